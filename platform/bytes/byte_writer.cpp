@@ -1,0 +1,11 @@
+#include "platform/bytes/byte_writer.h"
+
+namespace nx {
+
+void ByteWriter::bytes(const void* src, std::size_t n) {
+  if (n == 0) return;
+  const auto* p = static_cast<const std::uint8_t*>(src);
+  out_.insert(out_.end(), p, p + n);
+}
+
+}  // namespace nx

@@ -1,0 +1,169 @@
+#include "platform/com/ole_date_text.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/text/chars.h"
+#include "platform/text/compare.h"
+
+namespace nx::com {
+namespace {
+
+constexpr WORD kDayZeroYear = 1899;
+constexpr WORD kDayZeroMonth = 12;
+constexpr WORD kDayZeroDay = 30;
+
+using nx::text::IsDigit;
+using nx::text::IsSpace;
+
+std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+std::string TwoDigits(unsigned value) {
+  return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
+}
+
+// A left-to-right reader over the text.
+class Cursor {
+ public:
+  explicit Cursor(std::u16string_view text) : text_(text) {}
+
+  bool AtEnd() const { return pos_ == text_.size(); }
+  void SkipBlanks() {
+    while (!AtEnd() && IsSpace(text_[pos_])) ++pos_;
+  }
+  // An unsigned number of 1 to maxDigits digits.
+  std::optional<unsigned> Number(std::size_t maxDigits, std::size_t* digitsRead = nullptr) {
+    unsigned value = 0;
+    std::size_t count = 0;
+    while (!AtEnd() && IsDigit(text_[pos_]) && count < maxDigits) {
+      value = value * 10 + (text_[pos_++] - u'0');
+      ++count;
+    }
+    if (count == 0 || (!AtEnd() && IsDigit(text_[pos_]))) return std::nullopt;
+    if (digitsRead != nullptr) *digitsRead = count;
+    return value;
+  }
+  bool Take(char16_t c) {
+    if (AtEnd() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  // A word compared without case.
+  bool TakeWord(std::u16string_view word) {
+    if (nx::text::CompareNoCase(text_.substr(pos_, word.size()), word) != 0) return false;
+    pos_ += word.size();
+    return true;
+  }
+  // Whether the next token (up to a blank) contains c.
+  bool TokenHas(char16_t c) const {
+    for (std::size_t i = pos_; i < text_.size() && !IsSpace(text_[i]); ++i) {
+      if (text_[i] == c) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::u16string_view text_;
+  std::size_t pos_ = 0;
+};
+
+WORD ExpandTwoDigitYear(unsigned year) {
+  return static_cast<WORD>(year < 30 ? 2000 + year : 1900 + year);
+}
+
+// "M/D/Y" or "YYYY-MM-DD" into the date fields.
+bool ReadDate(Cursor& in, SYSTEMTIME& time) {
+  if (in.TokenHas(u'/')) {
+    std::size_t yearDigits = 0;
+    const auto month = in.Number(2);
+    if (!month || !in.Take(u'/')) return false;
+    const auto day = in.Number(2);
+    if (!day || !in.Take(u'/')) return false;
+    const auto year = in.Number(4, &yearDigits);
+    if (!year) return false;
+    time.wMonth = static_cast<WORD>(*month);
+    time.wDay = static_cast<WORD>(*day);
+    time.wYear = yearDigits <= 2 ? ExpandTwoDigitYear(*year) : static_cast<WORD>(*year);
+    return true;
+  }
+  const auto year = in.Number(4);
+  if (!year || !in.Take(u'-')) return false;
+  const auto month = in.Number(2);
+  if (!month || !in.Take(u'-')) return false;
+  const auto day = in.Number(2);
+  if (!day) return false;
+  time.wYear = static_cast<WORD>(*year);
+  time.wMonth = static_cast<WORD>(*month);
+  time.wDay = static_cast<WORD>(*day);
+  return true;
+}
+
+// "h:mm[:ss]" with an optional "AM"/"PM" into the time fields.
+bool ReadTime(Cursor& in, SYSTEMTIME& time) {
+  const auto hour = in.Number(2);
+  if (!hour || !in.Take(u':')) return false;
+  const auto minute = in.Number(2);
+  if (!minute) return false;
+  std::optional<unsigned> second = 0;
+  if (in.Take(u':')) second = in.Number(2);
+  if (!second) return false;
+  in.SkipBlanks();
+  unsigned hour24 = *hour;
+  const bool am = in.TakeWord(u"AM");
+  const bool pm = !am && in.TakeWord(u"PM");
+  if (am || pm) {
+    if (hour24 > 12) return false;
+    hour24 = hour24 % 12 + (pm ? 12 : 0);
+  }
+  if (hour24 > 23 || *minute > 59 || *second > 59) return false;
+  time.wHour = static_cast<WORD>(hour24);
+  time.wMinute = static_cast<WORD>(*minute);
+  time.wSecond = static_cast<WORD>(*second);
+  return true;
+}
+
+}  // namespace
+
+bool FormatDate(DATE date, std::u16string& text) {
+  SYSTEMTIME time;
+  if (!nx::win::OleDateToSystemTime(date, 1000, time)) return false;
+  const bool onDayZero =
+      time.wYear == kDayZeroYear && time.wMonth == kDayZeroMonth && time.wDay == kDayZeroDay;
+  const bool atMidnight = time.wHour == 0 && time.wMinute == 0 && time.wSecond == 0;
+  std::string out;
+  if (!onDayZero) {
+    out = std::to_string(time.wMonth) + "/" + std::to_string(time.wDay) + "/" +
+          std::to_string(time.wYear);
+  }
+  if (onDayZero || !atMidnight) {
+    const unsigned hour12 = time.wHour % 12 == 0 ? 12 : time.wHour % 12;
+    if (!out.empty()) out += ' ';
+    out += std::to_string(hour12) + ":" + TwoDigits(time.wMinute) + ":" + TwoDigits(time.wSecond) +
+           (time.wHour < 12 ? " AM" : " PM");
+  }
+  text = Ascii(out);
+  return true;
+}
+
+bool ParseDate(std::u16string_view text, DATE& date) {
+  Cursor in(text);
+  SYSTEMTIME time{};
+  time.wYear = kDayZeroYear;
+  time.wMonth = kDayZeroMonth;
+  time.wDay = kDayZeroDay;
+  in.SkipBlanks();
+  bool any = false;
+  if (!in.TokenHas(u':')) {
+    if (!ReadDate(in, time)) return false;
+    any = true;
+    in.SkipBlanks();
+  }
+  if (!in.AtEnd()) {
+    if (!ReadTime(in, time)) return false;
+    any = true;
+    in.SkipBlanks();
+  }
+  return any && in.AtEnd() && nx::win::SystemTimeToOleDate(time, date);
+}
+
+}  // namespace nx::com

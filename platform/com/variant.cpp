@@ -1,0 +1,62 @@
+#include "platform/com/variant.h"
+
+#include <cstring>
+
+#include "platform/com/vartype_info.h"
+
+namespace {
+
+bool IsObject(VARTYPE vt) { return vt == VT_UNKNOWN || vt == VT_DISPATCH; }
+
+// Copies what `source` owns into `copy`, which holds the source's 16 bytes on entry.
+HRESULT DuplicateOwned(const VARIANT& source, VARIANT& copy) {
+  if ((source.vt & VT_BYREF) != 0) return S_OK;
+  if ((source.vt & VT_ARRAY) != 0) return SafeArrayCopy(source.parray, &copy.parray);
+  if (source.vt == VT_BSTR && source.bstrVal != nullptr) {
+    copy.bstrVal = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(source.bstrVal),
+                                         SysStringByteLen(source.bstrVal));
+    return copy.bstrVal == nullptr ? E_OUTOFMEMORY : S_OK;
+  }
+  if (IsObject(source.vt) && source.punkVal != nullptr) source.punkVal->AddRef();
+  return S_OK;
+}
+
+}  // namespace
+
+void VariantInit(VARIANTARG* value) {
+  if (value != nullptr) std::memset(value, 0, sizeof(VARIANT));
+}
+
+HRESULT VariantClear(VARIANTARG* value) {
+  if (value == nullptr) return E_INVALIDARG;
+  if (!nx::com::IsValidVarType(value->vt)) return DISP_E_BADVARTYPE;
+  if ((value->vt & VT_BYREF) == 0) {
+    if ((value->vt & VT_ARRAY) != 0) {
+      const HRESULT hr = SafeArrayDestroy(value->parray);
+      if (FAILED(hr)) return hr;
+    } else if (value->vt == VT_BSTR) {
+      SysFreeString(value->bstrVal);
+    } else if (IsObject(value->vt) && value->punkVal != nullptr) {
+      value->punkVal->Release();
+    }
+  }
+  VariantInit(value);
+  return S_OK;
+}
+
+HRESULT VariantCopy(VARIANTARG* destination, const VARIANTARG* source) {
+  if (destination == nullptr || source == nullptr) return E_INVALIDARG;
+  if (destination == source) return S_OK;
+  if (!nx::com::IsValidVarType(source->vt)) return DISP_E_BADVARTYPE;
+  // Copy first: the source may be owned by the destination (an element of its array).
+  VARIANT copy = *source;
+  HRESULT hr = DuplicateOwned(*source, copy);
+  if (FAILED(hr)) return hr;
+  hr = VariantClear(destination);
+  if (FAILED(hr)) {
+    VariantClear(&copy);
+    return hr;
+  }
+  *destination = copy;
+  return S_OK;
+}

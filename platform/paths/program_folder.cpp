@@ -1,0 +1,46 @@
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+#include "platform/paths/paths.h"
+
+namespace nx::paths {
+namespace {
+
+std::mutex g_overrideLock;
+std::optional<std::u16string> g_override;
+
+}  // namespace
+
+std::u16string ProgramPath() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::u16string{} : FromOs(exe.string());
+}
+
+std::u16string ProgramFolder() {
+  {
+    std::lock_guard lock(g_overrideLock);
+    if (g_override) return *g_override;
+  }
+  return ToNative(Folder(ProgramPath()));
+}
+
+ScopedProgramFolder::ScopedProgramFolder(std::u16string_view folder) {
+  std::lock_guard lock(g_overrideLock);
+  hadPrevious_ = g_override.has_value();
+  if (hadPrevious_) previous_ = *g_override;
+  g_override = Join(ToNative(folder), u"");
+}
+
+ScopedProgramFolder::~ScopedProgramFolder() {
+  std::lock_guard lock(g_overrideLock);
+  if (hadPrevious_) {
+    g_override = previous_;
+  } else {
+    g_override.reset();
+  }
+}
+
+}  // namespace nx::paths

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "platform/registry/profile.h"
+#include "platform/registry/tests/temp_folder.h"
+#include "platform/win/last_error.h"
+
+namespace {
+
+class ProfileTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ini_ = PathOf("nexhost.ini");
+  }
+
+  std::u16string Read(const WCHAR* section, const WCHAR* key, const WCHAR* fallback = u"<none>",
+                      DWORD size = 1024) const {
+    std::u16string buffer(size, u'#');
+    const DWORD length = GetPrivateProfileString(section, key, fallback, buffer.data(), size, ini_.c_str());
+    EXPECT_EQ(buffer[length], u'\0');
+    return buffer.substr(0, length);
+  }
+
+  int ReadInt(const WCHAR* section, const WCHAR* key, int fallback) const {
+    return static_cast<int>(GetPrivateProfileInt(section, key, fallback, ini_.c_str()));
+  }
+
+  BOOL Write(const WCHAR* section, const WCHAR* key, const WCHAR* value) const {
+    return WritePrivateProfileString(section, key, value, ini_.c_str());
+  }
+
+  std::u16string ini_;
+};
+
+TEST_F(ProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
+  EXPECT_EQ(Read(u"General", u"Key"), u"<none>");
+  EXPECT_EQ(Read(u"General", u"Key", u"trailing blanks go  "), u"trailing blanks go");
+  EXPECT_EQ(Read(u"General", u"Key", nullptr), u"");
+  EXPECT_EQ(ReadInt(u"ResolverInterface", u"QueryPoolSizeLimit", 20), 20);
+  WriteFile("nexhost.ini", "[General]\nOther=1\n");
+  EXPECT_EQ(Read(u"General", u"Key"), u"<none>");
+  EXPECT_EQ(Read(u"Missing", u"Other"), u"<none>");
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(Read(u"General", nullptr), u"") << "listing keys is not supported";
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(ProfileTest, SectionsAndKeysCompareWithoutCaseAndValuesAreTrimmed) {
+  WriteFile("nexhost.ini",
+            "; settings\n"
+            "  [ Event Log ]  \n"
+            "  Log Errors =  1  \n"
+            "Quoted = \"  padded  \"\n"
+            "Single='x'\n"
+            "Half=\"x\n"
+            "[General]\n"
+            "log errors=from another section\n"
+            "[event log]\n"
+            "Log Errors=from a second copy of the section\n");
+  EXPECT_EQ(Read(u"EVENT LOG", u"log errors"), u"1");
+  EXPECT_EQ(Read(u"Event Log", u"QUOTED"), u"  padded  ");
+  EXPECT_EQ(Read(u"Event Log", u"Single"), u"x");
+  EXPECT_EQ(Read(u"Event Log", u"Half"), u"\"x");
+  EXPECT_EQ(Read(u"general", u"Log Errors"), u"from another section");
+}
+
+TEST_F(ProfileTest, ReadIsCutToTheBuffer) {
+  const std::string longValue(300, 'v');
+  WriteFile("nexhost.ini", "[General]\nPath=" + longValue + "\n");
+  EXPECT_EQ(Read(u"General", u"Path", u"", 255), std::u16string(254, u'v'));
+  EXPECT_EQ(Read(u"General", u"Path", u"", 301), std::u16string(300, u'v'));
+  EXPECT_EQ(Read(u"General", u"Missing", u"default", 4), u"def");
+  WCHAR one[1] = {u'#'};
+  EXPECT_EQ(GetPrivateProfileString(u"General", u"Path", u"", one, 1, ini_.c_str()), 0u);
+  EXPECT_EQ(one[0], u'\0');
+}
+
+TEST_F(ProfileTest, IntegersReadAsWrittenWithTheDefaultForEmptyOrMissing) {
+  WriteFile("nexhost.ini",
+            "[General]\nNeg=-5\nSpaced=   42  \nTrailing=12ab\nWords=abc\nEmpty=\nHuge=2147483648\nPlus=+7\n");
+  struct Row { const WCHAR* key; int want; };
+  const Row rows[] = {
+      {u"Neg", -5},  {u"Spaced", 42},    {u"Trailing", 12},     {u"Words", 0},
+      {u"Empty", 99}, {u"Missing", 99}, {u"Huge", INT_MAX}, {u"Plus", 7},
+  };
+  for (const Row& row : rows) EXPECT_EQ(ReadInt(u"General", row.key, 99), row.want) << nx::paths::ToOs(row.key);
+}
+
+TEST_F(ProfileTest, WritingKeepsTheRestOfTheFile) {
+  WriteFile("nexhost.ini",
+            "; Server settings\r\n"
+            "[General]\r\n"
+            "MRU Count=4\r\n"
+            "; keep me\r\n"
+            "TTL Cache (sec)=30\r\n"
+            "\r\n"
+            "[View]\r\n"
+            "Toolbar=1\r\n");
+  EXPECT_TRUE(Write(u"general", u"ttl cache (SEC)", u"60"));
+  EXPECT_TRUE(Write(u"GENERAL", u"Default Project", u"simdemo.opf"));
+  EXPECT_TRUE(nx::registry::WriteProfileInt(u"Event Log", u"Maximum Events", -1, ini_.c_str()));
+  EXPECT_EQ(ReadFile("nexhost.ini"),
+            "; Server settings\r\n"
+            "[General]\r\n"
+            "MRU Count=4\r\n"
+            "; keep me\r\n"
+            "TTL Cache (sec)=60\r\n"
+            "Default Project=simdemo.opf\r\n"
+            "\r\n"
+            "[View]\r\n"
+            "Toolbar=1\r\n"
+            "\r\n"
+            "[Event Log]\r\n"
+            "Maximum Events=-1\r\n");
+  EXPECT_EQ(ReadInt(u"Event Log", u"Maximum Events", 0), -1);
+}
+
+TEST_F(ProfileTest, WritingCreatesTheFileAndNullsDelete) {
+  EXPECT_TRUE(Write(u"ResolverInterface", u"QueryPoolSizeLimit", u"8"));
+  EXPECT_TRUE(Write(u"ResolverInterface", u"Other", u"x"));
+  EXPECT_TRUE(Write(u"Later", u"Key", u"y"));
+  EXPECT_EQ(ReadInt(u"resolverinterface", u"querypoolsizelimit", 20), 8);
+
+  EXPECT_TRUE(Write(u"ResolverInterface", u"Other", nullptr));
+  EXPECT_EQ(Read(u"ResolverInterface", u"Other"), u"<none>");
+  EXPECT_EQ(ReadInt(u"ResolverInterface", u"QueryPoolSizeLimit", 20), 8);
+
+  EXPECT_TRUE(Write(u"ResolverInterface", nullptr, nullptr));
+  EXPECT_EQ(ReadInt(u"ResolverInterface", u"QueryPoolSizeLimit", 20), 20);
+  EXPECT_EQ(ReadFile("nexhost.ini"), "[Later]\nKey=y\n");
+}
+
+TEST_F(ProfileTest, RefusesTextThatWouldChangeTheFilesStructure) {
+  struct Row { const WCHAR* section; const WCHAR* key; const WCHAR* value; };
+  const Row rows[] = {
+      {u"General", u"Key", u"one\n[Injected]\nKey=two"},
+      {u"General", u"Key=1", u"x"},
+      {u"Gen]eral", u"Key", u"x"},
+      {u"General\r", u"Key", u"x"},
+  };
+  for (const Row& row : rows) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(Write(row.section, row.key, row.value));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "nexhost.ini"));
+}
+
+TEST_F(ProfileTest, UnwritableFileFails) {
+  const std::u16string inMissingFolder = PathOf("missing/nexhost.ini");
+  EXPECT_FALSE(WritePrivateProfileString(u"General", u"Key", u"x", inMissingFolder.c_str()));
+}
+
+}  // namespace

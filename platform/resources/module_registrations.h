@@ -1,0 +1,48 @@
+// Data that modules register about themselves (a string table, a version record), kept
+// per module. A module registers from a static object's constructor while it is being
+// loaded and withdraws from its destructor while it is being unloaded, so an entry lives
+// exactly as long as the module that holds the data.
+#pragma once
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/resources/module_key.h"
+
+namespace nx::resources {
+
+template <typename Data>
+class ModuleRegistrations {
+ public:
+  void Add(ModuleKey module, const Data* data) {
+    std::lock_guard lock(lock_);
+    entries_.emplace_back(module, data);
+  }
+
+  void Remove(const Data* data) {
+    std::lock_guard lock(lock_);
+    std::erase_if(entries_, [data](const Entry& entry) { return entry.second == data; });
+  }
+
+  // The first value that `pick` gives for the module's data, in registration order.
+  // `pick` returns a std::optional and runs under the lock: it copies, never keeps.
+  template <typename Pick>
+  auto FindFirst(ModuleKey module, Pick pick) -> decltype(pick(std::declval<const Data&>())) {
+    std::lock_guard lock(lock_);
+    for (const Entry& entry : entries_) {
+      if (entry.first != module) continue;
+      if (auto found = pick(*entry.second)) return found;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  using Entry = std::pair<ModuleKey, const Data*>;
+  std::mutex lock_;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace nx::resources

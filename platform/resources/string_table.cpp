@@ -1,0 +1,40 @@
+#include "platform/resources/string_table.h"
+
+#include "platform/resources/module_registrations.h"
+#include "platform/text/format.h"
+
+namespace nx::resources {
+namespace {
+
+ModuleRegistrations<StringTableRegistrar>& Tables() {
+  static auto* const tables = new ModuleRegistrations<StringTableRegistrar>;
+  return *tables;
+}
+
+}  // namespace
+
+StringTableRegistrar::StringTableRegistrar(std::span<const StringEntry> table) : table_(table) {
+  Tables().Add(KeyOfAddress(this), this);
+}
+
+StringTableRegistrar::~StringTableRegistrar() { Tables().Remove(this); }
+
+std::optional<std::u16string> LoadString(HMODULE module, UINT id) {
+  return Tables().FindFirst(KeyOfModule(module), [id](const StringTableRegistrar& registrar) {
+    for (const StringEntry& entry : registrar.Table()) {
+      if (entry.id == id) return std::optional<std::u16string>(entry.text);
+    }
+    return std::optional<std::u16string>();
+  });
+}
+
+std::u16string MissingTextPlaceholder(UINT id) {
+  return text::Format(u"<<Message text unavailable for ID '%d'>>", static_cast<int>(id));
+}
+
+std::u16string LoadStringOrPlaceholder(HMODULE module, UINT id) {
+  std::optional<std::u16string> text = LoadString(module, id);
+  return text ? std::move(*text) : MissingTextPlaceholder(id);
+}
+
+}  // namespace nx::resources

@@ -1,0 +1,52 @@
+// Module string tables: every module (the program or a shared library) keeps its
+// user-visible texts in a C++ table of numeric IDs and registers it for itself with a
+// static StringTableRegistrar:
+//
+//   namespace {
+//   constexpr nx::resources::StringEntry kStrings[] = {
+//       {1004, u"Driver failed to initialize."},
+//   };
+//   const nx::resources::StringTableRegistrar kStringTable{kStrings};
+//   }  // namespace
+//
+// The registrar finds its module from its own address, so the object must live in the
+// module whose texts it holds (a static of that module), and the table must outlive it.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/win/types.h"
+
+namespace nx::resources {
+
+struct StringEntry {
+  UINT id;
+  const char16_t* text;
+};
+
+class StringTableRegistrar {
+ public:
+  explicit StringTableRegistrar(std::span<const StringEntry> table);
+  ~StringTableRegistrar();
+  StringTableRegistrar(const StringTableRegistrar&) = delete;
+  StringTableRegistrar& operator=(const StringTableRegistrar&) = delete;
+
+  std::span<const StringEntry> Table() const { return table_; }
+
+ private:
+  std::span<const StringEntry> table_;
+};
+
+// The text of `id` in the module's tables (null module: the program), or nothing when
+// the module has no such ID.
+std::optional<std::u16string> LoadString(HMODULE module, UINT id);
+
+// "<<Message text unavailable for ID '%d'>>" with the ID: what stands for a missing text.
+std::u16string MissingTextPlaceholder(UINT id);
+
+// The text of `id`, or the placeholder when the module has no such ID.
+std::u16string LoadStringOrPlaceholder(HMODULE module, UINT id);
+
+}  // namespace nx::resources

@@ -1,0 +1,11 @@
+// What the test modules export, as the tests bind it by name.
+#pragma once
+
+#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+using ProbeAttachCount = int (*)();
+using ProbeSetDetachHook = void (*)(void (*hook)());
+
+// Texts of the probe module's string table.
+inline constexpr unsigned kProbeVersionTextId = 1000;
+inline constexpr unsigned kProbeFailureTextId = 1004;

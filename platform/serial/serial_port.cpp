@@ -1,0 +1,186 @@
+#include "platform/serial/serial_port.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/serial/line_settings.h"
+#include "platform/serial/port_names.h"
+#include "platform/serial/serial_errors.h"
+
+namespace nx::serial {
+
+namespace {
+
+PortError Failure(DWORD code, std::string_view name, const std::string& path, std::string_view reason) {
+  std::string text(name);
+  if (path != name) text += " (" + path + ")";
+  text += ": ";
+  text += reason;
+  return {code, std::move(text)};
+}
+
+std::string Describe(int error) { return std::generic_category().message(error); }
+
+PortError SystemFailure(int error, std::string_view name, const std::string& path) {
+  return Failure(ErrorFromErrno(error), name, path, Describe(error));
+}
+
+// Why a port could not be opened or taken for exclusive use. A device node without a
+// device behind it (EIO, ENXIO, ENODEV: a serial port name with no hardware) counts as
+// missing; a lock held elsewhere means the port is in use.
+PortError OpenFailure(int error, std::string_view name, const std::string& path) {
+  switch (error) {
+    case EBUSY:
+    case EWOULDBLOCK: return Failure(ERROR_ACCESS_DENIED, name, path, "in use by another application");
+    case ENOTTY: return Failure(ERROR_NOT_SUPPORTED, name, path, "not a serial port");
+    default: break;
+  }
+  const DWORD code = error == EIO ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(error);
+  const std::string reason = Describe(error);
+  return Failure(code, name, path, code == ERROR_FILE_NOT_FOUND ? "does not exist (" + reason + ")" : reason);
+}
+
+DWORD QueueCount(int fd, unsigned long request, std::size_t& count) {
+  count = 0;
+  int pending = 0;
+  if (ioctl(fd, request, &pending) < 0) return ErrorFromErrno(errno);
+  count = static_cast<std::size_t>(pending);
+  return ERROR_SUCCESS;
+}
+
+// The error for a wait that ended without the attempt being done.
+DWORD WaitError(net::PollResult waited, int error) {
+  switch (waited) {
+    case net::PollResult::Ready: break;
+    case net::PollResult::TimedOut: return ERROR_TIMEOUT;
+    case net::PollResult::Woken: return ERROR_OPERATION_ABORTED;
+    case net::PollResult::Failed: return ErrorFromErrno(error);
+  }
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+SerialPort::~SerialPort() { Close(); }
+
+PortError SerialPort::Open(std::string_view name) {
+  Close();
+  const std::string path = DevicePath(name);
+  if (!wake_.IsValid()) return SystemFailure(wake_.CreationError(), name, path);
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return OpenFailure(errno, name, path);
+  // Exclusive use: TIOCEXCL keeps other openers out (except privileged ones); the lock also
+  // keeps out a second open by this or another privileged process.
+  if (ioctl(fd, TIOCEXCL) < 0 || flock(fd, LOCK_EX | LOCK_NB) < 0) {
+    const int error = errno;
+    close(fd);
+    return OpenFailure(error, name, path);
+  }
+  PortSettings current;
+  int error = detail::ReadLineSettings(fd, current);
+  // A line left hung up (speed 0) by its last user starts again at the default speed.
+  if (current.baudRate == 0) current.baudRate = PortSettings{}.baudRate;
+  if (error == 0) error = detail::ApplyLineSettings(fd, current);
+  // Bytes that arrived before this open belong to no one.
+  if (error == 0 && ioctl(fd, TCFLSH, TCIOFLUSH) < 0) error = errno;
+  if (error != 0) {
+    close(fd);
+    return SystemFailure(error, name, path);
+  }
+  fd_ = fd;
+  wake_.Reset();
+  return {};
+}
+
+void SerialPort::Close() {
+  if (fd_ < 0) return;
+  close(fd_);  // also ends the exclusive lock
+  fd_ = -1;
+}
+
+DWORD SerialPort::Configure(const PortSettings& settings) {
+  if (!IsOpen()) return ERROR_INVALID_HANDLE;
+  return ErrorFromErrno(detail::ApplyLineSettings(fd_, settings));
+}
+
+DWORD SerialPort::ReadSettings(PortSettings& settings) const {
+  if (!IsOpen()) return ERROR_INVALID_HANDLE;
+  return ErrorFromErrno(detail::ReadLineSettings(fd_, settings));
+}
+
+DWORD SerialPort::SetModemLine(int line, bool raised) {
+  if (!IsOpen()) return ERROR_INVALID_HANDLE;
+  if (ioctl(fd_, raised ? TIOCMBIS : TIOCMBIC, &line) == 0) return ERROR_SUCCESS;
+  // Devices without modem control lines answer ENOTTY or EINVAL.
+  return errno == EINVAL ? ERROR_NOT_SUPPORTED : ErrorFromErrno(errno);
+}
+
+DWORD SerialPort::SetDtr(bool raised) { return SetModemLine(TIOCM_DTR, raised); }
+
+DWORD SerialPort::SetRts(bool raised) { return SetModemLine(TIOCM_RTS, raised); }
+
+DWORD SerialPort::Purge(Queue queue) {
+  if (!IsOpen()) return ERROR_INVALID_HANDLE;
+  const int which = queue == Queue::Input ? TCIFLUSH : queue == Queue::Output ? TCOFLUSH : TCIOFLUSH;
+  return ioctl(fd_, TCFLSH, which) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno);
+}
+
+DWORD SerialPort::BytesPendingIn(std::size_t& count) const {
+  if (!IsOpen()) return ERROR_INVALID_HANDLE;
+  return QueueCount(fd_, FIONREAD, count);
+}
+
+DWORD SerialPort::BytesPendingOut(std::size_t& count) const {
+  if (!IsOpen()) return ERROR_INVALID_HANDLE;
+  return QueueCount(fd_, TIOCOUTQ, count);
+}
+
+IoResult SerialPort::Read(void* buffer, std::size_t size, Timeout timeout) {
+  if (!IsOpen()) return {ERROR_INVALID_HANDLE, 0};
+  IoResult result;
+  if (size == 0) return result;
+  int error = 0;
+  const auto waited = net::WaitAndAttempt(fd_, net::Direction::Read, timeout, &wake_, error, [&] {
+    const ssize_t n = read(fd_, buffer, size);
+    if (n > 0) {
+      result.bytes = static_cast<std::size_t>(n);
+    } else if (n == 0) {
+      result.error = ERROR_IO_DEVICE;  // hung up: the device or the far end is gone
+    } else if (errno == EAGAIN || errno == EINTR) {
+      return false;
+    } else {
+      result.error = ErrorFromErrno(errno);
+    }
+    return true;
+  });
+  if (waited != net::PollResult::Ready) result.error = WaitError(waited, error);
+  return result;
+}
+
+IoResult SerialPort::Write(const void* data, std::size_t size, Timeout timeout) {
+  if (!IsOpen()) return {ERROR_INVALID_HANDLE, 0};
+  IoResult result;
+  if (size == 0) return result;
+  const auto* bytes = static_cast<const BYTE*>(data);
+  int error = 0;
+  const auto waited = net::WaitAndAttempt(fd_, net::Direction::Write, timeout, &wake_, error, [&] {
+    const ssize_t n = write(fd_, bytes + result.bytes, size - result.bytes);
+    if (n >= 0) {
+      result.bytes += static_cast<std::size_t>(n);
+      return result.bytes == size;
+    }
+    if (errno == EAGAIN || errno == EINTR) return false;
+    result.error = ErrorFromErrno(errno);
+    return true;
+  });
+  if (waited != net::PollResult::Ready) result.error = WaitError(waited, error);
+  return result;
+}
+
+}  // namespace nx::serial
