@@ -1,0 +1,46 @@
+#include "platform/sync/wait.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/sync/current_thread.h"
+
+namespace nx::sync {
+
+std::optional<std::vector<std::shared_ptr<WaitableObject>>> FindWaitableObjects(std::span<const HANDLE> handles) {
+  std::vector<std::shared_ptr<WaitableObject>> objects;
+  for (HANDLE handle : handles) {
+    auto object = FindHandleAs<WaitableObject>(handle);
+    if (!object) return std::nullopt;
+    objects.push_back(std::move(object));
+  }
+  return objects;
+}
+
+DWORD WaitForObjects(std::span<const std::shared_ptr<WaitableObject>> objects, bool waitAll, DWORD timeoutMs,
+                     const ExtraWakeCondition* extra) {
+  assert(!(waitAll && extra));
+  const DWORD self = GetCurrentThreadId();
+  std::vector<WaitableObject*> watched;
+  for (const auto& object : objects) watched.push_back(object.get());
+  if (extra) watched.push_back(extra->watched);
+
+  std::size_t hit = 0;  // what satisfied a wait-any: an object index, or objects.size() for `extra`
+  auto signalled = [self](const std::shared_ptr<WaitableObject>& object) { return object->IsSignalledFor(self); };
+  auto ready = [&] {
+    if (waitAll) return std::all_of(objects.begin(), objects.end(), signalled);
+    hit = static_cast<std::size_t>(std::find_if(objects.begin(), objects.end(), signalled) - objects.begin());
+    return hit < objects.size() || (extra && extra->ready());
+  };
+
+  auto lock = LockDispatcher();
+  if (!WaitUntil(lock, watched, ready, DeadlineAfter(timeoutMs))) return WAIT_TIMEOUT;
+  if (waitAll) {
+    for (const auto& object : objects) object->Acquire(self);
+    return WAIT_OBJECT_0;
+  }
+  if (hit < objects.size()) objects[hit]->Acquire(self);
+  return WAIT_OBJECT_0 + static_cast<DWORD>(hit);
+}
+
+}  // namespace nx::sync

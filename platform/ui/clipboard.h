@@ -1,0 +1,27 @@
+// The process's own clipboard: blocks of bytes by format. As on the desktop, one thread at a
+// time opens it; emptying, putting and reading data need it open by the calling thread.
+// It is not the desktop's clipboard: other processes do not see it.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/win/types.h"
+
+// FALSE (ERROR_ACCESS_DENIED) while another thread holds it open.
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+// Drops every format.
+BOOL EmptyClipboard();
+// Needs no open clipboard.
+BOOL IsClipboardFormatAvailable(UINT format);
+
+namespace nx::ui {
+
+// Replaces the data of one format; false when the caller has not opened the clipboard or the
+// format is 0.
+bool SetClipboardBytes(UINT format, std::vector<BYTE> data);
+// The data of one format; nothing when absent or when the caller has not opened the clipboard.
+std::optional<std::vector<BYTE>> GetClipboardBytes(UINT format);
+
+}  // namespace nx::ui

@@ -1,0 +1,92 @@
+#include "platform/ui/message_box.h"
+
+#include <array>
+#include <deque>
+#include <iostream>
+#include <mutex>
+
+#include "platform/text/utf.h"
+#include "platform/ui/process_hook.h"
+
+namespace nx::ui {
+namespace {
+
+ProcessHook<MessageBoxAnswerer>& Answerer() {
+  static auto* hook = new ProcessHook<MessageBoxAnswerer>();
+  return *hook;
+}
+
+struct ButtonSet {
+  std::size_t count;
+  std::array<int, 3> answers;
+};
+
+// By the MB_TYPEMASK part of the style, MB_OK .. MB_RETRYCANCEL.
+constexpr std::array<ButtonSet, 6> kButtonSets{{
+    {1, {IDOK}},
+    {2, {IDOK, IDCANCEL}},
+    {3, {IDABORT, IDRETRY, IDIGNORE}},
+    {3, {IDYES, IDNO, IDCANCEL}},
+    {2, {IDYES, IDNO}},
+    {2, {IDRETRY, IDCANCEL}},
+}};
+
+std::u16string TextOf(LPCWSTR text) { return text ? std::u16string(text) : std::u16string(); }
+
+int Show(const MessageBoxRequest& box) {
+  if (MessageBoxAnswerer answerer = Answerer().Get()) return answerer(box);
+  std::cerr << "message box [" << text::Utf16ToUtf8(box.caption) << "]: " << text::Utf16ToUtf8(box.text) << '\n';
+  return DefaultMessageBoxAnswer(box.style);
+}
+
+}  // namespace
+
+struct ScriptedMessageBoxes::Script {
+  std::mutex mutex;
+  std::deque<int> answers;
+  std::vector<MessageBoxRequest> boxes;
+};
+
+MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { return Answerer().Exchange(std::move(answerer)); }
+
+int DefaultMessageBoxAnswer(UINT style) {
+  const UINT type = style & MB_TYPEMASK;
+  const ButtonSet& buttons = type < kButtonSets.size() ? kButtonSets[type] : kButtonSets[MB_OK];
+  const std::size_t index = (style & MB_DEFMASK) >> 8;
+  return buttons.answers[index < buttons.count ? index : 0];
+}
+
+ScriptedMessageBoxes::ScriptedMessageBoxes(std::initializer_list<int> answers)
+    : script_(std::make_shared<Script>()) {
+  script_->answers.assign(answers.begin(), answers.end());
+  previous_ = SetMessageBoxAnswerer([script = script_](const MessageBoxRequest& box) {
+    std::lock_guard lock(script->mutex);
+    script->boxes.push_back(box);
+    if (script->answers.empty()) return DefaultMessageBoxAnswer(box.style);
+    const int answer = script->answers.front();
+    script->answers.pop_front();
+    return answer;
+  });
+}
+
+ScriptedMessageBoxes::~ScriptedMessageBoxes() { SetMessageBoxAnswerer(std::move(previous_)); }
+
+void ScriptedMessageBoxes::Answer(int answer) {
+  std::lock_guard lock(script_->mutex);
+  script_->answers.push_back(answer);
+}
+
+std::vector<MessageBoxRequest> ScriptedMessageBoxes::Boxes() const {
+  std::lock_guard lock(script_->mutex);
+  return script_->boxes;
+}
+
+}  // namespace nx::ui
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
+  return nx::ui::Show({owner, nx::ui::TextOf(text), nx::ui::TextOf(caption), style, 0});
+}
+
+int AfxMessageBox(LPCWSTR text, UINT style, UINT helpContext) {
+  return nx::ui::Show({nullptr, nx::ui::TextOf(text), std::u16string(), style, helpContext});
+}

@@ -1,0 +1,29 @@
+// A process-wide replaceable callback (the message-box answerer, the help sink): replaced
+// under a lock and called, from a copy, outside it.
+#pragma once
+
+#include <mutex>
+#include <utility>
+
+namespace nx::ui {
+
+template <typename Fn>
+class ProcessHook {
+ public:
+  // Installs `replacement` (empty: none) and returns the callback it replaces.
+  Fn Exchange(Fn replacement) {
+    std::lock_guard lock(mutex_);
+    return std::exchange(callback_, std::move(replacement));
+  }
+
+  Fn Get() const {
+    std::lock_guard lock(mutex_);
+    return callback_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  Fn callback_;
+};
+
+}  // namespace nx::ui
