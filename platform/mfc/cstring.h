@@ -47,6 +47,12 @@ class CString {
   WCHAR* GetBufferSetLength(int length);
   void ReleaseBuffer(int newLength = -1);
 
+  // Loads text `id` of a module's string table: without a module, of the module that makes
+  // the call (a driver's own texts in a driver, the program's in the program). FALSE, and
+  // the text left as it was, when the module has no such ID.
+  BOOL LoadString(UINT id);
+  BOOL LoadString(HMODULE module, UINT id);
+
   template <typename... Args>
   void Format(const WCHAR* format, const Args&... args) {
     FormatArguments(format, FormatArgument(args)...);

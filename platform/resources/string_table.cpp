@@ -11,6 +11,15 @@ ModuleRegistrations<StringTableRegistrar>& Tables() {
   return *tables;
 }
 
+std::optional<std::u16string> FindInModule(ModuleKey module, UINT id) {
+  return Tables().FindFirst(module, [id](const StringTableRegistrar& registrar) {
+    for (const StringEntry& entry : registrar.Table()) {
+      if (entry.id == id) return std::optional<std::u16string>(entry.text);
+    }
+    return std::optional<std::u16string>();
+  });
+}
+
 }  // namespace
 
 StringTableRegistrar::StringTableRegistrar(std::span<const StringEntry> table) : table_(table) {
@@ -20,12 +29,11 @@ StringTableRegistrar::StringTableRegistrar(std::span<const StringEntry> table) :
 StringTableRegistrar::~StringTableRegistrar() { Tables().Remove(this); }
 
 std::optional<std::u16string> LoadString(HMODULE module, UINT id) {
-  return Tables().FindFirst(KeyOfModule(module), [id](const StringTableRegistrar& registrar) {
-    for (const StringEntry& entry : registrar.Table()) {
-      if (entry.id == id) return std::optional<std::u16string>(entry.text);
-    }
-    return std::optional<std::u16string>();
-  });
+  return FindInModule(KeyOfModule(module), id);
+}
+
+std::optional<std::u16string> LoadStringOfModuleAt(const void* address, UINT id) {
+  return FindInModule(KeyOfAddress(address), id);
 }
 
 std::u16string MissingTextPlaceholder(UINT id) {

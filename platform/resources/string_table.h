@@ -43,6 +43,10 @@ class StringTableRegistrar {
 // the module has no such ID.
 std::optional<std::u16string> LoadString(HMODULE module, UINT id);
 
+// The text of `id` in the tables of the module whose image holds `address`: how code finds
+// its own module's texts without knowing its handle.
+std::optional<std::u16string> LoadStringOfModuleAt(const void* address, UINT id);
+
 // "<<Message text unavailable for ID '%d'>>" with the ID: what stands for a missing text.
 std::u16string MissingTextPlaceholder(UINT id);
 
