@@ -1,0 +1,27 @@
+// A growable byte buffer: data, capacity and size. It grows to exactly the size asked
+// for and never shrinks.
+#pragma once
+
+#include "platform/win/types.h"
+
+class CByteBuffer {
+ public:
+  CByteBuffer() = default;
+  ~CByteBuffer();
+  CByteBuffer(const CByteBuffer&) = delete;
+  CByteBuffer& operator=(const CByteBuffer&) = delete;
+
+  // Makes room for `size` bytes and sets the size. When the capacity is smaller, a block
+  // of exactly `size` bytes replaces the old one, which is copied over first when `keep`
+  // is set. Returns the data, or null (with the buffer unchanged) when memory runs out.
+  BYTE* SetSize(DWORD size, BOOL keep);
+
+  BYTE* GetData() const { return data_; }
+  DWORD GetSize() const { return size_; }
+  DWORD GetCapacity() const { return capacity_; }
+
+ private:
+  BYTE* data_ = nullptr;
+  DWORD capacity_ = 0;
+  DWORD size_ = 0;
+};
