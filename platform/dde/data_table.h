@@ -1,0 +1,88 @@
+// The process-wide table behind data handles: blocks of bytes owned by an instance, or by the
+// library while they travel to a callback. Owner 0 stands for the library.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_set>
+#include <utility>
+
+#include "platform/sync/handle_table.h"
+#include "platform/win/types.h"
+
+namespace nx::dde {
+
+// The largest block a data handle holds.
+inline constexpr DWORD kMaxDataSize = 64u << 20;
+
+class DataTable {
+ public:
+  static DataTable& Instance();
+
+  // A new handle holding `size` bytes copied from `source` (zeros without one); 0 when the
+  // size is above kMaxDataSize or the table is full.
+  std::uintptr_t Create(DWORD owner, const BYTE* source, DWORD size, bool appOwned);
+
+  // The bytes until Unaccess; null for an unknown or freed handle.
+  BYTE* Access(std::uintptr_t number, DWORD* size);
+  bool Unaccess(std::uintptr_t number);
+  // Copies from `offset` on (at most `capacity` bytes) and returns the count; without a
+  // destination, the size. Nothing for an unknown handle or an offset past the end.
+  std::optional<DWORD> Read(std::uintptr_t number, BYTE* destination, DWORD capacity, DWORD offset) const;
+
+  // An owner's free: a block still accessed stays readable until its last Unaccess.
+  bool Free(std::uintptr_t number);
+  // The library's free, after the callback that was lent the block has returned.
+  void Discard(std::uintptr_t number);
+  void FreeAllOf(DWORD owner);
+
+  // Takes a handle that a callback hands to the library: the library gets a handle of its own
+  // to the same bytes. The original handle is gone, unless its owner keeps it (HDATA_APPOWNED),
+  // in which case the library's handle holds a copy. 0 when the number names no data.
+  std::uintptr_t TakeOver(std::uintptr_t number);
+  // Gives a library-owned handle to an instance (the result of a synchronous request).
+  void GiveTo(std::uintptr_t number, DWORD owner);
+
+ private:
+  struct Block {
+    std::unique_ptr<BYTE[]> bytes;
+    DWORD size = 0;
+    DWORD owner = 0;
+    bool appOwned = false;
+    unsigned accessCount = 0;
+    bool freed = false;  // freed by its owner while accessed
+  };
+
+  // A live (not freed) block. Mutex held.
+  std::shared_ptr<Block> FindLive(std::uintptr_t number) const;
+  std::uintptr_t AddBlock(std::shared_ptr<Block> block);
+  void RemoveBlock(std::uintptr_t number);
+
+  mutable std::mutex mutex_;
+  sync::HandleTable<Block> blocks_;
+  std::unordered_set<std::uintptr_t> numbers_;
+};
+
+// A library-owned data handle lent to a callback, discarded when the holder goes.
+class LentData {
+ public:
+  LentData() = default;
+  explicit LentData(std::uintptr_t number) : number_(number) {}
+  LentData(LentData&& other) noexcept : number_(std::exchange(other.number_, 0)) {}
+  LentData& operator=(LentData&& other) noexcept {
+    std::swap(number_, other.number_);
+    return *this;
+  }
+  ~LentData();
+
+  std::uintptr_t Number() const { return number_; }
+  // Hands the handle on; the holder no longer discards it.
+  std::uintptr_t Release() { return std::exchange(number_, 0); }
+
+ private:
+  std::uintptr_t number_ = 0;
+};
+
+}  // namespace nx::dde

@@ -1,0 +1,93 @@
+#include "platform/dde/string_table.h"
+
+#include "platform/text/compare.h"
+
+namespace nx::dde {
+
+StringTable& StringTable::Instance() {
+  // Never destroyed: threads that outlive main may still hold string handles.
+  static auto* table = new StringTable();
+  return *table;
+}
+
+std::uintptr_t StringTable::Create(DWORD instanceId, std::u16string_view text) {
+  if (text.empty() || text.size() > kMaxStringLength) return 0;
+  std::u16string key(text);
+  text::MakeLower(key);
+  std::lock_guard lock(mutex_);
+  if (auto found = byKey_.find(key); found != byKey_.end()) {
+    entries_.Find(found->second)->holders[instanceId]++;
+    return found->second;
+  }
+  auto entry = std::make_shared<Entry>(Entry{std::u16string(text), key, {{instanceId, 1}}, 0});
+  const std::uintptr_t number = entries_.Add(entry);
+  if (number != 0) byKey_.emplace(std::move(key), number);
+  return number;
+}
+
+bool StringTable::Keep(DWORD instanceId, std::uintptr_t number) {
+  std::lock_guard lock(mutex_);
+  auto entry = entries_.Find(number);
+  if (!entry) return false;
+  entry->holders[instanceId]++;
+  return true;
+}
+
+bool StringTable::Free(DWORD instanceId, std::uintptr_t number) {
+  std::lock_guard lock(mutex_);
+  auto entry = entries_.Find(number);
+  if (!entry) return false;
+  auto holder = entry->holders.find(instanceId);
+  if (holder == entry->holders.end()) return false;
+  if (--holder->second == 0) entry->holders.erase(holder);
+  DropIfUnused(number, *entry);
+  return true;
+}
+
+void StringTable::FreeAllOf(DWORD instanceId) {
+  std::lock_guard lock(mutex_);
+  for (auto it = byKey_.begin(); it != byKey_.end();) {
+    const std::uintptr_t number = (it++)->second;  // DropIfUnused may erase the current element
+    auto entry = entries_.Find(number);
+    if (entry->holders.erase(instanceId) != 0) DropIfUnused(number, *entry);
+  }
+}
+
+bool StringTable::AddInternal(std::uintptr_t number) {
+  std::lock_guard lock(mutex_);
+  auto entry = entries_.Find(number);
+  if (!entry) return false;
+  entry->internal++;
+  return true;
+}
+
+void StringTable::ReleaseInternal(std::uintptr_t number) {
+  std::lock_guard lock(mutex_);
+  auto entry = entries_.Find(number);
+  if (!entry || entry->internal == 0) return;
+  entry->internal--;
+  DropIfUnused(number, *entry);
+}
+
+std::optional<std::u16string> StringTable::Text(std::uintptr_t number) const {
+  std::lock_guard lock(mutex_);
+  auto entry = entries_.Find(number);
+  if (!entry) return std::nullopt;
+  return entry->text;
+}
+
+void StringTable::DropIfUnused(std::uintptr_t number, Entry& entry) {
+  if (!entry.holders.empty() || entry.internal != 0) return;
+  byKey_.erase(entry.key);
+  entries_.Remove(number);
+}
+
+HszRef::HszRef(std::uintptr_t number) {
+  if (number != 0 && StringTable::Instance().AddInternal(number)) number_ = number;
+}
+
+HszRef::~HszRef() {
+  if (number_ != 0) StringTable::Instance().ReleaseInternal(number_);
+}
+
+}  // namespace nx::dde
