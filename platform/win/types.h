@@ -150,3 +150,47 @@ inline constexpr DWORD ERROR_TOO_MANY_POSTS = 298;
 inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 inline constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;
 inline constexpr DWORD ERROR_INVALID_THREAD_ID = 1444;
+
+// Result codes of the component object model: apartments, activation, calls to objects
+// behind a disconnected boundary, connection points, data transfer, streams and component
+// categories.
+constexpr HRESULT HRESULT_FROM_WIN32(DWORD error) {
+  return error == 0 ? S_OK : static_cast<HRESULT>((error & 0xFFFFu) | 0x80070000u);
+}
+inline constexpr DWORD ERROR_NOT_LOCKED = 158;
+inline constexpr DWORD RPC_S_SERVER_UNAVAILABLE = 1722;
+inline constexpr HRESULT CO_S_NOTALLINTERFACES = HRESULT_FROM_CODE(0x00080012u);
+inline constexpr HRESULT CO_E_NOTINITIALIZED = HRESULT_FROM_CODE(0x800401F0u);
+inline constexpr HRESULT CO_E_OBJNOTREG = HRESULT_FROM_CODE(0x800401FBu);
+inline constexpr HRESULT RPC_E_CHANGED_MODE = HRESULT_FROM_CODE(0x80010106u);
+inline constexpr HRESULT RPC_E_DISCONNECTED = HRESULT_FROM_CODE(0x80010108u);
+inline constexpr HRESULT RPC_E_TOO_LATE = HRESULT_FROM_CODE(0x80010119u);
+inline constexpr HRESULT CONNECT_E_CANNOTCONNECT = HRESULT_FROM_CODE(0x80040202u);
+inline constexpr HRESULT OLE_E_ADVISENOTSUPPORTED = HRESULT_FROM_CODE(0x80040003u);
+inline constexpr HRESULT OLE_E_NOCONNECTION = HRESULT_FROM_CODE(0x80040004u);
+inline constexpr HRESULT DV_E_FORMATETC = HRESULT_FROM_CODE(0x80040064u);
+inline constexpr HRESULT STG_E_INVALIDFUNCTION = HRESULT_FROM_CODE(0x80030001u);
+inline constexpr HRESULT STG_E_INVALIDPOINTER = HRESULT_FROM_CODE(0x80030009u);
+inline constexpr HRESULT STG_E_MEDIUMFULL = HRESULT_FROM_CODE(0x80030070u);
+inline constexpr HRESULT CAT_E_CATIDNOEXIST = HRESULT_FROM_CODE(0x80040160u);
+inline constexpr HRESULT CAT_E_NODESCRIPTION = HRESULT_FROM_CODE(0x80040161u);
+
+// Handles of the user interface: menus, device contexts and drawing objects, cursors and
+// icons. Each is a distinct type so that calls taking one kind do not take another.
+struct MenuHandleTag;
+struct DeviceContextTag;
+struct GdiObjectTag;
+struct FontTag;
+struct BitmapTag;
+struct BrushTag;
+struct CursorTag;
+struct IconTag;
+using HMENU = MenuHandleTag*;
+using HDC = DeviceContextTag*;
+using HGDIOBJ = GdiObjectTag*;
+using HFONT = FontTag*;
+using HBITMAP = BitmapTag*;
+using HBRUSH = BrushTag*;
+using HCURSOR = CursorTag*;
+using HICON = IconTag*;
+using COLORREF = DWORD;

@@ -1,0 +1,188 @@
+#include "platform/com/stream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+
+#include "platform/com/com_object.h"
+
+namespace {
+
+// The block and the stream length shared by a stream and its clones.
+struct StreamMemory {
+  HGLOBAL block = nullptr;
+  ULONGLONG size = 0;
+  bool deleteOnRelease = false;
+  std::mutex mutex;
+
+  ~StreamMemory() {
+    if (deleteOnRelease) GlobalFree(block);
+  }
+};
+
+class HGlobalStream final : public nx::com::ComObject<IStream> {
+ public:
+  HGlobalStream(std::shared_ptr<StreamMemory> memory, ULONGLONG position)
+      : memory_(std::move(memory)), position_(position) {}
+
+  HGLOBAL Block() const { return memory_->block; }
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    const bool known = iid == IID_IUnknown || iid == IID_ISequentialStream || iid == IID_IStream;
+    return nx::com::AnswerInterface(known ? this : nullptr, object);
+  }
+
+  HRESULT Read(void* data, ULONG count, ULONG* read) override {
+    if (data == nullptr) return STG_E_INVALIDPOINTER;
+    std::lock_guard lock(memory_->mutex);
+    const ULONGLONG available = memory_->size > position_ ? memory_->size - position_ : 0;
+    const ULONG taken = static_cast<ULONG>(std::min<ULONGLONG>(count, available));
+    if (taken != 0) {
+      const auto* bytes = static_cast<const BYTE*>(GlobalLock(memory_->block));
+      if (bytes == nullptr) return E_HANDLE;
+      std::memcpy(data, bytes + position_, taken);
+      GlobalUnlock(memory_->block);
+      position_ += taken;
+    }
+    if (read != nullptr) *read = taken;
+    return S_OK;
+  }
+
+  HRESULT Write(const void* data, ULONG count, ULONG* written) override {
+    if (written != nullptr) *written = 0;
+    if (data == nullptr) return STG_E_INVALIDPOINTER;
+    std::lock_guard lock(memory_->mutex);
+    const ULONGLONG end = position_ + count;
+    if (end > GlobalSize(memory_->block) && !Grow(end)) return STG_E_MEDIUMFULL;
+    if (count != 0) {
+      auto* bytes = static_cast<BYTE*>(GlobalLock(memory_->block));
+      if (bytes == nullptr) return E_HANDLE;
+      std::memcpy(bytes + position_, data, count);
+      GlobalUnlock(memory_->block);
+    }
+    position_ = end;
+    memory_->size = std::max(memory_->size, end);
+    if (written != nullptr) *written = count;
+    return S_OK;
+  }
+
+  HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override {
+    std::lock_guard lock(memory_->mutex);
+    LONGLONG base = 0;
+    switch (origin) {
+      case STREAM_SEEK_SET: base = 0; break;
+      case STREAM_SEEK_CUR: base = static_cast<LONGLONG>(position_); break;
+      case STREAM_SEEK_END: base = static_cast<LONGLONG>(memory_->size); break;
+      default: return STG_E_INVALIDFUNCTION;
+    }
+    LONGLONG target = 0;
+    if (__builtin_add_overflow(base, move.QuadPart, &target) || target < 0) return STG_E_INVALIDFUNCTION;
+    position_ = static_cast<ULONGLONG>(target);
+    if (newPosition != nullptr) newPosition->QuadPart = position_;
+    return S_OK;
+  }
+
+  HRESULT SetSize(ULARGE_INTEGER newSize) override {
+    std::lock_guard lock(memory_->mutex);
+    if (newSize.QuadPart != GlobalSize(memory_->block) && !Grow(newSize.QuadPart)) return STG_E_MEDIUMFULL;
+    memory_->size = newSize.QuadPart;
+    return S_OK;
+  }
+
+  HRESULT CopyTo(IStream* target, ULARGE_INTEGER count, ULARGE_INTEGER* read, ULARGE_INTEGER* written) override {
+    if (target == nullptr) return STG_E_INVALIDPOINTER;
+    ULONGLONG totalRead = 0;
+    ULONGLONG totalWritten = 0;
+    HRESULT result = S_OK;
+    BYTE chunk[4096];
+    while (totalRead < count.QuadPart) {
+      ULONG got = 0;
+      const ULONG want = static_cast<ULONG>(std::min<ULONGLONG>(sizeof chunk, count.QuadPart - totalRead));
+      result = Read(chunk, want, &got);
+      if (FAILED(result) || got == 0) break;
+      totalRead += got;
+      ULONG put = 0;
+      result = target->Write(chunk, got, &put);
+      totalWritten += put;
+      if (FAILED(result)) break;
+    }
+    if (read != nullptr) read->QuadPart = totalRead;
+    if (written != nullptr) written->QuadPart = totalWritten;
+    return result;
+  }
+
+  HRESULT Commit(DWORD) override { return S_OK; }
+  HRESULT Revert() override { return S_OK; }
+  HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
+  HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
+
+  HRESULT Stat(STATSTG* stat, DWORD) override {
+    if (stat == nullptr) return STG_E_INVALIDPOINTER;
+    std::lock_guard lock(memory_->mutex);
+    *stat = STATSTG{};
+    stat->type = STGTY_STREAM;
+    stat->cbSize.QuadPart = memory_->size;
+    return S_OK;
+  }
+
+  HRESULT Clone(IStream** copy) override {
+    if (copy == nullptr) return STG_E_INVALIDPOINTER;
+    std::lock_guard lock(memory_->mutex);
+    auto* clone = new (std::nothrow) HGlobalStream(memory_, position_);
+    *copy = clone;
+    if (clone == nullptr) return E_OUTOFMEMORY;
+    clone->AddRef();
+    return S_OK;
+  }
+
+ private:
+  // Resizes the block to `bytes`, with the mutex held.
+  bool Grow(ULONGLONG bytes) {
+    return bytes <= SIZE_MAX && GlobalReAlloc(memory_->block, static_cast<SIZE_T>(bytes), GMEM_MOVEABLE) != nullptr;
+  }
+
+  std::shared_ptr<StreamMemory> memory_;
+  ULONGLONG position_;
+};
+
+}  // namespace
+
+HRESULT CreateStreamOnHGlobal(HGLOBAL memory, BOOL deleteOnRelease, LPSTREAM* stream) {
+  if (stream == nullptr) return E_INVALIDARG;
+  *stream = nullptr;
+  const bool madeHere = memory == nullptr;
+  if (madeHere) {
+    memory = GlobalAlloc(GMEM_MOVEABLE, 0);
+    if (memory == nullptr) return E_OUTOFMEMORY;
+  } else if (GlobalLock(memory) == nullptr) {
+    return E_INVALIDARG;
+  } else {
+    GlobalUnlock(memory);
+  }
+  try {
+    auto shared = std::make_shared<StreamMemory>();
+    shared->block = memory;
+    shared->size = GlobalSize(memory);
+    auto* created = new HGlobalStream(shared, 0);
+    // Only a stream that exists takes the block over: a failure leaves it to the caller.
+    shared->deleteOnRelease = deleteOnRelease != FALSE;
+    created->AddRef();
+    *stream = created;
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    if (madeHere) GlobalFree(memory);
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT GetHGlobalFromStream(LPSTREAM stream, HGLOBAL* memory) {
+  if (memory == nullptr) return E_INVALIDARG;
+  *memory = nullptr;
+  auto* own = dynamic_cast<HGlobalStream*>(stream);
+  if (own == nullptr) return E_INVALIDARG;
+  *memory = own->Block();
+  return S_OK;
+}

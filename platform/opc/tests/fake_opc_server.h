@@ -1,0 +1,228 @@
+// A small OPC DA server for the tests: a server object with groups, a shutdown connection
+// point and the OPC DA 1.0 data-advise path, and the handles a test needs to act as the
+// server's own code (sending a data stream, shutting down, forcing a group out).
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <string>
+
+#include "platform/com/class_registry.h"
+#include "platform/com/com_object.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/connection_points.h"
+#include "platform/com/data_object.h"
+#include "platform/com/disconnect.h"
+#include "platform/com/task_memory.h"
+#include "platform/opc/da10_formats.h"
+#include "platform/opc/da10_stream.h"
+#include "platform/opc/opc_common.h"
+#include "platform/opc/opc_da.h"
+#include "platform/opc/opc_errors.h"
+#include "platform/ui/clipboard_formats.h"
+
+namespace nx::opc::testing {
+
+using com::AnswerInterface;
+using com::ComObject;
+using com::ComPtr;
+
+inline constexpr CLSID CLSID_FakeOpcServer{0x6A1F0300, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x30}};
+
+struct Counters {
+  std::atomic<int> serversDestroyed{0};
+  std::atomic<int> groupsDestroyed{0};
+};
+
+class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject> {
+ public:
+  FakeGroup(Counters& counters, std::u16string name, OPCHANDLE clientGroup)
+      : counters_(counters), name_(std::move(name)), clientGroup_(clientGroup) {}
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IOPCGroupStateMgt) {
+      return AnswerInterface(static_cast<IOPCGroupStateMgt*>(this), object);
+    }
+    if (iid == IID_IDataObject) return AnswerInterface(static_cast<IDataObject*>(this), object);
+    return AnswerInterface(nullptr, object);
+  }
+
+  // IOPCGroupStateMgt
+  HRESULT GetState(DWORD* updateRate, BOOL* active, LPWSTR* name, LONG*, FLOAT*, DWORD*, OPCHANDLE* clientGroup,
+                   OPCHANDLE*) override {
+    if (updateRate != nullptr) *updateRate = 1000;
+    if (active != nullptr) *active = TRUE;
+    if (clientGroup != nullptr) *clientGroup = clientGroup_;
+    if (name != nullptr) {
+      const std::size_t bytes = (name_.size() + 1) * sizeof(char16_t);
+      *name = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+      if (*name == nullptr) return E_OUTOFMEMORY;
+      std::copy_n(name_.c_str(), name_.size() + 1, *name);
+    }
+    return S_OK;
+  }
+  HRESULT SetState(DWORD*, DWORD*, BOOL*, LONG*, FLOAT*, DWORD*, OPCHANDLE*) override { return E_NOTIMPL; }
+  HRESULT SetName(LPCWSTR name) override {
+    if (name == nullptr) return E_INVALIDARG;
+    name_ = name;
+    return S_OK;
+  }
+  HRESULT CloneGroup(LPCWSTR, REFIID, LPUNKNOWN*) override { return E_NOTIMPL; }
+
+  // IDataObject: only the OPC DA 1.0 data advise.
+  HRESULT GetData(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT QueryGetData(FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+  HRESULT DAdvise(FORMATETC* format, DWORD, IAdviseSink* sink, DWORD* connection) override {
+    if (format == nullptr || sink == nullptr || connection == nullptr) return E_POINTER;
+    if (format->tymed != TYMED_HGLOBAL || format->dwAspect != DVASPECT_CONTENT || format->lindex != -1) {
+      return DV_E_FORMATETC;
+    }
+    if (format->cfFormat != RegisterClipboardFormatW(kFormatDataTime)) return OLE_E_ADVISENOTSUPPORTED;
+    if (dataSink_) return CONNECT_E_ADVISELIMIT;
+    const HRESULT result = sink->QueryInterface(IID_IAdviseSink, dataSink_.ReceiveVoid());
+    if (SUCCEEDED(result)) *connection = format->cfFormat;
+    return result;
+  }
+  HRESULT DUnadvise(DWORD) override {
+    dataSink_.Reset();
+    return S_OK;
+  }
+  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+  // Sends one item's value in a time-stamped data stream, as the group's update thread does.
+  void SendTimedValue(OPCHANDLE clientItem, const VARIANT& value, WORD quality) {
+    if (!dataSink_) return;
+    std::vector<std::uint8_t> image;
+    ByteWriter out(image);
+    const DWORD valueOffset = kGroupHeaderSize + kItemHeaderWithTimeSize;
+    WriteGroupHeader(out, OPCGROUPHEADER{static_cast<DWORD>(valueOffset + ValueImageSize(value)), 1, clientGroup_, 0,
+                                         S_OK});
+    WriteItemHeader(out, OPCITEMHEADER1{clientItem, valueOffset, quality, 0, FILETIME{1, 2}});
+    WriteValue(out, value, StringLength::Characters);
+    HGLOBAL memory = GlobalAlloc(GMEM_FIXED, image.size());
+    if (memory == nullptr) return;
+    std::copy(image.begin(), image.end(), static_cast<std::uint8_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    FORMATETC format{static_cast<CLIPFORMAT>(RegisterClipboardFormatW(kFormatDataTime)), nullptr, DVASPECT_CONTENT,
+                     -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    medium.tymed = TYMED_HGLOBAL;
+    medium.hGlobal = memory;
+    dataSink_->OnDataChange(&format, &medium);
+    GlobalFree(memory);
+  }
+
+ private:
+  ~FakeGroup() override { ++counters_.groupsDestroyed; }
+
+  Counters& counters_;
+  std::u16string name_;
+  OPCHANDLE clientGroup_;
+  ComPtr<IAdviseSink> dataSink_;
+};
+
+class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
+ public:
+  explicit FakeServer(Counters& counters) : counters_(counters) { container_.Add(shutdownPoint_); }
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IOPCServer) return AnswerInterface(static_cast<IOPCServer*>(this), object);
+    if (iid == IID_IOPCCommon) return AnswerInterface(static_cast<IOPCCommon*>(this), object);
+    if (iid == IID_IConnectionPointContainer) return AnswerInterface(&container_, object);
+    return AnswerInterface(nullptr, object);
+  }
+
+  // IOPCServer
+  HRESULT AddGroup(LPCWSTR name, BOOL, DWORD requestedUpdateRate, OPCHANDLE clientGroup, LONG*, FLOAT*, DWORD,
+                   OPCHANDLE* serverGroup, DWORD* revisedUpdateRate, REFIID iid, LPUNKNOWN* group) override {
+    if (serverGroup == nullptr || revisedUpdateRate == nullptr || group == nullptr) return E_INVALIDARG;
+    auto made = ComPtr<FakeGroup>::Share(new FakeGroup(counters_, name != nullptr ? name : u"", clientGroup));
+    const HRESULT result = made->QueryInterface(iid, reinterpret_cast<void**>(group));
+    if (FAILED(result)) return result;
+    *serverGroup = ++lastHandle_;
+    *revisedUpdateRate = requestedUpdateRate < 10 ? 10 : requestedUpdateRate;
+    groups_[*serverGroup] = made;
+    return *revisedUpdateRate == requestedUpdateRate ? S_OK : OPC_S_UNSUPPORTEDRATE;
+  }
+  HRESULT GetErrorString(HRESULT, LCID, LPWSTR*) override { return E_NOTIMPL; }
+  HRESULT GetGroupByName(LPCWSTR, REFIID, LPUNKNOWN*) override { return E_NOTIMPL; }
+  HRESULT GetStatus(OPCSERVERSTATUS** status) override {
+    if (status == nullptr) return E_INVALIDARG;
+    *status = static_cast<OPCSERVERSTATUS*>(CoTaskMemAlloc(sizeof(OPCSERVERSTATUS)));
+    if (*status == nullptr) return E_OUTOFMEMORY;
+    **status = OPCSERVERSTATUS{};
+    (*status)->dwServerState = OPC_STATUS_RUNNING;
+    (*status)->dwGroupCount = static_cast<DWORD>(groups_.size());
+    return S_OK;
+  }
+  HRESULT RemoveGroup(OPCHANDLE serverGroup, BOOL force) override {
+    const auto found = groups_.find(serverGroup);
+    if (found == groups_.end()) return E_INVALIDARG;
+    if (force) CoDisconnectObject(static_cast<IOPCGroupStateMgt*>(found->second.Get()), 0);
+    groups_.erase(found);
+    return S_OK;
+  }
+  HRESULT CreateGroupEnumerator(OPCENUMSCOPE, REFIID, LPUNKNOWN*) override { return E_NOTIMPL; }
+
+  // IOPCCommon
+  HRESULT SetLocaleID(LCID) override { return E_NOTIMPL; }
+  HRESULT GetLocaleID(LCID*) override { return E_NOTIMPL; }
+  HRESULT QueryAvailableLocaleIDs(DWORD*, LCID**) override { return E_NOTIMPL; }
+  HRESULT GetErrorString(HRESULT, LPWSTR*) override { return E_NOTIMPL; }
+  HRESULT SetClientName(LPCWSTR name) override {
+    if (name == nullptr) return E_INVALIDARG;
+    clientName = name;
+    return S_OK;
+  }
+
+  // What the server's own code does: tell the clients it shuts down; reach a group.
+  void SendShutdownNotice() {
+    for (const auto& sink : shutdownPoint_.Sinks<IOPCShutdown>()) sink->ShutdownRequest(u"Server is shutting down");
+  }
+  FakeGroup* Group(OPCHANDLE serverGroup) {
+    const auto found = groups_.find(serverGroup);
+    return found == groups_.end() ? nullptr : found->second.Get();
+  }
+
+  std::u16string clientName;
+
+ private:
+  ~FakeServer() override { ++counters_.serversDestroyed; }
+
+  Counters& counters_;
+  OPCHANDLE lastHandle_ = 0;
+  std::map<OPCHANDLE, ComPtr<FakeGroup>> groups_;
+  com::ConnectionPointContainer container_{*static_cast<IOPCServer*>(this)};
+  com::ConnectionPoint shutdownPoint_{*static_cast<IOPCServer*>(this), container_, IID_IOPCShutdown, 1};
+};
+
+class FakeServerFactory final : public ComObject<IClassFactory> {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    return AnswerInterface(iid == IID_IUnknown || iid == IID_IClassFactory ? this : nullptr, object);
+  }
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+    auto* created = new FakeServer(counters);
+    created->AddRef();
+    const HRESULT result = created->QueryInterface(iid, object);
+    last = created;
+    created->Release();
+    return result;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+  Counters counters;
+  FakeServer* last = nullptr;  // the server's own view of the last object made
+};
+
+}  // namespace nx::opc::testing
