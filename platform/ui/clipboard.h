@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/types.h"
@@ -23,5 +25,11 @@ namespace nx::ui {
 bool SetClipboardBytes(UINT format, std::vector<BYTE> data);
 // The data of one format; nothing when absent or when the caller has not opened the clipboard.
 std::optional<std::vector<BYTE>> GetClipboardBytes(UINT format);
+
+// CF_UNICODETEXT as a whole: opens the clipboard for `owner`, reads or replaces the text
+// (UTF-16 up to its terminating zero), closes it. Nothing, or false, when another thread
+// holds the clipboard open or there is no such text.
+std::optional<std::u16string> ReadClipboardText(HWND owner);
+bool WriteClipboardText(HWND owner, std::u16string_view text);
 
 }  // namespace nx::ui

@@ -5,7 +5,9 @@
 #include <iostream>
 #include <mutex>
 
+#include "platform/resources/string_table.h"
 #include "platform/text/utf.h"
+#include "platform/ui/resource_module.h"
 #include "platform/ui/process_hook.h"
 
 namespace nx::ui {
@@ -89,4 +91,11 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
 
 int AfxMessageBox(LPCWSTR text, UINT style, UINT helpContext) {
   return nx::ui::Show({nullptr, nx::ui::TextOf(text), std::u16string(), style, helpContext});
+}
+
+int AfxMessageBox(UINT promptId, UINT style, UINT helpContext) {
+  std::optional<std::u16string> text = nx::resources::LoadString(AfxGetResourceHandle(), promptId);
+  if (!text) text = nx::resources::LoadString(nullptr, promptId);
+  const std::u16string prompt = text.value_or(nx::resources::MissingTextPlaceholder(promptId));
+  return nx::ui::Show({nullptr, prompt, std::u16string(), style, helpContext == static_cast<UINT>(-1) ? promptId : helpContext});
 }

@@ -92,6 +92,10 @@ class ScriptedMessageBoxes {
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style);
 // A box of the application (no owner, no caption of its own); `helpContext` is recorded.
 int AfxMessageBox(LPCWSTR text, UINT style = MB_OK, UINT helpContext = 0);
+// The text is string `promptId` of the current resource module (AfxGetResourceHandle),
+// else of the program, else the missing-text placeholder; the help context is
+// `helpContext`, or `promptId` when that is left at (UINT)-1.
+int AfxMessageBox(UINT promptId, UINT style = MB_OK, UINT helpContext = static_cast<UINT>(-1));
 
 inline int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
   return MessageBoxW(owner, text, caption, style);

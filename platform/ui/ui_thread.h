@@ -1,6 +1,7 @@
 // The user-interface thread as the code below the interface reaches it. That thread registers
-// itself and pumps its messages (GetMessageW/DispatchMessageW); other threads hand it work,
-// either queued (post) or waited for with a time-out (send).
+// itself and pumps its messages with RunMessageLoop (message_pump.h), which also queues its
+// windows' due timers; other threads hand it work, either queued (post) or waited for with a
+// time-out (send).
 #pragma once
 
 #include <functional>

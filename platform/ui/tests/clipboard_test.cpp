@@ -60,4 +60,21 @@ TEST(ClipboardTest, DataNeedsTheClipboardOpenByTheCallingThread) {
   EXPECT_FALSE(IsClipboardFormatAvailable(format));
 }
 
+TEST(ClipboardTextTest, TextTravelsAsLittleEndianUnitsUpToTheFirstZero) {
+  ASSERT_TRUE(WriteClipboardText(nullptr, u"A\u00e9"));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_EQ(GetClipboardBytes(CF_UNICODETEXT), (std::vector<BYTE>{0x41, 0, 0xE9, 0, 0, 0}));
+  EXPECT_TRUE(SetClipboardBytes(CF_UNICODETEXT, {'o', 0, 'k', 0, 0, 0, 'x', 0}));
+  std::thread([] {
+    EXPECT_FALSE(ReadClipboardText(nullptr));  // held open by the test's thread
+    EXPECT_FALSE(WriteClipboardText(nullptr, u"no"));
+  }).join();
+  EXPECT_TRUE(CloseClipboard());
+  EXPECT_EQ(ReadClipboardText(nullptr), u"ok");
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_FALSE(ReadClipboardText(nullptr));
+}
+
 }  // namespace

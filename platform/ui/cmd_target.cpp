@@ -1,0 +1,74 @@
+#include "platform/ui/cmd_target.h"
+
+#include <algorithm>
+
+#include "platform/ui/window_messages.h"
+
+namespace {
+
+template <typename Entries, typename Matches>
+auto FindNewest(const Entries& entries, Matches matches) -> decltype(&entries.front()) {
+  auto found = std::find_if(entries.rbegin(), entries.rend(), matches);
+  return found == entries.rend() ? nullptr : &*found;
+}
+
+}  // namespace
+
+BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
+  if (code == CN_UPDATE_COMMAND_UI) {
+    const UpdateEntry* entry = FindUpdate(id);
+    if (!entry) return FALSE;
+    if (info) {
+      info->pTarget = this;
+      return TRUE;
+    }
+    UpdateHandler handler = entry->handler;  // a copy: the handler may register others
+    handler(static_cast<CCmdUI*>(extra));
+    return TRUE;
+  }
+  const CommandEntry* entry = FindCommand(id, code);
+  if (!entry) return FALSE;
+  if (info) {
+    info->pTarget = this;
+    return TRUE;
+  }
+  RangeHandler handler = entry->handler;
+  handler(id);
+  return TRUE;
+}
+
+void CCmdTarget::HandleUpdateCommandUIRange(UINT first, UINT last, UpdateHandler handler) {
+  updates_.push_back({{first, last}, std::move(handler)});
+}
+
+void CCmdTarget::HandleNotification(int code, UINT id, CommandHandler handler) {
+  commands_.push_back({code, {id, id}, [handler = std::move(handler)](UINT) { handler(); }});
+}
+
+void CCmdTarget::HandleNotificationRange(int code, UINT first, UINT last, RangeHandler handler) {
+  commands_.push_back({code, {first, last}, std::move(handler)});
+}
+
+void CCmdTarget::HandleNotify(UINT code, UINT id, NotifyHandler handler) { notifies_[{code, id}] = std::move(handler); }
+
+bool CCmdTarget::RouteNotify(NMHDR* header, LRESULT* result) {
+  auto found = notifies_.find({header->code, static_cast<UINT>(header->idFrom)});
+  if (found == notifies_.end()) return false;
+  NotifyHandler handler = found->second;
+  handler(header, result);
+  return true;
+}
+
+void CCmdTarget::ClearHandlers() {
+  commands_.clear();
+  updates_.clear();
+  notifies_.clear();
+}
+
+const CCmdTarget::CommandEntry* CCmdTarget::FindCommand(UINT id, int code) const {
+  return FindNewest(commands_, [&](const CommandEntry& e) { return e.code == code && e.ids.Contains(id); });
+}
+
+const CCmdTarget::UpdateEntry* CCmdTarget::FindUpdate(UINT id) const {
+  return FindNewest(updates_, [&](const UpdateEntry& e) { return e.ids.Contains(id); });
+}

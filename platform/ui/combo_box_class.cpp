@@ -1,0 +1,119 @@
+// Combo boxes. A drop-down list (CBS_DROPDOWNLIST) shows its selected item; a drop-down
+// (CBS_DROPDOWN) or simple combo box has an edit child, control ID 1001, that holds its
+// text: choosing an item puts the item's text there, and what the user types there reaches
+// the parent as CBN_EDITUPDATE and CBN_EDITCHANGE. A user's choice of an item tells the
+// parent CBN_SELCHANGE.
+#include "platform/ui/control_classes.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/item_list.h"
+
+namespace nx::ui {
+namespace {
+
+constexpr ItemMessages kComboMessages{CB_ADDSTRING,  CB_INSERTSTRING,    CB_DELETESTRING, CB_RESETCONTENT,
+                                      CB_GETCOUNT,   CB_GETCURSEL,       CB_SETCURSEL,    CB_GETLBTEXT,
+                                      CB_GETLBTEXTLEN, CB_FINDSTRING,    CB_FINDSTRINGEXACT, CB_SELECTSTRING,
+                                      CB_GETITEMDATA, CB_SETITEMDATA};
+
+constexpr DWORD kTypeMask = CBS_SIMPLE | CBS_DROPDOWN | CBS_DROPDOWNLIST;
+
+class ComboBoxClass final : public WindowClass, public ChoosableList {
+ public:
+  void OnCreated(WindowRecord& window) override {
+    if ((window.style & kTypeMask) == CBS_DROPDOWNLIST) return;
+    WindowCreation creation;
+    creation.className = WC_EDIT;
+    creation.style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (window.style & WS_DISABLED);
+    creation.rect = CRect(0, 0, window.rect.Width(), window.rect.Height());
+    creation.parent = window.handle;
+    creation.id = kComboEditId;
+    edit_ = CreateWindowObject(creation, nullptr);
+  }
+
+  LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (auto answer = HandleItemMessage(items_, kComboMessages, (window.style & CBS_SORT) != 0, message, wParam, lParam)) {
+      if (message == CB_SETCURSEL || message == CB_SELECTSTRING || message == CB_RESETCONTENT) ShowSelection();
+      return *answer;
+    }
+    switch (message) {
+      case WM_SETTEXT:
+        return SetText(lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"");
+      case WM_GETTEXT:
+        return CopyText(Text(), reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+      case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(Text().size());
+      case CB_LIMITTEXT:
+        if (!edit_) return CB_ERR;
+        SendMessageW(edit_, EM_LIMITTEXT, wParam, 0);
+        return TRUE;
+      case WM_COMMAND:
+        if (reinterpret_cast<HWND>(lParam) == edit_ && HIWORD(static_cast<DWORD>(wParam)) == EN_CHANGE && !updatingEdit_) {
+          NotifyParent(window, CBN_EDITUPDATE);
+          NotifyParent(window, CBN_EDITCHANGE);
+        }
+        return 0;
+      case WM_ENABLE:
+        if (edit_) EnableWindow(edit_, static_cast<BOOL>(wParam));
+        return 0;
+      case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+      default:
+        return WindowClass::Handle(window, message, wParam, lParam);
+    }
+  }
+
+  bool Choose(WindowRecord& window, int index) override {
+    if (!items_.At(index)) return false;
+    SendMessageW(window.handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    NotifyParent(window, CBN_SELCHANGE);
+    return true;
+  }
+
+  std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CComboBox>(); }
+
+ private:
+  std::u16string Text() const {
+    if (edit_) {
+      CString text;
+      if (CWnd* edit = CWnd::FromHandle(edit_)) edit->GetWindowText(text);
+      return std::u16string(static_cast<const WCHAR*>(text));
+    }
+    const ItemList::Item* selected = items_.At(items_.Selection());
+    return selected ? selected->text : std::u16string();
+  }
+
+  // The edit child shows the selected item's text.
+  void ShowSelection() {
+    if (!edit_) return;
+    const ItemList::Item* selected = items_.At(items_.Selection());
+    SetEditText(selected ? selected->text.c_str() : u"");
+  }
+
+  // A drop-down list takes only the text of one of its items.
+  LRESULT SetText(LPCWSTR text) {
+    if (edit_) {
+      SetEditText(text);
+      return TRUE;
+    }
+    const int found = items_.Find(-1, text, true);
+    if (found < 0) return CB_ERR;
+    items_.Select(found);
+    return TRUE;
+  }
+
+  void SetEditText(LPCWSTR text) {
+    updatingEdit_ = true;
+    SetWindowTextW(edit_, text);
+    updatingEdit_ = false;
+  }
+
+  ItemList items_;
+  HWND edit_ = nullptr;
+  bool updatingEdit_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowClass> MakeComboBoxClass() { return std::make_unique<ComboBoxClass>(); }
+
+}  // namespace nx::ui

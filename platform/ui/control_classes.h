@@ -1,0 +1,29 @@
+// The built-in behaviour of each standard control, made by MakeWindowClass. Internal to
+// the window functions; user actions (user_input.h) reach the parts of a control that only
+// a user can trigger through the functions below.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/window_class.h"
+
+namespace nx::ui {
+
+std::unique_ptr<WindowClass> MakeDialogClass();
+std::unique_ptr<WindowClass> MakeStaticClass();
+std::unique_ptr<WindowClass> MakeButtonClass();
+std::unique_ptr<WindowClass> MakeEditClass();
+std::unique_ptr<WindowClass> MakeComboBoxClass();
+std::unique_ptr<WindowClass> MakeListBoxClass();
+std::unique_ptr<WindowClass> MakeUpDownClass();
+std::unique_ptr<WindowClass> MakeToolTipClass();
+
+// A user's choice of an item in a combo or list box: selects it and notifies the parent.
+// False when the window is not such a box or has no such item.
+bool ChooseListItem(HWND box, int index);
+
+// A user's press on an up-down control's arrows: `steps` up (positive) or down, each as
+// far as the control's first acceleration step. False when the window is no up-down.
+bool StepUpDown(HWND upDown, int steps);
+
+}  // namespace nx::ui

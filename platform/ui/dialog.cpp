@@ -1,0 +1,100 @@
+#include "platform/ui/dialog.h"
+
+#include "platform/ui/control_messages.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/gdi.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/resource_module.h"
+#include "platform/ui/window_class.h"
+
+namespace {
+
+constexpr const WCHAR* kDialogClass = u"#32770";
+
+// The first control that takes the focus when the dialog opens.
+HWND FirstTabStop(HWND dialog) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
+    if ((style & WS_TABSTOP) && IsWindowEnabled(child) && IsWindowVisible(child)) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CDialog::CDialog(UINT templateId, CWnd* parent)
+    : m_pParentWnd(parent), templateId_(templateId), module_(AfxGetResourceHandle()) {
+  HandleCommand(IDOK, [this] { OnOK(); });
+  HandleCommand(IDCANCEL, [this] { OnCancel(); });
+}
+
+INT_PTR CDialog::DoModal() {
+  result_.reset();
+  if (!CreateFromTemplate(m_pParentWnd, false)) return -1;
+  nx::ui::ModalSession session(*this, m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
+  nx::ui::RunModal(*this, [this] { return result_.has_value(); });
+  return result_.value_or(IDCANCEL);
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  templateId_ = templateId;
+  m_pParentWnd = parent;
+  result_.reset();
+  return CreateFromTemplate(parent, false);
+}
+
+BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
+  const nx::ui::DialogTemplate* form = nx::ui::FindDialogTemplate(module_, templateId_);
+  if (!form || m_hWnd) return FALSE;
+  const DWORD style = child ? WS_CHILD : WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+  const CRect rect(CPoint(0, 0), form->size);
+  if (!CreateEx(0, kDialogClass, form->caption, style, rect, parent, 0)) return FALSE;
+
+  HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font));
+  for (const nx::ui::ControlTemplate& control : form->controls) {
+    nx::ui::WindowCreation creation;
+    creation.className = control.className;
+    creation.text = control.text;
+    creation.style = control.style | WS_CHILD | (control.hidden ? 0 : WS_VISIBLE);
+    creation.rect = control.rect;
+    creation.parent = m_hWnd;
+    creation.id = control.id;
+    if (HWND made = nx::ui::CreateWindowObject(creation, nullptr)) {
+      SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    }
+  }
+  if (SendMessage(WM_INITDIALOG) && m_hWnd) {
+    if (HWND first = FirstTabStop(m_hWnd)) ::SetFocus(first);
+  }
+  return m_hWnd ? TRUE : FALSE;
+}
+
+void CDialog::EndDialog(int result) {
+  result_ = result;
+  ShowWindow(SW_HIDE);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+  if (!control) return;
+  control->SetFocus();
+  if (control->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL) control->SendMessage(EM_SETSEL, 0, -1);
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return OnInitDialog();
+  return CWnd::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,346 @@
+#include "platform/ui/menu.h"
+
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <optional>
+
+#include "platform/sync/handle_table.h"
+#include "platform/sync/message_queue.h"
+#include "platform/text/utf.h"
+#include "platform/ui/process_hook.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_class.h"
+
+namespace nx::ui {
+namespace {
+
+struct MenuItem {
+  UINT flags;
+  UINT_PTR id;
+  std::u16string text;
+  HMENU popup;
+};
+
+// A menu belongs to the user-interface thread; only the table is shared.
+struct MenuRecord {
+  std::vector<MenuItem> items;
+  CMenu* holder = nullptr;         // the object that created or attached the menu
+  std::unique_ptr<CMenu> standIn;  // what CMenu::FromHandle gives without a holder
+};
+
+sync::HandleTable<MenuRecord>& Menus() {
+  static auto* table = new sync::HandleTable<MenuRecord>();
+  return *table;
+}
+
+std::shared_ptr<MenuRecord> Find(HMENU menu) { return Menus().Find(reinterpret_cast<std::uintptr_t>(menu)); }
+
+constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_DEFAULT;
+
+struct Located {
+  std::shared_ptr<MenuRecord> menu;
+  std::size_t index;
+  MenuItem& Item() const { return menu->items[index]; }
+};
+
+// The item by position, or by command in the menu and its popups.
+std::optional<Located> Locate(HMENU menu, UINT item, UINT flags) {
+  std::shared_ptr<MenuRecord> record = Find(menu);
+  if (!record) return std::nullopt;
+  if (flags & MF_BYPOSITION) {
+    if (item >= record->items.size()) return std::nullopt;
+    return Located{record, item};
+  }
+  for (std::size_t index = 0; index < record->items.size(); ++index) {
+    const MenuItem& entry = record->items[index];
+    if (entry.popup) {
+      if (auto inner = Locate(entry.popup, item, flags)) return inner;
+    } else if (!(entry.flags & MF_SEPARATOR) && entry.id == item) {
+      return Located{record, index};
+    }
+  }
+  return std::nullopt;
+}
+
+MenuItem MakeItem(UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
+  const bool popup = (flags & MF_POPUP) != 0;
+  return MenuItem{flags & (kStateBits | MF_POPUP | MF_SEPARATOR), popup ? 0 : idOrPopup, text ? text : u"",
+                  popup ? reinterpret_cast<HMENU>(idOrPopup) : nullptr};
+}
+
+HMENU NewMenu() { return reinterpret_cast<HMENU>(Menus().Add(std::make_shared<MenuRecord>())); }
+
+ProcessHook<PopupMenuAnswerer>& Answerer() {
+  static auto* hook = new ProcessHook<PopupMenuAnswerer>();
+  return *hook;
+}
+
+bool CanPick(HMENU menu, UINT command) {
+  auto found = Locate(menu, command, MF_BYCOMMAND);
+  return found && !(found->Item().flags & (MF_GRAYED | MF_DISABLED));
+}
+
+}  // namespace
+
+std::vector<ShownMenuItem> MenuItems(HMENU menu) {
+  std::vector<ShownMenuItem> shown;
+  if (std::shared_ptr<MenuRecord> record = Find(menu)) {
+    for (const MenuItem& item : record->items) {
+      shown.push_back({static_cast<UINT>(item.popup ? 0 : item.id), item.text, item.flags & ~MF_POPUP});
+    }
+  }
+  return shown;
+}
+
+PopupMenuAnswerer SetPopupMenuAnswerer(PopupMenuAnswerer answerer) { return Answerer().Exchange(std::move(answerer)); }
+
+struct ScriptedPopupMenus::Script {
+  mutable std::mutex mutex;
+  std::deque<UINT> commands;
+  std::vector<std::vector<ShownMenuItem>> shown;
+};
+
+ScriptedPopupMenus::ScriptedPopupMenus(std::initializer_list<UINT> commands) : script_(std::make_shared<Script>()) {
+  script_->commands.assign(commands.begin(), commands.end());
+  previous_ = SetPopupMenuAnswerer([script = script_](HMENU menu, HWND) {
+    std::lock_guard lock(script->mutex);
+    script->shown.push_back(MenuItems(menu));
+    if (script->commands.empty()) return UINT{0};
+    const UINT command = script->commands.front();
+    script->commands.pop_front();
+    return command;
+  });
+}
+
+ScriptedPopupMenus::~ScriptedPopupMenus() { SetPopupMenuAnswerer(std::move(previous_)); }
+
+std::vector<std::vector<ShownMenuItem>> ScriptedPopupMenus::Shown() const {
+  std::lock_guard lock(script_->mutex);
+  return script_->shown;
+}
+
+}  // namespace nx::ui
+
+using nx::ui::Find;
+using nx::ui::Locate;
+
+HMENU CreateMenu() { return nx::ui::NewMenu(); }
+HMENU CreatePopupMenu() { return nx::ui::NewMenu(); }
+
+BOOL DestroyMenu(HMENU menu) {
+  std::shared_ptr<nx::ui::MenuRecord> record = nx::ui::Menus().Remove(reinterpret_cast<std::uintptr_t>(menu));
+  if (!record) return FALSE;
+  for (const nx::ui::MenuItem& item : record->items) {
+    if (item.popup) DestroyMenu(item.popup);
+  }
+  if (record->standIn) record->standIn->m_hMenu = nullptr;
+  if (record->holder) record->holder->m_hMenu = nullptr;
+  return TRUE;
+}
+
+BOOL IsMenu(HMENU menu) { return Find(menu) ? TRUE : FALSE; }
+
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
+  std::shared_ptr<nx::ui::MenuRecord> record = Find(menu);
+  if (!record) return FALSE;
+  record->items.push_back(nx::ui::MakeItem(flags, idOrPopup, text));
+  return TRUE;
+}
+
+BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
+  std::shared_ptr<nx::ui::MenuRecord> target = Find(menu);
+  std::size_t index = target ? target->items.size() : 0;
+  if (auto found = Locate(menu, position, flags)) {
+    target = found->menu;
+    index = found->index;
+  } else if (!(flags & MF_BYPOSITION) || !target) {
+    return FALSE;
+  }
+  target->items.insert(target->items.begin() + static_cast<std::ptrdiff_t>(index), nx::ui::MakeItem(flags, idOrPopup, text));
+  return TRUE;
+}
+
+BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
+  auto found = Locate(menu, position, flags);
+  if (!found) return FALSE;
+  found->Item() = nx::ui::MakeItem(flags, idOrPopup, text);
+  return TRUE;
+}
+
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
+  auto found = Locate(menu, position, flags);
+  if (!found) return FALSE;
+  found->menu->items.erase(found->menu->items.begin() + static_cast<std::ptrdiff_t>(found->index));
+  return TRUE;
+}
+
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
+  auto found = Locate(menu, position, flags);
+  if (!found) return FALSE;
+  const HMENU popup = found->Item().popup;
+  RemoveMenu(menu, position, flags);
+  if (popup) DestroyMenu(popup);
+  return TRUE;
+}
+
+DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+  auto found = Locate(menu, item, flags);
+  if (!found) return 0xFFFFFFFF;
+  UINT& state = found->Item().flags;
+  const DWORD previous = state & (MF_GRAYED | MF_DISABLED);
+  state = (state & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
+  return previous;
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
+  auto found = Locate(menu, item, flags);
+  if (!found) return 0xFFFFFFFF;
+  UINT& state = found->Item().flags;
+  const DWORD previous = state & MF_CHECKED;
+  state = (state & ~MF_CHECKED) | (flags & MF_CHECKED);
+  return previous;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+  auto found = Locate(menu, item, flags);
+  if (!found) return 0xFFFFFFFF;
+  const nx::ui::MenuItem& entry = found->Item();
+  UINT state = entry.flags;
+  if (entry.popup) state |= static_cast<UINT>(GetMenuItemCount(entry.popup) & 0xFF) << 8;
+  return state;
+}
+
+int GetMenuItemCount(HMENU menu) {
+  std::shared_ptr<nx::ui::MenuRecord> record = Find(menu);
+  return record ? static_cast<int>(record->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int position) {
+  auto found = Locate(menu, static_cast<UINT>(position), MF_BYPOSITION);
+  if (!found || found->Item().popup) return 0xFFFFFFFF;
+  return static_cast<UINT>(found->Item().id);
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+  auto found = Locate(menu, static_cast<UINT>(position), MF_BYPOSITION);
+  return found ? found->Item().popup : nullptr;
+}
+
+int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int maxCount, UINT flags) {
+  auto found = Locate(menu, item, flags);
+  if (!found) return 0;
+  const std::u16string& text = found->Item().text;
+  if (!buffer || maxCount <= 0) return static_cast<int>(text.size());
+  return nx::ui::CopyText(text, buffer, maxCount);
+}
+
+HMENU GetMenu(HWND window) {
+  auto record = nx::ui::FindWindowRecord(window);
+  return record ? record->menu : nullptr;
+}
+
+BOOL SetMenu(HWND window, HMENU menu) {
+  auto record = nx::ui::FindWindowRecord(window);
+  if (!record || (record->style & WS_CHILD)) return FALSE;
+  record->menu = menu;
+  return TRUE;
+}
+
+HMENU GetSystemMenu(HWND window, BOOL revert) {
+  auto record = nx::ui::FindWindowRecord(window);
+  if (!record) return nullptr;
+  if (revert) {
+    if (record->systemMenu) DestroyMenu(std::exchange(record->systemMenu, nullptr));
+    return nullptr;
+  }
+  if (!IsMenu(record->systemMenu)) {
+    record->systemMenu = CreatePopupMenu();
+    AppendMenuW(record->systemMenu, MF_STRING, SC_CLOSE, u"&Close");
+  }
+  return record->systemMenu;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, LPCRECT) {
+  if (!IsMenu(menu)) return FALSE;
+  if (owner && !(flags & TPM_NONOTIFY)) {
+    SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+  }
+  UINT chosen = 0;
+  if (nx::ui::PopupMenuAnswerer answerer = nx::ui::Answerer().Get()) {
+    chosen = answerer(menu, owner);
+  } else {
+    std::cerr << "popup menu of " << GetMenuItemCount(menu) << " items dismissed: no one to answer it\n";
+  }
+  if (chosen && !nx::ui::CanPick(menu, chosen)) chosen = 0;
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+  if (chosen && owner) PostMessageW(owner, WM_COMMAND, chosen, 0);
+  return TRUE;
+}
+
+CMenu::~CMenu() {
+  if (owns_) DestroyMenu();
+}
+
+CMenu* CMenu::FromHandle(HMENU menu) {
+  std::shared_ptr<nx::ui::MenuRecord> record = Find(menu);
+  if (!record) return nullptr;
+  if (record->holder) return record->holder;
+  if (!record->standIn) {
+    record->standIn = std::make_unique<CMenu>();
+    record->standIn->m_hMenu = menu;
+  }
+  return record->standIn.get();
+}
+
+BOOL CMenu::CreateMenu() { return Attach(::CreateMenu()); }
+BOOL CMenu::CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
+
+BOOL CMenu::DestroyMenu() {
+  if (!m_hMenu) return FALSE;
+  return ::DestroyMenu(Detach());
+}
+
+BOOL CMenu::Attach(HMENU menu) {
+  std::shared_ptr<nx::ui::MenuRecord> record = Find(menu);
+  if (m_hMenu || !record || record->holder) return FALSE;
+  record->holder = this;
+  m_hMenu = menu;
+  owns_ = true;
+  return TRUE;
+}
+
+HMENU CMenu::Detach() {
+  if (std::shared_ptr<nx::ui::MenuRecord> record = Find(m_hMenu); record && record->holder == this) record->holder = nullptr;
+  owns_ = false;
+  return std::exchange(m_hMenu, nullptr);
+}
+
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idOrPopup, LPCWSTR text) { return ::AppendMenuW(m_hMenu, flags, idOrPopup, text); }
+BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
+  return ::InsertMenuW(m_hMenu, position, flags, idOrPopup, text);
+}
+BOOL CMenu::ModifyMenu(UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
+  return ::ModifyMenuW(m_hMenu, position, flags, idOrPopup, text);
+}
+BOOL CMenu::DeleteMenu(UINT position, UINT flags) { return ::DeleteMenu(m_hMenu, position, flags); }
+BOOL CMenu::RemoveMenu(UINT position, UINT flags) { return ::RemoveMenu(m_hMenu, position, flags); }
+UINT CMenu::EnableMenuItem(UINT item, UINT flags) { return ::EnableMenuItem(m_hMenu, item, flags); }
+UINT CMenu::CheckMenuItem(UINT item, UINT flags) { return ::CheckMenuItem(m_hMenu, item, flags); }
+UINT CMenu::GetMenuState(UINT item, UINT flags) const { return ::GetMenuState(m_hMenu, item, flags); }
+int CMenu::GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
+UINT CMenu::GetMenuItemID(int position) const { return ::GetMenuItemID(m_hMenu, position); }
+
+int CMenu::GetMenuString(UINT item, CString& text, UINT flags) const {
+  const int length = ::GetMenuStringW(m_hMenu, item, nullptr, 0, flags);
+  std::u16string buffer(static_cast<std::size_t>(length) + 1, u'\0');
+  const int copied = ::GetMenuStringW(m_hMenu, item, buffer.data(), length + 1, flags);
+  text = buffer.c_str();
+  return copied;
+}
+
+CMenu* CMenu::GetSubMenu(int position) const { return FromHandle(::GetSubMenu(m_hMenu, position)); }
+
+BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect) {
+  return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->GetSafeHwnd() : nullptr, rect);
+}

@@ -1,0 +1,300 @@
+#include "platform/ui/property_sheet.h"
+
+#include <algorithm>
+#include <span>
+
+#include "platform/ui/control_messages.h"
+#include "platform/ui/gdi.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/resource_module.h"
+#include "platform/ui/strings.h"
+#include "platform/ui/window_class.h"
+
+namespace {
+
+constexpr const WCHAR* kSheetClass = u"#32770";
+constexpr CSize kSheetSize(400, 340);
+constexpr CSize kButtonSize(75, 23);
+constexpr LONG kButtonGap = 6;
+
+struct SheetButton {
+  int id;
+  UINT textId;
+};
+
+// The buttons in their row, from left to right; which of them a sheet has depends on its
+// flags.
+constexpr SheetButton kPropertyButtons[] = {
+    {IDOK, nx::ui::kTextOk}, {IDCANCEL, nx::ui::kTextCancel}, {ID_APPLY_NOW, nx::ui::kTextApply}, {IDHELP, nx::ui::kTextHelp}};
+constexpr SheetButton kWizardButtons[] = {{ID_WIZBACK, nx::ui::kTextBack},     {ID_WIZNEXT, nx::ui::kTextNext},
+                                         {ID_WIZFINISH, nx::ui::kTextFinish}, {IDCANCEL, nx::ui::kTextCancel},
+                                         {IDHELP, nx::ui::kTextHelp}};
+
+constexpr int kButtonOfPress[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDOK, ID_APPLY_NOW, IDCANCEL, IDHELP};
+
+}  // namespace
+
+CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage) : CPropertySheet(nullptr, parent, selectPage) {
+  caption_.LoadString(AfxGetResourceHandle(), captionId);
+}
+
+CPropertySheet::CPropertySheet(LPCWSTR caption, CWnd* parent, UINT selectPage)
+    : m_psh{PSH_DEFAULT, selectPage}, m_pParentWnd(parent), caption_(caption) {}
+
+void CPropertySheet::AddPage(CPropertyPage* page) {
+  if (page) pages_.push_back(page);
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
+
+void CPropertySheet::RemovePage(int index) {
+  CPropertyPage* page = GetPage(index);
+  if (!page) return;
+  if (page->m_hWnd) {
+    SetModifiedPage(page->m_hWnd, false);
+    page->DestroyWindow();
+  }
+  pages_.erase(pages_.begin() + index);
+  if (index < active_) --active_;
+  if (index != active_) return;
+  active_ = -1;
+  if (m_hWnd && !pages_.empty()) Activate(std::min(index, GetPageCount() - 1), 0);
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const {
+  return index >= 0 && index < GetPageCount() ? pages_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int CPropertySheet::GetPageIndex(const CPropertyPage* page) const {
+  auto found = std::find(pages_.begin(), pages_.end(), page);
+  return found == pages_.end() ? -1 : static_cast<int>(found - pages_.begin());
+}
+
+BOOL CPropertySheet::SetActivePage(int index) {
+  if (!GetPage(index)) return FALSE;
+  if (!m_hWnd) {
+    m_psh.nStartPage = static_cast<UINT>(index);
+    return TRUE;
+  }
+  return index == active_ || ChangePage(index, 0) ? TRUE : FALSE;
+}
+
+BOOL CPropertySheet::SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
+
+void CPropertySheet::SetWizardButtons(DWORD flags) {
+  const bool finish = (flags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+  EnableButton(ID_WIZBACK, (flags & PSWIZB_BACK) != 0);
+  ShowButton(ID_WIZNEXT, !finish);
+  EnableButton(ID_WIZNEXT, !finish && (flags & PSWIZB_NEXT));
+  ShowButton(ID_WIZFINISH, finish);
+  EnableButton(ID_WIZFINISH, (flags & PSWIZB_FINISH) != 0);
+}
+
+void CPropertySheet::SetTitle(LPCWSTR title, UINT) {
+  caption_ = title;
+  if (m_hWnd) SetWindowText(caption_);
+}
+
+BOOL CPropertySheet::PressButton(int button) {
+  if (button < 0 || button >= static_cast<int>(std::size(kButtonOfPress))) return FALSE;
+  CWnd* control = GetDlgItem(kButtonOfPress[button]);
+  if (!control || !control->IsWindowEnabled() || !control->IsWindowVisible()) return FALSE;
+  control->SendMessage(BM_CLICK);
+  return TRUE;
+}
+
+INT_PTR CPropertySheet::DoModal() {
+  if (!MakeWindow(m_pParentWnd)) return -1;
+  nx::ui::ModalSession session(*this, m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
+  nx::ui::RunModal(*this, [this] { return result_.has_value(); });
+  return result_.value_or(IDCANCEL);
+}
+
+BOOL CPropertySheet::Create(CWnd* parent) {
+  m_pParentWnd = parent;
+  return MakeWindow(parent) ? TRUE : FALSE;
+}
+
+void CPropertySheet::EndDialog(int result) {
+  result_ = result;
+  ShowWindow(SW_HIDE);
+}
+
+bool CPropertySheet::MakeWindow(CWnd* parent) {
+  ResetState();
+  if (m_hWnd || pages_.empty()) return false;
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+  if (!CreateEx(0, kSheetClass, caption_, style, CRect(CPoint(0, 0), kSheetSize), parent, 0)) return false;
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)));
+  MakeButtons();
+  const int start = std::min(static_cast<int>(m_psh.nStartPage), GetPageCount() - 1);
+  if (!Activate(start, IsWizard() ? 1 : 0)) {
+    DestroyWindow();
+    return false;
+  }
+  OnInitDialog();
+  return m_hWnd != nullptr;
+}
+
+void CPropertySheet::MakeButtons() {
+  const bool wizard = IsWizard();
+  LONG left = kButtonGap;
+  const LONG top = kSheetSize.cy - kButtonSize.cy - kButtonGap;
+  for (const SheetButton& button : wizard ? std::span<const SheetButton>(kWizardButtons) : std::span<const SheetButton>(kPropertyButtons)) {
+    if (button.id == ID_APPLY_NOW && (m_psh.dwFlags & PSH_NOAPPLYNOW)) continue;
+    if (button.id == IDHELP && !(m_psh.dwFlags & PSH_HASHELP)) continue;
+    const bool hidden = button.id == ID_WIZFINISH;
+    const bool disabled = button.id == ID_APPLY_NOW;
+    const DWORD style = WS_CHILD | WS_TABSTOP | (hidden ? 0 : WS_VISIBLE) | (disabled ? WS_DISABLED : 0) |
+                        (button.id == IDOK || button.id == ID_WIZNEXT ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    const std::u16string text = nx::ui::LibraryText(button.textId);
+    HWND made = CreateWindowExW(0, WC_BUTTON, text.c_str(), style, left, top, kButtonSize.cx, kButtonSize.cy, m_hWnd,
+                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(button.id)), nullptr, nullptr);
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+    left += kButtonSize.cx + kButtonGap;
+  }
+  if (wizard) SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+}
+
+void CPropertySheet::ResetState() {
+  active_ = -1;
+  modifiedPages_.clear();
+  result_.reset();
+}
+
+bool CPropertySheet::Activate(int index, int direction) {
+  for (; CPropertyPage* page = GetPage(index); index += direction) {
+    if (!page->m_hWnd && !page->CreatePage(*this)) return false;
+    if (CPropertyPage* current = GetActivePage(); current && current != page) current->ShowWindow(SW_HIDE);
+    active_ = index;
+    page->ShowWindow(SW_SHOW);
+    EnableButton(IDHELP, (page->m_psp.dwFlags & PSP_HASHELP) != 0);
+    if (page->OnSetActive()) return true;
+    page->ShowWindow(SW_HIDE);
+    if (direction == 0) return false;
+  }
+  return false;
+}
+
+bool CPropertySheet::ChangePage(int index, int direction) {
+  CPropertyPage* current = GetActivePage();
+  if (current && !current->OnKillActive()) return false;
+  const int previous = active_;
+  if (Activate(index, direction)) return true;
+  if (previous >= 0) Activate(previous, 0);
+  return false;
+}
+
+int CPropertySheet::IndexOfTemplate(LRESULT templateId) const {
+  auto found = std::find_if(pages_.begin(), pages_.end(),
+                            [&](const CPropertyPage* page) { return static_cast<LRESULT>(page->GetTemplateId()) == templateId; });
+  return found == pages_.end() ? -1 : static_cast<int>(found - pages_.begin());
+}
+
+LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (DefaultButton(LOWORD(static_cast<DWORD>(wParam)))) return 0;
+      break;
+    case PSM_SETWIZBUTTONS:
+      SetWizardButtons(static_cast<DWORD>(lParam));
+      return 0;
+    case PSM_PRESSBUTTON:
+      PressButton(static_cast<int>(wParam));
+      return 0;
+    case PSM_CHANGED:
+    case PSM_UNCHANGED:
+      SetModifiedPage(reinterpret_cast<HWND>(wParam), message == PSM_CHANGED);
+      return 0;
+    case PSM_CANCELTOCLOSE:
+      EnableButton(IDCANCEL, false);
+      SetDlgItemText(IDOK, nx::ui::LibraryText(nx::ui::kTextClose).c_str());
+      return 0;
+    case PSM_SETCURSEL: {
+      const int index = lParam ? GetPageIndex(dynamic_cast<CPropertyPage*>(FromHandle(reinterpret_cast<HWND>(lParam))))
+                               : static_cast<int>(wParam);
+      return SetActivePage(index);
+    }
+    case PSM_SETTITLEW:
+      SetTitle(reinterpret_cast<LPCWSTR>(lParam));
+      return 0;
+    default:
+      break;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+bool CPropertySheet::DefaultButton(int id) {
+  switch (id) {
+    case IDOK:
+      if (Apply()) EndDialog(IDOK);
+      return true;
+    case ID_APPLY_NOW:
+      Apply();
+      return true;
+    case IDCANCEL:
+      Cancel();
+      return true;
+    case IDHELP:
+      if (CPropertyPage* page = GetActivePage()) page->SendMessage(WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), 0);
+      return true;
+    case ID_WIZNEXT:
+      WizardStep(1);
+      return true;
+    case ID_WIZBACK:
+      WizardStep(-1);
+      return true;
+    case ID_WIZFINISH:
+      if (CPropertyPage* page = GetActivePage(); page && page->OnWizardFinish()) EndDialog(ID_WIZFINISH);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CPropertySheet::Apply() {
+  CPropertyPage* current = GetActivePage();
+  if (current && !current->OnKillActive()) return false;
+  for (CPropertyPage* page : std::vector<CPropertyPage*>(pages_)) {
+    if (page->m_hWnd && !page->OnApply()) return false;
+  }
+  modifiedPages_.clear();
+  EnableButton(ID_APPLY_NOW, false);
+  return true;
+}
+
+void CPropertySheet::Cancel() {
+  CPropertyPage* current = GetActivePage();
+  if (current && !current->OnQueryCancel()) return;
+  for (CPropertyPage* page : std::vector<CPropertyPage*>(pages_)) {
+    if (page->m_hWnd) page->OnReset();
+  }
+  EndDialog(IDCANCEL);
+}
+
+void CPropertySheet::WizardStep(int direction) {
+  CPropertyPage* page = GetActivePage();
+  if (!page) return;
+  const LRESULT answer = direction > 0 ? page->OnWizardNext() : page->OnWizardBack();
+  if (answer == -1) return;
+  const int target = answer == 0 ? active_ + direction : IndexOfTemplate(answer);
+  if (GetPage(target)) ChangePage(target, direction);
+}
+
+void CPropertySheet::SetModifiedPage(HWND page, bool modified) {
+  if (modified) {
+    modifiedPages_.insert(page);
+  } else {
+    modifiedPages_.erase(page);
+  }
+  EnableButton(ID_APPLY_NOW, !modifiedPages_.empty());
+}
+
+void CPropertySheet::EnableButton(int id, bool enable) {
+  if (CWnd* button = GetDlgItem(id)) button->EnableWindow(enable ? TRUE : FALSE);
+}
+
+void CPropertySheet::ShowButton(int id, bool show) {
+  if (CWnd* button = GetDlgItem(id)) button->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}

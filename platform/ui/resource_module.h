@@ -1,0 +1,26 @@
+// The module that dialog templates, strings and bitmaps are taken from when code names them
+// by ID alone: the program, unless a library (a driver building its pages) switches it to
+// itself for a while.
+#pragma once
+
+#include "platform/win/types.h"
+
+// Null stands for the program.
+HINSTANCE AfxGetResourceHandle();
+void AfxSetResourceHandle(HINSTANCE module);
+
+namespace nx::ui {
+
+// Switches the resource module for its lifetime.
+class ScopedResourceModule {
+ public:
+  explicit ScopedResourceModule(HINSTANCE module) : previous_(AfxGetResourceHandle()) { AfxSetResourceHandle(module); }
+  ~ScopedResourceModule() { AfxSetResourceHandle(previous_); }
+  ScopedResourceModule(const ScopedResourceModule&) = delete;
+  ScopedResourceModule& operator=(const ScopedResourceModule&) = delete;
+
+ private:
+  HINSTANCE previous_;
+};
+
+}  // namespace nx::ui

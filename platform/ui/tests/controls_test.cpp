@@ -1,0 +1,431 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/text/format.h"
+#include "platform/text/numbers.h"
+#include "platform/ui/beep.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_windows.h"
+#include "platform/ui/user_input.h"
+#include "platform/ui/window_class.h"
+
+namespace {
+
+using namespace nx::ui;
+using nx::ui::testing::RecordingWindow;
+
+CString TextOf(HWND window) {
+  CString text;
+  CWnd::FromHandle(window)->GetWindowText(text);
+  return text;
+}
+
+TEST(ButtonTest, ClicksAdvanceTheCheckByStyleAndNotifyTheParent) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    std::vector<UINT> checksAfterClicks;
+  };
+  const Case cases[] = {
+      {"auto check box", BS_AUTOCHECKBOX, {BST_CHECKED, BST_UNCHECKED}},
+      {"auto three states", BS_AUTO3STATE, {BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}},
+      {"plain check box", BS_CHECKBOX, {BST_UNCHECKED, BST_UNCHECKED}},
+      {"push button", BS_PUSHBUTTON, {BST_UNCHECKED}},
+  };
+  for (const Case& c : cases) {
+    RecordingWindow parent;
+    HWND button = parent.Add(WC_BUTTON, c.style, 7);
+    for (UINT expected : c.checksAfterClicks) {
+      ASSERT_TRUE(user::Click(button)) << c.name;
+      EXPECT_EQ(SendMessageW(button, BM_GETCHECK, 0, 0), static_cast<LRESULT>(expected)) << c.name;
+    }
+    EXPECT_EQ(parent.IdsWith(BN_CLICKED).size(), c.checksAfterClicks.size()) << c.name;
+  }
+}
+
+TEST(ButtonTest, ADisabledOrHiddenButtonCannotBeClicked) {
+  RecordingWindow parent;
+  HWND button = parent.Add(WC_BUTTON, BS_AUTOCHECKBOX, 7);
+  EnableWindow(button, FALSE);
+  EXPECT_FALSE(user::Click(button));
+  SendMessageW(button, BM_CLICK, 0, 0);  // not even by message
+  EnableWindow(button, TRUE);
+  ShowWindow(parent, SW_HIDE);
+  EXPECT_FALSE(user::Click(button));
+  EXPECT_EQ(SendMessageW(button, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_TRUE(parent.notifications.empty());
+}
+
+TEST(ButtonTest, ARadioButtonUnchecksOnlyItsGroup) {
+  RecordingWindow parent;
+  HWND first = parent.Add(WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, 1);
+  HWND second = parent.Add(WC_BUTTON, BS_AUTORADIOBUTTON, 2);
+  HWND check = parent.Add(WC_BUTTON, BS_AUTOCHECKBOX, 3);
+  HWND otherGroup = parent.Add(WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, 4);
+  SendMessageW(first, BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(otherGroup, BM_SETCHECK, BST_CHECKED, 0);
+  ASSERT_TRUE(user::Click(second));
+  EXPECT_EQ(parent.IsDlgButtonChecked(1), BST_UNCHECKED);
+  EXPECT_EQ(parent.IsDlgButtonChecked(2), BST_CHECKED);
+  EXPECT_EQ(parent.IsDlgButtonChecked(3), BST_CHECKED);  // not a radio button
+  EXPECT_EQ(parent.IsDlgButtonChecked(4), BST_CHECKED);  // another group
+  EXPECT_EQ(parent.GetCheckedRadioButton(1, 2), 2);
+}
+
+TEST(ButtonTest, ShowsTheBitmapItIsGiven) {
+  RecordingWindow parent;
+  auto* button = static_cast<CButton*>(CWnd::FromHandle(parent.Add(WC_BUTTON, BS_PUSHBUTTON | BS_BITMAP, 1280)));
+  HBITMAP normal = LoadBitmapW(nullptr, MAKEINTRESOURCEW(499));
+  HBITMAP disabled = LoadBitmapW(nullptr, MAKEINTRESOURCEW(500));
+  EXPECT_EQ(button->SetBitmap(normal), nullptr);
+  EXPECT_EQ(button->SetBitmap(disabled), normal);
+  EXPECT_EQ(button->GetBitmap(), disabled);
+  EXPECT_EQ(BitmapSourceOf(button->GetBitmap())->id, 500u);
+  DeleteObject(reinterpret_cast<HGDIOBJ>(normal));
+  DeleteObject(reinterpret_cast<HGDIOBJ>(disabled));
+  EXPECT_FALSE(BitmapSourceOf(disabled));
+}
+
+TEST(EditTest, TypingRespectsTheLimitAndTheStyle) {
+  RecordingWindow parent;
+  BeepRecorder beeps;
+  HWND limited = parent.Add(WC_EDIT, ES_AUTOHSCROLL, 1);
+  HWND digits = parent.Add(WC_EDIT, ES_NUMBER, 2);
+  HWND readOnly = parent.Add(WC_EDIT, ES_READONLY, 3, u"fixed");
+  parent.GetDlgItemAs<CEdit>(1)->LimitText(3);
+
+  ASSERT_TRUE(user::Type(limited, u"abcd"));
+  EXPECT_EQ(TextOf(limited), u"abc");
+  ASSERT_TRUE(user::Type(limited, u"\b\bZ"));
+  EXPECT_EQ(TextOf(limited), u"aZ");
+  ASSERT_TRUE(user::Type(digits, u"1x2"));
+  EXPECT_EQ(TextOf(digits), u"12");
+  ASSERT_TRUE(user::Type(readOnly, u"!"));
+  EXPECT_EQ(TextOf(readOnly), u"fixed");
+  EXPECT_EQ(beeps.Count(), 3u);  // the fourth character, the 'x' and the '!'
+  EXPECT_EQ(parent.IdsWith(EN_MAXTEXT), std::vector<UINT>{1});
+  EXPECT_TRUE(parent.GetDlgItemAs<CEdit>(1)->GetModify());
+}
+
+TEST(EditTest, SettingTheTextNotifiesAndResetsTheSelection) {
+  RecordingWindow parent;
+  HWND handle = parent.Add(WC_EDIT, ES_AUTOHSCROLL, 1);
+  auto* edit = parent.GetDlgItemAs<CEdit>(1);
+  edit->SetWindowText(u"hello");
+  EXPECT_EQ(parent.IdsWith(EN_CHANGE), std::vector<UINT>{1});
+  EXPECT_FALSE(edit->GetModify());
+  edit->SetSel(1, -1);
+  int start = 0;
+  int end = 0;
+  edit->GetSel(start, end);
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(end, 5);
+  edit->ReplaceSel(u"i!");
+  EXPECT_EQ(TextOf(handle), u"hi!");
+  EXPECT_EQ(parent.IdsWith(EN_CHANGE).size(), 2u);
+}
+
+TEST(EditTest, PasteCopyAndCutGoThroughTheClipboard) {
+  RecordingWindow parent;
+  HWND edit = parent.Add(WC_EDIT, ES_AUTOHSCROLL, 1);
+  ASSERT_TRUE(WriteClipboardText(nullptr, u"12\r\n34"));
+  ASSERT_TRUE(user::Paste(edit));
+  EXPECT_EQ(TextOf(edit), u"12");  // a single-line edit takes the first line
+
+  SendMessageW(edit, EM_SETSEL, 0, 1);
+  ASSERT_TRUE(user::Type(edit, u"\x18"));  // Ctrl+X
+  EXPECT_EQ(TextOf(edit), u"2");
+  EXPECT_EQ(ReadClipboardText(nullptr), u"1");
+
+  SendMessageW(edit, EM_LIMITTEXT, 3, 0);
+  ASSERT_TRUE(WriteClipboardText(nullptr, u"abcdef"));
+  SendMessageW(edit, EM_SETSEL, 1, 1);
+  ASSERT_TRUE(user::Paste(edit));
+  EXPECT_EQ(TextOf(edit), u"2ab");  // cut to the room left
+}
+
+// The shape of a numeric edit: takes over an edit, lets through only hexadecimal digits,
+// shows numbers in hexadecimal and answers for its text in decimal.
+class HexEdit : public CEdit {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_CHAR:
+        if (wParam >= 0x20 && Digit(static_cast<char16_t>(wParam)) < 0) {
+          MessageBeep(0xFFFFFFFF);
+          return 0;
+        }
+        break;
+      case WM_PASTE: {
+        const auto text = ReadClipboardText(m_hWnd);
+        if (!text || std::any_of(text->begin(), text->end(), [](char16_t c) { return Digit(c) < 0; })) {
+          MessageBeep(0xFFFFFFFF);
+          return 0;
+        }
+        break;
+      }
+      case WM_GETTEXT:
+        return CopyText(nx::text::Format(u"%u", Shown()), reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+      case WM_SETTEXT: {
+        const auto value = static_cast<unsigned>(nx::text::ParseLong(reinterpret_cast<LPCWSTR>(lParam)).value);
+        const std::u16string shown = nx::text::Format(u"%X", value);
+        return DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+      }
+      default:
+        break;
+    }
+    return CEdit::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  static int Digit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  }
+  unsigned Shown() const {
+    unsigned value = 0;
+    for (char16_t c : FindWindowRecord(m_hWnd)->text) value = value * 16 + static_cast<unsigned>(Digit(c));
+    return value;
+  }
+};
+
+class HexDialog : public RecordingWindow {
+ public:
+  int value = 0;
+  void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, 1009, value); }
+};
+
+TEST(EditTest, ASubclassSeesEveryUseOfTheControl) {
+  HexDialog dialog;
+  HWND handle = dialog.Add(WC_EDIT, ES_AUTOHSCROLL, 1009);
+  HexEdit hex;
+  ASSERT_TRUE(hex.SubclassDlgItem(1009, &dialog));
+  EXPECT_FALSE(HexEdit().SubclassWindow(handle));  // one object per window
+  EXPECT_EQ(dialog.GetDlgItem(1009), &hex);
+
+  hex.SetWindowText(u"255");
+  EXPECT_EQ(FindWindowRecord(handle)->text, u"FF");  // what the control shows
+  EXPECT_EQ(TextOf(handle), u"255");                 // what others read
+
+  BeepRecorder beeps;
+  SendMessageW(handle, EM_SETSEL, 2, 2);
+  ASSERT_TRUE(user::Type(handle, u"g1"));
+  EXPECT_EQ(FindWindowRecord(handle)->text, u"FF1");
+  ASSERT_TRUE(WriteClipboardText(nullptr, u"1G"));
+  ASSERT_TRUE(user::Paste(handle));
+  EXPECT_EQ(FindWindowRecord(handle)->text, u"FF1");
+  EXPECT_EQ(beeps.Count(), 2u);
+
+  ASSERT_TRUE(dialog.UpdateData(TRUE));
+  EXPECT_EQ(dialog.value, 0xFF1);
+  dialog.value = 16;
+  ASSERT_TRUE(dialog.UpdateData(FALSE));
+  EXPECT_EQ(FindWindowRecord(handle)->text, u"10");
+
+  EXPECT_EQ(hex.UnsubclassWindow(), handle);
+  EXPECT_EQ(TextOf(handle), u"10");  // the edit's own answer again
+}
+
+TEST(ComboBoxTest, ADropDownKeepsItsTextInItsEditChild) {
+  RecordingWindow parent;
+  HWND handle = parent.Add(WC_COMBOBOX, CBS_DROPDOWN, 1012);
+  auto* combo = parent.GetDlgItemAs<CComboBox>(1012);
+  HWND edit = GetDlgItem(handle, kComboEditId);
+  ASSERT_NE(edit, nullptr);
+  combo->AddString(u"502");
+  combo->AddString(u"44818");
+
+  EXPECT_EQ(combo->SetCurSel(1), 1);
+  EXPECT_EQ(TextOf(edit), u"44818");
+  EXPECT_EQ(TextOf(handle), u"44818");
+  EXPECT_TRUE(parent.notifications.empty());  // chosen by the program: no notification
+
+  ASSERT_TRUE(user::ReplaceText(edit, u"2404"));
+  EXPECT_EQ(TextOf(handle), u"2404");
+  EXPECT_EQ(parent.IdsWith(CBN_EDITCHANGE).size(), 4u);  // one per typed character
+
+  ASSERT_TRUE(user::ChooseItem(handle, 0));
+  EXPECT_EQ(parent.IdsWith(CBN_SELCHANGE), std::vector<UINT>{1012});
+  EXPECT_EQ(TextOf(handle), u"502");
+
+  combo->LimitText(2);
+  ASSERT_TRUE(user::ReplaceText(edit, u"123"));
+  EXPECT_EQ(TextOf(handle), u"12");
+
+  combo->EnableWindow(FALSE);
+  EXPECT_FALSE(IsWindowEnabled(edit));
+  EXPECT_FALSE(user::ChooseItem(handle, 1));
+}
+
+TEST(ComboBoxTest, ADropDownListShowsItsSelection) {
+  RecordingWindow parent;
+  HWND handle = parent.Add(WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_SORT, 2104);
+  auto* combo = parent.GetDlgItemAs<CComboBox>(2104);
+  EXPECT_EQ(GetDlgItem(handle, kComboEditId), nullptr);
+  for (const WCHAR* model : {u"Omni", u"modbus", u"Daniel S500", u"Modicon"}) combo->AddString(model);
+  CString text;
+  combo->GetLBText(0, text);
+  EXPECT_EQ(text, u"Daniel S500");
+  combo->GetLBText(2, text);
+  EXPECT_EQ(text, u"Modicon");  // letter case aside, after equal texts
+
+  EXPECT_EQ(combo->FindString(-1, u"MOD"), 1);
+  EXPECT_EQ(combo->FindString(1, u"mod"), 2);
+  EXPECT_EQ(combo->FindString(2, u"mod"), 1);  // wraps around
+  EXPECT_EQ(combo->FindStringExact(-1, u"modicon"), 2);
+  EXPECT_EQ(combo->FindStringExact(-1, u"Modi"), CB_ERR);
+
+  EXPECT_EQ(TextOf(handle), u"");
+  combo->SetWindowText(u"omni");
+  EXPECT_EQ(combo->GetCurSel(), 3);
+  EXPECT_EQ(TextOf(handle), u"Omni");
+  EXPECT_EQ(SendMessageW(handle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"Other")), CB_ERR);
+
+  combo->DeleteString(0);
+  EXPECT_EQ(combo->GetCurSel(), 2);  // the selection follows its item
+  combo->DeleteString(2);
+  EXPECT_EQ(combo->GetCurSel(), CB_ERR);
+  combo->SetItemData(0, 77);
+  EXPECT_EQ(combo->GetItemData(0), 77u);
+  EXPECT_EQ(combo->SetCurSel(5), CB_ERR);
+}
+
+TEST(ListBoxTest, NotifiesAUsersChoiceOnlyWhenAsked) {
+  RecordingWindow parent;
+  HWND quiet = parent.Add(WC_LISTBOX, 0, 1);
+  HWND notifying = parent.Add(WC_LISTBOX, LBS_NOTIFY, 1095);
+  for (HWND box : {quiet, notifying}) {
+    auto* list = static_cast<CListBox*>(CWnd::FromHandle(box));
+    list->AddString(u"first");
+    list->AddString(u"second");
+    ASSERT_TRUE(user::ChooseItem(box, 1));
+    EXPECT_EQ(list->GetCurSel(), 1);
+    EXPECT_FALSE(user::ChooseItem(box, 2));
+  }
+  EXPECT_EQ(parent.IdsWith(LBN_SELCHANGE), std::vector<UINT>{1095});
+}
+
+class UpDownTest : public ::testing::Test {
+ protected:
+  RecordingWindow parent;
+  HWND edit = parent.Add(WC_EDIT, ES_NUMBER, 5001);
+  HWND spin = parent.Add(UPDOWN_CLASS, UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS, 5005);
+  CSpinButtonCtrl* control = parent.GetDlgItemAs<CSpinButtonCtrl>(5005);
+};
+
+TEST_F(UpDownTest, StepsByItsAccelerationWithinItsRange) {
+  control->SetRange32(8, 2000);
+  UDACCEL step{0, 8};
+  control->SetAccel(1, &step);
+  control->SetPos32(8);
+  EXPECT_EQ(TextOf(edit), u"8");
+  ASSERT_TRUE(user::Spin(spin, 2));
+  EXPECT_EQ(control->GetPos32(), 24);
+  EXPECT_EQ(TextOf(edit), u"24");
+  ASSERT_TRUE(user::ReplaceText(edit, u"1996"));
+  ASSERT_TRUE(user::Spin(spin, 1));  // read from the buddy, then clamped
+  EXPECT_EQ(TextOf(edit), u"2000");
+  ASSERT_TRUE(user::Spin(spin, -3));
+  EXPECT_EQ(TextOf(edit), u"1976");
+  EXPECT_EQ(control->SetPos32(5000), 1976);
+  EXPECT_EQ(control->GetPos32(), 2000);
+}
+
+TEST_F(UpDownTest, ReportsTextItCannotRead) {
+  control->SetRange32(1, 30);
+  control->SetPos32(3);
+  ASSERT_TRUE(user::ReplaceText(edit, u"31"));
+  BOOL error = FALSE;
+  EXPECT_EQ(control->GetPos32(&error), 3);
+  EXPECT_TRUE(error);
+  ASSERT_TRUE(user::ReplaceText(edit, u"30"));
+  EXPECT_EQ(control->GetPos32(&error), 30);
+  EXPECT_FALSE(error);
+}
+
+TEST_F(UpDownTest, TheParentMayRefuseOrChangeAStep) {
+  control->SetRange32(0, 100);
+  control->SetPos32(50);
+  int asked = 0;
+  parent.HandleNotify(UDN_DELTAPOS, 5005, [&](NMHDR* header, LRESULT* result) {
+    auto* change = reinterpret_cast<NMUPDOWN*>(header);
+    ++asked;
+    change->iDelta *= 10;
+    *result = asked == 1 ? 1 : 0;  // refuses the first step
+  });
+  ASSERT_TRUE(user::Spin(spin, 1));
+  EXPECT_EQ(control->GetPos32(), 50);
+  ASSERT_TRUE(user::Spin(spin, 1));
+  EXPECT_EQ(control->GetPos32(), 60);
+}
+
+TEST(UpDownStyleTest, ShowsThousandsWrapsAndReversesByStyle) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    int lower;
+    int upper;
+    int start;
+    int steps;
+    const char16_t* shown;
+  };
+  const Case cases[] = {
+      {"thousands", 0, 0, 5000000, 3600000, 0, u"3,600,000"},
+      {"no thousands", UDS_NOTHOUSANDS, 0, 5000000, 3600000, 0, u"3600000"},
+      {"wraps past the top", UDS_WRAP, 0, 9, 9, 1, u"0"},
+      {"stops at the top", 0, 0, 9, 9, 1, u"9"},
+      {"inverted range", 0, 9, 0, 5, 1, u"4"},
+  };
+  for (const Case& c : cases) {
+    RecordingWindow parent;
+    HWND edit = parent.Add(WC_EDIT, 0, 1);
+    HWND spin = parent.Add(UPDOWN_CLASS, UDS_SETBUDDYINT | UDS_AUTOBUDDY | c.style, 2);
+    SendMessageW(spin, UDM_SETRANGE32, static_cast<WPARAM>(c.lower), c.upper);
+    SendMessageW(spin, UDM_SETPOS32, 0, c.start);
+    if (c.steps) {
+      ASSERT_TRUE(user::Spin(spin, c.steps)) << c.name;
+    }
+    EXPECT_EQ(TextOf(edit), c.shown) << c.name;
+  }
+}
+
+TEST_F(UpDownTest, SixteenBitPositionsKeepTheLowWord) {
+  control->SetRange(-10, 10);
+  int lower = 0;
+  int upper = 0;
+  control->GetRange32(lower, upper);
+  EXPECT_EQ(lower, -10);
+  EXPECT_EQ(upper, 10);
+  control->SetPos(-3);
+  EXPECT_EQ(TextOf(edit), u"-3");
+  EXPECT_EQ(static_cast<SHORT>(LOWORD(static_cast<DWORD>(control->GetPos()))), -3);
+}
+
+TEST(ToolTipTest, KeepsAToolPerWindowWithItsText) {
+  RecordingWindow parent;
+  HWND button = parent.Add(WC_BUTTON, BS_PUSHBUTTON, 1280, u"Device ID wizard\nmore");
+  CToolTipCtrl tips;
+  ASSERT_TRUE(tips.Create(&parent, TTS_ALWAYSTIP));
+  CWnd* buttonObject = CWnd::FromHandle(button);
+  ASSERT_TRUE(tips.AddTool(buttonObject, u"Device ID wizard"));
+  EXPECT_EQ(tips.GetToolCount(), 1);
+  CString text;
+  tips.GetText(text, buttonObject);
+  EXPECT_EQ(text, u"Device ID wizard");
+  tips.UpdateTipText(u"Other", buttonObject);
+  tips.GetText(text, buttonObject);
+  EXPECT_EQ(text, u"Other");
+  tips.DelTool(buttonObject);
+  EXPECT_EQ(tips.GetToolCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// A module with a property page of its own, as a driver makes its pages: the page is
+// constructed while the module is the resource module, so its template comes from here.
+#include "platform/resources/library.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/property_page.h"
+#include "platform/ui/resource_module.h"
+#include "platform/ui/tests/page_probe.h"
+
+#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+constexpr nx::ui::ControlTemplate kBlockControls[] = {
+    {WC_EDIT, kProbeBlockEdit, u"", ES_NUMBER | WS_TABSTOP, {10, 10, 60, 30}},
+    {UPDOWN_CLASS, kProbeBlockSpin, u"", UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS, {60, 10, 76, 30}},
+};
+constexpr nx::ui::DialogTemplate kTemplates[] = {{kProbePageTemplate, u"Block Sizes", {250, 150}, kBlockControls}};
+const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
+
+HINSTANCE g_module = nullptr;
+
+class BlockSizePage : public CPropertyPage {
+ public:
+  explicit BlockSizePage(int& blockSize) : CPropertyPage(kProbePageTemplate), blockSize_(blockSize), shown_(blockSize) {}
+
+  BOOL OnInitDialog() override {
+    auto* spin = GetDlgItemAs<CSpinButtonCtrl>(kProbeBlockSpin);
+    spin->SetRange32(8, 2000);
+    UDACCEL step{0, 8};
+    spin->SetAccel(1, &step);
+    return CPropertyPage::OnInitDialog();
+  }
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, kProbeBlockEdit, shown_);
+    DDV_MinMaxInt(dx, shown_, 8, 2000);
+  }
+  void OnOK() override { blockSize_ = shown_; }
+
+ private:
+  int& blockSize_;
+  int shown_;
+};
+
+}  // namespace
+
+PROBE_EXPORT BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) g_module = module;
+  return TRUE;
+}
+
+PROBE_EXPORT CPropertyPage* make_probe_page(int* blockSize) {
+  nx::ui::ScopedResourceModule ownResources(g_module);
+  return new BlockSizePage(*blockSize);
+}
+
+PROBE_EXPORT void delete_probe_page(CPropertyPage* page) { delete page; }

@@ -1,0 +1,77 @@
+// Tooltip controls: the tools (a window, or an ID within a window) with their texts, and the
+// largest tip width. Nothing is shown here, so showing, hiding and tracking a tip change
+// nothing.
+#include <algorithm>
+#include <vector>
+
+#include "platform/ui/control_classes.h"
+#include "platform/ui/controls.h"
+
+namespace nx::ui {
+namespace {
+
+struct Tool {
+  UINT flags;
+  HWND window;
+  UINT_PTR id;
+  RECT rect;
+  std::u16string text;
+};
+
+class ToolTipClass final : public WindowClass {
+ public:
+  LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    const auto* info = reinterpret_cast<const TOOLINFOW*>(lParam);
+    switch (message) {
+      case TTM_ADDTOOLW: {
+        if (!info) return FALSE;
+        Tool tool{info->uFlags, info->hwnd, info->uId, info->rect, info->lpszText ? info->lpszText : u""};
+        if (Tool* existing = Find(info)) {
+          *existing = std::move(tool);
+        } else {
+          tools_.push_back(std::move(tool));
+        }
+        return TRUE;
+      }
+      case TTM_DELTOOLW:
+        if (info) std::erase_if(tools_, [&](const Tool& tool) { return Same(tool, *info); });
+        return 0;
+      case TTM_GETTOOLCOUNT:
+        return static_cast<LRESULT>(tools_.size());
+      case TTM_GETTEXTW:
+        if (const Tool* tool = Find(info); tool && info->lpszText) {
+          return CopyText(tool->text, info->lpszText, static_cast<int>(wParam));
+        }
+        return 0;
+      case TTM_UPDATETIPTEXTW:
+        if (Tool* tool = Find(info)) tool->text = info->lpszText ? info->lpszText : u"";
+        return 0;
+      case TTM_SETMAXTIPWIDTH:
+        return std::exchange(maxWidth_, static_cast<int>(lParam));
+      case TTM_GETMAXTIPWIDTH:
+        return maxWidth_;
+      default:
+        return WindowClass::Handle(window, message, wParam, lParam);
+    }
+  }
+
+  std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CToolTipCtrl>(); }
+
+ private:
+  static bool Same(const Tool& tool, const TOOLINFOW& info) { return tool.window == info.hwnd && tool.id == info.uId; }
+
+  Tool* Find(const TOOLINFOW* info) {
+    if (!info) return nullptr;
+    auto found = std::find_if(tools_.begin(), tools_.end(), [&](const Tool& tool) { return Same(tool, *info); });
+    return found == tools_.end() ? nullptr : &*found;
+  }
+
+  std::vector<Tool> tools_;
+  int maxWidth_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowClass> MakeToolTipClass() { return std::make_unique<ToolTipClass>(); }
+
+}  // namespace nx::ui

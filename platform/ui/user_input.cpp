@@ -1,0 +1,81 @@
+#include "platform/ui/user_input.h"
+
+#include "platform/ui/control_classes.h"
+#include "platform/ui/control_messages.h"
+#include "platform/ui/message_pump.h"
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/window.h"
+
+namespace nx::ui::user {
+namespace {
+
+constexpr WCHAR kSelectAll = 0x01;  // Ctrl+A
+constexpr WCHAR kPaste = 0x16;      // Ctrl+V
+
+bool Reachable(HWND control) { return control && IsWindowEnabled(control) && IsWindowVisible(control); }
+
+// Runs a user's action on a reachable control, then what it posted.
+template <typename Action>
+bool Act(HWND control, Action action) {
+  if (!Reachable(control)) return false;
+  const bool done = action();
+  PumpMessages();
+  return done;
+}
+
+void SendCharacters(HWND control, std::u16string_view characters) {
+  for (char16_t c : characters) SendMessageW(control, WM_CHAR, c, 0);
+}
+
+}  // namespace
+
+bool Click(HWND button) {
+  return Act(button, [button] {
+    if (!(SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)) return false;
+    SendMessageW(button, BM_CLICK, 0, 0);
+    return true;
+  });
+}
+
+bool Click(const CWnd& dialog, int id) { return Click(::GetDlgItem(dialog.GetSafeHwnd(), id)); }
+
+bool Type(HWND control, std::u16string_view characters) {
+  return Act(control, [&] {
+    SetFocus(control);
+    SendCharacters(control, characters);
+    return true;
+  });
+}
+
+bool ReplaceText(HWND edit, std::u16string_view text) {
+  return Act(edit, [&] {
+    SetFocus(edit);
+    SendMessageW(edit, WM_CHAR, kSelectAll, 0);
+    if (text.empty()) {
+      SendMessageW(edit, WM_CHAR, u'\b', 0);
+    } else {
+      SendCharacters(edit, text);
+    }
+    return true;
+  });
+}
+
+bool ReplaceText(const CWnd& dialog, int id, std::u16string_view text) {
+  return ReplaceText(::GetDlgItem(dialog.GetSafeHwnd(), id), text);
+}
+
+bool Paste(HWND edit) { return Type(edit, std::u16string_view(&kPaste, 1)); }
+
+bool ChooseItem(HWND box, int index) { return Act(box, [&] { return ChooseListItem(box, index); }); }
+
+bool ChooseItem(const CWnd& dialog, int id, int index) { return ChooseItem(::GetDlgItem(dialog.GetSafeHwnd(), id), index); }
+
+bool Spin(HWND upDown, int steps) { return Act(upDown, [&] { return StepUpDown(upDown, steps); }); }
+
+bool Spin(const CWnd& dialog, int id, int steps) { return Spin(::GetDlgItem(dialog.GetSafeHwnd(), id), steps); }
+
+bool ChooseTab(CPropertySheet& sheet, int index) {
+  return Act(sheet.GetSafeHwnd(), [&] { return sheet.SetActivePage(index) != FALSE; });
+}
+
+}  // namespace nx::ui::user

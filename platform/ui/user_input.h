@@ -1,0 +1,42 @@
+// Acting on windows as a user does: each action reaches only a control that is enabled and
+// visible (with every parent), goes through the same messages a user's input produces, and
+// then lets posted work run (PumpMessages), as the user-interface thread would before the
+// user's next action. False when the control could not take the action. For modal scripts
+// (modal.h) and for headless tests of dialog classes.
+#pragma once
+
+#include <string_view>
+
+#include "platform/win/types.h"
+
+class CPropertySheet;
+class CWnd;
+
+namespace nx::ui::user {
+
+// A button click: a check box toggles, a radio button is checked, the parent hears
+// BN_CLICKED.
+bool Click(HWND button);
+bool Click(const CWnd& dialog, int id);
+
+// Typing: the control gets the focus and each character goes to it as WM_CHAR (Backspace is
+// u'\b'; Ctrl+V is u'\x16').
+bool Type(HWND control, std::u16string_view characters);
+// Tabbing into an edit (which selects its text) and typing the new text over it.
+bool ReplaceText(HWND edit, std::u16string_view text);
+bool ReplaceText(const CWnd& dialog, int id, std::u16string_view text);
+// Ctrl+V.
+bool Paste(HWND edit);
+
+// Choosing an item of a combo or list box (CBN_SELCHANGE, LBN_SELCHANGE).
+bool ChooseItem(HWND box, int index);
+bool ChooseItem(const CWnd& dialog, int id, int index);
+
+// Presses on an up-down control's arrows: `steps` up (positive) or down.
+bool Spin(HWND upDown, int steps);
+bool Spin(const CWnd& dialog, int id, int steps);
+
+// A click on a page's tab; the active page may refuse to be left.
+bool ChooseTab(CPropertySheet& sheet, int index);
+
+}  // namespace nx::ui::user

@@ -1,0 +1,96 @@
+#include "platform/ui/window_class.h"
+
+#include <algorithm>
+
+#include "platform/text/compare.h"
+#include "platform/ui/control_classes.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_functions.h"
+
+namespace nx::ui {
+namespace {
+
+using ClassFactory = std::unique_ptr<WindowClass> (*)();
+
+struct NamedClass {
+  std::u16string_view name;
+  ClassFactory make;
+};
+
+constexpr NamedClass kBuiltInClasses[] = {
+    {u"#32770", MakeDialogClass},        {u"Static", MakeStaticClass},
+    {u"Button", MakeButtonClass},        {u"Edit", MakeEditClass},
+    {u"ComboBox", MakeComboBoxClass},    {u"ListBox", MakeListBoxClass},
+    {u"msctls_updown32", MakeUpDownClass}, {u"tooltips_class32", MakeToolTipClass},
+};
+
+}  // namespace
+
+void WindowClass::OnCreated(WindowRecord&) {}
+
+LRESULT WindowClass::Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETTEXT:
+      window.text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
+      return TRUE;
+    case WM_GETTEXT:
+      return CopyText(window.text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(window.text.size());
+    case WM_SETFONT:
+      window.font = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(window.font);
+    case WM_SETREDRAW:
+      window.redraw = wParam != 0;
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(window.handle);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(window.handle, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+std::unique_ptr<CWnd> WindowClass::MakeWrapper() const { return std::make_unique<CWnd>(); }
+
+std::unique_ptr<WindowClass> MakeWindowClass(std::u16string_view className) {
+  for (const NamedClass& named : kBuiltInClasses) {
+    if (text::CompareNoCase(named.name, className) == 0) return named.make();
+  }
+  return std::make_unique<WindowClass>();
+}
+
+void NotifyParent(const WindowRecord& control, WORD code) {
+  if (!control.parent) return;
+  SendMessageW(control.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control.id), code),
+               reinterpret_cast<LPARAM>(control.handle));
+}
+
+std::vector<HWND> GroupOf(HWND control) {
+  std::shared_ptr<WindowRecord> record = FindWindowRecord(control);
+  std::shared_ptr<WindowRecord> parent = record ? FindWindowRecord(record->parent) : nullptr;
+  if (!parent) return {control};
+  const std::vector<HWND>& siblings = parent->children;
+  auto startsGroup = [](HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_GROUP) != 0; };
+  auto at = std::find(siblings.begin(), siblings.end(), control);
+  auto first = at;
+  while (first != siblings.begin() && !startsGroup(*first)) --first;
+  auto last = at + 1;
+  while (last != siblings.end() && !startsGroup(*last)) ++last;
+  return {first, last};
+}
+
+int CopyText(std::u16string_view text, LPWSTR buffer, int maxCount) {
+  if (!buffer || maxCount <= 0) return 0;
+  const std::size_t count = std::min(text.size(), static_cast<std::size_t>(maxCount - 1));
+  std::copy_n(text.begin(), count, buffer);
+  buffer[count] = 0;
+  return static_cast<int>(count);
+}
+
+}  // namespace nx::ui

@@ -1,0 +1,290 @@
+#include "platform/ui/window_functions.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/sync/current_thread.h"
+#include "platform/text/format.h"
+#include "platform/text/numbers.h"
+#include "platform/ui/control_messages.h"
+#include "platform/ui/window_class.h"
+#include "platform/ui/window_dispatch.h"
+
+namespace {
+
+using nx::ui::FindWindowRecord;
+using nx::ui::WindowRecord;
+
+// The record of a window of the calling thread, or null.
+std::shared_ptr<WindowRecord> OwnRecord(HWND window) {
+  auto record = FindWindowRecord(window);
+  return record && record->thread == GetCurrentThreadId() ? record : nullptr;
+}
+
+// The list of siblings the window is in, or null for a top-level window.
+const std::vector<HWND>* SiblingsOf(const WindowRecord& record) {
+  auto parent = FindWindowRecord(record.parent);
+  return parent ? &parent->children : nullptr;
+}
+
+}  // namespace
+
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y, int width, int height,
+                     HWND parent, HMENU menuOrId, HINSTANCE, LPVOID param) {
+  nx::ui::WindowCreation creation;
+  creation.exStyle = exStyle;
+  creation.className = className ? className : u"";
+  creation.text = text;
+  creation.style = style;
+  creation.rect = CRect(x, y, x + width, y + height);
+  creation.parent = parent;
+  creation.id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(menuOrId));
+  creation.param = param;
+  HWND window = nx::ui::CreateWindowObject(creation, nullptr);
+  if (window && !(style & WS_CHILD) && menuOrId) {
+    if (auto record = FindWindowRecord(window)) record->menu = menuOrId;
+  }
+  return window;
+}
+
+BOOL SetWindowTextW(HWND window, LPCWSTR text) {
+  return SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+}
+
+int GetWindowTextW(HWND window, LPWSTR buffer, int maxCount) {
+  if (!buffer || maxCount <= 0) return 0;
+  buffer[0] = 0;
+  return static_cast<int>(SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLengthW(HWND window) { return static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)); }
+
+int GetClassNameW(HWND window, LPWSTR buffer, int maxCount) {
+  auto record = FindWindowRecord(window);
+  return record ? nx::ui::CopyText(record->className, buffer, maxCount) : 0;
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+  auto record = OwnRecord(window);
+  if (!record) return FALSE;
+  const bool wasDisabled = (record->style & WS_DISABLED) != 0;
+  if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
+  record->style = enable ? record->style & ~WS_DISABLED : record->style | WS_DISABLED;
+  SendMessageW(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+  auto record = OwnRecord(window);
+  return record && !(record->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND window, int command) {
+  auto record = OwnRecord(window);
+  if (!record) return FALSE;
+  const bool wasVisible = (record->style & WS_VISIBLE) != 0;
+  const bool visible = command != SW_HIDE;
+  if (wasVisible != visible) {
+    record->style = visible ? record->style | WS_VISIBLE : record->style & ~WS_VISIBLE;
+    SendMessageW(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
+  }
+  return wasVisible ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND window) {
+  for (auto record = OwnRecord(window); record; record = FindWindowRecord(record->parent)) {
+    if (!(record->style & WS_VISIBLE)) return FALSE;
+  }
+  return OwnRecord(window) ? TRUE : FALSE;
+}
+
+LONG GetWindowLongW(HWND window, int index) {
+  auto record = OwnRecord(window);
+  if (!record) return 0;
+  switch (index) {
+    case GWL_STYLE: return static_cast<LONG>(record->style);
+    case GWL_EXSTYLE: return static_cast<LONG>(record->exStyle);
+    case GWL_ID: return static_cast<LONG>(record->id);
+    default: return 0;
+  }
+}
+
+LONG SetWindowLongW(HWND window, int index, LONG value) {
+  auto record = OwnRecord(window);
+  if (!record) return 0;
+  DWORD* field = index == GWL_STYLE ? &record->style : index == GWL_EXSTYLE ? &record->exStyle
+                                                     : index == GWL_ID      ? &record->id
+                                                                            : nullptr;
+  if (!field) return 0;
+  return static_cast<LONG>(std::exchange(*field, static_cast<DWORD>(value)));
+}
+
+int GetDlgCtrlID(HWND window) {
+  auto record = OwnRecord(window);
+  return record ? static_cast<int>(record->id) : 0;
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+  auto record = OwnRecord(dialog);
+  if (!record) return nullptr;
+  for (HWND child : record->children) {
+    if (GetDlgCtrlID(child) == id) return child;
+  }
+  return nullptr;
+}
+
+HWND GetParent(HWND window) {
+  auto record = OwnRecord(window);
+  if (!record) return nullptr;
+  return record->parent ? record->parent : record->owner;
+}
+
+BOOL IsChild(HWND parent, HWND window) {
+  for (auto record = FindWindowRecord(window); record && record->parent; record = FindWindowRecord(record->parent)) {
+    if (record->parent == parent) return TRUE;
+  }
+  return FALSE;
+}
+
+HWND GetWindow(HWND window, UINT command) {
+  auto record = OwnRecord(window);
+  if (!record) return nullptr;
+  if (command == GW_CHILD) return record->children.empty() ? nullptr : record->children.front();
+  if (command == GW_OWNER) return record->owner;
+  const std::vector<HWND>* siblings = SiblingsOf(*record);
+  if (!siblings || siblings->empty()) return command == GW_HWNDFIRST || command == GW_HWNDLAST ? window : nullptr;
+  auto at = std::find(siblings->begin(), siblings->end(), window);
+  switch (command) {
+    case GW_HWNDFIRST: return siblings->front();
+    case GW_HWNDLAST: return siblings->back();
+    case GW_HWNDNEXT: return at + 1 < siblings->end() ? *(at + 1) : nullptr;
+    case GW_HWNDPREV: return at != siblings->begin() ? *(at - 1) : nullptr;
+    default: return nullptr;
+  }
+}
+
+HWND SetFocus(HWND window) {
+  if (window && !OwnRecord(window)) return nullptr;
+  HWND& focus = nx::ui::ThreadFocus();
+  const HWND previous = focus;
+  if (previous == window) return previous;
+  focus = window;
+  if (previous && IsWindow(previous)) SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+  if (window) SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+  return previous;
+}
+
+HWND GetFocus() {
+  HWND focus = nx::ui::ThreadFocus();
+  return IsWindow(focus) ? focus : nullptr;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
+  return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER);
+}
+
+BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags) {
+  auto record = OwnRecord(window);
+  if (!record) return FALSE;
+  CRect& rect = record->rect;
+  const CRect before = rect;
+  if (!(flags & SWP_NOMOVE)) rect = CRect(CPoint(x, y), before.Size());
+  if (!(flags & SWP_NOSIZE)) rect = CRect(rect.TopLeft(), CSize(width, height));
+  if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNA);
+  if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
+  if (rect.TopLeft() != before.TopLeft()) SendMessageW(window, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
+  if (rect.Size() != before.Size()) {
+    SendMessageW(window, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(rect.Width()), static_cast<WORD>(rect.Height())));
+  }
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND window, LPRECT rect) {
+  auto record = OwnRecord(window);
+  if (!record || !rect) return FALSE;
+  *rect = CRect(0, 0, record->rect.Width(), record->rect.Height());
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT* point) {
+  if (!point || !OwnRecord(window)) return FALSE;
+  for (auto record = FindWindowRecord(window); record; record = FindWindowRecord(record->parent)) {
+    point->x += record->rect.left;
+    point->y += record->rect.top;
+  }
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+  if (!point) return FALSE;
+  POINT origin{0, 0};
+  if (!ClientToScreen(window, &origin)) return FALSE;
+  point->x -= origin.x;
+  point->y -= origin.y;
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND window, LPRECT rect) {
+  auto record = OwnRecord(window);
+  if (!record || !rect) return FALSE;
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  *rect = CRect(origin, record->rect.Size());
+  return TRUE;
+}
+
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND control = GetDlgItem(dialog, id);
+  return control ? SendMessageW(control, message, wParam, lParam) : 0;
+}
+
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+  HWND control = GetDlgItem(dialog, id);
+  return control ? SetWindowTextW(control, text) : FALSE;
+}
+
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int maxCount) {
+  HWND control = GetDlgItem(dialog, id);
+  if (!control) {
+    if (buffer && maxCount > 0) buffer[0] = 0;
+    return 0;
+  }
+  return static_cast<UINT>(GetWindowTextW(control, buffer, maxCount));
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
+  const std::u16string text = isSigned ? nx::text::Format(u"%d", static_cast<int>(value)) : nx::text::Format(u"%u", value);
+  return SetDlgItemTextW(dialog, id, text.c_str());
+}
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
+  WCHAR buffer[64];
+  GetDlgItemTextW(dialog, id, buffer, 64);
+  std::u16string_view text(buffer);
+  while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+  const auto parsed = nx::text::ParseLong(text);
+  const bool whole = parsed.consumed > 0 && parsed.consumed == text.size() && !parsed.overflow;
+  const bool ok = whole && (isSigned || parsed.value >= 0);
+  if (translated) *translated = ok ? TRUE : FALSE;
+  return ok ? static_cast<UINT>(parsed.value) : 0;
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  HWND control = GetDlgItem(dialog, id);
+  if (!control) return FALSE;
+  SendMessageW(control, BM_SETCHECK, check, 0);
+  return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  return static_cast<UINT>(SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0));
+}
+
+BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
+  for (int id = firstId; id <= lastId; ++id) {
+    HWND control = GetDlgItem(dialog, id);
+    if (control) SendMessageW(control, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  return TRUE;
+}
