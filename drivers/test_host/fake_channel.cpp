@@ -1,0 +1,64 @@
+#include "drivers/test_host/fake_channel.h"
+
+#include "drivers/test_host/fake_device.h"
+
+namespace nx::driver_test {
+namespace {
+
+constexpr unsigned short kRecordVersion = 0;
+
+GeneratedTags Snapshot(const CTagDatabaseContainer& container) {
+  GeneratedTags tags;
+  tags.device = container.GetDevice();
+  tags.failed = container.HasFailed();
+  tags.message = container.GetMessageText();
+  GeneratedTagEntry entry;
+  for (int i = 0; container.GetTag(i, entry); ++i) tags.addresses.emplace_back(static_cast<const WCHAR*>(entry.address));
+  return tags;
+}
+
+}  // namespace
+
+FakeChannel::FakeChannel(const WCHAR* name, const WCHAR* driverName)
+    : CChannel(false, kRecordVersion), m_driverName(driverName) {
+  SetName(name);
+  m_params.nPort = 1;
+}
+
+FakeChannel::~FakeChannel() = default;
+
+FakeDevice& FakeChannel::AddDevice(const WCHAR* name, const WCHAR* model, int id) {
+  m_devices.push_back(std::make_unique<FakeDevice>(*this, name, model, id));
+  return *m_devices.back();
+}
+
+void FakeChannel::SetCommParams(const _tagCOMPARAMS& params) {
+  std::lock_guard lock(m_paramsMutex);
+  m_params = params;
+}
+
+void FakeChannel::GetCommParams(_tagCOMPARAMS& params) {
+  std::lock_guard lock(m_paramsMutex);
+  params = m_params;
+}
+
+CDevice* FakeChannel::GetDevice(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_devices.size()) return nullptr;
+  return m_devices[index].get();
+}
+
+bool FakeChannel::IsSerial(bool* isEncapsulation) {
+  ++m_passes;
+  if (isEncapsulation != nullptr) {
+    std::lock_guard lock(m_paramsMutex);
+    *isEncapsulation = m_params.nPort == kPortEncapsulation || m_params.nPort == kPortUnsolicitedEncapsulation;
+  }
+  return true;
+}
+
+void FakeChannel::OnAddTags(CTagDatabaseContainer* container) {
+  if (onAddTags) onAddTags(container);
+  generatedTags.Add(Snapshot(*container));
+}
+
+}  // namespace nx::driver_test

@@ -1,0 +1,70 @@
+// A channel as the server would hand it to a driver: its settings, its devices, the
+// diagnostics the driver reports and the generated tags it hands over.
+//
+// IsSerial is asked once per timer pass by the framework of a driver that owns its port;
+// the count of those questions tells a test that passes have run (TimerPasses).
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "common/contract/channel.h"
+#include "common/contract/tag_database_container.h"
+#include "drivers/test_host/recorder.h"
+
+namespace nx::driver_test {
+
+class FakeDevice;
+
+// What a channel was handed through OnAddTags.
+struct GeneratedTags {
+  CDevice* device = nullptr;
+  bool failed = false;
+  std::u16string message;
+  std::vector<std::u16string> addresses;
+};
+
+class FakeChannel final : public CChannel {
+ public:
+  FakeChannel(const WCHAR* name, const WCHAR* driverName);
+  ~FakeChannel() override;
+
+  FakeDevice& AddDevice(const WCHAR* name, const WCHAR* model, int id);
+
+  // Settings the driver reads; a test may change them at any time.
+  std::atomic<_tagWRITEOPTIMIZATIONMETHOD> writeOptimization{WRITE_LATEST_VALUE_EXCEPT_BOOLEAN};
+  std::atomic<int> maxConsecutiveWrites{10};
+  void SetCommParams(const _tagCOMPARAMS& params) override;
+  void GetCommParams(_tagCOMPARAMS& params) override;
+
+  // Timer passes seen so far (framework-owned ports only).
+  DWORD TimerPasses() const { return m_passes.load(); }
+
+  Recorder<bool> blockReads;  // OnBlockRead outcomes
+  Recorder<bool> tagWrites;   // OnTagWrite outcomes
+  Recorder<GeneratedTags> generatedTags;
+  // Runs inside OnAddTags on the caller's thread, as the server's tag insertion would.
+  std::function<void(CTagDatabaseContainer*)> onAddTags;
+
+  const WCHAR* GetDriverName() override { return m_driverName.c_str(); }
+  _tagWRITEOPTIMIZATIONMETHOD GetWriteOptimizationMethod() override { return writeOptimization.load(); }
+  int GetMaxConsecutiveWrites() override { return maxConsecutiveWrites.load(); }
+  CDevice* GetDevice(int index) override;
+  bool IsSerial(bool* isEncapsulation) override;
+  void OnBlockRead(bool success) override { blockReads.Add(success); }
+  void OnTagWrite(bool success) override { tagWrites.Add(success); }
+  void OnAddTags(CTagDatabaseContainer* container) override;
+
+ private:
+  std::u16string m_driverName;
+  mutable std::mutex m_paramsMutex;
+  _tagCOMPARAMS m_params;
+  std::atomic<DWORD> m_passes{0};
+  std::vector<std::unique_ptr<FakeDevice>> m_devices;
+};
+
+}  // namespace nx::driver_test

@@ -1,0 +1,37 @@
+#include "drivers/test_host/fake_device.h"
+
+#include "drivers/test_host/fake_channel.h"
+#include "drivers/test_host/fake_tag.h"
+
+namespace nx::driver_test {
+namespace {
+
+constexpr unsigned short kRecordVersion = 0;
+
+std::u16string DecimalText(int value) {
+  const std::string narrow = std::to_string(value);
+  return std::u16string(narrow.begin(), narrow.end());
+}
+
+}  // namespace
+
+FakeDevice::FakeDevice(FakeChannel& channel, const WCHAR* name, const WCHAR* model, int id)
+    : CDevice(false, kRecordVersion), m_channel(channel), m_model(model), m_stringId(DecimalText(id)), m_id(id) {
+  SetName(name);
+}
+
+FakeDevice::~FakeDevice() = default;
+
+FakeTag& FakeDevice::AddTag(const WCHAR* name, const WCHAR* address, DATATYPE type, DWORD scanRateMs) {
+  m_tags.push_back(std::make_unique<FakeTag>(*this, name, address, type, scanRateMs));
+  return *m_tags.back();
+}
+
+CTableObj* FakeDevice::GetParent() { return &m_channel; }
+
+void FakeDevice::SetErrorState(bool error) {
+  m_errorState.store(error);
+  errorStates.Add(error);
+}
+
+}  // namespace nx::driver_test

@@ -1,0 +1,64 @@
+// A device as the server would hand it to a driver, with settings a test sets and a record
+// of the error states the driver gave it.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/contract/device.h"
+#include "common/values/datatype.h"
+#include "drivers/test_host/recorder.h"
+
+namespace nx::driver_test {
+
+class FakeChannel;
+class FakeTag;
+
+class FakeDevice final : public CDevice {
+ public:
+  FakeDevice(FakeChannel& channel, const WCHAR* name, const WCHAR* model, int id);
+  ~FakeDevice() override;
+
+  // A tag of this device (a runtime tag, as the server adds them to drivers).
+  FakeTag& AddTag(const WCHAR* name, const WCHAR* address, DATATYPE type, DWORD scanRateMs);
+
+  FakeChannel& Channel() const { return m_channel; }
+
+  // Settings the driver reads; a test may change them at any time.
+  std::atomic<int> attempts{1};
+  std::atomic<int> requestTimeoutMs{100};
+  std::atomic<bool> enabled{true};
+  std::atomic<bool> simulated{false};
+  std::atomic<bool> demoted{false};
+  std::atomic<bool> autoDemotion{false};
+  std::atomic<bool> discardWritesWhileDemoted{false};
+
+  // Every SetErrorState call, in order.
+  Recorder<bool> errorStates;
+
+  CTableObj* GetParent() override;
+  const WCHAR* GetModel() override { return m_model.c_str(); }
+  const WCHAR* GetStringId() override { return m_stringId.c_str(); }
+  int GetIntId() override { return m_id; }
+  int GetAttempts() override { return attempts.load(); }
+  int GetRequestTimeout() override { return requestTimeoutMs.load(); }
+  bool GetAutoDemotionEnabled() override { return autoDemotion.load(); }
+  bool GetAutoDemotionDiscardWrites() override { return discardWritesWhileDemoted.load(); }
+  void SetErrorState(bool error) override;
+  bool GetErrorState() override { return m_errorState.load(); }
+  bool IsEnabled() override { return enabled.load(); }
+  bool IsSimulated() override { return simulated.load(); }
+  bool IsDemoted() override { return demoted.load(); }
+
+ private:
+  FakeChannel& m_channel;
+  std::u16string m_model;
+  std::u16string m_stringId;
+  int m_id;
+  std::atomic<bool> m_errorState{false};
+  std::vector<std::unique_ptr<FakeTag>> m_tags;
+};
+
+}  // namespace nx::driver_test

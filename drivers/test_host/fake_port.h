@@ -1,0 +1,105 @@
+// A port for drivers whose port the framework owns, in place of a serial port or socket:
+// it records every frame the driver sends and hands received bytes to the driver, either
+// those a test delivers (Deliver, on the test's thread) or the answers of the factory's
+// responder, which the port's own thread delivers after each send, as a port thread would.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "drivers/test_host/recorder.h"
+#include "drivers/vallib_3/channel_port.h"
+
+namespace nx::driver_test {
+
+using Bytes = std::vector<BYTE>;
+
+struct SentFrame {
+  Bytes bytes;
+  CDevice* device = nullptr;
+};
+
+// Answers a sent frame with the bytes the device would send back; nothing for silence.
+using Responder = std::function<std::optional<Bytes>(const SentFrame& frame)>;
+
+class FakePortFactory;
+
+class FakePort final : public CChannelPort {
+ public:
+  FakePort(FakePortFactory& factory, PortKind kind, const PortBinding& binding);
+  ~FakePort() override;
+
+  PortKind Kind() const { return m_kind; }
+  int Slot() const { return m_binding.slot; }
+  // Hands bytes to the driver on the calling thread.
+  void Deliver(const Bytes& bytes);
+
+  Recorder<SentFrame> sent;
+  std::atomic<int> opens{0};
+  std::atomic<int> closes{0};
+  std::atomic<bool> connecting{false};
+
+  const _tagCOMPARAMS& GetParams() const override { return m_params; }
+  void SetParams(const _tagCOMPARAMS& params) override { m_params = params; }
+  bool Open(bool overlapped, void* outsideHandle) override;
+  void Close() override;
+  bool IsOpen() const override { return m_open.load(); }
+  void* GetOutsideHandle() const override { return m_outsideHandle; }
+  bool IsConnecting() const override { return connecting.load(); }
+  bool IsSerial() const override;
+  bool ListensAsConfigured(CChannel*) const override { return true; }
+  void Disconnect() override {}
+  DWORD Send(const BYTE* data, DWORD length, bool wait, CDevice* device) override;
+  bool SetRts(bool) override { return IsSerial(); }
+  void SetReportErrors(bool) override {}
+
+ private:
+  void DeliverAnswers();
+
+  FakePortFactory& m_factory;
+  const PortKind m_kind;
+  const PortBinding m_binding;
+  _tagCOMPARAMS m_params;
+  std::atomic<bool> m_open{false};
+  void* m_outsideHandle = nullptr;
+
+  std::mutex m_answersMutex;
+  std::condition_variable m_answersChanged;
+  std::deque<Bytes> m_answers;
+  bool m_ending = false;
+  std::thread m_answerThread;
+};
+
+class FakePortFactory final : public CChannelPortFactory {
+ public:
+  std::unique_ptr<CChannelPort> Create(PortKind kind, const PortBinding& binding) override;
+
+  // Answers for every port of this factory; empty: nobody answers.
+  void SetResponder(Responder responder);
+  std::optional<Bytes> Answer(const SentFrame& frame);
+  // Ports built from now on fail to open while this is set.
+  std::atomic<bool> refuseOpen{false};
+
+  // The live port of a driver slot; null when there is none.
+  FakePort* PortOfSlot(int slot);
+  int Created() const { return m_created.load(); }
+  // Every frame sent on any port of this factory, in order.
+  Recorder<SentFrame> sent;
+
+ private:
+  friend class FakePort;
+  void Forget(FakePort* port);
+
+  std::mutex m_mutex;
+  Responder m_responder;
+  std::vector<FakePort*> m_ports;
+  std::atomic<int> m_created{0};
+};
+
+}  // namespace nx::driver_test

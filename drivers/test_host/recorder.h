@@ -1,0 +1,82 @@
+// A list of events that driver threads append to and a test reads and waits on.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace nx::driver_test {
+
+inline constexpr std::chrono::milliseconds kDefaultWait{5000};
+
+template <typename Event>
+class Recorder {
+ public:
+  void Add(Event event) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_events.push_back(std::move(event));
+    }
+    m_changed.notify_all();
+  }
+
+  std::vector<Event> Events() const {
+    std::lock_guard lock(m_mutex);
+    return m_events;
+  }
+
+  std::size_t Count() const {
+    std::lock_guard lock(m_mutex);
+    return m_events.size();
+  }
+
+  std::size_t CountIf(const std::function<bool(const Event&)>& match) const {
+    std::lock_guard lock(m_mutex);
+    std::size_t count = 0;
+    for (const Event& event : m_events) count += match(event) ? 1 : 0;
+    return count;
+  }
+
+  void Clear() {
+    std::lock_guard lock(m_mutex);
+    m_events.clear();
+  }
+
+  // Waits until at least `count` events are recorded; false when the time passes first.
+  bool WaitForCount(std::size_t count, std::chrono::milliseconds timeout = kDefaultWait) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_events.size() >= count; });
+  }
+
+  // Waits until an event matches; false when the time passes first.
+  bool WaitFor(const std::function<bool(const Event&)>& match, std::chrono::milliseconds timeout = kDefaultWait) const {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] {
+      for (const Event& event : m_events) {
+        if (match(event)) return true;
+      }
+      return false;
+    });
+  }
+
+ private:
+  mutable std::mutex m_mutex;
+  mutable std::condition_variable m_changed;
+  std::vector<Event> m_events;
+};
+
+// Polls a condition until it holds or the time passes; for state that has no recorder.
+inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kDefaultWait) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+}  // namespace nx::driver_test

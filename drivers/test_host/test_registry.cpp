@@ -1,0 +1,52 @@
+#include "drivers/test_host/test_registry.h"
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/paths/paths.h"
+#include "platform/registry/registry.h"
+#include "platform/registry/registry_store.h"
+#include "platform/resources/host_registry_key.h"
+
+namespace nx::driver_test {
+namespace {
+
+// A folder name no other registry of this or another process uses.
+std::filesystem::path FreshFolder() {
+  static std::atomic<unsigned> serial{0};
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  const std::string name = "driver_test_registry." + std::to_string(stamp) + "." + std::to_string(++serial) + "." +
+                           std::to_string(reinterpret_cast<std::uintptr_t>(&serial));
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace
+
+TestRegistry::TestRegistry() : m_previousStore(nx::registry::StoreFile()), m_folder(FreshFolder()) {
+  nx::registry::UseStoreFile(nx::paths::FromOs((m_folder / "registry.reg").string()));
+}
+
+TestRegistry::~TestRegistry() {
+  nx::registry::UseStoreFile(m_previousStore);
+  std::error_code ignored;
+  std::filesystem::remove_all(m_folder, ignored);
+}
+
+void TestRegistry::SetDriverDword(const WCHAR* driverName, const WCHAR* valueName, DWORD value) {
+  HKEY key = nullptr;
+  const std::u16string path = nx::resources::DriverKeyPath(driverName);
+  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                     &key, nullptr) != ERROR_SUCCESS) {
+    throw std::runtime_error("cannot create the driver's registry key");
+  }
+  const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
+                         static_cast<BYTE>(value >> 24)};
+  const LONG status = RegSetValueEx(key, valueName, 0, REG_DWORD, bytes, sizeof bytes);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS) throw std::runtime_error("cannot set the driver's registry value");
+}
+
+}  // namespace nx::driver_test

@@ -1,0 +1,27 @@
+// A registry of the test's own: while the object lives the process's registry is backed by
+// a fresh, empty file, so driver settings can be set without touching any other store.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/win/types.h"
+
+namespace nx::driver_test {
+
+class TestRegistry {
+ public:
+  TestRegistry();
+  ~TestRegistry();
+  TestRegistry(const TestRegistry&) = delete;
+  TestRegistry& operator=(const TestRegistry&) = delete;
+
+  // A REG_DWORD under the named driver's key, as the driver reads its settings.
+  void SetDriverDword(const WCHAR* driverName, const WCHAR* valueName, DWORD value);
+
+ private:
+  std::u16string m_previousStore;
+  std::filesystem::path m_folder;
+};
+
+}  // namespace nx::driver_test

@@ -1,0 +1,111 @@
+// fn_IsAddressValid and fn_GetLastAddressError: the driver's address check, with its code
+// turned into a message of the module's string table.
+#include <algorithm>
+#include <array>
+
+#include "common/contract/device.h"
+#include "common/values/datatype.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_module.h"
+#include "drivers/vallib_3/entry_guard.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "platform/ui/message_box.h"
+
+namespace {
+
+constexpr std::size_t kLastErrorUnits = 1024;
+constexpr UINT kOfferHelpText = 3001;
+constexpr UINT kModelHelpCommand = 1;
+constexpr DWORD kModelHelpContextBase = 1000;
+
+// The message of the last check; empty after a valid address.
+std::array<WCHAR, kLastErrorUnits> g_lastAddressError{};
+
+CString Text(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+const WCHAR* ModelOf(CDevice* device) { return device != nullptr ? device->GetModel() : u""; }
+
+CString MessageFor(int code, const CString& address, int dataType, CDevice* device) {
+  CString message;
+  switch (code) {
+    case kAddressBadDataType:
+      message.Format(Text(2005), DataTypeName(static_cast<DATATYPE>(dataType)), address);
+      break;
+    case kAddressReadOnly:
+      message.Format(Text(2006), address);
+      break;
+    case kAddressModelNotServed:
+      message.Format(Text(2007), ModelOf(device));
+      break;
+    case kAddressOutOfRange:
+      message.Format(Text(2008), address);
+      break;
+    case kAddressNotSupportedByModel:
+      message.Format(Text(2009), address, ModelOf(device));
+      break;
+    case kAddressBadArraySize:
+      message.Format(Text(2013), address);
+      break;
+    case kAddressNoArrays:
+      message.Format(Text(2014), address);
+      break;
+    case kAddressMissing:
+      message = Text(2010);
+      break;
+    default:
+      message.Format(Text(2004), address);
+      break;
+  }
+  return message;
+}
+
+int CheckAddress(CDevice* device, const CString& address, int& dataType, int& access, bool retryDefault) {
+  if (address.IsEmpty()) return kAddressMissing;
+  if (dataType >= kArrayDataTypeOffset) dataType -= kArrayDataTypeOffset;
+  int code = drv_IsAddressValid(device, address, dataType, access);
+  if (code == kAddressBadDataType && retryDefault) {
+    dataType = DATATYPE_DEFAULT;
+    code = drv_IsAddressValid(device, address, dataType, access);
+  }
+  return code;
+}
+
+// Shows the message with an offer of the model's help; Yes opens it.
+void OfferHelp(CDriverModule& module, CString& message, CDevice* device) {
+  message += Text(kOfferHelpText);
+  if (module.MessageBox(message, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  const int modelIndex = drv_GetModelIndex(ModelOf(device));
+  module.ShowHelp(kModelHelpCommand, static_cast<DWORD>(modelIndex) + kModelHelpContextBase);
+}
+
+void KeepLastError(const CString& message) {
+  const std::size_t units = std::min<std::size_t>(static_cast<std::size_t>(message.GetLength()), kLastErrorUnits - 1);
+  std::copy_n(static_cast<const WCHAR*>(message), units, g_lastAddressError.begin());
+  g_lastAddressError[units] = 0;
+}
+
+}  // namespace
+
+NX_DRIVER_EXPORT int fn_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access, bool showHelp,
+                                       bool retryDefault) {
+  CDriverModule* const module = GetDriverModule();
+  if (module == nullptr) return kAddressSyntaxError;
+  return Guarded(kAddressSyntaxError, [&] {
+    address.Trim();
+    const int code = CheckAddress(device, address, dataType, access, retryDefault);
+    if (code == kAddressValid) {
+      KeepLastError(CString());
+      return code;
+    }
+    CString message = MessageFor(code, address, dataType, device);
+    if (showHelp) OfferHelp(*module, message, device);
+    KeepLastError(message);
+    return code;
+  });
+}
+
+NX_DRIVER_EXPORT const WCHAR* fn_GetLastAddressError() { return g_lastAddressError.data(); }

@@ -1,0 +1,32 @@
+// A library that a driver loads by name at run time (an adapter's or vendor's library) and
+// binds entry points of by name.
+#pragma once
+
+#include "platform/resources/library.h"
+#include "platform/win/types.h"
+
+class CExtensionDll {
+ public:
+  CExtensionDll() = default;
+  // Frees the library.
+  ~CExtensionDll();
+  CExtensionDll(const CExtensionDll&) = delete;
+  CExtensionDll& operator=(const CExtensionDll&) = delete;
+
+  // Loads the library (a bare name or a path), freeing one loaded before; false when it
+  // cannot be loaded.
+  bool Load(const WCHAR* name);
+  bool IsLoaded() const { return module_ != nullptr; }
+  // Binds the export `name` to `function`; false (function unchanged) when it is missing.
+  template <typename Function>
+  bool GetProc(const char* name, Function& function) const {
+    FARPROC found = module_ != nullptr ? GetProcAddress(module_, name) : nullptr;
+    if (found == nullptr) return false;
+    function = reinterpret_cast<Function>(found);
+    return true;
+  }
+  void Free();
+
+ private:
+  HMODULE module_ = nullptr;
+};

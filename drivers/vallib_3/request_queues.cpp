@@ -1,0 +1,67 @@
+// Queuing writes and removals, and the maintenance pass that carries out the removals.
+#include "drivers/vallib_3/request_queues.h"
+
+#include <new>
+
+#include "drivers/vallib_3/pending_removal.h"
+#include "drivers/vallib_3/scan_tag_table.h"
+
+CRequestQueues::CRequestQueues(CChannelContext& context, CScanTagTable& table,
+                               const RequestSelectionSettings& settings)
+    : context_(context), table_(table), settings_(settings) {}
+
+int CRequestQueues::QueueWrite(CScanTag* record, const VARIANT& value, DWORD handle) {
+  ScanTableLock lock(table_);
+  try {
+    if (record->flags.mergeWrites && record->queuedWrites > 0) {
+      record->mergedHandles.push_back(handle);
+      record->mergedValue.Copy(value);
+      return 1;
+    }
+    WriteQueueEntry entry;
+    entry.record = record;
+    entry.value.Copy(value);
+    entry.handle = handle;
+    if (!writes_.Push(std::move(entry))) return 0;
+    ++record->queuedWrites;
+    if (record->flags.mergeWrites) {
+      record->mergedValue.Copy(value);
+      record->mergedHandles.assign(1, handle);
+    }
+    return 1;
+  } catch (...) {
+    // No memory for the value's copy or the handle list.
+    return 0;
+  }
+}
+
+int CRequestQueues::QueueRemoveTag(CScanTag* record) {
+  ScanTableLock lock(table_);
+  if (!removals_.Push(record)) return 0;
+  table_.AddPendingMaintenance(1);
+  return 1;
+}
+
+void CRequestQueues::RunMaintenance() {
+  while (true) {
+    if (settings_.stopRemovalsAtBusyTag &&
+        removals_.PeekHead([](CScanTag* head) { return HasPendingWork(*head); }, false)) {
+      break;
+    }
+    std::optional<CScanTag*> entry = removals_.Pop();
+    if (!entry) break;
+    table_.AddPendingMaintenance(-1);
+    CScanTag* record = *entry;
+    if (HasPendingWork(*record)) {
+      record->flags.removalPending = true;
+      continue;
+    }
+    if (record->flags.active) {
+      // Taken out of scanning as by a last fn_StopScan.
+      record->scanCount = 1;
+      table_.AdjustScanCount(record, -1);
+    }
+    table_.RemoveTag(record);
+  }
+  if (table_.GetPendingMaintenance() > 0) table_.RecalcBlocks();
+}

@@ -1,0 +1,177 @@
+// The scan scheduler on a simulated clock: periods, slow rates, immediate reads, and a
+// driver that serves one request per 10 ms tick.
+#include "drivers/vallib_3/scan_scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "drivers/vallib_3/scan_tag.h"
+#include "platform/win/clock.h"
+
+namespace {
+
+constexpr DWORD kTickMs = 10;
+
+// Records here have no device, so nothing is ever failed as demoted.
+void NoDemotedRecords(CScanTag*) {}
+
+class ScanSchedulerTest : public ::testing::Test {
+ protected:
+  ScanSchedulerTest() : scope_(tick_) {}
+
+  CScanTag* AddRecord(DWORD rate) {
+    CScanTag& record = records_.emplace_back();
+    record.scanRate = rate;
+    record.scanCount = 1;
+    record.flags.active = true;
+    scheduler_.Schedule(&record);
+    return &record;
+  }
+
+  // Runs the clock for `ms` in 10 ms ticks; each tick the driver takes up to
+  // `perTick` requests. Returns the times at which each record was handed out.
+  std::map<CScanTag*, std::vector<DWORD>> Run(DWORD ms, int perTick) {
+    std::map<CScanTag*, std::vector<DWORD>> reads;
+    for (DWORD elapsed = 0; elapsed < ms; elapsed += kTickMs) {
+      tick_.Advance(kTickMs);
+      for (int i = 0; i < perTick; ++i) {
+        CScanTag* record = scheduler_.GetNext();
+        if (record == nullptr) break;
+        reads[record].push_back(tick_.Now());
+      }
+    }
+    return reads;
+  }
+
+  static DWORD LongestGap(const std::vector<DWORD>& times) {
+    DWORD longest = 0;
+    for (std::size_t i = 1; i < times.size(); ++i) longest = std::max(longest, times[i] - times[i - 1]);
+    return longest;
+  }
+
+  nx::win::SimulatedTick tick_{1000};
+  nx::win::ScopedTickSource scope_;
+  CScanScheduler scheduler_{false, &NoDemotedRecords};
+  std::deque<CScanTag> records_;
+};
+
+TEST_F(ScanSchedulerTest, SlowTagIsReadSoonAfterItsAddThenEveryPeriod) {
+  CScanTag* slow = AddRecord(10000);
+  const auto reads = Run(60000, 1);
+  const std::vector<DWORD>& times = reads.at(slow);
+  ASSERT_GE(times.size(), 6u);
+  EXPECT_LE(times.front() - 1000, 60u) << "first read of a newly added slow tag";
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    EXPECT_NEAR(static_cast<double>(times[i] - times[i - 1]), 10000.0, 20.0) << "period " << i;
+  }
+
+  const DWORD added = tick_.Now();
+  CScanTag* late = AddRecord(10000);  // joins the node while it counts down
+  const auto lateReads = Run(100, 1);
+  ASSERT_TRUE(lateReads.count(late));
+  EXPECT_LE(lateReads.at(late).front() - added, 60u);
+}
+
+TEST_F(ScanSchedulerTest, FastTagNeverStarvesBesideSlowAndMediumTags) {
+  CScanTag* fast = AddRecord(10);
+  CScanTag* medium = AddRecord(1000);
+  CScanTag* slow = AddRecord(10000);
+  for (int i = 0; i < 20; ++i) AddRecord(250);
+  const auto reads = Run(60000, 1);
+
+  EXPECT_LE(LongestGap(reads.at(fast)), 250u) << "the fastest tag waits at most one walk of the ring";
+  EXPECT_GE(reads.at(fast).size(), 60000u / 250);
+  EXPECT_NEAR(static_cast<double>(reads.at(medium).size()), 60.0, 3.0);
+  EXPECT_NEAR(static_cast<double>(reads.at(slow).size()), 6.0, 1.0);
+  EXPECT_LE(LongestGap(reads.at(slow)), 10100u);
+}
+
+TEST_F(ScanSchedulerTest, EveryRecordOfABusyRateIsServedInTurn) {
+  std::vector<CScanTag*> tags;
+  for (int i = 0; i < 50; ++i) tags.push_back(AddRecord(100));
+  const auto reads = Run(10000, 1);
+  for (CScanTag* tag : tags) {
+    ASSERT_TRUE(reads.count(tag));
+    EXPECT_LE(LongestGap(reads.at(tag)), 600u);
+  }
+}
+
+TEST_F(ScanSchedulerTest, ImmediateRequestIsServedBeforeTheCountdownRunsOut) {
+  CScanTag* tag = AddRecord(1000);
+  CScanTag* other = AddRecord(1000);
+  Run(100, 10);  // both read once, the node now waits about a second
+
+  tag->flags.immediateRead = true;
+  scheduler_.NoteImmediateRequest(tag);
+  tick_.Advance(kTickMs);
+  EXPECT_EQ(scheduler_.GetNext(), tag);
+  EXPECT_TRUE(tag->flags.immediateServed);
+  EXPECT_FALSE(tag->flags.immediateRead);
+  EXPECT_EQ(scheduler_.GetNext(), nullptr) << "the periodic reads still wait";
+  EXPECT_FALSE(other->flags.immediateServed);
+}
+
+TEST_F(ScanSchedulerTest, PrioritizedImmediateRequestsKeepTheirSpacing) {
+  CScanScheduler prioritized(true, &NoDemotedRecords);
+  CScanTag tag;
+  tag.scanRate = 1000;
+  tag.flags.active = true;
+  prioritized.Schedule(&tag);
+  tag.flags.immediateRead = true;
+  prioritized.NoteImmediateRequest(&tag);
+  EXPECT_EQ(prioritized.GetNext(), nullptr) << "within 20 ms of the request";
+  tick_.Advance(CScanScheduler::kImmediateSpacing);
+  EXPECT_EQ(prioritized.GetNext(), &tag);
+}
+
+TEST_F(ScanSchedulerTest, InactiveAndDeactivatedRecordsArePassedOver) {
+  CScanTag* inactive = AddRecord(100);
+  CScanTag* deactivated = AddRecord(100);
+  CScanTag* live = AddRecord(100);
+  inactive->flags.active = false;
+  deactivated->flags.deactivated = true;
+  const auto reads = Run(1000, 10);
+  EXPECT_FALSE(reads.count(inactive));
+  EXPECT_FALSE(reads.count(deactivated));
+  EXPECT_TRUE(reads.count(live));
+}
+
+TEST_F(ScanSchedulerTest, UnscheduledRecordIsNoLongerHandedOut) {
+  CScanTag* kept = AddRecord(100);
+  CScanTag* dropped = AddRecord(100);
+  scheduler_.Unschedule(dropped);
+  EXPECT_FALSE(dropped->flags.scheduled);
+  EXPECT_EQ(dropped->schedulerNode, nullptr);
+  const auto reads = Run(1000, 10);
+  EXPECT_TRUE(reads.count(kept));
+  EXPECT_FALSE(reads.count(dropped));
+}
+
+TEST_F(ScanSchedulerTest, NodesStayInAscendingOrderOfRate) {
+  AddRecord(1000);
+  AddRecord(100);
+  AddRecord(1000);
+  AddRecord(500);
+  EXPECT_EQ(scheduler_.GetNodeCount(), 3u);
+}
+
+TEST(ScanQueueTest, RemovingKeepsTheCursorOnTheFollowingRecord) {
+  CScanTag a, b, c, d;
+  CScanQueue queue;
+  for (CScanTag* record : {&a, &b, &c, &d}) ASSERT_TRUE(queue.Append(record));
+  const auto any = [](const CScanTag&) { return true; };
+  EXPECT_EQ(queue.TakeNext(any), &a);
+  EXPECT_EQ(queue.TakeNext(any), &b);
+  queue.Remove(&a);  // before the cursor
+  queue.Remove(&c);  // at the cursor
+  EXPECT_EQ(queue.TakeNext(any), &d);
+  EXPECT_EQ(queue.TakeNext(any), nullptr);
+  queue.RewindCursor();
+  EXPECT_EQ(queue.TakeNext(any), &b);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The test driver: a small driver on the framework that the framework's own tests and the
+// driver test host load. Its port is whatever port factory the test installs
+// (TestDriverSetPortFactory, its one export beside the entry points).
+#include <cstring>
+#include <stdexcept>
+
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/vallib_3/channel_port.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tests/test_driver/addresses.h"
+#include "drivers/vallib_3/tests/test_driver/test_channel.h"
+#include "drivers/vallib_3/tests/test_driver/test_driver_info.h"
+#include "platform/mfc/cstring_array.h"
+#include "platform/registry/registry_read.h"
+#include "platform/resources/host_registry_key.h"
+#include "platform/resources/version.h"
+
+namespace {
+
+using test_driver::CTestChannel;
+
+CDriverChannelTable<CTestChannel> g_channels;
+
+constexpr nx::resources::ModuleVersionRecord kVersion{
+    .fileVersion = {1, 2, 3, 4},
+    .productVersion = {1, 2, 0, 0},
+    .productName = u"Test Driver",
+    .fileDescription = u"Test Driver",
+    .internalName = u"test_driver",
+    .fileVersionText = u"1.2.3.4",
+};
+const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+
+constexpr UINT kAddressNotValidMessage = 2003;
+
+void CopyName(WCHAR (&field)[kDriverNameUnits], const char16_t* name) {
+  std::size_t i = 0;
+  for (; name[i] != 0 && i + 1 < kDriverNameUnits; ++i) field[i] = name[i];
+  field[i] = 0;
+}
+
+}  // namespace
+
+NX_DRIVER_EXPORT void TestDriverSetPortFactory(CChannelPortFactory* factory) { SetChannelPortFactory(factory); }
+
+// Flags a test adds through the driver's registry key ("TestExtraFlags") before loading it.
+int drv_GetDriverInfo(_tagDRIVERINFO* info) {
+  CopyName(info->szName, test_driver::kDriverName);
+  CopyName(info->szFamilyName, test_driver::kFamilyName);
+  info->dwInterfaceType = kInterfaceFrameworkPort;
+  info->dwMaxChannels = test_driver::kMaxChannels;
+  info->dwNumModels = 1;
+  info->DefaultComParams = _tagCOMPARAMS{.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1};
+  info->dwDriverID = test_driver::kDriverId;
+  info->dwFamilyID = test_driver::kFamilyId;
+  info->dwBlockBufferSize = test_driver::kBlockBufferSize;
+  info->dwFlags |= nx::registry::ReadDword(HKEY_LOCAL_MACHINE, nx::resources::DriverKeyPath(test_driver::kDriverName),
+                                           u"TestExtraFlags", 0);
+  return 1;
+}
+
+int drv_GetModelIndex(const WCHAR* modelName) {
+  return modelName != nullptr && CString(modelName) == CString(test_driver::kModelName) ? 0 : -1;
+}
+
+int drv_GetModelInfo(int index, CModelInfo* info) {
+  if (index != 0 || info == nullptr) return 0;
+  info->SetName(test_driver::kModelName);
+  info->SetMinID(0);
+  info->SetMaxID(255);
+  info->SetDefID(1);
+  return 1;
+}
+
+// IDs are 0 to 255, in decimal.
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+  if (deviceId.IsEmpty() || deviceId.GetLength() > 3) return 0;
+  int id = 0;
+  for (int i = 0; i < deviceId.GetLength(); ++i) {
+    const WCHAR digit = deviceId[i];
+    if (digit < u'0' || digit > u'9') return 0;
+    id = id * 10 + (digit - u'0');
+  }
+  return id <= 255 ? 1 : 0;
+}
+
+int drv_IsAddressValid(CDevice*, const CString& address, int& dataType, int& access) {
+  test_driver::AddressProblem problem;
+  if (!test_driver::ParseAddress(address, problem)) {
+    return problem == test_driver::AddressProblem::OutOfRange ? kAddressOutOfRange : kAddressSyntaxError;
+  }
+  if (!test_driver::AcceptDataType(dataType)) return kAddressBadDataType;
+  if (access == kAccessDriverChooses) access = kAccessReadWrite;
+  return kAddressValid;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
+void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
+int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+void drv_GetRuntimeFileDependencies(CStringArray*) {}
+
+// Refuses to start while the driver's registry key says "FailStart".
+void drv_Start() {
+  if (FwReadRegistryDword(u"FailStart", 0) != 0) throw std::runtime_error("start refused by the registry");
+  g_channels.Clear();
+}
+
+void drv_Stop() { g_channels.Clear(); }
+
+int drv_ParseTagAddress(CScanTag* record) {
+  test_driver::AddressProblem problem;
+  const auto address = test_driver::ParseAddress(record->tag->GetAddress(), problem);
+  int dataType = record->dataType;
+  if (!address || !test_driver::AcceptDataType(dataType)) {
+    CString device;
+    record->GetDeviceName(device);
+    FwLogMessage(kAddressNotValidMessage, record->tag->GetAddress(), static_cast<const WCHAR*>(device));
+    return 0;
+  }
+  record->dataSize = 2;
+  record->flags.blockable = address->blockable;
+  record->blockKey1 = static_cast<DWORD>(record->device->GetIntId());
+  record->blockKey2 = address->reg / test_driver::kRegistersPerBlock;
+  record->offset = (address->reg % test_driver::kRegistersPerBlock) * 2;
+  record->subAddress = 0;
+  std::memcpy(record->driverArea, &address->reg, sizeof address->reg);
+  return 1;
+}
+
+NX_FORWARD_SLOT_HOOKS(g_channels)

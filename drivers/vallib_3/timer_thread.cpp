@@ -1,0 +1,54 @@
+#include "drivers/vallib_3/timer_thread.h"
+
+#include <array>
+
+#include "platform/sync/event.h"
+#include "platform/sync/thread.h"
+#include "platform/sync/wait.h"
+#include "platform/win/clock.h"
+#include "platform/win/last_error.h"
+
+namespace {
+
+DWORD RunPasses(const std::shared_ptr<nx::sync::Event>& stopEvent, const CTimerThread::Pass& pass, DWORD startTick) {
+  const std::array<std::shared_ptr<nx::sync::WaitableObject>, 1> stop{stopEvent};
+  DWORD previous = startTick;
+  while (nx::sync::WaitForObjects(stop, false, CTimerThread::kPassIntervalMs) == WAIT_TIMEOUT) {
+    const DWORD now = GetTickCount();
+    pass(nx::win::TickElapsed(now, previous));
+    previous = now;
+  }
+  return 0;
+}
+
+}  // namespace
+
+CTimerThread::CTimerThread(DWORD joinBoundMs) : m_joinBoundMs(joinBoundMs) {}
+
+CTimerThread::~CTimerThread() { Stop(); }
+
+void CTimerThread::Start(Pass pass) {
+  if (m_thread != nullptr) return;
+  auto stopEvent = std::make_shared<nx::sync::Event>(nx::sync::Event::Kind::AutoReset, false);
+  // The first pass measures from the start, whenever the new thread gets to run.
+  const DWORD startTick = GetTickCount();
+  auto thread = nx::sync::ThreadObject::Start(
+      [stopEvent, pass = std::move(pass), startTick] { return RunPasses(stopEvent, pass, startTick); }, true);
+  if (thread == nullptr) {
+    const DWORD error = GetLastError();
+    throw error != ERROR_SUCCESS ? error : static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY);
+  }
+  thread->SetPriority(THREAD_PRIORITY_TIME_CRITICAL);  // falls back to normal on its own
+  m_stopEvent = std::move(stopEvent);
+  m_thread = std::move(thread);
+  m_thread->Resume();
+}
+
+bool CTimerThread::Stop() {
+  if (m_thread == nullptr) return true;
+  m_stopEvent->Set();
+  const bool joined = m_thread->Join(m_joinBoundMs);
+  m_thread.reset();
+  m_stopEvent.reset();
+  return joined;
+}
