@@ -101,6 +101,11 @@ bool DriverHost::WriteWord(FakeTag& tag, WORD value, DWORD handle) {
   return m_entry.WriteTag(&tag, &variant, handle) != 0;
 }
 
+bool DriverHost::WriteValue(FakeTag& tag, const VARIANT& value, DWORD handle) {
+  VARIANT copy = value;
+  return m_entry.WriteTag(&tag, &copy, handle) != 0;
+}
+
 std::vector<FakeChannel*> DriverHost::StartedChannels() {
   std::lock_guard lock(m_channelsMutex);
   return m_startedChannels;

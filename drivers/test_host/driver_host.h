@@ -78,6 +78,8 @@ class DriverHost {
   void Rescan(FakeTag& tag) { m_entry.Rescan(&tag); }
   // Queues a write of a 16-bit unsigned value with the write handle.
   bool WriteWord(FakeTag& tag, WORD value, DWORD handle);
+  // Queues a write of any value with the write handle.
+  bool WriteValue(FakeTag& tag, const VARIANT& value, DWORD handle);
 
   // The simulated tick the driver runs on.
   nx::win::SimulatedTick& Tick() { return m_tick; }

@@ -38,12 +38,23 @@ class FakeDevice final : public CDevice {
   // Every SetErrorState call, in order.
   Recorder<bool> errorStates;
 
+  // The device's ID text (the decimal ID unless set), its number within its channel, its
+  // connect time-out (s) and inter-request delay (ms), for drivers that ask for them. Set
+  // before the driver sees the device.
+  void SetStringId(const WCHAR* id) { m_stringId = id; }
+  std::atomic<int> driverNum{0};
+  std::atomic<int> connectTimeoutS{3};
+  std::atomic<int> interRequestDelayMs{0};
+
   CTableObj* GetParent() override;
   const WCHAR* GetModel() override { return m_model.c_str(); }
   const WCHAR* GetStringId() override { return m_stringId.c_str(); }
   int GetIntId() override { return m_id; }
   int GetAttempts() override { return attempts.load(); }
   int GetRequestTimeout() override { return requestTimeoutMs.load(); }
+  int GetConnectTimeout() override { return connectTimeoutS.load(); }
+  int GetInterRequestDelayMS() override { return interRequestDelayMs.load(); }
+  int GetDriverNum() override { return driverNum.load(); }
   bool GetAutoDemotionEnabled() override { return autoDemotion.load(); }
   bool GetAutoDemotionDiscardWrites() override { return discardWritesWhileDemoted.load(); }
   void SetErrorState(bool error) override;

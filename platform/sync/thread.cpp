@@ -54,6 +54,9 @@ void ThreadObject::Run(std::shared_ptr<ThreadObject> self, Routine routine) {
     cancelled = cancelled_;
   }
   const DWORD exitCode = cancelled ? 0 : routine();
+  // The routine's code (and its captures' destructors) may live in a module that is unloaded
+  // as soon as a joiner sees this thread end: destroy it before the end is published.
+  routine = nullptr;
   ReleaseCurrentThreadResources();
   {
     auto lock = LockDispatcher();

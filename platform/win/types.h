@@ -194,3 +194,6 @@ using HBRUSH = BrushTag*;
 using HCURSOR = CursorTag*;
 using HICON = IconTag*;
 using COLORREF = DWORD;
+
+// System error codes of the IP helper functions.
+inline constexpr DWORD ERROR_INVALID_DATA = 13;

@@ -1,0 +1,145 @@
+// The Modbus TCP/UDP client socket of one request slot: frames each request with the MBAP
+// header and a fresh transaction identifier, connects on demand, sends (after the device's
+// inter-request delay when one is set), receives on an I/O thread of its own, matches the
+// response to the request and hands the response PDU, or the news that no usable response
+// came, back to its owner.
+//
+// At most one request is outstanding: the owner posts the next one only after OnResponse.
+// BuildRequest, SetTarget and Stop are the owner's; the owner may post from inside
+// OnResponse (on the I/O thread). Stop waits for the thread, so it must not be called while
+// holding a lock that OnResponse takes.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+
+#include "drivers/modbus/common/mbap_client_match.h"
+#include "platform/net/io_wait.h"
+#include "platform/net/socket.h"
+
+namespace nx::modbus {
+
+// No local adapter to bind to.
+inline constexpr std::uint32_t kNoAdapter = 0xFFFFFFFFu;
+// A socket whose responses fail to match this many times in a row is closed.
+inline constexpr std::uint32_t kMaxBadReplies = 16;
+
+class MbapClientOwner {
+ public:
+  struct Adapter {
+    std::uint32_t address = kNoAdapter;  // host byte order
+    std::u16string name;
+  };
+
+  // The response PDU; empty when no usable response came.
+  virtual void OnResponse(std::span<const std::uint8_t> pdu) = 0;
+  // The local adapter the socket binds to, asked with every request.
+  virtual Adapter GetAdapter() { return {}; }
+  // Diagnostics copies of every frame sent and every chunk received.
+  virtual void OnTxFrame(std::span<const std::uint8_t>) {}
+  virtual void OnRxFrame(std::span<const std::uint8_t>) {}
+  // Binding to the adapter failed; told once until a bind succeeds.
+  virtual void OnBindFailed(const std::u16string&) {}
+
+ protected:
+  ~MbapClientOwner() = default;
+};
+
+struct MbapTransport {
+  std::uint32_t connectTimeoutS = 3;
+  bool udp = false;
+  std::uint32_t interRequestDelayMs = 0;
+};
+
+struct MbapDestination {
+  std::uint32_t address = 0;  // IPv4, host byte order
+  std::uint16_t port = 502;
+  std::uint8_t unit = 0;
+  std::uint32_t replyTimeoutMs = 1000;
+};
+
+class MbapClient {
+ public:
+  MbapClient(MbapClientOwner& owner, const MbapTransport& transport);
+  ~MbapClient();
+  MbapClient(const MbapClient&) = delete;
+  MbapClient& operator=(const MbapClient&) = delete;
+
+  // Starts the I/O thread; false when it or its wake-up cannot be made.
+  bool StartThread();
+  // Ends the thread (interrupting any wait; the request in progress gets no outcome) and
+  // closes the socket.
+  void Stop();
+
+  // Before each request: a change of protocol closes the socket so that the next request
+  // reconnects with the new one.
+  void SetTarget(const MbapTransport& transport);
+  // Frames and posts one request PDU (1 to 253 bytes). True when posted or sent; false when
+  // the PDU cannot be framed or an immediate send failed.
+  bool BuildRequest(std::span<const std::uint8_t> pdu, const MbapDestination& destination);
+
+  // For tests and diagnostics.
+  std::uint16_t TransactionId() const { return transactionId_.load(); }
+  std::uint32_t BadReplies() const { return badReplies_.load(); }
+  bool IsConnected() const { return connected_.load(); }
+
+ private:
+  class SocketSource;
+
+  void Run();
+  void ConnectAndSend();
+  void DelayedSend();
+  void ReadReply();
+  void ReadReplyTcp();
+  void ReadReplyUdp();
+  void OnBadReply(std::size_t declaredPdu);
+
+  bool Connect();
+  bool CreateSocket();
+  bool ConnectSocket();
+  bool SendRequest();
+  void DrainInput();
+  void CloseSocket();
+  // Receives exactly into.size() bytes (TCP) or one datagram (UDP) within the reply time-out;
+  // closes the socket on a time-out, an error or a peer close. The bytes received, 0 on failure.
+  std::size_t Receive(std::span<std::uint8_t> into);
+  // Posts work to the I/O thread.
+  void PostWork(int work);
+  // Hands the outcome of the request to the owner.
+  void Report(std::span<const std::uint8_t> pdu);
+
+  MbapClientOwner& owner_;
+  MbapTransport transport_;
+  MbapDestination destination_;
+  std::uint32_t adapterAddress_ = kNoAdapter;
+  std::u16string adapterName_;
+  bool bindReport_ = true;
+
+  net::Socket socket_;
+  std::uint32_t connectedAddress_ = 0;
+  std::atomic<bool> connected_{false};
+
+  std::uint8_t sendBuffer_[kMbapClientBufferSize] = {};
+  std::size_t sendLength_ = 0;
+  std::uint8_t responsePdu_[kMbapClientBufferSize] = {};
+  std::atomic<std::uint16_t> transactionId_{0};
+  std::uint16_t previousTransactionId_ = 0;
+  std::atomic<std::uint32_t> badReplies_{0};
+
+  // Work for the I/O thread, guarded by mutex_.
+  enum Work : int { kNone = 0, kRead = 1, kConnect = 2, kDelayedSend = 4 };
+  std::mutex mutex_;
+  std::condition_variable workPosted_;
+  int work_ = kNone;
+  bool stopping_ = false;
+  net::WakeEvent stopWake_;  // interrupts socket waits on Stop
+  std::thread thread_;
+};
+
+}  // namespace nx::modbus

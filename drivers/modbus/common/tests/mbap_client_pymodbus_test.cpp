@@ -1,0 +1,95 @@
+// The MBAP client against pymodbus's TCP and UDP servers (a third-party implementation of the
+// protocol), each started by the test on loopback and stopped after it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "drivers/modbus/common/mbap_client.h"
+#include "drivers/test_host/recorder.h"
+
+extern char** environ;
+
+namespace nx::modbus {
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+// A port that was free a moment ago.
+std::uint16_t FreePort(net::Protocol protocol) {
+  net::Socket probe;
+  net::Endpoint local;
+  if (net::Socket::Create(protocol, probe) != 0 || probe.Bind({net::kLoopbackAddress, 0}) != 0 ||
+      probe.LocalEndpoint(local) != 0) {
+    return 0;
+  }
+  return local.port;
+}
+
+class PymodbusServer {
+ public:
+  PymodbusServer(const char* protocol, std::uint16_t port) {
+    const std::string portText = std::to_string(port);
+    const char* argv[] = {"/usr/bin/python3", MB_SERVER_SCRIPT, protocol, "127.0.0.1", portText.c_str(), nullptr};
+    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+  }
+  ~PymodbusServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class Owner final : public MbapClientOwner {
+ public:
+  void OnResponse(std::span<const std::uint8_t> pdu) override { responses.Add(Bytes(pdu.begin(), pdu.end())); }
+  driver_test::Recorder<Bytes> responses;
+};
+
+// Posts one request and waits for its outcome.
+Bytes Exchange(MbapClient& client, Owner& owner, const Bytes& pdu, const MbapDestination& to) {
+  const std::size_t before = owner.responses.Count();
+  if (!client.BuildRequest(pdu, to) || !owner.responses.WaitForCount(before + 1)) return {};
+  return owner.responses.Events()[before];
+}
+
+void ReadAndWrite(bool udp) {
+  if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "/usr/bin/python3 with pymodbus is not installed";
+  const std::uint16_t port = FreePort(udp ? net::Protocol::Udp : net::Protocol::Tcp);
+  PymodbusServer server(udp ? "udp" : "tcp", port);
+  ASSERT_TRUE(server.Started());
+  Owner owner;
+  MbapClient client(owner, {.connectTimeoutS = 1, .udp = udp});
+  ASSERT_TRUE(client.StartThread());
+  const MbapDestination to{.address = net::kLoopbackAddress, .port = port, .unit = 1, .replyTimeoutMs = 300};
+
+  const Bytes readThree{0x03, 0x00, 0x00, 0x00, 0x03};
+  const auto deadline = std::chrono::steady_clock::now() + 15s;
+  Bytes reply;
+  while (reply.empty() && std::chrono::steady_clock::now() < deadline) reply = Exchange(client, owner, readThree, to);
+  ASSERT_EQ(reply, (Bytes{0x03, 0x06, 0x00, 100, 0x00, 101, 0x00, 102})) << "the server did not come up";
+
+  const Bytes writeTwo{0x10, 0x00, 0x0A, 0x00, 0x02, 0x04, 0x12, 0x34, 0xAB, 0xCD};
+  EXPECT_EQ(Exchange(client, owner, writeTwo, to), (Bytes{0x10, 0x00, 0x0A, 0x00, 0x02}));
+  EXPECT_EQ(Exchange(client, owner, {0x03, 0x00, 0x0A, 0x00, 0x02}, to), (Bytes{0x03, 0x04, 0x12, 0x34, 0xAB, 0xCD}));
+  EXPECT_EQ(Exchange(client, owner, {0x04, 0x00, 0x01, 0x00, 0x01}, to), (Bytes{0x04, 0x02, 0x03, 0xE9}));
+  EXPECT_EQ(Exchange(client, owner, {0x05, 0x00, 0x03, 0xFF, 0x00}, to), (Bytes{0x05, 0x00, 0x03, 0xFF, 0x00}));
+  EXPECT_EQ(Exchange(client, owner, {0x01, 0x00, 0x00, 0x00, 0x04}, to), (Bytes{0x01, 0x01, 0x0D}));
+  EXPECT_EQ(client.BadReplies(), 0u);
+}
+
+TEST(MbapClientPymodbus, ReadsAndWritesOverTcp) { ReadAndWrite(false); }
+TEST(MbapClientPymodbus, ReadsAndWritesOverUdp) { ReadAndWrite(true); }
+
+}  // namespace
+}  // namespace nx::modbus

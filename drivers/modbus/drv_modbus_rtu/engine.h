@@ -1,0 +1,190 @@
+// The Modbus serial driver's object for one channel: the request cycle on the timer's ticks
+// (next request, transaction settings, inter-request delay, manual RTS, send, wait, retry) and
+// on received bytes (the receive state machine, the checks of a whole answer, exceptions and
+// bad frames), plus the Omni text transfers and the tag import that run on the same cycle.
+//
+// The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
+// so the object needs no lock of its own. Time reaches it only as the ticks' elapsed
+// milliseconds; bytes go out only through FwSendData.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "drivers/modbus/drv_modbus_rtu/requests.h"
+#include "drivers/protocols/modbus/framing.h"
+#include "platform/mfc/cstring.h"
+#include "platform/win/types.h"
+
+class CChannel;
+class CChannelContext;
+class CDevice;
+class CScanTag;
+class CTagDatabaseContainer;
+
+namespace modbus_rtu {
+
+class COmniPacketTable;
+
+// Driver-wide: exception codes 2 and 3 on reads are not address errors ("IgnoreADRErr").
+void SetIgnoreAddressErrors(bool ignore);
+bool IgnoreAddressErrors();
+
+class CModbusChannel {
+ public:
+  CModbusChannel(CChannelContext* context, CChannel* channel);
+  ~CModbusChannel();
+  CModbusChannel(const CModbusChannel&) = delete;
+  CModbusChannel& operator=(const CModbusChannel&) = delete;
+
+  void Tick(DWORD elapsedMs);
+  void ReceiveByte(BYTE byte, DWORD pending);
+  void DecodeTagValue(CScanTag* record);
+  void AutoGenerateTagDatabase(CDevice* device);
+
+  // Receive states; kIdle means ready to send.
+  enum RxState : int {
+    kTcpHeader = 0,  // 0 to 5: the six bytes before the unit of a Modbus TCP header
+    kUnitAfterHeader = 6,
+    kIdle = 7,
+    kUnit = 8,
+    kFunction = 9,
+    kByteCount = 10,
+    kData = 11,
+    kCrcLow = 12,
+    kCrcHigh = 13,
+    kLeading = 18,
+    kTrailing = 19,
+    kEcho = 20,
+    kDrain = 21,
+  };
+
+  // Omni transfer steps; kOmniNone when no transfer runs.
+  enum OmniStep : int {
+    kReportReadSend = 0,
+    kReportReadWait = 1,
+    kReportWriteSend = 2,
+    kReportWriteWait = 3,
+    kArchivePointerRead = 4,
+    kArchivePointerWait = 5,
+    kArchiveReadSend = 6,
+    kArchiveReadWait = 7,
+    kArchivePointerWrite = 8,
+    kArchivePointerWriteWait = 9,
+    kOmniNone = 10,
+  };
+
+ private:
+  // The request cycle (engine.cpp).
+  void WhileIdle();
+  void StartNextRequest();
+  bool ServeLocally(CScanTag* record);
+  void StartWrite(CScanTag* record);
+  void StartRead(CScanTag* record);
+  void LoadTransactionSettings(CScanTag* record);
+  void SendFrame();
+  void WaitForAnswer(DWORD elapsedMs);
+  void Timeout();
+  bool SetFrame(const std::optional<Request>& request);
+  void EndTransaction();
+  int FirstReceiveState() const;
+  void RestartReceiving();
+
+  // Answers (engine_receive.cpp).
+  void ReceiveModbusByte(BYTE byte, DWORD pending);
+  void AppendRx(BYTE byte);
+  void EndOfData(DWORD pending);
+  void ProcessResponse(DWORD pending);
+  void ProcessWriteAnswer(BYTE function);
+  void ProcessReadAnswer(std::span<const BYTE> data, BYTE function);
+  void ContinueReadModifyWrite(std::span<const BYTE> data, DWORD pending);
+  void BadFrame(bool badCrc, DWORD pending);
+  void FinishAnswer(DWORD pending);
+
+  // Outcomes and their messages (engine_outcomes.cpp).
+  void HandleException(BYTE code);
+  void ReportBlockError(UINT textId, BYTE code);
+  void ReportUnexpectedResponse();
+  void FailWrite(bool logFailure, bool updateDevice);
+  void CompleteWrite();
+  void DeliverReadData(std::span<const BYTE> data);
+
+  // Omni text transfers and local Omni tags (engine_omni.cpp).
+  void ReadLocalOmniTag(CScanTag* record);
+  void WriteLocalOmniTag(CScanTag* record);
+  bool StartOmniTextRead(CScanTag* record);
+  void SendOmniStep();
+  void ReceiveOmniByte(BYTE byte, DWORD pending);
+  void ProcessOmniResponse(DWORD pending);
+  void OmniPacketReceived(std::span<const BYTE> text, bool archive);
+  void OmniTextComplete();
+  void EndOmniTransfer();
+  void WriteOmniTextFile();
+  COmniPacketTable* OmniTableOf(CScanTag* record);
+  bool ServingOmniText() const;
+
+  // Tag generation (engine_import.cpp).
+  void RunTagImport();
+
+  CChannelContext* const m_context;
+  CChannel* const m_channel;
+
+  // The transaction.
+  CScanTag* m_record = nullptr;
+  bool m_busy = false;
+  bool m_isWrite = false;
+  bool m_rmwPending = false;
+  int m_attemptsLeft = 0;
+  DWORD m_elapsed = 0;
+  DWORD m_requestTimeout = 0;
+  long m_delayLeft = 0;
+  BYTE m_unit = 0;
+  std::optional<Request> m_request;  // what the frame asks, for checking its answer
+  std::array<BYTE, nx::modbus::kMaxAduLength> m_frame{};
+  std::size_t m_frameLength = 0;
+
+  // The answer being received.
+  int m_rxState = kIdle;
+  std::array<BYTE, nx::modbus::kMaxAduLength + 8> m_rx{};
+  std::size_t m_rxLength = 0;
+  std::size_t m_dataCount = 0;
+  std::size_t m_dataReceived = 0;
+  std::uint16_t m_receivedCrc = 0;
+  bool m_retryPending = false;  // a bad frame: the attempt is counted as the next tick's time-out
+  DWORD m_drainElapsed = 0;
+
+  // Serial line and framing settings of the transaction.
+  bool m_rtsManual = false;
+  long m_rtsRaise = 0, m_rtsDrop = 0, m_rtsWait = 0;
+  long m_rtsRaiseLeft = 0, m_rtsDropLeft = 0, m_rtsWaitLeft = 0;
+  DWORD m_leadingBytes = 0, m_leadingSeen = 0;
+  DWORD m_trailingBytes = 0, m_trailingSeen = 0;
+  DWORD m_echoLength = 0, m_echoSeen = 0;
+  bool m_rejectRepeated = false;
+  bool m_tcpFraming = false;
+  std::uint16_t m_transactionId = 0;
+  bool m_deactivateOnIllegalAddress = true;
+  bool m_inTick = false;
+
+  // Omni text transfer.
+  int m_omniStep = kOmniNone;
+  std::uint16_t m_omniPacket = 0;
+  std::int32_t m_omniValue = 0;
+  std::string m_omniText;
+  bool m_omniMore = false;
+  bool m_omniTextReady = false;  // an archive's text is whole; its pointer is being written back
+
+  // Tag generation.
+  CDevice* m_importDevice = nullptr;
+  std::unique_ptr<CTagDatabaseContainer> m_importTags;
+  std::thread m_importThread;
+  std::atomic<bool> m_importDone{false};
+};
+
+}  // namespace modbus_rtu

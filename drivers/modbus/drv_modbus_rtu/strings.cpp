@@ -1,0 +1,66 @@
+// The driver's string table.
+#include "platform/resources/string_table.h"
+
+namespace {
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {1501, u"Bad address in block [%06d to %06d] on device '%s'"},
+    {1502, u"Bad array spanning [%06d to %06d] on device '%s'"},
+    {2501, u"Block address [%06d to %06d] on device '%s' responded with exception code '%d'."},
+    {2502, u"Unable to write to address '%s' on device '%s':  Device responded with exception code '%d'."},
+    {2503, u"Unable to read from address '%s' on device '%s':   Device responded with exception code '%d'."},
+    {2504, u"Tag import failed due to low memory resources."},
+    {2505, u"File exception encountered during tag import."},
+    {2510, u"Could not read Omni text buffer due to memory allocation problem."},
+    {2511, u"No Omni text archive data available in specified date range on device '%s'."},
+    {2512, u"Write to Omni text report '%d'  on device '%s' truncated."},
+    {2513, u"Could not read Omni text report '%d' on device '%s' due to packet number limit."},
+    {2514, u"Write failed for '%s' on device '%s'. Maximum path length of '%d' characters exceeded."},
+    {2515, u"Error writing Omni text data to file for '%s' on device '%s' because %s"},
+    {2516, u"Omni text output file specified for '%s' on device '%s' could not be opened because %s"},
+    {2518, u"\r\nData Encoding Options:\r\n"},
+    {2519, u"\r\nData Access Options:\r\n"},
+    {2522, u"Unable to write to address '%s' on device '%s'.  Unexpected characters in response."},
+    {2523, u"Unable to read from address '%s' on device '%s'.  Unexpected characters in response."},
+    {2524, u"Unable to read block address [%06d to %06d] on device '%s'.  Unexpected characters in response."},
+    {3501, u"\r\nOutput Coil Block Size: %d\r\nInput Coil Block Size: %d\r\nInternal Register Block Size: %d\r\n"
+           u"Holding Register Block Size: %d\r\n"},
+    {3502, u"Using zero based addressing\r\n"},
+    {3503, u"Using one based addressing\r\n"},
+    {3504, u"First word low in 32 bit data types\r\n"},
+    {3505, u"First word high in 32 bit data types\r\n"},
+    {3506, u"Using Modbus default byte order\r\n"},
+    {3507, u"Using swapped byte order\r\n"},
+    {3508, u"Use Modbus function 06 for single 16 bit register writes.\r\n"},
+    {3509, u"Use Modbus function 16 for all register writes.\r\n"},
+    {3510, u"\r\nTag information file name: %s"},
+    {3511, u"\r\nDisplay imported tag descriptions\r\n"},
+    {3512, u"\r\nDo not display imported tag descriptions\r\n"},
+    {3513, u"Importing tag database from file: '%s'."},
+    {3516, u"First Dword low in 64 bit data types\r\n"},
+    {3517, u"First Dword high in 64 bit data types\r\n"},
+    {3518, u"Use Modbus function 05 for single coil writes.\r\n"},
+    {3519, u"Use Modbus function 15 for all coil writes.\r\n"},
+    {3520, u"\r\nUse Modbus TCP framing\r\n"},
+    {3521, u"\r\nDo not use Modbus TCP framing\r\n"},
+    {3522, u"\r\nDeactivate tags on illegal address exception\r\n"},
+    {3523, u"\r\nDo not deactivate tags on illegal address exception\r\n"},
+    {3524, u"Leading bytes: %d\r\n"},
+    {3525, u"Trailing bytes: %d\r\n"},
+    {3526, u"Repeated message rejection: Enabled\r\n"},
+    {3527, u"Repeated message rejection: Disabled\r\n"},
+    {4503, u"Modbus Serial"},
+    {4504, u"Valdora Modbus"},
+    {4505, u"Concept Variable Export File (*.txt)|*.txt|All Files (*.*)|*.*|"},
+    {4506, u"Import Tags from File"},
+    {4507, u"Bit Addressing: zero based\r\n"},
+    {4508, u"Bit Addressing: one based\r\n"},
+    {4514, u"Use holding register mask when writing bits\r\n"},
+    {4515, u"Do not use holding register mask when writing bits\r\n"},
+    {4524, u"Using Modicon bit ordering\r\n"},
+    {4525, u"Do not use Modicon bit ordering\r\n"},
+};
+
+const nx::resources::StringTableRegistrar kStringTable{kStrings};
+
+}  // namespace

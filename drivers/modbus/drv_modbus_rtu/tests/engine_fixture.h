@@ -1,0 +1,121 @@
+// The Modbus serial driver loaded in the driver test host with a slave answering on the fake
+// port, on the simulated tick.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "drivers/modbus/drv_modbus_rtu/tests/modbus_slave.h"
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
+#include "platform/com/bstr.h"
+#include "platform/com/variant.h"
+
+namespace modbus_rtu_test {
+
+using nx::driver_test::DriverHost;
+using nx::driver_test::FakeChannel;
+using nx::driver_test::FakeDevice;
+using nx::driver_test::FakeTag;
+using nx::driver_test::LogLine;
+using nx::driver_test::SentFrame;
+using nx::driver_test::TagReport;
+using nx::driver_test::WaitUntil;
+
+inline constexpr const WCHAR* kModuleName = u"drv_modbus_rtu_fakeport_u.dll";
+inline constexpr const char* kSetPortFactory = "ModbusRtuSetPortFactory";
+inline constexpr const WCHAR* kDriverName = u"Modbus Serial";
+inline constexpr std::uint8_t kUnit = 1;
+inline constexpr DWORD kPassMs = 10;
+
+class ModbusRtuEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(u"Modbus"); }
+
+  void Start(const WCHAR* model, int unit = kUnit) {
+    host_ = std::make_unique<DriverHost>(kModuleName, kSetPortFactory);
+    host_->Ports().SetResponder(slave_.Responder());
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    device_ = &channel_->AddDevice(u"Device1", model, unit);
+    host_->StartChannel(*channel_);
+  }
+
+  static constexpr int kReadOnly = 0;
+  static constexpr int kReadWrite = 1;
+
+  FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true, DWORD rateMs = 100, int access = kReadWrite) {
+    FakeTag& tag = device_->AddTag(address, address, type, rateMs);
+    tag.readWrite = access;
+    EXPECT_TRUE(host_->AddTag(tag)) << std::string(address, address + std::u16string_view(address).size());
+    if (scanned) host_->StartScan(tag);
+    return tag;
+  }
+
+  // Passes until every frame sent has had its answer handled.
+  void Run(DWORD ms) {
+    for (DWORD elapsed = 0; elapsed < ms; elapsed += kPassMs) ASSERT_TRUE(host_->Advance(kPassMs));
+  }
+
+  // Passes until `done` holds, at most `ms` of simulated time.
+  bool RunUntil(const std::function<bool()>& done, DWORD ms = 2000) {
+    for (DWORD elapsed = 0; elapsed < ms; elapsed += kPassMs) {
+      if (done()) return true;
+      if (!host_->Advance(kPassMs)) return false;
+    }
+    return done();
+  }
+
+  bool Write(FakeTag& tag, VARIANT value, DWORD handle = 1) {
+    const bool queued = host_->Entry().WriteTag(&tag, &value, handle) != 0;
+    VariantClear(&value);
+    return queued;
+  }
+  static VARIANT Number(VARTYPE type, double value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_R8;
+    v.dblVal = value;
+    VARIANT typed;
+    VariantInit(&typed);
+    VariantChangeType(&typed, &v, 0, type);
+    return typed;
+  }
+  static VARIANT Text(const WCHAR* text) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocString(text);
+    return v;
+  }
+
+  // The value of the tag's last good report.
+  static std::optional<double> LastGood(const FakeTag& tag) {
+    std::optional<double> value;
+    for (const TagReport& report : tag.reports.Events()) {
+      if (report.good) value = report.number;
+    }
+    return value;
+  }
+  static std::size_t BadReports(const FakeTag& tag) {
+    return tag.reports.CountIf([](const TagReport& report) { return !report.good; });
+  }
+  std::size_t LogCount(const std::u16string& text) const {
+    return host_->Log().CountIf([&](const LogLine& line) { return line.text == text; });
+  }
+  std::vector<Bytes> Sent() const {
+    std::vector<Bytes> frames;
+    for (const SentFrame& frame : host_->Ports().sent.Events()) frames.push_back(frame.bytes);
+    return frames;
+  }
+
+  nx::driver_test::TestRegistry registry_;
+  ModbusSlave slave_{kUnit};
+  std::unique_ptr<DriverHost> host_;
+  FakeChannel* channel_ = nullptr;
+  FakeDevice* device_ = nullptr;
+};
+
+}  // namespace modbus_rtu_test

@@ -1,0 +1,150 @@
+// Block reads per second of the driver module as it ships, over a socat pseudo-terminal pair
+// against libmodbus's RTU slave, set to 9600 and 115200 baud, beside the most a real line at
+// that speed could carry for the frame sizes, and the process's CPU time per read.
+//
+// A pseudo-terminal does not pace bytes at the baud rate, so the measured rate shows what the
+// driver and the framework cost; the theoretical figure shows what the line would allow.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
+#include "platform/serial/port_names.h"
+#include "platform/serial/tests/socat_pair.h"
+
+// Last: it defines TRUE and FALSE as macros.
+#include <modbus.h>
+
+namespace {
+
+using nx::driver_test::DriverHost;
+using nx::driver_test::FakeChannel;
+using nx::driver_test::FakeDevice;
+using nx::driver_test::FakeTag;
+
+constexpr LONG kPort = 12;
+constexpr int kUnit = 1;
+constexpr int kBlocks = 32;
+constexpr int kBlockRegisters = 32;
+constexpr double kBitsPerCharacter = 10;  // 8N1
+constexpr double kGapCharacters = 3.5;    // between frames, before each
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+class Slave {
+ public:
+  Slave(const std::string& path, int baud)
+      : m_ctx(modbus_new_rtu(path.c_str(), baud, 'N', 8, 1)),
+        m_map(modbus_mapping_new(0, 0, kBlocks * kBlockRegisters, 0)) {
+    modbus_set_slave(m_ctx, kUnit);
+    modbus_set_indication_timeout(m_ctx, 0, 100000);
+    if (modbus_connect(m_ctx) == 0) m_thread = std::thread([this] { Serve(); });
+  }
+  ~Slave() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    modbus_close(m_ctx);
+    modbus_free(m_ctx);
+    modbus_mapping_free(m_map);
+  }
+
+ private:
+  void Serve() {
+    std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
+    while (!m_stop) {
+      const int length = modbus_receive(m_ctx, request);
+      if (length > 0) modbus_reply(m_ctx, request, length, m_map);
+    }
+  }
+  modbus_t* m_ctx;
+  modbus_mapping_t* m_map;
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
+// Arguments: baud rate, registers per read (1 or kBlockRegisters).
+void BM_BlockReadsOverPty(benchmark::State& state) {
+  const auto baud = static_cast<DWORD>(state.range(0));
+  const auto registers = static_cast<int>(state.range(1));
+  nx::driver_test::TestRegistry registry;
+  nx::serial::testing::SocatPair socat;
+  std::string why;
+  if (!socat.Start(why)) {
+    state.SkipWithError(("no pseudo-terminal pair: " + why).c_str());
+    return;
+  }
+  nx::serial::SetPortPath(kPort, socat.PathA());
+  Slave slave(socat.PathB(), static_cast<int>(baud));
+  {
+    DriverHost host(NX_MODBUS_RTU_MODULE);
+    host.Start();
+    FakeChannel& channel = host.AddChannel(u"Channel1");
+    _tagCOMPARAMS params;
+    params.nPort = kPort;
+    params.dwBaudRate = baud;
+    params.cParity = 'N';
+    channel.SetCommParams(params);
+    FakeDevice& device = channel.AddDevice(u"Device1", u"Modbus", kUnit);
+    device.requestTimeoutMs = 1000;
+    host.StartChannel(channel);
+    // One tag per block reads one register; a second at the block's end widens the read.
+    std::vector<std::u16string> addresses;
+    for (int block = 0; block < kBlocks; ++block) {
+      const int first = block * kBlockRegisters + 1;
+      std::vector<int> ats = {first};
+      if (registers > 1) ats.push_back(first + registers - 1);
+      for (const int at : ats) {
+        const std::string text = std::to_string(400000 + at);
+        addresses.emplace_back(text.begin(), text.end());
+      }
+    }
+    for (const std::u16string& address : addresses) {
+      FakeTag& tag = device.AddTag(address.c_str(), address.c_str(), DATATYPE_WORD, 1000);
+      host.AddTag(tag);
+      host.StartScan(tag);
+    }
+    std::size_t reads = 0;
+    const double cpuBefore = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      // Every block falls due at once; the driver reads them back to back.
+      const std::size_t target = channel.blockReads.Count() + kBlocks;
+      host.Advance(1000);
+      channel.blockReads.WaitForCount(target);
+      reads += kBlocks;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = CpuSeconds() - cpuBefore;
+    const double frameCharacters = 8 + (5 + 2.0 * registers) + 2 * kGapCharacters;
+    state.counters["reads_per_s"] = static_cast<double>(reads) / seconds;
+    state.counters["line_max_reads_per_s"] = static_cast<double>(baud) / (kBitsPerCharacter * frameCharacters);
+    state.counters["cpu_us_per_read"] = reads > 0 ? cpu * 1e6 / static_cast<double>(reads) : 0;
+    for (const auto& line : host.Log().Events()) fprintf(stderr, "LOG %s\n", std::string(line.text.begin(), line.text.end()).c_str());
+    fprintf(stderr, "blockReads %zu good %zu\n", channel.blockReads.Count(), channel.blockReads.CountIf([](bool b){return b;}));
+    host.Stop();
+  }
+  nx::serial::SetPortPath(kPort, "");
+}
+
+BENCHMARK(BM_BlockReadsOverPty)
+    ->Args({9600, 1})
+    ->Args({9600, kBlockRegisters})
+    ->Args({115200, 1})
+    ->Args({115200, kBlockRegisters})
+    ->Iterations(20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "drivers/modbus/drv_modbus_tcp/device_context.h"
+
+#include <string>
+#include <vector>
+
+#include "common/contract/device.h"
+#include "platform/net/host_names.h"
+
+namespace nx::modbus_tcp {
+namespace {
+
+std::u16string Widen(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::u16string DottedText(std::uint32_t address) {
+  return Widen(std::to_string(address >> 24) + "." + std::to_string(address >> 16 & 0xFF) + "." +
+               std::to_string(address >> 8 & 0xFF) + "." + std::to_string(address & 0xFF));
+}
+
+LocalHost FindThisComputer() {
+  LocalHost local{u"127.0.0.1", u""};
+  std::string name;
+  if (net::LocalHostName(name) != 0) return local;
+  local.name = Widen(name);
+  std::vector<std::uint32_t> addresses;
+  if (net::ResolveIPv4(name, addresses) == 0 && !addresses.empty()) local.address = DottedText(addresses.front());
+  return local;
+}
+
+}  // namespace
+
+ChannelSettings ChannelSettingsOf(CChannel*) {
+  ChannelSettings settings;
+  settings.Normalise();
+  return settings;
+}
+
+Model ModelOf(CDevice* device) {
+  const int index = device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : -1;
+  return index < 0 ? Model::Modbus : static_cast<Model>(index);
+}
+
+DeviceSettings DeviceSettingsOf(CDevice* device) {
+  DeviceSettings settings;
+  settings.ApplyModelRules(ModelOf(device));
+  return settings;
+}
+
+const LocalHost& ThisComputer() {
+  static const LocalHost local = FindThisComputer();
+  return local;
+}
+
+}  // namespace nx::modbus_tcp

@@ -1,0 +1,21 @@
+// What the driver knows of the server's channels and devices: their settings (the defaults
+// while a record carries none of this driver's own) and this computer's names.
+#pragma once
+
+#include "drivers/modbus/drv_modbus_tcp/device_id.h"
+#include "drivers/modbus/drv_modbus_tcp/settings.h"
+
+class CChannel;
+class CDevice;
+
+namespace nx::modbus_tcp {
+
+ChannelSettings ChannelSettingsOf(CChannel* channel);
+// With the model's rules applied.
+DeviceSettings DeviceSettingsOf(CDevice* device);
+Model ModelOf(CDevice* device);
+
+// This computer's IPv4 address (127.0.0.1 when it has none) and host name, found once.
+const LocalHost& ThisComputer();
+
+}  // namespace nx::modbus_tcp

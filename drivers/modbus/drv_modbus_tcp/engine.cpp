@@ -1,0 +1,413 @@
+#include "drivers/modbus/drv_modbus_tcp/engine.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/tag.h"
+#include "drivers/modbus/drv_modbus_tcp/decode.h"
+#include "drivers/modbus/drv_modbus_tcp/device_context.h"
+#include "drivers/modbus/drv_modbus_tcp/request_pdu.h"
+#include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
+#include "drivers/protocols/modbus/reply_check.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+
+namespace nx::modbus_tcp {
+namespace {
+
+constexpr UINT kMsgSocketFailed = 1507;
+constexpr UINT kMsgBindFailed = 1508;
+constexpr UINT kMsgBadArray = 1509;
+constexpr UINT kMsgBadBlockAddress = 1510;
+constexpr UINT kMsgResolveFailed = 1512;
+constexpr UINT kMsgReadException = 2500;
+constexpr UINT kMsgWrongFunction = 2501;
+constexpr UINT kMsgBadLength = 2502;
+constexpr UINT kMsgWriteException = 2509;
+
+constexpr int kSocketSlots = 8192;
+
+// "a.b.c.d" as an IPv4 address in host byte order.
+std::optional<std::uint32_t> DottedAddress(std::u16string_view text) {
+  const std::optional<DeviceId> id = ParseDeviceId(text);
+  if (!id || !id->numeric) return std::nullopt;
+  std::uint32_t address = 0;
+  unsigned octet = 0;
+  for (const char16_t c : id->host) {
+    if (c == u'.') {
+      address = address << 8 | octet;
+      octet = 0;
+    } else {
+      octet = octet * 10 + static_cast<unsigned>(c - u'0');
+    }
+  }
+  return address << 8 | octet;
+}
+
+CString DeviceName(CScanTag& record) {
+  CString name;
+  record.GetDeviceName(name);
+  return name;
+}
+
+// The first and last address of a read in the user's numbering.
+std::array<int, 2> ShownRange(const CScanTag& record) {
+  const TagFields& fields = FieldsOf(record);
+  const bool coils = IsCoilArea(fields.area);
+  int first = fields.start;
+  if (record.flags.blockRecord) first = BlockStart(record.blockKey1) + (coils ? record.offset : record.offset / 2);
+  const int units = coils ? record.dataSize : (record.dataSize + 1) / 2;
+  static constexpr std::array<int, 5> kAreaBase{0, 100000, 0, 300000, 400000};
+  const int base = kAreaBase[static_cast<std::size_t>(fields.area)] +
+                   ((fields.options & option::kZeroBased) != 0 ? 1 : 0);
+  return {base + first, base + first + (units > 0 ? units - 1 : 0)};
+}
+
+}  // namespace
+
+void RequestRing::Push(CScanTag* record) {
+  std::lock_guard lock(mutex_);
+  items_.push_back(record);
+}
+
+CScanTag* RequestRing::Pop() {
+  std::lock_guard lock(mutex_);
+  if (items_.empty()) return nullptr;
+  CScanTag* record = items_.front();
+  items_.pop_front();
+  return record;
+}
+
+std::vector<CScanTag*> RequestRing::TakeAll() {
+  std::lock_guard lock(mutex_);
+  std::vector<CScanTag*> all(items_.begin(), items_.end());
+  items_.clear();
+  return all;
+}
+
+RequestWorker::RequestWorker(CChannelContext* context, CChannel* channel, int index, RequestRing& ring,
+                             const DriverOptions& options)
+    : context_(context), channel_(channel), index_(index), ring_(ring), options_(options) {}
+
+RequestWorker::~RequestWorker() {
+  // The sockets stop first (their threads call OnResponse, which takes the lock).
+  for (auto& [slot, socket] : sockets_) socket->Stop();
+  std::lock_guard lock(lock_);
+  if (current_ != nullptr) FwReleaseRequest(current_);
+  current_ = nullptr;
+}
+
+void RequestWorker::Tick() {
+  std::lock_guard lock(lock_);
+  if (state_ == State::Idle) {
+    NextRequest();
+  } else if (state_ == State::NoResponse) {
+    Retry();
+  }
+}
+
+void RequestWorker::Retry() {
+  if (current_ == nullptr) {
+    state_ = State::Idle;
+    return;
+  }
+  if (attemptsLeft_-- <= 1) {
+    FailCurrent(true);
+    return;
+  }
+  // The same PDU again, on the same socket.
+  Post();
+}
+
+void RequestWorker::NextRequest() {
+  state_ = State::Idle;
+  for (;;) {
+    CScanTag* record = index_ < 2 ? ring_.Pop() : nullptr;
+    if (record == nullptr) record = FwGetNextRequest(context_, 0);
+    if (record == nullptr) return;
+    if (!Serve(record)) return;
+  }
+}
+
+bool RequestWorker::ServeWithoutTraffic(CScanTag* record) {
+  if (record->flags.writeRequest) return false;
+  const TagFields& fields = FieldsOf(*record);
+  if ((fields.options & option::kWriteOnly) != 0) {
+    FwTagUpdate(record, false, nullptr, nullptr);
+    return true;
+  }
+  if (record->flags.blockRecord || record->flags.isArray || !record->flags.blockable) return false;
+  // A tag read in blocks asked for alone: served from the data its block holds.
+  if (FwGetTagData(record) != nullptr) {
+    DecodeTagValue(*record);
+    FwTagUpdate(record, false, nullptr, nullptr);
+  } else {
+    FwTagInvalidate(record, nullptr, nullptr);
+  }
+  return true;
+}
+
+bool RequestWorker::Serve(CScanTag* record) {
+  const TagFields& fields = FieldsOf(*record);
+  if (fields.kind != DeviceKind::Remote) {
+    // Local slave and mailbox devices are served by the driver's Modbus server, which this
+    // build does not have: their requests fail.
+    current_ = record;
+    FailCurrent(false);
+    return true;
+  }
+  if (index_ >= 2 && fields.area == Area::OutputCoils) {
+    ring_.Push(record);
+    return true;
+  }
+  if (ServeWithoutTraffic(record)) return true;
+
+  current_ = record;
+  CDevice* device = record->device;
+  attemptsLeft_ = device->GetAttempts();
+  const std::optional<Target> target = ResolveTarget(device);
+  if (!target) {
+    FailCurrent(false);
+    return false;
+  }
+  socket_ = SocketFor(device);
+  if (socket_ == nullptr) {
+    FwLogMessage(kMsgSocketFailed, static_cast<const WCHAR*>(DeviceName(*record)));
+    FailCurrent(true);
+    return false;
+  }
+  destination_ = {.address = target->address,
+                  .port = static_cast<std::uint16_t>(DeviceSettingsOf(device).port),
+                  .unit = target->unit,
+                  .replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()))};
+  readModifyWrite_ = false;
+  if (!SendCurrentRequest()) FailCurrent(true);
+  return false;
+}
+
+std::optional<RequestWorker::Target> RequestWorker::ResolveTarget(CDevice* device) {
+  const std::optional<DeviceId> id = ParseDeviceId(device->GetStringId() != nullptr ? device->GetStringId() : u"");
+  std::optional<std::uint32_t> address;
+  if (id && id->numeric) {
+    address = DottedAddress(id->host);
+  } else if (id) {
+    // Host names are resolved for every request; the server's resolver caches the answers.
+    CStringArray addresses;
+    if (FwResolveHostAddresses(id->host.c_str(), static_cast<DWORD>(std::max(0, device->GetConnectTimeout())) * 1000,
+                               addresses)) {
+      address = DottedAddress(static_cast<const WCHAR*>(addresses[0]));
+    }
+  }
+  if (address) {
+    resolveReported_ = false;
+    return Target{.address = *address, .unit = id->unit};
+  }
+  if (!resolveReported_) {
+    resolveReported_ = true;
+    FwLogMessage(kMsgResolveFailed, device->GetStringId(), static_cast<const WCHAR*>(DeviceName(*current_)));
+  }
+  return std::nullopt;
+}
+
+modbus::MbapClient* RequestWorker::SocketFor(CDevice* device) {
+  const bool multiple = ChannelSettingsOf(channel_).useMultipleSockets;
+  const int slot = multiple ? device->GetDriverNum() : 0;
+  if (slot < 0 || slot >= kSocketSlots) return nullptr;
+  const modbus::MbapTransport transport{.connectTimeoutS = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout())),
+                                        .udp = !DeviceSettingsOf(device).tcp,
+                                        .interRequestDelayMs =
+                                            static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS()))};
+  auto found = sockets_.find(slot);
+  if (found != sockets_.end()) {
+    found->second->SetTarget(transport);
+    return found->second.get();
+  }
+  auto socket = std::make_unique<modbus::MbapClient>(*this, transport);
+  if (!socket->StartThread()) return nullptr;
+  return sockets_.emplace(slot, std::move(socket)).first->second.get();
+}
+
+bool RequestWorker::SendCurrentRequest() {
+  if (current_->flags.writeRequest && !readModifyWrite_ && NeedsReadModifyWrite(*current_)) readModifyWrite_ = true;
+  if (current_->flags.writeRequest && !readModifyWrite_) {
+    request_ = BuildWriteRequest(*current_, std::nullopt);
+  } else {
+    request_ = BuildReadRequest(*current_);
+  }
+  if (!request_) return false;
+  Post();
+  return true;
+}
+
+// A request that cannot be sent counts as one without a response: the next tick retries it or
+// fails it.
+void RequestWorker::Post() {
+  state_ = socket_->BuildRequest(request_->Pdu(), destination_) ? State::Waiting : State::NoResponse;
+}
+
+void RequestWorker::OnResponse(std::span<const std::uint8_t> pdu) {
+  std::lock_guard lock(lock_);
+  if (current_ == nullptr || state_ != State::Waiting) return;
+  if (pdu.empty()) {
+    state_ = State::NoResponse;
+    return;
+  }
+  state_ = State::Processing;
+  if (!current_->flags.writeRequest || readModifyWrite_) {
+    ValidateRead(pdu);
+  } else {
+    ValidateWrite(pdu);
+  }
+  if (state_ == State::Idle) NextRequest();
+}
+
+void RequestWorker::ValidateRead(std::span<const std::uint8_t> pdu) {
+  const modbus::Verdict verdict = modbus::CheckPdu(*request_, pdu);
+  CScanTag& record = *current_;
+  const auto [first, last] = ShownRange(record);
+  switch (verdict.cause) {
+    case modbus::Cause::Ok:
+      if (readModifyWrite_) {
+        readModifyWrite_ = false;
+        const std::uint16_t value = modbus::GetU16(std::span<const std::uint8_t, 2>(verdict.data.first(2)), OrderOf(record));
+        request_ = BuildWriteRequest(record, value);
+        if (request_) {
+          Post();
+        } else {
+          FailCurrent(true);
+        }
+        return;
+      }
+      if (!StoreReadData(record, verdict.data)) {
+        FwReadFailed(&record, false, true);
+      } else {
+        FieldsOf(record).options |= option::kReportErrors;
+        FwReadSucceeded(&record, true);
+      }
+      Finish();
+      return;
+    case modbus::Cause::Exception: {
+      const std::uint8_t code = verdict.exceptionCode;
+      const bool illegal = code == modbus::exception::kIllegalDataAddress || code == modbus::exception::kIllegalDataValue;
+      if (illegal && !options_.enableErrorRetry && DeviceSettingsOf(record.device).deactivateOnIllegalAddress) {
+        FwLogMessage(record.flags.isArray ? kMsgBadArray : kMsgBadBlockAddress, first, last,
+                     static_cast<const WCHAR*>(DeviceName(record)));
+        FwIllegalAddress(&record);
+      } else {
+        LogOnce(record, kMsgReadException, first, last, code, 0);
+        FwReadFailed(&record, false, true);
+      }
+      break;
+    }
+    case modbus::Cause::WrongFunction:
+      LogOnce(record, kMsgWrongFunction, first, last, pdu.size() > 1 ? pdu[1] : 0, pdu[0]);
+      FwReadFailed(&record, false, true);
+      break;
+    default:
+      FwLogMessage(kMsgBadLength, first, last, static_cast<const WCHAR*>(DeviceName(record)));
+      FwReadFailed(&record, true, true);
+      break;
+  }
+  Finish();
+}
+
+void RequestWorker::LogOnce(CScanTag& record, UINT message, int first, int last, int code, int function) {
+  TagFields& fields = FieldsOf(record);
+  if ((fields.options & option::kReportErrors) == 0) return;
+  fields.options &= static_cast<std::uint16_t>(~option::kReportErrors);
+  const CString device = DeviceName(record);
+  if (message == kMsgWrongFunction) {
+    FwLogMessage(message, static_cast<const WCHAR*>(device), first, last, function, code);
+  } else {
+    FwLogMessage(message, static_cast<const WCHAR*>(device), first, last, code);
+  }
+}
+
+void RequestWorker::ValidateWrite(std::span<const std::uint8_t> pdu) {
+  const modbus::Verdict verdict = modbus::CheckPdu(*request_, pdu);
+  CScanTag& record = *current_;
+  if (verdict.cause == modbus::Cause::Ok) {
+    if ((FieldsOf(record).options & option::kWriteOnly) != 0) record.value = record.writeValue;
+    FwCompleteWrite(&record, true, false, kOwnWriteHandles, true);
+    Finish();
+    return;
+  }
+  if (verdict.cause == modbus::Cause::Exception) {
+    FwLogMessage(kMsgWriteException, record.tag->GetAddress(), static_cast<const WCHAR*>(DeviceName(record)),
+                 static_cast<int>(verdict.exceptionCode));
+    FwCompleteWrite(&record, false, false, kOwnWriteHandles, true);
+  } else {
+    FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
+  }
+  // A failed write leaves the worker for the next tick.
+  current_ = nullptr;
+  state_ = State::NoResponse;
+}
+
+void RequestWorker::FailCurrent(bool reportNotResponding) {
+  CScanTag* record = current_;
+  if (record->flags.writeRequest) {
+    FwCompleteWrite(record, false, true, kOwnWriteHandles, true);
+  } else if (record->flags.blockRecord || record->flags.isArray || reportNotResponding) {
+    FwReadFailed(record, reportNotResponding, true);
+  } else {
+    FwTagInvalidate(record, nullptr, nullptr);
+  }
+  Finish();
+}
+
+void RequestWorker::Finish() {
+  current_ = nullptr;
+  readModifyWrite_ = false;
+  state_ = State::Idle;
+}
+
+modbus::MbapClientOwner::Adapter RequestWorker::GetAdapter() {
+  DWORD address = modbus::kNoAdapter;
+  const WCHAR* name = channel_ != nullptr ? channel_->GetNetworkAdapterInfo(&address) : nullptr;
+  return {.address = address == 0 ? modbus::kNoAdapter : address, .name = name != nullptr ? name : u""};
+}
+
+void RequestWorker::OnTxFrame(std::span<const std::uint8_t> frame) {
+  if (channel_ != nullptr) channel_->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+}
+
+void RequestWorker::OnRxFrame(std::span<const std::uint8_t> frame) {
+  if (channel_ != nullptr) channel_->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+}
+
+void RequestWorker::OnBindFailed(const std::u16string& adapter) { FwLogMessage(kMsgBindFailed, adapter.c_str()); }
+
+ChannelEngine::ChannelEngine(CChannelContext* context, CChannel* channel, const DriverOptions& options)
+    : context_(context), channel_(channel), options_(options) {}
+
+ChannelEngine::~ChannelEngine() {
+  for (CScanTag* record : ring_.TakeAll()) FwReleaseRequest(record);
+  workers_.clear();
+}
+
+void ChannelEngine::BuildWorkers() {
+  const ChannelSettings settings = ChannelSettingsOf(channel_);
+  const int multiple = settings.useMultipleSockets ? 1 : 0;
+  if (multiple == multipleSockets_ && settings.maxSocketsPerDevice == workerCount_) return;
+  workers_.clear();
+  multipleSockets_ = multiple;
+  workerCount_ = settings.maxSocketsPerDevice;
+  const int count = multiple != 0 ? workerCount_ : 1;
+  for (int index = 0; index < count; ++index) {
+    workers_.push_back(std::make_unique<RequestWorker>(context_, channel_, index, ring_, options_));
+  }
+}
+
+void ChannelEngine::Tick() {
+  BuildWorkers();
+  for (auto& worker : workers_) worker->Tick();
+}
+
+void ChannelEngine::DecodeTagValue(CScanTag* record) {
+  if (record != nullptr) modbus_tcp::DecodeTagValue(*record);
+}
+
+}  // namespace nx::modbus_tcp

@@ -1,0 +1,126 @@
+#include "drivers/modbus/drv_modbus_tcp/request_pdu.h"
+
+#include <array>
+#include <vector>
+
+#include "drivers/modbus/common/register_values.h"
+#include "drivers/modbus/drv_modbus_tcp/decode.h"
+#include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
+#include "drivers/vallib_3/scan_tag.h"
+
+namespace nx::modbus_tcp {
+namespace {
+
+using modbus::fc::kMaskWriteRegister;
+using modbus::fc::kWriteMultipleCoils;
+using modbus::fc::kWriteMultipleRegisters;
+using modbus::fc::kWriteSingleCoil;
+using modbus::fc::kWriteSingleRegister;
+
+DATATYPE BaseType(const CScanTag& record) {
+  const int type = record.dataType;
+  return static_cast<DATATYPE>(record.flags.isArray && type >= DATATYPE_STRING_ARRAY ? type - DATATYPE_STRING_ARRAY
+                                                                                       : type);
+}
+
+std::size_t ElementCount(const CScanTag& record) {
+  return record.flags.isArray ? std::size_t{record.arrayRows} * record.arrayColumns : 1;
+}
+
+std::optional<modbus::Request> WriteCoils(CScanTag& record, std::uint16_t start) {
+  std::vector<std::uint8_t> coils(ElementCount(record));
+  if (record.flags.isArray) {
+    const auto* elements = static_cast<const std::uint16_t*>(record.writeValue.GetDataPtr());
+    if (elements == nullptr || record.writeValue.GetDataSize() < coils.size() * sizeof(std::uint16_t)) return std::nullopt;
+    for (std::size_t i = 0; i < coils.size(); ++i) coils[i] = elements[i] != 0 ? 1 : 0;
+  } else {
+    coils[0] = record.writeValue.GetBool() ? 1 : 0;
+  }
+  return modbus::WriteMultipleCoils(start, coils);
+}
+
+std::optional<modbus::Request> WriteRegisterValues(CScanTag& record, const TagFields& fields) {
+  const DATATYPE type = BaseType(record);
+  const modbus::WordOrder order = OrderOf(record);
+  std::vector<std::uint8_t> wire(modbus_values::RegisterValueBytes(type) * ElementCount(record));
+  if (wire.empty()) return std::nullopt;
+  if (record.flags.isArray) {
+    CVariantValue& value = record.writeValue;
+    const auto* elements = static_cast<const BYTE*>(value.GetDataPtr());
+    if (elements == nullptr ||
+        !modbus_values::EncodeRegisterArray(type, {elements, value.GetDataSize()}, ElementCount(record), order, wire)) {
+      return std::nullopt;
+    }
+  } else if (!modbus_values::EncodeRegisterValue(type, record.writeValue, order, wire)) {
+    return std::nullopt;
+  }
+  if (fields.writeFunction == kWriteSingleRegister && wire.size() == 2) {
+    // Function 6 carries the two bytes as they are: its value field goes high byte first.
+    return modbus::WriteSingleRegister(fields.start, static_cast<std::uint16_t>(wire[0] << 8 | wire[1]));
+  }
+  return modbus::WriteRegisters(kWriteMultipleRegisters, fields.start, wire);
+}
+
+// A register's value as the wire carries it, high byte first, for the single-register fields.
+std::uint16_t OnWire(std::uint16_t registerValue, modbus::WordOrder order) {
+  std::array<std::uint8_t, 2> wire{};
+  modbus::PutU16(registerValue, order, wire);
+  return static_cast<std::uint16_t>(wire[0] << 8 | wire[1]);
+}
+
+std::optional<modbus::Request> WriteRegisterBit(const CScanTag& record, const TagFields& fields,
+                                                std::optional<std::uint16_t> currentRegister) {
+  const modbus::WordOrder order = OrderOf(record);
+  const bool on = record.writeValue.GetBool();
+  if (fields.writeFunction == kMaskWriteRegister) {
+    return modbus::MaskWriteRegister(fields.start, OnWire(static_cast<std::uint16_t>(~fields.bitMask), order),
+                                     OnWire(on ? fields.bitMask : 0, order));
+  }
+  if (!currentRegister) return std::nullopt;
+  const auto updated = static_cast<std::uint16_t>(on ? *currentRegister | fields.bitMask
+                                                     : *currentRegister & ~fields.bitMask);
+  std::array<std::uint8_t, 2> wire{};
+  modbus::PutU16(updated, order, wire);
+  if (fields.writeFunction == kWriteSingleRegister) {
+    return modbus::WriteSingleRegister(fields.start, static_cast<std::uint16_t>(wire[0] << 8 | wire[1]));
+  }
+  return modbus::WriteRegisters(kWriteMultipleRegisters, fields.start, wire);
+}
+
+}  // namespace
+
+std::optional<modbus::Request> BuildReadRequest(CScanTag& record) {
+  TagFields& fields = FieldsOf(record);
+  const bool coils = IsCoilArea(fields.area);
+  std::uint32_t start = fields.start;
+  if (record.flags.blockRecord) {
+    start = BlockStart(record.blockKey1) + static_cast<std::uint32_t>(coils ? record.offset : record.offset / 2);
+  }
+  if (coils) {
+    const auto count = static_cast<std::uint16_t>(record.dataSize);
+    fields.bitCount = count;
+    fields.expectedBytes = static_cast<std::uint16_t>(modbus::PackedBitBytes(count));
+    return modbus::ReadBits(fields.readFunction, static_cast<std::uint16_t>(start), count);
+  }
+  const auto registers = static_cast<std::uint16_t>((record.dataSize + 1) / 2);
+  fields.expectedBytes = static_cast<std::uint16_t>(registers * 2);
+  return modbus::ReadRegisters(fields.readFunction, static_cast<std::uint16_t>(start), registers);
+}
+
+bool NeedsReadModifyWrite(const CScanTag& record) {
+  const TagFields& fields = FieldsOf(record);
+  return fields.area == Area::HoldingRegisters && fields.bitMask != 0 && fields.writeFunction != kMaskWriteRegister;
+}
+
+std::optional<modbus::Request> BuildWriteRequest(CScanTag& record, std::optional<std::uint16_t> currentRegister) {
+  const TagFields& fields = FieldsOf(record);
+  switch (fields.writeFunction) {
+    case kWriteSingleCoil: return modbus::WriteSingleCoil(fields.start, record.writeValue.GetBool());
+    case kWriteMultipleCoils: return WriteCoils(record, fields.start);
+    default: break;
+  }
+  if (fields.bitMask != 0) return WriteRegisterBit(record, fields, currentRegister);
+  return WriteRegisterValues(record, fields);
+}
+
+}  // namespace nx::modbus_tcp

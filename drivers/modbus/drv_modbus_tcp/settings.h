@@ -1,0 +1,83 @@
+// The settings of the Modbus Ethernet driver's channels and devices as plain values, with
+// their defaults per model and the clamps applied where settings come in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "drivers/modbus/drv_modbus_tcp/models.h"
+#include "drivers/protocols/modbus/words.h"
+#include "platform/bytes/byte_reader.h"
+
+namespace nx::modbus_tcp {
+
+inline constexpr std::int32_t kMaxSocketsPerDevice = 10;
+
+struct ChannelSettings {
+  bool useMultipleSockets = true;     // off: one socket serves every device of the channel
+  std::uint32_t legacyTimeoutS = 0;   // copied once into devices saved before they had their own
+  std::int32_t maxSocketsPerDevice = 1;
+
+  // At most kMaxSocketsPerDevice; 1 while one socket serves every device. A count below 1 is
+  // left alone: the channel then has no request workers.
+  void Normalise();
+};
+
+enum class ClientPrivileges : std::uint32_t {
+  ReadOnly = 0,
+  DeviceWrites = 1,
+  MemoryMapWrites = 2,
+};
+
+// "Read Only", "Device Writes" or "Memory Map Writes" in any case; anything else is ReadOnly.
+ClientPrivileges PrivilegesFromText(std::u16string_view text);
+std::u16string_view PrivilegesText(ClientPrivileges privileges);
+
+inline constexpr std::uint32_t kMinCoilBlock = 8;
+inline constexpr std::uint32_t kMaxCoilBlock = 2000;
+inline constexpr std::uint32_t kMinRegisterBlock = 1;
+inline constexpr std::uint32_t kMaxRegisterBlock = 120;
+inline constexpr std::uint32_t kDefaultBlock = 32;
+inline constexpr std::uint32_t kDefaultPort = 502;
+
+struct DeviceSettings {
+  std::uint32_t port = kDefaultPort;
+  bool tcp = true;  // off: UDP
+  bool zeroBasedAddressing = true;
+  bool zeroBasedBits = true;
+  bool holdingBitMaskWrites = true;
+  bool function06 = true;
+  bool function05 = true;
+  ClientPrivileges privileges = ClientPrivileges::ReadOnly;
+  bool firstWordLow = true;
+  bool modbusByteOrder = true;
+  bool firstDwordLow = true;
+  bool modiconBitOrdering = false;
+  std::uint32_t outputBlock = kDefaultBlock;
+  std::uint32_t inputBlock = kDefaultBlock;
+  std::uint32_t internalBlock = kDefaultBlock;
+  std::uint32_t holdingBlock = kDefaultBlock;
+  bool blockStringReads = false;
+  std::u16string importFile = u"*.txt";
+  std::uint32_t importFlags = 1;  // bit 0: imported tags keep their descriptions
+  bool dataBadUntilWrite = false;
+  std::uint32_t slaveTimeoutS = 0;
+  bool deactivateOnIllegalAddress = true;
+
+  // The settings a model forces: the register map models address from 0 and speak TCP; Roxar
+  // RFM and Fluenta FGM put the high word first; only the Modbus model reads strings in blocks
+  // and only Mailbox has privileges.
+  void ApplyModelRules(Model model);
+  // Block sizes into their ranges; coil blocks rounded down to a multiple of 8.
+  void ClampBlockSizes();
+  // The legacy settings block of old device records: output, input, holding and internal block
+  // sizes (32 bits each), zero-based addressing and first word low (8 bits each) and a
+  // privileges word. Bit mask writes go off. Nothing changes when the block is short.
+  void ApplySettingsRecord(ByteReader record);
+
+  modbus::WordOrder Order() const {
+    return {.highByteFirst = modbusByteOrder, .lowWordFirst = firstWordLow, .lowDwordFirst = firstDwordLow};
+  }
+};
+
+}  // namespace nx::modbus_tcp

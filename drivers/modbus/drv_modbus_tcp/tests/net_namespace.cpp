@@ -1,0 +1,21 @@
+#include "drivers/modbus/drv_modbus_tcp/tests/net_namespace.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sched.h>
+
+namespace nx::modbus_tcp::test {
+
+bool EnterPrivateNetwork(std::string& reason) {
+  static const std::string failure = [] {
+    if (unshare(CLONE_NEWNET) != 0) return std::string("unshare(CLONE_NEWNET): ") + std::strerror(errno);
+    const std::string command = std::string("ip link set lo up && ip addr add ") + kPeerAddressText + "/32 dev lo";
+    if (std::system(command.c_str()) != 0) return std::string("could not configure the namespace's loopback with ip");
+    return std::string();
+  }();
+  reason = failure;
+  return failure.empty();
+}
+
+}  // namespace nx::modbus_tcp::test

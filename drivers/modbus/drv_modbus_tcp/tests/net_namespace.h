@@ -1,0 +1,16 @@
+// A private network for tests whose peer must not sit on loopback: the test process moves
+// into a network namespace of its own and gives its loopback interface an extra address.
+#pragma once
+
+#include <string>
+
+namespace nx::modbus_tcp::test {
+
+// The address the peers listen on, and the dotted text of it.
+inline constexpr const char* kPeerAddressText = "10.77.0.2";
+inline constexpr const char16_t* kPeerDeviceId = u"<10.77.0.2>.1";
+
+// Enters the namespace once per process; false, with the reason, where the machine refuses.
+bool EnterPrivateNetwork(std::string& reason);
+
+}  // namespace nx::modbus_tcp::test

@@ -1,0 +1,66 @@
+#include "drivers/simulation/drv_sim_basic/register_checks.h"
+
+#include <cstdint>
+
+#include "common/values/datatype.h"
+#include "drivers/vallib_3/driver_hooks.h"
+
+namespace sim {
+
+int RegisterElementSize(int type, int registerWidth) {
+  switch (type) {
+    case DATATYPE_BOOLEAN:
+      return registerWidth;
+    case DATATYPE_CHAR:
+    case DATATYPE_BYTE:
+      return 1;
+    case DATATYPE_SHORT:
+    case DATATYPE_WORD:
+    case DATATYPE_BCD:
+      return 2;
+    case DATATYPE_LONG:
+    case DATATYPE_DWORD:
+    case DATATYPE_FLOAT:
+    case DATATYPE_LBCD:
+      return 4;
+    case DATATYPE_DOUBLE:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+int CheckNumericRegister(const RegisterAddress& address, const RegisterAreaLayout& layout, int& type, int& access,
+                         DWORD& mask) {
+  if (type == DATATYPE_DEFAULT) type = address.HasBit() ? DATATYPE_BOOLEAN : layout.plainDefaultType;
+  if (access == kAccessDriverChooses) access = kAccessReadWrite;
+  mask = 0;
+  if (address.HasBit()) {
+    if (type != DATATYPE_BOOLEAN) return kAddressBadDataType;
+    if (address.bit >= layout.registerWidth * 8) return kAddressOutOfRange;
+    mask = DWORD{1} << address.bit;
+  } else if (type == DATATYPE_BOOLEAN || type == DATATYPE_STRING) {
+    return kAddressBadDataType;
+  }
+  const int size = RegisterElementSize(type, layout.registerWidth);
+  if (size == 0) return kAddressBadDataType;
+  const std::int64_t offset = std::int64_t{address.number} * layout.registerWidth;
+  if (offset + size > layout.addressableBytes) return kAddressOutOfRange;
+  if (address.IsArray()) {
+    if (address.count == 0 || offset + size * address.count > layout.addressableBytes) return kAddressBadArraySize;
+    type += kArrayDataTypeOffset;
+  }
+  return kAddressValid;
+}
+
+int CheckStringRegister(const RegisterAddress& address, int& type, int& access) {
+  if (type == DATATYPE_DEFAULT) type = DATATYPE_STRING;
+  if (type != DATATYPE_STRING) return kAddressBadDataType;
+  if (access == kAccessDriverChooses) access = kAccessReadWrite;
+  if (address.HasBit()) return kAddressSyntaxError;
+  if (address.IsArray()) return kAddressNoArrays;
+  if (address.number >= kStringRegisterCount) return kAddressOutOfRange;
+  return kAddressValid;
+}
+
+}  // namespace sim

@@ -1,0 +1,41 @@
+#include "drivers/simulation/drv_sim_basic/sim_persistence.h"
+
+#include <vector>
+
+#include "drivers/simulation/drv_sim_basic/item_state_file.h"
+#include "drivers/simulation/drv_sim_basic/module_text.h"
+#include "drivers/simulation/drv_sim_basic/sim_state_format.h"
+
+namespace sim {
+
+void LoadSimItemState(CDeviceSlots<CSimDevice>& devices, const CString& path, bool report, ItemStateLog& log) {
+  std::vector<BYTE> bytes;
+  const FileOutcome read = ReadStateFile(path, bytes);
+  if (read.status == FileStatus::OpenFailed) {
+    if (report) log.Log(kLoadFailedMessage, read.error);
+    return;
+  }
+  if (read.status == FileStatus::TransferFailed) {
+    log.Log(kLoadFailedMessage, read.error);
+    return;
+  }
+  std::vector<SimStateRecord> records;
+  switch (DecodeSimState(bytes, records)) {
+    case SimStateDecode::Ok:
+      break;
+    case SimStateDecode::NewerVersion:
+    case SimStateDecode::UnknownBlock:
+      return;
+    case SimStateDecode::Damaged:
+      log.Log(kLoadFailedMessage, NoFileErrorText(path));
+      return;
+  }
+  if (!ApplySimState(records, devices) && report) log.Log(kLoadFailedMessage, ModuleText(kNoDeviceReason));
+}
+
+void SaveSimItemState(const CDeviceSlots<CSimDevice>& devices, const CString& path, ItemStateLog& log) {
+  const FileOutcome written = WriteStateFile(path, EncodeSimState(devices));
+  if (written.status != FileStatus::Ok) log.Log(kSaveFailedMessage, written.error);
+}
+
+}  // namespace sim

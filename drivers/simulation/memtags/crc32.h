@@ -1,0 +1,12 @@
+// CRC-32 as IEEE 802.3 has it: reflected polynomial 0xEDB88320, initial value 0xFFFFFFFF,
+// final complement ("123456789" gives 0xCBF43926).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace memtags {
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
+
+}  // namespace memtags

@@ -1,0 +1,62 @@
+#include "drivers/simulation/memtags/mem_persistence.h"
+
+#include <vector>
+
+#include "drivers/simulation/drv_sim_basic/item_state_file.h"
+#include "drivers/simulation/drv_sim_basic/module_text.h"
+#include "drivers/simulation/memtags/mem_state_format.h"
+
+namespace memtags {
+namespace {
+
+void LogReason(sim::ItemStateLog& log, UINT reason) { log.Log(sim::kLoadFailedMessage, sim::ModuleText(reason)); }
+
+}  // namespace
+
+bool LoadMemItemState(sim::CDeviceSlots<CMemDevice>& devices, const CString& path, bool report,
+                      sim::ItemStateLog& log) {
+  std::vector<BYTE> bytes;
+  const sim::FileOutcome read = sim::ReadStateFile(path, bytes);
+  if (read.status == sim::FileStatus::OpenFailed) {
+    if (report) log.Log(sim::kLoadFailedMessage, read.error);
+    return false;
+  }
+  if (read.status == sim::FileStatus::TransferFailed) {
+    LogReason(log, kNotLoadedReason);
+    return false;
+  }
+  std::vector<MemStateRecord> records;
+  switch (DecodeMemState(bytes, records)) {
+    case MemStateDecode::Ok:
+      break;
+    case MemStateDecode::CrcMismatch:
+      LogReason(log, kCrcFailedReason);
+      return false;
+    case MemStateDecode::Damaged:
+      LogReason(log, kNotLoadedReason);
+      return false;
+    case MemStateDecode::TooShort:
+    case MemStateDecode::OtherVersion:
+    case MemStateDecode::UnknownBlock:
+      return false;
+  }
+  if (ApplyMemState(records, devices)) return true;
+  if (report) LogReason(log, sim::kNoDeviceReason);
+  return false;
+}
+
+void SaveMemItemState(const sim::CDeviceSlots<CMemDevice>& devices, const CString& path, sim::ItemStateLog& log) {
+  const sim::FileOutcome written = sim::WriteStateFile(path, EncodeMemState(devices));
+  if (written.status != sim::FileStatus::Ok) log.Log(sim::kSaveFailedMessage, written.error);
+}
+
+void CMemItemStore::Load(const CString& path, bool report) {
+  if (LoadMemItemState(m_devices, path, report, m_log)) {
+    m_log.Log(kRestoredMessage);
+    return;
+  }
+  m_log.Log(sim::kLoadFailedMessage, sim::ModuleText(kClearedReason));
+  m_devices.ForEach([&](int, CMemDevice& device) { device.Clear(m_devices.InitStrings()); });
+}
+
+}  // namespace memtags

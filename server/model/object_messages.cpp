@@ -1,0 +1,12 @@
+#include "server/model/object_messages.h"
+
+#include "platform/sync/message_queue.h"
+#include "server/model/runtime_services.h"
+
+namespace nx::model {
+
+void NotifyObjectAdded(WPARAM index, CTableObj* object) {
+  SendMessageW(host::App().GetMainWindow(), kObjectAddedMessage, index, reinterpret_cast<LPARAM>(object));
+}
+
+}  // namespace nx::model
