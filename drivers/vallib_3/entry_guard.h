@@ -3,7 +3,6 @@
 // nothing is thrown across the module's edge.
 #pragma once
 
-#include <source_location>
 
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring.h"
@@ -11,13 +10,16 @@
 
 inline constexpr UINT kInternalErrorMessageId = 1005;
 
+// (The call site comes from the compiler's built-ins rather than std::source_location, which
+// clang 14 cannot provide over this standard library.)
 template <typename Result, typename Call>
-Result Guarded(Result onFailure, Call&& call, std::source_location where = std::source_location::current()) {
+Result Guarded(Result onFailure, Call&& call, const char* callerName = __builtin_FUNCTION(),
+               int callerLine = __builtin_LINE()) {
   try {
     return call();
   } catch (...) {
-    const CString function(where.function_name());
-    FwLogMessage(kInternalErrorMessageId, static_cast<const WCHAR*>(function), static_cast<int>(where.line()),
+    const CString function(callerName);
+    FwLogMessage(kInternalErrorMessageId, static_cast<const WCHAR*>(function), callerLine,
                  static_cast<int>(GetLastError()));
     return onFailure;
   }
@@ -25,12 +27,12 @@ Result Guarded(Result onFailure, Call&& call, std::source_location where = std::
 
 // The same for calls without a result.
 template <typename Call>
-void Guarded(Call&& call, std::source_location where = std::source_location::current()) {
+void Guarded(Call&& call, const char* callerName = __builtin_FUNCTION(), int callerLine = __builtin_LINE()) {
   Guarded(
       0,
       [&] {
         call();
         return 0;
       },
-      where);
+      callerName, callerLine);
 }

@@ -32,6 +32,8 @@ using nx::driver_test::FakeTag;
 constexpr LONG kPort = 12;
 constexpr int kUnit = 1;
 constexpr int kBlocks = 32;
+constexpr DWORD kScanRateMs = 10;
+constexpr DWORD kPassMs = 10;
 constexpr int kBlockRegisters = 32;
 constexpr double kBitsPerCharacter = 10;  // 8N1
 constexpr double kGapCharacters = 3.5;    // between frames, before each
@@ -111,7 +113,7 @@ void BM_BlockReadsOverPty(benchmark::State& state) {
       }
     }
     for (const std::u16string& address : addresses) {
-      FakeTag& tag = device.AddTag(address.c_str(), address.c_str(), DATATYPE_WORD, 1000);
+      FakeTag& tag = device.AddTag(address.c_str(), address.c_str(), DATATYPE_WORD, kScanRateMs);
       host.AddTag(tag);
       host.StartScan(tag);
     }
@@ -119,10 +121,9 @@ void BM_BlockReadsOverPty(benchmark::State& state) {
     const double cpuBefore = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-      // Every block falls due at once; the driver reads them back to back.
+      // The tick moves on as fast as the passes run; every block is always due.
       const std::size_t target = channel.blockReads.Count() + kBlocks;
-      host.Advance(1000);
-      channel.blockReads.WaitForCount(target);
+      while (channel.blockReads.Count() < target) host.Advance(kPassMs);
       reads += kBlocks;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -131,8 +132,6 @@ void BM_BlockReadsOverPty(benchmark::State& state) {
     state.counters["reads_per_s"] = static_cast<double>(reads) / seconds;
     state.counters["line_max_reads_per_s"] = static_cast<double>(baud) / (kBitsPerCharacter * frameCharacters);
     state.counters["cpu_us_per_read"] = reads > 0 ? cpu * 1e6 / static_cast<double>(reads) : 0;
-    for (const auto& line : host.Log().Events()) fprintf(stderr, "LOG %s\n", std::string(line.text.begin(), line.text.end()).c_str());
-    fprintf(stderr, "blockReads %zu good %zu\n", channel.blockReads.Count(), channel.blockReads.CountIf([](bool b){return b;}));
     host.Stop();
   }
   nx::serial::SetPortPath(kPort, "");
