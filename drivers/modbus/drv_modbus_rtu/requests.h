@@ -1,7 +1,7 @@
 // The Modbus requests of the serial driver's request cycle, built from a scan tag record: the
 // read of a block or of a tag read on its own, the array read, the write of every data type
 // (and the register read that starts a read-modify-write of a bit), each with what its answer
-// must look like. Frames around them are added by frames.h.
+// must look like. The engine puts the RTU frame (or the Modbus TCP header) around them.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 
+#include "common/contract/driver_info.h"
 #include "drivers/modbus/drv_modbus_rtu/tests/engine_fixture.h"
 
 namespace modbus_rtu_test {
@@ -22,6 +23,40 @@ std::vector<int> Functions(const std::vector<Bytes>& frames) {
   std::vector<int> functions;
   for (const Bytes& frame : frames) functions.push_back(frame.size() > 1 ? frame[1] : -1);
   return functions;
+}
+
+TEST_F(ModbusRtuEngineTest, InformationBlockAndEntryPoints) {
+  std::vector<BYTE> block(kDriverInfoSize);
+  block[0] = static_cast<BYTE>(kDriverInfoSize);  // the size word asks for the 1308-byte form
+  block[1] = static_cast<BYTE>(kDriverInfoSize >> 8);
+  ASSERT_NE(host_->Entry().GetDriverInfo(block.data()), 0);
+  nx::ByteReader in(block);
+  _tagDRIVERINFO info;
+  ASSERT_TRUE(ReadDriverInfo(in, info));
+  EXPECT_EQ(std::u16string(info.szName), u"Modbus Serial");
+  EXPECT_EQ(info.dwInterfaceType, 2u);
+  EXPECT_EQ(info.dwMaxChannels, 100u);
+  EXPECT_EQ(info.dwNumModels, 6u);
+  EXPECT_EQ(info.dwDriverID, 3203u);
+  EXPECT_EQ(info.dwFamilyID, 9u);
+  EXPECT_EQ(info.dwFlags, 0xE250Bu);
+  EXPECT_EQ(info.dwBlockBufferSize, 252u);
+  EXPECT_EQ(info.dwChannelPageIDs[2], 5100u);
+  EXPECT_EQ(info.wNumDeviceWizardPages, 6);
+  EXPECT_EQ(info.dwDevicePageIDs[2], 5156u);
+  EXPECT_EQ(info.DefaultComParams.nPort, 1);
+  EXPECT_EQ(info.DefaultComParams.cParity, 'E');
+  EXPECT_EQ(info.DefaultComParams.dwReportErrors, 1u);
+  EXPECT_EQ(host_->Entry().GetModelIndex(u"omni"), 3);
+  EXPECT_EQ(host_->Entry().GetModelIndex(u"Modbus Plus"), -1);
+
+  CString address(u"h4001a");
+  int dataType = DATATYPE_DEFAULT;
+  int access = -1;
+  EXPECT_EQ(host_->Entry().IsAddressValid(device_, address, dataType, access, false, false), 0);
+  EXPECT_EQ(address, u"H40001A") << "the normal form comes back";
+  EXPECT_EQ(dataType, DATATYPE_WORD);
+  EXPECT_EQ(access, 1);
 }
 
 TEST_F(ModbusRtuEngineTest, ReadsEveryRegisterTypeFromOneBlock) {
@@ -218,6 +253,22 @@ TEST_F(ModbusRtuEngineTest, IllegalAddressExceptionDeactivatesTheBlock) {
   EXPECT_GT(BadReports(second), 0u);
   EXPECT_EQ(LogCount(u"Bad address in block [400001 to 400002] on device 'Channel1.Device1'"), 1u);
   EXPECT_EQ(LogCount(u"Device 'Channel1.Device1' is not responding."), 0u);
+}
+
+class ModbusRtuIgnoreAddressErrorsTest : public ModbusRtuEngineTest {
+ protected:
+  void SetUp() override {
+    registry_.SetDriverDword(kDriverName, u"IgnoreADRErr", 1);
+    ModbusRtuEngineTest::SetUp();
+  }
+};
+
+TEST_F(ModbusRtuIgnoreAddressErrorsTest, IllegalAddressOnlyFailsTheReadSilently) {
+  slave_.SetFaults(Faults([](FaultPlan& plan) { plan.exception = 2; }));
+  Tag(u"400001", DATATYPE_WORD, true, 50);
+  ASSERT_TRUE(RunUntil([&] { return Sent().size() >= 3; }));
+  EXPECT_EQ(LogCount(u"Bad address in block [400001 to 400001] on device 'Channel1.Device1'"), 0u);
+  EXPECT_FALSE(device_->GetErrorState());
 }
 
 TEST_F(ModbusRtuEngineTest, OtherExceptionsFailTheReadWithoutRetry) {
