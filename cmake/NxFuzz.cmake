@@ -17,7 +17,9 @@ if(NX_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "NX_FUZZ needs clang (use the `fuzz` preset)")
   endif()
-  set(NX_FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+  # The dynamic-type check is left out as in driver code: driver libraries do not carry the
+  # server classes' type information.
+  set(NX_FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined
                        -fno-omit-frame-pointer)
   set(NX_FUZZ_MANIFEST ${CMAKE_BINARY_DIR}/fuzz-targets.txt)
   file(WRITE ${NX_FUZZ_MANIFEST} "")
