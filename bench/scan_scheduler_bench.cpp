@@ -141,7 +141,7 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
 int drv_GetModelIndex(const WCHAR*) { return 0; }
 int drv_GetModelInfo(int, CModelInfo*) { return 0; }
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString&, CString*) { return 1; }
-int drv_IsAddressValid(CDevice*, const CString&, int&, int&) { return kAddressValid; }
+int drv_IsAddressValid(CDevice*, CString&, int&, int&) { return kAddressValid; }
 CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
 void drv_AssignChannelPropSheet(CDriverPageEntry*) {}

@@ -59,6 +59,8 @@ DriverHost::~DriverHost() {
   } else {
     for (FakeChannel* channel : StartedChannels()) StopChannel(*channel);
   }
+  // The channels and devices hold settings objects of the driver's classes.
+  m_channels.clear();
   FreeLibrary(m_module);
   g_currentHost.store(nullptr);
 }
@@ -77,7 +79,7 @@ bool DriverHost::Stop() {
 }
 
 FakeChannel& DriverHost::AddChannel(const WCHAR* name) {
-  m_channels.push_back(std::make_unique<FakeChannel>(name, m_driverName.c_str()));
+  m_channels.push_back(std::make_unique<FakeChannel>(name, m_driverName.c_str(), m_entry.CreateCustomProp));
   return *m_channels.back();
 }
 

@@ -52,8 +52,8 @@ class DriverHost {
   // its entry points; throws std::runtime_error when either fails. `portFactoryExport`
   // names the module's export that installs a port factory (none: real ports).
   explicit DriverHost(const WCHAR* moduleName, const char* portFactoryExport = nullptr);
-  // Stops a started driver (or deletes the contexts of a driver never started), then
-  // releases the module.
+  // Stops a started driver (or deletes the contexts of a driver never started), deletes
+  // the channels with their settings objects, then releases the module.
   ~DriverHost();
   DriverHost(const DriverHost&) = delete;
   DriverHost& operator=(const DriverHost&) = delete;
@@ -65,7 +65,8 @@ class DriverHost {
   bool Stop();
   bool IsStarted() const { return m_started; }
 
-  // A channel of this driver, not yet known to the driver.
+  // A channel of this driver, not yet known to the driver, with the settings object the
+  // driver made for it (FakeChannel::CustomProp); its devices get theirs the same way.
   FakeChannel& AddChannel(const WCHAR* name);
   // fn_CreateContext (lets the driver's exception through) and fn_DeleteContext.
   void StartChannel(FakeChannel& channel);

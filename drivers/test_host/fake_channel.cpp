@@ -19,16 +19,17 @@ GeneratedTags Snapshot(const CTagDatabaseContainer& container) {
 
 }  // namespace
 
-FakeChannel::FakeChannel(const WCHAR* name, const WCHAR* driverName)
-    : CChannel(false, kRecordVersion), m_driverName(driverName) {
+FakeChannel::FakeChannel(const WCHAR* name, const WCHAR* driverName, CustomPropFactory propFactory)
+    : CChannel(false, kRecordVersion), m_driverName(driverName), m_propFactory(propFactory), m_prop(*this) {
   SetName(name);
   m_params.nPort = 1;
+  m_prop.Create(m_propFactory);
 }
 
 FakeChannel::~FakeChannel() = default;
 
 FakeDevice& FakeChannel::AddDevice(const WCHAR* name, const WCHAR* model, int id) {
-  m_devices.push_back(std::make_unique<FakeDevice>(*this, name, model, id));
+  m_devices.push_back(std::make_unique<FakeDevice>(*this, name, model, id, m_propFactory));
   return *m_devices.back();
 }
 

@@ -14,6 +14,7 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/tag_database_container.h"
+#include "drivers/test_host/custom_prop_holder.h"
 #include "drivers/test_host/recorder.h"
 
 namespace nx::driver_test {
@@ -30,10 +31,18 @@ struct GeneratedTags {
 
 class FakeChannel final : public CChannel {
  public:
-  FakeChannel(const WCHAR* name, const WCHAR* driverName);
+  // With a factory, the channel asks the driver for its settings object at once, and each
+  // device added asks for its own.
+  FakeChannel(const WCHAR* name, const WCHAR* driverName, CustomPropFactory propFactory = nullptr);
   ~FakeChannel() override;
 
   FakeDevice& AddDevice(const WCHAR* name, const WCHAR* model, int id);
+
+  // The driver's settings object of this channel (null when the driver keeps none); a test
+  // casts it to the driver's own class to change settings.
+  CCustomProp* CustomProp() const { return m_prop.Get(); }
+  CCustomProp* GetCustomProp() override { return m_prop.Get(); }
+  void SetCustomProp(CCustomProp* prop) override { m_prop.Replace(prop); }
 
   // Settings the driver reads; a test may change them at any time.
   std::atomic<_tagWRITEOPTIMIZATIONMETHOD> writeOptimization{WRITE_LATEST_VALUE_EXCEPT_BOOLEAN};
@@ -64,6 +73,8 @@ class FakeChannel final : public CChannel {
   mutable std::mutex m_paramsMutex;
   _tagCOMPARAMS m_params;
   std::atomic<DWORD> m_passes{0};
+  CustomPropFactory m_propFactory;
+  CustomPropHolder m_prop;  // deleted while the driver is loaded
   std::vector<std::unique_ptr<FakeDevice>> m_devices;
 };
 

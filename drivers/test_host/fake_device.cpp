@@ -15,9 +15,16 @@ std::u16string DecimalText(int value) {
 
 }  // namespace
 
-FakeDevice::FakeDevice(FakeChannel& channel, const WCHAR* name, const WCHAR* model, int id)
-    : CDevice(false, kRecordVersion), m_channel(channel), m_model(model), m_stringId(DecimalText(id)), m_id(id) {
+FakeDevice::FakeDevice(FakeChannel& channel, const WCHAR* name, const WCHAR* model, int id,
+                       CustomPropFactory propFactory)
+    : CDevice(false, kRecordVersion),
+      m_channel(channel),
+      m_model(model),
+      m_stringId(DecimalText(id)),
+      m_id(id),
+      m_prop(*this) {
   SetName(name);
+  m_prop.Create(propFactory);
 }
 
 FakeDevice::~FakeDevice() = default;

@@ -9,6 +9,7 @@
 
 #include "common/contract/device.h"
 #include "common/values/datatype.h"
+#include "drivers/test_host/custom_prop_holder.h"
 #include "drivers/test_host/recorder.h"
 
 namespace nx::driver_test {
@@ -18,8 +19,16 @@ class FakeTag;
 
 class FakeDevice final : public CDevice {
  public:
-  FakeDevice(FakeChannel& channel, const WCHAR* name, const WCHAR* model, int id);
+  // With a factory, the device asks the driver for its settings object at once.
+  FakeDevice(FakeChannel& channel, const WCHAR* name, const WCHAR* model, int id,
+             CustomPropFactory propFactory = nullptr);
   ~FakeDevice() override;
+
+  // The driver's settings object of this device (null when the driver keeps none); a test
+  // casts it to the driver's own class to change settings.
+  CCustomProp* CustomProp() const { return m_prop.Get(); }
+  CCustomProp* GetCustomProp() override { return m_prop.Get(); }
+  void SetCustomProp(CCustomProp* prop) override { m_prop.Replace(prop); }
 
   // A tag of this device (a runtime tag, as the server adds them to drivers).
   FakeTag& AddTag(const WCHAR* name, const WCHAR* address, DATATYPE type, DWORD scanRateMs);
@@ -69,6 +78,7 @@ class FakeDevice final : public CDevice {
   std::u16string m_stringId;
   int m_id;
   std::atomic<bool> m_errorState{false};
+  CustomPropHolder m_prop;  // deleted while the driver is loaded
   std::vector<std::unique_ptr<FakeTag>> m_tags;
 };
 

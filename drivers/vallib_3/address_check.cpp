@@ -63,7 +63,7 @@ CString MessageFor(int code, const CString& address, int dataType, CDevice* devi
   return message;
 }
 
-int CheckAddress(CDevice* device, const CString& address, int& dataType, int& access, bool retryDefault) {
+int CheckAddress(CDevice* device, CString& address, int& dataType, int& access, bool retryDefault) {
   if (address.IsEmpty()) return kAddressMissing;
   if (dataType >= kArrayDataTypeOffset) dataType -= kArrayDataTypeOffset;
   int code = drv_IsAddressValid(device, address, dataType, access);

@@ -48,8 +48,9 @@ int drv_GetModelInfo(int index, CModelInfo* info);
 // Non-zero when the ID is valid; otherwise `errorText` (when not null) may explain why.
 int drv_IsDeviceIDValid(CChannel* channel, const WCHAR* modelName, CString& deviceId, CString* errorText);
 // The address comes trimmed and not empty; array types come reduced to their base type.
-// The hook may change the data type and the access. Returns one of the codes above.
-int drv_IsAddressValid(CDevice* device, const CString& address, int& dataType, int& access);
+// The hook may change the data type and the access, and on success writes the address's
+// normal form back into `address`. Returns one of the codes above.
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access);
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source);
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source);
 void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry);

@@ -1,11 +1,14 @@
 #include "platform/serial/serial_port.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -65,6 +68,23 @@ DWORD WaitError(net::PollResult waited, int error) {
   return ERROR_SUCCESS;
 }
 
+// The device's running totals of line errors; supported = false where it keeps none.
+DWORD ReadLineErrorTotals(int fd, LineErrors& totals) {
+  totals = {};
+  serial_icounter_struct counts{};
+  if (ioctl(fd, TIOCGICOUNT, &counts) < 0) {
+    if (errno != ENOTTY && errno != EINVAL) return ErrorFromErrno(errno);
+    totals.supported = false;
+    return ERROR_SUCCESS;
+  }
+  totals.breaks = static_cast<DWORD>(counts.brk);
+  totals.framing = static_cast<DWORD>(counts.frame);
+  totals.parity = static_cast<DWORD>(counts.parity);
+  totals.overrun = static_cast<DWORD>(counts.overrun);
+  totals.bufferOverrun = static_cast<DWORD>(counts.buf_overrun);
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 SerialPort::~SerialPort() { Close(); }
@@ -95,6 +115,8 @@ PortError SerialPort::Open(std::string_view name) {
   }
   fd_ = fd;
   wake_.Reset();
+  std::lock_guard lock(countsMutex_);
+  ReadLineErrorTotals(fd_, counted_);  // errors from before this open belong to no one
   return {};
 }
 
@@ -139,6 +161,36 @@ DWORD SerialPort::BytesPendingIn(std::size_t& count) const {
 DWORD SerialPort::BytesPendingOut(std::size_t& count) const {
   if (!IsOpen()) return ERROR_INVALID_HANDLE;
   return QueueCount(fd_, TIOCOUTQ, count);
+}
+
+DWORD SerialPort::TakeLineErrors(LineErrors& errors) {
+  errors = {};
+  if (!IsOpen()) return ERROR_INVALID_HANDLE;
+  LineErrors totals;
+  if (const DWORD error = ReadLineErrorTotals(fd_, totals); error != ERROR_SUCCESS) return error;
+  std::lock_guard lock(countsMutex_);
+  if (!totals.supported) {
+    errors.supported = false;
+    return ERROR_SUCCESS;
+  }
+  // The totals are unsigned counters that wrap; the difference is right across a wrap.
+  errors.breaks = totals.breaks - counted_.breaks;
+  errors.framing = totals.framing - counted_.framing;
+  errors.parity = totals.parity - counted_.parity;
+  errors.overrun = totals.overrun - counted_.overrun;
+  errors.bufferOverrun = totals.bufferOverrun - counted_.bufferOverrun;
+  counted_ = totals;
+  return ERROR_SUCCESS;
+}
+
+DWORD SerialPort::SendBreak(DWORD durationMs) {
+  if (!IsOpen()) return ERROR_INVALID_HANDLE;
+  if (ioctl(fd_, TIOCSBRK) < 0) return ErrorFromErrno(errno);
+  // The wake event ends the hold early, so that a close never waits for a break.
+  pollfd wake{wake_.Fd(), POLLIN, 0};
+  const int limit = static_cast<int>(std::min(durationMs, kLongestBreakMs));
+  poll(&wake, 1, limit);  // a signal only shortens the hold
+  return ioctl(fd_, TIOCCBRK) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno);
 }
 
 IoResult SerialPort::Read(void* buffer, std::size_t size, Timeout timeout) {

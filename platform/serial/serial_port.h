@@ -2,12 +2,14 @@
 // (GetLastError values, platform/win/types.h).
 //
 // Threads: Read and Write may run at the same time in two threads, and Wake, ResetWake,
-// Purge, SetDtr, SetRts and the byte counts may be called from any thread while they run.
+// Purge, SetDtr, SetRts, SendBreak, TakeLineErrors and the byte counts may be called from
+// any thread while they run.
 // Open, Configure and Close need the port to themselves: stop the threads that read and
 // write first (Wake, then join them).
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,17 @@ struct IoResult {
 };
 
 enum class Queue { Input, Output, Both };
+
+// Line errors the device counted since the last TakeLineErrors (or the open).
+struct LineErrors {
+  bool supported = true;  // false where the device counts none (a pseudo-terminal)
+  DWORD breaks = 0;
+  DWORD framing = 0;
+  DWORD parity = 0;
+  DWORD overrun = 0;        // a character lost in the device
+  DWORD bufferOverrun = 0;  // a character lost because the input queue was full
+  bool Any() const { return breaks + framing + parity + overrun + bufferOverrun != 0; }
+};
 
 class SerialPort {
  public:
@@ -66,6 +79,15 @@ class SerialPort {
   DWORD BytesPendingIn(std::size_t& count) const;
   DWORD BytesPendingOut(std::size_t& count) const;
 
+  // Fills `errors` with the line errors counted since the last call and starts counting
+  // anew. A device that counts none reports supported = false and no errors, with
+  // ERROR_SUCCESS.
+  DWORD TakeLineErrors(LineErrors& errors);
+  // Holds the line in the break state for durationMs (at most kLongestBreakMs), then
+  // releases it. Wake ends the wait early; the line is released either way.
+  DWORD SendBreak(DWORD durationMs);
+  static constexpr DWORD kLongestBreakMs = 10000;
+
   // Waits up to timeout for received bytes, then reads what is there (at most size bytes).
   IoResult Read(void* buffer, std::size_t size, Timeout timeout);
   // Writes all of data, waiting up to timeout in all for room in the output queue.
@@ -80,6 +102,8 @@ class SerialPort {
   DWORD SetModemLine(int line, bool raised);
 
   int fd_ = -1;
+  std::mutex countsMutex_;
+  LineErrors counted_;  // the device's totals at the last TakeLineErrors; guarded by countsMutex_
   net::WakeEvent wake_;
 };
 

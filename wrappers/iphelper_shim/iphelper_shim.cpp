@@ -6,13 +6,14 @@
 #include <type_traits>
 
 #include "platform/bytes/byte_order.h"
-#include "wrappers/iphelper_shim/interface_list.h"
+#include "platform/net/interfaces.h"
 #include "wrappers/iphelper_shim/ip_helper_api.h"
 #include "wrappers/wrapper_support/wrapper_export.h"
 
 namespace {
 
 using namespace iphelper;
+using nx::net::IPv4Interface;
 
 constexpr DWORD kLargestReassembly = 65535;
 
@@ -27,7 +28,7 @@ std::uint32_t Numeric(DWORD networkOrder) {
 
 NX_WRAPPER_EXPORT DWORD GETIPADDRTABLE(MIB_IPADDRTABLE* table, ULONG* size, BOOL sorted) {
   if (size == nullptr) return ERROR_INVALID_PARAMETER;
-  std::vector<InterfaceAddress> addresses = ListAddresses();
+  std::vector<IPv4Interface> addresses = nx::net::ListIPv4Interfaces();
   const std::size_t rows = std::max<std::size_t>(addresses.size(), 1);
   const ULONG needed = static_cast<ULONG>(offsetof(MIB_IPADDRTABLE, table) + rows * sizeof(MIB_IPADDRROW));
   if (table == nullptr || *size < needed) {
@@ -35,7 +36,7 @@ NX_WRAPPER_EXPORT DWORD GETIPADDRTABLE(MIB_IPADDRTABLE* table, ULONG* size, BOOL
     return ERROR_INSUFFICIENT_BUFFER;
   }
   if (sorted) {
-    std::stable_sort(addresses.begin(), addresses.end(), [](const InterfaceAddress& a, const InterfaceAddress& b) {
+    std::stable_sort(addresses.begin(), addresses.end(), [](const IPv4Interface& a, const IPv4Interface& b) {
       return Numeric(a.address) < Numeric(b.address);
     });
   }
@@ -55,18 +56,18 @@ NX_WRAPPER_EXPORT DWORD GETIPADDRTABLE(MIB_IPADDRTABLE* table, ULONG* size, BOOL
 
 NX_WRAPPER_EXPORT DWORD GETIFENTRY(MIB_IFROW* row) {
   if (row == nullptr) return ERROR_INVALID_PARAMETER;
-  InterfaceInfo info;
-  if (!FindInterface(row->dwIndex, info)) return ERROR_INVALID_DATA;
+  nx::net::LinkInterface info;
+  if (!nx::net::FindInterface(row->dwIndex, info)) return ERROR_INVALID_DATA;
   const DWORD index = row->dwIndex;
   *row = {};
   row->dwIndex = index;
   const std::size_t nameLength = std::min<std::size_t>(info.name.size(), kMaxInterfaceNameLength - 1);
   std::copy_n(info.name.begin(), nameLength, row->wszName);  // interface names are ASCII
-  row->dwType = info.loopback ? kTypeLoopback : kTypeEthernet;
+  row->dwType = info.flags.loopback ? kTypeLoopback : kTypeEthernet;
   row->dwPhysAddrLen = static_cast<DWORD>(std::min<std::size_t>(info.linkAddress.size(), kMaxPhysicalAddressLength));
   std::copy_n(info.linkAddress.begin(), row->dwPhysAddrLen, row->bPhysAddr);
-  row->dwAdminStatus = info.up ? kAdminStatusUp : kAdminStatusDown;
-  row->dwOperStatus = info.running ? kOperStatusOperational : kOperStatusNonOperational;
+  row->dwAdminStatus = info.flags.up ? kAdminStatusUp : kAdminStatusDown;
+  row->dwOperStatus = info.flags.running ? kOperStatusOperational : kOperStatusNonOperational;
   const std::size_t descriptionLength = std::min<std::size_t>(info.name.size(), kMaxDescriptionLength - 1);
   std::copy_n(info.name.begin(), descriptionLength, row->bDescr);
   row->dwDescrLen = static_cast<DWORD>(descriptionLength + 1);

@@ -111,7 +111,7 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return 1;
 }
 
-int drv_IsAddressValid(CDevice* device, const CString& address, int& dataType, int& access) {
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   return CheckAddress(address, ContextOf(device), dataType, access).code;
 }
 

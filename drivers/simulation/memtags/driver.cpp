@@ -63,10 +63,8 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return sim::IsDeviceIdValid(deviceId) ? 1 : 0;
 }
 
-int drv_IsAddressValid(CDevice* device, const CString& address, int& dataType, int& access) {
-  // The framework passes the caller's own text; the hook writes the canonical form into it.
-  CString& text = const_cast<CString&>(address);
-  return memtags::FormatMemAddress(device != nullptr ? device->GetModel() : nullptr, text, dataType, access);
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  return memtags::FormatMemAddress(device != nullptr ? device->GetModel() : nullptr, address, dataType, access);
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {

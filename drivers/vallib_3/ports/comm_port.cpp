@@ -117,4 +117,14 @@ bool CCommPort::SetDtr(bool raise) {
   return session != nullptr && session->SetDtr(raise);
 }
 
+void CCommPort::SetReportErrors(bool report) {
+  m_params.dwReportErrors = report ? 1 : 0;
+  if (const auto session = Session()) session->SetReportErrors(report);
+}
+
+DWORD CCommPort::RequestBreak(DWORD characters) {
+  const auto session = Session();
+  return session != nullptr ? session->RequestBreak(characters) : 0;
+}
+
 double CCommPort::GetCharTime() const { return CharTimeMs(m_params); }

@@ -11,8 +11,7 @@
 // writes it while open and never closes it.
 //
 // The overlapped switch of Open makes no difference here: one I/O loop serves both kinds of
-// line, and it sends the frames left in the transmit buffer in either case. Breaks are not
-// available (RequestBreak answers 0), nor are line errors (SetReportErrors has no effect).
+// line, and it sends the frames left in the transmit buffer in either case.
 #pragma once
 
 #include <atomic>
@@ -50,9 +49,10 @@ class CCommPort final : public CChannelPort {
   void Disconnect() override;
   DWORD Send(const BYTE* data, DWORD length, bool wait, CDevice* device) override;
   bool SetRts(bool raise) override;
-  void SetReportErrors(bool) override {}
+  void SetReportErrors(bool report) override;
   bool SendChar(BYTE character, CDevice* device) override;
   bool SetDtr(bool raise) override;
+  DWORD RequestBreak(DWORD characters) override;
   double GetCharTime() const override;
 
  private:

@@ -28,6 +28,10 @@ void CDriverPortLog::CommParamsFailed(LONG port, DWORD error) {
   FwLogMessage(1003, static_cast<int>(port), static_cast<int>(error));
 }
 
+void CDriverPortLog::LineError(LONG port, const WCHAR* flags) {
+  FwLogMessage(2002, static_cast<int>(port), TextOrEmpty(flags));
+}
+
 void CDriverPortLog::IoThreadFailed() { FwLogMessage(1006); }
 
 void CDriverPortLog::WinsockMissing() { FwLogMessage(1009); }

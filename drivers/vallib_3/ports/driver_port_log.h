@@ -9,6 +9,7 @@ class CDriverPortLog final : public CPortLog {
   void PortInUse(LONG port) override;
   void PortOpenFailed(LONG port, DWORD error) override;
   void CommParamsFailed(LONG port, DWORD error) override;
+  void LineError(LONG port, const WCHAR* flags) override;
   void IoThreadFailed() override;
   void WinsockMissing() override;
   void WinsockStartupFailed(int error) override;

@@ -17,6 +17,8 @@ class CPortLog {
   virtual void PortOpenFailed(LONG port, DWORD error) = 0;
   // 1003 "Unable to set comm parameters on COM%d [OS Error == %d]".
   virtual void CommParamsFailed(LONG port, DWORD error) = 0;
+  // 2002 "Communications error on COM%d [%s]" with the seven error flags (line_errors.h).
+  virtual void LineError(LONG port, const WCHAR* flags) = 0;
   // 1006 "Unable to create serial I/O thread."
   virtual void IoThreadFailed() = 0;
   // 1009 "Winsock V1.1 or higher must be installed to use Ethernet Encapsulation mode."

@@ -26,6 +26,10 @@ class CPortSession {
   virtual bool SetRts(bool /*raise*/) { return false; }
   virtual bool SetDtr(bool /*raise*/) { return false; }
   virtual void* OutsideHandle() const { return nullptr; }
+  virtual void SetReportErrors(bool /*report*/) {}
+  // Asks for a break of `characters` character times before the next frame; its length
+  // in ms, 0 when the line cannot.
+  virtual DWORD RequestBreak(DWORD /*characters*/) { return 0; }
   // The encapsulation client only.
   virtual bool IsConnecting() const { return false; }
   virtual void Disconnect() {}

@@ -21,7 +21,7 @@ constexpr DWORD kNoThreadLimit = 0xFFFFFFFFu;
 }  // namespace
 
 CSerialSession::CSerialSession(PortResources& port, const _tagCOMPARAMS& params, SerialFailureMemory& failures)
-    : m_port(port), m_params(params), m_failures(failures) {}
+    : m_port(port), m_params(params), m_failures(failures), m_reportErrors(params.dwReportErrors != 0) {}
 
 CSerialSession::~CSerialSession() { ReleaseLine(); }
 
@@ -40,6 +40,7 @@ bool CSerialSession::Open(nx::serial::SerialPort* outside) {
     return false;
   }
   if (m_manualRts) m_line->SetRts(false);
+  m_acceptErrorPackets = m_port.site.ReadSetting(u"AcceptErrorPackets", 0) != 0;
   if (!m_port.thread.Start([session = shared_from_this()](CIoThread::Run& run) { session->Serve(run); })) {
     m_port.Log().IoThreadFailed();
     ReleaseLine();
@@ -98,11 +99,14 @@ void CSerialSession::Serve(CIoThread::Run& run) {
   std::array<BYTE, kReadSize> buffer;
   while (!run.StopRequested()) {
     IoResult read{ERROR_INVALID_HANDLE, 0};
+    LineErrorStep errors;
     {
       std::lock_guard lock(m_readMutex);
       if (run.StopRequested() || !m_lineOpen) break;
+      errors = TakeLineErrors(!m_acceptErrorPackets);
       read = m_line->Read(buffer.data(), buffer.size(), m_transmit.IsWaiting() ? 0ms : kIdleWait);
     }
+    Report(errors);
     if (read.bytes > 0) {
       DeliverReceived(m_port, buffer.data(), static_cast<DWORD>(read.bytes));
     } else if (read.error != ERROR_SUCCESS && read.error != ERROR_TIMEOUT) {
@@ -111,6 +115,35 @@ void CSerialSession::Serve(CIoThread::Run& run) {
     }
     Transmit(run);
   }
+}
+
+LineErrorStep CSerialSession::TakeLineErrors(bool purgeOnError) {
+  nx::serial::LineErrors taken;
+  if (m_line->TakeLineErrors(taken) != ERROR_SUCCESS) return {};
+  LineErrorStep step = PlanLineErrorStep(taken, m_reportErrors, purgeOnError);
+  if (step.purge) m_line->Purge(nx::serial::Queue::Input);
+  return step;
+}
+
+LineErrorStep CSerialSession::PrepareWrite() {
+  if (m_breakPending.exchange(false)) {
+    m_line->SendBreak(m_breakMs);
+    nx::serial::LineErrors dropped;
+    m_line->TakeLineErrors(dropped);  // what the line counted up to the break is not reported
+  }
+  return TakeLineErrors(false);
+}
+
+void CSerialSession::Report(const LineErrorStep& errors) {
+  if (errors.report) m_port.Log().LineError(m_params.nPort, errors.flags.c_str());
+}
+
+DWORD CSerialSession::RequestBreak(DWORD characters) {
+  if (!m_ready) return 0;
+  DWORD unset = 0;
+  m_breakMs.compare_exchange_strong(unset, BreakLengthMs(CharTimeMs(m_params), characters));
+  m_breakPending = true;
+  return m_breakMs;
 }
 
 void CSerialSession::Transmit(CIoThread::Run& run) {
@@ -127,14 +160,17 @@ void CSerialSession::Transmit(CIoThread::Run& run) {
 
 void CSerialSession::TransmitToggled(const std::vector<BYTE>& frame, CIoThread::Run& run) {
   IoResult written{ERROR_INVALID_HANDLE, 0};
+  LineErrorStep errors;
   {
     std::lock_guard lock(m_writeMutex);
     if (m_lineOpen) {
+      errors = PrepareWrite();
       m_line->SetRts(true);
       written = m_line->Write(frame.data(), frame.size(), WriteLimit(frame.size()));
       if (written.bytes > 0) WaitUntilSent(WriteLimit(frame.size()), run);
     }
   }
+  Report(errors);
   m_transmit.Drop();
   if (written.bytes > 0) m_port.site.Channel()->OnTxFrame(frame.data(), static_cast<DWORD>(written.bytes));
   run.Sleep(std::chrono::milliseconds(m_rtsDelayMs));
@@ -153,9 +189,16 @@ void CSerialSession::WaitUntilSent(std::chrono::milliseconds limit, CIoThread::R
 }
 
 std::size_t CSerialSession::Write(const BYTE* data, std::size_t length) {
-  std::lock_guard lock(m_writeMutex);
-  if (!m_lineOpen) return 0;
-  return m_line->Write(data, length, WriteLimit(length)).bytes;
+  LineErrorStep errors;
+  std::size_t written = 0;
+  {
+    std::lock_guard lock(m_writeMutex);
+    if (!m_lineOpen) return 0;
+    errors = PrepareWrite();
+    written = m_line->Write(data, length, WriteLimit(length)).bytes;
+  }
+  Report(errors);
+  return written;
 }
 
 // Twice the time the bytes take on the line, and at least a second.

@@ -8,8 +8,13 @@
 // RTSToggleDelay ms and drops RTS again (unless the driver's ManualRTSToggle setting is 0);
 // every frame then goes through the transmit buffer.
 //
-// Line errors (break, framing, overrun, parity) are not reported: the platform's serial
-// port does not tell them.
+// Line errors (break, framing, overrun, receive buffer overflow, parity) are taken before
+// each read and each write: when the channel asks for reports they are logged (2002), and
+// before a read they also cost the received bytes unless the driver's AcceptErrorPackets
+// setting keeps them. A line that counts no errors (a pseudo-terminal) reports none.
+//
+// Breaks: a break the driver asks for is held before the next frame leaves, by whichever
+// thread writes it; its length is fixed by the first request of the opening.
 #pragma once
 
 #include <atomic>
@@ -20,6 +25,7 @@
 
 #include "common/contract/com_params.h"
 #include "drivers/vallib_3/ports/io_thread.h"
+#include "drivers/vallib_3/ports/line_errors.h"
 #include "drivers/vallib_3/ports/port_resources.h"
 #include "drivers/vallib_3/ports/port_session.h"
 #include "drivers/vallib_3/ports/serial_setup.h"
@@ -53,15 +59,24 @@ class CSerialSession final : public CPortSession, public std::enable_shared_from
   bool SetRts(bool raise) override;
   bool SetDtr(bool raise) override;
   void* OutsideHandle() const override { return m_outside ? m_line : nullptr; }
+  void SetReportErrors(bool report) override { m_reportErrors = report; }
+  DWORD RequestBreak(DWORD characters) override;
 
  private:
   bool OpenOwnLine();
   bool ApplyParams();
   void Serve(CIoThread::Run& run);
+  // Under a line lock: takes the line errors and purges the receive queue when planned.
+  LineErrorStep TakeLineErrors(bool purgeOnError);
+  // Under the write lock: holds a requested break, then takes the line errors.
+  LineErrorStep PrepareWrite();
+  // Without a lock: logs the line errors when planned.
+  void Report(const LineErrorStep& errors);
   void Transmit(CIoThread::Run& run);
   void TransmitToggled(const std::vector<BYTE>& frame, CIoThread::Run& run);
   void WaitUntilSent(std::chrono::milliseconds limit, CIoThread::Run& run);
-  // Writes under the write lock; the bytes written (0 when the line is closed).
+  // Writes under the write lock, after a requested break; the bytes written (0 when the
+  // line is closed).
   std::size_t Write(const BYTE* data, std::size_t length);
   std::chrono::milliseconds WriteLimit(std::size_t length) const;
   void ReleaseLine();
@@ -83,4 +98,8 @@ class CSerialSession final : public CPortSession, public std::enable_shared_from
   std::atomic<bool> m_ready{false};
   bool m_manualRts = false;
   DWORD m_rtsDelayMs = 0;
+  std::atomic<bool> m_reportErrors;
+  bool m_acceptErrorPackets = false;
+  std::atomic<DWORD> m_breakMs{0};  // 0 until the first request
+  std::atomic<bool> m_breakPending{false};
 };

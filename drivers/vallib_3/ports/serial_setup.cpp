@@ -1,6 +1,10 @@
 #include "drivers/vallib_3/ports/serial_setup.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+
+#include "platform/serial/serial_port.h"
 
 _tagCOMPARAMS NormalizedParams(const _tagCOMPARAMS& params) {
   _tagCOMPARAMS normalized = params;
@@ -48,4 +52,11 @@ double CharTimeMs(const _tagCOMPARAMS& params) {
   const bool parity = NormalizedParams(params).cParity != 'N';
   const int bits = params.nDataBits + 1 + (parity ? 1 : 0) + (params.nStopBits > 1 ? 1 : 0);
   return bits * 1000.0 / params.dwBaudRate;
+}
+
+DWORD BreakLengthMs(double charTimeMs, DWORD characters) {
+  constexpr double kStep = 10.0;
+  const double whole = std::ceil(charTimeMs * characters);
+  const double rounded = std::max(kStep, std::ceil(whole / kStep) * kStep);
+  return static_cast<DWORD>(std::min(rounded, static_cast<double>(nx::serial::SerialPort::kLongestBreakMs)));
 }

@@ -33,3 +33,8 @@ std::string ComDeviceName(LONG port);
 // The time of one character in ms: data bits, a start bit, a parity bit when parity is on
 // and a second stop bit when there is more than one, at the baud rate; 1.0 without a rate.
 double CharTimeMs(const _tagCOMPARAMS& params);
+
+// The length in ms of a break of `characters` character times: rounded up to a whole ms,
+// at least 10 ms, and up to a multiple of 10 ms; no longer than the longest break a port
+// holds.
+DWORD BreakLengthMs(double charTimeMs, DWORD characters);

@@ -258,6 +258,43 @@ TEST_F(SerialPortOnPty, RefusesSettingsOutOfRange) {
   EXPECT_EQ(now.baudRate, 4800u) << "a refused change leaves the port as it was";
 }
 
+TEST_F(SerialPortOnPty, SendsABreakOfTheAskedLengthAndStaysUsable) {
+  const auto start = Clock::now();
+  EXPECT_EQ(port_.SendBreak(30), ERROR_SUCCESS);
+  EXPECT_GE(Clock::now() - start, 30ms);
+
+  Peer peer(pair_.PathB());
+  ASSERT_TRUE(peer.IsOpen());
+  const std::vector<BYTE> frame{0x01, 0x02, 0x03};
+  EXPECT_EQ(port_.Write(frame.data(), frame.size(), 5s).bytes, frame.size());
+  EXPECT_EQ(peer.Receive(frame.size()), frame);
+}
+
+TEST_F(SerialPortOnPty, WakeEndsALongBreakAtOnce) {
+  auto breaking = std::async(std::launch::async, [&] { return port_.SendBreak(SerialPort::kLongestBreakMs); });
+  EXPECT_EQ(breaking.wait_for(20ms), std::future_status::timeout) << "ended before it was woken";
+  port_.Wake();
+  ASSERT_EQ(breaking.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(breaking.get(), ERROR_SUCCESS) << "the line is released either way";
+}
+
+TEST_F(SerialPortOnPty, LineErrorsOfADeviceThatCountsNoneAreNotAFailure) {
+  LineErrors errors;
+  errors.framing = 7;
+  ASSERT_EQ(port_.TakeLineErrors(errors), ERROR_SUCCESS);
+  EXPECT_FALSE(errors.Any()) << "counts are cleared before asking";
+  if (!errors.supported) return;  // a pseudo-terminal counts no line errors
+  ASSERT_EQ(port_.TakeLineErrors(errors), ERROR_SUCCESS);
+  EXPECT_FALSE(errors.Any());
+}
+
+TEST(SerialPortClosed, LineServicesNeedAnOpenPort) {
+  SerialPort port;
+  LineErrors errors;
+  EXPECT_EQ(port.TakeLineErrors(errors), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(port.SendBreak(10), ERROR_INVALID_HANDLE);
+}
+
 TEST_F(SerialPortOnPty, LineThatHangsUpEndsReadsAndWrites) {
   pair_.Stop();
   BYTE byte = 0x11;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/contract/driver_info.h"
+#include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/modbus/drv_modbus_rtu/tests/engine_fixture.h"
 
 namespace modbus_rtu_test {
@@ -402,6 +403,108 @@ TEST_F(ModbusRtuEngineTest, AddressThatDoesNotParseIsRefusedWithItsMessage) {
   FakeTag& tag = device_->AddTag(u"Bad", u"499999", DATATYPE_WORD, 100);
   EXPECT_FALSE(host_->AddTag(tag));
   EXPECT_EQ(LogCount(u"Address '499999' is not valid on device 'Channel1.Device1'."), 1u);
+}
+
+// Device settings apply to the tags added after they change (a tag takes them when its
+// address is checked), so each case below sets them and then adds its tag.
+class ModbusRtuDeviceSettingsTest : public ModbusRtuEngineTest {
+ protected:
+  using Change = void (*)(modbus_rtu::ModbusDeviceSettings&);
+
+  void ChangeSettings(Change change) {
+    auto* prop = dynamic_cast<modbus_rtu::CModbusDeviceProp*>(device_->CustomProp());
+    ASSERT_NE(prop, nullptr) << "the driver made no settings object for the device";
+    modbus_rtu::ModbusDeviceSettings settings = modbus_rtu::DefaultSettings(modbus_rtu::Model::Modbus);
+    change(settings);
+    ASSERT_TRUE(prop->Set(settings));
+  }
+};
+
+TEST_F(ModbusRtuDeviceSettingsTest, ReadsFollowTheByteAndWordOrders) {
+  const auto doubleBits = std::bit_cast<std::uint64_t>(-2.25);
+  const auto word = [&](int index) { return static_cast<std::uint16_t>(doubleBits >> (16 * index)); };
+  const auto swapped = [&](int index) { return static_cast<std::uint16_t>(word(index) << 8 | word(index) >> 8); };
+  struct Case {
+    const char* name;
+    Change change;
+    const WCHAR* address;
+    DATATYPE type;
+    std::vector<std::uint16_t> registers;
+    double want;
+  };
+  const Case cases[] = {
+      {"low byte first", [](auto& s) { s.modbusByteOrder = false; }, u"400001", DATATYPE_WORD, {0x1234}, 0x3412},
+      {"first word high", [](auto& s) { s.firstWordLow = false; }, u"400011", DATATYPE_DWORD, {0x0001, 0x0002},
+       0x00010002},
+      {"first double word high", [](auto& s) { s.firstDwordLow = false; }, u"400021", DATATYPE_DOUBLE,
+       {word(2), word(3), word(0), word(1)}, -2.25},
+      {"all three reversed",
+       [](auto& s) {
+         s.modbusByteOrder = false;
+         s.firstWordLow = false;
+         s.firstDwordLow = false;
+       },
+       u"400031", DATATYPE_DOUBLE,
+       {swapped(3), swapped(2), swapped(1), swapped(0)}, -2.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangeSettings(c.change);
+    const WCHAR* const start = c.address + 1;
+    const int first = std::stoi(std::string(start, start + 5)) - 1;
+    for (std::size_t i = 0; i < c.registers.size(); ++i) {
+      slave_.SetHolding(static_cast<std::uint16_t>(first + i), c.registers[i]);
+    }
+    FakeTag& tag = Tag(c.address, c.type);
+    ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }));
+    EXPECT_EQ(LastGood(tag), c.want);
+  }
+}
+
+TEST_F(ModbusRtuDeviceSettingsTest, WritesFollowTheOrdersAndTheChosenFunctions) {
+  struct Case {
+    const char* name;
+    Change change;
+    const WCHAR* address;
+    DATATYPE type;
+    VARIANT value;
+    std::vector<Bytes> pdus;  // every request of the write, in order
+  };
+  Case cases[] = {
+      {"low byte first", [](auto& s) { s.modbusByteOrder = false; }, u"400101", DATATYPE_WORD,
+       Number(VT_UI2, 0xBEEF), {{0x06, 0x00, 0x64, 0xEF, 0xBE}}},
+      {"first word high", [](auto& s) { s.firstWordLow = false; }, u"400111", DATATYPE_FLOAT, Number(VT_R4, 1.5),
+       {{0x10, 0x00, 0x6E, 0x00, 0x02, 0x04, 0x3F, 0xC0, 0x00, 0x00}}},
+      {"first double word high", [](auto& s) { s.firstDwordLow = false; }, u"400121", DATATYPE_DOUBLE,
+       Number(VT_R8, 2.0), {{0x10, 0x00, 0x78, 0x00, 0x04, 0x08, 0x00, 0x00, 0x40, 0x00, 0, 0, 0, 0}}},
+      {"function 22 for a bit in a register", [](auto& s) { s.maskWrites = true; }, u"400131.2", DATATYPE_BOOLEAN,
+       Number(VT_BOOL, 1), {{0x16, 0x00, 0x82, 0xFF, 0xFB, 0x00, 0x04}}},
+      {"function 06 off", [](auto& s) { s.function06 = false; }, u"400141", DATATYPE_WORD, Number(VT_UI2, 0x0102),
+       {{0x10, 0x00, 0x8C, 0x00, 0x01, 0x02, 0x01, 0x02}}},
+      {"function 06 off, a bit in a register", [](auto& s) { s.function06 = false; }, u"400151.0",
+       DATATYPE_BOOLEAN, Number(VT_BOOL, 1),
+       {{0x03, 0x00, 0x96, 0x00, 0x01}, {0x10, 0x00, 0x96, 0x00, 0x01, 0x02, 0x00, 0xF1}}},
+      {"function 05 off", [](auto& s) { s.function05 = false; }, u"000161", DATATYPE_BOOLEAN, Number(VT_BOOL, 1),
+       {{0x0F, 0x00, 0xA0, 0x00, 0x01, 0x01, 0x01}}},
+  };
+  slave_.SetHolding(130, 0x00F0);
+  slave_.SetHolding(150, 0x00F0);
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangeSettings(c.change);
+    FakeTag& tag = Tag(c.address, c.type, false);
+    host_->Ports().sent.Clear();
+    ASSERT_TRUE(Write(tag, c.value));
+    ASSERT_TRUE(RunUntil([&] { return tag.writes.Count() == 1; }));
+    EXPECT_EQ(tag.writes.Events().front().result, 1);
+    std::vector<Bytes> want;
+    for (const Bytes& pdu : c.pdus) want.push_back(RtuFrame(kUnit, pdu));
+    EXPECT_EQ(Sent(), want);
+  }
+  EXPECT_EQ(slave_.Holding(100), 0xEFBE);
+  EXPECT_EQ(slave_.Holding(130), 0x00F4) << "function 22 changed only bit 2";
+  EXPECT_EQ(slave_.Holding(150), 0x00F1);
+  EXPECT_TRUE(slave_.Coil(160));
 }
 
 }  // namespace

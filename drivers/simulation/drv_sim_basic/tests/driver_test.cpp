@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
 #include "common/values/datatype.h"
+#include "drivers/simulation/drv_sim_basic/channel_prop.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/bytes/byte_order.h"
@@ -342,6 +344,47 @@ TEST_F(SimDriverTest, ChannelPropertyThroughTheEntryPoint) {
   CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
   EXPECT_EQ(copy->Load(&in), 1);
   EXPECT_EQ(in.GetPosition(), bytes.size());
+}
+
+// A channel with item persistence enabled saves its values when it stops and loads them when
+// it starts in a driver loaded afresh.
+TEST_F(SimDriverTest, PersistedValuesSurviveAStopAndARestartOfTheDriver) {
+  const std::string folder = ::testing::TempDir() + "sim_persistence_test";
+  std::filesystem::remove_all(folder);
+  const std::u16string dataFile = std::u16string(folder.begin(), folder.end()) + u"/state.dat";
+  const auto startPersistentChannel = [&] {
+    host_.reset();  // one host at a time
+    host_ = std::make_unique<DriverHost>(kModulePath);
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    device_ = &channel_->AddDevice(u"Device1", k16, 1);
+    auto* prop = dynamic_cast<sim::CItemPersistenceProp*>(channel_->CustomProp());
+    ASSERT_NE(prop, nullptr) << "the driver made no channel property";
+    prop->SetEnabled(true);
+    prop->SetDataFile(dataFile.c_str());
+    host_->StartChannel(*channel_);
+  };
+
+  startPersistentChannel();
+  FakeTag& word = Add(u"K0005", DATATYPE_WORD);
+  FakeTag& pair = Add(u"K0010", DATATYPE_LONG);
+  FakeTag& text = Add(u"S0003", DATATYPE_STRING);
+  FirstReads({&word, &pair, &text});
+  Write(word, Long(42));
+  Write(pair, Long(0x12345678));
+  WriteText(text, u"321");
+  host_->StopChannel(*channel_);
+  ASSERT_TRUE(host_->Stop());
+
+  startPersistentChannel();
+  FakeTag& wordAgain = Add(u"K0005", DATATYPE_WORD);
+  FakeTag& pairAgain = Add(u"K0010", DATATYPE_LONG);
+  FakeTag& textAgain = Add(u"S0003", DATATYPE_STRING);
+  FirstReads({&wordAgain, &pairAgain, &textAgain});
+  EXPECT_EQ(Last(wordAgain), 42);
+  EXPECT_EQ(Last(pairAgain), 0x12345678);
+  EXPECT_EQ(Last(textAgain), 321);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

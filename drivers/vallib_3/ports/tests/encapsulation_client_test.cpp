@@ -166,6 +166,26 @@ TEST_F(EncapsulationClientTest, AWrapperMissingARequiredExportIsNotUsed) {
   EXPECT_EQ(site->log.Count(1009), 1u);
 }
 
+TEST_F(EncapsulationClientTest, AFailingSocketStartUpOrCleanUpIsLoggedWithItsError) {
+  {
+    CCommPort& p = MakePort(0, ShimFailingStartupFolder());
+    p.Open(false, nullptr);
+    ASSERT_TRUE(site->log.entries.WaitForCount(1));
+    EXPECT_EQ(site->log.Count(1010), 1u);
+    EXPECT_EQ(site->log.entries.Events().front().detail, u"10091");
+    EXPECT_TRUE(WaitUntil([&] { return !p.IsOpen(); })) << "the thread ends without sockets";
+    p.Close();
+    EXPECT_EQ(site->log.entries.Count(), 1u) << "nothing started, nothing to clean up";
+  }
+  CCommPort& p = MakePort(0, ShimFailingCleanupFolder());
+  ASSERT_TRUE(p.Open(false, nullptr));
+  ASSERT_TRUE(p.IsOpen());
+  p.Close();
+  ASSERT_TRUE(site->log.entries.WaitForCount(1));
+  EXPECT_EQ(site->log.Count(1011), 1u);
+  EXPECT_EQ(site->log.entries.Events().front().detail, u"10036");
+}
+
 // Flag bit 21: the socket is bound to the channel's adapter and connected ahead of the
 // first request, to the channel's own target with flag bit 20.
 TEST_F(EncapsulationClientTest, ASecondChannelOnTheSameAdapterAndPortLogsItsBindFailureOnce) {

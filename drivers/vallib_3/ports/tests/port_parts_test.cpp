@@ -9,6 +9,7 @@
 #include "drivers/vallib_3/ports/delivery_gauge.h"
 #include "drivers/vallib_3/ports/encapsulation_target.h"
 #include "drivers/vallib_3/ports/io_thread.h"
+#include "drivers/vallib_3/ports/line_errors.h"
 #include "drivers/vallib_3/ports/port_resources.h"
 #include "drivers/vallib_3/ports/serial_setup.h"
 #include "drivers/vallib_3/ports/socket_api.h"
@@ -86,6 +87,68 @@ TEST(SerialSetup, PortNamesAndCharacterTimes) {
   EXPECT_DOUBLE_EQ(CharTimeMs(params), 11 * 1000.0 / 1200);
   params.dwBaudRate = 0;
   EXPECT_DOUBLE_EQ(CharTimeMs(params), 1.0);
+}
+
+TEST(SerialSetup, BreaksLastWholeTensOfMillisecondsAndAtLeastTen) {
+  struct Case {
+    double charTimeMs;
+    DWORD characters;
+    DWORD want;
+  };
+  const Case cases[] = {
+      {9 * 1000.0 / 9600, 10, 10},  // 9.4 ms
+      {9 * 1000.0 / 9600, 0, 10},   // nothing asked still breaks
+      {11 * 1000.0 / 1200, 10, 100},  // 91.7 ms
+      {1.0, 20, 20},                  // whole tens stay
+      {1.0, 21, 30},
+      {1.0, 0xFFFFFFFFu, nx::serial::SerialPort::kLongestBreakMs},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BreakLengthMs(c.charTimeMs, c.characters), c.want) << c.charTimeMs << " " << c.characters;
+}
+
+TEST(LineErrors, FlagsShowEachErrorInItsPosition) {
+  using nx::serial::LineErrors;
+  struct Case {
+    LineErrors errors;
+    const char16_t* want;
+  };
+  const Case cases[] = {
+      {LineErrors{}, u"*******"},
+      {LineErrors{true, 1, 0, 0, 0, 0}, u"B******"},
+      {LineErrors{true, 0, 2, 0, 0, 0}, u"*F*****"},
+      {LineErrors{true, 0, 0, 0, 3, 0}, u"***O***"},
+      {LineErrors{true, 0, 0, 0, 0, 4}, u"****R**"},
+      {LineErrors{true, 0, 0, 5, 0, 0}, u"*****P*"},
+      {LineErrors{true, 1, 1, 1, 1, 1}, u"BF*ORP*"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LineErrorFlags(c.errors), c.want);
+}
+
+TEST(LineErrors, ReportsWhenAskedAndPurgesOnlyWhereTheCallerWantsIt) {
+  using nx::serial::LineErrors;
+  const LineErrors framing{true, 0, 1, 0, 0, 0};
+  struct Case {
+    const char* name;
+    LineErrors errors;
+    bool reportErrors;
+    bool purgeOnError;
+    bool report;
+    bool purge;
+  };
+  const Case cases[] = {
+      {"no errors", LineErrors{}, true, true, false, false},
+      {"a line that counts none", LineErrors{false}, true, true, false, false},
+      {"read, reporting", framing, true, true, true, true},
+      {"read, reports off: purged silently", framing, false, true, false, true},
+      {"read, error packets accepted", framing, true, false, true, false},
+      {"write", framing, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    const LineErrorStep step = PlanLineErrorStep(c.errors, c.reportErrors, c.purgeOnError);
+    EXPECT_EQ(step.report, c.report) << c.name;
+    EXPECT_EQ(step.purge, c.purge) << c.name;
+    EXPECT_EQ(step.flags, c.report ? u"*F*****" : u"") << c.name;
+  }
 }
 
 TEST(EncapsulationTarget, AddressTextsAreReadByteByByte) {

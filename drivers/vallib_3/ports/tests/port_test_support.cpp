@@ -20,6 +20,8 @@ std::u16string Decimal(long long value) { return Widened(std::to_string(value));
 std::u16string ShimFolder() { return u"" NX_SOCKET_SHIM_FOLDER; }
 std::u16string ShimWithoutHostNamesFolder() { return u"" NX_SHIM_WITHOUT_HOST_NAMES_FOLDER; }
 std::u16string ShimWithoutSelectFolder() { return u"" NX_SHIM_WITHOUT_SELECT_FOLDER; }
+std::u16string ShimFailingStartupFolder() { return u"" NX_SHIM_FAILING_STARTUP_FOLDER; }
+std::u16string ShimFailingCleanupFolder() { return u"" NX_SHIM_FAILING_CLEANUP_FOLDER; }
 
 DWORD TableAddress(BYTE a, BYTE b, BYTE c, BYTE d) {
   return static_cast<DWORD>(a) | (static_cast<DWORD>(b) << 8) | (static_cast<DWORD>(c) << 16) |
@@ -37,6 +39,9 @@ void CRecordingPortLog::PortOpenFailed(LONG port, DWORD error) {
 }
 void CRecordingPortLog::CommParamsFailed(LONG port, DWORD error) {
   entries.Add({1003, Decimal(port) + u" " + Decimal(error)});
+}
+void CRecordingPortLog::LineError(LONG port, const WCHAR* flags) {
+  entries.Add({2002, Decimal(port) + u" " + Text(flags)});
 }
 void CRecordingPortLog::IoThreadFailed() { entries.Add({1006, u""}); }
 void CRecordingPortLog::WinsockMissing() { entries.Add({1009, u""}); }

@@ -27,11 +27,13 @@ Bytes BytesOf(const std::string& text);
 std::string TextOf(const Bytes& bytes);
 std::u16string Decimal(long long value);
 
-// The folder of the socket wrapper the build made, and of two wrappers built without some
-// of its exports (see CMakeLists.txt).
+// The folder of the socket wrapper the build made, of two wrappers built without some of
+// its exports, and of two whose start-up or clean-up fails (see CMakeLists.txt).
 std::u16string ShimFolder();
 std::u16string ShimWithoutHostNamesFolder();
 std::u16string ShimWithoutSelectFolder();
+std::u16string ShimFailingStartupFolder();
+std::u16string ShimFailingCleanupFolder();
 
 // A 32-bit address as the system's address table gives it (network byte order).
 DWORD TableAddress(BYTE a, BYTE b, BYTE c, BYTE d);
@@ -50,6 +52,7 @@ class CRecordingPortLog final : public CPortLog {
   void PortInUse(LONG port) override;
   void PortOpenFailed(LONG port, DWORD error) override;
   void CommParamsFailed(LONG port, DWORD error) override;
+  void LineError(LONG port, const WCHAR* flags) override;
   void IoThreadFailed() override;
   void WinsockMissing() override;
   void WinsockStartupFailed(int error) override;

@@ -120,6 +120,27 @@ TEST_F(SerialPortTest, HandsEveryReceivedByteToTheDriverWithTheCountStillToCome)
   EXPECT_EQ(diagnosed, all);
 }
 
+TEST_F(SerialPortTest, ABreakRequestedBeforeAFrameKeepsItsFirstLengthWhileOpen) {
+  CCommPort& p = MakePort();
+  EXPECT_EQ(p.RequestBreak(10), 0u) << "a closed port cannot break";
+  p.SetParams(Params(kPort, 1200));  // 8N1: 7.5 ms a character
+  p.SetReportErrors(true);
+  ASSERT_TRUE(p.Open(false, nullptr));
+  EXPECT_EQ(p.RequestBreak(10), 80u);
+  EXPECT_EQ(p.RequestBreak(50), 80u) << "the first length holds";
+
+  const Bytes attach = BytesOf("attach");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(p.Send(attach.data(), static_cast<DWORD>(attach.size()), true, nullptr), attach.size());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 80ms) << "the break goes first";
+  EXPECT_EQ(peer->Receive(attach.size()), attach);
+  EXPECT_EQ(site->log.Count(2002), 0u) << "a pseudo-terminal counts no line errors";
+
+  p.Close();
+  ASSERT_TRUE(p.Open(false, nullptr));
+  EXPECT_EQ(p.RequestBreak(50), 380u) << "a new opening computes it anew";
+}
+
 TEST_F(SerialPortTest, SendsBufferedFramesThroughItsThreadAndDirectFramesAtOnce) {
   CCommPort& p = MakePort();
   p.SetParams(Params(kPort));

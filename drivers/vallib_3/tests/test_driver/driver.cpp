@@ -90,7 +90,7 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
   return id <= 255 ? 1 : 0;
 }
 
-int drv_IsAddressValid(CDevice*, const CString& address, int& dataType, int& access) {
+int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int& access) {
   test_driver::AddressProblem problem;
   if (!test_driver::ParseAddress(address, problem)) {
     return problem == test_driver::AddressProblem::OutOfRange ? kAddressOutOfRange : kAddressSyntaxError;

@@ -120,7 +120,7 @@ int drv_GetModelInfo(int index, CModelInfo* info) {
   return 1;
 }
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString&, CString*) { return 1; }
-int drv_IsAddressValid(CDevice*, const CString&, int&, int&) { return kAddressSyntaxError; }
+int drv_IsAddressValid(CDevice*, CString&, int&, int&) { return kAddressSyntaxError; }
 CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
 void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
