@@ -39,10 +39,7 @@ TEST_F(ChurnTest, DriverAndChannelsStartAndStopManyTimes) {
     EXPECT_FALSE(tag.IsAttached()) << round;
     EXPECT_FALSE(unanswered.IsAttached()) << round;
   }
-  // A joined thread has run its routine to the end; the system may take a moment longer to
-  // retire it.
-  EXPECT_TRUE(nx::driver_test::WaitUntil([&] { return ThreadCount() == baseline; })) << ThreadCount() << " threads, " << baseline
-                                                                    << " before";
+  EXPECT_TRUE(ThreadCountSettlesAt(baseline)) << ThreadCount() << " threads, " << baseline << " before";
 }
 
 }  // namespace

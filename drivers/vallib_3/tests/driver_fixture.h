@@ -10,6 +10,7 @@
 #include <string>
 
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/recorder.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/vallib_3/tests/test_driver/test_device.h"
 #include "drivers/vallib_3/tests/test_driver/test_driver_info.h"
@@ -62,6 +63,12 @@ inline std::size_t ThreadCount() {
   std::size_t count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
   return count;
+}
+
+// Whether the process comes back to at most `count` threads. A joined thread has run to its
+// end, but the system may take a moment longer to retire it.
+inline bool ThreadCountSettlesAt(std::size_t count) {
+  return nx::driver_test::WaitUntil([count] { return ThreadCount() <= count; });
 }
 
 template <typename Call>

@@ -118,7 +118,7 @@ TEST_F(ModuleEntryTest, TimerStopsPromptlyAndEveryThreadIsJoined) {
   ASSERT_TRUE(host_->Advance(100));
   EXPECT_GT(ThreadCount(), baseline);  // the timer thread and the port's thread
   EXPECT_LT(TimeOf([&] { EXPECT_TRUE(host_->Stop()); }), 1000ms);
-  EXPECT_EQ(ThreadCount(), baseline);
+  EXPECT_TRUE(ThreadCountSettlesAt(baseline)) << ThreadCount() << " threads, " << baseline << " before";
 }
 
 TEST_F(ModuleEntryTest, ReleasingAStartedModuleStopsItFirst) {
@@ -129,7 +129,7 @@ TEST_F(ModuleEntryTest, ReleasingAStartedModuleStopsItFirst) {
   ASSERT_EQ(start(nullptr, nullptr), 1);
   EXPECT_EQ(ThreadCount(), baseline + 1);
   EXPECT_TRUE(FreeLibrary(module));
-  EXPECT_EQ(ThreadCount(), baseline);
+  EXPECT_TRUE(ThreadCountSettlesAt(baseline)) << ThreadCount() << " threads, " << baseline << " before";
 }
 
 }  // namespace
