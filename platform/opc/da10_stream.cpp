@@ -5,39 +5,18 @@
 #include <optional>
 #include <string>
 
+#include "platform/com/vartype_info.h"
+
 namespace nx::opc {
 namespace {
 
 // Bytes of the VARIANT's data field that a scalar type uses; none for types whose data lies
 // elsewhere (strings, arrays, objects, references).
 std::optional<std::size_t> ScalarWidth(VARTYPE vt) {
-  switch (vt) {
-    case VT_EMPTY:
-    case VT_NULL:
-      return 0;
-    case VT_I1:
-    case VT_UI1:
-      return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-      return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-    case VT_R4:
-      return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_DATE:
-    case VT_CY:
-      return 8;
-    default:
-      return std::nullopt;
-  }
+  if (vt == VT_EMPTY || vt == VT_NULL) return 0;
+  if (vt == VT_BSTR || vt == VT_VARIANT) return std::nullopt;
+  const ULONG size = com::ArrayElementSize(vt);
+  return size != 0 ? std::optional<std::size_t>(size) : std::nullopt;
 }
 
 std::size_t ElementSize(VARTYPE elementType) { return *ScalarWidth(elementType); }

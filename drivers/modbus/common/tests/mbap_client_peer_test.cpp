@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 #include <modbus.h>
 
-#include <atomic>
-#include <sys/select.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "drivers/modbus/common/mbap_client.h"
+#include "drivers/modbus/common/tests/libmodbus_tcp_server.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/test_host/recorder.h"
@@ -19,81 +16,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// libmodbus's server on 127.0.0.1 and a port of the system's choice; holding registers start
-// at 100 + address, coils all off.
-class LibmodbusServer {
- public:
-  LibmodbusServer() : context_(modbus_new_tcp("127.0.0.1", 0)), map_(modbus_mapping_new(64, 64, 100, 100)) {
-    for (int i = 0; i < 100; ++i) {
-      map_->tab_registers[i] = static_cast<std::uint16_t>(100 + i);
-      map_->tab_input_registers[i] = static_cast<std::uint16_t>(1000 + i);
-    }
-    map_->tab_input_bits[1] = 1;
-    listener_ = modbus_tcp_listen(context_, 4);
-    net::Socket view(listener_);
-    net::Endpoint local;
-    view.LocalEndpoint(local);
-    view.Release();
-    port_ = local.port;
-    thread_ = std::thread([this] { Serve(); });
+// Holding registers hold 100 + address, input registers 1000 + address, input 1 is on,
+// coils are all off.
+void FillMap(modbus_mapping_t& map) {
+  for (int i = 0; i < 100; ++i) {
+    map.tab_registers[i] = static_cast<std::uint16_t>(100 + i);
+    map.tab_input_registers[i] = static_cast<std::uint16_t>(1000 + i);
   }
-  ~LibmodbusServer() {
-    stop_ = true;
-    thread_.join();
-    for (const int fd : clients_) close(fd);
-    close(listener_);
-    modbus_mapping_free(map_);
-    modbus_free(context_);
-  }
-
-  bool Listening() const { return listener_ >= 0; }
-  std::uint16_t Port() const { return port_; }
-  modbus_mapping_t* Map() { return map_; }
-
- private:
-  void Serve() {
-    while (!stop_) {
-      fd_set readable;
-      FD_ZERO(&readable);
-      FD_SET(listener_, &readable);
-      int highest = listener_;
-      for (const int fd : clients_) {
-        FD_SET(fd, &readable);
-        highest = std::max(highest, fd);
-      }
-      timeval wait{0, 20000};
-      if (select(highest + 1, &readable, nullptr, nullptr, &wait) <= 0) continue;
-      if (FD_ISSET(listener_, &readable)) {
-        const int client = modbus_tcp_accept(context_, &listener_);
-        if (client >= 0) clients_.push_back(client);
-      }
-      for (auto it = clients_.begin(); it != clients_.end();) {
-        if (!FD_ISSET(*it, &readable)) {
-          ++it;
-          continue;
-        }
-        std::uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
-        modbus_set_socket(context_, *it);
-        const int length = modbus_receive(context_, query);
-        if (length > 0) modbus_reply(context_, query, length, map_);
-        if (length == -1) {
-          close(*it);
-          it = clients_.erase(it);
-        } else {
-          ++it;
-        }
-      }
-    }
-  }
-
-  modbus_t* context_;
-  modbus_mapping_t* map_;
-  int listener_ = -1;
-  std::uint16_t port_ = 0;
-  std::vector<int> clients_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
+  map.tab_input_bits[1] = 1;
+}
 
 class Owner final : public MbapClientOwner {
  public:
@@ -102,7 +33,7 @@ class Owner final : public MbapClientOwner {
 };
 
 TEST(MbapClientPeer, ReadsAndWritesEveryFunctionAgainstLibmodbus) {
-  LibmodbusServer server;
+  test::LibmodbusTcpServer server("127.0.0.1", 0, FillMap);
   ASSERT_TRUE(server.Listening());
   Owner owner;
   MbapClient client(owner, {});

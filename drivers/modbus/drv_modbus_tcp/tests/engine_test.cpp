@@ -2,13 +2,10 @@
 // network (devices on loopback are local slaves by rule).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
-#include <sys/select.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
+#include "drivers/modbus/common/tests/libmodbus_tcp_server.h"
 #include "drivers/modbus/drv_modbus_tcp/tests/net_namespace.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/variant.h"
@@ -25,70 +22,11 @@ using driver_test::FakeDevice;
 using driver_test::FakeTag;
 using driver_test::TagReport;
 
-// libmodbus's server on the peer address, port 502; holding register i holds 100 + i.
-class LibmodbusServer {
- public:
-  LibmodbusServer() : context_(modbus_new_tcp(test::kPeerAddressText, 502)), map_(modbus_mapping_new(64, 64, 100, 100)) {
-    for (int i = 0; i < 100; ++i) map_->tab_registers[i] = static_cast<std::uint16_t>(100 + i);
-    map_->tab_bits[3] = 1;
-    listener_ = modbus_tcp_listen(context_, 4);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~LibmodbusServer() {
-    stop_ = true;
-    thread_.join();
-    for (const int fd : clients_) close(fd);
-    if (listener_ >= 0) close(listener_);
-    modbus_mapping_free(map_);
-    modbus_free(context_);
-  }
-  bool Listening() const { return listener_ >= 0; }
-  modbus_mapping_t* Map() { return map_; }
-
- private:
-  void Serve() {
-    while (!stop_) {
-      fd_set readable;
-      FD_ZERO(&readable);
-      FD_SET(listener_, &readable);
-      int highest = listener_;
-      for (const int fd : clients_) {
-        FD_SET(fd, &readable);
-        highest = std::max(highest, fd);
-      }
-      timeval wait{0, 20000};
-      if (select(highest + 1, &readable, nullptr, nullptr, &wait) <= 0) continue;
-      if (FD_ISSET(listener_, &readable)) {
-        int listener = listener_;
-        const int client = modbus_tcp_accept(context_, &listener);
-        if (client >= 0) clients_.push_back(client);
-      }
-      for (auto it = clients_.begin(); it != clients_.end();) {
-        if (!FD_ISSET(*it, &readable)) {
-          ++it;
-          continue;
-        }
-        modbus_set_socket(context_, *it);
-        std::uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
-        const int length = modbus_receive(context_, query);
-        if (length > 0) modbus_reply(context_, query, length, map_);
-        if (length < 0) {
-          close(*it);
-          it = clients_.erase(it);
-        } else {
-          ++it;
-        }
-      }
-    }
-  }
-
-  modbus_t* context_;
-  modbus_mapping_t* map_;
-  int listener_ = -1;
-  std::vector<int> clients_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
+// Holding register i holds 100 + i; coil 3 is on.
+void FillMap(modbus_mapping_t& map) {
+  for (int i = 0; i < 100; ++i) map.tab_registers[i] = static_cast<std::uint16_t>(100 + i);
+  map.tab_bits[3] = 1;
+}
 
 class TcpEngineTest : public ::testing::Test {
  protected:
@@ -136,7 +74,7 @@ class TcpEngineTest : public ::testing::Test {
 };
 
 TEST_F(TcpEngineTest, ReadsEveryRegisterTypeAndCoils) {
-  LibmodbusServer server;
+  modbus::test::LibmodbusTcpServer server(test::kPeerAddressText, 502, FillMap);
   ASSERT_TRUE(server.Listening());
   // Registers 10 and 11 hold a float of 1.5 with the first word low (the default order).
   float value = 1.5f;
@@ -159,7 +97,7 @@ TEST_F(TcpEngineTest, ReadsEveryRegisterTypeAndCoils) {
 }
 
 TEST_F(TcpEngineTest, WritesReachTheDevice) {
-  LibmodbusServer server;
+  modbus::test::LibmodbusTcpServer server(test::kPeerAddressText, 502, FillMap);
   ASSERT_TRUE(server.Listening());
   FakeTag& word = Scan(u"400021", DATATYPE_WORD);
   ASSERT_TRUE(host_->WriteWord(word, 4321, 7));
