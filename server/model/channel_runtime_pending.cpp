@@ -1,16 +1,9 @@
-// The channel's operations that its persistence, its runtime, the device table and the
-// modem line manager define. Until those are built, each gives the answer that promises
-// nothing: no load or save, no modem line or port, no device, no valid ID, no diagnostics.
-// The file that builds an operation takes it out of here.
+// The channel's runtime operations, the device table lookup and the device's hints. Until
+// they are built, each gives the answer that promises nothing: no port, no device, no valid
+// ID, no diagnostics. The file that builds an operation takes it out of here.
 #include "common/contract/channel.h"
+#include "common/contract/device.h"
 
-// Channel persistence.
-int CChannel::Load(CXmlFile*, void*, const WCHAR*) { return 0; }
-int CChannel::Load(CFile*, bool) { return 0; }
-int CChannel::Save(CXmlFile*, void*, const WCHAR*) { return 0; }
-int CChannel::Save(CFile*, bool) { return 0; }
-
-// Channel runtime: modem line, device IDs, diagnostics and tag generation.
 void* CChannel::GetModemPort(bool) { return reinterpret_cast<void*>(-1); }
 int CChannel::IsDeviceIDValid(CDevice*, const WCHAR*, int, bool) { return 0; }
 int CChannel::IsDeviceIDValid(CDevice*, const WCHAR*, CString&, bool) { return 0; }
@@ -29,11 +22,6 @@ DWORD CChannel::GetWrites(bool) { return 0; }
 void CChannel::OnAddTags(CTagDatabaseContainer*) {}
 void CChannel::AutoGenerateTagDatabase(CDevice*) {}
 
-// Device table.
 CDevice* CChannel::GetDevice(int) { return nullptr; }
 
-// Modem line manager.
-bool CChannel::DialModemLine() { return false; }
-bool CChannel::SetModemLineAnswerMode(LONG) { return false; }
-bool CChannel::HangUpModemLine() { return false; }
-void CChannel::CloseModemLine(DWORD) {}
+void CDevice::InitializeHints() {}
