@@ -238,4 +238,8 @@ class CChannel : public CTableObj {
   DWORD m_modemLine = kNoModemLine;
   bool m_modemLineClosing = false;
   CString m_phoneNumber;
+
+  // The device table and the phone book.
+
+  // The runtime: communication counters, diagnostics and the tag generation queue.
 };
