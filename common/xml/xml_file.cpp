@@ -7,6 +7,7 @@
 #include "common/xml/xml_error_text.h"
 #include "common/xml/xml_parse.h"
 #include "platform/files/file.h"
+#include "platform/files/file_replacement.h"
 #include "platform/text/utf.h"
 
 namespace {
@@ -100,11 +101,19 @@ bool CXmlFile::Save() {
   xmlDocDumpFormatMemoryEnc(m_document->doc.get(), &text, &size, "UTF-8", 0);
   const nx::xml::XmlCharPtr owner(text);
   if (text == nullptr) return false;
+  // The document replaces the file as a whole: a failed save keeps the former file.
+  const UINT flags = CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive;
+  nx::files::FileReplacement replacement;
+  CFileException error;
+  if (!replacement.Prepare(static_cast<const WCHAR*>(m_strPath), flags, error)) return false;
   try {
-    CFile file(m_strPath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+    CFile file(replacement.StagingPath().c_str(), flags);
     file.Write(text, static_cast<UINT>(size));
+    file.Flush();
     file.Close();
+    replacement.Commit();
   } catch (const CFileException&) {
+    replacement.Discard();
     return false;
   }
   return true;

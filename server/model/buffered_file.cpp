@@ -192,7 +192,7 @@ void CBufferedFile::Close() {
 
 void CBufferedFile::Abort() {
   CFile::Abort();
-  RemoveStagingFile();
+  m_replacement.Discard();
   EmptyBuffer();
 }
 

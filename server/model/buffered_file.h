@@ -28,16 +28,14 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "platform/files/file.h"
+#include "platform/files/file_replacement.h"
 #include "platform/win/types.h"
 
 class CBufferedFile : public CFile {
  public:
   static constexpr UINT kBufferSize = 16384;
-  // What the staging file of a replaced file is called: the target's name and this.
-  static constexpr char16_t kStagingSuffix[] = u".partial";
 
   CBufferedFile();
   // Wraps an open system handle without owning it; read mode.
@@ -77,7 +75,7 @@ class CBufferedFile : public CFile {
 
  private:
   bool IsWriteMode() const { return (m_nOpenFlags & modeCreate) != 0; }
-  bool IsReplacing() const { return !m_strStagingPath.empty(); }
+  bool IsReplacing() const { return m_replacement.IsPending(); }
   void EmptyBuffer();
   // Hands the buffer back to the system file: held bytes are written, unread bytes are
   // given back by moving the system file to the logical position.
@@ -87,15 +85,13 @@ class CBufferedFile : public CFile {
 
   BOOL OpenReplacement(LPCWSTR lpszFileName, UINT nOpenFlags, CFileException* pError);
   void CommitReplacement();
-  void RemoveStagingFile();
 
   UINT m_nOpenFlags = 0;
   std::unique_ptr<BYTE[]> m_pBuffer;
   UINT m_nCount = 0;     // read mode: unread bytes in the buffer; write mode: free bytes left
   UINT m_nPosition = 0;  // read mode: offset of the next unread byte; write mode: bytes held
 
-  std::u16string m_strStagingPath;   // the file being written while a replacement is open
-  std::u16string m_strReplacedPath;  // the file it replaces (a link's own file)
+  nx::files::FileReplacement m_replacement;  // pending while a replacement is open
   bool m_bWriteFailed = false;
   int m_nUncaughtAtOpen = 0;
 };

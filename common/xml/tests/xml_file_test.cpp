@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/files/tests/temp_folder.h"
@@ -276,6 +277,26 @@ TEST_F(XmlFileTest, ASaveThatCannotWriteFails) {
   ASSERT_TRUE(xml.Open(dir_.Wide("no/such/folder/out.xml").c_str(), IXmlFile::modeWrite, nullptr));
   xml.WriteElement(nullptr, nullptr, u"A", true, u"");
   EXPECT_FALSE(xml.Save());
+}
+
+TEST_F(XmlFileTest, ASaveReplacesTheFileWholeOrNotAtAll) {
+  dir_.WriteAll("out.xml", "former");
+  const auto save = [&] {
+    CXmlFile xml;
+    EXPECT_TRUE(xml.Open(dir_.Wide("out.xml").c_str(), IXmlFile::modeWrite, nullptr));
+    xml.WriteElement(nullptr, nullptr, u"A", true, u"");
+    return xml.Save();
+  };
+  // The staging name is taken by a folder that cannot be removed: the save fails and the
+  // former file stays as it was.
+  std::filesystem::create_directories(dir_.Os("out.xml.partial") / "held");
+  EXPECT_FALSE(save());
+  EXPECT_EQ(dir_.ReadAll("out.xml"), "former");
+
+  std::filesystem::remove_all(dir_.Os("out.xml.partial"));
+  EXPECT_TRUE(save());
+  EXPECT_EQ(dir_.ReadAll("out.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<A/>\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.Os("out.xml.partial")));
 }
 
 TEST_F(XmlFileTest, FragmentsAreParsedFromText) {
