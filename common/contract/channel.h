@@ -13,6 +13,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "common/contract/com_params.h"
 #include "common/contract/enums.h"
@@ -25,11 +26,24 @@
 
 class CCustomProp;
 class CDevice;
+class CDeviceTable;
+class CPhoneBook;
 class CDriver;
 class CInternalTag;
 class CTagDatabaseContainer;
 class CTagGroup;
 class CTagGroupTable;
+
+namespace nx {
+class ByteReader;
+}
+class CStringArray;
+class CTag;
+class CTagTable;
+class CWnd;
+namespace nx::model {
+class ChannelDiagnosticsWindow;
+}
 
 class CChannel : public CTableObj {
  public:
@@ -240,6 +254,110 @@ class CChannel : public CTableObj {
   CString m_phoneNumber;
 
   // The device table and the phone book.
+ public:
+  // Null for a record made with the stand-in constructor.
+  CDeviceTable* GetDeviceTable() const { return m_devices; }
+  int GetDeviceCount() const;
+  // The device of that name (case ignored), or null.
+  CDevice* FindDevice(const WCHAR* name) const;
+  // Runs the device property sheet on one of the channel's devices; the sheet's result.
+  int EditDevice(CDevice* device, CWnd* parent);
+  // The phone book, for the user-interface thread, which alone changes it; other threads
+  // take a copy made under the modem lock.
+  CPhoneBook& GetPhoneBook() { return *m_phoneBook; }
+  void GetPhoneBookCopy(CPhoneBook& book);
+  // Takes a different book: marks the channel modified and brings the phone book tags in
+  // line (unused tags go, each entry's tag shows its number). An equal book changes nothing.
+  void SetPhoneBook(const CPhoneBook& book);
+  // A channel of a legacy ".kdp" archive of that version (1 to 6): its name, phone book and
+  // devices; the driver is not part of it. 1 loaded, else 0.
+  int LoadKDP(nx::ByteReader& archive, UINT version);
+
+ private:
+  void CreateDeviceTableAndPhoneBook();
+  // Makes the phone book group hold one tag per entry, valued with its number, from the
+  // last entry to the first. The group's other tags go first: all of them, or with
+  // `keepActive` those no client uses.
+  void SyncPhoneBookTags(bool keepActive);
+  // The parts of the binary load that read the serial, encapsulation, modem, adapter and
+  // phone book fields of a record of that version.
+  void LoadConnectionFields(CFile* file, int version, bool settingsOnly);
+  void LoadModemConfig(CFile* file, bool settingsOnly);
+  void LoadAdapterName(CFile* file, int version);
+  bool LoadCustomProperties(CFile* file, int version, bool settingsOnly);
+  bool LoadPhoneBook(CFile* file, int version, bool settingsOnly);
+  // The XML parts: connection elements by the driver's interface type.
+  bool LoadConnectionElements(CXmlFile* xml, void* element, const WCHAR* prefix);
+  bool LoadSerialElement(CXmlFile* xml, void* serial, const WCHAR* prefix);
+  void LoadAdapterElement(CXmlFile* xml, void* container, const WCHAR* prefix);
+  bool SaveConnectionElements(CXmlFile* xml, void* element, const WCHAR* prefix);
+  bool LoadCustomElement(CXmlFile* xml, void* element, const WCHAR* prefix);
+  bool SaveCustomElement(CXmlFile* xml, void* element, const WCHAR* prefix);
+  // Looks the adapter name up in the computer's adapter list: a name not there (other than
+  // the default adapter's) is logged and replaced by the default.
+  void ApplyAdapterName(CString name);
+  // Gives every settings tag the value of its setting.
+  void PublishSettingsTags();
+
+  CDeviceTable* m_devices = nullptr;  // owned
+  CPhoneBook* m_phoneBook = nullptr;  // owned; guarded by m_modemLock
 
   // The runtime: communication counters, diagnostics and the tag generation queue.
+ public:
+  // Starts the driver's work for the channel: only a channel with devices starts. Devices
+  // that generate their tags on start are queued for generation.
+  void Start();
+  // Ends the driver's work for the channel and gives its modem line back.
+  void Stop();
+  // Adds the device through the device table; the first device starts the channel. 1 added.
+  int AddDevice(CDevice* device, bool showProperties, CWnd* parent, CString* name);
+  // A client's write: 1 accepted (handed to the driver or to the internal tag's owner), 0
+  // refused. A scaled value goes to the driver in the tag's raw data type.
+  int WriteTag(CTag* tag, const VARIANT& value, DWORD handle);
+  bool GetAutoTagCreatePending() const { return m_autoTagCreatePending; }
+  // Browsing below the channel: the names of the visible internal groups and the devices,
+  // and the tags at a dotted path (null when there are none).
+  void GetBranches(const WCHAR* path, CStringArray& names);
+  CTagTable* GetLeaves(const WCHAR* path);
+  // False for an internal group that is hidden at the moment.
+  bool CanAlias(CTagGroup* group);
+  // "<channel>.<modem group>" for a driver that dials out over modem lines, else empty.
+  void GetModemTopicAlias(CString& alias);
+  // The line manager's notifications for the channel's modem line.
+  void OnModemStatusChanged(LONG state);
+  void OnModemEventChanged(LONG event);
+  void OnModemDialStateChanged(bool dialing);
+  void OnModemHangupStateChanged(bool hangingUp);
+  void OnModemLineChanged(DWORD line);
+
+ private:
+  // The modem line chosen for a started channel: the configured one when the computer has
+  // it, else the first usable line, else none (the channel then leaves its modem).
+  void ChooseModemLine();
+  void GiveBackModemLine();
+  // Logs the devices that start disabled or simulated and queues those that generate their
+  // tags on start.
+  void AnnounceDevicesAtStart();
+  // Adds `length` to a byte counter and shows the frame, while diagnostics are enabled.
+  void CountFrame(StatisticsTag counter, const BYTE* bytes, DWORD length, bool sent);
+  void CountResult(StatisticsTag counter);
+  // Whether an internal group may be seen by clients now.
+  bool IsInternalGroupVisible(const CTagGroup* group);
+  // Takes the generated tags to the main window's thread; false when that failed or timed
+  // out.
+  static bool HandOverGeneratedTags(CTagDatabaseContainer* container);
+  // Asks the driver for the device's tags; without a running driver the device's turn ends
+  // as a failed generation.
+  void RequestTagGeneration(CDevice* device);
+  // Whether the device is in the channel's device table (a queued device may have been
+  // deleted since; it is compared, never reached).
+  bool HoldsDevice(const CDevice* device) const;
+  // Under the record lock: takes the device, and the devices deleted while they waited, out
+  // of the generation queue; the device whose turn is next, or null.
+  CDevice* EndTagGenerationTurn(CDevice* device);
+
+  std::atomic<DWORD> m_counters[kResetStatisticsTag] = {};
+  nx::model::ChannelDiagnosticsWindow* m_diagnosticsWindow = nullptr;  // owned; under the record lock
+  std::vector<CDevice*> m_autoTagQueue;  // under the record lock; the first one is generating
+  std::atomic<bool> m_autoTagCreatePending{false};
 };

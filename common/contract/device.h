@@ -33,8 +33,18 @@ class CTag;
 class CTagGroup;
 class CTagGroupTable;
 class CTagTable;
+class CStdioFile;
+class CStringArray;
+class CWnd;
+
+namespace nx {
+class ByteReader;
+}
 
 class CDevice : public CTableObj {
+  // The table prepares the devices that enter it (InitializeHints).
+  friend class CDeviceTable;
+
  public:
   // Format version of the device record.
   static constexpr unsigned short kDeviceRecordVersion = 10;
@@ -127,6 +137,9 @@ class CDevice : public CTableObj {
   void SetDriverNum(int number) { m_driverNum = number; }
   // Failures counted towards demotion since the last period ended.
   int GetFailureCount();
+  // A device of a legacy ".kdp" device list of that record version: its name and its tags.
+  // 1 loaded, else 0.
+  int LoadKDP(nx::ByteReader& archive, int recordVersion);
 
   // The internal tag that shows the error state.
   CInternalTag* GetErrorTag();
@@ -139,6 +152,39 @@ class CDevice : public CTableObj {
   // A client's write to one of the device's internal tags: 1 accepted (also when it changes
   // nothing), 0 refused.
   int WriteInternalTag(CTag* tag, const VARIANT& value);
+
+  // ---- the tag tree: own tags, tag groups, client tags and the internal groups ----
+
+  CTagGroupTable* GetInternalTagGroups() const { return m_internalGroups; }
+  // The own tags and those of every tag group; internal and client tags do not count.
+  int GetTagCount();
+  // Has the driver check the own tags and those of the groups again.
+  void ValidateTags();
+  // True only for the device's internal tag group.
+  bool CanAlias(CTagGroup* group);
+  // The own tag table's AddTag, without window or name.
+  int AddTag(CTag* tag, bool notify);
+  // The own tag of that name (case ignored); never one whose name begins with "_".
+  CTag* FindTag(const WCHAR* name);
+  int AddTagGroup(CTagGroup* group, CWnd* parent, CString* errorText);
+  // The tag group of that name, else the internal group of that name, else null.
+  CTagGroup* FindTagGroup(const WCHAR* name);
+  // True when the client tag table took the tag.
+  bool AddClientTag(CTag* tag);
+  CTag* FindClientTag(const WCHAR* name);
+  // Makes the hint group and the model tag group of the device's model again.
+  void InitializeHints();
+  // The hint group's tags, or null when the model has no hints.
+  CTagTable* GetHints();
+  // Appends the names of the groups at the dotted path below the device.
+  void GetBranches(const WCHAR* path, CStringArray& names);
+  // The tags at the dotted path below the device, a tag's property tags, or null.
+  CTagTable* GetLeaves(const WCHAR* path);
+  // Writes the own tags, then each tag group's.
+  void ExportCSV(CStdioFile& file);
+  // Places a tag read from a CSV row, making a missing group of its dotted name. A name that
+  // cannot be placed is logged with the line and abandons the import (the int -1 is thrown).
+  void ImportCSV(CTag* tag, int line);
 
  protected:
   // Called once by the constructor.
@@ -157,8 +203,31 @@ class CDevice : public CTableObj {
   bool ChangeEnabled(bool enabled);
   // Logs the change with the event, tells the driver and ends a demotion when switched off.
   void AnnounceEnabledChange(bool enabled, UINT eventId);
-  // Makes the hint group of the device's model again.
-  void InitializeHints();
+
+  // The parts of the binary load after the switches, and the tag refreshes they share with
+  // the XML load.
+  void LoadModelName(CFile* file);
+  void LoadIdAndTiming(CFile* file, int version);
+  bool LoadCustomProperties(CFile* file, int version);
+  void LoadGenerationAndConnection(CFile* file, int version);
+  // The ID tag shows the ID text, or the numeric ID in decimal when there is no text.
+  void RefreshIdTag();
+  void RefreshConnectionTags();
+  // The parts of the XML load and save, by element; false fails the load or save.
+  void LoadModelElement(CXmlFile* xml, void* element, const WCHAR* prefix);
+  bool LoadIdElement(CXmlFile* xml, void* element, const WCHAR* prefix);
+  // Asks the channel whether the ID suits the device; a refused ID is logged.
+  bool CheckIdWithDriver(CXmlFile* xml, CString& id);
+  bool LoadEncapsulationElement(CXmlFile* xml, void* element, const WCHAR* prefix);
+  void LoadTimingAndDemotionElements(CXmlFile* xml, void* element, const WCHAR* prefix);
+  bool LoadGenerationElement(CXmlFile* xml, void* element, const WCHAR* prefix);
+  bool LoadCustomElement(CXmlFile* xml, void* element, const WCHAR* prefix);
+  bool SaveModelElement(CXmlFile* xml, void* element, const WCHAR* prefix);
+  bool SaveIdElement(CXmlFile* xml, void* element, const WCHAR* prefix);
+  bool SaveSettingsElements(CXmlFile* xml, void* element, const WCHAR* prefix);
+  bool SaveCustomElement(CXmlFile* xml, void* element, const WCHAR* prefix);
+  // The channel's port is an Ethernet encapsulation client or listener.
+  bool InEncapsulationMode();
 
   // The parts of WriteInternalTag.
   int WriteEnabledTag(const VARIANT& value);

@@ -36,6 +36,12 @@ FakeTag& FakeDevice::AddTag(const WCHAR* name, const WCHAR* address, DATATYPE ty
 
 CTableObj* FakeDevice::GetParent() { return &m_channel; }
 
+void FakeDevice::SetEncapsulationTarget(const WCHAR* address, int port, ETHERNET_PROTOCOL protocol) {
+  m_encapsulationAddress = address;
+  m_encapsulationPort = port;
+  m_encapsulationProtocol = protocol;
+}
+
 void FakeDevice::SetErrorState(bool error) {
   m_errorState.store(error);
   errorStates.Add(error);

@@ -54,6 +54,9 @@ class FakeDevice final : public CDevice {
   std::atomic<int> driverNum{0};
   std::atomic<int> connectTimeoutS{3};
   std::atomic<int> interRequestDelayMs{0};
+  // Where the Ethernet encapsulation port reaches the device. Set before the driver sees
+  // the device.
+  void SetEncapsulationTarget(const WCHAR* address, int port, ETHERNET_PROTOCOL protocol);
 
   CTableObj* GetParent() override;
   const WCHAR* GetModel() override { return m_model.c_str(); }
@@ -63,6 +66,9 @@ class FakeDevice final : public CDevice {
   int GetRequestTimeout() override { return requestTimeoutMs.load(); }
   int GetConnectTimeout() override { return connectTimeoutS.load(); }
   int GetInterRequestDelayMS() override { return interRequestDelayMs.load(); }
+  const WCHAR* GetEncapsulationIP() override { return m_encapsulationAddress.c_str(); }
+  int GetEncapsulationPort() override { return m_encapsulationPort; }
+  ETHERNET_PROTOCOL GetEncapsulationProtocol() override { return m_encapsulationProtocol; }
   int GetDriverNum() override { return driverNum.load(); }
   bool GetAutoDemotionEnabled() override { return autoDemotion.load(); }
   bool GetAutoDemotionDiscardWrites() override { return discardWritesWhileDemoted.load(); }
@@ -76,6 +82,9 @@ class FakeDevice final : public CDevice {
   FakeChannel& m_channel;
   std::u16string m_model;
   std::u16string m_stringId;
+  std::u16string m_encapsulationAddress;
+  int m_encapsulationPort = 0;
+  ETHERNET_PROTOCOL m_encapsulationProtocol = ETHERNET_PROTOCOL_UDP;  // as the neutral device answers
   int m_id;
   std::atomic<bool> m_errorState{false};
   CustomPropHolder m_prop;  // deleted while the driver is loaded

@@ -147,6 +147,16 @@ DWORD SerialPort::SetDtr(bool raised) { return SetModemLine(TIOCM_DTR, raised); 
 
 DWORD SerialPort::SetRts(bool raised) { return SetModemLine(TIOCM_RTS, raised); }
 
+DWORD SerialPort::ReadCarrier(bool& carrier) const {
+  if (!IsOpen()) return ERROR_INVALID_HANDLE;
+  int lines = 0;
+  if (ioctl(fd_, TIOCMGET, &lines) != 0) {
+    return errno == EINVAL || errno == ENOTTY ? ERROR_NOT_SUPPORTED : ErrorFromErrno(errno);
+  }
+  carrier = (lines & TIOCM_CAR) != 0;
+  return ERROR_SUCCESS;
+}
+
 DWORD SerialPort::Purge(Queue queue) {
   if (!IsOpen()) return ERROR_INVALID_HANDLE;
   const int which = queue == Queue::Input ? TCIFLUSH : queue == Queue::Output ? TCOFLUSH : TCIOFLUSH;

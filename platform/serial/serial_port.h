@@ -72,6 +72,9 @@ class SerialPort {
   // (a pseudo-terminal); the port stays usable.
   DWORD SetDtr(bool raised);
   DWORD SetRts(bool raised);
+  // Whether the data carrier is detected (DCD). ERROR_NOT_SUPPORTED where the device has no
+  // modem status lines (a pseudo-terminal).
+  DWORD ReadCarrier(bool& carrier) const;
 
   // Discards what is waiting in a queue.
   DWORD Purge(Queue queue);

@@ -184,6 +184,18 @@ void DDX_Check(CDataExchange* dx, int id, int& value) {
   }
 }
 
+void DDX_Check(CDataExchange* dx, int id, bool& value) {
+  int check = value ? BST_CHECKED : BST_UNCHECKED;
+  DDX_Check(dx, id, check);
+  value = check == BST_CHECKED;
+}
+
+void DDX_CheckFlag(CDataExchange* dx, int id, DWORD& flag) {
+  bool on = flag != 0;
+  DDX_Check(dx, id, on);
+  flag = on ? 1 : 0;
+}
+
 void DDX_Radio(CDataExchange* dx, int id, int& value) {
   const std::vector<HWND> radios = nx::ui::RadioButtonsFrom(dx->PrepareCtrl(id));
   if (dx->m_bSaveAndValidate) value = -1;

@@ -53,6 +53,11 @@ void DDX_Text(CDataExchange* dx, int id, double& value);
 void DDX_Text(CDataExchange* dx, int id, float& value);
 // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE.
 void DDX_Check(CDataExchange* dx, int id, int& value);
+// A two-state check box as a flag: checked is true.
+void DDX_Check(CDataExchange* dx, int id, bool& value);
+// A two-state check box as a 0/1 setting: any non-zero value shows checked, and saving
+// stores 1 or 0.
+void DDX_CheckFlag(CDataExchange* dx, int id, DWORD& flag);
 // `id` is the first radio button of a group (WS_GROUP); the value is the index of the
 // checked one among the group's radio buttons, -1 for none.
 void DDX_Radio(CDataExchange* dx, int id, int& value);

@@ -2,19 +2,24 @@
 // each setter does beyond storing.
 #include "common/contract/channel.h"
 
+#include <optional>
+
 #include "common/contract/custom_prop.h"
 #include "common/contract/driver_info.h"
 #include "common/contract/tag_group.h"
 #include "server/model/driver.h"
+#include "server/model/device_table.h"
 #include "server/model/driver_table.h"
 #include "server/model/enumeration_text.h"
 #include "server/model/internal_tag.h"
+#include "server/model/phone_book.h"
 #include "server/model/record_lock.h"
 #include "server/model/record_tags.h"
 #include "server/model/record_texts.h"
 #include "server/model/runtime_services.h"
 #include "server/model/section_lock.h"
 #include "server/model/tag_group_table.h"
+#include "server/model/tapi_manager.h"
 
 using nx::model::RecordLock;
 using nx::model::SectionLock;
@@ -33,6 +38,7 @@ bool SameComParams(const _tagCOMPARAMS& a, const _tagCOMPARAMS& b) {
 CChannel::CChannel() : CTableObj(kRecordChannel, true, kChannelRecordVersion) {
   m_adapterName = model::RecordText(model::kTextDefaultAdapter);
   CreateInternalGroups();
+  CreateDeviceTableAndPhoneBook();
   ResetDiagnostics();
   CreateInternalTags();
 }
@@ -65,13 +71,28 @@ CChannel::CChannel(const CChannel& other) : CTableObj(other) {
   CreateInternalTags();
   CreateDriverDependentInternalTags();
 
+  // The devices are copies for the copy's driver; the phone book tags show the copied book.
+  CreateDeviceTableAndPhoneBook();
+  if (other.m_devices != nullptr) *m_devices = *other.m_devices;
+  if (other.m_phoneBook != nullptr) {
+    *m_phoneBook = *other.m_phoneBook;
+    SyncPhoneBookTags(false);
+  }
+
   if (other.m_customProp != nullptr && m_driver != nullptr) {
     SetCustomProp(m_driver->CreateCustomProp(this, other.m_customProp));
   }
 }
 
 CChannel::~CChannel() {
+  // The driver lets go of the channel, and its diagnostics window closes, before it goes.
+  Stop();
+  HideDiagnostics();
+  // A modem line the channel still holds closes without it.
+  if (CTapiManager* lines = CTapiManager::Instance()) lines->ForgetChannel(this);
   delete m_customProp;
+  delete m_devices;
+  delete m_phoneBook;
   delete m_internalGroups;
 }
 
@@ -375,6 +396,10 @@ DWORD CChannel::GetModemLineID() {
 
 void CChannel::SetModemConfig(const CModemConfig& config) {
   const bool usingModem = IsUsingModem();
+  // The line manager's lock comes before the modem lock.
+  CTapiManager* const lines = CTapiManager::Instance();
+  std::optional<SectionLock> linesLock;
+  if (lines != nullptr) linesLock.emplace(lines->GetLock());
   SectionLock lock(m_modemLock);
   const bool changed = config != m_modemConfig;
   if (changed) {

@@ -9,4 +9,8 @@ void NotifyObjectAdded(WPARAM index, CTableObj* object) {
   SendMessageW(host::App().GetMainWindow(), kObjectAddedMessage, index, reinterpret_cast<LPARAM>(object));
 }
 
+void NotifyObjectChanged(CTableObj* object) {
+  SendMessageW(host::App().GetMainWindow(), kObjectChangedMessage, 0, reinterpret_cast<LPARAM>(object));
+}
+
 }  // namespace nx::model

@@ -4,6 +4,7 @@
 #include "common/contract/tag.h"
 #include "common/contract/tag_group.h"
 #include "platform/mfc/cstring_array.h"
+#include "server/model/item_path.h"
 #include "server/model/server_messages.h"
 #include "server/model/tag_group_table.h"
 #include "server/model/tag_table.h"
@@ -18,20 +19,6 @@ constexpr int kMaxGroupPeriods = 8;
 int PeriodsIn(const CString& text) {
   const WCHAR* chars = text;
   return static_cast<int>(std::count(chars, chars + text.GetLength(), u'.'));
-}
-
-// A dotted path split at its first period.
-struct PathStep {
-  CString first;
-  CString rest;
-  bool hasRest;
-};
-
-PathStep SplitPath(const WCHAR* path) {
-  const CString text(path);
-  const int dot = text.Find(u'.');
-  if (dot < 0) return {text, CString(), false};
-  return {text.Left(dot), text.Mid(dot + 1), true};
 }
 
 }  // namespace
@@ -105,7 +92,7 @@ int CTagGroup::GetNumSubLevels() {
 }
 
 void CTagGroup::GetBranches(const WCHAR* path, CStringArray& names) {
-  const PathStep step = SplitPath(path);
+  const nx::model::ItemPathStep step = nx::model::SplitItemPath(path);
   if (step.first.IsEmpty() && !step.hasRest) {
     for (int i = 0; i < m_groups->GetCount(); ++i) names.Add(m_groups->GetAt(i)->GetName());
     return;
@@ -114,7 +101,7 @@ void CTagGroup::GetBranches(const WCHAR* path, CStringArray& names) {
 }
 
 CTagTable* CTagGroup::GetLeaves(const WCHAR* path) {
-  const PathStep step = SplitPath(path);
+  const nx::model::ItemPathStep step = nx::model::SplitItemPath(path);
   if (step.first.IsEmpty() && !step.hasRest) return m_tags;
   CTagGroup* group = FindTagGroup(step.first);
   if (step.hasRest) return group != nullptr ? group->GetLeaves(step.rest) : nullptr;

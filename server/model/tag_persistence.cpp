@@ -10,6 +10,7 @@
 #include "platform/bytes/byte_reader.h"
 #include "platform/files/archive_string.h"
 #include "platform/text/numbers.h"
+#include "server/model/legacy_fields.h"
 #include "server/model/property_tags.h"
 #include "server/model/record_head.h"
 #include "server/model/scaling.h"
@@ -18,6 +19,7 @@ namespace {
 
 using nx::records::Read;
 using nx::records::Write;
+using nx::model::LegacyFields;
 
 bool IsMemoryFile(const CFile* file) { return file->m_hFile == CFile::hFileNull; }
 
@@ -40,31 +42,6 @@ constexpr std::array<LegacyDataType, 23> kLegacyDataTypes{{
     {u"String", DATATYPE_STRING},    {u"Double", DATATYPE_DOUBLE},
     {u"", DATATYPE_DOUBLE_ARRAY},
 }};
-
-// Reads the legacy fields in order; false at the first one the archive does not hold.
-class LegacyFields {
- public:
-  explicit LegacyFields(nx::ByteReader& archive) : m_archive(archive) {}
-
-  bool Text(std::u16string& text) {
-    m_ok = m_ok && nx::archive::ReadString(m_archive, text) == nx::archive::StringStatus::Ok;
-    return m_ok;
-  }
-  bool Number(std::uint32_t& number) {
-    m_ok = m_ok && m_archive.u32le(number);
-    return m_ok;
-  }
-  bool Skip(std::size_t bytes) {
-    m_ok = m_ok && m_archive.skip(bytes);
-    return m_ok;
-  }
-  bool Ok() const { return m_ok; }
-
- private:
-  nx::ByteReader& m_archive;
-  bool m_ok = true;
-};
-
 }  // namespace
 
 int CTag::Load(CFile* file, bool settingsOnly) {

@@ -7,6 +7,7 @@
 #include "common/tables/table_lock.h"
 #include "platform/bytes/byte_reader.h"
 #include "server/model/driver.h"
+#include "server/model/legacy_fields.h"
 #include "server/model/object_messages.h"
 #include "server/model/record_owners.h"
 #include "server/model/scaling.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kGrowStep = 128;
-constexpr DWORD kVersionMarker = 0x80000000u;
 
 // Asks the driver about the tag's address and data type and records the answer in the tag:
 // an accepted address and type (the driver may correct both), the valid flag, and why the
@@ -143,17 +143,11 @@ void CTagTable::ValidateTags() {
 }
 
 int CTagTable::LoadKDP(nx::ByteReader& archive) {
-  std::uint32_t first = 0;
-  if (!archive.u32le(first)) return 0;
-  int version = 1;
-  std::uint32_t count = first;
-  if ((first & kVersionMarker) != 0) {
-    version = static_cast<int>(first & ~kVersionMarker);
-    if (!archive.u32le(count)) return 0;
-  }
-  for (std::uint32_t i = 0; i < count; ++i) {
+  nx::model::LegacyListHead head;
+  if (!nx::model::ReadLegacyListHead(archive, head)) return 0;
+  for (std::uint32_t i = 0; i < head.count; ++i) {
     auto* tag = static_cast<CTag*>(CreateRecord());
-    if (!tag->LoadKDP(archive, version) || Add(tag) < 0) {
+    if (!tag->LoadKDP(archive, head.version) || Add(tag) < 0) {
       delete tag;
       return 0;
     }

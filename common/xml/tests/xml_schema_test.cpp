@@ -46,6 +46,7 @@ class XmlSchemaTest : public ::testing::Test {
     for (const WCHAR* channel : channels) {
       void* record = xml.WriteElement(list, u"nexhost", u"Channel", false, u"");
       if (*channel) xml.WriteElement(record, u"nexhost", u"Name", true, channel);
+      xml.WriteElement(record, u"nexhost", u"Driver", true, u"Simulator");
     }
     xml.Close();
     return dir_.Os(name).string();

@@ -9,6 +9,7 @@
 #include "drivers/modbus/drv_modbus_rtu/addresses.h"
 #include "drivers/modbus/drv_modbus_rtu/engine.h"
 #include "drivers/modbus/drv_modbus_rtu/models.h"
+#include "drivers/modbus/drv_modbus_rtu/pages/device_pages.h"
 #include "drivers/modbus/drv_modbus_rtu/scan_fields.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/modbus/drv_modbus_rtu/strings.h"
@@ -126,7 +127,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return modbus_rtu::pages::AssignDevicePage(pageEntry); }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {

@@ -1,9 +1,11 @@
 #include "drivers/modbus/drv_modbus_tcp/addresses.h"
 
+#include <algorithm>
 #include <new>
 
 #include "drivers/modbus/common/address_text.h"
 #include "drivers/modbus/common/register_values.h"
+#include "drivers/modbus/drv_modbus_tcp/register_map.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -16,10 +18,16 @@ using modbus_address::Suffix;
 
 constexpr std::uint32_t kLastAddress = 65535;
 constexpr unsigned kRegisterBits = 16;
+constexpr std::uint32_t kMaxGroupBits = 16;
+constexpr std::uint32_t kLastGroupAddress = 65520;
+constexpr std::uint32_t kMaxStringBytes = 240;
+constexpr int kBlockBufferBytes = 250;
+constexpr std::u16string_view kPortTag = u"PORT";
 
 struct Rules {
-  bool writable = false;        // read/write by default, write access allowed
-  std::uint32_t blockLimit = 0; // array elements (coils) or registers at most
+  bool writable = false;         // read/write by default, write access allowed
+  bool quietlyReadOnly = false;  // write access asked for is made read only instead of refused
+  std::uint8_t keyArea = 0;      // the area code of the block key
 };
 
 std::uint32_t BlockSizeOf(Area area, const DeviceSettings& settings) {
@@ -76,6 +84,33 @@ int CheckRegisterBit(const AddressText& text, const DeviceSettings& settings, in
   return kAddressValid;
 }
 
+// "#n": n coils read and written as one Word.
+int CheckCoilGroup(const AddressText& text, std::uint32_t start, int& dataType, AddressCheck& check) {
+  if (text.writeOnly) return kAddressSyntaxError;
+  if (text.groupBits < 1 || text.groupBits > kMaxGroupBits || start > kLastGroupAddress) return kAddressOutOfRange;
+  if (dataType == DATATYPE_DEFAULT) dataType = DATATYPE_WORD;
+  if (dataType != DATATYPE_WORD) return kAddressBadDataType;
+  check.fields.groupBits = static_cast<std::uint8_t>(text.groupBits);
+  check.fields.writeFunction = modbus::fc::kWriteMultipleCoils;
+  return kAddressValid;
+}
+
+// ".nH" / ".nL": a text field of n bytes in holding registers of the Modbus model.
+int CheckString(const AddressText& text, std::uint32_t start, const DeviceContext& device, int& dataType,
+                AddressCheck& check) {
+  if (device.model != Model::Modbus) return kAddressSyntaxError;
+  const std::uint32_t bytes = text.stringLength;
+  if (bytes < 2 || bytes > kMaxStringBytes || bytes % 2 != 0 || start + bytes / 2 - 1 > kLastAddress) {
+    return kAddressOutOfRange;
+  }
+  if (dataType == DATATYPE_DEFAULT) dataType = DATATYPE_STRING;
+  if (dataType != DATATYPE_STRING) return kAddressBadDataType;
+  check.fields.stringBytes = static_cast<std::uint8_t>(bytes);
+  check.fields.stringLowFirst = text.stringOrder == u'L';
+  check.fields.writeFunction = modbus::fc::kWriteMultipleRegisters;
+  return kAddressValid;
+}
+
 std::uint8_t HoldingWriteFunction(const AddressText& text, int dataType, const AddressCheck& check,
                                   const DeviceSettings& settings) {
   if (text.suffix == Suffix::Bit) {
@@ -96,6 +131,7 @@ int CheckArea(const AddressText& text, std::uint32_t start, const DeviceContext&
     case Area::OutputCoils:
       rules.writable = true;
       fields.readFunction = modbus::fc::kReadCoils;
+      if (text.suffix == Suffix::CoilGroup) return CheckCoilGroup(text, start, dataType, check);
       fields.writeFunction = settings.function05 && !check.isArray ? modbus::fc::kWriteSingleCoil
                                                                    : modbus::fc::kWriteMultipleCoils;
       return CheckCoils(text, start, settings, fields.area, dataType, check);
@@ -103,6 +139,7 @@ int CheckArea(const AddressText& text, std::uint32_t start, const DeviceContext&
       if (text.writeOnly) return kAddressSyntaxError;
       rules.writable = localSlave;
       fields.readFunction = modbus::fc::kReadDiscreteInputs;
+      if (text.suffix == Suffix::CoilGroup) return CheckCoilGroup(text, start, dataType, check);
       return CheckCoils(text, start, settings, fields.area, dataType, check);
     case Area::InputRegisters:
       if (text.writeOnly) return kAddressSyntaxError;
@@ -112,14 +149,66 @@ int CheckArea(const AddressText& text, std::uint32_t start, const DeviceContext&
     case Area::HoldingRegisters:
       rules.writable = device.model != Model::Mailbox || settings.privileges != ClientPrivileges::ReadOnly;
       fields.readFunction = modbus::fc::kReadHoldingRegisters;
+      if (text.suffix == Suffix::String) return CheckString(text, start, device, dataType, check);
       break;
   }
+  if (text.suffix == Suffix::CoilGroup || text.suffix == Suffix::String) return kAddressSyntaxError;
   const int code = text.suffix == Suffix::Bit ? CheckRegisterBit(text, settings, dataType, check)
                                               : CheckRegisterValues(text, start, device, fields.area, dataType, check);
   if (code == kAddressValid && fields.area == Area::HoldingRegisters) {
     fields.writeFunction = HoldingWriteFunction(text, dataType, check, settings);
   }
   return code;
+}
+
+// Models with a fixed map: holding registers only, one whole value per address.
+int CheckMapArea(const AddressText& text, std::uint32_t start, const DeviceContext& device, int& dataType,
+                 AddressCheck& check, Rules& rules) {
+  if (check.fields.area != Area::HoldingRegisters) return kAddressNotSupportedByModel;
+  if (text.suffix == Suffix::Bit) return kAddressOutOfRange;
+  if (text.suffix == Suffix::String || text.suffix == Suffix::CoilGroup) return kAddressSyntaxError;
+  const MapValue value = CheckMapAddress(device.model, start, check.isArray, device.settings.function06, dataType);
+  if (value.code != kAddressValid) return value.code;
+  TagFields& fields = check.fields;
+  fields.valueBytes = value.valueBytes;
+  fields.readFunction = value.readFunction;
+  fields.writeFunction = value.writeFunction;
+  if (value.valueBytes == 8) {
+    // Doubles of the map go most significant byte first, whatever the options.
+    fields.options = static_cast<std::uint16_t>((fields.options | option::kHighByteFirst) &
+                                                ~(option::kFirstWordLow | option::kFirstDwordLow));
+  }
+  rules.writable = value.writable;
+  rules.quietlyReadOnly = device.model == Model::Instromet;
+  rules.keyArea = value.valueClass;
+  return kAddressValid;
+}
+
+// "PORT": the device's port setting as a tag, served without device traffic.
+AddressCheck CheckPortTag(int& dataType, int& access) {
+  AddressCheck check;
+  if (dataType == DATATYPE_DEFAULT) dataType = DATATYPE_WORD;
+  if (dataType != DATATYPE_WORD && dataType != DATATYPE_SHORT && dataType != DATATYPE_LONG &&
+      dataType != DATATYPE_DWORD) {
+    check.code = kAddressBadDataType;
+    return check;
+  }
+  if (access == kAccessDriverChooses) access = kAccessReadWrite;
+  check.fields.portTag = true;
+  check.fields.options = option::kHighByteFirst;
+  check.normalForm = CString(std::u16string(kPortTag).c_str());
+  return check;
+}
+
+// One to four digits giving 1 to 9999.
+bool IsShortCoilNumber(std::u16string_view text) {
+  if (text.empty() || text.size() > 4) return false;
+  unsigned value = 0;
+  for (const char16_t c : text) {
+    if (c < u'0' || c > u'9') return false;
+    value = value * 10 + static_cast<unsigned>(c - u'0');
+  }
+  return value >= 1;
 }
 
 CString NormalForm(const AddressText& text) {
@@ -132,32 +221,29 @@ CString NormalForm(const AddressText& text) {
   form.shownBit = text.bit;
   form.rows = text.rows;
   form.columns = text.columns;
+  form.stringLength = text.stringLength;
+  form.stringOrder = text.stringOrder;
+  form.groupBits = text.groupBits;
   return modbus_address::FormatAddressText(form);
 }
 
 }  // namespace
 
 AddressCheck CheckAddress(const CString& text, const DeviceContext& device, int& dataType, int& access) {
-  AddressCheck check;
-  if (IsRegisterMapModel(device.model)) {
-    // The register map models are not served by this build.
-    check.code = kAddressModelNotServed;
-    return check;
-  }
   CString upper = text;
   upper.MakeUpper();
+  std::u16string written(static_cast<const WCHAR*>(upper), static_cast<std::size_t>(upper.GetLength()));
+  if (written == kPortTag) return CheckPortTag(dataType, access);
+  if (device.autoOutputCoils && IsShortCoilNumber(written)) written = u"0" + written;
+
+  AddressCheck check;
   modbus_address::TextProblem problem{};
-  const std::optional<AddressText> parsed =
-      modbus_address::ParseAddressText(std::u16string_view(static_cast<const WCHAR*>(upper), upper.GetLength()), problem);
+  const std::optional<AddressText> parsed = modbus_address::ParseAddressText(written, problem);
   if (!parsed) {
     check.code = problem == modbus_address::TextProblem::OutOfRange ? kAddressOutOfRange : kAddressSyntaxError;
     return check;
   }
   const AddressText& address = *parsed;
-  if (address.suffix == Suffix::String || address.suffix == Suffix::CoilGroup) {
-    check.code = kAddressSyntaxError;  // strings and coil groups are not served by this build
-    return check;
-  }
   if (address.writeOnly && device.kind != DeviceKind::Remote) {
     check.code = kAddressSyntaxError;
     return check;
@@ -167,7 +253,7 @@ AddressCheck CheckAddress(const CString& text, const DeviceContext& device, int&
     return check;
   }
   if (dataType == DATATYPE_CHAR || dataType == DATATYPE_BYTE || dataType == DATATYPE_DATE ||
-      dataType == DATATYPE_STRING) {
+      (dataType == DATATYPE_STRING && address.suffix != Suffix::String)) {
     check.code = kAddressBadDataType;
     return check;
   }
@@ -205,9 +291,14 @@ AddressCheck CheckAddress(const CString& text, const DeviceContext& device, int&
                                               (settings.zeroBasedAddressing ? option::kZeroBased : 0) |
                                               option::kReportErrors);
   Rules rules;
-  check.code = CheckArea(address, start, device, dataType, check, rules);
+  rules.keyArea = address.area;
+  check.code = IsRegisterMapModel(device.model) ? CheckMapArea(address, start, device, dataType, check, rules)
+                                                : CheckArea(address, start, device, dataType, check, rules);
   if (check.code != kAddressValid) return check;
-  if (access == kAccessDriverChooses) access = rules.writable ? kAccessReadWrite : kAccessReadOnly;
+  check.keyArea = rules.keyArea;
+  if (access == kAccessDriverChooses || (rules.quietlyReadOnly && access == kAccessReadWrite)) {
+    access = rules.writable ? kAccessReadWrite : kAccessReadOnly;
+  }
   if (access == kAccessReadWrite && !rules.writable) {
     check.code = kAddressReadOnly;
     return check;
@@ -225,25 +316,47 @@ void PlaceInBlocks(const AddressCheck& check, DATATYPE dataType, const DeviceSet
   record.arrayRows = check.rows;
   record.arrayColumns = check.columns;
   record.bitMask = fields.bitMask;
+  record.blockKey2 = 0;
+  record.offset = 0;
+  if (fields.portTag) {
+    // Served from the device's settings: never read in a block.
+    record.dataSize = static_cast<int>(modbus_values::RegisterValueBytes(dataType));
+    record.blockKey1 = 0;
+    record.flags.blockable = false;
+    return;
+  }
   const bool coils = IsCoilArea(fields.area);
   const std::uint32_t blockSize = BlockSizeOf(fields.area, settings);
   const std::uint32_t blockStart = fields.start - fields.start % blockSize;
-  record.blockKey1 = (static_cast<DWORD>(deviceNumber) * 8 + static_cast<DWORD>(fields.area)) * 65536 + blockStart;
-  record.blockKey2 = 0;
+  record.blockKey1 = (static_cast<DWORD>(deviceNumber) * 8 + check.keyArea) * 65536 + blockStart;
   const bool writeOnly = (fields.options & option::kWriteOnly) != 0;
-  if (coils) {
+  bool blockable = !check.isArray && !writeOnly;
+  std::uint32_t blockBytes = blockSize * 2;
+  if (fields.groupBits != 0) {
+    // A coil group is read on its own, as many coils as it has.
+    record.dataSize = 2;
+    blockable = false;
+  } else if (coils) {
     record.flags.bitAddressed = true;
     record.dataSize = check.isArray ? check.rows * check.columns : 1;
     record.offset = static_cast<int>(fields.start - blockStart);
+    blockBytes = blockSize;
+  } else if (IsRegisterMapModel(static_cast<Model>(fields.model))) {
+    // One whole value per address.
+    record.dataSize = fields.valueBytes;
+    record.offset = static_cast<int>((fields.start - blockStart) * fields.valueBytes);
+    blockBytes = std::min<std::uint32_t>(blockSize * fields.valueBytes, kBlockBufferBytes);
+  } else if (fields.stringBytes != 0) {
+    record.dataSize = fields.stringBytes;
+    record.offset = static_cast<int>((fields.start - blockStart) * 2);
+    blockable = blockable && settings.blockStringReads;
   } else {
     const std::size_t bytes = fields.bitMask != 0 ? 2 : modbus_values::RegisterValueBytes(dataType);
     record.dataSize = static_cast<int>(check.isArray ? bytes * check.rows * check.columns : bytes);
     record.offset = static_cast<int>((fields.start - blockStart) * 2);
   }
-  // Arrays are read on their own; a value that would cross its block's end too.
-  const std::uint32_t unitsInBlock = coils ? blockSize : blockSize * 2;
-  const bool fits = static_cast<std::uint32_t>(record.offset + record.dataSize) <= unitsInBlock;
-  record.flags.blockable = !check.isArray && !writeOnly && fits;
+  // A value that would cross its block's end is read on its own.
+  record.flags.blockable = blockable && static_cast<std::uint32_t>(record.offset + record.dataSize) <= blockBytes;
 }
 
 }  // namespace nx::modbus_tcp

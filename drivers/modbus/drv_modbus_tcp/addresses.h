@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "common/values/datatype.h"
 #include "drivers/modbus/drv_modbus_tcp/settings.h"
@@ -22,6 +23,7 @@ struct AddressCheck {
   bool isArray = false;
   WORD rows = 0;
   WORD columns = 0;
+  std::uint8_t keyArea = 0;  // the area code of the block key (register map models: the value class)
 };
 
 // What the check needs of the device.
@@ -29,6 +31,7 @@ struct DeviceContext {
   Model model = Model::Modbus;
   DeviceKind kind = DeviceKind::Remote;
   DeviceSettings settings;  // with the model rules applied
+  bool autoOutputCoils = false;  // short numbers (1 to 9999 in up to four digits) are output coils
 };
 
 // Checks `text` (trimmed, not empty). `dataType` comes as the base type of an array tag, or

@@ -1,10 +1,10 @@
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 
+#include "drivers/modbus/common/register_strings.h"
 #include "drivers/modbus/common/register_values.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
-#include "drivers/vallib_3/services.h"
 
 namespace nx::modbus_tcp {
 namespace {
@@ -18,6 +18,11 @@ DATATYPE BaseType(const CScanTag& record) {
 // A scalar value from the start of `wire`, by the tag's area and type.
 bool DecodeScalar(CScanTag& record, std::span<const std::uint8_t> wire, unsigned coilBit) {
   const TagFields& fields = FieldsOf(record);
+  if (fields.groupBits != 0) return modbus_values::DecodeCoilGroup(wire, 0, fields.groupBits, record.value);
+  if (fields.stringBytes != 0) {
+    record.value.SetStringA(modbus_values::TextFromRegisters(wire, fields.stringBytes, fields.stringLowFirst).c_str());
+    return true;
+  }
   if (IsCoilArea(fields.area)) {
     return modbus_values::DecodeCoil(wire, static_cast<std::uint8_t>(1u << coilBit), record.value);
   }
@@ -44,18 +49,18 @@ modbus::WordOrder OrderOf(const CScanTag& record) {
           .lowDwordFirst = (options & option::kFirstDwordLow) != 0};
 }
 
-bool StoreReadData(CScanTag& record, std::span<const std::uint8_t> data) {
+bool StoreReadData(CScanTag& record, std::span<const std::uint8_t> data, BYTE* storage) {
   const TagFields& fields = FieldsOf(record);
   const bool coils = IsCoilArea(fields.area);
   if (record.flags.isArray) {
-    auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
+    BYTE* elements = storage;
     if (elements == nullptr) return false;
     const std::size_t count = std::size_t{record.arrayRows} * record.arrayColumns;
     return modbus_values::DecodeArray(BaseType(record), data, OrderOf(record), count,
                                       {elements, record.value.GetDataSize()});
   }
   if (!record.flags.blockRecord) return DecodeScalar(record, data, 0);
-  auto* buffer = static_cast<BYTE*>(FwGetTagData(&record));
+  BYTE* buffer = storage;
   if (buffer == nullptr) return false;
   if (coils) {
     if (data.size() < modbus::PackedBitBytes(fields.bitCount)) return false;
@@ -67,8 +72,7 @@ bool StoreReadData(CScanTag& record, std::span<const std::uint8_t> data) {
   return true;
 }
 
-void DecodeTagValue(CScanTag& record) {
-  const auto* data = static_cast<const BYTE*>(FwGetTagData(&record));
+void DecodeTagValue(CScanTag& record, const BYTE* data) {
   if (data == nullptr) return;
   const bool coils = IsCoilArea(FieldsOf(record).area);
   const std::size_t bytes = coils ? 1 : static_cast<std::size_t>(record.dataSize);

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "drivers/protocols/modbus/words.h"
+#include "platform/win/types.h"
 
 class CScanTag;
 
@@ -15,9 +16,12 @@ namespace nx::modbus_tcp {
 modbus::WordOrder OrderOf(const CScanTag& record);
 
 // Stores the reply data of a read of `record`; false when the data cannot be placed.
-bool StoreReadData(CScanTag& record, std::span<const std::uint8_t> data);
+// `storage` is what the framework keeps for the record's data (a block's buffer, an array's
+// elements); null for a single tag.
+bool StoreReadData(CScanTag& record, std::span<const std::uint8_t> data, BYTE* storage);
 
-// Decodes a block member's value out of its block's buffer into its value.
-void DecodeTagValue(CScanTag& record);
+// Decodes a block member's value out of its block's buffer (`blockData`, the member's data as
+// the framework hands it out) into its value.
+void DecodeTagValue(CScanTag& record, const BYTE* blockData);
 
 }  // namespace nx::modbus_tcp

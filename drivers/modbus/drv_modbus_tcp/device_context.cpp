@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/modbus/drv_modbus_tcp/channel_prop.h"
+#include "drivers/modbus/drv_modbus_tcp/device_prop.h"
 #include "platform/net/host_names.h"
 
 namespace nx::modbus_tcp {
@@ -28,7 +31,12 @@ LocalHost FindThisComputer() {
 
 }  // namespace
 
-ChannelSettings ChannelSettingsOf(CChannel*) {
+// A channel or device of this driver only ever holds the settings object this driver made
+// for it.
+ChannelSettings ChannelSettingsOf(CChannel* channel) {
+  if (channel != nullptr) {
+    if (auto* prop = static_cast<CModbusEthernetChannelProp*>(channel->GetCustomProp())) return prop->Get();
+  }
   ChannelSettings settings;
   settings.Normalise();
   return settings;
@@ -40,6 +48,9 @@ Model ModelOf(CDevice* device) {
 }
 
 DeviceSettings DeviceSettingsOf(CDevice* device) {
+  if (device != nullptr) {
+    if (auto* prop = static_cast<CModbusEthernetDeviceProp*>(device->GetCustomProp())) return prop->Get();
+  }
   DeviceSettings settings;
   settings.ApplyModelRules(ModelOf(device));
   return settings;

@@ -6,10 +6,18 @@
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "drivers/modbus/drv_modbus_tcp/addresses.h"
+#include "drivers/modbus/drv_modbus_tcp/channel_prop.h"
 #include "drivers/modbus/drv_modbus_tcp/channel_slots.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
+#include "drivers/modbus/drv_modbus_tcp/device_id_change.h"
+#include "drivers/modbus/drv_modbus_tcp/device_prop.h"
+#include "drivers/modbus/drv_modbus_tcp/global_settings.h"
+#include "drivers/modbus/drv_modbus_tcp/pages/driver_pages.h"
+#include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
 #include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "common/xml/xml_file.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/string_table.h"
@@ -36,6 +44,8 @@ constexpr UINT kMsgDriverName = 4513;
 constexpr UINT kMsgFamilyName = 4518;
 constexpr UINT kMsgDefaultDeviceId = 4531;
 constexpr UINT kMsgAddressNotValid = 2003;
+constexpr UINT kMsgRemoteToSlave = 4527;
+constexpr UINT kMsgSlaveToRemote = 4528;
 constexpr UINT kMsgStarted = 3500;
 constexpr UINT kMsgStopped = 3501;
 
@@ -53,8 +63,15 @@ void CopyName(WCHAR (&field)[kDriverNameUnits], const std::u16string& name) {
   field[units] = 0;
 }
 
+// Read at the first address check, for the rest of the run.
+bool AutoOutputCoils() {
+  static const bool on = FwReadRegistryDword(u"WW_MB_Auto_Output", 0) != 0;
+  return on;
+}
+
 DeviceContext ContextOf(CDevice* device) {
   DeviceContext context;
+  context.autoOutputCoils = AutoOutputCoils();
   context.model = ModelOf(device);
   context.settings = DeviceSettingsOf(device);
   const std::optional<DeviceId> id =
@@ -104,31 +121,91 @@ int drv_GetModelInfo(int index, CModelInfo* info) {
   return 1;
 }
 
-int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  const std::optional<DeviceId> id = ParseDeviceId(std::u16string_view(static_cast<const WCHAR*>(deviceId), deviceId.GetLength()));
-  if (!id) return 0;
-  deviceId = CString(id->normalForm.c_str());
-  return 1;
+// The device's ID checked as a new ID for it (the model argument is not used: the device's
+// own model decides).
+NX_DRIVER_EXPORT int fn_IsDeviceIDValidEx(CChannel*, CDevice* device, const WCHAR*, CString& deviceId,
+                                          CString* errorText) {
+  try {
+    std::optional<std::u16string_view> current;
+    if (device != nullptr && device->GetStringId() != nullptr) current = device->GetStringId();
+    const IdChangeResult result =
+        CheckIdChange(std::u16string_view(static_cast<const WCHAR*>(deviceId), deviceId.GetLength()), ModelOf(device),
+                      current, device != nullptr && device->GetRefCount() != 0, ThisComputer());
+    switch (result.outcome) {
+      case IdChange::Accepted:
+        deviceId = CString(result.id.normalForm.c_str());
+        return 1;
+      case IdChange::RemoteToSlaveInUse:
+      case IdChange::SlaveToRemoteInUse:
+        if (errorText != nullptr) {
+          *errorText = CString(OwnString(result.outcome == IdChange::RemoteToSlaveInUse ? kMsgRemoteToSlave
+                                                                                         : kMsgSlaveToRemote)
+                                   .c_str());
+        }
+        return 0;
+      case IdChange::Invalid:
+        return 0;
+    }
+  } catch (...) {
+  }
+  return 0;
+}
+
+int drv_IsDeviceIDValid(CChannel* channel, const WCHAR* model, CString& deviceId, CString* errorText) {
+  return fn_IsDeviceIDValidEx(channel, nullptr, model, deviceId, errorText);
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
   return CheckAddress(address, ContextOf(device), dataType, access).code;
 }
 
-CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  return new CModbusEthernetChannelProp(channel, static_cast<CModbusEthernetChannelProp*>(source));
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return new CModbusEthernetDeviceProp(device, static_cast<CModbusEthernetDeviceProp*>(source), FwReadRegistryDword);
+}
+
+// The settings of the driver's own Modbus server, saved with the project.
+NX_DRIVER_EXPORT int fn_LoadSaveGlobalData(int load, CFile* file) {
+  try {
+    if (load != 0) {
+      DriverGlobals().Load(file);
+    } else {
+      DriverGlobals().Save(file);
+    }
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+NX_DRIVER_EXPORT int fn_LoadSaveGlobalDataXml(int load, CXmlFile* xml, void* parent, const WCHAR* prefix) {
+  try {
+    if (load != 0) {
+      DriverGlobals().Load(xml, parent, prefix);
+      return 1;
+    }
+    return DriverGlobals().Save(xml, parent, prefix) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {
   g_channels.Clear();
   g_options.enableErrorRetry = FwReadRegistryDword(u"EnableErrorRetry", 0) != 0;
   FwLogMessage(kMsgStarted);
+  StartDriverSlave();
 }
 
 void drv_Stop() {
   g_channels.Clear();
+  StopDriverSlave();
   FwLogMessage(kMsgStopped);
 }
 
@@ -147,7 +224,7 @@ void drv_ReceiveByte(int, BYTE, DWORD) {}
 // Runs on the thread that completes a block read, which may hold a worker's lock: it needs
 // nothing but the record, so it takes no lock of the driver's.
 void drv_DecodeTagValue(int, CScanTag* record) {
-  if (record != nullptr) DecodeTagValue(*record);
+  if (record != nullptr) DecodeTagValue(*record, static_cast<const BYTE*>(FwGetTagData(record)));
 }
 
 void drv_AutoGenerateTagDatabase(int, CDevice*) {}
@@ -166,5 +243,6 @@ int drv_ParseTagAddress(CScanTag* record) {
     return 0;
   }
   PlaceInBlocks(check, static_cast<DATATYPE>(dataType), context.settings, device->GetDriverNum(), *record);
+  NoteParsedTag(context.kind, device);
   return 1;
 }

@@ -8,7 +8,9 @@
 #include "common/contract/tag.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
+#include "drivers/modbus/drv_modbus_tcp/port_tag.h"
 #include "drivers/modbus/drv_modbus_tcp/request_pdu.h"
+#include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -28,6 +30,8 @@ constexpr UINT kMsgBadLength = 2502;
 constexpr UINT kMsgWriteException = 2509;
 
 constexpr int kSocketSlots = 8192;
+// "PORT" tags served in one pass before the worker gives the tick back.
+constexpr int kPortTagsPerPass = 50;
 
 // "a.b.c.d" as an IPv4 address in host byte order.
 std::optional<std::uint32_t> DottedAddress(std::u16string_view text) {
@@ -123,10 +127,16 @@ void RequestWorker::Retry() {
 
 void RequestWorker::NextRequest() {
   state_ = State::Idle;
+  int portTags = 0;
   for (;;) {
     CScanTag* record = index_ < 2 ? ring_.Pop() : nullptr;
     if (record == nullptr) record = FwGetNextRequest(context_, 0);
     if (record == nullptr) return;
+    if (FieldsOf(*record).portTag) {
+      ServePortTag(*record);
+      if (++portTags >= kPortTagsPerPass) return;
+      continue;
+    }
     if (!Serve(record)) return;
   }
 }
@@ -140,8 +150,8 @@ bool RequestWorker::ServeWithoutTraffic(CScanTag* record) {
   }
   if (record->flags.blockRecord || record->flags.isArray || !record->flags.blockable) return false;
   // A tag read in blocks asked for alone: served from the data its block holds.
-  if (FwGetTagData(record) != nullptr) {
-    DecodeTagValue(*record);
+  if (const auto* data = static_cast<const BYTE*>(FwGetTagData(record))) {
+    DecodeTagValue(*record, data);
     FwTagUpdate(record, false, nullptr, nullptr);
   } else {
     FwTagInvalidate(record, nullptr, nullptr);
@@ -151,9 +161,12 @@ bool RequestWorker::ServeWithoutTraffic(CScanTag* record) {
 
 bool RequestWorker::Serve(CScanTag* record) {
   const TagFields& fields = FieldsOf(*record);
+  if (fields.kind == DeviceKind::LocalSlave) {
+    ServeLocalSlaveTag(*record);
+    return true;
+  }
   if (fields.kind != DeviceKind::Remote) {
-    // Local slave and mailbox devices are served by the driver's Modbus server, which this
-    // build does not have: their requests fail.
+    // Mailbox devices' tags are not served yet: their requests fail.
     current_ = record;
     FailCurrent(false);
     return true;
@@ -280,7 +293,7 @@ void RequestWorker::ValidateRead(std::span<const std::uint8_t> pdu) {
         }
         return;
       }
-      if (!StoreReadData(record, verdict.data)) {
+      if (!StoreReadData(record, verdict.data, static_cast<BYTE*>(FwGetTagData(&record)))) {
         FwReadFailed(&record, false, true);
       } else {
         FieldsOf(record).options |= option::kReportErrors;
@@ -307,7 +320,12 @@ void RequestWorker::ValidateRead(std::span<const std::uint8_t> pdu) {
       break;
     default:
       FwLogMessage(kMsgBadLength, first, last, static_cast<const WCHAR*>(DeviceName(record)));
-      FwReadFailed(&record, true, true);
+      // A register map that answers with another length does not hold these values.
+      if (IsRegisterMapModel(static_cast<Model>(FieldsOf(record).model)) && !options_.enableErrorRetry) {
+        FwIllegalAddress(&record);
+      } else {
+        FwReadFailed(&record, true, true);
+      }
       break;
   }
   Finish();
@@ -407,7 +425,7 @@ void ChannelEngine::Tick() {
 }
 
 void ChannelEngine::DecodeTagValue(CScanTag* record) {
-  if (record != nullptr) modbus_tcp::DecodeTagValue(*record);
+  if (record != nullptr) modbus_tcp::DecodeTagValue(*record, static_cast<const BYTE*>(FwGetTagData(record)));
 }
 
 }  // namespace nx::modbus_tcp

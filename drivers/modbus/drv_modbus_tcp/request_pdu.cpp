@@ -3,7 +3,10 @@
 #include <array>
 #include <vector>
 
+#include "drivers/modbus/common/register_strings.h"
 #include "drivers/modbus/common/register_values.h"
+#include "drivers/vallib_3/variant_value.h"
+#include "platform/text/ansi.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -39,6 +42,40 @@ std::optional<modbus::Request> WriteCoils(CScanTag& record, std::uint16_t start)
   return modbus::WriteMultipleCoils(start, coils);
 }
 
+// Coil groups: the group's coils from the value's low bits.
+std::optional<modbus::Request> WriteCoilGroup(const CScanTag& record, const TagFields& fields) {
+  const auto value = static_cast<std::uint32_t>(record.writeValue.GetDouble());
+  std::vector<std::uint8_t> coils(fields.groupBits);
+  for (std::size_t i = 0; i < coils.size(); ++i) coils[i] = (value >> i & 1) != 0 ? 1 : 0;
+  return modbus::WriteMultipleCoils(fields.start, coils);
+}
+
+std::optional<modbus::Request> WriteString(const CScanTag& record, const TagFields& fields) {
+  CString text;
+  CVariantValue::ValueToText(record.writeValue, text);
+  const std::string narrow =
+      text::Utf16ToAnsi(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
+  return modbus::WriteRegisters(kWriteMultipleRegisters, fields.start,
+                                modbus_values::TextToRegisters(narrow, fields.stringBytes, fields.stringLowFirst));
+}
+
+// The bytes one quantity unit of a multiple-register write counts: the register map models
+// count their values (Roxar RFM floats and Fluenta FGM doubles), the others 16-bit registers.
+std::size_t QuantityUnitBytes(const TagFields& fields) {
+  const auto model = static_cast<Model>(fields.model);
+  if (model == Model::RoxarRfm || (model == Model::FluentaFgm && fields.valueBytes == 8)) return fields.valueBytes;
+  return modbus::kRegisterBytes;
+}
+
+// Fluenta FGM takes a float with function 6: function, address and the four value bytes.
+modbus::Request WriteSingleFloat(const TagFields& fields, std::span<const std::uint8_t> value) {
+  const std::array<std::uint8_t, 7> pdu{kWriteSingleRegister,
+                                        static_cast<std::uint8_t>(fields.start >> 8),
+                                        static_cast<std::uint8_t>(fields.start),
+                                        value[0], value[1], value[2], value[3]};
+  return modbus::Request(pdu, modbus::Expectation{.shape = modbus::ReplyShape::Echo, .echoLength = pdu.size() - 1});
+}
+
 std::optional<modbus::Request> WriteRegisterValues(CScanTag& record, const TagFields& fields) {
   const DATATYPE type = BaseType(record);
   const modbus::WordOrder order = OrderOf(record);
@@ -58,7 +95,8 @@ std::optional<modbus::Request> WriteRegisterValues(CScanTag& record, const TagFi
     // Function 6 carries the two bytes as they are: its value field goes high byte first.
     return modbus::WriteSingleRegister(fields.start, static_cast<std::uint16_t>(wire[0] << 8 | wire[1]));
   }
-  return modbus::WriteRegisters(kWriteMultipleRegisters, fields.start, wire);
+  if (fields.writeFunction == kWriteSingleRegister && wire.size() == 4) return WriteSingleFloat(fields, wire);
+  return modbus::WriteRegisters(fields.writeFunction, fields.start, wire, QuantityUnitBytes(fields));
 }
 
 // A register's value as the wire carries it, high byte first, for the single-register fields.
@@ -96,6 +134,18 @@ std::optional<modbus::Request> BuildReadRequest(CScanTag& record) {
   if (record.flags.blockRecord) {
     start = BlockStart(record.blockKey1) + static_cast<std::uint32_t>(coils ? record.offset : record.offset / 2);
   }
+  if (fields.groupBits != 0) {
+    fields.bitCount = fields.groupBits;
+    fields.expectedBytes = static_cast<std::uint16_t>(modbus::PackedBitBytes(fields.groupBits));
+    return modbus::ReadBits(fields.readFunction, fields.start, fields.groupBits);
+  }
+  if (IsRegisterMapModel(static_cast<Model>(fields.model))) {
+    // Quantities count the map's values, not 16-bit registers.
+    if (record.flags.blockRecord) start = BlockStart(record.blockKey1) + static_cast<std::uint32_t>(record.offset) / fields.valueBytes;
+    fields.expectedBytes = static_cast<std::uint16_t>(record.dataSize);
+    return modbus::ReadRegisters(fields.readFunction, static_cast<std::uint16_t>(start),
+                                 static_cast<std::uint16_t>(record.dataSize / fields.valueBytes), fields.valueBytes);
+  }
   if (coils) {
     const auto count = static_cast<std::uint16_t>(record.dataSize);
     fields.bitCount = count;
@@ -116,9 +166,11 @@ std::optional<modbus::Request> BuildWriteRequest(CScanTag& record, std::optional
   const TagFields& fields = FieldsOf(record);
   switch (fields.writeFunction) {
     case kWriteSingleCoil: return modbus::WriteSingleCoil(fields.start, record.writeValue.GetBool());
-    case kWriteMultipleCoils: return WriteCoils(record, fields.start);
+    case kWriteMultipleCoils:
+      return fields.groupBits != 0 ? WriteCoilGroup(record, fields) : WriteCoils(record, fields.start);
     default: break;
   }
+  if (fields.stringBytes != 0) return WriteString(record, fields);
   if (fields.bitMask != 0) return WriteRegisterBit(record, fields, currentRegister);
   return WriteRegisterValues(record, fields);
 }

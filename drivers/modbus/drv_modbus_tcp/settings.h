@@ -75,6 +75,8 @@ struct DeviceSettings {
   // privileges word. Bit mask writes go off. Nothing changes when the block is short.
   void ApplySettingsRecord(ByteReader record);
 
+  bool operator==(const DeviceSettings&) const = default;
+
   modbus::WordOrder Order() const {
     return {.highByteFirst = modbusByteOrder, .lowWordFirst = firstWordLow, .lowDwordFirst = firstDwordLow};
   }

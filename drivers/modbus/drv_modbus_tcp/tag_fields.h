@@ -38,6 +38,11 @@ struct TagFields {
   std::uint16_t echoQuantity = 0; // of the write being served
   std::uint16_t bitCount = 0;     // coil reads: coils asked for
   std::uint16_t expectedBytes = 0;// of the read being served
+  std::uint8_t valueBytes = 2;    // register map models: the bytes of the one value each address holds
+  std::uint8_t groupBits = 0;     // coil groups ("#n"): coils in the group
+  std::uint8_t stringBytes = 0;   // strings: bytes of the text field
+  bool stringLowFirst = false;    // "L" strings: the two bytes of every register swapped
+  bool portTag = false;           // the "PORT" tag: the device's port setting
 };
 
 TagFields& FieldsOf(CScanTag& record);

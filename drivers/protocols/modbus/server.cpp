@@ -1,6 +1,7 @@
 #include "drivers/protocols/modbus/server.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/bytes/byte_order.h"
 #include "platform/bytes/byte_reader.h"
@@ -85,11 +86,22 @@ class Responder {
     std::uint16_t address, value;
     if (!ReadExactly(address, value)) return exception::kIllegalDataValue;
     if (!map_.Contains(Table::Coils, address, 1)) return exception::kIllegalDataAddress;
-    if (value != kCoilOn && value != kCoilOff) return exception::kIllegalDataValue;
-    const std::uint8_t bit = value == kCoilOn ? 1 : 0;
-    if (const std::uint8_t code = map_.WriteCoils(address, {&bit, 1})) return code;
+    const std::optional<std::uint8_t> bit = CoilBit(value);
+    if (!bit) return exception::kIllegalDataValue;
+    if (const std::uint8_t code = map_.WriteCoils(address, {&*bit, 1})) return code;
     PutEcho();
     return 0;
+  }
+
+  std::optional<std::uint8_t> CoilBit(std::uint16_t value) const {
+    if (limits_.coilValueByBytes) {
+      if ((value >> 8) == 0xFF) return 1;
+      if ((value & 0xFF) == 0) return 0;
+      return std::nullopt;
+    }
+    if (value == kCoilOn) return 1;
+    if (value == kCoilOff) return 0;
+    return std::nullopt;
   }
 
   std::uint8_t WriteSingleRegister() {

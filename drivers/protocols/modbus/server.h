@@ -44,6 +44,10 @@ struct ServerLimits {
   std::uint8_t countException = exception::kIllegalDataValue;
   // Accept a count of 0 (an empty read reply, a write of nothing).
   bool acceptZeroCount = false;
+  // Read a single-coil value by its bytes, as some slaves do: a first byte of 0xFF sets the
+  // coil, otherwise a second byte of 0 clears it; anything else is an illegal data value.
+  // Without it only 0xFF00 and 0x0000 are accepted.
+  bool coilValueByBytes = false;
 };
 
 using ReplyPdu = std::array<std::uint8_t, kMaxPduLength>;

@@ -48,6 +48,8 @@ TEST(SerialOpen, ClosedPortRefusesEveryOperation) {
   EXPECT_EQ(port.ReadSettings(settings), ERROR_INVALID_HANDLE);
   EXPECT_EQ(port.SetDtr(true), ERROR_INVALID_HANDLE);
   EXPECT_EQ(port.SetRts(false), ERROR_INVALID_HANDLE);
+  bool carrier = false;
+  EXPECT_EQ(port.ReadCarrier(carrier), ERROR_INVALID_HANDLE);
   EXPECT_EQ(port.Purge(Queue::Both), ERROR_INVALID_HANDLE);
   EXPECT_EQ(port.BytesPendingIn(count), ERROR_INVALID_HANDLE);
   EXPECT_EQ(port.BytesPendingOut(count), ERROR_INVALID_HANDLE);

@@ -108,6 +108,8 @@ TEST_F(SerialPortOnPty, EveryByteValueTravelsBothWaysAt19200EvenParity) {
     EXPECT_PRED1(IsDoneOrUnsupported, port_.SetDtr(raised));
     EXPECT_PRED1(IsDoneOrUnsupported, port_.SetRts(raised));
   }
+  bool carrier = false;
+  EXPECT_PRED1(IsDoneOrUnsupported, port_.ReadCarrier(carrier));
 
   Peer peer(pair_.PathB());
   ASSERT_TRUE(peer.IsOpen());

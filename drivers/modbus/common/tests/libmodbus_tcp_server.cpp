@@ -15,7 +15,7 @@ LibmodbusTcpServer::LibmodbusTcpServer(const char* address, int port,
                                        const std::function<void(modbus_mapping_t&)>& fill)
     : context_(modbus_new_tcp(address, port)), map_(modbus_mapping_new(64, 64, 100, 100)) {
   fill(*map_);
-  listener_ = modbus_tcp_listen(context_, 4);
+  listener_ = modbus_tcp_listen(context_, 128);  // room for a burst of clients connecting at once
   if (listener_ < 0) return;
   sockaddr_in local{};
   socklen_t length = sizeof local;
@@ -47,7 +47,10 @@ void LibmodbusTcpServer::Serve() {
     if (FD_ISSET(listener_, &readable)) {
       int listener = listener_;
       const int client = modbus_tcp_accept(context_, &listener);
-      if (client >= 0) clients_.push_back(client);
+      if (client >= 0) {
+        clients_.push_back(client);
+        ++accepted_;
+      }
     }
     for (auto it = clients_.begin(); it != clients_.end();) {
       if (!FD_ISSET(*it, &readable)) {

@@ -28,6 +28,8 @@ class LibmodbusTcpServer {
   bool Listening() const { return listener_ >= 0; }
   std::uint16_t Port() const { return port_; }
   modbus_mapping_t* Map() { return map_; }
+  // Connections accepted so far.
+  int Accepted() const { return accepted_.load(); }
 
  private:
   void Serve();
@@ -38,6 +40,7 @@ class LibmodbusTcpServer {
   std::uint16_t port_ = 0;
   std::vector<int> clients_;
   std::atomic<bool> stop_{false};
+  std::atomic<int> accepted_{0};
   std::thread thread_;
 };
 

@@ -3,17 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "drivers/modbus/common/mbap_client.h"
+#include "drivers/modbus/common/tests/pymodbus_server.h"
 #include "drivers/test_host/recorder.h"
-
-extern char** environ;
 
 namespace nx::modbus {
 namespace {
@@ -32,24 +27,6 @@ std::uint16_t FreePort(net::Protocol protocol) {
   return local.port;
 }
 
-class PymodbusServer {
- public:
-  PymodbusServer(const char* protocol, std::uint16_t port) {
-    const std::string portText = std::to_string(port);
-    const char* argv[] = {"/usr/bin/python3", MB_SERVER_SCRIPT, protocol, "127.0.0.1", portText.c_str(), nullptr};
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-  }
-  ~PymodbusServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  bool Started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-};
-
 class Owner final : public MbapClientOwner {
  public:
   void OnResponse(std::span<const std::uint8_t> pdu) override { responses.Add(Bytes(pdu.begin(), pdu.end())); }
@@ -66,7 +43,7 @@ Bytes Exchange(MbapClient& client, Owner& owner, const Bytes& pdu, const MbapDes
 void ReadAndWrite(bool udp) {
   if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "/usr/bin/python3 with pymodbus is not installed";
   const std::uint16_t port = FreePort(udp ? net::Protocol::Udp : net::Protocol::Tcp);
-  PymodbusServer server(udp ? "udp" : "tcp", port);
+  test::PymodbusServer server(MB_SERVER_SCRIPT, udp ? "udp" : "tcp", "127.0.0.1", port);
   ASSERT_TRUE(server.Started());
   Owner owner;
   MbapClient client(owner, {.connectTimeoutS = 1, .udp = udp});

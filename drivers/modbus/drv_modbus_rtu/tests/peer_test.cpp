@@ -1,161 +1,18 @@
 // The driver module as it ships, with the framework's own serial port, on a socat
 // pseudo-terminal pair: against libmodbus's RTU slave (in this process) and pymodbus's serial
 // server (a child process).
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <atomic>
+#include <algorithm>
 #include <bit>
-#include <chrono>
-#include <memory>
-#include <thread>
+#include <string>
+#include <vector>
 
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/test_registry.h"
-#include "platform/com/bstr.h"
-#include "platform/com/variant.h"
-#include "platform/serial/port_names.h"
-#include "platform/serial/tests/socat_pair.h"
+#include "drivers/modbus/drv_modbus_rtu/tests/peer_fixture.h"
 
 // Last: it defines TRUE and FALSE as macros.
 #include <modbus.h>
 
-extern char** environ;
-
 namespace modbus_rtu_peer {
 namespace {
-
-using nx::driver_test::DriverHost;
-using nx::driver_test::FakeChannel;
-using nx::driver_test::FakeDevice;
-using nx::driver_test::FakeTag;
-using nx::driver_test::LogLine;
-using nx::driver_test::TagReport;
-
-constexpr LONG kPort = 11;
-constexpr int kUnit = 1;
-constexpr DWORD kPassMs = 10;
-
-// libmodbus's RTU slave on the device's end of the line, served by a thread of its own.
-class LibmodbusSlave {
- public:
-  explicit LibmodbusSlave(const std::string& path)
-      : m_ctx(modbus_new_rtu(path.c_str(), 9600, 'N', 8, 1)), m_map(modbus_mapping_new(200, 200, 200, 200)) {
-    if (m_ctx == nullptr || m_map == nullptr) return;
-    modbus_set_slave(m_ctx, kUnit);
-    modbus_set_indication_timeout(m_ctx, 0, 100000);
-    if (modbus_connect(m_ctx) != 0) return;
-    modbus_flush(m_ctx);
-    m_thread = std::thread([this] { Serve(); });
-  }
-  ~LibmodbusSlave() {
-    m_stop = true;
-    if (m_thread.joinable()) m_thread.join();
-    if (m_ctx != nullptr) {
-      modbus_close(m_ctx);
-      modbus_free(m_ctx);
-    }
-    if (m_map != nullptr) modbus_mapping_free(m_map);
-  }
-  bool Running() const { return m_thread.joinable(); }
-  modbus_mapping_t& Map() { return *m_map; }
-
- private:
-  void Serve() {
-    std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
-    while (!m_stop) {
-      const int length = modbus_receive(m_ctx, request);
-      if (length > 0) modbus_reply(m_ctx, request, length, m_map);
-    }
-  }
-
-  modbus_t* m_ctx;
-  modbus_mapping_t* m_map;
-  std::atomic<bool> m_stop{false};
-  std::thread m_thread;
-};
-
-class ModbusRtuPeerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    if (!m_socat.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    nx::serial::SetPortPath(kPort, m_socat.PathA());
-  }
-  void TearDown() override {
-    m_host.reset();
-    nx::serial::SetPortPath(kPort, "");
-  }
-
-  void StartDriver() {
-    m_host = std::make_unique<DriverHost>(NX_MODBUS_RTU_MODULE);
-    ASSERT_TRUE(m_host->Start());
-    m_channel = &m_host->AddChannel(u"Channel1");
-    _tagCOMPARAMS params;
-    params.nPort = kPort;
-    params.dwBaudRate = 9600;
-    params.cParity = 'N';
-    m_channel->SetCommParams(params);
-    m_device = &m_channel->AddDevice(u"Device1", u"Modbus", kUnit);
-    m_device->requestTimeoutMs = 500;
-    m_device->attempts = 3;
-    m_host->StartChannel(*m_channel);
-  }
-
-  FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true, int access = 1) {
-    FakeTag& tag = m_device->AddTag(address, address, type, 100);
-    tag.readWrite = access;
-    EXPECT_TRUE(m_host->AddTag(tag));
-    if (scanned) m_host->StartScan(tag);
-    return tag;
-  }
-
-  // Real I/O: the simulated tick moves with the passes; answers come when they come.
-  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      if (!m_host->Advance(kPassMs)) return false;
-    }
-    return true;
-  }
-
-  void RunFor(std::chrono::milliseconds span) {
-    const auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) ASSERT_TRUE(m_host->Advance(kPassMs));
-  }
-
-  static std::optional<double> LastGood(const FakeTag& tag) {
-    std::optional<double> value;
-    for (const TagReport& report : tag.reports.Events()) {
-      if (report.good) value = report.number;
-    }
-    return value;
-  }
-  bool Write(FakeTag& tag, VARTYPE type, double value) {
-    VARIANT number;
-    VariantInit(&number);
-    number.vt = VT_R8;
-    number.dblVal = value;
-    VARIANT typed;
-    VariantInit(&typed);
-    VariantChangeType(&typed, &number, 0, type);
-    return m_host->Entry().WriteTag(&tag, &typed, 1) != 0;
-  }
-  std::size_t LogCount(const std::u16string& text) const {
-    return m_host->Log().CountIf([&](const LogLine& line) { return line.text == text; });
-  }
-
-  nx::driver_test::TestRegistry m_registry;
-  nx::serial::testing::SocatPair m_socat;
-  std::unique_ptr<DriverHost> m_host;
-  FakeChannel* m_channel = nullptr;
-  FakeDevice* m_device = nullptr;
-};
 
 TEST_F(ModbusRtuPeerTest, ReadsAndWritesEveryKindAgainstLibmodbus) {
   LibmodbusSlave slave(m_socat.PathB());
@@ -169,7 +26,7 @@ TEST_F(ModbusRtuPeerTest, ReadsAndWritesEveryKindAgainstLibmodbus) {
   map.tab_input_registers[9] = 4321;
   map.tab_bits[3] = 1;
   map.tab_input_bits[4] = 1;
-  StartDriver();
+  StartSerialDriver();
 
   FakeTag& word = Tag(u"400001", DATATYPE_WORD);
   FakeTag& real = Tag(u"400003", DATATYPE_FLOAT);
@@ -210,7 +67,7 @@ TEST_F(ModbusRtuPeerTest, ReadsAndWritesEveryKindAgainstLibmodbus) {
 TEST_F(ModbusRtuPeerTest, IllegalAddressFromLibmodbusDeactivatesTheTag) {
   LibmodbusSlave slave(m_socat.PathB());
   ASSERT_TRUE(slave.Running());
-  StartDriver();
+  StartSerialDriver();
   FakeTag& beyond = Tag(u"405001", DATATYPE_WORD);
   const std::u16string refused = u"Bad address in block [405001 to 405001] on device 'Channel1.Device1'";
   ASSERT_TRUE(RunUntil([&] { return LogCount(refused) > 0; }));
@@ -220,7 +77,7 @@ TEST_F(ModbusRtuPeerTest, IllegalAddressFromLibmodbusDeactivatesTheTag) {
 }
 
 TEST_F(ModbusRtuPeerTest, SilentLineGivesThreeAttemptsAndOneNotResponding) {
-  StartDriver();
+  StartSerialDriver();
   m_device->requestTimeoutMs = 100;
   Tag(u"400001", DATATYPE_WORD);
   const std::u16string notResponding = u"Device 'Channel1.Device1' is not responding.";
@@ -228,32 +85,37 @@ TEST_F(ModbusRtuPeerTest, SilentLineGivesThreeAttemptsAndOneNotResponding) {
   EXPECT_EQ(LogCount(notResponding), 1u);
 }
 
-// pymodbus's serial server as a child process, stopped with SIGTERM.
-class PymodbusServer {
- public:
-  explicit PymodbusServer(const std::string& path) {
-    const std::string script = NX_MODBUS_RTU_PYMODBUS_SERVER;
-    char* const argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
-                          const_cast<char*>(path.c_str()), nullptr};
-    if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv, environ) != 0) m_pid = -1;
+TEST_F(ModbusRtuPeerTest, AnAnswerStartsTheNextRequestWithoutWaitingForATimerPass) {
+  constexpr int kBlocks = 16;
+  LibmodbusSlave slave(m_socat.PathB());
+  ASSERT_TRUE(slave.Running());
+  StartSerialDriver();
+  ChangeSettings([](modbus_rtu::ModbusDeviceSettings& s) { s.holdingBlock = 1; });
+  std::vector<FakeTag*> tags;
+  for (int block = 0; block < kBlocks; ++block) {
+    const std::string text = std::to_string(400001 + block);
+    const std::u16string address(text.begin(), text.end());
+    tags.push_back(&Tag(address.c_str(), DATATYPE_WORD));
   }
-  ~PymodbusServer() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-  }
-  bool Started() const { return m_pid > 0; }
+  ASSERT_TRUE(RunUntil([&] {
+    return std::all_of(tags.begin(), tags.end(), [](FakeTag* tag) { return LastGood(*tag).has_value(); });
+  }));
 
- private:
-  pid_t m_pid = -1;
-};
+  // Every block falls due at once; the tick then stands still. Passes still run (each starts
+  // at most one request), but the answers alone must drive the reads.
+  const std::size_t readsBefore = m_channel->blockReads.Count();
+  const DWORD passesBefore = m_channel->TimerPasses();
+  m_host->Tick().Advance(1000);
+  ASSERT_TRUE(nx::driver_test::WaitUntil([&] { return m_channel->blockReads.Count() >= readsBefore + kBlocks; },
+                                         std::chrono::seconds(10)));
+  EXPECT_LT(m_channel->TimerPasses() - passesBefore, static_cast<DWORD>(kBlocks - 2));
+}
 
 TEST_F(ModbusRtuPeerTest, ReadsAndWritesAgainstPymodbus) {
-  if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/python3 with pymodbus";
+  if (!PymodbusServer::Available()) GTEST_SKIP() << "no /usr/bin/python3 with pymodbus";
   PymodbusServer server(m_socat.PathB());
   ASSERT_TRUE(server.Started());
-  StartDriver();
+  StartSerialDriver();
   FakeTag& holding = Tag(u"400005", DATATYPE_WORD);
   FakeTag& input = Tag(u"300002", DATATYPE_WORD, true, 0);
   FakeTag& coil = Tag(u"000001", DATATYPE_BOOLEAN);

@@ -3,9 +3,13 @@
 // that speed could carry for the frame sizes, and the process's CPU time per read.
 //
 // A pseudo-terminal does not pace bytes at the baud rate, so the measured rate shows what the
-// driver and the framework cost; the theoretical figure shows what the line would allow.
+// driver and the framework cost; the theoretical figure shows what the line would allow. The
+// CPU figure is the process's CPU time less the slave's thread, per read: the driver's timer
+// and port threads (the benchmark's own thread sleeps while the reads run).
 #include <benchmark/benchmark.h>
+#include <pthread.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -38,6 +42,8 @@ constexpr int kBlockRegisters = 32;
 constexpr double kBitsPerCharacter = 10;  // 8N1
 constexpr double kGapCharacters = 3.5;    // between frames, before each
 
+double Seconds(const timespec& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9; }
+
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -53,6 +59,16 @@ class Slave {
     modbus_set_slave(m_ctx, kUnit);
     modbus_set_indication_timeout(m_ctx, 0, 100000);
     if (modbus_connect(m_ctx) == 0) m_thread = std::thread([this] { Serve(); });
+  }
+  // The CPU time of the slave's thread so far.
+  double CpuSeconds() {
+    clockid_t clock{};
+    timespec used{};
+    if (!m_thread.joinable() || pthread_getcpuclockid(m_thread.native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &used) != 0) {
+      return 0;
+    }
+    return Seconds(used);
   }
   ~Slave() {
     m_stop = true;
@@ -117,17 +133,24 @@ void BM_BlockReadsOverPty(benchmark::State& state) {
       host.AddTag(tag);
       host.StartScan(tag);
     }
+    // Until every block has been read once.
+    while (channel.blockReads.Count() < static_cast<std::size_t>(kBlocks)) host.Advance(kPassMs);
     std::size_t reads = 0;
-    const double cpuBefore = CpuSeconds();
+    const double cpuBefore = CpuSeconds() - slave.CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-      // The tick moves on as fast as the passes run; every block is always due.
+      // Every block falls due; the next timer pass starts the first read and each answer the
+      // next one.
       const std::size_t target = channel.blockReads.Count() + kBlocks;
-      while (channel.blockReads.Count() < target) host.Advance(kPassMs);
+      host.Tick().Advance(kScanRateMs);
+      if (!channel.blockReads.WaitForCount(target)) {
+        state.SkipWithError("the reads stalled");
+        break;
+      }
       reads += kBlocks;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = CpuSeconds() - cpuBefore;
+    const double cpu = CpuSeconds() - slave.CpuSeconds() - cpuBefore;
     const double frameCharacters = 8 + (5 + 2.0 * registers) + 2 * kGapCharacters;
     state.counters["reads_per_s"] = static_cast<double>(reads) / seconds;
     state.counters["line_max_reads_per_s"] = static_cast<double>(baud) / (kBitsPerCharacter * frameCharacters);

@@ -111,3 +111,137 @@ TEST(TcpAddresses, OneBasedDevicesTakeAddressZero) {
 
 }  // namespace
 }  // namespace nx::modbus_tcp
+
+namespace nx::modbus_tcp {
+namespace {
+
+DeviceContext OfModel(Model model) {
+  DeviceContext device;
+  device.model = model;
+  device.settings.ApplyModelRules(model);
+  return device;
+}
+
+TEST(TcpAddresses, RegisterMapModels) {
+  struct MapCase {
+    Model model;
+    const char16_t* text;
+    int type;
+    int access;
+    int code;
+    int wantType = -2;
+    int wantAccess = -2;
+    int valueBytes = 0;
+    int readFunction = 0;
+    int writeFunction = 0;
+  };
+  const MapCase kCases[] = {
+      {Model::Instromet, u"400100", -1, -1, kAddressValid, DATATYPE_WORD, kAccessReadOnly, 2, 3},
+      {Model::Instromet, u"400100", -1, kAccessReadWrite, kAddressValid, DATATYPE_WORD, kAccessReadOnly},
+      {Model::Instromet, u"400100 [2]", -1, -1, kAddressOutOfRange},
+      {Model::Instromet, u"400250", -1, -1, kAddressValid, DATATYPE_DWORD, kAccessReadOnly, 4},
+      {Model::Instromet, u"400250", DATATYPE_FLOAT, -1, kAddressBadDataType},
+      {Model::Instromet, u"400450", -1, -1, kAddressValid, DATATYPE_FLOAT, kAccessReadOnly, 4},
+      {Model::Instromet, u"400600", -1, -1, kAddressOutOfRange},
+      {Model::Instromet, u"300001", -1, -1, kAddressNotSupportedByModel},
+      {Model::Instromet, u"400001.2", -1, -1, kAddressOutOfRange},
+      {Model::RoxarRfm, u"403000", -1, -1, kAddressValid, DATATYPE_WORD, kAccessReadWrite, 2, 3, 6},
+      {Model::RoxarRfm, u"407500", DATATYPE_WORD, -1, kAddressBadDataType},
+      {Model::RoxarRfm, u"407500", -1, -1, kAddressValid, DATATYPE_FLOAT, kAccessReadWrite, 4, 3, 16},
+      {Model::RoxarRfm, u"409500", -1, kAccessReadWrite, kAddressReadOnly},
+      {Model::RoxarRfm, u"403000 [2]", -1, -1, kAddressNoArrays},
+      {Model::RoxarRfm, u"405000", -1, -1, kAddressOutOfRange},
+      {Model::FluentaFgm, u"400010", -1, -1, kAddressValid, DATATYPE_FLOAT, kAccessReadWrite, 4, 3, 6},
+      {Model::FluentaFgm, u"400010", DATATYPE_DOUBLE, -1, kAddressValid, DATATYPE_DOUBLE, kAccessReadWrite, 8, 67, 68},
+      {Model::FluentaFgm, u"410500", -1, kAccessReadWrite, kAddressReadOnly},
+      {Model::FluentaFgm, u"421500", -1, kAccessReadWrite, kAddressValid},
+      {Model::FluentaFgm, u"414000", -1, -1, kAddressOutOfRange},
+      {Model::FluentaFgm, u"400010", DATATYPE_WORD, -1, kAddressBadDataType},
+  };
+  for (const MapCase& c : kCases) {
+    int type = c.type;
+    int access = c.access;
+    const AddressCheck check = CheckAddress(CString(c.text), OfModel(c.model), type, access);
+    const std::string label = std::to_string(static_cast<int>(c.model)) + " " +
+                              std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+    EXPECT_EQ(check.code, c.code) << label;
+    if (c.wantType != -2) {
+      EXPECT_EQ(type, c.wantType) << label;
+    }
+    if (c.wantAccess != -2) {
+      EXPECT_EQ(access, c.wantAccess) << label;
+    }
+    if (c.valueBytes != 0) {
+      EXPECT_EQ(check.fields.valueBytes, c.valueBytes) << label;
+    }
+    if (c.readFunction != 0) {
+      EXPECT_EQ(check.fields.readFunction, c.readFunction) << label;
+    }
+    if (c.writeFunction != 0) {
+      EXPECT_EQ(check.fields.writeFunction, c.writeFunction) << label;
+    }
+  }
+}
+
+TEST(TcpAddresses, PortStringsCoilGroupsAndShortCoilNumbers) {
+  const Case kCases[] = {
+      {u"port", -1, -1, kAddressValid, DATATYPE_WORD, kAccessReadWrite, u"PORT"},
+      {u"PORT", DATATYPE_LONG, -1, kAddressValid, DATATYPE_LONG, kAccessReadWrite, u"PORT"},
+      {u"PORT", DATATYPE_FLOAT, -1, kAddressBadDataType},
+      {u"400001.10H", -1, -1, kAddressValid, DATATYPE_STRING, kAccessReadWrite, u"400001.10H"},
+      {u"400001.10L", DATATYPE_STRING, -1, kAddressValid, DATATYPE_STRING, -2, u"400001.10L"},
+      {u"400001.9H", -1, -1, kAddressOutOfRange},
+      {u"400001.242H", -1, -1, kAddressOutOfRange},
+      {u"465536.4H", -1, -1, kAddressOutOfRange},
+      {u"400001.10H", DATATYPE_WORD, -1, kAddressBadDataType},
+      {u"300001.10H", -1, -1, kAddressSyntaxError},
+      {u"000001#4", -1, -1, kAddressValid, DATATYPE_WORD, kAccessReadWrite, u"000001#4"},
+      {u"100001#16", -1, -1, kAddressValid, DATATYPE_WORD, kAccessReadOnly},
+      {u"000001#17", -1, -1, kAddressOutOfRange},
+      {u"065522#4", -1, -1, kAddressOutOfRange},
+      {u"000001#4", DATATYPE_BOOLEAN, -1, kAddressBadDataType},
+      {u"W000001#4", -1, -1, kAddressSyntaxError},
+      {u"400001#4", -1, -1, kAddressSyntaxError},
+      {u"12", -1, -1, kAddressValid, DATATYPE_BOOLEAN, kAccessReadOnly, u"100002"},
+  };
+  for (const Case& c : kCases) {
+    int type = c.type;
+    int access = c.access;
+    const AddressCheck check = CheckAddress(CString(c.text), Remote(), type, access);
+    const std::string label(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+    EXPECT_EQ(check.code, c.code) << label;
+    if (c.wantType != -2) {
+      EXPECT_EQ(type, c.wantType) << label;
+    }
+    if (c.wantAccess != -2) {
+      EXPECT_EQ(access, c.wantAccess) << label;
+    }
+    if (c.normal != nullptr) {
+      EXPECT_EQ(check.normalForm, CString(c.normal)) << label;
+    }
+  }
+
+  DeviceContext autoOutput = Remote();
+  autoOutput.autoOutputCoils = true;
+  int type = -1;
+  int access = -1;
+  AddressCheck check = CheckAddress(u"7", autoOutput, type, access);
+  EXPECT_EQ(check.code, kAddressValid);
+  EXPECT_EQ(check.normalForm, CString(u"000007"));
+  EXPECT_EQ(check.fields.area, Area::OutputCoils);
+  type = -1;
+  access = -1;
+  check = CheckAddress(u"12345", autoOutput, type, access);
+  EXPECT_EQ(check.code, kAddressValid);
+  EXPECT_EQ(check.fields.area, Area::InputCoils) << "five digits keep their area digit";
+
+  DeviceContext mailbox = Remote();
+  mailbox.model = Model::Mailbox;
+  mailbox.kind = DeviceKind::Mailbox;
+  type = -1;
+  access = -1;
+  EXPECT_EQ(CheckAddress(u"000001#4", mailbox, type, access).code, kAddressNotSupportedByModel);
+}
+
+}  // namespace
+}  // namespace nx::modbus_tcp

@@ -1,4 +1,5 @@
 #include "drivers/modbus/drv_modbus_tcp/device_id.h"
+#include "drivers/modbus/drv_modbus_tcp/device_id_change.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,41 @@ TEST(ModbusTcpDeviceId, LocalSlaveIdsNameThisComputer) {
     ASSERT_TRUE(id.has_value());
     EXPECT_EQ(NamesThisComputer(*id, local), c.local) << std::string(c.text.begin(), c.text.end());
   }
+}
+
+}  // namespace
+}  // namespace nx::modbus_tcp
+
+namespace nx::modbus_tcp {
+namespace {
+
+TEST(ModbusTcpDeviceIdChange, InUseDevicesKeepTheirKind) {
+  const LocalHost local{u"192.168.1.5", u"plant-pc"};
+  struct Case {
+    const char16_t* next;
+    Model model;
+    const char16_t* current;  // null: a new device
+    bool inUse;
+    IdChange want;
+  };
+  const Case kCases[] = {
+      {u"10.0.0.1.1", Model::Modbus, nullptr, false, IdChange::Accepted},
+      {u"1.2.3", Model::Modbus, nullptr, false, IdChange::Invalid},
+      {u"127.0.0.1.5", Model::Modbus, u"<10.0.0.1>.1", true, IdChange::RemoteToSlaveInUse},
+      {u"10.0.0.2.1", Model::Modbus, u"<localhost>.1", true, IdChange::SlaveToRemoteInUse},
+      {u"127.0.0.1.5", Model::Modbus, u"<10.0.0.1>.1", false, IdChange::Accepted},
+      {u"127.0.0.1.5", Model::Modbus, u"<255.255.255.255>.0", true, IdChange::Accepted},
+      {u"<PLANT-PC>.2", Model::Modbus, u"<127.0.0.1>.1", true, IdChange::Accepted},
+      {u"127.0.0.1.5", Model::Mailbox, u"<10.0.0.1>.1", true, IdChange::Accepted},
+  };
+  for (const Case& c : kCases) {
+    std::optional<std::u16string_view> current;
+    if (c.current != nullptr) current = c.current;
+    EXPECT_EQ(CheckIdChange(c.next, c.model, current, c.inUse, local).outcome, c.want)
+        << std::string(c.next, c.next + std::char_traits<char16_t>::length(c.next));
+  }
+  EXPECT_EQ(CheckIdChange(u" 192.168.0.10 ", Model::Modbus, std::nullopt, false, local).id.normalForm,
+            u"<192.168.0.10>.0");
 }
 
 }  // namespace

@@ -1,24 +1,16 @@
-// The driver in the test host against libmodbus's TCP server on an address of a private
-// network (devices on loopback are local slaves by rule).
-#include <gtest/gtest.h>
-
+// The driver in the test host against libmodbus's TCP server: reads and writes of every data
+// type, several sockets per device sharing the channel's requests, and a refused connect.
 #include <cstring>
-#include <vector>
 
 #include "drivers/modbus/common/tests/libmodbus_tcp_server.h"
-#include "drivers/modbus/drv_modbus_tcp/tests/net_namespace.h"
-#include "drivers/test_host/driver_host.h"
-#include "platform/com/variant.h"
+#include "drivers/modbus/drv_modbus_tcp/tests/driver_fixture.h"
 
 // After the project's headers: libmodbus defines TRUE and FALSE as macros.
 #include <modbus.h>
 
-namespace nx::modbus_tcp {
+namespace nx::modbus_tcp::test {
 namespace {
 
-using driver_test::DriverHost;
-using driver_test::FakeChannel;
-using driver_test::FakeDevice;
 using driver_test::FakeTag;
 using driver_test::TagReport;
 
@@ -28,53 +20,10 @@ void FillMap(modbus_mapping_t& map) {
   map.tab_bits[3] = 1;
 }
 
-class TcpEngineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string reason;
-    if (!test::EnterPrivateNetwork(reason)) GTEST_SKIP() << "no private network namespace: " << reason;
-    host_ = std::make_unique<DriverHost>(DRIVER_MODULE);
-    channel_ = &host_->AddChannel(u"Channel1");
-    device_ = &channel_->AddDevice(u"Device1", u"Modbus", 1);
-    device_->SetStringId(test::kPeerDeviceId);
-    device_->requestTimeoutMs = 500;
-    device_->attempts = 2;
-    ASSERT_TRUE(host_->Start());
-    host_->StartChannel(*channel_);
-  }
-
-  FakeTag& Scan(const WCHAR* address, DATATYPE type) {
-    FakeTag& tag = device_->AddTag(address, address, type, 50);
-    EXPECT_TRUE(host_->AddTag(tag));
-    host_->StartScan(tag);
-    return tag;
-  }
-
-  // Runs the driver until the tag reports a value that matches.
-  bool RunUntil(FakeTag& tag, const std::function<bool(const TagReport&)>& match) {
-    for (int i = 0; i < 300; ++i) {
-      if (tag.reports.WaitFor(match, std::chrono::milliseconds(10))) return true;
-      host_->Tick().Advance(10);
-    }
-    return false;
-  }
-
-  // Runs the driver until the tag's write completes, successfully.
-  bool RunUntilWritten(FakeTag& tag) {
-    for (int i = 0; i < 300; ++i) {
-      if (tag.writes.WaitForCount(1, std::chrono::milliseconds(10))) return tag.writes.Events().front().result != 0;
-      host_->Tick().Advance(10);
-    }
-    return false;
-  }
-
-  std::unique_ptr<DriverHost> host_;
-  FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
-};
+using TcpEngineTest = TcpDriverTest;
 
 TEST_F(TcpEngineTest, ReadsEveryRegisterTypeAndCoils) {
-  modbus::test::LibmodbusTcpServer server(test::kPeerAddressText, 502, FillMap);
+  modbus::test::LibmodbusTcpServer server(kPeerAddressText, kPeerPort, FillMap);
   ASSERT_TRUE(server.Listening());
   // Registers 10 and 11 hold a float of 1.5 with the first word low (the default order).
   float value = 1.5f;
@@ -96,39 +45,71 @@ TEST_F(TcpEngineTest, ReadsEveryRegisterTypeAndCoils) {
   EXPECT_TRUE(RunUntil(dword, [](const TagReport& r) { return r.good && r.number == 105.0 * 65536 + 104; }));
 }
 
-TEST_F(TcpEngineTest, WritesReachTheDevice) {
-  modbus::test::LibmodbusTcpServer server(test::kPeerAddressText, 502, FillMap);
+TEST_F(TcpEngineTest, EveryDataTypeWrittenReadsBack) {
+  modbus::test::LibmodbusTcpServer server(kPeerAddressText, kPeerPort, FillMap);
   ASSERT_TRUE(server.Listening());
-  FakeTag& word = Scan(u"400021", DATATYPE_WORD);
-  ASSERT_TRUE(host_->WriteWord(word, 4321, 7));
-  ASSERT_TRUE(RunUntilWritten(word));
-  EXPECT_EQ(server.Map()->tab_registers[20], 4321);
+  struct Case {
+    const WCHAR* address;
+    DATATYPE type;
+    double value;
+  };
+  const Case kCases[] = {
+      {u"400021", DATATYPE_SHORT, -1234},        {u"400022", DATATYPE_WORD, 54321},
+      {u"400023", DATATYPE_LONG, -7000000},      {u"400025", DATATYPE_DWORD, 3000000000.0},
+      {u"400027", DATATYPE_FLOAT, -2.5},         {u"400029", DATATYPE_DOUBLE, 1234.0625},
+      {u"400033", DATATYPE_BCD, 1234},           {u"400034", DATATYPE_LBCD, 12345678},
+      {u"400036.3", DATATYPE_BOOLEAN, 1},        {u"000020", DATATYPE_BOOLEAN, 1},
+      {u"000021#4", DATATYPE_WORD, 9},
+  };
+  for (const Case& c : kCases) {
+    const std::string label(c.address, c.address + std::char_traits<char16_t>::length(c.address));
+    FakeTag& tag = Scan(c.address, c.type);
+    EXPECT_TRUE(Write(tag, Number(c.value))) << label;
+    // Booleans read as VARIANT_TRUE.
+    const double want = c.type == DATATYPE_BOOLEAN && c.value != 0 ? -1 : c.value;
+    EXPECT_TRUE(RunUntil(tag, [&](const TagReport& r) { return r.good && r.number == want; })) << label;
+  }
+  EXPECT_EQ(server.Map()->tab_registers[35], 135 | 0x08) << "a bit write leaves the other bits";
+  EXPECT_EQ(server.Map()->tab_bits[20] + server.Map()->tab_bits[23], 2) << "coil group 9 = coils 21 and 24";
 
-  FakeTag& coil = Scan(u"000010", DATATYPE_BOOLEAN);
-  VARIANT on;
-  VariantInit(&on);
-  on.vt = VT_BOOL;
-  on.boolVal = VARIANT_TRUE;
-  ASSERT_TRUE(host_->WriteValue(coil, on, 8));
-  ASSERT_TRUE(RunUntilWritten(coil));
-  EXPECT_EQ(server.Map()->tab_bits[9], 1);
-
-  FakeTag& bit = Scan(u"400031.4", DATATYPE_BOOLEAN);
-  ASSERT_TRUE(host_->WriteValue(bit, on, 9));
-  ASSERT_TRUE(RunUntilWritten(bit));
-  EXPECT_EQ(server.Map()->tab_registers[30], 130 | 0x10);
+  FakeTag& text = Scan(u"400041.6H", DATATYPE_STRING);
+  VARIANT hello;
+  VariantInit(&hello);
+  hello.vt = VT_BSTR;
+  hello.bstrVal = SysAllocString(u"HELLO");
+  EXPECT_TRUE(Write(text, hello));
+  VariantClear(&hello);
+  EXPECT_EQ(server.Map()->tab_registers[40], 'H' << 8 | 'E');
+  EXPECT_EQ(server.Map()->tab_registers[42], 'O' << 8);
 }
 
-TEST_F(TcpEngineTest, ARefusedConnectFailsTheReadAfterTheAttempts) {
+TEST_F(TcpEngineTest, SeveralSocketsPerDeviceShareTheChannelsRequests) {
+  LoadSettings(channel_->CustomProp(),
+               u"<UseMultipleSockets>true</UseMultipleSockets><MaxSocketsPerDevice>3</MaxSocketsPerDevice>");
+  modbus::test::LibmodbusTcpServer server(kPeerAddressText, kPeerPort, FillMap);
+  ASSERT_TRUE(server.Listening());
+  // Three register blocks and two coil blocks: the third worker hands its coil requests to
+  // the first two.
+  FakeTag* tags[] = {&Scan(u"400001", DATATYPE_WORD), &Scan(u"400040", DATATYPE_WORD),
+                     &Scan(u"400070", DATATYPE_WORD), &Scan(u"000004", DATATYPE_BOOLEAN),
+                     &Scan(u"000040", DATATYPE_BOOLEAN)};
+  for (FakeTag* tag : tags) EXPECT_TRUE(RunUntil(*tag, [](const TagReport& r) { return r.good; }));
+  EXPECT_EQ(server.Accepted(), 3) << "one socket per worker";
+}
+
+TEST_F(TcpEngineTest, ARefusedConnectFailsTheReadWithinTheTimeout) {
+  device_->connectTimeoutS = 2;
   FakeTag& word = Scan(u"400003", DATATYPE_WORD);
+  const auto start = std::chrono::steady_clock::now();
   bool failed = false;
   for (int i = 0; i < 300 && !failed; ++i) {
     host_->Tick().Advance(10);
     failed = device_->errorStates.WaitFor([](bool error) { return error; }, std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(failed);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_FALSE(word.reports.WaitFor([](const TagReport& r) { return r.good; }, std::chrono::milliseconds(0)));
 }
 
 }  // namespace
-}  // namespace nx::modbus_tcp
+}  // namespace nx::modbus_tcp::test

@@ -9,6 +9,8 @@ namespace nx::modbus_tcp::test {
 // The address the peers listen on, and the dotted text of it.
 inline constexpr const char* kPeerAddressText = "10.77.0.2";
 inline constexpr const char16_t* kPeerDeviceId = u"<10.77.0.2>.1";
+// Not 502: the driver's own Modbus server listens there on every address.
+inline constexpr int kPeerPort = 15020;
 
 // Enters the namespace once per process; false, with the reason, where the machine refuses.
 bool EnterPrivateNetwork(std::string& reason);

@@ -148,6 +148,20 @@ TEST_F(ModbusServer, MapFailuresBecomeExceptions) {
   });
 }
 
+TEST_F(ModbusServer, CoilValuesReadByTheirBytes) {
+  const ServerLimits limits = {.coilValueByBytes = true};
+  ExpectAnswers(
+      {
+          {"FF00 sets", "05 00 01 FF 00", "05 00 01 FF 00"},
+          {"a first byte of FF sets", "05 00 02 FF 12", "05 00 02 FF 12"},
+          {"a second byte of 0 clears", "05 00 01 12 00", "05 00 01 12 00"},
+          {"anything else", "05 00 01 00 FF", "85 03"},
+      },
+      limits);
+  EXPECT_EQ(map_.Bits(Table::Coils)[1], 0);
+  EXPECT_EQ(map_.Bits(Table::Coils)[2], 1);
+}
+
 TEST_F(ModbusServer, LimitsOfADeviceThatDiffers) {
   const ServerLimits limits = {.maxReadBits = 4000,
                                .maxWriteRegisters = 124,

@@ -1,0 +1,44 @@
+#include "drivers/modbus/common/settings_io.h"
+
+#include "common/tables/record_fields.h"
+
+namespace nx::modbus_settings {
+
+bool ReadFlag(CFile* file) { return records::Read<BYTE>(file) != 0; }
+
+void WriteFlag(CFile* file, bool value) { records::Write<BYTE>(file, value ? 1 : 0); }
+
+void ReadXml(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, bool& value) {
+  if (group != nullptr) xml->ReadElement(group, prefix, name, true, value);
+}
+
+void ReadXml(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, DWORD& value) {
+  XmlSecondInt32 number = value;
+  if (group != nullptr) xml->ReadElement(group, prefix, name, true, number);
+  value = number;
+}
+
+void ReadXml(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, CString& value) {
+  if (group != nullptr) xml->ReadElement(group, prefix, name, true, value);
+}
+
+void* XmlWriter::Group(void* parent, const WCHAR* name) {
+  void* group = xml_->WriteElement(parent, prefix_, name, false, u"");
+  ok_ = ok_ && group != nullptr;
+  return group;
+}
+
+void XmlWriter::Value(void* group, const WCHAR* name, bool value) {
+  ok_ = ok_ && group != nullptr && xml_->WriteElement(group, prefix_, name, true, value) != nullptr;
+}
+
+void XmlWriter::Value(void* group, const WCHAR* name, DWORD value) {
+  ok_ = ok_ && group != nullptr &&
+        xml_->WriteElement(group, prefix_, name, true, static_cast<XmlFirstInt32>(value)) != nullptr;
+}
+
+void XmlWriter::Value(void* group, const WCHAR* name, const WCHAR* value) {
+  ok_ = ok_ && group != nullptr && xml_->WriteElement(group, prefix_, name, true, value) != nullptr;
+}
+
+}  // namespace nx::modbus_settings

@@ -1,0 +1,171 @@
+#include "drivers/modbus/drv_modbus_rtu/tests/peer_fixture.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/com/variant.h"
+#include "platform/serial/port_names.h"
+
+// Last: it defines TRUE and FALSE as macros.
+#include <modbus.h>
+
+extern char** environ;
+
+namespace modbus_rtu_peer {
+
+using nx::driver_test::LogLine;
+using nx::driver_test::TagReport;
+
+LibmodbusSlave::LibmodbusSlave(const std::string& path)
+    : m_ctx(modbus_new_rtu(path.c_str(), 9600, 'N', 8, 1)), m_map(modbus_mapping_new(200, 200, 200, 200)) {
+  if (m_ctx == nullptr || m_map == nullptr) return;
+  modbus_set_slave(m_ctx, kUnit);
+  modbus_set_indication_timeout(m_ctx, 0, 100000);
+  if (modbus_connect(m_ctx) != 0) return;
+  modbus_flush(m_ctx);
+  m_thread = std::thread([this] { Serve(); });
+}
+
+LibmodbusSlave::~LibmodbusSlave() {
+  m_stop = true;
+  if (m_thread.joinable()) m_thread.join();
+  if (m_ctx != nullptr) {
+    modbus_close(m_ctx);
+    modbus_free(m_ctx);
+  }
+  if (m_map != nullptr) modbus_mapping_free(m_map);
+}
+
+std::vector<SeenRequest> LibmodbusSlave::Requests() {
+  std::lock_guard lock(m_mutex);
+  return m_requests;
+}
+
+void LibmodbusSlave::Serve() {
+  std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
+  const int head = modbus_get_header_length(m_ctx);
+  while (!m_stop) {
+    const int length = modbus_receive(m_ctx, request);
+    if (length <= 0) continue;
+    if (length >= head + 5) {
+      const std::uint8_t* pdu = request + head;
+      std::lock_guard lock(m_mutex);
+      m_requests.push_back({.function = pdu[0],
+                            .address = static_cast<std::uint16_t>(pdu[1] << 8 | pdu[2]),
+                            .field = static_cast<std::uint16_t>(pdu[3] << 8 | pdu[4])});
+    }
+    modbus_reply(m_ctx, request, length, m_map);
+  }
+}
+
+PymodbusServer::PymodbusServer(const std::string& path) {
+  const std::string script = NX_MODBUS_RTU_PYMODBUS_SERVER;
+  char* const argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
+                        const_cast<char*>(path.c_str()), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) == 0) m_pid = pid;
+}
+
+PymodbusServer::~PymodbusServer() {
+  if (m_pid <= 0) return;
+  kill(m_pid, SIGTERM);
+  int status = 0;
+  waitpid(m_pid, &status, 0);
+}
+
+bool PymodbusServer::Available() { return access("/usr/bin/python3", X_OK) == 0; }
+
+void PeerHostTest::StartDriver(const _tagCOMPARAMS& params, const std::function<void(FakeDevice&)>& configure) {
+  m_host = std::make_unique<DriverHost>(NX_MODBUS_RTU_MODULE);
+  ASSERT_TRUE(m_host->Start());
+  m_channel = &m_host->AddChannel(u"Channel1");
+  m_channel->SetCommParams(params);
+  m_device = &m_channel->AddDevice(u"Device1", u"Modbus", kUnit);
+  m_device->requestTimeoutMs = 500;
+  m_device->attempts = 3;
+  if (configure) configure(*m_device);
+  m_host->StartChannel(*m_channel);
+}
+
+FakeTag& PeerHostTest::Tag(const WCHAR* address, DATATYPE type, bool scanned, int access) {
+  FakeTag& tag = m_device->AddTag(address, address, type, 100);
+  tag.readWrite = access;
+  EXPECT_TRUE(m_host->AddTag(tag)) << std::string(address, address + std::u16string_view(address).size());
+  if (scanned) m_host->StartScan(tag);
+  return tag;
+}
+
+void PeerHostTest::ChangeSettings(const std::function<void(modbus_rtu::ModbusDeviceSettings&)>& change) {
+  auto* prop = dynamic_cast<modbus_rtu::CModbusDeviceProp*>(m_device->CustomProp());
+  ASSERT_NE(prop, nullptr) << "the driver made no settings object for the device";
+  modbus_rtu::ModbusDeviceSettings settings = modbus_rtu::DefaultSettings(modbus_rtu::Model::Modbus);
+  change(settings);
+  ASSERT_TRUE(prop->Set(settings));
+}
+
+bool PeerHostTest::RunUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (!m_host->Advance(kPassMs)) return false;
+  }
+  return true;
+}
+
+void PeerHostTest::RunFor(std::chrono::milliseconds span) {
+  const auto end = std::chrono::steady_clock::now() + span;
+  while (std::chrono::steady_clock::now() < end) ASSERT_TRUE(m_host->Advance(kPassMs));
+}
+
+std::optional<double> PeerHostTest::LastGood(const FakeTag& tag) {
+  std::optional<double> value;
+  for (const TagReport& report : tag.reports.Events()) {
+    if (report.good) value = report.number;
+  }
+  return value;
+}
+
+bool PeerHostTest::Write(FakeTag& tag, VARTYPE type, double value) {
+  VARIANT number;
+  VariantInit(&number);
+  number.vt = VT_R8;
+  number.dblVal = value;
+  VARIANT typed;
+  VariantInit(&typed);
+  VariantChangeType(&typed, &number, 0, type);
+  return m_host->Entry().WriteTag(&tag, &typed, 1) != 0;
+}
+
+bool PeerHostTest::WriteAndWait(FakeTag& tag, VARTYPE type, double value) {
+  const std::size_t before = tag.writes.Count();
+  if (!Write(tag, type, value)) return false;
+  if (!RunUntil([&] { return tag.writes.Count() > before; })) return false;
+  return tag.writes.Events().back().result == 1;
+}
+
+std::size_t PeerHostTest::LogCount(const std::u16string& text) const {
+  return m_host->Log().CountIf([&](const LogLine& line) { return line.text == text; });
+}
+
+void ModbusRtuPeerTest::SetUp() {
+  std::string why;
+  if (!m_socat.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
+  nx::serial::SetPortPath(kPort, m_socat.PathA());
+}
+
+void ModbusRtuPeerTest::TearDown() {
+  PeerHostTest::TearDown();
+  nx::serial::SetPortPath(kPort, "");
+}
+
+void ModbusRtuPeerTest::StartSerialDriver() {
+  _tagCOMPARAMS params;
+  params.nPort = kPort;
+  params.dwBaudRate = 9600;
+  params.cParity = 'N';
+  StartDriver(params);
+}
+
+}  // namespace modbus_rtu_peer

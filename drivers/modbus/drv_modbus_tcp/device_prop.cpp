@@ -1,0 +1,350 @@
+#include "drivers/modbus/drv_modbus_tcp/device_prop.h"
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/tables/file_string.h"
+#include "common/tables/record_fields.h"
+#include "common/xml/xml_file.h"
+#include "drivers/modbus/common/settings_io.h"
+#include "drivers/modbus/drv_modbus_tcp/channel_prop.h"
+#include "drivers/modbus/drv_modbus_tcp/device_context.h"
+#include "drivers/modbus/drv_modbus_tcp/strings.h"
+
+namespace nx::modbus_tcp {
+namespace {
+
+using modbus_settings::PropLock;
+using modbus_settings::ReadFlag;
+using modbus_settings::ReadXml;
+using modbus_settings::WriteFlag;
+using records::Read;
+using records::Write;
+
+constexpr DWORD kProtocolTcp = 1;
+constexpr DWORD kProtocolUdp = 0;
+
+// The fields of the binary record, in their order, as far as `version` has them; the rest
+// keep the values of `s`.
+void ReadRecord(CFile* file, WORD version, DeviceSettings& s, bool legacyFunction06) {
+  s.outputBlock = Read<DWORD>(file);
+  s.inputBlock = Read<DWORD>(file);
+  s.holdingBlock = Read<DWORD>(file);
+  s.internalBlock = Read<DWORD>(file);
+  s.zeroBasedAddressing = ReadFlag(file);
+  s.firstWordLow = ReadFlag(file);
+  s.holdingBitMaskWrites = ReadFlag(file);
+  if (version >= 3) s.modiconBitOrdering = ReadFlag(file);
+  s.privileges = static_cast<ClientPrivileges>(Read<DWORD>(file));
+  if (version >= 4) {
+    s.tcp = Read<DWORD>(file) != kProtocolUdp;
+    s.modbusByteOrder = ReadFlag(file);
+    s.function06 = ReadFlag(file);
+    s.zeroBasedBits = ReadFlag(file);
+    s.firstDwordLow = ReadFlag(file);
+  } else {
+    s.function06 = legacyFunction06;
+  }
+  if (version >= 5) s.slaveTimeoutS = Read<DWORD>(file);
+  if (version >= 6) s.function05 = ReadFlag(file);
+  if (version >= 7) s.deactivateOnIllegalAddress = Read<DWORD>(file) != 0;
+  if (version >= 8) s.blockStringReads = Read<DWORD>(file) != 0;
+  if (version >= 9) s.dataBadUntilWrite = ReadFlag(file);
+  if (version >= 1) s.port = Read<DWORD>(file);
+  if (version >= 2) {
+    CString importFile;
+    ReadFileString(file, importFile);
+    s.importFile = static_cast<const WCHAR*>(importFile);
+    s.importFlags = Read<DWORD>(file);
+  }
+  s.ClampBlockSizes();
+}
+
+void WriteRecord(CFile* file, const DeviceSettings& s) {
+  Write<DWORD>(file, s.outputBlock);
+  Write<DWORD>(file, s.inputBlock);
+  Write<DWORD>(file, s.holdingBlock);
+  Write<DWORD>(file, s.internalBlock);
+  WriteFlag(file, s.zeroBasedAddressing);
+  WriteFlag(file, s.firstWordLow);
+  WriteFlag(file, s.holdingBitMaskWrites);
+  WriteFlag(file, s.modiconBitOrdering);
+  Write<DWORD>(file, static_cast<DWORD>(s.privileges));
+  Write<DWORD>(file, s.tcp ? kProtocolTcp : kProtocolUdp);
+  WriteFlag(file, s.modbusByteOrder);
+  WriteFlag(file, s.function06);
+  WriteFlag(file, s.zeroBasedBits);
+  WriteFlag(file, s.firstDwordLow);
+  Write<DWORD>(file, s.slaveTimeoutS);
+  WriteFlag(file, s.function05);
+  Write<DWORD>(file, s.deactivateOnIllegalAddress ? 1 : 0);
+  Write<DWORD>(file, s.blockStringReads ? 1 : 0);
+  WriteFlag(file, s.dataBadUntilWrite);
+  Write<DWORD>(file, s.port);
+  WriteFileString(file, CString(s.importFile.c_str()));
+  Write<DWORD>(file, s.importFlags);
+}
+
+void ReadXmlNumber(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, std::uint32_t& value) {
+  DWORD number = value;
+  ReadXml(xml, group, prefix, name, number);
+  value = number;
+}
+
+void ReadXmlFlag(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, bool& value) {
+  DWORD number = value ? 1 : 0;
+  ReadXml(xml, group, prefix, name, number);
+  value = number != 0;
+}
+
+void ReadXmlText(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, std::u16string& value) {
+  CString text(value.c_str());
+  ReadXml(xml, group, prefix, name, text);
+  value = static_cast<const WCHAR*>(text);
+}
+
+bool IsLocalSlave(CDevice* device, Model model) {
+  if (device == nullptr || device->GetStringId() == nullptr) return false;
+  const std::optional<DeviceId> id = ParseDeviceId(device->GetStringId());
+  return id && KindOfDevice(model, *id, ThisComputer()) == DeviceKind::LocalSlave;
+}
+
+}  // namespace
+
+CModbusEthernetDeviceProp::CModbusEthernetDeviceProp(CTableObj* owner, const CModbusEthernetDeviceProp* source,
+                                                     RegistryReader registry)
+    : CCustomProp(owner, kVersion),
+      m_device(owner != nullptr && owner->GetType() == kRecordDevice ? static_cast<CDevice*>(owner) : nullptr),
+      m_registry(registry) {
+  m_settings.ApplyModelRules(CurrentModel());
+  if (source != nullptr) Copy(*source);
+}
+
+Model CModbusEthernetDeviceProp::CurrentModel() const { return ModelOf(m_device); }
+
+bool CModbusEthernetDeviceProp::InUse() const {
+  CTableObj* owner = GetOwner();
+  return owner != nullptr && owner->GetRefCount() != 0;
+}
+
+void CModbusEthernetDeviceProp::Copy(const CCustomProp& other) {
+  CCustomProp::Copy(other);
+  const auto* source = static_cast<const CModbusEthernetDeviceProp*>(&other);
+  if (source == this) return;
+  PropLock lock(*this);
+  m_settings = source->m_settings;
+  m_inheritLegacyTimeout = source->m_inheritLegacyTimeout;
+}
+
+void CModbusEthernetDeviceProp::ApplySettingsRecord(ByteReader record) {
+  PropLock lock(*this);
+  m_settings.ApplySettingsRecord(record);
+}
+
+DeviceSettings CModbusEthernetDeviceProp::Get() {
+  const Model model = CurrentModel();
+  PropLock lock(*this);
+  DeviceSettings settings = m_settings;
+  settings.ApplyModelRules(model);
+  return settings;
+}
+
+bool CModbusEthernetDeviceProp::Set(const DeviceSettings& settings) {
+  if (InUse()) return false;
+  DeviceSettings stored = settings;
+  stored.ClampBlockSizes();
+  bool changed = false;
+  {
+    PropLock lock(*this);
+    changed = !(m_settings == stored);
+    if (changed) m_settings = stored;
+  }
+  if (changed) SetModified(true);
+  return true;
+}
+
+void CModbusEthernetDeviceProp::SetPort(DWORD port) {
+  bool changed = false;
+  {
+    PropLock lock(*this);
+    changed = m_settings.port != port;
+    m_settings.port = port;
+  }
+  if (changed) SetModified(true);
+}
+
+DWORD CModbusEthernetDeviceProp::GetCommTimeout() {
+  PropLock lock(*this);
+  if (m_inheritLegacyTimeout) {
+    m_inheritLegacyTimeout = false;
+    CTableObj* channel = m_device != nullptr ? m_device->GetParent() : nullptr;
+    if (channel != nullptr && channel->GetType() == kRecordChannel) {
+      if (auto* prop = static_cast<CModbusEthernetChannelProp*>(static_cast<CChannel*>(channel)->GetCustomProp())) {
+        m_settings.slaveTimeoutS = prop->GetLegacyTimeout();
+      }
+    }
+  }
+  return m_settings.slaveTimeoutS;
+}
+
+bool CModbusEthernetDeviceProp::CommTimeoutElapsed(DWORD since, DWORD now) {
+  const DWORD timeoutS = GetCommTimeout();
+  return timeoutS > 0 && static_cast<std::uint64_t>(now - since) >= std::uint64_t{timeoutS} * 1000;
+}
+
+int CModbusEthernetDeviceProp::Load(CFile* file) {
+  CCustomProp::Load(file);
+  const WORD version = GetVersion();
+  DeviceSettings loaded;
+  const bool legacyFunction06 = version < 4 && m_registry != nullptr && m_registry(u"UsepvetSingle", 0) >= 1;
+  ReadRecord(file, version, loaded, legacyFunction06);
+  SetVersion(kVersion);
+  PropLock lock(*this);
+  m_settings = loaded;
+  m_inheritLegacyTimeout = version < 5;
+  return 1;
+}
+
+int CModbusEthernetDeviceProp::Save(CFile* file) {
+  SetVersion(kVersion);
+  CCustomProp::Save(file);
+  GetCommTimeout();  // an inherited time-out is saved as the device's own
+  PropLock lock(*this);
+  WriteRecord(file, m_settings);
+  return 1;
+}
+
+bool CModbusEthernetDeviceProp::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
+  if (!CCustomProp::Load(xml, element, prefix)) return false;
+  const Model model = CurrentModel();
+  DeviceSettings s;
+  s.ApplyModelRules(model);
+
+  void* communications = xml->GetElement(element, prefix, u"Communications", false);
+  ReadXmlNumber(xml, communications, prefix, u"Port", s.port);
+  CString protocol(u"TCP/IP");
+  ReadXml(xml, communications, prefix, u"Protocol", protocol);
+  s.tcp = protocol.CompareNoCase(u"UDP") != 0;
+
+  void* settings = xml->GetElement(element, prefix, u"Settings", false);
+  ReadXml(xml, settings, prefix, u"ZeroBasedAddressing", s.zeroBasedAddressing);
+  ReadXml(xml, settings, prefix, u"ZeroBasedBitAddressingRegisters", s.zeroBasedBits);
+  ReadXml(xml, settings, prefix, u"HoldingRegisterBitMaskWrites", s.holdingBitMaskWrites);
+  ReadXml(xml, settings, prefix, u"ModbusFunction06SingleRegisterWrites", s.function06);
+  ReadXml(xml, settings, prefix, u"ModbusFunction05SingleCoilWrites", s.function05);
+  std::u16string privileges(PrivilegesText(s.privileges));
+  ReadXmlText(xml, settings, prefix, u"ClientPrivileges", privileges);
+  s.privileges = PrivilegesFromText(privileges);
+  ReadXml(xml, settings, prefix, u"FirstWordLow32BitDataTypes", s.firstWordLow);
+  ReadXml(xml, settings, prefix, u"DefaultModbusByteOrder", s.modbusByteOrder);
+  ReadXml(xml, settings, prefix, u"FirstDWordLow64BitDataTypes", s.firstDwordLow);
+  ReadXml(xml, settings, prefix, u"ModiconBitOrdering", s.modiconBitOrdering);
+
+  void* blocks = xml->GetElement(element, prefix, u"BlockSizes", false);
+  ReadXmlNumber(xml, blocks, prefix, u"Output", s.outputBlock);
+  ReadXmlNumber(xml, blocks, prefix, u"Input", s.inputBlock);
+  ReadXmlNumber(xml, blocks, prefix, u"Internal", s.internalBlock);
+  ReadXmlNumber(xml, blocks, prefix, u"Holding", s.holdingBlock);
+  ReadXmlFlag(xml, blocks, prefix, u"PerformBlockStringRead", s.blockStringReads);
+  s.ClampBlockSizes();
+
+  void* import = xml->GetElement(element, prefix, u"VariableImportSettings", false);
+  ReadXmlText(xml, import, prefix, u"VariableImportFile", s.importFile);
+  bool descriptions = (s.importFlags & 1) != 0;
+  ReadXml(xml, import, prefix, u"DisplayDescriptions", descriptions);
+  s.importFlags = descriptions ? s.importFlags | 1 : s.importFlags & ~std::uint32_t{1};
+
+  ReadXml(xml, element, prefix, u"DataBadUntilWrite", s.dataBadUntilWrite);
+  ReadXmlNumber(xml, element, prefix, u"Timeout", s.slaveTimeoutS);
+  void* errors = xml->GetElement(element, prefix, u"ErrorHandling", false);
+  ReadXml(xml, errors, prefix, u"DeactivateOnIllegalAddressException", s.deactivateOnIllegalAddress);
+
+  s.ApplyModelRules(model);
+  PropLock lock(*this);
+  m_settings = s;
+  m_inheritLegacyTimeout = false;
+  return true;
+}
+
+bool CModbusEthernetDeviceProp::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
+  if (!CCustomProp::Save(xml, element, prefix)) return false;
+  const Model model = CurrentModel();
+  const bool modbus = model == Model::Modbus;
+  GetCommTimeout();
+  const DeviceSettings s = Get();
+  modbus_settings::XmlWriter out(xml, prefix);
+
+  void* communications = out.Group(element, u"Communications");
+  out.Value(communications, u"Port", static_cast<DWORD>(s.port));
+  if (modbus) out.Value(communications, u"Protocol", s.tcp ? u"TCP/IP" : u"UDP");
+
+  void* settings = out.Group(element, u"Settings");
+  if (!IsRegisterMapModel(model)) out.Value(settings, u"ZeroBasedAddressing", s.zeroBasedAddressing);
+  out.Value(settings, u"ZeroBasedBitAddressingRegisters", s.zeroBasedBits);
+  out.Value(settings, u"HoldingRegisterBitMaskWrites", s.holdingBitMaskWrites);
+  out.Value(settings, u"ModbusFunction06SingleRegisterWrites", s.function06);
+  out.Value(settings, u"ModbusFunction05SingleCoilWrites", s.function05);
+  if (model == Model::Mailbox) {
+    out.Value(settings, u"ClientPrivileges", std::u16string(PrivilegesText(s.privileges)).c_str());
+  }
+  const bool highWordFirstModel = model == Model::RoxarRfm || model == Model::FluentaFgm;
+  if (!highWordFirstModel) out.Value(settings, u"FirstWordLow32BitDataTypes", s.firstWordLow);
+  if (!highWordFirstModel && model != Model::Mailbox) out.Value(settings, u"DefaultModbusByteOrder", s.modbusByteOrder);
+  out.Value(settings, u"FirstDWordLow64BitDataTypes", s.firstDwordLow);
+  out.Value(settings, u"ModiconBitOrdering", s.modiconBitOrdering);
+
+  void* blocks = out.Group(element, u"BlockSizes");
+  out.Value(blocks, u"Output", static_cast<DWORD>(s.outputBlock));
+  out.Value(blocks, u"Input", static_cast<DWORD>(s.inputBlock));
+  out.Value(blocks, u"Internal", static_cast<DWORD>(s.internalBlock));
+  out.Value(blocks, u"Holding", static_cast<DWORD>(s.holdingBlock));
+  if (modbus) out.Value(blocks, u"PerformBlockStringRead", static_cast<DWORD>(s.blockStringReads ? 1 : 0));
+
+  void* import = out.Group(element, u"VariableImportSettings");
+  out.Value(import, u"VariableImportFile", s.importFile.c_str());
+  out.Value(import, u"DisplayDescriptions", (s.importFlags & 1) != 0);
+
+  if (modbus) {
+    out.Value(element, u"DataBadUntilWrite", s.dataBadUntilWrite);
+    out.Value(element, u"Timeout", static_cast<DWORD>(s.slaveTimeoutS));
+  }
+  void* errors = out.Group(element, u"ErrorHandling");
+  out.Value(errors, u"DeactivateOnIllegalAddressException", s.deactivateOnIllegalAddress);
+  return out.Ok();
+}
+
+void CModbusEthernetDeviceProp::GetSettingsText(CString& text) {
+  using namespace modbus_settings;
+  const Model model = CurrentModel();
+  const DWORD timeoutS = GetCommTimeout();
+  const DeviceSettings s = Get();
+  AppendFormatted(text, strings::kPortNumber, static_cast<int>(s.port));
+  AppendFormatted(text, strings::kIpProtocol, s.tcp ? u"TCP/IP" : u"UDP");
+  AppendString(text, strings::kDataAccessOptions);
+  AppendChoice(text, s.zeroBasedAddressing, strings::kZeroBasedAddressing, strings::kOneBasedAddressing);
+  AppendChoice(text, s.zeroBasedBits, strings::kZeroBasedBits, strings::kOneBasedBits);
+  AppendChoice(text, s.holdingBitMaskWrites, strings::kMaskWrites, strings::kNoMaskWrites);
+  AppendChoice(text, s.function06, strings::kFunction06, strings::kFunction16Only);
+  AppendChoice(text, s.function05, strings::kFunction05, strings::kFunction15Only);
+  if (model == Model::Mailbox) {
+    AppendString(text, strings::kMailboxPrivileges);
+    text += CString(std::u16string(PrivilegesText(s.privileges)).c_str());
+    text += u"\r\n";
+  }
+  AppendString(text, strings::kDataEncodingOptions);
+  AppendChoice(text, s.modbusByteOrder, strings::kModbusByteOrder, strings::kSwappedByteOrder);
+  AppendChoice(text, s.firstWordLow, strings::kFirstWordLow, strings::kFirstWordHigh);
+  AppendChoice(text, s.firstDwordLow, strings::kFirstDwordLow, strings::kFirstDwordHigh);
+  AppendChoice(text, s.modiconBitOrdering, strings::kModiconBits, strings::kNoModiconBits);
+  AppendFormatted(text, strings::kBlockSizes, static_cast<int>(s.outputBlock), static_cast<int>(s.inputBlock),
+                  static_cast<int>(s.internalBlock), static_cast<int>(s.holdingBlock));
+  AppendChoice(text, s.blockStringReads, strings::kBlockStringReads, strings::kNoBlockStringReads);
+  if (IsLocalSlave(m_device, model)) {
+    AppendChoice(text, s.dataBadUntilWrite, strings::kBadUntilWrite, strings::kGoodOnStartup);
+    AppendFormatted(text, strings::kCommTimeout, static_cast<int>(timeoutS));
+  }
+  AppendFormatted(text, strings::kImportFileName, s.importFile.c_str());
+  AppendChoice(text, (s.importFlags & 1) != 0, strings::kShowDescriptions, strings::kHideDescriptions);
+  AppendChoice(text, s.deactivateOnIllegalAddress, strings::kDeactivateOnIllegal, strings::kKeepOnIllegal);
+}
+
+}  // namespace nx::modbus_tcp

@@ -1,0 +1,57 @@
+// The settings object the server keeps with each device of the driver: the device's protocol
+// and port, data access and encoding options, block sizes, mailbox privileges and local slave
+// options, stored with the project in binary and XML and described as text.
+#pragma once
+
+#include "common/contract/custom_prop.h"
+#include "drivers/modbus/drv_modbus_tcp/settings.h"
+
+class CDevice;
+
+namespace nx::modbus_tcp {
+
+class CModbusEthernetDeviceProp final : public CCustomProp {
+ public:
+  static constexpr WORD kVersion = 9;
+  // Reads a value of the driver's registry key, or gives the default.
+  using RegistryReader = DWORD (*)(const WCHAR* name, DWORD defaultValue);
+
+  // The defaults for the owner's model; with `source`, a copy of its version and settings.
+  // Records saved before the function 06 setting existed take it from the registry value
+  // "UsepvetSingle" through `registry`.
+  CModbusEthernetDeviceProp(CTableObj* owner, const CModbusEthernetDeviceProp* source, RegistryReader registry);
+
+  void Copy(const CCustomProp& other) override;
+  // The legacy block of old records (see DeviceSettings::ApplySettingsRecord).
+  void ApplySettingsRecord(ByteReader record) override;
+  void GetSettingsText(CString& text) override;
+  bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
+  int Load(CFile* file) override;
+  bool Save(CXmlFile* xml, void* element, const WCHAR* prefix) override;
+  int Save(CFile* file) override;
+
+  // The stored settings with the model's rules applied.
+  DeviceSettings Get();
+  // Stores every setting (block sizes clamped) unless the device is in use: false then, and
+  // nothing changes. Marks the object modified when anything changed.
+  bool Set(const DeviceSettings& settings);
+  // The port may change while the device is in use.
+  void SetPort(DWORD port);
+  // The local slave time-out in seconds. A device saved before it had its own takes the
+  // channel's legacy time-out on the first call and keeps it from then on.
+  DWORD GetCommTimeout();
+  // Whether the time-out is set and at least that long has passed from `since` to `now`
+  // (32-bit ticks, across their wrap).
+  bool CommTimeoutElapsed(DWORD since, DWORD now);
+
+ private:
+  Model CurrentModel() const;
+  bool InUse() const;
+
+  CDevice* const m_device;  // the owner as a device; null for other owners
+  const RegistryReader m_registry;
+  DeviceSettings m_settings;
+  bool m_inheritLegacyTimeout = false;
+};
+
+}  // namespace nx::modbus_tcp

@@ -1,0 +1,81 @@
+#include "drivers/modbus/drv_modbus_tcp/global_settings.h"
+
+#include "common/tables/record_fields.h"
+#include "drivers/modbus/common/settings_io.h"
+
+namespace nx::modbus_tcp {
+namespace {
+
+constexpr const WCHAR* kProtocolElement = u"GlobalUnsolicitedProtocol";
+constexpr const WCHAR* kPortElement = u"GlobalUnsolicitedPort";
+
+}  // namespace
+
+ServerSettings GlobalSettings::Get() const {
+  std::lock_guard lock(mutex_);
+  return settings_;
+}
+
+bool GlobalSettings::SetPort(DWORD port) {
+  std::lock_guard lock(mutex_);
+  if (settings_.port == port) return false;
+  settings_.port = port;
+  changed_ = true;
+  return true;
+}
+
+bool GlobalSettings::SetProtocol(ServerProtocol protocol) {
+  std::lock_guard lock(mutex_);
+  if (settings_.protocol == protocol) return false;
+  settings_.protocol = protocol;
+  changed_ = true;
+  return true;
+}
+
+bool GlobalSettings::IsChanged() const {
+  std::lock_guard lock(mutex_);
+  return changed_;
+}
+
+void GlobalSettings::SetChanged(bool changed) {
+  std::lock_guard lock(mutex_);
+  changed_ = changed;
+}
+
+void GlobalSettings::Load(CFile* file) {
+  const auto protocol = records::Read<DWORD>(file);
+  const auto port = records::Read<DWORD>(file);
+  std::lock_guard lock(mutex_);
+  settings_ = {.protocol = protocol == 1 ? ServerProtocol::Udp : ServerProtocol::Tcp, .port = port};
+}
+
+void GlobalSettings::Save(CFile* file) const {
+  const ServerSettings settings = Get();
+  records::Write<DWORD>(file, static_cast<DWORD>(settings.protocol));
+  records::Write<DWORD>(file, settings.port);
+}
+
+void GlobalSettings::Load(IXmlFile* xml, void* parent, const WCHAR* prefix) {
+  CString protocol;
+  DWORD port = ServerSettings{}.port;
+  modbus_settings::ReadXml(xml, parent, prefix, kProtocolElement, protocol);
+  modbus_settings::ReadXml(xml, parent, prefix, kPortElement, port);
+  std::lock_guard lock(mutex_);
+  settings_ = {.protocol = protocol.CompareNoCase(u"UDP") == 0 ? ServerProtocol::Udp : ServerProtocol::Tcp,
+               .port = port};
+}
+
+bool GlobalSettings::Save(IXmlFile* xml, void* parent, const WCHAR* prefix) const {
+  const ServerSettings settings = Get();
+  modbus_settings::XmlWriter out(xml, prefix);
+  out.Value(parent, kProtocolElement, settings.protocol == ServerProtocol::Udp ? u"UDP" : u"TCP/IP");
+  out.Value(parent, kPortElement, settings.port);
+  return out.Ok();
+}
+
+GlobalSettings& DriverGlobals() {
+  static GlobalSettings globals;
+  return globals;
+}
+
+}  // namespace nx::modbus_tcp

@@ -1,0 +1,48 @@
+// The driver-global settings of the driver's own Modbus server (its protocol and port), saved
+// with the project through the driver's exports, and whether a setter changed them since the
+// server last started.
+#pragma once
+
+#include <mutex>
+
+#include "common/xml/xml_access.h"
+#include "platform/win/types.h"
+
+class CFile;
+
+namespace nx::modbus_tcp {
+
+enum class ServerProtocol : DWORD { Tcp = 0, Udp = 1 };
+
+struct ServerSettings {
+  ServerProtocol protocol = ServerProtocol::Tcp;
+  DWORD port = 502;
+};
+
+class GlobalSettings {
+ public:
+  ServerSettings Get() const;
+  // Each stores a value that differs and then marks the settings changed; true when it did.
+  bool SetPort(DWORD port);
+  bool SetProtocol(ServerProtocol protocol);
+  bool IsChanged() const;
+  void SetChanged(bool changed);
+
+  // Binary: the protocol, then the port, 32 bits each. A short read raises the int -1.
+  void Load(CFile* file);
+  void Save(CFile* file) const;
+  // XML: "GlobalUnsolicitedProtocol" ("UDP" in any case; anything else is TCP) and
+  // "GlobalUnsolicitedPort" under `parent`; missing elements give the defaults.
+  void Load(IXmlFile* xml, void* parent, const WCHAR* prefix);
+  bool Save(IXmlFile* xml, void* parent, const WCHAR* prefix) const;
+
+ private:
+  mutable std::mutex mutex_;
+  ServerSettings settings_;
+  bool changed_ = false;
+};
+
+// The one instance of the driver.
+GlobalSettings& DriverGlobals();
+
+}  // namespace nx::modbus_tcp

@@ -1,0 +1,17 @@
+#include "drivers/modbus/drv_modbus_tcp/slave/slave_data.h"
+
+namespace nx::modbus_slave {
+
+UnitMap& SlaveData::MapForMaster(std::uint8_t unit) {
+  if (UnitMap* map = maps_.Find(unit)) return *map;
+  if (unitInUse_ && unitInUse_(unit)) return maps_.Allocate(unit);
+  return maps_.Allocate(0);
+}
+
+int SlaveData::AddMailboxDevice(std::u16string_view key) {
+  const int entry = mailboxes_.Add(key);
+  if (entry >= 0) mailboxMode_.store(true);
+  return entry;
+}
+
+}  // namespace nx::modbus_slave

@@ -1,0 +1,54 @@
+// Everything the driver's Modbus server answers from: the unit memory maps, the mailbox images,
+// and the mode that chooses between them (memory-map mode from the start, mailbox mode for the
+// rest of the run once a mailbox device has a tag).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "drivers/modbus/drv_modbus_tcp/slave/mailbox_table.h"
+#include "drivers/modbus/drv_modbus_tcp/slave/unit_maps.h"
+
+namespace nx::modbus_slave {
+
+// The reports of mailbox requests that cannot be served; addresses in host byte order.
+class MailboxReports {
+ public:
+  virtual ~MailboxReports() = default;
+  virtual void UndefinedDevice(std::uint32_t address, std::uint8_t unit) = 0;
+  virtual void UnsupportedRequest(std::uint32_t address) = 0;
+  virtual void ImageAllocationFailed(std::uint32_t address) = 0;
+};
+
+// True when a local slave device of the driver serves that unit.
+using UnitInUse = std::function<bool(std::uint8_t unit)>;
+
+class SlaveData {
+ public:
+  SlaveData(DWORD startTick, UnitInUse unitInUse, MailboxReports& reports)
+      : maps_(startTick), unitInUse_(std::move(unitInUse)), reports_(reports) {}
+
+  UnitMaps& Maps() { return maps_; }
+  MailboxTable& Mailboxes() { return mailboxes_; }
+  MailboxReports& Reports() { return reports_; }
+
+  // The map a master's request for `unit` is served from: the unit's own once it has one or a
+  // local slave device uses the unit, otherwise unit 0's.
+  UnitMap& MapForMaster(std::uint8_t unit);
+
+  // Registers a mailbox device by its target text (see MailboxTable::Add) and switches to
+  // mailbox mode; the entry, or -1.
+  int AddMailboxDevice(std::u16string_view key);
+  bool InMailboxMode() const { return mailboxMode_.load(); }
+
+ private:
+  UnitMaps maps_;
+  MailboxTable mailboxes_;
+  UnitInUse unitInUse_;
+  MailboxReports& reports_;
+  std::atomic<bool> mailboxMode_{false};
+};
+
+}  // namespace nx::modbus_slave

@@ -1,0 +1,98 @@
+#include "drivers/modbus/drv_modbus_tcp/slave/unit_maps.h"
+
+#include <algorithm>
+
+#include "platform/win/clock.h"
+
+namespace nx::modbus_slave {
+namespace {
+
+// One byte beyond the area's last bit or register, as the maps have always been laid out.
+constexpr std::size_t kBitBytes = kAreaSize / 8 + 1;
+constexpr std::size_t kRegisterBytes = 2 * (kAreaSize + 1);
+constexpr std::size_t kFlagBytes = kAreaSize + 1;
+
+}  // namespace
+
+UnitMap::UnitMap()
+    : coils_(kBitBytes), inputs_(kBitBytes), inputRegisters_(kRegisterBytes), holdingRegisters_(kRegisterBytes) {
+  for (auto& flags : written_) flags.assign(kFlagBytes, 0);
+}
+
+std::vector<std::uint8_t>& UnitMap::BitsOf(Table table) { return table == Table::Coils ? coils_ : inputs_; }
+const std::vector<std::uint8_t>& UnitMap::BitsOf(Table table) const {
+  return table == Table::Coils ? coils_ : inputs_;
+}
+std::vector<std::uint8_t>& UnitMap::RegistersOf(Table table) {
+  return table == Table::HoldingRegisters ? holdingRegisters_ : inputRegisters_;
+}
+const std::vector<std::uint8_t>& UnitMap::RegistersOf(Table table) const {
+  return table == Table::HoldingRegisters ? holdingRegisters_ : inputRegisters_;
+}
+
+bool UnitMap::Bit(Table table, std::uint32_t index) const { return (BitsOf(table)[index / 8] >> (index % 8) & 1) != 0; }
+
+void UnitMap::SetBit(Table table, std::uint32_t index, bool on) {
+  std::uint8_t& byte = BitsOf(table)[index / 8];
+  const auto mask = static_cast<std::uint8_t>(1u << (index % 8));
+  byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
+}
+
+std::uint16_t UnitMap::Register(Table table, std::uint32_t index) const {
+  const auto& bytes = RegistersOf(table);
+  return static_cast<std::uint16_t>(bytes[2 * index] << 8 | bytes[2 * index + 1]);
+}
+
+void UnitMap::SetRegister(Table table, std::uint32_t index, std::uint16_t value) {
+  auto& bytes = RegistersOf(table);
+  bytes[2 * index] = static_cast<std::uint8_t>(value >> 8);
+  bytes[2 * index + 1] = static_cast<std::uint8_t>(value);
+}
+
+void UnitMap::MarkWritten(Table table, std::uint32_t start, std::uint32_t count) {
+  auto& flags = written_[static_cast<std::size_t>(table)];
+  std::fill_n(flags.begin() + start, std::min<std::size_t>(count, kFlagBytes - start), 1);
+}
+
+bool UnitMap::AllWritten(Table table, std::uint32_t start, std::uint32_t count) const {
+  const auto& flags = written_[static_cast<std::size_t>(table)];
+  const auto first = flags.begin() + start;
+  return std::all_of(first, first + std::min<std::size_t>(count, kFlagBytes - start),
+                     [](std::uint8_t flag) { return flag != 0; });
+}
+
+UnitMaps::UnitMaps(DWORD startTick) {
+  accessTicks_.fill(startTick);
+  for (SWMRG& guard : guards_) SWMRGInitialize(&guard, nullptr);
+  Allocate(0);
+}
+
+UnitMaps::~UnitMaps() {
+  for (SWMRG& guard : guards_) SWMRGDelete(&guard);
+}
+
+UnitMap& UnitMaps::Allocate(std::uint8_t unit) {
+  std::lock_guard lock(allocation_);
+  auto& map = maps_[unit];
+  if (!map) map = std::make_unique<UnitMap>();
+  return *map;
+}
+
+UnitMap* UnitMaps::Find(std::uint8_t unit) {
+  std::lock_guard lock(allocation_);
+  return maps_[unit].get();
+}
+
+void UnitMaps::SetAccessTime(int unit, DWORD tick) {
+  if (unit < 0 || unit >= static_cast<int>(kUnitCount)) return;
+  std::lock_guard lock(accessLock_);
+  accessTicks_[static_cast<std::size_t>(unit)] = tick;
+}
+
+DWORD UnitMaps::AccessTime(int unit) const {
+  if (unit < 0 || unit >= static_cast<int>(kUnitCount)) return GetTickCount();
+  std::lock_guard lock(accessLock_);
+  return accessTicks_[static_cast<std::size_t>(unit)];
+}
+
+}  // namespace nx::modbus_slave

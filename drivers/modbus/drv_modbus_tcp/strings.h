@@ -1,0 +1,46 @@
+// Numbers of the driver's strings that more than one file uses.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::modbus_tcp::strings {
+
+// Description texts of the channel and device settings.
+inline constexpr UINT kSocketsPerDevice = 4516;
+inline constexpr UINT kSharedSocket = 4517;
+inline constexpr UINT kPortNumber = 4511;
+inline constexpr UINT kIpProtocol = 4506;
+inline constexpr UINT kDataAccessOptions = 2519;
+inline constexpr UINT kZeroBasedAddressing = 4502;
+inline constexpr UINT kOneBasedAddressing = 4503;
+inline constexpr UINT kZeroBasedBits = 4512;
+inline constexpr UINT kOneBasedBits = 4526;
+inline constexpr UINT kMaskWrites = 4514;
+inline constexpr UINT kNoMaskWrites = 4515;
+inline constexpr UINT kFunction06 = 3508;
+inline constexpr UINT kFunction16Only = 3509;
+inline constexpr UINT kFunction05 = 3510;
+inline constexpr UINT kFunction15Only = 3511;
+inline constexpr UINT kMailboxPrivileges = 4507;
+inline constexpr UINT kDataEncodingOptions = 2518;
+inline constexpr UINT kModbusByteOrder = 3506;
+inline constexpr UINT kSwappedByteOrder = 3507;
+inline constexpr UINT kFirstWordLow = 4504;
+inline constexpr UINT kFirstWordHigh = 4505;
+inline constexpr UINT kFirstDwordLow = 3516;
+inline constexpr UINT kFirstDwordHigh = 3517;
+inline constexpr UINT kModiconBits = 4524;
+inline constexpr UINT kNoModiconBits = 4525;
+inline constexpr UINT kBlockSizes = 4501;
+inline constexpr UINT kBlockStringReads = 4529;
+inline constexpr UINT kNoBlockStringReads = 4530;
+inline constexpr UINT kBadUntilWrite = 3522;
+inline constexpr UINT kGoodOnStartup = 3523;
+inline constexpr UINT kCommTimeout = 3505;
+inline constexpr UINT kImportFileName = 4519;
+inline constexpr UINT kShowDescriptions = 4520;
+inline constexpr UINT kHideDescriptions = 4521;
+inline constexpr UINT kDeactivateOnIllegal = 3518;
+inline constexpr UINT kKeepOnIllegal = 3519;
+
+}  // namespace nx::modbus_tcp::strings

@@ -1,0 +1,5 @@
+#include "drivers/vallib_3/pages/driver_page_entry.h"
+
+#include "platform/ui/property_page.h"
+
+CDriverPageEntry::~CDriverPageEntry() { delete page; }

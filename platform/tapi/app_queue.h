@@ -1,0 +1,44 @@
+// One initialised line application: its callback and the message window through which line
+// messages reach it on the thread that initialised it.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "platform/tapi/tapi.h"
+
+namespace nx::tapi {
+
+struct LineMessage {
+  DWORD device;
+  DWORD message;
+  DWORD_PTR instance;
+  DWORD_PTR param1;
+  DWORD_PTR param2;
+  DWORD_PTR param3;
+};
+
+class AppQueue : public std::enable_shared_from_this<AppQueue> {
+ public:
+  explicit AppQueue(LINECALLBACK callback) : callback_(callback) {}
+  // Makes the message window on the calling thread; false when none can be made.
+  bool Start();
+  // From any thread: queues the message for the callback. Dropped once closed.
+  void Post(const LineMessage& message);
+  // No more messages reach the callback; the window goes when this is its thread.
+  void Close();
+
+ private:
+  // On the window's thread: hands the queued messages to the callback, one at a time,
+  // without holding the lock.
+  void Deliver();
+
+  const LINECALLBACK callback_;
+  std::mutex mutex_;
+  std::deque<LineMessage> queue_;
+  HWND window_ = nullptr;
+  bool closed_ = false;
+};
+
+}  // namespace nx::tapi

@@ -1,0 +1,60 @@
+// CChannel: what every load does after reading the settings: the adapter name checked
+// against the computer's adapters, and every settings tag given its setting's value.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "common/contract/channel.h"
+#include "server/model/channel_persistence_elements.h"
+#include "server/model/channel_persistence_texts.h"
+#include "server/model/enumeration_text.h"
+#include "server/model/record_services.h"
+#include "server/model/record_tags.h"
+#include "server/model/record_texts.h"
+#include "server/model/server_messages.h"
+
+namespace model = nx::model;
+
+void CChannel::ApplyAdapterName(CString name) {
+  model::RecordServices& records = model::Records();
+  DWORD address = records.FindNetworkAdapter(name);
+  const std::optional<std::vector<CString>> names = records.GetNetworkAdapterNames();
+  const bool listed = names && std::any_of(names->begin(), names->end(),
+                                           [&](const CString& entry) { return entry.CompareNoCase(name) == 0; });
+  if (!listed) {
+    const CString defaultName = model::RecordText(model::kTextDefaultAdapter);
+    if (name.CompareNoCase(defaultName) != 0) {
+      model::UsePersistenceTexts();
+      LogEventById(model::kEvtAdapterNotFound, static_cast<const WCHAR*>(name), GetName());
+      name = defaultName;
+    }
+    address = kDefaultAdapterAddress;
+  }
+  m_adapterName = name;
+  m_adapterAddress = address;
+}
+
+void CChannel::PublishSettingsTags() {
+  UpdateSettingTag(model::kTagDiagnostics, model::BoolValue(m_diagnosticsEnabled));
+  UpdateSettingTag(model::kTagComPort, model::EnumText(nx::host::SerialPortToText, m_comParams.nPort));
+  UpdateSettingTag(model::kTagBaudRate, static_cast<LONG>(m_comParams.dwBaudRate));
+  UpdateSettingTag(model::kTagDataBits, m_comParams.nDataBits);
+  CString parity;
+  nx::host::ParityToText(m_comParams.cParity, parity);
+  UpdateSettingTag(model::kTagParity, parity);
+  UpdateSettingTag(model::kTagStopBits, m_comParams.nStopBits);
+  UpdateSettingTag(model::kTagFlowControl,
+                   model::EnumText(nx::host::FlowControlToText, static_cast<int>(m_comParams.dwFlowControl)));
+  UpdateSettingTag(model::kTagReportCommErrors, model::BoolValue(m_comParams.dwReportErrors != 0));
+  UpdateSettingTag(model::kTagRtsRaise, static_cast<LONG>(m_rtsRaise));
+  UpdateSettingTag(model::kTagRtsDrop, static_cast<LONG>(m_rtsDrop));
+  UpdateSettingTag(model::kTagRtsWait, static_cast<LONG>(m_rtsWait));
+  UpdateSettingTag(model::kTagMaxConsecutiveWrites, m_maxConsecutiveWrites);
+  UpdateSettingTag(model::kTagEncapsulationIP, m_encapsulationIP);
+  UpdateSettingTag(model::kTagEncapsulationPort, m_encapsulationPort);
+  UpdateSettingTag(model::kTagEncapsulationProtocol, model::ProtocolValue(m_encapsulationProtocol));
+  UpdateSettingTag(model::kTagEncapsulationConnectTimeout, m_encapsulationConnectTimeout);
+  UpdateSettingTag(model::kTagUnsolicitedPort, m_unsolicitedPort);
+  UpdateSettingTag(model::kTagUnsolicitedProtocol, model::ProtocolValue(m_unsolicitedProtocol));
+  UpdateSettingTag(model::kTagNetworkAdapter, m_adapterName);
+}

@@ -1,0 +1,16 @@
+// The device table's messages, by ID.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::model {
+
+enum DeviceTableTextId : UINT {
+  kEvtAddDeviceFailed = 1838,     // no arguments
+  kMsgTooManyDevices = 2853,      // channel name
+};
+
+// Keeps the texts of this table linked into the server's message table.
+void UseDeviceTableTexts();
+
+}  // namespace nx::model

@@ -1,0 +1,29 @@
+// The dialog templates, control IDs, message IDs and help topics of the object model's
+// dialogs.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::model {
+
+// The tag group name dialog.
+inline constexpr UINT kTagGroupNameDialog = 415;
+inline constexpr UINT kGroupNameEdit = 1007;
+inline constexpr UINT kGroupLocalTagCount = 1013;  // its text formats the group's own tag count
+inline constexpr UINT kGroupTotalTagCount = 1014;  // its text formats the tags with the sub-groups'
+inline constexpr DWORD kTagGroupNameHelpTopic = 3012;
+
+// The address hint dialog.
+inline constexpr UINT kAddressHintDialog = 443;
+inline constexpr UINT kAddressHintList = 1095;
+
+// Texts and messages.
+enum DialogTextId : UINT {
+  kMsgGroupNameEmpty = 2819,
+  kMsgGroupNameTaken = 2821,
+  kMsgGroupNameUnderscore = 2822,
+  kTextNewGroupName = 5118,
+  kTextNewGroupTitle = 5153,
+};
+
+}  // namespace nx::model

@@ -1,0 +1,27 @@
+#include "server/model/dialogs/dialog_texts.h"
+
+#include "platform/resources/string_table.h"
+#include "server/model/dialogs/dialog_ids.h"
+#include "server/model/server_messages.h"
+#include "server/model/server_strings.h"
+
+namespace nx::model {
+namespace {
+
+constexpr resources::StringEntry kStrings[] = {
+    {kMsgGroupNameEmpty, u"Please enter a name for the tag group."},
+    {kMsgGroupNameTaken, u"Another tag group here already has this name. Please enter a different name."},
+    {kMsgGroupNameUnderscore, u"Tag group names may not begin with an underscore."},
+    {kTextNewGroupName, u"Group"},
+    {kTextNewGroupTitle, u"New Tag Group"},
+};
+const resources::StringTableRegistrar kStringTable{kStrings};
+
+}  // namespace
+
+// The table joins the server's message texts, which both read.
+CString DialogText(UINT id) { return host::ServerText(id); }
+
+void ShowDialogMessage(UINT id) { MessageBoxById(id); }
+
+}  // namespace nx::model

@@ -1,0 +1,19 @@
+// The phone book's messages, by ID.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::model {
+
+enum PhoneBookTextId : UINT {
+  kMsgEntryNameEmpty = 2819,
+  kMsgEntryNameInternal = 2822,
+  kMsgEntryNameTaken = 2830,      // entry name
+  kMsgEntryNumberEmpty = 2835,
+  kMsgConfirmEntryDelete = 5154,
+};
+
+// Keeps the texts of this table linked into the server's message table.
+void UsePhoneBookTexts();
+
+}  // namespace nx::model
