@@ -1,20 +1,12 @@
 // CSV export of a group's tags with their group paths, and the placing of imported tags
 // whose names carry a group path.
-#include <algorithm>
-
 #include "common/contract/tag.h"
 #include "common/contract/tag_group.h"
+#include "server/model/csv_group_path.h"
 #include "server/model/server_messages.h"
 #include "server/model/tag_group_table.h"
 #include "server/model/tag_table.h"
 #include "server/model/tag_texts.h"
-
-namespace {
-
-// The longest group name an imported tag's path may give.
-constexpr int kMaxGroupNameChars = 256;
-
-}  // namespace
 
 void CTagGroup::ExportCSV(CStdioFile* file, const WCHAR* path) {
   CString prefix;
@@ -28,29 +20,15 @@ void CTagGroup::ExportCSV(CStdioFile* file, const WCHAR* path) {
 }
 
 void CTagGroup::ImportCSV(CTag* tag, int line) {
-  const CString name(tag->GetName());
-  const int dot = name.Find(u'.');
-  if (dot >= 0) {
-    const CString groupName = name.Left(std::min(dot, kMaxGroupNameChars));
-    tag->SetName(name.Mid(dot + 1));
-    CTagGroup* group = FindTagGroup(groupName);
-    if (group == nullptr) {
-      if (groupName.IsEmpty() || groupName[0] == u'_') {
-        LogEventById(nx::model::kEvtCsvBadGroupName, line, static_cast<const WCHAR*>(groupName));
-        throw -1;
-      }
-      group = new CTagGroup(false, true);
-      group->SetName(groupName);
-      // Through the nesting check: a path in a file cannot nest groups deeper than the
-      // user could.
-      if (!AddTagGroup(group, nullptr, nullptr)) {
-        delete group;
-        throw -1;
-      }
-    }
+  // Through the nesting check: a path in a file cannot nest groups deeper than the user could.
+  CTagGroup* group = nx::model::TakeCsvGroup(
+      tag, line, [this](const WCHAR* groupName) { return FindTagGroup(groupName); },
+      [this](CTagGroup* made) { return AddTagGroup(made, nullptr, nullptr) != 0; });
+  if (group != nullptr) {
     group->ImportCSV(tag, line);
     return;
   }
+  const CString name(tag->GetName());
   if (name.IsEmpty()) {
     LogEventById(nx::model::kEvtCsvTagWithoutName, line, static_cast<const WCHAR*>(name));
     throw -1;

@@ -120,17 +120,6 @@ void PeerThread::Run(const std::function<void()>& work) {
   done.wait();
 }
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
-
 std::u16string TextOf(DWORD instanceId, HSZ handle) {
   WCHAR buffer[256] = {};
   DdeQueryStringW(instanceId, handle, buffer, 256, CP_WINUNICODE);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dde/ddeml.h"
+#include "platform/sync/tests/pump_until.h"
 
 namespace nx::dde::testing {
 
@@ -93,7 +94,9 @@ class PeerThread {
 };
 
 // Pumps the calling thread's messages until `done` or the limit; returns `done()`.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s);
+inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+  return sync::testing::PumpMessagesUntil(done, limit);
+}
 
 std::u16string TextOf(DWORD instanceId, HSZ handle);
 // The bytes of a data handle, as a string (a CF_TEXT block keeps its terminating null).

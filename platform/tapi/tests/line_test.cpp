@@ -9,13 +9,13 @@
 #include "platform/tapi/comm_config.h"
 #include "platform/tapi/device_config.h"
 #include "platform/tapi/tapi.h"
-#include "platform/tapi/tests/pump_messages.h"
+#include "platform/sync/tests/pump_until.h"
 #include "platform/tapi/tests/scripted_modem.h"
 
 namespace nx::tapi {
 namespace {
 
-using testing::PumpMessagesUntil;
+using nx::sync::testing::PumpMessagesUntil;
 using testing::ScriptedModem;
 
 std::vector<LineMessage> g_messages;

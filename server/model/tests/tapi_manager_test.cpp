@@ -11,7 +11,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/modem_config.h"
 #include "platform/tapi/modem_lines.h"
-#include "platform/tapi/tests/pump_messages.h"
+#include "platform/sync/tests/pump_until.h"
 #include "platform/tapi/tests/scripted_modem.h"
 #include "server/model/internal_tag.h"
 #include "server/model/record_tags.h"
@@ -21,7 +21,7 @@
 namespace nx::model::records_test {
 namespace {
 
-using tapi::testing::PumpMessagesUntil;
+using nx::sync::testing::PumpMessagesUntil;
 using tapi::testing::ScriptedModem;
 
 constexpr DWORD kModemLine = 700;

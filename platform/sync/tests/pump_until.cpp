@@ -1,8 +1,8 @@
-#include "platform/tapi/tests/pump_messages.h"
+#include "platform/sync/tests/pump_until.h"
 
 #include "platform/sync/message_queue.h"
 
-namespace nx::tapi::testing {
+namespace nx::sync::testing {
 
 bool PumpMessagesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -15,4 +15,4 @@ bool PumpMessagesUntil(const std::function<bool()>& done, std::chrono::milliseco
   }
 }
 
-}  // namespace nx::tapi::testing
+}  // namespace nx::sync::testing
