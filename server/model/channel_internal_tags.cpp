@@ -383,16 +383,12 @@ int CChannel::WriteRtsTimingTag(UINT nameId, const VARIANT& value) {
 int CChannel::WriteNetworkAdapterTag(const VARIANT& value) {
   if (!IsUsingEthernet()) return 0;
   CString name = model::ToText(value);
-  model::RecordServices& records = model::Records();
-  DWORD address = records.FindNetworkAdapter(name);
-  const std::optional<std::vector<CString>> names = records.GetNetworkAdapterNames();
-  const bool listed = names && std::any_of(names->begin(), names->end(),
-                                           [&](const CString& entry) { return entry.CompareNoCase(name) == 0; });
-  if (!listed) {
+  std::optional<DWORD> address = model::FindListedNetworkAdapter(name);
+  if (!address) {
     if (name.CompareNoCase(model::RecordText(model::kTextDefaultAdapter)) != 0) return 0;
     address = kDefaultAdapterAddress;
   }
-  SetNetworkAdapterInfo(name, address);
+  SetNetworkAdapterInfo(name, *address);
   return 1;
 }
 

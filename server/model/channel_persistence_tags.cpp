@@ -1,8 +1,6 @@
 // CChannel: what every load does after reading the settings: the adapter name checked
 // against the computer's adapters, and every settings tag given its setting's value.
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "common/contract/channel.h"
 #include "server/model/channel_persistence_elements.h"
@@ -16,12 +14,8 @@
 namespace model = nx::model;
 
 void CChannel::ApplyAdapterName(CString name) {
-  model::RecordServices& records = model::Records();
-  DWORD address = records.FindNetworkAdapter(name);
-  const std::optional<std::vector<CString>> names = records.GetNetworkAdapterNames();
-  const bool listed = names && std::any_of(names->begin(), names->end(),
-                                           [&](const CString& entry) { return entry.CompareNoCase(name) == 0; });
-  if (!listed) {
+  std::optional<DWORD> address = model::FindListedNetworkAdapter(name);
+  if (!address) {
     const CString defaultName = model::RecordText(model::kTextDefaultAdapter);
     if (name.CompareNoCase(defaultName) != 0) {
       model::UsePersistenceTexts();
@@ -31,7 +25,7 @@ void CChannel::ApplyAdapterName(CString name) {
     address = kDefaultAdapterAddress;
   }
   m_adapterName = name;
-  m_adapterAddress = address;
+  m_adapterAddress = *address;
 }
 
 void CChannel::PublishSettingsTags() {

@@ -1,5 +1,6 @@
 #include "server/model/record_services.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace nx::model {
@@ -24,6 +25,16 @@ RecordServices* InstallRecordServices(RecordServices* services) { return g_insta
 RecordServices& Records() {
   RecordServices* services = g_installed.load();
   return services != nullptr ? *services : g_neutral;
+}
+
+std::optional<DWORD> FindListedNetworkAdapter(CString& name) {
+  RecordServices& records = Records();
+  const DWORD address = records.FindNetworkAdapter(name);
+  const std::optional<std::vector<CString>> names = records.GetNetworkAdapterNames();
+  const bool listed = names && std::any_of(names->begin(), names->end(),
+                                           [&](const CString& entry) { return entry.CompareNoCase(name) == 0; });
+  if (!listed) return std::nullopt;
+  return address;
 }
 
 }  // namespace nx::model

@@ -34,6 +34,10 @@ class RecordServices {
 RecordServices* InstallRecordServices(RecordServices* services);
 RecordServices& Records();
 
+// The address of the adapter the list holds by that name (the name corrected as
+// FindNetworkAdapter corrects it), or nothing when the list does not hold the name.
+std::optional<DWORD> FindListedNetworkAdapter(CString& name);
+
 // Installs services for the lifetime of the object.
 class ScopedRecordServices {
  public:
