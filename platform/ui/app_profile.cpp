@@ -15,6 +15,20 @@ std::optional<std::u16string> SectionKeyPath(std::u16string_view section) {
   return path;
 }
 
+bool WriteValue(std::u16string_view section, std::u16string_view entry, DWORD type, const BYTE* data, DWORD size) {
+  const std::optional<std::u16string> path = SectionKeyPath(section);
+  if (!path) return false;
+  HKEY key = nullptr;
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, path->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
+                     nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  const std::u16string name(entry);
+  const LONG result = RegSetValueEx(key, name.c_str(), 0, type, data, size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS;
+}
+
 }  // namespace
 
 std::u16string GetAppProfileString(std::u16string_view section, std::u16string_view entry,
@@ -25,19 +39,22 @@ std::u16string GetAppProfileString(std::u16string_view section, std::u16string_v
 }
 
 bool WriteAppProfileString(std::u16string_view section, std::u16string_view entry, std::u16string_view value) {
-  const std::optional<std::u16string> path = SectionKeyPath(section);
-  if (!path) return false;
-  HKEY key = nullptr;
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, path->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
-                     nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
-  const std::u16string name(entry);
   const std::u16string text(value);
-  const LONG result = RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                    static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
-  RegCloseKey(key);
-  return result == ERROR_SUCCESS;
+  return WriteValue(section, entry, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                    static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+}
+
+int GetAppProfileInt(std::u16string_view section, std::u16string_view entry, int defaultValue) {
+  const std::optional<std::u16string> path = SectionKeyPath(section);
+  if (!path) return defaultValue;
+  return static_cast<int>(nx::registry::ReadDword(HKEY_CURRENT_USER, *path, entry, static_cast<DWORD>(defaultValue)));
+}
+
+bool WriteAppProfileInt(std::u16string_view section, std::u16string_view entry, int value) {
+  const auto number = static_cast<DWORD>(value);
+  const BYTE bytes[4] = {static_cast<BYTE>(number), static_cast<BYTE>(number >> 8), static_cast<BYTE>(number >> 16),
+                         static_cast<BYTE>(number >> 24)};  // REG_DWORD is little-endian
+  return WriteValue(section, entry, REG_DWORD, bytes, sizeof(bytes));
 }
 
 }  // namespace nx::ui

@@ -13,4 +13,8 @@ std::u16string GetAppProfileString(std::u16string_view section, std::u16string_v
                                    std::u16string_view defaultValue);
 bool WriteAppProfileString(std::u16string_view section, std::u16string_view entry, std::u16string_view value);
 
+// Numbers are kept as REG_DWORD values; a value of another type reads as the default.
+int GetAppProfileInt(std::u16string_view section, std::u16string_view entry, int defaultValue);
+bool WriteAppProfileInt(std::u16string_view section, std::u16string_view entry, int value);
+
 }  // namespace nx::ui

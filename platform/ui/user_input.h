@@ -32,6 +32,16 @@ bool Paste(HWND edit);
 bool ChooseItem(HWND box, int index);
 bool ChooseItem(const CWnd& dialog, int id, int index);
 
+// A click (or double click) on an item of a list view, which selects it alone (NM_CLICK,
+// then NM_DBLCLK); -1 clicks below the last item, which deselects them all.
+bool ClickListItem(HWND list, int index);
+bool ClickListItem(const CWnd& dialog, int id, int index);
+bool DoubleClickListItem(HWND list, int index);
+bool DoubleClickListItem(const CWnd& dialog, int id, int index);
+// A click on a list view's column header (LVN_COLUMNCLICK).
+bool ClickColumnHeader(HWND list, int column);
+bool ClickColumnHeader(const CWnd& dialog, int id, int column);
+
 // Presses on an up-down control's arrows: `steps` up (positive) or down.
 bool Spin(HWND upDown, int steps);
 bool Spin(const CWnd& dialog, int id, int steps);

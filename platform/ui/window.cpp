@@ -304,10 +304,17 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   return OnCmdMsg(id, HIWORD(static_cast<DWORD>(wParam)), nullptr, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto* header = reinterpret_cast<NMHDR*>(lParam);
-  return header && RouteNotify(header, result) ? TRUE : FALSE;
+  if (!header) return FALSE;
+  if (header->hwndFrom != m_hWnd) {
+    std::shared_ptr<nx::ui::WindowRecord> sender = nx::ui::FindWindowRecord(header->hwndFrom);
+    if (sender && sender->handler && sender->handler->OnChildNotify(WM_NOTIFY, wParam, lParam, result)) return TRUE;
+  }
+  return RouteNotify(header, result) ? TRUE : FALSE;
 }
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
 void CWnd::OnTimer(UINT_PTR) { Default(); }
 

@@ -154,7 +154,12 @@ class CWnd : public CCmdTarget {
   // Commands and control notifications: handlers registered by ID (after the update-UI
   // check that keeps a disabled menu command from running). TRUE when handled.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  // A WM_NOTIFY goes first to the object of the control that sent it (OnChildNotify), then
+  // to the handlers registered here.
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // A notification this control sent to its parent, offered back to the control's own
+  // object first: TRUE when it is done with it and the parent's handlers are not to see it.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual void OnTimer(UINT_PTR id);
   virtual void OnDestroy();
   virtual void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);

@@ -22,6 +22,7 @@ constexpr NamedClass kBuiltInClasses[] = {
     {u"Button", MakeButtonClass},        {u"Edit", MakeEditClass},
     {u"ComboBox", MakeComboBoxClass},    {u"ListBox", MakeListBoxClass},
     {u"msctls_updown32", MakeUpDownClass}, {u"tooltips_class32", MakeToolTipClass},
+    {u"SysListView32", MakeListViewClass},
 };
 
 }  // namespace

@@ -66,8 +66,8 @@ struct WindowRecord {
 std::shared_ptr<WindowRecord> FindWindowRecord(HWND window);
 
 // The built-in behaviour of a class name (case-insensitive): "Button", "Edit", "Static",
-// "ComboBox", "ListBox", "msctls_updown32", "tooltips_class32"; any other name gives a
-// plain window.
+// "ComboBox", "ListBox", "msctls_updown32", "tooltips_class32", "SysListView32"; any other
+// name gives a plain window.
 std::unique_ptr<WindowClass> MakeWindowClass(std::u16string_view className);
 
 struct WindowCreation {

@@ -1,5 +1,6 @@
 #include "server/model/phone_book.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "server/model/legacy_fields.h"
 #include "server/model/phone_book_texts.h"
 #include "server/model/record_head.h"
+#include "server/model/user_record_name.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ struct LegacyEntry {
   std::u16string number;
   bool dialable = false;
 };
+
+std::atomic<nx::model::PhoneBookEditor> g_editor{nullptr};
 
 bool ReadLegacyEntry(nx::model::LegacyFields& fields, int version, LegacyEntry& entry) {
   std::u16string unused;
@@ -109,12 +113,15 @@ bool CPhoneBook::SameEntries(const CPhoneBook& other) const {
 
 UINT CPhoneBook::CheckEntry(const CPhoneBookEntry* entry, const CString& name, const CString& number) const {
   nx::model::UsePhoneBookTexts();
-  if (name.IsEmpty()) return nx::model::kMsgEntryNameEmpty;
-  if (name[0] == u'_') return nx::model::kMsgEntryNameInternal;
+  if (const UINT problem = nx::model::CheckUserRecordName(name)) return problem;
   const CTableObj* named = Find(name);
   if (named != nullptr && named != entry) return nx::model::kMsgEntryNameTaken;
   if (number.IsEmpty()) return nx::model::kMsgEntryNumberEmpty;
   return 0;
+}
+
+void CPhoneBook::Edit(CPhoneBook& book, CWnd* parent) {
+  if (const nx::model::PhoneBookEditor editor = g_editor.load()) editor(book, parent);
 }
 
 bool CPhoneBook::LoadKDP(nx::ByteReader& archive) {
@@ -145,3 +152,9 @@ bool CPhoneBook::LoadKDP(nx::ByteReader& archive) {
   SetModified(false);
   return true;
 }
+
+namespace nx::model {
+
+PhoneBookEditor InstallPhoneBookEditor(PhoneBookEditor editor) { return g_editor.exchange(editor); }
+
+}  // namespace nx::model

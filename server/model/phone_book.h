@@ -7,6 +7,8 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
+class CWnd;
+
 namespace nx {
 class ByteReader;
 }
@@ -63,7 +65,21 @@ class CPhoneBook : public CTable {
   // of another entry (case ignored), an empty number; 0 when they may be taken.
   UINT CheckEntry(const CPhoneBookEntry* entry, const CString& name, const CString& number) const;
 
+  // Runs the phone book dialog on the book, which it changes as the user edits it (the
+  // channel's modem page hands it a copy).
+  static void Edit(CPhoneBook& book, CWnd* parent = nullptr);
+
   // A legacy ".kdp" phone book. Only its dialable entries are taken, by name and number.
   // False for a book of an unsupported layout and for one the archive does not hold whole.
   bool LoadKDP(nx::ByteReader& archive);
 };
+
+namespace nx::model {
+
+// What runs the phone book dialog. The user interface installs it; until it does (and in
+// tests that install none) editing a book shows nothing and leaves the book as it is.
+using PhoneBookEditor = void (*)(CPhoneBook& book, CWnd* parent);
+// Installs the editor (null: none) and returns the previous one.
+PhoneBookEditor InstallPhoneBookEditor(PhoneBookEditor editor);
+
+}  // namespace nx::model

@@ -6,8 +6,6 @@ namespace nx::model {
 namespace {
 
 constexpr resources::StringEntry kStrings[] = {
-    {kMsgEntryNameEmpty, u"Enter a name for the phone book entry."},
-    {kMsgEntryNameInternal, u"A phone book entry's name may not begin with '_'."},
     {kMsgEntryNameTaken, u"The phone book already has an entry named '%s'."},
     {kMsgEntryNumberEmpty, u"Enter the phone number of the entry."},
     {kMsgConfirmEntryDelete, u"Delete the selected phone book entry?"},

@@ -6,8 +6,6 @@
 namespace nx::model {
 
 enum PhoneBookTextId : UINT {
-  kMsgEntryNameEmpty = 2819,
-  kMsgEntryNameInternal = 2822,
   kMsgEntryNameTaken = 2830,      // entry name
   kMsgEntryNumberEmpty = 2835,
   kMsgConfirmEntryDelete = 5154,

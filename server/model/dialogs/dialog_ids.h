@@ -19,9 +19,7 @@ inline constexpr UINT kAddressHintList = 1095;
 
 // Texts and messages.
 enum DialogTextId : UINT {
-  kMsgGroupNameEmpty = 2819,
   kMsgGroupNameTaken = 2821,
-  kMsgGroupNameUnderscore = 2822,
   kTextNewGroupName = 5118,
   kTextNewGroupTitle = 5153,
 };

@@ -9,9 +9,7 @@ namespace nx::model {
 namespace {
 
 constexpr resources::StringEntry kStrings[] = {
-    {kMsgGroupNameEmpty, u"Please enter a name for the tag group."},
     {kMsgGroupNameTaken, u"Another tag group here already has this name. Please enter a different name."},
-    {kMsgGroupNameUnderscore, u"Tag group names may not begin with an underscore."},
     {kTextNewGroupName, u"Group"},
     {kTextNewGroupTitle, u"New Tag Group"},
 };

@@ -13,6 +13,7 @@
 #include "server/model/dialogs/dialog_texts.h"
 #include "server/model/object_messages.h"
 #include "server/model/tag_group_table.h"
+#include "server/model/user_record_name.h"
 
 namespace {
 
@@ -80,8 +81,7 @@ void CTagGroupNameDialog::DoDataExchange(CDataExchange* dx) {
 }
 
 UINT CTagGroupNameDialog::NameProblem() const {
-  if (m_name.IsEmpty()) return nx::model::kMsgGroupNameEmpty;
-  if (m_name[0] == u'_') return nx::model::kMsgGroupNameUnderscore;
+  if (const UINT problem = nx::model::CheckUserRecordName(m_name)) return problem;
   const CTableObj* namesake = m_table->Find(m_name);
   if (namesake != nullptr && namesake != m_group) return nx::model::kMsgGroupNameTaken;
   return 0;

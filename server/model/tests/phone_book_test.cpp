@@ -10,6 +10,7 @@
 #include "server/model/phone_book_texts.h"
 #include "server/model/tag_table.h"
 #include "server/model/tests/persistence_test_support.h"
+#include "server/model/user_record_name.h"
 
 namespace nx::model::records_test {
 namespace {
@@ -55,8 +56,8 @@ TEST(PhoneBook, EntryChecksInTheirOrder) {
     UINT message;
   };
   const Case cases[] = {
-      {u"", u"", nullptr, kMsgEntryNameEmpty},
-      {u"_Line", u"", nullptr, kMsgEntryNameInternal},
+      {u"", u"", nullptr, kMsgNameEmpty},
+      {u"_Line", u"", nullptr, kMsgNameReserved},
       {u"OFFICE", u"", nullptr, kMsgEntryNameTaken},
       {u"Plant", u"", nullptr, kMsgEntryNumberEmpty},
       {u"Plant", u"1", nullptr, 0},

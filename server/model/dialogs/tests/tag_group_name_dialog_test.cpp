@@ -138,8 +138,8 @@ TEST_F(TagGroupNameDialogTest, RefusedNamesKeepTheDialogOpenWithTheirMessage) {
     const char16_t* message;
   };
   const Case cases[] = {
-      {u"", u"Please enter a name for the tag group."},
-      {u"_Hidden", u"Tag group names may not begin with an underscore."},
+      {u"", u"Please enter a name."},
+      {u"_Hidden", u"Names may not begin with an underscore ('_')."},
       {u"pUMPS", u"Another tag group here already has this name. Please enter a different name."},
   };
   for (std::size_t index = 0; index < std::size(cases); ++index) {

@@ -1,0 +1,297 @@
+// List views in report view: columns and items, the states and the notifications they send,
+// texts and images asked of the parent, sorting, a derived list taking its own notifications
+// first, a user's clicks, and the image list and wait cursor beside them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/ui/image_list.h"
+#include "platform/ui/list_ctrl.h"
+#include "platform/ui/resource_module.h"
+#include "platform/ui/tests/test_windows.h"
+#include "platform/ui/user_input.h"
+#include "platform/ui/wait_cursor.h"
+
+namespace {
+
+using nx::ui::testing::RecordingWindow;
+namespace user = nx::ui::user;
+
+constexpr UINT kListId = 40;
+
+std::u16string Text(const CString& text) { return std::u16string(static_cast<const WCHAR*>(text)); }
+
+struct ItemChange {
+  int item;
+  UINT changed;
+  UINT oldState;
+  UINT newState;
+  LPARAM data;
+  friend bool operator==(const ItemChange&, const ItemChange&) = default;
+};
+
+// A window with a report list that records the list's notifications and answers its
+// callback texts ("<data>:<sub-item>") and images (the data word).
+class ListParent : public RecordingWindow {
+ public:
+  explicit ListParent(DWORD style = LVS_REPORT | LVS_SINGLESEL) {
+    list.Create(style | WS_VISIBLE, CRect(0, 0, 200, 100), this, kListId);
+    HandleNotify(LVN_ITEMCHANGED, kListId, [this](NMHDR* header, LRESULT*) {
+      const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+      changes.push_back({change->iItem, change->uChanged, change->uOldState, change->uNewState, change->lParam});
+    });
+    HandleNotify(LVN_GETDISPINFOW, kListId, [this](NMHDR* header, LRESULT*) {
+      auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
+      if (info->item.mask & LVIF_TEXT) {
+        answer = std::u16string(longTexts ? 300 : 0, u'x') + std::u16string(1, static_cast<char16_t>(u'0' + info->item.lParam)) +
+                 u":" + std::u16string(1, static_cast<char16_t>(u'0' + info->item.iSubItem));
+        info->item.pszText = answer.data();
+      }
+      if (info->item.mask & LVIF_IMAGE) info->item.iImage = static_cast<int>(info->item.lParam);
+    });
+    for (UINT code : {NM_CLICK, NM_DBLCLK, LVN_COLUMNCLICK}) {
+      HandleNotify(code, kListId, [this](NMHDR* header, LRESULT*) {
+        const auto* notice = reinterpret_cast<NMLISTVIEW*>(header);
+        clicks.push_back({header->code, notice->iItem, notice->iSubItem});
+      });
+    }
+  }
+
+  // An item with a text, data word and sub-item texts.
+  int Add(const WCHAR* text, LPARAM data, int at = 1000) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = at;
+    item.pszText = const_cast<LPWSTR>(text);
+    item.lParam = data;
+    return list.InsertItem(&item);
+  }
+
+  struct Click {
+    UINT code;
+    int item;
+    int subItem;
+    friend bool operator==(const Click&, const Click&) = default;
+  };
+
+  CListCtrl list;
+  std::vector<ItemChange> changes;
+  std::vector<Click> clicks;
+  bool longTexts = false;
+  std::u16string answer;
+};
+
+TEST(ListCtrlTest, ColumnsAndItemsKeepWhatTheyAreGiven) {
+  ListParent parent;
+  CListCtrl& list = parent.list;
+  EXPECT_EQ(list.InsertColumn(0, u"Name", LVCFMT_LEFT, 80), 0);
+  EXPECT_EQ(list.InsertColumn(5, u"Number", LVCFMT_LEFT, 60), 1);  // past the end: appended
+  LVCOLUMNW column{};
+  WCHAR title[16];
+  column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+  column.pszText = title;
+  column.cchTextMax = 16;
+  ASSERT_TRUE(list.GetColumn(1, &column));
+  EXPECT_EQ(std::u16string(title), u"Number");
+  EXPECT_EQ(column.cx, 60);
+  EXPECT_EQ(column.iSubItem, 1);
+  EXPECT_FALSE(list.GetColumn(2, &column));
+  EXPECT_TRUE(list.SetColumnWidth(0, 120));
+  EXPECT_EQ(list.GetColumnWidth(0), 120);
+
+  EXPECT_EQ(parent.Add(u"b", 2), 0);
+  EXPECT_EQ(parent.Add(u"a", 1, 0), 0);  // before the first
+  EXPECT_TRUE(list.SetItemText(1, 1, u"555"));
+  EXPECT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(Text(list.GetItemText(0, 0)), u"a");
+  EXPECT_EQ(Text(list.GetItemText(1, 1)), u"555");
+  EXPECT_EQ(Text(list.GetItemText(0, 1)), u"");  // a sub-item never set
+  EXPECT_EQ(list.GetItemData(1), 2u);
+  LVFINDINFOW find{LVFI_PARAM, nullptr, 2};
+  EXPECT_EQ(list.FindItem(&find), 1);
+  EXPECT_EQ(list.FindItem(&find, 1), -1);  // searches after the start
+
+  EXPECT_EQ(list.SetExtendedStyle(LVS_EX_FULLROWSELECT), 0u);
+  EXPECT_EQ(list.GetExtendedStyle(), LVS_EX_FULLROWSELECT);
+  EXPECT_TRUE(list.DeleteItem(0));
+  EXPECT_FALSE(list.DeleteItem(5));
+  EXPECT_EQ(Text(list.GetItemText(0, 0)), u"b");
+  EXPECT_TRUE(list.DeleteAllItems());
+  EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+TEST(ListCtrlTest, StateChangesNotifyTheParentAndOneItemAloneIsSelectedOrFocused) {
+  ListParent parent;
+  CListCtrl& list = parent.list;
+  parent.Add(u"a", 1);
+  parent.Add(u"b", 2);
+  parent.Add(u"c", 3);
+  constexpr UINT kBoth = LVIS_SELECTED | LVIS_FOCUSED;
+  ASSERT_TRUE(list.SetItemState(0, kBoth, kBoth));
+  ASSERT_TRUE(list.SetItemState(2, kBoth, kBoth));
+  ASSERT_TRUE(list.SetItemState(2, kBoth, kBoth));  // no change, no notice
+  const std::vector<ItemChange> expected = {
+      {0, LVIF_STATE, 0, kBoth, 1},
+      {0, LVIF_STATE, kBoth, LVIS_SELECTED, 1},  // the focus moves first
+      {0, LVIF_STATE, LVIS_SELECTED, 0, 1},      // then the single selection
+      {2, LVIF_STATE, 0, kBoth, 3},
+  };
+  EXPECT_EQ(parent.changes, expected);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+  EXPECT_EQ(list.GetNextItem(2, LVNI_SELECTED), -1);
+  EXPECT_EQ(list.GetNextItem(0, LVNI_ALL), 1);
+  EXPECT_EQ(list.GetSelectedCount(), 1u);
+  EXPECT_EQ(list.GetItemState(2, LVIS_FOCUSED), LVIS_FOCUSED);
+
+  parent.changes.clear();
+  ASSERT_TRUE(list.SetItemData(1, 7));  // a change without state bits is told too
+  EXPECT_EQ(parent.changes, (std::vector<ItemChange>{{1, LVIF_PARAM, 0, 0, 7}}));
+  ASSERT_TRUE(list.SetItemState(-1, 0, LVIS_SELECTED));
+  EXPECT_EQ(list.GetSelectedCount(), 0u);
+}
+
+TEST(ListCtrlTest, AMultipleSelectionListKeepsEverySelectedItem) {
+  ListParent parent(LVS_REPORT);
+  parent.Add(u"a", 1);
+  parent.Add(u"b", 2);
+  parent.list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  parent.list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(parent.list.GetSelectedCount(), 2u);
+}
+
+TEST(ListCtrlTest, CallbackTextsAndImagesAreAskedOfTheParentWhenRead) {
+  ListParent parent;
+  CListCtrl& list = parent.list;
+  LVITEMW item{};
+  item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+  item.pszText = LPSTR_TEXTCALLBACKW;
+  item.iImage = I_IMAGECALLBACK;
+  item.lParam = 4;
+  ASSERT_EQ(list.InsertItem(&item), 0);
+  list.SetItemText(0, 2, LPSTR_TEXTCALLBACKW);
+  EXPECT_EQ(Text(list.GetItemText(0, 0)), u"4:0");
+  EXPECT_EQ(Text(list.GetItemText(0, 2)), u"4:2");
+  parent.longTexts = true;  // longer than a first buffer
+  EXPECT_EQ(list.GetItemText(0, 0).GetLength(), 303);
+
+  LVITEMW read{};
+  read.mask = LVIF_IMAGE | LVIF_PARAM;
+  read.iItem = 0;
+  ASSERT_TRUE(list.GetItem(&read));
+  EXPECT_EQ(read.iImage, 4);
+  EXPECT_EQ(read.lParam, 4);
+}
+
+TEST(ListCtrlTest, SortingOrdersByTheCompareFunctionAndKeepsEqualItemsInOrder) {
+  ListParent parent;
+  CListCtrl& list = parent.list;
+  const WCHAR* texts[] = {u"first 2", u"first 1", u"second 2", u"only 3"};
+  const LPARAM data[] = {2, 1, 2, 3};
+  for (int i = 0; i < 4; ++i) parent.Add(texts[i], data[i]);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  // Descending when the sort word says so.
+  auto compare = [](LPARAM a, LPARAM b, LPARAM descending) -> int {
+    const int order = a < b ? -1 : (a > b ? 1 : 0);
+    return descending ? -order : order;
+  };
+  ASSERT_TRUE(list.SortItems(compare, 1));
+  std::vector<std::u16string> order;
+  for (int i = 0; i < list.GetItemCount(); ++i) order.push_back(Text(list.GetItemText(i, 0)));
+  EXPECT_EQ(order, (std::vector<std::u16string>{u"only 3", u"first 2", u"second 2", u"first 1"}));
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3);  // the state moves with its item
+}
+
+// A list that takes some of its own notifications first, as a derived control does.
+class SelfNotifyingList : public CListCtrl {
+ public:
+  std::vector<UINT> seen;
+  UINT keep = 0;  // the code it handles alone
+
+ protected:
+  BOOL OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT*) override {
+    if (message != WM_NOTIFY) return FALSE;
+    const UINT code = reinterpret_cast<NMHDR*>(lParam)->code;
+    seen.push_back(code);
+    return code == keep ? TRUE : FALSE;
+  }
+};
+
+TEST(ListCtrlTest, ADerivedListSeesItsNotificationsBeforeItsParent) {
+  RecordingWindow parent;
+  std::vector<UINT> parentSaw;
+  for (UINT code : {NM_CLICK, NM_DBLCLK}) {
+    parent.HandleNotify(code, kListId, [&](NMHDR* header, LRESULT*) { parentSaw.push_back(header->code); });
+  }
+  SelfNotifyingList list;
+  list.Create(LVS_REPORT | WS_VISIBLE, CRect(0, 0, 200, 100), &parent, kListId);
+  list.InsertItem(0, u"a");
+  list.keep = NM_DBLCLK;
+  ASSERT_TRUE(user::DoubleClickListItem(list.m_hWnd, 0));
+  EXPECT_EQ(parentSaw, (std::vector<UINT>{NM_CLICK}));
+  EXPECT_NE(std::find(list.seen.begin(), list.seen.end(), NM_DBLCLK), list.seen.end());
+}
+
+TEST(ListCtrlTest, AUsersClicksSelectAnItemAloneAndReachTheParent) {
+  ListParent parent(LVS_REPORT);
+  CListCtrl& list = parent.list;
+  list.InsertColumn(0, u"Name");
+  list.InsertColumn(1, u"Number");
+  parent.Add(u"a", 1);
+  parent.Add(u"b", 2);
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+
+  ASSERT_TRUE(user::ClickListItem(parent, kListId, 1));
+  EXPECT_EQ(list.GetSelectedCount(), 1u);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED | LVNI_FOCUSED), 1);
+  ASSERT_TRUE(user::DoubleClickListItem(parent, kListId, 0));
+  ASSERT_TRUE(user::ClickColumnHeader(parent, kListId, 1));
+  ASSERT_TRUE(user::ClickListItem(parent, kListId, -1));  // below the items
+  EXPECT_EQ(list.GetSelectedCount(), 0u);
+  using Click = ListParent::Click;
+  const std::vector<Click> expected = {{NM_CLICK, 1, 0}, {NM_CLICK, 0, 0}, {NM_DBLCLK, 0, 0},
+                                       {LVN_COLUMNCLICK, -1, 1}, {NM_CLICK, -1, 0}};
+  EXPECT_EQ(parent.clicks, expected);
+
+  EXPECT_FALSE(user::ClickListItem(parent, kListId, 2));
+  EXPECT_FALSE(user::ClickColumnHeader(parent, kListId, 2));
+  list.EnableWindow(FALSE);
+  EXPECT_FALSE(user::ClickListItem(parent, kListId, 0));
+}
+
+TEST(ImageListTest, AListShowsTheImagesOfABitmapUntilTheyAreDestroyed) {
+  ListParent parent;
+  HIMAGELIST handle = nullptr;
+  {
+    CImageList images;
+    ASSERT_TRUE(images.Create(420, 16, 1, RGB(255, 0, 255)));
+    EXPECT_FALSE(images.Create(421, 16, 1, 0));
+    handle = images;
+    const auto source = nx::ui::ImageListSourceOf(handle);
+    ASSERT_TRUE(source.has_value());
+    EXPECT_EQ(source->bitmap.id, 420u);
+    EXPECT_EQ(source->bitmap.module, AfxGetResourceHandle());
+    EXPECT_EQ(source->imageWidth, 16);
+    EXPECT_EQ(source->transparent, RGB(255, 0, 255));
+    EXPECT_EQ(parent.list.SetImageList(&images, LVSIL_SMALL), nullptr);
+    EXPECT_EQ(parent.list.GetImageList(LVSIL_SMALL), handle);
+    EXPECT_EQ(parent.list.GetImageList(LVSIL_NORMAL), nullptr);
+  }
+  EXPECT_FALSE(nx::ui::ImageListSourceOf(handle).has_value());
+}
+
+TEST(WaitCursorTest, ShownWhileAnyWaitIsOpen) {
+  EXPECT_FALSE(nx::ui::IsWaitCursorShown());
+  {
+    CWaitCursor outer;
+    {
+      CWaitCursor inner;
+      EXPECT_TRUE(nx::ui::IsWaitCursorShown());
+    }
+    EXPECT_TRUE(nx::ui::IsWaitCursorShown());
+  }
+  EXPECT_FALSE(nx::ui::IsWaitCursorShown());
+}
+
+}  // namespace
