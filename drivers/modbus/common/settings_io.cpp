@@ -22,6 +22,12 @@ void ReadXml(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name,
   if (group != nullptr) xml->ReadElement(group, prefix, name, true, value);
 }
 
+void ReadXmlBoolFlag(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, DWORD& flag) {
+  bool set = flag != 0;
+  ReadXml(xml, group, prefix, name, set);
+  flag = set ? 1 : 0;
+}
+
 void* XmlWriter::Group(void* parent, const WCHAR* name) {
   void* group = xml_->WriteElement(parent, prefix_, name, false, u"");
   ok_ = ok_ && group != nullptr;

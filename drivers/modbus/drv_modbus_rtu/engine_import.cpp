@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "common/contract/tag_database_container.h"
+#include "drivers/modbus/common/concept_import.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/modbus/drv_modbus_rtu/strings.h"
-#include "drivers/modbus/drv_modbus_rtu/tag_import.h"
 #include "drivers/vallib_3/services.h"
 
 namespace modbus_rtu {
@@ -30,7 +30,7 @@ void CModbusChannel::RunTagImport() {
     try {
       m_importThread = std::thread([this, settings] {
         const bool descriptions = (settings.flags & ModbusDeviceSettings::kDisplayDescriptions) != 0;
-        if (!ImportConceptVariableFile(*m_importTags, settings.importFile, descriptions)) m_importTags->SetFailed(true);
+        if (!nx::modbus_import::ImportConceptVariableFile(*m_importTags, settings.importFile, descriptions)) m_importTags->SetFailed(true);
         m_importDone.store(true);
       });
       return;

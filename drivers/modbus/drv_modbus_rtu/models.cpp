@@ -4,11 +4,14 @@
 #include <string_view>
 
 #include "common/contract/model_info.h"
+#include "drivers/modbus/common/model_hints.h"
 #include "platform/mfc/cstring.h"
 #include "platform/text/compare.h"
 
 namespace modbus_rtu {
 namespace {
+
+using namespace nx::modbus_hints;
 
 constexpr std::array<const WCHAR*, kModelCount> kNames = {
     u"Modbus", u"Elliott", u"Magnetek", u"Omni", u"Daniel S500", u"Dynamic Fluid Meter",
@@ -16,75 +19,42 @@ constexpr std::array<const WCHAR*, kModelCount> kNames = {
 
 constexpr int kMaxDevices = 255;
 constexpr int kMaxInterRequestDelayMs = 30000;
-constexpr int kLastRegister = 65536;
 
-// The register types that every register hint lists, in the order shown.
-constexpr DATATYPE kRegisterTypes[] = {DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_LONG, DATATYPE_DWORD,
-                                       DATATYPE_BCD,   DATATYPE_LBCD, DATATYPE_FLOAT};
+void AddModelCoilHints(HintWriter& hints, Model model) {
+  AddCoilHints(hints, u'0', model == Model::Modbus);
+  if (model != Model::Magnetek) AddCoilHints(hints, u'1', model == Model::Modbus);
+}
 
-// The last address at which a value of `type` still fits below the end of the registers.
-int LastAddressFor(DATATYPE type) { return 65537 - static_cast<int>(GetDataTypeSize(type)) / 2; }
-
-class HintWriter {
- public:
-  explicit HintWriter(CModelInfo& info) : info_(info) {}
-
-  template <typename... Args>
-  void Add(DATATYPE type, bool flag, const WCHAR* format, const Args&... args) {
-    CString text;
-    text.Format(format, args...);
-    info_.AddHint(text, type, flag);
+void AddElliottHoldingHints(HintWriter& hints, WCHAR area, DATATYPE type) {
+  const WCHAR* name = DataTypeName(type);
+  if (GetDataTypeSize(type) == 4) {
+    hints.Add(type, false, u"%c5000-%c6799, %c7000-%c7799 %s", area, area, area, area, name);
+  } else {
+    hints.Add(type, false, u"%c00001-%c%05d, %c6800-%c%d, %c7800-%c%d %s", area, area, 4999, area, area, 6999, area,
+              area, LastAddressFor(type), name);
   }
-
- private:
-  CModelInfo& info_;
-};
-
-void AddCoilHints(HintWriter& hints, Model model) {
-  const WCHAR* boolean = DataTypeName(DATATYPE_BOOLEAN);
-  for (const WCHAR area : {u'0', u'1'}) {
-    if (area == u'1' && model == Model::Magnetek) continue;
-    const bool writable = area == u'0';
-    hints.Add(DATATYPE_BOOLEAN, writable, u"%c00001-%c%05d %s", area, area, kLastRegister, boolean);
-    hints.Add(DATATYPE_BOOLEAN, writable, u"%c00001-%c%05d [r][c] %s", area, area, kLastRegister, boolean);
-    if (model == Model::Modbus) {
-      hints.Add(DATATYPE_WORD, writable, u"%c%05d#01-%c%05d#01...%c%05d#16-%c%05d#16 %s", area, 1, area,
-                kLastRegister, area, 1, area, kLastRegister, DataTypeName(DATATYPE_WORD));
-    }
-  }
+  hints.Add(type, false, u"%c%d-%c%d [r][c] %s", area, 1, area, 5000, name);
+  hints.Add(type, false, u"%c%d-%c%d [r][c] %s", area, 6800, area, 7000, name);
+  hints.Add(type, false, u"%c%d-%c%d [r][c] %s", area, 7800, area, kLastAddress, name);
 }
 
 void AddDecimalRegisterHints(HintWriter& hints, WCHAR area, Model model) {
-  hints.Add(DATATYPE_BOOLEAN, false, u"%c00001.0-%c%05d.0...%c00001.15-%c%05d.15 %s", area, area, kLastRegister,
-            area, area, kLastRegister, DataTypeName(DATATYPE_BOOLEAN));
+  AddRegisterBitHints(hints, area);
   const bool elliottHolding = model == Model::Elliott && area == u'4';
   for (const DATATYPE type : kRegisterTypes) {
-    const WCHAR* name = DataTypeName(type);
-    const int last = LastAddressFor(type);
-    if (!elliottHolding) {
-      hints.Add(type, false, u"%c00001-%c%05d %s", area, area, last, name);
-      hints.Add(type, false, u"%c00001-%c%05d [r][c] %s", area, area, last, name);
-      continue;
-    }
-    if (GetDataTypeSize(type) == 4) {
-      hints.Add(type, false, u"%c5000-%c6799, %c7000-%c7799 %s", area, area, area, area, name);
+    if (elliottHolding) {
+      AddElliottHoldingHints(hints, area, type);
     } else {
-      hints.Add(type, false, u"%c00001-%c%05d, %c6800-%c%d, %c7800-%c%d %s", area, area, 4999, area, area, 6999,
-                area, area, last, name);
+      AddRegisterHints(hints, area, type);
     }
-    hints.Add(type, false, u"%c%d-%c%d [r][c] %s", area, 1, area, 5000, name);
-    hints.Add(type, false, u"%c%d-%c%d [r][c] %s", area, 6800, area, 7000, name);
-    hints.Add(type, false, u"%c%d-%c%d [r][c] %s", area, 7800, area, kLastRegister, name);
   }
   if (model != Model::Modbus) return;
   if (area == u'4') {
     const WCHAR* text = DataTypeName(DATATYPE_STRING);
-    hints.Add(DATATYPE_STRING, false, u"%c00001.2H-%c%05d.240H %s", area, area, kLastRegister, text);
-    hints.Add(DATATYPE_STRING, false, u"%c00001.2L-%c%05d.240L %s", area, area, kLastRegister, text);
+    hints.Add(DATATYPE_STRING, false, u"%c00001.2H-%c%05d.240H %s", area, area, kLastAddress, text);
+    hints.Add(DATATYPE_STRING, false, u"%c00001.2L-%c%05d.240L %s", area, area, kLastAddress, text);
   }
-  const int last = LastAddressFor(DATATYPE_DOUBLE);
-  hints.Add(DATATYPE_DOUBLE, false, u"%c00001-%c%05d %s", area, area, last, DataTypeName(DATATYPE_DOUBLE));
-  hints.Add(DATATYPE_DOUBLE, false, u"%c00001-%c%05d [r][c] %s", area, area, last, DataTypeName(DATATYPE_DOUBLE));
+  AddRegisterHints(hints, area, DATATYPE_DOUBLE);
 }
 
 void AddMagnetekHoldingHints(HintWriter& hints) {
@@ -99,7 +69,7 @@ void AddMagnetekHoldingHints(HintWriter& hints) {
 }
 
 void AddGenericHints(HintWriter& hints, Model model) {
-  AddCoilHints(hints, model);
+  AddModelCoilHints(hints, model);
   if (model != Model::Magnetek) AddDecimalRegisterHints(hints, u'3', model);
   if (model == Model::Magnetek) {
     AddMagnetekHoldingHints(hints);

@@ -6,28 +6,36 @@
 #include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
 #include "common/xml/xml_file.h"
+#include "drivers/modbus/common/settings_io.h"
 #include "drivers/modbus/drv_modbus_rtu/omni_packet_table.h"
 #include "drivers/modbus/drv_modbus_rtu/strings.h"
 
 namespace modbus_rtu {
 namespace {
 
+using namespace nx::modbus_settings;
 using nx::records::Read;
 using nx::records::Write;
 
-bool ReadFlag(CFile* file) { return Read<BYTE>(file) != 0; }
-void WriteFlag(CFile* file, bool value) { Write<BYTE>(file, value ? 1 : 0); }
+constexpr DataOptionTexts kDataOptionTexts{
+    strings::kDataAccessOptions,
+    strings::kDataEncodingOptions,
+    {{{strings::kZeroBasedAddressing, strings::kOneBasedAddressing},
+      {strings::kZeroBasedBits, strings::kOneBasedBits},
+      {strings::kMaskWrites, strings::kNoMaskWrites},
+      {strings::kFunction06, strings::kFunction16Only},
+      {strings::kFunction05, strings::kFunction15Only},
+      {strings::kModbusByteOrder, strings::kSwappedByteOrder},
+      {strings::kFirstWordLow, strings::kFirstWordHigh},
+      {strings::kFirstDwordLow, strings::kFirstDwordHigh},
+      {strings::kModiconBits, strings::kNoModiconBits}}}};
 
-class PropLock {
- public:
-  explicit PropLock(CCustomProp& prop) : prop_(prop) { prop_.Lock(); }
-  ~PropLock() { prop_.Unlock(); }
-  PropLock(const PropLock&) = delete;
-  PropLock& operator=(const PropLock&) = delete;
-
- private:
-  CCustomProp& prop_;
-};
+void ClampBlockSizes(ModbusDeviceSettings& s) {
+  s.outputCoilBlock = ClampCoilBlock(s.outputCoilBlock);
+  s.inputCoilBlock = ClampCoilBlock(s.inputCoilBlock);
+  s.holdingBlock = ClampRegisterBlock(s.holdingBlock);
+  s.internalBlock = ClampRegisterBlock(s.internalBlock);
+}
 
 // The fields of the binary record from `version` on, in their order.
 ModbusDeviceSettings ReadRecord(CFile* file, WORD version) {
@@ -83,57 +91,6 @@ void WriteRecord(CFile* file, const ModbusDeviceSettings& s) {
   Write<DWORD>(file, s.trailingBytes);
   Write<DWORD>(file, s.rejectRepeated);
 }
-
-// XML: a missing element leaves the value as it is.
-void ReadBool(CXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, bool& value) {
-  if (group != nullptr) xml->ReadElement(group, prefix, name, true, value);
-}
-void ReadBool(CXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, DWORD& value) {
-  bool flag = value != 0;
-  ReadBool(xml, group, prefix, name, flag);
-  value = flag ? 1 : 0;
-}
-void ReadNumber(CXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, DWORD& value) {
-  if (group != nullptr) xml->ReadElement(group, prefix, name, true, value);
-}
-
-class XmlWriter {
- public:
-  XmlWriter(CXmlFile* xml, const WCHAR* prefix) : xml_(xml), prefix_(prefix) {}
-
-  void* Group(void* parent, const WCHAR* name) {
-    void* group = xml_->WriteElement(parent, prefix_, name, false, u"");
-    ok_ = ok_ && group != nullptr;
-    return group;
-  }
-  template <typename T>
-  void Value(void* group, const WCHAR* name, T value) {
-    ok_ = ok_ && group != nullptr && xml_->WriteElement(group, prefix_, name, true, value) != nullptr;
-  }
-  bool Ok() const { return ok_; }
-
- private:
-  CXmlFile* xml_;
-  const WCHAR* prefix_;
-  bool ok_ = true;
-};
-
-void AppendText(CString& text, UINT id) {
-  CString line;
-  line.LoadString(id);
-  text += line;
-}
-
-template <typename... Args>
-void AppendFormatted(CString& text, UINT id, const Args&... args) {
-  CString format;
-  format.LoadString(id);
-  CString line;
-  line.Format(format, args...);
-  text += line;
-}
-
-void AppendChoice(CString& text, bool on, UINT onId, UINT offId) { AppendText(text, on ? onId : offId); }
 
 }  // namespace
 
@@ -220,10 +177,7 @@ bool CModbusDeviceProp::IsDeviceInUse() const {
 bool CModbusDeviceProp::Set(const ModbusDeviceSettings& settings) {
   if (IsDeviceInUse()) return false;
   ModbusDeviceSettings stored = settings;
-  stored.outputCoilBlock = ClampCoilBlock(stored.outputCoilBlock);
-  stored.inputCoilBlock = ClampCoilBlock(stored.inputCoilBlock);
-  stored.holdingBlock = ClampRegisterBlock(stored.holdingBlock);
-  stored.internalBlock = ClampRegisterBlock(stored.internalBlock);
+  ClampBlockSizes(stored);
   bool changed = false;
   {
     PropLock lock(*this);
@@ -277,40 +231,16 @@ bool CModbusDeviceProp::Load(CXmlFile* xml, void* element, const WCHAR* prefix) 
   void* settings = xml->GetElement(element, prefix, u"Settings", false);
   if (settings == nullptr) {
     const ModbusDeviceSettings defaults = DefaultSettings(model);
-    s.zeroBased = defaults.zeroBased;
-    s.zeroBasedBits = defaults.zeroBasedBits;
-    s.maskWrites = defaults.maskWrites;
-    s.function06 = defaults.function06;
-    s.function05 = defaults.function05;
-    s.modbusByteOrder = defaults.modbusByteOrder;
-    s.firstWordLow = defaults.firstWordLow;
-    s.firstDwordLow = defaults.firstDwordLow;
-    s.modiconBits = defaults.modiconBits;
+    for (const auto& [name, field] : kDataOptionFields.Elements()) s.*field = defaults.*field;
   }
-  ReadBool(xml, settings, prefix, u"ZeroBasedAddressing", s.zeroBased);
-  ReadBool(xml, settings, prefix, u"ZeroBasedBitAddressingRegisters", s.zeroBasedBits);
-  ReadBool(xml, settings, prefix, u"HoldingRegisterBitMaskWrites", s.maskWrites);
-  ReadBool(xml, settings, prefix, u"ModbusFunction06SingleRegisterWrites", s.function06);
-  ReadBool(xml, settings, prefix, u"ModbusFunction05SingleCoilWrites", s.function05);
-  ReadBool(xml, settings, prefix, u"DefaultModbusByteOrder", s.modbusByteOrder);
-  ReadBool(xml, settings, prefix, u"FirstWordLow32BitDataTypes", s.firstWordLow);
-  ReadBool(xml, settings, prefix, u"FirstDWordLow64BitDataTypes", s.firstDwordLow);
-  ReadBool(xml, settings, prefix, u"ModiconBitOrdering", s.modiconBits);
-
-  void* blocks = xml->GetElement(element, prefix, u"BlockSizes", false);
-  ReadNumber(xml, blocks, prefix, u"Output", s.outputCoilBlock);
-  ReadNumber(xml, blocks, prefix, u"Input", s.inputCoilBlock);
-  ReadNumber(xml, blocks, prefix, u"Internal", s.internalBlock);
-  ReadNumber(xml, blocks, prefix, u"Holding", s.holdingBlock);
-  s.outputCoilBlock = ClampCoilBlock(s.outputCoilBlock);
-  s.inputCoilBlock = ClampCoilBlock(s.inputCoilBlock);
-  s.internalBlock = ClampRegisterBlock(s.internalBlock);
-  s.holdingBlock = ClampRegisterBlock(s.holdingBlock);
+  ReadDataOptions(xml, settings, prefix, kDataOptionFields, s);
+  ReadBlockSizes(xml, xml->GetElement(element, prefix, u"BlockSizes", false), prefix, kBlockSizeFields, s);
+  ClampBlockSizes(s);
 
   void* import = xml->GetElement(element, prefix, u"VariableImportSettings", false);
-  if (import != nullptr) xml->ReadElement(import, prefix, u"VariableImportFile", true, s.importFile);
+  ReadXml(xml, import, prefix, u"VariableImportFile", s.importFile);
   bool descriptions = (s.flags & ModbusDeviceSettings::kDisplayDescriptions) != 0;
-  ReadBool(xml, import, prefix, u"DisplayDescriptions", descriptions);
+  ReadXml(xml, import, prefix, u"DisplayDescriptions", descriptions);
   s.flags = descriptions ? s.flags | ModbusDeviceSettings::kDisplayDescriptions
                          : s.flags & ~ModbusDeviceSettings::kDisplayDescriptions;
 
@@ -320,14 +250,14 @@ bool CModbusDeviceProp::Load(CXmlFile* xml, void* element, const WCHAR* prefix) 
     s.leadingBytes = 0;
     s.trailingBytes = 0;
   }
-  ReadBool(xml, framing, prefix, u"UseTcpFraming", s.tcpFraming);
-  ReadNumber(xml, framing, prefix, u"NumLeadingBytes", s.leadingBytes);
-  ReadNumber(xml, framing, prefix, u"NumTrailingBytes", s.trailingBytes);
+  ReadXmlBoolFlag(xml, framing, prefix, u"UseTcpFraming", s.tcpFraming);
+  ReadXml(xml, framing, prefix, u"NumLeadingBytes", s.leadingBytes);
+  ReadXml(xml, framing, prefix, u"NumTrailingBytes", s.trailingBytes);
 
   void* errors = xml->GetElement(element, prefix, u"ErrorHandling", false);
   if (errors == nullptr) s.deactivateOnIllegalAddress = 1;
-  ReadBool(xml, errors, prefix, u"DeactivateOnIllegalAddressException", s.deactivateOnIllegalAddress);
-  ReadBool(xml, errors, prefix, u"RepeatedMessageRejection", s.rejectRepeated);
+  ReadXmlBoolFlag(xml, errors, prefix, u"DeactivateOnIllegalAddressException", s.deactivateOnIllegalAddress);
+  ReadXmlBoolFlag(xml, errors, prefix, u"RepeatedMessageRejection", s.rejectRepeated);
 
   m_settings = WithModelRules(s, model);
   return true;
@@ -339,23 +269,14 @@ bool CModbusDeviceProp::Save(CXmlFile* xml, void* element, const WCHAR* prefix) 
   const ModbusDeviceSettings s = Get();
   XmlWriter out(xml, prefix);
   void* settings = out.Group(element, u"Settings");
-  if (!ForcesOneBasedAddressing(model)) out.Value(settings, u"ZeroBasedAddressing", s.zeroBased);
-  out.Value(settings, u"ZeroBasedBitAddressingRegisters", s.zeroBasedBits);
-  out.Value(settings, u"HoldingRegisterBitMaskWrites", s.maskWrites);
-  out.Value(settings, u"ModbusFunction06SingleRegisterWrites", s.function06);
-  out.Value(settings, u"ModbusFunction05SingleCoilWrites", s.function05);
+  WriteDataAccess(out, settings, kDataOptionFields, s, !ForcesOneBasedAddressing(model));
   if (model != Model::Omni) {
     out.Value(settings, u"DefaultModbusByteOrder", s.modbusByteOrder);
     out.Value(settings, u"FirstWordLow32BitDataTypes", s.firstWordLow);
   }
   if (model != Model::DanielS500) out.Value(settings, u"FirstDWordLow64BitDataTypes", s.firstDwordLow);
   out.Value(settings, u"ModiconBitOrdering", s.modiconBits);
-
-  void* blocks = out.Group(element, u"BlockSizes");
-  out.Value(blocks, u"Output", static_cast<XmlFirstInt32>(s.outputCoilBlock));
-  out.Value(blocks, u"Input", static_cast<XmlFirstInt32>(s.inputCoilBlock));
-  out.Value(blocks, u"Internal", static_cast<XmlFirstInt32>(s.internalBlock));
-  out.Value(blocks, u"Holding", static_cast<XmlFirstInt32>(s.holdingBlock));
+  WriteBlockSizes(out, out.Group(element, u"BlockSizes"), kBlockSizeFields, s);
 
   void* import = out.Group(element, u"VariableImportSettings");
   out.Value(import, u"VariableImportFile", static_cast<const WCHAR*>(s.importFile));
@@ -364,8 +285,8 @@ bool CModbusDeviceProp::Save(CXmlFile* xml, void* element, const WCHAR* prefix) 
   void* framing = out.Group(element, u"Framing");
   out.Value(framing, u"UseTcpFraming", s.tcpFraming != 0);
   if (model != Model::Omni) {
-    out.Value(framing, u"NumLeadingBytes", static_cast<XmlFirstInt32>(s.leadingBytes));
-    out.Value(framing, u"NumTrailingBytes", static_cast<XmlFirstInt32>(s.trailingBytes));
+    out.Value(framing, u"NumLeadingBytes", s.leadingBytes);
+    out.Value(framing, u"NumTrailingBytes", s.trailingBytes);
   }
 
   void* errors = out.Group(element, u"ErrorHandling");
@@ -376,17 +297,8 @@ bool CModbusDeviceProp::Save(CXmlFile* xml, void* element, const WCHAR* prefix) 
 
 void CModbusDeviceProp::GetSettingsText(CString& text) {
   const ModbusDeviceSettings s = Get();
-  AppendText(text, strings::kDataAccessOptions);
-  AppendChoice(text, s.zeroBased, strings::kZeroBasedAddressing, strings::kOneBasedAddressing);
-  AppendChoice(text, s.zeroBasedBits, strings::kZeroBasedBits, strings::kOneBasedBits);
-  AppendChoice(text, s.maskWrites, strings::kMaskWrites, strings::kNoMaskWrites);
-  AppendChoice(text, s.function06, strings::kFunction06, strings::kFunction16Only);
-  AppendChoice(text, s.function05, strings::kFunction05, strings::kFunction15Only);
-  AppendText(text, strings::kDataEncodingOptions);
-  AppendChoice(text, s.modbusByteOrder, strings::kModbusByteOrder, strings::kSwappedByteOrder);
-  AppendChoice(text, s.firstWordLow, strings::kFirstWordLow, strings::kFirstWordHigh);
-  AppendChoice(text, s.firstDwordLow, strings::kFirstDwordLow, strings::kFirstDwordHigh);
-  AppendChoice(text, s.modiconBits, strings::kModiconBits, strings::kNoModiconBits);
+  AppendDataOptions(text, DataOptionPart::Access, kDataOptionTexts, kDataOptionFields, s);
+  AppendDataOptions(text, DataOptionPart::Encoding, kDataOptionTexts, kDataOptionFields, s);
   AppendFormatted(text, strings::kBlockSizes, static_cast<int>(s.outputCoilBlock), static_cast<int>(s.inputCoilBlock),
                   static_cast<int>(s.internalBlock), static_cast<int>(s.holdingBlock));
   AppendFormatted(text, strings::kImportFileName, s.importFile);

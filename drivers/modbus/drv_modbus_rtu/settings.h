@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/contract/custom_prop.h"
+#include "drivers/modbus/common/settings_io.h"
 #include "drivers/modbus/drv_modbus_rtu/models.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
@@ -46,6 +47,15 @@ struct ModbusDeviceSettings {
   DWORD trailingBytes = 0;
   DWORD rejectRepeated = 0;
 };
+
+// Where the settings keep the options every Modbus driver has.
+inline constexpr nx::modbus_settings::DataOptionFields<ModbusDeviceSettings> kDataOptionFields{
+    &ModbusDeviceSettings::zeroBased,     &ModbusDeviceSettings::zeroBasedBits,   &ModbusDeviceSettings::maskWrites,
+    &ModbusDeviceSettings::function06,    &ModbusDeviceSettings::function05,      &ModbusDeviceSettings::modbusByteOrder,
+    &ModbusDeviceSettings::firstWordLow,  &ModbusDeviceSettings::firstDwordLow,   &ModbusDeviceSettings::modiconBits};
+inline constexpr nx::modbus_settings::BlockSizeFields<ModbusDeviceSettings> kBlockSizeFields{
+    &ModbusDeviceSettings::outputCoilBlock, &ModbusDeviceSettings::inputCoilBlock, &ModbusDeviceSettings::internalBlock,
+    &ModbusDeviceSettings::holdingBlock};
 
 // The defaults of a new device of the model.
 ModbusDeviceSettings DefaultSettings(Model model);

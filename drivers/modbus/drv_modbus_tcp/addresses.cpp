@@ -290,6 +290,7 @@ AddressCheck CheckAddress(const CString& text, const DeviceContext& device, int&
                                               (settings.firstDwordLow ? option::kFirstDwordLow : 0) |
                                               (settings.zeroBasedAddressing ? option::kZeroBased : 0) |
                                               option::kReportErrors);
+  fields.deviceWrites = device.kind == DeviceKind::Mailbox && settings.privileges == ClientPrivileges::DeviceWrites;
   Rules rules;
   rules.keyArea = address.area;
   check.code = IsRegisterMapModel(device.model) ? CheckMapArea(address, start, device, dataType, check, rules)

@@ -11,11 +11,6 @@ bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
-bool IsLocalSlaveId(Model model, std::u16string_view text, const LocalHost& local) {
-  const std::optional<DeviceId> id = ParseDeviceId(text);
-  return id && KindOfDevice(model, *id, local) == DeviceKind::LocalSlave;
-}
-
 }  // namespace
 
 IdChangeResult CheckIdChange(std::u16string_view newText, Model model, std::optional<std::u16string_view> currentId,
@@ -23,12 +18,16 @@ IdChangeResult CheckIdChange(std::u16string_view newText, Model model, std::opti
   IdChangeResult result;
   const std::optional<DeviceId> parsed = ParseDeviceId(newText);
   if (!parsed) return result;
-  if (currentId && !EqualNoCase(*currentId, kDefaultDeviceId) && inUse) {
-    const bool wasSlave = IsLocalSlaveId(model, *currentId, local);
-    if (wasSlave != (KindOfDevice(model, *parsed, local) == DeviceKind::LocalSlave)) {
+  if (currentId && !EqualNoCase(*currentId, kDefaultDeviceId)) {
+    const std::optional<DeviceId> current = ParseDeviceId(*currentId);
+    const bool wasSlave = current && KindOfDevice(model, *current, local) == DeviceKind::LocalSlave;
+    const bool isSlave = KindOfDevice(model, *parsed, local) == DeviceKind::LocalSlave;
+    if (inUse && wasSlave != isSlave) {
       result.outcome = wasSlave ? IdChange::SlaveToRemoteInUse : IdChange::RemoteToSlaveInUse;
       return result;
     }
+    // An ID that does not parse has unit 0.
+    if (isSlave && parsed->unit != (current ? current->unit : 0)) result.newSlaveUnit = parsed->unit;
   }
   result.outcome = IdChange::Accepted;
   result.id = *parsed;

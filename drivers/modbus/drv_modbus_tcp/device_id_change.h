@@ -2,6 +2,7 @@
 // may not change between a local slave ID and a remote one.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,9 @@ enum class IdChange {
 struct IdChangeResult {
   IdChange outcome = IdChange::Invalid;
   DeviceId id;  // when accepted
+  // When accepted for a device that had a real ID: the unit a local slave device moves to (its
+  // map counts as accessed now, so that the communications time-out starts afresh).
+  std::optional<std::uint8_t> newSlaveUnit;
 };
 
 // `currentId`: the device's ID now, none for a new device; a device still holding the default

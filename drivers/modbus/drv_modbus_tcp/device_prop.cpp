@@ -13,12 +13,22 @@
 namespace nx::modbus_tcp {
 namespace {
 
-using modbus_settings::PropLock;
-using modbus_settings::ReadFlag;
-using modbus_settings::ReadXml;
-using modbus_settings::WriteFlag;
+using namespace modbus_settings;
 using records::Read;
 using records::Write;
+
+constexpr modbus_settings::DataOptionTexts kDataOptionTexts{
+    strings::kDataAccessOptions,
+    strings::kDataEncodingOptions,
+    {{{strings::kZeroBasedAddressing, strings::kOneBasedAddressing},
+      {strings::kZeroBasedBits, strings::kOneBasedBits},
+      {strings::kMaskWrites, strings::kNoMaskWrites},
+      {strings::kFunction06, strings::kFunction16Only},
+      {strings::kFunction05, strings::kFunction15Only},
+      {strings::kModbusByteOrder, strings::kSwappedByteOrder},
+      {strings::kFirstWordLow, strings::kFirstWordHigh},
+      {strings::kFirstDwordLow, strings::kFirstDwordHigh},
+      {strings::kModiconBits, strings::kNoModiconBits}}}};
 
 constexpr DWORD kProtocolTcp = 1;
 constexpr DWORD kProtocolUdp = 0;
@@ -82,12 +92,6 @@ void WriteRecord(CFile* file, const DeviceSettings& s) {
   Write<DWORD>(file, s.port);
   WriteFileString(file, CString(s.importFile.c_str()));
   Write<DWORD>(file, s.importFlags);
-}
-
-void ReadXmlNumber(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, std::uint32_t& value) {
-  DWORD number = value;
-  ReadXml(xml, group, prefix, name, number);
-  value = number;
 }
 
 void ReadXmlFlag(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, bool& value) {
@@ -220,30 +224,19 @@ bool CModbusEthernetDeviceProp::Load(CXmlFile* xml, void* element, const WCHAR* 
   s.ApplyModelRules(model);
 
   void* communications = xml->GetElement(element, prefix, u"Communications", false);
-  ReadXmlNumber(xml, communications, prefix, u"Port", s.port);
+  ReadXml(xml, communications, prefix, u"Port", s.port);
   CString protocol(u"TCP/IP");
   ReadXml(xml, communications, prefix, u"Protocol", protocol);
   s.tcp = protocol.CompareNoCase(u"UDP") != 0;
 
   void* settings = xml->GetElement(element, prefix, u"Settings", false);
-  ReadXml(xml, settings, prefix, u"ZeroBasedAddressing", s.zeroBasedAddressing);
-  ReadXml(xml, settings, prefix, u"ZeroBasedBitAddressingRegisters", s.zeroBasedBits);
-  ReadXml(xml, settings, prefix, u"HoldingRegisterBitMaskWrites", s.holdingBitMaskWrites);
-  ReadXml(xml, settings, prefix, u"ModbusFunction06SingleRegisterWrites", s.function06);
-  ReadXml(xml, settings, prefix, u"ModbusFunction05SingleCoilWrites", s.function05);
+  ReadDataOptions(xml, settings, prefix, kDataOptionFields, s);
   std::u16string privileges(PrivilegesText(s.privileges));
   ReadXmlText(xml, settings, prefix, u"ClientPrivileges", privileges);
   s.privileges = PrivilegesFromText(privileges);
-  ReadXml(xml, settings, prefix, u"FirstWordLow32BitDataTypes", s.firstWordLow);
-  ReadXml(xml, settings, prefix, u"DefaultModbusByteOrder", s.modbusByteOrder);
-  ReadXml(xml, settings, prefix, u"FirstDWordLow64BitDataTypes", s.firstDwordLow);
-  ReadXml(xml, settings, prefix, u"ModiconBitOrdering", s.modiconBitOrdering);
 
   void* blocks = xml->GetElement(element, prefix, u"BlockSizes", false);
-  ReadXmlNumber(xml, blocks, prefix, u"Output", s.outputBlock);
-  ReadXmlNumber(xml, blocks, prefix, u"Input", s.inputBlock);
-  ReadXmlNumber(xml, blocks, prefix, u"Internal", s.internalBlock);
-  ReadXmlNumber(xml, blocks, prefix, u"Holding", s.holdingBlock);
+  ReadBlockSizes(xml, blocks, prefix, kBlockSizeFields, s);
   ReadXmlFlag(xml, blocks, prefix, u"PerformBlockStringRead", s.blockStringReads);
   s.ClampBlockSizes();
 
@@ -254,7 +247,7 @@ bool CModbusEthernetDeviceProp::Load(CXmlFile* xml, void* element, const WCHAR* 
   s.importFlags = descriptions ? s.importFlags | 1 : s.importFlags & ~std::uint32_t{1};
 
   ReadXml(xml, element, prefix, u"DataBadUntilWrite", s.dataBadUntilWrite);
-  ReadXmlNumber(xml, element, prefix, u"Timeout", s.slaveTimeoutS);
+  ReadXml(xml, element, prefix, u"Timeout", s.slaveTimeoutS);
   void* errors = xml->GetElement(element, prefix, u"ErrorHandling", false);
   ReadXml(xml, errors, prefix, u"DeactivateOnIllegalAddressException", s.deactivateOnIllegalAddress);
 
@@ -271,18 +264,14 @@ bool CModbusEthernetDeviceProp::Save(CXmlFile* xml, void* element, const WCHAR* 
   const bool modbus = model == Model::Modbus;
   GetCommTimeout();
   const DeviceSettings s = Get();
-  modbus_settings::XmlWriter out(xml, prefix);
+  XmlWriter out(xml, prefix);
 
   void* communications = out.Group(element, u"Communications");
   out.Value(communications, u"Port", static_cast<DWORD>(s.port));
   if (modbus) out.Value(communications, u"Protocol", s.tcp ? u"TCP/IP" : u"UDP");
 
   void* settings = out.Group(element, u"Settings");
-  if (!IsRegisterMapModel(model)) out.Value(settings, u"ZeroBasedAddressing", s.zeroBasedAddressing);
-  out.Value(settings, u"ZeroBasedBitAddressingRegisters", s.zeroBasedBits);
-  out.Value(settings, u"HoldingRegisterBitMaskWrites", s.holdingBitMaskWrites);
-  out.Value(settings, u"ModbusFunction06SingleRegisterWrites", s.function06);
-  out.Value(settings, u"ModbusFunction05SingleCoilWrites", s.function05);
+  WriteDataAccess(out, settings, kDataOptionFields, s, !IsRegisterMapModel(model));
   if (model == Model::Mailbox) {
     out.Value(settings, u"ClientPrivileges", std::u16string(PrivilegesText(s.privileges)).c_str());
   }
@@ -293,10 +282,7 @@ bool CModbusEthernetDeviceProp::Save(CXmlFile* xml, void* element, const WCHAR* 
   out.Value(settings, u"ModiconBitOrdering", s.modiconBitOrdering);
 
   void* blocks = out.Group(element, u"BlockSizes");
-  out.Value(blocks, u"Output", static_cast<DWORD>(s.outputBlock));
-  out.Value(blocks, u"Input", static_cast<DWORD>(s.inputBlock));
-  out.Value(blocks, u"Internal", static_cast<DWORD>(s.internalBlock));
-  out.Value(blocks, u"Holding", static_cast<DWORD>(s.holdingBlock));
+  WriteBlockSizes(out, blocks, kBlockSizeFields, s);
   if (modbus) out.Value(blocks, u"PerformBlockStringRead", static_cast<DWORD>(s.blockStringReads ? 1 : 0));
 
   void* import = out.Group(element, u"VariableImportSettings");
@@ -313,28 +299,18 @@ bool CModbusEthernetDeviceProp::Save(CXmlFile* xml, void* element, const WCHAR* 
 }
 
 void CModbusEthernetDeviceProp::GetSettingsText(CString& text) {
-  using namespace modbus_settings;
   const Model model = CurrentModel();
   const DWORD timeoutS = GetCommTimeout();
   const DeviceSettings s = Get();
   AppendFormatted(text, strings::kPortNumber, static_cast<int>(s.port));
   AppendFormatted(text, strings::kIpProtocol, s.tcp ? u"TCP/IP" : u"UDP");
-  AppendString(text, strings::kDataAccessOptions);
-  AppendChoice(text, s.zeroBasedAddressing, strings::kZeroBasedAddressing, strings::kOneBasedAddressing);
-  AppendChoice(text, s.zeroBasedBits, strings::kZeroBasedBits, strings::kOneBasedBits);
-  AppendChoice(text, s.holdingBitMaskWrites, strings::kMaskWrites, strings::kNoMaskWrites);
-  AppendChoice(text, s.function06, strings::kFunction06, strings::kFunction16Only);
-  AppendChoice(text, s.function05, strings::kFunction05, strings::kFunction15Only);
+  AppendDataOptions(text, DataOptionPart::Access, kDataOptionTexts, kDataOptionFields, s);
   if (model == Model::Mailbox) {
     AppendString(text, strings::kMailboxPrivileges);
     text += CString(std::u16string(PrivilegesText(s.privileges)).c_str());
     text += u"\r\n";
   }
-  AppendString(text, strings::kDataEncodingOptions);
-  AppendChoice(text, s.modbusByteOrder, strings::kModbusByteOrder, strings::kSwappedByteOrder);
-  AppendChoice(text, s.firstWordLow, strings::kFirstWordLow, strings::kFirstWordHigh);
-  AppendChoice(text, s.firstDwordLow, strings::kFirstDwordLow, strings::kFirstDwordHigh);
-  AppendChoice(text, s.modiconBitOrdering, strings::kModiconBits, strings::kNoModiconBits);
+  AppendDataOptions(text, DataOptionPart::Encoding, kDataOptionTexts, kDataOptionFields, s);
   AppendFormatted(text, strings::kBlockSizes, static_cast<int>(s.outputBlock), static_cast<int>(s.inputBlock),
                   static_cast<int>(s.internalBlock), static_cast<int>(s.holdingBlock));
   AppendChoice(text, s.blockStringReads, strings::kBlockStringReads, strings::kNoBlockStringReads);

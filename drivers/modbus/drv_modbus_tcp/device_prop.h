@@ -4,11 +4,21 @@
 #pragma once
 
 #include "common/contract/custom_prop.h"
+#include "drivers/modbus/common/settings_io.h"
 #include "drivers/modbus/drv_modbus_tcp/settings.h"
 
 class CDevice;
 
 namespace nx::modbus_tcp {
+
+// Where the settings keep the options every Modbus driver has.
+inline constexpr modbus_settings::DataOptionFields<DeviceSettings> kDataOptionFields{
+    &DeviceSettings::zeroBasedAddressing, &DeviceSettings::zeroBasedBits, &DeviceSettings::holdingBitMaskWrites,
+    &DeviceSettings::function06,          &DeviceSettings::function05,    &DeviceSettings::modbusByteOrder,
+    &DeviceSettings::firstWordLow,        &DeviceSettings::firstDwordLow, &DeviceSettings::modiconBitOrdering};
+inline constexpr modbus_settings::BlockSizeFields<DeviceSettings> kBlockSizeFields{
+    &DeviceSettings::outputBlock, &DeviceSettings::inputBlock, &DeviceSettings::internalBlock,
+    &DeviceSettings::holdingBlock};
 
 class CModbusEthernetDeviceProp final : public CCustomProp {
  public:

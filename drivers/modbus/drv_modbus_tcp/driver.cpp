@@ -13,6 +13,7 @@
 #include "drivers/modbus/drv_modbus_tcp/device_id_change.h"
 #include "drivers/modbus/drv_modbus_tcp/device_prop.h"
 #include "drivers/modbus/drv_modbus_tcp/global_settings.h"
+#include "drivers/modbus/drv_modbus_tcp/model_hints.h"
 #include "drivers/modbus/drv_modbus_tcp/pages/driver_pages.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -118,6 +119,7 @@ int drv_GetModelInfo(int index, CModelInfo* info) {
   info->SetMinInterRequestDelayMS(0);
   info->SetMaxInterRequestDelayMS(kMaxInterRequestDelayMs);
   info->SetDefInterRequestDelayMS(0);
+  AddModelHints(static_cast<Model>(index), *info);
   return 1;
 }
 
@@ -133,6 +135,7 @@ NX_DRIVER_EXPORT int fn_IsDeviceIDValidEx(CChannel*, CDevice* device, const WCHA
                       current, device != nullptr && device->GetRefCount() != 0, ThisComputer());
     switch (result.outcome) {
       case IdChange::Accepted:
+        if (result.newSlaveUnit) NoteUnitAccess(*result.newSlaveUnit);
         deviceId = CString(result.id.normalForm.c_str());
         return 1;
       case IdChange::RemoteToSlaveInUse:
@@ -227,7 +230,9 @@ void drv_DecodeTagValue(int, CScanTag* record) {
   if (record != nullptr) DecodeTagValue(*record, static_cast<const BYTE*>(FwGetTagData(record)));
 }
 
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+void drv_AutoGenerateTagDatabase(int slot, CDevice* device) {
+  g_channels.With(slot, [device](ChannelEngine& engine) { engine.AutoGenerate(device); });
+}
 
 int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
@@ -243,6 +248,6 @@ int drv_ParseTagAddress(CScanTag* record) {
     return 0;
   }
   PlaceInBlocks(check, static_cast<DATATYPE>(dataType), context.settings, device->GetDriverNum(), *record);
-  NoteParsedTag(context.kind, device);
+  NoteParsedTag(*record);
   return 1;
 }

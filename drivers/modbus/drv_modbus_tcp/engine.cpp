@@ -8,6 +8,8 @@
 #include "common/contract/tag.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
+#include "drivers/modbus/drv_modbus_tcp/device_target.h"
+#include "drivers/modbus/drv_modbus_tcp/global_settings.h"
 #include "drivers/modbus/drv_modbus_tcp/port_tag.h"
 #include "drivers/modbus/drv_modbus_tcp/request_pdu.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
@@ -32,23 +34,8 @@ constexpr UINT kMsgWriteException = 2509;
 constexpr int kSocketSlots = 8192;
 // "PORT" tags served in one pass before the worker gives the tick back.
 constexpr int kPortTagsPerPass = 50;
-
-// "a.b.c.d" as an IPv4 address in host byte order.
-std::optional<std::uint32_t> DottedAddress(std::u16string_view text) {
-  const std::optional<DeviceId> id = ParseDeviceId(text);
-  if (!id || !id->numeric) return std::nullopt;
-  std::uint32_t address = 0;
-  unsigned octet = 0;
-  for (const char16_t c : id->host) {
-    if (c == u'.') {
-      address = address << 8 | octet;
-      octet = 0;
-    } else {
-      octet = octet * 10 + static_cast<unsigned>(c - u'0');
-    }
-  }
-  return address << 8 | octet;
-}
+// Requests of local slave and mailbox devices served in one pass.
+constexpr int kLocalRequestsPerPass = 32;
 
 CString DeviceName(CScanTag& record) {
   CString name;
@@ -105,11 +92,28 @@ RequestWorker::~RequestWorker() {
 
 void RequestWorker::Tick() {
   std::lock_guard lock(lock_);
+  if (DriverGlobals().TakeChanged()) RestartSlaveServer();
   if (state_ == State::Idle) {
-    NextRequest();
+    if (!generation_) {
+      NextRequest();
+    } else if (generation_->Poll()) {
+      generation_.reset();
+    }
   } else if (state_ == State::NoResponse) {
     Retry();
   }
+}
+
+bool RequestWorker::Generate(CDevice* device) {
+  std::lock_guard lock(lock_);
+  if (generation_) return false;
+  generation_ = std::make_unique<TagGeneration>(context_, device);
+  return true;
+}
+
+bool RequestWorker::IsGenerating() {
+  std::lock_guard lock(lock_);
+  return generation_ != nullptr;
 }
 
 void RequestWorker::Retry() {
@@ -128,13 +132,28 @@ void RequestWorker::Retry() {
 void RequestWorker::NextRequest() {
   state_ = State::Idle;
   int portTags = 0;
+  int localRequests = 0;
   for (;;) {
     CScanTag* record = index_ < 2 ? ring_.Pop() : nullptr;
     if (record == nullptr) record = FwGetNextRequest(context_, 0);
     if (record == nullptr) return;
-    if (FieldsOf(*record).portTag) {
+    const TagFields& fields = FieldsOf(*record);
+    if (fields.portTag) {
       ServePortTag(*record);
       if (++portTags >= kPortTagsPerPass) return;
+      continue;
+    }
+    // Local slave devices are served from their unit's map; mailbox devices from their image,
+    // except for the writes that "Device Writes" privileges send to the device itself.
+    const bool mailboxServed =
+        fields.kind == DeviceKind::Mailbox && !(record->flags.writeRequest && fields.deviceWrites);
+    if (fields.kind == DeviceKind::LocalSlave || mailboxServed) {
+      if (mailboxServed) {
+        ServeMailboxTag(*record);
+      } else {
+        ServeLocalSlaveTag(*record);
+      }
+      if (++localRequests >= kLocalRequestsPerPass) return;
       continue;
     }
     if (!Serve(record)) return;
@@ -161,16 +180,6 @@ bool RequestWorker::ServeWithoutTraffic(CScanTag* record) {
 
 bool RequestWorker::Serve(CScanTag* record) {
   const TagFields& fields = FieldsOf(*record);
-  if (fields.kind == DeviceKind::LocalSlave) {
-    ServeLocalSlaveTag(*record);
-    return true;
-  }
-  if (fields.kind != DeviceKind::Remote) {
-    // Mailbox devices' tags are not served yet: their requests fail.
-    current_ = record;
-    FailCurrent(false);
-    return true;
-  }
   if (index_ >= 2 && fields.area == Area::OutputCoils) {
     ring_.Push(record);
     return true;
@@ -180,7 +189,7 @@ bool RequestWorker::Serve(CScanTag* record) {
   current_ = record;
   CDevice* device = record->device;
   attemptsLeft_ = device->GetAttempts();
-  const std::optional<Target> target = ResolveTarget(device);
+  const std::optional<DeviceTarget> target = ResolveTarget(device);
   if (!target) {
     FailCurrent(false);
     return false;
@@ -200,22 +209,11 @@ bool RequestWorker::Serve(CScanTag* record) {
   return false;
 }
 
-std::optional<RequestWorker::Target> RequestWorker::ResolveTarget(CDevice* device) {
-  const std::optional<DeviceId> id = ParseDeviceId(device->GetStringId() != nullptr ? device->GetStringId() : u"");
-  std::optional<std::uint32_t> address;
-  if (id && id->numeric) {
-    address = DottedAddress(id->host);
-  } else if (id) {
-    // Host names are resolved for every request; the server's resolver caches the answers.
-    CStringArray addresses;
-    if (FwResolveHostAddresses(id->host.c_str(), static_cast<DWORD>(std::max(0, device->GetConnectTimeout())) * 1000,
-                               addresses)) {
-      address = DottedAddress(static_cast<const WCHAR*>(addresses[0]));
-    }
-  }
-  if (address) {
+std::optional<DeviceTarget> RequestWorker::ResolveTarget(CDevice* device) {
+  const std::optional<DeviceTarget> target = ResolveDeviceTarget(device);
+  if (target) {
     resolveReported_ = false;
-    return Target{.address = *address, .unit = id->unit};
+    return target;
   }
   if (!resolveReported_) {
     resolveReported_ = true;
@@ -273,7 +271,8 @@ void RequestWorker::OnResponse(std::span<const std::uint8_t> pdu) {
   } else {
     ValidateWrite(pdu);
   }
-  if (state_ == State::Idle) NextRequest();
+  // A pending tag generation starts on the next tick, with the worker idle.
+  if (state_ == State::Idle && !generation_) NextRequest();
 }
 
 void RequestWorker::ValidateRead(std::span<const std::uint8_t> pdu) {
@@ -410,6 +409,8 @@ void ChannelEngine::BuildWorkers() {
   const ChannelSettings settings = ChannelSettingsOf(channel_);
   const int multiple = settings.useMultipleSockets ? 1 : 0;
   if (multiple == multipleSockets_ && settings.maxSocketsPerDevice == workerCount_) return;
+  // A tag generation in progress keeps its worker.
+  if (!workers_.empty() && workers_.front()->IsGenerating()) return;
   workers_.clear();
   multipleSockets_ = multiple;
   workerCount_ = settings.maxSocketsPerDevice;
@@ -421,7 +422,14 @@ void ChannelEngine::BuildWorkers() {
 
 void ChannelEngine::Tick() {
   BuildWorkers();
+  if (pendingGeneration_ != nullptr && !workers_.empty() && workers_.front()->Generate(pendingGeneration_)) {
+    pendingGeneration_ = nullptr;
+  }
   for (auto& worker : workers_) worker->Tick();
+}
+
+void ChannelEngine::AutoGenerate(CDevice* device) {
+  if (pendingGeneration_ == nullptr) pendingGeneration_ = device;
 }
 
 void ChannelEngine::DecodeTagValue(CScanTag* record) {

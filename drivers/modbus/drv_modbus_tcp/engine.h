@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "drivers/modbus/common/mbap_client.h"
-#include "drivers/modbus/drv_modbus_tcp/device_id.h"
+#include "drivers/modbus/drv_modbus_tcp/device_target.h"
+#include "drivers/modbus/drv_modbus_tcp/tag_generation.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "platform/win/types.h"
 
@@ -50,6 +51,9 @@ class RequestWorker final : public modbus::MbapClientOwner {
   RequestWorker& operator=(const RequestWorker&) = delete;
 
   void Tick();
+  // Runs the device's tag generation while the worker is idle; false while another runs.
+  bool Generate(CDevice* device);
+  bool IsGenerating();
 
   void OnResponse(std::span<const std::uint8_t> pdu) override;
   Adapter GetAdapter() override;
@@ -60,16 +64,12 @@ class RequestWorker final : public modbus::MbapClientOwner {
  private:
   enum class State { Idle, Waiting, Processing, NoResponse };
 
-  struct Target {
-    std::uint32_t address = 0;  // host byte order
-    std::uint8_t unit = 0;
-  };
-
   // The steps below run under lock_.
   void NextRequest();
   bool Serve(CScanTag* record);  // false: the worker stays with the request or went idle
   bool ServeWithoutTraffic(CScanTag* record);
-  std::optional<Target> ResolveTarget(CDevice* device);
+  // The device's target; 1512 once while it does not resolve.
+  std::optional<DeviceTarget> ResolveTarget(CDevice* device);
   modbus::MbapClient* SocketFor(CDevice* device);
   bool SendCurrentRequest();
   void Post();
@@ -96,6 +96,7 @@ class RequestWorker final : public modbus::MbapClientOwner {
   modbus::MbapClient* socket_ = nullptr;
   modbus::MbapDestination destination_;
   bool resolveReported_ = false;  // 1512 was logged; cleared when the device resolves again
+  std::unique_ptr<TagGeneration> generation_;
 };
 
 // The channel's record in the driver's slot table.
@@ -108,6 +109,8 @@ class ChannelEngine {
 
   void Tick();
   void DecodeTagValue(CScanTag* record);
+  // Tag generation for the device, run by worker 0; refused while another device's waits.
+  void AutoGenerate(CDevice* device);
 
  private:
   void BuildWorkers();
@@ -119,6 +122,7 @@ class ChannelEngine {
   std::vector<std::unique_ptr<RequestWorker>> workers_;
   int multipleSockets_ = -1;
   int workerCount_ = -1;
+  CDevice* pendingGeneration_ = nullptr;  // waits for worker 0
 };
 
 }  // namespace nx::modbus_tcp

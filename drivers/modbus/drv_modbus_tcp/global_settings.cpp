@@ -1,5 +1,7 @@
 #include "drivers/modbus/drv_modbus_tcp/global_settings.h"
 
+#include <utility>
+
 #include "common/tables/record_fields.h"
 #include "drivers/modbus/common/settings_io.h"
 
@@ -40,6 +42,11 @@ bool GlobalSettings::IsChanged() const {
 void GlobalSettings::SetChanged(bool changed) {
   std::lock_guard lock(mutex_);
   changed_ = changed;
+}
+
+bool GlobalSettings::TakeChanged() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(changed_, false);
 }
 
 void GlobalSettings::Load(CFile* file) {

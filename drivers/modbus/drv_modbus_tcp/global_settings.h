@@ -27,6 +27,9 @@ class GlobalSettings {
   bool SetProtocol(ServerProtocol protocol);
   bool IsChanged() const;
   void SetChanged(bool changed);
+  // Whether a setter changed the settings, clearing the mark in the same step (so that a change
+  // made after this call is seen by the next).
+  bool TakeChanged();
 
   // Binary: the protocol, then the port, 32 bits each. A short read raises the int -1.
   void Load(CFile* file);

@@ -43,6 +43,8 @@ struct TagFields {
   std::uint8_t stringBytes = 0;   // strings: bytes of the text field
   bool stringLowFirst = false;    // "L" strings: the two bytes of every register swapped
   bool portTag = false;           // the "PORT" tag: the device's port setting
+  bool deviceWrites = false;      // mailbox devices: writes go to the remote device
+  std::int32_t mailboxEntry = -1; // mailbox devices: the entry of the device's image
 };
 
 TagFields& FieldsOf(CScanTag& record);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drivers/vallib_3/services.h"
+#include "platform/ui/control_messages.h"
 #include "platform/ui/property_sheet.h"
 
 BOOL CDriverSettingsPage::OnSetActive() {
@@ -36,6 +37,17 @@ void CDriverSettingsPage::ShowSettings() {
   UpdateData(FALSE);
   ApplyControlRules();
   if (!IsWizardPage() && IsInUse()) DisableAllControls();
+}
+
+void CDriverSettingsPage::TrackChanges(std::initializer_list<UINT> checkBoxes, std::initializer_list<UINT> edits,
+                                       std::initializer_list<UINT> lists) {
+  for (UINT id : checkBoxes) HandleNotification(BN_CLICKED, id, [this] { OnControlChanged(); });
+  for (UINT id : edits) HandleNotification(EN_CHANGE, id, [this] { OnControlChanged(); });
+  for (UINT id : lists) HandleNotification(CBN_SELCHANGE, id, [this] { OnControlChanged(); });
+}
+
+void CDriverSettingsPage::EnableControl(UINT id, bool enable) {
+  if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(enable ? TRUE : FALSE);
 }
 
 void CDriverSettingsPage::DisableAllControls() {

@@ -12,6 +12,7 @@
 //                   stored when the page is left.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 
 #include "drivers/vallib_3/pages/driver_property_page.h"
@@ -33,6 +34,11 @@ class CDriverSettingsPage : public CDriverPropertyPage {
 
   // Shows the working copy again with the rules applied.
   void ShowSettings();
+
+  // Marks the page modified when any of the controls is clicked, edited or chosen.
+  void TrackChanges(std::initializer_list<UINT> checkBoxes, std::initializer_list<UINT> edits = {},
+                    std::initializer_list<UINT> lists = {});
+  void EnableControl(UINT id, bool enable);
 
   // For OnWizardNext and OnWizardBack: the template of the page `step` away from this one
   // in the driver's wizard `order`; past either end, the server's page the entry names

@@ -1,26 +1,18 @@
-// The variable import settings: the file to import tags from (typed, or chosen with the
-// "..." button) and whether imported descriptions are shown. The file field takes only the
-// characters a file path of the import may hold.
+// The variable import settings: the file to import tags from and whether imported
+// descriptions are shown.
 #pragma once
 
+#include "drivers/modbus/common/pages/import_page.h"
 #include "drivers/modbus/drv_modbus_rtu/pages/modbus_page.h"
-#include "drivers/vallib_3/pages/file_field.h"
-#include "platform/ui/filter_edit.h"
+#include "drivers/modbus/drv_modbus_rtu/pages/page_ids.h"
 
 namespace modbus_rtu::pages {
 
-class CImportPage : public CModbusDevicePage {
+class CImportPage : public nx::modbus_pages::CImportPage<CModbusDevicePage, ModbusDeviceSettings, CString> {
  public:
-  explicit CImportPage(CDriverPageEntry* entry);
-
-  BOOL OnInitDialog() override;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
-  void CopyFields(ModbusDeviceSettings& stored) const override;
-
- private:
-  CCharSetEdit fileEdit_{IsFileFieldChar};
+  explicit CImportPage(CDriverPageEntry* entry)
+      : nx::modbus_pages::CImportPage<CModbusDevicePage, ModbusDeviceSettings, CString>(
+            entry, kImportPageIds, &ModbusDeviceSettings::importFile, &ModbusDeviceSettings::flags) {}
 };
 
 }  // namespace modbus_rtu::pages

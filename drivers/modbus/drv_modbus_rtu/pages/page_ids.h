@@ -2,6 +2,7 @@
 // property form of a page share their control IDs.
 #pragma once
 
+#include "drivers/modbus/common/pages/control_ids.h"
 #include "platform/win/types.h"
 
 namespace modbus_rtu::pages {
@@ -37,6 +38,15 @@ inline constexpr UINT kModbusByteOrder = 1001;
 inline constexpr UINT kFirstWordLow = 5103;
 inline constexpr UINT kFirstDwordLow = 5105;
 inline constexpr UINT kModiconBits = 1007;
+// Texts of the pages.
+inline constexpr UINT kModiconCaption = 2517;
+inline constexpr UINT kImportFilter = 4505;
+inline constexpr UINT kImportTitle = 4506;
+
+inline constexpr nx::modbus_pages::DataSettingsIds kDataSettingsIds{
+    kZeroBased,       kZeroBasedBits,   kMaskWrites,   kFunction06,     kFunction05,
+    kModbusByteOrder, kFirstWordLow,    kFirstDwordLow, kModiconBits,   kModiconCaption};
+
 // Block sizes: edits and their spin buttons.
 inline constexpr UINT kOutputCoilsEdit = 5001;
 inline constexpr UINT kInputCoilsEdit = 5002;
@@ -46,10 +56,16 @@ inline constexpr UINT kOutputCoilsSpin = 5005;
 inline constexpr UINT kInputCoilsSpin = 5006;
 inline constexpr UINT kInternalRegistersSpin = 5007;
 inline constexpr UINT kHoldingRegistersSpin = 5008;
+inline constexpr nx::modbus_pages::BlockSizeIds kBlockSizeIds{
+    kOutputCoilsEdit,       kOutputCoilsSpin,       kInputCoilsEdit,       kInputCoilsSpin,
+    kInternalRegistersEdit, kInternalRegistersSpin, kHoldingRegistersEdit, kHoldingRegistersSpin};
 // Variable import.
 inline constexpr UINT kImportFile = 1003;
 inline constexpr UINT kImportBrowse = 1004;
 inline constexpr UINT kIncludeDescriptions = 1005;
+inline constexpr nx::modbus_pages::ImportPageIds kImportPageIds{
+    {kImportWizard, kImportProperty, kImportHelp}, kImportFile, kImportBrowse, kIncludeDescriptions, kImportTitle,
+    kImportFilter};
 // Framing.
 inline constexpr UINT kTcpFraming = 1011;
 inline constexpr UINT kLeadingBytes = 1014;
@@ -57,10 +73,5 @@ inline constexpr UINT kTrailingBytes = 1015;
 // Error handling.
 inline constexpr UINT kDeactivateOnIllegalAddress = 1012;
 inline constexpr UINT kRejectRepeated = 1016;
-
-// Texts of the pages.
-inline constexpr UINT kModiconCaption = 2517;
-inline constexpr UINT kImportFilter = 4505;
-inline constexpr UINT kImportTitle = 4506;
 
 }  // namespace modbus_rtu::pages

@@ -1,7 +1,6 @@
 // Modbus TCP framing over the Ethernet encapsulation port (port 101) against libmodbus's TCP
 // server on loopback: directly, and behind a proxy that puts the device's leading and
 // trailing bytes around every answer or sends a stale answer (another transaction) first.
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,17 +48,11 @@ TEST_F(ModbusRtuEncapsulationTest, TcpFramingAgainstLibmodbusWithBytesAroundTheA
       {"a stale answer first", true, {{}, {}, true}},
       {"a stale answer first, with leading and trailing bytes", true, {{0x00, 0x00}, {0x03}, true}},
   };
-  const auto floatBits = std::bit_cast<std::uint32_t>(-7.5f);
   for (const Framing& framing : framings) {
     SCOPED_TRACE(framing.name);
-    LibmodbusTcpServer server("127.0.0.1", 0, [&](modbus_mapping_t& map) {
-      map.tab_registers[0] = 0x1234;
-      map.tab_registers[2] = static_cast<std::uint16_t>(floatBits);  // first word low
-      map.tab_registers[3] = static_cast<std::uint16_t>(floatBits >> 16);
+    LibmodbusTcpServer server("127.0.0.1", 0, [](modbus_mapping_t& map) {
+      SeedReadValues(map);
       map.tab_registers[5] = 0x00F0;
-      map.tab_input_registers[9] = 4321;
-      map.tab_bits[3] = 1;
-      map.tab_input_bits[4] = 1;
     });
     ASSERT_TRUE(server.Listening());
     std::unique_ptr<AnswerWrappingProxy> proxy;
@@ -69,19 +62,7 @@ TEST_F(ModbusRtuEncapsulationTest, TcpFramingAgainstLibmodbusWithBytesAroundTheA
     }
     StartEncapsulated(proxy != nullptr ? proxy->Port() : server.Port(), framing);
 
-    FakeTag& word = Tag(u"400001", DATATYPE_WORD);
-    FakeTag& real = Tag(u"400003", DATATYPE_FLOAT);
-    FakeTag& input = Tag(u"300010", DATATYPE_WORD, true, 0);
-    FakeTag& coil = Tag(u"000004", DATATYPE_BOOLEAN);
-    FakeTag& discrete = Tag(u"100005", DATATYPE_BOOLEAN, true, 0);
-    ASSERT_TRUE(RunUntil([&] {
-      return LastGood(word) && LastGood(real) && LastGood(input) && LastGood(coil) && LastGood(discrete);
-    }));
-    EXPECT_EQ(LastGood(word), 0x1234);
-    EXPECT_EQ(LastGood(real), -7.5);
-    EXPECT_EQ(LastGood(input), 4321);
-    EXPECT_NE(LastGood(coil), 0);
-    EXPECT_NE(LastGood(discrete), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectReadValues());
 
     FakeTag& setWord = Tag(u"400011", DATATYPE_WORD, false);
     FakeTag& setLong = Tag(u"400013", DATATYPE_LONG, false);
@@ -105,12 +86,7 @@ TEST_F(ModbusRtuEncapsulationTest, IllegalAddressOverTcpFramingDeactivatesTheTag
   LibmodbusTcpServer server("127.0.0.1", 0, [](modbus_mapping_t&) {});
   ASSERT_TRUE(server.Listening());
   StartEncapsulated(server.Port(), {"plain", false, {}});
-  FakeTag& beyond = Tag(u"405001", DATATYPE_WORD);
-  const std::u16string refused = u"Bad address in block [405001 to 405001] on device 'Channel1.Device1'";
-  ASSERT_TRUE(RunUntil([&] { return LogCount(refused) > 0; }));
-  RunFor(std::chrono::milliseconds(300));
-  EXPECT_EQ(LogCount(refused), 1u) << "the tag is not read again";
-  EXPECT_FALSE(LastGood(beyond).has_value());
+  ASSERT_NO_FATAL_FAILURE(ExpectIllegalAddressDeactivatesTheTag(std::chrono::milliseconds(300)));
 }
 
 }  // namespace

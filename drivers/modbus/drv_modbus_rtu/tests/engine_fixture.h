@@ -8,6 +8,7 @@
 #include <string>
 
 #include "drivers/modbus/drv_modbus_rtu/tests/modbus_slave.h"
+#include "drivers/modbus/drv_modbus_rtu/tests/number_variant.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/bstr.h"
@@ -73,16 +74,7 @@ class ModbusRtuEngineTest : public ::testing::Test {
     VariantClear(&value);
     return queued;
   }
-  static VARIANT Number(VARTYPE type, double value) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_R8;
-    v.dblVal = value;
-    VARIANT typed;
-    VariantInit(&typed);
-    VariantChangeType(&typed, &v, 0, type);
-    return typed;
-  }
+  static VARIANT Number(VARTYPE type, double value) { return NumberVariant(type, value); }
   static VARIANT Text(const WCHAR* text) {
     VARIANT v;
     VariantInit(&v);

@@ -1,10 +1,13 @@
 #include "drivers/modbus/drv_modbus_rtu/tests/peer_fixture.h"
 
+#include <bit>
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "drivers/modbus/drv_modbus_rtu/tests/number_variant.h"
 #include "platform/com/variant.h"
 #include "platform/serial/port_names.h"
 
@@ -128,13 +131,7 @@ std::optional<double> PeerHostTest::LastGood(const FakeTag& tag) {
 }
 
 bool PeerHostTest::Write(FakeTag& tag, VARTYPE type, double value) {
-  VARIANT number;
-  VariantInit(&number);
-  number.vt = VT_R8;
-  number.dblVal = value;
-  VARIANT typed;
-  VariantInit(&typed);
-  VariantChangeType(&typed, &number, 0, type);
+  VARIANT typed = modbus_rtu_test::NumberVariant(type, value);
   return m_host->Entry().WriteTag(&tag, &typed, 1) != 0;
 }
 
@@ -147,6 +144,41 @@ bool PeerHostTest::WriteAndWait(FakeTag& tag, VARTYPE type, double value) {
 
 std::size_t PeerHostTest::LogCount(const std::u16string& text) const {
   return m_host->Log().CountIf([&](const LogLine& line) { return line.text == text; });
+}
+
+void PeerHostTest::SeedReadValues(modbus_mapping_t& map) {
+  map.tab_registers[0] = 0x1234;
+  const auto floatBits = std::bit_cast<std::uint32_t>(-7.5f);
+  map.tab_registers[2] = static_cast<std::uint16_t>(floatBits);  // first word low
+  map.tab_registers[3] = static_cast<std::uint16_t>(floatBits >> 16);
+  map.tab_input_registers[9] = 4321;
+  map.tab_bits[3] = 1;
+  map.tab_input_bits[4] = 1;
+}
+
+void PeerHostTest::ExpectReadValues() {
+  FakeTag& word = Tag(u"400001", DATATYPE_WORD);
+  FakeTag& real = Tag(u"400003", DATATYPE_FLOAT);
+  FakeTag& input = Tag(u"300010", DATATYPE_WORD, true, 0);
+  FakeTag& coil = Tag(u"000004", DATATYPE_BOOLEAN);
+  FakeTag& discrete = Tag(u"100005", DATATYPE_BOOLEAN, true, 0);
+  ASSERT_TRUE(RunUntil([&] {
+    return LastGood(word) && LastGood(real) && LastGood(input) && LastGood(coil) && LastGood(discrete);
+  }));
+  EXPECT_EQ(LastGood(word), 0x1234);
+  EXPECT_EQ(LastGood(real), -7.5);
+  EXPECT_EQ(LastGood(input), 4321);
+  EXPECT_NE(LastGood(coil), 0);
+  EXPECT_NE(LastGood(discrete), 0);
+}
+
+void PeerHostTest::ExpectIllegalAddressDeactivatesTheTag(std::chrono::milliseconds settle) {
+  FakeTag& beyond = Tag(u"405001", DATATYPE_WORD);
+  const std::u16string refused = u"Bad address in block [405001 to 405001] on device 'Channel1.Device1'";
+  ASSERT_TRUE(RunUntil([&] { return LogCount(refused) > 0; }));
+  RunFor(settle);
+  EXPECT_EQ(LogCount(refused), 1u) << "the tag is not read again";
+  EXPECT_FALSE(LastGood(beyond).has_value());
 }
 
 void ModbusRtuPeerTest::SetUp() {

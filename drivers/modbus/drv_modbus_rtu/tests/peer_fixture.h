@@ -112,6 +112,16 @@ class PeerHostTest : public ::testing::Test {
   bool WriteAndWait(FakeTag& tag, VARTYPE type, double value);
   std::size_t LogCount(const std::u16string& text) const;
 
+  // The values every peer test reads back: holding register 1 0x1234, -7.5 as a float in
+  // holding registers 3 and 4 (first word low), input register 10 4321, coil 4 and discrete
+  // input 5 set.
+  static void SeedReadValues(modbus_mapping_t& map);
+  // Reads them through a tag of each kind and checks them.
+  void ExpectReadValues();
+  // A read beyond the peer's map: the illegal address is logged once and the tag, deactivated,
+  // is not read again within `settle`.
+  void ExpectIllegalAddressDeactivatesTheTag(std::chrono::milliseconds settle);
+
   nx::driver_test::TestRegistry m_registry;
   std::unique_ptr<DriverHost> m_host;
   FakeChannel* m_channel = nullptr;

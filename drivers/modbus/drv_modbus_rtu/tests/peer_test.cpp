@@ -2,7 +2,6 @@
 // pseudo-terminal pair: against libmodbus's RTU slave (in this process) and pymodbus's serial
 // server (a child process).
 #include <algorithm>
-#include <bit>
 #include <string>
 #include <vector>
 
@@ -18,31 +17,14 @@ TEST_F(ModbusRtuPeerTest, ReadsAndWritesEveryKindAgainstLibmodbus) {
   LibmodbusSlave slave(m_socat.PathB());
   ASSERT_TRUE(slave.Running());
   modbus_mapping_t& map = slave.Map();
-  map.tab_registers[0] = 0x1234;
-  const auto floatBits = std::bit_cast<std::uint32_t>(-7.5f);
-  map.tab_registers[2] = static_cast<std::uint16_t>(floatBits);  // first word low
-  map.tab_registers[3] = static_cast<std::uint16_t>(floatBits >> 16);
+  SeedReadValues(map);
   map.tab_registers[5] = 0x0010;
-  map.tab_input_registers[9] = 4321;
-  map.tab_bits[3] = 1;
-  map.tab_input_bits[4] = 1;
   StartSerialDriver();
 
-  FakeTag& word = Tag(u"400001", DATATYPE_WORD);
-  FakeTag& real = Tag(u"400003", DATATYPE_FLOAT);
+  ASSERT_NO_FATAL_FAILURE(ExpectReadValues());
   FakeTag& bit = Tag(u"400006.4", DATATYPE_BOOLEAN);
-  FakeTag& input = Tag(u"300010", DATATYPE_WORD, true, 0);
-  FakeTag& coil = Tag(u"000004", DATATYPE_BOOLEAN);
-  FakeTag& discrete = Tag(u"100005", DATATYPE_BOOLEAN, true, 0);
-  ASSERT_TRUE(RunUntil([&] {
-    return LastGood(word) && LastGood(real) && LastGood(bit) && LastGood(input) && LastGood(coil) && LastGood(discrete);
-  }));
-  EXPECT_EQ(LastGood(word), 0x1234);
-  EXPECT_EQ(LastGood(real), -7.5);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(bit).has_value(); }));
   EXPECT_NE(LastGood(bit), 0);
-  EXPECT_EQ(LastGood(input), 4321);
-  EXPECT_NE(LastGood(coil), 0);
-  EXPECT_NE(LastGood(discrete), 0);
 
   FakeTag& setWord = Tag(u"400011", DATATYPE_WORD, false);
   FakeTag& setLong = Tag(u"400013", DATATYPE_LONG, false);
@@ -68,12 +50,7 @@ TEST_F(ModbusRtuPeerTest, IllegalAddressFromLibmodbusDeactivatesTheTag) {
   LibmodbusSlave slave(m_socat.PathB());
   ASSERT_TRUE(slave.Running());
   StartSerialDriver();
-  FakeTag& beyond = Tag(u"405001", DATATYPE_WORD);
-  const std::u16string refused = u"Bad address in block [405001 to 405001] on device 'Channel1.Device1'";
-  ASSERT_TRUE(RunUntil([&] { return LogCount(refused) > 0; }));
-  RunFor(std::chrono::milliseconds(500));
-  EXPECT_EQ(LogCount(refused), 1u) << "the tag is not read again";
-  EXPECT_FALSE(LastGood(beyond).has_value());
+  ASSERT_NO_FATAL_FAILURE(ExpectIllegalAddressDeactivatesTheTag(std::chrono::milliseconds(500)));
 }
 
 TEST_F(ModbusRtuPeerTest, SilentLineGivesThreeAttemptsAndOneNotResponding) {

@@ -24,8 +24,7 @@ CChannelPage::CChannelPage(CDriverPageEntry* entry)
       EnableSocketCount(IsDlgButtonChecked(kMultipleSockets) == BST_CHECKED);
     });
   }
-  for (UINT id : {kMaxSocketsEdit, kGlobalPort}) HandleNotification(EN_CHANGE, id, [this] { OnControlChanged(); });
-  HandleNotification(CBN_SELCHANGE, kGlobalProtocol, [this] { OnControlChanged(); });
+  TrackChanges({}, {kMaxSocketsEdit, kGlobalPort}, {kGlobalProtocol});
 }
 
 BOOL CChannelPage::OnInitDialog() {
@@ -62,9 +61,7 @@ void CChannelPage::StoreSettings() {
 void CChannelPage::ApplyControlRules() { EnableSocketCount(socketChoice_ == 1); }
 
 void CChannelPage::EnableSocketCount(bool perDevice) {
-  for (UINT id : {kMaxSocketsEdit, kMaxSocketsSpin}) {
-    if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(perDevice ? TRUE : FALSE);
-  }
+  for (UINT id : {kMaxSocketsEdit, kMaxSocketsSpin}) EnableControl(id, perDevice);
 }
 
 }  // namespace nx::modbus_tcp::pages

@@ -1,15 +1,15 @@
 // The data access and data encoding settings. The property sheet shows both on one page
-// (5106); the wizard shows them on two (5206 data access, 5207 data encoding).
+// (5106); the wizard shows them on two (5206 data access, 5207 data encoding). Data access
+// adds the client privileges of a Mailbox device.
 #pragma once
 
+#include "drivers/modbus/common/pages/data_settings_page.h"
 #include "drivers/modbus/drv_modbus_tcp/pages/device_page.h"
 
 namespace nx::modbus_tcp::pages {
 
-class CDataSettingsPage : public CEthernetDevicePage {
+class CDataSettingsPage : public modbus_pages::CDataSettingsPage<CEthernetDevicePage, DeviceSettings> {
  public:
-  enum Parts : unsigned { kAccess = 1, kEncoding = 2, kBoth = kAccess | kEncoding };
-
   static CDriverPropertyPage* MakeAccess(CDriverPageEntry* entry);
   static CDriverPropertyPage* MakeEncoding(CDriverPageEntry* entry);
 
@@ -21,13 +21,9 @@ class CDataSettingsPage : public CEthernetDevicePage {
   void ApplyControlRules() override;
 
  private:
+  using Shared = modbus_pages::CDataSettingsPage<CEthernetDevicePage, DeviceSettings>;
+
   CDataSettingsPage(CDriverPageEntry* entry, UINT wizardTemplateId, unsigned wizardParts);
-
-  bool Has(Parts part) const { return (parts_ & part) != 0; }
-  // "Use Modicon bit ordering ( bit 0 is MSB )" with zero-based bits, "bit 1" without.
-  void ShowModiconCaption(bool zeroBasedBits);
-
-  unsigned parts_;
 };
 
 }  // namespace nx::modbus_tcp::pages

@@ -6,7 +6,6 @@
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
 #include "drivers/modbus/drv_modbus_tcp/device_id.h"
 #include "drivers/modbus/drv_modbus_tcp/pages/page_ids.h"
-#include "platform/ui/control_messages.h"
 
 namespace nx::modbus_tcp::pages {
 
@@ -19,28 +18,9 @@ std::vector<UINT> WizardOrder(bool localSlave) {
 
 CEthernetDevicePage::CEthernetDevicePage(CDriverPageEntry* entry, UINT wizardTemplateId, UINT propertyTemplateId,
                                          DWORD helpContext)
-    : CDriverSettingsPage(entry, wizardTemplateId, propertyTemplateId, helpContext),
-      prop_(*static_cast<CModbusEthernetDeviceProp*>(entry->customProp)),
-      shown_(prop_.Get()) {}
+    : CSettingsObjectPage(entry, wizardTemplateId, propertyTemplateId, helpContext) {}
 
 bool CEthernetDevicePage::IsInUse() const { return Entry().device != nullptr && Entry().device->GetRefCount() != 0; }
-
-void CEthernetDevicePage::StoreSettings() {
-  DeviceSettings stored = prop_.Get();
-  CopyFields(stored);
-  prop_.Set(stored);
-}
-
-void CEthernetDevicePage::TrackChanges(std::initializer_list<UINT> checkBoxes, std::initializer_list<UINT> edits,
-                                       std::initializer_list<UINT> lists) {
-  for (UINT id : checkBoxes) HandleNotification(BN_CLICKED, id, [this] { OnControlChanged(); });
-  for (UINT id : edits) HandleNotification(EN_CHANGE, id, [this] { OnControlChanged(); });
-  for (UINT id : lists) HandleNotification(CBN_SELCHANGE, id, [this] { OnControlChanged(); });
-}
-
-void CEthernetDevicePage::EnableControl(UINT id, bool enable) {
-  if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(enable ? TRUE : FALSE);
-}
 
 Model CEthernetDevicePage::DeviceModel() const { return ModelOf(Entry().device); }
 

@@ -1,25 +1,20 @@
-// The variable import settings: the file to import tags from (typed, or chosen with the
-// browse button) and whether imported descriptions are kept.
+// The variable import settings: the file to import tags from and whether imported
+// descriptions are kept.
 #pragma once
 
+#include <string>
+
+#include "drivers/modbus/common/pages/import_page.h"
 #include "drivers/modbus/drv_modbus_tcp/pages/device_page.h"
-#include "drivers/vallib_3/pages/file_field.h"
-#include "platform/ui/filter_edit.h"
+#include "drivers/modbus/drv_modbus_tcp/pages/page_ids.h"
 
 namespace nx::modbus_tcp::pages {
 
-class CImportPage : public CEthernetDevicePage {
+class CImportPage : public modbus_pages::CImportPage<CEthernetDevicePage, DeviceSettings, std::u16string> {
  public:
-  explicit CImportPage(CDriverPageEntry* entry);
-
-  BOOL OnInitDialog() override;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
-  void CopyFields(DeviceSettings& stored) const override;
-
- private:
-  CCharSetEdit fileEdit_{IsFileFieldChar};
+  explicit CImportPage(CDriverPageEntry* entry)
+      : modbus_pages::CImportPage<CEthernetDevicePage, DeviceSettings, std::u16string>(
+            entry, kImportPageIds, &DeviceSettings::importFile, &DeviceSettings::importFlags) {}
 };
 
 }  // namespace nx::modbus_tcp::pages

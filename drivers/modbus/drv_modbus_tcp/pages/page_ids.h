@@ -2,6 +2,7 @@
 // and the property form of a page share their control IDs.
 #pragma once
 
+#include "drivers/modbus/common/pages/control_ids.h"
 #include "platform/win/types.h"
 
 namespace nx::modbus_tcp::pages {
@@ -52,6 +53,15 @@ inline constexpr UINT kModbusByteOrder = 1001;
 inline constexpr UINT kFirstWordLow = 1022;
 inline constexpr UINT kFirstDwordLow = 1023;
 inline constexpr UINT kModiconBits = 1019;
+// Texts of the pages.
+inline constexpr UINT kModiconCaption = 2517;
+inline constexpr UINT kImportFilter = 4522;
+inline constexpr UINT kImportTitle = 4523;
+
+inline constexpr modbus_pages::DataSettingsIds kDataSettingsIds{
+    kZeroBased,       kZeroBasedBits, kMaskWrites,    kFunction06,  kFunction05,
+    kModbusByteOrder, kFirstWordLow,  kFirstDwordLow, kModiconBits, kModiconCaption};
+
 // Block sizes.
 inline constexpr UINT kOutputCoilsEdit = 1004;
 inline constexpr UINT kOutputCoilsSpin = 1011;
@@ -62,19 +72,20 @@ inline constexpr UINT kInternalRegistersSpin = 1013;
 inline constexpr UINT kHoldingRegistersEdit = 1010;
 inline constexpr UINT kHoldingRegistersSpin = 1014;
 inline constexpr UINT kBlockStringReads = 1025;
+inline constexpr modbus_pages::BlockSizeIds kBlockSizeIds{
+    kOutputCoilsEdit,       kOutputCoilsSpin,       kInputCoilsEdit,       kInputCoilsSpin,
+    kInternalRegistersEdit, kInternalRegistersSpin, kHoldingRegistersEdit, kHoldingRegistersSpin};
 // Variable import.
 inline constexpr UINT kImportFile = 1003;
 inline constexpr UINT kImportBrowse = 1005;
 inline constexpr UINT kIncludeDescriptions = 1020;
+inline constexpr modbus_pages::ImportPageIds kImportPageIds{
+    {kImportWizard, kImportProperty, kImportHelp}, kImportFile, kImportBrowse, kIncludeDescriptions, kImportTitle,
+    kImportFilter};
 // Unsolicited.
 inline constexpr UINT kDataBadUntilWrite = 1030;
 inline constexpr UINT kSlaveTimeout = 1017;
 // Error handling.
 inline constexpr UINT kDeactivateOnIllegalAddress = 1024;
-
-// Texts of the pages.
-inline constexpr UINT kModiconCaption = 2517;
-inline constexpr UINT kImportFilter = 4522;
-inline constexpr UINT kImportTitle = 4523;
 
 }  // namespace nx::modbus_tcp::pages

@@ -1,6 +1,7 @@
 #include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -8,9 +9,12 @@
 #include "common/contract/device.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
 #include "drivers/modbus/drv_modbus_tcp/device_id.h"
+#include "drivers/modbus/drv_modbus_tcp/device_target.h"
 #include "drivers/modbus/drv_modbus_tcp/global_settings.h"
 #include "drivers/modbus/drv_modbus_tcp/models.h"
+#include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/local_slave_tags.h"
+#include "drivers/modbus/drv_modbus_tcp/slave/mailbox_tags.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/slave_server.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -26,13 +30,8 @@ constexpr UINT kMsgSlaveStartFailed = 1502;
 constexpr UINT kMsgUndefinedMailbox = 1504;
 constexpr UINT kMsgUnsupportedMailboxRequest = 1505;
 constexpr UINT kMsgMailboxAllocation = 1506;
-
-std::u16string Widen(const std::string& text) { return {text.begin(), text.end()}; }
-
-std::u16string DottedText(std::uint32_t address) {
-  return Widen(std::to_string(address >> 24) + "." + std::to_string(address >> 16 & 0xFF) + "." +
-               std::to_string(address >> 8 & 0xFF) + "." + std::to_string(address & 0xFF));
-}
+constexpr UINT kMsgServerStarting = 3520;
+constexpr UINT kMsgServerStopping = 3521;
 
 class LoggedReports final : public modbus_slave::MailboxReports {
  public:
@@ -74,33 +73,68 @@ struct DriverSlave {
   }};
 };
 
+// Guards the slave's life and its server's start and stop: a worker's restart may meet the
+// driver's start or stop.
+std::mutex g_lifecycle;
 std::unique_ptr<DriverSlave> g_slave;
+
+// Under g_lifecycle.
+bool StartServer(const ServerSettings& settings) {
+  const net::Protocol protocol = settings.protocol == ServerProtocol::Udp ? net::Protocol::Udp : net::Protocol::Tcp;
+  return settings.port <= 0xFFFF && g_slave->server.Start(protocol, static_cast<std::uint16_t>(settings.port));
+}
+
+// The entry of a mailbox device's image; -1 while its ID names no address.
+int MailboxEntryOf(modbus_slave::SlaveData& data, CDevice* device) {
+  const std::optional<DeviceTarget> target = ResolveDeviceTarget(device);
+  // A device without an address still has a tag, which turns the server to mailbox mode.
+  return data.AddMailboxDevice(target ? TargetText(*target) : std::u16string());
+}
 
 }  // namespace
 
 void StartDriverSlave() {
+  std::lock_guard lock(g_lifecycle);
   g_slave = std::make_unique<DriverSlave>();
   if (static_cast<int>(FwReadRegistryDword(u"EnableSlave", kEnableSlaveDefault)) <= 0) return;
-  const ServerSettings settings = DriverGlobals().Get();
-  const net::Protocol protocol = settings.protocol == ServerProtocol::Udp ? net::Protocol::Udp : net::Protocol::Tcp;
-  if (settings.port > 0xFFFF || !g_slave->server.Start(protocol, static_cast<std::uint16_t>(settings.port))) {
-    FwLogMessage(kMsgSlaveStartFailed);
-  }
+  if (!StartServer(DriverGlobals().Get())) FwLogMessage(kMsgSlaveStartFailed);
 }
 
 void StopDriverSlave() {
+  std::lock_guard lock(g_lifecycle);
   if (g_slave) g_slave->server.Stop();
   g_slave.reset();
 }
 
-void NoteParsedTag(DeviceKind kind, CDevice* device) {
-  const std::optional<DeviceId> id = IdOf(device);
-  if (!g_slave || !id) return;
-  if (kind == DeviceKind::LocalSlave) {
-    g_slave->data.Maps().SetAccessTime(id->unit, GetTickCount());
-  } else if (kind == DeviceKind::Mailbox && id->numeric) {
-    // The image's key: the device's dotted address, a period and the unit.
-    g_slave->data.AddMailboxDevice(id->host + u"." + Widen(std::to_string(id->unit)));
+void RestartSlaveServer() {
+  std::lock_guard lock(g_lifecycle);
+  if (!g_slave) return;
+  // Stopping joins every thread of the server, so it cannot fail.
+  g_slave->server.Stop();
+  FwLogMessage(kMsgServerStopping);
+  const ServerSettings settings = DriverGlobals().Get();
+  if (StartServer(settings)) {
+    FwLogMessage(kMsgServerStarting, settings.protocol == ServerProtocol::Udp ? u"UDP" : u"TCP",
+                 static_cast<int>(settings.port));
+  } else {
+    FwLogMessage(kMsgSlaveStartFailed);
+  }
+}
+
+// Also called from the server's threads when a device's ID changes, whether or not the driver
+// runs.
+void NoteUnitAccess(std::uint8_t unit) {
+  std::lock_guard lock(g_lifecycle);
+  if (g_slave) g_slave->data.Maps().SetAccessTime(unit, GetTickCount());
+}
+
+void NoteParsedTag(CScanTag& record) {
+  if (!g_slave) return;
+  TagFields& fields = FieldsOf(record);
+  if (fields.kind == DeviceKind::LocalSlave) {
+    if (const std::optional<DeviceId> id = IdOf(record.device)) NoteUnitAccess(id->unit);
+  } else if (fields.kind == DeviceKind::Mailbox) {
+    fields.mailboxEntry = MailboxEntryOf(g_slave->data, record.device);
   }
 }
 
@@ -111,6 +145,17 @@ void ServeLocalSlaveTag(CScanTag& record) {
     return;
   }
   ServeFromUnit(g_slave->data.Maps(), id->unit, record);
+}
+
+void ServeMailboxTag(CScanTag& record) {
+  if (!g_slave) {
+    FailLocalRequest(record);
+    return;
+  }
+  // A device whose host did not resolve when its tag was parsed gets another chance.
+  TagFields& fields = FieldsOf(record);
+  if (fields.mailboxEntry < 0) fields.mailboxEntry = MailboxEntryOf(g_slave->data, record.device);
+  ServeFromImage(g_slave->data.Mailboxes(), fields.mailboxEntry, record);
 }
 
 }  // namespace nx::modbus_tcp

@@ -137,13 +137,11 @@ bool MailboxTable::ReadImage(int index, std::uint32_t start, std::span<std::uint
   return true;
 }
 
-bool MailboxTable::WriteImage(int index, std::uint32_t start, std::span<const std::uint8_t> wire) {
+bool MailboxTable::UpdateImage(int index, std::uint32_t start, std::uint32_t count, const ImageChange& change) {
   Entry* entry = At(index);
-  if (entry == nullptr) return false;
-  if (!Grow(*entry, start + static_cast<std::uint32_t>((wire.size() + 1) / 2))) return false;
+  if (entry == nullptr || !Grow(*entry, start + count)) return false;
   WriteLock write(entry->guard);
-  std::copy(wire.begin(), wire.end(), entry->image.begin() + static_cast<std::ptrdiff_t>(2 * std::size_t{start}));
-  return true;
+  return change(std::span<std::uint8_t>(entry->image).subspan(2 * std::size_t{start}, 2 * std::size_t{count}));
 }
 
 std::uint32_t MailboxTable::ImageSize(int index) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -43,9 +44,14 @@ class MailboxTable {
                      std::span<const std::uint16_t> registers);
 
   // A tag's access to an entry's image, as wire bytes (registers high byte first). Reads fail
-  // for an unknown entry or a range the image does not hold; writes grow the image first.
+  // for an unknown entry or a range the image does not hold.
   bool ReadImage(int entry, std::uint32_t start, std::span<std::uint8_t> wire);
-  bool WriteImage(int entry, std::uint32_t start, std::span<const std::uint8_t> wire);
+  // A tag's write: grows the image to hold `count` registers from `start`, then lets `change`
+  // rewrite them, all under the image's guard for writing (so a read-modify-write of a register
+  // loses no master's write). False for an unknown entry, an image that cannot grow, or when
+  // `change` fails.
+  using ImageChange = std::function<bool(std::span<std::uint8_t> wire)>;
+  bool UpdateImage(int entry, std::uint32_t start, std::uint32_t count, const ImageChange& change);
 
   // Registers the entry's image holds (0 for an unknown entry).
   std::uint32_t ImageSize(int entry);

@@ -9,9 +9,8 @@ UnitMap& SlaveData::MapForMaster(std::uint8_t unit) {
 }
 
 int SlaveData::AddMailboxDevice(std::u16string_view key) {
-  const int entry = mailboxes_.Add(key);
-  if (entry >= 0) mailboxMode_.store(true);
-  return entry;
+  mailboxMode_.store(true);
+  return mailboxes_.Add(key);
 }
 
 }  // namespace nx::modbus_slave

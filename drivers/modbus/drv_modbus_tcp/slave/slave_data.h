@@ -38,8 +38,8 @@ class SlaveData {
   // local slave device uses the unit, otherwise unit 0's.
   UnitMap& MapForMaster(std::uint8_t unit);
 
-  // Registers a mailbox device by its target text (see MailboxTable::Add) and switches to
-  // mailbox mode; the entry, or -1.
+  // Switches to mailbox mode and registers a mailbox device by its target text (see
+  // MailboxTable::Add); the entry, or -1 when the text is no key.
   int AddMailboxDevice(std::u16string_view key);
   bool InMailboxMode() const { return mailboxMode_.load(); }
 

@@ -111,5 +111,33 @@ TEST(ModbusTcpDeviceIdChange, InUseDevicesKeepTheirKind) {
             u"<192.168.0.10>.0");
 }
 
+TEST(ModbusTcpDeviceIdChange, ALocalSlaveMovingToAnotherUnitNamesThatUnit) {
+  const LocalHost local{u"192.168.1.5", u"plant-pc"};
+  struct Case {
+    const char16_t* next;
+    Model model;
+    const char16_t* current;  // null: no device
+    std::optional<std::uint8_t> want;
+  };
+  const Case kCases[] = {
+      {u"127.0.0.1.5", Model::Modbus, u"<127.0.0.1>.1", 5},
+      {u"<localhost>.1", Model::Modbus, u"<127.0.0.1>.1", std::nullopt},
+      {u"127.0.0.1.5", Model::Modbus, u"<10.0.0.1>.1", 5},
+      {u"127.0.0.1.7", Model::Modbus, u"not an id", 7},
+      {u"127.0.0.1.0", Model::Modbus, u"not an id", std::nullopt},
+      {u"10.0.0.2.5", Model::Modbus, u"<127.0.0.1>.1", std::nullopt},
+      {u"127.0.0.1.5", Model::Modbus, nullptr, std::nullopt},
+      {u"127.0.0.1.5", Model::Modbus, u"<255.255.255.255>.0", std::nullopt},
+      {u"127.0.0.1.5", Model::Mailbox, u"<127.0.0.1>.1", std::nullopt},
+  };
+  for (const Case& c : kCases) {
+    std::optional<std::u16string_view> current;
+    if (c.current != nullptr) current = c.current;
+    const IdChangeResult result = CheckIdChange(c.next, c.model, current, false, local);
+    EXPECT_EQ(result.outcome, IdChange::Accepted);
+    EXPECT_EQ(result.newSlaveUnit, c.want) << std::string(c.next, c.next + std::char_traits<char16_t>::length(c.next));
+  }
+}
+
 }  // namespace
 }  // namespace nx::modbus_tcp

@@ -1,6 +1,7 @@
 // Helpers for tests that drive a driver's pages headless: the page entries a server sheet
-// would fill, the driver's pages made through its entry point, and a property sheet run
-// by a script that acts on it by control ID.
+// would fill, the driver's pages made through its entry point, a property sheet run by a
+// script that acts on it by control ID, and a fixture with one device of a driver module
+// whose device pages it makes, shows in a property sheet and walks in a wizard.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/vallib_3/pages/driver_page_entry.h"
 #include "platform/ui/control_messages.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/property_sheet.h"
 
@@ -128,5 +130,87 @@ inline WizardWalk WalkWizard(CPropertySheet& wizard, CPropertyPage* first, CProp
   }
   return walk;
 }
+
+// The server's wizard pages just before and after a driver's device pages.
+inline constexpr UINT kServerPageBefore = 129;
+inline constexpr UINT kServerPageAfter = 121;
+inline constexpr nx::ui::ControlTemplate kServerControls[] = {{WC_STATIC, 1, u"server", 0, {0, 0, 10, 10}}};
+inline constexpr nx::ui::DialogTemplate kServerTemplates[] = {
+    {kServerPageBefore, u"New Device - ID", {340, 240}, kServerControls},
+    {kServerPageAfter, u"New Device - Summary", {340, 240}, kServerControls}};
+inline const nx::ui::DialogTemplateRegistrar kServerTemplateTable{kServerTemplates};
+
+// One device of the driver `module` on a started host, and its device pages.
+class DevicePagesFixture : public ::testing::Test {
+ protected:
+  using SheetScript = std::function<void(CPropertySheet&, const std::vector<CPropertyPage*>&)>;
+
+  explicit DevicePagesFixture(const WCHAR* module) : module_(module) {}
+
+  // A new host (one at a time) with channel "Channel1" and device "Device1" of the model.
+  void OpenDevice(const WCHAR* model) {
+    pages_.reset();
+    host_.reset();
+    host_ = std::make_unique<DriverHost>(module_);
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    device_ = &channel_->AddDevice(u"Device1", model, 1);
+  }
+
+  // The driver's device pages; the wizard's lie between the server's pages.
+  std::vector<CPropertyPage*> MakeDevicePages(bool wizard) {
+    PageRequest request{channel_, device_, device_->CustomProp(), wizard};
+    if (wizard) {
+      request.previousTemplate = kServerPageBefore;
+      request.nextTemplate = kServerPageAfter;
+    }
+    pages_ = std::make_unique<DriverPages>(
+        request, [this](CDriverPageEntry* entry) { return host_->Entry().AssignDevicePropSheet(entry) != 0; });
+    return pages_->Pages();
+  }
+
+  // Runs the device's property sheet; `script` acts on it and ends it.
+  INT_PTR RunProperties(const SheetScript& script) {
+    const std::vector<CPropertyPage*> pages = MakeDevicePages(false);
+    return RunPropertySheet(pages, [&](CPropertySheet& sheet) { script(sheet, pages); });
+  }
+
+  // Walks the new-device wizard from the server's page before the driver's to the one
+  // after and back; `onPage` acts on each driver page on the way forward.
+  WizardWalk WalkDeviceWizard(const std::function<void(CPropertyPage&)>& onPage = {}) {
+    const std::vector<CPropertyPage*> pages = MakeDevicePages(true);
+    CPropertyPage before(kServerPageBefore);
+    CPropertyPage after(kServerPageAfter);
+    CPropertySheet wizard(u"New Device");
+    wizard.SetWizardMode();
+    wizard.AddPage(&before);
+    for (CPropertyPage* page : pages) wizard.AddPage(page);
+    wizard.AddPage(&after);
+    WizardWalk walk;
+    nx::ui::ScriptedDialogs dialogs{[&](CWnd&) {
+      walk = WalkWizard(wizard, &before, &after, onPage);
+      wizard.EndDialog(ID_WIZFINISH);
+    }};
+    wizard.DoModal();
+    return walk;
+  }
+
+  // Whether the control is enabled on the page of the sheet that has it, shown first.
+  static bool EnabledOnItsPage(CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages, UINT id) {
+    for (CPropertyPage* page : pages) {
+      if (Show(sheet, page).GetDlgItem(static_cast<int>(id))) return ControlEnabled(*page, id);
+    }
+    ADD_FAILURE() << "no control " << id;
+    return false;
+  }
+
+  std::unique_ptr<DriverHost> host_;
+  FakeChannel* channel_ = nullptr;
+  FakeDevice* device_ = nullptr;
+  std::unique_ptr<DriverPages> pages_;  // after the host: pages go first
+
+ private:
+  const WCHAR* module_;
+};
 
 }  // namespace nx::driver_test

@@ -2,14 +2,12 @@
 // server's device property sheet and new-device wizard ask for them.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "drivers/modbus/drv_modbus_rtu/pages/page_ids.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/vallib_3/pages/tests/driver_pages_fixture.h"
-#include "platform/ui/dialog_template.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
@@ -20,80 +18,29 @@ namespace {
 using namespace nx::ui;
 using namespace nx::driver_test;
 
-// The server's wizard pages around the driver's.
-constexpr UINT kServerPageBefore = 129;
-constexpr UINT kServerPageAfter = 121;
-constexpr ControlTemplate kServerControls[] = {{WC_STATIC, 1, u"server", 0, {0, 0, 10, 10}}};
-constexpr DialogTemplate kServerTemplates[] = {{kServerPageBefore, u"New Device - ID", {340, 240}, kServerControls},
-                                               {kServerPageAfter, u"New Device - Summary", {340, 240}, kServerControls}};
-const DialogTemplateRegistrar kServerTemplateTable{kServerTemplates};
-
-class DevicePagesTest : public ::testing::Test {
+class DevicePagesTest : public DevicePagesFixture {
  protected:
-  void SetUp() override { Open(u"Modbus"); }
-
-  void Open(const WCHAR* model) {
-    pages_.reset();
-    host_.reset();  // one host at a time
-    host_ = std::make_unique<DriverHost>(NX_MODBUS_RTU_MODULE);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    device_ = &channel_->AddDevice(u"Device1", model, 1);
-  }
+  DevicePagesTest() : DevicePagesFixture(NX_MODBUS_RTU_MODULE) {}
+  void SetUp() override { OpenDevice(u"Modbus"); }
 
   CModbusDeviceProp& Prop() { return *static_cast<CModbusDeviceProp*>(device_->CustomProp()); }
-
-  std::vector<CPropertyPage*> MakePages(bool wizard) {
-    PageRequest request{channel_, device_, device_->CustomProp(), wizard};
-    if (wizard) {
-      request.previousTemplate = kServerPageBefore;
-      request.nextTemplate = kServerPageAfter;
-    }
-    pages_ = std::make_unique<DriverPages>(
-        request, [this](CDriverPageEntry* entry) { return host_->Entry().AssignDevicePropSheet(entry) != 0; });
-    return pages_->Pages();
-  }
-
-  INT_PTR RunProperties(const std::function<void(CPropertySheet&, const std::vector<CPropertyPage*>&)>& script) {
-    const std::vector<CPropertyPage*> pages = MakePages(false);
-    return RunPropertySheet(pages, [&](CPropertySheet& sheet) { script(sheet, pages); });
-  }
-
-  std::unique_ptr<DriverHost> host_;
-  FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
-  std::unique_ptr<DriverPages> pages_;  // after the host: pages go first
 };
 
 TEST_F(DevicePagesTest, TheDriverGivesFivePropertyPagesAndSixWizardPages) {
-  MakePages(false);
+  MakeDevicePages(false);
   EXPECT_EQ(pages_->Templates(), (std::vector<UINT>{kSettingsProperty, kBlockSizesProperty, kImportProperty,
                                                     kFramingProperty, kErrorHandlingProperty}));
-  MakePages(true);
+  MakeDevicePages(true);
   EXPECT_EQ(pages_->Templates(), (std::vector<UINT>{kDataAccessWizard, kBlockSizesWizard, kImportWizard, kEncodingWizard,
                                                     kFramingWizard, kErrorHandlingWizard}));
 }
 
 TEST_F(DevicePagesTest, TheWizardWalksTheDriversOrderAndStoresEachPageWhenLeft) {
-  const std::vector<CPropertyPage*> pages = MakePages(true);
-  CPropertyPage before(kServerPageBefore);
-  CPropertyPage after(kServerPageAfter);
-  CPropertySheet wizard(u"New Device");
-  wizard.SetWizardMode();
-  wizard.AddPage(&before);
-  for (CPropertyPage* page : pages) wizard.AddPage(page);
-  wizard.AddPage(&after);
-
-  WizardWalk walk;
   std::u16string modiconCaption;
-  ScriptedDialogs dialogs{[&](CWnd&) {
-    walk = WalkWizard(wizard, &before, &after, [&](CPropertyPage& page) {
-      if (page.GetTemplateId() == kDataAccessWizard) user::Click(page, kZeroBasedBits);
-      if (page.GetTemplateId() == kEncodingWizard) modiconCaption = ControlText(page, kModiconBits);
-    });
-    wizard.EndDialog(ID_WIZFINISH);
-  }};
-  wizard.DoModal();
+  const WizardWalk walk = WalkDeviceWizard([&](CPropertyPage& page) {
+    if (page.GetTemplateId() == kDataAccessWizard) user::Click(page, kZeroBasedBits);
+    if (page.GetTemplateId() == kEncodingWizard) modiconCaption = ControlText(page, kModiconBits);
+  });
 
   const std::vector<UINT> order = {kDataAccessWizard, kEncodingWizard, kBlockSizesWizard,
                                    kImportWizard,     kFramingWizard,  kErrorHandlingWizard};
@@ -205,15 +152,9 @@ TEST_F(DevicePagesTest, ModelsDisableTheValuesTheyFix) {
       {Model::Modbus, {}, {kZeroBased, kFirstWordLow, kFirstDwordLow, kModbusByteOrder, kLeadingBytes, kRejectRepeated}},
   };
   for (const Case& c : cases) {
-    Open(ModelName(c.model));
+    OpenDevice(ModelName(c.model));
     RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
-      auto enabled = [&](UINT id) {
-        for (CPropertyPage* page : pages) {
-          if (Show(sheet, page).GetDlgItem(static_cast<int>(id))) return ControlEnabled(*page, id);
-        }
-        ADD_FAILURE() << "no control " << id;
-        return false;
-      };
+      auto enabled = [&](UINT id) { return EnabledOnItsPage(sheet, pages, id); };
       for (UINT id : c.disabled) EXPECT_FALSE(enabled(id)) << static_cast<int>(c.model) << " " << id;
       for (UINT id : c.enabled) EXPECT_TRUE(enabled(id)) << static_cast<int>(c.model) << " " << id;
       if (c.model == Model::Omni) {

@@ -10,7 +10,6 @@
 #include "drivers/modbus/drv_modbus_tcp/device_prop.h"
 #include "drivers/modbus/drv_modbus_tcp/pages/page_ids.h"
 #include "drivers/vallib_3/pages/tests/driver_pages_fixture.h"
-#include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
 
@@ -20,44 +19,22 @@ namespace {
 using namespace nx::ui;
 using namespace nx::driver_test;
 
-constexpr UINT kServerPageBefore = 129;
-constexpr UINT kServerPageAfter = 121;
-constexpr ControlTemplate kServerControls[] = {{WC_STATIC, 1, u"server", 0, {0, 0, 10, 10}}};
-constexpr DialogTemplate kServerTemplates[] = {{kServerPageBefore, u"New Device - ID", {340, 240}, kServerControls},
-                                               {kServerPageAfter, u"New Device - Summary", {340, 240}, kServerControls}};
-const DialogTemplateRegistrar kServerTemplateTable{kServerTemplates};
-
 constexpr const WCHAR* kLocalSlaveId = u"<127.0.0.1>.1";
 constexpr const WCHAR* kRemoteId = u"<192.168.1.20>.1";
 
-class EthernetPagesTest : public ::testing::Test {
+class EthernetPagesTest : public DevicePagesFixture {
  protected:
+  EthernetPagesTest() : DevicePagesFixture(NX_MODBUS_TCP_MODULE) {}
   void SetUp() override { Open(u"Modbus", kRemoteId); }
 
   void Open(const WCHAR* model, const WCHAR* id) {
-    pages_.reset();
-    host_.reset();  // one host at a time
-    host_ = std::make_unique<DriverHost>(NX_MODBUS_TCP_MODULE);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    device_ = &channel_->AddDevice(u"Device1", model, 1);
+    OpenDevice(model);
     device_->SetStringId(id);
   }
 
   CModbusEthernetDeviceProp& Prop() { return *static_cast<CModbusEthernetDeviceProp*>(device_->CustomProp()); }
   CModbusEthernetChannelProp& ChannelProp() {
     return *static_cast<CModbusEthernetChannelProp*>(channel_->CustomProp());
-  }
-
-  std::vector<CPropertyPage*> MakeDevicePages(bool wizard) {
-    PageRequest request{channel_, device_, device_->CustomProp(), wizard};
-    if (wizard) {
-      request.previousTemplate = kServerPageBefore;
-      request.nextTemplate = kServerPageAfter;
-    }
-    pages_ = std::make_unique<DriverPages>(
-        request, [this](CDriverPageEntry* entry) { return host_->Entry().AssignDevicePropSheet(entry) != 0; });
-    return pages_->Pages();
   }
 
   std::vector<CPropertyPage*> MakeChannelPages(bool wizard) {
@@ -68,34 +45,6 @@ class EthernetPagesTest : public ::testing::Test {
     });
     return pages_->Pages();
   }
-
-  INT_PTR RunProperties(const std::function<void(CPropertySheet&, const std::vector<CPropertyPage*>&)>& script) {
-    const std::vector<CPropertyPage*> pages = MakeDevicePages(false);
-    return RunPropertySheet(pages, [&](CPropertySheet& sheet) { script(sheet, pages); });
-  }
-
-  WizardWalk WalkDeviceWizard() {
-    const std::vector<CPropertyPage*> pages = MakeDevicePages(true);
-    CPropertyPage before(kServerPageBefore);
-    CPropertyPage after(kServerPageAfter);
-    CPropertySheet wizard(u"New Device");
-    wizard.SetWizardMode();
-    wizard.AddPage(&before);
-    for (CPropertyPage* page : pages) wizard.AddPage(page);
-    wizard.AddPage(&after);
-    WizardWalk walk;
-    ScriptedDialogs dialogs{[&](CWnd&) {
-      walk = WalkWizard(wizard, &before, &after);
-      wizard.EndDialog(ID_WIZFINISH);
-    }};
-    wizard.DoModal();
-    return walk;
-  }
-
-  std::unique_ptr<DriverHost> host_;
-  FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
-  std::unique_ptr<DriverPages> pages_;  // after the host: pages go first
 };
 
 TEST_F(EthernetPagesTest, TheDriverGivesOneChannelPageAndItsDevicePagesByIndex) {
@@ -192,13 +141,7 @@ TEST_F(EthernetPagesTest, ModelsDisableWhatTheyFix) {
   for (const Case& c : cases) {
     Open(c.model, c.id);
     RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
-      auto enabled = [&](UINT id) {
-        for (CPropertyPage* page : pages) {
-          if (Show(sheet, page).GetDlgItem(static_cast<int>(id))) return ControlEnabled(*page, id);
-        }
-        ADD_FAILURE() << "no control " << id;
-        return false;
-      };
+      auto enabled = [&](UINT id) { return EnabledOnItsPage(sheet, pages, id); };
       for (UINT id : c.disabled) EXPECT_FALSE(enabled(id)) << ::testing::PrintToString(std::u16string(c.model)) << id;
       for (UINT id : c.enabled) EXPECT_TRUE(enabled(id)) << ::testing::PrintToString(std::u16string(c.model)) << id;
       ASSERT_TRUE(user::Click(sheet, IDCANCEL));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include "drivers/protocols/modbus/pdu.h"
 
@@ -42,11 +44,18 @@ TEST(MailboxTable, TagWritesGrowTheImage) {
   std::array<std::uint8_t, 4> wire{};
   EXPECT_FALSE(table.ReadImage(entry, 0, wire)) << "no image before the first write";
   const std::array<std::uint8_t, 4> value{0xAB, 0xCD, 0x01, 0x02};
-  EXPECT_TRUE(table.WriteImage(entry, 10, value));
+  const auto store = [&](std::span<std::uint8_t> image) {
+    EXPECT_EQ(image.size(), value.size());
+    std::copy(value.begin(), value.end(), image.begin());
+    return true;
+  };
+  EXPECT_TRUE(table.UpdateImage(entry, 10, 2, store));
   std::array<std::uint16_t, 2> registers{};
   EXPECT_EQ(table.Read(0x0A000001, 5, 10, registers), 0);
   EXPECT_EQ(registers, (std::array<std::uint16_t, 2>{0xABCD, 0x0102}));
-  EXPECT_FALSE(table.WriteImage(entry, 65535, value)) << "would end beyond the largest image";
+  EXPECT_FALSE(table.UpdateImage(entry, 65535, 2, store)) << "would end beyond the largest image";
+  EXPECT_FALSE(table.UpdateImage(entry, 0, 1, [](std::span<std::uint8_t>) { return false; }));
+  EXPECT_FALSE(table.UpdateImage(7, 0, 1, store)) << "no such entry";
 }
 
 }  // namespace

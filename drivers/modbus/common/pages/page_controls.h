@@ -1,0 +1,69 @@
+// Pieces of the dialog templates that the Modbus drivers' device pages share: control styles,
+// the page size, the data access and data encoding check boxes and the block size edits with
+// their spin buttons, each made from the driver's own control IDs.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "drivers/modbus/common/pages/control_ids.h"
+#include "platform/ui/control_messages.h"
+#include "platform/ui/dialog_template.h"
+
+namespace nx::modbus_pages {
+
+using nx::ui::ControlTemplate;
+
+inline constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
+inline constexpr DWORD kNumberEdit = ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER;
+inline constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
+inline constexpr SIZE kPageSize{340, 240};
+
+// A check box across the page, its top at `top`.
+constexpr ControlTemplate CheckBoxRow(UINT id, const WCHAR* text, LONG top) {
+  return {WC_BUTTON, id, text, kCheckBox, {10, top, 330, top + 18}};
+}
+
+// The data access check boxes from the top of the page.
+constexpr std::array<ControlTemplate, 5> DataAccessControls(const DataSettingsIds& ids) {
+  return {CheckBoxRow(ids.zeroBased, u"Use &zero based addressing", 10),
+          CheckBoxRow(ids.zeroBasedBits, u"Use &zero based bit addressing within registers", 34),
+          CheckBoxRow(ids.maskWrites, u"Use &holding register bit mask writes", 58),
+          CheckBoxRow(ids.function06, u"Use Modbus function &06 for single register writes", 82),
+          CheckBoxRow(ids.function05, u"Use Modbus function 0&5 for single coil writes", 106)};
+}
+
+// The data encoding check boxes, the first at `top`.
+constexpr std::array<ControlTemplate, 4> DataEncodingControls(const DataSettingsIds& ids, LONG top) {
+  return {CheckBoxRow(ids.modbusByteOrder, u"Use default Modbus &byte order", top),
+          CheckBoxRow(ids.firstWordLow, u"First &word low in 32 bit data types", top + 24),
+          CheckBoxRow(ids.firstDwordLow, u"First &DWord low in 64 bit data types", top + 48),
+          CheckBoxRow(ids.modiconBits, u"Use Modicon bit &ordering ( bit 0 is MSB )", top + 72)};
+}
+
+// One edit with its spin button at `top`; the edit comes just before the spin button, which
+// takes it as its buddy.
+constexpr std::array<ControlTemplate, 2> EditWithSpin(UINT edit, UINT spin, LONG top) {
+  return {ControlTemplate{WC_EDIT, edit, u"", kNumberEdit, {160, top, 230, top + 22}},
+          ControlTemplate{UPDOWN_CLASS, spin, u"", kSpin, {230, top, 246, top + 22}}};
+}
+
+// The parts of a dialog template joined in their order.
+template <std::size_t... N>
+constexpr std::array<ControlTemplate, (N + ...)> Join(const std::array<ControlTemplate, N>&... parts) {
+  std::array<ControlTemplate, (N + ...)> joined{};
+  auto next = joined.begin();
+  ((next = std::copy(parts.begin(), parts.end(), next)), ...);
+  return joined;
+}
+
+// The four block size rows, 30 pixels apart from the top of the page.
+constexpr std::array<ControlTemplate, 8> BlockSizeControls(const BlockSizeIds& ids) {
+  return Join(EditWithSpin(ids.outputCoilsEdit, ids.outputCoilsSpin, 10),
+              EditWithSpin(ids.inputCoilsEdit, ids.inputCoilsSpin, 40),
+              EditWithSpin(ids.internalRegistersEdit, ids.internalRegistersSpin, 70),
+              EditWithSpin(ids.holdingRegistersEdit, ids.holdingRegistersSpin, 100));
+}
+
+}  // namespace nx::modbus_pages
