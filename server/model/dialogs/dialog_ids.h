@@ -17,6 +17,12 @@ inline constexpr DWORD kTagGroupNameHelpTopic = 3012;
 inline constexpr UINT kAddressHintDialog = 443;
 inline constexpr UINT kAddressHintList = 1095;
 
+// The driver help dialog.
+inline constexpr UINT kDriverHelpDialog = 452;
+inline constexpr UINT kDriverHelpList = 1061;
+// The help command the dialog asks a driver for: its help file's contents.
+inline constexpr UINT kDriverHelpContentsCommand = 3;
+
 // Texts and messages.
 enum DialogTextId : UINT {
   kMsgGroupNameTaken = 2821,
