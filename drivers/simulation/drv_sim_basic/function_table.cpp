@@ -51,6 +51,9 @@ bool CSimFunctionTable::ReadValue(CSimFunction* item, CVariantValue& value) {
 
 void CSimFunctionTable::CatchUp(DWORD now) {
   nx::TableLock lock(*this);
+  // A tick a little behind the last step was read before another caller stepped the items
+  // to a later one: those steps are done already.
+  if (nx::win::TickElapsed(m_lastStep, now) <= kMaxCatchUpMs) return;
   const DWORD elapsed = nx::win::TickElapsed(now, m_lastStep);
   DWORD steps = elapsed / kStepMs;
   if (steps == 0) return;
@@ -71,6 +74,8 @@ void CSimFunctionTable::Run(std::stop_token stop) {
   std::unique_lock lock(mutex);
   while (!wake.wait_for(lock, stop, std::chrono::milliseconds(kStepMs), [] { return false; }) &&
          !stop.stop_requested()) {
+    // The tick is read under the lock, so that no read steps the items past it in between.
+    nx::TableLock tableLock(*this);
     CatchUp(GetTickCount());
   }
 }

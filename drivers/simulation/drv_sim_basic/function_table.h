@@ -6,7 +6,7 @@
 // so values follow the tick whether it is the real one or a simulated one. The update thread
 // catches up every 10 ms; a read catches up first as well, so it always sees every step
 // that is due. A tick that jumps by more than a minute (a suspended machine) makes the items
-// skip the rest.
+// skip the rest; one up to a minute behind the last step is a stale reading and steps nothing.
 //
 // The table lock guards the items: creating, stepping, reading and deleting them.
 #pragma once
@@ -43,6 +43,7 @@ class CSimFunctionTable final : public CTable {
   // The item's current value, after every step that is due.
   bool ReadValue(CSimFunction* item, CVariantValue& value);
   // Steps every item, in key order, once for each whole 10 ms of the tick since the last step.
+  // Callers read `now` while they hold the table lock.
   void CatchUp(DWORD now);
 
  private:

@@ -1,16 +1,36 @@
 #!/usr/bin/python3
-# A pymodbus 3.0 server for the Modbus client tests: mb_server.py tcp|udp <address> <port>.
+# A pymodbus 3.0 server for the Modbus client tests, either on an address of its own,
+#   mb_server.py tcp|udp <address> <port>
+# or on the bound socket (listening, for tcp) the caller passes as descriptor <fd>, so that
+# the caller knows the port before the server starts and no one else can take it:
+#   mb_server.py tcp|udp <fd>
 # Unit 1 only; holding registers 100 + i, input registers 1000 + i, from address 0.
+import asyncio
+import socket
 import sys
 from pymodbus.datastore import ModbusSequentialDataBlock, ModbusSlaveContext, ModbusServerContext
-from pymodbus.server import StartTcpServer, StartUdpServer
+from pymodbus.server.async_io import ModbusTcpServer, ModbusUdpServer
 from pymodbus.transaction import ModbusSocketFramer
 
 block = lambda values: ModbusSequentialDataBlock(0, values)
 slave = ModbusSlaveContext(hr=block([100 + i for i in range(100)]), ir=block([1000 + i for i in range(100)]),
                            co=block([True, False] * 50), di=block([False, True] * 50), zero_mode=True)
 context = ModbusServerContext(slaves={1: slave}, single=False)
-if sys.argv[1] == "tcp":
-    StartTcpServer(context=context, address=(sys.argv[2], int(sys.argv[3])))
+
+
+async def serve(protocol, address, sock):
+    if protocol == "tcp":
+        server = ModbusTcpServer(context, framer=ModbusSocketFramer, address=address)
+    else:
+        server = ModbusUdpServer(context, framer=ModbusSocketFramer, address=address)
+    if sock is not None:
+        # The socket replaces the address the server would bind.
+        server.address = (None, None)
+        server.factory_parms = {"sock": sock}
+    await server.serve_forever()
+
+
+if len(sys.argv) == 3:
+    asyncio.run(serve(sys.argv[1], None, socket.socket(fileno=int(sys.argv[2]))))
 else:
-    StartUdpServer(context=context, framer=ModbusSocketFramer, address=(sys.argv[2], int(sys.argv[3])))
+    asyncio.run(serve(sys.argv[1], (sys.argv[2], int(sys.argv[3])), None))

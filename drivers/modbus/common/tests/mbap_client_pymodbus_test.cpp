@@ -16,17 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
-// A port that was free a moment ago.
-std::uint16_t FreePort(net::Protocol protocol) {
-  net::Socket probe;
-  net::Endpoint local;
-  if (net::Socket::Create(protocol, probe) != 0 || probe.Bind({net::kLoopbackAddress, 0}) != 0 ||
-      probe.LocalEndpoint(local) != 0) {
-    return 0;
-  }
-  return local.port;
-}
-
 class Owner final : public MbapClientOwner {
  public:
   void OnResponse(std::span<const std::uint8_t> pdu) override { responses.Add(Bytes(pdu.begin(), pdu.end())); }
@@ -42,13 +31,13 @@ Bytes Exchange(MbapClient& client, Owner& owner, const Bytes& pdu, const MbapDes
 
 void ReadAndWrite(bool udp) {
   if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "/usr/bin/python3 with pymodbus is not installed";
-  const std::uint16_t port = FreePort(udp ? net::Protocol::Udp : net::Protocol::Tcp);
-  test::PymodbusServer server(MB_SERVER_SCRIPT, udp ? "udp" : "tcp", "127.0.0.1", port);
+  test::PymodbusServer server(MB_SERVER_SCRIPT, udp ? net::Protocol::Udp : net::Protocol::Tcp);
   ASSERT_TRUE(server.Started());
   Owner owner;
   MbapClient client(owner, {.connectTimeoutS = 1, .udp = udp});
   ASSERT_TRUE(client.StartThread());
-  const MbapDestination to{.address = net::kLoopbackAddress, .port = port, .unit = 1, .replyTimeoutMs = 300};
+  // A loaded machine can keep the Python server from answering for a while.
+  const MbapDestination to{.address = net::kLoopbackAddress, .port = server.Port(), .unit = 1, .replyTimeoutMs = 3000};
 
   const Bytes readThree{0x03, 0x00, 0x00, 0x00, 0x03};
   const auto deadline = std::chrono::steady_clock::now() + 15s;

@@ -188,6 +188,26 @@ TEST_F(FunctionTableTest, ReadsSeeEveryStepOfTheTick) {
   table.ReleaseItem(sine);
 }
 
+// A catch-up with a tick read before a read stepped the items further (the update thread
+// waiting for the lock meanwhile) neither steps them again nor sets the last step back.
+TEST_F(FunctionTableTest, AStaleTickStepsNothing) {
+  CSimFunctionTable table;
+  table.Lock();  // keeps the update thread out
+  CSimFunction* ramp = table.GetItem(u"a", ParamsOf(u"RAMP (100, 0, 10, 1)"));
+  for (const DWORD behind : {DWORD{100}, CSimFunctionTable::kMaxCatchUpMs}) {
+    const double before = ReadNumber(table, ramp);
+    tick_.Advance(behind);
+    EXPECT_EQ(ReadNumber(table, ramp), static_cast<int>(before + behind / 100) % 11);
+    const double stepped = ReadNumber(table, ramp);
+    table.CatchUp(GetTickCount() - behind);
+    EXPECT_EQ(ReadNumber(table, ramp), stepped);
+  }
+  tick_.Advance(100);
+  EXPECT_EQ(ReadNumber(table, ramp), (1 + 600 + 1) % 11);
+  table.ReleaseItem(ramp);
+  table.Unlock();
+}
+
 TEST_F(FunctionTableTest, UpdateThreadStepsOnTheTick) {
   CSimFunctionTable table;
   CSimFunction* ramp = table.GetItem(u"a", ParamsOf(u"RAMP (10, 0, 1000, 1)"));
