@@ -18,7 +18,7 @@ target_sources(nx_server_model PRIVATE
 if(NX_BUILD_TESTS)
   # The stand-in driver module of the channel runtime tests: the record fixture's answers,
   # and starting, writing, device ID checks and tag generation as each test says.
-  add_library(nx_channel_runtime_fixture_driver MODULE tests/channel_runtime_fixture_driver.cpp)
+  add_library(nx_channel_runtime_fixture_driver MODULE tests/channel_runtime_fixture_driver.cpp tests/fixture_callback_exports.cpp)
   set_target_properties(nx_channel_runtime_fixture_driver PROPERTIES
     PREFIX "" OUTPUT_NAME "channel_runtime_fixture_u" SUFFIX ".dll"
     CXX_VISIBILITY_PRESET hidden

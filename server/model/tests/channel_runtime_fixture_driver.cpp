@@ -9,12 +9,12 @@
 #include "platform/win/types.h"
 #include "server/model/tests/channel_runtime_fixture_hooks.h"
 #include "server/model/tests/record_fixture_hooks.h"
+#include "server/model/tests/fixture_module_export.h"
 
 class CDriverPageEntry;
 class CStringArray;
 class CTag;
 
-#define FIXTURE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -107,10 +107,3 @@ FIXTURE_EXPORT void fn_StopScan(CTag*) {}
 FIXTURE_EXPORT void fn_Rescan(CTag*) {}
 FIXTURE_EXPORT int fn_AddTag(CTag*) { return 0; }
 FIXTURE_EXPORT int fn_RemoveTag(CTag*) { return 1; }
-
-using LogCallback = int (*)(const WCHAR*, const WCHAR*, int);
-using GetChannelCallback = CChannel* (*)(const WCHAR*, int);
-using ShowHelpCallback = int (*)(const WCHAR*, UINT, DWORD);
-FIXTURE_EXPORT LogCallback fn_SetLogMessageCallback(LogCallback callback) { return callback; }
-FIXTURE_EXPORT GetChannelCallback fn_SetDriverGetChannelCallback(GetChannelCallback callback) { return callback; }
-FIXTURE_EXPORT ShowHelpCallback fn_SetDriverShowHelpCallback(ShowHelpCallback callback) { return callback; }

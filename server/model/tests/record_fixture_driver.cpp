@@ -7,6 +7,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 #include "server/model/tests/record_fixture_hooks.h"
+#include "server/model/tests/fixture_module_export.h"
 
 class CDriverPageEntry;
 class CFile;
@@ -14,7 +15,6 @@ class CStringArray;
 class CTag;
 class CXmlFile;
 
-#define FIXTURE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -66,10 +66,3 @@ FIXTURE_EXPORT int fn_Start(HINSTANCE, HWND) { return 0; }
 FIXTURE_EXPORT int fn_Stop() { return 1; }
 FIXTURE_EXPORT void fn_CreateContext(CChannel*) {}
 FIXTURE_EXPORT void fn_DeleteContext(CChannel*) {}
-
-using LogCallback = int (*)(const WCHAR*, const WCHAR*, int);
-using GetChannelCallback = CChannel* (*)(const WCHAR*, int);
-using ShowHelpCallback = int (*)(const WCHAR*, UINT, DWORD);
-FIXTURE_EXPORT LogCallback fn_SetLogMessageCallback(LogCallback callback) { return callback; }
-FIXTURE_EXPORT GetChannelCallback fn_SetDriverGetChannelCallback(GetChannelCallback callback) { return callback; }
-FIXTURE_EXPORT ShowHelpCallback fn_SetDriverShowHelpCallback(ShowHelpCallback callback) { return callback; }

@@ -11,6 +11,7 @@
 #include "platform/com/variant.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
+#include "server/model/tests/fixture_module_export.h"
 
 class CChannel;
 class CCustomProp;
@@ -20,7 +21,6 @@ class CModelInfo;
 class CStringArray;
 class CWnd;
 
-#define FIXTURE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -141,10 +141,3 @@ FIXTURE_EXPORT int fn_Start(HINSTANCE, HWND) { return 1; }
 FIXTURE_EXPORT int fn_Stop() { return 1; }
 FIXTURE_EXPORT void fn_CreateContext(CChannel*) {}
 FIXTURE_EXPORT void fn_DeleteContext(CChannel*) {}
-
-using LogCallback = int (*)(const WCHAR*, const WCHAR*, int);
-using GetChannelCallback = CChannel* (*)(const WCHAR*, int);
-using ShowHelpCallback = int (*)(const WCHAR*, UINT, DWORD);
-FIXTURE_EXPORT LogCallback fn_SetLogMessageCallback(LogCallback callback) { return callback; }
-FIXTURE_EXPORT GetChannelCallback fn_SetDriverGetChannelCallback(GetChannelCallback callback) { return callback; }
-FIXTURE_EXPORT ShowHelpCallback fn_SetDriverShowHelpCallback(ShowHelpCallback callback) { return callback; }
