@@ -40,6 +40,7 @@ static_assert(std::is_same_v<nx::host::SetGetChannelCallbackEntry, decltype(&fn_
 static_assert(std::is_same_v<nx::host::SetShowHelpCallbackEntry, decltype(&fn_SetDriverShowHelpCallback)>);
 static_assert(std::is_same_v<nx::host::SetResolveHostCallbackEntry, decltype(&fn_SetAsyncHostResolverCallback)>);
 
+// The checks are the static assertions above: a type that differs fails the build.
 TEST(EntryPointTypes, MatchTheFrameworksExports) { SUCCEED(); }
 
 }  // namespace
