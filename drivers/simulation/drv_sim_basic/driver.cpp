@@ -12,6 +12,7 @@
 #include "drivers/simulation/drv_sim_basic/driver_identity.h"
 #include "drivers/simulation/drv_sim_basic/function_table.h"
 #include "drivers/simulation/drv_sim_basic/models.h"
+#include "drivers/simulation/drv_sim_basic/page_templates.h"
 #include "drivers/simulation/drv_sim_basic/module_text.h"
 #include "drivers/simulation/drv_sim_basic/settings.h"
 #include "drivers/simulation/drv_sim_basic/sim_channel.h"
@@ -88,8 +89,9 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-// The item persistence page comes with the user interface layer.
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
+  sim::AssignItemPersistencePage(entry, sim::kSimPersistencePage);
+}
 int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 

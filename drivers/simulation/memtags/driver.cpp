@@ -16,6 +16,7 @@
 #include "drivers/simulation/memtags/channel_prop.h"
 #include "drivers/simulation/memtags/mem_channel.h"
 #include "drivers/simulation/memtags/models.h"
+#include "drivers/simulation/memtags/page_templates.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -74,8 +75,9 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
-// The item persistence page comes with the user interface layer.
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
+  sim::AssignItemPersistencePage(entry, memtags::kMemPersistencePage);
+}
 int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
