@@ -44,7 +44,8 @@ nx::modbus::test::LibmodbusTcpServer* Server(std::string& why) {
   static const std::unique_ptr<nx::modbus::test::LibmodbusTcpServer> server =
       [&]() -> std::unique_ptr<nx::modbus::test::LibmodbusTcpServer> {
     if (!peer::EnterPrivateNetwork(failure)) return nullptr;
-    auto made = std::make_unique<nx::modbus::test::LibmodbusTcpServer>(peer::kPeerAddressText, peer::kPeerPort, FillMap);
+    auto made =
+        std::make_unique<nx::modbus::test::LibmodbusTcpServer>(peer::kPeerAddressText, peer::kPeerPort, FillMap);
     if (!made->Listening()) {
       failure = "libmodbus's server does not listen";
       return nullptr;
@@ -59,8 +60,8 @@ std::u16string Widen(const std::string& text) { return {text.begin(), text.end()
 
 void UsePeerPort(FakeDevice& device) {
   CXmlFile xml;
-  const std::u16string body =
-      u"<Settings><Communications><Port>" + Widen(std::to_string(peer::kPeerPort)) + u"</Port></Communications></Settings>";
+  const std::u16string body = u"<Settings><Communications><Port>" + Widen(std::to_string(peer::kPeerPort)) +
+                              u"</Port></Communications></Settings>";
   xml.OpenFragment(body.c_str());
   device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Settings", false), nullptr);
 }
@@ -127,7 +128,9 @@ void BM_LibmodbusClientRoundTrips(benchmark::State& state) {
     modbus_set_slave(client, i % 255 + 1);
     if (modbus_connect(client) != 0) {
       modbus_free(client);
-      state.SkipWithError(("libmodbus's client " + std::to_string(i) + " cannot connect: " + std::string(modbus_strerror(errno))).c_str());
+      state.SkipWithError(
+          ("libmodbus's client " + std::to_string(i) + " cannot connect: " + std::string(modbus_strerror(errno)))
+              .c_str());
       break;
     }
     clients.push_back(client);

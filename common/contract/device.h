@@ -265,12 +265,12 @@ class CDevice : public CTableObj {
   int m_demoteForMs = 10000;
   DWORD m_demotionStart = 0;
   int m_failureCount = 0;
-  CCustomProp* m_customProp = nullptr;           // owned
-  CTagTable* m_tags = nullptr;                   // owned, as the four tables below
+  CCustomProp* m_customProp = nullptr;  // owned
+  CTagTable* m_tags = nullptr;          // owned, as the four tables below
   CTagTable* m_clientTags = nullptr;
   CTagGroupTable* m_tagGroups = nullptr;
   CTagGroupTable* m_internalGroups = nullptr;
-  CTagGroup* m_internalTagGroup = nullptr;       // in m_internalGroups
+  CTagGroup* m_internalTagGroup = nullptr;  // in m_internalGroups
   CTagGroup* m_hintGroup = nullptr;
   CTagGroup* m_modelTagGroup = nullptr;
 };

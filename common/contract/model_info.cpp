@@ -48,6 +48,4 @@ void CModelInfo::AddHint(const WCHAR* text, DATATYPE dataType, bool readWrite) {
 }
 UINT CModelInfo::GetNumTags() const { return m_tags.GetCount(); }
 const CHint& CModelInfo::GetTag(UINT index) const { return m_tags.GetAt(index); }
-void CModelInfo::AddTag(const WCHAR* text, DATATYPE dataType, bool readWrite) {
-  m_tags.Add(text, dataType, readWrite);
-}
+void CModelInfo::AddTag(const WCHAR* text, DATATYPE dataType, bool readWrite) { m_tags.Add(text, dataType, readWrite); }

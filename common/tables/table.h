@@ -98,10 +98,8 @@ class CTable {
   // XML: a list element `listName` under `parent` holding one `recordName` element per
   // record. An absent list loads as an empty table. A rejected record leaves the table
   // empty and its reason in the CXmlFile's error text.
-  int Load(CXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* listName,
-           const WCHAR* recordName);
-  int Save(CXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* listName,
-           const WCHAR* recordName);
+  int Load(CXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* listName, const WCHAR* recordName);
+  int Save(CXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* listName, const WCHAR* recordName);
 
  private:
   enum : BYTE { kLoading = 0x01, kUntracked = 0x02, kModified = 0x04 };

@@ -11,13 +11,15 @@ constexpr const WCHAR* kNameElement = u"Name";
 bool RejectName(CXmlFile* xml, const CString& name) {
   CString message;
   if (name[0] == u'_') {
-    message.Format(u"An element with the 'Name' attribute '%s' starts with an underscore character which is not "
-                   u"allowed.",
-                   name);
+    message.Format(
+        u"An element with the 'Name' attribute '%s' starts with an underscore character which is not "
+        u"allowed.",
+        name);
   } else if (name.FindOneOf(u".\"") >= 0) {
-    message.Format(u"An element with the 'Name' attribute '%s' contains one or more invalid characters (period "
-                   u"and/or double-quote characters) which is not allowed.",
-                   name);
+    message.Format(
+        u"An element with the 'Name' attribute '%s' contains one or more invalid characters (period "
+        u"and/or double-quote characters) which is not allowed.",
+        name);
   } else {
     return false;
   }

@@ -4,8 +4,7 @@
 #include "common/tables/table_obj.h"
 #include "common/xml/xml_file.h"
 
-int CTable::Load(CXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* listName,
-                 const WCHAR* recordName) {
+int CTable::Load(CXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* listName, const WCHAR* recordName) {
   nx::TableLock lock(*this);
   DestroyRecords();
   void* list = xml->GetElement(parent, prefix, listName, false);
@@ -58,9 +57,10 @@ int CTable::LoadRecord(CXmlFile* xml, void* element, const WCHAR* prefix, int& i
     if (!record->Load(xml, element, prefix)) return discard();
     if (Find(record->GetName()) != nullptr) {
       CString message;
-      message.Format(u"An element with the same 'Name' attribute '%s' already exists at the same level in the XML "
-                     u"document.",
-                     record->GetName());
+      message.Format(
+          u"An element with the same 'Name' attribute '%s' already exists at the same level in the XML "
+          u"document.",
+          record->GetName());
       xml->SetErrorText(message);
       return discard();
     }
@@ -78,8 +78,7 @@ int CTable::SaveRecord(CXmlFile* xml, void* element, const WCHAR* prefix, int in
   return record ? record->Save(xml, element, prefix) : 0;
 }
 
-int CTable::Save(CXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* listName,
-                 const WCHAR* recordName) {
+int CTable::Save(CXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* listName, const WCHAR* recordName) {
   void* list = xml->WriteElement(parent, prefix, listName, false, CString());
   if (list == nullptr) return 0;
   int result = 1;

@@ -76,8 +76,7 @@ CArrayDescriptor::CArrayDescriptor(const SAFEARRAY& source) {
   CopyDataFrom(source);
 }
 
-CArrayDescriptor::CArrayDescriptor(const CArrayDescriptor& source)
-    : CArrayDescriptor(*source.AsSafeArray()) {}
+CArrayDescriptor::CArrayDescriptor(const CArrayDescriptor& source) : CArrayDescriptor(*source.AsSafeArray()) {}
 
 void CArrayDescriptor::SetShape(USHORT dims, ULONG first, ULONG second, ULONG elementSize) {
   cDims = dims;

@@ -51,9 +51,7 @@ BSTR CBstrBuffer::Detach() {
   return text;
 }
 
-BSTR CBstrBuffer::Text() const {
-  return block_ == nullptr ? nullptr : reinterpret_cast<BSTR>(block_ + kLengthBytes);
-}
+BSTR CBstrBuffer::Text() const { return block_ == nullptr ? nullptr : reinterpret_cast<BSTR>(block_ + kLengthBytes); }
 
 void CBstrBuffer::StoreText(const WCHAR* text, std::size_t length) {
   const std::size_t bytes = length * sizeof(WCHAR);

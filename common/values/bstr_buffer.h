@@ -30,15 +30,15 @@ class CBstrBuffer {
   // The text pointer (null without a block); the caller takes the block over.
   BSTR Detach();
 
-  void FromBool(BYTE value);           // "%d"
-  void FromChar(std::int8_t value);    // "%d"
-  void FromByte(BYTE value);           // "%u"
-  void FromShort(SHORT value);         // "%d"
-  void FromWord(WORD value);           // "%u"
-  void FromLong(LONG value);           // "%d"
-  void FromDWord(DWORD value);         // "%u"
-  void FromFloat(float value);         // "%.10G"
-  void FromDouble(double value);       // "%.10G"
+  void FromBool(BYTE value);         // "%d"
+  void FromChar(std::int8_t value);  // "%d"
+  void FromByte(BYTE value);         // "%u"
+  void FromShort(SHORT value);       // "%d"
+  void FromWord(WORD value);         // "%u"
+  void FromLong(LONG value);         // "%d"
+  void FromDWord(DWORD value);       // "%u"
+  void FromFloat(float value);       // "%.10G"
+  void FromDouble(double value);     // "%.10G"
   // Zero-terminated text; null stores the empty text.
   void FromString(const WCHAR* text);
   // Zero-terminated 8-bit text in the ANSI code page, widened; null, or a failed

@@ -116,18 +116,41 @@ DATATYPE VarTypeToDataType(VARTYPE vt) {
   const bool array = (vt & VT_ARRAY) != 0;
   std::int32_t scalar = DATATYPE_DEFAULT;
   switch (static_cast<VARTYPE>(vt & ~VT_ARRAY)) {
-    case VT_BSTR: scalar = DATATYPE_STRING; break;
-    case VT_BOOL: scalar = DATATYPE_BOOLEAN; break;
-    case VT_I1: scalar = DATATYPE_CHAR; break;
-    case VT_UI1: scalar = DATATYPE_BYTE; break;
-    case VT_I2: scalar = DATATYPE_SHORT; break;
-    case VT_UI2: scalar = DATATYPE_WORD; break;
-    case VT_I4: scalar = DATATYPE_LONG; break;
-    case VT_UI4: scalar = DATATYPE_DWORD; break;
-    case VT_R4: scalar = DATATYPE_FLOAT; break;
-    case VT_R8: scalar = DATATYPE_DOUBLE; break;
-    case VT_DATE: scalar = DATATYPE_DATE; break;
-    default: return DATATYPE_DEFAULT;
+    case VT_BSTR:
+      scalar = DATATYPE_STRING;
+      break;
+    case VT_BOOL:
+      scalar = DATATYPE_BOOLEAN;
+      break;
+    case VT_I1:
+      scalar = DATATYPE_CHAR;
+      break;
+    case VT_UI1:
+      scalar = DATATYPE_BYTE;
+      break;
+    case VT_I2:
+      scalar = DATATYPE_SHORT;
+      break;
+    case VT_UI2:
+      scalar = DATATYPE_WORD;
+      break;
+    case VT_I4:
+      scalar = DATATYPE_LONG;
+      break;
+    case VT_UI4:
+      scalar = DATATYPE_DWORD;
+      break;
+    case VT_R4:
+      scalar = DATATYPE_FLOAT;
+      break;
+    case VT_R8:
+      scalar = DATATYPE_DOUBLE;
+      break;
+    case VT_DATE:
+      scalar = DATATYPE_DATE;
+      break;
+    default:
+      return DATATYPE_DEFAULT;
   }
   return static_cast<DATATYPE>(array ? scalar + kArrayDataTypeOffset : scalar);
 }

@@ -63,17 +63,26 @@ bool IsRealVarType(VARTYPE vt) { return vt == VT_R4 || vt == VT_R8 || vt == VT_D
 
 Number LoadNumberAt(const void* slot, VARTYPE vt) {
   switch (vt) {
-    case VT_I1: return Number::Integer(Load<std::int8_t>(slot));
-    case VT_UI1: return Number::Integer(Load<std::uint8_t>(slot));
+    case VT_I1:
+      return Number::Integer(Load<std::int8_t>(slot));
+    case VT_UI1:
+      return Number::Integer(Load<std::uint8_t>(slot));
     case VT_I2:
-    case VT_BOOL: return Number::Integer(Load<std::int16_t>(slot));
-    case VT_UI2: return Number::Integer(Load<std::uint16_t>(slot));
-    case VT_I4: return Number::Integer(Load<std::int32_t>(slot));
-    case VT_UI4: return Number::Integer(Load<std::uint32_t>(slot));
-    case VT_R4: return Number::Real(Load<float>(slot));
+    case VT_BOOL:
+      return Number::Integer(Load<std::int16_t>(slot));
+    case VT_UI2:
+      return Number::Integer(Load<std::uint16_t>(slot));
+    case VT_I4:
+      return Number::Integer(Load<std::int32_t>(slot));
+    case VT_UI4:
+      return Number::Integer(Load<std::uint32_t>(slot));
+    case VT_R4:
+      return Number::Real(Load<float>(slot));
     case VT_R8:
-    case VT_DATE: return Number::Real(Load<double>(slot));
-    default: return Number{};
+    case VT_DATE:
+      return Number::Real(Load<double>(slot));
+    default:
+      return Number{};
   }
 }
 
@@ -81,17 +90,34 @@ void StoreNumberAt(void* slot, VARTYPE vt, const Number& number) {
   const std::int64_t integer = number.isReal ? TruncateToInt64(number.real) : number.integer;
   const double real = number.isReal ? number.real : static_cast<double>(number.integer);
   switch (vt) {
-    case VT_I1: Store(slot, static_cast<std::int8_t>(integer)); break;
-    case VT_UI1: Store(slot, static_cast<std::uint8_t>(integer)); break;
+    case VT_I1:
+      Store(slot, static_cast<std::int8_t>(integer));
+      break;
+    case VT_UI1:
+      Store(slot, static_cast<std::uint8_t>(integer));
+      break;
     case VT_I2:
-    case VT_BOOL: Store(slot, static_cast<std::int16_t>(integer)); break;
-    case VT_UI2: Store(slot, static_cast<std::uint16_t>(integer)); break;
-    case VT_I4: Store(slot, static_cast<std::int32_t>(integer)); break;
-    case VT_UI4: Store(slot, static_cast<std::uint32_t>(integer)); break;
-    case VT_R4: Store(slot, NarrowToFloat(real)); break;
+    case VT_BOOL:
+      Store(slot, static_cast<std::int16_t>(integer));
+      break;
+    case VT_UI2:
+      Store(slot, static_cast<std::uint16_t>(integer));
+      break;
+    case VT_I4:
+      Store(slot, static_cast<std::int32_t>(integer));
+      break;
+    case VT_UI4:
+      Store(slot, static_cast<std::uint32_t>(integer));
+      break;
+    case VT_R4:
+      Store(slot, NarrowToFloat(real));
+      break;
     case VT_R8:
-    case VT_DATE: Store(slot, real); break;
-    default: break;
+    case VT_DATE:
+      Store(slot, real);
+      break;
+    default:
+      break;
   }
 }
 

@@ -11,8 +11,8 @@ void DateToText(DATE date, CString& result) {
     result.Empty();
     return;
   }
-  result.Format(u"%04d-%02d-%02dT%02d:%02d:%02d.%03d", time.wYear, time.wMonth, time.wDay, time.wHour,
-                time.wMinute, time.wSecond, time.wMilliseconds);
+  result.Format(u"%04d-%02d-%02dT%02d:%02d:%02d.%03d", time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute,
+                time.wSecond, time.wMilliseconds);
 }
 
 }  // namespace
@@ -27,18 +27,41 @@ void ValueToText(const VARIANT& value, CString& result) {
     return;
   }
   switch (value.vt) {
-    case VT_I1: result.Format(u"%d", static_cast<int>(static_cast<signed char>(value.cVal))); break;
-    case VT_I2: result.Format(u"%d", value.iVal); break;
-    case VT_I4: result.Format(u"%d", value.lVal); break;
-    case VT_UI1: result.Format(u"%u", value.bVal); break;
-    case VT_UI2: result.Format(u"%u", value.uiVal); break;
-    case VT_UI4: result.Format(u"%u", value.ulVal); break;
-    case VT_R4: result.Format(u"%G", static_cast<double>(value.fltVal)); break;
-    case VT_R8: result.Format(u"%G", value.dblVal); break;
-    case VT_BOOL: result.Format(u"%d", value.boolVal == VARIANT_TRUE ? 1 : 0); break;
-    case VT_DATE: DateToText(value.date, result); break;
-    case VT_BSTR: result = value.bstrVal; break;
-    default: break;
+    case VT_I1:
+      result.Format(u"%d", static_cast<int>(static_cast<signed char>(value.cVal)));
+      break;
+    case VT_I2:
+      result.Format(u"%d", value.iVal);
+      break;
+    case VT_I4:
+      result.Format(u"%d", value.lVal);
+      break;
+    case VT_UI1:
+      result.Format(u"%u", value.bVal);
+      break;
+    case VT_UI2:
+      result.Format(u"%u", value.uiVal);
+      break;
+    case VT_UI4:
+      result.Format(u"%u", value.ulVal);
+      break;
+    case VT_R4:
+      result.Format(u"%G", static_cast<double>(value.fltVal));
+      break;
+    case VT_R8:
+      result.Format(u"%G", value.dblVal);
+      break;
+    case VT_BOOL:
+      result.Format(u"%d", value.boolVal == VARIANT_TRUE ? 1 : 0);
+      break;
+    case VT_DATE:
+      DateToText(value.date, result);
+      break;
+    case VT_BSTR:
+      result = value.bstrVal;
+      break;
+    default:
+      break;
   }
 }
 

@@ -65,28 +65,39 @@ class IXmlFile {
   // value is left untouched when there is no such element.
   virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, double& value) = 0;
   virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, float& value) = 0;
-  virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, XmlThirdInt32& value) = 0;
-  virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, XmlSecondInt32& value) = 0;
+  virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release,
+                            XmlThirdInt32& value) = 0;
+  virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release,
+                            XmlSecondInt32& value) = 0;
   virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, short& value) = 0;
   virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, char& value) = 0;
-  virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, XmlFirstInt32& value) = 0;
-  virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, unsigned short& value) = 0;
-  virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, unsigned char& value) = 0;
+  virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release,
+                            XmlFirstInt32& value) = 0;
+  virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release,
+                            unsigned short& value) = 0;
+  virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release,
+                            unsigned char& value) = 0;
   virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, bool& value) = 0;
   virtual void* ReadElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, CString& value) = 0;
 
   // Appends a new child element holding the value's text (the root when the parent is
   // null) to a document opened for writing.
-  virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, const WCHAR* value) = 0;
+  virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release,
+                             const WCHAR* value) = 0;
   virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, double value) = 0;
   virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, float value) = 0;
-  virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, XmlThirdInt32 value) = 0;
-  virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, XmlSecondInt32 value) = 0;
+  virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release,
+                             XmlThirdInt32 value) = 0;
+  virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release,
+                             XmlSecondInt32 value) = 0;
   virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, short value) = 0;
   virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, char value) = 0;
-  virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, XmlFirstInt32 value) = 0;
-  virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, unsigned short value) = 0;
-  virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, unsigned char value) = 0;
+  virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release,
+                             XmlFirstInt32 value) = 0;
+  virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release,
+                             unsigned short value) = 0;
+  virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release,
+                             unsigned char value) = 0;
   virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, bool value) = 0;
   virtual void* WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, CString value) = 0;
 

@@ -144,7 +144,8 @@ bool CXmlFile::WriteAttribute(void* element, const WCHAR* name, CString value) {
   if (!m_document || m_nMode != modeWrite || !nx::xml::IsValidAttributeName(name)) return false;
   xmlNode* node = NodeOf(element);
   // A namespace declaration ("xmlns:prefix") is kept as the attribute it is written as.
-  return node != nullptr && xmlSetProp(node, nx::xml::Chars(Utf8(CString(name))), nx::xml::Chars(Utf8(value))) != nullptr;
+  return node != nullptr &&
+         xmlSetProp(node, nx::xml::Chars(Utf8(CString(name))), nx::xml::Chars(Utf8(value))) != nullptr;
 }
 
 bool CXmlFile::WriteAttribute(void* element, const WCHAR* name, const WCHAR* value) {
@@ -169,27 +170,67 @@ bool CXmlFile::WriteAttributeTyped(void* element, const WCHAR* name, T value) {
   return WriteAttribute(element, name, nx::xml::ValueText(value));
 }
 
-void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, double& v) { return ReadTyped(p, x, n, r, v); }
-void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, float& v) { return ReadTyped(p, x, n, r, v); }
-void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, XmlThirdInt32& v) { return ReadTyped(p, x, n, r, v); }
-void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, XmlSecondInt32& v) { return ReadTyped(p, x, n, r, v); }
-void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, short& v) { return ReadTyped(p, x, n, r, v); }
-void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, char& v) { return ReadTyped(p, x, n, r, v); }
-void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, XmlFirstInt32& v) { return ReadTyped(p, x, n, r, v); }
-void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, unsigned short& v) { return ReadTyped(p, x, n, r, v); }
-void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, unsigned char& v) { return ReadTyped(p, x, n, r, v); }
-void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, bool& v) { return ReadTyped(p, x, n, r, v); }
+void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, double& v) {
+  return ReadTyped(p, x, n, r, v);
+}
+void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, float& v) {
+  return ReadTyped(p, x, n, r, v);
+}
+void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, XmlThirdInt32& v) {
+  return ReadTyped(p, x, n, r, v);
+}
+void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, XmlSecondInt32& v) {
+  return ReadTyped(p, x, n, r, v);
+}
+void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, short& v) {
+  return ReadTyped(p, x, n, r, v);
+}
+void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, char& v) {
+  return ReadTyped(p, x, n, r, v);
+}
+void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, XmlFirstInt32& v) {
+  return ReadTyped(p, x, n, r, v);
+}
+void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, unsigned short& v) {
+  return ReadTyped(p, x, n, r, v);
+}
+void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, unsigned char& v) {
+  return ReadTyped(p, x, n, r, v);
+}
+void* CXmlFile::ReadElement(void* p, const WCHAR* x, const WCHAR* n, bool r, bool& v) {
+  return ReadTyped(p, x, n, r, v);
+}
 
-void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, double v) { return WriteTyped(p, x, n, r, v); }
-void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, float v) { return WriteTyped(p, x, n, r, v); }
-void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, XmlThirdInt32 v) { return WriteTyped(p, x, n, r, v); }
-void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, XmlSecondInt32 v) { return WriteTyped(p, x, n, r, v); }
-void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, short v) { return WriteTyped(p, x, n, r, v); }
-void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, char v) { return WriteTyped(p, x, n, r, v); }
-void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, XmlFirstInt32 v) { return WriteTyped(p, x, n, r, v); }
-void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, unsigned short v) { return WriteTyped(p, x, n, r, v); }
-void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, unsigned char v) { return WriteTyped(p, x, n, r, v); }
-void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, bool v) { return WriteTyped(p, x, n, r, v); }
+void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, double v) {
+  return WriteTyped(p, x, n, r, v);
+}
+void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, float v) {
+  return WriteTyped(p, x, n, r, v);
+}
+void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, XmlThirdInt32 v) {
+  return WriteTyped(p, x, n, r, v);
+}
+void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, XmlSecondInt32 v) {
+  return WriteTyped(p, x, n, r, v);
+}
+void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, short v) {
+  return WriteTyped(p, x, n, r, v);
+}
+void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, char v) {
+  return WriteTyped(p, x, n, r, v);
+}
+void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, XmlFirstInt32 v) {
+  return WriteTyped(p, x, n, r, v);
+}
+void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, unsigned short v) {
+  return WriteTyped(p, x, n, r, v);
+}
+void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, unsigned char v) {
+  return WriteTyped(p, x, n, r, v);
+}
+void* CXmlFile::WriteElement(void* p, const WCHAR* x, const WCHAR* n, bool r, bool v) {
+  return WriteTyped(p, x, n, r, v);
+}
 
 bool CXmlFile::WriteAttribute(void* e, const WCHAR* n, double v) { return WriteAttributeTyped(e, n, v); }
 bool CXmlFile::WriteAttribute(void* e, const WCHAR* n, float v) { return WriteAttributeTyped(e, n, v); }

@@ -7,7 +7,9 @@ namespace nx::xml {
 
 namespace {
 
-std::string Utf8(const WCHAR* text) { return nx::text::Utf16ToUtf8(text ? std::u16string_view(text) : std::u16string_view()); }
+std::string Utf8(const WCHAR* text) {
+  return nx::text::Utf16ToUtf8(text ? std::u16string_view(text) : std::u16string_view());
+}
 
 bool IsNcName(const std::string& name) { return !name.empty() && xmlValidateNCName(Chars(name), 0) == 0; }
 

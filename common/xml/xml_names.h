@@ -2,9 +2,9 @@
 // UTF-8 names libxml2 takes.
 #pragma once
 
-#include <string>
-
 #include <libxml/tree.h>
+
+#include <string>
 
 #include "platform/win/types.h"
 

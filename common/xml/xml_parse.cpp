@@ -53,8 +53,8 @@ DocPtr ParseDocument(std::string_view bytes, const char* encoding, XmlProblem& p
   context->sax->serror = [](void* data, xmlErrorPtr error) {
     FirstError::Report(static_cast<xmlParserCtxt*>(data)->_private, error);
   };
-  DocPtr doc(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
-                               kParseOptions));
+  DocPtr doc(
+      xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding, kParseOptions));
   if (doc && !first.HasError()) return doc;
   problem = first.HasError() ? first.Problem() : XmlProblem{0, "The document could not be parsed."};
   return nullptr;

@@ -30,7 +30,8 @@ std::u16string DriverNameOf(const EntryPointTable& entry) {
 
 DriverHost::DriverHost(const WCHAR* moduleName, const char* portFactoryExport) {
   DriverHost* expected = nullptr;
-  if (!g_currentHost.compare_exchange_strong(expected, this)) throw std::runtime_error("another driver host is current");
+  if (!g_currentHost.compare_exchange_strong(expected, this))
+    throw std::runtime_error("another driver host is current");
   m_module = LoadLibrary(moduleName);
   if (m_module == nullptr) {
     g_currentHost.store(nullptr);
@@ -133,8 +134,8 @@ bool DriverHost::WaitForPasses(FakeChannel& channel, DWORD passes) {
 
 int DriverHost::OnLog(const WCHAR* source, const WCHAR* text, int eventType) {
   if (DriverHost* host = g_currentHost.load()) {
-    host->m_log.Add(LogLine{.source = source != nullptr ? source : u"", .text = text != nullptr ? text : u"",
-                            .eventType = eventType});
+    host->m_log.Add(LogLine{
+        .source = source != nullptr ? source : u"", .text = text != nullptr ? text : u"", .eventType = eventType});
   }
   return 1;
 }

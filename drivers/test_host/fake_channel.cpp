@@ -13,7 +13,8 @@ GeneratedTags Snapshot(const CTagDatabaseContainer& container) {
   tags.failed = container.HasFailed();
   tags.message = container.GetMessageText();
   GeneratedTagEntry entry;
-  for (int i = 0; container.GetTag(i, entry); ++i) tags.addresses.emplace_back(static_cast<const WCHAR*>(entry.address));
+  for (int i = 0; container.GetTag(i, entry); ++i)
+    tags.addresses.emplace_back(static_cast<const WCHAR*>(entry.address));
   return tags;
 }
 

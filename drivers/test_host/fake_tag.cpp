@@ -31,7 +31,10 @@ CTableObj* FakeTag::GetParent() { return &m_device; }
 CDevice* FakeTag::GetDevice() { return &m_device; }
 
 void FakeTag::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) {
-  reports.Add(TagReport{.good = true, .type = value.vt, .number = NumberOf(value), .quality = Given(quality),
+  reports.Add(TagReport{.good = true,
+                        .type = value.vt,
+                        .number = NumberOf(value),
+                        .quality = Given(quality),
                         .timestamp = Given(timestamp)});
 }
 

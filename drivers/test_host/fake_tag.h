@@ -16,8 +16,8 @@ class FakeDevice;
 // One OnUpdate (good) or OnInvalidate (not good).
 struct TagReport {
   bool good = false;
-  VARTYPE type = VT_EMPTY;       // of the value of a good report
-  double number = 0;             // the value as a number, when it converts to one
+  VARTYPE type = VT_EMPTY;  // of the value of a good report
+  double number = 0;        // the value as a number, when it converts to one
   std::optional<WORD> quality;
   std::optional<FILETIME> timestamp;
 };

@@ -17,9 +17,7 @@ void NoOverflow(BOOL* overflow) {
 
 BYTE FwBcdToByte(BYTE bcd) { return static_cast<BYTE>((bcd & 0x0F) + (bcd >> 4) * 10); }
 
-WORD FwBcdToWord(WORD bcd) {
-  return static_cast<WORD>(FwBcdToByte(LOBYTE(bcd)) + FwBcdToByte(HIBYTE(bcd)) * 100);
-}
+WORD FwBcdToWord(WORD bcd) { return static_cast<WORD>(FwBcdToByte(LOBYTE(bcd)) + FwBcdToByte(HIBYTE(bcd)) * 100); }
 
 DWORD FwBcdToDword(DWORD bcd) {
   return FwBcdToWord(LOWORD(bcd)) + static_cast<DWORD>(FwBcdToWord(HIWORD(bcd))) * 10000;

@@ -33,9 +33,8 @@ std::unique_ptr<CTagDatabaseContainer> CopyOf(const CTagDatabaseContainer& tags)
 ChannelContextSettings ChannelContextSettings::Read(CDriverModule& module) {
   ChannelContextSettings settings;
   settings.interleave = InRangeOr(module.ReadRegistryDword(u"Interleave", 0), 0, kMaxInterleave, 0);
-  settings.comCheckInterval =
-      InRangeOr(module.ReadRegistryDword(u"ComCheckInterval", kDefaultComCheckInterval), kMinComCheckInterval,
-                kMaxComCheckInterval, kDefaultComCheckInterval);
+  settings.comCheckInterval = InRangeOr(module.ReadRegistryDword(u"ComCheckInterval", kDefaultComCheckInterval),
+                                        kMinComCheckInterval, kMaxComCheckInterval, kDefaultComCheckInterval);
   settings.inactiveChecksBeforeClose =
       InRangeOr(module.ReadRegistryDword(u"ReqComInactiveChecksBeforeClose", kDefaultInactiveChecksBeforeClose), 0,
                 kMaxInactiveChecksBeforeClose, kDefaultInactiveChecksBeforeClose);
@@ -49,8 +48,8 @@ CChannelContext::CChannelContext(CDriverModule& module, CChannel* channel)
       m_settings(ChannelContextSettings::Read(module)),
       m_interfaceType(module.GetDriverInfo().dwInterfaceType),
       m_driverFlags(module.GetDriverInfo().dwFlags),
-      m_tagTable(std::make_unique<CScanTagTable>(this, module.GetDriverInfo().dwBlockBufferSize,
-                                                 m_settings.prioritizeSyncIO)),
+      m_tagTable(
+          std::make_unique<CScanTagTable>(this, module.GetDriverInfo().dwBlockBufferSize, m_settings.prioritizeSyncIO)),
       m_requests(std::make_unique<CRequestQueues>(
           *this, *m_tagTable,
           RequestSelectionSettings{

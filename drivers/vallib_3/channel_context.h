@@ -33,7 +33,7 @@ struct ChannelContextSettings {
   static constexpr DWORD kMaxInactiveChecksBeforeClose = 10;
   static constexpr DWORD kMaxInterleave = 128;
 
-  DWORD interleave = 0;             // 0 to 128, else 0
+  DWORD interleave = 0;                                                 // 0 to 128, else 0
   DWORD comCheckInterval = kDefaultComCheckInterval;                    // ms, 100 to 10000, else 500
   DWORD inactiveChecksBeforeClose = kDefaultInactiveChecksBeforeClose;  // 0 to 10, else 3
   bool prioritizeSyncIO = false;

@@ -92,10 +92,10 @@ class CDriverChannelTable {
 
 // Defines drv_CreateChannel, drv_DeleteChannel, drv_Tick, drv_ReceiveByte,
 // drv_DecodeTagValue and drv_AutoGenerateTagDatabase over the table.
-#define NX_FORWARD_SLOT_HOOKS(table)                                                                    \
+#define NX_FORWARD_SLOT_HOOKS(table)                                                                              \
   int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return (table).Create(context, channel); } \
-  void drv_DeleteChannel(int slot) { (table).Delete(slot); }                                            \
-  void drv_Tick(int slot, DWORD elapsedMs) { (table).Tick(slot, elapsedMs); }                           \
-  void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { (table).ReceiveByte(slot, byte, pending); } \
-  void drv_DecodeTagValue(int slot, CScanTag* record) { (table).DecodeTagValue(slot, record); }         \
+  void drv_DeleteChannel(int slot) { (table).Delete(slot); }                                                      \
+  void drv_Tick(int slot, DWORD elapsedMs) { (table).Tick(slot, elapsedMs); }                                     \
+  void drv_ReceiveByte(int slot, BYTE byte, DWORD pending) { (table).ReceiveByte(slot, byte, pending); }          \
+  void drv_DecodeTagValue(int slot, CScanTag* record) { (table).DecodeTagValue(slot, record); }                   \
   void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { (table).AutoGenerateTagDatabase(slot, device); }

@@ -27,6 +27,4 @@ void FwSetDeviceError(CScanTag* record, bool error, bool report) {
   if (port != nullptr && port->GetParams().nPort == kPortEncapsulation) port->Disconnect();
 }
 
-BOOL FwGetDeviceErrorState(CDevice* device) {
-  return device != nullptr && device->GetErrorState() ? TRUE : FALSE;
-}
+BOOL FwGetDeviceErrorState(CDevice* device) { return device != nullptr && device->GetErrorState() ? TRUE : FALSE; }

@@ -3,7 +3,6 @@
 // nothing is thrown across the module's edge.
 #pragma once
 
-
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/last_error.h"

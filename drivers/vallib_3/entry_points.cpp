@@ -33,9 +33,7 @@ constexpr UINT kTagGenerationFailed = 2016;
 constexpr int kVersionEventType = 0;
 constexpr int kContainerGrowStep = 64;
 
-CScanTag* RecordOf(CTag* tag) {
-  return tag != nullptr ? reinterpret_cast<CScanTag*>(tag->GetDriverID()) : nullptr;
-}
+CScanTag* RecordOf(CTag* tag) { return tag != nullptr ? reinterpret_cast<CScanTag*>(tag->GetDriverID()) : nullptr; }
 
 // The channel whose context holds the tag: the owner of the tag's table, or when that is a
 // device, the owner of the device's table.
@@ -209,11 +207,13 @@ NX_DRIVER_EXPORT int fn_WriteTag(CTag* tag, VARIANT* value, DWORD handle) {
 }
 
 NX_DRIVER_EXPORT void fn_StartScan(CTag* tag) {
-  if (CScanTag* const record = RecordOf(tag)) Guarded([&] { record->context->GetTagTable().AdjustScanCount(record, 1); });
+  if (CScanTag* const record = RecordOf(tag))
+    Guarded([&] { record->context->GetTagTable().AdjustScanCount(record, 1); });
 }
 
 NX_DRIVER_EXPORT void fn_StopScan(CTag* tag) {
-  if (CScanTag* const record = RecordOf(tag)) Guarded([&] { record->context->GetTagTable().AdjustScanCount(record, -1); });
+  if (CScanTag* const record = RecordOf(tag))
+    Guarded([&] { record->context->GetTagTable().AdjustScanCount(record, -1); });
 }
 
 NX_DRIVER_EXPORT void fn_Rescan(CTag* tag) {

@@ -40,8 +40,8 @@ NX_DRIVER_EXPORT int fn_IsDeviceIDValid(CChannel* channel, const WCHAR* modelNam
 // check code (driver_hooks.h) whose message fn_GetLastAddressError returns afterwards.
 // `dataType` and `access` are in and out. With `showHelp` the message is shown with an
 // offer of the model's help; with `retryDefault` a bad data type is retried as Default.
-NX_DRIVER_EXPORT int fn_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access,
-                                       bool showHelp, bool retryDefault);
+NX_DRIVER_EXPORT int fn_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access, bool showHelp,
+                                       bool retryDefault);
 // The message of the last address check; empty after a valid address.
 NX_DRIVER_EXPORT const WCHAR* fn_GetLastAddressError();
 // A channel record (type 0) gets the driver's channel property, any other its device

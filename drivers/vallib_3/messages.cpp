@@ -25,8 +25,9 @@ constexpr nx::resources::StringEntry kFrameworkStrings[] = {
     {1010, u"Winsock initialization failed (OS Error = %d)"},
     {1011, u"Winsock shut down failed (OS Error = %d)"},
     {1012, u"Unable to bind to adapter: '%s'.  Connect failed."},
-    {1013, u"Unable to bind to adapter '%s' on port '%d' on channel '%s'. Please make sure each channel has a "
-           u"unique NIC/Port pair configured."},
+    {1013,
+     u"Unable to bind to adapter '%s' on port '%d' on channel '%s'. Please make sure each channel has a "
+     u"unique NIC/Port pair configured."},
     {2001, u"Device '%s' is not responding."},
     {2002, u"Communications error on COM%d [%s]"},
     {2003, u"Address '%s' is not valid on device '%s'."},

@@ -43,8 +43,8 @@ bool CModuleVersion::ReadModule(HMODULE module) {
 
 void CModuleVersion::Clear() {
   m_fixed = VS_FIXEDFILEINFO{};
-  for (CString* text : {&m_fileDescription, &m_comments, &m_companyName, &m_productName, &m_internalName,
-                        &m_legalCopyright}) {
+  for (CString* text :
+       {&m_fileDescription, &m_comments, &m_companyName, &m_productName, &m_internalName, &m_legalCopyright}) {
     text->Empty();
   }
 }

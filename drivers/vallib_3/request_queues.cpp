@@ -6,8 +6,7 @@
 #include "drivers/vallib_3/pending_removal.h"
 #include "drivers/vallib_3/scan_tag_table.h"
 
-CRequestQueues::CRequestQueues(CChannelContext& context, CScanTagTable& table,
-                               const RequestSelectionSettings& settings)
+CRequestQueues::CRequestQueues(CChannelContext& context, CScanTagTable& table, const RequestSelectionSettings& settings)
     : context_(context), table_(table), settings_(settings) {}
 
 int CRequestQueues::QueueWrite(CScanTag* record, const VARIANT& value, DWORD handle) {

@@ -22,7 +22,7 @@ class CScanTagTable;
 
 // Kinds of FwGetNextRequest.
 enum : int {
-  kRequestAny = 0,         // writes (counted against the channel's limit), then reads
+  kRequestAny = 0,  // writes (counted against the channel's limit), then reads
   kRequestReadsOnly = 1,
   kRequestWritesOnly = 2,
 };
@@ -45,8 +45,7 @@ class CRequestQueues {
   // Simulated completions one selection carries out before it gives up.
   static constexpr int kMaxSimulatedPerCall = 512;
 
-  CRequestQueues(CChannelContext& context, CScanTagTable& table,
-                 const RequestSelectionSettings& settings);
+  CRequestQueues(CChannelContext& context, CScanTagTable& table, const RequestSelectionSettings& settings);
   CRequestQueues(const CRequestQueues&) = delete;
   CRequestQueues& operator=(const CRequestQueues&) = delete;
 
@@ -58,7 +57,6 @@ class CRequestQueues {
   // The next request record, marked in progress, or null. A second thread calling while
   // one is inside gets null at once.
   CScanTag* GetNextRequest(int kind);
-
 
  private:
   CScanTag* SelectLocked(int kind);

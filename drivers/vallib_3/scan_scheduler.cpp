@@ -7,9 +7,7 @@
 #include "platform/win/clock.h"
 
 CScanScheduler::CScanScheduler(bool prioritizeSyncIO, FailDemoted failDemoted)
-    : prioritizeSyncIO_(prioritizeSyncIO),
-      lastCountdownUpdate_(GetTickCount()),
-      failDemoted_(failDemoted) {}
+    : prioritizeSyncIO_(prioritizeSyncIO), lastCountdownUpdate_(GetTickCount()), failDemoted_(failDemoted) {}
 
 CScanScheduler::NodeIterator CScanScheduler::Next(NodeIterator node) {
   ++node;
@@ -98,8 +96,7 @@ CScanTag* CScanScheduler::TakeFromNode(CScanRateNode& node, bool& holdCursor) {
     return record;
   }
   if (node.countdown != 0) return nullptr;
-  return node.queue.TakeNext(
-      [](const CScanTag& r) { return r.flags.active && !r.flags.deactivated; });
+  return node.queue.TakeNext([](const CScanTag& r) { return r.flags.active && !r.flags.deactivated; });
 }
 
 CScanTag* CScanScheduler::GetNext() {

@@ -26,28 +26,28 @@ inline constexpr std::size_t kScanTagDriverAreaSize = 64;
 // The record's state flags. Grouped so that a block record can take a member's fields and
 // start with all flags cleared.
 struct ScanTagFlags {
-  bool writeRequest = false;     // the request handed out is a write
-  bool blockRecord = false;      // the record describes a block
-  bool blockable = false;        // the driver wants the tag read as part of a block
-  bool lastReadGood = false;     // block: its last read; member: its data came good with it
-  bool scheduled = false;        // the record sits in a scheduler queue
-  bool inBlock = false;          // the record is a member of a block
-  bool hasValue = false;         // the last update of the server tag was good
-  bool active = false;           // scan count above 0
-  bool bitAddressed = false;     // size and offset count bits
-  bool slotUsed = false;         // the record's place in its chunk is taken
-  bool isArray = false;          // the tag is an array
-  bool firstValueDue = false;    // became active and waits for its first value
-  bool deactivated = false;      // the device refused the address
+  bool writeRequest = false;       // the request handed out is a write
+  bool blockRecord = false;        // the record describes a block
+  bool blockable = false;          // the driver wants the tag read as part of a block
+  bool lastReadGood = false;       // block: its last read; member: its data came good with it
+  bool scheduled = false;          // the record sits in a scheduler queue
+  bool inBlock = false;            // the record is a member of a block
+  bool hasValue = false;           // the last update of the server tag was good
+  bool active = false;             // scan count above 0
+  bool bitAddressed = false;       // size and offset count bits
+  bool slotUsed = false;           // the record's place in its chunk is taken
+  bool isArray = false;            // the tag is an array
+  bool firstValueDue = false;      // became active and waits for its first value
+  bool deactivated = false;        // the device refused the address
   bool activationChanged = false;  // the active state changed since the last block rebuild
-  bool reportChange = false;     // member whose activation changed and whose block was rebuilt
-  bool inProgress = false;       // a request for this record is with the driver
-  bool removalPending = false;   // a removal came while work was pending
-  bool blockInProgress = false;  // member: its block's request is with the driver
-  bool waitsForBlock = false;    // member: deliver its value when its block read completes
-  bool immediateRead = false;    // an immediate read was asked for
-  bool immediateServed = false;  // the current read serves an immediate request
-  bool mergeWrites = false;      // newer writes replace a waiting write of this tag
+  bool reportChange = false;       // member whose activation changed and whose block was rebuilt
+  bool inProgress = false;         // a request for this record is with the driver
+  bool removalPending = false;     // a removal came while work was pending
+  bool blockInProgress = false;    // member: its block's request is with the driver
+  bool waitsForBlock = false;      // member: deliver its value when its block read completes
+  bool immediateRead = false;      // an immediate read was asked for
+  bool immediateServed = false;    // the current read serves an immediate request
+  bool mergeWrites = false;        // newer writes replace a waiting write of this tag
 };
 
 class CScanTag {
@@ -64,23 +64,23 @@ class CScanTag {
   DWORD scanRate = 0;                    // ms; a block: the lowest rate of its active members
   int scanCount = 0;                     // a block: its number of active members
   CChannelContext* context = nullptr;
-  int access = 0;                        // the tag's client access: 1 read/write, 0 read only
+  int access = 0;  // the tag's client access: 1 read/write, 0 read only
 
   // Filled by drv_ParseTagAddress.
   int addressType = 0;
   BYTE driverByte = 0;
-  int dataSize = 0;          // bytes (bits when bit addressed); a block: the length of its data
+  int dataSize = 0;  // bytes (bits when bit addressed); a block: the length of its data
   WORD arrayRows = 0;
   WORD arrayColumns = 0;
-  DWORD blockKey1 = 0;       // records with equal keys share one block
+  DWORD blockKey1 = 0;  // records with equal keys share one block
   DWORD blockKey2 = 0;
-  int offset = 0;            // in the block buffer (bits when bit addressed); a block: its start
-  DWORD subAddress = 0;      // 0 or -1: none
-  DWORD bitMask = 0;         // the driver's bit mask; -1 or 0: none
+  int offset = 0;        // in the block buffer (bits when bit addressed); a block: its start
+  DWORD subAddress = 0;  // 0 or -1: none
+  DWORD bitMask = 0;     // the driver's bit mask; -1 or 0: none
 
   ScanTagFlags flags;
 
-  int blockIndex = -1;       // the block of a member or of a block record; -1: none
+  int blockIndex = -1;  // the block of a member or of a block record; -1: none
   CScanTagChunk* chunk = nullptr;
   CScanRateNode* schedulerNode = nullptr;
 

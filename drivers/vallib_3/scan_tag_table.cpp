@@ -38,8 +38,7 @@ bool MergesWrites(CChannel* channel, const CScanTag& record) {
     case WRITE_LATEST_VALUE:
       return true;
     default:
-      return record.dataType != DATATYPE_BOOLEAN &&
-             (record.subAddress == 0 || record.subAddress == 0xFFFFFFFFu);
+      return record.dataType != DATATYPE_BOOLEAN && (record.subAddress == 0 || record.subAddress == 0xFFFFFFFFu);
   }
 }
 

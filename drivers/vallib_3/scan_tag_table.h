@@ -80,9 +80,7 @@ class CScanTagTable {
   CScanBlock* FindBlock(DWORD blockKey1, DWORD blockKey2);
 
  private:
-  static std::uint64_t BlockKey(DWORD key1, DWORD key2) {
-    return (static_cast<std::uint64_t>(key1) << 32) | key2;
-  }
+  static std::uint64_t BlockKey(DWORD key1, DWORD key2) { return (static_cast<std::uint64_t>(key1) << 32) | key2; }
 
   CScanTag* TakeFreeRecord();
   bool FillRecord(CScanTag* record, CTag* tag);
@@ -101,7 +99,7 @@ class CScanTagTable {
   CChannelContext* context_;
   DWORD blockBufferSize_;
   std::list<std::unique_ptr<CScanTagChunk>> chunks_;  // chunks with room first
-  std::vector<std::unique_ptr<CScanBlock>> blocks_;  // a block's index is its place
+  std::vector<std::unique_ptr<CScanBlock>> blocks_;   // a block's index is its place
   std::unordered_map<std::uint64_t, int> blockByKeys_;
   int pendingMaintenance_ = 0;
   CScanScheduler scheduler_;

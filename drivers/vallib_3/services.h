@@ -102,8 +102,7 @@ void FwReleaseBlock(CScanTag* record);
 // Good value: the record's value goes to the server tag with the quality and time stamp
 // given (null: the tag's defaults); with clearDeviceError the device leaves its error
 // state.
-void FwTagUpdate(CScanTag* record, bool clearDeviceError, const WORD* quality,
-                 const FILETIME* timestamp);
+void FwTagUpdate(CScanTag* record, bool clearDeviceError, const WORD* quality, const FILETIME* timestamp);
 // A block's (or a member's block's) read succeeded: its members are decoded and delivered;
 // any other record: FwTagUpdate without quality or time.
 void FwReadSucceeded(CScanTag* record, bool clearDeviceError);
@@ -129,8 +128,7 @@ inline constexpr DWORD kOwnWriteHandles = 0xFFFFFFFFu;
 // record's own handle, or every handle of a merged write); a failure with logFailure logs
 // 2012; a success asks for an immediate read of an active tag. With updateDevice and the
 // device's auto-demotion on, the device's error state becomes the opposite of success.
-void FwCompleteWrite(CScanTag* record, bool success, bool logFailure, DWORD handle,
-                     bool updateDevice);
+void FwCompleteWrite(CScanTag* record, bool success, bool logFailure, DWORD handle, bool updateDevice);
 
 // ---- Device state ----
 
@@ -147,8 +145,7 @@ BOOL FwGetDeviceErrorState(CDevice* device);
 
 // Sends a frame on the channel's port (length 0: the zero-terminated 8-bit text); wait
 // writes at once on a serial port. Bytes sent or queued; 0 without a port or on failure.
-int FwSendData(CChannelContext* context, const void* data, DWORD length, bool wait,
-               CDevice* device);
+int FwSendData(CChannelContext* context, const void* data, DWORD length, bool wait, CDevice* device);
 // Sends one character at once, ahead of queued output. 1 sent, 0 without a port.
 int FwSendChar(CChannelContext* context, BYTE character, CDevice* device);
 // Raise or drop RTS / DTR on the channel's serial port; 0 without a serial port.

@@ -43,6 +43,7 @@ void FwCompleteWrite(CScanTag* record, bool success, bool logFailure, DWORD hand
     }
     RequeuePendingRemoval(record);
   }
-  if (!success && logFailure) FwLogMessage(kMsgUnableToWrite, static_cast<const WCHAR*>(address), static_cast<const WCHAR*>(deviceName));
+  if (!success && logFailure)
+    FwLogMessage(kMsgUnableToWrite, static_cast<const WCHAR*>(address), static_cast<const WCHAR*>(deviceName));
   ChannelOf(record)->OnTagWrite(success);
 }

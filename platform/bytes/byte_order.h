@@ -28,11 +28,24 @@ constexpr void StoreUnsigned(T value, std::uint8_t* p) {
 }
 
 // The unsigned integer of the same width, through which signed and floating values travel.
-template <std::size_t width> struct UnsignedOfWidth;
-template <> struct UnsignedOfWidth<1> { using type = std::uint8_t; };
-template <> struct UnsignedOfWidth<2> { using type = std::uint16_t; };
-template <> struct UnsignedOfWidth<4> { using type = std::uint32_t; };
-template <> struct UnsignedOfWidth<8> { using type = std::uint64_t; };
+template <std::size_t width>
+struct UnsignedOfWidth;
+template <>
+struct UnsignedOfWidth<1> {
+  using type = std::uint8_t;
+};
+template <>
+struct UnsignedOfWidth<2> {
+  using type = std::uint16_t;
+};
+template <>
+struct UnsignedOfWidth<4> {
+  using type = std::uint32_t;
+};
+template <>
+struct UnsignedOfWidth<8> {
+  using type = std::uint64_t;
+};
 
 template <typename T>
 using UnsignedFor = typename UnsignedOfWidth<sizeof(T)>::type;

@@ -55,8 +55,8 @@ HRESULT CoInitializeSecurity(void* securityDescriptor, LONG authServiceCount, SO
                              DWORD authnLevel, DWORD impLevel, void*, DWORD capabilities, void*) {
   std::lock_guard lock(SecurityMutex());
   if (Security()) return RPC_E_TOO_LATE;
-  Security() = nx::com::SecuritySettings{securityDescriptor != nullptr, authServiceCount, authnLevel, impLevel,
-                                         capabilities};
+  Security() =
+      nx::com::SecuritySettings{securityDescriptor != nullptr, authServiceCount, authnLevel, impLevel, capabilities};
   return S_OK;
 }
 

@@ -84,6 +84,4 @@ UINT SysStringByteLen(BSTR string) {
   return recorded;
 }
 
-UINT SysStringLen(BSTR string) {
-  return SysStringByteLen(string) / static_cast<UINT>(sizeof(OLECHAR));
-}
+UINT SysStringLen(BSTR string) { return SysStringByteLen(string) / static_cast<UINT>(sizeof(OLECHAR)); }

@@ -43,7 +43,10 @@ std::optional<LCID> LocaleFromName(std::u16string_view name) {
   if (name.empty() || name.size() > 8) return std::nullopt;
   LCID lcid = 0;
   for (char16_t c : name) {
-    int digit = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10 : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
+    int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                         : -1;
     if (digit < 0) return std::nullopt;
     lcid = lcid * 16 + static_cast<LCID>(digit);
   }
@@ -85,8 +88,8 @@ class OpenKey {
       DWORD type = 0;
       WCHAR data[512] = {};
       DWORD dataSize = sizeof data - sizeof(WCHAR);
-      const LONG error = RegEnumValue(key_, index, name, &nameLength, nullptr, &type,
-                                      reinterpret_cast<BYTE*>(data), &dataSize);
+      const LONG error =
+          RegEnumValue(key_, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataSize);
       if (error == ERROR_MORE_DATA) continue;
       if (error != ERROR_SUCCESS) break;
       if (type == REG_SZ) texts.emplace_back(std::u16string(name, nameLength), std::u16string(data));
@@ -176,7 +179,8 @@ class CategoriesManager final : public ComObject<ICatRegister, ICatInformation> 
  public:
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ICatRegister) return AnswerInterface(static_cast<ICatRegister*>(this), object);
+    if (iid == IID_IUnknown || iid == IID_ICatRegister)
+      return AnswerInterface(static_cast<ICatRegister*>(this), object);
     if (iid == IID_ICatInformation) return AnswerInterface(static_cast<ICatInformation*>(this), object);
     return AnswerInterface(nullptr, object);
   }
@@ -290,7 +294,8 @@ class CategoriesManager final : public ComObject<ICatRegister, ICatInformation> 
   }
 
  private:
-  static bool CountsFit(ULONG implementedCount, const CATID implemented[], ULONG requiredCount, const CATID required[]) {
+  static bool CountsFit(ULONG implementedCount, const CATID implemented[], ULONG requiredCount,
+                        const CATID required[]) {
     constexpr ULONG kAny = static_cast<ULONG>(-1);
     return (implementedCount == 0 || implementedCount == kAny || implemented != nullptr) &&
            (requiredCount == 0 || requiredCount == kAny || required != nullptr);

@@ -70,8 +70,9 @@ HRESULT FindClassObject(REFCLSID clsid, DWORD clsContext, const COSERVERINFO* se
   std::lock_guard lock(table.mutex);
   for (DWORD context : {CLSCTX_INPROC_SERVER, CLSCTX_LOCAL_SERVER, CLSCTX_REMOTE_SERVER}) {
     if ((clsContext & context) == 0) continue;
-    const auto newest = std::find_if(table.registrations.rbegin(), table.registrations.rend(),
-                                     [&](const Registration& r) { return r.clsid == clsid && (r.contexts & context) != 0; });
+    const auto newest =
+        std::find_if(table.registrations.rbegin(), table.registrations.rend(),
+                     [&](const Registration& r) { return r.clsid == clsid && (r.contexts & context) != 0; });
     if (newest != table.registrations.rend()) {
       found.classObject = newest->classObject;
       found.behindBoundary = context != CLSCTX_INPROC_SERVER;
@@ -97,10 +98,10 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, LPUNKNOWN classObject, DWORD clsCo
   std::lock_guard lock(table.mutex);
   do {
     ++table.lastCookie;
-  } while (table.lastCookie == 0 ||
-           std::any_of(table.registrations.begin(), table.registrations.end(),
-                       [&](const Registration& r) { return r.cookie == table.lastCookie; }));
-  table.registrations.push_back(Registration{table.lastCookie, clsid, ComPtr<IUnknown>::Share(classObject), clsContext});
+  } while (table.lastCookie == 0 || std::any_of(table.registrations.begin(), table.registrations.end(),
+                                                [&](const Registration& r) { return r.cookie == table.lastCookie; }));
+  table.registrations.push_back(
+      Registration{table.lastCookie, clsid, ComPtr<IUnknown>::Share(classObject), clsContext});
   *cookie = table.lastCookie;
   return S_OK;
 }

@@ -4,8 +4,7 @@
 
 namespace nx::com {
 
-ConnectionPoint::ConnectionPoint(IUnknown& owner, IConnectionPointContainer& container, REFIID sinkIid,
-                                 ULONG maxSinks)
+ConnectionPoint::ConnectionPoint(IUnknown& owner, IConnectionPointContainer& container, REFIID sinkIid, ULONG maxSinks)
     : owner_(owner), container_(container), sinkIid_(sinkIid), maxSinks_(maxSinks) {}
 
 ConnectionPoint::~ConnectionPoint() { UnadviseAll(); }

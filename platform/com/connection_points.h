@@ -129,7 +129,8 @@ class ConnectionPoint final : public IConnectionPoint {
     std::vector<ComPtr<Sink>> sinks;
     std::lock_guard lock(mutex_);
     sinks.reserve(connections_.size());
-    for (const auto& connection : connections_) sinks.push_back(ComPtr<Sink>::Share(static_cast<Sink*>(connection.sink.Get())));
+    for (const auto& connection : connections_)
+      sinks.push_back(ComPtr<Sink>::Share(static_cast<Sink*>(connection.sink.Get())));
     return sinks;
   }
 

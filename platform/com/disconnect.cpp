@@ -193,7 +193,8 @@ HRESULT ExportInterface(REFIID iid, void** object) {
   }
   const ProxyMaker make = FindMaker(iid);
   IUnknown* identity = nullptr;
-  const HRESULT asked = make == nullptr ? E_NOINTERFACE : rawUnknown->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
+  const HRESULT asked =
+      make == nullptr ? E_NOINTERFACE : rawUnknown->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
   if (FAILED(asked) || identity == nullptr) {
     rawUnknown->Release();
     return FAILED(asked) ? asked : E_NOINTERFACE;

@@ -67,9 +67,7 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
-WORD ExpandTwoDigitYear(unsigned year) {
-  return static_cast<WORD>(year < 30 ? 2000 + year : 1900 + year);
-}
+WORD ExpandTwoDigitYear(unsigned year) { return static_cast<WORD>(year < 30 ? 2000 + year : 1900 + year); }
 
 // "M/D/Y" or "YYYY-MM-DD" into the date fields.
 bool ReadDate(Cursor& in, SYSTEMTIME& time) {
@@ -127,13 +125,11 @@ bool ReadTime(Cursor& in, SYSTEMTIME& time) {
 bool FormatDate(DATE date, std::u16string& text) {
   SYSTEMTIME time;
   if (!nx::win::OleDateToSystemTime(date, 1000, time)) return false;
-  const bool onDayZero =
-      time.wYear == kDayZeroYear && time.wMonth == kDayZeroMonth && time.wDay == kDayZeroDay;
+  const bool onDayZero = time.wYear == kDayZeroYear && time.wMonth == kDayZeroMonth && time.wDay == kDayZeroDay;
   const bool atMidnight = time.wHour == 0 && time.wMinute == 0 && time.wSecond == 0;
   std::string out;
   if (!onDayZero) {
-    out = std::to_string(time.wMonth) + "/" + std::to_string(time.wDay) + "/" +
-          std::to_string(time.wYear);
+    out = std::to_string(time.wMonth) + "/" + std::to_string(time.wDay) + "/" + std::to_string(time.wYear);
   }
   if (onDayZero || !atMidnight) {
     const unsigned hour12 = time.wHour % 12 == 0 ? 12 : time.wHour % 12;

@@ -67,9 +67,8 @@ std::u16string Format(Real value, int significantDigits) {
   if (std::isinf(value)) return value < 0 ? u"-INF" : u"INF";
   if (value == 0) return u"0";
   char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                 std::chars_format::scientific, significantDigits - 1)
-                       .ptr;
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, significantDigits - 1).ptr;
   const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
   const std::size_t e = scientific.find('e');
   const bool negative = scientific.front() == '-';
@@ -156,8 +155,8 @@ bool DecimalToInteger(const DecimalText& number, __int128& value) {
   const long long firstDropped = std::max(wholeDigits, 0LL);
   if (wholeDigits >= 0 && firstDropped < static_cast<long long>(digits.size())) {
     const char dropped = digits[firstDropped];
-    const bool moreAfter = digits.find_first_not_of('0', static_cast<std::size_t>(firstDropped) +
-                                                             1) != std::string::npos;
+    const bool moreAfter =
+        digits.find_first_not_of('0', static_cast<std::size_t>(firstDropped) + 1) != std::string::npos;
     if (dropped > '5' || (dropped == '5' && (moreAfter || (magnitude & 1) != 0))) ++magnitude;
   }
   const auto signedMagnitude = static_cast<__int128>(magnitude);
@@ -165,20 +164,12 @@ bool DecimalToInteger(const DecimalText& number, __int128& value) {
   return true;
 }
 
-bool DecimalToDouble(const DecimalText& number, double& value) {
-  return DecimalToReal(number, value);
-}
+bool DecimalToDouble(const DecimalText& number, double& value) { return DecimalToReal(number, value); }
 
-bool DecimalToFloat(const DecimalText& number, float& value) {
-  return DecimalToReal(number, value);
-}
+bool DecimalToFloat(const DecimalText& number, float& value) { return DecimalToReal(number, value); }
 
-std::u16string FormatReal(double value, int significantDigits) {
-  return Format(value, significantDigits);
-}
+std::u16string FormatReal(double value, int significantDigits) { return Format(value, significantDigits); }
 
-std::u16string FormatReal(float value, int significantDigits) {
-  return Format(value, significantDigits);
-}
+std::u16string FormatReal(float value, int significantDigits) { return Format(value, significantDigits); }
 
 }  // namespace nx::com

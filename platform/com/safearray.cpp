@@ -16,18 +16,14 @@ using nx::com::ArrayElementSize;
 // prefix before the descriptor, which keeps the descriptor 16-byte aligned.
 constexpr std::size_t kVartypePrefix = 16;
 
-std::size_t DescriptorBytes(UINT dims) {
-  return offsetof(SAFEARRAY, rgsabound) + dims * sizeof(SAFEARRAYBOUND);
-}
+std::size_t DescriptorBytes(UINT dims) { return offsetof(SAFEARRAY, rgsabound) + dims * sizeof(SAFEARRAYBOUND); }
 
 // The bounds as an array of cDims entries (the declared member holds only the first).
 SAFEARRAYBOUND* Bounds(SAFEARRAY* array) { return array->rgsabound; }
 
 bool HasVartype(const SAFEARRAY* array) { return (array->fFeatures & FADF_HAVEVARTYPE) != 0; }
 
-BYTE* BlockOf(SAFEARRAY* array) {
-  return reinterpret_cast<BYTE*>(array) - (HasVartype(array) ? kVartypePrefix : 0);
-}
+BYTE* BlockOf(SAFEARRAY* array) { return reinterpret_cast<BYTE*>(array) - (HasVartype(array) ? kVartypePrefix : 0); }
 
 DWORD* VartypeSlot(SAFEARRAY* array) {
   return reinterpret_cast<DWORD*>(reinterpret_cast<BYTE*>(array) - sizeof(DWORD));
@@ -87,9 +83,8 @@ void FreeArray(SAFEARRAY* array) {
 }
 
 BSTR CopyString(BSTR string) {
-  return string == nullptr
-             ? nullptr
-             : SysAllocStringByteLen(reinterpret_cast<LPCSTR>(string), SysStringByteLen(string));
+  return string == nullptr ? nullptr
+                           : SysAllocStringByteLen(reinterpret_cast<LPCSTR>(string), SysStringByteLen(string));
 }
 
 // Fills the zeroed data of `copy` with copies of the elements of `source`.
@@ -137,8 +132,7 @@ HRESULT ReadBound(SAFEARRAY* array, UINT dim, const SAFEARRAYBOUND*& bound) {
 
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds) {
   const ULONG elementSize = ArrayElementSize(vt);
-  if (elementSize == 0 || dims == 0 || dims > std::numeric_limits<USHORT>::max() ||
-      bounds == nullptr) {
+  if (elementSize == 0 || dims == 0 || dims > std::numeric_limits<USHORT>::max() || bounds == nullptr) {
     return nullptr;
   }
   SAFEARRAY* array = AllocateDescriptor(dims, true);

@@ -26,7 +26,8 @@ class ConnectionPointContainerProxy final : public InterfaceProxy<IConnectionPoi
   using InterfaceProxy::InterfaceProxy;
 
   HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override {
-    return ForwardReturning(IID_IEnumConnectionPoints, points, &IConnectionPointContainer::EnumConnectionPoints, points);
+    return ForwardReturning(IID_IEnumConnectionPoints, points, &IConnectionPointContainer::EnumConnectionPoints,
+                            points);
   }
   HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
     return ForwardReturning(IID_IConnectionPoint, point, &IConnectionPointContainer::FindConnectionPoint, iid, point);
@@ -53,7 +54,9 @@ class DataObjectProxy final : public InterfaceProxy<IDataObject> {
  public:
   using InterfaceProxy::InterfaceProxy;
 
-  HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override { return Forward(&IDataObject::GetData, format, medium); }
+  HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    return Forward(&IDataObject::GetData, format, medium);
+  }
   HRESULT GetDataHere(FORMATETC* format, STGMEDIUM* medium) override {
     return Forward(&IDataObject::GetDataHere, format, medium);
   }

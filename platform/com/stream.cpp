@@ -73,10 +73,17 @@ class HGlobalStream final : public nx::com::ComObject<IStream> {
     std::lock_guard lock(memory_->mutex);
     LONGLONG base = 0;
     switch (origin) {
-      case STREAM_SEEK_SET: base = 0; break;
-      case STREAM_SEEK_CUR: base = static_cast<LONGLONG>(position_); break;
-      case STREAM_SEEK_END: base = static_cast<LONGLONG>(memory_->size); break;
-      default: return STG_E_INVALIDFUNCTION;
+      case STREAM_SEEK_SET:
+        base = 0;
+        break;
+      case STREAM_SEEK_CUR:
+        base = static_cast<LONGLONG>(position_);
+        break;
+      case STREAM_SEEK_END:
+        base = static_cast<LONGLONG>(memory_->size);
+        break;
+      default:
+        return STG_E_INVALIDFUNCTION;
     }
     LONGLONG target = 0;
     if (__builtin_add_overflow(base, move.QuadPart, &target) || target < 0) return STG_E_INVALIDFUNCTION;

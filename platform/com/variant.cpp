@@ -13,8 +13,7 @@ HRESULT DuplicateOwned(const VARIANT& source, VARIANT& copy) {
   if ((source.vt & VT_BYREF) != 0) return S_OK;
   if ((source.vt & VT_ARRAY) != 0) return SafeArrayCopy(source.parray, &copy.parray);
   if (source.vt == VT_BSTR && source.bstrVal != nullptr) {
-    copy.bstrVal = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(source.bstrVal),
-                                         SysStringByteLen(source.bstrVal));
+    copy.bstrVal = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(source.bstrVal), SysStringByteLen(source.bstrVal));
     return copy.bstrVal == nullptr ? E_OUTOFMEMORY : S_OK;
   }
   if (IsObject(source.vt) && source.punkVal != nullptr) source.punkVal->AddRef();

@@ -97,8 +97,6 @@ HRESULT VariantCopy(VARIANTARG* destination, const VARIANTARG* source);
 //   dates as "1/31/2024 1:02:03 PM", only the date at midnight and only the time on day 0;
 // - other pairs give DISP_E_TYPEMISMATCH, an unknown type DISP_E_BADVARTYPE.
 // On failure the destination is left as it was.
-HRESULT VariantChangeType(VARIANTARG* destination, const VARIANTARG* source, USHORT flags,
-                          VARTYPE vt);
+HRESULT VariantChangeType(VARIANTARG* destination, const VARIANTARG* source, USHORT flags, VARTYPE vt);
 // The same; the locale is ignored.
-HRESULT VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LCID locale,
-                            USHORT flags, VARTYPE vt);
+HRESULT VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LCID locale, USHORT flags, VARTYPE vt);

@@ -411,8 +411,7 @@ HRESULT Dereference(const VARIANT& source, VARIANT& value) {
 
 }  // namespace
 
-HRESULT VariantChangeType(VARIANTARG* destination, const VARIANTARG* source, USHORT flags,
-                          VARTYPE vt) {
+HRESULT VariantChangeType(VARIANTARG* destination, const VARIANTARG* source, USHORT flags, VARTYPE vt) {
   if (destination == nullptr || source == nullptr) return E_INVALIDARG;
   if (!nx::com::IsValidVarType(vt) || !nx::com::IsValidVarType(source->vt)) {
     return DISP_E_BADVARTYPE;
@@ -439,7 +438,6 @@ HRESULT VariantChangeType(VARIANTARG* destination, const VARIANTARG* source, USH
   return S_OK;
 }
 
-HRESULT VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LCID, USHORT flags,
-                            VARTYPE vt) {
+HRESULT VariantChangeTypeEx(VARIANTARG* destination, const VARIANTARG* source, LCID, USHORT flags, VARTYPE vt) {
   return VariantChangeType(destination, source, flags, vt);
 }

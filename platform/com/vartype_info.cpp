@@ -5,9 +5,7 @@
 namespace nx::com {
 namespace {
 
-bool IsScalarType(VARTYPE vt) {
-  return (vt <= VT_DECIMAL && vt != VT_VARIANT) || (vt >= VT_I1 && vt <= VT_UINT);
-}
+bool IsScalarType(VARTYPE vt) { return (vt <= VT_DECIMAL && vt != VT_VARIANT) || (vt >= VT_I1 && vt <= VT_UINT); }
 
 }  // namespace
 
@@ -46,8 +44,7 @@ bool IsValidVarType(VARTYPE vt) {
   const VARTYPE base = vt & VT_TYPEMASK;
   if ((vt & ~(VT_TYPEMASK | VT_ARRAY | VT_BYREF)) != 0) return false;
   if ((vt & VT_ARRAY) != 0) return ArrayElementSize(base) != 0;
-  if ((vt & VT_BYREF) != 0)
-    return base != VT_EMPTY && base != VT_NULL && (IsScalarType(base) || base == VT_VARIANT);
+  if ((vt & VT_BYREF) != 0) return base != VT_EMPTY && base != VT_NULL && (IsScalarType(base) || base == VT_VARIANT);
   return IsScalarType(base);
 }
 

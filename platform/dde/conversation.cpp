@@ -94,9 +94,8 @@ void AddOrUpdateLink(Conversation& conversation, std::uintptr_t item, UINT forma
 void RemoveLink(const std::shared_ptr<Conversation>& conversation, std::uint64_t linkId) {
   std::erase_if(conversation->links, [&](const Link& link) { return link.id == linkId; });
   for (const auto& instance : InstancesOf(*conversation)) {
-    Purge(*instance, [&](const Delivery& delivery) {
-      return delivery.conversation == conversation && delivery.linkId == linkId;
-    });
+    Purge(*instance,
+          [&](const Delivery& delivery) { return delivery.conversation == conversation && delivery.linkId == linkId; });
   }
 }
 

@@ -8,16 +8,14 @@ using nx::dde::NumberOf;
 using nx::dde::State;
 
 // The item and format of a block are the transaction's business here, not the block's.
-HDDEDATA DdeCreateDataHandle(DWORD instanceId, const BYTE* source, DWORD size, DWORD offset, HSZ, UINT,
-                             UINT commands) {
+HDDEDATA DdeCreateDataHandle(DWORD instanceId, const BYTE* source, DWORD size, DWORD offset, HSZ, UINT, UINT commands) {
   auto& state = State::Get();
   auto lock = state.Lock();
   auto instance = state.FindInstance(instanceId);
   if (!instance) return nullptr;
   if (commands & ~HDATA_APPOWNED) return Fail(*instance, DMLERR_INVALIDPARAMETER, nullptr);
   const BYTE* from = source ? source + offset : nullptr;
-  const std::uintptr_t number =
-      DataTable::Instance().Create(instanceId, from, size, (commands & HDATA_APPOWNED) != 0);
+  const std::uintptr_t number = DataTable::Instance().Create(instanceId, from, size, (commands & HDATA_APPOWNED) != 0);
   if (number == 0) return Fail(*instance, DMLERR_MEMORY_ERROR, nullptr);
   return nx::dde::AsData(number);
 }

@@ -75,8 +75,8 @@ bool RunNext(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Instance>
     const std::uintptr_t data = d.data.Number() != 0 ? d.data.Number() : d.plainData;
     const PFNCALLBACK callback = instance->callback;
     lock.unlock();
-    HDDEDATA answer = callback(d.type, d.format, AsConv(conversation), AsHsz(d.hsz1.Number()),
-                               AsHsz(d.hsz2.Number()), AsData(data), d.data1, d.data2);
+    HDDEDATA answer = callback(d.type, d.format, AsConv(conversation), AsHsz(d.hsz1.Number()), AsHsz(d.hsz2.Number()),
+                               AsData(data), d.data1, d.data2);
     lock.lock();
     result = NumberOf(answer);
   }

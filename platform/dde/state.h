@@ -65,7 +65,7 @@ struct Delivery {
   Side side = kServer;                         // the receiving end of the conversation
   HszRef hsz1;
   HszRef hsz2;
-  LentData data;                // the library's data, lent to the callback
+  LentData data;                 // the library's data, lent to the callback
   std::uintptr_t plainData = 0;  // a data argument that is no handle (TRUE)
   ULONG_PTR data1 = 0;
   ULONG_PTR data2 = 0;

@@ -80,8 +80,8 @@ void Report(const Request& request, std::optional<std::uintptr_t> answer) {
   auto& state = State::Get();
   const bool abandoned = request.call && request.call->abandoned;
   if (abandoned && request.type == XTYP_ADVSTART) answer = 0;  // the caller was told it failed
-  Outcome outcome = Judge(*request.conversation, request.type, request.linkFlags, request.item.Number(),
-                          request.format, answer);
+  Outcome outcome =
+      Judge(*request.conversation, request.type, request.linkFlags, request.item.Number(), request.format, answer);
   const bool isData = request.type == XTYP_REQUEST && outcome.value != 0;
   LentData data(isData ? outcome.value : 0);
   auto client = state.FindInstance(request.conversation->instance[kClient]);
@@ -144,8 +144,8 @@ HDDEDATA DdeClientTransaction(const BYTE* data, DWORD size, HCONV conversation, 
   HszRef itemName(NumberOf(item));
   const bool badItem = NeedsItem(baseType) && (!itemName || format == 0);
   const bool badData = CarriesData(baseType) && (!data || size == 0xFFFFFFFFu);
-  if (end->side != kClient || !IsClientTransaction(baseType) || (linkFlags && baseType != XTYP_ADVSTART) ||
-      badItem || badData) {
+  if (end->side != kClient || !IsClientTransaction(baseType) || (linkFlags && baseType != XTYP_ADVSTART) || badItem ||
+      badData) {
     return Fail(*client, DMLERR_INVALIDPARAMETER, nullptr);
   }
   const auto& talk = end->conversation;
@@ -159,7 +159,12 @@ HDDEDATA DdeClientTransaction(const BYTE* data, DWORD size, HCONV conversation, 
     RemoveLink(talk, link->id);
   }
 
-  Request request{talk, baseType, linkFlags, itemName, format, async ? client->nextTransaction++ : 0,
+  Request request{talk,
+                  baseType,
+                  linkFlags,
+                  itemName,
+                  format,
+                  async ? client->nextTransaction++ : 0,
                   async ? nullptr : std::make_shared<PendingCall>()};
   Delivery ask;
   ask.type = baseType;

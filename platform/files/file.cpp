@@ -39,10 +39,14 @@ DWORD OpenError(int error, LPCWSTR fileName) {
 
 int AccessFlags(UINT nOpenFlags) {
   switch (nOpenFlags & (CFile::modeWrite | CFile::modeReadWrite)) {
-    case CFile::modeRead: return O_RDONLY;
-    case CFile::modeWrite: return O_WRONLY;
-    case CFile::modeReadWrite: return O_RDWR;
-    default: return -1;
+    case CFile::modeRead:
+      return O_RDONLY;
+    case CFile::modeWrite:
+      return O_WRONLY;
+    case CFile::modeReadWrite:
+      return O_RDWR;
+    default:
+      return -1;
   }
 }
 
@@ -54,8 +58,10 @@ int ShareLock(UINT nOpenFlags) {
     case CFile::shareExclusive:
     case CFile::shareDenyRead:
       return LOCK_EX;
-    case CFile::shareDenyWrite: return LOCK_SH;
-    default: return 0;
+    case CFile::shareDenyWrite:
+      return LOCK_SH;
+    default:
+      return 0;
   }
 }
 
@@ -230,8 +236,8 @@ void CFile::Remove(LPCWSTR lpszFileName) {
 }
 
 void CFile::Rename(LPCWSTR lpszOldName, LPCWSTR lpszNewName) {
-  if (::renameat2(AT_FDCWD, OsPath(lpszOldName).c_str(), AT_FDCWD, OsPath(lpszNewName).c_str(),
-                  RENAME_NOREPLACE) != 0) {
+  if (::renameat2(AT_FDCWD, OsPath(lpszOldName).c_str(), AT_FDCWD, OsPath(lpszNewName).c_str(), RENAME_NOREPLACE) !=
+      0) {
     const DWORD osError = errno == EEXIST ? ERROR_ALREADY_EXISTS : OpenError(errno, lpszOldName);
     CFileException::ThrowOsError(static_cast<LONG>(osError), lpszOldName);
   }

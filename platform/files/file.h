@@ -82,8 +82,7 @@ class CFile {
   // the system reports an error.
   virtual void Close();
   // Direct access to an internal buffer; a plain file has none and answers 0.
-  virtual UINT GetBufferPtr(UINT nCommand, UINT nCount = 0, void** ppBufStart = nullptr,
-                            void** ppBufMax = nullptr);
+  virtual UINT GetBufferPtr(UINT nCommand, UINT nCount = 0, void** ppBufStart = nullptr, void** ppBufMax = nullptr);
 
   void SeekToBegin() { Seek(0, begin); }
   DWORD SeekToEnd() { return static_cast<DWORD>(Seek(0, end)); }

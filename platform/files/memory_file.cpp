@@ -54,10 +54,17 @@ DWORD CMemFile::GetPosition() const { return static_cast<DWORD>(m_position); }
 LONG CMemFile::Seek(LONG lOff, UINT nFrom) {
   std::int64_t base = 0;
   switch (nFrom) {
-    case begin: base = 0; break;
-    case current: base = static_cast<std::int64_t>(m_position); break;
-    case end: base = static_cast<std::int64_t>(m_length); break;
-    default: CFileException::ThrowOsError(ERROR_INVALID_PARAMETER);
+    case begin:
+      base = 0;
+      break;
+    case current:
+      base = static_cast<std::int64_t>(m_position);
+      break;
+    case end:
+      base = static_cast<std::int64_t>(m_length);
+      break;
+    default:
+      CFileException::ThrowOsError(ERROR_INVALID_PARAMETER);
   }
   const std::int64_t target = base + lOff;
   if (target < 0) CFileException::ThrowOsError(ERROR_NEGATIVE_SEEK);

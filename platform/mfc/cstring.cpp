@@ -9,11 +9,11 @@
 
 namespace {
 
-std::u16string_view ViewOf(const WCHAR* text) { return text != nullptr ? std::u16string_view(text) : std::u16string_view(); }
-
-int IndexOrMinusOne(std::size_t position) {
-  return position == std::u16string::npos ? -1 : static_cast<int>(position);
+std::u16string_view ViewOf(const WCHAR* text) {
+  return text != nullptr ? std::u16string_view(text) : std::u16string_view();
 }
+
+int IndexOrMinusOne(std::size_t position) { return position == std::u16string::npos ? -1 : static_cast<int>(position); }
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
@@ -43,7 +43,8 @@ CString::CString(const char* ansi) : text_(ansi != nullptr ? nx::text::AnsiToUtf
 CString::CString(WCHAR ch, int repeat) : text_(static_cast<std::size_t>(std::max(repeat, 0)), ch) {}
 
 CString::CString(const WCHAR* text, int length)
-    : text_(text != nullptr && length > 0 ? std::u16string(text, static_cast<std::size_t>(length)) : std::u16string()) {}
+    : text_(text != nullptr && length > 0 ? std::u16string(text, static_cast<std::size_t>(length)) : std::u16string()) {
+}
 
 CString& CString::operator=(const WCHAR* text) {
   text_ = ViewOf(text);

@@ -19,10 +19,10 @@
 class CString {
  public:
   CString() = default;
-  CString(const WCHAR* text);                 // null gives the empty text
-  CString(const char* ansi);                  // Windows-1252 text, widened
+  CString(const WCHAR* text);  // null gives the empty text
+  CString(const char* ansi);   // Windows-1252 text, widened
   CString(WCHAR ch, int repeat = 1);
-  CString(const WCHAR* text, int length);     // `length` units, embedded zeros kept
+  CString(const WCHAR* text, int length);  // `length` units, embedded zeros kept
 
   CString& operator=(const WCHAR* text);
   CString& operator=(const char* ansi);

@@ -16,6 +16,4 @@ __attribute__((noinline)) BOOL CString::LoadString(UINT id) {
   return Store(*this, nx::resources::LoadStringOfModuleAt(__builtin_return_address(0), id));
 }
 
-BOOL CString::LoadString(HMODULE module, UINT id) {
-  return Store(*this, nx::resources::LoadString(module, id));
-}
+BOOL CString::LoadString(HMODULE module, UINT id) { return Store(*this, nx::resources::LoadString(module, id)); }

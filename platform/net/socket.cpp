@@ -84,10 +84,14 @@ int WhenReady(int fd, Direction direction, Timeout timeout, const WakeEvent* wak
     return result != WSAEWOULDBLOCK;
   });
   switch (waited) {
-    case PollResult::Ready: return result;
-    case PollResult::TimedOut: return WSAETIMEDOUT;
-    case PollResult::Woken: return WSAEINTR;
-    case PollResult::Failed: break;
+    case PollResult::Ready:
+      return result;
+    case PollResult::TimedOut:
+      return WSAETIMEDOUT;
+    case PollResult::Woken:
+      return WSAEINTR;
+    case PollResult::Failed:
+      break;
   }
   return WsaErrorFromErrno(error);
 }
@@ -100,8 +104,7 @@ int ReceiveOnce(int fd, void* buffer, std::size_t size, std::size_t& received, i
   return 0;
 }
 
-int ReceiveDatagram(int fd, void* buffer, std::size_t size, std::size_t& received, Endpoint& from,
-                    int flags) {
+int ReceiveDatagram(int fd, void* buffer, std::size_t size, std::size_t& received, Endpoint& from, int flags) {
   received = 0;
   sockaddr_in sender{};
   iovec part{buffer, size};
@@ -167,12 +170,18 @@ int Socket::SetOption(SocketOption option, int value) {
   if (!IsOpen()) return WSAENOTSOCK;
   const int on = value != 0 ? 1 : 0;
   switch (option) {
-    case SocketOption::ReuseAddress: return SetIntOption(fd_, SOL_SOCKET, SO_REUSEADDR, on);
-    case SocketOption::NoDelay: return SetIntOption(fd_, IPPROTO_TCP, TCP_NODELAY, on);
-    case SocketOption::Broadcast: return SetIntOption(fd_, SOL_SOCKET, SO_BROADCAST, on);
-    case SocketOption::KeepAlive: return SetIntOption(fd_, SOL_SOCKET, SO_KEEPALIVE, on);
-    case SocketOption::ReceiveBufferSize: return SetIntOption(fd_, SOL_SOCKET, SO_RCVBUF, value);
-    case SocketOption::SendBufferSize: return SetIntOption(fd_, SOL_SOCKET, SO_SNDBUF, value);
+    case SocketOption::ReuseAddress:
+      return SetIntOption(fd_, SOL_SOCKET, SO_REUSEADDR, on);
+    case SocketOption::NoDelay:
+      return SetIntOption(fd_, IPPROTO_TCP, TCP_NODELAY, on);
+    case SocketOption::Broadcast:
+      return SetIntOption(fd_, SOL_SOCKET, SO_BROADCAST, on);
+    case SocketOption::KeepAlive:
+      return SetIntOption(fd_, SOL_SOCKET, SO_KEEPALIVE, on);
+    case SocketOption::ReceiveBufferSize:
+      return SetIntOption(fd_, SOL_SOCKET, SO_RCVBUF, value);
+    case SocketOption::SendBufferSize:
+      return SetIntOption(fd_, SOL_SOCKET, SO_SNDBUF, value);
     case SocketOption::Linger: {
       const linger setting{value >= 0 ? 1 : 0, value >= 0 ? value : 0};
       return setsockopt(fd_, SOL_SOCKET, SO_LINGER, &setting, sizeof setting) < 0 ? LastError() : 0;
@@ -252,15 +261,13 @@ int Socket::Send(const void* data, std::size_t size, std::size_t& sent) {
   return 0;
 }
 
-int Socket::SendAll(const void* data, std::size_t size, std::size_t& sent, Timeout timeout,
-                    const WakeEvent* wake) {
+int Socket::SendAll(const void* data, std::size_t size, std::size_t& sent, Timeout timeout, const WakeEvent* wake) {
   sent = 0;
   if (!IsOpen()) return WSAENOTSOCK;
   if (size == 0) return 0;
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   return WhenReady(fd_, Direction::Write, timeout, wake, [&] {
-    const ssize_t n =
-        Resumed([&] { return send(fd_, bytes + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT); });
+    const ssize_t n = Resumed([&] { return send(fd_, bytes + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT); });
     if (n < 0) return LastError();  // EAGAIN gives WSAEWOULDBLOCK: wait for room
     sent += static_cast<std::size_t>(n);
     return sent < size ? WSAEWOULDBLOCK : 0;
@@ -285,8 +292,7 @@ int Socket::Receive(void* buffer, std::size_t size, std::size_t& received, Recei
   return ReceiveOnce(fd_, buffer, size, received, mode == ReceiveMode::Peek ? MSG_PEEK : 0);
 }
 
-int Socket::Receive(void* buffer, std::size_t size, std::size_t& received, Timeout timeout,
-                    const WakeEvent* wake) {
+int Socket::Receive(void* buffer, std::size_t size, std::size_t& received, Timeout timeout, const WakeEvent* wake) {
   received = 0;
   if (!IsOpen()) return WSAENOTSOCK;
   return WhenReady(fd_, Direction::Read, timeout, wake,
@@ -299,8 +305,8 @@ int Socket::ReceiveFrom(void* buffer, std::size_t size, std::size_t& received, E
   return ReceiveDatagram(fd_, buffer, size, received, from, 0);
 }
 
-int Socket::ReceiveFrom(void* buffer, std::size_t size, std::size_t& received, Endpoint& from,
-                        Timeout timeout, const WakeEvent* wake) {
+int Socket::ReceiveFrom(void* buffer, std::size_t size, std::size_t& received, Endpoint& from, Timeout timeout,
+                        const WakeEvent* wake) {
   received = 0;
   if (!IsOpen()) return WSAENOTSOCK;
   return WhenReady(fd_, Direction::Read, timeout, wake,

@@ -30,9 +30,9 @@ extern const IID IID_IOPCAsyncIO3;                  // {0967B97B-36EF-423E-B6F8-
 extern const IID IID_IOPCGroupStateMgt2;            // {8E368666-D72E-4F78-87ED-647611C61C9F}
 
 struct IOPCServer : IUnknown {
-  virtual HRESULT AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRate, OPCHANDLE clientGroup,
-                           LONG* timeBias, FLOAT* percentDeadband, DWORD lcid, OPCHANDLE* serverGroup,
-                           DWORD* revisedUpdateRate, REFIID iid, LPUNKNOWN* group) = 0;
+  virtual HRESULT AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRate, OPCHANDLE clientGroup, LONG* timeBias,
+                           FLOAT* percentDeadband, DWORD lcid, OPCHANDLE* serverGroup, DWORD* revisedUpdateRate,
+                           REFIID iid, LPUNKNOWN* group) = 0;
   virtual HRESULT GetErrorString(HRESULT error, LCID locale, LPWSTR* text) = 0;
   virtual HRESULT GetGroupByName(LPCWSTR name, REFIID iid, LPUNKNOWN* group) = 0;
   virtual HRESULT GetStatus(OPCSERVERSTATUS** status) = 0;
@@ -144,8 +144,7 @@ struct IOPCDataCallback : IUnknown {
 };
 
 struct IOPCAsyncIO2 : IUnknown {
-  virtual HRESULT Read(DWORD count, OPCHANDLE* serverItems, DWORD transactionId, DWORD* cancelId,
-                       HRESULT** errors) = 0;
+  virtual HRESULT Read(DWORD count, OPCHANDLE* serverItems, DWORD transactionId, DWORD* cancelId, HRESULT** errors) = 0;
   virtual HRESULT Write(DWORD count, OPCHANDLE* serverItems, VARIANT* values, DWORD transactionId, DWORD* cancelId,
                         HRESULT** errors) = 0;
   virtual HRESULT Refresh2(OPCDATASOURCE source, DWORD transactionId, DWORD* cancelId) = 0;

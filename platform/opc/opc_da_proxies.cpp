@@ -14,8 +14,8 @@ class ServerProxy final : public InterfaceProxy<IOPCServer> {
   HRESULT AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRate, OPCHANDLE clientGroup, LONG* timeBias,
                    FLOAT* percentDeadband, DWORD lcid, OPCHANDLE* serverGroup, DWORD* revisedUpdateRate, REFIID iid,
                    LPUNKNOWN* group) override {
-    return ForwardReturning(iid, group, &IOPCServer::AddGroup, name, active, requestedUpdateRate, clientGroup,
-                            timeBias, percentDeadband, lcid, serverGroup, revisedUpdateRate, iid, group);
+    return ForwardReturning(iid, group, &IOPCServer::AddGroup, name, active, requestedUpdateRate, clientGroup, timeBias,
+                            percentDeadband, lcid, serverGroup, revisedUpdateRate, iid, group);
   }
   HRESULT GetErrorString(HRESULT error, LCID locale, LPWSTR* text) override {
     return Forward(&IOPCServer::GetErrorString, error, locale, text);
@@ -296,8 +296,8 @@ class ItemIOProxy final : public InterfaceProxy<IOPCItemIO> {
  public:
   using InterfaceProxy::InterfaceProxy;
 
-  HRESULT Read(DWORD count, LPCWSTR* itemIds, DWORD* maxAge, VARIANT** values, WORD** qualities,
-               FILETIME** timeStamps, HRESULT** errors) override {
+  HRESULT Read(DWORD count, LPCWSTR* itemIds, DWORD* maxAge, VARIANT** values, WORD** qualities, FILETIME** timeStamps,
+               HRESULT** errors) override {
     return Forward(&IOPCItemIO::Read, count, itemIds, maxAge, values, qualities, timeStamps, errors);
   }
   HRESULT WriteVQT(DWORD count, LPCWSTR* itemIds, OPCITEMVQT* values, HRESULT** errors) override {

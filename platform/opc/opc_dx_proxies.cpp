@@ -34,22 +34,21 @@ class ConfigurationProxy final : public com::InterfaceProxy<IOPCConfiguration> {
   }
   HRESULT UpdateDXConnections(LPWSTR browsePath, DWORD maskCount, OpcDxConnection* masks, BOOL recursive,
                               OpcDxConnection* definition, HRESULT** errors, OpcDxGeneralResponse* response) override {
-    return Forward(&IOPCConfiguration::UpdateDXConnections, browsePath, maskCount, masks, recursive, definition,
-                   errors, response);
+    return Forward(&IOPCConfiguration::UpdateDXConnections, browsePath, maskCount, masks, recursive, definition, errors,
+                   response);
   }
   HRESULT ModifyDXConnections(DWORD count, OpcDxConnection* connections, OpcDxGeneralResponse* response) override {
     return Forward(&IOPCConfiguration::ModifyDXConnections, count, connections, response);
   }
   HRESULT DeleteDXConnections(LPWSTR browsePath, DWORD maskCount, OpcDxConnection* masks, BOOL recursive,
                               HRESULT** errors, OpcDxGeneralResponse* response) override {
-    return Forward(&IOPCConfiguration::DeleteDXConnections, browsePath, maskCount, masks, recursive, errors,
-                   response);
+    return Forward(&IOPCConfiguration::DeleteDXConnections, browsePath, maskCount, masks, recursive, errors, response);
   }
   HRESULT CopyDXConnectionDefaultAttributes(BOOL configToStatus, LPWSTR browsePath, DWORD maskCount,
                                             OpcDxConnection* masks, BOOL recursive, HRESULT** errors,
                                             OpcDxGeneralResponse* response) override {
-    return Forward(&IOPCConfiguration::CopyDXConnectionDefaultAttributes, configToStatus, browsePath, maskCount,
-                   masks, recursive, errors, response);
+    return Forward(&IOPCConfiguration::CopyDXConnectionDefaultAttributes, configToStatus, browsePath, maskCount, masks,
+                   recursive, errors, response);
   }
   HRESULT ResetConfiguration(LPWSTR configurationVersion, LPWSTR* newConfigurationVersion) override {
     return Forward(&IOPCConfiguration::ResetConfiguration, configurationVersion, newConfigurationVersion);

@@ -6,8 +6,7 @@
 
 namespace nx::paths {
 
-std::vector<std::u16string> ListFiles(std::u16string_view folder, std::u16string_view pattern,
-                                      Case rule) {
+std::vector<std::u16string> ListFiles(std::u16string_view folder, std::u16string_view pattern, Case rule) {
   std::vector<std::string> names;
   std::error_code error;
   std::filesystem::directory_iterator it(ToOs(folder), error);

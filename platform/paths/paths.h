@@ -66,8 +66,7 @@ std::u16string_view WithoutExtension(std::u16string_view path);
 // File-name wildcard match: '*' stands for any run of characters, '?' for exactly one.
 // As on the system's own platform, a pattern ending in ".*" also matches a name without
 // an extension, so "*.*" matches every name.
-bool MatchesWildcard(std::u16string_view name, std::u16string_view pattern,
-                     Case rule = Case::Sensitive);
+bool MatchesWildcard(std::u16string_view name, std::u16string_view pattern, Case rule = Case::Sensitive);
 
 // Whether two file names are the same under the given rule.
 bool SameFileName(std::u16string_view a, std::u16string_view b, Case rule = Case::Sensitive);

@@ -1,5 +1,4 @@
 #include "platform/paths/paths.h"
-
 #include "platform/text/utf.h"
 
 namespace nx::paths {
@@ -52,8 +51,6 @@ std::u16string_view Extension(std::u16string_view path) {
   return dot == std::u16string_view::npos ? std::u16string_view{} : path.substr(dot);
 }
 
-std::u16string_view WithoutExtension(std::u16string_view path) {
-  return path.substr(0, ExtensionStart(path));
-}
+std::u16string_view WithoutExtension(std::u16string_view path) { return path.substr(0, ExtensionStart(path)); }
 
 }  // namespace nx::paths

@@ -1,5 +1,4 @@
 #include "platform/paths/paths.h"
-
 #include "platform/text/compare.h"
 
 namespace nx::paths {

@@ -56,8 +56,8 @@ bool ChangesStructure(const WCHAR* section, const WCHAR* key, const WCHAR* value
 
 }  // namespace
 
-DWORD GetPrivateProfileString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultValue,
-                              WCHAR* buffer, DWORD size, const WCHAR* fileName) {
+DWORD GetPrivateProfileString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultValue, WCHAR* buffer,
+                              DWORD size, const WCHAR* fileName) {
   if (buffer == nullptr || size == 0) return 0;
   buffer[0] = 0;
   if (section == nullptr || key == nullptr) {

@@ -12,8 +12,8 @@
 // into `buffer` of `size` characters, cut to size - 1 characters, and returns the number
 // of characters copied without the terminating zero. Listing sections or keys (a null
 // section or key) is not supported: 0, an empty buffer and ERROR_INVALID_PARAMETER.
-DWORD GetPrivateProfileString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultValue,
-                              WCHAR* buffer, DWORD size, const WCHAR* fileName);
+DWORD GetPrivateProfileString(const WCHAR* section, const WCHAR* key, const WCHAR* defaultValue, WCHAR* buffer,
+                              DWORD size, const WCHAR* fileName);
 
 // The key's value read as a decimal integer as the C runtime's strtol reads it (leading
 // blanks, a sign, digits up to the first other character; "-5" gives -5 as an int, "12ab"

@@ -88,8 +88,8 @@ LONG RegDeleteKey(HKEY key, const WCHAR* subKey) {
   return nx::registry::DeleteKey(key, subKey);
 }
 
-LONG RegEnumKeyEx(HKEY key, DWORD index, WCHAR* name, DWORD* nameLength, DWORD*, WCHAR* keyClass,
-                  DWORD* classLength, FILETIME* lastWriteTime) {
+LONG RegEnumKeyEx(HKEY key, DWORD index, WCHAR* name, DWORD* nameLength, DWORD*, WCHAR* keyClass, DWORD* classLength,
+                  FILETIME* lastWriteTime) {
   if (name == nullptr || nameLength == nullptr) return ERROR_INVALID_PARAMETER;
   return nx::registry::ReadKey(key, [&](const RegKey& at) {
     if (index >= at.subkeys.size()) return static_cast<LONG>(ERROR_NO_MORE_ITEMS);
@@ -100,8 +100,8 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, WCHAR* name, DWORD* nameLength, DWORD*,
   });
 }
 
-LONG RegEnumValue(HKEY key, DWORD index, WCHAR* valueName, DWORD* valueNameLength, DWORD*, DWORD* type,
-                  BYTE* data, DWORD* dataSize) {
+LONG RegEnumValue(HKEY key, DWORD index, WCHAR* valueName, DWORD* valueNameLength, DWORD*, DWORD* type, BYTE* data,
+                  DWORD* dataSize) {
   if (valueName == nullptr || valueNameLength == nullptr) return ERROR_INVALID_PARAMETER;
   if (data != nullptr && dataSize == nullptr) return ERROR_INVALID_PARAMETER;
   return nx::registry::ReadKey(key, [&](const RegKey& at) {

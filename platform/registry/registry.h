@@ -28,8 +28,8 @@ inline constexpr DWORD REG_NONE = 0;
 inline constexpr DWORD REG_SZ = 1;         // UTF-16 text with its terminating zero
 inline constexpr DWORD REG_EXPAND_SZ = 2;  // the same, stored and returned unexpanded
 inline constexpr DWORD REG_BINARY = 3;
-inline constexpr DWORD REG_DWORD = 4;      // 32-bit little-endian
-inline constexpr DWORD REG_MULTI_SZ = 7;   // texts each with its zero, then one more zero
+inline constexpr DWORD REG_DWORD = 4;     // 32-bit little-endian
+inline constexpr DWORD REG_MULTI_SZ = 7;  // texts each with its zero, then one more zero
 
 // Access rights, accepted and not enforced.
 inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
@@ -54,8 +54,8 @@ LONG RegOpenKeyEx(HKEY key, const WCHAR* subKey, DWORD options, REGSAM desired, 
 
 // Opens the key, creating it and any missing keys above it; `disposition` (may be null)
 // tells which. Names holding control characters are refused (ERROR_INVALID_PARAMETER).
-LONG RegCreateKeyEx(HKEY key, const WCHAR* subKey, DWORD reserved, WCHAR* keyClass, DWORD options,
-                    REGSAM desired, void* securityAttributes, PHKEY result, DWORD* disposition);
+LONG RegCreateKeyEx(HKEY key, const WCHAR* subKey, DWORD reserved, WCHAR* keyClass, DWORD options, REGSAM desired,
+                    void* securityAttributes, PHKEY result, DWORD* disposition);
 
 // Closing a hive's handle does nothing and succeeds.
 LONG RegCloseKey(HKEY key);
@@ -64,12 +64,10 @@ LONG RegCloseKey(HKEY key);
 // With `data` null the size alone is reported. A buffer smaller than the value gives
 // ERROR_MORE_DATA with the size needed in `*dataSize`. A missing value gives
 // ERROR_FILE_NOT_FOUND.
-LONG RegQueryValueEx(HKEY key, const WCHAR* valueName, DWORD* reserved, DWORD* type, BYTE* data,
-                     DWORD* dataSize);
+LONG RegQueryValueEx(HKEY key, const WCHAR* valueName, DWORD* reserved, DWORD* type, BYTE* data, DWORD* dataSize);
 
 // Stores the bytes as given: text values should count their terminating zero.
-LONG RegSetValueEx(HKEY key, const WCHAR* valueName, DWORD reserved, DWORD type, const BYTE* data,
-                   DWORD dataSize);
+LONG RegSetValueEx(HKEY key, const WCHAR* valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
 
 LONG RegDeleteValue(HKEY key, const WCHAR* valueName);
 
@@ -82,10 +80,10 @@ LONG RegDeleteKey(HKEY key, const WCHAR* subKey);
 // way in and the name's length (without its zero) on the way out; a short buffer gives
 // ERROR_MORE_DATA with the length needed. Past the last subkey: ERROR_NO_MORE_ITEMS.
 // A class, when asked for, is empty; a write time is zero.
-LONG RegEnumKeyEx(HKEY key, DWORD index, WCHAR* name, DWORD* nameLength, DWORD* reserved,
-                  WCHAR* keyClass, DWORD* classLength, FILETIME* lastWriteTime);
+LONG RegEnumKeyEx(HKEY key, DWORD index, WCHAR* name, DWORD* nameLength, DWORD* reserved, WCHAR* keyClass,
+                  DWORD* classLength, FILETIME* lastWriteTime);
 
 // The index-th value: its name as RegEnumKeyEx gives a subkey's, its type and data as
 // RegQueryValueEx gives them. ERROR_MORE_DATA when either buffer is short.
-LONG RegEnumValue(HKEY key, DWORD index, WCHAR* valueName, DWORD* valueNameLength, DWORD* reserved,
-                  DWORD* type, BYTE* data, DWORD* dataSize);
+LONG RegEnumValue(HKEY key, DWORD index, WCHAR* valueName, DWORD* valueNameLength, DWORD* reserved, DWORD* type,
+                  BYTE* data, DWORD* dataSize);

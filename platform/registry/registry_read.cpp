@@ -31,8 +31,7 @@ DWORD ReadDword(HKEY root, std::u16string_view path, std::u16string_view name, D
   return DwordFromBytes(value->data);
 }
 
-std::u16string ReadString(HKEY root, std::u16string_view path, std::u16string_view name,
-                          std::u16string_view fallback) {
+std::u16string ReadString(HKEY root, std::u16string_view path, std::u16string_view name, std::u16string_view fallback) {
   const std::optional<RegValue> value = ReadValue(root, path, name);
   if (!value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ)) return std::u16string(fallback);
   std::u16string text = UnitsFromBytes(value->data);

@@ -14,7 +14,6 @@ DWORD ReadDword(HKEY root, std::u16string_view path, std::u16string_view name, D
 
 // The text of a REG_SZ or REG_EXPAND_SZ value (unexpanded) up to its first zero;
 // `fallback` when the key or the value is missing or the value is of another type.
-std::u16string ReadString(HKEY root, std::u16string_view path, std::u16string_view name,
-                          std::u16string_view fallback);
+std::u16string ReadString(HKEY root, std::u16string_view path, std::u16string_view name, std::u16string_view fallback);
 
 }  // namespace nx::registry

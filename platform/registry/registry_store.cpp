@@ -64,9 +64,7 @@ class LockedStore {
   std::lock_guard<std::mutex> lock_;
 };
 
-bool Save(Store& store, const Hives& hives) {
-  return ReplaceFile(paths::ToOs(store.file), WriteRegistryText(hives));
-}
+bool Save(Store& store, const Hives& hives) { return ReplaceFile(paths::ToOs(store.file), WriteRegistryText(hives)); }
 
 std::optional<Hive> PredefinedHive(HKEY handle) {
   if (handle == HKEY_CLASSES_ROOT) return Hive::ClassesRoot;
@@ -184,8 +182,7 @@ LONG OpenKey(HKEY handle, std::u16string_view subKey, bool create, HKEY* result,
 LONG CloseKey(HKEY handle) {
   if (PredefinedHive(handle)) return ERROR_SUCCESS;
   LockedStore store;
-  return store->handles.erase(reinterpret_cast<std::uintptr_t>(handle)) == 1 ? ERROR_SUCCESS
-                                                                             : ERROR_INVALID_HANDLE;
+  return store->handles.erase(reinterpret_cast<std::uintptr_t>(handle)) == 1 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
 LONG DeleteKey(HKEY handle, std::u16string_view subKey) {

@@ -67,9 +67,12 @@ bool RegKey::EraseValue(std::u16string_view valueName) {
 
 std::u16string_view HiveName(Hive hive) {
   switch (hive) {
-    case Hive::ClassesRoot: return u"HKEY_CLASSES_ROOT";
-    case Hive::CurrentUser: return u"HKEY_CURRENT_USER";
-    case Hive::LocalMachine: return u"HKEY_LOCAL_MACHINE";
+    case Hive::ClassesRoot:
+      return u"HKEY_CLASSES_ROOT";
+    case Hive::CurrentUser:
+      return u"HKEY_CURRENT_USER";
+    case Hive::LocalMachine:
+      return u"HKEY_LOCAL_MACHINE";
   }
   return {};
 }

@@ -20,9 +20,9 @@ struct RegValue {
 
 struct RegKey {
   std::u16string name;
-  std::uint64_t id = 0;           // identity of this key for the handles open on it
-  std::vector<RegKey> subkeys;    // ordered by name, without case
-  std::vector<RegValue> values;   // in the order first set
+  std::uint64_t id = 0;          // identity of this key for the handles open on it
+  std::vector<RegKey> subkeys;   // ordered by name, without case
+  std::vector<RegValue> values;  // in the order first set
 
   RegKey* FindSubkey(std::u16string_view subkeyName);
   const RegKey* FindSubkey(std::u16string_view subkeyName) const;

@@ -28,8 +28,7 @@ std::optional<std::u16string> HostApplicationKeyPath() {
 std::u16string DriverKeyPath(std::u16string_view driverName) {
   const std::u16string driver(driverName);
   if (const std::optional<HostNames> host = HostRegistryNames()) {
-    return text::Format(u"Software\\%s\\%s\\Drivers\\%s", host->company.c_str(),
-                        host->product.c_str(), driver.c_str());
+    return text::Format(u"Software\\%s\\%s\\Drivers\\%s", host->company.c_str(), host->product.c_str(), driver.c_str());
   }
   return text::Format(u"Software\\Valdora\\Fieldset\\Drivers\\%s", driver.c_str());
 }

@@ -28,9 +28,7 @@ StringTableRegistrar::StringTableRegistrar(std::span<const StringEntry> table) :
 
 StringTableRegistrar::~StringTableRegistrar() { Tables().Remove(this); }
 
-std::optional<std::u16string> LoadString(HMODULE module, UINT id) {
-  return FindInModule(KeyOfModule(module), id);
-}
+std::optional<std::u16string> LoadString(HMODULE module, UINT id) { return FindInModule(KeyOfModule(module), id); }
 
 std::optional<std::u16string> LoadStringOfModuleAt(const void* address, UINT id) {
   return FindInModule(KeyOfAddress(address), id);

@@ -26,7 +26,7 @@ inline constexpr DWORD VS_FF_DEBUG = 0x1;
 
 // Texts left null read as empty.
 struct ModuleVersionRecord {
-  std::array<WORD, 4> fileVersion{};     // major, minor, build, revision
+  std::array<WORD, 4> fileVersion{};  // major, minor, build, revision
   std::array<WORD, 4> productVersion{};
   DWORD fileFlags = 0;
   const char16_t* companyName = nullptr;

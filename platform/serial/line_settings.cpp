@@ -16,20 +16,29 @@ constexpr tcflag_t kFormatFlags = CSIZE | PARENB | PARODD | CMSPAR;
 
 tcflag_t SizeFlag(BYTE dataBits) {
   switch (dataBits) {
-    case 5: return CS5;
-    case 6: return CS6;
-    case 7: return CS7;
-    default: return CS8;
+    case 5:
+      return CS5;
+    case 6:
+      return CS6;
+    case 7:
+      return CS7;
+    default:
+      return CS8;
   }
 }
 
 tcflag_t ParityFlags(Parity parity) {
   switch (parity) {
-    case Parity::None: return 0;
-    case Parity::Odd: return PARENB | PARODD;
-    case Parity::Even: return PARENB;
-    case Parity::Mark: return PARENB | CMSPAR | PARODD;
-    case Parity::Space: return PARENB | CMSPAR;
+    case Parity::None:
+      return 0;
+    case Parity::Odd:
+      return PARENB | PARODD;
+    case Parity::Even:
+      return PARENB;
+    case Parity::Mark:
+      return PARENB | CMSPAR | PARODD;
+    case Parity::Space:
+      return PARENB | CMSPAR;
   }
   return 0;
 }
@@ -43,10 +52,14 @@ Parity ParityOf(tcflag_t cflag) {
 
 BYTE DataBitsOf(tcflag_t cflag) {
   switch (cflag & CSIZE) {
-    case CS5: return 5;
-    case CS6: return 6;
-    case CS7: return 7;
-    default: return 8;
+    case CS5:
+      return 5;
+    case CS6:
+      return 6;
+    case CS7:
+      return 7;
+    default:
+      return 8;
   }
 }
 

@@ -40,9 +40,12 @@ PortError SystemFailure(int error, std::string_view name, const std::string& pat
 PortError OpenFailure(int error, std::string_view name, const std::string& path) {
   switch (error) {
     case EBUSY:
-    case EWOULDBLOCK: return Failure(ERROR_ACCESS_DENIED, name, path, "in use by another application");
-    case ENOTTY: return Failure(ERROR_NOT_SUPPORTED, name, path, "not a serial port");
-    default: break;
+    case EWOULDBLOCK:
+      return Failure(ERROR_ACCESS_DENIED, name, path, "in use by another application");
+    case ENOTTY:
+      return Failure(ERROR_NOT_SUPPORTED, name, path, "not a serial port");
+    default:
+      break;
   }
   const DWORD code = error == EIO ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(error);
   const std::string reason = Describe(error);
@@ -60,10 +63,14 @@ DWORD QueueCount(int fd, unsigned long request, std::size_t& count) {
 // The error for a wait that ended without the attempt being done.
 DWORD WaitError(net::PollResult waited, int error) {
   switch (waited) {
-    case net::PollResult::Ready: break;
-    case net::PollResult::TimedOut: return ERROR_TIMEOUT;
-    case net::PollResult::Woken: return ERROR_OPERATION_ABORTED;
-    case net::PollResult::Failed: return ErrorFromErrno(error);
+    case net::PollResult::Ready:
+      break;
+    case net::PollResult::TimedOut:
+      return ERROR_TIMEOUT;
+    case net::PollResult::Woken:
+      return ERROR_OPERATION_ABORTED;
+    case net::PollResult::Failed:
+      return ErrorFromErrno(error);
   }
   return ERROR_SUCCESS;
 }

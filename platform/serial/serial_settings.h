@@ -21,7 +21,7 @@ struct PortSettings {
 };
 
 // The baud rates a channel offers.
-inline constexpr DWORD kChannelBaudRates[] = {300,   600,   1200,  2400,   4800,   9600,   14400, 19200,
+inline constexpr DWORD kChannelBaudRates[] = {300,   600,   1200,  2400,  4800,   9600,   14400, 19200,
                                               28800, 38400, 56000, 57600, 115200, 128000, 256000};
 
 }  // namespace nx::serial

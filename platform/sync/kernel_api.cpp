@@ -71,12 +71,13 @@ HANDLE CreateMutexW(LPVOID, BOOL initialOwner, LPCWSTR name) {
 }
 
 BOOL ReleaseMutex(HANDLE mutex) {
-  return WithObject<nx::sync::Mutex>(mutex, [](nx::sync::Mutex& m) {
-    return m.Release() ? TRUE : FailWith<BOOL>(ERROR_NOT_OWNER, FALSE);
-  });
+  return WithObject<nx::sync::Mutex>(
+      mutex, [](nx::sync::Mutex& m) { return m.Release() ? TRUE : FailWith<BOOL>(ERROR_NOT_OWNER, FALSE); });
 }
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs) { return WaitForMultipleObjects(1, &handle, FALSE, timeoutMs); }
+DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs) {
+  return WaitForMultipleObjects(1, &handle, FALSE, timeoutMs);
+}
 
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs) {
   if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || !handles) return FailWith(ERROR_INVALID_PARAMETER, WAIT_FAILED);

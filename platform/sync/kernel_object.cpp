@@ -26,6 +26,7 @@ std::shared_ptr<KernelObject> FindHandle(HANDLE handle) { return Handles().Find(
 
 BOOL CloseHandle(HANDLE handle) {
   // The object (possibly its last reference) goes here, outside the table's lock.
-  if (!nx::sync::Handles().Remove(nx::sync::NumberOf(handle))) return nx::sync::FailWith<BOOL>(ERROR_INVALID_HANDLE, FALSE);
+  if (!nx::sync::Handles().Remove(nx::sync::NumberOf(handle)))
+    return nx::sync::FailWith<BOOL>(ERROR_INVALID_HANDLE, FALSE);
   return TRUE;
 }

@@ -47,7 +47,8 @@ BOOL GetMessageW(MSG* message, HWND window, UINT firstMessage, UINT lastMessage)
   for (;;) {
     if (nx::sync::ServeOneSentMessage(lock, *self)) continue;
     if (self->TakePosted(filter, true, *message)) return message->message == WM_QUIT ? FALSE : TRUE;
-    nx::sync::WaitUntil(lock, watched, [&] { return self->HasSent() || self->HasPosted(filter); }, std::nullopt);
+    nx::sync::WaitUntil(
+        lock, watched, [&] { return self->HasSent() || self->HasPosted(filter); }, std::nullopt);
   }
 }
 

@@ -71,8 +71,8 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessageTimeoutW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeoutMs,
                             DWORD_PTR* result) {
   const bool serveIncoming = (flags & SMTO_BLOCK) == 0;
-  auto answer = nx::sync::SendToWindow(MSG{window, message, wParam, lParam}, serveIncoming,
-                                       nx::sync::DeadlineAfter(timeoutMs));
+  auto answer =
+      nx::sync::SendToWindow(MSG{window, message, wParam, lParam}, serveIncoming, nx::sync::DeadlineAfter(timeoutMs));
   if (!answer) return 0;
   if (result) *result = static_cast<DWORD_PTR>(*answer);
   return TRUE;

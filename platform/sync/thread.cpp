@@ -38,7 +38,8 @@ std::shared_ptr<ThreadObject> ThreadObject::Start(Routine routine, bool suspende
   // The new thread publishes its ids first thing, so that callers can use them at once.
   auto lock = LockDispatcher();
   const std::array<WaitableObject*, 1> watched{thread.get()};
-  WaitUntil(lock, watched, [&] { return thread->id_ != 0; }, std::nullopt);
+  WaitUntil(
+      lock, watched, [&] { return thread->id_ != 0; }, std::nullopt);
   return thread;
 }
 
@@ -50,7 +51,8 @@ void ThreadObject::Run(std::shared_ptr<ThreadObject> self, Routine routine) {
     id_ = GetCurrentThreadId();
     WakeWaiters();
     const std::array<WaitableObject*, 1> watched{this};
-    WaitUntil(lock, watched, [this] { return suspendCount_ == 0; }, std::nullopt);
+    WaitUntil(
+        lock, watched, [this] { return suspendCount_ == 0; }, std::nullopt);
     cancelled = cancelled_;
   }
   const DWORD exitCode = cancelled ? 0 : routine();
@@ -95,7 +97,8 @@ void ThreadObject::Cancel() {
 bool ThreadObject::Join(DWORD timeoutMs) {
   auto lock = LockDispatcher();
   const std::array<WaitableObject*, 1> watched{this};
-  return WaitUntil(lock, watched, [this] { return exitCode_.has_value(); }, DeadlineAfter(timeoutMs));
+  return WaitUntil(
+      lock, watched, [this] { return exitCode_.has_value(); }, DeadlineAfter(timeoutMs));
 }
 
 std::optional<DWORD> ThreadObject::ExitCode() const {

@@ -56,8 +56,8 @@ thread_local CurrentQueueHolder currentQueue;
 }  // namespace
 
 bool MessageFilter::Matches(const MSG& message) const {
-  const bool windowMatches = window == nullptr ||
-                             (window == reinterpret_cast<HWND>(-1) ? message.hwnd == nullptr : message.hwnd == window);
+  const bool windowMatches =
+      window == nullptr || (window == reinterpret_cast<HWND>(-1) ? message.hwnd == nullptr : message.hwnd == window);
   const bool rangeMatches = (first == 0 && last == 0) || (message.message >= first && message.message <= last);
   return windowMatches && rangeMatches;
 }

@@ -69,9 +69,7 @@ std::optional<std::string> DialableOf(std::u16string_view address) {
   return dialable;
 }
 
-LONG CheckDevice(DWORD deviceID) {
-  return deviceID < Provider::Get().LineCount() ? 0 : LINEERR_BADDEVICEID;
-}
+LONG CheckDevice(DWORD deviceID) { return deviceID < Provider::Get().LineCount() ? 0 : LINEERR_BADDEVICEID; }
 
 LONG CheckAppAndDevice(HLINEAPP app, DWORD deviceID) {
   if (Provider::Get().App(app) == nullptr) return LINEERR_INVALAPPHANDLE;
@@ -128,8 +126,8 @@ LONG lineGetDevCapsW(HLINEAPP app, DWORD deviceID, DWORD apiVersion, DWORD, LINE
   return 0;
 }
 
-LONG lineOpenW(HLINEAPP app, DWORD deviceID, HLINE* line, DWORD apiVersion, DWORD, DWORD_PTR instance,
-               DWORD privileges, DWORD mediaModes, const LINECALLPARAMS*) {
+LONG lineOpenW(HLINEAPP app, DWORD deviceID, HLINE* line, DWORD apiVersion, DWORD, DWORD_PTR instance, DWORD privileges,
+               DWORD mediaModes, const LINECALLPARAMS*) {
   if (const LONG error = CheckAppAndDevice(app, deviceID)) return error;
   if (apiVersion != kTapiVersion14) return LINEERR_INCOMPATIBLEAPIVERSION;
   if (line == nullptr) return LINEERR_INVALPOINTER;
@@ -188,7 +186,8 @@ LONG lineMakeCallW(HLINE line, HCALL* call, LPCWSTR destAddress, DWORD, const LI
   const auto device = Provider::Get().Line(line);
   if (device == nullptr) return LINEERR_INVALLINEHANDLE;
   if (call == nullptr || destAddress == nullptr) return LINEERR_INVALPOINTER;
-  if (params != nullptr && (params->dwTotalSize < sizeof(LINECALLPARAMS) || params->dwMediaMode != LINEMEDIAMODE_DATAMODEM)) {
+  if (params != nullptr &&
+      (params->dwTotalSize < sizeof(LINECALLPARAMS) || params->dwMediaMode != LINEMEDIAMODE_DATAMODEM)) {
     return LINEERR_INVALPARAM;
   }
   const std::optional<std::string> dialable = DialableOf(destAddress);

@@ -15,8 +15,8 @@ namespace nx::tapi {
 struct ModemLine {
   std::u16string name;
   DWORD permanentLineID = 0;
-  std::string port;        // "COMn" or a device path
-  bool dataModem = true;   // false: a line that cannot carry data-modem calls
+  std::string port;       // "COMn" or a device path
+  bool dataModem = true;  // false: a line that cannot carry data-modem calls
   // Carrier detect while a call is connected; false ends the call as a remote hang-up.
   // Empty: the port's own carrier-detect line is read, where the port has one; on a port
   // without (a pseudo-terminal) the call then lasts until it is dropped.

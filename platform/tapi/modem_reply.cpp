@@ -37,10 +37,14 @@ ModemResult ParseModemReply(std::string_view line) {
     ModemReply reply;
   };
   static constexpr Word kWords[] = {
-      {"OK", ModemReply::Ok},           {"RING", ModemReply::Ring},
-      {"NO CARRIER", ModemReply::NoCarrier}, {"BUSY", ModemReply::Busy},
-      {"NO ANSWER", ModemReply::NoAnswer},   {"NO DIALTONE", ModemReply::NoDialTone},
-      {"NO DIAL TONE", ModemReply::NoDialTone}, {"ERROR", ModemReply::Error},
+      {"OK", ModemReply::Ok},
+      {"RING", ModemReply::Ring},
+      {"NO CARRIER", ModemReply::NoCarrier},
+      {"BUSY", ModemReply::Busy},
+      {"NO ANSWER", ModemReply::NoAnswer},
+      {"NO DIALTONE", ModemReply::NoDialTone},
+      {"NO DIAL TONE", ModemReply::NoDialTone},
+      {"ERROR", ModemReply::Error},
   };
   for (const Word& word : kWords) {
     if (text == word.text) return ModemResult{word.reply};

@@ -14,9 +14,9 @@ enum class ModemReply { Ok, Connect, Ring, NoCarrier, Busy, NoAnswer, NoDialTone
 
 struct ModemResult {
   ModemReply reply = ModemReply::Other;
-  DWORD rate = 0;                // "CONNECT <rate>"; 0 when not given
-  bool errorControl = false;     // "/ARQ", "/LAPM", "/MNP..."
-  bool compression = false;      // "/V42BIS", "/V44", "/MNP5"
+  DWORD rate = 0;             // "CONNECT <rate>"; 0 when not given
+  bool errorControl = false;  // "/ARQ", "/LAPM", "/MNP..."
+  bool compression = false;   // "/V42BIS", "/V44", "/MNP5"
 };
 
 ModemResult ParseModemReply(std::string_view line);

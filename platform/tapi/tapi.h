@@ -154,8 +154,8 @@ struct LINECALLINFO {
 // hDevice is a line handle for line messages and a call handle for call messages; instance
 // is the value given to lineOpen for the line (LINE_REPLY too: param1 is the request ID,
 // param2 the result).
-using LINECALLBACK = void (*)(DWORD hDevice, DWORD message, DWORD_PTR instance, DWORD_PTR param1,
-                              DWORD_PTR param2, DWORD_PTR param3);
+using LINECALLBACK = void (*)(DWORD hDevice, DWORD message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR param2,
+                              DWORD_PTR param3);
 
 LONG lineInitialize(HLINEAPP* app, HINSTANCE instance, LINECALLBACK callback, LPCWSTR appName, DWORD* numDevices);
 LONG lineShutdown(HLINEAPP app);

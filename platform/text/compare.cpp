@@ -18,40 +18,24 @@ struct CaseRange {
 };
 
 constexpr CaseRange kCaseRanges[] = {
-    {0x0041, 0x005A, 32, false},   // Basic Latin
-    {0x00C0, 0x00D6, 32, false},   // Latin-1
-    {0x00D8, 0x00DE, 32, false},
-    {0x0100, 0x012F, 1, true},     // Latin Extended-A
-    {0x0132, 0x0137, 1, true},
-    {0x0139, 0x0148, 1, true},
-    {0x014A, 0x0177, 1, true},
-    {0x0178, 0x0178, -121, false},  // Y with diaeresis pairs with U+00FF
-    {0x0179, 0x017E, 1, true},
-    {0x01CD, 0x01DC, 1, true},     // Latin Extended-B, regular pairs
-    {0x01DE, 0x01EF, 1, true},
-    {0x01F8, 0x021F, 1, true},
-    {0x0222, 0x0233, 1, true},
-    {0x0246, 0x024F, 1, true},
-    {0x0386, 0x0386, 38, false},   // Greek
-    {0x0388, 0x038A, 37, false},
-    {0x038C, 0x038C, 64, false},
-    {0x038E, 0x038F, 63, false},
-    {0x0391, 0x03A1, 32, false},
-    {0x03A3, 0x03AB, 32, false},
-    {0x03D8, 0x03EF, 1, true},
-    {0x0400, 0x040F, 80, false},   // Cyrillic
-    {0x0410, 0x042F, 32, false},
-    {0x0460, 0x0481, 1, true},
-    {0x048A, 0x04BF, 1, true},
-    {0x04C0, 0x04C0, 15, false},
-    {0x04C1, 0x04CE, 1, true},
-    {0x04D0, 0x052F, 1, true},
-    {0x0531, 0x0556, 48, false},   // Armenian
-    {0x1E00, 0x1E95, 1, true},     // Latin Extended Additional
-    {0x1EA0, 0x1EFF, 1, true},
-    {0x2160, 0x216F, 16, false},   // Roman numerals
-    {0x24B6, 0x24CF, 26, false},   // circled letters
-    {0xFF21, 0xFF3A, 32, false},   // full-width Latin
+    {0x0041, 0x005A, 32, false},                               // Basic Latin
+    {0x00C0, 0x00D6, 32, false},                               // Latin-1
+    {0x00D8, 0x00DE, 32, false},   {0x0100, 0x012F, 1, true},  // Latin Extended-A
+    {0x0132, 0x0137, 1, true},     {0x0139, 0x0148, 1, true},   {0x014A, 0x0177, 1, true},
+    {0x0178, 0x0178, -121, false},                             // Y with diaeresis pairs with U+00FF
+    {0x0179, 0x017E, 1, true},     {0x01CD, 0x01DC, 1, true},  // Latin Extended-B, regular pairs
+    {0x01DE, 0x01EF, 1, true},     {0x01F8, 0x021F, 1, true},   {0x0222, 0x0233, 1, true},
+    {0x0246, 0x024F, 1, true},     {0x0386, 0x0386, 38, false},  // Greek
+    {0x0388, 0x038A, 37, false},   {0x038C, 0x038C, 64, false}, {0x038E, 0x038F, 63, false},
+    {0x0391, 0x03A1, 32, false},   {0x03A3, 0x03AB, 32, false}, {0x03D8, 0x03EF, 1, true},
+    {0x0400, 0x040F, 80, false},  // Cyrillic
+    {0x0410, 0x042F, 32, false},   {0x0460, 0x0481, 1, true},   {0x048A, 0x04BF, 1, true},
+    {0x04C0, 0x04C0, 15, false},   {0x04C1, 0x04CE, 1, true},   {0x04D0, 0x052F, 1, true},
+    {0x0531, 0x0556, 48, false},                                 // Armenian
+    {0x1E00, 0x1E95, 1, true},                                   // Latin Extended Additional
+    {0x1EA0, 0x1EFF, 1, true},     {0x2160, 0x216F, 16, false},  // Roman numerals
+    {0x24B6, 0x24CF, 26, false},                                 // circled letters
+    {0xFF21, 0xFF3A, 32, false},                                 // full-width Latin
 };
 
 // Lower-case letters whose upper-case form maps back to a different lower-case letter.
@@ -137,6 +121,4 @@ int lstrcmpW(const WCHAR* a, const WCHAR* b) {
   return (order > 0) - (order < 0);
 }
 
-int lstrlenW(const WCHAR* text) {
-  return text == nullptr ? 0 : static_cast<int>(std::u16string_view(text).size());
-}
+int lstrlenW(const WCHAR* text) { return text == nullptr ? 0 : static_cast<int>(std::u16string_view(text).size()); }

@@ -34,8 +34,8 @@ Mantissa MantissaOf(double value) {
   if (value == 0.0) return {"0", 1};
   char buffer[40];
   // "d.dddddddddddddddde+XX": correctly rounded, locale-independent.
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific, kSignificantDigits - 1);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+                                    kSignificantDigits - 1);
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const std::size_t e = text.find('e');
   Mantissa m;
@@ -82,8 +82,7 @@ std::string LayOutFixed(const std::string& digits, int pointPosition, int decima
   return text;
 }
 
-std::string LayOutExponent(const std::string& digits, int pointPosition, int decimals, bool alternate,
-                           char marker) {
+std::string LayOutExponent(const std::string& digits, int pointPosition, int decimals, bool alternate, char marker) {
   std::string text(1, DigitAt(digits, 0));
   if (decimals > 0 || alternate) text.push_back('.');
   for (int k = 1; k <= decimals; ++k) text.push_back(DigitAt(digits, k));

@@ -66,9 +66,7 @@ std::string DigitsOf(std::uint64_t value, unsigned radix, bool upper) {
   return digits;
 }
 
-int SaturatedAppendDigit(int value, int digit) {
-  return value > (INT_MAX - digit) / 10 ? INT_MAX : value * 10 + digit;
-}
+int SaturatedAppendDigit(int value, int digit) { return value > (INT_MAX - digit) / 10 ? INT_MAX : value * 10 + digit; }
 
 template <typename CharT>
 class Formatter {
@@ -95,12 +93,18 @@ class Formatter {
   Directive ParseDirective() {
     Directive d;
     for (;; ++p_) {
-      if (*p_ == '-') d.left = true;
-      else if (*p_ == '+') d.plus = true;
-      else if (*p_ == ' ') d.space = true;
-      else if (*p_ == '#') d.alternate = true;
-      else if (*p_ == '0') d.zero = true;
-      else break;
+      if (*p_ == '-')
+        d.left = true;
+      else if (*p_ == '+')
+        d.plus = true;
+      else if (*p_ == ' ')
+        d.space = true;
+      else if (*p_ == '#')
+        d.alternate = true;
+      else if (*p_ == '0')
+        d.zero = true;
+      else
+        break;
     }
     if (*p_ == '*') {
       ++p_;
@@ -211,21 +215,31 @@ class Formatter {
 
   std::int64_t ReadSigned(Size size) {
     switch (size) {
-      case Size::Char: return static_cast<signed char>(va_arg(args_.list, int));
-      case Size::Short: return static_cast<short>(va_arg(args_.list, int));
-      case Size::LongLong: return va_arg(args_.list, long long);
-      case Size::Pointer: return va_arg(args_.list, std::intptr_t);
-      default: return va_arg(args_.list, int);
+      case Size::Char:
+        return static_cast<signed char>(va_arg(args_.list, int));
+      case Size::Short:
+        return static_cast<short>(va_arg(args_.list, int));
+      case Size::LongLong:
+        return va_arg(args_.list, long long);
+      case Size::Pointer:
+        return va_arg(args_.list, std::intptr_t);
+      default:
+        return va_arg(args_.list, int);
     }
   }
 
   std::uint64_t ReadUnsigned(Size size) {
     switch (size) {
-      case Size::Char: return static_cast<unsigned char>(va_arg(args_.list, unsigned));
-      case Size::Short: return static_cast<unsigned short>(va_arg(args_.list, unsigned));
-      case Size::LongLong: return va_arg(args_.list, unsigned long long);
-      case Size::Pointer: return va_arg(args_.list, std::uintptr_t);
-      default: return va_arg(args_.list, unsigned);
+      case Size::Char:
+        return static_cast<unsigned char>(va_arg(args_.list, unsigned));
+      case Size::Short:
+        return static_cast<unsigned short>(va_arg(args_.list, unsigned));
+      case Size::LongLong:
+        return va_arg(args_.list, unsigned long long);
+      case Size::Pointer:
+        return va_arg(args_.list, std::uintptr_t);
+      default:
+        return va_arg(args_.list, unsigned);
     }
   }
 
@@ -249,8 +263,7 @@ class Formatter {
     EmitInteger(d, prefix, value, radix, upper);
   }
 
-  void EmitInteger(Directive& d, const std::string& prefix, std::uint64_t magnitude, unsigned radix,
-                   bool upper) {
+  void EmitInteger(Directive& d, const std::string& prefix, std::uint64_t magnitude, unsigned radix, bool upper) {
     std::string digits = DigitsOf(magnitude, radix, upper);
     if (d.precision >= 0) {
       d.zero = false;
@@ -264,9 +277,8 @@ class Formatter {
   }
 
   void FormatFloatingPoint(const Directive& d, char conversion) {
-    const double value = d.size == Size::LongDouble
-                             ? static_cast<double>(va_arg(args_.list, long double))
-                             : va_arg(args_.list, double);
+    const double value =
+        d.size == Size::LongDouble ? static_cast<double>(va_arg(args_.list, long double)) : va_arg(args_.list, double);
     const detail::FloatText text = detail::FormatFloat(value, conversion, d.precision, d.alternate);
     Emit(d, SignOf(d, text.negative), FromAscii<CharT>(text.body));
   }

@@ -122,8 +122,8 @@ bool IsTooLarge(std::string_view number) {
   std::size_t point = mantissa.find('.');
   if (point == std::string_view::npos) point = mantissa.size();
   const std::size_t leading = mantissa.find_first_of("123456789");
-  const long long position = leading < point ? static_cast<long long>(point - leading - 1)
-                                             : -static_cast<long long>(leading - point);
+  const long long position =
+      leading < point ? static_cast<long long>(point - leading - 1) : -static_cast<long long>(leading - point);
   return position + exponent > 0;
 }
 
@@ -172,8 +172,6 @@ Parsed<double> ParseDouble(std::string_view text) { return ParseFloating(text); 
 
 std::u16string IntegerToText(std::int64_t value) { return Format(u"%I64d", value); }
 std::u16string UnsignedToText(std::uint64_t value) { return Format(u"%I64u", value); }
-std::u16string DoubleToText(double value, int significantDigits) {
-  return Format(u"%.*G", significantDigits, value);
-}
+std::u16string DoubleToText(double value, int significantDigits) { return Format(u"%.*G", significantDigits, value); }
 
 }  // namespace nx::text

@@ -26,7 +26,8 @@ class ButtonClass final : public WindowClass {
       case BM_GETCHECK:
         return IsCheckable(type) ? check_ : BST_UNCHECKED;
       case BM_SETCHECK:
-        if (IsCheckable(type)) check_ = wParam == BST_INDETERMINATE && !HasThreeStates(type) ? BST_CHECKED : static_cast<UINT>(wParam);
+        if (IsCheckable(type))
+          check_ = wParam == BST_INDETERMINATE && !HasThreeStates(type) ? BST_CHECKED : static_cast<UINT>(wParam);
         return 0;
       case BM_CLICK:
         if (!(window.style & WS_DISABLED)) Click(window, type);

@@ -26,7 +26,8 @@ void CCmdUI::SetRadio(BOOL on) { SetCheck(on ? 1 : 0); }
 void CCmdUI::SetText(LPCWSTR text) {
   if (m_pMenu) {
     const UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION);
-    m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | (state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)), m_nID, text);
+    m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | (state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)), m_nID,
+                        text);
   } else if (m_pOther) {
     m_pOther->SetWindowText(text);
   }

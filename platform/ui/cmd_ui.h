@@ -16,10 +16,10 @@ class CCmdUI {
   virtual ~CCmdUI() = default;
 
   UINT m_nID = 0;
-  UINT m_nIndex = 0;          // the item's position in m_pMenu
+  UINT m_nIndex = 0;  // the item's position in m_pMenu
   UINT m_nIndexMax = 0;
-  CMenu* m_pMenu = nullptr;   // the menu of the item, or null
-  CWnd* m_pOther = nullptr;   // the control of the item, or null
+  CMenu* m_pMenu = nullptr;  // the menu of the item, or null
+  CWnd* m_pOther = nullptr;  // the control of the item, or null
   BOOL m_bEnableChanged = FALSE;
   BOOL m_bContinueRouting = FALSE;
 

@@ -10,10 +10,10 @@
 namespace nx::ui {
 namespace {
 
-constexpr ItemMessages kComboMessages{CB_ADDSTRING,  CB_INSERTSTRING,    CB_DELETESTRING, CB_RESETCONTENT,
-                                      CB_GETCOUNT,   CB_GETCURSEL,       CB_SETCURSEL,    CB_GETLBTEXT,
-                                      CB_GETLBTEXTLEN, CB_FINDSTRING,    CB_FINDSTRINGEXACT, CB_SELECTSTRING,
-                                      CB_GETITEMDATA, CB_SETITEMDATA};
+constexpr ItemMessages kComboMessages{CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING,    CB_RESETCONTENT,
+                                      CB_GETCOUNT,     CB_GETCURSEL,    CB_SETCURSEL,       CB_GETLBTEXT,
+                                      CB_GETLBTEXTLEN, CB_FINDSTRING,   CB_FINDSTRINGEXACT, CB_SELECTSTRING,
+                                      CB_GETITEMDATA,  CB_SETITEMDATA};
 
 constexpr DWORD kTypeMask = CBS_SIMPLE | CBS_DROPDOWN | CBS_DROPDOWNLIST;
 
@@ -31,7 +31,8 @@ class ComboBoxClass final : public WindowClass, public ChoosableList {
   }
 
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (auto answer = HandleItemMessage(items_, kComboMessages, (window.style & CBS_SORT) != 0, message, wParam, lParam)) {
+    if (auto answer =
+            HandleItemMessage(items_, kComboMessages, (window.style & CBS_SORT) != 0, message, wParam, lParam)) {
       if (message == CB_SETCURSEL || message == CB_SELECTSTRING || message == CB_RESETCONTENT) ShowSelection();
       return *answer;
     }
@@ -47,7 +48,8 @@ class ComboBoxClass final : public WindowClass, public ChoosableList {
         SendMessageW(edit_, EM_LIMITTEXT, wParam, 0);
         return TRUE;
       case WM_COMMAND:
-        if (reinterpret_cast<HWND>(lParam) == edit_ && HIWORD(static_cast<DWORD>(wParam)) == EN_CHANGE && !updatingEdit_) {
+        if (reinterpret_cast<HWND>(lParam) == edit_ && HIWORD(static_cast<DWORD>(wParam)) == EN_CHANGE &&
+            !updatingEdit_) {
           NotifyParent(window, CBN_EDITUPDATE);
           NotifyParent(window, CBN_EDITCHANGE);
         }

@@ -62,7 +62,9 @@ int CComboBox::InsertString(int index, LPCWSTR text) {
   return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(index), TextArgument(text)));
 }
 
-void CComboBox::GetLBText(int index, CString& text) const { ReadItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index, text); }
+void CComboBox::GetLBText(int index, CString& text) const {
+  ReadItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index, text);
+}
 
 int CComboBox::FindString(int startAfter, LPCWSTR text) const {
   return static_cast<int>(SendMessage(CB_FINDSTRING, static_cast<WPARAM>(startAfter), TextArgument(text)));
@@ -125,8 +127,8 @@ void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const {
 }
 
 int CSpinButtonCtrl::SetPos(int position) {
-  return static_cast<SHORT>(LOWORD(static_cast<DWORD>(
-      SendMessage(UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(position), 0)))));
+  return static_cast<SHORT>(
+      LOWORD(static_cast<DWORD>(SendMessage(UDM_SETPOS, 0, MAKELPARAM(static_cast<WORD>(position), 0)))));
 }
 
 int CSpinButtonCtrl::GetPos32(BOOL* error) const {
@@ -142,7 +144,8 @@ UINT CSpinButtonCtrl::GetAccel(int count, UDACCEL* accel) const {
 }
 
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* buddy) {
-  return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy->GetSafeHwnd()))));
+  return CWnd::FromHandle(
+      reinterpret_cast<HWND>(SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy->GetSafeHwnd()))));
 }
 
 CWnd* CSpinButtonCtrl::GetBuddy() const { return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY))); }

@@ -34,7 +34,9 @@ class CEdit : public CWnd {
   void ReplaceSel(LPCWSTR text, BOOL canUndo = FALSE);
   BOOL GetModify() const { return SendMessage(EM_GETMODIFY) ? TRUE : FALSE; }
   void SetModify(BOOL modified = TRUE) { SendMessage(EM_SETMODIFY, static_cast<WPARAM>(modified)); }
-  BOOL SetReadOnly(BOOL readOnly = TRUE) { return SendMessage(EM_SETREADONLY, static_cast<WPARAM>(readOnly)) ? TRUE : FALSE; }
+  BOOL SetReadOnly(BOOL readOnly = TRUE) {
+    return SendMessage(EM_SETREADONLY, static_cast<WPARAM>(readOnly)) ? TRUE : FALSE;
+  }
   void Cut() { SendMessage(WM_CUT); }
   void Copy() { SendMessage(WM_COPY); }
   void Paste() { SendMessage(WM_PASTE); }
@@ -52,7 +54,9 @@ class CComboBox : public CWnd {
   int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
   int SetCurSel(int index) { return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index))); }
   void GetLBText(int index, CString& text) const;
-  int GetLBTextLen(int index) const { return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(index))); }
+  int GetLBTextLen(int index) const {
+    return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(index)));
+  }
   int FindString(int startAfter, LPCWSTR text) const;
   int FindStringExact(int startAfter, LPCWSTR text) const;
   int SelectString(int startAfter, LPCWSTR text);
@@ -84,7 +88,9 @@ class CSpinButtonCtrl : public CWnd {
  public:
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   // UDM_SETRANGE: 16-bit bounds.
-  void SetRange(short lower, short upper) { SendMessage(UDM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(upper), static_cast<WORD>(lower))); }
+  void SetRange(short lower, short upper) {
+    SendMessage(UDM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(upper), static_cast<WORD>(lower)));
+  }
   void SetRange32(int lower, int upper) { SendMessage(UDM_SETRANGE32, static_cast<WPARAM>(lower), upper); }
   void GetRange32(int& lower, int& upper) const;
   // UDM_SETPOS: the low 16 bits of the position; returns the previous position.

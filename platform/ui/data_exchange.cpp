@@ -42,7 +42,8 @@ std::u16string_view Trimmed(std::u16string_view text) {
   return text;
 }
 
-[[noreturn]] void Refuse(CDataExchange* dx, UINT textId, std::u16string_view first = {}, std::u16string_view second = {}) {
+[[noreturn]] void Refuse(CDataExchange* dx, UINT textId, std::u16string_view first = {},
+                         std::u16string_view second = {}) {
   const std::u16string message = LibraryText(textId, first, second);
   AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION, textId);
   dx->Fail();
@@ -112,7 +113,8 @@ bool NotificationsLockedOut(HWND window) { return window && LockedOutWindow() ==
 
 }  // namespace nx::ui
 
-CDataExchange::CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+CDataExchange::CDataExchange(CWnd* dialog, BOOL saveAndValidate)
+    : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
 
 HWND CDataExchange::PrepareCtrl(int id) {
   HWND control = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), id);
@@ -221,7 +223,8 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value) {
   HWND control = dx->PrepareCtrl(id);
   if (dx->m_bSaveAndValidate) {
     value = nx::ui::TextOf(control).c_str();
-  } else if (SendMessageW(control, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(static_cast<const WCHAR*>(value))) == CB_ERR) {
+  } else if (SendMessageW(control, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                          reinterpret_cast<LPARAM>(static_cast<const WCHAR*>(value))) == CB_ERR) {
     nx::ui::SetTextIfDifferent(control, static_cast<const WCHAR*>(value));
   }
 }
@@ -253,13 +256,15 @@ void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
 void DDX_LBString(CDataExchange* dx, int id, CString& value) {
   HWND control = dx->PrepareCtrl(id);
   if (!dx->m_bSaveAndValidate) {
-    SendMessageW(control, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(static_cast<const WCHAR*>(value)));
+    SendMessageW(control, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(static_cast<const WCHAR*>(value)));
     return;
   }
   value.Empty();
   const int selected = static_cast<int>(SendMessageW(control, LB_GETCURSEL, 0, 0));
   if (selected < 0) return;
-  std::vector<WCHAR> text(static_cast<std::size_t>(SendMessageW(control, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0)) + 1, 0);
+  std::vector<WCHAR> text(
+      static_cast<std::size_t>(SendMessageW(control, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0)) + 1, 0);
   SendMessageW(control, LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
   value = text.data();
 }

@@ -16,7 +16,8 @@ std::vector<std::u16string_view> LinesOf(std::u16string_view text, UINT format) 
   if (format & DT_SINGLELINE) return {text};
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find(u'\n', start);
-    std::u16string_view line = text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
+    std::u16string_view line =
+        text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
     if (line.ends_with(u'\r')) line.remove_suffix(1);
     lines.push_back(line);
     if (end == std::u16string_view::npos) return lines;
@@ -87,11 +88,15 @@ BOOL CDC::GetTextMetrics(TEXTMETRICW* metrics) const {
 
 int CDC::GetDeviceCaps(int index) const {
   switch (index) {
-    case HORZRES: return 1280;
-    case VERTRES: return 1024;
+    case HORZRES:
+      return 1280;
+    case VERTRES:
+      return 1024;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    default: return 0;
+    case LOGPIXELSY:
+      return 96;
+    default:
+      return 0;
   }
 }
 
@@ -176,8 +181,10 @@ CClientDC::~CClientDC() {
   auto record = nx::ui::FindWindowRecord(window_);
   if (!record) return;
   std::vector<DrawRecord> drawn = TakeRecords();
-  record->drawn.insert(record->drawn.end(), std::make_move_iterator(drawn.begin()), std::make_move_iterator(drawn.end()));
+  record->drawn.insert(record->drawn.end(), std::make_move_iterator(drawn.begin()),
+                       std::make_move_iterator(drawn.end()));
   if (record->drawn.size() > nx::ui::kMaxDrawnRecords) {
-    record->drawn.erase(record->drawn.begin(), record->drawn.end() - static_cast<std::ptrdiff_t>(nx::ui::kMaxDrawnRecords));
+    record->drawn.erase(record->drawn.begin(),
+                        record->drawn.end() - static_cast<std::ptrdiff_t>(nx::ui::kMaxDrawnRecords));
   }
 }

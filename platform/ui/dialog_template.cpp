@@ -14,12 +14,13 @@ resources::ModuleRegistrations<DialogTemplateRegistrar>& Registrations() {
 }
 
 const DialogTemplate* FindInModule(HINSTANCE module, UINT id) {
-  auto found = Registrations().FindFirst(resources::KeyOfModule(module), [id](const DialogTemplateRegistrar& registrar) {
-    for (const DialogTemplate& entry : registrar.Templates()) {
-      if (entry.id == id) return std::optional<const DialogTemplate*>(&entry);
-    }
-    return std::optional<const DialogTemplate*>();
-  });
+  auto found =
+      Registrations().FindFirst(resources::KeyOfModule(module), [id](const DialogTemplateRegistrar& registrar) {
+        for (const DialogTemplate& entry : registrar.Templates()) {
+          if (entry.id == id) return std::optional<const DialogTemplate*>(&entry);
+        }
+        return std::optional<const DialogTemplate*>();
+      });
   return found.value_or(nullptr);
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <deque>
-#include <utility>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/ui/process_hook.h"
 #include "platform/ui/window.h"
@@ -192,9 +192,14 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD allowedEffects, LPCRECT startRect, C
   const std::vector<nx::ui::DragStep> steps = answerer ? answerer(*this) : std::vector<nx::ui::DragStep>{};
   for (const nx::ui::DragStep& step : steps) {
     switch (step.kind) {
-      case nx::ui::DragStep::Kind::Move: drag.Move(step); break;
-      case nx::ui::DragStep::Kind::Drop: return drag.Drop();
-      case nx::ui::DragStep::Kind::Cancel: drag.Leave(); return DROPEFFECT_NONE;
+      case nx::ui::DragStep::Kind::Move:
+        drag.Move(step);
+        break;
+      case nx::ui::DragStep::Kind::Drop:
+        return drag.Drop();
+      case nx::ui::DragStep::Kind::Cancel:
+        drag.Leave();
+        return DROPEFFECT_NONE;
     }
   }
   drag.Leave();
@@ -225,6 +230,8 @@ void COleDropTarget::Revoke() {
 DROPEFFECT COleDropTarget::OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
 DROPEFFECT COleDropTarget::OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
 void COleDropTarget::OnDragLeave(CWnd*) {}
-DROPEFFECT COleDropTarget::OnDropEx(CWnd*, COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint) { return nx::ui::kNotHandled; }
+DROPEFFECT COleDropTarget::OnDropEx(CWnd*, COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint) {
+  return nx::ui::kNotHandled;
+}
 BOOL COleDropTarget::OnDrop(CWnd*, COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
 DROPEFFECT COleDropTarget::OnDragScroll(CWnd*, DWORD, CPoint) { return DROPEFFECT_NONE; }

@@ -108,15 +108,26 @@ class EditClass final : public WindowClass {
 
   void Type(WindowRecord& window, WCHAR ch) {
     switch (ch) {
-      case kSelectAll: Select(window, 0, -1); return;
-      case kCopy: SendMessageW(window.handle, WM_COPY, 0, 0); return;
-      case kPaste: SendMessageW(window.handle, WM_PASTE, 0, 0); return;
-      case kCut: SendMessageW(window.handle, WM_CUT, 0, 0); return;
-      case kBackspace: Backspace(window); return;
+      case kSelectAll:
+        Select(window, 0, -1);
+        return;
+      case kCopy:
+        SendMessageW(window.handle, WM_COPY, 0, 0);
+        return;
+      case kPaste:
+        SendMessageW(window.handle, WM_PASTE, 0, 0);
+        return;
+      case kCut:
+        SendMessageW(window.handle, WM_CUT, 0, 0);
+        return;
+      case kBackspace:
+        Backspace(window);
+        return;
       case kReturn:
         if (Multiline(window)) Insert(window, u"\r\n", true);
         return;
-      default: break;
+      default:
+        break;
     }
     if (ch < 0x20) return;
     if (ReadOnly(window) || ((window.style & ES_NUMBER) && !text::IsDigit(ch))) {

@@ -35,7 +35,9 @@ std::u16string TextOf(LPCWSTR text) { return text ? std::u16string(text) : std::
 
 }  // namespace
 
-FileDialogAnswerer SetFileDialogAnswerer(FileDialogAnswerer answerer) { return Answerer().Exchange(std::move(answerer)); }
+FileDialogAnswerer SetFileDialogAnswerer(FileDialogAnswerer answerer) {
+  return Answerer().Exchange(std::move(answerer));
+}
 
 struct ScriptedFileDialogs::Script {
   mutable std::mutex mutex;

@@ -1,8 +1,8 @@
 #include "platform/ui/gdi.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -67,12 +67,18 @@ HGDIOBJ Stock(int index) {
   static const HGDIOBJ system = Add<HGDIOBJ>(StockFont(16, FW_BOLD, u"System"));
   static const HGDIOBJ gui = Add<HGDIOBJ>(StockFont(-11, FW_NORMAL, u"MS Shell Dlg"));
   switch (index) {
-    case WHITE_BRUSH: return white;
-    case BLACK_BRUSH: return black;
-    case NULL_BRUSH: return hollow;
-    case SYSTEM_FONT: return system;
-    case DEFAULT_GUI_FONT: return gui;
-    default: return nullptr;
+    case WHITE_BRUSH:
+      return white;
+    case BLACK_BRUSH:
+      return black;
+    case NULL_BRUSH:
+      return hollow;
+    case SYSTEM_FONT:
+      return system;
+    case DEFAULT_GUI_FONT:
+      return gui;
+    default:
+      return nullptr;
   }
 }
 
@@ -112,13 +118,20 @@ std::optional<COLORREF> BrushColourOf(HBRUSH brush) {
 
 COLORREF GetSysColor(int index) {
   switch (index) {
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-    case COLOR_HIGHLIGHT: return RGB(0, 0, 128);
-    case COLOR_BTNFACE: return RGB(192, 192, 192);
-    case COLOR_INFOTEXT: return RGB(0, 0, 0);
-    case COLOR_INFOBK: return RGB(255, 255, 225);
-    default: return RGB(0, 0, 0);
+    case COLOR_WINDOW:
+      return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+      return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT:
+      return RGB(0, 0, 128);
+    case COLOR_BTNFACE:
+      return RGB(192, 192, 192);
+    case COLOR_INFOTEXT:
+      return RGB(0, 0, 0);
+    case COLOR_INFOBK:
+      return RGB(255, 255, 225);
+    default:
+      return RGB(0, 0, 0);
   }
 }
 
@@ -199,9 +212,15 @@ CGdiObject* CGdiObject::StandIn(HGDIOBJ object) {
   if (record->holder) return record->holder;
   if (!record->standIn) {
     switch (record->kind) {
-      case nx::ui::Kind::Font: record->standIn = std::make_unique<CFont>(); break;
-      case nx::ui::Kind::Brush: record->standIn = std::make_unique<CBrush>(); break;
-      case nx::ui::Kind::Bitmap: record->standIn = std::make_unique<CBitmap>(); break;
+      case nx::ui::Kind::Font:
+        record->standIn = std::make_unique<CFont>();
+        break;
+      case nx::ui::Kind::Brush:
+        record->standIn = std::make_unique<CBrush>();
+        break;
+      case nx::ui::Kind::Bitmap:
+        record->standIn = std::make_unique<CBitmap>();
+        break;
     }
     record->standIn->m_hObject = object;
   }

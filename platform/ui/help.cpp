@@ -25,8 +25,8 @@ HelpSink SetHelpSink(HelpSink sink) { return Sink().Exchange(std::move(sink)); }
 
 bool ShowHelp(const HelpRequest& request) {
   if (HelpSink sink = Sink().Get()) return sink(request);
-  std::cerr << "help not available: " << text::Utf16ToUtf8(request.file) << " command " << request.command
-            << " data " << request.data << '\n';
+  std::cerr << "help not available: " << text::Utf16ToUtf8(request.file) << " command " << request.command << " data "
+            << request.data << '\n';
   return false;
 }
 

@@ -7,15 +7,16 @@
 namespace nx::ui {
 namespace {
 
-constexpr ItemMessages kListMessages{LB_ADDSTRING,  LB_INSERTSTRING,    LB_DELETESTRING, LB_RESETCONTENT,
-                                     LB_GETCOUNT,   LB_GETCURSEL,       LB_SETCURSEL,    LB_GETTEXT,
-                                     LB_GETTEXTLEN, LB_FINDSTRING,      LB_FINDSTRINGEXACT, LB_SELECTSTRING,
+constexpr ItemMessages kListMessages{LB_ADDSTRING,   LB_INSERTSTRING, LB_DELETESTRING,    LB_RESETCONTENT,
+                                     LB_GETCOUNT,    LB_GETCURSEL,    LB_SETCURSEL,       LB_GETTEXT,
+                                     LB_GETTEXTLEN,  LB_FINDSTRING,   LB_FINDSTRINGEXACT, LB_SELECTSTRING,
                                      LB_GETITEMDATA, LB_SETITEMDATA};
 
 class ListBoxClass final : public WindowClass, public ChoosableList {
  public:
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (auto answer = HandleItemMessage(items_, kListMessages, (window.style & LBS_SORT) != 0, message, wParam, lParam)) {
+    if (auto answer =
+            HandleItemMessage(items_, kListMessages, (window.style & LBS_SORT) != 0, message, wParam, lParam)) {
       return *answer;
     }
     if (message == WM_GETDLGCODE) return DLGC_WANTARROWS | DLGC_WANTCHARS;

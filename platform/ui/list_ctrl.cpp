@@ -38,7 +38,9 @@ BOOL CListCtrl::GetColumn(int column, LVCOLUMNW* info) const {
   return SendMessage(LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(info)) ? TRUE : FALSE;
 }
 
-int CListCtrl::InsertItem(const LVITEMW* item) { return static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, ItemArgument(item))); }
+int CListCtrl::InsertItem(const LVITEMW* item) {
+  return static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, ItemArgument(item)));
+}
 
 int CListCtrl::InsertItem(int index, LPCWSTR text) {
   LVITEMW item{};

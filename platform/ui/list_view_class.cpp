@@ -79,7 +79,8 @@ class ListViewClass final : public WindowClass, public ClickableListView {
       case LVM_GETNEXTITEM:
         return NextItem(index, static_cast<UINT>(lParam));
       case LVM_GETSELECTEDCOUNT:
-        return std::count_if(items_.begin(), items_.end(), [](const Item& i) { return (i.state & LVIS_SELECTED) != 0; });
+        return std::count_if(items_.begin(), items_.end(),
+                             [](const Item& i) { return (i.state & LVIS_SELECTED) != 0; });
       case LVM_FINDITEMW:
         return FindItem(index, reinterpret_cast<const LVFINDINFOW*>(lParam));
       case LVM_ENSUREVISIBLE:
@@ -235,7 +236,8 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     // A parent asked for a callback text or image may change the list meanwhile.
     if (!Valid(request.iItem)) return FALSE;
     if (request.mask & LVIF_TEXT) {
-      CopyText(TextOf(window, request.iItem, request.iSubItem, request.cchTextMax), request.pszText, request.cchTextMax);
+      CopyText(TextOf(window, request.iItem, request.iSubItem, request.cchTextMax), request.pszText,
+               request.cchTextMax);
       if (!Valid(request.iItem)) return FALSE;
     }
     if (request.mask & LVIF_IMAGE) {

@@ -157,7 +157,8 @@ BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCW
   } else if (!(flags & MF_BYPOSITION) || !target) {
     return FALSE;
   }
-  target->items.insert(target->items.begin() + static_cast<std::ptrdiff_t>(index), nx::ui::MakeItem(flags, idOrPopup, text));
+  target->items.insert(target->items.begin() + static_cast<std::ptrdiff_t>(index),
+                       nx::ui::MakeItem(flags, idOrPopup, text));
   return TRUE;
 }
 
@@ -311,12 +312,15 @@ BOOL CMenu::Attach(HMENU menu) {
 }
 
 HMENU CMenu::Detach() {
-  if (std::shared_ptr<nx::ui::MenuRecord> record = Find(m_hMenu); record && record->holder == this) record->holder = nullptr;
+  if (std::shared_ptr<nx::ui::MenuRecord> record = Find(m_hMenu); record && record->holder == this)
+    record->holder = nullptr;
   owns_ = false;
   return std::exchange(m_hMenu, nullptr);
 }
 
-BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idOrPopup, LPCWSTR text) { return ::AppendMenuW(m_hMenu, flags, idOrPopup, text); }
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
+  return ::AppendMenuW(m_hMenu, flags, idOrPopup, text);
+}
 BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
   return ::InsertMenuW(m_hMenu, position, flags, idOrPopup, text);
 }

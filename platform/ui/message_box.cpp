@@ -7,8 +7,8 @@
 
 #include "platform/resources/string_table.h"
 #include "platform/text/utf.h"
-#include "platform/ui/resource_module.h"
 #include "platform/ui/process_hook.h"
+#include "platform/ui/resource_module.h"
 
 namespace nx::ui {
 namespace {
@@ -49,7 +49,9 @@ struct ScriptedMessageBoxes::Script {
   std::vector<MessageBoxRequest> boxes;
 };
 
-MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { return Answerer().Exchange(std::move(answerer)); }
+MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {
+  return Answerer().Exchange(std::move(answerer));
+}
 
 int DefaultMessageBoxAnswer(UINT style) {
   const UINT type = style & MB_TYPEMASK;
@@ -58,8 +60,7 @@ int DefaultMessageBoxAnswer(UINT style) {
   return buttons.answers[index < buttons.count ? index : 0];
 }
 
-ScriptedMessageBoxes::ScriptedMessageBoxes(std::initializer_list<int> answers)
-    : script_(std::make_shared<Script>()) {
+ScriptedMessageBoxes::ScriptedMessageBoxes(std::initializer_list<int> answers) : script_(std::make_shared<Script>()) {
   script_->answers.assign(answers.begin(), answers.end());
   previous_ = SetMessageBoxAnswerer([script = script_](const MessageBoxRequest& box) {
     std::lock_guard lock(script->mutex);
@@ -97,5 +98,6 @@ int AfxMessageBox(UINT promptId, UINT style, UINT helpContext) {
   std::optional<std::u16string> text = nx::resources::LoadString(AfxGetResourceHandle(), promptId);
   if (!text) text = nx::resources::LoadString(nullptr, promptId);
   const std::u16string prompt = text.value_or(nx::resources::MissingTextPlaceholder(promptId));
-  return nx::ui::Show({nullptr, prompt, std::u16string(), style, helpContext == static_cast<UINT>(-1) ? promptId : helpContext});
+  return nx::ui::Show(
+      {nullptr, prompt, std::u16string(), style, helpContext == static_cast<UINT>(-1) ? promptId : helpContext});
 }

@@ -41,7 +41,9 @@ long ParseInBase(std::u16string_view text, unsigned base) {
 // Sets the internal-access flag for its lifetime.
 class CNumericEdit::InternalAccess {
  public:
-  explicit InternalAccess(CNumericEdit& edit) : edit_(edit), previous_(edit.internalAccess_) { edit.internalAccess_ = true; }
+  explicit InternalAccess(CNumericEdit& edit) : edit_(edit), previous_(edit.internalAccess_) {
+    edit.internalAccess_ = true;
+  }
   ~InternalAccess() { edit_.internalAccess_ = previous_; }
   InternalAccess(const InternalAccess&) = delete;
   InternalAccess& operator=(const InternalAccess&) = delete;
@@ -62,11 +64,20 @@ void CNumericEdit::SetValue(unsigned long value) {
   const auto v = static_cast<std::uint32_t>(value);
   std::u16string text;
   switch (mode_) {
-    case kSigned: text = nx::text::Format(u"%d", static_cast<std::int32_t>(v)); break;
-    case kUnsigned: text = nx::text::Format(u"%u", v); break;
-    case kOctal: text = nx::text::Format(u"%o", v); break;
-    case kHexadecimal: text = nx::text::Format(u"%X", v); break;
-    default: break;
+    case kSigned:
+      text = nx::text::Format(u"%d", static_cast<std::int32_t>(v));
+      break;
+    case kUnsigned:
+      text = nx::text::Format(u"%u", v);
+      break;
+    case kOctal:
+      text = nx::text::Format(u"%o", v);
+      break;
+    case kHexadecimal:
+      text = nx::text::Format(u"%X", v);
+      break;
+    default:
+      break;
   }
   InternalAccess internal(*this);
   CString shown;
@@ -82,9 +93,12 @@ long CNumericEdit::GetValue() {
   }
   const std::u16string_view text(shown);
   switch (mode_) {
-    case kOctal: return ParseInBase(text, 8);
-    case kHexadecimal: return ParseInBase(text, 16);
-    default: return nx::text::ParseLong(text).value;
+    case kOctal:
+      return ParseInBase(text, 8);
+    case kHexadecimal:
+      return ParseInBase(text, 16);
+    default:
+      return nx::text::ParseLong(text).value;
   }
 }
 
@@ -120,10 +134,15 @@ LRESULT CNumericEdit::TakeSetText(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool CNumericEdit::IsValidChar(WCHAR ch) const {
   switch (mode_) {
-    case kSigned: return nx::text::IsDigit(ch) || ch == u'-';
-    case kUnsigned: return nx::text::IsDigit(ch);
-    case kOctal: return ch >= u'0' && ch <= u'7';
-    case kHexadecimal: return IsHexDigit(ch);
-    default: return false;
+    case kSigned:
+      return nx::text::IsDigit(ch) || ch == u'-';
+    case kUnsigned:
+      return nx::text::IsDigit(ch);
+    case kOctal:
+      return ch >= u'0' && ch <= u'7';
+    case kHexadecimal:
+      return IsHexDigit(ch);
+    default:
+      return false;
   }
 }

@@ -3,7 +3,8 @@
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/resource_module.h"
 
-CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(templateId), m_psp{PSP_DEFAULT, templateId, nullptr} {
+CPropertyPage::CPropertyPage(UINT templateId, UINT captionId)
+    : CDialog(templateId), m_psp{PSP_DEFAULT, templateId, nullptr} {
   if (captionId && title_.LoadString(AfxGetResourceHandle(), captionId)) {
     m_psp.dwFlags |= PSP_USETITLE;
     m_psp.pszTitle = title_;

@@ -25,17 +25,22 @@ struct SheetButton {
 
 // The buttons in their row, from left to right; which of them a sheet has depends on its
 // flags.
-constexpr SheetButton kPropertyButtons[] = {
-    {IDOK, nx::ui::kTextOk}, {IDCANCEL, nx::ui::kTextCancel}, {ID_APPLY_NOW, nx::ui::kTextApply}, {IDHELP, nx::ui::kTextHelp}};
-constexpr SheetButton kWizardButtons[] = {{ID_WIZBACK, nx::ui::kTextBack},     {ID_WIZNEXT, nx::ui::kTextNext},
-                                         {ID_WIZFINISH, nx::ui::kTextFinish}, {IDCANCEL, nx::ui::kTextCancel},
-                                         {IDHELP, nx::ui::kTextHelp}};
+constexpr SheetButton kPropertyButtons[] = {{IDOK, nx::ui::kTextOk},
+                                            {IDCANCEL, nx::ui::kTextCancel},
+                                            {ID_APPLY_NOW, nx::ui::kTextApply},
+                                            {IDHELP, nx::ui::kTextHelp}};
+constexpr SheetButton kWizardButtons[] = {{ID_WIZBACK, nx::ui::kTextBack},
+                                          {ID_WIZNEXT, nx::ui::kTextNext},
+                                          {ID_WIZFINISH, nx::ui::kTextFinish},
+                                          {IDCANCEL, nx::ui::kTextCancel},
+                                          {IDHELP, nx::ui::kTextHelp}};
 
 constexpr int kButtonOfPress[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDOK, ID_APPLY_NOW, IDCANCEL, IDHELP};
 
 }  // namespace
 
-CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage) : CPropertySheet(nullptr, parent, selectPage) {
+CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
+    : CPropertySheet(nullptr, parent, selectPage) {
   caption_.LoadString(AfxGetResourceHandle(), captionId);
 }
 
@@ -141,7 +146,8 @@ void CPropertySheet::MakeButtons() {
   const bool wizard = IsWizard();
   LONG left = kButtonGap;
   const LONG top = kSheetSize.cy - kButtonSize.cy - kButtonGap;
-  for (const SheetButton& button : wizard ? std::span<const SheetButton>(kWizardButtons) : std::span<const SheetButton>(kPropertyButtons)) {
+  for (const SheetButton& button :
+       wizard ? std::span<const SheetButton>(kWizardButtons) : std::span<const SheetButton>(kPropertyButtons)) {
     if (button.id == ID_APPLY_NOW && (m_psh.dwFlags & PSH_NOAPPLYNOW)) continue;
     if (button.id == IDHELP && !(m_psh.dwFlags & PSH_HASHELP)) continue;
     const bool hidden = button.id == ID_WIZFINISH;
@@ -187,8 +193,9 @@ bool CPropertySheet::ChangePage(int index, int direction) {
 }
 
 int CPropertySheet::IndexOfTemplate(LRESULT templateId) const {
-  auto found = std::find_if(pages_.begin(), pages_.end(),
-                            [&](const CPropertyPage* page) { return static_cast<LRESULT>(page->GetTemplateId()) == templateId; });
+  auto found = std::find_if(pages_.begin(), pages_.end(), [&](const CPropertyPage* page) {
+    return static_cast<LRESULT>(page->GetTemplateId()) == templateId;
+  });
   return found == pages_.end() ? -1 : static_cast<int>(found - pages_.begin());
 }
 

@@ -25,13 +25,15 @@ constexpr resources::StringEntry kStrings[] = {
 const resources::StringTableRegistrar kStringTable{kStrings};
 
 void ReplacePlaceholder(std::u16string& text, std::u16string_view placeholder, std::u16string_view value) {
-  if (const std::size_t at = text.find(placeholder); at != std::u16string::npos) text.replace(at, placeholder.size(), value);
+  if (const std::size_t at = text.find(placeholder); at != std::u16string::npos)
+    text.replace(at, placeholder.size(), value);
 }
 
 }  // namespace
 
 std::u16string LibraryText(UINT id, std::u16string_view first, std::u16string_view second) {
-  std::u16string text = resources::LoadStringOfModuleAt(&kStringTable, id).value_or(resources::MissingTextPlaceholder(id));
+  std::u16string text =
+      resources::LoadStringOfModuleAt(&kStringTable, id).value_or(resources::MissingTextPlaceholder(id));
   ReplacePlaceholder(text, u"%1", first);
   ReplacePlaceholder(text, u"%2", second);
   return text;

@@ -18,7 +18,7 @@ struct Timer {
   UINT periodMs;
   DWORD startTick;  // when the current period began
   TIMERPROC proc;
-  bool queued;      // a TimerDueMessage waits in the queue
+  bool queued;  // a TimerDueMessage waits in the queue
 };
 
 // Timers belong to the thread that owns their windows.
@@ -29,7 +29,8 @@ std::vector<Timer>& ThreadTimers() {
 
 Timer* FindTimer(HWND window, UINT_PTR id) {
   auto& timers = ThreadTimers();
-  auto found = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
+  auto found =
+      std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
   return found == timers.end() ? nullptr : &*found;
 }
 

@@ -113,7 +113,8 @@ std::optional<LRESULT> SendToUiThread(std::function<LRESULT()> work, DWORD timeo
   auto ticket = Enqueue(std::move(work));
   if (!ticket) return std::nullopt;
   DWORD_PTR result = 0;
-  const bool answered = SendMessageTimeoutW(ticket->window, kRunWork, ticket->token, 0, SMTO_NORMAL, timeoutMs, &result);
+  const bool answered =
+      SendMessageTimeoutW(ticket->window, kRunWork, ticket->token, 0, SMTO_NORMAL, timeoutMs, &result);
   TakeWork(ticket->token);  // work that never started is dropped here
   if (!answered) return std::nullopt;
   return static_cast<LRESULT>(result);

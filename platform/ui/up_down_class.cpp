@@ -63,7 +63,8 @@ class UpDownClass final : public WindowClass {
         accel_.assign(reinterpret_cast<const UDACCEL*>(lParam), reinterpret_cast<const UDACCEL*>(lParam) + wParam);
         return TRUE;
       case UDM_GETACCEL:
-        if (lParam) std::copy_n(accel_.begin(), std::min<std::size_t>(wParam, accel_.size()), reinterpret_cast<UDACCEL*>(lParam));
+        if (lParam)
+          std::copy_n(accel_.begin(), std::min<std::size_t>(wParam, accel_.size()), reinterpret_cast<UDACCEL*>(lParam));
         return static_cast<LRESULT>(accel_.size());
       case UDM_SETBUDDY:
         return reinterpret_cast<LRESULT>(std::exchange(buddy_, reinterpret_cast<HWND>(wParam)));
@@ -138,10 +139,10 @@ class UpDownClass final : public WindowClass {
     if (negative && digits.size() == 1) return false;
     for (std::size_t at = negative ? 1 : 0; at < digits.size(); ++at) {
       const char16_t c = digits[at];
-      const int digit = c >= u'0' && c <= u'9'                  ? c - u'0'
-                        : hex && c >= u'a' && c <= u'f'          ? c - u'a' + 10
-                        : hex && c >= u'A' && c <= u'F'          ? c - u'A' + 10
-                                                                 : -1;
+      const int digit = c >= u'0' && c <= u'9'          ? c - u'0'
+                        : hex && c >= u'a' && c <= u'f' ? c - u'a' + 10
+                        : hex && c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                        : -1;
       if (digit < 0) return false;
       value = value * (hex ? 16 : 10) + digit;
     }

@@ -66,29 +66,41 @@ bool ReplaceText(const CWnd& dialog, int id, std::u16string_view text) {
 
 bool Paste(HWND edit) { return Type(edit, std::u16string_view(&kPaste, 1)); }
 
-bool ChooseItem(HWND box, int index) { return Act(box, [&] { return ChooseListItem(box, index); }); }
+bool ChooseItem(HWND box, int index) {
+  return Act(box, [&] { return ChooseListItem(box, index); });
+}
 
-bool ChooseItem(const CWnd& dialog, int id, int index) { return ChooseItem(::GetDlgItem(dialog.GetSafeHwnd(), id), index); }
+bool ChooseItem(const CWnd& dialog, int id, int index) {
+  return ChooseItem(::GetDlgItem(dialog.GetSafeHwnd(), id), index);
+}
 
-bool ClickListItem(HWND list, int index) { return Act(list, [&] { return ClickListViewItem(list, index, false); }); }
+bool ClickListItem(HWND list, int index) {
+  return Act(list, [&] { return ClickListViewItem(list, index, false); });
+}
 
 bool ClickListItem(const CWnd& dialog, int id, int index) {
   return ClickListItem(::GetDlgItem(dialog.GetSafeHwnd(), id), index);
 }
 
-bool DoubleClickListItem(HWND list, int index) { return Act(list, [&] { return ClickListViewItem(list, index, true); }); }
+bool DoubleClickListItem(HWND list, int index) {
+  return Act(list, [&] { return ClickListViewItem(list, index, true); });
+}
 
 bool DoubleClickListItem(const CWnd& dialog, int id, int index) {
   return DoubleClickListItem(::GetDlgItem(dialog.GetSafeHwnd(), id), index);
 }
 
-bool ClickColumnHeader(HWND list, int column) { return Act(list, [&] { return ClickListViewColumn(list, column); }); }
+bool ClickColumnHeader(HWND list, int column) {
+  return Act(list, [&] { return ClickListViewColumn(list, column); });
+}
 
 bool ClickColumnHeader(const CWnd& dialog, int id, int column) {
   return ClickColumnHeader(::GetDlgItem(dialog.GetSafeHwnd(), id), column);
 }
 
-bool Spin(HWND upDown, int steps) { return Act(upDown, [&] { return StepUpDown(upDown, steps); }); }
+bool Spin(HWND upDown, int steps) {
+  return Act(upDown, [&] { return StepUpDown(upDown, steps); });
+}
 
 bool Spin(const CWnd& dialog, int id, int steps) { return Spin(::GetDlgItem(dialog.GetSafeHwnd(), id), steps); }
 

@@ -237,7 +237,9 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
 
 void CWnd::CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
 UINT CWnd::IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
-void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) { ::CheckRadioButton(m_hWnd, firstId, lastId, checkId); }
+void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
+  ::CheckRadioButton(m_hWnd, firstId, lastId, checkId);
+}
 
 int CWnd::GetCheckedRadioButton(int firstId, int lastId) const {
   for (int id = firstId; id <= lastId; ++id) {
@@ -246,7 +248,9 @@ int CWnd::GetCheckedRadioButton(int firstId, int lastId) const {
   return 0;
 }
 
-int CWnd::MessageBox(LPCWSTR text, LPCWSTR caption, UINT type) const { return ::MessageBoxW(m_hWnd, text, caption, type); }
+int CWnd::MessageBox(LPCWSTR text, LPCWSTR caption, UINT type) const {
+  return ::MessageBoxW(m_hWnd, text, caption, type);
+}
 
 void CWnd::HandleMessage(UINT message, MessageHandler handler) { messageHandlers_[message] = std::move(handler); }
 

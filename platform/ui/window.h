@@ -47,8 +47,8 @@ class CWnd : public CCmdTarget {
   // (kept as long as the window lives). Null for a null or destroyed window.
   static CWnd* FromHandle(HWND window);
 
-  virtual BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect,
-                        CWnd* parent, UINT id, LPVOID param = nullptr);
+  virtual BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent,
+                        UINT id, LPVOID param = nullptr);
   virtual BOOL Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   virtual BOOL DestroyWindow();
 

@@ -18,9 +18,9 @@ struct NamedClass {
 };
 
 constexpr NamedClass kBuiltInClasses[] = {
-    {u"#32770", MakeDialogClass},        {u"Static", MakeStaticClass},
-    {u"Button", MakeButtonClass},        {u"Edit", MakeEditClass},
-    {u"ComboBox", MakeComboBoxClass},    {u"ListBox", MakeListBoxClass},
+    {u"#32770", MakeDialogClass},          {u"Static", MakeStaticClass},
+    {u"Button", MakeButtonClass},          {u"Edit", MakeEditClass},
+    {u"ComboBox", MakeComboBoxClass},      {u"ListBox", MakeListBoxClass},
     {u"msctls_updown32", MakeUpDownClass}, {u"tooltips_class32", MakeToolTipClass},
     {u"SysListView32", MakeListViewClass},
 };

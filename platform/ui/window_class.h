@@ -38,7 +38,7 @@ class WindowClass {
 
 struct WindowRecord {
   HWND handle = nullptr;
-  DWORD thread = 0;                // the owning thread
+  DWORD thread = 0;  // the owning thread
   std::u16string className;
   HWND parent = nullptr;           // of a child window
   HWND owner = nullptr;            // of a top-level window
@@ -48,16 +48,16 @@ struct WindowRecord {
   DWORD style = 0;
   DWORD exStyle = 0;
   std::u16string text;
-  CRect rect;                      // in the parent's client area; on the screen when top-level
+  CRect rect;  // in the parent's client area; on the screen when top-level
   HFONT font = nullptr;
   HMENU menu = nullptr;
   HMENU systemMenu = nullptr;
   bool redraw = true;
   bool destroying = false;
   std::unique_ptr<WindowClass> behaviour;
-  CWnd* handler = nullptr;         // the object that sees the window's messages first
-  std::unique_ptr<CWnd> wrapper;   // made on demand, see WindowClass::MakeWrapper
-  std::vector<DrawRecord> drawn;   // by its device contexts, newest last (dc.h)
+  CWnd* handler = nullptr;        // the object that sees the window's messages first
+  std::unique_ptr<CWnd> wrapper;  // made on demand, see WindowClass::MakeWrapper
+  std::vector<DrawRecord> drawn;  // by its device contexts, newest last (dc.h)
 
   ~WindowRecord();
 };

@@ -55,7 +55,8 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text) {
 int GetWindowTextW(HWND window, LPWSTR buffer, int maxCount) {
   if (!buffer || maxCount <= 0) return 0;
   buffer[0] = 0;
-  return static_cast<int>(SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthW(HWND window) { return static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)); }
@@ -103,19 +104,24 @@ LONG GetWindowLongW(HWND window, int index) {
   auto record = OwnRecord(window);
   if (!record) return 0;
   switch (index) {
-    case GWL_STYLE: return static_cast<LONG>(record->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(record->exStyle);
-    case GWL_ID: return static_cast<LONG>(record->id);
-    default: return 0;
+    case GWL_STYLE:
+      return static_cast<LONG>(record->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(record->exStyle);
+    case GWL_ID:
+      return static_cast<LONG>(record->id);
+    default:
+      return 0;
   }
 }
 
 LONG SetWindowLongW(HWND window, int index, LONG value) {
   auto record = OwnRecord(window);
   if (!record) return 0;
-  DWORD* field = index == GWL_STYLE ? &record->style : index == GWL_EXSTYLE ? &record->exStyle
-                                                     : index == GWL_ID      ? &record->id
-                                                                            : nullptr;
+  DWORD* field = index == GWL_STYLE     ? &record->style
+                 : index == GWL_EXSTYLE ? &record->exStyle
+                 : index == GWL_ID      ? &record->id
+                                        : nullptr;
   if (!field) return 0;
   return static_cast<LONG>(std::exchange(*field, static_cast<DWORD>(value)));
 }
@@ -156,11 +162,16 @@ HWND GetWindow(HWND window, UINT command) {
   if (!siblings || siblings->empty()) return command == GW_HWNDFIRST || command == GW_HWNDLAST ? window : nullptr;
   auto at = std::find(siblings->begin(), siblings->end(), window);
   switch (command) {
-    case GW_HWNDFIRST: return siblings->front();
-    case GW_HWNDLAST: return siblings->back();
-    case GW_HWNDNEXT: return at + 1 < siblings->end() ? *(at + 1) : nullptr;
-    case GW_HWNDPREV: return at != siblings->begin() ? *(at - 1) : nullptr;
-    default: return nullptr;
+    case GW_HWNDFIRST:
+      return siblings->front();
+    case GW_HWNDLAST:
+      return siblings->back();
+    case GW_HWNDNEXT:
+      return at + 1 < siblings->end() ? *(at + 1) : nullptr;
+    case GW_HWNDPREV:
+      return at != siblings->begin() ? *(at - 1) : nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -254,7 +265,8 @@ UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int maxCount) {
 }
 
 BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
-  const std::u16string text = isSigned ? nx::text::Format(u"%d", static_cast<int>(value)) : nx::text::Format(u"%u", value);
+  const std::u16string text =
+      isSigned ? nx::text::Format(u"%d", static_cast<int>(value)) : nx::text::Format(u"%u", value);
   return SetDlgItemTextW(dialog, id, text.c_str());
 }
 

@@ -108,8 +108,17 @@ HWND CreateWindowObject(const WindowCreation& creation, CWnd* handler) {
   record->behaviour->OnCreated(*record);
 
   const CRect& r = record->rect;
-  CREATESTRUCTW create{creation.param,   nullptr, nullptr, creation.parent, r.Height(), r.Width(), r.top, r.left,
-                       static_cast<LONG>(creation.style), record->text.c_str(), record->className.c_str(),
+  CREATESTRUCTW create{creation.param,
+                       nullptr,
+                       nullptr,
+                       creation.parent,
+                       r.Height(),
+                       r.Width(),
+                       r.top,
+                       r.left,
+                       static_cast<LONG>(creation.style),
+                       record->text.c_str(),
+                       record->className.c_str(),
                        creation.exStyle};
   if (SendMessageW(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
     DestroyWindow(window);

@@ -17,13 +17,11 @@ using std::chrono::year_month_day;
 
 bool SystemTimeToUnixMs(const SYSTEMTIME& time, LONGLONG& ms) {
   const year_month_day date{year{time.wYear}, month{time.wMonth}, day{time.wDay}};
-  if (!date.ok() || time.wHour > 23 || time.wMinute > 59 || time.wSecond > 59 ||
-      time.wMilliseconds > 999) {
+  if (!date.ok() || time.wHour > 23 || time.wMinute > 59 || time.wSecond > 59 || time.wMilliseconds > 999) {
     return false;
   }
   const LONGLONG dayNumber = sys_days{date}.time_since_epoch().count();
-  const LONGLONG msOfDay =
-      ((time.wHour * 60LL + time.wMinute) * 60 + time.wSecond) * 1000 + time.wMilliseconds;
+  const LONGLONG msOfDay = ((time.wHour * 60LL + time.wMinute) * 60 + time.wSecond) * 1000 + time.wMilliseconds;
   ms = dayNumber * kMsPerDay + msOfDay;
   return true;
 }

@@ -8,8 +8,8 @@ namespace {
 class SteadyTick final : public TickSource {
  public:
   DWORD Now() const override {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
     return static_cast<DWORD>(ms.count());
   }
 };
@@ -19,9 +19,8 @@ class SystemWallClock final : public WallClock {
   ULONGLONG Now() const override {
     // 100-ns intervals from 1601-01-01 to 1970-01-01.
     constexpr ULONGLONG kUnixEpochAsFileTime = 116'444'736'000'000'000ULL;
-    const auto hundredNs =
-        std::chrono::duration_cast<std::chrono::duration<LONGLONG, std::ratio<1, 10'000'000>>>(
-            std::chrono::system_clock::now().time_since_epoch());
+    const auto hundredNs = std::chrono::duration_cast<std::chrono::duration<LONGLONG, std::ratio<1, 10'000'000>>>(
+        std::chrono::system_clock::now().time_since_epoch());
     return kUnixEpochAsFileTime + static_cast<ULONGLONG>(hundredNs.count());
   }
 };
@@ -35,8 +34,7 @@ std::atomic<const WallClock*> gWallClock{&kSystemWallClock};
 
 ULONGLONG WallClockNow() { return gWallClock.load()->Now(); }
 
-ScopedTickSource::ScopedTickSource(const TickSource& source)
-    : previous_(gTickSource.exchange(&source)) {}
+ScopedTickSource::ScopedTickSource(const TickSource& source) : previous_(gTickSource.exchange(&source)) {}
 ScopedTickSource::~ScopedTickSource() { gTickSource.store(previous_); }
 
 ScopedWallClock::ScopedWallClock(const WallClock& clock) : previous_(gWallClock.exchange(&clock)) {}

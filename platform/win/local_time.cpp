@@ -28,9 +28,7 @@ std::optional<LONGLONG> UtcOffsetAt(LONGLONG unixSeconds) {
 // Shifts a FILETIME by an offset in seconds; false when the result leaves the valid range.
 bool Shift(ULONGLONG ticks, LONGLONG offsetSeconds, LPFILETIME out) {
   LONGLONG shifted = 0;
-  if (__builtin_add_overflow(static_cast<LONGLONG>(ticks), offsetSeconds * kTicksPerSecond,
-                             &shifted) ||
-      shifted < 0) {
+  if (__builtin_add_overflow(static_cast<LONGLONG>(ticks), offsetSeconds * kTicksPerSecond, &shifted) || shifted < 0) {
     return false;
   }
   *out = TicksToFileTime(static_cast<ULONGLONG>(shifted));

@@ -7,8 +7,8 @@
 #include "common/contract/custom_prop.h"
 #include "common/contract/driver_info.h"
 #include "common/contract/tag_group.h"
-#include "server/model/driver.h"
 #include "server/model/device_table.h"
+#include "server/model/driver.h"
 #include "server/model/driver_table.h"
 #include "server/model/enumeration_text.h"
 #include "server/model/internal_tag.h"
@@ -28,9 +28,9 @@ namespace model = nx::model;
 namespace {
 
 bool SameComParams(const _tagCOMPARAMS& a, const _tagCOMPARAMS& b) {
-  return a.nPort == b.nPort && a.dwBaudRate == b.dwBaudRate && a.nDataBits == b.nDataBits &&
-         a.cParity == b.cParity && a.nStopBits == b.nStopBits && a.byReserved == b.byReserved &&
-         a.dwUseModem == b.dwUseModem && a.dwFlowControl == b.dwFlowControl && a.dwReportErrors == b.dwReportErrors;
+  return a.nPort == b.nPort && a.dwBaudRate == b.dwBaudRate && a.nDataBits == b.nDataBits && a.cParity == b.cParity &&
+         a.nStopBits == b.nStopBits && a.byReserved == b.byReserved && a.dwUseModem == b.dwUseModem &&
+         a.dwFlowControl == b.dwFlowControl && a.dwReportErrors == b.dwReportErrors;
 }
 
 }  // namespace

@@ -57,11 +57,13 @@ constexpr const WCHAR* kProtocolDescription = u"UDP;TCP/IP";
 constexpr const WCHAR* kConsecutiveWritesDescription = u"1-10";
 
 constexpr UINT kStatisticsTagNames[CChannel::kStatisticsTagCount] = {
-    model::kTagGoodReads, model::kTagGoodWrites, model::kTagFailedReads,      model::kTagFailedWrites,
+    model::kTagGoodReads, model::kTagGoodWrites,    model::kTagFailedReads,    model::kTagFailedWrites,
     model::kTagBytesSent, model::kTagBytesReceived, model::kTagResetStatistics};
 
 bool IsComPort(LONG port) { return port >= kPortFirstCom && port <= kPortLastCom; }
-bool IsBaudRate(DWORD baud) { return std::find(std::begin(kBaudRates), std::end(kBaudRates), baud) != std::end(kBaudRates); }
+bool IsBaudRate(DWORD baud) {
+  return std::find(std::begin(kBaudRates), std::end(kBaudRates), baud) != std::end(kBaudRates);
+}
 
 bool MayWriteSystemTags() { return (model::Records().GetCurrentUserRights() & model::kRightWriteSystemTags) != 0; }
 
@@ -140,8 +142,8 @@ void CChannel::CreateDriverDependentInternalTags() {
                      model::LongValue(static_cast<LONG>(m_comParams.dwBaudRate)), kBaudRateDescription);
     AddIdentifiedTag(group, model::kTagDataBits, DATATYPE_LONG, true, model::LongValue(m_comParams.nDataBits),
                      kDataBitsDescription);
-    AddIdentifiedTag(group, model::kTagParity, DATATYPE_STRING, true,
-                     model::TextValue(ParityText(m_comParams.cParity)), kParityDescription);
+    AddIdentifiedTag(group, model::kTagParity, DATATYPE_STRING, true, model::TextValue(ParityText(m_comParams.cParity)),
+                     kParityDescription);
     AddIdentifiedTag(group, model::kTagStopBits, DATATYPE_LONG, true, model::LongValue(m_comParams.nStopBits),
                      kStopBitsDescription);
     AddIdentifiedTag(group, model::kTagFlowControl, DATATYPE_STRING, true,

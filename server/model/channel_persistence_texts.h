@@ -6,15 +6,15 @@
 namespace nx::model {
 
 enum PersistenceTextId : UINT {
-  kEvtDriverNotInstalled = 1803,        // driver name
-  kEvtLegacyChannelDamaged = 1832,      // channel name
-  kEvtLegacyDeviceDamaged = 1833,       // device name
-  kEvtAdapterNotFound = 2112,           // adapter name, channel name
-  kEvtDeviceIdRejected = 2857,          // device ID, device name, channel name, file name
-  kEvtEncapsulationIpInvalid = 2875,    // IP text, device name, channel name, file name
-  kEvtTooManyDevicesInFile = 2877,      // maximum (text), channel name, file path
-  kEvtModemChannelNotInXml = 2878,      // channel name
-  kEvtCustomPropsNotInXml = 2879,       // driver name
+  kEvtDriverNotInstalled = 1803,      // driver name
+  kEvtLegacyChannelDamaged = 1832,    // channel name
+  kEvtLegacyDeviceDamaged = 1833,     // device name
+  kEvtAdapterNotFound = 2112,         // adapter name, channel name
+  kEvtDeviceIdRejected = 2857,        // device ID, device name, channel name, file name
+  kEvtEncapsulationIpInvalid = 2875,  // IP text, device name, channel name, file name
+  kEvtTooManyDevicesInFile = 2877,    // maximum (text), channel name, file path
+  kEvtModemChannelNotInXml = 2878,    // channel name
+  kEvtCustomPropsNotInXml = 2879,     // driver name
 };
 
 // Keeps the texts of this table linked into the server's message table.

@@ -249,7 +249,8 @@ bool CChannel::SaveConnectionElements(CXmlFile* xml, void* element, const WCHAR*
       xml->WriteElement(serial.get(), prefix, u"StopBits", true, static_cast<unsigned char>(m_comParams.nStopBits)) ==
           nullptr ||
       xml->WriteElement(serial.get(), prefix, u"FlowControl", true,
-                        EnumText(nx::host::FlowControlToText, static_cast<int>(m_comParams.dwFlowControl))) == nullptr) {
+                        EnumText(nx::host::FlowControlToText, static_cast<int>(m_comParams.dwFlowControl))) ==
+          nullptr) {
     return false;
   }
   if (m_comParams.dwFlowControl == kFlowRtsManual &&

@@ -6,8 +6,8 @@
 #include "common/contract/tag_group.h"
 #include "platform/mfc/cstring_array.h"
 #include "server/model/channel_runtime_devices.h"
-#include "server/model/item_path.h"
 #include "server/model/driver.h"
+#include "server/model/item_path.h"
 #include "server/model/tag_group_table.h"
 
 namespace model = nx::model;

@@ -4,10 +4,10 @@
 
 #include "platform/win/types.h"
 
-extern const UINT g_cfChannel;             // "NexhostChannel"
-extern const UINT g_cfDevice;              // "NexhostDevice"
-extern const UINT g_cfTagGroup;            // "NexhostTagGroup"
-extern const UINT g_cfTag;                 // "NexhostTag"
-extern const UINT g_cfAdvancedTagGroup;    // "NexhostAdvancedTagGroup": computed tag groups
-extern const UINT g_cfAdvancedTag;         // "NexhostAdvancedTag": computed tags
-extern const UINT g_cfLocalData;           // "NexhostLocalData"
+extern const UINT g_cfChannel;           // "NexhostChannel"
+extern const UINT g_cfDevice;            // "NexhostDevice"
+extern const UINT g_cfTagGroup;          // "NexhostTagGroup"
+extern const UINT g_cfTag;               // "NexhostTag"
+extern const UINT g_cfAdvancedTagGroup;  // "NexhostAdvancedTagGroup": computed tag groups
+extern const UINT g_cfAdvancedTag;       // "NexhostAdvancedTag": computed tags
+extern const UINT g_cfLocalData;         // "NexhostLocalData"

@@ -72,8 +72,8 @@ void CDevice::CreateInternalTags(CDriver* driver) {
                           model::LongValue(m_interRequestDelay), u"0-300000");
   }
   if (has(kDriverFlagEncapsulation)) {
-    model::AddInternalTag(group, model::kTagEncapsulationIP, DATATYPE_STRING, true,
-                          model::TextValue(m_encapsulationIP), model::RecordText(model::kTextIPAddressDescription));
+    model::AddInternalTag(group, model::kTagEncapsulationIP, DATATYPE_STRING, true, model::TextValue(m_encapsulationIP),
+                          model::RecordText(model::kTextIPAddressDescription));
     model::AddInternalTag(group, model::kTagEncapsulationPort, DATATYPE_LONG, true,
                           model::LongValue(m_encapsulationPort), u"0-65535");
     model::AddInternalTag(group, model::kTagEncapsulationProtocol, DATATYPE_STRING, true,
@@ -82,8 +82,7 @@ void CDevice::CreateInternalTags(CDriver* driver) {
   if (has(kDriverFlagAutoDemotion)) {
     model::AddInternalTag(group, model::kTagAutoDemotionEnabled, DATATYPE_BOOLEAN, true,
                           model::BoolValue(m_demotionEnabled), u"0;1");
-    model::AddInternalTag(group, model::kTagDemoteAfter, DATATYPE_LONG, true, model::LongValue(m_demoteAfter),
-                          u"1-30");
+    model::AddInternalTag(group, model::kTagDemoteAfter, DATATYPE_LONG, true, model::LongValue(m_demoteAfter), u"1-30");
     model::AddInternalTag(group, model::kTagDemoteFor, DATATYPE_LONG, true, model::LongValue(m_demoteForMs),
                           u"100-3600000");
     model::AddInternalTag(group, model::kTagDiscardWrites, DATATYPE_BOOLEAN, true, model::BoolValue(m_discardWrites),
@@ -107,15 +106,15 @@ int CDevice::WriteInternalTag(CTag* tag, const VARIANT& value) {
   if (is(model::kTagSimulated)) return WriteSimulatedTag(value);
   if (is(model::kTagGenerateTags)) return WriteGenerateTagsTag();
   if (is(model::kTagDeviceId)) return WriteDeviceIdTag(value);
-  for (UINT nameId : {model::kTagAttempts, model::kTagRequestTimeout, model::kTagConnectTimeout,
-                      model::kTagInterRequestDelay}) {
+  for (UINT nameId :
+       {model::kTagAttempts, model::kTagRequestTimeout, model::kTagConnectTimeout, model::kTagInterRequestDelay}) {
     if (is(nameId)) return WriteTimingTag(nameId, value);
   }
   for (UINT nameId : {model::kTagEncapsulationIP, model::kTagEncapsulationPort, model::kTagEncapsulationProtocol}) {
     if (is(nameId)) return WriteEncapsulationTag(nameId, value);
   }
-  for (UINT nameId : {model::kTagAutoDemotionEnabled, model::kTagDemoteAfter, model::kTagDemoteFor,
-                      model::kTagDiscardWrites}) {
+  for (UINT nameId :
+       {model::kTagAutoDemotionEnabled, model::kTagDemoteAfter, model::kTagDemoteFor, model::kTagDiscardWrites}) {
     if (is(nameId)) return WriteDemotionTag(nameId, value);
   }
   return 0;

@@ -45,9 +45,12 @@ int ParseId(const CString& text, int format) {
   std::uint32_t value = 0;
   for (;; ++at) {
     int digit = -1;
-    if (*at >= u'0' && *at <= u'9') digit = *at - u'0';
-    else if (*at >= u'a' && *at <= u'f') digit = *at - u'a' + 10;
-    else if (*at >= u'A' && *at <= u'F') digit = *at - u'A' + 10;
+    if (*at >= u'0' && *at <= u'9')
+      digit = *at - u'0';
+    else if (*at >= u'a' && *at <= u'f')
+      digit = *at - u'a' + 10;
+    else if (*at >= u'A' && *at <= u'F')
+      digit = *at - u'A' + 10;
     if (digit < 0 || digit >= base) break;
     value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
   }
@@ -57,9 +60,12 @@ int ParseId(const CString& text, int format) {
 CString FormatId(int id, int format) {
   CString text;
   const auto bits = static_cast<unsigned>(id);
-  if (format == CModelInfo::IDFORMAT_OCTAL) text.Format(u"%o", bits);
-  else if (format == CModelInfo::IDFORMAT_HEX) text.Format(u"%x", bits);
-  else text.Format(u"%d", id);
+  if (format == CModelInfo::IDFORMAT_OCTAL)
+    text.Format(u"%o", bits);
+  else if (format == CModelInfo::IDFORMAT_HEX)
+    text.Format(u"%x", bits);
+  else
+    text.Format(u"%d", id);
   return text;
 }
 
@@ -178,7 +184,8 @@ bool CDevice::LoadEncapsulationElement(CXmlFile* xml, void* element, const WCHAR
         return false;
       }
       xml->ReadElement(container.get(), prefix, u"Port", true, port);
-      if (!model::ReadOptionalEnum(xml, container.get(), prefix, u"Protocol", nx::host::TextToEncapsulationProtocol, protocol)) {
+      if (!model::ReadOptionalEnum(xml, container.get(), prefix, u"Protocol", nx::host::TextToEncapsulationProtocol,
+                                   protocol)) {
         return false;
       }
     }
@@ -238,9 +245,10 @@ bool CDevice::LoadGenerationElement(CXmlFile* xml, void* element, const WCHAR* p
   bool allowSubgroups = true;
   if (HasDriverFlag(kDriverFlagAutoTagGeneration)) {
     if (ElementHandle container{xml, xml->GetElement(element, prefix, u"AutoTagGeneration", false)}) {
-      if (!model::ReadOptionalEnum(xml, container.get(), prefix, u"Startup", nx::host::TextToAutoTagGenerationStartup, startup) ||
-          !model::ReadOptionalEnum(xml, container.get(), prefix, u"DuplicateTagAction", nx::host::TextToDuplicateTagAction,
-                        action)) {
+      if (!model::ReadOptionalEnum(xml, container.get(), prefix, u"Startup", nx::host::TextToAutoTagGenerationStartup,
+                                   startup) ||
+          !model::ReadOptionalEnum(xml, container.get(), prefix, u"DuplicateTagAction",
+                                   nx::host::TextToDuplicateTagAction, action)) {
         return false;
       }
       xml->ReadElement(container.get(), prefix, u"Group", true, group);
@@ -271,9 +279,9 @@ int CDevice::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
   if (m_driver == nullptr) return 0;
   model::UsePersistenceTexts();
   if (xml->WriteElement(element, prefix, u"Enabled", true, IsEnabled()) == nullptr ||
-      xml->WriteElement(element, prefix, u"Simulated", true, IsSimulated()) == nullptr || !SaveModelElement(xml, element, prefix) ||
-      !SaveIdElement(xml, element, prefix) || !SaveSettingsElements(xml, element, prefix) ||
-      !SaveCustomElement(xml, element, prefix)) {
+      xml->WriteElement(element, prefix, u"Simulated", true, IsSimulated()) == nullptr ||
+      !SaveModelElement(xml, element, prefix) || !SaveIdElement(xml, element, prefix) ||
+      !SaveSettingsElements(xml, element, prefix) || !SaveCustomElement(xml, element, prefix)) {
     return 0;
   }
   if (m_tagGroups->GetCount() > 0 && !m_tagGroups->Save(xml, element, prefix, u"TagGroupList", u"TagGroup")) return 0;
@@ -325,7 +333,7 @@ bool CDevice::SaveSettingsElements(CXmlFile* xml, void* element, const WCHAR* pr
     if (!container || xml->WriteElement(container.get(), prefix, u"IP", true, m_encapsulationIP) == nullptr ||
         xml->WriteElement(container.get(), prefix, u"Port", true, m_encapsulationPort) == nullptr ||
         !model::WriteEnum(xml, container.get(), prefix, u"Protocol", nx::host::EncapsulationProtocolToText,
-                       m_encapsulationProtocol)) {
+                          m_encapsulationProtocol)) {
       return false;
     }
   }
@@ -341,7 +349,8 @@ bool CDevice::SaveSettingsElements(CXmlFile* xml, void* element, const WCHAR* pr
       return false;
     }
     if (HasDriverFlag(kDriverFlagInterRequestDelay) &&
-        xml->WriteElement(timing.get(), prefix, u"InterRequestDelayMilliseconds", true, m_interRequestDelay) == nullptr) {
+        xml->WriteElement(timing.get(), prefix, u"InterRequestDelayMilliseconds", true, m_interRequestDelay) ==
+            nullptr) {
       return false;
     }
   }
@@ -358,9 +367,9 @@ bool CDevice::SaveSettingsElements(CXmlFile* xml, void* element, const WCHAR* pr
     ElementHandle container{xml, xml->WriteElement(element, prefix, u"AutoTagGeneration", false, CString())};
     if (!container ||
         !model::WriteEnum(xml, container.get(), prefix, u"Startup", nx::host::AutoTagGenerationStartupToText,
-                       m_autoTagStartup) ||
+                          m_autoTagStartup) ||
         !model::WriteEnum(xml, container.get(), prefix, u"DuplicateTagAction", nx::host::DuplicateTagActionToText,
-                       m_autoTagAction) ||
+                          m_autoTagAction) ||
         xml->WriteElement(container.get(), prefix, u"Group", true, m_autoTagGroupName) == nullptr ||
         xml->WriteElement(container.get(), prefix, u"AllowSubGroups", true, m_autoTagAllowSubgroups != 0) == nullptr) {
       return false;

@@ -6,8 +6,8 @@
 namespace nx::model {
 
 enum DeviceTableTextId : UINT {
-  kEvtAddDeviceFailed = 1838,     // no arguments
-  kMsgTooManyDevices = 2853,      // channel name
+  kEvtAddDeviceFailed = 1838,  // no arguments
+  kMsgTooManyDevices = 2853,   // channel name
 };
 
 // Keeps the texts of this table linked into the server's message table.

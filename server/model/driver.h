@@ -84,11 +84,9 @@ class CDriver : public CDynamicLibrary {
   // Non-zero when the driver accepted the tag. Only while the module is loaded.
   int AddTag(CTag* tag) { return m_entry.AddTag(tag); }
   void AutoGenerateTagDatabase(CChannel* channel, CDevice* device);
-  bool IsAddressValid(CDevice* device, CString& address, int& dataType, int& access,
-                      bool showHelp, bool retryDefault);
+  bool IsAddressValid(CDevice* device, CString& address, int& dataType, int& access, bool showHelp, bool retryDefault);
   CString GetLastAddressError();
-  int IsDeviceIDValid(CChannel* channel, CDevice* device, const WCHAR* model, CString& deviceId,
-                      CString* errorText);
+  int IsDeviceIDValid(CChannel* channel, CDevice* device, const WCHAR* model, CString& deviceId, CString* errorText);
   CCustomProp* CreateCustomProp(CTableObj* record, CCustomProp* source);
   void AssignChannelPropSheet(CDriverPageEntry* pageEntry);
   void AssignDevicePropSheet(CDriverPageEntry* pageEntry);

@@ -141,9 +141,11 @@ int CDriver::ShowHelp(UINT command, DWORD data) {
     const bool context = command == kHelpCommandContext;
     CHelpwrapBinding* helpwrap = nx::host::App().GetHelpwrap();
     // No owner window: the desktop's.
-    const bool shown = helpwrap != nullptr && helpwrap->HtmlHelp(nullptr, m_helpPath, context ? HH_HELP_CONTEXT : HH_DISPLAY_TOPIC,
-                                                                 context ? data : 0) != nullptr;
-    if (!shown) MessageBoxByType(FormatServerText(nx::host::kMsgHelpFileNotOpened, m_helpPath), nx::host::kEventWarning);
+    const bool shown =
+        helpwrap != nullptr && helpwrap->HtmlHelp(nullptr, m_helpPath, context ? HH_HELP_CONTEXT : HH_DISPLAY_TOPIC,
+                                                  context ? data : 0) != nullptr;
+    if (!shown)
+      MessageBoxByType(FormatServerText(nx::host::kMsgHelpFileNotOpened, m_helpPath), nx::host::kEventWarning);
   } else if (m_helpPath.Find(u".hlp") >= 0) {
     WinHelpW(nx::host::App().GetMainWindow(), m_helpPath, command, data);
   } else {

@@ -25,8 +25,7 @@ using LogMessageCallback = int (*)(const WCHAR* source, const WCHAR* text, int e
 using GetChannelCallback = CChannel* (*)(const WCHAR* driverName, int index);
 using ShowHelpCallback = int (*)(const WCHAR* driverName, UINT command, DWORD data);
 // The host name and the caller's address array travel pointer-wide (arguments 6 and 9).
-using ResolveHostCallback = int (*)(DWORD, DWORD, DWORD, DWORD, DWORD, ULONG_PTR, DWORD, DWORD,
-                                    ULONG_PTR);
+using ResolveHostCallback = int (*)(DWORD, DWORD, DWORD, DWORD, DWORD, ULONG_PTR, DWORD, DWORD, ULONG_PTR);
 
 // The callback setters: each stores the callback in the driver and returns it.
 using SetLogMessageCallbackEntry = LogMessageCallback (*)(LogMessageCallback);
@@ -37,13 +36,12 @@ using SetResolveHostCallbackEntry = ResolveHostCallback (*)(ResolveHostCallback)
 struct DriverEntryPoints {
   // 0 when the address is valid, else the driver's check code; the address, data type and
   // access may come back changed.
-  int (*IsAddressValid)(CDevice* device, CString& address, int& dataType, int& access,
-                        bool showHelp, bool retryDefault) = nullptr;
+  int (*IsAddressValid)(CDevice* device, CString& address, int& dataType, int& access, bool showHelp,
+                        bool retryDefault) = nullptr;
   const WCHAR* (*GetLastAddressError)() = nullptr;
-  int (*IsDeviceIDValid)(CChannel* channel, const WCHAR* model, CString& deviceId,
-                         CString* errorText) = nullptr;
-  int (*IsDeviceIDValidEx)(CChannel* channel, CDevice* device, const WCHAR* model,
-                           CString& deviceId, CString* errorText) = nullptr;
+  int (*IsDeviceIDValid)(CChannel* channel, const WCHAR* model, CString& deviceId, CString* errorText) = nullptr;
+  int (*IsDeviceIDValidEx)(CChannel* channel, CDevice* device, const WCHAR* model, CString& deviceId,
+                           CString* errorText) = nullptr;
   // `block` is the 1308-byte information block with its size word set; 1 when filled.
   int (*GetDriverInfo)(BYTE* block) = nullptr;
   int (*GetModelInfo)(int index, CModelInfo* info) = nullptr;
@@ -67,8 +65,7 @@ struct DriverEntryPoints {
   void (*DeleteContext)(CChannel* channel) = nullptr;
   void (*OnDeviceEnableStateChanged)(CChannel* channel, CDevice* device, bool enabled) = nullptr;
   // Non-zero when the driver's wizard put a device ID into `deviceId`.
-  int (*OnDeviceIDWizard)(CWnd* page, CChannel* channel, CDevice* device,
-                          CString& deviceId) = nullptr;
+  int (*OnDeviceIDWizard)(CWnd* page, CChannel* channel, CDevice* device, CString& deviceId) = nullptr;
   // Non-zero on success; `load` non-zero loads, else saves.
   int (*LoadSaveGlobalData)(int load, CFile* file) = nullptr;
   int (*LoadSaveGlobalDataXml)(int load, CXmlFile* xml, void* parent, const WCHAR* prefix) = nullptr;

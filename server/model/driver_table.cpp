@@ -66,8 +66,6 @@ CDriver* CDriverTable::GetAt(int index) const {
   return index >= 0 && index < GetCount() ? m_drivers[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-void CDriverTable::Add(CDriver* driver) {
-  m_drivers.emplace_back(driver);
-}
+void CDriverTable::Add(CDriver* driver) { m_drivers.emplace_back(driver); }
 
 void CDriverTable::DeleteAll() { m_drivers.clear(); }

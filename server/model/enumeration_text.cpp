@@ -60,7 +60,9 @@ CString WithoutBlanks(CString text) {
   return text;
 }
 
-char CapitalParity(char parity) { return parity >= 'a' && parity <= 'z' ? static_cast<char>(parity - 'a' + 'A') : parity; }
+char CapitalParity(char parity) {
+  return parity >= 'a' && parity <= 'z' ? static_cast<char>(parity - 'a' + 'A') : parity;
+}
 
 }  // namespace
 
@@ -121,9 +123,13 @@ bool TextToAutoTagGenerationStartup(const WCHAR* text, int& startup) {
 }
 
 void DuplicateTagActionToText(int action, CString& text) { ValueToText(kDuplicateTagActions, action, text); }
-bool TextToDuplicateTagAction(const WCHAR* text, int& action) { return TextToValue(kDuplicateTagActions, text, action); }
+bool TextToDuplicateTagAction(const WCHAR* text, int& action) {
+  return TextToValue(kDuplicateTagActions, text, action);
+}
 
-void ReadWriteAccessToText(int access, CString& text) { text = ServerText(access == 0 ? kTextReadOnly : kTextReadWrite); }
+void ReadWriteAccessToText(int access, CString& text) {
+  text = ServerText(access == 0 ? kTextReadOnly : kTextReadWrite);
+}
 
 bool TextToReadWriteAccess(const WCHAR* text, int& access) {
   access = text != nullptr && ServerText(kTextReadOnly).CompareNoCase(text) == 0 ? 0 : 1;

@@ -85,8 +85,8 @@ void CHostResolver::StoreAnswer(const std::u16string& host, IHostQueryResult* re
   entry = CacheEntry{result, nx::win::WallClockNow()};
 }
 
-int CHostResolver::ResolveHostByName(DWORD value1, const GUID& id, const WCHAR* hostName, DWORD value7,
-                                     DWORD timeoutMs, std::vector<DWORD>* addresses) {
+int CHostResolver::ResolveHostByName(DWORD value1, const GUID& id, const WCHAR* hostName, DWORD value7, DWORD timeoutMs,
+                                     std::vector<DWORD>* addresses) {
   if (hostName == nullptr) return -1;
   const std::u16string host(hostName);
 

@@ -82,8 +82,7 @@ void CPhoneBookEntry::SetDescription(const WCHAR* description) {
 }
 
 bool CPhoneBookEntry::operator==(CPhoneBookEntry& other) {
-  return CString(GetName()) == other.GetName() && m_number == other.m_number &&
-         m_description == other.m_description;
+  return CString(GetName()) == other.GetName() && m_number == other.m_number && m_description == other.m_description;
 }
 
 // ---- book ----

@@ -6,7 +6,7 @@
 namespace nx::model {
 
 enum PhoneBookTextId : UINT {
-  kMsgEntryNameTaken = 2830,      // entry name
+  kMsgEntryNameTaken = 2830,  // entry name
   kMsgEntryNumberEmpty = 2835,
   kMsgConfirmEntryDelete = 5154,
 };

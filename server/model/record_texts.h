@@ -13,10 +13,10 @@ enum RecordTextId : UINT {
   // Events.
   kEvtSystemTagWriteRefused = 2003,
   kEvtDeviceDemoted = 2874,
-  kEvtDeviceEnabledByTag = 3846,       // enabled/disabled text, device
-  kEvtDeviceSimulation = 3847,         // on/off text, device
-  kEvtDeviceAutoDemotion = 3867,       // on/off text, device
-  kEvtDeviceEnabled = 3868,            // enabled/disabled text, device
+  kEvtDeviceEnabledByTag = 3846,  // enabled/disabled text, device
+  kEvtDeviceSimulation = 3847,    // on/off text, device
+  kEvtDeviceAutoDemotion = 3867,  // on/off text, device
+  kEvtDeviceEnabled = 3868,       // enabled/disabled text, device
   kEvtDeviceNoLongerDemoted = 5371,
   // Texts.
   kTextDefaultAdapter = 5152,
@@ -40,7 +40,7 @@ enum RecordTextId : UINT {
   kGroupModem = 7510,
   kGroupStatistics = 7511,
   kGroupModelTags = 7512,
-  kGroupSystem = 7513,   // the channel's settings tags and the device's internal tags
+  kGroupSystem = 7513,  // the channel's settings tags and the device's internal tags
   kGroupHints = 7518,
   // Channel statistics tags.
   kTagGoodReads = 7514,

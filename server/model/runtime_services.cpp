@@ -14,9 +14,7 @@ class NeutralApplication final : public Application {
   HWND GetMainWindow() override { return nullptr; }
   HMODULE GetResourceModule() override { return nullptr; }
   CString GetHelpFileExtension() override { return CString(u".chm"); }
-  CString GetProfilePath() override {
-    return CString((nx::paths::ProgramFolder() + u"nexhost.ini").c_str());
-  }
+  CString GetProfilePath() override { return CString((nx::paths::ProgramFolder() + u"nexhost.ini").c_str()); }
   CHelpwrapBinding* GetHelpwrap() override { return nullptr; }
   CDriverTable* GetDriverTable() override { return nullptr; }
   CTable* GetChannelTable() override { return nullptr; }

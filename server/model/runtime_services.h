@@ -68,8 +68,7 @@ Settings& ServerSettings();
 // Installs services for the lifetime of the object and restores the previous ones after.
 class ScopedRuntimeServices {
  public:
-  explicit ScopedRuntimeServices(const RuntimeServices& services)
-      : m_previous(InstallRuntimeServices(services)) {}
+  explicit ScopedRuntimeServices(const RuntimeServices& services) : m_previous(InstallRuntimeServices(services)) {}
   ~ScopedRuntimeServices() { InstallRuntimeServices(m_previous); }
   ScopedRuntimeServices(const ScopedRuntimeServices&) = delete;
   ScopedRuntimeServices& operator=(const ScopedRuntimeServices&) = delete;

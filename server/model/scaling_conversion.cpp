@@ -91,7 +91,14 @@ class Mapping {
 bool ReadElement(const BYTE* at, std::size_t size, VARTYPE vt, double& out) {
   if (size < GetVarTypeSize(vt)) return false;
   switch (vt) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_R4: case VT_R8: {
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_R4:
+    case VT_R8: {
       const nx::values::Number n = nx::values::LoadNumberAt(at, vt);
       out = n.isReal ? n.real : static_cast<double>(n.integer);
       return true;
@@ -110,13 +117,18 @@ void Put(BYTE* at, T value) {
 void WriteElement(BYTE* at, DATATYPE target, double y) {
   const std::int64_t whole = nx::values::TruncateToInt64(y);
   switch (target) {
-    case DATATYPE_CHAR: case DATATYPE_BYTE:
+    case DATATYPE_CHAR:
+    case DATATYPE_BYTE:
       Put(at, static_cast<std::uint8_t>(whole));
       break;
-    case DATATYPE_SHORT: case DATATYPE_WORD: case DATATYPE_BCD:
+    case DATATYPE_SHORT:
+    case DATATYPE_WORD:
+    case DATATYPE_BCD:
       Put(at, static_cast<std::uint16_t>(whole));
       break;
-    case DATATYPE_LONG: case DATATYPE_DWORD: case DATATYPE_LBCD:
+    case DATATYPE_LONG:
+    case DATATYPE_DWORD:
+    case DATATYPE_LBCD:
       Put(at, static_cast<std::uint32_t>(whole));
       break;
     case DATATYPE_FLOAT:
@@ -132,8 +144,8 @@ void WriteElement(BYTE* at, DATATYPE target, double y) {
 
 // A new array of the target type and the source's shape, each element mapped; an element
 // that holds no number maps from `unreadable`.
-std::unique_ptr<CArrayDescriptor> MapArray(const CArrayDescriptor& source, VARTYPE sourceType,
-                                           const Mapping& mapping, double unreadable) {
+std::unique_ptr<CArrayDescriptor> MapArray(const CArrayDescriptor& source, VARTYPE sourceType, const Mapping& mapping,
+                                           double unreadable) {
   const WORD size = static_cast<WORD>(GetDataTypeSize(mapping.Target()));
   auto result = std::make_unique<CArrayDescriptor>();
   const DWORD rows = source.GetRows();

@@ -19,6 +19,5 @@ extern "C" int fnDriverShowHelp(const WCHAR* driverName, UINT command, DWORD dat
 // 16-byte identifier, the host name (a const WCHAR*), the seventh value, the time-out in ms
 // and the caller's address array (a std::vector<DWORD>*, network byte order). The
 // resolver's result, or -1 when the server has none.
-extern "C" int fnResolveHostByName(DWORD value1, DWORD id1, DWORD id2, DWORD id3, DWORD id4,
-                                   ULONG_PTR hostName, DWORD value7, DWORD timeoutMs,
-                                   ULONG_PTR addresses);
+extern "C" int fnResolveHostByName(DWORD value1, DWORD id1, DWORD id2, DWORD id3, DWORD id4, ULONG_PTR hostName,
+                                   DWORD value7, DWORD timeoutMs, ULONG_PTR addresses);

@@ -1,7 +1,8 @@
 // The tag's data: construction, copying, the settings and their getters.
+#include "common/contract/tag.h"
+
 #include <algorithm>
 
-#include "common/contract/tag.h"
 #include "server/model/data_type_forms.h"
 #include "server/model/property_tags.h"
 #include "server/model/record_owners.h"

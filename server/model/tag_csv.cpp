@@ -23,15 +23,30 @@ namespace {
 using namespace nx::model;
 
 enum Column : std::size_t {
-  kName, kAddress, kDataType, kRespectDataType, kClientAccess, kScanRate, kScalingType, kRawLow, kRawHigh,
-  kScaledLow, kScaledHigh, kScaledDataType, kClampLow, kClampHigh, kUnits, kDescription, kNegateValue,
+  kName,
+  kAddress,
+  kDataType,
+  kRespectDataType,
+  kClientAccess,
+  kScanRate,
+  kScalingType,
+  kRawLow,
+  kRawHigh,
+  kScaledLow,
+  kScaledHigh,
+  kScaledDataType,
+  kClampLow,
+  kClampHigh,
+  kUnits,
+  kDescription,
+  kNegateValue,
   kColumnCount,
 };
 
 constexpr std::array<UINT, kColumnCount> kTitleIds{
-    kTitleTagName,  kTitleAddress,    kTitleDataType,   kTitleRespectDataType, kTitleClientAccess, kTitleScanRate,
-    kTitleScaling,  kTitleRawLow,     kTitleRawHigh,    kTitleScaledLow,       kTitleScaledHigh,   kTitleScaledDataType,
-    kTitleClampLow, kTitleClampHigh,  kTitleUnits,      kTitleDescription,     kTitleNegateValue,
+    kTitleTagName,  kTitleAddress,   kTitleDataType, kTitleRespectDataType, kTitleClientAccess, kTitleScanRate,
+    kTitleScaling,  kTitleRawLow,    kTitleRawHigh,  kTitleScaledLow,       kTitleScaledHigh,   kTitleScaledDataType,
+    kTitleClampLow, kTitleClampHigh, kTitleUnits,    kTitleDescription,     kTitleNegateValue,
 };
 
 constexpr std::size_t kMaxTitleChars = 63;
@@ -191,36 +206,69 @@ double Real(const std::u16string& text) { return nx::text::ParseDouble(text).val
 void ApplyField(Column column, const std::u16string& text, CTag& tag, CScaling& scaling) {
   const WCHAR* chars = text.c_str();
   switch (column) {
-    case kName: tag.SetName(chars); break;
-    case kAddress: tag.SetAddress(chars); break;
+    case kName:
+      tag.SetName(chars);
+      break;
+    case kAddress:
+      tag.SetAddress(chars);
+      break;
     case kDataType:
       if (const DATATYPE type = TextToDataType(chars); type != DATATYPE_DEFAULT) tag.SetRawDataType(type);
       break;
-    case kRespectDataType: tag.SetRespectGUIDataType(IsTrue(text) ? 1 : 0); break;
+    case kRespectDataType:
+      tag.SetRespectGUIDataType(IsTrue(text) ? 1 : 0);
+      break;
     case kClientAccess:
       if (nx::text::CompareNoCase(text, kReadWrite) == 0) tag.SetReadWrite(1);
       if (nx::text::CompareNoCase(text, kReadOnly) == 0) tag.SetReadWrite(0);
       break;
-    case kScanRate: tag.SetScanRate(static_cast<DWORD>(nx::text::ParseLong(text).value)); break;
-    case kScalingType: scaling.Type = CScaling::GetScalingTypeFromName(chars); break;
-    case kRawLow: scaling.RawLow = Real(text); break;
-    case kRawHigh: scaling.RawHigh = Real(text); break;
-    case kScaledLow: scaling.ScaledLow = Real(text); break;
-    case kScaledHigh: scaling.ScaledHigh = Real(text); break;
+    case kScanRate:
+      tag.SetScanRate(static_cast<DWORD>(nx::text::ParseLong(text).value));
+      break;
+    case kScalingType:
+      scaling.Type = CScaling::GetScalingTypeFromName(chars);
+      break;
+    case kRawLow:
+      scaling.RawLow = Real(text);
+      break;
+    case kRawHigh:
+      scaling.RawHigh = Real(text);
+      break;
+    case kScaledLow:
+      scaling.ScaledLow = Real(text);
+      break;
+    case kScaledHigh:
+      scaling.ScaledHigh = Real(text);
+      break;
     case kScaledDataType:
       switch (const DATATYPE type = ParseDataTypeName(chars)) {
-        case DATATYPE_DEFAULT: case DATATYPE_STRING: case DATATYPE_BOOLEAN: case DATATYPE_BCD: case DATATYPE_LBCD:
+        case DATATYPE_DEFAULT:
+        case DATATYPE_STRING:
+        case DATATYPE_BOOLEAN:
+        case DATATYPE_BCD:
+        case DATATYPE_LBCD:
           break;
         default:
           scaling.ScaledDataType = type;
       }
       break;
-    case kClampLow: scaling.ClampLow = IsTrue(text); break;
-    case kClampHigh: scaling.ClampHigh = IsTrue(text); break;
-    case kUnits: scaling.Units = chars; break;
-    case kDescription: tag.SetDescription(chars); break;
-    case kNegateValue: scaling.NegateValue = IsTrue(text); break;
-    case kColumnCount: break;
+    case kClampLow:
+      scaling.ClampLow = IsTrue(text);
+      break;
+    case kClampHigh:
+      scaling.ClampHigh = IsTrue(text);
+      break;
+    case kUnits:
+      scaling.Units = chars;
+      break;
+    case kDescription:
+      tag.SetDescription(chars);
+      break;
+    case kNegateValue:
+      scaling.NegateValue = IsTrue(text);
+      break;
+    case kColumnCount:
+      break;
   }
 }
 

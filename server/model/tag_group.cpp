@@ -1,8 +1,9 @@
 // The tag group: its tables, copies, nesting, browsing and validation.
+#include "common/contract/tag_group.h"
+
 #include <algorithm>
 
 #include "common/contract/tag.h"
-#include "common/contract/tag_group.h"
 #include "platform/mfc/cstring_array.h"
 #include "server/model/item_path.h"
 #include "server/model/server_messages.h"

@@ -17,9 +17,9 @@
 
 namespace {
 
+using nx::model::LegacyFields;
 using nx::records::Read;
 using nx::records::Write;
-using nx::model::LegacyFields;
 
 bool IsMemoryFile(const CFile* file) { return file->m_hFile == CFile::hFileNull; }
 
@@ -29,18 +29,14 @@ struct LegacyDataType {
   DATATYPE type;
 };
 constexpr std::array<LegacyDataType, 23> kLegacyDataTypes{{
-    {u"Boolean", DATATYPE_BOOLEAN},  {u"Byte", DATATYPE_BYTE},
-    {u"Char", DATATYPE_CHAR},        {u"Short", DATATYPE_SHORT},
-    {u"Word", DATATYPE_WORD},        {u"Long", DATATYPE_LONG},
-    {u"DWord", DATATYPE_DWORD},      {u"Float", DATATYPE_FLOAT},
-    {u"BCD", DATATYPE_BCD},          {u"LBCD", DATATYPE_LBCD},
-    {u"", DATATYPE_BOOLEAN_ARRAY},   {u"", DATATYPE_BYTE_ARRAY},
-    {u"", DATATYPE_CHAR_ARRAY},      {u"", DATATYPE_SHORT_ARRAY},
-    {u"", DATATYPE_WORD_ARRAY},      {u"", DATATYPE_LONG_ARRAY},
-    {u"", DATATYPE_DWORD_ARRAY},     {u"", DATATYPE_FLOAT_ARRAY},
-    {u"", DATATYPE_BCD_ARRAY},       {u"", DATATYPE_LBCD_ARRAY},
-    {u"String", DATATYPE_STRING},    {u"Double", DATATYPE_DOUBLE},
-    {u"", DATATYPE_DOUBLE_ARRAY},
+    {u"Boolean", DATATYPE_BOOLEAN}, {u"Byte", DATATYPE_BYTE},      {u"Char", DATATYPE_CHAR},
+    {u"Short", DATATYPE_SHORT},     {u"Word", DATATYPE_WORD},      {u"Long", DATATYPE_LONG},
+    {u"DWord", DATATYPE_DWORD},     {u"Float", DATATYPE_FLOAT},    {u"BCD", DATATYPE_BCD},
+    {u"LBCD", DATATYPE_LBCD},       {u"", DATATYPE_BOOLEAN_ARRAY}, {u"", DATATYPE_BYTE_ARRAY},
+    {u"", DATATYPE_CHAR_ARRAY},     {u"", DATATYPE_SHORT_ARRAY},   {u"", DATATYPE_WORD_ARRAY},
+    {u"", DATATYPE_LONG_ARRAY},     {u"", DATATYPE_DWORD_ARRAY},   {u"", DATATYPE_FLOAT_ARRAY},
+    {u"", DATATYPE_BCD_ARRAY},      {u"", DATATYPE_LBCD_ARRAY},    {u"String", DATATYPE_STRING},
+    {u"Double", DATATYPE_DOUBLE},   {u"", DATATYPE_DOUBLE_ARRAY},
 }};
 }  // namespace
 
@@ -96,8 +92,8 @@ int CTag::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
   SetFlag(kFlagReadWrite, !readOnly);
   if (xml->ReadElement(element, prefix, u"Address", true, m_address) == nullptr) return 0;
   CString type;
-  m_rawDataType = xml->ReadElement(element, prefix, u"DataType", true, type) != nullptr ? TextToDataType(type)
-                                                                                        : DATATYPE_DEFAULT;
+  m_rawDataType =
+      xml->ReadElement(element, prefix, u"DataType", true, type) != nullptr ? TextToDataType(type) : DATATYPE_DEFAULT;
   DWORD scanRate = sm_dwDefaultScanRateMS;
   xml->ReadElement(element, prefix, u"ScanRateMilliseconds", true, scanRate);
   m_scanRate = scanRate;

@@ -75,22 +75,38 @@ CValue PropertyTagValue(CTag& tag, UINT nameId) {
   const CScaling none;
   const CScaling& s = tag.IsScalingEnabled() && tag.GetScaling() != nullptr ? *tag.GetScaling() : none;
   switch (nameId) {
-    case kPropName: return Text(tag.GetName());
-    case kPropAddress: return Text(tag.GetAddress());
-    case kPropDescription: return Text(tag.GetDescription());
-    case kPropRawDataType: return Text(DataTypeName(tag.GetRawDataType()));
-    case kPropClientAccess: return Text(AccessText(tag.IsReadWrite()));
-    case kPropScalingType: return Text(CScaling::GetScalingTypeName(s.Type));
-    case kPropScalingRawLow: return Number(s.RawLow);
-    case kPropScalingRawHigh: return Number(s.RawHigh);
-    case kPropScalingScaledLow: return Number(s.ScaledLow);
-    case kPropScalingScaledHigh: return Number(s.ScaledHigh);
-    case kPropScalingScaledDataType: return Text(DataTypeName(s.ScaledDataType));
-    case kPropScalingClampLow: return Flag(s.ClampLow);
-    case kPropScalingClampHigh: return Flag(s.ClampHigh);
-    case kPropScalingUnits: return Text(s.Units);
-    case kPropScalingNegateValue: return Flag(s.NegateValue);
-    default: return CValue();
+    case kPropName:
+      return Text(tag.GetName());
+    case kPropAddress:
+      return Text(tag.GetAddress());
+    case kPropDescription:
+      return Text(tag.GetDescription());
+    case kPropRawDataType:
+      return Text(DataTypeName(tag.GetRawDataType()));
+    case kPropClientAccess:
+      return Text(AccessText(tag.IsReadWrite()));
+    case kPropScalingType:
+      return Text(CScaling::GetScalingTypeName(s.Type));
+    case kPropScalingRawLow:
+      return Number(s.RawLow);
+    case kPropScalingRawHigh:
+      return Number(s.RawHigh);
+    case kPropScalingScaledLow:
+      return Number(s.ScaledLow);
+    case kPropScalingScaledHigh:
+      return Number(s.ScaledHigh);
+    case kPropScalingScaledDataType:
+      return Text(DataTypeName(s.ScaledDataType));
+    case kPropScalingClampLow:
+      return Flag(s.ClampLow);
+    case kPropScalingClampHigh:
+      return Flag(s.ClampHigh);
+    case kPropScalingUnits:
+      return Text(s.Units);
+    case kPropScalingNegateValue:
+      return Flag(s.NegateValue);
+    default:
+      return CValue();
   }
 }
 

@@ -75,8 +75,8 @@ bool CTagValue::GetValue(VARIANT* value, WORD* quality, FILETIME* timestamp, VAR
   *quality = m_quality;
   *timestamp = m_timestamp;
   if ((m_quality & kQualityGood) != kQualityGood) return true;
-  const HRESULT result = requested == VT_EMPTY ? VariantCopy(value, &m_value)
-                                               : VariantChangeType(value, &m_value, 0, requested);
+  const HRESULT result =
+      requested == VT_EMPTY ? VariantCopy(value, &m_value) : VariantChangeType(value, &m_value, 0, requested);
   return SUCCEEDED(result);
 }
 

@@ -20,10 +20,10 @@ constexpr int kLongestLogText = 512;
 constexpr DWORD kDevCapsSize = 240;
 
 // The line states in the order of their names (IDs 7001 on).
-constexpr DWORD kStatesByName[] = {CTapiManager::kStateClosed,   CTapiManager::kStateOpen,
-                                   CTapiManager::kStateCalling,  CTapiManager::kStateDialing,
-                                   CTapiManager::kStateAnswering, CTapiManager::kStateConnected,
-                                   CTapiManager::kStateBusy,     CTapiManager::kStateDropping,
+constexpr DWORD kStatesByName[] = {CTapiManager::kStateClosed,       CTapiManager::kStateOpen,
+                                   CTapiManager::kStateCalling,      CTapiManager::kStateDialing,
+                                   CTapiManager::kStateAnswering,    CTapiManager::kStateConnected,
+                                   CTapiManager::kStateBusy,         CTapiManager::kStateDropping,
                                    CTapiManager::kStateClosePending, CTapiManager::kStateHangingUp};
 
 std::atomic<CTapiManager*> g_installed{nullptr};
@@ -175,10 +175,9 @@ void CTapiManager::Impl::EnumerateLine(Line& line) {
     if (lineGetDevCapsW(app, line.deviceID, version, 0, buffer.Get()) != 0) return;
   }
   const LINEDEVCAPS* caps = buffer.Get();
-  const bool usable = (caps->dwBearerModes & LINEBEARERMODE_VOICE) != 0 &&
-                      (caps->dwMediaModes & LINEMEDIAMODE_DATAMODEM) != 0 &&
-                      (caps->dwLineFeatures & LINEFEATURE_MAKECALL) != 0 &&
-                      (caps->dwAddressModes & LINEADDRESSMODE_ADDRESSID) != 0;
+  const bool usable =
+      (caps->dwBearerModes & LINEBEARERMODE_VOICE) != 0 && (caps->dwMediaModes & LINEMEDIAMODE_DATAMODEM) != 0 &&
+      (caps->dwLineFeatures & LINEFEATURE_MAKECALL) != 0 && (caps->dwAddressModes & LINEADDRESSMODE_ADDRESSID) != 0;
   if (!usable) return;
   // The name, when it lies inside what was filled in.
   const DWORD nameEnd = caps->dwLineNameOffset + caps->dwLineNameSize;

@@ -127,7 +127,6 @@ class CTapiManager {
   struct Impl;
 
  private:
-
   CCriticalSection m_lock;
   std::unique_ptr<Impl> m_impl;
 };

@@ -103,8 +103,8 @@ bool CTapiManager::HangUp(DWORD lineID) {
 bool CTapiManager::Impl::Open(Line& line, CChannel* channel) {
   if (line.line != 0 && !Close(line)) return false;
   HLINE handle = 0;
-  const LONG result = lineOpenW(app, line.deviceID, &handle, line.apiVersion, 0, line.deviceID,
-                                LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM, nullptr);
+  const LONG result = lineOpenW(app, line.deviceID, &handle, line.apiVersion, 0, line.deviceID, LINECALLPRIVILEGE_OWNER,
+                                LINEMEDIAMODE_DATAMODEM, nullptr);
   if (result != 0) {
     LogTapiMessage(text::kMsgOpenFailed, static_cast<const WCHAR*>(line.name), result);
     return false;

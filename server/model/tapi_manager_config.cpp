@@ -8,10 +8,10 @@
 #include "server/model/section_lock.h"
 #include "server/model/tapi_manager_impl.h"
 
+using nx::model::kDataModemClass;
 using nx::model::LogTapiMessage;
 using nx::model::SectionLock;
 using nx::model::VariableStructure;
-using nx::model::kDataModemClass;
 namespace text = nx::model::tapi_text;
 
 namespace {

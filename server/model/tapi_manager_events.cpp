@@ -10,11 +10,11 @@
 #include "server/model/server_strings.h"
 #include "server/model/tapi_manager_impl.h"
 
+using nx::model::kDataModemClass;
 using nx::model::LogTapiMessage;
 using nx::model::LogTapiText;
 using nx::model::SectionLock;
 using nx::model::VariableStructure;
-using nx::model::kDataModemClass;
 namespace text = nx::model::tapi_text;
 
 namespace {

@@ -79,8 +79,8 @@ void CValue::SetStringA(const char* text) { nx::values::SetAnsiText(*this, text)
 void CValue::SetStringArray(const CStringArray& texts) {
   CArrayDescriptor* array = nx::values::ArrayOf(*this);
   const auto count = static_cast<std::size_t>(texts.GetSize());
-  if (vt != (VT_ARRAY | VT_BSTR) || array == nullptr || array->pvData == nullptr ||
-      array->cbElements != sizeof(BSTR) || array->GetElementCount() < count) {
+  if (vt != (VT_ARRAY | VT_BSTR) || array == nullptr || array->pvData == nullptr || array->cbElements != sizeof(BSTR) ||
+      array->GetElementCount() < count) {
     throw -1;
   }
   auto* elements = static_cast<BSTR*>(array->pvData);
@@ -134,21 +134,28 @@ bool CValue::IsEqual(const CValue& other) const {
   if (nx::values::IsArrayValue(vt)) return nx::values::ArraysEqual(*this, other);
   switch (vt) {
     case VT_I1:
-    case VT_UI1: return bVal == other.bVal;
+    case VT_UI1:
+      return bVal == other.bVal;
     case VT_I2:
     case VT_UI2:
-    case VT_BOOL: return uiVal == other.uiVal;
+    case VT_BOOL:
+      return uiVal == other.uiVal;
     case VT_I4:
-    case VT_UI4: return ulVal == other.ulVal;
-    case VT_R4: return fltVal == other.fltVal;
-    case VT_R8: return dblVal == other.dblVal;
-    case VT_DATE: return date == other.date;
+    case VT_UI4:
+      return ulVal == other.ulVal;
+    case VT_R4:
+      return fltVal == other.fltVal;
+    case VT_R8:
+      return dblVal == other.dblVal;
+    case VT_DATE:
+      return date == other.date;
     case VT_BSTR: {
       CBstrBuffer buffer;
       buffer.Attach(bstrVal);
       return buffer.IsEqual(other.bstrVal);
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

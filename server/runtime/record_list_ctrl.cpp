@@ -114,7 +114,9 @@ void CRecordListCtrl::Sort() {
   if (remembered != nullptr) SelectItem(FindItemByData(remembered));
 }
 
-CTableObj* CRecordListCtrl::GetSelectedRecord() const { return m_selectedItem == -1 ? nullptr : RecordAt(m_selectedItem); }
+CTableObj* CRecordListCtrl::GetSelectedRecord() const {
+  return m_selectedItem == -1 ? nullptr : RecordAt(m_selectedItem);
+}
 
 CTableObj* CRecordListCtrl::RecordAt(int index) const { return reinterpret_cast<CTableObj*>(GetItemData(index)); }
 

@@ -41,8 +41,8 @@ class IHostQueryResult {
 using CreateHostQueryEntry = ULONG_PTR (*)();
 // Resolves the host name with the query. 0 on success; otherwise the module's error (a
 // Winsock code). `*result` receives the answer, or null when there is none.
-using ResolveHostByNameEntry = int (*)(ULONG_PTR query, DWORD value1, GUID id, const WCHAR* hostName,
-                                       DWORD value7, DWORD timeoutMs, IHostQueryResult** result);
+using ResolveHostByNameEntry = int (*)(ULONG_PTR query, DWORD value1, GUID id, const WCHAR* hostName, DWORD value7,
+                                       DWORD timeoutMs, IHostQueryResult** result);
 // Closes `count` queries; `flags` is -1.
 using CloseHostQueryEntry = void (*)(int count, const ULONG_PTR* queries, int flags);
 

@@ -50,12 +50,18 @@ int SocketLevelOption(BorrowedSocket& socket, int option, const char* value, int
   int number = 0;
   if (!SwitchValue(value, length, number)) return WSAEFAULT;
   switch (option) {
-    case winsock::kWsSoReuseAddr: return socket->SetOption(SocketOption::ReuseAddress, number);
-    case winsock::kWsSoKeepAlive: return socket->SetOption(SocketOption::KeepAlive, number);
-    case winsock::kWsSoBroadcast: return socket->SetOption(SocketOption::Broadcast, number);
-    case winsock::kWsSoSndBuf: return socket->SetOption(SocketOption::SendBufferSize, number);
-    case winsock::kWsSoRcvBuf: return socket->SetOption(SocketOption::ReceiveBufferSize, number);
-    default: return WSAENOPROTOOPT;
+    case winsock::kWsSoReuseAddr:
+      return socket->SetOption(SocketOption::ReuseAddress, number);
+    case winsock::kWsSoKeepAlive:
+      return socket->SetOption(SocketOption::KeepAlive, number);
+    case winsock::kWsSoBroadcast:
+      return socket->SetOption(SocketOption::Broadcast, number);
+    case winsock::kWsSoSndBuf:
+      return socket->SetOption(SocketOption::SendBufferSize, number);
+    case winsock::kWsSoRcvBuf:
+      return socket->SetOption(SocketOption::ReceiveBufferSize, number);
+    default:
+      return WSAENOPROTOOPT;
   }
 }
 

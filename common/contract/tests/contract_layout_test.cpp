@@ -32,8 +32,10 @@ struct Operation {
   std::ptrdiff_t slot;
 };
 
-#define OP(Class, Name) Operation{#Class "::" #Name, SlotOf(&Class::Name)}
-#define OVERLOAD(Class, Name, Type) Operation{#Class "::" #Name " " #Type, SlotOf(static_cast<Type>(&Class::Name))}
+#define OP(Class, Name) \
+  Operation { #Class "::" #Name, SlotOf(&Class::Name) }
+#define OVERLOAD(Class, Name, Type) \
+  Operation { #Class "::" #Name " " #Type, SlotOf(static_cast <Type>(&Class::Name)) }
 
 // The operations must fill consecutive slots from `first` on, in the order listed.
 void ExpectConsecutiveSlots(std::ptrdiff_t first, std::initializer_list<Operation> operations) {
@@ -42,10 +44,10 @@ void ExpectConsecutiveSlots(std::ptrdiff_t first, std::initializer_list<Operatio
 }
 
 // The record-head operations every record class overrides keep CTableObj's places 2 to 5.
-#define LOAD_SAVE(Class)                                                          \
-  OVERLOAD(Class, Load, int (Class::*)(CXmlFile*, void*, const WCHAR*)),          \
-      OVERLOAD(Class, Load, int (Class::*)(CFile*, bool)),                        \
-      OVERLOAD(Class, Save, int (Class::*)(CXmlFile*, void*, const WCHAR*)),      \
+#define LOAD_SAVE(Class)                                                     \
+  OVERLOAD(Class, Load, int (Class::*)(CXmlFile*, void*, const WCHAR*)),     \
+      OVERLOAD(Class, Load, int (Class::*)(CFile*, bool)),                   \
+      OVERLOAD(Class, Save, int (Class::*)(CXmlFile*, void*, const WCHAR*)), \
       OVERLOAD(Class, Save, int (Class::*)(CFile*, bool))
 
 // Reaches the device's protected operation.
@@ -54,15 +56,14 @@ struct DeviceProbe : CDevice {
 };
 
 TEST(ContractLayout, TableObjectHasTwentyFiveOperations) {
-  ExpectConsecutiveSlots(2, {LOAD_SAVE(CTableObj), OP(CTableObj, GetName), OP(CTableObj, SetName),
-                             OP(CTableObj, GetQualifiedName), OP(CTableObj, GetParam),
-                             OP(CTableObj, SetParam), OP(CTableObj, IsSelected),
-                             OP(CTableObj, SetSelected), OP(CTableObj, Delete), OP(CTableObj, AddRef),
-                             OP(CTableObj, Release), OP(CTableObj, GetRefCount), OP(CTableObj, Lock),
-                             OP(CTableObj, Unlock), OP(CTableObj, SetModified),
-                             OP(CTableObj, IsModified), OP(CTableObj, IsInTable),
-                             OP(CTableObj, GetVersion), OP(CTableObj, GetType),
-                             OP(CTableObj, GetTable), OP(CTableObj, GetParent)});
+  ExpectConsecutiveSlots(
+      2,
+      {LOAD_SAVE(CTableObj),     OP(CTableObj, GetName),    OP(CTableObj, SetName),     OP(CTableObj, GetQualifiedName),
+       OP(CTableObj, GetParam),  OP(CTableObj, SetParam),   OP(CTableObj, IsSelected),  OP(CTableObj, SetSelected),
+       OP(CTableObj, Delete),    OP(CTableObj, AddRef),     OP(CTableObj, Release),     OP(CTableObj, GetRefCount),
+       OP(CTableObj, Lock),      OP(CTableObj, Unlock),     OP(CTableObj, SetModified), OP(CTableObj, IsModified),
+       OP(CTableObj, IsInTable), OP(CTableObj, GetVersion), OP(CTableObj, GetType),     OP(CTableObj, GetTable),
+       OP(CTableObj, GetParent)});
 }
 
 TEST(ContractLayout, RecordClassesKeepTheTableObjectPlaces) {
@@ -77,63 +78,113 @@ TEST(ContractLayout, RecordClassesKeepTheTableObjectPlaces) {
 }
 
 TEST(ContractLayout, ChannelOperationsFollowFromPlace26To77) {
-  ExpectConsecutiveSlots(
-      26, {OP(CChannel, GetDriverName), OP(CChannel, SetCommParams), OP(CChannel, GetCommParams),
-           OP(CChannel, EnableDiagnostics), OP(CChannel, AreDiagnosticsEnabled),
-           OP(CChannel, GetWriteOptimizationMethod), OP(CChannel, SetWriteOptimizationMethod),
-           OP(CChannel, GetMaxConsecutiveWrites), OP(CChannel, SetMaxConsecutiveWrites),
-           OP(CChannel, GetModemLineID), OP(CChannel, GetModemPort),
-           OVERLOAD(CChannel, IsDeviceIDValid, int (CChannel::*)(CDevice*, const WCHAR*, int, bool)),
-           OVERLOAD(CChannel, IsDeviceIDValid, int (CChannel::*)(CDevice*, const WCHAR*, CString&, bool)),
-           OP(CChannel, GetCustomProp), OP(CChannel, SetCustomProp), OP(CChannel, SetRTSRaise),
-           OP(CChannel, GetRTSRaise), OP(CChannel, SetRTSWait), OP(CChannel, GetRTSWait),
-           OP(CChannel, SetRTSDrop), OP(CChannel, GetRTSDrop), OP(CChannel, GetDevice),
-           OP(CChannel, SetEncapsulationIP), OP(CChannel, GetEncapsulationIP),
-           OP(CChannel, SetEncapsulationPort), OP(CChannel, GetEncapsulationPort),
-           OP(CChannel, SetEncapsulationProtocol), OP(CChannel, GetEncapsulationProtocol),
-           OP(CChannel, SetEncapsulationConnectTimeout), OP(CChannel, GetEncapsulationConnectTimeout),
-           OP(CChannel, SetNetworkAdapterInfo), OP(CChannel, GetNetworkAdapterInfo),
-           OP(CChannel, SetUnsolicitedEncapsulationPort), OP(CChannel, GetUnsolicitedEncapsulationPort),
-           OP(CChannel, SetUnsolicitedEncapsulationProtocol),
-           OP(CChannel, GetUnsolicitedEncapsulationProtocol), OP(CChannel, IsSerial),
-           OP(CChannel, IsUsingModem), OP(CChannel, IsMaster), OP(CChannel, ShowDiagnostics),
-           OP(CChannel, HideDiagnostics), OP(CChannel, AreDiagnosticsActive),
-           OP(CChannel, ResetDiagnostics), OP(CChannel, OnTxFrame), OP(CChannel, OnRxFrame),
-           OP(CChannel, OnBlockRead), OP(CChannel, OnTagWrite), OP(CChannel, GetTx), OP(CChannel, GetRx),
-           OP(CChannel, GetReads), OP(CChannel, GetWrites), OP(CChannel, OnAddTags)});
+  ExpectConsecutiveSlots(26,
+                         {OP(CChannel, GetDriverName),
+                          OP(CChannel, SetCommParams),
+                          OP(CChannel, GetCommParams),
+                          OP(CChannel, EnableDiagnostics),
+                          OP(CChannel, AreDiagnosticsEnabled),
+                          OP(CChannel, GetWriteOptimizationMethod),
+                          OP(CChannel, SetWriteOptimizationMethod),
+                          OP(CChannel, GetMaxConsecutiveWrites),
+                          OP(CChannel, SetMaxConsecutiveWrites),
+                          OP(CChannel, GetModemLineID),
+                          OP(CChannel, GetModemPort),
+                          OVERLOAD(CChannel, IsDeviceIDValid, int(CChannel::*)(CDevice*, const WCHAR*, int, bool)),
+                          OVERLOAD(CChannel, IsDeviceIDValid, int(CChannel::*)(CDevice*, const WCHAR*, CString&, bool)),
+                          OP(CChannel, GetCustomProp),
+                          OP(CChannel, SetCustomProp),
+                          OP(CChannel, SetRTSRaise),
+                          OP(CChannel, GetRTSRaise),
+                          OP(CChannel, SetRTSWait),
+                          OP(CChannel, GetRTSWait),
+                          OP(CChannel, SetRTSDrop),
+                          OP(CChannel, GetRTSDrop),
+                          OP(CChannel, GetDevice),
+                          OP(CChannel, SetEncapsulationIP),
+                          OP(CChannel, GetEncapsulationIP),
+                          OP(CChannel, SetEncapsulationPort),
+                          OP(CChannel, GetEncapsulationPort),
+                          OP(CChannel, SetEncapsulationProtocol),
+                          OP(CChannel, GetEncapsulationProtocol),
+                          OP(CChannel, SetEncapsulationConnectTimeout),
+                          OP(CChannel, GetEncapsulationConnectTimeout),
+                          OP(CChannel, SetNetworkAdapterInfo),
+                          OP(CChannel, GetNetworkAdapterInfo),
+                          OP(CChannel, SetUnsolicitedEncapsulationPort),
+                          OP(CChannel, GetUnsolicitedEncapsulationPort),
+                          OP(CChannel, SetUnsolicitedEncapsulationProtocol),
+                          OP(CChannel, GetUnsolicitedEncapsulationProtocol),
+                          OP(CChannel, IsSerial),
+                          OP(CChannel, IsUsingModem),
+                          OP(CChannel, IsMaster),
+                          OP(CChannel, ShowDiagnostics),
+                          OP(CChannel, HideDiagnostics),
+                          OP(CChannel, AreDiagnosticsActive),
+                          OP(CChannel, ResetDiagnostics),
+                          OP(CChannel, OnTxFrame),
+                          OP(CChannel, OnRxFrame),
+                          OP(CChannel, OnBlockRead),
+                          OP(CChannel, OnTagWrite),
+                          OP(CChannel, GetTx),
+                          OP(CChannel, GetRx),
+                          OP(CChannel, GetReads),
+                          OP(CChannel, GetWrites),
+                          OP(CChannel, OnAddTags)});
   EXPECT_EQ(SlotOf(&CChannel::OnAddTags), 77);
 }
 
 TEST(ContractLayout, DeviceOperationsFollowFromPlace26To66) {
-  ExpectConsecutiveSlots(
-      26, {OP(CDevice, GetModel), OP(CDevice, SetModel),
-           OVERLOAD(CDevice, SetId, void (CDevice::*)(int)),
-           OVERLOAD(CDevice, SetId, void (CDevice::*)(const WCHAR*)), OP(CDevice, GetStringId),
-           OP(CDevice, GetIntId), OP(CDevice, SetEncapsulationIP), OP(CDevice, GetEncapsulationIP),
-           OP(CDevice, SetEncapsulationPort), OP(CDevice, GetEncapsulationPort),
-           OP(CDevice, SetEncapsulationProtocol), OP(CDevice, GetEncapsulationProtocol),
-           OP(CDevice, SetAttempts), OP(CDevice, GetAttempts), OP(CDevice, SetRequestTimeout),
-           OP(CDevice, GetRequestTimeout), OP(CDevice, SetConnectTimeout), OP(CDevice, GetConnectTimeout),
-           OP(CDevice, SetInterRequestDelayMS), OP(CDevice, GetInterRequestDelayMS),
-           OP(CDevice, SetAutoDemotionEnabled), OP(CDevice, GetAutoDemotionEnabled),
-           OP(CDevice, SetAutoDemotionCount), OP(CDevice, GetAutoDemotionCount),
-           OP(CDevice, SetAutoDemotionIntervalMS), OP(CDevice, GetAutoDemotionIntervalMS),
-           OP(CDevice, SetAutoDemotionDiscardWrites), OP(CDevice, GetAutoDemotionDiscardWrites),
-           OP(CDevice, GetCustomProp), OP(CDevice, SetCustomProp), OP(CDevice, SetErrorState),
-           OP(CDevice, GetErrorState), OP(CDevice, GetDriverNum), OP(CDevice, IsEnabled),
-           OP(CDevice, SetEnabled), OP(CDevice, IsSimulated), OP(CDevice, SetSimulated),
-           OP(CDevice, IsDemoted), OP(CDevice, StartDemotionPeriod), OP(CDevice, StopDemotionPeriod),
-           Operation{"CDevice::CreateInternalTags", DeviceProbe::CreateInternalTagsSlot()}});
+  ExpectConsecutiveSlots(26, {OP(CDevice, GetModel),
+                              OP(CDevice, SetModel),
+                              OVERLOAD(CDevice, SetId, void(CDevice::*)(int)),
+                              OVERLOAD(CDevice, SetId, void(CDevice::*)(const WCHAR*)),
+                              OP(CDevice, GetStringId),
+                              OP(CDevice, GetIntId),
+                              OP(CDevice, SetEncapsulationIP),
+                              OP(CDevice, GetEncapsulationIP),
+                              OP(CDevice, SetEncapsulationPort),
+                              OP(CDevice, GetEncapsulationPort),
+                              OP(CDevice, SetEncapsulationProtocol),
+                              OP(CDevice, GetEncapsulationProtocol),
+                              OP(CDevice, SetAttempts),
+                              OP(CDevice, GetAttempts),
+                              OP(CDevice, SetRequestTimeout),
+                              OP(CDevice, GetRequestTimeout),
+                              OP(CDevice, SetConnectTimeout),
+                              OP(CDevice, GetConnectTimeout),
+                              OP(CDevice, SetInterRequestDelayMS),
+                              OP(CDevice, GetInterRequestDelayMS),
+                              OP(CDevice, SetAutoDemotionEnabled),
+                              OP(CDevice, GetAutoDemotionEnabled),
+                              OP(CDevice, SetAutoDemotionCount),
+                              OP(CDevice, GetAutoDemotionCount),
+                              OP(CDevice, SetAutoDemotionIntervalMS),
+                              OP(CDevice, GetAutoDemotionIntervalMS),
+                              OP(CDevice, SetAutoDemotionDiscardWrites),
+                              OP(CDevice, GetAutoDemotionDiscardWrites),
+                              OP(CDevice, GetCustomProp),
+                              OP(CDevice, SetCustomProp),
+                              OP(CDevice, SetErrorState),
+                              OP(CDevice, GetErrorState),
+                              OP(CDevice, GetDriverNum),
+                              OP(CDevice, IsEnabled),
+                              OP(CDevice, SetEnabled),
+                              OP(CDevice, IsSimulated),
+                              OP(CDevice, SetSimulated),
+                              OP(CDevice, IsDemoted),
+                              OP(CDevice, StartDemotionPeriod),
+                              OP(CDevice, StopDemotionPeriod),
+                              Operation{"CDevice::CreateInternalTags", DeviceProbe::CreateInternalTagsSlot()}});
   EXPECT_EQ(SlotOf(&CDevice::GetDriverNum), 58);
   EXPECT_EQ(DeviceProbe::CreateInternalTagsSlot(), 66);
 }
 
 TEST(ContractLayout, TagOperationsFollowFromPlace26To38) {
   ExpectConsecutiveSlots(
-      26, {OP(CTag, GetDescription), OP(CTag, GetAddress), OP(CTag, GetRawDataType),
-           OP(CTag, GetScanRate), OP(CTag, GetReadWrite), OP(CTag, GetRespectGUIDataType),
-           OP(CTag, OnUpdate), OP(CTag, OnWriteComplete), OP(CTag, OnInvalidate),
-           OP(CTag, OnDriverAttach), OP(CTag, OnDriverRelease), OP(CTag, GetDriverID),
+      26, {OP(CTag, GetDescription), OP(CTag, GetAddress), OP(CTag, GetRawDataType), OP(CTag, GetScanRate),
+           OP(CTag, GetReadWrite), OP(CTag, GetRespectGUIDataType), OP(CTag, OnUpdate), OP(CTag, OnWriteComplete),
+           OP(CTag, OnInvalidate), OP(CTag, OnDriverAttach), OP(CTag, OnDriverRelease), OP(CTag, GetDriverID),
            OP(CTag, GetDevice)});
 }
 
@@ -142,36 +193,62 @@ TEST(ContractLayout, ItemNotificationsFollowTheDestructor) {
 }
 
 TEST(ContractLayout, ModelInfoHasFortySixOperationsAndNoVirtualDestructor) {
-  ExpectConsecutiveSlots(
-      0, {OP(CModelInfo, SetName), OP(CModelInfo, GetName), OP(CModelInfo, SetIDType),
-          OP(CModelInfo, GetIDType), OP(CModelInfo, SetNumIDFormat), OP(CModelInfo, GetNumIDFormat),
-          OP(CModelInfo, SetMinID), OP(CModelInfo, GetMinID), OP(CModelInfo, SetMaxID),
-          OP(CModelInfo, GetMaxID), OP(CModelInfo, SetDefID), OP(CModelInfo, GetDefID),
-          OP(CModelInfo, SetDefStringID), OP(CModelInfo, GetDefStringID), OP(CModelInfo, SetMaxDevices),
-          OP(CModelInfo, GetMaxDevices), OP(CModelInfo, SetMinAttempts), OP(CModelInfo, GetMinAttempts),
-          OP(CModelInfo, SetMaxAttempts), OP(CModelInfo, GetMaxAttempts), OP(CModelInfo, SetDefAttempts),
-          OP(CModelInfo, GetDefAttempts), OP(CModelInfo, SetMinConnectTimeout),
-          OP(CModelInfo, GetMinConnectTimeout), OP(CModelInfo, SetMaxConnectTimeout),
-          OP(CModelInfo, GetMaxConnectTimeout), OP(CModelInfo, SetDefConnectTimeout),
-          OP(CModelInfo, GetDefConnectTimeout), OP(CModelInfo, SetMinRequestTimeout),
-          OP(CModelInfo, GetMinRequestTimeout), OP(CModelInfo, SetMaxRequestTimeout),
-          OP(CModelInfo, GetMaxRequestTimeout), OP(CModelInfo, SetDefRequestTimeout),
-          OP(CModelInfo, GetDefRequestTimeout), OP(CModelInfo, SetMinInterRequestDelayMS),
-          OP(CModelInfo, GetMinInterRequestDelayMS), OP(CModelInfo, SetMaxInterRequestDelayMS),
-          OP(CModelInfo, GetMaxInterRequestDelayMS), OP(CModelInfo, SetDefInterRequestDelayMS),
-          OP(CModelInfo, GetDefInterRequestDelayMS), OP(CModelInfo, GetNumHints),
-          OP(CModelInfo, GetHint), OP(CModelInfo, AddHint), OP(CModelInfo, GetNumTags),
-          OP(CModelInfo, GetTag), OP(CModelInfo, AddTag)});
+  ExpectConsecutiveSlots(0, {OP(CModelInfo, SetName),
+                             OP(CModelInfo, GetName),
+                             OP(CModelInfo, SetIDType),
+                             OP(CModelInfo, GetIDType),
+                             OP(CModelInfo, SetNumIDFormat),
+                             OP(CModelInfo, GetNumIDFormat),
+                             OP(CModelInfo, SetMinID),
+                             OP(CModelInfo, GetMinID),
+                             OP(CModelInfo, SetMaxID),
+                             OP(CModelInfo, GetMaxID),
+                             OP(CModelInfo, SetDefID),
+                             OP(CModelInfo, GetDefID),
+                             OP(CModelInfo, SetDefStringID),
+                             OP(CModelInfo, GetDefStringID),
+                             OP(CModelInfo, SetMaxDevices),
+                             OP(CModelInfo, GetMaxDevices),
+                             OP(CModelInfo, SetMinAttempts),
+                             OP(CModelInfo, GetMinAttempts),
+                             OP(CModelInfo, SetMaxAttempts),
+                             OP(CModelInfo, GetMaxAttempts),
+                             OP(CModelInfo, SetDefAttempts),
+                             OP(CModelInfo, GetDefAttempts),
+                             OP(CModelInfo, SetMinConnectTimeout),
+                             OP(CModelInfo, GetMinConnectTimeout),
+                             OP(CModelInfo, SetMaxConnectTimeout),
+                             OP(CModelInfo, GetMaxConnectTimeout),
+                             OP(CModelInfo, SetDefConnectTimeout),
+                             OP(CModelInfo, GetDefConnectTimeout),
+                             OP(CModelInfo, SetMinRequestTimeout),
+                             OP(CModelInfo, GetMinRequestTimeout),
+                             OP(CModelInfo, SetMaxRequestTimeout),
+                             OP(CModelInfo, GetMaxRequestTimeout),
+                             OP(CModelInfo, SetDefRequestTimeout),
+                             OP(CModelInfo, GetDefRequestTimeout),
+                             OP(CModelInfo, SetMinInterRequestDelayMS),
+                             OP(CModelInfo, GetMinInterRequestDelayMS),
+                             OP(CModelInfo, SetMaxInterRequestDelayMS),
+                             OP(CModelInfo, GetMaxInterRequestDelayMS),
+                             OP(CModelInfo, SetDefInterRequestDelayMS),
+                             OP(CModelInfo, GetDefInterRequestDelayMS),
+                             OP(CModelInfo, GetNumHints),
+                             OP(CModelInfo, GetHint),
+                             OP(CModelInfo, AddHint),
+                             OP(CModelInfo, GetNumTags),
+                             OP(CModelInfo, GetTag),
+                             OP(CModelInfo, AddTag)});
   EXPECT_FALSE(std::has_virtual_destructor_v<CModelInfo>);
 }
 
 TEST(ContractLayout, CustomPropertyOperationsFollowTheDestructor) {
-  ExpectConsecutiveSlots(
-      2, {OP(CCustomProp, Copy), OP(CCustomProp, ApplySettingsRecord), OP(CCustomProp, GetSettingsText),
-          OVERLOAD(CCustomProp, Load, bool (CCustomProp::*)(CXmlFile*, void*, const WCHAR*)),
-          OVERLOAD(CCustomProp, Load, int (CCustomProp::*)(CFile*)),
-          OVERLOAD(CCustomProp, Save, bool (CCustomProp::*)(CXmlFile*, void*, const WCHAR*)),
-          OVERLOAD(CCustomProp, Save, int (CCustomProp::*)(CFile*))});
+  ExpectConsecutiveSlots(2,
+                         {OP(CCustomProp, Copy), OP(CCustomProp, ApplySettingsRecord), OP(CCustomProp, GetSettingsText),
+                          OVERLOAD(CCustomProp, Load, bool(CCustomProp::*)(CXmlFile*, void*, const WCHAR*)),
+                          OVERLOAD(CCustomProp, Load, int(CCustomProp::*)(CFile*)),
+                          OVERLOAD(CCustomProp, Save, bool(CCustomProp::*)(CXmlFile*, void*, const WCHAR*)),
+                          OVERLOAD(CCustomProp, Save, int(CCustomProp::*)(CFile*))});
 }
 
 TEST(ContractLayout, NonVirtualMembersHaveNoSlot) {

@@ -1,8 +1,9 @@
+#include "common/contract/custom_prop.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "common/contract/custom_prop.h"
 #include "common/tables/file_string.h"
 #include "common/tables/table_obj.h"
 #include "platform/files/memory_file.h"

@@ -1,10 +1,10 @@
+#include "common/contract/driver_info.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "common/contract/driver_info.h"
 
 namespace {
 
@@ -52,11 +52,21 @@ TEST(DriverInfo, BlockIs1308BytesWithEachFieldAtItsOffset) {
     std::uint32_t value;
   };
   const Field words[] = {
-      {"size", 0, 1308},      {"interface type", 520, 2}, {"maximum channels", 524, 100},
-      {"models", 528, 6},     {"port", 532, 1},           {"baud rate", 536, 9600},
-      {"modem", 544, 0},      {"flow control", 548, 0},   {"report errors", 552, 1},
-      {"driver ID", 556, 3203}, {"channel page 3", 568, 5100}, {"device page 3", 588, 5156},
-      {"flags", 596, 0xE250B}, {"family", 600, 9},        {"block buffer size", 1120, 252},
+      {"size", 0, 1308},
+      {"interface type", 520, 2},
+      {"maximum channels", 524, 100},
+      {"models", 528, 6},
+      {"port", 532, 1},
+      {"baud rate", 536, 9600},
+      {"modem", 544, 0},
+      {"flow control", 548, 0},
+      {"report errors", 552, 1},
+      {"driver ID", 556, 3203},
+      {"channel page 3", 568, 5100},
+      {"device page 3", 588, 5156},
+      {"flags", 596, 0xE250B},
+      {"family", 600, 9},
+      {"block buffer size", 1120, 252},
       {"duplicate-tag action", 1124, 2},
   };
   for (const Field& field : words) EXPECT_EQ(U32At(block, field.offset), field.value) << field.name;
@@ -98,8 +108,8 @@ TEST(DriverInfo, BlockWithAnotherSizeWordOrTooFewBytesIsRefused) {
     std::uint32_t sizeWord;
     std::size_t length;
   };
-  const Case cases[] = {{"1307", 1307, 1308}, {"1309", 1309, 1308}, {"0", 0, 1308},
-                        {"one byte short", 1308, 1307}, {"empty", 1308, 0}};
+  const Case cases[] = {
+      {"1307", 1307, 1308}, {"1309", 1309, 1308}, {"0", 0, 1308}, {"one byte short", 1308, 1307}, {"empty", 1308, 0}};
   for (const Case& c : cases) {
     std::vector<std::uint8_t> block(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(c.length));
     for (std::size_t i = 0; i < 4 && i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(c.sizeWord >> (8 * i));

@@ -1,10 +1,11 @@
+#include "common/contract/model_info.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "common/contract/hint_list.h"
-#include "common/contract/model_info.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
+#include "common/contract/modem_config.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "common/contract/modem_config.h"
 #include "platform/files/memory_file.h"
 
 namespace {
@@ -110,8 +111,8 @@ TEST(ModemConfig, EmptyRecordHoldsOnlyTheHead) {
 
 TEST(ModemConfig, DamagedRecordsRaiseAndLeaveTheConfigurationAlone) {
   const std::vector<std::vector<BYTE>> damaged = {
-      {0, 0, 1, 0},                                 // short head
-      {0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 1, 2},         // fewer bytes than the size says
+      {0, 0, 1, 0},                                // short head
+      {0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 1, 2},        // fewer bytes than the size says
       {0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},  // a size no file here holds
   };
   for (const std::vector<BYTE>& record : damaged) {

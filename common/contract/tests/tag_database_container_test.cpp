@@ -1,8 +1,8 @@
+#include "common/contract/tag_database_container.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "common/contract/tag_database_container.h"
 
 namespace {
 

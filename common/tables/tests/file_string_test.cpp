@@ -40,7 +40,10 @@ TEST(FileStringTest, TheLongestStringRoundTrips) {
 }
 
 TEST(FileStringTest, DamagedCountsAndShortTextRaiseAndLeaveTheTextAlone) {
-  struct Case { const char* name; Bytes bytes; };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
   const Case cases[] = {
       {"count 65536", Hex("00 00 01 00") + Bytes(131072, 0x41)},
       {"count 70000", Hex("70 11 01 00")},

@@ -110,7 +110,10 @@ TEST(TableBinaryTest, AMemoryFileRenamesThroughSetNameAndMarksModified) {
 }
 
 TEST(TableBinaryTest, DamagedFilesLeaveAnEmptyTable) {
-  struct Case { const char* name; Bytes bytes; };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
   const Case cases[] = {
       {"string count 65536", Framing("01 00 00 00", "FF FF FF FF") + Hex("00 00 03 00 07 00 00 00 00 01 00")},
       {"negative string count", Framing("01 00 00 00", "FF FF FF FF") + Hex("00 00 03 00 07 00 00 FF FF FF FF")},

@@ -87,7 +87,11 @@ TEST(TableTest, GrowsPastItsGrowStep) {
 }
 
 TEST(TableTest, RemoveAtAdjustsTheSelectedIndex) {
-  struct Case { int selected; int removed; int want; };
+  struct Case {
+    int selected;
+    int removed;
+    int want;
+  };
   const Case cases[] = {{2, 2, -1}, {2, 0, 1}, {2, 3, 2}, {-1, 1, -1}, {0, 5, 0}};
   for (const Case& c : cases) {
     TestTable table;
@@ -229,7 +233,10 @@ TEST(TableTest, QualifiedNameJoinsTheOwnersWithPeriods) {
 
 TEST(TableTest, MakeUniqueNameNumbersOnlyThePartAfterTheLastPeriod) {
   const std::u16string longStem(300, u'x');
-  struct Case { std::u16string taken; std::u16string want; };
+  struct Case {
+    std::u16string taken;
+    std::u16string want;
+  };
   const Case cases[] = {
       {u"Ramp", u"Ramp1"},
       {u"Ramp1", u"Ramp2"},

@@ -32,9 +32,7 @@ FragmentLoad LoadTagList(CTable& table, const std::u16string& document, const WC
   return {result, std::u16string(xml.GetErrorText())};
 }
 
-std::u16string TagList(const std::u16string& tags) {
-  return u"<Project><TagList>" + tags + u"</TagList></Project>";
-}
+std::u16string TagList(const std::u16string& tags) { return u"<Project><TagList>" + tags + u"</TagList></Project>"; }
 
 std::u16string Tag(const std::u16string& name) { return u"<Tag><Name>" + name + u"</Name></Tag>"; }
 
@@ -51,8 +49,8 @@ TEST(TableXmlTest, SavedTableLoadsBackSortedAndUnmodified) {
     EXPECT_FALSE(table.IsModified());
     xml.ReleaseElement(root);
   }
-  EXPECT_NE(dir.ReadAll("project.xml").find(
-                "<TagList><Tag><Name>A</Name></Tag><Tag><Name>b</Name></Tag><Tag><Name>c</Name></Tag></TagList>"),
+  EXPECT_NE(dir.ReadAll("project.xml")
+                .find("<TagList><Tag><Name>A</Name></Tag><Tag><Name>b</Name></Tag><Tag><Name>c</Name></Tag></TagList>"),
             std::string::npos)
       << dir.ReadAll("project.xml");
 
@@ -96,7 +94,11 @@ TEST(TableXmlTest, EmptyTableWritesAnEmptyListAndAbsentOrEmptyListsLoadEmpty) {
 }
 
 TEST(TableXmlTest, RejectedNamesFailTheWholeTableWithTheirReason) {
-  struct Case { const char* name; std::u16string tags; std::u16string error; };
+  struct Case {
+    const char* name;
+    std::u16string tags;
+    std::u16string error;
+  };
   const Case cases[] = {
       {"underscore", Tag(u"ok") + Tag(u"_Tag1"),
        u"An element with the 'Name' attribute '_Tag1' starts with an underscore character which is not allowed."},

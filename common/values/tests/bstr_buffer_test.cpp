@@ -142,7 +142,7 @@ TEST(BstrBuffer, Equality) {
     bool equal;
   };
   const Case cases[] = {
-      {u"abc", abc, true},     {u"abc", upper, false}, {u"abc", longer, false}, {u"abc", odd, false},
+      {u"abc", abc, true},      {u"abc", upper, false}, {u"abc", longer, false},  {u"abc", odd, false},
       {u"abc", nullptr, false}, {nullptr, abc, false},  {nullptr, nullptr, true}, {u"", nullptr, false},
   };
   for (const Case& c : cases) {

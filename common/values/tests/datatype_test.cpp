@@ -104,13 +104,27 @@ TEST(DataType, VarTypeToDataType) {
     int type;
   };
   const Case cases[] = {
-      {VT_BSTR, 0},           {VT_BOOL, 1},           {VT_I1, 2},
-      {VT_UI1, 3},            {VT_I2, 4},             {VT_UI2, 5},  // BCD reads back as Word
-      {VT_I4, 6},             {VT_UI4, 7},            {VT_R4, 8},
-      {VT_R8, 9},             {VT_DATE, 12},          {0x2012, 25},
-      {VT_ARRAY | VT_BSTR, 20}, {VT_ARRAY | VT_DATE, 32}, {VT_EMPTY, -1},
-      {VT_CY, -1},            {VT_I8, -1},            {VT_ARRAY | VT_EMPTY, -1},
-      {VT_BYREF | VT_I4, -1}, {0x1000 | VT_I4, -1},   {VT_ARRAY | VT_CY, -1},
+      {VT_BSTR, 0},
+      {VT_BOOL, 1},
+      {VT_I1, 2},
+      {VT_UI1, 3},
+      {VT_I2, 4},
+      {VT_UI2, 5},  // BCD reads back as Word
+      {VT_I4, 6},
+      {VT_UI4, 7},
+      {VT_R4, 8},
+      {VT_R8, 9},
+      {VT_DATE, 12},
+      {0x2012, 25},
+      {VT_ARRAY | VT_BSTR, 20},
+      {VT_ARRAY | VT_DATE, 32},
+      {VT_EMPTY, -1},
+      {VT_CY, -1},
+      {VT_I8, -1},
+      {VT_ARRAY | VT_EMPTY, -1},
+      {VT_BYREF | VT_I4, -1},
+      {0x1000 | VT_I4, -1},
+      {VT_ARRAY | VT_CY, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(VarTypeToDataType(c.vt), c.type) << "vt " << c.vt;
 }
@@ -121,9 +135,9 @@ TEST(DataType, VarTypeSizes) {
     UINT size;
   };
   const Case cases[] = {
-      {VT_I1, 1},   {VT_UI1, 1},  {VT_I2, 2},   {VT_UI2, 2},   {VT_BOOL, 2},  {VT_I4, 4},
-      {VT_UI4, 4},  {VT_R4, 4},   {VT_R8, 8},   {VT_DATE, 8},  {VT_ARRAY | VT_R8, 8},
-      {VT_BSTR, 0}, {VT_EMPTY, 0}, {VT_CY, 0},  {VT_I8, 0},    {VT_BYREF | VT_I4, 0},
+      {VT_I1, 1},    {VT_UI1, 1}, {VT_I2, 2}, {VT_UI2, 2},           {VT_BOOL, 2},          {VT_I4, 4},
+      {VT_UI4, 4},   {VT_R4, 4},  {VT_R8, 8}, {VT_DATE, 8},          {VT_ARRAY | VT_R8, 8}, {VT_BSTR, 0},
+      {VT_EMPTY, 0}, {VT_CY, 0},  {VT_I8, 0}, {VT_BYREF | VT_I4, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(GetVarTypeSize(c.vt), c.size) << "vt " << c.vt;
 }

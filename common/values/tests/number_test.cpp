@@ -71,10 +71,9 @@ TEST(Number, OutOfRangeRealsCutToIntegerTypes) {
     std::int64_t out;  // read back by the type's own signedness
   };
   const Case cases[] = {
-      {VT_UI1, 300.7, 44},       {VT_UI1, -1.0, 255},      {VT_I1, 200.0, -56},
-      {VT_UI2, -1.0, 65535},     {VT_I2, 40000.0, -25536}, {VT_I4, -1.9, -1},
-      {VT_UI4, 4294967296.5, 0}, {VT_I4, 1e300, -1},       {VT_UI4, -1e300, 0},
-      {VT_I1, kNaN, 0},          {VT_UI4, kInf, 4294967295},
+      {VT_UI1, 300.7, 44},      {VT_UI1, -1.0, 255}, {VT_I1, 200.0, -56},        {VT_UI2, -1.0, 65535},
+      {VT_I2, 40000.0, -25536}, {VT_I4, -1.9, -1},   {VT_UI4, 4294967296.5, 0},  {VT_I4, 1e300, -1},
+      {VT_UI4, -1e300, 0},      {VT_I1, kNaN, 0},    {VT_UI4, kInf, 4294967295},
   };
   for (const Case& c : cases) {
     VARIANT slot{};
@@ -92,8 +91,8 @@ TEST(Number, TextParsesLikeTheCRuntime) {
     double real;
   };
   const Case cases[] = {
-      {"12abc", 12, 12},        {"  -7.9", -7, -7.9},   {"true", 0, 0},       {"", 0, 0},
-      {"2024-01-31", 2024, 2024}, {"1e3", 1, 1000},     {"+0x10", 0, 0},      {"99999999999", 2147483647, 99999999999.0},
+      {"12abc", 12, 12},          {"  -7.9", -7, -7.9}, {"true", 0, 0},  {"", 0, 0},
+      {"2024-01-31", 2024, 2024}, {"1e3", 1, 1000},     {"+0x10", 0, 0}, {"99999999999", 2147483647, 99999999999.0},
   };
   for (const Case& c : cases) {
     std::u16string wide(c.text, c.text + std::char_traits<char>::length(c.text));

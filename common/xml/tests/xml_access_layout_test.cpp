@@ -46,16 +46,16 @@ TEST(XmlAccessLayoutTest, VirtualOperationsKeepTheirSlots) {
   EXPECT_EQ(Slot(&IXmlFile::GetNextElement), 8u);
   EXPECT_EQ(Slot(&IXmlFile::ReleaseElement), 9u);
 
-  const std::size_t reads[] = {ReadSlot<double>(),        ReadSlot<float>(),          ReadSlot<XmlThirdInt32>(),
+  const std::size_t reads[] = {ReadSlot<double>(),         ReadSlot<float>(),          ReadSlot<XmlThirdInt32>(),
                                ReadSlot<XmlSecondInt32>(), ReadSlot<short>(),          ReadSlot<char>(),
                                ReadSlot<XmlFirstInt32>(),  ReadSlot<unsigned short>(), ReadSlot<unsigned char>(),
                                ReadSlot<bool>(),           ReadSlot<CString>()};
   for (std::size_t i = 0; i < std::size(reads); ++i) EXPECT_EQ(reads[i], 10 + i) << "ReadElement overload " << i;
 
-  const std::size_t writes[] = {WriteSlot<const WCHAR*>(),   WriteSlot<double>(),        WriteSlot<float>(),
-                                WriteSlot<XmlThirdInt32>(),  WriteSlot<XmlSecondInt32>(), WriteSlot<short>(),
-                                WriteSlot<char>(),           WriteSlot<XmlFirstInt32>(),  WriteSlot<unsigned short>(),
-                                WriteSlot<unsigned char>(),  WriteSlot<bool>(),           WriteSlot<CString>()};
+  const std::size_t writes[] = {WriteSlot<const WCHAR*>(),  WriteSlot<double>(),         WriteSlot<float>(),
+                                WriteSlot<XmlThirdInt32>(), WriteSlot<XmlSecondInt32>(), WriteSlot<short>(),
+                                WriteSlot<char>(),          WriteSlot<XmlFirstInt32>(),  WriteSlot<unsigned short>(),
+                                WriteSlot<unsigned char>(), WriteSlot<bool>(),           WriteSlot<CString>()};
   for (std::size_t i = 0; i < std::size(writes); ++i) EXPECT_EQ(writes[i], 21 + i) << "WriteElement overload " << i;
 
   EXPECT_EQ(Slot(static_cast<bool (IXmlFile::*)(Parent, Name, bool&)>(&IXmlFile::ReadAttribute)), 33u);
@@ -73,8 +73,10 @@ TEST(XmlAccessLayoutTest, VirtualOperationsKeepTheirSlots) {
 
 // 8-bit text must not slip into the bool overloads.
 template <typename File>
-concept TakesNarrowText = requires(File& file) { file.WriteElement(nullptr, u"", u"", true, "text"); } ||
-                          requires(File& file) { file.WriteAttribute(nullptr, u"", "text"); };
+concept TakesNarrowText = requires(File& file) {
+  file.WriteElement(nullptr, u"", u"", true, "text");
+}
+|| requires(File& file) { file.WriteAttribute(nullptr, u"", "text"); };
 static_assert(!TakesNarrowText<CXmlFile>);
 static_assert(!TakesNarrowText<IXmlFile>);
 

@@ -134,7 +134,12 @@ TEST_F(XmlFileTest, InvalidCallsAreRefused) {
   void* list = xml.GetElement(nullptr, nullptr, u"List", false);
   CString text;
   int local = 0;
-  struct Case { const char* what; void* parent; const WCHAR* prefix; const WCHAR* name; };
+  struct Case {
+    const char* what;
+    void* parent;
+    const WCHAR* prefix;
+    const WCHAR* name;
+  };
   const Case cases[] = {
       {"empty name", list, u"rec", u""},
       {"null name", list, u"rec", nullptr},
@@ -303,8 +308,9 @@ TEST_F(XmlFileTest, FragmentsAreParsedFromText) {
   CXmlFile xml;
   ASSERT_TRUE(xml.AddNamespace(kDeclaration));
   // The declaration names UTF-16, as a text handed over by a client may; the text is read as it is.
-  ASSERT_TRUE(xml.OpenFragment(u"<?xml version='1.0' encoding='UTF-16'?><rec:Item xmlns:rec='urn:test:records'>"
-                               u"<rec:Name>\u00E9</rec:Name></rec:Item>"));
+  ASSERT_TRUE(
+      xml.OpenFragment(u"<?xml version='1.0' encoding='UTF-16'?><rec:Item xmlns:rec='urn:test:records'>"
+                       u"<rec:Name>\u00E9</rec:Name></rec:Item>"));
   CString name;
   EXPECT_NE(xml.ReadElement(xml.GetElement(nullptr, nullptr, u"Item", false), u"rec", u"Name", true, name), nullptr);
   EXPECT_EQ(name, u"\u00E9");

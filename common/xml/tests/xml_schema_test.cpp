@@ -23,8 +23,7 @@ const char kDriverSchema[] =
 std::u16string Wide(const std::string& osPath) { return nx::paths::FromOs(osPath); }
 
 bool XmllintValidates(const std::string& schema, const std::string& document) {
-  const std::string command =
-      "xmllint --noout --nonet --schema '" + schema + "' '" + document + "' >/dev/null 2>&1";
+  const std::string command = "xmllint --noout --nonet --schema '" + schema + "' '" + document + "' >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
@@ -111,8 +110,7 @@ TEST_F(XmlSchemaTest, SchemasOfSeveralNamespacesValidateTogether) {
     CXmlFile xml;
     ASSERT_TRUE(xml.AddSchema(kServerUri, Wide(kServerSchema).c_str()));
     ASSERT_TRUE(xml.AddSchema(kDriverUri, dir_.Wide("driver schemas/My Driver.xsd").c_str()));
-    EXPECT_EQ(xml.Open(dir_.Wide(name).c_str(), IXmlFile::modeRead, nullptr), std::string(name) == "model.xml")
-        << name;
+    EXPECT_EQ(xml.Open(dir_.Wide(name).c_str(), IXmlFile::modeRead, nullptr), std::string(name) == "model.xml") << name;
   }
 }
 

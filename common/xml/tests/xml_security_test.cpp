@@ -79,8 +79,10 @@ TEST_F(XmlSecurityTest, NothingIsFetchedOverTheNetwork) {
   // A schema that imports another over the network is not followed either.
   dir_.WriteAll("remote.xsd",
                 "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:test:remote'>"
-                "<xs:import namespace='urn:test:far' schemaLocation='" + url + "far.xsd'/>"
-                "<xs:element name='a' type='xs:string'/></xs:schema>");
+                "<xs:import namespace='urn:test:far' schemaLocation='" +
+                    url +
+                    "far.xsd'/>"
+                    "<xs:element name='a' type='xs:string'/></xs:schema>");
   dir_.WriteAll("doc.xml", "<r:a xmlns:r='urn:test:remote'>x</r:a>");
   CXmlFile xml;
   ASSERT_TRUE(xml.AddSchema(u"urn:test:remote", dir_.Wide("remote.xsd").c_str()));

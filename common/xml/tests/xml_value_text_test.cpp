@@ -28,7 +28,10 @@ TEST(XmlValueTextTest, ValuesAreWrittenAsTheirText) {
 }
 
 TEST(XmlValueTextTest, OnlyTheExactTextTrueIsTrue) {
-  struct Case { const char16_t* text; bool want; };
+  struct Case {
+    const char16_t* text;
+    bool want;
+  };
   const Case cases[] = {{u"true", true}, {u"1", false}, {u"TRUE", false}, {u" true", false}, {u"", false}};
   for (const auto& c : cases) EXPECT_EQ(TextValue<bool>(c.text), c.want) << std::u16string(c.text).size();
 }

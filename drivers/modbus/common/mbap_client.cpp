@@ -22,8 +22,7 @@ class MbapClient::SocketSource final : public MbapByteSource {
   MbapClient& client_;
 };
 
-MbapClient::MbapClient(MbapClientOwner& owner, const MbapTransport& transport)
-    : owner_(owner), transport_(transport) {}
+MbapClient::MbapClient(MbapClientOwner& owner, const MbapTransport& transport) : owner_(owner), transport_(transport) {}
 
 MbapClient::~MbapClient() { Stop(); }
 
@@ -63,7 +62,7 @@ bool MbapClient::BuildRequest(std::span<const std::uint8_t> pdu, const MbapDesti
   const std::uint16_t previous = transactionId_.load();
   const auto transaction = static_cast<std::uint16_t>(previous + 1);
   sendLength_ = kMbapFraming.wrap({.transaction = transaction, .unit = destination.unit}, pdu,
-                                   std::span<std::uint8_t>(sendBuffer_));
+                                  std::span<std::uint8_t>(sendBuffer_));
   if (sendLength_ == 0) return false;
   previousTransactionId_ = previous;
   transactionId_.store(transaction);
@@ -201,8 +200,7 @@ std::size_t MbapClient::Receive(std::span<std::uint8_t> into) {
   std::size_t got = 0;
   while (got < into.size()) {
     std::size_t received = 0;
-    const int error =
-        socket_.Receive(into.data() + got, into.size() - got, received, deadline.Remaining(), &stopWake_);
+    const int error = socket_.Receive(into.data() + got, into.size() - got, received, deadline.Remaining(), &stopWake_);
     if (error == WSAEWOULDBLOCK) continue;  // readiness that went away
     if (error != 0 || received == 0) {
       CloseSocket();

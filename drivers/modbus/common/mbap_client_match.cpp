@@ -23,8 +23,7 @@ HeaderMatch MatchHeader(const MbapResponseHeader& header, TransactionIds ids, st
   return HeaderMatch::Bad;
 }
 
-TcpReply ReadTcpReply(MbapByteSource& source, TransactionIds ids,
-                      std::span<std::uint8_t, kMbapClientBufferSize> pdu) {
+TcpReply ReadTcpReply(MbapByteSource& source, TransactionIds ids, std::span<std::uint8_t, kMbapClientBufferSize> pdu) {
   for (;;) {
     std::uint8_t headBytes[kMbapHeaderLength];
     if (!source.ReceiveExactly(headBytes)) return {};

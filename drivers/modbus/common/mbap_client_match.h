@@ -62,14 +62,13 @@ enum class ReplyOutcome {
 
 struct TcpReply {
   ReplyOutcome outcome = ReplyOutcome::Incomplete;
-  std::size_t pduLength = 0;     // Matched: PDU bytes in the buffer
-  std::size_t declaredPdu = 0;   // Bad: PDU bytes the bad header declared
+  std::size_t pduLength = 0;    // Matched: PDU bytes in the buffer
+  std::size_t declaredPdu = 0;  // Bad: PDU bytes the bad header declared
 };
 
 // Reads headers from the source until one answers the request in progress: late answers to the
 // previous request are read whole and dropped. The PDU goes to `pdu`.
-TcpReply ReadTcpReply(MbapByteSource& source, TransactionIds ids,
-                      std::span<std::uint8_t, kMbapClientBufferSize> pdu);
+TcpReply ReadTcpReply(MbapByteSource& source, TransactionIds ids, std::span<std::uint8_t, kMbapClientBufferSize> pdu);
 
 enum class DatagramMatch {
   Matched,     // answers the request in progress, PDU as long as declared

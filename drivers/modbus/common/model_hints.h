@@ -13,7 +13,7 @@ inline constexpr int kLastAddress = 65536;
 
 // The register types every register area lists, in the order shown.
 inline constexpr DATATYPE kRegisterTypes[] = {DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_LONG, DATATYPE_DWORD,
-                                             DATATYPE_BCD,   DATATYPE_LBCD, DATATYPE_FLOAT};
+                                              DATATYPE_BCD,   DATATYPE_LBCD, DATATYPE_FLOAT};
 
 // The last address at which a value of `type` still fits below the end of the registers.
 int LastAddressFor(DATATYPE type);

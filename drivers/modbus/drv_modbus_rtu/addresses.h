@@ -44,8 +44,8 @@ inline constexpr std::uint8_t kFluidMeterFloat = 27;
 bool IsCoil(std::uint8_t code);
 // Areas whose addresses hold one 32-bit value each.
 bool Is32BitValueArea(std::uint8_t code);
-bool IsOmniText(std::uint8_t code);   // 20, 21
-bool IsOmniLocal(std::uint8_t code);  // 23 to 26
+bool IsOmniText(std::uint8_t code);    // 20, 21
+bool IsOmniLocal(std::uint8_t code);   // 23 to 26
 bool IsOmniPacket(std::uint8_t code);  // 19, 22
 }  // namespace area
 
@@ -72,11 +72,11 @@ inline constexpr std::uint8_t kOmniTextWrite = 66;
 struct ModbusAddress {
   Model model = Model::Modbus;
   std::uint8_t area = 0;
-  std::uint32_t start = 0;      // protocol address (Omni named transfers: the report number)
-  std::uint16_t rows = 0;       // arrays: rows and columns; 0 = no array
+  std::uint32_t start = 0;  // protocol address (Omni named transfers: the report number)
+  std::uint16_t rows = 0;   // arrays: rows and columns; 0 = no array
   std::uint16_t columns = 0;
   std::uint32_t elements = 0;
-  std::int32_t bit = -1;        // register bit 0-15, -1 none
+  std::int32_t bit = -1;           // register bit 0-15, -1 none
   std::uint32_t stringLength = 0;  // "H"/"L" strings: bytes
   StringType stringType = StringType::None;
   std::int32_t groupBits = -1;  // "#n" coil groups
@@ -84,14 +84,14 @@ struct ModbusAddress {
   std::uint16_t mask = 0;       // the value's bit mask (coils, register bits, coil groups)
   std::uint8_t readFunction = 0;
   std::uint8_t writeFunction = 0;
-  std::uint16_t maxBlock = 0;   // block length for the address: the device's, capped by area
+  std::uint16_t maxBlock = 0;  // block length for the address: the device's, capped by area
   bool hex = false;
-  bool writeOnly = false;       // "W" prefix
-  bool triggered = false;       // Omni " T" suffix
-  bool zeroBased = false;       // the device uses zero-based addressing for it
+  bool writeOnly = false;  // "W" prefix
+  bool triggered = false;  // Omni " T" suffix
+  bool zeroBased = false;  // the device uses zero-based addressing for it
   bool zeroBasedBits = false;
-  std::uint32_t omniPacket = 0;  // CP/RA n
-  std::uint32_t omniOffset = 0;  // CP/RA o
+  std::uint32_t omniPacket = 0;          // CP/RA n
+  std::uint32_t omniOffset = 0;          // CP/RA o
   DATATYPE dataType = DATATYPE_DEFAULT;  // chosen; the array form for arrays
   int access = 0;                        // chosen: 0 read only, 1 read/write
 };

@@ -109,10 +109,9 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  const modbus_rtu::AddressCheck result =
-      modbus_rtu::CheckAddress(ModelOfDevice(device), modbus_rtu::SettingsOf(device),
-                               std::u16string_view(address, static_cast<std::size_t>(address.GetLength())), dataType,
-                               access);
+  const modbus_rtu::AddressCheck result = modbus_rtu::CheckAddress(
+      ModelOfDevice(device), modbus_rtu::SettingsOf(device),
+      std::u16string_view(address, static_cast<std::size_t>(address.GetLength())), dataType, access);
   if (result.code != modbus_rtu::check::kValid) return result.code;
   address = modbus_rtu::NormalForm(result.address);
   dataType = result.address.dataType;

@@ -224,7 +224,8 @@ bool CModbusChannel::SetFrame(const std::optional<Request>& request) {
   if (!request) return false;
   if (m_tcpFraming) {
     ++m_transactionId;
-    m_frameLength = nx::modbus::kMbapFraming.wrap({.transaction = m_transactionId, .unit = m_unit}, request->Pdu(), m_frame);
+    m_frameLength =
+        nx::modbus::kMbapFraming.wrap({.transaction = m_transactionId, .unit = m_unit}, request->Pdu(), m_frame);
   } else {
     m_frameLength = nx::modbus::kRtuFraming.wrap({.unit = m_unit}, request->Pdu(), m_frame);
   }

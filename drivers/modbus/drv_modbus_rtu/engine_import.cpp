@@ -1,11 +1,10 @@
 // Automatic tag generation: the device's variable file is imported on a thread of its own
 // while the channel is idle, and the result (or the failure) goes to the server.
-#include "drivers/modbus/drv_modbus_rtu/engine.h"
-
 #include <system_error>
 
 #include "common/contract/tag_database_container.h"
 #include "drivers/modbus/common/concept_import.h"
+#include "drivers/modbus/drv_modbus_rtu/engine.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/modbus/drv_modbus_rtu/strings.h"
 #include "drivers/vallib_3/services.h"
@@ -30,7 +29,8 @@ void CModbusChannel::RunTagImport() {
     try {
       m_importThread = std::thread([this, settings] {
         const bool descriptions = (settings.flags & ModbusDeviceSettings::kDisplayDescriptions) != 0;
-        if (!nx::modbus_import::ImportConceptVariableFile(*m_importTags, settings.importFile, descriptions)) m_importTags->SetFailed(true);
+        if (!nx::modbus_import::ImportConceptVariableFile(*m_importTags, settings.importFile, descriptions))
+          m_importTags->SetFailed(true);
         m_importDone.store(true);
       });
       return;

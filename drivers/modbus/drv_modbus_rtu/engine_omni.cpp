@@ -1,8 +1,6 @@
 // The Omni flow computer's text reports and archives, read and written in packets of 128
 // bytes with the user functions 65 and 66 on the request cycle, and its trigger and path
 // tags, which never reach the device.
-#include "drivers/modbus/drv_modbus_rtu/engine.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
+#include "drivers/modbus/drv_modbus_rtu/engine.h"
 #include "drivers/modbus/drv_modbus_rtu/omni_packet_table.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/modbus/drv_modbus_rtu/strings.h"
@@ -48,11 +47,11 @@ Request TextReadRequest(std::uint16_t address, std::uint16_t packet) {
   return Request(pdu, {});
 }
 
-Request TextWriteRequest(std::uint16_t address, std::uint16_t packet, std::span<const std::uint8_t, kPacketBytes> text) {
-  std::array<std::uint8_t, 5 + kPacketBytes> pdu = {kOmniTextWrite, static_cast<std::uint8_t>(address >> 8),
-                                                    static_cast<std::uint8_t>(address),
-                                                    static_cast<std::uint8_t>(packet >> 8),
-                                                    static_cast<std::uint8_t>(packet)};
+Request TextWriteRequest(std::uint16_t address, std::uint16_t packet,
+                         std::span<const std::uint8_t, kPacketBytes> text) {
+  std::array<std::uint8_t, 5 + kPacketBytes> pdu = {
+      kOmniTextWrite, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address),
+      static_cast<std::uint8_t>(packet >> 8), static_cast<std::uint8_t>(packet)};
   std::copy(text.begin(), text.end(), pdu.begin() + 5);
   return Request(pdu, {});
 }
@@ -171,8 +170,9 @@ void CModbusChannel::SendOmniStep() {
       const std::size_t from = std::size_t{m_omniPacket} * kPacketBytes;
       std::array<std::uint8_t, kPacketBytes> packet;
       packet.fill(kEndOfText);
-      if (from < text.size()) std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(from),
-                                          std::min(kPacketBytes, text.size() - from), packet.begin());
+      if (from < text.size())
+        std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(from), std::min(kPacketBytes, text.size() - from),
+                    packet.begin());
       m_omniMore = text.size() > from + kPacketBytes;
       SetFrame(TextWriteRequest(address, m_omniPacket, packet));
       m_omniStep = kReportWriteWait;
@@ -188,9 +188,9 @@ void CModbusChannel::SendOmniStep() {
       break;
     case kArchivePointerWrite: {
       const auto value = static_cast<std::uint32_t>(m_omniValue);
-      const std::array<std::uint8_t, 4> wire = {static_cast<std::uint8_t>(value >> 24),
-                                                static_cast<std::uint8_t>(value >> 16),
-                                                static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+      const std::array<std::uint8_t, 4> wire = {
+          static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+          static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
       SetFrame(nx::modbus::WriteRegisters(nx::modbus::fc::kWriteMultipleRegisters, kArchivePointerRegister, wire, 4));
       m_omniStep = kArchivePointerWriteWait;
       break;
@@ -310,8 +310,8 @@ void CModbusChannel::ProcessOmniResponse(DWORD pending) {
       return;
     case kArchivePointerWait:
       if (function != nx::modbus::fc::kReadHoldingRegisters || data.size() < 5 || data[0] != 4) break;
-      m_omniValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(data[1]) << 24 | data[2] << 16 |
-                                              data[3] << 8 | data[4]);
+      m_omniValue =
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(data[1]) << 24 | data[2] << 16 | data[3] << 8 | data[4]);
       if (m_omniValue < 0) {
         m_omniPacket = 0;
         m_omniStep = kArchiveReadSend;

@@ -1,9 +1,8 @@
 // How a transaction ends: good data delivered, writes completed, exception answers and
 // unexpected answers reported with the driver's messages.
-#include "drivers/modbus/drv_modbus_rtu/engine.h"
-
 #include "common/contract/tag.h"
 #include "drivers/modbus/drv_modbus_rtu/decode.h"
+#include "drivers/modbus/drv_modbus_rtu/engine.h"
 #include "drivers/modbus/drv_modbus_rtu/strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"

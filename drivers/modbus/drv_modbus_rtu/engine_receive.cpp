@@ -2,7 +2,6 @@
 // answer sized from its function code and byte count), then the check of the whole answer
 // before anything of it is used.
 #include "drivers/modbus/drv_modbus_rtu/engine.h"
-
 #include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/protocols/modbus/rtu_framing.h"
 #include "drivers/vallib_3/scan_tag.h"

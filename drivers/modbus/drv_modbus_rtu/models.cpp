@@ -59,8 +59,8 @@ void AddDecimalRegisterHints(HintWriter& hints, WCHAR area, Model model) {
 
 void AddMagnetekHoldingHints(HintWriter& hints) {
   const WCHAR area = u'4';
-  hints.Add(DATATYPE_BOOLEAN, false, u"H%c0001.0-H%c%04X.0...H%c0001.15-H%c%04X.15 %s", area, area, 0xFFFF, area,
-            area, 0xFFFF, DataTypeName(DATATYPE_BOOLEAN));
+  hints.Add(DATATYPE_BOOLEAN, false, u"H%c0001.0-H%c%04X.0...H%c0001.15-H%c%04X.15 %s", area, area, 0xFFFF, area, area,
+            0xFFFF, DataTypeName(DATATYPE_BOOLEAN));
   for (const DATATYPE type : kRegisterTypes) {
     const int last = LastAddressFor(type) - 1;
     hints.Add(type, false, u"H%c0001-H%c%04X %s", area, area, last, DataTypeName(type));
@@ -84,18 +84,18 @@ struct FixedHint {
 };
 
 constexpr FixedHint kOmniHints[] = {
-    {u"1001 - 2999 Boolean", DATATYPE_BOOLEAN},    {u"3001 - 3999 Short", DATATYPE_SHORT},
-    {u"3001 - 3999 Word", DATATYPE_WORD},          {u"3001 - 3999 BCD", DATATYPE_BCD},
-    {u"4001 - 4999 String", DATATYPE_STRING},      {u"5001 - 5999 Long", DATATYPE_LONG},
-    {u"5001 - 5999 DWord", DATATYPE_DWORD},        {u"5001 - 5999 LBCD", DATATYPE_LBCD},
-    {u"5001 - 5999 Float", DATATYPE_FLOAT},        {u"6001 - 8999 Float", DATATYPE_FLOAT},
-    {u"6001 - 8999 Long", DATATYPE_LONG},          {u"6001 - 8999 DWord", DATATYPE_DWORD},
-    {u"6001 - 8999 LBCD", DATATYPE_LBCD},          {u"13001 - 13999 Short", DATATYPE_SHORT},
-    {u"13001 - 13999 Word", DATATYPE_WORD},        {u"13001 - 13999 BCD", DATATYPE_BCD},
-    {u"14001 - 14999 String", DATATYPE_STRING},    {u"15001 - 16999 Long", DATATYPE_LONG},
-    {u"15001 - 16999 DWord", DATATYPE_DWORD},      {u"15001 - 16999 LBCD", DATATYPE_LBCD},
-    {u"15001 - 16999 Float", DATATYPE_FLOAT},      {u"17001 - 18999 Float", DATATYPE_FLOAT},
-    {u"17001 - 18999 Long", DATATYPE_LONG},        {u"17001 - 18999 DWord", DATATYPE_DWORD},
+    {u"1001 - 2999 Boolean", DATATYPE_BOOLEAN}, {u"3001 - 3999 Short", DATATYPE_SHORT},
+    {u"3001 - 3999 Word", DATATYPE_WORD},       {u"3001 - 3999 BCD", DATATYPE_BCD},
+    {u"4001 - 4999 String", DATATYPE_STRING},   {u"5001 - 5999 Long", DATATYPE_LONG},
+    {u"5001 - 5999 DWord", DATATYPE_DWORD},     {u"5001 - 5999 LBCD", DATATYPE_LBCD},
+    {u"5001 - 5999 Float", DATATYPE_FLOAT},     {u"6001 - 8999 Float", DATATYPE_FLOAT},
+    {u"6001 - 8999 Long", DATATYPE_LONG},       {u"6001 - 8999 DWord", DATATYPE_DWORD},
+    {u"6001 - 8999 LBCD", DATATYPE_LBCD},       {u"13001 - 13999 Short", DATATYPE_SHORT},
+    {u"13001 - 13999 Word", DATATYPE_WORD},     {u"13001 - 13999 BCD", DATATYPE_BCD},
+    {u"14001 - 14999 String", DATATYPE_STRING}, {u"15001 - 16999 Long", DATATYPE_LONG},
+    {u"15001 - 16999 DWord", DATATYPE_DWORD},   {u"15001 - 16999 LBCD", DATATYPE_LBCD},
+    {u"15001 - 16999 Float", DATATYPE_FLOAT},   {u"17001 - 18999 Float", DATATYPE_FLOAT},
+    {u"17001 - 18999 Long", DATATYPE_LONG},     {u"17001 - 18999 DWord", DATATYPE_DWORD},
     {u"17001 - 18999 LBCD", DATATYPE_LBCD},
 };
 
@@ -113,9 +113,9 @@ constexpr FixedHint kOmniTransferHints[] = {
 };
 
 constexpr FixedHint kDanielHints[] = {
-    {u"4096 - 4351 Double", DATATYPE_DOUBLE}, {u"4352 - 4687 Float", DATATYPE_FLOAT},
-    {u"4688 - 4751 Float", DATATYPE_FLOAT},   {u"4752 - 4783 Float", DATATYPE_FLOAT},
-    {u"4784 - 5631 Float", DATATYPE_FLOAT},   {u"5888 - 6143 Boolean", DATATYPE_BOOLEAN},
+    {u"4096 - 4351 Double", DATATYPE_DOUBLE},   {u"4352 - 4687 Float", DATATYPE_FLOAT},
+    {u"4688 - 4751 Float", DATATYPE_FLOAT},     {u"4752 - 4783 Float", DATATYPE_FLOAT},
+    {u"4784 - 5631 Float", DATATYPE_FLOAT},     {u"5888 - 6143 Boolean", DATATYPE_BOOLEAN},
     {u"6144 - 8191 Boolean", DATATYPE_BOOLEAN},
 };
 

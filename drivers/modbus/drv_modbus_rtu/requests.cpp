@@ -165,13 +165,16 @@ std::optional<Request> BuildReadRequest(CScanTag& record) {
     request = nx::modbus::ReadRegisters(function, Address(f.startAddress), 1);
     if (request) request->expect.anyByteCount = true;
   } else if (f.stringType != static_cast<std::int32_t>(StringType::None)) {
-    request = nx::modbus::ReadRegisters(function, Address(f.startAddress), static_cast<std::uint16_t>(record.dataSize / 2));
+    request =
+        nx::modbus::ReadRegisters(function, Address(f.startAddress), static_cast<std::uint16_t>(record.dataSize / 2));
   } else {
     const std::size_t unit = BytesPerAddress(f.areaCode);
     const auto quantity = static_cast<std::uint16_t>(static_cast<std::size_t>(record.dataSize) / unit);
     request = nx::modbus::ReadRegisters(function, Address(blockStart + record.offset / unit), quantity, unit);
   }
-  f.expectedByteCount = !request ? 0 : request->expect.anyByteCount ? -1 : static_cast<std::int32_t>(request->expect.byteCount);
+  f.expectedByteCount = !request                       ? 0
+                        : request->expect.anyByteCount ? -1
+                                                       : static_cast<std::int32_t>(request->expect.byteCount);
   return request;
 }
 

@@ -50,9 +50,9 @@ struct ModbusDeviceSettings {
 
 // Where the settings keep the options every Modbus driver has.
 inline constexpr nx::modbus_settings::DataOptionFields<ModbusDeviceSettings> kDataOptionFields{
-    &ModbusDeviceSettings::zeroBased,     &ModbusDeviceSettings::zeroBasedBits,   &ModbusDeviceSettings::maskWrites,
-    &ModbusDeviceSettings::function06,    &ModbusDeviceSettings::function05,      &ModbusDeviceSettings::modbusByteOrder,
-    &ModbusDeviceSettings::firstWordLow,  &ModbusDeviceSettings::firstDwordLow,   &ModbusDeviceSettings::modiconBits};
+    &ModbusDeviceSettings::zeroBased,    &ModbusDeviceSettings::zeroBasedBits, &ModbusDeviceSettings::maskWrites,
+    &ModbusDeviceSettings::function06,   &ModbusDeviceSettings::function05,    &ModbusDeviceSettings::modbusByteOrder,
+    &ModbusDeviceSettings::firstWordLow, &ModbusDeviceSettings::firstDwordLow, &ModbusDeviceSettings::modiconBits};
 inline constexpr nx::modbus_settings::BlockSizeFields<ModbusDeviceSettings> kBlockSizeFields{
     &ModbusDeviceSettings::outputCoilBlock, &ModbusDeviceSettings::inputCoilBlock, &ModbusDeviceSettings::internalBlock,
     &ModbusDeviceSettings::holdingBlock};

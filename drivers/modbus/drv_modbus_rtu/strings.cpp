@@ -23,8 +23,9 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {2522, u"Unable to write to address '%s' on device '%s'.  Unexpected characters in response."},
     {2523, u"Unable to read from address '%s' on device '%s'.  Unexpected characters in response."},
     {2524, u"Unable to read block address [%06d to %06d] on device '%s'.  Unexpected characters in response."},
-    {3501, u"\r\nOutput Coil Block Size: %d\r\nInput Coil Block Size: %d\r\nInternal Register Block Size: %d\r\n"
-           u"Holding Register Block Size: %d\r\n"},
+    {3501,
+     u"\r\nOutput Coil Block Size: %d\r\nInput Coil Block Size: %d\r\nInternal Register Block Size: %d\r\n"
+     u"Holding Register Block Size: %d\r\n"},
     {3502, u"Using zero based addressing\r\n"},
     {3503, u"Using one based addressing\r\n"},
     {3504, u"First word low in 32 bit data types\r\n"},

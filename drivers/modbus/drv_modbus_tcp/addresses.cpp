@@ -32,10 +32,14 @@ struct Rules {
 
 std::uint32_t BlockSizeOf(Area area, const DeviceSettings& settings) {
   switch (area) {
-    case Area::OutputCoils: return settings.outputBlock;
-    case Area::InputCoils: return settings.inputBlock;
-    case Area::InputRegisters: return settings.internalBlock;
-    case Area::HoldingRegisters: return settings.holdingBlock;
+    case Area::OutputCoils:
+      return settings.outputBlock;
+    case Area::InputCoils:
+      return settings.inputBlock;
+    case Area::InputRegisters:
+      return settings.internalBlock;
+    case Area::HoldingRegisters:
+      return settings.holdingBlock;
   }
   return 1;
 }
@@ -43,8 +47,8 @@ std::uint32_t BlockSizeOf(Area area, const DeviceSettings& settings) {
 bool IsRegisterType(int type) { return modbus_values::RegisterValueBytes(static_cast<DATATYPE>(type)) != 0; }
 
 // Coils: Boolean, or a Boolean array within the block size.
-int CheckCoils(const AddressText& text, std::uint32_t start, const DeviceSettings& settings, Area area,
-               int& dataType, AddressCheck& check) {
+int CheckCoils(const AddressText& text, std::uint32_t start, const DeviceSettings& settings, Area area, int& dataType,
+               AddressCheck& check) {
   if (text.suffix != Suffix::None && text.suffix != Suffix::Array) return kAddressSyntaxError;
   if (dataType == DATATYPE_DEFAULT) dataType = DATATYPE_BOOLEAN;
   if (dataType != DATATYPE_BOOLEAN) return kAddressBadDataType;
@@ -118,8 +122,7 @@ std::uint8_t HoldingWriteFunction(const AddressText& text, int dataType, const A
     return settings.function06 ? modbus::fc::kWriteSingleRegister : modbus::fc::kWriteMultipleRegisters;
   }
   const bool singleRegister = !check.isArray && modbus_values::RegisterValueBytes(static_cast<DATATYPE>(dataType)) == 2;
-  return singleRegister && settings.function06 ? modbus::fc::kWriteSingleRegister
-                                               : modbus::fc::kWriteMultipleRegisters;
+  return singleRegister && settings.function06 ? modbus::fc::kWriteSingleRegister : modbus::fc::kWriteMultipleRegisters;
 }
 
 int CheckArea(const AddressText& text, std::uint32_t start, const DeviceContext& device, int& dataType,
@@ -132,8 +135,8 @@ int CheckArea(const AddressText& text, std::uint32_t start, const DeviceContext&
       rules.writable = true;
       fields.readFunction = modbus::fc::kReadCoils;
       if (text.suffix == Suffix::CoilGroup) return CheckCoilGroup(text, start, dataType, check);
-      fields.writeFunction = settings.function05 && !check.isArray ? modbus::fc::kWriteSingleCoil
-                                                                   : modbus::fc::kWriteMultipleCoils;
+      fields.writeFunction =
+          settings.function05 && !check.isArray ? modbus::fc::kWriteSingleCoil : modbus::fc::kWriteMultipleCoils;
       return CheckCoils(text, start, settings, fields.area, dataType, check);
     case Area::InputCoils:
       if (text.writeOnly) return kAddressSyntaxError;
@@ -284,12 +287,10 @@ AddressCheck CheckAddress(const CString& text, const DeviceContext& device, int&
   fields.kind = device.kind;
   fields.start = static_cast<std::uint16_t>(start);
   const DeviceSettings& settings = device.settings;
-  fields.options = static_cast<std::uint16_t>((address.writeOnly ? option::kWriteOnly : 0) |
-                                              (settings.modbusByteOrder ? option::kHighByteFirst : 0) |
-                                              (settings.firstWordLow ? option::kFirstWordLow : 0) |
-                                              (settings.firstDwordLow ? option::kFirstDwordLow : 0) |
-                                              (settings.zeroBasedAddressing ? option::kZeroBased : 0) |
-                                              option::kReportErrors);
+  fields.options = static_cast<std::uint16_t>(
+      (address.writeOnly ? option::kWriteOnly : 0) | (settings.modbusByteOrder ? option::kHighByteFirst : 0) |
+      (settings.firstWordLow ? option::kFirstWordLow : 0) | (settings.firstDwordLow ? option::kFirstDwordLow : 0) |
+      (settings.zeroBasedAddressing ? option::kZeroBased : 0) | option::kReportErrors);
   fields.deviceWrites = device.kind == DeviceKind::Mailbox && settings.privileges == ClientPrivileges::DeviceWrites;
   Rules rules;
   rules.keyArea = address.area;

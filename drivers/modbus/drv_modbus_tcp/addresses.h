@@ -17,9 +17,9 @@ class CScanTag;
 namespace nx::modbus_tcp {
 
 struct AddressCheck {
-  int code = 0;          // an address check code of driver_hooks.h
-  CString normalForm;    // when valid
-  TagFields fields;      // when valid
+  int code = 0;        // an address check code of driver_hooks.h
+  CString normalForm;  // when valid
+  TagFields fields;    // when valid
   bool isArray = false;
   WORD rows = 0;
   WORD columns = 0;
@@ -30,7 +30,7 @@ struct AddressCheck {
 struct DeviceContext {
   Model model = Model::Modbus;
   DeviceKind kind = DeviceKind::Remote;
-  DeviceSettings settings;  // with the model rules applied
+  DeviceSettings settings;       // with the model rules applied
   bool autoOutputCoils = false;  // short numbers (1 to 9999 in up to four digits) are output coils
 };
 

@@ -1,11 +1,11 @@
 #include "drivers/modbus/drv_modbus_tcp/channel_prop.h"
 
 #include "common/tables/file_string.h"
-#include "common/tables/table_obj.h"
 #include "common/tables/record_fields.h"
+#include "common/tables/table_obj.h"
+#include "common/xml/xml_file.h"
 #include "drivers/modbus/common/settings_io.h"
 #include "drivers/modbus/drv_modbus_tcp/strings.h"
-#include "common/xml/xml_file.h"
 #include "platform/files/file.h"
 
 namespace nx::modbus_tcp {
@@ -167,7 +167,8 @@ void CModbusEthernetChannelProp::GetSettingsText(CString& text) {
   }
   const ServerSettings server = DriverGlobals().Get();
   modbus_settings::AppendFormatted(text, strings::kPortNumber, static_cast<int>(server.port));
-  modbus_settings::AppendFormatted(text, strings::kIpProtocol, server.protocol == ServerProtocol::Udp ? u"UDP" : u"TCP/IP");
+  modbus_settings::AppendFormatted(text, strings::kIpProtocol,
+                                   server.protocol == ServerProtocol::Udp ? u"UDP" : u"TCP/IP");
 }
 
 }  // namespace nx::modbus_tcp

@@ -2,8 +2,8 @@
 
 #include "drivers/modbus/common/register_strings.h"
 #include "drivers/modbus/common/register_values.h"
-#include "drivers/protocols/modbus/pdu.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
+#include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/scan_tag.h"
 
 namespace nx::modbus_tcp {
@@ -12,7 +12,7 @@ namespace {
 DATATYPE BaseType(const CScanTag& record) {
   const int type = record.dataType;
   return static_cast<DATATYPE>(record.flags.isArray && type >= DATATYPE_STRING_ARRAY ? type - DATATYPE_STRING_ARRAY
-                                                                                       : type);
+                                                                                     : type);
 }
 
 // A scalar value from the start of `wire`, by the tag's area and type.

@@ -18,7 +18,7 @@ struct DeviceId {
   std::u16string normalForm = {};  // "<a.b.c.d>.u" or "<host>.u"
   std::u16string host = {};        // "a.b.c.d" or the host name
   std::uint8_t unit = 0;
-  bool numeric = false;       // the host is a dotted IPv4 address
+  bool numeric = false;  // the host is a dotted IPv4 address
 };
 
 // Reads "a.b.c.d[.u]" (blanks before each number and after the last; an optional "<" before

@@ -5,6 +5,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "common/xml/xml_file.h"
 #include "drivers/modbus/drv_modbus_tcp/addresses.h"
 #include "drivers/modbus/drv_modbus_tcp/channel_prop.h"
 #include "drivers/modbus/drv_modbus_tcp/channel_slots.h"
@@ -18,7 +19,6 @@
 #include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/entry_points.h"
-#include "common/xml/xml_file.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/string_table.h"
@@ -141,9 +141,9 @@ NX_DRIVER_EXPORT int fn_IsDeviceIDValidEx(CChannel*, CDevice* device, const WCHA
       case IdChange::RemoteToSlaveInUse:
       case IdChange::SlaveToRemoteInUse:
         if (errorText != nullptr) {
-          *errorText = CString(OwnString(result.outcome == IdChange::RemoteToSlaveInUse ? kMsgRemoteToSlave
-                                                                                         : kMsgSlaveToRemote)
-                                   .c_str());
+          *errorText =
+              CString(OwnString(result.outcome == IdChange::RemoteToSlaveInUse ? kMsgRemoteToSlave : kMsgSlaveToRemote)
+                          .c_str());
         }
         return 0;
       case IdChange::Invalid:
@@ -237,7 +237,8 @@ void drv_AutoGenerateTagDatabase(int slot, CDevice* device) {
 int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
   const DeviceContext context = ContextOf(device);
-  int dataType = record->dataType >= DATATYPE_STRING_ARRAY ? record->dataType - DATATYPE_STRING_ARRAY : record->dataType;
+  int dataType =
+      record->dataType >= DATATYPE_STRING_ARRAY ? record->dataType - DATATYPE_STRING_ARRAY : record->dataType;
   int access = record->access;
   const AddressCheck check = CheckAddress(record->tag->GetAddress(), context, dataType, access);
   const bool arrayMatches = check.isArray == (record->dataType >= DATATYPE_STRING_ARRAY);

@@ -51,8 +51,8 @@ std::array<int, 2> ShownRange(const CScanTag& record) {
   if (record.flags.blockRecord) first = BlockStart(record.blockKey1) + (coils ? record.offset : record.offset / 2);
   const int units = coils ? record.dataSize : (record.dataSize + 1) / 2;
   static constexpr std::array<int, 5> kAreaBase{0, 100000, 0, 300000, 400000};
-  const int base = kAreaBase[static_cast<std::size_t>(fields.area)] +
-                   ((fields.options & option::kZeroBased) != 0 ? 1 : 0);
+  const int base =
+      kAreaBase[static_cast<std::size_t>(fields.area)] + ((fields.options & option::kZeroBased) != 0 ? 1 : 0);
   return {base + first, base + first + (units > 0 ? units - 1 : 0)};
 }
 
@@ -226,10 +226,10 @@ modbus::MbapClient* RequestWorker::SocketFor(CDevice* device) {
   const bool multiple = ChannelSettingsOf(channel_).useMultipleSockets;
   const int slot = multiple ? device->GetDriverNum() : 0;
   if (slot < 0 || slot >= kSocketSlots) return nullptr;
-  const modbus::MbapTransport transport{.connectTimeoutS = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout())),
-                                        .udp = !DeviceSettingsOf(device).tcp,
-                                        .interRequestDelayMs =
-                                            static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS()))};
+  const modbus::MbapTransport transport{
+      .connectTimeoutS = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout())),
+      .udp = !DeviceSettingsOf(device).tcp,
+      .interRequestDelayMs = static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS()))};
   auto found = sockets_.find(slot);
   if (found != sockets_.end()) {
     found->second->SetTarget(transport);
@@ -283,7 +283,8 @@ void RequestWorker::ValidateRead(std::span<const std::uint8_t> pdu) {
     case modbus::Cause::Ok:
       if (readModifyWrite_) {
         readModifyWrite_ = false;
-        const std::uint16_t value = modbus::GetU16(std::span<const std::uint8_t, 2>(verdict.data.first(2)), OrderOf(record));
+        const std::uint16_t value =
+            modbus::GetU16(std::span<const std::uint8_t, 2>(verdict.data.first(2)), OrderOf(record));
         request_ = BuildWriteRequest(record, value);
         if (request_) {
           Post();
@@ -302,7 +303,8 @@ void RequestWorker::ValidateRead(std::span<const std::uint8_t> pdu) {
       return;
     case modbus::Cause::Exception: {
       const std::uint8_t code = verdict.exceptionCode;
-      const bool illegal = code == modbus::exception::kIllegalDataAddress || code == modbus::exception::kIllegalDataValue;
+      const bool illegal =
+          code == modbus::exception::kIllegalDataAddress || code == modbus::exception::kIllegalDataValue;
       if (illegal && !options_.enableErrorRetry && DeviceSettingsOf(record.device).deactivateOnIllegalAddress) {
         FwLogMessage(record.flags.isArray ? kMsgBadArray : kMsgBadBlockAddress, first, last,
                      static_cast<const WCHAR*>(DeviceName(record)));

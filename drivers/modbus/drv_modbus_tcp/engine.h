@@ -45,7 +45,8 @@ class RequestRing {
 
 class RequestWorker final : public modbus::MbapClientOwner {
  public:
-  RequestWorker(CChannelContext* context, CChannel* channel, int index, RequestRing& ring, const DriverOptions& options);
+  RequestWorker(CChannelContext* context, CChannel* channel, int index, RequestRing& ring,
+                const DriverOptions& options);
   ~RequestWorker();
   RequestWorker(const RequestWorker&) = delete;
   RequestWorker& operator=(const RequestWorker&) = delete;

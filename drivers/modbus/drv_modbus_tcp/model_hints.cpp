@@ -18,8 +18,8 @@ void AddRegisterAreaHints(HintWriter& hints, WCHAR area, bool strings, bool doub
   for (const DATATYPE type : kRegisterTypes) AddRegisterHints(hints, area, type);
   if (strings) {
     const WCHAR* name = DataTypeName(DATATYPE_STRING);
-    for (const WCHAR* format : {u"%c%05d.2H-%c%05d.2H...%c%05d.240H-%c%05d.240H %s",
-                                u"%c%05d.2L-%c%05d.2L...%c%05d.240L-%c%05d.240L %s"}) {
+    for (const WCHAR* format :
+         {u"%c%05d.2H-%c%05d.2H...%c%05d.240H-%c%05d.240H %s", u"%c%05d.2L-%c%05d.2L...%c%05d.240L-%c%05d.240L %s"}) {
       hints.Add(DATATYPE_STRING, false, format, area, 1, area, kLastAddress, area, 1, area, kLastAddress, name);
     }
   }
@@ -28,16 +28,17 @@ void AddRegisterAreaHints(HintWriter& hints, WCHAR area, bool strings, bool doub
 
 void AddInstrometHints(HintWriter& hints) {
   constexpr WCHAR area = u'4';
-  for (const RangeHint& range : {RangeHint{0, 199, DATATYPE_WORD}, RangeHint{0, 199, DATATYPE_SHORT},
-                                 RangeHint{200, 399, DATATYPE_DWORD}, RangeHint{200, 399, DATATYPE_LONG},
-                                 RangeHint{400, 599, DATATYPE_FLOAT}}) {
+  for (const RangeHint& range :
+       {RangeHint{0, 199, DATATYPE_WORD}, RangeHint{0, 199, DATATYPE_SHORT}, RangeHint{200, 399, DATATYPE_DWORD},
+        RangeHint{200, 399, DATATYPE_LONG}, RangeHint{400, 599, DATATYPE_FLOAT}}) {
     hints.Add(range.type, false, u"%c%05d-%c%05d %s", area, range.first, area, range.last, DataTypeName(range.type));
   }
 }
 
 void AddRoxarHints(HintWriter& hints) {
-  for (const RangeHint& range : {RangeHint{403000, 403999, DATATYPE_WORD}, RangeHint{403000, 403999, DATATYPE_SHORT},
-                                 RangeHint{407000, 407999, DATATYPE_FLOAT}, RangeHint{409000, 409999, DATATYPE_FLOAT}}) {
+  for (const RangeHint& range :
+       {RangeHint{403000, 403999, DATATYPE_WORD}, RangeHint{403000, 403999, DATATYPE_SHORT},
+        RangeHint{407000, 407999, DATATYPE_FLOAT}, RangeHint{409000, 409999, DATATYPE_FLOAT}}) {
     hints.Add(range.type, false, u"%04d-%04d %s", range.first, range.last, DataTypeName(range.type));
   }
 }

@@ -18,8 +18,8 @@ enum class Model : int {
   FluentaFgm = 4,
 };
 
-inline constexpr std::array<std::u16string_view, 5> kModelNames{u"Modbus", u"Mailbox", u"Instromet",
-                                                                u"Roxar RFM", u"Fluenta FGM"};
+inline constexpr std::array<std::u16string_view, 5> kModelNames{u"Modbus", u"Mailbox", u"Instromet", u"Roxar RFM",
+                                                                u"Fluenta FGM"};
 inline constexpr int kModelCount = static_cast<int>(kModelNames.size());
 
 // The model record's fixed values.

@@ -49,10 +49,14 @@ constexpr Range kFluenta[] = {
 
 std::span<const Range> RangesOf(Model model) {
   switch (model) {
-    case Model::Instromet: return kInstromet;
-    case Model::RoxarRfm: return kRoxar;
-    case Model::FluentaFgm: return kFluenta;
-    default: return {};
+    case Model::Instromet:
+      return kInstromet;
+    case Model::RoxarRfm:
+      return kRoxar;
+    case Model::FluentaFgm:
+      return kFluenta;
+    default:
+      return {};
   }
 }
 

@@ -5,11 +5,11 @@
 
 #include "drivers/modbus/common/register_strings.h"
 #include "drivers/modbus/common/register_values.h"
-#include "drivers/vallib_3/variant_value.h"
-#include "platform/text/ansi.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/variant_value.h"
+#include "platform/text/ansi.h"
 
 namespace nx::modbus_tcp {
 namespace {
@@ -23,7 +23,7 @@ using modbus::fc::kWriteSingleRegister;
 DATATYPE BaseType(const CScanTag& record) {
   const int type = record.dataType;
   return static_cast<DATATYPE>(record.flags.isArray && type >= DATATYPE_STRING_ARRAY ? type - DATATYPE_STRING_ARRAY
-                                                                                       : type);
+                                                                                     : type);
 }
 
 std::size_t ElementCount(const CScanTag& record) {
@@ -34,7 +34,8 @@ std::optional<modbus::Request> WriteCoils(CScanTag& record, std::uint16_t start)
   std::vector<std::uint8_t> coils(ElementCount(record));
   if (record.flags.isArray) {
     const auto* elements = static_cast<const std::uint16_t*>(record.writeValue.GetDataPtr());
-    if (elements == nullptr || record.writeValue.GetDataSize() < coils.size() * sizeof(std::uint16_t)) return std::nullopt;
+    if (elements == nullptr || record.writeValue.GetDataSize() < coils.size() * sizeof(std::uint16_t))
+      return std::nullopt;
     for (std::size_t i = 0; i < coils.size(); ++i) coils[i] = elements[i] != 0 ? 1 : 0;
   } else {
     coils[0] = record.writeValue.GetBool() ? 1 : 0;
@@ -53,8 +54,7 @@ std::optional<modbus::Request> WriteCoilGroup(const CScanTag& record, const TagF
 std::optional<modbus::Request> WriteString(const CScanTag& record, const TagFields& fields) {
   CString text;
   CVariantValue::ValueToText(record.writeValue, text);
-  const std::string narrow =
-      text::Utf16ToAnsi(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
+  const std::string narrow = text::Utf16ToAnsi(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
   return modbus::WriteRegisters(kWriteMultipleRegisters, fields.start,
                                 modbus_values::TextToRegisters(narrow, fields.stringBytes, fields.stringLowFirst));
 }
@@ -72,7 +72,10 @@ modbus::Request WriteSingleFloat(const TagFields& fields, std::span<const std::u
   const std::array<std::uint8_t, 7> pdu{kWriteSingleRegister,
                                         static_cast<std::uint8_t>(fields.start >> 8),
                                         static_cast<std::uint8_t>(fields.start),
-                                        value[0], value[1], value[2], value[3]};
+                                        value[0],
+                                        value[1],
+                                        value[2],
+                                        value[3]};
   return modbus::Request(pdu, modbus::Expectation{.shape = modbus::ReplyShape::Echo, .echoLength = pdu.size() - 1});
 }
 
@@ -115,8 +118,8 @@ std::optional<modbus::Request> WriteRegisterBit(const CScanTag& record, const Ta
                                      OnWire(on ? fields.bitMask : 0, order));
   }
   if (!currentRegister) return std::nullopt;
-  const auto updated = static_cast<std::uint16_t>(on ? *currentRegister | fields.bitMask
-                                                     : *currentRegister & ~fields.bitMask);
+  const auto updated =
+      static_cast<std::uint16_t>(on ? *currentRegister | fields.bitMask : *currentRegister & ~fields.bitMask);
   std::array<std::uint8_t, 2> wire{};
   modbus::PutU16(updated, order, wire);
   if (fields.writeFunction == kWriteSingleRegister) {
@@ -141,7 +144,8 @@ std::optional<modbus::Request> BuildReadRequest(CScanTag& record) {
   }
   if (IsRegisterMapModel(static_cast<Model>(fields.model))) {
     // Quantities count the map's values, not 16-bit registers.
-    if (record.flags.blockRecord) start = BlockStart(record.blockKey1) + static_cast<std::uint32_t>(record.offset) / fields.valueBytes;
+    if (record.flags.blockRecord)
+      start = BlockStart(record.blockKey1) + static_cast<std::uint32_t>(record.offset) / fields.valueBytes;
     fields.expectedBytes = static_cast<std::uint16_t>(record.dataSize);
     return modbus::ReadRegisters(fields.readFunction, static_cast<std::uint16_t>(start),
                                  static_cast<std::uint16_t>(record.dataSize / fields.valueBytes), fields.valueBytes);
@@ -165,10 +169,12 @@ bool NeedsReadModifyWrite(const CScanTag& record) {
 std::optional<modbus::Request> BuildWriteRequest(CScanTag& record, std::optional<std::uint16_t> currentRegister) {
   const TagFields& fields = FieldsOf(record);
   switch (fields.writeFunction) {
-    case kWriteSingleCoil: return modbus::WriteSingleCoil(fields.start, record.writeValue.GetBool());
+    case kWriteSingleCoil:
+      return modbus::WriteSingleCoil(fields.start, record.writeValue.GetBool());
     case kWriteMultipleCoils:
       return fields.groupBits != 0 ? WriteCoilGroup(record, fields) : WriteCoils(record, fields.start);
-    default: break;
+    default:
+      break;
   }
   if (fields.stringBytes != 0) return WriteString(record, fields);
   if (fields.bitMask != 0) return WriteRegisterBit(record, fields, currentRegister);

@@ -10,14 +10,11 @@ constexpr std::array<std::u16string_view, 3> kPrivilegeNames{u"Read Only", u"Dev
 
 bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
   const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
-           return lower(x) == lower(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
-std::uint32_t ClampCoilBlock(std::uint32_t size) {
-  return std::clamp(size, kMinCoilBlock, kMaxCoilBlock) / 8 * 8;
-}
+std::uint32_t ClampCoilBlock(std::uint32_t size) { return std::clamp(size, kMinCoilBlock, kMaxCoilBlock) / 8 * 8; }
 
 std::uint32_t ClampRegisterBlock(std::uint32_t size) { return std::clamp(size, kMinRegisterBlock, kMaxRegisterBlock); }
 

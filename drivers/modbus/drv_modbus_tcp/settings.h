@@ -14,8 +14,8 @@ namespace nx::modbus_tcp {
 inline constexpr std::int32_t kMaxSocketsPerDevice = 10;
 
 struct ChannelSettings {
-  bool useMultipleSockets = true;     // off: one socket serves every device of the channel
-  std::uint32_t legacyTimeoutS = 0;   // copied once into devices saved before they had their own
+  bool useMultipleSockets = true;    // off: one socket serves every device of the channel
+  std::uint32_t legacyTimeoutS = 0;  // copied once into devices saved before they had their own
   std::int32_t maxSocketsPerDevice = 1;
 
   // At most kMaxSocketsPerDevice; 1 while one socket serves every device. A count below 1 is

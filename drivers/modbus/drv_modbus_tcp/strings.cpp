@@ -41,8 +41,9 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {3519, u"\r\nDo not deactivate tags on illegal address exception\r\n"},
     {3522, u"\r\nOPC item qualities: Bad until write\r\n"},
     {3523, u"\r\nOPC item qualities: Good on startup\r\n"},
-    {4501, u"\r\nOutput Coil Block Size: %d\r\nInput Coil Block Size: %d\r\nInternal Register Block Size: %d\r\n"
-           u"Holding Register Block Size: %d\r\n"},
+    {4501,
+     u"\r\nOutput Coil Block Size: %d\r\nInput Coil Block Size: %d\r\nInternal Register Block Size: %d\r\n"
+     u"Holding Register Block Size: %d\r\n"},
     {4502, u"Using zero based addressing\r\n"},
     {4503, u"Using one based addressing\r\n"},
     {4504, u"First word low in 32 bit data types\r\n"},

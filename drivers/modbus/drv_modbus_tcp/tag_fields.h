@@ -32,19 +32,19 @@ struct TagFields {
   std::uint8_t readFunction = 0;
   std::uint8_t writeFunction = 0;
   DeviceKind kind = DeviceKind::Remote;
-  std::uint16_t start = 0;        // the tag's first register or coil, from 0
-  std::uint16_t bitMask = 0;      // register bits: the bit in the register's value
+  std::uint16_t start = 0;    // the tag's first register or coil, from 0
+  std::uint16_t bitMask = 0;  // register bits: the bit in the register's value
   std::uint16_t options = 0;
-  std::uint16_t echoQuantity = 0; // of the write being served
-  std::uint16_t bitCount = 0;     // coil reads: coils asked for
-  std::uint16_t expectedBytes = 0;// of the read being served
-  std::uint8_t valueBytes = 2;    // register map models: the bytes of the one value each address holds
-  std::uint8_t groupBits = 0;     // coil groups ("#n"): coils in the group
-  std::uint8_t stringBytes = 0;   // strings: bytes of the text field
-  bool stringLowFirst = false;    // "L" strings: the two bytes of every register swapped
-  bool portTag = false;           // the "PORT" tag: the device's port setting
-  bool deviceWrites = false;      // mailbox devices: writes go to the remote device
-  std::int32_t mailboxEntry = -1; // mailbox devices: the entry of the device's image
+  std::uint16_t echoQuantity = 0;   // of the write being served
+  std::uint16_t bitCount = 0;       // coil reads: coils asked for
+  std::uint16_t expectedBytes = 0;  // of the read being served
+  std::uint8_t valueBytes = 2;      // register map models: the bytes of the one value each address holds
+  std::uint8_t groupBits = 0;       // coil groups ("#n"): coils in the group
+  std::uint8_t stringBytes = 0;     // strings: bytes of the text field
+  bool stringLowFirst = false;      // "L" strings: the two bytes of every register swapped
+  bool portTag = false;             // the "PORT" tag: the device's port setting
+  bool deviceWrites = false;        // mailbox devices: writes go to the remote device
+  std::int32_t mailboxEntry = -1;   // mailbox devices: the entry of the device's image
 };
 
 TagFields& FieldsOf(CScanTag& record);

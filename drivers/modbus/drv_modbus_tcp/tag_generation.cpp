@@ -30,7 +30,8 @@ bool TagGeneration::Poll() {
     try {
       thread_ = std::thread([this, settings] {
         const CString path(settings.importFile.c_str());
-        if (!modbus_import::ImportConceptVariableFile(*tags_, path, (settings.importFlags & kDisplayDescriptions) != 0)) {
+        if (!modbus_import::ImportConceptVariableFile(*tags_, path,
+                                                      (settings.importFlags & kDisplayDescriptions) != 0)) {
           tags_->SetFailed(true);
         }
         ended_.store(true);

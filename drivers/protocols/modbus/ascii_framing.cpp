@@ -19,8 +19,7 @@ int HexValue(std::uint8_t c) {
   return -1;
 }
 
-std::size_t Wrap(const AduHeader& header, std::span<const std::uint8_t> pdu,
-                 std::span<std::uint8_t> adu) {
+std::size_t Wrap(const AduHeader& header, std::span<const std::uint8_t> pdu, std::span<std::uint8_t> adu) {
   const std::size_t length = kUnitLength + pdu.size() + kLrcLength;
   if (pdu.empty() || pdu.size() > kMaxPduLength || adu.size() < length) return 0;
   adu[0] = header.unit;
@@ -29,8 +28,7 @@ std::size_t Wrap(const AduHeader& header, std::span<const std::uint8_t> pdu,
   return length;
 }
 
-Cause Check(std::span<const std::uint8_t> adu, AduHeader& header,
-            std::span<const std::uint8_t>& pdu) {
+Cause Check(std::span<const std::uint8_t> adu, AduHeader& header, std::span<const std::uint8_t>& pdu) {
   if (adu.size() < kUnitLength + 1 + kLrcLength) return Cause::Short;
   if (adu.size() > kAsciiMaxBinaryLength) return Cause::TooLong;
   if (Lrc(adu.first(adu.size() - kLrcLength)) != adu.back()) return Cause::BadLrc;
@@ -70,11 +68,9 @@ std::size_t ToAsciiText(std::span<const std::uint8_t> binary, std::span<std::uin
   return at;
 }
 
-Cause FromAsciiText(std::span<const std::uint8_t> text, std::span<std::uint8_t> binary,
-                    std::size_t& length) {
+Cause FromAsciiText(std::span<const std::uint8_t> text, std::span<std::uint8_t> binary, std::size_t& length) {
   length = 0;
-  if (text.size() < 3 || text.front() != kStart || text[text.size() - 2] != kCr ||
-      text.back() != kLf) {
+  if (text.size() < 3 || text.front() != kStart || text[text.size() - 2] != kCr || text.back() != kLf) {
     return Cause::BadText;
   }
   const auto digits = text.subspan(1, text.size() - 3);

@@ -29,7 +29,6 @@ std::size_t ToAsciiText(std::span<const std::uint8_t> binary, std::span<std::uin
 // Converts a whole text frame (':' to LF) back to its binary form in `binary`, setting `length`.
 // BadText for anything but ':', pairs of '0'-'9'/'A'-'F' and CR LF; TooLong beyond
 // kAsciiMaxBinaryLength or the room in `binary`. The LRC is checked by kAsciiFraming.
-Cause FromAsciiText(std::span<const std::uint8_t> text, std::span<std::uint8_t> binary,
-                    std::size_t& length);
+Cause FromAsciiText(std::span<const std::uint8_t> text, std::span<std::uint8_t> binary, std::size_t& length);
 
 }  // namespace nx::modbus

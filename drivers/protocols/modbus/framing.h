@@ -28,12 +28,10 @@ struct Framing {
   bool hasTransaction;       // the head carries a transaction identifier
   // Writes the ADU for `pdu` into `adu`; returns its length, or 0 when the PDU is empty, longer
   // than kMaxPduLength, or `adu` is too small.
-  std::size_t (*wrap)(const AduHeader& header, std::span<const std::uint8_t> pdu,
-                      std::span<std::uint8_t> adu);
+  std::size_t (*wrap)(const AduHeader& header, std::span<const std::uint8_t> pdu, std::span<std::uint8_t> adu);
   // Checks the framing's own fields of a whole ADU (lengths, checksum, protocol) and, when Ok,
   // fills `header` and points `pdu` at the PDU inside `adu`.
-  Cause (*check)(std::span<const std::uint8_t> adu, AduHeader& header,
-                 std::span<const std::uint8_t>& pdu);
+  Cause (*check)(std::span<const std::uint8_t> adu, AduHeader& header, std::span<const std::uint8_t>& pdu);
 };
 
 // The whole check of a reply ADU: the framing's fields, the transaction (where the framing has

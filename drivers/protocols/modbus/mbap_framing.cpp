@@ -21,8 +21,7 @@ struct MbapHead {
 // Reads the header from the first kMbapHeaderLength bytes; false when fewer are there.
 bool ReadHead(std::span<const std::uint8_t> adu, MbapHead& head) {
   ByteReader r{adu};
-  return r.u16be(head.transaction) && r.u16be(head.protocol) && r.u16be(head.length) &&
-         r.u8(head.unit);
+  return r.u16be(head.transaction) && r.u16be(head.protocol) && r.u16be(head.length) && r.u8(head.unit);
 }
 
 // Whether the header's protocol and length allow a frame, before any of its body is read.
@@ -33,8 +32,7 @@ Cause HeadCause(const MbapHead& head) {
   return Cause::Ok;
 }
 
-std::size_t Wrap(const AduHeader& header, std::span<const std::uint8_t> pdu,
-                 std::span<std::uint8_t> adu) {
+std::size_t Wrap(const AduHeader& header, std::span<const std::uint8_t> pdu, std::span<std::uint8_t> adu) {
   const std::size_t length = kMbapHeaderLength + pdu.size();
   if (pdu.empty() || pdu.size() > kMaxPduLength || adu.size() < length) return 0;
   StoreUnsigned<ByteOrder::Big>(header.transaction, adu.data());
@@ -45,8 +43,7 @@ std::size_t Wrap(const AduHeader& header, std::span<const std::uint8_t> pdu,
   return length;
 }
 
-Cause Check(std::span<const std::uint8_t> adu, AduHeader& header,
-            std::span<const std::uint8_t>& pdu) {
+Cause Check(std::span<const std::uint8_t> adu, AduHeader& header, std::span<const std::uint8_t>& pdu) {
   MbapHead head;
   if (!ReadHead(adu, head)) return Cause::Short;
   if (const Cause cause = HeadCause(head); cause != Cause::Ok) return cause;

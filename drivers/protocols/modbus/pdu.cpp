@@ -32,22 +32,16 @@ class PduBuilder {
     return *this;
   }
 
-  Request Build(const Expectation& expectation) const {
-    return Request({bytes_.data(), length_}, expectation);
-  }
+  Request Build(const Expectation& expectation) const { return Request({bytes_.data(), length_}, expectation); }
   // The reply repeats every byte after the function code so far.
-  Request BuildEcho() const {
-    return Build({.shape = ReplyShape::Echo, .echoLength = length_ - 1});
-  }
+  Request BuildEcho() const { return Build({.shape = ReplyShape::Echo, .echoLength = length_ - 1}); }
 
  private:
   std::array<std::uint8_t, kMaxPduLength> bytes_{};
   std::size_t length_ = 0;
 };
 
-Expectation Counted(std::size_t byteCount) {
-  return {.shape = ReplyShape::Counted, .byteCount = byteCount};
-}
+Expectation Counted(std::size_t byteCount) { return {.shape = ReplyShape::Counted, .byteCount = byteCount}; }
 
 // Multiple writes: the reply repeats the address and the quantity.
 constexpr std::size_t kAddressAndQuantityEcho = 4;
@@ -60,14 +54,13 @@ Request::Request(std::span<const std::uint8_t> pdu, const Expectation& expectati
   std::copy_n(pdu.begin(), length_, bytes_.begin());
 }
 
-std::optional<Request> ReadBits(std::uint8_t function, std::uint16_t address,
-                                std::uint16_t quantity) {
+std::optional<Request> ReadBits(std::uint8_t function, std::uint16_t address, std::uint16_t quantity) {
   if (quantity < 1 || quantity > kMaxReadBits) return std::nullopt;
   return PduBuilder(function).u16(address).u16(quantity).Build(Counted(PackedBitBytes(quantity)));
 }
 
-std::optional<Request> ReadRegisters(std::uint8_t function, std::uint16_t address,
-                                     std::uint16_t quantity, std::size_t registerBytes) {
+std::optional<Request> ReadRegisters(std::uint8_t function, std::uint16_t address, std::uint16_t quantity,
+                                     std::size_t registerBytes) {
   const std::size_t dataBytes = std::size_t{quantity} * registerBytes;
   if (quantity < 1 || registerBytes < 1 || dataBytes > kMaxReadDataBytes) return std::nullopt;
   return PduBuilder(function).u16(address).u16(quantity).Build(Counted(dataBytes));
@@ -81,8 +74,7 @@ Request WriteSingleRegister(std::uint16_t address, std::uint16_t value) {
   return PduBuilder(fc::kWriteSingleRegister).u16(address).u16(value).BuildEcho();
 }
 
-std::optional<Request> WriteMultipleCoils(std::uint16_t address,
-                                          std::span<const std::uint8_t> coils) {
+std::optional<Request> WriteMultipleCoils(std::uint16_t address, std::span<const std::uint8_t> coils) {
   if (coils.empty() || coils.size() > kMaxWriteBits) return std::nullopt;
   std::array<std::uint8_t, PackedBitBytes(kMaxWriteBits)> packed{};
   for (std::size_t i = 0; i < coils.size(); ++i) {
@@ -97,11 +89,9 @@ std::optional<Request> WriteMultipleCoils(std::uint16_t address,
       .Build({.shape = ReplyShape::Echo, .echoLength = kAddressAndQuantityEcho});
 }
 
-std::optional<Request> WriteRegisters(std::uint8_t function, std::uint16_t address,
-                                      std::span<const std::uint8_t> data,
+std::optional<Request> WriteRegisters(std::uint8_t function, std::uint16_t address, std::span<const std::uint8_t> data,
                                       std::size_t registerBytes) {
-  if (data.empty() || registerBytes < 1 || data.size() % registerBytes != 0 ||
-      data.size() > kMaxWriteDataBytes) {
+  if (data.empty() || registerBytes < 1 || data.size() % registerBytes != 0 || data.size() > kMaxWriteDataBytes) {
     return std::nullopt;
   }
   return PduBuilder(function)
@@ -117,8 +107,7 @@ Request MaskWriteRegister(std::uint16_t address, std::uint16_t andMask, std::uin
 }
 
 std::optional<Request> ReadWriteRegisters(std::uint16_t readAddress, std::uint16_t readQuantity,
-                                          std::uint16_t writeAddress,
-                                          std::span<const std::uint8_t> writeData) {
+                                          std::uint16_t writeAddress, std::span<const std::uint8_t> writeData) {
   const std::size_t writeQuantity = writeData.size() / kRegisterBytes;
   if (readQuantity < 1 || readQuantity > kMaxReadWriteReadRegisters || writeQuantity < 1 ||
       writeQuantity > kMaxReadWriteWriteRegisters || writeData.size() % kRegisterBytes != 0) {

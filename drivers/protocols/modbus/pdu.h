@@ -102,13 +102,11 @@ class Request {
 // request that a conforming device must refuse. Multi-byte fields go high byte first.
 
 // Functions 1 and 2: `quantity` bits from `address`.
-std::optional<Request> ReadBits(std::uint8_t function, std::uint16_t address,
-                                std::uint16_t quantity);
+std::optional<Request> ReadBits(std::uint8_t function, std::uint16_t address, std::uint16_t quantity);
 
 // Functions 3 and 4 (and vendor reads of the same shape): `quantity` registers of
 // `registerBytes` bytes each; the reply must carry quantity * registerBytes data bytes.
-std::optional<Request> ReadRegisters(std::uint8_t function, std::uint16_t address,
-                                     std::uint16_t quantity,
+std::optional<Request> ReadRegisters(std::uint8_t function, std::uint16_t address, std::uint16_t quantity,
                                      std::size_t registerBytes = kRegisterBytes);
 
 // Function 5.
@@ -118,13 +116,11 @@ Request WriteSingleCoil(std::uint16_t address, bool on);
 Request WriteSingleRegister(std::uint16_t address, std::uint16_t value);
 
 // Function 15: one entry per coil, non-zero meaning on; packed from bit 0 of the first byte.
-std::optional<Request> WriteMultipleCoils(std::uint16_t address,
-                                          std::span<const std::uint8_t> coils);
+std::optional<Request> WriteMultipleCoils(std::uint16_t address, std::span<const std::uint8_t> coils);
 
 // Function 16 (and vendor writes of the same shape): `data` as it goes on the wire; the
 // quantity is data.size() / registerBytes.
-std::optional<Request> WriteRegisters(std::uint8_t function, std::uint16_t address,
-                                      std::span<const std::uint8_t> data,
+std::optional<Request> WriteRegisters(std::uint8_t function, std::uint16_t address, std::span<const std::uint8_t> data,
                                       std::size_t registerBytes = kRegisterBytes);
 
 // Function 22: register = (register AND andMask) OR (orMask AND NOT andMask).
@@ -132,8 +128,7 @@ Request MaskWriteRegister(std::uint16_t address, std::uint16_t andMask, std::uin
 
 // Function 23: writes `writeData` at `writeAddress`, then reads `readQuantity` registers.
 std::optional<Request> ReadWriteRegisters(std::uint16_t readAddress, std::uint16_t readQuantity,
-                                          std::uint16_t writeAddress,
-                                          std::span<const std::uint8_t> writeData);
+                                          std::uint16_t writeAddress, std::span<const std::uint8_t> writeData);
 
 // Function 8. The reply is expected to repeat the whole request, as it does for sub-function 0
 // (return query data).

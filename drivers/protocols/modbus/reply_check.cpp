@@ -23,8 +23,7 @@ Verdict CheckException(ByteReader& reply) {
   return {.cause = Cause::Exception, .exceptionCode = code};
 }
 
-Verdict CheckCounted(const Expectation& expect, std::span<const std::uint8_t> pdu,
-                     ByteReader& reply) {
+Verdict CheckCounted(const Expectation& expect, std::span<const std::uint8_t> pdu, ByteReader& reply) {
   std::uint8_t count;
   if (!reply.u8(count)) return Refuse(Cause::Short);
   if (!expect.anyByteCount && count != expect.byteCount) return Refuse(Cause::BadCount);

@@ -29,8 +29,7 @@ bool CrcMatches(std::span<const std::uint8_t> adu) {
   return adu[adu.size() - 2] == (crc & 0xFF) && adu[adu.size() - 1] == (crc >> 8);
 }
 
-std::size_t Wrap(const AduHeader& header, std::span<const std::uint8_t> pdu,
-                 std::span<std::uint8_t> adu) {
+std::size_t Wrap(const AduHeader& header, std::span<const std::uint8_t> pdu, std::span<std::uint8_t> adu) {
   const std::size_t length = kUnitLength + pdu.size() + kCrcLength;
   if (pdu.empty() || pdu.size() > kMaxPduLength || adu.size() < length) return 0;
   adu[0] = header.unit;
@@ -41,8 +40,7 @@ std::size_t Wrap(const AduHeader& header, std::span<const std::uint8_t> pdu,
   return length;
 }
 
-Cause Check(std::span<const std::uint8_t> adu, AduHeader& header,
-            std::span<const std::uint8_t>& pdu) {
+Cause Check(std::span<const std::uint8_t> adu, AduHeader& header, std::span<const std::uint8_t>& pdu) {
   if (adu.size() < kUnitLength + 1 + kCrcLength) return Cause::Short;
   if (adu.size() > kRtuMaxAduLength) return Cause::TooLong;
   if (!CrcMatches(adu)) return Cause::BadCrc;

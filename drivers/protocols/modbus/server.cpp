@@ -17,8 +17,7 @@ constexpr std::size_t kMaxAnnouncedRegisters = kMaxAnnouncedBytes / 2;
 // code to answer with; it touches the map only after all its checks have passed.
 class Responder {
  public:
-  Responder(std::span<const std::uint8_t> request, DataMap& map, ReplyPdu& reply,
-            const ServerLimits& limits)
+  Responder(std::span<const std::uint8_t> request, DataMap& map, ReplyPdu& reply, const ServerLimits& limits)
       : request_(request), fields_(request), map_(map), reply_(reply), limits_(limits) {}
 
   std::size_t Run() {
@@ -160,8 +159,7 @@ class Responder {
     if (!ReadExactly(address, andMask, orMask)) return exception::kIllegalDataValue;
     if (!map_.Contains(Table::HoldingRegisters, address, 1)) return exception::kIllegalDataAddress;
     std::uint16_t value = 0;
-    if (const std::uint8_t code =
-            map_.ReadRegisters(Table::HoldingRegisters, address, {&value, 1})) {
+    if (const std::uint8_t code = map_.ReadRegisters(Table::HoldingRegisters, address, {&value, 1})) {
       return code;
     }
     value = static_cast<std::uint16_t>((value & andMask) | (orMask & ~andMask));
@@ -177,8 +175,7 @@ class Responder {
         !fields_.u16be(writeCount) || !fields_.u8(byteCount)) {
       return exception::kIllegalDataValue;
     }
-    if (!CountOk(readCount, kMaxReadWriteReadRegisters) ||
-        !CountOk(writeCount, kMaxReadWriteWriteRegisters)) {
+    if (!CountOk(readCount, kMaxReadWriteReadRegisters) || !CountOk(writeCount, kMaxReadWriteWriteRegisters)) {
       return limits_.countException;
     }
     if (byteCount != 2u * writeCount || fields_.remaining() != byteCount) {
@@ -190,8 +187,7 @@ class Responder {
     }
     std::array<std::uint16_t, kMaxReadWriteWriteRegisters> registers{};
     for (std::size_t i = 0; i < writeCount; ++i) fields_.u16be(registers[i]);
-    if (const std::uint8_t code =
-            map_.WriteHoldingRegisters(writeStart, {registers.data(), writeCount})) {
+    if (const std::uint8_t code = map_.WriteHoldingRegisters(writeStart, {registers.data(), writeCount})) {
       return code;
     }
     return ReadRegistersInto(Table::HoldingRegisters, readStart, readCount);
@@ -266,8 +262,7 @@ class Responder {
 
 }  // namespace
 
-std::size_t Serve(std::span<const std::uint8_t> request, DataMap& map, ReplyPdu& reply,
-                  const ServerLimits& limits) {
+std::size_t Serve(std::span<const std::uint8_t> request, DataMap& map, ReplyPdu& reply, const ServerLimits& limits) {
   return Responder(request, map, reply, limits).Run();
 }
 

@@ -26,11 +26,9 @@ class DataMap {
   virtual ~DataMap() = default;
   virtual bool Contains(Table table, std::uint32_t start, std::uint32_t count) const = 0;
   virtual std::uint8_t ReadBits(Table table, std::uint16_t start, std::span<std::uint8_t> bits) = 0;
-  virtual std::uint8_t ReadRegisters(Table table, std::uint16_t start,
-                                     std::span<std::uint16_t> registers) = 0;
+  virtual std::uint8_t ReadRegisters(Table table, std::uint16_t start, std::span<std::uint16_t> registers) = 0;
   virtual std::uint8_t WriteCoils(std::uint16_t start, std::span<const std::uint8_t> bits) = 0;
-  virtual std::uint8_t WriteHoldingRegisters(std::uint16_t start,
-                                             std::span<const std::uint16_t> registers) = 0;
+  virtual std::uint8_t WriteHoldingRegisters(std::uint16_t start, std::span<const std::uint16_t> registers) = 0;
 };
 
 // What a serving driver accepts. The defaults are the protocol's. Reads never go above the

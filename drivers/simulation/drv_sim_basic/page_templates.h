@@ -5,7 +5,7 @@
 
 namespace sim {
 
-inline constexpr ItemPersistenceForm kSimPersistencePage{.wizardTemplate = 20006, .propertyTemplate = 30006,
-                                                         .browse = false};
+inline constexpr ItemPersistenceForm kSimPersistencePage{
+    .wizardTemplate = 20006, .propertyTemplate = 30006, .browse = false};
 
 }  // namespace sim

@@ -6,7 +6,7 @@
 
 namespace memtags {
 
-inline constexpr sim::ItemPersistenceForm kMemPersistencePage{.wizardTemplate = 20766, .propertyTemplate = 30766,
-                                                              .browse = true};
+inline constexpr sim::ItemPersistenceForm kMemPersistencePage{
+    .wizardTemplate = 20766, .propertyTemplate = 30766, .browse = true};
 
 }  // namespace memtags

@@ -26,9 +26,9 @@ class CDriverPageEntry {
   CChannel* channel = nullptr;  // the channel the page edits
   CDevice* device = nullptr;    // the device the page edits; null for channel pages
   CCustomProp* customProp = nullptr;
-  DWORD wizard = 0;         // 1: a wizard page
-  DWORD propertySheet = 0;  // 1: a page of a device property sheet
-  DWORD previousTemplate = 0;  // the server's wizard page before the driver's pages
-  DWORD nextTemplate = 0;      // and the one after them
+  DWORD wizard = 0;               // 1: a wizard page
+  DWORD propertySheet = 0;        // 1: a page of a device property sheet
+  DWORD previousTemplate = 0;     // the server's wizard page before the driver's pages
+  DWORD nextTemplate = 0;         // and the one after them
   CPropertyPage* page = nullptr;  // owned
 };

@@ -21,7 +21,9 @@ bool IsAsciiLetterOrDigit(WCHAR ch) {
 
 }  // namespace
 
-bool IsFileFieldChar(WCHAR ch) { return IsAsciiLetterOrDigit(ch) || kFileFieldMarks.find(ch) != std::u16string_view::npos; }
+bool IsFileFieldChar(WCHAR ch) {
+  return IsAsciiLetterOrDigit(ch) || kFileFieldMarks.find(ch) != std::u16string_view::npos;
+}
 
 bool BrowseIntoField(CWnd& page, int editId, const FileFieldBrowse& browse) {
   CString filter;

@@ -10,7 +10,7 @@
 bool IsFileFieldChar(WCHAR ch);
 
 struct FileFieldBrowse {
-  UINT titleId;           // texts of the driver module
+  UINT titleId;  // texts of the driver module
   UINT filterId;
   const WCHAR* defaultExtension;
   const WCHAR* folderEntry;  // under "Paths"; a folder never chosen falls back to "Project Open", then "C:\"

@@ -11,8 +11,11 @@ _tagCOMPARAMS NormalizedParams(const _tagCOMPARAMS& params) {
   switch (params.cParity) {
     case 'n':
     case 'o':
-    case 'e': normalized.cParity = static_cast<char>(std::toupper(static_cast<unsigned char>(params.cParity))); break;
-    default: break;
+    case 'e':
+      normalized.cParity = static_cast<char>(std::toupper(static_cast<unsigned char>(params.cParity)));
+      break;
+    default:
+      break;
   }
   return normalized;
 }
@@ -27,8 +30,12 @@ SerialLineSetup LineSetupOf(const _tagCOMPARAMS& params) {
   setup.settings.parity = parity == 'N' ? Parity::None : parity == 'O' ? Parity::Odd : Parity::Even;
   setup.settings.stopBits = params.nStopBits == 1 ? StopBits::One : StopBits::Two;
   switch (params.dwFlowControl) {
-    case kFlowDtr: setup.dtr = LineControl::Enabled; break;
-    case kFlowRts: setup.rts = LineControl::Toggle; break;
+    case kFlowDtr:
+      setup.dtr = LineControl::Enabled;
+      break;
+    case kFlowRts:
+      setup.rts = LineControl::Toggle;
+      break;
     case kFlowRtsDtr:
       setup.dtr = LineControl::Enabled;
       setup.rts = LineControl::Toggle;
@@ -37,7 +44,8 @@ SerialLineSetup LineSetupOf(const _tagCOMPARAMS& params) {
       setup.dtr = LineControl::Enabled;
       setup.rts = LineControl::Enabled;
       break;
-    default: break;
+    default:
+      break;
   }
   return setup;
 }

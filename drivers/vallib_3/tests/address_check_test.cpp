@@ -86,8 +86,9 @@ TEST_F(AddressCheckTest, HelpIsOfferedAndOpensTheModelsTopic) {
   Check(u"Q6", DATATYPE_WORD, true);
   const auto shown = boxes.Boxes();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].text, u"Device address 'Q5' contains a syntax error.\n\n"
-                           u"Do you need help specifying an address for the selected device?");
+  EXPECT_EQ(shown[0].text,
+            u"Device address 'Q5' contains a syntax error.\n\n"
+            u"Do you need help specifying an address for the selected device?");
   EXPECT_EQ(shown[0].caption, test_driver::kDriverName);
   EXPECT_EQ(shown[0].style & MB_TYPEMASK, MB_YESNO);
   EXPECT_EQ(shown[0].style & MB_ICONMASK, MB_ICONQUESTION);

@@ -54,7 +54,7 @@ TEST(RingBuffer, GetsInOrderAcrossTheEnd) {
   CRingBuffer ring(16);
   std::vector<BYTE> out(16);
   for (int i = 0; i < 10; ++i) ring.Put(static_cast<BYTE>(i));
-  EXPECT_EQ(ring.Get(out.data(), 8), 8u);  // read index now 8
+  EXPECT_EQ(ring.Get(out.data(), 8), 8u);                                      // read index now 8
   for (int i = 10; i < 22; ++i) EXPECT_EQ(ring.Put(static_cast<BYTE>(i)), 1);  // wraps past the end
   EXPECT_EQ(ring.GetCount(), 14u);
   EXPECT_EQ(ring.Get(out.data(), 3), 3u);

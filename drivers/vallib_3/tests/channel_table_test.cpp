@@ -1,12 +1,12 @@
 // The driver channel table: slots handed out lowest first, operations forwarded to the
 // slot's object under the table lock, bad and empty slots ignored.
+#include "drivers/vallib_3/channel_table.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
 #include <stdexcept>
 #include <vector>
-
-#include "drivers/vallib_3/channel_table.h"
 
 namespace {
 

@@ -22,7 +22,8 @@ TEST_F(ChurnTest, DriverAndChannelsStartAndStopManyTimes) {
   FakeChannel& answering = host_->AddChannel(u"Answering");
   FakeChannel& silent = host_->AddChannel(u"Silent");
   FakeTag& tag = answering.AddDevice(u"Device", test_driver::kModelName, 1).AddTag(u"Tag", u"R1", DATATYPE_WORD, 10);
-  FakeTag& unanswered = silent.AddDevice(u"Device", test_driver::kModelName, 2).AddTag(u"Tag", u"R1", DATATYPE_WORD, 10);
+  FakeTag& unanswered =
+      silent.AddDevice(u"Device", test_driver::kModelName, 2).AddTag(u"Tag", u"R1", DATATYPE_WORD, 10);
   const std::size_t baseline = ThreadCount();
 
   for (int round = 0; round < kRounds; ++round) {

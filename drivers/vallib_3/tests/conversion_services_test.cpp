@@ -21,8 +21,8 @@ TEST(BcdServicesTest, EncodesAndFlagsOverflow) {
     BOOL overflow;
   };
   const Case kCases[] = {
-      {42, 99, 0x42, FALSE},          {99, 99, 0x99, FALSE},         {100, 99, 0, TRUE},
-      {1234, 9999, 0x1234, FALSE},    {10000, 9999, 0, TRUE},        {12345678, 99999999, 0x12345678u, FALSE},
+      {42, 99, 0x42, FALSE},          {99, 99, 0x99, FALSE},   {100, 99, 0, TRUE},
+      {1234, 9999, 0x1234, FALSE},    {10000, 9999, 0, TRUE},  {12345678, 99999999, 0x12345678u, FALSE},
       {100000000, 99999999, 0, TRUE}, {0, 99999999, 0, FALSE},
   };
   for (const Case& c : kCases) {

@@ -1,7 +1,8 @@
 // The version record of a module and its version string.
+#include "drivers/vallib_3/module_version.h"
+
 #include <gtest/gtest.h>
 
-#include "drivers/vallib_3/module_version.h"
 #include "drivers/vallib_3/tests/test_driver/test_driver_info.h"
 #include "platform/resources/library.h"
 #include "platform/resources/version.h"

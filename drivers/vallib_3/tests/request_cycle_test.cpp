@@ -154,8 +154,9 @@ TEST_F(SchedulingCycleTest, NotRespondingIsLoggedOncePerErrorChange) {
   RunUnanswered(600);  // several reads time out
   EXPECT_GE(device_->errorStates.CountIf([](bool error) { return error; }), 3u);
   EXPECT_EQ(LogCount(notResponding), 1u);
-  EXPECT_EQ(host_->Log().CountIf([&](const LogLine& line) { return line.text == notResponding && line.eventType == 1; }),
-            1u) << "a warning";
+  EXPECT_EQ(
+      host_->Log().CountIf([&](const LogLine& line) { return line.text == notResponding && line.eventType == 1; }), 1u)
+      << "a warning";
 
   devices_.SetSilent(1, false);
   RunUnanswered(300);

@@ -1,5 +1,7 @@
 // The timer thread: passes with the elapsed tick (across its wrap), a prompt stop, and a
 // bounded stop when a pass does not return.
+#include "drivers/vallib_3/timer_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,7 +11,6 @@
 #include <mutex>
 
 #include "drivers/test_host/recorder.h"
-#include "drivers/vallib_3/timer_thread.h"
 #include "platform/win/clock.h"
 
 namespace {

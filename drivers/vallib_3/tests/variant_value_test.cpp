@@ -27,9 +27,7 @@ std::u16string TextOf(const VARIANT& value) {
   return static_cast<const WCHAR*>(text);
 }
 
-TEST(VariantValue, EveryConversionBetweenTagTypes) {
-  nx::values::testing::CheckConversionTable<CVariantValue>();
-}
+TEST(VariantValue, EveryConversionBetweenTagTypes) { nx::values::testing::CheckConversionTable<CVariantValue>(); }
 
 TEST(VariantValue, SettersByCurrentType) {
   struct Case {
@@ -44,8 +42,11 @@ TEST(VariantValue, SettersByCurrentType) {
       {"SetByte on empty", VT_EMPTY, [](CVariantValue& v) { v.SetByte(7); }, VT_UI1, u"7"},
       {"SetString on empty", VT_EMPTY, [](CVariantValue& v) { v.SetString(u"x"); }, VT_BSTR, u"x"},
       {"SetStringA on empty", VT_EMPTY, [](CVariantValue& v) { v.SetStringA("y"); }, VT_BSTR, u"y"},
-      {"SetFileTime on empty", VT_EMPTY, [](CVariantValue& v) { v.SetFileTime(FILETIME{0, 0}); }, VT_DATE,
-       u"1899-12-30T00:00:00.000"},
+      {"SetFileTime on empty", VT_EMPTY,
+       [](CVariantValue& v) {
+         v.SetFileTime(FILETIME{0, 0});
+       },
+       VT_DATE, u"1899-12-30T00:00:00.000"},
       {"SetByte 200 on text", VT_BSTR, [](CVariantValue& v) { v.SetByte(200); }, VT_BSTR, u"200"},
       {"SetBool 5 on text", VT_BSTR, [](CVariantValue& v) { v.SetBool(5); }, VT_BSTR, u"5"},
       {"SetDouble 0.1 on text", VT_BSTR, [](CVariantValue& v) { v.SetDouble(0.1); }, VT_BSTR, u"0.1"},
@@ -94,16 +95,16 @@ TEST(VariantValue, Getters) {
       {"char -1", make(VT_I1, [](CVariantValue& v) { v.SetChar(-1); }), true, -1, 65535, -1, 4294967295u, -1},
       {"byte 255", make(VT_UI1, [](CVariantValue& v) { v.SetByte(255); }), true, -1, 255, 255, 255, 255},
       {"short -2", make(VT_I2, [](CVariantValue& v) { v.SetShort(-2); }), true, -2, 65534, -2, 4294967294u, -2},
-      {"dword max", make(VT_UI4, [](CVariantValue& v) { v.SetDWord(4294967295u); }), true, -1, 65535, -1,
-       4294967295u, 4294967296.0f},
+      {"dword max", make(VT_UI4, [](CVariantValue& v) { v.SetDWord(4294967295u); }), true, -1, 65535, -1, 4294967295u,
+       4294967296.0f},
       {"text 0", make(VT_BSTR, [](CVariantValue& v) { v.SetString(u"0"); }), false, 0, 0, 0, 0, 0},
       {"text abc", make(VT_BSTR, [](CVariantValue& v) { v.SetString(u"abc"); }), false, 0, 0, 0, 0, 0},
       {"text 12", make(VT_BSTR, [](CVariantValue& v) { v.SetString(u"12"); }), true, 12, 12, 12, 12, 12},
       {"NaN", make(VT_R8, [](CVariantValue& v) { v.SetDouble(kNaN); }), false, 0, 0, 0, 0, 0},
       {"true", make(VT_BOOL, [](CVariantValue& v) { v.SetBool(TRUE); }), true, 1, 1, 1, 1, 1},
       {"stored 1", make(VT_BOOL, [](CVariantValue& v) { v.boolVal = 1; }), false, 0, 0, 0, 0, 0},
-      {"huge double", make(VT_R8, [](CVariantValue& v) { v.SetDouble(1e300); }), true, -1, 65535, -1,
-       4294967295u, std::numeric_limits<float>::infinity()},
+      {"huge double", make(VT_R8, [](CVariantValue& v) { v.SetDouble(1e300); }), true, -1, 65535, -1, 4294967295u,
+       std::numeric_limits<float>::infinity()},
       {"empty", CVariantValue(), false, 0, 0, 0, 0, 0},
       {"array", make(VT_I4, [](CVariantValue& v) { v.CreateArray(1, 2); }), false, 0, 0, 0, 0, 0},
   };

@@ -17,7 +17,7 @@ TEST(Apartment, CountsEntriesPerThreadAndRefusesAnotherModel) {
     EXPECT_TRUE(nx::com::CanUseCom());  // one entry left
     CoUninitialize();
     EXPECT_FALSE(nx::com::CanUseCom());
-    CoUninitialize();  // one too many: nothing happens
+    CoUninitialize();                                                // one too many: nothing happens
     EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);  // a new model after leaving
     CoUninitialize();
   }).join();

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/com/categories.h"
 #include <string>
 #include <thread>
 
+#include "platform/com/categories.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/disconnect.h"
 #include "platform/com/persist_file.h"
@@ -166,9 +166,9 @@ TEST_F(ClassRegistry, ThreadsOutsideComCannotActivate) {
     EXPECT_EQ(CoCreateInstance(CLSID_TestSource, nullptr, CLSCTX_ALL, IID_IUnknown, object.ReceiveVoid()),
               CO_E_NOTINITIALIZED);
     DWORD cookie = 0;
-    EXPECT_EQ(CoRegisterClassObject(CLSID_TestSource, factory_.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                    &cookie),
-              CO_E_NOTINITIALIZED);
+    EXPECT_EQ(
+        CoRegisterClassObject(CLSID_TestSource, factory_.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+        CO_E_NOTINITIALIZED);
   }).join();
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);  // for the fixture's exit
 }

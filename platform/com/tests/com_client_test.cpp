@@ -150,8 +150,8 @@ TEST(ComClient, CreatesByProgIdAdvisesAndLeavesNoMemoryBehind) {
   {
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(u"NxTest.NameServer", &clsid), S_OK);
-    MULTI_QI asked[3] = {{&IID_ITestNames, nullptr, 0}, {&IID_IConnectionPointContainer, nullptr, 0},
-                         {&IID_IUnknown, nullptr, 0}};
+    MULTI_QI asked[3] = {
+        {&IID_ITestNames, nullptr, 0}, {&IID_IConnectionPointContainer, nullptr, 0}, {&IID_IUnknown, nullptr, 0}};
     ASSERT_EQ(CoCreateInstanceEx(clsid, nullptr, CLSCTX_SERVER, nullptr, 3, asked), S_OK);
     auto names = ComPtr<ITestNames>::Adopt(static_cast<ITestNames*>(asked[0].pItf));
     auto container = ComPtr<IConnectionPointContainer>::Adopt(static_cast<IConnectionPointContainer*>(asked[1].pItf));

@@ -60,8 +60,9 @@ class Boundary : public ::testing::Test {
   void SetUp() override {
     nx::com::testing::RegisterTestProxies();
     factory_ = ComPtr<EventSourceFactory>::Share(new EventSourceFactory);
-    ASSERT_EQ(CoRegisterClassObject(CLSID_TestSource, factory_.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_),
-              S_OK);
+    ASSERT_EQ(
+        CoRegisterClassObject(CLSID_TestSource, factory_.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_),
+        S_OK);
     ASSERT_EQ(CoCreateInstance(CLSID_TestSource, nullptr, CLSCTX_LOCAL_SERVER, IID_ITestSource, source_.ReceiveVoid()),
               S_OK);
   }
@@ -122,7 +123,7 @@ TEST_F(Boundary, ADisconnectedObjectIsDestroyedAndItsClientPointersAnswerDisconn
   EXPECT_EQ(source_->QueryInterface(IID_IConnectionPointContainer, container.ReceiveVoid()), RPC_E_DISCONNECTED);
   ComPtr<IUnknown> again;
   EXPECT_EQ(source_->QueryInterface(IID_IUnknown, again.ReceiveVoid()), S_OK);  // already held: still answers
-  EXPECT_EQ(CoDisconnectObject(identity.Get(), 0), S_OK);  // nothing left to cut
+  EXPECT_EQ(CoDisconnectObject(identity.Get(), 0), S_OK);                       // nothing left to cut
 }
 
 TEST_F(Boundary, ARunningCallCompletesBeforeTheReferencesGo) {

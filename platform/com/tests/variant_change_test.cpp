@@ -188,8 +188,7 @@ TEST(VariantChange, RealsRoundHalfToEvenIntoIntegers) {
       {"NaN", R8(kNaN), VT_I4, kOverflow, {}},
       {"infinity", R8(-kInfinity), VT_I8, kOverflow, {}},
       {"beyond I8", R8(1e300), VT_I8, kOverflow, {}},
-      {"largest double below 2^64", R8(18446744073709549568.0), VT_UI8, S_OK,
-       UI8(18446744073709549568ULL)},
+      {"largest double below 2^64", R8(18446744073709549568.0), VT_UI8, S_OK, UI8(18446744073709549568ULL)},
       {"2^64", R8(18446744073709551616.0), VT_UI8, kOverflow, {}},
   });
 }
@@ -249,8 +248,7 @@ TEST(VariantChange, TextParsesAsEnglishNumbers) {
       {"half to even up", Str(u"1,235.5"), VT_I4, S_OK, I4(1236)},
       {"exponent", Str(u"1e3"), VT_I4, S_OK, I4(1000)},
       {"fraction below a half", Str(u"0.49999999999999999999"), VT_I4, S_OK, I4(0)},
-      {"exact half beyond double precision", Str(u"4503599627370497.5"), VT_I8, S_OK,
-       I8(4503599627370498LL)},
+      {"exact half beyond double precision", Str(u"4503599627370497.5"), VT_I8, S_OK, I8(4503599627370498LL)},
       {"negative exponent", Str(u"2.5e-1"), VT_R8, S_OK, R8(0.25)},
       {"upper-case exponent", Str(u"1.5E+2"), VT_R8, S_OK, R8(150)},
       {"point only after", Str(u"1."), VT_I4, S_OK, I4(1)},
@@ -298,8 +296,7 @@ TEST(VariantChange, NumbersPrintAsOleDoes) {
       {"small and short", R8(0.00001), VT_BSTR, S_OK, Str(u"0.00001")},
       {"fifteen places", R8(1e-15), VT_BSTR, S_OK, Str(u"0.000000000000001")},
       {"sixteen places", R8(1.5e-16), VT_BSTR, S_OK, Str(u"1.5E-16")},
-      {"small with many digits", R8(static_cast<double>(0.02f)), VT_BSTR, S_OK,
-       Str(u"1.99999995529652E-02")},
+      {"small with many digits", R8(static_cast<double>(0.02f)), VT_BSTR, S_OK, Str(u"1.99999995529652E-02")},
       {"float tenth", R4(0.1f), VT_BSTR, S_OK, Str(u"0.1")},
       {"float third", R4(1.0f / 3), VT_BSTR, S_OK, Str(u"0.3333333")},
       {"float of 8 digits", R4(16'777'216.0f), VT_BSTR, S_OK, Str(u"1.677722E+07")},
@@ -316,8 +313,7 @@ TEST(VariantChange, DatesInEnglishText) {
       {"date only", Date(45'322.0), VT_BSTR, S_OK, Str(u"1/31/2024")},
       {"date and time", Date(afternoon), VT_BSTR, S_OK, Str(u"1/31/2024 1:02:03 PM")},
       {"negative date", Date(-1.25), VT_BSTR, S_OK, Str(u"12/29/1899 6:00:00 AM")},
-      {"rounded to the second", Date(2'958'465.0 + 86'399.4 * kSecond), VT_BSTR, S_OK,
-       Str(u"12/31/9999 11:59:59 PM")},
+      {"rounded to the second", Date(2'958'465.0 + 86'399.4 * kSecond), VT_BSTR, S_OK, Str(u"12/31/9999 11:59:59 PM")},
       {"unprintable", Date(2'958'466.0), VT_BSTR, E_INVALIDARG, {}},
       {"read day zero", Str(u"12/30/1899"), VT_DATE, S_OK, Date(0.0)},
       {"read date and time", Str(u"1/31/2024 1:02:03 PM"), VT_DATE, S_OK, Date(afternoon)},
@@ -432,8 +428,7 @@ TEST(VariantChange, ConvertsInPlaceAndKeepsTheDestinationOnFailure) {
 TEST(VariantChange, IgnoresLocaleAndAcceptsTheFlags) {
   constexpr LCID kGerman = 0x0407;
   Var out;
-  ASSERT_EQ(VariantChangeTypeEx(out.get(), &*R8(1.5), kGerman,
-                                VARIANT_NOVALUEPROP | VARIANT_NOUSEROVERRIDE, VT_BSTR),
+  ASSERT_EQ(VariantChangeTypeEx(out.get(), &*R8(1.5), kGerman, VARIANT_NOVALUEPROP | VARIANT_NOUSEROVERRIDE, VT_BSTR),
             S_OK);
   EXPECT_EQ(Describe(*out), "BSTR \"1.5\"");
   ASSERT_EQ(VariantChangeTypeEx(out.get(), &*Str(u"1,234.5"), kGerman, 0, VT_R8), S_OK);
@@ -441,8 +436,7 @@ TEST(VariantChange, IgnoresLocaleAndAcceptsTheFlags) {
 }
 
 TEST(VariantChange, DatesSurviveATextRoundTrip) {
-  const double dates[] = {0.0,      1.0,         -1.25,      0.75,
-                          45'322.5, 2'958'465.0, -657'434.0, 36'526.0 + 12'345 * kSecond};
+  const double dates[] = {0.0, 1.0, -1.25, 0.75, 45'322.5, 2'958'465.0, -657'434.0, 36'526.0 + 12'345 * kSecond};
   for (double date : dates) {
     Var text;
     ASSERT_EQ(VariantChangeType(text.get(), &*Date(date), 0, VT_BSTR), S_OK) << date;

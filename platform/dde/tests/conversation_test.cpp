@@ -122,9 +122,9 @@ TEST_F(ConversationTest, PostAdviseAsksOncePerLink) {
   for (const HCONV conversation : {first, second}) {
     ASSERT_NE(client_.Transact(conversation, u"Item", XTYP_ADVSTART), nullptr);
     ASSERT_NE(client_.Transact(conversation, u"Item", XTYP_ADVSTART), nullptr);  // the same link again
-    ASSERT_NE(DdeClientTransaction(nullptr, 0, conversation, client_.Name(u"Item"), table, XTYP_ADVSTART, 5000,
-                                   nullptr),
-              nullptr);
+    ASSERT_NE(
+        DdeClientTransaction(nullptr, 0, conversation, client_.Name(u"Item"), table, XTYP_ADVSTART, 5000, nullptr),
+        nullptr);
     ASSERT_NE(client_.Transact(conversation, u"Other", XTYP_ADVSTART), nullptr);
   }
   server_.PostAdvise(u"Topic", u"ITEM");

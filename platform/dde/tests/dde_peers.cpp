@@ -82,8 +82,8 @@ HCONV Client::Connect(const char16_t* service, const char16_t* topic) const {
   return DdeConnect(id_, Name(service), Name(topic), nullptr);
 }
 
-HDDEDATA Client::Transact(HCONV conversation, const char16_t* item, UINT type, DWORD timeoutMs,
-                          const std::string& data, DWORD* status) const {
+HDDEDATA Client::Transact(HCONV conversation, const char16_t* item, UINT type, DWORD timeoutMs, const std::string& data,
+                          DWORD* status) const {
   DWORD result = 0;
   const BYTE* bytes = data.empty() ? nullptr : reinterpret_cast<const BYTE*>(data.c_str());
   const DWORD size = data.empty() ? 0 : static_cast<DWORD>(data.size() + 1);

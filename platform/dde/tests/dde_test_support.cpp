@@ -56,8 +56,8 @@ CallbackSlot::~CallbackSlot() {
 PFNCALLBACK CallbackSlot::Function() const { return forwarders[index_]; }
 
 void Recorder::Record(DWORD instanceId, const Transaction& t) {
-  Seen seen{t.type, t.format, t.conversation, TextOf(instanceId, t.hsz1), TextOf(instanceId, t.hsz2), false, {},
-            t.data1, t.data2};
+  Seen seen{t.type, t.format, t.conversation, TextOf(instanceId, t.hsz1), TextOf(instanceId, t.hsz2), false,
+            {},     t.data1,  t.data2};
   if (DdeAccessData(t.data, nullptr)) {
     DdeUnaccessData(t.data);
     seen.hasData = true;

@@ -58,9 +58,9 @@ TEST(SynchronousCallTest, AServerOnTheClientsThreadAnswersWhileTheClientWaits) {
     ASSERT_NE(conversation, nullptr);
     EXPECT_EQ(client.Request(conversation, u"Item"), "here");
     DWORD id = 0;
-    ASSERT_NE(DdeClientTransaction(nullptr, 0, conversation, client.Name(u"Item"), CF_TEXT, XTYP_REQUEST,
-                                   TIMEOUT_ASYNC, &id),
-              nullptr);
+    ASSERT_NE(
+        DdeClientTransaction(nullptr, 0, conversation, client.Name(u"Item"), CF_TEXT, XTYP_REQUEST, TIMEOUT_ASYNC, &id),
+        nullptr);
     ASSERT_TRUE(client.Seen().PumpForCount(XTYP_XACT_COMPLETE, 1));
     EXPECT_EQ(client.Seen().Of(XTYP_XACT_COMPLETE).at(0).data, std::string("here", 5));
   }

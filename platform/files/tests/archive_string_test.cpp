@@ -28,7 +28,11 @@ Bytes WideA(std::size_t n) {
 }
 
 TEST(ArchiveStringTest, HandBuiltStringsReadBack) {
-  struct Case { const char* name; Bytes bytes; std::u16string want; };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::u16string want;
+  };
   const Case cases[] = {
       {"empty", {0x00}, u""},
       {"short ansi", {0x03, 'a', 'b', 'c'}, u"abc"},
@@ -56,7 +60,11 @@ TEST(ArchiveStringTest, HandBuiltStringsReadBack) {
 }
 
 TEST(ArchiveStringTest, TruncatedAndOversizedStringsFailWithoutConsuming) {
-  struct Case { const char* name; Bytes bytes; StringStatus want; };
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    StringStatus want;
+  };
   const Case cases[] = {
       {"nothing", {}, StringStatus::ShortLength},
       {"escape only", {0xFF}, StringStatus::ShortLength},
@@ -80,7 +88,10 @@ TEST(ArchiveStringTest, TruncatedAndOversizedStringsFailWithoutConsuming) {
 }
 
 TEST(ArchiveStringTest, WriterPicksTheShortestLengthFormAndReadsBack) {
-  struct Case { std::size_t length; Bytes ansiPrefix; };
+  struct Case {
+    std::size_t length;
+    Bytes ansiPrefix;
+  };
   const Case cases[] = {
       {0, {0x00}},
       {254, {0xFE}},
@@ -121,8 +132,8 @@ TEST(ArchiveStringTest, AnsiWriterReplacesWhatTheCodePageCannotHold) {
 Bytes SampleArchive(std::vector<std::size_t>& ends) {
   Bytes out;
   ByteWriter w{out};
-  const std::u16string texts[] = {u"Channel1", u"", std::u16string(300, u'p'), u"Stra\u00DFe",
-                                  std::u16string(260, u'u'), u"x"};
+  const std::u16string texts[] = {
+      u"Channel1", u"", std::u16string(300, u'p'), u"Stra\u00DFe", std::u16string(260, u'u'), u"x"};
   Charset charset = Charset::Ansi;
   for (const auto& text : texts) {
     WriteString(w, text, charset);
@@ -164,7 +175,8 @@ TEST(ArchiveStringTest, PrefixesOfA32BitLengthStringStopAtItsStart) {
     ends.push_back(archive.size());
     WriteString(w, std::u16string(0xFFFE, u'L'), charset);
     ends.push_back(archive.size());
-    const Bytes escape32 = charset == Charset::Ansi ? Bytes{0xFF, 0xFF, 0xFF} : Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF};
+    const Bytes escape32 =
+        charset == Charset::Ansi ? Bytes{0xFF, 0xFF, 0xFF} : Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF};
     ASSERT_TRUE(std::equal(escape32.begin(), escape32.end(), archive.begin() + static_cast<std::ptrdiff_t>(ends[0])));
     // Every prefix that ends in the length, and those that end near either end of the text.
     for (std::size_t size = 0; size <= ends[0] + 16; ++size) ExpectWholeStringsOfPrefix(archive, ends, size);

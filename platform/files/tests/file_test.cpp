@@ -17,9 +17,7 @@ std::string ReadString(CFile& file, UINT count) {
   return bytes;
 }
 
-void WriteString(CFile& file, const std::string& bytes) {
-  file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-}
+void WriteString(CFile& file, const std::string& bytes) { file.Write(bytes.data(), static_cast<UINT>(bytes.size())); }
 
 // Runs `operation` and returns the CFileException it raised (cause none when it raised none).
 template <typename Operation>
@@ -57,7 +55,11 @@ TEST(FileTest, WrittenBytesReadBackWithSeeksAndLength) {
 }
 
 TEST(FileTest, CreateTruncatesUnlessNoTruncateIsGiven) {
-  struct Case { const char* name; UINT flags; const char* want; };
+  struct Case {
+    const char* name;
+    UINT flags;
+    const char* want;
+  };
   const Case cases[] = {
       {"create", CFile::modeCreate | CFile::modeWrite, "new"},
       {"create, no truncate", CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite, "newsting!!"},
@@ -77,7 +79,13 @@ TEST(FileTest, CreateTruncatesUnlessNoTruncateIsGiven) {
 TEST(FileTest, FailedOpenReportsCauseSystemErrorAndName) {
   TempFolder dir;
   std::filesystem::create_directory(dir.Os("folder"));
-  struct Case { const char* name; std::string file; UINT flags; int cause; LONG osError; };
+  struct Case {
+    const char* name;
+    std::string file;
+    UINT flags;
+    int cause;
+    LONG osError;
+  };
   const Case cases[] = {
       {"missing file", "missing.bin", CFile::modeRead, CFileException::fileNotFound, 2},
       {"missing folder", "nowhere/missing.bin", CFile::modeCreate | CFile::modeWrite, CFileException::badPath, 3},
@@ -114,7 +122,12 @@ TEST(FileTest, BackslashPathsReachTheFile) {
 }
 
 TEST(FileTest, ShareModesRefuseConflictingOpens) {
-  struct Case { const char* name; UINT first; UINT second; bool secondOpens; };
+  struct Case {
+    const char* name;
+    UINT first;
+    UINT second;
+    bool secondOpens;
+  };
   const UINT rw = CFile::modeReadWrite;
   const Case cases[] = {
       {"exclusive, exclusive", CFile::shareExclusive | rw, CFile::shareExclusive | rw, false},
@@ -250,11 +263,14 @@ TEST(FileExceptionTest, MessageNamesTheFileAndFitsTheBuffer) {
 }
 
 TEST(FileExceptionTest, SystemErrorsMapToCauses) {
-  struct Case { LONG osError; int cause; };
-  const Case cases[] = {{2, CFileException::fileNotFound},     {3, CFileException::badPath},
-                        {5, CFileException::accessDenied},     {32, CFileException::sharingViolation},
-                        {112, CFileException::diskFull},       {131, CFileException::badSeek},
-                        {0, CFileException::none},             {12345, CFileException::generic}};
+  struct Case {
+    LONG osError;
+    int cause;
+  };
+  const Case cases[] = {{2, CFileException::fileNotFound}, {3, CFileException::badPath},
+                        {5, CFileException::accessDenied}, {32, CFileException::sharingViolation},
+                        {112, CFileException::diskFull},   {131, CFileException::badSeek},
+                        {0, CFileException::none},         {12345, CFileException::generic}};
   for (const auto& c : cases) EXPECT_EQ(CFileException::OsErrorToException(c.osError), c.cause) << c.osError;
 }
 

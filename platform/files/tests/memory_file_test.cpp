@@ -14,9 +14,7 @@ std::string ReadString(CFile& file, UINT count) {
   return bytes;
 }
 
-void WriteString(CFile& file, const std::string& bytes) {
-  file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-}
+void WriteString(CFile& file, const std::string& bytes) { file.Write(bytes.data(), static_cast<UINT>(bytes.size())); }
 
 int RaisedCause(const std::function<void()>& operation) {
   try {

@@ -161,11 +161,24 @@ TEST(MfcCString, Find) {
     int got, want;
   };
   const Case cases[] = {
-      {s.Find(u'b'), 1},        {s.Find(u'b', 2), 4},        {s.Find(u'b', 5), -1},     {s.Find(u'b', 6), -1},
-      {s.Find(u'b', -1), -1},   {s.Find(u'z'), -1},          {s.Find(u"ca"), 2},        {s.Find(u"bc", 2), 4},
-      {s.Find(u""), 0},         {s.Find(u"", 6), 6},         {s.Find(u"", 7), -1},      {s.Find(u"abcabcd"), -1},
-      {s.Find(static_cast<const WCHAR*>(nullptr)), -1},     {s.ReverseFind(u'a'), 3},  {s.ReverseFind(u'z'), -1},
-      {s.FindOneOf(u"xc"), 2},  {s.FindOneOf(u"xyz"), -1},  {s.FindOneOf(u""), -1},
+      {s.Find(u'b'), 1},
+      {s.Find(u'b', 2), 4},
+      {s.Find(u'b', 5), -1},
+      {s.Find(u'b', 6), -1},
+      {s.Find(u'b', -1), -1},
+      {s.Find(u'z'), -1},
+      {s.Find(u"ca"), 2},
+      {s.Find(u"bc", 2), 4},
+      {s.Find(u""), 0},
+      {s.Find(u"", 6), 6},
+      {s.Find(u"", 7), -1},
+      {s.Find(u"abcabcd"), -1},
+      {s.Find(static_cast<const WCHAR*>(nullptr)), -1},
+      {s.ReverseFind(u'a'), 3},
+      {s.ReverseFind(u'z'), -1},
+      {s.FindOneOf(u"xc"), 2},
+      {s.FindOneOf(u"xyz"), -1},
+      {s.FindOneOf(u""), -1},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
 }
@@ -177,13 +190,25 @@ TEST(MfcCString, SubstringsClampToTheText) {
     std::u16string_view want;
   };
   const Case cases[] = {
-      {s.Mid(2), u"cdef"},        {s.Mid(2, 2), u"cd"},           {s.Mid(10), u""},
-      {s.Mid(6), u""},            {s.Mid(4, 10), u"ef"},          {s.Mid(-3, 2), u"ab"},
-      {s.Mid(2, -1), u""},        {s.Mid(1, INT_MAX), u"bcdef"},  {s.Mid(INT_MAX, INT_MAX), u""},
-      {s.Left(2), u"ab"},         {s.Left(10), u"abcdef"},        {s.Left(-1), u""},
-      {s.Right(2), u"ef"},        {s.Right(10), u"abcdef"},       {s.Right(-1), u""},
-      {CString(u"cabbage").SpanIncluding(u"abc"), u"cabba"},      {s.SpanIncluding(u"xyz"), u""},
-      {CString(u"ab;cd").SpanExcluding(u",;"), u"ab"},           {s.SpanExcluding(u""), u"abcdef"},
+      {s.Mid(2), u"cdef"},
+      {s.Mid(2, 2), u"cd"},
+      {s.Mid(10), u""},
+      {s.Mid(6), u""},
+      {s.Mid(4, 10), u"ef"},
+      {s.Mid(-3, 2), u"ab"},
+      {s.Mid(2, -1), u""},
+      {s.Mid(1, INT_MAX), u"bcdef"},
+      {s.Mid(INT_MAX, INT_MAX), u""},
+      {s.Left(2), u"ab"},
+      {s.Left(10), u"abcdef"},
+      {s.Left(-1), u""},
+      {s.Right(2), u"ef"},
+      {s.Right(10), u"abcdef"},
+      {s.Right(-1), u""},
+      {CString(u"cabbage").SpanIncluding(u"abc"), u"cabba"},
+      {s.SpanIncluding(u"xyz"), u""},
+      {CString(u"ab;cd").SpanExcluding(u",;"), u"ab"},
+      {s.SpanExcluding(u""), u"abcdef"},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Text(cases[i].got), cases[i].want) << "case " << i;
 }

@@ -89,8 +89,7 @@ TEST(WsaErrorFromAddrInfo, MapsResolverResults) {
       {EAI_SYSTEM, EMFILE, 10024},
       {EAI_SYSTEM, 0, 10107},  // a system failure without a cause is still a failure
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(WsaErrorFromAddrInfo(c.result, c.systemError), c.want) << "result " << c.result;
+  for (const auto& c : cases) EXPECT_EQ(WsaErrorFromAddrInfo(c.result, c.systemError), c.want) << "result " << c.result;
 }
 
 }  // namespace

@@ -269,13 +269,16 @@ TEST(Socket, OptionsApplyToTheirSocketKinds) {
     int value;
   };
   const Case cases[] = {
-      {&tcp, SocketOption::ReuseAddress, 1}, {&tcp, SocketOption::NoDelay, 1},
-      {&tcp, SocketOption::KeepAlive, 1},    {&tcp, SocketOption::ReceiveBufferSize, 65536},
-      {&tcp, SocketOption::SendBufferSize, 65536}, {&tcp, SocketOption::Linger, 5},
-      {&tcp, SocketOption::Linger, -1},      {&udp, SocketOption::Broadcast, 1},
+      {&tcp, SocketOption::ReuseAddress, 1},
+      {&tcp, SocketOption::NoDelay, 1},
+      {&tcp, SocketOption::KeepAlive, 1},
+      {&tcp, SocketOption::ReceiveBufferSize, 65536},
+      {&tcp, SocketOption::SendBufferSize, 65536},
+      {&tcp, SocketOption::Linger, 5},
+      {&tcp, SocketOption::Linger, -1},
+      {&udp, SocketOption::Broadcast, 1},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.socket->SetOption(c.option, c.value), 0) << static_cast<int>(c.option);
+  for (const auto& c : cases) EXPECT_EQ(c.socket->SetOption(c.option, c.value), 0) << static_cast<int>(c.option);
   EXPECT_NE(udp.SetOption(SocketOption::NoDelay, 1), 0) << "no Nagle switch on a datagram socket";
 }
 

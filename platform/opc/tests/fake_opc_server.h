@@ -27,7 +27,8 @@ using com::AnswerInterface;
 using com::ComObject;
 using com::ComPtr;
 
-inline constexpr CLSID CLSID_FakeOpcServer{0x6A1F0300, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x30}};
+inline constexpr CLSID CLSID_FakeOpcServer{
+    0x6A1F0300, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x30}};
 
 struct Counters {
   std::atomic<int> serversDestroyed{0};
@@ -100,16 +101,16 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject> {
     std::vector<std::uint8_t> image;
     ByteWriter out(image);
     const DWORD valueOffset = kGroupHeaderSize + kItemHeaderWithTimeSize;
-    WriteGroupHeader(out, OPCGROUPHEADER{static_cast<DWORD>(valueOffset + ValueImageSize(value)), 1, clientGroup_, 0,
-                                         S_OK});
+    WriteGroupHeader(out,
+                     OPCGROUPHEADER{static_cast<DWORD>(valueOffset + ValueImageSize(value)), 1, clientGroup_, 0, S_OK});
     WriteItemHeader(out, OPCITEMHEADER1{clientItem, valueOffset, quality, 0, FILETIME{1, 2}});
     WriteValue(out, value, StringLength::Characters);
     HGLOBAL memory = GlobalAlloc(GMEM_FIXED, image.size());
     if (memory == nullptr) return;
     std::copy(image.begin(), image.end(), static_cast<std::uint8_t*>(GlobalLock(memory)));
     GlobalUnlock(memory);
-    FORMATETC format{static_cast<CLIPFORMAT>(RegisterClipboardFormatW(kFormatDataTime)), nullptr, DVASPECT_CONTENT,
-                     -1, TYMED_HGLOBAL};
+    FORMATETC format{static_cast<CLIPFORMAT>(RegisterClipboardFormatW(kFormatDataTime)), nullptr, DVASPECT_CONTENT, -1,
+                     TYMED_HGLOBAL};
     STGMEDIUM medium{};
     medium.tymed = TYMED_HGLOBAL;
     medium.hGlobal = memory;

@@ -78,9 +78,9 @@ class OpcBoundary : public ::testing::Test {
  protected:
   void SetUp() override {
     factory_ = ComPtr<FakeServerFactory>::Share(new FakeServerFactory);
-    ASSERT_EQ(CoRegisterClassObject(CLSID_FakeOpcServer, factory_.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
-                                    &cookie_),
-              S_OK);
+    ASSERT_EQ(
+        CoRegisterClassObject(CLSID_FakeOpcServer, factory_.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_),
+        S_OK);
     OLECHAR clsid[kGuidStringLength];
     StringFromGUID2(CLSID_FakeOpcServer, clsid, kGuidStringLength);
     HKEY key = nullptr;
@@ -96,9 +96,15 @@ class OpcBoundary : public ::testing::Test {
   void Connect() {
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(u"Nx.FakeOpc.1", &clsid), S_OK);
-    const IID* asked[] = {&IID_IOPCServer,         &IID_IOPCCommon,   &IID_IConnectionPointContainer,
-                          &IID_IOPCItemProperties, &IID_IOPCBrowseServerAddressSpace,
-                          &IID_IOPCServerPublicGroups, &IID_IPersistFile, &IID_IOPCBrowse, &IID_IOPCItemIO};
+    const IID* asked[] = {&IID_IOPCServer,
+                          &IID_IOPCCommon,
+                          &IID_IConnectionPointContainer,
+                          &IID_IOPCItemProperties,
+                          &IID_IOPCBrowseServerAddressSpace,
+                          &IID_IOPCServerPublicGroups,
+                          &IID_IPersistFile,
+                          &IID_IOPCBrowse,
+                          &IID_IOPCItemIO};
     MULTI_QI results[9];
     for (int i = 0; i < 9; ++i) results[i] = MULTI_QI{asked[i], nullptr, S_OK};
     ASSERT_EQ(CoCreateInstanceEx(clsid, nullptr, CLSCTX_LOCAL_SERVER, nullptr, 9, results), CO_S_NOTALLINTERFACES);

@@ -1,12 +1,12 @@
+#include "platform/paths/paths.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
-#include "platform/paths/paths.h"
 #include "platform/text/utf.h"
 
 namespace nx::paths {
@@ -22,7 +22,9 @@ TEST(PathsTest, ConvertsBackslashesAndUtf8) {
 }
 
 TEST(PathsTest, JoinsWithOneSeparator) {
-  struct Row { std::u16string_view folder, name, want; };
+  struct Row {
+    std::u16string_view folder, name, want;
+  };
   const Row cases[] = {
       {u"/opt/bin", u"drivers", u"/opt/bin/drivers"},
       {u"/opt/bin/", u"drivers", u"/opt/bin/drivers"},
@@ -33,7 +35,9 @@ TEST(PathsTest, JoinsWithOneSeparator) {
 }
 
 TEST(PathsTest, SplitsFolderNameAndExtension) {
-  struct Row { std::u16string_view path, folder, name, extension, stem; };
+  struct Row {
+    std::u16string_view path, folder, name, extension, stem;
+  };
   const Row cases[] = {
       {u"drivers\\modbus_u.dll", u"drivers\\", u"modbus_u.dll", u".dll", u"drivers\\modbus_u"},
       {u"/opt/bin/nexhost", u"/opt/bin/", u"nexhost", u"", u"/opt/bin/nexhost"},
@@ -51,7 +55,11 @@ TEST(PathsTest, SplitsFolderNameAndExtension) {
 }
 
 TEST(PathsTest, MatchesWildcards) {
-  struct Row { std::u16string_view name, pattern; Case rule; bool want; };
+  struct Row {
+    std::u16string_view name, pattern;
+    Case rule;
+    bool want;
+  };
   const Row cases[] = {
       {u"modbus_u.dll", u"*_u.dll", Case::Sensitive, true},
       {u"_u.dll", u"*_u.dll", Case::Sensitive, true},
@@ -75,8 +83,7 @@ TEST(PathsTest, MatchesWildcards) {
       {u"", u"?", Case::Sensitive, false},
   };
   for (const Row& c : cases) {
-    EXPECT_EQ(MatchesWildcard(c.name, c.pattern, c.rule), c.want)
-        << U8(c.name) << " vs " << U8(c.pattern);
+    EXPECT_EQ(MatchesWildcard(c.name, c.pattern, c.rule), c.want) << U8(c.name) << " vs " << U8(c.pattern);
   }
 }
 
@@ -107,8 +114,7 @@ TEST(PathsTest, ProgramFolderIsTheExecutablesFolderUnlessOverridden) {
 class ListFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("paths_list_" + std::to_string(::getpid()));
+    dir_ = std::filesystem::path(::testing::TempDir()) / ("paths_list_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "sub_u.dll");
     for (const char* name : {"b_u.dll", "a_u.dll", "C_U.DLL", "a_u.dll.txt", "x_ce.dll"}) {
@@ -128,9 +134,7 @@ TEST_F(ListFilesTest, ListsMatchingRegularFilesSorted) {
             (std::vector<std::u16string>{u"C_U.DLL", u"a_u.dll", u"b_u.dll"}));
 }
 
-TEST_F(ListFilesTest, MissingFolderGivesEmptyList) {
-  EXPECT_TRUE(ListFiles(Folder() + u"/nowhere", u"*").empty());
-}
+TEST_F(ListFilesTest, MissingFolderGivesEmptyList) { EXPECT_TRUE(ListFiles(Folder() + u"/nowhere", u"*").empty()); }
 
 }  // namespace
 }  // namespace nx::paths

@@ -1,9 +1,10 @@
+#include "platform/registry/profile.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "platform/registry/profile.h"
 #include "platform/registry/tests/temp_folder.h"
 #include "platform/win/last_error.h"
 
@@ -81,9 +82,12 @@ TEST_F(ProfileTest, ReadIsCutToTheBuffer) {
 TEST_F(ProfileTest, IntegersReadAsWrittenWithTheDefaultForEmptyOrMissing) {
   WriteFile("nexhost.ini",
             "[General]\nNeg=-5\nSpaced=   42  \nTrailing=12ab\nWords=abc\nEmpty=\nHuge=2147483648\nPlus=+7\n");
-  struct Row { const WCHAR* key; int want; };
+  struct Row {
+    const WCHAR* key;
+    int want;
+  };
   const Row rows[] = {
-      {u"Neg", -5},  {u"Spaced", 42},    {u"Trailing", 12},     {u"Words", 0},
+      {u"Neg", -5},   {u"Spaced", 42},  {u"Trailing", 12},  {u"Words", 0},
       {u"Empty", 99}, {u"Missing", 99}, {u"Huge", INT_MAX}, {u"Plus", 7},
   };
   for (const Row& row : rows) EXPECT_EQ(ReadInt(u"General", row.key, 99), row.want) << nx::paths::ToOs(row.key);
@@ -134,7 +138,11 @@ TEST_F(ProfileTest, WritingCreatesTheFileAndNullsDelete) {
 }
 
 TEST_F(ProfileTest, RefusesTextThatWouldChangeTheFilesStructure) {
-  struct Row { const WCHAR* section; const WCHAR* key; const WCHAR* value; };
+  struct Row {
+    const WCHAR* section;
+    const WCHAR* key;
+    const WCHAR* value;
+  };
   const Row rows[] = {
       {u"General", u"Key", u"one\n[Injected]\nKey=two"},
       {u"General", u"Key=1", u"x"},

@@ -1,9 +1,10 @@
+#include "platform/registry/registry_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "platform/registry/registry_file.h"
 #include "platform/registry/value_bytes.h"
 
 namespace nx::registry {
@@ -43,9 +44,9 @@ TEST(RegistryFileTest, ReadsHandWrittenText) {
 
 TEST(RegistryFileTest, SkipsLinesThatDoNotParse) {
   const char* const badLines[] = {
-      "\"a\"=dword:",         "\"a\"=dword:123456789", "\"a\"=hex(3):0g",   "\"a\"=hex(3):01,",
-      "\"a\"=hex(3:01",       "\"unterminated=dword:1", "\"a\"=\"x\"junk",  "\"a\"=\"\\x4",
-      "\"\"=dword:00000001",  "a=dword:00000001",       "\"a\" = dword:1", "@",
+      "\"a\"=dword:",        "\"a\"=dword:123456789",  "\"a\"=hex(3):0g", "\"a\"=hex(3):01,",
+      "\"a\"=hex(3:01",      "\"unterminated=dword:1", "\"a\"=\"x\"junk", "\"a\"=\"\\x4",
+      "\"\"=dword:00000001", "a=dword:00000001",       "\"a\" = dword:1", "@",
   };
   for (const char* line : badLines) {
     std::uint64_t nextId = kFirstKeyId;

@@ -1,6 +1,7 @@
+#include "platform/registry/registry_read.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/registry/registry_read.h"
 #include "platform/registry/tests/registry_fixture.h"
 
 namespace {

@@ -48,8 +48,8 @@ TEST_F(RegistryTest, NamesCompareWithoutCaseAndKeepTheirFirstSpelling) {
 
   HKEY same = nullptr;
   DWORD disposition = 0;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"SOFTWARE\\acme\\\u00e9T\u00c9", 0, nullptr, 0, KEY_ALL_ACCESS,
-                           nullptr, &same, &disposition),
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"SOFTWARE\\acme\\\u00e9T\u00c9", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                           &same, &disposition),
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
   EXPECT_EQ(Query(same, u"interleave").data, DwordBytes(4));
@@ -70,7 +70,11 @@ TEST_F(RegistryTest, NamesCompareWithoutCaseAndKeepTheirFirstSpelling) {
 }
 
 TEST_F(RegistryTest, ValuesKeepTypeAndBytesThroughTheFile) {
-  struct Row { const WCHAR* name; DWORD type; std::vector<BYTE> data; };
+  struct Row {
+    const WCHAR* name;
+    DWORD type;
+    std::vector<BYTE> data;
+  };
   const std::vector<BYTE> multi = {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0};
   const std::vector<Row> rows = {
       {u"Count", REG_DWORD, DwordBytes(0xFFFFFFFEu)},

@@ -1,6 +1,7 @@
+#include "platform/resources/host_registry_key.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/resources/host_registry_key.h"
 #include "platform/resources/version.h"
 
 namespace {

@@ -1,10 +1,11 @@
+#include "platform/resources/library.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "platform/paths/paths.h"
-#include "platform/resources/library.h"
 #include "platform/resources/tests/probe_exports.h"
 #include "platform/resources/tests/probe_module.h"
 #include "platform/win/last_error.h"
@@ -69,7 +70,10 @@ TEST(LibraryLifetimeTest, DllMainAttachesOnFirstLoadAndDetachesOnLastRelease) {
 }
 
 TEST(LibraryFailureTest, ReportsMissingModulesAndRefusedAttach) {
-  struct Row { const WCHAR* name; DWORD error; };
+  struct Row {
+    const WCHAR* name;
+    DWORD error;
+  };
   const Row rows[] = {
       {u"absent_u.dll", ERROR_MOD_NOT_FOUND},
       {u"no_such_folder\\absent_u.dll", ERROR_MOD_NOT_FOUND},

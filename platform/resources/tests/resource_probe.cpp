@@ -1,8 +1,8 @@
 // A module with a string table, a version record, a DllMain and two entry points.
 #include "platform/resources/library.h"
 #include "platform/resources/string_table.h"
-#include "platform/resources/version.h"
 #include "platform/resources/tests/probe_exports.h"
+#include "platform/resources/version.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
+#include "platform/resources/string_table.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/resources/string_table.h"
 #include "platform/resources/tests/probe_exports.h"
 #include "platform/resources/tests/probe_module.h"
 

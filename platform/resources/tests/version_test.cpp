@@ -1,10 +1,11 @@
+#include "platform/resources/version.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "platform/resources/host_registry_key.h"
 #include "platform/resources/tests/probe_module.h"
-#include "platform/resources/version.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ TEST_F(VersionTest, ReadsTheModulesRecord) {
 TEST(HostWithoutRecordTest, DriverKeyFallsBackToTheDefaultNames) {
   EXPECT_EQ(GetModuleVersion(nullptr), std::nullopt);
   EXPECT_EQ(nx::resources::HostApplicationKeyPath(), std::nullopt);
-  EXPECT_EQ(nx::resources::DriverKeyPath(u"Modbus Serial"),
-            u"Software\\Valdora\\Fieldset\\Drivers\\Modbus Serial");
+  EXPECT_EQ(nx::resources::DriverKeyPath(u"Modbus Serial"), u"Software\\Valdora\\Fieldset\\Drivers\\Modbus Serial");
 }
 
 }  // namespace

@@ -13,10 +13,18 @@ TEST(PortNames, ComNamesMapToTheDefaultDevices) {
     const char* path;
   };
   const Case cases[] = {
-      {"COM1", "/dev/ttyS0"},         {"com3", "/dev/ttyS2"},          {"Com10", "/dev/ttyS9"},
-      {"\\\\.\\COM12", "/dev/ttyS11"}, {"\\\\.\\com100", "/dev/ttyS99"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"},
-      {"COM0", "COM0"},               {"COM", "COM"},                  {"COMX", "COMX"},
-      {"COM3x", "COM3x"},             {"COM03", "COM03"},              {"COM-1", "COM-1"},
+      {"COM1", "/dev/ttyS0"},
+      {"com3", "/dev/ttyS2"},
+      {"Com10", "/dev/ttyS9"},
+      {"\\\\.\\COM12", "/dev/ttyS11"},
+      {"\\\\.\\com100", "/dev/ttyS99"},
+      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+      {"COM0", "COM0"},
+      {"COM", "COM"},
+      {"COMX", "COMX"},
+      {"COM3x", "COM3x"},
+      {"COM03", "COM03"},
+      {"COM-1", "COM-1"},
       {"xCOM3", "xCOM3"},
   };
   for (const auto& c : cases) EXPECT_EQ(DevicePath(c.name), c.path) << c.name;

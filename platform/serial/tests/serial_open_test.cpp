@@ -64,10 +64,9 @@ TEST(SerialErrors, MapsSystemErrorsToErrorCodes) {
     DWORD want;
   };
   const Case cases[] = {
-      {0, ERROR_SUCCESS},          {ENOENT, 2},  {ENODEV, 2}, {ENXIO, 2},    {EACCES, 5},
-      {EPERM, 5},                  {EBUSY, 5},   {EBADF, 6},  {EMFILE, 4},   {ENOMEM, 8},
-      {EINVAL, 87},                {ENOTTY, 50}, {EIO, 1117}, {ETIMEDOUT, 1460},
-      {EPROTO, ERROR_GEN_FAILURE},
+      {0, ERROR_SUCCESS}, {ENOENT, 2},  {ENODEV, 2}, {ENXIO, 2},        {EACCES, 5},
+      {EPERM, 5},         {EBUSY, 5},   {EBADF, 6},  {EMFILE, 4},       {ENOMEM, 8},
+      {EINVAL, 87},       {ENOTTY, 50}, {EIO, 1117}, {ETIMEDOUT, 1460}, {EPROTO, ERROR_GEN_FAILURE},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorFromErrno(c.error), c.want) << "errno " << c.error;
 }

@@ -180,8 +180,7 @@ TEST_F(SerialPortOnPty, WriteStopsWhenTheLineDoesNotDrain) {
   EXPECT_GT(timed.bytes, 0u);
   EXPECT_LT(timed.bytes, lots.size());
 
-  auto writer =
-      std::async(std::launch::async, [&] { return port_.Write(lots.data(), lots.size(), kNoTimeLimit); });
+  auto writer = std::async(std::launch::async, [&] { return port_.Write(lots.data(), lots.size(), kNoTimeLimit); });
   EXPECT_EQ(writer.wait_for(20ms), std::future_status::timeout);
   port_.Wake();
   ASSERT_EQ(writer.wait_for(5s), std::future_status::ready);

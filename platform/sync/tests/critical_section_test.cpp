@@ -1,9 +1,10 @@
+#include "platform/sync/critical_section.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-#include "platform/sync/critical_section.h"
 #include "platform/sync/interlocked.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/sync/message_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 
 #include "platform/sync/current_thread.h"
 #include "platform/sync/kernel_api.h"
-#include "platform/sync/message_queue.h"
 #include "platform/win/last_error.h"
 
 namespace {
@@ -128,7 +129,8 @@ TEST(MessageQueueTest, DispatchCallsTheWindowOfTheCallingThreadOnly) {
   MSG message{};
   ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(DispatchMessageW(&message), static_cast<LRESULT>(reinterpret_cast<std::uintptr_t>(window) & 0xFF));
-  EXPECT_EQ(SendMessageW(window, WM_USER, 0, 12), static_cast<LRESULT>(reinterpret_cast<std::uintptr_t>(window) & 0xFF));
+  EXPECT_EQ(SendMessageW(window, WM_USER, 0, 12),
+            static_cast<LRESULT>(reinterpret_cast<std::uintptr_t>(window) & 0xFF));
 
   std::thread([&] {
     EXPECT_EQ(DispatchMessageW(&message), 0);  // not this thread's window
@@ -223,8 +225,8 @@ TEST(MessageQueueTest, BlockingSendServesNothingWhileItWaits) {
   });
   HWND mine = CreateMessageWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 5; });
   DWORD_PTR result = 0;
-  EXPECT_TRUE(SendMessageTimeoutW(target.Window(), WM_USER, reinterpret_cast<WPARAM>(mine), 0, SMTO_BLOCK, 10000,
-                                  &result));
+  EXPECT_TRUE(
+      SendMessageTimeoutW(target.Window(), WM_USER, reinterpret_cast<WPARAM>(mine), 0, SMTO_BLOCK, 10000, &result));
   EXPECT_EQ(result, 1u);
   EXPECT_EQ(innerAnswer, 0);  // the blocked sender did not answer in time
 

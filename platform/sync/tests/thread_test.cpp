@@ -1,3 +1,5 @@
+#include "platform/sync/thread.h"
+
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sched.h>
@@ -11,7 +13,6 @@
 
 #include "platform/sync/kernel_api.h"
 #include "platform/sync/message_queue.h"
-#include "platform/sync/thread.h"
 
 namespace {
 
@@ -94,9 +95,9 @@ TEST(ThreadTest, EveryPriorityLevelIsAcceptedEvenWhereTheSystemRefusesIt) {
   GatedRun run{&gate, 0};
   HANDLE thread = CreateThread(nullptr, 0, RunUntilGate, &run, 0, nullptr);
   ASSERT_NE(thread, nullptr);
-  for (int level : {THREAD_PRIORITY_TIME_CRITICAL, THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_ABOVE_NORMAL,
-                    THREAD_PRIORITY_IDLE, THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL,
-                    THREAD_PRIORITY_NORMAL}) {
+  for (int level :
+       {THREAD_PRIORITY_TIME_CRITICAL, THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_IDLE,
+        THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL}) {
     EXPECT_TRUE(SetThreadPriority(thread, level)) << level;
     EXPECT_EQ(GetThreadPriority(thread), level);
   }
@@ -124,12 +125,14 @@ TEST(ThreadTest, RefusedPrioritiesLeaveTheThreadAtNormalScheduling) {
     Gate go;
     std::atomic<int> policy{-1};
     std::atomic<int> nice{-100};
-    auto thread = nx::sync::ThreadObject::Start([&] {
-      go.Pass();
-      policy = sched_getscheduler(0);
-      nice = getpriority(PRIO_PROCESS, 0);  // Linux: the calling thread's own nice value
-      return 0u;
-    }, false);
+    auto thread = nx::sync::ThreadObject::Start(
+        [&] {
+          go.Pass();
+          policy = sched_getscheduler(0);
+          nice = getpriority(PRIO_PROCESS, 0);  // Linux: the calling thread's own nice value
+          return 0u;
+        },
+        false);
     std::thread([&] {
       DropSchedulingPrivilegeOfThisThread();
       EXPECT_TRUE(thread->SetPriority(level));
@@ -160,11 +163,13 @@ TEST(ThreadTest, RunTimeShapeStartsAThreadToo) {
 TEST(ThreadTest, ClosingTheHandleLetsTheThreadRunToItsEnd) {
   Gate gate;
   Gate done;
-  auto thread = nx::sync::ThreadObject::Start([&] {
-    gate.Pass();
-    done.Open();
-    return 0u;
-  }, false);
+  auto thread = nx::sync::ThreadObject::Start(
+      [&] {
+        gate.Pass();
+        done.Open();
+        return 0u;
+      },
+      false);
   HANDLE handle = nx::sync::RegisterHandle(thread);
   thread.reset();
   CloseHandle(handle);

@@ -41,7 +41,7 @@ TEST(WaitTest, WaitAnyTakesOnlyTheLowestSignalledObject) {
                       h.Keep(CreateEventW(nullptr, FALSE, TRUE, nullptr)),
                       h.Keep(CreateEventW(nullptr, FALSE, TRUE, nullptr))};
   EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_OBJECT_0 + 1);
-  EXPECT_FALSE(IsSignalled(events[1]));  // taken
+  EXPECT_FALSE(IsSignalled(events[1]));                                       // taken
   EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_OBJECT_0 + 2);  // left alone the first time
   EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_TIMEOUT);
 

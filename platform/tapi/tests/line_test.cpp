@@ -5,11 +5,11 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sync/tests/pump_until.h"
 #include "platform/tapi/app_queue.h"
 #include "platform/tapi/comm_config.h"
 #include "platform/tapi/device_config.h"
 #include "platform/tapi/tapi.h"
-#include "platform/sync/tests/pump_until.h"
 #include "platform/tapi/tests/scripted_modem.h"
 
 namespace nx::tapi {
@@ -43,8 +43,8 @@ class LineTest : public ::testing::Test {
   }
 
   void OpenLine() {
-    ASSERT_EQ(lineOpenW(app_, 0, &line_, kTapiVersion14, 0, kInstance, LINECALLPRIVILEGE_OWNER,
-                        LINEMEDIAMODE_DATAMODEM, nullptr),
+    ASSERT_EQ(lineOpenW(app_, 0, &line_, kTapiVersion14, 0, kInstance, LINECALLPRIVILEGE_OWNER, LINEMEDIAMODE_DATAMODEM,
+                        nullptr),
               0);
   }
   // Waits for the call state and gives the message.
@@ -61,7 +61,8 @@ class LineTest : public ::testing::Test {
   bool AwaitReply(LONG request, LONG result = 0) {
     return PumpMessagesUntil([&] {
       for (const LineMessage& m : g_messages) {
-        if (m.message == LINE_REPLY && static_cast<LONG>(m.param1) == request) return static_cast<LONG>(m.param2) == result;
+        if (m.message == LINE_REPLY && static_cast<LONG>(m.param1) == request)
+          return static_cast<LONG>(m.param2) == result;
       }
       return false;
     });
@@ -243,13 +244,14 @@ TEST_F(LineTest, DeviceConfigurationIsReadWrittenAndEditedInTheDialog) {
 
   ModemDeviceConfig edited = config;
   edited.dialTimeoutSeconds = 9;
-  const ConfigDialogAnswerer previous = SetConfigDialogAnswerer(
-      [&](DWORD deviceID, const std::vector<BYTE>& in) -> std::optional<std::vector<BYTE>> {
+  const ConfigDialogAnswerer previous =
+      SetConfigDialogAnswerer([&](DWORD deviceID, const std::vector<BYTE>& in) -> std::optional<std::vector<BYTE>> {
         EXPECT_EQ(deviceID, 0u);
         EXPECT_EQ(in, bytes);
         return EncodeDeviceConfig(edited);
       });
-  ASSERT_EQ(lineConfigDialogEditW(0, nullptr, u"comm/datamodem", bytes.data(), static_cast<DWORD>(bytes.size()), var), 0);
+  ASSERT_EQ(lineConfigDialogEditW(0, nullptr, u"comm/datamodem", bytes.data(), static_cast<DWORD>(bytes.size()), var),
+            0);
   EXPECT_EQ(std::vector<BYTE>(read.begin() + var->dwStringOffset, read.end()), EncodeDeviceConfig(edited));
   SetConfigDialogAnswerer([](DWORD, const std::vector<BYTE>&) { return std::optional<std::vector<BYTE>>(); });
   EXPECT_EQ(lineConfigDialogEditW(0, nullptr, u"comm/datamodem", bytes.data(), static_cast<DWORD>(bytes.size()), var),

@@ -15,10 +15,18 @@ TEST(ModemReply, ResultLinesAreRecognisedWithoutCase) {
     ModemReply reply;
   };
   const Case kCases[] = {
-      {"OK", ModemReply::Ok},           {"ring", ModemReply::Ring},          {"NO CARRIER", ModemReply::NoCarrier},
-      {"BUSY", ModemReply::Busy},       {"NO ANSWER", ModemReply::NoAnswer}, {"NO DIALTONE", ModemReply::NoDialTone},
-      {"NO DIAL TONE", ModemReply::NoDialTone}, {"ERROR", ModemReply::Error}, {"CONNECT", ModemReply::Connect},
-      {"ATDT123", ModemReply::Other},   {"CONNECTED", ModemReply::Other},    {"OKAY", ModemReply::Other},
+      {"OK", ModemReply::Ok},
+      {"ring", ModemReply::Ring},
+      {"NO CARRIER", ModemReply::NoCarrier},
+      {"BUSY", ModemReply::Busy},
+      {"NO ANSWER", ModemReply::NoAnswer},
+      {"NO DIALTONE", ModemReply::NoDialTone},
+      {"NO DIAL TONE", ModemReply::NoDialTone},
+      {"ERROR", ModemReply::Error},
+      {"CONNECT", ModemReply::Connect},
+      {"ATDT123", ModemReply::Other},
+      {"CONNECTED", ModemReply::Other},
+      {"OKAY", ModemReply::Other},
   };
   for (const Case& c : kCases) EXPECT_EQ(ParseModemReply(c.line).reply, c.reply) << c.line;
 }
@@ -64,8 +72,8 @@ TEST(DeviceConfig, RoundTripsAndRefusesWhatIsNotAConfiguration) {
     std::size_t offset;
     BYTE value;
   };
-  const Case kBad[] = {{"version", 0, 2}, {"baud 0", 4, 0}, {"data bits", 8, 9}, {"parity", 9, 5},
-                       {"stop bits", 10, 3}, {"flow", 11, 4}, {"dial time 0", 12, 0}};
+  const Case kBad[] = {{"version", 0, 2},    {"baud 0", 4, 0}, {"data bits", 8, 9},   {"parity", 9, 5},
+                       {"stop bits", 10, 3}, {"flow", 11, 4},  {"dial time 0", 12, 0}};
   for (const Case& c : kBad) {
     std::vector<BYTE> bad = bytes;
     if (c.offset == 4) bad[5] = bad[6] = bad[7] = 0;

@@ -21,10 +21,9 @@ TEST(TextAnsi, CodePageMapping) {
     unsigned char byte;
     char16_t unit;
   };
-  const Case cases[] = {{0x41, u'A'},      {0x00, 0},           {0x80, u'\u20AC'}, {0x81, 0x81},
-                        {0x8D, 0x8D},      {0x8F, 0x8F},        {0x90, 0x90},      {0x9D, 0x9D},
-                        {0x9F, u'\u0178'}, {0xA0, u'\u00A0'},   {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'},
-                        {0x99, u'\u2122'}, {0x8A, u'\u0160'}};
+  const Case cases[] = {{0x41, u'A'},      {0x00, 0},         {0x80, u'\u20AC'}, {0x81, 0x81},      {0x8D, 0x8D},
+                        {0x8F, 0x8F},      {0x90, 0x90},      {0x9D, 0x9D},      {0x9F, u'\u0178'}, {0xA0, u'\u00A0'},
+                        {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'}, {0x99, u'\u2122'}, {0x8A, u'\u0160'}};
   for (const Case& c : cases) {
     const std::string byte(1, static_cast<char>(c.byte));
     EXPECT_EQ(AnsiToUtf16(byte), std::u16string(1, c.unit)) << int(c.byte);

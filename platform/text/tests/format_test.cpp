@@ -19,8 +19,7 @@ TEST(TextFormat, IntegersWithFlagsWidthAndPrecision) {
   EXPECT_EQ(Format(u"%.3d|%.0d|%08.3d|%-08d|", 7, 0, 7, 7), u"007||     007|7       |");
   EXPECT_EQ(Format(u"%u|%x|%X|%o", -1, 255, 255, 8), u"4294967295|ff|FF|10");
   EXPECT_EQ(Format(u"%#x|%#X|%#x|%#o|%#o|%#.0o", 255, 255, 0, 8, 0, 0), u"0xff|0XFF|0|010|0|0");
-  EXPECT_EQ(Format(u"%04X|%08X|%08X|%#010x", 0xABu, 0xDEADBEEFu, 0x1Fu, 0x1Fu),
-            u"00AB|DEADBEEF|0000001F|0x0000001f");
+  EXPECT_EQ(Format(u"%04X|%08X|%08X|%#010x", 0xABu, 0xDEADBEEFu, 0x1Fu, 0x1Fu), u"00AB|DEADBEEF|0000001F|0x0000001f");
   EXPECT_EQ(Format(u"%+u|% x", 5u, 5u), u"5|5");  // sign flags apply to signed conversions only
 }
 
@@ -72,8 +71,7 @@ TEST(TextFormat, ExponentHasAtLeastThreeDigits) {
 TEST(TextFormat, GeneralFormChoosesLayoutAfterRounding) {
   EXPECT_EQ(Format(u"%.10G", static_cast<double>(0.1f)), u"0.1000000015");
   EXPECT_EQ(Format(u"%.10G|%.10G|%G", 1e10, 1e-5, 1e-5), u"1E+010|1E-005|1E-005");
-  EXPECT_EQ(Format(u"%.10G|%.10G|%.10G|%.10G", 1234567890.0, 0.1, 2.5, 4294967295.0),
-            u"1234567890|0.1|2.5|4294967295");
+  EXPECT_EQ(Format(u"%.10G|%.10G|%.10G|%.10G", 1234567890.0, 0.1, 2.5, 4294967295.0), u"1234567890|0.1|2.5|4294967295");
   EXPECT_EQ(Format(u"%g|%g|%g|%g|%g", 0.0001, 0.00001, 123456.0, 1234567.0, 1e6),
             u"0.0001|1e-005|123456|1.23457e+006|1e+006");
   EXPECT_EQ(Format(u"%g|%g|%G|%.3g|%.0g", 999999.5, 0.0, 1e100, 0.0001234, 25.0), u"1e+006|0|1E+100|0.000123|3e+001");
@@ -101,7 +99,8 @@ TEST(TextFormat, WideFormatStringsAndCharacters) {
             u"(null)|(null)|(nu");
   EXPECT_EQ(Format(u"%hs|%S", "caf\xE9", "\x80"), u"caf\u00E9|\u20AC");
   EXPECT_EQ(Format(u"%s", u"\u4E2D\U0001F600"), u"\u4E2D\U0001F600");
-  EXPECT_EQ(Format(u"%c|%lc|%hc|%C|%3c|%-3c|", u'Z', u'\u00E9', 'A', '\xE9', u'x', u'y'), u"Z|\u00E9|A|\u00E9|  x|y  |");
+  EXPECT_EQ(Format(u"%c|%lc|%hc|%C|%3c|%-3c|", u'Z', u'\u00E9', 'A', '\xE9', u'x', u'y'),
+            u"Z|\u00E9|A|\u00E9|  x|y  |");
 }
 
 TEST(TextFormat, NarrowFormatStringsAndCharacters) {

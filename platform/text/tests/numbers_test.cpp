@@ -51,7 +51,7 @@ TEST(TextNumbers, ParseLongReadsLikeStrtol) {
 }
 
 TEST(TextNumbers, ParseLongStopsAtNonAsciiDigits) {
-  EXPECT_EQ(ParseLong(u"12\uFF13").value, 12);  // a full-width digit is not a digit
+  EXPECT_EQ(ParseLong(u"12\uFF13").value, 12);    // a full-width digit is not a digit
   EXPECT_EQ(ParseLong(u"\u00A05").consumed, 0u);  // nor is a no-break space a space
 }
 
@@ -63,9 +63,12 @@ TEST(TextNumbers, ParseULongReadsLikeStrtoul) {
     bool overflow;
   };
   const Case cases[] = {
-      {"4294967295", 4294967295u, 10, false}, {"4294967296", 4294967295u, 10, true},
-      {"-1", 4294967295u, 2, false},          {"-4294967295", 1u, 11, false},
-      {"-4294967296", 4294967295u, 11, true}, {" 12x", 12u, 3, false},
+      {"4294967295", 4294967295u, 10, false},
+      {"4294967296", 4294967295u, 10, true},
+      {"-1", 4294967295u, 2, false},
+      {"-4294967295", 1u, 11, false},
+      {"-4294967296", 4294967295u, 11, true},
+      {" 12x", 12u, 3, false},
       {"x", 0u, 0, false},
   };
   for (const Case& c : cases) {

@@ -1,9 +1,10 @@
+#include "platform/ui/clipboard.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "platform/sync/message_queue.h"
-#include "platform/ui/clipboard.h"
 #include "platform/ui/clipboard_formats.h"
 #include "platform/win/last_error.h"
 
@@ -14,7 +15,7 @@ using namespace nx::ui;
 TEST(ClipboardFormatTest, NamesKeepTheirNumbersInAnyCase) {
   EXPECT_EQ(CF_TEXT, 1u);
   EXPECT_EQ(CF_UNICODETEXT, 13u);
-  const char16_t* names[] = {u"NexhostChannel", u"NexhostDevice", u"NexhostTagGroup", u"NexhostTag",
+  const char16_t* names[] = {u"NexhostChannel",          u"NexhostDevice",      u"NexhostTagGroup", u"NexhostTag",
                              u"NexhostAdvancedTagGroup", u"NexhostAdvancedTag", u"NexhostLocalData"};
   std::vector<UINT> numbers;
   for (const char16_t* name : names) {

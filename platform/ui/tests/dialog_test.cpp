@@ -1,3 +1,5 @@
+#include "platform/ui/dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include "platform/resources/string_table.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/data_exchange.h"
-#include "platform/ui/dialog.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
@@ -83,7 +84,7 @@ TEST(DialogTest, AModalDialogIsAnsweredByItsScript) {
     dialog.GetDlgItemText(1007, text);
     EXPECT_EQ(text, u"Group1");
     EXPECT_FALSE(dialog.GetDlgItem(1013)->IsWindowVisible());  // hidden in the template
-    EXPECT_EQ(dialog.changes, 0);  // loading is not a change
+    EXPECT_EQ(dialog.changes, 0);                              // loading is not a change
 
     ASSERT_TRUE(user::ReplaceText(dialog, 1007, u"_Hidden"));
     ASSERT_TRUE(user::Click(dialog, IDOK));

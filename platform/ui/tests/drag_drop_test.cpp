@@ -1,10 +1,11 @@
+#include "platform/ui/drag_drop.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/ui/clipboard_formats.h"
-#include "platform/ui/drag_drop.h"
 #include "platform/ui/tests/test_windows.h"
 
 namespace {
@@ -80,8 +81,8 @@ TEST(DragDropTest, ADropReachesTheTargetOfTheWindowOrItsParent) {
   EXPECT_FALSE(RecordingTarget().Register(nullptr));
 
   ObjectSource source;
-  ScriptedDrags script{{DragStep::Move(child, {5, 5}), DragStep::Move(tree, {60, 60}, MK_LBUTTON | MK_CONTROL),
-                        DragStep::Drop()}};
+  ScriptedDrags script{
+      {DragStep::Move(child, {5, 5}), DragStep::Move(tree, {60, 60}, MK_LBUTTON | MK_CONTROL), DragStep::Drop()}};
   EXPECT_EQ(source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE), DROPEFFECT_COPY);
   EXPECT_EQ(target.calls, (std::vector<std::string>{"enter 15,45", "over", "drop 1"}));
   EXPECT_EQ(target.received, static_cast<HGLOBAL>(source.objects));

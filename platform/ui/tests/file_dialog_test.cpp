@@ -1,6 +1,7 @@
+#include "platform/ui/file_dialog.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/ui/help.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

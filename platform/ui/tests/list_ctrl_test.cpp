@@ -1,6 +1,8 @@
 // List views in report view: columns and items, the states and the notifications they send,
 // texts and images asked of the parent, sorting, a derived list taking its own notifications
 // first, a user's clicks, and the image list and wait cursor beside them.
+#include "platform/ui/list_ctrl.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/ui/image_list.h"
-#include "platform/ui/list_ctrl.h"
 #include "platform/ui/resource_module.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/user_input.h"
@@ -45,8 +46,9 @@ class ListParent : public RecordingWindow {
     HandleNotify(LVN_GETDISPINFOW, kListId, [this](NMHDR* header, LRESULT*) {
       auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
       if (info->item.mask & LVIF_TEXT) {
-        answer = std::u16string(longTexts ? 300 : 0, u'x') + std::u16string(1, static_cast<char16_t>(u'0' + info->item.lParam)) +
-                 u":" + std::u16string(1, static_cast<char16_t>(u'0' + info->item.iSubItem));
+        answer = std::u16string(longTexts ? 300 : 0, u'x') +
+                 std::u16string(1, static_cast<char16_t>(u'0' + info->item.lParam)) + u":" +
+                 std::u16string(1, static_cast<char16_t>(u'0' + info->item.iSubItem));
         info->item.pszText = answer.data();
       }
       if (info->item.mask & LVIF_IMAGE) info->item.iImage = static_cast<int>(info->item.lParam);
@@ -250,8 +252,8 @@ TEST(ListCtrlTest, AUsersClicksSelectAnItemAloneAndReachTheParent) {
   ASSERT_TRUE(user::ClickListItem(parent, kListId, -1));  // below the items
   EXPECT_EQ(list.GetSelectedCount(), 0u);
   using Click = ListParent::Click;
-  const std::vector<Click> expected = {{NM_CLICK, 1, 0}, {NM_CLICK, 0, 0}, {NM_DBLCLK, 0, 0},
-                                       {LVN_COLUMNCLICK, -1, 1}, {NM_CLICK, -1, 0}};
+  const std::vector<Click> expected = {
+      {NM_CLICK, 1, 0}, {NM_CLICK, 0, 0}, {NM_DBLCLK, 0, 0}, {LVN_COLUMNCLICK, -1, 1}, {NM_CLICK, -1, 0}};
   EXPECT_EQ(parent.clicks, expected);
 
   EXPECT_FALSE(user::ClickListItem(parent, kListId, 2));

@@ -1,8 +1,8 @@
+#include "platform/ui/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
-
-#include "platform/ui/message_box.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // A module with a property page of its own, as a driver makes its pages: the page is
 // constructed while the module is the resource module, so its template comes from here.
+#include "platform/ui/tests/page_probe.h"
+
 #include "platform/resources/library.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/property_page.h"
 #include "platform/ui/resource_module.h"
-#include "platform/ui/tests/page_probe.h"
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -23,7 +24,8 @@ HINSTANCE g_module = nullptr;
 
 class BlockSizePage : public CPropertyPage {
  public:
-  explicit BlockSizePage(int& blockSize) : CPropertyPage(kProbePageTemplate), blockSize_(blockSize), shown_(blockSize) {}
+  explicit BlockSizePage(int& blockSize)
+      : CPropertyPage(kProbePageTemplate), blockSize_(blockSize), shown_(blockSize) {}
 
   BOOL OnInitDialog() override {
     auto* spin = GetDlgItemAs<CSpinButtonCtrl>(kProbeBlockSpin);

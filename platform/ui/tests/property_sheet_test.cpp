@@ -1,3 +1,5 @@
+#include "platform/ui/property_sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -11,7 +13,6 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/property_sheet.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/user_input.h"
 
@@ -209,7 +210,7 @@ TEST_F(PropertySheetTest, AFailedExchangeKeepsThePage) {
 
     EXPECT_FALSE(user::ChooseTab(sheet, 0));  // the rate page refuses to be left
     EXPECT_EQ(sheet.GetActiveIndex(), 1);
-    EXPECT_TRUE(user::Click(sheet, IDOK));    // the click happens; the sheet stays
+    EXPECT_TRUE(user::Click(sheet, IDOK));  // the click happens; the sheet stays
     EXPECT_FALSE(sheet.EndResult());
     EXPECT_EQ(CWnd::GetFocus(), ratePage.GetDlgItem(kRateEdit));
 

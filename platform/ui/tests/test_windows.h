@@ -21,8 +21,8 @@ class RecordingWindow : public CWnd {
 
   // A control of the window with the given class, style and ID.
   HWND Add(LPCWSTR className, DWORD style, UINT id, LPCWSTR text = u"") {
-    return CreateWindowExW(0, className, text, style | WS_CHILD | WS_VISIBLE, 10, 10 + 30 * static_cast<int>(++count_), 100, 24,
-                           m_hWnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
+    return CreateWindowExW(0, className, text, style | WS_CHILD | WS_VISIBLE, 10, 10 + 30 * static_cast<int>(++count_),
+                           100, 24, m_hWnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
   }
 
   // Notifications with a given code, in order.

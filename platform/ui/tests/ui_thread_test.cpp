@@ -1,3 +1,5 @@
+#include "platform/ui/ui_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +9,6 @@
 #include "platform/sync/current_thread.h"
 #include "platform/sync/kernel_api.h"
 #include "platform/sync/message_queue.h"
-#include "platform/ui/ui_thread.h"
 
 namespace {
 

@@ -144,7 +144,9 @@ TEST(WindowTest, AnObjectGoneBeforeItsWindowLeavesItSafely) {
 // Deletes itself when its window is gone, from inside its own handler.
 class SelfDeleting : public CWnd {
  public:
-  explicit SelfDeleting(bool& deleted) : deleted_(deleted) { HandleCommand(1, [this] { DestroyWindow(); }); }
+  explicit SelfDeleting(bool& deleted) : deleted_(deleted) {
+    HandleCommand(1, [this] { DestroyWindow(); });
+  }
   ~SelfDeleting() override { deleted_ = true; }
 
  protected:
@@ -191,7 +193,9 @@ TEST(WindowTest, MessagesFromOtherThreadsRunOnTheWindowsThread) {
 
 TEST(WindowTest, WindowsOfAThreadThatEndedAreGone) {
   HWND left = nullptr;
-  std::thread([&] { left = CreateWindowExW(0, WC_EDIT, u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr); }).join();
+  std::thread([&] {
+    left = CreateWindowExW(0, WC_EDIT, u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  }).join();
   ASSERT_NE(left, nullptr);
   EXPECT_FALSE(IsWindow(left));
   EXPECT_EQ(CWnd::FromHandle(left), nullptr);

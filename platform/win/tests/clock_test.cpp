@@ -50,11 +50,9 @@ TEST(ClockTick, ScopesRestoreThePreviousSourceInStackOrder) {
 TEST(ClockWall, RealClockFollowsTheSystemClock) {
   FILETIME ft{};
   GetSystemTimeAsFileTime(&ft);
-  const auto unixSeconds = std::chrono::duration_cast<std::chrono::seconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
-  const auto fileTimeSeconds =
-      static_cast<long long>(nx::win::FileTimeToTicks(ft) / 10'000'000) - 11'644'473'600LL;
+  const auto unixSeconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto fileTimeSeconds = static_cast<long long>(nx::win::FileTimeToTicks(ft) / 10'000'000) - 11'644'473'600LL;
   EXPECT_NEAR(static_cast<double>(fileTimeSeconds), static_cast<double>(unixSeconds), 2.0);
 }
 

@@ -90,8 +90,7 @@ TEST(TimeOleDate, KeepsOleResolutionOfOneSecond) {
 TEST(TimeOleDate, RejectsDatesOutsideYears100To9999) {
   SYSTEMTIME time{};
   const double invalid[] = {-657'435.0, 2'958'466.0, 2'958'465.0 + 86'399.6 * kSecond,
-                            std::numeric_limits<double>::quiet_NaN(),
-                            std::numeric_limits<double>::infinity()};
+                            std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
   for (double d : invalid) EXPECT_FALSE(VariantTimeToSystemTime(d, &time)) << d;
 
   DATE date = 0;

@@ -44,10 +44,8 @@ TEST(TimeFileTime, ConvertsToCalendarAndBack) {
   const Case cases[] = {
       {"first instant", 0, Make(1601, 1, 1), 1},
       {"unix epoch", kUnixEpoch, Make(1970, 1, 1), 4},
-      {"leap day", kUnixEpoch + 19'782ULL * 864'000'000'000ULL + 1'230'000ULL,
-       Make(2024, 2, 29, 0, 0, 0, 123), 4},
-      {"last instant of year 30827", 9'223'149'888'000'000'000ULL - 10'000,
-       Make(30827, 12, 31, 23, 59, 59, 999), 5},
+      {"leap day", kUnixEpoch + 19'782ULL * 864'000'000'000ULL + 1'230'000ULL, Make(2024, 2, 29, 0, 0, 0, 123), 4},
+      {"last instant of year 30827", 9'223'149'888'000'000'000ULL - 10'000, Make(30827, 12, 31, 23, 59, 59, 999), 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,8 +6,8 @@ void CBitmapToolButton::LoadBitmaps(UINT enabledId, UINT disabledId) {
   m_enabledBitmap.DeleteObject();
   m_disabledBitmap.DeleteObject();
   m_enabledBitmap.LoadBitmap(enabledId);
-  HANDLE disabled = ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(disabledId), IMAGE_BITMAP, 0, 0,
-                                 LR_LOADTRANSPARENT);
+  HANDLE disabled =
+      ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(disabledId), IMAGE_BITMAP, 0, 0, LR_LOADTRANSPARENT);
   m_disabledBitmap.Attach(static_cast<HGDIOBJ>(disabled));
   m_enabledShown = true;
 }

@@ -19,8 +19,7 @@ constexpr nx::ui::ControlTemplate kControls[] = {
     {WC_BUTTON, IDOK, u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {260, 30, 330, 52}},
     {WC_BUTTON, IDCANCEL, u"Cancel", BS_PUSHBUTTON | WS_TABSTOP, {260, 60, 330, 82}},
 };
-constexpr nx::ui::DialogTemplate kTemplates[] = {
-    {nx::model::kDriverHelpDialog, u"Driver Help", {340, 200}, kControls}};
+constexpr nx::ui::DialogTemplate kTemplates[] = {{nx::model::kDriverHelpDialog, u"Driver Help", {340, 200}, kControls}};
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace

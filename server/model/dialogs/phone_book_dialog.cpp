@@ -24,7 +24,10 @@ constexpr DWORD kToolButton = BS_PUSHBUTTON | BS_BITMAP | WS_TABSTOP;
 
 // The buttons' captions are their tooltips.
 constexpr nx::ui::ControlTemplate kControls[] = {
-    {WC_LISTVIEW, kPhoneBookList, u"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,
+    {WC_LISTVIEW,
+     kPhoneBookList,
+     u"",
+     LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,
      {10, 40, 410, 240}},
     {WC_BUTTON, kPhoneBookNew, u"New Entry", kToolButton, {10, 10, 34, 34}},
     {WC_BUTTON, kPhoneBookProperties, u"Properties", kToolButton, {38, 10, 62, 34}},
@@ -50,8 +53,7 @@ CPhoneBookDialog::CPhoneBookDialog(CPhoneBook* book, CWnd* parent)
 BOOL CPhoneBookDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   m_newButton.LoadBitmaps(nx::model::kPhoneBookNewBitmap, nx::model::kPhoneBookNewBitmap);
-  m_propertiesButton.LoadBitmaps(nx::model::kPhoneBookPropertiesBitmap,
-                                 nx::model::kPhoneBookPropertiesDisabledBitmap);
+  m_propertiesButton.LoadBitmaps(nx::model::kPhoneBookPropertiesBitmap, nx::model::kPhoneBookPropertiesDisabledBitmap);
   m_deleteButton.LoadBitmaps(nx::model::kPhoneBookDeleteBitmap, nx::model::kPhoneBookDeleteDisabledBitmap);
   m_newButton.SubclassDlgItem(kPhoneBookNew, this);
   m_propertiesButton.SubclassDlgItem(kPhoneBookProperties, this);

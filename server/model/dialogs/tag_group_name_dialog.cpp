@@ -40,10 +40,7 @@ bool IsNameCharacter(WCHAR ch) { return ch != u'.' && ch != u'"'; }
 }  // namespace
 
 CTagGroupNameDialog::CTagGroupNameDialog(CTagGroupTable* table, CTagGroup* group, CWnd* parent)
-    : CDialog(nx::model::kTagGroupNameDialog, parent),
-      m_table(table),
-      m_group(group),
-      m_nameEdit(IsNameCharacter) {
+    : CDialog(nx::model::kTagGroupNameDialog, parent), m_table(table), m_group(group), m_nameEdit(IsNameCharacter) {
   if (m_group == nullptr) {
     m_newGroup = std::make_unique<CTagGroup>(false, true);
     CString name = nx::model::DialogText(nx::model::kTextNewGroupName);

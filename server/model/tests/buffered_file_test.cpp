@@ -82,7 +82,13 @@ TEST_F(BufferedFileTest, AShortReadRaisesMinusOneAndConsumesWhatItGot) {
 
 TEST_F(BufferedFileTest, SeeksInReadModeKeepTheLogicalPosition) {
   dir_.WriteAll("data.bin", Pattern(25000));
-  struct Case { const char* what; LONG offset; UINT from; LONG want; DWORD systemAfter; };
+  struct Case {
+    const char* what;
+    LONG offset;
+    UINT from;
+    LONG want;
+    DWORD systemAfter;
+  };
   // Each case starts after reading 10 bytes (the system file is then at 16384).
   const Case cases[] = {
       {"by 0 from here", 0, CFile::current, 10, 10},
@@ -172,11 +178,15 @@ TEST_F(BufferedFileTest, ASaveReplacesTheFileOnlyWhenClosed) {
 }
 
 TEST_F(BufferedFileTest, AnAbandonedSaveLeavesTheFormerFile) {
-  struct Case { const char* what; void (*abandon)(CBufferedFile&); };
+  struct Case {
+    const char* what;
+    void (*abandon)(CBufferedFile&);
+  };
   const Case cases[] = {
       {"Abort", [](CBufferedFile& f) { f.Abort(); }},
       {"Delete", [](CBufferedFile& f) { f.Delete(); }},
-      {"a failed seek, then Close", [](CBufferedFile& f) {
+      {"a failed seek, then Close",
+       [](CBufferedFile& f) {
          EXPECT_THROW(f.Seek(-1, CFile::begin), CFileException);
          f.Close();
        }},
@@ -227,7 +237,12 @@ TEST_F(BufferedFileTest, ASaveIsRefusedWhereWritingTheTargetWouldBe) {
   CBufferedFile locker;
   dir_.WriteAll("locked.opf", "GOOD");
   ASSERT_TRUE(locker.Open(Path("locked.opf").c_str(), CFile::modeRead | CFile::shareExclusive));
-  struct Case { const char* what; std::string name; UINT flags; int cause; };
+  struct Case {
+    const char* what;
+    std::string name;
+    UINT flags;
+    int cause;
+  };
   const Case cases[] = {
       {"a folder", "folder", kCreateWrite, CFileException::accessDenied},
       {"a missing folder", "missing/out.opf", kCreateWrite, CFileException::badPath},
@@ -257,9 +272,9 @@ TEST_F(BufferedFileTest, ASaveThroughALinkReplacesTheLinkedFileAndItsPermissions
   }
   EXPECT_TRUE(std::filesystem::is_symlink(dir_.Os("link.opf")));
   EXPECT_EQ(dir_.ReadAll("real.opf"), "new");
-  EXPECT_EQ(std::filesystem::status(dir_.Os("real.opf")).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                std::filesystem::perms::group_read);
+  EXPECT_EQ(
+      std::filesystem::status(dir_.Os("real.opf")).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
 }
 
 TEST_F(BufferedFileTest, ASecondOpenIsRefusedAndKeepsTheFirstFile) {

@@ -107,7 +107,8 @@ TEST_F(ChannelInternalTags, ModemAndStatisticsTagsStartWithTheirValues) {
     EXPECT_TRUE(tag->IsInternal());
     EXPECT_EQ(TextOf(tag->GetValue()), row.value) << row.nameId;
   }
-  EXPECT_EQ(channel.GetStatisticsTag(CChannel::kBytesSentTag), TagOf(channel, CChannel::kStatisticsGroup, kTagBytesSent));
+  EXPECT_EQ(channel.GetStatisticsTag(CChannel::kBytesSentTag),
+            TagOf(channel, CChannel::kStatisticsGroup, kTagBytesSent));
 }
 
 TEST_F(ChannelInternalTags, SettingsGroupHoldsTheTagsTheDriverCallsFor) {
@@ -195,8 +196,7 @@ TEST_F(ChannelInternalTags, AdapterListWithoutAListIsTheDefaultAdapter) {
   FixtureDriver driver(spec);
   CChannel channel;
   channel.SetDriver(&driver.Driver());
-  EXPECT_EQ(TextOf(SettingTag(channel, kTagNetworkAdapterList)->GetValue()),
-            Message(kTextDefaultAdapter));
+  EXPECT_EQ(TextOf(SettingTag(channel, kTagNetworkAdapterList)->GetValue()), Message(kTextDefaultAdapter));
 
   server.records.adapters.emplace();
   channel.SetDriver(&driver.Driver());
@@ -243,8 +243,8 @@ TEST_F(ChannelInternalTags, SettingsWritesAreCheckedAsSpecified) {
       {"data bits that wrap to 5", 1, kFlowNone, kTagDataBits, LongValue(261), 0, nullptr, u""},
       {"data bits on the listener", kPortUnsolicitedEncapsulation, kFlowNone, kTagDataBits, LongValue(7), 0, nullptr,
        u""},
-      {"parity", 1, kFlowNone, kTagParity, TextValue(u"even"), 1, [](CChannel& c) { return ParamsOf(c).cParity == 'E'; },
-       u"Even"},
+      {"parity", 1, kFlowNone, kTagParity, TextValue(u"even"), 1,
+       [](CChannel& c) { return ParamsOf(c).cParity == 'E'; }, u"Even"},
       {"unknown parity", 1, kFlowNone, kTagParity, TextValue(u"Mark"), 0, nullptr, u""},
       {"parity as a number", 1, kFlowNone, kTagParity, LongValue(1), 0, nullptr, u""},
       {"stop bits 2", 1, kFlowNone, kTagStopBits, LongValue(2), 1,
@@ -275,16 +275,16 @@ TEST_F(ChannelInternalTags, SettingsWritesAreCheckedAsSpecified) {
        nullptr, u""},
       {"unsolicited protocol", kPortUnsolicitedEncapsulation, kFlowNone, kTagUnsolicitedProtocol, TextValue(u"udp"), 1,
        [](CChannel& c) { return c.GetUnsolicitedEncapsulationProtocol() == ETHERNET_PROTOCOL_UDP; }, u"UDP"},
-      {"unsolicited protocol TCP", kPortUnsolicitedEncapsulation, kFlowNone, kTagUnsolicitedProtocol,
-       TextValue(u"TCP"), 0, nullptr, u""},
+      {"unsolicited protocol TCP", kPortUnsolicitedEncapsulation, kFlowNone, kTagUnsolicitedProtocol, TextValue(u"TCP"),
+       0, nullptr, u""},
       {"encapsulation address", kPortEncapsulation, kFlowNone, kTagEncapsulationIP, TextValue(u" 192.168.001.010 "), 1,
        [](CChannel& c) { return std::u16string(c.GetEncapsulationIP()) == u"192.168.1.10"; }, u"192.168.1.10"},
       {"encapsulation address 0.0.0.0", kPortEncapsulation, kFlowNone, kTagEncapsulationIP, TextValue(u"0.0.0.0"), 0,
        nullptr, u""},
-      {"encapsulation address off encapsulation", 1, kFlowNone, kTagEncapsulationIP, TextValue(u"10.0.0.1"), 0,
-       nullptr, u""},
-      {"encapsulation port 65535", kPortUnsolicitedEncapsulation, kFlowNone, kTagEncapsulationPort,
-       LongValue(65535), 1, [](CChannel& c) { return c.GetEncapsulationPort() == 65535; }, u"65535"},
+      {"encapsulation address off encapsulation", 1, kFlowNone, kTagEncapsulationIP, TextValue(u"10.0.0.1"), 0, nullptr,
+       u""},
+      {"encapsulation port 65535", kPortUnsolicitedEncapsulation, kFlowNone, kTagEncapsulationPort, LongValue(65535), 1,
+       [](CChannel& c) { return c.GetEncapsulationPort() == 65535; }, u"65535"},
       {"encapsulation port -1", kPortEncapsulation, kFlowNone, kTagEncapsulationPort, LongValue(-1), 0, nullptr, u""},
       {"encapsulation protocol", kPortEncapsulation, kFlowNone, kTagEncapsulationProtocol, TextValue(u"udp"), 1,
        [](CChannel& c) { return c.GetEncapsulationProtocol() == ETHERNET_PROTOCOL_UDP; }, u"UDP"},
@@ -393,10 +393,12 @@ TEST_F(ChannelInternalTags, AdapterWriteNeedsEthernet) {
   TestChannel channel;
   channel.SetDriver(&driver.Driver());
   SetPortAndFlow(channel, 1, kFlowNone);
-  EXPECT_EQ(channel.WriteInternalTag(SettingTag(channel, kTagNetworkAdapter), TextValue(Message(kTextDefaultAdapter).c_str())),
+  EXPECT_EQ(channel.WriteInternalTag(SettingTag(channel, kTagNetworkAdapter),
+                                     TextValue(Message(kTextDefaultAdapter).c_str())),
             0);
   SetPortAndFlow(channel, kPortEncapsulation, kFlowNone);
-  EXPECT_EQ(channel.WriteInternalTag(SettingTag(channel, kTagNetworkAdapter), TextValue(Message(kTextDefaultAdapter).c_str())),
+  EXPECT_EQ(channel.WriteInternalTag(SettingTag(channel, kTagNetworkAdapter),
+                                     TextValue(Message(kTextDefaultAdapter).c_str())),
             1);
 }
 

@@ -11,8 +11,8 @@
 #include "server/model/channel_persistence_drivers.h"
 #include "server/model/channel_persistence_texts.h"
 #include "server/model/driver_table.h"
-#include "server/model/phone_book.h"
 #include "server/model/internal_tag.h"
+#include "server/model/phone_book.h"
 #include "server/model/record_tags.h"
 #include "server/model/record_texts.h"
 #include "server/model/tag_table.h"
@@ -191,7 +191,8 @@ TEST(ChannelPersistence, DriverThatIsNotInstalledFailsTheLoad) {
   other.Head(kRecordChannel, 12, u"Ch").Text(u"No Driver");
   CChannel channel;
   EXPECT_EQ(LoadBytes(channel, other.Bytes()), 0);
-  EXPECT_EQ(fixture.server.EventTexts(), std::vector<std::u16string>{MessageText(kEvtDriverNotInstalled, u"No Driver")});
+  EXPECT_EQ(fixture.server.EventTexts(),
+            std::vector<std::u16string>{MessageText(kEvtDriverNotInstalled, u"No Driver")});
 }
 
 TEST(ChannelPersistence, RenamedDrivers) {
@@ -223,7 +224,9 @@ TEST(ChannelPersistence, DamagedRecordsFailCleanly) {
   const std::vector<std::uint8_t> whole = SavedBytes(fixture.channel, false);
   for (std::size_t size = 0; size < whole.size(); ++size) {
     CChannel channel;
-    EXPECT_EQ(LoadBytes(channel, std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size))), 0)
+    EXPECT_EQ(
+        LoadBytes(channel, std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size))),
+        0)
         << size;
   }
 }

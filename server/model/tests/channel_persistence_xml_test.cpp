@@ -114,7 +114,8 @@ TEST(ChannelPersistenceXml, RoundTrip) {
                                   u"<Diagnostics><Enabled>true</Enabled></Diagnostics>"),
             1);
   TempXml document;
-  ASSERT_TRUE(document.Write(u"Channel", [&](CXmlFile& xml, void* root) { return source.loaded.Save(&xml, root, nullptr) == 1; }));
+  ASSERT_TRUE(document.Write(u"Channel",
+                             [&](CXmlFile& xml, void* root) { return source.loaded.Save(&xml, root, nullptr) == 1; }));
   XmlChannel target(ChannelDriver(kDriverFlagEncapsulationIdleConnect));
   CXmlFile xml;
   ASSERT_EQ(target.loaded.Load(&xml, document.OpenRoot(xml), nullptr), 1) << document.Text();
@@ -128,8 +129,10 @@ TEST(ChannelPersistenceXml, WhatTheXmlFormCannotHold) {
   params.dwUseModem = 1;
   modem.loaded.SetCommParams(params);
   TempXml document;
-  EXPECT_FALSE(document.Write(u"Channel", [&](CXmlFile& xml, void* root) { return modem.loaded.Save(&xml, root, nullptr) == 1; }));
-  EXPECT_EQ(modem.fixture.server.EventTexts(), std::vector<std::u16string>{MessageText(kEvtModemChannelNotInXml, u"Ch")});
+  EXPECT_FALSE(document.Write(u"Channel",
+                              [&](CXmlFile& xml, void* root) { return modem.loaded.Save(&xml, root, nullptr) == 1; }));
+  EXPECT_EQ(modem.fixture.server.EventTexts(),
+            std::vector<std::u16string>{MessageText(kEvtModemChannelNotInXml, u"Ch")});
 
   XmlChannel crowded(ChannelDriver(0, 1));
   EXPECT_EQ(crowded.Load(kSerial + u"<DeviceList><Device><Name>A</Name></Device><Device><Name>B</Name></Device>"

@@ -8,13 +8,12 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 #include "server/model/tests/channel_runtime_fixture_hooks.h"
-#include "server/model/tests/record_fixture_hooks.h"
 #include "server/model/tests/fixture_module_export.h"
+#include "server/model/tests/record_fixture_hooks.h"
 
 class CDriverPageEntry;
 class CStringArray;
 class CTag;
-
 
 namespace {
 

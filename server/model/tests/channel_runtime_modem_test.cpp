@@ -8,8 +8,8 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/modem_config.h"
-#include "platform/tapi/modem_lines.h"
 #include "platform/sync/tests/pump_until.h"
+#include "platform/tapi/modem_lines.h"
 #include "platform/tapi/tests/scripted_modem.h"
 #include "server/model/channel_runtime_texts.h"
 #include "server/model/device_table.h"
@@ -111,8 +111,8 @@ TEST_F(ChannelOnModem, ConfiguredLineOfTheComputerIsKeptAndClosedAtStop) {
   ASSERT_EQ(channel.GetModemLineID(), kModemLine);
   channel.Stop();
   EXPECT_EQ(channel.GetModemLineID(), CChannel::kNoModemLine);
-  EXPECT_TRUE(sync::testing::PumpMessagesUntil(
-      [&] { return manager.GetLineState(kModemLine) == CTapiManager::kStateClosed; }));
+  EXPECT_TRUE(
+      sync::testing::PumpMessagesUntil([&] { return manager.GetLineState(kModemLine) == CTapiManager::kStateClosed; }));
 }
 
 }  // namespace

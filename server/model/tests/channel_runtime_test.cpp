@@ -148,7 +148,9 @@ TEST_F(GeneratingChannelRuntime, StartAnnouncesSwitchedOffDevicesAndQueuesGenera
   disabled->GetQualifiedName(disabledName);
   simulated->GetQualifiedName(simulatedName);
   const std::vector<std::u16string> events = server.EventTexts();
-  auto logged = [&](const std::u16string& text) { return std::find(events.begin(), events.end(), text) != events.end(); };
+  auto logged = [&](const std::u16string& text) {
+    return std::find(events.begin(), events.end(), text) != events.end();
+  };
   EXPECT_TRUE(logged(MessageText(kEvtDeviceEnabled, static_cast<const WCHAR*>(SwitchText(false)),
                                  static_cast<const WCHAR*>(disabledName))));
   EXPECT_TRUE(logged(MessageText(kEvtDeviceSimulation, static_cast<const WCHAR*>(SwitchText(true)),
@@ -369,7 +371,8 @@ TEST_F(ChannelBrowsing, StatisticsAreSeenOnlyWhileDiagnosticsAreEnabled) {
 TEST_F(ChannelBrowsing, DevicePathsAreResolvedByTheDevice) {
   EXPECT_EQ(channel.GetLeaves(u""), nullptr);
   EXPECT_EQ(channel.GetLeaves(u"device1"), device->GetTagTable());
-  EXPECT_EQ(channel.GetLeaves((u"Device1." + Name(kGroupSystem)).c_str()), device->GetInternalTagGroup()->GetTagTable());
+  EXPECT_EQ(channel.GetLeaves((u"Device1." + Name(kGroupSystem)).c_str()),
+            device->GetInternalTagGroup()->GetTagTable());
   EXPECT_EQ(channel.GetLeaves(u"Missing"), nullptr);
   EXPECT_EQ(Branches(u"Device1"), (Names{Name(kGroupSystem)}));
   EXPECT_EQ(Branches(u"Missing"), Names{});

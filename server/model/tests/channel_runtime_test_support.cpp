@@ -53,13 +53,15 @@ RuntimeDriverCalls::RuntimeDriverCalls(DWORD maxChannels) : maxChannels(maxChann
     return g_current->acceptIds ? 1 : 0;
   };
   m_hooks.autoGenerateTagDatabase = [](CChannel*, CDevice* device) { g_current->generationRequests.push_back(device); };
-  auto set = reinterpret_cast<SetChannelRuntimeFixtureHooksEntry>(GetProcAddress(m_module, kSetChannelRuntimeFixtureHooksName));
+  auto set = reinterpret_cast<SetChannelRuntimeFixtureHooksEntry>(
+      GetProcAddress(m_module, kSetChannelRuntimeFixtureHooksName));
   set(&m_hooks);
   g_current = this;
 }
 
 RuntimeDriverCalls::~RuntimeDriverCalls() {
-  auto set = reinterpret_cast<SetChannelRuntimeFixtureHooksEntry>(GetProcAddress(m_module, kSetChannelRuntimeFixtureHooksName));
+  auto set = reinterpret_cast<SetChannelRuntimeFixtureHooksEntry>(
+      GetProcAddress(m_module, kSetChannelRuntimeFixtureHooksName));
   set(nullptr);
   g_current = nullptr;
   FreeLibrary(m_module);

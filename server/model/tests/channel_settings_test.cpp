@@ -7,8 +7,8 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/tag_group.h"
-#include "server/model/internal_tag.h"
 #include "server/model/driver_table.h"
+#include "server/model/internal_tag.h"
 #include "server/model/record_tags.h"
 #include "server/model/record_texts.h"
 #include "server/model/tag_group_table.h"
@@ -102,12 +102,10 @@ TEST_F(ChannelSettings, SettersMirrorTheirTagAndMarkModifiedOnlyOnChange) {
       {"consecutive writes", kTagMaxConsecutiveWrites, [](CChannel& c) { c.SetMaxConsecutiveWrites(10); },
        [](CChannel& c) { c.SetMaxConsecutiveWrites(4); }, [](CChannel& c) { return c.GetMaxConsecutiveWrites() == 4; },
        u"4"},
-      {"encapsulation address", kTagEncapsulationIP,
-       [](CChannel& c) { c.SetEncapsulationIP(u"255.255.255.255"); },
+      {"encapsulation address", kTagEncapsulationIP, [](CChannel& c) { c.SetEncapsulationIP(u"255.255.255.255"); },
        [](CChannel& c) { c.SetEncapsulationIP(u"10.1.2.3"); },
        [](CChannel& c) { return std::u16string(c.GetEncapsulationIP()) == u"10.1.2.3"; }, u"10.1.2.3"},
-      {"null encapsulation address", kTagEncapsulationIP,
-       [](CChannel& c) { c.SetEncapsulationIP(u"255.255.255.255"); },
+      {"null encapsulation address", kTagEncapsulationIP, [](CChannel& c) { c.SetEncapsulationIP(u"255.255.255.255"); },
        [](CChannel& c) { c.SetEncapsulationIP(nullptr); },
        [](CChannel& c) { return std::u16string(c.GetEncapsulationIP()).empty(); }, u""},
       {"encapsulation port", kTagEncapsulationPort, [](CChannel& c) { c.SetEncapsulationPort(2101); },

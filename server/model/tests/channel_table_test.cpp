@@ -1,5 +1,7 @@
 // The project's channel table: adding channels (names, the driver's limit, the wizard and the
 // property sheet, aliases), starting and stopping them all, and legacy channel lists.
+#include "server/model/channel_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "platform/ui/message_box.h"
 #include "server/model/channel_runtime_services.h"
 #include "server/model/channel_runtime_texts.h"
-#include "server/model/channel_table.h"
 #include "server/model/device_table.h"
 #include "server/model/tag_services.h"
 #include "server/model/tests/channel_runtime_test_support.h"
@@ -144,7 +145,8 @@ TEST_F(ChannelTable, StartAndStopReachEveryChannel) {
   table.AddChannel(NewChannel(u"B", true), false, nullptr, nullptr, nullptr);
   table.AddChannel(NewChannel(u"Empty"), false, nullptr, nullptr, nullptr);
   table.Stop();
-  for (int index = 0; index < table.GetCount(); ++index) EXPECT_FALSE(static_cast<CChannel*>(table.GetAt(index))->IsStarted());
+  for (int index = 0; index < table.GetCount(); ++index)
+    EXPECT_FALSE(static_cast<CChannel*>(table.GetAt(index))->IsStarted());
   table.Start();
   EXPECT_TRUE(static_cast<CChannel*>(table.Find(u"A"))->IsStarted());
   EXPECT_TRUE(static_cast<CChannel*>(table.Find(u"B"))->IsStarted());

@@ -231,8 +231,8 @@ struct XmlLoad {
   int Load(const std::u16string& children) {
     CXmlFile xml;
     xml.AddNamespace(kDriverNamespace);
-    const std::u16string text = u"<Channel><DeviceList><Device><Name>Dev</Name>" + children +
-                                u"</Device></DeviceList></Channel>";
+    const std::u16string text =
+        u"<Channel><DeviceList><Device><Name>Dev</Name>" + children + u"</Device></DeviceList></Channel>";
     EXPECT_TRUE(xml.OpenFragment(text.c_str()));
     return channel.GetDeviceTable()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Channel", false), nullptr,
                                           u"DeviceList", u"Device");
@@ -348,7 +348,8 @@ TEST(DevicePersistenceXml, RoundTripWithEveryElement) {
     return channel.GetDeviceTable()->Save(&xml, root, nullptr, u"DeviceList", u"Device") == 1;
   }));
   EXPECT_NE(document.Text().find("<ID Format=\"Octal\">21</ID>"), std::string::npos) << document.Text();
-  EXPECT_NE(document.Text().find("<record_fixture:Model>RTU</record_fixture:Model>"), std::string::npos) << document.Text();
+  EXPECT_NE(document.Text().find("<record_fixture:Model>RTU</record_fixture:Model>"), std::string::npos)
+      << document.Text();
 
   IdCheckingChannel target;
   target.SetDriver(&fixture.driver.Driver());

@@ -105,15 +105,15 @@ TEST_F(DeviceSettings, SettersMirrorTheirTagAndMarkModifiedOnlyOnChange) {
       {"attempts", kTagAttempts, [](CDevice& d) { d.SetAttempts(3); }, [](CDevice& d) { d.SetAttempts(5); },
        [](CDevice& d) { return d.GetAttempts() == 5; }, u"5"},
       {"request timeout", kTagRequestTimeout, [](CDevice& d) { d.SetRequestTimeout(1000); },
-       [](CDevice& d) { d.SetRequestTimeout(2500); }, [](CDevice& d) { return d.GetRequestTimeout() == 2500; }, u"2500"},
+       [](CDevice& d) { d.SetRequestTimeout(2500); }, [](CDevice& d) { return d.GetRequestTimeout() == 2500; },
+       u"2500"},
       {"connect timeout", kTagConnectTimeout, [](CDevice& d) { d.SetConnectTimeout(3); },
        [](CDevice& d) { d.SetConnectTimeout(9); }, [](CDevice& d) { return d.GetConnectTimeout() == 9; }, u"9"},
       {"inter-request delay", kTagInterRequestDelay, [](CDevice& d) { d.SetInterRequestDelayMS(0); },
-       [](CDevice& d) { d.SetInterRequestDelayMS(250); },
-       [](CDevice& d) { return d.GetInterRequestDelayMS() == 250; }, u"250"},
+       [](CDevice& d) { d.SetInterRequestDelayMS(250); }, [](CDevice& d) { return d.GetInterRequestDelayMS() == 250; },
+       u"250"},
       {"auto-demotion", kTagAutoDemotionEnabled, [](CDevice& d) { d.SetAutoDemotionEnabled(false); },
-       [](CDevice& d) { d.SetAutoDemotionEnabled(true); }, [](CDevice& d) { return d.GetAutoDemotionEnabled(); },
-       u"1"},
+       [](CDevice& d) { d.SetAutoDemotionEnabled(true); }, [](CDevice& d) { return d.GetAutoDemotionEnabled(); }, u"1"},
       {"demote after", kTagDemoteAfter, [](CDevice& d) { d.SetAutoDemotionCount(3); },
        [](CDevice& d) { d.SetAutoDemotionCount(8); }, [](CDevice& d) { return d.GetAutoDemotionCount() == 8; }, u"8"},
       {"demote for", kTagDemoteFor, [](CDevice& d) { d.SetAutoDemotionIntervalMS(10000); },
@@ -241,9 +241,8 @@ TEST_F(DeviceSettings, SwitchingLogsAndTellsTheDriverOnlyOnChange) {
   EXPECT_EQ(driver.enableCalls[0].device, device);
   EXPECT_FALSE(driver.enableCalls[0].enabled);
   device->SetSimulated(true);
-  const std::vector<std::u16string> expected = {
-      MessageText(kEvtDeviceEnabled, u"disabled", u"Channel1.Device1"),
-      MessageText(kEvtDeviceSimulation, u"enabled", u"Channel1.Device1")};
+  const std::vector<std::u16string> expected = {MessageText(kEvtDeviceEnabled, u"disabled", u"Channel1.Device1"),
+                                                MessageText(kEvtDeviceSimulation, u"enabled", u"Channel1.Device1")};
   EXPECT_EQ(server.EventTexts(), expected);
   EXPECT_EQ(server.eventLog.events[0].type, 0);
 }

@@ -8,8 +8,8 @@
 #include "platform/files/memory_file.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/property_sheet.h"
-#include "server/model/device_table_texts.h"
 #include "server/model/channel_persistence_texts.h"
+#include "server/model/device_table_texts.h"
 #include "server/model/tests/persistence_test_support.h"
 
 namespace nx::model::records_test {
@@ -31,7 +31,8 @@ std::vector<int> Numbers(CDeviceTable& table) {
 TEST(DeviceTable, NumbersStayUniqueAndDense) {
   ChannelOnDriver fixture(DriverWithModel(0));
   CDeviceTable& table = fixture.Devices();
-  for (const WCHAR* name : {u"A", u"B", u"C"}) ASSERT_EQ(table.AddDevice(fixture.NewDevice(name), false, nullptr, nullptr), 1);
+  for (const WCHAR* name : {u"A", u"B", u"C"})
+    ASSERT_EQ(table.AddDevice(fixture.NewDevice(name), false, nullptr, nullptr), 1);
   EXPECT_EQ(Numbers(table), (std::vector<int>{0, 1, 2}));
   table.Delete(table.GetDevice(1));
   ASSERT_EQ(table.AddDevice(fixture.NewDevice(u"D"), false, nullptr, nullptr), 1);
@@ -43,7 +44,8 @@ TEST(DeviceTable, NumbersStayUniqueAndDense) {
 
 TEST(DeviceTable, BinaryLoadNumbersInFileOrderAndPreparesEachDevice) {
   ChannelOnDriver source(DriverWithModel(0));
-  for (const WCHAR* name : {u"C", u"A", u"B"}) source.Devices().AddDevice(source.NewDevice(name), false, nullptr, nullptr);
+  for (const WCHAR* name : {u"C", u"A", u"B"})
+    source.Devices().AddDevice(source.NewDevice(name), false, nullptr, nullptr);
   const std::vector<std::uint8_t> bytes = SavedBytes(source.Devices());
 
   ChannelOnDriver target(DriverWithModel(0));
@@ -57,7 +59,8 @@ TEST(DeviceTable, BinaryLoadNumbersInFileOrderAndPreparesEachDevice) {
 
 TEST(DeviceTable, ModelMaximumLimitsAdding) {
   ChannelOnDriver fixture(DriverWithModel(4));
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(fixture.Devices().AddDevice(fixture.NewDevice(u"Device"), false, nullptr, nullptr), 1);
+  for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(fixture.Devices().AddDevice(fixture.NewDevice(u"Device"), false, nullptr, nullptr), 1);
   ui::ScriptedMessageBoxes boxes;
   CDevice* fifth = fixture.NewDevice(u"Device");
   EXPECT_EQ(fixture.Devices().AddDevice(fifth, false, nullptr, nullptr), 0);
@@ -69,7 +72,8 @@ TEST(DeviceTable, ModelMaximumLimitsAdding) {
 
 TEST(DeviceTable, ModelWithoutMaximumSetsNoLimit) {
   ChannelOnDriver fixture(DriverWithModel(0));
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(fixture.Devices().AddDevice(fixture.NewDevice(u"Device"), false, nullptr, nullptr), 1);
+  for (int i = 0; i < 20; ++i)
+    ASSERT_EQ(fixture.Devices().AddDevice(fixture.NewDevice(u"Device"), false, nullptr, nullptr), 1);
 }
 
 TEST(DeviceTable, AddedDeviceGetsAUniqueNameReportedBack) {
@@ -96,7 +100,8 @@ TEST(DeviceTable, PropertySheetForLaterDevicesOrWhenTheDriverAsks) {
   };
   for (const Case& c : cases) {
     ChannelOnDriver fixture(DriverWithModel(0, c.flags));
-    for (int i = 0; i < c.devicesBefore; ++i) fixture.Devices().AddDevice(fixture.NewDevice(u"D"), false, nullptr, nullptr);
+    for (int i = 0; i < c.devicesBefore; ++i)
+      fixture.Devices().AddDevice(fixture.NewDevice(u"D"), false, nullptr, nullptr);
     ASSERT_EQ(fixture.Devices().AddDevice(fixture.NewDevice(u"New"), c.showProperties, nullptr, nullptr), 1) << c.name;
     EXPECT_EQ(fixture.ui.sheetsShown, c.sheetShown ? std::vector<bool>{true} : std::vector<bool>{}) << c.name;
   }

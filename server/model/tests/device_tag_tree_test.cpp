@@ -53,7 +53,8 @@ Names NamesOf(const CStringArray& names) {
 
 Names TagNames(CTagTable* table) {
   Names out;
-  for (int index = 0; table != nullptr && index < table->GetCount(); ++index) out.emplace_back(table->GetAt(index)->GetName());
+  for (int index = 0; table != nullptr && index < table->GetCount(); ++index)
+    out.emplace_back(table->GetAt(index)->GetName());
   return out;
 }
 
@@ -153,7 +154,8 @@ TEST_F(DeviceTagTree, NamesOfInternalObjectsAreNeverFoundAsOwnTags) {
   EXPECT_NE(device->FindTag(u"shown"), nullptr);
   EXPECT_EQ(device->FindTagGroup(Name(kGroupSystem).c_str()), device->GetInternalTagGroup());
   EXPECT_TRUE(device->CanAlias(device->GetInternalTagGroup()));
-  EXPECT_FALSE(device->CanAlias(static_cast<CTagGroup*>(device->GetInternalTagGroups()->Find(Name(kGroupHints).c_str()))));
+  EXPECT_FALSE(
+      device->CanAlias(static_cast<CTagGroup*>(device->GetInternalTagGroups()->Find(Name(kGroupHints).c_str()))));
 }
 
 TEST_F(DeviceTagTree, CsvTagsMakeMissingGroupsAndReplaceTagsOfTheSameName) {
@@ -195,7 +197,8 @@ TEST_F(DeviceTagTree, CsvExportHoldsOwnAndGroupTagsOnly) {
   const std::string text = dir.ReadAll("device.csv");
   EXPECT_NE(text.find("\n\"Own\","), std::string::npos) << text;
   EXPECT_NE(text.find("\n\"Group1.Grouped\","), std::string::npos) << text;
-  for (const char* absent : {"ClientMade", "H0", "_System", "_Error"}) EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+  for (const char* absent : {"ClientMade", "H0", "_System", "_Error"})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent;
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "platform/ui/help.h"
 #include "platform/ui/message_box.h"
 #include "server/model/driver.h"
-#include "server/model/wrapper_bindings.h"
 #include "server/model/tests/host_test_support.h"
+#include "server/model/wrapper_bindings.h"
 
 namespace nx::host::test {
 namespace {
@@ -171,8 +171,9 @@ TEST_F(DriverCalls, DeviceIdChecksPreferTheCallWithTheDevice) {
 TEST_F(LeanDriverCalls, DeviceIdChecksFallBackToTheCallWithoutTheDevice) {
   CString id(u"1");
   EXPECT_EQ(driver.IsDeviceIDValid(nullptr, nullptr, u"Model One", id, nullptr), 1);
-  EXPECT_EQ(Calls(), "fn_SetLogMessageCallback fn_SetDriverGetChannelCallback fn_SetDriverShowHelpCallback "
-                     "fn_IsDeviceIDValid");
+  EXPECT_EQ(Calls(),
+            "fn_SetLogMessageCallback fn_SetDriverGetChannelCallback fn_SetDriverShowHelpCallback "
+            "fn_IsDeviceIDValid");
 }
 
 TEST_F(LeanDriverCalls, MissingOptionalEntryPointsAnswerZero) {
@@ -225,7 +226,8 @@ TEST_F(DriverCalls, TagGenerationIsLoggedWithTheDevicesQualifiedName) {
   Calls();
   driver.AutoGenerateTagDatabase(&channel, &device);
   EXPECT_EQ(Calls(), "fn_AutoGenerateTagDatabase");
-  EXPECT_EQ(Events(), std::vector<LoggedEvent>{ServerEvent(kMsgGeneratingTags, static_cast<const WCHAR*>(qualifiedName))});
+  EXPECT_EQ(Events(),
+            std::vector<LoggedEvent>{ServerEvent(kMsgGeneratingTags, static_cast<const WCHAR*>(qualifiedName))});
   driver.Stop(&channel);
 }
 
@@ -247,7 +249,8 @@ TEST_F(DriverCalls, HtmlHelpGetsTheContextOfAModelOrTheDefaultTopic) {
   ASSERT_TRUE(helpwrap->IsBound());
   services.application.helpwrap = helpwrap.get();
   const HMODULE wrapper = LoadLibrary(nx::paths::FromOs((wrapperFolder / "helpwrap.dll").string()).c_str());
-  const auto last = reinterpret_cast<int (*)(WCHAR*, int, UINT*, DWORD_PTR*)>(GetProcAddress(wrapper, "FakeHelpwrapLast"));
+  const auto last =
+      reinterpret_cast<int (*)(WCHAR*, int, UINT*, DWORD_PTR*)>(GetProcAddress(wrapper, "FakeHelpwrapLast"));
   WCHAR file[512];
   UINT command = 0;
   DWORD_PTR data = 0;

@@ -10,8 +10,7 @@ namespace {
 
 using Entry = nx::host::DriverEntryPoints;
 
-#define NX_SAME_ENTRY(member) \
-  static_assert(std::is_same_v<decltype(Entry::member), decltype(&fn_##member)>, #member)
+#define NX_SAME_ENTRY(member) static_assert(std::is_same_v<decltype(Entry::member), decltype(&fn_##member)>, #member)
 NX_SAME_ENTRY(IsAddressValid);
 NX_SAME_ENTRY(GetLastAddressError);
 NX_SAME_ENTRY(IsDeviceIDValid);

@@ -1,5 +1,7 @@
 // The host resolver over a scripted resolver module (fixtures/fake_resolver.cpp) and over the
 // project's own resolver module.
+#include "server/model/host_resolver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "platform/paths/paths.h"
 #include "platform/registry/profile.h"
 #include "platform/win/clock.h"
-#include "server/model/host_resolver.h"
 #include "server/model/server_callbacks.h"
 #include "server/model/tests/host_test_support.h"
 
@@ -51,9 +52,7 @@ class FakeResolverModule {
 
 class HostResolver : public ::testing::Test {
  protected:
-  HostResolver() {
-    services.application.profilePath = (folder.Root() + u"nexhost.ini").c_str();
-  }
+  HostResolver() { services.application.profilePath = (folder.Root() + u"nexhost.ini").c_str(); }
 
   std::unique_ptr<CHostResolver> MakeResolver() {
     nx::paths::ScopedProgramFolder programFolder(nx::paths::FromOs(FixtureFile("fake_resolver").string()));
@@ -226,8 +225,8 @@ TEST_F(HostResolver, TheCallbackForwardsTheIdentifierAndAppendsTheAddresses) {
   services.application.hostResolver = resolver.get();
   std::vector<DWORD> addresses{5};
   const std::u16string host = u"plc.test";
-  EXPECT_EQ(fnResolveHostByName(0, 174080, 0, 192, 1174405120, reinterpret_cast<ULONG_PTR>(host.c_str()), 0,
-                                kTimeoutMs, reinterpret_cast<ULONG_PTR>(&addresses)),
+  EXPECT_EQ(fnResolveHostByName(0, 174080, 0, 192, 1174405120, reinterpret_cast<ULONG_PTR>(host.c_str()), 0, kTimeoutMs,
+                                reinterpret_cast<ULONG_PTR>(&addresses)),
             0);
   EXPECT_EQ(addresses, (std::vector<DWORD>{5, FakeAddress(1)}));
   GUID expected{};

@@ -135,4 +135,3 @@ class FixtureDriver {
 std::filesystem::path FixtureFile(const std::string& name);
 
 }  // namespace nx::host::test
-

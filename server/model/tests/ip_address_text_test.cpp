@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "server/model/ip_address_text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,8 @@
+#include "server/model/library_holder.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/paths/paths.h"
-#include "server/model/library_holder.h"
 #include "server/model/tests/host_test_support.h"
 
 namespace nx::host::test {

@@ -1,4 +1,6 @@
 // The phone book: its entries, copies, and a channel taking a book with its tags.
+#include "server/model/phone_book.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "common/contract/tag_group.h"
 #include "server/model/internal_tag.h"
-#include "server/model/phone_book.h"
 #include "server/model/phone_book_texts.h"
 #include "server/model/tag_table.h"
 #include "server/model/tests/persistence_test_support.h"
@@ -23,7 +24,9 @@ CPhoneBookEntry* Entry(const WCHAR* name, const WCHAR* number, const WCHAR* desc
   return entry;
 }
 
-CTagTable& PhoneBookTags(CChannel& channel) { return *channel.GetInternalGroup(CChannel::kPhoneBookGroup)->GetTagTable(); }
+CTagTable& PhoneBookTags(CChannel& channel) {
+  return *channel.GetInternalGroup(CChannel::kPhoneBookGroup)->GetTagTable();
+}
 
 TEST(PhoneBook, EntriesCompareExactly) {
   std::unique_ptr<CPhoneBookEntry> a(Entry(u"Office", u"555", u"Desk"));

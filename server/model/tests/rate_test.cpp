@@ -1,8 +1,9 @@
+#include "server/model/rate.h"
+
 #include <gtest/gtest.h>
 
 #include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
-#include "server/model/rate.h"
 #include "server/model/tests/tag_test_support.h"
 
 namespace {

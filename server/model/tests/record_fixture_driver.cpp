@@ -6,15 +6,14 @@
 #include "platform/com/variant.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
-#include "server/model/tests/record_fixture_hooks.h"
 #include "server/model/tests/fixture_module_export.h"
+#include "server/model/tests/record_fixture_hooks.h"
 
 class CDriverPageEntry;
 class CFile;
 class CStringArray;
 class CTag;
 class CXmlFile;
-
 
 namespace {
 

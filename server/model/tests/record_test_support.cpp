@@ -1,7 +1,6 @@
 #include "server/model/tests/record_test_support.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,7 +12,6 @@
 #include "platform/registry/registry_store.h"
 #include "platform/resources/host_registry_key.h"
 #include "platform/resources/version.h"
-
 #include "server/model/record_texts.h"
 #include "server/model/value.h"
 

@@ -1,3 +1,5 @@
+#include "server/model/scaling.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include "common/values/array_descriptor.h"
 #include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
-#include "server/model/scaling.h"
 #include "server/model/value.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // The four callbacks as a driver calls them.
+#include "server/model/server_callbacks.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,7 +10,6 @@
 #include "platform/ui/help.h"
 #include "server/model/driver.h"
 #include "server/model/driver_table.h"
-#include "server/model/server_callbacks.h"
 #include "server/model/tests/host_test_support.h"
 
 namespace nx::host::test {
@@ -56,8 +57,8 @@ TEST_F(ServerCallbacks, GetChannelCountsOnlyTheNamedDriversChannels) {
     CChannel* expected;
   };
   const Case cases[] = {
-      {u"Alpha Driver", 0, alpha1}, {u"Alpha Driver", 1, alpha2}, {u"alpha driver", 1, alpha2},
-      {u"Alpha Driver", 2, nullptr}, {u"Keep Driver", 0, keep1},  {u"Keep Driver", 1, nullptr},
+      {u"Alpha Driver", 0, alpha1},   {u"Alpha Driver", 1, alpha2},    {u"alpha driver", 1, alpha2},
+      {u"Alpha Driver", 2, nullptr},  {u"Keep Driver", 0, keep1},      {u"Keep Driver", 1, nullptr},
       {u"Not Installed", 0, nullptr}, {u"Fixture Family", 0, nullptr},
   };
   for (const Case& c : cases) {

@@ -25,13 +25,29 @@ struct EnumerationCase {
 
 TEST(EnumerationText, EveryValueReadsBackFromItsText) {
   const EnumerationCase cases[] = {
-      {"flow control", FlowControlToText, TextToFlowControl, {{0, 5123}, {1, 5125}, {2, 5124}, {3, 5126}, {4, 5127}, {5, 5128}}, 6},
-      {"write optimisation", WriteOptimizationMethodToText, TextToWriteOptimizationMethod, {{0, 1893}, {1, 1894}, {2, 1895}}, 3},
+      {"flow control",
+       FlowControlToText,
+       TextToFlowControl,
+       {{0, 5123}, {1, 5125}, {2, 5124}, {3, 5126}, {4, 5127}, {5, 5128}},
+       6},
+      {"write optimisation",
+       WriteOptimizationMethodToText,
+       TextToWriteOptimizationMethod,
+       {{0, 1893}, {1, 1894}, {2, 1895}},
+       3},
       {"protocol", EncapsulationProtocolToText, TextToEncapsulationProtocol, {{0, 1896}, {1, 1897}}, 2},
       {"device ID format", DeviceIDFormatToText, TextToDeviceIDFormat, {{1, 1898}, {0, 1899}, {2, 1900}}, 3},
       {"scaling", ScalingTypeToText, TextToScalingType, {{0, 5123}, {1, 5227}, {2, 5228}}, -1},
-      {"generation start-up", AutoTagGenerationStartupToText, TextToAutoTagGenerationStartup, {{0, 5271}, {1, 5272}, {2, 5273}}, 3},
-      {"duplicate action", DuplicateTagActionToText, TextToDuplicateTagAction, {{0, 5267}, {1, 5268}, {2, 5269}, {3, 5270}}, 4},
+      {"generation start-up",
+       AutoTagGenerationStartupToText,
+       TextToAutoTagGenerationStartup,
+       {{0, 5271}, {1, 5272}, {2, 5273}},
+       3},
+      {"duplicate action",
+       DuplicateTagActionToText,
+       TextToDuplicateTagAction,
+       {{0, 5267}, {1, 5268}, {2, 5269}, {3, 5270}},
+       4},
       {"serial port", SerialPortToText, TextToSerialPort, {{0, 5123}, {101, 5279}, {102, 5302}}, 103},
   };
   for (const EnumerationCase& c : cases) {
@@ -116,8 +132,8 @@ TEST(ClassIdText, BadTextsGiveTheDefaultClassId) {
 }
 
 TEST(ClipboardFormats, SevenDistinctFormatsAreRegisteredByName) {
-  const std::set<UINT> formats{g_cfChannel, g_cfDevice, g_cfTagGroup, g_cfTag, g_cfAdvancedTagGroup, g_cfAdvancedTag,
-                               g_cfLocalData};
+  const std::set<UINT> formats{g_cfChannel,          g_cfDevice,      g_cfTagGroup, g_cfTag,
+                               g_cfAdvancedTagGroup, g_cfAdvancedTag, g_cfLocalData};
   EXPECT_EQ(formats.size(), 7u);
   EXPECT_EQ(formats.count(0), 0u);
   EXPECT_EQ(g_cfTag, RegisterClipboardFormatW(u"nexhosttag"));

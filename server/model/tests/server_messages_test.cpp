@@ -1,8 +1,9 @@
+#include "server/model/server_messages.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/resources/string_table.h"
 #include "platform/ui/message_box.h"
-#include "server/model/server_messages.h"
 #include "server/model/tests/host_test_support.h"
 
 namespace nx::host::test {
@@ -14,10 +15,14 @@ TEST(ServerMessages, TheIdRangeChoosesTheEventTypeAndTheIcon) {
     int eventType;
     UINT icon;
   };
-  const Case cases[] = {{999, kEventInformation, MB_ICONINFORMATION}, {1000, kEventError, MB_ICONHAND},
-                        {1999, kEventError, MB_ICONHAND},             {2000, kEventWarning, MB_ICONEXCLAMATION},
-                        {2500, kEventWarning, MB_ICONEXCLAMATION},    {3000, kEventInformation, MB_ICONINFORMATION},
-                        {4100, kEventFourth, MB_ICONINFORMATION},     {5000, kEventInformation, MB_ICONINFORMATION}};
+  const Case cases[] = {{999, kEventInformation, MB_ICONINFORMATION},
+                        {1000, kEventError, MB_ICONHAND},
+                        {1999, kEventError, MB_ICONHAND},
+                        {2000, kEventWarning, MB_ICONEXCLAMATION},
+                        {2500, kEventWarning, MB_ICONEXCLAMATION},
+                        {3000, kEventInformation, MB_ICONINFORMATION},
+                        {4100, kEventFourth, MB_ICONINFORMATION},
+                        {5000, kEventInformation, MB_ICONINFORMATION}};
   for (const Case& c : cases) {
     EXPECT_EQ(EventTypeOfMessage(c.id), c.eventType) << c.id;
     nx::ui::ScriptedMessageBoxes boxes;

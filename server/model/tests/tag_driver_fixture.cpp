@@ -21,7 +21,6 @@ class CModelInfo;
 class CStringArray;
 class CWnd;
 
-
 namespace {
 
 std::mutex g_lock;

@@ -1,5 +1,7 @@
 // Automatic tag generation: the queue of devices, the hand-over of each result to the main
 // window's thread (a real window on a thread of its own) and what the channel logs and keeps.
+#include "server/model/tag_generation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include "server/model/channel_runtime_services.h"
 #include "server/model/channel_runtime_texts.h"
 #include "server/model/device_table.h"
-#include "server/model/tag_generation.h"
 #include "server/model/tests/channel_runtime_test_support.h"
 
 namespace nx::model::records_test {

@@ -1,3 +1,5 @@
+#include "common/contract/tag_group.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "common/contract/tag.h"
-#include "common/contract/tag_group.h"
 #include "common/tables/tests/test_records.h"
 #include "platform/files/file.h"
 #include "platform/files/memory_file.h"
@@ -264,7 +265,8 @@ TEST_F(TagGroupTest, SavedGroupsValidateAgainstTheProjectSchema) {
   dir.WriteAll("group.xsd",
                "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:nexhost='http://nexhost.local/schemas/"
                "nexhost' targetNamespace='http://nexhost.local/schemas/nexhost' elementFormDefault='qualified'>"
-               "<xs:include schemaLocation='" NX_PROJECT_SCHEMA "'/>"
+               "<xs:include schemaLocation='" NX_PROJECT_SCHEMA
+               "'/>"
                "<xs:element name='TagGroup' type='nexhost:TagGroup'/></xs:schema>");
   CTagGroup saved;
   saved.SetName(u"Saved");

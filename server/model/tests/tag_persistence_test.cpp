@@ -189,8 +189,9 @@ TEST(TagPersistenceTest, XmlElementsAndTheirDefaults) {
   EXPECT_EQ(minimal->tag.GetRespectGUIDataType(), 0);
   EXPECT_EQ(minimal->tag.GetScaling(), nullptr);
 
-  auto readOnly = LoadXmlTag(u"<Address>R1</Address><ReadWriteAccess>READ ONLY</ReadWriteAccess>"
-                             u"<ScanRateMilliseconds>5</ScanRateMilliseconds><DataType>Word Array</DataType>");
+  auto readOnly = LoadXmlTag(
+      u"<Address>R1</Address><ReadWriteAccess>READ ONLY</ReadWriteAccess>"
+      u"<ScanRateMilliseconds>5</ScanRateMilliseconds><DataType>Word Array</DataType>");
   EXPECT_FALSE(readOnly->tag.IsReadWrite());
   EXPECT_EQ(readOnly->tag.GetScanRate(), 5u) << "no rounding on load";
   EXPECT_EQ(readOnly->tag.GetRawDataType(), DATATYPE_WORD_ARRAY);

@@ -1,3 +1,5 @@
+#include "server/model/tag_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include "platform/bytes/byte_reader.h"
 #include "platform/bytes/byte_writer.h"
 #include "server/model/scaling.h"
-#include "server/model/tag_table.h"
 #include "server/model/tests/tag_test_support.h"
 
 namespace {

@@ -1,8 +1,9 @@
+#include "common/contract/tag.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "common/contract/tag.h"
 #include "server/model/internal_tag.h"
 #include "server/model/property_tags.h"
 #include "server/model/scaling.h"
@@ -43,8 +44,8 @@ TEST(TagTest, NewTagDefaults) {
 }
 
 TEST(TagTest, ScanRateIsRoundedDownToTenMillisecondsWithinItsLimits) {
-  const std::pair<DWORD, DWORD> cases[] = {{0, 10},    {5, 10},           {9, 10},         {15, 10},
-                                           {1005, 1000}, {99999999, 99999990}, {4294967295u, 99999990}};
+  const std::pair<DWORD, DWORD> cases[] = {
+      {0, 10}, {5, 10}, {9, 10}, {15, 10}, {1005, 1000}, {99999999, 99999990}, {4294967295u, 99999990}};
   for (const auto& [given, stored] : cases) {
     CTag tag(true);
     tag.SetScanRate(given);
@@ -68,7 +69,11 @@ TEST(TagTest, SettersMarkTheTagModifiedOnlyWhenTheyChangeSomething) {
       {"data type", [](CTag& t) { t.SetRawDataType(DATATYPE_DEFAULT); },
        [](CTag& t) { t.SetRawDataType(DATATYPE_WORD); }},
       {"respect type", [](CTag& t) { t.SetRespectGUIDataType(2); }, [](CTag& t) { t.SetRespectGUIDataType(1); }},
-      {"scaling", [](CTag& t) { t.SetScaling(nullptr); }, [](CTag& t) { CScaling s; t.SetScaling(&s); }},
+      {"scaling", [](CTag& t) { t.SetScaling(nullptr); },
+       [](CTag& t) {
+         CScaling s;
+         t.SetScaling(&s);
+       }},
   };
   for (const Case& c : cases) {
     FreshTag fresh;

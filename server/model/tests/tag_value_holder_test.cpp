@@ -1,10 +1,11 @@
+#include "server/model/tag_value_holder.h"
+
 #include <gtest/gtest.h>
 
 #include "common/contract/channel.h"
 #include "common/contract/tag.h"
 #include "platform/com/bstr.h"
 #include "platform/win/clock.h"
-#include "server/model/tag_value_holder.h"
 #include "server/model/tests/tag_test_support.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/modem_config.h"
-#include "platform/tapi/modem_lines.h"
 #include "platform/sync/tests/pump_until.h"
+#include "platform/tapi/modem_lines.h"
 #include "platform/tapi/tests/scripted_modem.h"
 #include "server/model/internal_tag.h"
 #include "server/model/record_tags.h"
@@ -72,7 +72,9 @@ class TapiManagerTest : public ::testing::Test {
   bool AwaitState(DWORD state) {
     return PumpMessagesUntil([&] { return manager.GetLineState(kModemLine) == state; });
   }
-  CInternalTag* ModemTag(UINT nameId) { return FindInternalTag(channel.GetInternalGroup(CChannel::kModemGroup), nameId); }
+  CInternalTag* ModemTag(UINT nameId) {
+    return FindInternalTag(channel.GetInternalGroup(CChannel::kModemGroup), nameId);
+  }
   int Write(UINT nameId, const CValue& value) { return channel.WriteTag(ModemTag(nameId), value, 1); }
   LONG TagLong(UINT nameId) { return ToLong(ModemTag(nameId)->GetValue()); }
   std::u16string TagText(UINT nameId) {

@@ -194,10 +194,10 @@ TEST(Value, Equality) {
     bool equal;
   };
   const CValue five = longValue(5), otherFive = longValue(5), six5 = longValue(6), fiveReal = real(VT_R8, 5),
-               gridCopy(twoByThree), abc = text(u"abc"), abc2 = text(u"abc"),
-               upper = text(u"ABC"), null1 = text(nullptr), null2 = text(nullptr), emptyText = text(u""),
-               zero = real(VT_R8, 0.0), minusZero = real(VT_R8, -0.0), nan = real(VT_R8, kNaN),
-               date = real(VT_DATE, 0.0), empty1, empty2, cy1 = OfType(VT_CY), cy2 = OfType(VT_CY);
+               gridCopy(twoByThree), abc = text(u"abc"), abc2 = text(u"abc"), upper = text(u"ABC"),
+               null1 = text(nullptr), null2 = text(nullptr), emptyText = text(u""), zero = real(VT_R8, 0.0),
+               minusZero = real(VT_R8, -0.0), nan = real(VT_R8, kNaN), date = real(VT_DATE, 0.0), empty1, empty2,
+               cy1 = OfType(VT_CY), cy2 = OfType(VT_CY);
   const Case cases[] = {
       {"same long", five, otherFive, true},
       {"other long", five, six5, false},
@@ -293,10 +293,13 @@ TEST(Value, CreateArrayRequiresAScalarOfAnArrayType) {
     bool twoD;
   };
   const Case cases[] = {
-      {VT_I2, true, true},      {VT_I4, true, true},     {VT_R4, true, true},    {VT_R8, true, true},
-      {VT_DATE, true, true},    {VT_BOOL, true, true},   {VT_I1, true, true},    {VT_UI1, true, true},
-      {VT_UI2, true, true},     {VT_UI4, true, true},    {VT_BSTR, true, false}, {VT_EMPTY, false, false},
-      {VT_CY, false, false},    {VT_ARRAY | VT_I4, false, false},
+      {VT_I2, true, true},    {VT_I4, true, true},
+      {VT_R4, true, true},    {VT_R8, true, true},
+      {VT_DATE, true, true},  {VT_BOOL, true, true},
+      {VT_I1, true, true},    {VT_UI1, true, true},
+      {VT_UI2, true, true},   {VT_UI4, true, true},
+      {VT_BSTR, true, false}, {VT_EMPTY, false, false},
+      {VT_CY, false, false},  {VT_ARRAY | VT_I4, false, false},
   };
   for (const Case& c : cases) {
     CValue one = OfType(c.vt);

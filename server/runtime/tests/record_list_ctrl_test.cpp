@@ -2,6 +2,8 @@
 // filling (with the wait cursor for long tables), adding, refreshing and deleting records,
 // sorting by a clicked column with the selection kept, and which item changes reach the
 // parent.
+#include "server/runtime/record_list_ctrl.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,7 +21,6 @@
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/wait_cursor.h"
-#include "server/runtime/record_list_ctrl.h"
 
 namespace {
 
@@ -79,7 +80,9 @@ class NamedRecordList final : public CRecordListCtrl {
   void OnAttached() override { attached = true; }
 
  private:
-  static std::u16string Length(CTableObj* record) { return std::u16string(std::u16string(record->GetName()).size(), u'#'); }
+  static std::u16string Length(CTableObj* record) {
+    return std::u16string(std::u16string(record->GetName()).size(), u'#');
+  }
 };
 
 class RecordListTest : public ::testing::Test {

@@ -46,11 +46,20 @@ TEST(ModbusAddressTextTest, ReadsEveryForm) {
     EXPECT_EQ(parsed->address, c.address);
     EXPECT_EQ(parsed->suffix, c.suffix);
     switch (c.suffix) {
-      case Suffix::Bit: EXPECT_EQ(parsed->bit, c.number); break;
-      case Suffix::String: EXPECT_EQ(parsed->stringLength, c.number); break;
-      case Suffix::Array: EXPECT_EQ(parsed->columns, c.number); break;
-      case Suffix::CoilGroup: EXPECT_EQ(parsed->groupBits, c.number); break;
-      case Suffix::None: break;
+      case Suffix::Bit:
+        EXPECT_EQ(parsed->bit, c.number);
+        break;
+      case Suffix::String:
+        EXPECT_EQ(parsed->stringLength, c.number);
+        break;
+      case Suffix::Array:
+        EXPECT_EQ(parsed->columns, c.number);
+        break;
+      case Suffix::CoilGroup:
+        EXPECT_EQ(parsed->groupBits, c.number);
+        break;
+      case Suffix::None:
+        break;
     }
   }
 }

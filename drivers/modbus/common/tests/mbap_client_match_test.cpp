@@ -14,9 +14,12 @@ using Bytes = std::vector<std::uint8_t>;
 // An MBAP frame: transaction, protocol, length field, unit 1, then the PDU.
 Bytes Frame(std::uint16_t transaction, const Bytes& pdu, std::uint16_t protocol = 0, int lengthField = -1) {
   const auto length = static_cast<std::uint16_t>(lengthField < 0 ? pdu.size() + 1 : lengthField);
-  Bytes frame{static_cast<std::uint8_t>(transaction >> 8), static_cast<std::uint8_t>(transaction),
-              static_cast<std::uint8_t>(protocol >> 8),    static_cast<std::uint8_t>(protocol),
-              static_cast<std::uint8_t>(length >> 8),      static_cast<std::uint8_t>(length),
+  Bytes frame{static_cast<std::uint8_t>(transaction >> 8),
+              static_cast<std::uint8_t>(transaction),
+              static_cast<std::uint8_t>(protocol >> 8),
+              static_cast<std::uint8_t>(protocol),
+              static_cast<std::uint8_t>(length >> 8),
+              static_cast<std::uint8_t>(length),
               1};
   frame.insert(frame.end(), pdu.begin(), pdu.end());
   return frame;

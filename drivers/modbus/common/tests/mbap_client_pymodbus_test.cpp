@@ -1,9 +1,9 @@
 // The MBAP client against pymodbus's TCP and UDP servers (a third-party implementation of the
 // protocol), each started by the test on loopback and stopped after it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <unistd.h>
 #include <vector>
 
 #include "drivers/modbus/common/mbap_client.h"

@@ -48,7 +48,8 @@ class Owner final : public MbapClientOwner {
 };
 
 MbapDestination To(const ScriptedMbapPeer& peer, std::uint32_t replyTimeoutMs = 1000) {
-  return {.address = peer.Endpoint().address, .port = peer.Endpoint().port, .unit = 1, .replyTimeoutMs = replyTimeoutMs};
+  return {
+      .address = peer.Endpoint().address, .port = peer.Endpoint().port, .unit = 1, .replyTimeoutMs = replyTimeoutMs};
 }
 
 struct ClientFixture {
@@ -61,7 +62,8 @@ struct ClientFixture {
 };
 
 TEST(MbapClient, ReadsOverTcpWithTransactionsFromOne) {
-  ScriptedMbapPeer peer(net::Protocol::Tcp, [](const Bytes& request) { return Replies{AnswerWith(request, kTwoRegisters)}; });
+  ScriptedMbapPeer peer(net::Protocol::Tcp,
+                        [](const Bytes& request) { return Replies{AnswerWith(request, kTwoRegisters)}; });
   ClientFixture f;
   f.owner.destination = To(peer);
   f.owner.chained = 1;
@@ -90,7 +92,8 @@ TEST(MbapClient, LateAnswerToThePreviousRequestIsDropped) {
 }
 
 TEST(MbapClient, SeventeenthBadReplyInARowClosesTheSocket) {
-  ScriptedMbapPeer peer(net::Protocol::Tcp, [](const Bytes& request) { return Replies{AnswerWith(request, kTwoRegisters, 100)}; });
+  ScriptedMbapPeer peer(net::Protocol::Tcp,
+                        [](const Bytes& request) { return Replies{AnswerWith(request, kTwoRegisters, 100)}; });
   ClientFixture f;
   f.owner.destination = To(peer);
   f.owner.chained = 15;  // 16 requests in all
@@ -180,9 +183,12 @@ TEST(MbapClient, UdpSkipsLateAnswersAndRefusesBadDatagrams) {
   std::atomic<int> round{0};
   ScriptedMbapPeer peer(net::Protocol::Udp, [&](const Bytes& request) {
     switch (round++) {
-      case 0: return Replies{AnswerWith(request, {0x03, 0x02, 0x00, 0x09}, -1), AnswerWith(request, kTwoRegisters)};
-      case 1: return Replies{AnswerWith(request, Bytes(506, 0x03))};  // a datagram over 512 bytes
-      default: return Replies{Bytes{0x00, 0x03, 0x00}};               // under 7 bytes
+      case 0:
+        return Replies{AnswerWith(request, {0x03, 0x02, 0x00, 0x09}, -1), AnswerWith(request, kTwoRegisters)};
+      case 1:
+        return Replies{AnswerWith(request, Bytes(506, 0x03))};  // a datagram over 512 bytes
+      default:
+        return Replies{Bytes{0x00, 0x03, 0x00}};  // under 7 bytes
     }
   });
   ClientFixture f({.udp = true});
@@ -198,7 +204,8 @@ TEST(MbapClient, UdpSkipsLateAnswersAndRefusesBadDatagrams) {
 }
 
 TEST(MbapClient, StopDuringTheInterRequestDelaySendsNothing) {
-  ScriptedMbapPeer peer(net::Protocol::Tcp, [](const Bytes& request) { return Replies{AnswerWith(request, kTwoRegisters)}; });
+  ScriptedMbapPeer peer(net::Protocol::Tcp,
+                        [](const Bytes& request) { return Replies{AnswerWith(request, kTwoRegisters)}; });
   ClientFixture f({.interRequestDelayMs = 0});
   ASSERT_TRUE(f.client.BuildRequest(kReadTwoRegisters, To(peer)));
   ASSERT_TRUE(f.owner.responses.WaitForCount(1));
@@ -213,7 +220,8 @@ TEST(MbapClient, StopDuringTheInterRequestDelaySendsNothing) {
 }
 
 TEST(MbapClient, InterRequestDelayHoldsTheSend) {
-  ScriptedMbapPeer peer(net::Protocol::Tcp, [](const Bytes& request) { return Replies{AnswerWith(request, kTwoRegisters)}; });
+  ScriptedMbapPeer peer(net::Protocol::Tcp,
+                        [](const Bytes& request) { return Replies{AnswerWith(request, kTwoRegisters)}; });
   ClientFixture f;
   ASSERT_TRUE(f.client.BuildRequest(kReadTwoRegisters, To(peer)));
   ASSERT_TRUE(f.owner.responses.WaitForCount(1));
@@ -225,7 +233,8 @@ TEST(MbapClient, InterRequestDelayHoldsTheSend) {
 }
 
 TEST(MbapClient, BindFailureIsReportedOnceUntilABindSucceeds) {
-  ScriptedMbapPeer peer(net::Protocol::Tcp, [](const Bytes& request) { return Replies{AnswerWith(request, kTwoRegisters)}; });
+  ScriptedMbapPeer peer(net::Protocol::Tcp,
+                        [](const Bytes& request) { return Replies{AnswerWith(request, kTwoRegisters)}; });
   ClientFixture f;
   {
     std::lock_guard lock(f.owner.mutex);

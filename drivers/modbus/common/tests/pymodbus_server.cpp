@@ -1,9 +1,10 @@
 #include "drivers/modbus/common/tests/pymodbus_server.h"
 
-#include <csignal>
 #include <spawn.h>
-#include <string>
 #include <sys/wait.h>
+
+#include <csignal>
+#include <string>
 #include <vector>
 
 extern char** environ;

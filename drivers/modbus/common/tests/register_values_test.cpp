@@ -98,8 +98,8 @@ TEST(ModbusRegisterValuesTest, ArraysDecodeIntoElementStorage) {
   EXPECT_EQ(bools[9], 0xFFFF);
 
   std::array<std::uint16_t, 4> words{};
-  EXPECT_FALSE(DecodeArray(DATATYPE_WORD, Bytes{0, 1, 0, 2}, kModbus, 4,
-                           {reinterpret_cast<BYTE*>(words.data()), sizeof words}))
+  EXPECT_FALSE(
+      DecodeArray(DATATYPE_WORD, Bytes{0, 1, 0, 2}, kModbus, 4, {reinterpret_cast<BYTE*>(words.data()), sizeof words}))
       << "wire too short for the elements";
   EXPECT_FALSE(DecodeArray(DATATYPE_WORD, Bytes(8, 0), kModbus, 4, {reinterpret_cast<BYTE*>(words.data()), 6}))
       << "storage too short";
@@ -133,8 +133,8 @@ TEST(ModbusRegisterValuesTest, EncodeIsTheInverseOfDecode) {
 
   const std::array<std::uint16_t, 2> elements{1234, 9999};
   std::array<BYTE, 4> arrayWire{};
-  ASSERT_TRUE(EncodeRegisterArray(DATATYPE_BCD, {reinterpret_cast<const BYTE*>(elements.data()), 4}, 2,
-                                  kSwappedBytes, arrayWire));
+  ASSERT_TRUE(EncodeRegisterArray(DATATYPE_BCD, {reinterpret_cast<const BYTE*>(elements.data()), 4}, 2, kSwappedBytes,
+                                  arrayWire));
   EXPECT_EQ(arrayWire, (std::array<BYTE, 4>{0x34, 0x12, 0x99, 0x99}));
 }
 

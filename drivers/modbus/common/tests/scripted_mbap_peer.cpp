@@ -27,8 +27,8 @@ bool ReceiveExactly(net::Socket& connection, std::uint8_t* into, std::size_t siz
 Bytes AnswerWith(const Bytes& request, const Bytes& pdu, int transactionDelta) {
   const auto transaction = static_cast<std::uint16_t>(((request[0] << 8) | request[1]) + transactionDelta);
   const auto length = static_cast<std::uint16_t>(pdu.size() + 1);
-  Bytes frame{static_cast<std::uint8_t>(transaction >> 8), static_cast<std::uint8_t>(transaction), 0, 0,
-              static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length), request[6]};
+  Bytes frame{static_cast<std::uint8_t>(transaction >> 8), static_cast<std::uint8_t>(transaction), 0,         0,
+              static_cast<std::uint8_t>(length >> 8),      static_cast<std::uint8_t>(length),      request[6]};
   frame.insert(frame.end(), pdu.begin(), pdu.end());
   return frame;
 }

@@ -16,8 +16,8 @@ CDriverPropertyPage* Make(CDriverPageEntry* entry) {
   return new Page(entry);
 }
 
-constexpr PageMaker kWizardPages[] = {CDataSettingsPage::MakeAccess, Make<CBlockSizesPage>, Make<CImportPage>,
-                                      CDataSettingsPage::MakeEncoding, Make<CFramingPage>, Make<CErrorHandlingPage>};
+constexpr PageMaker kWizardPages[] = {CDataSettingsPage::MakeAccess,   Make<CBlockSizesPage>, Make<CImportPage>,
+                                      CDataSettingsPage::MakeEncoding, Make<CFramingPage>,    Make<CErrorHandlingPage>};
 constexpr PageMaker kPropertyPages[] = {CDataSettingsPage::MakeAccess, Make<CBlockSizesPage>, Make<CImportPage>,
                                         Make<CFramingPage>, Make<CErrorHandlingPage>};
 
@@ -25,8 +25,8 @@ constexpr PageMaker kPropertyPages[] = {CDataSettingsPage::MakeAccess, Make<CBlo
 
 int AssignDevicePage(CDriverPageEntry* entry) {
   if (entry == nullptr || dynamic_cast<CModbusDeviceProp*>(entry->customProp) == nullptr) return 0;
-  const std::span<const PageMaker> makers = entry->wizard ? std::span<const PageMaker>(kWizardPages)
-                                                          : std::span<const PageMaker>(kPropertyPages);
+  const std::span<const PageMaker> makers =
+      entry->wizard ? std::span<const PageMaker>(kWizardPages) : std::span<const PageMaker>(kPropertyPages);
   if (entry->index < 0 || static_cast<std::size_t>(entry->index) >= makers.size()) return 0;
   makers[static_cast<std::size_t>(entry->index)](entry);  // the page stores itself in the entry
   return 1;

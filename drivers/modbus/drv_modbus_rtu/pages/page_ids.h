@@ -44,8 +44,8 @@ inline constexpr UINT kImportFilter = 4505;
 inline constexpr UINT kImportTitle = 4506;
 
 inline constexpr nx::modbus_pages::DataSettingsIds kDataSettingsIds{
-    kZeroBased,       kZeroBasedBits,   kMaskWrites,   kFunction06,     kFunction05,
-    kModbusByteOrder, kFirstWordLow,    kFirstDwordLow, kModiconBits,   kModiconCaption};
+    kZeroBased,       kZeroBasedBits, kMaskWrites,    kFunction06,  kFunction05,
+    kModbusByteOrder, kFirstWordLow,  kFirstDwordLow, kModiconBits, kModiconCaption};
 
 // Block sizes: edits and their spin buttons.
 inline constexpr UINT kOutputCoilsEdit = 5001;
@@ -63,9 +63,12 @@ inline constexpr nx::modbus_pages::BlockSizeIds kBlockSizeIds{
 inline constexpr UINT kImportFile = 1003;
 inline constexpr UINT kImportBrowse = 1004;
 inline constexpr UINT kIncludeDescriptions = 1005;
-inline constexpr nx::modbus_pages::ImportPageIds kImportPageIds{
-    {kImportWizard, kImportProperty, kImportHelp}, kImportFile, kImportBrowse, kIncludeDescriptions, kImportTitle,
-    kImportFilter};
+inline constexpr nx::modbus_pages::ImportPageIds kImportPageIds{{kImportWizard, kImportProperty, kImportHelp},
+                                                                kImportFile,
+                                                                kImportBrowse,
+                                                                kIncludeDescriptions,
+                                                                kImportTitle,
+                                                                kImportFilter};
 // Framing.
 inline constexpr UINT kTcpFraming = 1011;
 inline constexpr UINT kLeadingBytes = 1014;

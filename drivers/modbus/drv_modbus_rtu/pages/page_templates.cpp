@@ -22,7 +22,8 @@ constexpr std::array<ControlTemplate, 4> kBlockLabels = {{
     {WC_STATIC, 0xFFFF, u"Internal registers:", 0, {10, 72, 150, 90}},
     {WC_STATIC, 0xFFFF, u"Holding registers:", 0, {10, 102, 150, 120}},
 }};
-constexpr auto kBlockControls = nx::modbus_pages::Join(kBlockLabels, nx::modbus_pages::BlockSizeControls(kBlockSizeIds));
+constexpr auto kBlockControls =
+    nx::modbus_pages::Join(kBlockLabels, nx::modbus_pages::BlockSizeControls(kBlockSizeIds));
 
 constexpr ControlTemplate kImportControls[] = {
     {WC_STATIC, 0xFFFF, u"Variable import file:", 0, {10, 12, 300, 30}},
@@ -40,7 +41,10 @@ constexpr ControlTemplate kFramingControls[] = {
 };
 
 constexpr ControlTemplate kErrorHandlingControls[] = {
-    {WC_BUTTON, kDeactivateOnIllegalAddress, u"&Deactivate tags on illegal address exception", kCheckBox,
+    {WC_BUTTON,
+     kDeactivateOnIllegalAddress,
+     u"&Deactivate tags on illegal address exception",
+     kCheckBox,
      {10, 10, 330, 28}},
     {WC_BUTTON, kRejectRepeated, u"&Reject repeated messages", kCheckBox, {10, 34, 330, 52}},
 };

@@ -17,14 +17,29 @@ enum class Variant { Defaults, OneBased, OneBasedBits, Modicon, MaskWrites, NoFu
 ModbusDeviceSettings SettingsFor(Model model, Variant variant) {
   ModbusDeviceSettings s = DefaultSettings(model);
   switch (variant) {
-    case Variant::OneBased: s.zeroBased = false; break;
-    case Variant::OneBasedBits: s.zeroBasedBits = false; break;
-    case Variant::Modicon: s.modiconBits = true; break;
-    case Variant::MaskWrites: s.maskWrites = true; break;
-    case Variant::NoFunction06: s.function06 = false; break;
-    case Variant::NoFunction05: s.function05 = false; break;
-    case Variant::Holding10: s.holdingBlock = 10; break;
-    case Variant::Defaults: break;
+    case Variant::OneBased:
+      s.zeroBased = false;
+      break;
+    case Variant::OneBasedBits:
+      s.zeroBasedBits = false;
+      break;
+    case Variant::Modicon:
+      s.modiconBits = true;
+      break;
+    case Variant::MaskWrites:
+      s.maskWrites = true;
+      break;
+    case Variant::NoFunction06:
+      s.function06 = false;
+      break;
+    case Variant::NoFunction05:
+      s.function05 = false;
+      break;
+    case Variant::Holding10:
+      s.holdingBlock = 10;
+      break;
+    case Variant::Defaults:
+      break;
   }
   return WithModelRules(s, model);
 }
@@ -74,8 +89,8 @@ const Case kCases[] = {
     {Model::Modbus, u"000001.1", D, -1, Variant::Defaults, 1},
     {Model::Modbus, u"200001", D, -1, Variant::Defaults, 1},
     // Arrays.
-    {Model::Modbus, u"400001 [2][3]", DATATYPE_FLOAT, -1, Variant::Defaults, 0, u"400001 [2][3]",
-     DATATYPE_FLOAT_ARRAY, kRw, 4, 0},
+    {Model::Modbus, u"400001 [2][3]", DATATYPE_FLOAT, -1, Variant::Defaults, 0, u"400001 [2][3]", DATATYPE_FLOAT_ARRAY,
+     kRw, 4, 0},
     {Model::Modbus, u"400001 [2][3]", DATATYPE_FLOAT, -1, Variant::Holding10, 7},
     {Model::Modbus, u"400001[5]", DATATYPE_WORD, -1, Variant::Defaults, 0, u"400001 [5]", DATATYPE_WORD_ARRAY, kRw, 4,
      0},

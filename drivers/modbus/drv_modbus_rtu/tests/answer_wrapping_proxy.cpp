@@ -13,7 +13,7 @@ namespace modbus_rtu_peer {
 namespace {
 
 constexpr int kPollMs = 20;
-constexpr std::size_t kMbapHead = 6;           // transaction, protocol, length
+constexpr std::size_t kMbapHead = 6;          // transaction, protocol, length
 constexpr std::size_t kAnswerDataOffset = 9;  // head, unit, function, byte count
 
 sockaddr_in Loopback(std::uint16_t port) {

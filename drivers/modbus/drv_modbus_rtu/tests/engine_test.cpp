@@ -69,7 +69,8 @@ TEST_F(ModbusRtuEngineTest, ReadsEveryRegisterTypeFromOneBlock) {
   slave_.SetHolding(4, static_cast<std::uint16_t>(floatBits));
   slave_.SetHolding(5, static_cast<std::uint16_t>(floatBits >> 16));
   const auto doubleBits = std::bit_cast<std::uint64_t>(-2.25);
-  for (int i = 0; i < 4; ++i) slave_.SetHolding(static_cast<std::uint16_t>(6 + i), static_cast<std::uint16_t>(doubleBits >> (16 * i)));
+  for (int i = 0; i < 4; ++i)
+    slave_.SetHolding(static_cast<std::uint16_t>(6 + i), static_cast<std::uint16_t>(doubleBits >> (16 * i)));
   slave_.SetHolding(10, 0x1234);  // BCD
   slave_.SetHolding(11, 0x8000);  // bit 15
 
@@ -110,7 +111,8 @@ TEST_F(ModbusRtuEngineTest, ReadsCoilsInputsGroupsAndInputRegisters) {
 }
 
 TEST_F(ModbusRtuEngineTest, ReadsArraysAndStringsOnTheirOwn) {
-  for (std::uint16_t i = 0; i < 6; ++i) slave_.SetHolding(static_cast<std::uint16_t>(100 + i), static_cast<std::uint16_t>(i + 1));
+  for (std::uint16_t i = 0; i < 6; ++i)
+    slave_.SetHolding(static_cast<std::uint16_t>(100 + i), static_cast<std::uint16_t>(i + 1));
   slave_.SetHolding(200, 0x4142);  // "AB"
   slave_.SetHolding(201, 0x4300);  // "C"
   FakeTag& array = Tag(u"400101 [2][3]", DATATYPE_WORD_ARRAY);
@@ -134,9 +136,10 @@ TEST_F(ModbusRtuEngineTest, WritesUseTheFunctionTheirAddressChose) {
       {u"000005", DATATYPE_BOOLEAN, Number(VT_BOOL, 1), {0x05, 0x00, 0x04, 0xFF, 0x00}},
       {u"400010", DATATYPE_WORD, Number(VT_UI2, 0xBEEF), {0x06, 0x00, 0x09, 0xBE, 0xEF}},
       {u"400020", DATATYPE_BCD, Number(VT_UI2, 1234), {0x06, 0x00, 0x13, 0x12, 0x34}},
-      {u"400030", DATATYPE_FLOAT, Number(VT_R4, 1.5),
-       {0x10, 0x00, 0x1D, 0x00, 0x02, 0x04, 0x00, 0x00, 0x3F, 0xC0}},
-      {u"400040", DATATYPE_DOUBLE, Number(VT_R8, 2.0),
+      {u"400030", DATATYPE_FLOAT, Number(VT_R4, 1.5), {0x10, 0x00, 0x1D, 0x00, 0x02, 0x04, 0x00, 0x00, 0x3F, 0xC0}},
+      {u"400040",
+       DATATYPE_DOUBLE,
+       Number(VT_R8, 2.0),
        {0x10, 0x00, 0x27, 0x00, 0x04, 0x08, 0, 0, 0, 0, 0, 0, 0x40, 0x00}},
       {u"000021#4", DATATYPE_WORD, Number(VT_UI2, 0x1F), {0x0F, 0x00, 0x14, 0x00, 0x04, 0x01, 0x0F}},
   };
@@ -235,7 +238,7 @@ TEST_F(ModbusRtuEngineTest, EachAttemptWaitsLongerThanTheTimeoutAndAStalledTickC
   device_->requestTimeoutMs = 100;
   slave_.SetFaults(Faults([](FaultPlan& plan) { plan.silentRequests = 1000; }));
   Tag(u"400001", DATATYPE_WORD, true, 60000);
-  ASSERT_TRUE(RunUntil([&] { return !Sent().empty(); }));  // at most 10 ms of the wait are gone
+  ASSERT_TRUE(RunUntil([&] { return !Sent().empty(); }));         // at most 10 ms of the wait are gone
   for (int i = 0; i < 9; ++i) ASSERT_TRUE(host_->Advance(1000));  // stalled: 9 x 10 ms, not over 100
   EXPECT_EQ(Sent().size(), 1u);
   ASSERT_TRUE(host_->Advance(1000));
@@ -304,8 +307,9 @@ TEST_F(ModbusRtuEngineTest, BadCrcUsesAnAttemptAndTheRetrySucceeds) {
 TEST_F(ModbusRtuEngineTest, BadAnswersOnTheLastAttemptAreReportedWithoutTheDeviceError) {
   slave_.SetFaults(Faults([](FaultPlan& plan) { plan.wrongFunctionAnswers = 1000; }));
   Tag(u"400001", DATATYPE_WORD, true, 60000);
-  const std::u16string unexpected = u"Unable to read block address [400001 to 400001] on device "
-                                    u"'Channel1.Device1'.  Unexpected characters in response.";
+  const std::u16string unexpected =
+      u"Unable to read block address [400001 to 400001] on device "
+      u"'Channel1.Device1'.  Unexpected characters in response.";
   ASSERT_TRUE(RunUntil([&] { return LogCount(unexpected) > 0; }));
   EXPECT_EQ(LogCount(unexpected), 1u);
   EXPECT_FALSE(device_->GetErrorState());
@@ -434,18 +438,28 @@ TEST_F(ModbusRtuDeviceSettingsTest, ReadsFollowTheByteAndWordOrders) {
   };
   const Case cases[] = {
       {"low byte first", [](auto& s) { s.modbusByteOrder = false; }, u"400001", DATATYPE_WORD, {0x1234}, 0x3412},
-      {"first word high", [](auto& s) { s.firstWordLow = false; }, u"400011", DATATYPE_DWORD, {0x0001, 0x0002},
+      {"first word high",
+       [](auto& s) { s.firstWordLow = false; },
+       u"400011",
+       DATATYPE_DWORD,
+       {0x0001, 0x0002},
        0x00010002},
-      {"first double word high", [](auto& s) { s.firstDwordLow = false; }, u"400021", DATATYPE_DOUBLE,
-       {word(2), word(3), word(0), word(1)}, -2.25},
+      {"first double word high",
+       [](auto& s) { s.firstDwordLow = false; },
+       u"400021",
+       DATATYPE_DOUBLE,
+       {word(2), word(3), word(0), word(1)},
+       -2.25},
       {"all three reversed",
        [](auto& s) {
          s.modbusByteOrder = false;
          s.firstWordLow = false;
          s.firstDwordLow = false;
        },
-       u"400031", DATATYPE_DOUBLE,
-       {swapped(3), swapped(2), swapped(1), swapped(0)}, -2.25},
+       u"400031",
+       DATATYPE_DOUBLE,
+       {swapped(3), swapped(2), swapped(1), swapped(0)},
+       -2.25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -471,20 +485,47 @@ TEST_F(ModbusRtuDeviceSettingsTest, WritesFollowTheOrdersAndTheChosenFunctions) 
     std::vector<Bytes> pdus;  // every request of the write, in order
   };
   Case cases[] = {
-      {"low byte first", [](auto& s) { s.modbusByteOrder = false; }, u"400101", DATATYPE_WORD,
-       Number(VT_UI2, 0xBEEF), {{0x06, 0x00, 0x64, 0xEF, 0xBE}}},
-      {"first word high", [](auto& s) { s.firstWordLow = false; }, u"400111", DATATYPE_FLOAT, Number(VT_R4, 1.5),
+      {"low byte first",
+       [](auto& s) { s.modbusByteOrder = false; },
+       u"400101",
+       DATATYPE_WORD,
+       Number(VT_UI2, 0xBEEF),
+       {{0x06, 0x00, 0x64, 0xEF, 0xBE}}},
+      {"first word high",
+       [](auto& s) { s.firstWordLow = false; },
+       u"400111",
+       DATATYPE_FLOAT,
+       Number(VT_R4, 1.5),
        {{0x10, 0x00, 0x6E, 0x00, 0x02, 0x04, 0x3F, 0xC0, 0x00, 0x00}}},
-      {"first double word high", [](auto& s) { s.firstDwordLow = false; }, u"400121", DATATYPE_DOUBLE,
-       Number(VT_R8, 2.0), {{0x10, 0x00, 0x78, 0x00, 0x04, 0x08, 0x00, 0x00, 0x40, 0x00, 0, 0, 0, 0}}},
-      {"function 22 for a bit in a register", [](auto& s) { s.maskWrites = true; }, u"400131.2", DATATYPE_BOOLEAN,
-       Number(VT_BOOL, 1), {{0x16, 0x00, 0x82, 0xFF, 0xFB, 0x00, 0x04}}},
-      {"function 06 off", [](auto& s) { s.function06 = false; }, u"400141", DATATYPE_WORD, Number(VT_UI2, 0x0102),
+      {"first double word high",
+       [](auto& s) { s.firstDwordLow = false; },
+       u"400121",
+       DATATYPE_DOUBLE,
+       Number(VT_R8, 2.0),
+       {{0x10, 0x00, 0x78, 0x00, 0x04, 0x08, 0x00, 0x00, 0x40, 0x00, 0, 0, 0, 0}}},
+      {"function 22 for a bit in a register",
+       [](auto& s) { s.maskWrites = true; },
+       u"400131.2",
+       DATATYPE_BOOLEAN,
+       Number(VT_BOOL, 1),
+       {{0x16, 0x00, 0x82, 0xFF, 0xFB, 0x00, 0x04}}},
+      {"function 06 off",
+       [](auto& s) { s.function06 = false; },
+       u"400141",
+       DATATYPE_WORD,
+       Number(VT_UI2, 0x0102),
        {{0x10, 0x00, 0x8C, 0x00, 0x01, 0x02, 0x01, 0x02}}},
-      {"function 06 off, a bit in a register", [](auto& s) { s.function06 = false; }, u"400151.0",
-       DATATYPE_BOOLEAN, Number(VT_BOOL, 1),
+      {"function 06 off, a bit in a register",
+       [](auto& s) { s.function06 = false; },
+       u"400151.0",
+       DATATYPE_BOOLEAN,
+       Number(VT_BOOL, 1),
        {{0x03, 0x00, 0x96, 0x00, 0x01}, {0x10, 0x00, 0x96, 0x00, 0x01, 0x02, 0x00, 0xF1}}},
-      {"function 05 off", [](auto& s) { s.function05 = false; }, u"000161", DATATYPE_BOOLEAN, Number(VT_BOOL, 1),
+      {"function 05 off",
+       [](auto& s) { s.function05 = false; },
+       u"000161",
+       DATATYPE_BOOLEAN,
+       Number(VT_BOOL, 1),
        {{0x0F, 0x00, 0xA0, 0x00, 0x01, 0x01, 0x01}}},
   };
   slave_.SetHolding(130, 0x00F0);

@@ -20,14 +20,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 // What the slave does wrong, for the requests still to come.
 struct FaultPlan {
-  int silentRequests = 0;             // that many requests get no answer
-  int badCrcAnswers = 0;              // that many answers carry a wrong CRC
-  int wrongUnitAnswers = 0;           // that many answers come first from another unit
-  int wrongFunctionAnswers = 0;       // that many answers carry another function code
+  int silentRequests = 0;                 // that many requests get no answer
+  int badCrcAnswers = 0;                  // that many answers carry a wrong CRC
+  int wrongUnitAnswers = 0;               // that many answers come first from another unit
+  int wrongFunctionAnswers = 0;           // that many answers carry another function code
   std::optional<std::uint8_t> exception;  // every answer is this exception
-  Bytes before;                       // bytes sent ahead of every answer
-  Bytes after;                        // bytes sent behind every answer
-  bool echoRequest = false;           // the request comes back ahead of every answer
+  Bytes before;                           // bytes sent ahead of every answer
+  Bytes after;                            // bytes sent behind every answer
+  bool echoRequest = false;               // the request comes back ahead of every answer
 };
 
 class ModbusSlave final : public nx::modbus::DataMap {

@@ -40,8 +40,12 @@ class OmniFake {
       const std::int32_t value = pointers.empty() ? 0 : pointers.front();
       if (pointers.size() > 1) pointers.erase(pointers.begin());
       const auto bits = static_cast<std::uint32_t>(value);
-      return Bytes{0x03, 4, static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
-                   static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
+      return Bytes{0x03,
+                   4,
+                   static_cast<std::uint8_t>(bits >> 24),
+                   static_cast<std::uint8_t>(bits >> 16),
+                   static_cast<std::uint8_t>(bits >> 8),
+                   static_cast<std::uint8_t>(bits)};
     }
     if (pointer && pdu[0] == 0x10 && pdu.size() >= 10) {
       pointerWrites.push_back(static_cast<std::int32_t>(pdu[6] << 24 | pdu[7] << 16 | pdu[8] << 8 | pdu[9]));

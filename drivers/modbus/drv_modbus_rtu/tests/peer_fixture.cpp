@@ -1,11 +1,11 @@
 #include "drivers/modbus/drv_modbus_rtu/tests/peer_fixture.h"
 
-#include <bit>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <bit>
 
 #include "drivers/modbus/drv_modbus_rtu/tests/number_variant.h"
 #include "platform/com/variant.h"
@@ -162,9 +162,8 @@ void PeerHostTest::ExpectReadValues() {
   FakeTag& input = Tag(u"300010", DATATYPE_WORD, true, 0);
   FakeTag& coil = Tag(u"000004", DATATYPE_BOOLEAN);
   FakeTag& discrete = Tag(u"100005", DATATYPE_BOOLEAN, true, 0);
-  ASSERT_TRUE(RunUntil([&] {
-    return LastGood(word) && LastGood(real) && LastGood(input) && LastGood(coil) && LastGood(discrete);
-  }));
+  ASSERT_TRUE(RunUntil(
+      [&] { return LastGood(word) && LastGood(real) && LastGood(input) && LastGood(coil) && LastGood(discrete); }));
   EXPECT_EQ(LastGood(word), 0x1234);
   EXPECT_EQ(LastGood(real), -7.5);
   EXPECT_EQ(LastGood(input), 4321);

@@ -74,9 +74,8 @@ TEST_F(ModbusRtuPeerTest, EveryDueBlockIsReadWhileTheTickStandsStill) {
     const std::u16string address(text.begin(), text.end());
     tags.push_back(&Tag(address.c_str(), DATATYPE_WORD));
   }
-  ASSERT_TRUE(RunUntil([&] {
-    return std::all_of(tags.begin(), tags.end(), [](FakeTag* tag) { return LastGood(*tag).has_value(); });
-  }));
+  ASSERT_TRUE(RunUntil(
+      [&] { return std::all_of(tags.begin(), tags.end(), [](FakeTag* tag) { return LastGood(*tag).has_value(); }); }));
 
   // Every block falls due at once; the tick then stands still, so no time-out can pass and
   // every read must be answered on the real port. (That an answer starts the next request
@@ -96,8 +95,8 @@ TEST_F(ModbusRtuPeerTest, ReadsAndWritesAgainstPymodbus) {
   FakeTag& holding = Tag(u"400005", DATATYPE_WORD);
   FakeTag& input = Tag(u"300002", DATATYPE_WORD, true, 0);
   FakeTag& coil = Tag(u"000001", DATATYPE_BOOLEAN);
-  ASSERT_TRUE(RunUntil([&] { return LastGood(holding) && LastGood(input) && LastGood(coil); },
-                       std::chrono::seconds(20)));
+  ASSERT_TRUE(
+      RunUntil([&] { return LastGood(holding) && LastGood(input) && LastGood(coil); }, std::chrono::seconds(20)));
   EXPECT_EQ(LastGood(holding), 104);
   EXPECT_EQ(LastGood(input), 1001);
   EXPECT_NE(LastGood(coil), 0);

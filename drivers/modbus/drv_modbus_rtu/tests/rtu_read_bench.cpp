@@ -42,7 +42,9 @@ constexpr int kBlockRegisters = 32;
 constexpr double kBitsPerCharacter = 10;  // 8N1
 constexpr double kGapCharacters = 3.5;    // between frames, before each
 
-double Seconds(const timespec& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9; }
+double Seconds(const timespec& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
 
 double CpuSeconds() {
   rusage usage{};

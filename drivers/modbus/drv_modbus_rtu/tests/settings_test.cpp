@@ -61,7 +61,7 @@ TEST(ModbusRtuSettingsTest, VersionTwoRecordLoadsWithDefaultsAndSavesAsVersionEi
   nx::records::Write<WORD>(&file, 0);
   nx::records::Write<WORD>(&file, 2);
   for (DWORD size : {16u, 24u, 10u, 0u}) nx::records::Write<DWORD>(&file, size);  // internal 0: clamped
-  for (BYTE flag : {0, 0, 0, 0}) nx::records::Write<BYTE>(&file, flag);  // zero-based, word low, order, 06
+  for (BYTE flag : {0, 0, 0, 0}) nx::records::Write<BYTE>(&file, flag);           // zero-based, word low, order, 06
   file.SeekToBegin();
 
   ModelDevice device(u"Modbus");

@@ -21,15 +21,16 @@ CDriverPropertyPage* Make(CDriverPageEntry* entry) {
 }
 
 constexpr PageMaker kPropertyPages[] = {Make<CEthernetPage>, CDataSettingsPage::MakeAccess, Make<CBlockSizesPage>,
-                                        Make<CImportPage>,   Make<CUnsolicitedPage>,       Make<CErrorHandlingPage>};
-constexpr PageMaker kWizardPages[] = {Make<CEthernetPage>,  CDataSettingsPage::MakeAccess,   Make<CBlockSizesPage>,
-                                      Make<CImportPage>,    CDataSettingsPage::MakeEncoding, Make<CUnsolicitedPage>,
+                                        Make<CImportPage>,   Make<CUnsolicitedPage>,        Make<CErrorHandlingPage>};
+constexpr PageMaker kWizardPages[] = {Make<CEthernetPage>,     CDataSettingsPage::MakeAccess,   Make<CBlockSizesPage>,
+                                      Make<CImportPage>,       CDataSettingsPage::MakeEncoding, Make<CUnsolicitedPage>,
                                       Make<CErrorHandlingPage>};
 
 }  // namespace
 
 void AssignChannelPage(CDriverPageEntry* entry) {
-  if (entry == nullptr || entry->index != 0 || dynamic_cast<CModbusEthernetChannelProp*>(entry->customProp) == nullptr) {
+  if (entry == nullptr || entry->index != 0 ||
+      dynamic_cast<CModbusEthernetChannelProp*>(entry->customProp) == nullptr) {
     return;
   }
   new CChannelPage(entry);  // the page stores itself in the entry
@@ -37,8 +38,8 @@ void AssignChannelPage(CDriverPageEntry* entry) {
 
 int AssignDevicePage(CDriverPageEntry* entry) {
   if (entry == nullptr || dynamic_cast<CModbusEthernetDeviceProp*>(entry->customProp) == nullptr) return 0;
-  const std::span<const PageMaker> makers = entry->wizard ? std::span<const PageMaker>(kWizardPages)
-                                                          : std::span<const PageMaker>(kPropertyPages);
+  const std::span<const PageMaker> makers =
+      entry->wizard ? std::span<const PageMaker>(kWizardPages) : std::span<const PageMaker>(kPropertyPages);
   if (entry->index < 0 || static_cast<std::size_t>(entry->index) >= makers.size()) return 0;
   makers[static_cast<std::size_t>(entry->index)](entry);  // the page stores itself in the entry
   return 1;

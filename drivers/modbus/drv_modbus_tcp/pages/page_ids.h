@@ -79,9 +79,12 @@ inline constexpr modbus_pages::BlockSizeIds kBlockSizeIds{
 inline constexpr UINT kImportFile = 1003;
 inline constexpr UINT kImportBrowse = 1005;
 inline constexpr UINT kIncludeDescriptions = 1020;
-inline constexpr modbus_pages::ImportPageIds kImportPageIds{
-    {kImportWizard, kImportProperty, kImportHelp}, kImportFile, kImportBrowse, kIncludeDescriptions, kImportTitle,
-    kImportFilter};
+inline constexpr modbus_pages::ImportPageIds kImportPageIds{{kImportWizard, kImportProperty, kImportHelp},
+                                                            kImportFile,
+                                                            kImportBrowse,
+                                                            kIncludeDescriptions,
+                                                            kImportTitle,
+                                                            kImportFilter};
 // Unsolicited.
 inline constexpr UINT kDataBadUntilWrite = 1030;
 inline constexpr UINT kSlaveTimeout = 1017;

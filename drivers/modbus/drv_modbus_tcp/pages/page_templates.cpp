@@ -16,9 +16,15 @@ using nx::ui::DialogTemplate;
 constexpr DWORD kList = CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL;
 
 constexpr ControlTemplate kChannelControls[] = {
-    {WC_BUTTON, kSingleSocket, u"&Share a single socket across all devices on this channel",
-     BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, {10, 10, 330, 28}},
-    {WC_BUTTON, kMultipleSockets, u"&Use one or more sockets per device on this channel", BS_AUTORADIOBUTTON,
+    {WC_BUTTON,
+     kSingleSocket,
+     u"&Share a single socket across all devices on this channel",
+     BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+     {10, 10, 330, 28}},
+    {WC_BUTTON,
+     kMultipleSockets,
+     u"&Use one or more sockets per device on this channel",
+     BS_AUTORADIOBUTTON,
      {10, 34, 330, 52}},
     {WC_STATIC, 0xFFFF, u"Maximum sockets per device:", WS_GROUP, {30, 62, 200, 80}},
     {WC_EDIT, kMaxSocketsEdit, u"", kNumberEdit, {210, 60, 260, 82}},
@@ -36,8 +42,10 @@ constexpr ControlTemplate kEthernetControls[] = {
     {WC_COMBOBOX, kProtocol, u"", kList, {160, 40, 240, 110}},
 };
 
-constexpr std::array<ControlTemplate, 1> kPrivilegesList = {{{WC_COMBOBOX, kPrivileges, u"", kList, {160, 130, 330, 200}}}};
-constexpr auto kAccessControls = modbus_pages::Join(modbus_pages::DataAccessControls(kDataSettingsIds), kPrivilegesList);
+constexpr std::array<ControlTemplate, 1> kPrivilegesList = {
+    {{WC_COMBOBOX, kPrivileges, u"", kList, {160, 130, 330, 200}}}};
+constexpr auto kAccessControls =
+    modbus_pages::Join(modbus_pages::DataAccessControls(kDataSettingsIds), kPrivilegesList);
 constexpr auto kEncodingControls = modbus_pages::DataEncodingControls(kDataSettingsIds, 154);
 constexpr auto kSettingsControls = modbus_pages::Join(kAccessControls, kEncodingControls);
 
@@ -57,7 +65,10 @@ constexpr ControlTemplate kUnsolicitedControls[] = {
 };
 
 constexpr ControlTemplate kErrorHandlingControls[] = {
-    {WC_BUTTON, kDeactivateOnIllegalAddress, u"&Deactivate tags on illegal address exception", kCheckBox,
+    {WC_BUTTON,
+     kDeactivateOnIllegalAddress,
+     u"&Deactivate tags on illegal address exception",
+     kCheckBox,
      {10, 10, 330, 28}},
 };
 

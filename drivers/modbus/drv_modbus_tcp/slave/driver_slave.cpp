@@ -12,10 +12,10 @@
 #include "drivers/modbus/drv_modbus_tcp/device_target.h"
 #include "drivers/modbus/drv_modbus_tcp/global_settings.h"
 #include "drivers/modbus/drv_modbus_tcp/models.h"
-#include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/local_slave_tags.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/mailbox_tags.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/slave_server.h"
+#include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/win/clock.h"
@@ -67,10 +67,10 @@ bool IsUnitInUse(std::uint8_t unit) {
 struct DriverSlave {
   LoggedReports reports;
   modbus_slave::SlaveData data{GetTickCount(), IsUnitInUse, reports};
-  modbus_slave::SlaveServer server{[this](std::span<const std::uint8_t> request, std::uint32_t peer,
-                                          std::uint8_t unit, modbus::ReplyPdu& reply) {
-    return modbus_slave::HandleRequest(data, request, peer, unit, GetTickCount(), reply);
-  }};
+  modbus_slave::SlaveServer server{
+      [this](std::span<const std::uint8_t> request, std::uint32_t peer, std::uint8_t unit, modbus::ReplyPdu& reply) {
+        return modbus_slave::HandleRequest(data, request, peer, unit, GetTickCount(), reply);
+      }};
 };
 
 // Guards the slave's life and its server's start and stop: a worker's restart may meet the

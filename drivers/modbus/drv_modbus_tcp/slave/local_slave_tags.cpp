@@ -72,7 +72,8 @@ void Read(UnitMaps& maps, UnitMap& map, const DeviceSettings& settings, CScanTag
   modbus::ReplyPdu reply{};
   const std::optional<modbus::Verdict> verdict =
       request ? std::optional(Exchange(maps, map, *request, {}, reply)) : std::nullopt;
-  if (!verdict || verdict->cause != modbus::Cause::Ok || !StoreReadData(record, verdict->data, static_cast<BYTE*>(FwGetTagData(&record))) ||
+  if (!verdict || verdict->cause != modbus::Cause::Ok ||
+      !StoreReadData(record, verdict->data, static_cast<BYTE*>(FwGetTagData(&record))) ||
       (settings.dataBadUntilWrite && !AllWritten(maps, map, *request))) {
     FwReadFailed(&record, false, false);
     return;

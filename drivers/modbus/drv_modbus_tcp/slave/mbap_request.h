@@ -31,7 +31,6 @@ bool ReadRequestHeader(std::span<const std::uint8_t> bytes, MbapRequestHeader& h
 
 // The reply ADU for a reply PDU: the request's transaction and unit, protocol 0; its length,
 // 0 when the PDU is empty or too long.
-std::size_t WrapReply(const MbapRequestHeader& request, std::span<const std::uint8_t> pdu,
-                      std::span<std::uint8_t> adu);
+std::size_t WrapReply(const MbapRequestHeader& request, std::span<const std::uint8_t> pdu, std::span<std::uint8_t> adu);
 
 }  // namespace nx::modbus_slave

@@ -43,8 +43,7 @@ class MailboxView final : public modbus::DataMap {
 };
 
 bool IsMultipleWriteOfNothing(std::span<const std::uint8_t> request) {
-  return request.size() >= 5 && request[0] == modbus::fc::kWriteMultipleRegisters && request[3] == 0 &&
-         request[4] == 0;
+  return request.size() >= 5 && request[0] == modbus::fc::kWriteMultipleRegisters && request[3] == 0 && request[4] == 0;
 }
 
 Answer HandleMailboxRequest(SlaveData& data, std::span<const std::uint8_t> request, std::uint32_t peer,

@@ -162,7 +162,8 @@ void SlaveServer::UdpLoop() {
   while (!stop_.IsSet()) {
     std::size_t received = 0;
     net::Endpoint peer;
-    const int error = listener_.ReceiveFrom(datagram.data(), datagram.size(), received, peer, net::kNoTimeLimit, &stop_);
+    const int error =
+        listener_.ReceiveFrom(datagram.data(), datagram.size(), received, peer, net::kNoTimeLimit, &stop_);
     if (error != 0) continue;  // the loop ends when the stop event woke the receive
     MbapRequestHeader header;
     if (!ReadRequestHeader(std::span(datagram).first(received), header) || header.EndsStream() ||

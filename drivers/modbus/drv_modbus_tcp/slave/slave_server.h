@@ -25,8 +25,8 @@ class SlaveServer {
  public:
   // Answers one request PDU (see HandleRequest); peer in host byte order. Called on the
   // server's threads, several at a time.
-  using Handler = std::function<Answer(std::span<const std::uint8_t> request, std::uint32_t peer,
-                                       std::uint8_t unit, modbus::ReplyPdu& reply)>;
+  using Handler = std::function<Answer(std::span<const std::uint8_t> request, std::uint32_t peer, std::uint8_t unit,
+                                       modbus::ReplyPdu& reply)>;
 
   explicit SlaveServer(Handler handler);
   ~SlaveServer();

@@ -20,9 +20,7 @@ class UnitMapView final : public modbus::DataMap {
  public:
   UnitMapView(UnitMap& map, const WriteTargets& targets) : map_(map), targets_(targets) {}
 
-  bool Contains(Table, std::uint32_t start, std::uint32_t count) const override {
-    return start + count <= kAreaSize;
-  }
+  bool Contains(Table, std::uint32_t start, std::uint32_t count) const override { return start + count <= kAreaSize; }
 
   std::uint8_t ReadBits(Table table, std::uint16_t start, std::span<std::uint8_t> bits) override {
     for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = map_.Bit(table, static_cast<std::uint32_t>(start + i));

@@ -15,7 +15,7 @@ namespace nx::modbus_slave {
 // Where the write functions store: masters write coils and holding registers; a local slave
 // tag also writes its discrete inputs and input registers with the same functions.
 struct WriteTargets {
-  Table bits = Table::Coils;               // functions 5 and 15
+  Table bits = Table::Coils;                  // functions 5 and 15
   Table registers = Table::HoldingRegisters;  // functions 6, 16 and 22
 };
 

@@ -20,9 +20,7 @@ UnitMap::UnitMap()
 }
 
 std::vector<std::uint8_t>& UnitMap::BitsOf(Table table) { return table == Table::Coils ? coils_ : inputs_; }
-const std::vector<std::uint8_t>& UnitMap::BitsOf(Table table) const {
-  return table == Table::Coils ? coils_ : inputs_;
-}
+const std::vector<std::uint8_t>& UnitMap::BitsOf(Table table) const { return table == Table::Coils ? coils_ : inputs_; }
 std::vector<std::uint8_t>& UnitMap::RegistersOf(Table table) {
   return table == Table::HoldingRegisters ? holdingRegisters_ : inputRegisters_;
 }

@@ -12,7 +12,7 @@ struct Case {
   int type;    // asked for
   int access;  // asked for
   int code;
-  int wantType = -2;    // when valid (-2: not checked)
+  int wantType = -2;  // when valid (-2: not checked)
   int wantAccess = -2;
   const char16_t* normal = nullptr;
 };

@@ -1,7 +1,8 @@
 #include "drivers/modbus/drv_modbus_tcp/device_id.h"
-#include "drivers/modbus/drv_modbus_tcp/device_id_change.h"
 
 #include <gtest/gtest.h>
+
+#include "drivers/modbus/drv_modbus_tcp/device_id_change.h"
 
 namespace nx::modbus_tcp {
 namespace {
@@ -65,9 +66,9 @@ TEST(ModbusTcpDeviceId, LocalSlaveIdsNameThisComputer) {
     bool local;
   };
   const Case cases[] = {
-      {u"127.0.0.1.5", true},          {u"127.9.9.9", true},          {u"<LocalHost>.1", true},
-      {u"<my-localhost-alias>", true}, {u"10.1.2.3.1", true},         {u"<engineering-pc>.2", true},
-      {u"10.1.2.4.1", false},          {u"<plc7>.1", false},          {u"12.7.0.0.1", false},
+      {u"127.0.0.1.5", true},          {u"127.9.9.9", true},  {u"<LocalHost>.1", true},
+      {u"<my-localhost-alias>", true}, {u"10.1.2.3.1", true}, {u"<engineering-pc>.2", true},
+      {u"10.1.2.4.1", false},          {u"<plc7>.1", false},  {u"12.7.0.0.1", false},
   };
   for (const Case& c : cases) {
     const auto id = ParseDeviceId(c.text);

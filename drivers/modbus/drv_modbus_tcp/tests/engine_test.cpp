@@ -54,11 +54,11 @@ TEST_F(TcpEngineTest, EveryDataTypeWrittenReadsBack) {
     double value;
   };
   const Case kCases[] = {
-      {u"400021", DATATYPE_SHORT, -1234},        {u"400022", DATATYPE_WORD, 54321},
-      {u"400023", DATATYPE_LONG, -7000000},      {u"400025", DATATYPE_DWORD, 3000000000.0},
-      {u"400027", DATATYPE_FLOAT, -2.5},         {u"400029", DATATYPE_DOUBLE, 1234.0625},
-      {u"400033", DATATYPE_BCD, 1234},           {u"400034", DATATYPE_LBCD, 12345678},
-      {u"400036.3", DATATYPE_BOOLEAN, 1},        {u"000020", DATATYPE_BOOLEAN, 1},
+      {u"400021", DATATYPE_SHORT, -1234},   {u"400022", DATATYPE_WORD, 54321},
+      {u"400023", DATATYPE_LONG, -7000000}, {u"400025", DATATYPE_DWORD, 3000000000.0},
+      {u"400027", DATATYPE_FLOAT, -2.5},    {u"400029", DATATYPE_DOUBLE, 1234.0625},
+      {u"400033", DATATYPE_BCD, 1234},      {u"400034", DATATYPE_LBCD, 12345678},
+      {u"400036.3", DATATYPE_BOOLEAN, 1},   {u"000020", DATATYPE_BOOLEAN, 1},
       {u"000021#4", DATATYPE_WORD, 9},
   };
   for (const Case& c : kCases) {
@@ -90,9 +90,8 @@ TEST_F(TcpEngineTest, SeveralSocketsPerDeviceShareTheChannelsRequests) {
   ASSERT_TRUE(server.Listening());
   // Three register blocks and two coil blocks: the third worker hands its coil requests to
   // the first two.
-  FakeTag* tags[] = {&Scan(u"400001", DATATYPE_WORD), &Scan(u"400040", DATATYPE_WORD),
-                     &Scan(u"400070", DATATYPE_WORD), &Scan(u"000004", DATATYPE_BOOLEAN),
-                     &Scan(u"000040", DATATYPE_BOOLEAN)};
+  FakeTag* tags[] = {&Scan(u"400001", DATATYPE_WORD), &Scan(u"400040", DATATYPE_WORD), &Scan(u"400070", DATATYPE_WORD),
+                     &Scan(u"000004", DATATYPE_BOOLEAN), &Scan(u"000040", DATATYPE_BOOLEAN)};
   for (FakeTag* tag : tags) EXPECT_TRUE(RunUntil(*tag, [](const TagReport& r) { return r.good; }));
   EXPECT_EQ(server.Accepted(), 3) << "one socket per worker";
 }

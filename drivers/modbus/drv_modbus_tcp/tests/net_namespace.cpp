@@ -1,9 +1,10 @@
 #include "drivers/modbus/drv_modbus_tcp/tests/net_namespace.h"
 
+#include <sched.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sched.h>
 
 namespace nx::modbus_tcp::test {
 

@@ -21,7 +21,8 @@ class TcpPymodbusTest : public TcpDriverTest {
     FakeTag& coil = Scan(u"000001", DATATYPE_BOOLEAN);
     FakeTag& pair = Scan(u"400011", DATATYPE_DWORD);
     // The server takes a moment to come up; the driver retries until it answers.
-    ASSERT_TRUE(RunUntil(word, [](const TagReport& r) { return r.good && r.number == 102; }, std::chrono::seconds(15)))
+    ASSERT_TRUE(RunUntil(
+        word, [](const TagReport& r) { return r.good && r.number == 102; }, std::chrono::seconds(15)))
         << "pymodbus did not answer";
     EXPECT_TRUE(RunUntil(input, [](const TagReport& r) { return r.good && r.number == 198; }));
     EXPECT_TRUE(RunUntil(coil, [](const TagReport& r) { return r.good && r.number != 0; }));

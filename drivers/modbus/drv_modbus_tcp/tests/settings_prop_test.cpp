@@ -86,8 +86,8 @@ TEST(ModbusTcpChannelProp, RecordsOfEveryVersionLoad) {
     DWORD wantLegacy;
     std::int32_t wantMax;
   };
-  const Case cases[] = {{1, 1, 0, 0, 0, 1}, {2, 1, 30, 0, 30, 1}, {4, 1, 5, 25, 5, 10}, {4, 0, 5, 4, 5, 1},
-                        {4, 1, 0, 3, 0, 3}};
+  const Case cases[] = {
+      {1, 1, 0, 0, 0, 1}, {2, 1, 30, 0, 30, 1}, {4, 1, 5, 25, 5, 10}, {4, 0, 5, 4, 5, 1}, {4, 1, 0, 3, 0, 3}};
   for (const Case& c : cases) {
     CMemFile file;
     WriteFileString(&file, u"DRV_MODBUS_TCP_CHANNEL_PROP");
@@ -129,16 +129,16 @@ std::vector<BYTE> FullRecord() {
   CMemFile file;
   WriteHeader(file, 9);
   for (DWORD size : {64u, 16u, 100u, 20u}) Write<DWORD>(&file, size);  // output, input, holding, internal
-  WriteFlags(file, {0, 0, 0, 1});                                       // zero-based, word low, mask, Modicon
-  Write<DWORD>(&file, 2);                                               // privileges
-  Write<DWORD>(&file, 0);                                               // UDP
-  WriteFlags(file, {0, 0, 0, 0});                                       // byte order, 06, zero bits, dword low
-  Write<DWORD>(&file, 45);                                              // time-out
-  Write<BYTE>(&file, 0);                                                // 05
-  Write<DWORD>(&file, 0);                                               // deactivate
-  Write<DWORD>(&file, 1);                                               // block strings
-  Write<BYTE>(&file, 1);                                                // bad until write
-  Write<DWORD>(&file, 1502);                                            // port
+  WriteFlags(file, {0, 0, 0, 1});                                      // zero-based, word low, mask, Modicon
+  Write<DWORD>(&file, 2);                                              // privileges
+  Write<DWORD>(&file, 0);                                              // UDP
+  WriteFlags(file, {0, 0, 0, 0});                                      // byte order, 06, zero bits, dword low
+  Write<DWORD>(&file, 45);                                             // time-out
+  Write<BYTE>(&file, 0);                                               // 05
+  Write<DWORD>(&file, 0);                                              // deactivate
+  Write<DWORD>(&file, 1);                                              // block strings
+  Write<BYTE>(&file, 1);                                               // bad until write
+  Write<DWORD>(&file, 1502);                                           // port
   WriteFileString(&file, u"plant.txt");
   Write<DWORD>(&file, 0);
   return file.Detach();
@@ -262,9 +262,10 @@ TEST_F(ModbusTcpPropXmlTest, RoxarOmitsAndFixesItsWordOrder) {
   EXPECT_EQ(text.find("DefaultModbusByteOrder"), std::string::npos);
   EXPECT_EQ(text.find("ZeroBasedAddressing"), std::string::npos);
   EXPECT_EQ(text.find("<Protocol>"), std::string::npos);
-  LoadText(u"<Settings><FirstWordLow32BitDataTypes>true</FirstWordLow32BitDataTypes>"
-           u"<DefaultModbusByteOrder>false</DefaultModbusByteOrder></Settings>",
-           [&](CXmlFile& xml, void* root) { ASSERT_TRUE(prop.Load(&xml, root, nullptr)); });
+  LoadText(
+      u"<Settings><FirstWordLow32BitDataTypes>true</FirstWordLow32BitDataTypes>"
+      u"<DefaultModbusByteOrder>false</DefaultModbusByteOrder></Settings>",
+      [&](CXmlFile& xml, void* root) { ASSERT_TRUE(prop.Load(&xml, root, nullptr)); });
   EXPECT_FALSE(prop.Get().firstWordLow);
   EXPECT_TRUE(prop.Get().modbusByteOrder);
 }
@@ -351,8 +352,9 @@ TEST(ModbusTcpSettingsText, DescribesChannelAndDevice) {
   CModbusEthernetChannelProp channelProp(&channel, nullptr);
   CString channelText;
   channelProp.GetSettingsText(channelText);
-  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(channelText)),
-            u"\r\nUse up to 1 socket(s) for each device on this channel\r\n\r\nPort Number: 502\r\nIP Protocol: TCP/IP\r\n");
+  EXPECT_EQ(
+      std::u16string(static_cast<const WCHAR*>(channelText)),
+      u"\r\nUse up to 1 socket(s) for each device on this channel\r\n\r\nPort Number: 502\r\nIP Protocol: TCP/IP\r\n");
 
   struct Case {
     const WCHAR* model;
@@ -370,7 +372,8 @@ TEST(ModbusTcpSettingsText, DescribesChannelAndDevice) {
     prop.GetSettingsText(text);
     const std::u16string all(static_cast<const WCHAR*>(text));
     EXPECT_EQ(all.rfind(u"\r\nPort Number: 502\r\nIP Protocol: TCP/IP\r\n\r\nData Access Options:\r\n"
-                        u"Using zero based addressing\r\n", 0),
+                        u"Using zero based addressing\r\n",
+                        0),
               0u);
     EXPECT_EQ(all.find(u"Mailbox Privileges: Read Only\r\n") != std::u16string::npos, c.privileges);
     EXPECT_EQ(all.find(u"OPC item qualities: Good on startup") != std::u16string::npos, c.slave);

@@ -27,8 +27,8 @@ TEST(ModbusTcpDeviceSettings, BlockSizesAreClamped) {
     std::uint32_t coil;
     std::uint32_t reg;
   };
-  const Case cases[] = {{0, 8, 1}, {7, 8, 7}, {33, 32, 33}, {120, 120, 120}, {121, 120, 120}, {2007, 2000, 120},
-                        {0xFFFFFFFF, 2000, 120}};
+  const Case cases[] = {{0, 8, 1},       {7, 8, 7},         {33, 32, 33},           {120, 120, 120},
+                        {121, 120, 120}, {2007, 2000, 120}, {0xFFFFFFFF, 2000, 120}};
   for (const Case& c : cases) {
     DeviceSettings s;
     s.outputBlock = s.inputBlock = s.internalBlock = s.holdingBlock = c.in;
@@ -69,8 +69,26 @@ TEST(ModbusTcpDeviceSettings, LegacyRecordSetsBlocksAddressingAndPrivileges) {
                         {0x0011, ClientPrivileges::DeviceWrites},
                         {0x0001, ClientPrivileges::MemoryMapWrites}};
   for (const Case& c : cases) {
-    const std::vector<std::uint8_t> record{13, 0, 0, 0, 0xD0, 0x07, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0,
-                                           0,  1, static_cast<std::uint8_t>(c.word), static_cast<std::uint8_t>(c.word >> 8)};
+    const std::vector<std::uint8_t> record{13,
+                                           0,
+                                           0,
+                                           0,
+                                           0xD0,
+                                           0x07,
+                                           0,
+                                           0,
+                                           200,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           1,
+                                           static_cast<std::uint8_t>(c.word),
+                                           static_cast<std::uint8_t>(c.word >> 8)};
     DeviceSettings s;
     s.ApplySettingsRecord(ByteReader(record));
     EXPECT_EQ(s.outputBlock, 8u);

@@ -28,8 +28,8 @@ TEST(ModbusTcpStrings, TheServersMessagesHaveTheirTexts) {
 }
 
 TEST(ModbusTcpStrings, EveryLoggedMessageHasAText) {
-  for (const UINT id : {1500u, 1501u, 1502u, 1504u, 1505u, 1506u, 1507u, 1508u, 1509u, 1510u, 1512u, 2003u, 2500u,
-                        2501u, 2502u, 2503u, 2509u, 3500u, 3501u, 3520u, 3521u, 4527u, 4528u}) {
+  for (const UINT id : {1500u, 1501u, 1502u, 1504u, 1505u, 1506u, 1507u, 1508u, 1509u, 1510u, 1512u, 2003u,
+                        2500u, 2501u, 2502u, 2503u, 2509u, 3500u, 3501u, 3520u, 3521u, 4527u, 4528u}) {
     const std::optional<std::u16string> text = Text(id);
     EXPECT_TRUE(text && !text->empty()) << id;
   }

@@ -34,10 +34,8 @@ TEST(ModbusMbapFraming, CheckNamesTheCause) {
       {"protocol 1", "00 01 00 01 00 09 01 03 06 00 64 00 65 00 66", Cause::BadProtocol},
       {"length 1 leaves no function code", "00 01 00 00 00 01 01", Cause::Short},
       {"length above 254", "00 01 00 00 00 FF 01 03", Cause::TooLong},
-      {"length claims more than came", "00 01 00 00 00 0A 01 03 06 00 64 00 65 00 66",
-       Cause::Short},
-      {"bytes behind the declared length", "00 01 00 00 00 08 01 03 06 00 64 00 65 00 66",
-       Cause::TooLong},
+      {"length claims more than came", "00 01 00 00 00 0A 01 03 06 00 64 00 65 00 66", Cause::Short},
+      {"bytes behind the declared length", "00 01 00 00 00 08 01 03 06 00 64 00 65 00 66", Cause::TooLong},
   };
   for (const auto& c : kCases) {
     const Bytes adu = Hex(c.adu);
@@ -86,8 +84,7 @@ TEST(ModbusMbapAssembler, RefusesABadHeaderBeforeWaitingForItsBody) {
   const std::string frame = "00 08 00 00 00 03 01 83 02";
   for (const auto& c : kCases) {
     MbapAssembler assembler;
-    EXPECT_EQ(FeedAll(assembler, Hex(c.garbage + frame)), std::vector<std::string>{frame})
-        << c.name;
+    EXPECT_EQ(FeedAll(assembler, Hex(c.garbage + frame)), std::vector<std::string>{frame}) << c.name;
     EXPECT_GE(assembler.Drops(c.dropped), 1u) << c.name;
   }
 }

@@ -26,8 +26,7 @@ class MemoryMap : public DataMap {
     std::copy_n(Bits(table).begin() + start, bits.size(), bits.begin());
     return 0;
   }
-  std::uint8_t ReadRegisters(Table table, std::uint16_t start,
-                             std::span<std::uint16_t> registers) override {
+  std::uint8_t ReadRegisters(Table table, std::uint16_t start, std::span<std::uint16_t> registers) override {
     if (failure) return failure;
     std::copy_n(Registers(table).begin() + start, registers.size(), registers.begin());
     return 0;
@@ -37,21 +36,15 @@ class MemoryMap : public DataMap {
     std::copy(bits.begin(), bits.end(), Bits(Table::Coils).begin() + start);
     return 0;
   }
-  std::uint8_t WriteHoldingRegisters(std::uint16_t start,
-                                     std::span<const std::uint16_t> registers) override {
+  std::uint8_t WriteHoldingRegisters(std::uint16_t start, std::span<const std::uint16_t> registers) override {
     if (failure) return failure;
-    std::copy(registers.begin(), registers.end(),
-              Registers(Table::HoldingRegisters).begin() + start);
+    std::copy(registers.begin(), registers.end(), Registers(Table::HoldingRegisters).begin() + start);
     return 0;
   }
 
   std::vector<std::uint8_t>& Bits(Table table) { return bits_[table == Table::Coils ? 0 : 1]; }
-  const std::vector<std::uint8_t>& Bits(Table table) const {
-    return bits_[table == Table::Coils ? 0 : 1];
-  }
-  std::vector<std::uint16_t>& Registers(Table table) {
-    return registers_[table == Table::HoldingRegisters ? 0 : 1];
-  }
+  const std::vector<std::uint8_t>& Bits(Table table) const { return bits_[table == Table::Coils ? 0 : 1]; }
+  std::vector<std::uint16_t>& Registers(Table table) { return registers_[table == Table::HoldingRegisters ? 0 : 1]; }
   const std::vector<std::uint16_t>& Registers(Table table) const {
     return registers_[table == Table::HoldingRegisters ? 0 : 1];
   }
@@ -61,8 +54,7 @@ class MemoryMap : public DataMap {
 
  private:
   std::size_t Size(Table table) const {
-    return table == Table::Coils || table == Table::DiscreteInputs ? Bits(table).size()
-                                                                   : Registers(table).size();
+    return table == Table::Coils || table == Table::DiscreteInputs ? Bits(table).size() : Registers(table).size();
   }
 
   std::array<std::vector<std::uint8_t>, 2> bits_;        // coils, discrete inputs

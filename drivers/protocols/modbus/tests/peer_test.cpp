@@ -150,9 +150,9 @@ TEST_F(ModbusPeerRtu, ReadsMatchAndGetTheMapsValues) {
                      *ReadRegisters(fc::kReadInputRegisters, 8, 2)),
             2);
   EXPECT_EQ(registers[1], 0x8009);
-  EXPECT_EQ(Exchange([&](modbus_t* c) { return modbus_read_bits(c, 0x13, 19, bits); },
-                     *ReadBits(fc::kReadCoils, 0x13, 19)),
-            19);
+  EXPECT_EQ(
+      Exchange([&](modbus_t* c) { return modbus_read_bits(c, 0x13, 19, bits); }, *ReadBits(fc::kReadCoils, 0x13, 19)),
+      19);
   for (int i = 0; i < 19; ++i) EXPECT_EQ(bits[i], (0x13 + i) % 3 == 0) << i;
   EXPECT_EQ(Exchange([&](modbus_t* c) { return modbus_read_input_bits(c, 0xC4, 22, bits); },
                      *ReadBits(fc::kReadDiscreteInputs, 0xC4, 22)),
@@ -164,27 +164,23 @@ TEST_F(ModbusPeerRtu, WritesMatchAndReachTheMap) {
   const std::uint8_t coils[10] = {1, 0, 1, 1, 0, 0, 1, 1, 1, 0};
   const std::uint16_t registers[2] = {0x000A, 0x0102};
   std::uint16_t readBack[6] = {};
-  EXPECT_EQ(Exchange([](modbus_t* c) { return modbus_write_bit(c, 0xAC, 1); },
-                     WriteSingleCoil(0xAC, true)),
-            1);
-  EXPECT_EQ(Exchange([](modbus_t* c) { return modbus_write_register(c, 0x01, 0x0003); },
-                     WriteSingleRegister(0x01, 0x0003)),
-            1);
-  EXPECT_EQ(Exchange([&](modbus_t* c) { return modbus_write_bits(c, 0x20, 10, coils); },
-                     *WriteMultipleCoils(0x20, coils)),
-            10);
+  EXPECT_EQ(Exchange([](modbus_t* c) { return modbus_write_bit(c, 0xAC, 1); }, WriteSingleCoil(0xAC, true)), 1);
+  EXPECT_EQ(
+      Exchange([](modbus_t* c) { return modbus_write_register(c, 0x01, 0x0003); }, WriteSingleRegister(0x01, 0x0003)),
+      1);
+  EXPECT_EQ(
+      Exchange([&](modbus_t* c) { return modbus_write_bits(c, 0x20, 10, coils); }, *WriteMultipleCoils(0x20, coils)),
+      10);
   EXPECT_EQ(Exchange([&](modbus_t* c) { return modbus_write_registers(c, 0x30, 2, registers); },
                      *WriteRegisters(fc::kWriteMultipleRegisters, 0x30, Hex("00 0A 01 02"))),
             2);
   EXPECT_EQ(Exchange([](modbus_t* c) { return modbus_mask_write_register(c, 0x04, 0xF2, 0x25); },
                      MaskWriteRegister(0x04, 0x00F2, 0x0025)),
             1);
-  EXPECT_EQ(Exchange(
-                [&](modbus_t* c) {
-                  return modbus_write_and_read_registers(c, 0x0E, 2, registers, 0x0D, 3, readBack);
-                },
-                *ReadWriteRegisters(0x0D, 3, 0x0E, Hex("00 0A 01 02"))),
-            3);
+  EXPECT_EQ(
+      Exchange([&](modbus_t* c) { return modbus_write_and_read_registers(c, 0x0E, 2, registers, 0x0D, 3, readBack); },
+               *ReadWriteRegisters(0x0D, 3, 0x0E, Hex("00 0A 01 02"))),
+      3);
 
   EXPECT_EQ(map_.Bits(Table::Coils)[0xAC], 1);
   EXPECT_EQ(map_.Registers(Table::HoldingRegisters)[0x01], 0x0003);
@@ -287,8 +283,7 @@ TEST_F(ModbusPeerTcp, OurChecksAcceptItsReplies) {
       {"single coil", WriteSingleCoil(3, true), ""},
       {"single register", WriteSingleRegister(10, 0x1234), ""},
       {"multiple coils", *WriteMultipleCoils(0x10, Bytes{1, 1, 0, 1}), ""},
-      {"multiple registers", *WriteRegisters(fc::kWriteMultipleRegisters, 20, Hex("AB CD 12 34")),
-       ""},
+      {"multiple registers", *WriteRegisters(fc::kWriteMultipleRegisters, 20, Hex("AB CD 12 34")), ""},
       {"mask write", MaskWriteRegister(7, 0xFF00, 0x0012), ""},
       {"write then read", *ReadWriteRegisters(20, 2, 30, Hex("55 AA")), "AB CD 12 34"},
   };
@@ -311,11 +306,9 @@ TEST_F(ModbusPeerTcp, OurChecksNameItsExceptions) {
     std::uint8_t code;
   };
   const Case kCases[] = {
-      {"past the mapping", *ReadRegisters(fc::kReadHoldingRegisters, 98, 5),
-       exception::kIllegalDataAddress},
+      {"past the mapping", *ReadRegisters(fc::kReadHoldingRegisters, 98, 5), exception::kIllegalDataAddress},
       // 126 registers: no builder makes this request, so it is written by hand.
-      {"over the maximum", Request(Hex("03 00 00 00 7E"), {.byteCount = 252}),
-       exception::kIllegalDataValue},
+      {"over the maximum", Request(Hex("03 00 00 00 7E"), {.byteCount = 252}), exception::kIllegalDataValue},
       {"a function it does not serve", *Diagnostics(kDiagnosticsReturnQueryData, Hex("A5 37")),
        exception::kIllegalFunction},
   };

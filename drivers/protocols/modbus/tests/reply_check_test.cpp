@@ -43,24 +43,23 @@ TEST(ModbusReplyCheck, ReadReplyOverRtu) {
   const Request request = *ReadRegisters(fc::kReadHoldingRegisters, 0x006B, 3);
   Bytes oversized = Hex(Crc("11 03 06 AE 41 56 52 43 40"));
   oversized.resize(kRtuMaxAduLength + 1);
-  ExpectCauses(
-      kRtuFraming, kUnit11, request,
-      {
-          {"documented reply", Crc("11 03 06 AE 41 56 52 43 40"), Cause::Ok},
-          {"no function code", "11 76 87", Cause::Short},
-          {"cut before the count", Crc("11 03"), Cause::Short},
-          {"cut inside the data", Crc("11 03 06 AE 41"), Cause::Short},
-          {"bytes behind the data", Crc("11 03 06 AE 41 56 52 43 40 00"), Cause::TooLong},
-          {"beyond the largest ADU", ToHex(oversized), Cause::TooLong},
-          {"count disagrees with the request", Crc("11 03 04 AE 41 56 52"), Cause::BadCount},
-          {"bad crc", "11 03 06 AE 41 56 52 43 40 00 00", Cause::BadCrc},
-          {"another unit", Crc("12 03 06 AE 41 56 52 43 40"), Cause::WrongUnit},
-          {"another function", Crc("11 04 06 AE 41 56 52 43 40"), Cause::WrongFunction},
-          {"exception 02", Crc("11 83 02"), Cause::Exception, 0x02},
-          {"exception without its code", Crc("11 83"), Cause::Short},
-          {"exception with more behind it", Crc("11 83 02 00"), Cause::TooLong},
-          {"exception to another function", Crc("11 84 02"), Cause::WrongFunction},
-      });
+  ExpectCauses(kRtuFraming, kUnit11, request,
+               {
+                   {"documented reply", Crc("11 03 06 AE 41 56 52 43 40"), Cause::Ok},
+                   {"no function code", "11 76 87", Cause::Short},
+                   {"cut before the count", Crc("11 03"), Cause::Short},
+                   {"cut inside the data", Crc("11 03 06 AE 41"), Cause::Short},
+                   {"bytes behind the data", Crc("11 03 06 AE 41 56 52 43 40 00"), Cause::TooLong},
+                   {"beyond the largest ADU", ToHex(oversized), Cause::TooLong},
+                   {"count disagrees with the request", Crc("11 03 04 AE 41 56 52"), Cause::BadCount},
+                   {"bad crc", "11 03 06 AE 41 56 52 43 40 00 00", Cause::BadCrc},
+                   {"another unit", Crc("12 03 06 AE 41 56 52 43 40"), Cause::WrongUnit},
+                   {"another function", Crc("11 04 06 AE 41 56 52 43 40"), Cause::WrongFunction},
+                   {"exception 02", Crc("11 83 02"), Cause::Exception, 0x02},
+                   {"exception without its code", Crc("11 83"), Cause::Short},
+                   {"exception with more behind it", Crc("11 83 02 00"), Cause::TooLong},
+                   {"exception to another function", Crc("11 84 02"), Cause::WrongFunction},
+               });
 }
 
 TEST(ModbusReplyCheck, DeliversTheDataOfAGoodReplyOnly) {
@@ -90,8 +89,7 @@ TEST(ModbusReplyCheck, WriteRepliesEchoTheRequest) {
                    {"echo too long", Crc("11 06 00 01 00 03 00"), Cause::TooLong},
                    {"exception 04", Crc("11 86 04"), Cause::Exception, 0x04},
                });
-  ExpectCauses(kRtuFraming, kUnit11,
-               *WriteRegisters(fc::kWriteMultipleRegisters, 0x0001, Hex("00 0A 01 02")),
+  ExpectCauses(kRtuFraming, kUnit11, *WriteRegisters(fc::kWriteMultipleRegisters, 0x0001, Hex("00 0A 01 02")),
                {
                    {"address and quantity", Crc("11 10 00 01 00 02"), Cause::Ok},
                    {"other quantity", Crc("11 10 00 01 00 01"), Cause::BadEcho},
@@ -122,16 +120,14 @@ TEST(ModbusReplyCheck, RelaxedExpectations) {
 
 TEST(ModbusReplyCheck, MbapChecksTransactionThenUnit) {
   const Request request = *ReadRegisters(fc::kReadHoldingRegisters, 0, 3);
-  ExpectCauses(
-      kMbapFraming, {.transaction = 1, .unit = 1}, request,
-      {
-          {"three registers", "00 01 00 00 00 09 01 03 06 00 64 00 65 00 66", Cause::Ok},
-          {"another transaction", "00 02 00 00 00 09 01 03 06 00 64 00 65 00 66",
-           Cause::WrongTransaction},
-          {"another unit", "00 01 00 00 00 09 02 03 06 00 64 00 65 00 66", Cause::WrongUnit},
-          {"another protocol", "00 01 00 05 00 09 01 03 06 00 64 00 65 00 66", Cause::BadProtocol},
-          {"exception 02", "00 01 00 00 00 03 01 83 02", Cause::Exception, 0x02},
-      });
+  ExpectCauses(kMbapFraming, {.transaction = 1, .unit = 1}, request,
+               {
+                   {"three registers", "00 01 00 00 00 09 01 03 06 00 64 00 65 00 66", Cause::Ok},
+                   {"another transaction", "00 02 00 00 00 09 01 03 06 00 64 00 65 00 66", Cause::WrongTransaction},
+                   {"another unit", "00 01 00 00 00 09 02 03 06 00 64 00 65 00 66", Cause::WrongUnit},
+                   {"another protocol", "00 01 00 05 00 09 01 03 06 00 64 00 65 00 66", Cause::BadProtocol},
+                   {"exception 02", "00 01 00 00 00 03 01 83 02", Cause::Exception, 0x02},
+               });
 }
 
 TEST(ModbusReplyCheck, AsciiChecksTheLrc) {

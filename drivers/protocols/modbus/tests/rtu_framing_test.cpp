@@ -111,8 +111,7 @@ TEST(ModbusRtuAssembler, SizesRepliesFromTheRequest) {
       {"single write echo", WriteSingleRegister(0x0001, 0x0003), Crc("11 06 00 01 00 03")},
       {"mask write echo", MaskWriteRegister(4, 0x00F2, 0x0025), Crc("11 16 00 04 00 F2 00 25")},
       {"coil read", *ReadBits(fc::kReadCoils, 0x13, 0x13), Crc("11 01 03 CD 6B 05")},
-      {"diagnostics echo of any length", *Diagnostics(0, Hex("A5 37 11 22")),
-       Crc("11 08 00 00 A5 37 11 22")},
+      {"diagnostics echo of any length", *Diagnostics(0, Hex("A5 37 11 22")), Crc("11 08 00 00 A5 37 11 22")},
       {"vendor read counting 8-byte registers", *ReadRegisters(0x43, 0x0010, 1, 8),
        Crc("11 43 08 01 02 03 04 05 06 07 08")},
   };

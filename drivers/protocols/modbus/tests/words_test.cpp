@@ -24,28 +24,12 @@ TEST(ModbusWords, LayoutsOfEachOrder) {
     std::string u64;  // 0x1122334455667788
   };
   const Case kCases[] = {
-      {"protocol order, high words first",
-       {true, false, false},
-       "11 22",
-       "11 22 33 44",
-       "11 22 33 44 55 66 77 88"},
+      {"protocol order, high words first", {true, false, false}, "11 22", "11 22 33 44", "11 22 33 44 55 66 77 88"},
       {"low word first", {true, true, false}, "11 22", "33 44 11 22", "33 44 11 22 77 88 55 66"},
-      {"low words and double words first",
-       {true, true, true},
-       "11 22",
-       "33 44 11 22",
-       "77 88 55 66 33 44 11 22"},
-      {"low double word first only",
-       {true, false, true},
-       "11 22",
-       "11 22 33 44",
-       "55 66 77 88 11 22 33 44"},
+      {"low words and double words first", {true, true, true}, "11 22", "33 44 11 22", "77 88 55 66 33 44 11 22"},
+      {"low double word first only", {true, false, true}, "11 22", "11 22 33 44", "55 66 77 88 11 22 33 44"},
       {"bytes swapped", {false, false, false}, "22 11", "22 11 44 33", "22 11 44 33 66 55 88 77"},
-      {"everything low first",
-       {false, true, true},
-       "22 11",
-       "44 33 22 11",
-       "88 77 66 55 44 33 22 11"},
+      {"everything low first", {false, true, true}, "22 11", "44 33 22 11", "88 77 66 55 44 33 22 11"},
   };
   for (const auto& c : kCases) {
     std::array<std::uint8_t, 2> w16{};

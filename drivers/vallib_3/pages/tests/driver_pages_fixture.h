@@ -116,7 +116,8 @@ inline WizardWalk WalkWizard(CPropertySheet& wizard, CPropertyPage* first, CProp
   WizardWalk walk;
   EXPECT_TRUE(wizard.SetActivePage(first));
   wizard.PressButton(PSBTN_NEXT);
-  for (CPropertyPage* page = wizard.GetActivePage(); page != last && walk.forward.size() < 20; page = wizard.GetActivePage()) {
+  for (CPropertyPage* page = wizard.GetActivePage(); page != last && walk.forward.size() < 20;
+       page = wizard.GetActivePage()) {
     walk.forward.push_back(page->GetTemplateId());
     EXPECT_TRUE(wizard.GetDlgItem(ID_WIZBACK)->IsWindowEnabled());
     EXPECT_TRUE(wizard.GetDlgItem(ID_WIZNEXT)->IsWindowEnabled());
@@ -124,7 +125,8 @@ inline WizardWalk WalkWizard(CPropertySheet& wizard, CPropertyPage* first, CProp
     wizard.PressButton(PSBTN_NEXT);
   }
   wizard.PressButton(PSBTN_BACK);
-  for (CPropertyPage* page = wizard.GetActivePage(); page != first && walk.backward.size() < 20; page = wizard.GetActivePage()) {
+  for (CPropertyPage* page = wizard.GetActivePage(); page != first && walk.backward.size() < 20;
+       page = wizard.GetActivePage()) {
     walk.backward.push_back(page->GetTemplateId());
     wizard.PressButton(PSBTN_BACK);
   }

@@ -74,12 +74,15 @@ void CTcpPeer::Serve() {
 void CTcpPeer::Answer(Socket& connection, const Bytes& chunk) {
   std::size_t sent = 0;
   switch (m_behaviour) {
-    case PeerBehaviour::Echo: connection.SendAll(chunk.data(), chunk.size(), sent, 1s, nullptr); break;
+    case PeerBehaviour::Echo:
+      connection.SendAll(chunk.data(), chunk.size(), sent, 1s, nullptr);
+      break;
     case PeerBehaviour::HalfThenClose:
       connection.SendAll(chunk.data(), (chunk.size() + 1) / 2, sent, 1s, nullptr);
       connection.Close();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

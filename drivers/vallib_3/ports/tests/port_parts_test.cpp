@@ -96,14 +96,15 @@ TEST(SerialSetup, BreaksLastWholeTensOfMillisecondsAndAtLeastTen) {
     DWORD want;
   };
   const Case cases[] = {
-      {9 * 1000.0 / 9600, 10, 10},  // 9.4 ms
-      {9 * 1000.0 / 9600, 0, 10},   // nothing asked still breaks
+      {9 * 1000.0 / 9600, 10, 10},    // 9.4 ms
+      {9 * 1000.0 / 9600, 0, 10},     // nothing asked still breaks
       {11 * 1000.0 / 1200, 10, 100},  // 91.7 ms
       {1.0, 20, 20},                  // whole tens stay
       {1.0, 21, 30},
       {1.0, 0xFFFFFFFFu, nx::serial::SerialPort::kLongestBreakMs},
   };
-  for (const Case& c : cases) EXPECT_EQ(BreakLengthMs(c.charTimeMs, c.characters), c.want) << c.charTimeMs << " " << c.characters;
+  for (const Case& c : cases)
+    EXPECT_EQ(BreakLengthMs(c.charTimeMs, c.characters), c.want) << c.charTimeMs << " " << c.characters;
 }
 
 TEST(LineErrors, FlagsShowEachErrorInItsPosition) {

@@ -56,7 +56,8 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   info->dwInterfaceType = kInterfaceFrameworkPort;
   info->dwMaxChannels = test_driver::kMaxChannels;
   info->dwNumModels = 1;
-  info->DefaultComParams = _tagCOMPARAMS{.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1};
+  info->DefaultComParams =
+      _tagCOMPARAMS{.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1};
   info->dwDriverID = test_driver::kDriverId;
   info->dwFamilyID = test_driver::kFamilyId;
   info->dwBlockBufferSize = test_driver::kBlockBufferSize;

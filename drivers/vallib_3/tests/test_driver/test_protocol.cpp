@@ -72,7 +72,8 @@ ReplyCheck CheckReply(std::span<const BYTE> reply, const Request& request) {
   if (!in.u8(function) || !in.u8(unit)) return ReplyCheck::WrongFunction;
   if (unit != request.unit) return ReplyCheck::WrongUnit;
   BYTE refused = 0;
-  if (function == kRefusal) return in.u8(refused) && refused == request.function ? ReplyCheck::Refused : ReplyCheck::WrongFunction;
+  if (function == kRefusal)
+    return in.u8(refused) && refused == request.function ? ReplyCheck::Refused : ReplyCheck::WrongFunction;
   if (request.function == kReadRequest && function == kReadReply) {
     BYTE count = 0;
     return in.u8(count) && count == request.count && in.remaining() == 2u * count ? ReplyCheck::Ok

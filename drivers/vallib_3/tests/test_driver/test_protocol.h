@@ -32,9 +32,9 @@ using Frame = std::vector<BYTE>;
 struct Request {
   BYTE function = 0;  // kReadRequest or kWriteRequest
   BYTE unit = 0;
-  WORD address = 0;   // the first register
-  BYTE count = 1;     // registers read (1 for a write)
-  WORD value = 0;     // the value written
+  WORD address = 0;  // the first register
+  BYTE count = 1;    // registers read (1 for a write)
+  WORD value = 0;    // the value written
 };
 
 Frame EncodeRequest(const Request& request);

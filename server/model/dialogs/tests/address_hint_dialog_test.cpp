@@ -1,4 +1,6 @@
 // The address hint dialog on a device of a model with hints, and of one without.
+#include "server/model/dialogs/address_hint_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -12,7 +14,6 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/user_input.h"
-#include "server/model/dialogs/address_hint_dialog.h"
 #include "server/model/dialogs/dialog_ids.h"
 #include "server/model/tag_table.h"
 #include "server/model/tests/record_test_support.h"

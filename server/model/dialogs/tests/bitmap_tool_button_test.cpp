@@ -1,4 +1,6 @@
 // The picture button of the configuration dialogs and the tooltip that shows its caption.
+#include "server/model/dialogs/bitmap_tool_button.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -8,7 +10,6 @@
 #include "platform/ui/control_messages.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/tests/test_windows.h"
-#include "server/model/dialogs/bitmap_tool_button.h"
 #include "server/model/dialogs/dialog_tool_tip.h"
 
 namespace {

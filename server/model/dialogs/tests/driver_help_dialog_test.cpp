@@ -1,6 +1,8 @@
 // The driver help dialog on a driver table enumerated from stand-in driver modules, and on a
 // server without drivers: what the list shows, and which driver's help OK and a double
 // click open.
+#include "server/model/dialogs/driver_help_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,7 +19,6 @@
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_messages.h"
 #include "server/model/dialogs/dialog_ids.h"
-#include "server/model/dialogs/driver_help_dialog.h"
 #include "server/model/driver.h"
 #include "server/model/driver_table.h"
 #include "server/model/tests/host_test_support.h"
@@ -50,7 +51,8 @@ int Selection(const CWnd& dialog) { return dialog.GetDlgItemAs<CListBox>(kDriver
 // What the list box tells its parent on a double click.
 void DoubleClickList(CWnd& dialog) {
   const HWND list = dialog.GetDlgItem(kDriverHelpList)->GetSafeHwnd();
-  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(kDriverHelpList), LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(kDriverHelpList), LBN_DBLCLK),
+                     reinterpret_cast<LPARAM>(list));
   nx::ui::PumpMessages();
 }
 
@@ -78,9 +80,8 @@ class DriverHelpDialogTest : public ::testing::Test {
 
 TEST_F(DriverHelpDialogTest, ListsTheDriversFromTheTablesLastToItsFirstWithTheFirstSelected) {
   EnumerateThreeDrivers();
-  const std::vector<ListEntry> expected = {{u"Lean Driver", drivers.GetAt(2)},
-                                           {u"Keep Driver", drivers.GetAt(1)},
-                                           {u"Alpha Driver", drivers.GetAt(0)}};
+  const std::vector<ListEntry> expected = {
+      {u"Lean Driver", drivers.GetAt(2)}, {u"Keep Driver", drivers.GetAt(1)}, {u"Alpha Driver", drivers.GetAt(0)}};
 
   nx::ui::ScriptedDialogs script{[&](CWnd& dialog) {
     EXPECT_EQ(ListEntries(dialog), expected);

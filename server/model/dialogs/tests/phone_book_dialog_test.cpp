@@ -2,6 +2,8 @@
 // what the list shows, New, Properties (also by double click) and Delete with and without
 // the question, sorting by column, the entry dialog's checks in their order, and what OK and
 // Cancel leave in the book.
+#include "server/model/dialogs/phone_book_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,13 +19,12 @@
 #include "platform/ui/user_input.h"
 #include "server/model/dialogs/dialog_services.h"
 #include "server/model/dialogs/dialog_texts.h"
-#include "server/model/dialogs/phone_book_dialog.h"
 #include "server/model/dialogs/phone_book_dialog_ids.h"
 #include "server/model/phone_book.h"
 #include "server/model/phone_book_texts.h"
 #include "server/model/tests/record_test_support.h"
-#include "server/runtime/confirm_deletions.h"
 #include "server/model/user_record_name.h"
+#include "server/runtime/confirm_deletions.h"
 
 namespace nx::model {
 namespace {
@@ -70,7 +71,9 @@ class RecordingHelp final : public DialogServices {
 
 class ScopedConfirmDeletions {
  public:
-  explicit ScopedConfirmDeletions(bool on) : m_previous(runtime::ConfirmDeletions()) { runtime::SetConfirmDeletions(on); }
+  explicit ScopedConfirmDeletions(bool on) : m_previous(runtime::ConfirmDeletions()) {
+    runtime::SetConfirmDeletions(on);
+  }
   ~ScopedConfirmDeletions() { runtime::SetConfirmDeletions(m_previous); }
 
  private:
@@ -168,20 +171,19 @@ TEST_F(PhoneBookDialogTest, WithoutAnInstalledEditorEditingShowsNothing) {
 }
 
 TEST_F(PhoneBookDialogTest, ANewEntryIsAddedToTheBookAndShownSelected) {
-  nx::ui::ScriptedDialogs script{
-      [](CWnd& dialog) {
-        ASSERT_TRUE(user::Click(dialog, kPhoneBookNew));
-        EXPECT_EQ(Column(dialog, 0), (Names{u"Depot", u"Office", u"Plant", u"home"}));
-        EXPECT_EQ(SelectedName(dialog), u"Depot");
-        ASSERT_TRUE(user::Click(dialog, IDOK));
-      },
-      [](CWnd& entry) {
-        EXPECT_EQ(entry.GetDlgItemAs<CEdit>(kEntryNameEdit)->GetLimitText(), 256u);
-        EXPECT_EQ(entry.GetDlgItemAs<CEdit>(kEntryNumberEdit)->GetLimitText(), 64u);
-        EXPECT_EQ(entry.GetDlgItemAs<CEdit>(kEntryDescriptionEdit)->GetLimitText(), 128u);
-        TypeEntry(entry, u"Depot", u"555-4000", u"Back door");
-        ASSERT_TRUE(user::Click(entry, IDOK));
-      }};
+  nx::ui::ScriptedDialogs script{[](CWnd& dialog) {
+                                   ASSERT_TRUE(user::Click(dialog, kPhoneBookNew));
+                                   EXPECT_EQ(Column(dialog, 0), (Names{u"Depot", u"Office", u"Plant", u"home"}));
+                                   EXPECT_EQ(SelectedName(dialog), u"Depot");
+                                   ASSERT_TRUE(user::Click(dialog, IDOK));
+                                 },
+                                 [](CWnd& entry) {
+                                   EXPECT_EQ(entry.GetDlgItemAs<CEdit>(kEntryNameEdit)->GetLimitText(), 256u);
+                                   EXPECT_EQ(entry.GetDlgItemAs<CEdit>(kEntryNumberEdit)->GetLimitText(), 64u);
+                                   EXPECT_EQ(entry.GetDlgItemAs<CEdit>(kEntryDescriptionEdit)->GetLimitText(), 128u);
+                                   TypeEntry(entry, u"Depot", u"555-4000", u"Back door");
+                                   ASSERT_TRUE(user::Click(entry, IDOK));
+                                 }};
   CPhoneBook::Edit(book);
   ASSERT_EQ(book.GetCount(), 4);
   CPhoneBookEntry* depot = Entry(u"Depot");
@@ -226,7 +228,8 @@ TEST_F(PhoneBookDialogTest, TheEntryDialogRefusesInOrderAndStaysOpen) {
                                      TypeEntry(entry, c.name, c.number, u"");
                                      ASSERT_TRUE(user::Click(entry, IDOK));
                                      EXPECT_FALSE(static_cast<CDialog&>(entry).EndResult().has_value()) << c.message;
-                                     EXPECT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), static_cast<int>(c.focused)) << c.message;
+                                     EXPECT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), static_cast<int>(c.focused))
+                                         << c.message;
                                    }
                                    ASSERT_TRUE(user::Click(entry, IDCANCEL));
                                  }};

@@ -1,5 +1,7 @@
 // The tag group name dialog, driven by control ID: what it shows for a new and an existing
 // group, the names it refuses, what OK stores and that Cancel changes nothing.
+#include "server/model/dialogs/tag_group_name_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -19,7 +21,6 @@
 #include "server/model/dialogs/dialog_ids.h"
 #include "server/model/dialogs/dialog_services.h"
 #include "server/model/object_messages.h"
-#include "server/model/dialogs/tag_group_name_dialog.h"
 #include "server/model/tag_group_table.h"
 #include "server/model/tests/record_test_support.h"
 

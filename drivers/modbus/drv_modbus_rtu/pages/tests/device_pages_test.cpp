@@ -31,8 +31,8 @@ TEST_F(DevicePagesTest, TheDriverGivesFivePropertyPagesAndSixWizardPages) {
   EXPECT_EQ(pages_->Templates(), (std::vector<UINT>{kSettingsProperty, kBlockSizesProperty, kImportProperty,
                                                     kFramingProperty, kErrorHandlingProperty}));
   MakeDevicePages(true);
-  EXPECT_EQ(pages_->Templates(), (std::vector<UINT>{kDataAccessWizard, kBlockSizesWizard, kImportWizard, kEncodingWizard,
-                                                    kFramingWizard, kErrorHandlingWizard}));
+  EXPECT_EQ(pages_->Templates(), (std::vector<UINT>{kDataAccessWizard, kBlockSizesWizard, kImportWizard,
+                                                    kEncodingWizard, kFramingWizard, kErrorHandlingWizard}));
 }
 
 TEST_F(DevicePagesTest, TheWizardWalksTheDriversOrderAndStoresEachPageWhenLeft) {
@@ -149,7 +149,9 @@ TEST_F(DevicePagesTest, ModelsDisableTheValuesTheyFix) {
        {kZeroBased, kFirstWordLow, kModbusByteOrder, kLeadingBytes, kTrailingBytes, kRejectRepeated},
        {kFirstDwordLow}},
       {Model::DanielS500, {kZeroBased, kFirstDwordLow}, {kFirstWordLow, kModbusByteOrder, kRejectRepeated}},
-      {Model::Modbus, {}, {kZeroBased, kFirstWordLow, kFirstDwordLow, kModbusByteOrder, kLeadingBytes, kRejectRepeated}},
+      {Model::Modbus,
+       {},
+       {kZeroBased, kFirstWordLow, kFirstDwordLow, kModbusByteOrder, kLeadingBytes, kRejectRepeated}},
   };
   for (const Case& c : cases) {
     OpenDevice(ModelName(c.model));

@@ -61,8 +61,8 @@ TEST_F(EthernetPagesTest, TheDriverGivesOneChannelPageAndItsDevicePagesByIndex) 
 }
 
 TEST_F(EthernetPagesTest, TheWizardPassesTheUnsolicitedPageOnlyForALocalSlave) {
-  const std::vector<UINT> remote = {kEthernetWizard, kDataAccessWizard, kEncodingWizard, kBlocksWizard,
-                                    kImportWizard,   kErrorHandlingWizard};
+  const std::vector<UINT> remote = {kEthernetWizard, kDataAccessWizard, kEncodingWizard,
+                                    kBlocksWizard,   kImportWizard,     kErrorHandlingWizard};
   const std::vector<UINT> localSlave = {kEthernetWizard,    kDataAccessWizard, kEncodingWizard,     kBlocksWizard,
                                         kUnsolicitedWizard, kImportWizard,     kErrorHandlingWizard};
   WizardWalk walk = WalkDeviceWizard();
@@ -132,7 +132,9 @@ TEST_F(EthernetPagesTest, ModelsDisableWhatTheyFix) {
     std::vector<UINT> enabled;
   };
   const Case cases[] = {
-      {u"Modbus", kRemoteId, {kPrivileges, kDataBadUntilWrite, kSlaveTimeout},
+      {u"Modbus",
+       kRemoteId,
+       {kPrivileges, kDataBadUntilWrite, kSlaveTimeout},
        {kProtocol, kZeroBased, kModbusByteOrder, kFirstWordLow, kBlockStringReads}},
       {u"Modbus", kLocalSlaveId, {}, {kDataBadUntilWrite, kSlaveTimeout}},
       {u"Mailbox", kRemoteId, {kProtocol, kModbusByteOrder, kBlockStringReads}, {kPrivileges, kZeroBased}},

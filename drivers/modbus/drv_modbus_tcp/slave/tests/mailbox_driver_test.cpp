@@ -19,8 +19,7 @@ class MailboxDriverTest : public DriverSlaveTest {
  protected:
   // The device, its tag at `address` (which turns the server to mailbox mode) and the master of
   // the device's unit.
-  driver_test::FakeTag& OpenWithTag(const char16_t* privileges, const WCHAR* address,
-                                    DATATYPE type = DATATYPE_WORD) {
+  driver_test::FakeTag& OpenWithTag(const char16_t* privileges, const WCHAR* address, DATATYPE type = DATATYPE_WORD) {
     Open(u"Mailbox", kMailboxId, Privileges(privileges).c_str());
     driver_test::FakeTag* tag = IsSkipped() ? nullptr : &Scan(address, type);
     EXPECT_TRUE(IsSkipped() || ConnectMaster(3)) << "the driver's server is not listening";
@@ -46,8 +45,8 @@ TEST_F(MailboxDriverTest, ATagOfRegistersBeyondWhatItsMasterWroteIsBad) {
   EXPECT_TRUE(RunUntil([&](auto wait) {
     return beyond.reports.WaitFor([](const driver_test::TagReport& r) { return !r.good; }, wait);
   }));
-  EXPECT_FALSE(beyond.reports.WaitFor([](const driver_test::TagReport& r) { return r.good; },
-                                      std::chrono::milliseconds(0)));
+  EXPECT_FALSE(
+      beyond.reports.WaitFor([](const driver_test::TagReport& r) { return r.good; }, std::chrono::milliseconds(0)));
 }
 
 TEST_F(MailboxDriverTest, MemoryMapWritesGoIntoTheImage) {

@@ -16,8 +16,8 @@ TEST(MailboxTable, KeysAreDottedAddressAndUnit) {
   EXPECT_EQ(table.Add(u"10.0.0.1.5"), 0);
   EXPECT_EQ(table.Add(u"10.0.0.2.5"), 1);
   EXPECT_EQ(table.Add(u"10.0.0.1.5"), 0);
-  for (const char16_t* bad : {u"", u"10.0.0.1", u"10.0.0.1.256", u"10..0.1.5", u"10.0.0.1.5.", u"host.5",
-                              u"0000000000010.0.0.1.5"}) {
+  for (const char16_t* bad :
+       {u"", u"10.0.0.1", u"10.0.0.1.256", u"10..0.1.5", u"10.0.0.1.5.", u"host.5", u"0000000000010.0.0.1.5"}) {
     EXPECT_EQ(table.Add(bad), -1) << std::string(bad, bad + std::char_traits<char16_t>::length(bad));
   }
 }

@@ -42,10 +42,10 @@ class PeerMastersTest : public ::testing::Test, protected testing::SlaveFixture 
     return RunCommand("mbpoll -m tcp -p " + std::to_string(server.Port()) + " -a 1 -0 -1 " + arguments);
   }
 
-  SlaveServer server{[this](std::span<const std::uint8_t> request, std::uint32_t peer, std::uint8_t unit,
-                            modbus::ReplyPdu& reply) {
-    return HandleRequest(data, request, peer, unit, GetTickCount(), reply);
-  }};
+  SlaveServer server{
+      [this](std::span<const std::uint8_t> request, std::uint32_t peer, std::uint8_t unit, modbus::ReplyPdu& reply) {
+        return HandleRequest(data, request, peer, unit, GetTickCount(), reply);
+      }};
 };
 
 TEST_F(PeerMastersTest, MbpollWritesAndReadsRegistersAndCoils) {
@@ -134,8 +134,7 @@ TEST_F(PeerMastersTest, PymodbusWritesTheLargestRegisterBlock) {
       "print('read', c.read_holding_registers(121, 3, slave=1).registers)\n"
       "r = c.read_holding_registers(0, 126, slave=1)\n"
       "print('refused', r.isError(), getattr(r, 'exception_code', None))\n";
-  const CommandRun run =
-      RunCommand("/usr/bin/python3 -c \"" + script + "\" " + std::to_string(server.Port()));
+  const CommandRun run = RunCommand("/usr/bin/python3 -c \"" + script + "\" " + std::to_string(server.Port()));
   if (run.output.find("No module named") != std::string::npos) GTEST_SKIP() << "pymodbus is not installed";
   EXPECT_NE(run.output.find("write True"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("read [121, 122, 123]"), std::string::npos) << run.output;

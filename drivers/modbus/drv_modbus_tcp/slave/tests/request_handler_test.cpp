@@ -135,8 +135,8 @@ TEST_F(RequestHandlerTest, MailboxModeRefusals) {
   EXPECT_EQ(Ask("05 0000 FF00", 3), "85 01");
   EXPECT_EQ(Ask("16 0000 FF00 0000", 3), "96 01");
   EXPECT_EQ(Ask("08 0000 1234", 3), "08 00 00 12 34");
-  EXPECT_EQ(reports.Lines(), (std::vector<std::string>{"undefined 2130706433.4", "undefined 167772161.3",
-                                                        "unsupported 2130706433"}));
+  EXPECT_EQ(reports.Lines(),
+            (std::vector<std::string>{"undefined 2130706433.4", "undefined 167772161.3", "unsupported 2130706433"}));
 }
 
 TEST_F(RequestHandlerTest, EmptyRequestIsNotAnswered) { EXPECT_EQ(Ask(""), ""); }

@@ -71,10 +71,10 @@ class SlaveServerTest : public ::testing::Test, protected testing::SlaveFixture 
     return true;
   }
 
-  SlaveServer server{[this](std::span<const std::uint8_t> request, std::uint32_t peer, std::uint8_t unit,
-                            modbus::ReplyPdu& reply) {
-    return HandleRequest(data, request, peer, unit, GetTickCount(), reply);
-  }};
+  SlaveServer server{
+      [this](std::span<const std::uint8_t> request, std::uint32_t peer, std::uint8_t unit, modbus::ReplyPdu& reply) {
+        return HandleRequest(data, request, peer, unit, GetTickCount(), reply);
+      }};
 };
 
 TEST_F(SlaveServerTest, AnswersWithTheRequestsTransactionAndUnit) {
@@ -100,7 +100,7 @@ TEST_F(SlaveServerTest, SkipsForeignProtocolsAndOversizedRequests) {
   StartServer(net::Protocol::Tcp);
   auto client = Connect();
   Send(*client, "0001 0001 0006 01 03 0000 0001");  // protocol 1: its 5 PDU bytes are skipped
-  std::string oversized = "0002 0000 0201 01";       // a PDU of 512 bytes
+  std::string oversized = "0002 0000 0201 01";      // a PDU of 512 bytes
   for (int i = 0; i < 512; ++i) oversized += " 03";
   Send(*client, oversized);
   Send(*client, "0003 0000 0006 01 03 0000 0001");

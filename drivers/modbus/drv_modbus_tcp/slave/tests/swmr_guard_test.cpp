@@ -18,11 +18,13 @@ class SwmrGuardTest : public ::testing::Test {
   // Whether a writer could enter now, asked from another thread (the guard's mutex belongs to
   // the thread that takes it); the writer leaves at once.
   bool WriterCouldEnter() {
-    return std::async(std::launch::async, [this] {
-             if (SWMRGWaitToWrite(&guard_, 0) != WAIT_OBJECT_0) return false;
-             SWMRGDoneWriting(&guard_);
-             return true;
-           }).get();
+    return std::async(std::launch::async,
+                      [this] {
+                        if (SWMRGWaitToWrite(&guard_, 0) != WAIT_OBJECT_0) return false;
+                        SWMRGDoneWriting(&guard_);
+                        return true;
+                      })
+        .get();
   }
 
   SWMRG guard_;

@@ -35,9 +35,7 @@ inline std::optional<Request> RequestFrom(ByteReader& input) {
     for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(address + 7 * i);
     return bytes;
   };
-  const auto in = [quantity](std::uint16_t maximum) {
-    return static_cast<std::uint16_t>(quantity % maximum + 1);
-  };
+  const auto in = [quantity](std::uint16_t maximum) { return static_cast<std::uint16_t>(quantity % maximum + 1); };
   std::optional<Request> request;
   switch (kind % 12) {
     case 0:
@@ -65,8 +63,7 @@ inline std::optional<Request> RequestFrom(ByteReader& input) {
       request = WriteMultipleCoils(address, data(in(kMaxWriteBits)));
       break;
     case 8:
-      request = WriteRegisters(fc::kWriteMultipleRegisters, address,
-                               data(2 * std::size_t{in(kMaxWriteRegisters)}));
+      request = WriteRegisters(fc::kWriteMultipleRegisters, address, data(2 * std::size_t{in(kMaxWriteRegisters)}));
       break;
     case 9:
       request = MaskWriteRegister(address, quantity, static_cast<std::uint16_t>(~quantity));

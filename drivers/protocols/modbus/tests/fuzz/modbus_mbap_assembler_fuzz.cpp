@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::span<const std::uint8_t> pdu;
     Require(kMbapFraming.check(frame, header, pdu) == Cause::Ok);
     const Cause cause = CheckReply(kMbapFraming, frame, header, *request).cause;
-    Require(cause != Cause::BadProtocol && cause != Cause::WrongTransaction &&
-            cause != Cause::WrongUnit);
+    Require(cause != Cause::BadProtocol && cause != Cause::WrongTransaction && cause != Cause::WrongUnit);
   }
   return 0;
 }

@@ -51,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Expectation& expect = request->expect;
   if (expect.shape == ReplyShape::Counted) {
     Require(expect.anyByteCount || verdict.data.size() == expect.byteCount);
-    Require(verdict.data.empty() ||
-            (verdict.data.data() >= frame.data() &&
-             verdict.data.data() + verdict.data.size() <= frame.data() + frame.size()));
+    Require(verdict.data.empty() || (verdict.data.data() >= frame.data() &&
+                                     verdict.data.data() + verdict.data.size() <= frame.data() + frame.size()));
   }
   return 0;
 }

@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint8_t mapBlocks, orderBits, unit;
   std::uint16_t transaction;
   std::array<std::uint8_t, 8> value{};
-  if (!input.u8(mapBlocks) || !input.u8(orderBits) || !input.u8(unit) ||
-      !input.u16be(transaction) || !input.bytes(value.size(), value.data())) {
+  if (!input.u8(mapBlocks) || !input.u8(orderBits) || !input.u8(unit) || !input.u16be(transaction) ||
+      !input.bytes(value.size(), value.data())) {
     return 0;
   }
   const auto request = fuzzing::RequestFrom(input);

@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (reply[0] == (function | kExceptionFlag)) {
-    Require(length == 2 && reply[1] >= exception::kIllegalFunction &&
-            reply[1] <= exception::kIllegalDataValue);
+    Require(length == 2 && reply[1] >= exception::kIllegalFunction && reply[1] <= exception::kIllegalDataValue);
     return 0;
   }
   Require(reply[0] == function);

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto request = rest.first(std::min(rest.size(), header.PduLength()));
 
   static SilentReports reports;
-  static SlaveData slave(0, [](std::uint8_t unit) { return unit % 2 == 1; }, reports);
+  static SlaveData slave(
+      0, [](std::uint8_t unit) { return unit % 2 == 1; }, reports);
   static SlaveData mailboxSlave(0, nullptr, reports);
   static const bool mailboxReady = mailboxSlave.AddMailboxDevice(u"127.0.0.1.1") == 0;
   Require(mailboxReady);
