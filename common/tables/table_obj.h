@@ -80,6 +80,9 @@ class CTableObj {
   virtual CTableObj* GetParent();
 
   void SetType(short type) { m_type = type; }
+  // For records whose loads settle the version (a record read in an older form is kept in
+  // the current one).
+  void SetVersion(unsigned short version) { m_version = version; }
   void SetTable(CTable* table) { m_table = table; }
 
  private:
