@@ -304,6 +304,42 @@ TEST_F(ComputedXmlTest, NestingDeeperThanGroupsCanBeIsRefused) {
   EXPECT_EQ(LoadDocument(group, nested(10)), 0);
 }
 
+TEST_F(ComputedXmlTest, AProjectsAliasesAndComputedTagsValidateAgainstTheProjectSchema) {
+  constexpr const WCHAR* kNamespace = u"http://nexhost.local/schemas/nexhost";
+  constexpr const WCHAR* kPrefix = u"nexhost";
+  CAdvancedTagGroup source;
+  Fill(source);
+  CAliasTable aliases;
+  auto* alias = new CAlias(u"Pump", u"C.D");
+  alias->SetScanRate(250);
+  aliases.Add(alias);
+  {
+    CXmlFile xml;
+    ASSERT_TRUE(xml.Open(m_dir.Wide("project.xml").c_str(), CXmlFile::modeWrite, nullptr));
+    void* root = xml.WriteElement(nullptr, kPrefix, u"Project", false, CString());
+    ASSERT_TRUE(xml.WriteAttribute(root, u"xmlns:nexhost", kNamespace));
+    ASSERT_EQ(aliases.Save(&xml, root, kPrefix, u"AliasList", u"Alias"), 1);
+    void* computed = xml.WriteElement(root, kPrefix, u"AdvancedTags", false, CString());
+    ASSERT_EQ(source.SaveLists(&xml, computed, kPrefix), 1);
+    xml.ReleaseElement(computed);
+    xml.ReleaseElement(root);
+  }
+  CXmlFile xml;
+  xml.AddNamespace(u"xmlns:nexhost='http://nexhost.local/schemas/nexhost'");
+  ASSERT_TRUE(xml.AddSchema(kNamespace, CString(NX_PROJECT_SCHEMA)));
+  CString errorText;
+  ASSERT_TRUE(xml.Open(m_dir.Wide("project.xml").c_str(), CXmlFile::modeRead, &errorText))
+      << m_dir.ReadAll("project.xml");
+  void* root = xml.GetElement(nullptr, kPrefix, u"Project", false);
+  CAliasTable loadedAliases;
+  ASSERT_EQ(loadedAliases.Load(&xml, root, kPrefix, u"AliasList", u"Alias"), 1);
+  EXPECT_EQ(static_cast<CAlias*>(loadedAliases.Find(u"Pump"))->GetScanRate(), 250u);
+  CAdvancedTagGroup loaded;
+  loaded.SetName(u"Root");
+  ASSERT_EQ(loaded.LoadLists(&xml, xml.GetElement(root, kPrefix, u"AdvancedTags", false), kPrefix), 1);
+  ExpectFilled(loaded, false);
+}
+
 class AliasXmlTest : public ::testing::Test {
  protected:
   int LoadAliases(const std::u16string& aliases, CString* errorText = nullptr) {
