@@ -48,7 +48,14 @@ CTableObj* CAliasTable::CreateRecord() { return new (std::nothrow) CAlias(); }
 
 void CAliasTable::CreateInternalAliases(CTableObj* object) {
   if (object == nullptr) return;
-  nx::TableLock lock(*this);
+  {
+    nx::TableLock lock(*this);
+    CreateAliasesOf(object);
+  }
+  LogCollisions();
+}
+
+void CAliasTable::CreateAliasesOf(CTableObj* object) {
   CString path;
   object->GetQualifiedName(path);
   AssignInternalAlias(path);
@@ -59,7 +66,7 @@ void CAliasTable::CreateInternalAliases(CTableObj* object) {
     for (int i = 0; internalGroups != nullptr && i < internalGroups->GetCount(); ++i) {
       auto* group = static_cast<CTagGroup*>(internalGroups->GetAt(i));
       if (device->CanAlias(group)) {
-        CreateInternalAliases(group);
+        CreateAliasesOf(group);
         break;
       }
     }
@@ -67,7 +74,16 @@ void CAliasTable::CreateInternalAliases(CTableObj* object) {
   } else if (object->GetType() == kRecordTagGroup) {
     groups = static_cast<CTagGroup*>(object)->GetTagGroupTable();
   }
-  for (int i = 0; groups != nullptr && i < groups->GetCount(); ++i) CreateInternalAliases(groups->GetAt(i));
+  for (int i = 0; groups != nullptr && i < groups->GetCount(); ++i) CreateAliasesOf(groups->GetAt(i));
+}
+
+void CAliasTable::LogCollisions() {
+  std::vector<Collision> collisions;
+  {
+    nx::TableLock lock(*this);
+    collisions.swap(m_collisions);
+  }
+  for (const Collision& c : collisions) nx::computed::LogAliasNameTaken(c.wanted, c.path, c.holderPath, c.given);
 }
 
 void CAliasTable::AssignInternalAlias(const CString& path) {
@@ -102,11 +118,16 @@ CString CAliasTable::ClaimName(const CString& wanted, const CString& path, CAlia
   }
   CString given(wanted);
   MakeUniqueName(given);
-  nx::computed::LogAliasNameTaken(wanted, path, holder->GetMappedTo(), given);
+  m_collisions.push_back({wanted, path, holder->GetMappedTo(), given});
   return given;
 }
 
 void CAliasTable::RenameAliases(CTableObj* /*object*/, const WCHAR* oldPath, const WCHAR* newPath) {
+  RenameAliasesLocked(oldPath, newPath);
+  LogCollisions();
+}
+
+void CAliasTable::RenameAliasesLocked(const WCHAR* oldPath, const WCHAR* newPath) {
   nx::TableLock lock(*this);
   const CString oldBase(oldPath);
   const CString newBase(newPath);

@@ -7,6 +7,8 @@
 // object takes over another's alias.
 #pragma once
 
+#include <vector>
+
 #include "common/tables/table.h"
 #include "platform/mfc/cstring.h"
 
@@ -29,12 +31,28 @@ class CAliasTable final : public CTable {
   void RemoveAliasesFor(const WCHAR* path);
 
  private:
+  // A name given in place of the one made from a path, to be logged.
+  struct Collision {
+    CString wanted;
+    CString path;
+    CString holderPath;
+    CString given;
+  };
+
+  // RenameAliases under the table's lock.
+  void RenameAliasesLocked(const WCHAR* oldPath, const WCHAR* newPath);
+  // CreateInternalAliases under the table's lock.
+  void CreateAliasesOf(CTableObj* object);
+  // Logs the collisions noted under the table's lock, once it is released.
+  void LogCollisions();
   // The internal alias of one object.
   void AssignInternalAlias(const CString& path);
   // The alias of the path that a collision gave a numbered form of `wanted`, or null.
   CAlias* FindNumberedAlias(const CString& wanted, const CString& path);
   // A name for an alias of `path` that no alias of another path holds: `wanted`, or a
-  // numbered form of it (logged). An alias of the same path that holds `wanted` is deleted,
+  // numbered form of it (noted for the log). An alias of the same path that holds `wanted` is deleted,
   // except `keep`.
   CString ClaimName(const CString& wanted, const CString& path, CAlias* keep);
+
+  std::vector<Collision> m_collisions;  // under the table's lock
 };

@@ -48,6 +48,7 @@ void CAdvancedTag::RemoveClientItem(CItem* item) {
 DWORD CAdvancedTag::UpdateActiveRefCount(int delta) {
   RecordLock lock(*this);
   const DWORD before = m_activeRefCount;
+  if (before == 0 && delta < 0) return 0;  // a deactivation without an activation
   m_activeRefCount = before + static_cast<DWORD>(delta);
   if (before == 0) {
     Activate();

@@ -43,7 +43,6 @@ bool CAdvancedTagGroup::AddTagGroup(CAdvancedTagGroup* group) {
     if (group != nullptr) group->Delete();
     return false;
   }
-  RecordLock lock(*this);
   return m_groups.AddGroup(group);
 }
 

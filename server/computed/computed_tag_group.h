@@ -3,11 +3,14 @@
 //
 // Lock order of the computed tags, outermost first:
 //   1. group record locks, parent before child (the pass of the computed tag thread, and
-//      every change of a group's contents: AddTagGroup, CopyFrom, the loads);
+//      every change that takes records out of a group's tables: CopyFrom, the loads, and
+//      the project when it deletes a tag or sub-group, which holds the group's lock);
 //   2. the tag and sub-group tables' locks, held for one read or one change only;
 //   3. a computed tag's record lock;
 //   4. the locks that client items take when a tag hands them a result (value holders,
 //      OPC groups, plug-in items).
+// Adding a tag or sub-group takes the table's lock only: the pass reads each record under
+// that lock and sees an added one on its next pass at the latest.
 // The pass holds 1 and 3 while it delivers to the client items, so nothing that a client
 // thread reaches while holding a lock of level 4 may take a group record lock: the path
 // walks (GetBranches, FindTagTable) and the project's lookups go through the tables'

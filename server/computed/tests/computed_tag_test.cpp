@@ -42,6 +42,8 @@ TEST(ComputedTagTest, OnlyTheFirstActivationActivatesAndTheLastDeactivates) {
   EXPECT_EQ(tag.activations, 0) << "adding a client item does not start the computation";
   EXPECT_EQ(tag.GetRefCount(), 2u);
 
+  EXPECT_EQ(tag.UpdateActiveRefCount(-1), 0u);
+  EXPECT_EQ(tag.activations + tag.deactivations, 0) << "a deactivation without an activation changes nothing";
   EXPECT_EQ(tag.UpdateActiveRefCount(1), 0u);
   EXPECT_EQ(tag.UpdateActiveRefCount(1), 1u);
   EXPECT_EQ(tag.UpdateActiveRefCount(1), 2u);
