@@ -6,9 +6,11 @@
 
 #include <memory>
 
+#include "common/contract/device.h"
 #include "common/contract/tag_group.h"
 #include "server/computed/alias.h"
 #include "server/computed/tests/fake_project.h"
+#include "server/model/driver.h"
 #include "server/model/tag_group_table.h"
 
 namespace nx::computed::test {
@@ -54,8 +56,8 @@ class AliasTableTest : public ::testing::Test {
     }
   }
   void Create(const WCHAR* path) { m_aliases.CreateInternalAliases(&Object(path)); }
-  CAlias* Alias(const WCHAR* name) { return static_cast<CAlias*>(m_aliases.Find(name)); }
-  CString MappedTo(const WCHAR* name) {
+  CAlias* Alias(const CString& name) { return static_cast<CAlias*>(m_aliases.Find(name)); }
+  CString MappedTo(const CString& name) {
     CAlias* alias = Alias(name);
     return alias != nullptr ? alias->GetMappedTo() : CString(u"(none)");
   }
@@ -87,6 +89,23 @@ TEST_F(AliasTableTest, TagGroupsBelowAnObjectGetAliasesToo) {
   m_aliases.CreateInternalAliases(group);
   EXPECT_EQ(MappedTo(u"C_D_Group"), CString(u"C.D.Group"));
   EXPECT_EQ(MappedTo(u"C_D_Group_Sub"), CString(u"C.D.Group.Sub"));
+}
+
+TEST_F(AliasTableTest, ADeviceAliasesItsTagGroupsAndItsOwnInternalGroup) {
+  CDriver driver(u"/nonexistent/drivers/none_u.dll");
+  auto* device = new CDevice(&driver);
+  device->SetName(u"Dev");
+  auto* group = new CTagGroup();
+  group->SetName(u"Group");
+  device->GetTagGroupTable()->Add(group);
+  static_cast<PathRecord&>(Object(u"C")).Children().Add(device);
+  m_aliases.CreateInternalAliases(device);
+  EXPECT_EQ(MappedTo(u"C_Dev"), CString(u"C.Dev"));
+  EXPECT_EQ(MappedTo(u"C_Dev_Group"), CString(u"C.Dev.Group"));
+  CString internalPath;
+  device->GetInternalTagGroup()->GetQualifiedName(internalPath);
+  EXPECT_EQ(MappedTo(AliasNameOfPath(internalPath)), internalPath);
+  EXPECT_EQ(m_aliases.GetCount(), 3);
 }
 
 TEST_F(AliasTableTest, RenamingFollowsTheObjectAndLeavesOthersAlone) {
