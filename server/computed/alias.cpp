@@ -52,12 +52,16 @@ void CAlias::SetMappedTo(const WCHAR* path) {
 }
 
 void CAlias::SetScanRate(DWORD milliseconds) {
-  const DWORD rate = milliseconds == 0              ? 0
-                     : milliseconds < kScanRateStep ? kScanRateStep
-                                                    : milliseconds / kScanRateStep * kScanRateStep;
+  const DWORD rate = RoundScanRate(milliseconds);
   if (rate == m_scanRate) return;
   m_scanRate = rate;
   SetModified(true);
+}
+
+DWORD CAlias::RoundScanRate(DWORD milliseconds) {
+  if (milliseconds == 0) return 0;
+  if (milliseconds < kScanRateStep) return kScanRateStep;
+  return milliseconds / kScanRateStep * kScanRateStep;
 }
 
 bool CAlias::IsMappedToValid() const { return nx::computed::Project().HasLeaves(m_mappedTo); }
@@ -67,7 +71,7 @@ bool CAlias::IsInternal() { return AliasNameOfPath(m_mappedTo).CompareNoCase(Get
 int CAlias::Load(CFile* file, bool settingsOnly) {
   CTableObj::Load(file, settingsOnly);
   ReadArchiveString(file, m_mappedTo);
-  m_scanRate = GetVersion() != 0 ? nx::records::Read<std::uint32_t>(file) : 0;
+  m_scanRate = GetVersion() != 0 ? RoundScanRate(nx::records::Read<std::uint32_t>(file)) : 0;
   SetVersion(kRecordVersion);
   return 1;
 }
@@ -91,7 +95,7 @@ int CAlias::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
   if (!xml->ReadElement(element, prefix, kMappedToElement, true, m_mappedTo)) return 0;
   XmlSecondInt32 scanRate = 0;
   xml->ReadElement(element, prefix, kScanRateElement, true, scanRate);
-  m_scanRate = scanRate;
+  m_scanRate = RoundScanRate(scanRate);
   // Named outside the table: the table adds the record itself once it has checked the name.
   CTable* table = GetTable();
   SetTable(nullptr);

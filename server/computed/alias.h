@@ -4,8 +4,8 @@
 //
 // Binary form after the record head and name: the mapped path; then, in records of version
 // 1, the scan rate (32-bit). XML: "Name" and "MappedTo" (required), "ScanRateMilliseconds"
-// (optional, 0 when missing). Alias names may hold periods, but neither a leading
-// underscore nor a double quote.
+// (optional, 0 when missing). Loaded scan rates are rounded as SetScanRate rounds them.
+// Alias names may hold periods, but neither a leading underscore nor a double quote.
 #pragma once
 
 #include "common/tables/table_obj.h"
@@ -36,6 +36,9 @@ class CAlias final : public CTableObj {
   bool IsInternal();
 
  private:
+  // The rounding SetScanRate applies; loads apply it too.
+  static DWORD RoundScanRate(DWORD milliseconds);
+
   CString m_mappedTo;
   DWORD m_scanRate = 0;
 };

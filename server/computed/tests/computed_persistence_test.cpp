@@ -358,7 +358,7 @@ class AliasXmlTest : public ::testing::Test {
 TEST_F(AliasXmlTest, AliasesLoadWithTheirRules) {
   ASSERT_EQ(LoadAliases(u"<Alias><Name></Name><MappedTo>C.D</MappedTo></Alias>"
                         u"<Alias><Name>Line.Pump</Name><MappedTo>C.E</MappedTo>"
-                        u"<ScanRateMilliseconds>500</ScanRateMilliseconds></Alias>"),
+                        u"<ScanRateMilliseconds>505</ScanRateMilliseconds></Alias>"),
             1);
   auto* blank = static_cast<CAlias*>(m_table.Find(u" "));
   ASSERT_NE(blank, nullptr) << "an empty name loads as one space";
@@ -367,7 +367,7 @@ TEST_F(AliasXmlTest, AliasesLoadWithTheirRules) {
   auto* pump = static_cast<CAlias*>(m_table.Find(u"line.pump"));
   ASSERT_NE(pump, nullptr) << "periods are allowed";
   EXPECT_EQ(pump->GetMappedTo(), CString(u"C.E"));
-  EXPECT_EQ(pump->GetScanRate(), 500u);
+  EXPECT_EQ(pump->GetScanRate(), 500u) << "rounded as the setter rounds";
 }
 
 TEST_F(AliasXmlTest, RefusedAliasesFailTheListWithTheirTexts) {
