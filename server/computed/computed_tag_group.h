@@ -2,20 +2,23 @@
 // The project owns the root group, "_AdvancedTags"; groups nest at most nine levels below it.
 //
 // Lock order of the computed tags, outermost first:
-//   1. group record locks, parent before child (the pass of the computed tag thread, and
-//      every change that takes records out of a group's tables: CopyFrom, the loads, and
-//      the project when it deletes a tag or sub-group, which holds the group's lock);
-//   2. the tag and sub-group tables' locks, held for one read or one change only;
-//   3. a computed tag's record lock;
-//   4. the locks that client items take when a tag hands them a result (value holders,
-//      OPC groups, plug-in items).
-// Adding a tag or sub-group takes the table's lock only: the pass reads each record under
-// that lock and sees an added one on its next pass at the latest.
-// The pass holds 1 and 3 while it delivers to the client items, so nothing that a client
-// thread reaches while holding a lock of level 4 may take a group record lock: the path
-// walks (GetBranches, FindTagTable) and the project's lookups go through the tables'
-// locks only. (A client item must not wait in its notification for a thread that needs the
-// same tag, as for device tags: see CItem.)
+//   1. group record locks, parent before child: the pass of the computed tag thread, and
+//      every change that takes records out of a group's tables (CopyFrom, the loads, and
+//      the project when it deletes a tag or sub-group: it takes the group's lock before its
+//      own project lock);
+//   2. a computed tag's record lock;
+//   3. whatever a client item takes when a tag hands it a result (a value holder's lock, an
+//      OPC group's lock, a plug-in's lock), and the locks those threads go on to take, the
+//      project lock among them;
+//   4. the tag and sub-group tables' locks, each held for one read or one change.
+// The pass holds 1 and 2 while it delivers to the client items. So no thread that holds a
+// lock of level 3 takes a group record lock: the path walks (GetBranches, FindTagTable)
+// and the project's lookups, which run under the project lock, go through the tables'
+// locks only, and adding a tag or sub-group takes only its table's lock (the pass reads
+// each record under that lock and sees an added one on its next pass at the latest).
+// Client threads take a tag's record lock (AddClientItem, RemoveClientItem,
+// UpdateActiveRefCount) only while holding no lock that the tag's client items wait on in
+// their notifications, as for device tags (see CItem).
 #pragma once
 
 #include "common/tables/table_obj.h"

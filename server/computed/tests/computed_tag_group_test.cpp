@@ -180,8 +180,8 @@ TEST_F(ComputedTagGroupTest, CopiesAreDeepAndCopyFromReplacesTheContents) {
 }
 
 // Lock order: a pass delivers to a client item whose notification takes a lock of the
-// client's own, while a client thread holding that lock browses and looks tags up. Neither
-// may wait for the other.
+// client's own, while a client thread holding that lock browses, looks tags up and adds
+// tags. Neither may wait for the other.
 TEST_F(ComputedTagGroupTest, APassAndAClientThreadHoldingItsOwnLockNeverWaitForEachOther) {
   std::mutex clientLock;  // an OPC group's lock, say
 
@@ -215,11 +215,13 @@ TEST_F(ComputedTagGroupTest, APassAndAClientThreadHoldingItsOwnLockNeverWaitForE
       m_root.GetBranches(u"Line", names);
       CAdvancedTagTable* tags = m_root.FindTagTable(u"line");
       if (names.GetSize() != 1 || tags == nullptr || tags->Find(u"flow") != tag) failed = true;
+      if (round % 100 == 0 && !line->AddTag(new LoggingTag(u"Added", nullptr), false)) failed = true;
     }
   });
   ASSERT_EQ(pass.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "deadlock";
   ASSERT_EQ(client.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "deadlock";
   EXPECT_FALSE(failed.load());
+  EXPECT_EQ(line->GetTags().GetCount(), 1 + kRounds / 100);
   tag->RemoveClientItem(&item);
 }
 
