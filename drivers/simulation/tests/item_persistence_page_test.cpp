@@ -168,7 +168,9 @@ TEST_P(ItemPersistencePageTest, AFileAnotherChannelPersistsToInAnyCaseShows2501A
 }
 
 TEST_P(ItemPersistencePageTest, ApplyStoresTheSettingsButNotTheNewChannelFlag) {
-  // The channel itself already persisting to the file does not count as another.
+  // A running channel takes the reload request on its next tick; stopped, the request stays
+  // to be seen. The other channel persisting to another file does not count.
+  host_->StopChannel(*channel_);
   ScriptedMessageBoxes boxes;
   Prop().SetEnabled(true);
   Prop().SetDataFile(u"C:\\Data\\Old.dat");
