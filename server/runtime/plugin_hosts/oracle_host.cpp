@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/xml/xml_file.h"
 #include "platform/win/computer_name.h"
 #include "platform/win/last_error.h"
 #include "server/runtime/plugin_hosts/oracle_host_callback.h"

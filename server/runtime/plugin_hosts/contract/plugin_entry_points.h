@@ -7,7 +7,7 @@
 #include "server/runtime/plugin_hosts/contract/host_callbacks.h"
 
 class CFile;
-class CXmlFile;
+class IXmlFile;
 
 namespace nx::plugins {
 
@@ -36,7 +36,7 @@ using OracleInitializeEntry = int (*)(IOracleHostCallback* callback, const WCHAR
 using OracleVoidEntry = void (*)();
 using OracleIsConfiguredEntry = BOOL (*)(int* modified);
 using OracleBinaryEntry = BOOL (*)(CFile* file);
-using OracleXmlEntry = BOOL (*)(CXmlFile* xml, void* element, const WCHAR* prefix);
+using OracleXmlEntry = BOOL (*)(IXmlFile* xml, void* element, const WCHAR* prefix);
 using OracleConfigureEntry = void (*)(HWND parent);
 using OracleStartEntry = void (*)(int newProject);
 
