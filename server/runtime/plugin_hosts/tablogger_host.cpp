@@ -4,11 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/xml/xml_file.h"
 #include "platform/files/file.h"
 #include "platform/paths/paths.h"
 #include "server/model/server_messages.h"
 #include "server/runtime/plugin_hosts/listener_guard.h"
 #include "server/runtime/plugin_hosts/logger_host_callback.h"
+#include "server/runtime/plugin_hosts/plugin_namespace.h"
 #include "server/runtime/plugin_hosts/plugin_paths.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"
 
@@ -16,6 +18,7 @@ namespace nx::plugins {
 namespace {
 
 constexpr UINT kCopyChunk = 1024;
+constexpr const WCHAR* kConfigurationElement = u"Configuration";
 
 std::filesystem::path OsPath(const WCHAR* path) { return std::filesystem::path(nx::paths::ToOs(path)); }
 
@@ -302,8 +305,41 @@ BOOL CTabloggerHost::SaveBinary(CFile* file, int) {
   return TRUE;
 }
 
-BOOL CTabloggerHost::LoadXml(CXmlFile*, void*, const WCHAR*) { return FALSE; }
+BOOL CTabloggerHost::LoadXml(CXmlFile* xml, void* element, const WCHAR* prefix) {
+  std::lock_guard lock(m_lock);
+  EnsureSidePath();
+  RecordWriteTime();
+  CXmlFile side;
+  if (m_sidePath.IsEmpty() || !side.Open(m_sidePath, IXmlFile::modeWrite, nullptr)) return FALSE;
+  if (void* configuration = xml->GetElement(element, prefix, kConfigurationElement, false))
+    side.AppendCopy(nullptr, *xml, configuration);
+  side.Close();
+  RecordWriteTime();
+  return TRUE;
+}
 
-BOOL CTabloggerHost::SaveXml(CXmlFile*, void*, const WCHAR*) { return FALSE; }
+BOOL CTabloggerHost::SaveXml(CXmlFile* xml, void* element, const WCHAR* prefix) {
+  std::lock_guard lock(m_lock);
+  EnsureSidePath();
+  const CString namespaceUri = PlugInNamespace(prefix);
+  CXmlFile side;
+  if (!side.AddNamespace(CString(u"xmlns:") + prefix + u"='" + namespaceUri + u"'")) return FALSE;
+  // The schema validates the side file when it is installed.
+  std::error_code error;
+  if (std::filesystem::is_regular_file(OsPath(m_schemaPath), error) && !side.AddSchema(namespaceUri, m_schemaPath))
+    return FALSE;
+  if (ITabloggerApplet* applet = Applet()) {
+    const CString sidePath = m_sidePath;
+    CallBounded("OnConfigFileChange", [applet, sidePath] {
+      applet->OnConfigFileChange(sidePath, 0);
+      return 1;
+    });
+  }
+  if (!side.Open(m_sidePath, IXmlFile::modeRead, nullptr)) throw -1;
+  void* root = side.GetElement(nullptr, prefix, kConfigurationElement, false);
+  const BOOL copied = root != nullptr && xml->AppendCopy(element, side, root) != nullptr;
+  RecordWriteTime();
+  return copied;
+}
 
 }  // namespace nx::plugins

@@ -44,12 +44,13 @@ class CTabloggerHost final : public CPlugInHost, public CEventLogListener {
   const WCHAR* GetModulePath() override { return m_modulePath; }
   const WCHAR* GetDisplayName() override { return m_displayName; }
   const WCHAR* GetName() override { return u"tablogger"; }
-  // XML projects carry the side file's root element, which needs a node copy the XML layer
-  // does not offer yet: refused.
+  // Writes the "Configuration" element of the project into the side file.
   BOOL LoadXml(CXmlFile* xml, void* element, const WCHAR* prefix) override;
   // The format word, a 32-bit byte count and that many bytes into the side file; a count
   // above kMaxConfigurationBytes fails.
   BOOL LoadBinary(CFile* file, int reserved) override;
+  // Has the applet write the side file and copies its "Configuration" root into the
+  // project; a side file that cannot be read throws the int -1.
   BOOL SaveXml(CXmlFile* xml, void* element, const WCHAR* prefix) override;
   // Has the applet save the side file and copies it into the project.
   BOOL SaveBinary(CFile* file, int reserved) override;

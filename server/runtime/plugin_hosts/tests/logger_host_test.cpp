@@ -1,15 +1,16 @@
 // The data logger host over its stand-in: connecting both halves, the side file beside the
 // project, its trip through binary projects, and the bounded event queue.
-#include "server/runtime/plugin_hosts/tablogger_host.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
 #include "server/runtime/plugin_hosts/logger_host_callback.h"
+#include "server/runtime/plugin_hosts/plugin_manager.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"
+#include "server/runtime/plugin_hosts/tablogger_host.h"
 #include "server/runtime/plugin_hosts/tests/plugin_test_support.h"
 #include "server/runtime/plugin_hosts/tests/stubs/stub_script.h"
 
@@ -23,7 +24,8 @@ class LoggerHostTest : public PlugInHostTest {
  protected:
   LoggerHostTest() : programFolder(nx::paths::FromOs(TempFolder().string() + "/")) {
     std::filesystem::create_directories(TempFolder() / "plugins");
-    std::filesystem::create_symlink(NX_PROGRAM_DIR "/plugins/tablogger.dll", TempFolder() / "plugins" / "tablogger.dll");
+    std::filesystem::create_symlink(NX_PROGRAM_DIR "/plugins/tablogger.dll",
+                                    TempFolder() / "plugins" / "tablogger.dll");
   }
   std::filesystem::path SideFile(const std::string& project) const {
     return TempFolder() / "Project Backups" / (project + ".tablogger");
@@ -152,6 +154,38 @@ TEST_F(LoggerHostTest, CallbackAnswersTheStubsPublishedTagsAndLogs) {
   runtime->LogEvent(u"Data Logger", u"100% of %s rows", 0);
   EXPECT_EQ(log.Events().back().text, u"100% of %s rows");
   EXPECT_FALSE(runtime->ShowHelp(nullptr, 1, 0)) << "not a window";
+}
+
+}  // namespace
+}  // namespace nx::plugins::test
+
+namespace nx::plugins::test {
+namespace {
+
+TEST_F(LoggerHostTest, SideFileTravelsThroughAnXmlProject) {
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  CPlugInManager manager;
+  manager.Add(&host);
+  const std::string path = (TempFolder() / "project.xml").string();
+  {
+    CXmlFile xml;
+    ASSERT_TRUE(xml.Open(CString(nx::paths::FromOs(path).c_str()), IXmlFile::modeWrite, nullptr));
+    void* root = xml.WriteElement(nullptr, nullptr, u"Project", false, u"");
+    ASSERT_TRUE(xml.WriteAttribute(root, u"xmlns:nexhost", u"http://nexhost.local/schemas/nexhost"));
+    ASSERT_TRUE(manager.SaveXml(&xml, root));
+    xml.Close();
+  }
+  std::filesystem::remove(SideFile("plant.opf"));
+
+  CXmlFile xml;
+  xml.AddNamespace(u"xmlns:nexhost='http://nexhost.local/schemas/nexhost'");
+  xml.AddNamespace(u"xmlns:tablogger='http://nexhost.local/schemas/tablogger'");
+  ASSERT_TRUE(xml.Open(CString(nx::paths::FromOs(path).c_str()), IXmlFile::modeRead, nullptr));
+  ASSERT_TRUE(manager.LoadXml(&xml, xml.GetElement(nullptr, nullptr, u"Project", false)));
+  const std::string side = Contents(SideFile("plant.opf"));
+  EXPECT_NE(side.find("Configuration"), std::string::npos) << side;
+  EXPECT_NE(side.find("Line1"), std::string::npos) << side;
 }
 
 }  // namespace

@@ -300,8 +300,8 @@ TEST_F(HostsTest, OracleStopsAlwaysAndConfiguresUntilAFinalStop) {
     host.Configure(nullptr);
     host.Start(0);
   }
-  EXPECT_EQ(stubs::Entries(), (Entries{"OracleInitialize", "OracleStop", "OracleStart", "OracleConfigure",
-                                       "OracleStop", "OracleUninitialize"}));
+  EXPECT_EQ(stubs::Entries(), (Entries{"OracleInitialize", "OracleStop", "OracleStart", "OracleConfigure", "OracleStop",
+                                       "OracleUninitialize"}));
   EXPECT_EQ(DetailOf("OracleStart"), u"1");
   EXPECT_TRUE(log.Events().empty()) << "the connector's start and stop log nothing";
 }

@@ -197,9 +197,9 @@ TEST_F(PlugInManagerTest, XmlUnknownPlugInLogs1912AndMissingListThrows) {
   void* root = xml.GetElement(nullptr, nullptr, u"Project", false);
   EXPECT_FALSE(manager.LoadXml(&xml, root));
   ASSERT_FALSE(log.Events().empty());
-  EXPECT_EQ(log.Events().back().text, std::u16string(PlugInText(kMsgUnknownPlugIn)).replace(
-                                          std::u16string(PlugInText(kMsgUnknownPlugIn)).find(u"%s"), 2,
-                                          u"Trend Recorder"));
+  EXPECT_EQ(log.Events().back().text,
+            std::u16string(PlugInText(kMsgUnknownPlugIn))
+                .replace(std::u16string(PlugInText(kMsgUnknownPlugIn)).find(u"%s"), 2, u"Trend Recorder"));
 
   CXmlFile empty;
   ASSERT_TRUE(empty.OpenFragment(u"<Project/>"));

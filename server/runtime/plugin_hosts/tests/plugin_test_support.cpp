@@ -17,7 +17,8 @@ void RecordingEventLog::AddEvent(int eventType, const WCHAR* text, const WCHAR* 
     m_events.push_back(LoggedEvent{eventType, text != nullptr ? text : u"", source != nullptr ? source : u""});
     listeners = m_listeners;
   }
-  for (CEventLogListener* listener : listeners) listener->OnLogEvent(eventType, text, source != nullptr ? source : u"nexhost");
+  for (CEventLogListener* listener : listeners)
+    listener->OnLogEvent(eventType, text, source != nullptr ? source : u"nexhost");
 }
 
 std::vector<LoggedEvent> RecordingEventLog::Events() {

@@ -69,9 +69,7 @@ class RecordingItem final : public CItem {
  public:
   void OnUpdate(const VARIANT& value, const WORD*, const FILETIME*) override;
   void OnInvalidate(WORD, const FILETIME*) override { ++invalidations; }
-  void OnWriteComplete(int result, DWORD transaction) override {
-    completions.push_back({result, transaction});
-  }
+  void OnWriteComplete(int result, DWORD transaction) override { completions.push_back({result, transaction}); }
   std::vector<CValue> updates;
   int invalidations = 0;
   std::vector<std::pair<int, DWORD>> completions;

@@ -109,8 +109,7 @@ void FuzzXml(const std::uint8_t* data, std::size_t size) {
   xml.AddNamespace(u"xmlns:nexhost='http://nexhost.local/schemas/nexhost'");
   xml.AddNamespace(u"xmlns:alpha='http://nexhost.local/schemas/alpha'");
   xml.AddNamespace(u"xmlns:gamma='http://nexhost.local/schemas/gamma'");
-  const std::u16string text =
-      nx::text::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::u16string text = nx::text::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!xml.OpenFragment(text.c_str())) return;
   void* root = xml.GetElement(nullptr, nullptr, u"Project", false);
   if (root == nullptr) return;

@@ -11,8 +11,7 @@ STUB_EXPORT void DXUnregisterServer(const CLSID*) { stubs::Enter("DXUnregisterSe
 #endif
 STUB_EXPORT int DXInitialize(IDXHostCallback* callback, const CLSID*, const char16_t* configPath, int maxConnections) {
   stubs::SetCallback("dxbridge", callback);
-  return stubs::Enter("DXInitialize",
-                      std::u16string(configPath) + u"|" + (maxConnections == -1 ? u"-1" : u"limited"));
+  return stubs::Enter("DXInitialize", std::u16string(configPath) + u"|" + (maxConnections == -1 ? u"-1" : u"limited"));
 }
 STUB_EXPORT void DXUninitialize() { stubs::Enter("DXUninitialize"); }
 STUB_EXPORT HRESULT DXQueryInterface(const IID*, void** object) {

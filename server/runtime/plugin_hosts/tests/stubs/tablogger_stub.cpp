@@ -8,6 +8,10 @@ namespace stubs = nx::plugins::stubs;
 
 namespace {
 
+constexpr const char* kConfiguration =
+    "<tablogger:Configuration xmlns:tablogger='http://nexhost.local/schemas/tablogger'>"
+    "<tablogger:Group>Line1</tablogger:Group></tablogger:Configuration>";
+
 class StubRuntime final : public ITabloggerRuntime {
  public:
   int Initialize(const char16_t* configPath, const char16_t*, int) override {
@@ -36,7 +40,9 @@ class StubApplet final : public ITabloggerApplet {
     stubs::WriteFileBytes(configPath, "<Configuration/>");
     return stubs::Enter("Applet.Save", configPath);
   }
-  void OnConfigFileChange(const char16_t* configPath, int) override {
+  // 0: writes the configuration into the file.
+  void OnConfigFileChange(const char16_t* configPath, int moved) override {
+    if (moved == 0) stubs::WriteFileBytes(configPath, kConfiguration);
     stubs::Enter("Applet.OnConfigFileChange", configPath);
   }
   void OnLogEvent(const char16_t*, const char16_t* text, int) override { stubs::Enter("Applet.OnLogEvent", text); }
