@@ -34,17 +34,11 @@ CDXHost::~CDXHost() = default;
 
 void CDXHost::RegisterServer() {
   if (!m_settings.IsEnabled()) return;
-  m_module.Invoke("DXRegisterServer", [this] {
-    m_registerServer(&m_serverClsid);
-    return 1;
-  });
+  m_module.Invoke("DXRegisterServer", [this] { m_registerServer(&m_serverClsid); });
 }
 
 void CDXHost::UnregisterServer() {
-  m_module.Invoke("DXUnregisterServer", [this] {
-    m_unregisterServer(&m_serverClsid);
-    return 1;
-  });
+  m_module.Invoke("DXUnregisterServer", [this] { m_unregisterServer(&m_serverClsid); });
 }
 
 HRESULT CDXHost::QueryInterface(const IID& iid, void** object) {
@@ -55,31 +49,16 @@ HRESULT CDXHost::QueryInterface(const IID& iid, void** object) {
 
 void CDXHost::Start() {
   const CString projectPath = m_server.GetProjectPath();
-  if (!m_settings.IsEnabled() || !m_module.IsLoaded() || projectPath.IsEmpty() || !m_state.MayStart()) return;
-  LogEventById(kMsgPlugInStarting, static_cast<const WCHAR*>(m_displayName));
-  const auto initialized = m_module.InvokeBounded(
-      "DXInitialize",
+  if (!m_settings.IsEnabled() || projectPath.IsEmpty()) return;
+  StartAnnounced(
+      Control(), "DXInitialize",
       [entry = m_initialize, callback = m_callback.get(), clsid = m_serverClsid,
-       configuration = ConfigurationFile(projectPath)] { return entry(callback, &clsid, configuration, -1); },
-      m_callback);
-  if (initialized.value_or(0) != 0)
-    m_state.started.store(true);
-  else
-    LogEventById(kMsgPlugInStartFailed, static_cast<const WCHAR*>(m_displayName));
+       configuration = ConfigurationFile(projectPath)] { return entry(callback, &clsid, configuration, -1); });
 }
 
-void CDXHost::Stop(bool final) {
-  m_state.AddFinal(final);
-  if (!m_state.started.exchange(false)) return;
-  LogEventById(kMsgPlugInStopping, static_cast<const WCHAR*>(m_displayName));
-  m_module.InvokeBounded(
-      "DXUninitialize",
-      [entry = m_uninitialize] {
-        entry();
-        return 1;
-      },
-      m_callback);
-}
+void CDXHost::Stop(bool final) { StopAnnounced(Control(), final, "DXUninitialize", m_uninitialize); }
+
+PlugInControl CDXHost::Control() { return PlugInControl{m_module, m_state, m_callback}; }
 
 void CDXHost::OnProjectRenamed(const WCHAR* newProjectPath) {
   if (!m_state.started.load()) {
@@ -88,7 +67,6 @@ void CDXHost::OnProjectRenamed(const WCHAR* newProjectPath) {
   }
   m_module.Invoke("DXOnConfigurationFileChange", [this, configuration = ConfigurationFile(newProjectPath)] {
     m_configurationFileChange(configuration);
-    return 1;
   });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/mfc/cstring.h"
 #include "server/runtime/plugin_hosts/contract/plugin_entry_points.h"
 #include "server/runtime/plugin_hosts/plugin_host.h"
+#include "server/runtime/plugin_hosts/plugin_lifecycle.h"
 #include "server/runtime/plugin_hosts/plugin_module.h"
 #include "server/runtime/plugin_hosts/plugin_run_state.h"
 #include "server/runtime/plugin_hosts/plugin_settings.h"
@@ -53,6 +54,8 @@ class CDXHost final : public CNoDataPlugInHost {
   PlugInTagTree* GetRunningTagTree();
 
  private:
+  PlugInControl Control();
+
   PlugInServer& m_server;
   CLSID m_serverClsid;
   CString m_displayName;

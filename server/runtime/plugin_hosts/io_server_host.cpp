@@ -40,23 +40,12 @@ CIoServerHost::~CIoServerHost() {
       "WWUninitialize", [entry = m_uninitialize] { return entry(); }, m_callback);
 }
 
-void CIoServerHost::Start() {
-  if (!m_module.IsLoaded() || !m_state.MayStart()) return;
-  m_state.started.store(true);
-  const auto started = m_module.InvokeBounded(
-      "WWStart", [entry = m_start] { return entry(); }, m_callback);
-  if (started.value_or(0) == 0) {
-    m_state.started.store(false);
-    LogEventById(kMsgPlugInStartFailed, kModuleName);
-  }
-}
+void CIoServerHost::Start() { StartQuietly(Control(), "WWStart", m_start); }
 
 void CIoServerHost::Stop(bool final) {
-  if (!m_module.IsLoaded()) return;
-  m_state.AddFinal(final);
-  if (!m_state.started.exchange(false)) return;
-  m_module.InvokeBounded(
-      "WWStop", [entry = m_stop] { return entry(); }, m_callback);
+  if (m_module.IsLoaded()) StopQuietly(Control(), final, "WWStop", [entry = m_stop] { entry(); });
 }
+
+PlugInControl CIoServerHost::Control() { return PlugInControl{m_module, m_state, m_callback}; }
 
 }  // namespace nx::plugins

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "server/runtime/plugin_hosts/contract/plugin_entry_points.h"
+#include "server/runtime/plugin_hosts/plugin_lifecycle.h"
 #include "server/runtime/plugin_hosts/plugin_module.h"
 #include "server/runtime/plugin_hosts/plugin_run_state.h"
 #include "server/runtime/plugin_hosts/plugin_settings.h"
@@ -37,6 +38,8 @@ class CIoServerHost {
   CIoServerSettings& GetSettings() { return m_settings; }
 
  private:
+  PlugInControl Control();
+
   PlugInModule m_module;
   std::shared_ptr<CIoServerHostCallback> m_callback;
   CIoServerSettings m_settings;

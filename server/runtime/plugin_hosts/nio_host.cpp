@@ -48,32 +48,18 @@ CNioHost::~CNioHost() {
       "NIOUninitialize", [entry = m_uninitialize] { return entry(); }, m_callback);
 }
 
-void CNioHost::Start() {
-  if (!m_module.IsLoaded() || !m_state.MayStart()) return;
-  m_state.started.store(true);
-  const auto started = m_module.InvokeBounded(
-      "NIOStart", [entry = m_start] { return entry(); }, m_callback);
-  if (started.value_or(0) == 0) {
-    m_state.started.store(false);
-    LogEventById(kMsgPlugInStartFailed, kModuleName);
-  }
-}
+void CNioHost::Start() { StartQuietly(Control(), "NIOStart", m_start); }
 
 void CNioHost::Stop(bool final) {
-  if (!m_module.IsLoaded()) return;
-  m_state.AddFinal(final);
-  if (!m_state.started.exchange(false)) return;
-  m_module.InvokeBounded(
-      "NIOStop", [entry = m_stop] { return entry(); }, m_callback);
+  if (m_module.IsLoaded()) StopQuietly(Control(), final, "NIOStop", [entry = m_stop] { entry(); });
 }
+
+PlugInControl CNioHost::Control() { return PlugInControl{m_module, m_state, m_callback}; }
 
 void CNioHost::OnLogEvent(int, const WCHAR* text, const WCHAR*) {
   const ListenerReentryGuard guard;
   if (!guard.Entered()) return;
-  m_module.Invoke("NIOLogMsg", [entry = m_logMessage, text] {
-    entry(text);
-    return 1;
-  });
+  m_module.Invoke("NIOLogMsg", [entry = m_logMessage, text] { entry(text); });
 }
 
 }  // namespace nx::plugins

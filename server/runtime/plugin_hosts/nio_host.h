@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "server/runtime/plugin_hosts/contract/plugin_entry_points.h"
+#include "server/runtime/plugin_hosts/plugin_lifecycle.h"
 #include "server/runtime/plugin_hosts/plugin_module.h"
 #include "server/runtime/plugin_hosts/plugin_run_state.h"
 #include "server/runtime/plugin_hosts/plugin_server.h"
@@ -35,6 +36,8 @@ class CNioHost final : public CEventLogListener {
   void OnLogEvent(int type, const WCHAR* text, const WCHAR* source) override;
 
  private:
+  PlugInControl Control();
+
   PlugInServer& m_server;
   PlugInModule m_module;
   std::shared_ptr<CNioHostCallback> m_callback;

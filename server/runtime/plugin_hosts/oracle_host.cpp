@@ -58,12 +58,7 @@ COracleHost::COracleHost(PlugInServer& server, const WCHAR* progId)
 
 COracleHost::~COracleHost() {
   m_module.InvokeBounded(
-      "OracleUninitialize",
-      [entry = m_uninitialize] {
-        entry();
-        return 1;
-      },
-      m_callback);
+      "OracleUninitialize", [entry = m_uninitialize] { entry(); }, m_callback);
 }
 
 BOOL COracleHost::LoadXml(CXmlFile* xml, void* element, const WCHAR* prefix) {
@@ -89,32 +84,19 @@ BOOL COracleHost::HasData(int* modified) {
 
 void COracleHost::Configure(HWND parent) {
   if (m_state.stoppedForGood.load()) return;
-  m_module.Invoke("OracleConfigure", [&] {
-    m_configure(parent);
-    return 1;
-  });
+  m_module.Invoke("OracleConfigure", [&] { m_configure(parent); });
 }
 
 void COracleHost::Start(int newProject) {
   if (m_state.stoppedForGood.load()) return;
   m_module.InvokeBounded(
-      "OracleStart",
-      [entry = m_start, newProject] {
-        entry(newProject);
-        return 1;
-      },
-      m_callback);
+      "OracleStart", [entry = m_start, newProject] { entry(newProject); }, m_callback);
 }
 
 void COracleHost::Stop(bool final) {
   m_state.AddFinal(final);
   m_module.InvokeBounded(
-      "OracleStop",
-      [entry = m_stop] {
-        entry();
-        return 1;
-      },
-      m_callback);
+      "OracleStop", [entry = m_stop] { entry(); }, m_callback);
 }
 
 }  // namespace nx::plugins

@@ -58,36 +58,52 @@ class PlugInModule {
   bool IsHung() const { return m_hung.load(); }
   const CString& GetDisplayName() const { return m_displayName; }
 
-  // Calls on this thread. Nothing when the module is not loaded or hung or the call threw.
+  // Calls on this thread. Nothing when the module is not loaded or hung or the call threw. A
+  // call without a result answers 1 when it returned.
   template <typename Call>
-  auto Invoke(const char* entry, Call&& call) -> std::optional<std::invoke_result_t<Call>> {
-    if (!IsLoaded()) return std::nullopt;
+  auto Invoke(const char* entry, Call call) {
+    auto valued = Valued(std::move(call));
+    using Result = std::invoke_result_t<decltype(valued)>;
+    if (!IsLoaded()) return std::optional<Result>();
     try {
-      return std::forward<Call>(call)();
+      return std::optional<Result>(valued());
     } catch (...) {
       ReportFailure(entry);
-      return std::nullopt;
+      return std::optional<Result>();
     }
   }
 
   // Calls on a worker thread and waits at most the call time limit. `keepAlive` holds what
   // the call uses besides the module (the callback objects) for as long as it runs.
   template <typename Call>
-  auto InvokeBounded(const char* entry, Call call, std::shared_ptr<void> keepAlive)
-      -> std::optional<std::invoke_result_t<Call>> {
-    using Result = std::invoke_result_t<Call>;
-    if (!IsLoaded()) return std::nullopt;
+  auto InvokeBounded(const char* entry, Call call, std::shared_ptr<void> keepAlive) {
+    auto valued = Valued(std::move(call));
+    using Result = std::invoke_result_t<decltype(valued)>;
+    if (!IsLoaded()) return std::optional<Result>();
     auto result = std::make_shared<std::optional<Result>>();
     const Outcome outcome =
-        RunBounded([call = std::move(call), result]() mutable { *result = call(); }, std::move(keepAlive));
+        RunBounded([valued = std::move(valued), result]() mutable { *result = valued(); }, std::move(keepAlive));
     if (outcome == Outcome::Returned) return *result;
     if (outcome == Outcome::Threw) ReportFailure(entry);
     if (outcome == Outcome::Hung) ReportHung(entry);
-    return std::nullopt;
+    return std::optional<Result>();
   }
 
  private:
   enum class Outcome { Returned, Threw, Hung };
+
+  // The call as one with a result: 1 for a call that has none.
+  template <typename Call>
+  static auto Valued(Call call) {
+    if constexpr (std::is_void_v<std::invoke_result_t<Call>>) {
+      return [call = std::move(call)]() mutable {
+        call();
+        return 1;
+      };
+    } else {
+      return call;
+    }
+  }
 
   Outcome RunBounded(std::function<void()> call, std::shared_ptr<void> keepAlive);
   void ReportMissingEntry(const char* entry) const;

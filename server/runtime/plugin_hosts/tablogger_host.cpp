@@ -142,16 +142,8 @@ void CTabloggerHost::Stop(bool final) {
   m_state.AddFinal(final);
   if (!IsConnected()) return;
   LogEventById(kMsgPlugInStopping, static_cast<const WCHAR*>(m_displayName));
-  if (ITabloggerRuntime* runtime = Runtime())
-    CallBounded("Stop", [runtime] {
-      runtime->Stop();
-      return 1;
-    });
-  if (ITabloggerApplet* applet = Applet())
-    CallBounded("Stop", [applet] {
-      applet->Stop();
-      return 1;
-    });
+  if (ITabloggerRuntime* runtime = Runtime()) CallBounded("Stop", [runtime] { runtime->Stop(); });
+  if (ITabloggerApplet* applet = Applet()) CallBounded("Stop", [applet] { applet->Stop(); });
   if (!m_sidePath.IsEmpty()) {
     std::error_code error;
     std::filesystem::remove(OsPath(m_sidePath), error);
@@ -169,10 +161,7 @@ void CTabloggerHost::Configure(HWND parent) {
     queued.swap(m_queue);
   }
   for (const QueuedEvent& event : queued) {
-    m_module.Invoke("OnLogEvent", [&] {
-      applet->OnLogEvent(event.source, event.text, event.type);
-      return 1;
-    });
+    m_module.Invoke("OnLogEvent", [&] { applet->OnLogEvent(event.source, event.text, event.type); });
   }
   const CString progId = PlugInText(kTextOpcProgId);
   m_module.Invoke("ShowConfiguration", [&] { return applet->ShowConfiguration(&parent, progId, &m_serverClsid); });
@@ -193,15 +182,9 @@ void CTabloggerHost::Rehome(const WCHAR* newProjectPath) {
   }
   m_sidePath = newSide;
   if (ITabloggerRuntime* runtime = Runtime())
-    CallBounded("OnConfigFileChange", [runtime, newSide] {
-      runtime->OnConfigFileChange(newSide, 1);
-      return 1;
-    });
+    CallBounded("OnConfigFileChange", [runtime, newSide] { runtime->OnConfigFileChange(newSide, 1); });
   if (ITabloggerApplet* applet = Applet())
-    CallBounded("OnConfigFileChange", [applet, newSide] {
-      applet->OnConfigFileChange(newSide, 1);
-      return 1;
-    });
+    CallBounded("OnConfigFileChange", [applet, newSide] { applet->OnConfigFileChange(newSide, 1); });
   RecordWriteTime();
 }
 
@@ -221,10 +204,7 @@ void CTabloggerHost::OnLogEvent(int type, const WCHAR* text, const WCHAR* source
   if (!guard.Entered()) return;
   ITabloggerApplet* applet = Applet();
   if (IsConnected() && applet != nullptr) {
-    m_module.Invoke("OnLogEvent", [&] {
-      applet->OnLogEvent(source, text, type);
-      return 1;
-    });
+    m_module.Invoke("OnLogEvent", [&] { applet->OnLogEvent(source, text, type); });
     return;
   }
   std::lock_guard lock(m_queueLock);
@@ -330,10 +310,7 @@ BOOL CTabloggerHost::SaveXml(CXmlFile* xml, void* element, const WCHAR* prefix) 
     return FALSE;
   if (ITabloggerApplet* applet = Applet()) {
     const CString sidePath = m_sidePath;
-    CallBounded("OnConfigFileChange", [applet, sidePath] {
-      applet->OnConfigFileChange(sidePath, 0);
-      return 1;
-    });
+    CallBounded("OnConfigFileChange", [applet, sidePath] { applet->OnConfigFileChange(sidePath, 0); });
   }
   if (!side.Open(m_sidePath, IXmlFile::modeRead, nullptr)) throw -1;
   void* root = side.GetElement(nullptr, prefix, kConfigurationElement, false);

@@ -22,27 +22,12 @@ CUaHost::CUaHost(PlugInServer& server, PlugInClientCounts& counts, UaSettings& s
 CUaHost::~CUaHost() = default;
 
 void CUaHost::Start() {
-  if (!m_module.IsLoaded() || !m_state.MayStart()) return;
-  LogEventById(kMsgPlugInStarting, static_cast<const WCHAR*>(m_displayName));
-  const auto initialized = m_module.InvokeBounded(
-      "UAInitialize", [entry = m_initialize, callback = m_callback.get()] { return entry(callback); }, m_callback);
-  if (initialized.value_or(0) != 0)
-    m_state.started.store(true);
-  else
-    LogEventById(kMsgPlugInStartFailed, static_cast<const WCHAR*>(m_displayName));
+  StartAnnounced(Control(), "UAInitialize",
+                 [entry = m_initialize, callback = m_callback.get()] { return entry(callback); });
 }
 
-void CUaHost::Stop(bool final) {
-  m_state.AddFinal(final);
-  if (!m_state.started.exchange(false)) return;
-  LogEventById(kMsgPlugInStopping, static_cast<const WCHAR*>(m_displayName));
-  m_module.InvokeBounded(
-      "UAUninitialize",
-      [entry = m_uninitialize] {
-        entry();
-        return 1;
-      },
-      m_callback);
-}
+void CUaHost::Stop(bool final) { StopAnnounced(Control(), final, "UAUninitialize", m_uninitialize); }
+
+PlugInControl CUaHost::Control() { return PlugInControl{m_module, m_state, m_callback}; }
 
 }  // namespace nx::plugins

@@ -8,6 +8,7 @@
 #include "platform/mfc/cstring.h"
 #include "server/runtime/plugin_hosts/contract/plugin_entry_points.h"
 #include "server/runtime/plugin_hosts/plugin_host.h"
+#include "server/runtime/plugin_hosts/plugin_lifecycle.h"
 #include "server/runtime/plugin_hosts/plugin_module.h"
 #include "server/runtime/plugin_hosts/plugin_run_state.h"
 
@@ -35,6 +36,8 @@ class CUaHost final : public CNoDataPlugInHost {
   bool IsStarted() const { return m_state.started.load(); }
 
  private:
+  PlugInControl Control();
+
   CString m_displayName;
   CString m_modulePath;
   PlugInModule m_module;
