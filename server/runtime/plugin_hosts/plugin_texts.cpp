@@ -7,6 +7,7 @@ namespace nx::plugins {
 namespace {
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {1863, u"The changes take effect the next time the server starts."},
     {1869, u"Unable to add item '%s' for a FastDDE/SuiteLink client."},
     {1872, u"Unable to add item '%s' for a NIO client."},
     {1912, u"The project names an unknown plug-in '%s'."},

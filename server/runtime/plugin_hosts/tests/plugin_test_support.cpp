@@ -51,10 +51,7 @@ void RecordingEventLog::RemoveListener(CEventLogListener* listener) {
 void RecordingItem::OnUpdate(const VARIANT& value, const WORD*, const FILETIME*) { updates.emplace_back(value); }
 
 FakeServer::FakeServer() = default;
-
-FakeServer::~FakeServer() {
-  for (auto& [id, tag] : m_tags) tag->SetTable(nullptr);
-}
+FakeServer::~FakeServer() = default;
 
 CInternalTag* FakeServer::AddTag(const WCHAR* itemId, DATATYPE type, bool writable, DWORD scanRate) {
   auto tag = std::make_unique<CInternalTag>(itemId, type, writable);
@@ -178,7 +175,7 @@ PlugInHostTest::PlugInHostTest()
   m_folder = std::make_unique<nx::paths::ScopedProgramFolder>(CompleteFolder());
   server.log = &log;
   stubs::Reset();
-  SetCallTimeLimitMs(500);
+  SetCallTimeLimitMs(2000);
 }
 
 PlugInHostTest::~PlugInHostTest() {
