@@ -3,6 +3,8 @@
 #include "platform/ui/control_messages.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/help.h"
+#include "server/model/dialogs/dialog_services.h"
 #include "server/model/server_messages.h"
 #include "server/runtime/plugin_hosts/plugin_settings.h"
 
@@ -40,11 +42,19 @@ constexpr nx::ui::DialogTemplate kTemplates[] = {
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
+// The sheet's Help button opens the topic of the server's help file.
+void OfferHelp(CPropertyPage& page, DWORD helpContext) {
+  page.m_psp.dwFlags |= PSP_HASHELP;
+  page.HandleCommand(IDHELP, [helpContext] { nx::model::Dialogs().WinHelp(helpContext, HELP_CONTEXT); });
+}
+
 }  // namespace
 
-CPlugInEnablePage::CPlugInEnablePage(UINT templateId, int checkBoxId, bool enabled, std::function<void(bool)> apply)
+CPlugInEnablePage::CPlugInEnablePage(UINT templateId, int checkBoxId, DWORD helpContext, bool enabled,
+                                     std::function<void(bool)> apply)
     : CPropertyPage(templateId), m_checkBoxId(checkBoxId), m_enabled(enabled), m_apply(std::move(apply)) {
   HandleNotification(BN_CLICKED, checkBoxId, [this] { SetModified(TRUE); });
+  if (helpContext != 0) OfferHelp(*this, helpContext);
 }
 
 void CPlugInEnablePage::DoDataExchange(CDataExchange* dx) { DDX_Check(dx, m_checkBoxId, m_enabled); }
@@ -64,6 +74,7 @@ CIoServerSettingsPage::CIoServerSettingsPage(CIoServerSettings& settings)
     OnChanged();
   });
   HandleNotification(EN_CHANGE, kUpdateEdit, [this] { OnChanged(); });
+  OfferHelp(*this, kHelpContext);
 }
 
 BOOL CIoServerSettingsPage::OnInitDialog() {

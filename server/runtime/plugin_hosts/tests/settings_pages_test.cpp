@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/ui/control_messages.h"
+#include "platform/ui/help.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/user_input.h"
+#include "server/model/dialogs/dialog_services.h"
 #include "server/runtime/plugin_hosts/plugin_settings.h"
 #include "server/runtime/plugin_hosts/tests/plugin_test_support.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 INT_PTR RunSheet(CPropertyPage& page, const std::function<void(CPropertySheet&)>& script) {
   CPropertySheet sheet(u"Settings");
+  sheet.m_psh.dwFlags |= PSH_HASHELP;
   sheet.AddPage(&page);
   nx::ui::ScriptedDialogs dialogs{[&](CWnd&) { script(sheet); }};
   return sheet.DoModal();
@@ -26,7 +29,34 @@ INT_PTR RunSheet(CPropertyPage& page, const std::function<void(CPropertySheet&)>
 
 bool Enabled(CWnd& page, int id) { return page.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 
+class RecordingHelp final : public nx::model::DialogServices {
+ public:
+  void BeginUndoEdit() override {}
+  void RecordUndoObject(CTableObj*) override {}
+  void CommitUndo() override {}
+  void WinHelp(DWORD data, UINT command) override { topics.emplace_back(data, command); }
+  std::vector<std::pair<DWORD, UINT>> topics;
+};
+
 class SettingsPagesTest : public PlugInHostTest {};
+
+TEST_F(SettingsPagesTest, HelpOpensThePagesTopic) {
+  RecordingHelp help;
+  nx::model::ScopedDialogServices installed(&help);
+  CDxSettingsPage dx(true, [](bool) {});
+  RunSheet(dx, [](CPropertySheet& sheet) {
+    sheet.PressButton(PSBTN_HELP);
+    sheet.PressButton(PSBTN_CANCEL);
+  });
+  CIoServerSettings settings;
+  CIoServerSettingsPage fastDde(settings);
+  RunSheet(fastDde, [](CPropertySheet& sheet) {
+    sheet.PressButton(PSBTN_HELP);
+    sheet.PressButton(PSBTN_CANCEL);
+  });
+  const std::vector<std::pair<DWORD, UINT>> expected = {{3031, HELP_CONTEXT}, {3028, HELP_CONTEXT}};
+  EXPECT_EQ(help.topics, expected);
+}
 
 TEST_F(SettingsPagesTest, EnablePageHandsTheBoxToItsHostOnApply) {
   std::vector<bool> applied;
