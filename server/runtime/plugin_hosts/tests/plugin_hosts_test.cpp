@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
 #include "platform/registry/registry.h"
 #include "platform/win/computer_name.h"
@@ -322,6 +323,28 @@ TEST_F(HostsTest, OracleDataTravelsThroughTheBinarySection) {
   CMemFile none;
   ASSERT_TRUE(manager.SaveBinary(&none));
   EXPECT_EQ(none.GetLength(), 8u) << "a connector without configuration writes no entry";
+}
+
+TEST_F(HostsTest, OracleDataTravelsThroughTheXmlSection) {
+  COracleHost host(server, u"Valdora.Plexaro.V4");
+  CPlugInManager manager;
+  manager.Add(&host);
+  const std::string path = (TempFolder() / "project.xml").string();
+  {
+    CXmlFile xml;
+    ASSERT_TRUE(xml.Open(CString(nx::paths::FromOs(path).c_str()), IXmlFile::modeWrite, nullptr));
+    void* root = xml.WriteElement(nullptr, nullptr, u"Project", false, u"");
+    ASSERT_TRUE(xml.WriteAttribute(root, u"xmlns:nexhost", u"http://nexhost.local/schemas/nexhost"));
+    ASSERT_TRUE(manager.SaveXml(&xml, root));
+    xml.Close();
+  }
+  EXPECT_EQ(DetailOf("OracleSaveXml"), u"oralink");
+  CXmlFile xml;
+  xml.AddNamespace(u"xmlns:nexhost='http://nexhost.local/schemas/nexhost'");
+  xml.AddNamespace(u"xmlns:oralink='http://nexhost.local/schemas/oralink'");
+  ASSERT_TRUE(xml.Open(CString(nx::paths::FromOs(path).c_str()), IXmlFile::modeRead, nullptr));
+  ASSERT_TRUE(manager.LoadXml(&xml, xml.GetElement(nullptr, nullptr, u"Project", false)));
+  EXPECT_EQ(DetailOf("OracleLoadXml"), u"on");
 }
 
 TEST_F(HostsTest, WindowsCeProbeAnswersOnlyWithTheLibrary) {
