@@ -167,22 +167,10 @@ TEST_F(LoggerHostTest, SideFileTravelsThroughAnXmlProject) {
   host.Start();
   CPlugInManager manager;
   manager.Add(&host);
-  const std::string path = (TempFolder() / "project.xml").string();
-  {
-    CXmlFile xml;
-    ASSERT_TRUE(xml.Open(CString(nx::paths::FromOs(path).c_str()), IXmlFile::modeWrite, nullptr));
-    void* root = xml.WriteElement(nullptr, nullptr, u"Project", false, u"");
-    ASSERT_TRUE(xml.WriteAttribute(root, u"xmlns:nexhost", u"http://nexhost.local/schemas/nexhost"));
-    ASSERT_TRUE(manager.SaveXml(&xml, root));
-    xml.Close();
-  }
+  const std::filesystem::path path = TempFolder() / "project.xml";
+  ASSERT_TRUE(SaveProjectXml(manager, path));
   std::filesystem::remove(SideFile("plant.opf"));
-
-  CXmlFile xml;
-  xml.AddNamespace(u"xmlns:nexhost='http://nexhost.local/schemas/nexhost'");
-  xml.AddNamespace(u"xmlns:tablogger='http://nexhost.local/schemas/tablogger'");
-  ASSERT_TRUE(xml.Open(CString(nx::paths::FromOs(path).c_str()), IXmlFile::modeRead, nullptr));
-  ASSERT_TRUE(manager.LoadXml(&xml, xml.GetElement(nullptr, nullptr, u"Project", false)));
+  ASSERT_TRUE(LoadProjectXml(manager, path, u"tablogger"));
   const std::string side = Contents(SideFile("plant.opf"));
   EXPECT_NE(side.find("Configuration"), std::string::npos) << side;
   EXPECT_NE(side.find("Line1"), std::string::npos) << side;

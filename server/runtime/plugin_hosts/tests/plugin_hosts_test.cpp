@@ -329,21 +329,10 @@ TEST_F(HostsTest, OracleDataTravelsThroughTheXmlSection) {
   COracleHost host(server, u"Valdora.Plexaro.V4");
   CPlugInManager manager;
   manager.Add(&host);
-  const std::string path = (TempFolder() / "project.xml").string();
-  {
-    CXmlFile xml;
-    ASSERT_TRUE(xml.Open(CString(nx::paths::FromOs(path).c_str()), IXmlFile::modeWrite, nullptr));
-    void* root = xml.WriteElement(nullptr, nullptr, u"Project", false, u"");
-    ASSERT_TRUE(xml.WriteAttribute(root, u"xmlns:nexhost", u"http://nexhost.local/schemas/nexhost"));
-    ASSERT_TRUE(manager.SaveXml(&xml, root));
-    xml.Close();
-  }
+  const std::filesystem::path path = TempFolder() / "project.xml";
+  ASSERT_TRUE(SaveProjectXml(manager, path));
   EXPECT_EQ(DetailOf("OracleSaveXml"), u"oralink");
-  CXmlFile xml;
-  xml.AddNamespace(u"xmlns:nexhost='http://nexhost.local/schemas/nexhost'");
-  xml.AddNamespace(u"xmlns:oralink='http://nexhost.local/schemas/oralink'");
-  ASSERT_TRUE(xml.Open(CString(nx::paths::FromOs(path).c_str()), IXmlFile::modeRead, nullptr));
-  ASSERT_TRUE(manager.LoadXml(&xml, xml.GetElement(nullptr, nullptr, u"Project", false)));
+  ASSERT_TRUE(LoadProjectXml(manager, path, u"oralink"));
   EXPECT_EQ(DetailOf("OracleLoadXml"), u"on");
 }
 

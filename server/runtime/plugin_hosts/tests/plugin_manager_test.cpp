@@ -159,16 +159,8 @@ TEST_F(PlugInManagerTest, FindIgnoresCaseAndIsModifiedAsksEveryHost) {
 TEST_F(PlugInManagerTest, XmlSectionRoundTripsThroughAFile) {
   logger.xmlText = u"42";
   oracle.xmlText = u"7";
-  const std::string path = (TempFolder() / "project.xml").string();
-  {
-    CXmlFile xml;
-    ASSERT_TRUE(xml.Open(CString(nx::paths::FromOs(path).c_str()), IXmlFile::modeWrite, nullptr));
-    void* root = xml.WriteElement(nullptr, nullptr, u"Project", false, u"");
-    ASSERT_NE(root, nullptr);
-    ASSERT_TRUE(xml.WriteAttribute(root, u"xmlns:nexhost", u"http://nexhost.local/schemas/nexhost"));
-    ASSERT_TRUE(manager.SaveXml(&xml, root));
-    xml.Close();
-  }
+  const std::filesystem::path path = TempFolder() / "project.xml";
+  ASSERT_TRUE(SaveProjectXml(manager, path));
   EXPECT_EQ(dx.discards, 1);
 
   NumberHost logger2{u"Data Logger", u"tablogger"}, dx2{u"OPC DX", u""}, oracle2{u"Oracle Connector", u"oralink"};
@@ -180,7 +172,7 @@ TEST_F(PlugInManagerTest, XmlSectionRoundTripsThroughAFile) {
   xml.AddNamespace(u"xmlns:nexhost='http://nexhost.local/schemas/nexhost'");
   xml.AddNamespace(u"xmlns:tablogger='http://nexhost.local/schemas/tablogger'");
   xml.AddNamespace(u"xmlns:oralink='http://nexhost.local/schemas/oralink'");
-  ASSERT_TRUE(xml.Open(CString(nx::paths::FromOs(path).c_str()), IXmlFile::modeRead, nullptr));
+  ASSERT_TRUE(xml.Open(CString(nx::paths::FromOs(path.string()).c_str()), IXmlFile::modeRead, nullptr));
   void* root = xml.GetElement(nullptr, nullptr, u"Project", false);
   ASSERT_TRUE(loaded.LoadXml(&xml, root));
   EXPECT_EQ(std::u16string(logger2.xmlText), u"42");

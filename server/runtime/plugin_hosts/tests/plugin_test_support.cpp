@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "common/contract/tag.h"
+#include "common/xml/xml_file.h"
 #include "platform/registry/registry_store.h"
 #include "server/model/tag_table.h"
 #include "server/runtime/plugin_hosts/plugin_module.h"
@@ -191,6 +192,25 @@ std::u16string PlugInHostTest::PartialFolder() { return nx::paths::FromOs(NX_PLU
 void PlugInHostTest::WriteIni(const std::string& text) {
   std::ofstream out(m_temp / "nexhost.ini", std::ios::trunc);
   out << text;
+}
+
+bool SaveProjectXml(CPlugInManager& manager, const std::filesystem::path& file) {
+  CXmlFile xml;
+  if (!xml.Open(CString(nx::paths::FromOs(file.string()).c_str()), IXmlFile::modeWrite, nullptr)) return false;
+  void* root = xml.WriteElement(nullptr, nullptr, u"Project", false, u"");
+  if (root == nullptr || !xml.WriteAttribute(root, u"xmlns:nexhost", u"http://nexhost.local/schemas/nexhost") ||
+      !manager.SaveXml(&xml, root))
+    return false;
+  xml.Close();
+  return true;
+}
+
+bool LoadProjectXml(CPlugInManager& manager, const std::filesystem::path& file, const WCHAR* plugInPrefix) {
+  CXmlFile xml;
+  xml.AddNamespace(u"xmlns:nexhost='http://nexhost.local/schemas/nexhost'");
+  xml.AddNamespace(CString(u"xmlns:") + plugInPrefix + u"='http://nexhost.local/schemas/" + plugInPrefix + u"'");
+  if (!xml.Open(CString(nx::paths::FromOs(file.string()).c_str()), IXmlFile::modeRead, nullptr)) return false;
+  return manager.LoadXml(&xml, xml.GetElement(nullptr, nullptr, u"Project", false)) != FALSE;
 }
 
 }  // namespace nx::plugins::test

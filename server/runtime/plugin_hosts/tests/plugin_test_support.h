@@ -20,6 +20,7 @@
 #include "server/model/internal_tag.h"
 #include "server/model/runtime_services.h"
 #include "server/runtime/plugin_hosts/plugin_client_counts.h"
+#include "server/runtime/plugin_hosts/plugin_manager.h"
 #include "server/runtime/plugin_hosts/plugin_server.h"
 #include "server/runtime/plugin_hosts/ua_settings.h"
 
@@ -172,6 +173,11 @@ class PlugInHostTest : public ::testing::Test {
   nx::host::ScopedRuntimeServices m_services;
   std::unique_ptr<nx::paths::ScopedProgramFolder> m_folder;
 };
+
+// Saves the manager's plug-in list under a "Project" root into the file; true when saved.
+bool SaveProjectXml(CPlugInManager& manager, const std::filesystem::path& file);
+// Loads the plug-in list of such a file, with the plug-in's prefix declared; true when loaded.
+bool LoadProjectXml(CPlugInManager& manager, const std::filesystem::path& file, const WCHAR* plugInPrefix);
 
 // Sets the program folder for a scope.
 using ScopedFolder = nx::paths::ScopedProgramFolder;
