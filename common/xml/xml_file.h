@@ -93,6 +93,11 @@ class CXmlFile : public IXmlFile {
   // validate.
   bool OpenFragment(const WCHAR* text);
 
+  // Appends a deep copy of `element`, an element of the open document `source`, below
+  // `parent` of this document, which is being written (a null parent makes the copy the
+  // root). Namespaces the copy uses are declared on it. The copy's handle, or null.
+  void* AppendCopy(void* parent, CXmlFile& source, void* element);
+
  private:
   struct Document;
 

@@ -123,6 +123,23 @@ void* CXmlFile::WriteElement(void* parent, const WCHAR* prefix, const WCHAR* nam
   return HandOut(element, release);
 }
 
+void* CXmlFile::AppendCopy(void* parent, CXmlFile& source, void* element) {
+  if (!m_document || m_nMode != modeWrite || parent == FoundMarker() || element == FoundMarker()) return nullptr;
+  xmlNode* original = source.NodeOf(element);
+  if (original == nullptr) return nullptr;
+  xmlDoc* doc = m_document->doc.get();
+  xmlNode* container = parent ? NodeOf(parent) : nullptr;
+  if (parent ? container == nullptr : xmlDocGetRootElement(doc) != nullptr) return nullptr;
+  xmlNode* copy = xmlDocCopyNode(original, doc, 1);
+  if (copy == nullptr) return nullptr;
+  if (container) {
+    xmlAddChild(container, copy);
+  } else {
+    xmlDocSetRootElement(doc, copy);
+  }
+  return HandOut(copy, false);
+}
+
 void* CXmlFile::WriteElement(void* parent, const WCHAR* prefix, const WCHAR* name, bool release, const WCHAR* value) {
   return WriteElement(parent, prefix, name, release, CString(value));
 }

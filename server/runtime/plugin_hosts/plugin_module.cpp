@@ -1,0 +1,102 @@
+#include "server/runtime/plugin_hosts/plugin_module.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "platform/paths/paths.h"
+#include "server/model/server_messages.h"
+#include "server/runtime/plugin_hosts/plugin_texts.h"
+
+namespace nx::plugins {
+namespace {
+
+std::atomic<DWORD> g_callTimeLimitMs{30000};
+
+// Whether the loader's failure means a file that is there but is no module: a path names
+// its file, a bare name the file in the program folder.
+bool ModuleFileExists(const WCHAR* fileName) {
+  const std::u16string_view name(fileName);
+  const std::u16string path = nx::paths::FileName(name).size() == name.size()
+                                  ? nx::paths::Join(nx::paths::ProgramFolder(), name)
+                                  : std::u16string(name);
+  std::error_code error;
+  return std::filesystem::is_regular_file(nx::paths::ToOs(path), error);
+}
+
+struct BoundedCallState {
+  std::mutex lock;
+  std::condition_variable done;
+  bool finished = false;
+  bool threw = false;
+};
+
+}  // namespace
+
+DWORD GetCallTimeLimitMs() { return g_callTimeLimitMs.load(); }
+void SetCallTimeLimitMs(DWORD limitMs) { g_callTimeLimitMs.store(limitMs); }
+
+PlugInModule::PlugInModule(const WCHAR* displayName)
+    : m_displayName(displayName), m_library(std::make_shared<CDynamicLibrary>()) {}
+
+PlugInModule::~PlugInModule() { Free(); }
+
+bool PlugInModule::Load(const WCHAR* fileName) {
+  if (m_library->Load(fileName)) return true;
+  if (ModuleFileExists(fileName))
+    LogEventById(kMsgPlugInNotLoadable, static_cast<const WCHAR*>(m_displayName), fileName);
+  return false;
+}
+
+void PlugInModule::Free() {
+  if (!m_hung.load()) m_library->Free();
+}
+
+PlugInModule::Outcome PlugInModule::RunBounded(std::function<void()> call, std::shared_ptr<void> keepAlive) {
+  auto state = std::make_shared<BoundedCallState>();
+  // The worker holds the module and the caller's objects until the call returns, however
+  // long that takes.
+  std::thread worker([state, call = std::move(call), library = m_library, keepAlive = std::move(keepAlive)] {
+    bool threw = false;
+    try {
+      call();
+    } catch (...) {
+      threw = true;
+    }
+    std::lock_guard lock(state->lock);
+    state->finished = true;
+    state->threw = threw;
+    state->done.notify_all();
+  });
+  std::unique_lock lock(state->lock);
+  if (!state->done.wait_for(lock, std::chrono::milliseconds(GetCallTimeLimitMs()),
+                            [&state] { return state->finished; })) {
+    lock.unlock();
+    m_hung.store(true);
+    worker.detach();
+    return Outcome::Hung;
+  }
+  const bool threw = state->threw;
+  lock.unlock();
+  worker.join();
+  return threw ? Outcome::Threw : Outcome::Returned;
+}
+
+void PlugInModule::ReportMissingEntry(const char* entry) const {
+  LogEventById(kMsgPlugInEntryMissing, static_cast<const WCHAR*>(m_displayName),
+               static_cast<const WCHAR*>(CString(entry)));
+}
+
+void PlugInModule::ReportFailure(const char* entry) const {
+  LogEventById(kMsgPlugInCallFailed, static_cast<const WCHAR*>(m_displayName),
+               static_cast<const WCHAR*>(CString(entry)));
+}
+
+void PlugInModule::ReportHung(const char* entry) {
+  LogEventById(kMsgPlugInCallHung, static_cast<const WCHAR*>(m_displayName), static_cast<const WCHAR*>(CString(entry)),
+               static_cast<unsigned>(GetCallTimeLimitMs() / 1000));
+}
+
+}  // namespace nx::plugins

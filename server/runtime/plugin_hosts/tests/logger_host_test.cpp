@@ -1,0 +1,180 @@
+// The data logger host over its stand-in: connecting both halves, the side file beside the
+// project, its trip through binary projects, and the bounded event queue.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "common/xml/xml_file.h"
+#include "platform/files/memory_file.h"
+#include "server/runtime/plugin_hosts/logger_host_callback.h"
+#include "server/runtime/plugin_hosts/plugin_manager.h"
+#include "server/runtime/plugin_hosts/plugin_texts.h"
+#include "server/runtime/plugin_hosts/tablogger_host.h"
+#include "server/runtime/plugin_hosts/tests/plugin_test_support.h"
+#include "server/runtime/plugin_hosts/tests/stubs/stub_script.h"
+
+namespace nx::plugins::test {
+namespace {
+
+using stubs::Behaviour;
+using Entries = std::vector<std::string>;
+
+class LoggerHostTest : public PlugInHostTest {
+ protected:
+  LoggerHostTest() : programFolder(nx::paths::FromOs(TempFolder().string() + "/")) {
+    std::filesystem::create_directories(TempFolder() / "plugins");
+    std::filesystem::create_symlink(NX_PROGRAM_DIR "/plugins/tablogger.dll",
+                                    TempFolder() / "plugins" / "tablogger.dll");
+  }
+  std::filesystem::path SideFile(const std::string& project) const {
+    return TempFolder() / "Project Backups" / (project + ".tablogger");
+  }
+  static std::string Contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ScopedFolder programFolder;
+  CLSID clsid{};
+};
+
+TEST_F(LoggerHostTest, StartConnectsBothHalvesOnTheSideFile) {
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  ASSERT_TRUE(host.IsConnected());
+  EXPECT_EQ(stubs::Entries(),
+            (Entries{"fn_ConnectRuntime", "fn_ConnectApplet", "Runtime.Initialize", "Applet.Initialize"}));
+  EXPECT_EQ(std::u16string(host.GetSidePath()), nx::paths::FromOs(SideFile("plant.opf").string()));
+  EXPECT_TRUE(std::filesystem::is_directory(TempFolder() / "Project Backups"));
+  EXPECT_NE(host.GetRunningTagTree(), nullptr);
+
+  std::ofstream(SideFile("plant.opf")) << "<Configuration/>";
+  host.Stop(true);
+  EXPECT_FALSE(host.IsConnected());
+  EXPECT_FALSE(std::filesystem::exists(SideFile("plant.opf"))) << "the side file goes with the stop";
+  host.Start();
+  EXPECT_FALSE(host.IsConnected());
+  EXPECT_TRUE(log.Contains(u"Starting plug-in 'Data Logger'"));
+  EXPECT_TRUE(log.Contains(u"Stopping plug-in 'Data Logger'"));
+}
+
+TEST_F(LoggerHostTest, PlugInThatDoesNotComeUpIsReportedAndNotConnected) {
+  CTabloggerHost host(server, clsid);
+  stubs::Plan("Applet.Initialize", {Behaviour::Answer, 0});
+  host.Start();
+  EXPECT_FALSE(host.IsConnected());
+  EXPECT_TRUE(log.Contains(u"'Data Logger' failed to start"));
+  stubs::Plan("Applet.Initialize", {Behaviour::Answer, 1});
+  stubs::Plan("fn_ConnectRuntime", {Behaviour::Throw, 1});
+  host.Start();
+  EXPECT_FALSE(host.IsConnected());
+  EXPECT_TRUE(log.Contains(u"failed in 'fn_ConnectRuntime'"));
+}
+
+TEST_F(LoggerHostTest, EventsQueueUpToALimitAndReachTheAppletOnConfigure) {
+  CTabloggerHost host(server, clsid);
+  log.AddEvent(0, u"no source", nullptr);  // the test log names the server as source
+  for (int i = 0; i < 150; ++i) log.AddEvent(0, (u"event " + std::u16string(1, u'A' + i % 26)).c_str(), u"Driver");
+  EXPECT_EQ(host.GetQueuedEventCount(), CTabloggerHost::kMaxQueuedEvents);
+  host.Configure(nullptr);
+  EXPECT_EQ(host.GetQueuedEventCount(), CTabloggerHost::kMaxQueuedEvents) << "not connected: kept";
+
+  host.Start();
+  host.Configure(nullptr);
+  EXPECT_EQ(host.GetQueuedEventCount(), 0u);
+  int delivered = 0;
+  for (const stubs::Call& call : stubs::Calls()) delivered += call.entry == "Applet.OnLogEvent" ? 1 : 0;
+  EXPECT_GE(delivered, static_cast<int>(CTabloggerHost::kMaxQueuedEvents));
+  EXPECT_EQ(stubs::Entries().back(), "Applet.ShowConfiguration");
+  stubs::Reset();
+  log.AddEvent(1, u"while connected", u"Driver");
+  EXPECT_EQ(stubs::Entries(), (Entries{"Applet.OnLogEvent"}));
+}
+
+TEST_F(LoggerHostTest, SideFileTravelsThroughABinaryProject) {
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  CMemFile project;
+  ASSERT_TRUE(host.SaveBinary(&project, 0));
+  std::vector<BYTE> bytes = project.Detach();
+  const std::string configuration = "<Configuration/>";
+  ASSERT_EQ(bytes.size(), 6 + configuration.size());
+  EXPECT_EQ(std::string(bytes.begin() + 6, bytes.end()), configuration);
+  int modified = 1;
+  EXPECT_TRUE(host.HasData(&modified));
+  EXPECT_EQ(modified, 0) << "just saved";
+
+  std::filesystem::remove(SideFile("plant.opf"));
+  CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+  ASSERT_TRUE(host.LoadBinary(&in, 0));
+  EXPECT_EQ(Contents(SideFile("plant.opf")), configuration);
+
+  // A count beyond the file's end copies what is there; one beyond the limit fails.
+  std::vector<BYTE> claims = {0, 0, 0xFF, 0, 0, 0, 'x', 'y'};
+  CMemFile shortFile(claims.data(), static_cast<UINT>(claims.size()));
+  ASSERT_TRUE(host.LoadBinary(&shortFile, 0));
+  EXPECT_EQ(Contents(SideFile("plant.opf")), "xy");
+  std::vector<BYTE> huge = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+  CMemFile hugeFile(huge.data(), static_cast<UINT>(huge.size()));
+  EXPECT_FALSE(host.LoadBinary(&hugeFile, 0));
+}
+
+TEST_F(LoggerHostTest, RehomeMovesTheSideFileAndTellsBothHalves) {
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  std::ofstream(SideFile("plant.opf")) << "<Configuration/>";
+  host.Rehome(u"/projects/renamed.opf");
+  EXPECT_FALSE(std::filesystem::exists(SideFile("plant.opf")));
+  EXPECT_EQ(Contents(SideFile("renamed.opf")), "<Configuration/>");
+  const auto calls = stubs::Entries();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Runtime.OnConfigFileChange"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Applet.OnConfigFileChange"), 1);
+}
+
+TEST_F(LoggerHostTest, UntitledProjectUsesTheUntitledName) {
+  server.projectPath = u"";
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  EXPECT_EQ(std::u16string(host.GetSidePath()), nx::paths::FromOs(SideFile("Untitled").string()));
+}
+
+TEST_F(LoggerHostTest, CallbackAnswersTheStubsPublishedTagsAndLogs) {
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  auto* runtime = static_cast<ILoggerHostCallback*>(stubs::GetCallback("tablogger.runtime"));
+  ASSERT_NE(runtime, nullptr);
+  CTag* rows = runtime->CreateTag(u"Logger.Group1", u"RowsWritten", DATATYPE_DWORD, FALSE, nullptr);
+  ASSERT_NE(rows, nullptr);
+  runtime->SetDWord(rows, 12);
+  PlugInTagTree* tree = host.GetRunningTagTree();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->FindTag(u"Logger.Group1.RowsWritten"), rows);
+  EXPECT_TRUE(runtime->DeleteTag(rows));
+  EXPECT_EQ(tree->FindGroup(u"Logger"), nullptr) << "the empty auto-generated chain goes with its last tag";
+  runtime->LogEvent(u"Data Logger", u"100% of %s rows", 0);
+  EXPECT_EQ(log.Events().back().text, u"100% of %s rows");
+  EXPECT_FALSE(runtime->ShowHelp(nullptr, 1, 0)) << "not a window";
+}
+
+}  // namespace
+}  // namespace nx::plugins::test
+
+namespace nx::plugins::test {
+namespace {
+
+TEST_F(LoggerHostTest, SideFileTravelsThroughAnXmlProject) {
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  CPlugInManager manager;
+  manager.Add(&host);
+  const std::filesystem::path path = TempFolder() / "project.xml";
+  ASSERT_TRUE(SaveProjectXml(manager, path));
+  std::filesystem::remove(SideFile("plant.opf"));
+  ASSERT_TRUE(LoadProjectXml(manager, path, u"tablogger"));
+  const std::string side = Contents(SideFile("plant.opf"));
+  EXPECT_NE(side.find("Configuration"), std::string::npos) << side;
+  EXPECT_NE(side.find("Line1"), std::string::npos) << side;
+}
+
+}  // namespace
+}  // namespace nx::plugins::test
