@@ -95,7 +95,11 @@ RequestWorker::~RequestWorker() {
 }
 
 void RequestWorker::Tick() {
-  std::lock_guard lock(lock_);
+  // A socket thread holding the lock is completing a response and will post the next request
+  // itself: the tick has nothing to do until the next one, and waiting would hand the lock to
+  // this thread and back between every two requests.
+  std::unique_lock lock(lock_, std::try_to_lock);
+  if (!lock.owns_lock()) return;
   if (DriverGlobals().TakeChanged()) RestartSlaveServer();
   if (state_ == State::Idle) {
     if (!generation_) {
