@@ -1,7 +1,5 @@
 #include "drivers/modbus/common/mbap_client.h"
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -20,43 +18,16 @@ thread_local MbapClient* t_ioThreadOf = nullptr;
 
 }  // namespace
 
-// Receives a TCP response's bytes from the client's socket within the reply time-out. It takes
-// from the socket what has come, up to a whole response, and hands it out as asked: a response's
-// header and PDU come with one receive. Bytes left over when the response has been read belong
-// to no request; they go with the source, as the drain before the next send would drop them.
+// Receives a TCP response's bytes from the client's socket within the reply time-out.
 class MbapClient::SocketSource final : public MbapByteSource {
  public:
   explicit SocketSource(MbapClient& client) : client_(client) {}
-  // Bytes received beyond what was asked for.
-  bool HoldsMore() const { return start_ < end_; }
-
   bool ReceiveExactly(std::span<std::uint8_t> into) override {
-    const std::size_t taken = Take(into);
-    if (taken == into.size()) return true;
-    const std::size_t needed = into.size() - taken;
-    start_ = 0;
-    end_ = client_.Receive(ahead_, needed);
-    if (end_ < needed) {
-      end_ = 0;
-      return false;
-    }
-    Take(into.subspan(taken));
-    return true;
+    return into.empty() || client_.Receive(into) == into.size();
   }
 
  private:
-  std::size_t Take(std::span<std::uint8_t> into) {
-    const std::size_t count = std::min(into.size(), end_ - start_);
-    std::copy_n(ahead_.begin() + static_cast<std::ptrdiff_t>(start_), count, into.begin());
-    start_ += count;
-    return count;
-  }
-
   MbapClient& client_;
-  // A header and the largest PDU.
-  std::array<std::uint8_t, 8 + kMbapClientBufferSize> ahead_{};
-  std::size_t start_ = 0;
-  std::size_t end_ = 0;
 };
 
 MbapClient::MbapClient(MbapClientOwner& owner, const MbapTransport& transport) : owner_(owner), transport_(transport) {}
@@ -258,12 +229,12 @@ void MbapClient::DrainInput() {
   }
 }
 
-std::size_t MbapClient::Receive(std::span<std::uint8_t> into, std::size_t atLeast) {
+std::size_t MbapClient::Receive(std::span<std::uint8_t> into) {
   const net::Deadline deadline(net::Timeout{destination_.replyTimeoutMs});
   // The rest of a reply whose first bytes came is usually there already: try before waiting.
   bool tryFirst = !std::exchange(firstReplyWait_, false);
   std::size_t got = 0;
-  while (got < atLeast) {
+  while (got < into.size()) {
     std::size_t received = 0;
     int error = WSAEWOULDBLOCK;
     if (std::exchange(tryFirst, true)) error = socket_.Receive(into.data() + got, into.size() - got, received);
@@ -304,7 +275,7 @@ void MbapClient::ReadReplyTcp() {
       Report({});
       return;
     case ReplyOutcome::Bad:
-      OnBadReply(reply.declaredPdu, source.HoldsMore());
+      OnBadReply(reply.declaredPdu);
       return;
   }
 }
@@ -314,7 +285,7 @@ void MbapClient::ReadReplyUdp() {
   // One byte more than a datagram may hold, so that an oversized one shows.
   std::uint8_t datagram[kMbapClientBufferSize + 1];
   for (;;) {
-    const std::size_t length = Receive(datagram, 1);
+    const std::size_t length = Receive(datagram);
     const UdpReply reply = MatchDatagram({datagram, length}, ids);
     switch (reply.match) {
       case DatagramMatch::Previous:
@@ -329,13 +300,13 @@ void MbapClient::ReadReplyUdp() {
         Report({});
         return;
       case DatagramMatch::Bad:
-        OnBadReply(0, false);
+        OnBadReply(0);
         return;
     }
   }
 }
 
-void MbapClient::OnBadReply(std::size_t declaredPdu, bool moreArrived) {
+void MbapClient::OnBadReply(std::size_t declaredPdu) {
   if (badReplies_.fetch_add(1) + 1 > kMaxBadReplies) {
     CloseSocket();
   } else if (socket_.IsOpen() && declaredPdu > 0) {
@@ -343,8 +314,7 @@ void MbapClient::OnBadReply(std::size_t declaredPdu, bool moreArrived) {
     // sends nothing more within the reply time-out is given up.
     int error = 0;
     const net::Timeout timeout{destination_.replyTimeoutMs};
-    if (moreArrived ||
-        net::WaitReady(socket_.Fd(), net::Direction::Read, timeout, &stopWake_, error) == net::PollResult::Ready) {
+    if (net::WaitReady(socket_.Fd(), net::Direction::Read, timeout, &stopWake_, error) == net::PollResult::Ready) {
       DrainInput();
     } else {
       CloseSocket();

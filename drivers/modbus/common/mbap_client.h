@@ -105,8 +105,7 @@ class MbapClient {
   void ReadReply();
   void ReadReplyTcp();
   void ReadReplyUdp();
-  // `moreArrived`: bytes after the bad response's header have already come.
-  void OnBadReply(std::size_t declaredPdu, bool moreArrived);
+  void OnBadReply(std::size_t declaredPdu);
 
   bool Connect();
   bool CreateSocket();
@@ -114,10 +113,9 @@ class MbapClient {
   bool SendRequest();
   void DrainInput();
   void CloseSocket();
-  // Receives at least `atLeast` bytes and at most into.size() (TCP), or one datagram (UDP),
-  // within the reply time-out; closes the socket on a time-out, an error or a peer close. The
-  // bytes received, 0 on failure.
-  std::size_t Receive(std::span<std::uint8_t> into, std::size_t atLeast);
+  // Receives exactly into.size() bytes (TCP) or one datagram (UDP) within the reply time-out;
+  // closes the socket on a time-out, an error or a peer close. The bytes received, 0 on failure.
+  std::size_t Receive(std::span<std::uint8_t> into);
   // Posts work to the I/O thread.
   void PostWork(int work);
   // Hands the outcome of the request to the owner.
