@@ -55,7 +55,7 @@ class CCustomProp {
   void Unlock() { m_lock.Unlock(); }
 
  private:
-  CTableObj* m_owner;
+  CTableObj* m_owner = nullptr;
   CCriticalSection m_lock;
   WORD m_version;
   bool m_modified = false;

@@ -216,7 +216,7 @@ class CDevice : public CTableObj {
   // The parts of the XML load and save, by element; false fails the load or save.
   void LoadModelElement(CXmlFile* xml, void* element, const WCHAR* prefix);
   bool LoadIdElement(CXmlFile* xml, void* element, const WCHAR* prefix);
-  // Asks the channel whether the ID suits the device; a refused ID is logged.
+  // Asks the channel's driver whether the ID suits the device; a refused ID is logged.
   bool CheckIdWithDriver(CXmlFile* xml, CString& id);
   bool LoadEncapsulationElement(CXmlFile* xml, void* element, const WCHAR* prefix);
   void LoadTimingAndDemotionElements(CXmlFile* xml, void* element, const WCHAR* prefix);

@@ -164,7 +164,11 @@ bool CDevice::LoadIdElement(CXmlFile* xml, void* element, const WCHAR* prefix) {
 
 bool CDevice::CheckIdWithDriver(CXmlFile* xml, CString& id) {
   CChannel* channel = GetChannel();
-  if (channel == nullptr || channel->IsDeviceIDValid(this, m_model, id, false)) return true;
+  if (channel == nullptr) return true;
+  // The driver's own check: the channel's would also apply the models' device limits, which
+  // a project that the driver accepts need not meet.
+  CDriver* driver = channel->GetDriver();
+  if (driver != nullptr && driver->IsDeviceIDValid(channel, this, m_model, id, nullptr) != 0) return true;
   LogEventById(model::kEvtDeviceIdRejected, static_cast<const WCHAR*>(id), GetName(), channel->GetName(),
                static_cast<const WCHAR*>(xml->GetPath()));
   return false;

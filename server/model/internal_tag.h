@@ -36,5 +36,5 @@ class CInternalTag : public CTag {
 
  private:
   CValue m_value;
-  CInternalTagWriteHandler* m_writeHandler;
+  CInternalTagWriteHandler* m_writeHandler = nullptr;
 };

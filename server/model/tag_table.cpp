@@ -126,10 +126,12 @@ void CTagTable::ValidateTags() {
   if (GetCount() == 0) return;
   CDevice* device = nx::model::DeviceAtOrAbove(GetOwner());
   CDriver* driver = nx::model::DriverOf(device);
+  // Without a driver there is nothing to check the tags against.
+  if (driver == nullptr) return;
   for (int i = 0; i < GetCount(); ++i) {
     auto* tag = static_cast<CTag*>(GetAt(i));
     // A driver whose module could not be loaded for the first tag is not asked again.
-    const bool ask = driver != nullptr && (i == 0 || driver->IsLoaded());
+    const bool ask = i == 0 || driver->IsLoaded();
     const Check check = ask ? CheckTag(*driver, device, *tag) : Check::AddressRefused;
     if (check == Check::AddressRefused) {
       tag->SetValid(false);

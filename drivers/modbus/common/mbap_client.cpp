@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <system_error>
+#include <utility>
 
 #include "drivers/protocols/modbus/mbap_framing.h"
 #include "platform/net/socket_errors.h"
@@ -9,6 +10,13 @@
 namespace nx::modbus {
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// The client whose I/O thread this is; null on other threads.
+thread_local MbapClient* t_ioThreadOf = nullptr;
+
+}  // namespace
 
 // Receives a TCP response's bytes from the client's socket within the reply time-out.
 class MbapClient::SocketSource final : public MbapByteSource {
@@ -36,13 +44,17 @@ bool MbapClient::StartThread() {
   return true;
 }
 
-void MbapClient::Stop() {
+void MbapClient::RequestStop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   workPosted_.notify_all();
   stopWake_.Set();
+}
+
+void MbapClient::Stop() {
+  RequestStop();
   if (thread_.joinable()) thread_.join();
   CloseSocket();
 }
@@ -80,7 +92,7 @@ bool MbapClient::BuildRequest(std::span<const std::uint8_t> pdu, const MbapDesti
 
 void MbapClient::Report(std::span<const std::uint8_t> pdu) {
   // A client being stopped tells its owner nothing more.
-  if (!stopWake_.IsSet()) owner_.OnResponse(pdu);
+  if (!stopping_.load()) owner_.OnResponse(pdu);
 }
 
 void MbapClient::PostWork(int work) {
@@ -92,6 +104,7 @@ void MbapClient::PostWork(int work) {
 }
 
 void MbapClient::Run() {
+  t_ioThreadOf = this;
   for (;;) {
     int work;
     {
@@ -104,7 +117,14 @@ void MbapClient::Run() {
     if (work & kConnect) ConnectAndSend();
     if (work & kDelayedSend) DelayedSend();
     if (work & kRead) ReadReply();
+    RunAdoptedReads();
   }
+}
+
+void MbapClient::RunAdoptedReads() {
+  // Each reply may lead its owner to post the next request, whose reply comes here in turn.
+  while (adoptedRead_ != nullptr && !stopping_.load()) std::exchange(adoptedRead_, nullptr)->ReadReply();
+  adoptedRead_ = nullptr;
 }
 
 void MbapClient::ConnectAndSend() {
@@ -119,7 +139,7 @@ void MbapClient::DelayedSend() {
   {
     std::unique_lock lock(mutex_);
     if (workPosted_.wait_for(lock, std::chrono::milliseconds(transport_.interRequestDelayMs),
-                             [&] { return stopping_; })) {
+                             [&] { return stopping_.load(); })) {
       return;
     }
   }
@@ -177,13 +197,27 @@ bool MbapClient::SendRequest() {
   DrainInput();
   const std::span<const std::uint8_t> frame(sendBuffer_, sendLength_);
   owner_.OnTxFrame(frame);
-  std::size_t sent = 0;
   const net::Timeout timeout{destination_.replyTimeoutMs};
-  if (socket_.SendAll(frame.data(), frame.size(), sent, timeout, &stopWake_) != 0) {
+  // A request nearly always finds room at once: wait for it only when it does not.
+  std::size_t sent = 0;
+  int error = socket_.Send(frame.data(), frame.size(), sent);
+  if (error == WSAEWOULDBLOCK) error = 0;
+  if (error == 0 && sent < frame.size()) {
+    std::size_t rest = 0;
+    error = socket_.SendAll(frame.data() + sent, frame.size() - sent, rest, timeout, &stopWake_);
+  }
+  if (error != 0) {
     CloseSocket();
     return false;
   }
-  PostWork(kRead);
+  // Sent on the I/O thread of a sibling: that thread receives the reply once the owner's
+  // OnResponse that posted this request returns, instead of waking this client's thread.
+  MbapClient* thread = t_ioThreadOf;
+  if (thread != nullptr && thread != this && &thread->owner_ == &owner_) {
+    thread->adoptedRead_ = this;
+  } else {
+    PostWork(kRead);
+  }
   return true;
 }
 
@@ -197,10 +231,16 @@ void MbapClient::DrainInput() {
 
 std::size_t MbapClient::Receive(std::span<std::uint8_t> into) {
   const net::Deadline deadline(net::Timeout{destination_.replyTimeoutMs});
+  // The rest of a reply whose first bytes came is usually there already: try before waiting.
+  bool tryFirst = !std::exchange(firstReplyWait_, false);
   std::size_t got = 0;
   while (got < into.size()) {
     std::size_t received = 0;
-    const int error = socket_.Receive(into.data() + got, into.size() - got, received, deadline.Remaining(), &stopWake_);
+    int error = WSAEWOULDBLOCK;
+    if (std::exchange(tryFirst, true)) error = socket_.Receive(into.data() + got, into.size() - got, received);
+    if (error == WSAEWOULDBLOCK) {
+      error = socket_.Receive(into.data() + got, into.size() - got, received, deadline.Remaining(), &stopWake_);
+    }
     if (error == WSAEWOULDBLOCK) continue;  // readiness that went away
     if (error != 0 || received == 0) {
       CloseSocket();
@@ -214,6 +254,7 @@ std::size_t MbapClient::Receive(std::span<std::uint8_t> into) {
 }
 
 void MbapClient::ReadReply() {
+  firstReplyWait_ = true;
   if (transport_.udp) {
     ReadReplyUdp();
   } else {

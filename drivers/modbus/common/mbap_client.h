@@ -6,8 +6,11 @@
 //
 // At most one request is outstanding: the owner posts the next one only after OnResponse.
 // BuildRequest, SetTarget and Stop are the owner's; the owner may post from inside
-// OnResponse (on the I/O thread). Stop waits for the thread, so it must not be called while
-// holding a lock that OnResponse takes.
+// OnResponse (on the I/O thread). A request that an owner posts from the I/O thread of another
+// of its clients is received on that thread, so that a run of requests to several devices goes
+// on without a hand-over between threads. Stop waits for the thread, so it must not be called
+// while holding a lock that OnResponse takes; an owner stops its clients only after asking all
+// of them to stop (RequestStop), as one may be receiving on another's thread.
 #pragma once
 
 #include <atomic>
@@ -73,6 +76,8 @@ class MbapClient {
 
   // Starts the I/O thread; false when it or its wake-up cannot be made.
   bool StartThread();
+  // Interrupts the client's waits and tells its thread to end, without waiting for it.
+  void RequestStop();
   // Ends the thread (interrupting any wait; the request in progress gets no outcome) and
   // closes the socket.
   void Stop();
@@ -93,6 +98,8 @@ class MbapClient {
   class SocketSource;
 
   void Run();
+  // Receives the replies to requests of other clients that were sent on this thread.
+  void RunAdoptedReads();
   void ConnectAndSend();
   void DelayedSend();
   void ReadReply();
@@ -131,14 +138,16 @@ class MbapClient {
   std::atomic<std::uint16_t> transactionId_{0};
   std::uint16_t previousTransactionId_ = 0;
   std::atomic<std::uint32_t> badReplies_{0};
+  bool firstReplyWait_ = false;        // the next wait is the first of a reply (I/O thread only)
+  MbapClient* adoptedRead_ = nullptr;  // a client whose reply this thread receives next (I/O thread only)
 
   // Work for the I/O thread, guarded by mutex_.
   enum Work : int { kNone = 0, kRead = 1, kConnect = 2, kDelayedSend = 4 };
   std::mutex mutex_;
   std::condition_variable workPosted_;
   int work_ = kNone;
-  bool stopping_ = false;
-  net::WakeEvent stopWake_;  // interrupts socket waits on Stop
+  std::atomic<bool> stopping_{false};  // also read without the lock
+  net::WakeEvent stopWake_;            // interrupts socket waits on Stop
   std::thread thread_;
 };
 

@@ -1,5 +1,7 @@
 #include "drivers/modbus/drv_modbus_tcp/device_prop.h"
 
+#include <optional>
+
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/tables/file_string.h"
@@ -106,6 +108,13 @@ void ReadXmlText(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* n
   value = static_cast<const WCHAR*>(text);
 }
 
+// The unit of the device's ID; 0 when it does not parse.
+std::uint8_t UnitOf(CDevice* device) {
+  if (device == nullptr || device->GetStringId() == nullptr) return 0;
+  const std::optional<DeviceId> id = ParseDeviceId(device->GetStringId());
+  return id ? id->unit : 0;
+}
+
 bool IsLocalSlave(CDevice* device, Model model) {
   if (device == nullptr || device->GetStringId() == nullptr) return false;
   const std::optional<DeviceId> id = ParseDeviceId(device->GetStringId());
@@ -115,10 +124,11 @@ bool IsLocalSlave(CDevice* device, Model model) {
 }  // namespace
 
 CModbusEthernetDeviceProp::CModbusEthernetDeviceProp(CTableObj* owner, const CModbusEthernetDeviceProp* source,
-                                                     RegistryReader registry)
+                                                     RegistryReader registry, UnitAccessNote noteUnitAccess)
     : CCustomProp(owner, kVersion),
       m_device(owner != nullptr && owner->GetType() == kRecordDevice ? static_cast<CDevice*>(owner) : nullptr),
-      m_registry(registry) {
+      m_registry(registry),
+      m_noteUnitAccess(noteUnitAccess) {
   m_settings.ApplyModelRules(CurrentModel());
   if (source != nullptr) Copy(*source);
 }
@@ -147,6 +157,7 @@ void CModbusEthernetDeviceProp::ApplySettingsRecord(ByteReader record) {
 DeviceSettings CModbusEthernetDeviceProp::Get() {
   const Model model = CurrentModel();
   PropLock lock(*this);
+  ResolveInheritedTimeout();
   DeviceSettings settings = m_settings;
   settings.ApplyModelRules(model);
   return settings;
@@ -157,12 +168,17 @@ bool CModbusEthernetDeviceProp::Set(const DeviceSettings& settings) {
   DeviceSettings stored = settings;
   stored.ClampBlockSizes();
   bool changed = false;
+  bool timeoutChanged = false;
   {
     PropLock lock(*this);
+    ResolveInheritedTimeout();
+    m_inheritLegacyTimeout = false;
     changed = !(m_settings == stored);
+    timeoutChanged = m_settings.slaveTimeoutS != stored.slaveTimeoutS;
     if (changed) m_settings = stored;
   }
   if (changed) SetModified(true);
+  if (timeoutChanged && m_noteUnitAccess != nullptr) m_noteUnitAccess(UnitOf(m_device));
   return true;
 }
 
@@ -176,23 +192,24 @@ void CModbusEthernetDeviceProp::SetPort(DWORD port) {
   if (changed) SetModified(true);
 }
 
+void CModbusEthernetDeviceProp::ResolveInheritedTimeout() {
+  if (!m_inheritLegacyTimeout) return;
+  CTableObj* channel = m_device != nullptr ? m_device->GetParent() : nullptr;
+  if (channel == nullptr || channel->GetType() != kRecordChannel) return;
+  auto* prop = static_cast<CModbusEthernetChannelProp*>(static_cast<CChannel*>(channel)->GetCustomProp());
+  if (prop == nullptr) return;
+  m_settings.slaveTimeoutS = prop->GetLegacyTimeout();
+  m_inheritLegacyTimeout = false;
+}
+
 DWORD CModbusEthernetDeviceProp::GetCommTimeout() {
   PropLock lock(*this);
-  if (m_inheritLegacyTimeout) {
-    m_inheritLegacyTimeout = false;
-    CTableObj* channel = m_device != nullptr ? m_device->GetParent() : nullptr;
-    if (channel != nullptr && channel->GetType() == kRecordChannel) {
-      if (auto* prop = static_cast<CModbusEthernetChannelProp*>(static_cast<CChannel*>(channel)->GetCustomProp())) {
-        m_settings.slaveTimeoutS = prop->GetLegacyTimeout();
-      }
-    }
-  }
+  ResolveInheritedTimeout();
   return m_settings.slaveTimeoutS;
 }
 
 bool CModbusEthernetDeviceProp::CommTimeoutElapsed(DWORD since, DWORD now) {
-  const DWORD timeoutS = GetCommTimeout();
-  return timeoutS > 0 && static_cast<std::uint64_t>(now - since) >= std::uint64_t{timeoutS} * 1000;
+  return SlaveTimeoutElapsed(GetCommTimeout(), since, now);
 }
 
 int CModbusEthernetDeviceProp::Load(CFile* file) {
@@ -262,7 +279,6 @@ bool CModbusEthernetDeviceProp::Save(CXmlFile* xml, void* element, const WCHAR* 
   if (!CCustomProp::Save(xml, element, prefix)) return false;
   const Model model = CurrentModel();
   const bool modbus = model == Model::Modbus;
-  GetCommTimeout();
   const DeviceSettings s = Get();
   XmlWriter out(xml, prefix);
 
@@ -300,7 +316,6 @@ bool CModbusEthernetDeviceProp::Save(CXmlFile* xml, void* element, const WCHAR* 
 
 void CModbusEthernetDeviceProp::GetSettingsText(CString& text) {
   const Model model = CurrentModel();
-  const DWORD timeoutS = GetCommTimeout();
   const DeviceSettings s = Get();
   AppendFormatted(text, strings::kPortNumber, static_cast<int>(s.port));
   AppendFormatted(text, strings::kIpProtocol, s.tcp ? u"TCP/IP" : u"UDP");
@@ -316,7 +331,7 @@ void CModbusEthernetDeviceProp::GetSettingsText(CString& text) {
   AppendChoice(text, s.blockStringReads, strings::kBlockStringReads, strings::kNoBlockStringReads);
   if (IsLocalSlave(m_device, model)) {
     AppendChoice(text, s.dataBadUntilWrite, strings::kBadUntilWrite, strings::kGoodOnStartup);
-    AppendFormatted(text, strings::kCommTimeout, static_cast<int>(timeoutS));
+    AppendFormatted(text, strings::kCommTimeout, static_cast<int>(s.slaveTimeoutS));
   }
   AppendFormatted(text, strings::kImportFileName, s.importFile.c_str());
   AppendChoice(text, (s.importFlags & 1) != 0, strings::kShowDescriptions, strings::kHideDescriptions);

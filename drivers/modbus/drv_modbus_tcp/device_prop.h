@@ -3,6 +3,8 @@
 // options, stored with the project in binary and XML and described as text.
 #pragma once
 
+#include <cstdint>
+
 #include "common/contract/custom_prop.h"
 #include "drivers/modbus/common/settings_io.h"
 #include "drivers/modbus/drv_modbus_tcp/settings.h"
@@ -25,11 +27,15 @@ class CModbusEthernetDeviceProp final : public CCustomProp {
   static constexpr WORD kVersion = 9;
   // Reads a value of the driver's registry key, or gives the default.
   using RegistryReader = DWORD (*)(const WCHAR* name, DWORD defaultValue);
+  // Restarts the last-access clock of a unit of the driver's Modbus server.
+  using UnitAccessNote = void (*)(std::uint8_t unit);
 
   // The defaults for the owner's model; with `source`, a copy of its version and settings.
   // Records saved before the function 06 setting existed take it from the registry value
-  // "UsepvetSingle" through `registry`.
-  CModbusEthernetDeviceProp(CTableObj* owner, const CModbusEthernetDeviceProp* source, RegistryReader registry);
+  // "UsepvetSingle" through `registry`. A change of the time-out restarts the clock of the
+  // device's unit through `noteUnitAccess` (none: nothing to restart).
+  CModbusEthernetDeviceProp(CTableObj* owner, const CModbusEthernetDeviceProp* source, RegistryReader registry,
+                            UnitAccessNote noteUnitAccess = nullptr);
 
   void Copy(const CCustomProp& other) override;
   // The legacy block of old records (see DeviceSettings::ApplySettingsRecord).
@@ -40,15 +46,16 @@ class CModbusEthernetDeviceProp final : public CCustomProp {
   bool Save(CXmlFile* xml, void* element, const WCHAR* prefix) override;
   int Save(CFile* file) override;
 
-  // The stored settings with the model's rules applied.
+  // The stored settings with the model's rules applied, an inherited time-out resolved.
   DeviceSettings Get();
   // Stores every setting (block sizes clamped) unless the device is in use: false then, and
-  // nothing changes. Marks the object modified when anything changed.
+  // nothing changes. Marks the object modified when anything changed. The time-out stored is
+  // the device's own from then on; a changed one restarts the clock of the device's unit.
   bool Set(const DeviceSettings& settings);
   // The port may change while the device is in use.
   void SetPort(DWORD port);
   // The local slave time-out in seconds. A device saved before it had its own takes the
-  // channel's legacy time-out on the first call and keeps it from then on.
+  // channel's legacy time-out once it is in its channel, and keeps it from then on.
   DWORD GetCommTimeout();
   // Whether the time-out is set and at least that long has passed from `since` to `now`
   // (32-bit ticks, across their wrap).
@@ -57,9 +64,13 @@ class CModbusEthernetDeviceProp final : public CCustomProp {
  private:
   Model CurrentModel() const;
   bool InUse() const;
+  // Takes the channel's legacy time-out for an inherited one, when the channel is there. The
+  // caller holds the lock.
+  void ResolveInheritedTimeout();
 
   CDevice* const m_device;  // the owner as a device; null for other owners
   const RegistryReader m_registry;
+  const UnitAccessNote m_noteUnitAccess;
   DeviceSettings m_settings;
   bool m_inheritLegacyTimeout = false;
 };

@@ -40,7 +40,7 @@ std::optional<DeviceTarget> ResolveDeviceTarget(CDevice* device) {
     }
   }
   if (!address) return std::nullopt;
-  return DeviceTarget{.address = *address, .unit = id->unit};
+  return DeviceTarget{.address = *address, .unit = id->unit, .numeric = id->numeric};
 }
 
 std::u16string DottedText(std::uint32_t address) {

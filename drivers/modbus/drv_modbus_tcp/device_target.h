@@ -14,6 +14,7 @@ namespace nx::modbus_tcp {
 struct DeviceTarget {
   std::uint32_t address = 0;  // host byte order
   std::uint8_t unit = 0;
+  bool numeric = false;  // the ID names the address itself: nothing was resolved
 };
 
 // "a.b.c.d" as an IPv4 address in host byte order.

@@ -167,7 +167,8 @@ CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  return new CModbusEthernetDeviceProp(device, static_cast<CModbusEthernetDeviceProp*>(source), FwReadRegistryDword);
+  return new CModbusEthernetDeviceProp(device, static_cast<CModbusEthernetDeviceProp*>(source), FwReadRegistryDword,
+                                       NoteUnitAccess);
 }
 
 // The settings of the driver's own Modbus server, saved with the project.

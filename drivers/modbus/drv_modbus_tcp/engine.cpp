@@ -36,6 +36,8 @@ constexpr int kSocketSlots = 8192;
 constexpr int kPortTagsPerPass = 50;
 // Requests of local slave and mailbox devices served in one pass.
 constexpr int kLocalRequestsPerPass = 32;
+// Numeric device IDs whose targets a worker keeps.
+constexpr std::size_t kNumericTargetsKept = 8192;
 
 CString DeviceName(CScanTag& record) {
   CString name;
@@ -83,7 +85,9 @@ RequestWorker::RequestWorker(CChannelContext* context, CChannel* channel, int in
     : context_(context), channel_(channel), index_(index), ring_(ring), options_(options) {}
 
 RequestWorker::~RequestWorker() {
-  // The sockets stop first (their threads call OnResponse, which takes the lock).
+  // The sockets stop first (their threads call OnResponse, which takes the lock); all are asked
+  // before any is waited for, since one may be receiving on another's thread.
+  for (auto& [slot, socket] : sockets_) socket->RequestStop();
   for (auto& [slot, socket] : sockets_) socket->Stop();
   std::lock_guard lock(lock_);
   if (current_ != nullptr) FwReleaseRequest(current_);
@@ -91,7 +95,11 @@ RequestWorker::~RequestWorker() {
 }
 
 void RequestWorker::Tick() {
-  std::lock_guard lock(lock_);
+  // A socket thread holding the lock is completing a response and will post the next request
+  // itself: the tick has nothing to do until the next one, and waiting would hand the lock to
+  // this thread and back between every two requests.
+  std::unique_lock lock(lock_, std::try_to_lock);
+  if (!lock.owns_lock()) return;
   if (DriverGlobals().TakeChanged()) RestartSlaveServer();
   if (state_ == State::Idle) {
     if (!generation_) {
@@ -194,14 +202,15 @@ bool RequestWorker::Serve(CScanTag* record) {
     FailCurrent(false);
     return false;
   }
-  socket_ = SocketFor(device);
+  const DeviceSettings settings = DeviceSettingsOf(device);
+  socket_ = SocketFor(device, settings);
   if (socket_ == nullptr) {
     FwLogMessage(kMsgSocketFailed, static_cast<const WCHAR*>(DeviceName(*record)));
     FailCurrent(true);
     return false;
   }
   destination_ = {.address = target->address,
-                  .port = static_cast<std::uint16_t>(DeviceSettingsOf(device).port),
+                  .port = static_cast<std::uint16_t>(settings.port),
                   .unit = target->unit,
                   .replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()))};
   readModifyWrite_ = false;
@@ -210,9 +219,20 @@ bool RequestWorker::Serve(CScanTag* record) {
 }
 
 std::optional<DeviceTarget> RequestWorker::ResolveTarget(CDevice* device) {
+  const WCHAR* id = device->GetStringId();
+  const std::u16string_view idText = id != nullptr ? id : u"";
+  if (const auto known = numericTargets_.find(idText); known != numericTargets_.end()) {
+    resolveReported_ = false;
+    return known->second;
+  }
   const std::optional<DeviceTarget> target = ResolveDeviceTarget(device);
   if (target) {
     resolveReported_ = false;
+    if (target->numeric) {
+      // IDs change only by hand; a worker that saw very many forgets them.
+      if (numericTargets_.size() >= kNumericTargetsKept) numericTargets_.clear();
+      numericTargets_.emplace(idText, *target);
+    }
     return target;
   }
   if (!resolveReported_) {
@@ -222,13 +242,13 @@ std::optional<DeviceTarget> RequestWorker::ResolveTarget(CDevice* device) {
   return std::nullopt;
 }
 
-modbus::MbapClient* RequestWorker::SocketFor(CDevice* device) {
+modbus::MbapClient* RequestWorker::SocketFor(CDevice* device, const DeviceSettings& settings) {
   const bool multiple = ChannelSettingsOf(channel_).useMultipleSockets;
   const int slot = multiple ? device->GetDriverNum() : 0;
   if (slot < 0 || slot >= kSocketSlots) return nullptr;
   const modbus::MbapTransport transport{
       .connectTimeoutS = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout())),
-      .udp = !DeviceSettingsOf(device).tcp,
+      .udp = !settings.tcp,
       .interRequestDelayMs = static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS()))};
   auto found = sockets_.find(slot);
   if (found != sockets_.end()) {

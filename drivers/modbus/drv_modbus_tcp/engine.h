@@ -10,10 +10,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "drivers/modbus/common/mbap_client.h"
 #include "drivers/modbus/drv_modbus_tcp/device_target.h"
+#include "drivers/modbus/drv_modbus_tcp/settings.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_generation.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "platform/win/types.h"
@@ -71,7 +73,7 @@ class RequestWorker final : public modbus::MbapClientOwner {
   bool ServeWithoutTraffic(CScanTag* record);
   // The device's target; 1512 once while it does not resolve.
   std::optional<DeviceTarget> ResolveTarget(CDevice* device);
-  modbus::MbapClient* SocketFor(CDevice* device);
+  modbus::MbapClient* SocketFor(CDevice* device, const DeviceSettings& settings);
   bool SendCurrentRequest();
   void Post();
   void Retry();
@@ -97,6 +99,8 @@ class RequestWorker final : public modbus::MbapClientOwner {
   modbus::MbapClient* socket_ = nullptr;
   modbus::MbapDestination destination_;
   bool resolveReported_ = false;  // 1512 was logged; cleared when the device resolves again
+  // The targets of numeric device IDs, by ID text: they never change, so they are parsed once.
+  std::map<std::u16string, DeviceTarget, std::less<>> numericTargets_;
   std::unique_ptr<TagGeneration> generation_;
 };
 

@@ -84,4 +84,8 @@ void DeviceSettings::ApplySettingsRecord(ByteReader record) {
   privileges = PrivilegesFromWord(privilegeWord);
 }
 
+bool SlaveTimeoutElapsed(std::uint32_t timeoutS, std::uint32_t since, std::uint32_t now) {
+  return timeoutS > 0 && std::uint64_t{now - since} >= std::uint64_t{timeoutS} * 1000;
+}
+
 }  // namespace nx::modbus_tcp

@@ -82,4 +82,8 @@ struct DeviceSettings {
   }
 };
 
+// Whether a local slave time-out of `timeoutS` seconds (0: none) has passed from the tick
+// `since` to the tick `now`, across the tick's wrap.
+bool SlaveTimeoutElapsed(std::uint32_t timeoutS, std::uint32_t since, std::uint32_t now);
+
 }  // namespace nx::modbus_tcp

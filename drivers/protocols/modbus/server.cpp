@@ -61,9 +61,7 @@ class Responder {
   std::uint8_t ReadBits(Table table) {
     std::uint16_t start, count;
     if (!ReadExactly(start, count)) return exception::kIllegalDataValue;
-    if (!CountOk(count, std::min(limits_.maxReadBits, kMaxReadBits))) {
-      return limits_.countException;
-    }
+    if (const std::uint8_t code = CheckReadCount(count, std::min(limits_.maxReadBits, kMaxReadBits))) return code;
     if (!map_.Contains(table, start, count)) return exception::kIllegalDataAddress;
     std::array<std::uint8_t, kMaxReadBits> bits{};
     if (const std::uint8_t code = map_.ReadBits(table, start, {bits.data(), count})) return code;
@@ -74,8 +72,8 @@ class Responder {
   std::uint8_t ReadRegisters(Table table) {
     std::uint16_t start, count;
     if (!ReadExactly(start, count)) return exception::kIllegalDataValue;
-    if (!CountOk(count, std::min(limits_.maxReadRegisters, kMaxReadRegisters))) {
-      return limits_.countException;
+    if (const std::uint8_t code = CheckReadCount(count, std::min(limits_.maxReadRegisters, kMaxReadRegisters))) {
+      return code;
     }
     if (!map_.Contains(table, start, count)) return exception::kIllegalDataAddress;
     return ReadRegistersInto(table, start, count);
@@ -118,7 +116,7 @@ class Responder {
     if (!fields_.u16be(start) || !fields_.u16be(count) || !fields_.u8(byteCount)) {
       return exception::kIllegalDataValue;
     }
-    if (!CountOk(count, limits_.maxWriteBits)) return limits_.countException;
+    if (const std::uint8_t code = CheckCount(count, limits_.maxWriteBits)) return code;
     if (byteCount != PackedBitBytes(count) || fields_.remaining() != byteCount) {
       return exception::kIllegalDataValue;
     }
@@ -138,7 +136,7 @@ class Responder {
     if (!fields_.u16be(start) || !fields_.u16be(count) || !fields_.u8(byteCount)) {
       return exception::kIllegalDataValue;
     }
-    if (!CountOk(count, limits_.maxWriteRegisters)) return limits_.countException;
+    if (const std::uint8_t code = CheckCount(count, limits_.maxWriteRegisters)) return code;
     if (byteCount != 2u * count || fields_.remaining() != byteCount) {
       return exception::kIllegalDataValue;
     }
@@ -175,9 +173,8 @@ class Responder {
         !fields_.u16be(writeCount) || !fields_.u8(byteCount)) {
       return exception::kIllegalDataValue;
     }
-    if (!CountOk(readCount, kMaxReadWriteReadRegisters) || !CountOk(writeCount, kMaxReadWriteWriteRegisters)) {
-      return limits_.countException;
-    }
+    if (const std::uint8_t code = CheckCount(readCount, kMaxReadWriteReadRegisters)) return code;
+    if (const std::uint8_t code = CheckCount(writeCount, kMaxReadWriteWriteRegisters)) return code;
     if (byteCount != 2u * writeCount || fields_.remaining() != byteCount) {
       return exception::kIllegalDataValue;
     }
@@ -208,8 +205,14 @@ class Responder {
     return (fields_.u16be(fields) && ...) && fields_.empty();
   }
 
-  bool CountOk(std::uint32_t count, std::uint32_t maximum) const {
-    return (count >= 1 || limits_.acceptZeroCount) && count <= maximum;
+  // 0 when the count lies in 1..maximum, else the exception to answer with.
+  std::uint8_t CheckCount(std::uint32_t count, std::uint32_t maximum) const {
+    if (count == 0) return limits_.zeroCountException;
+    return count <= maximum ? 0 : limits_.countException;
+  }
+
+  std::uint8_t CheckReadCount(std::uint32_t count, std::uint32_t maximum) const {
+    return count == 0 && limits_.acceptEmptyReads ? 0 : CheckCount(count, maximum);
   }
 
   std::uint8_t ReadRegistersInto(Table table, std::uint16_t start, std::uint16_t count) {

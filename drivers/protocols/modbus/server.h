@@ -38,10 +38,12 @@ struct ServerLimits {
   std::uint16_t maxReadRegisters = kMaxReadRegisters;
   std::uint16_t maxWriteBits = kMaxWriteBits;
   std::uint16_t maxWriteRegisters = kMaxWriteRegisters;
-  // The exception for a count outside its range: illegal data value, as the protocol says.
+  // The exception for a count above its maximum: illegal data value, as the protocol says.
   std::uint8_t countException = exception::kIllegalDataValue;
-  // Accept a count of 0 (an empty read reply, a write of nothing).
-  bool acceptZeroCount = false;
+  // The exception for a count of 0: illegal data value, as the protocol says.
+  std::uint8_t zeroCountException = exception::kIllegalDataValue;
+  // Answer a read of 0 bits or registers (functions 1 to 4) with an empty reply instead.
+  bool acceptEmptyReads = false;
   // Read a single-coil value by its bytes, as some slaves do: a first byte of 0xFF sets the
   // coil, otherwise a second byte of 0 clears it; anything else is an illegal data value.
   // Without it only 0xFF00 and 0x0000 are accepted.

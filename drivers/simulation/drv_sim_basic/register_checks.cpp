@@ -47,7 +47,9 @@ int CheckNumericRegister(const RegisterAddress& address, const RegisterAreaLayou
   const std::int64_t offset = std::int64_t{address.number} * layout.registerWidth;
   if (offset + size > layout.addressableBytes) return kAddressOutOfRange;
   if (address.IsArray()) {
-    if (address.count == 0 || offset + size * address.count > layout.addressableBytes) return kAddressBadArraySize;
+    // The count is bounded before it is multiplied: rows times columns can reach 2^62.
+    const std::int64_t elementsThatFit = (layout.addressableBytes - offset) / size;
+    if (address.count == 0 || address.count > elementsThatFit) return kAddressBadArraySize;
     type += kArrayDataTypeOffset;
   }
   return kAddressValid;

@@ -310,5 +310,37 @@ TEST_F(KeepRefusedTagsTest, RefusedAddressOnlyFailsTheRead) {
   EXPECT_EQ(LogCount(u"Device 'Channel1.Device1' is not responding."), 1u);
 }
 
+// Removals wait for the selection's maintenance, which runs on every (Interleave + 1)-th call
+// of FwGetNextRequest; the idle test driver calls it once a timer pass.
+class InterleaveTest : public SchedulingCycleTest, public ::testing::WithParamInterface<DWORD> {
+ protected:
+  void SetUp() override {
+    SetDriverSetting(u"Interleave", GetParam());
+    SchedulingCycleTest::SetUp();
+  }
+
+  // Removes the tag and waits until the driver has let it go; the timer passes counted then.
+  DWORD PassesWhenRemoved(FakeTag& tag) {
+    EXPECT_TRUE(host_->RemoveTag(tag));
+    EXPECT_TRUE(WaitUntil([&] { return !tag.IsAttached(); }));
+    return channel_->TimerPasses();
+  }
+};
+
+TEST_P(InterleaveTest, RemovalsWaitForEveryInterleavePlusOnethCall) {
+  const DWORD interleave = GetParam();
+  FakeTag& first = Tag(u"First", u"R1", 1000, false);
+  FakeTag& second = Tag(u"Second", u"R2", 1000, false);
+  ASSERT_TRUE(host_->WaitForPasses(*channel_, 2));
+  const DWORD firstRemoved = PassesWhenRemoved(first);
+  // The maintenance that took the first tag has just run: the next comes interleave + 1
+  // passes later (one pass either way for when the test looks).
+  const DWORD secondRemoved = PassesWhenRemoved(second);
+  EXPECT_GE(secondRemoved - firstRemoved + 1, interleave + 1);
+  EXPECT_LE(secondRemoved - firstRemoved, interleave + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, InterleaveTest, ::testing::Values(0u, 3u, 8u));
+
 }  // namespace
 }  // namespace driver_tests

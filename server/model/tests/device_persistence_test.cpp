@@ -225,14 +225,16 @@ TEST(DevicePersistence, DamagedRecordsFailCleanly) {
 
 constexpr const WCHAR* kDriverNamespace = u"xmlns:record_fixture='http://nexhost.local/schemas/record_fixture'";
 
-struct XmlLoad {
-  explicit XmlLoad(DriverSpec spec) : fixture(std::move(spec)) { channel.SetDriver(&fixture.driver.Driver()); }
+template <typename Channel>
+struct XmlLoadOn {
+  explicit XmlLoadOn(DriverSpec spec) : fixture(std::move(spec)) { channel.SetDriver(&fixture.driver.Driver()); }
   // Loads one `Device` element with these children (after its name).
-  int Load(const std::u16string& children) {
+  int Load(const std::u16string& children) { return LoadList(u"<Device><Name>Dev</Name>" + children + u"</Device>"); }
+  // Loads the `Device` elements of a device list.
+  int LoadList(const std::u16string& devices) {
     CXmlFile xml;
     xml.AddNamespace(kDriverNamespace);
-    const std::u16string text =
-        u"<Channel><DeviceList><Device><Name>Dev</Name>" + children + u"</Device></DeviceList></Channel>";
+    const std::u16string text = u"<Channel><DeviceList>" + devices + u"</DeviceList></Channel>";
     EXPECT_TRUE(xml.OpenFragment(text.c_str()));
     return channel.GetDeviceTable()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Channel", false), nullptr,
                                           u"DeviceList", u"Device");
@@ -240,8 +242,9 @@ struct XmlLoad {
   CDevice& Device() { return *channel.GetDeviceTable()->GetDevice(0); }
 
   ChannelOnDriver fixture;
-  IdCheckingChannel channel;
+  Channel channel;
 };
+using XmlLoad = XmlLoadOn<IdCheckingChannel>;
 
 TEST(DevicePersistenceXml, NumericIdsInTheirFormats) {
   struct Case {
@@ -267,11 +270,12 @@ TEST(DevicePersistenceXml, NumericIdsInTheirFormats) {
 
 TEST(DevicePersistenceXml, RejectedIdOrFormatFailsTheLoad) {
   XmlLoad rejected(DeviceDriver());
-  rejected.channel.acceptIds = false;
+  rejected.fixture.driver.acceptIds = false;
   EXPECT_EQ(rejected.Load(u"<ID>17</ID>"), 0);
   EXPECT_EQ(rejected.channel.GetDeviceTable()->GetCount(), 0);
-  ASSERT_EQ(rejected.fixture.server.EventTexts().size(), 1u);
-  EXPECT_NE(rejected.fixture.server.EventTexts()[0].find(u"'17'"), std::u16string::npos);
+  // Asking the driver loads its module, which is logged first.
+  ASSERT_EQ(rejected.fixture.server.EventTexts().size(), 2u);
+  EXPECT_NE(rejected.fixture.server.EventTexts()[1].find(u"'17'"), std::u16string::npos);
 
   XmlLoad unknownFormat(DeviceDriver());
   EXPECT_EQ(unknownFormat.Load(u"<ID Format='Binary'>17</ID>"), 0);
@@ -280,7 +284,19 @@ TEST(DevicePersistenceXml, RejectedIdOrFormatFailsTheLoad) {
   XmlLoad text(DeviceDriver(kEveryDeviceFlag, 8, CModelInfo::IDTYPE_STRING));
   ASSERT_EQ(text.Load(u"<ID Format='string'>A1</ID>"), 1);
   EXPECT_EQ(std::u16string(text.Device().GetStringId()), u"A1");
-  EXPECT_EQ(text.channel.checkedIds, std::vector<std::u16string>{u"A1"});
+  EXPECT_EQ(text.fixture.driver.checkedIds, std::vector<std::u16string>{u"A1"});
+}
+
+TEST(DevicePersistenceXml, IdsAreCheckedByTheDriverNotAgainstTheChannelsDeviceLimits) {
+  // A model of two devices a channel, and a project with three that the driver accepts.
+  XmlLoadOn<CChannel> load(DeviceDriver(kEveryDeviceFlag, 2));
+  std::u16string devices;
+  for (const char16_t* id : {u"1", u"2", u"3"}) {
+    devices += u"<Device><Name>Dev" + std::u16string(id) + u"</Name><ID>" + id + u"</ID></Device>";
+  }
+  ASSERT_EQ(load.LoadList(devices), 1);
+  EXPECT_EQ(load.channel.GetDeviceTable()->GetCount(), 3);
+  EXPECT_EQ(load.fixture.driver.checkedIds, (std::vector<std::u16string>{u"1", u"2", u"3"}));
 }
 
 TEST(DevicePersistenceXml, MissingElementsGiveTheDefaults) {

@@ -49,7 +49,11 @@ FIXTURE_EXPORT void fn_OnDeviceEnableStateChanged(CChannel* channel, CDevice* de
 
 FIXTURE_EXPORT int fn_IsAddressValid(CDevice*, CString&, int&, int&, bool, bool) { return 1; }
 FIXTURE_EXPORT const WCHAR* fn_GetLastAddressError() { return u""; }
-FIXTURE_EXPORT int fn_IsDeviceIDValid(CChannel*, const WCHAR*, CString&, CString*) { return 0; }
+FIXTURE_EXPORT int fn_IsDeviceIDValid(CChannel* channel, const WCHAR* model, CString& id, CString* errorText) {
+  const RecordFixtureHooks* hooks = Hooks();
+  return hooks != nullptr && hooks->isDeviceIdValid != nullptr ? hooks->isDeviceIdValid(channel, model, id, errorText)
+                                                               : 0;
+}
 FIXTURE_EXPORT int fn_GetModelIndex(const WCHAR*) { return 0; }
 FIXTURE_EXPORT void fn_GetRuntimeFileDependencies(CStringArray*) {}
 FIXTURE_EXPORT void fn_AssignChannelPropSheet(CDriverPageEntry*) {}

@@ -43,6 +43,7 @@ FixtureDriver::FixtureDriver(DriverSpec spec) : m_spec(std::move(spec)) {
   m_hooks.getModelInfo = &FixtureDriver::GetModelInfo;
   m_hooks.createCustomProp = &FixtureDriver::CreateCustomProp;
   m_hooks.onDeviceEnableStateChanged = &FixtureDriver::OnDeviceEnableStateChanged;
+  m_hooks.isDeviceIdValid = &FixtureDriver::IsDeviceIdValid;
   auto setHooks = reinterpret_cast<SetRecordFixtureHooksEntry>(GetProcAddress(m_module, kSetRecordFixtureHooksName));
   setHooks(&m_hooks);
   g_current = this;
@@ -93,6 +94,11 @@ CCustomProp* FixtureDriver::CreateCustomProp(CTableObj* record, CCustomProp* sou
 
 void FixtureDriver::OnDeviceEnableStateChanged(CChannel* channel, CDevice* device, bool enabled) {
   g_current->enableCalls.push_back(EnableCall{channel, device, enabled});
+}
+
+int FixtureDriver::IsDeviceIdValid(CChannel*, const WCHAR*, CString& id, CString*) {
+  g_current->checkedIds.emplace_back(static_cast<const WCHAR*>(id));
+  return g_current->acceptIds ? 1 : 0;
 }
 
 void EventRecorder::AddEvent(int eventType, const WCHAR* text, const WCHAR*) {

@@ -65,12 +65,16 @@ class FixtureDriver {
 
   std::vector<EnableCall> enableCalls;
   std::vector<TestCustomProp*> customPropsMade;
+  // The driver's device ID check: what it answers and the IDs it was asked about.
+  bool acceptIds = true;
+  std::vector<std::u16string> checkedIds;
 
  private:
   static int GetDriverInfo(BYTE* block);
   static int GetModelInfo(int index, CModelInfo* info);
   static CCustomProp* CreateCustomProp(CTableObj* record, CCustomProp* source);
   static void OnDeviceEnableStateChanged(CChannel* channel, CDevice* device, bool enabled);
+  static int IsDeviceIdValid(CChannel* channel, const WCHAR* model, CString& id, CString* errorText);
 
   DriverSpec m_spec;
   HMODULE m_module = nullptr;

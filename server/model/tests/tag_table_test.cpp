@@ -124,6 +124,17 @@ TEST_F(TagTableTest, ValidationAsksAgainAndLogsRefusals) {
                               }));
 }
 
+TEST_F(TagTableTest, ADeviceWithoutADriverValidatesNothing) {
+  CTag* tag = NewTag(u"Level", u"Q1");
+  tag->SetValid(true);
+  tags->Add(tag);
+  channel.SetDriver(static_cast<CDriver*>(nullptr));
+  tags->ValidateTags();
+  EXPECT_EQ(fixture.TakeCalls(), "");
+  EXPECT_TRUE(tag->IsValid()) << "left as it was";
+  EXPECT_TRUE(env.events.texts.empty());
+}
+
 TEST_F(TagTableTest, LegacyTagLists) {
   std::vector<std::uint8_t> bytes;
   nx::ByteWriter out(bytes);

@@ -62,11 +62,6 @@ bool AllWritten(UnitMaps& maps, const UnitMap& map, const modbus::Request& read)
   return map.AllWritten(*table, start, count);
 }
 
-bool TimedOut(const UnitMaps& maps, std::uint8_t unit, const DeviceSettings& settings) {
-  return settings.slaveTimeoutS != 0 &&
-         win::TickElapsed(GetTickCount(), maps.AccessTime(unit)) >= settings.slaveTimeoutS * 1000u;
-}
-
 void Read(UnitMaps& maps, UnitMap& map, const DeviceSettings& settings, CScanTag& record) {
   const std::optional<modbus::Request> request = BuildReadRequest(record);
   modbus::ReplyPdu reply{};
@@ -108,7 +103,7 @@ void Write(UnitMaps& maps, UnitMap& map, CScanTag& record) {
 
 void ServeFromUnit(UnitMaps& maps, std::uint8_t unit, CScanTag& record) {
   const DeviceSettings settings = DeviceSettingsOf(record.device);
-  if (TimedOut(maps, unit, settings)) {
+  if (SlaveTimeoutElapsed(settings.slaveTimeoutS, maps.AccessTime(unit), GetTickCount())) {
     if (record.flags.writeRequest) {
       FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
     } else {

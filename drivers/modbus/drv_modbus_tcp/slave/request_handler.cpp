@@ -9,6 +9,7 @@ constexpr modbus::ServerLimits kMailboxLimits{
     .maxReadRegisters = 125,
     .maxWriteRegisters = 124,
     .countException = modbus::exception::kIllegalDataAddress,
+    .zeroCountException = modbus::exception::kIllegalDataAddress,
 };
 
 // The requester's mailbox image as the request decoder sees it: holding registers only (the

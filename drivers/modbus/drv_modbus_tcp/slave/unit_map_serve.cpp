@@ -11,7 +11,7 @@ constexpr modbus::ServerLimits kMapLimits{
     .maxWriteBits = 2000,
     .maxWriteRegisters = 124,
     .countException = modbus::exception::kIllegalDataAddress,
-    .acceptZeroCount = true,
+    .acceptEmptyReads = true,
     .coilValueByBytes = true,
 };
 

@@ -1,5 +1,11 @@
 // The driver in the test host against libmodbus's TCP server: reads and writes of every data
-// type, several sockets per device sharing the channel's requests, and a refused connect.
+// type, several sockets per device sharing the channel's requests, a refused connect, and a
+// device that falls silent beside one that answers.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "drivers/modbus/common/tests/libmodbus_tcp_server.h"
@@ -108,6 +114,66 @@ TEST_F(TcpEngineTest, ARefusedConnectFailsTheReadWithinTheTimeout) {
   EXPECT_TRUE(failed);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_FALSE(word.reports.WaitFor([](const TagReport& r) { return r.good; }, std::chrono::milliseconds(0)));
+}
+
+// A peer that takes connections (the system completes them) and never answers.
+class SilentPeer {
+ public:
+  explicit SilentPeer(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, kPeerAddressText, &address.sin_addr);
+    listening_ =
+        fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 8) == 0;
+  }
+  ~SilentPeer() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool Listening() const { return listening_; }
+
+ private:
+  int fd_;
+  bool listening_ = false;
+};
+
+TEST_F(TcpEngineTest, ASilentDeviceTimesOutWhileTheOtherIsReadOnTheSameWorker) {
+  modbus::test::LibmodbusTcpServer server(kPeerAddressText, kPeerPort, FillMap);
+  ASSERT_TRUE(server.Listening());
+  SilentPeer silent(kPeerPort + 1);
+  ASSERT_TRUE(silent.Listening());
+  driver_test::FakeDevice& quiet = channel_->AddDevice(u"Device2", u"Modbus", 2);
+  quiet.SetStringId(kPeerDeviceId);
+  quiet.driverNum = 1;
+  quiet.requestTimeoutMs = 300;
+  quiet.attempts = 2;
+  LoadSettings(quiet.CustomProp(), u"<Communications><Port>15021</Port></Communications>");
+  FakeTag& answered = Scan(u"400001", DATATYPE_WORD);
+  FakeTag& unanswered = quiet.AddTag(u"400002", u"400002", DATATYPE_WORD, 50);
+  ASSERT_TRUE(host_->AddTag(unanswered));
+  host_->StartScan(unanswered);
+  // The answering device's replies lead straight to the silent device's requests: their time-out
+  // holds all the same, and the answering device goes on being read.
+  ASSERT_TRUE(RunUntil(answered, [](const TagReport& r) { return r.good; }));
+  const auto start = std::chrono::steady_clock::now();
+  bool failed = false;
+  for (int i = 0; i < 300 && !failed; ++i) {
+    host_->Tick().Advance(10);
+    failed = quiet.errorStates.WaitFor([](bool error) { return error; }, std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << "waited for a reply";
+  // Reads go on: the answering device's block keeps coming back good, between the silent
+  // device's attempts (each holds the channel's one worker for its time-out).
+  const auto good = [](bool success) { return success; };
+  const std::size_t before = channel_->blockReads.CountIf(good);
+  bool readOn = false;
+  for (int i = 0; i < 400 && !readOn; ++i) {
+    host_->Tick().Advance(10);
+    channel_->blockReads.WaitForCount(channel_->blockReads.Count() + 1, std::chrono::milliseconds(10));
+    readOn = channel_->blockReads.CountIf(good) >= before + 2;
+  }
+  EXPECT_TRUE(readOn);
 }
 
 }  // namespace

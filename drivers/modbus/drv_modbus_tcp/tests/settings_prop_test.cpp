@@ -229,6 +229,21 @@ TEST(ModbusTcpDeviceProp, VersionFourRecordInheritsTheChannelsLegacyTimeoutOnce)
   CModbusEthernetDeviceProp loaded(&device, nullptr, NoRegistry);
   loaded.Load(&saved);
   EXPECT_EQ(loaded.GetCommTimeout(), 25u) << "saved as the device's own";
+
+  // A user's edit of an inherited time-out is the device's own from then on.
+  file.SeekToBegin();
+  CModbusEthernetDeviceProp edited(&device, nullptr, NoRegistry);
+  ASSERT_EQ(edited.Load(&file), 1);
+  DeviceSettings settings = edited.Get();
+  EXPECT_EQ(settings.slaveTimeoutS, 25u) << "shown inherited";
+  settings.slaveTimeoutS = 40;
+  ASSERT_TRUE(edited.Set(settings));
+  CMemFile savedEdit;
+  edited.Save(&savedEdit);
+  savedEdit.SeekToBegin();
+  CModbusEthernetDeviceProp reloaded(&device, nullptr, NoRegistry);
+  reloaded.Load(&savedEdit);
+  EXPECT_EQ(reloaded.GetCommTimeout(), 40u);
 }
 
 class ModbusTcpPropXmlTest : public ::testing::Test {

@@ -162,15 +162,31 @@ TEST_F(ModbusServer, CoilValuesReadByTheirBytes) {
   EXPECT_EQ(map_.Bits(Table::Coils)[2], 1);
 }
 
+TEST_F(ModbusServer, ACountOfZeroHasItsOwnException) {
+  const ServerLimits limits = {.countException = exception::kIllegalDataAddress,
+                               .zeroCountException = exception::kIllegalDataAddress};
+  ExpectAnswers(
+      {
+          {"0 registers", "03 00 00 00 00", "83 02"},
+          {"write of 0 registers", "10 00 00 00 00 00", "90 02"},
+      },
+      limits);
+}
+
 TEST_F(ModbusServer, LimitsOfADeviceThatDiffers) {
   const ServerLimits limits = {.maxReadBits = 4000,
                                .maxWriteRegisters = 124,
                                .countException = exception::kIllegalDataAddress,
-                               .acceptZeroCount = true};
+                               .acceptEmptyReads = true};
   ExpectAnswers(
       {
           {"126 registers", "03 00 00 00 7E", "83 02"},
           {"0 registers", "03 00 00 00 00", "03 00"},
+          {"0 coils", "01 00 00 00 00", "01 00"},
+          // Only reads may be empty: a write of 0 is an illegal data value, as the protocol says.
+          {"write of 0 registers", "10 00 00 00 00 00", "90 03"},
+          {"write of 0 coils", "0F 00 00 00 00 00", "8F 03"},
+          {"read/write of 0 registers", "17 00 00 00 00 00 00 00 01 02 00 00", "97 03"},
           {"reads stay within what a reply carries", "01 00 00 07 D1", "81 02"},
       },
       limits);

@@ -54,6 +54,7 @@ TEST(SimAddresses, RegisterAndStringTable) {
       {k16, u"K0001 [10000]", DATATYPE_WORD, 7},
       {k16, u"K0001 [0]", DATATYPE_WORD, 7},
       {k16, u"K0001 [99999] [99999]", DATATYPE_WORD, 7},
+      {k16, u"K0000 [2147483647] [2147483647]", DATATYPE_DOUBLE, 7},  // the byte count is beyond 64 bits
       {k16, u"K0001 [1]", DATATYPE_WORD, 0, u"K0001", DATATYPE_WORD},
       {k16, u"K0001 [1] [1]", DATATYPE_WORD, 0, u"K0001", DATATYPE_WORD},
       {k16, u"K0001 [2] [3]", DATATYPE_WORD, 0, u"K0001 [2] [3]", DATATYPE_WORD_ARRAY},

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ServerLimits relaxed = {.maxReadBits = 4000,
                                 .maxWriteRegisters = 124,
                                 .countException = exception::kIllegalDataAddress,
-                                .acceptZeroCount = true};
+                                .acceptEmptyReads = true};
   const ServerLimits limits = data[0] & 1 ? relaxed : ServerLimits{};
   const std::span<const std::uint8_t> request(data + 1, size - 1);
 
