@@ -67,6 +67,7 @@ struct VARIANT {
     CY* pcyVal;
     BSTR* pbstrVal;
     VARIANT* pvarVal;
+    SAFEARRAY** pparray;
   };
 };
 using VARIANTARG = VARIANT;
@@ -96,7 +97,9 @@ HRESULT VariantCopy(VARIANTARG* destination, const VARIANTARG* source);
 // Automation's rules, locale-independent (en-US texts):
 // - among VT_EMPTY, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_I8, VT_UI8, VT_INT,
 //   VT_UINT, VT_R4, VT_R8, VT_CY, VT_DATE, VT_BSTR and VT_BOOL; any type to itself is a copy
-//   and any type to VT_EMPTY clears; VT_BYREF sources are read through their reference;
+//   and any type to VT_EMPTY clears; VT_BYREF sources are read through their reference
+//   (an array by reference copies to its array type); arrays change their element type only
+//   through nx::com::ChangeArrayType;
 // - to an integer type, reals and currency round half to even (2.5 -> 2, 3.5 -> 4); a
 //   result outside the target's range, NaN or infinity gives DISP_E_OVERFLOW;
 // - to VT_CY, values keep four decimals, rounded half to even (1.00005 -> 1.0000,

@@ -466,7 +466,7 @@ HRESULT Convert(const VARIANT& original, USHORT flags, VARTYPE vt, VARIANT& out)
   return hr;
 }
 
-// A by-reference source as the value it refers to (sharing, not copying, a BSTR).
+// A by-reference source as the value it refers to (sharing, not copying, a BSTR or an array).
 HRESULT Dereference(const VARIANT& source, VARIANT& value) {
   if ((source.vt & VT_BYREF) == 0) {
     value = source;
@@ -479,10 +479,13 @@ HRESULT Dereference(const VARIANT& source, VARIANT& value) {
     value = *source.pvarVal;
     return (value.vt & VT_BYREF) != 0 ? DISP_E_TYPEMISMATCH : S_OK;
   }
-  const ULONG size = nx::com::ArrayElementSize(base);
-  if ((source.vt & VT_ARRAY) != 0 || size == 0 || size > sizeof value.llVal) {
-    return DISP_E_TYPEMISMATCH;
+  if ((source.vt & VT_ARRAY) != 0) {
+    value.vt = source.vt & ~VT_BYREF;
+    value.parray = *source.pparray;
+    return S_OK;
   }
+  const ULONG size = nx::com::ArrayElementSize(base);
+  if (size == 0 || size > sizeof value.llVal) return DISP_E_TYPEMISMATCH;
   std::memcpy(&value.llVal, source.byref, size);
   value.vt = base;
   return S_OK;
