@@ -27,7 +27,8 @@ void WakeInstance(Instance& instance) {
   PostMessageW(instance.window, kDeliverMessage, 0, 0);
 }
 
-// The name "service(0xNNNNNNNN)" that reaches only this instance; null when no handle is left.
+// The name "service(0xNNNNNNNN)" that reaches only this instance; null when it would be too
+// long or no handle is left.
 HszRef InstanceSpecificName(const Instance& instance, std::uintptr_t service) {
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   std::u16string text = StringTable::Instance().Text(service).value_or(u"") + u"(0x";
@@ -195,8 +196,8 @@ HDDEDATA DdeNameService(DWORD instanceId, HSZ service, HSZ, UINT command) {
     nx::dde::HszRef held(name);
     if (!held) return Fail(*instance, DMLERR_INVALIDPARAMETER, nullptr);
     if (!isRegistered()) {
+      // A name too long for its instance-specific form registers without one.
       nx::dde::ServiceName registered{std::move(held), nx::dde::InstanceSpecificName(*instance, name)};
-      if (!registered.instanceName) return Fail(*instance, DMLERR_SYS_ERROR, nullptr);
       nx::dde::Announce(*instance, XTYP_REGISTER, registered);
       instance->services.push_back(std::move(registered));
     }

@@ -89,6 +89,9 @@ TEST(InstanceTest, NameServiceCommands) {
   EXPECT_NE(DdeNameService(server.Id(), name, nullptr, DNS_REGISTER | DNS_FILTEROFF), nullptr);
   EXPECT_NE(DdeNameService(server.Id(), name, nullptr, DNS_UNREGISTER), nullptr);
   EXPECT_NE(DdeNameService(server.Id(), nullptr, nullptr, DNS_UNREGISTER), nullptr);
+  // The longest name registers, without a form of its own for the instance.
+  const std::u16string longest(255, u'n');
+  EXPECT_NE(DdeNameService(server.Id(), server.Name(longest.c_str()), nullptr, DNS_REGISTER), nullptr);
 }
 
 TEST(InstanceTest, RegisteredNamesKeepTheirHandleAlive) {
