@@ -1,7 +1,8 @@
 // The descriptor of an array value with its element data, laid out as a SAFEARRAY with
 // room for two bounds, so that a VARIANT's parray can point at it. The descriptor and its
 // data are two blocks from the C heap (malloc/free), as the system's array functions
-// expect. Elements lie row by row (all columns of row 0, then row 1).
+// expect. Elements lie row by row (all columns of row 0, then row 1), so the system's array
+// functions see the columns as dimension 1 and the rows as dimension 2.
 //
 // Shape: one dimension holds its elements in the first bound; two dimensions hold the
 // rows in the first bound and the columns in the second. Lower bounds are always 0,

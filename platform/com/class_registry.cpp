@@ -155,15 +155,15 @@ HRESULT CoCreateInstanceEx(REFCLSID clsid, IUnknown* outer, DWORD clsContext, CO
   if (FAILED(result)) return failAll(result);
   if (!factory) return failAll(E_NOINTERFACE);
 
-  void* first = nullptr;
-  result = factory->CreateInstance(outer, *results[0].pIID, &first);
+  // The object is made once, for IUnknown (the only interface an aggregated object may hand
+  // out at creation), and asked for each entry in turn.
+  ComPtr<IUnknown> object;
+  result = factory->CreateInstance(outer, IID_IUnknown, object.ReceiveVoid());
   if (FAILED(result)) return failAll(result);
-  if (first == nullptr) return failAll(E_NOINTERFACE);
-  results[0].pItf = static_cast<IUnknown*>(first);
-  results[0].hr = S_OK;
-  for (DWORD i = 1; i < count; ++i) {
+  if (!object) return failAll(E_NOINTERFACE);
+  for (DWORD i = 0; i < count; ++i) {
     void* asked = nullptr;
-    results[i].hr = results[0].pItf->QueryInterface(*results[i].pIID, &asked);
+    results[i].hr = object->QueryInterface(*results[i].pIID, &asked);
     results[i].pItf = SUCCEEDED(results[i].hr) ? static_cast<IUnknown*>(asked) : nullptr;
   }
   DWORD obtained = 0;

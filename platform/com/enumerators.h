@@ -6,14 +6,15 @@
 //   at the end of the list the result is S_FALSE; otherwise elements are handed out from the
 //   cursor while fewer than celt have been and the list lasts. S_OK when exactly celt were
 //   handed out, else S_FALSE.
-// - Skip(celt): advances when the list has that many elements left (S_OK); otherwise the
-//   cursor stays and the result is S_FALSE.
+// - Skip(celt): advances by celt (S_OK); when fewer than celt are left the cursor moves to
+//   the end and the result is S_FALSE.
 // - Reset: cursor 0. Clone: an independent copy of the list (strings copied, objects counted
 //   again) at the same cursor.
 // - An owner, when given, is the object that produced the list: every AddRef and Release of
 //   the enumerator is passed on to it, so it lives as long as any enumerator over it.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 #include <string>
@@ -163,9 +164,9 @@ class Enumerator final : public Elements::Interface {
   }
 
   HRESULT Skip(ULONG celt) override {
-    if (celt > elements_.size() - cursor_) return S_FALSE;
-    cursor_ += celt;
-    return S_OK;
+    const std::size_t left = elements_.size() - cursor_;
+    cursor_ += std::min<std::size_t>(celt, left);
+    return celt <= left ? S_OK : S_FALSE;
   }
 
   HRESULT Reset() override {

@@ -16,6 +16,8 @@ constexpr WORD kDayZeroDay = 30;
 using nx::text::IsDigit;
 using nx::text::IsSpace;
 
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
 std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 std::string TwoDigits(unsigned value) {
@@ -54,12 +56,42 @@ class Cursor {
     pos_ += word.size();
     return true;
   }
+  // A month's name in full or as its first three letters ("Sept" too), any case: 1 to 12.
+  std::optional<unsigned> MonthName() {
+    static constexpr std::u16string_view kMonths[] = {u"January",   u"February", u"March",    u"April",
+                                                      u"May",       u"June",     u"July",     u"August",
+                                                      u"September", u"October",  u"November", u"December"};
+    std::size_t end = pos_;
+    while (end < text_.size() && IsAsciiLetter(text_[end])) ++end;
+    const std::u16string_view word = text_.substr(pos_, end - pos_);
+    for (unsigned month = 1; month <= 12; ++month) {
+      const std::u16string_view name = kMonths[month - 1];
+      const bool abbreviated = word.size() == 3 || (month == 9 && word.size() == 4);
+      if (nx::text::CompareNoCase(word, abbreviated ? name.substr(0, word.size()) : name) == 0) {
+        pos_ = end;
+        return month;
+      }
+    }
+    return std::nullopt;
+  }
+  bool AtLetter() const { return !AtEnd() && IsAsciiLetter(text_[pos_]); }
   // Whether the next token (up to a blank) contains c.
   bool TokenHas(char16_t c) const {
     for (std::size_t i = pos_; i < text_.size() && !IsSpace(text_[i]); ++i) {
       if (text_[i] == c) return true;
     }
     return false;
+  }
+  // Whether a day is followed by a word of three letters or more (a month's name, as in
+  // "15 January 2024" or "15-Jan-2024", not "AM"/"PM").
+  bool DayThenWord() const {
+    std::size_t i = pos_;
+    while (i < text_.size() && IsDigit(text_[i])) ++i;
+    if (i < text_.size() && text_[i] == u'-') ++i;
+    while (i < text_.size() && IsSpace(text_[i])) ++i;
+    const std::size_t start = i;
+    while (i < text_.size() && IsAsciiLetter(text_[i])) ++i;
+    return i - start >= 3;
   }
 
  private:
@@ -69,19 +101,55 @@ class Cursor {
 
 WORD ExpandTwoDigitYear(unsigned year) { return static_cast<WORD>(year < 30 ? 2000 + year : 1900 + year); }
 
-// "M/D/Y" or "YYYY-MM-DD" into the date fields.
+// A year of two digits (00-29 as 20xx) or of three or four.
+std::optional<WORD> ReadYear(Cursor& in) {
+  std::size_t digits = 0;
+  const auto year = in.Number(4, &digits);
+  if (!year) return std::nullopt;
+  return digits <= 2 ? ExpandTwoDigitYear(*year) : static_cast<WORD>(*year);
+}
+
+// A date with its month named: "January 15, 2024" / "Jan 15 2024", or "15 January 2024" /
+// "15-Jan-2024".
+bool ReadNamedMonthDate(Cursor& in, SYSTEMTIME& time) {
+  std::optional<unsigned> month;
+  std::optional<unsigned> day;
+  if (in.AtLetter()) {
+    month = in.MonthName();
+    in.SkipBlanks();
+    day = in.Number(2);
+    if (!month || !day) return false;
+    in.Take(u',');
+    in.SkipBlanks();
+  } else {
+    day = in.Number(2);
+    const bool dashed = in.Take(u'-');
+    in.SkipBlanks();
+    month = in.MonthName();
+    if (!day || !month || (dashed && !in.Take(u'-'))) return false;
+    in.SkipBlanks();
+  }
+  const auto year = ReadYear(in);
+  if (!year) return false;
+  time.wYear = *year;
+  time.wMonth = static_cast<WORD>(*month);
+  time.wDay = static_cast<WORD>(*day);
+  return true;
+}
+
+// "M/D/Y", a date with a month name, or "YYYY-MM-DD" into the date fields.
 bool ReadDate(Cursor& in, SYSTEMTIME& time) {
+  if (in.AtLetter() || in.DayThenWord()) return ReadNamedMonthDate(in, time);
   if (in.TokenHas(u'/')) {
-    std::size_t yearDigits = 0;
     const auto month = in.Number(2);
     if (!month || !in.Take(u'/')) return false;
     const auto day = in.Number(2);
     if (!day || !in.Take(u'/')) return false;
-    const auto year = in.Number(4, &yearDigits);
+    const auto year = ReadYear(in);
     if (!year) return false;
     time.wMonth = static_cast<WORD>(*month);
     time.wDay = static_cast<WORD>(*day);
-    time.wYear = yearDigits <= 2 ? ExpandTwoDigitYear(*year) : static_cast<WORD>(*year);
+    time.wYear = *year;
     return true;
   }
   const auto year = in.Number(4);

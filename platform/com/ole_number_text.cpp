@@ -24,22 +24,91 @@ std::u16string_view Trim(std::u16string_view text) {
   return text;
 }
 
-// Reads "[+-]digits" of an exponent, saturating its value.
-bool ParseExponent(std::u16string_view text, int& exponent) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == u'+' || text.front() == u'-')) {
-    negative = text.front() == u'-';
-    text.remove_prefix(1);
+// A left-to-right reader over the text of a number.
+class Reader {
+ public:
+  explicit Reader(std::u16string_view text) : text_(text) {}
+
+  bool AtEnd() const { return pos_ == text_.size(); }
+  char16_t Peek(std::size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : u'\0'; }
+  bool Take(char16_t c) {
+    if (AtEnd() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
   }
-  if (text.empty()) return false;
+  void Skip() { ++pos_; }
+
+ private:
+  std::u16string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// The value of a digit in base 16 (any case), or -1.
+int HexValue(char16_t c) {
+  if (IsDigit(c)) return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+// "&H" hexadecimal or "&O" octal digits, as a decimal number marked as a bit pattern.
+bool ParseBitPattern(std::u16string_view text, DecimalText& number) {
+  if (text.size() < 3) return false;
+  const char16_t kind = text[1];
+  const int base = (kind == u'H' || kind == u'h') ? 16 : (kind == u'O' || kind == u'o') ? 8 : 0;
+  if (base == 0) return false;
+  unsigned __int128 value = 0;
+  for (char16_t c : text.substr(2)) {
+    const int digit = HexValue(c);
+    if (digit < 0 || digit >= base) return false;
+    value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+    if (value >> 100 != 0) return false;  // far beyond any 64-bit pattern
+  }
+  std::string digits;
+  for (; value != 0; value /= 10) digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+  number = DecimalText{false, std::move(digits), 0, true};
+  return true;
+}
+
+// Reads "[+-]digits" of an exponent, saturating its value.
+bool ParseExponent(Reader& in, int& exponent) {
+  bool negative = false;
+  if (in.Peek() == u'+' || in.Peek() == u'-') {
+    negative = in.Peek() == u'-';
+    in.Skip();
+  }
+  if (!IsDigit(in.Peek())) return false;
   int value = 0;
-  for (char16_t c : text) {
-    if (!IsDigit(c)) return false;
-    value = std::min(value * 10 + (c - u'0'), kExponentLimit);
+  while (IsDigit(in.Peek())) {
+    value = std::min(value * 10 + (in.Peek() - u'0'), kExponentLimit);
+    in.Skip();
   }
   exponent = negative ? -value : value;
   return true;
 }
+
+// The marks around the digits: a sign, parentheses and the currency symbol.
+struct Marks {
+  bool parenthesis = false;
+  bool sign = false;
+  bool negative = false;
+  bool currency = false;
+
+  // Takes a sign or "$" (each at most once, a sign never inside parentheses).
+  bool TakeOne(Reader& in) {
+    const char16_t c = in.Peek();
+    if ((c == u'+' || c == u'-') && !sign && !parenthesis) {
+      sign = true;
+      negative = c == u'-';
+    } else if (c == u'$' && !currency) {
+      currency = true;
+    } else {
+      return false;
+    }
+    in.Skip();
+    return true;
+  }
+};
 
 template <typename Real>
 bool DecimalToReal(const DecimalText& number, Real& value) {
@@ -105,23 +174,22 @@ std::u16string Format(Real value, int significantDigits) {
 
 bool ParseDecimal(std::u16string_view text, DecimalText& number) {
   text = Trim(text);
-  DecimalText result;
-  if (!text.empty() && (text.front() == u'+' || text.front() == u'-')) {
-    result.negative = text.front() == u'-';
-    text.remove_prefix(1);
+  if (!text.empty() && text.front() == u'&') return ParseBitPattern(text, number);
+  Reader in(text);
+  Marks marks;
+  marks.parenthesis = in.Take(u'(');
+  while (marks.TakeOne(in)) {
   }
   std::string digits;
   int fractionDigits = 0;
   bool seenPoint = false;
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    const char16_t c = text[i];
+  for (char16_t previous = 0;; previous = in.Peek(), in.Skip()) {
+    const char16_t c = in.Peek();
     if (IsDigit(c)) {
       digits.push_back(static_cast<char>(c));
       if (seenPoint) ++fractionDigits;
-    } else if (c == u',' && !seenPoint && i > 0 && IsDigit(text[i - 1]) && i + 1 < text.size() &&
-               IsDigit(text[i + 1])) {
-      continue;  // thousands separator between digits of the whole part
+    } else if (c == u',' && !seenPoint && IsDigit(previous) && IsDigit(in.Peek(1))) {
+      // a thousands separator between digits of the whole part
     } else if (c == u'.' && !seenPoint) {
       seenPoint = true;
     } else {
@@ -130,11 +198,17 @@ bool ParseDecimal(std::u16string_view text, DecimalText& number) {
   }
   if (digits.empty()) return false;
   int exponent = 0;
-  if (i < text.size()) {
-    if ((text[i] != u'e' && text[i] != u'E') || !ParseExponent(text.substr(i + 1), exponent)) {
-      return false;
-    }
+  if ((in.Peek() == u'e' || in.Peek() == u'E')) {
+    in.Skip();
+    if (!ParseExponent(in, exponent)) return false;
   }
+  while (marks.TakeOne(in)) {
+  }
+  if (marks.parenthesis && !in.Take(u')')) return false;
+  if (!in.AtEnd()) return false;
+
+  DecimalText result;
+  result.negative = marks.negative || marks.parenthesis;
   const std::size_t firstSignificant = digits.find_first_not_of('0');
   result.digits = firstSignificant == std::string::npos ? "" : digits.substr(firstSignificant);
   result.exponent = result.digits.empty() ? 0 : exponent - fractionDigits;

@@ -9,15 +9,23 @@
 namespace nx::com {
 
 // A decimal number read from text: value = digits x 10^exponent, digits without leading
-// zeros (empty for zero).
+// zeros (empty for zero). A bit pattern came from "&H" or "&O" digits.
 struct DecimalText {
   bool negative = false;
   std::string digits;
   int exponent = 0;
+  bool bitPattern = false;
 };
 
-// Reads blanks, an optional sign, digits with "," between groups, an optional "." part
-// and an optional exponent ("e-5"), then blanks; false for anything else.
+// Reads a number in the standard forms of OLE Automation's number parsing (en-US), with
+// blanks around:
+// - digits with "," between groups of the whole part, an optional "." part and an
+//   optional exponent ("e-5");
+// - negative by a leading or a trailing sign ("-12", "12-") or by parentheses ("(12)"),
+//   one of them at most; "+" likewise;
+// - the currency symbol "$" once, before or after the digits ("$1,234.50", "($5)", "-$5");
+// - or "&H" hexadecimal / "&O" octal digits alone ("&HFF" is 255), a bit pattern.
+// False for anything else.
 bool ParseDecimal(std::u16string_view text, DecimalText& number);
 
 // The number rounded half to even to a whole number; false when its magnitude needs more

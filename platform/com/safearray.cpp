@@ -1,5 +1,6 @@
 #include "platform/com/safearray.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -110,10 +111,11 @@ HRESULT CopyElements(SAFEARRAY* source, SAFEARRAY* copy, std::size_t bytes) {
 // The address of the element at `indices`, or DISP_E_BADINDEX.
 HRESULT ElementAddress(SAFEARRAY* array, const LONG* indices, BYTE*& element) {
   if (array->pvData == nullptr) return DISP_E_BADINDEX;
+  // Descriptor order, slowest bound first; rgIndices runs the other way.
   std::size_t offset = 0;
   for (UINT d = 0; d < array->cDims; ++d) {
     const SAFEARRAYBOUND& bound = Bounds(array)[d];
-    const LONGLONG index = static_cast<LONGLONG>(indices[d]) - bound.lLbound;
+    const LONGLONG index = static_cast<LONGLONG>(indices[array->cDims - 1 - d]) - bound.lLbound;
     if (index < 0 || index >= static_cast<LONGLONG>(bound.cElements)) return DISP_E_BADINDEX;
     offset = offset * bound.cElements + static_cast<std::size_t>(index);
   }
@@ -124,7 +126,7 @@ HRESULT ElementAddress(SAFEARRAY* array, const LONG* indices, BYTE*& element) {
 HRESULT ReadBound(SAFEARRAY* array, UINT dim, const SAFEARRAYBOUND*& bound) {
   if (array == nullptr) return E_INVALIDARG;
   if (dim == 0 || dim > array->cDims) return DISP_E_BADINDEX;
-  bound = &Bounds(array)[dim - 1];
+  bound = &Bounds(array)[array->cDims - dim];
   return S_OK;
 }
 
@@ -141,7 +143,7 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds) {
   if (vt == VT_BSTR) array->fFeatures |= FADF_BSTR;
   if (vt == VT_VARIANT) array->fFeatures |= FADF_VARIANT;
   *VartypeSlot(array) = vt;
-  std::memcpy(Bounds(array), bounds, dims * sizeof(SAFEARRAYBOUND));
+  std::reverse_copy(bounds, bounds + dims, Bounds(array));
   std::size_t bytes = 0;
   if (!DataBytes(array, bytes)) {
     FreeDescriptor(array);

@@ -10,6 +10,16 @@
 #include "platform/win/time.h"
 
 using VARIANT_BOOL = SHORT;
+
+// Currency: a 64-bit integer counting ten-thousandths (four decimals, about +-922 trillion).
+union CY {
+  struct {
+    ULONG Lo;
+    LONG Hi;
+  };
+  LONGLONG int64;
+};
+static_assert(sizeof(CY) == 8, "a currency value is 64 bits");
 inline constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 inline constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 
@@ -34,6 +44,7 @@ struct VARIANT {
     VARIANT_BOOL boolVal;
     SCODE scode;
     DATE date;
+    CY cyVal;
     BSTR bstrVal;
     IUnknown* punkVal;
     SAFEARRAY* parray;
@@ -53,8 +64,10 @@ struct VARIANT {
     DOUBLE* pdblVal;
     VARIANT_BOOL* pboolVal;
     DATE* pdate;
+    CY* pcyVal;
     BSTR* pbstrVal;
     VARIANT* pvarVal;
+    SAFEARRAY** pparray;
   };
 };
 using VARIANTARG = VARIANT;
@@ -83,15 +96,22 @@ HRESULT VariantCopy(VARIANTARG* destination, const VARIANTARG* source);
 // Converts `source` to type `vt` into `destination` (which may be `source` itself) by OLE
 // Automation's rules, locale-independent (en-US texts):
 // - among VT_EMPTY, VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_I8, VT_UI8, VT_INT,
-//   VT_UINT, VT_R4, VT_R8, VT_DATE, VT_BSTR and VT_BOOL; any type to itself is a copy and
-//   any type to VT_EMPTY clears; VT_BYREF sources are read through their reference;
-// - to an integer type, reals round half to even (2.5 -> 2, 3.5 -> 4); a result outside the
-//   target's range, NaN or infinity gives DISP_E_OVERFLOW;
+//   VT_UINT, VT_R4, VT_R8, VT_CY, VT_DATE, VT_BSTR and VT_BOOL; any type to itself is a copy
+//   and any type to VT_EMPTY clears; VT_BYREF sources are read through their reference
+//   (an array by reference copies to its array type); arrays change their element type only
+//   through nx::com::ChangeArrayType;
+// - to an integer type, reals and currency round half to even (2.5 -> 2, 3.5 -> 4); a
+//   result outside the target's range, NaN or infinity gives DISP_E_OVERFLOW;
+// - to VT_CY, values keep four decimals, rounded half to even (1.00005 -> 1.0000,
+//   1.00015 -> 1.0002 from text); beyond the 64-bit count of ten-thousandths,
+//   DISP_E_OVERFLOW; currency prints with its decimals, trailing zeros dropped ("-12.5");
 // - VT_BOOL is VARIANT_TRUE (-1) or VARIANT_FALSE (0); to an unsigned type VARIANT_TRUE
 //   keeps its bits (255 as VT_UI1, 65535 as VT_UI2); any non-zero number gives VARIANT_TRUE;
-// - texts parse with blanks around, an optional sign, "," thousands separators, "." and an
-//   exponent; "True"/"False" of any case give booleans; dates read as "M/D/YYYY",
-//   "YYYY-MM-DD" and/or "h:mm[:ss] [AM|PM]"; anything else gives DISP_E_TYPEMISMATCH;
+// - texts parse as numbers in the standard forms (see nx::com::ParseDecimal: a leading or
+//   trailing sign or parentheses, "$", "," thousands separators, "." and an exponent, or
+//   "&H"/"&O" digits); "True"/"False" of any case give booleans; dates read as "M/D/YYYY",
+//   "YYYY-MM-DD", with month names ("January 15, 2024", "15-Jan-2024") and/or
+//   "h:mm[:ss] [AM|PM]"; anything else gives DISP_E_TYPEMISMATCH;
 // - to text, integers print plainly, VT_R8 with up to 15 significant digits and VT_R4 with
 //   up to 7 ("0.1", "1E+20"), VT_BOOL as "-1"/"0" ("True"/"False" with VARIANT_ALPHABOOL),
 //   dates as "1/31/2024 1:02:03 PM", only the date at midnight and only the time on day 0;

@@ -22,11 +22,14 @@ constexpr double kBeforeFirstDate = -657'435.0;
 constexpr double kAfterLastDate = 2'958'466.0;
 constexpr int kDoubleDigits = 15;
 constexpr int kFloatDigits = 7;
+// Currency counts ten-thousandths.
+constexpr Integer kCurrencyScale = 10'000;
+constexpr int kCurrencyDecimals = 4;
 
 // The source's value, read by kind.
 struct Source {
-  enum class Kind { Empty, Integer, Real, Bool, Text } kind = Kind::Empty;
-  Integer integer = 0;
+  enum class Kind { Empty, Integer, Currency, Real, Bool, Text } kind = Kind::Empty;
+  Integer integer = 0;       // integers, and currency in ten-thousandths
   double real = 0;           // VT_R4, VT_R8 and VT_DATE
   bool single = false;       // the real was a VT_R4
   VARIANT_BOOL boolean = 0;  // VT_BOOL as stored
@@ -92,6 +95,10 @@ bool ReadSource(const VARIANT& value, Source& source) {
     case VT_DATE:
       source = RealSource(value.date, false);
       return true;
+    case VT_CY:
+      source = IntegerSource(value.cyVal.int64);
+      source.kind = Source::Kind::Currency;
+      return true;
     case VT_BOOL:
       source.kind = Source::Kind::Bool;
       source.boolean = value.boolVal;
@@ -115,6 +122,15 @@ std::u16string_view Trimmed(std::u16string_view text) {
 
 HRESULT ParseNumber(BSTR text, DecimalText& number) {
   return nx::com::ParseDecimal(TextOf(text), number) ? S_OK : DISP_E_TYPEMISMATCH;
+}
+
+// A quotient rounded half to even.
+Integer DivideRoundingHalfToEven(Integer value, Integer divisor) {
+  Integer quotient = value / divisor;
+  const Integer remainder = value % divisor;
+  const Integer twice = 2 * (remainder < 0 ? -remainder : remainder);
+  if (twice > divisor || (twice == divisor && quotient % 2 != 0)) quotient += value < 0 ? -1 : 1;
+  return quotient;
 }
 
 // ---- integers ----
@@ -180,6 +196,9 @@ HRESULT ToInteger(const Source& source, const IntegerRange& range, Integer& valu
     case Kind::Integer:
       value = source.integer;
       break;
+    case Kind::Currency:
+      value = DivideRoundingHalfToEven(source.integer, kCurrencyScale);
+      break;
     case Kind::Real:
       if (!RoundReal(source.real, value)) return DISP_E_OVERFLOW;
       break;
@@ -188,6 +207,11 @@ HRESULT ToInteger(const Source& source, const IntegerRange& range, Integer& valu
       const HRESULT hr = ParseNumber(source.text, number);
       if (FAILED(hr)) return hr;
       if (!nx::com::DecimalToInteger(number, value)) return DISP_E_OVERFLOW;
+      // "&H" and "&O" digits give a bit pattern: one that fills the target's width is
+      // read as negative in a signed target ("&HFFFF" is -1 as VT_I2).
+      if (number.bitPattern && range.min < 0 && value > range.max && value <= 2 * range.max + 1) {
+        value -= 2 * range.max + 2;
+      }
       break;
     }
   }
@@ -242,6 +266,9 @@ HRESULT ToDouble(const Source& source, double& value) {
     case Kind::Integer:
       value = static_cast<double>(source.integer);
       return S_OK;
+    case Kind::Currency:
+      value = static_cast<double>(source.integer) / static_cast<double>(kCurrencyScale);
+      return S_OK;
     case Kind::Real:
       value = source.real;
       return S_OK;
@@ -282,6 +309,42 @@ HRESULT ToDate(const Source& source, DATE& value) {
   return value > kBeforeFirstDate && value < kAfterLastDate ? S_OK : DISP_E_OVERFLOW;
 }
 
+// ---- currency ----
+
+bool InCurrencyRange(Integer value) { return value >= INT64_MIN && value <= INT64_MAX; }
+
+HRESULT ToCurrency(const Source& source, CY& value) {
+  using Kind = Source::Kind;
+  Integer scaled = 0;
+  switch (source.kind) {
+    case Kind::Empty:
+      break;
+    case Kind::Integer:
+      scaled = source.integer * kCurrencyScale;  // 64-bit sources times 10^4 fit in 128 bits
+      break;
+    case Kind::Currency:
+      scaled = source.integer;
+      break;
+    case Kind::Bool:
+      scaled = Integer{source.boolean} * kCurrencyScale;
+      break;
+    case Kind::Real:
+      if (!RoundReal(source.real * static_cast<double>(kCurrencyScale), scaled)) return DISP_E_OVERFLOW;
+      break;
+    case Kind::Text: {
+      DecimalText number;
+      const HRESULT hr = ParseNumber(source.text, number);
+      if (FAILED(hr)) return hr;
+      if (!number.digits.empty()) number.exponent += kCurrencyDecimals;
+      if (!nx::com::DecimalToInteger(number, scaled)) return DISP_E_OVERFLOW;
+      break;
+    }
+  }
+  if (!InCurrencyRange(scaled)) return DISP_E_OVERFLOW;
+  value.int64 = static_cast<LONGLONG>(scaled);
+  return S_OK;
+}
+
 // ---- booleans ----
 
 HRESULT ToBool(const Source& source, VARIANT_BOOL& value) {
@@ -291,6 +354,7 @@ HRESULT ToBool(const Source& source, VARIANT_BOOL& value) {
     case Kind::Empty:
       break;
     case Kind::Integer:
+    case Kind::Currency:
       truth = source.integer != 0;
       break;
     case Kind::Real:
@@ -329,6 +393,16 @@ std::u16string IntegerText(Integer value) {
   return negative ? u"-" + digits : digits;
 }
 
+// Ten-thousandths as a decimal number, trailing zeros of the fraction dropped.
+std::u16string CurrencyText(Integer scaled) {
+  const Integer magnitude = scaled < 0 ? -scaled : scaled;
+  std::u16string text = IntegerText(magnitude / kCurrencyScale);
+  std::u16string fraction = IntegerText(magnitude % kCurrencyScale + kCurrencyScale).substr(1);
+  fraction.erase(fraction.find_last_not_of(u'0') + 1);
+  if (!fraction.empty()) text += u"." + fraction;
+  return scaled < 0 ? u"-" + text : text;
+}
+
 HRESULT ToText(const Source& source, const VARIANT& original, USHORT flags, BSTR& value) {
   using Kind = Source::Kind;
   std::u16string text;
@@ -337,6 +411,9 @@ HRESULT ToText(const Source& source, const VARIANT& original, USHORT flags, BSTR
       break;
     case Kind::Integer:
       text = IntegerText(source.integer);
+      break;
+    case Kind::Currency:
+      text = CurrencyText(source.integer);
       break;
     case Kind::Bool:
       if ((flags & VARIANT_ALPHABOOL) != 0) {
@@ -376,6 +453,8 @@ HRESULT Convert(const VARIANT& original, USHORT flags, VARTYPE vt, VARIANT& out)
     hr = ToFloat(source, out.fltVal);
   } else if (vt == VT_R8) {
     hr = ToDouble(source, out.dblVal);
+  } else if (vt == VT_CY) {
+    hr = ToCurrency(source, out.cyVal);
   } else if (vt == VT_DATE) {
     hr = ToDate(source, out.date);
   } else if (vt == VT_BOOL) {
@@ -387,7 +466,7 @@ HRESULT Convert(const VARIANT& original, USHORT flags, VARTYPE vt, VARIANT& out)
   return hr;
 }
 
-// A by-reference source as the value it refers to (sharing, not copying, a BSTR).
+// A by-reference source as the value it refers to (sharing, not copying, a BSTR or an array).
 HRESULT Dereference(const VARIANT& source, VARIANT& value) {
   if ((source.vt & VT_BYREF) == 0) {
     value = source;
@@ -400,10 +479,13 @@ HRESULT Dereference(const VARIANT& source, VARIANT& value) {
     value = *source.pvarVal;
     return (value.vt & VT_BYREF) != 0 ? DISP_E_TYPEMISMATCH : S_OK;
   }
-  const ULONG size = nx::com::ArrayElementSize(base);
-  if ((source.vt & VT_ARRAY) != 0 || size == 0 || size > sizeof value.llVal) {
-    return DISP_E_TYPEMISMATCH;
+  if ((source.vt & VT_ARRAY) != 0) {
+    value.vt = source.vt & ~VT_BYREF;
+    value.parray = *source.pparray;
+    return S_OK;
   }
+  const ULONG size = nx::com::ArrayElementSize(base);
+  if (size == 0 || size > sizeof value.llVal) return DISP_E_TYPEMISMATCH;
   std::memcpy(&value.llVal, source.byref, size);
   value.vt = base;
   return S_OK;

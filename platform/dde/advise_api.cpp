@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/dde/ddeml.h"
+#include "platform/dde/dispatch.h"
 #include "platform/dde/state.h"
 
 using nx::dde::Fail;
@@ -11,9 +12,12 @@ using nx::dde::State;
 namespace nx::dde {
 namespace {
 
+// A link found when the call began; the link itself may go while callbacks run.
 struct DueLink {
   std::shared_ptr<Conversation> conversation;
-  const Link* link;
+  std::uint64_t id;
+  HszRef item;
+  UINT format;
 };
 
 // Hands the server's answer to XTYP_ADVREQ to the client as XTYP_ADVDATA: with the data on a
@@ -63,31 +67,34 @@ BOOL DdePostAdvise(DWORD instanceId, HSZ topic, HSZ item) {
     if (conversation->instance[kServer] != instanceId || conversation->terminated) continue;
     if (topic && conversation->topic.Number() != NumberOf(topic)) continue;
     for (const Link& link : conversation->links) {
-      if (!item || link.item.Number() == NumberOf(item)) due.push_back(DueLink{conversation, &link});
+      if (!item || link.item.Number() == NumberOf(item)) {
+        due.push_back(DueLink{conversation, link.id, link.item, link.format});
+      }
     }
   }
   for (std::size_t i = 0; i < due.size(); ++i) {
-    const std::shared_ptr<Conversation>& conversation = due[i].conversation;
-    const Link* link = due[i].link;
+    const DueLink& link = due[i];
+    // The link may have gone while an earlier callback ran.
+    if (link.conversation->terminated || !link.conversation->FindLink(link.id)) continue;
     // The callback learns how many requests for the same topic, item and format follow.
     ULONG_PTR following = 0;
     for (std::size_t j = i + 1; j < due.size(); ++j) {
-      following += due[j].conversation->topic.Number() == conversation->topic.Number() &&
-                   due[j].link->item.Number() == link->item.Number() && due[j].link->format == link->format;
+      following += due[j].conversation->topic.Number() == link.conversation->topic.Number() &&
+                   due[j].item.Number() == link.item.Number() && due[j].format == link.format;
     }
     Delivery request;
     request.type = XTYP_ADVREQ;
-    request.format = link->format;
-    request.conversation = conversation;
+    request.format = link.format;
+    request.conversation = link.conversation;
     request.side = kServer;
-    request.hsz1 = conversation->topic;
-    request.hsz2 = link->item;
+    request.hsz1 = link.conversation->topic;
+    request.hsz2 = link.item;
     request.data1 = following;
-    request.linkId = link->id;
-    request.finish = [conversation, linkId = link->id](std::optional<std::uintptr_t> answer) {
+    request.linkId = link.id;
+    request.finish = [conversation = link.conversation, linkId = link.id](std::optional<std::uintptr_t> answer) {
       ForwardUpdate(conversation, linkId, answer);
     };
-    Deliver(*server, std::move(request));
+    RunNow(lock, server, std::move(request));
   }
   return TRUE;
 }

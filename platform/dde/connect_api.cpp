@@ -22,17 +22,26 @@ namespace {
 // How long a client waits for one server's thread to answer a connection.
 constexpr auto kConnectTimeout = std::chrono::seconds(10);
 
-// The instances that may take the connection, in the order they were made: not client-only,
-// not holding their callbacks, and (while their filter is on) offering the service, or any
-// service when none is named.
+// The instances that may take the connection, in the order they were made: not client-only
+// and not kept from it by their service-name filter. Held callbacks do not matter:
+// connections are not blockable.
 std::vector<std::shared_ptr<Instance>> Candidates(std::uintptr_t service) {
   std::vector<std::shared_ptr<Instance>> found;
   for (const auto& instance : State::Get().Instances()) {
-    if (instance->IsClientOnly() || (instance->blocked && !instance->passOne)) continue;
-    if (instance->filterOn && (service ? !instance->HasService(service) : instance->services.empty())) continue;
-    found.push_back(instance);
+    if (!instance->IsClientOnly() && !instance->FiltersOut(service)) found.push_back(instance);
   }
   return found;
+}
+
+// What a client that names no context passes.
+CONVCONTEXT DefaultContext() {
+  CONVCONTEXT context{};
+  context.cb = sizeof(CONVCONTEXT);
+  context.iCodePage = CP_WINUNICODE;
+  context.qos.Length = sizeof(SECURITY_QUALITY_OF_SERVICE);
+  context.qos.ImpersonationLevel = SecurityImpersonation;
+  context.qos.EffectiveOnly = TRUE;
+  return context;
 }
 
 // The first pair of an XTYP_WILDCONNECT answer (an array of HSZPAIR ended by two nulls) whose
@@ -58,15 +67,16 @@ std::optional<std::pair<HszRef, HszRef>> FirstOfferedPair(std::uintptr_t answer)
 // accepts (and the client still waits), the conversation is made and its client handle
 // becomes the call's value.
 Delivery AskServer(const Instance& client, const Instance& server, const HszRef& service, const HszRef& topic,
-                   const std::shared_ptr<PendingCall>& call) {
+                   const CONVCONTEXT& context, const std::shared_ptr<PendingCall>& call) {
   const bool wild = !service || !topic;
   Delivery ask;
   ask.type = wild ? XTYP_WILDCONNECT : XTYP_CONNECT;
   ask.hsz1 = topic;
   ask.hsz2 = service;
+  ask.context = context;
   ask.data2 = &client == &server;
   ask.call = call;
-  ask.finish = [call, wild, service, topic, clientId = client.id,
+  ask.finish = [call, wild, service, topic, context, clientId = client.id,
                 serverId = server.id](std::optional<std::uintptr_t> answer) {
     std::optional<std::pair<HszRef, HszRef>> names;
     if (answer && *answer != 0) names = wild ? FirstOfferedPair(*answer) : std::pair(service, topic);
@@ -74,7 +84,7 @@ Delivery AskServer(const Instance& client, const Instance& server, const HszRef&
     auto client = state.FindInstance(clientId);
     auto server = state.FindInstance(serverId);
     if (names && !call->abandoned && client && server) {
-      if (auto conversation = Establish(*client, *server, names->first, names->second)) {
+      if (auto conversation = Establish(*client, *server, names->first, names->second, context)) {
         call->value = conversation->handle[kClient];
       }
     }
@@ -93,9 +103,8 @@ HCONV DdeConnect(DWORD instanceId, HSZ service, HSZ topic, const CONVCONTEXT* co
   if (!client) return nullptr;
   const HszRef serviceName(NumberOf(service));
   const HszRef topicName(NumberOf(topic));
-  if (context || (service && !serviceName) || (topic && !topicName)) {
-    return Fail(*client, DMLERR_INVALIDPARAMETER, nullptr);
-  }
+  if ((service && !serviceName) || (topic && !topicName)) return Fail(*client, DMLERR_INVALIDPARAMETER, nullptr);
+  const CONVCONTEXT conversationContext = context ? *context : nx::dde::DefaultContext();
   if (client->inSyncCall) return Fail(*client, DMLERR_REENTRANCY, nullptr);
 
   client->inSyncCall = true;
@@ -103,7 +112,8 @@ HCONV DdeConnect(DWORD instanceId, HSZ service, HSZ topic, const CONVCONTEXT* co
   for (const auto& server : nx::dde::Candidates(NumberOf(service))) {
     if (!server->alive) continue;  // ended while an earlier server was asked
     auto call = std::make_shared<nx::dde::PendingCall>();
-    const bool told = nx::dde::Deliver(*server, nx::dde::AskServer(*client, *server, serviceName, topicName, call));
+    const bool told = nx::dde::Deliver(
+        *server, nx::dde::AskServer(*client, *server, serviceName, topicName, conversationContext, call));
     if (!told || !nx::dde::WaitForCall(lock, *call, nx::dde::Clock::now() + nx::dde::kConnectTimeout)) {
       call->abandoned = true;
       nx::dde::Withdraw(*server, *call);

@@ -24,14 +24,15 @@ std::vector<std::shared_ptr<Instance>> InstancesOf(const Conversation& conversat
 
 }  // namespace
 
-std::shared_ptr<Conversation> Establish(Instance& client, Instance& server, const HszRef& service,
-                                        const HszRef& topic) {
+std::shared_ptr<Conversation> Establish(Instance& client, Instance& server, const HszRef& service, const HszRef& topic,
+                                        const CONVCONTEXT& context) {
   auto& state = State::Get();
   auto conversation = std::make_shared<Conversation>();
   conversation->instance[kClient] = client.id;
   conversation->instance[kServer] = server.id;
   conversation->service = service;
   conversation->topic = topic;
+  conversation->context = context;
   for (const Side side : {kClient, kServer}) {
     conversation->handle[side] = state.AddConversationHandle(conversation, side);
   }
@@ -58,6 +59,7 @@ void Terminate(const std::shared_ptr<Conversation>& conversation, Side closer) {
   auto& state = State::Get();
   conversation->terminated = true;
   conversation->links.clear();
+  conversation->outstanding.clear();
   for (const auto& instance : InstancesOf(*conversation)) {
     std::erase(instance->conversations, conversation);
     Purge(*instance, [&](const Delivery& delivery) { return delivery.conversation == conversation; });

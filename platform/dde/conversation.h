@@ -10,7 +10,8 @@ namespace nx::dde {
 
 // A conversation between the two instances on the service and topic; the server is told
 // with XTYP_CONNECT_CONFIRM before anything else of it. Null when no handle is left.
-std::shared_ptr<Conversation> Establish(Instance& client, Instance& server, const HszRef& service, const HszRef& topic);
+std::shared_ptr<Conversation> Establish(Instance& client, Instance& server, const HszRef& service, const HszRef& topic,
+                                        const CONVCONTEXT& context);
 
 // Ends the conversation from `closer`'s side: its links go, callbacks still waiting for it are
 // dropped, `closer`'s handle is retired at once and the other side is told with

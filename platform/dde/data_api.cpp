@@ -29,3 +29,15 @@ DWORD DdeGetData(HDDEDATA data, BYTE* destination, DWORD capacity, DWORD offset)
 }
 
 BOOL DdeFreeDataHandle(HDDEDATA data) { return DataTable::Instance().Free(NumberOf(data)) ? TRUE : FALSE; }
+
+HDDEDATA DdeAddData(HDDEDATA data, const BYTE* source, DWORD size, DWORD offset) {
+  auto& state = State::Get();
+  auto lock = state.Lock();
+  DWORD owner = 0;
+  const auto written = DataTable::Instance().Write(NumberOf(data), source, size, offset, owner);
+  if (written == DataTable::WriteResult::Written) return data;
+  if (auto instance = state.FindInstance(owner)) {
+    Fail(*instance, written == DataTable::WriteResult::TooLarge ? DMLERR_MEMORY_ERROR : DMLERR_INVALIDPARAMETER, 0);
+  }
+  return nullptr;
+}

@@ -20,6 +20,7 @@ std::uintptr_t DataTable::Create(DWORD owner, const BYTE* source, DWORD size, bo
   block->size = size;
   block->owner = owner;
   block->appOwned = appOwned;
+  block->writable = owner != 0;
   std::lock_guard lock(mutex_);
   return AddBlock(std::move(block));
 }
@@ -49,6 +50,26 @@ std::optional<DWORD> DataTable::Read(std::uintptr_t number, BYTE* destination, D
   const DWORD count = std::min(capacity, block->size - offset);
   std::memcpy(destination, block->bytes.get() + offset, count);
   return count;
+}
+
+DataTable::WriteResult DataTable::Write(std::uintptr_t number, const BYTE* source, DWORD size, DWORD offset,
+                                        DWORD& owner) {
+  std::lock_guard lock(mutex_);
+  auto block = FindLive(number);
+  if (!block) return WriteResult::Refused;
+  owner = block->owner;
+  if (!block->writable || (size != 0 && !source)) return WriteResult::Refused;
+  if (offset > kMaxDataSize || size > kMaxDataSize - offset) return WriteResult::TooLarge;
+  const DWORD end = offset + size;
+  if (end > block->size) {
+    if (block->accessCount > 0) return WriteResult::Refused;
+    std::unique_ptr<BYTE[]> grown(new BYTE[end]());
+    std::memcpy(grown.get(), block->bytes.get(), block->size);
+    block->bytes = std::move(grown);
+    block->size = end;
+  }
+  if (size != 0) std::memcpy(block->bytes.get() + offset, source, size);
+  return WriteResult::Written;
 }
 
 bool DataTable::Free(std::uintptr_t number) {
@@ -81,6 +102,7 @@ std::uintptr_t DataTable::TakeOver(std::uintptr_t number) {
   std::lock_guard lock(mutex_);
   auto block = FindLive(number);
   if (!block) return 0;
+  block->writable = false;  // the owner may only read what it has handed on
   if (block->appOwned) {
     auto copy = std::make_shared<Block>();
     copy->bytes.reset(new BYTE[std::max<DWORD>(block->size, 1)]());

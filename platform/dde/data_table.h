@@ -32,6 +32,12 @@ class DataTable {
   // destination, the size. Nothing for an unknown handle or an offset past the end.
   std::optional<DWORD> Read(std::uintptr_t number, BYTE* destination, DWORD capacity, DWORD offset) const;
 
+  enum class WriteResult { Written, Refused, TooLarge };
+  // Writes `size` bytes at `offset` into a block its owner has not handed to the library,
+  // growing it (zero-filled) as needed; a block still accessed does not grow (Refused).
+  // `owner` receives the block's owner when the number names a live block.
+  WriteResult Write(std::uintptr_t number, const BYTE* source, DWORD size, DWORD offset, DWORD& owner);
+
   // An owner's free: a block still accessed stays readable until its last Unaccess.
   bool Free(std::uintptr_t number);
   // The library's free, after the callback that was lent the block has returned.
@@ -51,6 +57,7 @@ class DataTable {
     DWORD size = 0;
     DWORD owner = 0;
     bool appOwned = false;
+    bool writable = false;  // its owner made it and has not handed it on
     unsigned accessCount = 0;
     bool freed = false;  // freed by its owner while accessed
   };

@@ -13,6 +13,8 @@
 // build.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/ui/clipboard_formats.h"
 #include "platform/win/types.h"
 
@@ -20,15 +22,56 @@ namespace nx::dde {
 struct StringHandleTag;
 struct DataHandleTag;
 struct ConversationHandleTag;
+struct ConversationListHandleTag;
 }  // namespace nx::dde
 
 using HSZ = nx::dde::StringHandleTag*;
 using HDDEDATA = nx::dde::DataHandleTag*;
 using HCONV = nx::dde::ConversationHandleTag*;
+using HCONVLIST = nx::dde::ConversationListHandleTag*;  // conversation lists are not made here
 
-// The conversation context is not used here: every conversation has the default one, and
-// DdeConnect accepts a null context only.
-struct CONVCONTEXT;
+// The security a client asks for; carried with the conversation context and otherwise unused.
+struct SECURITY_QUALITY_OF_SERVICE {
+  DWORD Length;
+  int ImpersonationLevel;
+  BYTE ContextTrackingMode;
+  BYTE EffectiveOnly;
+};
+inline constexpr int SecurityImpersonation = 2;
+
+// The conversation context a client gives DdeConnect; the server's XTYP_CONNECT and
+// XTYP_WILDCONNECT callbacks get a pointer to it in their first data argument. A client that
+// gives none passes the default one: cb set, the Unicode code page, everything else zero but
+// the quality of service (impersonation, effective only).
+struct CONVCONTEXT {
+  UINT cb;
+  UINT wFlags;
+  UINT wCountryID;
+  int iCodePage;
+  DWORD dwLangID;
+  DWORD dwSecurity;
+  SECURITY_QUALITY_OF_SERVICE qos;
+};
+
+// What DdeQueryConvInfo tells of a conversation (and of one of its transactions).
+struct CONVINFO {
+  DWORD cb;            // in: the room the caller gives; out: the structure's size
+  DWORD_PTR hUser;     // DdeSetUserHandle's value, of the conversation or of the transaction
+  HCONV hConvPartner;  // the other end's handle, for DdeQueryConvInfo only
+  HSZ hszSvcPartner;   // the server's service name (null on the server's side)
+  HSZ hszServiceReq;   // the service name the conversation was made for
+  HSZ hszTopic;
+  HSZ hszItem;          // of the transaction
+  UINT wFmt;            // of the transaction
+  UINT wType;           // of the transaction
+  UINT wStatus;         // ST_ flags
+  UINT wConvst;         // XST_ state
+  UINT wLastError;      // the instance's last error (left as it is)
+  HCONVLIST hConvList;  // always null
+  CONVCONTEXT ConvCtxt;
+  HWND hwnd;         // the library's window of this end's instance
+  HWND hwndPartner;  // and of the other end's
+};
 
 // One entry of the answer to XTYP_WILDCONNECT; the array ends with a pair of nulls.
 struct HSZPAIR {
@@ -97,6 +140,38 @@ inline constexpr UINT DDE_FBUSY = 0x4000;
 inline constexpr UINT DDE_FNOTPROCESSED = 0x0000;
 
 inline constexpr DWORD TIMEOUT_ASYNC = 0xFFFFFFFFu;
+// The transaction number of "the synchronous one" (DdeQueryConvInfo, DdeSetUserHandle).
+inline constexpr DWORD QID_SYNC = 0xFFFFFFFFu;
+
+// A callback's answer to a blockable transaction that holds the conversation: the transaction
+// comes again once callbacks of the conversation are enabled (DdeEnableCallback).
+inline const HDDEDATA CBR_BLOCK = reinterpret_cast<HDDEDATA>(~std::uintptr_t{0});
+
+// Conversation status (CONVINFO::wStatus).
+inline constexpr UINT ST_CONNECTED = 0x0001;
+inline constexpr UINT ST_ADVISE = 0x0002;
+inline constexpr UINT ST_ISLOCAL = 0x0004;
+inline constexpr UINT ST_BLOCKED = 0x0008;
+inline constexpr UINT ST_CLIENT = 0x0010;
+inline constexpr UINT ST_TERMINATED = 0x0020;
+inline constexpr UINT ST_INLIST = 0x0040;
+inline constexpr UINT ST_BLOCKNEXT = 0x0080;
+inline constexpr UINT ST_ISSELF = 0x0100;
+
+// Conversation and transaction states (CONVINFO::wConvst).
+inline constexpr UINT XST_NULL = 0;
+inline constexpr UINT XST_INCOMPLETE = 1;
+inline constexpr UINT XST_CONNECTED = 2;
+inline constexpr UINT XST_REQSENT = 5;
+inline constexpr UINT XST_DATARCVD = 6;
+inline constexpr UINT XST_POKESENT = 7;
+inline constexpr UINT XST_POKEACKRCVD = 8;
+inline constexpr UINT XST_EXECSENT = 9;
+inline constexpr UINT XST_EXECACKRCVD = 10;
+inline constexpr UINT XST_ADVSENT = 11;
+inline constexpr UINT XST_UNADVSENT = 12;
+inline constexpr UINT XST_ADVACKRCVD = 13;
+inline constexpr UINT XST_UNADVACKRCVD = 14;
 
 // Error codes (DdeInitializeW, DdeGetLastError).
 inline constexpr UINT DMLERR_NO_ERROR = 0;
@@ -148,23 +223,31 @@ inline constexpr UINT HDATA_APPOWNED = 0x0001;
 UINT DdeInitializeW(DWORD* instanceId, PFNCALLBACK callback, DWORD commands, DWORD reserved);
 
 // Ends every conversation of the instance (the partners get XTYP_DISCONNECT), withdraws its
-// service names, frees its string and data handles and drops its waiting transactions. Only
-// the instance's thread may; FALSE otherwise or for an unknown instance.
+// service names (the other instances get XTYP_UNREGISTER), frees its string and data handles and drops its waiting
+// transactions. Only the instance's thread may; FALSE otherwise or for an unknown instance.
 BOOL DdeUninitialize(DWORD instanceId);
 
 // The instance's last error, which the call resets; DMLERR_DLL_NOT_INITIALIZED for an
 // unknown instance.
 UINT DdeGetLastError(DWORD instanceId);
 
-// EC_DISABLE holds the callbacks of one conversation (or of the whole instance when
-// `conversation` is null): the transactions wait in order. EC_ENABLEALL releases them (they
-// run from the thread's message loop), EC_ENABLEONE lets the next one through,
-// EC_QUERYWAITING tells whether any wait (TRUE/FALSE).
+// EC_DISABLE holds the blockable transactions (those without XTYPF_NOBLOCK) of one
+// conversation, or of the whole instance when `conversation` is null: they wait in order,
+// while connections, advise requests, disconnections and registrations still run. A
+// callback that answers a blockable transaction with CBR_BLOCK holds its conversation the
+// same way, the transaction first in line. EC_ENABLEALL releases them (they run from the
+// thread's message loop), EC_ENABLEONE lets the next one through, EC_QUERYWAITING tells
+// whether any wait (TRUE/FALSE).
 BOOL DdeEnableCallback(DWORD instanceId, HCONV conversation, UINT command);
 
 // DNS_REGISTER or DNS_UNREGISTER a service name (a null name unregisters them all), and/or
-// DNS_FILTERON (the default: only connections to a registered name reach the callback) or
-// DNS_FILTEROFF. Non-zero on success.
+// DNS_FILTERON (the default: once the instance has registered names, only connections to
+// them reach the callback) or DNS_FILTEROFF. Each name registered or unregistered is told to
+// every other instance with XTYP_REGISTER or XTYP_UNREGISTER: hsz1 the name, hsz2 the
+// instance-specific name "name(0xNNNNNNNN)" (the instance number in hexadecimal), which
+// connects to this instance alone. An instance with no registered names is asked for every
+// connection, unless it was made with APPCMD_FILTERINITS and keeps the filter on. Non-zero on
+// success.
 HDDEDATA DdeNameService(DWORD instanceId, HSZ service, HSZ reserved, UINT command);
 
 // --- String handles ---
@@ -194,6 +277,10 @@ BOOL DdeUnaccessData(HDDEDATA data);
 // Without a destination: the data size. With one: copies up to `capacity` bytes from
 // `offset` on and returns the count copied.
 DWORD DdeGetData(HDDEDATA data, BYTE* destination, DWORD capacity, DWORD offset);
+// Writes `size` bytes at `offset` of a handle its instance still owns and has not handed to
+// the library, growing the block as needed (new bytes between are zero). The handle stays the
+// same; null (DMLERR_INVALIDPARAMETER, or DMLERR_MEMORY_ERROR past the size limit) otherwise.
+HDDEDATA DdeAddData(HDDEDATA data, const BYTE* source, DWORD size, DWORD offset);
 // Data still accessed stays readable until DdeUnaccessData.
 BOOL DdeFreeDataHandle(HDDEDATA data);
 
@@ -201,7 +288,8 @@ BOOL DdeFreeDataHandle(HDDEDATA data);
 
 // Connects to the first instance that accepts the service and topic (XTYP_CONNECT); a null
 // service or topic asks the servers with XTYP_WILDCONNECT and takes the first pair offered.
-// Waits for each server's thread; null with DMLERR_NO_CONV_ESTABLISHED when none accepts.
+// The server's callback gets a pointer to the context (the default one when null). Waits for
+// each server's thread; null with DMLERR_NO_CONV_ESTABLISHED when none accepts.
 HCONV DdeConnect(DWORD instanceId, HSZ service, HSZ topic, const CONVCONTEXT* context);
 // Either side may end a conversation; the other side gets XTYP_DISCONNECT.
 BOOL DdeDisconnect(HCONV conversation);
@@ -209,15 +297,33 @@ BOOL DdeDisconnect(HCONV conversation);
 // XTYP_REQUEST, XTYP_POKE, XTYP_EXECUTE, XTYP_ADVSTART (with XTYPF_NODATA and/or
 // XTYPF_ACKREQ) or XTYP_ADVSTOP on a client conversation. With TIMEOUT_ASYNC: TRUE and the
 // transaction number in `*result`; the outcome arrives as XTYP_XACT_COMPLETE. Otherwise waits
-// up to `timeoutMs`: a request gives its data (the caller frees it), the others TRUE with the
-// status flags in `*result`; 0 on failure or time-out (see DdeGetLastError). `size`
-// (DWORD)-1 (data given as a handle) is not supported.
+// up to `timeoutMs`: a request gives its data (the caller frees it), the others TRUE; the
+// status flags go to `*result` whenever the server answered (a refused poke or execute gives
+// 0 with DDE_FBUSY or DDE_FNOTPROCESSED there); 0 on failure or time-out (see
+// DdeGetLastError). An XTYP_ADVSTOP to a server made with CBF_FAIL_ADVISES is answered
+// DDE_FNOTPROCESSED. `size` (DWORD)-1 (data given as a handle) is not supported.
 HDDEDATA DdeClientTransaction(const BYTE* data, DWORD size, HCONV conversation, HSZ item, UINT format, UINT type,
                               DWORD timeoutMs, DWORD* result);
 
 // Asks the instance's own callback for fresh data once per advise link of the topic and item
-// (null: every topic or item) with XTYP_ADVREQ, and hands each answer to the client.
+// (null: every topic or item) with XTYP_ADVREQ, within this call, and hands each answer to
+// the client.
 BOOL DdePostAdvise(DWORD instanceId, HSZ topic, HSZ item);
+
+// Ends an asynchronous transaction of the instance's client conversation without its
+// XTYP_XACT_COMPLETE: the server's answer, when it comes, is dropped. Transaction 0 abandons
+// every one of the conversation, a null conversation every one of the instance.
+// DMLERR_UNFOUND_QUEUE_ID for a transaction that is not outstanding.
+BOOL DdeAbandonTransaction(DWORD instanceId, HCONV conversation, DWORD transaction);
+
+// Fills `info` (up to info->cb bytes) about the conversation end and, for an outstanding
+// asynchronous transaction number, about that transaction (QID_SYNC: the transaction whose
+// callback is running on this end, if any). Returns the bytes written, 0 on failure.
+UINT DdeQueryConvInfo(HCONV conversation, DWORD transaction, CONVINFO* info);
+// Keeps an application value with the conversation end (QID_SYNC) or with an outstanding
+// asynchronous transaction (until its XTYP_XACT_COMPLETE has run); DdeQueryConvInfo gives it
+// back in hUser.
+BOOL DdeSetUserHandle(HCONV conversation, DWORD transaction, DWORD_PTR user);
 
 inline UINT DdeInitialize(DWORD* instanceId, PFNCALLBACK callback, DWORD commands, DWORD reserved) {
   return DdeInitializeW(instanceId, callback, commands, reserved);

@@ -8,7 +8,11 @@
 namespace nx::dde {
 namespace {
 
+bool IsBlockable(UINT type) { return (type & XTYPF_NOBLOCK) == 0; }
+
+// Only blockable transactions are held; the others always go through.
 bool IsHeld(const Instance& instance, const Delivery& delivery) {
+  if (!IsBlockable(delivery.type)) return false;
   if (instance.blocked) return true;
   return delivery.conversation && delivery.conversation->blocked[delivery.side];
 }
@@ -57,32 +61,52 @@ bool IsFilteredOut(const Instance& instance, const Delivery& delivery) {
       return flags & CBF_SKIP_CONNECT_CONFIRMS;
     case XTYP_DISCONNECT:
       return flags & CBF_SKIP_DISCONNECTS;
+    case XTYP_REGISTER:
+      return flags & CBF_SKIP_REGISTRATIONS;
+    case XTYP_UNREGISTER:
+      return flags & CBF_SKIP_UNREGISTRATIONS;
     default:
       return false;
   }
 }
 
-// Runs the next callback of the instance, releasing the lock while it runs. False when none
-// may run.
+// Calls the instance's callback with the delivery, the lock released meanwhile. The end of
+// the conversation it is for shows the transaction as running.
+std::uintptr_t Call(std::unique_lock<std::mutex>& lock, Instance& instance, Delivery& d) {
+  const std::uintptr_t conversation = d.conversation ? d.conversation->handle[d.side] : 0;
+  const std::uintptr_t data = d.data.Number() != 0 ? d.data.Number() : d.plainData;
+  const ULONG_PTR data1 = d.context ? reinterpret_cast<ULONG_PTR>(&*d.context) : d.data1;
+  const PFNCALLBACK callback = instance.callback;
+  if (d.conversation) d.conversation->running[d.side] = TransactionInfo{d.type, d.hsz2, d.format};
+  lock.unlock();
+  HDDEDATA answer = callback(d.type, d.format, AsConv(conversation), AsHsz(d.hsz1.Number()), AsHsz(d.hsz2.Number()),
+                             AsData(data), data1, d.data2);
+  lock.lock();
+  if (d.conversation) d.conversation->running[d.side] = TransactionInfo{};
+  return NumberOf(answer);
+}
+
+// Runs the delivery on the instance: the callback (0 when a filter refuses the transaction),
+// then its finish. A blockable transaction answered with CBR_BLOCK holds its conversation and
+// waits, first in line, to be run again.
+void Run(std::unique_lock<std::mutex>& lock, Instance& instance, Delivery delivery) {
+  const std::uintptr_t result = IsFilteredOut(instance, delivery) ? 0 : Call(lock, instance, delivery);
+  if (result == NumberOf(CBR_BLOCK) && IsBlockable(delivery.type) && delivery.conversation &&
+      !delivery.conversation->terminated && instance.alive) {
+    delivery.conversation->blocked[delivery.side] = true;
+    instance.inbox.push_front(std::move(delivery));
+  } else if (delivery.finish) {
+    delivery.finish(result);
+  }
+  State::Get().changed.notify_all();
+}
+
+// Runs the next callback of the instance. False when none may run.
 bool RunNext(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Instance>& instance) {
   if (!instance->alive) return false;
   std::optional<Delivery> delivery = TakeNext(*instance);
   if (!delivery) return false;
-  std::uintptr_t result = 0;
-  if (!IsFilteredOut(*instance, *delivery)) {
-    const Delivery& d = *delivery;
-    const std::uintptr_t conversation = d.conversation ? d.conversation->handle[d.side] : 0;
-    const std::uintptr_t data = d.data.Number() != 0 ? d.data.Number() : d.plainData;
-    const PFNCALLBACK callback = instance->callback;
-    lock.unlock();
-    HDDEDATA answer = callback(d.type, d.format, AsConv(conversation), AsHsz(d.hsz1.Number()), AsHsz(d.hsz2.Number()),
-                               AsData(data), d.data1, d.data2);
-    lock.lock();
-    result = NumberOf(answer);
-  }
-  if (delivery->finish) delivery->finish(result);
-  delivery.reset();
-  State::Get().changed.notify_all();
+  Run(lock, *instance, std::move(*delivery));
   return true;
 }
 
@@ -111,6 +135,10 @@ void RunWaitingCallbacks(const std::weak_ptr<Instance>& weak) {
   for (std::size_t budget = instance->inbox.size(); budget > 0 && RunNext(lock, instance); --budget) {
   }
   if (instance->alive && HasRunnable(*instance)) PostMessageW(instance->window, kDeliverMessage, 0, 0);
+}
+
+void RunNow(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Instance>& instance, Delivery delivery) {
+  if (instance->alive) Run(lock, *instance, std::move(delivery));
 }
 
 bool WaitForCall(std::unique_lock<std::mutex>& lock, const PendingCall& call, Clock::time_point deadline) {

@@ -1,6 +1,9 @@
 // Instances: making and ending them, their errors, callback gating and service names.
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/dde/conversation.h"
 #include "platform/dde/ddeml.h"
@@ -22,6 +25,43 @@ std::atomic<UINT> initializeFailure{DMLERR_NO_ERROR};
 void WakeInstance(Instance& instance) {
   State::Get().changed.notify_all();
   PostMessageW(instance.window, kDeliverMessage, 0, 0);
+}
+
+// The name "service(0xNNNNNNNN)" that reaches only this instance; null when it would be too
+// long or no handle is left.
+HszRef InstanceSpecificName(const Instance& instance, std::uintptr_t service) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string text = StringTable::Instance().Text(service).value_or(u"") + u"(0x";
+  for (int shift = 28; shift >= 0; shift -= 4) text += kDigits[(instance.id >> shift) & 0xF];
+  text += u')';
+  auto& strings = StringTable::Instance();
+  const std::uintptr_t number = strings.Create(instance.id, text);
+  HszRef name(number);
+  if (number != 0) strings.Free(instance.id, number);
+  return name;
+}
+
+// Tells every other instance that `from` registered or withdrew the name.
+void Announce(const Instance& from, UINT type, const ServiceName& service) {
+  for (const auto& other : State::Get().Instances()) {
+    if (other->id == from.id || !other->alive) continue;
+    Delivery notice;
+    notice.type = type;
+    notice.hsz1 = service.name;
+    notice.hsz2 = service.instanceName;
+    Deliver(*other, std::move(notice));
+  }
+}
+
+// Withdraws the names that match (all for a null name), telling the other instances.
+void Unregister(Instance& instance, std::uintptr_t name) {
+  std::vector<ServiceName> withdrawn;
+  std::erase_if(instance.services, [&](ServiceName& each) {
+    if (name != 0 && each.name.Number() != name) return false;
+    withdrawn.push_back(std::move(each));
+    return true;
+  });
+  for (const ServiceName& each : withdrawn) Announce(instance, XTYP_UNREGISTER, each);
 }
 
 }  // namespace
@@ -75,7 +115,7 @@ BOOL DdeUninitialize(DWORD instanceId) {
     }
     // Callers still waiting for this instance learn that it will not answer.
     nx::dde::Purge(*instance, [](const nx::dde::Delivery&) { return true; });
-    instance->services.clear();
+    nx::dde::Unregister(*instance, 0);
     nx::dde::StringTable::Instance().FreeAllOf(instanceId);
     nx::dde::DataTable::Instance().FreeAllOf(instanceId);
     state.RemoveInstance(*instance);
@@ -148,15 +188,22 @@ HDDEDATA DdeNameService(DWORD instanceId, HSZ service, HSZ, UINT command) {
     return Fail(*instance, DMLERR_INVALIDPARAMETER, nullptr);
   }
   const std::uintptr_t name = nx::dde::NumberOf(service);
+  const auto isRegistered = [&] {
+    return std::any_of(instance->services.begin(), instance->services.end(),
+                       [&](const nx::dde::ServiceName& each) { return each.name.Number() == name; });
+  };
   if (registration == DNS_REGISTER) {
     nx::dde::HszRef held(name);
     if (!held) return Fail(*instance, DMLERR_INVALIDPARAMETER, nullptr);
-    if (!instance->HasService(name)) instance->services.push_back(std::move(held));
-  } else if (registration == DNS_UNREGISTER && name == 0) {
-    instance->services.clear();
+    if (!isRegistered()) {
+      // A name too long for its instance-specific form registers without one.
+      nx::dde::ServiceName registered{std::move(held), nx::dde::InstanceSpecificName(*instance, name)};
+      nx::dde::Announce(*instance, XTYP_REGISTER, registered);
+      instance->services.push_back(std::move(registered));
+    }
   } else if (registration == DNS_UNREGISTER) {
-    if (!instance->HasService(name)) return Fail(*instance, DMLERR_INVALIDPARAMETER, nullptr);
-    std::erase_if(instance->services, [&](const nx::dde::HszRef& each) { return each.Number() == name; });
+    if (name != 0 && !isRegistered()) return Fail(*instance, DMLERR_INVALIDPARAMETER, nullptr);
+    nx::dde::Unregister(*instance, name);
   }
   if (filter != 0) instance->filterOn = filter == DNS_FILTERON;
   return nx::dde::AsData(TRUE);

@@ -21,8 +21,23 @@ Link* Conversation::FindLink(std::uint64_t id) {
   return nullptr;
 }
 
+OutstandingTransaction* Conversation::FindOutstanding(DWORD id) {
+  for (OutstandingTransaction& transaction : outstanding) {
+    if (transaction.id == id) return &transaction;
+  }
+  return nullptr;
+}
+
 bool Instance::HasService(std::uintptr_t service) const {
-  return std::any_of(services.begin(), services.end(), [&](const HszRef& name) { return name.Number() == service; });
+  return std::any_of(services.begin(), services.end(), [&](const ServiceName& each) {
+    return each.name.Number() == service || each.instanceName.Number() == service;
+  });
+}
+
+bool Instance::FiltersOut(std::uintptr_t service) const {
+  if (!filterOn) return false;
+  if (services.empty()) return (commands & APPCMD_FILTERINITS) != 0;
+  return service != 0 && !HasService(service);
 }
 
 State& State::Get() {

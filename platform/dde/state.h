@@ -31,19 +31,40 @@ struct Link {
   bool ackRequired;  // at most one update of the link waits for the client
 };
 
+// A transaction as DdeQueryConvInfo tells of it.
+struct TransactionInfo {
+  UINT type = 0;
+  HszRef item;
+  UINT format = 0;
+};
+
+// An asynchronous client transaction from DdeClientTransaction until its XTYP_XACT_COMPLETE
+// has run or it is abandoned.
+struct OutstandingTransaction {
+  DWORD id = 0;
+  TransactionInfo info;
+  DWORD_PTR user = 0;
+  bool answered = false;
+};
+
 struct Conversation {
   DWORD instance[2] = {};         // by side
   std::uintptr_t handle[2] = {};  // each side's HCONV number
-  bool blocked[2] = {};           // callbacks of that side held (EC_DISABLE)
+  bool blocked[2] = {};           // blockable callbacks of that side held (EC_DISABLE, CBR_BLOCK)
   bool passOne[2] = {};           // the next held callback of that side may run (EC_ENABLEONE)
+  DWORD_PTR user[2] = {};         // DdeSetUserHandle with QID_SYNC, by side
+  TransactionInfo running[2];     // the transaction whose callback runs on that side
   HszRef service;
   HszRef topic;
+  CONVCONTEXT context{};
   std::vector<Link> links;
+  std::vector<OutstandingTransaction> outstanding;  // the client's asynchronous transactions
   bool terminated = false;
 
   bool IsSelf() const { return instance[kClient] == instance[kServer]; }
   Link* FindLink(std::uintptr_t item, UINT format);
   Link* FindLink(std::uint64_t id);
+  OutstandingTransaction* FindOutstanding(DWORD id);
 };
 
 // A call that a thread waits for: a connection or a synchronous transaction.
@@ -69,11 +90,18 @@ struct Delivery {
   std::uintptr_t plainData = 0;  // a data argument that is no handle (TRUE)
   ULONG_PTR data1 = 0;
   ULONG_PTR data2 = 0;
-  std::uint64_t linkId = 0;  // the link of an advise request or advise data
+  std::optional<CONVCONTEXT> context;  // lent to the callback in data1 (connections)
+  std::uint64_t linkId = 0;            // the link of an advise request or advise data
   std::shared_ptr<PendingCall> call;
   // Runs under the state lock with the callback's result (0 when a filter refused the
   // transaction), or with nothing when the delivery is dropped without running.
   Finish finish;
+};
+
+// A registered service name and the instance-specific name that goes with it.
+struct ServiceName {
+  HszRef name;
+  HszRef instanceName;
 };
 
 struct Instance {
@@ -89,12 +117,16 @@ struct Instance {
   bool filterOn = true;  // connections reach the callback only for registered names
   bool inSyncCall = false;
   DWORD nextTransaction = 1;
-  std::vector<HszRef> services;
+  std::vector<ServiceName> services;
   std::vector<std::shared_ptr<Conversation>> conversations;
   std::deque<Delivery> inbox;
 
   bool IsClientOnly() const { return (commands & APPCMD_CLIENTONLY) != 0; }
+  // Registered as the name or its instance-specific form.
   bool HasService(std::uintptr_t service) const;
+  // Whether a connection for `service` (null: any) is kept from the callback by the
+  // service-name filter.
+  bool FiltersOut(std::uintptr_t service) const;
 };
 
 struct ConversationEnd {

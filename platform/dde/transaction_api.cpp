@@ -41,7 +41,7 @@ UINT TimeoutError(UINT type) {
 // The server's answer to a transaction (nothing when the transaction was dropped, as when its
 // conversation ended). An accepted advise start makes (or updates) the link.
 Outcome Judge(Conversation& conversation, UINT type, UINT linkFlags, std::uintptr_t item, UINT format,
-              std::optional<std::uintptr_t> answer) {
+              bool advisesRefused, std::optional<std::uintptr_t> answer) {
   if (!answer || conversation.terminated) {
     if (answer && type == XTYP_REQUEST) DataTable::Instance().Discard(DataTable::Instance().TakeOver(*answer));
     return Outcome{0, 0, DMLERR_NO_CONV_ESTABLISHED};
@@ -60,7 +60,8 @@ Outcome Judge(Conversation& conversation, UINT type, UINT linkFlags, std::uintpt
       if (*answer == 0) return Outcome{0, 0, DMLERR_NOTPROCESSED};
       AddOrUpdateLink(conversation, item, format, linkFlags & XTYPF_NODATA, linkFlags & XTYPF_ACKREQ);
       return Outcome{TRUE, DDE_FACK};
-    default:  // XTYP_ADVSTOP: the link went when the client asked
+    default:  // XTYP_ADVSTOP: the link went when the client asked, unless the server refuses advises
+      if (advisesRefused) return Outcome{0, DDE_FNOTPROCESSED, DMLERR_NOTPROCESSED};
       return Outcome{TRUE, DDE_FACK};
   }
 }
@@ -71,6 +72,7 @@ struct Request {
   UINT linkFlags;
   HszRef item;
   UINT format;
+  bool advisesRefused;                // the server was made with CBF_FAIL_ADVISES
   DWORD transaction;                  // 0 for a synchronous call
   std::shared_ptr<PendingCall> call;  // null for an asynchronous one
 };
@@ -78,10 +80,12 @@ struct Request {
 // Hands the outcome to the waiting caller, or to the client's callback as XTYP_XACT_COMPLETE.
 void Report(const Request& request, std::optional<std::uintptr_t> answer) {
   auto& state = State::Get();
-  const bool abandoned = request.call && request.call->abandoned;
+  OutstandingTransaction* outstanding =
+      request.call ? nullptr : request.conversation->FindOutstanding(request.transaction);
+  const bool abandoned = request.call ? request.call->abandoned : outstanding == nullptr;
   if (abandoned && request.type == XTYP_ADVSTART) answer = 0;  // the caller was told it failed
-  Outcome outcome =
-      Judge(*request.conversation, request.type, request.linkFlags, request.item.Number(), request.format, answer);
+  Outcome outcome = Judge(*request.conversation, request.type, request.linkFlags, request.item.Number(), request.format,
+                          request.advisesRefused, answer);
   const bool isData = request.type == XTYP_REQUEST && outcome.value != 0;
   LentData data(isData ? outcome.value : 0);
   auto client = state.FindInstance(request.conversation->instance[kClient]);
@@ -97,6 +101,7 @@ void Report(const Request& request, std::optional<std::uintptr_t> answer) {
     return;
   }
   if (request.conversation->terminated) return;
+  outstanding->answered = true;
   Delivery complete;
   complete.type = XTYP_XACT_COMPLETE;
   complete.format = request.format;
@@ -108,6 +113,10 @@ void Report(const Request& request, std::optional<std::uintptr_t> answer) {
   complete.plainData = isData ? 0 : outcome.value;
   complete.data1 = request.transaction;
   complete.data2 = outcome.status;
+  // The transaction is outstanding until its completion has run (or is dropped).
+  complete.finish = [conversation = request.conversation, id = request.transaction](std::optional<std::uintptr_t>) {
+    std::erase_if(conversation->outstanding, [&](const OutstandingTransaction& each) { return each.id == id; });
+  };
   Deliver(*client, std::move(complete));
 }
 
@@ -153,7 +162,10 @@ HDDEDATA DdeClientTransaction(const BYTE* data, DWORD size, HCONV conversation, 
   if (talk->terminated || !server) return Fail(*client, DMLERR_NO_CONV_ESTABLISHED, nullptr);
   const bool async = timeoutMs == TIMEOUT_ASYNC;
   if (!async && client->inSyncCall) return Fail(*client, DMLERR_REENTRANCY, nullptr);
-  if (baseType == XTYP_ADVSTOP) {
+  // A server that refuses advises answers every advise stop; otherwise the link must exist,
+  // and goes at once.
+  const bool advisesRefused = (server->commands & CBF_FAIL_ADVISES) != 0;
+  if (baseType == XTYP_ADVSTOP && !advisesRefused) {
     Link* link = talk->FindLink(itemName.Number(), format);
     if (!link) return Fail(*client, DMLERR_NOTPROCESSED, nullptr);
     RemoveLink(talk, link->id);
@@ -164,6 +176,7 @@ HDDEDATA DdeClientTransaction(const BYTE* data, DWORD size, HCONV conversation, 
                   linkFlags,
                   itemName,
                   format,
+                  advisesRefused,
                   async ? client->nextTransaction++ : 0,
                   async ? nullptr : std::make_shared<PendingCall>()};
   Delivery ask;
@@ -182,6 +195,7 @@ HDDEDATA DdeClientTransaction(const BYTE* data, DWORD size, HCONV conversation, 
     return Fail(*client, DMLERR_POSTMSG_FAILED, nullptr);
   }
   if (async) {
+    talk->outstanding.push_back(OutstandingTransaction{request.transaction, {baseType, itemName, format}});
     if (result) *result = request.transaction;
     return AsData(TRUE);
   }
@@ -195,7 +209,7 @@ HDDEDATA DdeClientTransaction(const BYTE* data, DWORD size, HCONV conversation, 
     Withdraw(*server, call);
     return Fail(*client, TimeoutError(baseType), nullptr);
   }
-  if (call.value == 0) return Fail(*client, call.error, nullptr);
   if (result) *result = call.status;
+  if (call.value == 0) return Fail(*client, call.error, nullptr);
   return AsData(call.value);
 }

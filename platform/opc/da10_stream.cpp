@@ -1,5 +1,6 @@
 #include "platform/opc/da10_stream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -181,6 +182,8 @@ ValueRead ReadArray(ByteReader& in, VARIANT& value, VARTYPE vt) {
     count *= bounds[d].cElements;
   }
   if (count > in.remaining() / elementSize) return ValueRead::Short;
+  // The image holds the descriptor's bounds, which list the dimensions in reverse order.
+  std::reverse(bounds, bounds + dimensions);
   SAFEARRAY* array = SafeArrayCreate(elementType, dimensions, bounds);
   if (array == nullptr) return ValueRead::OutOfMemory;
   void* data = nullptr;

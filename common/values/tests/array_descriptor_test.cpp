@@ -48,9 +48,11 @@ TEST(ArrayDescriptor, ShapesOfInitAndInit2D) {
   EXPECT_EQ(static_cast<const double*>(vector.pvData)[6], 0.0);  // zeroed
 }
 
-// The system's array functions read the descriptor as a SAFEARRAY.
+// The system's array functions read the descriptor as a SAFEARRAY: elements row by row mean
+// that the columns are dimension 1 (changing fastest) and the rows dimension 2, indexed
+// {column, row}.
 TEST(ArrayDescriptor, ReadableAsSafeArray) {
-  const std::int16_t values[] = {1, 2, 3, 4, 5, 6};
+  const std::int16_t values[] = {1, 2, 3, 4, 5, 6};  // 1 2 3 / 4 5 6
   auto array = std::make_unique<CArrayDescriptor>();
   array->Init2D(2, 3, sizeof(std::int16_t), values);
   SAFEARRAY* safe = array->AsSafeArray();
@@ -58,13 +60,37 @@ TEST(ArrayDescriptor, ReadableAsSafeArray) {
   EXPECT_EQ(SafeArrayGetElemsize(safe), 2u);
   LONG upper = 0;
   ASSERT_EQ(SafeArrayGetUBound(safe, 1, &upper), S_OK);
-  EXPECT_EQ(upper, 1);
+  EXPECT_EQ(upper, 2);  // columns
   ASSERT_EQ(SafeArrayGetUBound(safe, 2, &upper), S_OK);
-  EXPECT_EQ(upper, 2);
-  LONG index[] = {1, 0};  // row 1, column 0
-  std::int16_t element = 0;
-  ASSERT_EQ(SafeArrayGetElement(safe, index, &element), S_OK);
-  EXPECT_EQ(element, 4);
+  EXPECT_EQ(upper, 1);  // rows
+  for (LONG row = 0; row < 2; ++row) {
+    for (LONG column = 0; column < 3; ++column) {
+      LONG index[] = {column, row};
+      std::int16_t element = 0;
+      ASSERT_EQ(SafeArrayGetElement(safe, index, &element), S_OK);
+      EXPECT_EQ(element, values[row * 3 + column]) << row << ", " << column;
+    }
+  }
+}
+
+// An array made by the system's functions with the columns as dimension 1 and the rows as
+// dimension 2 is a table of those rows and columns.
+TEST(ArrayDescriptor, TakesRowsAndColumnsFromASystemArray) {
+  SAFEARRAYBOUND bounds[] = {{3, 0}, {2, 0}};  // columns, rows
+  SAFEARRAY* made = SafeArrayCreate(VT_I2, 2, bounds);
+  ASSERT_NE(made, nullptr);
+  for (LONG row = 0; row < 2; ++row) {
+    for (LONG column = 0; column < 3; ++column) {
+      LONG index[] = {column, row};
+      std::int16_t element = static_cast<std::int16_t>(row * 3 + column + 1);
+      ASSERT_EQ(SafeArrayPutElement(made, index, &element), S_OK);
+    }
+  }
+  CArrayDescriptor table(*made);
+  EXPECT_EQ(table.GetRows(), 2u);
+  EXPECT_EQ(table.GetColumns(), 3u);
+  EXPECT_EQ(Text(table, VT_I2), u"1\t2\t3\r\n4\t5\t6\r\n");
+  SafeArrayDestroy(made);
 }
 
 TEST(ArrayDescriptor, TextOfElementsBySizeAndType) {

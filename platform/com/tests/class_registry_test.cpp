@@ -91,10 +91,22 @@ TEST_F(ClassRegistry, EachRequestedInterfaceHasItsOwnResult) {
   results[2].pItf->Release();
   EXPECT_EQ(factory_->destroyed, 1);
 
-  MULTI_QI none[2] = {{&IID_IPersistFile, nullptr, 0}, {&IID_ITestSource, nullptr, 0}};
+  // The object is made even when it lacks the first interface asked for.
+  MULTI_QI firstMissing[2] = {{&IID_IPersistFile, nullptr, 0}, {&IID_ITestSource, nullptr, 0}};
+  EXPECT_EQ(CoCreateInstanceEx(CLSID_TestSource, nullptr, CLSCTX_ALL, nullptr, 2, firstMissing), CO_S_NOTALLINTERFACES);
+  EXPECT_EQ(firstMissing[0].hr, E_NOINTERFACE);
+  EXPECT_EQ(firstMissing[0].pItf, nullptr);
+  EXPECT_EQ(firstMissing[1].hr, S_OK);
+  ASSERT_NE(firstMissing[1].pItf, nullptr);
+  firstMissing[1].pItf->Release();
+  EXPECT_EQ(factory_->destroyed, 2);
+
+  MULTI_QI none[2] = {{&IID_IPersistFile, nullptr, 0}, {&IID_IClassFactory, nullptr, 0}};
   EXPECT_EQ(CoCreateInstanceEx(CLSID_TestSource, nullptr, CLSCTX_ALL, nullptr, 2, none), E_NOINTERFACE);
-  EXPECT_EQ(none[1].hr, E_NOINTERFACE);  // the object could not be made for the first interface
+  EXPECT_EQ(none[0].hr, E_NOINTERFACE);
+  EXPECT_EQ(none[1].hr, E_NOINTERFACE);
   EXPECT_EQ(none[1].pItf, nullptr);
+  EXPECT_EQ(factory_->destroyed, 3);  // made, asked, and let go
 }
 
 TEST_F(ClassRegistry, ContextsDecideWhetherTheClientGetsProxies) {

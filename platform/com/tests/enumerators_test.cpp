@@ -65,13 +65,20 @@ TEST(Enumerator, NextHandsOutWhatIsLeftAndSaysWhenItRanShort) {
   CoTaskMemFree(one);
 }
 
-TEST(Enumerator, SkipMovesOnlyWhenTheListHasThatMany) {
+TEST(Enumerator, SkipPastTheEndStopsAtTheEnd) {
   auto e = Strings({u"a", u"b", u"c"});
   EXPECT_EQ(e->Skip(4), S_FALSE);
-  EXPECT_EQ(Take(e.Get(), 1), std::make_pair(S_OK, Texts{u"a"}));  // the cursor stayed
+  EXPECT_EQ(Take(e.Get(), 1), std::make_pair(S_FALSE, Texts{}));  // the cursor is at the end
+  EXPECT_EQ(e->Reset(), S_OK);
+  EXPECT_EQ(e->Skip(1), S_OK);
+  EXPECT_EQ(e->Skip(5), S_FALSE);
+  EXPECT_EQ(Take(e.Get(), 1), std::make_pair(S_FALSE, Texts{}));
   EXPECT_EQ(e->Reset(), S_OK);
   EXPECT_EQ(e->Skip(3), S_OK);
   EXPECT_EQ(Take(e.Get(), 1), std::make_pair(S_FALSE, Texts{}));
+  EXPECT_EQ(e->Reset(), S_OK);
+  EXPECT_EQ(e->Skip(2), S_OK);
+  EXPECT_EQ(Take(e.Get(), 2), std::make_pair(S_FALSE, Texts{u"c"}));
 
   auto empty = Strings({});
   EXPECT_EQ(Take(empty.Get(), 1).first, S_FALSE);

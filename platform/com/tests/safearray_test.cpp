@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,41 +11,58 @@
 
 namespace {
 
-TEST(SafeArray, TwoDimensionsKeepRowsFirstAndElementsRowByRow) {
-  SAFEARRAYBOUND bounds[2] = {{2, 0}, {3, 0}};  // rows, columns
+// Dimension 1 (the first bound given) changes fastest in memory, the descriptor keeps the
+// bounds in reverse order, and rgIndices[0] indexes dimension 1.
+TEST(SafeArray, TwoDimensionsFollowTheDocumentedOrder) {
+  SAFEARRAYBOUND bounds[2] = {{2, 1}, {3, 10}};  // a(1 To 2, 10 To 12)
   SAFEARRAY* array = SafeArrayCreate(VT_I2, 2, bounds);
   ASSERT_NE(array, nullptr);
   EXPECT_EQ(SafeArrayGetDim(array), 2u);
   EXPECT_EQ(SafeArrayGetElemsize(array), 2u);
-  EXPECT_EQ(array->rgsabound[0].cElements, 2u);
-  EXPECT_EQ(array->rgsabound[1].cElements, 3u);
+  EXPECT_EQ(array->rgsabound[0].cElements, 3u);  // the right-most dimension
+  EXPECT_EQ(array->rgsabound[0].lLbound, 10);
+  EXPECT_EQ(array->rgsabound[1].cElements, 2u);  // dimension 1
+  EXPECT_EQ(array->rgsabound[1].lLbound, 1);
   VARTYPE vt = VT_EMPTY;
   ASSERT_EQ(SafeArrayGetVartype(array, &vt), S_OK);
   EXPECT_EQ(vt, VT_I2);
 
-  for (LONG r = 0; r < 2; ++r) {
-    for (LONG c = 0; c < 3; ++c) {
-      LONG indices[2] = {r, c};
-      SHORT value = static_cast<SHORT>(10 * r + c);
+  for (LONG i = 1; i <= 2; ++i) {
+    for (LONG j = 10; j <= 12; ++j) {
+      LONG indices[2] = {i, j};
+      SHORT value = static_cast<SHORT>(10 * i + (j - 10));
       ASSERT_EQ(SafeArrayPutElement(array, indices, &value), S_OK);
     }
   }
   void* data = nullptr;
   ASSERT_EQ(SafeArrayAccessData(array, &data), S_OK);
-  const SHORT rowByRow[6] = {0, 1, 2, 10, 11, 12};
-  EXPECT_EQ(std::memcmp(data, rowByRow, sizeof rowByRow), 0);
+  const SHORT leftMostFastest[6] = {10, 20, 11, 21, 12, 22};
+  EXPECT_EQ(std::memcmp(data, leftMostFastest, sizeof leftMostFastest), 0);
   ASSERT_EQ(SafeArrayUnaccessData(array), S_OK);
 
+  struct BoundCase {
+    UINT dim;
+    LONG lower, upper;
+  };
+  for (const BoundCase& c : {BoundCase{1, 1, 2}, BoundCase{2, 10, 12}}) {
+    LONG lower = 0;
+    LONG upper = 0;
+    EXPECT_EQ(SafeArrayGetLBound(array, c.dim, &lower), S_OK);
+    EXPECT_EQ(SafeArrayGetUBound(array, c.dim, &upper), S_OK);
+    EXPECT_EQ(lower, c.lower) << c.dim;
+    EXPECT_EQ(upper, c.upper) << c.dim;
+  }
   LONG bound = -1;
-  EXPECT_EQ(SafeArrayGetUBound(array, 1, &bound), S_OK);
-  EXPECT_EQ(bound, 1);
-  EXPECT_EQ(SafeArrayGetUBound(array, 2, &bound), S_OK);
-  EXPECT_EQ(bound, 2);
   EXPECT_EQ(SafeArrayGetLBound(array, 0, &bound), DISP_E_BADINDEX);
   EXPECT_EQ(SafeArrayGetLBound(array, 3, &bound), DISP_E_BADINDEX);
-  LONG outside[2] = {2, 0};
   SHORT value = 0;
-  EXPECT_EQ(SafeArrayGetElement(array, outside, &value), DISP_E_BADINDEX);
+  LONG last[2] = {2, 12};
+  ASSERT_EQ(SafeArrayGetElement(array, last, &value), S_OK);
+  EXPECT_EQ(value, 22);
+  for (const auto& outside : {std::array<LONG, 2>{3, 10}, std::array<LONG, 2>{1, 13}, std::array<LONG, 2>{10, 1}}) {
+    LONG indices[2] = {outside[0], outside[1]};
+    EXPECT_EQ(SafeArrayGetElement(array, indices, &value), DISP_E_BADINDEX);
+  }
   EXPECT_EQ(SafeArrayDestroy(array), S_OK);
 }
 
@@ -139,7 +157,8 @@ TEST(SafeArray, VariantElementsAreCopiedDeeplyAndCleared) {
 }
 
 TEST(SafeArray, ReadsCopiesAndFreesADescriptorBuiltOnTheCHeap) {
-  // Rows first, then columns; fixed-size flag only; descriptor and data from malloc.
+  // Rows in the first bound, columns in the second, elements row by row; fixed-size flag
+  // only; descriptor and data from malloc. Dimension 1 is then the columns.
   auto* array = static_cast<SAFEARRAY*>(std::calloc(1, sizeof(SAFEARRAY) + sizeof(SAFEARRAYBOUND)));
   array->cDims = 2;
   array->fFeatures = FADF_FIXEDSIZE;
@@ -152,9 +171,11 @@ TEST(SafeArray, ReadsCopiesAndFreesADescriptorBuiltOnTheCHeap) {
   std::memcpy(array->pvData, values, sizeof values);
 
   LONG upper = 0;
-  ASSERT_EQ(SafeArrayGetUBound(array, 2, &upper), S_OK);
+  ASSERT_EQ(SafeArrayGetUBound(array, 1, &upper), S_OK);
   EXPECT_EQ(upper, 2);
-  LONG indices[2] = {1, 0};
+  ASSERT_EQ(SafeArrayGetUBound(array, 2, &upper), S_OK);
+  EXPECT_EQ(upper, 1);
+  LONG indices[2] = {0, 1};  // column 0, row 1
   WORD value = 0;
   ASSERT_EQ(SafeArrayGetElement(array, indices, &value), S_OK);
   EXPECT_EQ(value, 4);

@@ -53,6 +53,13 @@ Var R4(float x) { return Make(VT_R4, &VARIANT::fltVal, x); }
 Var R8(double x) { return Make(VT_R8, &VARIANT::dblVal, x); }
 Var Date(double x) { return Make(VT_DATE, &VARIANT::date, x); }
 Var Bool(VARIANT_BOOL x) { return Make(VT_BOOL, &VARIANT::boolVal, x); }
+Var Cy(LONGLONG tenThousandths) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_CY;
+  v.cyVal.int64 = tenThousandths;
+  return Var(v);
+}
 Var Null() { return Make(VT_NULL, &VARIANT::llVal, 0); }
 Var Str(std::u16string_view text) {
   VARIANT v;
@@ -111,6 +118,9 @@ std::string Describe(const VARIANT& v) {
       break;
     case VT_BOOL:
       std::snprintf(number, sizeof number, "BOOL %d", v.boolVal);
+      break;
+    case VT_CY:
+      std::snprintf(number, sizeof number, "CY %lld", static_cast<long long>(v.cyVal.int64));
       break;
     case VT_BSTR:
       if (v.bstrVal == nullptr) return "BSTR null";
@@ -275,6 +285,76 @@ TEST(VariantChange, TextParsesAsEnglishNumbers) {
   });
 }
 
+TEST(VariantChange, TextInTheStandardNumberForms) {
+  ExpectConversions({
+      {"hexadecimal", Str(u"&HFF"), VT_I4, S_OK, I4(255)},
+      {"hexadecimal lower case", Str(u" &hff "), VT_I4, S_OK, I4(255)},
+      {"octal", Str(u"&O17"), VT_I4, S_OK, I4(15)},
+      {"hexadecimal to a real", Str(u"&HFF"), VT_R8, S_OK, R8(255)},
+      {"a full 16-bit pattern", Str(u"&HFFFF"), VT_I2, S_OK, I2(-1)},
+      {"the sign bit", Str(u"&H8000"), VT_I2, S_OK, I2(-32768)},
+      {"16 bits in 32", Str(u"&HFFFF"), VT_I4, S_OK, I4(65535)},
+      {"a full 32-bit pattern", Str(u"&HFFFFFFFF"), VT_I4, S_OK, I4(-1)},
+      {"unsigned target", Str(u"&HFFFF"), VT_UI2, S_OK, UI2(65535)},
+      {"pattern too wide", Str(u"&H10000"), VT_I2, kOverflow, {}},
+      {"parentheses", Str(u"(12)"), VT_I4, S_OK, I4(-12)},
+      {"trailing minus", Str(u"12-"), VT_I4, S_OK, I4(-12)},
+      {"trailing plus", Str(u"12+"), VT_I4, S_OK, I4(12)},
+      {"trailing minus after an exponent", Str(u"1e2-"), VT_I4, S_OK, I4(-100)},
+      {"currency symbol", Str(u"$1,234.50"), VT_R8, S_OK, R8(1234.5)},
+      {"currency in parentheses", Str(u"($5)"), VT_I4, S_OK, I4(-5)},
+      {"sign before the symbol", Str(u"-$5"), VT_I4, S_OK, I4(-5)},
+      {"sign after the symbol", Str(u"$-5"), VT_I4, S_OK, I4(-5)},
+      {"symbol after", Str(u"5$"), VT_I4, S_OK, I4(5)},
+      {"sign inside parentheses", Str(u"(-5)"), VT_I4, kMismatch, {}},
+      {"parenthesis not closed", Str(u"(5"), VT_I4, kMismatch, {}},
+      {"parenthesis not opened", Str(u"5)"), VT_I4, kMismatch, {}},
+      {"two leading signs", Str(u"--5"), VT_I4, kMismatch, {}},
+      {"signs on both sides", Str(u"-5-"), VT_I4, kMismatch, {}},
+      {"two symbols", Str(u"$$5"), VT_I4, kMismatch, {}},
+      {"blank after the sign", Str(u"- 5"), VT_I4, kMismatch, {}},
+      {"no hexadecimal digits", Str(u"&H"), VT_I4, kMismatch, {}},
+      {"not a hexadecimal digit", Str(u"&HG"), VT_I4, kMismatch, {}},
+      {"not an octal digit", Str(u"&O8"), VT_I4, kMismatch, {}},
+      {"unknown base", Str(u"&Q1"), VT_I4, kMismatch, {}},
+      {"signed hexadecimal", Str(u"&H-1"), VT_I4, kMismatch, {}},
+  });
+}
+
+TEST(VariantChange, CurrencyKeepsFourDecimalsRoundedHalfToEven) {
+  ExpectConversions({
+      {"real", R8(1.5), VT_CY, S_OK, Cy(15'000)},
+      {"binary half down to even", R8(0.03125), VT_CY, S_OK, Cy(312)},
+      {"binary half up to even", R8(0.09375), VT_CY, S_OK, Cy(938)},
+      {"text half down to even", Str(u"1.00005"), VT_CY, S_OK, Cy(10'000)},
+      {"text half up to even", Str(u"1.00015"), VT_CY, S_OK, Cy(10'002)},
+      {"text in currency form", Str(u"$1,234.5678"), VT_CY, S_OK, Cy(12'345'678)},
+      {"largest", Str(u"922337203685477.5807"), VT_CY, S_OK, Cy(INT64_MAX)},
+      {"beyond the largest", Str(u"922337203685477.5808"), VT_CY, kOverflow, {}},
+      {"integer", I4(-7), VT_CY, S_OK, Cy(-70'000)},
+      {"boolean", Bool(VARIANT_TRUE), VT_CY, S_OK, Cy(-10'000)},
+      {"large real", R8(9e14), VT_CY, S_OK, Cy(9'000'000'000'000'000'000LL)},
+      {"real too large", R8(1e15), VT_CY, kOverflow, {}},
+      {"integer too large", I8(INT64_MAX), VT_CY, kOverflow, {}},
+      {"not a number", R8(kNaN), VT_CY, kOverflow, {}},
+      {"letters", Str(u"abc"), VT_CY, kMismatch, {}},
+      {"to an integer, half down", Cy(25'000), VT_I4, S_OK, I4(2)},
+      {"to an integer, half up", Cy(35'000), VT_I4, S_OK, I4(4)},
+      {"to an integer, negative half", Cy(-25'000), VT_I4, S_OK, I4(-2)},
+      {"to an integer, below a half", Cy(-24'999), VT_I4, S_OK, I4(-2)},
+      {"to an integer, above a half", Cy(15'001), VT_I2, S_OK, I2(2)},
+      {"to a small integer, too large", Cy(327'680'000), VT_I2, kOverflow, {}},
+      {"to a real", Cy(12'345), VT_R8, S_OK, R8(1.2345)},
+      {"to a date", Cy(453'220'000), VT_DATE, S_OK, Date(45'322.0)},
+      {"to a boolean", Cy(1), VT_BOOL, S_OK, Bool(VARIANT_TRUE)},
+      {"zero to a boolean", Cy(0), VT_BOOL, S_OK, Bool(VARIANT_FALSE)},
+      {"to text", Cy(-125'000), VT_BSTR, S_OK, Str(u"-12.5")},
+      {"whole to text", Cy(10'000), VT_BSTR, S_OK, Str(u"1")},
+      {"smallest step to text", Cy(1), VT_BSTR, S_OK, Str(u"0.0001")},
+      {"lowest to text", Cy(INT64_MIN), VT_BSTR, S_OK, Str(u"-922337203685477.5808")},
+  });
+}
+
 TEST(VariantChange, NumbersPrintAsOleDoes) {
   ExpectConversions({
       {"negative integer", I4(-42), VT_BSTR, S_OK, Str(u"-42")},
@@ -324,6 +404,16 @@ TEST(VariantChange, DatesInEnglishText) {
       {"read time only", Str(u"6:00 AM"), VT_DATE, S_OK, Date(0.25)},
       {"read midnight", Str(u"12:00:00 AM"), VT_DATE, S_OK, Date(0.0)},
       {"read negative date", Str(u"12/29/1899 6:00:00 AM"), VT_DATE, S_OK, Date(-1.25)},
+      {"read month name first", Str(u"January 31, 2024"), VT_DATE, S_OK, Date(45'322.0)},
+      {"read short month name", Str(u"jan 31 2024"), VT_DATE, S_OK, Date(45'322.0)},
+      {"read day first", Str(u"31 January 2024"), VT_DATE, S_OK, Date(45'322.0)},
+      {"read dashes", Str(u"31-Jan-2024"), VT_DATE, S_OK, Date(45'322.0)},
+      {"read dashes and two-digit year", Str(u"31-JAN-24"), VT_DATE, S_OK, Date(45'322.0)},
+      {"read Sept", Str(u"Sept 1, 2024"), VT_DATE, S_OK, Date(45'536.0)},
+      {"read named month and time", Str(u"January 31, 2024 1:02:03 PM"), VT_DATE, S_OK, Date(afternoon)},
+      {"no such month", Str(u"Janu 31 2024"), VT_DATE, kMismatch, {}},
+      {"named month without a year", Str(u"31 Jan"), VT_DATE, kMismatch, {}},
+      {"named month, no such day", Str(u"February 30, 2024"), VT_DATE, kMismatch, {}},
       {"no such day", Str(u"2/29/2023"), VT_DATE, kMismatch, {}},
       {"13 PM", Str(u"13:00 PM"), VT_DATE, kMismatch, {}},
       {"hour 25", Str(u"1/31/2024 25:00"), VT_DATE, kMismatch, {}},
@@ -354,7 +444,7 @@ TEST(VariantChange, OtherTypesAndPairsAreRefused) {
   ExpectConversions({
       {"NULL to I4", Null(), VT_I4, kMismatch, {}},
       {"NULL to NULL", Null(), VT_NULL, S_OK, Null()},
-      {"I4 to CY", I4(1), VT_CY, kMismatch, {}},
+      {"I4 to DECIMAL", I4(1), VT_DECIMAL, kMismatch, {}},
       {"I4 to an array", I4(1), VT_ARRAY | VT_I4, kMismatch, {}},
       {"unknown target", I4(1), 15, DISP_E_BADVARTYPE, {}},
       {"unknown target flag", I4(1), 0x8003, DISP_E_BADVARTYPE, {}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "dde_peers.h"
@@ -103,12 +104,45 @@ TEST_F(CallbackGatingTest, ASynchronousCallToAHeldServerTimesOutAndIsWithdrawn) 
   EXPECT_EQ(server_.Seen().Count(XTYP_REQUEST), 0u);
 }
 
-TEST_F(CallbackGatingTest, AServerHoldingAllCallbacksTakesNoNewConversations) {
+// Only blockable transactions wait: connections and disconnections reach a held server.
+TEST_F(CallbackGatingTest, AHeldServerStillTakesConversationsAndTheirEnd) {
   ASSERT_TRUE(ServerGate(nullptr, EC_DISABLE));
-  EXPECT_EQ(client_.Connect(u"Server", u"Topic"), nullptr);
-  ASSERT_TRUE(ServerGate(nullptr, EC_ENABLEALL));
-  EXPECT_NE(client_.Connect(u"Server", u"Topic"), nullptr);
+  const HCONV conversation = client_.Connect(u"Server", u"Topic");
+  ASSERT_NE(conversation, nullptr);
+  EXPECT_EQ(server_.Seen().Count(XTYP_CONNECT), 1u);
+  ASSERT_TRUE(server_.Seen().WaitForCount(XTYP_CONNECT_CONFIRM, 1));
+  RequestLater(conversation);
+  server_.Run([] {});
+  EXPECT_EQ(server_.Seen().Count(XTYP_REQUEST), 0u);
+  EXPECT_TRUE(ServerGate(nullptr, EC_QUERYWAITING));
+  ASSERT_TRUE(DdeDisconnect(conversation));
+  EXPECT_TRUE(server_.Seen().WaitForCount(XTYP_DISCONNECT, 1));
   EXPECT_FALSE(ServerGate(nullptr, 77));
+}
+
+// CBR_BLOCK holds the conversation; enabling it again runs the same transaction again, and
+// then what waited behind it.
+TEST_F(CallbackGatingTest, ACallbackAnsweringBlockHoldsItsConversationUntilEnabled) {
+  const HCONV conversation = client_.Connect(u"Server", u"Topic");
+  ASSERT_TRUE(server_.Seen().WaitForCount(XTYP_CONNECT_CONFIRM, 1));
+  const HCONV onServer = server_.Seen().Of(XTYP_CONNECT_CONFIRM).at(0).conversation;
+  server_.blockRequests = 1;
+  const DWORD first = RequestLater(conversation);
+  const DWORD second = RequestLater(conversation);
+  server_.Run([] {});
+  EXPECT_EQ(server_.Seen().Count(XTYP_REQUEST), 1u);
+  EXPECT_TRUE(ServerGate(onServer, EC_QUERYWAITING));
+  PumpPending();
+  EXPECT_EQ(client_.Seen().Count(XTYP_XACT_COMPLETE), 0u);
+
+  ASSERT_TRUE(ServerGate(onServer, EC_ENABLEALL));
+  server_.Run([] {});
+  EXPECT_EQ(server_.Seen().Count(XTYP_REQUEST), 3u);
+  ASSERT_TRUE(client_.Seen().PumpForCount(XTYP_XACT_COMPLETE, 2));
+  const auto completed = client_.Seen().Of(XTYP_XACT_COMPLETE);
+  EXPECT_EQ(completed.at(0).data1, first);
+  EXPECT_EQ(completed.at(0).data, std::string("42", 3));
+  EXPECT_EQ(completed.at(1).data1, second);
 }
 
 }  // namespace

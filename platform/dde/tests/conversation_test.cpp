@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "dde_peers.h"
@@ -55,8 +56,13 @@ TEST_F(ConversationTest, RequestAndPokeRoundTripsInText) {
   };
   for (const Refusal r : {Refusal{DDE_FNOTPROCESSED, DMLERR_NOTPROCESSED}, Refusal{DDE_FBUSY, DMLERR_BUSY}}) {
     server_.pokeAnswer = r.answer;
-    EXPECT_EQ(client_.Transact(conversation, u"Item", XTYP_POKE, 5000, "1"), nullptr);
+    DWORD refusal = 0xFFFF;
+    const BYTE one[] = "1";
+    EXPECT_EQ(
+        DdeClientTransaction(one, sizeof one, conversation, client_.Name(u"Item"), CF_TEXT, XTYP_POKE, 5000, &refusal),
+        nullptr);
     EXPECT_EQ(DdeGetLastError(client_.Id()), r.error);
+    EXPECT_EQ(refusal, r.answer);  // the client sees why
   }
 }
 
@@ -136,6 +142,68 @@ TEST_F(ConversationTest, PostAdviseAsksOncePerLink) {
   EXPECT_EQ(asked[0].data1 + asked[1].data1 + asked[2].data1 + asked[3].data1, 2u);
   for (const Seen& request : asked) EXPECT_EQ(request.hsz2, u"Item");
   ASSERT_TRUE(client_.Seen().PumpForCount(XTYP_ADVDATA, 4));
+}
+
+TEST_F(ConversationTest, PostAdviseAsksTheServerWithinTheCall) {
+  const HCONV conversation = client_.Connect(u"Server", u"Topic");
+  ASSERT_NE(client_.Transact(conversation, u"Item", XTYP_ADVSTART), nullptr);
+  std::size_t askedDuringTheCall = 0;
+  server_.Run([&] {
+    EXPECT_TRUE(DdePostAdvise(server_.Id(), nullptr, nullptr));
+    askedDuringTheCall = server_.Seen().Count(XTYP_ADVREQ);
+  });
+  EXPECT_EQ(askedDuringTheCall, 1u);
+  ASSERT_TRUE(client_.Seen().PumpForCount(XTYP_ADVDATA, 1));
+  EXPECT_EQ(client_.Seen().Of(XTYP_ADVDATA).at(0).data, std::string("42", 3));
+}
+
+TEST_F(ConversationTest, ConnectionsPassTheClientsContext) {
+  ASSERT_NE(client_.Connect(u"Server", u"Topic"), nullptr);
+  std::optional<CONVCONTEXT> seen = server_.LastContext();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->cb, sizeof(CONVCONTEXT));  // the default one
+  EXPECT_EQ(seen->iCodePage, CP_WINUNICODE);
+
+  CONVCONTEXT mine{};
+  mine.cb = sizeof(CONVCONTEXT);
+  mine.wCountryID = 49;
+  mine.iCodePage = CP_WINANSI;
+  mine.dwLangID = 0x0407;
+  const HCONV conversation = DdeConnect(client_.Id(), client_.Name(u"Server"), client_.Name(u"Topic"), &mine);
+  ASSERT_NE(conversation, nullptr);
+  seen = server_.LastContext();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->wCountryID, 49u);
+  EXPECT_EQ(seen->iCodePage, CP_WINANSI);
+  EXPECT_EQ(seen->dwLangID, 0x0407u);
+  CONVINFO info{};
+  info.cb = sizeof info;
+  ASSERT_EQ(DdeQueryConvInfo(conversation, QID_SYNC, &info), sizeof info);
+  EXPECT_EQ(info.ConvCtxt.dwLangID, 0x0407u);
+}
+
+// A server made with CBF_FAIL_ADVISES never sees advise loops; it answers their stop with
+// DDE_FNOTPROCESSED, synchronously and asynchronously.
+TEST(AdviseRefusalTest, AdviseStopIsAnsweredNotProcessed) {
+  TextServer server(nx::dde::testing::kServerCommands | CBF_FAIL_ADVISES);
+  Client client;
+  const HCONV conversation = client.Connect(u"Server", u"Topic");
+  ASSERT_NE(conversation, nullptr);
+  EXPECT_EQ(client.Transact(conversation, u"Item", XTYP_ADVSTART), nullptr);
+  DWORD status = 0xFFFF;
+  EXPECT_EQ(DdeClientTransaction(nullptr, 0, conversation, client.Name(u"Item"), CF_TEXT, XTYP_ADVSTOP, 5000, &status),
+            nullptr);
+  EXPECT_EQ(status, DDE_FNOTPROCESSED);
+  EXPECT_EQ(DdeGetLastError(client.Id()), DMLERR_NOTPROCESSED);
+
+  const DWORD id = client.TransactLater(conversation, u"Item", XTYP_ADVSTOP);
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(client.Seen().PumpForCount(XTYP_XACT_COMPLETE, 1));
+  const Seen done = client.Seen().Of(XTYP_XACT_COMPLETE).at(0);
+  EXPECT_EQ(done.data1, id);
+  EXPECT_EQ(done.data2, DDE_FNOTPROCESSED);
+  EXPECT_FALSE(done.hasData);
+  EXPECT_EQ(server.Seen().Count(XTYP_ADVSTART) + server.Seen().Count(XTYP_ADVSTOP), 0u);
 }
 
 TEST_F(ConversationTest, AnAcknowledgedLinkHoldsOneUpdateForTheClient) {

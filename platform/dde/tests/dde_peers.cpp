@@ -11,13 +11,20 @@ HDDEDATA Flags(UINT flags) { return reinterpret_cast<HDDEDATA>(static_cast<std::
 
 }  // namespace
 
-TextServer::TextServer(DWORD commands) : slot_([this](const Transaction& t) { return Answer(t); }) {
+TextServer::TextServer(DWORD commands, bool registersName) : slot_([this](const Transaction& t) { return Answer(t); }) {
   thread_.Run([&] {
     EXPECT_EQ(DdeInitializeW(&id_, slot_.Function(), commands, 0), DMLERR_NO_ERROR);
     service_ = DdeCreateStringHandleW(id_, u"Server", CP_WINUNICODE);
     topic_ = DdeCreateStringHandleW(id_, u"Topic", CP_WINUNICODE);
-    EXPECT_TRUE(DdeNameService(id_, service_, nullptr, DNS_REGISTER));
+    if (registersName) {
+      EXPECT_TRUE(DdeNameService(id_, service_, nullptr, DNS_REGISTER));
+    }
   });
+}
+
+std::optional<CONVCONTEXT> TextServer::LastContext() {
+  std::lock_guard lock(valueMutex_);
+  return lastContext_;
 }
 
 TextServer::~TextServer() { Uninitialize(); }
@@ -46,8 +53,12 @@ void TextServer::SetValue(std::string value) {
 HDDEDATA TextServer::Answer(const Transaction& t) {
   seen_.Record(id_, t);
   switch (t.type) {
-    case XTYP_CONNECT:
+    case XTYP_CONNECT: {
+      std::lock_guard lock(valueMutex_);
+      lastContext_.reset();
+      if (t.data1 != 0) lastContext_ = *reinterpret_cast<const CONVCONTEXT*>(t.data1);
       return Flags(DdeCmpStringHandles(t.hsz1, topic_) == 0);
+    }
     case XTYP_WILDCONNECT: {
       if (t.hsz1 && DdeCmpStringHandles(t.hsz1, topic_) != 0) return nullptr;
       const HSZPAIR offered[2] = {{service_, topic_}, {nullptr, nullptr}};
@@ -55,6 +66,10 @@ HDDEDATA TextServer::Answer(const Transaction& t) {
     }
     case XTYP_REQUEST:
     case XTYP_ADVREQ: {
+      if (t.type == XTYP_REQUEST && blockRequests > 0) {
+        --blockRequests;
+        return CBR_BLOCK;
+      }
       if (beforeAnswer) beforeAnswer();
       std::lock_guard lock(valueMutex_);
       return TextData(id_, value_);
@@ -70,6 +85,7 @@ HDDEDATA TextServer::Answer(const Transaction& t) {
 
 Client::Client(DWORD commands)
     : slot_([this](const Transaction& t) {
+        if (during) during(t);
         seen_.Record(id_, t);
         return t.type == XTYP_ADVDATA ? Flags(DDE_FACK) : nullptr;
       }) {
@@ -99,6 +115,12 @@ std::optional<std::string> Client::Request(HCONV conversation, const char16_t* i
   DdeFreeDataHandle(answer);
   if (!text.empty() && text.back() == '\0') text.pop_back();
   return text;
+}
+
+DWORD Client::TransactLater(HCONV conversation, const char16_t* item, UINT type) const {
+  DWORD id = 0;
+  if (!DdeClientTransaction(nullptr, 0, conversation, Name(item), CF_TEXT, type, TIMEOUT_ASYNC, &id)) return 0;
+  return id;
 }
 
 }  // namespace nx::dde::testing

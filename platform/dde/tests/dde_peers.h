@@ -15,12 +15,13 @@ namespace nx::dde::testing {
 inline constexpr DWORD kServerCommands =
     APPCLASS_STANDARD | CBF_FAIL_SELFCONNECTIONS | CBF_SKIP_REGISTRATIONS | CBF_SKIP_UNREGISTRATIONS;
 
-// Registers the service "Server" and accepts the topic "Topic" (in any letter case). Requests
-// and advise requests are answered with the current value as CF_TEXT, pokes with `pokeAnswer`,
-// advise starts with TRUE, wild connections with the one pair it offers.
+// Registers the service "Server" (unless told not to) and accepts the topic "Topic" (in any
+// letter case). Requests and advise requests are answered with the current value as CF_TEXT
+// (the first `blockRequests` requests with CBR_BLOCK), pokes with `pokeAnswer`, advise starts
+// with TRUE, wild connections with the one pair it offers.
 class TextServer {
  public:
-  explicit TextServer(DWORD commands = kServerCommands);
+  explicit TextServer(DWORD commands = kServerCommands, bool registersName = true);
   ~TextServer();
 
   DWORD Id() const { return id_; }
@@ -32,6 +33,9 @@ class TextServer {
 
   void SetValue(std::string value);
   std::atomic<UINT> pokeAnswer{DDE_FACK};
+  std::atomic<int> blockRequests{0};
+  // The context the last XTYP_CONNECT pointed at.
+  std::optional<CONVCONTEXT> LastContext();
   // Runs on the server's thread before a request or advise request is answered; set it before
   // the transactions it is meant for.
   std::function<void()> beforeAnswer;
@@ -43,6 +47,7 @@ class TextServer {
   CallbackSlot slot_;
   std::mutex valueMutex_;
   std::string value_ = "42";
+  std::optional<CONVCONTEXT> lastContext_;
   DWORD id_ = 0;
   HSZ service_ = nullptr;
   HSZ topic_ = nullptr;
@@ -50,7 +55,7 @@ class TextServer {
 };
 
 // An instance of the calling thread that records its callbacks and answers advise data with
-// DDE_FACK.
+// DDE_FACK. `during`, when set, runs inside each callback first.
 class Client {
  public:
   explicit Client(DWORD commands = APPCMD_CLIENTONLY);
@@ -66,6 +71,10 @@ class Client {
                     const std::string& data = {}, DWORD* status = nullptr) const;
   // The text of a synchronous request (without its terminating null); nothing on failure.
   std::optional<std::string> Request(HCONV conversation, const char16_t* item, DWORD timeoutMs = 5000) const;
+  // An asynchronous transaction on `item` in CF_TEXT; its number (0 when refused).
+  DWORD TransactLater(HCONV conversation, const char16_t* item, UINT type) const;
+
+  std::function<void(const Transaction&)> during;
 
  private:
   Recorder seen_;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include "dde_peers.h"
@@ -10,6 +13,7 @@ namespace {
 
 using nx::dde::testing::CallbackSlot;
 using nx::dde::testing::Client;
+using nx::dde::testing::Seen;
 using nx::dde::testing::TextServer;
 using nx::dde::testing::Transaction;
 
@@ -85,6 +89,9 @@ TEST(InstanceTest, NameServiceCommands) {
   EXPECT_NE(DdeNameService(server.Id(), name, nullptr, DNS_REGISTER | DNS_FILTEROFF), nullptr);
   EXPECT_NE(DdeNameService(server.Id(), name, nullptr, DNS_UNREGISTER), nullptr);
   EXPECT_NE(DdeNameService(server.Id(), nullptr, nullptr, DNS_UNREGISTER), nullptr);
+  // The longest name registers, without a form of its own for the instance.
+  const std::u16string longest(255, u'n');
+  EXPECT_NE(DdeNameService(server.Id(), server.Name(longest.c_str()), nullptr, DNS_REGISTER), nullptr);
 }
 
 TEST(InstanceTest, RegisteredNamesKeepTheirHandleAlive) {
@@ -122,6 +129,44 @@ TEST(InstanceTest, SelfConnectionsFollowTheFlag) {
     DdeNameService(id, name, nullptr, DNS_REGISTER);
     EXPECT_EQ(DdeConnect(id, name, name, nullptr) != nullptr, !refuse);
     DdeUninitialize(id);
+  }
+}
+
+// Registrations are told to the other instances, with a name that reaches the registering
+// instance alone.
+TEST(InstanceTest, NameServiceTellsTheOtherInstances) {
+  Client client;
+  Client skipping(APPCMD_CLIENTONLY | CBF_SKIP_REGISTRATIONS | CBF_SKIP_UNREGISTRATIONS);
+  std::u16string instanceName;
+  {
+    TextServer server;
+    ASSERT_TRUE(client.Seen().PumpForCount(XTYP_REGISTER, 1));
+    const Seen registered = client.Seen().Of(XTYP_REGISTER).at(0);
+    EXPECT_EQ(registered.hsz1, u"Server");
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(server.Id()));
+    const std::string digits = hex;
+    EXPECT_EQ(registered.hsz2, u"Server(0x" + std::u16string(digits.begin(), digits.end()) + u")");
+    instanceName = registered.hsz2;
+    EXPECT_NE(client.Connect(instanceName.c_str(), u"Topic"), nullptr);
+    EXPECT_EQ(server.Seen().Of(XTYP_CONNECT).at(0).hsz2, instanceName);
+  }
+  ASSERT_TRUE(client.Seen().PumpForCount(XTYP_UNREGISTER, 1));
+  EXPECT_EQ(client.Seen().Of(XTYP_UNREGISTER).at(0).hsz1, u"Server");
+  EXPECT_EQ(client.Seen().Of(XTYP_UNREGISTER).at(0).hsz2, instanceName);
+  nx::dde::testing::PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(skipping.Seen().Count(XTYP_REGISTER) + skipping.Seen().Count(XTYP_UNREGISTER), 0u);
+}
+
+// The service-name filter leaves an instance without names alone, unless it asked for that
+// with APPCMD_FILTERINITS.
+TEST(InstanceTest, AnInstanceWithoutNamesIsAskedUnlessItFiltersInitiations) {
+  for (const bool filterInits : {false, true}) {
+    SCOPED_TRACE(filterInits);
+    TextServer server(nx::dde::testing::kServerCommands | (filterInits ? APPCMD_FILTERINITS : 0), false);
+    Client client;
+    EXPECT_EQ(client.Connect(u"Anything", u"Topic") != nullptr, !filterInits);
+    EXPECT_EQ(server.Seen().Count(XTYP_CONNECT), filterInits ? 0u : 1u);
   }
 }
 

@@ -196,6 +196,8 @@ TEST(Da10Values, ArraysCarryTheirDescriptorAndElements) {
   ASSERT_EQ(ReadValue(in, read, StringLength::Bytes), ValueRead::Ok);
   EXPECT_EQ(Image(read), bytes);
 
+  // Two dimensions: the image carries the descriptor's bounds (right-most dimension first)
+  // and the elements in memory order (dimension 1 fastest).
   SAFEARRAYBOUND bounds[2] = {{2, 0}, {3, 5}};
   Value matrix;
   matrix.vt = VT_ARRAY | VT_R4;
@@ -205,10 +207,19 @@ TEST(Da10Values, ArraysCarryTheirDescriptorAndElements) {
   for (int i = 0; i < 6; ++i) static_cast<float*>(data)[i] = 0.5f * static_cast<float>(i);
   SafeArrayUnaccessData(matrix.parray);
   const Bytes matrixBytes = Image(matrix);
+  const Bytes matrixHead(matrixBytes.begin(), matrixBytes.begin() + 48);
+  EXPECT_EQ(matrixHead, Hex("0420 000000000000 0000000000000000"
+                            "0200 8000 04000000 00000000 00000000 03000000 05000000 02000000 00000000"));
   EXPECT_EQ(matrixBytes.size(), 16u + 32u + 24u);
   ByteReader matrixIn(matrixBytes);
   Value matrixRead;
   ASSERT_EQ(ReadValue(matrixIn, matrixRead, StringLength::Bytes), ValueRead::Ok);
+  EXPECT_EQ(Image(matrixRead), matrixBytes);
+  LONG upper = 0;
+  ASSERT_EQ(SafeArrayGetUBound(matrixRead.parray, 1, &upper), S_OK);
+  EXPECT_EQ(upper, 1);
+  ASSERT_EQ(SafeArrayGetUBound(matrixRead.parray, 2, &upper), S_OK);
+  EXPECT_EQ(upper, 7);
   LONG index[2] = {1, 7};
   float element = 0;
   ASSERT_EQ(SafeArrayGetElement(matrixRead.parray, index, &element), S_OK);
