@@ -1,4 +1,5 @@
 // Dialog boxes and static controls: the default behaviour with the right stand-in object.
+#include "platform/ui/beep.h"
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
@@ -10,9 +11,14 @@ class DialogClass final : public WindowClass {
  public:
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_CLOSE) {
-      // Closing a dialog box is pressing its Cancel button.
-      SendMessageW(window.handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(window.handle, IDCANCEL)));
+      // Closing a dialog box is pressing its Cancel button, posted; while that button is
+      // disabled the close box only beeps.
+      HWND cancel = ::GetDlgItem(window.handle, IDCANCEL);
+      if (cancel && !IsWindowEnabled(cancel)) {
+        MessageBeep(MB_OK);
+      } else {
+        PostMessageW(window.handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+      }
       return 0;
     }
     return WindowClass::Handle(window, message, wParam, lParam);

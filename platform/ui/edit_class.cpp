@@ -1,9 +1,9 @@
 // Edit controls: text with a selection, a length limit and a modified flag. Typed
 // characters (WM_CHAR) replace the selection; Backspace deletes; Ctrl+C, Ctrl+V and Ctrl+X
 // become WM_COPY, WM_PASTE and WM_CUT (sent to the control, so a subclass sees them too).
-// Every change of the text, by the user or by WM_SETTEXT, tells the parent EN_UPDATE and
-// EN_CHANGE. A character that does not fit the limit, or a non-digit in an ES_NUMBER edit,
-// is refused with a beep.
+// Every change of the text tells the parent EN_UPDATE and EN_CHANGE, except that a
+// multiline edit given its text by WM_SETTEXT tells only EN_UPDATE. A character that does not fit the limit, or a
+// non-digit in an ES_NUMBER edit, is refused with a beep.
 #include <algorithm>
 
 #include "platform/text/chars.h"
@@ -34,7 +34,8 @@ class EditClass final : public WindowClass {
         window.text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
         start_ = end_ = 0;
         modified_ = false;
-        Changed(window);
+        NotifyParent(window, EN_UPDATE);
+        if (!Multiline(window)) NotifyParent(window, EN_CHANGE);
         return TRUE;
       case WM_CHAR:
         Type(window, static_cast<WCHAR>(wParam));

@@ -1,9 +1,12 @@
 // List-view controls in report view: columns (format, width, title, sub-item) and items, each
 // with a text per sub-item, an image, a data word and a state (selected, focused). A text or
 // image given as a callback is asked of the parent (LVN_GETDISPINFOW) whenever it is read.
-// State changes tell the parent LVN_ITEMCHANGED; with LVS_SINGLESEL selecting one item
+// Changes of an item are offered to the parent first (LVN_ITEMCHANGING, which may refuse
+// them) and told after (LVN_ITEMCHANGED); with LVS_SINGLESEL selecting one item
 // deselects the others, and only one item has the focus. LVM_SORTITEMS orders the items by
 // the caller's compare function on their data words, keeping equal items in their order.
+// Deleting every item (and destroying the control) tells the parent LVN_DELETEALLITEMS and,
+// unless it answers TRUE, LVN_DELETEITEM for each item.
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -116,6 +119,9 @@ class ListViewClass final : public WindowClass, public ClickableListView {
         return wParam < imageLists_.size() ? reinterpret_cast<LRESULT>(imageLists_[wParam]) : 0;
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
+      case WM_DESTROY:
+        DeleteAllItems(window);
+        return 0;
       default:
         return WindowClass::Handle(window, message, wParam, lParam);
     }
@@ -156,14 +162,14 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     return SendMessageW(window.parent, WM_NOTIFY, window.id, reinterpret_cast<LPARAM>(&header));
   }
 
-  void NotifyItem(const WindowRecord& window, UINT code, int index, UINT changed, UINT oldState, UINT newState) {
+  LRESULT NotifyItem(const WindowRecord& window, UINT code, int index, UINT changed, UINT oldState, UINT newState) {
     NMLISTVIEW notice{};
     notice.iItem = index;
     notice.uChanged = changed;
     notice.uOldState = oldState;
     notice.uNewState = newState;
     notice.lParam = Valid(index) ? items_[static_cast<std::size_t>(index)].data : 0;
-    Notify(window, code, notice.hdr);
+    return Notify(window, code, notice.hdr);
   }
 
   void NotifyClick(const WindowRecord& window, UINT code, int index) {
@@ -192,10 +198,13 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     return TRUE;
   }
 
+  // LVN_DELETEALLITEMS, then LVN_DELETEITEM for each item unless the parent answered TRUE.
   BOOL DeleteAllItems(const WindowRecord& window) {
     NMLISTVIEW notice{};
     notice.iItem = -1;
-    Notify(window, LVN_DELETEALLITEMS, notice.hdr);
+    if (!Notify(window, LVN_DELETEALLITEMS, notice.hdr)) {
+      for (int index = 0; index < Count(); ++index) NotifyItem(window, LVN_DELETEITEM, index, 0, 0, 0);
+    }
     items_.clear();
     return TRUE;
   }
@@ -252,12 +261,15 @@ class ListViewClass final : public WindowClass, public ClickableListView {
 
   BOOL SetItem(WindowRecord& window, const LVITEMW& request) {
     if (!Valid(request.iItem)) return FALSE;
-    Item& item = items_[static_cast<std::size_t>(request.iItem)];
-    if (request.mask & LVIF_TEXT) SetCell(item, request.iSubItem, request.pszText);
-    if (request.mask & LVIF_IMAGE) item.image = request.iImage;
-    if (request.mask & LVIF_PARAM) item.data = request.lParam;
+    const Item& item = items_[static_cast<std::size_t>(request.iItem)];
     const UINT otherChanges = request.mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM);
-    if (otherChanges) NotifyItem(window, LVN_ITEMCHANGED, request.iItem, otherChanges, item.state, item.state);
+    if (otherChanges && Vetoed(window, request.iItem, otherChanges, item.state, item.state)) return FALSE;
+    if (!Valid(request.iItem)) return FALSE;
+    Item& changed = items_[static_cast<std::size_t>(request.iItem)];  // the parent may have changed the list
+    if (request.mask & LVIF_TEXT) SetCell(changed, request.iSubItem, request.pszText);
+    if (request.mask & LVIF_IMAGE) changed.image = request.iImage;
+    if (request.mask & LVIF_PARAM) changed.data = request.lParam;
+    if (otherChanges) NotifyItem(window, LVN_ITEMCHANGED, request.iItem, otherChanges, changed.state, changed.state);
     if (request.mask & LVIF_STATE) SetState(window, request.iItem, request.state, request.stateMask);
     return TRUE;
   }
@@ -278,16 +290,25 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     return TRUE;
   }
 
+  // The parent's LVN_ITEMCHANGING answer: TRUE keeps the item as it is.
+  bool Vetoed(const WindowRecord& window, int index, UINT changed, UINT oldState, UINT newState) {
+    return NotifyItem(window, LVN_ITEMCHANGING, index, changed, oldState, newState) != 0;
+  }
+
   void SetState(WindowRecord& window, int index, UINT state, UINT mask) {
     mask &= kStateBits;
     const UINT gained = state & mask;
+    if (!Valid(index)) return;
+    const UINT before = items_[static_cast<std::size_t>(index)].state;
+    const UINT after = (before & ~mask) | gained;
+    if (after == before || Vetoed(window, index, LVIF_STATE, before, after)) return;
     if (gained & LVIS_FOCUSED) ClearOthers(window, index, LVIS_FOCUSED);
     if ((gained & LVIS_SELECTED) && (window.style & LVS_SINGLESEL)) ClearOthers(window, index, LVIS_SELECTED);
     if (!Valid(index)) return;
     Item& item = items_[static_cast<std::size_t>(index)];
-    const UINT before = item.state;
-    item.state = (before & ~mask) | gained;
-    if (item.state != before) NotifyItem(window, LVN_ITEMCHANGED, index, LVIF_STATE, before, item.state);
+    const UINT now = item.state;
+    item.state = (now & ~mask) | gained;
+    if (item.state != now) NotifyItem(window, LVN_ITEMCHANGED, index, LVIF_STATE, now, item.state);
   }
 
   void ClearOthers(WindowRecord& window, int keep, UINT bit) {

@@ -94,6 +94,7 @@ inline constexpr int LVCFMT_CENTER = 0x0002;
 // Notifications.
 inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
 inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
+inline constexpr UINT LVN_ITEMCHANGING = static_cast<UINT>(-100);
 inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 inline constexpr UINT LVN_INSERTITEM = static_cast<UINT>(-102);
 inline constexpr UINT LVN_DELETEITEM = static_cast<UINT>(-103);
@@ -129,7 +130,7 @@ struct LVFINDINFOW {
   LPARAM lParam;
 };
 
-// LVN_ITEMCHANGED, LVN_INSERTITEM, LVN_DELETEITEM and LVN_COLUMNCLICK (iSubItem: the column).
+// LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_INSERTITEM, LVN_DELETEITEM and LVN_COLUMNCLICK (iSubItem: the column).
 struct NMLISTVIEW {
   NMHDR hdr;
   int iItem;

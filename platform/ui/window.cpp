@@ -71,7 +71,8 @@ void CWnd::LeaveWindow() {
 CWnd* CWnd::FromHandle(HWND window) {
   std::shared_ptr<nx::ui::WindowRecord> record = nx::ui::FindWindowRecord(window);
   if (!record) return nullptr;
-  if (record->handler) return record->handler;
+  if (CWnd* handler = record->handler) return handler;
+  std::lock_guard lock(record->wrapperMutex);
   if (!record->wrapper) {
     record->wrapper = record->behaviour->MakeWrapper();
     record->wrapper->m_hWnd = window;
@@ -154,11 +155,13 @@ BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)); }
 DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_EXSTYLE)); }
 
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
   const DWORD before = GetStyle();
   const DWORD after = (before & ~remove) | add;
   if (after == before) return FALSE;
   ::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(after));
+  if (flags)
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
   return TRUE;
 }
 
@@ -313,7 +316,8 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (!header) return FALSE;
   if (header->hwndFrom != m_hWnd) {
     std::shared_ptr<nx::ui::WindowRecord> sender = nx::ui::FindWindowRecord(header->hwndFrom);
-    if (sender && sender->handler && sender->handler->OnChildNotify(WM_NOTIFY, wParam, lParam, result)) return TRUE;
+    CWnd* senderObject = sender ? sender->handler.load() : nullptr;
+    if (senderObject && senderObject->OnChildNotify(WM_NOTIFY, wParam, lParam, result)) return TRUE;
   }
   return RouteNotify(header, result) ? TRUE : FALSE;
 }

@@ -74,6 +74,7 @@ class CWnd : public CCmdTarget {
   BOOL IsWindowVisible() const;
   DWORD GetStyle() const;
   DWORD GetExStyle() const;
+  // With `flags`, SetWindowPos is called with them after the change (SWP_FRAMECHANGED, ...).
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
   // WM_SETREDRAW: whether changes are drawn at once; kept for the renderer.
   void SetRedraw(BOOL redraw = TRUE);

@@ -49,6 +49,17 @@ LRESULT WindowClass::Handle(WindowRecord& window, UINT message, WPARAM wParam, L
     case WM_CLOSE:
       DestroyWindow(window.handle);
       return 0;
+    case WM_WINDOWPOSCHANGED: {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (!pos) return 0;
+      if (!(pos->flags & SWP_NOMOVE)) {
+        SendMessageW(window.handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(pos->x), static_cast<WORD>(pos->y)));
+      }
+      if (!(pos->flags & SWP_NOSIZE)) {
+        SendMessageW(window.handle, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(pos->cx), static_cast<WORD>(pos->cy)));
+      }
+      return 0;
+    }
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(window.handle, WM_CLOSE, 0, 0);
       return 0;

@@ -5,7 +5,9 @@
 // Used by the window functions and the control classes; dialog code goes through CWnd.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ struct WindowRecord {
   std::u16string className;
   HWND parent = nullptr;           // of a child window
   HWND owner = nullptr;            // of a top-level window
-  std::vector<HWND> children;      // in creation order, which is the dialog's order
+  std::vector<HWND> children;      // in z-order, top first; made in creation order (the dialog's)
   std::vector<HWND> ownedWindows;  // top-level windows this one owns
   UINT id = 0;
   DWORD style = 0;
@@ -55,9 +57,10 @@ struct WindowRecord {
   bool redraw = true;
   bool destroying = false;
   std::unique_ptr<WindowClass> behaviour;
-  CWnd* handler = nullptr;        // the object that sees the window's messages first
-  std::unique_ptr<CWnd> wrapper;  // made on demand, see WindowClass::MakeWrapper
-  std::vector<DrawRecord> drawn;  // by its device contexts, newest last (dc.h)
+  std::atomic<CWnd*> handler = nullptr;  // the object that sees the window's messages first
+  std::mutex wrapperMutex;               // FromHandle may make the wrapper from any thread
+  std::unique_ptr<CWnd> wrapper;         // made on demand, see WindowClass::MakeWrapper
+  std::vector<DrawRecord> drawn;         // by its device contexts, newest last (dc.h)
 
   ~WindowRecord();
 };
@@ -84,6 +87,15 @@ struct WindowCreation {
 // Makes a window of the calling thread; `handler` (may be null) sees its messages from
 // WM_CREATE on. Null when a child has no parent of this thread or WM_CREATE answers -1.
 HWND CreateWindowObject(const WindowCreation& creation, CWnd* handler);
+
+// Moves the window in the z-order among its siblings (top-level windows among each other):
+// after `insertAfter`, or to the top (HWND_TOP), the bottom (HWND_BOTTOM), or the top of
+// the always-on-top windows (HWND_TOPMOST, which sets WS_EX_TOPMOST; HWND_NOTOPMOST clears
+// it). False when nothing moved.
+bool PlaceInZOrder(WindowRecord& window, HWND insertAfter);
+
+// The top-level windows of every thread, topmost first.
+std::vector<HWND> TopLevelWindows();
 
 // Sends the message to the built-in behaviour only, past the window's object.
 LRESULT CallClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -154,6 +154,69 @@ TEST(ListCtrlTest, StateChangesNotifyTheParentAndOneItemAloneIsSelectedOrFocused
   EXPECT_EQ(list.GetSelectedCount(), 0u);
 }
 
+// Records deletions and answers LVN_DELETEALLITEMS and LVN_ITEMCHANGING as told.
+class DeletionParent : public ListParent {
+ public:
+  DeletionParent() {
+    HandleNotify(LVN_DELETEALLITEMS, kListId, [this](NMHDR*, LRESULT* result) {
+      deleted.push_back(-1);
+      *result = declinePerItem ? TRUE : FALSE;
+    });
+    HandleNotify(LVN_DELETEITEM, kListId, [this](NMHDR* header, LRESULT*) {
+      deleted.push_back(static_cast<int>(reinterpret_cast<NMLISTVIEW*>(header)->lParam));
+    });
+    HandleNotify(LVN_ITEMCHANGING, kListId, [this](NMHDR* header, LRESULT* result) {
+      const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+      *result = change->lParam == lockedData ? TRUE : FALSE;
+    });
+  }
+  // The list tells its deletions while it is destroyed: before this object's members go.
+  ~DeletionParent() override { list.DestroyWindow(); }
+
+  std::vector<int> deleted;  // -1 for LVN_DELETEALLITEMS, else the item's data
+  bool declinePerItem = false;
+  LPARAM lockedData = -1;
+};
+
+TEST(ListCtrlTest, DeletingEveryItemTellsEachItemUnlessTheParentDeclines) {
+  DeletionParent parent;
+  parent.Add(u"a", 1);
+  parent.Add(u"b", 2);
+  ASSERT_TRUE(parent.list.DeleteAllItems());
+  EXPECT_EQ(parent.deleted, (std::vector<int>{-1, 1, 2}));
+
+  parent.deleted.clear();
+  parent.declinePerItem = true;
+  parent.Add(u"c", 3);
+  ASSERT_TRUE(parent.list.DeleteAllItems());
+  EXPECT_EQ(parent.deleted, std::vector<int>{-1});
+
+  parent.deleted.clear();
+  parent.declinePerItem = false;
+  parent.Add(u"d", 4);
+  parent.list.DestroyWindow();  // destroying the list deletes its items
+  EXPECT_EQ(parent.deleted, (std::vector<int>{-1, 4}));
+}
+
+TEST(ListCtrlTest, TheParentMayRefuseAnItemChange) {
+  DeletionParent parent;
+  CListCtrl& list = parent.list;
+  parent.Add(u"a", 1);
+  parent.Add(u"b", 2);
+  parent.lockedData = 2;
+  EXPECT_TRUE(list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED));
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(list.GetItemState(1, LVIS_SELECTED), 0u);
+  EXPECT_EQ(list.GetItemState(0, LVIS_SELECTED), LVIS_SELECTED);  // the single selection stays
+  LVITEMW item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = 1;
+  item.lParam = 7;
+  EXPECT_FALSE(list.SetItem(&item));
+  EXPECT_EQ(list.GetItemData(1), 2u);
+  EXPECT_EQ(parent.changes, (std::vector<ItemChange>{{0, LVIF_STATE, 0, LVIS_SELECTED, 1}}));
+}
+
 TEST(ListCtrlTest, AMultipleSelectionListKeepsEverySelectedItem) {
   ListParent parent(LVS_REPORT);
   parent.Add(u"a", 1);

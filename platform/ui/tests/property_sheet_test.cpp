@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/format.h"
+#include "platform/ui/beep.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
@@ -233,6 +234,11 @@ TEST_F(PropertySheetTest, CancelStoresNothingAndCancelToCloseDisablesIt) {
                            EXPECT_FALSE(ButtonEnabled(sheet, IDCANCEL));
                            EXPECT_EQ(TextOf(sheet, IDOK), u"Close");
                            EXPECT_FALSE(user::Click(sheet, IDCANCEL));
+                           BeepRecorder beeps;
+                           sheet.SendMessage(WM_SYSCOMMAND, SC_CLOSE);  // the close box
+                           PumpMessages();
+                           EXPECT_FALSE(sheet.EndResult());
+                           EXPECT_EQ(beeps.Count(), 1u);
                            ASSERT_TRUE(user::Click(sheet, IDOK));
                          }};
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
