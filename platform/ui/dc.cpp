@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/paint.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 
@@ -89,12 +90,12 @@ BOOL CDC::GetTextMetrics(TEXTMETRICW* metrics) const {
 int CDC::GetDeviceCaps(int index) const {
   switch (index) {
     case HORZRES:
-      return 1280;
+      return nx::ui::CurrentDisplayMetrics()->ScreenSize().cx;
     case VERTRES:
-      return 1024;
+      return nx::ui::CurrentDisplayMetrics()->ScreenSize().cy;
     case LOGPIXELSX:
     case LOGPIXELSY:
-      return 96;
+      return nx::ui::CurrentDisplayMetrics()->DotsPerInch();
     default:
       return 0;
   }
@@ -187,4 +188,11 @@ CClientDC::~CClientDC() {
     record->drawn.erase(record->drawn.begin(),
                         record->drawn.end() - static_cast<std::ptrdiff_t>(nx::ui::kMaxDrawnRecords));
   }
+}
+
+CPaintDC::CPaintDC(CWnd* window) : CClientDC(window) {
+  const HWND handle = window ? window->GetSafeHwnd() : nullptr;
+  if (auto record = nx::ui::FindWindowRecord(handle)) m_ps.fErase = record->eraseBackground ? TRUE : FALSE;
+  GetUpdateRect(handle, &m_ps.rcPaint, FALSE);
+  ValidateRect(handle, nullptr);
 }

@@ -91,7 +91,8 @@ class CDC {
   CSize GetTextExtent(LPCWSTR text, int count) const;
   CSize GetTextExtent(const CString& text) const;
   BOOL GetTextMetrics(TEXTMETRICW* metrics) const;
-  // 96 pixels per inch on a 1280 by 1024 screen.
+  // The installed display metrics (display_metrics.h): 96 pixels per inch on a 1280 by
+  // 1024 screen without a renderer.
   int GetDeviceCaps(int index) const;
 
   BOOL TextOut(int x, int y, const CString& text);
@@ -135,8 +136,18 @@ class CClientDC : public CDC {
   HWND window_;
 };
 
-// The device context of a WM_PAINT handler.
+// What a painter is to paint: the invalid part of the window and whether its background
+// is to be erased first.
+struct PAINTSTRUCT {
+  BOOL fErase;
+  RECT rcPaint;
+};
+
+// The device context of a WM_PAINT handler: it takes the window's invalid part (m_ps) and
+// validates the window, as BeginPaint does.
 class CPaintDC : public CClientDC {
  public:
-  explicit CPaintDC(CWnd* window) : CClientDC(window) {}
+  explicit CPaintDC(CWnd* window);
+
+  PAINTSTRUCT m_ps{};
 };

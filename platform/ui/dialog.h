@@ -34,6 +34,10 @@ class CDialog : public CWnd {
   // Gives the control the focus; an edit's text is selected whole, as tabbing into it does.
   void GotoDlgCtrl(CWnd* control);
 
+  // Commands the dialog does not handle (not control notifications) go on to its owner,
+  // then to the application.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+
   virtual BOOL OnInitDialog();
   virtual void OnOK();
   virtual void OnCancel();

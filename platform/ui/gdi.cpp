@@ -1,7 +1,6 @@
 #include "platform/ui/gdi.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -84,16 +83,10 @@ HGDIOBJ Stock(int index) {
 
 }  // namespace
 
-FontMetrics MetricsOf(const LOGFONTW& font) {
-  const LONG height = font.lfHeight == 0 ? 16 : std::abs(font.lfHeight);
-  const LONG width = font.lfWidth > 0 ? font.lfWidth : (height * 7 + 8) / 16;
-  const LONG ascent = (height * 4 + 2) / 5;
-  return {height, width, ascent, height - ascent};
-}
+FontMetrics MetricsOf(const LOGFONTW& font) { return CurrentDisplayMetrics()->MetricsOf(font); }
 
 SIZE MeasureText(const LOGFONTW& font, std::u16string_view text) {
-  const FontMetrics metrics = MetricsOf(font);
-  return {static_cast<LONG>(text.size()) * metrics.averageWidth, metrics.height};
+  return CurrentDisplayMetrics()->MeasureText(font, text);
 }
 
 LOGFONTW FontOf(HFONT font) {

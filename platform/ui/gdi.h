@@ -1,16 +1,13 @@
 // Drawing objects: fonts (with the metrics the layout rules measure by), solid brushes and
 // bitmaps. Nothing is drawn here, so a bitmap is only the resource it was loaded from; the
 // bitmaps themselves live in the resource libraries, outside this system's files.
-//
-// Font metrics are fixed rules rather than a real typeface, so that pixel rules come out
-// the same everywhere: a font's cell height is the magnitude of its lfHeight (16 when 0),
-// every character is as wide as its average width (lfWidth when given, else
-// (height * 7 + 8) / 16), and 4/5 of the height (rounded) lies above the base line.
+// Font metrics come from the installed display metrics (display_metrics.h).
 #pragma once
 
 #include <optional>
 #include <string_view>
 
+#include "platform/ui/display_metrics.h"
 #include "platform/ui/geometry.h"
 #include "platform/win/types.h"
 
@@ -83,13 +80,6 @@ BOOL DeleteObject(HGDIOBJ object);
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 
 namespace nx::ui {
-
-struct FontMetrics {
-  LONG height;
-  LONG averageWidth;
-  LONG ascent;
-  LONG descent;
-};
 
 FontMetrics MetricsOf(const LOGFONTW& font);
 // One line of text in the font.

@@ -110,8 +110,9 @@ BOOL CPropertySheet::PressButton(int button) {
 }
 
 INT_PTR CPropertySheet::DoModal() {
-  if (!MakeWindow(m_pParentWnd)) return -1;
-  nx::ui::ModalSession session(*this, m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
+  const HWND owner = nx::ui::SafeOwner(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
+  nx::ui::ModalSession session(*this, owner);
+  if (!MakeWindow(CWnd::FromHandle(owner))) return -1;
   nx::ui::RunModal(*this, [this] { return result_.has_value(); });
   return result_.value_or(IDCANCEL);
 }

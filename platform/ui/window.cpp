@@ -5,6 +5,7 @@
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/display_metrics.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
@@ -187,6 +188,22 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
 
 BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int width, int height, UINT flags) {
   return ::SetWindowPos(m_hWnd, insertAfter ? insertAfter->m_hWnd : nullptr, x, y, width, height, flags);
+}
+
+void CWnd::CenterWindow(CWnd* alternate) {
+  const HWND around = alternate ? alternate->GetSafeHwnd() : ::GetParent(m_hWnd);
+  const bool child = (GetStyle() & WS_CHILD) != 0;
+  CRect area;
+  if (around) {
+    ::GetWindowRect(around, &area);
+  } else {
+    area = nx::ui::ScreenArea();
+  }
+  CRect own;
+  GetWindowRect(&own);
+  CPoint place(area.CenterPoint().x - own.Width() / 2, area.CenterPoint().y - own.Height() / 2);
+  if (child) ::ScreenToClient(::GetParent(m_hWnd), &place);
+  SetWindowPos(nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CWnd::GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }

@@ -18,6 +18,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/ui/cmd_target.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/window_functions.h"
 #include "platform/win/types.h"
 
@@ -78,6 +79,12 @@ class CWnd : public CCmdTarget {
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
   // WM_SETREDRAW: whether changes are drawn at once; kept for the renderer.
   void SetRedraw(BOOL redraw = TRUE);
+  // Painting (paint.h): the window is sent WM_PAINT once its thread has nothing else to do.
+  void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+  void InvalidateRect(LPCRECT rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }
+  void ValidateRect(LPCRECT rect) { ::ValidateRect(m_hWnd, rect); }
+  BOOL GetUpdateRect(LPRECT rect, BOOL erase = FALSE) { return ::GetUpdateRect(m_hWnd, rect, erase); }
+  void UpdateWindow() { ::UpdateWindow(m_hWnd); }
 
   int GetDlgCtrlID() const;
   int SetDlgCtrlID(int id);
@@ -98,6 +105,9 @@ class CWnd : public CCmdTarget {
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
   BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int width, int height, UINT flags);
+  // Centres the window on `alternate`, else on its owner (a child: its parent), else on the
+  // screen.
+  void CenterWindow(CWnd* alternate = nullptr);
   void GetClientRect(LPRECT rect) const;
   void GetWindowRect(LPRECT rect) const;
   void ClientToScreen(LPPOINT point) const;

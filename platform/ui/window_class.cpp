@@ -4,6 +4,7 @@
 
 #include "platform/text/compare.h"
 #include "platform/ui/control_classes.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_functions.h"
 
@@ -48,6 +49,9 @@ LRESULT WindowClass::Handle(WindowRecord& window, UINT message, WPARAM wParam, L
       return 0;
     case WM_CLOSE:
       DestroyWindow(window.handle);
+      return 0;
+    case WM_PAINT:
+      ValidateRect(window.handle, nullptr);  // painted: nothing more to draw
       return 0;
     case WM_WINDOWPOSCHANGED: {
       const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);

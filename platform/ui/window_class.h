@@ -55,6 +55,8 @@ struct WindowRecord {
   HMENU menu = nullptr;
   HMENU systemMenu = nullptr;
   bool redraw = true;
+  CRect invalid;  // the part of the client area to paint; empty when valid (paint.h)
+  bool eraseBackground = false;
   bool destroying = false;
   std::unique_ptr<WindowClass> behaviour;
   std::atomic<CWnd*> handler = nullptr;  // the object that sees the window's messages first

@@ -1,0 +1,41 @@
+// CFrameWnd: the main window of the configuration program: a top-level window with a menu,
+// its bars and views. Commands (menu items, accelerators, buttons of its bars) go first to
+// the active view (and from there to the view's document), then to the frame's own
+// handlers, then to the application (app.h). On idle the frame sends WM_IDLEUPDATECMDUI to
+// every window inside it, so that tool and status bars run their update handlers.
+#pragma once
+
+#include "platform/ui/window.h"
+
+class CDocument;
+class CView;
+
+// Sent to the windows inside a frame when the application idles; WPARAM: whether items
+// without a handler are disabled.
+inline constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
+
+inline constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | 0x00040000 | 0x00030000;
+
+class CFrameWnd : public CWnd {
+ public:
+  CFrameWnd() { SetAutoMenuEnable(true); }
+
+  // A top-level frame with the title, style and place, owned by `parent` (may be null),
+  // with `menu` (may be null) as its menu.
+  BOOL Create(LPCWSTR title, DWORD style, const RECT& rect, CWnd* parent = nullptr, HMENU menu = nullptr);
+
+  CView* GetActiveView() const { return activeView_; }
+  void SetActiveView(CView* view);
+  CDocument* GetActiveDocument() const;
+
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+
+  // Runs the update handlers of everything inside the frame (WM_IDLEUPDATECMDUI).
+  virtual void OnIdleUpdateCmdUI();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  CView* activeView_ = nullptr;
+};
