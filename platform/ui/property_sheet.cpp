@@ -170,23 +170,36 @@ void CPropertySheet::ResetState() {
   result_.reset();
 }
 
+LRESULT CPropertySheet::NotifyPage(CPropertyPage& page, UINT code) {
+  PSHNOTIFY notice{{m_hWnd, 0, code}, 0};
+  return page.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
+}
+
 bool CPropertySheet::Activate(int index, int direction) {
   for (; CPropertyPage* page = GetPage(index); index += direction) {
     if (!page->m_hWnd && !page->CreatePage(*this)) return false;
+    // Asked before it is shown; a wizard page may name another page to go to instead.
+    const LRESULT answer = NotifyPage(*page, PSN_SETACTIVE);
+    if (answer != 0 && answer != -1 && IsWizard() && direction != 0) {
+      const int target = IndexOfTemplate(answer);
+      if (target >= 0 && target != index) return Activate(target, 0);
+    }
+    if (answer != 0) {
+      if (direction == 0) return false;
+      continue;
+    }
     if (CPropertyPage* current = GetActivePage(); current && current != page) current->ShowWindow(SW_HIDE);
     active_ = index;
     page->ShowWindow(SW_SHOW);
     EnableButton(IDHELP, (page->m_psp.dwFlags & PSP_HASHELP) != 0);
-    if (page->OnSetActive()) return true;
-    page->ShowWindow(SW_HIDE);
-    if (direction == 0) return false;
+    return true;
   }
   return false;
 }
 
 bool CPropertySheet::ChangePage(int index, int direction) {
   CPropertyPage* current = GetActivePage();
-  if (current && !current->OnKillActive()) return false;
+  if (current && NotifyPage(*current, PSN_KILLACTIVE)) return false;
   const int previous = active_;
   if (Activate(index, direction)) return true;
   if (previous >= 0) Activate(previous, 0);
@@ -245,7 +258,7 @@ bool CPropertySheet::DefaultButton(int id) {
       Cancel();
       return true;
     case IDHELP:
-      if (CPropertyPage* page = GetActivePage()) page->SendMessage(WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), 0);
+      if (CPropertyPage* page = GetActivePage()) NotifyPage(*page, PSN_HELP);
       return true;
     case ID_WIZNEXT:
       WizardStep(1);
@@ -254,7 +267,7 @@ bool CPropertySheet::DefaultButton(int id) {
       WizardStep(-1);
       return true;
     case ID_WIZFINISH:
-      if (CPropertyPage* page = GetActivePage(); page && page->OnWizardFinish()) EndDialog(ID_WIZFINISH);
+      if (CPropertyPage* page = GetActivePage(); page && !NotifyPage(*page, PSN_WIZFINISH)) EndDialog(ID_WIZFINISH);
       return true;
     default:
       return false;
@@ -263,9 +276,9 @@ bool CPropertySheet::DefaultButton(int id) {
 
 bool CPropertySheet::Apply() {
   CPropertyPage* current = GetActivePage();
-  if (current && !current->OnKillActive()) return false;
+  if (current && NotifyPage(*current, PSN_KILLACTIVE)) return false;
   for (CPropertyPage* page : std::vector<CPropertyPage*>(pages_)) {
-    if (page->m_hWnd && !page->OnApply()) return false;
+    if (page->m_hWnd && NotifyPage(*page, PSN_APPLY) != PSNRET_NOERROR) return false;
   }
   modifiedPages_.clear();
   EnableButton(ID_APPLY_NOW, false);
@@ -274,9 +287,9 @@ bool CPropertySheet::Apply() {
 
 void CPropertySheet::Cancel() {
   CPropertyPage* current = GetActivePage();
-  if (current && !current->OnQueryCancel()) return;
+  if (current && NotifyPage(*current, PSN_QUERYCANCEL)) return;
   for (CPropertyPage* page : std::vector<CPropertyPage*>(pages_)) {
-    if (page->m_hWnd) page->OnReset();
+    if (page->m_hWnd) NotifyPage(*page, PSN_RESET);
   }
   EndDialog(IDCANCEL);
 }
@@ -284,7 +297,7 @@ void CPropertySheet::Cancel() {
 void CPropertySheet::WizardStep(int direction) {
   CPropertyPage* page = GetActivePage();
   if (!page) return;
-  const LRESULT answer = direction > 0 ? page->OnWizardNext() : page->OnWizardBack();
+  const LRESULT answer = NotifyPage(*page, direction > 0 ? PSN_WIZNEXT : PSN_WIZBACK);
   if (answer == -1) return;
   const int target = answer == 0 ? active_ + direction : IndexOfTemplate(answer);
   if (GetPage(target)) ChangePage(target, direction);

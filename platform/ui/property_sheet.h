@@ -8,12 +8,14 @@
 //   wizard          Back (ID_WIZBACK), Next (ID_WIZNEXT), Finish (ID_WIZFINISH, shown
 //                   instead of Next when the buttons ask for it), Cancel, Help
 //
-// Defaults: Apply leaves the active page (OnKillActive) and applies every page whose window
-// exists (OnApply); OK does the same and ends the sheet with IDOK; Cancel asks the active
-// page (OnQueryCancel), resets the pages and ends with IDCANCEL; Help sends WM_COMMAND
-// IDHELP to the active page. In a wizard, Next and Back ask the active page where to go
-// (by template ID), leave it (OnKillActive) and show the target, skipping pages that refuse
-// in the direction of travel; Finish ends with ID_WIZFINISH when the page agrees. The sheet
+// The sheet tells its pages through PSN_ notices (WM_NOTIFY), and asks a page to activate
+// before it shows it. Defaults: Apply leaves the active page (OnKillActive) and applies
+// every page whose window exists (OnApply); OK does the same and ends the sheet with IDOK;
+// Cancel asks the active page (OnQueryCancel), resets the pages and ends with IDCANCEL;
+// Help sends WM_COMMAND IDHELP to the active page. In a wizard, Next and Back ask the
+// active page where to go (by template ID), leave it (OnKillActive) and show the target,
+// skipping pages that refuse in the direction of travel; Finish ends with ID_WIZFINISH
+// when the page agrees. The sheet
 // also answers the PSM_ messages pages send or post to it (PSM_SETWIZBUTTONS,
 // PSM_PRESSBUTTON, PSM_CHANGED, ...).
 #pragma once
@@ -105,6 +107,8 @@ class CPropertySheet : public CWnd {
   CWnd* m_pParentWnd;
 
  private:
+  // Sends the page a PSN_ notice (property_page.h) and returns its answer.
+  LRESULT NotifyPage(CPropertyPage& page, UINT code);
   bool MakeWindow(CWnd* parent);
   void MakeButtons();
   void ResetState();

@@ -287,6 +287,43 @@ TEST_F(PropertySheetTest, AModelessSheetOpensOnItsStartPage) {
   sheet.DestroyWindow();
 }
 
+// Records the notices it receives and whether it was visible when asked to activate.
+class ObservedPage : public CPropertyPage {
+ public:
+  ObservedPage() : CPropertyPage(127) {}
+  BOOL OnSetActive() override {
+    visibleWhenAsked.push_back(IsWindowVisible() != FALSE);
+    return CPropertyPage::OnSetActive();
+  }
+  std::vector<UINT> notices;
+  std::vector<bool> visibleWhenAsked;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY) notices.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
+    return CPropertyPage::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(PropertyPageTest, APageIsAskedBeforeItIsShownAndHearsTheSheetAsNotices) {
+  Settings settings;
+  NamePage first{settings};
+  ObservedPage second;
+  CPropertySheet sheet(u"Observed");
+  sheet.AddPage(&first);
+  sheet.AddPage(&second);
+  ScriptedDialogs script{[&](CWnd&) {
+    ASSERT_TRUE(user::ChooseTab(sheet, 1));
+    ASSERT_TRUE(user::ChooseTab(sheet, 0));
+    ASSERT_TRUE(user::ChooseTab(sheet, 1));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(second.visibleWhenAsked, (std::vector<bool>{false, false}));
+  EXPECT_EQ(second.notices,
+            (std::vector<UINT>{PSN_SETACTIVE, PSN_KILLACTIVE, PSN_SETACTIVE, PSN_KILLACTIVE, PSN_APPLY}));
+}
+
 class FailingPage : public CPropertyPage {
  public:
   FailingPage() : CPropertyPage(127) {}
