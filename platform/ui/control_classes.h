@@ -38,9 +38,13 @@ class ClickableListView {
   // A click on a column's header: the parent hears LVN_COLUMNCLICK. False when there is no
   // such column.
   virtual bool ClickColumn(WindowRecord& window, int column) = 0;
+  // A click on an item's check box (LVS_EX_CHECKBOXES): it toggles, the parent hears
+  // NM_CLICK. False when there are no check boxes or no such item.
+  virtual bool ClickCheckBox(WindowRecord& window, int index) = 0;
 };
 
 bool ClickListViewItem(HWND list, int index, bool doubleClick);
 bool ClickListViewColumn(HWND list, int column);
+bool ClickListViewCheckBox(HWND list, int index);
 
 }  // namespace nx::ui

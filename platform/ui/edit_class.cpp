@@ -12,6 +12,7 @@
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
@@ -34,6 +35,7 @@ class EditClass final : public WindowClass {
         window.text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
         start_ = end_ = 0;
         modified_ = false;
+        MarkWindowChanged(window.handle, kWindowText | kWindowState);
         NotifyParent(window, EN_UPDATE);
         if (!Multiline(window)) NotifyParent(window, EN_CHANGE);
         return TRUE;
@@ -79,6 +81,7 @@ class EditClass final : public WindowClass {
         return 0;
       case EM_SETREADONLY:
         window.style = wParam ? window.style | ES_READONLY : window.style & ~ES_READONLY;
+        MarkWindowChanged(window.handle, kWindowStyle);
         return TRUE;
       case WM_SETFOCUS:
         NotifyParent(window, EN_SETFOCUS);
@@ -164,6 +167,7 @@ class EditClass final : public WindowClass {
     window.text.replace(start_, end_ - start_, text);
     start_ = end_ = start_ + text.size();
     modified_ = true;
+    MarkWindowChanged(window.handle, kWindowText | kWindowState);
     Changed(window);
   }
 
@@ -171,14 +175,16 @@ class EditClass final : public WindowClass {
   void Select(const WindowRecord& window, int start, int end) {
     const std::size_t length = window.text.size();
     auto clamp = [length](int at) { return at < 0 ? length : std::min(static_cast<std::size_t>(at), length); };
+    const std::size_t before[] = {start_, end_};
     if (start == -1) {
       start_ = end_;
-      return;
+    } else {
+      const std::size_t a = clamp(start);
+      const std::size_t b = clamp(end);
+      start_ = std::min(a, b);
+      end_ = std::max(a, b);
     }
-    const std::size_t a = clamp(start);
-    const std::size_t b = clamp(end);
-    start_ = std::min(a, b);
-    end_ = std::max(a, b);
+    if (before[0] != start_ || before[1] != end_) MarkWindowChanged(window.handle, kWindowState);
   }
 
   static void Changed(const WindowRecord& window) {

@@ -22,8 +22,10 @@ inline constexpr DWORD LVS_TYPEMASK = 0x0003;
 inline constexpr DWORD LVS_SINGLESEL = 0x0004;
 inline constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
 inline constexpr DWORD LVS_SHAREIMAGELISTS = 0x0040;
+inline constexpr DWORD LVS_OWNERDATA = 0x1000;
 
 inline constexpr DWORD LVS_EX_GRIDLINES = 0x00000001;
+inline constexpr DWORD LVS_EX_CHECKBOXES = 0x00000004;
 inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
 
 // Messages.
@@ -68,6 +70,10 @@ inline constexpr UINT LVIF_STATE = 0x0008;
 
 inline constexpr UINT LVIS_FOCUSED = 0x0001;
 inline constexpr UINT LVIS_SELECTED = 0x0002;
+// The state image (1-based, 0: none) in bits 12 to 15; with LVS_EX_CHECKBOXES image 1 is an
+// unchecked box and image 2 a checked one.
+inline constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) { return index << 12; }
 
 // The text or image of an item that the parent supplies on demand (LVN_GETDISPINFOW).
 inline const LPWSTR LPSTR_TEXTCALLBACKW = reinterpret_cast<LPWSTR>(static_cast<std::intptr_t>(-1));

@@ -11,6 +11,7 @@
 #include "platform/ui/process_hook.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
@@ -245,6 +246,7 @@ BOOL SetMenu(HWND window, HMENU menu) {
   auto record = nx::ui::FindWindowRecord(window);
   if (!record || (record->style & WS_CHILD)) return FALSE;
   record->menu = menu;
+  nx::ui::MarkWindowChanged(window, nx::ui::kWindowState);
   return TRUE;
 }
 

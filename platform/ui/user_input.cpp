@@ -5,6 +5,7 @@
 #include "platform/ui/message_pump.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/window.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui::user {
 namespace {
@@ -19,6 +20,7 @@ template <typename Action>
 bool Act(HWND control, Action action) {
   if (!Reachable(control)) return false;
   const bool done = action();
+  FlushWindowChanges();  // a user's input is a message of its own
   PumpMessages();
   return done;
 }
@@ -88,6 +90,10 @@ bool DoubleClickListItem(HWND list, int index) {
 
 bool DoubleClickListItem(const CWnd& dialog, int id, int index) {
   return DoubleClickListItem(::GetDlgItem(dialog.GetSafeHwnd(), id), index);
+}
+
+bool ClickListCheckBox(HWND list, int index) {
+  return Act(list, [&] { return ClickListViewCheckBox(list, index); });
 }
 
 bool ClickColumnHeader(HWND list, int column) {

@@ -38,6 +38,8 @@ bool ClickListItem(HWND list, int index);
 bool ClickListItem(const CWnd& dialog, int id, int index);
 bool DoubleClickListItem(HWND list, int index);
 bool DoubleClickListItem(const CWnd& dialog, int id, int index);
+// A click on the check box of a list view's item (LVS_EX_CHECKBOXES), which toggles it.
+bool ClickListCheckBox(HWND list, int index);
 // A click on a list view's column header (LVN_COLUMNCLICK).
 bool ClickColumnHeader(HWND list, int column);
 bool ClickColumnHeader(const CWnd& dialog, int id, int column);

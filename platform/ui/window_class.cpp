@@ -6,6 +6,7 @@
 #include "platform/ui/control_classes.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/window.h"
+#include "platform/ui/window_events.h"
 #include "platform/ui/window_functions.h"
 
 namespace nx::ui {
@@ -34,6 +35,7 @@ LRESULT WindowClass::Handle(WindowRecord& window, UINT message, WPARAM wParam, L
   switch (message) {
     case WM_SETTEXT:
       window.text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
+      MarkWindowChanged(window.handle, kWindowText);
       return TRUE;
     case WM_GETTEXT:
       return CopyText(window.text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
@@ -41,11 +43,13 @@ LRESULT WindowClass::Handle(WindowRecord& window, UINT message, WPARAM wParam, L
       return static_cast<LRESULT>(window.text.size());
     case WM_SETFONT:
       window.font = reinterpret_cast<HFONT>(wParam);
+      MarkWindowChanged(window.handle, kWindowStyle);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(window.font);
     case WM_SETREDRAW:
       window.redraw = wParam != 0;
+      MarkWindowChanged(window.handle, kWindowStyle);
       return 0;
     case WM_CLOSE:
       DestroyWindow(window.handle);

@@ -12,6 +12,7 @@
 #include "platform/ui/owner_thread.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_dispatch.h"
+#include "platform/ui/window_events.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     const bool wasDisabled = (record.style & WS_DISABLED) != 0;
     if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
     record.style = enable ? record.style & ~WS_DISABLED : record.style | WS_DISABLED;
+    nx::ui::MarkWindowChanged(record.handle, nx::ui::kWindowStyle);
     SendMessageW(record.handle, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled ? TRUE : FALSE;
   });
@@ -89,6 +91,7 @@ BOOL ShowWindow(HWND window, int command) {
     const bool visible = command != SW_HIDE;
     if (wasVisible != visible) {
       record.style = visible ? record.style | WS_VISIBLE : record.style & ~WS_VISIBLE;
+      nx::ui::MarkWindowChanged(record.handle, nx::ui::kWindowStyle);
       SendMessageW(record.handle, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
     }
     return wasVisible ? TRUE : FALSE;
@@ -129,6 +132,7 @@ LONG SetWindowLongW(HWND window, int index, LONG value) {
     STYLESTRUCT change{field, static_cast<DWORD>(value)};
     SendMessageW(record.handle, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     change.styleOld = std::exchange(field, change.styleNew);
+    if (change.styleOld != change.styleNew) nx::ui::MarkWindowChanged(record.handle, nx::ui::kWindowStyle);
     SendMessageW(record.handle, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     return static_cast<LONG>(change.styleOld);
   });
@@ -188,6 +192,8 @@ HWND SetFocus(HWND window) {
   const HWND previous = focus;
   if (previous == window) return previous;
   focus = window;
+  nx::ui::MarkWindowChanged(previous, nx::ui::kWindowFocus);
+  nx::ui::MarkWindowChanged(window, nx::ui::kWindowFocus);
   if (previous && IsWindow(previous)) SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
   if (window) SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
   return previous;
@@ -216,6 +222,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     living->rect = CRect(CPoint(pos.x, pos.y), CSize(pos.cx, pos.cy));
     if (living->rect.TopLeft() == before.TopLeft()) pos.flags |= SWP_NOMOVE;
     if (living->rect.Size() == before.Size()) pos.flags |= SWP_NOSIZE;
+    if (living->rect != before) nx::ui::MarkWindowChanged(window, nx::ui::kWindowGeometry);
     if (!(pos.flags & SWP_NOZORDER) && !nx::ui::PlaceInZOrder(*living, pos.hwndInsertAfter)) pos.flags |= SWP_NOZORDER;
     if (pos.flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNA);
     if (pos.flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);

@@ -14,6 +14,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_dispatch.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
@@ -76,7 +77,10 @@ bool Reorder(std::vector<HWND>& order, HWND window, HWND insertAfter, const std:
 // Forgets the focus when it is on the window or inside it.
 void DropFocusWithin(HWND window) {
   HWND& focus = FocusOfThread();
-  if (focus && (focus == window || ::IsChild(window, focus))) focus = nullptr;
+  if (focus && (focus == window || ::IsChild(window, focus))) {
+    MarkWindowChanged(focus, kWindowFocus);
+    focus = nullptr;
+  }
 }
 
 }  // namespace
@@ -144,6 +148,7 @@ HWND CreateWindowObject(const WindowCreation& creation, CWnd* handler) {
                        record->text.c_str(),
                        record->className.c_str(),
                        creation.exStyle};
+  MarkWindowChanged(window, kWindowCreated);
   if (SendMessageW(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
     DestroyWindow(window);
     return nullptr;
@@ -160,9 +165,13 @@ bool PlaceInZOrder(WindowRecord& window, HWND insertAfter) {
   const DWORD exStyle = window.exStyle;
   if (insertAfter == HWND_TOPMOST) window.exStyle |= WS_EX_TOPMOST;
   if (insertAfter == HWND_NOTOPMOST) window.exStyle &= ~WS_EX_TOPMOST;
+  if (window.exStyle != exStyle) MarkWindowChanged(window.handle, kWindowStyle);
   bool moved = window.exStyle != exStyle;
   if (auto parent = FindWindowRecord(window.parent)) {
-    moved |= Reorder(parent->children, window.handle, insertAfter, [](HWND) { return false; });
+    if (Reorder(parent->children, window.handle, insertAfter, [](HWND) { return false; })) {
+      MarkWindowChanged(window.handle, kWindowZOrder);
+      moved = true;
+    }
     return moved;
   }
   Table& table = Windows();
@@ -171,7 +180,9 @@ bool PlaceInZOrder(WindowRecord& window, HWND insertAfter) {
     auto found = table.records.find(each);
     return found != table.records.end() && (found->second->exStyle & WS_EX_TOPMOST);
   };
-  return Reorder(table.topLevel, window.handle, insertAfter, topmost) || moved;
+  if (!Reorder(table.topLevel, window.handle, insertAfter, topmost)) return moved;
+  MarkWindowChanged(window.handle, kWindowZOrder);
+  return true;
 }
 
 std::vector<HWND> TopLevelWindows() {
@@ -192,6 +203,7 @@ BOOL DestroyWindow(HWND window) {
   if (!record || record->thread != GetCurrentThreadId()) return FALSE;
   if (record->destroying) return TRUE;
   record->destroying = true;
+  MarkWindowChanged(window, kWindowDestroyed);
 
   DropFocusWithin(window);
   SendMessageW(window, WM_DESTROY, 0, 0);
