@@ -147,7 +147,7 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     NMLISTVIEW notice{};
     notice.iItem = -1;
     notice.iSubItem = column;
-    Notify(window, LVN_COLUMNCLICK, notice.hdr);
+    NotifyParentOf(window, LVN_COLUMNCLICK, notice.hdr);
     return true;
   }
 
@@ -166,14 +166,6 @@ class ListViewClass final : public WindowClass, public ClickableListView {
 
   static void Changed(const WindowRecord& window) { MarkWindowChanged(window.handle, kWindowState); }
 
-  static LRESULT Notify(const WindowRecord& window, UINT code, NMHDR& header) {
-    header.hwndFrom = window.handle;
-    header.idFrom = window.id;
-    header.code = code;
-    if (!window.parent) return 0;
-    return SendMessageW(window.parent, WM_NOTIFY, window.id, reinterpret_cast<LPARAM>(&header));
-  }
-
   LRESULT NotifyItem(const WindowRecord& window, UINT code, int index, UINT changed, UINT oldState, UINT newState) {
     NMLISTVIEW notice{};
     notice.iItem = index;
@@ -181,13 +173,13 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     notice.uOldState = oldState;
     notice.uNewState = newState;
     notice.lParam = rows_.Valid(index) ? rows_.Data(index) : 0;
-    return Notify(window, code, notice.hdr);
+    return NotifyParentOf(window, code, notice.hdr);
   }
 
   void NotifyClick(const WindowRecord& window, UINT code, int index) {
     NMITEMACTIVATE notice{};
     notice.iItem = index;
-    Notify(window, code, notice.hdr);
+    NotifyParentOf(window, code, notice.hdr);
   }
 
   // The parent's LVN_ITEMCHANGING answer: TRUE keeps the item as it is.
@@ -221,7 +213,7 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   BOOL DeleteAllItems(WindowRecord& window) {
     NMLISTVIEW notice{};
     notice.iItem = -1;
-    if (!Notify(window, LVN_DELETEALLITEMS, notice.hdr) && !rows_.IsVirtual()) {
+    if (!NotifyParentOf(window, LVN_DELETEALLITEMS, notice.hdr) && !rows_.IsVirtual()) {
       for (int index = 0; index < rows_.Count(); ++index) NotifyItem(window, LVN_DELETEITEM, index, 0, 0, 0);
     }
     if (rows_.Count() > 0) Changed(window);
@@ -247,7 +239,7 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     info.item.lParam = rows_.Data(index);
     info.item.pszText = buffer.data();
     info.item.cchTextMax = maxCount;
-    Notify(window, LVN_GETDISPINFOW, info.hdr);
+    NotifyParentOf(window, LVN_GETDISPINFOW, info.hdr);
     std::vector<WCHAR> copy(buffer.size(), 0);
     CopyText(info.item.pszText ? std::u16string_view(info.item.pszText) : u"", copy.data(), maxCount);
     return copy.data();
@@ -259,7 +251,7 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     info.item.mask = LVIF_IMAGE;
     info.item.iItem = index;
     info.item.lParam = rows_.Data(index);
-    Notify(window, LVN_GETDISPINFOW, info.hdr);
+    NotifyParentOf(window, LVN_GETDISPINFOW, info.hdr);
     return info.item.iImage;
   }
 

@@ -92,6 +92,43 @@ bool DoubleClickListItem(const CWnd& dialog, int id, int index) {
   return DoubleClickListItem(::GetDlgItem(dialog.GetSafeHwnd(), id), index);
 }
 
+bool ClickTreeItem(HWND tree, HTREEITEM item) {
+  return Act(tree, [&] { return ClickTreeViewItem(tree, item, NM_CLICK, false); });
+}
+
+bool DoubleClickTreeItem(HWND tree, HTREEITEM item) {
+  return Act(tree, [&] { return ClickTreeViewItem(tree, item, NM_CLICK, true); });
+}
+
+bool RightClickTreeItem(HWND tree, HTREEITEM item) {
+  return Act(tree, [&] { return ClickTreeViewItem(tree, item, NM_RCLICK, false); });
+}
+
+bool ClickTreeButton(HWND tree, HTREEITEM item) {
+  return Act(tree, [&] { return ClickTreeViewButton(tree, item); });
+}
+
+bool ClickTab(HWND tabs, int index) {
+  return Act(tabs, [&] { return nx::ui::ClickTab(tabs, index); });
+}
+
+bool ClickHeaderItem(HWND header, int index) {
+  return Act(header, [&] { return nx::ui::ClickHeaderItem(header, index); });
+}
+
+bool DragHeaderDivider(HWND header, int index, int width) {
+  return Act(header, [&] { return TrackHeaderDivider(header, index, width); });
+}
+
+bool PressKey(HWND control, WPARAM key) {
+  return Act(control, [&] {
+    SetFocus(control);
+    SendMessageW(control, WM_KEYDOWN, key, 0);
+    SendMessageW(control, WM_KEYUP, key, 0);
+    return true;
+  });
+}
+
 bool ClickListCheckBox(HWND list, int index) {
   return Act(list, [&] { return ClickListViewCheckBox(list, index); });
 }

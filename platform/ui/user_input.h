@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "platform/ui/tree_view_messages.h"
 #include "platform/win/types.h"
 
 class CPropertySheet;
@@ -43,6 +44,23 @@ bool ClickListCheckBox(HWND list, int index);
 // A click on a list view's column header (LVN_COLUMNCLICK).
 bool ClickColumnHeader(HWND list, int column);
 bool ClickColumnHeader(const CWnd& dialog, int id, int column);
+
+// Clicks on a tree view's item: the left button selects it (NM_CLICK), the right one
+// tells NM_RCLICK (where a context menu opens); a double click also expands or collapses
+// the item. A click on an item's button expands or collapses it.
+bool ClickTreeItem(HWND tree, HTREEITEM item);
+bool DoubleClickTreeItem(HWND tree, HTREEITEM item);
+bool RightClickTreeItem(HWND tree, HTREEITEM item);
+bool ClickTreeButton(HWND tree, HTREEITEM item);
+
+// A click on a tab control's tab; the parent may refuse the change.
+bool ClickTab(HWND tabs, int index);
+// A click on a header control's item, and a drag of its right edge to a new width.
+bool ClickHeaderItem(HWND header, int index);
+bool DragHeaderDivider(HWND header, int index, int width);
+
+// A key pressed and released on the control (WM_KEYDOWN, WM_KEYUP), VK_ codes.
+bool PressKey(HWND control, WPARAM key);
 
 // Presses on an up-down control's arrows: `steps` up (positive) or down.
 bool Spin(HWND upDown, int steps);

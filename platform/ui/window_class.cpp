@@ -20,11 +20,18 @@ struct NamedClass {
 };
 
 constexpr NamedClass kBuiltInClasses[] = {
-    {u"#32770", MakeDialogClass},          {u"Static", MakeStaticClass},
-    {u"Button", MakeButtonClass},          {u"Edit", MakeEditClass},
-    {u"ComboBox", MakeComboBoxClass},      {u"ListBox", MakeListBoxClass},
-    {u"msctls_updown32", MakeUpDownClass}, {u"tooltips_class32", MakeToolTipClass},
+    {u"#32770", MakeDialogClass},
+    {u"Static", MakeStaticClass},
+    {u"Button", MakeButtonClass},
+    {u"Edit", MakeEditClass},
+    {u"ComboBox", MakeComboBoxClass},
+    {u"ListBox", MakeListBoxClass},
+    {u"msctls_updown32", MakeUpDownClass},
+    {u"tooltips_class32", MakeToolTipClass},
     {u"SysListView32", MakeListViewClass},
+    {u"SysTreeView32", MakeTreeViewClass},
+    {u"SysTabControl32", MakeTabControlClass},
+    {u"SysHeader32", MakeHeaderClass},
 };
 
 }  // namespace
@@ -89,6 +96,12 @@ void NotifyParent(const WindowRecord& control, WORD code) {
   if (!control.parent) return;
   SendMessageW(control.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control.id), code),
                reinterpret_cast<LPARAM>(control.handle));
+}
+
+LRESULT NotifyParentOf(const WindowRecord& control, UINT code, NMHDR& header) {
+  header = NMHDR{control.handle, control.id, code};
+  if (!control.parent) return 0;
+  return SendMessageW(control.parent, WM_NOTIFY, control.id, reinterpret_cast<LPARAM>(&header));
 }
 
 std::vector<HWND> GroupOf(HWND control) {

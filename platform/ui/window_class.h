@@ -16,6 +16,8 @@
 
 class CWnd;
 
+struct NMHDR;
+
 namespace nx::ui {
 
 struct DrawRecord;
@@ -71,8 +73,8 @@ struct WindowRecord {
 std::shared_ptr<WindowRecord> FindWindowRecord(HWND window);
 
 // The built-in behaviour of a class name (case-insensitive): "Button", "Edit", "Static",
-// "ComboBox", "ListBox", "msctls_updown32", "tooltips_class32", "SysListView32"; any other
-// name gives a plain window.
+// "ComboBox", "ListBox", "msctls_updown32", "tooltips_class32", "SysListView32",
+// "SysTreeView32", "SysTabControl32", "SysHeader32"; any other name gives a plain window.
 std::unique_ptr<WindowClass> MakeWindowClass(std::u16string_view className);
 
 struct WindowCreation {
@@ -104,6 +106,9 @@ LRESULT CallClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 // WM_COMMAND with a control's notification, sent to its parent.
 void NotifyParent(const WindowRecord& control, WORD code);
+// WM_NOTIFY with the control's notice (whose header this fills in), sent to its parent;
+// the parent's answer, 0 without a parent.
+LRESULT NotifyParentOf(const WindowRecord& control, UINT code, NMHDR& header);
 
 // The run of siblings that forms the control's group in its dialog: from the nearest
 // sibling at or before it with WS_GROUP up to the next one with WS_GROUP.
