@@ -45,6 +45,8 @@ class HeaderClass final : public WindowClass {
     }
   }
 
+  std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CHeaderCtrl>(); }
+
   bool Click(const WindowRecord& window, int index) {
     if (!Valid(index)) return false;
     Notify(window, HDN_ITEMCLICKW, index, nullptr);

@@ -8,15 +8,17 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/resource_module.h"
+#include "platform/ui/sheet_metrics.h"
 #include "platform/ui/strings.h"
+#include "platform/ui/tab_ctrl.h"
 #include "platform/ui/window_class.h"
 
 namespace {
 
 constexpr const WCHAR* kSheetClass = u"#32770";
-constexpr CSize kSheetSize(400, 340);
-constexpr CSize kButtonSize(75, 23);
-constexpr LONG kButtonGap = 6;
+constexpr CSize kSheetSize(400, 340);  // until the sheet is laid out for its pages
+constexpr CSize kButtonSize = nx::ui::kSheetButtonSize;
+constexpr LONG kButtonGap = nx::ui::kSheetGap;
 
 struct SheetButton {
   int id;
@@ -48,7 +50,9 @@ CPropertySheet::CPropertySheet(LPCWSTR caption, CWnd* parent, UINT selectPage)
     : m_psh{PSH_DEFAULT, selectPage}, m_pParentWnd(parent), caption_(caption) {}
 
 void CPropertySheet::AddPage(CPropertyPage* page) {
-  if (page) pages_.push_back(page);
+  if (!page) return;
+  pages_.push_back(page);
+  if (auto* tabs = GetDlgItemAs<CTabCtrl>(AFX_IDC_TAB_CONTROL)) tabs->InsertItem(GetPageCount() - 1, PageTitle(*page));
 }
 
 void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
@@ -61,6 +65,7 @@ void CPropertySheet::RemovePage(int index) {
     page->DestroyWindow();
   }
   pages_.erase(pages_.begin() + index);
+  if (auto* tabs = GetDlgItemAs<CTabCtrl>(AFX_IDC_TAB_CONTROL)) tabs->DeleteItem(index);
   if (index < active_) --active_;
   if (index != active_) return;
   active_ = -1;
@@ -133,7 +138,10 @@ bool CPropertySheet::MakeWindow(CWnd* parent) {
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
   if (!CreateEx(0, kSheetClass, caption_, style, CRect(CPoint(0, 0), kSheetSize), parent, 0)) return false;
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)));
+  MakeTabs();
   MakeButtons();
+  LayOut();
+  CenterWindow();
   const int start = std::min(static_cast<int>(m_psh.nStartPage), GetPageCount() - 1);
   if (!Activate(start, IsWizard() ? 1 : 0)) {
     DestroyWindow();
@@ -177,7 +185,10 @@ LRESULT CPropertySheet::NotifyPage(CPropertyPage& page, UINT code) {
 
 bool CPropertySheet::Activate(int index, int direction) {
   for (; CPropertyPage* page = GetPage(index); index += direction) {
-    if (!page->m_hWnd && !page->CreatePage(*this)) return false;
+    if (!page->m_hWnd) {
+      if (!page->CreatePage(*this)) return false;
+      page->SetWindowPos(nullptr, pageArea_.left, pageArea_.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
     // Asked before it is shown; a wizard page may name another page to go to instead.
     const LRESULT answer = NotifyPage(*page, PSN_SETACTIVE);
     if (answer != 0 && answer != -1 && IsWizard() && direction != 0) {
@@ -190,6 +201,7 @@ bool CPropertySheet::Activate(int index, int direction) {
     }
     if (CPropertyPage* current = GetActivePage(); current && current != page) current->ShowWindow(SW_HIDE);
     active_ = index;
+    SelectTab(index);
     page->ShowWindow(SW_SHOW);
     EnableButton(IDHELP, (page->m_psp.dwFlags & PSP_HASHELP) != 0);
     return true;
@@ -237,6 +249,9 @@ LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam
                                : static_cast<int>(wParam);
       return SetActivePage(index);
     }
+    case WM_NOTIFY:
+      if (auto answer = OnTabNotify(*reinterpret_cast<const NMHDR*>(lParam))) return *answer;
+      break;
     case PSM_SETTITLEW:
       SetTitle(reinterpret_cast<LPCWSTR>(lParam));
       return 0;

@@ -72,6 +72,8 @@ class TabControlClass final : public WindowClass {
     }
   }
 
+  std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CTabCtrl>(); }
+
   // A user's click on a tab.
   bool Choose(WindowRecord& window, int index) {
     if (!Valid(index)) return false;

@@ -148,7 +148,10 @@ bool Spin(HWND upDown, int steps) {
 bool Spin(const CWnd& dialog, int id, int steps) { return Spin(::GetDlgItem(dialog.GetSafeHwnd(), id), steps); }
 
 bool ChooseTab(CPropertySheet& sheet, int index) {
-  return Act(sheet.GetSafeHwnd(), [&] { return sheet.SetActivePage(index) != FALSE; });
+  // A property sheet's tab strip takes the click; a wizard has none, and moves by itself.
+  HWND tabs = ::GetDlgItem(sheet.GetSafeHwnd(), AFX_IDC_TAB_CONTROL);
+  if (!tabs) return Act(sheet.GetSafeHwnd(), [&] { return sheet.SetActivePage(index) != FALSE; });
+  return Act(tabs, [&] { return nx::ui::ClickTab(tabs, index) && sheet.GetActiveIndex() == index; });
 }
 
 }  // namespace nx::ui::user

@@ -14,6 +14,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/tab_ctrl.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/user_input.h"
 
@@ -38,10 +39,9 @@ constexpr ControlTemplate kNoControls[] = {{WC_STATIC, 0xFFFF, u"", 0, {0, 0, 1,
 
 // Templates 125, 126, 127 of the wizard walk: name, rate, summary; 106 routes back.
 constexpr DialogTemplate kTemplates[] = {
-    {125, u"Name", {300, 200}, kNameControls},
-    {126, u"Rate", {300, 200}, kRateControls},
-    {127, u"Summary", {300, 200}, kNoControls},
-    {106, u"", {300, 200}, kNoControls},
+    {125, u"Name", {300, 200}, kNameControls},  {126, u"Rate", {300, 200}, kRateControls},
+    {127, u"Summary", {300, 200}, kNoControls}, {106, u"", {300, 200}, kNoControls},
+    {128, u"Wide", {360, 240}, kNoControls},
 };
 const DialogTemplateRegistrar kTemplateTable{kTemplates};
 
@@ -322,6 +322,46 @@ TEST(PropertyPageTest, APageIsAskedBeforeItIsShownAndHearsTheSheetAsNotices) {
   EXPECT_EQ(second.visibleWhenAsked, (std::vector<bool>{false, false}));
   EXPECT_EQ(second.notices,
             (std::vector<UINT>{PSN_SETACTIVE, PSN_KILLACTIVE, PSN_SETACTIVE, PSN_KILLACTIVE, PSN_APPLY}));
+}
+
+TEST_F(PropertySheetTest, TabsShowThePagesAndTheSheetFitsTheLargestPage) {
+  CPropertyPage wide(128);
+  sheet.AddPage(&wide);
+  ScriptedDialogs script{[&](CWnd&) {
+    auto* tabs = sheet.GetDlgItemAs<CTabCtrl>(AFX_IDC_TAB_CONTROL);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetItemCount(), 3);
+    WCHAR title[16];
+    TCITEMW item{TCIF_TEXT, 0, 0, title, 16, 0, 0};
+    tabs->GetItem(1, &item);
+    EXPECT_EQ(std::u16string(title), u"Rate");
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+
+    ASSERT_TRUE(user::ChooseTab(sheet, 2));
+    EXPECT_EQ(tabs->GetCurSel(), 2);
+    CRect page;
+    wide.GetWindowRect(&page);
+    sheet.ScreenToClient(&page);
+    CRect strip;
+    tabs->GetWindowRect(&strip);
+    sheet.ScreenToClient(&strip);
+    CRect area = strip;
+    tabs->AdjustRect(FALSE, &area);
+    EXPECT_EQ(page, CRect(area.TopLeft(), CSize(360, 240)));  // the largest page fills the area
+    CRect client;
+    sheet.GetClientRect(&client);
+    CRect ok;
+    sheet.GetDlgItem(IDOK)->GetWindowRect(&ok);
+    sheet.ScreenToClient(&ok);
+    EXPECT_GT(ok.top, strip.bottom);  // the buttons sit below the tabs
+    EXPECT_LE(ok.bottom, client.bottom);
+    EXPECT_GT(client.right, strip.right);
+
+    sheet.SetActivePage(1);  // the program's change moves the tab too
+    EXPECT_EQ(tabs->GetCurSel(), 1);
+    ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+  }};
+  sheet.DoModal();
 }
 
 class FailingPage : public CPropertyPage {
