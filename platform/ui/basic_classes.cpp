@@ -2,6 +2,7 @@
 #include "platform/ui/beep.h"
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/message_box.h"
 
 namespace nx::ui {
@@ -10,6 +11,11 @@ namespace {
 class DialogClass final : public WindowClass {
  public:
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == DM_SETDEFID) {
+      defaultId_ = static_cast<WORD>(wParam);
+      return TRUE;
+    }
+    if (message == DM_GETDEFID) return DefaultButton(window);
     if (message == WM_CLOSE) {
       // Closing a dialog box is pressing its Cancel button, posted; while that button is
       // disabled the close box only beeps.
@@ -23,6 +29,21 @@ class DialogClass final : public WindowClass {
     }
     return WindowClass::Handle(window, message, wParam, lParam);
   }
+
+ private:
+  // The button DM_SETDEFID named, else the first default push button.
+  LRESULT DefaultButton(const WindowRecord& window) const {
+    if (defaultId_) return MAKELONG(defaultId_, DC_HASDEFID);
+    for (HWND child : window.children) {
+      if ((GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
+          (SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
+        return MAKELONG(static_cast<WORD>(GetDlgCtrlID(child)), DC_HASDEFID);
+      }
+    }
+    return 0;
+  }
+
+  WORD defaultId_ = 0;
 };
 
 class StaticClass final : public WindowClass {

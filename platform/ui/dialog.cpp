@@ -4,6 +4,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/frame/app.h"
 #include "platform/ui/gdi.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/resource_module.h"
@@ -100,6 +101,11 @@ BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info)
   if (owner && owner != this && owner->OnCmdMsg(id, code, extra, info)) return TRUE;
   CWinApp* app = AfxGetApp();
   return app && app->OnCmdMsg(id, code, extra, info) ? TRUE : FALSE;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* message) {
+  if (GetStyle() & WS_CHILD) return FALSE;
+  return IsDialogMessageW(m_hWnd, message);
 }
 
 BOOL CDialog::OnInitDialog() {

@@ -37,6 +37,9 @@ class CDialog : public CWnd {
   // Commands the dialog does not handle (not control notifications) go on to its owner,
   // then to the application.
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+  // A top-level dialog's keyboard navigation (IsDialogMessageW); a child dialog (a property
+  // page) leaves it to the window it is in.
+  BOOL PreTranslateMessage(MSG* message) override;
 
   virtual BOOL OnInitDialog();
   virtual void OnOK();

@@ -1,6 +1,7 @@
 #include "platform/ui/message_pump.h"
 
 #include "platform/sync/message_queue.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window_events.h"
@@ -20,8 +21,8 @@ bool TakeMessage(MSG& message) {
   return true;
 }
 
-void Dispatch(const MSG& message) {
-  DispatchMessageW(&message);
+void Dispatch(MSG& message) {
+  if (!PreTranslate(message)) DispatchMessageW(&message);
   FlushWindowChanges();
 }
 

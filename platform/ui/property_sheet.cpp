@@ -5,6 +5,7 @@
 
 #include "platform/ui/control_messages.h"
 #include "platform/ui/gdi.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/resource_module.h"
@@ -126,6 +127,8 @@ BOOL CPropertySheet::Create(CWnd* parent) {
   m_pParentWnd = parent;
   return MakeWindow(parent) ? TRUE : FALSE;
 }
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* message) { return IsDialogMessageW(m_hWnd, message); }
 
 void CPropertySheet::EndDialog(int result) {
   result_ = result;

@@ -104,6 +104,9 @@ class CPropertySheet : public CWnd {
   void EndDialog(int result);
   std::optional<INT_PTR> EndResult() const { return result_; }
 
+  // Keyboard navigation through the buttons, the tabs and the active page's controls.
+  BOOL PreTranslateMessage(MSG* message) override;
+
  protected:
   // Once the window, its buttons and its first page exist.
   virtual BOOL OnInitDialog() { return TRUE; }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/control_classes.h"
 #include "platform/ui/control_messages.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/window.h"
@@ -120,11 +121,14 @@ bool DragHeaderDivider(HWND header, int index, int width) {
   return Act(header, [&] { return TrackHeaderDivider(header, index, width); });
 }
 
-bool PressKey(HWND control, WPARAM key) {
+bool PressKey(HWND control, WPARAM key, std::initializer_list<WPARAM> modifiers) {
   return Act(control, [&] {
     SetFocus(control);
-    SendMessageW(control, WM_KEYDOWN, key, 0);
-    SendMessageW(control, WM_KEYUP, key, 0);
+    for (WPARAM modifier : modifiers) SetKeyDown(static_cast<int>(modifier), true);
+    PostMessageW(control, WM_KEYDOWN, key, 0);
+    PostMessageW(control, WM_KEYUP, key, 0);
+    PumpMessages();
+    for (WPARAM modifier : modifiers) SetKeyDown(static_cast<int>(modifier), false);
     return true;
   });
 }

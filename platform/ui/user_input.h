@@ -5,6 +5,7 @@
 // (modal.h) and for headless tests of dialog classes.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/ui/tree_view_messages.h"
@@ -59,8 +60,10 @@ bool ClickTab(HWND tabs, int index);
 bool ClickHeaderItem(HWND header, int index);
 bool DragHeaderDivider(HWND header, int index, int width);
 
-// A key pressed and released on the control (WM_KEYDOWN, WM_KEYUP), VK_ codes.
-bool PressKey(HWND control, WPARAM key);
+// A key pressed and released on the control, which gets the focus first: WM_KEYDOWN and
+// WM_KEYUP are posted to it, so that its dialog or frame may take them (keyboard
+// navigation, accelerators), while the `modifiers` (VK_SHIFT, VK_CONTROL, VK_MENU) are held.
+bool PressKey(HWND control, WPARAM key, std::initializer_list<WPARAM> modifiers = {});
 
 // Presses on an up-down control's arrows: `steps` up (positive) or down.
 bool Spin(HWND upDown, int steps);

@@ -272,6 +272,8 @@ int CWnd::MessageBox(LPCWSTR text, LPCWSTR caption, UINT type) const {
   return ::MessageBoxW(m_hWnd, text, caption, type);
 }
 
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
 void CWnd::HandleMessage(UINT message, MessageHandler handler) { messageHandlers_[message] = std::move(handler); }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -146,6 +146,10 @@ class CWnd : public CCmdTarget {
 
   int MessageBox(LPCWSTR text, LPCWSTR caption = nullptr, UINT type = 0) const;
 
+  // A message posted to this window or a window inside it, before it is dispatched: TRUE
+  // takes it (keyboard navigation, accelerators), and it goes no further.
+  virtual BOOL PreTranslateMessage(MSG* message);
+
   // Any other window message, handled by this object before the class's behaviour; the
   // handler's answer is the message's result.
   void HandleMessage(UINT message, MessageHandler handler);

@@ -32,6 +32,10 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* inf
   return app && app->OnCmdMsg(id, code, extra, info) ? TRUE : FALSE;
 }
 
+BOOL CFrameWnd::PreTranslateMessage(MSG* message) {
+  return m_hAccelTable && TranslateAcceleratorW(m_hWnd, m_hAccelTable, message) ? TRUE : FALSE;
+}
+
 void CFrameWnd::OnIdleUpdateCmdUI() {
   if (m_hWnd) SendToDescendants(m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
 }

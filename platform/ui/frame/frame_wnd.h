@@ -5,6 +5,7 @@
 // every window inside it, so that tool and status bars run their update handlers.
 #pragma once
 
+#include "platform/ui/keyboard.h"
 #include "platform/ui/window.h"
 
 class CDocument;
@@ -29,6 +30,12 @@ class CFrameWnd : public CWnd {
   CDocument* GetActiveDocument() const;
 
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+  // Key presses inside the frame that match its accelerators become their commands.
+  BOOL PreTranslateMessage(MSG* message) override;
+  // The frame's accelerators (not owned; null: none).
+  void SetAccelerators(HACCEL table) { m_hAccelTable = table; }
+
+  HACCEL m_hAccelTable = nullptr;
 
   // Runs the update handlers of everything inside the frame (WM_IDLEUPDATECMDUI).
   virtual void OnIdleUpdateCmdUI();
