@@ -22,6 +22,8 @@ std::unique_ptr<WindowClass> MakeListViewClass();
 std::unique_ptr<WindowClass> MakeTreeViewClass();
 std::unique_ptr<WindowClass> MakeTabControlClass();
 std::unique_ptr<WindowClass> MakeHeaderClass();
+std::unique_ptr<WindowClass> MakeToolBarClass();
+std::unique_ptr<WindowClass> MakeStatusBarClass();
 
 // A user's choice of an item in a combo or list box: selects it and notifies the parent.
 // False when the window is not such a box or has no such item.

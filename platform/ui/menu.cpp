@@ -77,6 +77,17 @@ ProcessHook<PopupMenuAnswerer>& Answerer() {
   return *hook;
 }
 
+// Lets the owner update the popups inside a menu, as they would open on the way to an item.
+void InitSubmenus(HMENU menu, HWND owner) {
+  for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+    if (HMENU sub = GetSubMenu(menu, position)) {
+      SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub),
+                   MAKELPARAM(static_cast<WORD>(position), FALSE));
+      InitSubmenus(sub, owner);
+    }
+  }
+}
+
 bool CanPick(HMENU menu, UINT command) {
   auto found = Locate(menu, command, MF_BYCOMMAND);
   return found && !(found->Item().flags & (MF_GRAYED | MF_DISABLED));
@@ -268,6 +279,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, LPCRECT) 
   if (!IsMenu(menu)) return FALSE;
   if (owner && !(flags & TPM_NONOTIFY)) {
     SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+    nx::ui::InitSubmenus(menu, owner);
   }
   UINT chosen = 0;
   if (nx::ui::PopupMenuAnswerer answerer = nx::ui::Answerer().Get()) {
@@ -350,3 +362,22 @@ CMenu* CMenu::GetSubMenu(int position) const { return FromHandle(::GetSubMenu(m_
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect) {
   return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->GetSafeHwnd() : nullptr, rect);
 }
+
+namespace nx::ui {
+
+bool ChooseMenuCommand(HWND window, UINT command) {
+  HMENU bar = GetMenu(window);
+  if (!bar) return false;
+  for (int position = 0; position < GetMenuItemCount(bar); ++position) {
+    HMENU popup = GetSubMenu(bar, position);
+    if (!popup || GetMenuState(popup, command, MF_BYCOMMAND) == 0xFFFFFFFF) continue;
+    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                 MAKELPARAM(static_cast<WORD>(position), FALSE));
+    InitSubmenus(popup, window);
+    if (!CanPick(popup, command)) return false;
+    return PostMessageW(window, WM_COMMAND, command, 0) != FALSE;
+  }
+  return false;
+}
+
+}  // namespace nx::ui

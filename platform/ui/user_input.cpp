@@ -3,6 +3,7 @@
 #include "platform/ui/control_classes.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/keyboard.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/window.h"
@@ -131,6 +132,20 @@ bool PressKey(HWND control, WPARAM key, std::initializer_list<WPARAM> modifiers)
     for (WPARAM modifier : modifiers) SetKeyDown(static_cast<int>(modifier), false);
     return true;
   });
+}
+
+bool ChooseMenuCommand(HWND window, UINT command) {
+  return Act(window, [&] { return nx::ui::ChooseMenuCommand(window, command); });
+}
+
+bool ClickAt(POINT screenPoint, MouseButton button, bool doubleClick) {
+  HWND target = WindowFromPoint(screenPoint);
+  return Act(target, [&] { return PostMouseClick(screenPoint, button, doubleClick); });
+}
+
+bool TurnWheel(POINT screenPoint, int notches) {
+  HWND target = WindowFromPoint(screenPoint);
+  return Act(target, [&] { return PostMouseWheel(screenPoint, notches); });
 }
 
 bool ClickListCheckBox(HWND list, int index) {

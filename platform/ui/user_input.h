@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/ui/mouse.h"
 #include "platform/ui/tree_view_messages.h"
 #include "platform/win/types.h"
 
@@ -64,6 +65,15 @@ bool DragHeaderDivider(HWND header, int index, int width);
 // WM_KEYUP are posted to it, so that its dialog or frame may take them (keyboard
 // navigation, accelerators), while the `modifiers` (VK_SHIFT, VK_CONTROL, VK_MENU) are held.
 bool PressKey(HWND control, WPARAM key, std::initializer_list<WPARAM> modifiers = {});
+
+// A command chosen from the window's menu bar (the menus are updated on the way); false when
+// the bar has no such command or it is grey.
+bool ChooseMenuCommand(HWND window, UINT command);
+
+// A click of a mouse button at a point of the screen, on whatever window is there (a right
+// click asks that window for its context menu, WM_CONTEXTMENU), and a turn of the wheel.
+bool ClickAt(POINT screenPoint, MouseButton button = MouseButton::Left, bool doubleClick = false);
+bool TurnWheel(POINT screenPoint, int notches);
 
 // Presses on an up-down control's arrows: `steps` up (positive) or down.
 bool Spin(HWND upDown, int steps);

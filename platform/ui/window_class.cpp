@@ -28,6 +28,8 @@ constexpr NamedClass kBuiltInClasses[] = {
     {u"ListBox", MakeListBoxClass},
     {u"msctls_updown32", MakeUpDownClass},
     {u"tooltips_class32", MakeToolTipClass},
+    {u"ToolbarWindow32", MakeToolBarClass},
+    {u"msctls_statusbar32", MakeStatusBarClass},
     {u"SysListView32", MakeListViewClass},
     {u"SysTreeView32", MakeTreeViewClass},
     {u"SysTabControl32", MakeTabControlClass},
@@ -61,6 +63,18 @@ LRESULT WindowClass::Handle(WindowRecord& window, UINT message, WPARAM wParam, L
     case WM_CLOSE:
       DestroyWindow(window.handle);
       return 0;
+    case WM_RBUTTONUP: {
+      // A right click asks for the window's context menu, at the point on the screen.
+      POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(window.handle, &point);
+      SendMessageW(window.handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.handle),
+                   MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+      // Left to the parent when the window has no use for it.
+      return window.parent ? SendMessageW(window.parent, message, wParam, lParam) : 0;
     case WM_PAINT:
       ValidateRect(window.handle, nullptr);  // painted: nothing more to draw
       return 0;

@@ -74,7 +74,8 @@ std::shared_ptr<WindowRecord> FindWindowRecord(HWND window);
 
 // The built-in behaviour of a class name (case-insensitive): "Button", "Edit", "Static",
 // "ComboBox", "ListBox", "msctls_updown32", "tooltips_class32", "SysListView32",
-// "SysTreeView32", "SysTabControl32", "SysHeader32"; any other name gives a plain window.
+// "SysTreeView32", "SysTabControl32", "SysHeader32", "ToolbarWindow32",
+// "msctls_statusbar32"; any other name gives a plain window.
 std::unique_ptr<WindowClass> MakeWindowClass(std::u16string_view className);
 
 struct WindowCreation {

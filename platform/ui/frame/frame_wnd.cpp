@@ -1,10 +1,14 @@
 #include "platform/ui/frame/frame_wnd.h"
 
 #include "platform/ui/frame/app.h"
+#include "platform/ui/frame/bar_messages.h"
 #include "platform/ui/frame/view.h"
 #include "platform/ui/menu.h"
 
 namespace {
+
+constexpr LONG kToolBarHeight = 28;
+constexpr LONG kStatusBarHeight = 22;
 
 void SendToDescendants(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -38,6 +42,26 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* message) {
 
 void CFrameWnd::OnIdleUpdateCmdUI() {
   if (m_hWnd) SendToDescendants(m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+}
+
+void CFrameWnd::RecalcLayout() {
+  CRect room;
+  GetClientRect(&room);
+  if (CWnd* tools = GetDlgItem(AFX_IDW_TOOLBAR); tools && tools->IsWindowVisible()) {
+    tools->MoveWindow(room.left, room.top, room.Width(), kToolBarHeight);
+    room.top += kToolBarHeight;
+  }
+  if (CWnd* status = GetDlgItem(AFX_IDW_STATUS_BAR); status && status->IsWindowVisible()) {
+    status->MoveWindow(room.left, room.bottom - kStatusBarHeight, room.Width(), kStatusBarHeight);
+    room.bottom -= kStatusBarHeight;
+  }
+  if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST)) pane->MoveWindow(&room);
+}
+
+LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+  if (message == WM_SIZE && m_hWnd) RecalcLayout();
+  return result;
 }
 
 void CFrameWnd::OnDestroy() {

@@ -40,8 +40,14 @@ class CFrameWnd : public CWnd {
   // Runs the update handlers of everything inside the frame (WM_IDLEUPDATECMDUI).
   virtual void OnIdleUpdateCmdUI();
 
+  // Places the tool bar (AFX_IDW_TOOLBAR) along the top, the status bar
+  // (AFX_IDW_STATUS_BAR) along the bottom and the view or splitter (AFX_IDW_PANE_FIRST) in
+  // the room between them; done whenever the frame's size changes.
+  virtual void RecalcLayout();
+
  protected:
   void OnDestroy() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   CView* activeView_ = nullptr;

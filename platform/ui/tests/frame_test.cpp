@@ -1,0 +1,171 @@
+// The main window's pieces: a frame with its tool bar, status bar and view, updated when the
+// application idles; its menu bar and context menus; clicks and the wheel where the mouse is.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ui/cmd_ui.h"
+#include "platform/ui/frame/app.h"
+#include "platform/ui/frame/control_bars.h"
+#include "platform/ui/frame/document.h"
+#include "platform/ui/frame/frame_wnd.h"
+#include "platform/ui/frame/view.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/message_pump.h"
+#include "platform/ui/user_input.h"
+
+namespace {
+
+namespace user = nx::ui::user;
+
+constexpr UINT kConnect = 0x8101;
+constexpr UINT kDisconnect = 0x8102;
+constexpr UINT kMonitor = 0x8103;
+constexpr UINT kProperties = 0x8104;
+constexpr UINT kDeviceCount = 0x8105;
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HMENU bar = CreateMenu();
+    HMENU server = CreatePopupMenu();
+    HMENU viewMenu = CreatePopupMenu();
+    AppendMenuW(server, MF_STRING, kConnect, u"&Connect");
+    AppendMenuW(server, MF_STRING, kDisconnect, u"&Disconnect");
+    AppendMenuW(viewMenu, MF_STRING, kMonitor, u"&Monitor");
+    AppendMenuW(server, MF_POPUP, reinterpret_cast<UINT_PTR>(viewMenu), u"&View");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(server), u"&Server");
+    ASSERT_TRUE(frame.Create(u"Server", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, bar));
+    ASSERT_TRUE(tools.Create(&frame));
+    const UINT buttons[] = {kConnect, kDisconnect, ID_SEPARATOR, kMonitor};
+    ASSERT_TRUE(tools.SetButtons(buttons, 4));
+    ASSERT_TRUE(status.Create(&frame));
+    const UINT panes[] = {ID_SEPARATOR, kDeviceCount};
+    ASSERT_TRUE(status.SetIndicators(panes, 2));
+    ASSERT_TRUE(view.Create(nullptr, u"", WS_VISIBLE, CRect(), &frame, AFX_IDW_PANE_FIRST));
+    document.AddView(&view);
+    frame.SetActiveView(&view);
+    frame.RecalcLayout();
+    app.m_pMainWnd = &frame;
+
+    view.HandleCommand(kConnect, [this] { connected = true; });
+    view.HandleUpdateCommandUI(kConnect, [this](CCmdUI* ui) { ui->Enable(!connected); });
+    document.HandleCommand(kDisconnect, [this] { connected = false; });
+    document.HandleUpdateCommandUI(kDisconnect, [this](CCmdUI* ui) { ui->Enable(connected); });
+    frame.HandleUpdateCommandUI(kMonitor, [this](CCmdUI* ui) { ui->SetCheck(connected ? 1 : 0); });
+    frame.HandleCommand(kMonitor, [] {});
+    app.HandleUpdateCommandUI(kDeviceCount, [this](CCmdUI* ui) { ui->SetText(connected ? u"3 devices" : u"none"); });
+  }
+
+  CWinApp app;
+  CFrameWnd frame;
+  CToolBar tools;
+  CStatusBar status;
+  CView view;
+  CDocument document;
+  bool connected = false;
+};
+
+CRect PlaceIn(const CWnd& parent, const CWnd& child) {
+  CRect rect;
+  child.GetWindowRect(&rect);
+  parent.ScreenToClient(&rect);
+  return rect;
+}
+
+TEST_F(MainWindow, TheFrameLaysOutItsBarsAroundTheView) {
+  CRect client;
+  frame.GetClientRect(&client);
+  EXPECT_EQ(PlaceIn(frame, tools).top, 0);
+  EXPECT_EQ(PlaceIn(frame, status).bottom, client.bottom);
+  EXPECT_EQ(PlaceIn(frame, view), CRect(0, PlaceIn(frame, tools).bottom, client.right, PlaceIn(frame, status).top));
+  frame.MoveWindow(0, 0, 800, 600);
+  frame.GetClientRect(&client);
+  EXPECT_EQ(PlaceIn(frame, view).right, client.right);
+}
+
+TEST_F(MainWindow, BarsFollowTheUpdateHandlersWhenTheApplicationIdles) {
+  app.OnIdle(0);
+  EXPECT_TRUE(tools.IsButtonEnabled(kConnect));
+  EXPECT_FALSE(tools.IsButtonEnabled(kDisconnect));
+  EXPECT_FALSE(tools.IsButtonChecked(kMonitor));
+  EXPECT_EQ(status.GetPaneText(status.CommandToIndex(kDeviceCount)), u"none");
+
+  ASSERT_TRUE(nx::ui::ClickToolBarButton(tools, kConnect));  // reaches the view
+  EXPECT_TRUE(connected);
+  // The real loop idles once its queue is empty.
+  bool idled = false;
+  nx::ui::RunMessageLoop([&] { return idled; },
+                         [&](LONG count) {
+                           idled = !app.OnIdle(count);
+                           return !idled;
+                         });
+  EXPECT_FALSE(tools.IsButtonEnabled(kConnect));
+  EXPECT_TRUE(tools.IsButtonEnabled(kDisconnect));
+  EXPECT_TRUE(tools.IsButtonChecked(kMonitor));
+  EXPECT_EQ(status.GetPaneText(1), u"3 devices");
+  EXPECT_FALSE(nx::ui::ClickToolBarButton(tools, kConnect));  // disabled
+}
+
+TEST_F(MainWindow, MenuCommandsAreUpdatedOnTheWayAndGreyOnesCannotBeChosen) {
+  EXPECT_FALSE(user::ChooseMenuCommand(frame, kDisconnect));  // grey while disconnected
+  ASSERT_TRUE(user::ChooseMenuCommand(frame, kConnect));
+  EXPECT_TRUE(connected);
+  ASSERT_TRUE(user::ChooseMenuCommand(frame, kDisconnect));
+  EXPECT_FALSE(connected);
+  // The submenu was updated on the way too.
+  HMENU submenu = GetSubMenu(GetSubMenu(GetMenu(frame), 0), 2);
+  connected = true;
+  EXPECT_FALSE(user::ChooseMenuCommand(frame, kConnect));  // grey now
+  EXPECT_EQ(GetMenuState(submenu, kMonitor, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+}
+
+TEST_F(MainWindow, ARightClickOpensTheContextMenuOfTheWindowThatAsks) {
+  std::vector<HWND> askedFor;
+  frame.HandleMessage(WM_CONTEXTMENU, [&](WPARAM wParam, LPARAM lParam) {
+    askedFor.push_back(reinterpret_cast<HWND>(wParam));
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, kConnect, u"&Connect");
+    menu.AppendMenu(MF_STRING, kProperties, u"&Properties");
+    menu.TrackPopupMenu(TPM_LEFTALIGN, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), &frame);
+    return LRESULT{0};
+  });
+  nx::ui::ScriptedPopupMenus menus{kConnect};
+  CRect area;
+  view.GetWindowRect(&area);
+  EXPECT_EQ(WindowFromPoint(area.CenterPoint()), view.m_hWnd);
+  ASSERT_TRUE(user::ClickAt(area.CenterPoint(), nx::ui::MouseButton::Right));
+  EXPECT_EQ(askedFor, std::vector<HWND>{view.m_hWnd});  // the view left it to the frame
+  EXPECT_TRUE(connected);                               // the chosen command reached the view
+  ASSERT_EQ(menus.Shown().size(), 1u);
+  EXPECT_EQ(menus.Shown()[0].size(), 2u);
+}
+
+TEST_F(MainWindow, TheWheelAndTheCaptureReachTheRightWindow) {
+  std::vector<int> turns;
+  frame.HandleMessage(WM_MOUSEWHEEL, [&](WPARAM wParam, LPARAM) {
+    turns.push_back(static_cast<SHORT>(HIWORD(static_cast<DWORD>(wParam))));
+    return LRESULT{0};
+  });
+  std::vector<CPoint> presses;
+  view.HandleMessage(WM_LBUTTONDOWN, [&](WPARAM, LPARAM lParam) {
+    presses.emplace_back(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    return LRESULT{0};
+  });
+  CRect area;
+  view.GetWindowRect(&area);
+  ASSERT_TRUE(user::TurnWheel(area.CenterPoint(), -2));
+  EXPECT_EQ(turns, std::vector<int>{-2 * WHEEL_DELTA});  // the view passed it to its parent
+
+  SetCapture(view);
+  CRect strip;
+  tools.GetWindowRect(&strip);
+  ASSERT_TRUE(user::ClickAt(strip.TopLeft()));  // over the tool bar, but captured by the view
+  ReleaseCapture();
+  EXPECT_EQ(GetCapture(), nullptr);
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_EQ(presses[0], CPoint(strip.left - area.left, strip.top - area.top));
+}
+
+}  // namespace
