@@ -23,6 +23,7 @@ enum WindowChange : unsigned {
   kWindowState = 1u << 6,  // a control's check, items, selection, scroll position, ...
   kWindowFocus = 1u << 7,  // gained or lost the focus
   kWindowPaint = 1u << 8,  // a self-painting window was invalidated
+  kWindowDrawn = 1u << 9,  // its drawing records changed (dc.h)
 };
 
 struct WindowChanges {
