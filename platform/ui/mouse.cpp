@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/sync/message_queue.h"
+#include "platform/ui/message_pump.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_functions.h"
 
@@ -87,6 +88,20 @@ bool PostMouseClick(POINT screenPoint, MouseButton button, bool doubleClick) {
     target = GetCapture() ? GetCapture() : target;
     PostMessageW(target, messages.up, 0, ClientPoint(target, screenPoint));
   }
+  return true;
+}
+
+bool PostMouseDrag(POINT from, POINT to) {
+  using nx::ui::PumpMessages;
+  HWND target = GetCapture() ? GetCapture() : WindowFromPoint(from);
+  if (!target) return false;
+  PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(target, from));
+  // The press may take the capture: the rest goes where the mouse then belongs.
+  PumpMessages();
+  target = GetCapture() ? GetCapture() : WindowFromPoint(to);
+  if (!target) return false;
+  PostMessageW(target, WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(target, to));
+  PostMessageW(target, WM_LBUTTONUP, 0, ClientPoint(target, to));
   return true;
 }
 

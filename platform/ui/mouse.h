@@ -26,6 +26,10 @@ enum class MouseButton { Left, Right, Middle };
 // WM_xBUTTONDBLCLK) of the button at a point of the screen; false when no window is there.
 bool PostMouseClick(POINT screenPoint, MouseButton button, bool doubleClick);
 
+// Posts a press of the left button at `from`, a move to `to` and the release there (points
+// of the screen), each to the window with the capture, else to the window at the point.
+bool PostMouseDrag(POINT from, POINT to);
+
 // Posts a turn of the wheel by `notches` (positive: away from the user) at a point of the
 // screen, to the window with the focus, else to the window at the point.
 bool PostMouseWheel(POINT screenPoint, int notches);

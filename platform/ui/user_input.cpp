@@ -143,6 +143,11 @@ bool ClickAt(POINT screenPoint, MouseButton button, bool doubleClick) {
   return Act(target, [&] { return PostMouseClick(screenPoint, button, doubleClick); });
 }
 
+bool DragMouse(POINT from, POINT to) {
+  HWND target = WindowFromPoint(from);
+  return Act(target, [&] { return PostMouseDrag(from, to); });
+}
+
 bool TurnWheel(POINT screenPoint, int notches) {
   HWND target = WindowFromPoint(screenPoint);
   return Act(target, [&] { return PostMouseWheel(screenPoint, notches); });

@@ -74,6 +74,8 @@ bool ChooseMenuCommand(HWND window, UINT command);
 // click asks that window for its context menu, WM_CONTEXTMENU), and a turn of the wheel.
 bool ClickAt(POINT screenPoint, MouseButton button = MouseButton::Left, bool doubleClick = false);
 bool TurnWheel(POINT screenPoint, int notches);
+// A drag with the left button from one point of the screen to another (a splitter's bar).
+bool DragMouse(POINT from, POINT to);
 
 // Presses on an up-down control's arrows: `steps` up (positive) or down.
 bool Spin(HWND upDown, int steps);

@@ -9,6 +9,7 @@
 #include "platform/ui/frame/control_bars.h"
 #include "platform/ui/frame/document.h"
 #include "platform/ui/frame/frame_wnd.h"
+#include "platform/ui/frame/splitter_wnd.h"
 #include "platform/ui/frame/view.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_pump.h"
@@ -166,6 +167,35 @@ TEST_F(MainWindow, TheWheelAndTheCaptureReachTheRightWindow) {
   EXPECT_EQ(GetCapture(), nullptr);
   ASSERT_EQ(presses.size(), 1u);
   EXPECT_EQ(presses[0], CPoint(strip.left - area.left, strip.top - area.top));
+}
+
+TEST(SplitterTest, PanesShareTheFrameAndTheUserMovesTheBar) {
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.Create(u"Server", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400)));
+  CSplitterWnd splitter;
+  ASSERT_TRUE(splitter.CreateStatic(&frame, 1, 2));
+  CWnd tree;
+  CWnd list;
+  ASSERT_TRUE(splitter.CreateView(0, 0, &tree, CSize(200, 100)));
+  ASSERT_TRUE(splitter.CreateView(0, 1, &list, CSize(100, 100)));
+  splitter.SetColumnInfo(0, 200, 50);
+  frame.RecalcLayout();
+  EXPECT_EQ(splitter.GetPane(0, 1), &list);
+  EXPECT_EQ(PlaceIn(splitter, tree), CRect(0, 0, 200, 400));
+  EXPECT_EQ(PlaceIn(splitter, list), CRect(206, 0, 600, 400));  // the rest, after the bar
+
+  CRect bar;
+  splitter.GetWindowRect(&bar);
+  const CPoint grip(bar.left + 202, bar.top + 50);
+  ASSERT_TRUE(user::DragMouse(grip, CPoint(grip.x + 98, grip.y)));
+  int current = 0;
+  int least = 0;
+  splitter.GetColumnInfo(0, current, least);
+  EXPECT_EQ(current, 300);
+  EXPECT_EQ(PlaceIn(splitter, list).left, 306);
+  EXPECT_EQ(GetCapture(), nullptr);
+  frame.MoveWindow(0, 0, 400, 300);  // the last column gives way
+  EXPECT_EQ(PlaceIn(splitter, list), CRect(306, 0, 400, 300));
 }
 
 }  // namespace
