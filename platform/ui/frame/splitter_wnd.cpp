@@ -27,26 +27,15 @@ BOOL CSplitterWnd::CreateView(int row, int column, CWnd* pane, SIZE size) {
   return TRUE;
 }
 
-void CSplitterWnd::SetColumnInfo(int column, int ideal, int least) {
-  if (column < 0 || column >= GetColumnCount()) return;
-  columns_[static_cast<std::size_t>(column)] = {std::max(ideal, 0), std::max(least, 0), 0};
+void CSplitterWnd::SetTrack(std::vector<Track>& tracks, int index, int ideal, int least) {
+  if (index < 0 || index >= static_cast<int>(tracks.size())) return;
+  tracks[static_cast<std::size_t>(index)] = {std::max(ideal, 0), std::max(least, 0), 0};
   RecalcLayout();
 }
 
-void CSplitterWnd::GetColumnInfo(int column, int& current, int& least) const {
-  const Track track = column >= 0 && column < GetColumnCount() ? columns_[static_cast<std::size_t>(column)] : Track{};
-  current = track.current;
-  least = track.least;
-}
-
-void CSplitterWnd::SetRowInfo(int row, int ideal, int least) {
-  if (row < 0 || row >= GetRowCount()) return;
-  rows_[static_cast<std::size_t>(row)] = {std::max(ideal, 0), std::max(least, 0), 0};
-  RecalcLayout();
-}
-
-void CSplitterWnd::GetRowInfo(int row, int& current, int& least) const {
-  const Track track = row >= 0 && row < GetRowCount() ? rows_[static_cast<std::size_t>(row)] : Track{};
+void CSplitterWnd::GetTrack(const std::vector<Track>& tracks, int index, int& current, int& least) {
+  const bool valid = index >= 0 && index < static_cast<int>(tracks.size());
+  const Track track = valid ? tracks[static_cast<std::size_t>(index)] : Track{};
   current = track.current;
   least = track.least;
 }

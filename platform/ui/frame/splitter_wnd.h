@@ -24,10 +24,10 @@ class CSplitterWnd : public CWnd {
   int IdFromRowCol(int row, int column) const { return static_cast<int>(AFX_IDW_PANE_FIRST) + row * 16 + column; }
   CWnd* GetPane(int row, int column) const { return GetDlgItem(IdFromRowCol(row, column)); }
 
-  void SetColumnInfo(int column, int ideal, int least);
-  void GetColumnInfo(int column, int& current, int& least) const;
-  void SetRowInfo(int row, int ideal, int least);
-  void GetRowInfo(int row, int& current, int& least) const;
+  void SetColumnInfo(int column, int ideal, int least) { SetTrack(columns_, column, ideal, least); }
+  void GetColumnInfo(int column, int& current, int& least) const { GetTrack(columns_, column, current, least); }
+  void SetRowInfo(int row, int ideal, int least) { SetTrack(rows_, row, ideal, least); }
+  void GetRowInfo(int row, int& current, int& least) const { GetTrack(rows_, row, current, least); }
 
   // Places the panes for the splitter's size and the columns' and rows' sizes.
   virtual void RecalcLayout();
@@ -48,6 +48,8 @@ class CSplitterWnd : public CWnd {
     int index;      // of the column or row before the bar
   };
 
+  void SetTrack(std::vector<Track>& tracks, int index, int ideal, int least);
+  static void GetTrack(const std::vector<Track>& tracks, int index, int& current, int& least);
   static void Share(std::vector<Track>& tracks, int room);
   // The bar at a point of the client area, if any.
   bool HitBar(POINT point, Drag& drag) const;
