@@ -153,6 +153,15 @@ bool TurnWheel(POINT screenPoint, int notches) {
   return Act(target, [&] { return PostMouseWheel(screenPoint, notches); });
 }
 
+bool Scroll(HWND window, int bar, WORD code, int position) {
+  return Act(window, [&] {
+    const UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
+    SendMessageW(window, message, MAKEWPARAM(code, static_cast<WORD>(position)), 0);
+    SendMessageW(window, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    return true;
+  });
+}
+
 bool ClickListCheckBox(HWND list, int index) {
   return Act(list, [&] { return ClickListViewCheckBox(list, index); });
 }

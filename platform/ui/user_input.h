@@ -77,6 +77,11 @@ bool TurnWheel(POINT screenPoint, int notches);
 // A drag with the left button from one point of the screen to another (a splitter's bar).
 bool DragMouse(POINT from, POINT to);
 
+// A user's scrolling of one of the window's bars (SB_VERT or SB_HORZ): WM_VSCROLL or
+// WM_HSCROLL with the code (SB_LINEDOWN, SB_THUMBPOSITION with `position`, ...), then
+// SB_ENDSCROLL.
+bool Scroll(HWND window, int bar, WORD code, int position = 0);
+
 // Presses on an up-down control's arrows: `steps` up (positive) or down.
 bool Spin(HWND upDown, int steps);
 bool Spin(const CWnd& dialog, int id, int steps);

@@ -19,6 +19,7 @@
 #include "platform/ui/cmd_target.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/paint.h"
+#include "platform/ui/scroll_bars.h"
 #include "platform/ui/window_functions.h"
 #include "platform/win/types.h"
 
@@ -105,6 +106,24 @@ class CWnd : public CCmdTarget {
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
   BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int width, int height, UINT flags);
+  // Scroll bars (scroll_bars.h).
+  BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE) {
+    ::SetScrollInfo(m_hWnd, bar, info, redraw);
+    return TRUE;
+  }
+  BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = SIF_ALL) const {
+    if (info) info->fMask = mask;
+    return ::GetScrollInfo(m_hWnd, bar, info);
+  }
+  int SetScrollPos(int bar, int position, BOOL redraw = TRUE) { return ::SetScrollPos(m_hWnd, bar, position, redraw); }
+  int GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
+  void SetScrollRange(int bar, int minimum, int maximum, BOOL redraw = TRUE) {
+    ::SetScrollRange(m_hWnd, bar, minimum, maximum, redraw);
+  }
+  void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr) {
+    ::ScrollWindow(m_hWnd, dx, dy, rect, clip);
+  }
+
   // Centres the window on `alternate`, else on its owner (a child: its parent), else on the
   // screen.
   void CenterWindow(CWnd* alternate = nullptr);

@@ -5,6 +5,7 @@
 // Used by the window functions and the control classes; dialog code goes through CWnd.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,15 @@ class WindowClass {
   virtual std::unique_ptr<CWnd> MakeWrapper() const;
 };
 
+// One scroll bar of a window (scroll_bars.h).
+struct ScrollBar {
+  int minimum = 0;
+  int maximum = 100;
+  UINT page = 0;
+  int position = 0;
+  friend bool operator==(const ScrollBar&, const ScrollBar&) = default;
+};
+
 struct WindowRecord {
   HWND handle = nullptr;
   DWORD thread = 0;  // the owning thread
@@ -57,7 +67,8 @@ struct WindowRecord {
   HMENU menu = nullptr;
   HMENU systemMenu = nullptr;
   bool redraw = true;
-  CRect invalid;  // the part of the client area to paint; empty when valid (paint.h)
+  CRect invalid;                        // the part of the client area to paint; empty when valid (paint.h)
+  std::array<ScrollBar, 2> scrollBars;  // SB_HORZ, SB_VERT
   bool eraseBackground = false;
   bool destroying = false;
   std::unique_ptr<WindowClass> behaviour;

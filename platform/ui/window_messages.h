@@ -181,7 +181,7 @@ inline constexpr UINT SC_CLOSE = 0xF060;
 inline constexpr int IDCLOSE = 8;
 inline constexpr int IDHELP = 9;
 
-// Scroll codes of WM_HSCROLL and WM_VSCROLL.
+// Scroll codes of WM_HSCROLL and WM_VSCROLL (the others are in scroll_bars.h).
 inline constexpr WORD SB_THUMBPOSITION = 4;
 inline constexpr WORD SB_ENDSCROLL = 8;
 

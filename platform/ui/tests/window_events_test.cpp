@@ -100,4 +100,38 @@ TEST(WindowEventsTest, PaintingIsAskedByInvalidationAndDoneWhenTheQueueIsEmpty) 
   EXPECT_EQ(paints, 2);
 }
 
+TEST(WindowEventsTest, AViewThatScrollsKeepsItsBarAndIsSeenChanging) {
+  RecordingSink sink;
+  RecordingWindow view;
+  view.SetScrollRange(SB_VERT, 0, 99);
+  SCROLLINFO page{sizeof(SCROLLINFO), SIF_PAGE, 0, 0, 10, 0, 0};
+  view.SetScrollInfo(SB_VERT, &page);
+  view.HandleMessage(WM_VSCROLL, [&](WPARAM wParam, LPARAM) {
+    const int position = view.GetScrollPos(SB_VERT);
+    switch (LOWORD(static_cast<DWORD>(wParam))) {
+      case SB_LINEDOWN:
+        view.SetScrollPos(SB_VERT, position + 1);
+        break;
+      case SB_THUMBPOSITION:
+        view.SetScrollPos(SB_VERT, HIWORD(static_cast<DWORD>(wParam)));
+        break;
+      default:
+        return LRESULT{0};
+    }
+    view.ScrollWindow(0, position - view.GetScrollPos(SB_VERT));
+    return LRESULT{0};
+  });
+  FlushWindowChanges();
+  sink.Take();
+  ASSERT_TRUE(user::Scroll(view, SB_VERT, SB_LINEDOWN));
+  EXPECT_EQ(view.GetScrollPos(SB_VERT), 1);
+  EXPECT_EQ(sink.Take(), (Batches{{{view, kWindowState | kWindowPaint}}}));
+  ASSERT_TRUE(user::Scroll(view, SB_VERT, SB_THUMBPOSITION, 500));
+  EXPECT_EQ(view.GetScrollPos(SB_VERT), 90);  // the last page shows rows 90 to 99
+  SCROLLINFO info{};
+  ASSERT_TRUE(view.GetScrollInfo(SB_VERT, &info));
+  EXPECT_EQ(info.nPage, 10u);
+  EXPECT_EQ(info.nMax, 99);
+}
+
 }  // namespace
