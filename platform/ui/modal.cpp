@@ -5,6 +5,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "platform/sync/current_thread.h"
 #include "platform/text/utf.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/frame/app.h"
@@ -77,11 +78,17 @@ HWND SafeOwner(HWND parent) {
   for (auto r = RunningModals().rbegin(); r != RunningModals().rend(); ++r) {
     if (HWND window = r->dialog->GetSafeHwnd()) return window;
   }
+  // The main window only owns what its own thread shows: a box of another thread must not
+  // wait on a thread that may be waiting on it.
   CWnd* main = AfxGetMainWnd();
-  return main ? main->GetSafeHwnd() : nullptr;
+  const HWND window = main ? main->GetSafeHwnd() : nullptr;
+  return window && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId() ? window : nullptr;
 }
 
-DisabledOwner::DisabledOwner(HWND owner) : owner_(owner && IsWindowEnabled(owner) ? owner : nullptr) {
+DisabledOwner::DisabledOwner(HWND owner)
+    : owner_(owner && GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId() && IsWindowEnabled(owner)
+                 ? owner
+                 : nullptr) {
   if (owner_) EnableWindow(owner_, FALSE);
 }
 

@@ -40,8 +40,8 @@ void RunModalLoop(CWnd& dialog);
 // application's main window (null when there is none).
 HWND SafeOwner(HWND parent);
 
-// Disables a window for its lifetime (a window that was disabled already stays so) and
-// enables it again at its end.
+// Disables a window of the calling thread for its lifetime (a window that was disabled
+// already, or belongs to another thread, is left alone) and enables it again at its end.
 class DisabledOwner {
  public:
   explicit DisabledOwner(HWND owner);

@@ -1,5 +1,7 @@
 #include "platform/ui/window_functions.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -162,6 +164,13 @@ BOOL IsChild(HWND parent, HWND window) {
     if (record->parent == parent) return TRUE;
   }
   return FALSE;
+}
+
+DWORD GetWindowThreadProcessId(HWND window, DWORD* process) {
+  auto record = FindWindowRecord(window);
+  if (!record) return 0;
+  if (process) *process = static_cast<DWORD>(::getpid());
+  return record->thread;
 }
 
 HWND GetWindow(HWND window, UINT command) {

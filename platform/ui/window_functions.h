@@ -62,6 +62,8 @@ HWND GetDlgItem(HWND dialog, int id);
 // The parent of a child window, the owner of a top-level one.
 HWND GetParent(HWND window);
 BOOL IsChild(HWND parent, HWND window);
+// The thread that owns the window (0 for none); `process`, when given, gets this process's.
+DWORD GetWindowThreadProcessId(HWND window, DWORD* process);
 // Siblings in the dialog's order (GW_HWNDFIRST, GW_HWNDLAST, GW_HWNDNEXT, GW_HWNDPREV), the
 // first child (GW_CHILD) or the owner (GW_OWNER).
 HWND GetWindow(HWND window, UINT command);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/controls.h"
@@ -180,6 +181,18 @@ TEST(MessageLoopTest, StopsAsSoonAsItsConditionHoldsAndIdlesBetweenMessages) {
                  });
   EXPECT_EQ(handled, 2);
   EXPECT_EQ(idleCounts, (std::vector<LONG>{0, 1, 2}));
+}
+
+TEST(ModalTest, AMessageBoxOfAnotherThreadLeavesTheMainWindowAlone) {
+  CWinApp app;
+  RecordingWindow main;
+  app.m_pMainWnd = &main;
+  ScriptedMessageBoxes boxes;
+  // The main window's thread is busy (joining): a box that waited on it would never return.
+  std::thread([] { AfxMessageBox(u"Device timed out."); }).join();
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].owner, nullptr);
+  EXPECT_TRUE(main.IsWindowEnabled());
 }
 
 }  // namespace
