@@ -63,10 +63,13 @@ class ClickableTreeView {
   virtual bool ClickItem(WindowRecord& window, HTREEITEM item, UINT button, bool doubleClick) = 0;
   // A click on an item's button: it expands or collapses, telling the parent every time.
   virtual bool ClickButton(WindowRecord& window, HTREEITEM item) = 0;
+  // A click on an item's check box (TVS_CHECKBOXES): it toggles, the parent hears NM_CLICK.
+  virtual bool ClickCheckBox(WindowRecord& window, HTREEITEM item) = 0;
 };
 
 bool ClickTreeViewItem(HWND tree, HTREEITEM item, UINT button, bool doubleClick);
 bool ClickTreeViewButton(HWND tree, HTREEITEM item);
+bool ClickTreeViewCheckBox(HWND tree, HTREEITEM item);
 
 // A user's click on a tab of a tab control (TCN_SELCHANGING, which may refuse, then
 // TCN_SELCHANGE), or on a header control's item (HDN_ITEMCLICKW); false when there is no

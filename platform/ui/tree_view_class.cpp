@@ -20,6 +20,9 @@ namespace {
 
 using Node = TreeItems::Node;
 
+constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
+constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
+
 bool TextBefore(const Node& a, const Node& b) { return text::CompareNoCase(a.text, b.text) < 0; }
 
 class TreeViewClass final : public WindowClass, public ClickableTreeView {
@@ -87,6 +90,17 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
     return true;
   }
 
+  bool ClickCheckBox(WindowRecord& window, HTREEITEM item) override {
+    Node* node = items_.Find(item);
+    if (!node || !(window.style & TVS_CHECKBOXES)) return false;
+    node->state = (node->state & ~TVIS_STATEIMAGEMASK) |
+                  ((node->state & TVIS_STATEIMAGEMASK) == kChecked ? kUnchecked : kChecked);
+    Changed(window);
+    NMHDR notice{};
+    NotifyParentOf(window, NM_CLICK, notice);
+    return true;
+  }
+
   bool ClickButton(WindowRecord& window, HTREEITEM item) override {
     if (!items_.HasChildren(item)) return false;
     Expand(window, item, TVE_TOGGLE, true);  // the parent may refuse; the click happened
@@ -129,6 +143,8 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
     if (given.mask & TVIF_PARAM) node.data = given.lParam;
     if (given.mask & TVIF_CHILDREN) node.childrenFlag = given.cChildren;
     if (given.mask & TVIF_STATE) node.state = given.state & given.stateMask & ~(TVIS_SELECTED | TVIS_EXPANDEDONCE);
+    // With check boxes every item starts with an unchecked box.
+    if ((window.style & TVS_CHECKBOXES) && !(node.state & TVIS_STATEIMAGEMASK)) node.state |= kUnchecked;
     const HTREEITEM item = items_.Insert(request.hParent, request.hInsertAfter, std::move(node), TextBefore);
     if (item) Changed(window);
     return item;
@@ -339,6 +355,12 @@ bool ClickTreeViewItem(HWND tree, HTREEITEM item, UINT button, bool doubleClick)
   std::shared_ptr<WindowRecord> record;
   ClickableTreeView* view = TreeViewOf(tree, record);
   return view && view->ClickItem(*record, item, button, doubleClick);
+}
+
+bool ClickTreeViewCheckBox(HWND tree, HTREEITEM item) {
+  std::shared_ptr<WindowRecord> record;
+  ClickableTreeView* view = TreeViewOf(tree, record);
+  return view && view->ClickCheckBox(*record, item);
 }
 
 bool ClickTreeViewButton(HWND tree, HTREEITEM item) {

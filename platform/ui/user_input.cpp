@@ -110,6 +110,10 @@ bool ClickTreeButton(HWND tree, HTREEITEM item) {
   return Act(tree, [&] { return ClickTreeViewButton(tree, item); });
 }
 
+bool ClickTreeCheckBox(HWND tree, HTREEITEM item) {
+  return Act(tree, [&] { return ClickTreeViewCheckBox(tree, item); });
+}
+
 bool ClickTab(HWND tabs, int index) {
   return Act(tabs, [&] { return nx::ui::ClickTab(tabs, index); });
 }

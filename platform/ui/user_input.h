@@ -54,6 +54,8 @@ bool ClickTreeItem(HWND tree, HTREEITEM item);
 bool DoubleClickTreeItem(HWND tree, HTREEITEM item);
 bool RightClickTreeItem(HWND tree, HTREEITEM item);
 bool ClickTreeButton(HWND tree, HTREEITEM item);
+// A click on an item's check box (TVS_CHECKBOXES), which toggles it.
+bool ClickTreeCheckBox(HWND tree, HTREEITEM item);
 
 // A click on a tab control's tab; the parent may refuse the change.
 bool ClickTab(HWND tabs, int index);

@@ -162,6 +162,18 @@ TEST(TreeViewTest, DeletingAnItemTellsEveryItemBelowItDeepestFirst) {
   EXPECT_EQ(tree.GetCount(), 0u);
 }
 
+TEST(TreeViewTest, CheckBoxesStartUncheckedAndToggleByClick) {
+  RecordingWindow parent;
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(TVS_CHECKBOXES | WS_VISIBLE, CRect(0, 0, 100, 100), &parent, kTreeId));
+  HTREEITEM rule = tree.InsertItem(u"Compliant rule");
+  EXPECT_EQ(tree.GetItemState(rule, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+  ASSERT_TRUE(user::ClickTreeCheckBox(tree.m_hWnd, rule));
+  EXPECT_TRUE(tree.GetCheck(rule));
+  ASSERT_TRUE(user::ClickTreeCheckBox(tree.m_hWnd, rule));
+  EXPECT_FALSE(tree.GetCheck(rule));
+}
+
 // A window with tabs that records their notices and refuses to leave tab `locked`.
 class TabParent : public RecordingWindow {
  public:
