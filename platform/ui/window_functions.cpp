@@ -11,6 +11,7 @@
 #include "platform/text/format.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/control_messages.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/owner_thread.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_dispatch.h"
@@ -49,7 +50,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style
   creation.param = param;
   HWND window = nx::ui::CreateWindowObject(creation, nullptr);
   if (window && !(style & WS_CHILD) && menuOrId) {
-    if (auto record = FindWindowRecord(window)) record->menu = menuOrId;
+    SetMenu(window, menuOrId);
   }
   return window;
 }

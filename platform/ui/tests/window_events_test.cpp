@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/user_input.h"
@@ -132,6 +133,25 @@ TEST(WindowEventsTest, AViewThatScrollsKeepsItsBarAndIsSeenChanging) {
   ASSERT_TRUE(view.GetScrollInfo(SB_VERT, &info));
   EXPECT_EQ(info.nPage, 10u);
   EXPECT_EQ(info.nMax, 99);
+}
+
+TEST(WindowEventsTest, AChangeOfAMenuBarsItemIsAChangeOfItsWindow) {
+  RecordingSink sink;
+  RecordingWindow window;
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenuW(file, MF_STRING, 100, u"&Open");
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), u"&File");
+  SetMenu(window, bar);
+  FlushWindowChanges();
+  sink.Take();
+  EnableMenuItem(file, 100, MF_BYCOMMAND | MF_GRAYED);
+  EnableMenuItem(bar, 100, MF_BYCOMMAND | MF_GRAYED);  // no change: no mark
+  FlushWindowChanges();
+  EXPECT_EQ(sink.Take(), (Batches{{{window, kWindowState}}}));
+  CheckMenuItem(bar, 100, MF_BYCOMMAND | MF_CHECKED);
+  FlushWindowChanges();
+  EXPECT_EQ(sink.Take(), (Batches{{{window, kWindowState}}}));
 }
 
 }  // namespace
