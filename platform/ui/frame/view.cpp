@@ -30,9 +30,12 @@ void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(); }
 
 void CView::OnDraw(CDC*) {}
 
+void CView::OnPrepareDC(CDC*) {}
+
 LRESULT CView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
     CPaintDC dc(this);
+    OnPrepareDC(&dc);
     OnDraw(&dc);
     return 0;
   }

@@ -23,6 +23,8 @@ class CView : public CWnd {
   virtual void OnInitialUpdate();
   virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
   virtual void OnDraw(CDC* dc);
+  // Before OnDraw: sets up the DC (a scrolling view moves its origin).
+  virtual void OnPrepareDC(CDC* dc);
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "platform/ui/cmd_ui.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/frame/app.h"
 #include "platform/ui/frame/control_bars.h"
+#include "platform/ui/frame/ctrl_views.h"
 #include "platform/ui/frame/document.h"
 #include "platform/ui/frame/frame_wnd.h"
+#include "platform/ui/frame/scroll_view.h"
 #include "platform/ui/frame/splitter_wnd.h"
 #include "platform/ui/frame/view.h"
 #include "platform/ui/menu.h"
@@ -169,15 +172,20 @@ TEST_F(MainWindow, TheWheelAndTheCaptureReachTheRightWindow) {
   EXPECT_EQ(presses[0], CPoint(strip.left - area.left, strip.top - area.top));
 }
 
+// A 600 by 400 frame split into two panes side by side, 200 pixels for the left one.
+void MakeSplitFrame(CFrameWnd& frame, CSplitterWnd& splitter, CWnd& left, CWnd& right) {
+  ASSERT_TRUE(frame.Create(u"Server", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400)));
+  ASSERT_TRUE(splitter.CreateStatic(&frame, 1, 2));
+  ASSERT_TRUE(splitter.CreateView(0, 0, &left, CSize(200, 100)));
+  ASSERT_TRUE(splitter.CreateView(0, 1, &right, CSize(100, 100)));
+}
+
 TEST(SplitterTest, PanesShareTheFrameAndTheUserMovesTheBar) {
   CFrameWnd frame;
-  ASSERT_TRUE(frame.Create(u"Server", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400)));
   CSplitterWnd splitter;
-  ASSERT_TRUE(splitter.CreateStatic(&frame, 1, 2));
   CWnd tree;
   CWnd list;
-  ASSERT_TRUE(splitter.CreateView(0, 0, &tree, CSize(200, 100)));
-  ASSERT_TRUE(splitter.CreateView(0, 1, &list, CSize(100, 100)));
+  MakeSplitFrame(frame, splitter, tree, list);
   splitter.SetColumnInfo(0, 200, 50);
   frame.RecalcLayout();
   EXPECT_EQ(splitter.GetPane(0, 1), &list);
@@ -196,6 +204,48 @@ TEST(SplitterTest, PanesShareTheFrameAndTheUserMovesTheBar) {
   EXPECT_EQ(GetCapture(), nullptr);
   frame.MoveWindow(0, 0, 400, 300);  // the last column gives way
   EXPECT_EQ(PlaceIn(splitter, list), CRect(306, 0, 400, 300));
+}
+
+// Draws a marker at (10, 500) of a 1000 by 2000 document.
+class MarkerView : public CScrollView {
+ public:
+  void OnInitialUpdate() override {
+    SetScrollSizes(MM_TEXT, CSize(1000, 2000));
+    CScrollView::OnInitialUpdate();
+  }
+  void OnDraw(CDC* dc) override { dc->Rectangle(CRect(10, 500, 30, 520)); }
+};
+
+TEST(ViewTest, AScrollViewDrawsInDocumentCoordinatesShiftedByItsPosition) {
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.Create(u"Buffer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+  MarkerView view;
+  ASSERT_TRUE(view.Create(nullptr, u"", WS_VISIBLE, CRect(), &frame, AFX_IDW_PANE_FIRST));
+  frame.RecalcLayout();
+  view.OnInitialUpdate();
+  ASSERT_TRUE(user::Scroll(view, SB_VERT, SB_PAGEDOWN));  // a tenth of the document
+  EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 200));
+  const auto drawn = nx::ui::DrawnOn(view);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back().rect, CRect(10, 300, 30, 320));
+  ASSERT_TRUE(user::Scroll(view, SB_VERT, SB_BOTTOM));
+  EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 2000 - 300));  // the last page of the window's height
+}
+
+TEST(ViewTest, ListAndTreeViewsAreTheirControls) {
+  CFrameWnd frame;
+  CSplitterWnd splitter;
+  CTreeView tree;
+  CListView list;
+  MakeSplitFrame(frame, splitter, tree, list);
+  HTREEITEM channel = tree.GetTreeCtrl().InsertItem(u"Channel1");
+  ASSERT_TRUE(user::ClickTreeItem(tree, channel));
+  EXPECT_EQ(tree.GetTreeCtrl().GetSelectedItem(), channel);
+  EXPECT_EQ(CWnd::FromHandle(tree), &tree);  // the view stays the window's object
+  list.GetListCtrl().InsertColumn(0, u"Tag");
+  EXPECT_EQ(list.GetListCtrl().InsertItem(0, u"Ramp"), 0);
+  EXPECT_EQ(list.GetStyle() & LVS_TYPEMASK, LVS_REPORT);
+  EXPECT_EQ(nx::ui::PaintWindow(list).size(), 0u);  // the control paints itself
 }
 
 }  // namespace
