@@ -59,20 +59,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
   if (!CreateEx(0, kDialogClass, form->caption, style, rect, parent, 0)) return FALSE;
   if (!child) CenterWindow();
 
-  HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font));
-  for (const nx::ui::ControlTemplate& control : form->controls) {
-    nx::ui::WindowCreation creation;
-    creation.className = control.className;
-    creation.text = control.text;
-    creation.style = control.style | WS_CHILD | (control.hidden ? 0 : WS_VISIBLE);
-    creation.rect = control.rect;
-    creation.parent = m_hWnd;
-    creation.id = control.id;
-    if (HWND made = nx::ui::CreateWindowObject(creation, nullptr)) {
-      SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
-    }
-  }
+  nx::ui::CreateTemplateControls(m_hWnd, *form);
   if (SendMessage(WM_INITDIALOG) && m_hWnd) {
     if (HWND first = FirstTabStop(m_hWnd)) ::SetFocus(first);
   }

@@ -5,16 +5,21 @@
 #include <vector>
 
 #include "platform/ui/cmd_ui.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/frame/app.h"
 #include "platform/ui/frame/control_bars.h"
 #include "platform/ui/frame/ctrl_views.h"
 #include "platform/ui/frame/document.h"
+#include "platform/ui/frame/form_view.h"
 #include "platform/ui/frame/frame_wnd.h"
 #include "platform/ui/frame/scroll_view.h"
 #include "platform/ui/frame/splitter_wnd.h"
 #include "platform/ui/frame/view.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/user_input.h"
 
@@ -246,6 +251,40 @@ TEST(ViewTest, ListAndTreeViewsAreTheirControls) {
   EXPECT_EQ(list.GetListCtrl().InsertItem(0, u"Ramp"), 0);
   EXPECT_EQ(list.GetStyle() & LVS_TYPEMASK, LVS_REPORT);
   EXPECT_EQ(nx::ui::PaintWindow(list).size(), 0u);  // the control paints itself
+}
+
+constexpr UINT kStatusForm = 7401;
+constexpr int kChannelName = 20;
+constexpr nx::ui::ControlTemplate kStatusControls[] = {
+    {WC_EDIT, kChannelName, u"", WS_TABSTOP, {10, 10, 200, 30}},
+    {WC_BUTTON, IDOK, u"Refresh", BS_PUSHBUTTON | WS_TABSTOP, {10, 40, 90, 62}},
+};
+constexpr nx::ui::DialogTemplate kForms[] = {{kStatusForm, u"", {300, 600}, kStatusControls}};
+const nx::ui::DialogTemplateRegistrar kFormTable{kForms};
+
+class StatusView : public CFormView {
+ public:
+  StatusView() : CFormView(kStatusForm) {}
+  void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, kChannelName, name); }
+  CString name = u"Channel1";
+};
+
+TEST(ViewTest, AFormViewIsMadeFromItsTemplateAndExchangesItsValues) {
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.Create(u"Status", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+  StatusView view;
+  ASSERT_TRUE(view.Create(nullptr, u"", WS_VISIBLE, CRect(), &frame, AFX_IDW_PANE_FIRST));
+  frame.RecalcLayout();
+  view.OnInitialUpdate();
+  CString shown;
+  view.GetDlgItemText(kChannelName, shown);
+  EXPECT_EQ(shown, u"Channel1");
+  EXPECT_EQ(view.GetTotalSize(), CSize(300, 600));  // taller than the window: it scrolls
+  ASSERT_TRUE(user::ReplaceText(view, kChannelName, u"Line 4"));
+  ASSERT_TRUE(user::PressKey(view.GetDlgItem(kChannelName)->m_hWnd, VK_TAB));
+  EXPECT_EQ(CWnd::GetFocus(), view.GetDlgItem(IDOK));
+  ASSERT_TRUE(view.UpdateData(TRUE));
+  EXPECT_EQ(view.name, u"Line 4");
 }
 
 }  // namespace
