@@ -211,6 +211,14 @@ TEST(SplitterTest, PanesShareTheFrameAndTheUserMovesTheBar) {
   EXPECT_EQ(PlaceIn(splitter, list), CRect(306, 0, 400, 300));
 }
 
+// A 400 by 300 frame with the view filling it, shown for the first time.
+void ShowInFrame(CFrameWnd& frame, CView& view) {
+  ASSERT_TRUE(frame.Create(u"Server", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+  ASSERT_TRUE(view.Create(nullptr, u"", WS_VISIBLE, CRect(), &frame, AFX_IDW_PANE_FIRST));
+  frame.RecalcLayout();
+  view.OnInitialUpdate();
+}
+
 // Draws a marker at (10, 500) of a 1000 by 2000 document.
 class MarkerView : public CScrollView {
  public:
@@ -223,11 +231,8 @@ class MarkerView : public CScrollView {
 
 TEST(ViewTest, AScrollViewDrawsInDocumentCoordinatesShiftedByItsPosition) {
   CFrameWnd frame;
-  ASSERT_TRUE(frame.Create(u"Buffer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
   MarkerView view;
-  ASSERT_TRUE(view.Create(nullptr, u"", WS_VISIBLE, CRect(), &frame, AFX_IDW_PANE_FIRST));
-  frame.RecalcLayout();
-  view.OnInitialUpdate();
+  ShowInFrame(frame, view);
   ASSERT_TRUE(user::Scroll(view, SB_VERT, SB_PAGEDOWN));  // a tenth of the document
   EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 200));
   const auto drawn = nx::ui::DrawnOn(view);
@@ -271,11 +276,8 @@ class StatusView : public CFormView {
 
 TEST(ViewTest, AFormViewIsMadeFromItsTemplateAndExchangesItsValues) {
   CFrameWnd frame;
-  ASSERT_TRUE(frame.Create(u"Status", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
   StatusView view;
-  ASSERT_TRUE(view.Create(nullptr, u"", WS_VISIBLE, CRect(), &frame, AFX_IDW_PANE_FIRST));
-  frame.RecalcLayout();
-  view.OnInitialUpdate();
+  ShowInFrame(frame, view);
   CString shown;
   view.GetDlgItemText(kChannelName, shown);
   EXPECT_EQ(shown, u"Channel1");
