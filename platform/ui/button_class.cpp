@@ -4,6 +4,7 @@
 // parent BN_CLICKED.
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
@@ -26,14 +27,17 @@ class ButtonClass final : public WindowClass {
       case BM_GETCHECK:
         return IsCheckable(type) ? check_ : BST_UNCHECKED;
       case BM_SETCHECK:
-        if (IsCheckable(type))
-          check_ = wParam == BST_INDETERMINATE && !HasThreeStates(type) ? BST_CHECKED : static_cast<UINT>(wParam);
+        if (IsCheckable(type)) {
+          SetCheck(window,
+                   wParam == BST_INDETERMINATE && !HasThreeStates(type) ? BST_CHECKED : static_cast<UINT>(wParam));
+        }
         return 0;
       case BM_CLICK:
         if (!(window.style & WS_DISABLED)) Click(window, type);
         return 0;
       case BM_SETIMAGE:
         if (wParam != IMAGE_BITMAP && wParam != IMAGE_ICON) return 0;
+        MarkWindowChanged(window.handle, kWindowState);
         return std::exchange(image_, lParam);
       case BM_GETIMAGE:
         return image_;
@@ -47,11 +51,15 @@ class ButtonClass final : public WindowClass {
   std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CButton>(); }
 
  private:
+  void SetCheck(const WindowRecord& window, UINT check) {
+    if (std::exchange(check_, check) != check) MarkWindowChanged(window.handle, kWindowState);
+  }
+
   void Click(WindowRecord& window, DWORD type) {
-    if (type == BS_AUTOCHECKBOX) check_ = check_ == BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED;
-    if (type == BS_AUTO3STATE) check_ = (check_ + 1) % 3;
+    if (type == BS_AUTOCHECKBOX) SetCheck(window, check_ == BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED);
+    if (type == BS_AUTO3STATE) SetCheck(window, (check_ + 1) % 3);
     if (type == BS_AUTORADIOBUTTON) {
-      check_ = BST_CHECKED;
+      SetCheck(window, BST_CHECKED);
       for (HWND other : GroupOf(window.handle)) {
         if (other != window.handle && (SendMessageW(other, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) {
           SendMessageW(other, BM_SETCHECK, BST_UNCHECKED, 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/cmd_ui.h"
 #include "platform/ui/window_messages.h"
 
 namespace {
@@ -23,8 +24,11 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* in
       return TRUE;
     }
     UpdateHandler handler = entry->handler;  // a copy: the handler may register others
-    handler(static_cast<CCmdUI*>(extra));
-    return TRUE;
+    auto* state = static_cast<CCmdUI*>(extra);
+    if (state) state->m_bContinueRouting = FALSE;
+    handler(state);
+    // A handler that asks for it lets the next target in the route see the query too.
+    return state && state->m_bContinueRouting ? FALSE : TRUE;
   }
   const CommandEntry* entry = FindCommand(id, code);
   if (!entry) return FALSE;

@@ -47,7 +47,10 @@ class CCmdTarget {
   // Routes a command (`code` CN_COMMAND or a control notification) or an update-UI query
   // (CN_UPDATE_COMMAND_UI with the CCmdUI in `extra`) to this object's handlers. With
   // `info`, only reports whether a handler exists (and which target has it) without
-  // running it. Derived classes that pass commands on to other targets override it.
+  // running it. An update handler that calls ContinueRouting on its CCmdUI leaves the query
+  // unanswered (FALSE), so the next target sees it too. Derived classes that pass commands
+  // on to other targets override it (a frame to its view and the application, a dialog to
+  // its owner and the application).
   virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info);
 
   void HandleCommand(UINT id, CommandHandler handler) { HandleNotification(CN_COMMAND, id, std::move(handler)); }

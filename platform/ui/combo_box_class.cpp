@@ -6,6 +6,7 @@
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/item_list.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
@@ -20,6 +21,7 @@ constexpr DWORD kTypeMask = CBS_SIMPLE | CBS_DROPDOWN | CBS_DROPDOWNLIST;
 class ComboBoxClass final : public WindowClass, public ChoosableList {
  public:
   void OnCreated(WindowRecord& window) override {
+    items_.BindWindow(window.handle);
     if ((window.style & kTypeMask) == CBS_DROPDOWNLIST) return;
     WindowCreation creation;
     creation.className = WC_EDIT;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/ui/tree_view_messages.h"
 #include "platform/ui/window_class.h"
 
 namespace nx::ui {
@@ -18,6 +19,11 @@ std::unique_ptr<WindowClass> MakeListBoxClass();
 std::unique_ptr<WindowClass> MakeUpDownClass();
 std::unique_ptr<WindowClass> MakeToolTipClass();
 std::unique_ptr<WindowClass> MakeListViewClass();
+std::unique_ptr<WindowClass> MakeTreeViewClass();
+std::unique_ptr<WindowClass> MakeTabControlClass();
+std::unique_ptr<WindowClass> MakeHeaderClass();
+std::unique_ptr<WindowClass> MakeToolBarClass();
+std::unique_ptr<WindowClass> MakeStatusBarClass();
 
 // A user's choice of an item in a combo or list box: selects it and notifies the parent.
 // False when the window is not such a box or has no such item.
@@ -38,9 +44,39 @@ class ClickableListView {
   // A click on a column's header: the parent hears LVN_COLUMNCLICK. False when there is no
   // such column.
   virtual bool ClickColumn(WindowRecord& window, int column) = 0;
+  // A click on an item's check box (LVS_EX_CHECKBOXES): it toggles, the parent hears
+  // NM_CLICK. False when there are no check boxes or no such item.
+  virtual bool ClickCheckBox(WindowRecord& window, int index) = 0;
 };
 
 bool ClickListViewItem(HWND list, int index, bool doubleClick);
 bool ClickListViewColumn(HWND list, int column);
+bool ClickListViewCheckBox(HWND list, int index);
+
+// What a user can do to a tree view (user_input.h reaches it through this).
+class ClickableTreeView {
+ public:
+  virtual ~ClickableTreeView() = default;
+  // A click on an item with the left button (NM_CLICK; the item is selected first) or the
+  // right one (NM_RCLICK, selecting nothing); a double click also toggles the item's
+  // expansion. False when there is no such item.
+  virtual bool ClickItem(WindowRecord& window, HTREEITEM item, UINT button, bool doubleClick) = 0;
+  // A click on an item's button: it expands or collapses, telling the parent every time.
+  virtual bool ClickButton(WindowRecord& window, HTREEITEM item) = 0;
+  // A click on an item's check box (TVS_CHECKBOXES): it toggles, the parent hears NM_CLICK.
+  virtual bool ClickCheckBox(WindowRecord& window, HTREEITEM item) = 0;
+};
+
+bool ClickTreeViewItem(HWND tree, HTREEITEM item, UINT button, bool doubleClick);
+bool ClickTreeViewButton(HWND tree, HTREEITEM item);
+bool ClickTreeViewCheckBox(HWND tree, HTREEITEM item);
+
+// A user's click on a tab of a tab control (TCN_SELCHANGING, which may refuse, then
+// TCN_SELCHANGE), or on a header control's item (HDN_ITEMCLICKW); false when there is no
+// such tab or item.
+bool ClickTab(HWND tabs, int index);
+bool ClickHeaderItem(HWND header, int index);
+// A user's drag of a header item's right edge to make it `width` wide.
+bool TrackHeaderDivider(HWND header, int index, int width);
 
 }  // namespace nx::ui

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/ui/paint.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
-
-// A window keeps at most this many drawing records; older ones are dropped.
-constexpr std::size_t kMaxDrawnRecords = 4096;
 
 std::vector<std::u16string_view> LinesOf(std::u16string_view text, UINT format) {
   std::vector<std::u16string_view> lines;
@@ -43,9 +42,38 @@ std::vector<DrawRecord> DrawnOn(HWND window) {
 using nx::ui::DrawKind;
 using nx::ui::DrawRecord;
 
+namespace nx::ui {
+namespace {
+
+// Appends a frame's records to a window's, keeping at most kMaxDrawnRecords and counting
+// the rest in a Truncated record at the end.
+void AppendDrawn(std::vector<DrawRecord>& drawn, std::vector<DrawRecord> added) {
+  std::size_t dropped = 0;
+  if (!drawn.empty() && drawn.back().kind == DrawKind::Truncated) {
+    dropped = drawn.back().dropped;
+    drawn.pop_back();
+  }
+  for (DrawRecord& record : added) {
+    if (drawn.size() + 1 < kMaxDrawnRecords) {
+      drawn.push_back(std::move(record));
+    } else {
+      ++dropped;
+    }
+  }
+  if (dropped == 0) return;
+  DrawRecord truncated;
+  truncated.kind = DrawKind::Truncated;
+  truncated.dropped = dropped;
+  drawn.push_back(std::move(truncated));
+}
+
+}  // namespace
+}  // namespace nx::ui
+
 CDC::CDC()
     : font_(reinterpret_cast<HFONT>(GetStockObject(SYSTEM_FONT))),
       brush_(reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
+      pen_(reinterpret_cast<HPEN>(GetStockObject(BLACK_PEN))),
       textColour_(RGB(0, 0, 0)),
       backColour_(RGB(255, 255, 255)) {}
 
@@ -61,11 +89,123 @@ CBrush* CDC::SelectObject(CBrush* brush) {
   return previous;
 }
 
+CPen* CDC::SelectObject(CPen* pen) {
+  CPen* previous = CPen::FromHandle(pen_);
+  if (pen) pen_ = *pen;
+  return previous;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+  if (!memory_ || !bitmap) return nullptr;
+  CBitmap* previous = CBitmap::FromHandle(bitmap_);
+  bitmap_ = *bitmap;
+  records_.clear();
+  const auto source = nx::ui::BitmapSourceOf(bitmap_);
+  if (source && source->id != 0) {
+    DrawRecord picture = Record(DrawKind::Bitmap, CRect());
+    picture.bitmap = *source;
+    records_.push_back(std::move(picture));
+  }
+  return previous;
+}
+
 CGdiObject* CDC::SelectStockObject(int index) {
   HGDIOBJ object = GetStockObject(index);
   if (CFont* font = CFont::FromHandle(reinterpret_cast<HFONT>(object))) return SelectObject(font);
   if (CBrush* brush = CBrush::FromHandle(reinterpret_cast<HBRUSH>(object))) return SelectObject(brush);
+  if (CPen* pen = CPen::FromHandle(reinterpret_cast<HPEN>(object))) return SelectObject(pen);
   return nullptr;
+}
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+  memory_ = true;
+  return TRUE;
+}
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY, DWORD) {
+  if (!source || width <= 0 || height <= 0) return FALSE;
+  const CRect target = ToDevice(CRect(x, y, x + width, y + height));
+  CRect visible = target;
+  if (clipped_ && !visible.IntersectRect(visible, clip_)) return TRUE;
+  const CPoint from = source->ToDevice(CPoint(sourceX, sourceY));
+  const LONG dx = target.left - from.x;
+  const LONG dy = target.top - from.y;
+  for (DrawRecord record : source->records_) {
+    record.rect.OffsetRect(dx, dy);
+    for (POINT& point : record.points) point = CPoint(point.x + dx, point.y + dy);
+    if (!record.clip.IsRectEmpty()) record.clip.OffsetRect(dx, dy);
+    CRect shown = visible;
+    if (!record.clip.IsRectEmpty() && !shown.IntersectRect(shown, record.clip)) continue;
+    record.clip = shown;
+    records_.push_back(std::move(record));
+  }
+  return TRUE;
+}
+
+CPoint CDC::SetViewportOrg(int x, int y) { return std::exchange(viewportOrigin_, CPoint(x, y)); }
+
+CPoint CDC::OffsetViewportOrg(int dx, int dy) { return SetViewportOrg(viewportOrigin_.x + dx, viewportOrigin_.y + dy); }
+
+CPoint CDC::SetWindowOrg(int x, int y) { return std::exchange(windowOrigin_, CPoint(x, y)); }
+
+int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
+  const CRect area = ToDevice(CRect(left, top, right, bottom));
+  if (clipped_) {
+    clip_.IntersectRect(clip_, area);
+  } else {
+    clip_ = area;
+    if (clip_.IsRectEmpty()) clip_.SetRectEmpty();
+  }
+  clipped_ = true;
+  return clip_.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
+int CDC::GetClipBox(LPRECT rect) const {
+  if (!rect) return 0;
+  CRect box = clipped_ ? clip_ : Surface();
+  box.OffsetRect(windowOrigin_.x - viewportOrigin_.x, windowOrigin_.y - viewportOrigin_.y);
+  *rect = box;
+  return box.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
+int CDC::SaveDC() {
+  saved_.push_back(
+      {font_, brush_, pen_, textColour_, backColour_, backMode_, windowOrigin_, viewportOrigin_, clip_, clipped_});
+  return static_cast<int>(saved_.size());
+}
+
+BOOL CDC::RestoreDC(int level) {
+  const int count = static_cast<int>(saved_.size());
+  const int target = level < 0 ? count + level + 1 : level;
+  if (target < 1 || target > count) return FALSE;
+  const State state = saved_[static_cast<std::size_t>(target - 1)];
+  saved_.resize(static_cast<std::size_t>(target - 1));
+  font_ = state.font;
+  brush_ = state.brush;
+  pen_ = state.pen;
+  textColour_ = state.textColour;
+  backColour_ = state.backColour;
+  backMode_ = state.backMode;
+  windowOrigin_ = state.windowOrigin;
+  viewportOrigin_ = state.viewportOrigin;
+  clip_ = state.clip;
+  clipped_ = state.clipped;
+  return TRUE;
+}
+
+CRect CDC::Surface() const {
+  const auto source = nx::ui::BitmapSourceOf(bitmap_);
+  return source ? CRect(CPoint(0, 0), source->size) : CRect();
+}
+
+CPoint CDC::ToDevice(POINT point) const {
+  return CPoint(point.x - windowOrigin_.x + viewportOrigin_.x, point.y - windowOrigin_.y + viewportOrigin_.y);
+}
+
+CRect CDC::ToDevice(const RECT& rect) const {
+  CRect moved(rect);
+  moved.OffsetRect(viewportOrigin_.x - windowOrigin_.x, viewportOrigin_.y - windowOrigin_.y);
+  return moved;
 }
 
 COLORREF CDC::SetTextColor(COLORREF colour) { return std::exchange(textColour_, colour); }
@@ -89,19 +229,29 @@ BOOL CDC::GetTextMetrics(TEXTMETRICW* metrics) const {
 int CDC::GetDeviceCaps(int index) const {
   switch (index) {
     case HORZRES:
-      return 1280;
+      return nx::ui::CurrentDisplayMetrics()->ScreenSize().cx;
     case VERTRES:
-      return 1024;
+      return nx::ui::CurrentDisplayMetrics()->ScreenSize().cy;
     case LOGPIXELSX:
     case LOGPIXELSY:
-      return 96;
+      return nx::ui::CurrentDisplayMetrics()->DotsPerInch();
     default:
       return 0;
   }
 }
 
 DrawRecord CDC::Record(DrawKind kind, const CRect& rect) const {
-  return DrawRecord{kind, rect, {}, 0, textColour_, backColour_, backMode_, nx::ui::FontOf(font_)};
+  DrawRecord record;
+  record.kind = kind;
+  record.rect = ToDevice(rect);
+  record.colour = textColour_;
+  record.backColour = backColour_;
+  record.backMode = backMode_;
+  record.font = nx::ui::FontOf(font_);
+  record.pen = nx::ui::PenOf(pen_).value_or(nx::ui::PenInfo{PS_SOLID, 1, RGB(0, 0, 0)});
+  // A clip that leaves nothing still shows nothing: a one-pixel-free rectangle off the area.
+  if (clipped_) record.clip = clip_.IsRectEmpty() ? CRect(-1, -1, -1, -1) : clip_;
+  return record;
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& text) {
@@ -171,6 +321,32 @@ BOOL CDC::LineTo(int x, int y) {
   return TRUE;
 }
 
+BOOL CDC::Ellipse(LPCRECT rect) {
+  if (!rect) return FALSE;
+  DrawRecord record = Record(DrawKind::Ellipse, *rect);
+  record.colour = nx::ui::BrushColourOf(brush_).value_or(backColour_);
+  records_.push_back(std::move(record));
+  return TRUE;
+}
+
+BOOL CDC::Polygon(const POINT* points, int count) { return Shape(DrawKind::Polygon, points, count); }
+
+BOOL CDC::Polyline(const POINT* points, int count) { return Shape(DrawKind::Polyline, points, count); }
+
+BOOL CDC::Shape(DrawKind kind, const POINT* points, int count) {
+  if (!points || count < 2) return FALSE;
+  DrawRecord record = Record(kind, CRect());
+  CRect bounds(points[0].x, points[0].y, points[0].x, points[0].y);
+  for (int index = 0; index < count; ++index) {
+    record.points.push_back(ToDevice(points[index]));
+    bounds.UnionRect(bounds, CRect(points[index].x, points[index].y, points[index].x + 1, points[index].y + 1));
+  }
+  record.rect = ToDevice(bounds);
+  if (kind == DrawKind::Polygon) record.colour = nx::ui::BrushColourOf(brush_).value_or(backColour_);
+  records_.push_back(std::move(record));
+  return TRUE;
+}
+
 CClientDC::CClientDC(CWnd* window) : window_(window ? window->GetSafeHwnd() : nullptr) {
   if (window_) {
     if (CFont* font = window->GetFont()) SelectObject(font);
@@ -180,11 +356,22 @@ CClientDC::CClientDC(CWnd* window) : window_(window ? window->GetSafeHwnd() : nu
 CClientDC::~CClientDC() {
   auto record = nx::ui::FindWindowRecord(window_);
   if (!record) return;
-  std::vector<DrawRecord> drawn = TakeRecords();
-  record->drawn.insert(record->drawn.end(), std::make_move_iterator(drawn.begin()),
-                       std::make_move_iterator(drawn.end()));
-  if (record->drawn.size() > nx::ui::kMaxDrawnRecords) {
-    record->drawn.erase(record->drawn.begin(),
-                        record->drawn.end() - static_cast<std::ptrdiff_t>(nx::ui::kMaxDrawnRecords));
+  nx::ui::AppendDrawn(record->drawn, TakeRecords());
+  nx::ui::MarkWindowChanged(window_, nx::ui::kWindowDrawn);
+}
+
+CRect CClientDC::Surface() const {
+  CRect client;
+  GetClientRect(window_, &client);
+  return client;
+}
+
+CPaintDC::CPaintDC(CWnd* window) : CClientDC(window) {
+  const HWND handle = window ? window->GetSafeHwnd() : nullptr;
+  if (auto record = nx::ui::FindWindowRecord(handle)) {
+    m_ps.fErase = record->eraseBackground ? TRUE : FALSE;
+    record->drawn.clear();  // a new frame
   }
+  GetUpdateRect(handle, &m_ps.rcPaint, FALSE);
+  ValidateRect(handle, nullptr);
 }

@@ -2,7 +2,9 @@
 
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/frame/app.h"
 #include "platform/ui/gdi.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/resource_module.h"
@@ -11,6 +13,10 @@
 namespace {
 
 constexpr const WCHAR* kDialogClass = u"#32770";
+
+// Command IDs of menus, tool bars and accelerators; controls have lower IDs.
+constexpr UINT kFirstCommandId = 0x8000;
+constexpr UINT kFirstSystemCommandId = 0xF000;
 
 // The first control that takes the focus when the dialog opens.
 HWND FirstTabStop(HWND dialog) {
@@ -31,8 +37,9 @@ CDialog::CDialog(UINT templateId, CWnd* parent)
 
 INT_PTR CDialog::DoModal() {
   result_.reset();
-  if (!CreateFromTemplate(m_pParentWnd, false)) return -1;
-  nx::ui::ModalSession session(*this, m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
+  const HWND owner = nx::ui::SafeOwner(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
+  nx::ui::ModalSession session(*this, owner);
+  if (!CreateFromTemplate(CWnd::FromHandle(owner), false)) return -1;
   nx::ui::RunModal(*this, [this] { return result_.has_value(); });
   return result_.value_or(IDCANCEL);
 }
@@ -50,21 +57,9 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
   const DWORD style = child ? WS_CHILD : WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
   const CRect rect(CPoint(0, 0), form->size);
   if (!CreateEx(0, kDialogClass, form->caption, style, rect, parent, 0)) return FALSE;
+  if (!child) CenterWindow();
 
-  HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font));
-  for (const nx::ui::ControlTemplate& control : form->controls) {
-    nx::ui::WindowCreation creation;
-    creation.className = control.className;
-    creation.text = control.text;
-    creation.style = control.style | WS_CHILD | (control.hidden ? 0 : WS_VISIBLE);
-    creation.rect = control.rect;
-    creation.parent = m_hWnd;
-    creation.id = control.id;
-    if (HWND made = nx::ui::CreateWindowObject(creation, nullptr)) {
-      SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
-    }
-  }
+  nx::ui::CreateTemplateControls(m_hWnd, *form);
   if (SendMessage(WM_INITDIALOG) && m_hWnd) {
     if (HWND first = FirstTabStop(m_hWnd)) ::SetFocus(first);
   }
@@ -80,6 +75,24 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
   if (!control) return;
   control->SetFocus();
   if (control->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL) control->SendMessage(EM_SETSEL, 0, -1);
+}
+
+BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
+  if (CWnd::OnCmdMsg(id, code, extra, info)) return TRUE;
+  // Only commands go on: a control's notification (a button's click included, whose ID is
+  // below the commands' range) and a system command stay with the dialog.
+  if ((code != CN_COMMAND && code != CN_UPDATE_COMMAND_UI) || id < kFirstCommandId || id >= kFirstSystemCommandId) {
+    return FALSE;
+  }
+  CWnd* owner = GetParent();
+  if (owner && owner != this && owner->OnCmdMsg(id, code, extra, info)) return TRUE;
+  CWinApp* app = AfxGetApp();
+  return app && app->OnCmdMsg(id, code, extra, info) ? TRUE : FALSE;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* message) {
+  if (GetStyle() & WS_CHILD) return FALSE;
+  return IsDialogMessageW(m_hWnd, message);
 }
 
 BOOL CDialog::OnInitDialog() {

@@ -34,6 +34,13 @@ class CDialog : public CWnd {
   // Gives the control the focus; an edit's text is selected whole, as tabbing into it does.
   void GotoDlgCtrl(CWnd* control);
 
+  // Commands the dialog does not handle (not control notifications) go on to its owner,
+  // then to the application.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
+  // A top-level dialog's keyboard navigation (IsDialogMessageW); a child dialog (a property
+  // page) leaves it to the window it is in.
+  BOOL PreTranslateMessage(MSG* message) override;
+
   virtual BOOL OnInitDialog();
   virtual void OnOK();
   virtual void OnCancel();

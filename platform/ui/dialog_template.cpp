@@ -4,6 +4,9 @@
 
 #include "platform/resources/module_key.h"
 #include "platform/resources/module_registrations.h"
+#include "platform/ui/gdi.h"
+#include "platform/ui/window_class.h"
+#include "platform/ui/window_functions.h"
 
 namespace nx::ui {
 namespace {
@@ -35,6 +38,22 @@ DialogTemplateRegistrar::~DialogTemplateRegistrar() { Registrations().Remove(thi
 const DialogTemplate* FindDialogTemplate(HINSTANCE module, UINT id) {
   if (const DialogTemplate* found = FindInModule(module, id)) return found;
   return module ? FindInModule(nullptr, id) : nullptr;
+}
+
+void CreateTemplateControls(HWND window, const DialogTemplate& form) {
+  HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  for (const ControlTemplate& control : form.controls) {
+    WindowCreation creation;
+    creation.className = control.className;
+    creation.text = control.text;
+    creation.style = control.style | WS_CHILD | (control.hidden ? 0 : WS_VISIBLE);
+    creation.rect = control.rect;
+    creation.parent = window;
+    creation.id = control.id;
+    if (HWND made = CreateWindowObject(creation, nullptr))
+      SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  }
 }
 
 }  // namespace nx::ui

@@ -54,4 +54,7 @@ class DialogTemplateRegistrar {
 // neither has it. Valid while the module that registered it stays loaded.
 const DialogTemplate* FindDialogTemplate(HINSTANCE module, UINT id);
 
+// Gives `window` the dialog font and makes the template's controls in it, in order.
+void CreateTemplateControls(HWND window, const DialogTemplate& form);
+
 }  // namespace nx::ui

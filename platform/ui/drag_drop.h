@@ -22,6 +22,7 @@
 
 #include "platform/com/data_object.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/window_messages.h"
 #include "platform/win/types.h"
 
 class CWnd;
@@ -32,12 +33,6 @@ inline constexpr DROPEFFECT DROPEFFECT_COPY = 1;
 inline constexpr DROPEFFECT DROPEFFECT_MOVE = 2;
 inline constexpr DROPEFFECT DROPEFFECT_LINK = 4;
 inline constexpr DROPEFFECT DROPEFFECT_SCROLL = 0x80000000;
-
-// Key and button state of a drag step.
-inline constexpr DWORD MK_LBUTTON = 0x0001;
-inline constexpr DWORD MK_RBUTTON = 0x0002;
-inline constexpr DWORD MK_SHIFT = 0x0004;
-inline constexpr DWORD MK_CONTROL = 0x0008;
 
 inline constexpr HRESULT DRAGDROP_S_USEDEFAULTCURSORS = 0x00040102;
 

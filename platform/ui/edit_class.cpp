@@ -1,9 +1,9 @@
 // Edit controls: text with a selection, a length limit and a modified flag. Typed
 // characters (WM_CHAR) replace the selection; Backspace deletes; Ctrl+C, Ctrl+V and Ctrl+X
 // become WM_COPY, WM_PASTE and WM_CUT (sent to the control, so a subclass sees them too).
-// Every change of the text, by the user or by WM_SETTEXT, tells the parent EN_UPDATE and
-// EN_CHANGE. A character that does not fit the limit, or a non-digit in an ES_NUMBER edit,
-// is refused with a beep.
+// Every change of the text tells the parent EN_UPDATE and EN_CHANGE, except that a
+// multiline edit given its text by WM_SETTEXT tells only EN_UPDATE. A character that does not fit the limit, or a
+// non-digit in an ES_NUMBER edit, is refused with a beep.
 #include <algorithm>
 
 #include "platform/text/chars.h"
@@ -12,6 +12,7 @@
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
@@ -34,7 +35,9 @@ class EditClass final : public WindowClass {
         window.text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
         start_ = end_ = 0;
         modified_ = false;
-        Changed(window);
+        MarkWindowChanged(window.handle, kWindowText | kWindowState);
+        NotifyParent(window, EN_UPDATE);
+        if (!Multiline(window)) NotifyParent(window, EN_CHANGE);
         return TRUE;
       case WM_CHAR:
         Type(window, static_cast<WCHAR>(wParam));
@@ -78,6 +81,7 @@ class EditClass final : public WindowClass {
         return 0;
       case EM_SETREADONLY:
         window.style = wParam ? window.style | ES_READONLY : window.style & ~ES_READONLY;
+        MarkWindowChanged(window.handle, kWindowStyle);
         return TRUE;
       case WM_SETFOCUS:
         NotifyParent(window, EN_SETFOCUS);
@@ -163,6 +167,7 @@ class EditClass final : public WindowClass {
     window.text.replace(start_, end_ - start_, text);
     start_ = end_ = start_ + text.size();
     modified_ = true;
+    MarkWindowChanged(window.handle, kWindowText | kWindowState);
     Changed(window);
   }
 
@@ -170,14 +175,16 @@ class EditClass final : public WindowClass {
   void Select(const WindowRecord& window, int start, int end) {
     const std::size_t length = window.text.size();
     auto clamp = [length](int at) { return at < 0 ? length : std::min(static_cast<std::size_t>(at), length); };
+    const std::size_t before[] = {start_, end_};
     if (start == -1) {
       start_ = end_;
-      return;
+    } else {
+      const std::size_t a = clamp(start);
+      const std::size_t b = clamp(end);
+      start_ = std::min(a, b);
+      end_ = std::max(a, b);
     }
-    const std::size_t a = clamp(start);
-    const std::size_t b = clamp(end);
-    start_ = std::min(a, b);
-    end_ = std::max(a, b);
+    if (before[0] != start_ || before[1] != end_) MarkWindowChanged(window.handle, kWindowState);
   }
 
   static void Changed(const WindowRecord& window) {

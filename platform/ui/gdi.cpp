@@ -1,7 +1,6 @@
 #include "platform/ui/gdi.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -12,15 +11,16 @@
 namespace nx::ui {
 namespace {
 
-enum class Kind { Font, Brush, Bitmap };
+enum class Kind { Font, Brush, Bitmap, Pen };
 
 struct GdiRecord {
   explicit GdiRecord(Kind of) : kind(of) {}
 
   Kind kind;
   LOGFONTW font{};
-  std::optional<COLORREF> colour;  // of a brush; none for the hollow brush
+  std::optional<COLORREF> colour;  // of a brush (none for the hollow brush) or a pen
   BitmapSource source{};
+  PenInfo pen{};
   bool stock = false;
   CGdiObject* holder = nullptr;  // the object that created or attached the handle
   std::unique_ptr<CGdiObject> standIn;
@@ -53,6 +53,13 @@ GdiRecord StockFont(LONG height, LONG weight, std::u16string_view face) {
   return record;
 }
 
+GdiRecord StockPen(int style, COLORREF colour) {
+  GdiRecord record(Kind::Pen);
+  record.pen = {style, 1, colour};
+  record.stock = true;
+  return record;
+}
+
 GdiRecord StockBrush(std::optional<COLORREF> colour) {
   GdiRecord record(Kind::Brush);
   record.colour = colour;
@@ -66,7 +73,16 @@ HGDIOBJ Stock(int index) {
   static const HGDIOBJ hollow = Add<HGDIOBJ>(StockBrush(std::nullopt));
   static const HGDIOBJ system = Add<HGDIOBJ>(StockFont(16, FW_BOLD, u"System"));
   static const HGDIOBJ gui = Add<HGDIOBJ>(StockFont(-11, FW_NORMAL, u"MS Shell Dlg"));
+  static const HGDIOBJ whitePen = Add<HGDIOBJ>(StockPen(PS_SOLID, RGB(255, 255, 255)));
+  static const HGDIOBJ blackPen = Add<HGDIOBJ>(StockPen(PS_SOLID, RGB(0, 0, 0)));
+  static const HGDIOBJ nullPen = Add<HGDIOBJ>(StockPen(PS_NULL, RGB(0, 0, 0)));
   switch (index) {
+    case WHITE_PEN:
+      return whitePen;
+    case BLACK_PEN:
+      return blackPen;
+    case NULL_PEN:
+      return nullPen;
     case WHITE_BRUSH:
       return white;
     case BLACK_BRUSH:
@@ -84,16 +100,10 @@ HGDIOBJ Stock(int index) {
 
 }  // namespace
 
-FontMetrics MetricsOf(const LOGFONTW& font) {
-  const LONG height = font.lfHeight == 0 ? 16 : std::abs(font.lfHeight);
-  const LONG width = font.lfWidth > 0 ? font.lfWidth : (height * 7 + 8) / 16;
-  const LONG ascent = (height * 4 + 2) / 5;
-  return {height, width, ascent, height - ascent};
-}
+FontMetrics MetricsOf(const LOGFONTW& font) { return CurrentDisplayMetrics()->MetricsOf(font); }
 
 SIZE MeasureText(const LOGFONTW& font, std::u16string_view text) {
-  const FontMetrics metrics = MetricsOf(font);
-  return {static_cast<LONG>(text.size()) * metrics.averageWidth, metrics.height};
+  return CurrentDisplayMetrics()->MeasureText(font, text);
 }
 
 LOGFONTW FontOf(HFONT font) {
@@ -106,6 +116,12 @@ std::optional<BitmapSource> BitmapSourceOf(HBITMAP bitmap) {
   std::shared_ptr<GdiRecord> record = Find(bitmap);
   if (!record || record->kind != Kind::Bitmap) return std::nullopt;
   return record->source;
+}
+
+std::optional<PenInfo> PenOf(HPEN pen) {
+  std::shared_ptr<GdiRecord> record = Find(pen);
+  if (!record || record->kind != Kind::Pen) return std::nullopt;
+  return record->pen;
 }
 
 std::optional<COLORREF> BrushColourOf(HBRUSH brush) {
@@ -140,6 +156,19 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
   nx::ui::GdiRecord record(nx::ui::Kind::Font);
   record.font = *font;
   return nx::ui::Add<HFONT>(std::move(record));
+}
+
+HPEN CreatePen(int style, int width, COLORREF colour) {
+  nx::ui::GdiRecord record(nx::ui::Kind::Pen);
+  record.pen = {style, width < 1 ? 1 : width, colour};
+  return nx::ui::Add<HPEN>(std::move(record));
+}
+
+HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  nx::ui::GdiRecord record(nx::ui::Kind::Bitmap);
+  record.source = {nullptr, 0, {width, height}};
+  return nx::ui::Add<HBITMAP>(std::move(record));
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
@@ -221,10 +250,23 @@ CGdiObject* CGdiObject::StandIn(HGDIOBJ object) {
       case nx::ui::Kind::Bitmap:
         record->standIn = std::make_unique<CBitmap>();
         break;
+      case nx::ui::Kind::Pen:
+        record->standIn = std::make_unique<CPen>();
+        break;
     }
     record->standIn->m_hObject = object;
   }
   return record->standIn.get();
+}
+
+CPen* CPen::FromHandle(HPEN pen) { return dynamic_cast<CPen*>(StandIn(reinterpret_cast<HGDIOBJ>(pen))); }
+
+BOOL CPen::CreatePen(int style, int width, COLORREF colour) {
+  return Attach(reinterpret_cast<HGDIOBJ>(::CreatePen(style, width, colour)));
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
+  return Attach(reinterpret_cast<HGDIOBJ>(::CreateCompatibleBitmap(nullptr, width, height)));
 }
 
 CFont* CFont::FromHandle(HFONT font) { return dynamic_cast<CFont*>(StandIn(reinterpret_cast<HGDIOBJ>(font))); }

@@ -1,16 +1,13 @@
 // Drawing objects: fonts (with the metrics the layout rules measure by), solid brushes and
 // bitmaps. Nothing is drawn here, so a bitmap is only the resource it was loaded from; the
 // bitmaps themselves live in the resource libraries, outside this system's files.
-//
-// Font metrics are fixed rules rather than a real typeface, so that pixel rules come out
-// the same everywhere: a font's cell height is the magnitude of its lfHeight (16 when 0),
-// every character is as wide as its average width (lfWidth when given, else
-// (height * 7 + 8) / 16), and 4/5 of the height (rounded) lies above the base line.
+// Font metrics come from the installed display metrics (display_metrics.h).
 #pragma once
 
 #include <optional>
 #include <string_view>
 
+#include "platform/ui/display_metrics.h"
 #include "platform/ui/geometry.h"
 #include "platform/win/types.h"
 
@@ -48,7 +45,19 @@ inline constexpr int WHITE_BRUSH = 0;
 inline constexpr int BLACK_BRUSH = 4;
 inline constexpr int NULL_BRUSH = 5;
 inline constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+inline constexpr int WHITE_PEN = 6;
+inline constexpr int BLACK_PEN = 7;
+inline constexpr int NULL_PEN = 8;
 inline constexpr int SYSTEM_FONT = 13;
+
+// Pen styles.
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_DASH = 1;
+inline constexpr int PS_DOT = 2;
+inline constexpr int PS_NULL = 5;
+
+struct PenTag;
+using HPEN = PenTag*;
 inline constexpr int DEFAULT_GUI_FONT = 17;
 
 // System colours.
@@ -72,6 +81,9 @@ inline LPCWSTR MAKEINTRESOURCEW(UINT id) { return reinterpret_cast<LPCWSTR>(stat
 
 HFONT CreateFontIndirectW(const LOGFONTW* font);
 HBRUSH CreateSolidBrush(COLORREF colour);
+HPEN CreatePen(int style, int width, COLORREF colour);
+// A blank bitmap to draw on off screen (dc.h, CreateCompatibleDC).
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // Any numbered bitmap "loads": the handle records the module and the ID. Null for a name.
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
 // IMAGE_BITMAP only, as LoadBitmapW.
@@ -82,14 +94,9 @@ BOOL DeleteObject(HGDIOBJ object);
 // A font's LOGFONTW; the bytes written, 0 for another kind of object or a short buffer.
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 
-namespace nx::ui {
+class CDC;
 
-struct FontMetrics {
-  LONG height;
-  LONG averageWidth;
-  LONG ascent;
-  LONG descent;
-};
+namespace nx::ui {
 
 FontMetrics MetricsOf(const LOGFONTW& font);
 // One line of text in the font.
@@ -98,10 +105,21 @@ SIZE MeasureText(const LOGFONTW& font, std::u16string_view text);
 // The font of a handle; the system font for null or unknown handles.
 LOGFONTW FontOf(HFONT font);
 
+// Where a bitmap comes from: a resource (module and ID), or a blank canvas of a size (ID 0).
 struct BitmapSource {
   HINSTANCE module;
   UINT id;
+  SIZE size{};  // of a canvas
 };
+
+struct PenInfo {
+  int style;
+  int width;
+  COLORREF colour;
+};
+
+// A pen's style, width and colour; nothing for an unknown handle.
+std::optional<PenInfo> PenOf(HPEN pen);
 
 // Where a bitmap was loaded from; nothing for an unknown handle.
 std::optional<BitmapSource> BitmapSourceOf(HBITMAP bitmap);
@@ -167,4 +185,15 @@ class CBitmap : public CGdiObject {
 
   // From the current resource module (AfxGetResourceHandle).
   BOOL LoadBitmap(UINT id);
+  BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+};
+
+class CPen : public CGdiObject {
+ public:
+  CPen() = default;
+  CPen(int style, int width, COLORREF colour) { CreatePen(style, width, colour); }
+  static CPen* FromHandle(HPEN pen);
+  operator HPEN() const { return reinterpret_cast<HPEN>(m_hObject); }
+
+  BOOL CreatePen(int style, int width, COLORREF colour);
 };

@@ -72,6 +72,30 @@ class CRect : public RECT {
     bottom += dy;
   }
   void DeflateRect(LONG dx, LONG dy) { InflateRect(-dx, -dy); }
+  void SetRectEmpty() { *this = CRect(); }
+  // The overlap of the two; FALSE (and an empty rectangle) when they do not overlap.
+  BOOL IntersectRect(const RECT& a, const RECT& b) {
+    *this = CRect(a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                  a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom);
+    if (IsRectEmpty()) SetRectEmpty();
+    return IsRectEmpty() ? FALSE : TRUE;
+  }
+  // The smallest rectangle around both (an empty one counts for nothing).
+  BOOL UnionRect(const RECT& a, const RECT& b) {
+    const CRect first(a);
+    const CRect second(b);
+    if (first.IsRectEmpty()) {
+      *this = second;
+    } else if (second.IsRectEmpty()) {
+      *this = first;
+    } else {
+      *this =
+          CRect(first.left < second.left ? first.left : second.left, first.top < second.top ? first.top : second.top,
+                first.right > second.right ? first.right : second.right,
+                first.bottom > second.bottom ? first.bottom : second.bottom);
+    }
+    return IsRectEmpty() ? FALSE : TRUE;
+  }
 
   operator LPRECT() { return this; }
   operator LPCRECT() const { return this; }

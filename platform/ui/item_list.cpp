@@ -1,6 +1,9 @@
 #include "platform/ui/item_list.h"
 
+#include <utility>
+
 #include "platform/text/compare.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 
@@ -18,6 +21,7 @@ int ItemList::Insert(int index, std::u16string text) {
   if (index < 0 || index > Count()) return -1;
   items_.insert(items_.begin() + index, Item{std::move(text), 0});
   if (selection_ >= index) ++selection_;
+  MarkChanged();
   return index;
 }
 
@@ -26,13 +30,17 @@ int ItemList::Delete(int index) {
   items_.erase(items_.begin() + index);
   if (selection_ == index) selection_ = -1;
   if (selection_ > index) --selection_;
+  MarkChanged();
   return Count();
 }
 
 void ItemList::Clear() {
   items_.clear();
   selection_ = -1;
+  MarkChanged();
 }
+
+void ItemList::MarkChanged() const { MarkWindowChanged(window_, kWindowState); }
 
 ItemList::Item* ItemList::At(int index) { return index >= 0 && index < Count() ? &items_[index] : nullptr; }
 
@@ -52,7 +60,7 @@ int ItemList::Find(int startAfter, std::u16string_view text, bool exact) const {
 
 bool ItemList::Select(int index) {
   const bool valid = At(index) != nullptr;
-  selection_ = valid ? index : -1;
+  if (std::exchange(selection_, valid ? index : -1) != selection_) MarkChanged();
   return valid;
 }
 
@@ -96,6 +104,7 @@ std::optional<LRESULT> HandleItemMessage(ItemList& items, const ItemMessages& m,
     ItemList::Item* item = items.At(index);
     if (!item) return kError;
     item->data = lParam;
+    items.MarkChanged();
     return 0;
   }
   return std::nullopt;

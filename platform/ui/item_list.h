@@ -38,9 +38,15 @@ class ItemList {
   // -1, or an index out of range, clears the selection; returns whether `index` was valid.
   bool Select(int index);
 
+  // The control that shows the items: each change marks it changed (window_events.h).
+  void BindWindow(HWND window) { window_ = window; }
+  // For a change made through At.
+  void MarkChanged() const;
+
  private:
   std::vector<Item> items_;
   int selection_ = -1;
+  HWND window_ = nullptr;
 };
 
 // The message numbers of one kind of box (CB_... or LB_...).

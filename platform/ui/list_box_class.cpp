@@ -14,6 +14,8 @@ constexpr ItemMessages kListMessages{LB_ADDSTRING,   LB_INSERTSTRING, LB_DELETES
 
 class ListBoxClass final : public WindowClass, public ChoosableList {
  public:
+  void OnCreated(WindowRecord& window) override { items_.BindWindow(window.handle); }
+
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
     if (auto answer =
             HandleItemMessage(items_, kListMessages, (window.style & LBS_SORT) != 0, message, wParam, lParam)) {

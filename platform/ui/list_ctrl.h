@@ -31,7 +31,8 @@ class CListCtrl : public CWnd {
 
   // Items.
   int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
-  // Room for `count` items, so that adding them one by one need not grow the list.
+  // Room for `count` items, so that adding them one by one need not grow the list; the
+  // number of rows of a virtual list (LVS_OWNERDATA), whose texts the parent gives.
   void SetItemCount(int count) { SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(count)); }
   int InsertItem(const LVITEMW* item);
   int InsertItem(int index, LPCWSTR text);
@@ -50,6 +51,11 @@ class CListCtrl : public CWnd {
   }
   // Index -1: every item.
   BOOL SetItemState(int index, UINT state, UINT mask);
+  // The check box of an item (LVS_EX_CHECKBOXES).
+  BOOL GetCheck(int index) const { return (GetItemState(index, LVIS_STATEIMAGEMASK) >> 12) == 2 ? TRUE : FALSE; }
+  BOOL SetCheck(int index, BOOL check = TRUE) {
+    return SetItemState(index, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
+  }
   // The next item after `start` (-1: from the first) with all the LVNI_ states of `flags`.
   int GetNextItem(int start, UINT flags) const {
     return static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(start), static_cast<LPARAM>(flags)));

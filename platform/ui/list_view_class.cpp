@@ -1,9 +1,14 @@
 // List-view controls in report view: columns (format, width, title, sub-item) and items, each
-// with a text per sub-item, an image, a data word and a state (selected, focused). A text or
-// image given as a callback is asked of the parent (LVN_GETDISPINFOW) whenever it is read.
-// State changes tell the parent LVN_ITEMCHANGED; with LVS_SINGLESEL selecting one item
-// deselects the others, and only one item has the focus. LVM_SORTITEMS orders the items by
-// the caller's compare function on their data words, keeping equal items in their order.
+// with a text per sub-item, an image, a data word and a state (selected, focused, a check
+// box's state image). A text or image given as a callback is asked of the parent
+// (LVN_GETDISPINFOW) whenever it is read; in a virtual list (LVS_OWNERDATA) the parent gives
+// only the count (LVM_SETITEMCOUNT) and supplies every text and image (list_view_rows.h).
+// Changes of an item are offered to the parent first (LVN_ITEMCHANGING, which may refuse
+// them) and told after (LVN_ITEMCHANGED); with LVS_SINGLESEL selecting one item deselects
+// the others, and only one item has the focus. LVM_SORTITEMS orders the items by the
+// caller's compare function on their data words, keeping equal items in their order.
+// Deleting every item (and destroying the control) tells the parent LVN_DELETEALLITEMS and,
+// unless it answers TRUE (or the list is virtual), LVN_DELETEITEM for each item.
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -11,21 +16,14 @@
 
 #include "platform/ui/control_classes.h"
 #include "platform/ui/list_ctrl.h"
+#include "platform/ui/list_view_rows.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
 
-struct Cell {
-  std::u16string text;
-  bool callback = false;
-};
-
-struct Item {
-  std::vector<Cell> cells;  // by sub-item
-  int image = 0;
-  LPARAM data = 0;
-  UINT state = 0;
-};
+using Row = ListViewRows::Row;
+using Cell = ListViewRows::Cell;
 
 struct Column {
   int format = LVCFMT_LEFT;
@@ -34,27 +32,33 @@ struct Column {
   int subItem = 0;
 };
 
-constexpr UINT kStateBits = LVIS_FOCUSED | LVIS_SELECTED;
+constexpr UINT kStateBits = LVIS_FOCUSED | LVIS_SELECTED | LVIS_STATEIMAGEMASK;
+constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
+constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
 
-void SetCell(Item& item, int subItem, LPCWSTR text) {
+void SetCell(Row& row, int subItem, LPCWSTR text) {
   if (subItem < 0) return;
-  if (item.cells.size() <= static_cast<std::size_t>(subItem)) item.cells.resize(static_cast<std::size_t>(subItem) + 1);
-  Cell& cell = item.cells[static_cast<std::size_t>(subItem)];
+  if (row.cells.size() <= static_cast<std::size_t>(subItem)) row.cells.resize(static_cast<std::size_t>(subItem) + 1);
+  Cell& cell = row.cells[static_cast<std::size_t>(subItem)];
   cell.callback = text == LPSTR_TEXTCALLBACKW;
   cell.text = cell.callback || text == nullptr ? u"" : text;
 }
 
 class ListViewClass final : public WindowClass, public ClickableListView {
  public:
+  void OnCreated(WindowRecord& window) override { rows_ = ListViewRows((window.style & LVS_OWNERDATA) != 0); }
+
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
     auto* item = reinterpret_cast<LVITEMW*>(lParam);
     auto* column = reinterpret_cast<LVCOLUMNW*>(lParam);
     const int index = static_cast<int>(wParam);
     switch (message) {
       case LVM_GETITEMCOUNT:
-        return Count();
+        return rows_.Count();
       case LVM_SETITEMCOUNT:
-        items_.reserve(wParam);
+        if (!rows_.IsVirtual()) return TRUE;  // only room for items to come
+        rows_.SetCount(index);
+        Changed(window);
         return TRUE;
       case LVM_INSERTITEMW:
         return item ? InsertItem(window, *item) : -1;
@@ -69,64 +73,70 @@ class ListViewClass final : public WindowClass, public ClickableListView {
       case LVM_GETITEMTEXTW:
         return item ? GetItemText(window, index, *item) : 0;
       case LVM_SETITEMTEXTW:
-        if (!item || !Valid(index)) return FALSE;
-        SetCell(items_[static_cast<std::size_t>(index)], item->iSubItem, item->pszText);
+        if (!item || !rows_.Valid(index) || rows_.IsVirtual()) return FALSE;
+        SetCell(rows_.At(index), item->iSubItem, item->pszText);
+        Changed(window);
         return TRUE;
       case LVM_SETITEMSTATE:
         return item ? SetItemStates(window, index, item->state, item->stateMask) : FALSE;
       case LVM_GETITEMSTATE:
-        return Valid(index) ? static_cast<LRESULT>(items_[static_cast<std::size_t>(index)].state & lParam) : 0;
+        return rows_.Valid(index) ? static_cast<LRESULT>(rows_.State(index) & static_cast<UINT>(lParam)) : 0;
       case LVM_GETNEXTITEM:
-        return NextItem(index, static_cast<UINT>(lParam));
+        return rows_.Next(index, static_cast<UINT>(lParam) & (LVNI_FOCUSED | LVNI_SELECTED));
       case LVM_GETSELECTEDCOUNT:
-        return std::count_if(items_.begin(), items_.end(),
-                             [](const Item& i) { return (i.state & LVIS_SELECTED) != 0; });
+        return static_cast<LRESULT>(rows_.With(LVIS_SELECTED).size());
       case LVM_FINDITEMW:
         return FindItem(index, reinterpret_cast<const LVFINDINFOW*>(lParam));
       case LVM_ENSUREVISIBLE:
-        return Valid(index) ? TRUE : FALSE;
+        return rows_.Valid(index) ? TRUE : FALSE;
       case LVM_SORTITEMS:
-        return Sort(reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
+        return Sort(window, reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
       case LVM_INSERTCOLUMNW:
-        return column ? InsertColumn(index, *column) : -1;
+        return column ? InsertColumn(window, index, *column) : -1;
       case LVM_DELETECOLUMN:
         if (!ValidColumn(index)) return FALSE;
         columns_.erase(columns_.begin() + index);
+        Changed(window);
         return TRUE;
       case LVM_GETCOLUMNW:
         return column && ValidColumn(index) ? GetColumn(columns_[static_cast<std::size_t>(index)], *column) : FALSE;
       case LVM_SETCOLUMNW:
-        return column && ValidColumn(index) ? SetColumn(columns_[static_cast<std::size_t>(index)], *column) : FALSE;
+        if (!column || !ValidColumn(index)) return FALSE;
+        Changed(window);
+        return SetColumn(columns_[static_cast<std::size_t>(index)], *column);
       case LVM_GETCOLUMNWIDTH:
         return ValidColumn(index) ? columns_[static_cast<std::size_t>(index)].width : 0;
       case LVM_SETCOLUMNWIDTH:
         if (!ValidColumn(index)) return FALSE;
         columns_[static_cast<std::size_t>(index)].width = static_cast<int>(lParam);
+        Changed(window);
         return TRUE;
-      case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-        const DWORD mask = wParam == 0 ? ~DWORD{0} : static_cast<DWORD>(wParam);
-        return static_cast<LRESULT>(std::exchange(exStyle_, (exStyle_ & ~mask) | (static_cast<DWORD>(lParam) & mask)));
-      }
+      case LVM_SETEXTENDEDLISTVIEWSTYLE:
+        return static_cast<LRESULT>(SetExtendedStyle(window, static_cast<DWORD>(wParam), static_cast<DWORD>(lParam)));
       case LVM_GETEXTENDEDLISTVIEWSTYLE:
         return static_cast<LRESULT>(exStyle_);
       case LVM_SETIMAGELIST:
         if (wParam >= imageLists_.size()) return 0;
+        Changed(window);
         return reinterpret_cast<LRESULT>(std::exchange(imageLists_[wParam], reinterpret_cast<HIMAGELIST>(lParam)));
       case LVM_GETIMAGELIST:
         return wParam < imageLists_.size() ? reinterpret_cast<LRESULT>(imageLists_[wParam]) : 0;
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
+      case WM_DESTROY:
+        DeleteAllItems(window);
+        return 0;
       default:
         return WindowClass::Handle(window, message, wParam, lParam);
     }
   }
 
   bool ClickItem(WindowRecord& window, int index, bool doubleClick) override {
-    if (index != -1 && !Valid(index)) return false;
-    for (int other = 0; other < Count(); ++other) {
+    if (index != -1 && !rows_.Valid(index)) return false;
+    for (int other : rows_.With(LVIS_SELECTED)) {
       if (other != index) SetState(window, other, 0, LVIS_SELECTED);
     }
-    if (index != -1) SetState(window, index, kStateBits, kStateBits);
+    if (index != -1) SetState(window, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     NotifyClick(window, NM_CLICK, index);
     if (doubleClick) NotifyClick(window, NM_DBLCLK, index);
     return true;
@@ -137,199 +147,242 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     NMLISTVIEW notice{};
     notice.iItem = -1;
     notice.iSubItem = column;
-    Notify(window, LVN_COLUMNCLICK, notice.hdr);
+    NotifyParentOf(window, LVN_COLUMNCLICK, notice.hdr);
+    return true;
+  }
+
+  bool ClickCheckBox(WindowRecord& window, int index) override {
+    if (!(exStyle_ & LVS_EX_CHECKBOXES) || !rows_.Valid(index)) return false;
+    const bool checked = (rows_.State(index) & LVIS_STATEIMAGEMASK) == kChecked;
+    SetState(window, index, checked ? kUnchecked : kChecked, LVIS_STATEIMAGEMASK);
+    NotifyClick(window, NM_CLICK, index);
     return true;
   }
 
   std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CListCtrl>(); }
 
  private:
-  int Count() const { return static_cast<int>(items_.size()); }
-  bool Valid(int index) const { return index >= 0 && index < Count(); }
   bool ValidColumn(int index) const { return index >= 0 && index < static_cast<int>(columns_.size()); }
 
-  static LRESULT Notify(const WindowRecord& window, UINT code, NMHDR& header) {
-    header.hwndFrom = window.handle;
-    header.idFrom = window.id;
-    header.code = code;
-    if (!window.parent) return 0;
-    return SendMessageW(window.parent, WM_NOTIFY, window.id, reinterpret_cast<LPARAM>(&header));
-  }
+  static void Changed(const WindowRecord& window) { MarkWindowChanged(window.handle, kWindowState); }
 
-  void NotifyItem(const WindowRecord& window, UINT code, int index, UINT changed, UINT oldState, UINT newState) {
+  LRESULT NotifyItem(const WindowRecord& window, UINT code, int index, UINT changed, UINT oldState, UINT newState) {
     NMLISTVIEW notice{};
     notice.iItem = index;
     notice.uChanged = changed;
     notice.uOldState = oldState;
     notice.uNewState = newState;
-    notice.lParam = Valid(index) ? items_[static_cast<std::size_t>(index)].data : 0;
-    Notify(window, code, notice.hdr);
+    notice.lParam = rows_.Valid(index) ? rows_.Data(index) : 0;
+    return NotifyParentOf(window, code, notice.hdr);
   }
 
   void NotifyClick(const WindowRecord& window, UINT code, int index) {
     NMITEMACTIVATE notice{};
     notice.iItem = index;
-    Notify(window, code, notice.hdr);
+    NotifyParentOf(window, code, notice.hdr);
+  }
+
+  // The parent's LVN_ITEMCHANGING answer: TRUE keeps the item as it is.
+  bool Vetoed(const WindowRecord& window, int index, UINT changed, UINT oldState, UINT newState) {
+    return NotifyItem(window, LVN_ITEMCHANGING, index, changed, oldState, newState) != 0;
   }
 
   int InsertItem(WindowRecord& window, const LVITEMW& request) {
-    if (request.iItem < 0) return -1;
-    const int index = std::min(request.iItem, Count());
-    Item item;
-    SetCell(item, 0, (request.mask & LVIF_TEXT) ? request.pszText : nullptr);
-    if (request.mask & LVIF_IMAGE) item.image = request.iImage;
-    if (request.mask & LVIF_PARAM) item.data = request.lParam;
-    items_.insert(items_.begin() + index, std::move(item));
+    if (request.iItem < 0 || rows_.IsVirtual()) return -1;
+    Row row;
+    SetCell(row, 0, (request.mask & LVIF_TEXT) ? request.pszText : nullptr);
+    if (request.mask & LVIF_IMAGE) row.image = request.iImage;
+    if (request.mask & LVIF_PARAM) row.data = request.lParam;
+    if (exStyle_ & LVS_EX_CHECKBOXES) row.state = kUnchecked;
+    const int index = rows_.Insert(request.iItem, std::move(row));
+    Changed(window);
     NotifyItem(window, LVN_INSERTITEM, index, 0, 0, 0);
     if (request.mask & LVIF_STATE) SetState(window, index, request.state, request.stateMask);
     return index;
   }
 
-  BOOL DeleteItem(const WindowRecord& window, int index) {
-    if (!Valid(index)) return FALSE;
+  BOOL DeleteItem(WindowRecord& window, int index) {
+    if (!rows_.Valid(index) || rows_.IsVirtual()) return FALSE;
     NotifyItem(window, LVN_DELETEITEM, index, 0, 0, 0);
-    if (Valid(index)) items_.erase(items_.begin() + index);  // the parent may have changed the list
+    if (!rows_.Valid(index)) return TRUE;  // the parent may have changed the list
+    rows_.Erase(index);
+    Changed(window);
     return TRUE;
   }
 
-  BOOL DeleteAllItems(const WindowRecord& window) {
+  BOOL DeleteAllItems(WindowRecord& window) {
     NMLISTVIEW notice{};
     notice.iItem = -1;
-    Notify(window, LVN_DELETEALLITEMS, notice.hdr);
-    items_.clear();
+    if (!NotifyParentOf(window, LVN_DELETEALLITEMS, notice.hdr) && !rows_.IsVirtual()) {
+      for (int index = 0; index < rows_.Count(); ++index) NotifyItem(window, LVN_DELETEITEM, index, 0, 0, 0);
+    }
+    if (rows_.Count() > 0) Changed(window);
+    rows_.Clear();
     return TRUE;
   }
 
   // The text of a sub-item, asking the parent for a callback text; at most `maxCount` - 1
   // units.
   std::u16string TextOf(const WindowRecord& window, int index, int subItem, int maxCount) {
-    const Item& item = items_[static_cast<std::size_t>(index)];
-    if (subItem < 0 || static_cast<std::size_t>(subItem) >= item.cells.size()) return {};
-    const Cell& cell = item.cells[static_cast<std::size_t>(subItem)];
-    if (!cell.callback) return cell.text.substr(0, static_cast<std::size_t>(std::max(maxCount - 1, 0)));
+    if (subItem < 0) return {};
+    if (!rows_.IsVirtual()) {
+      const Row& row = rows_.At(index);
+      if (static_cast<std::size_t>(subItem) >= row.cells.size()) return {};
+      const Cell& cell = row.cells[static_cast<std::size_t>(subItem)];
+      if (!cell.callback) return cell.text.substr(0, static_cast<std::size_t>(std::max(maxCount - 1, 0)));
+    }
     std::vector<WCHAR> buffer(static_cast<std::size_t>(std::max(maxCount, 1)), 0);
     NMLVDISPINFOW info{};
     info.item.mask = LVIF_TEXT;
     info.item.iItem = index;
     info.item.iSubItem = subItem;
-    info.item.lParam = item.data;
+    info.item.lParam = rows_.Data(index);
     info.item.pszText = buffer.data();
     info.item.cchTextMax = maxCount;
-    Notify(window, LVN_GETDISPINFOW, info.hdr);
+    NotifyParentOf(window, LVN_GETDISPINFOW, info.hdr);
     std::vector<WCHAR> copy(buffer.size(), 0);
     CopyText(info.item.pszText ? std::u16string_view(info.item.pszText) : u"", copy.data(), maxCount);
     return copy.data();
   }
 
   int ImageOf(const WindowRecord& window, int index) {
-    const Item& item = items_[static_cast<std::size_t>(index)];
-    if (item.image != I_IMAGECALLBACK) return item.image;
+    if (!rows_.IsVirtual() && rows_.At(index).image != I_IMAGECALLBACK) return rows_.At(index).image;
     NMLVDISPINFOW info{};
     info.item.mask = LVIF_IMAGE;
     info.item.iItem = index;
-    info.item.lParam = item.data;
-    Notify(window, LVN_GETDISPINFOW, info.hdr);
+    info.item.lParam = rows_.Data(index);
+    NotifyParentOf(window, LVN_GETDISPINFOW, info.hdr);
     return info.item.iImage;
   }
 
   BOOL GetItem(const WindowRecord& window, LVITEMW& request) {
     // A parent asked for a callback text or image may change the list meanwhile.
-    if (!Valid(request.iItem)) return FALSE;
+    if (!rows_.Valid(request.iItem)) return FALSE;
     if (request.mask & LVIF_TEXT) {
       CopyText(TextOf(window, request.iItem, request.iSubItem, request.cchTextMax), request.pszText,
                request.cchTextMax);
-      if (!Valid(request.iItem)) return FALSE;
+      if (!rows_.Valid(request.iItem)) return FALSE;
     }
     if (request.mask & LVIF_IMAGE) {
       request.iImage = ImageOf(window, request.iItem);
-      if (!Valid(request.iItem)) return FALSE;
+      if (!rows_.Valid(request.iItem)) return FALSE;
     }
-    const Item& item = items_[static_cast<std::size_t>(request.iItem)];
-    if (request.mask & LVIF_PARAM) request.lParam = item.data;
-    if (request.mask & LVIF_STATE) request.state = item.state & request.stateMask;
+    if (request.mask & LVIF_PARAM) request.lParam = rows_.Data(request.iItem);
+    if (request.mask & LVIF_STATE) request.state = rows_.State(request.iItem) & request.stateMask;
     return TRUE;
   }
 
   BOOL SetItem(WindowRecord& window, const LVITEMW& request) {
-    if (!Valid(request.iItem)) return FALSE;
-    Item& item = items_[static_cast<std::size_t>(request.iItem)];
-    if (request.mask & LVIF_TEXT) SetCell(item, request.iSubItem, request.pszText);
-    if (request.mask & LVIF_IMAGE) item.image = request.iImage;
-    if (request.mask & LVIF_PARAM) item.data = request.lParam;
-    const UINT otherChanges = request.mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM);
-    if (otherChanges) NotifyItem(window, LVN_ITEMCHANGED, request.iItem, otherChanges, item.state, item.state);
+    if (!rows_.Valid(request.iItem)) return FALSE;
+    const UINT otherChanges = rows_.IsVirtual() ? 0 : request.mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM);
+    if (otherChanges) {
+      const UINT state = rows_.State(request.iItem);
+      if (Vetoed(window, request.iItem, otherChanges, state, state)) return FALSE;
+      if (!rows_.Valid(request.iItem)) return FALSE;  // the parent may have changed the list
+      Row& row = rows_.At(request.iItem);
+      if (request.mask & LVIF_TEXT) SetCell(row, request.iSubItem, request.pszText);
+      if (request.mask & LVIF_IMAGE) row.image = request.iImage;
+      if (request.mask & LVIF_PARAM) row.data = request.lParam;
+      Changed(window);
+      NotifyItem(window, LVN_ITEMCHANGED, request.iItem, otherChanges, row.state, row.state);
+    }
     if (request.mask & LVIF_STATE) SetState(window, request.iItem, request.state, request.stateMask);
     return TRUE;
   }
 
   LRESULT GetItemText(const WindowRecord& window, int index, LVITEMW& request) {
-    if (!Valid(index) || !request.pszText || request.cchTextMax <= 0) return 0;
+    if (!rows_.Valid(index) || !request.pszText || request.cchTextMax <= 0) return 0;
     return CopyText(TextOf(window, index, request.iSubItem, request.cchTextMax), request.pszText, request.cchTextMax);
   }
 
-  // Index -1 sets the states of every item.
+  // Index -1 sets the states of every item: in a virtual list the parent hears of that once,
+  // for item -1.
   BOOL SetItemStates(WindowRecord& window, int index, UINT state, UINT mask) {
-    if (index == -1) {
-      for (int each = 0; each < Count(); ++each) SetState(window, each, state, mask);
+    if (index != -1) {
+      if (!rows_.Valid(index)) return FALSE;
+      SetState(window, index, state, mask);
       return TRUE;
     }
-    if (!Valid(index)) return FALSE;
-    SetState(window, index, state, mask);
+    mask &= kStateBits;
+    if (!rows_.IsVirtual()) {
+      for (int each = 0; each < rows_.Count(); ++each) SetState(window, each, state, mask);
+      return TRUE;
+    }
+    if (mask & state & LVIS_FOCUSED) mask &= ~LVIS_FOCUSED;  // one row alone has the focus
+    const std::vector<int> affected = (state & mask) ? AllRows() : rows_.With(mask);
+    for (int each : affected) rows_.SetState(each, (rows_.State(each) & ~mask) | (state & mask));
+    Changed(window);
+    NotifyItem(window, LVN_ITEMCHANGED, -1, LVIF_STATE, 0, state & mask);
     return TRUE;
+  }
+
+  std::vector<int> AllRows() const {
+    std::vector<int> all(static_cast<std::size_t>(rows_.Count()));
+    for (int index = 0; index < rows_.Count(); ++index) all[static_cast<std::size_t>(index)] = index;
+    return all;
   }
 
   void SetState(WindowRecord& window, int index, UINT state, UINT mask) {
     mask &= kStateBits;
     const UINT gained = state & mask;
+    if (!rows_.Valid(index)) return;
+    const UINT before = rows_.State(index);
+    if (((before & ~mask) | gained) == before || Vetoed(window, index, LVIF_STATE, before, (before & ~mask) | gained)) {
+      return;
+    }
     if (gained & LVIS_FOCUSED) ClearOthers(window, index, LVIS_FOCUSED);
     if ((gained & LVIS_SELECTED) && (window.style & LVS_SINGLESEL)) ClearOthers(window, index, LVIS_SELECTED);
-    if (!Valid(index)) return;
-    Item& item = items_[static_cast<std::size_t>(index)];
-    const UINT before = item.state;
-    item.state = (before & ~mask) | gained;
-    if (item.state != before) NotifyItem(window, LVN_ITEMCHANGED, index, LVIF_STATE, before, item.state);
+    if (!rows_.Valid(index)) return;
+    const UINT now = rows_.State(index);
+    const UINT after = (now & ~mask) | gained;
+    if (after == now) return;
+    rows_.SetState(index, after);
+    Changed(window);
+    NotifyItem(window, LVN_ITEMCHANGED, index, LVIF_STATE, now, after);
   }
 
   void ClearOthers(WindowRecord& window, int keep, UINT bit) {
-    for (int other = 0; other < Count(); ++other) {
-      if (other != keep && (items_[static_cast<std::size_t>(other)].state & bit)) SetState(window, other, 0, bit);
+    for (int other : rows_.With(bit)) {
+      if (other != keep) SetState(window, other, 0, bit);
     }
-  }
-
-  int NextItem(int start, UINT flags) const {
-    for (int index = std::max(start + 1, 0); index < Count(); ++index) {
-      const UINT wanted = flags & kStateBits;
-      if ((items_[static_cast<std::size_t>(index)].state & wanted) == wanted) return index;
-    }
-    return -1;
   }
 
   int FindItem(int start, const LVFINDINFOW* find) const {
-    if (!find || !(find->flags & LVFI_PARAM)) return -1;
-    for (int index = std::max(start + 1, 0); index < Count(); ++index) {
-      if (items_[static_cast<std::size_t>(index)].data == find->lParam) return index;
+    if (!find || !(find->flags & LVFI_PARAM) || rows_.IsVirtual()) return -1;
+    for (int index = std::max(start + 1, 0); index < rows_.Count(); ++index) {
+      if (rows_.Data(index) == find->lParam) return index;
     }
     return -1;
   }
 
-  BOOL Sort(PFNLVCOMPARE compare, LPARAM sortData) {
-    if (!compare) return FALSE;
-    // Sorted apart from the list, so that nothing the compare function does reaches a
-    // half-sorted list.
-    std::vector<Item> sorted = items_;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const Item& a, const Item& b) { return compare(a.data, b.data, sortData) < 0; });
-    items_ = std::move(sorted);
+  BOOL Sort(const WindowRecord& window, PFNLVCOMPARE compare, LPARAM sortData) {
+    if (!compare || rows_.IsVirtual()) return FALSE;
+    rows_.Sort([&](const Row& a, const Row& b) { return compare(a.data, b.data, sortData) < 0; });
+    Changed(window);
     return TRUE;
   }
 
-  int InsertColumn(int index, const LVCOLUMNW& request) {
+  // Turning check boxes on gives every item an unchecked box.
+  DWORD SetExtendedStyle(const WindowRecord& window, DWORD mask, DWORD style) {
+    if (mask == 0) mask = ~DWORD{0};
+    const DWORD before = std::exchange(exStyle_, (exStyle_ & ~mask) | (style & mask));
+    if ((exStyle_ & LVS_EX_CHECKBOXES) && !(before & LVS_EX_CHECKBOXES) && !rows_.IsVirtual()) {
+      for (int index = 0; index < rows_.Count(); ++index) {
+        if (!(rows_.State(index) & LVIS_STATEIMAGEMASK)) rows_.SetState(index, rows_.State(index) | kUnchecked);
+      }
+    }
+    if (exStyle_ != before) Changed(window);
+    return before;
+  }
+
+  int InsertColumn(const WindowRecord& window, int index, const LVCOLUMNW& request) {
     if (index < 0) return -1;
     index = std::min(index, static_cast<int>(columns_.size()));
     Column column;
     column.subItem = index;
     SetColumn(column, request);
     columns_.insert(columns_.begin() + index, std::move(column));
+    Changed(window);
     return index;
   }
 
@@ -349,26 +402,37 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     return TRUE;
   }
 
-  std::vector<Item> items_;
+  ListViewRows rows_{false};
   std::vector<Column> columns_;
   DWORD exStyle_ = 0;
   std::array<HIMAGELIST, 3> imageLists_{};  // LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE
 };
+
+ClickableListView* ListViewOf(HWND list, std::shared_ptr<WindowRecord>& record) {
+  record = FindWindowRecord(list);
+  return record ? dynamic_cast<ClickableListView*>(record->behaviour.get()) : nullptr;
+}
 
 }  // namespace
 
 std::unique_ptr<WindowClass> MakeListViewClass() { return std::make_unique<ListViewClass>(); }
 
 bool ClickListViewItem(HWND list, int index, bool doubleClick) {
-  std::shared_ptr<WindowRecord> record = FindWindowRecord(list);
-  auto* view = record ? dynamic_cast<ClickableListView*>(record->behaviour.get()) : nullptr;
+  std::shared_ptr<WindowRecord> record;
+  ClickableListView* view = ListViewOf(list, record);
   return view && view->ClickItem(*record, index, doubleClick);
 }
 
 bool ClickListViewColumn(HWND list, int column) {
-  std::shared_ptr<WindowRecord> record = FindWindowRecord(list);
-  auto* view = record ? dynamic_cast<ClickableListView*>(record->behaviour.get()) : nullptr;
+  std::shared_ptr<WindowRecord> record;
+  ClickableListView* view = ListViewOf(list, record);
   return view && view->ClickColumn(*record, column);
+}
+
+bool ClickListViewCheckBox(HWND list, int index) {
+  std::shared_ptr<WindowRecord> record;
+  ClickableListView* view = ListViewOf(list, record);
+  return view && view->ClickCheckBox(*record, index);
 }
 
 }  // namespace nx::ui

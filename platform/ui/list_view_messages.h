@@ -22,8 +22,10 @@ inline constexpr DWORD LVS_TYPEMASK = 0x0003;
 inline constexpr DWORD LVS_SINGLESEL = 0x0004;
 inline constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
 inline constexpr DWORD LVS_SHAREIMAGELISTS = 0x0040;
+inline constexpr DWORD LVS_OWNERDATA = 0x1000;
 
 inline constexpr DWORD LVS_EX_GRIDLINES = 0x00000001;
+inline constexpr DWORD LVS_EX_CHECKBOXES = 0x00000004;
 inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
 
 // Messages.
@@ -68,6 +70,10 @@ inline constexpr UINT LVIF_STATE = 0x0008;
 
 inline constexpr UINT LVIS_FOCUSED = 0x0001;
 inline constexpr UINT LVIS_SELECTED = 0x0002;
+// The state image (1-based, 0: none) in bits 12 to 15; with LVS_EX_CHECKBOXES image 1 is an
+// unchecked box and image 2 a checked one.
+inline constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) { return index << 12; }
 
 // The text or image of an item that the parent supplies on demand (LVN_GETDISPINFOW).
 inline const LPWSTR LPSTR_TEXTCALLBACKW = reinterpret_cast<LPWSTR>(static_cast<std::intptr_t>(-1));
@@ -94,6 +100,7 @@ inline constexpr int LVCFMT_CENTER = 0x0002;
 // Notifications.
 inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
 inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
+inline constexpr UINT LVN_ITEMCHANGING = static_cast<UINT>(-100);
 inline constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 inline constexpr UINT LVN_INSERTITEM = static_cast<UINT>(-102);
 inline constexpr UINT LVN_DELETEITEM = static_cast<UINT>(-103);
@@ -129,7 +136,7 @@ struct LVFINDINFOW {
   LPARAM lParam;
 };
 
-// LVN_ITEMCHANGED, LVN_INSERTITEM, LVN_DELETEITEM and LVN_COLUMNCLICK (iSubItem: the column).
+// LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_INSERTITEM, LVN_DELETEITEM and LVN_COLUMNCLICK (iSubItem: the column).
 struct NMLISTVIEW {
   NMHDR hdr;
   int iItem;

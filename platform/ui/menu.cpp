@@ -11,6 +11,7 @@
 #include "platform/ui/process_hook.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
@@ -25,6 +26,8 @@ struct MenuItem {
 // A menu belongs to the user-interface thread; only the table is shared.
 struct MenuRecord {
   std::vector<MenuItem> items;
+  HMENU parent = nullptr;          // the menu that holds this one as a popup
+  HWND window = nullptr;           // the window this is the menu bar of
   CMenu* holder = nullptr;         // the object that created or attached the menu
   std::unique_ptr<CMenu> standIn;  // what CMenu::FromHandle gives without a holder
 };
@@ -63,10 +66,19 @@ std::optional<Located> Locate(HMENU menu, UINT item, UINT flags) {
   return std::nullopt;
 }
 
-MenuItem MakeItem(UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
+// An item of `menu`; a popup it holds learns its place.
+MenuItem MakeItem(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
   const bool popup = (flags & MF_POPUP) != 0;
-  return MenuItem{flags & (kStateBits | MF_POPUP | MF_SEPARATOR), popup ? 0 : idOrPopup, text ? text : u"",
-                  popup ? reinterpret_cast<HMENU>(idOrPopup) : nullptr};
+  const HMENU held = popup ? reinterpret_cast<HMENU>(idOrPopup) : nullptr;
+  if (std::shared_ptr<MenuRecord> record = Find(held)) record->parent = menu;
+  return MenuItem{flags & (kStateBits | MF_POPUP | MF_SEPARATOR), popup ? 0 : idOrPopup, text ? text : u"", held};
+}
+
+// A change of a menu is a change of the window whose menu bar holds it.
+void MarkChanged(HMENU menu) {
+  std::shared_ptr<MenuRecord> record = Find(menu);
+  for (int depth = 0; record && record->parent && depth < 64; ++depth) record = Find(record->parent);
+  if (record && record->window) MarkWindowChanged(record->window, kWindowState);
 }
 
 HMENU NewMenu() { return reinterpret_cast<HMENU>(Menus().Add(std::make_shared<MenuRecord>())); }
@@ -74,6 +86,17 @@ HMENU NewMenu() { return reinterpret_cast<HMENU>(Menus().Add(std::make_shared<Me
 ProcessHook<PopupMenuAnswerer>& Answerer() {
   static auto* hook = new ProcessHook<PopupMenuAnswerer>();
   return *hook;
+}
+
+// Lets the owner update the popups inside a menu, as they would open on the way to an item.
+void InitSubmenus(HMENU menu, HWND owner) {
+  for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+    if (HMENU sub = GetSubMenu(menu, position)) {
+      SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub),
+                   MAKELPARAM(static_cast<WORD>(position), FALSE));
+      InitSubmenus(sub, owner);
+    }
+  }
 }
 
 bool CanPick(HMENU menu, UINT command) {
@@ -144,7 +167,8 @@ BOOL IsMenu(HMENU menu) { return Find(menu) ? TRUE : FALSE; }
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
   std::shared_ptr<nx::ui::MenuRecord> record = Find(menu);
   if (!record) return FALSE;
-  record->items.push_back(nx::ui::MakeItem(flags, idOrPopup, text));
+  record->items.push_back(nx::ui::MakeItem(menu, flags, idOrPopup, text));
+  nx::ui::MarkChanged(menu);
   return TRUE;
 }
 
@@ -158,14 +182,16 @@ BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCW
     return FALSE;
   }
   target->items.insert(target->items.begin() + static_cast<std::ptrdiff_t>(index),
-                       nx::ui::MakeItem(flags, idOrPopup, text));
+                       nx::ui::MakeItem(menu, flags, idOrPopup, text));
+  nx::ui::MarkChanged(menu);
   return TRUE;
 }
 
 BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
   auto found = Locate(menu, position, flags);
   if (!found) return FALSE;
-  found->Item() = nx::ui::MakeItem(flags, idOrPopup, text);
+  found->Item() = nx::ui::MakeItem(menu, flags, idOrPopup, text);
+  nx::ui::MarkChanged(menu);
   return TRUE;
 }
 
@@ -173,6 +199,7 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
   auto found = Locate(menu, position, flags);
   if (!found) return FALSE;
   found->menu->items.erase(found->menu->items.begin() + static_cast<std::ptrdiff_t>(found->index));
+  nx::ui::MarkChanged(menu);
   return TRUE;
 }
 
@@ -191,6 +218,7 @@ DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags) {
   UINT& state = found->Item().flags;
   const DWORD previous = state & (MF_GRAYED | MF_DISABLED);
   state = (state & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
+  if ((state & (MF_GRAYED | MF_DISABLED)) != previous) nx::ui::MarkChanged(menu);
   return previous;
 }
 
@@ -200,6 +228,7 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
   UINT& state = found->Item().flags;
   const DWORD previous = state & MF_CHECKED;
   state = (state & ~MF_CHECKED) | (flags & MF_CHECKED);
+  if ((state & MF_CHECKED) != previous) nx::ui::MarkChanged(menu);
   return previous;
 }
 
@@ -244,7 +273,10 @@ HMENU GetMenu(HWND window) {
 BOOL SetMenu(HWND window, HMENU menu) {
   auto record = nx::ui::FindWindowRecord(window);
   if (!record || (record->style & WS_CHILD)) return FALSE;
+  if (auto old = Find(record->menu); old && old->window == window) old->window = nullptr;
   record->menu = menu;
+  if (auto bar = Find(menu)) bar->window = window;
+  nx::ui::MarkWindowChanged(window, nx::ui::kWindowState);
   return TRUE;
 }
 
@@ -266,6 +298,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, LPCRECT) 
   if (!IsMenu(menu)) return FALSE;
   if (owner && !(flags & TPM_NONOTIFY)) {
     SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+    nx::ui::InitSubmenus(menu, owner);
   }
   UINT chosen = 0;
   if (nx::ui::PopupMenuAnswerer answerer = nx::ui::Answerer().Get()) {
@@ -348,3 +381,22 @@ CMenu* CMenu::GetSubMenu(int position) const { return FromHandle(::GetSubMenu(m_
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect) {
   return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->GetSafeHwnd() : nullptr, rect);
 }
+
+namespace nx::ui {
+
+bool ChooseMenuCommand(HWND window, UINT command) {
+  HMENU bar = GetMenu(window);
+  if (!bar) return false;
+  for (int position = 0; position < GetMenuItemCount(bar); ++position) {
+    HMENU popup = GetSubMenu(bar, position);
+    if (!popup || GetMenuState(popup, command, MF_BYCOMMAND) == 0xFFFFFFFF) continue;
+    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                 MAKELPARAM(static_cast<WORD>(position), FALSE));
+    InitSubmenus(popup, window);
+    if (!CanPick(popup, command)) return false;
+    return PostMessageW(window, WM_COMMAND, command, 0) != FALSE;
+  }
+  return false;
+}
+
+}  // namespace nx::ui

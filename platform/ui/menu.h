@@ -69,11 +69,17 @@ BOOL SetMenu(HWND window, HMENU menu);
 // drops it.
 HMENU GetSystemMenu(HWND window, BOOL revert);
 
+// The owner updates the popup and the popups inside it (WM_INITMENUPOPUP) before it shows.
 // Without TPM_RETURNCMD the chosen command is posted to `owner` as WM_COMMAND and the
 // result is TRUE; with it the result is the chosen command, 0 when none.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, LPCRECT rect);
 
 namespace nx::ui {
+
+// A user's choice of a command from the window's menu bar: the popups on the way are
+// updated first (WM_INITMENUPOPUP), then a command that is not grey is posted as WM_COMMAND.
+// False when the menu bar has no such command or it is grey.
+bool ChooseMenuCommand(HWND window, UINT command);
 
 // A menu's items as a shown popup offered them.
 struct ShownMenuItem {

@@ -7,6 +7,7 @@
 
 #include "platform/resources/string_table.h"
 #include "platform/text/utf.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/process_hook.h"
 #include "platform/ui/resource_module.h"
 
@@ -35,7 +36,9 @@ constexpr std::array<ButtonSet, 6> kButtonSets{{
 
 std::u16string TextOf(LPCWSTR text) { return text ? std::u16string(text) : std::u16string(); }
 
+// The box is modal to its owner, which is disabled while it is up.
 int Show(const MessageBoxRequest& box) {
+  DisabledOwner modal(box.owner);
   if (MessageBoxAnswerer answerer = Answerer().Get()) return answerer(box);
   std::cerr << "message box [" << text::Utf16ToUtf8(box.caption) << "]: " << text::Utf16ToUtf8(box.text) << '\n';
   return DefaultMessageBoxAnswer(box.style);
@@ -87,17 +90,18 @@ std::vector<MessageBoxRequest> ScriptedMessageBoxes::Boxes() const {
 }  // namespace nx::ui
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
-  return nx::ui::Show({owner, nx::ui::TextOf(text), nx::ui::TextOf(caption), style, 0});
+  return nx::ui::Show(
+      {owner ? nx::ui::SafeOwner(owner) : nullptr, nx::ui::TextOf(text), nx::ui::TextOf(caption), style, 0});
 }
 
 int AfxMessageBox(LPCWSTR text, UINT style, UINT helpContext) {
-  return nx::ui::Show({nullptr, nx::ui::TextOf(text), std::u16string(), style, helpContext});
+  return nx::ui::Show({nx::ui::SafeOwner(nullptr), nx::ui::TextOf(text), std::u16string(), style, helpContext});
 }
 
 int AfxMessageBox(UINT promptId, UINT style, UINT helpContext) {
   std::optional<std::u16string> text = nx::resources::LoadString(AfxGetResourceHandle(), promptId);
   if (!text) text = nx::resources::LoadString(nullptr, promptId);
   const std::u16string prompt = text.value_or(nx::resources::MissingTextPlaceholder(promptId));
-  return nx::ui::Show(
-      {nullptr, prompt, std::u16string(), style, helpContext == static_cast<UINT>(-1) ? promptId : helpContext});
+  return nx::ui::Show({nx::ui::SafeOwner(nullptr), prompt, std::u16string(), style,
+                       helpContext == static_cast<UINT>(-1) ? promptId : helpContext});
 }

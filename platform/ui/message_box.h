@@ -89,8 +89,10 @@ class ScriptedMessageBoxes {
 
 }  // namespace nx::ui
 
+// Modal to the top-level window of `owner`, which is disabled while the box is up.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style);
-// A box of the application (no owner, no caption of its own); `helpContext` is recorded.
+// A box of the application (no caption of its own), modal to the innermost modal dialog or
+// else the main window (modal.h, SafeOwner); `helpContext` is recorded.
 int AfxMessageBox(LPCWSTR text, UINT style = MB_OK, UINT helpContext = 0);
 // The text is string `promptId` of the current resource module (AfxGetResourceHandle),
 // else of the program, else the missing-text placeholder; the help context is

@@ -1,7 +1,10 @@
 #include "platform/ui/message_pump.h"
 
 #include "platform/sync/message_queue.h"
+#include "platform/ui/keyboard.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/timers.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
@@ -18,28 +21,67 @@ bool TakeMessage(MSG& message) {
   return true;
 }
 
+void Dispatch(MSG& message) {
+  if (!PreTranslate(message)) DispatchMessageW(&message);
+  FlushWindowChanges();
+}
+
+// Paints one invalid window and hands on what its painting changed; false when none was.
+bool PaintOne() {
+  if (!PaintNextInvalidWindow()) return false;
+  FlushWindowChanges();
+  return true;
+}
+
+bool QuitQueued() {
+  MSG probe;
+  return PeekMessageW(&probe, nullptr, 0, 0, PM_NOREMOVE) && probe.message == WM_QUIT;
+}
+
 }  // namespace
 
 int PumpMessages() {
+  return PumpMessagesUntil([] { return false; });
+}
+
+int PumpMessagesUntil(const std::function<bool()>& done) {
   PostDueTimers();
   int dispatched = 0;
   MSG message;
-  while (dispatched < kMaxMessagesPerPump && TakeMessage(message)) {
-    DispatchMessageW(&message);
+  while (dispatched < kMaxMessagesPerPump && !done() && TakeMessage(message)) {
+    Dispatch(message);
     ++dispatched;
   }
+  while (!done() && !QuitQueued() && PaintOne()) {
+  }
+  FlushWindowChanges();  // of the messages sent to this thread meanwhile
   return dispatched;
 }
 
-bool RunMessageLoop(const std::function<bool()>& done) {
-  while (!done()) {
-    PumpMessages();
+bool RunMessageLoop(const std::function<bool()>& done, const IdleWork& idle) {
+  LONG idleCount = 0;
+  bool idling = idle != nullptr;  // until the idle work wants no more, or a message comes
+  for (;;) {
     if (done()) return true;
-    MSG probe;
-    if (PeekMessageW(&probe, nullptr, 0, 0, PM_NOREMOVE) && probe.message == WM_QUIT) return false;
+    PostDueTimers();
+    MSG message;
+    if (TakeMessage(message)) {
+      Dispatch(message);
+      idleCount = 0;
+      idling = idle != nullptr;
+      continue;
+    }
+    if (QuitQueued()) return false;
+    if (PaintOne()) continue;
+    FlushWindowChanges();
+    if (idling) {
+      idling = idle(idleCount++);
+      FlushWindowChanges();
+      continue;
+    }
+    if (done()) return true;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, TimeToNextTimer(), QS_ALLINPUT);
   }
-  return true;
 }
 
 }  // namespace nx::ui

@@ -1,6 +1,7 @@
 // Running the calling thread's queue: what a modal loop and the user-interface thread do
 // between the user's actions. Tests call PumpMessages after an action to let posted work
-// (a page's posted button press, a due timer) happen, with no waiting.
+// (a page's posted button press, a due timer) happen, with no waiting. After each message
+// it dispatches, the window changes it made go to the renderer's sink (window_events.h).
 #pragma once
 
 #include <functional>
@@ -9,14 +10,22 @@
 
 namespace nx::ui {
 
+// Idle work between messages: called with 0, 1, 2, ... while the queue stays empty; true
+// asks for another call before waiting.
+using IdleWork = std::function<bool(LONG count)>;
+
 // Queues the due timers, then dispatches posted messages until none is left (messages
 // posted meanwhile included, up to a bound that stops a window that posts to itself for
-// ever). A WM_QUIT stays queued and ends the pump. Returns the number dispatched.
+// ever), then paints the invalid windows (paint.h). A WM_QUIT stays queued and ends the
+// pump. Returns the number of messages dispatched.
 int PumpMessages();
+// As PumpMessages, but stops as soon as `done` answers true (asked before each message).
+int PumpMessagesUntil(const std::function<bool()>& done);
 
-// Dispatches messages as they come, waiting for them and for the next timer, until `done`
-// answers true (checked after each message) or WM_QUIT arrives (it stays queued). False
-// when it ended by WM_QUIT.
-bool RunMessageLoop(const std::function<bool()>& done);
+// Dispatches messages as they come, paints invalid windows when none is queued, runs the
+// idle work, and waits for messages and the next timer, until `done` answers true (asked
+// before each message) or WM_QUIT arrives (it stays queued). False when it ended by
+// WM_QUIT.
+bool RunMessageLoop(const std::function<bool()>& done, const IdleWork& idle = nullptr);
 
 }  // namespace nx::ui

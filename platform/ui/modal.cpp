@@ -1,10 +1,15 @@
 #include "platform/ui/modal.h"
 
+#include <algorithm>
 #include <deque>
 #include <iostream>
 #include <mutex>
 
+#include "platform/sync/current_thread.h"
 #include "platform/text/utf.h"
+#include "platform/ui/control_messages.h"
+#include "platform/ui/frame/app.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/process_hook.h"
 #include "platform/ui/window.h"
@@ -15,6 +20,17 @@ namespace {
 ProcessHook<ModalDriver>& Driver() {
   static auto* hook = new ProcessHook<ModalDriver>();
   return *hook;
+}
+
+// The modal dialogs running on this thread, innermost last.
+struct Running {
+  CWnd* dialog;
+  const std::function<bool()>* ended;
+};
+
+std::vector<Running>& RunningModals() {
+  thread_local std::vector<Running> running;
+  return running;
 }
 
 std::u16string CaptionOf(const CWnd& dialog) {
@@ -28,26 +44,61 @@ std::u16string CaptionOf(const CWnd& dialog) {
 ModalDriver SetModalDriver(ModalDriver driver) { return Driver().Exchange(std::move(driver)); }
 
 bool RunModal(CWnd& dialog, const std::function<bool()>& ended) {
-  PumpMessages();
+  RunningModals().push_back({&dialog, &ended});
+  struct Pop {
+    ~Pop() { RunningModals().pop_back(); }
+  } pop;
+  PumpMessagesUntil(ended);
   if (ended()) return true;
   if (ModalDriver driver = Driver().Get()) {
     driver(dialog);
-    PumpMessages();
+    PumpMessagesUntil(ended);
   } else {
     std::cerr << "dialog [" << text::Utf16ToUtf8(CaptionOf(dialog)) << "] cancelled: no one to answer it\n";
+  }
+  if (!ended() && dialog.GetSafeHwnd()) {
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    PumpMessagesUntil(ended);
   }
   return ended();
 }
 
-ModalSession::ModalSession(CWnd& dialog, HWND owner)
-    : dialog_(dialog), owner_(owner && IsWindowEnabled(owner) ? owner : nullptr) {
+void RunModalLoop(CWnd& dialog) {
+  const auto& running = RunningModals();
+  auto found = std::find_if(running.rbegin(), running.rend(), [&](const Running& r) { return r.dialog == &dialog; });
+  if (found == running.rend()) return;
+  const std::function<bool()>& ended = *found->ended;
+  RunMessageLoop([&] { return ended() || !dialog.GetSafeHwnd(); });
+}
+
+HWND SafeOwner(HWND parent) {
+  for (HWND up = parent; up; up = GetParent(up)) {
+    if (!(GetWindowLongW(up, GWL_STYLE) & WS_CHILD)) return up;
+  }
+  for (auto r = RunningModals().rbegin(); r != RunningModals().rend(); ++r) {
+    if (HWND window = r->dialog->GetSafeHwnd()) return window;
+  }
+  // The main window only owns what its own thread shows: a box of another thread must not
+  // wait on a thread that may be waiting on it.
+  CWnd* main = AfxGetMainWnd();
+  const HWND window = main ? main->GetSafeHwnd() : nullptr;
+  return window && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId() ? window : nullptr;
+}
+
+DisabledOwner::DisabledOwner(HWND owner)
+    : owner_(owner && GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId() && IsWindowEnabled(owner)
+                 ? owner
+                 : nullptr) {
   if (owner_) EnableWindow(owner_, FALSE);
 }
 
-ModalSession::~ModalSession() {
+DisabledOwner::~DisabledOwner() {
   if (owner_) EnableWindow(owner_, TRUE);
-  dialog_.DestroyWindow();
 }
+
+ModalSession::ModalSession(CWnd& dialog, HWND owner) : owner_(owner), dialog_(dialog) {}
+
+ModalSession::~ModalSession() { dialog_.DestroyWindow(); }
 
 struct ScriptedDialogs::Script {
   mutable std::mutex mutex;

@@ -1,9 +1,9 @@
 // Who answers a modal dialog (a dialog box, a property sheet, a wizard) once it is up. Tests
 // install ScriptedDialogs: each step receives the dialog in the order the dialogs come up
 // and acts on it as a user would (user_input.h), ending it with a button. On a desktop a
-// renderer installs a driver that runs the real loop (RunMessageLoop). With none installed
-// (a run without a desktop) the dialog is written to stderr and cancelled, as a message box
-// gets its default answer.
+// renderer installs RunModalLoop, the real loop. With none installed (a run without a
+// desktop) the dialog is written to stderr and cancelled, as a message box gets its default
+// answer.
 #pragma once
 
 #include <functional>
@@ -25,13 +25,37 @@ using ModalDriver = std::function<void(CWnd& dialog)>;
 ModalDriver SetModalDriver(ModalDriver driver);
 
 // Runs the modal part of a dialog: unless it has already ended, hands it to the driver and
-// then lets posted work finish. Returns whether the dialog ended (`ended`); a dialog that
-// has not ended is then cancelled by its caller.
+// then lets posted work finish. A dialog the driver left open (or that no driver answered)
+// is then cancelled as its close box does: its IDCANCEL command runs, with the dialog's own
+// cancel handling. Returns whether the dialog ended by itself or by that cancel.
 bool RunModal(CWnd& dialog, const std::function<bool()>& ended);
 
-// One modal run of a dialog whose window exists: the owner is disabled for its lifetime (an
-// owner that was disabled already stays so); at its end, also by an exception, the owner is
-// enabled again and the dialog's window destroyed.
+// The driver of a desktop: serves the thread's queue (RunMessageLoop) until the dialog ends.
+// A dialog opened meanwhile runs its own loop inside this one, and this loop stops at once
+// when its dialog ends.
+void RunModalLoop(CWnd& dialog);
+
+// The window that owns a dialog or message box made for `parent`: the top-level window of
+// `parent`; without one, the innermost modal dialog running on this thread, else the
+// application's main window (null when there is none).
+HWND SafeOwner(HWND parent);
+
+// Disables a window of the calling thread for its lifetime (a window that was disabled
+// already, or belongs to another thread, is left alone) and enables it again at its end.
+class DisabledOwner {
+ public:
+  explicit DisabledOwner(HWND owner);
+  ~DisabledOwner();
+  DisabledOwner(const DisabledOwner&) = delete;
+  DisabledOwner& operator=(const DisabledOwner&) = delete;
+
+ private:
+  HWND owner_;
+};
+
+// One modal run of a dialog, made before the dialog's window: the owner is disabled for its
+// lifetime, so before the dialog's initialisation runs; at its end, also by an exception,
+// the owner is enabled again and the dialog's window destroyed.
 class ModalSession {
  public:
   ModalSession(CWnd& dialog, HWND owner);
@@ -40,8 +64,8 @@ class ModalSession {
   ModalSession& operator=(const ModalSession&) = delete;
 
  private:
+  DisabledOwner owner_;
   CWnd& dialog_;
-  HWND owner_;
 };
 
 // Answers modal dialogs from a script of steps, in order, and records the caption of each

@@ -14,8 +14,9 @@
 //                  after, -1 stays, any other value goes to the page with that template ID.
 //   OnWizardFinish FALSE keeps the wizard open.
 //
-// The page tells the sheet about changes with SetModified (which enables or disables
-// Apply) and CancelToClose.
+// The sheet reaches these through the PSN_ notices it sends the page as WM_NOTIFY; a page
+// is asked to activate before it is shown. The page tells the sheet about changes with
+// SetModified (which enables or disables Apply) and CancelToClose.
 #pragma once
 
 #include "platform/ui/dialog.h"
@@ -23,6 +24,27 @@
 inline constexpr DWORD PSP_DEFAULT = 0x0000;
 inline constexpr DWORD PSP_USETITLE = 0x0008;
 inline constexpr DWORD PSP_HASHELP = 0x0020;
+
+// The notices the sheet sends a page, as WM_NOTIFY with a PSHNOTIFY from the sheet; the
+// page's answer is the message's result.
+inline constexpr UINT PSN_SETACTIVE = static_cast<UINT>(-200);   // 0 shows it, -1 refuses
+inline constexpr UINT PSN_KILLACTIVE = static_cast<UINT>(-201);  // TRUE keeps it
+inline constexpr UINT PSN_APPLY = static_cast<UINT>(-202);       // a PSNRET_ answer
+inline constexpr UINT PSN_RESET = static_cast<UINT>(-203);
+inline constexpr UINT PSN_HELP = static_cast<UINT>(-205);
+inline constexpr UINT PSN_WIZBACK = static_cast<UINT>(-206);      // 0, -1 or a template ID
+inline constexpr UINT PSN_WIZNEXT = static_cast<UINT>(-207);      // 0, -1 or a template ID
+inline constexpr UINT PSN_WIZFINISH = static_cast<UINT>(-208);    // TRUE keeps the wizard open
+inline constexpr UINT PSN_QUERYCANCEL = static_cast<UINT>(-209);  // TRUE keeps the sheet open
+
+inline constexpr LRESULT PSNRET_NOERROR = 0;
+inline constexpr LRESULT PSNRET_INVALID = 1;
+inline constexpr LRESULT PSNRET_INVALID_NOCHANGEPAGE = 2;
+
+struct PSHNOTIFY {
+  NMHDR hdr;
+  LPARAM lParam;
+};
 
 // What the sheet needs of a page besides the page's object.
 struct PROPSHEETPAGEW {
@@ -54,6 +76,10 @@ class CPropertyPage : public CDialog {
 
   void SetModified(BOOL changed = TRUE);
   void CancelToClose();
+
+ protected:
+  // The sheet's PSN_ notices become the calls above; other notices go to the handlers.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
   friend class CPropertySheet;

@@ -5,18 +5,21 @@
 
 #include "platform/ui/control_messages.h"
 #include "platform/ui/gdi.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/resource_module.h"
+#include "platform/ui/sheet_metrics.h"
 #include "platform/ui/strings.h"
+#include "platform/ui/tab_ctrl.h"
 #include "platform/ui/window_class.h"
 
 namespace {
 
 constexpr const WCHAR* kSheetClass = u"#32770";
-constexpr CSize kSheetSize(400, 340);
-constexpr CSize kButtonSize(75, 23);
-constexpr LONG kButtonGap = 6;
+constexpr CSize kSheetSize(400, 340);  // until the sheet is laid out for its pages
+constexpr CSize kButtonSize = nx::ui::kSheetButtonSize;
+constexpr LONG kButtonGap = nx::ui::kSheetGap;
 
 struct SheetButton {
   int id;
@@ -48,7 +51,9 @@ CPropertySheet::CPropertySheet(LPCWSTR caption, CWnd* parent, UINT selectPage)
     : m_psh{PSH_DEFAULT, selectPage}, m_pParentWnd(parent), caption_(caption) {}
 
 void CPropertySheet::AddPage(CPropertyPage* page) {
-  if (page) pages_.push_back(page);
+  if (!page) return;
+  pages_.push_back(page);
+  if (auto* tabs = GetDlgItemAs<CTabCtrl>(AFX_IDC_TAB_CONTROL)) tabs->InsertItem(GetPageCount() - 1, PageTitle(*page));
 }
 
 void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
@@ -61,6 +66,7 @@ void CPropertySheet::RemovePage(int index) {
     page->DestroyWindow();
   }
   pages_.erase(pages_.begin() + index);
+  if (auto* tabs = GetDlgItemAs<CTabCtrl>(AFX_IDC_TAB_CONTROL)) tabs->DeleteItem(index);
   if (index < active_) --active_;
   if (index != active_) return;
   active_ = -1;
@@ -110,8 +116,9 @@ BOOL CPropertySheet::PressButton(int button) {
 }
 
 INT_PTR CPropertySheet::DoModal() {
-  if (!MakeWindow(m_pParentWnd)) return -1;
-  nx::ui::ModalSession session(*this, m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
+  const HWND owner = nx::ui::SafeOwner(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
+  nx::ui::ModalSession session(*this, owner);
+  if (!MakeWindow(CWnd::FromHandle(owner))) return -1;
   nx::ui::RunModal(*this, [this] { return result_.has_value(); });
   return result_.value_or(IDCANCEL);
 }
@@ -120,6 +127,8 @@ BOOL CPropertySheet::Create(CWnd* parent) {
   m_pParentWnd = parent;
   return MakeWindow(parent) ? TRUE : FALSE;
 }
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* message) { return IsDialogMessageW(m_hWnd, message); }
 
 void CPropertySheet::EndDialog(int result) {
   result_ = result;
@@ -132,7 +141,10 @@ bool CPropertySheet::MakeWindow(CWnd* parent) {
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
   if (!CreateEx(0, kSheetClass, caption_, style, CRect(CPoint(0, 0), kSheetSize), parent, 0)) return false;
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)));
+  MakeTabs();
   MakeButtons();
+  LayOut();
+  CenterWindow();
   const int start = std::min(static_cast<int>(m_psh.nStartPage), GetPageCount() - 1);
   if (!Activate(start, IsWizard() ? 1 : 0)) {
     DestroyWindow();
@@ -169,23 +181,40 @@ void CPropertySheet::ResetState() {
   result_.reset();
 }
 
+LRESULT CPropertySheet::NotifyPage(CPropertyPage& page, UINT code) {
+  PSHNOTIFY notice{{m_hWnd, 0, code}, 0};
+  return page.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
+}
+
 bool CPropertySheet::Activate(int index, int direction) {
   for (; CPropertyPage* page = GetPage(index); index += direction) {
-    if (!page->m_hWnd && !page->CreatePage(*this)) return false;
+    if (!page->m_hWnd) {
+      if (!page->CreatePage(*this)) return false;
+      page->SetWindowPos(nullptr, pageArea_.left, pageArea_.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    // Asked before it is shown; a wizard page may name another page to go to instead.
+    const LRESULT answer = NotifyPage(*page, PSN_SETACTIVE);
+    if (answer != 0 && answer != -1 && IsWizard() && direction != 0) {
+      const int target = IndexOfTemplate(answer);
+      if (target >= 0 && target != index) return Activate(target, 0);
+    }
+    if (answer != 0) {
+      if (direction == 0) return false;
+      continue;
+    }
     if (CPropertyPage* current = GetActivePage(); current && current != page) current->ShowWindow(SW_HIDE);
     active_ = index;
+    SelectTab(index);
     page->ShowWindow(SW_SHOW);
     EnableButton(IDHELP, (page->m_psp.dwFlags & PSP_HASHELP) != 0);
-    if (page->OnSetActive()) return true;
-    page->ShowWindow(SW_HIDE);
-    if (direction == 0) return false;
+    return true;
   }
   return false;
 }
 
 bool CPropertySheet::ChangePage(int index, int direction) {
   CPropertyPage* current = GetActivePage();
-  if (current && !current->OnKillActive()) return false;
+  if (current && NotifyPage(*current, PSN_KILLACTIVE)) return false;
   const int previous = active_;
   if (Activate(index, direction)) return true;
   if (previous >= 0) Activate(previous, 0);
@@ -223,6 +252,9 @@ LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam
                                : static_cast<int>(wParam);
       return SetActivePage(index);
     }
+    case WM_NOTIFY:
+      if (auto answer = OnTabNotify(*reinterpret_cast<const NMHDR*>(lParam))) return *answer;
+      break;
     case PSM_SETTITLEW:
       SetTitle(reinterpret_cast<LPCWSTR>(lParam));
       return 0;
@@ -244,7 +276,7 @@ bool CPropertySheet::DefaultButton(int id) {
       Cancel();
       return true;
     case IDHELP:
-      if (CPropertyPage* page = GetActivePage()) page->SendMessage(WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), 0);
+      if (CPropertyPage* page = GetActivePage()) NotifyPage(*page, PSN_HELP);
       return true;
     case ID_WIZNEXT:
       WizardStep(1);
@@ -253,7 +285,7 @@ bool CPropertySheet::DefaultButton(int id) {
       WizardStep(-1);
       return true;
     case ID_WIZFINISH:
-      if (CPropertyPage* page = GetActivePage(); page && page->OnWizardFinish()) EndDialog(ID_WIZFINISH);
+      if (CPropertyPage* page = GetActivePage(); page && !NotifyPage(*page, PSN_WIZFINISH)) EndDialog(ID_WIZFINISH);
       return true;
     default:
       return false;
@@ -262,9 +294,9 @@ bool CPropertySheet::DefaultButton(int id) {
 
 bool CPropertySheet::Apply() {
   CPropertyPage* current = GetActivePage();
-  if (current && !current->OnKillActive()) return false;
+  if (current && NotifyPage(*current, PSN_KILLACTIVE)) return false;
   for (CPropertyPage* page : std::vector<CPropertyPage*>(pages_)) {
-    if (page->m_hWnd && !page->OnApply()) return false;
+    if (page->m_hWnd && NotifyPage(*page, PSN_APPLY) != PSNRET_NOERROR) return false;
   }
   modifiedPages_.clear();
   EnableButton(ID_APPLY_NOW, false);
@@ -273,9 +305,9 @@ bool CPropertySheet::Apply() {
 
 void CPropertySheet::Cancel() {
   CPropertyPage* current = GetActivePage();
-  if (current && !current->OnQueryCancel()) return;
+  if (current && NotifyPage(*current, PSN_QUERYCANCEL)) return;
   for (CPropertyPage* page : std::vector<CPropertyPage*>(pages_)) {
-    if (page->m_hWnd) page->OnReset();
+    if (page->m_hWnd) NotifyPage(*page, PSN_RESET);
   }
   EndDialog(IDCANCEL);
 }
@@ -283,7 +315,7 @@ void CPropertySheet::Cancel() {
 void CPropertySheet::WizardStep(int direction) {
   CPropertyPage* page = GetActivePage();
   if (!page) return;
-  const LRESULT answer = direction > 0 ? page->OnWizardNext() : page->OnWizardBack();
+  const LRESULT answer = NotifyPage(*page, direction > 0 ? PSN_WIZNEXT : PSN_WIZBACK);
   if (answer == -1) return;
   const int target = answer == 0 ? active_ + direction : IndexOfTemplate(answer);
   if (GetPage(target)) ChangePage(target, direction);

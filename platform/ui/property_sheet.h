@@ -8,12 +8,18 @@
 //   wizard          Back (ID_WIZBACK), Next (ID_WIZNEXT), Finish (ID_WIZFINISH, shown
 //                   instead of Next when the buttons ask for it), Cancel, Help
 //
-// Defaults: Apply leaves the active page (OnKillActive) and applies every page whose window
-// exists (OnApply); OK does the same and ends the sheet with IDOK; Cancel asks the active
-// page (OnQueryCancel), resets the pages and ends with IDCANCEL; Help sends WM_COMMAND
-// IDHELP to the active page. In a wizard, Next and Back ask the active page where to go
-// (by template ID), leave it (OnKillActive) and show the target, skipping pages that refuse
-// in the direction of travel; Finish ends with ID_WIZFINISH when the page agrees. The sheet
+// A property sheet shows a tab per page above the pages (a tab control,
+// AFX_IDC_TAB_CONTROL); the sheet is sized for its largest page and opens centred on its
+// owner.
+//
+// The sheet tells its pages through PSN_ notices (WM_NOTIFY), and asks a page to activate
+// before it shows it. Defaults: Apply leaves the active page (OnKillActive) and applies
+// every page whose window exists (OnApply); OK does the same and ends the sheet with IDOK;
+// Cancel asks the active page (OnQueryCancel), resets the pages and ends with IDCANCEL;
+// Help sends WM_COMMAND IDHELP to the active page. In a wizard, Next and Back ask the
+// active page where to go (by template ID), leave it (OnKillActive) and show the target,
+// skipping pages that refuse in the direction of travel; Finish ends with ID_WIZFINISH
+// when the page agrees. The sheet
 // also answers the PSM_ messages pages send or post to it (PSM_SETWIZBUTTONS,
 // PSM_PRESSBUTTON, PSM_CHANGED, ...).
 #pragma once
@@ -51,6 +57,7 @@ inline constexpr int PSBTN_APPLYNOW = 4;
 inline constexpr int PSBTN_CANCEL = 5;
 inline constexpr int PSBTN_HELP = 6;
 
+inline constexpr int AFX_IDC_TAB_CONTROL = 0x3020;
 inline constexpr int ID_APPLY_NOW = 0x3021;
 inline constexpr int ID_WIZBACK = 0x3023;
 inline constexpr int ID_WIZNEXT = 0x3024;
@@ -97,6 +104,9 @@ class CPropertySheet : public CWnd {
   void EndDialog(int result);
   std::optional<INT_PTR> EndResult() const { return result_; }
 
+  // Keyboard navigation through the buttons, the tabs and the active page's controls.
+  BOOL PreTranslateMessage(MSG* message) override;
+
  protected:
   // Once the window, its buttons and its first page exist.
   virtual BOOL OnInitDialog() { return TRUE; }
@@ -105,8 +115,20 @@ class CPropertySheet : public CWnd {
   CWnd* m_pParentWnd;
 
  private:
+  // Sends the page a PSN_ notice (property_page.h) and returns its answer.
+  LRESULT NotifyPage(CPropertyPage& page, UINT code);
   bool MakeWindow(CWnd* parent);
   void MakeButtons();
+  // The tab strip of a property sheet (none in a wizard), a tab per page, and the places of
+  // the tabs, the pages and the buttons, sized for the largest page (property_sheet_layout.cpp).
+  void MakeTabs();
+  void LayOut();
+  CSize LargestPageSize() const;
+  CString PageTitle(const CPropertyPage& page) const;
+  void SelectTab(int index);
+  // A user's click on a tab: the active page may refuse to be left, and the chosen one to
+  // be shown. Null when the notice is not from the tab strip.
+  std::optional<LRESULT> OnTabNotify(const NMHDR& notice);
   void ResetState();
   // Shows the page at `index`; a page that refuses passes on in `direction` (0: none).
   bool Activate(int index, int direction);
@@ -125,4 +147,5 @@ class CPropertySheet : public CWnd {
   std::set<HWND> modifiedPages_;
   std::optional<INT_PTR> result_;
   CString caption_;
+  CRect pageArea_;  // where the pages are shown, in the sheet's client area
 };

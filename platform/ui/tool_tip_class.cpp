@@ -6,6 +6,7 @@
 
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
@@ -21,6 +22,9 @@ struct Tool {
 class ToolTipClass final : public WindowClass {
  public:
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == TTM_ADDTOOLW || message == TTM_DELTOOLW || message == TTM_UPDATETIPTEXTW) {
+      MarkWindowChanged(window.handle, kWindowState);
+    }
     const auto* info = reinterpret_cast<const TOOLINFOW*>(lParam);
     switch (message) {
       case TTM_ADDTOOLW: {

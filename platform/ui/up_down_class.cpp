@@ -13,6 +13,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
@@ -34,12 +35,14 @@ class UpDownClass final : public WindowClass {
       case UDM_SETRANGE:
         lower_ = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)));
         upper_ = static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)));
+        MarkWindowChanged(window.handle, kWindowState);
         return 0;
       case UDM_GETRANGE:
         return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(upper_), static_cast<WORD>(lower_)));
       case UDM_SETRANGE32:
         lower_ = static_cast<int>(wParam);
         upper_ = static_cast<int>(lParam);
+        MarkWindowChanged(window.handle, kWindowState);
         return 0;
       case UDM_GETRANGE32:
         if (wParam) *reinterpret_cast<int*>(wParam) = lower_;
@@ -113,6 +116,7 @@ class UpDownClass final : public WindowClass {
   int SetPosition(const WindowRecord& window, int position) {
     const int previous = position_;
     position_ = std::clamp(position, Low(), High());
+    MarkWindowChanged(window.handle, kWindowState);
     if ((window.style & UDS_SETBUDDYINT) && buddy_) SetWindowTextW(buddy_, Shown(window).c_str());
     return previous;
   }

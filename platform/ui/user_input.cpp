@@ -2,9 +2,12 @@
 
 #include "platform/ui/control_classes.h"
 #include "platform/ui/control_messages.h"
+#include "platform/ui/keyboard.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/window.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui::user {
 namespace {
@@ -19,6 +22,7 @@ template <typename Action>
 bool Act(HWND control, Action action) {
   if (!Reachable(control)) return false;
   const bool done = action();
+  FlushWindowChanges();  // a user's input is a message of its own
   PumpMessages();
   return done;
 }
@@ -90,6 +94,82 @@ bool DoubleClickListItem(const CWnd& dialog, int id, int index) {
   return DoubleClickListItem(::GetDlgItem(dialog.GetSafeHwnd(), id), index);
 }
 
+bool ClickTreeItem(HWND tree, HTREEITEM item) {
+  return Act(tree, [&] { return ClickTreeViewItem(tree, item, NM_CLICK, false); });
+}
+
+bool DoubleClickTreeItem(HWND tree, HTREEITEM item) {
+  return Act(tree, [&] { return ClickTreeViewItem(tree, item, NM_CLICK, true); });
+}
+
+bool RightClickTreeItem(HWND tree, HTREEITEM item) {
+  return Act(tree, [&] { return ClickTreeViewItem(tree, item, NM_RCLICK, false); });
+}
+
+bool ClickTreeButton(HWND tree, HTREEITEM item) {
+  return Act(tree, [&] { return ClickTreeViewButton(tree, item); });
+}
+
+bool ClickTreeCheckBox(HWND tree, HTREEITEM item) {
+  return Act(tree, [&] { return ClickTreeViewCheckBox(tree, item); });
+}
+
+bool ClickTab(HWND tabs, int index) {
+  return Act(tabs, [&] { return nx::ui::ClickTab(tabs, index); });
+}
+
+bool ClickHeaderItem(HWND header, int index) {
+  return Act(header, [&] { return nx::ui::ClickHeaderItem(header, index); });
+}
+
+bool DragHeaderDivider(HWND header, int index, int width) {
+  return Act(header, [&] { return TrackHeaderDivider(header, index, width); });
+}
+
+bool PressKey(HWND control, WPARAM key, std::initializer_list<WPARAM> modifiers) {
+  return Act(control, [&] {
+    SetFocus(control);
+    for (WPARAM modifier : modifiers) SetKeyDown(static_cast<int>(modifier), true);
+    PostMessageW(control, WM_KEYDOWN, key, 0);
+    PostMessageW(control, WM_KEYUP, key, 0);
+    PumpMessages();
+    for (WPARAM modifier : modifiers) SetKeyDown(static_cast<int>(modifier), false);
+    return true;
+  });
+}
+
+bool ChooseMenuCommand(HWND window, UINT command) {
+  return Act(window, [&] { return nx::ui::ChooseMenuCommand(window, command); });
+}
+
+bool ClickAt(POINT screenPoint, MouseButton button, bool doubleClick) {
+  HWND target = WindowFromPoint(screenPoint);
+  return Act(target, [&] { return PostMouseClick(screenPoint, button, doubleClick); });
+}
+
+bool DragMouse(POINT from, POINT to) {
+  HWND target = WindowFromPoint(from);
+  return Act(target, [&] { return PostMouseDrag(from, to); });
+}
+
+bool TurnWheel(POINT screenPoint, int notches) {
+  HWND target = WindowFromPoint(screenPoint);
+  return Act(target, [&] { return PostMouseWheel(screenPoint, notches); });
+}
+
+bool Scroll(HWND window, int bar, WORD code, int position) {
+  return Act(window, [&] {
+    const UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
+    SendMessageW(window, message, MAKEWPARAM(code, static_cast<WORD>(position)), 0);
+    SendMessageW(window, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    return true;
+  });
+}
+
+bool ClickListCheckBox(HWND list, int index) {
+  return Act(list, [&] { return ClickListViewCheckBox(list, index); });
+}
+
 bool ClickColumnHeader(HWND list, int column) {
   return Act(list, [&] { return ClickListViewColumn(list, column); });
 }
@@ -105,7 +185,10 @@ bool Spin(HWND upDown, int steps) {
 bool Spin(const CWnd& dialog, int id, int steps) { return Spin(::GetDlgItem(dialog.GetSafeHwnd(), id), steps); }
 
 bool ChooseTab(CPropertySheet& sheet, int index) {
-  return Act(sheet.GetSafeHwnd(), [&] { return sheet.SetActivePage(index) != FALSE; });
+  // A property sheet's tab strip takes the click; a wizard has none, and moves by itself.
+  HWND tabs = ::GetDlgItem(sheet.GetSafeHwnd(), AFX_IDC_TAB_CONTROL);
+  if (!tabs) return Act(sheet.GetSafeHwnd(), [&] { return sheet.SetActivePage(index) != FALSE; });
+  return Act(tabs, [&] { return nx::ui::ClickTab(tabs, index) && sheet.GetActiveIndex() == index; });
 }
 
 }  // namespace nx::ui::user

@@ -5,8 +5,11 @@
 // (modal.h) and for headless tests of dialog classes.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
+#include "platform/ui/mouse.h"
+#include "platform/ui/tree_view_messages.h"
 #include "platform/win/types.h"
 
 class CPropertySheet;
@@ -38,9 +41,48 @@ bool ClickListItem(HWND list, int index);
 bool ClickListItem(const CWnd& dialog, int id, int index);
 bool DoubleClickListItem(HWND list, int index);
 bool DoubleClickListItem(const CWnd& dialog, int id, int index);
+// A click on the check box of a list view's item (LVS_EX_CHECKBOXES), which toggles it.
+bool ClickListCheckBox(HWND list, int index);
 // A click on a list view's column header (LVN_COLUMNCLICK).
 bool ClickColumnHeader(HWND list, int column);
 bool ClickColumnHeader(const CWnd& dialog, int id, int column);
+
+// Clicks on a tree view's item: the left button selects it (NM_CLICK), the right one
+// tells NM_RCLICK (where a context menu opens); a double click also expands or collapses
+// the item. A click on an item's button expands or collapses it.
+bool ClickTreeItem(HWND tree, HTREEITEM item);
+bool DoubleClickTreeItem(HWND tree, HTREEITEM item);
+bool RightClickTreeItem(HWND tree, HTREEITEM item);
+bool ClickTreeButton(HWND tree, HTREEITEM item);
+// A click on an item's check box (TVS_CHECKBOXES), which toggles it.
+bool ClickTreeCheckBox(HWND tree, HTREEITEM item);
+
+// A click on a tab control's tab; the parent may refuse the change.
+bool ClickTab(HWND tabs, int index);
+// A click on a header control's item, and a drag of its right edge to a new width.
+bool ClickHeaderItem(HWND header, int index);
+bool DragHeaderDivider(HWND header, int index, int width);
+
+// A key pressed and released on the control, which gets the focus first: WM_KEYDOWN and
+// WM_KEYUP are posted to it, so that its dialog or frame may take them (keyboard
+// navigation, accelerators), while the `modifiers` (VK_SHIFT, VK_CONTROL, VK_MENU) are held.
+bool PressKey(HWND control, WPARAM key, std::initializer_list<WPARAM> modifiers = {});
+
+// A command chosen from the window's menu bar (the menus are updated on the way); false when
+// the bar has no such command or it is grey.
+bool ChooseMenuCommand(HWND window, UINT command);
+
+// A click of a mouse button at a point of the screen, on whatever window is there (a right
+// click asks that window for its context menu, WM_CONTEXTMENU), and a turn of the wheel.
+bool ClickAt(POINT screenPoint, MouseButton button = MouseButton::Left, bool doubleClick = false);
+bool TurnWheel(POINT screenPoint, int notches);
+// A drag with the left button from one point of the screen to another (a splitter's bar).
+bool DragMouse(POINT from, POINT to);
+
+// A user's scrolling of one of the window's bars (SB_VERT or SB_HORZ): WM_VSCROLL or
+// WM_HSCROLL with the code (SB_LINEDOWN, SB_THUMBPOSITION with `position`, ...), then
+// SB_ENDSCROLL.
+bool Scroll(HWND window, int bar, WORD code, int position = 0);
 
 // Presses on an up-down control's arrows: `steps` up (positive) or down.
 bool Spin(HWND upDown, int steps);

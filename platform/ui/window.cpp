@@ -5,6 +5,7 @@
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/display_metrics.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
@@ -71,7 +72,8 @@ void CWnd::LeaveWindow() {
 CWnd* CWnd::FromHandle(HWND window) {
   std::shared_ptr<nx::ui::WindowRecord> record = nx::ui::FindWindowRecord(window);
   if (!record) return nullptr;
-  if (record->handler) return record->handler;
+  if (CWnd* handler = record->handler) return handler;
+  std::lock_guard lock(record->wrapperMutex);
   if (!record->wrapper) {
     record->wrapper = record->behaviour->MakeWrapper();
     record->wrapper->m_hWnd = window;
@@ -154,11 +156,13 @@ BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)); }
 DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_EXSTYLE)); }
 
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
   const DWORD before = GetStyle();
   const DWORD after = (before & ~remove) | add;
   if (after == before) return FALSE;
   ::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(after));
+  if (flags)
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
   return TRUE;
 }
 
@@ -184,6 +188,22 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
 
 BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int width, int height, UINT flags) {
   return ::SetWindowPos(m_hWnd, insertAfter ? insertAfter->m_hWnd : nullptr, x, y, width, height, flags);
+}
+
+void CWnd::CenterWindow(CWnd* alternate) {
+  const HWND around = alternate ? alternate->GetSafeHwnd() : ::GetParent(m_hWnd);
+  const bool child = (GetStyle() & WS_CHILD) != 0;
+  CRect area;
+  if (around) {
+    ::GetWindowRect(around, &area);
+  } else {
+    area = nx::ui::ScreenArea();
+  }
+  CRect own;
+  GetWindowRect(&own);
+  CPoint place(area.CenterPoint().x - own.Width() / 2, area.CenterPoint().y - own.Height() / 2);
+  if (child) ::ScreenToClient(::GetParent(m_hWnd), &place);
+  SetWindowPos(nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CWnd::GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
@@ -252,6 +272,8 @@ int CWnd::MessageBox(LPCWSTR text, LPCWSTR caption, UINT type) const {
   return ::MessageBoxW(m_hWnd, text, caption, type);
 }
 
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
 void CWnd::HandleMessage(UINT message, MessageHandler handler) { messageHandlers_[message] = std::move(handler); }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -313,7 +335,8 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (!header) return FALSE;
   if (header->hwndFrom != m_hWnd) {
     std::shared_ptr<nx::ui::WindowRecord> sender = nx::ui::FindWindowRecord(header->hwndFrom);
-    if (sender && sender->handler && sender->handler->OnChildNotify(WM_NOTIFY, wParam, lParam, result)) return TRUE;
+    CWnd* senderObject = sender ? sender->handler.load() : nullptr;
+    if (senderObject && senderObject->OnChildNotify(WM_NOTIFY, wParam, lParam, result)) return TRUE;
   }
   return RouteNotify(header, result) ? TRUE : FALSE;
 }

@@ -18,6 +18,8 @@
 #include "platform/mfc/cstring.h"
 #include "platform/ui/cmd_target.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/paint.h"
+#include "platform/ui/scroll_bars.h"
 #include "platform/ui/window_functions.h"
 #include "platform/win/types.h"
 
@@ -74,9 +76,16 @@ class CWnd : public CCmdTarget {
   BOOL IsWindowVisible() const;
   DWORD GetStyle() const;
   DWORD GetExStyle() const;
+  // With `flags`, SetWindowPos is called with them after the change (SWP_FRAMECHANGED, ...).
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
   // WM_SETREDRAW: whether changes are drawn at once; kept for the renderer.
   void SetRedraw(BOOL redraw = TRUE);
+  // Painting (paint.h): the window is sent WM_PAINT once its thread has nothing else to do.
+  void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+  void InvalidateRect(LPCRECT rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }
+  void ValidateRect(LPCRECT rect) { ::ValidateRect(m_hWnd, rect); }
+  BOOL GetUpdateRect(LPRECT rect, BOOL erase = FALSE) { return ::GetUpdateRect(m_hWnd, rect, erase); }
+  void UpdateWindow() { ::UpdateWindow(m_hWnd); }
 
   int GetDlgCtrlID() const;
   int SetDlgCtrlID(int id);
@@ -97,6 +106,27 @@ class CWnd : public CCmdTarget {
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
   BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int width, int height, UINT flags);
+  // Scroll bars (scroll_bars.h).
+  BOOL SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE) {
+    ::SetScrollInfo(m_hWnd, bar, info, redraw);
+    return TRUE;
+  }
+  BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = SIF_ALL) const {
+    if (info) info->fMask = mask;
+    return ::GetScrollInfo(m_hWnd, bar, info);
+  }
+  int SetScrollPos(int bar, int position, BOOL redraw = TRUE) { return ::SetScrollPos(m_hWnd, bar, position, redraw); }
+  int GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
+  void SetScrollRange(int bar, int minimum, int maximum, BOOL redraw = TRUE) {
+    ::SetScrollRange(m_hWnd, bar, minimum, maximum, redraw);
+  }
+  void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr) {
+    ::ScrollWindow(m_hWnd, dx, dy, rect, clip);
+  }
+
+  // Centres the window on `alternate`, else on its owner (a child: its parent), else on the
+  // screen.
+  void CenterWindow(CWnd* alternate = nullptr);
   void GetClientRect(LPRECT rect) const;
   void GetWindowRect(LPRECT rect) const;
   void ClientToScreen(LPPOINT point) const;
@@ -134,6 +164,10 @@ class CWnd : public CCmdTarget {
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
   int MessageBox(LPCWSTR text, LPCWSTR caption = nullptr, UINT type = 0) const;
+
+  // A message posted to this window or a window inside it, before it is dispatched: TRUE
+  // takes it (keyboard navigation, accelerators), and it goes no further.
+  virtual BOOL PreTranslateMessage(MSG* message);
 
   // Any other window message, handled by this object before the class's behaviour; the
   // handler's answer is the message's result.

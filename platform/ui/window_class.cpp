@@ -4,7 +4,9 @@
 
 #include "platform/text/compare.h"
 #include "platform/ui/control_classes.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/window.h"
+#include "platform/ui/window_events.h"
 #include "platform/ui/window_functions.h"
 
 namespace nx::ui {
@@ -18,11 +20,20 @@ struct NamedClass {
 };
 
 constexpr NamedClass kBuiltInClasses[] = {
-    {u"#32770", MakeDialogClass},          {u"Static", MakeStaticClass},
-    {u"Button", MakeButtonClass},          {u"Edit", MakeEditClass},
-    {u"ComboBox", MakeComboBoxClass},      {u"ListBox", MakeListBoxClass},
-    {u"msctls_updown32", MakeUpDownClass}, {u"tooltips_class32", MakeToolTipClass},
+    {u"#32770", MakeDialogClass},
+    {u"Static", MakeStaticClass},
+    {u"Button", MakeButtonClass},
+    {u"Edit", MakeEditClass},
+    {u"ComboBox", MakeComboBoxClass},
+    {u"ListBox", MakeListBoxClass},
+    {u"msctls_updown32", MakeUpDownClass},
+    {u"tooltips_class32", MakeToolTipClass},
+    {u"ToolbarWindow32", MakeToolBarClass},
+    {u"msctls_statusbar32", MakeStatusBarClass},
     {u"SysListView32", MakeListViewClass},
+    {u"SysTreeView32", MakeTreeViewClass},
+    {u"SysTabControl32", MakeTabControlClass},
+    {u"SysHeader32", MakeHeaderClass},
 };
 
 }  // namespace
@@ -33,6 +44,7 @@ LRESULT WindowClass::Handle(WindowRecord& window, UINT message, WPARAM wParam, L
   switch (message) {
     case WM_SETTEXT:
       window.text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
+      MarkWindowChanged(window.handle, kWindowText);
       return TRUE;
     case WM_GETTEXT:
       return CopyText(window.text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
@@ -40,15 +52,43 @@ LRESULT WindowClass::Handle(WindowRecord& window, UINT message, WPARAM wParam, L
       return static_cast<LRESULT>(window.text.size());
     case WM_SETFONT:
       window.font = reinterpret_cast<HFONT>(wParam);
+      MarkWindowChanged(window.handle, kWindowStyle);
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(window.font);
     case WM_SETREDRAW:
       window.redraw = wParam != 0;
+      MarkWindowChanged(window.handle, kWindowStyle);
       return 0;
     case WM_CLOSE:
       DestroyWindow(window.handle);
       return 0;
+    case WM_RBUTTONUP: {
+      // A right click asks for the window's context menu, at the point on the screen.
+      POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(window.handle, &point);
+      SendMessageW(window.handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.handle),
+                   MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+      // Left to the parent when the window has no use for it.
+      return window.parent ? SendMessageW(window.parent, message, wParam, lParam) : 0;
+    case WM_PAINT:
+      ValidateRect(window.handle, nullptr);  // painted: nothing more to draw
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (!pos) return 0;
+      if (!(pos->flags & SWP_NOMOVE)) {
+        SendMessageW(window.handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(pos->x), static_cast<WORD>(pos->y)));
+      }
+      if (!(pos->flags & SWP_NOSIZE)) {
+        SendMessageW(window.handle, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(pos->cx), static_cast<WORD>(pos->cy)));
+      }
+      return 0;
+    }
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(window.handle, WM_CLOSE, 0, 0);
       return 0;
@@ -70,6 +110,12 @@ void NotifyParent(const WindowRecord& control, WORD code) {
   if (!control.parent) return;
   SendMessageW(control.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control.id), code),
                reinterpret_cast<LPARAM>(control.handle));
+}
+
+LRESULT NotifyParentOf(const WindowRecord& control, UINT code, NMHDR& header) {
+  header = NMHDR{control.handle, control.id, code};
+  if (!control.parent) return 0;
+  return SendMessageW(control.parent, WM_NOTIFY, control.id, reinterpret_cast<LPARAM>(&header));
 }
 
 std::vector<HWND> GroupOf(HWND control) {

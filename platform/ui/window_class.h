@@ -5,7 +5,10 @@
 // Used by the window functions and the control classes; dialog code goes through CWnd.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,8 @@
 #include "platform/win/types.h"
 
 class CWnd;
+
+struct NMHDR;
 
 namespace nx::ui {
 
@@ -36,13 +41,22 @@ class WindowClass {
   virtual std::unique_ptr<CWnd> MakeWrapper() const;
 };
 
+// One scroll bar of a window (scroll_bars.h).
+struct ScrollBar {
+  int minimum = 0;
+  int maximum = 100;
+  UINT page = 0;
+  int position = 0;
+  friend bool operator==(const ScrollBar&, const ScrollBar&) = default;
+};
+
 struct WindowRecord {
   HWND handle = nullptr;
   DWORD thread = 0;  // the owning thread
   std::u16string className;
   HWND parent = nullptr;           // of a child window
   HWND owner = nullptr;            // of a top-level window
-  std::vector<HWND> children;      // in creation order, which is the dialog's order
+  std::vector<HWND> children;      // in z-order, top first; made in creation order (the dialog's)
   std::vector<HWND> ownedWindows;  // top-level windows this one owns
   UINT id = 0;
   DWORD style = 0;
@@ -53,11 +67,15 @@ struct WindowRecord {
   HMENU menu = nullptr;
   HMENU systemMenu = nullptr;
   bool redraw = true;
+  CRect invalid;                        // the part of the client area to paint; empty when valid (paint.h)
+  std::array<ScrollBar, 2> scrollBars;  // SB_HORZ, SB_VERT
+  bool eraseBackground = false;
   bool destroying = false;
   std::unique_ptr<WindowClass> behaviour;
-  CWnd* handler = nullptr;        // the object that sees the window's messages first
-  std::unique_ptr<CWnd> wrapper;  // made on demand, see WindowClass::MakeWrapper
-  std::vector<DrawRecord> drawn;  // by its device contexts, newest last (dc.h)
+  std::atomic<CWnd*> handler = nullptr;  // the object that sees the window's messages first
+  std::mutex wrapperMutex;               // FromHandle may make the wrapper from any thread
+  std::unique_ptr<CWnd> wrapper;         // made on demand, see WindowClass::MakeWrapper
+  std::vector<DrawRecord> drawn;         // by its device contexts, newest last (dc.h)
 
   ~WindowRecord();
 };
@@ -66,8 +84,9 @@ struct WindowRecord {
 std::shared_ptr<WindowRecord> FindWindowRecord(HWND window);
 
 // The built-in behaviour of a class name (case-insensitive): "Button", "Edit", "Static",
-// "ComboBox", "ListBox", "msctls_updown32", "tooltips_class32", "SysListView32"; any other
-// name gives a plain window.
+// "ComboBox", "ListBox", "msctls_updown32", "tooltips_class32", "SysListView32",
+// "SysTreeView32", "SysTabControl32", "SysHeader32", "ToolbarWindow32",
+// "msctls_statusbar32"; any other name gives a plain window.
 std::unique_ptr<WindowClass> MakeWindowClass(std::u16string_view className);
 
 struct WindowCreation {
@@ -85,11 +104,23 @@ struct WindowCreation {
 // WM_CREATE on. Null when a child has no parent of this thread or WM_CREATE answers -1.
 HWND CreateWindowObject(const WindowCreation& creation, CWnd* handler);
 
+// Moves the window in the z-order among its siblings (top-level windows among each other):
+// after `insertAfter`, or to the top (HWND_TOP), the bottom (HWND_BOTTOM), or the top of
+// the always-on-top windows (HWND_TOPMOST, which sets WS_EX_TOPMOST; HWND_NOTOPMOST clears
+// it). False when nothing moved.
+bool PlaceInZOrder(WindowRecord& window, HWND insertAfter);
+
+// The top-level windows of every thread, topmost first.
+std::vector<HWND> TopLevelWindows();
+
 // Sends the message to the built-in behaviour only, past the window's object.
 LRESULT CallClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // WM_COMMAND with a control's notification, sent to its parent.
 void NotifyParent(const WindowRecord& control, WORD code);
+// WM_NOTIFY with the control's notice (whose header this fills in), sent to its parent;
+// the parent's answer, 0 without a parent.
+LRESULT NotifyParentOf(const WindowRecord& control, UINT code, NMHDR& header);
 
 // The run of siblings that forms the control's group in its dialog: from the nearest
 // sibling at or before it with WS_GROUP up to the next one with WS_GROUP.

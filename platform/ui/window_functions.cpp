@@ -1,18 +1,25 @@
 #include "platform/ui/window_functions.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/sync/current_thread.h"
 #include "platform/text/format.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/control_messages.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/owner_thread.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_dispatch.h"
+#include "platform/ui/window_events.h"
 
 namespace {
 
+using nx::ui::AskOwnerThread;
 using nx::ui::FindWindowRecord;
 using nx::ui::WindowRecord;
 
@@ -43,7 +50,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style
   creation.param = param;
   HWND window = nx::ui::CreateWindowObject(creation, nullptr);
   if (window && !(style & WS_CHILD) && menuOrId) {
-    if (auto record = FindWindowRecord(window)) record->menu = menuOrId;
+    SetMenu(window, menuOrId);
   }
   return window;
 }
@@ -67,112 +74,126 @@ int GetClassNameW(HWND window, LPWSTR buffer, int maxCount) {
 }
 
 BOOL EnableWindow(HWND window, BOOL enable) {
-  auto record = OwnRecord(window);
-  if (!record) return FALSE;
-  const bool wasDisabled = (record->style & WS_DISABLED) != 0;
-  if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
-  record->style = enable ? record->style & ~WS_DISABLED : record->style | WS_DISABLED;
-  SendMessageW(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
-  return wasDisabled ? TRUE : FALSE;
+  return AskOwnerThread(window, FALSE, [enable](WindowRecord& record) {
+    const bool wasDisabled = (record.style & WS_DISABLED) != 0;
+    if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
+    record.style = enable ? record.style & ~WS_DISABLED : record.style | WS_DISABLED;
+    nx::ui::MarkWindowChanged(record.handle, nx::ui::kWindowStyle);
+    SendMessageW(record.handle, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return wasDisabled ? TRUE : FALSE;
+  });
 }
 
 BOOL IsWindowEnabled(HWND window) {
-  auto record = OwnRecord(window);
-  return record && !(record->style & WS_DISABLED) ? TRUE : FALSE;
+  return AskOwnerThread(window, FALSE, [](WindowRecord& record) { return record.style & WS_DISABLED ? FALSE : TRUE; });
 }
 
 BOOL ShowWindow(HWND window, int command) {
-  auto record = OwnRecord(window);
-  if (!record) return FALSE;
-  const bool wasVisible = (record->style & WS_VISIBLE) != 0;
-  const bool visible = command != SW_HIDE;
-  if (wasVisible != visible) {
-    record->style = visible ? record->style | WS_VISIBLE : record->style & ~WS_VISIBLE;
-    SendMessageW(window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
-  }
-  return wasVisible ? TRUE : FALSE;
+  return AskOwnerThread(window, FALSE, [command](WindowRecord& record) {
+    const bool wasVisible = (record.style & WS_VISIBLE) != 0;
+    const bool visible = command != SW_HIDE;
+    if (wasVisible != visible) {
+      record.style = visible ? record.style | WS_VISIBLE : record.style & ~WS_VISIBLE;
+      nx::ui::MarkWindowChanged(record.handle, nx::ui::kWindowStyle);
+      SendMessageW(record.handle, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
+    }
+    return wasVisible ? TRUE : FALSE;
+  });
 }
 
 BOOL IsWindowVisible(HWND window) {
-  for (auto record = OwnRecord(window); record; record = FindWindowRecord(record->parent)) {
-    if (!(record->style & WS_VISIBLE)) return FALSE;
-  }
-  return OwnRecord(window) ? TRUE : FALSE;
+  // A child lives on its parent's thread, so the whole chain is read there.
+  return AskOwnerThread(window, FALSE, [](WindowRecord& record) {
+    for (auto each = FindWindowRecord(record.handle); each; each = FindWindowRecord(each->parent)) {
+      if (!(each->style & WS_VISIBLE)) return FALSE;
+    }
+    return TRUE;
+  });
 }
 
 LONG GetWindowLongW(HWND window, int index) {
-  auto record = OwnRecord(window);
-  if (!record) return 0;
-  switch (index) {
-    case GWL_STYLE:
-      return static_cast<LONG>(record->style);
-    case GWL_EXSTYLE:
-      return static_cast<LONG>(record->exStyle);
-    case GWL_ID:
-      return static_cast<LONG>(record->id);
-    default:
-      return 0;
-  }
+  return AskOwnerThread(window, LONG{0}, [index](WindowRecord& record) -> LONG {
+    switch (index) {
+      case GWL_STYLE:
+        return static_cast<LONG>(record.style);
+      case GWL_EXSTYLE:
+        return static_cast<LONG>(record.exStyle);
+      case GWL_ID:
+        return static_cast<LONG>(record.id);
+      default:
+        return 0;
+    }
+  });
 }
 
 LONG SetWindowLongW(HWND window, int index, LONG value) {
-  auto record = OwnRecord(window);
-  if (!record) return 0;
-  DWORD* field = index == GWL_STYLE     ? &record->style
-                 : index == GWL_EXSTYLE ? &record->exStyle
-                 : index == GWL_ID      ? &record->id
-                                        : nullptr;
-  if (!field) return 0;
-  return static_cast<LONG>(std::exchange(*field, static_cast<DWORD>(value)));
+  return AskOwnerThread(window, LONG{0}, [index, value](WindowRecord& record) -> LONG {
+    if (index == GWL_ID) return static_cast<LONG>(std::exchange(record.id, static_cast<UINT>(value)));
+    if (index != GWL_STYLE && index != GWL_EXSTYLE) return 0;
+    DWORD& field = index == GWL_STYLE ? record.style : record.exStyle;
+    // The window may change the new style before it is taken, and hears of it after.
+    STYLESTRUCT change{field, static_cast<DWORD>(value)};
+    SendMessageW(record.handle, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+    change.styleOld = std::exchange(field, change.styleNew);
+    if (change.styleOld != change.styleNew) nx::ui::MarkWindowChanged(record.handle, nx::ui::kWindowStyle);
+    SendMessageW(record.handle, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+    return static_cast<LONG>(change.styleOld);
+  });
 }
 
 int GetDlgCtrlID(HWND window) {
-  auto record = OwnRecord(window);
-  return record ? static_cast<int>(record->id) : 0;
+  return AskOwnerThread(window, 0, [](WindowRecord& record) { return static_cast<int>(record.id); });
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
-  auto record = OwnRecord(dialog);
-  if (!record) return nullptr;
-  for (HWND child : record->children) {
-    if (GetDlgCtrlID(child) == id) return child;
-  }
-  return nullptr;
+  return AskOwnerThread(dialog, HWND{}, [id](WindowRecord& record) -> HWND {
+    for (HWND child : record.children) {
+      if (GetDlgCtrlID(child) == id) return child;
+    }
+    return nullptr;
+  });
 }
 
 HWND GetParent(HWND window) {
-  auto record = OwnRecord(window);
-  if (!record) return nullptr;
-  return record->parent ? record->parent : record->owner;
+  return AskOwnerThread(window, HWND{},
+                        [](WindowRecord& record) { return record.parent ? record.parent : record.owner; });
 }
 
 BOOL IsChild(HWND parent, HWND window) {
+  // The chain of parents never changes once made, so any thread may walk it.
   for (auto record = FindWindowRecord(window); record && record->parent; record = FindWindowRecord(record->parent)) {
     if (record->parent == parent) return TRUE;
   }
   return FALSE;
 }
 
+DWORD GetWindowThreadProcessId(HWND window, DWORD* process) {
+  auto record = FindWindowRecord(window);
+  if (!record) return 0;
+  if (process) *process = static_cast<DWORD>(::getpid());
+  return record->thread;
+}
+
 HWND GetWindow(HWND window, UINT command) {
-  auto record = OwnRecord(window);
-  if (!record) return nullptr;
-  if (command == GW_CHILD) return record->children.empty() ? nullptr : record->children.front();
-  if (command == GW_OWNER) return record->owner;
-  const std::vector<HWND>* siblings = SiblingsOf(*record);
-  if (!siblings || siblings->empty()) return command == GW_HWNDFIRST || command == GW_HWNDLAST ? window : nullptr;
-  auto at = std::find(siblings->begin(), siblings->end(), window);
-  switch (command) {
-    case GW_HWNDFIRST:
-      return siblings->front();
-    case GW_HWNDLAST:
-      return siblings->back();
-    case GW_HWNDNEXT:
-      return at + 1 < siblings->end() ? *(at + 1) : nullptr;
-    case GW_HWNDPREV:
-      return at != siblings->begin() ? *(at - 1) : nullptr;
-    default:
-      return nullptr;
-  }
+  return AskOwnerThread(window, HWND{}, [window, command](WindowRecord& record) -> HWND {
+    if (command == GW_CHILD) return record.children.empty() ? nullptr : record.children.front();
+    if (command == GW_OWNER) return record.owner;
+    const std::vector<HWND>* siblings = SiblingsOf(record);
+    if (!siblings || siblings->empty()) return command == GW_HWNDFIRST || command == GW_HWNDLAST ? window : nullptr;
+    auto at = std::find(siblings->begin(), siblings->end(), window);
+    switch (command) {
+      case GW_HWNDFIRST:
+        return siblings->front();
+      case GW_HWNDLAST:
+        return siblings->back();
+      case GW_HWNDNEXT:
+        return at + 1 < siblings->end() ? *(at + 1) : nullptr;
+      case GW_HWNDPREV:
+        return at != siblings->begin() ? *(at - 1) : nullptr;
+      default:
+        return nullptr;
+    }
+  });
 }
 
 HWND SetFocus(HWND window) {
@@ -181,6 +202,8 @@ HWND SetFocus(HWND window) {
   const HWND previous = focus;
   if (previous == window) return previous;
   focus = window;
+  nx::ui::MarkWindowChanged(previous, nx::ui::kWindowFocus);
+  nx::ui::MarkWindowChanged(window, nx::ui::kWindowFocus);
   if (previous && IsWindow(previous)) SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
   if (window) SendMessageW(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
   return previous;
@@ -191,40 +214,50 @@ HWND GetFocus() {
   return IsWindow(focus) ? focus : nullptr;
 }
 
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
-  return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER);
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+  return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags) {
-  auto record = OwnRecord(window);
-  if (!record) return FALSE;
-  CRect& rect = record->rect;
-  const CRect before = rect;
-  if (!(flags & SWP_NOMOVE)) rect = CRect(CPoint(x, y), before.Size());
-  if (!(flags & SWP_NOSIZE)) rect = CRect(rect.TopLeft(), CSize(width, height));
-  if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNA);
-  if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
-  if (rect.TopLeft() != before.TopLeft()) SendMessageW(window, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
-  if (rect.Size() != before.Size()) {
-    SendMessageW(window, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(rect.Width()), static_cast<WORD>(rect.Height())));
-  }
-  return TRUE;
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+  return AskOwnerThread(window, FALSE, [=](WindowRecord& record) {
+    const CRect before = record.rect;
+    WINDOWPOS pos{window, insertAfter, x, y, width, height, flags};
+    if (flags & SWP_NOMOVE) std::tie(pos.x, pos.y) = std::pair(before.left, before.top);
+    if (flags & SWP_NOSIZE) std::tie(pos.cx, pos.cy) = std::pair(before.Width(), before.Height());
+    if (!(flags & SWP_NOSENDCHANGING)) {
+      SendMessageW(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    }
+    auto living = FindWindowRecord(window);
+    if (!living) return FALSE;
+    living->rect = CRect(CPoint(pos.x, pos.y), CSize(pos.cx, pos.cy));
+    if (living->rect.TopLeft() == before.TopLeft()) pos.flags |= SWP_NOMOVE;
+    if (living->rect.Size() == before.Size()) pos.flags |= SWP_NOSIZE;
+    if (living->rect != before) nx::ui::MarkWindowChanged(window, nx::ui::kWindowGeometry);
+    if (!(pos.flags & SWP_NOZORDER) && !nx::ui::PlaceInZOrder(*living, pos.hwndInsertAfter)) pos.flags |= SWP_NOZORDER;
+    if (pos.flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOWNA);
+    if (pos.flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
+    SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    return TRUE;
+  });
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
-  auto record = OwnRecord(window);
-  if (!record || !rect) return FALSE;
-  *rect = CRect(0, 0, record->rect.Width(), record->rect.Height());
-  return TRUE;
+  if (!rect) return FALSE;
+  return AskOwnerThread(window, FALSE, [rect](WindowRecord& record) {
+    *rect = CRect(0, 0, record.rect.Width(), record.rect.Height());
+    return TRUE;
+  });
 }
 
 BOOL ClientToScreen(HWND window, POINT* point) {
-  if (!point || !OwnRecord(window)) return FALSE;
-  for (auto record = FindWindowRecord(window); record; record = FindWindowRecord(record->parent)) {
-    point->x += record->rect.left;
-    point->y += record->rect.top;
-  }
-  return TRUE;
+  if (!point) return FALSE;
+  return AskOwnerThread(window, FALSE, [point](WindowRecord& record) {
+    for (auto each = FindWindowRecord(record.handle); each; each = FindWindowRecord(each->parent)) {
+      point->x += each->rect.left;
+      point->y += each->rect.top;
+    }
+    return TRUE;
+  });
 }
 
 BOOL ScreenToClient(HWND window, POINT* point) {
@@ -237,12 +270,13 @@ BOOL ScreenToClient(HWND window, POINT* point) {
 }
 
 BOOL GetWindowRect(HWND window, LPRECT rect) {
-  auto record = OwnRecord(window);
-  if (!record || !rect) return FALSE;
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  *rect = CRect(origin, record->rect.Size());
-  return TRUE;
+  if (!rect) return FALSE;
+  return AskOwnerThread(window, FALSE, [window, rect](WindowRecord& record) {
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    *rect = CRect(origin, record.rect.Size());
+    return TRUE;
+  });
 }
 
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {

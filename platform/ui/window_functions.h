@@ -1,6 +1,9 @@
 // Windows as the code reaches them by handle. A window belongs to the thread that creates
-// it: only that thread may call these functions on it, except PostMessageW, SendMessageW
-// and IsWindow (message_queue.h), which work from any thread. Nothing is drawn: a window is
+// it; called from another thread, a function that reads or changes a window is carried out
+// on the owning thread by a message sent to the window (the caller waits, serving messages
+// sent to it, until that thread has run it). IsChild, GetClassNameW, IsWindow, PostMessageW
+// and SendMessageW (message_queue.h) need no such trip. Creating and destroying a window and
+// the focus stay with the calling thread. Nothing is drawn: a window is
 // its state, and its messages are handled by its object (CWnd) or by its class's built-in
 // behaviour (window_class.h).
 #pragma once
@@ -48,7 +51,9 @@ BOOL ShowWindow(HWND window, int command);
 BOOL IsWindowVisible(HWND window);
 
 LONG GetWindowLongW(HWND window, int index);
-// GWL_STYLE, GWL_EXSTYLE and GWL_ID; returns the previous value.
+// GWL_STYLE, GWL_EXSTYLE and GWL_ID; returns the previous value. A style change is offered
+// to the window first (WM_STYLECHANGING, which may alter it) and told after
+// (WM_STYLECHANGED).
 LONG SetWindowLongW(HWND window, int index, LONG value);
 
 int GetDlgCtrlID(HWND window);
@@ -57,6 +62,8 @@ HWND GetDlgItem(HWND dialog, int id);
 // The parent of a child window, the owner of a top-level one.
 HWND GetParent(HWND window);
 BOOL IsChild(HWND parent, HWND window);
+// The thread that owns the window (0 for none); `process`, when given, gets this process's.
+DWORD GetWindowThreadProcessId(HWND window, DWORD* process);
 // Siblings in the dialog's order (GW_HWNDFIRST, GW_HWNDLAST, GW_HWNDNEXT, GW_HWNDPREV), the
 // first child (GW_CHILD) or the owner (GW_OWNER).
 HWND GetWindow(HWND window, UINT command);
@@ -66,6 +73,10 @@ HWND SetFocus(HWND window);
 HWND GetFocus();
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// Sends WM_WINDOWPOSCHANGING (unless SWP_NOSENDCHANGING), whose handler may change the
+// place, then moves, sizes and orders the window (z-order: after `insertAfter` or one of
+// the HWND_ places, unless SWP_NOZORDER) and sends WM_WINDOWPOSCHANGED, whose default
+// handling sends WM_MOVE and WM_SIZE for what changed.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 // The client area: no frame here, so it is the window's size at 0,0.
 BOOL GetClientRect(HWND window, LPRECT rect);

@@ -1,5 +1,6 @@
 // The table of windows: creation, destruction and the delivery of every message.
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -8,10 +9,12 @@
 #include "platform/sync/message_window.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/owner_thread.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_dispatch.h"
+#include "platform/ui/window_events.h"
 
 namespace nx::ui {
 namespace {
@@ -19,6 +22,7 @@ namespace {
 struct Table {
   std::mutex mutex;
   std::unordered_map<HWND, std::shared_ptr<WindowRecord>> records;
+  std::vector<HWND> topLevel;  // topmost first
 };
 
 Table& Windows() {
@@ -39,6 +43,7 @@ LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DeliverDueTimer(window, wParam);
     return 0;
   }
+  if (RunOwnerWork(*record, message, lParam)) return 0;
   if (CWnd* handler = record->handler) return WindowDispatch::ToObject(*handler, message, wParam, lParam);
   return record->behaviour->Handle(*record, message, wParam, lParam);
 }
@@ -50,10 +55,32 @@ void Unlink(const WindowRecord& record) {
   if (auto owner = FindWindowRecord(record.owner)) Erase(owner->ownedWindows, record.handle);
 }
 
+// Moves `window` within `order` (top first) to the place `insertAfter` names; `topmost`
+// tells which windows stay above the others. False when it did not move.
+bool Reorder(std::vector<HWND>& order, HWND window, HWND insertAfter, const std::function<bool(HWND)>& topmost) {
+  std::vector<HWND> before = order;
+  Erase(order, window);
+  std::vector<HWND>::iterator at;
+  if (insertAfter == HWND_BOTTOM) {
+    at = order.end();
+  } else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+    // The top of its band: above every window, or above every window not always on top.
+    at = topmost(window) ? order.begin() : std::find_if_not(order.begin(), order.end(), topmost);
+  } else {
+    at = std::find(order.begin(), order.end(), insertAfter);
+    at = at == order.end() ? order.begin() : at + 1;
+  }
+  order.insert(at, window);
+  return order != before;
+}
+
 // Forgets the focus when it is on the window or inside it.
 void DropFocusWithin(HWND window) {
   HWND& focus = FocusOfThread();
-  if (focus && (focus == window || ::IsChild(window, focus))) focus = nullptr;
+  if (focus && (focus == window || ::IsChild(window, focus))) {
+    MarkWindowChanged(focus, kWindowFocus);
+    focus = nullptr;
+  }
 }
 
 }  // namespace
@@ -74,7 +101,7 @@ std::shared_ptr<WindowRecord> FindWindowRecord(HWND window) {
     table.records.erase(found);
   }
   if (stale->wrapper) WindowDispatch::Detach(*stale->wrapper);
-  if (stale->handler) WindowDispatch::Detach(*stale->handler);
+  if (CWnd* handler = stale->handler.load()) WindowDispatch::Detach(*handler);
   return nullptr;
 }
 
@@ -104,6 +131,7 @@ HWND CreateWindowObject(const WindowCreation& creation, CWnd* handler) {
     table.records.emplace(window, record);
   }
   if (related) (child ? related->children : related->ownedWindows).push_back(window);
+  if (!child) PlaceInZOrder(*record, HWND_TOP);
   if (handler) WindowDispatch::Attach(*handler, *record);
   record->behaviour->OnCreated(*record);
 
@@ -120,6 +148,7 @@ HWND CreateWindowObject(const WindowCreation& creation, CWnd* handler) {
                        record->text.c_str(),
                        record->className.c_str(),
                        creation.exStyle};
+  MarkWindowChanged(window, kWindowCreated);
   if (SendMessageW(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
     DestroyWindow(window);
     return nullptr;
@@ -130,6 +159,36 @@ HWND CreateWindowObject(const WindowCreation& creation, CWnd* handler) {
 LRESULT CallClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   std::shared_ptr<WindowRecord> record = FindWindowRecord(window);
   return record ? record->behaviour->Handle(*record, message, wParam, lParam) : 0;
+}
+
+bool PlaceInZOrder(WindowRecord& window, HWND insertAfter) {
+  const DWORD exStyle = window.exStyle;
+  if (insertAfter == HWND_TOPMOST) window.exStyle |= WS_EX_TOPMOST;
+  if (insertAfter == HWND_NOTOPMOST) window.exStyle &= ~WS_EX_TOPMOST;
+  if (window.exStyle != exStyle) MarkWindowChanged(window.handle, kWindowStyle);
+  bool moved = window.exStyle != exStyle;
+  if (auto parent = FindWindowRecord(window.parent)) {
+    if (Reorder(parent->children, window.handle, insertAfter, [](HWND) { return false; })) {
+      MarkWindowChanged(window.handle, kWindowZOrder);
+      moved = true;
+    }
+    return moved;
+  }
+  Table& table = Windows();
+  std::lock_guard lock(table.mutex);
+  auto topmost = [&table](HWND each) {
+    auto found = table.records.find(each);
+    return found != table.records.end() && (found->second->exStyle & WS_EX_TOPMOST);
+  };
+  if (!Reorder(table.topLevel, window.handle, insertAfter, topmost)) return moved;
+  MarkWindowChanged(window.handle, kWindowZOrder);
+  return true;
+}
+
+std::vector<HWND> TopLevelWindows() {
+  Table& table = Windows();
+  std::lock_guard lock(table.mutex);
+  return table.topLevel;
 }
 
 WindowRecord::~WindowRecord() = default;
@@ -144,6 +203,7 @@ BOOL DestroyWindow(HWND window) {
   if (!record || record->thread != GetCurrentThreadId()) return FALSE;
   if (record->destroying) return TRUE;
   record->destroying = true;
+  MarkWindowChanged(window, kWindowDestroyed);
 
   DropFocusWithin(window);
   SendMessageW(window, WM_DESTROY, 0, 0);
@@ -159,10 +219,11 @@ BOOL DestroyWindow(HWND window) {
     Table& table = Windows();
     std::lock_guard lock(table.mutex);
     table.records.erase(window);
+    Erase(table.topLevel, window);
   }
   nx::sync::DestroyMessageWindow(window);
   if (record->wrapper) WindowDispatch::Detach(*record->wrapper);
-  if (CWnd* handler = std::exchange(record->handler, nullptr)) {
+  if (CWnd* handler = record->handler.exchange(nullptr)) {
     WindowDispatch::Detach(*handler);
     WindowDispatch::AfterDestroy(*handler);
   }

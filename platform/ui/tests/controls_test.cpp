@@ -132,6 +132,16 @@ TEST(EditTest, SettingTheTextNotifiesAndResetsTheSelection) {
   EXPECT_EQ(parent.IdsWith(EN_CHANGE).size(), 2u);
 }
 
+TEST(EditTest, AMultilineEditGivenItsTextTellsNoChange) {
+  RecordingWindow parent;
+  HWND handle = parent.Add(WC_EDIT, ES_MULTILINE, 1);
+  SetWindowTextW(handle, u"line 1\r\nline 2");
+  EXPECT_TRUE(parent.IdsWith(EN_CHANGE).empty());
+  EXPECT_EQ(parent.IdsWith(EN_UPDATE), std::vector<UINT>{1});
+  ASSERT_TRUE(user::Type(handle, u"!"));
+  EXPECT_EQ(parent.IdsWith(EN_CHANGE), std::vector<UINT>{1});  // typing is a change
+}
+
 TEST(EditTest, PasteCopyAndCutGoThroughTheClipboard) {
   RecordingWindow parent;
   HWND edit = parent.Add(WC_EDIT, ES_AUTOHSCROLL, 1);

@@ -126,4 +126,68 @@ TEST(DeviceContextTest, AWindowsPaintingIsRecorded) {
   EXPECT_EQ(PaintWindow(window).size(), 2u);  // each paint starts afresh
 }
 
+// A scrolled gauge: shapes with a pen, drawn off screen and copied in, under a clip.
+class GaugeWindow : public RecordingWindow {
+ public:
+  int shapes = 3;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_PAINT) return RecordingWindow::WindowProc(message, wParam, lParam);
+    CPaintDC dc(this);
+    CDC canvas;
+    canvas.CreateCompatibleDC(&dc);
+    CBitmap surface;
+    surface.CreateCompatibleBitmap(&dc, 50, 50);
+    canvas.SelectObject(&surface);
+    CPen red(PS_SOLID, 2, RGB(255, 0, 0));
+    canvas.SelectObject(&red);
+    CBrush green(RGB(0, 255, 0));
+    canvas.SelectObject(&green);
+    canvas.Ellipse(CRect(0, 0, 20, 20));
+    const POINT needle[] = {{10, 10}, {40, 5}, {12, 14}};
+    for (int shape = 1; shape < shapes; ++shape) canvas.Polygon(needle, 3);
+
+    const int saved = dc.SaveDC();
+    dc.SetViewportOrg(0, -30);  // scrolled down by 30
+    dc.IntersectClipRect(0, 40, 200, 200);
+    dc.BitBlt(100, 40, 50, 50, &canvas, 0, 0, SRCCOPY);
+    dc.RestoreDC(saved);
+    dc.MoveTo(0, 0);
+    dc.LineTo(5, 5);
+    return 0;
+  }
+};
+
+TEST(DeviceContextTest, OffScreenShapesAreCopiedMovedAndClipped) {
+  GaugeWindow window;
+  const auto drawn = PaintWindow(window);
+  ASSERT_EQ(drawn.size(), 4u);
+  EXPECT_EQ(drawn[0].kind, DrawKind::Ellipse);
+  EXPECT_EQ(drawn[0].rect, CRect(100, 10, 120, 30));  // at 100,40 scrolled up by 30
+  EXPECT_EQ(drawn[0].clip, CRect(100, 10, 150, 60));  // the copied area within the clip
+  EXPECT_EQ(drawn[0].colour, RGB(0, 255, 0));
+  EXPECT_EQ(drawn[0].pen.colour, RGB(255, 0, 0));
+  EXPECT_EQ(drawn[0].pen.width, 2);
+  EXPECT_EQ(drawn[1].kind, DrawKind::Polygon);
+  ASSERT_EQ(drawn[1].points.size(), 3u);
+  EXPECT_EQ(CPoint(drawn[1].points[1]), CPoint(140, 15));
+  EXPECT_EQ(drawn[3].kind, DrawKind::Line);  // after RestoreDC: no origin, no clip
+  EXPECT_EQ(drawn[3].rect, CRect(0, 0, 5, 5));
+  EXPECT_TRUE(drawn[3].clip.IsRectEmpty());
+  EXPECT_EQ(drawn[3].pen.colour, RGB(0, 0, 0));
+}
+
+TEST(DeviceContextTest, AFrameThatDoesNotFitSaysHowMuchItLost) {
+  GaugeWindow window;
+  window.shapes = static_cast<int>(kMaxDrawnRecords) + 10;
+  const auto drawn = PaintWindow(window);
+  ASSERT_EQ(drawn.size(), kMaxDrawnRecords);
+  EXPECT_EQ(drawn.back().kind, DrawKind::Truncated);
+  // Every record drawn is either kept or counted.
+  EXPECT_EQ(drawn.back().dropped + drawn.size() - 1, static_cast<std::size_t>(window.shapes) + 1);
+  window.shapes = 1;
+  EXPECT_EQ(PaintWindow(window).size(), 2u);  // the next frame replaces it whole
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/format.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/resource_module.h"
 #include "platform/ui/tests/test_windows.h"
@@ -154,6 +155,69 @@ TEST(ListCtrlTest, StateChangesNotifyTheParentAndOneItemAloneIsSelectedOrFocused
   EXPECT_EQ(list.GetSelectedCount(), 0u);
 }
 
+// Records deletions and answers LVN_DELETEALLITEMS and LVN_ITEMCHANGING as told.
+class DeletionParent : public ListParent {
+ public:
+  DeletionParent() {
+    HandleNotify(LVN_DELETEALLITEMS, kListId, [this](NMHDR*, LRESULT* result) {
+      deleted.push_back(-1);
+      *result = declinePerItem ? TRUE : FALSE;
+    });
+    HandleNotify(LVN_DELETEITEM, kListId, [this](NMHDR* header, LRESULT*) {
+      deleted.push_back(static_cast<int>(reinterpret_cast<NMLISTVIEW*>(header)->lParam));
+    });
+    HandleNotify(LVN_ITEMCHANGING, kListId, [this](NMHDR* header, LRESULT* result) {
+      const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+      *result = change->lParam == lockedData ? TRUE : FALSE;
+    });
+  }
+  // The list tells its deletions while it is destroyed: before this object's members go.
+  ~DeletionParent() override { list.DestroyWindow(); }
+
+  std::vector<int> deleted;  // -1 for LVN_DELETEALLITEMS, else the item's data
+  bool declinePerItem = false;
+  LPARAM lockedData = -1;
+};
+
+TEST(ListCtrlTest, DeletingEveryItemTellsEachItemUnlessTheParentDeclines) {
+  DeletionParent parent;
+  parent.Add(u"a", 1);
+  parent.Add(u"b", 2);
+  ASSERT_TRUE(parent.list.DeleteAllItems());
+  EXPECT_EQ(parent.deleted, (std::vector<int>{-1, 1, 2}));
+
+  parent.deleted.clear();
+  parent.declinePerItem = true;
+  parent.Add(u"c", 3);
+  ASSERT_TRUE(parent.list.DeleteAllItems());
+  EXPECT_EQ(parent.deleted, std::vector<int>{-1});
+
+  parent.deleted.clear();
+  parent.declinePerItem = false;
+  parent.Add(u"d", 4);
+  parent.list.DestroyWindow();  // destroying the list deletes its items
+  EXPECT_EQ(parent.deleted, (std::vector<int>{-1, 4}));
+}
+
+TEST(ListCtrlTest, TheParentMayRefuseAnItemChange) {
+  DeletionParent parent;
+  CListCtrl& list = parent.list;
+  parent.Add(u"a", 1);
+  parent.Add(u"b", 2);
+  parent.lockedData = 2;
+  EXPECT_TRUE(list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED));
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(list.GetItemState(1, LVIS_SELECTED), 0u);
+  EXPECT_EQ(list.GetItemState(0, LVIS_SELECTED), LVIS_SELECTED);  // the single selection stays
+  LVITEMW item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = 1;
+  item.lParam = 7;
+  EXPECT_FALSE(list.SetItem(&item));
+  EXPECT_EQ(list.GetItemData(1), 2u);
+  EXPECT_EQ(parent.changes, (std::vector<ItemChange>{{0, LVIF_STATE, 0, LVIS_SELECTED, 1}}));
+}
+
 TEST(ListCtrlTest, AMultipleSelectionListKeepsEverySelectedItem) {
   ListParent parent(LVS_REPORT);
   parent.Add(u"a", 1);
@@ -260,6 +324,72 @@ TEST(ListCtrlTest, AUsersClicksSelectAnItemAloneAndReachTheParent) {
   EXPECT_FALSE(user::ClickColumnHeader(parent, kListId, 2));
   list.EnableWindow(FALSE);
   EXPECT_FALSE(user::ClickListItem(parent, kListId, 0));
+}
+
+// A virtual list's parent: the text of row i is "row i", and it counts what it was asked.
+class VirtualParent : public RecordingWindow {
+ public:
+  explicit VirtualParent(int rows) {
+    list.Create(LVS_REPORT | LVS_OWNERDATA | WS_VISIBLE, CRect(0, 0, 200, 100), this, kListId);
+    list.InsertColumn(0, u"Tag", LVCFMT_LEFT, 120);
+    list.SetItemCount(rows);
+    HandleNotify(LVN_GETDISPINFOW, kListId, [this](NMHDR* header, LRESULT*) {
+      auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
+      ++asked;
+      text = u"row " + std::u16string(nx::text::Format(u"%d", info->item.iItem));
+      info->item.pszText = text.data();
+    });
+    HandleNotify(LVN_ITEMCHANGED, kListId,
+                 [this](NMHDR* header, LRESULT*) { changed.push_back(reinterpret_cast<NMLISTVIEW*>(header)->iItem); });
+  }
+  CListCtrl list;
+  int asked = 0;
+  std::u16string text;
+  std::vector<int> changed;
+};
+
+TEST(ListCtrlTest, AVirtualListOfAHundredThousandRowsAsksOnlyForWhatIsRead) {
+  VirtualParent parent(100000);
+  CListCtrl& list = parent.list;
+  EXPECT_EQ(list.GetItemCount(), 100000);
+  EXPECT_EQ(Text(list.GetItemText(99999, 0)), u"row 99999");
+  EXPECT_EQ(parent.asked, 1);
+  EXPECT_EQ(list.InsertItem(0, u"kept"), -1);  // the parent keeps the rows
+
+  ASSERT_TRUE(user::ClickListItem(list.m_hWnd, 50000));
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 50000);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 50000);
+  ASSERT_TRUE(user::ClickListItem(list.m_hWnd, 70000));
+  EXPECT_EQ(list.GetSelectedCount(), 1u);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 70000);
+
+  parent.changed.clear();
+  ASSERT_TRUE(list.SetItemState(-1, 0, LVIS_SELECTED));  // one notice for every row
+  EXPECT_EQ(parent.changed, std::vector<int>{-1});
+  EXPECT_EQ(list.GetSelectedCount(), 0u);
+
+  list.SetItemCount(60000);  // the focused row 70000 is gone
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), -1);
+  EXPECT_EQ(list.GetNextItem(59998, LVNI_ALL), 59999);
+  EXPECT_EQ(list.GetNextItem(59999, LVNI_ALL), -1);
+}
+
+TEST(ListCtrlTest, CheckBoxesToggleByClickAndTellTheParent) {
+  ListParent parent(LVS_REPORT);
+  CListCtrl& list = parent.list;
+  parent.Add(u"a", 1);
+  list.SetExtendedStyle(LVS_EX_CHECKBOXES);
+  parent.Add(u"b", 2);
+  EXPECT_FALSE(list.GetCheck(0));
+  EXPECT_FALSE(list.GetCheck(1));
+  ASSERT_TRUE(user::ClickListCheckBox(list.m_hWnd, 1));
+  EXPECT_TRUE(list.GetCheck(1));
+  EXPECT_EQ(parent.changes,
+            (std::vector<ItemChange>{{1, LVIF_STATE, INDEXTOSTATEIMAGEMASK(1), INDEXTOSTATEIMAGEMASK(2), 2}}));
+  ASSERT_TRUE(list.SetCheck(1, FALSE));
+  EXPECT_FALSE(list.GetCheck(1));
+  list.SetExtendedStyle(0);
+  EXPECT_FALSE(user::ClickListCheckBox(list.m_hWnd, 1));  // no boxes any more
 }
 
 TEST(ImageListTest, AListShowsTheImagesOfABitmapUntilTheyAreDestroyed) {

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "platform/text/format.h"
+#include "platform/ui/beep.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/tab_ctrl.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/user_input.h"
 
@@ -37,10 +39,9 @@ constexpr ControlTemplate kNoControls[] = {{WC_STATIC, 0xFFFF, u"", 0, {0, 0, 1,
 
 // Templates 125, 126, 127 of the wizard walk: name, rate, summary; 106 routes back.
 constexpr DialogTemplate kTemplates[] = {
-    {125, u"Name", {300, 200}, kNameControls},
-    {126, u"Rate", {300, 200}, kRateControls},
-    {127, u"Summary", {300, 200}, kNoControls},
-    {106, u"", {300, 200}, kNoControls},
+    {125, u"Name", {300, 200}, kNameControls},  {126, u"Rate", {300, 200}, kRateControls},
+    {127, u"Summary", {300, 200}, kNoControls}, {106, u"", {300, 200}, kNoControls},
+    {128, u"Wide", {360, 240}, kNoControls},
 };
 const DialogTemplateRegistrar kTemplateTable{kTemplates};
 
@@ -233,6 +234,11 @@ TEST_F(PropertySheetTest, CancelStoresNothingAndCancelToCloseDisablesIt) {
                            EXPECT_FALSE(ButtonEnabled(sheet, IDCANCEL));
                            EXPECT_EQ(TextOf(sheet, IDOK), u"Close");
                            EXPECT_FALSE(user::Click(sheet, IDCANCEL));
+                           BeepRecorder beeps;
+                           sheet.SendMessage(WM_SYSCOMMAND, SC_CLOSE);  // the close box
+                           PumpMessages();
+                           EXPECT_FALSE(sheet.EndResult());
+                           EXPECT_EQ(beeps.Count(), 1u);
                            ASSERT_TRUE(user::Click(sheet, IDOK));
                          }};
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
@@ -279,6 +285,83 @@ TEST_F(PropertySheetTest, AModelessSheetOpensOnItsStartPage) {
   EXPECT_EQ(sheet.EndResult(), IDOK);
   EXPECT_EQ(settings.log, (std::vector<std::u16string>{u"rate=5"}));  // only the made page applied
   sheet.DestroyWindow();
+}
+
+// Records the notices it receives and whether it was visible when asked to activate.
+class ObservedPage : public CPropertyPage {
+ public:
+  ObservedPage() : CPropertyPage(127) {}
+  BOOL OnSetActive() override {
+    visibleWhenAsked.push_back(IsWindowVisible() != FALSE);
+    return CPropertyPage::OnSetActive();
+  }
+  std::vector<UINT> notices;
+  std::vector<bool> visibleWhenAsked;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY) notices.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
+    return CPropertyPage::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(PropertyPageTest, APageIsAskedBeforeItIsShownAndHearsTheSheetAsNotices) {
+  Settings settings;
+  NamePage first{settings};
+  ObservedPage second;
+  CPropertySheet sheet(u"Observed");
+  sheet.AddPage(&first);
+  sheet.AddPage(&second);
+  ScriptedDialogs script{[&](CWnd&) {
+    ASSERT_TRUE(user::ChooseTab(sheet, 1));
+    ASSERT_TRUE(user::ChooseTab(sheet, 0));
+    ASSERT_TRUE(user::ChooseTab(sheet, 1));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(second.visibleWhenAsked, (std::vector<bool>{false, false}));
+  EXPECT_EQ(second.notices,
+            (std::vector<UINT>{PSN_SETACTIVE, PSN_KILLACTIVE, PSN_SETACTIVE, PSN_KILLACTIVE, PSN_APPLY}));
+}
+
+TEST_F(PropertySheetTest, TabsShowThePagesAndTheSheetFitsTheLargestPage) {
+  CPropertyPage wide(128);
+  sheet.AddPage(&wide);
+  ScriptedDialogs script{[&](CWnd&) {
+    auto* tabs = sheet.GetDlgItemAs<CTabCtrl>(AFX_IDC_TAB_CONTROL);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetItemCount(), 3);
+    WCHAR title[16];
+    TCITEMW item{TCIF_TEXT, 0, 0, title, 16, 0, 0};
+    tabs->GetItem(1, &item);
+    EXPECT_EQ(std::u16string(title), u"Rate");
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+
+    ASSERT_TRUE(user::ChooseTab(sheet, 2));
+    EXPECT_EQ(tabs->GetCurSel(), 2);
+    CRect page;
+    wide.GetWindowRect(&page);
+    sheet.ScreenToClient(&page);
+    CRect strip;
+    tabs->GetWindowRect(&strip);
+    sheet.ScreenToClient(&strip);
+    CRect area = strip;
+    tabs->AdjustRect(FALSE, &area);
+    EXPECT_EQ(page, CRect(area.TopLeft(), CSize(360, 240)));  // the largest page fills the area
+    CRect client;
+    sheet.GetClientRect(&client);
+    CRect ok;
+    sheet.GetDlgItem(IDOK)->GetWindowRect(&ok);
+    sheet.ScreenToClient(&ok);
+    EXPECT_GT(ok.top, strip.bottom);  // the buttons sit below the tabs
+    EXPECT_LE(ok.bottom, client.bottom);
+    EXPECT_GT(client.right, strip.right);
+
+    sheet.SetActivePage(1);  // the program's change moves the tab too
+    EXPECT_EQ(tabs->GetCurSel(), 1);
+    ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+  }};
+  sheet.DoModal();
 }
 
 class FailingPage : public CPropertyPage {

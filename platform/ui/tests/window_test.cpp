@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/user_input.h"
+#include "platform/ui/window_class.h"
 
 namespace {
 
@@ -164,31 +167,156 @@ TEST(WindowTest, AnObjectMayDeleteItselfWhileHandlingAMessage) {
   EXPECT_TRUE(deleted);
 }
 
-TEST(WindowTest, MessagesFromOtherThreadsRunOnTheWindowsThread) {
-  RecordingWindow parent;
-  HWND edit = parent.Add(WC_EDIT, 0, 1);
+// Runs `work` on a worker thread while this thread serves its queue, as a user-interface
+// thread does.
+template <typename Work>
+void OnWorkerWhileServing(Work work) {
   std::atomic<bool> done{false};
-  LRESULT answered = 0;
-  BOOL wasDisabled = TRUE;
   std::thread worker([&] {
-    answered = SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"from a worker"));
-    wasDisabled = EnableWindow(edit, FALSE);  // state belongs to the window's thread: refused
+    work();
     done = true;
   });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!done && std::chrono::steady_clock::now() < deadline) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // serves the sent message
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // serves the sent messages
   }
   worker.join();
+}
+
+TEST(WindowTest, MessagesFromOtherThreadsRunOnTheWindowsThread) {
+  RecordingWindow parent;
+  HWND edit = parent.Add(WC_EDIT, 0, 1);
+  LRESULT answered = 0;
+  OnWorkerWhileServing(
+      [&] { answered = SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"from a worker")); });
   EXPECT_TRUE(answered);
-  EXPECT_FALSE(wasDisabled);
-  EXPECT_TRUE(IsWindowEnabled(edit));
   CString text;
   CWnd::FromHandle(edit)->GetWindowText(text);
   EXPECT_EQ(text, u"from a worker");
   EXPECT_EQ(parent.IdsWith(EN_CHANGE), std::vector<UINT>{1});
+}
+
+TEST(WindowTest, WindowFunctionsFromOtherThreadsAreCarriedOutOnTheWindowsThread) {
+  RecordingWindow parent;
+  HWND edit = parent.Add(WC_EDIT, 0, 1);
+  int enables = 0;
+  CEdit watched;
+  ASSERT_TRUE(watched.SubclassWindow(edit));
+  watched.HandleMessage(WM_ENABLE, [&](WPARAM, LPARAM) {
+    ++enables;
+    return LRESULT{0};
+  });
+  BOOL wasDisabled = TRUE;
+  BOOL enabledAfter = TRUE;
+  BOOL wasVisible = FALSE;
+  BOOL visibleAfter = TRUE;
+  HWND found = nullptr;
+  BOOL child = FALSE;
+  WCHAR className[16] = {};
+  CWnd* object = nullptr;
+  OnWorkerWhileServing([&] {
+    wasDisabled = EnableWindow(edit, FALSE);
+    enabledAfter = IsWindowEnabled(edit);
+    wasVisible = ShowWindow(edit, SW_HIDE);
+    visibleAfter = IsWindowVisible(edit);
+    found = GetDlgItem(parent.m_hWnd, 1);
+    child = IsChild(parent.m_hWnd, edit);
+    GetClassNameW(edit, className, 16);
+    object = CWnd::FromHandle(edit);
+  });
+  EXPECT_FALSE(wasDisabled);
+  EXPECT_FALSE(enabledAfter);
+  EXPECT_EQ(enables, 1);  // WM_ENABLE reached the window on its own thread
+  EXPECT_TRUE(wasVisible);
+  EXPECT_FALSE(visibleAfter);
+  EXPECT_FALSE(IsWindowEnabled(edit));
+  EXPECT_EQ(found, edit);
+  EXPECT_TRUE(child);
+  EXPECT_EQ(std::u16string(className), u"Edit");
+  EXPECT_EQ(object, &watched);
+}
+
+// Records the placing and style messages it receives, and keeps its width at 50 or more.
+class PlacedWindow : public CWnd {
+ public:
+  std::vector<UINT> messages;
+  UINT changedFlags = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_WINDOWPOSCHANGING: {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (pos->cx < 50) pos->cx = 50;
+        break;
+      }
+      case WM_WINDOWPOSCHANGED:
+        changedFlags = reinterpret_cast<WINDOWPOS*>(lParam)->flags;
+        break;
+      case WM_STYLECHANGING:
+        reinterpret_cast<STYLESTRUCT*>(lParam)->styleNew |= WS_BORDER;  // always framed
+        break;
+      default:
+        break;
+    }
+    if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED || message == WM_MOVE || message == WM_SIZE ||
+        message == WM_STYLECHANGING || message == WM_STYLECHANGED) {
+      messages.push_back(message);
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(WindowTest, PlacingAWindowAsksItTellsItAndOrdersItAmongItsSiblings) {
+  RecordingWindow parent;
+  PlacedWindow first;
+  PlacedWindow second;
+  PlacedWindow third;
+  for (PlacedWindow* each : {&first, &second, &third}) {
+    ASSERT_TRUE(each->Create(u"Pane", u"", WS_VISIBLE, CRect(0, 0, 100, 100), &parent, 0));
+  }
+  ASSERT_TRUE(first.SetWindowPos(nullptr, 10, 20, 30, 40, SWP_NOZORDER));
+  EXPECT_EQ(first.messages, (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
+  CRect rect;
+  first.GetWindowRect(&rect);
+  parent.ScreenToClient(&rect);
+  EXPECT_EQ(rect, CRect(10, 20, 60, 60));  // the width the window insisted on
+
+  first.messages.clear();
+  first.SetWindowPos(&third, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(first.messages, (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+  EXPECT_EQ(first.changedFlags & SWP_NOZORDER, 0u);
+  EXPECT_EQ(GetWindow(parent, GW_CHILD), second.m_hWnd);
+  EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), third.m_hWnd);
+  EXPECT_EQ(GetWindow(third, GW_HWNDNEXT), first.m_hWnd);
+  SetWindowPos(third, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(parent, GW_CHILD), third.m_hWnd);
+  SetWindowPos(third, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(parent, GW_CHILD), second.m_hWnd);
+  EXPECT_EQ(GetWindow(second, GW_HWNDLAST), third.m_hWnd);
+
+  first.messages.clear();
+  EXPECT_TRUE(first.ModifyStyle(0, WS_TABSTOP));
+  EXPECT_EQ(first.messages, (std::vector<UINT>{WM_STYLECHANGING, WM_STYLECHANGED}));
+  EXPECT_EQ(first.GetStyle() & (WS_TABSTOP | WS_BORDER), WS_TABSTOP | WS_BORDER);
+}
+
+TEST(WindowTest, AlwaysOnTopWindowsStayAboveTheOthers) {
+  RecordingWindow lower;
+  RecordingWindow upper;
+  auto rank = [](HWND window) {
+    const std::vector<HWND> order = TopLevelWindows();
+    return std::find(order.begin(), order.end(), window) - order.begin();
+  };
+  EXPECT_LT(rank(upper), rank(lower));  // the newer window is on top
+  SetWindowPos(lower, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(lower.GetExStyle() & WS_EX_TOPMOST);
+  SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_LT(rank(lower), rank(upper));  // HWND_TOP stays below the always-on-top windows
+  SetWindowPos(lower, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_FALSE(lower.GetExStyle() & WS_EX_TOPMOST);
 }
 
 TEST(WindowTest, WindowsOfAThreadThatEndedAreGone) {

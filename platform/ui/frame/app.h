@@ -1,0 +1,36 @@
+// CWinApp: the application object, one per process (the latest constructed is current until
+// it is destroyed). Its main window (m_pMainWnd) owns dialogs made without a parent, and a
+// command that no window, view or document handles reaches the application last. Between
+// messages the application idles: OnIdle runs the idle work of the main window (the update
+// handlers of its tool and status bars, frame_wnd.h) until it asks for no more.
+#pragma once
+
+#include "platform/mfc/cstring.h"
+#include "platform/ui/cmd_target.h"
+
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+ public:
+  explicit CWinApp(LPCWSTR appName = nullptr);
+  ~CWinApp() override;
+
+  CWnd* m_pMainWnd = nullptr;
+  CString m_pszAppName;
+
+  virtual BOOL InitInstance() { return TRUE; }
+  virtual int ExitInstance() { return 0; }
+
+  // Idle work; `count` is 0 at the start of each idle time and grows while the queue stays
+  // empty. TRUE asks for another call. By default the main window's bars are updated at
+  // count 0.
+  virtual BOOL OnIdle(LONG count);
+
+  // Serves the thread's queue until WM_QUIT, idling whenever it is empty; returns
+  // ExitInstance's answer.
+  virtual int Run();
+};
+
+CWinApp* AfxGetApp();
+// The application's main window, or null.
+CWnd* AfxGetMainWnd();

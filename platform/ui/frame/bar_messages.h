@@ -1,0 +1,48 @@
+// Messages, styles and records of tool bars and status bars, with their values on the
+// system's own platform.
+#pragma once
+
+#include "platform/ui/window_messages.h"
+#include "platform/win/types.h"
+
+// Tool bars.
+inline constexpr UINT TB_ENABLEBUTTON = WM_USER + 1;
+inline constexpr UINT TB_CHECKBUTTON = WM_USER + 2;
+inline constexpr UINT TB_ISBUTTONENABLED = WM_USER + 9;
+inline constexpr UINT TB_ISBUTTONCHECKED = WM_USER + 10;
+inline constexpr UINT TB_GETBUTTON = WM_USER + 23;
+inline constexpr UINT TB_BUTTONCOUNT = WM_USER + 24;
+inline constexpr UINT TB_COMMANDTOINDEX = WM_USER + 25;
+inline constexpr UINT TB_ADDBUTTONSW = WM_USER + 68;
+
+inline constexpr BYTE TBSTATE_CHECKED = 0x01;
+inline constexpr BYTE TBSTATE_ENABLED = 0x04;
+inline constexpr BYTE TBSTYLE_BUTTON = 0x00;
+inline constexpr BYTE TBSTYLE_SEP = 0x01;
+inline constexpr BYTE TBSTYLE_CHECK = 0x02;
+
+struct TBBUTTON {
+  int iBitmap;
+  int idCommand;
+  BYTE fsState;
+  BYTE fsStyle;
+  DWORD_PTR dwData;
+  INT_PTR iString;
+};
+
+// Status bars.
+inline constexpr UINT SB_SETTEXTW = WM_USER + 11;
+inline constexpr UINT SB_GETTEXTLENGTHW = WM_USER + 12;
+inline constexpr UINT SB_GETTEXTW = WM_USER + 13;
+inline constexpr UINT SB_SETPARTS = WM_USER + 4;
+inline constexpr UINT SB_GETPARTS = WM_USER + 6;
+
+inline constexpr const WCHAR* TOOLBARCLASSNAMEW = u"ToolbarWindow32";
+inline constexpr const WCHAR* STATUSCLASSNAMEW = u"msctls_statusbar32";
+
+// The child IDs a frame lays out: its tool bar at the top, its status bar at the bottom and
+// its view (or splitter) between them.
+inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
+inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
+inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+inline constexpr UINT ID_SEPARATOR = 0;

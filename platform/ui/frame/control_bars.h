@@ -1,0 +1,65 @@
+// Tool bars and status bars of a frame (frame_wnd.h). Each runs its items' update handlers
+// when the application idles (WM_IDLEUPDATECMDUI): the frame's command targets (the active
+// view, its document, the frame, the application) enable and check tool bar buttons and set
+// status bar panes' texts through CCmdUI, as they do for menu items. A click on an enabled
+// button sends its command to the frame.
+#pragma once
+
+#include <vector>
+
+#include "platform/mfc/cstring.h"
+#include "platform/ui/frame/bar_messages.h"
+#include "platform/ui/window.h"
+
+class CControlBar : public CWnd {
+ public:
+  // Runs the update handlers of the bar's items with `target` as the route's start.
+  virtual void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+class CToolBar : public CControlBar {
+ public:
+  BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = AFX_IDW_TOOLBAR);
+  // One button per command, images in order; ID_SEPARATOR makes a gap.
+  BOOL SetButtons(const UINT* ids, int count);
+  int GetCount() const { return static_cast<int>(SendMessage(TB_BUTTONCOUNT)); }
+  int CommandToIndex(UINT id) const { return static_cast<int>(SendMessage(TB_COMMANDTOINDEX, id)); }
+  BOOL IsButtonEnabled(UINT id) const { return SendMessage(TB_ISBUTTONENABLED, id) ? TRUE : FALSE; }
+  BOOL IsButtonChecked(UINT id) const { return SendMessage(TB_ISBUTTONCHECKED, id) ? TRUE : FALSE; }
+
+  void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) override;
+};
+
+class CStatusBar : public CControlBar {
+ public:
+  BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = AFX_IDW_STATUS_BAR);
+  // One pane per indicator; the first (usually ID_SEPARATOR, the message pane) takes the
+  // room the others leave.
+  BOOL SetIndicators(const UINT* ids, int count);
+  int CommandToIndex(UINT id) const;
+  UINT GetItemID(int index) const;
+  BOOL SetPaneText(int index, LPCWSTR text);
+  CString GetPaneText(int index) const;
+
+  // A pane whose handler disables it shows no text.
+  void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) override;
+
+ protected:
+  // The panes follow the bar's width.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  BOOL SetParts();
+
+  std::vector<UINT> ids_;
+};
+
+namespace nx::ui {
+
+// A user's click on the button of a command; false when there is no such enabled button.
+bool ClickToolBarButton(HWND toolBar, int id);
+
+}  // namespace nx::ui

@@ -1,0 +1,71 @@
+#include "platform/ui/frame/frame_wnd.h"
+
+#include "platform/ui/frame/app.h"
+#include "platform/ui/frame/bar_messages.h"
+#include "platform/ui/frame/view.h"
+#include "platform/ui/menu.h"
+
+namespace {
+
+constexpr LONG kToolBarHeight = 28;
+constexpr LONG kStatusBarHeight = 22;
+
+void SendToDescendants(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    SendMessageW(child, message, wParam, lParam);
+    if (IsWindow(child)) SendToDescendants(child, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+BOOL CFrameWnd::Create(LPCWSTR title, DWORD style, const RECT& rect, CWnd* parent, HMENU menu) {
+  if (!CreateEx(0, u"FrameWnd", title, style & ~WS_CHILD, rect, parent, 0)) return FALSE;
+  if (menu) ::SetMenu(m_hWnd, menu);
+  return TRUE;
+}
+
+void CFrameWnd::SetActiveView(CView* view) { activeView_ = view; }
+
+CDocument* CFrameWnd::GetActiveDocument() const { return activeView_ ? activeView_->GetDocument() : nullptr; }
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
+  if (activeView_ && activeView_->m_hWnd && activeView_->OnCmdMsg(id, code, extra, info)) return TRUE;
+  if (CWnd::OnCmdMsg(id, code, extra, info)) return TRUE;
+  CWinApp* app = AfxGetApp();
+  return app && app->OnCmdMsg(id, code, extra, info) ? TRUE : FALSE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* message) {
+  return m_hAccelTable && TranslateAcceleratorW(m_hWnd, m_hAccelTable, message) ? TRUE : FALSE;
+}
+
+void CFrameWnd::OnIdleUpdateCmdUI() {
+  if (m_hWnd) SendToDescendants(m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+}
+
+void CFrameWnd::RecalcLayout() {
+  CRect room;
+  GetClientRect(&room);
+  if (CWnd* tools = GetDlgItem(AFX_IDW_TOOLBAR); tools && tools->IsWindowVisible()) {
+    tools->MoveWindow(room.left, room.top, room.Width(), kToolBarHeight);
+    room.top += kToolBarHeight;
+  }
+  if (CWnd* status = GetDlgItem(AFX_IDW_STATUS_BAR); status && status->IsWindowVisible()) {
+    status->MoveWindow(room.left, room.bottom - kStatusBarHeight, room.Width(), kStatusBarHeight);
+    room.bottom -= kStatusBarHeight;
+  }
+  if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST)) pane->MoveWindow(&room);
+}
+
+LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+  if (message == WM_SIZE && m_hWnd) RecalcLayout();
+  return result;
+}
+
+void CFrameWnd::OnDestroy() {
+  activeView_ = nullptr;
+  if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+  CWnd::OnDestroy();
+}

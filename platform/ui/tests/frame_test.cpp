@@ -1,0 +1,292 @@
+// The main window's pieces: a frame with its tool bar, status bar and view, updated when the
+// application idles; its menu bar and context menus; clicks and the wheel where the mouse is.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ui/cmd_ui.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/frame/app.h"
+#include "platform/ui/frame/control_bars.h"
+#include "platform/ui/frame/ctrl_views.h"
+#include "platform/ui/frame/document.h"
+#include "platform/ui/frame/form_view.h"
+#include "platform/ui/frame/frame_wnd.h"
+#include "platform/ui/frame/scroll_view.h"
+#include "platform/ui/frame/splitter_wnd.h"
+#include "platform/ui/frame/view.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_pump.h"
+#include "platform/ui/user_input.h"
+
+namespace {
+
+namespace user = nx::ui::user;
+
+constexpr UINT kConnect = 0x8101;
+constexpr UINT kDisconnect = 0x8102;
+constexpr UINT kMonitor = 0x8103;
+constexpr UINT kProperties = 0x8104;
+constexpr UINT kDeviceCount = 0x8105;
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HMENU bar = CreateMenu();
+    HMENU server = CreatePopupMenu();
+    HMENU viewMenu = CreatePopupMenu();
+    AppendMenuW(server, MF_STRING, kConnect, u"&Connect");
+    AppendMenuW(server, MF_STRING, kDisconnect, u"&Disconnect");
+    AppendMenuW(viewMenu, MF_STRING, kMonitor, u"&Monitor");
+    AppendMenuW(server, MF_POPUP, reinterpret_cast<UINT_PTR>(viewMenu), u"&View");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(server), u"&Server");
+    ASSERT_TRUE(frame.Create(u"Server", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, bar));
+    ASSERT_TRUE(tools.Create(&frame));
+    const UINT buttons[] = {kConnect, kDisconnect, ID_SEPARATOR, kMonitor};
+    ASSERT_TRUE(tools.SetButtons(buttons, 4));
+    ASSERT_TRUE(status.Create(&frame));
+    const UINT panes[] = {ID_SEPARATOR, kDeviceCount};
+    ASSERT_TRUE(status.SetIndicators(panes, 2));
+    ASSERT_TRUE(view.Create(nullptr, u"", WS_VISIBLE, CRect(), &frame, AFX_IDW_PANE_FIRST));
+    document.AddView(&view);
+    frame.SetActiveView(&view);
+    frame.RecalcLayout();
+    app.m_pMainWnd = &frame;
+
+    view.HandleCommand(kConnect, [this] { connected = true; });
+    view.HandleUpdateCommandUI(kConnect, [this](CCmdUI* ui) { ui->Enable(!connected); });
+    document.HandleCommand(kDisconnect, [this] { connected = false; });
+    document.HandleUpdateCommandUI(kDisconnect, [this](CCmdUI* ui) { ui->Enable(connected); });
+    frame.HandleUpdateCommandUI(kMonitor, [this](CCmdUI* ui) { ui->SetCheck(connected ? 1 : 0); });
+    frame.HandleCommand(kMonitor, [] {});
+    app.HandleUpdateCommandUI(kDeviceCount, [this](CCmdUI* ui) { ui->SetText(connected ? u"3 devices" : u"none"); });
+  }
+
+  CWinApp app;
+  CFrameWnd frame;
+  CToolBar tools;
+  CStatusBar status;
+  CView view;
+  CDocument document;
+  bool connected = false;
+};
+
+CRect PlaceIn(const CWnd& parent, const CWnd& child) {
+  CRect rect;
+  child.GetWindowRect(&rect);
+  parent.ScreenToClient(&rect);
+  return rect;
+}
+
+TEST_F(MainWindow, TheFrameLaysOutItsBarsAroundTheView) {
+  CRect client;
+  frame.GetClientRect(&client);
+  EXPECT_EQ(PlaceIn(frame, tools).top, 0);
+  EXPECT_EQ(PlaceIn(frame, status).bottom, client.bottom);
+  EXPECT_EQ(PlaceIn(frame, view), CRect(0, PlaceIn(frame, tools).bottom, client.right, PlaceIn(frame, status).top));
+  frame.MoveWindow(0, 0, 800, 600);
+  frame.GetClientRect(&client);
+  EXPECT_EQ(PlaceIn(frame, view).right, client.right);
+}
+
+TEST_F(MainWindow, BarsFollowTheUpdateHandlersWhenTheApplicationIdles) {
+  app.OnIdle(0);
+  EXPECT_TRUE(tools.IsButtonEnabled(kConnect));
+  EXPECT_FALSE(tools.IsButtonEnabled(kDisconnect));
+  EXPECT_FALSE(tools.IsButtonChecked(kMonitor));
+  EXPECT_EQ(status.GetPaneText(status.CommandToIndex(kDeviceCount)), u"none");
+
+  ASSERT_TRUE(nx::ui::ClickToolBarButton(tools, kConnect));  // reaches the view
+  EXPECT_TRUE(connected);
+  // The real loop idles once its queue is empty.
+  bool idled = false;
+  nx::ui::RunMessageLoop([&] { return idled; },
+                         [&](LONG count) {
+                           idled = !app.OnIdle(count);
+                           return !idled;
+                         });
+  EXPECT_FALSE(tools.IsButtonEnabled(kConnect));
+  EXPECT_TRUE(tools.IsButtonEnabled(kDisconnect));
+  EXPECT_TRUE(tools.IsButtonChecked(kMonitor));
+  EXPECT_EQ(status.GetPaneText(1), u"3 devices");
+  EXPECT_FALSE(nx::ui::ClickToolBarButton(tools, kConnect));  // disabled
+}
+
+TEST_F(MainWindow, MenuCommandsAreUpdatedOnTheWayAndGreyOnesCannotBeChosen) {
+  EXPECT_FALSE(user::ChooseMenuCommand(frame, kDisconnect));  // grey while disconnected
+  ASSERT_TRUE(user::ChooseMenuCommand(frame, kConnect));
+  EXPECT_TRUE(connected);
+  ASSERT_TRUE(user::ChooseMenuCommand(frame, kDisconnect));
+  EXPECT_FALSE(connected);
+  // The submenu was updated on the way too.
+  HMENU submenu = GetSubMenu(GetSubMenu(GetMenu(frame), 0), 2);
+  connected = true;
+  EXPECT_FALSE(user::ChooseMenuCommand(frame, kConnect));  // grey now
+  EXPECT_EQ(GetMenuState(submenu, kMonitor, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+}
+
+TEST_F(MainWindow, ARightClickOpensTheContextMenuOfTheWindowThatAsks) {
+  std::vector<HWND> askedFor;
+  frame.HandleMessage(WM_CONTEXTMENU, [&](WPARAM wParam, LPARAM lParam) {
+    askedFor.push_back(reinterpret_cast<HWND>(wParam));
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, kConnect, u"&Connect");
+    menu.AppendMenu(MF_STRING, kProperties, u"&Properties");
+    menu.TrackPopupMenu(TPM_LEFTALIGN, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), &frame);
+    return LRESULT{0};
+  });
+  nx::ui::ScriptedPopupMenus menus{kConnect};
+  CRect area;
+  view.GetWindowRect(&area);
+  EXPECT_EQ(WindowFromPoint(area.CenterPoint()), view.m_hWnd);
+  ASSERT_TRUE(user::ClickAt(area.CenterPoint(), nx::ui::MouseButton::Right));
+  EXPECT_EQ(askedFor, std::vector<HWND>{view.m_hWnd});  // the view left it to the frame
+  EXPECT_TRUE(connected);                               // the chosen command reached the view
+  ASSERT_EQ(menus.Shown().size(), 1u);
+  EXPECT_EQ(menus.Shown()[0].size(), 2u);
+}
+
+TEST_F(MainWindow, TheWheelAndTheCaptureReachTheRightWindow) {
+  std::vector<int> turns;
+  frame.HandleMessage(WM_MOUSEWHEEL, [&](WPARAM wParam, LPARAM) {
+    turns.push_back(static_cast<SHORT>(HIWORD(static_cast<DWORD>(wParam))));
+    return LRESULT{0};
+  });
+  std::vector<CPoint> presses;
+  view.HandleMessage(WM_LBUTTONDOWN, [&](WPARAM, LPARAM lParam) {
+    presses.emplace_back(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    return LRESULT{0};
+  });
+  CRect area;
+  view.GetWindowRect(&area);
+  ASSERT_TRUE(user::TurnWheel(area.CenterPoint(), -2));
+  EXPECT_EQ(turns, std::vector<int>{-2 * WHEEL_DELTA});  // the view passed it to its parent
+
+  SetCapture(view);
+  CRect strip;
+  tools.GetWindowRect(&strip);
+  ASSERT_TRUE(user::ClickAt(strip.TopLeft()));  // over the tool bar, but captured by the view
+  ReleaseCapture();
+  EXPECT_EQ(GetCapture(), nullptr);
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_EQ(presses[0], CPoint(strip.left - area.left, strip.top - area.top));
+}
+
+// A 600 by 400 frame split into two panes side by side, 200 pixels for the left one.
+void MakeSplitFrame(CFrameWnd& frame, CSplitterWnd& splitter, CWnd& left, CWnd& right) {
+  ASSERT_TRUE(frame.Create(u"Server", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400)));
+  ASSERT_TRUE(splitter.CreateStatic(&frame, 1, 2));
+  ASSERT_TRUE(splitter.CreateView(0, 0, &left, CSize(200, 100)));
+  ASSERT_TRUE(splitter.CreateView(0, 1, &right, CSize(100, 100)));
+}
+
+TEST(SplitterTest, PanesShareTheFrameAndTheUserMovesTheBar) {
+  CFrameWnd frame;
+  CSplitterWnd splitter;
+  CWnd tree;
+  CWnd list;
+  MakeSplitFrame(frame, splitter, tree, list);
+  splitter.SetColumnInfo(0, 200, 50);
+  frame.RecalcLayout();
+  EXPECT_EQ(splitter.GetPane(0, 1), &list);
+  EXPECT_EQ(PlaceIn(splitter, tree), CRect(0, 0, 200, 400));
+  EXPECT_EQ(PlaceIn(splitter, list), CRect(206, 0, 600, 400));  // the rest, after the bar
+
+  CRect bar;
+  splitter.GetWindowRect(&bar);
+  const CPoint grip(bar.left + 202, bar.top + 50);
+  ASSERT_TRUE(user::DragMouse(grip, CPoint(grip.x + 98, grip.y)));
+  int current = 0;
+  int least = 0;
+  splitter.GetColumnInfo(0, current, least);
+  EXPECT_EQ(current, 300);
+  EXPECT_EQ(PlaceIn(splitter, list).left, 306);
+  EXPECT_EQ(GetCapture(), nullptr);
+  frame.MoveWindow(0, 0, 400, 300);  // the last column gives way
+  EXPECT_EQ(PlaceIn(splitter, list), CRect(306, 0, 400, 300));
+}
+
+// A 400 by 300 frame with the view filling it, shown for the first time.
+void ShowInFrame(CFrameWnd& frame, CView& view) {
+  ASSERT_TRUE(frame.Create(u"Server", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+  ASSERT_TRUE(view.Create(nullptr, u"", WS_VISIBLE, CRect(), &frame, AFX_IDW_PANE_FIRST));
+  frame.RecalcLayout();
+  view.OnInitialUpdate();
+}
+
+// Draws a marker at (10, 500) of a 1000 by 2000 document.
+class MarkerView : public CScrollView {
+ public:
+  void OnInitialUpdate() override {
+    SetScrollSizes(MM_TEXT, CSize(1000, 2000));
+    CScrollView::OnInitialUpdate();
+  }
+  void OnDraw(CDC* dc) override { dc->Rectangle(CRect(10, 500, 30, 520)); }
+};
+
+TEST(ViewTest, AScrollViewDrawsInDocumentCoordinatesShiftedByItsPosition) {
+  CFrameWnd frame;
+  MarkerView view;
+  ShowInFrame(frame, view);
+  ASSERT_TRUE(user::Scroll(view, SB_VERT, SB_PAGEDOWN));  // a tenth of the document
+  EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 200));
+  const auto drawn = nx::ui::DrawnOn(view);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back().rect, CRect(10, 300, 30, 320));
+  ASSERT_TRUE(user::Scroll(view, SB_VERT, SB_BOTTOM));
+  EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 2000 - 300));  // the last page of the window's height
+}
+
+TEST(ViewTest, ListAndTreeViewsAreTheirControls) {
+  CFrameWnd frame;
+  CSplitterWnd splitter;
+  CTreeView tree;
+  CListView list;
+  MakeSplitFrame(frame, splitter, tree, list);
+  HTREEITEM channel = tree.GetTreeCtrl().InsertItem(u"Channel1");
+  ASSERT_TRUE(user::ClickTreeItem(tree, channel));
+  EXPECT_EQ(tree.GetTreeCtrl().GetSelectedItem(), channel);
+  EXPECT_EQ(CWnd::FromHandle(tree), &tree);  // the view stays the window's object
+  list.GetListCtrl().InsertColumn(0, u"Tag");
+  EXPECT_EQ(list.GetListCtrl().InsertItem(0, u"Ramp"), 0);
+  EXPECT_EQ(list.GetStyle() & LVS_TYPEMASK, LVS_REPORT);
+  EXPECT_EQ(nx::ui::PaintWindow(list).size(), 0u);  // the control paints itself
+}
+
+constexpr UINT kStatusForm = 7401;
+constexpr int kChannelName = 20;
+constexpr nx::ui::ControlTemplate kStatusControls[] = {
+    {WC_EDIT, kChannelName, u"", WS_TABSTOP, {10, 10, 200, 30}},
+    {WC_BUTTON, IDOK, u"Refresh", BS_PUSHBUTTON | WS_TABSTOP, {10, 40, 90, 62}},
+};
+constexpr nx::ui::DialogTemplate kForms[] = {{kStatusForm, u"", {300, 600}, kStatusControls}};
+const nx::ui::DialogTemplateRegistrar kFormTable{kForms};
+
+class StatusView : public CFormView {
+ public:
+  StatusView() : CFormView(kStatusForm) {}
+  void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, kChannelName, name); }
+  CString name = u"Channel1";
+};
+
+TEST(ViewTest, AFormViewIsMadeFromItsTemplateAndExchangesItsValues) {
+  CFrameWnd frame;
+  StatusView view;
+  ShowInFrame(frame, view);
+  CString shown;
+  view.GetDlgItemText(kChannelName, shown);
+  EXPECT_EQ(shown, u"Channel1");
+  EXPECT_EQ(view.GetTotalSize(), CSize(300, 600));  // taller than the window: it scrolls
+  ASSERT_TRUE(user::ReplaceText(view, kChannelName, u"Line 4"));
+  ASSERT_TRUE(user::PressKey(view.GetDlgItem(kChannelName)->m_hWnd, VK_TAB));
+  EXPECT_EQ(CWnd::GetFocus(), view.GetDlgItem(IDOK));
+  ASSERT_TRUE(view.UpdateData(TRUE));
+  EXPECT_EQ(view.name, u"Line 4");
+}
+
+}  // namespace

@@ -1,0 +1,372 @@
+// Tree-view controls: items under items, each with a text (or one asked of the parent), two
+// images, a data word and a state (selected, expanded, bold, a check box's state image).
+// One item at most is selected (the caret); a change of selection is offered to the parent
+// first (TVN_SELCHANGING, which may refuse it) and told after (TVN_SELCHANGED), as is an
+// expansion (TVN_ITEMEXPANDING, TVN_ITEMEXPANDED; TVM_EXPAND tells only the first expansion
+// of an item, a user's every one). Deleting an item tells the parent TVN_DELETEITEM for it
+// and every item below it, deepest first. Arrow keys move the selection among the visible
+// items and expand or collapse them.
+#include <array>
+#include <utility>
+
+#include "platform/text/compare.h"
+#include "platform/ui/control_classes.h"
+#include "platform/ui/tree_ctrl.h"
+#include "platform/ui/tree_items.h"
+#include "platform/ui/window_events.h"
+
+namespace nx::ui {
+namespace {
+
+using Node = TreeItems::Node;
+
+constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
+constexpr UINT kChecked = INDEXTOSTATEIMAGEMASK(2);
+
+bool TextBefore(const Node& a, const Node& b) { return text::CompareNoCase(a.text, b.text) < 0; }
+
+class TreeViewClass final : public WindowClass, public ClickableTreeView {
+ public:
+  LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    const auto item = reinterpret_cast<HTREEITEM>(lParam);
+    switch (message) {
+      case TVM_INSERTITEMW:
+        return lParam ? reinterpret_cast<LRESULT>(Insert(window, *reinterpret_cast<const TVINSERTSTRUCTW*>(lParam)))
+                      : 0;
+      case TVM_DELETEITEM:
+        return Delete(window, item) ? TRUE : FALSE;
+      case TVM_EXPAND:
+        return Expand(window, item, static_cast<UINT>(wParam), false) ? TRUE : FALSE;
+      case TVM_GETCOUNT:
+        return items_.Count();
+      case TVM_GETNEXTITEM:
+        return reinterpret_cast<LRESULT>(NextItem(item, static_cast<UINT>(wParam)));
+      case TVM_SELECTITEM:
+        return SelectItem(window, item, static_cast<UINT>(wParam)) ? TRUE : FALSE;
+      case TVM_GETITEMW:
+        return lParam ? GetItem(window, *reinterpret_cast<TVITEMW*>(lParam)) : FALSE;
+      case TVM_SETITEMW:
+        return lParam ? SetItem(window, *reinterpret_cast<const TVITEMW*>(lParam)) : FALSE;
+      case TVM_GETITEMSTATE: {
+        const Node* node = items_.Find(reinterpret_cast<HTREEITEM>(wParam));
+        return node ? static_cast<LRESULT>(node->state & static_cast<UINT>(lParam)) : 0;
+      }
+      case TVM_SORTCHILDREN:
+        items_.SortChildren(item, TextBefore);
+        Changed(window);
+        return TRUE;
+      case TVM_SORTCHILDRENCB:
+        return lParam ? SortByCallback(window, *reinterpret_cast<const TVSORTCB*>(lParam)) : FALSE;
+      case TVM_ENSUREVISIBLE:
+        return EnsureVisible(window, item) ? TRUE : FALSE;
+      case TVM_SETIMAGELIST:
+        if (wParam >= imageLists_.size()) return 0;
+        Changed(window);
+        return reinterpret_cast<LRESULT>(std::exchange(imageLists_[wParam], reinterpret_cast<HIMAGELIST>(lParam)));
+      case TVM_GETIMAGELIST:
+        return wParam < imageLists_.size() ? reinterpret_cast<LRESULT>(imageLists_[wParam]) : 0;
+      case WM_KEYDOWN:
+        Key(window, wParam);
+        return 0;
+      case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+      case WM_DESTROY:
+        Delete(window, TVI_ROOT);
+        return 0;
+      default:
+        return WindowClass::Handle(window, message, wParam, lParam);
+    }
+  }
+
+  bool ClickItem(WindowRecord& window, HTREEITEM item, UINT button, bool doubleClick) override {
+    if (!items_.Find(item)) return false;
+    if (button != NM_RCLICK) Select(window, item, TVC_BYMOUSE);
+    NMHDR notice{};
+    NotifyParentOf(window, button, notice);
+    if (doubleClick && items_.Find(item)) {
+      NotifyParentOf(window, NM_DBLCLK, notice);
+      if (items_.Find(item)) Expand(window, item, TVE_TOGGLE, true);
+    }
+    return true;
+  }
+
+  bool ClickCheckBox(WindowRecord& window, HTREEITEM item) override {
+    Node* node = items_.Find(item);
+    if (!node || !(window.style & TVS_CHECKBOXES)) return false;
+    node->state = (node->state & ~TVIS_STATEIMAGEMASK) |
+                  ((node->state & TVIS_STATEIMAGEMASK) == kChecked ? kUnchecked : kChecked);
+    Changed(window);
+    NMHDR notice{};
+    NotifyParentOf(window, NM_CLICK, notice);
+    return true;
+  }
+
+  bool ClickButton(WindowRecord& window, HTREEITEM item) override {
+    if (!items_.HasChildren(item)) return false;
+    Expand(window, item, TVE_TOGGLE, true);  // the parent may refuse; the click happened
+    return true;
+  }
+
+  std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CTreeCtrl>(); }
+
+ private:
+  static void Changed(const WindowRecord& window) { MarkWindowChanged(window.handle, kWindowState); }
+
+  TVITEMW Describe(HTREEITEM item) const {
+    TVITEMW described{};
+    described.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
+    described.hItem = item;
+    if (const Node* node = items_.Find(item)) {
+      described.state = node->state;
+      described.lParam = node->data;
+    }
+    return described;
+  }
+
+  LRESULT NotifyTree(const WindowRecord& window, UINT code, UINT action, HTREEITEM oldItem, HTREEITEM newItem) {
+    NMTREEVIEWW notice{};
+    notice.action = action;
+    notice.itemOld = Describe(oldItem);
+    notice.itemNew = Describe(newItem);
+    return NotifyParentOf(window, code, notice.hdr);
+  }
+
+  HTREEITEM Insert(const WindowRecord& window, const TVINSERTSTRUCTW& request) {
+    const TVITEMW& given = request.item;
+    Node node;
+    if (given.mask & TVIF_TEXT) {
+      node.textCallback = given.pszText == LPSTR_TEXTCALLBACKW;
+      node.text = node.textCallback || !given.pszText ? u"" : given.pszText;
+    }
+    if (given.mask & TVIF_IMAGE) node.image = given.iImage;
+    if (given.mask & TVIF_SELECTEDIMAGE) node.selectedImage = given.iSelectedImage;
+    if (given.mask & TVIF_PARAM) node.data = given.lParam;
+    if (given.mask & TVIF_CHILDREN) node.childrenFlag = given.cChildren;
+    if (given.mask & TVIF_STATE) node.state = given.state & given.stateMask & ~(TVIS_SELECTED | TVIS_EXPANDEDONCE);
+    // With check boxes every item starts with an unchecked box.
+    if ((window.style & TVS_CHECKBOXES) && !(node.state & TVIS_STATEIMAGEMASK)) node.state |= kUnchecked;
+    const HTREEITEM item = items_.Insert(request.hParent, request.hInsertAfter, std::move(node), TextBefore);
+    if (item) Changed(window);
+    return item;
+  }
+
+  bool Delete(WindowRecord& window, HTREEITEM item) {
+    std::vector<HTREEITEM> doomed;
+    if (!item || item == TVI_ROOT) {
+      for (HTREEITEM top = items_.Next(nullptr, TVGN_ROOT); top; top = items_.Next(top, TVGN_NEXT)) {
+        std::vector<HTREEITEM> below = items_.Subtree(top);
+        doomed.insert(doomed.end(), below.begin(), below.end());
+      }
+    } else {
+      doomed = items_.Subtree(item);
+      if (doomed.empty()) return false;
+    }
+    if (std::find(doomed.begin(), doomed.end(), selection_) != doomed.end()) {
+      const HTREEITEM old = std::exchange(selection_, nullptr);
+      NotifyTree(window, TVN_SELCHANGEDW, TVC_UNKNOWN, old, nullptr);
+    }
+    for (HTREEITEM each : doomed) {
+      NMTREEVIEWW notice{};
+      notice.itemOld = Describe(each);
+      NotifyParentOf(window, TVN_DELETEITEMW, notice.hdr);
+    }
+    items_.Erase(doomed);
+    if (!doomed.empty()) Changed(window);
+    return true;
+  }
+
+  // `byUser`: a click or key, which tells the parent every time.
+  bool Expand(WindowRecord& window, HTREEITEM item, UINT action, bool byUser) {
+    Node* node = items_.Find(item);
+    if (!node || !items_.HasChildren(item)) return false;
+    const bool expanded = (node->state & TVIS_EXPANDED) != 0;
+    UINT what = action & TVE_TOGGLE;
+    if (what == TVE_TOGGLE) what = expanded ? TVE_COLLAPSE : TVE_EXPAND;
+    if (what == TVE_COLLAPSE && !expanded) return false;
+    if (what == TVE_EXPAND && expanded) return true;
+    const bool tell = byUser || !(node->state & TVIS_EXPANDEDONCE);
+    if (tell && NotifyTree(window, TVN_ITEMEXPANDINGW, what, nullptr, item)) return false;
+    node = items_.Find(item);  // the parent may have changed the tree
+    if (!node) return false;
+    if (what == TVE_EXPAND) {
+      node->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+    } else {
+      node->state &= ~TVIS_EXPANDED;
+      if (action & TVE_COLLAPSERESET) node->state &= ~TVIS_EXPANDEDONCE;
+    }
+    Changed(window);
+    if (tell) NotifyTree(window, TVN_ITEMEXPANDEDW, what, nullptr, item);
+    return true;
+  }
+
+  HTREEITEM NextItem(HTREEITEM item, UINT code) const {
+    if (code == TVGN_CARET) return selection_;
+    if (code == TVGN_DROPHILITE) return dropTarget_;
+    return items_.Next(item, code);
+  }
+
+  bool SelectItem(WindowRecord& window, HTREEITEM item, UINT code) {
+    if (item && !items_.Find(item)) return false;
+    switch (code) {
+      case TVGN_CARET:
+        return Select(window, item, TVC_UNKNOWN);
+      case TVGN_DROPHILITE:
+        SetBit(dropTarget_, false, TVIS_DROPHILITED);
+        dropTarget_ = item;
+        SetBit(dropTarget_, true, TVIS_DROPHILITED);
+        Changed(window);
+        return true;
+      case TVGN_FIRSTVISIBLE:
+        return EnsureVisible(window, item);
+      default:
+        return false;
+    }
+  }
+
+  void SetBit(HTREEITEM item, bool on, UINT bit) {
+    if (Node* node = items_.Find(item)) node->state = on ? node->state | bit : node->state & ~bit;
+  }
+
+  bool Select(WindowRecord& window, HTREEITEM item, UINT cause) {
+    if (item == selection_) return true;
+    if (NotifyTree(window, TVN_SELCHANGINGW, cause, selection_, item)) return false;
+    if (item && !items_.Find(item)) return false;  // deleted meanwhile
+    SetBit(selection_, false, TVIS_SELECTED);
+    const HTREEITEM old = std::exchange(selection_, item);
+    SetBit(selection_, true, TVIS_SELECTED);
+    Changed(window);
+    EnsureVisible(window, item);
+    NotifyTree(window, TVN_SELCHANGEDW, cause, old, item);
+    return true;
+  }
+
+  // Expands every item above it.
+  bool EnsureVisible(WindowRecord& window, HTREEITEM item) {
+    const Node* node = items_.Find(item);
+    if (!node) return false;
+    for (HTREEITEM up = node->parent; up; up = items_.Find(up) ? items_.Find(up)->parent : nullptr) {
+      Expand(window, up, TVE_EXPAND, false);
+    }
+    return true;
+  }
+
+  BOOL GetItem(const WindowRecord& window, TVITEMW& request) {
+    const Node* node = items_.Find(request.hItem);
+    if (!node) return FALSE;
+    if (request.mask & TVIF_TEXT) {
+      std::u16string text = node->text;
+      if (node->textCallback) {
+        std::vector<WCHAR> buffer(static_cast<std::size_t>(std::max(request.cchTextMax, 1)), 0);
+        NMTVDISPINFOW info{};
+        info.item = Describe(request.hItem);
+        info.item.mask = TVIF_TEXT;
+        info.item.pszText = buffer.data();
+        info.item.cchTextMax = request.cchTextMax;
+        NotifyParentOf(window, TVN_GETDISPINFOW, info.hdr);
+        text = info.item.pszText ? info.item.pszText : u"";
+        node = items_.Find(request.hItem);  // the parent may have changed the tree
+        if (!node) return FALSE;
+      }
+      CopyText(text, request.pszText, request.cchTextMax);
+    }
+    if (request.mask & TVIF_IMAGE) request.iImage = node->image;
+    if (request.mask & TVIF_SELECTEDIMAGE) request.iSelectedImage = node->selectedImage;
+    if (request.mask & TVIF_PARAM) request.lParam = node->data;
+    if (request.mask & TVIF_STATE) request.state = node->state & request.stateMask;
+    if (request.mask & TVIF_CHILDREN) {
+      request.cChildren = node->childrenFlag != 0 ? node->childrenFlag : (node->children.empty() ? 0 : 1);
+    }
+    return TRUE;
+  }
+
+  BOOL SetItem(const WindowRecord& window, const TVITEMW& request) {
+    Node* node = items_.Find(request.hItem);
+    if (!node) return FALSE;
+    if (request.mask & TVIF_TEXT) {
+      node->textCallback = request.pszText == LPSTR_TEXTCALLBACKW;
+      node->text = node->textCallback || !request.pszText ? u"" : request.pszText;
+    }
+    if (request.mask & TVIF_IMAGE) node->image = request.iImage;
+    if (request.mask & TVIF_SELECTEDIMAGE) node->selectedImage = request.iSelectedImage;
+    if (request.mask & TVIF_PARAM) node->data = request.lParam;
+    if (request.mask & TVIF_CHILDREN) node->childrenFlag = request.cChildren;
+    if (request.mask & TVIF_STATE) {
+      // Selection and expansion go through their own messages.
+      const UINT mask = request.stateMask & ~(TVIS_SELECTED | TVIS_EXPANDED | TVIS_EXPANDEDONCE);
+      node->state = (node->state & ~mask) | (request.state & mask);
+    }
+    Changed(window);
+    return TRUE;
+  }
+
+  BOOL SortByCallback(const WindowRecord& window, const TVSORTCB& sort) {
+    if (!sort.lpfnCompare) return FALSE;
+    items_.SortChildren(
+        sort.hParent, [&](const Node& a, const Node& b) { return sort.lpfnCompare(a.data, b.data, sort.lParam) < 0; });
+    Changed(window);
+    return TRUE;
+  }
+
+  void Key(WindowRecord& window, WPARAM key) {
+    const HTREEITEM at = selection_ ? selection_ : items_.Next(nullptr, TVGN_ROOT);
+    if (!at) return;
+    switch (key) {
+      case VK_DOWN:
+        if (HTREEITEM next = selection_ ? items_.Next(at, TVGN_NEXTVISIBLE) : at) Select(window, next, TVC_BYKEYBOARD);
+        break;
+      case VK_UP:
+        if (HTREEITEM previous = items_.Next(at, TVGN_PREVIOUSVISIBLE)) Select(window, previous, TVC_BYKEYBOARD);
+        break;
+      case VK_RIGHT:
+        if (!(items_.Find(at)->state & TVIS_EXPANDED)) {
+          Expand(window, at, TVE_EXPAND, true);
+        } else if (HTREEITEM child = items_.Next(at, TVGN_CHILD)) {
+          Select(window, child, TVC_BYKEYBOARD);
+        }
+        break;
+      case VK_LEFT:
+        if (items_.Find(at)->state & TVIS_EXPANDED) {
+          Expand(window, at, TVE_COLLAPSE, true);
+        } else if (HTREEITEM parent = items_.Next(at, TVGN_PARENT)) {
+          Select(window, parent, TVC_BYKEYBOARD);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  TreeItems items_;
+  HTREEITEM selection_ = nullptr;
+  HTREEITEM dropTarget_ = nullptr;
+  std::array<HIMAGELIST, 3> imageLists_{};  // TVSIL_NORMAL, (unused), TVSIL_STATE
+};
+
+ClickableTreeView* TreeViewOf(HWND tree, std::shared_ptr<WindowRecord>& record) {
+  record = FindWindowRecord(tree);
+  return record ? dynamic_cast<ClickableTreeView*>(record->behaviour.get()) : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowClass> MakeTreeViewClass() { return std::make_unique<TreeViewClass>(); }
+
+bool ClickTreeViewItem(HWND tree, HTREEITEM item, UINT button, bool doubleClick) {
+  std::shared_ptr<WindowRecord> record;
+  ClickableTreeView* view = TreeViewOf(tree, record);
+  return view && view->ClickItem(*record, item, button, doubleClick);
+}
+
+bool ClickTreeViewCheckBox(HWND tree, HTREEITEM item) {
+  std::shared_ptr<WindowRecord> record;
+  ClickableTreeView* view = TreeViewOf(tree, record);
+  return view && view->ClickCheckBox(*record, item);
+}
+
+bool ClickTreeViewButton(HWND tree, HTREEITEM item) {
+  std::shared_ptr<WindowRecord> record;
+  ClickableTreeView* view = TreeViewOf(tree, record);
+  return view && view->ClickButton(*record, item);
+}
+
+}  // namespace nx::ui
