@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "drivers/modbus/common/register_values.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/words.h"
 
@@ -62,21 +63,7 @@ struct Context {
 }  // namespace
 
 std::uint32_t RegisterCount(DATATYPE type) {
-  switch (type) {
-    case DATATYPE_SHORT:
-    case DATATYPE_WORD:
-    case DATATYPE_BCD:
-      return 1;
-    case DATATYPE_LONG:
-    case DATATYPE_DWORD:
-    case DATATYPE_FLOAT:
-    case DATATYPE_LBCD:
-      return 2;
-    case DATATYPE_DOUBLE:
-      return 4;
-    default:
-      return 0;
-  }
+  return static_cast<std::uint32_t>(nx::modbus_values::RegisterValueBytes(type) / 2);
 }
 
 namespace {

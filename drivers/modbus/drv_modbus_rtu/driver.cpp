@@ -15,6 +15,7 @@
 #include "drivers/modbus/drv_modbus_rtu/strings.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/version.h"
@@ -51,12 +52,10 @@ constexpr DWORD kLastDeviceWizardPage = 5156;
 constexpr WORD kDeviceWizardPages = 6;
 constexpr UINT kAddressNotValid = 2003;
 
-void CopyName(WCHAR (&field)[kDriverNameUnits], UINT textId) {
+CString Text(UINT textId) {
   CString text;
   text.LoadString(textId);
-  const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(text.GetLength()), kDriverNameUnits - 1);
-  std::copy_n(static_cast<const WCHAR*>(text), length, field);
-  field[length] = 0;
+  return text;
 }
 
 std::optional<modbus_rtu::Model> ModelOfDevice(CDevice* device) {
@@ -67,8 +66,8 @@ std::optional<modbus_rtu::Model> ModelOfDevice(CDevice* device) {
 }  // namespace
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  CopyName(info->szName, modbus_rtu::strings::kDriverName);
-  CopyName(info->szFamilyName, modbus_rtu::strings::kFamilyName);
+  SetDriverInfoName(info->szName, Text(modbus_rtu::strings::kDriverName));
+  SetDriverInfoName(info->szFamilyName, Text(modbus_rtu::strings::kFamilyName));
   info->dwInterfaceType = kInterfaceFrameworkPort;
   info->dwMaxChannels = kMaxChannels;
   info->dwNumModels = modbus_rtu::kModelCount;

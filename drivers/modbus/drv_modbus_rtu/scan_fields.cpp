@@ -1,16 +1,12 @@
 #include "drivers/modbus/drv_modbus_rtu/scan_fields.h"
 
-#include <cstring>
-#include <new>
-
 #include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/tag_fields.h"
 
 namespace modbus_rtu {
 namespace {
 
-static_assert(sizeof(ModbusTagFields) <= kScanTagDriverAreaSize);
-static_assert(alignof(ModbusTagFields) <= 8);
-static_assert(std::is_trivially_copyable_v<ModbusTagFields>);
+static_assert(ScanTagFields<ModbusTagFields>);
 
 std::uint32_t OptionsFor(const ModbusAddress& address, const ModbusDeviceSettings& settings) {
   std::uint32_t options = option::kReportException | option::kReportUnexpected;
@@ -53,13 +49,9 @@ std::uint8_t BlockGroupOf(const ModbusAddress& address) {
 
 }  // namespace
 
-ModbusTagFields& TagFields(CScanTag& record) {
-  return *std::launder(reinterpret_cast<ModbusTagFields*>(record.driverArea));
-}
+ModbusTagFields& TagFields(CScanTag& record) { return ::TagFields<ModbusTagFields>(record); }
 
-const ModbusTagFields& TagFields(const CScanTag& record) {
-  return *std::launder(reinterpret_cast<const ModbusTagFields*>(record.driverArea));
-}
+const ModbusTagFields& TagFields(const CScanTag& record) { return ::TagFields<ModbusTagFields>(record); }
 
 ParsedTag LayOutTag(const ModbusAddress& address, const ModbusDeviceSettings& settings, int deviceNumber) {
   ParsedTag parsed;
@@ -142,8 +134,7 @@ ParsedTag LayOutTag(const ModbusAddress& address, const ModbusDeviceSettings& se
 }
 
 void ApplyToRecord(const ParsedTag& parsed, CScanTag& record) {
-  std::memset(record.driverArea, 0, sizeof record.driverArea);
-  ::new (static_cast<void*>(record.driverArea)) ModbusTagFields(parsed.fields);
+  SetTagFields(record, parsed.fields);
   const ScanPlacement& p = parsed.placement;
   record.addressType = p.addressType;
   record.dataSize = p.dataSize;

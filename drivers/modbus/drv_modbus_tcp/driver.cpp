@@ -8,16 +8,18 @@
 #include "common/xml/xml_file.h"
 #include "drivers/modbus/drv_modbus_tcp/addresses.h"
 #include "drivers/modbus/drv_modbus_tcp/channel_prop.h"
-#include "drivers/modbus/drv_modbus_tcp/channel_slots.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
 #include "drivers/modbus/drv_modbus_tcp/device_id_change.h"
 #include "drivers/modbus/drv_modbus_tcp/device_prop.h"
+#include "drivers/modbus/drv_modbus_tcp/engine.h"
 #include "drivers/modbus/drv_modbus_tcp/global_settings.h"
 #include "drivers/modbus/drv_modbus_tcp/model_hints.h"
 #include "drivers/modbus/drv_modbus_tcp/pages/driver_pages.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
+#include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -28,7 +30,9 @@ namespace {
 
 using namespace nx::modbus_tcp;
 
-ChannelSlots g_channels;
+constexpr DWORD kMaxChannels = 256;
+
+CDriverChannelTable<ChannelEngine, kMaxChannels> g_channels;
 DriverOptions g_options;
 
 constexpr nx::resources::ModuleVersionRecord kVersion{
@@ -52,17 +56,15 @@ constexpr UINT kMsgStopped = 3501;
 
 constexpr DWORD kDriverId = 3233;
 constexpr DWORD kFamilyId = 9;
-constexpr DWORD kMaxChannels = 256;
 constexpr DWORD kBlockBufferSize = 250;
-constexpr DWORD kFlagsSet = 0x580 | 0xA0218;
+// Connect time-out, timing, tag generation, device and channel pages, inter-request delay
+// and device settings in XML.
+constexpr DWORD kDriverFlags = kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoTagGeneration |
+                               kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagReserved9 |
+                               kDriverFlagInterRequestDelay | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == (0x580 | 0xA0218));
 
 std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
-
-void CopyName(WCHAR (&field)[kDriverNameUnits], const std::u16string& name) {
-  const std::size_t units = std::min(name.size(), kDriverNameUnits - 1);
-  std::copy_n(name.begin(), units, field);
-  field[units] = 0;
-}
 
 // Read at the first address check, for the rest of the run.
 bool AutoOutputCoils() {
@@ -85,15 +87,15 @@ DeviceContext ContextOf(CDevice* device) {
 }  // namespace
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  CopyName(info->szName, OwnString(kMsgDriverName));
-  CopyName(info->szFamilyName, OwnString(kMsgFamilyName));
+  SetDriverInfoName(info->szName, OwnString(kMsgDriverName).c_str());
+  SetDriverInfoName(info->szFamilyName, OwnString(kMsgFamilyName).c_str());
   info->dwInterfaceType = kInterfaceEthernet;
   info->dwMaxChannels = kMaxChannels;
   info->dwNumModels = kModelCount;
   info->dwDriverID = kDriverId;
   info->dwFamilyID = kFamilyId;
   info->dwBlockBufferSize = kBlockBufferSize;
-  info->dwFlags = (info->dwFlags & ~DWORD{1}) | kFlagsSet;
+  info->dwFlags = (info->dwFlags & ~kDriverFlagModemLines) | kDriverFlags;
   info->dwChannelPageIDs[0] = 20496;
   info->dwChannelPageIDs[1] = 30496;
   info->dwChannelPageIDs[2] = 5205;

@@ -9,6 +9,7 @@
 #include "drivers/simulation/drv_sim_basic/module_text.h"
 #include "platform/files/file.h"
 #include "platform/paths/paths.h"
+#include "platform/sync/scoped_lock.h"
 
 namespace sim {
 namespace {
@@ -21,16 +22,7 @@ constexpr const WCHAR* kGroupElement = u"ItemPersistence";
 constexpr const WCHAR* kEnabledElement = u"Enabled";
 constexpr const WCHAR* kFileElement = u"File";
 
-class PropLock {
- public:
-  explicit PropLock(CCustomProp& prop) : m_prop(prop) { m_prop.Lock(); }
-  ~PropLock() { m_prop.Unlock(); }
-  PropLock(const PropLock&) = delete;
-  PropLock& operator=(const PropLock&) = delete;
-
- private:
-  CCustomProp& m_prop;
-};
+using PropLock = nx::sync::ScopedLock<CCustomProp>;
 
 }  // namespace
 
