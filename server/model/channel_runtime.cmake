@@ -56,11 +56,10 @@ if(NX_BUILD_TESTS)
     SOURCES
       tests/modbus_rtu_end_to_end_test.cpp
       tests/record_test_support.cpp
-      ${PROJECT_SOURCE_DIR}/platform/serial/tests/socat_pair.cpp
      
     LIBS
       nx_server_model nx_platform_paths nx_platform_registry nx_platform_resources nx_platform_serial
-      nx_platform_ui nx_platform_win PkgConfig::LIBMODBUS
+      nx_platform_ui nx_platform_win PkgConfig::LIBMODBUS nx_test_peers
     LABEL integration)
   if(TARGET nx_modbus_rtu_end_to_end_test)
     add_dependencies(nx_modbus_rtu_end_to_end_test drv_modbus_rtu nx_record_fixture_driver)
