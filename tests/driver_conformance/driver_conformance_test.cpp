@@ -1,6 +1,6 @@
 // What every driver module of the program folder must do, whoever wrote it: be found by the
 // server's driver host, describe itself with a sound information block, export its entry
-// points and nothing else, survive channels and tags being started, stopped and unloaded
+// points and nothing else, carry the framework's texts, survive channels and tags being started, stopped and unloaded
 // again and again, and answer a null or unknown handle at every entry point without a crash.
 // The suite runs once per "*_u.dll" in the program folder's drivers/, through the server's
 // own driver host (CDriverTable, CDriver, CChannelTable).
@@ -28,6 +28,7 @@
 #include "server/model/driver_entry_points.h"
 #include "server/model/driver_table.h"
 #include "server/model/tests/record_test_support.h"
+#include "tests/support/module_texts.h"
 
 namespace nx::model::records_test {
 namespace {
@@ -287,6 +288,13 @@ TEST_P(DriverConformance, EveryEntryPointAnswersUnknownHandlesStoppedAndStarted)
   start(nullptr, nullptr);
   CallWithUnknownHandles(module, driver);
   stop();
+  dlclose(module);
+}
+
+TEST_P(DriverConformance, CarriesEveryTextOfTheFramework) {
+  void* module = dlopen(Module().c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  nx::test::ExpectEveryNamedIdHasText(dlsym(module, "fn_GetDriverInfo"), {"drivers/vallib_3/framework_strings.h"});
   dlclose(module);
 }
 

@@ -16,6 +16,7 @@
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/driver_info_name.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/version.h"
@@ -50,7 +51,6 @@ static_assert(kDriverFlags == 0xA250B);
 constexpr DWORD kFirstDeviceWizardPage = 5100;
 constexpr DWORD kLastDeviceWizardPage = 5156;
 constexpr WORD kDeviceWizardPages = 6;
-constexpr UINT kAddressNotValid = 2003;
 
 CString Text(UINT textId) {
   CString text;
@@ -145,7 +145,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   if (result.code != modbus_rtu::check::kValid) {
     CString deviceName;
     record->GetDeviceName(deviceName);
-    FwLogMessage(kAddressNotValid, address, static_cast<const WCHAR*>(deviceName));
+    FwLogMessage(framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(deviceName));
     return 0;
   }
   record->dataType = result.address.dataType;

@@ -17,10 +17,12 @@
 #include "drivers/modbus/drv_modbus_tcp/model_hints.h"
 #include "drivers/modbus/drv_modbus_tcp/pages/driver_pages.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
+#include "drivers/modbus/drv_modbus_tcp/strings.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/string_table.h"
@@ -44,15 +46,6 @@ constexpr nx::resources::ModuleVersionRecord kVersion{
     .fileVersionText = u"1.0.0.0",
 };
 const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
-
-constexpr UINT kMsgDriverName = 4513;
-constexpr UINT kMsgFamilyName = 4518;
-constexpr UINT kMsgDefaultDeviceId = 4531;
-constexpr UINT kMsgAddressNotValid = 2003;
-constexpr UINT kMsgRemoteToSlave = 4527;
-constexpr UINT kMsgSlaveToRemote = 4528;
-constexpr UINT kMsgStarted = 3500;
-constexpr UINT kMsgStopped = 3501;
 
 constexpr DWORD kDriverId = 3233;
 constexpr DWORD kFamilyId = 9;
@@ -87,8 +80,8 @@ DeviceContext ContextOf(CDevice* device) {
 }  // namespace
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, OwnString(kMsgDriverName).c_str());
-  SetDriverInfoName(info->szFamilyName, OwnString(kMsgFamilyName).c_str());
+  SetDriverInfoName(info->szName, OwnString(strings::kDriverName).c_str());
+  SetDriverInfoName(info->szFamilyName, OwnString(strings::kFamilyName).c_str());
   info->dwInterfaceType = kInterfaceEthernet;
   info->dwMaxChannels = kMaxChannels;
   info->dwNumModels = kModelCount;
@@ -116,7 +109,7 @@ int drv_GetModelInfo(int index, CModelInfo* info) {
   const std::u16string name(kModelNames[static_cast<std::size_t>(index)]);
   info->SetName(name.c_str());
   info->SetIDType(CModelInfo::IDTYPE_STRING);
-  info->SetDefStringID(OwnString(kMsgDefaultDeviceId).c_str());
+  info->SetDefStringID(OwnString(strings::kDefaultDeviceId).c_str());
   info->SetMaxDevices(kMaxDevicesPerChannel);
   info->SetMinInterRequestDelayMS(0);
   info->SetMaxInterRequestDelayMS(kMaxInterRequestDelayMs);
@@ -143,9 +136,9 @@ NX_DRIVER_EXPORT int fn_IsDeviceIDValidEx(CChannel*, CDevice* device, const WCHA
       case IdChange::RemoteToSlaveInUse:
       case IdChange::SlaveToRemoteInUse:
         if (errorText != nullptr) {
-          *errorText =
-              CString(OwnString(result.outcome == IdChange::RemoteToSlaveInUse ? kMsgRemoteToSlave : kMsgSlaveToRemote)
-                          .c_str());
+          *errorText = CString(OwnString(result.outcome == IdChange::RemoteToSlaveInUse ? strings::kRemoteToSlave
+                                                                                        : strings::kSlaveToRemote)
+                                   .c_str());
         }
         return 0;
       case IdChange::Invalid:
@@ -204,14 +197,14 @@ void drv_GetRuntimeFileDependencies(CStringArray*) {}
 void drv_Start() {
   g_channels.Clear();
   g_options.enableErrorRetry = FwReadRegistryDword(u"EnableErrorRetry", 0) != 0;
-  FwLogMessage(kMsgStarted);
+  FwLogMessage(strings::kStarted);
   StartDriverSlave();
 }
 
 void drv_Stop() {
   g_channels.Clear();
   StopDriverSlave();
-  FwLogMessage(kMsgStopped);
+  FwLogMessage(strings::kStopped);
 }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
@@ -247,7 +240,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   if (check.code != kAddressValid || !arrayMatches) {
     CString name;
     record->GetDeviceName(name);
-    FwLogMessage(kMsgAddressNotValid, record->tag->GetAddress(), static_cast<const WCHAR*>(name));
+    FwLogMessage(framework_strings::kAddressNotValid, record->tag->GetAddress(), static_cast<const WCHAR*>(name));
     return 0;
   }
   PlaceInBlocks(check, static_cast<DATATYPE>(dataType), context.settings, device->GetDriverNum(), *record);

@@ -3,12 +3,12 @@
 #include "common/contract/tag_database_container.h"
 #include "drivers/modbus/common/concept_import.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
+#include "drivers/modbus/drv_modbus_tcp/strings.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::modbus_tcp {
 namespace {
 
-constexpr UINT kMsgImportLowMemory = 2503;
 constexpr int kImportGrowStep = 1000;
 constexpr std::uint32_t kDisplayDescriptions = 1;
 
@@ -36,7 +36,7 @@ bool TagGeneration::Poll() {
     if (started) return false;
     tags = NewContainer(device_);
     CString text;
-    text.LoadString(kMsgImportLowMemory);
+    text.LoadString(strings::kImportLowMemory);
     tags->SetFailed(true);
     tags->SetMessageText(text);
   } else {

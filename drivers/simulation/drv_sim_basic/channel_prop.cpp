@@ -7,16 +7,13 @@
 #include "common/tables/table_obj.h"
 #include "common/xml/xml_file.h"
 #include "drivers/simulation/drv_sim_basic/module_text.h"
+#include "drivers/simulation/drv_sim_basic/strings.h"
 #include "platform/files/file.h"
 #include "platform/paths/paths.h"
 #include "platform/sync/scoped_lock.h"
 
 namespace sim {
 namespace {
-
-constexpr UINT kEnabledText = 4501;   // "\r\nItem persistence: Enabled\r\n"
-constexpr UINT kDisabledText = 4502;  // "\r\nItem persistence: Disabled\r\n"
-constexpr UINT kDataFileText = 4503;  // "Item persistence data file: '%s'"
 
 constexpr const WCHAR* kGroupElement = u"ItemPersistence";
 constexpr const WCHAR* kEnabledElement = u"Enabled";
@@ -115,12 +112,12 @@ void CItemPersistenceProp::Copy(const CCustomProp& other) {
 void CItemPersistenceProp::GetSettingsText(CString& text) {
   PropLock lock(*this);
   if (!m_enabled) {
-    text += ModuleText(kDisabledText);
+    text += ModuleText(strings::kPersistenceDisabled);
     return;
   }
-  text += ModuleText(kEnabledText);
+  text += ModuleText(strings::kPersistenceEnabled);
   CString line;
-  line.Format(ModuleText(kDataFileText), m_dataFile);
+  line.Format(ModuleText(strings::kPersistenceDataFile), m_dataFile);
   text += line;
 }
 
