@@ -20,6 +20,17 @@ bool Is32BitValueArea(std::uint8_t code) {
 bool IsOmniText(std::uint8_t code) { return code == kOmniTextReport || code == kOmniTextArchive; }
 bool IsOmniLocal(std::uint8_t code) { return code >= kOmniReportTrigger && code <= kOmniArchivePath; }
 bool IsOmniPacket(std::uint8_t code) { return code == kOmniCustomPacket || code == kOmniRawArchive; }
+int BytesPerAddress(std::uint8_t code) {
+  switch (code) {
+    case kOmniString8:
+    case kDanielDouble:
+      return 8;
+    case kOmniString16:
+      return 16;
+    default:
+      return Is32BitValueArea(code) ? 4 : 2;
+  }
+}
 }  // namespace area
 
 namespace {

@@ -21,19 +21,6 @@ std::uint32_t OptionsFor(const ModbusAddress& address, const ModbusDeviceSetting
   return options;
 }
 
-// Bytes a member takes in its block per address of its area, for the offset.
-int BytesPerAddress(std::uint8_t code) {
-  switch (code) {
-    case area::kOmniString8:
-    case area::kDanielDouble:
-      return 8;
-    case area::kOmniString16:
-      return 16;
-    default:
-      return area::Is32BitValueArea(code) ? 4 : 2;
-  }
-}
-
 // Omni and Daniel S500 tags are grouped by the register group of their own address, so that
 // no block read crosses from one group into the next.
 std::uint8_t BlockGroupOf(const ModbusAddress& address) {
@@ -121,7 +108,7 @@ ParsedTag LayOutTag(const ModbusAddress& address, const ModbusDeviceSettings& se
     blockStart = address.start;
   } else {
     const std::uint32_t within = address.start % length;
-    p.offset = static_cast<int>(within) * BytesPerAddress(address.area);
+    p.offset = static_cast<int>(within) * area::BytesPerAddress(address.area);
     if (address.area == area::kOmniString8) p.dataSize = 8;
     if (address.area == area::kOmniString16) p.dataSize = 16;
     blockStart = address.start - within;
