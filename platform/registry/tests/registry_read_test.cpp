@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/registry/tests/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 
 namespace {
 

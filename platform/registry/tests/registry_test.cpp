@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry/tests/registry_fixture.h"
 #include "platform/registry/value_bytes.h"
+#include "tests/support/registry_fixture.h"
 
 namespace {
 
