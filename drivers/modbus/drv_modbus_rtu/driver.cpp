@@ -10,6 +10,7 @@
 #include "drivers/modbus/drv_modbus_rtu/engine.h"
 #include "drivers/modbus/drv_modbus_rtu/models.h"
 #include "drivers/modbus/drv_modbus_rtu/pages/device_pages.h"
+#include "drivers/modbus/drv_modbus_rtu/pages/page_ids.h"
 #include "drivers/modbus/drv_modbus_rtu/scan_fields.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/modbus/drv_modbus_rtu/strings.h"
@@ -48,8 +49,9 @@ constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagRtsManual | kD
                                kDriverFlagTiming | kDriverFlagAutoTagGeneration | kDriverFlagEncapsulation |
                                kDriverFlagInterRequestDelay | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xA250B);
-constexpr DWORD kFirstDeviceWizardPage = 5100;
-constexpr DWORD kLastDeviceWizardPage = 5156;
+// The device wizard's first and last page.
+constexpr DWORD kFirstDeviceWizardPage = modbus_rtu::pages::kDataAccessWizard;
+constexpr DWORD kLastDeviceWizardPage = modbus_rtu::pages::kErrorHandlingWizard;
 constexpr WORD kDeviceWizardPages = 6;
 
 CString Text(UINT textId) {

@@ -16,6 +16,7 @@
 #include "drivers/modbus/drv_modbus_tcp/global_settings.h"
 #include "drivers/modbus/drv_modbus_tcp/model_hints.h"
 #include "drivers/modbus/drv_modbus_tcp/pages/driver_pages.h"
+#include "drivers/modbus/drv_modbus_tcp/pages/page_ids.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
 #include "drivers/modbus/drv_modbus_tcp/strings.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -50,6 +51,8 @@ const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 constexpr DWORD kDriverId = 3233;
 constexpr DWORD kFamilyId = 9;
 constexpr DWORD kBlockBufferSize = 250;
+constexpr WORD kDeviceWizardPages = 7;
+constexpr WORD kChannelWizardPages = 1;
 // Connect time-out, timing, tag generation, device and channel pages, inter-request delay
 // and device settings in XML.
 constexpr DWORD kDriverFlags = kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoTagGeneration |
@@ -89,15 +92,16 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   info->dwFamilyID = kFamilyId;
   info->dwBlockBufferSize = kBlockBufferSize;
   info->dwFlags = (info->dwFlags & ~kDriverFlagModemLines) | kDriverFlags;
-  info->dwChannelPageIDs[0] = 20496;
-  info->dwChannelPageIDs[1] = 30496;
-  info->dwChannelPageIDs[2] = 5205;
+  // The channel page in both fields of each array; the device wizard's first and last page.
+  info->dwChannelPageIDs[0] = pages::kChannelWizard;
+  info->dwChannelPageIDs[1] = pages::kChannelProperty;
+  info->dwChannelPageIDs[2] = pages::kEthernetWizard;
   info->dwChannelPageIDs[3] = 0;
-  info->wNumDeviceWizardPages = 7;
-  info->wServerWord = 1;
-  info->dwDevicePageIDs[0] = 20496;
-  info->dwDevicePageIDs[1] = 30496;
-  info->dwDevicePageIDs[2] = 5211;
+  info->wNumDeviceWizardPages = kDeviceWizardPages;
+  info->wServerWord = kChannelWizardPages;
+  info->dwDevicePageIDs[0] = pages::kChannelWizard;
+  info->dwDevicePageIDs[1] = pages::kChannelProperty;
+  info->dwDevicePageIDs[2] = pages::kErrorHandlingWizard;
   info->dwDevicePageIDs[3] = 0;
   return 1;
 }
