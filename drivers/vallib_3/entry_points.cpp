@@ -162,6 +162,9 @@ NX_DRIVER_EXPORT int fn_Stop() {
 NX_DRIVER_EXPORT void fn_CreateContext(CChannel* channel) {
   CDriverModule* const module = GetDriverModule();
   if (module == nullptr) throw std::runtime_error("the driver module is not loaded");
+  // No channel, no context: a context without one would be found for every tag without a
+  // device and ticked with nothing to ask.
+  if (channel == nullptr) return;
   module->CreateContext(channel);
 }
 

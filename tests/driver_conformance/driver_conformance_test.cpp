@@ -22,6 +22,7 @@
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "platform/com/variant.h"
+#include "platform/resources/library.h"
 #include "platform/serial/port_names.h"
 #include "server/model/channel_table.h"
 #include "server/model/driver.h"
@@ -202,8 +203,8 @@ TEST_P(DriverConformance, ChannelsAndTagsSurviveStartStopAndUnloadChurn) {
 
 // Every entry point with nothing behind its handles: null pointers, and a channel, device
 // and tag the driver has never seen.
-void CallWithUnknownHandles(void* module, CDriver& driver) {
-  const auto entry = [module](const char* name) { return dlsym(module, name); };
+void CallWithUnknownHandles(HMODULE module, CDriver& driver) {
+  const auto entry = [module](const char* name) { return GetProcAddress(module, name); };
   using host::DriverEntryPoints;
   CChannel channel;
   CDevice device(&driver);
@@ -273,22 +274,55 @@ void CallWithUnknownHandles(void* module, CDriver& driver) {
     f(nullptr, address, dataType, access, false, false);
     f(&device, address, dataType, access, false, false);
   }
+  if (auto* f = reinterpret_cast<decltype(DriverEntryPoints::GetLastAddressError)>(entry("fn_GetLastAddressError"))) {
+    f();
+  }
+  if (auto* f = reinterpret_cast<decltype(DriverEntryPoints::CreateContext)>(entry("fn_CreateContext"))) f(nullptr);
+  if (auto* f = reinterpret_cast<decltype(DriverEntryPoints::CreateCustomProp)>(entry("fn_CreateCustomProp"))) {
+    delete f(nullptr, nullptr);
+  }
+  if (auto* f =
+          reinterpret_cast<decltype(DriverEntryPoints::AssignChannelPropSheet)>(entry("fn_AssignChannelPropSheet"))) {
+    f(nullptr);
+  }
+  if (auto* f =
+          reinterpret_cast<decltype(DriverEntryPoints::AssignDevicePropSheet)>(entry("fn_AssignDevicePropSheet"))) {
+    f(nullptr);
+  }
+  if (auto* f = reinterpret_cast<decltype(DriverEntryPoints::GetRuntimeFileDependencies)>(
+          entry("fn_GetRuntimeFileDependencies"))) {
+    f(nullptr);
+  }
+  if (auto* f = reinterpret_cast<decltype(DriverEntryPoints::OnDeviceIDWizard)>(entry("fn_OnDeviceIDWizard"))) {
+    f(nullptr, nullptr, nullptr, deviceId);
+    f(nullptr, &channel, &device, deviceId);
+  }
+  if (auto* f = reinterpret_cast<decltype(DriverEntryPoints::LoadSaveGlobalData)>(entry("fn_LoadSaveGlobalData"))) {
+    f(1, nullptr);
+    f(0, nullptr);
+  }
+  if (auto* f =
+          reinterpret_cast<decltype(DriverEntryPoints::LoadSaveGlobalDataXml)>(entry("fn_LoadSaveGlobalDataXml"))) {
+    f(1, nullptr, nullptr, nullptr);
+    f(0, nullptr, nullptr, nullptr);
+  }
 }
 
 TEST_P(DriverConformance, EveryEntryPointAnswersUnknownHandlesStoppedAndStarted) {
   CDriver driver(ModulePath().c_str());
   ASSERT_NO_THROW(driver.LoadDriver());
-  void* module = dlopen(Module().c_str(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(module, nullptr) << dlerror();
+  // Loaded as the server loads it, with its load entry.
+  HMODULE module = LoadLibrary(ModulePath().c_str());
+  ASSERT_NE(module, nullptr);
   CallWithUnknownHandles(module, driver);
-  auto* start = reinterpret_cast<decltype(host::DriverEntryPoints::Start)>(dlsym(module, "fn_Start"));
-  auto* stop = reinterpret_cast<decltype(host::DriverEntryPoints::Stop)>(dlsym(module, "fn_Stop"));
+  auto* start = reinterpret_cast<decltype(host::DriverEntryPoints::Start)>(GetProcAddress(module, "fn_Start"));
+  auto* stop = reinterpret_cast<decltype(host::DriverEntryPoints::Stop)>(GetProcAddress(module, "fn_Stop"));
   ASSERT_NE(start, nullptr);
   ASSERT_NE(stop, nullptr);
   start(nullptr, nullptr);
   CallWithUnknownHandles(module, driver);
   stop();
-  dlclose(module);
+  FreeLibrary(module);
 }
 
 TEST_P(DriverConformance, CarriesEveryTextOfTheFramework) {

@@ -171,6 +171,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 
 // The settings of the driver's own Modbus server, saved with the project.
 NX_DRIVER_EXPORT int fn_LoadSaveGlobalData(int load, CFile* file) {
+  if (file == nullptr) return 0;
   try {
     if (load != 0) {
       DriverGlobals().Load(file);
@@ -184,6 +185,7 @@ NX_DRIVER_EXPORT int fn_LoadSaveGlobalData(int load, CFile* file) {
 }
 
 NX_DRIVER_EXPORT int fn_LoadSaveGlobalDataXml(int load, CXmlFile* xml, void* parent, const WCHAR* prefix) {
+  if (xml == nullptr) return 0;
   try {
     if (load != 0) {
       DriverGlobals().Load(xml, parent, prefix);
