@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "common/xml/xml_file.h"
-#include "drivers/modbus/common/tests/libmodbus_tcp_server.h"
-#include "drivers/modbus/drv_modbus_tcp/tests/net_namespace.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/win/clock.h"
+#include "tests/peers/libmodbus_tcp_server.h"
+#include "tests/peers/net_namespace.h"
 
 // Last: it defines TRUE and FALSE as macros.
 #include <modbus.h>

@@ -134,7 +134,7 @@ BENCHMARK(BM_GetNextRequest)->Arg(10000)->Arg(100000)->Unit(benchmark::kNanoseco
 // The driver side of the bench: the even tags of a group form one block, the odd ones are
 // read on their own.
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  info->dwInterfaceType = 3;
+  info->dwInterfaceType = kInterfaceEthernet;
   info->dwMaxChannels = 1;
   return 1;
 }

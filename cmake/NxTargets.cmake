@@ -28,13 +28,6 @@ function(nx_add_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# nx_add_driver(<name> SOURCES ... [LIBS ...] [OUTPUT_DIRECTORY dir] [EXTRA_EXPORTS symbol ...])
-# One driver module, <name>_u.dll, in the program folder's drivers/ (or OUTPUT_DIRECTORY).
-# It carries the whole driver framework (the module entry and the fn_ entry points live
-# there), compiles hidden and exports DllMain and the fn_ entry points only, plus any
-# EXTRA_EXPORTS (test modules). Anything it needs beyond the platform libraries and the
-# server objects' virtual operations fails the link.
-#
 # The server's classes have their type information in the server only, so driver code
 # cannot carry the sanitizer's dynamic-type check of calls on them (it would reference that
 # type information): nx_vallib_driver_code_options() leaves that one check out.
@@ -44,11 +37,49 @@ function(nx_vallib_driver_code_options target)
   endif()
 endfunction()
 
-function(nx_add_driver name)
-  cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LIBS;EXTRA_EXPORTS" ${ARGN})
+# nx_driver(<name>
+#           [CORE <target> CORE_SOURCES ... [CORE_LIBS ...]]
+#           SOURCES ... [LIBS ...]
+#           [TESTS ... [TEST_LIBS ...]]
+#           [FUZZ <tests/fuzz/<target>.cpp> ... [FUZZ_SOURCES ...] [FUZZ_LIBS ...]]
+#           [FILE <file>] [OUTPUT_DIRECTORY dir] [EXTRA_EXPORTS symbol ...] [STAND_IN])
+# One driver module, <name>_u.dll (<file>_u.dll where FILE is given), in the program
+# folder's drivers/ (or OUTPUT_DIRECTORY),
+# with what goes with it:
+# - CORE: the driver's pure code (addresses, models, settings ...) as a static library of
+#   its own, compiled as driver code, linked into the module and into its tests;
+# - the module: it carries the whole driver framework (the module entry and the fn_ entry
+#   points live there), compiles hidden and exports DllMain and the fn_ entry points only,
+#   plus any EXTRA_EXPORTS (test modules). Anything it needs beyond the platform libraries
+#   and the server objects' virtual operations fails the link (-Wl,--no-undefined);
+# - TESTS: the unit test program <name>_unit_test of the core, with TEST_LIBS;
+# - FUZZ: one fuzz target per source, named after the file, on the core, the framework and
+#   FUZZ_LIBS, each with the FUZZ_SOURCES too.
+# STAND_IN: a stand-in driver module of tests that answers the entry points itself, without
+# the framework.
+function(nx_driver name)
+  cmake_parse_arguments(ARG "STAND_IN" "CORE;FILE;OUTPUT_DIRECTORY"
+    "CORE_SOURCES;CORE_LIBS;SOURCES;LIBS;TESTS;TEST_LIBS;FUZZ;FUZZ_SOURCES;FUZZ_LIBS;EXTRA_EXPORTS" ${ARGN})
   if(NOT ARG_OUTPUT_DIRECTORY)
     set(ARG_OUTPUT_DIRECTORY ${NX_PROGRAM_DIR}/drivers)
+    # The modules that ship, for the conformance suite (tests/driver_conformance).
+    set_property(GLOBAL APPEND PROPERTY NX_PROGRAM_DRIVERS ${name})
   endif()
+  if(NOT ARG_FILE)
+    set(ARG_FILE ${name})
+  endif()
+
+  if(ARG_CORE)
+    add_library(${ARG_CORE} STATIC ${ARG_CORE_SOURCES})
+    set_target_properties(${ARG_CORE} PROPERTIES
+      POSITION_INDEPENDENT_CODE ON
+      CXX_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON)
+    target_include_directories(${ARG_CORE} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${ARG_CORE} PUBLIC ${ARG_CORE_LIBS})
+    nx_vallib_driver_code_options(${ARG_CORE})
+  endif()
+
   set(exports "DllMain;fn_*")
   list(APPEND exports ${ARG_EXTRA_EXPORTS})
   list(JOIN exports ";\n    " exportLines)
@@ -58,13 +89,29 @@ function(nx_add_driver name)
   add_library(${name} MODULE ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES
     PREFIX ""
-    OUTPUT_NAME "${name}_u"
+    OUTPUT_NAME "${ARG_FILE}_u"
     SUFFIX ".dll"
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
     LINK_DEPENDS ${versionScript})
-  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,nx_vallib>" nx_contract ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(NOT ARG_STAND_IN)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,nx_vallib>" nx_contract)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_CORE} ${ARG_LIBS})
   target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--version-script=${versionScript})
   nx_vallib_driver_code_options(${name})
+
+  if(ARG_TESTS)
+    # The framework after the core's own libraries, which call into it.
+    nx_add_test(${name}_unit_test
+      SOURCES ${ARG_TESTS}
+      LIBS ${ARG_CORE} ${ARG_TEST_LIBS} ${ARG_CORE_LIBS} nx_vallib
+      LABEL unit)
+  endif()
+  foreach(source ${ARG_FUZZ})
+    get_filename_component(target ${source} NAME_WE)
+    add_fuzz_target(${target} SOURCES ${source} ${ARG_FUZZ_SOURCES} LIBS ${ARG_CORE} ${ARG_FUZZ_LIBS} ${ARG_CORE_LIBS} nx_vallib)
+  endforeach()
 endfunction()

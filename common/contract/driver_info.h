@@ -24,7 +24,8 @@ inline constexpr DWORD kDriverInfoSize = 1308;
 // Units of the name fields, terminator included.
 inline constexpr std::size_t kDriverNameUnits = 257;
 
-// Interface types.
+// Interface types. For every type but kInterfaceFrameworkPort the framework opens no port.
+inline constexpr DWORD kInterfaceNoPort = 1;         // the driver does its own I/O, if any
 inline constexpr DWORD kInterfaceFrameworkPort = 2;  // the framework owns the channel's port
 inline constexpr DWORD kInterfaceEthernet = 3;       // an Ethernet driver with its own sockets
 
@@ -38,6 +39,7 @@ enum : DWORD {
   kDriverFlagOverlappedSerial = 1u << 6,
   kDriverFlagConnectTimeout = 1u << 7,
   kDriverFlagTiming = 1u << 8,
+  kDriverFlagReserved9 = 1u << 9,  // set by some drivers; the server reads nothing from it
   kDriverFlagAutoTagGeneration = 1u << 10,
   kDriverFlagKeepIdlePortOpen = 1u << 11,
   kDriverFlagEncapsulation = 1u << 13,

@@ -2,18 +2,10 @@
 #pragma once
 
 #include "common/tables/table.h"
+#include "platform/sync/scoped_lock.h"
 
 namespace nx {
 
-class TableLock {
- public:
-  explicit TableLock(const CTable& table) : table_(table) { table_.Lock(); }
-  ~TableLock() { table_.Unlock(); }
-  TableLock(const TableLock&) = delete;
-  TableLock& operator=(const TableLock&) = delete;
-
- private:
-  const CTable& table_;
-};
+using TableLock = sync::ScopedLock<const CTable>;
 
 }  // namespace nx

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/wait_until.h"
+
 namespace nx::driver_test {
 
 inline constexpr std::chrono::milliseconds kDefaultWait{5000};
@@ -69,14 +71,7 @@ class Recorder {
   std::vector<Event> m_events;
 };
 
-// Polls a condition until it holds or the time passes; for state that has no recorder.
-inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kDefaultWait) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
+// For state that has no recorder.
+using nx::test::WaitUntil;
 
 }  // namespace nx::driver_test

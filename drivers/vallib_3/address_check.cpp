@@ -9,12 +9,12 @@
 #include "drivers/vallib_3/driver_module.h"
 #include "drivers/vallib_3/entry_guard.h"
 #include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "platform/ui/message_box.h"
 
 namespace {
 
 constexpr std::size_t kLastErrorUnits = 1024;
-constexpr UINT kOfferHelpText = 3001;
 constexpr UINT kModelHelpCommand = 1;
 constexpr DWORD kModelHelpContextBase = 1000;
 
@@ -33,31 +33,32 @@ CString MessageFor(int code, const CString& address, int dataType, CDevice* devi
   CString message;
   switch (code) {
     case kAddressBadDataType:
-      message.Format(Text(2005), DataTypeName(static_cast<DATATYPE>(dataType)), address);
+      message.Format(Text(framework_strings::kAddressBadDataType), DataTypeName(static_cast<DATATYPE>(dataType)),
+                     address);
       break;
     case kAddressReadOnly:
-      message.Format(Text(2006), address);
+      message.Format(Text(framework_strings::kAddressReadOnly), address);
       break;
     case kAddressModelNotServed:
-      message.Format(Text(2007), ModelOf(device));
+      message.Format(Text(framework_strings::kModelNotSupported), ModelOf(device));
       break;
     case kAddressOutOfRange:
-      message.Format(Text(2008), address);
+      message.Format(Text(framework_strings::kAddressOutOfRange), address);
       break;
     case kAddressNotSupportedByModel:
-      message.Format(Text(2009), address, ModelOf(device));
+      message.Format(Text(framework_strings::kAddressNotSupportedByModel), address, ModelOf(device));
       break;
     case kAddressBadArraySize:
-      message.Format(Text(2013), address);
+      message.Format(Text(framework_strings::kArraySizeOutOfRange), address);
       break;
     case kAddressNoArrays:
-      message.Format(Text(2014), address);
+      message.Format(Text(framework_strings::kNoArrays), address);
       break;
     case kAddressMissing:
-      message = Text(2010);
+      message = Text(framework_strings::kAddressMissing);
       break;
     default:
-      message.Format(Text(2004), address);
+      message.Format(Text(framework_strings::kAddressSyntaxError), address);
       break;
   }
   return message;
@@ -76,7 +77,7 @@ int CheckAddress(CDevice* device, CString& address, int& dataType, int& access, 
 
 // Shows the message with an offer of the model's help; Yes opens it.
 void OfferHelp(CDriverModule& module, CString& message, CDevice* device) {
-  message += Text(kOfferHelpText);
+  message += Text(framework_strings::kOfferAddressHelp);
   if (module.MessageBox(message, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   const int modelIndex = drv_GetModelIndex(ModelOf(device));
   module.ShowHelp(kModelHelpCommand, static_cast<DWORD>(modelIndex) + kModelHelpContextBase);

@@ -1,18 +1,21 @@
-// The driver channel table: the map from a slot number (0 to 99) to the driver's own object
-// for one channel, which every driver's main file carries. One lock serialises every slot
-// operation of the driver, so a channel object never sees a tick and a received byte at
+// The driver channel table: the map from a slot number (0 to Slots - 1) to the driver's own
+// object for one channel, which every driver's main file carries. One lock serialises every
+// slot operation of the driver, so a channel object never sees a tick and a received byte at
 // the same time; a slot that is out of range or empty is ignored.
 //
-// The channel object is built with the channel context and the server's CChannel and
-// provides Tick(elapsedMs), ReceiveByte(byte, pending), DecodeTagValue(record) and
-// AutoGenerateTagDatabase(device). NX_FORWARD_SLOT_HOOKS(table) defines the driver's slot
-// hooks over a table.
+// Create builds the channel object from the channel context, the server's CChannel and any
+// further arguments the driver passes. With(slot, operation) runs an operation on a slot's
+// object under the lock. NX_FORWARD_SLOT_HOOKS(table) defines the driver's slot hooks over a
+// table whose channel class provides Tick(elapsedMs), ReceiveByte(byte, pending),
+// DecodeTagValue(record) and AutoGenerateTagDatabase(device).
 #pragma once
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "platform/sync/critical_section.h"
+#include "platform/sync/scoped_lock.h"
 #include "platform/win/types.h"
 
 class CChannel;
@@ -20,27 +23,32 @@ class CChannelContext;
 class CDevice;
 class CScanTag;
 
-template <typename Channel>
+template <typename Channel, int Slots = 100>
 class CDriverChannelTable {
  public:
-  static constexpr int kSlots = 100;
+  static constexpr int kSlots = Slots;
 
   CDriverChannelTable() = default;
   CDriverChannelTable(const CDriverChannelTable&) = delete;
   CDriverChannelTable& operator=(const CDriverChannelTable&) = delete;
 
-  // drv_Start and drv_Stop: every slot empty.
+  // drv_Start and drv_Stop: every slot empty. The channel objects go after the lock is
+  // released, so that a channel that waits for its own threads holds no slot operation up.
   void Clear() {
-    Guard guard(m_lock);
-    for (auto& slot : m_slots) slot.reset();
+    SlotArray old;
+    {
+      Lock lock(m_lock);
+      old.swap(m_slots);
+    }
   }
 
   // The lowest free slot with a new channel object in it, or -1 when all are taken.
-  int Create(CChannelContext* context, CChannel* channel) {
-    Guard guard(m_lock);
+  template <typename... Args>
+  int Create(CChannelContext* context, CChannel* channel, Args&&... args) {
+    Lock lock(m_lock);
     for (int slot = 0; slot < kSlots; ++slot) {
       if (m_slots[slot] == nullptr) {
-        m_slots[slot] = std::make_unique<Channel>(context, channel);
+        m_slots[slot] = std::make_unique<Channel>(context, channel, std::forward<Args>(args)...);
         return slot;
       }
     }
@@ -48,46 +56,38 @@ class CDriverChannelTable {
   }
 
   void Delete(int slot) {
-    Guard guard(m_lock);
+    Lock lock(m_lock);
     if (InRange(slot)) m_slots[slot].reset();
   }
 
-  void Tick(int slot, DWORD elapsedMs) {
-    WithChannel(slot, [&](Channel& channel) { channel.Tick(elapsedMs); });
-  }
-  void ReceiveByte(int slot, BYTE byte, DWORD pending) {
-    WithChannel(slot, [&](Channel& channel) { channel.ReceiveByte(byte, pending); });
-  }
-  void DecodeTagValue(int slot, CScanTag* record) {
-    WithChannel(slot, [&](Channel& channel) { channel.DecodeTagValue(record); });
-  }
-  void AutoGenerateTagDatabase(int slot, CDevice* device) {
-    WithChannel(slot, [&](Channel& channel) { channel.AutoGenerateTagDatabase(device); });
-  }
-
- private:
-  class Guard {
-   public:
-    explicit Guard(CCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~Guard() { m_lock.Unlock(); }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-   private:
-    CCriticalSection& m_lock;
-  };
-
-  static bool InRange(int slot) { return slot >= 0 && slot < kSlots; }
-
   // The lock is released also when the operation throws; the exception passes on.
   template <typename Operation>
-  void WithChannel(int slot, Operation&& operation) {
-    Guard guard(m_lock);
+  void With(int slot, Operation&& operation) {
+    Lock lock(m_lock);
     if (InRange(slot) && m_slots[slot] != nullptr) operation(*m_slots[slot]);
   }
 
+  void Tick(int slot, DWORD elapsedMs) {
+    With(slot, [&](Channel& channel) { channel.Tick(elapsedMs); });
+  }
+  void ReceiveByte(int slot, BYTE byte, DWORD pending) {
+    With(slot, [&](Channel& channel) { channel.ReceiveByte(byte, pending); });
+  }
+  void DecodeTagValue(int slot, CScanTag* record) {
+    With(slot, [&](Channel& channel) { channel.DecodeTagValue(record); });
+  }
+  void AutoGenerateTagDatabase(int slot, CDevice* device) {
+    With(slot, [&](Channel& channel) { channel.AutoGenerateTagDatabase(device); });
+  }
+
+ private:
+  using Lock = nx::sync::ScopedLock<CCriticalSection>;
+  using SlotArray = std::array<std::unique_ptr<Channel>, kSlots>;
+
+  static bool InRange(int slot) { return slot >= 0 && slot < kSlots; }
+
   CCriticalSection m_lock;
-  std::array<std::unique_ptr<Channel>, kSlots> m_slots;
+  SlotArray m_slots;
 };
 
 // Defines drv_CreateChannel, drv_DeleteChannel, drv_Tick, drv_ReceiveByte,

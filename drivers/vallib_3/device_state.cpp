@@ -2,13 +2,10 @@
 #include "common/contract/device.h"
 #include "drivers/vallib_3/channel_port.h"
 #include "drivers/vallib_3/completion_internal.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/services.h"
 
-namespace {
-
-constexpr UINT kMsgDeviceNotResponding = 2001;
-
-}  // namespace
+namespace {}  // namespace
 
 void FwUpdateDeviceErrorState(CDevice* device, bool error, bool report) {
   if (device == nullptr) return;
@@ -17,7 +14,7 @@ void FwUpdateDeviceErrorState(CDevice* device, bool error, bool report) {
   if (!changed || !error || !report) return;
   CString name;
   device->GetQualifiedName(name);
-  FwLogMessage(kMsgDeviceNotResponding, static_cast<const WCHAR*>(name));
+  FwLogMessage(framework_strings::kDeviceNotResponding, static_cast<const WCHAR*>(name));
 }
 
 void FwSetDeviceError(CScanTag* record, bool error, bool report) {

@@ -8,6 +8,7 @@
 #include "common/contract/tag_database_container.h"
 #include "drivers/vallib_3/channel_context.h"
 #include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/module_version.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/registry/registry.h"
@@ -25,7 +26,6 @@ thread_local int t_contextLockDepth = 0;
 
 constexpr DWORD kDefaultBlockBufferSize = 64;
 // Internal-error message: module, line and system error.
-constexpr UINT kInternalErrorMessage = 1005;
 
 // The information block as the driver's hook first sees it: all zero apart from the size,
 // the framework's flag and the block buffer size.
@@ -164,7 +164,7 @@ void CDriverModule::StopTimer() {
   // The thread is stuck in a call that does not return. It runs this module's code and
   // uses this object when it resumes, so the module must never be unloaded: take one more
   // reference on it, which nobody releases.
-  FwLogMessage(kInternalErrorMessage, u"drivermodule", __LINE__, static_cast<int>(ERROR_TIMEOUT));
+  FwLogMessage(framework_strings::kInternalError, u"drivermodule", __LINE__, static_cast<int>(ERROR_TIMEOUT));
   LoadLibrary(nx::resources::ModuleFileName(m_instance).c_str());
 }
 

@@ -3,11 +3,10 @@
 // nothing is thrown across the module's edge.
 #pragma once
 
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/last_error.h"
-
-inline constexpr UINT kInternalErrorMessageId = 1005;
 
 // (The call site comes from the compiler's built-ins rather than std::source_location, which
 // clang 14 cannot provide over this standard library.)
@@ -18,7 +17,7 @@ Result Guarded(Result onFailure, Call&& call, const char* callerName = __builtin
     return call();
   } catch (...) {
     const CString function(callerName);
-    FwLogMessage(kInternalErrorMessageId, static_cast<const WCHAR*>(function), callerLine,
+    FwLogMessage(framework_strings::kInternalError, static_cast<const WCHAR*>(function), callerLine,
                  static_cast<int>(GetLastError()));
     return onFailure;
   }

@@ -17,6 +17,7 @@
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/driver_module.h"
 #include "drivers/vallib_3/entry_guard.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/bytes/byte_reader.h"
@@ -28,8 +29,6 @@ std::atomic<bool> g_stopping{false};
 // The version text is logged at the first start of the module in the process.
 std::atomic<bool> g_versionPending{true};
 
-constexpr UINT kDriverFailedToInitialize = 1004;
-constexpr UINT kTagGenerationFailed = 2016;
 constexpr int kVersionEventType = 0;
 constexpr int kContainerGrowStep = 64;
 
@@ -46,7 +45,7 @@ CTableObj* OwningChannel(CTag* tag) {
 void HandOverFailedGeneration(CChannel* channel, CDevice* device) {
   CTagDatabaseContainer tags(kContainerGrowStep);
   CString message;
-  message.LoadString(kTagGenerationFailed);
+  message.LoadString(framework_strings::kTagGenerationFailed);
   tags.SetDevice(device);
   tags.SetFailed(true);
   tags.SetMessageText(message);
@@ -131,14 +130,14 @@ NX_DRIVER_EXPORT int fn_Start(HINSTANCE, HWND) {
   try {
     drv_Start();
   } catch (...) {
-    FwLogMessage(kDriverFailedToInitialize);
+    FwLogMessage(framework_strings::kDriverFailedToInitialize);
     return 0;
   }
   try {
     module->StartTimer();
   } catch (...) {
     drv_Stop();
-    FwLogMessage(kDriverFailedToInitialize);
+    FwLogMessage(framework_strings::kDriverFailedToInitialize);
     return 0;
   }
   if (g_versionPending.exchange(false)) module->LogText(module->GetVersionText(), kVersionEventType);
@@ -163,6 +162,9 @@ NX_DRIVER_EXPORT int fn_Stop() {
 NX_DRIVER_EXPORT void fn_CreateContext(CChannel* channel) {
   CDriverModule* const module = GetDriverModule();
   if (module == nullptr) throw std::runtime_error("the driver module is not loaded");
+  // No channel, no context: a context without one would be found for every tag without a
+  // device and ticked with nothing to ask.
+  if (channel == nullptr) return;
   module->CreateContext(channel);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "drivers/vallib_3/driver_module.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/string_table.h"
 #include "platform/text/format.h"
@@ -12,39 +13,42 @@
 namespace {
 
 constexpr nx::resources::StringEntry kFrameworkStrings[] = {
-    {1000, u"4.8.12.15"},
-    {1001, u"Imported function '%s' could not be found."},
-    {1002, u"%s is in use by another application."},
-    {1003, u"Unable to set comm parameters on COM%d [OS Error == %d]"},
-    {1004, u"Driver failed to initialize."},
-    {1005, u"Internal driver error in module %s, line %d [OS Error == %d]. Contact Valdora technical support."},
-    {1006, u"Unable to create serial I/O thread."},
-    {1007, u"%s does not exist."},
-    {1008, u"Error opening %s [OS Error == %d]"},
-    {1009, u"Winsock V1.1 or higher must be installed to use Ethernet Encapsulation mode."},
-    {1010, u"Winsock initialization failed (OS Error = %d)"},
-    {1011, u"Winsock shut down failed (OS Error = %d)"},
-    {1012, u"Unable to bind to adapter: '%s'.  Connect failed."},
-    {1013,
+    {framework_strings::kFrameworkVersion, u"4.8.12.15"},
+    {framework_strings::kImportNotFound, u"Imported function '%s' could not be found."},
+    {framework_strings::kPortInUse, u"%s is in use by another application."},
+    {framework_strings::kCommParametersFailed, u"Unable to set comm parameters on COM%d [OS Error == %d]"},
+    {framework_strings::kDriverFailedToInitialize, u"Driver failed to initialize."},
+    {framework_strings::kInternalError,
+     u"Internal driver error in module %s, line %d [OS Error == %d]. Contact Valdora technical support."},
+    {framework_strings::kIoThreadFailed, u"Unable to create serial I/O thread."},
+    {framework_strings::kPortMissing, u"%s does not exist."},
+    {framework_strings::kPortOpenFailed, u"Error opening %s [OS Error == %d]"},
+    {framework_strings::kWinsockMissing,
+     u"Winsock V1.1 or higher must be installed to use Ethernet Encapsulation mode."},
+    {framework_strings::kWinsockStartupFailed, u"Winsock initialization failed (OS Error = %d)"},
+    {framework_strings::kWinsockCleanupFailed, u"Winsock shut down failed (OS Error = %d)"},
+    {framework_strings::kAdapterBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
+    {framework_strings::kAdapterPortBindFailed,
      u"Unable to bind to adapter '%s' on port '%d' on channel '%s'. Please make sure each channel has a "
      u"unique NIC/Port pair configured."},
-    {2001, u"Device '%s' is not responding."},
-    {2002, u"Communications error on COM%d [%s]"},
-    {2003, u"Address '%s' is not valid on device '%s'."},
-    {2004, u"Device address '%s' contains a syntax error."},
-    {2005, u"Data type '%s' is not valid for device address '%s'."},
-    {2006, u"Device address '%s' is read-only."},
-    {2007, u"The model name '%s' is not supported by this driver."},
-    {2008, u"Address '%s' is out of range for the specified device or register."},
-    {2009, u"Device address '%s' is not supported by model '%s'."},
-    {2010, u"Missing address."},
-    {2011, u"Items on this page may not be changed while the driver is processing tags."},
-    {2012, u"Unable to write to address '%s' on device '%s.'"},
-    {2013, u"Array size is out of range for address '%s.'"},
-    {2014, u"Array support is not available for the specified address:  '%s'."},
-    {2015, u"Received data length of %u bytes does not match expected length of %u bytes."},
-    {2016, u"Tag generation initialization failed."},
-    {3001, u"\n\nDo you need help specifying an address for the selected device?"},
+    {framework_strings::kDeviceNotResponding, u"Device '%s' is not responding."},
+    {framework_strings::kCommunicationsError, u"Communications error on COM%d [%s]"},
+    {framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {framework_strings::kAddressSyntaxError, u"Device address '%s' contains a syntax error."},
+    {framework_strings::kAddressBadDataType, u"Data type '%s' is not valid for device address '%s'."},
+    {framework_strings::kAddressReadOnly, u"Device address '%s' is read-only."},
+    {framework_strings::kModelNotSupported, u"The model name '%s' is not supported by this driver."},
+    {framework_strings::kAddressOutOfRange, u"Address '%s' is out of range for the specified device or register."},
+    {framework_strings::kAddressNotSupportedByModel, u"Device address '%s' is not supported by model '%s'."},
+    {framework_strings::kAddressMissing, u"Missing address."},
+    {framework_strings::kPageInUse, u"Items on this page may not be changed while the driver is processing tags."},
+    {framework_strings::kUnableToWrite, u"Unable to write to address '%s' on device '%s.'"},
+    {framework_strings::kArraySizeOutOfRange, u"Array size is out of range for address '%s.'"},
+    {framework_strings::kNoArrays, u"Array support is not available for the specified address:  '%s'."},
+    {framework_strings::kReceivedLengthMismatch,
+     u"Received data length of %u bytes does not match expected length of %u bytes."},
+    {framework_strings::kTagGenerationFailed, u"Tag generation initialization failed."},
+    {framework_strings::kOfferAddressHelp, u"\n\nDo you need help specifying an address for the selected device?"},
 };
 const nx::resources::StringTableRegistrar kFrameworkStringTable{kFrameworkStrings};
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sync/critical_section.h"
+#include "platform/sync/scoped_lock.h"
 
 template <typename Entry>
 class CRequestRing {
@@ -50,16 +51,7 @@ class CRequestRing {
   }
 
  private:
-  class Guard {
-   public:
-    explicit Guard(CCriticalSection& lock) : lock_(lock) { lock_.Lock(); }
-    ~Guard() { lock_.Unlock(); }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-   private:
-    CCriticalSection& lock_;
-  };
+  using Guard = nx::sync::ScopedLock<CCriticalSection>;
 
   bool Grow() {
     try {

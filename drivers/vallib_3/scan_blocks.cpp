@@ -8,6 +8,7 @@
 #include "common/contract/tag.h"
 #include "drivers/vallib_3/channel_context.h"
 #include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag_table.h"
 #include "drivers/vallib_3/services.h"
@@ -18,7 +19,6 @@ namespace {
 // Message 1005 names the module and line where the block buffer could not grow.
 constexpr const WCHAR* kRebuildModule = u"vallib\\scantagtable";
 constexpr int kRebuildLine = 536;
-constexpr UINT kMsgInternalError = 1005;
 
 }  // namespace
 
@@ -172,7 +172,7 @@ void CScanTagTable::RebuildBlock(CScanBlock& block) {
   record.scanRate = rate;
 
   if (!block.Reserve(length)) {
-    FwLogMessage(kMsgInternalError, kRebuildModule, kRebuildLine, static_cast<int>(GetLastError()));
+    FwLogMessage(framework_strings::kInternalError, kRebuildModule, kRebuildLine, static_cast<int>(GetLastError()));
     FwIllegalAddress(&record);
     return;
   }

@@ -17,6 +17,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/scan_tag_chunk.h"
 #include "platform/sync/critical_section.h"
+#include "platform/sync/scoped_lock.h"
 #include "platform/win/types.h"
 
 class CChannelContext;
@@ -106,13 +107,4 @@ class CScanTagTable {
 };
 
 // Holds a table's lock for a scope.
-class ScanTableLock {
- public:
-  explicit ScanTableLock(CScanTagTable& table) : table_(table) { table_.Lock(); }
-  ~ScanTableLock() { table_.Unlock(); }
-  ScanTableLock(const ScanTableLock&) = delete;
-  ScanTableLock& operator=(const ScanTableLock&) = delete;
-
- private:
-  CScanTagTable& table_;
-};
+using ScanTableLock = nx::sync::ScopedLock<CScanTagTable>;

@@ -3,12 +3,11 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/vallib_3/completion_internal.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/pending_removal.h"
 #include "drivers/vallib_3/services.h"
 
 namespace {
-
-constexpr UINT kMsgUnableToWrite = 2012;
 
 // Tells the server tag the outcome once per handle the write carries.
 void ReportWrite(CScanTag* record, bool success, DWORD handle) {
@@ -44,6 +43,7 @@ void FwCompleteWrite(CScanTag* record, bool success, bool logFailure, DWORD hand
     RequeuePendingRemoval(record);
   }
   if (!success && logFailure)
-    FwLogMessage(kMsgUnableToWrite, static_cast<const WCHAR*>(address), static_cast<const WCHAR*>(deviceName));
+    FwLogMessage(framework_strings::kUnableToWrite, static_cast<const WCHAR*>(address),
+                 static_cast<const WCHAR*>(deviceName));
   ChannelOf(record)->OnTagWrite(success);
 }

@@ -18,12 +18,12 @@ target_sources(nx_server_model PRIVATE
 if(NX_BUILD_TESTS)
   # The stand-in driver module of the channel runtime tests: the record fixture's answers,
   # and starting, writing, device ID checks and tag generation as each test says.
-  add_library(nx_channel_runtime_fixture_driver MODULE tests/channel_runtime_fixture_driver.cpp tests/fixture_callback_exports.cpp)
-  set_target_properties(nx_channel_runtime_fixture_driver PROPERTIES
-    PREFIX "" OUTPUT_NAME "channel_runtime_fixture_u" SUFFIX ".dll"
-    CXX_VISIBILITY_PRESET hidden
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/channel_runtime_fixtures)
-  target_include_directories(nx_channel_runtime_fixture_driver PRIVATE ${PROJECT_SOURCE_DIR})
+  nx_driver(nx_channel_runtime_fixture_driver
+    SOURCES tests/channel_runtime_fixture_driver.cpp tests/fixture_callback_exports.cpp
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/channel_runtime_fixtures
+    EXTRA_EXPORTS "fixture_*"
+    FILE channel_runtime_fixture
+    STAND_IN)
 endif()
 
 # nx_add_channel_runtime_test(<name> SOURCES ...): a test program on the runtime's stand-in
@@ -56,11 +56,10 @@ if(NX_BUILD_TESTS)
     SOURCES
       tests/modbus_rtu_end_to_end_test.cpp
       tests/record_test_support.cpp
-      ${PROJECT_SOURCE_DIR}/platform/serial/tests/socat_pair.cpp
      
     LIBS
       nx_server_model nx_platform_paths nx_platform_registry nx_platform_resources nx_platform_serial
-      nx_platform_ui nx_platform_win PkgConfig::LIBMODBUS
+      nx_platform_ui nx_platform_win PkgConfig::LIBMODBUS nx_test_peers
     LABEL integration)
   if(TARGET nx_modbus_rtu_end_to_end_test)
     add_dependencies(nx_modbus_rtu_end_to_end_test drv_modbus_rtu nx_record_fixture_driver)

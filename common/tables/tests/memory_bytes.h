@@ -2,22 +2,16 @@
 #pragma once
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/files/memory_file.h"
+#include "tests/support/hex.h"
 
 using Bytes = std::vector<BYTE>;
 
 // "00 0A ff" -> {0x00, 0x0A, 0xFF}.
-inline Bytes Hex(const std::string& text) {
-  Bytes bytes;
-  std::istringstream in(text);
-  std::string pair;
-  while (in >> pair) bytes.push_back(static_cast<BYTE>(std::stoul(pair, nullptr, 16)));
-  return bytes;
-}
+using nx::test::Hex;
 
 inline Bytes operator+(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -6,7 +6,7 @@
 #include "common/tables/tests/memory_bytes.h"
 #include "common/tables/tests/test_records.h"
 #include "platform/files/file.h"
-#include "platform/files/tests/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

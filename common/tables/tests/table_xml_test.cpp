@@ -6,7 +6,7 @@
 #include "common/tables/table.h"
 #include "common/tables/tests/test_records.h"
 #include "common/xml/xml_file.h"
-#include "platform/files/tests/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

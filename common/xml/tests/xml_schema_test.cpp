@@ -6,8 +6,8 @@
 
 #include "common/xml/schema_set.h"
 #include "common/xml/xml_file.h"
-#include "platform/files/tests/temp_folder.h"
 #include "platform/paths/paths.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "common/xml/xml_file.h"
-#include "platform/files/tests/temp_folder.h"
 #include "platform/net/socket.h"
 #include "platform/net/socket_errors.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -162,24 +162,6 @@ bool DecodeBooleanArray(std::span<const BYTE> wire, std::size_t count, std::span
 
 }  // namespace
 
-std::size_t RegisterValueBytes(DATATYPE type) {
-  switch (type) {
-    case DATATYPE_SHORT:
-    case DATATYPE_WORD:
-    case DATATYPE_BCD:
-      return 2;
-    case DATATYPE_LONG:
-    case DATATYPE_DWORD:
-    case DATATYPE_FLOAT:
-    case DATATYPE_LBCD:
-      return 4;
-    case DATATYPE_DOUBLE:
-      return 8;
-    default:
-      return 0;
-  }
-}
-
 bool DecodeRegisterValue(DATATYPE type, std::span<const BYTE> wire, WordOrder order, CVariantValue& value) {
   const std::size_t size = RegisterValueBytes(type);
   if (size == 0 || wire.size() < size) return false;

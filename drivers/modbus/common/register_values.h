@@ -19,8 +19,10 @@ namespace nx::modbus_values {
 using nx::modbus::WordOrder;
 
 // Wire bytes of one value of a register data type (Short, Word, BCD 2; Long, DWord, Float,
-// LBCD 4; Double 8); 0 for the others.
-std::size_t RegisterValueBytes(DATATYPE type);
+// LBCD 4; Double 8: Short to LBCD, sized by the data-type table); 0 for the others.
+inline std::size_t RegisterValueBytes(DATATYPE type) {
+  return type >= DATATYPE_SHORT && type <= DATATYPE_LBCD ? GetDataTypeSize(type) : 0;
+}
 
 // Short, Word, Long, DWord, Float, Double, BCD or LBCD from the start of `wire`. Floats and
 // doubles whose exponent bits are all ones or all zeros read as 0. False for any other type

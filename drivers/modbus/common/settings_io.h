@@ -12,6 +12,7 @@
 #include "common/contract/custom_prop.h"
 #include "common/xml/xml_access.h"
 #include "platform/mfc/cstring.h"
+#include "platform/sync/scoped_lock.h"
 #include "platform/win/types.h"
 
 class CFile;
@@ -19,16 +20,7 @@ class CFile;
 namespace nx::modbus_settings {
 
 // Holds a settings object's own lock for a scope.
-class PropLock {
- public:
-  explicit PropLock(CCustomProp& prop) : prop_(prop) { prop_.Lock(); }
-  ~PropLock() { prop_.Unlock(); }
-  PropLock(const PropLock&) = delete;
-  PropLock& operator=(const PropLock&) = delete;
-
- private:
-  CCustomProp& prop_;
-};
+using PropLock = nx::sync::ScopedLock<CCustomProp>;
 
 // A flag stored as one byte; any byte other than 0 reads as set.
 bool ReadFlag(CFile* file);

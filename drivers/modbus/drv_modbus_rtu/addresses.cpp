@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "drivers/modbus/common/register_values.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/words.h"
 
@@ -19,6 +20,17 @@ bool Is32BitValueArea(std::uint8_t code) {
 bool IsOmniText(std::uint8_t code) { return code == kOmniTextReport || code == kOmniTextArchive; }
 bool IsOmniLocal(std::uint8_t code) { return code >= kOmniReportTrigger && code <= kOmniArchivePath; }
 bool IsOmniPacket(std::uint8_t code) { return code == kOmniCustomPacket || code == kOmniRawArchive; }
+int BytesPerAddress(std::uint8_t code) {
+  switch (code) {
+    case kOmniString8:
+    case kDanielDouble:
+      return 8;
+    case kOmniString16:
+      return 16;
+    default:
+      return Is32BitValueArea(code) ? 4 : 2;
+  }
+}
 }  // namespace area
 
 namespace {
@@ -62,21 +74,7 @@ struct Context {
 }  // namespace
 
 std::uint32_t RegisterCount(DATATYPE type) {
-  switch (type) {
-    case DATATYPE_SHORT:
-    case DATATYPE_WORD:
-    case DATATYPE_BCD:
-      return 1;
-    case DATATYPE_LONG:
-    case DATATYPE_DWORD:
-    case DATATYPE_FLOAT:
-    case DATATYPE_LBCD:
-      return 2;
-    case DATATYPE_DOUBLE:
-      return 4;
-    default:
-      return 0;
-  }
+  return static_cast<std::uint32_t>(nx::modbus_values::RegisterValueBytes(type) / 2);
 }
 
 namespace {

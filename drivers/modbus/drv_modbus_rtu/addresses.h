@@ -47,6 +47,9 @@ bool Is32BitValueArea(std::uint8_t code);
 bool IsOmniText(std::uint8_t code);    // 20, 21
 bool IsOmniLocal(std::uint8_t code);   // 23 to 26
 bool IsOmniPacket(std::uint8_t code);  // 19, 22
+// Bytes one protocol address of the area holds: 16 or 8 for the Omni strings and Daniel
+// doubles, 4 for the 32-bit value areas, else 2.
+int BytesPerAddress(std::uint8_t code);
 }  // namespace area
 
 // Check codes of an address (as drv_IsAddressValid returns them).

@@ -10,11 +10,14 @@
 #include "drivers/modbus/drv_modbus_rtu/engine.h"
 #include "drivers/modbus/drv_modbus_rtu/models.h"
 #include "drivers/modbus/drv_modbus_rtu/pages/device_pages.h"
+#include "drivers/modbus/drv_modbus_rtu/pages/page_ids.h"
 #include "drivers/modbus/drv_modbus_rtu/scan_fields.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/modbus/drv_modbus_rtu/strings.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_info_name.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/version.h"
@@ -46,17 +49,15 @@ constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagRtsManual | kD
                                kDriverFlagTiming | kDriverFlagAutoTagGeneration | kDriverFlagEncapsulation |
                                kDriverFlagInterRequestDelay | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlags == 0xA250B);
-constexpr DWORD kFirstDeviceWizardPage = 5100;
-constexpr DWORD kLastDeviceWizardPage = 5156;
+// The device wizard's first and last page.
+constexpr DWORD kFirstDeviceWizardPage = modbus_rtu::pages::kDataAccessWizard;
+constexpr DWORD kLastDeviceWizardPage = modbus_rtu::pages::kErrorHandlingWizard;
 constexpr WORD kDeviceWizardPages = 6;
-constexpr UINT kAddressNotValid = 2003;
 
-void CopyName(WCHAR (&field)[kDriverNameUnits], UINT textId) {
+CString Text(UINT textId) {
   CString text;
   text.LoadString(textId);
-  const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(text.GetLength()), kDriverNameUnits - 1);
-  std::copy_n(static_cast<const WCHAR*>(text), length, field);
-  field[length] = 0;
+  return text;
 }
 
 std::optional<modbus_rtu::Model> ModelOfDevice(CDevice* device) {
@@ -67,8 +68,8 @@ std::optional<modbus_rtu::Model> ModelOfDevice(CDevice* device) {
 }  // namespace
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  CopyName(info->szName, modbus_rtu::strings::kDriverName);
-  CopyName(info->szFamilyName, modbus_rtu::strings::kFamilyName);
+  SetDriverInfoName(info->szName, Text(modbus_rtu::strings::kDriverName));
+  SetDriverInfoName(info->szFamilyName, Text(modbus_rtu::strings::kFamilyName));
   info->dwInterfaceType = kInterfaceFrameworkPort;
   info->dwMaxChannels = kMaxChannels;
   info->dwNumModels = modbus_rtu::kModelCount;
@@ -146,7 +147,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   if (result.code != modbus_rtu::check::kValid) {
     CString deviceName;
     record->GetDeviceName(deviceName);
-    FwLogMessage(kAddressNotValid, address, static_cast<const WCHAR*>(deviceName));
+    FwLogMessage(framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(deviceName));
     return 0;
   }
   record->dataType = result.address.dataType;

@@ -21,14 +21,6 @@ constexpr std::size_t kOmniString16Bytes = 16;
 
 std::uint16_t Address(std::int64_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
 
-// Bytes one protocol address holds in the record's area.
-std::size_t BytesPerAddress(std::int32_t code) {
-  const auto area = static_cast<std::uint8_t>(code);
-  if (area == area::kOmniString16) return 16;
-  if (area == area::kOmniString8 || area == area::kDanielDouble) return 8;
-  return area::Is32BitValueArea(area) ? 4 : 2;
-}
-
 // Written answers are not compared with the request: devices echo them loosely.
 std::optional<Request> LooseEcho(std::optional<Request> request) {
   if (request) request->expect.compareEcho = false;
@@ -168,7 +160,7 @@ std::optional<Request> BuildReadRequest(CScanTag& record) {
     request =
         nx::modbus::ReadRegisters(function, Address(f.startAddress), static_cast<std::uint16_t>(record.dataSize / 2));
   } else {
-    const std::size_t unit = BytesPerAddress(f.areaCode);
+    const auto unit = static_cast<std::size_t>(area::BytesPerAddress(static_cast<std::uint8_t>(f.areaCode)));
     const auto quantity = static_cast<std::uint16_t>(static_cast<std::size_t>(record.dataSize) / unit);
     request = nx::modbus::ReadRegisters(function, Address(blockStart + record.offset / unit), quantity, unit);
   }

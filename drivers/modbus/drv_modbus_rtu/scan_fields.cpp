@@ -1,16 +1,12 @@
 #include "drivers/modbus/drv_modbus_rtu/scan_fields.h"
 
-#include <cstring>
-#include <new>
-
 #include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/tag_fields.h"
 
 namespace modbus_rtu {
 namespace {
 
-static_assert(sizeof(ModbusTagFields) <= kScanTagDriverAreaSize);
-static_assert(alignof(ModbusTagFields) <= 8);
-static_assert(std::is_trivially_copyable_v<ModbusTagFields>);
+static_assert(ScanTagFields<ModbusTagFields>);
 
 std::uint32_t OptionsFor(const ModbusAddress& address, const ModbusDeviceSettings& settings) {
   std::uint32_t options = option::kReportException | option::kReportUnexpected;
@@ -23,19 +19,6 @@ std::uint32_t OptionsFor(const ModbusAddress& address, const ModbusDeviceSetting
   if (settings.firstDwordLow) options |= option::kFirstDwordLow;
   if (address.groupBits > 0) options |= option::kCoilGroup;
   return options;
-}
-
-// Bytes a member takes in its block per address of its area, for the offset.
-int BytesPerAddress(std::uint8_t code) {
-  switch (code) {
-    case area::kOmniString8:
-    case area::kDanielDouble:
-      return 8;
-    case area::kOmniString16:
-      return 16;
-    default:
-      return area::Is32BitValueArea(code) ? 4 : 2;
-  }
 }
 
 // Omni and Daniel S500 tags are grouped by the register group of their own address, so that
@@ -53,13 +36,9 @@ std::uint8_t BlockGroupOf(const ModbusAddress& address) {
 
 }  // namespace
 
-ModbusTagFields& TagFields(CScanTag& record) {
-  return *std::launder(reinterpret_cast<ModbusTagFields*>(record.driverArea));
-}
+ModbusTagFields& TagFields(CScanTag& record) { return ::TagFields<ModbusTagFields>(record); }
 
-const ModbusTagFields& TagFields(const CScanTag& record) {
-  return *std::launder(reinterpret_cast<const ModbusTagFields*>(record.driverArea));
-}
+const ModbusTagFields& TagFields(const CScanTag& record) { return ::TagFields<ModbusTagFields>(record); }
 
 ParsedTag LayOutTag(const ModbusAddress& address, const ModbusDeviceSettings& settings, int deviceNumber) {
   ParsedTag parsed;
@@ -129,7 +108,7 @@ ParsedTag LayOutTag(const ModbusAddress& address, const ModbusDeviceSettings& se
     blockStart = address.start;
   } else {
     const std::uint32_t within = address.start % length;
-    p.offset = static_cast<int>(within) * BytesPerAddress(address.area);
+    p.offset = static_cast<int>(within) * area::BytesPerAddress(address.area);
     if (address.area == area::kOmniString8) p.dataSize = 8;
     if (address.area == area::kOmniString16) p.dataSize = 16;
     blockStart = address.start - within;
@@ -142,8 +121,7 @@ ParsedTag LayOutTag(const ModbusAddress& address, const ModbusDeviceSettings& se
 }
 
 void ApplyToRecord(const ParsedTag& parsed, CScanTag& record) {
-  std::memset(record.driverArea, 0, sizeof record.driverArea);
-  ::new (static_cast<void*>(record.driverArea)) ModbusTagFields(parsed.fields);
+  SetTagFields(record, parsed.fields);
   const ScanPlacement& p = parsed.placement;
   record.addressType = p.addressType;
   record.dataSize = p.dataSize;

@@ -1,7 +1,6 @@
 #include "drivers/modbus/drv_modbus_tcp/addresses.h"
 
 #include <algorithm>
-#include <new>
 
 #include "drivers/modbus/common/address_text.h"
 #include "drivers/modbus/common/register_values.h"
@@ -9,6 +8,7 @@
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::modbus_tcp {
 namespace {
@@ -312,7 +312,7 @@ AddressCheck CheckAddress(const CString& text, const DeviceContext& device, int&
 void PlaceInBlocks(const AddressCheck& check, DATATYPE dataType, const DeviceSettings& settings, int deviceNumber,
                    CScanTag& record) {
   const TagFields& fields = check.fields;
-  new (record.driverArea) TagFields(fields);
+  SetTagFields(record, fields);
   record.addressType = fields.model;
   record.flags.isArray = check.isArray;
   record.arrayRows = check.rows;

@@ -8,17 +8,22 @@
 #include "common/xml/xml_file.h"
 #include "drivers/modbus/drv_modbus_tcp/addresses.h"
 #include "drivers/modbus/drv_modbus_tcp/channel_prop.h"
-#include "drivers/modbus/drv_modbus_tcp/channel_slots.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
 #include "drivers/modbus/drv_modbus_tcp/device_id_change.h"
 #include "drivers/modbus/drv_modbus_tcp/device_prop.h"
+#include "drivers/modbus/drv_modbus_tcp/engine.h"
 #include "drivers/modbus/drv_modbus_tcp/global_settings.h"
 #include "drivers/modbus/drv_modbus_tcp/model_hints.h"
 #include "drivers/modbus/drv_modbus_tcp/pages/driver_pages.h"
+#include "drivers/modbus/drv_modbus_tcp/pages/page_ids.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
+#include "drivers/modbus/drv_modbus_tcp/strings.h"
+#include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/string_table.h"
@@ -28,7 +33,9 @@ namespace {
 
 using namespace nx::modbus_tcp;
 
-ChannelSlots g_channels;
+constexpr DWORD kMaxChannels = 256;
+
+CDriverChannelTable<ChannelEngine, kMaxChannels> g_channels;
 DriverOptions g_options;
 
 constexpr nx::resources::ModuleVersionRecord kVersion{
@@ -41,28 +48,19 @@ constexpr nx::resources::ModuleVersionRecord kVersion{
 };
 const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
-constexpr UINT kMsgDriverName = 4513;
-constexpr UINT kMsgFamilyName = 4518;
-constexpr UINT kMsgDefaultDeviceId = 4531;
-constexpr UINT kMsgAddressNotValid = 2003;
-constexpr UINT kMsgRemoteToSlave = 4527;
-constexpr UINT kMsgSlaveToRemote = 4528;
-constexpr UINT kMsgStarted = 3500;
-constexpr UINT kMsgStopped = 3501;
-
 constexpr DWORD kDriverId = 3233;
 constexpr DWORD kFamilyId = 9;
-constexpr DWORD kMaxChannels = 256;
 constexpr DWORD kBlockBufferSize = 250;
-constexpr DWORD kFlagsSet = 0x580 | 0xA0218;
+constexpr WORD kDeviceWizardPages = 7;
+constexpr WORD kChannelWizardPages = 1;
+// Connect time-out, timing, tag generation, device and channel pages, inter-request delay
+// and device settings in XML.
+constexpr DWORD kDriverFlags = kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoTagGeneration |
+                               kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagReserved9 |
+                               kDriverFlagInterRequestDelay | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == (0x580 | 0xA0218));
 
 std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
-
-void CopyName(WCHAR (&field)[kDriverNameUnits], const std::u16string& name) {
-  const std::size_t units = std::min(name.size(), kDriverNameUnits - 1);
-  std::copy_n(name.begin(), units, field);
-  field[units] = 0;
-}
 
 // Read at the first address check, for the rest of the run.
 bool AutoOutputCoils() {
@@ -85,24 +83,25 @@ DeviceContext ContextOf(CDevice* device) {
 }  // namespace
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  CopyName(info->szName, OwnString(kMsgDriverName));
-  CopyName(info->szFamilyName, OwnString(kMsgFamilyName));
+  SetDriverInfoName(info->szName, OwnString(strings::kDriverName).c_str());
+  SetDriverInfoName(info->szFamilyName, OwnString(strings::kFamilyName).c_str());
   info->dwInterfaceType = kInterfaceEthernet;
   info->dwMaxChannels = kMaxChannels;
   info->dwNumModels = kModelCount;
   info->dwDriverID = kDriverId;
   info->dwFamilyID = kFamilyId;
   info->dwBlockBufferSize = kBlockBufferSize;
-  info->dwFlags = (info->dwFlags & ~DWORD{1}) | kFlagsSet;
-  info->dwChannelPageIDs[0] = 20496;
-  info->dwChannelPageIDs[1] = 30496;
-  info->dwChannelPageIDs[2] = 5205;
+  info->dwFlags = (info->dwFlags & ~kDriverFlagModemLines) | kDriverFlags;
+  // The channel page in both fields of each array; the device wizard's first and last page.
+  info->dwChannelPageIDs[0] = pages::kChannelWizard;
+  info->dwChannelPageIDs[1] = pages::kChannelProperty;
+  info->dwChannelPageIDs[2] = pages::kEthernetWizard;
   info->dwChannelPageIDs[3] = 0;
-  info->wNumDeviceWizardPages = 7;
-  info->wServerWord = 1;
-  info->dwDevicePageIDs[0] = 20496;
-  info->dwDevicePageIDs[1] = 30496;
-  info->dwDevicePageIDs[2] = 5211;
+  info->wNumDeviceWizardPages = kDeviceWizardPages;
+  info->wServerWord = kChannelWizardPages;
+  info->dwDevicePageIDs[0] = pages::kChannelWizard;
+  info->dwDevicePageIDs[1] = pages::kChannelProperty;
+  info->dwDevicePageIDs[2] = pages::kErrorHandlingWizard;
   info->dwDevicePageIDs[3] = 0;
   return 1;
 }
@@ -114,7 +113,7 @@ int drv_GetModelInfo(int index, CModelInfo* info) {
   const std::u16string name(kModelNames[static_cast<std::size_t>(index)]);
   info->SetName(name.c_str());
   info->SetIDType(CModelInfo::IDTYPE_STRING);
-  info->SetDefStringID(OwnString(kMsgDefaultDeviceId).c_str());
+  info->SetDefStringID(OwnString(strings::kDefaultDeviceId).c_str());
   info->SetMaxDevices(kMaxDevicesPerChannel);
   info->SetMinInterRequestDelayMS(0);
   info->SetMaxInterRequestDelayMS(kMaxInterRequestDelayMs);
@@ -141,9 +140,9 @@ NX_DRIVER_EXPORT int fn_IsDeviceIDValidEx(CChannel*, CDevice* device, const WCHA
       case IdChange::RemoteToSlaveInUse:
       case IdChange::SlaveToRemoteInUse:
         if (errorText != nullptr) {
-          *errorText =
-              CString(OwnString(result.outcome == IdChange::RemoteToSlaveInUse ? kMsgRemoteToSlave : kMsgSlaveToRemote)
-                          .c_str());
+          *errorText = CString(OwnString(result.outcome == IdChange::RemoteToSlaveInUse ? strings::kRemoteToSlave
+                                                                                        : strings::kSlaveToRemote)
+                                   .c_str());
         }
         return 0;
       case IdChange::Invalid:
@@ -173,6 +172,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 
 // The settings of the driver's own Modbus server, saved with the project.
 NX_DRIVER_EXPORT int fn_LoadSaveGlobalData(int load, CFile* file) {
+  if (file == nullptr) return 0;
   try {
     if (load != 0) {
       DriverGlobals().Load(file);
@@ -186,6 +186,7 @@ NX_DRIVER_EXPORT int fn_LoadSaveGlobalData(int load, CFile* file) {
 }
 
 NX_DRIVER_EXPORT int fn_LoadSaveGlobalDataXml(int load, CXmlFile* xml, void* parent, const WCHAR* prefix) {
+  if (xml == nullptr) return 0;
   try {
     if (load != 0) {
       DriverGlobals().Load(xml, parent, prefix);
@@ -203,14 +204,14 @@ void drv_GetRuntimeFileDependencies(CStringArray*) {}
 void drv_Start() {
   g_channels.Clear();
   g_options.enableErrorRetry = FwReadRegistryDword(u"EnableErrorRetry", 0) != 0;
-  FwLogMessage(kMsgStarted);
+  FwLogMessage(strings::kStarted);
   StartDriverSlave();
 }
 
 void drv_Stop() {
   g_channels.Clear();
   StopDriverSlave();
-  FwLogMessage(kMsgStopped);
+  FwLogMessage(strings::kStopped);
 }
 
 int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
@@ -246,7 +247,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   if (check.code != kAddressValid || !arrayMatches) {
     CString name;
     record->GetDeviceName(name);
-    FwLogMessage(kMsgAddressNotValid, record->tag->GetAddress(), static_cast<const WCHAR*>(name));
+    FwLogMessage(framework_strings::kAddressNotValid, record->tag->GetAddress(), static_cast<const WCHAR*>(name));
     return 0;
   }
   PlaceInBlocks(check, static_cast<DATATYPE>(dataType), context.settings, device->GetDriverNum(), *record);

@@ -13,6 +13,7 @@
 #include "drivers/modbus/drv_modbus_tcp/port_tag.h"
 #include "drivers/modbus/drv_modbus_tcp/request_pdu.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/driver_slave.h"
+#include "drivers/modbus/drv_modbus_tcp/strings.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -20,16 +21,6 @@
 
 namespace nx::modbus_tcp {
 namespace {
-
-constexpr UINT kMsgSocketFailed = 1507;
-constexpr UINT kMsgBindFailed = 1508;
-constexpr UINT kMsgBadArray = 1509;
-constexpr UINT kMsgBadBlockAddress = 1510;
-constexpr UINT kMsgResolveFailed = 1512;
-constexpr UINT kMsgReadException = 2500;
-constexpr UINT kMsgWrongFunction = 2501;
-constexpr UINT kMsgBadLength = 2502;
-constexpr UINT kMsgWriteException = 2509;
 
 constexpr int kSocketSlots = 8192;
 // "PORT" tags served in one pass before the worker gives the tick back.
@@ -205,7 +196,7 @@ bool RequestWorker::Serve(CScanTag* record) {
   const DeviceSettings settings = DeviceSettingsOf(device);
   socket_ = SocketFor(device, settings);
   if (socket_ == nullptr) {
-    FwLogMessage(kMsgSocketFailed, static_cast<const WCHAR*>(DeviceName(*record)));
+    FwLogMessage(strings::kSocketFailed, static_cast<const WCHAR*>(DeviceName(*record)));
     FailCurrent(true);
     return false;
   }
@@ -237,7 +228,7 @@ std::optional<DeviceTarget> RequestWorker::ResolveTarget(CDevice* device) {
   }
   if (!resolveReported_) {
     resolveReported_ = true;
-    FwLogMessage(kMsgResolveFailed, device->GetStringId(), static_cast<const WCHAR*>(DeviceName(*current_)));
+    FwLogMessage(strings::kResolveFailed, device->GetStringId(), static_cast<const WCHAR*>(DeviceName(*current_)));
   }
   return std::nullopt;
 }
@@ -326,21 +317,21 @@ void RequestWorker::ValidateRead(std::span<const std::uint8_t> pdu) {
       const bool illegal =
           code == modbus::exception::kIllegalDataAddress || code == modbus::exception::kIllegalDataValue;
       if (illegal && !options_.enableErrorRetry && DeviceSettingsOf(record.device).deactivateOnIllegalAddress) {
-        FwLogMessage(record.flags.isArray ? kMsgBadArray : kMsgBadBlockAddress, first, last,
+        FwLogMessage(record.flags.isArray ? strings::kBadArray : strings::kBadBlockAddress, first, last,
                      static_cast<const WCHAR*>(DeviceName(record)));
         FwIllegalAddress(&record);
       } else {
-        LogOnce(record, kMsgReadException, first, last, code, 0);
+        LogOnce(record, strings::kReadException, first, last, code, 0);
         FwReadFailed(&record, false, true);
       }
       break;
     }
     case modbus::Cause::WrongFunction:
-      LogOnce(record, kMsgWrongFunction, first, last, pdu.size() > 1 ? pdu[1] : 0, pdu[0]);
+      LogOnce(record, strings::kWrongFunction, first, last, pdu.size() > 1 ? pdu[1] : 0, pdu[0]);
       FwReadFailed(&record, false, true);
       break;
     default:
-      FwLogMessage(kMsgBadLength, first, last, static_cast<const WCHAR*>(DeviceName(record)));
+      FwLogMessage(strings::kBadLength, first, last, static_cast<const WCHAR*>(DeviceName(record)));
       // A register map that answers with another length does not hold these values.
       if (IsRegisterMapModel(static_cast<Model>(FieldsOf(record).model)) && !options_.enableErrorRetry) {
         FwIllegalAddress(&record);
@@ -357,7 +348,7 @@ void RequestWorker::LogOnce(CScanTag& record, UINT message, int first, int last,
   if ((fields.options & option::kReportErrors) == 0) return;
   fields.options &= static_cast<std::uint16_t>(~option::kReportErrors);
   const CString device = DeviceName(record);
-  if (message == kMsgWrongFunction) {
+  if (message == strings::kWrongFunction) {
     FwLogMessage(message, static_cast<const WCHAR*>(device), first, last, function, code);
   } else {
     FwLogMessage(message, static_cast<const WCHAR*>(device), first, last, code);
@@ -374,7 +365,7 @@ void RequestWorker::ValidateWrite(std::span<const std::uint8_t> pdu) {
     return;
   }
   if (verdict.cause == modbus::Cause::Exception) {
-    FwLogMessage(kMsgWriteException, record.tag->GetAddress(), static_cast<const WCHAR*>(DeviceName(record)),
+    FwLogMessage(strings::kWriteException, record.tag->GetAddress(), static_cast<const WCHAR*>(DeviceName(record)),
                  static_cast<int>(verdict.exceptionCode));
     FwCompleteWrite(&record, false, false, kOwnWriteHandles, true);
   } else {
@@ -417,7 +408,7 @@ void RequestWorker::OnRxFrame(std::span<const std::uint8_t> frame) {
   if (channel_ != nullptr) channel_->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
 }
 
-void RequestWorker::OnBindFailed(const std::u16string& adapter) { FwLogMessage(kMsgBindFailed, adapter.c_str()); }
+void RequestWorker::OnBindFailed(const std::u16string& adapter) { FwLogMessage(strings::kBindFailed, adapter.c_str()); }
 
 ChannelEngine::ChannelEngine(CChannelContext* context, CChannel* channel, const DriverOptions& options)
     : context_(context), channel_(channel), options_(options) {}

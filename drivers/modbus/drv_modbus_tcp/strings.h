@@ -1,9 +1,40 @@
-// Numbers of the driver's strings that more than one file uses.
+// IDs of the driver's own texts (strings.cpp); the framework's texts are named in
+// drivers/vallib_3/framework_strings.h.
 #pragma once
 
 #include "platform/win/types.h"
 
 namespace nx::modbus_tcp::strings {
+
+// Messages.
+inline constexpr UINT kWinsockInitFailed = 1500;
+inline constexpr UINT kWinsockStartFailed = 1501;
+inline constexpr UINT kSlaveStartFailed = 1502;
+inline constexpr UINT kUndefinedMailbox = 1504;
+inline constexpr UINT kUnsupportedMailboxRequest = 1505;
+inline constexpr UINT kMailboxAllocation = 1506;
+inline constexpr UINT kSocketFailed = 1507;
+inline constexpr UINT kBindFailed = 1508;
+inline constexpr UINT kBadArray = 1509;
+inline constexpr UINT kBadBlockAddress = 1510;
+inline constexpr UINT kSlaveStopFailed = 1511;
+inline constexpr UINT kResolveFailed = 1512;
+inline constexpr UINT kReadException = 2500;
+inline constexpr UINT kWrongFunction = 2501;
+inline constexpr UINT kBadLength = 2502;
+inline constexpr UINT kImportLowMemory = 2503;
+inline constexpr UINT kWriteException = 2509;
+inline constexpr UINT kStarted = 3500;
+inline constexpr UINT kStopped = 3501;
+inline constexpr UINT kServerStarting = 3520;
+inline constexpr UINT kServerStopping = 3521;
+
+// The information block and the model records.
+inline constexpr UINT kDriverName = 4513;
+inline constexpr UINT kFamilyName = 4518;
+inline constexpr UINT kRemoteToSlave = 4527;
+inline constexpr UINT kSlaveToRemote = 4528;
+inline constexpr UINT kDefaultDeviceId = 4531;
 
 // Description texts of the channel and device settings.
 inline constexpr UINT kSocketsPerDevice = 4516;

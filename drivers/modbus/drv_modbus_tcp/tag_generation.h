@@ -3,9 +3,9 @@
 // failure) go to the server once the thread has ended.
 #pragma once
 
-#include <atomic>
 #include <memory>
-#include <thread>
+
+#include "drivers/vallib_3/background_job.h"
 
 class CChannelContext;
 class CDevice;
@@ -16,7 +16,6 @@ namespace nx::modbus_tcp {
 class TagGeneration {
  public:
   TagGeneration(CChannelContext* context, CDevice* device);
-  ~TagGeneration();  // waits for the thread
   TagGeneration(const TagGeneration&) = delete;
   TagGeneration& operator=(const TagGeneration&) = delete;
 
@@ -29,9 +28,7 @@ class TagGeneration {
  private:
   CChannelContext* const context_;
   CDevice* const device_;
-  std::unique_ptr<CTagDatabaseContainer> tags_;
-  std::thread thread_;
-  std::atomic<bool> ended_{false};
+  CBackgroundJob<std::unique_ptr<CTagDatabaseContainer>> import_;
 };
 
 }  // namespace nx::modbus_tcp

@@ -7,30 +7,19 @@
 #include "common/tables/table_obj.h"
 #include "common/xml/xml_file.h"
 #include "drivers/simulation/drv_sim_basic/module_text.h"
+#include "drivers/simulation/drv_sim_basic/strings.h"
 #include "platform/files/file.h"
 #include "platform/paths/paths.h"
+#include "platform/sync/scoped_lock.h"
 
 namespace sim {
 namespace {
-
-constexpr UINT kEnabledText = 4501;   // "\r\nItem persistence: Enabled\r\n"
-constexpr UINT kDisabledText = 4502;  // "\r\nItem persistence: Disabled\r\n"
-constexpr UINT kDataFileText = 4503;  // "Item persistence data file: '%s'"
 
 constexpr const WCHAR* kGroupElement = u"ItemPersistence";
 constexpr const WCHAR* kEnabledElement = u"Enabled";
 constexpr const WCHAR* kFileElement = u"File";
 
-class PropLock {
- public:
-  explicit PropLock(CCustomProp& prop) : m_prop(prop) { m_prop.Lock(); }
-  ~PropLock() { m_prop.Unlock(); }
-  PropLock(const PropLock&) = delete;
-  PropLock& operator=(const PropLock&) = delete;
-
- private:
-  CCustomProp& m_prop;
-};
+using PropLock = nx::sync::ScopedLock<CCustomProp>;
 
 }  // namespace
 
@@ -123,12 +112,12 @@ void CItemPersistenceProp::Copy(const CCustomProp& other) {
 void CItemPersistenceProp::GetSettingsText(CString& text) {
   PropLock lock(*this);
   if (!m_enabled) {
-    text += ModuleText(kDisabledText);
+    text += ModuleText(strings::kPersistenceDisabled);
     return;
   }
-  text += ModuleText(kEnabledText);
+  text += ModuleText(strings::kPersistenceEnabled);
   CString line;
-  line.Format(ModuleText(kDataFileText), m_dataFile);
+  line.Format(ModuleText(strings::kPersistenceDataFile), m_dataFile);
   text += line;
 }
 

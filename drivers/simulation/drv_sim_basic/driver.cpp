@@ -16,6 +16,7 @@
 #include "drivers/simulation/drv_sim_basic/page_templates.h"
 #include "drivers/simulation/drv_sim_basic/settings.h"
 #include "drivers/simulation/drv_sim_basic/sim_channel.h"
+#include "drivers/simulation/drv_sim_basic/strings.h"
 #include "drivers/simulation/drv_sim_basic/tag_area.h"
 #include "drivers/simulation/drv_sim_basic/tag_attach.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -29,7 +30,6 @@ namespace {
 
 using sim::CSimChannel;
 
-constexpr UINT kDriverNameText = 4500;
 constexpr DWORD kWizardPage = 20006;
 constexpr DWORD kSheetPage = 30006;
 
@@ -60,7 +60,7 @@ bool AttachFunction(CScanTag& record, const sim::SimFunctionParams& function) {
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   sim::SimDriverIdentity identity;
-  identity.name = sim::ModuleText(kDriverNameText);
+  identity.name = sim::ModuleText(sim::strings::kDriverName);
   identity.modelCount = sim::kModelCount;
   identity.wizardPage = kWizardPage;
   identity.sheetPage = kSheetPage;

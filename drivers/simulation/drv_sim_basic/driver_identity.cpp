@@ -1,25 +1,17 @@
 #include "drivers/simulation/drv_sim_basic/driver_identity.h"
 
-#include <algorithm>
+#include "drivers/vallib_3/driver_info_name.h"
 
 namespace sim {
 namespace {
 
-// The block holds no port of the framework's (its serial or encapsulation port is type 2).
-constexpr DWORD kInterfaceNoPort = 1;
 constexpr DWORD kMaxChannels = 100;
 constexpr WORD kChannelWizardPages = 1;
-
-void CopyName(WCHAR (&field)[kDriverNameUnits], const CString& name) {
-  const auto units = std::min<std::size_t>(static_cast<std::size_t>(name.GetLength()), kDriverNameUnits - 1);
-  std::copy_n(static_cast<const WCHAR*>(name), units, field);
-  field[units] = 0;
-}
 
 }  // namespace
 
 void FillSimDriverInfo(_tagDRIVERINFO& info, const SimDriverIdentity& identity) {
-  CopyName(info.szName, identity.name);
+  SetDriverInfoName(info.szName, identity.name);
   info.dwInterfaceType = kInterfaceNoPort;
   info.dwMaxChannels = kMaxChannels;
   info.dwNumModels = identity.modelCount;
@@ -35,7 +27,7 @@ void FillSimDriverInfo(_tagDRIVERINFO& info, const SimDriverIdentity& identity) 
   info.dwFlags &= ~(kDriverFlagDeviceProperties | kDriverFlagAutoDemotion);
   info.dwFlags |= kDriverFlagChannelProperties | kDriverFlagDevicePropertiesXml;
   info.dwFamilyID = identity.familyId;
-  if (!identity.familyName.IsEmpty()) CopyName(info.szFamilyName, identity.familyName);
+  if (!identity.familyName.IsEmpty()) SetDriverInfoName(info.szFamilyName, identity.familyName);
 }
 
 }  // namespace sim

@@ -8,13 +8,6 @@
 
 namespace sim {
 
-// "Could not load item state data. Reason: %s"
-inline constexpr UINT kLoadFailedMessage = 2502;
-// "Could not save item state data. Reason: %s"
-inline constexpr UINT kSaveFailedMessage = 2503;
-// The reason when a device for the file's records cannot be allocated.
-inline constexpr UINT kNoDeviceReason = 2504;
-
 class ItemStateLog {
  public:
   virtual ~ItemStateLog() = default;

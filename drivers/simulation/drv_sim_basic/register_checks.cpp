@@ -8,26 +8,10 @@
 namespace sim {
 
 int RegisterElementSize(int type, int registerWidth) {
-  switch (type) {
-    case DATATYPE_BOOLEAN:
-      return registerWidth;
-    case DATATYPE_CHAR:
-    case DATATYPE_BYTE:
-      return 1;
-    case DATATYPE_SHORT:
-    case DATATYPE_WORD:
-    case DATATYPE_BCD:
-      return 2;
-    case DATATYPE_LONG:
-    case DATATYPE_DWORD:
-    case DATATYPE_FLOAT:
-    case DATATYPE_LBCD:
-      return 4;
-    case DATATYPE_DOUBLE:
-      return 8;
-    default:
-      return 0;
-  }
+  if (type == DATATYPE_BOOLEAN) return registerWidth;
+  // Char to LBCD: their sizes come from the data-type table.
+  const bool numeric = type >= DATATYPE_CHAR && type <= DATATYPE_LBCD;
+  return numeric ? static_cast<int>(GetDataTypeSize(static_cast<DATATYPE>(type))) : 0;
 }
 
 int CheckNumericRegister(const RegisterAddress& address, const RegisterAreaLayout& layout, int& type, int& access,

@@ -5,6 +5,7 @@
 #include "drivers/simulation/drv_sim_basic/item_state_file.h"
 #include "drivers/simulation/drv_sim_basic/module_text.h"
 #include "drivers/simulation/drv_sim_basic/sim_state_format.h"
+#include "drivers/simulation/drv_sim_basic/strings.h"
 
 namespace sim {
 
@@ -12,11 +13,11 @@ void LoadSimItemState(CDeviceSlots<CSimDevice>& devices, const CString& path, bo
   std::vector<BYTE> bytes;
   const FileOutcome read = ReadStateFile(path, bytes);
   if (read.status == FileStatus::OpenFailed) {
-    if (report) log.Log(kLoadFailedMessage, read.error);
+    if (report) log.Log(strings::kLoadFailed, read.error);
     return;
   }
   if (read.status == FileStatus::TransferFailed) {
-    log.Log(kLoadFailedMessage, read.error);
+    log.Log(strings::kLoadFailed, read.error);
     return;
   }
   std::vector<SimStateRecord> records;
@@ -27,15 +28,15 @@ void LoadSimItemState(CDeviceSlots<CSimDevice>& devices, const CString& path, bo
     case SimStateDecode::UnknownBlock:
       return;
     case SimStateDecode::Damaged:
-      log.Log(kLoadFailedMessage, NoFileErrorText(path));
+      log.Log(strings::kLoadFailed, NoFileErrorText(path));
       return;
   }
-  if (!ApplySimState(records, devices) && report) log.Log(kLoadFailedMessage, ModuleText(kNoDeviceReason));
+  if (!ApplySimState(records, devices) && report) log.Log(strings::kLoadFailed, ModuleText(strings::kNoDeviceMemory));
 }
 
 void SaveSimItemState(const CDeviceSlots<CSimDevice>& devices, const CString& path, ItemStateLog& log) {
   const FileOutcome written = WriteStateFile(path, EncodeSimState(devices));
-  if (written.status != FileStatus::Ok) log.Log(kSaveFailedMessage, written.error);
+  if (written.status != FileStatus::Ok) log.Log(strings::kSaveFailed, written.error);
 }
 
 }  // namespace sim

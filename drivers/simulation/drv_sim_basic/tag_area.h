@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
-#include <type_traits>
 
 #include "drivers/simulation/drv_sim_basic/register_values.h"
 #include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/tag_fields.h"
 #include "platform/win/types.h"
 
 namespace sim {
@@ -24,15 +23,11 @@ struct TagArea {
   CSimFunctionTable* table = nullptr;
 };
 
-static_assert(std::is_trivially_copyable_v<TagArea> && sizeof(TagArea) <= kScanTagDriverAreaSize);
+static_assert(ScanTagFields<TagArea>);
 
-inline TagArea AreaOf(const CScanTag& record) {
-  TagArea area;
-  std::memcpy(&area, record.driverArea, sizeof area);
-  return area;
-}
+inline TagArea AreaOf(const CScanTag& record) { return TagFields<TagArea>(record); }
 
-inline void StoreArea(CScanTag& record, const TagArea& area) { std::memcpy(record.driverArea, &area, sizeof area); }
+inline void StoreArea(CScanTag& record, const TagArea& area) { SetTagFields(record, area); }
 
 // The value's shape as the parse left it in the record and its area.
 inline ValueShape ShapeOf(const CScanTag& record, const TagArea& area) {

@@ -3,15 +3,12 @@
 #include "common/contract/tag.h"
 #include "common/values/datatype.h"
 #include "drivers/simulation/drv_sim_basic/tag_area.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace sim {
-namespace {
-
-constexpr UINT kAddressNotValidMessage = 2003;
-
-}  // namespace
+namespace {}  // namespace
 
 void AttachRegister(CScanTag& record, AreaKind kind, const RegisterAddress& where, DWORD mask, int checkedType) {
   StoreArea(record, TagArea{.kind = kind, .number = where.number, .mask = mask});
@@ -26,7 +23,7 @@ void AttachRegister(CScanTag& record, AreaKind kind, const RegisterAddress& wher
 void LogAddressNotValid(const CScanTag& record) {
   CString device;
   record.GetDeviceName(device);
-  FwLogMessage(kAddressNotValidMessage, record.tag->GetAddress(), static_cast<const WCHAR*>(device));
+  FwLogMessage(framework_strings::kAddressNotValid, record.tag->GetAddress(), static_cast<const WCHAR*>(device));
 }
 
 }  // namespace sim

@@ -11,12 +11,14 @@
 #include "drivers/simulation/drv_sim_basic/driver_identity.h"
 #include "drivers/simulation/drv_sim_basic/module_text.h"
 #include "drivers/simulation/drv_sim_basic/settings.h"
+#include "drivers/simulation/drv_sim_basic/strings.h"
 #include "drivers/simulation/drv_sim_basic/tag_attach.h"
 #include "drivers/simulation/memtags/addresses.h"
 #include "drivers/simulation/memtags/channel_prop.h"
 #include "drivers/simulation/memtags/mem_channel.h"
 #include "drivers/simulation/memtags/models.h"
 #include "drivers/simulation/memtags/page_templates.h"
+#include "drivers/simulation/memtags/strings.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -27,8 +29,6 @@ namespace {
 
 using memtags::CMemChannel;
 
-constexpr UINT kDriverNameText = 4500;
-constexpr UINT kFamilyNameText = 4509;
 constexpr DWORD kDriverId = 3289;
 constexpr DWORD kFamilyId = 24;
 constexpr DWORD kWizardPage = 20766;
@@ -44,13 +44,13 @@ CString DefaultDataFile() {
 }  // namespace
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  sim::FillSimDriverInfo(*info, sim::SimDriverIdentity{.name = sim::ModuleText(kDriverNameText),
+  sim::FillSimDriverInfo(*info, sim::SimDriverIdentity{.name = sim::ModuleText(sim::strings::kDriverName),
                                                        .modelCount = memtags::kModelCount,
                                                        .driverId = kDriverId,
                                                        .wizardPage = kWizardPage,
                                                        .sheetPage = kSheetPage,
                                                        .familyId = kFamilyId,
-                                                       .familyName = sim::ModuleText(kFamilyNameText)});
+                                                       .familyName = sim::ModuleText(memtags::strings::kFamilyName)});
   return 1;
 }
 

@@ -4,12 +4,14 @@
 
 #include "drivers/simulation/drv_sim_basic/item_state_file.h"
 #include "drivers/simulation/drv_sim_basic/module_text.h"
+#include "drivers/simulation/drv_sim_basic/strings.h"
 #include "drivers/simulation/memtags/mem_state_format.h"
+#include "drivers/simulation/memtags/strings.h"
 
 namespace memtags {
 namespace {
 
-void LogReason(sim::ItemStateLog& log, UINT reason) { log.Log(sim::kLoadFailedMessage, sim::ModuleText(reason)); }
+void LogReason(sim::ItemStateLog& log, UINT reason) { log.Log(sim::strings::kLoadFailed, sim::ModuleText(reason)); }
 
 }  // namespace
 
@@ -18,11 +20,11 @@ bool LoadMemItemState(sim::CDeviceSlots<CMemDevice>& devices, const CString& pat
   std::vector<BYTE> bytes;
   const sim::FileOutcome read = sim::ReadStateFile(path, bytes);
   if (read.status == sim::FileStatus::OpenFailed) {
-    if (report) log.Log(sim::kLoadFailedMessage, read.error);
+    if (report) log.Log(sim::strings::kLoadFailed, read.error);
     return false;
   }
   if (read.status == sim::FileStatus::TransferFailed) {
-    LogReason(log, kNotLoadedReason);
+    LogReason(log, strings::kNotLoadedReason);
     return false;
   }
   std::vector<MemStateRecord> records;
@@ -30,10 +32,10 @@ bool LoadMemItemState(sim::CDeviceSlots<CMemDevice>& devices, const CString& pat
     case MemStateDecode::Ok:
       break;
     case MemStateDecode::CrcMismatch:
-      LogReason(log, kCrcFailedReason);
+      LogReason(log, strings::kCrcFailedReason);
       return false;
     case MemStateDecode::Damaged:
-      LogReason(log, kNotLoadedReason);
+      LogReason(log, strings::kNotLoadedReason);
       return false;
     case MemStateDecode::TooShort:
     case MemStateDecode::OtherVersion:
@@ -41,21 +43,21 @@ bool LoadMemItemState(sim::CDeviceSlots<CMemDevice>& devices, const CString& pat
       return false;
   }
   if (ApplyMemState(records, devices)) return true;
-  if (report) LogReason(log, sim::kNoDeviceReason);
+  if (report) LogReason(log, sim::strings::kNoDeviceMemory);
   return false;
 }
 
 void SaveMemItemState(const sim::CDeviceSlots<CMemDevice>& devices, const CString& path, sim::ItemStateLog& log) {
   const sim::FileOutcome written = sim::WriteStateFile(path, EncodeMemState(devices));
-  if (written.status != sim::FileStatus::Ok) log.Log(sim::kSaveFailedMessage, written.error);
+  if (written.status != sim::FileStatus::Ok) log.Log(sim::strings::kSaveFailed, written.error);
 }
 
 void CMemItemStore::Load(const CString& path, bool report) {
   if (LoadMemItemState(m_devices, path, report, m_log)) {
-    m_log.Log(kRestoredMessage);
+    m_log.Log(strings::kRestored);
     return;
   }
-  m_log.Log(sim::kLoadFailedMessage, sim::ModuleText(kClearedReason));
+  m_log.Log(sim::strings::kLoadFailed, sim::ModuleText(strings::kClearedReason));
   m_devices.ForEach([&](int, CMemDevice& device) { device.Clear(m_devices.InitStrings()); });
 }
 

@@ -11,13 +11,6 @@
 
 namespace memtags {
 
-// "Item state data restored."
-inline constexpr UINT kRestoredMessage = 3500;
-// The reasons of message 2502.
-inline constexpr UINT kCrcFailedReason = 4506;
-inline constexpr UINT kNotLoadedReason = 4507;
-inline constexpr UINT kClearedReason = 4508;
-
 // Loads the file into the devices; true on success. A file that cannot be opened logs 2502
 // with its error when `report` is set; a CRC mismatch logs 2502 with string 4506; a short
 // or damaged file logs 2502 with string 4507; a device that cannot be allocated logs 2502

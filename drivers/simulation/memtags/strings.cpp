@@ -1,26 +1,33 @@
 // The memory-based driver's string table (the framework's own messages come with the
 // framework).
+#include "drivers/simulation/drv_sim_basic/strings.h"
+
+#include "drivers/simulation/drv_sim_basic/browse_strings.h"
+#include "drivers/simulation/memtags/strings.h"
 #include "platform/resources/string_table.h"
 
 namespace {
 
+namespace mem = memtags::strings;
+namespace strings = sim::strings;
+
 constexpr nx::resources::StringEntry kStrings[] = {
-    {2500, u"Please enter a data file."},
-    {2501, u"Please enter a unique data file."},
-    {2502, u"Could not load item state data. Reason: %s"},
-    {2503, u"Could not save item state data. Reason: %s"},
-    {2504, u"Could not allocate memory for memory-based device."},
-    {3500, u"Item state data restored."},
-    {4500, u"Memory Based"},
-    {4501, u"\r\nItem persistence: Enabled\r\n"},
-    {4502, u"\r\nItem persistence: Disabled\r\n"},
-    {4503, u"Item persistence data file: '%s'"},
-    {4504, u"Data Persistence File (*.DAT)|*.DAT|(*.*)|*.*|"},
-    {4505, u"Select Storage Location"},
-    {4506, u"The persistence file failed CRC validation."},
-    {4507, u"The persistence file could not be loaded."},
-    {4508, u"Persistent items were not restored.  All data has been cleared."},
-    {4509, u"Simulation"},
+    {strings::kNoDataFile, u"Please enter a data file."},
+    {strings::kDataFileNotUnique, u"Please enter a unique data file."},
+    {strings::kLoadFailed, u"Could not load item state data. Reason: %s"},
+    {strings::kSaveFailed, u"Could not save item state data. Reason: %s"},
+    {strings::kNoDeviceMemory, u"Could not allocate memory for memory-based device."},
+    {mem::kRestored, u"Item state data restored."},
+    {strings::kDriverName, u"Memory Based"},
+    {strings::kPersistenceEnabled, u"\r\nItem persistence: Enabled\r\n"},
+    {strings::kPersistenceDisabled, u"\r\nItem persistence: Disabled\r\n"},
+    {strings::kPersistenceDataFile, u"Item persistence data file: '%s'"},
+    {strings::kBrowseFilter, u"Data Persistence File (*.DAT)|*.DAT|(*.*)|*.*|"},
+    {strings::kBrowseTitle, u"Select Storage Location"},
+    {mem::kCrcFailedReason, u"The persistence file failed CRC validation."},
+    {mem::kNotLoadedReason, u"The persistence file could not be loaded."},
+    {mem::kClearedReason, u"Persistent items were not restored.  All data has been cleared."},
+    {mem::kFamilyName, u"Simulation"},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 

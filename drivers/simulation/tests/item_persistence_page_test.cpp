@@ -9,7 +9,7 @@
 
 #include "drivers/simulation/drv_sim_basic/channel_prop.h"
 #include "drivers/simulation/drv_sim_basic/pages/item_persistence_controls.h"
-#include "drivers/vallib_3/pages/tests/driver_pages_fixture.h"
+#include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/property_sheet.h"
@@ -23,7 +24,7 @@ BOOL CDriverSettingsPage::OnKillActive() {
 
 BOOL CDriverSettingsPage::OnApply() {
   if (IsInUse()) {
-    if (IsModified()) FwMessageBox(kPageInUseMessage);
+    if (IsModified()) FwMessageBox(framework_strings::kPageInUse);
     ReloadSettings();
     ShowSettings();
   } else {

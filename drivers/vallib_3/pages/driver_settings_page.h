@@ -48,6 +48,3 @@ class CDriverSettingsPage : public CDriverPropertyPage {
  private:
   void DisableAllControls();
 };
-
-// Message 2011: "Items on this page may not be changed while the driver is processing tags."
-inline constexpr UINT kPageInUseMessage = 2011;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/services.h"
 
 namespace {
@@ -16,32 +17,34 @@ const WCHAR* TextOrEmpty(const WCHAR* text) { return text != nullptr ? text : u"
 
 }  // namespace
 
-void CDriverPortLog::PortMissing(LONG port) { FwLogMessage(1007, ShortName(port).c_str()); }
+void CDriverPortLog::PortMissing(LONG port) { FwLogMessage(framework_strings::kPortMissing, ShortName(port).c_str()); }
 
-void CDriverPortLog::PortInUse(LONG port) { FwLogMessage(1002, ShortName(port).c_str()); }
+void CDriverPortLog::PortInUse(LONG port) { FwLogMessage(framework_strings::kPortInUse, ShortName(port).c_str()); }
 
 void CDriverPortLog::PortOpenFailed(LONG port, DWORD error) {
-  FwLogMessage(1008, ShortName(port).c_str(), static_cast<int>(error));
+  FwLogMessage(framework_strings::kPortOpenFailed, ShortName(port).c_str(), static_cast<int>(error));
 }
 
 void CDriverPortLog::CommParamsFailed(LONG port, DWORD error) {
-  FwLogMessage(1003, static_cast<int>(port), static_cast<int>(error));
+  FwLogMessage(framework_strings::kCommParametersFailed, static_cast<int>(port), static_cast<int>(error));
 }
 
 void CDriverPortLog::LineError(LONG port, const WCHAR* flags) {
-  FwLogMessage(2002, static_cast<int>(port), TextOrEmpty(flags));
+  FwLogMessage(framework_strings::kCommunicationsError, static_cast<int>(port), TextOrEmpty(flags));
 }
 
-void CDriverPortLog::IoThreadFailed() { FwLogMessage(1006); }
+void CDriverPortLog::IoThreadFailed() { FwLogMessage(framework_strings::kIoThreadFailed); }
 
-void CDriverPortLog::WinsockMissing() { FwLogMessage(1009); }
+void CDriverPortLog::WinsockMissing() { FwLogMessage(framework_strings::kWinsockMissing); }
 
-void CDriverPortLog::WinsockStartupFailed(int error) { FwLogMessage(1010, error); }
+void CDriverPortLog::WinsockStartupFailed(int error) { FwLogMessage(framework_strings::kWinsockStartupFailed, error); }
 
-void CDriverPortLog::WinsockCleanupFailed(int error) { FwLogMessage(1011, error); }
+void CDriverPortLog::WinsockCleanupFailed(int error) { FwLogMessage(framework_strings::kWinsockCleanupFailed, error); }
 
-void CDriverPortLog::AdapterBindFailed(const WCHAR* adapter) { FwLogMessage(1012, TextOrEmpty(adapter)); }
+void CDriverPortLog::AdapterBindFailed(const WCHAR* adapter) {
+  FwLogMessage(framework_strings::kAdapterBindFailed, TextOrEmpty(adapter));
+}
 
 void CDriverPortLog::ChannelBindFailed(const WCHAR* adapter, int port, const WCHAR* channel) {
-  FwLogMessage(1013, TextOrEmpty(adapter), port, TextOrEmpty(channel));
+  FwLogMessage(framework_strings::kAdapterPortBindFailed, TextOrEmpty(adapter), port, TextOrEmpty(channel));
 }

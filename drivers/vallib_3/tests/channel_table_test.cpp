@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -77,6 +78,26 @@ TEST(ChannelTableTest, AFailingOperationReleasesTheLock) {
   auto other = std::async(std::launch::async, [&] { table.Tick(0, 5); });
   ASSERT_EQ(other.wait_for(std::chrono::seconds(5)), std::future_status::ready);
   EXPECT_EQ(calls.ticks, (std::vector<DWORD>{5}));
+}
+
+// A driver's table of another size, whose channel objects take the driver's own settings.
+class ConfiguredChannel {
+ public:
+  ConfiguredChannel(CChannelContext*, CChannel*, int setting, std::unique_ptr<int> owned)
+      : setting(setting), owned(std::move(owned)) {}
+  int setting;
+  std::unique_ptr<int> owned;
+};
+
+TEST(ChannelTableTest, TablesOfAnySizeForwardTheDriversArguments) {
+  CDriverChannelTable<ConfiguredChannel, 256> table;
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(table.Create(nullptr, nullptr, i, std::make_unique<int>(-i)), i);
+  EXPECT_EQ(table.Create(nullptr, nullptr, 0, nullptr), -1);
+  int seen = 0;
+  table.With(255, [&](ConfiguredChannel& channel) { seen = channel.setting + *channel.owned; });
+  EXPECT_EQ(seen, 0);
+  table.With(256, [&](ConfiguredChannel&) { seen = 1; });
+  EXPECT_EQ(seen, 0);
 }
 
 }  // namespace

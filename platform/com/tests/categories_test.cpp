@@ -8,8 +8,8 @@
 #include "platform/com/class_registry.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/task_memory.h"
-#include "platform/com/tests/com_test_support.h"
 #include "platform/registry/registry.h"
+#include "tests/support/com_test_support.h"
 
 namespace {
 

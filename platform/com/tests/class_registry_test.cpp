@@ -10,9 +10,9 @@
 #include "platform/com/disconnect.h"
 #include "platform/com/persist_file.h"
 #include "platform/com/task_memory.h"
-#include "platform/com/tests/com_test_support.h"
 #include "platform/com/tests/test_event_source.h"
 #include "platform/registry/registry.h"
+#include "tests/support/com_test_support.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "platform/com/connection_points.h"
 #include "platform/com/disconnect.h"
 #include "platform/com/task_memory.h"
-#include "platform/com/tests/com_test_support.h"
 #include "platform/com/tests/test_event_source.h"
 #include "platform/registry/registry.h"
+#include "tests/support/com_test_support.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "platform/com/com_ptr.h"
-#include "platform/com/tests/com_test_support.h"
 #include "platform/com/tests/test_event_source.h"
+#include "tests/support/com_test_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/dde/ddeml.h"
-#include "platform/sync/tests/pump_until.h"
+#include "tests/support/pump_until.h"
 
 namespace nx::dde::testing {
 

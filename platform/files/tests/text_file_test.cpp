@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/tests/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

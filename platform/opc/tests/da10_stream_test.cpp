@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/hex.h"
+
 namespace {
 
 using nx::ByteReader;
@@ -18,18 +20,7 @@ using nx::opc::ValueRead;
 using nx::opc::WriteValue;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Hex(const std::string& text) {
-  Bytes bytes;
-  for (std::size_t i = 0; i + 1 < text.size();) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    bytes.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
-    i += 2;
-  }
-  return bytes;
-}
+using nx::test::Hex;
 
 // A value that clears itself.
 struct Value : VARIANT {

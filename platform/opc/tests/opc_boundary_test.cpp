@@ -8,9 +8,9 @@
 
 #include "platform/com/persist_file.h"
 #include "platform/com/stream.h"
-#include "platform/com/tests/com_test_support.h"
 #include "platform/opc/tests/fake_opc_server.h"
 #include "platform/registry/registry.h"
+#include "tests/support/com_test_support.h"
 
 namespace {
 

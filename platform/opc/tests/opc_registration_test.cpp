@@ -8,11 +8,11 @@
 
 #include "platform/com/class_registry.h"
 #include "platform/com/com_ptr.h"
-#include "platform/com/tests/com_test_support.h"
 #include "platform/opc/opc_categories.h"
 #include "platform/opc/opc_common.h"
 #include "platform/opc/opc_da.h"
 #include "platform/registry/registry.h"
+#include "tests/support/com_test_support.h"
 
 namespace {
 

@@ -5,17 +5,16 @@
 #include <climits>
 #include <string>
 
-#include "platform/registry/tests/temp_folder.h"
 #include "platform/win/last_error.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-class ProfileTest : public TempFolderTest {
+class ProfileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    ini_ = PathOf("nexhost.ini");
-  }
+  TempFolder folder_;
+
+  void SetUp() override { ini_ = folder_.Wide("nexhost.ini"); }
 
   std::u16string Read(const WCHAR* section, const WCHAR* key, const WCHAR* fallback = u"<none>",
                       DWORD size = 1024) const {
@@ -41,7 +40,7 @@ TEST_F(ProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
   EXPECT_EQ(Read(u"General", u"Key", u"trailing blanks go  "), u"trailing blanks go");
   EXPECT_EQ(Read(u"General", u"Key", nullptr), u"");
   EXPECT_EQ(ReadInt(u"ResolverInterface", u"QueryPoolSizeLimit", 20), 20);
-  WriteFile("nexhost.ini", "[General]\nOther=1\n");
+  folder_.WriteAll("nexhost.ini", "[General]\nOther=1\n");
   EXPECT_EQ(Read(u"General", u"Key"), u"<none>");
   EXPECT_EQ(Read(u"Missing", u"Other"), u"<none>");
   SetLastError(ERROR_SUCCESS);
@@ -50,17 +49,17 @@ TEST_F(ProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
 }
 
 TEST_F(ProfileTest, SectionsAndKeysCompareWithoutCaseAndValuesAreTrimmed) {
-  WriteFile("nexhost.ini",
-            "; settings\n"
-            "  [ Event Log ]  \n"
-            "  Log Errors =  1  \n"
-            "Quoted = \"  padded  \"\n"
-            "Single='x'\n"
-            "Half=\"x\n"
-            "[General]\n"
-            "log errors=from another section\n"
-            "[event log]\n"
-            "Log Errors=from a second copy of the section\n");
+  folder_.WriteAll("nexhost.ini",
+                   "; settings\n"
+                   "  [ Event Log ]  \n"
+                   "  Log Errors =  1  \n"
+                   "Quoted = \"  padded  \"\n"
+                   "Single='x'\n"
+                   "Half=\"x\n"
+                   "[General]\n"
+                   "log errors=from another section\n"
+                   "[event log]\n"
+                   "Log Errors=from a second copy of the section\n");
   EXPECT_EQ(Read(u"EVENT LOG", u"log errors"), u"1");
   EXPECT_EQ(Read(u"Event Log", u"QUOTED"), u"  padded  ");
   EXPECT_EQ(Read(u"Event Log", u"Single"), u"x");
@@ -70,7 +69,7 @@ TEST_F(ProfileTest, SectionsAndKeysCompareWithoutCaseAndValuesAreTrimmed) {
 
 TEST_F(ProfileTest, ReadIsCutToTheBuffer) {
   const std::string longValue(300, 'v');
-  WriteFile("nexhost.ini", "[General]\nPath=" + longValue + "\n");
+  folder_.WriteAll("nexhost.ini", "[General]\nPath=" + longValue + "\n");
   EXPECT_EQ(Read(u"General", u"Path", u"", 255), std::u16string(254, u'v'));
   EXPECT_EQ(Read(u"General", u"Path", u"", 301), std::u16string(300, u'v'));
   EXPECT_EQ(Read(u"General", u"Missing", u"default", 4), u"def");
@@ -80,8 +79,8 @@ TEST_F(ProfileTest, ReadIsCutToTheBuffer) {
 }
 
 TEST_F(ProfileTest, IntegersReadAsWrittenWithTheDefaultForEmptyOrMissing) {
-  WriteFile("nexhost.ini",
-            "[General]\nNeg=-5\nSpaced=   42  \nTrailing=12ab\nWords=abc\nEmpty=\nHuge=2147483648\nPlus=+7\n");
+  folder_.WriteAll("nexhost.ini",
+                   "[General]\nNeg=-5\nSpaced=   42  \nTrailing=12ab\nWords=abc\nEmpty=\nHuge=2147483648\nPlus=+7\n");
   struct Row {
     const WCHAR* key;
     int want;
@@ -94,19 +93,19 @@ TEST_F(ProfileTest, IntegersReadAsWrittenWithTheDefaultForEmptyOrMissing) {
 }
 
 TEST_F(ProfileTest, WritingKeepsTheRestOfTheFile) {
-  WriteFile("nexhost.ini",
-            "; Server settings\r\n"
-            "[General]\r\n"
-            "MRU Count=4\r\n"
-            "; keep me\r\n"
-            "TTL Cache (sec)=30\r\n"
-            "\r\n"
-            "[View]\r\n"
-            "Toolbar=1\r\n");
+  folder_.WriteAll("nexhost.ini",
+                   "; Server settings\r\n"
+                   "[General]\r\n"
+                   "MRU Count=4\r\n"
+                   "; keep me\r\n"
+                   "TTL Cache (sec)=30\r\n"
+                   "\r\n"
+                   "[View]\r\n"
+                   "Toolbar=1\r\n");
   EXPECT_TRUE(Write(u"general", u"ttl cache (SEC)", u"60"));
   EXPECT_TRUE(Write(u"GENERAL", u"Default Project", u"simdemo.opf"));
   EXPECT_TRUE(nx::registry::WriteProfileInt(u"Event Log", u"Maximum Events", -1, ini_.c_str()));
-  EXPECT_EQ(ReadFile("nexhost.ini"),
+  EXPECT_EQ(folder_.ReadAll("nexhost.ini"),
             "; Server settings\r\n"
             "[General]\r\n"
             "MRU Count=4\r\n"
@@ -134,7 +133,7 @@ TEST_F(ProfileTest, WritingCreatesTheFileAndNullsDelete) {
 
   EXPECT_TRUE(Write(u"ResolverInterface", nullptr, nullptr));
   EXPECT_EQ(ReadInt(u"ResolverInterface", u"QueryPoolSizeLimit", 20), 20);
-  EXPECT_EQ(ReadFile("nexhost.ini"), "[Later]\nKey=y\n");
+  EXPECT_EQ(folder_.ReadAll("nexhost.ini"), "[Later]\nKey=y\n");
 }
 
 TEST_F(ProfileTest, RefusesTextThatWouldChangeTheFilesStructure) {
@@ -154,11 +153,11 @@ TEST_F(ProfileTest, RefusesTextThatWouldChangeTheFilesStructure) {
     EXPECT_FALSE(Write(row.section, row.key, row.value));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   }
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "nexhost.ini"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Os("nexhost.ini")));
 }
 
 TEST_F(ProfileTest, UnwritableFileFails) {
-  const std::u16string inMissingFolder = PathOf("missing/nexhost.ini");
+  const std::u16string inMissingFolder = folder_.Wide("missing/nexhost.ini");
   EXPECT_FALSE(WritePrivateProfileString(u"General", u"Key", u"x", inMissingFolder.c_str()));
 }
 

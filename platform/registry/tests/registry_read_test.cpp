@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/registry/tests/registry_fixture.h"
+#include "tests/support/registry_fixture.h"
 
 namespace {
 
@@ -10,12 +10,12 @@ using nx::registry::ReadDword;
 using nx::registry::ReadString;
 
 TEST_F(RegistryTest, ReadsSeededValuesWithTheCallersDefaults) {
-  WriteFile("registry.reg",
-            "[HKEY_LOCAL_MACHINE\\Software\\Acme\\Widget\\Drivers\\Modbus Serial]\n"
-            "\"ComCheckInterval\"=dword:000003e8\n"
-            "\"Label\"=\"Line 1\"\n"
-            "\"Odd\"=hex(4):01,02\n"
-            "\"Path\"=hex(2):43,00,3a,00,00,00,78,00,00,00\n");
+  folder_.WriteAll("registry.reg",
+                   "[HKEY_LOCAL_MACHINE\\Software\\Acme\\Widget\\Drivers\\Modbus Serial]\n"
+                   "\"ComCheckInterval\"=dword:000003e8\n"
+                   "\"Label\"=\"Line 1\"\n"
+                   "\"Odd\"=hex(4):01,02\n"
+                   "\"Path\"=hex(2):43,00,3a,00,00,00,78,00,00,00\n");
   Reload();
   const std::u16string path = u"Software\\Acme\\Widget\\Drivers\\Modbus Serial";
   EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, path, u"comcheckinterval", 500), 1000u);

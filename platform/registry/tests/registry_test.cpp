@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry/tests/registry_fixture.h"
 #include "platform/registry/value_bytes.h"
+#include "tests/support/registry_fixture.h"
 
 namespace {
 
@@ -174,7 +174,7 @@ TEST_F(RegistryTest, FileHoldsTheRegistryAsText) {
   ASSERT_EQ(Set(key, u"", REG_SZ, TextBytes(u"say \"hi\"")), ERROR_SUCCESS);
   ASSERT_EQ(Set(key, u"Table", REG_BINARY, {0x01, 0xAB}), ERROR_SUCCESS);
   RegCloseKey(key);
-  EXPECT_EQ(ReadFile("registry.reg"),
+  EXPECT_EQ(folder_.ReadAll("registry.reg"),
             "[HKEY_LOCAL_MACHINE\\Software]\n\n"
             "[HKEY_LOCAL_MACHINE\\Software\\Acme]\n\n"
             "[HKEY_LOCAL_MACHINE\\Software\\Acme\\Drivers]\n\n"
@@ -186,7 +186,7 @@ TEST_F(RegistryTest, FileHoldsTheRegistryAsText) {
 
 TEST_F(RegistryTest, ChangesThatCannotBeWrittenAreNotMade) {
   HKEY key = Create(HKEY_LOCAL_MACHINE, u"Kept");
-  nx::registry::UseStoreFile(PathOf("no such folder/registry.reg"));
+  nx::registry::UseStoreFile(folder_.Wide("no such folder/registry.reg"));
   EXPECT_EQ(Set(key, u"x", REG_DWORD, DwordBytes(1)), ERROR_INVALID_HANDLE) << "handles end with the store";
 
   HKEY created = nullptr;

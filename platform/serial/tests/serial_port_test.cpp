@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/serial/port_names.h"
-#include "socat_pair.h"
+#include "tests/peers/socat_pair.h"
 
 namespace nx::serial {
 namespace {

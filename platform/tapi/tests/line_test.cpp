@@ -5,12 +5,12 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/sync/tests/pump_until.h"
 #include "platform/tapi/app_queue.h"
 #include "platform/tapi/comm_config.h"
 #include "platform/tapi/device_config.h"
 #include "platform/tapi/tapi.h"
 #include "platform/tapi/tests/scripted_modem.h"
+#include "tests/support/pump_until.h"
 
 namespace nx::tapi {
 namespace {

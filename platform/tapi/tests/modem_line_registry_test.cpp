@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/registry.h"
-#include "platform/registry/tests/registry_fixture.h"
 #include "platform/tapi/modem_lines.h"
+#include "tests/support/registry_fixture.h"
 
 namespace nx::tapi {
 namespace {

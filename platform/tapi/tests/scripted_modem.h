@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/serial/serial_port.h"
-#include "platform/serial/tests/socat_pair.h"
 #include "platform/tapi/modem_lines.h"
+#include "tests/peers/socat_pair.h"
 
 namespace nx::tapi::testing {
 

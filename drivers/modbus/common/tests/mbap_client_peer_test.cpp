@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "drivers/modbus/common/mbap_client.h"
-#include "drivers/modbus/common/tests/libmodbus_tcp_server.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/test_host/recorder.h"
+#include "tests/peers/libmodbus_tcp_server.h"
 
 namespace nx::modbus {
 namespace {

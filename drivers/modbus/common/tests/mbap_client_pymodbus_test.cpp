@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "drivers/modbus/common/mbap_client.h"
-#include "drivers/modbus/common/tests/pymodbus_server.h"
 #include "drivers/test_host/recorder.h"
+#include "tests/peers/pymodbus_server.h"
 
 namespace nx::modbus {
 namespace {
@@ -31,7 +31,7 @@ Bytes Exchange(MbapClient& client, Owner& owner, const Bytes& pdu, const MbapDes
 
 void ReadAndWrite(bool udp) {
   if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "/usr/bin/python3 with pymodbus is not installed";
-  test::PymodbusServer server(MB_SERVER_SCRIPT, udp ? net::Protocol::Udp : net::Protocol::Tcp);
+  test::PymodbusServer server(NX_PYMODBUS_SERVER_SCRIPT, udp ? net::Protocol::Udp : net::Protocol::Tcp);
   ASSERT_TRUE(server.Started());
   Owner owner;
   MbapClient client(owner, {.connectTimeoutS = 1, .udp = udp});

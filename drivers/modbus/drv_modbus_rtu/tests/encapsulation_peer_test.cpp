@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "drivers/modbus/common/tests/libmodbus_tcp_server.h"
 #include "drivers/modbus/drv_modbus_rtu/tests/answer_wrapping_proxy.h"
 #include "drivers/modbus/drv_modbus_rtu/tests/peer_fixture.h"
+#include "tests/peers/libmodbus_tcp_server.h"
 
 // Last: it defines TRUE and FALSE as macros.
 #include <modbus.h>

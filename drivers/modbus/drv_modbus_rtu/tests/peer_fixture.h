@@ -21,7 +21,7 @@
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
-#include "platform/serial/tests/socat_pair.h"
+#include "tests/peers/socat_pair.h"
 
 typedef struct _modbus modbus_t;
 typedef struct _modbus_mapping_t modbus_mapping_t;

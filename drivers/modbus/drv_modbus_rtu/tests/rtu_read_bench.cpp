@@ -21,7 +21,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/serial/port_names.h"
-#include "platform/serial/tests/socat_pair.h"
+#include "tests/peers/socat_pair.h"
 
 // Last: it defines TRUE and FALSE as macros.
 #include <modbus.h>

@@ -11,7 +11,7 @@
 #include "common/xml/xml_file.h"
 #include "drivers/modbus/drv_modbus_rtu/omni_packet_table.h"
 #include "platform/files/memory_file.h"
-#include "platform/files/tests/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace modbus_rtu {
 namespace {

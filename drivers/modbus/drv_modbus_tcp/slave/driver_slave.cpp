@@ -15,6 +15,7 @@
 #include "drivers/modbus/drv_modbus_tcp/slave/local_slave_tags.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/mailbox_tags.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/slave_server.h"
+#include "drivers/modbus/drv_modbus_tcp/strings.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -26,23 +27,16 @@ namespace {
 // The driver serves masters unless the registry turns its server off.
 constexpr DWORD kEnableSlaveDefault = 1;
 
-constexpr UINT kMsgSlaveStartFailed = 1502;
-constexpr UINT kMsgUndefinedMailbox = 1504;
-constexpr UINT kMsgUnsupportedMailboxRequest = 1505;
-constexpr UINT kMsgMailboxAllocation = 1506;
-constexpr UINT kMsgServerStarting = 3520;
-constexpr UINT kMsgServerStopping = 3521;
-
 class LoggedReports final : public modbus_slave::MailboxReports {
  public:
   void UndefinedDevice(std::uint32_t address, std::uint8_t unit) override {
-    FwLogMessage(kMsgUndefinedMailbox, DottedText(address).c_str(), static_cast<int>(unit));
+    FwLogMessage(strings::kUndefinedMailbox, DottedText(address).c_str(), static_cast<int>(unit));
   }
   void UnsupportedRequest(std::uint32_t address) override {
-    FwLogMessage(kMsgUnsupportedMailboxRequest, DottedText(address).c_str());
+    FwLogMessage(strings::kUnsupportedMailboxRequest, DottedText(address).c_str());
   }
   void ImageAllocationFailed(std::uint32_t address) override {
-    FwLogMessage(kMsgMailboxAllocation, DottedText(address).c_str());
+    FwLogMessage(strings::kMailboxAllocation, DottedText(address).c_str());
   }
 };
 
@@ -97,7 +91,7 @@ void StartDriverSlave() {
   std::lock_guard lock(g_lifecycle);
   g_slave = std::make_unique<DriverSlave>();
   if (static_cast<int>(FwReadRegistryDword(u"EnableSlave", kEnableSlaveDefault)) <= 0) return;
-  if (!StartServer(DriverGlobals().Get())) FwLogMessage(kMsgSlaveStartFailed);
+  if (!StartServer(DriverGlobals().Get())) FwLogMessage(strings::kSlaveStartFailed);
 }
 
 void StopDriverSlave() {
@@ -111,13 +105,13 @@ void RestartSlaveServer() {
   if (!g_slave) return;
   // Stopping joins every thread of the server, so it cannot fail.
   g_slave->server.Stop();
-  FwLogMessage(kMsgServerStopping);
+  FwLogMessage(strings::kServerStopping);
   const ServerSettings settings = DriverGlobals().Get();
   if (StartServer(settings)) {
-    FwLogMessage(kMsgServerStarting, settings.protocol == ServerProtocol::Udp ? u"UDP" : u"TCP",
+    FwLogMessage(strings::kServerStarting, settings.protocol == ServerProtocol::Udp ? u"UDP" : u"TCP",
                  static_cast<int>(settings.port));
   } else {
-    FwLogMessage(kMsgSlaveStartFailed);
+    FwLogMessage(strings::kSlaveStartFailed);
   }
 }
 

@@ -32,21 +32,24 @@ bool SlaveServer::Start(net::Protocol protocol, std::uint16_t port) {
   if (socket.LocalEndpoint(local) != 0) return false;
   port_ = local.port;
   listener_ = std::move(socket);
-  server_ = protocol == net::Protocol::Tcp ? std::thread([this] { AcceptLoop(); }) : std::thread([this] { UdpLoop(); });
-  return true;
+  const bool started =
+      protocol == net::Protocol::Tcp ? server_.Start([this] { AcceptLoop(); }) : server_.Start([this] { UdpLoop(); });
+  if (!started) listener_.Close();
+  return started;
 }
 
 void SlaveServer::Stop() {
-  if (!server_.joinable()) return;
+  if (!server_.Owned()) return;
   stop_.Set();
-  server_.join();
+  // Every wait of the server's threads ends on the stop event or on their socket's shutdown.
+  server_.Join(INFINITE);
   listener_.Close();
   std::list<std::unique_ptr<Connection>> connections;
   {
     std::lock_guard lock(table_);
     connections.swap(connections_);
   }
-  for (auto& connection : connections) connection->thread.join();
+  for (auto& connection : connections) connection->thread.Join(INFINITE);
   slots_.fill(nullptr);
 }
 
@@ -76,7 +79,11 @@ void SlaveServer::Admit(net::Socket socket, std::uint32_t peer) {
   Connection& started = *connection;
   slots_[slot] = &started;
   connections_.push_back(std::move(connection));
-  started.thread = std::thread([this, &started] { Serve(started); });
+  // Without a thread the connection is not served: it closes at once.
+  if (!started.thread.Start([this, &started] { Serve(started); })) {
+    slots_[slot] = nullptr;
+    connections_.pop_back();
+  }
 }
 
 // A free entry, or when all are taken the one accepted earliest.
@@ -91,7 +98,7 @@ std::size_t SlaveServer::ChooseSlot() {
 void SlaveServer::ReapFinished() {
   for (auto it = connections_.begin(); it != connections_.end();) {
     if ((*it)->finished) {
-      (*it)->thread.join();
+      (*it)->thread.Join(INFINITE);
       it = connections_.erase(it);
     } else {
       ++it;

@@ -12,10 +12,10 @@
 #include <memory>
 #include <mutex>
 #include <span>
-#include <thread>
 
 #include "drivers/modbus/drv_modbus_tcp/slave/request_handler.h"
 #include "platform/net/socket.h"
+#include "platform/sync/owned_thread.h"
 
 namespace nx::modbus_slave {
 
@@ -39,7 +39,7 @@ class SlaveServer {
   // Stops listening, ends every connection and joins every thread.
   void Stop();
 
-  bool IsListening() const { return server_.joinable(); }
+  bool IsListening() const { return server_.Owned(); }
   std::uint16_t Port() const { return port_; }
   // TCP connections being served now.
   std::size_t LiveConnections();
@@ -49,7 +49,7 @@ class SlaveServer {
     net::Socket socket;
     std::uint32_t peer = 0;
     std::uint64_t sequence = 0;  // order of acceptance
-    std::thread thread;
+    nx::sync::OwnedThread thread;
     bool finished = false;
   };
 
@@ -68,7 +68,7 @@ class SlaveServer {
   const Handler handler_;
   net::Socket listener_;
   net::WakeEvent stop_;
-  std::thread server_;
+  nx::sync::OwnedThread server_;
   std::uint16_t port_ = 0;
 
   std::mutex table_;  // guards what follows

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "common/xml/xml_file.h"
-#include "drivers/modbus/drv_modbus_tcp/tests/net_namespace.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/variant.h"
+#include "tests/peers/net_namespace.h"
 
 namespace nx::modbus_tcp::test {
 

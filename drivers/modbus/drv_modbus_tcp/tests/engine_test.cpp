@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "drivers/modbus/common/tests/libmodbus_tcp_server.h"
 #include "drivers/modbus/drv_modbus_tcp/tests/driver_fixture.h"
+#include "tests/peers/libmodbus_tcp_server.h"
 
 // After the project's headers: libmodbus defines TRUE and FALSE as macros.
 #include <modbus.h>

@@ -1,8 +1,8 @@
 // The driver in the test host against pymodbus's TCP and UDP servers.
 #include <unistd.h>
 
-#include "drivers/modbus/common/tests/pymodbus_server.h"
 #include "drivers/modbus/drv_modbus_tcp/tests/driver_fixture.h"
+#include "tests/peers/pymodbus_server.h"
 
 namespace nx::modbus_tcp::test {
 namespace {
@@ -14,7 +14,7 @@ class TcpPymodbusTest : public TcpDriverTest {
  protected:
   void ReadAndWrite(const char* protocol) {
     if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "/usr/bin/python3 with pymodbus is not installed";
-    modbus::test::PymodbusServer server(MB_SERVER_SCRIPT, protocol, kPeerAddressText, kPeerPort);
+    modbus::test::PymodbusServer server(NX_PYMODBUS_SERVER_SCRIPT, protocol, kPeerAddressText, kPeerPort);
     ASSERT_TRUE(server.Started());
     FakeTag& word = Scan(u"400003", DATATYPE_WORD);
     FakeTag& input = Scan(u"400099", DATATYPE_WORD);

@@ -15,7 +15,7 @@
 #include "drivers/modbus/drv_modbus_tcp/device_prop.h"
 #include "drivers/modbus/drv_modbus_tcp/global_settings.h"
 #include "platform/files/memory_file.h"
-#include "platform/files/tests/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::modbus_tcp {
 namespace {

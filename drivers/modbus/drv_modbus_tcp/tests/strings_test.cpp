@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/resources/string_table.h"
+#include "tests/support/module_texts.h"
 
 namespace nx::modbus_tcp {
 namespace {
@@ -27,12 +28,8 @@ TEST(ModbusTcpStrings, TheServersMessagesHaveTheirTexts) {
   for (const auto& [id, text] : kTexts) EXPECT_EQ(Text(id), text) << id;
 }
 
-TEST(ModbusTcpStrings, EveryLoggedMessageHasAText) {
-  for (const UINT id : {1500u, 1501u, 1502u, 1504u, 1505u, 1506u, 1507u, 1508u, 1509u, 1510u, 1512u, 2003u,
-                        2500u, 2501u, 2502u, 2503u, 2509u, 3500u, 3501u, 3520u, 3521u, 4527u, 4528u}) {
-    const std::optional<std::u16string> text = Text(id);
-    EXPECT_TRUE(text && !text->empty()) << id;
-  }
+TEST(ModbusTcpStrings, EveryNamedIdHasItsText) {
+  test::ExpectEveryNamedIdHasText(&kInThisModule, {"drivers/modbus/drv_modbus_tcp/strings.h"});
 }
 
 }  // namespace

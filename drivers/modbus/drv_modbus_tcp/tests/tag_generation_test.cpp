@@ -1,7 +1,7 @@
 // Automatic tag generation in the test host: the device's import runs while the channel's
 // first worker is idle, its outcome reaches the server, and requests go on afterwards.
-#include "drivers/modbus/common/tests/libmodbus_tcp_server.h"
 #include "drivers/modbus/drv_modbus_tcp/tests/driver_fixture.h"
+#include "tests/peers/libmodbus_tcp_server.h"
 
 // After the project's headers: libmodbus defines TRUE and FALSE as macros.
 #include <modbus.h>

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "common/contract/channel.h"
+#include "drivers/simulation/drv_sim_basic/browse_strings.h"
+#include "drivers/simulation/drv_sim_basic/strings.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/control_messages.h"
@@ -15,10 +17,6 @@
 namespace sim {
 namespace {
 
-constexpr UINT kNoFileMessage = 2500;
-constexpr UINT kFileNotUniqueMessage = 2501;
-constexpr UINT kBrowseFilterText = 4504;
-constexpr UINT kBrowseTitleText = 4505;
 constexpr const WCHAR* kDataFileExtension = u"dat";
 
 // The folder of the file, without the separator after it.
@@ -65,7 +63,7 @@ BOOL CItemPersistencePage::OnKillActive() {
 BOOL CItemPersistencePage::OnApply() {
   if (enabled_ && FileUsedByAnotherChannel()) {
     BringToFront();
-    FwMessageBox(kFileNotUniqueMessage);
+    FwMessageBox(strings::kDataFileNotUnique);
     return FALSE;
   }
   prop_.SetEnabled(enabled_);
@@ -81,7 +79,7 @@ void CItemPersistencePage::DoDataExchange(CDataExchange* dx) {
   if (!dx->m_bSaveAndValidate) {
     EnableFileControls(enabled_);
   } else if (enabled_ && dataFile_.IsEmpty()) {
-    FwMessageBox(kNoFileMessage);
+    FwMessageBox(strings::kNoDataFile);
     dx->Fail();
   }
 }
@@ -95,8 +93,8 @@ void CItemPersistencePage::EnableFileControls(bool enable) {
 void CItemPersistencePage::Browse() {
   CString filter;
   CString title;
-  filter.LoadString(FwGetResourceHandle(), kBrowseFilterText);
-  title.LoadString(FwGetResourceHandle(), kBrowseTitleText);
+  filter.LoadString(FwGetResourceHandle(), strings::kBrowseFilter);
+  title.LoadString(FwGetResourceHandle(), strings::kBrowseTitle);
   CFileDialog dialog(FALSE, kDataFileExtension, dataFile_, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR,
                      filter, this);
   const std::u16string folder = FolderOf(dataFile_);

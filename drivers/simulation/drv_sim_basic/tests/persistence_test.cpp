@@ -12,6 +12,7 @@
 #include "drivers/simulation/drv_sim_basic/sim_address.h"
 #include "drivers/simulation/drv_sim_basic/sim_persistence.h"
 #include "drivers/simulation/drv_sim_basic/sim_state_format.h"
+#include "drivers/simulation/drv_sim_basic/strings.h"
 
 namespace sim {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(SimPersistenceTest, MissingFileReportsOnlyWhenAsked) {
   EXPECT_TRUE(log_.entries.empty());
   LoadSimItemState(devices, PathText(file_), true, log_);
   ASSERT_EQ(log_.entries.size(), 1u);
-  EXPECT_EQ(log_.entries[0].id, kLoadFailedMessage);
+  EXPECT_EQ(log_.entries[0].id, strings::kLoadFailed);
   EXPECT_FALSE(log_.entries[0].reason.IsEmpty());
   EXPECT_EQ(devices.Count(), 0);
 }
@@ -108,7 +109,7 @@ TEST_F(SimPersistenceTest, DamagedFileChangesNothingAndIsAlwaysReported) {
   devices.Acquire(1, kModel16Bit)->k[0] = 99;
   LoadSimItemState(devices, PathText(file_), false, log_);
   ASSERT_EQ(log_.entries.size(), 1u);
-  EXPECT_EQ(log_.entries[0], (LogEntry{kLoadFailedMessage, NoFileErrorText(PathText(file_))}));
+  EXPECT_EQ(log_.entries[0], (LogEntry{strings::kLoadFailed, NoFileErrorText(PathText(file_))}));
   EXPECT_EQ(devices.Count(), 1);
   EXPECT_EQ(devices.Acquire(1, kModel16Bit)->k[0], 99);
 }
@@ -134,7 +135,7 @@ TEST_F(SimPersistenceTest, SaveCreatesMissingFoldersAndReportsFailures) {
   WriteFile({1});
   SaveSimItemState(devices, PathText(blocked), log_);
   ASSERT_EQ(log_.entries.size(), 1u);
-  EXPECT_EQ(log_.entries[0].id, kSaveFailedMessage);
+  EXPECT_EQ(log_.entries[0].id, strings::kSaveFailed);
   EXPECT_FALSE(log_.entries[0].reason.IsEmpty());
 }
 

@@ -17,7 +17,7 @@
 #include "platform/resources/library.h"
 #include "platform/serial/port_names.h"
 #include "platform/serial/serial_port.h"
-#include "platform/serial/tests/socat_pair.h"
+#include "tests/peers/socat_pair.h"
 
 namespace port_tests {
 namespace {

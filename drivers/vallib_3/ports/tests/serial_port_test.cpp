@@ -14,7 +14,7 @@
 #include "drivers/vallib_3/ports/tests/line_readback.h"
 #include "drivers/vallib_3/ports/tests/port_test_support.h"
 #include "platform/serial/port_names.h"
-#include "platform/serial/tests/socat_pair.h"
+#include "tests/peers/socat_pair.h"
 
 namespace port_tests {
 namespace {

@@ -1,7 +1,6 @@
 // The test driver: a small driver on the framework that the framework's own tests and the
 // driver test host load. Its port is whatever port factory the test installs
 // (TestDriverSetPortFactory, its one export beside the entry points).
-#include <cstring>
 #include <stdexcept>
 
 #include "common/contract/device.h"
@@ -10,9 +9,11 @@
 #include "drivers/vallib_3/channel_port.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_fields.h"
 #include "drivers/vallib_3/tests/test_driver/addresses.h"
 #include "drivers/vallib_3/tests/test_driver/test_channel.h"
 #include "drivers/vallib_3/tests/test_driver/test_driver_info.h"
@@ -39,20 +40,14 @@ const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
 constexpr UINT kAddressNotValidMessage = 2003;
 
-void CopyName(WCHAR (&field)[kDriverNameUnits], const char16_t* name) {
-  std::size_t i = 0;
-  for (; name[i] != 0 && i + 1 < kDriverNameUnits; ++i) field[i] = name[i];
-  field[i] = 0;
-}
-
 }  // namespace
 
 NX_DRIVER_EXPORT void TestDriverSetPortFactory(CChannelPortFactory* factory) { SetChannelPortFactory(factory); }
 
 // Flags a test adds through the driver's registry key ("TestExtraFlags") before loading it.
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  CopyName(info->szName, test_driver::kDriverName);
-  CopyName(info->szFamilyName, test_driver::kFamilyName);
+  SetDriverInfoName(info->szName, test_driver::kDriverName);
+  SetDriverInfoName(info->szFamilyName, test_driver::kFamilyName);
   info->dwInterfaceType = kInterfaceFrameworkPort;
   info->dwMaxChannels = test_driver::kMaxChannels;
   info->dwNumModels = 1;
@@ -131,7 +126,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   record->blockKey2 = address->reg / test_driver::kRegistersPerBlock;
   record->offset = (address->reg % test_driver::kRegistersPerBlock) * 2;
   record->subAddress = 0;
-  std::memcpy(record->driverArea, &address->reg, sizeof address->reg);
+  SetTagFields(*record, address->reg);
   return 1;
 }
 

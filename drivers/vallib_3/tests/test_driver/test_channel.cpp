@@ -7,6 +7,7 @@
 #include "common/contract/tag_database_container.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_fields.h"
 
 namespace test_driver {
 namespace {
@@ -18,9 +19,7 @@ WORD FirstRegister(const CScanTag& record) {
   if (record.flags.blockRecord) {
     return static_cast<WORD>(record.blockKey2 * kRegistersPerBlock + static_cast<DWORD>(record.offset) / 2);
   }
-  WORD reg = 0;
-  std::memcpy(&reg, record.driverArea, sizeof reg);
-  return reg;
+  return TagFields<WORD>(record);
 }
 
 Request RequestFor(const CScanTag& record) {

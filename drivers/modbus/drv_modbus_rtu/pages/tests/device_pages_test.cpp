@@ -7,7 +7,7 @@
 
 #include "drivers/modbus/drv_modbus_rtu/pages/page_ids.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
-#include "drivers/vallib_3/pages/tests/driver_pages_fixture.h"
+#include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"

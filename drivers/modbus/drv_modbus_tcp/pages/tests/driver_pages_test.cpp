@@ -9,7 +9,7 @@
 #include "drivers/modbus/drv_modbus_tcp/channel_prop.h"
 #include "drivers/modbus/drv_modbus_tcp/device_prop.h"
 #include "drivers/modbus/drv_modbus_tcp/pages/page_ids.h"
-#include "drivers/vallib_3/pages/tests/driver_pages_fixture.h"
+#include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
 

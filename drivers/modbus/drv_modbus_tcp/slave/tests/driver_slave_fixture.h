@@ -11,9 +11,9 @@
 #include <string>
 
 #include "common/xml/xml_file.h"
-#include "drivers/modbus/drv_modbus_tcp/tests/net_namespace.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
+#include "tests/peers/net_namespace.h"
 
 // After the project's headers: libmodbus defines TRUE and FALSE as macros.
 #include <modbus.h>

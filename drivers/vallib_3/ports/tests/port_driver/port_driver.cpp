@@ -8,6 +8,7 @@
 #include "common/contract/model_info.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/ports/tests/port_driver/port_driver_api.h"
 #include "drivers/vallib_3/services.h"
@@ -68,12 +69,6 @@ class CRecordingChannel {
 
 CDriverChannelTable<CRecordingChannel> g_channels;
 
-void CopyName(WCHAR (&field)[kDriverNameUnits], const char16_t* name) {
-  std::size_t i = 0;
-  for (; name[i] != 0 && i + 1 < kDriverNameUnits; ++i) field[i] = name[i];
-  field[i] = 0;
-}
-
 }  // namespace
 
 NX_DRIVER_EXPORT void PortDriverQueueFrame(CChannel* channel, const BYTE* data, DWORD length, int wait) {
@@ -101,8 +96,8 @@ NX_DRIVER_EXPORT int PortDriverSendResults(CChannel* channel, int* results, int 
 }
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  CopyName(info->szName, port_driver::kDriverName);
-  CopyName(info->szFamilyName, port_driver::kDriverName);
+  SetDriverInfoName(info->szName, port_driver::kDriverName);
+  SetDriverInfoName(info->szFamilyName, port_driver::kDriverName);
   info->dwInterfaceType = kInterfaceFrameworkPort;
   info->dwMaxChannels = 16;
   info->dwNumModels = 1;

@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/tests/pymodbus_server.h"
+#include "tests/peers/pymodbus_server.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

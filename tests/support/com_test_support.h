@@ -13,6 +13,7 @@
 #include "platform/com/apartment.h"
 #include "platform/registry/registry_store.h"
 #include "platform/text/utf.h"
+#include "tests/support/wait_until.h"
 
 namespace nx::com::testing {
 
@@ -45,14 +46,6 @@ class TemporaryRegistry {
   std::filesystem::path folder_;
 };
 
-template <typename Predicate>
-bool WaitUntil(Predicate done, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
+using nx::test::WaitUntil;
 
 }  // namespace nx::com::testing

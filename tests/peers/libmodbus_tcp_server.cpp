@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/tests/libmodbus_tcp_server.h"
+#include "tests/peers/libmodbus_tcp_server.h"
 
 #include <arpa/inet.h>
 #include <modbus.h>

@@ -5,16 +5,15 @@
 
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
-#include "platform/registry/tests/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
-class RegistryTest : public TempFolderTest {
+class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TempFolderTest::SetUp();
-    nx::registry::UseStoreFile(StorePath());
-  }
+  TempFolder folder_;
 
-  std::u16string StorePath() const { return PathOf("registry.reg"); }
+  void SetUp() override { nx::registry::UseStoreFile(StorePath()); }
+
+  std::u16string StorePath() const { return folder_.Wide("registry.reg"); }
 
   // Drops what the store holds and reads its file again, as a new process would.
   void Reload() const { nx::registry::UseStoreFile(StorePath()); }

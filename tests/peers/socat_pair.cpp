@@ -1,4 +1,4 @@
-#include "socat_pair.h"
+#include "tests/peers/socat_pair.h"
 
 #include <fcntl.h>
 #include <signal.h>

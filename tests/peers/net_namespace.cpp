@@ -1,4 +1,4 @@
-#include "drivers/modbus/drv_modbus_tcp/tests/net_namespace.h"
+#include "tests/peers/net_namespace.h"
 
 #include <sched.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sync/tests/pump_until.h"
+#include "tests/support/pump_until.h"
 
 #include "platform/sync/message_queue.h"
 

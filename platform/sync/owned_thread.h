@@ -1,0 +1,85 @@
+// A thread owned by one object: started with any routine, asked whether it has ended, and
+// joined with a bound: Join(timeout) gives up after the bound and leaves the thread running
+// (and owned). Destroying a thread that still runs waits for it (its routine may use its
+// owner and the module's code), so the owner makes every blocking step of the routine
+// stoppable and joins with its bound first where it must not wait long.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "platform/win/types.h"
+
+namespace nx::sync {
+
+class OwnedThread {
+ public:
+  OwnedThread() = default;
+  ~OwnedThread() {
+    if (thread_.joinable()) thread_.join();
+  }
+  OwnedThread(const OwnedThread&) = delete;
+  OwnedThread& operator=(const OwnedThread&) = delete;
+
+  // Starts `routine` on a new thread; false when one already runs here or the system
+  // refuses a thread.
+  template <typename Routine>
+  bool Start(Routine routine) {
+    if (thread_.joinable()) return false;
+    auto state = std::make_shared<State>();
+    try {
+      thread_ = std::thread([state, routine = std::move(routine)]() mutable {
+        routine();
+        state->MarkEnded();
+      });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    state_ = std::move(state);
+    return true;
+  }
+
+  // Started and not yet joined or let go.
+  bool Owned() const { return thread_.joinable(); }
+
+  // The routine has returned (the thread may still be finishing its last step).
+  bool Ended() const { return state_ != nullptr && state_->ended.load(); }
+
+  // Waits up to `timeoutMs` for the routine to return, then joins the thread. True when
+  // nothing is left running (also when no thread was started); false after the bound,
+  // with the thread still owned.
+  bool Join(DWORD timeoutMs) {
+    if (!thread_.joinable()) return true;
+    if (!state_->WaitEnded(timeoutMs)) return false;
+    thread_.join();
+    return true;
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<bool> ended{false};
+
+    void MarkEnded() {
+      std::lock_guard lock(mutex);
+      ended.store(true);
+      changed.notify_all();
+    }
+    bool WaitEnded(DWORD timeoutMs) {
+      std::unique_lock lock(mutex);
+      return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return ended.load(); });
+    }
+  };
+
+  std::shared_ptr<State> state_;
+  std::thread thread_;
+};
+
+}  // namespace nx::sync
