@@ -8,7 +8,7 @@
 #include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/tests/driver_slave_fixture.h"
-#include "drivers/vallib_3/pages/tests/driver_pages_fixture.h"
+#include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/files/memory_file.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
