@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -39,7 +38,6 @@ class RuntimeExecutive {
   CTag* AddNamespaceItem(const std::u16string& group, const std::u16string& item, DATATYPE type, bool writable,
                          IPlugInTagWriteHandler* writeHandler);
   CDataSourceTable& GetDataSources() { return m_dataSources; }
-  size_t GetGroupCount() const { return m_groupCount.load(); }
 
  private:
   using FileTime = std::filesystem::file_time_type;
@@ -59,7 +57,6 @@ class RuntimeExecutive {
   EventPair m_events;  // 0: quit, 1: configuration changed
   CDataSourceTable m_dataSources;
   std::vector<std::shared_ptr<RuntimeLogGroup>> m_groups;
-  std::atomic<size_t> m_groupCount{0};
   // "_TriggeredGroupCount", "_NonTriggeredGroupCount", "_EnabledGroupCount",
   // "_DisabledGroupCount"; null until registered.
   std::array<CTag*, 4> m_counters{};

@@ -46,9 +46,4 @@ void CTablogger::OnConfigFileChange(const WCHAR* configPath, int) {
   if (m_executive != nullptr) m_executive->NotifyConfigChanged();
 }
 
-std::shared_ptr<RuntimeExecutive> CTablogger::GetExecutive() {
-  std::lock_guard lock(m_lock);
-  return m_executive;
-}
-
 }  // namespace nx::tablogger

@@ -32,9 +32,6 @@ class CTablogger final : public ITabloggerRuntime {
   // The path becomes the configuration path; the file is checked again one tick later.
   void OnConfigFileChange(const WCHAR* configPath, int moved) override;
 
-  // The executive of the running thread; null when none runs.
-  std::shared_ptr<RuntimeExecutive> GetExecutive();
-
  private:
   std::shared_ptr<ConfigurationReader> m_reader;
   std::shared_ptr<ConfigLocation> m_location = std::make_shared<ConfigLocation>();

@@ -3,6 +3,7 @@
 // or older), counts the groups and withdraws everything on Stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -118,6 +119,21 @@ TEST_F(RuntimeTest, ATouchedFileIsReloadedOncePerChangeNewerOrOlder) {
   EXPECT_EQ(std::count(entries.begin(), entries.end(), u"Line1.Stop"), 2) << "each reload stops the running group";
   EXPECT_EQ(std::count(entries.begin(), entries.end(), u"Line1.Start"), 3);
   EXPECT_TRUE(host.HasTag(u"Line1._Enabled")) << "registered again after the prune";
+}
+
+TEST_F(RuntimeTest, AReloadWithdrawsTheItemsAndGroupsOfGroupsThatAreGone) {
+  reader->groups = {u"Line1", u"Line2"};
+  WriteConfig();
+  Initialize();
+  ASSERT_TRUE(WaitFor([&] { return host.HasTag(u"Line2._Enabled"); }));
+  reader->groups = {u"Line1"};
+  ShiftTimeAndExpectOneReload(10s);
+  EXPECT_FALSE(host.HasTag(u"Line2._Enabled"));
+  EXPECT_TRUE(host.HasTag(u"Line1._Enabled"));
+  EXPECT_TRUE(host.HasTag(u"_Tablogger._EnabledGroupCount"));
+  const auto deleted = host.DeletedGroups();
+  EXPECT_NE(std::find(deleted.begin(), deleted.end(), u"Line2"), deleted.end());
+  EXPECT_EQ(std::find(deleted.begin(), deleted.end(), u"_Tablogger"), deleted.end());
 }
 
 TEST_F(RuntimeTest, AFileReplacedByRenameIsReloadedOnce) {
