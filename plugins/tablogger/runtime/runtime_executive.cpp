@@ -68,8 +68,10 @@ void RuntimeExecutive::Run() {
       continue;
     }
     UpdateGroupCounts();
+    // A time that still moves belongs to a file being written: it is loaded once it holds
+    // still for a tick, so that each change is read once and whole.
     if (checked.has_value() && checked != loaded) {
-      if (const auto now = ReadFileTime()) {
+      if (const auto now = ReadFileTime(); now == checked) {
         loaded = now;
         Load();
       }

@@ -1,6 +1,7 @@
 // The data logger runtime's executive: the work of one run of the executive thread. It
 // publishes the "_Tablogger" group counters, loads the configuration file and reloads it
-// whenever the file's last-write time changes (earlier or later), and counts the groups
+// once whenever the file's last-write time changes (earlier or later) and then holds still
+// for a tick, and counts the groups
 // every 250 ms. A stop shuts the log groups and data sources down and withdraws the
 // runtime's items from the server's namespace.
 #pragma once

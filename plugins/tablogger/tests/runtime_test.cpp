@@ -149,6 +149,20 @@ TEST_F(RuntimeTest, AFileReplacedByRenameIsReloadedOnce) {
   EXPECT_EQ(reader->reads.load(), 2);
 }
 
+TEST_F(RuntimeTest, AFileStillBeingWrittenIsLoadedOnceItHoldsStill) {
+  WriteConfig();
+  Initialize();
+  ASSERT_TRUE(WaitFor([&] { return reader->reads.load() == 1; }));
+  for (int write = 1; write <= 20; ++write) {
+    std::filesystem::last_write_time(config, std::filesystem::last_write_time(config) + 1s);
+    std::this_thread::sleep_for(kExecutiveTick / 5);
+  }
+  EXPECT_EQ(reader->reads.load(), 1) << "not while the time still moves";
+  ASSERT_TRUE(WaitFor([&] { return reader->reads.load() == 2; }));
+  std::this_thread::sleep_for(3 * kExecutiveTick);
+  EXPECT_EQ(reader->reads.load(), 2);
+}
+
 TEST_F(RuntimeTest, NotificationAndMissingFile) {
   Initialize();
   std::this_thread::sleep_for(2 * kExecutiveTick);
