@@ -3,7 +3,7 @@
 // every answer is no.
 #pragma once
 
-#include "server/runtime/plugin_hosts/contract/plugin_entry_points.h"
+#include "common/contract/plugin_entry_points.h"
 #include "server/runtime/plugin_hosts/plugin_module.h"
 
 namespace nx::plugins {

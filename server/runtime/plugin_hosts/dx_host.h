@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "common/contract/plugin_entry_points.h"
 #include "platform/com/guid.h"
 #include "platform/mfc/cstring.h"
-#include "server/runtime/plugin_hosts/contract/plugin_entry_points.h"
 #include "server/runtime/plugin_hosts/plugin_host.h"
 #include "server/runtime/plugin_hosts/plugin_lifecycle.h"
 #include "server/runtime/plugin_hosts/plugin_module.h"

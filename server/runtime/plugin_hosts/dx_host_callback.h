@@ -3,7 +3,7 @@
 // their tag's own rate.
 #pragma once
 
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
+#include "common/contract/plugin_host_callbacks.h"
 #include "server/runtime/plugin_hosts/plugin_tag_tree.h"
 #include "server/runtime/plugin_hosts/plugin_tag_values.h"
 

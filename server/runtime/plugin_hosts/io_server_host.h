@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "server/runtime/plugin_hosts/contract/plugin_entry_points.h"
+#include "common/contract/plugin_entry_points.h"
 #include "server/runtime/plugin_hosts/plugin_lifecycle.h"
 #include "server/runtime/plugin_hosts/plugin_module.h"
 #include "server/runtime/plugin_hosts/plugin_run_state.h"

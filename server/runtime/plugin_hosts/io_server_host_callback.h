@@ -2,7 +2,7 @@
 // aliases; the count of attached items is part of the server's last-client-gone test.
 #pragma once
 
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
+#include "common/contract/plugin_host_callbacks.h"
 
 namespace nx::plugins {
 

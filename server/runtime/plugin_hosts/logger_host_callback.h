@@ -5,8 +5,8 @@
 
 #include <atomic>
 
+#include "common/contract/plugin_host_callbacks.h"
 #include "platform/mfc/cstring.h"
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
 #include "server/runtime/plugin_hosts/plugin_tag_tree.h"
 #include "server/runtime/plugin_hosts/plugin_tag_values.h"
 

@@ -5,8 +5,8 @@
 
 #include <mutex>
 
+#include "common/contract/plugin_host_callbacks.h"
 #include "platform/mfc/cstring.h"
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
 
 namespace nx::plugins {
 

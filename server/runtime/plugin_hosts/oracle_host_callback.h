@@ -2,8 +2,8 @@
 // of configured and computed tags, help and logging under the connector's display name.
 #pragma once
 
+#include "common/contract/plugin_host_callbacks.h"
 #include "platform/mfc/cstring.h"
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
 
 namespace nx::plugins {
 

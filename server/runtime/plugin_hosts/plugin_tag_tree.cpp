@@ -1,10 +1,10 @@
 #include "server/runtime/plugin_hosts/plugin_tag_tree.h"
 
+#include "common/contract/plugin_host_callbacks.h"
 #include "common/contract/tag_group.h"
 #include "platform/mfc/cstring.h"
 #include "server/model/internal_tag.h"
 #include "server/model/tag_table.h"
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
 
 namespace nx::plugins {
 namespace {

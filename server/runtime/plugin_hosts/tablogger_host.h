@@ -15,9 +15,9 @@
 #include <mutex>
 #include <optional>
 
+#include "common/contract/plugin_entry_points.h"
 #include "platform/com/guid.h"
 #include "platform/mfc/cstring.h"
-#include "server/runtime/plugin_hosts/contract/plugin_entry_points.h"
 #include "server/runtime/plugin_hosts/plugin_host.h"
 #include "server/runtime/plugin_hosts/plugin_module.h"
 #include "server/runtime/plugin_hosts/plugin_run_state.h"

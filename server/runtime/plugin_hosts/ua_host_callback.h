@@ -3,8 +3,8 @@
 // settings.
 #pragma once
 
+#include "common/contract/plugin_host_callbacks.h"
 #include "platform/mfc/cstring.h"
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
 #include "server/runtime/plugin_hosts/ua_settings.h"
 
 namespace nx::plugins {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
+#include "common/contract/plugin_host_callbacks.h"
 
 namespace nx::plugins::test {
 namespace {

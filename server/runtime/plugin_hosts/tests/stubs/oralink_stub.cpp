@@ -1,8 +1,8 @@
 // Stand-in of the Oracle connector "oralink". Its project data is the four bytes "ORA1" in
 // binary projects and a "Setting" element in XML ones.
+#include "common/contract/plugin_host_callbacks.h"
 #include "common/xml/xml_access.h"
 #include "platform/files/file.h"
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
 #include "server/runtime/plugin_hosts/tests/stubs/stub_export.h"
 #include "server/runtime/plugin_hosts/tests/stubs/stub_script.h"
 

@@ -1,6 +1,6 @@
 // Stand-in of the data logger "tablogger": a runtime and an applet object that record their
 // calls; the applet's Save writes a small configuration into the side file.
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
+#include "common/contract/plugin_host_callbacks.h"
 #include "server/runtime/plugin_hosts/tests/stubs/stub_export.h"
 #include "server/runtime/plugin_hosts/tests/stubs/stub_script.h"
 

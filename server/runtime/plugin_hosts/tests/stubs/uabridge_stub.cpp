@@ -1,5 +1,5 @@
 // Stand-in of the OPC UA server interface "uabridge".
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
+#include "common/contract/plugin_host_callbacks.h"
 #include "server/runtime/plugin_hosts/tests/stubs/stub_export.h"
 #include "server/runtime/plugin_hosts/tests/stubs/stub_script.h"
 

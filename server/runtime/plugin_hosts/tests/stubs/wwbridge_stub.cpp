@@ -1,7 +1,7 @@
 // Stand-in of the FastDDE/SuiteLink toolkit interface "wwbridge".
 #include <string>
 
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
+#include "common/contract/plugin_host_callbacks.h"
 #include "server/runtime/plugin_hosts/tests/stubs/stub_export.h"
 #include "server/runtime/plugin_hosts/tests/stubs/stub_script.h"
 

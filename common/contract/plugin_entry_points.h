@@ -2,9 +2,9 @@
 // order each host binds them.
 #pragma once
 
+#include "common/contract/plugin_host_callbacks.h"
 #include "platform/com/guid.h"
 #include "platform/win/types.h"
-#include "server/runtime/plugin_hosts/contract/host_callbacks.h"
 
 class CFile;
 class IXmlFile;

@@ -1,0 +1,44 @@
+#include <atomic>
+#include <exception>
+
+#include "common/contract/plugin_host_callbacks.h"
+#include "plugins/tablogger/runtime/host_connection.h"
+#include "plugins/tablogger/runtime/tablogger.h"
+#include "plugins/tablogger/ui/tablogger_applet.h"
+
+namespace nx::tablogger {
+namespace {
+
+// Constructed when the library is loaded, destroyed when it is unloaded (the runtime stops
+// its executive thread first).
+CTablogger g_runtime;
+CTabloggerApplet g_applet;
+
+std::atomic<ILoggerHostCallback*> g_runtimeCallback{nullptr};
+std::atomic<ILoggerHostCallback*> g_appletCallback{nullptr};
+
+}  // namespace
+
+ILoggerHostCallback* RuntimeCallback() { return g_runtimeCallback.load(); }
+ILoggerHostCallback* AppletCallback() { return g_appletCallback.load(); }
+
+}  // namespace nx::tablogger
+
+extern "C" __attribute__((visibility("default"))) int fn_ConnectRuntime(ILoggerHostCallback* callback) {
+  using namespace nx::tablogger;
+  if (callback == nullptr) return 0;
+  try {
+    if (g_runtimeCallback.exchange(callback) != callback) callback->Attach(static_cast<ITabloggerRuntime*>(&g_runtime));
+  } catch (...) {
+    return 0;
+  }
+  return 1;
+}
+
+extern "C" __attribute__((visibility("default"))) int fn_ConnectApplet(ILoggerHostCallback* callback) {
+  using namespace nx::tablogger;
+  if (callback == nullptr) return 0;
+  if (g_appletCallback.exchange(callback) == callback) return 1;
+  callback->Attach(static_cast<ITabloggerApplet*>(&g_applet));
+  return 1;
+}

@@ -1,0 +1,49 @@
+#include "plugins/tablogger/runtime/tablogger.h"
+
+#include <utility>
+
+#include "plugins/tablogger/runtime/host_connection.h"
+
+namespace nx::tablogger {
+namespace {
+
+class NoGroupsReader final : public ConfigurationReader {
+ public:
+  int Read(const std::u16string&, const std::u16string&, RuntimeExecutive&,
+           std::vector<std::shared_ptr<RuntimeLogGroup>>&, std::u16string&) override {
+    return 0;
+  }
+};
+
+}  // namespace
+
+CTablogger::CTablogger(std::shared_ptr<ConfigurationReader> reader)
+    : m_reader(reader != nullptr ? std::move(reader) : std::make_shared<NoGroupsReader>()) {}
+
+CTablogger::~CTablogger() { Stop(); }
+
+int CTablogger::Initialize(const WCHAR* configPath, const WCHAR* schemaPath, int) {
+  std::lock_guard lock(m_lock);
+  if (m_thread.IsRunning()) return 1;
+  m_location->Set(configPath != nullptr ? configPath : u"");
+  m_executive = std::make_shared<RuntimeExecutive>(RuntimeCallback(), m_location,
+                                                   schemaPath != nullptr ? schemaPath : u"", m_reader);
+  m_thread.Start([executive = m_executive] { executive->Run(); });
+  return 1;
+}
+
+void CTablogger::Stop() {
+  std::lock_guard lock(m_lock);
+  if (m_executive == nullptr) return;
+  m_executive->RequestQuit();
+  m_thread.StopWithin(kExecutiveStopBound, u"Tablogger executive");
+  m_executive.reset();
+}
+
+void CTablogger::OnConfigFileChange(const WCHAR* configPath, int) {
+  m_location->Set(configPath != nullptr ? configPath : u"");
+  std::lock_guard lock(m_lock);
+  if (m_executive != nullptr) m_executive->NotifyConfigChanged();
+}
+
+}  // namespace nx::tablogger

@@ -1,0 +1,10 @@
+#include "plugins/tablogger/ui/tablogger_applet.h"
+
+namespace nx::tablogger {
+
+int CTabloggerApplet::HasData(int* modified) {
+  if (modified != nullptr) *modified = 0;
+  return 0;
+}
+
+}  // namespace nx::tablogger
