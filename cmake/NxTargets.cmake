@@ -68,3 +68,19 @@ function(nx_add_driver name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--version-script=${versionScript})
   nx_vallib_driver_code_options(${name})
 endfunction()
+
+# nx_add_stand_in_module(<target> FILE <file name> FOLDER <folder> SOURCES ...)
+# A stand-in module that a test loads by file name (a stand-in driver "<name>_u.dll", a
+# stand-in wrapper): compiled hidden, written as FILE into FOLDER.
+function(nx_add_stand_in_module target)
+  if(NOT NX_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "FILE;FOLDER" "SOURCES" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME "${ARG_FILE}" SUFFIX ""
+    CXX_VISIBILITY_PRESET hidden
+    LIBRARY_OUTPUT_DIRECTORY ${ARG_FOLDER})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()

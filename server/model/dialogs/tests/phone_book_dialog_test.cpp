@@ -20,11 +20,11 @@
 #include "server/model/dialogs/dialog_services.h"
 #include "server/model/dialogs/dialog_texts.h"
 #include "server/model/dialogs/phone_book_dialog_ids.h"
-#include "server/model/phone_book.h"
-#include "server/model/phone_book_texts.h"
-#include "server/model/tests/record_test_support.h"
-#include "server/model/user_record_name.h"
-#include "server/runtime/confirm_deletions.h"
+#include "server/model/modem/phone_book.h"
+#include "server/model/modem/phone_book_texts.h"
+#include "server/model/records/tests/record_test_support.h"
+#include "server/model/records/user_record_name.h"
+#include "server/widgets/confirm_deletions.h"
 
 namespace nx::model {
 namespace {
