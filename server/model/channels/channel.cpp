@@ -6,6 +6,7 @@
 
 #include "common/contract/custom_prop.h"
 #include "common/contract/driver_info.h"
+#include "common/contract/server_class_definitions.h"
 #include "common/contract/tag_group.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/driver_host/driver.h"
@@ -34,6 +35,9 @@ bool SameComParams(const _tagCOMPARAMS& a, const _tagCOMPARAMS& b) {
 }
 
 }  // namespace
+
+// The server's definitions, not the test host's stand-ins.
+extern "C" void nx_server_class_definitions() {}
 
 CChannel::CChannel() : CTableObj(kRecordChannel, true, kChannelRecordVersion) {
   m_adapterName = model::RecordText(model::kTextDefaultAdapter);

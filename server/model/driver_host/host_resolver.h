@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/contract/resolver_api.h"
 #include "platform/win/types.h"
 #include "server/model/driver_host/library_holder.h"
-#include "wrappers/resolver/resolver_api.h"
 
 class CHostResolver {
  public:
