@@ -1,7 +1,5 @@
 #include "server/model/channel_runtime/channel_runtime_services.h"
 
-#include <atomic>
-
 #include "platform/sync/thread.h"
 
 namespace nx::model {
@@ -17,15 +15,12 @@ class NeutralChannelServices final : public ChannelServices {
 };
 
 NeutralChannelServices g_neutral;
-std::atomic<ChannelServices*> g_installed{nullptr};
+host::ServiceSlot<ChannelServices> g_slot{"the channel services", g_neutral};
 
 }  // namespace
 
-ChannelServices* InstallChannelServices(ChannelServices* services) { return g_installed.exchange(services); }
+ChannelServices* InstallChannelServices(ChannelServices* services) { return g_slot.Install(services); }
 
-ChannelServices& Channels() {
-  ChannelServices* services = g_installed.load();
-  return services != nullptr ? *services : g_neutral;
-}
+ChannelServices& Channels() { return g_slot.Get(); }
 
 }  // namespace nx::model

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/win/types.h"
+#include "server/model/driver_host/service_slot.h"
 
 class CChannel;
 class CChannelTable;
@@ -36,16 +37,7 @@ class ChannelServices {
 ChannelServices* InstallChannelServices(ChannelServices* services);
 ChannelServices& Channels();
 
-// Installs services for the lifetime of the object.
-class ScopedChannelServices {
- public:
-  explicit ScopedChannelServices(ChannelServices* services) : m_previous(InstallChannelServices(services)) {}
-  ~ScopedChannelServices() { InstallChannelServices(m_previous); }
-  ScopedChannelServices(const ScopedChannelServices&) = delete;
-  ScopedChannelServices& operator=(const ScopedChannelServices&) = delete;
-
- private:
-  ChannelServices* m_previous;
-};
+// Installs for the lifetime of the object.
+using ScopedChannelServices = host::ScopedInstall<ChannelServices*, InstallChannelServices>;
 
 }  // namespace nx::model

@@ -1,7 +1,5 @@
 #include "server/model/devices/device_table_ui.h"
 
-#include <atomic>
-
 #include "platform/ui/message_box.h"
 
 namespace nx::model {
@@ -17,15 +15,12 @@ class NeutralDeviceTableUi final : public DeviceTableUi {
 };
 
 NeutralDeviceTableUi g_neutral;
-std::atomic<DeviceTableUi*> g_installed{nullptr};
+host::ServiceSlot<DeviceTableUi> g_slot{"the device table user interface", g_neutral};
 
 }  // namespace
 
-DeviceTableUi* InstallDeviceTableUi(DeviceTableUi* ui) { return g_installed.exchange(ui); }
+DeviceTableUi* InstallDeviceTableUi(DeviceTableUi* ui) { return g_slot.Install(ui); }
 
-DeviceTableUi& DeviceUi() {
-  DeviceTableUi* ui = g_installed.load();
-  return ui != nullptr ? *ui : g_neutral;
-}
+DeviceTableUi& DeviceUi() { return g_slot.Get(); }
 
 }  // namespace nx::model

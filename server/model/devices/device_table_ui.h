@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win/types.h"
+#include "server/model/driver_host/service_slot.h"
 
 class CDevice;
 class CDeviceTable;
@@ -26,16 +27,7 @@ class DeviceTableUi {
 DeviceTableUi* InstallDeviceTableUi(DeviceTableUi* ui);
 DeviceTableUi& DeviceUi();
 
-// Installs a user interface for the lifetime of the object.
-class ScopedDeviceTableUi {
- public:
-  explicit ScopedDeviceTableUi(DeviceTableUi* ui) : m_previous(InstallDeviceTableUi(ui)) {}
-  ~ScopedDeviceTableUi() { InstallDeviceTableUi(m_previous); }
-  ScopedDeviceTableUi(const ScopedDeviceTableUi&) = delete;
-  ScopedDeviceTableUi& operator=(const ScopedDeviceTableUi&) = delete;
-
- private:
-  DeviceTableUi* m_previous;
-};
+// Installs for the lifetime of the object.
+using ScopedDeviceTableUi = host::ScopedInstall<DeviceTableUi*, InstallDeviceTableUi>;
 
 }  // namespace nx::model

@@ -1,7 +1,5 @@
 #include "server/model/driver_host/runtime_services.h"
 
-#include <atomic>
-
 #include "platform/paths/paths.h"
 
 namespace nx::host {
@@ -37,25 +35,19 @@ NeutralApplication g_neutralApplication;
 NeutralEventLog g_neutralEventLog;
 NeutralSettings g_neutralSettings;
 
-std::atomic<Application*> g_application{nullptr};
-std::atomic<EventLog*> g_eventLog{nullptr};
-std::atomic<Settings*> g_settings{nullptr};
-
-template <typename Service>
-Service& InstalledOr(const std::atomic<Service*>& installed, Service& neutral) {
-  Service* service = installed.load();
-  return service != nullptr ? *service : neutral;
-}
+ServiceSlot<Application> g_application{"the application object", g_neutralApplication};
+ServiceSlot<EventLog> g_eventLog{"the event log", g_neutralEventLog};
+ServiceSlot<Settings> g_settings{"the server settings", g_neutralSettings};
 
 }  // namespace
 
-RuntimeServices InstallRuntimeServices(const RuntimeServices& services) {
-  return RuntimeServices{g_application.exchange(services.application), g_eventLog.exchange(services.eventLog),
-                         g_settings.exchange(services.settings)};
+RuntimeServices InstallRuntimeServices(RuntimeServices services) {
+  return RuntimeServices{g_application.Install(services.application), g_eventLog.Install(services.eventLog),
+                         g_settings.Install(services.settings)};
 }
 
-Application& App() { return InstalledOr(g_application, static_cast<Application&>(g_neutralApplication)); }
-EventLog& Log() { return InstalledOr(g_eventLog, static_cast<EventLog&>(g_neutralEventLog)); }
-Settings& ServerSettings() { return InstalledOr(g_settings, static_cast<Settings&>(g_neutralSettings)); }
+Application& App() { return g_application.Get(); }
+EventLog& Log() { return g_eventLog.Get(); }
+Settings& ServerSettings() { return g_settings.Get(); }
 
 }  // namespace nx::host

@@ -6,6 +6,7 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
+#include "server/model/driver_host/service_slot.h"
 
 class CDriverTable;
 class CHelpwrapBinding;
@@ -59,22 +60,13 @@ struct RuntimeServices {
 };
 
 // Installs the services (null members: the neutral stand-ins) and returns the previous ones.
-RuntimeServices InstallRuntimeServices(const RuntimeServices& services);
+RuntimeServices InstallRuntimeServices(RuntimeServices services);
 
 Application& App();
 EventLog& Log();
 Settings& ServerSettings();
 
 // Installs services for the lifetime of the object and restores the previous ones after.
-class ScopedRuntimeServices {
- public:
-  explicit ScopedRuntimeServices(const RuntimeServices& services) : m_previous(InstallRuntimeServices(services)) {}
-  ~ScopedRuntimeServices() { InstallRuntimeServices(m_previous); }
-  ScopedRuntimeServices(const ScopedRuntimeServices&) = delete;
-  ScopedRuntimeServices& operator=(const ScopedRuntimeServices&) = delete;
-
- private:
-  RuntimeServices m_previous;
-};
+using ScopedRuntimeServices = ScopedInstall<RuntimeServices, InstallRuntimeServices>;
 
 }  // namespace nx::host

@@ -1,6 +1,5 @@
 #include "server/model/modem/phone_book.h"
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +25,10 @@ struct LegacyEntry {
   bool dialable = false;
 };
 
-std::atomic<nx::model::PhoneBookEditor> g_editor{nullptr};
+// Without an installed editor, editing a book shows nothing and leaves the book as it is.
+void EditNothing(CPhoneBook&, CWnd*) {}
+
+nx::host::ServiceSlot<void(CPhoneBook&, CWnd*)> g_editor{"the phone book editor", EditNothing};
 
 bool ReadLegacyEntry(nx::model::LegacyFields& fields, int version, LegacyEntry& entry) {
   std::u16string unused;
@@ -119,9 +121,7 @@ UINT CPhoneBook::CheckEntry(const CPhoneBookEntry* entry, const CString& name, c
   return 0;
 }
 
-void CPhoneBook::Edit(CPhoneBook& book, CWnd* parent) {
-  if (const nx::model::PhoneBookEditor editor = g_editor.load()) editor(book, parent);
-}
+void CPhoneBook::Edit(CPhoneBook& book, CWnd* parent) { g_editor.Get()(book, parent); }
 
 bool CPhoneBook::LoadKDP(nx::ByteReader& archive) {
   nx::model::LegacyListHead head;
@@ -154,6 +154,6 @@ bool CPhoneBook::LoadKDP(nx::ByteReader& archive) {
 
 namespace nx::model {
 
-PhoneBookEditor InstallPhoneBookEditor(PhoneBookEditor editor) { return g_editor.exchange(editor); }
+PhoneBookEditor InstallPhoneBookEditor(PhoneBookEditor editor) { return g_editor.Install(editor); }
 
 }  // namespace nx::model

@@ -6,6 +6,7 @@
 #include "common/tables/table_obj.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
+#include "server/model/driver_host/service_slot.h"
 
 class CWnd;
 
@@ -81,5 +82,7 @@ namespace nx::model {
 using PhoneBookEditor = void (*)(CPhoneBook& book, CWnd* parent);
 // Installs the editor (null: none) and returns the previous one.
 PhoneBookEditor InstallPhoneBookEditor(PhoneBookEditor editor);
+// Installs an editor for the lifetime of the object.
+using ScopedPhoneBookEditor = host::ScopedInstall<PhoneBookEditor, InstallPhoneBookEditor>;
 
 }  // namespace nx::model

@@ -1,7 +1,6 @@
 #include "server/model/records/record_services.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace nx::model {
 namespace {
@@ -16,16 +15,13 @@ class NeutralRecordServices final : public RecordServices {
 };
 
 NeutralRecordServices g_neutral;
-std::atomic<RecordServices*> g_installed{nullptr};
+host::ServiceSlot<RecordServices> g_slot{"the record services", g_neutral};
 
 }  // namespace
 
-RecordServices* InstallRecordServices(RecordServices* services) { return g_installed.exchange(services); }
+RecordServices* InstallRecordServices(RecordServices* services) { return g_slot.Install(services); }
 
-RecordServices& Records() {
-  RecordServices* services = g_installed.load();
-  return services != nullptr ? *services : g_neutral;
-}
+RecordServices& Records() { return g_slot.Get(); }
 
 std::optional<DWORD> FindListedNetworkAdapter(CString& name) {
   RecordServices& records = Records();

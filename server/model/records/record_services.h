@@ -9,6 +9,7 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
+#include "server/model/driver_host/service_slot.h"
 
 namespace nx::model {
 
@@ -38,16 +39,7 @@ RecordServices& Records();
 // FindNetworkAdapter corrects it), or nothing when the list does not hold the name.
 std::optional<DWORD> FindListedNetworkAdapter(CString& name);
 
-// Installs services for the lifetime of the object.
-class ScopedRecordServices {
- public:
-  explicit ScopedRecordServices(RecordServices* services) : m_previous(InstallRecordServices(services)) {}
-  ~ScopedRecordServices() { InstallRecordServices(m_previous); }
-  ScopedRecordServices(const ScopedRecordServices&) = delete;
-  ScopedRecordServices& operator=(const ScopedRecordServices&) = delete;
-
- private:
-  RecordServices* m_previous;
-};
+// Installs for the lifetime of the object.
+using ScopedRecordServices = host::ScopedInstall<RecordServices*, InstallRecordServices>;
 
 }  // namespace nx::model

@@ -1,7 +1,5 @@
 #include "server/model/tags/tag_services.h"
 
-#include <atomic>
-
 #include "platform/sync/thread.h"
 
 namespace nx::model {
@@ -21,15 +19,12 @@ class NeutralTagServices final : public TagServices {
 };
 
 NeutralTagServices g_neutral;
-std::atomic<TagServices*> g_installed{nullptr};
+host::ServiceSlot<TagServices> g_slot{"the tag services", g_neutral};
 
 }  // namespace
 
-TagServices* InstallTagServices(TagServices* services) { return g_installed.exchange(services); }
+TagServices* InstallTagServices(TagServices* services) { return g_slot.Install(services); }
 
-TagServices& Tags() {
-  TagServices* services = g_installed.load();
-  return services != nullptr ? *services : g_neutral;
-}
+TagServices& Tags() { return g_slot.Get(); }
 
 }  // namespace nx::model

@@ -9,6 +9,7 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
+#include "server/model/driver_host/service_slot.h"
 
 class CItem;
 class CTableObj;
@@ -50,16 +51,7 @@ class TagServices {
 TagServices* InstallTagServices(TagServices* services);
 TagServices& Tags();
 
-// Installs services for the lifetime of the object.
-class ScopedTagServices {
- public:
-  explicit ScopedTagServices(TagServices* services) : m_previous(InstallTagServices(services)) {}
-  ~ScopedTagServices() { InstallTagServices(m_previous); }
-  ScopedTagServices(const ScopedTagServices&) = delete;
-  ScopedTagServices& operator=(const ScopedTagServices&) = delete;
-
- private:
-  TagServices* m_previous;
-};
+// Installs for the lifetime of the object.
+using ScopedTagServices = host::ScopedInstall<TagServices*, InstallTagServices>;
 
 }  // namespace nx::model

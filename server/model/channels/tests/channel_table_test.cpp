@@ -82,13 +82,19 @@ class ChannelTable : public ::testing::Test {
 
   TestServer server;
   DialogScript dialogs;
-  ScopedChannelServices installedDialogs{&dialogs};
   AliasRecorder aliases;
-  ScopedTagServices installedAliases{&aliases};
+  composition::ScopedServerHooks installed{WithTables(server.Hooks())};
   ui::ScriptedMessageBoxes boxes;
   RuntimeDriverCalls driver;
   FixtureDriver fixture;
   CChannelTable table;
+
+ private:
+  composition::ServerHooks WithTables(composition::ServerHooks hooks) {
+    hooks.channels = &dialogs;
+    hooks.tags = &aliases;
+    return hooks;
+  }
 };
 
 TEST_F(ChannelTable, NonInteractiveAddTakesAUniqueNameAndStartsTheChannel) {

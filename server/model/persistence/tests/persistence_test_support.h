@@ -57,13 +57,17 @@ struct ChannelOnDriver {
 
   TestServer server;
   AliasRecorder aliases;
-  ScopedTagServices installedAliases{&aliases};
   ScriptedDeviceUi ui;
-  ScopedDeviceTableUi installedUi{&ui};
+  composition::ScopedServerHooks installed{WithTables(server.Hooks())};
   FixtureDriver driver;
   CChannel channel;
 
   CDeviceTable& Devices() { return *channel.GetDeviceTable(); }
+  composition::ServerHooks WithTables(composition::ServerHooks hooks) {
+    hooks.tags = &aliases;
+    hooks.deviceTableUi = &ui;
+    return hooks;
+  }
   // A new device of the driver, named.
   CDevice* NewDevice(const WCHAR* name);
 };

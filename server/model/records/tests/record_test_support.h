@@ -16,6 +16,7 @@
 #include "common/contract/model_info.h"
 #include "common/tables/table.h"
 #include "platform/resources/library.h"
+#include "server/composition/server_hooks.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/records/record_services.h"
@@ -124,8 +125,10 @@ struct TestServer {
   TestApplication application;
   EventRecorder eventLog;
   TestRecordServices records;
-  host::ScopedRuntimeServices installed{host::RuntimeServices{&application, &eventLog, nullptr}};
-  ScopedRecordServices installedRecords{&records};
+  composition::ScopedServerHooks installed{Hooks()};
+
+  // The doubles as the server's hooks, for a test that installs more of them.
+  composition::ServerHooks Hooks() { return {.runtime = {&application, &eventLog, nullptr}, .records = &records}; }
 
   std::vector<std::u16string> EventTexts() const;
   void ClearEvents() { eventLog.events.clear(); }

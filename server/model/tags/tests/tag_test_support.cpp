@@ -58,8 +58,6 @@ CTagGroup* TestTagServices::RunTagGroupNameDialog(CTagGroupTable* table, CTagGro
   return groupNameDialog ? groupNameDialog(*table, group) : nullptr;
 }
 
-TagTestEnvironment::TagTestEnvironment() : m_runtime(host::RuntimeServices{nullptr, &events, nullptr}) {}
-
 TagDriverFixture::TagDriverFixture() {
   m_module = LoadLibrary(NX_TAG_FIXTURE_MODULE);
   EXPECT_NE(m_module, nullptr) << "the tag fixture module did not load";

@@ -16,6 +16,7 @@
 #include "platform/files/tests/temp_folder.h"
 #include "platform/mfc/cstring.h"
 #include "platform/resources/library.h"
+#include "server/composition/server_hooks.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/tags/tag_services.h"
@@ -87,14 +88,11 @@ class TestTagServices : public TagServices {
 // Installs test services, a recording event log and no application for a test's lifetime.
 class TagTestEnvironment {
  public:
-  TagTestEnvironment();
-
   TestTagServices services;
   RecordingEventLog events;
 
  private:
-  ScopedTagServices m_tags{&services};
-  host::ScopedRuntimeServices m_runtime;
+  composition::ScopedServerHooks m_installed{{.runtime = {nullptr, &events, nullptr}, .tags = &services}};
 };
 
 // The stand-in driver module, loaded by a CDriver and held by the test so that its state
