@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/contract/item.h"
-#include "server/model/internal_tag.h"
-#include "server/model/scaling.h"
+#include "server/model/tags/internal_tag.h"
+#include "server/model/tags/scaling.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "drivers/vallib_3/variant_value.h"
-#include "server/model/value.h"
+#include "server/model/tags/value.h"
 
 namespace {
 

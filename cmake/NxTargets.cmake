@@ -115,3 +115,19 @@ function(nx_driver name)
     add_fuzz_target(${target} SOURCES ${source} ${ARG_FUZZ_SOURCES} LIBS ${ARG_CORE} ${ARG_FUZZ_LIBS} ${ARG_CORE_LIBS} nx_vallib)
   endforeach()
 endfunction()
+
+# nx_add_stand_in_module(<target> FILE <file name> FOLDER <folder> SOURCES ...)
+# A stand-in module that a test loads by file name (a stand-in driver "<name>_u.dll", a
+# stand-in wrapper): compiled hidden, written as FILE into FOLDER.
+function(nx_add_stand_in_module target)
+  if(NOT NX_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "FILE;FOLDER" "SOURCES" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME "${ARG_FILE}" SUFFIX ""
+    CXX_VISIBILITY_PRESET hidden
+    LIBRARY_OUTPUT_DIRECTORY ${ARG_FOLDER})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()

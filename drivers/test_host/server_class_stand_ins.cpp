@@ -7,7 +7,11 @@
 // A program links either this library or the server's object model, never both.
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "common/contract/server_class_definitions.h"
 #include "common/contract/tag.h"
+
+// The stand-ins, not the server's definitions.
+extern "C" void nx_server_class_definitions() {}
 
 // ---- CChannel ----
 

@@ -8,7 +8,7 @@
 #include "common/tables/table_lock.h"
 #include "server/computed/alias.h"
 #include "server/computed/computed_messages.h"
-#include "server/model/tag_group_table.h"
+#include "server/model/tags/tag_group_table.h"
 
 namespace {
 

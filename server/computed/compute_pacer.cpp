@@ -1,6 +1,6 @@
 #include "server/computed/compute_pacer.h"
 
-#include "server/model/tag_value_holder.h"
+#include "server/model/tags/tag_value_holder.h"
 
 namespace nx::computed {
 

@@ -1,7 +1,7 @@
 #include "server/computed/computed_messages.h"
 
 #include "platform/resources/string_table.h"
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 
 namespace nx::computed {
 namespace {

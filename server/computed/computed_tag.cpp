@@ -7,8 +7,8 @@
 #include "common/contract/tag.h"
 #include "server/computed/computed_messages.h"
 #include "server/computed/project_services.h"
-#include "server/model/record_lock.h"
-#include "server/model/tag_value_holder.h"
+#include "server/model/records/record_lock.h"
+#include "server/model/tags/tag_value_holder.h"
 
 using nx::model::RecordLock;
 

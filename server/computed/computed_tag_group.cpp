@@ -5,7 +5,7 @@
 
 #include "server/computed/computed_messages.h"
 #include "server/computed/computed_tag.h"
-#include "server/model/record_lock.h"
+#include "server/model/records/record_lock.h"
 
 using nx::model::RecordLock;
 

@@ -2,7 +2,7 @@
 #include "common/xml/xml_file.h"
 #include "platform/files/file.h"
 #include "server/computed/computed_tag_group.h"
-#include "server/model/record_lock.h"
+#include "server/model/records/record_lock.h"
 
 namespace {
 

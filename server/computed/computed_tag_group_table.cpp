@@ -3,7 +3,7 @@
 #include <new>
 
 #include "server/computed/computed_tag_group.h"
-#include "server/model/object_messages.h"
+#include "server/model/records/object_messages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "common/xml/xml_file.h"
 #include "server/computed/computed_tag.h"
 #include "server/computed/computed_tag_kinds.h"
-#include "server/model/object_messages.h"
+#include "server/model/records/object_messages.h"
 
 namespace {
 

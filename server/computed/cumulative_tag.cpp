@@ -1,8 +1,8 @@
 #include "server/computed/cumulative_tag.h"
 
 #include "server/computed/computed_messages.h"
-#include "server/model/record_lock.h"
-#include "server/model/tag_value_holder.h"
+#include "server/model/records/record_lock.h"
+#include "server/model/tags/tag_value_holder.h"
 
 using nx::model::RecordLock;
 

@@ -8,7 +8,7 @@
 
 #include "server/computed/compute_pacer.h"
 #include "server/computed/computed_tag.h"
-#include "server/model/value.h"
+#include "server/model/tags/value.h"
 
 class CTagValue;
 

@@ -5,7 +5,7 @@
 #include "common/tables/record_fields.h"
 #include "common/xml/xml_file.h"
 #include "server/computed/cumulative_tag.h"
-#include "server/model/record_lock.h"
+#include "server/model/records/record_lock.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "server/computed/run_statistic_tag.h"
 
 #include "server/computed/computed_messages.h"
-#include "server/model/record_lock.h"
-#include "server/model/tag_value_holder.h"
-#include "server/model/value.h"
+#include "server/model/records/record_lock.h"
+#include "server/model/tags/tag_value_holder.h"
+#include "server/model/tags/value.h"
 
 using nx::model::RecordLock;
 

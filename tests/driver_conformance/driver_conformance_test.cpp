@@ -24,11 +24,11 @@
 #include "platform/com/variant.h"
 #include "platform/resources/library.h"
 #include "platform/serial/port_names.h"
-#include "server/model/channel_table.h"
-#include "server/model/driver.h"
-#include "server/model/driver_entry_points.h"
-#include "server/model/driver_table.h"
-#include "server/model/tests/record_test_support.h"
+#include "server/model/channels/channel_table.h"
+#include "server/model/driver_host/driver.h"
+#include "server/model/driver_host/driver_entry_points.h"
+#include "server/model/driver_host/driver_table.h"
+#include "server/model/records/tests/record_test_support.h"
 #include "tests/support/module_texts.h"
 
 namespace nx::model::records_test {

@@ -5,11 +5,11 @@
 #include <new>
 #include <vector>
 
+#include "common/contract/resolver_api.h"
 #include "platform/net/host_names.h"
 #include "platform/net/socket_errors.h"
 #include "platform/text/utf.h"
 #include "wrappers/resolver/host_query.h"
-#include "wrappers/resolver/resolver_api.h"
 
 #define NX_RESOLVER_EXPORT extern "C" __attribute__((visibility("default")))
 

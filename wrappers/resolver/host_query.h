@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "common/contract/resolver_api.h"
 #include "platform/win/types.h"
-#include "wrappers/resolver/resolver_api.h"
 
 namespace nx::resolver {
 

@@ -7,7 +7,7 @@
 
 #include <type_traits>
 
-#include "wrappers/socket_shim/winsock_api.h"
+#include "common/contract/winsock_api.h"
 
 #define NX_SOCKET_SHIM_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -2,7 +2,7 @@
 // (and how often), each thread's last error, and which sockets are in non-blocking mode.
 #pragma once
 
-#include "wrappers/socket_shim/winsock_api.h"
+#include "common/contract/winsock_api.h"
 
 namespace nx::socket_shim {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "common/contract/winsock_api.h"
 #include "platform/net/socket.h"
-#include "wrappers/socket_shim/winsock_api.h"
 
 namespace nx::socket_shim {
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <mutex>
 
-#include "wrappers/socket_shim/winsock_api.h"
+#include "common/contract/winsock_api.h"
 
 class CSocketApi;
 

@@ -7,8 +7,8 @@
 
 #include <string_view>
 
+#include "common/contract/winsock_api.h"
 #include "drivers/vallib_3/extension_dll.h"
-#include "wrappers/socket_shim/winsock_api.h"
 
 class CSocketApi {
  public:

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/tablogger/tests/fake_log_group.h"
-#include "server/model/internal_tag.h"
+#include "server/model/tags/internal_tag.h"
 #include "server/runtime/plugin_hosts/plugin_tag_tree.h"
 #include "server/runtime/plugin_hosts/tablogger_host.h"
 #include "server/runtime/plugin_hosts/tests/plugin_test_support.h"

@@ -10,8 +10,8 @@
 #include "common/contract/tag_group.h"
 #include "server/computed/alias.h"
 #include "server/computed/tests/fake_project.h"
-#include "server/model/driver.h"
-#include "server/model/tag_group_table.h"
+#include "server/model/driver_host/driver.h"
+#include "server/model/tags/tag_group_table.h"
 
 namespace nx::computed::test {
 namespace {

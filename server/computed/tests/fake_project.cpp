@@ -1,7 +1,7 @@
 #include "server/computed/tests/fake_project.h"
 
 #include "server/computed/computed_tag.h"
-#include "server/model/value.h"
+#include "server/model/tags/value.h"
 
 namespace nx::computed::test {
 

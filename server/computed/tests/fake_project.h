@@ -12,9 +12,9 @@
 #include "common/contract/item.h"
 #include "platform/ui/message_box.h"
 #include "server/computed/project_services.h"
-#include "server/model/internal_tag.h"
-#include "server/model/runtime_services.h"
-#include "server/model/tag_services.h"
+#include "server/model/driver_host/runtime_services.h"
+#include "server/model/tags/internal_tag.h"
+#include "server/model/tags/tag_services.h"
 
 class CAdvancedTag;
 

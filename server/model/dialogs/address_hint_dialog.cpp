@@ -7,8 +7,8 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "server/model/dialogs/dialog_ids.h"
-#include "server/model/driver.h"
-#include "server/model/tag_table.h"
+#include "server/model/driver_host/driver.h"
+#include "server/model/tags/tag_table.h"
 
 namespace {
 

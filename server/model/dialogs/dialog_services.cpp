@@ -1,7 +1,5 @@
 #include "server/model/dialogs/dialog_services.h"
 
-#include <atomic>
-
 namespace nx::model {
 namespace {
 
@@ -14,15 +12,12 @@ class NeutralDialogServices final : public DialogServices {
 };
 
 NeutralDialogServices g_neutral;
-std::atomic<DialogServices*> g_installed{nullptr};
+host::ServiceSlot<DialogServices> g_slot{"the dialog services", g_neutral};
 
 }  // namespace
 
-DialogServices* InstallDialogServices(DialogServices* services) { return g_installed.exchange(services); }
+DialogServices* InstallDialogServices(DialogServices* services) { return g_slot.Install(services); }
 
-DialogServices& Dialogs() {
-  DialogServices* services = g_installed.load();
-  return services != nullptr ? *services : g_neutral;
-}
+DialogServices& Dialogs() { return g_slot.Get(); }
 
 }  // namespace nx::model

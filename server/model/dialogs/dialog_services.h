@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/win/types.h"
+#include "server/model/driver_host/service_slot.h"
 
 class CTableObj;
 
@@ -27,16 +28,7 @@ class DialogServices {
 DialogServices* InstallDialogServices(DialogServices* services);
 DialogServices& Dialogs();
 
-// Installs services for the lifetime of the object.
-class ScopedDialogServices {
- public:
-  explicit ScopedDialogServices(DialogServices* services) : m_previous(InstallDialogServices(services)) {}
-  ~ScopedDialogServices() { InstallDialogServices(m_previous); }
-  ScopedDialogServices(const ScopedDialogServices&) = delete;
-  ScopedDialogServices& operator=(const ScopedDialogServices&) = delete;
-
- private:
-  DialogServices* m_previous;
-};
+// Installs for the lifetime of the object.
+using ScopedDialogServices = host::ScopedInstall<DialogServices*, InstallDialogServices>;
 
 }  // namespace nx::model

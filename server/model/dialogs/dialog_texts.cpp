@@ -2,8 +2,8 @@
 
 #include "platform/resources/string_table.h"
 #include "server/model/dialogs/dialog_ids.h"
-#include "server/model/server_messages.h"
-#include "server/model/server_strings.h"
+#include "server/model/driver_host/server_messages.h"
+#include "server/model/driver_host/server_strings.h"
 
 namespace nx::model {
 namespace {

@@ -5,9 +5,9 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "server/model/dialogs/dialog_ids.h"
-#include "server/model/driver.h"
-#include "server/model/driver_table.h"
-#include "server/model/runtime_services.h"
+#include "server/model/driver_host/driver.h"
+#include "server/model/driver_host/driver_table.h"
+#include "server/model/driver_host/runtime_services.h"
 
 namespace {
 

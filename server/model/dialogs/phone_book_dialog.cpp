@@ -9,9 +9,9 @@
 #include "server/model/dialogs/dialog_texts.h"
 #include "server/model/dialogs/phone_book_dialog_ids.h"
 #include "server/model/dialogs/phone_book_entry_dialog.h"
-#include "server/model/phone_book.h"
-#include "server/model/phone_book_texts.h"
-#include "server/runtime/confirm_deletions.h"
+#include "server/model/modem/phone_book.h"
+#include "server/model/modem/phone_book_texts.h"
+#include "server/widgets/confirm_deletions.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "platform/ui/message_box.h"
 #include "server/model/dialogs/dialog_services.h"
 #include "server/model/dialogs/phone_book_dialog_ids.h"
-#include "server/model/phone_book.h"
-#include "server/model/phone_book_texts.h"
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
+#include "server/model/modem/phone_book.h"
+#include "server/model/modem/phone_book_texts.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/ui/gdi.h"
 #include "server/model/dialogs/phone_book_dialog_ids.h"
 #include "server/model/dialogs/phone_book_dialog_texts.h"
-#include "server/model/phone_book.h"
+#include "server/model/modem/phone_book.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // column's text (case counted), with the phone book's small icons.
 #pragma once
 
-#include "server/runtime/record_list_ctrl.h"
+#include "server/widgets/record_list_ctrl.h"
 
 class CPhoneBookListCtrl : public CRecordListCtrl {
  public:

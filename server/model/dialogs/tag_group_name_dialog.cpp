@@ -11,9 +11,9 @@
 #include "server/model/dialogs/dialog_ids.h"
 #include "server/model/dialogs/dialog_services.h"
 #include "server/model/dialogs/dialog_texts.h"
-#include "server/model/object_messages.h"
-#include "server/model/tag_group_table.h"
-#include "server/model/user_record_name.h"
+#include "server/model/records/object_messages.h"
+#include "server/model/records/user_record_name.h"
+#include "server/model/tags/tag_group_table.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "server/runtime/plugin_hosts/dx_host.h"
 
 #include "platform/com/unknown.h"
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/dx_host_callback.h"
 #include "server/runtime/plugin_hosts/plugin_paths.h"
 #include "server/runtime/plugin_hosts/plugin_server.h"

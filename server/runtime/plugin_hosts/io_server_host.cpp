@@ -1,6 +1,6 @@
 #include "server/runtime/plugin_hosts/io_server_host.h"
 
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/io_server_host_callback.h"
 #include "server/runtime/plugin_hosts/plugin_paths.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"

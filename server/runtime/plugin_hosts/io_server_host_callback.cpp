@@ -1,6 +1,6 @@
 #include "server/runtime/plugin_hosts/io_server_host_callback.h"
 
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/item_calls.h"
 #include "server/runtime/plugin_hosts/plugin_client_counts.h"
 #include "server/runtime/plugin_hosts/plugin_server.h"

@@ -2,8 +2,8 @@
 
 #include "common/contract/item.h"
 #include "platform/sync/message_window.h"
-#include "server/model/internal_tag.h"
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
+#include "server/model/tags/internal_tag.h"
 #include "server/runtime/plugin_hosts/item_calls.h"
 #include "server/runtime/plugin_hosts/plugin_help.h"
 #include "server/runtime/plugin_hosts/plugin_server.h"

@@ -1,7 +1,7 @@
 #include "server/runtime/plugin_hosts/nio_host.h"
 
 #include "platform/registry/registry.h"
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/listener_guard.h"
 #include "server/runtime/plugin_hosts/nio_host_callback.h"
 #include "server/runtime/plugin_hosts/plugin_paths.h"

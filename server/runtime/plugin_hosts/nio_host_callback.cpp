@@ -1,7 +1,7 @@
 #include "server/runtime/plugin_hosts/nio_host_callback.h"
 
 #include "common/contract/tag.h"
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/item_calls.h"
 #include "server/runtime/plugin_hosts/plugin_client_counts.h"
 #include "server/runtime/plugin_hosts/plugin_server.h"

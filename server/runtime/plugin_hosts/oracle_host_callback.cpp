@@ -2,7 +2,7 @@
 
 #include "common/contract/tag.h"
 #include "platform/sync/message_window.h"
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/plugin_help.h"
 #include "server/runtime/plugin_hosts/plugin_server.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"

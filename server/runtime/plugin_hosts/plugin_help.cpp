@@ -3,9 +3,9 @@
 #include "platform/mfc/cstring.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/help.h"
-#include "server/model/runtime_services.h"
-#include "server/model/server_messages.h"
-#include "server/model/wrapper_bindings.h"
+#include "server/model/driver_host/runtime_services.h"
+#include "server/model/driver_host/server_messages.h"
+#include "server/model/driver_host/wrapper_bindings.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"
 
 namespace nx::plugins {

@@ -1,6 +1,6 @@
 #include "server/runtime/plugin_hosts/plugin_lifecycle.h"
 
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"
 
 namespace nx::plugins {

@@ -4,7 +4,7 @@
 #include "common/xml/xml_file.h"
 #include "platform/bytes/byte_order.h"
 #include "platform/files/file.h"
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/plugin_host.h"
 #include "server/runtime/plugin_hosts/plugin_namespace.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/paths/paths.h"
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"
 
 namespace nx::plugins {

@@ -17,7 +17,7 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
-#include "server/model/library_holder.h"
+#include "server/model/driver_host/library_holder.h"
 
 namespace nx::plugins {
 

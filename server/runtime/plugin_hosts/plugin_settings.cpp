@@ -2,7 +2,7 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/registry/profile.h"
-#include "server/model/runtime_services.h"
+#include "server/model/driver_host/runtime_services.h"
 
 namespace nx::plugins {
 namespace {

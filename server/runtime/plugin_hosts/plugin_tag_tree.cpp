@@ -3,8 +3,8 @@
 #include "common/contract/plugin_host_callbacks.h"
 #include "common/contract/tag_group.h"
 #include "platform/mfc/cstring.h"
-#include "server/model/internal_tag.h"
-#include "server/model/tag_table.h"
+#include "server/model/tags/internal_tag.h"
+#include "server/model/tags/tag_table.h"
 
 namespace nx::plugins {
 namespace {

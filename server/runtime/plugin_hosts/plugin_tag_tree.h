@@ -15,7 +15,7 @@
 #include "common/values/datatype.h"
 #include "platform/mfc/cstring_array.h"
 #include "platform/win/types.h"
-#include "server/model/tag_group_table.h"
+#include "server/model/tags/tag_group_table.h"
 
 class CTag;
 class CTagGroup;

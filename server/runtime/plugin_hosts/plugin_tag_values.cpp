@@ -1,7 +1,7 @@
 #include "server/runtime/plugin_hosts/plugin_tag_values.h"
 
 #include "common/values/datatype.h"
-#include "server/model/internal_tag.h"
+#include "server/model/tags/internal_tag.h"
 
 namespace nx::plugins::tag_values {
 namespace {

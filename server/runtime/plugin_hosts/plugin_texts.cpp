@@ -1,7 +1,7 @@
 #include "server/runtime/plugin_hosts/plugin_texts.h"
 
 #include "platform/resources/string_table.h"
-#include "server/model/server_strings.h"
+#include "server/model/driver_host/server_strings.h"
 
 namespace nx::plugins {
 namespace {

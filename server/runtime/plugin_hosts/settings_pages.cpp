@@ -5,7 +5,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/help.h"
 #include "server/model/dialogs/dialog_services.h"
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/plugin_settings.h"
 
 namespace nx::plugins {

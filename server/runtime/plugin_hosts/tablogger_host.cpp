@@ -7,7 +7,7 @@
 #include "common/xml/xml_file.h"
 #include "platform/files/file.h"
 #include "platform/paths/paths.h"
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/listener_guard.h"
 #include "server/runtime/plugin_hosts/logger_host_callback.h"
 #include "server/runtime/plugin_hosts/plugin_namespace.h"

@@ -1,6 +1,6 @@
 #include "server/runtime/plugin_hosts/ua_host.h"
 
-#include "server/model/server_messages.h"
+#include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/plugin_paths.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"
 #include "server/runtime/plugin_hosts/ua_host_callback.h"

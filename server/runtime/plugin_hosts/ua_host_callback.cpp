@@ -1,8 +1,8 @@
 #include "server/runtime/plugin_hosts/ua_host_callback.h"
 
 #include "common/tables/table_obj.h"
-#include "server/model/server_messages.h"
-#include "server/model/tag_table.h"
+#include "server/model/driver_host/server_messages.h"
+#include "server/model/tags/tag_table.h"
 #include "server/runtime/plugin_hosts/plugin_client_counts.h"
 #include "server/runtime/plugin_hosts/plugin_server.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "common/contract/resolver_api.h"
 #include "platform/net/socket_errors.h"
 #include "platform/resources/library.h"
-#include "wrappers/resolver/resolver_api.h"
 
 namespace {
 

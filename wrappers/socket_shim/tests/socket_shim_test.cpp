@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
+#include "common/contract/winsock_api.h"
 #include "platform/net/socket.h"
 #include "platform/net/socket_errors.h"
 #include "platform/resources/library.h"
-#include "wrappers/socket_shim/winsock_api.h"
 
 namespace {
 

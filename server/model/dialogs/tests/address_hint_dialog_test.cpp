@@ -15,8 +15,8 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/user_input.h"
 #include "server/model/dialogs/dialog_ids.h"
-#include "server/model/tag_table.h"
-#include "server/model/tests/record_test_support.h"
+#include "server/model/records/tests/record_test_support.h"
+#include "server/model/tags/tag_table.h"
 
 namespace nx::model::records_test {
 namespace {

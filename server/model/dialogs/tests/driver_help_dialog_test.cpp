@@ -19,9 +19,9 @@
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_messages.h"
 #include "server/model/dialogs/dialog_ids.h"
-#include "server/model/driver.h"
-#include "server/model/driver_table.h"
-#include "server/model/tests/host_test_support.h"
+#include "server/model/driver_host/driver.h"
+#include "server/model/driver_host/driver_table.h"
+#include "server/model/driver_host/tests/host_test_support.h"
 
 namespace nx::host::test {
 namespace {

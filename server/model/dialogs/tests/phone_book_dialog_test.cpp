@@ -20,11 +20,11 @@
 #include "server/model/dialogs/dialog_services.h"
 #include "server/model/dialogs/dialog_texts.h"
 #include "server/model/dialogs/phone_book_dialog_ids.h"
-#include "server/model/phone_book.h"
-#include "server/model/phone_book_texts.h"
-#include "server/model/tests/record_test_support.h"
-#include "server/model/user_record_name.h"
-#include "server/runtime/confirm_deletions.h"
+#include "server/model/modem/phone_book.h"
+#include "server/model/modem/phone_book_texts.h"
+#include "server/model/records/tests/record_test_support.h"
+#include "server/model/records/user_record_name.h"
+#include "server/widgets/confirm_deletions.h"
 
 namespace nx::model {
 namespace {
@@ -82,14 +82,13 @@ class ScopedConfirmDeletions {
 
 class PhoneBookDialogTest : public ::testing::Test {
  protected:
-  PhoneBookDialogTest() : m_previousEditor(InstallPhoneBookEditor(RunPhoneBookDialog)) {
+  PhoneBookDialogTest() {
     AddEntry(u"Office", u"555-1000", u"Main line");
     AddEntry(u"home", u"555-2000", u"");
     AddEntry(u"Plant", u"555-3000", u"North gate");
     book.SetModified(false);
     before = book;
   }
-  ~PhoneBookDialogTest() override { InstallPhoneBookEditor(m_previousEditor); }
 
   void AddEntry(const WCHAR* name, const WCHAR* number, const WCHAR* description) {
     auto* entry = new CPhoneBookEntry;
@@ -110,13 +109,17 @@ class PhoneBookDialogTest : public ::testing::Test {
   records_test::TestServer server;
   records_test::RegistrySandbox registry;
   RecordingHelp help;
-  ScopedDialogServices installedHelp{&help};
+  composition::ScopedServerHooks installed{WithDialogs(server.Hooks())};
   nx::ui::ScriptedMessageBoxes boxes;
   CPhoneBook book;
   CPhoneBook before;
 
  private:
-  PhoneBookEditor m_previousEditor;
+  composition::ServerHooks WithDialogs(composition::ServerHooks hooks) {
+    hooks.dialogs = &help;
+    hooks.phoneBookEditor = RunPhoneBookDialog;
+    return hooks;
+  }
 };
 
 TEST_F(PhoneBookDialogTest, ListsTheEntriesInColumnsAndEnablesTheEntryButtonsWithASelection) {

@@ -20,9 +20,9 @@
 #include "platform/ui/user_input.h"
 #include "server/model/dialogs/dialog_ids.h"
 #include "server/model/dialogs/dialog_services.h"
-#include "server/model/object_messages.h"
-#include "server/model/tag_group_table.h"
-#include "server/model/tests/record_test_support.h"
+#include "server/model/records/object_messages.h"
+#include "server/model/records/tests/record_test_support.h"
+#include "server/model/tags/tag_group_table.h"
 
 namespace nx::model {
 namespace {

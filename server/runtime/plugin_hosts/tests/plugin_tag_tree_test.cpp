@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/contract/tag_group.h"
-#include "server/model/internal_tag.h"
-#include "server/model/tag_table.h"
+#include "server/model/tags/internal_tag.h"
+#include "server/model/tags/tag_table.h"
 #include "server/runtime/plugin_hosts/dx_host_callback.h"
 #include "server/runtime/plugin_hosts/tests/plugin_test_support.h"
 

@@ -5,7 +5,7 @@
 #include "common/contract/tag.h"
 #include "common/xml/xml_file.h"
 #include "platform/registry/registry_store.h"
-#include "server/model/tag_table.h"
+#include "server/model/tags/tag_table.h"
 #include "server/runtime/plugin_hosts/plugin_module.h"
 #include "server/runtime/plugin_hosts/tests/stubs/stub_script.h"
 

@@ -14,7 +14,7 @@
 #include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
 #include "platform/text/utf.h"
-#include "server/model/runtime_services.h"
+#include "server/model/driver_host/runtime_services.h"
 #include "server/runtime/plugin_hosts/plugin_host.h"
 #include "server/runtime/plugin_hosts/plugin_manager.h"
 

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs scripts/check-layering on small trees: a tree that keeps the layers passes; each case
+# adds one include to it and must fail with its rule named.
+set -euo pipefail
+script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-layering"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A tree that keeps the layers: every library includes what lies below it, and a driver its
+# family's shared code, the framework and its own folder.
+make_tree() {
+  local tree=$1
+  mkdir -p "$tree"/{platform/win,common/values,server/model/tags,server/widgets,drivers/vallib_3,drivers/modbus/common}
+  mkdir -p "$tree"/{drivers/modbus/drv_rtu,drivers/modbus/drv_tcp,drivers/modbus/tests,wrappers/resolver/tests}
+  printf '#pragma once\n' > "$tree/platform/win/types.h"
+  printf '#include "platform/win/types.h"\n' > "$tree/common/values/value.h"
+  printf '#include "server/widgets/list.h"\n#include "common/values/value.h"\n' > "$tree/server/model/tags/tag.cpp"
+  printf '#include "platform/win/types.h"\n' > "$tree/server/widgets/list.h"
+  printf '#include "common/values/value.h"\n' > "$tree/drivers/vallib_3/framework.h"
+  printf '#include "drivers/vallib_3/framework.h"\n' > "$tree/drivers/modbus/common/frames.h"
+  printf '#include "drivers/modbus/common/frames.h"\n#include "drivers/modbus/drv_rtu/rtu.h"\n' \
+    > "$tree/drivers/modbus/drv_rtu/rtu.cpp"
+  printf '#pragma once\n' > "$tree/drivers/modbus/drv_rtu/rtu.h"
+  printf '#include "drivers/modbus/drv_rtu/rtu.h"\n' > "$tree/drivers/modbus/tests/family_test.cpp"
+  printf '#pragma once\n' > "$tree/wrappers/resolver/query.h"
+  printf '#include "wrappers/resolver/query.h"\n' > "$tree/wrappers/resolver/tests/query_test.cpp"
+}
+
+failures=0
+n=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+make_tree "$work/clean"
+"$script" "$work/clean" > "$work/clean.out" || fail "a tree that keeps the layers: $(cat "$work/clean.out")"
+
+# Each case: the file that gets the include, the include as written, the rule the script must name.
+while IFS='|' read -r file include rule; do
+  tree="$work/case$((++n))"
+  make_tree "$tree"
+  mkdir -p "$(dirname "$tree/$file")"
+  printf '#include %s\n' "$include" >> "$tree/$file"
+  if "$script" "$tree" > "$tree.out"; then
+    fail "$file including $include passed"
+  elif ! grep -qF "$file:" "$tree.out" || ! grep -qF "$rule" "$tree.out"; then
+    fail "$file including $include: expected \"$rule\", got: $(cat "$tree.out")"
+  fi
+done <<'CASES'
+platform/win/types.h|"server/model/tags/tag.h"|platform/ includes only platform/
+platform/win/types.h|"common/values/value.h"|platform/ includes only platform/
+common/values/value.h|"drivers/vallib_3/framework.h"|common/ includes only platform/ and common/
+server/widgets/list.h|"server/model/tags/tag.h"|server/widgets/ includes nothing else of server/
+server/model/tags/tag.cpp|"server/ui/main_window.h"|server/model/ includes of server/ only the model and the widgets
+drivers/modbus/drv_rtu/rtu.cpp|"server/model/tags/tag.h"|drivers/ never include server/
+drivers/modbus/drv_rtu/rtu.cpp|"drivers/modbus/drv_tcp/tcp.h"|a driver includes no other driver's folder
+drivers/modbus/common/frames.h|"drivers/modbus/drv_tcp/tcp.h"|a driver includes no other driver's folder
+drivers/vallib_3/framework.h|"drivers/modbus/drv_rtu/rtu.h"|a driver includes no other driver's folder
+drivers/modbus/drv_rtu/rtu.cpp|"wrappers/resolver/query.h"|their interface headers are in common/contract
+server/model/tags/tag.cpp|"wrappers/resolver/query.h"|their interface headers are in common/contract
+server/model/tags/tag.cpp|<sys/socket.h>|OS headers outside platform/
+CASES
+
+[ $failures -eq 0 ] && echo "check-layering cases: ok"
+exit $((failures != 0))
