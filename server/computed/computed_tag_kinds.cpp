@@ -3,6 +3,7 @@
 #include <new>
 
 #include "server/computed/cumulative_tag.h"
+#include "server/computed/derived_tag.h"
 #include "server/computed/run_statistic_tag.h"
 
 namespace nx::computed {
@@ -30,6 +31,8 @@ const WCHAR* KindElementName(int kind) {
 
 CAdvancedTag* CreateAdvancedTag(int kind) {
   switch (kind) {
+    case CAdvancedTag::kDerived:
+      return new (std::nothrow) CAdvancedDerivedTag();
     case CAdvancedTag::kCumulative:
       return new (std::nothrow) CAdvancedOracleCumulativeTag();
     case CAdvancedTag::kAverage:
@@ -58,6 +61,8 @@ CAdvancedTag* CopyOf(CAdvancedTag& tag) {
 
 CAdvancedTag* CopyAdvancedTag(CAdvancedTag& tag) {
   switch (tag.GetKind()) {
+    case CAdvancedTag::kDerived:
+      return CopyOf<CAdvancedDerivedTag>(tag);
     case CAdvancedTag::kCumulative:
       return CopyOf<CAdvancedOracleCumulativeTag>(tag);
     case CAdvancedTag::kAverage:

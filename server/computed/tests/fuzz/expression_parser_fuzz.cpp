@@ -27,6 +27,7 @@ class Tags final : public nx::computed::ProjectServices, public nx::computed::Ex
     return nullptr;
   }
   bool HasLeaves(const WCHAR*) override { return false; }
+  bool WriteItem(CItem*, const VARIANT&) override { return false; }
   bool GetVariableValue(const WCHAR* name, CExpressionValue& value) override {
     if (CString(name) == CString(u"A.B.Num")) {
       value.SetDouble(-2.5);
