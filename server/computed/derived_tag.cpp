@@ -53,19 +53,14 @@ bool ToVariant(CExpressionValue value, DATATYPE type, VARIANT& out) {
 }  // namespace nx::computed
 
 CAdvancedDerivedTag::CAdvancedDerivedTag(bool tracked)
-    : CAdvancedTag(kDerived, tracked), m_expression(std::make_unique<CExpression>(this)) {}
+    : CAdvancedTriggeredTag(kDerived, tracked), m_expression(std::make_unique<CExpression>(this)) {}
 
 CAdvancedDerivedTag::CAdvancedDerivedTag(const CAdvancedDerivedTag& other)
-    : CAdvancedTag(other),
+    : CAdvancedTriggeredTag(other),
       m_dataType(other.m_dataType),
-      m_expression(std::make_unique<CExpression>(*other.m_expression, this)),
-      m_trigger(other.m_trigger) {}
+      m_expression(std::make_unique<CExpression>(*other.m_expression, this)) {}
 
 CAdvancedDerivedTag::~CAdvancedDerivedTag() = default;
-
-void CAdvancedDerivedTag::MarkModifiedIf(bool changed) {
-  if (changed) SetModified(true);
-}
 
 DATATYPE CAdvancedDerivedTag::GetDataType() { return GetSetting(m_dataType); }
 void CAdvancedDerivedTag::SetDataType(DATATYPE type) { SetSetting(m_dataType, type); }
@@ -86,41 +81,6 @@ void CAdvancedDerivedTag::SetExpression(const WCHAR* text) {
 CString CAdvancedDerivedTag::GetExpressionError() {
   RecordLock lock(*this);
   return m_expression->GetErrorText();
-}
-
-ComputeTrigger::Mode CAdvancedDerivedTag::GetTriggerMode() {
-  RecordLock lock(*this);
-  return m_trigger.GetMode();
-}
-
-void CAdvancedDerivedTag::GetRate(DWORD* rate, DWORD* resolution) {
-  RecordLock lock(*this);
-  m_trigger.GetRate(rate, resolution);
-}
-
-void CAdvancedDerivedTag::SetRate(DWORD rate, DWORD resolution) {
-  RecordLock lock(*this);
-  MarkModifiedIf(m_trigger.SetRate(rate, resolution));
-}
-
-CString CAdvancedDerivedTag::GetTriggerTag() {
-  RecordLock lock(*this);
-  return m_trigger.GetTriggerItemId();
-}
-
-void CAdvancedDerivedTag::SetTriggerTag(const WCHAR* itemId) {
-  RecordLock lock(*this);
-  MarkModifiedIf(m_trigger.SetTriggerItemId(itemId));
-}
-
-CString CAdvancedDerivedTag::GetCompleteTag() {
-  RecordLock lock(*this);
-  return m_trigger.GetCompleteItemId();
-}
-
-void CAdvancedDerivedTag::SetCompleteTag(const WCHAR* itemId) {
-  RecordLock lock(*this);
-  MarkModifiedIf(m_trigger.SetCompleteItemId(itemId));
 }
 
 bool CAdvancedDerivedTag::CheckSources(const CString& name, const std::vector<CString>& sources) {

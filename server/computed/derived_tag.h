@@ -7,13 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "server/computed/compute_trigger.h"
-#include "server/computed/computed_tag.h"
 #include "server/computed/expression.h"
+#include "server/computed/triggered_tag.h"
 
 class CTagValue;
 
-class CAdvancedDerivedTag final : public CAdvancedTag, public nx::computed::ExpressionOwner {
+class CAdvancedDerivedTag final : public CAdvancedTriggeredTag, public nx::computed::ExpressionOwner {
  public:
   explicit CAdvancedDerivedTag(bool tracked = true);
   // The configuration (data type, expression text, trigger); no run-time state.
@@ -43,13 +42,6 @@ class CAdvancedDerivedTag final : public CAdvancedTag, public nx::computed::Expr
   CString GetExpression();
   // On a change also compiles the text once, so that the expression's error reflects it.
   void SetExpression(const WCHAR* text);
-  nx::computed::ComputeTrigger::Mode GetTriggerMode();
-  void GetRate(DWORD* rate, DWORD* resolution);
-  void SetRate(DWORD rate, DWORD resolution);
-  CString GetTriggerTag();
-  void SetTriggerTag(const WCHAR* itemId);
-  CString GetCompleteTag();
-  void SetCompleteTag(const WCHAR* itemId);
   // The error of the expression's last failed compilation.
   CString GetExpressionError();
 
@@ -62,11 +54,9 @@ class CAdvancedDerivedTag final : public CAdvancedTag, public nx::computed::Expr
   bool CheckSources(const CString& name, const std::vector<CString>& sources);
   // One evaluation: the result to the client items, or bad quality.
   void Evaluate();
-  void MarkModifiedIf(bool changed);
 
   DATATYPE m_dataType = DATATYPE_DOUBLE;
   std::unique_ptr<CExpression> m_expression;
-  nx::computed::ComputeTrigger m_trigger;
   std::map<CString, std::unique_ptr<CTagValue>, NoCase> m_sources;
   bool m_refreshPending = false;
 };

@@ -3,7 +3,8 @@
 // a text that compiles must evaluate (successfully or not) and list its tag names.
 //
 // The first byte chooses: even, the rest is an expression text (one character per byte);
-// odd, the rest is a serialised value, which when it reads must serialise to the bytes read.
+// odd, the rest is a serialised value, which when it reads must serialise to the bytes read
+// (but for the reserved first 16 bits).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -73,9 +74,10 @@ void Value(const std::uint8_t* data, std::size_t size) {
   value.Serialise(again.data());
   CExpressionValue back;
   if (back.Deserialise(again.data(), again.size()) != again.size()) std::abort();
-  // A UTF-16 string or a fixed-size value serialises to the bytes it was read from.
+  // A UTF-16 string or a fixed-size value serialises to the bytes it was read from, but for
+  // the leading reserved 16 bits, which are read and ignored.
   const bool wide = value.GetType() != CExpressionValue::kString || used <= 10 || data[10] == 1;
-  if (wide && (again.size() != used || std::memcmp(again.data(), data, used) != 0)) std::abort();
+  if (wide && (again.size() != used || std::memcmp(again.data() + 2, data + 2, used - 2) != 0)) std::abort();
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "server/computed/complex_record.h"
+
+#include <cstring>
+
+#include "platform/com/bstr.h"
+#include "server/computed/complex_tag_element.h"
+#include "server/model/value.h"
+
+namespace nx::computed {
+namespace {
+
+void Put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void PutText(std::vector<std::uint8_t>& out, const WCHAR* text, std::uint32_t length) {
+  Put(out, length, 4);
+  for (std::uint32_t i = 0; i < length; ++i) Put(out, text[i], 2);
+}
+
+// How many bytes of the VARIANT's payload a scalar of the type occupies; 0 for the types
+// whose payload is an address (strings, arrays, objects, references) or nothing.
+int ScalarWidth(VARTYPE type) {
+  switch (type) {
+    case VT_I1:
+    case VT_UI1:
+      return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+      return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_ERROR:
+      return 4;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+void PutValue(std::vector<std::uint8_t>& out, const VARIANT& value) {
+  Put(out, value.vt, 2);
+  Put(out, 0, 6);
+  std::uint8_t payload[8] = {};
+  std::memcpy(payload, &value.llVal, static_cast<std::size_t>(ScalarWidth(value.vt)));
+  out.insert(out.end(), payload, payload + sizeof payload);
+  if (value.vt == VT_BSTR) PutText(out, value.bstrVal, value.bstrVal != nullptr ? SysStringLen(value.bstrVal) : 0);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PackComplexRecord(const std::vector<const CComplexTagElement*>& elements) {
+  std::vector<std::uint8_t> record;
+  Put(record, elements.size(), 4);
+  for (const CComplexTagElement* element : elements) {
+    const CString& itemId = element->GetItemId();
+    PutText(record, itemId, static_cast<std::uint32_t>(itemId.GetLength()));
+    PutValue(record, element->GetValue());
+    Put(record, element->GetQuality(), 2);
+    Put(record, element->GetTimestamp().dwLowDateTime, 4);
+    Put(record, element->GetTimestamp().dwHighDateTime, 4);
+  }
+  return record;
+}
+
+bool ComplexRecordValue(const std::vector<std::uint8_t>& record, CValue& value) {
+  value.Clear();
+  value.SetByte(0);
+  try {
+    value.CreateArray(static_cast<DWORD>(record.size()), record.data());
+  } catch (int) {
+    value.Clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace nx::computed
