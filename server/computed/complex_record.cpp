@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/com/bstr.h"
+#include "platform/com/vartype_info.h"
 #include "server/computed/complex_tag_element.h"
 #include "server/model/value.h"
 
@@ -20,38 +21,16 @@ void PutText(std::vector<std::uint8_t>& out, const WCHAR* text, std::uint32_t le
 
 // How many bytes of the VARIANT's payload a scalar of the type occupies; 0 for the types
 // whose payload is an address (strings, arrays, objects, references) or nothing.
-int ScalarWidth(VARTYPE type) {
-  switch (type) {
-    case VT_I1:
-    case VT_UI1:
-      return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-      return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_R4:
-    case VT_ERROR:
-      return 4;
-    case VT_I8:
-    case VT_UI8:
-    case VT_R8:
-    case VT_CY:
-    case VT_DATE:
-      return 8;
-    default:
-      return 0;
-  }
+std::size_t ScalarWidth(VARTYPE type) {
+  if (type == VT_BSTR || type == VT_VARIANT) return 0;
+  return nx::com::ArrayElementSize(type);
 }
 
 void PutValue(std::vector<std::uint8_t>& out, const VARIANT& value) {
   Put(out, value.vt, 2);
   Put(out, 0, 6);
   std::uint8_t payload[8] = {};
-  std::memcpy(payload, &value.llVal, static_cast<std::size_t>(ScalarWidth(value.vt)));
+  std::memcpy(payload, &value.llVal, ScalarWidth(value.vt));
   out.insert(out.end(), payload, payload + sizeof payload);
   if (value.vt == VT_BSTR) PutText(out, value.bstrVal, value.bstrVal != nullptr ? SysStringLen(value.bstrVal) : 0);
 }
