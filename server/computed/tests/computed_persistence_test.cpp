@@ -13,6 +13,7 @@
 #include "server/computed/alias.h"
 #include "server/computed/alias_table.h"
 #include "server/computed/computed_tag_group.h"
+#include "server/computed/complex_tag.h"
 #include "server/computed/cumulative_tag.h"
 #include "server/computed/derived_tag.h"
 #include "server/computed/run_statistic_tag.h"
@@ -60,6 +61,21 @@ void Fill(CAdvancedTagGroup& root) {
   byRate->SetName(u"ByRate");
   byRate->SetRate(250, CRate::kMilliseconds);
   root.AddTag(byRate, false);
+  auto* complex = new CAdvancedComplexTag();
+  complex->SetName(u"Record");
+  CAdvancedComplexTag::Elements elements;
+  elements[CString(u"C.D.Flow")] = std::make_unique<CComplexTagElement>(u"C.D.Flow");
+  elements[CString(u"C.D.Flow")]->Trigger().SetRate(3, CRate::kMinutes);
+  elements[CString(u"C.D.Text")] = std::make_unique<CComplexTagElement>(u"C.D.Text");
+  elements[CString(u"C.D.Text")]->Trigger().SetTriggerItemId(u"C.D.Sample");
+  elements[CString(u"C.D.Text")]->Trigger().SetCompleteItemId(u"C.D.Sampled");
+  complex->SetElements(elements);
+  complex->SetTriggerTag(u"C.D.Trigger");
+  complex->SetCompleteTag(u"C.D.Done");
+  root.AddTag(complex, false);
+  auto* emptyComplex = new CAdvancedComplexTag();
+  emptyComplex->SetName(u"Empty");
+  root.AddTag(emptyComplex, false);
   auto* maximum = new CAdvancedMaximumTag();
   maximum->SetName(u"Max");
   maximum->SetValueItemId(u"_AdvancedTags.Avg");
@@ -102,6 +118,26 @@ void ExpectFilled(CAdvancedTagGroup& root, bool optionFlagKept) {
   EXPECT_EQ(rate, 250u);
   EXPECT_EQ(resolution, static_cast<DWORD>(CRate::kMilliseconds));
   EXPECT_EQ(byRate->GetDataType(), DATATYPE_DOUBLE);
+  auto* complex = static_cast<CAdvancedComplexTag*>(root.GetTags().Find(u"Record"));
+  ASSERT_NE(complex, nullptr);
+  EXPECT_EQ(complex->GetKind(), CAdvancedTag::kComplex);
+  EXPECT_EQ(complex->GetTriggerTag(), CString(u"C.D.Trigger"));
+  EXPECT_EQ(complex->GetCompleteTag(), CString(u"C.D.Done"));
+  CAdvancedComplexTag::Elements elements;
+  complex->GetElements(elements);
+  ASSERT_EQ(elements.size(), 2u);
+  elements[CString(u"C.D.Flow")]->Trigger().GetRate(&rate, &resolution);
+  EXPECT_EQ(rate, 3u);
+  EXPECT_EQ(resolution, static_cast<DWORD>(CRate::kMinutes));
+  const nx::computed::ComputeTrigger& sampled = elements[CString(u"C.D.Text")]->Trigger();
+  EXPECT_EQ(sampled.GetMode(), nx::computed::ComputeTrigger::kByTag);
+  EXPECT_EQ(sampled.GetTriggerItemId(), CString(u"C.D.Sample"));
+  EXPECT_EQ(sampled.GetCompleteItemId(), CString(u"C.D.Sampled"));
+  auto* emptyComplex = static_cast<CAdvancedComplexTag*>(root.GetTags().Find(u"Empty"));
+  ASSERT_NE(emptyComplex, nullptr);
+  std::vector<CString> names;
+  emptyComplex->GetElementNames(names);
+  EXPECT_TRUE(names.empty());
   CAdvancedTagTable* line = root.FindTagTable(u"Line");
   ASSERT_NE(line, nullptr);
   ASSERT_EQ(line->GetCount(), 3);
@@ -246,6 +282,14 @@ TEST_F(ComputedXmlTest, AGroupRoundTripsWithoutTheOptionFlag) {
                 "&lt;&amp;&gt;</Expression><Trigger><ByTag><TriggerTag>C.D.Trigger</TriggerTag>"
                 "<CompleteTag>C.D.Done</CompleteTag></ByTag></Trigger><DataType>Long</DataType>"),
       std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<AdvancedComplexTag><Name>Record</Name><Description/><ElementList><Element><Tag>C.D.Flow</Tag>"
+                      "<Trigger><ByRate><Rate>3</Rate><Resolution>minutes</Resolution></ByRate></Trigger></Element>"
+                      "<Element><Tag>C.D.Text</Tag><Trigger><ByTag><TriggerTag>C.D.Sample</TriggerTag>"
+                      "<CompleteTag>C.D.Sampled</CompleteTag></ByTag></Trigger></Element></ElementList><Trigger><ByTag>"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<AdvancedComplexTag><Name>Empty</Name><Description/><Trigger><ByRate>"), std::string::npos)
       << text;
   EXPECT_NE(text.find("<Trigger><ByRate><Rate>250</Rate><Resolution>milliseconds</Resolution></ByRate></Trigger>"),
             std::string::npos)
