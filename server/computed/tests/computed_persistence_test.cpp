@@ -12,8 +12,8 @@
 #include "platform/files/tests/temp_folder.h"
 #include "server/computed/alias.h"
 #include "server/computed/alias_table.h"
-#include "server/computed/computed_tag_group.h"
 #include "server/computed/complex_tag.h"
+#include "server/computed/computed_tag_group.h"
 #include "server/computed/cumulative_tag.h"
 #include "server/computed/derived_tag.h"
 #include "server/computed/run_statistic_tag.h"
@@ -283,11 +283,12 @@ TEST_F(ComputedXmlTest, AGroupRoundTripsWithoutTheOptionFlag) {
                 "<CompleteTag>C.D.Done</CompleteTag></ByTag></Trigger><DataType>Long</DataType>"),
       std::string::npos)
       << text;
-  EXPECT_NE(text.find("<AdvancedComplexTag><Name>Record</Name><Description/><ElementList><Element><Tag>C.D.Flow</Tag>"
-                      "<Trigger><ByRate><Rate>3</Rate><Resolution>minutes</Resolution></ByRate></Trigger></Element>"
-                      "<Element><Tag>C.D.Text</Tag><Trigger><ByTag><TriggerTag>C.D.Sample</TriggerTag>"
-                      "<CompleteTag>C.D.Sampled</CompleteTag></ByTag></Trigger></Element></ElementList><Trigger><ByTag>"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("<AdvancedComplexTag><Name>Record</Name><Description/><ElementList><Element><Tag>C.D.Flow</Tag>"
+                "<Trigger><ByRate><Rate>3</Rate><Resolution>minutes</Resolution></ByRate></Trigger></Element>"
+                "<Element><Tag>C.D.Text</Tag><Trigger><ByTag><TriggerTag>C.D.Sample</TriggerTag>"
+                "<CompleteTag>C.D.Sampled</CompleteTag></ByTag></Trigger></Element></ElementList><Trigger><ByTag>"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("<AdvancedComplexTag><Name>Empty</Name><Description/><Trigger><ByRate>"), std::string::npos)
       << text;
