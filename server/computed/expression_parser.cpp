@@ -118,6 +118,10 @@ Opcode RelationOpcode(int code) {
 
 bool IsWhiteSpace(WCHAR ch) { return ch == u' ' || (ch >= u'\t' && ch <= u'\r'); }
 bool IsDigit(WCHAR ch) { return ch >= u'0' && ch <= u'9'; }
+// The characters a decimal floating-point number can hold.
+bool IsNumberCharacter(WCHAR ch) {
+  return IsDigit(ch) || ch == u'.' || ch == u'e' || ch == u'E' || ch == u'+' || ch == u'-';
+}
 bool IsLetter(WCHAR ch) { return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || ch == u'_'; }
 
 }  // namespace
@@ -125,9 +129,7 @@ bool IsLetter(WCHAR ch) { return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch
 ExpressionParser::ExpressionParser(const CString& text)
     : m_source(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())) {}
 
-WCHAR ExpressionParser::Peek(std::size_t offset) const {
-  return m_cursor + offset < m_source.size() ? m_source[m_cursor + offset] : u'\0';
-}
+WCHAR ExpressionParser::Peek() const { return m_cursor < m_source.size() ? m_source[m_cursor] : u'\0'; }
 
 bool ExpressionParser::Fail(UINT messageId, const WCHAR* argument) {
   if (!m_failed) {
@@ -156,10 +158,7 @@ void ExpressionParser::ClearToken() {
 
 void ExpressionParser::SkipWhiteSpace() {
   for (;;) {
-    while (m_cursor < m_source.size() && IsWhiteSpace(Peek())) {
-      if (Peek() == u'\n') ++m_lines;
-      ++m_cursor;
-    }
+    while (m_cursor < m_source.size() && IsWhiteSpace(Peek())) ++m_cursor;
     if (Peek() != u'#' || m_cursor >= m_source.size()) return;
     while (m_cursor < m_source.size() && Peek() != u'\n') ++m_cursor;
   }
@@ -194,7 +193,7 @@ bool ExpressionParser::ReadNumber() {
   m_code = kCodeNumeric;
   if (Peek() == u'.' || Peek() == u'e' || Peek() == u'E') {
     std::string narrow;
-    for (std::size_t i = start; i < m_source.size() && m_source[i] < 0x80 && m_source[i] != 0; ++i)
+    for (std::size_t i = start; i < m_source.size() && IsNumberCharacter(m_source[i]); ++i)
       narrow += static_cast<char>(m_source[i]);
     char* end = nullptr;
     errno = 0;
@@ -351,7 +350,6 @@ bool ExpressionParser::Parse() {
   // A text nested too deeply is refused as it is, without the string attempt.
   if (!parsed && !m_tooDeep) {
     m_cursor = 0;
-    m_lines = 1;
     m_depth = 0;
     m_failed = false;
     m_error.Empty();

@@ -56,7 +56,8 @@ class ExpressionParser {
   // Records the parse's first message, formatted with the argument.
   bool Fail(UINT messageId, const WCHAR* argument = u"");
   bool FailLiteral(const WCHAR* text);
-  WCHAR Peek(std::size_t offset = 0) const;
+  // The character at the cursor; 0 at the end of the text.
+  WCHAR Peek() const;
 
   bool IsOperator(int code) const { return m_class == kOperator && m_code == code; }
   bool IsKeyword(int code) const { return m_class == kKeyword && m_code == code; }
@@ -83,7 +84,6 @@ class ExpressionParser {
 
   std::u16string m_source;
   std::size_t m_cursor = 0;
-  int m_lines = 1;
   int m_blanks = 0;
   int m_depth = 0;
 
