@@ -5,6 +5,7 @@
 
 #include "common/contract/item.h"
 #include "common/contract/tag.h"
+#include "server/computed/compute_trigger.h"
 #include "server/computed/computed_messages.h"
 #include "server/computed/project_services.h"
 #include "server/model/records/record_lock.h"
@@ -121,7 +122,7 @@ class VisitScope {
 
 }  // namespace
 
-bool CAdvancedTag::SourcesReference(std::initializer_list<CString> sources, const WCHAR* itemId) {
+bool CAdvancedTag::SourcesReference(const std::vector<CString>& sources, const WCHAR* itemId) {
   VisitScope visit(this);
   if (!visit.IsFirstVisit()) return false;
   for (const CString& source : sources) {
@@ -133,8 +134,7 @@ bool CAdvancedTag::SourcesReference(std::initializer_list<CString> sources, cons
 }
 
 std::unique_ptr<CTagValue> CAdvancedTag::ConnectSource(const CString& itemId, const CString& tagName) {
-  auto holder = std::make_unique<CTagValue>(itemId, 0, nullptr);
-  if (holder->Connect()) return holder;
-  nx::computed::LogSourceNotConnected(itemId, tagName);
-  return nullptr;
+  auto holder = nx::computed::ConnectHolder(itemId);
+  if (holder == nullptr) nx::computed::LogSourceNotConnected(itemId, tagName);
+  return holder;
 }

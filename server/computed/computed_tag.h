@@ -13,8 +13,8 @@
 // tag). The computed tag group's lock order is in computed_tag_group.h.
 #pragma once
 
-#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "common/tables/table_obj.h"
 #include "common/values/datatype.h"
@@ -119,7 +119,7 @@ class CAdvancedTag : public CTableObj {
   // References over a set of source item IDs: a source equal to the item ID (without regard
   // to case), or a computed source that references it. Cycles among the computed sources end
   // the walk.
-  bool SourcesReference(std::initializer_list<CString> sources, const WCHAR* itemId);
+  bool SourcesReference(const std::vector<CString>& sources, const WCHAR* itemId);
   // A value holder connected to the item, or null (nothing stays attached) after logging
   // that the tag cannot connect it.
   static std::unique_ptr<CTagValue> ConnectSource(const CString& itemId, const CString& tagName);

@@ -2,7 +2,9 @@
 
 #include <new>
 
+#include "server/computed/complex_tag.h"
 #include "server/computed/cumulative_tag.h"
+#include "server/computed/derived_tag.h"
 #include "server/computed/run_statistic_tag.h"
 
 namespace nx::computed {
@@ -30,6 +32,10 @@ const WCHAR* KindElementName(int kind) {
 
 CAdvancedTag* CreateAdvancedTag(int kind) {
   switch (kind) {
+    case CAdvancedTag::kComplex:
+      return new (std::nothrow) CAdvancedComplexTag();
+    case CAdvancedTag::kDerived:
+      return new (std::nothrow) CAdvancedDerivedTag();
     case CAdvancedTag::kCumulative:
       return new (std::nothrow) CAdvancedOracleCumulativeTag();
     case CAdvancedTag::kAverage:
@@ -58,6 +64,10 @@ CAdvancedTag* CopyOf(CAdvancedTag& tag) {
 
 CAdvancedTag* CopyAdvancedTag(CAdvancedTag& tag) {
   switch (tag.GetKind()) {
+    case CAdvancedTag::kComplex:
+      return CopyOf<CAdvancedComplexTag>(tag);
+    case CAdvancedTag::kDerived:
+      return CopyOf<CAdvancedDerivedTag>(tag);
     case CAdvancedTag::kCumulative:
       return CopyOf<CAdvancedOracleCumulativeTag>(tag);
     case CAdvancedTag::kAverage:

@@ -9,6 +9,7 @@ class NeutralProjectServices final : public ProjectServices {
  public:
   CTableObj* FindObject(const WCHAR*, short) override { return nullptr; }
   bool HasLeaves(const WCHAR*) override { return false; }
+  bool WriteItem(CItem*, const VARIANT&) override { return false; }
 };
 
 NeutralProjectServices g_neutral;

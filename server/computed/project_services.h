@@ -7,8 +7,10 @@
 // neutral stand-in finds nothing.
 #pragma once
 
+#include "platform/com/variant.h"
 #include "platform/win/types.h"
 
+class CItem;
 class CTableObj;
 
 namespace nx::computed {
@@ -20,6 +22,9 @@ class ProjectServices {
   virtual CTableObj* FindObject(const WCHAR* path, short recordType) = 0;
   // True when the path names a table of leaves: a device, a tag group or a computed tag group.
   virtual bool HasLeaves(const WCHAR* path) = 0;
+  // Writes the value to the source of the connected client item; false when it cannot. The
+  // neutral stand-in writes nothing.
+  virtual bool WriteItem(CItem* item, const VARIANT& value) = 0;
 };
 
 // Installs the services (null: the neutral stand-in) and returns the previous ones.

@@ -12,9 +12,12 @@
 #include "platform/files/tests/temp_folder.h"
 #include "server/computed/alias.h"
 #include "server/computed/alias_table.h"
+#include "server/computed/complex_tag.h"
 #include "server/computed/computed_tag_group.h"
 #include "server/computed/cumulative_tag.h"
+#include "server/computed/derived_tag.h"
 #include "server/computed/run_statistic_tag.h"
+#include "server/model/tags/rate.h"
 
 namespace {
 
@@ -47,6 +50,32 @@ void Fill(CAdvancedTagGroup& root) {
   average->SetValueItemId(u"C.D.Flow");
   average->SetRunItemId(u"C.D.Run");
   root.AddTag(average, false);
+  auto* derived = new CAdvancedDerivedTag();
+  derived->SetName(u"Derived");
+  derived->SetExpression(u"SQRT(TAG(C.D.Flow)) * 2.5 + 10 # <&>");
+  derived->SetTriggerTag(u"C.D.Trigger");
+  derived->SetCompleteTag(u"C.D.Done");
+  derived->SetDataType(DATATYPE_LONG);
+  root.AddTag(derived, false);
+  auto* byRate = new CAdvancedDerivedTag();
+  byRate->SetName(u"ByRate");
+  byRate->SetRate(250, CRate::kMilliseconds);
+  root.AddTag(byRate, false);
+  auto* complex = new CAdvancedComplexTag();
+  complex->SetName(u"Record");
+  CAdvancedComplexTag::Elements elements;
+  elements[CString(u"C.D.Flow")] = std::make_unique<CComplexTagElement>(u"C.D.Flow");
+  elements[CString(u"C.D.Flow")]->Trigger().SetRate(3, CRate::kMinutes);
+  elements[CString(u"C.D.Text")] = std::make_unique<CComplexTagElement>(u"C.D.Text");
+  elements[CString(u"C.D.Text")]->Trigger().SetTriggerItemId(u"C.D.Sample");
+  elements[CString(u"C.D.Text")]->Trigger().SetCompleteItemId(u"C.D.Sampled");
+  complex->SetElements(elements);
+  complex->SetTriggerTag(u"C.D.Trigger");
+  complex->SetCompleteTag(u"C.D.Done");
+  root.AddTag(complex, false);
+  auto* emptyComplex = new CAdvancedComplexTag();
+  emptyComplex->SetName(u"Empty");
+  root.AddTag(emptyComplex, false);
   auto* maximum = new CAdvancedMaximumTag();
   maximum->SetName(u"Max");
   maximum->SetValueItemId(u"_AdvancedTags.Avg");
@@ -72,6 +101,43 @@ void ExpectFilled(CAdvancedTagGroup& root, bool optionFlagKept) {
   EXPECT_EQ(average->GetDataType(), DATATYPE_FLOAT);
   EXPECT_EQ(average->GetValueItemId(), CString(u"C.D.Flow"));
   EXPECT_EQ(average->GetRunItemId(), CString(u"C.D.Run"));
+  auto* derived = static_cast<CAdvancedDerivedTag*>(root.GetTags().Find(u"Derived"));
+  ASSERT_NE(derived, nullptr);
+  EXPECT_EQ(derived->GetKind(), CAdvancedTag::kDerived);
+  EXPECT_EQ(derived->GetExpression(), CString(u"SQRT(TAG(C.D.Flow)) * 2.5 + 10 # <&>"));
+  EXPECT_EQ(derived->GetTriggerMode(), nx::computed::ComputeTrigger::kByTag);
+  EXPECT_EQ(derived->GetTriggerTag(), CString(u"C.D.Trigger"));
+  EXPECT_EQ(derived->GetCompleteTag(), CString(u"C.D.Done"));
+  EXPECT_EQ(derived->GetDataType(), DATATYPE_LONG);
+  auto* byRate = static_cast<CAdvancedDerivedTag*>(root.GetTags().Find(u"ByRate"));
+  ASSERT_NE(byRate, nullptr);
+  DWORD rate = 0;
+  DWORD resolution = 0;
+  byRate->GetRate(&rate, &resolution);
+  EXPECT_EQ(byRate->GetTriggerMode(), nx::computed::ComputeTrigger::kByRate);
+  EXPECT_EQ(rate, 250u);
+  EXPECT_EQ(resolution, static_cast<DWORD>(CRate::kMilliseconds));
+  EXPECT_EQ(byRate->GetDataType(), DATATYPE_DOUBLE);
+  auto* complex = static_cast<CAdvancedComplexTag*>(root.GetTags().Find(u"Record"));
+  ASSERT_NE(complex, nullptr);
+  EXPECT_EQ(complex->GetKind(), CAdvancedTag::kComplex);
+  EXPECT_EQ(complex->GetTriggerTag(), CString(u"C.D.Trigger"));
+  EXPECT_EQ(complex->GetCompleteTag(), CString(u"C.D.Done"));
+  CAdvancedComplexTag::Elements elements;
+  complex->GetElements(elements);
+  ASSERT_EQ(elements.size(), 2u);
+  elements[CString(u"C.D.Flow")]->Trigger().GetRate(&rate, &resolution);
+  EXPECT_EQ(rate, 3u);
+  EXPECT_EQ(resolution, static_cast<DWORD>(CRate::kMinutes));
+  const nx::computed::ComputeTrigger& sampled = elements[CString(u"C.D.Text")]->Trigger();
+  EXPECT_EQ(sampled.GetMode(), nx::computed::ComputeTrigger::kByTag);
+  EXPECT_EQ(sampled.GetTriggerItemId(), CString(u"C.D.Sample"));
+  EXPECT_EQ(sampled.GetCompleteItemId(), CString(u"C.D.Sampled"));
+  auto* emptyComplex = static_cast<CAdvancedComplexTag*>(root.GetTags().Find(u"Empty"));
+  ASSERT_NE(emptyComplex, nullptr);
+  std::vector<CString> names;
+  emptyComplex->GetElementNames(names);
+  EXPECT_TRUE(names.empty());
   CAdvancedTagTable* line = root.FindTagTable(u"Line");
   ASSERT_NE(line, nullptr);
   ASSERT_EQ(line->GetCount(), 3);
@@ -211,6 +277,24 @@ TEST_F(ComputedXmlTest, AGroupRoundTripsWithoutTheOptionFlag) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("<MaximumValue>-1</MaximumValue>"), std::string::npos) << text;
+  EXPECT_NE(
+      text.find("<AdvancedDerivedTag><Name>Derived</Name><Description/><Expression>SQRT(TAG(C.D.Flow)) * 2.5 + 10 # "
+                "&lt;&amp;&gt;</Expression><Trigger><ByTag><TriggerTag>C.D.Trigger</TriggerTag>"
+                "<CompleteTag>C.D.Done</CompleteTag></ByTag></Trigger><DataType>Long</DataType>"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(
+      text.find("<AdvancedComplexTag><Name>Record</Name><Description/><ElementList><Element><Tag>C.D.Flow</Tag>"
+                "<Trigger><ByRate><Rate>3</Rate><Resolution>minutes</Resolution></ByRate></Trigger></Element>"
+                "<Element><Tag>C.D.Text</Tag><Trigger><ByTag><TriggerTag>C.D.Sample</TriggerTag>"
+                "<CompleteTag>C.D.Sampled</CompleteTag></ByTag></Trigger></Element></ElementList><Trigger><ByTag>"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<AdvancedComplexTag><Name>Empty</Name><Description/><Trigger><ByRate>"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<Trigger><ByRate><Rate>250</Rate><Resolution>milliseconds</Resolution></ByRate></Trigger>"),
+            std::string::npos)
+      << text;
   EXPECT_LT(text.find("<AdvancedTagGroupList>"), text.find("<AdvancedTagList>")) << "sub-groups before tags";
   CAdvancedTagGroup loaded;
   ASSERT_EQ(LoadFile(loaded), 1);

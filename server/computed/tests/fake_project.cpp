@@ -1,6 +1,9 @@
 #include "server/computed/tests/fake_project.h"
 
+#include <utility>
+
 #include "server/computed/computed_tag.h"
+#include "server/model/tags/tag_value_holder.h"
 #include "server/model/tags/value.h"
 
 namespace nx::computed::test {
@@ -40,6 +43,18 @@ CTableObj* FakeProject::FindObject(const WCHAR* path, short recordType) {
     return found != m_computed.end() ? found->second : nullptr;
   }
   return nullptr;
+}
+
+bool FakeProject::WriteItem(CItem* item, const VARIANT& value) {
+  const double number = CValue(value).GetDouble();
+  std::lock_guard lock(m_itemsLock);
+  m_writes.push_back({CString(static_cast<CTagValue*>(item)->GetItemID()), number});
+  return true;
+}
+
+std::vector<FakeProject::Write> FakeProject::TakeWrites() {
+  std::lock_guard lock(m_itemsLock);
+  return std::exchange(m_writes, {});
 }
 
 bool FakeProject::HasLeaves(const WCHAR* path) { return m_leafTables.count(CString(path)) != 0; }

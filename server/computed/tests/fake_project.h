@@ -51,6 +51,13 @@ class FakeProject final : public ProjectServices, public model::TagServices {
 
   CTableObj* FindObject(const WCHAR* path, short recordType) override;
   bool HasLeaves(const WCHAR* path) override;
+  // Records the write: the item ID of the value holder, and the value as a double.
+  bool WriteItem(CItem* item, const VARIANT& value) override;
+  struct Write {
+    CString itemId;
+    double value;
+  };
+  std::vector<Write> TakeWrites();
 
   bool ResolveItem(const WCHAR* itemId, DWORD scanRate, CItem* item) override;
   bool ActivateItem(CItem* item, bool active) override;
@@ -74,6 +81,7 @@ class FakeProject final : public ProjectServices, public model::TagServices {
   std::set<CString, NoCase> m_refused;
   std::mutex m_itemsLock;
   std::map<CItem*, CTableObj*> m_itemOwners;
+  std::vector<Write> m_writes;
   EventRecorder m_events;
   ui::ScriptedMessageBoxes m_boxes;
   host::ScopedRuntimeServices m_runtime;

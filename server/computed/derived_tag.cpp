@@ -1,0 +1,218 @@
+#include "server/computed/derived_tag.h"
+
+#include "server/computed/computed_messages.h"
+#include "server/model/records/record_lock.h"
+#include "server/model/tags/tag_value_holder.h"
+#include "server/model/tags/value.h"
+
+using nx::computed::ComputeTrigger;
+using nx::model::RecordLock;
+
+namespace nx::computed {
+
+bool ToVariant(CExpressionValue value, DATATYPE type, VARIANT& out) {
+  if (type < DATATYPE_STRING || type > DATATYPE_DOUBLE) return false;
+  value.ChangeType(static_cast<CExpressionValue::Type>(type));
+  CValue result;
+  switch (type) {
+    case DATATYPE_STRING:
+      result.SetString(value.AsText());
+      break;
+    case DATATYPE_BOOLEAN:
+      result.SetBool(value.AsBoolean());
+      break;
+    case DATATYPE_CHAR:
+      result.SetChar(value.AsInt8());
+      break;
+    case DATATYPE_BYTE:
+      result.SetByte(static_cast<BYTE>(value.AsInt8()));
+      break;
+    case DATATYPE_SHORT:
+      result.SetShort(value.AsInt16());
+      break;
+    case DATATYPE_WORD:
+      result.SetWord(static_cast<WORD>(value.AsInt16()));
+      break;
+    case DATATYPE_LONG:
+      result.SetLong(value.AsInt32());
+      break;
+    case DATATYPE_DWORD:
+      result.SetDWord(static_cast<DWORD>(value.AsInt32()));
+      break;
+    case DATATYPE_FLOAT:
+      result.SetFloat(value.AsFloat());
+      break;
+    default:
+      result.SetDouble(value.AsDouble());
+      break;
+  }
+  static_cast<CValue&>(out) = result;
+  return true;
+}
+
+}  // namespace nx::computed
+
+CAdvancedDerivedTag::CAdvancedDerivedTag(bool tracked)
+    : CAdvancedTriggeredTag(kDerived, tracked), m_expression(std::make_unique<CExpression>(this)) {}
+
+CAdvancedDerivedTag::CAdvancedDerivedTag(const CAdvancedDerivedTag& other)
+    : CAdvancedTriggeredTag(other),
+      m_dataType(other.m_dataType),
+      m_expression(std::make_unique<CExpression>(*other.m_expression, this)) {}
+
+CAdvancedDerivedTag::~CAdvancedDerivedTag() = default;
+
+DATATYPE CAdvancedDerivedTag::GetDataType() { return GetSetting(m_dataType); }
+void CAdvancedDerivedTag::SetDataType(DATATYPE type) { SetSetting(m_dataType, type); }
+
+CString CAdvancedDerivedTag::GetExpression() {
+  RecordLock lock(*this);
+  return m_expression->GetText();
+}
+
+void CAdvancedDerivedTag::SetExpression(const WCHAR* text) {
+  RecordLock lock(*this);
+  if (m_expression->GetText().Compare(text) == 0) return;
+  m_expression->SetText(text);
+  m_expression->Compile();
+  SetModified(true);
+}
+
+CString CAdvancedDerivedTag::GetExpressionError() {
+  RecordLock lock(*this);
+  return m_expression->GetErrorText();
+}
+
+bool CAdvancedDerivedTag::CheckSources(const CString& name, const std::vector<CString>& sources) {
+  for (const CString& source : sources) {
+    if (!PassesSourceCheck(source, name, true)) {
+      nx::computed::LogSourceCheckFailed(name);
+      return false;
+    }
+  }
+  return true;
+}
+
+void CAdvancedDerivedTag::Activate() {
+  RecordLock lock(*this);
+  CString name;
+  GetQualifiedName(name);
+  std::vector<CString> sources;
+  m_expression->GetTagNames(sources);
+  const bool byTag = m_trigger.GetMode() == ComputeTrigger::kByTag;
+  std::vector<CString> checked = sources;
+  if (byTag) {
+    checked.push_back(m_trigger.GetTriggerItemId());
+    checked.push_back(m_trigger.GetCompleteItemId());
+  }
+  if (!CheckSources(name, checked)) return;
+  if (!m_expression->Compile()) return nx::computed::LogExpressionNotPrepared(name, m_expression->GetErrorText());
+  if (byTag && !m_trigger.ConnectTrigger())
+    return nx::computed::LogTriggerNotConnected(m_trigger.GetTriggerItemId(), name);
+  if (byTag && !m_trigger.ConnectComplete())
+    return nx::computed::LogCompleteNotConnected(m_trigger.GetCompleteItemId(), name);
+  for (const CString& source : sources) {
+    if (m_sources.count(source) != 0) continue;
+    auto holder = std::make_unique<CTagValue>(source, 0, nullptr);
+    holder->Connect();  // one that does not connect never has a good value
+    m_sources[source] = std::move(holder);
+  }
+  SetActive(true);
+}
+
+void CAdvancedDerivedTag::Deactivate() {
+  RecordLock lock(*this);
+  SetActive(false);
+  m_trigger.Disconnect();
+  m_sources.clear();
+  m_refreshPending = false;
+}
+
+void CAdvancedDerivedTag::Process(DWORD milliseconds) {
+  RecordLock lock(*this);
+  if (!HasClientItems()) return;
+  bool forced = false;
+  if (m_refreshPending) {
+    for (const auto& [name, holder] : m_sources)
+      if (holder->IsUpdated()) return;  // a source has not delivered anew yet
+    m_refreshPending = false;
+    forced = true;
+  }
+  bool complete = false;
+  bool due = false;
+  if (m_trigger.GetMode() == ComputeTrigger::kByRate) {
+    due = m_trigger.RateReached(milliseconds);
+  } else {
+    complete = m_trigger.RisingEdge();
+    due = complete;
+  }
+  if (due || forced) Evaluate();
+  if (complete) m_trigger.WriteComplete();
+}
+
+void CAdvancedDerivedTag::Evaluate() {
+  CValue result;
+  if (IsActive() && m_expression->Evaluate() && nx::computed::ToVariant(m_expression->GetResult(), m_dataType, result))
+    DeliverResult(result);
+  else
+    DeliverNoResult();
+}
+
+int CAdvancedDerivedTag::Refresh() {
+  RecordLock lock(*this);
+  for (const auto& [name, holder] : m_sources) holder->SetUpdated();
+  m_refreshPending = true;
+  return 1;
+}
+
+bool CAdvancedDerivedTag::References(const WCHAR* itemId) {
+  std::vector<CString> sources;
+  Lock();
+  m_expression->GetTagNames(sources);
+  Unlock();
+  return SourcesReference(sources, itemId);
+}
+
+bool CAdvancedDerivedTag::GetVariableValue(const WCHAR* name, CExpressionValue& value) {
+  auto found = m_sources.find(CString(name));
+  if (found == m_sources.end()) return false;
+  CValue read;
+  WORD quality = 0;
+  FILETIME timestamp{};
+  if (!found->second->GetValue(&read, &quality, &timestamp, VT_EMPTY)) return false;
+  if ((quality & CTagValue::kQualityGood) != CTagValue::kQualityGood) return false;
+  switch (read.vt) {
+    case VT_I2:
+      value.SetShort(read.iVal);
+      return true;
+    case VT_I4:
+      value.SetLong(read.lVal);
+      return true;
+    case VT_R4:
+      value.SetFloat(read.fltVal);
+      return true;
+    case VT_R8:
+      value.SetDouble(read.dblVal);
+      return true;
+    case VT_BSTR:
+      value.SetString(read.bstrVal);
+      return true;
+    case VT_BOOL:
+      value.SetBoolean(read.boolVal != 0);
+      return true;
+    case VT_I1:
+      value.SetChar(static_cast<std::int8_t>(read.cVal));
+      return true;
+    case VT_UI1:
+      value.SetByte(read.bVal);
+      return true;
+    case VT_UI2:
+      value.SetWord(read.uiVal);
+      return true;
+    case VT_UI4:
+      value.SetDWord(read.ulVal);
+      return true;
+    default:
+      return false;
+  }
+}
