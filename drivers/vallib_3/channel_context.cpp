@@ -91,8 +91,11 @@ void CChannelContext::Tick(DWORD elapsedMs) {
   }
 }
 
+// A port is in use while its channel is referenced, while the channel scans, and while a
+// request is with the driver: closing it then would lose the answer on its way.
 void CChannelContext::CheckPort() {
-  if ((m_driverFlags & kDriverFlagSlave) != 0 || m_channel->GetRefCount() != 0) {
+  if ((m_driverFlags & kDriverFlagSlave) != 0 || m_channel->GetRefCount() != 0 ||
+      m_tagTable->HasScannedOrPendingRecords()) {
     m_idleChecks = 0;
     GetPort(true);
     return;

@@ -91,6 +91,9 @@ class CModbusChannel {
   void SendFrame();
   void WaitForAnswer(DWORD elapsedMs);
   void Timeout();
+  void StartQuietLine();
+  void LineNotQuiet();
+  bool WaitForQuietLine(DWORD elapsedMs);
   bool SetFrame(const std::optional<Request>& request);
   void EndTransaction();
   int FirstReceiveState() const;
@@ -159,10 +162,16 @@ class CModbusChannel {
   bool m_retryPending = false;  // a bad frame: the attempt is counted as the next tick's time-out
   DWORD m_drainElapsed = 0;
 
+  // After a time-out: the line must be silent for m_quietPeriod ms before the next frame.
+  DWORD m_quietPeriod = 0;
+  DWORD m_quietLeft = 0;
+  DWORD m_quietSpent = 0;
+
   // Serial line and framing settings of the transaction.
   bool m_rtsManual = false;
   long m_rtsRaise = 0, m_rtsDrop = 0, m_rtsWait = 0;
   long m_rtsRaiseLeft = 0, m_rtsDropLeft = 0, m_rtsWaitLeft = 0;
+  bool m_rtsDropDue = false;  // RTS is up after a send and falls once its drop time is over
   DWORD m_leadingBytes = 0, m_leadingSeen = 0;
   DWORD m_trailingBytes = 0, m_trailingSeen = 0;
   DWORD m_echoLength = 0, m_echoSeen = 0;

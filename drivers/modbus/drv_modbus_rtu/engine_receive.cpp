@@ -17,6 +17,10 @@ constexpr std::size_t kWriteEchoBytes = 4;
 }  // namespace
 
 void CModbusChannel::ReceiveByte(BYTE byte, DWORD pending) {
+  if (m_quietLeft > 0) {
+    LineNotQuiet();  // a late answer: dropped
+    return;
+  }
   if (!m_busy) return;
   if (ServingOmniText()) {
     ReceiveOmniByte(byte, pending);
