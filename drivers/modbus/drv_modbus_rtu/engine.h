@@ -36,6 +36,12 @@ class COmniPacketTable;
 void SetIgnoreAddressErrors(bool ignore);
 bool IgnoreAddressErrors();
 
+// Driver-wide: the folder that Omni path tags name their files in ("OmniTextFolder"; a
+// relative setting is taken from the program folder; default "data/omni/" there). A path
+// tag's value is resolved inside it and refused when it leads out.
+void ReadOmniTextFolder();
+std::u16string OmniTextFolder();
+
 class CModbusChannel {
  public:
   CModbusChannel(CChannelContext* context, CChannel* channel);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 #include "common/contract/device.h"
@@ -75,13 +76,33 @@ CString ErrorText(const std::error_code& error) {
 }
 
 // Creates every missing folder of `folder`, parents first.
-bool CreateDirectoryPath(const std::u16string& folder) {
+bool CreateDirectoryPath(const std::filesystem::path& folder) {
   std::error_code error;
-  std::filesystem::create_directories(nx::paths::ToOs(folder), error);
+  std::filesystem::create_directories(folder, error);
   return !error;
 }
 
+constexpr const char16_t* kDefaultOmniTextFolder = u"data/omni/";
+
+std::mutex g_omniTextFolderMutex;
+std::u16string g_omniTextFolder;
+
 }  // namespace
+
+void ReadOmniTextFolder() {
+  CString setting;
+  FwReadRegistryString(u"OmniTextFolder", kDefaultOmniTextFolder, setting);
+  std::u16string folder(static_cast<const WCHAR*>(setting));
+  if (folder.empty()) folder = kDefaultOmniTextFolder;
+  if (!nx::paths::IsSeparator(folder.front())) folder = nx::paths::Join(nx::paths::ProgramFolder(), folder);
+  std::lock_guard lock(g_omniTextFolderMutex);
+  g_omniTextFolder = folder;
+}
+
+std::u16string OmniTextFolder() {
+  std::lock_guard lock(g_omniTextFolderMutex);
+  return g_omniTextFolder;
+}
 
 bool CModbusChannel::ServingOmniText() const {
   return m_record != nullptr && area::IsOmniText(static_cast<std::uint8_t>(TagFields(*m_record).areaCode));
@@ -125,6 +146,15 @@ void CModbusChannel::WriteLocalOmniTag(CScanTag* record) {
     const CString device = DeviceName(*record);
     FwLogMessage(strings::kOmniPathTooLong, record->tag->GetAddress(), static_cast<const WCHAR*>(device),
                  static_cast<int>(kMaxPathLength));
+    FwCompleteWrite(record, false, false, kOwnWriteHandles, false);
+    return;
+  }
+  // Clients name the file the server writes: only inside the Omni text folder.
+  const std::u16string folder = OmniTextFolder();
+  if (!path.empty() && !nx::paths::ResolveInside(folder, nx::text::AnsiToUtf16(path))) {
+    const CString device = DeviceName(*record);
+    FwLogMessage(strings::kOmniPathOutsideFolder, record->tag->GetAddress(), static_cast<const WCHAR*>(device),
+                 folder.c_str());
     FwCompleteWrite(record, false, false, kOwnWriteHandles, false);
     return;
   }
@@ -401,15 +431,20 @@ void CModbusChannel::WriteOmniTextFile() {
   COmniPacketTable* table = OmniTableOf(m_record);
   const auto path = table != nullptr ? table->GetPath(TableAddress(TagFields(*m_record))) : std::nullopt;
   if (!path) return;
-  const std::u16string widePath = nx::text::AnsiToUtf16(*path);
-  const std::string osPath = nx::paths::ToOs(widePath);
-  std::ofstream file(osPath, std::ios::binary | std::ios::trunc);
-  if (!file && CreateDirectoryPath(std::u16string(nx::paths::Folder(widePath)))) {
-    file.open(osPath, std::ios::binary | std::ios::trunc);
+  // Resolved again: the folder's links may have changed since the path was written.
+  const std::optional<std::string> osPath = nx::paths::ResolveInside(OmniTextFolder(), nx::text::AnsiToUtf16(*path));
+  std::ofstream file;
+  if (osPath) {
+    file.open(*osPath, std::ios::binary | std::ios::trunc);
+    if (!file && CreateDirectoryPath(std::filesystem::path(*osPath).parent_path())) {
+      file.open(*osPath, std::ios::binary | std::ios::trunc);
+    }
   }
   const CString device = DeviceName(*m_record);
   if (!file) {
-    const CString reason = ErrorText(std::error_code(errno, std::generic_category()));
+    const std::error_code error =
+        osPath ? std::error_code(errno, std::generic_category()) : std::make_error_code(std::errc::permission_denied);
+    const CString reason = ErrorText(error);
     FwLogMessage(strings::kOmniFileOpen, m_record->tag->GetAddress(), static_cast<const WCHAR*>(device),
                  static_cast<const WCHAR*>(reason));
     return;

@@ -19,6 +19,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {2515, u"Error writing Omni text data to file for '%s' on device '%s' because %s"},
     {2516, u"Omni text output file specified for '%s' on device '%s' could not be opened because %s"},
     {2518, u"\r\nData Encoding Options:\r\n"},
+    {2520, u"Write failed for '%s' on device '%s'. The path must lie inside the Omni text folder '%s'."},
     {2519, u"\r\nData Access Options:\r\n"},
     {2522, u"Unable to write to address '%s' on device '%s'.  Unexpected characters in response."},
     {2523, u"Unable to read from address '%s' on device '%s'.  Unexpected characters in response."},
