@@ -74,13 +74,13 @@ void CModbusChannel::Tick(DWORD elapsedMs) {
     m_rtsWaitLeft -= static_cast<long>(elapsedMs);
     return;
   }
-  if (m_rxState == kDrain) {
+  if (m_reply.Draining()) {
     // Bytes announced as pending that never come end the drain after the request time-out.
     m_drainElapsed += elapsedMs;
     if (m_drainElapsed > m_requestTimeout) FinishAnswer(0);
     return;
   }
-  if (m_rxState != kIdle) {
+  if (m_reply.Listening()) {
     WaitForAnswer(elapsedMs);
     return;
   }
@@ -205,7 +205,7 @@ void CModbusChannel::LoadTransactionSettings(CScanTag* record) {
   m_unit = static_cast<BYTE>(device->GetIntId());
   m_elapsed = 0;
   m_retryPending = false;
-  m_rxState = kIdle;
+  m_reply.Stop();
 
   _tagCOMPARAMS params;
   m_channel->GetCommParams(params);
@@ -240,28 +240,18 @@ bool CModbusChannel::SetFrame(const std::optional<Request>& request) {
   return m_frameLength > 0;
 }
 
-int CModbusChannel::FirstReceiveState() const {
-  if (m_leadingBytes > 0) return kLeading;
-  return m_tcpFraming ? kTcpHeader : kUnit;
-}
-
-void CModbusChannel::RestartReceiving() {
-  m_rxLength = 0;
-  m_leadingSeen = 0;
-  m_trailingSeen = 0;
-  m_rxState = FirstReceiveState();
-}
-
+// The answer is awaited as the line brings it: the echo of the request with its leading and
+// trailing bytes (repeated-message rejection), leading bytes, the frame, trailing bytes. Omni
+// text transfers have none of them.
 void CModbusChannel::SendFrame() {
-  m_rxLength = 0;
-  m_leadingSeen = 0;
-  m_trailingSeen = 0;
-  m_echoSeen = 0;
-  if (m_rejectRepeated) {
-    m_echoLength = static_cast<DWORD>(m_frameLength) + m_trailingBytes + m_leadingBytes;
-    m_rxState = kEcho;
+  if (ServingOmniText()) {
+    m_reply.Expect(OmniReplySizer(), {.mbapHead = m_tcpFraming});
   } else {
-    m_rxState = FirstReceiveState();
+    const std::size_t echo = m_rejectRepeated ? m_frameLength + m_trailingBytes + m_leadingBytes : 0;
+    m_reply.Expect(nx::modbus::PduSizer::ForTransaction(*m_request), {.echoBytes = echo,
+                                                                      .leadingBytes = m_leadingBytes,
+                                                                      .trailingBytes = m_trailingBytes,
+                                                                      .mbapHead = m_tcpFraming});
   }
   const bool write = m_isWrite || m_rmwPending;
   FwSendData(m_context, m_frame.data(), static_cast<DWORD>(m_frameLength), true, m_record->device);
@@ -270,7 +260,7 @@ void CModbusChannel::SendFrame() {
   m_elapsed = 0;
   if (m_unit != kBroadcastUnit) return;
   // Nobody answers a broadcast: the write has done all it can.
-  m_rxState = kIdle;
+  m_reply.Stop();
   if (write) {
     CompleteWrite();
   } else {
@@ -320,7 +310,7 @@ bool CModbusChannel::WaitForQuietLine(DWORD elapsedMs) {
 void CModbusChannel::Timeout() {
   StartQuietLine();
   m_retryPending = false;
-  m_rxState = kIdle;
+  m_reply.Stop();
   m_rtsRaiseLeft = m_rtsRaise;
   m_rtsWaitLeft = m_rtsWait;
   if (--m_attemptsLeft > 0) return;  // the same frame goes again on the next tick

@@ -30,7 +30,6 @@ constexpr std::uint16_t kArchivePointerRegister = 15127;
 constexpr std::int32_t kArchiveDone = 999;
 constexpr std::size_t kTextHeaderBytes = 4;  // address and packet number before the text
 constexpr std::size_t kMaxPathLength = 255;
-constexpr std::size_t kMbapHeadBeforeUnit = 6;
 constexpr std::size_t kMaxErrorTextLength = 1024;
 
 bool IsArchive(const ModbusTagFields& f) {
@@ -230,78 +229,25 @@ void CModbusChannel::SendOmniStep() {
   }
 }
 
-void CModbusChannel::ReceiveOmniByte(BYTE byte, DWORD pending) {
-  switch (m_rxState) {
-    case kIdle:
-      return;
-    case kUnitAfterHeader:
-    case kUnit:
-      AppendRx(byte);
-      m_dataReceived = 0;
-      m_rxState = kFunction;
-      return;
-    case kFunction:
-      AppendRx(byte);
-      if ((byte & nx::modbus::kExceptionFlag) != 0) {
-        m_dataCount = 1;
-      } else if (byte == nx::modbus::fc::kReadHoldingRegisters) {
-        m_rxState = kByteCount;
-        return;
-      } else if (byte == nx::modbus::fc::kWriteMultipleRegisters || byte == kOmniTextWrite) {
-        m_dataCount = kTextHeaderBytes;
-      } else if (byte == kOmniTextRead) {
-        m_dataCount = kTextHeaderBytes + kPacketBytes;
-      } else {
-        return;  // not a function code: the next byte is taken as one
-      }
-      m_rxState = kData;
-      return;
-    case kByteCount:
-      AppendRx(byte);
-      m_dataCount = byte;
-      m_rxState = kData;
-      if (m_dataCount == 0) EndOfData(pending);
-      return;
-    case kData:
-      AppendRx(byte);
-      if (++m_dataReceived >= m_dataCount) {
-        if (m_tcpFraming) {
-          ProcessOmniResponse(pending);
-        } else {
-          m_rxState = kCrcLow;
-        }
-      }
-      return;
-    case kCrcLow:
-      m_receivedCrc = byte;
-      m_rxState = kCrcHigh;
-      return;
-    case kCrcHigh:
-      m_receivedCrc = static_cast<std::uint16_t>(m_receivedCrc | byte << 8);
-      ProcessOmniResponse(pending);
-      return;
-    case kDrain:
-      if (pending == 0) FinishAnswer(0);
-      return;
-    default:
-      if (m_rxState < kUnitAfterHeader) {
-        AppendRx(byte);
-        ++m_rxState;
-      }
-      return;
-  }
+// Answers to text transfers are sized by their function code alone.
+nx::modbus::PduSizer CModbusChannel::OmniReplySizer() const {
+  static constexpr nx::modbus::FunctionLayout kLayouts[] = {
+      {.function = nx::modbus::fc::kReadHoldingRegisters, .fixed = 1, .counted = true},
+      {.function = nx::modbus::fc::kWriteMultipleRegisters, .fixed = kTextHeaderBytes},
+      {.function = kOmniTextWrite, .fixed = kTextHeaderBytes},
+      {.function = kOmniTextRead, .fixed = kTextHeaderBytes + kPacketBytes},
+  };
+  return nx::modbus::PduSizer::ForFunctions(kLayouts);
 }
 
 void CModbusChannel::ProcessOmniResponse(DWORD pending) {
-  std::span<const BYTE> frame(m_rx.data(), m_rxLength);
-  if (m_tcpFraming) {
-    if (frame.size() <= kMbapHeadBeforeUnit || (frame[0] << 8 | frame[1]) != m_transactionId) {
-      m_rxLength = 0;
-      m_rxState = kTcpHeader;
-      return;
-    }
-    frame = frame.subspan(kMbapHeadBeforeUnit);
-  } else if (nx::modbus::Crc16(frame) != m_receivedCrc) {
+  const std::optional<std::span<const BYTE>> unwrapped = WithoutTcpHeader(m_reply.Frame());
+  if (!unwrapped) {
+    m_reply.Restart();
+    return;
+  }
+  const std::span<const BYTE> frame = *unwrapped;
+  if (!m_tcpFraming && nx::modbus::Crc16(frame) != m_reply.ReceivedCrc()) {
     BadFrame(true, pending);
     return;
   }
