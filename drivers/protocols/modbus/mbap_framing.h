@@ -29,6 +29,9 @@ struct MbapHeader {
   std::uint16_t protocol = 0;
   std::uint16_t length = 0;  // counts the unit and the PDU
   std::uint8_t unit = 0;
+
+  // PDU bytes the header declares (the length field less the unit); 0 when it declares none.
+  std::size_t PduLength() const { return length > 0 ? length - 1u : 0u; }
 };
 
 // The one reader of MBAP headers: the first kMbapHeaderLength bytes of `adu`; nothing when
