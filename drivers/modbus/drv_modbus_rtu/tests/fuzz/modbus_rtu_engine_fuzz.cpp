@@ -30,17 +30,41 @@ constexpr DWORD kScanRateMs = 10;
 constexpr DWORD kTickStepMs = 5;
 constexpr int kPassesToOpenThePort = 500;
 
+// What the host records is dropped once it passes this many events, so that memory stays
+// flat over millions of inputs.
+constexpr std::size_t kEventsKept = 64;
+
 struct Rig {
   nx::driver_test::TestRegistry registry;
   std::unique_ptr<DriverHost> host;
+  FakeChannel* channel = nullptr;
   FakePort* port = nullptr;
   FakeTag* written = nullptr;
+  std::vector<FakeTag*> tags;
 };
+
+template <typename Event>
+void Trim(nx::driver_test::Recorder<Event>& recorder) {
+  if (recorder.Count() > kEventsKept) recorder.Clear();
+}
+
+void TrimRecords(Rig& rig) {
+  Trim(rig.port->sent);
+  Trim(rig.host->Ports().sent);
+  Trim(rig.host->Log());
+  Trim(rig.channel->blockReads);
+  Trim(rig.channel->tagWrites);
+  for (FakeTag* tag : rig.tags) {
+    Trim(tag->reports);
+    Trim(tag->writes);
+  }
+}
 
 FakeTag& AddTag(Rig& rig, nx::driver_test::FakeDevice& device, const WCHAR* address, DATATYPE type, bool scanned) {
   FakeTag& tag = device.AddTag(address, address, type, kScanRateMs);
   rig.host->AddTag(tag);
   if (scanned) rig.host->StartScan(tag);
+  rig.tags.push_back(&tag);
   return tag;
 }
 
@@ -49,6 +73,7 @@ Rig* MakeRig() {
   rig->host = std::make_unique<DriverHost>(u"drv_modbus_rtu_fakeport_u.dll", "ModbusRtuSetPortFactory");
   if (!rig->host->Start()) return nullptr;
   FakeChannel& channel = rig->host->AddChannel(u"Channel1");
+  rig->channel = &channel;
   auto& first = channel.AddDevice(u"Device1", u"Modbus", 1);
   auto& second = channel.AddDevice(u"Device2", u"Modbus", 2);
   for (auto* device : {&first, &second}) {
@@ -94,6 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Rig& rig = TheRig();
+  TrimRecords(rig);
   nx::ByteReader input(data, size);
   std::uint8_t head;
   while (input.u8(head)) {
