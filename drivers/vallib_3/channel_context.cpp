@@ -91,13 +91,16 @@ void CChannelContext::Tick(DWORD elapsedMs) {
   }
 }
 
-// A port is in use while its channel is referenced, while the channel scans, and while a
-// request is with the driver: closing it then would lose the answer on its way.
 void CChannelContext::CheckPort() {
-  if ((m_driverFlags & kDriverFlagSlave) != 0 || m_channel->GetRefCount() != 0 ||
-      m_tagTable->HasScannedOrPendingRecords()) {
+  if ((m_driverFlags & kDriverFlagSlave) != 0 || m_channel->GetRefCount() != 0) {
     m_idleChecks = 0;
     GetPort(true);
+    return;
+  }
+  // Nobody references the channel, but it scans or a request is with the driver: closing the
+  // port now would lose the answer on its way. Its requests open it when it is closed.
+  if (m_tagTable->HasScannedOrPendingRecords()) {
+    m_idleChecks = 0;
     return;
   }
   if ((m_driverFlags & kDriverFlagKeepIdlePortOpen) != 0) return;
