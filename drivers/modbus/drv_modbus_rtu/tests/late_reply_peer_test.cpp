@@ -15,10 +15,11 @@ namespace {
 
 using nx::driver_test::TagReport;
 
-constexpr DWORD kTimeoutMs = 300;
+constexpr DWORD kTimeoutMs = 500;
 // Later than the time-out, sooner than twice it: the time-out has passed when the answer
-// comes, and the next request would already be on its way.
-constexpr std::chrono::milliseconds kLateBy{450};
+// comes, and the next request would already be on its way. The margins on both sides leave
+// room for a loaded machine.
+constexpr std::chrono::milliseconds kLateBy{700};
 constexpr std::uint16_t kFirstValue = 1111;
 constexpr std::uint16_t kSecondValue = 2222;
 
