@@ -51,6 +51,7 @@ CDevice* FakeChannel::GetDevice(int index) {
 
 bool FakeChannel::IsSerial(bool* isEncapsulation) {
   ++m_passes;
+  if (nx::win::SimulatedTick* tick = m_pacedTick.load()) tick->Advance(m_pacedStepMs.load());
   if (isEncapsulation != nullptr) {
     std::lock_guard lock(m_paramsMutex);
     *isEncapsulation = m_params.nPort == kPortEncapsulation || m_params.nPort == kPortUnsolicitedEncapsulation;

@@ -16,6 +16,7 @@
 #include "common/contract/tag_database_container.h"
 #include "drivers/test_host/custom_prop_holder.h"
 #include "drivers/test_host/recorder.h"
+#include "platform/win/clock.h"
 
 namespace nx::driver_test {
 
@@ -50,8 +51,22 @@ class FakeChannel final : public CChannel {
   void SetCommParams(const _tagCOMPARAMS& params) override;
   void GetCommParams(_tagCOMPARAMS& params) override;
 
+  // Manual RTS timings, ms.
+  std::atomic<DWORD> rtsRaiseMs{0};
+  std::atomic<DWORD> rtsDropMs{0};
+  std::atomic<DWORD> rtsWaitMs{0};
+  DWORD GetRTSRaise() override { return rtsRaiseMs.load(); }
+  DWORD GetRTSDrop() override { return rtsDropMs.load(); }
+  DWORD GetRTSWait() override { return rtsWaitMs.load(); }
+
   // Timer passes seen so far (framework-owned ports only).
   DWORD TimerPasses() const { return m_passes.load(); }
+  // From now on each timer pass moves `tick` on by `msPerPass` as it starts, so that every
+  // pass brings the same elapsed time, as the real timer's passes do; null stops it.
+  void PaceTick(nx::win::SimulatedTick* tick, DWORD msPerPass) {
+    m_pacedStepMs.store(msPerPass);
+    m_pacedTick.store(tick);
+  }
 
   Recorder<bool> blockReads;  // OnBlockRead outcomes
   Recorder<bool> tagWrites;   // OnTagWrite outcomes
@@ -73,6 +88,8 @@ class FakeChannel final : public CChannel {
   mutable std::mutex m_paramsMutex;
   _tagCOMPARAMS m_params;
   std::atomic<DWORD> m_passes{0};
+  std::atomic<nx::win::SimulatedTick*> m_pacedTick{nullptr};
+  std::atomic<DWORD> m_pacedStepMs{0};
   CustomPropFactory m_propFactory;
   CustomPropHolder m_prop;  // deleted while the driver is loaded
   std::vector<std::unique_ptr<FakeDevice>> m_devices;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win/clock.h"
+
 namespace nx::driver_test {
 
 FakePort::FakePort(FakePortFactory& factory, PortKind kind, const PortBinding& binding)
@@ -38,6 +40,12 @@ void FakePort::Close() {
 
 bool FakePort::IsSerial() const {
   return m_kind == PortKind::Modem || (m_params.nPort >= kPortFirstCom && m_params.nPort <= kPortLastCom);
+}
+
+bool FakePort::SetRts(bool raise) {
+  if (!IsSerial()) return false;
+  rts.Add(RtsChange{.raised = raise, .tick = GetTickCount()});
+  return true;
 }
 
 DWORD FakePort::Send(const BYTE* data, DWORD length, bool, CDevice* device) {

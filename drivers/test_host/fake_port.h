@@ -25,6 +25,12 @@ struct SentFrame {
   CDevice* device = nullptr;
 };
 
+// A change of the RTS line and the tick at which it came.
+struct RtsChange {
+  bool raised = false;
+  DWORD tick = 0;
+};
+
 // Answers a sent frame with the bytes the device would send back; nothing for silence.
 using Responder = std::function<std::optional<Bytes>(const SentFrame& frame)>;
 
@@ -41,6 +47,7 @@ class FakePort final : public CChannelPort {
   void Deliver(const Bytes& bytes);
 
   Recorder<SentFrame> sent;
+  Recorder<RtsChange> rts;
   std::atomic<int> opens{0};
   std::atomic<int> closes{0};
   std::atomic<bool> connecting{false};
@@ -56,7 +63,7 @@ class FakePort final : public CChannelPort {
   bool ListensAsConfigured(CChannel*) const override { return true; }
   void Disconnect() override {}
   DWORD Send(const BYTE* data, DWORD length, bool wait, CDevice* device) override;
-  bool SetRts(bool) override { return IsSerial(); }
+  bool SetRts(bool raise) override;
   void SetReportErrors(bool) override {}
 
  private:

@@ -35,18 +35,32 @@ TestRegistry::~TestRegistry() {
   std::filesystem::remove_all(m_folder, ignored);
 }
 
-void TestRegistry::SetDriverDword(const WCHAR* driverName, const WCHAR* valueName, DWORD value) {
+namespace {
+
+void SetDriverValue(const WCHAR* driverName, const WCHAR* valueName, DWORD type, const BYTE* bytes, DWORD size) {
   HKEY key = nullptr;
   const std::u16string path = nx::resources::DriverKeyPath(driverName);
   if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
                      &key, nullptr) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot create the driver's registry key");
   }
-  const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
-                         static_cast<BYTE>(value >> 24)};
-  const LONG status = RegSetValueEx(key, valueName, 0, REG_DWORD, bytes, sizeof bytes);
+  const LONG status = RegSetValueEx(key, valueName, 0, type, bytes, size);
   RegCloseKey(key);
   if (status != ERROR_SUCCESS) throw std::runtime_error("cannot set the driver's registry value");
+}
+
+}  // namespace
+
+void TestRegistry::SetDriverDword(const WCHAR* driverName, const WCHAR* valueName, DWORD value) {
+  const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
+                         static_cast<BYTE>(value >> 24)};
+  SetDriverValue(driverName, valueName, REG_DWORD, bytes, sizeof bytes);
+}
+
+void TestRegistry::SetDriverString(const WCHAR* driverName, const WCHAR* valueName, const WCHAR* value) {
+  const std::u16string text(value);
+  SetDriverValue(driverName, valueName, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                 static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
 }
 
 }  // namespace nx::driver_test

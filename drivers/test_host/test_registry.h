@@ -18,6 +18,8 @@ class TestRegistry {
 
   // A REG_DWORD under the named driver's key, as the driver reads its settings.
   void SetDriverDword(const WCHAR* driverName, const WCHAR* valueName, DWORD value);
+  // A REG_SZ there.
+  void SetDriverString(const WCHAR* driverName, const WCHAR* valueName, const WCHAR* value);
 
  private:
   std::u16string m_previousStore;

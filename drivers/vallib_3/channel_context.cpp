@@ -97,6 +97,12 @@ void CChannelContext::CheckPort() {
     GetPort(true);
     return;
   }
+  // Nobody references the channel, but it scans or a request is with the driver: closing the
+  // port now would lose the answer on its way. Its requests open it when it is closed.
+  if (m_tagTable->HasScannedOrPendingRecords()) {
+    m_idleChecks = 0;
+    return;
+  }
   if ((m_driverFlags & kDriverFlagKeepIdlePortOpen) != 0) return;
   CountIdleCheck();
 }

@@ -8,6 +8,7 @@
 // Port threads reach a context only through OnBytesReceived, which takes no context lock.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -115,6 +116,9 @@ class CChannelContext final : public CPortReceiver {
   DWORD m_idleChecks = 0;
   std::unique_ptr<CChannelPort> m_serialPort;  // serial port or Ethernet encapsulation
   std::unique_ptr<CChannelPort> m_modemPort;
+  // Set when the context closes its ports for good: a port thread still inside the driver
+  // then gets no port, so none is built or opened again while the context goes away.
+  std::atomic<bool> m_portsClosed{false};
 
   // Guarded by the driver module's context lock.
   std::vector<std::unique_ptr<CTagDatabaseContainer>> m_generatedTags;

@@ -27,7 +27,7 @@ bool IsLineHandle(void* handle) { return handle != nullptr && handle != reinterp
 }  // namespace
 
 CChannelPort* CChannelContext::GetPort(bool refresh) {
-  if (!FrameworkOwnsPort()) return nullptr;
+  if (!FrameworkOwnsPort() || m_portsClosed.load()) return nullptr;
   if (!refresh) {
     if (m_modemPort != nullptr) return m_modemPort.get();
     if (m_serialPort != nullptr) return OpenedOrNull(*m_serialPort);
@@ -86,6 +86,7 @@ std::unique_ptr<CChannelPort> CChannelContext::CreatePort(PortKind kind) {
 }
 
 void CChannelContext::ClosePorts() {
+  m_portsClosed.store(true);
   for (auto* port : {&m_serialPort, &m_modemPort}) {
     if (*port != nullptr) (*port)->Close();
     port->reset();

@@ -57,6 +57,17 @@ CScanTagTable::~CScanTagTable() {
   }
 }
 
+bool CScanTagTable::HasScannedOrPendingRecords() {
+  ScanTableLock lock(*this);
+  for (auto& chunk : chunks_) {
+    for (int i = 0; chunk->GetUsedCount() > 0 && i < CScanTagChunk::kRecords; ++i) {
+      const ScanTagFlags& flags = chunk->At(i)->flags;
+      if (flags.slotUsed && (flags.active || flags.inProgress || flags.blockInProgress)) return true;
+    }
+  }
+  return false;
+}
+
 CScanTag* CScanTagTable::TakeFreeRecord() {
   for (auto& chunk : chunks_) {
     if (!chunk->IsFull()) return chunk->Take();

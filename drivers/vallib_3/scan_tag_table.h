@@ -66,6 +66,8 @@ class CScanTagTable {
   CScanTag* GetNextScheduledTag();
   // Marks the record in progress (for a block, every member's block in progress).
   void SetTagPending(CScanTag* record);
+  // Whether a record is scanned or a request for a record or its block is with the driver.
+  bool HasScannedOrPendingRecords();
 
   // Queued removals plus blocks marked for rebuild.
   int GetPendingMaintenance() const { return pendingMaintenance_; }

@@ -5,6 +5,7 @@
 // a caller asks for Case::Insensitive.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,12 @@ bool MatchesWildcard(std::u16string_view name, std::u16string_view pattern, Case
 
 // Whether two file names are the same under the given rule.
 bool SameFileName(std::u16string_view a, std::u16string_view b, Case rule = Case::Sensitive);
+
+// Where `path` lands inside `folder`, for a file that outside input names: a relative path
+// is taken from the folder, an absolute one must already lie in it. Links, "." and ".." are
+// resolved first; nothing when the result is not below the folder (an absolute path
+// elsewhere, "..", a link out) or passes through a link that points nowhere. The OS path.
+std::optional<std::string> ResolveInside(std::u16string_view folder, std::u16string_view path);
 
 // Names of the regular files (links followed) in `folder` that match `pattern`, sorted
 // by their UTF-8 bytes. A missing or unreadable folder gives an empty list.

@@ -1,21 +1,10 @@
 #include "drivers/modbus/common/mbap_client_match.h"
 
 #include "drivers/protocols/modbus/mbap_framing.h"
-#include "platform/bytes/byte_reader.h"
 
 namespace nx::modbus {
 
-MbapResponseHeader ParseResponseHeader(std::span<const std::uint8_t, 7> bytes) {
-  MbapResponseHeader header;
-  ByteReader r{bytes};
-  r.u16be(header.transaction);
-  r.u16be(header.protocol);
-  r.u16be(header.length);
-  r.u8(header.unit);
-  return header;
-}
-
-HeaderMatch MatchHeader(const MbapResponseHeader& header, TransactionIds ids, std::size_t pduLimit) {
+HeaderMatch MatchHeader(const MbapHeader& header, TransactionIds ids, std::size_t pduLimit) {
   const std::size_t pduLength = header.PduLength();
   if (header.protocol != kMbapProtocolId || pduLength == 0 || pduLength >= pduLimit) return HeaderMatch::Bad;
   if (header.transaction == ids.current) return HeaderMatch::Current;
@@ -27,7 +16,7 @@ TcpReply ReadTcpReply(MbapByteSource& source, TransactionIds ids, std::span<std:
   for (;;) {
     std::uint8_t headBytes[kMbapHeaderLength];
     if (!source.ReceiveExactly(headBytes)) return {};
-    const MbapResponseHeader header = ParseResponseHeader(headBytes);
+    const MbapHeader header = ReadMbapHeader(headBytes).value();
     const std::size_t pduLength = header.PduLength();
     switch (MatchHeader(header, ids, kMbapTcpPduLimit)) {
       case HeaderMatch::Current:
@@ -45,7 +34,7 @@ TcpReply ReadTcpReply(MbapByteSource& source, TransactionIds ids, std::span<std:
 
 UdpReply MatchDatagram(std::span<const std::uint8_t> datagram, TransactionIds ids) {
   if (datagram.size() < kMbapHeaderLength || datagram.size() > kMbapClientBufferSize) return {};
-  const MbapResponseHeader header = ParseResponseHeader(datagram.first<kMbapHeaderLength>());
+  const MbapHeader header = ReadMbapHeader(datagram).value();
   const auto body = datagram.subspan(kMbapHeaderLength);
   switch (MatchHeader(header, ids, kMbapUdpPduLimit)) {
     case HeaderMatch::Current:

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+#include "drivers/protocols/modbus/mbap_framing.h"
+
 namespace nx::modbus {
 
 // Bytes a client keeps for one request or one response PDU.
@@ -24,18 +26,6 @@ struct TransactionIds {
   std::uint16_t previous = 0;
 };
 
-struct MbapResponseHeader {
-  std::uint16_t transaction = 0;
-  std::uint16_t protocol = 0;
-  std::uint16_t length = 0;  // unit and PDU
-  std::uint8_t unit = 0;
-
-  // PDU bytes the header declares (the length field less the unit); 0 when it declares none.
-  std::size_t PduLength() const { return length > 0 ? length - 1u : 0u; }
-};
-
-MbapResponseHeader ParseResponseHeader(std::span<const std::uint8_t, 7> bytes);
-
 enum class HeaderMatch {
   Current,   // answers the request in progress
   Previous,  // a late answer to the request before it
@@ -43,7 +33,7 @@ enum class HeaderMatch {
 };
 
 // A header declaring no PDU bytes (nothing to match a request with) is bad as well.
-HeaderMatch MatchHeader(const MbapResponseHeader& header, TransactionIds ids, std::size_t pduLimit);
+HeaderMatch MatchHeader(const MbapHeader& header, TransactionIds ids, std::size_t pduLimit);
 
 // Where a TCP response's bytes come from: fills the whole span or fails.
 class MbapByteSource {

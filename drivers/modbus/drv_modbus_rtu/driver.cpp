@@ -133,6 +133,7 @@ void drv_GetRuntimeFileDependencies(CStringArray*) {}
 void drv_Start() {
   g_channels.Clear();
   modbus_rtu::SetIgnoreAddressErrors(std::min<DWORD>(FwReadRegistryDword(u"IgnoreADRErr", 0), 1) != 0);
+  modbus_rtu::ReadOmniTextFolder();
 }
 
 void drv_Stop() { g_channels.Clear(); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "common/contract/channel.h"
@@ -27,9 +28,15 @@ constexpr int kLocalRequestsPerPass = 49;
 // A tick longer than this (a stalled timer) counts as a regular pass towards the time-out.
 constexpr DWORD kStalledTickMs = 100;
 constexpr DWORD kRegularTickMs = 10;
+// The silence between two RTU frames, in character times.
+constexpr double kInterFrameGapCharacters = 3.5;
+// A line that never falls silent ends the quiet wait after this many quiet periods.
+constexpr DWORD kMaxQuietPeriods = 4;
 constexpr int kBroadcastUnit = 0;
 // Magnetek devices have nothing above this register: reads from there complete at once.
 constexpr std::uint32_t kMagnetekLastRegister = 65280;
+
+DWORD CountedTickMs(DWORD elapsedMs) { return elapsedMs > kStalledTickMs ? kRegularTickMs : elapsedMs; }
 
 class TickGuard {
  public:
@@ -56,6 +63,7 @@ CModbusChannel::~CModbusChannel() {
 void CModbusChannel::Tick(DWORD elapsedMs) {
   if (m_inTick) return;
   const TickGuard guard(m_inTick);
+  if (m_quietLeft > 0 && !WaitForQuietLine(elapsedMs)) return;
   if (!m_busy) {
     WhileIdle();
     if (!m_busy) return;
@@ -66,13 +74,13 @@ void CModbusChannel::Tick(DWORD elapsedMs) {
     m_rtsWaitLeft -= static_cast<long>(elapsedMs);
     return;
   }
-  if (m_rxState == kDrain) {
+  if (m_reply.Draining()) {
     // Bytes announced as pending that never come end the drain after the request time-out.
     m_drainElapsed += elapsedMs;
     if (m_drainElapsed > m_requestTimeout) FinishAnswer(0);
     return;
   }
-  if (m_rxState != kIdle) {
+  if (m_reply.Listening()) {
     WaitForAnswer(elapsedMs);
     return;
   }
@@ -197,7 +205,7 @@ void CModbusChannel::LoadTransactionSettings(CScanTag* record) {
   m_unit = static_cast<BYTE>(device->GetIntId());
   m_elapsed = 0;
   m_retryPending = false;
-  m_rxState = kIdle;
+  m_reply.Stop();
 
   _tagCOMPARAMS params;
   m_channel->GetCommParams(params);
@@ -232,37 +240,27 @@ bool CModbusChannel::SetFrame(const std::optional<Request>& request) {
   return m_frameLength > 0;
 }
 
-int CModbusChannel::FirstReceiveState() const {
-  if (m_leadingBytes > 0) return kLeading;
-  return m_tcpFraming ? kTcpHeader : kUnit;
-}
-
-void CModbusChannel::RestartReceiving() {
-  m_rxLength = 0;
-  m_leadingSeen = 0;
-  m_trailingSeen = 0;
-  m_rxState = FirstReceiveState();
-}
-
+// The answer is awaited as the line brings it: the echo of the request with its leading and
+// trailing bytes (repeated-message rejection), leading bytes, the frame, trailing bytes. Omni
+// text transfers have none of them.
 void CModbusChannel::SendFrame() {
-  m_rxLength = 0;
-  m_leadingSeen = 0;
-  m_trailingSeen = 0;
-  m_echoSeen = 0;
-  if (m_rejectRepeated) {
-    m_echoLength = static_cast<DWORD>(m_frameLength) + m_trailingBytes + m_leadingBytes;
-    m_rxState = kEcho;
+  if (ServingOmniText()) {
+    m_reply.Expect(OmniReplySizer(), {.mbapHead = m_tcpFraming});
   } else {
-    m_rxState = FirstReceiveState();
+    const std::size_t echo = m_rejectRepeated ? m_frameLength + m_trailingBytes + m_leadingBytes : 0;
+    m_reply.Expect(nx::modbus::PduSizer::ForTransaction(*m_request), {.echoBytes = echo,
+                                                                      .leadingBytes = m_leadingBytes,
+                                                                      .trailingBytes = m_trailingBytes,
+                                                                      .mbapHead = m_tcpFraming});
   }
   const bool write = m_isWrite || m_rmwPending;
   FwSendData(m_context, m_frame.data(), static_cast<DWORD>(m_frameLength), true, m_record->device);
   m_rtsDropLeft = m_rtsDrop;
-  if (m_rtsManual && m_rtsDropLeft <= 0) FwSetRTS(m_context, false);
+  m_rtsDropDue = m_rtsManual;
   m_elapsed = 0;
   if (m_unit != kBroadcastUnit) return;
   // Nobody answers a broadcast: the write has done all it can.
-  m_rxState = kIdle;
+  m_reply.Stop();
   if (write) {
     CompleteWrite();
   } else {
@@ -272,19 +270,47 @@ void CModbusChannel::SendFrame() {
 }
 
 void CModbusChannel::WaitForAnswer(DWORD elapsedMs) {
+  // RTS stays up for the whole drop time, counted from the tick after the send; it falls on
+  // the first tick that finds the time used up.
   if (m_rtsManual && m_rtsDropLeft > 0) {
     m_elapsed = 0;
     m_rtsDropLeft -= static_cast<long>(elapsedMs);
-    if (m_rtsDropLeft <= 0) FwSetRTS(m_context, false);
     return;
   }
-  m_elapsed += elapsedMs > kStalledTickMs ? kRegularTickMs : elapsedMs;
+  if (m_rtsDropDue) {
+    m_rtsDropDue = false;
+    FwSetRTS(m_context, false);
+  }
+  m_elapsed += CountedTickMs(elapsedMs);
   if (m_elapsed > m_requestTimeout) Timeout();
 }
 
+// An answer that comes after its time-out cannot be told from the answer to the next frame
+// (RTU answers carry no request number), and a slave that was still busy may answer a retry
+// it had queued as well. So after a time-out the line must stay silent for a whole request
+// time-out (at least the inter-frame gap) before anything is sent; bytes that come meanwhile
+// are dropped and start the silence anew.
+void CModbusChannel::StartQuietLine() {
+  const auto gap = static_cast<DWORD>(std::ceil(kInterFrameGapCharacters * FwGetCharTime(m_context)));
+  m_quietPeriod = std::max({m_requestTimeout, gap, DWORD{1}});
+  m_quietLeft = m_quietPeriod;
+  m_quietSpent = 0;
+}
+
+void CModbusChannel::LineNotQuiet() { m_quietLeft = m_quietPeriod; }
+
+bool CModbusChannel::WaitForQuietLine(DWORD elapsedMs) {
+  const DWORD counted = CountedTickMs(elapsedMs);
+  m_quietSpent += counted;
+  const bool over = counted >= m_quietLeft || m_quietSpent >= kMaxQuietPeriods * m_quietPeriod;
+  m_quietLeft = over ? 0 : m_quietLeft - counted;
+  return over;
+}
+
 void CModbusChannel::Timeout() {
+  StartQuietLine();
   m_retryPending = false;
-  m_rxState = kIdle;
+  m_reply.Stop();
   m_rtsRaiseLeft = m_rtsRaise;
   m_rtsWaitLeft = m_rtsWait;
   if (--m_attemptsLeft > 0) return;  // the same frame goes again on the next tick

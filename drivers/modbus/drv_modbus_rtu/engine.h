@@ -19,6 +19,7 @@
 
 #include "drivers/modbus/drv_modbus_rtu/requests.h"
 #include "drivers/protocols/modbus/framing.h"
+#include "drivers/protocols/modbus/rtu_reply_assembler.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
@@ -36,6 +37,12 @@ class COmniPacketTable;
 void SetIgnoreAddressErrors(bool ignore);
 bool IgnoreAddressErrors();
 
+// Driver-wide: the folder that Omni path tags name their files in ("OmniTextFolder"; a
+// relative setting is taken from the program folder; default "data/omni/" there). A path
+// tag's value is resolved inside it and refused when it leads out.
+void ReadOmniTextFolder();
+std::u16string OmniTextFolder();
+
 class CModbusChannel {
  public:
   CModbusChannel(CChannelContext* context, CChannel* channel);
@@ -47,23 +54,6 @@ class CModbusChannel {
   void ReceiveByte(BYTE byte, DWORD pending);
   void DecodeTagValue(CScanTag* record);
   void AutoGenerateTagDatabase(CDevice* device);
-
-  // Receive states; kIdle means ready to send.
-  enum RxState : int {
-    kTcpHeader = 0,  // 0 to 5: the six bytes before the unit of a Modbus TCP header
-    kUnitAfterHeader = 6,
-    kIdle = 7,
-    kUnit = 8,
-    kFunction = 9,
-    kByteCount = 10,
-    kData = 11,
-    kCrcLow = 12,
-    kCrcHigh = 13,
-    kLeading = 18,
-    kTrailing = 19,
-    kEcho = 20,
-    kDrain = 21,
-  };
 
   // Omni transfer steps; kOmniNone when no transfer runs.
   enum OmniStep : int {
@@ -91,15 +81,14 @@ class CModbusChannel {
   void SendFrame();
   void WaitForAnswer(DWORD elapsedMs);
   void Timeout();
+  void StartQuietLine();
+  void LineNotQuiet();
+  bool WaitForQuietLine(DWORD elapsedMs);
   bool SetFrame(const std::optional<Request>& request);
   void EndTransaction();
-  int FirstReceiveState() const;
-  void RestartReceiving();
 
   // Answers (engine_receive.cpp).
-  void ReceiveModbusByte(BYTE byte, DWORD pending);
-  void AppendRx(BYTE byte);
-  void EndOfData(DWORD pending);
+  std::optional<std::span<const BYTE>> WithoutTcpHeader(std::span<const BYTE> frame) const;
   void ProcessResponse(DWORD pending);
   void ProcessWriteAnswer(BYTE function);
   void ProcessReadAnswer(std::span<const BYTE> data, BYTE function);
@@ -120,7 +109,7 @@ class CModbusChannel {
   void WriteLocalOmniTag(CScanTag* record);
   bool StartOmniTextRead(CScanTag* record);
   void SendOmniStep();
-  void ReceiveOmniByte(BYTE byte, DWORD pending);
+  nx::modbus::PduSizer OmniReplySizer() const;
   void ProcessOmniResponse(DWORD pending);
   void OmniPacketReceived(std::span<const BYTE> text, bool archive);
   void OmniTextComplete();
@@ -149,23 +138,23 @@ class CModbusChannel {
   std::array<BYTE, nx::modbus::kMaxAduLength> m_frame{};
   std::size_t m_frameLength = 0;
 
-  // The answer being received.
-  int m_rxState = kIdle;
-  std::array<BYTE, nx::modbus::kMaxAduLength + 8> m_rx{};
-  std::size_t m_rxLength = 0;
-  std::size_t m_dataCount = 0;
-  std::size_t m_dataReceived = 0;
-  std::uint16_t m_receivedCrc = 0;
+  // The answer being received; not listening: ready to send.
+  nx::modbus::RtuReplyAssembler m_reply;
   bool m_retryPending = false;  // a bad frame: the attempt is counted as the next tick's time-out
   DWORD m_drainElapsed = 0;
+
+  // After a time-out: the line must be silent for m_quietPeriod ms before the next frame.
+  DWORD m_quietPeriod = 0;
+  DWORD m_quietLeft = 0;
+  DWORD m_quietSpent = 0;
 
   // Serial line and framing settings of the transaction.
   bool m_rtsManual = false;
   long m_rtsRaise = 0, m_rtsDrop = 0, m_rtsWait = 0;
   long m_rtsRaiseLeft = 0, m_rtsDropLeft = 0, m_rtsWaitLeft = 0;
-  DWORD m_leadingBytes = 0, m_leadingSeen = 0;
-  DWORD m_trailingBytes = 0, m_trailingSeen = 0;
-  DWORD m_echoLength = 0, m_echoSeen = 0;
+  bool m_rtsDropDue = false;  // RTS is up after a send and falls once its drop time is over
+  DWORD m_leadingBytes = 0;
+  DWORD m_trailingBytes = 0;
   bool m_rejectRepeated = false;
   bool m_tcpFraming = false;
   std::uint16_t m_transactionId = 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 #include "common/contract/device.h"
@@ -29,7 +30,6 @@ constexpr std::uint16_t kArchivePointerRegister = 15127;
 constexpr std::int32_t kArchiveDone = 999;
 constexpr std::size_t kTextHeaderBytes = 4;  // address and packet number before the text
 constexpr std::size_t kMaxPathLength = 255;
-constexpr std::size_t kMbapHeadBeforeUnit = 6;
 constexpr std::size_t kMaxErrorTextLength = 1024;
 
 bool IsArchive(const ModbusTagFields& f) {
@@ -75,13 +75,33 @@ CString ErrorText(const std::error_code& error) {
 }
 
 // Creates every missing folder of `folder`, parents first.
-bool CreateDirectoryPath(const std::u16string& folder) {
+bool CreateDirectoryPath(const std::filesystem::path& folder) {
   std::error_code error;
-  std::filesystem::create_directories(nx::paths::ToOs(folder), error);
+  std::filesystem::create_directories(folder, error);
   return !error;
 }
 
+constexpr const char16_t* kDefaultOmniTextFolder = u"data/omni/";
+
+std::mutex g_omniTextFolderMutex;
+std::u16string g_omniTextFolder;
+
 }  // namespace
+
+void ReadOmniTextFolder() {
+  CString setting;
+  FwReadRegistryString(u"OmniTextFolder", kDefaultOmniTextFolder, setting);
+  std::u16string folder(static_cast<const WCHAR*>(setting));
+  if (folder.empty()) folder = kDefaultOmniTextFolder;
+  if (!nx::paths::IsSeparator(folder.front())) folder = nx::paths::Join(nx::paths::ProgramFolder(), folder);
+  std::lock_guard lock(g_omniTextFolderMutex);
+  g_omniTextFolder = folder;
+}
+
+std::u16string OmniTextFolder() {
+  std::lock_guard lock(g_omniTextFolderMutex);
+  return g_omniTextFolder;
+}
 
 bool CModbusChannel::ServingOmniText() const {
   return m_record != nullptr && area::IsOmniText(static_cast<std::uint8_t>(TagFields(*m_record).areaCode));
@@ -125,6 +145,15 @@ void CModbusChannel::WriteLocalOmniTag(CScanTag* record) {
     const CString device = DeviceName(*record);
     FwLogMessage(strings::kOmniPathTooLong, record->tag->GetAddress(), static_cast<const WCHAR*>(device),
                  static_cast<int>(kMaxPathLength));
+    FwCompleteWrite(record, false, false, kOwnWriteHandles, false);
+    return;
+  }
+  // Clients name the file the server writes: only inside the Omni text folder.
+  const std::u16string folder = OmniTextFolder();
+  if (!path.empty() && !nx::paths::ResolveInside(folder, nx::text::AnsiToUtf16(path))) {
+    const CString device = DeviceName(*record);
+    FwLogMessage(strings::kOmniPathOutsideFolder, record->tag->GetAddress(), static_cast<const WCHAR*>(device),
+                 folder.c_str());
     FwCompleteWrite(record, false, false, kOwnWriteHandles, false);
     return;
   }
@@ -200,78 +229,25 @@ void CModbusChannel::SendOmniStep() {
   }
 }
 
-void CModbusChannel::ReceiveOmniByte(BYTE byte, DWORD pending) {
-  switch (m_rxState) {
-    case kIdle:
-      return;
-    case kUnitAfterHeader:
-    case kUnit:
-      AppendRx(byte);
-      m_dataReceived = 0;
-      m_rxState = kFunction;
-      return;
-    case kFunction:
-      AppendRx(byte);
-      if ((byte & nx::modbus::kExceptionFlag) != 0) {
-        m_dataCount = 1;
-      } else if (byte == nx::modbus::fc::kReadHoldingRegisters) {
-        m_rxState = kByteCount;
-        return;
-      } else if (byte == nx::modbus::fc::kWriteMultipleRegisters || byte == kOmniTextWrite) {
-        m_dataCount = kTextHeaderBytes;
-      } else if (byte == kOmniTextRead) {
-        m_dataCount = kTextHeaderBytes + kPacketBytes;
-      } else {
-        return;  // not a function code: the next byte is taken as one
-      }
-      m_rxState = kData;
-      return;
-    case kByteCount:
-      AppendRx(byte);
-      m_dataCount = byte;
-      m_rxState = kData;
-      if (m_dataCount == 0) EndOfData(pending);
-      return;
-    case kData:
-      AppendRx(byte);
-      if (++m_dataReceived >= m_dataCount) {
-        if (m_tcpFraming) {
-          ProcessOmniResponse(pending);
-        } else {
-          m_rxState = kCrcLow;
-        }
-      }
-      return;
-    case kCrcLow:
-      m_receivedCrc = byte;
-      m_rxState = kCrcHigh;
-      return;
-    case kCrcHigh:
-      m_receivedCrc = static_cast<std::uint16_t>(m_receivedCrc | byte << 8);
-      ProcessOmniResponse(pending);
-      return;
-    case kDrain:
-      if (pending == 0) FinishAnswer(0);
-      return;
-    default:
-      if (m_rxState < kUnitAfterHeader) {
-        AppendRx(byte);
-        ++m_rxState;
-      }
-      return;
-  }
+// Answers to text transfers are sized by their function code alone.
+nx::modbus::PduSizer CModbusChannel::OmniReplySizer() const {
+  static constexpr nx::modbus::FunctionLayout kLayouts[] = {
+      {.function = nx::modbus::fc::kReadHoldingRegisters, .fixed = 1, .counted = true},
+      {.function = nx::modbus::fc::kWriteMultipleRegisters, .fixed = kTextHeaderBytes},
+      {.function = kOmniTextWrite, .fixed = kTextHeaderBytes},
+      {.function = kOmniTextRead, .fixed = kTextHeaderBytes + kPacketBytes},
+  };
+  return nx::modbus::PduSizer::ForFunctions(kLayouts);
 }
 
 void CModbusChannel::ProcessOmniResponse(DWORD pending) {
-  std::span<const BYTE> frame(m_rx.data(), m_rxLength);
-  if (m_tcpFraming) {
-    if (frame.size() <= kMbapHeadBeforeUnit || (frame[0] << 8 | frame[1]) != m_transactionId) {
-      m_rxLength = 0;
-      m_rxState = kTcpHeader;
-      return;
-    }
-    frame = frame.subspan(kMbapHeadBeforeUnit);
-  } else if (nx::modbus::Crc16(frame) != m_receivedCrc) {
+  const std::optional<std::span<const BYTE>> unwrapped = WithoutTcpHeader(m_reply.Frame());
+  if (!unwrapped) {
+    m_reply.Restart();
+    return;
+  }
+  const std::span<const BYTE> frame = *unwrapped;
+  if (!m_tcpFraming && nx::modbus::Crc16(frame) != m_reply.ReceivedCrc()) {
     BadFrame(true, pending);
     return;
   }
@@ -401,15 +377,20 @@ void CModbusChannel::WriteOmniTextFile() {
   COmniPacketTable* table = OmniTableOf(m_record);
   const auto path = table != nullptr ? table->GetPath(TableAddress(TagFields(*m_record))) : std::nullopt;
   if (!path) return;
-  const std::u16string widePath = nx::text::AnsiToUtf16(*path);
-  const std::string osPath = nx::paths::ToOs(widePath);
-  std::ofstream file(osPath, std::ios::binary | std::ios::trunc);
-  if (!file && CreateDirectoryPath(std::u16string(nx::paths::Folder(widePath)))) {
-    file.open(osPath, std::ios::binary | std::ios::trunc);
+  // Resolved again: the folder's links may have changed since the path was written.
+  const std::optional<std::string> osPath = nx::paths::ResolveInside(OmniTextFolder(), nx::text::AnsiToUtf16(*path));
+  std::ofstream file;
+  if (osPath) {
+    file.open(*osPath, std::ios::binary | std::ios::trunc);
+    if (!file && CreateDirectoryPath(std::filesystem::path(*osPath).parent_path())) {
+      file.open(*osPath, std::ios::binary | std::ios::trunc);
+    }
   }
   const CString device = DeviceName(*m_record);
   if (!file) {
-    const CString reason = ErrorText(std::error_code(errno, std::generic_category()));
+    const std::error_code error =
+        osPath ? std::error_code(errno, std::generic_category()) : std::make_error_code(std::errc::permission_denied);
+    const CString reason = ErrorText(error);
     FwLogMessage(strings::kOmniFileOpen, m_record->tag->GetAddress(), static_cast<const WCHAR*>(device),
                  static_cast<const WCHAR*>(reason));
     return;

@@ -1,133 +1,57 @@
-// Answers: the receive state machine (framing bytes, echo and leading and trailing bytes, the
-// answer sized from its function code and byte count), then the check of the whole answer
-// before anything of it is used.
+// Answers: bytes go to the protocol library's RTU reply assembler (echo, leading and trailing
+// bytes, the answer sized by the request), then the whole answer is checked before anything
+// of it is used.
 #include "drivers/modbus/drv_modbus_rtu/engine.h"
+#include "drivers/protocols/modbus/mbap_framing.h"
 #include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/protocols/modbus/rtu_framing.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace modbus_rtu {
-namespace {
-
-constexpr std::size_t kMbapHeadBeforeUnit = 6;
-constexpr std::size_t kMaskWriteEchoBytes = 6;
-constexpr std::size_t kWriteEchoBytes = 4;
-
-}  // namespace
 
 void CModbusChannel::ReceiveByte(BYTE byte, DWORD pending) {
-  if (!m_busy) return;
-  if (ServingOmniText()) {
-    ReceiveOmniByte(byte, pending);
+  if (m_quietLeft > 0) {
+    LineNotQuiet();  // a late answer: dropped
     return;
   }
-  ReceiveModbusByte(byte, pending);
-}
-
-void CModbusChannel::AppendRx(BYTE byte) {
-  if (m_rxLength < m_rx.size()) m_rx[m_rxLength++] = byte;
-}
-
-void CModbusChannel::ReceiveModbusByte(BYTE byte, DWORD pending) {
-  switch (m_rxState) {
-    case kIdle:
-      return;  // nothing asked yet: a stray byte
-    case kUnitAfterHeader:
-    case kUnit:
-      AppendRx(byte);
-      m_dataReceived = 0;
-      m_rxState = kFunction;
-      return;
-    case kFunction:
-      AppendRx(byte);
-      if ((byte & nx::modbus::kExceptionFlag) != 0) {
-        m_dataCount = 1;
-        m_rxState = kData;
-      } else if (m_isWrite) {
-        const bool maskWrite = m_request && m_request->Function() == nx::modbus::fc::kMaskWriteRegister;
-        m_dataCount = maskWrite ? kMaskWriteEchoBytes : kWriteEchoBytes;
-        m_rxState = kData;
-      } else {
-        m_rxState = kByteCount;
-      }
-      return;
-    case kByteCount:
-      AppendRx(byte);
-      m_dataCount = byte;
-      if (m_dataCount == 0) {
-        EndOfData(pending);
-      } else {
-        m_rxState = kData;
-      }
-      return;
-    case kData:
-      AppendRx(byte);
-      if (++m_dataReceived >= m_dataCount) EndOfData(pending);
-      return;
-    case kCrcLow:
-      m_receivedCrc = byte;
-      m_rxState = kCrcHigh;
-      return;
-    case kCrcHigh:
-      m_receivedCrc = static_cast<std::uint16_t>(m_receivedCrc | byte << 8);
-      if (m_trailingBytes > 0) {
-        m_rxState = kTrailing;
+  if (!m_busy) return;
+  switch (m_reply.Feed(byte, pending)) {
+    case nx::modbus::RtuReplyAssembler::Result::Reply:
+      if (ServingOmniText()) {
+        ProcessOmniResponse(pending);
       } else {
         ProcessResponse(pending);
       }
       return;
-    case kLeading:
-      if (++m_leadingSeen >= m_leadingBytes) m_rxState = m_tcpFraming ? kTcpHeader : kUnit;
+    case nx::modbus::RtuReplyAssembler::Result::Drained:
+      FinishAnswer(0);
       return;
-    case kTrailing:
-      if (++m_trailingSeen >= m_trailingBytes) ProcessResponse(pending);
-      return;
-    case kEcho:
-      if (++m_echoSeen >= m_echoLength) m_rxState = FirstReceiveState();
-      return;
-    case kDrain:
-      if (pending == 0) FinishAnswer(0);
-      return;
-    default:  // the Modbus TCP header before the unit
-      AppendRx(byte);
-      ++m_rxState;
+    case nx::modbus::RtuReplyAssembler::Result::Pending:
       return;
   }
 }
 
-void CModbusChannel::EndOfData(DWORD pending) {
-  if (!m_tcpFraming) {
-    m_rxState = kCrcLow;
-  } else if (m_trailingBytes > 0) {
-    m_rxState = kTrailing;
-  } else {
-    ProcessResponse(pending);
-  }
+// With Modbus TCP framing: the unit and PDU of an answer that carries the transaction sent
+// last; nothing for any other answer. Without: the frame as it came.
+std::optional<std::span<const BYTE>> CModbusChannel::WithoutTcpHeader(std::span<const BYTE> frame) const {
+  if (!m_tcpFraming) return frame;
+  const std::optional<nx::modbus::MbapHeader> header = nx::modbus::ReadMbapHeader(frame);
+  if (!header || header->transaction != m_transactionId) return std::nullopt;
+  return frame.subspan(nx::modbus::kMbapHeaderLength - 1);
 }
 
 void CModbusChannel::ProcessResponse(DWORD pending) {
-  std::span<const BYTE> frame(m_rx.data(), m_rxLength);
-  bool crcGood = true;
-  if (m_tcpFraming) {
-    const bool ours = frame.size() > kMbapHeadBeforeUnit && (frame[0] << 8 | frame[1]) == m_transactionId;
-    if (!ours) {
-      RestartReceiving();
-      return;
-    }
-    frame = frame.subspan(kMbapHeadBeforeUnit);
-  } else {
-    crcGood = nx::modbus::Crc16(frame) == m_receivedCrc;
-  }
-  if (frame.empty() || frame[0] != m_unit) {
-    RestartReceiving();  // another station's answer: the wait goes on
+  const std::optional<std::span<const BYTE>> frame = WithoutTcpHeader(m_reply.Frame());
+  if (!frame || frame->empty() || (*frame)[0] != m_unit) {
+    m_reply.Restart();  // another transaction's or station's answer: the wait goes on
     return;
   }
-  if (!crcGood) {
+  if (!m_tcpFraming && nx::modbus::Crc16(*frame) != m_reply.ReceivedCrc()) {
     BadFrame(true, pending);
     return;
   }
-  const nx::modbus::Verdict verdict = nx::modbus::CheckPdu(*m_request, frame.subspan(1));
+  const nx::modbus::Verdict verdict = nx::modbus::CheckPdu(*m_request, frame->subspan(1));
   if (verdict.cause == nx::modbus::Cause::Exception) {
     HandleException(verdict.exceptionCode);
     FinishAnswer(pending);
@@ -195,19 +119,18 @@ void CModbusChannel::FinishAnswer(DWORD pending) {
   if (m_rtsManual) FwSetRTS(m_context, false);
   if (pending > 0) {
     m_busy = true;
-    m_rxState = kDrain;
+    m_reply.Drain();
     m_drainElapsed = 0;
     return;
   }
   if (m_record == nullptr) {
-    m_rxState = kIdle;
+    m_reply.Stop();
     m_busy = false;
     Tick(0);
   } else if (m_retryPending) {
-    m_rxLength = 0;
-    m_rxState = FirstReceiveState();
+    m_reply.Restart();
   } else {
-    m_rxState = kIdle;
+    m_reply.Stop();
   }
 }
 

@@ -27,6 +27,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
      u"Write failed for '%s' on device '%s'. Maximum path length of '%d' characters exceeded."},
     {strings::kOmniFileWrite, u"Error writing Omni text data to file for '%s' on device '%s' because %s"},
     {strings::kOmniFileOpen, u"Omni text output file specified for '%s' on device '%s' could not be opened because %s"},
+    {strings::kOmniPathOutsideFolder,
+     u"Write failed for '%s' on device '%s'. The path must lie inside the Omni text folder '%s'."},
     {strings::kDataEncodingOptions, u"\r\nData Encoding Options:\r\n"},
     {strings::kDataAccessOptions, u"\r\nData Access Options:\r\n"},
     {strings::kWriteUnexpected, u"Unable to write to address '%s' on device '%s'.  Unexpected characters in response."},

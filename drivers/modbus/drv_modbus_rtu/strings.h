@@ -20,6 +20,7 @@ inline constexpr UINT kOmniPacketLimit = 2513;
 inline constexpr UINT kOmniPathTooLong = 2514;
 inline constexpr UINT kOmniFileWrite = 2515;
 inline constexpr UINT kOmniFileOpen = 2516;
+inline constexpr UINT kOmniPathOutsideFolder = 2520;
 inline constexpr UINT kWriteUnexpected = 2522;
 inline constexpr UINT kReadUnexpected = 2523;
 inline constexpr UINT kBlockUnexpected = 2524;

@@ -11,21 +11,8 @@ namespace {
 // Bytes before the length field's count starts (transaction, protocol, length).
 constexpr std::size_t kBeforeUnit = 6;
 
-struct MbapHead {
-  std::uint16_t transaction = 0;
-  std::uint16_t protocol = 0;
-  std::uint16_t length = 0;
-  std::uint8_t unit = 0;
-};
-
-// Reads the header from the first kMbapHeaderLength bytes; false when fewer are there.
-bool ReadHead(std::span<const std::uint8_t> adu, MbapHead& head) {
-  ByteReader r{adu};
-  return r.u16be(head.transaction) && r.u16be(head.protocol) && r.u16be(head.length) && r.u8(head.unit);
-}
-
 // Whether the header's protocol and length allow a frame, before any of its body is read.
-Cause HeadCause(const MbapHead& head) {
+Cause HeadCause(const MbapHeader& head) {
   if (head.protocol != kMbapProtocolId) return Cause::BadProtocol;
   if (head.length < kMbapMinLengthField) return Cause::Short;
   if (head.length > kMbapMaxLengthField) return Cause::TooLong;
@@ -44,23 +31,23 @@ std::size_t Wrap(const AduHeader& header, std::span<const std::uint8_t> pdu, std
 }
 
 Cause Check(std::span<const std::uint8_t> adu, AduHeader& header, std::span<const std::uint8_t>& pdu) {
-  MbapHead head;
-  if (!ReadHead(adu, head)) return Cause::Short;
-  if (const Cause cause = HeadCause(head); cause != Cause::Ok) return cause;
-  if (adu.size() - kBeforeUnit < head.length) return Cause::Short;
-  if (adu.size() - kBeforeUnit > head.length) return Cause::TooLong;
-  header = {.transaction = head.transaction, .unit = head.unit};
+  const std::optional<MbapHeader> head = ReadMbapHeader(adu);
+  if (!head) return Cause::Short;
+  if (const Cause cause = HeadCause(*head); cause != Cause::Ok) return cause;
+  if (adu.size() - kBeforeUnit < head->length) return Cause::Short;
+  if (adu.size() - kBeforeUnit > head->length) return Cause::TooLong;
+  header = {.transaction = head->transaction, .unit = head->unit};
   pdu = adu.subspan(kMbapHeaderLength);
   return Cause::Ok;
 }
 
 Probe ProbeFrame(std::span<const std::uint8_t> buffered) {
-  MbapHead head;
-  if (!ReadHead(buffered, head)) return {};
-  if (const Cause cause = HeadCause(head); cause != Cause::Ok) {
+  const std::optional<MbapHeader> head = ReadMbapHeader(buffered);
+  if (!head) return {};
+  if (const Cause cause = HeadCause(*head); cause != Cause::Ok) {
     return {.kind = Probe::Kind::Reject, .cause = cause};
   }
-  const std::size_t length = kBeforeUnit + head.length;
+  const std::size_t length = kBeforeUnit + head->length;
   if (buffered.size() < length) return {};
   return {.kind = Probe::Kind::Frame, .length = length};
 }
@@ -75,6 +62,15 @@ const Framing kMbapFraming = {
     .wrap = Wrap,
     .check = Check,
 };
+
+std::optional<MbapHeader> ReadMbapHeader(std::span<const std::uint8_t> adu) {
+  MbapHeader head;
+  ByteReader r{adu};
+  if (!(r.u16be(head.transaction) && r.u16be(head.protocol) && r.u16be(head.length) && r.u8(head.unit))) {
+    return std::nullopt;
+  }
+  return head;
+}
 
 FeedResult MbapAssembler::Feed(std::uint8_t byte) { return buffer_.Feed(byte, ProbeFrame); }
 

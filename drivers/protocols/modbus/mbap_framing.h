@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "drivers/protocols/modbus/frame_assembler.h"
@@ -21,6 +22,21 @@ inline constexpr std::uint16_t kMbapMinLengthField = 2;
 inline constexpr std::uint16_t kMbapMaxLengthField = 1 + kMaxPduLength;
 
 extern const Framing kMbapFraming;
+
+// The header's fields as they came, unchecked.
+struct MbapHeader {
+  std::uint16_t transaction = 0;
+  std::uint16_t protocol = 0;
+  std::uint16_t length = 0;  // counts the unit and the PDU
+  std::uint8_t unit = 0;
+
+  // PDU bytes the header declares (the length field less the unit); 0 when it declares none.
+  std::size_t PduLength() const { return length > 0 ? length - 1u : 0u; }
+};
+
+// The one reader of MBAP headers: the first kMbapHeaderLength bytes of `adu`; nothing when
+// fewer are there.
+std::optional<MbapHeader> ReadMbapHeader(std::span<const std::uint8_t> adu);
 
 class MbapAssembler {
  public:

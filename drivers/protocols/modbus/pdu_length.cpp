@@ -1,14 +1,16 @@
 #include "drivers/protocols/modbus/pdu_length.h"
 
+#include <optional>
+
 namespace nx::modbus {
 namespace {
 
-// How a PDU continues after its function code: `fixed` bytes, the last of which is a byte count
-// when `counted` (the count's bytes then follow).
 struct Layout {
   std::size_t fixed;
   bool counted;
 };
+
+constexpr Layout kExceptionLayout = {1, false};
 
 Layout RequestLayout(std::uint8_t function) {
   switch (function) {
@@ -33,7 +35,7 @@ Layout RequestLayout(std::uint8_t function) {
 }
 
 Layout StandardReplyLayout(std::uint8_t function) {
-  if (function & kExceptionFlag) return {1, false};
+  if (function & kExceptionFlag) return kExceptionLayout;
   switch (function) {
     case fc::kReadCoils:
     case fc::kReadDiscreteInputs:
@@ -66,24 +68,66 @@ PduLength MeasureLayout(Layout layout, std::span<const std::uint8_t> head) {
   return {.known = true, .bytes = metaEnd + head[metaEnd - 1]};
 }
 
+std::optional<Layout> TableLayout(std::span<const FunctionLayout> layouts, std::uint8_t function) {
+  if (function & kExceptionFlag) return kExceptionLayout;
+  for (const FunctionLayout& entry : layouts) {
+    if (entry.function == function) return Layout{entry.fixed, entry.counted};
+  }
+  return std::nullopt;
+}
+
+// Skips the leading bytes that are no function code of `layouts`, then sizes by the code found.
+PduLength MeasureByTable(std::span<const FunctionLayout> layouts, std::span<const std::uint8_t> head) {
+  for (std::size_t at = 0; at < head.size(); ++at) {
+    const std::optional<Layout> layout = TableLayout(layouts, head[at]);
+    if (!layout) continue;
+    const PduLength rest = MeasureLayout(*layout, head.subspan(at));
+    return {.known = rest.known, .bytes = at + rest.bytes};
+  }
+  return {.known = false, .bytes = head.size() + 1};
+}
+
 }  // namespace
 
 PduSizer PduSizer::ForRequests() { return PduSizer(); }
 
 PduSizer PduSizer::ForReplyTo(const Request& request) {
   PduSizer sizer;
-  sizer.replies_ = true;
+  sizer.mode_ = Mode::Replies;
   sizer.function_ = request.Function();
   sizer.expect_ = request.expect;
+  return sizer;
+}
+
+PduSizer PduSizer::ForTransaction(const Request& request) {
+  PduSizer sizer = ForReplyTo(request);
+  sizer.mode_ = Mode::Transaction;
+  return sizer;
+}
+
+PduSizer PduSizer::ForFunctions(std::span<const FunctionLayout> layouts) {
+  PduSizer sizer;
+  sizer.mode_ = Mode::Functions;
+  sizer.layouts_ = layouts;
   return sizer;
 }
 
 PduLength PduSizer::Measure(std::span<const std::uint8_t> head) const {
   if (head.empty()) return {.known = false, .bytes = 1};
   const std::uint8_t function = head[0];
-  if (!replies_) return MeasureLayout(RequestLayout(function), head);
-  if (function == function_) return MeasureLayout(ExpectedLayout(expect_), head);
-  return MeasureLayout(StandardReplyLayout(function), head);
+  switch (mode_) {
+    case Mode::Requests:
+      return MeasureLayout(RequestLayout(function), head);
+    case Mode::Replies:
+      if (function == function_) return MeasureLayout(ExpectedLayout(expect_), head);
+      return MeasureLayout(StandardReplyLayout(function), head);
+    case Mode::Transaction:
+      if (function & kExceptionFlag) return MeasureLayout(kExceptionLayout, head);
+      return MeasureLayout(ExpectedLayout(expect_), head);
+    case Mode::Functions:
+      return MeasureByTable(layouts_, head);
+  }
+  return {.known = false, .bytes = 1};
 }
 
 }  // namespace nx::modbus

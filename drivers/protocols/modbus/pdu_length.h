@@ -18,6 +18,14 @@ struct PduLength {
   std::size_t bytes = 1;
 };
 
+// How a PDU of one function code continues after the code: `fixed` bytes, the last of which
+// is a byte count when `counted` (the count's bytes then follow).
+struct FunctionLayout {
+  std::uint8_t function = 0;
+  std::size_t fixed = 0;
+  bool counted = false;
+};
+
 class PduSizer {
  public:
   // Requests, as a serving device receives them: sized by their function code alone.
@@ -25,15 +33,25 @@ class PduSizer {
   // The reply to `request`: its own function code is sized by the request's expectation (so
   // vendor functions work); an exception by its one code byte; any other code as a standard reply.
   static PduSizer ForReplyTo(const Request& request);
+  // The reply to `request` as a serial master reads it: every function code other than an
+  // exception is sized by the request's expectation (a wrong code is caught by the check).
+  static PduSizer ForTransaction(const Request& request);
+  // Replies of vendor functions sized from `layouts` (which must outlive the sizer); an
+  // exception by its one code byte. A byte that is neither stays in the PDU and the next byte
+  // is taken as the function code.
+  static PduSizer ForFunctions(std::span<const FunctionLayout> layouts);
 
   PduLength Measure(std::span<const std::uint8_t> head) const;
 
  private:
   PduSizer() = default;
 
-  bool replies_ = false;
+  enum class Mode : std::uint8_t { Requests, Replies, Transaction, Functions };
+
+  Mode mode_ = Mode::Requests;
   std::uint8_t function_ = 0;
   Expectation expect_;
+  std::span<const FunctionLayout> layouts_;
 };
 
 }  // namespace nx::modbus

@@ -51,6 +51,38 @@ TEST_F(ChannelContextTest, IdlePortClosesAfterThreeChecks) {
   EXPECT_EQ(port.opens.load(), 2);
 }
 
+// A channel that scans keeps its port even where nobody holds a reference to it (the test
+// host's channels never have one), and an unscanned channel keeps it while a request is
+// with the driver: a port closed then would lose the answer on its way.
+TEST_F(ChannelContextTest, PortStaysOpenWhileTheChannelScansOrARequestIsOutstanding) {
+  LoadAndStart();
+  device_->requestTimeoutMs = 60000;
+  FakeTag& scanned = device_->AddTag(u"Scanned", u"S1", DATATYPE_WORD, 100);
+  ASSERT_TRUE(host_->AddTag(scanned));
+  host_->StartScan(scanned);
+  for (int pass = 0; pass < 100 && host_->Ports().PortOfSlot(0) == nullptr; ++pass) ASSERT_TRUE(host_->Advance(10));
+  FakePort* port = host_->Ports().PortOfSlot(0);
+  ASSERT_NE(port, nullptr);
+  Checks(8, 100);
+  Checks(8);
+  EXPECT_EQ(port->closes.load(), 0);
+  EXPECT_EQ(port->opens.load(), 1);
+
+  host_->StopScan(scanned);
+  const int closesBefore = port->closes.load();
+  devices_.SetSilent(1, true);
+  FakeTag& written = device_->AddTag(u"Written", u"S2", DATATYPE_WORD, 100);
+  ASSERT_TRUE(host_->AddTag(written));
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_UI2;
+  value.uiVal = 7;
+  ASSERT_NE(host_->Entry().WriteTag(&written, &value, 1), 0);
+  Checks(8);
+  EXPECT_EQ(port->closes.load(), closesBefore) << "the write is still waiting for its answer";
+  EXPECT_EQ(written.writes.Count(), 0u);
+}
+
 TEST_F(ChannelContextTest, SettingsOutsideTheirRangeTakeTheirDefaults) {
   SetDriverSetting(u"ComCheckInterval", 50);
   SetDriverSetting(u"ReqComInactiveChecksBeforeClose", 11);

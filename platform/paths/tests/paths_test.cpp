@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/text/utf.h"
@@ -135,6 +136,50 @@ TEST_F(ListFilesTest, ListsMatchingRegularFilesSorted) {
 }
 
 TEST_F(ListFilesTest, MissingFolderGivesEmptyList) { EXPECT_TRUE(ListFiles(Folder() + u"/nowhere", u"*").empty()); }
+
+// A folder that outside input may name files in, with a folder beside it, a link inside that
+// points out and a link that points nowhere yet.
+TEST(PathsTest, ResolvesInsideItsFolderOnly) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::path(::testing::TempDir()) / ("paths_inside_" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  const fs::path root = base / "data";
+  fs::create_directories(root / "sub");
+  fs::create_directories(base / "outside");
+  fs::create_directory_symlink(base / "outside", root / "out");
+  fs::create_symlink(base / "outside" / "later.txt", root / "dangling");
+  fs::create_directory_symlink(root / "sub", root / "alias");
+  const std::u16string folder = FromOs(root.string()) + u"/";
+
+  struct Row {
+    std::u16string path;
+    std::optional<fs::path> want;
+  };
+  const Row cases[] = {
+      {u"report.txt", root / "report.txt"},
+      {u"new\\folder\\report.txt", root / "new" / "folder" / "report.txt"},
+      {u"sub/../report.txt", root / "report.txt"},
+      {u"alias/report.txt", root / "sub" / "report.txt"},
+      {FromOs((root / "sub" / "r.txt").string()), root / "sub" / "r.txt"},
+      {u"../outside/report.txt", std::nullopt},
+      {u"sub/../../report.txt", std::nullopt},
+      {FromOs((base / "outside" / "r.txt").string()), std::nullopt},
+      {u"/etc/passwd", std::nullopt},
+      {u"out/report.txt", std::nullopt},
+      {u"dangling", std::nullopt},
+      {u".", std::nullopt},
+      {u"", std::nullopt},
+  };
+  for (const Row& c : cases) {
+    const std::optional<std::string> got = ResolveInside(folder, c.path);
+    if (c.want) {
+      EXPECT_EQ(got, c.want->string()) << U8(c.path);
+    } else {
+      EXPECT_EQ(got, std::nullopt) << U8(c.path);
+    }
+  }
+  fs::remove_all(base);
+}
 
 }  // namespace
 }  // namespace nx::paths

@@ -233,6 +233,8 @@ TEST_F(ModbusRtuEngineTest, ThreeAttemptsThenOneNotResponding) {
   EXPECT_EQ(LogCount(notResponding), 1u);
 }
 
+// A failed attempt is sent again once the line has been quiet for the time-out as well, so
+// that a late answer to it cannot be taken for the answer to the next frame.
 TEST_F(ModbusRtuEngineTest, EachAttemptWaitsLongerThanTheTimeoutAndAStalledTickCountsTenMs) {
   device_->attempts = 2;
   device_->requestTimeoutMs = 100;
@@ -242,8 +244,11 @@ TEST_F(ModbusRtuEngineTest, EachAttemptWaitsLongerThanTheTimeoutAndAStalledTickC
   for (int i = 0; i < 9; ++i) ASSERT_TRUE(host_->Advance(1000));  // stalled: 9 x 10 ms, not over 100
   EXPECT_EQ(Sent().size(), 1u);
   ASSERT_TRUE(host_->Advance(1000));
-  ASSERT_TRUE(host_->Advance(1000));  // now over 100 ms: the attempt has failed
-  ASSERT_TRUE(host_->Advance(kPassMs));
+  ASSERT_TRUE(host_->Advance(1000));                              // now over 100 ms: the attempt has failed
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(host_->Advance(1000));  // at most 90 ms of quiet line
+  EXPECT_EQ(Sent().size(), 1u);
+  ASSERT_TRUE(host_->Advance(1000));
+  ASSERT_TRUE(host_->Advance(1000));
   EXPECT_EQ(Sent().size(), 2u);
 }
 
@@ -359,7 +364,8 @@ TEST_F(ModbusRtuEngineTest, InterRequestDelayComesOnceBeforeATransaction) {
   Run(150);
   EXPECT_TRUE(Sent().empty()) << "still waiting out the delay";
   ASSERT_TRUE(RunUntil([&] { return !Sent().empty(); }, 200));
-  ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }, 150)) << "the retry follows the time-out at once";
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }, 150))
+      << "the retry follows the time-out and the quiet line, without the delay";
   EXPECT_EQ(Sent().size(), 2u);
 }
 
@@ -399,8 +405,7 @@ TEST_F(ModbusRtuEngineTest, RandomAnswersAreHandledSafely) {
   Tag(u"000001", DATATYPE_BOOLEAN, true, 10);
   Tag(u"000017#8", DATATYPE_WORD, true, 10);
   Tag(u"300001", DATATYPE_DOUBLE, true, 10, kReadOnly);
-  Run(1000);
-  EXPECT_GT(Sent().size(), 20u);
+  EXPECT_TRUE(RunUntil([&] { return Sent().size() > 20; }, 5000));
 }
 
 TEST_F(ModbusRtuEngineTest, AddressThatDoesNotParseIsRefusedWithItsMessage) {

@@ -1,10 +1,15 @@
 // Omni text reports and archives against an Omni fake: packets of 128 bytes with functions 65
 // and 66, the end-of-text mark, the packet limit and the archive pointer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "drivers/modbus/drv_modbus_rtu/tests/engine_fixture.h"
+#include "platform/paths/paths.h"
 
 namespace modbus_rtu_test {
 namespace {
@@ -140,6 +145,77 @@ TEST_F(ModbusRtuOmniTest, ThirtyTwoBitAreasCountOneAddressPerValue) {
   Tag(u"5003", DATATYPE_LONG);
   ASSERT_TRUE(RunUntil([&] { return !Sent().empty(); }));
   EXPECT_EQ(Sent().front(), RtuFrame(kUnit, Bytes{0x03, 0x13, 0x89, 0x00, 0x03})) << "5001 to 5003, 12 bytes";
+}
+
+// Path tags name the files of text transfers: only inside the Omni text folder, whatever a
+// client writes.
+class ModbusRtuOmniPathTest : public ModbusRtuOmniTest {
+ protected:
+  static std::filesystem::path Base() {
+    return std::filesystem::path(::testing::TempDir()) / ("omni_paths_" + std::to_string(::getpid()));
+  }
+  void SetUp() override {
+    registry_.SetDriverString(kDriverName, u"OmniTextFolder",
+                              nx::paths::FromOs((base_ / "program" / "data" / "omni").string()).c_str());
+    ModbusRtuOmniTest::SetUp();
+  }
+  void TearDown() override {
+    ModbusRtuOmniTest::TearDown();
+    std::filesystem::remove_all(base_);
+  }
+  static std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  const std::filesystem::path base_ = [] {
+    std::filesystem::remove_all(Base());
+    std::filesystem::create_directories(Base() / "program");
+    std::filesystem::create_directories(Base() / "outside");
+    return Base();
+  }();
+};
+
+TEST_F(ModbusRtuOmniPathTest, PathTagsNameFilesInsideTheOmniTextFolderOnly) {
+  namespace fs = std::filesystem;
+  const fs::path folder = base_ / "program" / "data" / "omni";
+  fs::create_directories(folder);
+  fs::create_directory_symlink(base_ / "outside", folder / "out");
+  omni_.text = std::string("report") + "\x1A";
+  FakeTag& report = Tag(u"TR9101", DATATYPE_STRING, true, 50);
+  FakeTag& path = Tag(u"PATH_TR9101", DATATYPE_STRING, false);
+
+  struct Row {
+    std::u16string path;
+    std::optional<fs::path> file;  // nothing: refused
+  };
+  const Row cases[] = {
+      {u"report.txt", folder / "report.txt"},
+      {u"daily\\march\\report.txt", folder / "daily" / "march" / "report.txt"},
+      {u"../escape.txt", std::nullopt},
+      {nx::paths::FromOs((base_ / "outside" / "absolute.txt").string()), std::nullopt},
+      {u"out/linked.txt", std::nullopt},
+  };
+  const std::u16string refusedTail =
+      u"' on device 'Channel1.Device1'. The path must lie inside the Omni text folder '" +
+      nx::paths::FromOs(base_.string()) + u"/program/data/omni'.";
+  for (const Row& c : cases) {
+    const std::size_t writes = path.writes.Count();
+    ASSERT_TRUE(Write(path, Text(c.path.c_str())));
+    ASSERT_TRUE(RunUntil([&] { return path.writes.Count() > writes; }));
+    EXPECT_EQ(path.writes.Events().back().result, c.file ? 1 : 0) << nx::paths::ToOs(c.path);
+    if (c.file) {
+      EXPECT_TRUE(RunUntil([&] { return fs::exists(*c.file); })) << nx::paths::ToOs(c.path);
+      EXPECT_EQ(FileText(*c.file), std::string("report") + '\0');
+    }
+  }
+  EXPECT_EQ(LogCount(u"Write failed for 'PATH_TR9101" + refusedTail), 3u);
+  Run(300);  // more reads, with the last path that was accepted
+  EXPECT_TRUE(fs::is_empty(base_ / "outside"));
+  EXPECT_FALSE(fs::exists(base_ / "program" / "data" / "escape.txt"));
+  EXPECT_GT(report.reports.Count(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 
 #include "drivers/modbus/drv_modbus_rtu/tests/number_variant.h"
@@ -46,19 +47,30 @@ std::vector<SeenRequest> LibmodbusSlave::Requests() {
   return m_requests;
 }
 
+void LibmodbusSlave::AnswerAfter(std::function<std::chrono::milliseconds(std::size_t request)> delay) {
+  std::lock_guard lock(m_mutex);
+  m_delay = std::move(delay);
+}
+
 void LibmodbusSlave::Serve() {
   std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
   const int head = modbus_get_header_length(m_ctx);
   while (!m_stop) {
     const int length = modbus_receive(m_ctx, request);
     if (length <= 0) continue;
-    if (length >= head + 5) {
-      const std::uint8_t* pdu = request + head;
+    std::chrono::milliseconds delay{0};
+    {
       std::lock_guard lock(m_mutex);
-      m_requests.push_back({.function = pdu[0],
-                            .address = static_cast<std::uint16_t>(pdu[1] << 8 | pdu[2]),
-                            .field = static_cast<std::uint16_t>(pdu[3] << 8 | pdu[4])});
+      if (length >= head + 5) {
+        const std::uint8_t* pdu = request + head;
+        m_requests.push_back({.function = pdu[0],
+                              .address = static_cast<std::uint16_t>(pdu[1] << 8 | pdu[2]),
+                              .field = static_cast<std::uint16_t>(pdu[3] << 8 | pdu[4])});
+      }
+      if (m_delay) delay = m_delay(m_received);
+      ++m_received;
     }
+    std::this_thread::sleep_for(delay);
     modbus_reply(m_ctx, request, length, m_map);
   }
 }
@@ -120,6 +132,21 @@ bool PeerHostTest::RunUntil(const std::function<bool()>& done, std::chrono::seco
 void PeerHostTest::RunFor(std::chrono::milliseconds span) {
   const auto end = std::chrono::steady_clock::now() + span;
   while (std::chrono::steady_clock::now() < end) ASSERT_TRUE(m_host->Advance(kPassMs));
+}
+
+bool PeerHostTest::RunInRealTimeUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+  // Longer steps would count as a stalled timer.
+  constexpr auto kMaxStep = std::chrono::milliseconds(90);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  auto last = std::chrono::steady_clock::now();
+  while (!done()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now > deadline) return false;
+    const auto step = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(now - last), kMaxStep);
+    last = now;
+    if (!m_host->Advance(static_cast<DWORD>(step.count()))) return false;
+  }
+  return true;
 }
 
 std::optional<double> PeerHostTest::LastGood(const FakeTag& tag) {

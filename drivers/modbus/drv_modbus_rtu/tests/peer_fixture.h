@@ -63,6 +63,9 @@ class LibmodbusSlave {
   bool Running() const { return m_thread.joinable(); }
   modbus_mapping_t& Map() { return *m_map; }
   std::vector<SeenRequest> Requests();
+  // The slave waits this long before it answers the request with this number (0 first);
+  // meanwhile further requests queue on the line, unread.
+  void AnswerAfter(std::function<std::chrono::milliseconds(std::size_t request)> delay);
 
  private:
   void Serve();
@@ -71,6 +74,8 @@ class LibmodbusSlave {
   modbus_mapping_t* m_map;
   std::mutex m_mutex;
   std::vector<SeenRequest> m_requests;
+  std::size_t m_received = 0;
+  std::function<std::chrono::milliseconds(std::size_t)> m_delay;
   std::atomic<bool> m_stop{false};
   std::thread m_thread;
 };
@@ -105,6 +110,8 @@ class PeerHostTest : public ::testing::Test {
 
   bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10));
   void RunFor(std::chrono::milliseconds span);
+  // The same with the tick following the real clock, for peers whose timing matters.
+  bool RunInRealTimeUntil(const std::function<bool()>& done, std::chrono::seconds limit);
   static std::optional<double> LastGood(const FakeTag& tag);
   // Queues a write of `value` converted to `type`.
   bool Write(FakeTag& tag, VARTYPE type, double value);

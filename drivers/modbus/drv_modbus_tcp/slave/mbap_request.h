@@ -8,20 +8,15 @@
 #include <span>
 
 #include "drivers/protocols/modbus/framing.h"
+#include "drivers/protocols/modbus/mbap_framing.h"
 
 namespace nx::modbus_slave {
 
 inline constexpr std::size_t kMaxRequestPdu = 511;
 
-struct MbapRequestHeader {
-  std::uint16_t transaction = 0;
-  std::uint16_t protocol = 0;
-  std::uint16_t lengthField = 0;  // unit and PDU
-  std::uint8_t unit = 0;
-
+struct MbapRequestHeader : modbus::MbapHeader {
   // A length field of 0 announces nothing, not even the unit: the stream cannot go on.
-  bool EndsStream() const { return lengthField == 0; }
-  std::size_t PduLength() const { return lengthField == 0 ? 0 : lengthField - 1u; }
+  bool EndsStream() const { return length == 0; }
   // A request the server answers; others are skipped.
   bool Served() const { return protocol == 0 && PduLength() <= kMaxRequestPdu; }
 };

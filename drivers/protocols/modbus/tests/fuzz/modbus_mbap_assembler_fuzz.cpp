@@ -1,5 +1,6 @@
 // The MBAP stream assembler fed byte by byte, as a socket delivers. Every frame it reports must
-// pass the framing check; the reply check then judges it against a request the input chooses.
+// pass the framing check and agree with the header reader; the reply check then judges it
+// against a request the input chooses.
 #include <cstddef>
 #include <cstdint>
 
@@ -24,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AduHeader header;
     std::span<const std::uint8_t> pdu;
     Require(kMbapFraming.check(frame, header, pdu) == Cause::Ok);
+    const auto head = ReadMbapHeader(frame);
+    Require(head && head->transaction == header.transaction && head->unit == header.unit &&
+            head->length + kMbapHeaderLength - 1 == frame.size());
     const Cause cause = CheckReply(kMbapFraming, frame, header, *request).cause;
     Require(cause != Cause::BadProtocol && cause != Cause::WrongTransaction && cause != Cause::WrongUnit);
   }
