@@ -56,9 +56,7 @@ bool IgnoreAddressErrors() { return g_ignoreAddressErrors.load(); }
 
 CModbusChannel::CModbusChannel(CChannelContext* context, CChannel* channel) : m_context(context), m_channel(channel) {}
 
-CModbusChannel::~CModbusChannel() {
-  if (m_importThread.joinable()) m_importThread.join();
-}
+CModbusChannel::~CModbusChannel() = default;
 
 void CModbusChannel::Tick(DWORD elapsedMs) {
   if (m_inTick) return;
@@ -97,8 +95,8 @@ void CModbusChannel::Tick(DWORD elapsedMs) {
 }
 
 void CModbusChannel::WhileIdle() {
-  if (m_importDevice != nullptr) {
-    RunTagImport();
+  if (m_import) {
+    if (m_import->Poll()) m_import.reset();
     return;
   }
   StartNextRequest();

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "drivers/modbus/common/concept_tag_generation.h"
 #include "drivers/modbus/drv_modbus_rtu/requests.h"
 #include "drivers/protocols/modbus/framing.h"
 #include "drivers/protocols/modbus/rtu_reply_assembler.h"
@@ -118,9 +119,6 @@ class CModbusChannel {
   COmniPacketTable* OmniTableOf(CScanTag* record);
   bool ServingOmniText() const;
 
-  // Tag generation (engine_import.cpp).
-  void RunTagImport();
-
   CChannelContext* const m_context;
   CChannel* const m_channel;
 
@@ -170,10 +168,7 @@ class CModbusChannel {
   bool m_omniTextReady = false;  // an archive's text is whole; its pointer is being written back
 
   // Tag generation.
-  CDevice* m_importDevice = nullptr;
-  std::unique_ptr<CTagDatabaseContainer> m_importTags;
-  std::thread m_importThread;
-  std::atomic<bool> m_importDone{false};
+  std::unique_ptr<nx::modbus_import::ConceptTagGeneration> m_import;
 };
 
 }  // namespace modbus_rtu

@@ -106,7 +106,12 @@ void RequestWorker::Tick() {
 bool RequestWorker::Generate(CDevice* device) {
   std::lock_guard lock(lock_);
   if (generation_) return false;
-  generation_ = std::make_unique<TagGeneration>(context_, device);
+  const DeviceSettings settings = DeviceSettingsOf(device);
+  generation_ = std::make_unique<modbus_import::ConceptTagGeneration>(
+      context_, device,
+      modbus_import::ImportRequest{CString(settings.importFile.c_str()),
+                                   (settings.importFlags & DeviceSettings::kImportDisplayDescriptions) != 0,
+                                   strings::kImportLowMemory});
   return true;
 }
 

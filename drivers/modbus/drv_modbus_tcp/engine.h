@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "drivers/modbus/common/concept_tag_generation.h"
 #include "drivers/modbus/common/mbap_client.h"
 #include "drivers/modbus/drv_modbus_tcp/device_target.h"
 #include "drivers/modbus/drv_modbus_tcp/settings.h"
-#include "drivers/modbus/drv_modbus_tcp/tag_generation.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "platform/win/types.h"
 
@@ -101,7 +101,7 @@ class RequestWorker final : public modbus::MbapClientOwner {
   bool resolveReported_ = false;  // 1512 was logged; cleared when the device resolves again
   // The targets of numeric device IDs, by ID text: they never change, so they are parsed once.
   std::map<std::u16string, DeviceTarget, std::less<>> numericTargets_;
-  std::unique_ptr<TagGeneration> generation_;
+  std::unique_ptr<modbus_import::ConceptTagGeneration> generation_;
 };
 
 // The channel's record in the driver's slot table.

@@ -59,7 +59,8 @@ struct DeviceSettings {
   std::uint32_t holdingBlock = kDefaultBlock;
   bool blockStringReads = false;
   std::u16string importFile = u"*.txt";
-  std::uint32_t importFlags = 1;  // bit 0: imported tags keep their descriptions
+  static constexpr std::uint32_t kImportDisplayDescriptions = 1;  // importFlags bit 0
+  std::uint32_t importFlags = kImportDisplayDescriptions;         // imported tags keep their descriptions
   bool dataBadUntilWrite = false;
   std::uint32_t slaveTimeoutS = 0;
   bool deactivateOnIllegalAddress = true;

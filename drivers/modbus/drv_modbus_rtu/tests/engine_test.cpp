@@ -95,6 +95,22 @@ TEST_F(ModbusRtuEngineTest, ReadsEveryRegisterTypeFromOneBlock) {
   EXPECT_EQ(sent.front(), RtuFrame(kUnit, Bytes{0x03, 0x00, 0x00, 0x00, 0x0C})) << "one read of registers 0-11";
 }
 
+// The variable file import is not there yet: a generation ends as a failure handed to the
+// server while the channel is idle, and reads go on afterwards.
+TEST_F(ModbusRtuEngineTest, TagGenerationHandsItsOutcomeToTheServerAndReadsGoOn) {
+  slave_.SetHolding(2, 102);
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
+  const nx::driver_test::GeneratedTags tags = channel_->generatedTags.Events().front();
+  EXPECT_EQ(tags.device, device_);
+  EXPECT_TRUE(tags.failed);
+  EXPECT_TRUE(tags.addresses.empty());
+
+  FakeTag& tag = Tag(u"400003", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }));
+  EXPECT_EQ(LastGood(tag), 102);
+}
+
 TEST_F(ModbusRtuEngineTest, ReadsCoilsInputsGroupsAndInputRegisters) {
   slave_.SetCoil(9, true);
   slave_.SetInput(4, 0x0102);

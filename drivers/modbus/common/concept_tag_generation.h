@@ -1,0 +1,45 @@
+// Automatic tag generation for one device of a Modbus driver: the device's Concept variable
+// file is imported on a thread of its own while the channel is idle, and the tags (or the
+// failure) go to the server once the thread has ended. The tick never waits for the import.
+#pragma once
+
+#include <memory>
+
+#include "drivers/vallib_3/background_job.h"
+#include "platform/mfc/cstring.h"
+
+class CChannelContext;
+class CDevice;
+class CTagDatabaseContainer;
+
+namespace nx::modbus_import {
+
+// What a driver's device settings say of the import, and the driver's own text for a thread
+// that cannot start.
+struct ImportRequest {
+  CString file;
+  bool descriptions = true;
+  UINT lowMemoryText = 0;
+};
+
+class ConceptTagGeneration {
+ public:
+  ConceptTagGeneration(CChannelContext* context, CDevice* device, ImportRequest request);
+  ConceptTagGeneration(const ConceptTagGeneration&) = delete;
+  ConceptTagGeneration& operator=(const ConceptTagGeneration&) = delete;
+
+  CDevice* Device() const { return device_; }
+
+  // The first call starts the import; later calls look whether it has ended. True once the
+  // tags (or the failure, the low-memory text when the thread cannot start) have been handed
+  // to the server.
+  bool Poll();
+
+ private:
+  CChannelContext* const context_;
+  CDevice* const device_;
+  const ImportRequest request_;
+  CBackgroundJob<std::unique_ptr<CTagDatabaseContainer>> import_;
+};
+
+}  // namespace nx::modbus_import
