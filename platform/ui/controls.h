@@ -9,11 +9,13 @@
 
 class CStatic : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
 };
 
 class CButton : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
   void SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
@@ -25,6 +27,7 @@ class CButton : public CWnd {
 
 class CEdit : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void LimitText(int maxChars = 0) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars)); }
   void SetLimitText(UINT maxChars) { SendMessage(EM_SETLIMITTEXT, maxChars); }
@@ -45,6 +48,7 @@ class CEdit : public CWnd {
 
 class CComboBox : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int AddString(LPCWSTR text);
   int InsertString(int index, LPCWSTR text);
@@ -67,6 +71,7 @@ class CComboBox : public CWnd {
 
 class CListBox : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int AddString(LPCWSTR text);
   int InsertString(int index, LPCWSTR text);
@@ -86,6 +91,7 @@ class CListBox : public CWnd {
 
 class CSpinButtonCtrl : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   // UDM_SETRANGE: 16-bit bounds.
   void SetRange(short lower, short upper) {
@@ -108,6 +114,7 @@ class CSpinButtonCtrl : public CWnd {
 
 class CToolTipCtrl : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(CWnd* parent, DWORD style = 0);
   // A tool for a window of the parent (TTF_IDISHWND when `id` is 0), with its text.
   BOOL AddTool(CWnd* window, LPCWSTR text, LPCRECT rect = nullptr, UINT_PTR id = 0);

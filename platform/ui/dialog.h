@@ -20,6 +20,7 @@ class CDialog : public CWnd {
 
   // IDOK, IDCANCEL or what EndDialog gave; -1 when the window could not be made.
   virtual INT_PTR DoModal();
+  using CWnd::Create;
   BOOL Create(UINT templateId, CWnd* parent = nullptr);
 
   // Ends a modal dialog with the result (hiding it); a modeless one is only hidden and keeps

@@ -52,6 +52,7 @@ inline constexpr const WCHAR* WC_HEADER = u"SysHeader32";
 
 class CHeaderCtrl : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create(WC_HEADER, nullptr, style, rect, parent, id);
   }

@@ -100,6 +100,7 @@ class CPropertySheet : public CWnd {
   // IDOK, IDCANCEL, ID_WIZFINISH or what EndDialog gave; -1 when the sheet could not be made
   // (no pages, or the first page's template is missing).
   virtual INT_PTR DoModal();
+  using CWnd::Create;
   BOOL Create(CWnd* parent = nullptr);
   void EndDialog(int result);
   std::optional<INT_PTR> EndResult() const { return result_; }

@@ -43,6 +43,7 @@ inline constexpr const WCHAR* WC_TABCONTROL = u"SysTabControl32";
 
 class CTabCtrl : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create(WC_TABCONTROL, nullptr, style, rect, parent, id);
   }

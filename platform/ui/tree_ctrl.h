@@ -12,6 +12,7 @@ class CImageList;
 
 class CTreeCtrl : public CWnd {
  public:
+  using CWnd::Create;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
   HTREEITEM InsertItem(const TVINSERTSTRUCTW* insert);

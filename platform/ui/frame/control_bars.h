@@ -22,6 +22,7 @@ class CControlBar : public CWnd {
 
 class CToolBar : public CControlBar {
  public:
+  using CWnd::Create;
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = AFX_IDW_TOOLBAR);
   // One button per command, images in order; ID_SEPARATOR makes a gap.
   BOOL SetButtons(const UINT* ids, int count);
@@ -35,6 +36,7 @@ class CToolBar : public CControlBar {
 
 class CStatusBar : public CControlBar {
  public:
+  using CWnd::Create;
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = AFX_IDW_STATUS_BAR);
   // One pane per indicator; the first (usually ID_SEPARATOR, the message pane) takes the
   // room the others leave.

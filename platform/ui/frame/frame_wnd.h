@@ -23,6 +23,7 @@ class CFrameWnd : public CWnd {
 
   // A top-level frame with the title, style and place, owned by `parent` (may be null),
   // with `menu` (may be null) as its menu.
+  using CWnd::Create;
   BOOL Create(LPCWSTR title, DWORD style, const RECT& rect, CWnd* parent = nullptr, HMENU menu = nullptr);
 
   CView* GetActiveView() const { return activeView_; }
