@@ -1,18 +1,24 @@
 // The "General" settings category: the server's general options. The application object
 // registers it first and saves it at exit; its page edits the options a user may change,
 // while "SetProcessHighPriority", "SetProcessAffinityMask" and "TTL Cache (sec)" are read
-// from the ini file only and never written.
+// from the ini file only and never written. The category is the one source of the options
+// the rest of the server asks for: the model's settings questions ("CSV Delimiter", "TTL
+// Cache (sec)") and the confirmation of deletions; the application installs it for both.
 #pragma once
 
 #include <functional>
 
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
+#include "server/model/driver_host/runtime_services.h"
 #include "server/runtime/settings/settings_category.h"
+#include "server/widgets/confirm_deletions.h"
 
 namespace nx::settings {
 
-class CGeneralSettings final : public CSettingsCategory {
+class CGeneralSettings final : public CSettingsCategory,
+                               public nx::host::Settings,
+                               public nx::runtime::ConfirmDeletionsSource {
  public:
   static constexpr int kExitOptionCount = 4;
   static constexpr DWORD kMinExitTimeout = 3;
@@ -36,6 +42,12 @@ class CGeneralSettings final : public CSettingsCategory {
   // projects.
   void SetMruCount(DWORD count);
   void SetMruCountListener(std::function<void(DWORD)> listener) { m_mruCountListener = std::move(listener); }
+
+  // nx::host::Settings
+  DWORD GetResolverCacheSeconds() override { return resolverCacheSeconds; }
+  WCHAR GetCsvDelimiter() override { return csvDelimiter; }
+  // nx::runtime::ConfirmDeletionsSource
+  bool ConfirmDeletions() override { return confirmDelete; }
 
   bool confirmDelete = true;
   bool confirmDisconnect = true;

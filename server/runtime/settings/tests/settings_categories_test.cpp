@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/property_page.h"
+#include "server/model/driver_host/runtime_services.h"
 #include "server/runtime/settings/general_settings.h"
 #include "server/runtime/settings/tests/settings_test_support.h"
 #include "server/runtime/settings/ua_settings.h"
@@ -153,6 +154,20 @@ TEST_F(SettingsTest, CategoriesRegisterInOrderAndTheArrayGrowsBySixteen) {
   ASSERT_EQ(list.GetCount(), 17u);
   for (UINT index = 0; index < 17; ++index) EXPECT_EQ(list.GetAt(index), categories[index].get());
   EXPECT_EQ(list.GetAt(17), nullptr);
+}
+
+TEST_F(SettingsTest, GeneralIsTheOneSourceOfTheOptionsOthersAsk) {
+  WriteIni("[General]\nCSV Delimiter=;\nConfirm Delete=0\nTTL Cache (sec)=45\n");
+  CGeneralSettings general;
+  list.Register(&general);
+  nx::host::ScopedRuntimeServices installed({nullptr, nullptr, &general});
+  nx::runtime::ConfirmDeletionsSource* previous = nx::runtime::InstallConfirmDeletionsSource(&general);
+  EXPECT_EQ(nx::host::ServerSettings().GetCsvDelimiter(), u';');
+  EXPECT_EQ(nx::host::ServerSettings().GetResolverCacheSeconds(), 45u);
+  EXPECT_FALSE(nx::runtime::ConfirmDeletions());
+  general.confirmDelete = true;
+  EXPECT_TRUE(nx::runtime::ConfirmDeletions()) << "read at the time of asking";
+  nx::runtime::InstallConfirmDeletionsSource(previous);
 }
 
 }  // namespace
