@@ -1,6 +1,7 @@
 #include "server/runtime/settings/general_settings_page.h"
 
 #include "platform/files/file.h"
+#include "platform/paths/paths.h"
 #include "platform/ui/app_profile.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
@@ -111,17 +112,17 @@ void CGeneralSettingsPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void CGeneralSettingsPage::Browse() {
-  CString folder(nx::ui::GetAppProfileString(kPathsSection, kProjectOpenEntry, u"").c_str());
+  const CString initialFolder(nx::ui::GetAppProfileString(kPathsSection, kProjectOpenEntry, u"").c_str());
   CFileDialog dialog(TRUE, nx::host::ServerText(kTextProjectExtension), nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                      nx::host::ServerText(kTextProjectFilter), this);
   const CString title = nx::host::ServerText(kTextDefaultProjectTitle);
   dialog.m_ofn.lpstrTitle = title;
-  dialog.m_ofn.lpstrInitialDir = folder;
+  dialog.m_ofn.lpstrInitialDir = initialFolder;
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();
-  const int separator = path.ReverseFind(u'\\');
-  if (separator >= 0)
-    nx::ui::WriteAppProfileString(kPathsSection, kProjectOpenEntry, path.Left(separator).operator const WCHAR*());
+  std::u16string_view folder = nx::paths::Folder(static_cast<const WCHAR*>(path));
+  if (!folder.empty()) folder.remove_suffix(1);
+  nx::ui::WriteAppProfileString(kPathsSection, kProjectOpenEntry, folder);
   SetDlgItemText(kDefaultProjectEdit, path);
   SetModified(TRUE);
 }

@@ -7,6 +7,8 @@
 #include "platform/paths/paths.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/help.h"
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/resource_module.h"
 #include "platform/ui/user_input.h"
 #include "platform/win/computer_name.h"
+#include "server/model/dialogs/dialog_services.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/nexres/resource_file.h"
 #include "server/runtime/settings/general_settings.h"
@@ -154,6 +157,54 @@ TEST_F(SettingsPagesTest, AMissingDefaultProjectIsStoredOnlyWhenTheUserKeepsIt) 
   ASSERT_EQ(boxes.Boxes().size(), 2u);
   EXPECT_NE(boxes.Boxes()[0].text.find(missing), std::u16string::npos);
   EXPECT_EQ(boxes.Boxes()[0].style & (MB_YESNO | MB_DEFBUTTON2), MB_YESNO | MB_DEFBUTTON2);
+}
+
+TEST_F(SettingsPagesTest, BrowseFillsInAnExistingProject) {
+  CGeneralSettings general;
+  list.Register(&general);
+  folder.WriteAll("plant.opf", "");
+  const std::u16string chosen = folder.Wide("plant.opf");
+  nx::ui::ScriptedFileDialogs files{chosen};
+  ShowSettings([&](CPropertySheet& sheet) {
+    Click(*sheet.GetActivePage(), CGeneralSettingsPage::kBrowseButton);
+    sheet.PressButton(PSBTN_OK);
+  });
+  EXPECT_EQ(std::u16string(general.defaultProject), chosen);
+  EXPECT_TRUE(boxes.Boxes().empty()) << "an existing project needs no question";
+  ASSERT_EQ(files.Requests().size(), 1u);
+  const nx::ui::FileDialogRequest request = files.Requests()[0];
+  EXPECT_TRUE(request.open);
+  EXPECT_EQ(request.title, u"Default Project");
+  EXPECT_EQ(request.defaultExtension, u"opf");
+  EXPECT_NE(request.flags & OFN_FILEMUSTEXIST, 0u);
+}
+
+class RecordingHelp final : public nx::model::DialogServices {
+ public:
+  void BeginUndoEdit() override {}
+  void RecordUndoObject(CTableObj*) override {}
+  void CommitUndo() override {}
+  void WinHelp(DWORD data, UINT) override { topics.push_back(data); }
+  std::vector<DWORD> topics;
+};
+
+TEST_F(SettingsPagesTest, HelpOpensTheActivePagesTopic) {
+  RecordingHelp help;
+  nx::model::ScopedDialogServices installedHelp(&help);
+  CGeneralSettings general;
+  CViewSettings view;
+  CUaSettings ua(list);
+  list.Register(&general);
+  list.Register(&view);
+  ua.Register();
+  ShowSettings([&](CPropertySheet& sheet) {
+    for (int page = 0; page < sheet.GetPageCount(); ++page) {
+      sheet.SetActivePage(page);
+      sheet.PressButton(PSBTN_HELP);
+    }
+    sheet.PressButton(PSBTN_CANCEL);
+  });
+  EXPECT_EQ(help.topics, (std::vector<DWORD>{3008, 3029, 3041}));
 }
 
 TEST_F(SettingsPagesTest, ViewPageCopiesBothSwitchesBack) {
