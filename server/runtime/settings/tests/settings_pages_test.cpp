@@ -2,6 +2,7 @@
 // templates and texts taken from the resource file.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/paths/paths.h"
@@ -194,9 +195,9 @@ TEST_F(SettingsPagesTest, HelpOpensTheActivePagesTopic) {
   CGeneralSettings general;
   CViewSettings view;
   CUaSettings ua(list);
-  list.Register(&general);
-  list.Register(&view);
-  ua.Register();
+  for (CSettingsCategory* category : std::initializer_list<CSettingsCategory*>{&general, &view, &ua}) {
+    list.Register(category);
+  }
   ShowSettings([&](CPropertySheet& sheet) {
     for (int page = 0; page < sheet.GetPageCount(); ++page) {
       sheet.SetActivePage(page);
