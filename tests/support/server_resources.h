@@ -11,7 +11,9 @@
 namespace nx::test {
 
 inline HMODULE ServerResources() {
-  static const HMODULE module = LoadLibrary(nx::paths::Join(nx::paths::ProgramFolder(), u"../bin/nexres.dll").c_str());
+  // The program's own folder, whatever program folder a test has set.
+  static const HMODULE module =
+      LoadLibrary(nx::paths::Join(nx::paths::Folder(nx::paths::ProgramPath()), u"../bin/nexres.dll").c_str());
   return module;
 }
 

@@ -51,7 +51,8 @@ TEST(ResourceFileTest, EveryTextIdTheCodeNamesIsInTheFile) {
   nx::paths::ScopedProgramFolder folder(Wide(NX_PROGRAM_DIR));
   CResourceFile file;
   ASSERT_TRUE(file.Load());
-  for (const char* header : {"server/model/driver_host/server_strings.h", "server/runtime/settings/settings_texts.h"}) {
+  for (const char* header : {"server/model/driver_host/server_strings.h", "server/runtime/plugin_hosts/plugin_texts.h",
+                             "server/runtime/settings/settings_texts.h"}) {
     const std::vector<nx::test::NamedId> ids = nx::test::NamedIds(header);
     EXPECT_FALSE(ids.empty()) << header << " names no text";
     for (const nx::test::NamedId& named : ids) {
