@@ -275,6 +275,40 @@ TEST_F(SettingsPagesTest, UaPageEditsACopyOfTheEndpointsAndHandsItBackOnApply) {
   EXPECT_NE(texts[2].find(u"next time"), std::u16string::npos);
 }
 
+TEST_F(SettingsPagesTest, EditingAnEndpointOntoAnotherUrlKeepsBoth) {
+  WriteIni(
+      "[OPC UA]\nEndPoint0_URL=opc.tcp://a:1\nEndPoint0_SecurityPolicy0=None\nEndPoint0_SecurityMode0=None\n"
+      "EndPoint1_URL=opc.tcp://b:2\nEndPoint1_SecurityPolicy0=Basic256\nEndPoint1_SecurityMode0=Sign\n");
+  CUaSettings ua(list);
+  ua.Register();
+  CPropertySheet sheet(u"Settings");
+  std::unique_ptr<CPropertyPage> page(ua.CreatePropertyPage());
+  sheet.AddPage(page.get());
+  nx::ui::ScriptedDialogs dialogs;
+  dialogs.Then([&](CWnd&) {
+    ClickListItem(*page, CUaSettingsPage::kEndpointList, 0);
+    Click(*page, CUaSettingsPage::kEditEndpoint);
+    Click(*page, CUaSettingsPage::kEditEndpoint);
+    sheet.PressButton(PSBTN_OK);
+  });
+  dialogs.Then([](CWnd& dialog) {
+    ReplaceText(dialog, CUaEndpointDialog::kUrlEdit, u"opc.tcp://b:2");
+    Click(dialog, IDOK);
+  });
+  dialogs.Then([](CWnd& dialog) {
+    ReplaceText(dialog, CUaEndpointDialog::kUrlEdit, u"opc.tcp://c:3");
+    Click(dialog, IDOK);
+  });
+  sheet.DoModal();
+  CUaEndpointMap endpoints;
+  ua.CopyEndpoints(endpoints);
+  ASSERT_EQ(endpoints.size(), 2u);
+  EXPECT_EQ(endpoints.at(u"opc.tcp://b:2"), (CUaSecurityList{{u"Basic256", u"Sign"}})) << "not overwritten";
+  EXPECT_EQ(endpoints.at(u"opc.tcp://c:3"), (CUaSecurityList{{u"None", u"None"}})) << "moved with its pairs";
+  ASSERT_GE(boxes.Boxes().size(), 1u);
+  EXPECT_NE(boxes.Boxes()[0].text.find(u"already in the list"), std::u16string::npos);
+}
+
 TEST_F(SettingsPagesTest, RemovingTheLastPairRemovesTheEndpoint) {
   WriteIni("[OPC UA]\nEndPoint0_URL=opc.tcp://a:1\nEndPoint0_SecurityPolicy0=None\nEndPoint0_SecurityMode0=None\n");
   CUaSettings ua(list);
