@@ -221,13 +221,22 @@ TEST_F(SettingsPagesTest, ViewPageCopiesBothSwitchesBack) {
   EXPECT_FALSE(view.hideOnClientStart);
 }
 
+// The "OPC UA" category, registered (so loaded), and its page alone in a sheet.
+struct UaSheet {
+  explicit UaSheet(CSettingsCategoryList& list) : ua(list), sheet(u"Settings") {
+    ua.Register();
+    page.reset(ua.CreatePropertyPage());
+    sheet.AddPage(page.get());
+  }
+  CUaSettings ua;
+  std::unique_ptr<CPropertyPage> page;  // outlives the sheet's window
+  CPropertySheet sheet;
+};
+
 TEST_F(SettingsPagesTest, UaPageEditsACopyOfTheEndpointsAndHandsItBackOnApply) {
   nx::win::ScopedComputerName computer{u"PLANT"};
-  CUaSettings ua(list);
-  ua.Register();
-  CPropertySheet sheet(u"Settings");
-  std::unique_ptr<CPropertyPage> page(ua.CreatePropertyPage());
-  sheet.AddPage(page.get());
+  UaSheet uaSheet(list);
+  auto& [ua, page, sheet] = uaSheet;
   // The sheet comes up first; the dialogs its page opens follow in order.
   nx::ui::ScriptedDialogs dialogs;
   dialogs.Then([&](CWnd&) {
@@ -279,11 +288,8 @@ TEST_F(SettingsPagesTest, EditingAnEndpointOntoAnotherUrlKeepsBoth) {
   WriteIni(
       "[OPC UA]\nEndPoint0_URL=opc.tcp://a:1\nEndPoint0_SecurityPolicy0=None\nEndPoint0_SecurityMode0=None\n"
       "EndPoint1_URL=opc.tcp://b:2\nEndPoint1_SecurityPolicy0=Basic256\nEndPoint1_SecurityMode0=Sign\n");
-  CUaSettings ua(list);
-  ua.Register();
-  CPropertySheet sheet(u"Settings");
-  std::unique_ptr<CPropertyPage> page(ua.CreatePropertyPage());
-  sheet.AddPage(page.get());
+  UaSheet uaSheet(list);
+  auto& [ua, page, sheet] = uaSheet;
   nx::ui::ScriptedDialogs dialogs;
   dialogs.Then([&](CWnd&) {
     ClickListItem(*page, CUaSettingsPage::kEndpointList, 0);
@@ -311,11 +317,8 @@ TEST_F(SettingsPagesTest, EditingAnEndpointOntoAnotherUrlKeepsBoth) {
 
 TEST_F(SettingsPagesTest, RemovingTheLastPairRemovesTheEndpoint) {
   WriteIni("[OPC UA]\nEndPoint0_URL=opc.tcp://a:1\nEndPoint0_SecurityPolicy0=None\nEndPoint0_SecurityMode0=None\n");
-  CUaSettings ua(list);
-  ua.Register();
-  CPropertySheet sheet(u"Settings");
-  std::unique_ptr<CPropertyPage> page(ua.CreatePropertyPage());
-  sheet.AddPage(page.get());
+  UaSheet uaSheet(list);
+  auto& [ua, page, sheet] = uaSheet;
   nx::ui::ScriptedDialogs dialogs{[&](CWnd&) {
     CWnd& p = *page;
     ClickListItem(p, CUaSettingsPage::kEndpointList, 0);
