@@ -7,7 +7,6 @@ namespace {
 
 // The read buffer of one value: a longer value comes back cut to one less than this.
 constexpr DWORD kValueBufferChars = 255;
-constexpr int kNumberBufferChars = 32;
 
 }  // namespace
 
@@ -32,7 +31,6 @@ BOOL CSettingsCategory::WriteString(const WCHAR* key, const WCHAR* value) const 
 BOOL CSettingsCategory::WriteInt(const WCHAR* key, int value) const {
   CString text;
   text.Format(u"%u", static_cast<unsigned>(value));
-  if (text.GetLength() >= kNumberBufferChars) return FALSE;
   return WriteString(key, text);
 }
 

@@ -26,7 +26,6 @@ class CSettingsCategory {
   // A new page bound to this category for the settings dialog, or null when it has none.
   virtual CPropertyPage* CreatePropertyPage() = 0;
 
-  const CString& GetSection() const { return m_section; }
   // Null until the category is registered.
   const CString* GetIniPath() const { return m_iniPath; }
   void SetIniPath(const CString* iniPath) { m_iniPath = iniPath; }
