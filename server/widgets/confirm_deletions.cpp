@@ -5,12 +5,17 @@
 namespace nx::runtime {
 namespace {
 
-std::atomic<bool> g_confirmDeletions{true};
+std::atomic<ConfirmDeletionsSource*> g_source{nullptr};
 
 }  // namespace
 
-bool ConfirmDeletions() { return g_confirmDeletions.load(); }
+bool ConfirmDeletions() {
+  ConfirmDeletionsSource* source = g_source.load();
+  return source == nullptr || source->ConfirmDeletions();
+}
 
-void SetConfirmDeletions(bool on) { g_confirmDeletions.store(on); }
+ConfirmDeletionsSource* InstallConfirmDeletionsSource(ConfirmDeletionsSource* source) {
+  return g_source.exchange(source);
+}
 
 }  // namespace nx::runtime

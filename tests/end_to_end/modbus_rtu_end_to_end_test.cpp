@@ -165,7 +165,6 @@ class ItemService final : public TagServices {
     return true;
   }
   CTag* FindTag(const WCHAR*) override { return nullptr; }
-  WCHAR GetCsvDelimiter() override { return u','; }
   void CreateInternalAliases(CTableObj*) override {}
   void RunTagPropertySheet(CTagTable*, CWnd*, CString*) override {}
   CTagGroup* RunTagGroupNameDialog(CTagGroupTable*, CTagGroup*, CWnd*) override { return nullptr; }

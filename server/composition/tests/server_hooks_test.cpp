@@ -29,6 +29,7 @@ class QuietEventLog final : public host::EventLog {
 class QuietSettings final : public host::Settings {
  public:
   DWORD GetResolverCacheSeconds() override { return 0; }
+  WCHAR GetCsvDelimiter() override { return u';'; }
 };
 class QuietRecords final : public model::RecordServices {
  public:
@@ -55,7 +56,6 @@ class QuietTags final : public model::TagServices {
   bool ActivateItem(CItem*, bool) override { return false; }
   bool ReleaseItem(CItem*) override { return false; }
   CTag* FindTag(const WCHAR*) override { return nullptr; }
-  WCHAR GetCsvDelimiter() override { return u';'; }
   void CreateInternalAliases(CTableObj*) override {}
   void RunTagPropertySheet(CTagTable*, CWnd*, CString*) override {}
   CTagGroup* RunTagGroupNameDialog(CTagGroupTable*, CTagGroup*, CWnd*) override { return nullptr; }
@@ -109,7 +109,7 @@ TEST(ServerHooks, InstallEverySlotAndRestoreThePreviousOnes) {
   EXPECT_NE(&model::Channels(), &channels);
   EXPECT_NE(&model::DeviceUi(), &deviceUi);
   EXPECT_NE(&model::Tags(), &tags);
-  EXPECT_EQ(model::Tags().GetCsvDelimiter(), u',');
+  EXPECT_EQ(host::ServerSettings().GetCsvDelimiter(), u',');
   EXPECT_NE(&model::Dialogs(), &dialogs);
   CPhoneBook::Edit(book);
   EXPECT_EQ(g_booksEdited, 1);

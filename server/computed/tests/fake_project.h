@@ -63,7 +63,6 @@ class FakeProject final : public ProjectServices, public model::TagServices {
   bool ActivateItem(CItem* item, bool active) override;
   bool ReleaseItem(CItem* item) override;
   CTag* FindTag(const WCHAR* path) override;
-  WCHAR GetCsvDelimiter() override { return u','; }
   void CreateInternalAliases(CTableObj*) override {}
   void RunTagPropertySheet(CTagTable*, CWnd*, CString*) override {}
   CTagGroup* RunTagGroupNameDialog(CTagGroupTable*, CTagGroup*, CWnd*) override { return nullptr; }

@@ -29,6 +29,7 @@ class NeutralEventLog final : public EventLog {
 class NeutralSettings final : public Settings {
  public:
   DWORD GetResolverCacheSeconds() override { return 30; }
+  WCHAR GetCsvDelimiter() override { return u','; }
 };
 
 NeutralApplication g_neutralApplication;

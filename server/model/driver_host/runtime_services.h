@@ -51,6 +51,8 @@ class Settings {
   virtual ~Settings() = default;
   // "TTL Cache (sec)": how long the resolver keeps an answer.
   virtual DWORD GetResolverCacheSeconds() = 0;
+  // "CSV Delimiter": the field separator of CSV import and export, ',' or ';'.
+  virtual WCHAR GetCsvDelimiter() = 0;
 };
 
 struct RuntimeServices {

@@ -6,9 +6,9 @@
 namespace nx::host {
 namespace {
 
-// The enumeration names are stored in XML projects: they never change once released.
+// The enumeration names are stored in XML projects: they never change once released, so
+// they stay with the model that writes them. The messages are in the resource file.
 constexpr nx::resources::StringEntry kStrings[] = {
-    {1816, u"The drivers '%s' (%s) and (%s) have the same name. No driver was loaded."},
     {1893, u"Write All Values for All Tags"},
     {1894, u"Write Only Latest Value for Non-Boolean Tags"},
     {1895, u"Write Only Latest Value for All Tags"},
@@ -17,14 +17,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {1898, u"Decimal"},
     {1899, u"Octal"},
     {1900, u"Hex"},
-    {1908, u"Unable to open the help file '%s'."},
-    {2839, u"Unable to load driver '%s'."},
-    {2843, u"Unable to load driver '%s' to check the address."},
-    {3807, u"Driver '%s' loaded."},
-    {3808, u"Starting driver '%s'."},
-    {3809, u"Stopping driver '%s'."},
-    {3824, u"Driver '%s' unloaded."},
-    {3848, u"Generating tags for device '%s'."},
     {5123, u"None"},
     {5124, u"RTS"},
     {5125, u"DTR"},
@@ -53,7 +45,9 @@ const nx::resources::StringTableRegistrar kStringTable{kStrings};
 }  // namespace
 
 std::optional<CString> LoadServerText(UINT id) {
-  std::optional<std::u16string> text = nx::resources::LoadString(App().GetResourceModule(), id);
+  const HMODULE resourceModule = App().GetResourceModule();
+  std::optional<std::u16string> text = nx::resources::LoadString(resourceModule, id);
+  if (!text && resourceModule != nullptr) text = nx::resources::LoadString(nullptr, id);
   if (!text) return std::nullopt;
   return CString(text->c_str());
 }

@@ -11,6 +11,7 @@
 #include "platform/files/text_file.h"
 #include "platform/text/compare.h"
 #include "platform/text/numbers.h"
+#include "server/model/driver_host/runtime_services.h"
 #include "server/model/driver_host/server_messages.h"
 #include "server/model/tags/csv_fields.h"
 #include "server/model/tags/scaling.h"
@@ -368,7 +369,7 @@ void ShowFault(const ImportFault& fault) {
 }  // namespace
 
 void CTagTable::ExportCSV(CStdioFile* file, const WCHAR* prefix) {
-  const WCHAR delimiter = Tags().GetCsvDelimiter();
+  const WCHAR delimiter = nx::host::ServerSettings().GetCsvDelimiter();
   const CString path(prefix);
   nx::TableLock lock(*this);
   if (path.IsEmpty()) file->WriteString(HeaderLine(delimiter).c_str());
@@ -378,7 +379,7 @@ void CTagTable::ExportCSV(CStdioFile* file, const WCHAR* prefix) {
 }
 
 void CTagTable::ImportCSV(CStdioFile* file) {
-  const WCHAR delimiter = Tags().GetCsvDelimiter();
+  const WCHAR delimiter = nx::host::ServerSettings().GetCsvDelimiter();
   std::optional<ImportFault> fault;
   {
     nx::TableLock lock(*this);

@@ -11,7 +11,6 @@ class NeutralTagServices final : public TagServices {
   bool ActivateItem(CItem*, bool) override { return false; }
   bool ReleaseItem(CItem*) override { return false; }
   CTag* FindTag(const WCHAR*) override { return nullptr; }
-  WCHAR GetCsvDelimiter() override { return u','; }
   void CreateInternalAliases(CTableObj*) override {}
   void RunTagPropertySheet(CTagTable*, CWnd*, CString*) override {}
   CTagGroup* RunTagGroupNameDialog(CTagGroupTable*, CTagGroup*, CWnd*) override { return nullptr; }

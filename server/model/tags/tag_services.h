@@ -1,9 +1,8 @@
 // What tags, tag tables, tag groups and tag value holders need of the parts of the server
-// built around them: the project's item service, the "CSV
-// Delimiter" general setting, the alias map, the tag property sheet and the tag group name
-// dialog, and the pause between two attempts to hand a tag back to its driver. The project,
-// the settings, the alias map and the user interface install their object here; until they
-// do (and in tests that install none) a neutral stand-in answers: no items, ",", no
+// built around them: the project's item service, the alias map, the tag property sheet and
+// the tag group name dialog, and the pause between two attempts to hand a tag back to its
+// driver. The project, the alias map and the user interface install their object here;
+// until they do (and in tests that install none) a neutral stand-in answers: no items, no
 // aliases, dialogs cancelled, a real pause.
 #pragma once
 
@@ -32,8 +31,6 @@ class TagServices {
   virtual bool ReleaseItem(CItem* item) = 0;
   // The configured tag at a dotted path, or null.
   virtual CTag* FindTag(const WCHAR* path) = 0;
-  // The first character of the "CSV Delimiter" setting: ',' or ';'.
-  virtual WCHAR GetCsvDelimiter() = 0;
   // The alias map's internal alias of a newly added object.
   virtual void CreateInternalAliases(CTableObj* object) = 0;
   // Runs the tag property sheet modally on the table (its edit index says which tag;

@@ -46,7 +46,6 @@ class AliasRecorder final : public TagServices {
   bool ActivateItem(CItem*, bool) override { return false; }
   bool ReleaseItem(CItem*) override { return false; }
   CTag* FindTag(const WCHAR*) override { return nullptr; }
-  WCHAR GetCsvDelimiter() override { return u','; }
   void CreateInternalAliases(CTableObj* object) override {
     CString name;
     object->GetQualifiedName(name);

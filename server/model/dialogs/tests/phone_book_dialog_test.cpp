@@ -69,15 +69,15 @@ class RecordingHelp final : public DialogServices {
   std::vector<std::pair<DWORD, UINT>> topics;
 };
 
-class ScopedConfirmDeletions {
+class ScopedConfirmDeletions final : public runtime::ConfirmDeletionsSource {
  public:
-  explicit ScopedConfirmDeletions(bool on) : m_previous(runtime::ConfirmDeletions()) {
-    runtime::SetConfirmDeletions(on);
-  }
-  ~ScopedConfirmDeletions() { runtime::SetConfirmDeletions(m_previous); }
+  explicit ScopedConfirmDeletions(bool on) : m_on(on), m_previous(runtime::InstallConfirmDeletionsSource(this)) {}
+  ~ScopedConfirmDeletions() override { runtime::InstallConfirmDeletionsSource(m_previous); }
+  bool ConfirmDeletions() override { return m_on; }
 
  private:
-  bool m_previous;
+  bool m_on;
+  runtime::ConfirmDeletionsSource* m_previous;
 };
 
 class PhoneBookDialogTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/driver_host/server_messages.h"
 #include "server/model/driver_host/server_strings.h"
+#include "tests/support/server_resources.h"
 
 namespace nx::host::test {
 
@@ -39,7 +40,7 @@ class TestApplication final : public Application {
  public:
   HINSTANCE GetInstanceHandle() override { return nullptr; }
   HWND GetMainWindow() override { return nullptr; }
-  HMODULE GetResourceModule() override { return nullptr; }
+  HMODULE GetResourceModule() override { return nx::test::ServerResources(); }
   CString GetHelpFileExtension() override { return helpExtension; }
   CString GetProfilePath() override { return profilePath; }
   CHelpwrapBinding* GetHelpwrap() override { return helpwrap; }
@@ -62,6 +63,7 @@ class TestApplication final : public Application {
 class TestSettings final : public Settings {
  public:
   DWORD GetResolverCacheSeconds() override { return cacheSeconds.load(); }
+  WCHAR GetCsvDelimiter() override { return u','; }
   std::atomic<DWORD> cacheSeconds{30};
 };
 

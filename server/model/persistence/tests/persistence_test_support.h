@@ -28,7 +28,6 @@ class AliasRecorder final : public TagServices {
   bool ActivateItem(CItem*, bool) override { return false; }
   bool ReleaseItem(CItem*) override { return false; }
   CTag* FindTag(const WCHAR*) override { return nullptr; }
-  WCHAR GetCsvDelimiter() override { return u','; }
   void CreateInternalAliases(CTableObj* object) override { aliased.push_back(object); }
   void RunTagPropertySheet(CTagTable*, CWnd*, CString*) override {}
   CTagGroup* RunTagGroupNameDialog(CTagGroupTable*, CTagGroup*, CWnd*) override { return nullptr; }

@@ -21,6 +21,7 @@
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/records/record_services.h"
 #include "server/model/records/tests/record_fixture_hooks.h"
+#include "tests/support/server_resources.h"
 
 namespace nx::model::records_test {
 
@@ -98,7 +99,7 @@ class TestApplication final : public host::Application {
  public:
   HINSTANCE GetInstanceHandle() override { return nullptr; }
   HWND GetMainWindow() override { return mainWindow; }
-  HMODULE GetResourceModule() override { return nullptr; }
+  HMODULE GetResourceModule() override { return nx::test::ServerResources(); }
   CString GetHelpFileExtension() override { return CString(u".chm"); }
   CString GetProfilePath() override { return CString(); }
   CHelpwrapBinding* GetHelpwrap() override { return nullptr; }

@@ -98,13 +98,13 @@ TEST_F(TagCsvTest, ExportQuotesTextsThatHoldTheDelimiterOrQuotes) {
   CTag* tag = NewTag(u"T1", u"R1", DATATYPE_WORD);
   tag->SetDescription(u"say \"hi\", twice");
   table.Add(tag);
-  env.services.delimiter = u';';
+  env.settings.delimiter = u';';
   EXPECT_NE(Export(table).find("\"say \"\"hi\"\", twice\";"), std::string::npos);
 }
 
 TEST_F(TagCsvTest, ExportedTagsImportAsTheSameTags) {
   for (WCHAR delimiter : {u',', u';'}) {
-    env.services.delimiter = delimiter;
+    env.settings.delimiter = delimiter;
     CTagTable table;
     CTag* tricky = NewTag(u"Tricky", u"R\"1\";2,3", DATATYPE_LONG_ARRAY);
     tricky->SetDescription(u"  a, \"quoted\"; text ");
@@ -180,7 +180,7 @@ TEST_F(TagCsvTest, FieldRulesOnImport) {
 }
 
 TEST_F(TagCsvTest, SemicolonDelimiterKeepsCommasInFields) {
-  env.services.delimiter = u';';
+  env.settings.delimiter = u';';
   CTagTable table;
   ASSERT_TRUE(Import(table, "Tag Name;Description\nT;a,b\n"));
   EXPECT_EQ(CString(TagAt(table, 0)->GetDescription()), CString(u"a,b"));

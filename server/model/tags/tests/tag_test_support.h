@@ -65,13 +65,11 @@ class TestTagServices : public TagServices {
   bool ActivateItem(CItem* item, bool active) override;
   bool ReleaseItem(CItem* item) override;
   CTag* FindTag(const WCHAR*) override { return resolveTo; }
-  WCHAR GetCsvDelimiter() override { return delimiter; }
   void CreateInternalAliases(CTableObj* object) override { aliased.push_back(object); }
   void RunTagPropertySheet(CTagTable* table, CWnd* parent, CString* name) override;
   CTagGroup* RunTagGroupNameDialog(CTagGroupTable* table, CTagGroup* group, CWnd* parent) override;
   void Pause(DWORD milliseconds) override { pausedMs.push_back(milliseconds); }
 
-  WCHAR delimiter = u',';
   std::vector<CTableObj*> aliased;
   std::vector<DWORD> pausedMs;
   // The item service: items resolve to this tag (none: resolving fails) on this channel,
@@ -85,14 +83,24 @@ class TestTagServices : public TagServices {
   std::function<CTagGroup*(CTagGroupTable&, CTagGroup*)> groupNameDialog;
 };
 
-// Installs test services, a recording event log and no application for a test's lifetime.
+// The general settings as the tag tests set them: the "CSV Delimiter".
+class TestSettings final : public host::Settings {
+ public:
+  DWORD GetResolverCacheSeconds() override { return 30; }
+  WCHAR GetCsvDelimiter() override { return delimiter; }
+  WCHAR delimiter = u',';
+};
+
+// Installs test services, a recording event log, test settings and no application for a
+// test's lifetime.
 class TagTestEnvironment {
  public:
   TestTagServices services;
   RecordingEventLog events;
+  TestSettings settings;
 
  private:
-  composition::ScopedServerHooks m_installed{{.runtime = {nullptr, &events, nullptr}, .tags = &services}};
+  composition::ScopedServerHooks m_installed{{.runtime = {nullptr, &events, &settings}, .tags = &services}};
 };
 
 // The stand-in driver module, loaded by a CDriver and held by the test so that its state

@@ -23,6 +23,7 @@
 #include "server/runtime/plugin_hosts/plugin_manager.h"
 #include "server/runtime/plugin_hosts/plugin_server.h"
 #include "server/runtime/plugin_hosts/ua_settings.h"
+#include "tests/support/server_resources.h"
 
 namespace nx::plugins::test {
 
@@ -53,7 +54,7 @@ class TestApplication final : public nx::host::Application {
  public:
   HINSTANCE GetInstanceHandle() override { return nullptr; }
   HWND GetMainWindow() override { return nullptr; }
-  HMODULE GetResourceModule() override { return nullptr; }
+  HMODULE GetResourceModule() override { return nx::test::ServerResources(); }
   CString GetHelpFileExtension() override { return CString(u".chm"); }
   CString GetProfilePath() override { return profilePath; }
   CHelpwrapBinding* GetHelpwrap() override { return nullptr; }

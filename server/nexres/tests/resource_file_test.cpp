@@ -1,0 +1,66 @@
+// The resource file loaded by name: its texts by ID and its edition query.
+#include "server/nexres/resource_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/paths/paths.h"
+#include "platform/resources/string_table.h"
+#include "server/nexres/edition.h"
+#include "tests/support/named_ids.h"
+
+namespace nx::nexres {
+namespace {
+
+std::u16string Wide(const char* text) { return nx::paths::FromOs(text); }
+
+TEST(ResourceFileTest, LoadsByBareNameFromTheProgramFolderAndAnswersItsEdition) {
+  nx::paths::ScopedProgramFolder folder(Wide(NX_PROGRAM_DIR));
+  CResourceFile file;
+  ASSERT_TRUE(file.Load());
+  EXPECT_EQ(file.GetEditionCode(), kStandardEdition);
+  EXPECT_EQ(resources::LoadString(file.GetModule(), 3807), u"Driver '%s' loaded.");
+  EXPECT_FALSE(resources::LoadString(nullptr, 3807)) << "the texts are the resource file's, not the program's";
+  EXPECT_EQ(resources::LoadStringOrPlaceholder(file.GetModule(), 999), u"<<Message text unavailable for ID '999'>>");
+}
+
+TEST(ResourceFileTest, AnotherBuildAnswersItsOwnEdition) {
+  nx::paths::ScopedProgramFolder folder(Wide(NX_NEXRES_VARIANTS_DIR "/edition_21"));
+  CResourceFile file;
+  ASSERT_TRUE(file.Load());
+  EXPECT_EQ(file.GetEditionCode(), kEditionWithoutSavePrompt);
+}
+
+TEST(ResourceFileTest, AMissingFileOrQueryLeavesNothingLoaded) {
+  {
+    nx::paths::ScopedProgramFolder folder(Wide(NX_NEXRES_VARIANTS_DIR "/without_query"));
+    CResourceFile file;
+    EXPECT_FALSE(file.Load());
+    EXPECT_FALSE(file.IsLoaded());
+    EXPECT_EQ(file.GetEditionCode(), kStandardEdition);
+  }
+  nx::paths::ScopedProgramFolder folder(Wide(NX_NEXRES_VARIANTS_DIR));
+  CResourceFile file;
+  EXPECT_FALSE(file.Load(u"no_such_resources.dll"));
+  EXPECT_FALSE(file.IsLoaded());
+}
+
+// Every ID the server's code names for a text of the resource file has its text there.
+TEST(ResourceFileTest, EveryTextIdTheCodeNamesIsInTheFile) {
+  nx::paths::ScopedProgramFolder folder(Wide(NX_PROGRAM_DIR));
+  CResourceFile file;
+  ASSERT_TRUE(file.Load());
+  for (const char* header : {"server/model/driver_host/server_strings.h", "server/runtime/plugin_hosts/plugin_texts.h",
+                             "server/runtime/settings/settings_texts.h"}) {
+    const std::vector<nx::test::NamedId> ids = nx::test::NamedIds(header);
+    EXPECT_FALSE(ids.empty()) << header << " names no text";
+    for (const nx::test::NamedId& named : ids) {
+      const std::optional<std::u16string> text = resources::LoadString(file.GetModule(), named.id);
+      EXPECT_TRUE(text && !text->empty()) << header << ": " << named.name << " (" << named.id << ")";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nx::nexres

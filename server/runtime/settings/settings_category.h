@@ -1,0 +1,53 @@
+// A settings category: one section of the server's ini file, loaded when the category is
+// registered with the category list and saved when its owner asks. Load and Save of every
+// category run under the category's lock; pages and owners read the members directly.
+#pragma once
+
+#include <mutex>
+
+#include "platform/mfc/cstring.h"
+#include "platform/win/types.h"
+
+class CPropertyPage;
+
+namespace nx::settings {
+
+class CSettingsCategory {
+ public:
+  explicit CSettingsCategory(const WCHAR* section) : m_section(section) {}
+  virtual ~CSettingsCategory() = default;
+  CSettingsCategory(const CSettingsCategory&) = delete;
+  CSettingsCategory& operator=(const CSettingsCategory&) = delete;
+
+  // Reads every key of the section, applying the category's defaults and ranges.
+  virtual void Load() = 0;
+  // Writes the category's keys to the section.
+  virtual void Save() = 0;
+  // A new page bound to this category for the settings dialog, or null when it has none.
+  virtual CPropertyPage* CreatePropertyPage() = 0;
+
+  // Null until the category is registered.
+  const CString* GetIniPath() const { return m_iniPath; }
+  void SetIniPath(const CString* iniPath) { m_iniPath = iniPath; }
+
+ protected:
+  // The key's value, cut to 254 characters; `defaultValue` for a missing key or file.
+  CString ReadString(const WCHAR* key, const WCHAR* defaultValue) const;
+  // The key's decimal value (the platform's integer reading), or `defaultValue`.
+  int ReadInt(const WCHAR* key, int defaultValue) const;
+  // Nonzero on success; callers ignore it, as write failures are not reported.
+  BOOL WriteString(const WCHAR* key, const WCHAR* value) const;
+  // Written unsigned ("%u"): -1 and 4294967295 give the same text.
+  BOOL WriteInt(const WCHAR* key, int value) const;
+
+  std::mutex& Lock() { return m_lock; }
+
+ private:
+  const WCHAR* IniFile() const;
+
+  CString m_section;
+  const CString* m_iniPath = nullptr;
+  std::mutex m_lock;
+};
+
+}  // namespace nx::settings

@@ -1,0 +1,1 @@
+#include "server/runtime/settings/tests/settings_test_support.h"
