@@ -6,7 +6,7 @@
 #include <array>
 #include <mutex>
 
-#include "server/opc/ini_section.h"
+#include "server/opc/settings_category.h"
 
 namespace nx::opc {
 
@@ -26,7 +26,7 @@ using ComplianceOptions = std::array<bool, kComplianceOptionCount>;
 // The options that make the server compliant, in the order above.
 inline constexpr ComplianceOptions kCompliantSet = {true, false, false, true, false, true, true};
 
-class OpcComplianceSettings {
+class OpcComplianceSettings final : public OpcSettingsCategory {
  public:
   static constexpr const char16_t* kSection = u"OPC Compliance";
 
@@ -36,8 +36,9 @@ class OpcComplianceSettings {
   void Set(ComplianceOption option, bool on);
   ComplianceOptions Options() const;
 
-  void Load(const IniSection& ini);
-  void Save(const IniSection& ini) const;
+  const char16_t* Section() const override { return kSection; }
+  void Load(const IniSection& ini) override;
+  void Save(const IniSection& ini) const override;
 
  private:
   mutable std::mutex lock_;

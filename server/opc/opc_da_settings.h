@@ -9,11 +9,11 @@
 #include <string>
 
 #include "platform/com/guid.h"
-#include "server/opc/ini_section.h"
+#include "server/opc/settings_category.h"
 
 namespace nx::opc {
 
-class OpcDaSettings {
+class OpcDaSettings final : public OpcSettingsCategory {
  public:
   static constexpr const char16_t* kSection = u"OPC";
   static constexpr std::uint32_t kDefaultShutdownWait = 5000;
@@ -39,8 +39,9 @@ class OpcDaSettings {
   // The server's CLSID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (shown, not stored).
   const std::u16string& ServerClsidText() const { return clsidText_; }
 
-  void Load(const IniSection& ini);
-  void Save(const IniSection& ini) const;
+  const char16_t* Section() const override { return kSection; }
+  void Load(const IniSection& ini) override;
+  void Save(const IniSection& ini) const override;
 
  private:
   mutable std::mutex lock_;
