@@ -103,9 +103,9 @@ class OpcEnumerator final : public Elements::Interface {
   std::atomic<ULONG> references_{0};
 };
 
-using OpcEnumString = OpcEnumerator<com::StringElements>;
-using OpcEnumUnknown = OpcEnumerator<com::UnknownElements>;
-using OpcEnumConnectionPoints = OpcEnumerator<com::ConnectionPointElements>;
-using OpcEnumConnections = OpcEnumerator<com::ConnectionElements>;
+using COpcEnumString = OpcEnumerator<com::StringElements>;
+using COpcEnumUnknown = OpcEnumerator<com::UnknownElements>;
+using COpcEnumConnectionPoints = OpcEnumerator<com::ConnectionPointElements>;
+using COpcEnumConnections = OpcEnumerator<com::ConnectionElements>;
 
 }  // namespace nx::opc

@@ -23,32 +23,32 @@ std::size_t Index(ComplianceOption option) { return static_cast<std::size_t>(opt
 
 }  // namespace
 
-bool OpcComplianceSettings::IsCompliant() const {
+bool COpcComplianceSettings::IsCompliant() const {
   std::lock_guard guard(lock_);
   return compliant_;
 }
 
-void OpcComplianceSettings::SetCompliant(bool on) {
+void COpcComplianceSettings::SetCompliant(bool on) {
   std::lock_guard guard(lock_);
   compliant_ = on;
 }
 
-bool OpcComplianceSettings::Get(ComplianceOption option) const {
+bool COpcComplianceSettings::Get(ComplianceOption option) const {
   std::lock_guard guard(lock_);
   return options_[Index(option)];
 }
 
-void OpcComplianceSettings::Set(ComplianceOption option, bool on) {
+void COpcComplianceSettings::Set(ComplianceOption option, bool on) {
   std::lock_guard guard(lock_);
   options_[Index(option)] = on;
 }
 
-ComplianceOptions OpcComplianceSettings::Options() const {
+ComplianceOptions COpcComplianceSettings::Options() const {
   std::lock_guard guard(lock_);
   return options_;
 }
 
-void OpcComplianceSettings::Load(const IniSection& ini) {
+void COpcComplianceSettings::Load(const IniSection& ini) {
   std::lock_guard guard(lock_);
   const bool compliantSection = ini.ReadInt(kCompliant, compliant_) != 0;
   compliant_ = compliantSection;
@@ -65,7 +65,7 @@ void OpcComplianceSettings::Load(const IniSection& ini) {
   }
 }
 
-void OpcComplianceSettings::Save(const IniSection& ini) const {
+void COpcComplianceSettings::Save(const IniSection& ini) const {
   std::lock_guard guard(lock_);
   ini.WriteInt(kCompliant, compliant_);
   for (int i = 0; i < kComplianceOptionCount; ++i) ini.WriteInt(kOptionKeys[i], options_[i]);

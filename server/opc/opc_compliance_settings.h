@@ -26,7 +26,7 @@ using ComplianceOptions = std::array<bool, kComplianceOptionCount>;
 // The options that make the server compliant, in the order above.
 inline constexpr ComplianceOptions kCompliantSet = {true, false, false, true, false, true, true};
 
-class OpcComplianceSettings final : public OpcSettingsCategory {
+class COpcComplianceSettings final : public OpcSettingsCategory {
  public:
   static constexpr const char16_t* kSection = u"OPC Compliance";
 

@@ -28,29 +28,29 @@ void LoadFlag(const IniSection& ini, const char16_t* key, std::atomic<bool>& fla
 
 }  // namespace
 
-OpcDaSettings::OpcDaSettings(const CLSID& server) : clsidText_(ClsidText(server)) {}
+COpcDaSettings::COpcDaSettings(const CLSID& server) : clsidText_(ClsidText(server)) {}
 
-std::uint32_t OpcDaSettings::GetShutdownWaitPeriod() const {
+std::uint32_t COpcDaSettings::GetShutdownWaitPeriod() const {
   std::lock_guard guard(lock_);
   return shutdownWait_;
 }
 
-void OpcDaSettings::SetShutdownWaitPeriod(std::uint32_t milliseconds) {
+void COpcDaSettings::SetShutdownWaitPeriod(std::uint32_t milliseconds) {
   std::lock_guard guard(lock_);
   shutdownWait_ = milliseconds;
 }
 
-std::uint32_t OpcDaSettings::GetSynchronousRequestsWaitPeriod() const {
+std::uint32_t COpcDaSettings::GetSynchronousRequestsWaitPeriod() const {
   std::lock_guard guard(lock_);
   return synchronousWait_;
 }
 
-void OpcDaSettings::SetSynchronousRequestsWaitPeriod(std::uint32_t milliseconds) {
+void COpcDaSettings::SetSynchronousRequestsWaitPeriod(std::uint32_t milliseconds) {
   std::lock_guard guard(lock_);
   synchronousWait_ = milliseconds;
 }
 
-void OpcDaSettings::Load(const IniSection& ini) {
+void COpcDaSettings::Load(const IniSection& ini) {
   std::lock_guard guard(lock_);
   LoadFlag(ini, kDa10, da10Enabled, true);
   LoadFlag(ini, kDa20, da20Enabled, true);
@@ -65,7 +65,7 @@ void OpcDaSettings::Load(const IniSection& ini) {
       WithinOr(ini.ReadInt(kSynchronousWait, kDefaultSynchronousWait), 5000, 60000, kDefaultSynchronousWait);
 }
 
-void OpcDaSettings::Save(const IniSection& ini) const {
+void COpcDaSettings::Save(const IniSection& ini) const {
   std::lock_guard guard(lock_);
   ini.WriteInt(kDa10, da10Enabled);
   ini.WriteInt(kDa20, da20Enabled);

@@ -13,13 +13,13 @@
 
 namespace nx::opc {
 
-class OpcDaSettings final : public OpcSettingsCategory {
+class COpcDaSettings final : public OpcSettingsCategory {
  public:
   static constexpr const char16_t* kSection = u"OPC";
   static constexpr std::uint32_t kDefaultShutdownWait = 5000;
   static constexpr std::uint32_t kDefaultSynchronousWait = 15000;
 
-  explicit OpcDaSettings(const CLSID& server);
+  explicit COpcDaSettings(const CLSID& server);
 
   std::atomic<bool> da10Enabled{true};
   std::atomic<bool> da20Enabled{true};

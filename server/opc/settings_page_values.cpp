@@ -16,7 +16,7 @@ std::array<decltype(&std::declval<Settings&>().da10Enabled), 7> DaFlags(Settings
 
 }  // namespace
 
-DaPageValues DaPageValues::From(const OpcDaSettings& settings) {
+DaPageValues DaPageValues::From(const COpcDaSettings& settings) {
   DaPageValues values;
   const auto flags = DaFlags(settings);
   for (std::size_t i = 0; i < flags.size(); ++i) values.flags[i] = *flags[i];
@@ -25,14 +25,14 @@ DaPageValues DaPageValues::From(const OpcDaSettings& settings) {
   return values;
 }
 
-void DaPageValues::Apply(OpcDaSettings& settings) const {
+void DaPageValues::Apply(COpcDaSettings& settings) const {
   const auto target = DaFlags(settings);
   for (std::size_t i = 0; i < target.size(); ++i) *target[i] = flags[i];
   settings.SetShutdownWaitPeriod(static_cast<std::uint32_t>(std::clamp(shutdownSeconds, 1, 30)) * 1000);
   settings.SetSynchronousRequestsWaitPeriod(static_cast<std::uint32_t>(std::clamp(synchronousSeconds, 5, 60)) * 1000);
 }
 
-CompliancePageValues CompliancePageValues::From(const OpcComplianceSettings& settings) {
+CompliancePageValues CompliancePageValues::From(const COpcComplianceSettings& settings) {
   return {settings.Options(), settings.IsCompliant()};
 }
 
@@ -41,7 +41,7 @@ void CompliancePageValues::CheckCompliant(bool checked) {
   if (checked) options = kCompliantSet;
 }
 
-void CompliancePageValues::Apply(OpcComplianceSettings& settings) const {
+void CompliancePageValues::Apply(COpcComplianceSettings& settings) const {
   for (int i = 0; i < kComplianceOptionCount; ++i) settings.Set(static_cast<ComplianceOption>(i), options[i]);
   settings.SetCompliant(options == kCompliantSet);
 }

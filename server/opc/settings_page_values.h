@@ -16,10 +16,10 @@ struct DaPageValues {
   int shutdownSeconds = 0;
   int synchronousSeconds = 0;
 
-  static DaPageValues From(const OpcDaSettings& settings);
+  static DaPageValues From(const COpcDaSettings& settings);
   // Clamps the shutdown wait to 1 to 30 s and the synchronous wait to 5 to 60 s, then writes
   // the flags and the waits (in milliseconds).
-  void Apply(OpcDaSettings& settings) const;
+  void Apply(COpcDaSettings& settings) const;
 };
 
 // The compliance page: the seven options; "Compliant" is derived on Apply.
@@ -27,11 +27,11 @@ struct CompliancePageValues {
   ComplianceOptions options{};
   bool compliantBox = false;
 
-  static CompliancePageValues From(const OpcComplianceSettings& settings);
+  static CompliancePageValues From(const COpcComplianceSettings& settings);
   // Checking the "Compliant" box sets the compliant option set.
   void CheckCompliant(bool checked);
   // Writes the options; "Compliant" is on exactly when they are the compliant set.
-  void Apply(OpcComplianceSettings& settings) const;
+  void Apply(COpcComplianceSettings& settings) const;
 };
 
 }  // namespace nx::opc

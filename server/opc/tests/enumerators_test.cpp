@@ -19,7 +19,7 @@ struct CountingOwner final : IUnknown {
 };
 
 IEnumString* StringEnum(IUnknown* owner, std::vector<std::u16string> names) {
-  auto* created = OpcEnumString::Make(owner, std::move(names));
+  auto* created = COpcEnumString::Make(owner, std::move(names));
   created->AddRef();
   return created;
 }
@@ -91,7 +91,7 @@ TEST(OpcEnumerators, EmptyListAndArgumentChecks) {
 TEST(OpcEnumerators, OwnerLivesAsLongAsTheEnumeratorAndInterfacesAreCounted) {
   CountingOwner owner;
   CountingOwner element;
-  auto* walker = OpcEnumUnknown::Make(&owner, {com::ComPtr<IUnknown>::Share(&element)});
+  auto* walker = COpcEnumUnknown::Make(&owner, {com::ComPtr<IUnknown>::Share(&element)});
   EXPECT_EQ(owner.count, 0u);  // construction does not call the owner
   walker->AddRef();
   EXPECT_EQ(owner.count, 1u);
@@ -113,7 +113,7 @@ TEST(OpcEnumerators, OwnerLivesAsLongAsTheEnumeratorAndInterfacesAreCounted) {
 
 TEST(OpcEnumerators, ConnectionsLeaveTheFirstSlotAlone) {
   CountingOwner sink;
-  auto* walker = OpcEnumConnections::Make(nullptr, {com::ConnectionElement{com::ComPtr<IUnknown>::Share(&sink), 7}});
+  auto* walker = COpcEnumConnections::Make(nullptr, {com::ConnectionElement{com::ComPtr<IUnknown>::Share(&sink), 7}});
   walker->AddRef();
   CONNECTDATA slots[2] = {{&sink, 42}, {nullptr, 0}};
   ULONG fetched = 0;

@@ -45,16 +45,16 @@ TEST_F(OpcSettingsTest, WaitPeriodsOutsideTheirRangeLoadAsDefaults) {
   for (const auto& c : cases) {
     WriteIni(std::string("[OPC]\nShutdown Wait Period (ms)=") + c.shutdown +
              "\nSynchronous Requests Wait Period (ms)=" + c.synchronous + "\n");
-    OpcDaSettings settings(kServer);
-    settings.Load(Section(OpcDaSettings::kSection));
+    COpcDaSettings settings(kServer);
+    settings.Load(Section(COpcDaSettings::kSection));
     EXPECT_EQ(settings.GetShutdownWaitPeriod(), c.shutdownLoaded) << c.shutdown;
     EXPECT_EQ(settings.GetSynchronousRequestsWaitPeriod(), c.synchronousLoaded) << c.synchronous;
   }
 }
 
 TEST_F(OpcSettingsTest, MissingSectionGivesTheDefaultsAndSaveLoadRoundTrips) {
-  OpcDaSettings settings(kServer);
-  settings.Load(Section(OpcDaSettings::kSection));
+  COpcDaSettings settings(kServer);
+  settings.Load(Section(COpcDaSettings::kSection));
   EXPECT_TRUE(settings.da10Enabled && settings.da20Enabled && settings.da30Enabled);
   EXPECT_TRUE(settings.showItemHints && settings.allowSystemTagWrites && settings.useDcomSecurity);
   EXPECT_FALSE(settings.showTagProperties || settings.latestCacheTimestamp);
@@ -63,9 +63,9 @@ TEST_F(OpcSettingsTest, MissingSectionGivesTheDefaultsAndSaveLoadRoundTrips) {
   settings.da20Enabled = false;
   settings.showTagProperties = true;
   settings.SetShutdownWaitPeriod(2000);
-  settings.Save(Section(OpcDaSettings::kSection));
-  OpcDaSettings loaded(kServer);
-  loaded.Load(Section(OpcDaSettings::kSection));
+  settings.Save(Section(COpcDaSettings::kSection));
+  COpcDaSettings loaded(kServer);
+  loaded.Load(Section(COpcDaSettings::kSection));
   EXPECT_FALSE(loaded.da20Enabled);
   EXPECT_TRUE(loaded.showTagProperties);
   EXPECT_EQ(loaded.GetShutdownWaitPeriod(), 2000u);
@@ -73,8 +73,8 @@ TEST_F(OpcSettingsTest, MissingSectionGivesTheDefaultsAndSaveLoadRoundTrips) {
 
 TEST_F(OpcSettingsTest, CompliantSectionFixesItsOptions) {
   WriteIni("[OPC Compliance]\nCompliant=1\n");
-  OpcComplianceSettings bare;
-  bare.Load(Section(OpcComplianceSettings::kSection));
+  COpcComplianceSettings bare;
+  bare.Load(Section(COpcComplianceSettings::kSection));
   EXPECT_FALSE(bare.IsCompliant());
   EXPECT_EQ(bare.Options(), (ComplianceOptions{true, false, false, false, false, false, false}));
 
@@ -83,22 +83,22 @@ TEST_F(OpcSettingsTest, CompliantSectionFixesItsOptions) {
       "Enable data type handling required for OPC-DA 2.05A=1\n"
       "Return initial updates for items in a single callback=0\n"
       "Respect language ID set by client when performing data type conversions=1\n");
-  OpcComplianceSettings full;
-  full.Load(Section(OpcComplianceSettings::kSection));
+  COpcComplianceSettings full;
+  full.Load(Section(COpcComplianceSettings::kSection));
   EXPECT_TRUE(full.IsCompliant());
   EXPECT_EQ(full.Options(), (ComplianceOptions{true, false, false, true, false, false, true}));
 
-  full.Save(Section(OpcComplianceSettings::kSection));
-  OpcComplianceSettings again;
-  again.Load(Section(OpcComplianceSettings::kSection));
+  full.Save(Section(COpcComplianceSettings::kSection));
+  COpcComplianceSettings again;
+  again.Load(Section(COpcComplianceSettings::kSection));
   EXPECT_TRUE(again.IsCompliant());
   EXPECT_EQ(again.Options(), full.Options());
 }
 
 TEST_F(OpcSettingsTest, NonCompliantSectionReadsEveryOption) {
   WriteIni("[OPC Compliance]\nIgnore Deadband On Cache Returns=1\nUnsupported Language IDs Rejected=0\n");
-  OpcComplianceSettings settings;
-  settings.Load(Section(OpcComplianceSettings::kSection));
+  COpcComplianceSettings settings;
+  settings.Load(Section(COpcComplianceSettings::kSection));
   EXPECT_FALSE(settings.IsCompliant());
   EXPECT_EQ(settings.Options(), (ComplianceOptions{false, true, false, false, false, false, false}));
 }
@@ -109,7 +109,7 @@ TEST(OpcSettingsPages, DaPageClampsTheWaits) {
     std::uint32_t shutdownMs, synchronousMs;
   } cases[] = {{0, 0, 1000, 5000}, {99, 99, 30000, 60000}, {7, 20, 7000, 20000}, {-3, 4, 1000, 5000}};
   for (const auto& c : cases) {
-    OpcDaSettings settings(kServer);
+    COpcDaSettings settings(kServer);
     DaPageValues page = DaPageValues::From(settings);
     EXPECT_EQ(page.shutdownSeconds, 5);
     EXPECT_EQ(page.synchronousSeconds, 15);
@@ -124,7 +124,7 @@ TEST(OpcSettingsPages, DaPageClampsTheWaits) {
 }
 
 TEST(OpcSettingsPages, CompliantFollowsTheOptionsNotTheBox) {
-  OpcComplianceSettings settings;
+  COpcComplianceSettings settings;
   CompliancePageValues page = CompliancePageValues::From(settings);
   page.CheckCompliant(true);
   EXPECT_EQ(page.options, kCompliantSet);
