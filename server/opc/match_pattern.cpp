@@ -78,5 +78,4 @@ bool MatchPattern(std::u16string_view text, std::u16string_view pattern) {
   return p == pattern.size();
 }
 
-
 }  // namespace nx::opc

@@ -124,8 +124,8 @@ bool CRuntimeOpcServices::IsInternalBranch(const std::u16string& name) const {
   return EqualNoCase(name, internalBranch_);
 }
 
-HRESULT CRuntimeOpcServices::GetBranches(const std::u16string& path, const std::u16string& filter,
-                                         bool includeInternal, StringList& names) {
+HRESULT CRuntimeOpcServices::GetBranches(const std::u16string& path, const std::u16string& filter, bool includeInternal,
+                                         StringList& names) {
   names = tags_.GetBranches(path);
   std::erase_if(names, [&](const std::u16string& name) {
     return (FilterGiven(filter) && !MatchPattern(name, filter)) || (!includeInternal && IsInternalBranch(name));

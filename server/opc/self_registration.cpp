@@ -88,9 +88,9 @@ bool HasModifiedMark(const std::u16string& appIdKey) {
   HKEY handle = nullptr;
   if (RegOpenKeyEx(HKEY_CLASSES_ROOT, appIdKey.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
   DWORD type = 0, value = 0, size = sizeof value;
-  const bool found = RegQueryValueEx(handle, u"Modified", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
-                         ERROR_SUCCESS &&
-                     type == REG_DWORD;
+  const bool found =
+      RegQueryValueEx(handle, u"Modified", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+      type == REG_DWORD;
   RegCloseKey(handle);
   return found;
 }
@@ -119,13 +119,13 @@ bool SelfRegister(const CLSID& clsid, const OpcRegistrationRecord& record, COpcS
     const std::u16string id = ClsidText(clsid);
     const std::u16string classKey = u"CLSID\\" + id;
     const std::u16string& progId = record.progId;
-    const bool entries =
-        WriteText(classKey, nullptr, &record.description) && WriteText(classKey + u"\\ProgID", nullptr, &progId) &&
-        WriteText(classKey, u"AppID", &id) &&
-        WriteText(classKey + u"\\" + ServerKeyName(record), nullptr, &record.commandLine) &&
-        WriteText(classKey, u"AppID", &id) && WriteText(progId, nullptr, &record.description) &&
-        WriteText(progId + u"\\CLSID", nullptr, &id) && WriteText(progId + u"\\OPC", nullptr, nullptr) &&
-        WriteText(progId + u"\\OPC\\Vendor", nullptr, &record.vendorName);
+    const bool entries = WriteText(classKey, nullptr, &record.description) &&
+                         WriteText(classKey + u"\\ProgID", nullptr, &progId) && WriteText(classKey, u"AppID", &id) &&
+                         WriteText(classKey + u"\\" + ServerKeyName(record), nullptr, &record.commandLine) &&
+                         WriteText(classKey, u"AppID", &id) && WriteText(progId, nullptr, &record.description) &&
+                         WriteText(progId + u"\\CLSID", nullptr, &id) &&
+                         WriteText(progId + u"\\OPC", nullptr, nullptr) &&
+                         WriteText(progId + u"\\OPC\\Vendor", nullptr, &record.vendorName);
     if (!entries) return false;
 
     const std::u16string appIdKey = u"AppID\\" + id;

@@ -32,8 +32,8 @@ struct LeafEntry {
   };
   Kind kind = Kind::kTag;
   std::u16string name;
-  bool valid = true;         // tags: browsing lists only valid tags
-  int advancedKind = 1;      // advanced tags: kind 0 (complex) is never listed
+  bool valid = true;     // tags: browsing lists only valid tags
+  int advancedKind = 1;  // advanced tags: kind 0 (complex) is never listed
   DATATYPE type = DATATYPE_DEFAULT;
   bool readWrite = false;
   std::vector<Property> properties;  // the tag's property tags
@@ -48,8 +48,7 @@ class OpcTagDatabase {
 
   // Resolves the ID and links the item into its tag's client items; false when it does not
   // resolve. `resolution.type` is in/out.
-  virtual bool ResolveItem(CItem* item, const std::u16string& itemId, ItemResolution& resolution,
-                           DWORD updateRate) = 0;
+  virtual bool ResolveItem(CItem* item, const std::u16string& itemId, ItemResolution& resolution, DWORD updateRate) = 0;
   // The same results without attaching an item.
   virtual bool AddItemReference(const std::u16string& itemId, ItemResolution& resolution, DWORD updateRate) = 0;
   // Greater than 0 when the item was detached from its tag.

@@ -1,9 +1,8 @@
-#include "server/opc/runtime_opc_services.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/opc/opc_errors.h"
 #include "server/opc/match_pattern.h"
+#include "server/opc/runtime_opc_services.h"
 #include "server/opc/tests/fake_tag_database.h"
 
 namespace nx::opc {
@@ -89,14 +88,12 @@ TEST(MatchPattern, OpcRules) {
     const char16_t* pattern;
     bool match;
   } cases[] = {
-      {u"Tag1", u"TAG#", true},     {u"Tag10", u"TAG#", false},  {u"TagA", u"TAG#", false},
-      {u"Tag1", u"*", true},        {u"", u"*", true},           {u"abc", u"a?c", true},
-      {u"ac", u"a?c", false},       {u"abc", u"a*", true},       {u"abc", u"*c", true},
-      {u"abc", u"*b*", true},       {u"abc", u"*d*", false},     {u"b", u"[a-c]", true},
-      {u"B", u"[a-c]", true},       {u"d", u"[a-c]", false},     {u"d", u"[!a-c]", true},
-      {u"a", u"[!a-c]", false},     {u"x", u"[xyz]", true},      {u"a", u"[a", false},
-      {u"aXbXc", u"a*b*c", true},   {u"abcabd", u"*abd", true},  {u"abc", u"abc", true},
-      {u"abcd", u"abc", false},
+      {u"Tag1", u"TAG#", true}, {u"Tag10", u"TAG#", false}, {u"TagA", u"TAG#", false},  {u"Tag1", u"*", true},
+      {u"", u"*", true},        {u"abc", u"a?c", true},     {u"ac", u"a?c", false},     {u"abc", u"a*", true},
+      {u"abc", u"*c", true},    {u"abc", u"*b*", true},     {u"abc", u"*d*", false},    {u"b", u"[a-c]", true},
+      {u"B", u"[a-c]", true},   {u"d", u"[a-c]", false},    {u"d", u"[!a-c]", true},    {u"a", u"[!a-c]", false},
+      {u"x", u"[xyz]", true},   {u"a", u"[a", false},       {u"aXbXc", u"a*b*c", true}, {u"abcabd", u"*abd", true},
+      {u"abc", u"abc", true},   {u"abcd", u"abc", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MatchPattern(c.text, c.pattern), c.match)

@@ -8,8 +8,8 @@
 
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
-#include "server/opc/tests/fake_tag_database.h"
 #include "server/opc/runtime_opc_services.h"
+#include "server/opc/tests/fake_tag_database.h"
 
 namespace nx::opc {
 namespace {
@@ -112,9 +112,8 @@ TEST_F(SelfRegistrationTest, UnregistrationLeavesTheStoreAsItWasBesideTheDocumen
   // The program file's AppID and the category descriptions stay by design.
   std::erase_if(after, [&](const auto& entry) {
     const std::u16string& key = entry.first;
-    return before.count(key) == 0 &&
-           (key == u"AppID" || key == u"AppID\\prog.exe" || key.starts_with(u"Component Categories") ||
-            key == u"CLSID");
+    return before.count(key) == 0 && (key == u"AppID" || key == u"AppID\\prog.exe" ||
+                                      key.starts_with(u"Component Categories") || key == u"CLSID");
   });
   EXPECT_EQ(after, before);
 }
