@@ -1,125 +1,30 @@
 #include "server/opc/convert_variant.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
+
+#include "common/values/number.h"
+#include "platform/com/vartype_info.h"
 
 namespace nx::opc {
 
 namespace {
 
-// One array element read from the source: an integer (with its sign) or a floating point
-// value.
-struct Number {
-  bool floating = false;
-  std::int64_t integer = 0;
-  double real = 0;
-};
+using values::Number;
 
-bool IsNumericElement(VARTYPE vt) {
-  switch (vt) {
-    case VT_I1:
-    case VT_UI1:
-    case VT_I2:
-    case VT_UI2:
-    case VT_I4:
-    case VT_UI4:
-    case VT_R4:
-    case VT_R8:
-    case VT_DATE:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsNumericElement(VARTYPE vt) { return values::IsIntegerVarType(vt) || values::IsRealVarType(vt); }
 
 bool IsTargetElement(VARTYPE vt) { return IsNumericElement(vt) || vt == VT_BOOL || vt == VT_BSTR; }
 
-std::size_t ElementSize(VARTYPE vt) {
-  switch (vt) {
-    case VT_I1:
-    case VT_UI1:
-      return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-      return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_R4:
-      return 4;
-    case VT_BSTR:
-      return sizeof(BSTR);
-    default:
-      return 8;
-  }
-}
-
-template <typename T>
-T Load(const void* at) {
-  T value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
-template <typename T>
-void Store(void* at, T value) {
-  std::memcpy(at, &value, sizeof value);
-}
-
-Number Read(VARTYPE vt, const void* at) {
-  Number number;
-  switch (vt) {
-    case VT_I1:
-      number.integer = Load<std::int8_t>(at);
-      break;
-    case VT_UI1:
-      number.integer = Load<std::uint8_t>(at);
-      break;
-    case VT_I2:
-      number.integer = Load<std::int16_t>(at);
-      break;
-    case VT_UI2:
-      number.integer = Load<std::uint16_t>(at);
-      break;
-    case VT_I4:
-      number.integer = Load<std::int32_t>(at);
-      break;
-    case VT_UI4:
-      number.integer = Load<std::uint32_t>(at);
-      break;
-    case VT_R4:
-      number.floating = true;
-      number.real = Load<float>(at);
-      break;
-    default:  // VT_R8, VT_DATE
-      number.floating = true;
-      number.real = Load<double>(at);
-      break;
-  }
-  return number;
-}
-
-// The value truncated towards zero as a 64-bit integer; NaN gives 0, values beyond the range
-// saturate (the destination width then cuts them).
+// The value as a whole number: integers as they are, reals truncated toward zero.
 std::int64_t Truncated(const Number& number) {
-  if (!number.floating) return number.integer;
-  if (std::isnan(number.real)) return 0;
-  const double cut = std::trunc(number.real);
-  if (cut <= static_cast<double>(std::numeric_limits<std::int64_t>::min())) {
-    return std::numeric_limits<std::int64_t>::min();
-  }
-  if (cut >= static_cast<double>(std::numeric_limits<std::int64_t>::max())) {
-    return std::numeric_limits<std::int64_t>::max();
-  }
-  return static_cast<std::int64_t>(cut);
+  return number.isReal ? values::TruncateToInt64(number.real) : number.integer;
 }
 
 std::u16string Text(const Number& number) {
   char buffer[400];
-  const auto end = number.floating
+  const auto end = number.isReal
                        ? std::to_chars(buffer, buffer + sizeof buffer, number.real, std::chars_format::fixed, 6).ptr
                        : std::to_chars(buffer, buffer + sizeof buffer, number.integer).ptr;
   return std::u16string(buffer, end);
@@ -127,35 +32,18 @@ std::u16string Text(const Number& number) {
 
 // Writes one element; false when it cannot be made (a text that cannot be allocated).
 bool Write(VARTYPE vt, void* at, const Number& number) {
-  switch (vt) {
-    case VT_I1:
-    case VT_UI1:
-      Store(at, static_cast<std::uint8_t>(Truncated(number)));
-      return true;
-    case VT_I2:
-    case VT_UI2:
-      Store(at, static_cast<std::uint16_t>(Truncated(number)));
-      return true;
-    case VT_I4:
-    case VT_UI4:
-      Store(at, static_cast<std::uint32_t>(Truncated(number)));
-      return true;
-    case VT_R4:
-      Store(at, static_cast<float>(number.floating ? number.real : static_cast<double>(number.integer)));
-      return true;
-    case VT_R8:
-    case VT_DATE:
-      Store(at, number.floating ? number.real : static_cast<double>(number.integer));
-      return true;
-    case VT_BOOL:
-      Store(at, Truncated(number) != 0 ? VARIANT_TRUE : VARIANT_FALSE);
-      return true;
-    default: {  // VT_BSTR
-      const BSTR text = SysAllocString(Text(number).c_str());
-      Store(at, text);
-      return text != nullptr;
-    }
+  if (vt == VT_BOOL) {
+    const VARIANT_BOOL truth = Truncated(number) != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    std::memcpy(at, &truth, sizeof truth);
+    return true;
   }
+  if (vt == VT_BSTR) {
+    const BSTR text = SysAllocString(Text(number).c_str());
+    std::memcpy(at, &text, sizeof text);
+    return text != nullptr;
+  }
+  values::StoreNumberAt(at, vt, number);
+  return true;
 }
 
 HRESULT ConvertArray(VARIANT* destination, const VARIANT* source, VARTYPE requested) {
@@ -182,8 +70,8 @@ HRESULT ConvertArray(VARIANT* destination, const VARIANT* source, VARTYPE reques
   SafeArrayAccessData(converted, &out);
   bool whole = true;
   for (ULONG i = 0; i < count && whole; ++i) {
-    const Number number = Read(from, static_cast<const char*>(in) + i * ElementSize(from));
-    whole = Write(to, static_cast<char*>(out) + i * ElementSize(to), number);
+    const Number number = values::LoadNumberAt(static_cast<const char*>(in) + i * com::ArrayElementSize(from), from);
+    whole = Write(to, static_cast<char*>(out) + i * com::ArrayElementSize(to), number);
   }
   SafeArrayUnaccessData(converted);
   SafeArrayUnaccessData(source->parray);

@@ -9,6 +9,8 @@
 //
 // Look-ups take a shared lock and may run on any number of threads; adding and removing take
 // it exclusively. A look-up is a snapshot: the caller keeps the object alive by other means.
+// Unlike platform/sync's table of shared objects, this one owns nothing (objects add and remove
+// themselves) and its look-up, the hot path of every OPC call, takes no reference.
 #pragma once
 
 #include <cstdint>
