@@ -36,6 +36,18 @@ std::u16string IidText(REFIID iid) {
 // Which OPC DA versions must be enabled for an interface to be answered.
 enum class Versions { kAny, kTwoOrThree };
 
+// Writes the refusal when the request guard did not admit the call.
+bool Refused(const COpcRequestGuard& guard, COpcTrace& trace) {
+  if (guard.Admitted()) return false;
+  trace.Line(kRejecting, E_FAIL);
+  return true;
+}
+
+HRESULT InvalidArguments(COpcTrace& trace) {
+  trace.Line(kInvalidArguments, E_INVALIDARG);
+  return E_INVALIDARG;
+}
+
 }  // namespace
 
 COpcServer::COpcServer(COpcServerModule& module, DWORD clientId) : module_(module), clientId_(clientId) {}
@@ -46,14 +58,8 @@ HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
   trace.Line(u"[in] iid = %s", IidText(iid).c_str());
   trace.Line(u"[in] ppInterface = %08X", PointerValue(object));
   const COpcRequestGuard guard;
-  if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
-    return E_FAIL;
-  }
-  if (object == nullptr) {
-    trace.Line(kInvalidArguments, E_INVALIDARG);
-    return E_INVALIDARG;
-  }
+  if (Refused(guard, trace)) return E_FAIL;
+  if (object == nullptr) return InvalidArguments(trace);
   const COpcDaSettings& settings = module_.DaSettings();
   const bool da10 = settings.da10Enabled, da20 = settings.da20Enabled, da30 = settings.da30Enabled;
   if (!da10) trace.Line(u"OPC Data Access 1.0 support has been disabled by the user.");
@@ -104,10 +110,7 @@ ULONG COpcServer::AddRef() {
   COpcTrace trace(*module_.Services());
   trace.Begin(69, u"Server::AddRef ()", clientId_, this);
   const COpcRequestGuard guard;
-  if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
-    return static_cast<ULONG>(E_FAIL);
-  }
+  if (Refused(guard, trace)) return static_cast<ULONG>(E_FAIL);
   const LONG count = ++references_;
   if (count == 1) {
     module_.Services()->ClientConnected();
@@ -149,14 +152,8 @@ HRESULT COpcServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRat
   trace.Line(u"[in] Deadband = %f", percentDeadband != nullptr ? static_cast<double>(*percentDeadband) : 0.0);
   trace.Line(u"[in] LocaleID = %d", lcid);
   const COpcRequestGuard guard;
-  if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
-    return E_FAIL;
-  }
-  if (serverGroup == nullptr || revisedUpdateRate == nullptr || group == nullptr) {
-    trace.Line(kInvalidArguments, E_INVALIDARG);
-    return E_INVALIDARG;
-  }
+  if (Refused(guard, trace)) return E_FAIL;
+  if (serverGroup == nullptr || revisedUpdateRate == nullptr || group == nullptr) return InvalidArguments(trace);
   if (percentDeadband != nullptr && (*percentDeadband < 0.0f || *percentDeadband > 100.0f)) {
     trace.Line(u"Deadband out-of-range.  Result = 0x%08X", E_INVALIDARG);
     return E_INVALIDARG;
@@ -178,14 +175,8 @@ HRESULT COpcServer::GetGroupByName(LPCWSTR name, REFIID, LPUNKNOWN* group) {
   trace.Begin(9, u"IOPCServer::GetGroupByName ()", clientId_, static_cast<IOPCServer*>(this));
   trace.Line(u"[in] Name = %s", name != nullptr ? name : u"");
   const COpcRequestGuard guard;
-  if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
-    return E_FAIL;
-  }
-  if (name == nullptr || *name == 0 || group == nullptr) {
-    trace.Line(kInvalidArguments, E_INVALIDARG);
-    return E_INVALIDARG;
-  }
+  if (Refused(guard, trace)) return E_FAIL;
+  if (name == nullptr || *name == 0 || group == nullptr) return InvalidArguments(trace);
   *group = nullptr;
   trace.Line(u"Group %s does not exists.  Result = 0x%08X", name, E_INVALIDARG);
   return E_INVALIDARG;
@@ -195,14 +186,8 @@ HRESULT COpcServer::GetStatus(OPCSERVERSTATUS** status) {
   COpcTrace trace(*module_.Services());
   trace.Begin(10, u"IOPCServer::GetStatus ()", clientId_, static_cast<IOPCServer*>(this));
   const COpcRequestGuard guard;
-  if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
-    return E_FAIL;
-  }
-  if (status == nullptr) {
-    trace.Line(kInvalidArguments, E_INVALIDARG);
-    return E_INVALIDARG;
-  }
+  if (Refused(guard, trace)) return E_FAIL;
+  if (status == nullptr) return InvalidArguments(trace);
   *status = nullptr;
   auto* out = static_cast<OPCSERVERSTATUS*>(CoTaskMemAlloc(sizeof(OPCSERVERSTATUS)));
   if (out == nullptr) {
@@ -249,10 +234,7 @@ HRESULT COpcServer::RemoveGroup(OPCHANDLE serverGroup, BOOL force) {
   trace.Line(u"[in] ServerGroupHandle = 0x%08X", serverGroup);
   trace.Line(u"[in] Force = %s", TrueFalse(force != FALSE));
   const COpcRequestGuard guard;
-  if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
-    return E_FAIL;
-  }
+  if (Refused(guard, trace)) return E_FAIL;
   // No group of this server has a handle yet; every handle is refused.
   trace.Line(u"Invalid server handle.  Result = 0x%08X", E_INVALIDARG);
   return E_INVALIDARG;
@@ -270,14 +252,8 @@ HRESULT COpcServer::CreateGroupEnumerator(OPCENUMSCOPE scope, REFIID iid, LPUNKN
   if (scope >= 1 && scope <= 6) trace.Line(kScopes[scope - 1]);
   trace.Line(iid == IID_IEnumUnknown ? u"[in] REFIID = IID_IEnumUnknown" : u"[in] REFIID = IID_IEnumString");
   const COpcRequestGuard guard;
-  if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
-    return E_FAIL;
-  }
-  if (enumerator == nullptr) {
-    trace.Line(kInvalidArguments, E_INVALIDARG);
-    return E_INVALIDARG;
-  }
+  if (Refused(guard, trace)) return E_FAIL;
+  if (enumerator == nullptr) return InvalidArguments(trace);
   *enumerator = nullptr;
   trace.Line(u"Function succeeded, no groups to enumerate.  Result = 0x%08X", S_FALSE);
   return S_FALSE;
@@ -303,14 +279,8 @@ HRESULT COpcServer::ErrorString(int event, const char16_t* title, HRESULT error,
   trace.Line(u"[in] Error = 0x%08X", error);
   if (checkLocale) trace.Line(u"[in] LocaleID = %d", locale);
   const COpcRequestGuard guard;
-  if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
-    return E_FAIL;
-  }
-  if (text == nullptr) {
-    trace.Line(kInvalidArguments, E_INVALIDARG);
-    return E_INVALIDARG;
-  }
+  if (Refused(guard, trace)) return E_FAIL;
+  if (text == nullptr) return InvalidArguments(trace);
   *text = nullptr;
   if (checkLocale && !IsLocaleSupported(locale)) {
     trace.Line(kLocaleNotSupported, E_INVALIDARG);
@@ -353,10 +323,7 @@ HRESULT COpcServer::SetLocaleID(LCID lcid) {
   trace.Begin(5, u"IOPCCommon::SetLocaleID ()", clientId_, static_cast<IOPCCommon*>(this));
   trace.Line(u"[in] LocaleID = %d", lcid);
   const COpcRequestGuard guard;
-  if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
-    return E_FAIL;
-  }
+  if (Refused(guard, trace)) return E_FAIL;
   if (!IsLocaleSupported(lcid)) {
     trace.Line(kLocaleNotSupported, E_INVALIDARG);
     return E_INVALIDARG;
@@ -373,14 +340,8 @@ HRESULT COpcServer::GetLocaleID(LCID* lcid) {
   COpcTrace trace(*module_.Services());
   trace.Begin(2, u"IOPCCommon::GetLocaleID ()", clientId_, static_cast<IOPCCommon*>(this));
   const COpcRequestGuard guard;
-  if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
-    return E_FAIL;
-  }
-  if (lcid == nullptr) {
-    trace.Line(kInvalidArguments, E_INVALIDARG);
-    return E_INVALIDARG;
-  }
+  if (Refused(guard, trace)) return E_FAIL;
+  if (lcid == nullptr) return InvalidArguments(trace);
   *lcid = GetLocale();
   trace.Line(kSucceeded, S_OK);
   trace.Line(u"[out] LocaleID = %d", *lcid);
@@ -391,14 +352,8 @@ HRESULT COpcServer::QueryAvailableLocaleIDs(DWORD* count, LCID** lcids) {
   COpcTrace trace(*module_.Services());
   trace.Begin(3, u"IOPCCommon::QueryAvailableLocaleIDs ()", clientId_, static_cast<IOPCCommon*>(this));
   const COpcRequestGuard guard;
-  if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
-    return E_FAIL;
-  }
-  if (count == nullptr || lcids == nullptr) {
-    trace.Line(kInvalidArguments, E_INVALIDARG);
-    return E_INVALIDARG;
-  }
+  if (Refused(guard, trace)) return E_FAIL;
+  if (count == nullptr || lcids == nullptr) return InvalidArguments(trace);
   auto* list = static_cast<LCID*>(CoTaskMemAlloc(sizeof kSupportedLocales));
   if (list == nullptr) {
     trace.Line(kFailed, E_FAIL);
@@ -418,14 +373,8 @@ HRESULT COpcServer::SetClientName(LPCWSTR name) {
   trace.Begin(4, u"IOPCCommon::SetClientName ()", clientId_, static_cast<IOPCCommon*>(this));
   trace.Line(u"[in] Name = %s", name != nullptr ? name : u"");
   const COpcRequestGuard guard;
-  if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
-    return E_FAIL;
-  }
-  if (name == nullptr) {
-    trace.Line(kInvalidArguments, E_INVALIDARG);
-    return E_INVALIDARG;
-  }
+  if (Refused(guard, trace)) return E_FAIL;
+  if (name == nullptr) return InvalidArguments(trace);
   try {
     std::lock_guard lock(dataLock_);
     clientName_ = name;
