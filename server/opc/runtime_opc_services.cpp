@@ -137,12 +137,12 @@ HRESULT CRuntimeOpcServices::GetLeaves(const std::u16string& path, const std::u1
                                        DWORD accessFilter, bool includeProperties, StringList& names,
                                        bool matchFullItemId) {
   names.clear();
-  std::vector<LeafEntry> leaves;
-  if (!tags_.GetLeaves(path, leaves)) return S_OK;
+  LeafTable table;
+  if (!tags_.GetLeaves(path, table)) return S_OK;
   const auto nameMatches = [&](const std::u16string& text) {
     return !FilterGiven(filter) || MatchPattern(matchFullItemId ? Joined(path, text) : text, filter);
   };
-  for (const LeafEntry& leaf : leaves) {
+  for (const LeafEntry& leaf : table.entries) {
     const bool isTag = leaf.kind == LeafEntry::Kind::kTag;
     if (isTag ? !leaf.valid : leaf.advancedKind == 0) continue;
     const bool accessPasses = accessFilter != kWriteableFilter || (isTag && leaf.readWrite);
@@ -173,6 +173,36 @@ HRESULT CRuntimeOpcServices::GetFlatItemIDs(const std::u16string& path, const st
                               includeProperties, ids))) {
       return E_FAIL;
     }
+  }
+  return S_OK;
+}
+
+HRESULT CRuntimeOpcServices::GetItemID(const std::u16string& path, const std::u16string& leaf, std::u16string& itemId) {
+  LeafTable table;
+  if (!tags_.GetLeaves(path, table)) return E_FAIL;
+  const auto named = [&](const std::u16string& name) {
+    return std::find_if(table.entries.begin(), table.entries.end(),
+                        [&](const LeafEntry& entry) { return EqualNoCase(entry.name, name); });
+  };
+  std::u16string found;
+  if (const auto entry = named(leaf); entry != table.entries.end()) {
+    found = entry->name;
+  } else {
+    const std::size_t dot = leaf.rfind(u'.');
+    if (dot == std::u16string::npos) return E_FAIL;
+    const auto tag = named(leaf.substr(0, dot));
+    if (tag == table.entries.end() || tag->kind != LeafEntry::Kind::kTag) return E_FAIL;
+    const std::u16string propertyName = leaf.substr(dot + 1);
+    const auto property = std::find_if(tag->properties.begin(), tag->properties.end(),
+                                       [&](const LeafEntry::Property& p) { return EqualNoCase(p.name, propertyName); });
+    if (property == tag->properties.end()) return E_FAIL;
+    found = tag->name + u"." + property->name;
+  }
+  if (!table.inQualifiedPath) {
+    const std::size_t last = path.rfind(u'.');
+    itemId = Joined(last == std::u16string::npos ? std::u16string() : path.substr(0, last), leaf);
+  } else {
+    itemId = Joined(path, found);
   }
   return S_OK;
 }

@@ -41,6 +41,9 @@ class CRuntimeOpcServices final : public COpcServerServices {
                     bool includeProperties, StringList& names, bool matchFullItemId) override;
   HRESULT GetFlatItemIDs(const std::u16string& path, const std::u16string& filter, VARTYPE typeFilter,
                          DWORD accessFilter, bool includeInternal, bool includeProperties, StringList& ids) override;
+  // The item ID of a leaf (or of a tag's property, "tag.property") listed under the path;
+  // E_FAIL when the path has no such leaf.
+  HRESULT GetItemID(const std::u16string& path, const std::u16string& leaf, std::u16string& itemId) override;
   HRESULT IsValidBranch(const std::u16string& path) override;
   HRESULT SetItemDataType(CItem* item, VARTYPE type) override;
   HRESULT GetRegistrationRecord(OpcRegistrationRecord& record) override;

@@ -51,6 +51,7 @@ class COpcServerServices {
                                  StringList&) {
     return E_FAIL;
   }
+  virtual HRESULT GetItemID(const std::u16string&, const std::u16string&, std::u16string&) { return E_FAIL; }
   virtual HRESULT IsValidBranch(const std::u16string&) { return E_FAIL; }
   virtual HRESULT SetItemDataType(CItem*, VARTYPE) { return E_FAIL; }
   virtual HRESULT GetRegistrationRecord(OpcRegistrationRecord&) { return S_OK; }

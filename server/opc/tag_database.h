@@ -39,6 +39,13 @@ struct LeafEntry {
   std::vector<Property> properties;  // the tag's property tags
 };
 
+// The tag table under a browse path: its entries in table order, and whether its tag group is
+// part of qualified item IDs (a group left out of them is skipped in the IDs of its tags).
+struct LeafTable {
+  bool inQualifiedPath = true;
+  std::vector<LeafEntry> entries;
+};
+
 // What a dotted name names, for branch checks.
 enum class NamedObject { kNothing, kTag, kAdvancedTag, kOther };
 
@@ -68,8 +75,8 @@ class OpcTagDatabase {
   // The branch names under the path (channels, devices, groups, system and advanced
   // branches, aliases).
   virtual std::vector<std::u16string> GetBranches(const std::u16string& path) = 0;
-  // The entries of the tag table under the path in table order; false when there is none.
-  virtual bool GetLeaves(const std::u16string& path, std::vector<LeafEntry>& leaves) = 0;
+  // The tag table under the path; false when there is none.
+  virtual bool GetLeaves(const std::u16string& path, LeafTable& table) = 0;
   // What a dotted name names; may throw on a malformed name.
   virtual NamedObject FindObject(const std::u16string& dottedName) = 0;
 };

@@ -21,7 +21,7 @@ class FakeTagDatabase final : public OpcTagDatabase {
  public:
   std::map<std::u16string, FakeTag> tags;
   std::map<std::u16string, std::vector<std::u16string>> branches;
-  std::map<std::u16string, std::vector<LeafEntry>> leaves;
+  std::map<std::u16string, LeafTable> leaves;
   std::vector<std::u16string> unresolved;
   std::vector<CItem*> released;
   DATATYPE lastRequested = DATATYPE_DEFAULT;
@@ -55,7 +55,7 @@ class FakeTagDatabase final : public OpcTagDatabase {
     const auto found = branches.find(path);
     return found == branches.end() ? std::vector<std::u16string>{} : found->second;
   }
-  bool GetLeaves(const std::u16string& path, std::vector<LeafEntry>& out) override {
+  bool GetLeaves(const std::u16string& path, LeafTable& out) override {
     const auto found = leaves.find(path);
     if (found == leaves.end()) return false;
     out = found->second;

@@ -119,7 +119,7 @@ TEST_F(RuntimeServicesTest, LeavesFilterByNameTypeAccessAndProperties) {
   LeafEntry invalid{LeafEntry::Kind::kTag, u"Tag2", false, 1, DATATYPE_SHORT, true, {}};
   LeafEntry complex{LeafEntry::Kind::kAdvancedTag, u"Calc0", true, 0, DATATYPE_SHORT, false, {}};
   LeafEntry average{LeafEntry::Kind::kAdvancedTag, u"Avg", true, 3, DATATYPE_FLOAT, false, {}};
-  tags.leaves[u"Ch.Dev"] = {tag1, tag10, invalid, complex, average};
+  tags.leaves[u"Ch.Dev"].entries = {tag1, tag10, invalid, complex, average};
   const struct {
     const char16_t* filter;
     VARTYPE type;
@@ -151,16 +151,39 @@ TEST_F(RuntimeServicesTest, LeavesFilterByNameTypeAccessAndProperties) {
 TEST_F(RuntimeServicesTest, FlatItemIdsWalkBranchesFromTheLast) {
   tags.branches[u""] = {u"A", u"_Internal"};
   tags.branches[u"A"] = {u"B"};
-  tags.leaves[u"A"] = {{LeafEntry::Kind::kTag, u"X", true, 1, DATATYPE_SHORT, true, {}},
-                       {LeafEntry::Kind::kTag, u"Y", true, 1, DATATYPE_SHORT, true, {}}};
-  tags.leaves[u"A.B"] = {{LeafEntry::Kind::kTag, u"Z", true, 1, DATATYPE_SHORT, true, {}}};
-  tags.leaves[u"_Internal"] = {{LeafEntry::Kind::kTag, u"Hidden", true, 1, DATATYPE_SHORT, true, {}}};
+  tags.leaves[u"A"].entries = {{LeafEntry::Kind::kTag, u"X", true, 1, DATATYPE_SHORT, true, {}},
+                               {LeafEntry::Kind::kTag, u"Y", true, 1, DATATYPE_SHORT, true, {}}};
+  tags.leaves[u"A.B"].entries = {{LeafEntry::Kind::kTag, u"Z", true, 1, DATATYPE_SHORT, true, {}}};
+  tags.leaves[u"_Internal"].entries = {{LeafEntry::Kind::kTag, u"Hidden", true, 1, DATATYPE_SHORT, true, {}}};
   StringList ids;
   EXPECT_EQ(services.GetFlatItemIDs(u"", u"", VT_EMPTY, 0, false, false, ids), S_OK);
   EXPECT_EQ(ids, (StringList{u"A.Y", u"A.X", u"A.B.Z"}));
   ids.clear();
   EXPECT_EQ(services.GetFlatItemIDs(u"", u"", VT_EMPTY, 0, true, false, ids), S_OK);
   EXPECT_EQ(ids, (StringList{u"_Internal.Hidden", u"A.Y", u"A.X", u"A.B.Z"}));
+}
+
+TEST_F(RuntimeServicesTest, ItemIdsOfLeaves) {
+  LeafEntry tag{LeafEntry::Kind::kTag, u"Tag1", true, 1, DATATYPE_SHORT, true, {{u"_Raw", DATATYPE_WORD}}};
+  tags.leaves[u"Ch.Dev.Grp"].entries = {tag};
+  tags.leaves[u"Ch.Dev.Hidden"] = {false, {tag}};
+  const struct {
+    const char16_t* path;
+    const char16_t* leaf;
+    HRESULT result;
+    const char16_t* id;
+  } cases[] = {
+      {u"Ch.Dev.Grp", u"Tag1", S_OK, u"Ch.Dev.Grp.Tag1"}, {u"Ch.Dev.Grp", u"tag1._raw", S_OK, u"Ch.Dev.Grp.Tag1._Raw"},
+      {u"Ch.Dev.Hidden", u"Tag1", S_OK, u"Ch.Dev.Tag1"},  {u"Ch.Dev.Grp", u"Tag2", E_FAIL, u""},
+      {u"Ch.Dev.Grp", u"Tag1._Scaled", E_FAIL, u""},      {u"Nowhere", u"Tag1", E_FAIL, u""},
+  };
+  for (const auto& c : cases) {
+    std::u16string id;
+    EXPECT_EQ(services.GetItemID(c.path, c.leaf, id), c.result);
+    if (c.result == S_OK) {
+      EXPECT_EQ(id, c.id);
+    }
+  }
 }
 
 TEST_F(RuntimeServicesTest, BranchChecksAndClientCount) {
