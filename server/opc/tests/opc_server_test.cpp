@@ -14,6 +14,7 @@
 #include "platform/opc/opc_da.h"
 #include "platform/registry/registry_store.h"
 #include "server/opc/error_strings.h"
+#include "server/opc/handle_object.h"
 #include "server/opc/runtime_opc_module.h"
 #include "server/opc/server_state.h"
 #include "server/opc/tests/fake_tag_database.h"
@@ -297,6 +298,24 @@ TEST_F(OpcServerTest, SecurityIsSetOnceWhenTheDcomConfigurationIsNotUsed) {
   EXPECT_EQ(recorded->authServiceCount, -1);
   module->InitializeSecurity();
   EXPECT_EQ(app.registered, 2);
+}
+
+TEST_F(OpcServerTest, ServerHandlesLiveAsLongAsTheirObjects) {
+  Build();
+  struct Item final : COpcHandleObject {};
+  auto first = std::make_unique<Item>();
+  auto second = std::make_unique<Item>();
+  const OPCHANDLE handle = first->ServerHandle();
+  EXPECT_NE(handle, 0u);
+  EXPECT_NE(handle, second->ServerHandle());
+  EXPECT_TRUE(COpcHandleObject::IsValidHandle(handle));
+  EXPECT_EQ(COpcHandleObject::Find(handle), first.get());
+  EXPECT_FALSE(COpcHandleObject::IsValidHandle(handle ^ 0x00100000u));  // never issued
+  first.reset();
+  EXPECT_FALSE(COpcHandleObject::IsValidHandle(handle));
+  auto reused = std::make_unique<Item>();  // takes a freed slot with a new generation
+  EXPECT_FALSE(COpcHandleObject::IsValidHandle(handle));
+  EXPECT_TRUE(COpcHandleObject::IsValidHandle(reused->ServerHandle()));
 }
 
 TEST_F(OpcServerTest, FirstStartRegistersTheServer) {
