@@ -48,7 +48,7 @@ ComplianceOptions COpcComplianceSettings::Options() const {
   return options_;
 }
 
-void COpcComplianceSettings::Load(const IniSection& ini) {
+void COpcComplianceSettings::LoadFrom(const IniSection& ini) {
   std::lock_guard guard(lock_);
   const bool compliantSection = ini.ReadInt(kCompliant, compliant_) != 0;
   compliant_ = compliantSection;
@@ -65,7 +65,7 @@ void COpcComplianceSettings::Load(const IniSection& ini) {
   }
 }
 
-void COpcComplianceSettings::Save(const IniSection& ini) const {
+void COpcComplianceSettings::SaveTo(const IniSection& ini) const {
   std::lock_guard guard(lock_);
   ini.WriteInt(kCompliant, compliant_);
   for (int i = 0; i < kComplianceOptionCount; ++i) ini.WriteInt(kOptionKeys[i], options_[i]);

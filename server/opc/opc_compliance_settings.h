@@ -37,8 +37,10 @@ class COpcComplianceSettings final : public OpcSettingsCategory {
   ComplianceOptions Options() const;
 
   const char16_t* Section() const override { return kSection; }
-  void Load(const IniSection& ini) override;
-  void Save(const IniSection& ini) const override;
+
+ protected:
+  void LoadFrom(const IniSection& ini) override;
+  void SaveTo(const IniSection& ini) const override;
 
  private:
   mutable std::mutex lock_;

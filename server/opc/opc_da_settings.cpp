@@ -50,7 +50,7 @@ void COpcDaSettings::SetSynchronousRequestsWaitPeriod(std::uint32_t milliseconds
   synchronousWait_ = milliseconds;
 }
 
-void COpcDaSettings::Load(const IniSection& ini) {
+void COpcDaSettings::LoadFrom(const IniSection& ini) {
   std::lock_guard guard(lock_);
   LoadFlag(ini, kDa10, da10Enabled, true);
   LoadFlag(ini, kDa20, da20Enabled, true);
@@ -65,7 +65,7 @@ void COpcDaSettings::Load(const IniSection& ini) {
       WithinOr(ini.ReadInt(kSynchronousWait, kDefaultSynchronousWait), 5000, 60000, kDefaultSynchronousWait);
 }
 
-void COpcDaSettings::Save(const IniSection& ini) const {
+void COpcDaSettings::SaveTo(const IniSection& ini) const {
   std::lock_guard guard(lock_);
   ini.WriteInt(kDa10, da10Enabled);
   ini.WriteInt(kDa20, da20Enabled);

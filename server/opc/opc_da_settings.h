@@ -40,8 +40,10 @@ class COpcDaSettings final : public OpcSettingsCategory {
   const std::u16string& ServerClsidText() const { return clsidText_; }
 
   const char16_t* Section() const override { return kSection; }
-  void Load(const IniSection& ini) override;
-  void Save(const IniSection& ini) const override;
+
+ protected:
+  void LoadFrom(const IniSection& ini) override;
+  void SaveTo(const IniSection& ini) const override;
 
  private:
   mutable std::mutex lock_;

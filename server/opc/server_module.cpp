@@ -45,6 +45,10 @@ COpcServerModule::COpcServerModule(const CLSID& clsid, COpcServerServices* servi
 }
 
 COpcServerModule::~COpcServerModule() {
+  if (g_securityInitialized) {
+    daSettings_.Save();
+    complianceSettings_.Save();
+  }
   RunJob(Job::kExit);
   comThread_.join();
   g_module = nullptr;

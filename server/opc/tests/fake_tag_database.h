@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "server/opc/settings_category.h"
 #include "server/opc/tag_database.h"
 
 namespace nx::opc::testing {
@@ -70,11 +71,17 @@ class FakeTagDatabase final : public OpcTagDatabase {
 class FakeApplication final : public OpcApplication {
  public:
   std::map<UINT, std::u16string> strings{{7518, u"_Internal"}};
+  std::u16string iniPath;
   int registered = 0;
   std::vector<std::u16string> traceLines;
   bool capturing = false;
 
-  int RegisterSettingsCategory(OpcSettingsCategory&) override { return registered++; }
+  // Registers as the settings list does: the category gets the ini file and is loaded.
+  int RegisterSettingsCategory(OpcSettingsCategory& category) override {
+    category.SetIniPath(iniPath);
+    category.Load();
+    return registered++;
+  }
   std::u16string LoadString(UINT id) override {
     const auto found = strings.find(id);
     return found == strings.end() ? u"" : found->second;

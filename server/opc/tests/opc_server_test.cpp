@@ -318,6 +318,22 @@ TEST_F(OpcServerTest, ServerHandlesLiveAsLongAsTheirObjects) {
   EXPECT_TRUE(COpcHandleObject::IsValidHandle(reused->ServerHandle()));
 }
 
+TEST_F(OpcServerTest, SettingsAreLoadedWithSecurityAndSavedWithTheModule) {
+  const auto ini = std::filesystem::temp_directory_path() / "opc_server_settings_test.ini";
+  std::filesystem::remove(ini);
+  const std::string narrow = ini.string();
+  app.iniPath = std::u16string(narrow.begin(), narrow.end());
+  Build();
+  module->InitializeSecurity();
+  module->DaSettings().SetShutdownWaitPeriod(7000);
+  module.reset();
+  COpcDaSettings loaded(kServer);
+  loaded.SetIniPath(app.iniPath);
+  loaded.Load();
+  EXPECT_EQ(loaded.GetShutdownWaitPeriod(), 7000u);
+  std::filesystem::remove(ini);
+}
+
 TEST_F(OpcServerTest, FirstStartRegistersTheServer) {
   Build();
   module->Start();

@@ -24,9 +24,9 @@ class OpcSettingsTest : public testing::Test {
   void TearDown() override { std::filesystem::remove(path_); }
 
   void WriteIni(const std::string& text) { std::ofstream(path_) << text; }
-  IniSection Section(const char16_t* name) const {
+  std::u16string IniPath() const {
     const std::string narrow = path_.string();
-    return IniSection(std::u16string(narrow.begin(), narrow.end()), name);
+    return std::u16string(narrow.begin(), narrow.end());
   }
 
   std::filesystem::path path_;
@@ -46,7 +46,8 @@ TEST_F(OpcSettingsTest, WaitPeriodsOutsideTheirRangeLoadAsDefaults) {
     WriteIni(std::string("[OPC]\nShutdown Wait Period (ms)=") + c.shutdown +
              "\nSynchronous Requests Wait Period (ms)=" + c.synchronous + "\n");
     COpcDaSettings settings(kServer);
-    settings.Load(Section(COpcDaSettings::kSection));
+    settings.SetIniPath(IniPath());
+    settings.Load();
     EXPECT_EQ(settings.GetShutdownWaitPeriod(), c.shutdownLoaded) << c.shutdown;
     EXPECT_EQ(settings.GetSynchronousRequestsWaitPeriod(), c.synchronousLoaded) << c.synchronous;
   }
@@ -54,7 +55,8 @@ TEST_F(OpcSettingsTest, WaitPeriodsOutsideTheirRangeLoadAsDefaults) {
 
 TEST_F(OpcSettingsTest, MissingSectionGivesTheDefaultsAndSaveLoadRoundTrips) {
   COpcDaSettings settings(kServer);
-  settings.Load(Section(COpcDaSettings::kSection));
+  settings.SetIniPath(IniPath());
+  settings.Load();
   EXPECT_TRUE(settings.da10Enabled && settings.da20Enabled && settings.da30Enabled);
   EXPECT_TRUE(settings.showItemHints && settings.allowSystemTagWrites && settings.useDcomSecurity);
   EXPECT_FALSE(settings.showTagProperties || settings.latestCacheTimestamp);
@@ -63,9 +65,11 @@ TEST_F(OpcSettingsTest, MissingSectionGivesTheDefaultsAndSaveLoadRoundTrips) {
   settings.da20Enabled = false;
   settings.showTagProperties = true;
   settings.SetShutdownWaitPeriod(2000);
-  settings.Save(Section(COpcDaSettings::kSection));
+  settings.SetIniPath(IniPath());
+  settings.Save();
   COpcDaSettings loaded(kServer);
-  loaded.Load(Section(COpcDaSettings::kSection));
+  loaded.SetIniPath(IniPath());
+  loaded.Load();
   EXPECT_FALSE(loaded.da20Enabled);
   EXPECT_TRUE(loaded.showTagProperties);
   EXPECT_EQ(loaded.GetShutdownWaitPeriod(), 2000u);
@@ -74,7 +78,8 @@ TEST_F(OpcSettingsTest, MissingSectionGivesTheDefaultsAndSaveLoadRoundTrips) {
 TEST_F(OpcSettingsTest, CompliantSectionFixesItsOptions) {
   WriteIni("[OPC Compliance]\nCompliant=1\n");
   COpcComplianceSettings bare;
-  bare.Load(Section(COpcComplianceSettings::kSection));
+  bare.SetIniPath(IniPath());
+  bare.Load();
   EXPECT_FALSE(bare.IsCompliant());
   EXPECT_EQ(bare.Options(), (ComplianceOptions{true, false, false, false, false, false, false}));
 
@@ -84,13 +89,16 @@ TEST_F(OpcSettingsTest, CompliantSectionFixesItsOptions) {
       "Return initial updates for items in a single callback=0\n"
       "Respect language ID set by client when performing data type conversions=1\n");
   COpcComplianceSettings full;
-  full.Load(Section(COpcComplianceSettings::kSection));
+  full.SetIniPath(IniPath());
+  full.Load();
   EXPECT_TRUE(full.IsCompliant());
   EXPECT_EQ(full.Options(), (ComplianceOptions{true, false, false, true, false, false, true}));
 
-  full.Save(Section(COpcComplianceSettings::kSection));
+  full.SetIniPath(IniPath());
+  full.Save();
   COpcComplianceSettings again;
-  again.Load(Section(COpcComplianceSettings::kSection));
+  again.SetIniPath(IniPath());
+  again.Load();
   EXPECT_TRUE(again.IsCompliant());
   EXPECT_EQ(again.Options(), full.Options());
 }
@@ -98,7 +106,8 @@ TEST_F(OpcSettingsTest, CompliantSectionFixesItsOptions) {
 TEST_F(OpcSettingsTest, NonCompliantSectionReadsEveryOption) {
   WriteIni("[OPC Compliance]\nIgnore Deadband On Cache Returns=1\nUnsupported Language IDs Rejected=0\n");
   COpcComplianceSettings settings;
-  settings.Load(Section(COpcComplianceSettings::kSection));
+  settings.SetIniPath(IniPath());
+  settings.Load();
   EXPECT_FALSE(settings.IsCompliant());
   EXPECT_EQ(settings.Options(), (ComplianceOptions{false, true, false, false, false, false, false}));
 }
