@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace nx::opc {
 namespace {
@@ -53,6 +56,26 @@ TEST(HandleTable, ManyReusesOfOneSlotNeverRepeatAValueWithinAGenerationCycle) {
     EXPECT_TRUE(seen.insert(value).second) << i;
     table.Remove(value);
   }
+}
+
+TEST(HandleTable, ConcurrentAddRemoveAndLookupNeverConfuseObjects) {
+  HandleTable<int> table;
+  std::vector<int> objects(4);
+  std::atomic<bool> wrong{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 5000; ++i) {
+        const auto handle = table.Add(&objects[t]);
+        if (table.Find(handle) != &objects[t]) wrong = true;
+        table.Remove(handle);
+        if (table.IsValid(handle)) wrong = true;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_FALSE(wrong);
+  EXPECT_EQ(table.Count(), 0u);
 }
 
 }  // namespace
