@@ -149,19 +149,26 @@ std::vector<COpcServer*> COpcServerModule::Servers() {
 
 void COpcServerModule::Shutdown() {
   SetServerState(OPC_STATUS_SUSPENDED);
+  // The list lock is held across the calls into the servers: a server that a call releases
+  // leaves the list on this thread (the lock is recursive) and no other thread can destroy one.
   bool notified = false;
-  for (COpcServer* server : Servers()) notified = server->SendShutdownNotice() || notified;
-
+  {
+    std::lock_guard guard(serverListLock_);
+    for (COpcServer* server : std::vector(servers_)) notified = server->SendShutdownNotice() || notified;
+  }
   if (notified) {
     for (DWORD elapsed = 0; !Servers().empty() && elapsed < daSettings_.GetShutdownWaitPeriod();) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       elapsed += 1000;
     }
   }
-  for (COpcServer* server : Servers()) {
-    if (!server->IsOpcClient()) continue;
-    server->DisconnectGroups();
-    CoDisconnectObject(server->Identity(), 0);
+  {
+    std::lock_guard guard(serverListLock_);
+    for (COpcServer* server : std::vector(servers_)) {
+      if (!server->IsOpcClient()) continue;
+      server->DisconnectGroups();
+      CoDisconnectObject(server->Identity(), 0);
+    }
   }
   if (Servers().empty()) RevokeClassObjects();
   SetServerState(OPC_STATUS_NOCONFIG);

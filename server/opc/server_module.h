@@ -80,7 +80,7 @@ class COpcServerModule {
   FILETIME startTime_{};
   const CLSID clsid_;
   mutable std::mutex dataLock_;
-  std::mutex serverListLock_;
+  std::recursive_mutex serverListLock_;
   std::vector<COpcServer*> servers_;  // newest first
   DWORD groupCount_ = 0;
   COpcDaSettings daSettings_;
