@@ -1,0 +1,428 @@
+#include "server/opc/opc_server.h"
+
+#include <cstring>
+
+#include "platform/com/task_memory.h"
+#include "platform/opc/opc_errors.h"
+#include "server/opc/error_strings.h"
+#include "server/opc/handle_object.h"
+#include "server/opc/opc_trace.h"
+#include "server/opc/server_module.h"
+#include "server/opc/server_state.h"
+
+namespace nx::opc {
+
+namespace {
+
+constexpr const char16_t* kRejecting = u"The server is currently rejecting all requests.  Result = 0x%08X";
+constexpr const char16_t* kInvalidArguments = u"Invalid arguments detected.  Result = 0x%08X";
+constexpr const char16_t* kLocaleNotSupported = u"LocaleID not supported.  Result = 0x%08X";
+constexpr const char16_t* kSucceeded = u"Function succeeded.  Result = 0x%08X";
+constexpr const char16_t* kFailed = u"Function failed.  Result = 0x%08X";
+
+// A task-memory copy of a text; null when it cannot be allocated.
+LPWSTR TaskCopy(const std::u16string& text) {
+  auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(char16_t)));
+  if (copy != nullptr) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(char16_t));
+  return copy;
+}
+
+std::u16string IidText(REFIID iid) {
+  OLECHAR buffer[kGuidStringLength] = {};
+  StringFromGUID2(iid, buffer, kGuidStringLength);
+  return buffer;
+}
+
+// Which OPC DA versions must be enabled for an interface to be answered.
+enum class Versions { kAny, kTwoOrThree };
+
+// Writes the refusal when the request guard did not admit the call.
+bool Refused(const COpcRequestGuard& guard, COpcTrace& trace) {
+  if (guard.Admitted()) return false;
+  trace.Line(kRejecting, E_FAIL);
+  return true;
+}
+
+HRESULT InvalidArguments(COpcTrace& trace) {
+  trace.Line(kInvalidArguments, E_INVALIDARG);
+  return E_INVALIDARG;
+}
+
+}  // namespace
+
+COpcServer::COpcServer(COpcServerModule& module, DWORD clientId) : module_(module), clientId_(clientId) {}
+
+HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(68, u"Server::QueryInterface ()", clientId_, this);
+  trace.Line(u"[in] iid = %s", IidText(iid).c_str());
+  trace.Line(u"[in] ppInterface = %08X", PointerValue(object));
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (object == nullptr) return InvalidArguments(trace);
+  const COpcDaSettings& settings = module_.DaSettings();
+  const bool da10 = settings.da10Enabled, da20 = settings.da20Enabled, da30 = settings.da30Enabled;
+  if (!da10) trace.Line(u"OPC Data Access 1.0 support has been disabled by the user.");
+  if (!da20) trace.Line(u"OPC Data Access 2.0 support has been disabled by the user.");
+  if (!da30) trace.Line(u"OPC Data Access 3.0 support has been disabled by the user.");
+  *object = nullptr;
+
+  const auto allowed = [&](Versions versions) {
+    return versions == Versions::kAny ? da10 || da20 || da30 : da20 || da30;
+  };
+  IUnknown* answer = nullptr;
+  if (iid == IID_IUnknown && allowed(Versions::kAny)) {
+    trace.Line(u"Client requested IUnknown.");
+    answer = Identity();
+  } else if (iid == IID_IOPCServer && allowed(Versions::kAny)) {
+    trace.Line(u"Client requested IOPCServer.");
+    answer = static_cast<IOPCServer*>(this);
+  } else if (iid == IID_IOPCBrowseServerAddressSpace && allowed(Versions::kAny) &&
+             module_.Services()->IsBrowsingAvailable() != S_OK) {
+    trace.Line(u"Client requested IOPCBrowseServrAddressSpace which is not supported.  Result = 0x%08X", E_NOINTERFACE);
+    return E_NOINTERFACE;
+  } else if (iid == IID_IOPCCommon && allowed(Versions::kTwoOrThree)) {
+    trace.Line(u"Client requested IOPCCommon.");
+    answer = static_cast<IOPCCommon*>(this);
+  }
+  if (answer != nullptr) {
+    partsHandedOut_ = true;
+    *object = answer;
+    answer->AddRef();
+    trace.Line(u"Function succeeded.  Result = 0x%08X.", S_OK);
+    trace.Line(u"[out] *ppInterface = 0x%08X", PointerValue(answer));
+    return S_OK;
+  }
+  // Interfaces of other parts of the server, disabled versions and the application's own
+  // interfaces are answered by the services.
+  const HRESULT result = module_.Services()->CreateInternalInterface(Identity(), iid, object);
+  if (SUCCEEDED(result)) {
+    if (!partsHandedOut_) opcClient_ = false;
+    trace.Line(u"Function succeeded.  Result = 0x%08X.", result);
+    trace.Line(u"[out] *ppInterface = 0x%08X", PointerValue(*object));
+  } else {
+    trace.Line(u"Function failed.  Result = 0x%08X.", result);
+  }
+  return result;
+}
+
+ULONG COpcServer::AddRef() {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(69, u"Server::AddRef ()", clientId_, this);
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return static_cast<ULONG>(E_FAIL);
+  const LONG count = ++references_;
+  if (count == 1) {
+    module_.Services()->ClientConnected();
+    counted_ = true;
+  }
+  trace.Line(kSucceeded, count);
+  trace.Line(u"Current reference count = %d", count);
+  return static_cast<ULONG>(count);
+}
+
+ULONG COpcServer::Release() {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(70, u"Server::Release ()", clientId_, this);
+  const COpcRequestGuard guard;
+  const LONG count = --references_;
+  trace.Line(kSucceeded, count);
+  trace.Line(u"Current reference count = %d", count);
+  if (count != 0) return static_cast<ULONG>(count);
+  trace.End();
+  const bool listed = module_.RemoveServer(this) != 0;
+  if (listed && guard.Admitted()) DisconnectGroups();
+  const bool counted = counted_;
+  COpcServerServices* const services = module_.Services();
+  delete this;
+  if (counted) services->ClientDisconnected();
+  return 0;
+}
+
+HRESULT COpcServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRate, OPCHANDLE clientGroup,
+                             LONG* timeBias, FLOAT* percentDeadband, DWORD lcid, OPCHANDLE* serverGroup,
+                             DWORD* revisedUpdateRate, REFIID, LPUNKNOWN* group) {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(6, u"IOPCServer::AddGroup ()", clientId_, static_cast<IOPCServer*>(this));
+  trace.Line(u"[in] Name = %s", name != nullptr ? name : u"");
+  trace.Line(u"[in] Active = %s", TrueFalse(active != FALSE));
+  trace.Line(u"[in] RequestedUpdateRate = %d", requestedUpdateRate);
+  trace.Line(u"[in] ClientGroupHandle = 0x%08X", clientGroup);
+  trace.Line(u"[in] TimeBias = %d", timeBias != nullptr ? *timeBias : 0);
+  trace.Line(u"[in] Deadband = %f", percentDeadband != nullptr ? static_cast<double>(*percentDeadband) : 0.0);
+  trace.Line(u"[in] LocaleID = %d", lcid);
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (serverGroup == nullptr || revisedUpdateRate == nullptr || group == nullptr) return InvalidArguments(trace);
+  if (percentDeadband != nullptr && (*percentDeadband < 0.0f || *percentDeadband > 100.0f)) {
+    trace.Line(u"Deadband out-of-range.  Result = 0x%08X", E_INVALIDARG);
+    return E_INVALIDARG;
+  }
+  if (!IsLocaleSupported(lcid)) {
+    trace.Line(kLocaleNotSupported, E_INVALIDARG);
+    return E_INVALIDARG;
+  }
+  *serverGroup = 0;
+  *revisedUpdateRate = 0;
+  *group = nullptr;
+  // Group objects come with the group part of the server.
+  trace.Line(kFailed, E_NOTIMPL);
+  return E_NOTIMPL;
+}
+
+HRESULT COpcServer::GetGroupByName(LPCWSTR name, REFIID, LPUNKNOWN* group) {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(9, u"IOPCServer::GetGroupByName ()", clientId_, static_cast<IOPCServer*>(this));
+  trace.Line(u"[in] Name = %s", name != nullptr ? name : u"");
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (name == nullptr || *name == 0 || group == nullptr) return InvalidArguments(trace);
+  *group = nullptr;
+  trace.Line(u"Group %s does not exists.  Result = 0x%08X", name, E_INVALIDARG);
+  return E_INVALIDARG;
+}
+
+HRESULT COpcServer::GetStatus(OPCSERVERSTATUS** status) {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(10, u"IOPCServer::GetStatus ()", clientId_, static_cast<IOPCServer*>(this));
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (status == nullptr) return InvalidArguments(trace);
+  *status = nullptr;
+  auto* out = static_cast<OPCSERVERSTATUS*>(CoTaskMemAlloc(sizeof(OPCSERVERSTATUS)));
+  if (out == nullptr) {
+    trace.Line(u"Status structure allocation failed.  Result = 0x%08X", E_OUTOFMEMORY);
+    return E_OUTOFMEMORY;
+  }
+  OpcRegistrationRecord record;
+  module_.Services()->GetRegistrationRecord(record);
+  *out = OPCSERVERSTATUS{};
+  module_.GetStartTime(&out->ftStartTime);
+  GetSystemTimeAsFileTime(&out->ftCurrentTime);
+  out->ftLastUpdateTime = GetLastUpdateTime();
+  out->dwServerState = GetServerState();
+  out->dwGroupCount = GetGroupCount();
+  out->dwBandWidth = 0xFFFFFFFF;
+  out->wMajorVersion = record.majorVersion;
+  out->wMinorVersion = record.minorVersion;
+  out->wBuildNumber = record.buildNumber;
+  out->szVendorInfo = TaskCopy(record.vendorName);
+  if (out->szVendorInfo == nullptr) {
+    CoTaskMemFree(out);
+    trace.Line(u"Vendor information string allocation failed.  Result = 0x%08X", E_OUTOFMEMORY);
+    return E_OUTOFMEMORY;
+  }
+  *status = out;
+  static constexpr const char16_t* kStates[] = {
+      u"[out] ServerState = OPC_STATUS_RUNNING", u"[out] ServerState = OPC_STATUS_FAILED",
+      u"[out] ServerState = OPC_STATUS_NOCONFIG", u"[out] ServerState = OPC_STATUS_SUSPENDED",
+      u"[out] ServerState = OPC_STATUS_TEST"};
+  trace.Line(kSucceeded, S_OK);
+  if (out->dwServerState >= 1 && out->dwServerState <= 5) trace.Line(kStates[out->dwServerState - 1]);
+  trace.Line(u"[out] GroupCount = %d", out->dwGroupCount);
+  trace.Line(u"[out] BandWidth = %d", out->dwBandWidth);
+  trace.Line(u"[out] MajorVersion = %d", out->wMajorVersion);
+  trace.Line(u"[out] MinorVersion = %d", out->wMinorVersion);
+  trace.Line(u"[out] BuildNumber = %d", out->wBuildNumber);
+  trace.Line(u"[out] VendorInfo = %s", out->szVendorInfo);
+  return S_OK;
+}
+
+HRESULT COpcServer::RemoveGroup(OPCHANDLE serverGroup, BOOL force) {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(11, u"IOPCServer::RemoveGroup ()", clientId_, static_cast<IOPCServer*>(this));
+  trace.Line(u"[in] ServerGroupHandle = 0x%08X", serverGroup);
+  trace.Line(u"[in] Force = %s", TrueFalse(force != FALSE));
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  // No group of this server has a handle yet; every handle is refused.
+  trace.Line(u"Invalid server handle.  Result = 0x%08X", E_INVALIDARG);
+  return E_INVALIDARG;
+}
+
+HRESULT COpcServer::CreateGroupEnumerator(OPCENUMSCOPE scope, REFIID iid, LPUNKNOWN* enumerator) {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(7, u"IOPCServer::CreateGroupEnumerator ()", clientId_, static_cast<IOPCServer*>(this));
+  static constexpr const char16_t* kScopes[] = {u"[in] Scope = OPC_ENUM_PRIVATE_CONNECTIONS",
+                                                u"[in] Scope = OPC_ENUM_PUBLIC_CONNECTIONS",
+                                                u"[in] Scope = OPC_ENUM_ALL_CONNECTIONS",
+                                                u"[in] Scope = OPC_ENUM_PRIVATE",
+                                                u"[in] Scope = OPC_ENUM_PUBLIC",
+                                                u"[in] Scope = OPC_ENUM_ALL"};
+  if (scope >= 1 && scope <= 6) trace.Line(kScopes[scope - 1]);
+  trace.Line(iid == IID_IEnumUnknown ? u"[in] REFIID = IID_IEnumUnknown" : u"[in] REFIID = IID_IEnumString");
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (enumerator == nullptr) return InvalidArguments(trace);
+  *enumerator = nullptr;
+  trace.Line(u"Function succeeded, no groups to enumerate.  Result = 0x%08X", S_FALSE);
+  return S_FALSE;
+}
+
+HRESULT COpcServer::GetErrorText(HRESULT code, LCID, std::u16string& text) {
+  std::lock_guard guard(dataLock_);
+  HRESULT result = E_FAIL;
+  if (const auto id = ErrorStringId(code)) {
+    result = module_.Services()->LoadString(*id, text);
+  } else {
+    // This system keeps no message table of its own for other codes.
+    text.clear();
+  }
+  if (FAILED(result)) text = u"Unknown Error";
+  return result;
+}
+
+HRESULT COpcServer::ErrorString(int event, const char16_t* title, HRESULT error, LCID locale, bool checkLocale,
+                                LPWSTR* text) {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(event, title, clientId_, this);
+  trace.Line(u"[in] Error = 0x%08X", error);
+  if (checkLocale) trace.Line(u"[in] LocaleID = %d", locale);
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (text == nullptr) return InvalidArguments(trace);
+  *text = nullptr;
+  if (checkLocale && !IsLocaleSupported(locale)) {
+    trace.Line(kLocaleNotSupported, E_INVALIDARG);
+    return E_INVALIDARG;
+  }
+  std::u16string message;
+  const HRESULT result = GetErrorText(error, locale, message);
+  if (FAILED(result)) {
+    trace.Line(kFailed, result);
+    return result;
+  }
+  *text = TaskCopy(message);
+  if (*text == nullptr) {
+    trace.Line(u"String allocation failed.  Result = 0x%08X", E_OUTOFMEMORY);
+    return E_OUTOFMEMORY;
+  }
+  trace.Line(kSucceeded, S_OK);
+  trace.Line(u"[out] ErrorString = %s", *text);
+  return S_OK;
+}
+
+HRESULT COpcServer::GetErrorString(HRESULT error, LCID locale, LPWSTR* text) {
+  return ErrorString(8, u"IOPCServer::GetErrorString ()", error, locale, true, text);
+}
+
+HRESULT COpcServer::GetErrorString(HRESULT error, LPWSTR* text) {
+  return ErrorString(1, u"IOPCCommon::GetErrorString ()", error, 0, false, text);
+}
+
+bool COpcServer::IsLocaleSupported(LCID lcid) const {
+  if (!module_.ComplianceSettings().Get(ComplianceOption::kRejectUnsupportedLanguageIds)) return true;
+  for (const LCID supported : kSupportedLocales) {
+    if (supported == lcid) return true;
+  }
+  return false;
+}
+
+HRESULT COpcServer::SetLocaleID(LCID lcid) {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(5, u"IOPCCommon::SetLocaleID ()", clientId_, static_cast<IOPCCommon*>(this));
+  trace.Line(u"[in] LocaleID = %d", lcid);
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (!IsLocaleSupported(lcid)) {
+    trace.Line(kLocaleNotSupported, E_INVALIDARG);
+    return E_INVALIDARG;
+  }
+  {
+    std::lock_guard lock(dataLock_);
+    locale_ = lcid;
+  }
+  trace.Line(kSucceeded, S_OK);
+  return S_OK;
+}
+
+HRESULT COpcServer::GetLocaleID(LCID* lcid) {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(2, u"IOPCCommon::GetLocaleID ()", clientId_, static_cast<IOPCCommon*>(this));
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (lcid == nullptr) return InvalidArguments(trace);
+  *lcid = GetLocale();
+  trace.Line(kSucceeded, S_OK);
+  trace.Line(u"[out] LocaleID = %d", *lcid);
+  return S_OK;
+}
+
+HRESULT COpcServer::QueryAvailableLocaleIDs(DWORD* count, LCID** lcids) {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(3, u"IOPCCommon::QueryAvailableLocaleIDs ()", clientId_, static_cast<IOPCCommon*>(this));
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (count == nullptr || lcids == nullptr) return InvalidArguments(trace);
+  auto* list = static_cast<LCID*>(CoTaskMemAlloc(sizeof kSupportedLocales));
+  if (list == nullptr) {
+    trace.Line(kFailed, E_FAIL);
+    return E_FAIL;
+  }
+  std::memcpy(list, kSupportedLocales, sizeof kSupportedLocales);
+  *lcids = list;
+  *count = 5;
+  trace.Line(kSucceeded, S_OK);
+  trace.Line(u"[out] Count = %d", *count);
+  for (DWORD i = 0; i < 5; ++i) trace.Line(u"[out] LocaleID [%d] = %d", i, list[i]);
+  return S_OK;
+}
+
+HRESULT COpcServer::SetClientName(LPCWSTR name) {
+  COpcTrace trace(*module_.Services());
+  trace.Begin(4, u"IOPCCommon::SetClientName ()", clientId_, static_cast<IOPCCommon*>(this));
+  trace.Line(u"[in] Name = %s", name != nullptr ? name : u"");
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (name == nullptr) return InvalidArguments(trace);
+  try {
+    std::lock_guard lock(dataLock_);
+    clientName_ = name;
+  } catch (...) {
+    trace.Line(kFailed, E_FAIL);
+    return E_FAIL;
+  }
+  trace.Line(kSucceeded, S_OK);
+  return S_OK;
+}
+
+LCID COpcServer::GetLocale() const {
+  std::lock_guard lock(dataLock_);
+  return locale_;
+}
+
+std::u16string COpcServer::GetClientName() const {
+  std::lock_guard lock(dataLock_);
+  return clientName_;
+}
+
+DWORD COpcServer::GetGroupCount() const {
+  std::lock_guard lock(dataLock_);
+  return groupCount_;
+}
+
+void COpcServer::SetLastUpdateTime() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  std::lock_guard lock(dataLock_);
+  lastUpdate_ = now;
+}
+
+FILETIME COpcServer::GetLastUpdateTime() const {
+  std::lock_guard lock(dataLock_);
+  return lastUpdate_;
+}
+
+bool COpcServer::SendShutdownNotice() {
+  // No client can advise a shutdown sink yet, so no client accepts a notice.
+  return false;
+}
+
+void COpcServer::DisconnectGroups() {}
+
+void COpcServer::ReleaseAfterShutdown() {
+  DisconnectGroups();
+  if (counted_.exchange(false)) module_.Services()->ClientDisconnected();
+}
+
+}  // namespace nx::opc

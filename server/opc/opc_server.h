@@ -1,0 +1,86 @@
+// The COM object one OPC client connection talks to: IOPCServer and IOPCCommon, the client's
+// locale and name, and its groups. Every interface method is traced and admitted through the
+// request guard.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "platform/opc/opc_common.h"
+#include "platform/opc/opc_da.h"
+#include "platform/win/time.h"
+
+namespace nx::opc {
+
+class COpcServerModule;
+
+class COpcServer final : public IOPCServer, public IOPCCommon {
+ public:
+  // The locales accepted when unsupported language IDs are rejected, in the order they are
+  // reported.
+  static constexpr LCID kSupportedLocales[5] = {0x0, 0x800, 0x409, 0x9, 0x400};
+
+  COpcServer(COpcServerModule& module, DWORD clientId);
+
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+  // IOPCServer
+  HRESULT AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRate, OPCHANDLE clientGroup, LONG* timeBias,
+                   FLOAT* percentDeadband, DWORD lcid, OPCHANDLE* serverGroup, DWORD* revisedUpdateRate, REFIID iid,
+                   LPUNKNOWN* group) override;
+  HRESULT GetErrorString(HRESULT error, LCID locale, LPWSTR* text) override;
+  HRESULT GetGroupByName(LPCWSTR name, REFIID iid, LPUNKNOWN* group) override;
+  HRESULT GetStatus(OPCSERVERSTATUS** status) override;
+  HRESULT RemoveGroup(OPCHANDLE serverGroup, BOOL force) override;
+  HRESULT CreateGroupEnumerator(OPCENUMSCOPE scope, REFIID iid, LPUNKNOWN* enumerator) override;
+
+  // IOPCCommon
+  HRESULT SetLocaleID(LCID lcid) override;
+  HRESULT GetLocaleID(LCID* lcid) override;
+  HRESULT QueryAvailableLocaleIDs(DWORD* count, LCID** lcids) override;
+  HRESULT GetErrorString(HRESULT error, LPWSTR* text) override;
+  HRESULT SetClientName(LPCWSTR name) override;
+
+  IUnknown* Identity() { return static_cast<IOPCServer*>(this); }
+  DWORD ClientId() const { return clientId_; }
+  bool IsOpcClient() const { return opcClient_; }
+  bool IsLocaleSupported(LCID lcid) const;
+  LCID GetLocale() const;
+  std::u16string GetClientName() const;
+  DWORD GetGroupCount() const;
+  void SetLastUpdateTime();
+  FILETIME GetLastUpdateTime() const;
+  // The text of a result code: the resource text of an OPC code, else the system's message;
+  // "Unknown Error" with a failure when there is none.
+  HRESULT GetErrorText(HRESULT code, LCID lcid, std::u16string& text);
+
+  // Shutdown of the module: the notice to the client's shutdown sink (true when the client
+  // accepted it), cutting off and releasing the groups, and the release of a server the
+  // module lets go of (no longer counted as a client).
+  bool SendShutdownNotice();
+  void DisconnectGroups();
+  void ReleaseAfterShutdown();
+
+ private:
+  // The factory deletes a server that never got a reference.
+  friend class COpcClassFactory;
+  ~COpcServer() = default;
+  HRESULT ErrorString(int event, const char16_t* title, HRESULT error, LCID locale, bool checkLocale, LPWSTR* text);
+
+  COpcServerModule& module_;
+  const DWORD clientId_;
+  std::atomic<bool> partsHandedOut_{false};
+  mutable std::mutex dataLock_;
+  std::u16string clientName_;
+  LCID locale_ = 0x800;
+  std::atomic<bool> opcClient_{true};
+  std::atomic<bool> counted_{false};
+  FILETIME lastUpdate_{};
+  DWORD groupCount_ = 0;
+  std::atomic<LONG> references_{0};
+};
+
+}  // namespace nx::opc

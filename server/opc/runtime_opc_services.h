@@ -1,0 +1,70 @@
+// The program's server services: binds the OPC objects to the project's tag database and to
+// the application (settings, texts, interfaces, diagnostics).
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "server/opc/server_services.h"
+#include "server/opc/tag_database.h"
+
+namespace nx::opc {
+
+class CRuntimeOpcServices final : public COpcServerServices {
+ public:
+  // Resource string of the internal branch that browsing hides unless asked.
+  static constexpr UINT kInternalBranchString = 7518;
+
+  CRuntimeOpcServices(OpcTagDatabase& tags, OpcApplication& application, bool startedByCom);
+
+  // The record the module registers with (set by the module once it has built it).
+  void SetRegistrationRecord(const OpcRegistrationRecord& record) { record_ = record; }
+  bool IsStartedByCom() const { return startedByCom_; }
+  void SetStartedByCom(bool on) { startedByCom_ = on; }
+  LONG ClientCount() const { return clients_; }
+
+  HRESULT AddItem(CItem* item, const std::u16string& itemId, VARTYPE& type, DWORD& access, DWORD updateRate) override;
+  HRESULT ValidateItem(const std::u16string& itemId, VARTYPE& type, DWORD& access, DWORD updateRate) override;
+  HRESULT RemoveItem(CItem* item) override;
+  HRESULT ReadItem(CItem* item) override;
+  HRESULT WriteItem(CItem* item, const VARIANT& value, DWORD option, DWORD transaction) override;
+  HRESULT ActivateItem(CItem* item, bool active) override;
+  DWORD ReviseUpdateRate(DWORD milliseconds) override;
+  int RegisterSettingsCategory(OpcSettingsCategory& category) override;
+
+  HRESULT IsBrowsingAvailable() override { return S_OK; }
+  HRESULT QueryOrganization(OPCNAMESPACETYPE& type) override;
+  HRESULT CheckBranchName(const std::u16string& name) override;
+  HRESULT GetBranches(const std::u16string& path, const std::u16string& filter, bool includeInternal,
+                      StringList& names) override;
+  HRESULT GetLeaves(const std::u16string& path, const std::u16string& filter, VARTYPE typeFilter, DWORD accessFilter,
+                    bool includeProperties, StringList& names, bool matchFullItemId) override;
+  HRESULT GetFlatItemIDs(const std::u16string& path, const std::u16string& filter, VARTYPE typeFilter,
+                         DWORD accessFilter, bool includeInternal, bool includeProperties, StringList& ids) override;
+  // The item ID of a leaf (or of a tag's property, "tag.property") listed under the path;
+  // E_FAIL when the path has no such leaf.
+  HRESULT GetItemID(const std::u16string& path, const std::u16string& leaf, std::u16string& itemId) override;
+  HRESULT IsValidBranch(const std::u16string& path) override;
+  HRESULT SetItemDataType(CItem* item, VARTYPE type) override;
+  HRESULT GetRegistrationRecord(OpcRegistrationRecord& record) override;
+  HRESULT LoadString(UINT id, std::u16string& text) override;
+  void ClientConnected() override { ++clients_; }
+  void ClientDisconnected() override { --clients_; }
+  HRESULT CreateInternalInterface(IUnknown* server, REFIID iid, void** object) override;
+  TraceHandle BeginTraceEvent(int event, const std::u16string& title) override;
+  void AddTraceLine(TraceHandle handle, const std::u16string& text) override;
+  void EndTraceEvent(TraceHandle handle) override;
+  int GetEditionCode() override;
+
+ private:
+  bool IsInternalBranch(const std::u16string& name) const;
+
+  OpcTagDatabase& tags_;
+  OpcApplication& application_;
+  std::atomic<bool> startedByCom_;
+  std::atomic<LONG> clients_{0};
+  std::u16string internalBranch_;
+  OpcRegistrationRecord record_;
+};
+
+}  // namespace nx::opc

@@ -1,0 +1,111 @@
+// The process's OPC DA server module: its COM thread (where the class object is registered and
+// revoked and where all clients are shut down), the list of live server objects, the handle
+// table of groups and items, the process's COM security set-up and the two OPC settings
+// categories. There is one per process.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/com/guid.h"
+#include "platform/win/time.h"
+#include "server/opc/handle_object.h"
+#include "server/opc/handle_table.h"
+#include "server/opc/opc_compliance_settings.h"
+#include "server/opc/opc_da_settings.h"
+#include "server/opc/server_services.h"
+
+namespace nx::opc {
+
+class COpcClassFactory;
+class COpcServer;
+
+class COpcServerModule {
+ public:
+  // Starts the COM thread; throws std::system_error when it cannot be started.
+  COpcServerModule(const CLSID& clsid, COpcServerServices* services);
+  ~COpcServerModule();
+  COpcServerModule(const COpcServerModule&) = delete;
+  COpcServerModule& operator=(const COpcServerModule&) = delete;
+
+  // Once per process: registers both settings categories with the program's settings list
+  // and, unless the DCOM configuration is to be used, sets the process's COM security
+  // (recorded here: no caller is authenticated, see README).
+  void InitializeSecurity();
+
+  // Hand the registration or the shutdown to the COM thread and wait for it; false when that
+  // thread could not enter COM and serves no job.
+  bool RequestStart();
+  bool RequestShutdown();
+
+  int AddServer(COpcServer* server);
+  int RemoveServer(COpcServer* server);
+
+  void GetStartTime(FILETIME* time) const;
+  void IncrementGroupCount();
+  void DecrementGroupCount();
+
+  OPCHANDLE RegisterObject(COpcHandleObject* object) { return objects_.Add(object); }
+  void UnregisterObject(OPCHANDLE handle) { objects_.Remove(handle); }
+  bool IsRegisteredObject(OPCHANDLE handle) const { return objects_.IsValid(handle); }
+  COpcHandleObject* FindObject(OPCHANDLE handle) const { return objects_.Find(handle); }
+
+  bool SelfRegister(const CLSID& clsid, const OpcRegistrationRecord& record);
+  bool SelfUnregister(const CLSID& clsid, const OpcRegistrationRecord& record);
+
+  COpcServerServices* Services() const { return services_; }
+  COpcDaSettings& DaSettings() { return daSettings_; }
+  COpcComplianceSettings& ComplianceSettings() { return complianceSettings_; }
+  const CLSID& Clsid() const { return clsid_; }
+
+  // The next diagnostics client ID: 1, 2, ... and 1 again after 0xFFFFFFFF, never 0.
+  DWORD NextClientId();
+
+ private:
+  enum class Job { kNone, kRegister, kShutdown, kExit };
+
+  void ComThread();
+  bool RunJob(Job job);
+  bool RegisterClassObjects();
+  void RevokeClassObjects();
+  void Shutdown();
+  std::vector<COpcServer*> Servers();
+
+  COpcServerServices* const services_;
+  DWORD cookie_ = 0;
+  FILETIME startTime_{};
+  const CLSID clsid_;
+  mutable std::mutex dataLock_;
+  std::recursive_mutex serverListLock_;
+  std::vector<COpcServer*> servers_;  // newest first
+  DWORD groupCount_ = 0;
+  COpcDaSettings daSettings_;
+  COpcComplianceSettings complianceSettings_;
+  std::unique_ptr<COpcClassFactory> factory_;
+  HandleTable<COpcHandleObject> objects_;
+
+  std::mutex jobLock_;
+  std::condition_variable jobChanged_;
+  Job job_ = Job::kNone;
+  bool jobDone_ = false;
+  bool comThreadServes_ = true;
+  std::thread comThread_;
+};
+
+// The module, its services and its settings; usable from any thread while the module exists.
+COpcServerModule* GetOpcModule();
+COpcServerServices* GetServerServices();
+COpcDaSettings& GetOpcDaSettings();
+COpcComplianceSettings& GetOpcComplianceSettings();
+
+// Whether the class object is registered (the service start restarts the server when not).
+bool IsClassObjectRegistered();
+
+// Sets the diagnostics client counter (tests of the wrap).
+void SetClientCounterForTest(DWORD value);
+
+}  // namespace nx::opc

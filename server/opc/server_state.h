@@ -1,0 +1,34 @@
+// The process's OPC server state and the admission of requests. Requests are refused only
+// while the state is "no configuration" (before the first start and after a shutdown has
+// finished); setting that state waits until no admitted request is left.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/opc/opc_types.h"
+
+namespace nx::opc {
+
+void SetServerState(OPCSERVERSTATE state);
+OPCSERVERSTATE GetServerState();
+// True when the request is admitted; every admitted request ends with EndRequest.
+bool BeginRequest();
+void EndRequest();
+
+// Admits the request of one interface method for the method's duration.
+class COpcRequestGuard {
+ public:
+  COpcRequestGuard() : admitted_(BeginRequest()) {}
+  ~COpcRequestGuard() {
+    if (admitted_) EndRequest();
+  }
+  COpcRequestGuard(const COpcRequestGuard&) = delete;
+  COpcRequestGuard& operator=(const COpcRequestGuard&) = delete;
+  bool Admitted() const { return admitted_; }
+
+ private:
+  bool admitted_;
+};
+
+}  // namespace nx::opc
