@@ -55,6 +55,10 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {52193, u"_EnabledGroupCount"},
     {52195, u"Untitled"},
     {52209, u"Tablogger Configurator"},
+    {52224,
+     u"Log groups using MySQL DSN and the 'Wide' table format are limited to %d items.\nThe Tablogger runtime will "
+     u"reject logging activity for this group until the item count is reduced."},
+    {52241, u"Oracle column names must be 30 characters or less. Validation failed for column header %1!s!."},
 };
 
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
