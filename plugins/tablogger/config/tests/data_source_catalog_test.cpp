@@ -14,6 +14,12 @@
 #include "plugins/tablogger/config/data_source_kinds.h"
 #include "plugins/tablogger/config/tests/odbc_ini_fixture.h"
 
+// The SQLite driver reads its data source settings through an ini library it loads and
+// unloads itself, and leaves that library's allocations behind; the full stacks name the
+// driver, so its leaks can be told from ours.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsqlite3odbc.so\n"; }
+
 namespace nx::tablogger {
 namespace {
 
