@@ -24,6 +24,7 @@ namespace nx::tablogger {
 namespace {
 
 const std::string kPgBin = "/usr/lib/postgresql/15/bin/";
+const std::string kLongName = "sqlite_data_source_with_a_name_longer_than_thirty_two_characters";
 
 int FreeLoopbackPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -59,7 +60,7 @@ class DataSourceCatalog : public ::testing::Test {
                "[nexpg]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" + port +
                    "\nDatabase=nexdb\nUsername=postgres\n"
                    "[nexlite]\nDriver=SQLite3\nDatabase=" +
-                   root + "/nex.sqlite\n",
+                   root + "/nex.sqlite\n[" + kLongName + "]\nDriver=SQLite3\nDatabase=" + root + "/nex.sqlite\n",
                "");
     Shell("sqlite3 '" + root +
           "/nex.sqlite' 'create table samples(name varchar(40), stamp timestamp, raw varbinary);"
@@ -120,6 +121,20 @@ TEST_F(DataSourceCatalog, TableOfBinaryColumnsOnlyHasNoColumns) {
   EXPECT_FALSE(GetColumnInfo({u"nexlite", u"", u"", 5}, u"only_binary", names, types, lengths, error));
   EXPECT_TRUE(names.empty());
   EXPECT_EQ(error, CString(u"Unable to retrieve column names because the table does not exist"));
+}
+
+// unixODBC connects to data sources of at most 32 characters; a longer name is kept whole
+// and refused with the driver manager's reason, never cut to another data source's name.
+TEST_F(DataSourceCatalog, LongDataSourceNameIsListedWholeAndRefusedWithAReason) {
+  const CString longName(paths::FromOs(kLongName).c_str());
+  std::vector<CString> names;
+  ASSERT_TRUE(EnumDataSourceNames(names));
+  EXPECT_NE(std::find(names.begin(), names.end(), longName), names.end());
+  std::vector<CString> tables;
+  CString error;
+  EXPECT_FALSE(GetTableNames({longName, u"", u"", 5}, tables, error));
+  EXPECT_EQ(error.Find(u"Get table names error "), 0);
+  EXPECT_NE(error.Find(u"Invalid string or buffer length"), -1);
 }
 
 TEST_F(DataSourceCatalog, RefusedLoginGivesTheDriverText) {
