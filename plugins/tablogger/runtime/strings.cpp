@@ -27,6 +27,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {50025, u"Unkown error while executing query in table [%s] for log group [%s]."},
     {50027, u"The Tablogger runtime failed to initialize. Reason: [%s]."},
     {50028, u"Log group [%s] failed to validate table [%s]. Reason: %s."},
+    {50151, u"Required schema file '%s' not found."},
     {50255,
      u"The data map for log group %s is empty. Did you link the item data fields to the table columns in the "
      u"configurator data map tab?"},
@@ -42,6 +43,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {50265, u"Failed to add trigger expression item '%s'"},
     {50266, u"Oracle maximum column width of 30 has been exceeded for column [%s]"},
     {50349, u"The %s thread did not end within %d ms of being stopped; it is left to finish on its own."},
+    {50355, u"Unable to load project %s."},
     {50356,
      u"Data source [%s] is not present on this machine. Log group [%s] will be assigned data source [%s] instead."},
     {52066, u"Tablogger Runtime"},
@@ -51,7 +53,12 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {52183, u"_NonTriggeredGroupCount"},
     {52192, u"_DisabledGroupCount"},
     {52193, u"_EnabledGroupCount"},
+    {52195, u"Untitled"},
     {52209, u"Tablogger Configurator"},
+    {52224,
+     u"Log groups using MySQL DSN and the 'Wide' table format are limited to %d items.\nThe Tablogger runtime will "
+     u"reject logging activity for this group until the item count is reduced."},
+    {52241, u"Oracle column names must be 30 characters or less. Validation failed for column header %1!s!."},
 };
 
 const nx::resources::StringTableRegistrar kStringTable{kStrings};

@@ -2,23 +2,13 @@
 
 #include <utility>
 
+#include "plugins/tablogger/config/file_configuration_reader.h"
 #include "plugins/tablogger/runtime/host_connection.h"
 
 namespace nx::tablogger {
-namespace {
-
-class NoGroupsReader final : public ConfigurationReader {
- public:
-  int Read(const std::u16string&, const std::u16string&, RuntimeExecutive&,
-           std::vector<std::shared_ptr<RuntimeLogGroup>>&, std::u16string&) override {
-    return 0;
-  }
-};
-
-}  // namespace
 
 CTablogger::CTablogger(std::shared_ptr<ConfigurationReader> reader)
-    : m_reader(reader != nullptr ? std::move(reader) : std::make_shared<NoGroupsReader>()) {}
+    : m_reader(reader != nullptr ? std::move(reader) : std::make_shared<FileConfigurationReader>()) {}
 
 CTablogger::~CTablogger() { Stop(); }
 
