@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/sync/handle_table.h"
+#include "platform/ui/bitmap_table.h"
 #include "platform/ui/resource_module.h"
 
 namespace nx::ui {
@@ -181,7 +182,8 @@ HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name) {
   const auto id = reinterpret_cast<std::uintptr_t>(name);
   if (id == 0 || id > 0xFFFF) return nullptr;
   nx::ui::GdiRecord record(nx::ui::Kind::Bitmap);
-  record.source = {module, static_cast<UINT>(id)};
+  record.source = {module, static_cast<UINT>(id),
+                   nx::ui::DeclaredBitmapSize(module, static_cast<UINT>(id)).value_or(SIZE{})};
   return nx::ui::Add<HBITMAP>(std::move(record));
 }
 

@@ -1,6 +1,7 @@
 // Drawing objects: fonts (with the metrics the layout rules measure by), solid brushes and
-// bitmaps. Nothing is drawn here, so a bitmap is only the resource it was loaded from; the
-// bitmaps themselves live in the resource libraries, outside this system's files.
+// bitmaps. Nothing is drawn here, so a bitmap is only the resource it was loaded from and its
+// declared size; the bitmaps themselves live in the resource libraries, outside this system's
+// files.
 // Font metrics come from the installed display metrics (display_metrics.h).
 #pragma once
 
@@ -84,7 +85,8 @@ HBRUSH CreateSolidBrush(COLORREF colour);
 HPEN CreatePen(int style, int width, COLORREF colour);
 // A blank bitmap to draw on off screen (dc.h, CreateCompatibleDC).
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-// Any numbered bitmap "loads": the handle records the module and the ID. Null for a name.
+// Any numbered bitmap "loads": the handle records the module, the ID and the size the module
+// declares for it (bitmap_table.h; zero when undeclared). Null for a name.
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
 // IMAGE_BITMAP only, as LoadBitmapW.
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int width, int height, UINT flags);
@@ -109,7 +111,7 @@ LOGFONTW FontOf(HFONT font);
 struct BitmapSource {
   HINSTANCE module;
   UINT id;
-  SIZE size{};  // of a canvas
+  SIZE size{};  // of a canvas, or as the module declares the resource (zero when it does not)
 };
 
 struct PenInfo {

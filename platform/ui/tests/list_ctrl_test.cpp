@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/text/format.h"
+#include "platform/ui/bitmap_table.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/resource_module.h"
 #include "platform/ui/tests/test_windows.h"
@@ -392,6 +393,10 @@ TEST(ListCtrlTest, CheckBoxesToggleByClickAndTellTheParent) {
   EXPECT_FALSE(user::ClickListCheckBox(list.m_hWnd, 1));  // no boxes any more
 }
 
+// The bitmaps the image lists below are cut from: four, three and no 16-pixel images.
+constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{420, {64, 16}}, {430, {48, 16}}, {431, {8, 16}}};
+const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
+
 TEST(ImageListTest, AListShowsTheImagesOfABitmapUntilTheyAreDestroyed) {
   ListParent parent;
   HIMAGELIST handle = nullptr;
@@ -399,18 +404,76 @@ TEST(ImageListTest, AListShowsTheImagesOfABitmapUntilTheyAreDestroyed) {
     CImageList images;
     ASSERT_TRUE(images.Create(420, 16, 1, RGB(255, 0, 255)));
     EXPECT_FALSE(images.Create(421, 16, 1, 0));
+    EXPECT_FALSE(images.Create(16, 16, ILC_COLOR, 4, 4));
     handle = images;
     const auto source = nx::ui::ImageListSourceOf(handle);
     ASSERT_TRUE(source.has_value());
-    EXPECT_EQ(source->bitmap.id, 420u);
-    EXPECT_EQ(source->bitmap.module, AfxGetResourceHandle());
-    EXPECT_EQ(source->imageWidth, 16);
-    EXPECT_EQ(source->transparent, RGB(255, 0, 255));
+    EXPECT_EQ(source->imageSize, CSize(16, 16));
+    ASSERT_EQ(source->bitmaps.size(), 1u);
+    EXPECT_EQ(source->bitmaps[0].bitmap.id, 420u);
+    EXPECT_EQ(source->bitmaps[0].bitmap.module, AfxGetResourceHandle());
+    EXPECT_EQ(source->bitmaps[0].firstImage, 0);
+    EXPECT_EQ(source->bitmaps[0].transparent, RGB(255, 0, 255));
+    EXPECT_EQ(images.GetImageCount(), 4);
     EXPECT_EQ(parent.list.SetImageList(&images, LVSIL_SMALL), nullptr);
     EXPECT_EQ(parent.list.GetImageList(LVSIL_SMALL), handle);
     EXPECT_EQ(parent.list.GetImageList(LVSIL_NORMAL), nullptr);
   }
   EXPECT_FALSE(nx::ui::ImageListSourceOf(handle).has_value());
+}
+
+TEST(ImageListTest, BitmapsAddedToAListFollowOneAnotherAndAListViewShowsTheirImages) {
+  CImageList images;
+  CBitmap folders, none, tooNarrow, undeclared;
+  ASSERT_TRUE(folders.LoadBitmap(430));
+  ASSERT_TRUE(tooNarrow.LoadBitmap(431));
+  ASSERT_TRUE(undeclared.LoadBitmap(432));
+  EXPECT_EQ(images.Add(&folders, 0), -1);  // no list yet
+  EXPECT_EQ(images.GetImageCount(), 0);
+  ASSERT_TRUE(images.Create(16, 16, ILC_COLOR | ILC_MASK, 8, 4));
+  EXPECT_EQ(images.GetImageCount(), 0);
+
+  CBitmap tools;
+  ASSERT_TRUE(tools.LoadBitmap(420));
+  EXPECT_EQ(images.Add(&tools, RGB(255, 0, 255)), 0);
+  EXPECT_EQ(images.Add(&folders, RGB(0, 128, 128)), 4);
+  for (CBitmap* refused : {&none, &tooNarrow, &undeclared, static_cast<CBitmap*>(nullptr)}) {
+    EXPECT_EQ(images.Add(refused, 0), -1);
+  }
+  EXPECT_EQ(images.GetImageCount(), 7);
+
+  const auto source = nx::ui::ImageListSourceOf(images);
+  ASSERT_TRUE(source.has_value());
+  EXPECT_EQ(source->flags, ILC_COLOR | ILC_MASK);
+  ASSERT_EQ(source->bitmaps.size(), 2u);
+  EXPECT_EQ(source->bitmaps[1].bitmap.id, 430u);
+  EXPECT_EQ(source->bitmaps[1].firstImage, 4);
+  EXPECT_EQ(source->bitmaps[1].imageCount, 3);
+  EXPECT_EQ(source->bitmaps[1].transparent, RGB(0, 128, 128));
+  EXPECT_FALSE(nx::ui::FindImage(*source, 7).has_value());
+  EXPECT_FALSE(nx::ui::FindImage(*source, -1).has_value());
+
+  ListParent parent;
+  parent.list.SetImageList(&images, LVSIL_SMALL);
+  parent.list.InsertColumn(0, u"Name", LVCFMT_LEFT, 80);
+  ASSERT_EQ(parent.list.InsertItem(0, u"Plant", 5), 0);
+  LVITEMW item{};
+  item.mask = LVIF_IMAGE;
+  ASSERT_TRUE(parent.list.GetItem(&item));
+  const auto shown = nx::ui::ImageListSourceOf(parent.list.GetImageList(LVSIL_SMALL));
+  ASSERT_TRUE(shown.has_value());
+  const auto place = nx::ui::FindImage(*shown, item.iImage);
+  ASSERT_TRUE(place.has_value());
+  EXPECT_EQ(place->bitmap.bitmap.id, 430u);
+  EXPECT_EQ(place->column, 1);
+}
+
+TEST(ImageListTest, EmptyListsNeedAnImageSize) {
+  CImageList images;
+  EXPECT_FALSE(images.Create(0, 16, ILC_COLOR, 1, 1));
+  EXPECT_FALSE(images.Create(16, -1, ILC_COLOR, 1, 1));
+  EXPECT_FALSE(images.Create(420, 0, 1, 0));
+  EXPECT_EQ(images.GetSafeHandle(), nullptr);
 }
 
 TEST(WaitCursorTest, ShownWhileAnyWaitIsOpen) {

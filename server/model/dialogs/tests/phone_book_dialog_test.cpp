@@ -143,9 +143,10 @@ TEST_F(PhoneBookDialogTest, ListsTheEntriesInColumnsAndEnablesTheEntryButtonsWit
     EXPECT_TRUE(list.GetExtendedStyle() & LVS_EX_FULLROWSELECT);
     const auto icons = nx::ui::ImageListSourceOf(list.GetImageList(LVSIL_SMALL));
     ASSERT_TRUE(icons.has_value());
-    EXPECT_EQ(icons->bitmap.id, kPhoneBookIcons);
-    EXPECT_EQ(icons->imageWidth, 16);
-    EXPECT_EQ(icons->transparent, RGB(255, 0, 255));
+    ASSERT_EQ(icons->bitmaps.size(), 1u);
+    EXPECT_EQ(icons->bitmaps[0].bitmap.id, kPhoneBookIcons);
+    EXPECT_EQ(icons->imageSize.cx, 16);
+    EXPECT_EQ(icons->bitmaps[0].transparent, RGB(255, 0, 255));
 
     EXPECT_EQ(SelectedName(dialog), u"Office");
     EXPECT_TRUE(Enabled(dialog, kPhoneBookProperties));
