@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "common/contract/plugin_host_callbacks.h"
+#include "platform/resources/library.h"
 #include "plugins/tablogger/runtime/host_connection.h"
 #include "plugins/tablogger/runtime/tablogger.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
@@ -16,11 +17,13 @@ CTabloggerApplet g_applet;
 
 std::atomic<ILoggerHostCallback*> g_runtimeCallback{nullptr};
 std::atomic<ILoggerHostCallback*> g_appletCallback{nullptr};
+std::atomic<HINSTANCE> g_resourceModule{nullptr};
 
 }  // namespace
 
 ILoggerHostCallback* RuntimeCallback() { return g_runtimeCallback.load(); }
 ILoggerHostCallback* AppletCallback() { return g_appletCallback.load(); }
+HINSTANCE ResourceModule() { return g_resourceModule.load(); }
 
 }  // namespace nx::tablogger
 
@@ -41,4 +44,13 @@ extern "C" __attribute__((visibility("default"))) int fn_ConnectApplet(ILoggerHo
   if (g_appletCallback.exchange(callback) == callback) return 1;
   callback->Attach(static_cast<ITabloggerApplet*>(&g_applet));
   return 1;
+}
+
+// The module keeps its own handle while it is loaded: its dialogs and version record are
+// looked up through it.
+extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+  using namespace nx::tablogger;
+  if (reason == DLL_PROCESS_ATTACH) g_resourceModule = module;
+  if (reason == DLL_PROCESS_DETACH) g_resourceModule = nullptr;
+  return TRUE;
 }

@@ -3,12 +3,17 @@
 // later connection with another object replaces the stored one).
 #pragma once
 
+#include "platform/win/types.h"
+
 class ILoggerHostCallback;
 
 namespace nx::tablogger {
 
 ILoggerHostCallback* RuntimeCallback();
 ILoggerHostCallback* AppletCallback();
+// The plug-in module's own handle, null while it is not loaded as a module (linked into a
+// program, the program's resources stand in).
+HINSTANCE ResourceModule();
 
 }  // namespace nx::tablogger
 

@@ -12,7 +12,9 @@ namespace nx::tablogger {
 
 // Texts of the string table that name things rather than report events.
 inline constexpr UINT kTextRuntimeTitle = 52066;
+inline constexpr UINT kTextPlugInName = 52068;
 inline constexpr UINT kTextNamespaceGroup = 52071;
+inline constexpr UINT kTextAbout = 52102;
 inline constexpr UINT kTextTriggeredGroupCount = 52182;
 inline constexpr UINT kTextNonTriggeredGroupCount = 52183;
 inline constexpr UINT kTextDisabledGroupCount = 52192;

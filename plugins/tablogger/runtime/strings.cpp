@@ -49,6 +49,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {52066, u"Tablogger Runtime"},
     {52068, u"Tablogger Server Plug-In"},
     {52071, u"_Tablogger"},
+    {52102, u"About"},
     {52182, u"_TriggeredGroupCount"},
     {52183, u"_NonTriggeredGroupCount"},
     {52192, u"_DisabledGroupCount"},

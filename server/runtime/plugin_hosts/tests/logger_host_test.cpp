@@ -24,7 +24,7 @@ class LoggerHostTest : public PlugInHostTest {
  protected:
   LoggerHostTest() : programFolder(nx::paths::FromOs(TempFolder().string() + "/")) {
     std::filesystem::create_directories(TempFolder() / "plugins");
-    std::filesystem::create_symlink(NX_PROGRAM_DIR "/plugins/tablogger.dll",
+    std::filesystem::create_symlink(NX_PLUGIN_STUBS_DIR "/plugins/tablogger.dll",
                                     TempFolder() / "plugins" / "tablogger.dll");
   }
   std::filesystem::path SideFile(const std::string& project) const {

@@ -189,7 +189,7 @@ TEST_F(HostsTest, DxRefusingToInitialiseIsNotCountedAsStarted) {
 }
 
 TEST_F(HostsTest, NioNeedsTheScadaHostUnlessBranded) {
-  ScopedFolder bare(nx::paths::FromOs(NX_PROGRAM_DIR "/plugins/"));
+  ScopedFolder bare(nx::paths::FromOs(NX_PLUGIN_STUBS_DIR "/plugins/"));
   EXPECT_THROW(CNioHost(server, counts), PlugInAbsent);
   EXPECT_TRUE(stubs::Entries().empty());
 
@@ -218,14 +218,14 @@ TEST_F(HostsTest, NioNeedsTheScadaHostUnlessBranded) {
 }
 
 TEST_F(HostsTest, NioRefusingToInitialiseLeavesNoHost) {
-  ScopedFolder bare(nx::paths::FromOs(NX_PROGRAM_DIR "/plugins/"));
+  ScopedFolder bare(nx::paths::FromOs(NX_PLUGIN_STUBS_DIR "/plugins/"));
   server.editionCode = 12;
   stubs::Plan("NIOInitialize", {Behaviour::Answer, 0});
   EXPECT_THROW(CNioHost(server, counts), PlugInAbsent);
 }
 
 TEST_F(HostsTest, NioLogForwardingSurvivesAThrowingBridge) {
-  ScopedFolder bare(nx::paths::FromOs(NX_PROGRAM_DIR "/plugins/"));
+  ScopedFolder bare(nx::paths::FromOs(NX_PLUGIN_STUBS_DIR "/plugins/"));
   server.editionCode = 12;
   CNioHost host(server, counts);
   stubs::Plan("NIOLogMsg", {Behaviour::Throw, 0});
@@ -234,7 +234,7 @@ TEST_F(HostsTest, NioLogForwardingSurvivesAThrowingBridge) {
 }
 
 TEST_F(HostsTest, FastDdeSettingsDecideWhetherAndHowTheInterfaceRuns) {
-  ScopedFolder bare(nx::paths::FromOs(NX_PROGRAM_DIR "/plugins/"));
+  ScopedFolder bare(nx::paths::FromOs(NX_PLUGIN_STUBS_DIR "/plugins/"));
   struct Case {
     const char* ini;
     std::u16string initialized;
@@ -261,7 +261,7 @@ TEST_F(HostsTest, FastDdeSettingsDecideWhetherAndHowTheInterfaceRuns) {
 }
 
 TEST_F(HostsTest, FastDdeStartsStopsAndReportsARefusal) {
-  ScopedFolder bare(nx::paths::FromOs(NX_PROGRAM_DIR "/plugins/"));
+  ScopedFolder bare(nx::paths::FromOs(NX_PLUGIN_STUBS_DIR "/plugins/"));
   {
     CIoServerHost host(server, counts);
     host.Start();
@@ -338,7 +338,7 @@ TEST_F(HostsTest, OracleDataTravelsThroughTheXmlSection) {
 
 TEST_F(HostsTest, WindowsCeProbeAnswersOnlyWithTheLibrary) {
   EXPECT_FALSE(CCeDeploymentLibrary().IsWindowsCeSupported(u"Modbus RTU Serial"));
-  ScopedFolder bare(nx::paths::FromOs(NX_PROGRAM_DIR "/plugins/"));
+  ScopedFolder bare(nx::paths::FromOs(NX_PLUGIN_STUBS_DIR "/plugins/"));
   CCeDeploymentLibrary probe;
   EXPECT_TRUE(probe.IsWindowsCeSupported(u"Modbus RTU Serial"));
   EXPECT_EQ(DetailOf("IsWindowsCeSupported"), u"Modbus RTU Serial");

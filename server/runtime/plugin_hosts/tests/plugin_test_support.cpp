@@ -186,7 +186,7 @@ PlugInHostTest::~PlugInHostTest() {
   std::filesystem::remove_all(m_temp, error);
 }
 
-std::u16string PlugInHostTest::CompleteFolder() { return nx::paths::FromOs(NX_PROGRAM_DIR "/"); }
+std::u16string PlugInHostTest::CompleteFolder() { return nx::paths::FromOs(NX_PLUGIN_STUBS_DIR "/"); }
 std::u16string PlugInHostTest::PartialFolder() { return nx::paths::FromOs(NX_PLUGIN_VARIANTS_DIR "/partial/"); }
 
 void PlugInHostTest::WriteIni(const std::string& text) {
