@@ -86,7 +86,7 @@ class CDriverChannelTable {
     if (InRange(slot) && m_slots[slot] != nullptr) operation(*m_slots[slot]);
   }
 
-  CCriticalSection m_lock;
+  CCriticalSection m_lock{nx::sync::LockLevel::kDriverChannelTable};
   std::array<std::unique_ptr<Channel>, kSlots> m_slots;
 };
 

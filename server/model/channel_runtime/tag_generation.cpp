@@ -69,6 +69,7 @@ void CChannel::RequestTagGeneration(CDevice* device) {
 }
 
 CDevice* CChannel::EndTagGenerationTurn(CDevice* device) {
+  AssertLocked("the channel's record lock");
   const auto entry = std::find(m_autoTagQueue.begin(), m_autoTagQueue.end(), device);
   if (entry != m_autoTagQueue.end()) m_autoTagQueue.erase(entry);
   // Devices deleted while they waited lose their turn.
