@@ -7,13 +7,13 @@ namespace nx {
 
 class TableLock {
  public:
-  explicit TableLock(const CTable& table) : table_(table) { table_.Lock(); }
-  ~TableLock() { table_.Unlock(); }
+  explicit TableLock(const CTable& table) : m_table(table) { m_table.Lock(); }
+  ~TableLock() { m_table.Unlock(); }
   TableLock(const TableLock&) = delete;
   TableLock& operator=(const TableLock&) = delete;
 
  private:
-  const CTable& table_;
+  const CTable& m_table;
 };
 
 }  // namespace nx

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace nx::runtime {
+namespace nx::widgets {
 namespace {
 
 std::atomic<bool> g_confirmDeletions{true};
@@ -13,4 +13,4 @@ bool ConfirmDeletions() { return g_confirmDeletions.load(); }
 
 void SetConfirmDeletions(bool on) { g_confirmDeletions.store(on); }
 
-}  // namespace nx::runtime
+}  // namespace nx::widgets

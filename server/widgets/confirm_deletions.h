@@ -2,9 +2,9 @@
 // The application sets it from its settings; it is on until then.
 #pragma once
 
-namespace nx::runtime {
+namespace nx::widgets {
 
 bool ConfirmDeletions();
 void SetConfirmDeletions(bool on);
 
-}  // namespace nx::runtime
+}  // namespace nx::widgets

@@ -83,7 +83,7 @@ CDevice* CChannel::EndTagGenerationTurn(CDevice* device) {
 
 bool CChannel::HandOverGeneratedTags(CTagDatabaseContainer* container) {
   DWORD_PTR inserted = 0;
-  const LRESULT sent = SendMessageTimeoutW(nx::host::App().GetMainWindow(), model::kAddGeneratedTagsMessage, 0,
+  const LRESULT sent = SendMessageTimeoutW(nx::model::host::App().GetMainWindow(), model::kAddGeneratedTagsMessage, 0,
                                            reinterpret_cast<LPARAM>(container), SMTO_BLOCK,
                                            model::kAddGeneratedTagsTimeoutMs, &inserted);
   return sent != 0 && inserted != 0;

@@ -7,7 +7,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace nx::host {
+namespace nx::model::host {
 
 // Message IDs of the driver host.
 enum : UINT {
@@ -27,4 +27,4 @@ std::optional<CString> LoadServerText(UINT id);
 // The text of the ID, or empty.
 CString ServerText(UINT id);
 
-}  // namespace nx::host
+}  // namespace nx::model::host

@@ -71,10 +71,10 @@ class RecordingHelp final : public DialogServices {
 
 class ScopedConfirmDeletions {
  public:
-  explicit ScopedConfirmDeletions(bool on) : m_previous(runtime::ConfirmDeletions()) {
-    runtime::SetConfirmDeletions(on);
+  explicit ScopedConfirmDeletions(bool on) : m_previous(widgets::ConfirmDeletions()) {
+    widgets::SetConfirmDeletions(on);
   }
-  ~ScopedConfirmDeletions() { runtime::SetConfirmDeletions(m_previous); }
+  ~ScopedConfirmDeletions() { widgets::SetConfirmDeletions(m_previous); }
 
  private:
   bool m_previous;

@@ -15,7 +15,7 @@
 #include "server/model/driver_host/server_messages.h"
 #include "server/model/driver_host/server_strings.h"
 
-namespace nx::host::test {
+namespace nx::model::host::test {
 
 struct LoggedEvent {
   int type = 0;
@@ -134,4 +134,4 @@ class FixtureDriver {
 
 std::filesystem::path FixtureFile(const std::string& name);
 
-}  // namespace nx::host::test
+}  // namespace nx::model::host::test
