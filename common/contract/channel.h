@@ -247,7 +247,7 @@ class CChannel : public CTableObj {
   std::atomic<bool> m_diagnosticsEnabled{false};
 
   // The modem members, guarded by m_modemLock.
-  CCriticalSection m_modemLock;
+  CCriticalSection m_modemLock{nx::sync::LockLevel::kRecords};
   CModemConfig m_modemConfig;
   DWORD m_modemLine = kNoModemLine;
   bool m_modemLineClosing = false;

@@ -56,7 +56,7 @@ class CCustomProp {
 
  private:
   CTableObj* m_owner = nullptr;
-  CCriticalSection m_lock;
+  CCriticalSection m_lock{nx::sync::LockLevel::kCustomProperties};
   WORD m_version;
   bool m_modified = false;
 };

@@ -9,7 +9,10 @@
 #include "platform/text/compare.h"
 
 CTable::CTable(short recordType, bool tracked, int growStep)
-    : m_flags(tracked ? 0 : kUntracked), m_growStep(std::max(growStep, 1)), m_recordType(recordType) {}
+    : m_flags(tracked ? 0 : kUntracked),
+      m_growStep(std::max(growStep, 1)),
+      m_recordType(recordType),
+      m_lock(nx::sync::LockLevel::kRecords) {}
 
 CTable::~CTable() { DeleteAll(); }
 

@@ -5,13 +5,14 @@
 #include "common/tables/table.h"
 
 CTableObj::CTableObj(short type, bool tracked, unsigned short version)
-    : m_type(type), m_version(version), m_flags(tracked ? 0 : kUntracked) {}
+    : m_type(type), m_version(version), m_flags(tracked ? 0 : kUntracked), m_lock(nx::sync::LockLevel::kRecords) {}
 
 CTableObj::CTableObj(const CTableObj& other)
     : m_type(other.m_type),
       m_version(other.m_version),
       m_flags(other.m_flags.load() & kUntracked),
-      m_name(other.m_name) {}
+      m_name(other.m_name),
+      m_lock(nx::sync::LockLevel::kRecords) {}
 
 CTableObj::~CTableObj() = default;
 

@@ -70,6 +70,8 @@ class CTableObj {
   virtual ULONG GetRefCount();
   virtual void Lock();
   virtual void Unlock();
+  // Debug builds: aborts unless the calling thread holds the record's own lock.
+  void AssertLocked(const char* what) const { m_lock.AssertHeld(what); }
   virtual void SetModified(bool modified);
   virtual bool IsModified();
   virtual bool IsInTable();

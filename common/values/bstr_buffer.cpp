@@ -28,35 +28,35 @@ BYTE* BlockOf(BSTR text) { return text == nullptr ? nullptr : reinterpret_cast<B
 }  // namespace
 
 CBstrBuffer::~CBstrBuffer() {
-  if (owned_) std::free(block_);
+  if (m_owned) std::free(m_block);
 }
 
 void CBstrBuffer::Free() {
-  std::free(block_);
-  block_ = nullptr;
-  owned_ = false;
+  std::free(m_block);
+  m_block = nullptr;
+  m_owned = false;
 }
 
 void CBstrBuffer::Attach(BSTR text) {
-  if (BlockOf(text) == block_) return;  // already ours: freeing it first would lose it
-  if (owned_) std::free(block_);
-  block_ = BlockOf(text);
-  owned_ = false;
+  if (BlockOf(text) == m_block) return;  // already ours: freeing it first would lose it
+  if (m_owned) std::free(m_block);
+  m_block = BlockOf(text);
+  m_owned = false;
 }
 
 BSTR CBstrBuffer::Detach() {
   const BSTR text = Text();
-  block_ = nullptr;
-  owned_ = false;
+  m_block = nullptr;
+  m_owned = false;
   return text;
 }
 
-BSTR CBstrBuffer::Text() const { return block_ == nullptr ? nullptr : reinterpret_cast<BSTR>(block_ + kLengthBytes); }
+BSTR CBstrBuffer::Text() const { return m_block == nullptr ? nullptr : reinterpret_cast<BSTR>(m_block + kLengthBytes); }
 
 void CBstrBuffer::StoreText(const WCHAR* text, std::size_t length) {
   const std::size_t bytes = length * sizeof(WCHAR);
   if (bytes > 0xFFFF'FFFFu - kOverheadBytes) throw -1;
-  if (block_ != nullptr && RecordedBytes(block_) / sizeof(WCHAR) < length) {
+  if (m_block != nullptr && RecordedBytes(m_block) / sizeof(WCHAR) < length) {
     // Allocate before freeing: the text may lie in the block being replaced.
     auto* fresh = static_cast<BYTE*>(std::malloc(bytes + kOverheadBytes));
     if (fresh == nullptr) {
@@ -65,19 +65,19 @@ void CBstrBuffer::StoreText(const WCHAR* text, std::size_t length) {
     }
     std::memcpy(fresh + kLengthBytes, text, bytes);
     Free();
-    block_ = fresh;
-    owned_ = true;
+    m_block = fresh;
+    m_owned = true;
   } else {
-    if (block_ == nullptr) {
-      block_ = static_cast<BYTE*>(std::malloc(bytes + kOverheadBytes));
-      if (block_ == nullptr) throw -1;
-      owned_ = true;
+    if (m_block == nullptr) {
+      m_block = static_cast<BYTE*>(std::malloc(bytes + kOverheadBytes));
+      if (m_block == nullptr) throw -1;
+      m_owned = true;
     }
-    std::memmove(block_ + kLengthBytes, text, bytes);
+    std::memmove(m_block + kLengthBytes, text, bytes);
   }
   const DWORD recorded = static_cast<DWORD>(bytes);
-  std::memcpy(block_, &recorded, kLengthBytes);
-  std::memset(block_ + kLengthBytes + bytes, 0, sizeof(WCHAR));
+  std::memcpy(m_block, &recorded, kLengthBytes);
+  std::memset(m_block + kLengthBytes + bytes, 0, sizeof(WCHAR));
 }
 
 void CBstrBuffer::StoreFormatted(const WCHAR* format, ...) {
@@ -129,6 +129,6 @@ double CBstrBuffer::ToDouble() const {
 bool CBstrBuffer::IsEqual(BSTR other) const {
   const BSTR text = Text();
   if (text == nullptr || other == nullptr) return text == other;
-  const DWORD bytes = RecordedBytes(block_);
+  const DWORD bytes = RecordedBytes(m_block);
   return bytes == RecordedBytes(BlockOf(other)) && std::memcmp(text, other, bytes) == 0;
 }

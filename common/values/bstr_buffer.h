@@ -58,6 +58,6 @@ class CBstrBuffer {
   void StoreText(const WCHAR* text, std::size_t length);
   void StoreFormatted(const WCHAR* format, ...);
 
-  BYTE* block_ = nullptr;  // the length field; the text follows it
-  bool owned_ = false;
+  BYTE* m_block = nullptr;  // the length field; the text follows it
+  bool m_owned = false;
 };

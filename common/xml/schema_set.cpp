@@ -58,7 +58,7 @@ bool SchemaSet::Add(const WCHAR* namespaceUri, const WCHAR* path) {
   if (!doc || !TargetNamespaceOf(doc.get(), targetNamespace) || targetNamespace != uri) return false;
   std::string location = LocationOf(path);
   if (location.empty()) return false;
-  entries_.push_back({uri, std::move(location)});
+  m_entries.push_back({uri, std::move(location)});
   return true;
 }
 
@@ -69,7 +69,7 @@ std::string SchemaSet::CombinedSchemaText() const {
   xmlDocSetRootElement(doc.get(), root);
   xmlNs* xs = xmlNewNs(root, Chars(kSchemaNamespace), Chars("xs"));
   xmlSetNs(root, xs);
-  for (const Entry& entry : entries_) {
+  for (const Entry& entry : m_entries) {
     xmlNode* import = xmlNewChild(root, xs, Chars("import"), nullptr);
     if (!entry.namespaceUri.empty()) xmlNewProp(import, Chars("namespace"), Chars(entry.namespaceUri));
     xmlNewProp(import, Chars("schemaLocation"), Chars(entry.location));

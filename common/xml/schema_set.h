@@ -19,8 +19,8 @@ class SchemaSet {
   // Registers a schema file (a path as callers hold paths) for a namespace URI. False when
   // the file cannot be read, is not an XML schema or is the schema of another namespace.
   bool Add(const WCHAR* namespaceUri, const WCHAR* path);
-  bool IsEmpty() const { return entries_.empty(); }
-  void Clear() { entries_.clear(); }
+  bool IsEmpty() const { return m_entries.empty(); }
+  void Clear() { m_entries.clear(); }
 
   // The combined schema: one xs:import per registered file, naming its namespace and its
   // location as an absolute file URI.
@@ -34,7 +34,7 @@ class SchemaSet {
     std::string namespaceUri;  // UTF-8
     std::string location;      // absolute file URI
   };
-  std::vector<Entry> entries_;
+  std::vector<Entry> m_entries;
 };
 
 }  // namespace nx::xml

@@ -13,11 +13,11 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 class DeclarationReader {
  public:
-  explicit DeclarationReader(std::string_view text) : text_(text) {}
+  explicit DeclarationReader(std::string_view text) : m_text(text) {}
 
   bool AtEnd() {
     SkipSpaces();
-    return pos_ == text_.size();
+    return m_pos == m_text.size();
   }
 
   // One declaration; the prefix is empty for a default namespace declaration.
@@ -25,35 +25,35 @@ class DeclarationReader {
     if (!Take("xmlns")) return false;
     prefix.clear();
     if (Take(":")) {
-      const std::size_t start = pos_;
-      while (pos_ < text_.size() && !IsSpace(text_[pos_]) && text_[pos_] != '=') ++pos_;
-      prefix = text_.substr(start, pos_ - start);
+      const std::size_t start = m_pos;
+      while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]) && m_text[m_pos] != '=') ++m_pos;
+      prefix = m_text.substr(start, m_pos - start);
       if (prefix.empty() || xmlValidateNCName(Chars(prefix), 0) != 0) return false;
     }
     SkipSpaces();
     if (!Take("=")) return false;
     SkipSpaces();
-    if (pos_ == text_.size() || (text_[pos_] != '\'' && text_[pos_] != '"')) return false;
-    const char quote = text_[pos_++];
-    const std::size_t end = text_.find(quote, pos_);
+    if (m_pos == m_text.size() || (m_text[m_pos] != '\'' && m_text[m_pos] != '"')) return false;
+    const char quote = m_text[m_pos++];
+    const std::size_t end = m_text.find(quote, m_pos);
     if (end == std::string_view::npos) return false;
-    uri = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
+    uri = m_text.substr(m_pos, end - m_pos);
+    m_pos = end + 1;
     return true;
   }
 
  private:
   void SkipSpaces() {
-    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+    while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
   }
   bool Take(std::string_view word) {
-    if (text_.substr(pos_, word.size()) != word) return false;
-    pos_ += word.size();
+    if (m_text.substr(m_pos, word.size()) != word) return false;
+    m_pos += word.size();
     return true;
   }
 
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  std::string_view m_text;
+  std::size_t m_pos = 0;
 };
 
 }  // namespace

@@ -29,10 +29,10 @@ void PrepareLibxml() {
 
 void FirstError::Report(void* self, xmlErrorPtr error) {
   auto* first = static_cast<FirstError*>(self);
-  if (first->found_ || error == nullptr || error->level < XML_ERR_ERROR || IsAcceptedWarning(*error)) return;
-  first->found_ = true;
-  first->problem_.line = error->line;
-  first->problem_.reason = error->message ? error->message : "";
+  if (first->m_found || error == nullptr || error->level < XML_ERR_ERROR || IsAcceptedWarning(*error)) return;
+  first->m_found = true;
+  first->m_problem.line = error->line;
+  first->m_problem.reason = error->message ? error->message : "";
 }
 
 DocPtr ParseDocument(std::string_view bytes, const char* encoding, XmlProblem& problem) {

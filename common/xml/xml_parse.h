@@ -24,12 +24,12 @@ DocPtr ParseDocument(std::string_view bytes, const char* encoding, XmlProblem& p
 class FirstError {
  public:
   static void Report(void* self, xmlErrorPtr error);
-  bool HasError() const { return found_; }
-  const XmlProblem& Problem() const { return problem_; }
+  bool HasError() const { return m_found; }
+  const XmlProblem& Problem() const { return m_problem; }
 
  private:
-  bool found_ = false;
-  XmlProblem problem_;
+  bool m_found = false;
+  XmlProblem m_problem;
 };
 
 }  // namespace nx::xml

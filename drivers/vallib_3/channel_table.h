@@ -86,7 +86,7 @@ class CDriverChannelTable {
 
   static bool InRange(int slot) { return slot >= 0 && slot < kSlots; }
 
-  CCriticalSection m_lock;
+  CCriticalSection m_lock{nx::sync::LockLevel::kDriverChannelTable};
   SlotArray m_slots;
 };
 

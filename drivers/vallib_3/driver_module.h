@@ -100,7 +100,7 @@ class CDriverModule {
   CString m_versionText;
   std::u16string m_registryKeyPath;
   std::vector<std::unique_ptr<CChannelContext>> m_contexts;  // at most dwMaxChannels
-  CCriticalSection m_contextLock;
+  CCriticalSection m_contextLock{nx::sync::LockLevel::kDriverContexts};
   ServerCallbacks m_callbacks;
   bool m_disableDeactivateTag = false;
   CTimerThread m_timer;

@@ -65,7 +65,7 @@ class CRequestRing {
     }
   }
 
-  CCriticalSection lock_;
+  CCriticalSection lock_{nx::sync::LockLevel::kRequestRing};
   std::vector<Entry> slots_;
   std::size_t head_ = 0;
   std::size_t count_ = 0;

@@ -98,7 +98,7 @@ class CScanTagTable {
   void RequestImmediateRead(CScanTag* record);
   void FailDisabled(CScanTag* record);
 
-  CCriticalSection lock_;
+  CCriticalSection lock_{nx::sync::LockLevel::kScanTagTable};
   CChannelContext* context_;
   DWORD blockBufferSize_;
   std::list<std::unique_ptr<CScanTagChunk>> chunks_;  // chunks with room first

@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/sync/ordered_mutex.h"
+
 namespace nx::sync {
 namespace {
 
@@ -14,7 +16,7 @@ std::u16string FoldCase(LPCWSTR name) {
 }
 
 struct AtomTable {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kAtomTable};
   std::unordered_map<std::u16string, UINT> numbers;
 };
 

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
+
 namespace nx::sync {
 
 template <typename T>
@@ -77,7 +79,7 @@ class HandleTable {
     return low - 1;
   }
 
-  mutable std::mutex mutex_;
+  mutable OrderedMutex mutex_{LockLevel::kHandleTable};
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
 };

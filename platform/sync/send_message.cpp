@@ -47,7 +47,7 @@ std::optional<LRESULT> SendToWindow(const MSG& message, bool serveIncoming, Dead
 
 }  // namespace
 
-bool ServeOneSentMessage(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
+bool ServeOneSentMessage(DispatcherLock& lock, ThreadQueue& queue) {
   std::shared_ptr<SentMessage> sent = queue.TakeSent();
   if (!sent) return false;
   sent->state = SentMessage::State::Running;

@@ -133,11 +133,13 @@ void ThreadQueue::Acquire(DWORD) {}
 std::shared_ptr<ThreadQueue> CurrentThreadQueue() { return currentQueue.Get(); }
 
 std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId) {
+  AssertDispatcherHeld();
   auto found = Registry().find(threadId);
   return found == Registry().end() ? nullptr : found->second;
 }
 
 void CompleteSent(SentMessage& message, bool delivered, LRESULT result) {
+  AssertDispatcherHeld();
   message.state = SentMessage::State::Done;
   message.delivered = delivered;
   message.result = result;

@@ -97,6 +97,6 @@ void CompleteSent(SentMessage& message, bool delivered, LRESULT result);
 
 // Runs the first message sent to `queue`'s thread, if any, releasing the lock while its
 // handler runs. The lock is held on entry and on return. False when there was none.
-bool ServeOneSentMessage(std::unique_lock<std::mutex>& lock, ThreadQueue& queue);
+bool ServeOneSentMessage(DispatcherLock& lock, ThreadQueue& queue);
 
 }  // namespace nx::sync

@@ -8,7 +8,7 @@ namespace nx::sync {
 // duration of one wait.
 class WaitRegistration {
  public:
-  WaitRegistration(std::span<WaitableObject* const> watched, std::condition_variable& wakeUp)
+  WaitRegistration(std::span<WaitableObject* const> watched, std::condition_variable_any& wakeUp)
       : watched_(watched), wakeUp_(wakeUp) {
     for (WaitableObject* object : watched_) object->waiters_.push_back(&wakeUp_);
   }
@@ -23,28 +23,38 @@ class WaitRegistration {
 
  private:
   std::span<WaitableObject* const> watched_;
-  std::condition_variable& wakeUp_;
+  std::condition_variable_any& wakeUp_;
 };
 
 void WaitableObject::WakeWaiters() {
-  for (std::condition_variable* waiter : waiters_) waiter->notify_one();
+  AssertDispatcherHeld();
+  for (std::condition_variable_any* waiter : waiters_) waiter->notify_one();
 }
 
-std::unique_lock<std::mutex> LockDispatcher() {
+namespace {
+
+OrderedMutex& Dispatcher() {
   // Never destroyed: threads that outlive main may still signal objects.
-  static auto* dispatcher = new std::mutex();
-  return std::unique_lock(*dispatcher);
+  static auto* dispatcher = new OrderedMutex(LockLevel::kDispatcher);
+  return *dispatcher;
 }
+
+}  // namespace
+
+DispatcherLock LockDispatcher() { return DispatcherLock(Dispatcher()); }
+
+void AssertDispatcherHeld() { Dispatcher().AssertHeld("the dispatcher lock"); }
 
 Deadline DeadlineAfter(DWORD timeoutMs) {
   if (timeoutMs == INFINITE) return std::nullopt;
   return std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 }
 
-bool WaitUntil(std::unique_lock<std::mutex>& lock, std::span<WaitableObject* const> watched,
-               const std::function<bool()>& ready, Deadline deadline) {
+bool WaitUntil(DispatcherLock& lock, std::span<WaitableObject* const> watched, const std::function<bool()>& ready,
+               Deadline deadline) {
+  AssertDispatcherHeld();
   if (ready()) return true;
-  std::condition_variable wakeUp;
+  std::condition_variable_any wakeUp;
   WaitRegistration registration(watched, wakeUp);
   while (!ready()) {
     if (!deadline) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sync/kernel_object.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::sync {
 
@@ -32,11 +33,14 @@ class WaitableObject : public KernelObject {
 
  private:
   friend class WaitRegistration;
-  std::vector<std::condition_variable*> waiters_;
+  std::vector<std::condition_variable_any*> waiters_;
 };
 
-// The lock that guards the state of every waitable object.
-std::unique_lock<std::mutex> LockDispatcher();
+// The lock that guards the state of every waitable object: the innermost lock of all.
+using DispatcherLock = std::unique_lock<OrderedMutex>;
+DispatcherLock LockDispatcher();
+// Debug builds: aborts unless the calling thread holds the dispatcher lock.
+void AssertDispatcherHeld();
 
 // A point on the steady clock, or none for a wait without limit.
 using Deadline = std::optional<std::chrono::steady_clock::time_point>;
@@ -45,7 +49,7 @@ Deadline DeadlineAfter(DWORD timeoutMs);
 // Blocks, with the dispatcher lock held through `lock`, until ready() holds or the deadline
 // passes. A change of any watched object wakes the thread to look again. Returns ready()'s
 // last answer.
-bool WaitUntil(std::unique_lock<std::mutex>& lock, std::span<WaitableObject* const> watched,
-               const std::function<bool()>& ready, Deadline deadline);
+bool WaitUntil(DispatcherLock& lock, std::span<WaitableObject* const> watched, const std::function<bool()>& ready,
+               Deadline deadline);
 
 }  // namespace nx::sync

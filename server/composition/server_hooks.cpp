@@ -4,7 +4,7 @@ namespace nx::composition {
 
 ServerHooks InstallServerHooks(ServerHooks hooks) {
   return ServerHooks{
-      .runtime = host::InstallRuntimeServices(hooks.runtime),
+      .runtime = model::host::InstallRuntimeServices(hooks.runtime),
       .records = model::InstallRecordServices(hooks.records),
       .channels = model::InstallChannelServices(hooks.channels),
       .deviceTableUi = model::InstallDeviceTableUi(hooks.deviceTableUi),

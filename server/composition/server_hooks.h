@@ -17,7 +17,7 @@ namespace nx::composition {
 
 struct ServerHooks {
   // The application object, the event log and the settings.
-  host::RuntimeServices runtime;
+  model::host::RuntimeServices runtime;
   // The logged-in user's rights and the network adapter list.
   model::RecordServices* records = nullptr;
   // The channel diagnostics window, the channel wizard and property sheet.
@@ -35,6 +35,6 @@ struct ServerHooks {
 ServerHooks InstallServerHooks(ServerHooks hooks);
 
 // Installs the record for the lifetime of the object (tests) and restores the previous one.
-using ScopedServerHooks = host::ScopedInstall<ServerHooks, InstallServerHooks>;
+using ScopedServerHooks = model::host::ScopedInstall<ServerHooks, InstallServerHooks>;
 
 }  // namespace nx::composition

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace nx::runtime {
+namespace nx::widgets {
 namespace {
 
 std::atomic<ConfirmDeletionsSource*> g_source{nullptr};
@@ -18,4 +18,4 @@ ConfirmDeletionsSource* InstallConfirmDeletionsSource(ConfirmDeletionsSource* so
   return g_source.exchange(source);
 }
 
-}  // namespace nx::runtime
+}  // namespace nx::widgets

@@ -3,7 +3,7 @@
 // start-up; until they do (and in tests that install none) deletions are confirmed.
 #pragma once
 
-namespace nx::runtime {
+namespace nx::widgets {
 
 class ConfirmDeletionsSource {
  public:
@@ -15,4 +15,4 @@ bool ConfirmDeletions();
 // Installs the source (null: always confirm) and returns the previous one.
 ConfirmDeletionsSource* InstallConfirmDeletionsSource(ConfirmDeletionsSource* source);
 
-}  // namespace nx::runtime
+}  // namespace nx::widgets

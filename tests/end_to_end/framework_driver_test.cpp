@@ -10,7 +10,7 @@
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/driver_host/tests/host_test_support.h"
 
-namespace nx::host::test {
+namespace nx::model::host::test {
 namespace {
 
 constexpr const char16_t* kDriverName = u"Test Driver";
@@ -92,4 +92,4 @@ TEST_F(FrameworkDriver, CustomChannelPropertiesKeepTheModuleLoaded) {
 }
 
 }  // namespace
-}  // namespace nx::host::test
+}  // namespace nx::model::host::test

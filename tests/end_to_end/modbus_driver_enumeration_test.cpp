@@ -7,7 +7,7 @@
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/driver_host/tests/host_test_support.h"
 
-namespace nx::host::test {
+namespace nx::model::host::test {
 namespace {
 
 TEST(ModbusSerialDriverEnumeration, EnumeratesWithItsNameAndSixModels) {
@@ -27,4 +27,4 @@ TEST(ModbusSerialDriverEnumeration, EnumeratesWithItsNameAndSixModels) {
 }
 
 }  // namespace
-}  // namespace nx::host::test
+}  // namespace nx::model::host::test

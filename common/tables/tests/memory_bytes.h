@@ -29,13 +29,13 @@ Bytes Written(Save save) {
 // A memory file over a copy of the bytes, positioned at the start.
 class MemoryOf {
  public:
-  explicit MemoryOf(Bytes bytes) : bytes_(std::move(bytes)) {
-    file_.Attach(bytes_.data(), static_cast<UINT>(bytes_.size()));
+  explicit MemoryOf(Bytes bytes) : m_bytes(std::move(bytes)) {
+    m_file.Attach(m_bytes.data(), static_cast<UINT>(m_bytes.size()));
   }
-  CFile* operator->() { return &file_; }
-  operator CFile*() { return &file_; }
+  CFile* operator->() { return &m_file; }
+  operator CFile*() { return &m_file; }
 
  private:
-  Bytes bytes_;
-  CMemFile file_;
+  Bytes m_bytes;
+  CMemFile m_file;
 };

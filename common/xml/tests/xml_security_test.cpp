@@ -19,27 +19,27 @@ namespace {
 class Listener {
  public:
   Listener() {
-    EXPECT_EQ(nx::net::Socket::Create(nx::net::Protocol::Tcp, socket_), 0);
-    EXPECT_EQ(socket_.Bind({nx::net::kLoopbackAddress, 0}), 0);
-    EXPECT_EQ(socket_.Listen(16), 0);
+    EXPECT_EQ(nx::net::Socket::Create(nx::net::Protocol::Tcp, m_socket), 0);
+    EXPECT_EQ(m_socket.Bind({nx::net::kLoopbackAddress, 0}), 0);
+    EXPECT_EQ(m_socket.Listen(16), 0);
     nx::net::Endpoint local;
-    EXPECT_EQ(socket_.LocalEndpoint(local), 0);
-    url_ = "http://127.0.0.1:" + std::to_string(local.port) + "/";
-    accepter_ = std::jthread([this](std::stop_token stop) {
+    EXPECT_EQ(m_socket.LocalEndpoint(local), 0);
+    m_url = "http://127.0.0.1:" + std::to_string(local.port) + "/";
+    m_accepter = std::jthread([this](std::stop_token stop) {
       while (!stop.stop_requested()) {
         nx::net::Socket connection;
-        if (socket_.Accept(connection, nullptr, std::chrono::milliseconds(20), nullptr) == 0) ++contacts_;
+        if (m_socket.Accept(connection, nullptr, std::chrono::milliseconds(20), nullptr) == 0) ++m_contacts;
       }
     });
   }
-  const std::string& Url() const { return url_; }
-  int Contacts() const { return contacts_; }
+  const std::string& Url() const { return m_url; }
+  int Contacts() const { return m_contacts; }
 
  private:
-  nx::net::Socket socket_;
-  std::string url_;
-  std::atomic<int> contacts_{0};
-  std::jthread accepter_;  // stops and joins first
+  nx::net::Socket m_socket;
+  std::string m_url;
+  std::atomic<int> m_contacts{0};
+  std::jthread m_accepter;  // stops and joins first
 };
 
 class XmlSecurityTest : public ::testing::Test {

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(CriticalSectionTest, ReentersForItsHolderAndExcludesOtherThreads) {
-  CCriticalSection section;
+  CCriticalSection section{nx::sync::LockLevel::kRecords};
   long counter = 0;  // deliberately not atomic: only the lock keeps the increments apart
   constexpr int kThreads = 4;
   constexpr int kRounds = 20000;

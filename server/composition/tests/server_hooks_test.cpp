@@ -8,7 +8,7 @@ namespace nx::composition {
 namespace {
 
 // Services that answer nothing: the tests only ask which object a slot hands out.
-class QuietApplication final : public host::Application {
+class QuietApplication final : public model::host::Application {
  public:
   HINSTANCE GetInstanceHandle() override { return nullptr; }
   HWND GetMainWindow() override { return nullptr; }
@@ -22,11 +22,11 @@ class QuietApplication final : public host::Application {
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
 };
-class QuietEventLog final : public host::EventLog {
+class QuietEventLog final : public model::host::EventLog {
  public:
   void AddEvent(int, const WCHAR*, const WCHAR*) override {}
 };
-class QuietSettings final : public host::Settings {
+class QuietSettings final : public model::host::Settings {
  public:
   DWORD GetResolverCacheSeconds() override { return 0; }
   WCHAR GetCsvDelimiter() override { return u';'; }
@@ -90,9 +90,9 @@ TEST(ServerHooks, InstallEverySlotAndRestoreThePreviousOnes) {
                                             .tags = &tags,
                                             .dialogs = &dialogs,
                                             .phoneBookEditor = CountEdit});
-    EXPECT_EQ(&host::App(), &application);
-    EXPECT_EQ(&host::Log(), &eventLog);
-    EXPECT_EQ(&host::ServerSettings(), &settings);
+    EXPECT_EQ(&model::host::App(), &application);
+    EXPECT_EQ(&model::host::Log(), &eventLog);
+    EXPECT_EQ(&model::host::ServerSettings(), &settings);
     EXPECT_EQ(&model::Records(), &records);
     EXPECT_EQ(&model::Channels(), &channels);
     EXPECT_EQ(&model::DeviceUi(), &deviceUi);
@@ -102,9 +102,9 @@ TEST(ServerHooks, InstallEverySlotAndRestoreThePreviousOnes) {
     EXPECT_EQ(g_booksEdited, 1);
   }
   // Back to the neutral stand-ins.
-  EXPECT_NE(&host::App(), &application);
-  EXPECT_NE(&host::Log(), &eventLog);
-  EXPECT_NE(&host::ServerSettings(), &settings);
+  EXPECT_NE(&model::host::App(), &application);
+  EXPECT_NE(&model::host::Log(), &eventLog);
+  EXPECT_NE(&model::host::ServerSettings(), &settings);
   EXPECT_NE(&model::Records(), &records);
   EXPECT_NE(&model::Channels(), &channels);
   EXPECT_NE(&model::DeviceUi(), &deviceUi);
@@ -130,7 +130,7 @@ class FixedGreeting final : public Greeting {
 };
 
 FixedGreeting g_neutralGreeting{"neutral"};
-host::ServiceSlot<Greeting> g_greeting{"the greeting", g_neutralGreeting};
+model::host::ServiceSlot<Greeting> g_greeting{"the greeting", g_neutralGreeting};
 Greeting* InstallGreeting(Greeting* greeting) { return g_greeting.Install(greeting); }
 
 TEST(ServiceSlot, AnEmptySlotAnswersNeutrallyAndLogsAnErrorOnItsFirstUseOnly) {
@@ -142,11 +142,11 @@ TEST(ServiceSlot, AnEmptySlotAnswersNeutrallyAndLogsAnErrorOnItsFirstUseOnly) {
 
   FixedGreeting installed("installed");
   {
-    host::ScopedInstall<Greeting*, InstallGreeting> scoped(&installed);
+    model::host::ScopedInstall<Greeting*, InstallGreeting> scoped(&installed);
     EXPECT_EQ(g_greeting.Get().Text(), "installed");
     FixedGreeting inner("inner");
     {
-      host::ScopedInstall<Greeting*, InstallGreeting> nested(&inner);
+      model::host::ScopedInstall<Greeting*, InstallGreeting> nested(&inner);
       EXPECT_EQ(g_greeting.Get().Text(), "inner");
     }
     EXPECT_EQ(g_greeting.Get().Text(), "installed");

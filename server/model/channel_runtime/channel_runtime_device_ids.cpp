@@ -37,9 +37,9 @@ struct IdCheck {
   void ExplainRefusal(const CString& driverText, bool numeric) const {
     if (!showMessages) return;
     if (!driverText.IsEmpty())
-      MessageBoxByType(driverText, nx::host::EventTypeOfMessage(model::kMsgDeviceIdInvalid));
+      MessageBoxByType(driverText, nx::model::host::EventTypeOfMessage(model::kMsgDeviceIdInvalid));
     else if (!driver.IsLoaded())
-      MessageBoxById(nx::host::kMsgAddressCheckNoDriver, driver.GetDriverName());
+      MessageBoxById(nx::model::host::kMsgAddressCheckNoDriver, driver.GetDriverName());
     else if (numeric)
       MessageBoxById(model::kMsgDeviceIdOutOfRange, model.GetName(), model.GetMinID(), model.GetMaxID());
     else
@@ -100,7 +100,7 @@ int CheckDeviceId(CChannel& channel, CDevice* device, const WCHAR* modelName, CS
   CDriver* driver = channel.GetDriver();
   CModelInfo* model = driver != nullptr ? driver->FindModel(modelName) : nullptr;
   if (model == nullptr) {
-    if (showMessages) MessageBoxById(nx::host::kMsgAddressCheckNoDriver, channel.GetDriverName());
+    if (showMessages) MessageBoxById(nx::model::host::kMsgAddressCheckNoDriver, channel.GetDriverName());
     return 0;
   }
   const IdCheck check{channel, *driver, device, *model, showMessages};

@@ -69,6 +69,7 @@ void CChannel::RequestTagGeneration(CDevice* device) {
 }
 
 CDevice* CChannel::EndTagGenerationTurn(CDevice* device) {
+  AssertLocked("the channel's record lock");
   const auto entry = std::find(m_autoTagQueue.begin(), m_autoTagQueue.end(), device);
   if (entry != m_autoTagQueue.end()) m_autoTagQueue.erase(entry);
   // Devices deleted while they waited lose their turn.
@@ -82,7 +83,7 @@ CDevice* CChannel::EndTagGenerationTurn(CDevice* device) {
 
 bool CChannel::HandOverGeneratedTags(CTagDatabaseContainer* container) {
   DWORD_PTR inserted = 0;
-  const LRESULT sent = SendMessageTimeoutW(nx::host::App().GetMainWindow(), model::kAddGeneratedTagsMessage, 0,
+  const LRESULT sent = SendMessageTimeoutW(nx::model::host::App().GetMainWindow(), model::kAddGeneratedTagsMessage, 0,
                                            reinterpret_cast<LPARAM>(container), SMTO_BLOCK,
                                            model::kAddGeneratedTagsTimeoutMs, &inserted);
   return sent != 0 && inserted != 0;

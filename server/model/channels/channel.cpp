@@ -121,7 +121,7 @@ CTagGroup* CChannel::FindTagGroup(const WCHAR* name) {
 // ---- driver ----
 
 void CChannel::SetDriver(const WCHAR* name) {
-  CDriverTable* drivers = nx::host::App().GetDriverTable();
+  CDriverTable* drivers = nx::model::host::App().GetDriverTable();
   CDriver* driver = drivers != nullptr ? drivers->FindDriver(name) : nullptr;
   if (driver != nullptr) {
     SetDriver(driver);
@@ -176,7 +176,7 @@ void CChannel::GetCommParams(_tagCOMPARAMS& params) {
 void CChannel::UpdateCommParamTags(const _tagCOMPARAMS& params) {
   CString text;
   if (params.nPort != m_comParams.nPort) {
-    nx::host::SerialPortToText(params.nPort, text);
+    nx::model::host::SerialPortToText(params.nPort, text);
     UpdateSettingTag(model::kTagComPort, text);
   }
   if (params.dwBaudRate != m_comParams.dwBaudRate) {
@@ -185,13 +185,13 @@ void CChannel::UpdateCommParamTags(const _tagCOMPARAMS& params) {
   if (params.nDataBits != m_comParams.nDataBits) UpdateSettingTag(model::kTagDataBits, params.nDataBits);
   if (params.cParity != m_comParams.cParity) {
     text.Empty();
-    nx::host::ParityToText(params.cParity, text);
+    nx::model::host::ParityToText(params.cParity, text);
     UpdateSettingTag(model::kTagParity, text);
   }
   if (params.nStopBits != m_comParams.nStopBits) UpdateSettingTag(model::kTagStopBits, params.nStopBits);
   if (params.dwFlowControl != m_comParams.dwFlowControl) {
     text.Empty();
-    nx::host::FlowControlToText(static_cast<int>(params.dwFlowControl), text);
+    nx::model::host::FlowControlToText(static_cast<int>(params.dwFlowControl), text);
     UpdateSettingTag(model::kTagFlowControl, text);
   }
   if (params.dwReportErrors != m_comParams.dwReportErrors) {

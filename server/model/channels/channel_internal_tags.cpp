@@ -83,7 +83,7 @@ CString Text(void (*toText)(int, CString&), int value) {
 
 CString ParityText(char parity) {
   CString text;
-  nx::host::ParityToText(parity, text);
+  nx::model::host::ParityToText(parity, text);
   return text;
 }
 
@@ -137,7 +137,8 @@ void CChannel::CreateDriverDependentInternalTags() {
                    kOnOffDescription);
   if (interfaceType == kInterfaceFrameworkPort) {
     AddIdentifiedTag(group, model::kTagComPort, DATATYPE_STRING, true,
-                     model::TextValue(Text(nx::host::SerialPortToText, m_comParams.nPort)), kPortListDescription);
+                     model::TextValue(Text(nx::model::host::SerialPortToText, m_comParams.nPort)),
+                     kPortListDescription);
     AddIdentifiedTag(group, model::kTagBaudRate, DATATYPE_LONG, true,
                      model::LongValue(static_cast<LONG>(m_comParams.dwBaudRate)), kBaudRateDescription);
     AddIdentifiedTag(group, model::kTagDataBits, DATATYPE_LONG, true, model::LongValue(m_comParams.nDataBits),
@@ -146,9 +147,10 @@ void CChannel::CreateDriverDependentInternalTags() {
                      kParityDescription);
     AddIdentifiedTag(group, model::kTagStopBits, DATATYPE_LONG, true, model::LongValue(m_comParams.nStopBits),
                      kStopBitsDescription);
-    AddIdentifiedTag(group, model::kTagFlowControl, DATATYPE_STRING, true,
-                     model::TextValue(Text(nx::host::FlowControlToText, static_cast<int>(m_comParams.dwFlowControl))),
-                     kFlowControlDescription);
+    AddIdentifiedTag(
+        group, model::kTagFlowControl, DATATYPE_STRING, true,
+        model::TextValue(Text(nx::model::host::FlowControlToText, static_cast<int>(m_comParams.dwFlowControl))),
+        kFlowControlDescription);
     AddIdentifiedTag(group, model::kTagReportCommErrors, DATATYPE_BOOLEAN, true,
                      model::BoolValue(m_comParams.dwReportErrors != 0), kOnOffDescription);
     if ((flags & kDriverFlagRtsManual) != 0) {
@@ -325,7 +327,7 @@ int CChannel::WriteCommParamTag(UINT nameId, const VARIANT& value) {
   switch (nameId) {
     case model::kTagComPort: {
       int port = kPortNone;
-      if (!nx::host::TextToSerialPort(model::ToText(value), port)) return 0;
+      if (!nx::model::host::TextToSerialPort(model::ToText(value), port)) return 0;
       if (IsComPort(port) && IsComPortUsedElsewhere(port)) return 0;
       params.nPort = port;
       break;
@@ -344,7 +346,7 @@ int CChannel::WriteCommParamTag(UINT nameId, const VARIANT& value) {
     }
     case model::kTagParity: {
       char parity = 'N';
-      if (!nx::host::TextToParity(model::ToText(value), parity) || !lineSettingsApply) return 0;
+      if (!nx::model::host::TextToParity(model::ToText(value), parity) || !lineSettingsApply) return 0;
       params.cParity = parity;
       break;
     }
@@ -356,7 +358,7 @@ int CChannel::WriteCommParamTag(UINT nameId, const VARIANT& value) {
     }
     case model::kTagFlowControl: {
       int flowControl = kFlowNone;
-      if (!nx::host::TextToFlowControl(model::ToText(value), flowControl) || !lineSettingsApply) return 0;
+      if (!nx::model::host::TextToFlowControl(model::ToText(value), flowControl) || !lineSettingsApply) return 0;
       params.dwFlowControl = static_cast<DWORD>(flowControl);
       break;
     }
@@ -439,7 +441,7 @@ int CChannel::WriteEncapsulationTag(UINT nameId, const VARIANT& value) {
 }
 
 bool CChannel::IsComPortUsedElsewhere(LONG port) {
-  CTable* channels = nx::host::App().GetChannelTable();
+  CTable* channels = nx::model::host::App().GetChannelTable();
   if (channels == nullptr) return false;
   // Other channels' ports are read without their locks: a channel's lock is never taken
   // while a table lock is held.

@@ -123,7 +123,7 @@ int CDevice::WriteInternalTag(CTag* tag, const VARIANT& value) {
 int CDevice::WriteEnabledTag(const VARIANT& value) {
   const bool enable = model::ToBool(value);
   if (!ChangeEnabled(enable)) return 1;
-  if (HWND mainWindow = nx::host::App().GetMainWindow()) {
+  if (HWND mainWindow = nx::model::host::App().GetMainWindow()) {
     PostMessageW(mainWindow, kObjectChangedMessage, 0, reinterpret_cast<LPARAM>(this));
   }
   AnnounceEnabledChange(enable, model::kEvtDeviceEnabledByTag);

@@ -36,7 +36,7 @@ BOOL CDriverHelpDlg::OnInitDialog() {
 
 void CDriverHelpDlg::ListDrivers() {
   auto* list = GetDlgItemAs<CListBox>(kDriverHelpList);
-  if (const CDriverTable* drivers = nx::host::App().GetDriverTable()) {
+  if (const CDriverTable* drivers = nx::model::host::App().GetDriverTable()) {
     for (int index = drivers->GetCount() - 1; index >= 0; --index) {
       CDriver* driver = drivers->GetAt(index);
       const int entry = list->AddString(driver->GetDriverName());

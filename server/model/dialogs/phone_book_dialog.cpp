@@ -91,7 +91,7 @@ void CPhoneBookDialog::OnProperties() {
 void CPhoneBookDialog::OnDelete() {
   CTableObj* entry = m_list.GetSelectedRecord();
   if (entry == nullptr) return;
-  if (nx::runtime::ConfirmDeletions() &&
+  if (nx::widgets::ConfirmDeletions() &&
       AfxMessageBox(nx::model::DialogText(nx::model::kMsgConfirmEntryDelete), MB_YESNO | MB_ICONQUESTION) != IDYES) {
     return;
   }

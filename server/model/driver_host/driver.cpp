@@ -44,7 +44,7 @@ CDriver::CDriver(const WCHAR* dllPath) : m_path(dllPath) {
   ReadBlock(EmptyDriverInfoBlock(), m_info);
 
   const CString baseName = NameBeforeLastUnderscore(GetFileName());
-  const CString helpFile = baseName + nx::host::App().GetHelpFileExtension();
+  const CString helpFile = baseName + nx::model::host::App().GetHelpFileExtension();
   const std::u16string helpFolder = nx::paths::Join(FolderAboveDllFolder(std::u16string_view(m_path)), u"Help");
   m_helpPath = nx::paths::Join(helpFolder, std::u16string_view(helpFile)).c_str();
 
@@ -67,12 +67,12 @@ void CDriver::LoadDriver() {
     UnloadDriver();
     m_firstLoad = false;
   } else {
-    LogEventById(nx::host::kMsgDriverLoaded, GetDriverName());
+    LogEventById(nx::model::host::kMsgDriverLoaded, GetDriverName());
   }
 }
 
 void CDriver::UnloadDriver() {
-  m_entry = nx::host::DriverEntryPoints{};
+  m_entry = nx::model::host::DriverEntryPoints{};
   Free();
 }
 

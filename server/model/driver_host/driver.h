@@ -60,7 +60,7 @@ class CDriver : public CDynamicLibrary {
   DWORD GetFlags() const { return m_info.dwFlags; }
   int GetUseCount() const { return m_useCount; }
   // The bound entry points; all null while the module is not loaded.
-  const nx::host::DriverEntryPoints& Entry() const { return m_entry; }
+  const nx::model::host::DriverEntryPoints& Entry() const { return m_entry; }
 
   // Appends "socket_shim.edl" when the driver offers encapsulation or a listener, then the
   // driver's own files when the module is loaded. True when the list is not empty.
@@ -112,7 +112,7 @@ class CDriver : public CDynamicLibrary {
   // Loads the module when it is not loaded; false (module released) when that failed.
   bool EnsureLoaded();
 
-  nx::host::DriverEntryPoints m_entry;
+  nx::model::host::DriverEntryPoints m_entry;
   CString m_path;
   CString m_helpPath;
   CString m_shortName;

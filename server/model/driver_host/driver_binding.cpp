@@ -27,7 +27,7 @@ class EntryBinder {
 
 void CDriver::BindEntryPoints() {
   EntryBinder bind(*this);
-  nx::host::DriverEntryPoints& e = m_entry;
+  nx::model::host::DriverEntryPoints& e = m_entry;
   bind.Required("fn_IsAddressValid", e.IsAddressValid);
   bind.Required("fn_GetLastAddressError", e.GetLastAddressError);
   bind.Required("fn_IsDeviceIDValid", e.IsDeviceIDValid);
@@ -56,16 +56,16 @@ void CDriver::BindEntryPoints() {
   bind.Optional("fn_LoadSaveGlobalData", e.LoadSaveGlobalData);
   bind.Optional("fn_LoadSaveGlobalDataXml", e.LoadSaveGlobalDataXml);
 
-  nx::host::SetLogMessageCallbackEntry setLog = nullptr;
+  nx::model::host::SetLogMessageCallbackEntry setLog = nullptr;
   bind.Required("fn_SetLogMessageCallback", setLog);
   setLog(fnDriverLogMsg);
-  nx::host::SetGetChannelCallbackEntry setGetChannel = nullptr;
+  nx::model::host::SetGetChannelCallbackEntry setGetChannel = nullptr;
   bind.Required("fn_SetDriverGetChannelCallback", setGetChannel);
   setGetChannel(fnDriverGetChannel);
-  nx::host::SetShowHelpCallbackEntry setShowHelp = nullptr;
+  nx::model::host::SetShowHelpCallbackEntry setShowHelp = nullptr;
   bind.Required("fn_SetDriverShowHelpCallback", setShowHelp);
   setShowHelp(fnDriverShowHelp);
-  nx::host::SetResolveHostCallbackEntry setResolveHost = nullptr;
+  nx::model::host::SetResolveHostCallbackEntry setResolveHost = nullptr;
   bind.Optional("fn_SetAsyncHostResolverCallback", setResolveHost);
   if (setResolveHost != nullptr) setResolveHost(fnResolveHostByName);
 }

@@ -18,7 +18,7 @@ constexpr UINT kSimpleBeep = 0xFFFFFFFFu;
 
 CString FormatServerText(UINT messageId, const WCHAR* argument) {
   CString text;
-  text.Format(nx::host::ServerText(messageId), argument);
+  text.Format(nx::model::host::ServerText(messageId), argument);
   return text;
 }
 
@@ -28,8 +28,8 @@ int CDriver::Start(CChannel* channel) {
   if (!EnsureLoaded()) return 0;
   try {
     if (++m_useCount == 1) {
-      LogEventById(nx::host::kMsgDriverStarting, GetDriverName());
-      nx::host::Application& app = nx::host::App();
+      LogEventById(nx::model::host::kMsgDriverStarting, GetDriverName());
+      nx::model::host::Application& app = nx::model::host::App();
       if (m_entry.Start(app.GetInstanceHandle(), app.GetMainWindow()) == 0) throw -1;
     }
   } catch (...) {
@@ -40,7 +40,7 @@ int CDriver::Start(CChannel* channel) {
     m_entry.CreateContext(channel);
   } catch (...) {
     if (--m_useCount == 0) {
-      LogEventById(nx::host::kMsgDriverStopping, GetDriverName());
+      LogEventById(nx::model::host::kMsgDriverStopping, GetDriverName());
       m_entry.Stop();
     }
     return 0;
@@ -56,18 +56,18 @@ void CDriver::Stop(CChannel* channel) {
   } catch (...) {
   }
   if (--m_useCount != 0) return;
-  LogEventById(nx::host::kMsgDriverStopping, GetDriverName());
+  LogEventById(nx::model::host::kMsgDriverStopping, GetDriverName());
   m_entry.Stop();
   // Channels and devices still hold custom property objects made by such a driver.
   if ((GetFlags() & (kDriverFlagDeviceProperties | kDriverFlagChannelProperties)) != 0) return;
   UnloadDriver();
-  LogEventById(nx::host::kMsgDriverUnloaded, GetDriverName());
+  LogEventById(nx::model::host::kMsgDriverUnloaded, GetDriverName());
 }
 
 void CDriver::AutoGenerateTagDatabase(CChannel* channel, CDevice* device) {
   CString qualifiedName;
   device->GetQualifiedName(qualifiedName);
-  LogEventById(nx::host::kMsgGeneratingTags, static_cast<const WCHAR*>(qualifiedName));
+  LogEventById(nx::model::host::kMsgGeneratingTags, static_cast<const WCHAR*>(qualifiedName));
   m_entry.AutoGenerateTagDatabase(channel, device);
 }
 
@@ -75,7 +75,8 @@ bool CDriver::IsAddressValid(CDevice* device, CString& address, int& dataType, i
                              bool retryDefault) {
   if (!EnsureLoaded()) {
     if (showHelp) {
-      MessageBoxByType(GetLastAddressError(), nx::host::EventTypeOfMessage(nx::host::kMsgAddressCheckNoDriver));
+      MessageBoxByType(GetLastAddressError(),
+                       nx::model::host::EventTypeOfMessage(nx::model::host::kMsgAddressCheckNoDriver));
     }
     return false;
   }
@@ -84,7 +85,7 @@ bool CDriver::IsAddressValid(CDevice* device, CString& address, int& dataType, i
 
 CString CDriver::GetLastAddressError() {
   if (IsLoaded()) return CString(m_entry.GetLastAddressError());
-  return FormatServerText(nx::host::kMsgAddressCheckNoDriver, GetDriverName());
+  return FormatServerText(nx::model::host::kMsgAddressCheckNoDriver, GetDriverName());
 }
 
 int CDriver::IsDeviceIDValid(CChannel* channel, CDevice* device, const WCHAR* model, CString& deviceId,
@@ -139,15 +140,16 @@ int CDriver::LoadSaveGlobalDataXml(int load, CXmlFile* xml, void* parent, const 
 int CDriver::ShowHelp(UINT command, DWORD data) {
   if (m_helpPath.Find(u".chm") >= 0) {
     const bool context = command == kHelpCommandContext;
-    CHelpwrapBinding* helpwrap = nx::host::App().GetHelpwrap();
+    CHelpwrapBinding* helpwrap = nx::model::host::App().GetHelpwrap();
     // No owner window: the desktop's.
     const bool shown =
         helpwrap != nullptr && helpwrap->HtmlHelp(nullptr, m_helpPath, context ? HH_HELP_CONTEXT : HH_DISPLAY_TOPIC,
                                                   context ? data : 0) != nullptr;
     if (!shown)
-      MessageBoxByType(FormatServerText(nx::host::kMsgHelpFileNotOpened, m_helpPath), nx::host::kEventWarning);
+      MessageBoxByType(FormatServerText(nx::model::host::kMsgHelpFileNotOpened, m_helpPath),
+                       nx::model::host::kEventWarning);
   } else if (m_helpPath.Find(u".hlp") >= 0) {
-    WinHelpW(nx::host::App().GetMainWindow(), m_helpPath, command, data);
+    WinHelpW(nx::model::host::App().GetMainWindow(), m_helpPath, command, data);
   } else {
     MessageBeep(kSimpleBeep);
   }

@@ -18,7 +18,7 @@ class CTag;
 class CWnd;
 class CXmlFile;
 
-namespace nx::host {
+namespace nx::model::host {
 
 // The four server callbacks, as a driver receives them.
 using LogMessageCallback = int (*)(const WCHAR* source, const WCHAR* text, int eventType);
@@ -71,4 +71,4 @@ struct DriverEntryPoints {
   int (*LoadSaveGlobalDataXml)(int load, CXmlFile* xml, void* parent, const WCHAR* prefix) = nullptr;
 };
 
-}  // namespace nx::host
+}  // namespace nx::model::host

@@ -13,8 +13,8 @@ namespace {
 
 class ScopedWaitCursor {
  public:
-  ScopedWaitCursor() { nx::host::App().BeginWaitCursor(); }
-  ~ScopedWaitCursor() { nx::host::App().EndWaitCursor(); }
+  ScopedWaitCursor() { nx::model::host::App().BeginWaitCursor(); }
+  ~ScopedWaitCursor() { nx::model::host::App().EndWaitCursor(); }
   ScopedWaitCursor(const ScopedWaitCursor&) = delete;
   ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
 };
@@ -37,11 +37,11 @@ bool CDriverTable::EnumerateDrivers(const WCHAR* folder) {
       driver = std::make_unique<CDriver>(path);
       driver->LoadDriver();
     } catch (...) {
-      LogEventById(nx::host::kMsgDriverNotLoaded, static_cast<const WCHAR*>(path));
+      LogEventById(nx::model::host::kMsgDriverNotLoaded, static_cast<const WCHAR*>(path));
       continue;
     }
     if (const CDriver* listed = FindDriver(driver->GetDriverName())) {
-      LogEventById(nx::host::kMsgDuplicateDriverName, driver->GetDriverName(),
+      LogEventById(nx::model::host::kMsgDuplicateDriverName, driver->GetDriverName(),
                    static_cast<const WCHAR*>(driver->GetFileName()), static_cast<const WCHAR*>(listed->GetFileName()));
       DeleteAll();
       return false;

@@ -4,7 +4,7 @@
 
 #include "server/model/driver_host/server_strings.h"
 
-namespace nx::host {
+namespace nx::model::host {
 namespace {
 
 struct EnumText {
@@ -136,4 +136,4 @@ bool TextToReadWriteAccess(const WCHAR* text, int& access) {
   return true;
 }
 
-}  // namespace nx::host
+}  // namespace nx::model::host

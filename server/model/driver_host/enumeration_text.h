@@ -7,7 +7,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace nx::host {
+namespace nx::model::host {
 
 // 0 none, 1 to 100 COM ports, 101 encapsulation client, 102 unsolicited listener. Reading
 // also takes a COM port text with its blanks left out or put elsewhere.
@@ -43,4 +43,4 @@ bool TextToDuplicateTagAction(const WCHAR* text, int& action);
 void ReadWriteAccessToText(int access, CString& text);
 bool TextToReadWriteAccess(const WCHAR* text, int& access);
 
-}  // namespace nx::host
+}  // namespace nx::model::host

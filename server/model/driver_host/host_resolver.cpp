@@ -31,7 +31,7 @@ void DestroyResult(IHostQueryResult* result) {
 }  // namespace
 
 CHostResolver::CHostResolver() {
-  const CString profile = nx::host::App().GetProfilePath();
+  const CString profile = nx::model::host::App().GetProfilePath();
   m_poolLimit = static_cast<int>(
       GetPrivateProfileInt(u"ResolverInterface", u"QueryPoolSizeLimit", kDefaultQueryPoolSizeLimit, profile));
 
@@ -68,7 +68,7 @@ bool CHostResolver::IsFresh(const CacheEntry& entry) const {
   const ULONGLONG now = nx::win::WallClockNow();
   if (now < entry.storedAt) return false;
   const ULONGLONG ageSeconds = (now - entry.storedAt) / kFileTimeTicksPerSecond;
-  return ageSeconds < nx::host::ServerSettings().GetResolverCacheSeconds();
+  return ageSeconds < nx::model::host::ServerSettings().GetResolverCacheSeconds();
 }
 
 void CHostResolver::GrowPoolIfIdleEmpty() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/contract/resolver_api.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 #include "server/model/driver_host/library_holder.h"
 
@@ -76,8 +77,8 @@ class CHostResolver {
   CloseHostQueryEntry m_closeQueries = nullptr;
   int m_poolLimit = kDefaultQueryPoolSizeLimit;
 
-  mutable std::mutex m_lock;
-  std::condition_variable m_poolChanged;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kHostResolver};
+  std::condition_variable_any m_poolChanged;
   std::vector<ULONG_PTR> m_allQueries;
   std::deque<ULONG_PTR> m_idleQueries;
   int m_callsInProgress = 0;

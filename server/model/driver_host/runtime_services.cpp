@@ -2,7 +2,7 @@
 
 #include "platform/paths/paths.h"
 
-namespace nx::host {
+namespace nx::model::host {
 namespace {
 
 // Answers of a server whose runtime has not installed its objects.
@@ -51,4 +51,4 @@ Application& App() { return g_application.Get(); }
 EventLog& Log() { return g_eventLog.Get(); }
 Settings& ServerSettings() { return g_settings.Get(); }
 
-}  // namespace nx::host
+}  // namespace nx::model::host

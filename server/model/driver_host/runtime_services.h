@@ -13,7 +13,7 @@ class CHelpwrapBinding;
 class CHostResolver;
 class CTable;
 
-namespace nx::host {
+namespace nx::model::host {
 
 // The server's event log. Event types: 0 information, 1 warning, 2 error, 3 the fourth kind.
 class EventLog {
@@ -71,4 +71,4 @@ Settings& ServerSettings();
 // Installs services for the lifetime of the object and restores the previous ones after.
 using ScopedRuntimeServices = ScopedInstall<RuntimeServices, InstallRuntimeServices>;
 
-}  // namespace nx::host
+}  // namespace nx::model::host

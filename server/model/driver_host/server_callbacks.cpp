@@ -39,8 +39,8 @@ extern "C" int fnDriverLogMsg(const WCHAR* source, const WCHAR* text, int eventT
 }
 
 extern "C" CChannel* fnDriverGetChannel(const WCHAR* driverName, int index) {
-  const CDriverTable* drivers = nx::host::App().GetDriverTable();
-  CTable* channels = nx::host::App().GetChannelTable();
+  const CDriverTable* drivers = nx::model::host::App().GetDriverTable();
+  CTable* channels = nx::model::host::App().GetChannelTable();
   if (drivers == nullptr || channels == nullptr || driverName == nullptr) return nullptr;
   const CDriver* driver = drivers->FindDriver(driverName);
   if (driver == nullptr) return nullptr;
@@ -57,7 +57,7 @@ extern "C" CChannel* fnDriverGetChannel(const WCHAR* driverName, int index) {
 }
 
 extern "C" int fnDriverShowHelp(const WCHAR* driverName, UINT command, DWORD data) {
-  const CDriverTable* drivers = nx::host::App().GetDriverTable();
+  const CDriverTable* drivers = nx::model::host::App().GetDriverTable();
   CDriver* driver = drivers != nullptr && driverName != nullptr ? drivers->FindDriver(driverName) : nullptr;
   if (driver != nullptr) driver->ShowHelp(command, data);
   return 1;
@@ -65,7 +65,7 @@ extern "C" int fnDriverShowHelp(const WCHAR* driverName, UINT command, DWORD dat
 
 extern "C" int fnResolveHostByName(DWORD value1, DWORD id1, DWORD id2, DWORD id3, DWORD id4, ULONG_PTR hostName,
                                    DWORD value7, DWORD timeoutMs, ULONG_PTR addresses) {
-  CHostResolver* resolver = nx::host::App().GetHostResolver();
+  CHostResolver* resolver = nx::model::host::App().GetHostResolver();
   if (resolver == nullptr) return -1;
   return resolver->ResolveHostByName(value1, IdentifierFromWords(id1, id2, id3, id4),
                                      reinterpret_cast<const WCHAR*>(hostName), value7, timeoutMs,

@@ -9,7 +9,7 @@
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/driver_host/server_strings.h"
 
-namespace nx::host {
+namespace nx::model::host {
 namespace {
 
 CString CutToEventLength(const WCHAR* text) {
@@ -45,29 +45,29 @@ int EventTypeOfMessage(UINT messageId) {
   return kEventInformation;
 }
 
-}  // namespace nx::host
+}  // namespace nx::model::host
 
 void LogEventById(UINT messageId, ...) {
   va_list args;
   va_start(args, messageId);
-  std::optional<CString> text = nx::host::FormatMessageV(messageId, args);
+  std::optional<CString> text = nx::model::host::FormatMessageV(messageId, args);
   va_end(args);
-  nx::host::Log().AddEvent(nx::host::EventTypeOfMessage(messageId), text.value_or(CString()), nullptr);
+  nx::model::host::Log().AddEvent(nx::model::host::EventTypeOfMessage(messageId), text.value_or(CString()), nullptr);
 }
 
 void LogDriverEvent(int eventType, const WCHAR* text, const WCHAR* source) {
-  nx::host::Log().AddEvent(eventType, nx::host::CutToEventLength(text), source);
+  nx::model::host::Log().AddEvent(eventType, nx::model::host::CutToEventLength(text), source);
 }
 
 void MessageBoxByType(const WCHAR* text, int eventType) {
-  AfxMessageBox(text, MB_OK | nx::host::IconOfEventType(eventType));
+  AfxMessageBox(text, MB_OK | nx::model::host::IconOfEventType(eventType));
 }
 
 void MessageBoxById(UINT messageId, ...) {
   va_list args;
   va_start(args, messageId);
-  std::optional<CString> text = nx::host::FormatMessageV(messageId, args);
+  std::optional<CString> text = nx::model::host::FormatMessageV(messageId, args);
   va_end(args);
   if (!text) text = CString(nx::resources::MissingTextPlaceholder(messageId).c_str());
-  MessageBoxByType(*text, nx::host::EventTypeOfMessage(messageId));
+  MessageBoxByType(*text, nx::model::host::EventTypeOfMessage(messageId));
 }

@@ -5,7 +5,7 @@
 
 #include "platform/win/types.h"
 
-namespace nx::host {
+namespace nx::model::host {
 
 inline constexpr int kEventInformation = 0;
 inline constexpr int kEventWarning = 1;
@@ -17,7 +17,7 @@ inline constexpr int kMaxEventText = 4095;
 
 int EventTypeOfMessage(UINT messageId);
 
-}  // namespace nx::host
+}  // namespace nx::model::host
 
 // Logs the ID's text formatted with the arguments (texts as const WCHAR*), without a source:
 // the server itself. A missing text logs an empty message.

@@ -3,7 +3,7 @@
 #include "platform/resources/string_table.h"
 #include "server/model/driver_host/runtime_services.h"
 
-namespace nx::host {
+namespace nx::model::host {
 namespace {
 
 // The enumeration names are stored in XML projects: they never change once released, so
@@ -54,4 +54,4 @@ std::optional<CString> LoadServerText(UINT id) {
 
 CString ServerText(UINT id) { return LoadServerText(id).value_or(CString()); }
 
-}  // namespace nx::host
+}  // namespace nx::model::host

@@ -8,7 +8,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace nx::host {
+namespace nx::model::host {
 
 // Message IDs of the driver host; their texts are in the resource file.
 inline constexpr UINT kMsgDuplicateDriverName = 1816;   // driver name, new DLL's file name, listed DLL's file name
@@ -26,4 +26,4 @@ std::optional<CString> LoadServerText(UINT id);
 // The text of the ID, or empty.
 CString ServerText(UINT id);
 
-}  // namespace nx::host
+}  // namespace nx::model::host

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-namespace nx::host {
+namespace nx::model::host {
 
 void ReportMissingService(const char* slotName) {
   std::fprintf(stderr, "nexhost: error: %s used before anything installed it; a neutral stand-in answers\n", slotName);
 }
 
-}  // namespace nx::host
+}  // namespace nx::model::host

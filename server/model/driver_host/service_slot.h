@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-namespace nx::host {
+namespace nx::model::host {
 
 // Logs that a slot was used before anything installed it (on the standard error stream: the
 // server's event log may be the very slot that is missing).
@@ -51,4 +51,4 @@ class ScopedInstall {
   Installed m_previous;
 };
 
-}  // namespace nx::host
+}  // namespace nx::model::host

@@ -28,7 +28,7 @@ struct LegacyEntry {
 // Without an installed editor, editing a book shows nothing and leaves the book as it is.
 void EditNothing(CPhoneBook&, CWnd*) {}
 
-nx::host::ServiceSlot<void(CPhoneBook&, CWnd*)> g_editor{"the phone book editor", EditNothing};
+nx::model::host::ServiceSlot<void(CPhoneBook&, CWnd*)> g_editor{"the phone book editor", EditNothing};
 
 bool ReadLegacyEntry(nx::model::LegacyFields& fields, int version, LegacyEntry& entry) {
   std::u16string unused;

@@ -40,17 +40,17 @@ namespace nx::model {
 
 void LogTapiMessage(UINT messageId, ...) {
   CString message;
-  if (const std::optional<CString> format = nx::host::LoadServerText(messageId)) {
+  if (const std::optional<CString> format = nx::model::host::LoadServerText(messageId)) {
     va_list args;
     va_start(args, messageId);
     message.FormatV(*format, args);
     va_end(args);
   }
-  nx::host::Log().AddEvent(nx::host::EventTypeOfMessage(messageId), CutForLog(message), kLogSource);
+  nx::model::host::Log().AddEvent(nx::model::host::EventTypeOfMessage(messageId), CutForLog(message), kLogSource);
 }
 
 void LogTapiText(const CString& message) {
-  nx::host::Log().AddEvent(nx::host::kEventInformation, CutForLog(message), kLogSource);
+  nx::model::host::Log().AddEvent(nx::model::host::kEventInformation, CutForLog(message), kLogSource);
 }
 
 }  // namespace nx::model
@@ -138,8 +138,10 @@ DWORD CTapiManager::GetLineEvent(DWORD lineID) {
 void CTapiManager::Impl::LoadTexts() {
   if (textsLoaded) return;
   nx::model::UseTapiManagerTexts();
-  for (int i = 0; i < kStateNameCount; ++i) stateNames.push_back(nx::host::ServerText(text::kFirstStateName + i));
-  for (int i = 0; i < kEventNameCount; ++i) eventNames.push_back(nx::host::ServerText(text::kFirstEventName + i));
+  for (int i = 0; i < kStateNameCount; ++i)
+    stateNames.push_back(nx::model::host::ServerText(text::kFirstStateName + i));
+  for (int i = 0; i < kEventNameCount; ++i)
+    eventNames.push_back(nx::model::host::ServerText(text::kFirstEventName + i));
   textsLoaded = true;
 }
 
@@ -147,7 +149,7 @@ LONG CTapiManager::Impl::Initialize(CTapiManager& owner) {
   if (app != 0) Shutdown();
   LoadTexts();
   DWORD count = 0;
-  const LONG result = lineInitialize(&app, nx::host::App().GetInstanceHandle(), LineCallback, nullptr, &count);
+  const LONG result = lineInitialize(&app, nx::model::host::App().GetInstanceHandle(), LineCallback, nullptr, &count);
   if (result != 0) {
     app = 0;
     nx::model::LogTapiMessage(text::kMsgInitializeFailed);

@@ -127,6 +127,6 @@ class CTapiManager {
   struct Impl;
 
  private:
-  CCriticalSection m_lock;
+  CCriticalSection m_lock{nx::sync::LockLevel::kRecords};
   std::unique_ptr<Impl> m_impl;
 };

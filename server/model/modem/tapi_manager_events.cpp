@@ -57,7 +57,7 @@ WCHAR ParityLetter(BYTE parity) {
 
 CString ModemSettingsText(const MODEMSETTINGS& modem) {
   CString report;
-  report.Format(nx::host::ServerText(text::kTextPortRate), static_cast<int>(modem.dwNegotiatedDCERate));
+  report.Format(nx::model::host::ServerText(text::kTextPortRate), static_cast<int>(modem.dwNegotiatedDCERate));
   struct Option {
     DWORD bit;
     UINT textID;
@@ -68,7 +68,7 @@ CString ModemSettingsText(const MODEMSETTINGS& modem) {
                                         {MDM_FLOWCONTROL_SOFT, text::kTextSoftwareFlow},
                                         {MDM_FORCED_EC, text::kTextForcedErrorControl}};
   for (const Option& option : kOptions) {
-    if ((modem.dwNegotiatedModemOptions & option.bit) != 0) report += nx::host::ServerText(option.textID);
+    if ((modem.dwNegotiatedModemOptions & option.bit) != 0) report += nx::model::host::ServerText(option.textID);
   }
   return report;
 }
@@ -250,9 +250,9 @@ void CTapiManager::Impl::LogPortReport(HANDLE port) {
     std::memcpy(&modem, bytes.data() + config.dwProviderOffset, sizeof modem);
     report = ModemSettingsText(modem);
   } else {
-    report = nx::host::ServerText(text::kTextNoModemSettings);
+    report = nx::model::host::ServerText(text::kTextNoModemSettings);
   }
-  report += nx::host::ServerText(text::kTextPortSettings);
+  report += nx::model::host::ServerText(text::kTextPortSettings);
   report.AppendFormat(u"%d, %c, %d, %d", static_cast<int>(config.dcb.BaudRate), ParityLetter(config.dcb.Parity),
                       static_cast<int>(config.dcb.ByteSize), config.dcb.StopBits == ONESTOPBIT ? 1 : 2);
   LogTapiText(report);

@@ -30,15 +30,15 @@ void CChannel::ApplyAdapterName(CString name) {
 
 void CChannel::PublishSettingsTags() {
   UpdateSettingTag(model::kTagDiagnostics, model::BoolValue(m_diagnosticsEnabled));
-  UpdateSettingTag(model::kTagComPort, model::EnumText(nx::host::SerialPortToText, m_comParams.nPort));
+  UpdateSettingTag(model::kTagComPort, model::EnumText(nx::model::host::SerialPortToText, m_comParams.nPort));
   UpdateSettingTag(model::kTagBaudRate, static_cast<LONG>(m_comParams.dwBaudRate));
   UpdateSettingTag(model::kTagDataBits, m_comParams.nDataBits);
   CString parity;
-  nx::host::ParityToText(m_comParams.cParity, parity);
+  nx::model::host::ParityToText(m_comParams.cParity, parity);
   UpdateSettingTag(model::kTagParity, parity);
   UpdateSettingTag(model::kTagStopBits, m_comParams.nStopBits);
   UpdateSettingTag(model::kTagFlowControl,
-                   model::EnumText(nx::host::FlowControlToText, static_cast<int>(m_comParams.dwFlowControl)));
+                   model::EnumText(nx::model::host::FlowControlToText, static_cast<int>(m_comParams.dwFlowControl)));
   UpdateSettingTag(model::kTagReportCommErrors, model::BoolValue(m_comParams.dwReportErrors != 0));
   UpdateSettingTag(model::kTagRtsRaise, static_cast<LONG>(m_rtsRaise));
   UpdateSettingTag(model::kTagRtsDrop, static_cast<LONG>(m_rtsDrop));

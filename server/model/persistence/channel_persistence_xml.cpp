@@ -45,7 +45,7 @@ int CChannel::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
   if (ElementHandle writes{xml, xml->GetElement(element, prefix, u"WriteOptimizations", false)}) {
     CString text;
     if (xml->ReadElement(writes.get(), prefix, u"Method", true, text) != nullptr &&
-        !nx::host::TextToWriteOptimizationMethod(text, method)) {
+        !nx::model::host::TextToWriteOptimizationMethod(text, method)) {
       return 0;
     }
     xml->ReadElement(writes.get(), prefix, u"WritesToRead", true, writesToRead);
@@ -94,7 +94,7 @@ bool CChannel::LoadConnectionElements(CXmlFile* xml, void* element, const WCHAR*
     int protocol = ETHERNET_PROTOCOL_TCPIP;
     CString text;
     if (xml->ReadElement(encapsulation.get(), prefix, u"Protocol", true, text) == nullptr ||
-        nx::host::TextToEncapsulationProtocol(text, protocol)) {
+        nx::model::host::TextToEncapsulationProtocol(text, protocol)) {
       m_encapsulationProtocol = static_cast<ETHERNET_PROTOCOL>(protocol);
     }
     m_encapsulationConnectTimeout = 3;
@@ -110,7 +110,7 @@ bool CChannel::LoadConnectionElements(CXmlFile* xml, void* element, const WCHAR*
     int protocol = ETHERNET_PROTOCOL_TCPIP;
     CString text;
     if (xml->ReadElement(unsolicited.get(), prefix, u"Protocol", true, text) == nullptr ||
-        nx::host::TextToEncapsulationProtocol(text, protocol)) {
+        nx::model::host::TextToEncapsulationProtocol(text, protocol)) {
       m_unsolicitedProtocol = static_cast<ETHERNET_PROTOCOL>(protocol);
     }
     return true;
@@ -125,13 +125,13 @@ bool CChannel::LoadSerialElement(CXmlFile* xml, void* serial, const WCHAR* prefi
   unsigned baud = 0;
   unsigned char dataBits = 0, stopBits = 0;
   CString parity;
-  if (!model::ReadRequiredEnum(xml, serial, prefix, u"Port", nx::host::TextToSerialPort, port) ||
+  if (!model::ReadRequiredEnum(xml, serial, prefix, u"Port", nx::model::host::TextToSerialPort, port) ||
       xml->ReadElement(serial, prefix, u"Baud", true, baud) == nullptr ||
       xml->ReadElement(serial, prefix, u"DataBits", true, dataBits) == nullptr ||
       xml->ReadElement(serial, prefix, u"Parity", true, parity) == nullptr ||
-      !nx::host::TextToParity(parity, params.cParity) ||
+      !nx::model::host::TextToParity(parity, params.cParity) ||
       xml->ReadElement(serial, prefix, u"StopBits", true, stopBits) == nullptr ||
-      !model::ReadRequiredEnum(xml, serial, prefix, u"FlowControl", nx::host::TextToFlowControl, flowControl)) {
+      !model::ReadRequiredEnum(xml, serial, prefix, u"FlowControl", nx::model::host::TextToFlowControl, flowControl)) {
     return false;
   }
   params.nPort = port;
@@ -186,7 +186,7 @@ int CChannel::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
     ElementHandle writes{xml, xml->WriteElement(element, prefix, u"WriteOptimizations", false, CString())};
     if (!writes ||
         xml->WriteElement(writes.get(), prefix, u"Method", true,
-                          EnumText(nx::host::WriteOptimizationMethodToText, m_writeOptimization)) == nullptr ||
+                          EnumText(nx::model::host::WriteOptimizationMethodToText, m_writeOptimization)) == nullptr ||
         xml->WriteElement(writes.get(), prefix, u"WritesToRead", true, m_maxConsecutiveWrites) == nullptr) {
       return 0;
     }
@@ -224,7 +224,8 @@ bool CChannel::SaveConnectionElements(CXmlFile* xml, void* element, const WCHAR*
     return xml->WriteElement(container.get(), prefix, u"IP", true, m_encapsulationIP) != nullptr &&
            xml->WriteElement(container.get(), prefix, u"Port", true, m_encapsulationPort) != nullptr &&
            xml->WriteElement(container.get(), prefix, u"Protocol", true,
-                             EnumText(nx::host::EncapsulationProtocolToText, m_encapsulationProtocol)) != nullptr &&
+                             EnumText(nx::model::host::EncapsulationProtocolToText, m_encapsulationProtocol)) !=
+               nullptr &&
            xml->WriteElement(container.get(), prefix, u"ConnectionTimeoutSeconds", true,
                              m_encapsulationConnectTimeout) != nullptr;
   }
@@ -234,14 +235,14 @@ bool CChannel::SaveConnectionElements(CXmlFile* xml, void* element, const WCHAR*
     return container && xml->WriteElement(container.get(), prefix, u"NetworkAdapter", true, m_adapterName) != nullptr &&
            xml->WriteElement(container.get(), prefix, u"Port", true, m_unsolicitedPort) != nullptr &&
            xml->WriteElement(container.get(), prefix, u"Protocol", true,
-                             EnumText(nx::host::EncapsulationProtocolToText, m_unsolicitedProtocol)) != nullptr;
+                             EnumText(nx::model::host::EncapsulationProtocolToText, m_unsolicitedProtocol)) != nullptr;
   }
   ElementHandle serial{xml, xml->WriteElement(element, prefix, u"Serial", false, CString())};
   CString parity;
-  nx::host::ParityToText(m_comParams.cParity, parity);
+  nx::model::host::ParityToText(m_comParams.cParity, parity);
   if (!serial ||
-      xml->WriteElement(serial.get(), prefix, u"Port", true, EnumText(nx::host::SerialPortToText, m_comParams.nPort)) ==
-          nullptr ||
+      xml->WriteElement(serial.get(), prefix, u"Port", true,
+                        EnumText(nx::model::host::SerialPortToText, m_comParams.nPort)) == nullptr ||
       xml->WriteElement(serial.get(), prefix, u"Baud", true, m_comParams.dwBaudRate) == nullptr ||
       xml->WriteElement(serial.get(), prefix, u"DataBits", true, static_cast<unsigned char>(m_comParams.nDataBits)) ==
           nullptr ||
@@ -249,7 +250,7 @@ bool CChannel::SaveConnectionElements(CXmlFile* xml, void* element, const WCHAR*
       xml->WriteElement(serial.get(), prefix, u"StopBits", true, static_cast<unsigned char>(m_comParams.nStopBits)) ==
           nullptr ||
       xml->WriteElement(serial.get(), prefix, u"FlowControl", true,
-                        EnumText(nx::host::FlowControlToText, static_cast<int>(m_comParams.dwFlowControl))) ==
+                        EnumText(nx::model::host::FlowControlToText, static_cast<int>(m_comParams.dwFlowControl))) ==
           nullptr) {
     return false;
   }

@@ -149,7 +149,7 @@ bool CDevice::LoadIdElement(CXmlFile* xml, void* element, const WCHAR* prefix) {
         m_idFormat = idFormat;
         return true;
       }
-      if (hasFormat && !nx::host::TextToDeviceIDFormat(format, idFormat)) return false;
+      if (hasFormat && !nx::model::host::TextToDeviceIDFormat(format, idFormat)) return false;
       model::RecordLock lock(*this);
       m_idFormat = idFormat;
       m_numericId = ParseId(text, idFormat);
@@ -188,8 +188,8 @@ bool CDevice::LoadEncapsulationElement(CXmlFile* xml, void* element, const WCHAR
         return false;
       }
       xml->ReadElement(container.get(), prefix, u"Port", true, port);
-      if (!model::ReadOptionalEnum(xml, container.get(), prefix, u"Protocol", nx::host::TextToEncapsulationProtocol,
-                                   protocol)) {
+      if (!model::ReadOptionalEnum(xml, container.get(), prefix, u"Protocol",
+                                   nx::model::host::TextToEncapsulationProtocol, protocol)) {
         return false;
       }
     }
@@ -249,10 +249,10 @@ bool CDevice::LoadGenerationElement(CXmlFile* xml, void* element, const WCHAR* p
   bool allowSubgroups = true;
   if (HasDriverFlag(kDriverFlagAutoTagGeneration)) {
     if (ElementHandle container{xml, xml->GetElement(element, prefix, u"AutoTagGeneration", false)}) {
-      if (!model::ReadOptionalEnum(xml, container.get(), prefix, u"Startup", nx::host::TextToAutoTagGenerationStartup,
-                                   startup) ||
+      if (!model::ReadOptionalEnum(xml, container.get(), prefix, u"Startup",
+                                   nx::model::host::TextToAutoTagGenerationStartup, startup) ||
           !model::ReadOptionalEnum(xml, container.get(), prefix, u"DuplicateTagAction",
-                                   nx::host::TextToDuplicateTagAction, action)) {
+                                   nx::model::host::TextToDuplicateTagAction, action)) {
         return false;
       }
       xml->ReadElement(container.get(), prefix, u"Group", true, group);
@@ -315,7 +315,7 @@ bool CDevice::SaveIdElement(CXmlFile* xml, void* element, const WCHAR* prefix) {
       model::RecordLock lock(*this);
       // A device without a format of its own takes the model's, and keeps it.
       if (m_idFormat == kNoIdFormat) m_idFormat = first->GetNumIDFormat();
-      nx::host::DeviceIDFormatToText(m_idFormat, format);
+      nx::model::host::DeviceIDFormatToText(m_idFormat, format);
       if (format.IsEmpty()) return false;
       text = FormatId(m_numericId, m_idFormat);
       break;
@@ -336,7 +336,7 @@ bool CDevice::SaveSettingsElements(CXmlFile* xml, void* element, const WCHAR* pr
     ElementHandle container{xml, xml->WriteElement(element, prefix, u"EthernetEncapsulation", false, CString())};
     if (!container || xml->WriteElement(container.get(), prefix, u"IP", true, m_encapsulationIP) == nullptr ||
         xml->WriteElement(container.get(), prefix, u"Port", true, m_encapsulationPort) == nullptr ||
-        !model::WriteEnum(xml, container.get(), prefix, u"Protocol", nx::host::EncapsulationProtocolToText,
+        !model::WriteEnum(xml, container.get(), prefix, u"Protocol", nx::model::host::EncapsulationProtocolToText,
                           m_encapsulationProtocol)) {
       return false;
     }
@@ -370,10 +370,10 @@ bool CDevice::SaveSettingsElements(CXmlFile* xml, void* element, const WCHAR* pr
   if (HasDriverFlag(kDriverFlagAutoTagGeneration)) {
     ElementHandle container{xml, xml->WriteElement(element, prefix, u"AutoTagGeneration", false, CString())};
     if (!container ||
-        !model::WriteEnum(xml, container.get(), prefix, u"Startup", nx::host::AutoTagGenerationStartupToText,
+        !model::WriteEnum(xml, container.get(), prefix, u"Startup", nx::model::host::AutoTagGenerationStartupToText,
                           m_autoTagStartup) ||
-        !model::WriteEnum(xml, container.get(), prefix, u"DuplicateTagAction", nx::host::DuplicateTagActionToText,
-                          m_autoTagAction) ||
+        !model::WriteEnum(xml, container.get(), prefix, u"DuplicateTagAction",
+                          nx::model::host::DuplicateTagActionToText, m_autoTagAction) ||
         xml->WriteElement(container.get(), prefix, u"Group", true, m_autoTagGroupName) == nullptr ||
         xml->WriteElement(container.get(), prefix, u"AllowSubGroups", true, m_autoTagAllowSubgroups != 0) == nullptr) {
       return false;

@@ -46,45 +46,48 @@ class Mapping {
   static Mapping Read(const CScaling& s) { return Mapping(s, true, ScalarDataType(s.ScaledDataType)); }
   static Mapping Write(const CScaling& s, DATATYPE rawType) { return Mapping(s, false, ScalarDataType(rawType)); }
 
-  DATATYPE Target() const { return target_; }
+  DATATYPE Target() const { return m_target; }
 
   // The output for input x, before its storage into the target type.
   double Apply(double x) const {
-    if (s_.ClampLow && x < inLow_) x = inLow_;
-    if (s_.ClampHigh && x > inHigh_) x = inHigh_;
-    double y = reading_ ? ReadFormula(x) : WriteFormula(x);
-    if (IsIntegerDataType(target_)) y += y >= 0.0 ? 0.5 : -0.5;
-    return s_.NegateValue ? -y : y;
+    if (m_scaling.ClampLow && x < m_inLow) x = m_inLow;
+    if (m_scaling.ClampHigh && x > m_inHigh) x = m_inHigh;
+    double y = m_reading ? ReadFormula(x) : WriteFormula(x);
+    if (IsIntegerDataType(m_target)) y += y >= 0.0 ? 0.5 : -0.5;
+    return m_scaling.NegateValue ? -y : y;
   }
 
  private:
   Mapping(const CScaling& s, bool reading, DATATYPE target)
-      : s_(s),
-        reading_(reading),
-        target_(target),
-        inLow_(reading ? s.RawLow : s.ScaledLow),
-        inHigh_(reading ? s.RawHigh : s.ScaledHigh) {}
+      : m_scaling(s),
+        m_reading(reading),
+        m_target(target),
+        m_inLow(reading ? s.RawLow : s.ScaledLow),
+        m_inHigh(reading ? s.RawHigh : s.ScaledHigh) {}
 
   double ReadFormula(double x) const {
-    if (s_.Type == CScaling::kSquareRoot) {
-      return std::sqrt(FractionOf(x, s_.RawLow, s_.RawHigh)) * (s_.ScaledHigh - s_.ScaledLow) + s_.ScaledLow;
+    if (m_scaling.Type == CScaling::kSquareRoot) {
+      return std::sqrt(FractionOf(x, m_scaling.RawLow, m_scaling.RawHigh)) *
+                 (m_scaling.ScaledHigh - m_scaling.ScaledLow) +
+             m_scaling.ScaledLow;
     }
-    const double rawSpan = s_.RawHigh - s_.RawLow;
-    const double slope = rawSpan == 0.0 ? 0.0 : (s_.ScaledHigh - s_.ScaledLow) / rawSpan;
-    return (x - s_.RawLow) * slope + s_.ScaledLow;
+    const double rawSpan = m_scaling.RawHigh - m_scaling.RawLow;
+    const double slope = rawSpan == 0.0 ? 0.0 : (m_scaling.ScaledHigh - m_scaling.ScaledLow) / rawSpan;
+    return (x - m_scaling.RawLow) * slope + m_scaling.ScaledLow;
   }
 
   double WriteFormula(double x) const {
-    const double t = FractionOf(x, s_.ScaledLow, s_.ScaledHigh);
-    const double rawSpan = s_.RawHigh - s_.RawLow;
-    return s_.Type == CScaling::kSquareRoot ? rawSpan * t * t + s_.RawLow : t * rawSpan + s_.RawLow;
+    const double t = FractionOf(x, m_scaling.ScaledLow, m_scaling.ScaledHigh);
+    const double rawSpan = m_scaling.RawHigh - m_scaling.RawLow;
+    return m_scaling.Type == CScaling::kSquareRoot ? rawSpan * t * t + m_scaling.RawLow
+                                                   : t * rawSpan + m_scaling.RawLow;
   }
 
-  const CScaling& s_;
-  bool reading_;
-  DATATYPE target_;
-  double inLow_;
-  double inHigh_;
+  const CScaling& m_scaling;
+  bool m_reading;
+  DATATYPE m_target;
+  double m_inLow;
+  double m_inHigh;
 };
 
 // An array element by its variant type; nothing for types that do not hold a number here.

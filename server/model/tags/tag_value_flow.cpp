@@ -4,6 +4,7 @@
 #include "common/contract/item.h"
 #include "common/contract/tag.h"
 #include "common/tables/table.h"
+#include "platform/sync/lock_order.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/records/record_lock.h"
 #include "server/model/records/record_owners.h"
@@ -62,6 +63,9 @@ int CTag::AddToDriver() {
   int accepted = 0;
   try {
     CDriver* driver = m_items != nullptr ? LoadedDriverOf(m_items->GetChannel()) : nullptr;
+    // Known inversion: the tag's lock is held across the driver's AddTag, which takes the
+    // framework's context lock, while the framework takes tags' locks under its context lock.
+    nx::sync::KnownLockInversion known;
     accepted = driver != nullptr && driver->AddTag(this) != 0 ? 1 : 0;
   } catch (...) {
     accepted = 0;  // a driver that fails while taking the tag has not taken it

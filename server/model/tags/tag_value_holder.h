@@ -12,6 +12,7 @@
 
 #include "common/contract/item.h"
 #include "platform/mfc/cstring.h"
+#include "platform/sync/ordered_mutex.h"
 
 class CTagValue : public CItem {
  public:
@@ -50,7 +51,7 @@ class CTagValue : public CItem {
   const VARIANT& GetInitialValue() const { return m_initialValue; }
 
  private:
-  std::mutex m_lock;
+  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kTagValueHolder};
   CString m_itemId;
   VARIANT m_initialValue;
   DWORD m_scanRate;

@@ -23,7 +23,7 @@
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/driver_host/tests/host_test_support.h"
 
-namespace nx::host::test {
+namespace nx::model::host::test {
 namespace {
 
 namespace user = nx::ui::user;
@@ -154,4 +154,4 @@ TEST_F(DriverHelpDialogTest, WithoutDriversTheListIsEmptyAndOkOnlyCloses) {
 }
 
 }  // namespace
-}  // namespace nx::host::test
+}  // namespace nx::model::host::test

@@ -69,15 +69,15 @@ class RecordingHelp final : public DialogServices {
   std::vector<std::pair<DWORD, UINT>> topics;
 };
 
-class ScopedConfirmDeletions final : public runtime::ConfirmDeletionsSource {
+class ScopedConfirmDeletions final : public widgets::ConfirmDeletionsSource {
  public:
-  explicit ScopedConfirmDeletions(bool on) : m_on(on), m_previous(runtime::InstallConfirmDeletionsSource(this)) {}
-  ~ScopedConfirmDeletions() override { runtime::InstallConfirmDeletionsSource(m_previous); }
+  explicit ScopedConfirmDeletions(bool on) : m_on(on), m_previous(widgets::InstallConfirmDeletionsSource(this)) {}
+  ~ScopedConfirmDeletions() override { widgets::InstallConfirmDeletionsSource(m_previous); }
   bool ConfirmDeletions() override { return m_on; }
 
  private:
   bool m_on;
-  runtime::ConfirmDeletionsSource* m_previous;
+  widgets::ConfirmDeletionsSource* m_previous;
 };
 
 class PhoneBookDialogTest : public ::testing::Test {

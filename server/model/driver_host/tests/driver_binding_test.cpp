@@ -7,7 +7,7 @@
 #include "server/model/driver_host/server_strings.h"
 #include "server/model/driver_host/tests/host_test_support.h"
 
-namespace nx::host::test {
+namespace nx::model::host::test {
 namespace {
 
 constexpr const char* kSetters =
@@ -158,4 +158,4 @@ TEST_F(DriverEnumeration, RuntimeFilesNameTheSocketWrapperForEncapsulationDriver
 }
 
 }  // namespace
-}  // namespace nx::host::test
+}  // namespace nx::model::host::test

@@ -13,7 +13,7 @@
 #include "server/model/driver_host/tests/host_test_support.h"
 #include "server/model/driver_host/wrapper_bindings.h"
 
-namespace nx::host::test {
+namespace nx::model::host::test {
 namespace {
 
 constexpr const char* kSetters =
@@ -291,4 +291,4 @@ TEST(DriverHelpFiles, OldHelpFilesGoToWinHelpAndOtherFilesOnlyBeep) {
 }
 
 }  // namespace
-}  // namespace nx::host::test
+}  // namespace nx::model::host::test

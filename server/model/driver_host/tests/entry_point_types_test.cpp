@@ -8,7 +8,7 @@
 
 namespace {
 
-using Entry = nx::host::DriverEntryPoints;
+using Entry = nx::model::host::DriverEntryPoints;
 
 #define NX_SAME_ENTRY(member) static_assert(std::is_same_v<decltype(Entry::member), decltype(&fn_##member)>, #member)
 NX_SAME_ENTRY(IsAddressValid);
@@ -34,10 +34,10 @@ NX_SAME_ENTRY(CreateContext);
 NX_SAME_ENTRY(DeleteContext);
 #undef NX_SAME_ENTRY
 
-static_assert(std::is_same_v<nx::host::SetLogMessageCallbackEntry, decltype(&fn_SetLogMessageCallback)>);
-static_assert(std::is_same_v<nx::host::SetGetChannelCallbackEntry, decltype(&fn_SetDriverGetChannelCallback)>);
-static_assert(std::is_same_v<nx::host::SetShowHelpCallbackEntry, decltype(&fn_SetDriverShowHelpCallback)>);
-static_assert(std::is_same_v<nx::host::SetResolveHostCallbackEntry, decltype(&fn_SetAsyncHostResolverCallback)>);
+static_assert(std::is_same_v<nx::model::host::SetLogMessageCallbackEntry, decltype(&fn_SetLogMessageCallback)>);
+static_assert(std::is_same_v<nx::model::host::SetGetChannelCallbackEntry, decltype(&fn_SetDriverGetChannelCallback)>);
+static_assert(std::is_same_v<nx::model::host::SetShowHelpCallbackEntry, decltype(&fn_SetDriverShowHelpCallback)>);
+static_assert(std::is_same_v<nx::model::host::SetResolveHostCallbackEntry, decltype(&fn_SetAsyncHostResolverCallback)>);
 
 // The checks are the static assertions above: a type that differs fails the build.
 TEST(EntryPointTypes, MatchTheFrameworksExports) { SUCCEED(); }

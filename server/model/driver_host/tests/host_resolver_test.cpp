@@ -15,7 +15,7 @@
 #include "server/model/driver_host/server_callbacks.h"
 #include "server/model/driver_host/tests/host_test_support.h"
 
-namespace nx::host::test {
+namespace nx::model::host::test {
 namespace {
 
 constexpr DWORD kTimeoutMs = 2000;
@@ -249,4 +249,4 @@ TEST(ProjectResolver, ResolvesLocalhostThroughTheProjectsModule) {
 }
 
 }  // namespace
-}  // namespace nx::host::test
+}  // namespace nx::model::host::test

@@ -7,7 +7,7 @@
 
 #include "platform/paths/paths.h"
 
-namespace nx::host::test {
+namespace nx::model::host::test {
 
 void RecordingEventLog::AddEvent(int eventType, const WCHAR* text, const WCHAR* source) {
   std::lock_guard lock(m_lock);
@@ -69,4 +69,4 @@ void FixtureDriver::SetCreateContextThrows(bool throws) {
 
 int FixtureDriver::Log(const WCHAR* text) { return Export<int (*)(const WCHAR*)>("FixtureLog")(text); }
 
-}  // namespace nx::host::test
+}  // namespace nx::model::host::test

@@ -16,7 +16,7 @@
 #include "server/model/driver_host/server_strings.h"
 #include "tests/support/server_resources.h"
 
-namespace nx::host::test {
+namespace nx::model::host::test {
 
 struct LoggedEvent {
   int type = 0;
@@ -136,4 +136,4 @@ class FixtureDriver {
 
 std::filesystem::path FixtureFile(const std::string& name);
 
-}  // namespace nx::host::test
+}  // namespace nx::model::host::test

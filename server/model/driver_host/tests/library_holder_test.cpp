@@ -5,7 +5,7 @@
 #include "platform/paths/paths.h"
 #include "server/model/driver_host/tests/host_test_support.h"
 
-namespace nx::host::test {
+namespace nx::model::host::test {
 namespace {
 
 TEST(LibraryHolder, FreeReleasesOnceAndThenReportsNothingHeld) {
@@ -38,4 +38,4 @@ TEST(LibraryHolder, AMissingLibraryLeavesNoHandle) {
 }
 
 }  // namespace
-}  // namespace nx::host::test
+}  // namespace nx::model::host::test

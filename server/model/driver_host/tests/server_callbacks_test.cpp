@@ -12,7 +12,7 @@
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/driver_host/tests/host_test_support.h"
 
-namespace nx::host::test {
+namespace nx::model::host::test {
 namespace {
 
 // A channel table holding channels in the order they are put in.
@@ -98,4 +98,4 @@ TEST_F(ServerCallbacks, ResolvingWithoutAResolverFailsAndLeavesTheArrayAlone) {
 }
 
 }  // namespace
-}  // namespace nx::host::test
+}  // namespace nx::model::host::test

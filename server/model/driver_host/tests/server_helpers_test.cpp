@@ -9,7 +9,7 @@
 #include "server/model/driver_host/enumeration_text.h"
 #include "server/model/driver_host/server_strings.h"
 
-namespace nx::host {
+namespace nx::model::host {
 namespace {
 
 using ToText = void (*)(int, CString&);
@@ -141,4 +141,4 @@ TEST(ClipboardFormats, SevenDistinctFormatsAreRegisteredByName) {
 }
 
 }  // namespace
-}  // namespace nx::host
+}  // namespace nx::model::host

@@ -6,7 +6,7 @@
 #include "platform/ui/message_box.h"
 #include "server/model/driver_host/tests/host_test_support.h"
 
-namespace nx::host::test {
+namespace nx::model::host::test {
 namespace {
 
 TEST(ServerMessages, TheIdRangeChoosesTheEventTypeAndTheIcon) {
@@ -57,4 +57,4 @@ TEST(ServerMessages, TextsAreFormattedWithTheirArgumentsAndCut) {
 }
 
 }  // namespace
-}  // namespace nx::host::test
+}  // namespace nx::model::host::test

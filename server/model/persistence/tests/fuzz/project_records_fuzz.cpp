@@ -25,7 +25,7 @@ namespace {
 
 // A driver without a module: enough for records to be made and loaded. Its name is empty,
 // so the seeds' channels name it with an empty text.
-class FuzzApplication final : public nx::host::Application {
+class FuzzApplication final : public nx::model::host::Application {
  public:
   FuzzApplication() { m_drivers.Add(new CDriver(u"/nonexistent/drivers/fuzz_u.dll")); }
   HINSTANCE GetInstanceHandle() override { return nullptr; }
@@ -46,7 +46,7 @@ class FuzzApplication final : public nx::host::Application {
 };
 
 // The server's events go nowhere.
-class SilentLog final : public nx::host::EventLog {
+class SilentLog final : public nx::model::host::EventLog {
  public:
   void AddEvent(int, const WCHAR*, const WCHAR*) override {}
 };
@@ -54,7 +54,8 @@ class SilentLog final : public nx::host::EventLog {
 FuzzApplication& App() {
   static FuzzApplication application;
   static SilentLog log;
-  static nx::host::ScopedRuntimeServices installed(nx::host::RuntimeServices{&application, &log, nullptr});
+  static nx::model::host::ScopedRuntimeServices installed(
+      nx::model::host::RuntimeServices{&application, &log, nullptr});
   return application;
 }
 

@@ -1,0 +1,117 @@
+#include "platform/sync/lock_order.h"
+
+#include <execinfo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace nx::sync {
+
+const char* LockLevelName(LockLevel level) {
+  switch (level) {
+    case LockLevel::kDriverContexts:
+      return "driver contexts";
+    case LockLevel::kDriverChannelTable:
+      return "driver channel table";
+    case LockLevel::kScanTagTable:
+      return "scan tag table";
+    case LockLevel::kCustomProperties:
+      return "custom properties";
+    case LockLevel::kRecords:
+      return "record";
+    case LockLevel::kRequestRing:
+      return "request ring";
+    case LockLevel::kTagValueHolder:
+      return "tag value holder";
+    case LockLevel::kHostResolver:
+      return "host resolver";
+    case LockLevel::kHandleTable:
+      return "handle table";
+    case LockLevel::kAtomTable:
+      return "atom table";
+    case LockLevel::kDispatcher:
+      return "dispatcher";
+  }
+  return "unknown";
+}
+
+#ifndef NDEBUG
+namespace {
+
+struct HeldLock {
+  const void* lock;
+  LockLevel level;
+  int count;
+};
+
+// The locks the thread holds, in the order it took them. Plain storage without a destructor:
+// a thread's last exit work (closing its message queue) still takes locks after the thread's
+// other objects are gone.
+constexpr int kMaxHeld = 64;
+struct HeldLocks {
+  HeldLock entries[kMaxHeld];
+  int count;
+
+  HeldLock* begin() { return entries; }
+  HeldLock* end() { return entries + count; }
+  HeldLock* Find(const void* lock) {
+    for (HeldLock& entry : *this) {
+      if (entry.lock == lock) return &entry;
+    }
+    return nullptr;
+  }
+};
+thread_local HeldLocks t_held;
+// How many KnownLockInversion scopes the thread is in.
+thread_local int t_knownInversions = 0;
+
+[[noreturn]] void Fail() {
+  void* frames[48];
+  backtrace_symbols_fd(frames, backtrace(frames, 48), 2);
+  std::abort();
+}
+
+}  // namespace
+
+KnownLockInversion::KnownLockInversion() { ++t_knownInversions; }
+KnownLockInversion::~KnownLockInversion() { --t_knownInversions; }
+
+void CheckLockOrder(const void* lock, LockLevel level) {
+  if (t_knownInversions > 0 || t_held.Find(lock) != nullptr) return;
+  for (const HeldLock& entry : t_held) {
+    if (entry.level <= level) continue;
+    std::fprintf(stderr, "lock order inversion: taking a %s lock (level %d) while holding a %s lock (level %d)\n",
+                 LockLevelName(level), static_cast<int>(level), LockLevelName(entry.level),
+                 static_cast<int>(entry.level));
+    Fail();
+  }
+}
+
+void NoteLockTaken(const void* lock, LockLevel level) {
+  if (HeldLock* held = t_held.Find(lock)) {
+    ++held->count;
+    return;
+  }
+  if (t_held.count == kMaxHeld) {
+    std::fprintf(stderr, "lock order: a thread holds more than %d locks\n", kMaxHeld);
+    Fail();
+  }
+  t_held.entries[t_held.count++] = HeldLock{lock, level, 1};
+}
+
+void NoteLockReleased(const void* lock) {
+  HeldLock* held = t_held.Find(lock);
+  if (held == nullptr || --held->count > 0) return;
+  std::copy(held + 1, t_held.end(), held);
+  --t_held.count;
+}
+
+void AssertLockHeld(const void* lock, const char* what) {
+  if (t_held.Find(lock) != nullptr) return;
+  std::fprintf(stderr, "lock not held: %s\n", what);
+  Fail();
+}
+#endif
+
+}  // namespace nx::sync

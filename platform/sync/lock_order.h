@@ -1,0 +1,70 @@
+// The one order in which the locks of the server, the driver framework and the platform are
+// taken (docs/threads-and-locks.md): every lock has a level, and a thread never takes a lock
+// of a lower level than one it holds. Locks of one level may nest (the tables of one tree:
+// a parent's before its child's); a lock the thread already holds it may take again (the
+// critical sections are recursive), whatever it took since.
+//
+// Debug builds check the order at run time: each thread keeps the locks it holds, and taking a
+// lock below the level of one held is an inversion, reported with the thread's stack on the
+// standard error stream before the process aborts. Release builds (NDEBUG) compile the checks
+// out.
+#pragma once
+
+namespace nx::sync {
+
+enum class LockLevel : int {
+  // The driver framework's: the channel contexts, a driver's channel table, a scan tag table.
+  // A driver holds them while it calls the server's records.
+  kDriverContexts = 100,
+  kDriverChannelTable = 110,
+  kScanTagTable = 120,
+  // A driver's custom properties of a channel or device: their owner's record comes after.
+  kCustomProperties = 200,
+  // Every table's and record's own lock (CTable, CTableObj): the project's channels, devices,
+  // tag groups, tags and phone books, and the drivers' own tables; and the modem lines' locks
+  // (the line manager's, then a channel's modem lock). They nest both ways (a record takes its
+  // table's lock to note a change, a table takes its records'; an owner takes what it owns, a
+  // destroyed child its parent's table; a line's state change reaches the channel's internal
+  // tags under the line manager's lock), so they share one level.
+  kRecords = 300,
+  // Leaf locks: nothing is taken under them.
+  kRequestRing = 500,
+  kTagValueHolder = 510,
+  kHostResolver = 520,
+  // The platform's own: handle and atom tables, and the dispatcher of every waitable object
+  // and message queue, the innermost lock of all.
+  kHandleTable = 900,
+  kAtomTable = 910,
+  kDispatcher = 950,
+};
+
+// The level's name, for reports.
+const char* LockLevelName(LockLevel level);
+
+#ifndef NDEBUG
+// Called before a thread blocks on `lock`: aborts when the order forbids taking it now.
+void CheckLockOrder(const void* lock, LockLevel level);
+// Called once the thread holds `lock` (again), and when it lets it go.
+void NoteLockTaken(const void* lock, LockLevel level);
+void NoteLockReleased(const void* lock);
+// Aborts unless the calling thread holds `lock`.
+void AssertLockHeld(const void* lock, const char* what);
+
+// Marks, for its lifetime, a known inversion on the calling thread that is still to be
+// removed (docs/threads-and-locks.md lists each): locks taken meanwhile are not checked.
+class KnownLockInversion {
+ public:
+  KnownLockInversion();
+  ~KnownLockInversion();
+  KnownLockInversion(const KnownLockInversion&) = delete;
+  KnownLockInversion& operator=(const KnownLockInversion&) = delete;
+};
+#else
+class KnownLockInversion {};
+inline void CheckLockOrder(const void*, LockLevel) {}
+inline void NoteLockTaken(const void*, LockLevel) {}
+inline void NoteLockReleased(const void*) {}
+inline void AssertLockHeld(const void*, const char*) {}
+#endif
+
+}  // namespace nx::sync
