@@ -24,7 +24,7 @@ std::u16string IidText(REFIID iid) {
 }  // namespace
 
 HRESULT COpcClassFactory::QueryInterface(REFIID iid, void** object) {
-  COpcTrace trace(*module_.Services());
+  COpcTrace trace(*m_module.Services());
   trace.Begin(74, u"IClassFactory::QueryInterface ()", 0, this);
   trace.Line(u"[in] iid = %s", IidText(iid).c_str());
   trace.Line(u"[in] ppInterface = %08X", PointerValue(object));
@@ -46,8 +46,8 @@ HRESULT COpcClassFactory::QueryInterface(REFIID iid, void** object) {
 }
 
 ULONG COpcClassFactory::AddRef() {
-  const LONG count = ++references_;
-  COpcTrace trace(*module_.Services());
+  const LONG count = ++m_references;
+  COpcTrace trace(*m_module.Services());
   trace.Begin(75, u"IClassFactory::AddRef ()", 0, this);
   trace.Line(u"Function succeeded.  Result = 0x%08X", count);
   trace.Line(u"Current reference count = %d", count);
@@ -55,8 +55,8 @@ ULONG COpcClassFactory::AddRef() {
 }
 
 ULONG COpcClassFactory::Release() {
-  const LONG count = --references_;
-  COpcTrace trace(*module_.Services());
+  const LONG count = --m_references;
+  COpcTrace trace(*m_module.Services());
   trace.Begin(76, u"IClassFactory::Release ()", 0, this);
   trace.Line(u"Function succeeded.  Result = 0x%08X", count);
   trace.Line(u"Current reference count = %d", count);
@@ -64,7 +64,7 @@ ULONG COpcClassFactory::Release() {
 }
 
 HRESULT COpcClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object) {
-  COpcTrace trace(*module_.Services());
+  COpcTrace trace(*m_module.Services());
   trace.Begin(77, u"IClassFactory::CreateInstance ()", 0, this);
   trace.Line(u"[in] pUnkOuter = %08X", PointerValue(outer));
   trace.Line(u"[in] iid = %s", IidText(iid).c_str());
@@ -79,8 +79,8 @@ HRESULT COpcClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** obj
     trace.Line(u"The server is currently rejecting all requests.  Result = 0x%08X", E_FAIL);
     return E_FAIL;
   }
-  const DWORD clientId = module_.NextClientId();
-  auto* server = new (std::nothrow) COpcServer(module_, clientId);
+  const DWORD clientId = m_module.NextClientId();
+  auto* server = new (std::nothrow) COpcServer(m_module, clientId);
   if (server == nullptr) {
     trace.Line(u"Failed to created new server instance.  Result = 0x%08X", E_OUTOFMEMORY);
     return E_OUTOFMEMORY;
@@ -92,29 +92,29 @@ HRESULT COpcClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** obj
     trace.Line(u"Requested interface is not supported.  Result = 0x%08X", result);
     return result;
   }
-  module_.AddServer(server);
+  m_module.AddServer(server);
   trace.Line(u"Function succeeded.  Result = 0x%08X.", result);
   trace.Line(u"[out] *ppvObject = 0x%08X", PointerValue(*object));
   return result;
 }
 
 HRESULT COpcClassFactory::LockServer(BOOL lock) {
-  COpcTrace trace(*module_.Services());
+  COpcTrace trace(*m_module.Services());
   trace.Begin(78, u"IClassFactory::Lock ()", 0, this);
   trace.Line(u"[in] bLock = %s", TrueFalse(lock != FALSE));
   if (lock != FALSE) {
-    ++locks_;
+    ++m_locks;
   } else {
-    LONG count = locks_;
+    LONG count = m_locks;
     do {
       if (count == 0) {
         trace.Line(u"Failed to unlock an already unlocked server.  Result = 0x%08X", E_UNEXPECTED);
         return E_UNEXPECTED;
       }
-    } while (!locks_.compare_exchange_weak(count, count - 1));
+    } while (!m_locks.compare_exchange_weak(count, count - 1));
   }
   trace.Line(u"Function succeeded.  Result = 0x%08X", S_OK);
-  trace.Line(u"Lock count = %d.", locks_.load());
+  trace.Line(u"Lock count = %d.", m_locks.load());
   return S_OK;
 }
 

@@ -12,7 +12,7 @@ class COpcServerModule;
 
 class COpcClassFactory final : public IClassFactory {
  public:
-  explicit COpcClassFactory(COpcServerModule& module) : module_(module) {}
+  explicit COpcClassFactory(COpcServerModule& module) : m_module(module) {}
 
   HRESULT QueryInterface(REFIID iid, void** object) override;
   ULONG AddRef() override;
@@ -21,9 +21,9 @@ class COpcClassFactory final : public IClassFactory {
   HRESULT LockServer(BOOL lock) override;
 
  private:
-  COpcServerModule& module_;
-  std::atomic<LONG> references_{0};
-  std::atomic<LONG> locks_{0};
+  COpcServerModule& m_module;
+  std::atomic<LONG> m_references{0};
+  std::atomic<LONG> m_locks{0};
 };
 
 }  // namespace nx::opc

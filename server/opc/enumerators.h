@@ -42,13 +42,13 @@ class OpcEnumerator final : public Elements::Interface {
   }
 
   ULONG AddRef() override {
-    if (owner_ != nullptr) owner_->AddRef();
-    return ++references_;
+    if (m_owner != nullptr) m_owner->AddRef();
+    return ++m_references;
   }
 
   ULONG Release() override {
-    if (owner_ != nullptr) owner_->Release();
-    const ULONG left = --references_;
+    if (m_owner != nullptr) m_owner->Release();
+    const ULONG left = --m_references;
     if (left == 0) delete this;
     return left;
   }
@@ -58,24 +58,24 @@ class OpcEnumerator final : public Elements::Interface {
     if (celt >= 1) Elements::Clear(rgelt[0]);
     if (fetched != nullptr) *fetched = 0;
     ULONG handed = 0;
-    while (handed < celt && cursor_ < elements_.size()) {
-      Elements::HandOut(elements_[cursor_], rgelt[handed]);
+    while (handed < celt && m_cursor < m_elements.size()) {
+      Elements::HandOut(m_elements[m_cursor], rgelt[handed]);
       ++handed;
-      ++cursor_;
+      ++m_cursor;
     }
     if (fetched != nullptr) *fetched = handed;
     return handed == celt ? S_OK : S_FALSE;
   }
 
   HRESULT Skip(ULONG celt) override {
-    if (elements_.empty() && celt > 0) return S_FALSE;
-    if (std::size_t{celt} > elements_.size() - cursor_) return S_FALSE;
-    cursor_ += celt;
+    if (m_elements.empty() && celt > 0) return S_FALSE;
+    if (std::size_t{celt} > m_elements.size() - m_cursor) return S_FALSE;
+    m_cursor += celt;
     return S_OK;
   }
 
   HRESULT Reset() override {
-    cursor_ = 0;
+    m_cursor = 0;
     return S_OK;
   }
 
@@ -83,9 +83,9 @@ class OpcEnumerator final : public Elements::Interface {
     if (copy == nullptr) return E_POINTER;
     *copy = nullptr;
     try {
-      auto* created = new OpcEnumerator(owner_, elements_);
+      auto* created = new OpcEnumerator(m_owner, m_elements);
       created->AddRef();
-      created->cursor_ = cursor_;
+      created->m_cursor = m_cursor;
       *copy = created;
       return S_OK;
     } catch (const std::bad_alloc&) {
@@ -94,13 +94,13 @@ class OpcEnumerator final : public Elements::Interface {
   }
 
  private:
-  OpcEnumerator(IUnknown* owner, std::vector<Stored> elements) : owner_(owner), elements_(std::move(elements)) {}
+  OpcEnumerator(IUnknown* owner, std::vector<Stored> elements) : m_owner(owner), m_elements(std::move(elements)) {}
   ~OpcEnumerator() = default;
 
-  IUnknown* const owner_;
-  std::vector<Stored> elements_;
-  std::size_t cursor_ = 0;
-  std::atomic<ULONG> references_{0};
+  IUnknown* const m_owner;
+  std::vector<Stored> m_elements;
+  std::size_t m_cursor = 0;
+  std::atomic<ULONG> m_references{0};
 };
 
 using COpcEnumString = OpcEnumerator<com::StringElements>;

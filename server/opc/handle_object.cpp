@@ -4,9 +4,9 @@
 
 namespace nx::opc {
 
-COpcHandleObject::COpcHandleObject() : handle_(GetOpcModule()->RegisterObject(this)) {}
+COpcHandleObject::COpcHandleObject() : m_handle(GetOpcModule()->RegisterObject(this)) {}
 
-COpcHandleObject::~COpcHandleObject() { GetOpcModule()->UnregisterObject(handle_); }
+COpcHandleObject::~COpcHandleObject() { GetOpcModule()->UnregisterObject(m_handle); }
 
 bool COpcHandleObject::IsValidHandle(OPCHANDLE handle) { return GetOpcModule()->IsRegisteredObject(handle); }
 

@@ -16,7 +16,7 @@ class COpcHandleObject {
   COpcHandleObject(const COpcHandleObject&) = delete;
   COpcHandleObject& operator=(const COpcHandleObject&) = delete;
 
-  OPCHANDLE ServerHandle() const { return handle_; }
+  OPCHANDLE ServerHandle() const { return m_handle; }
 
   // True when the handle names a live group or item.
   static bool IsValidHandle(OPCHANDLE handle);
@@ -24,7 +24,7 @@ class COpcHandleObject {
   static COpcHandleObject* Find(OPCHANDLE handle);
 
  private:
-  const OPCHANDLE handle_;
+  const OPCHANDLE m_handle;
 };
 
 }  // namespace nx::opc

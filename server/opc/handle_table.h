@@ -45,9 +45,9 @@ class HandleTableBase {
   static std::uint32_t Index(std::uint32_t value) { return value & (kCapacity - 1); }
   static std::uint32_t Generation(std::uint32_t value) { return value >> kIndexBits; }
 
-  mutable std::shared_mutex lock_;
-  std::vector<Slot> slots_;
-  std::deque<std::uint32_t> free_;
+  mutable std::shared_mutex m_lock;
+  std::vector<Slot> m_slots;
+  std::deque<std::uint32_t> m_free;
 };
 
 template <typename T>

@@ -8,7 +8,7 @@ namespace nx::opc {
 
 class IniSection {
  public:
-  IniSection(std::u16string path, std::u16string section) : path_(std::move(path)), section_(std::move(section)) {}
+  IniSection(std::u16string path, std::u16string section) : m_path(std::move(path)), m_section(std::move(section)) {}
 
   // The key's integer value, or `fallback` when the key is missing.
   int ReadInt(const char16_t* key, int fallback) const;
@@ -16,8 +16,8 @@ class IniSection {
   bool WriteInt(const char16_t* key, int value) const;
 
  private:
-  std::u16string path_;
-  std::u16string section_;
+  std::u16string m_path;
+  std::u16string m_section;
 };
 
 }  // namespace nx::opc

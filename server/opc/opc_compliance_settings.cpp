@@ -24,51 +24,51 @@ std::size_t Index(ComplianceOption option) { return static_cast<std::size_t>(opt
 }  // namespace
 
 bool COpcComplianceSettings::IsCompliant() const {
-  std::lock_guard guard(lock_);
-  return compliant_;
+  std::lock_guard guard(m_lock);
+  return m_compliant;
 }
 
 void COpcComplianceSettings::SetCompliant(bool on) {
-  std::lock_guard guard(lock_);
-  compliant_ = on;
+  std::lock_guard guard(m_lock);
+  m_compliant = on;
 }
 
 bool COpcComplianceSettings::Get(ComplianceOption option) const {
-  std::lock_guard guard(lock_);
-  return options_[Index(option)];
+  std::lock_guard guard(m_lock);
+  return m_options[Index(option)];
 }
 
 void COpcComplianceSettings::Set(ComplianceOption option, bool on) {
-  std::lock_guard guard(lock_);
-  options_[Index(option)] = on;
+  std::lock_guard guard(m_lock);
+  m_options[Index(option)] = on;
 }
 
 ComplianceOptions COpcComplianceSettings::Options() const {
-  std::lock_guard guard(lock_);
-  return options_;
+  std::lock_guard guard(m_lock);
+  return m_options;
 }
 
 void COpcComplianceSettings::LoadFrom(const IniSection& ini) {
-  std::lock_guard guard(lock_);
-  const bool compliantSection = ini.ReadInt(kCompliant, compliant_) != 0;
-  compliant_ = compliantSection;
+  std::lock_guard guard(m_lock);
+  const bool compliantSection = ini.ReadInt(kCompliant, m_compliant) != 0;
+  m_compliant = compliantSection;
   for (int i = 0; i < kComplianceOptionCount; ++i) {
     if (!compliantSection) {
-      options_[i] = ini.ReadInt(kOptionKeys[i], options_[i]) != 0;
+      m_options[i] = ini.ReadInt(kOptionKeys[i], m_options[i]) != 0;
     } else if (kFixedWhenCompliant[i]) {
-      options_[i] = kFixedValue[i];
+      m_options[i] = kFixedValue[i];
     } else {
       const int stored = ini.ReadInt(kOptionKeys[i], -1);
-      options_[i] = stored != -1 && stored != 0;
-      if (stored == -1) compliant_ = false;
+      m_options[i] = stored != -1 && stored != 0;
+      if (stored == -1) m_compliant = false;
     }
   }
 }
 
 void COpcComplianceSettings::SaveTo(const IniSection& ini) const {
-  std::lock_guard guard(lock_);
-  ini.WriteInt(kCompliant, compliant_);
-  for (int i = 0; i < kComplianceOptionCount; ++i) ini.WriteInt(kOptionKeys[i], options_[i]);
+  std::lock_guard guard(m_lock);
+  ini.WriteInt(kCompliant, m_compliant);
+  for (int i = 0; i < kComplianceOptionCount; ++i) ini.WriteInt(kOptionKeys[i], m_options[i]);
 }
 
 }  // namespace nx::opc

@@ -43,9 +43,9 @@ class COpcComplianceSettings final : public OpcSettingsCategory {
   void SaveTo(const IniSection& ini) const override;
 
  private:
-  mutable std::mutex lock_;
-  bool compliant_ = false;
-  ComplianceOptions options_{};
+  mutable std::mutex m_lock;
+  bool m_compliant = false;
+  ComplianceOptions m_options{};
 };
 
 }  // namespace nx::opc

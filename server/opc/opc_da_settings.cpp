@@ -28,30 +28,30 @@ void LoadFlag(const IniSection& ini, const char16_t* key, std::atomic<bool>& fla
 
 }  // namespace
 
-COpcDaSettings::COpcDaSettings(const CLSID& server) : clsidText_(ClsidText(server)) {}
+COpcDaSettings::COpcDaSettings(const CLSID& server) : m_clsidText(ClsidText(server)) {}
 
 std::uint32_t COpcDaSettings::GetShutdownWaitPeriod() const {
-  std::lock_guard guard(lock_);
-  return shutdownWait_;
+  std::lock_guard guard(m_lock);
+  return m_shutdownWait;
 }
 
 void COpcDaSettings::SetShutdownWaitPeriod(std::uint32_t milliseconds) {
-  std::lock_guard guard(lock_);
-  shutdownWait_ = milliseconds;
+  std::lock_guard guard(m_lock);
+  m_shutdownWait = milliseconds;
 }
 
 std::uint32_t COpcDaSettings::GetSynchronousRequestsWaitPeriod() const {
-  std::lock_guard guard(lock_);
-  return synchronousWait_;
+  std::lock_guard guard(m_lock);
+  return m_synchronousWait;
 }
 
 void COpcDaSettings::SetSynchronousRequestsWaitPeriod(std::uint32_t milliseconds) {
-  std::lock_guard guard(lock_);
-  synchronousWait_ = milliseconds;
+  std::lock_guard guard(m_lock);
+  m_synchronousWait = milliseconds;
 }
 
 void COpcDaSettings::LoadFrom(const IniSection& ini) {
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(m_lock);
   LoadFlag(ini, kDa10, da10Enabled, true);
   LoadFlag(ini, kDa20, da20Enabled, true);
   LoadFlag(ini, kDa30, da30Enabled, true);
@@ -60,13 +60,13 @@ void COpcDaSettings::LoadFrom(const IniSection& ini) {
   LoadFlag(ini, kDcomSecurity, useDcomSecurity, useDcomSecurity);
   LoadFlag(ini, kTagProperties, showTagProperties, showTagProperties);
   LoadFlag(ini, kLatestCacheTimestamp, latestCacheTimestamp, latestCacheTimestamp);
-  shutdownWait_ = WithinOr(ini.ReadInt(kShutdownWait, kDefaultShutdownWait), 1000, 30000, kDefaultShutdownWait);
-  synchronousWait_ =
+  m_shutdownWait = WithinOr(ini.ReadInt(kShutdownWait, kDefaultShutdownWait), 1000, 30000, kDefaultShutdownWait);
+  m_synchronousWait =
       WithinOr(ini.ReadInt(kSynchronousWait, kDefaultSynchronousWait), 5000, 60000, kDefaultSynchronousWait);
 }
 
 void COpcDaSettings::SaveTo(const IniSection& ini) const {
-  std::lock_guard guard(lock_);
+  std::lock_guard guard(m_lock);
   ini.WriteInt(kDa10, da10Enabled);
   ini.WriteInt(kDa20, da20Enabled);
   ini.WriteInt(kDa30, da30Enabled);
@@ -75,8 +75,8 @@ void COpcDaSettings::SaveTo(const IniSection& ini) const {
   ini.WriteInt(kDcomSecurity, useDcomSecurity);
   ini.WriteInt(kTagProperties, showTagProperties);
   ini.WriteInt(kLatestCacheTimestamp, latestCacheTimestamp);
-  ini.WriteInt(kShutdownWait, static_cast<int>(shutdownWait_));
-  ini.WriteInt(kSynchronousWait, static_cast<int>(synchronousWait_));
+  ini.WriteInt(kShutdownWait, static_cast<int>(m_shutdownWait));
+  ini.WriteInt(kSynchronousWait, static_cast<int>(m_synchronousWait));
 }
 
 }  // namespace nx::opc

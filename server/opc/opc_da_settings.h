@@ -37,7 +37,7 @@ class COpcDaSettings final : public OpcSettingsCategory {
   void SetSynchronousRequestsWaitPeriod(std::uint32_t milliseconds);
 
   // The server's CLSID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (shown, not stored).
-  const std::u16string& ServerClsidText() const { return clsidText_; }
+  const std::u16string& ServerClsidText() const { return m_clsidText; }
 
   const char16_t* Section() const override { return kSection; }
 
@@ -46,10 +46,10 @@ class COpcDaSettings final : public OpcSettingsCategory {
   void SaveTo(const IniSection& ini) const override;
 
  private:
-  mutable std::mutex lock_;
-  std::uint32_t shutdownWait_ = kDefaultShutdownWait;
-  std::uint32_t synchronousWait_ = kDefaultSynchronousWait;
-  std::u16string clsidText_;
+  mutable std::mutex m_lock;
+  std::uint32_t m_shutdownWait = kDefaultShutdownWait;
+  std::uint32_t m_synchronousWait = kDefaultSynchronousWait;
+  std::u16string m_clsidText;
 };
 
 }  // namespace nx::opc

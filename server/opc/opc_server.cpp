@@ -50,17 +50,17 @@ HRESULT InvalidArguments(COpcTrace& trace) {
 
 }  // namespace
 
-COpcServer::COpcServer(COpcServerModule& module, DWORD clientId) : module_(module), clientId_(clientId) {}
+COpcServer::COpcServer(COpcServerModule& module, DWORD clientId) : m_module(module), m_clientId(clientId) {}
 
 HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(68, u"Server::QueryInterface ()", clientId_, this);
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(68, u"Server::QueryInterface ()", m_clientId, this);
   trace.Line(u"[in] iid = %s", IidText(iid).c_str());
   trace.Line(u"[in] ppInterface = %08X", PointerValue(object));
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
   if (object == nullptr) return InvalidArguments(trace);
-  const COpcDaSettings& settings = module_.DaSettings();
+  const COpcDaSettings& settings = m_module.DaSettings();
   const bool da10 = settings.da10Enabled, da20 = settings.da20Enabled, da30 = settings.da30Enabled;
   if (!da10) trace.Line(u"OPC Data Access 1.0 support has been disabled by the user.");
   if (!da20) trace.Line(u"OPC Data Access 2.0 support has been disabled by the user.");
@@ -78,7 +78,7 @@ HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
     trace.Line(u"Client requested IOPCServer.");
     answer = static_cast<IOPCServer*>(this);
   } else if (iid == IID_IOPCBrowseServerAddressSpace && allowed(Versions::kAny) &&
-             module_.Services()->IsBrowsingAvailable() != S_OK) {
+             m_module.Services()->IsBrowsingAvailable() != S_OK) {
     trace.Line(u"Client requested IOPCBrowseServrAddressSpace which is not supported.  Result = 0x%08X", E_NOINTERFACE);
     return E_NOINTERFACE;
   } else if (iid == IID_IOPCCommon && allowed(Versions::kTwoOrThree)) {
@@ -86,7 +86,7 @@ HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
     answer = static_cast<IOPCCommon*>(this);
   }
   if (answer != nullptr) {
-    partsHandedOut_ = true;
+    m_partsHandedOut = true;
     *object = answer;
     answer->AddRef();
     trace.Line(u"Function succeeded.  Result = 0x%08X.", S_OK);
@@ -95,9 +95,9 @@ HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
   }
   // Interfaces of other parts of the server, disabled versions and the application's own
   // interfaces are answered by the services.
-  const HRESULT result = module_.Services()->CreateInternalInterface(Identity(), iid, object);
+  const HRESULT result = m_module.Services()->CreateInternalInterface(Identity(), iid, object);
   if (SUCCEEDED(result)) {
-    if (!partsHandedOut_) opcClient_ = false;
+    if (!m_partsHandedOut) m_opcClient = false;
     trace.Line(u"Function succeeded.  Result = 0x%08X.", result);
     trace.Line(u"[out] *ppInterface = 0x%08X", PointerValue(*object));
   } else {
@@ -107,14 +107,14 @@ HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
 }
 
 ULONG COpcServer::AddRef() {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(69, u"Server::AddRef ()", clientId_, this);
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(69, u"Server::AddRef ()", m_clientId, this);
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return static_cast<ULONG>(E_FAIL);
-  const LONG count = ++references_;
+  const LONG count = ++m_references;
   if (count == 1) {
-    module_.Services()->ClientConnected();
-    counted_ = true;
+    m_module.Services()->ClientConnected();
+    m_counted = true;
   }
   trace.Line(kSucceeded, count);
   trace.Line(u"Current reference count = %d", count);
@@ -122,18 +122,18 @@ ULONG COpcServer::AddRef() {
 }
 
 ULONG COpcServer::Release() {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(70, u"Server::Release ()", clientId_, this);
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(70, u"Server::Release ()", m_clientId, this);
   const COpcRequestGuard guard;
-  const LONG count = --references_;
+  const LONG count = --m_references;
   trace.Line(kSucceeded, count);
   trace.Line(u"Current reference count = %d", count);
   if (count != 0) return static_cast<ULONG>(count);
   trace.End();
-  const bool listed = module_.RemoveServer(this) != 0;
+  const bool listed = m_module.RemoveServer(this) != 0;
   if (listed && guard.Admitted()) DisconnectGroups();
-  const bool counted = counted_;
-  COpcServerServices* const services = module_.Services();
+  const bool counted = m_counted;
+  COpcServerServices* const services = m_module.Services();
   delete this;
   if (counted) services->ClientDisconnected();
   return 0;
@@ -142,8 +142,8 @@ ULONG COpcServer::Release() {
 HRESULT COpcServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRate, OPCHANDLE clientGroup,
                              LONG* timeBias, FLOAT* percentDeadband, DWORD lcid, OPCHANDLE* serverGroup,
                              DWORD* revisedUpdateRate, REFIID, LPUNKNOWN* group) {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(6, u"IOPCServer::AddGroup ()", clientId_, static_cast<IOPCServer*>(this));
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(6, u"IOPCServer::AddGroup ()", m_clientId, static_cast<IOPCServer*>(this));
   trace.Line(u"[in] Name = %s", name != nullptr ? name : u"");
   trace.Line(u"[in] Active = %s", TrueFalse(active != FALSE));
   trace.Line(u"[in] RequestedUpdateRate = %d", requestedUpdateRate);
@@ -171,8 +171,8 @@ HRESULT COpcServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRat
 }
 
 HRESULT COpcServer::GetGroupByName(LPCWSTR name, REFIID, LPUNKNOWN* group) {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(9, u"IOPCServer::GetGroupByName ()", clientId_, static_cast<IOPCServer*>(this));
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(9, u"IOPCServer::GetGroupByName ()", m_clientId, static_cast<IOPCServer*>(this));
   trace.Line(u"[in] Name = %s", name != nullptr ? name : u"");
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
@@ -183,8 +183,8 @@ HRESULT COpcServer::GetGroupByName(LPCWSTR name, REFIID, LPUNKNOWN* group) {
 }
 
 HRESULT COpcServer::GetStatus(OPCSERVERSTATUS** status) {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(10, u"IOPCServer::GetStatus ()", clientId_, static_cast<IOPCServer*>(this));
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(10, u"IOPCServer::GetStatus ()", m_clientId, static_cast<IOPCServer*>(this));
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
   if (status == nullptr) return InvalidArguments(trace);
@@ -195,9 +195,9 @@ HRESULT COpcServer::GetStatus(OPCSERVERSTATUS** status) {
     return E_OUTOFMEMORY;
   }
   OpcRegistrationRecord record;
-  module_.Services()->GetRegistrationRecord(record);
+  m_module.Services()->GetRegistrationRecord(record);
   *out = OPCSERVERSTATUS{};
-  module_.GetStartTime(&out->ftStartTime);
+  m_module.GetStartTime(&out->ftStartTime);
   GetSystemTimeAsFileTime(&out->ftCurrentTime);
   out->ftLastUpdateTime = GetLastUpdateTime();
   out->dwServerState = GetServerState();
@@ -229,8 +229,8 @@ HRESULT COpcServer::GetStatus(OPCSERVERSTATUS** status) {
 }
 
 HRESULT COpcServer::RemoveGroup(OPCHANDLE serverGroup, BOOL force) {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(11, u"IOPCServer::RemoveGroup ()", clientId_, static_cast<IOPCServer*>(this));
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(11, u"IOPCServer::RemoveGroup ()", m_clientId, static_cast<IOPCServer*>(this));
   trace.Line(u"[in] ServerGroupHandle = 0x%08X", serverGroup);
   trace.Line(u"[in] Force = %s", TrueFalse(force != FALSE));
   const COpcRequestGuard guard;
@@ -241,8 +241,8 @@ HRESULT COpcServer::RemoveGroup(OPCHANDLE serverGroup, BOOL force) {
 }
 
 HRESULT COpcServer::CreateGroupEnumerator(OPCENUMSCOPE scope, REFIID iid, LPUNKNOWN* enumerator) {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(7, u"IOPCServer::CreateGroupEnumerator ()", clientId_, static_cast<IOPCServer*>(this));
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(7, u"IOPCServer::CreateGroupEnumerator ()", m_clientId, static_cast<IOPCServer*>(this));
   static constexpr const char16_t* kScopes[] = {u"[in] Scope = OPC_ENUM_PRIVATE_CONNECTIONS",
                                                 u"[in] Scope = OPC_ENUM_PUBLIC_CONNECTIONS",
                                                 u"[in] Scope = OPC_ENUM_ALL_CONNECTIONS",
@@ -260,10 +260,10 @@ HRESULT COpcServer::CreateGroupEnumerator(OPCENUMSCOPE scope, REFIID iid, LPUNKN
 }
 
 HRESULT COpcServer::GetErrorText(HRESULT code, LCID, std::u16string& text) {
-  std::lock_guard guard(dataLock_);
+  std::lock_guard guard(m_dataLock);
   HRESULT result = E_FAIL;
   if (const auto id = ErrorStringId(code)) {
-    result = module_.Services()->LoadString(*id, text);
+    result = m_module.Services()->LoadString(*id, text);
   } else {
     // This system keeps no message table of its own for other codes.
     text.clear();
@@ -274,8 +274,8 @@ HRESULT COpcServer::GetErrorText(HRESULT code, LCID, std::u16string& text) {
 
 HRESULT COpcServer::ErrorString(int event, const char16_t* title, HRESULT error, LCID locale, bool checkLocale,
                                 LPWSTR* text) {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(event, title, clientId_, this);
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(event, title, m_clientId, this);
   trace.Line(u"[in] Error = 0x%08X", error);
   if (checkLocale) trace.Line(u"[in] LocaleID = %d", locale);
   const COpcRequestGuard guard;
@@ -311,7 +311,7 @@ HRESULT COpcServer::GetErrorString(HRESULT error, LPWSTR* text) {
 }
 
 bool COpcServer::IsLocaleSupported(LCID lcid) const {
-  if (!module_.ComplianceSettings().Get(ComplianceOption::kRejectUnsupportedLanguageIds)) return true;
+  if (!m_module.ComplianceSettings().Get(ComplianceOption::kRejectUnsupportedLanguageIds)) return true;
   for (const LCID supported : kSupportedLocales) {
     if (supported == lcid) return true;
   }
@@ -319,8 +319,8 @@ bool COpcServer::IsLocaleSupported(LCID lcid) const {
 }
 
 HRESULT COpcServer::SetLocaleID(LCID lcid) {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(5, u"IOPCCommon::SetLocaleID ()", clientId_, static_cast<IOPCCommon*>(this));
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(5, u"IOPCCommon::SetLocaleID ()", m_clientId, static_cast<IOPCCommon*>(this));
   trace.Line(u"[in] LocaleID = %d", lcid);
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
@@ -329,16 +329,16 @@ HRESULT COpcServer::SetLocaleID(LCID lcid) {
     return E_INVALIDARG;
   }
   {
-    std::lock_guard lock(dataLock_);
-    locale_ = lcid;
+    std::lock_guard lock(m_dataLock);
+    m_locale = lcid;
   }
   trace.Line(kSucceeded, S_OK);
   return S_OK;
 }
 
 HRESULT COpcServer::GetLocaleID(LCID* lcid) {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(2, u"IOPCCommon::GetLocaleID ()", clientId_, static_cast<IOPCCommon*>(this));
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(2, u"IOPCCommon::GetLocaleID ()", m_clientId, static_cast<IOPCCommon*>(this));
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
   if (lcid == nullptr) return InvalidArguments(trace);
@@ -349,8 +349,8 @@ HRESULT COpcServer::GetLocaleID(LCID* lcid) {
 }
 
 HRESULT COpcServer::QueryAvailableLocaleIDs(DWORD* count, LCID** lcids) {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(3, u"IOPCCommon::QueryAvailableLocaleIDs ()", clientId_, static_cast<IOPCCommon*>(this));
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(3, u"IOPCCommon::QueryAvailableLocaleIDs ()", m_clientId, static_cast<IOPCCommon*>(this));
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
   if (count == nullptr || lcids == nullptr) return InvalidArguments(trace);
@@ -369,15 +369,15 @@ HRESULT COpcServer::QueryAvailableLocaleIDs(DWORD* count, LCID** lcids) {
 }
 
 HRESULT COpcServer::SetClientName(LPCWSTR name) {
-  COpcTrace trace(*module_.Services());
-  trace.Begin(4, u"IOPCCommon::SetClientName ()", clientId_, static_cast<IOPCCommon*>(this));
+  COpcTrace trace(*m_module.Services());
+  trace.Begin(4, u"IOPCCommon::SetClientName ()", m_clientId, static_cast<IOPCCommon*>(this));
   trace.Line(u"[in] Name = %s", name != nullptr ? name : u"");
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
   if (name == nullptr) return InvalidArguments(trace);
   try {
-    std::lock_guard lock(dataLock_);
-    clientName_ = name;
+    std::lock_guard lock(m_dataLock);
+    m_clientName = name;
   } catch (...) {
     trace.Line(kFailed, E_FAIL);
     return E_FAIL;
@@ -387,30 +387,30 @@ HRESULT COpcServer::SetClientName(LPCWSTR name) {
 }
 
 LCID COpcServer::GetLocale() const {
-  std::lock_guard lock(dataLock_);
-  return locale_;
+  std::lock_guard lock(m_dataLock);
+  return m_locale;
 }
 
 std::u16string COpcServer::GetClientName() const {
-  std::lock_guard lock(dataLock_);
-  return clientName_;
+  std::lock_guard lock(m_dataLock);
+  return m_clientName;
 }
 
 DWORD COpcServer::GetGroupCount() const {
-  std::lock_guard lock(dataLock_);
-  return groupCount_;
+  std::lock_guard lock(m_dataLock);
+  return m_groupCount;
 }
 
 void COpcServer::SetLastUpdateTime() {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
-  std::lock_guard lock(dataLock_);
-  lastUpdate_ = now;
+  std::lock_guard lock(m_dataLock);
+  m_lastUpdate = now;
 }
 
 FILETIME COpcServer::GetLastUpdateTime() const {
-  std::lock_guard lock(dataLock_);
-  return lastUpdate_;
+  std::lock_guard lock(m_dataLock);
+  return m_lastUpdate;
 }
 
 bool COpcServer::SendShutdownNotice() {
@@ -422,7 +422,7 @@ void COpcServer::DisconnectGroups() {}
 
 void COpcServer::ReleaseAfterShutdown() {
   DisconnectGroups();
-  if (counted_.exchange(false)) module_.Services()->ClientDisconnected();
+  if (m_counted.exchange(false)) m_module.Services()->ClientDisconnected();
 }
 
 }  // namespace nx::opc

@@ -45,8 +45,8 @@ class COpcServer final : public IOPCServer, public IOPCCommon {
   HRESULT SetClientName(LPCWSTR name) override;
 
   IUnknown* Identity() { return static_cast<IOPCServer*>(this); }
-  DWORD ClientId() const { return clientId_; }
-  bool IsOpcClient() const { return opcClient_; }
+  DWORD ClientId() const { return m_clientId; }
+  bool IsOpcClient() const { return m_opcClient; }
   bool IsLocaleSupported(LCID lcid) const;
   LCID GetLocale() const;
   std::u16string GetClientName() const;
@@ -70,17 +70,17 @@ class COpcServer final : public IOPCServer, public IOPCCommon {
   ~COpcServer() = default;
   HRESULT ErrorString(int event, const char16_t* title, HRESULT error, LCID locale, bool checkLocale, LPWSTR* text);
 
-  COpcServerModule& module_;
-  const DWORD clientId_;
-  std::atomic<bool> partsHandedOut_{false};
-  mutable std::mutex dataLock_;
-  std::u16string clientName_;
-  LCID locale_ = 0x800;
-  std::atomic<bool> opcClient_{true};
-  std::atomic<bool> counted_{false};
-  FILETIME lastUpdate_{};
-  DWORD groupCount_ = 0;
-  std::atomic<LONG> references_{0};
+  COpcServerModule& m_module;
+  const DWORD m_clientId;
+  std::atomic<bool> m_partsHandedOut{false};
+  mutable std::mutex m_dataLock;
+  std::u16string m_clientName;
+  LCID m_locale = 0x800;
+  std::atomic<bool> m_opcClient{true};
+  std::atomic<bool> m_counted{false};
+  FILETIME m_lastUpdate{};
+  DWORD m_groupCount = 0;
+  std::atomic<LONG> m_references{0};
 };
 
 }  // namespace nx::opc

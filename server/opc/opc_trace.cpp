@@ -15,34 +15,34 @@ constexpr std::size_t kLineLimit = 511;
 void COpcTrace::Begin(int event, const char16_t* title, DWORD clientId, const void* pointer) {
   try {
     const std::u16string text = clientId != 0 ? text::Format(u"[ClientID: %08X] %s", clientId, title) : title;
-    handle_ = services_.BeginTraceEvent(event, text);
-    if (handle_ != 0)
-      services_.AddTraceLine(handle_, text::Format(u"InterfacePointer = 0x%08X", PointerValue(pointer)));
+    m_handle = m_services.BeginTraceEvent(event, text);
+    if (m_handle != 0)
+      m_services.AddTraceLine(m_handle, text::Format(u"InterfacePointer = 0x%08X", PointerValue(pointer)));
   } catch (...) {
-    handle_ = 0;
+    m_handle = 0;
   }
 }
 
 void COpcTrace::Line(const char16_t* format, ...) {
-  if (handle_ == 0) return;
+  if (m_handle == 0) return;
   va_list args;
   va_start(args, format);
   try {
     std::u16string line = text::FormatV(format, args);
     if (line.size() > kLineLimit) line.resize(kLineLimit);
-    services_.AddTraceLine(handle_, line);
+    m_services.AddTraceLine(m_handle, line);
   } catch (...) {
   }
   va_end(args);
 }
 
 void COpcTrace::End() {
-  if (handle_ == 0) return;
+  if (m_handle == 0) return;
   try {
-    services_.EndTraceEvent(handle_);
+    m_services.EndTraceEvent(m_handle);
   } catch (...) {
   }
-  handle_ = 0;
+  m_handle = 0;
 }
 
 }  // namespace nx::opc

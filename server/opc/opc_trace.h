@@ -11,7 +11,7 @@ namespace nx::opc {
 
 class COpcTrace {
  public:
-  explicit COpcTrace(COpcServerServices& services) : services_(services) {}
+  explicit COpcTrace(COpcServerServices& services) : m_services(services) {}
   ~COpcTrace() { End(); }
   COpcTrace(const COpcTrace&) = delete;
   COpcTrace& operator=(const COpcTrace&) = delete;
@@ -24,8 +24,8 @@ class COpcTrace {
   void End();
 
  private:
-  COpcServerServices& services_;
-  TraceHandle handle_ = 0;
+  COpcServerServices& m_services;
+  TraceHandle m_handle = 0;
 };
 
 // The texts traced for booleans and results.

@@ -6,37 +6,37 @@ CRuntimeOpcModule::CRuntimeOpcModule(const CLSID& clsid, bool startedByCom, OpcT
                                      OpcApplication& application, const std::u16string& programPath,
                                      ProgramVersion version)
     : RuntimeServicesHolder(tags, application, startedByCom), COpcServerModule(clsid, &runtimeServices) {
-  record_.description = application.LoadString(kDescriptionString);
-  record_.progId = application.LoadString(kProgIdString);
-  record_.commandLine = programPath + u" -opcrun";
-  record_.vendorName = application.LoadString(kVendorString);
-  record_.majorVersion = version.major;
-  record_.minorVersion = version.minor;
-  record_.buildNumber = version.build;
-  runtimeServices.SetRegistrationRecord(record_);
+  m_record.description = application.LoadString(kDescriptionString);
+  m_record.progId = application.LoadString(kProgIdString);
+  m_record.commandLine = programPath + u" -opcrun";
+  m_record.vendorName = application.LoadString(kVendorString);
+  m_record.majorVersion = version.major;
+  m_record.minorVersion = version.minor;
+  m_record.buildNumber = version.build;
+  runtimeServices.SetRegistrationRecord(m_record);
 }
 
-bool CRuntimeOpcModule::RegisterServer() { return SelfRegister(Clsid(), record_); }
+bool CRuntimeOpcModule::RegisterServer() { return SelfRegister(Clsid(), m_record); }
 
-bool CRuntimeOpcModule::UnregisterServer() { return SelfUnregister(Clsid(), record_); }
+bool CRuntimeOpcModule::UnregisterServer() { return SelfUnregister(Clsid(), m_record); }
 
 bool CRuntimeOpcModule::Start() {
-  if (suspended_) return true;
+  if (m_suspended) return true;
   RequestStart();
-  started_ = true;
+  m_started = true;
   return true;
 }
 
 bool CRuntimeOpcModule::Stop(bool suspend) {
-  if (suspend) suspended_ = true;
-  if (!started_.exchange(false)) return false;
+  if (suspend) m_suspended = true;
+  if (!m_started.exchange(false)) return false;
   runtimeServices.SetStartedByCom(false);
   RequestShutdown();
   return true;
 }
 
 bool CRuntimeOpcModule::Restart() {
-  if (!started_) return false;
+  if (!m_started) return false;
   const bool startedByCom = runtimeServices.IsStartedByCom();
   Stop(false);
   runtimeServices.SetStartedByCom(startedByCom);

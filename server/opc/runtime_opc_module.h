@@ -45,12 +45,12 @@ class CRuntimeOpcModule final : private RuntimeServicesHolder, public COpcServer
   bool Restart();
 
   CRuntimeOpcServices& RuntimeServices() { return runtimeServices; }
-  const OpcRegistrationRecord& Record() const { return record_; }
+  const OpcRegistrationRecord& Record() const { return m_record; }
 
  private:
-  OpcRegistrationRecord record_;
-  std::atomic<bool> started_{false};
-  std::atomic<bool> suspended_{false};
+  OpcRegistrationRecord m_record;
+  std::atomic<bool> m_started{false};
+  std::atomic<bool> m_suspended{false};
 };
 
 }  // namespace nx::opc

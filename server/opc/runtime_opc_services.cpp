@@ -51,22 +51,22 @@ bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
 }  // namespace
 
 CRuntimeOpcServices::CRuntimeOpcServices(OpcTagDatabase& tags, OpcApplication& application, bool startedByCom)
-    : tags_(tags),
-      application_(application),
-      startedByCom_(startedByCom),
-      internalBranch_(application.LoadString(kInternalBranchString)) {}
+    : m_tags(tags),
+      m_application(application),
+      m_startedByCom(startedByCom),
+      m_internalBranch(application.LoadString(kInternalBranchString)) {}
 
 HRESULT CRuntimeOpcServices::AddItem(CItem* item, const std::u16string& itemId, VARTYPE& type, DWORD& access,
                                      DWORD updateRate) {
   ItemResolution resolution;
   if (!RequestedDataType(type, resolution.type)) return OPC_E_BADTYPE;
   const DATATYPE requested = resolution.type;
-  if (!tags_.ResolveItem(item, itemId, resolution, updateRate)) {
-    tags_.LogUnresolvedItem(itemId);
+  if (!m_tags.ResolveItem(item, itemId, resolution, updateRate)) {
+    m_tags.LogUnresolvedItem(itemId);
     return E_FAIL;
   }
   if (resolution.error != 0) {
-    tags_.ReleaseItem(item);
+    m_tags.ReleaseItem(item);
     return E_FAIL;
   }
   if (type == VT_EMPTY || resolution.type != requested) type = DataTypeToVarType(resolution.type);
@@ -78,23 +78,23 @@ HRESULT CRuntimeOpcServices::ValidateItem(const std::u16string& itemId, VARTYPE&
                                           DWORD updateRate) {
   ItemResolution resolution;
   if (!RequestedDataType(type, resolution.type)) return OPC_E_BADTYPE;
-  if (!tags_.AddItemReference(itemId, resolution, updateRate) || resolution.error != 0) return E_FAIL;
+  if (!m_tags.AddItemReference(itemId, resolution, updateRate) || resolution.error != 0) return E_FAIL;
   type = DataTypeToVarType(resolution.type);
   access = AccessRights(resolution.access);
   return S_OK;
 }
 
-HRESULT CRuntimeOpcServices::RemoveItem(CItem* item) { return tags_.ReleaseItem(item) > 0 ? S_OK : E_FAIL; }
+HRESULT CRuntimeOpcServices::RemoveItem(CItem* item) { return m_tags.ReleaseItem(item) > 0 ? S_OK : E_FAIL; }
 
-HRESULT CRuntimeOpcServices::ReadItem(CItem* item) { return tags_.ReadItem(item) ? S_OK : E_FAIL; }
+HRESULT CRuntimeOpcServices::ReadItem(CItem* item) { return m_tags.ReadItem(item) ? S_OK : E_FAIL; }
 
 HRESULT CRuntimeOpcServices::WriteItem(CItem* item, const VARIANT& value, DWORD option, DWORD transaction) {
   HRESULT error = 0;
-  return tags_.WriteItem(item, value, option, transaction, error) ? S_OK : error;
+  return m_tags.WriteItem(item, value, option, transaction, error) ? S_OK : error;
 }
 
 HRESULT CRuntimeOpcServices::ActivateItem(CItem* item, bool active) {
-  return tags_.ActivateItem(item, active) > 0 ? S_OK : E_FAIL;
+  return m_tags.ActivateItem(item, active) > 0 ? S_OK : E_FAIL;
 }
 
 DWORD CRuntimeOpcServices::ReviseUpdateRate(DWORD milliseconds) {
@@ -103,7 +103,7 @@ DWORD CRuntimeOpcServices::ReviseUpdateRate(DWORD milliseconds) {
 }
 
 int CRuntimeOpcServices::RegisterSettingsCategory(OpcSettingsCategory& category) {
-  return application_.RegisterSettingsCategory(category);
+  return m_application.RegisterSettingsCategory(category);
 }
 
 HRESULT CRuntimeOpcServices::QueryOrganization(OPCNAMESPACETYPE& type) {
@@ -113,7 +113,7 @@ HRESULT CRuntimeOpcServices::QueryOrganization(OPCNAMESPACETYPE& type) {
 
 HRESULT CRuntimeOpcServices::CheckBranchName(const std::u16string& name) {
   try {
-    const NamedObject found = tags_.FindObject(name);
+    const NamedObject found = m_tags.FindObject(name);
     return found == NamedObject::kTag || found == NamedObject::kAdvancedTag ? E_FAIL : S_OK;
   } catch (...) {
     return S_OK;
@@ -121,12 +121,12 @@ HRESULT CRuntimeOpcServices::CheckBranchName(const std::u16string& name) {
 }
 
 bool CRuntimeOpcServices::IsInternalBranch(const std::u16string& name) const {
-  return EqualNoCase(name, internalBranch_);
+  return EqualNoCase(name, m_internalBranch);
 }
 
 HRESULT CRuntimeOpcServices::GetBranches(const std::u16string& path, const std::u16string& filter, bool includeInternal,
                                          StringList& names) {
-  names = tags_.GetBranches(path);
+  names = m_tags.GetBranches(path);
   std::erase_if(names, [&](const std::u16string& name) {
     return (FilterGiven(filter) && !MatchPattern(name, filter)) || (!includeInternal && IsInternalBranch(name));
   });
@@ -138,7 +138,7 @@ HRESULT CRuntimeOpcServices::GetLeaves(const std::u16string& path, const std::u1
                                        bool matchFullItemId) {
   names.clear();
   LeafTable table;
-  if (!tags_.GetLeaves(path, table)) return S_OK;
+  if (!m_tags.GetLeaves(path, table)) return S_OK;
   const auto nameMatches = [&](const std::u16string& text) {
     return !FilterGiven(filter) || MatchPattern(matchFullItemId ? Joined(path, text) : text, filter);
   };
@@ -166,7 +166,7 @@ HRESULT CRuntimeOpcServices::GetFlatItemIDs(const std::u16string& path, const st
   StringList leaves;
   if (FAILED(GetLeaves(path, filter, typeFilter, accessFilter, includeProperties, leaves, true))) return E_FAIL;
   for (auto leaf = leaves.rbegin(); leaf != leaves.rend(); ++leaf) ids.push_back(Joined(path, *leaf));
-  const StringList branches = tags_.GetBranches(path);
+  const StringList branches = m_tags.GetBranches(path);
   for (auto branch = branches.rbegin(); branch != branches.rend(); ++branch) {
     if (!includeInternal && IsInternalBranch(*branch)) continue;
     if (FAILED(GetFlatItemIDs(Joined(path, *branch), filter, typeFilter, accessFilter, includeInternal,
@@ -179,7 +179,7 @@ HRESULT CRuntimeOpcServices::GetFlatItemIDs(const std::u16string& path, const st
 
 HRESULT CRuntimeOpcServices::GetItemID(const std::u16string& path, const std::u16string& leaf, std::u16string& itemId) {
   LeafTable table;
-  if (!tags_.GetLeaves(path, table)) return E_FAIL;
+  if (!m_tags.GetLeaves(path, table)) return E_FAIL;
   const auto named = [&](const std::u16string& name) {
     return std::find_if(table.entries.begin(), table.entries.end(),
                         [&](const LeafEntry& entry) { return EqualNoCase(entry.name, name); });
@@ -208,39 +208,39 @@ HRESULT CRuntimeOpcServices::GetItemID(const std::u16string& path, const std::u1
 }
 
 HRESULT CRuntimeOpcServices::IsValidBranch(const std::u16string& path) {
-  return tags_.IsValidBranch(path) ? S_OK : E_FAIL;
+  return m_tags.IsValidBranch(path) ? S_OK : E_FAIL;
 }
 
 HRESULT CRuntimeOpcServices::SetItemDataType(CItem* item, VARTYPE type) {
-  return tags_.ValidateItemType(item, type) ? S_OK : E_FAIL;
+  return m_tags.ValidateItemType(item, type) ? S_OK : E_FAIL;
 }
 
 HRESULT CRuntimeOpcServices::GetRegistrationRecord(OpcRegistrationRecord& record) {
-  record = record_;
+  record = m_record;
   return S_OK;
 }
 
 HRESULT CRuntimeOpcServices::LoadString(UINT id, std::u16string& text) {
-  text = application_.LoadString(id);
+  text = m_application.LoadString(id);
   return S_OK;
 }
 
 HRESULT CRuntimeOpcServices::CreateInternalInterface(IUnknown* server, REFIID iid, void** object) {
-  return application_.CreateServerInterface(server, iid, object);
+  return m_application.CreateServerInterface(server, iid, object);
 }
 
 TraceHandle CRuntimeOpcServices::BeginTraceEvent(int event, const std::u16string& title) {
-  return application_.BeginTraceEvent(event, title);
+  return m_application.BeginTraceEvent(event, title);
 }
 
 void CRuntimeOpcServices::AddTraceLine(TraceHandle handle, const std::u16string& text) {
-  if (handle != 0) application_.AddTraceLine(handle, text);
+  if (handle != 0) m_application.AddTraceLine(handle, text);
 }
 
 void CRuntimeOpcServices::EndTraceEvent(TraceHandle handle) {
-  if (handle != 0) application_.EndTraceEvent(handle);
+  if (handle != 0) m_application.EndTraceEvent(handle);
 }
 
-int CRuntimeOpcServices::GetEditionCode() { return application_.GetEditionCode(); }
+int CRuntimeOpcServices::GetEditionCode() { return m_application.GetEditionCode(); }
 
 }  // namespace nx::opc

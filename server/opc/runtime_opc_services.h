@@ -18,10 +18,10 @@ class CRuntimeOpcServices final : public COpcServerServices {
   CRuntimeOpcServices(OpcTagDatabase& tags, OpcApplication& application, bool startedByCom);
 
   // The record the module registers with (set by the module once it has built it).
-  void SetRegistrationRecord(const OpcRegistrationRecord& record) { record_ = record; }
-  bool IsStartedByCom() const { return startedByCom_; }
-  void SetStartedByCom(bool on) { startedByCom_ = on; }
-  LONG ClientCount() const { return clients_; }
+  void SetRegistrationRecord(const OpcRegistrationRecord& record) { m_record = record; }
+  bool IsStartedByCom() const { return m_startedByCom; }
+  void SetStartedByCom(bool on) { m_startedByCom = on; }
+  LONG ClientCount() const { return m_clients; }
 
   HRESULT AddItem(CItem* item, const std::u16string& itemId, VARTYPE& type, DWORD& access, DWORD updateRate) override;
   HRESULT ValidateItem(const std::u16string& itemId, VARTYPE& type, DWORD& access, DWORD updateRate) override;
@@ -48,8 +48,8 @@ class CRuntimeOpcServices final : public COpcServerServices {
   HRESULT SetItemDataType(CItem* item, VARTYPE type) override;
   HRESULT GetRegistrationRecord(OpcRegistrationRecord& record) override;
   HRESULT LoadString(UINT id, std::u16string& text) override;
-  void ClientConnected() override { ++clients_; }
-  void ClientDisconnected() override { --clients_; }
+  void ClientConnected() override { ++m_clients; }
+  void ClientDisconnected() override { --m_clients; }
   HRESULT CreateInternalInterface(IUnknown* server, REFIID iid, void** object) override;
   TraceHandle BeginTraceEvent(int event, const std::u16string& title) override;
   void AddTraceLine(TraceHandle handle, const std::u16string& text) override;
@@ -59,12 +59,12 @@ class CRuntimeOpcServices final : public COpcServerServices {
  private:
   bool IsInternalBranch(const std::u16string& name) const;
 
-  OpcTagDatabase& tags_;
-  OpcApplication& application_;
-  std::atomic<bool> startedByCom_;
-  std::atomic<LONG> clients_{0};
-  std::u16string internalBranch_;
-  OpcRegistrationRecord record_;
+  OpcTagDatabase& m_tags;
+  OpcApplication& m_application;
+  std::atomic<bool> m_startedByCom;
+  std::atomic<LONG> m_clients{0};
+  std::u16string m_internalBranch;
+  OpcRegistrationRecord m_record;
 };
 
 }  // namespace nx::opc

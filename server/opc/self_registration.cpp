@@ -18,14 +18,14 @@ constexpr LCID kEnglish = 1033;
 class ComScope {
  public:
   explicit ComScope(bool inProcess)
-      : entered_(SUCCEEDED(CoInitializeEx(nullptr, inProcess ? COINIT_APARTMENTTHREADED : COINIT_MULTITHREADED))) {}
+      : m_entered(SUCCEEDED(CoInitializeEx(nullptr, inProcess ? COINIT_APARTMENTTHREADED : COINIT_MULTITHREADED))) {}
   ~ComScope() {
-    if (entered_) CoUninitialize();
+    if (m_entered) CoUninitialize();
   }
-  bool Entered() const { return entered_; }
+  bool Entered() const { return m_entered; }
 
  private:
-  bool entered_;
+  bool m_entered;
 };
 
 CATID* OpcCategories() {

@@ -33,11 +33,11 @@ bool IsClassObjectRegistered() { return g_classObjectRegistered; }
 void SetClientCounterForTest(DWORD value) { g_clientCounter = value; }
 
 COpcServerModule::COpcServerModule(const CLSID& clsid, COpcServerServices* services)
-    : services_(services), clsid_(clsid), daSettings_(clsid) {
+    : m_services(services), m_clsid(clsid), m_daSettings(clsid) {
   g_module = this;
-  GetSystemTimeAsFileTime(&startTime_);
+  GetSystemTimeAsFileTime(&m_startTime);
   try {
-    comThread_ = std::thread([this] { ComThread(); });
+    m_comThread = std::thread([this] { ComThread(); });
   } catch (...) {
     g_module = nullptr;
     throw;
@@ -46,11 +46,11 @@ COpcServerModule::COpcServerModule(const CLSID& clsid, COpcServerServices* servi
 
 COpcServerModule::~COpcServerModule() {
   if (g_securityInitialized) {
-    daSettings_.Save();
-    complianceSettings_.Save();
+    m_daSettings.Save();
+    m_complianceSettings.Save();
   }
   RunJob(Job::kExit);
-  comThread_.join();
+  m_comThread.join();
   g_module = nullptr;
 }
 
@@ -62,9 +62,9 @@ DWORD COpcServerModule::NextClientId() {
 
 void COpcServerModule::InitializeSecurity() {
   if (g_securityInitialized.exchange(true)) return;
-  services_->RegisterSettingsCategory(daSettings_);
-  services_->RegisterSettingsCategory(complianceSettings_);
-  if (!daSettings_.useDcomSecurity) {
+  m_services->RegisterSettingsCategory(m_daSettings);
+  m_services->RegisterSettingsCategory(m_complianceSettings);
+  if (!m_daSettings.useDcomSecurity) {
     CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_NONE, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr,
                          EOAC_NONE, nullptr);
   }
@@ -72,15 +72,15 @@ void COpcServerModule::InitializeSecurity() {
 
 void COpcServerModule::ComThread() {
   const bool entered = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-  std::unique_lock guard(jobLock_);
+  std::unique_lock guard(m_jobLock);
   if (!entered) {
-    comThreadServes_ = false;
-    jobChanged_.notify_all();
+    m_comThreadServes = false;
+    m_jobChanged.notify_all();
     return;
   }
   for (;;) {
-    jobChanged_.wait(guard, [&] { return job_ != Job::kNone; });
-    const Job job = job_;
+    m_jobChanged.wait(guard, [&] { return m_job != Job::kNone; });
+    const Job job = m_job;
     if (job == Job::kExit) break;
     guard.unlock();
     if (job == Job::kRegister) {
@@ -92,26 +92,26 @@ void COpcServerModule::ComThread() {
       }
     }
     guard.lock();
-    job_ = Job::kNone;
-    jobDone_ = true;
-    jobChanged_.notify_all();
+    m_job = Job::kNone;
+    m_jobDone = true;
+    m_jobChanged.notify_all();
   }
-  comThreadServes_ = false;
+  m_comThreadServes = false;
   guard.unlock();
   if (g_classObjectRegistered) RevokeClassObjects();
   CoUninitialize();
 }
 
 bool COpcServerModule::RunJob(Job job) {
-  std::unique_lock guard(jobLock_);
-  jobChanged_.wait(guard, [&] { return job_ == Job::kNone || !comThreadServes_; });
-  if (!comThreadServes_) return false;
-  job_ = job;
-  jobDone_ = false;
-  jobChanged_.notify_all();
+  std::unique_lock guard(m_jobLock);
+  m_jobChanged.wait(guard, [&] { return m_job == Job::kNone || !m_comThreadServes; });
+  if (!m_comThreadServes) return false;
+  m_job = job;
+  m_jobDone = false;
+  m_jobChanged.notify_all();
   if (job == Job::kExit) return true;
-  jobChanged_.wait(guard, [&] { return jobDone_ || !comThreadServes_; });
-  return jobDone_;
+  m_jobChanged.wait(guard, [&] { return m_jobDone || !m_comThreadServes; });
+  return m_jobDone;
 }
 
 bool COpcServerModule::RequestStart() { return RunJob(Job::kRegister); }
@@ -123,13 +123,13 @@ bool COpcServerModule::RegisterClassObjects() {
   try {
     if (!g_selfRegistrationWritten) {
       OpcRegistrationRecord record;
-      services_->GetRegistrationRecord(record);
-      SelfRegister(clsid_, record);
+      m_services->GetRegistrationRecord(record);
+      SelfRegister(m_clsid, record);
       g_selfRegistrationWritten = true;
     }
-    if (!factory_) factory_ = std::make_unique<COpcClassFactory>(*this);
+    if (!m_factory) m_factory = std::make_unique<COpcClassFactory>(*this);
     g_classObjectRegistered =
-        SUCCEEDED(CoRegisterClassObject(clsid_, factory_.get(), kServerContexts, REGCLS_MULTIPLEUSE, &cookie_));
+        SUCCEEDED(CoRegisterClassObject(m_clsid, m_factory.get(), kServerContexts, REGCLS_MULTIPLEUSE, &m_cookie));
   } catch (...) {
   }
   return g_classObjectRegistered;
@@ -137,14 +137,14 @@ bool COpcServerModule::RegisterClassObjects() {
 
 void COpcServerModule::RevokeClassObjects() {
   if (!g_classObjectRegistered) return;
-  CoRevokeClassObject(cookie_);
-  cookie_ = 0;
+  CoRevokeClassObject(m_cookie);
+  m_cookie = 0;
   g_classObjectRegistered = false;
 }
 
 std::vector<COpcServer*> COpcServerModule::Servers() {
-  std::lock_guard guard(serverListLock_);
-  return servers_;
+  std::lock_guard guard(m_serverListLock);
+  return m_servers;
 }
 
 void COpcServerModule::Shutdown() {
@@ -153,18 +153,18 @@ void COpcServerModule::Shutdown() {
   // leaves the list on this thread (the lock is recursive) and no other thread can destroy one.
   bool notified = false;
   {
-    std::lock_guard guard(serverListLock_);
-    for (COpcServer* server : std::vector(servers_)) notified = server->SendShutdownNotice() || notified;
+    std::lock_guard guard(m_serverListLock);
+    for (COpcServer* server : std::vector(m_servers)) notified = server->SendShutdownNotice() || notified;
   }
   if (notified) {
-    for (DWORD elapsed = 0; !Servers().empty() && elapsed < daSettings_.GetShutdownWaitPeriod();) {
+    for (DWORD elapsed = 0; !Servers().empty() && elapsed < m_daSettings.GetShutdownWaitPeriod();) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       elapsed += 1000;
     }
   }
   {
-    std::lock_guard guard(serverListLock_);
-    for (COpcServer* server : std::vector(servers_)) {
+    std::lock_guard guard(m_serverListLock);
+    for (COpcServer* server : std::vector(m_servers)) {
       if (!server->IsOpcClient()) continue;
       server->DisconnectGroups();
       CoDisconnectObject(server->Identity(), 0);
@@ -173,41 +173,41 @@ void COpcServerModule::Shutdown() {
   if (Servers().empty()) RevokeClassObjects();
   SetServerState(OPC_STATUS_NOCONFIG);
 
-  std::lock_guard guard(serverListLock_);
-  for (COpcServer* server : servers_) {
+  std::lock_guard guard(m_serverListLock);
+  for (COpcServer* server : m_servers) {
     if (server->IsOpcClient()) server->ReleaseAfterShutdown();
   }
-  servers_.clear();
+  m_servers.clear();
 }
 
 int COpcServerModule::AddServer(COpcServer* server) {
-  std::lock_guard guard(serverListLock_);
-  servers_.insert(servers_.begin(), server);
+  std::lock_guard guard(m_serverListLock);
+  m_servers.insert(m_servers.begin(), server);
   return 1;
 }
 
 int COpcServerModule::RemoveServer(COpcServer* server) {
-  std::lock_guard guard(serverListLock_);
-  return std::erase(servers_, server) != 0 ? 1 : 0;
+  std::lock_guard guard(m_serverListLock);
+  return std::erase(m_servers, server) != 0 ? 1 : 0;
 }
 
 void COpcServerModule::GetStartTime(FILETIME* time) const {
-  std::lock_guard guard(dataLock_);
-  *time = startTime_;
+  std::lock_guard guard(m_dataLock);
+  *time = m_startTime;
 }
 
 void COpcServerModule::IncrementGroupCount() {
-  std::lock_guard guard(dataLock_);
-  ++groupCount_;
+  std::lock_guard guard(m_dataLock);
+  ++m_groupCount;
 }
 
 void COpcServerModule::DecrementGroupCount() {
-  std::lock_guard guard(dataLock_);
-  if (groupCount_ > 0) --groupCount_;
+  std::lock_guard guard(m_dataLock);
+  if (m_groupCount > 0) --m_groupCount;
 }
 
 bool COpcServerModule::SelfRegister(const CLSID& clsid, const OpcRegistrationRecord& record) {
-  return opc::SelfRegister(clsid, record, *services_, daSettings_);
+  return opc::SelfRegister(clsid, record, *m_services, m_daSettings);
 }
 
 bool COpcServerModule::SelfUnregister(const CLSID& clsid, const OpcRegistrationRecord& record) {

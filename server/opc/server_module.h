@@ -49,18 +49,18 @@ class COpcServerModule {
   void IncrementGroupCount();
   void DecrementGroupCount();
 
-  OPCHANDLE RegisterObject(COpcHandleObject* object) { return objects_.Add(object); }
-  void UnregisterObject(OPCHANDLE handle) { objects_.Remove(handle); }
-  bool IsRegisteredObject(OPCHANDLE handle) const { return objects_.IsValid(handle); }
-  COpcHandleObject* FindObject(OPCHANDLE handle) const { return objects_.Find(handle); }
+  OPCHANDLE RegisterObject(COpcHandleObject* object) { return m_objects.Add(object); }
+  void UnregisterObject(OPCHANDLE handle) { m_objects.Remove(handle); }
+  bool IsRegisteredObject(OPCHANDLE handle) const { return m_objects.IsValid(handle); }
+  COpcHandleObject* FindObject(OPCHANDLE handle) const { return m_objects.Find(handle); }
 
   bool SelfRegister(const CLSID& clsid, const OpcRegistrationRecord& record);
   bool SelfUnregister(const CLSID& clsid, const OpcRegistrationRecord& record);
 
-  COpcServerServices* Services() const { return services_; }
-  COpcDaSettings& DaSettings() { return daSettings_; }
-  COpcComplianceSettings& ComplianceSettings() { return complianceSettings_; }
-  const CLSID& Clsid() const { return clsid_; }
+  COpcServerServices* Services() const { return m_services; }
+  COpcDaSettings& DaSettings() { return m_daSettings; }
+  COpcComplianceSettings& ComplianceSettings() { return m_complianceSettings; }
+  const CLSID& Clsid() const { return m_clsid; }
 
   // The next diagnostics client ID: 1, 2, ... and 1 again after 0xFFFFFFFF, never 0.
   DWORD NextClientId();
@@ -75,25 +75,25 @@ class COpcServerModule {
   void Shutdown();
   std::vector<COpcServer*> Servers();
 
-  COpcServerServices* const services_;
-  DWORD cookie_ = 0;
-  FILETIME startTime_{};
-  const CLSID clsid_;
-  mutable std::mutex dataLock_;
-  std::recursive_mutex serverListLock_;
-  std::vector<COpcServer*> servers_;  // newest first
-  DWORD groupCount_ = 0;
-  COpcDaSettings daSettings_;
-  COpcComplianceSettings complianceSettings_;
-  std::unique_ptr<COpcClassFactory> factory_;
-  HandleTable<COpcHandleObject> objects_;
+  COpcServerServices* const m_services;
+  DWORD m_cookie = 0;
+  FILETIME m_startTime{};
+  const CLSID m_clsid;
+  mutable std::mutex m_dataLock;
+  std::recursive_mutex m_serverListLock;
+  std::vector<COpcServer*> m_servers;  // newest first
+  DWORD m_groupCount = 0;
+  COpcDaSettings m_daSettings;
+  COpcComplianceSettings m_complianceSettings;
+  std::unique_ptr<COpcClassFactory> m_factory;
+  HandleTable<COpcHandleObject> m_objects;
 
-  std::mutex jobLock_;
-  std::condition_variable jobChanged_;
-  Job job_ = Job::kNone;
-  bool jobDone_ = false;
-  bool comThreadServes_ = true;
-  std::thread comThread_;
+  std::mutex m_jobLock;
+  std::condition_variable m_jobChanged;
+  Job m_job = Job::kNone;
+  bool m_jobDone = false;
+  bool m_comThreadServes = true;
+  std::thread m_comThread;
 };
 
 // The module, its services and its settings; usable from any thread while the module exists.

@@ -19,16 +19,16 @@ void EndRequest();
 // Admits the request of one interface method for the method's duration.
 class COpcRequestGuard {
  public:
-  COpcRequestGuard() : admitted_(BeginRequest()) {}
+  COpcRequestGuard() : m_admitted(BeginRequest()) {}
   ~COpcRequestGuard() {
-    if (admitted_) EndRequest();
+    if (m_admitted) EndRequest();
   }
   COpcRequestGuard(const COpcRequestGuard&) = delete;
   COpcRequestGuard& operator=(const COpcRequestGuard&) = delete;
-  bool Admitted() const { return admitted_; }
+  bool Admitted() const { return m_admitted; }
 
  private:
-  bool admitted_;
+  bool m_admitted;
 };
 
 }  // namespace nx::opc

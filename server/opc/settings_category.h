@@ -15,13 +15,13 @@ class OpcSettingsCategory {
   virtual ~OpcSettingsCategory() = default;
   virtual const char16_t* Section() const = 0;
 
-  void SetIniPath(std::u16string path) { iniPath_ = std::move(path); }
-  const std::u16string& IniPath() const { return iniPath_; }
+  void SetIniPath(std::u16string path) { m_iniPath = std::move(path); }
+  const std::u16string& IniPath() const { return m_iniPath; }
 
-  void Load() { LoadFrom(IniSection(iniPath_, Section())); }
+  void Load() { LoadFrom(IniSection(m_iniPath, Section())); }
   // A category that no list has registered has no file to be saved to.
   void Save() const {
-    if (!iniPath_.empty()) SaveTo(IniSection(iniPath_, Section()));
+    if (!m_iniPath.empty()) SaveTo(IniSection(m_iniPath, Section()));
   }
 
  protected:
@@ -29,7 +29,7 @@ class OpcSettingsCategory {
   virtual void SaveTo(const IniSection& ini) const = 0;
 
  private:
-  std::u16string iniPath_;
+  std::u16string m_iniPath;
 };
 
 }  // namespace nx::opc

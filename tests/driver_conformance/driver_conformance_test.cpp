@@ -205,7 +205,7 @@ TEST_P(DriverConformance, ChannelsAndTagsSurviveStartStopAndUnloadChurn) {
 // and tag the driver has never seen.
 void CallWithUnknownHandles(HMODULE module, CDriver& driver) {
   const auto entry = [module](const char* name) { return GetProcAddress(module, name); };
-  using host::DriverEntryPoints;
+  using model::host::DriverEntryPoints;
   CChannel channel;
   CDevice device(&driver);
   ClientTag tag(u"1");
@@ -315,8 +315,8 @@ TEST_P(DriverConformance, EveryEntryPointAnswersUnknownHandlesStoppedAndStarted)
   HMODULE module = LoadLibrary(ModulePath().c_str());
   ASSERT_NE(module, nullptr);
   CallWithUnknownHandles(module, driver);
-  auto* start = reinterpret_cast<decltype(host::DriverEntryPoints::Start)>(GetProcAddress(module, "fn_Start"));
-  auto* stop = reinterpret_cast<decltype(host::DriverEntryPoints::Stop)>(GetProcAddress(module, "fn_Stop"));
+  auto* start = reinterpret_cast<decltype(model::host::DriverEntryPoints::Start)>(GetProcAddress(module, "fn_Start"));
+  auto* stop = reinterpret_cast<decltype(model::host::DriverEntryPoints::Stop)>(GetProcAddress(module, "fn_Stop"));
   ASSERT_NE(start, nullptr);
   ASSERT_NE(stop, nullptr);
   start(nullptr, nullptr);

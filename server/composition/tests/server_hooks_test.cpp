@@ -109,7 +109,7 @@ TEST(ServerHooks, InstallEverySlotAndRestoreThePreviousOnes) {
   EXPECT_NE(&model::Channels(), &channels);
   EXPECT_NE(&model::DeviceUi(), &deviceUi);
   EXPECT_NE(&model::Tags(), &tags);
-  EXPECT_EQ(host::ServerSettings().GetCsvDelimiter(), u',');
+  EXPECT_EQ(model::host::ServerSettings().GetCsvDelimiter(), u',');
   EXPECT_NE(&model::Dialogs(), &dialogs);
   CPhoneBook::Edit(book);
   EXPECT_EQ(g_booksEdited, 1);

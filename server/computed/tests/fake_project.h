@@ -21,7 +21,7 @@ class CAdvancedTag;
 namespace nx::computed::test {
 
 // The events of the server's log, as (type, text).
-class EventRecorder final : public host::EventLog {
+class EventRecorder final : public model::host::EventLog {
  public:
   void AddEvent(int eventType, const WCHAR* text, const WCHAR* source) override;
   std::vector<CString> Texts() const;
@@ -83,7 +83,7 @@ class FakeProject final : public ProjectServices, public model::TagServices {
   std::vector<Write> m_writes;
   EventRecorder m_events;
   ui::ScriptedMessageBoxes m_boxes;
-  host::ScopedRuntimeServices m_runtime;
+  model::host::ScopedRuntimeServices m_runtime;
   ScopedProjectServices m_project;
   model::ScopedTagServices m_tags;
 };

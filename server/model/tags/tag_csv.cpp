@@ -369,7 +369,7 @@ void ShowFault(const ImportFault& fault) {
 }  // namespace
 
 void CTagTable::ExportCSV(CStdioFile* file, const WCHAR* prefix) {
-  const WCHAR delimiter = nx::host::ServerSettings().GetCsvDelimiter();
+  const WCHAR delimiter = nx::model::host::ServerSettings().GetCsvDelimiter();
   const CString path(prefix);
   nx::TableLock lock(*this);
   if (path.IsEmpty()) file->WriteString(HeaderLine(delimiter).c_str());
@@ -379,7 +379,7 @@ void CTagTable::ExportCSV(CStdioFile* file, const WCHAR* prefix) {
 }
 
 void CTagTable::ImportCSV(CStdioFile* file) {
-  const WCHAR delimiter = nx::host::ServerSettings().GetCsvDelimiter();
+  const WCHAR delimiter = nx::model::host::ServerSettings().GetCsvDelimiter();
   std::optional<ImportFault> fault;
   {
     nx::TableLock lock(*this);

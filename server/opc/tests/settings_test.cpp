@@ -16,20 +16,20 @@ constexpr CLSID kServer{0x12345678, 0x9ABC, 0xDEF0, {0x01, 0x23, 0x45, 0x67, 0x8
 class OpcSettingsTest : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() /
-            ("opc_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
-    std::filesystem::remove(path_);
+    m_path = std::filesystem::temp_directory_path() /
+             ("opc_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini");
+    std::filesystem::remove(m_path);
   }
-  void TearDown() override { std::filesystem::remove(path_); }
+  void TearDown() override { std::filesystem::remove(m_path); }
 
-  void WriteIni(const std::string& text) { std::ofstream(path_) << text; }
+  void WriteIni(const std::string& text) { std::ofstream(m_path) << text; }
   std::u16string IniPath() const {
-    const std::string narrow = path_.string();
+    const std::string narrow = m_path.string();
     return std::u16string(narrow.begin(), narrow.end());
   }
 
-  std::filesystem::path path_;
+  std::filesystem::path m_path;
 };
 
 TEST_F(OpcSettingsTest, WaitPeriodsOutsideTheirRangeLoadAsDefaults) {

@@ -20,14 +20,14 @@ void ShowPlugInHelp(HWND window, const WCHAR* helpPath, UINT command, DWORD data
   const CString path(helpPath);
   if (path.Right(4).CompareNoCase(u".chm") == 0) {
     const bool context = command == kContextHelpCommand;
-    CHelpwrapBinding* helpwrap = nx::host::App().GetHelpwrap();
+    CHelpwrapBinding* helpwrap = nx::model::host::App().GetHelpwrap();
     const bool shown =
         helpwrap != nullptr &&
         helpwrap->HtmlHelp(window, path, context ? HH_HELP_CONTEXT : HH_DISPLAY_TOPIC, context ? data : 0) != nullptr;
     if (!shown) {
       CString text;
       text.Format(PlugInText(kMsgHelpFileNotOpened), path);
-      MessageBoxByType(text, nx::host::kEventWarning);
+      MessageBoxByType(text, nx::model::host::kEventWarning);
     }
   } else if (path.Right(4).CompareNoCase(u".hlp") == 0) {
     WinHelpW(window, path, command, data);

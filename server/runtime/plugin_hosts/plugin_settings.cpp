@@ -13,13 +13,13 @@ constexpr const WCHAR* kEnabledKey = u"Enabled";
 constexpr const WCHAR* kClientUpdateKey = u"Client Update (ms)";
 
 UINT ReadUnsigned(const WCHAR* section, const WCHAR* key, UINT defaultValue) {
-  return GetPrivateProfileInt(section, key, static_cast<INT>(defaultValue), nx::host::App().GetProfilePath());
+  return GetPrivateProfileInt(section, key, static_cast<INT>(defaultValue), nx::model::host::App().GetProfilePath());
 }
 
 void WriteUnsigned(const WCHAR* section, const WCHAR* key, UINT value) {
   CString text;
   text.Format(u"%u", value);
-  WritePrivateProfileString(section, key, text, nx::host::App().GetProfilePath());
+  WritePrivateProfileString(section, key, text, nx::model::host::App().GetProfilePath());
 }
 
 }  // namespace

@@ -4,6 +4,6 @@
 
 namespace nx::plugins {
 
-CString PlugInText(UINT id) { return nx::host::ServerText(id); }
+CString PlugInText(UINT id) { return nx::model::host::ServerText(id); }
 
 }  // namespace nx::plugins

@@ -17,8 +17,8 @@
 namespace nx::settings {
 
 class CGeneralSettings final : public CSettingsCategory,
-                               public nx::host::Settings,
-                               public nx::runtime::ConfirmDeletionsSource {
+                               public nx::model::host::Settings,
+                               public nx::widgets::ConfirmDeletionsSource {
  public:
   static constexpr int kExitOptionCount = 4;
   static constexpr DWORD kMinExitTimeout = 3;
@@ -43,10 +43,10 @@ class CGeneralSettings final : public CSettingsCategory,
   void SetMruCount(DWORD count);
   void SetMruCountListener(std::function<void(DWORD)> listener) { m_mruCountListener = std::move(listener); }
 
-  // nx::host::Settings
+  // nx::model::host::Settings
   DWORD GetResolverCacheSeconds() override { return resolverCacheSeconds; }
   WCHAR GetCsvDelimiter() override { return csvDelimiter; }
-  // nx::runtime::ConfirmDeletionsSource
+  // nx::widgets::ConfirmDeletionsSource
   bool ConfirmDeletions() override { return confirmDelete; }
 
   bool confirmDelete = true;

@@ -68,7 +68,7 @@ CGeneralSettingsPage::CGeneralSettingsPage(CGeneralSettings& settings)
 void CGeneralSettingsPage::FillLists() {
   CComboBox& exitOptions = Combo(*this, kExitOptionsList);
   for (int option = 0; option < CGeneralSettings::kExitOptionCount; ++option) {
-    exitOptions.AddString(nx::host::ServerText(kTextFirstExitOption + static_cast<UINT>(option)));
+    exitOptions.AddString(nx::model::host::ServerText(kTextFirstExitOption + static_cast<UINT>(option)));
   }
   CComboBox& mruCounts = Combo(*this, kMruCountList);
   CString count;
@@ -113,9 +113,9 @@ void CGeneralSettingsPage::DoDataExchange(CDataExchange* dx) {
 
 void CGeneralSettingsPage::Browse() {
   const CString initialFolder(nx::ui::GetAppProfileString(kPathsSection, kProjectOpenEntry, u"").c_str());
-  CFileDialog dialog(TRUE, nx::host::ServerText(kTextProjectExtension), nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                     nx::host::ServerText(kTextProjectFilter), this);
-  const CString title = nx::host::ServerText(kTextDefaultProjectTitle);
+  CFileDialog dialog(TRUE, nx::model::host::ServerText(kTextProjectExtension), nullptr,
+                     OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, nx::model::host::ServerText(kTextProjectFilter), this);
+  const CString title = nx::model::host::ServerText(kTextDefaultProjectTitle);
   dialog.m_ofn.lpstrTitle = title;
   dialog.m_ofn.lpstrInitialDir = initialFolder;
   if (dialog.DoModal() != IDOK) return;
@@ -130,7 +130,7 @@ void CGeneralSettingsPage::Browse() {
 bool CGeneralSettingsPage::ConfirmDefaultProject() {
   if (m_defaultProject.IsEmpty() || CanOpenForReading(m_defaultProject)) return true;
   CString text;
-  text.Format(nx::host::ServerText(kMsgDefaultProjectMissing), static_cast<const WCHAR*>(m_defaultProject));
+  text.Format(nx::model::host::ServerText(kMsgDefaultProjectMissing), static_cast<const WCHAR*>(m_defaultProject));
   return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 

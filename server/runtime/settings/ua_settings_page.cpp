@@ -52,11 +52,11 @@ BOOL CUaSettingsPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   CListCtrl& endpoints = List(*this, kEndpointList);
   endpoints.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-  endpoints.InsertColumn(0, nx::host::ServerText(kTextEndpointHeading), LVCFMT_LEFT, ClientWidth(endpoints));
+  endpoints.InsertColumn(0, nx::model::host::ServerText(kTextEndpointHeading), LVCFMT_LEFT, ClientWidth(endpoints));
   CListCtrl& pairs = List(*this, kSecurityList);
   pairs.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-  pairs.InsertColumn(0, nx::host::ServerText(kTextPolicyHeading), LVCFMT_LEFT, ClientWidth(pairs) / 2);
-  pairs.InsertColumn(1, nx::host::ServerText(kTextModeHeading), LVCFMT_LEFT, ClientWidth(pairs) / 2);
+  pairs.InsertColumn(0, nx::model::host::ServerText(kTextPolicyHeading), LVCFMT_LEFT, ClientWidth(pairs) / 2);
+  pairs.InsertColumn(1, nx::model::host::ServerText(kTextModeHeading), LVCFMT_LEFT, ClientWidth(pairs) / 2);
   return TRUE;
 }
 

@@ -168,7 +168,7 @@ PlugInHostTest::PlugInHostTest()
     : m_temp(std::filesystem::temp_directory_path() /
              ("nx_plugin_hosts_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-      m_services(nx::host::RuntimeServices{&application, &log, nullptr}) {
+      m_services(nx::model::host::RuntimeServices{&application, &log, nullptr}) {
   std::filesystem::remove_all(m_temp);
   std::filesystem::create_directories(m_temp);
   application.profilePath = CString(nx::paths::FromOs((m_temp / "nexhost.ini").string()).c_str());

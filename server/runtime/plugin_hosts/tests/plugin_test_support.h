@@ -33,7 +33,7 @@ struct LoggedEvent {
   std::u16string source;
 };
 
-class RecordingEventLog final : public nx::host::EventLog {
+class RecordingEventLog final : public nx::model::host::EventLog {
  public:
   void AddEvent(int eventType, const WCHAR* text, const WCHAR* source) override;
   std::vector<LoggedEvent> Events();
@@ -50,7 +50,7 @@ class RecordingEventLog final : public nx::host::EventLog {
   std::vector<CEventLogListener*> m_listeners;
 };
 
-class TestApplication final : public nx::host::Application {
+class TestApplication final : public nx::model::host::Application {
  public:
   HINSTANCE GetInstanceHandle() override { return nullptr; }
   HWND GetMainWindow() override { return nullptr; }
@@ -171,7 +171,7 @@ class PlugInHostTest : public ::testing::Test {
 
  private:
   std::filesystem::path m_temp;
-  nx::host::ScopedRuntimeServices m_services;
+  nx::model::host::ScopedRuntimeServices m_services;
   std::unique_ptr<nx::paths::ScopedProgramFolder> m_folder;
 };
 

@@ -160,14 +160,14 @@ TEST_F(SettingsTest, GeneralIsTheOneSourceOfTheOptionsOthersAsk) {
   WriteIni("[General]\nCSV Delimiter=;\nConfirm Delete=0\nTTL Cache (sec)=45\n");
   CGeneralSettings general;
   list.Register(&general);
-  nx::host::ScopedRuntimeServices installed({nullptr, nullptr, &general});
-  nx::runtime::ConfirmDeletionsSource* previous = nx::runtime::InstallConfirmDeletionsSource(&general);
-  EXPECT_EQ(nx::host::ServerSettings().GetCsvDelimiter(), u';');
-  EXPECT_EQ(nx::host::ServerSettings().GetResolverCacheSeconds(), 45u);
-  EXPECT_FALSE(nx::runtime::ConfirmDeletions());
+  nx::model::host::ScopedRuntimeServices installed({nullptr, nullptr, &general});
+  nx::widgets::ConfirmDeletionsSource* previous = nx::widgets::InstallConfirmDeletionsSource(&general);
+  EXPECT_EQ(nx::model::host::ServerSettings().GetCsvDelimiter(), u';');
+  EXPECT_EQ(nx::model::host::ServerSettings().GetResolverCacheSeconds(), 45u);
+  EXPECT_FALSE(nx::widgets::ConfirmDeletions());
   general.confirmDelete = true;
-  EXPECT_TRUE(nx::runtime::ConfirmDeletions()) << "read at the time of asking";
-  nx::runtime::InstallConfirmDeletionsSource(previous);
+  EXPECT_TRUE(nx::widgets::ConfirmDeletions()) << "read at the time of asking";
+  nx::widgets::InstallConfirmDeletionsSource(previous);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ using nx::ui::user::ClickListItem;
 using nx::ui::user::ReplaceText;
 
 // The application as far as the texts ask: its resource module is the resource file.
-class ResourceApplication final : public nx::host::Application {
+class ResourceApplication final : public nx::model::host::Application {
  public:
   explicit ResourceApplication(HMODULE resources) : m_resources(resources) {}
   HINSTANCE GetInstanceHandle() override { return nullptr; }
@@ -62,7 +62,7 @@ class SettingsPagesTest : public SettingsTest {
     nx::paths::ScopedProgramFolder folder(nx::paths::FromOs(NX_PROGRAM_DIR));
     EXPECT_TRUE(resources.Load());
     application = std::make_unique<ResourceApplication>(resources.GetModule());
-    installed.emplace(nx::host::RuntimeServices{application.get(), nullptr, nullptr});
+    installed.emplace(nx::model::host::RuntimeServices{application.get(), nullptr, nullptr});
     resourceModule.emplace(resources.GetModule());
   }
 
@@ -77,7 +77,7 @@ class SettingsPagesTest : public SettingsTest {
 
   nx::nexres::CResourceFile resources;
   std::unique_ptr<ResourceApplication> application;
-  std::optional<nx::host::ScopedRuntimeServices> installed;
+  std::optional<nx::model::host::ScopedRuntimeServices> installed;
   std::optional<nx::ui::ScopedResourceModule> resourceModule;
   nx::ui::ScriptedMessageBoxes boxes;
 };
@@ -236,7 +236,9 @@ struct UaSheet {
 TEST_F(SettingsPagesTest, UaPageEditsACopyOfTheEndpointsAndHandsItBackOnApply) {
   nx::win::ScopedComputerName computer{u"PLANT"};
   UaSheet uaSheet(list);
-  auto& [ua, page, sheet] = uaSheet;
+  CUaSettings& ua = uaSheet.ua;
+  std::unique_ptr<CPropertyPage>& page = uaSheet.page;
+  CPropertySheet& sheet = uaSheet.sheet;
   // The sheet comes up first; the dialogs its page opens follow in order.
   nx::ui::ScriptedDialogs dialogs;
   dialogs.Then([&](CWnd&) {
@@ -289,7 +291,9 @@ TEST_F(SettingsPagesTest, EditingAnEndpointOntoAnotherUrlKeepsBoth) {
       "[OPC UA]\nEndPoint0_URL=opc.tcp://a:1\nEndPoint0_SecurityPolicy0=None\nEndPoint0_SecurityMode0=None\n"
       "EndPoint1_URL=opc.tcp://b:2\nEndPoint1_SecurityPolicy0=Basic256\nEndPoint1_SecurityMode0=Sign\n");
   UaSheet uaSheet(list);
-  auto& [ua, page, sheet] = uaSheet;
+  CUaSettings& ua = uaSheet.ua;
+  std::unique_ptr<CPropertyPage>& page = uaSheet.page;
+  CPropertySheet& sheet = uaSheet.sheet;
   nx::ui::ScriptedDialogs dialogs;
   dialogs.Then([&](CWnd&) {
     ClickListItem(*page, CUaSettingsPage::kEndpointList, 0);
@@ -318,7 +322,9 @@ TEST_F(SettingsPagesTest, EditingAnEndpointOntoAnotherUrlKeepsBoth) {
 TEST_F(SettingsPagesTest, RemovingTheLastPairRemovesTheEndpoint) {
   WriteIni("[OPC UA]\nEndPoint0_URL=opc.tcp://a:1\nEndPoint0_SecurityPolicy0=None\nEndPoint0_SecurityMode0=None\n");
   UaSheet uaSheet(list);
-  auto& [ua, page, sheet] = uaSheet;
+  CUaSettings& ua = uaSheet.ua;
+  std::unique_ptr<CPropertyPage>& page = uaSheet.page;
+  CPropertySheet& sheet = uaSheet.sheet;
   nx::ui::ScriptedDialogs dialogs{[&](CWnd&) {
     CWnd& p = *page;
     ClickListItem(p, CUaSettingsPage::kEndpointList, 0);

@@ -20,7 +20,7 @@
 
 namespace {
 
-class SilentLog final : public nx::host::EventLog {
+class SilentLog final : public nx::model::host::EventLog {
  public:
   void AddEvent(int, const WCHAR*, const WCHAR*) override {}
 };
@@ -124,7 +124,7 @@ void FuzzXml(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static SilentLog log;
-  static nx::host::ScopedRuntimeServices installed(nx::host::RuntimeServices{nullptr, &log, nullptr});
+  static nx::model::host::ScopedRuntimeServices installed(nx::model::host::RuntimeServices{nullptr, &log, nullptr});
   if (size < 1) return 0;
   if (data[0] & 1)
     FuzzXml(data + 1, size - 1);
