@@ -15,12 +15,14 @@ HWND WindowIds::WindowOf(std::uint32_t id) const {
   return found == windows_.end() ? nullptr : found->second;
 }
 
-void WindowIds::Forget(HWND window) {
+std::uint32_t WindowIds::Forget(HWND window) {
   std::lock_guard lock(mutex_);
   const auto found = ids_.find(window);
-  if (found == ids_.end()) return;
-  windows_.erase(found->second);
+  if (found == ids_.end()) return 0;
+  const std::uint32_t id = found->second;
+  windows_.erase(id);
   ids_.erase(found);
+  return id;
 }
 
 }  // namespace nx::ui::web

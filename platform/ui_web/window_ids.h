@@ -18,7 +18,8 @@ class WindowIds {
   std::uint32_t IdOf(HWND window);
   // The window of the number, or null.
   HWND WindowOf(std::uint32_t id) const;
-  void Forget(HWND window);
+  // Forgets the window; returns the number it had (0: none).
+  std::uint32_t Forget(HWND window);
 
  private:
   mutable std::mutex mutex_;
