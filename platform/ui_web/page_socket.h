@@ -47,6 +47,7 @@ class PageSocket : public PageChannel, public std::enable_shared_from_this<PageS
     }
     context_.editor = this->shared_from_this();
     Send(R"({"type":"hello"})");
+    if (context_.pageOpened) context_.pageOpened();
     Read();
   }
 

@@ -1,6 +1,7 @@
 // What the server's connections share; lives on the server's thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@ struct ServerContext {
   WebServer::Log log;
   Sessions sessions;
   std::weak_ptr<PageChannel> editor;
+  std::function<void()> pageOpened;
 };
 
 }  // namespace nx::ui::web

@@ -6,6 +6,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/paths/paths.h"
+#include "platform/text/utf.h"
 #include "platform/ui_web/http_connection.h"
 
 namespace nx::ui::web {
@@ -18,11 +20,15 @@ class WebServer::Impl {
   Impl(WebSettings settings, WindowIds& windows, PageInputSink& input, LoginCheck* login, Log log,
        Sessions::Clock clock)
       : context_{settings, windows, input, login, std::move(log), Sessions(settings.sessionLifetime, std::move(clock)),
-                 {}} {}
+                 {},       {}} {}
 
   ~Impl() { Stop(); }
 
+  void OnPageOpened(std::function<void()> opened) { context_.pageOpened = std::move(opened); }
+
   std::string Start() {
+    if (context_.settings.pageFolder.empty())
+      context_.settings.pageFolder = std::filesystem::path(nx::text::Utf16ToUtf8(nx::paths::ProgramFolder())) / "web";
     if (std::string problem = CheckWebSettings(context_.settings); !problem.empty()) return problem;
     if (UsesTls(context_.settings)) {
       tls_.emplace(asio::ssl::context::tls_server);
@@ -113,6 +119,7 @@ WebServer::WebServer(WebSettings settings, WindowIds& windows, PageInputSink& in
 
 WebServer::~WebServer() = default;
 
+void WebServer::OnPageOpened(std::function<void()> opened) { impl_->OnPageOpened(std::move(opened)); }
 std::string WebServer::Start() { return impl_->Start(); }
 void WebServer::Stop() { impl_->Stop(); }
 std::uint16_t WebServer::port() const { return impl_->port(); }

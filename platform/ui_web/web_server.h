@@ -30,6 +30,10 @@ class WebServer {
   WebServer(const WebServer&) = delete;
   WebServer& operator=(const WebServer&) = delete;
 
+  // Called on the server's thread when a page opens for editing (before Start): the page
+  // then needs the whole window tree.
+  void OnPageOpened(std::function<void()> opened);
+
   // Listens and starts the server's thread; empty, or why it could not.
   std::string Start();
   void Stop();

@@ -21,7 +21,7 @@ struct WebSettings {
   std::filesystem::path keyFile;
   std::chrono::seconds sessionLifetime{30 * 60};
   std::size_t maxMessageBytes = 64 * 1024;  // a longer message from the page closes its connection
-  std::filesystem::path pageFolder;         // the page's files
+  std::filesystem::path pageFolder;         // the page's files; empty: web/ in the program folder
 };
 
 bool IsLoopbackAddress(const std::string& address);

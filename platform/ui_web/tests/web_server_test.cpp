@@ -4,11 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <boost/asio/connect.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -18,16 +13,13 @@
 #include "platform/ui_web/http_routes.h"
 #include "platform/ui_web/login_check.h"
 #include "platform/ui_web/page_input_sink.h"
+#include "platform/ui_web/tests/page_client.h"
 #include "platform/ui_web/window_ids.h"
 
 namespace nx::ui::web {
 namespace {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
+using namespace nx::ui::web::testing;
 using ::testing::HasSubstr;
 
 class RecordingSink : public PageInputSink {
@@ -80,25 +72,11 @@ class WebServerTest : public ::testing::Test {
   }
 
   http::response<http::string_body> Get(const std::string& target, const std::string& cookie = {}) {
-    asio::io_context io;
-    beast::tcp_stream stream(io);
-    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server_->port()));
-    http::request<http::empty_body> request{http::verb::get, target, 11};
-    request.set(http::field::host, "127.0.0.1");
-    if (!cookie.empty()) request.set(http::field::cookie, cookie);
-    http::write(stream, request);
-    beast::flat_buffer buffer;
-    http::response<http::string_body> response;
-    http::read(stream, buffer, response);
-    return response;
+    return testing::Get(server_->port(), target, cookie);
   }
 
-  // The cookie a first visit to the page is given ("nx_session=...").
-  std::string SessionCookie() {
-    const auto response = Get("/");
-    const std::string header(response[http::field::set_cookie]);
-    return header.substr(0, header.find(';'));
-  }
+  // The cookie a first visit to the page is given.
+  std::string SessionCookie() { return CookieOf(Get("/")); }
 
   std::unique_ptr<websocket::stream<tcp::socket>> OpenSocket(const std::string& cookie,
                                                              const std::string& origin = {}) {
@@ -276,6 +254,7 @@ TEST(WebLoginTest, RefusesAWrongLoginAndLogsIt) {
                         &login,
                         [&](std::string_view line) { log.emplace_back(line); },
                         Sessions(std::chrono::seconds(60)),
+                        {},
                         {}};
   const auto post = [&](const std::string& body) {
     HttpRequest request{http::verb::post, "/login", 11};
