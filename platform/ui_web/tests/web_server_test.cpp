@@ -224,6 +224,22 @@ TEST_F(WebServerTest, TellsASecondBrowserThatAnotherOneIsEditing) {
   EXPECT_EQ(Receive(*editor), R"({"type":"test"})");
 }
 
+TEST_F(WebServerTest, DoesNotStartWithoutItsTlsFilesOrOnAPortInUse) {
+  settings_.certificateFile = folder_ / "missing.pem";
+  settings_.keyFile = folder_ / "missing.key";
+  WebServer tls(settings_, windows_, sink_, nullptr, [](std::string_view) {});
+  EXPECT_THAT(tls.Start(), HasSubstr("The TLS certificate or key file cannot be used"));
+
+  settings_.certificateFile.clear();
+  settings_.keyFile.clear();
+  Start();
+  WebSettings taken;
+  taken.port = server_->port();
+  WebServer second(taken, windows_, sink_, nullptr, [](std::string_view) {});
+  EXPECT_THAT(second.Start(), HasSubstr("Cannot listen on 127.0.0.1:" + std::to_string(server_->port())));
+  EXPECT_EQ(Get("/").result(), http::status::ok);
+}
+
 TEST(WebSettingsTest, OtherAddressesThanLoopbackNeedTls) {
   WebSettings settings;
   EXPECT_EQ(CheckWebSettings(settings), "");
