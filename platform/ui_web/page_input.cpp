@@ -1,0 +1,70 @@
+#include "platform/ui_web/page_input.h"
+
+#include <boost/json/parse.hpp>
+#include <boost/json/value.hpp>
+
+#include "platform/text/utf.h"
+
+namespace nx::ui::web {
+namespace {
+
+namespace json = boost::json;
+
+// Only flat objects of a few fields are ever sent: deeper nesting is refused while parsing.
+constexpr std::size_t kMaxDepth = 2;
+
+const json::value* Field(const json::object& object, std::string_view name) { return object.if_contains(name); }
+
+bool ReadInteger(const json::object& object, std::string_view name, std::int64_t low, std::int64_t high,
+                 std::int64_t& out) {
+  const json::value* value = Field(object, name);
+  if (value == nullptr || !value->is_int64()) return false;
+  out = value->get_int64();
+  return out >= low && out <= high;
+}
+
+}  // namespace
+
+std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message) {
+  json::parse_options options;
+  options.max_depth = kMaxDepth;
+  boost::system::error_code error;
+  const json::value parsed = json::parse(message, error, {}, options);
+  if (error) return PageInputError{"not a JSON message: " + error.message()};
+  if (!parsed.is_object()) return PageInputError{"not a JSON object"};
+  const json::object& object = parsed.get_object();
+
+  const json::value* type = Field(object, "type");
+  if (type == nullptr || !type->is_string()) return PageInputError{"no type"};
+  const json::string& name = type->get_string();
+
+  PageInput input;
+  std::int64_t number = 0;
+  if (!ReadInteger(object, "window", 1, UINT32_MAX, number)) return PageInputError{"no valid window"};
+  input.window = static_cast<std::uint32_t>(number);
+
+  if (name == "click") {
+    input.kind = PageInput::Kind::kClick;
+  } else if (name == "text") {
+    input.kind = PageInput::Kind::kText;
+    const json::value* text = Field(object, "text");
+    if (text == nullptr || !text->is_string()) return PageInputError{"no text"};
+    const json::string& utf8 = text->get_string();
+    if (utf8.size() > kMaxPageText * 3) return PageInputError{"text too long"};
+    input.text = nx::text::Utf8ToUtf16(std::string_view(utf8.data(), utf8.size()));
+    if (input.text.size() > kMaxPageText) return PageInputError{"text too long"};
+  } else if (name == "choose") {
+    input.kind = PageInput::Kind::kChoose;
+    if (!ReadInteger(object, "index", -1, kMaxItemIndex, number)) return PageInputError{"no valid index"};
+    input.index = static_cast<std::int32_t>(number);
+  } else if (name == "key") {
+    input.kind = PageInput::Kind::kKey;
+    if (!ReadInteger(object, "key", 1, 254, number)) return PageInputError{"no valid key"};
+    input.index = static_cast<std::int32_t>(number);
+  } else {
+    return PageInputError{"unknown type"};
+  }
+  return input;
+}
+
+}  // namespace nx::ui::web

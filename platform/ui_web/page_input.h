@@ -1,0 +1,35 @@
+// The user's input as the page sends it: one JSON object a message, naming the window by
+// the number the page was given (window_ids.h). Parsing checks the shape and bounds of each
+// field; whether the window exists is checked where the input is taken (page_input_sink.h).
+//   {"type":"click","window":N}
+//   {"type":"text","window":N,"text":"..."}          replaces an edit's text
+//   {"type":"choose","window":N,"index":I}           a combo, list box or list view item
+//   {"type":"key","window":N,"key":K}                a virtual-key code pressed in the window
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace nx::ui::web {
+
+inline constexpr std::size_t kMaxPageText = 4096;  // UTF-16 units of a text
+inline constexpr std::int64_t kMaxItemIndex = 1'000'000;
+
+struct PageInput {
+  enum class Kind { kClick, kText, kChoose, kKey };
+  Kind kind = Kind::kClick;
+  std::uint32_t window = 0;
+  std::int32_t index = 0;  // kChoose: the item (-1: none); kKey: the virtual-key code
+  std::u16string text;     // kText
+  friend bool operator==(const PageInput&, const PageInput&) = default;
+};
+
+struct PageInputError {
+  std::string reason;
+};
+
+std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message);
+
+}  // namespace nx::ui::web

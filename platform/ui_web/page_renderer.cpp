@@ -1,0 +1,52 @@
+#include "platform/ui_web/page_renderer.h"
+
+#include <boost/json/array.hpp>
+#include <boost/json/serialize.hpp>
+
+#include "platform/sync/message_window.h"
+#include "platform/ui/window_functions.h"
+#include "platform/ui_web/window_ids.h"
+#include "platform/ui_web/window_state.h"
+
+namespace nx::ui::web {
+namespace {
+
+std::string WindowsMessage(boost::json::array changes) {
+  return boost::json::serialize(boost::json::object{{"type", "windows"}, {"changes", std::move(changes)}});
+}
+
+// The window and its children, parents before children.
+void AddTree(HWND window, WindowIds& ids, boost::json::array& out) {
+  out.emplace_back(DescribeWindow(window, ids));
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    AddTree(child, ids, out);
+}
+
+}  // namespace
+
+PageRenderer::PageRenderer(WindowIds& ids, Send send)
+    : ids_(ids), send_(std::move(send)), previous_(SetWindowEventSink(this)) {}
+
+PageRenderer::~PageRenderer() { SetWindowEventSink(previous_); }
+
+void PageRenderer::OnWindowChanges(const std::vector<WindowChanges>& batch) {
+  boost::json::array changes;
+  for (const auto& [window, what] : batch) {
+    if ((what & kWindowDestroyed) != 0 || !IsWindow(window)) {
+      if (const std::uint32_t id = ids_.Forget(window); id != 0)
+        changes.emplace_back(boost::json::object{{"id", id}, {"destroyed", true}});
+    } else {
+      changes.emplace_back(DescribeWindow(window, ids_));
+    }
+  }
+  if (!changes.empty()) send_(WindowsMessage(std::move(changes)));
+}
+
+void PageRenderer::SendWindows(const std::vector<HWND>& topLevel) {
+  boost::json::array changes;
+  for (HWND window : topLevel)
+    if (IsWindow(window)) AddTree(window, ids_, changes);
+  send_(WindowsMessage(std::move(changes)));
+}
+
+}  // namespace nx::ui::web

@@ -1,0 +1,38 @@
+// The back end of the UI layer that draws in the page: installed as the window event sink,
+// it turns each batch of changed windows into one message to the page,
+//   {"type":"windows","changes":[{"id":N,...state...},{"id":M,"destroyed":true},...]}
+// and the page redraws those windows. Runs on the user-interface thread.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/window_events.h"
+
+namespace nx::ui::web {
+
+class WindowIds;
+
+class PageRenderer : public WindowEventSink {
+ public:
+  using Send = std::function<void(std::string message)>;
+
+  PageRenderer(WindowIds& ids, Send send);
+  ~PageRenderer() override;
+  PageRenderer(const PageRenderer&) = delete;
+  PageRenderer& operator=(const PageRenderer&) = delete;
+
+  void OnWindowChanges(const std::vector<WindowChanges>& batch) override;
+
+  // Sends the whole tree of the given top-level windows and all their children, for a page
+  // that has just opened.
+  void SendWindows(const std::vector<HWND>& topLevel);
+
+ private:
+  WindowIds& ids_;
+  Send send_;
+  WindowEventSink* previous_;
+};
+
+}  // namespace nx::ui::web

@@ -1,0 +1,72 @@
+// The page in a real browser: Debian's chromium, driven by puppeteer-core, opens the page of
+// the test program (ui_web_page_demo), clicks a check box, replaces an edit's text and
+// reaches every control by the keyboard alone; each change must come back from the server.
+//   node page_test.mjs PATH_TO_ui_web_page_demo
+// Exits 77 (skipped) when chromium or puppeteer-core is missing.
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import assert from "node:assert/strict";
+
+const chromium = "/usr/bin/chromium";
+const skip = (why) => {
+  console.log(`SKIPPED: ${why}`);
+  process.exit(77);
+};
+if (!existsSync(chromium)) skip(`no ${chromium} (install the Debian package chromium)`);
+let puppeteer;
+try {
+  puppeteer = (await import("puppeteer-core")).default;
+} catch {
+  skip("no puppeteer-core (run npm ci in this folder)");
+}
+
+const demo = spawn(process.argv[2], [], { stdio: ["ignore", "pipe", "inherit"] });
+const address = await new Promise((resolve, reject) => {
+  let out = "";
+  demo.stdout.on("data", (data) => {
+    out += data;
+    const found = out.match(/page: (\S+)/);
+    if (found) resolve(found[1]);
+  });
+  demo.on("exit", (code) => reject(new Error(`the test program ended with ${code}`)));
+});
+
+const profile = mkdtempSync(join(tmpdir(), "nx-chromium-"));
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  userDataDir: profile,
+  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+});
+try {
+  const page = await browser.newPage();
+  await page.goto(address);
+  const control = (id) => `[data-control-id="${id}"]`;
+  await page.waitForSelector(control(2));
+
+  // The check box is checked by the server's answer, not by the browser.
+  await page.click(`${control(2)} input`);
+  await page.waitForFunction((s) => document.querySelector(s).checked, {}, `${control(2)} input`);
+
+  // A new text, sent when the edit is left; the server's copy comes back.
+  await page.click(control(11), { clickCount: 3 });
+  await page.keyboard.type("1502");
+  await page.keyboard.press("Tab");
+  await page.waitForFunction((s) => document.querySelector(s).value === "1502", {}, control(11));
+
+  // Keyboard only: Tab from the first control reaches each control that takes the focus.
+  await page.focus(control(11));
+  const reached = new Set();
+  for (let i = 0; i < 8; ++i) {
+    reached.add(await page.evaluate(() => document.activeElement.closest("[data-control-id]")?.dataset.controlId));
+    await page.keyboard.press("Tab");
+  }
+  for (const id of ["11", "2", "3", "1"]) assert.ok(reached.has(id), `control ${id} is not reached by Tab`);
+  console.log("page_test: passed");
+} finally {
+  await browser.close();
+  demo.kill("SIGTERM");
+  rmSync(profile, { recursive: true, force: true });
+}

@@ -1,0 +1,22 @@
+// The page's input as the server reads it: a WebSocket message, a Cookie header, a request
+// target. Each parse must end in a value or a refusal, never a fault.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/ui_web/cookies.h"
+#include "platform/ui_web/page_files.h"
+#include "platform/ui_web/page_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const auto parsed = nx::ui::web::ParsePageInput(text);
+  if (const auto* input = std::get_if<nx::ui::web::PageInput>(&parsed)) {
+    if (input->window == 0 || input->text.size() > nx::ui::web::kMaxPageText) __builtin_trap();
+  }
+  (void)nx::ui::web::FindCookie(text, nx::ui::web::kSessionCookie);
+  if (const auto file = nx::ui::web::PageFileOf(text)) {
+    if (file->name.find('/') != std::string::npos || file->name.find("..") != std::string::npos) __builtin_trap();
+  }
+  return 0;
+}

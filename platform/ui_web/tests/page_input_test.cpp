@@ -1,0 +1,75 @@
+#include "platform/ui_web/page_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui_web/cookies.h"
+#include "platform/ui_web/page_files.h"
+
+namespace nx::ui::web {
+namespace {
+
+TEST(PageInputTest, ReadsEachKindOfInput) {
+  using Kind = PageInput::Kind;
+  const struct {
+    const char* message;
+    PageInput expected;
+  } cases[] = {
+      {R"({"type":"click","window":1})", {Kind::kClick, 1, 0, u""}},
+      {R"({"type":"text","window":7,"text":"h\u00e9llo"})", {Kind::kText, 7, 0, u"h\u00e9llo"}},
+      {R"({"type":"choose","window":3,"index":-1})", {Kind::kChoose, 3, -1, u""}},
+      {R"({"type":"key","window":4294967295,"key":9})", {Kind::kKey, 4294967295u, 9, u""}},
+  };
+  for (const auto& test : cases) {
+    const auto parsed = ParsePageInput(test.message);
+    ASSERT_TRUE(std::holds_alternative<PageInput>(parsed)) << test.message;
+    EXPECT_EQ(std::get<PageInput>(parsed), test.expected) << test.message;
+  }
+}
+
+TEST(PageInputTest, RefusesMalformedAndOutOfBoundsInput) {
+  const std::string longText = R"({"type":"text","window":1,"text":")" + std::string(kMaxPageText + 1, 'x') + R"("})";
+  const std::string refused[] = {
+      "",
+      "not json",
+      "[1]",
+      R"({"window":1})",
+      R"({"type":"click"})",
+      R"({"type":"click","window":0})",
+      R"({"type":"click","window":-5})",
+      R"({"type":"click","window":4294967296})",
+      R"({"type":"click","window":"1"})",
+      R"({"type":"click","window":1.5})",
+      R"({"type":"move","window":1})",
+      R"({"type":"text","window":1})",
+      R"({"type":"choose","window":1,"index":-2})",
+      R"({"type":"choose","window":1,"index":1000001})",
+      R"({"type":"key","window":1,"key":0})",
+      R"({"type":"key","window":1,"key":255})",
+      R"({"type":"click","window":1,"extra":{"deep":[1]}})",
+      "{\"type\":\"text\",\"window\":1,\"text\":\"\xff\"}",
+      longText,
+  };
+  for (const auto& message : refused)
+    EXPECT_TRUE(std::holds_alternative<PageInputError>(ParsePageInput(message))) << message;
+}
+
+TEST(PageInputTest, FindsTheSessionCookieAmongOthers) {
+  EXPECT_EQ(FindCookie("a=1; nx_session=abc ; b=2", kSessionCookie), "abc");
+  EXPECT_EQ(FindCookie("nx_session=", kSessionCookie), "");
+  EXPECT_EQ(FindCookie("xnx_session=abc;nx_session", kSessionCookie), "");
+  EXPECT_EQ(FindCookie("", kSessionCookie), "");
+}
+
+TEST(PageInputTest, ServesOnlyPlainNamesOfThePageFolder) {
+  EXPECT_EQ(PageFileOf("/")->name, "index.html");
+  EXPECT_EQ(PageFileOf("/page.js")->name, "page.js");
+  EXPECT_EQ(PageFileOf("/page.css")->mediaType, "text/css; charset=utf-8");
+  for (const char* target : {"", "page.js", "/../secret.js", "/a/b.js", "/.js", "/page", "/page.exe", "/p%2e.js",
+                             "/page.js?x=1", "/page.min.js"})
+    EXPECT_FALSE(PageFileOf(target)) << target;
+}
+
+}  // namespace
+}  // namespace nx::ui::web

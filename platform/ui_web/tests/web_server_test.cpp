@@ -1,0 +1,296 @@
+#include "platform/ui_web/web_server.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/ui_web/http_routes.h"
+#include "platform/ui_web/login_check.h"
+#include "platform/ui_web/page_input_sink.h"
+#include "platform/ui_web/tests/page_client.h"
+#include "platform/ui_web/window_ids.h"
+
+namespace nx::ui::web {
+namespace {
+
+using namespace nx::ui::web::testing;
+using ::testing::HasSubstr;
+
+class RecordingSink : public PageInputSink {
+ public:
+  void OnPageInput(HWND window, const PageInput& input) override {
+    std::lock_guard lock(mutex_);
+    taken_.emplace_back(window, input);
+  }
+  std::vector<std::pair<HWND, PageInput>> Taken() {
+    std::lock_guard lock(mutex_);
+    return taken_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<HWND, PageInput>> taken_;
+};
+
+class FakeLogin : public LoginCheck {
+ public:
+  bool CheckLogin(std::string_view user, std::string_view password) override {
+    return user == "admin" && password == "right";
+  }
+};
+
+class WebServerTest : public ::testing::Test {
+ protected:
+  WebServerTest() {
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "index.html") << "<!doctype html><title>page</title>";
+    settings_.port = 0;
+    settings_.pageFolder = folder_;
+    settings_.sessionLifetime = std::chrono::seconds(60);
+    settings_.maxMessageBytes = 1024;
+  }
+  ~WebServerTest() override {
+    server_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  void Start() {
+    server_ = std::make_unique<WebServer>(
+        settings_, windows_, sink_, nullptr,
+        [this](std::string_view line) {
+          std::lock_guard lock(logMutex_);
+          log_.emplace_back(line);
+        },
+        [this] { return std::chrono::steady_clock::time_point(std::chrono::seconds(now_.load())); });
+    ASSERT_EQ(server_->Start(), "");
+  }
+
+  http::response<http::string_body> Get(const std::string& target, const std::string& cookie = {}) {
+    return testing::Get(server_->port(), target, cookie);
+  }
+
+  // The cookie a first visit to the page is given.
+  std::string SessionCookie() { return CookieOf(Get("/")); }
+
+  std::unique_ptr<websocket::stream<tcp::socket>> OpenSocket(const std::string& cookie,
+                                                             const std::string& origin = {}) {
+    auto socket = std::make_unique<websocket::stream<tcp::socket>>(io_);
+    socket->next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server_->port()));
+    socket->set_option(websocket::stream_base::decorator([&](websocket::request_type& request) {
+      if (!cookie.empty()) request.set(http::field::cookie, cookie);
+      if (!origin.empty()) request.set(http::field::origin, origin);
+    }));
+    const std::string host = "127.0.0.1:" + std::to_string(server_->port());
+    socket->handshake(host, "/ws");
+    return socket;
+  }
+
+  static std::string Receive(websocket::stream<tcp::socket>& socket) {
+    beast::flat_buffer buffer;
+    socket.read(buffer);
+    return beast::buffers_to_string(buffer.data());
+  }
+
+  // Waits until a line of the log has the text.
+  bool Logged(const std::string& text) {
+    for (int i = 0; i < 500; ++i) {
+      {
+        std::lock_guard lock(logMutex_);
+        for (const auto& line : log_)
+          if (line.find(text) != std::string::npos) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  // Sends a valid click after the refusals: the server and the connection go on.
+  void ExpectClickTaken(websocket::stream<tcp::socket>& socket, HWND window) {
+    const std::size_t before = sink_.Taken().size();
+    socket.write(asio::buffer(R"({"type":"click","window":)" + std::to_string(windows_.IdOf(window)) + "}"));
+    for (int i = 0; i < 500 && sink_.Taken().size() == before; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(sink_.Taken().size(), before + 1);
+    EXPECT_EQ(sink_.Taken().back().first, window);
+  }
+
+  std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("nx_ui_web_test_" + std::to_string(::getpid()));
+  WebSettings settings_;
+  WindowIds windows_;
+  RecordingSink sink_;
+  std::atomic<long> now_{1000};
+  std::mutex logMutex_;
+  std::vector<std::string> log_;
+  std::unique_ptr<WebServer> server_;
+  asio::io_context io_;
+  HWND window_ = reinterpret_cast<HWND>(0x1000);
+};
+
+TEST_F(WebServerTest, ServesThePageWithAnHttpOnlyExpiringSessionCookie) {
+  Start();
+  EXPECT_EQ(server_->Address(), "http://127.0.0.1:" + std::to_string(server_->port()) + "/");
+  const auto page = Get("/");
+  EXPECT_EQ(page.result(), http::status::ok);
+  EXPECT_THAT(page.body(), HasSubstr("<title>page</title>"));
+  const std::string cookie(page[http::field::set_cookie]);
+  EXPECT_THAT(cookie, HasSubstr("nx_session="));
+  EXPECT_THAT(cookie, HasSubstr("; HttpOnly"));
+  EXPECT_THAT(cookie, HasSubstr("; SameSite=Strict"));
+  EXPECT_THAT(cookie, HasSubstr("; Max-Age=60"));
+
+  const std::string session = cookie.substr(0, cookie.find(';'));
+  EXPECT_EQ(Get("/", session)[http::field::set_cookie], "");  // a live session keeps its cookie
+  EXPECT_EQ(Get("/missing.js").result(), http::status::not_found);
+  EXPECT_EQ(Get("/../index.html").result(), http::status::not_found);
+}
+
+TEST_F(WebServerTest, RefusesAWebSocketWithoutALiveSessionOrFromAForeignPage) {
+  Start();
+  EXPECT_THROW(OpenSocket(""), boost::system::system_error);
+  EXPECT_TRUE(Logged("refused a WebSocket without a live session"));
+  EXPECT_THROW(OpenSocket("nx_session=0123456789abcdef"), boost::system::system_error);
+  const std::string cookie = SessionCookie();
+  EXPECT_THROW(OpenSocket(cookie, "http://attacker.example"), boost::system::system_error);
+  EXPECT_TRUE(Logged("refused a WebSocket from the foreign page http://attacker.example"));
+  auto socket = OpenSocket(cookie, "http://127.0.0.1:" + std::to_string(server_->port()));
+  EXPECT_EQ(Receive(*socket), R"({"type":"hello"})");
+}
+
+TEST_F(WebServerTest, HandsOnValidInputAndRefusesForgedOrMalformedMessages) {
+  Start();
+  auto socket = OpenSocket(SessionCookie());
+  Receive(*socket);
+  ExpectClickTaken(*socket, window_);
+  EXPECT_EQ(sink_.Taken().back().second.kind, PageInput::Kind::kClick);
+
+  const std::uint32_t forged = windows_.IdOf(window_) + 1000;
+  socket->write(asio::buffer(R"({"type":"click","window":)" + std::to_string(forged) + "}"));
+  EXPECT_TRUE(Logged("no window " + std::to_string(forged)));
+  windows_.Forget(window_);
+  socket->write(asio::buffer(std::string(R"({"type":"click","window":1})")));
+  EXPECT_TRUE(Logged("no window 1"));
+  socket->write(asio::buffer(std::string("{\"type\":\"click\"")));
+  EXPECT_TRUE(Logged("not a JSON message"));
+
+  ExpectClickTaken(*socket, reinterpret_cast<HWND>(0x2000));
+  EXPECT_EQ(sink_.Taken().size(), 2u);
+}
+
+TEST_F(WebServerTest, ClosesTheConnectionOfAnOversizedMessageAndGoesOn) {
+  Start();
+  const std::string cookie = SessionCookie();
+  auto socket = OpenSocket(cookie);
+  Receive(*socket);
+  socket->write(asio::buffer(std::string(settings_.maxMessageBytes + 1, ' ')));
+  EXPECT_THROW(Receive(*socket), boost::system::system_error);  // closed: message too big
+  EXPECT_TRUE(Logged("refused a message of more than 1024 bytes"));
+
+  auto again = OpenSocket(cookie);
+  EXPECT_EQ(Receive(*again), R"({"type":"hello"})");
+  ExpectClickTaken(*again, window_);
+}
+
+TEST_F(WebServerTest, RefusesTheMessagesOfAnExpiredSession) {
+  Start();
+  auto socket = OpenSocket(SessionCookie());
+  Receive(*socket);
+  now_ += 61;
+  socket->write(asio::buffer(R"({"type":"click","window":)" + std::to_string(windows_.IdOf(window_)) + "}"));
+  EXPECT_THAT(Receive(*socket), HasSubstr(R"("type":"expired")"));
+  EXPECT_TRUE(Logged("refused a message from an expired session"));
+  EXPECT_TRUE(sink_.Taken().empty());
+
+  auto fresh = OpenSocket(SessionCookie());
+  Receive(*fresh);
+  ExpectClickTaken(*fresh, window_);
+}
+
+TEST_F(WebServerTest, TellsASecondBrowserThatAnotherOneIsEditing) {
+  Start();
+  auto editor = OpenSocket(SessionCookie());
+  Receive(*editor);
+  auto watcher = OpenSocket(SessionCookie());
+  EXPECT_THAT(Receive(*watcher), HasSubstr("Another browser is editing the configuration."));
+  ExpectClickTaken(*editor, window_);
+
+  server_->SendToPage(R"({"type":"test"})");
+  EXPECT_EQ(Receive(*editor), R"({"type":"test"})");
+}
+
+TEST_F(WebServerTest, DoesNotStartWithoutItsTlsFilesOrOnAPortInUse) {
+  settings_.certificateFile = folder_ / "missing.pem";
+  settings_.keyFile = folder_ / "missing.key";
+  WebServer tls(settings_, windows_, sink_, nullptr, [](std::string_view) {});
+  EXPECT_THAT(tls.Start(), HasSubstr("The TLS certificate or key file cannot be used"));
+
+  settings_.certificateFile.clear();
+  settings_.keyFile.clear();
+  Start();
+  WebSettings taken;
+  taken.port = server_->port();
+  WebServer second(taken, windows_, sink_, nullptr, [](std::string_view) {});
+  EXPECT_THAT(second.Start(), HasSubstr("Cannot listen on 127.0.0.1:" + std::to_string(server_->port())));
+  EXPECT_EQ(Get("/").result(), http::status::ok);
+}
+
+TEST(WebSettingsTest, OtherAddressesThanLoopbackNeedTls) {
+  WebSettings settings;
+  EXPECT_EQ(CheckWebSettings(settings), "");
+  EXPECT_FALSE(NeedsLogin(settings));
+  settings.address = "0.0.0.0";
+  EXPECT_TRUE(NeedsLogin(settings));
+  EXPECT_THAT(CheckWebSettings(settings), HasSubstr("needs TLS"));
+  settings.certificateFile = "server.pem";
+  EXPECT_THAT(CheckWebSettings(settings), HasSubstr("both a certificate file and a key file"));
+  settings.keyFile = "server.key";
+  EXPECT_EQ(CheckWebSettings(settings), "");
+  settings.address = "localhost:80";
+  EXPECT_THAT(CheckWebSettings(settings), HasSubstr("not an IP address"));
+}
+
+TEST(WebLoginTest, RefusesAWrongLoginAndLogsIt) {
+  WindowIds windows;
+  RecordingSink sink;
+  FakeLogin login;
+  std::vector<std::string> log;
+  WebSettings settings;
+  settings.address = "0.0.0.0";
+  settings.certificateFile = "server.pem";
+  settings.keyFile = "server.key";
+  ServerContext context{settings,
+                        windows,
+                        sink,
+                        &login,
+                        [&](std::string_view line) { log.emplace_back(line); },
+                        Sessions(std::chrono::seconds(60)),
+                        {},
+                        {}};
+  const auto post = [&](const std::string& body) {
+    HttpRequest request{http::verb::post, "/login", 11};
+    request.body() = body;
+    return Route(request, context, "192.0.2.7:5000");
+  };
+
+  const auto wrong = post(R"({"user":"admin","password":"wrong"})");
+  EXPECT_EQ(wrong.result(), http::status::forbidden);
+  EXPECT_EQ(wrong[http::field::set_cookie], "");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], "web: refused the login of user \"admin\" from 192.0.2.7:5000");
+  EXPECT_EQ(post("user=admin&password=right").result(), http::status::bad_request);
+
+  const auto right = post(R"({"user":"admin","password":"right"})");
+  EXPECT_EQ(right.result(), http::status::no_content);
+  const std::string cookie(right[http::field::set_cookie]);
+  EXPECT_THAT(cookie, HasSubstr("; HttpOnly"));
+  EXPECT_THAT(cookie, HasSubstr("; Secure"));
+}
+
+}  // namespace
+}  // namespace nx::ui::web

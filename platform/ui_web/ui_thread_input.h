@@ -1,0 +1,19 @@
+// Hands the page's input to the user-interface thread as the user's actions there
+// (user_input.h): queued, never waited for. A window gone by the time the action runs is
+// passed over.
+#pragma once
+
+#include "platform/ui_web/page_input_sink.h"
+
+namespace nx::ui::web {
+
+class UiThreadInput : public PageInputSink {
+ public:
+  void OnPageInput(HWND window, const PageInput& input) override;
+};
+
+// Carries out the input on the calling (user-interface) thread; false when the window is gone
+// or could not take it.
+bool ApplyPageInput(HWND window, const PageInput& input);
+
+}  // namespace nx::ui::web

@@ -1,0 +1,25 @@
+#include "platform/ui_web/web_settings.h"
+
+#include <boost/asio/ip/address.hpp>
+
+namespace nx::ui::web {
+
+bool IsLoopbackAddress(const std::string& address) {
+  boost::system::error_code error;
+  const auto parsed = boost::asio::ip::make_address(address, error);
+  return !error && parsed.is_loopback();
+}
+
+std::string CheckWebSettings(const WebSettings& settings) {
+  boost::system::error_code error;
+  boost::asio::ip::make_address(settings.address, error);
+  if (error) return "The address \"" + settings.address + "\" is not an IP address.";
+  if (settings.certificateFile.empty() != settings.keyFile.empty())
+    return "TLS needs both a certificate file and a key file.";
+  if (!IsLoopbackAddress(settings.address) && !UsesTls(settings))
+    return "Serving the page on \"" + settings.address + "\" needs TLS: name a certificate file and a key file.";
+  if (settings.maxMessageBytes == 0) return "The largest message from the page must not be 0 bytes.";
+  return {};
+}
+
+}  // namespace nx::ui::web

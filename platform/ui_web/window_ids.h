@@ -1,0 +1,31 @@
+// The numbers by which the page names windows: handed out in order as the page learns of a
+// window and forgotten when the window goes, so the page never sees an address and a
+// number it was not given names nothing. Written on the user-interface thread, read on the
+// server's thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+#include "platform/win/types.h"
+
+namespace nx::ui::web {
+
+class WindowIds {
+ public:
+  // The window's number, given now if it has none.
+  std::uint32_t IdOf(HWND window);
+  // The window of the number, or null.
+  HWND WindowOf(std::uint32_t id) const;
+  // Forgets the window; returns the number it had (0: none).
+  std::uint32_t Forget(HWND window);
+
+ private:
+  mutable std::mutex mutex_;
+  std::uint32_t next_ = 1;
+  std::map<HWND, std::uint32_t> ids_;
+  std::map<std::uint32_t, HWND> windows_;
+};
+
+}  // namespace nx::ui::web

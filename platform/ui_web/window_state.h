@@ -1,0 +1,20 @@
+// A window's state as the page draws it, read on the window's thread through the window
+// functions: its number and its parent's, class, text, place (in the parent's client area,
+// or on the screen for a top-level window), style, control ID, and the state of the controls
+// the page shows from it (a button's check; a list or combo box's items and selection).
+#pragma once
+
+#include <boost/json/object.hpp>
+#include <string>
+
+#include "platform/win/types.h"
+
+namespace nx::ui::web {
+
+class WindowIds;
+
+boost::json::object DescribeWindow(HWND window, WindowIds& ids);
+
+std::u16string WindowClassName(HWND window);
+
+}  // namespace nx::ui::web
