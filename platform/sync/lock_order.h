@@ -60,7 +60,11 @@ class KnownLockInversion {
   KnownLockInversion& operator=(const KnownLockInversion&) = delete;
 };
 #else
-class KnownLockInversion {};
+// Nothing to note in a release build; a scope still declares one without a warning.
+class KnownLockInversion {
+ public:
+  KnownLockInversion() {}  // NOLINT(modernize-use-equals-default): keeps the marker a used variable
+};
 inline void CheckLockOrder(const void*, LockLevel) {}
 inline void NoteLockTaken(const void*, LockLevel) {}
 inline void NoteLockReleased(const void*) {}
