@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "platform/com/disconnect.h"
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_errors.h"
 #include "server/opc/error_strings.h"
+#include "server/opc/groups/opc_group.h"
 #include "server/opc/handle_object.h"
 #include "server/opc/opc_trace.h"
 #include "server/opc/server_module.h"
@@ -43,6 +45,15 @@ bool Refused(const COpcRequestGuard& guard, COpcTrace& trace) {
   return true;
 }
 
+const CallbackTraceTitles kShutdownTitles{{12, u"IConnectionPointContainer::EnumConnectionPoints ()"},
+                                          {13, u"IConnectionPointContainer::FindConnectionPoint ()"},
+                                          {14, u"IConnectionPoint::Advise ()"},
+                                          {15, u"IConnectionPoint::EnumConnections ()"},
+                                          {16, u"IConnectionPoint::GetConnectionInterface ()"},
+                                          {17, u"IConnectionPoint::GetConnectionPointContainer ()"},
+                                          {18, u"IConnectionPoint::Unadvise ()"},
+                                          u"IID_IOPCShutdown"};
+
 HRESULT InvalidArguments(COpcTrace& trace) {
   trace.Line(kInvalidArguments, E_INVALIDARG);
   return E_INVALIDARG;
@@ -50,7 +61,8 @@ HRESULT InvalidArguments(COpcTrace& trace) {
 
 }  // namespace
 
-COpcServer::COpcServer(COpcServerModule& module, DWORD clientId) : m_module(module), m_clientId(clientId) {}
+COpcServer::COpcServer(COpcServerModule& module, DWORD clientId)
+    : m_module(module), m_clientId(clientId), m_shutdown(*Identity(), clientId, IID_IOPCShutdown, kShutdownTitles) {}
 
 HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
   COpcTrace trace(*m_module.Services());
@@ -84,6 +96,10 @@ HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
   } else if (iid == IID_IOPCCommon && allowed(Versions::kTwoOrThree)) {
     trace.Line(u"Client requested IOPCCommon.");
     answer = static_cast<IOPCCommon*>(this);
+  } else if (iid == IID_IConnectionPointContainer && allowed(Versions::kTwoOrThree)) {
+    trace.Line(u"Client requested IConnectionPointContainer.");
+    m_shutdownContainerMade = true;
+    answer = m_shutdown.Container();
   }
   if (answer != nullptr) {
     m_partsHandedOut = true;
@@ -132,6 +148,8 @@ ULONG COpcServer::Release() {
   trace.End();
   const bool listed = m_module.RemoveServer(this) != 0;
   if (listed && guard.Admitted()) DisconnectGroups();
+  // The groups must not outlive their server's attention: they are detached either way.
+  ReleaseGroups();
   const bool counted = m_counted;
   COpcServerServices* const services = m_module.Services();
   delete this;
@@ -141,7 +159,7 @@ ULONG COpcServer::Release() {
 
 HRESULT COpcServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRate, OPCHANDLE clientGroup,
                              LONG* timeBias, FLOAT* percentDeadband, DWORD lcid, OPCHANDLE* serverGroup,
-                             DWORD* revisedUpdateRate, REFIID, LPUNKNOWN* group) {
+                             DWORD* revisedUpdateRate, REFIID iid, LPUNKNOWN* group) {
   COpcTrace trace(*m_module.Services());
   trace.Begin(6, u"IOPCServer::AddGroup ()", m_clientId, static_cast<IOPCServer*>(this));
   trace.Line(u"[in] Name = %s", name != nullptr ? name : u"");
@@ -165,12 +183,45 @@ HRESULT COpcServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRat
   *serverGroup = 0;
   *revisedUpdateRate = 0;
   *group = nullptr;
-  // Group objects come with the group part of the server.
-  trace.Line(kFailed, E_NOTIMPL);
-  return E_NOTIMPL;
+  const bool generated = name == nullptr || *name == 0;
+  const std::u16string groupName = generated ? MakeUniqueGroupName() : std::u16string(name);
+  if (!generated && HasGroupNamed(groupName)) {
+    trace.Line(u"A group with the name %s already exists.  Result = 0x%08X", groupName.c_str(), OPC_E_DUPLICATENAME);
+    return OPC_E_DUPLICATENAME;
+  }
+  COpcGroup* made = nullptr;
+  try {
+    made = new COpcGroup(this, groupName, m_clientId);
+  } catch (...) {
+    trace.Line(u"Group object allocation failed.  Result = 0x%08X", E_OUTOFMEMORY);
+    return E_OUTOFMEMORY;
+  }
+  made->AddRef();  // the server's reference
+  const HRESULT queried = made->QueryInterface(iid, reinterpret_cast<void**>(group));
+  if (FAILED(queried)) {
+    made->MarkRemoved();
+    made->Release();
+    trace.Line(u"Group interface not supported.  Result = 0x%08X", queried);
+    return queried;
+  }
+  made->SetActive(active != FALSE);
+  const DWORD revised = made->SetUpdateRate(requestedUpdateRate);
+  made->SetClientGroupHandle(clientGroup);
+  made->SetTimeBias(timeBias);
+  if (percentDeadband != nullptr) made->SetDeadband(*percentDeadband);
+  SetLocale(lcid);
+  *revisedUpdateRate = revised;
+  *serverGroup = made->ServerHandle();
+  AddGroupToList(made);
+  const HRESULT result = revised != requestedUpdateRate ? OPC_S_UNSUPPORTEDRATE : S_OK;
+  if (generated) trace.Line(u"Server assigned group name = %s", groupName.c_str());
+  trace.Line(kSucceeded, result);
+  trace.Line(u"[out] ServerGroupHandle = 0x%08X", *serverGroup);
+  trace.Line(u"[out] RevisedUpdateRate = %d", revised);
+  return result;
 }
 
-HRESULT COpcServer::GetGroupByName(LPCWSTR name, REFIID, LPUNKNOWN* group) {
+HRESULT COpcServer::GetGroupByName(LPCWSTR name, REFIID iid, LPUNKNOWN* group) {
   COpcTrace trace(*m_module.Services());
   trace.Begin(9, u"IOPCServer::GetGroupByName ()", m_clientId, static_cast<IOPCServer*>(this));
   trace.Line(u"[in] Name = %s", name != nullptr ? name : u"");
@@ -178,8 +229,24 @@ HRESULT COpcServer::GetGroupByName(LPCWSTR name, REFIID, LPUNKNOWN* group) {
   if (Refused(guard, trace)) return E_FAIL;
   if (name == nullptr || *name == 0 || group == nullptr) return InvalidArguments(trace);
   *group = nullptr;
-  trace.Line(u"Group %s does not exists.  Result = 0x%08X", name, E_INVALIDARG);
-  return E_INVALIDARG;
+  COpcGroup* found = nullptr;
+  {
+    std::lock_guard lock(m_groupLock);
+    for (COpcGroup* candidate : m_groups) {
+      if (candidate->GetName() == name && candidate->TryAddRef()) {
+        found = candidate;
+        break;
+      }
+    }
+  }
+  if (found == nullptr) {
+    trace.Line(u"Group %s does not exists.  Result = 0x%08X", name, E_INVALIDARG);
+    return E_INVALIDARG;
+  }
+  const HRESULT result = found->QueryInterface(iid, reinterpret_cast<void**>(group));
+  found->Release();
+  trace.Line(SUCCEEDED(result) ? kSucceeded : u"Group interface not supported.  Result = 0x%08X", result);
+  return result;
 }
 
 HRESULT COpcServer::GetStatus(OPCSERVERSTATUS** status) {
@@ -235,9 +302,41 @@ HRESULT COpcServer::RemoveGroup(OPCHANDLE serverGroup, BOOL force) {
   trace.Line(u"[in] Force = %s", TrueFalse(force != FALSE));
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
-  // No group of this server has a handle yet; every handle is refused.
-  trace.Line(u"Invalid server handle.  Result = 0x%08X", E_INVALIDARG);
-  return E_INVALIDARG;
+  // Only this server's own groups are looked up: a handle of another client's group is as
+  // unknown as a stale one.
+  COpcGroup* found = nullptr;
+  {
+    std::lock_guard lock(m_groupLock);
+    for (COpcGroup* candidate : m_groups) {
+      if (candidate->ServerHandle() == serverGroup && candidate->TryAddRef()) {
+        found = candidate;
+        break;
+      }
+    }
+  }
+  if (found == nullptr) {
+    trace.Line(u"Invalid server handle.  Result = 0x%08X", E_INVALIDARG);
+    return E_INVALIDARG;
+  }
+  trace.Line(u"ServerGroupHandle 0x%08X -> GroupName = %s.", serverGroup, found->GetName().c_str());
+  HRESULT result = S_OK;
+  if (force) {
+    // The client's own references stay valid: the group is cut off, emptied and unlisted,
+    // and goes when the client lets it go.
+    CoDisconnectObject(found->Identity(), 0);
+    found->ReleaseAllItems();
+    UnlistAndRelease(found, true);
+  } else {
+    // Two references besides the look-up's: the server's and a client's.
+    if (found->ReferenceCount() > 2) result = OPC_S_INUSE;
+    UnlistAndRelease(found, false);
+  }
+  found->Release();
+  trace.Line(result == OPC_S_INUSE ? u"Function succeeded, remove deferred since group still has references.  Result = "
+                                     u"0x%08X"
+                                   : kSucceeded,
+             result);
+  return result;
 }
 
 HRESULT COpcServer::CreateGroupEnumerator(OPCENUMSCOPE scope, REFIID iid, LPUNKNOWN* enumerator) {
@@ -413,12 +512,101 @@ FILETIME COpcServer::GetLastUpdateTime() const {
   return m_lastUpdate;
 }
 
-bool COpcServer::SendShutdownNotice() {
-  // No client can advise a shutdown sink yet, so no client accepts a notice.
+void COpcServer::SetLocale(LCID lcid) {
+  std::lock_guard lock(m_dataLock);
+  m_locale = lcid;
+}
+
+void COpcServer::AddGroupToList(COpcGroup* group) {
+  {
+    std::lock_guard lock(m_groupLock);
+    m_groups.insert(m_groups.begin(), group);
+  }
+  {
+    std::lock_guard lock(m_dataLock);
+    ++m_groupCount;
+  }
+  m_module.IncrementGroupCount();
+}
+
+bool COpcServer::RemoveGroupFromList(COpcGroup* group) {
+  {
+    std::lock_guard lock(m_groupLock);
+    if (std::erase(m_groups, group) == 0) return false;
+  }
+  {
+    std::lock_guard lock(m_dataLock);
+    if (m_groupCount > 0) --m_groupCount;
+  }
+  m_module.DecrementGroupCount();
+  return true;
+}
+
+bool COpcServer::HasGroupNamed(const std::u16string& name) const {
+  std::lock_guard lock(m_groupLock);
+  for (const COpcGroup* group : m_groups) {
+    if (group->GetName() == name) return true;
+  }
   return false;
 }
 
-void COpcServer::DisconnectGroups() {}
+std::u16string COpcServer::MakeUniqueGroupName() const {
+  std::lock_guard lock(m_groupLock);
+  for (unsigned counter = 0;; ++counter) {
+    std::u16string name = u"Group";
+    for (const char digit : std::to_string(counter)) name += static_cast<char16_t>(digit);
+    if (!HasGroupNamed(name)) return name;
+  }
+}
+
+std::vector<COpcGroup*> COpcServer::ReferencedGroups() const {
+  std::lock_guard lock(m_groupLock);
+  std::vector<COpcGroup*> groups;
+  groups.reserve(m_groups.size());
+  for (COpcGroup* group : m_groups) {
+    if (group->TryAddRef()) groups.push_back(group);
+  }
+  return groups;
+}
+
+void COpcServer::UnlistAndRelease(COpcGroup* group, bool unlist) {
+  if (unlist) RemoveGroupFromList(group);
+  if (group->MarkRemoved()) group->Release();
+}
+
+bool COpcServer::SendShutdownNotice() {
+  // The groups are stopped without the list lock held: an update thread may be in a client's
+  // callback that calls this server.
+  for (COpcGroup* group : ReferencedGroups()) {
+    group->StopForShutdown();
+    group->Release();
+  }
+  if (!m_shutdownContainerMade) return false;
+  if (const auto callback = m_shutdown.Get<IOPCShutdown>()) {
+    if (SUCCEEDED(callback->ShutdownRequest(u"Server is shutting down"))) return true;
+  }
+  m_opcClient = false;
+  DisconnectGroups();
+  ReleaseGroups();
+  if (m_counted.exchange(false)) m_module.Services()->ClientDisconnected();
+  return false;
+}
+
+void COpcServer::DisconnectGroups() {
+  for (COpcGroup* group : ReferencedGroups()) {
+    CoDisconnectObject(group->Identity(), 0);
+    group->Release();
+  }
+}
+
+void COpcServer::ReleaseGroups() {
+  for (COpcGroup* group : ReferencedGroups()) {
+    group->ReleaseAllItems();
+    group->DetachServer();
+    UnlistAndRelease(group, true);
+    group->Release();
+  }
+}
 
 void COpcServer::ReleaseAfterShutdown() {
   DisconnectGroups();
