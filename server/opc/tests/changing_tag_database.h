@@ -75,7 +75,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     std::lock_guard lock(m_lock);
     const auto found = m_tags.find(id);
     if (found == m_tags.end()) return false;
-    if (r.type == DATATYPE_DEFAULT) r.type = found->second.type;
+    r.type = found->second.type;  // tags here deliver their own type only
     r.access = found->second.readWrite ? 1 : 0;
     item->SetEngineeringRange(found->second.low, found->second.high);
     found->second.items.push_back(item);
@@ -85,7 +85,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     std::lock_guard lock(m_lock);
     const auto found = m_tags.find(id);
     if (found == m_tags.end()) return false;
-    if (r.type == DATATYPE_DEFAULT) r.type = found->second.type;
+    r.type = found->second.type;
     r.access = found->second.readWrite ? 1 : 0;
     return true;
   }
