@@ -79,6 +79,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     r.access = found->second.readWrite ? 1 : 0;
     item->SetEngineeringRange(found->second.low, found->second.high);
     found->second.items.push_back(item);
+    m_tagOf[item] = &found->second;
     return true;
   }
   bool AddItemReference(const std::u16string& id, ItemResolution& r, DWORD) override {
@@ -92,10 +93,11 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   int ReleaseItem(CItem* item) override {
     std::lock_guard lock(m_lock);
     m_active.erase(item);
-    for (auto& [id, tag] : m_tags) {
-      if (std::erase(tag.items, item) != 0) return 1;
-    }
-    return 0;
+    const auto found = m_tagOf.find(item);
+    if (found == m_tagOf.end()) return 0;
+    std::erase(found->second->items, item);
+    m_tagOf.erase(found);
+    return 1;
   }
   bool ReadItem(CItem*) override { return true; }
   bool WriteItem(CItem*, const VARIANT&, DWORD, DWORD, HRESULT& error) override {
@@ -122,6 +124,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   mutable std::mutex m_lock;
   std::map<std::u16string, Tag> m_tags;
   std::set<CItem*> m_active;
+  std::map<CItem*, Tag*> m_tagOf;
 };
 
 }  // namespace nx::opc::testing

@@ -61,6 +61,11 @@ class ManualClock final : public UpdateClock {
     while (m_waits < before + threads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     WaitUntilWaiting(threads);
   }
+  // A new group's thread has taken the wake-up of its first update rate and waits again.
+  void Settle() {
+    while (m_waits < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitUntilWaiting(1);
+  }
   void WaitUntilWaiting(unsigned threads) {
     while (m_waiting < threads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
