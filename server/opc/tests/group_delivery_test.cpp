@@ -78,6 +78,7 @@ TEST_F(DeliveryTest, OneCallbackCarriesTenThousandItems) {
   constexpr int kItems = 10000;
   tags.AddTags(u"T", kItems);
   const auto group = AddGroup<IOPCItemMgt>(u"Large", 100);
+  clock.Settle();
   Advise(group.Get(), &callback);
   std::vector<std::u16string> ids;
   for (int i = 0; i < kItems; ++i) ids.push_back(ChangingTagDatabase::Name(u"T", i));
@@ -104,6 +105,7 @@ TEST_F(DeliveryTest, BadQualityFailsTheEntryAndTheMasterResults) {
   module->ComplianceSettings().Set(ComplianceOption::kInitialUpdatesInOneCallback, true);
   tags.AddTags(u"T", 2);
   const auto group = AddGroup<IOPCItemMgt>(u"Quality", 100);
+  clock.Settle();
   Advise(group.Get(), &callback);
   std::vector<OPCHANDLE> handles;
   ASSERT_EQ(AddItems(group.Get(), {u"T0", u"T1"}, handles), S_OK);
@@ -154,19 +156,22 @@ TEST_F(DeliveryTest, KeepAliveComesEveryOtherPeriodWithoutChanges) {
 TEST_F(DeliveryTest, ChangesAfterTheFirstValueGoOutWithThePeriod) {
   tags.AddTags(u"T", 1);
   const auto group = AddGroup<IOPCItemMgt>(u"Periodic", 1000);
+  clock.Settle();
   Advise(group.Get(), &callback);
   std::vector<OPCHANDLE> handles;
   ASSERT_EQ(AddItems(group.Get(), {u"T0"}, handles), S_OK);
   tags.PublishLong(u"T0", 1);
   ASSERT_TRUE(callback.WaitFor(1));
+  clock.Tick();  // the first period after the advise sends every item with a value once more
+  EXPECT_EQ(callback.Count(), 2u);
   tags.PublishLong(u"T0", 1);  // no change
   clock.Tick();
-  EXPECT_EQ(callback.Count(), 1u);
+  EXPECT_EQ(callback.Count(), 2u);
   tags.PublishLong(u"T0", 2);
   tags.PublishLong(u"T0", 3);
   clock.Tick();
-  ASSERT_EQ(callback.Count(), 2u);
-  EXPECT_EQ(callback.Changes()[1].values, std::vector<LONG>{3});
+  ASSERT_EQ(callback.Count(), 3u);
+  EXPECT_EQ(callback.Changes()[2].values, std::vector<LONG>{3});
 }
 
 TEST_F(DeliveryTest, ClientMayCallItsGroupFromTheCallback) {
