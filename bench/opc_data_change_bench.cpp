@@ -22,6 +22,7 @@
 #include "platform/registry/registry_store.h"
 #include "server/opc/runtime_opc_module.h"
 #include "server/opc/tests/changing_tag_database.h"
+#include "server/opc/tests/data_callback_stub.h"
 #include "server/opc/tests/fake_tag_database.h"
 
 namespace {
@@ -32,16 +33,8 @@ constexpr CLSID kServer{0x5C1D0A79, 0x1234, 0x4F00, {0x9A, 0x10, 0x00, 0x11, 0x2
 constexpr DWORD kUpdateRate = 100;
 
 // Counts the entries of every data change it receives.
-class CountingCallback final : public IOPCDataCallback {
+class CountingCallback final : public nx::opc::testing::DataCallbackStub {
  public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    *object = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IOPCDataCallback) return E_NOINTERFACE;
-    *object = static_cast<IOPCDataCallback*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
   HRESULT OnDataChange(DWORD, OPCHANDLE, HRESULT, HRESULT, DWORD count, OPCHANDLE*, VARIANT*, WORD*, FILETIME*,
                        HRESULT*) override {
     std::lock_guard lock(m_lock);
@@ -49,12 +42,6 @@ class CountingCallback final : public IOPCDataCallback {
     m_changed.notify_all();
     return S_OK;
   }
-  HRESULT OnReadComplete(DWORD, OPCHANDLE, HRESULT, HRESULT, DWORD, OPCHANDLE*, VARIANT*, WORD*, FILETIME*,
-                         HRESULT*) override {
-    return S_OK;
-  }
-  HRESULT OnWriteComplete(DWORD, OPCHANDLE, HRESULT, DWORD, OPCHANDLE*, HRESULT*) override { return S_OK; }
-  HRESULT OnCancelComplete(DWORD, OPCHANDLE) override { return S_OK; }
 
   void WaitFor(std::uint64_t total) {
     std::unique_lock lock(m_lock);

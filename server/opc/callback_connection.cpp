@@ -1,28 +1,13 @@
 #include "server/opc/callback_connection.h"
 
 #include "platform/opc/opc_errors.h"
+#include "server/opc/call_lines.h"
 #include "server/opc/enumerators.h"
 #include "server/opc/opc_trace.h"
 #include "server/opc/server_module.h"
 #include "server/opc/server_state.h"
 
 namespace nx::opc {
-namespace {
-
-constexpr const char16_t* kRejecting = u"The server is currently rejecting all requests.  Result = 0x%08X";
-constexpr const char16_t* kInvalidPointer = u"Invalid pointer detected.  Result = 0x%08X";
-constexpr const char16_t* kSucceeded = u"Function succeeded.  Result = 0x%08X";
-
-// Opens the method's trace event and admits the call; false (with the refusal traced) when the
-// server rejects requests.
-bool Admit(COpcTrace& trace, const COpcRequestGuard& guard) {
-  if (guard.Admitted()) return true;
-  trace.Line(kRejecting, E_FAIL);
-  return false;
-}
-
-}  // namespace
-
 CallbackConnection::CallbackConnection(IUnknown& owner, DWORD clientId, REFIID callbackIid,
                                        const CallbackTraceTitles& titles, std::function<void()> onAdvise)
     : m_owner(owner), m_clientId(clientId), m_iid(callbackIid), m_titles(titles), m_onAdvise(std::move(onAdvise)) {}
@@ -49,9 +34,9 @@ HRESULT CallbackConnection::ContainerPart::EnumConnectionPoints(IEnumConnectionP
   COpcTrace trace(*GetServerServices());
   trace.Begin(titles.enumConnectionPoints.number, titles.enumConnectionPoints.title, m_connection.m_clientId, this);
   const COpcRequestGuard guard;
-  if (!Admit(trace, guard)) return E_FAIL;
+  if (Refused(guard, trace)) return E_FAIL;
   if (points == nullptr) {
-    trace.Line(kInvalidPointer, E_POINTER);
+    trace.Line(kInvalidPointerLine, E_POINTER);
     return E_POINTER;
   }
   *points = nullptr;
@@ -62,7 +47,7 @@ HRESULT CallbackConnection::ContainerPart::EnumConnectionPoints(IEnumConnectionP
   }
   made->AddRef();
   *points = made;
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] ConnectionPoints = %s", titles.iidName);
   return S_OK;
 }
@@ -73,9 +58,9 @@ HRESULT CallbackConnection::ContainerPart::FindConnectionPoint(REFIID iid, IConn
   trace.Begin(titles.findConnectionPoint.number, titles.findConnectionPoint.title, m_connection.m_clientId, this);
   if (iid == m_connection.m_iid) trace.Line(u"[in] REFIID = %s", titles.iidName);
   const COpcRequestGuard guard;
-  if (!Admit(trace, guard)) return E_FAIL;
+  if (Refused(guard, trace)) return E_FAIL;
   if (point == nullptr) {
-    trace.Line(kInvalidPointer, E_POINTER);
+    trace.Line(kInvalidPointerLine, E_POINTER);
     return E_POINTER;
   }
   *point = nullptr;
@@ -85,7 +70,7 @@ HRESULT CallbackConnection::ContainerPart::FindConnectionPoint(REFIID iid, IConn
   }
   *point = &m_connection.m_point;
   (*point)->AddRef();
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] ConnectionPoint = %s", titles.iidName);
   return S_OK;
 }
@@ -106,13 +91,13 @@ HRESULT CallbackConnection::PointPart::GetConnectionInterface(IID* iid) {
   COpcTrace trace(*GetServerServices());
   trace.Begin(titles.getConnectionInterface.number, titles.getConnectionInterface.title, m_connection.m_clientId, this);
   const COpcRequestGuard guard;
-  if (!Admit(trace, guard)) return E_FAIL;
+  if (Refused(guard, trace)) return E_FAIL;
   if (iid == nullptr) {
-    trace.Line(kInvalidPointer, E_POINTER);
+    trace.Line(kInvalidPointerLine, E_POINTER);
     return E_POINTER;
   }
   *iid = m_connection.m_iid;
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] IID = %s", titles.iidName);
   return S_OK;
 }
@@ -123,14 +108,14 @@ HRESULT CallbackConnection::PointPart::GetConnectionPointContainer(IConnectionPo
   trace.Begin(titles.getConnectionPointContainer.number, titles.getConnectionPointContainer.title,
               m_connection.m_clientId, this);
   const COpcRequestGuard guard;
-  if (!Admit(trace, guard)) return E_FAIL;
+  if (Refused(guard, trace)) return E_FAIL;
   if (container == nullptr) {
-    trace.Line(kInvalidPointer, E_POINTER);
+    trace.Line(kInvalidPointerLine, E_POINTER);
     return E_POINTER;
   }
   *container = &m_connection.m_container;
   (*container)->AddRef();
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   return S_OK;
 }
 
@@ -139,9 +124,9 @@ HRESULT CallbackConnection::PointPart::Advise(IUnknown* sink, DWORD* cookie) {
   COpcTrace trace(*GetServerServices());
   trace.Begin(titles.advise.number, titles.advise.title, m_connection.m_clientId, this);
   const COpcRequestGuard guard;
-  if (!Admit(trace, guard)) return E_FAIL;
+  if (Refused(guard, trace)) return E_FAIL;
   if (sink == nullptr || cookie == nullptr) {
-    trace.Line(kInvalidPointer, E_POINTER);
+    trace.Line(kInvalidPointerLine, E_POINTER);
     return E_POINTER;
   }
   *cookie = 0;
@@ -169,7 +154,7 @@ HRESULT CallbackConnection::PointPart::Advise(IUnknown* sink, DWORD* cookie) {
   }
   *cookie = kCookie;
   if (m_connection.m_onAdvise) m_connection.m_onAdvise();
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] Cookie = 0x%08X", *cookie);
   return S_OK;
 }
@@ -180,14 +165,14 @@ HRESULT CallbackConnection::PointPart::Unadvise(DWORD cookie) {
   trace.Begin(titles.unadvise.number, titles.unadvise.title, m_connection.m_clientId, this);
   trace.Line(u"[in] Cookie = 0x%08X", cookie);
   const COpcRequestGuard guard;
-  if (!Admit(trace, guard)) return E_FAIL;
+  if (Refused(guard, trace)) return E_FAIL;
   if (cookie != kCookie) {
     trace.Line(u"Invalid cookie.  Result = CONNECT_E_NOCONNECTION");
     return CONNECT_E_NOCONNECTION;
   }
   if (m_connection.HasCallback()) trace.Line(u"Releasing client callback.");
   m_connection.Clear();
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   return S_OK;
 }
 
@@ -196,7 +181,7 @@ HRESULT CallbackConnection::PointPart::EnumConnections(IEnumConnections** connec
   COpcTrace trace(*GetServerServices());
   trace.Begin(titles.enumConnections.number, titles.enumConnections.title, m_connection.m_clientId, this);
   if (connections == nullptr) {
-    trace.Line(kInvalidPointer, E_POINTER);
+    trace.Line(kInvalidPointerLine, E_POINTER);
     return E_POINTER;
   }
   *connections = nullptr;
@@ -211,7 +196,7 @@ HRESULT CallbackConnection::PointPart::EnumConnections(IEnumConnections** connec
     return E_OUTOFMEMORY;
   }
   const HRESULT result = made->QueryInterface(IID_IEnumConnections, reinterpret_cast<void**>(connections));
-  trace.Line(SUCCEEDED(result) ? kSucceeded : u"Function failed.  Result = 0x%08X", result);
+  trace.Line(SUCCEEDED(result) ? kSucceededLine : kFailedLine, result);
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/com/disconnect.h"
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_errors.h"
+#include "server/opc/call_lines.h"
 #include "server/opc/error_strings.h"
 #include "server/opc/groups/opc_group.h"
 #include "server/opc/handle_object.h"
@@ -16,34 +17,10 @@ namespace nx::opc {
 
 namespace {
 
-constexpr const char16_t* kRejecting = u"The server is currently rejecting all requests.  Result = 0x%08X";
-constexpr const char16_t* kInvalidArguments = u"Invalid arguments detected.  Result = 0x%08X";
 constexpr const char16_t* kLocaleNotSupported = u"LocaleID not supported.  Result = 0x%08X";
-constexpr const char16_t* kSucceeded = u"Function succeeded.  Result = 0x%08X";
-constexpr const char16_t* kFailed = u"Function failed.  Result = 0x%08X";
-
-// A task-memory copy of a text; null when it cannot be allocated.
-LPWSTR TaskCopy(const std::u16string& text) {
-  auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(char16_t)));
-  if (copy != nullptr) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(char16_t));
-  return copy;
-}
-
-std::u16string IidText(REFIID iid) {
-  OLECHAR buffer[kGuidStringLength] = {};
-  StringFromGUID2(iid, buffer, kGuidStringLength);
-  return buffer;
-}
 
 // Which OPC DA versions must be enabled for an interface to be answered.
 enum class Versions { kAny, kTwoOrThree };
-
-// Writes the refusal when the request guard did not admit the call.
-bool Refused(const COpcRequestGuard& guard, COpcTrace& trace) {
-  if (guard.Admitted()) return false;
-  trace.Line(kRejecting, E_FAIL);
-  return true;
-}
 
 const CallbackTraceTitles kShutdownTitles{{12, u"IConnectionPointContainer::EnumConnectionPoints ()"},
                                           {13, u"IConnectionPointContainer::FindConnectionPoint ()"},
@@ -53,11 +30,6 @@ const CallbackTraceTitles kShutdownTitles{{12, u"IConnectionPointContainer::Enum
                                           {17, u"IConnectionPoint::GetConnectionPointContainer ()"},
                                           {18, u"IConnectionPoint::Unadvise ()"},
                                           u"IID_IOPCShutdown"};
-
-HRESULT InvalidArguments(COpcTrace& trace) {
-  trace.Line(kInvalidArguments, E_INVALIDARG);
-  return E_INVALIDARG;
-}
 
 }  // namespace
 
@@ -132,7 +104,7 @@ ULONG COpcServer::AddRef() {
     m_module.Services()->ClientConnected();
     m_counted = true;
   }
-  trace.Line(kSucceeded, count);
+  trace.Line(kSucceededLine, count);
   trace.Line(u"Current reference count = %d", count);
   return static_cast<ULONG>(count);
 }
@@ -142,7 +114,7 @@ ULONG COpcServer::Release() {
   trace.Begin(70, u"Server::Release ()", m_clientId, this);
   const COpcRequestGuard guard;
   const LONG count = --m_references;
-  trace.Line(kSucceeded, count);
+  trace.Line(kSucceededLine, count);
   trace.Line(u"Current reference count = %d", count);
   if (count != 0) return static_cast<ULONG>(count);
   trace.End();
@@ -215,7 +187,7 @@ HRESULT COpcServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRat
   AddGroupToList(made);
   const HRESULT result = revised != requestedUpdateRate ? OPC_S_UNSUPPORTEDRATE : S_OK;
   if (generated) trace.Line(u"Server assigned group name = %s", groupName.c_str());
-  trace.Line(kSucceeded, result);
+  trace.Line(kSucceededLine, result);
   trace.Line(u"[out] ServerGroupHandle = 0x%08X", *serverGroup);
   trace.Line(u"[out] RevisedUpdateRate = %d", revised);
   return result;
@@ -245,7 +217,7 @@ HRESULT COpcServer::GetGroupByName(LPCWSTR name, REFIID iid, LPUNKNOWN* group) {
   }
   const HRESULT result = found->QueryInterface(iid, reinterpret_cast<void**>(group));
   found->Release();
-  trace.Line(SUCCEEDED(result) ? kSucceeded : u"Group interface not supported.  Result = 0x%08X", result);
+  trace.Line(SUCCEEDED(result) ? kSucceededLine : u"Group interface not supported.  Result = 0x%08X", result);
   return result;
 }
 
@@ -284,7 +256,7 @@ HRESULT COpcServer::GetStatus(OPCSERVERSTATUS** status) {
       u"[out] ServerState = OPC_STATUS_RUNNING", u"[out] ServerState = OPC_STATUS_FAILED",
       u"[out] ServerState = OPC_STATUS_NOCONFIG", u"[out] ServerState = OPC_STATUS_SUSPENDED",
       u"[out] ServerState = OPC_STATUS_TEST"};
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   if (out->dwServerState >= 1 && out->dwServerState <= 5) trace.Line(kStates[out->dwServerState - 1]);
   trace.Line(u"[out] GroupCount = %d", out->dwGroupCount);
   trace.Line(u"[out] BandWidth = %d", out->dwBandWidth);
@@ -334,7 +306,7 @@ HRESULT COpcServer::RemoveGroup(OPCHANDLE serverGroup, BOOL force) {
   found->Release();
   trace.Line(result == OPC_S_INUSE ? u"Function succeeded, remove deferred since group still has references.  Result = "
                                      u"0x%08X"
-                                   : kSucceeded,
+                                   : kSucceededLine,
              result);
   return result;
 }
@@ -388,7 +360,7 @@ HRESULT COpcServer::ErrorString(int event, const char16_t* title, HRESULT error,
   std::u16string message;
   const HRESULT result = GetErrorText(error, locale, message);
   if (FAILED(result)) {
-    trace.Line(kFailed, result);
+    trace.Line(kFailedLine, result);
     return result;
   }
   *text = TaskCopy(message);
@@ -396,7 +368,7 @@ HRESULT COpcServer::ErrorString(int event, const char16_t* title, HRESULT error,
     trace.Line(u"String allocation failed.  Result = 0x%08X", E_OUTOFMEMORY);
     return E_OUTOFMEMORY;
   }
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] ErrorString = %s", *text);
   return S_OK;
 }
@@ -431,7 +403,7 @@ HRESULT COpcServer::SetLocaleID(LCID lcid) {
     std::lock_guard lock(m_dataLock);
     m_locale = lcid;
   }
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   return S_OK;
 }
 
@@ -442,7 +414,7 @@ HRESULT COpcServer::GetLocaleID(LCID* lcid) {
   if (Refused(guard, trace)) return E_FAIL;
   if (lcid == nullptr) return InvalidArguments(trace);
   *lcid = GetLocale();
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] LocaleID = %d", *lcid);
   return S_OK;
 }
@@ -455,13 +427,13 @@ HRESULT COpcServer::QueryAvailableLocaleIDs(DWORD* count, LCID** lcids) {
   if (count == nullptr || lcids == nullptr) return InvalidArguments(trace);
   auto* list = static_cast<LCID*>(CoTaskMemAlloc(sizeof kSupportedLocales));
   if (list == nullptr) {
-    trace.Line(kFailed, E_FAIL);
+    trace.Line(kFailedLine, E_FAIL);
     return E_FAIL;
   }
   std::memcpy(list, kSupportedLocales, sizeof kSupportedLocales);
   *lcids = list;
   *count = 5;
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] Count = %d", *count);
   for (DWORD i = 0; i < 5; ++i) trace.Line(u"[out] LocaleID [%d] = %d", i, list[i]);
   return S_OK;
@@ -478,10 +450,10 @@ HRESULT COpcServer::SetClientName(LPCWSTR name) {
     std::lock_guard lock(m_dataLock);
     m_clientName = name;
   } catch (...) {
-    trace.Line(kFailed, E_FAIL);
+    trace.Line(kFailedLine, E_FAIL);
     return E_FAIL;
   }
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   return S_OK;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_errors.h"
+#include "server/opc/call_lines.h"
 #include "server/opc/groups/can_convert.h"
 #include "server/opc/groups/item_attributes_enum.h"
 #include "server/opc/groups/opc_group.h"
@@ -16,11 +17,7 @@
 namespace nx::opc {
 namespace {
 
-constexpr const char16_t* kRejecting = u"The server is currently rejecting all requests.  Result = 0x%08X";
-constexpr const char16_t* kInvalidArguments = u"Invalid arguments detected.  Result = 0x%08X";
-constexpr const char16_t* kOutOfMemory = u"Memory allocation failure.  Result = 0x%08X";
 constexpr const char16_t* kAborting = u"Aborting request, server is shutting down.  Result = 0x%08X";
-constexpr const char16_t* kSucceeded = u"Function succeeded.  Result = 0x%08X";
 
 std::u16string Text(LPCWSTR text) { return text != nullptr ? std::u16string(text) : std::u16string(); }
 
@@ -59,17 +56,10 @@ struct Call {
     trace.Line(u"[in] Count = %d", count);
   }
   // False (traced) when the server rejects requests.
-  bool Admitted() {
-    if (guard.Admitted()) return true;
-    trace.Line(kRejecting, E_FAIL);
-    return false;
-  }
-  HRESULT InvalidArguments() {
-    trace.Line(kInvalidArguments, E_INVALIDARG);
-    return E_INVALIDARG;
-  }
+  bool Admitted() { return !Refused(guard, trace); }
+  HRESULT InvalidArguments() { return nx::opc::InvalidArguments(trace); }
   HRESULT OutOfMemory() {
-    trace.Line(kOutOfMemory, E_OUTOFMEMORY);
+    trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
     return E_OUTOFMEMORY;
   }
   HRESULT Aborted() {
@@ -82,7 +72,7 @@ struct Call {
     for (DWORD i = 0; i < count; ++i) {
       if (FAILED(errors[i])) result = S_FALSE;
     }
-    trace.Line(kSucceeded, result);
+    trace.Line(kSucceededLine, result);
     for (DWORD i = 0; i < count; ++i) trace.Line(u"[out] Error [%d] = 0x%08X", i, errors[i]);
     return result;
   }
@@ -90,6 +80,45 @@ struct Call {
   COpcTrace trace;
   COpcRequestGuard guard;
 };
+
+// What an item method does when the server stops running during its loop.
+enum class WhenStopping {
+  kAbortCall,  // the call fails
+  kFailRest,   // this element and the rest fail
+  kCarryOn,    // nothing: the method does not depend on the server
+};
+
+// The loop of the methods that act on items by server handle, with the item lock held: the
+// error array, the look-up and trace of each handle, the stop rule and the result. `act` gives
+// an element's result for a valid item.
+template <typename Find, typename Act>
+HRESULT ForEachHandle(Call& call, std::recursive_mutex& itemLock, Find find, DWORD count, const OPCHANDLE* handles,
+                      HRESULT** errors, WhenStopping stopping, Act act) {
+  *errors = nullptr;
+  TaskArray<HRESULT> out(count);
+  if (!out) return call.OutOfMemory();
+  std::lock_guard lock(itemLock);
+  bool stopped = false;
+  for (DWORD i = 0; i < count; ++i) {
+    if (stopping != WhenStopping::kCarryOn && (stopped || !ServerRunning())) {
+      if (stopping == WhenStopping::kAbortCall) return call.Aborted();
+      if (!stopped) call.trace.Line(kAborting, E_FAIL);
+      stopped = true;
+      out[i] = E_FAIL;
+      continue;
+    }
+    COpcItem* item = find(handles[i]);
+    if (item == nullptr) {
+      out[i] = OPC_E_INVALIDHANDLE;
+      continue;
+    }
+    call.trace.Line(u"ServerHandle 0x%08X -> ItemID = %s.", handles[i], item->GetItemId().c_str());
+    out[i] = act(*item, i);
+  }
+  const HRESULT result = call.Finish(&out[0], count);
+  *errors = out.Release();
+  return result;
+}
 
 void TraceDefinitions(COpcTrace& trace, const OPCITEMDEF* items, DWORD count) {
   if (items == nullptr || !trace.IsOpen()) return;
@@ -309,31 +338,15 @@ HRESULT COpcGroup::RemoveItems(DWORD count, OPCHANDLE* serverItems, HRESULT** er
   if (count != 0) TraceHandles(call.trace, serverItems, count);
   if (!call.Admitted()) return E_FAIL;
   if (count == 0 || serverItems == nullptr || errors == nullptr) return call.InvalidArguments();
-  *errors = nullptr;
-  TaskArray<HRESULT> outErrors(count);
-  if (!outErrors) return call.OutOfMemory();
-  std::lock_guard lock(m_itemLock);
-  bool aborted = false;
-  for (DWORD i = 0; i < count; ++i) {
-    if (aborted || !ServerRunning()) {
-      if (!aborted) call.trace.Line(kAborting, E_FAIL);
-      aborted = true;
-      outErrors[i] = E_FAIL;
-      continue;
-    }
-    COpcItem* item = FindItem(serverItems[i]);
-    if (item == nullptr) {
-      outErrors[i] = OPC_E_INVALIDHANDLE;
-      continue;
-    }
-    call.trace.Line(u"ServerHandle 0x%08X -> ItemID = %s.", serverItems[i], item->GetItemId().c_str());
-    item->SetActive(false, true);
-    outErrors[i] = RemoveItemFromDatabase(*item);
-    DestroyItem(item);
-  }
-  const HRESULT result = call.Finish(&outErrors[0], count);
-  *errors = outErrors.Release();
-  return result;
+  return ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors,
+      WhenStopping::kFailRest,
+      [this](COpcItem& item, DWORD) {
+        item.SetActive(false, true);
+        const HRESULT removed = RemoveItemFromDatabase(item);
+        DestroyItem(&item);
+        return removed;
+      });
 }
 
 HRESULT COpcGroup::SetActiveState(DWORD count, OPCHANDLE* serverItems, BOOL active, HRESULT** errors) {
@@ -344,23 +357,10 @@ HRESULT COpcGroup::SetActiveState(DWORD count, OPCHANDLE* serverItems, BOOL acti
   }
   if (!call.Admitted()) return E_FAIL;
   if (count == 0 || serverItems == nullptr || errors == nullptr) return call.InvalidArguments();
-  *errors = nullptr;
-  TaskArray<HRESULT> outErrors(count);
-  if (!outErrors) return call.OutOfMemory();
-  std::lock_guard lock(m_itemLock);
-  for (DWORD i = 0; i < count; ++i) {
-    if (!ServerRunning()) return call.Aborted();
-    COpcItem* item = FindItem(serverItems[i]);
-    if (item == nullptr) {
-      outErrors[i] = OPC_E_INVALIDHANDLE;
-      continue;
-    }
-    call.trace.Line(u"ServerHandle 0x%08X -> ItemID = %s.", serverItems[i], item->GetItemId().c_str());
-    outErrors[i] = item->SetActive(active != FALSE, true) ? S_OK : E_FAIL;
-  }
-  const HRESULT result = call.Finish(&outErrors[0], count);
-  *errors = outErrors.Release();
-  return result;
+  return ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors,
+      WhenStopping::kAbortCall,
+      [active](COpcItem& item, DWORD) { return item.SetActive(active != FALSE, true) ? S_OK : E_FAIL; });
 }
 
 HRESULT COpcGroup::SetClientHandles(DWORD count, OPCHANDLE* serverItems, OPCHANDLE* clientItems, HRESULT** errors) {
@@ -372,25 +372,12 @@ HRESULT COpcGroup::SetClientHandles(DWORD count, OPCHANDLE* serverItems, OPCHAND
   if (!call.Admitted()) return E_FAIL;
   if (count == 0 || serverItems == nullptr || clientItems == nullptr || errors == nullptr)
     return call.InvalidArguments();
-  *errors = nullptr;
-  TaskArray<HRESULT> outErrors(count);
-  if (!outErrors) return call.OutOfMemory();
-  // Looked up under the item lock for each element only: an item is never used after its
-  // removal.
-  for (DWORD i = 0; i < count; ++i) {
-    std::lock_guard lock(m_itemLock);
-    COpcItem* item = FindItem(serverItems[i]);
-    if (item == nullptr) {
-      outErrors[i] = OPC_E_INVALIDHANDLE;
-      continue;
-    }
-    call.trace.Line(u"ServerHandle 0x%08X -> ItemID = %s.", serverItems[i], item->GetItemId().c_str());
-    item->SetClientHandle(clientItems[i]);
-    outErrors[i] = S_OK;
-  }
-  const HRESULT result = call.Finish(&outErrors[0], count);
-  *errors = outErrors.Release();
-  return result;
+  return ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors, WhenStopping::kCarryOn,
+      [clientItems](COpcItem& item, DWORD i) {
+        item.SetClientHandle(clientItems[i]);
+        return S_OK;
+      });
 }
 
 HRESULT COpcGroup::SetDatatypes(DWORD count, OPCHANDLE* serverItems, VARTYPE* requestedTypes, HRESULT** errors) {
@@ -402,39 +389,28 @@ HRESULT COpcGroup::SetDatatypes(DWORD count, OPCHANDLE* serverItems, VARTYPE* re
   if (!call.Admitted()) return E_FAIL;
   if (count == 0 || serverItems == nullptr || requestedTypes == nullptr || errors == nullptr)
     return call.InvalidArguments();
-  *errors = nullptr;
-  TaskArray<HRESULT> outErrors(count);
-  if (!outErrors) return call.OutOfMemory();
-  std::lock_guard lock(m_itemLock);
-  for (DWORD i = 0; i < count; ++i) {
-    if (!ServerRunning()) return call.Aborted();
-    COpcItem* item = FindItem(serverItems[i]);
-    if (item == nullptr) {
-      outErrors[i] = OPC_E_INVALIDHANDLE;
-      continue;
-    }
-    call.trace.Line(u"ServerHandle 0x%08X -> ItemID = %s.", serverItems[i], item->GetItemId().c_str());
-    const VARTYPE requested = requestedTypes[i];
-    const bool wasActive = item->IsActive();
-    if (wasActive) item->SetActive(false, true);
-    if (SUCCEEDED(GetServerServices()->SetItemDataType(item, requested))) {
-      item->SetConverts(false);
-      item->SetCanonicalType(requested);
-      item->SetRequestedType(requested);
-      outErrors[i] = S_OK;
-    } else if (CanConvertTo(requested, item->GetCanonicalType())) {
-      item->SetConverts(true);
-      item->SetRequestedType(requested);
-      outErrors[i] = S_OK;
-    } else {
-      item->SetConverts(false);
-      outErrors[i] = OPC_E_BADTYPE;
-    }
-    if (wasActive) item->SetActive(true, true);
-  }
-  const HRESULT result = call.Finish(&outErrors[0], count);
-  *errors = outErrors.Release();
-  return result;
+  return ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors,
+      WhenStopping::kAbortCall,
+      [this, requestedTypes](COpcItem& item, DWORD i) {
+        const VARTYPE requested = requestedTypes[i];
+        const bool wasActive = item.IsActive();
+        if (wasActive) item.SetActive(false, true);
+        HRESULT result = S_OK;
+        if (SUCCEEDED(GetServerServices()->SetItemDataType(&item, requested))) {
+          item.SetConverts(false);
+          item.SetCanonicalType(requested);
+          item.SetRequestedType(requested);
+        } else if (CanConvertTo(requested, item.GetCanonicalType())) {
+          item.SetConverts(true);
+          item.SetRequestedType(requested);
+        } else {
+          item.SetConverts(false);
+          result = OPC_E_BADTYPE;
+        }
+        if (wasActive) item.SetActive(true, true);
+        return result;
+      });
 }
 
 HRESULT COpcGroup::CreateEnumerator(REFIID iid, LPUNKNOWN* enumerator) {
@@ -443,11 +419,11 @@ HRESULT COpcGroup::CreateEnumerator(REFIID iid, LPUNKNOWN* enumerator) {
   trace.Line(u"GroupName = %s", GetName().c_str());
   const COpcRequestGuard guard;
   if (!guard.Admitted()) {
-    trace.Line(kRejecting, E_FAIL);
+    trace.Line(kRejectingLine, E_FAIL);
     return E_FAIL;
   }
   if (enumerator == nullptr || iid != IID_IEnumOPCItemAttributes) {
-    trace.Line(kInvalidArguments, E_INVALIDARG);
+    trace.Line(kInvalidArgumentsLine, E_INVALIDARG);
     return E_INVALIDARG;
   }
   *enumerator = nullptr;
@@ -472,17 +448,17 @@ HRESULT COpcGroup::CreateEnumerator(REFIID iid, LPUNKNOWN* enumerator) {
         a.canonicalType = item->Converts() && a.requestedType != VT_EMPTY ? a.requestedType : item->GetCanonicalType();
       }
     } catch (const std::bad_alloc&) {
-      trace.Line(kOutOfMemory, E_OUTOFMEMORY);
+      trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
       return E_OUTOFMEMORY;
     }
   }
   COpcItemAttributesEnum* made = COpcItemAttributesEnum::Make(std::move(attributes));
   if (made == nullptr) {
-    trace.Line(kOutOfMemory, E_OUTOFMEMORY);
+    trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
     return E_OUTOFMEMORY;
   }
   const HRESULT result = made->QueryInterface(iid, reinterpret_cast<void**>(enumerator));
-  trace.Line(kSucceeded, result);
+  trace.Line(kSucceededLine, result);
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/opc/da10_formats.h"
 #include "platform/opc/opc_errors.h"
 #include "platform/ui/clipboard_formats.h"
+#include "server/opc/call_lines.h"
 #include "server/opc/groups/opc_item.h"
 #include "server/opc/opc_server.h"
 #include "server/opc/opc_trace.h"
@@ -17,11 +18,6 @@
 namespace nx::opc {
 namespace {
 
-constexpr const char16_t* kRejecting = u"The server is currently rejecting all requests.  Result = 0x%08X";
-constexpr const char16_t* kInvalidArguments = u"Invalid arguments detected.  Result = 0x%08X";
-constexpr const char16_t* kInvalidPointer = u"Invalid pointer detected.  Result = 0x%08X";
-constexpr const char16_t* kSucceeded = u"Function succeeded.  Result = 0x%08X";
-constexpr const char16_t* kFailed = u"Function failed.  Result = 0x%08X";
 constexpr const char16_t* kDuplicateName = u"A group with the name %s already exists.  Result = 0x%08X";
 
 const CallbackTraceTitles kDataCallbackTitles{{52, u"IConnectionPointContainer::EnumConnectionPoints (Group)"},
@@ -32,29 +28,6 @@ const CallbackTraceTitles kDataCallbackTitles{{52, u"IConnectionPointContainer::
                                               {57, u"IConnectionPoint::GetConnectionPointContainer (Group)"},
                                               {58, u"IConnectionPoint::Unadvise (Group)"},
                                               u"IID_IOPCDataCallback"};
-
-bool Refused(const COpcRequestGuard& guard, COpcTrace& trace) {
-  if (guard.Admitted()) return false;
-  trace.Line(kRejecting, E_FAIL);
-  return true;
-}
-
-HRESULT InvalidArguments(COpcTrace& trace) {
-  trace.Line(kInvalidArguments, E_INVALIDARG);
-  return E_INVALIDARG;
-}
-
-LPWSTR TaskCopy(const std::u16string& text) {
-  auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(char16_t)));
-  if (copy != nullptr) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(char16_t));
-  return copy;
-}
-
-std::u16string IidText(REFIID iid) {
-  OLECHAR buffer[kGuidStringLength] = {};
-  StringFromGUID2(iid, buffer, kGuidStringLength);
-  return buffer;
-}
 
 // The machine's time-zone bias in minutes (UTC = local time + bias).
 LONG MachineTimeBias() {
@@ -175,7 +148,7 @@ ULONG COpcGroup::AddRef() {
   const LONG count = ++m_references;
   COpcTrace trace(*GetServerServices());
   trace.Begin(72, u"Group::AddRef ()", m_clientId, this);
-  trace.Line(kSucceeded, count);
+  trace.Line(kSucceededLine, count);
   trace.Line(u"Current reference count = %d", count);
   return static_cast<ULONG>(count);
 }
@@ -193,7 +166,7 @@ ULONG COpcGroup::Release() {
   {
     COpcTrace trace(*GetServerServices());
     trace.Begin(73, u"Group::Release ()", m_clientId, this);
-    trace.Line(kSucceeded, count);
+    trace.Line(kSucceededLine, count);
     trace.Line(u"Current reference count = %d", count);
   }
   if (count != 0) return static_cast<ULONG>(count);
@@ -276,7 +249,7 @@ HRESULT COpcGroup::GetState(DWORD* updateRate, BOOL* active, LPWSTR* name, LONG*
     return InvalidArguments(trace);
   *name = TaskCopy(GetName());
   if (*name == nullptr) {
-    trace.Line(u"Memory allocation failure.  Result = 0x%08X", E_OUTOFMEMORY);
+    trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
     return E_OUTOFMEMORY;
   }
   *updateRate = m_revisedRate;
@@ -289,7 +262,7 @@ HRESULT COpcGroup::GetState(DWORD* updateRate, BOOL* active, LPWSTR* name, LONG*
   *lcid = GetLocale();
   *clientGroup = m_clientGroup;
   *serverGroup = ServerHandle();
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] Name = %s", *name);
   trace.Line(u"[out] UpdateRate = %d", *updateRate);
   trace.Line(u"[out] Active = %s", TrueFalse(*active != FALSE));
@@ -339,8 +312,9 @@ HRESULT COpcGroup::SetState(DWORD* requestedUpdateRate, DWORD* revisedUpdateRate
   }
   if (clientGroup != nullptr) SetClientGroupHandle(*clientGroup);
   const HRESULT result = rateChanged ? OPC_S_UNSUPPORTEDRATE : S_OK;
-  trace.Line(rateChanged ? u"Function succeeded, but requested update is not supported.  Result = 0x%08X" : kSucceeded,
-             result);
+  trace.Line(
+      rateChanged ? u"Function succeeded, but requested update is not supported.  Result = 0x%08X" : kSucceededLine,
+      result);
   if (requestedUpdateRate != nullptr) trace.Line(u"[out] RevisedUpdateRate = %d", *revisedUpdateRate);
   return result;
 }
@@ -363,7 +337,7 @@ HRESULT COpcGroup::SetName(LPCWSTR name) {
     return OPC_E_DUPLICATENAME;
   }
   StoreName(name);
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   return S_OK;
 }
 
@@ -377,7 +351,7 @@ HRESULT COpcGroup::CloneGroup(LPCWSTR name, REFIID iid, LPUNKNOWN* group) {
   *group = nullptr;
   std::lock_guard serverLock(m_serverLock);
   if (m_server == nullptr) {
-    trace.Line(kFailed, E_FAIL);
+    trace.Line(kFailedLine, E_FAIL);
     return E_FAIL;
   }
   std::u16string cloneName;
@@ -392,7 +366,7 @@ HRESULT COpcGroup::CloneGroup(LPCWSTR name, REFIID iid, LPUNKNOWN* group) {
   }
   com::ComPtr<IUnknown> probe;
   if (FAILED(QueryInterface(iid, probe.ReceiveVoid()))) {
-    trace.Line(kFailed, E_NOINTERFACE);
+    trace.Line(kFailedLine, E_NOINTERFACE);
     return E_NOINTERFACE;
   }
   probe.Reset();
@@ -400,13 +374,13 @@ HRESULT COpcGroup::CloneGroup(LPCWSTR name, REFIID iid, LPUNKNOWN* group) {
   try {
     clone = new COpcGroup(m_server, std::move(cloneName), m_clientId, *this);
   } catch (...) {
-    trace.Line(u"Memory allocation failure.  Result = 0x%08X", E_OUTOFMEMORY);
+    trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
     return E_OUTOFMEMORY;
   }
   clone->AddRef();
   m_server->AddGroupToList(clone);
   const HRESULT result = clone->QueryInterface(iid, reinterpret_cast<void**>(group));
-  trace.Line(SUCCEEDED(result) ? kSucceeded : kFailed, result);
+  trace.Line(SUCCEEDED(result) ? kSucceededLine : kFailedLine, result);
   return result;
 }
 
@@ -422,7 +396,7 @@ HRESULT COpcGroup::SetKeepAlive(DWORD keepAliveTime, DWORD* revisedKeepAliveTime
   m_keepAlive = revised;
   *revisedKeepAliveTime = revised;
   const HRESULT result = revised != keepAliveTime ? OPC_S_UNSUPPORTEDRATE : S_OK;
-  trace.Line(kSucceeded, result);
+  trace.Line(kSucceededLine, result);
   trace.Line(u"[out] RevisedKeepAliveTime = %d", revised);
   return result;
 }
@@ -435,7 +409,7 @@ HRESULT COpcGroup::GetKeepAlive(DWORD* keepAliveTime) {
   if (Refused(guard, trace)) return E_FAIL;
   if (keepAliveTime == nullptr) return InvalidArguments(trace);
   *keepAliveTime = m_keepAlive;
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] KeepAliveTime = %d", *keepAliveTime);
   return S_OK;
 }
@@ -447,7 +421,7 @@ HRESULT COpcGroup::DAdvise(FORMATETC* format, DWORD, IAdviseSink* sink, DWORD* c
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
   if (format == nullptr || sink == nullptr || connection == nullptr) {
-    trace.Line(kInvalidPointer, E_POINTER);
+    trace.Line(kInvalidPointerLine, E_POINTER);
     return E_POINTER;
   }
   if (format->tymed != TYMED_HGLOBAL || format->ptd != nullptr || format->dwAspect != DVASPECT_CONTENT ||
@@ -461,7 +435,7 @@ HRESULT COpcGroup::DAdvise(FORMATETC* format, DWORD, IAdviseSink* sink, DWORD* c
   std::size_t slot = 0;
   while (slot < m_formats.size() && (m_formats[slot] == 0 || m_formats[slot] != format->cfFormat)) ++slot;
   if (slot == m_formats.size()) {
-    trace.Line(kFailed, OLE_E_ADVISENOTSUPPORTED);
+    trace.Line(kFailedLine, OLE_E_ADVISENOTSUPPORTED);
     return OLE_E_ADVISENOTSUPPORTED;
   }
   trace.Line(kRequested[slot]);
@@ -477,7 +451,7 @@ HRESULT COpcGroup::DAdvise(FORMATETC* format, DWORD, IAdviseSink* sink, DWORD* c
   com::ComPtr<IAdviseSink> kept;
   const HRESULT queried = sink->QueryInterface(IID_IAdviseSink, kept.ReceiveVoid());
   if (FAILED(queried)) {
-    trace.Line(kFailed, queried);
+    trace.Line(kFailedLine, queried);
     return queried;
   }
   {
@@ -487,7 +461,7 @@ HRESULT COpcGroup::DAdvise(FORMATETC* format, DWORD, IAdviseSink* sink, DWORD* c
   }
   *connection = m_formats[slot];
   m_sendAllAfterDataAdvise = true;
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] Connection = %d", *connection);
   return S_OK;
 }
@@ -510,7 +484,7 @@ HRESULT COpcGroup::DUnadvise(DWORD connection) {
       trace.Line(u"Invalid connection.  Result = CONNECT_E_NOCONNECTION");
       return CONNECT_E_NOCONNECTION;
     }
-    trace.Line(kSucceeded, S_OK);
+    trace.Line(kSucceededLine, S_OK);
     return S_OK;
   }
   trace.Line(u"Invalid callback format.  Result = OLE_E_ADVISENOTSUPPORTED");

@@ -27,6 +27,7 @@
 #include "server/opc/groups/update_signals.h"
 #include "server/opc/runtime_opc_module.h"
 #include "server/opc/tests/changing_tag_database.h"
+#include "server/opc/tests/data_callback_stub.h"
 #include "server/opc/tests/fake_tag_database.h"
 
 namespace nx::opc::testing {
@@ -88,20 +89,8 @@ struct DataChange {
   std::vector<HRESULT> errors;
 };
 
-class RecordingCallback final : public IOPCDataCallback {
+class RecordingCallback final : public DataCallbackStub {
  public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (iid != IID_IUnknown && iid != IID_IOPCDataCallback) {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    *object = static_cast<IOPCDataCallback*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override { return --m_references; }
-
   HRESULT OnDataChange(DWORD, OPCHANDLE group, HRESULT masterQuality, HRESULT masterError, DWORD count,
                        OPCHANDLE* handles, VARIANT* values, WORD* qualities, FILETIME*, HRESULT* errors) override {
     DataChange change{group, masterQuality, masterError, {}, {}, {}, {}, {}};
@@ -118,12 +107,6 @@ class RecordingCallback final : public IOPCDataCallback {
     m_changed.notify_all();
     return S_OK;
   }
-  HRESULT OnReadComplete(DWORD, OPCHANDLE, HRESULT, HRESULT, DWORD, OPCHANDLE*, VARIANT*, WORD*, FILETIME*,
-                         HRESULT*) override {
-    return S_OK;
-  }
-  HRESULT OnWriteComplete(DWORD, OPCHANDLE, HRESULT, DWORD, OPCHANDLE*, HRESULT*) override { return S_OK; }
-  HRESULT OnCancelComplete(DWORD, OPCHANDLE) override { return S_OK; }
 
   // Waits up to 10 s for `count` callbacks in all.
   bool WaitFor(std::size_t count) {
@@ -143,7 +126,6 @@ class RecordingCallback final : public IOPCDataCallback {
   std::function<void(const DataChange&)> onChange;
 
  private:
-  std::atomic<ULONG> m_references{1};
   std::mutex m_lock;
   std::condition_variable m_changed;
   std::vector<DataChange> changes;

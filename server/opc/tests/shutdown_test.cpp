@@ -61,6 +61,15 @@ class ShutdownTest : public GroupTest {
     return point;
   }
 
+  // A group with one item attached to the tag database.
+  ComPtr<IOPCItemMgt> GroupWithItem(const char16_t* name) {
+    tags.AddTags(u"T", 1);
+    auto group = AddGroup<IOPCItemMgt>(name);
+    std::vector<OPCHANDLE> handles;
+    EXPECT_EQ(AddItems(group.Get(), {u"T0"}, handles), S_OK);
+    return group;
+  }
+
   ShutdownSink accepting;
   ShutdownSink refusing{E_FAIL};
 };
@@ -94,10 +103,7 @@ TEST_F(ShutdownTest, OneCallbackPerServer) {
 
 TEST_F(ShutdownTest, NotifiedClientKeepsItsGroupsForTheWaitPeriod) {
   module->DaSettings().SetShutdownWaitPeriod(1000);
-  tags.AddTags(u"T", 1);
-  const auto group = AddGroup<IOPCItemMgt>(u"Kept");
-  std::vector<OPCHANDLE> handles;
-  ASSERT_EQ(AddItems(group.Get(), {u"T0"}, handles), S_OK);
+  const auto group = GroupWithItem(u"Kept");
   DWORD cookie = 0;
   ASSERT_EQ(ShutdownPoint()->Advise(&accepting, &cookie), S_OK);
 
@@ -110,10 +116,7 @@ TEST_F(ShutdownTest, NotifiedClientKeepsItsGroupsForTheWaitPeriod) {
 
 TEST_F(ShutdownTest, ClientWithoutCallbackLosesItsGroupsAtTheNotice) {
   module->DaSettings().SetShutdownWaitPeriod(5000);
-  tags.AddTags(u"T", 1);
-  const auto group = AddGroup<IOPCItemMgt>(u"Dropped");
-  std::vector<OPCHANDLE> handles;
-  ASSERT_EQ(AddItems(group.Get(), {u"T0"}, handles), S_OK);
+  const auto group = GroupWithItem(u"Dropped");
   ComPtr<IConnectionPointContainer> container;
   ASSERT_EQ(server->QueryInterface(IID_IConnectionPointContainer, container.ReceiveVoid()), S_OK);
 
@@ -124,10 +127,7 @@ TEST_F(ShutdownTest, ClientWithoutCallbackLosesItsGroupsAtTheNotice) {
 }
 
 TEST_F(ShutdownTest, RefusedNoticeIsLikeNoCallback) {
-  tags.AddTags(u"T", 1);
-  const auto group = AddGroup<IOPCItemMgt>(u"Refused");
-  std::vector<OPCHANDLE> handles;
-  ASSERT_EQ(AddItems(group.Get(), {u"T0"}, handles), S_OK);
+  const auto group = GroupWithItem(u"Refused");
   DWORD cookie = 0;
   ASSERT_EQ(ShutdownPoint()->Advise(&refusing, &cookie), S_OK);
   ASSERT_TRUE(module->Stop(false));
