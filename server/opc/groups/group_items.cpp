@@ -452,6 +452,21 @@ HRESULT COpcGroup::CreateEnumerator(REFIID iid, LPUNKNOWN* enumerator) {
       return E_OUTOFMEMORY;
     }
   }
+  if (trace.IsOpen()) {
+    DWORD i = 0;
+    for (const ItemAttributes& a : attributes) {
+      trace.Line(u"[out] ItemID [%d] = %s", i, a.itemId.c_str());
+      trace.Line(u"[out] AccessPath [%d] = %s", i, a.accessPath.c_str());
+      trace.Line(u"[out] Active [%d] = %s", i, TrueFalse(a.active));
+      trace.Line(u"[out] ServerHandle [%d] = 0x%08X", i, a.serverHandle);
+      trace.Line(u"[out] ClientHandle [%d] = 0x%08X", i, a.clientHandle);
+      trace.Line(u"[out] AccessRights [%d] = %d", i, a.accessRights);
+      trace.Line(u"[out] RequestedDataType [%d] = 0x%04X", i, a.requestedType);
+      trace.Line(u"[out] CanonicalDataType [%d] = 0x%04X", i, a.canonicalType);
+      trace.Line(u"[out] EUType [%d] = OPC_NOENUM", i);
+      ++i;
+    }
+  }
   COpcItemAttributesEnum* made = COpcItemAttributesEnum::Make(std::move(attributes));
   if (made == nullptr) {
     trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);

@@ -1,6 +1,7 @@
 // Data changes reaching the client: one callback for a large group, bad qualities, the
 // keep-alive cadence on the test clock, clients that call their group back from a callback,
 // the OPC DA 1.0 streams and the subscriptions.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/com/bstr.h"
@@ -172,6 +173,26 @@ TEST_F(DeliveryTest, ChangesAfterTheFirstValueGoOutWithThePeriod) {
   clock.Tick();
   ASSERT_EQ(callback.Count(), 3u);
   EXPECT_EQ(callback.Changes()[2].values, std::vector<LONG>{3});
+}
+
+TEST_F(DeliveryTest, TracedCallbackNamesItsItems) {
+  app.capturing = true;
+  tags.AddTags(u"T", 1);
+  const auto group = AddGroup<IOPCItemMgt>(u"Traced", 1000);
+  clock.Settle();
+  Advise(group.Get(), &callback);
+  std::vector<OPCHANDLE> handles;
+  ASSERT_EQ(AddItems(group.Get(), {u"T0"}, handles), S_OK);
+  tags.PublishLong(u"T0", 42);
+  ASSERT_TRUE(callback.WaitFor(1));
+  clock.WaitUntilWaiting(1);
+  const auto& lines = app.traceLines;
+  for (const char16_t* expected :
+       {u"[in] ItemID [0] = T0", u"[in] Value [0] = 42", u"[in] Quality [0] = 0x00C0",
+        u"Sending client OnDataChange notification.", u"Call succeeded.  Client result = 0x00000000"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << std::string(expected, expected + 0);
+  }
+  app.capturing = false;
 }
 
 TEST_F(DeliveryTest, ClientMayCallItsGroupFromTheCallback) {
