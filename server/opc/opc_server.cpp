@@ -1,11 +1,13 @@
 #include "server/opc/opc_server.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/com/disconnect.h"
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_errors.h"
 #include "server/opc/call_lines.h"
+#include "server/opc/enumerators.h"
 #include "server/opc/error_strings.h"
 #include "server/opc/groups/opc_group.h"
 #include "server/opc/handle_object.h"
@@ -326,8 +328,47 @@ HRESULT COpcServer::CreateGroupEnumerator(OPCENUMSCOPE scope, REFIID iid, LPUNKN
   if (Refused(guard, trace)) return E_FAIL;
   if (enumerator == nullptr) return InvalidArguments(trace);
   *enumerator = nullptr;
-  trace.Line(u"Function succeeded, no groups to enumerate.  Result = 0x%08X", S_FALSE);
-  return S_FALSE;
+  // Oldest first; each group with a reference of the enumerator's own.
+  std::vector<COpcGroup*> groups = ReferencedGroups();
+  std::reverse(groups.begin(), groups.end());
+  const auto releaseAll = [&] {
+    for (COpcGroup* group : groups) group->Release();
+  };
+  if (groups.empty() || scope == OPC_ENUM_PUBLIC) {
+    releaseAll();
+    trace.Line(u"Function succeeded, no groups to enumerate.  Result = 0x%08X", S_FALSE);
+    return S_FALSE;
+  }
+  const bool unknowns = iid == IID_IEnumUnknown;
+  if (!unknowns && iid != IID_IEnumString) {
+    releaseAll();
+    trace.Line(u"Interface not supported.  Result = 0x%08X", E_NOINTERFACE);
+    return E_NOINTERFACE;
+  }
+  const char16_t* const kind = unknowns ? u"IID_IEnumUnknown" : u"IID_IEnumString";
+  HRESULT result = E_OUTOFMEMORY;
+  try {
+    IUnknown* made = nullptr;
+    if (unknowns) {
+      std::vector<com::ComPtr<IUnknown>> elements;
+      for (COpcGroup* group : groups) elements.push_back(com::ComPtr<IUnknown>::Share(group->Identity()));
+      made = COpcEnumUnknown::Make(Identity(), std::move(elements));
+    } else {
+      std::vector<std::u16string> names;
+      for (const COpcGroup* group : groups) names.push_back(group->GetName());
+      made = COpcEnumString::Make(Identity(), std::move(names));
+    }
+    if (made != nullptr) result = made->QueryInterface(iid, reinterpret_cast<void**>(enumerator));
+  } catch (const std::bad_alloc&) {
+    result = E_OUTOFMEMORY;
+  }
+  releaseAll();
+  if (result == E_OUTOFMEMORY) {
+    trace.Line(u"%s enumerator allocation failed.  Result = 0x%08X", kind, E_OUTOFMEMORY);
+    return E_OUTOFMEMORY;
+  }
+  trace.Line(SUCCEEDED(result) ? kSucceededLine : kFailedLine, result);
+  return result;
 }
 
 HRESULT COpcServer::GetErrorText(HRESULT code, LCID, std::u16string& text) {

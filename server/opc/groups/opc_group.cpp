@@ -223,7 +223,9 @@ void COpcGroup::SetTimeBias(const LONG* bias) {
 
 void COpcGroup::SetDeadband(float percent) {
   std::lock_guard lock(m_stateLock);
-  m_deadband = percent * 0.01f;
+  // Kept in double precision: a tenth as a float fraction would make a change of exactly the
+  // deadband count.
+  m_deadband = static_cast<double>(percent) / 100.0;
 }
 
 double COpcGroup::GetDeadband() const {

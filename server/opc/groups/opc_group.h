@@ -159,7 +159,7 @@ class COpcGroup final : public COpcHandleObject, public IOPCGroupStateMgt2, publ
   std::atomic<DWORD> m_keepAlive{0};
   std::atomic<OPCHANDLE> m_clientGroup{0};
   LONG m_timeBias = 0;
-  float m_deadband = 0;
+  double m_deadband = 0;
   std::atomic<bool> m_removed{false};
   std::atomic<bool> m_sendAllAfterDataAdvise{false};
   std::atomic<bool> m_sendAllAfterCallbackAdvise{false};

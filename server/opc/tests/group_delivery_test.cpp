@@ -175,6 +175,35 @@ TEST_F(DeliveryTest, ChangesAfterTheFirstValueGoOutWithThePeriod) {
   EXPECT_EQ(callback.Changes()[2].values, std::vector<LONG>{3});
 }
 
+TEST_F(DeliveryTest, GroupDeadbandHoldsBackSmallChanges) {
+  tags.AddTags(u"T", 1);  // engineering range 0 to 1000
+  const auto group = AddGroup(u"Deadband", 1000);
+  clock.Settle();
+  DWORD revised = 0;
+  FLOAT percent = 10;  // changes of more than 100
+  ASSERT_EQ(group->SetState(nullptr, &revised, nullptr, nullptr, &percent, nullptr, nullptr), S_OK);
+  std::vector<OPCHANDLE> handles;
+  ASSERT_EQ(AddItems(As<IOPCItemMgt>(group, IID_IOPCItemMgt).Get(), {u"T0"}, handles), S_OK);
+  Advise(group.Get(), &callback);
+  tags.PublishLong(u"T0", 500);
+  ASSERT_TRUE(callback.WaitFor(1));
+  clock.Tick();  // the send-all pass after the advise
+  ASSERT_EQ(callback.Count(), 2u);
+  tags.PublishLong(u"T0", 550);
+  tags.PublishLong(u"T0", 600);
+  clock.Tick();
+  EXPECT_EQ(callback.Count(), 2u);
+  const WORD uncertain = 0x40;
+  tags.PublishLong(u"T0", 600, &uncertain);  // a new quality is a change, whatever the value
+  clock.Tick();
+  ASSERT_EQ(callback.Count(), 3u);
+  EXPECT_EQ(callback.Changes()[2].values, std::vector<LONG>{500});  // the value last reported
+  tags.PublishLong(u"T0", 601, &uncertain);
+  clock.Tick();
+  ASSERT_EQ(callback.Count(), 4u);
+  EXPECT_EQ(callback.Changes()[3].values, std::vector<LONG>{601});
+}
+
 TEST_F(DeliveryTest, TracedCallbackNamesItsItems) {
   app.capturing = true;
   tags.AddTags(u"T", 1);

@@ -255,6 +255,38 @@ TEST_F(GroupTest, InterfacesFollowTheEnabledVersions) {
   EXPECT_EQ(group->QueryInterface(IID_IOPCGroupStateMgt, nullptr), E_INVALIDARG);
 }
 
+TEST_F(GroupTest, GroupEnumeratorsListTheGroupsOldestFirst) {
+  const auto first = AddGroup(u"First");
+  const auto second = AddGroup(u"Second");
+  ComPtr<IEnumString> names;
+  ASSERT_EQ(server->CreateGroupEnumerator(OPC_ENUM_ALL, IID_IEnumString, reinterpret_cast<LPUNKNOWN*>(names.Receive())),
+            S_OK);
+  LPOLESTR texts[3] = {};
+  ULONG fetched = 0;
+  EXPECT_EQ(names->Next(3, texts, &fetched), S_FALSE);
+  ASSERT_EQ(fetched, 2u);
+  EXPECT_EQ(std::u16string(texts[0]), u"First");
+  EXPECT_EQ(std::u16string(texts[1]), u"Second");
+  CoTaskMemFree(texts[0]);
+  CoTaskMemFree(texts[1]);
+
+  ComPtr<IEnumUnknown> groups;
+  ASSERT_EQ(
+      server->CreateGroupEnumerator(OPC_ENUM_PRIVATE, IID_IEnumUnknown, reinterpret_cast<LPUNKNOWN*>(groups.Receive())),
+      S_OK);
+  IUnknown* objects[2] = {};
+  ASSERT_EQ(groups->Next(2, objects, &fetched), S_OK);
+  for (IUnknown* object : objects) {
+    ComPtr<IOPCGroupStateMgt> state;
+    EXPECT_EQ(object->QueryInterface(IID_IOPCGroupStateMgt, state.ReceiveVoid()), S_OK);
+    object->Release();
+  }
+  ComPtr<IUnknown> none;
+  EXPECT_EQ(server->CreateGroupEnumerator(OPC_ENUM_PUBLIC, IID_IEnumString, none.Receive()), S_FALSE);
+  EXPECT_EQ(server->CreateGroupEnumerator(OPC_ENUM_ALL, IID_IOPCServer, none.Receive()), E_NOINTERFACE);
+  EXPECT_FALSE(none);
+}
+
 TEST_F(GroupTest, ActivationFollowsTheGroup) {
   tags.AddTags(u"T", 3);
   const auto group = AddGroup(u"Active");
