@@ -153,6 +153,8 @@ TEST_F(GroupTest, RemoveGroupLetsTheGroupGoWithItsLastReference) {
   EXPECT_EQ(server->RemoveGroup(handle, FALSE), OPC_S_INUSE);  // no second release of the server's reference
   group.Reset();
   const_cast<ComPtr<IOPCItemMgt>&>(items).Reset();
+  // The update thread may hold the last reference for a moment and destroy the group itself.
+  for (int i = 0; i < 1000 && tags.AttachedCount() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_EQ(tags.AttachedCount(), 0u);
   ComPtr<IUnknown> found;
   EXPECT_EQ(server->GetGroupByName(u"Short", IID_IUnknown, found.Receive()), E_INVALIDARG);
