@@ -84,7 +84,6 @@ class COpcGroup final : public COpcHandleObject, public IOPCGroupStateMgt2, publ
   // Follows the tag database: active items are (de)activated with the group; a deactivated
   // group's items report "not connected".
   void SetActive(bool active);
-  DWORD GetRevisedUpdateRate() const { return m_revisedRate; }
   // Stores the request and re-registers every item at the revised rate; returns that rate.
   DWORD SetUpdateRate(DWORD milliseconds);
   void SetClientGroupHandle(OPCHANDLE handle);
@@ -95,7 +94,6 @@ class COpcGroup final : public COpcHandleObject, public IOPCGroupStateMgt2, publ
   double GetDeadband() const;
   // The locale of the group's server (the groups of one server share it).
   LCID GetLocale() const;
-  DWORD GetKeepAliveTime() const { return m_keepAlive; }
   // Wakes the update thread for an item's first value.
   void SignalDataChanged() { m_signals.SignalDataChanged(); }
   // Marks the group removed from its server; true for the first call only.

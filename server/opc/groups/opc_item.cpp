@@ -159,11 +159,6 @@ WORD COpcItem::GetQuality() const {
   return m_quality;
 }
 
-FILETIME COpcItem::GetTimeStamp() const {
-  std::lock_guard lock(m_lock);
-  return m_lastUpdate;
-}
-
 std::u16string COpcItem::GetFullItemId() const {
   return m_accessPath.empty() ? m_itemId : m_accessPath + u"." + m_itemId;
 }
@@ -206,16 +201,6 @@ bool COpcItem::Converts() const {
 void COpcItem::SetConverts(bool converts) {
   std::lock_guard lock(m_lock);
   m_converts = converts;
-}
-
-double COpcItem::GetDeadband() const {
-  std::lock_guard lock(m_lock);
-  return m_deadband;
-}
-
-void COpcItem::SetDeadband(double fraction) {
-  std::lock_guard lock(m_lock);
-  m_deadband = fraction;
 }
 
 }  // namespace nx::opc

@@ -57,7 +57,6 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // and leaves `value` empty.
   HRESULT GetValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, FILETIME* lastChange);
   WORD GetQuality() const;
-  FILETIME GetTimeStamp() const;
 
   const std::u16string& GetItemId() const { return m_itemId; }
   void SetItemId(std::u16string id) { m_itemId = std::move(id); }
@@ -75,8 +74,6 @@ class COpcItem final : public COpcHandleObject, public CItem {
   void SetClientHandle(OPCHANDLE handle);
   bool Converts() const;
   void SetConverts(bool converts);
-  double GetDeadband() const;
-  void SetDeadband(double fraction);
   bool IsAdded() const { return m_added; }
   void SetAdded(bool added) { m_added = added; }
   COpcGroup* Group() const { return m_group; }

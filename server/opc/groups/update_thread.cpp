@@ -160,7 +160,7 @@ void COpcGroup::SendDataCallback(IOPCDataCallback& callback, const ChangeSet& ch
     return;
   }
   trace.Line(u"GroupName = %s", GetName().c_str());
-  trace.Line(u"Initializing call for %d item updates.", count);
+  trace.Line(u"Initializing call for %d item updates.", static_cast<DWORD>(count));
   const bool latestTime = GetOpcDaSettings().latestCacheTimestamp;
   HRESULT master = S_OK;
   for (std::size_t i = 0; i < count; ++i) {
@@ -239,7 +239,7 @@ void COpcGroup::SendStreams(const ChangeSet& changes) {
     COpcTrace trace(*GetServerServices());
     trace.Begin(67, stream.title, m_clientId, this);
     trace.Line(u"GroupName = %s", GetName().c_str());
-    trace.Line(u"Initializing call for %d item updates.", changes.Size());
+    trace.Line(u"Initializing call for %d item updates.", static_cast<DWORD>(changes.Size()));
     if (trace.IsOpen()) {
       DWORD index = 0;
       for (const ChangeEntry& entry : changes.Entries()) {
