@@ -57,8 +57,8 @@ COpcGroup::COpcGroup(COpcServer* server, std::u16string name, DWORD clientId)
   StartThread();
 }
 
-COpcGroup::COpcGroup(COpcServer* server, std::u16string name, DWORD clientId, COpcGroup& source)
-    : COpcGroup(server, std::move(name), clientId) {
+COpcGroup::COpcGroup(std::u16string name, DWORD clientId, COpcGroup& source)
+    : COpcGroup(nullptr, std::move(name), clientId) {
   {
     std::lock_guard lock(source.m_stateLock);
     m_requestedRate = source.m_requestedRate;
@@ -351,20 +351,24 @@ HRESULT COpcGroup::CloneGroup(LPCWSTR name, REFIID iid, LPUNKNOWN* group) {
   if (Refused(guard, trace)) return E_FAIL;
   if (group == nullptr) return InvalidArguments(trace);
   *group = nullptr;
-  std::lock_guard serverLock(m_serverLock);
-  if (m_server == nullptr) {
+  std::u16string cloneName;
+  HRESULT named = S_OK;
+  const bool served = WithServer([&](COpcServer& server) {
+    if (name == nullptr || *name == 0) {
+      cloneName = server.MakeUniqueGroupName();
+    } else if (server.HasGroupNamed(name)) {
+      named = OPC_E_DUPLICATENAME;
+    } else {
+      cloneName = name;
+    }
+  });
+  if (!served) {
     trace.Line(kFailedLine, E_FAIL);
     return E_FAIL;
   }
-  std::u16string cloneName;
-  if (name != nullptr && *name != 0) {
-    if (m_server->HasGroupNamed(name)) {
-      trace.Line(kDuplicateName, name, OPC_E_DUPLICATENAME);
-      return OPC_E_DUPLICATENAME;
-    }
-    cloneName = name;
-  } else {
-    cloneName = m_server->MakeUniqueGroupName();
+  if (named == OPC_E_DUPLICATENAME) {
+    trace.Line(kDuplicateName, name, OPC_E_DUPLICATENAME);
+    return OPC_E_DUPLICATENAME;
   }
   com::ComPtr<IUnknown> probe;
   if (FAILED(QueryInterface(iid, probe.ReceiveVoid()))) {
@@ -372,15 +376,30 @@ HRESULT COpcGroup::CloneGroup(LPCWSTR name, REFIID iid, LPUNKNOWN* group) {
     return E_NOINTERFACE;
   }
   probe.Reset();
+  // Built without the server lock held (the copies take this group's item lock, which the
+  // update thread holds while it may ask for the server's locale) and without a server; it is
+  // given to the server only while this group still has one.
   COpcGroup* clone = nullptr;
   try {
-    clone = new COpcGroup(m_server, std::move(cloneName), m_clientId, *this);
+    clone = new COpcGroup(std::move(cloneName), m_clientId, *this);
   } catch (...) {
     trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
     return E_OUTOFMEMORY;
   }
-  clone->AddRef();
-  m_server->AddGroupToList(clone);
+  clone->AddRef();  // the server's reference
+  const bool listed = WithServer([&](COpcServer& server) {
+    {
+      std::lock_guard lock(clone->m_serverLock);
+      clone->m_server = &server;
+    }
+    server.AddGroupToList(clone);
+  });
+  if (!listed) {
+    clone->MarkRemoved();
+    clone->Release();
+    trace.Line(kFailedLine, E_FAIL);
+    return E_FAIL;
+  }
   const HRESULT result = clone->QueryInterface(iid, reinterpret_cast<void**>(group));
   trace.Line(SUCCEEDED(result) ? kSucceededLine : kFailedLine, result);
   return result;

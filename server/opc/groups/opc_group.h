@@ -38,8 +38,8 @@ class COpcGroup final : public COpcHandleObject, public IOPCGroupStateMgt2, publ
   // cannot).
   COpcGroup(COpcServer* server, std::u16string name, DWORD clientId);
   // A clone of `source`: its rates, keep-alive, client handle, time bias, deadband and items
-  // in their order; inactive.
-  COpcGroup(COpcServer* server, std::u16string name, DWORD clientId, COpcGroup& source);
+  // in their order; inactive and without a server until CloneGroup hands it to one.
+  COpcGroup(std::u16string name, DWORD clientId, COpcGroup& source);
 
   HRESULT QueryInterface(REFIID iid, void** object) override;
   ULONG AddRef() override;

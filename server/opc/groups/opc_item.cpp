@@ -137,6 +137,11 @@ bool COpcItem::TakeInitialUpdate() {
 }
 
 HRESULT COpcItem::GetValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, FILETIME* lastChange) {
+  // The conversion's rules are read before the item's lock is taken.
+  const COpcComplianceSettings& compliance = GetOpcComplianceSettings();
+  const bool respectLocale = compliance.Get(ComplianceOption::kRespectClientLanguageId);
+  const LCID lcid = respectLocale && m_group != nullptr ? m_group->GetLocale() : 0;
+  const bool arrayRules = compliance.Get(ComplianceOption::kDataTypeHandling205A);
   std::lock_guard lock(m_lock);
   if (lastUpdate != nullptr) *lastUpdate = m_lastUpdate;
   if (lastChange != nullptr) *lastChange = m_lastChange;
@@ -145,12 +150,8 @@ HRESULT COpcItem::GetValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, 
     m_quality = kQualityBad;
     return S_OK;
   }
-  if (source.vt != m_requestedType && m_requestedType != VT_EMPTY && m_converts) {
-    const bool respectLocale = GetOpcComplianceSettings().Get(ComplianceOption::kRespectClientLanguageId);
-    const LCID lcid = respectLocale && m_group != nullptr ? m_group->GetLocale() : 0;
-    return ConvertVariant(&value, &source, lcid, 0, m_requestedType,
-                          GetOpcComplianceSettings().Get(ComplianceOption::kDataTypeHandling205A));
-  }
+  if (source.vt != m_requestedType && m_requestedType != VT_EMPTY && m_converts)
+    return ConvertVariant(&value, &source, lcid, 0, m_requestedType, arrayRules);
   return VariantCopy(&value, &source);
 }
 

@@ -273,6 +273,45 @@ TEST_F(DeliveryTest, ClientMayLetTheGroupGoInTheCallback) {
   EXPECT_EQ(server->GetGroupByName(u"Released", IID_IUnknown, found.Receive()), E_INVALIDARG);
 }
 
+TEST_F(DeliveryTest, CloneWhileTheGroupSendsConvertedValues) {
+  SetUpdateClockForTest(nullptr);
+  module->ComplianceSettings().Set(ComplianceOption::kRespectClientLanguageId, true);
+  tags.AddTags(u"T", 50);
+  const auto group = AddGroup(u"Busy", 10);
+  std::vector<std::u16string> ids;
+  for (int i = 0; i < 50; ++i) ids.push_back(ChangingTagDatabase::Name(u"T", i));
+  std::vector<OPCHANDLE> handles;
+  ASSERT_EQ(AddItems(As<IOPCItemMgt>(group, IID_IOPCItemMgt).Get(), ids, handles, nullptr, VT_BSTR), S_OK);
+  Advise(group.Get(), &callback);
+  std::atomic<bool> stop{false};
+  std::thread driver([&] {
+    for (LONG value = 0; !stop; ++value) {
+      for (const auto& id : ids) tags.PublishLong(id, value);
+    }
+  });
+  for (int i = 0; i < 30; ++i) {
+    ComPtr<IUnknown> clone;
+    ASSERT_EQ(group->CloneGroup(nullptr, IID_IUnknown, clone.Receive()), S_OK);
+    OPCHANDLE handle = 0;
+    ComPtr<IOPCGroupStateMgt> state = As<IOPCGroupStateMgt>(clone, IID_IOPCGroupStateMgt);
+    DWORD rate = 0;
+    BOOL active = FALSE;
+    LPWSTR name = nullptr;
+    LONG bias = 0;
+    FLOAT deadband = 0;
+    DWORD lcid = 0;
+    OPCHANDLE client = 0;
+    ASSERT_EQ(state->GetState(&rate, &active, &name, &bias, &deadband, &lcid, &client, &handle), S_OK);
+    CoTaskMemFree(name);
+    state.Reset();
+    clone.Reset();
+    EXPECT_EQ(server->RemoveGroup(handle, FALSE), S_OK);
+  }
+  stop = true;
+  driver.join();
+  EXPECT_GT(callback.Count(), 0u);
+}
+
 TEST_F(DeliveryTest, SecondCallbackIsRefused) {
   const auto group = AddGroup(u"Points");
   ComPtr<IConnectionPointContainer> container = As<IConnectionPointContainer>(group, IID_IConnectionPointContainer);
