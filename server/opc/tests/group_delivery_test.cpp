@@ -204,6 +204,32 @@ TEST_F(DeliveryTest, GroupDeadbandHoldsBackSmallChanges) {
   EXPECT_EQ(callback.Changes()[3].values, std::vector<LONG>{601});
 }
 
+TEST_F(DeliveryTest, ReactivatedItemSendsItsNextReportEvenUnchanged) {
+  tags.AddTags(u"T", 1);
+  const auto group = AddGroup<IOPCItemMgt>(u"OutOfService", 1000);
+  clock.Settle();
+  std::vector<OPCHANDLE> handles;
+  ASSERT_EQ(AddItems(group.Get(), {u"T0"}, handles), S_OK);
+  Advise(group.Get(), &callback);
+  tags.PublishLong(u"T0", 5);
+  ASSERT_TRUE(callback.WaitFor(1));
+  clock.Tick();  // the send-all pass after the advise
+  ASSERT_EQ(callback.Count(), 2u);
+  HRESULT* errors = nullptr;
+  ASSERT_EQ(group->SetActiveState(1, handles.data(), FALSE, &errors), S_OK);
+  CoTaskMemFree(errors);
+  tags.PublishLong(u"T0", 6);  // the tag database no longer reports to the item
+  clock.Tick();
+  EXPECT_EQ(callback.Count(), 2u);
+  ASSERT_EQ(group->SetActiveState(1, handles.data(), TRUE, &errors), S_OK);
+  CoTaskMemFree(errors);
+  tags.PublishLong(u"T0", 5);  // the same value: a change of quality from "out of service"
+  clock.Tick();
+  ASSERT_EQ(callback.Count(), 3u);
+  EXPECT_EQ(callback.Changes()[2].values, std::vector<LONG>{5});
+  EXPECT_EQ(callback.Changes()[2].qualities, std::vector<WORD>{0xC0});
+}
+
 TEST_F(DeliveryTest, TracedCallbackNamesItsItems) {
   app.capturing = true;
   tags.AddTags(u"T", 1);
