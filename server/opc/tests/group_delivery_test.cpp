@@ -241,7 +241,7 @@ TEST_F(DeliveryTest, TracedCallbackNamesItsItems) {
   tags.PublishLong(u"T0", 42);
   ASSERT_TRUE(callback.WaitFor(1));
   clock.WaitUntilWaiting(1);
-  const auto& lines = app.traceLines;
+  const auto lines = app.TraceLines();
   for (const char16_t* expected :
        {u"[in] ItemID [0] = T0", u"[in] Value [0] = 42", u"[in] Quality [0] = 0x00C0",
         u"Sending client OnDataChange notification.", u"Call succeeded.  Client result = 0x00000000"}) {
