@@ -1,10 +1,15 @@
 #include "server/opc/opc_server.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "platform/com/disconnect.h"
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_errors.h"
+#include "server/opc/call_lines.h"
+#include "server/opc/enumerators.h"
 #include "server/opc/error_strings.h"
+#include "server/opc/groups/opc_group.h"
 #include "server/opc/handle_object.h"
 #include "server/opc/opc_trace.h"
 #include "server/opc/server_module.h"
@@ -14,43 +19,24 @@ namespace nx::opc {
 
 namespace {
 
-constexpr const char16_t* kRejecting = u"The server is currently rejecting all requests.  Result = 0x%08X";
-constexpr const char16_t* kInvalidArguments = u"Invalid arguments detected.  Result = 0x%08X";
 constexpr const char16_t* kLocaleNotSupported = u"LocaleID not supported.  Result = 0x%08X";
-constexpr const char16_t* kSucceeded = u"Function succeeded.  Result = 0x%08X";
-constexpr const char16_t* kFailed = u"Function failed.  Result = 0x%08X";
-
-// A task-memory copy of a text; null when it cannot be allocated.
-LPWSTR TaskCopy(const std::u16string& text) {
-  auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(char16_t)));
-  if (copy != nullptr) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(char16_t));
-  return copy;
-}
-
-std::u16string IidText(REFIID iid) {
-  OLECHAR buffer[kGuidStringLength] = {};
-  StringFromGUID2(iid, buffer, kGuidStringLength);
-  return buffer;
-}
 
 // Which OPC DA versions must be enabled for an interface to be answered.
 enum class Versions { kAny, kTwoOrThree };
 
-// Writes the refusal when the request guard did not admit the call.
-bool Refused(const COpcRequestGuard& guard, COpcTrace& trace) {
-  if (guard.Admitted()) return false;
-  trace.Line(kRejecting, E_FAIL);
-  return true;
-}
-
-HRESULT InvalidArguments(COpcTrace& trace) {
-  trace.Line(kInvalidArguments, E_INVALIDARG);
-  return E_INVALIDARG;
-}
+const CallbackTraceTitles kShutdownTitles{{12, u"IConnectionPointContainer::EnumConnectionPoints ()"},
+                                          {13, u"IConnectionPointContainer::FindConnectionPoint ()"},
+                                          {14, u"IConnectionPoint::Advise ()"},
+                                          {15, u"IConnectionPoint::EnumConnections ()"},
+                                          {16, u"IConnectionPoint::GetConnectionInterface ()"},
+                                          {17, u"IConnectionPoint::GetConnectionPointContainer ()"},
+                                          {18, u"IConnectionPoint::Unadvise ()"},
+                                          u"IID_IOPCShutdown"};
 
 }  // namespace
 
-COpcServer::COpcServer(COpcServerModule& module, DWORD clientId) : m_module(module), m_clientId(clientId) {}
+COpcServer::COpcServer(COpcServerModule& module, DWORD clientId)
+    : m_module(module), m_clientId(clientId), m_shutdown(*Identity(), clientId, IID_IOPCShutdown, kShutdownTitles) {}
 
 HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
   COpcTrace trace(*m_module.Services());
@@ -84,6 +70,10 @@ HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
   } else if (iid == IID_IOPCCommon && allowed(Versions::kTwoOrThree)) {
     trace.Line(u"Client requested IOPCCommon.");
     answer = static_cast<IOPCCommon*>(this);
+  } else if (iid == IID_IConnectionPointContainer && allowed(Versions::kTwoOrThree)) {
+    trace.Line(u"Client requested IConnectionPointContainer.");
+    m_shutdownContainerMade = true;
+    answer = m_shutdown.Container();
   }
   if (answer != nullptr) {
     m_partsHandedOut = true;
@@ -116,7 +106,7 @@ ULONG COpcServer::AddRef() {
     m_module.Services()->ClientConnected();
     m_counted = true;
   }
-  trace.Line(kSucceeded, count);
+  trace.Line(kSucceededLine, count);
   trace.Line(u"Current reference count = %d", count);
   return static_cast<ULONG>(count);
 }
@@ -126,12 +116,14 @@ ULONG COpcServer::Release() {
   trace.Begin(70, u"Server::Release ()", m_clientId, this);
   const COpcRequestGuard guard;
   const LONG count = --m_references;
-  trace.Line(kSucceeded, count);
+  trace.Line(kSucceededLine, count);
   trace.Line(u"Current reference count = %d", count);
   if (count != 0) return static_cast<ULONG>(count);
   trace.End();
   const bool listed = m_module.RemoveServer(this) != 0;
   if (listed && guard.Admitted()) DisconnectGroups();
+  // The groups must not outlive their server's attention: they are detached either way.
+  ReleaseGroups();
   const bool counted = m_counted;
   COpcServerServices* const services = m_module.Services();
   delete this;
@@ -141,7 +133,7 @@ ULONG COpcServer::Release() {
 
 HRESULT COpcServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRate, OPCHANDLE clientGroup,
                              LONG* timeBias, FLOAT* percentDeadband, DWORD lcid, OPCHANDLE* serverGroup,
-                             DWORD* revisedUpdateRate, REFIID, LPUNKNOWN* group) {
+                             DWORD* revisedUpdateRate, REFIID iid, LPUNKNOWN* group) {
   COpcTrace trace(*m_module.Services());
   trace.Begin(6, u"IOPCServer::AddGroup ()", m_clientId, static_cast<IOPCServer*>(this));
   trace.Line(u"[in] Name = %s", name != nullptr ? name : u"");
@@ -165,12 +157,45 @@ HRESULT COpcServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRat
   *serverGroup = 0;
   *revisedUpdateRate = 0;
   *group = nullptr;
-  // Group objects come with the group part of the server.
-  trace.Line(kFailed, E_NOTIMPL);
-  return E_NOTIMPL;
+  const bool generated = name == nullptr || *name == 0;
+  const std::u16string groupName = generated ? MakeUniqueGroupName() : std::u16string(name);
+  if (!generated && HasGroupNamed(groupName)) {
+    trace.Line(u"A group with the name %s already exists.  Result = 0x%08X", groupName.c_str(), OPC_E_DUPLICATENAME);
+    return OPC_E_DUPLICATENAME;
+  }
+  COpcGroup* made = nullptr;
+  try {
+    made = new COpcGroup(this, groupName, m_clientId);
+  } catch (...) {
+    trace.Line(u"Group object allocation failed.  Result = 0x%08X", E_OUTOFMEMORY);
+    return E_OUTOFMEMORY;
+  }
+  made->AddRef();  // the server's reference
+  const HRESULT queried = made->QueryInterface(iid, reinterpret_cast<void**>(group));
+  if (FAILED(queried)) {
+    made->MarkRemoved();
+    made->Release();
+    trace.Line(u"Group interface not supported.  Result = 0x%08X", queried);
+    return queried;
+  }
+  made->SetActive(active != FALSE);
+  const DWORD revised = made->SetUpdateRate(requestedUpdateRate);
+  made->SetClientGroupHandle(clientGroup);
+  made->SetTimeBias(timeBias);
+  if (percentDeadband != nullptr) made->SetDeadband(*percentDeadband);
+  SetLocale(lcid);
+  *revisedUpdateRate = revised;
+  *serverGroup = made->ServerHandle();
+  AddGroupToList(made);
+  const HRESULT result = revised != requestedUpdateRate ? OPC_S_UNSUPPORTEDRATE : S_OK;
+  if (generated) trace.Line(u"Server assigned group name = %s", groupName.c_str());
+  trace.Line(kSucceededLine, result);
+  trace.Line(u"[out] ServerGroupHandle = 0x%08X", *serverGroup);
+  trace.Line(u"[out] RevisedUpdateRate = %d", revised);
+  return result;
 }
 
-HRESULT COpcServer::GetGroupByName(LPCWSTR name, REFIID, LPUNKNOWN* group) {
+HRESULT COpcServer::GetGroupByName(LPCWSTR name, REFIID iid, LPUNKNOWN* group) {
   COpcTrace trace(*m_module.Services());
   trace.Begin(9, u"IOPCServer::GetGroupByName ()", m_clientId, static_cast<IOPCServer*>(this));
   trace.Line(u"[in] Name = %s", name != nullptr ? name : u"");
@@ -178,8 +203,24 @@ HRESULT COpcServer::GetGroupByName(LPCWSTR name, REFIID, LPUNKNOWN* group) {
   if (Refused(guard, trace)) return E_FAIL;
   if (name == nullptr || *name == 0 || group == nullptr) return InvalidArguments(trace);
   *group = nullptr;
-  trace.Line(u"Group %s does not exists.  Result = 0x%08X", name, E_INVALIDARG);
-  return E_INVALIDARG;
+  COpcGroup* found = nullptr;
+  {
+    std::lock_guard lock(m_groupLock);
+    for (COpcGroup* candidate : m_groups) {
+      if (candidate->GetName() == name && candidate->TryAddRef()) {
+        found = candidate;
+        break;
+      }
+    }
+  }
+  if (found == nullptr) {
+    trace.Line(u"Group %s does not exists.  Result = 0x%08X", name, E_INVALIDARG);
+    return E_INVALIDARG;
+  }
+  const HRESULT result = found->QueryInterface(iid, reinterpret_cast<void**>(group));
+  found->Release();
+  trace.Line(SUCCEEDED(result) ? kSucceededLine : u"Group interface not supported.  Result = 0x%08X", result);
+  return result;
 }
 
 HRESULT COpcServer::GetStatus(OPCSERVERSTATUS** status) {
@@ -217,7 +258,7 @@ HRESULT COpcServer::GetStatus(OPCSERVERSTATUS** status) {
       u"[out] ServerState = OPC_STATUS_RUNNING", u"[out] ServerState = OPC_STATUS_FAILED",
       u"[out] ServerState = OPC_STATUS_NOCONFIG", u"[out] ServerState = OPC_STATUS_SUSPENDED",
       u"[out] ServerState = OPC_STATUS_TEST"};
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   if (out->dwServerState >= 1 && out->dwServerState <= 5) trace.Line(kStates[out->dwServerState - 1]);
   trace.Line(u"[out] GroupCount = %d", out->dwGroupCount);
   trace.Line(u"[out] BandWidth = %d", out->dwBandWidth);
@@ -235,9 +276,41 @@ HRESULT COpcServer::RemoveGroup(OPCHANDLE serverGroup, BOOL force) {
   trace.Line(u"[in] Force = %s", TrueFalse(force != FALSE));
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
-  // No group of this server has a handle yet; every handle is refused.
-  trace.Line(u"Invalid server handle.  Result = 0x%08X", E_INVALIDARG);
-  return E_INVALIDARG;
+  // Only this server's own groups are looked up: a handle of another client's group is as
+  // unknown as a stale one.
+  COpcGroup* found = nullptr;
+  {
+    std::lock_guard lock(m_groupLock);
+    for (COpcGroup* candidate : m_groups) {
+      if (candidate->ServerHandle() == serverGroup && candidate->TryAddRef()) {
+        found = candidate;
+        break;
+      }
+    }
+  }
+  if (found == nullptr) {
+    trace.Line(u"Invalid server handle.  Result = 0x%08X", E_INVALIDARG);
+    return E_INVALIDARG;
+  }
+  trace.Line(u"ServerGroupHandle 0x%08X -> GroupName = %s.", serverGroup, found->GetName().c_str());
+  HRESULT result = S_OK;
+  if (force) {
+    // The client's own references stay valid: the group is cut off, emptied and unlisted,
+    // and goes when the client lets it go.
+    CoDisconnectObject(found->Identity(), 0);
+    found->ReleaseAllItems();
+    UnlistAndRelease(found, true);
+  } else {
+    // Two references besides the look-up's: the server's and a client's.
+    if (found->ReferenceCount() > 2) result = OPC_S_INUSE;
+    UnlistAndRelease(found, false);
+  }
+  found->Release();
+  trace.Line(result == OPC_S_INUSE ? u"Function succeeded, remove deferred since group still has references.  Result = "
+                                     u"0x%08X"
+                                   : kSucceededLine,
+             result);
+  return result;
 }
 
 HRESULT COpcServer::CreateGroupEnumerator(OPCENUMSCOPE scope, REFIID iid, LPUNKNOWN* enumerator) {
@@ -255,8 +328,47 @@ HRESULT COpcServer::CreateGroupEnumerator(OPCENUMSCOPE scope, REFIID iid, LPUNKN
   if (Refused(guard, trace)) return E_FAIL;
   if (enumerator == nullptr) return InvalidArguments(trace);
   *enumerator = nullptr;
-  trace.Line(u"Function succeeded, no groups to enumerate.  Result = 0x%08X", S_FALSE);
-  return S_FALSE;
+  // Oldest first; each group with a reference of the enumerator's own.
+  std::vector<COpcGroup*> groups = ReferencedGroups();
+  std::reverse(groups.begin(), groups.end());
+  const auto releaseAll = [&] {
+    for (COpcGroup* group : groups) group->Release();
+  };
+  if (groups.empty() || scope == OPC_ENUM_PUBLIC) {
+    releaseAll();
+    trace.Line(u"Function succeeded, no groups to enumerate.  Result = 0x%08X", S_FALSE);
+    return S_FALSE;
+  }
+  const bool unknowns = iid == IID_IEnumUnknown;
+  if (!unknowns && iid != IID_IEnumString) {
+    releaseAll();
+    trace.Line(u"Interface not supported.  Result = 0x%08X", E_NOINTERFACE);
+    return E_NOINTERFACE;
+  }
+  const char16_t* const kind = unknowns ? u"IID_IEnumUnknown" : u"IID_IEnumString";
+  HRESULT result = E_OUTOFMEMORY;
+  try {
+    IUnknown* made = nullptr;
+    if (unknowns) {
+      std::vector<com::ComPtr<IUnknown>> elements;
+      for (COpcGroup* group : groups) elements.push_back(com::ComPtr<IUnknown>::Share(group->Identity()));
+      made = COpcEnumUnknown::Make(Identity(), std::move(elements));
+    } else {
+      std::vector<std::u16string> names;
+      for (const COpcGroup* group : groups) names.push_back(group->GetName());
+      made = COpcEnumString::Make(Identity(), std::move(names));
+    }
+    if (made != nullptr) result = made->QueryInterface(iid, reinterpret_cast<void**>(enumerator));
+  } catch (const std::bad_alloc&) {
+    result = E_OUTOFMEMORY;
+  }
+  releaseAll();
+  if (result == E_OUTOFMEMORY) {
+    trace.Line(u"%s enumerator allocation failed.  Result = 0x%08X", kind, E_OUTOFMEMORY);
+    return E_OUTOFMEMORY;
+  }
+  trace.Line(SUCCEEDED(result) ? kSucceededLine : kFailedLine, result);
+  return result;
 }
 
 HRESULT COpcServer::GetErrorText(HRESULT code, LCID, std::u16string& text) {
@@ -289,7 +401,7 @@ HRESULT COpcServer::ErrorString(int event, const char16_t* title, HRESULT error,
   std::u16string message;
   const HRESULT result = GetErrorText(error, locale, message);
   if (FAILED(result)) {
-    trace.Line(kFailed, result);
+    trace.Line(kFailedLine, result);
     return result;
   }
   *text = TaskCopy(message);
@@ -297,7 +409,7 @@ HRESULT COpcServer::ErrorString(int event, const char16_t* title, HRESULT error,
     trace.Line(u"String allocation failed.  Result = 0x%08X", E_OUTOFMEMORY);
     return E_OUTOFMEMORY;
   }
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] ErrorString = %s", *text);
   return S_OK;
 }
@@ -332,7 +444,7 @@ HRESULT COpcServer::SetLocaleID(LCID lcid) {
     std::lock_guard lock(m_dataLock);
     m_locale = lcid;
   }
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   return S_OK;
 }
 
@@ -343,7 +455,7 @@ HRESULT COpcServer::GetLocaleID(LCID* lcid) {
   if (Refused(guard, trace)) return E_FAIL;
   if (lcid == nullptr) return InvalidArguments(trace);
   *lcid = GetLocale();
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] LocaleID = %d", *lcid);
   return S_OK;
 }
@@ -356,13 +468,13 @@ HRESULT COpcServer::QueryAvailableLocaleIDs(DWORD* count, LCID** lcids) {
   if (count == nullptr || lcids == nullptr) return InvalidArguments(trace);
   auto* list = static_cast<LCID*>(CoTaskMemAlloc(sizeof kSupportedLocales));
   if (list == nullptr) {
-    trace.Line(kFailed, E_FAIL);
+    trace.Line(kFailedLine, E_FAIL);
     return E_FAIL;
   }
   std::memcpy(list, kSupportedLocales, sizeof kSupportedLocales);
   *lcids = list;
   *count = 5;
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   trace.Line(u"[out] Count = %d", *count);
   for (DWORD i = 0; i < 5; ++i) trace.Line(u"[out] LocaleID [%d] = %d", i, list[i]);
   return S_OK;
@@ -379,10 +491,10 @@ HRESULT COpcServer::SetClientName(LPCWSTR name) {
     std::lock_guard lock(m_dataLock);
     m_clientName = name;
   } catch (...) {
-    trace.Line(kFailed, E_FAIL);
+    trace.Line(kFailedLine, E_FAIL);
     return E_FAIL;
   }
-  trace.Line(kSucceeded, S_OK);
+  trace.Line(kSucceededLine, S_OK);
   return S_OK;
 }
 
@@ -413,12 +525,101 @@ FILETIME COpcServer::GetLastUpdateTime() const {
   return m_lastUpdate;
 }
 
-bool COpcServer::SendShutdownNotice() {
-  // No client can advise a shutdown sink yet, so no client accepts a notice.
+void COpcServer::SetLocale(LCID lcid) {
+  std::lock_guard lock(m_dataLock);
+  m_locale = lcid;
+}
+
+void COpcServer::AddGroupToList(COpcGroup* group) {
+  {
+    std::lock_guard lock(m_groupLock);
+    m_groups.insert(m_groups.begin(), group);
+  }
+  {
+    std::lock_guard lock(m_dataLock);
+    ++m_groupCount;
+  }
+  m_module.IncrementGroupCount();
+}
+
+bool COpcServer::RemoveGroupFromList(COpcGroup* group) {
+  {
+    std::lock_guard lock(m_groupLock);
+    if (std::erase(m_groups, group) == 0) return false;
+  }
+  {
+    std::lock_guard lock(m_dataLock);
+    if (m_groupCount > 0) --m_groupCount;
+  }
+  m_module.DecrementGroupCount();
+  return true;
+}
+
+bool COpcServer::HasGroupNamed(const std::u16string& name) const {
+  std::lock_guard lock(m_groupLock);
+  for (const COpcGroup* group : m_groups) {
+    if (group->GetName() == name) return true;
+  }
   return false;
 }
 
-void COpcServer::DisconnectGroups() {}
+std::u16string COpcServer::MakeUniqueGroupName() const {
+  std::lock_guard lock(m_groupLock);
+  for (unsigned counter = 0;; ++counter) {
+    std::u16string name = u"Group";
+    for (const char digit : std::to_string(counter)) name += static_cast<char16_t>(digit);
+    if (!HasGroupNamed(name)) return name;
+  }
+}
+
+std::vector<COpcGroup*> COpcServer::ReferencedGroups() const {
+  std::lock_guard lock(m_groupLock);
+  std::vector<COpcGroup*> groups;
+  groups.reserve(m_groups.size());
+  for (COpcGroup* group : m_groups) {
+    if (group->TryAddRef()) groups.push_back(group);
+  }
+  return groups;
+}
+
+void COpcServer::UnlistAndRelease(COpcGroup* group, bool unlist) {
+  if (unlist) RemoveGroupFromList(group);
+  if (group->MarkRemoved()) group->Release();
+}
+
+bool COpcServer::SendShutdownNotice() {
+  // The groups are stopped without the list lock held: an update thread may be in a client's
+  // callback that calls this server.
+  for (COpcGroup* group : ReferencedGroups()) {
+    group->StopForShutdown();
+    group->Release();
+  }
+  if (!m_shutdownContainerMade) return false;
+  if (const auto callback = m_shutdown.Get<IOPCShutdown>()) {
+    if (SUCCEEDED(callback->ShutdownRequest(u"Server is shutting down"))) return true;
+  }
+  m_opcClient = false;
+  DisconnectGroups();
+  ReleaseGroups();
+  if (m_counted.exchange(false)) m_module.Services()->ClientDisconnected();
+  return false;
+}
+
+void COpcServer::DisconnectGroups() {
+  for (COpcGroup* group : ReferencedGroups()) {
+    CoDisconnectObject(group->Identity(), 0);
+    group->Release();
+  }
+}
+
+void COpcServer::ReleaseGroups() {
+  for (COpcGroup* group : ReferencedGroups()) {
+    group->ReleaseAllItems();
+    group->DetachServer();
+    UnlistAndRelease(group, true);
+    group->Release();
+  }
+}
 
 void COpcServer::ReleaseAfterShutdown() {
   DisconnectGroups();

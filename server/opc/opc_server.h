@@ -6,13 +6,16 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/opc/opc_common.h"
 #include "platform/opc/opc_da.h"
 #include "platform/win/time.h"
+#include "server/opc/callback_connection.h"
 
 namespace nx::opc {
 
+class COpcGroup;
 class COpcServerModule;
 
 class COpcServer final : public IOPCServer, public IOPCCommon {
@@ -49,6 +52,7 @@ class COpcServer final : public IOPCServer, public IOPCCommon {
   bool IsOpcClient() const { return m_opcClient; }
   bool IsLocaleSupported(LCID lcid) const;
   LCID GetLocale() const;
+  void SetLocale(LCID lcid);
   std::u16string GetClientName() const;
   DWORD GetGroupCount() const;
   void SetLastUpdateTime();
@@ -57,17 +61,32 @@ class COpcServer final : public IOPCServer, public IOPCCommon {
   // "Unknown Error" with a failure when there is none.
   HRESULT GetErrorText(HRESULT code, LCID lcid, std::u16string& text);
 
+  // The group list (newest first). The server holds one reference on each listed group until
+  // RemoveGroup or ReleaseGroups lets it go; a group leaves the list with its last reference.
+  void AddGroupToList(COpcGroup* group);
+  bool RemoveGroupFromList(COpcGroup* group);
+  bool HasGroupNamed(const std::u16string& name) const;
+  // "Group0", "Group1", ...: the first name no group has.
+  std::u16string MakeUniqueGroupName() const;
+
   // Shutdown of the module: the notice to the client's shutdown sink (true when the client
   // accepted it), cutting off and releasing the groups, and the release of a server the
   // module lets go of (no longer counted as a client).
   bool SendShutdownNotice();
   void DisconnectGroups();
+  // Every group ends its updates and lets its items go, leaves the list and is released by
+  // the server; clients that still hold a group keep an empty one.
+  void ReleaseGroups();
   void ReleaseAfterShutdown();
 
  private:
   // The factory deletes a server that never got a reference.
   friend class COpcClassFactory;
   ~COpcServer() = default;
+  // The listed groups, each with a reference of the caller's.
+  std::vector<COpcGroup*> ReferencedGroups() const;
+  // Takes the group out of the list and lets the server's reference go (once).
+  void UnlistAndRelease(COpcGroup* group, bool unlist);
   HRESULT ErrorString(int event, const char16_t* title, HRESULT error, LCID locale, bool checkLocale, LPWSTR* text);
 
   COpcServerModule& m_module;
@@ -80,6 +99,10 @@ class COpcServer final : public IOPCServer, public IOPCCommon {
   std::atomic<bool> m_counted{false};
   FILETIME m_lastUpdate{};
   DWORD m_groupCount = 0;
+  mutable std::recursive_mutex m_groupLock;
+  std::vector<COpcGroup*> m_groups;
+  std::atomic<bool> m_shutdownContainerMade{false};
+  CallbackConnection m_shutdown;
   std::atomic<LONG> m_references{0};
 };
 

@@ -22,6 +22,8 @@ class COpcTrace {
   // A line formatted as printf with the system's rules, cut at 511 characters.
   void Line(const char16_t* format, ...);
   void End();
+  // True while the event is being recorded (the lines are kept).
+  bool IsOpen() const { return m_handle != 0; }
 
  private:
   COpcServerServices& m_services;

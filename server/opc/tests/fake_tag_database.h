@@ -2,7 +2,9 @@
 // leaf tables by path, and recorders of what the server asked for.
 #pragma once
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,7 +76,8 @@ class FakeApplication final : public OpcApplication {
   std::u16string iniPath;
   int registered = 0;
   std::vector<std::u16string> traceLines;
-  bool capturing = false;
+  std::atomic<bool> capturing{false};
+  std::mutex traceLock;
 
   // Registers as the settings list does: the category gets the ini file and is loaded.
   int RegisterSettingsCategory(OpcSettingsCategory& category) override {
@@ -92,10 +95,19 @@ class FakeApplication final : public OpcApplication {
   }
   std::uintptr_t BeginTraceEvent(int, const std::u16string& title) override {
     if (!capturing) return 0;
+    std::lock_guard lock(traceLock);
     traceLines.push_back(title);
     return 1;
   }
-  void AddTraceLine(std::uintptr_t, const std::u16string& text) override { traceLines.push_back(text); }
+  void AddTraceLine(std::uintptr_t, const std::u16string& text) override {
+    std::lock_guard lock(traceLock);
+    traceLines.push_back(text);
+  }
+  // The lines so far, while other threads may still trace.
+  std::vector<std::u16string> TraceLines() {
+    std::lock_guard lock(traceLock);
+    return traceLines;
+  }
   void EndTraceEvent(std::uintptr_t) override {}
   int GetEditionCode() override { return 3; }
 };

@@ -1,0 +1,32 @@
+#include "server/opc/call_lines.h"
+
+#include <cstring>
+
+#include "platform/com/task_memory.h"
+
+namespace nx::opc {
+
+bool Refused(const COpcRequestGuard& guard, COpcTrace& trace) {
+  if (guard.Admitted()) return false;
+  trace.Line(kRejectingLine, E_FAIL);
+  return true;
+}
+
+HRESULT InvalidArguments(COpcTrace& trace) {
+  trace.Line(kInvalidArgumentsLine, E_INVALIDARG);
+  return E_INVALIDARG;
+}
+
+LPWSTR TaskCopy(const std::u16string& text) {
+  auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(char16_t)));
+  if (copy != nullptr) std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(char16_t));
+  return copy;
+}
+
+std::u16string IidText(REFIID iid) {
+  OLECHAR buffer[kGuidStringLength] = {};
+  StringFromGUID2(iid, buffer, kGuidStringLength);
+  return buffer;
+}
+
+}  // namespace nx::opc

@@ -1,0 +1,43 @@
+// What one pass of a group's update thread sends: one entry per changed item, read from the
+// item while the group's item lock was held, so that the callbacks made afterwards without
+// any lock never touch an item that a client may be removing meanwhile.
+#pragma once
+
+#include <vector>
+
+#include "platform/com/variant.h"
+#include "platform/opc/opc_types.h"
+#include "platform/win/time.h"
+
+namespace nx::opc {
+
+struct ChangeEntry {
+  OPCHANDLE clientHandle = 0;
+  VARIANT value{};  // owned; empty when the value could not be produced
+  WORD quality = 0;
+  FILETIME updateTime{};
+  FILETIME changeTime{};
+  OPCHANDLE serverHandle = 0;  // the item's, for the trace
+};
+
+class ChangeSet {
+ public:
+  ChangeSet() = default;
+  ~ChangeSet() { Clear(); }
+  ChangeSet(const ChangeSet&) = delete;
+  ChangeSet& operator=(const ChangeSet&) = delete;
+
+  ChangeEntry& Add() { return m_entries.emplace_back(); }
+  void Clear() {
+    for (ChangeEntry& entry : m_entries) VariantClear(&entry.value);
+    m_entries.clear();
+  }
+  const std::vector<ChangeEntry>& Entries() const { return m_entries; }
+  std::size_t Size() const { return m_entries.size(); }
+  bool Empty() const { return m_entries.empty(); }
+
+ private:
+  std::vector<ChangeEntry> m_entries;
+};
+
+}  // namespace nx::opc

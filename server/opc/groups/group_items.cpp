@@ -1,0 +1,480 @@
+// The group's items: creation, binding to the tag database, and IOPCItemMgt.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/com/task_memory.h"
+#include "platform/opc/opc_errors.h"
+#include "server/opc/call_lines.h"
+#include "server/opc/groups/can_convert.h"
+#include "server/opc/groups/item_attributes_enum.h"
+#include "server/opc/groups/opc_group.h"
+#include "server/opc/groups/opc_item.h"
+#include "server/opc/opc_trace.h"
+#include "server/opc/server_module.h"
+#include "server/opc/server_state.h"
+
+namespace nx::opc {
+namespace {
+
+constexpr const char16_t* kAborting = u"Aborting request, server is shutting down.  Result = 0x%08X";
+
+std::u16string Text(LPCWSTR text) { return text != nullptr ? std::u16string(text) : std::u16string(); }
+
+std::u16string FullItemId(const OPCITEMDEF& definition) {
+  const std::u16string path = Text(definition.szAccessPath);
+  const std::u16string id = Text(definition.szItemID);
+  return path.empty() ? id : path + u"." + id;
+}
+
+bool ServerRunning() { return GetServerState() == OPC_STATUS_RUNNING; }
+
+// A task-memory array of `count` zeroed elements the caller receives; freed unless released.
+template <typename T>
+class TaskArray {
+ public:
+  explicit TaskArray(DWORD count) : m_data(static_cast<T*>(CoTaskMemAlloc(sizeof(T) * count))) {
+    if (m_data != nullptr) std::memset(static_cast<void*>(m_data), 0, sizeof(T) * count);
+  }
+  ~TaskArray() { CoTaskMemFree(m_data); }
+  TaskArray(const TaskArray&) = delete;
+  TaskArray& operator=(const TaskArray&) = delete;
+  explicit operator bool() const { return m_data != nullptr; }
+  T& operator[](DWORD i) { return m_data[i]; }
+  T* Release() { return std::exchange(m_data, nullptr); }
+
+ private:
+  T* m_data;
+};
+
+// The opening of every item management call: trace event, group name, count.
+struct Call {
+  Call(int event, const char16_t* title, DWORD clientId, const void* pointer, const std::u16string& group, DWORD count)
+      : trace(*GetServerServices()) {
+    trace.Begin(event, title, clientId, pointer);
+    trace.Line(u"GroupName = %s", group.c_str());
+    trace.Line(u"[in] Count = %d", count);
+  }
+  // False (traced) when the server rejects requests.
+  bool Admitted() { return !Refused(guard, trace); }
+  HRESULT InvalidArguments() { return nx::opc::InvalidArguments(trace); }
+  HRESULT OutOfMemory() {
+    trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
+    return E_OUTOFMEMORY;
+  }
+  HRESULT Aborted() {
+    trace.Line(kAborting, E_FAIL);
+    return E_FAIL;
+  }
+  // S_FALSE when any element failed; the errors are traced.
+  HRESULT Finish(HRESULT* errors, DWORD count) {
+    HRESULT result = S_OK;
+    for (DWORD i = 0; i < count; ++i) {
+      if (FAILED(errors[i])) result = S_FALSE;
+    }
+    trace.Line(kSucceededLine, result);
+    for (DWORD i = 0; i < count; ++i) trace.Line(u"[out] Error [%d] = 0x%08X", i, errors[i]);
+    return result;
+  }
+
+  COpcTrace trace;
+  COpcRequestGuard guard;
+};
+
+// What an item method does when the server stops running during its loop.
+enum class WhenStopping {
+  kAbortCall,  // the call fails
+  kFailRest,   // this element and the rest fail
+  kCarryOn,    // nothing: the method does not depend on the server
+};
+
+// The loop of the methods that act on items by server handle, with the item lock held: the
+// error array, the look-up and trace of each handle, the stop rule and the result. `act` gives
+// an element's result for a valid item.
+template <typename Find, typename Act>
+HRESULT ForEachHandle(Call& call, std::recursive_mutex& itemLock, Find find, DWORD count, const OPCHANDLE* handles,
+                      HRESULT** errors, WhenStopping stopping, Act act) {
+  *errors = nullptr;
+  TaskArray<HRESULT> out(count);
+  if (!out) return call.OutOfMemory();
+  std::lock_guard lock(itemLock);
+  bool stopped = false;
+  for (DWORD i = 0; i < count; ++i) {
+    if (stopping != WhenStopping::kCarryOn && (stopped || !ServerRunning())) {
+      if (stopping == WhenStopping::kAbortCall) return call.Aborted();
+      if (!stopped) call.trace.Line(kAborting, E_FAIL);
+      stopped = true;
+      out[i] = E_FAIL;
+      continue;
+    }
+    COpcItem* item = find(handles[i]);
+    if (item == nullptr) {
+      out[i] = OPC_E_INVALIDHANDLE;
+      continue;
+    }
+    call.trace.Line(u"ServerHandle 0x%08X -> ItemID = %s.", handles[i], item->GetItemId().c_str());
+    out[i] = act(*item, i);
+  }
+  const HRESULT result = call.Finish(&out[0], count);
+  *errors = out.Release();
+  return result;
+}
+
+void TraceDefinitions(COpcTrace& trace, const OPCITEMDEF* items, DWORD count) {
+  if (items == nullptr || !trace.IsOpen()) return;
+  for (DWORD i = 0; i < count; ++i) {
+    trace.Line(u"[in] ItemID [%d] = %s", i, Text(items[i].szItemID).c_str());
+    trace.Line(u"[in] AccessPath [%d] = %s", i, Text(items[i].szAccessPath).c_str());
+    trace.Line(u"[in] RequestedDataType [%d] = 0x%04X", i, items[i].vtRequestedDataType);
+    trace.Line(u"[in] Active [%d] = %s", i, TrueFalse(items[i].bActive != FALSE));
+    trace.Line(u"[in] ClientHandle [%d] = 0x%08X", i, items[i].hClient);
+    trace.Line(u"[in] Blob [%d] = 0x%08X", i, PointerValue(items[i].pBlob));
+    trace.Line(u"[in] BlobSize [%d] = %d", i, items[i].dwBlobSize);
+  }
+}
+
+void TraceHandles(COpcTrace& trace, const OPCHANDLE* handles, DWORD count) {
+  if (handles == nullptr || !trace.IsOpen()) return;
+  for (DWORD i = 0; i < count; ++i) trace.Line(u"[in] ServerHandle [%d] = 0x%08X", i, handles[i]);
+}
+
+}  // namespace
+
+COpcItem* COpcGroup::FindItem(OPCHANDLE handle) const {
+  std::lock_guard items(m_itemLock);
+  const auto found = m_itemsByHandle.find(handle);
+  return found != m_itemsByHandle.end() ? *found->second : nullptr;
+}
+
+COpcItem* COpcGroup::CreateItem() {
+  std::lock_guard items(m_itemLock);
+  auto item = std::make_unique<COpcItem>(this);
+  m_items.push_front(item.get());
+  m_itemsByHandle[item->ServerHandle()] = m_items.begin();
+  return item.release();
+}
+
+COpcItem* COpcGroup::CloneItem(const COpcItem& source) {
+  std::lock_guard items(m_itemLock);
+  auto item = std::make_unique<COpcItem>(this, source);
+  m_items.push_front(item.get());
+  m_itemsByHandle[item->ServerHandle()] = m_items.begin();
+  return item.release();
+}
+
+void COpcGroup::DestroyItem(COpcItem* item) {
+  std::lock_guard items(m_itemLock);
+  const auto found = m_itemsByHandle.find(item->ServerHandle());
+  if (found != m_itemsByHandle.end()) {
+    m_items.erase(found->second);
+    m_itemsByHandle.erase(found);
+  }
+  delete item;
+}
+
+HRESULT COpcGroup::AddItemToDatabase(COpcItem& item, VARTYPE& type, DWORD& access) {
+  const HRESULT result = GetServerServices()->AddItem(&item, item.GetFullItemId(), type, access, m_revisedRate);
+  if (SUCCEEDED(result)) item.SetAdded(true);
+  return result;
+}
+
+HRESULT COpcGroup::RemoveItemFromDatabase(COpcItem& item) {
+  if (!item.IsAdded()) return S_OK;
+  const HRESULT result = GetServerServices()->RemoveItem(&item);
+  item.SetAdded(false);
+  return result;
+}
+
+bool COpcGroup::ReAddItem(COpcItem& item) {
+  const bool wasActive = item.IsActive();
+  if (wasActive) item.SetActive(false, false);
+  if (FAILED(RemoveItemFromDatabase(item))) return false;
+  VARTYPE type = item.GetCanonicalType();
+  DWORD access = item.GetAccessRights();
+  if (FAILED(AddItemToDatabase(item, type, access))) return false;
+  if (wasActive) item.SetActive(true, true);
+  return true;
+}
+
+bool COpcGroup::CanConvertTo(VARTYPE requested, VARTYPE canonical) const {
+  const COpcComplianceSettings& compliance = GetOpcComplianceSettings();
+  const LCID lcid = compliance.Get(ComplianceOption::kRespectClientLanguageId) ? GetLocale() : 0;
+  return CanConvert(requested, canonical, compliance.Get(ComplianceOption::kDataTypeHandling205A), lcid);
+}
+
+HRESULT COpcGroup::ValidateItemId(const std::u16string& itemId, VARTYPE& type, DWORD& access) {
+  return GetServerServices()->ValidateItem(itemId, type, access, m_revisedRate);
+}
+
+HRESULT COpcGroup::AddItems(DWORD count, OPCITEMDEF* items, OPCITEMRESULT** results, HRESULT** errors) {
+  Call call(31, u"IOPCItemMgt::AddItems ()", m_clientId, static_cast<IOPCItemMgt*>(this), GetName(), count);
+  if (count != 0) TraceDefinitions(call.trace, items, count);
+  if (!call.Admitted()) return E_FAIL;
+  if (count == 0 || items == nullptr || results == nullptr || errors == nullptr) return call.InvalidArguments();
+  *results = nullptr;
+  *errors = nullptr;
+  TaskArray<OPCITEMRESULT> out(count);
+  TaskArray<HRESULT> outErrors(count);
+  if (!out || !outErrors) return call.OutOfMemory();
+  COpcServerServices& services = *GetServerServices();
+  std::lock_guard lock(m_itemLock);
+  for (DWORD i = 0; i < count; ++i) {
+    if (!ServerRunning()) return call.Aborted();
+    const OPCITEMDEF& definition = items[i];
+    COpcItem* item = CreateItem();
+    item->SetItemId(Text(definition.szItemID));
+    const std::u16string path = Text(definition.szAccessPath);
+    HRESULT result = S_OK;
+    if (!path.empty()) {
+      if (services.IsValidBranch(path) == S_OK) {
+        item->SetAccessPath(path);
+      } else {
+        result = OPC_E_UNKNOWNPATH;
+      }
+    }
+    item->SetRequestedType(definition.vtRequestedDataType);
+    item->SetClientHandle(definition.hClient);
+    VARTYPE type = definition.vtRequestedDataType;
+    DWORD access = OPC_READABLE;
+    if (SUCCEEDED(result)) result = AddItemToDatabase(*item, type, access);
+    if (FAILED(result)) {
+      DestroyItem(item);
+      if (result == E_FAIL) result = FullItemId(definition).empty() ? OPC_E_INVALIDITEMID : OPC_E_UNKNOWNITEMID;
+      outErrors[i] = result;
+      continue;
+    }
+    item->SetCanonicalType(type);
+    item->SetAccessRights(access);
+    const VARTYPE requested = definition.vtRequestedDataType;
+    if (requested != VT_EMPTY && requested != type) {
+      if (!CanConvertTo(requested, type)) {
+        RemoveItemFromDatabase(*item);
+        DestroyItem(item);
+        outErrors[i] = OPC_E_BADTYPE;
+        continue;
+      }
+      item->SetConverts(true);
+    }
+    out[i].hServer = item->ServerHandle();
+    out[i].vtCanonicalDataType = type;
+    out[i].dwAccessRights = access;
+    item->SetActive(definition.bActive != FALSE, true);
+    outErrors[i] = result;
+  }
+  const HRESULT result = call.Finish(&outErrors[0], count);
+  for (DWORD i = 0; i < count && call.trace.IsOpen(); ++i) {
+    if (FAILED(outErrors[i])) continue;
+    call.trace.Line(u"[out] CanonicalDataType [%d] = 0x%04X", i, out[i].vtCanonicalDataType);
+    call.trace.Line(u"[out] ServerHandle [%d] = 0x%08X", i, out[i].hServer);
+    call.trace.Line(u"[out] AccessRights [%d] = %d", i, out[i].dwAccessRights);
+    call.trace.Line(u"[out] dwBlobSize [%d] = %d", i, 0);
+  }
+  *results = out.Release();
+  *errors = outErrors.Release();
+  return result;
+}
+
+HRESULT COpcGroup::ValidateItems(DWORD count, OPCITEMDEF* items, BOOL blobUpdate, OPCITEMRESULT** results,
+                                 HRESULT** errors) {
+  Call call(37, u"IOPCItemMgt::ValidateItems ()", m_clientId, static_cast<IOPCItemMgt*>(this), GetName(), count);
+  if (items != nullptr && count != 0) {
+    call.trace.Line(u"[in] BlobUpdate = %s", TrueFalse(blobUpdate != FALSE));
+    TraceDefinitions(call.trace, items, count);
+  }
+  if (!call.Admitted()) return E_FAIL;
+  if (count == 0 || items == nullptr || results == nullptr || errors == nullptr) return call.InvalidArguments();
+  *results = nullptr;
+  *errors = nullptr;
+  TaskArray<OPCITEMRESULT> out(count);
+  TaskArray<HRESULT> outErrors(count);
+  if (!out || !outErrors) return call.OutOfMemory();
+  for (DWORD i = 0; i < count; ++i) {
+    if (!ServerRunning()) return call.Aborted();
+    const OPCITEMDEF& definition = items[i];
+    const std::u16string fullId = FullItemId(definition);
+    const VARTYPE requested = definition.vtRequestedDataType;
+    VARTYPE type = requested;
+    DWORD access = OPC_READABLE;
+    HRESULT result = ValidateItemId(fullId, type, access);
+    if (FAILED(result)) {
+      if (result == E_FAIL) {
+        const std::u16string path = Text(definition.szAccessPath);
+        if (fullId.empty()) {
+          result = OPC_E_INVALIDITEMID;
+        } else if (!path.empty() && GetServerServices()->IsValidBranch(path) != S_OK) {
+          result = OPC_E_UNKNOWNPATH;
+        } else {
+          result = OPC_E_UNKNOWNITEMID;
+        }
+      }
+      outErrors[i] = result;
+      continue;
+    }
+    if (requested != VT_EMPTY && requested != type) {
+      if (!CanConvertTo(requested, type)) {
+        outErrors[i] = OPC_E_BADTYPE;
+        continue;
+      }
+      type = requested;
+    }
+    out[i].vtCanonicalDataType = type;
+    out[i].dwAccessRights = access;
+    outErrors[i] = S_OK;
+  }
+  const HRESULT result = call.Finish(&outErrors[0], count);
+  for (DWORD i = 0; i < count && call.trace.IsOpen(); ++i) {
+    if (FAILED(outErrors[i])) continue;
+    call.trace.Line(u"[out] ItemIDResult [%d] = 0x%08X", i, out[i].hServer);
+    call.trace.Line(u"[out] CanonicalDataType [%d] = 0x%04X", i, out[i].vtCanonicalDataType);
+    call.trace.Line(u"[out] AccessRights [%d] = %d", i, out[i].dwAccessRights);
+  }
+  *results = out.Release();
+  *errors = outErrors.Release();
+  return result;
+}
+
+HRESULT COpcGroup::RemoveItems(DWORD count, OPCHANDLE* serverItems, HRESULT** errors) {
+  Call call(33, u"IOPCItemMgt::RemoveItems ()", m_clientId, static_cast<IOPCItemMgt*>(this), GetName(), count);
+  if (count != 0) TraceHandles(call.trace, serverItems, count);
+  if (!call.Admitted()) return E_FAIL;
+  if (count == 0 || serverItems == nullptr || errors == nullptr) return call.InvalidArguments();
+  return ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors,
+      WhenStopping::kFailRest,
+      [this](COpcItem& item, DWORD) {
+        item.SetActive(false, true);
+        const HRESULT removed = RemoveItemFromDatabase(item);
+        DestroyItem(&item);
+        return removed;
+      });
+}
+
+HRESULT COpcGroup::SetActiveState(DWORD count, OPCHANDLE* serverItems, BOOL active, HRESULT** errors) {
+  Call call(34, u"IOPCItemMgt::SetActiveState ()", m_clientId, static_cast<IOPCItemMgt*>(this), GetName(), count);
+  if (serverItems != nullptr && count != 0) {
+    call.trace.Line(u"[in] Active = %s", TrueFalse(active != FALSE));
+    TraceHandles(call.trace, serverItems, count);
+  }
+  if (!call.Admitted()) return E_FAIL;
+  if (count == 0 || serverItems == nullptr || errors == nullptr) return call.InvalidArguments();
+  return ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors,
+      WhenStopping::kAbortCall,
+      [active](COpcItem& item, DWORD) { return item.SetActive(active != FALSE, true) ? S_OK : E_FAIL; });
+}
+
+HRESULT COpcGroup::SetClientHandles(DWORD count, OPCHANDLE* serverItems, OPCHANDLE* clientItems, HRESULT** errors) {
+  Call call(35, u"IOPCItemMgt::SetClientHandles ()", m_clientId, static_cast<IOPCItemMgt*>(this), GetName(), count);
+  if (count != 0) TraceHandles(call.trace, serverItems, count);
+  if (clientItems != nullptr && call.trace.IsOpen()) {
+    for (DWORD i = 0; i < count; ++i) call.trace.Line(u"[in] ClientHandle [%d] = 0x%08X", i, clientItems[i]);
+  }
+  if (!call.Admitted()) return E_FAIL;
+  if (count == 0 || serverItems == nullptr || clientItems == nullptr || errors == nullptr)
+    return call.InvalidArguments();
+  return ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors, WhenStopping::kCarryOn,
+      [clientItems](COpcItem& item, DWORD i) {
+        item.SetClientHandle(clientItems[i]);
+        return S_OK;
+      });
+}
+
+HRESULT COpcGroup::SetDatatypes(DWORD count, OPCHANDLE* serverItems, VARTYPE* requestedTypes, HRESULT** errors) {
+  Call call(36, u"IOPCItemMgt::SetDataTypes ()", m_clientId, static_cast<IOPCItemMgt*>(this), GetName(), count);
+  if (count != 0) TraceHandles(call.trace, serverItems, count);
+  if (requestedTypes != nullptr && call.trace.IsOpen()) {
+    for (DWORD i = 0; i < count; ++i) call.trace.Line(u"[in] RequestedDataType [%d] = 0x%04X", i, requestedTypes[i]);
+  }
+  if (!call.Admitted()) return E_FAIL;
+  if (count == 0 || serverItems == nullptr || requestedTypes == nullptr || errors == nullptr)
+    return call.InvalidArguments();
+  return ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors,
+      WhenStopping::kAbortCall,
+      [this, requestedTypes](COpcItem& item, DWORD i) {
+        const VARTYPE requested = requestedTypes[i];
+        const bool wasActive = item.IsActive();
+        if (wasActive) item.SetActive(false, true);
+        HRESULT result = S_OK;
+        if (SUCCEEDED(GetServerServices()->SetItemDataType(&item, requested))) {
+          item.SetConverts(false);
+          item.SetCanonicalType(requested);
+          item.SetRequestedType(requested);
+        } else if (CanConvertTo(requested, item.GetCanonicalType())) {
+          item.SetConverts(true);
+          item.SetRequestedType(requested);
+        } else {
+          item.SetConverts(false);
+          result = OPC_E_BADTYPE;
+        }
+        if (wasActive) item.SetActive(true, true);
+        return result;
+      });
+}
+
+HRESULT COpcGroup::CreateEnumerator(REFIID iid, LPUNKNOWN* enumerator) {
+  COpcTrace trace(*GetServerServices());
+  trace.Begin(32, u"IOPCItemMgt::CreatEnumerator ()", m_clientId, static_cast<IOPCItemMgt*>(this));
+  trace.Line(u"GroupName = %s", GetName().c_str());
+  const COpcRequestGuard guard;
+  if (!guard.Admitted()) {
+    trace.Line(kRejectingLine, E_FAIL);
+    return E_FAIL;
+  }
+  if (enumerator == nullptr || iid != IID_IEnumOPCItemAttributes) {
+    trace.Line(kInvalidArgumentsLine, E_INVALIDARG);
+    return E_INVALIDARG;
+  }
+  *enumerator = nullptr;
+  std::vector<ItemAttributes> attributes;
+  {
+    std::lock_guard lock(m_itemLock);
+    if (m_items.empty()) {
+      trace.Line(u"There are no items to enumerator.  Result = 0x%08X", S_FALSE);
+      return S_FALSE;
+    }
+    try {
+      attributes.reserve(m_items.size());
+      for (const COpcItem* item : m_items) {
+        ItemAttributes& a = attributes.emplace_back();
+        a.accessPath = item->GetAccessPath();
+        a.itemId = item->GetItemId();
+        a.active = item->IsActive();
+        a.clientHandle = item->GetClientHandle();
+        a.serverHandle = item->ServerHandle();
+        a.accessRights = item->GetAccessRights();
+        a.requestedType = item->GetRequestedType();
+        a.canonicalType = item->Converts() && a.requestedType != VT_EMPTY ? a.requestedType : item->GetCanonicalType();
+      }
+    } catch (const std::bad_alloc&) {
+      trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
+      return E_OUTOFMEMORY;
+    }
+  }
+  if (trace.IsOpen()) {
+    DWORD i = 0;
+    for (const ItemAttributes& a : attributes) {
+      trace.Line(u"[out] ItemID [%d] = %s", i, a.itemId.c_str());
+      trace.Line(u"[out] AccessPath [%d] = %s", i, a.accessPath.c_str());
+      trace.Line(u"[out] Active [%d] = %s", i, TrueFalse(a.active));
+      trace.Line(u"[out] ServerHandle [%d] = 0x%08X", i, a.serverHandle);
+      trace.Line(u"[out] ClientHandle [%d] = 0x%08X", i, a.clientHandle);
+      trace.Line(u"[out] AccessRights [%d] = %d", i, a.accessRights);
+      trace.Line(u"[out] RequestedDataType [%d] = 0x%04X", i, a.requestedType);
+      trace.Line(u"[out] CanonicalDataType [%d] = 0x%04X", i, a.canonicalType);
+      trace.Line(u"[out] EUType [%d] = OPC_NOENUM", i);
+      ++i;
+    }
+  }
+  COpcItemAttributesEnum* made = COpcItemAttributesEnum::Make(std::move(attributes));
+  if (made == nullptr) {
+    trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
+    return E_OUTOFMEMORY;
+  }
+  const HRESULT result = made->QueryInterface(iid, reinterpret_cast<void**>(enumerator));
+  trace.Line(kSucceededLine, result);
+  return result;
+}
+
+}  // namespace nx::opc

@@ -1,0 +1,179 @@
+// An OPC Data Access group: the COM object a client gets from AddGroup or CloneGroup. It owns
+// the group's state (name, active flag, update rate, keep-alive, deadband, time bias, client
+// handle), its items, and the update thread that sends the items' changes to the client's
+// IOPCDataCallback and OPC DA 1.0 advise sinks.
+//
+// Locks: the state lock guards the scalar state and the advise sinks and is never held while
+// calling out; the item lock (re-entrant) guards the item list and is held for whole item
+// management calls and while the update thread reads the changes; then each item's own lock.
+// No client is ever called with either lock held, so a client may call its group from its
+// callbacks, release it there included.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/com/com_ptr.h"
+#include "platform/com/data_object.h"
+#include "platform/opc/opc_da.h"
+#include "server/opc/callback_connection.h"
+#include "server/opc/groups/change_set.h"
+#include "server/opc/groups/update_signals.h"
+#include "server/opc/handle_object.h"
+
+namespace nx::opc {
+
+class COpcItem;
+class COpcServer;
+class COpcTrace;
+
+class COpcGroup final : public COpcHandleObject, public IOPCGroupStateMgt2, public IOPCItemMgt, public IDataObject {
+ public:
+  // A new inactive group of `server`; starts its update thread (std::system_error when it
+  // cannot).
+  COpcGroup(COpcServer* server, std::u16string name, DWORD clientId);
+  // A clone of `source`: its rates, keep-alive, client handle, time bias, deadband and items
+  // in their order; inactive and without a server until CloneGroup hands it to one.
+  COpcGroup(std::u16string name, DWORD clientId, COpcGroup& source);
+
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+  // IOPCGroupStateMgt, IOPCGroupStateMgt2
+  HRESULT GetState(DWORD* updateRate, BOOL* active, LPWSTR* name, LONG* timeBias, FLOAT* percentDeadband, DWORD* lcid,
+                   OPCHANDLE* clientGroup, OPCHANDLE* serverGroup) override;
+  HRESULT SetState(DWORD* requestedUpdateRate, DWORD* revisedUpdateRate, BOOL* active, LONG* timeBias,
+                   FLOAT* percentDeadband, DWORD* lcid, OPCHANDLE* clientGroup) override;
+  HRESULT SetName(LPCWSTR name) override;
+  HRESULT CloneGroup(LPCWSTR name, REFIID iid, LPUNKNOWN* group) override;
+  HRESULT SetKeepAlive(DWORD keepAliveTime, DWORD* revisedKeepAliveTime) override;
+  HRESULT GetKeepAlive(DWORD* keepAliveTime) override;
+
+  // IOPCItemMgt
+  HRESULT AddItems(DWORD count, OPCITEMDEF* items, OPCITEMRESULT** results, HRESULT** errors) override;
+  HRESULT ValidateItems(DWORD count, OPCITEMDEF* items, BOOL blobUpdate, OPCITEMRESULT** results,
+                        HRESULT** errors) override;
+  HRESULT RemoveItems(DWORD count, OPCHANDLE* serverItems, HRESULT** errors) override;
+  HRESULT SetActiveState(DWORD count, OPCHANDLE* serverItems, BOOL active, HRESULT** errors) override;
+  HRESULT SetClientHandles(DWORD count, OPCHANDLE* serverItems, OPCHANDLE* clientItems, HRESULT** errors) override;
+  HRESULT SetDatatypes(DWORD count, OPCHANDLE* serverItems, VARTYPE* requestedTypes, HRESULT** errors) override;
+  HRESULT CreateEnumerator(REFIID iid, LPUNKNOWN* enumerator) override;
+
+  // IDataObject: the OPC DA 1.0 subscriptions.
+  HRESULT GetData(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT QueryGetData(FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+  HRESULT DAdvise(FORMATETC* format, DWORD advf, IAdviseSink* sink, DWORD* connection) override;
+  HRESULT DUnadvise(DWORD connection) override;
+  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+  IUnknown* Identity() { return static_cast<IOPCGroupStateMgt2*>(this); }
+
+  std::u16string GetName() const;
+  void StoreName(std::u16string name);
+  bool IsActive() const { return m_active; }
+  // Follows the tag database: active items are (de)activated with the group; a deactivated
+  // group's items report "not connected".
+  void SetActive(bool active);
+  // Stores the request and re-registers every item at the revised rate; returns that rate.
+  DWORD SetUpdateRate(DWORD milliseconds);
+  void SetClientGroupHandle(OPCHANDLE handle);
+  // Null: the machine's time-zone bias.
+  void SetTimeBias(const LONG* bias);
+  // A percent (0 to 100), kept as a fraction.
+  void SetDeadband(float percent);
+  double GetDeadband() const;
+  // The locale of the group's server (the groups of one server share it).
+  LCID GetLocale() const;
+  // Wakes the update thread for an item's first value.
+  void SignalDataChanged() { m_signals.SignalDataChanged(); }
+  // Marks the group removed from its server; true for the first call only.
+  bool MarkRemoved() { return !m_removed.exchange(true); }
+  // A reference unless the group is already being destroyed.
+  bool TryAddRef();
+  LONG ReferenceCount() const { return m_references; }
+
+  // The server's shutdown notice: every item reports bad quality, then the update thread ends.
+  void StopForShutdown();
+  // Ends the update thread and deactivates, detaches and destroys every item.
+  void ReleaseAllItems();
+  // The server goes away: the group answers on its own from now on.
+  void DetachServer();
+
+ private:
+  ~COpcGroup() override;
+  void StartThread();
+  void StopThread();
+
+  // Items (group_items.cpp).
+  COpcItem* FindItem(OPCHANDLE handle) const;
+  COpcItem* CreateItem();
+  COpcItem* CloneItem(const COpcItem& source);
+  void DestroyItem(COpcItem* item);
+  HRESULT AddItemToDatabase(COpcItem& item, VARTYPE& type, DWORD& access);
+  HRESULT RemoveItemFromDatabase(COpcItem& item);
+  bool ReAddItem(COpcItem& item);
+  bool CanConvertTo(VARTYPE requested, VARTYPE canonical) const;
+  HRESULT ValidateItemId(const std::u16string& itemId, VARTYPE& type, DWORD& access);
+
+  // The update thread (update_thread.cpp).
+  void UpdateLoop();
+  void CollectPeriodic(ChangeSet& changes);
+  void CollectInitial(ChangeSet& changes);
+  void Read(COpcItem& item, ChangeSet& changes);
+  void Deliver(ChangeSet& changes);
+  void SendDataCallback(IOPCDataCallback& callback, const ChangeSet& changes);
+  void SendKeepAlive();
+  void SendStreams(const ChangeSet& changes);
+  std::u16string ItemIdText(OPCHANDLE serverHandle) const;
+
+  // Runs `action` with the group's server while it has one; false without server.
+  template <typename Action>
+  bool WithServer(Action&& action) const {
+    std::lock_guard lock(m_serverLock);
+    if (m_server == nullptr) return false;
+    action(*m_server);
+    return true;
+  }
+
+  const DWORD m_clientId;
+  mutable std::mutex m_serverLock;
+  COpcServer* m_server;
+
+  mutable std::mutex m_stateLock;
+  std::u16string m_name;
+  std::atomic<bool> m_active{false};
+  DWORD m_requestedRate = 0;
+  std::atomic<DWORD> m_revisedRate{0};
+  std::atomic<DWORD> m_keepAlive{0};
+  std::atomic<OPCHANDLE> m_clientGroup{0};
+  LONG m_timeBias = 0;
+  double m_deadband = 0;
+  std::atomic<bool> m_removed{false};
+  std::atomic<bool> m_sendAllAfterDataAdvise{false};
+  std::atomic<bool> m_sendAllAfterCallbackAdvise{false};
+  std::array<UINT, 3> m_formats{};
+  std::array<com::ComPtr<IAdviseSink>, 3> m_sinks;
+
+  mutable std::recursive_mutex m_itemLock;
+  std::list<COpcItem*> m_items;  // newest first
+  std::unordered_map<OPCHANDLE, std::list<COpcItem*>::iterator> m_itemsByHandle;
+  bool m_itemsReleased = false;
+
+  CallbackConnection m_callback;
+  UpdateSignals m_signals;
+  std::mutex m_threadLock;
+  std::thread m_thread;
+  std::atomic<LONG> m_references{0};
+};
+
+}  // namespace nx::opc

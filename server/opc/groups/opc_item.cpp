@@ -1,0 +1,207 @@
+#include "server/opc/groups/opc_item.h"
+
+#include "server/opc/convert_variant.h"
+#include "server/opc/groups/deadband.h"
+#include "server/opc/groups/opc_group.h"
+#include "server/opc/server_module.h"
+
+namespace nx::opc {
+namespace {
+
+// Now, or the time the reporter gave.
+FILETIME TimeOrNow(const FILETIME* time) {
+  if (time != nullptr) return *time;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return now;
+}
+
+// One 100-ns tick before now: an item's time stamps before its first report.
+FILETIME JustBeforeNow() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const ULONGLONG ticks = ((ULONGLONG{now.dwHighDateTime} << 32) | now.dwLowDateTime) - 1;
+  return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+}  // namespace
+
+COpcItem::COpcItem(COpcGroup* group)
+    : m_group(group),
+      m_lastUpdate(JustBeforeNow()),
+      m_lastChange(m_lastUpdate),
+      m_deadband(group != nullptr ? group->GetDeadband() : 0) {}
+
+COpcItem::COpcItem(COpcGroup* group, const COpcItem& source) : COpcItem(group) {
+  std::lock_guard lock(source.m_lock);
+  m_itemId = source.m_itemId;
+  m_accessPath = source.m_accessPath;
+  m_requestedType = source.m_requestedType;
+  m_canonicalType = source.m_canonicalType;
+  m_converts = source.m_converts;
+  m_accessRights = source.m_accessRights;
+  m_clientHandle = source.m_clientHandle;
+  m_quality = source.m_quality;
+  m_deadband = source.m_deadband;
+  m_active = source.m_active.load();
+}
+
+COpcItem::~COpcItem() {
+  VariantClear(&m_value);
+  VariantClear(&m_latest);
+}
+
+bool COpcItem::GroupActive() const { return m_group != nullptr && m_group->IsActive(); }
+
+void COpcItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) {
+  if (value.vt == VT_UNKNOWN) return;
+  const FILETIME time = TimeOrNow(timestamp);
+  bool wake = false;
+  {
+    std::lock_guard lock(m_lock);
+    if (m_group == nullptr) {
+      VariantCopy(&m_value, &value);
+      m_changed = true;
+      Invalidate(quality != nullptr ? *quality : kQualityGood, time);
+      return;
+    }
+    if (!m_active) return;
+    const WORD q = quality != nullptr ? *quality : kQualityGood;
+    if (q != m_quality) {
+      m_quality = q;
+      m_lastChange = time;
+      m_changed = true;
+    }
+    if (ExceedsDeadband(value, m_value, m_deadband, GetEngineeringLow(), GetEngineeringHigh())) {
+      VariantCopy(&m_value, &value);
+      m_lastChange = time;
+      m_changed = true;
+    }
+    m_lastUpdate = time;
+    if (m_deadband != 0) VariantCopy(&m_latest, &value);
+    if (!m_initialDelivered && !m_initialPending) {
+      m_initialPending = true;
+      wake = true;
+    }
+  }
+  if (wake) m_group->SignalDataChanged();
+}
+
+void COpcItem::OnInvalidate(WORD quality, const FILETIME* timestamp) {
+  const FILETIME time = TimeOrNow(timestamp);
+  std::lock_guard lock(m_lock);
+  if (m_group != nullptr && !m_active) return;
+  Invalidate(quality, time);
+}
+
+void COpcItem::Invalidate(WORD quality, const FILETIME& time) {
+  if (quality != m_quality) {
+    m_quality = quality;
+    m_lastChange = time;
+    if (m_active || m_group == nullptr) m_changed = true;
+  }
+  m_lastUpdate = time;
+}
+
+bool COpcItem::SetActive(bool active, bool setOutOfService) {
+  const bool previous = m_active.exchange(active);
+  if (previous == active) return true;
+  bool accepted = true;
+  if (GroupActive() || m_group == nullptr) {
+    accepted = SUCCEEDED(GetServerServices()->ActivateItem(this, active));
+    if (!accepted) m_active = previous;
+  }
+  if (!m_active && setOutOfService) {
+    std::lock_guard lock(m_lock);
+    m_quality = kQualityOutOfService;
+    m_changed = false;
+  }
+  return accepted;
+}
+
+bool COpcItem::TakeChanged() {
+  std::lock_guard lock(m_lock);
+  const bool changed = m_changed;
+  m_changed = false;
+  if (changed) m_initialDelivered = true;
+  return changed;
+}
+
+bool COpcItem::TakeInitialUpdate() {
+  std::lock_guard lock(m_lock);
+  if (m_initialDelivered || !m_initialPending) return false;
+  const bool changed = m_changed;
+  m_initialDelivered = true;
+  m_changed = false;
+  return changed;
+}
+
+HRESULT COpcItem::GetValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, FILETIME* lastChange) {
+  // The conversion's rules are read before the item's lock is taken.
+  const COpcComplianceSettings& compliance = GetOpcComplianceSettings();
+  const bool respectLocale = compliance.Get(ComplianceOption::kRespectClientLanguageId);
+  const LCID lcid = respectLocale && m_group != nullptr ? m_group->GetLocale() : 0;
+  const bool arrayRules = compliance.Get(ComplianceOption::kDataTypeHandling205A);
+  std::lock_guard lock(m_lock);
+  if (lastUpdate != nullptr) *lastUpdate = m_lastUpdate;
+  if (lastChange != nullptr) *lastChange = m_lastChange;
+  const VARIANT& source = !filtered && m_deadband != 0 ? m_latest : m_value;
+  if (source.vt == VT_EMPTY) {
+    m_quality = kQualityBad;
+    return S_OK;
+  }
+  if (source.vt != m_requestedType && m_requestedType != VT_EMPTY && m_converts)
+    return ConvertVariant(&value, &source, lcid, 0, m_requestedType, arrayRules);
+  return VariantCopy(&value, &source);
+}
+
+WORD COpcItem::GetQuality() const {
+  std::lock_guard lock(m_lock);
+  return m_quality;
+}
+
+std::u16string COpcItem::GetFullItemId() const {
+  return m_accessPath.empty() ? m_itemId : m_accessPath + u"." + m_itemId;
+}
+
+VARTYPE COpcItem::GetRequestedType() const {
+  std::lock_guard lock(m_lock);
+  return m_requestedType;
+}
+
+void COpcItem::SetRequestedType(VARTYPE type) {
+  std::lock_guard lock(m_lock);
+  m_requestedType = type;
+}
+
+VARTYPE COpcItem::GetCanonicalType() const {
+  std::lock_guard lock(m_lock);
+  return m_canonicalType;
+}
+
+void COpcItem::SetCanonicalType(VARTYPE type) {
+  std::lock_guard lock(m_lock);
+  m_canonicalType = type;
+}
+
+OPCHANDLE COpcItem::GetClientHandle() const {
+  std::lock_guard lock(m_lock);
+  return m_clientHandle;
+}
+
+void COpcItem::SetClientHandle(OPCHANDLE handle) {
+  std::lock_guard lock(m_lock);
+  m_clientHandle = handle;
+}
+
+bool COpcItem::Converts() const {
+  std::lock_guard lock(m_lock);
+  return m_converts;
+}
+
+void COpcItem::SetConverts(bool converts) {
+  std::lock_guard lock(m_lock);
+  m_converts = converts;
+}
+
+}  // namespace nx::opc

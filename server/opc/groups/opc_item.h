@@ -1,0 +1,107 @@
+// One OPC item: the client item through which a tag delivers values to a group's client. It
+// keeps the value cache (the value last reported, the latest value under a deadband, quality
+// and time stamps), the client's view of it (client handle, requested type, conversion), the
+// change flags the group's update thread takes, and its active state in the tag database.
+//
+// The tag calls OnUpdate and OnInvalidate on driver threads; everything they touch is guarded
+// by the item's lock. The group takes its own item lock before an item's lock, never after.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "common/contract/item.h"
+#include "platform/com/variant.h"
+#include "server/opc/handle_object.h"
+
+namespace nx::opc {
+
+class COpcGroup;
+
+// Qualities the items use.
+inline constexpr WORD kQualityBad = 0x00;
+inline constexpr WORD kQualityNotConnected = 0x08;
+inline constexpr WORD kQualityOutOfService = 0x1C;
+inline constexpr WORD kQualityGood = 0xC0;
+
+class COpcItem final : public COpcHandleObject, public CItem {
+ public:
+  // A new item of `group` (which may be null), with the group's deadband.
+  explicit COpcItem(COpcGroup* group);
+  // A copy of `source` for a cloned group: identity, types, client handle, quality, deadband
+  // and active flag; no value.
+  COpcItem(COpcGroup* group, const COpcItem& source);
+  ~COpcItem() override;
+
+  void OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) override;
+  void OnInvalidate(WORD quality, const FILETIME* timestamp) override;
+  // Writes are completed by the asynchronous write requests that started them; a group item
+  // keeps nothing of a finished write.
+  void OnWriteComplete(int, DWORD) override {}
+
+  bool IsActive() const { return m_active; }
+  // Changes the client's active flag and asks the tag database to follow while the group is
+  // active; a refusal keeps the flag. An item that ends inactive with `setOutOfService` gets
+  // the out-of-service quality. False when the tag database refused.
+  bool SetActive(bool active, bool setOutOfService);
+
+  // Returns and clears the changed flag; a taken change marks the first value delivered.
+  bool TakeChanged();
+  // True once, for the first value of an item: it arrived, was not delivered yet and changed.
+  bool TakeInitialUpdate();
+
+  // The value to send (the stored value, or with `filtered` false the latest one under a
+  // deadband), in the requested type when the item converts, with the times of the last update
+  // and of the last change (either may be null). An item without a value reports quality bad
+  // and leaves `value` empty.
+  HRESULT GetValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, FILETIME* lastChange);
+  WORD GetQuality() const;
+
+  const std::u16string& GetItemId() const { return m_itemId; }
+  void SetItemId(std::u16string id) { m_itemId = std::move(id); }
+  const std::u16string& GetAccessPath() const { return m_accessPath; }
+  void SetAccessPath(std::u16string path) { m_accessPath = std::move(path); }
+  // The access path, a full stop and the item ID; the item ID alone without access path.
+  std::u16string GetFullItemId() const;
+  VARTYPE GetRequestedType() const;
+  void SetRequestedType(VARTYPE type);
+  VARTYPE GetCanonicalType() const;
+  void SetCanonicalType(VARTYPE type);
+  DWORD GetAccessRights() const { return m_accessRights; }
+  void SetAccessRights(DWORD rights) { m_accessRights = rights; }
+  OPCHANDLE GetClientHandle() const;
+  void SetClientHandle(OPCHANDLE handle);
+  bool Converts() const;
+  void SetConverts(bool converts);
+  bool IsAdded() const { return m_added; }
+  void SetAdded(bool added) { m_added = added; }
+  COpcGroup* Group() const { return m_group; }
+
+ private:
+  bool GroupActive() const;
+  void Invalidate(WORD quality, const FILETIME& time);
+
+  COpcGroup* const m_group;
+  mutable std::mutex m_lock;
+  bool m_initialDelivered = false;
+  bool m_initialPending = false;
+  std::atomic<bool> m_active{false};
+  bool m_changed = false;
+  bool m_added = false;
+  bool m_converts = false;
+  std::u16string m_itemId;
+  std::u16string m_accessPath;
+  VARTYPE m_requestedType = VT_EMPTY;
+  VARTYPE m_canonicalType = VT_EMPTY;
+  DWORD m_accessRights = 1;
+  VARIANT m_value{};
+  VARIANT m_latest{};
+  WORD m_quality = kQualityNotConnected;
+  OPCHANDLE m_clientHandle = 0;
+  FILETIME m_lastUpdate{};
+  FILETIME m_lastChange{};
+  double m_deadband = 0;
+};
+
+}  // namespace nx::opc

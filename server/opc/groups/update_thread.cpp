@@ -1,0 +1,280 @@
+// The group's update thread: wakes at the update rate, reads the changed items under the item
+// lock, and sends them without any lock held to the client's IOPCDataCallback and OPC DA 1.0
+// advise sinks; sends first values at once and keep-alive callbacks when nothing changed.
+#include <chrono>
+#include <thread>
+
+#include "platform/com/file_time_now.h"
+#include "platform/com/task_memory.h"
+#include "server/opc/groups/data_stream.h"
+#include "server/opc/groups/opc_group.h"
+#include "server/opc/groups/opc_item.h"
+#include "server/opc/opc_server.h"
+#include "server/opc/opc_trace.h"
+#include "server/opc/server_module.h"
+
+namespace nx::opc {
+namespace {
+
+// The items of a list are read in runs of this many, with a pause after each run, so that a
+// very large group does not keep a processor to itself.
+constexpr std::size_t kItemsPerRun = 4096;
+constexpr DWORD kPauseMilliseconds = 10;
+
+bool IsGood(WORD quality) { return (quality & kQualityGood) == kQualityGood; }
+
+template <typename T>
+struct TaskMemory {
+  explicit TaskMemory(std::size_t count) : data(static_cast<T*>(CoTaskMemAlloc(sizeof(T) * count))) {}
+  ~TaskMemory() { CoTaskMemFree(data); }
+  TaskMemory(const TaskMemory&) = delete;
+  TaskMemory& operator=(const TaskMemory&) = delete;
+  T* data;
+};
+
+std::u16string ValueText(const VARIANT& value) {
+  if ((value.vt & VT_ARRAY) != 0) return u"<array data>";
+  VARIANT text;
+  VariantInit(&text);
+  std::u16string result;
+  if (SUCCEEDED(VariantChangeType(&text, &value, VARIANT_ALPHABOOL, VT_BSTR)) && text.bstrVal != nullptr)
+    result = text.bstrVal;
+  VariantClear(&text);
+  return result;
+}
+
+void TraceTime(COpcTrace& trace, DWORD index, const FILETIME& time) {
+  SYSTEMTIME local{};
+  FILETIME localTime{};
+  FileTimeToLocalFileTime(&time, &localTime);
+  FileTimeToSystemTime(&localTime, &local);
+  trace.Line(u"[in] Time [%d] = %02d:%02d:%02d:%03d", index, local.wHour, local.wMinute, local.wSecond,
+             local.wMilliseconds);
+}
+
+void TraceResult(COpcTrace& trace, HRESULT result) {
+  trace.Line(SUCCEEDED(result) ? u"Call succeeded.  Client result = 0x%08X" : u"Call failed.  Client result = 0x%08X",
+             result);
+}
+
+}  // namespace
+
+void COpcGroup::UpdateLoop() {
+  bool periodic = true;
+  bool initial = false;
+  bool exit = false;
+  DWORD keepAliveElapsed = 0;
+  ChangeSet changes;
+  for (;;) {
+    // A group being destroyed gets no reference: its last pass is skipped.
+    if (m_active && TryAddRef()) {
+      {
+        std::lock_guard items(m_itemLock);
+        if (periodic) {
+          CollectPeriodic(changes);
+        } else if (initial) {
+          CollectInitial(changes);
+        }
+      }
+      if (!changes.Empty()) {
+        Deliver(changes);
+        changes.Clear();
+        keepAliveElapsed = 0;
+        WithServer([](COpcServer& server) { server.SetLastUpdateTime(); });
+      } else if (const DWORD keepAlive = m_keepAlive; keepAlive > 0) {
+        keepAliveElapsed += m_revisedRate;
+        if (keepAliveElapsed >= keepAlive) {
+          SendKeepAlive();
+          keepAliveElapsed = 0;
+        }
+      } else {
+        keepAliveElapsed = 0;
+      }
+      // The client may have let the group go during a callback: then it is gone now.
+      if (Release() == 0) return;
+    }
+    periodic = initial = false;
+    if (exit) return;
+    switch (m_signals.Wait(m_revisedRate)) {
+      case Wake::kExit:
+        exit = periodic = true;
+        break;
+      case Wake::kTimeout:
+      case Wake::kRateChanged:
+        periodic = true;
+        break;
+      case Wake::kDataChanged:
+        initial = true;
+        break;
+    }
+  }
+}
+
+void COpcGroup::CollectPeriodic(ChangeSet& changes) {
+  const bool sendAll = m_sendAllAfterDataAdvise.exchange(false) | m_sendAllAfterCallbackAdvise.exchange(false);
+  std::size_t visited = 0;
+  for (COpcItem* item : m_items) {
+    if (item->IsActive() && item->GetQuality() != kQualityNotConnected && (item->TakeChanged() || sendAll))
+      Read(*item, changes);
+    if (++visited % kItemsPerRun == 0) std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMilliseconds));
+  }
+}
+
+void COpcGroup::CollectInitial(ChangeSet& changes) {
+  if (GetOpcComplianceSettings().Get(ComplianceOption::kInitialUpdatesInOneCallback)) {
+    for (const COpcItem* item : m_items) {
+      if (item->IsActive() && item->GetQuality() == kQualityNotConnected) return;
+    }
+  }
+  for (COpcItem* item : m_items) {
+    if (item->IsActive() && item->TakeInitialUpdate()) Read(*item, changes);
+  }
+}
+
+void COpcGroup::Read(COpcItem& item, ChangeSet& changes) {
+  ChangeEntry& entry = changes.Add();
+  entry.clientHandle = item.GetClientHandle();
+  entry.serverHandle = item.ServerHandle();
+  const bool produced = SUCCEEDED(item.GetValue(entry.value, true, &entry.updateTime, &entry.changeTime));
+  entry.quality = produced ? item.GetQuality() : kQualityBad;
+}
+
+void COpcGroup::Deliver(ChangeSet& changes) {
+  if (const auto callback = m_callback.Get<IOPCDataCallback>()) SendDataCallback(*callback.Get(), changes);
+  SendStreams(changes);
+}
+
+void COpcGroup::SendDataCallback(IOPCDataCallback& callback, const ChangeSet& changes) {
+  const auto& entries = changes.Entries();
+  const std::size_t count = entries.size();
+  COpcTrace trace(*GetServerServices());
+  trace.Begin(63, u"IOPCDataCallback::OnDataChange ()", m_clientId, this);
+  TaskMemory<OPCHANDLE> handles(count);
+  TaskMemory<VARIANT> values(count);
+  TaskMemory<WORD> qualities(count);
+  TaskMemory<FILETIME> times(count);
+  TaskMemory<HRESULT> errors(count);
+  if (handles.data == nullptr || values.data == nullptr || qualities.data == nullptr || times.data == nullptr ||
+      errors.data == nullptr) {
+    trace.Line(u"Memory allocation failure.  Aborting client update.");
+    return;
+  }
+  trace.Line(u"GroupName = %s", GetName().c_str());
+  trace.Line(u"Initializing call for %d item updates.", static_cast<DWORD>(count));
+  const bool latestTime = GetOpcDaSettings().latestCacheTimestamp;
+  HRESULT master = S_OK;
+  for (std::size_t i = 0; i < count; ++i) {
+    const ChangeEntry& entry = entries[i];
+    handles.data[i] = entry.clientHandle;
+    VariantInit(&values.data[i]);
+    VariantCopy(&values.data[i], &entry.value);
+    qualities.data[i] = entry.quality;
+    times.data[i] = latestTime ? entry.updateTime : entry.changeTime;
+    errors.data[i] = IsGood(entry.quality) ? S_OK : E_FAIL;
+    if (errors.data[i] != S_OK) master = S_FALSE;
+  }
+  if (trace.IsOpen()) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const DWORD index = static_cast<DWORD>(i);
+      trace.Line(u"[in] ItemID [%d] = %s", index, ItemIdText(entries[i].serverHandle).c_str());
+      trace.Line(u"[in] ClientItemHandle [%d] = 0x%08X", index, handles.data[i]);
+      trace.Line(u"[in] Value [%d] = %s", index, ValueText(values.data[i]).c_str());
+      TraceTime(trace, index, times.data[i]);
+      trace.Line(u"[in] Quality [%d] = 0x%04X", index, qualities.data[i]);
+      trace.Line(u"[in] Error [%d] = 0x%08X", index, errors.data[i]);
+    }
+  }
+  const OPCHANDLE group = m_clientGroup;
+  trace.Line(u"[in] ClientHandle = 0x%08X", group);
+  trace.Line(u"[in] TransactionID = 0x%08X", 0);
+  trace.Line(u"[in] MasterQualityResult = 0x%08X", master);
+  trace.Line(u"[in] MasterErrorResult = 0x%08X", master);
+  trace.Line(u"Sending client OnDataChange notification.");
+  const HRESULT result = callback.OnDataChange(0, group, master, master, static_cast<DWORD>(count), handles.data,
+                                               values.data, qualities.data, times.data, errors.data);
+  TraceResult(trace, result);
+  for (std::size_t i = 0; i < count; ++i) VariantClear(&values.data[i]);
+}
+
+void COpcGroup::SendKeepAlive() {
+  const auto callback = m_callback.Get<IOPCDataCallback>();
+  if (!callback) return;
+  COpcTrace trace(*GetServerServices());
+  trace.Begin(63, u"IOPCDataCallback::OnDataChange (KeepAlive)", m_clientId, this);
+  const OPCHANDLE group = m_clientGroup;
+  trace.Line(u"GroupName = %s", GetName().c_str());
+  trace.Line(u"[in] TransactionID = 0x%08X", 0);
+  trace.Line(u"[in] ClientHandle = 0x%08X", group);
+  trace.Line(u"[in] MasterQualityResult = 0x%08X", S_OK);
+  trace.Line(u"[in] MasterErrorResult = 0x%08X", S_OK);
+  trace.Line(u"[in] ItemCount = %d", 0);
+  trace.Line(u"Sending client OnDataChange (KeepAlive) notification.");
+  OPCHANDLE handle = 0;
+  VARIANT value;
+  VariantInit(&value);
+  WORD quality = kQualityGood;
+  FILETIME now{};
+  CoFileTimeNow(&now);
+  HRESULT error = S_OK;
+  TraceResult(trace, callback->OnDataChange(0, group, S_OK, S_OK, 0, &handle, &value, &quality, &now, &error));
+}
+
+void COpcGroup::SendStreams(const ChangeSet& changes) {
+  static constexpr struct {
+    std::size_t slot;
+    bool withTime;
+    const char16_t* title;
+  } kStreams[] = {{0, false, u"IAdviseSink::OnDataChange (no timestamp)"},
+                  {1, true, u"IAdviseSink::OnDataChange (with timestamp)"}};
+  for (const auto& stream : kStreams) {
+    com::ComPtr<IAdviseSink> sink;
+    {
+      std::lock_guard lock(m_stateLock);
+      sink = m_sinks[stream.slot];
+    }
+    if (!sink) continue;
+    const OPCHANDLE group = m_clientGroup;
+    HGLOBAL memory = BuildDataStream(changes, group, 0, stream.withTime);
+    if (memory == nullptr) continue;
+    COpcTrace trace(*GetServerServices());
+    trace.Begin(67, stream.title, m_clientId, this);
+    trace.Line(u"GroupName = %s", GetName().c_str());
+    trace.Line(u"Initializing call for %d item updates.", static_cast<DWORD>(changes.Size()));
+    if (trace.IsOpen()) {
+      DWORD index = 0;
+      for (const ChangeEntry& entry : changes.Entries()) {
+        trace.Line(u"[in] ItemID [%d] = %s", index, ItemIdText(entry.serverHandle).c_str());
+        trace.Line(u"[in] ClientItemHandle [%d] = 0x%08X", index, entry.clientHandle);
+        trace.Line(u"[in] Value [%d] = %s", index, ValueText(entry.value).c_str());
+        if (stream.withTime) TraceTime(trace, index, entry.updateTime);
+        trace.Line(u"[in] Quality [%d] = 0x%04X", index, entry.quality);
+        ++index;
+      }
+    }
+    trace.Line(u"[in] StreamSize = %d", static_cast<DWORD>(GlobalSize(memory)));
+    trace.Line(u"[in] ClientHandle = 0x%08X", group);
+    trace.Line(u"[in] TransactionID = 0x%08X", 0);
+    trace.Line(u"[in] Status = 0x%08X", S_OK);
+    if (m_active) {
+      trace.Line(u"Sending client OnDataChange notification.");
+      FORMATETC format{static_cast<CLIPFORMAT>(m_formats[stream.slot]), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+      STGMEDIUM medium{};
+      medium.tymed = TYMED_HGLOBAL;
+      medium.hGlobal = memory;
+      medium.pUnkForRelease = nullptr;
+      sink->OnDataChange(&format, &medium);
+      trace.Line(u"Call returned.");
+    } else {
+      trace.Line(u"Callback aborted.  Group is now inactive.");
+    }
+    GlobalFree(memory);
+  }
+}
+
+std::u16string COpcGroup::ItemIdText(OPCHANDLE serverHandle) const {
+  std::lock_guard items(m_itemLock);
+  const COpcItem* item = FindItem(serverHandle);
+  return item != nullptr ? item->GetItemId() : std::u16string();
+}
+
+}  // namespace nx::opc

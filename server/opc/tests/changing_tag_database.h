@@ -1,0 +1,130 @@
+// A tag database whose tags change when a test says so: items attach to tags by item ID, the
+// activation follows the server's requests, and Publish hands a value to every active item of
+// a tag the way a driver's update reaches them.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/contract/item.h"
+#include "server/opc/tag_database.h"
+
+namespace nx::opc::testing {
+
+class ChangingTagDatabase final : public OpcTagDatabase {
+ public:
+  struct Tag {
+    DATATYPE type = DATATYPE_LONG;
+    bool readWrite = true;
+    double low = 0;
+    double high = 1000;
+    std::vector<CItem*> items;
+  };
+
+  // Adds tags "prefix0" .. "prefix{count-1}".
+  void AddTags(const std::u16string& prefix, int count, DATATYPE type = DATATYPE_LONG) {
+    std::lock_guard lock(m_lock);
+    for (int i = 0; i < count; ++i) m_tags[Name(prefix, i)].type = type;
+  }
+  void AddTag(const std::u16string& id, DATATYPE type) {
+    std::lock_guard lock(m_lock);
+    m_tags[id].type = type;
+  }
+  static std::u16string Name(const std::u16string& prefix, int i) {
+    std::u16string name = prefix;
+    for (const char c : std::to_string(i)) name += static_cast<char16_t>(c);
+    return name;
+  }
+
+  // Every active item of the tag gets the value (and quality, when given).
+  void Publish(const std::u16string& id, const VARIANT& value, const WORD* quality = nullptr) {
+    std::vector<CItem*> targets;
+    {
+      std::lock_guard lock(m_lock);
+      const auto found = m_tags.find(id);
+      if (found == m_tags.end()) return;
+      for (CItem* item : found->second.items) {
+        if (m_active.count(item) != 0) targets.push_back(item);
+      }
+    }
+    for (CItem* item : targets) item->OnUpdate(value, quality, nullptr);
+  }
+  void PublishLong(const std::u16string& id, LONG number, const WORD* quality = nullptr) {
+    VARIANT value{};
+    value.vt = VT_I4;
+    value.lVal = number;
+    Publish(id, value, quality);
+  }
+
+  std::size_t AttachedCount() const {
+    std::lock_guard lock(m_lock);
+    std::size_t count = 0;
+    for (const auto& [id, tag] : m_tags) count += tag.items.size();
+    return count;
+  }
+  std::size_t ActiveCount() const {
+    std::lock_guard lock(m_lock);
+    return m_active.size();
+  }
+
+  bool ResolveItem(CItem* item, const std::u16string& id, ItemResolution& r, DWORD) override {
+    std::lock_guard lock(m_lock);
+    const auto found = m_tags.find(id);
+    if (found == m_tags.end()) return false;
+    r.type = found->second.type;  // tags here deliver their own type only
+    r.access = found->second.readWrite ? 1 : 0;
+    item->SetEngineeringRange(found->second.low, found->second.high);
+    found->second.items.push_back(item);
+    m_tagOf[item] = &found->second;
+    return true;
+  }
+  bool AddItemReference(const std::u16string& id, ItemResolution& r, DWORD) override {
+    std::lock_guard lock(m_lock);
+    const auto found = m_tags.find(id);
+    if (found == m_tags.end()) return false;
+    r.type = found->second.type;
+    r.access = found->second.readWrite ? 1 : 0;
+    return true;
+  }
+  int ReleaseItem(CItem* item) override {
+    std::lock_guard lock(m_lock);
+    m_active.erase(item);
+    const auto found = m_tagOf.find(item);
+    if (found == m_tagOf.end()) return 0;
+    std::erase(found->second->items, item);
+    m_tagOf.erase(found);
+    return 1;
+  }
+  bool ReadItem(CItem*) override { return true; }
+  bool WriteItem(CItem*, const VARIANT&, DWORD, DWORD, HRESULT& error) override {
+    error = 0;
+    return false;
+  }
+  int ActivateItem(CItem* item, bool active) override {
+    std::lock_guard lock(m_lock);
+    if (active) {
+      m_active.insert(item);
+    } else {
+      m_active.erase(item);
+    }
+    return 1;
+  }
+  bool ValidateItemType(CItem*, VARTYPE) override { return false; }
+  void LogUnresolvedItem(const std::u16string&) override {}
+  bool IsValidBranch(const std::u16string& path) override { return path == u"Channel1"; }
+  std::vector<std::u16string> GetBranches(const std::u16string&) override { return {}; }
+  bool GetLeaves(const std::u16string&, LeafTable&) override { return false; }
+  NamedObject FindObject(const std::u16string&) override { return NamedObject::kNothing; }
+
+ private:
+  mutable std::mutex m_lock;
+  std::map<std::u16string, Tag> m_tags;
+  std::set<CItem*> m_active;
+  std::map<CItem*, Tag*> m_tagOf;
+};
+
+}  // namespace nx::opc::testing
