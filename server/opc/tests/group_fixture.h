@@ -103,7 +103,7 @@ class RecordingCallback final : public DataCallbackStub {
     }
     if (onChange) onChange(change);
     std::lock_guard lock(m_lock);
-    changes.push_back(std::move(change));
+    m_changes.push_back(std::move(change));
     m_changed.notify_all();
     return S_OK;
   }
@@ -111,15 +111,15 @@ class RecordingCallback final : public DataCallbackStub {
   // Waits up to 10 s for `count` callbacks in all.
   bool WaitFor(std::size_t count) {
     std::unique_lock lock(m_lock);
-    return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return changes.size() >= count; });
+    return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_changes.size() >= count; });
   }
   std::vector<DataChange> Changes() {
     std::lock_guard lock(m_lock);
-    return changes;
+    return m_changes;
   }
   std::size_t Count() {
     std::lock_guard lock(m_lock);
-    return changes.size();
+    return m_changes.size();
   }
 
   // Runs inside OnDataChange on the update thread.
@@ -128,7 +128,7 @@ class RecordingCallback final : public DataCallbackStub {
  private:
   std::mutex m_lock;
   std::condition_variable m_changed;
-  std::vector<DataChange> changes;
+  std::vector<DataChange> m_changes;
 };
 
 class GroupTest : public ::testing::Test {

@@ -22,12 +22,12 @@ class ShutdownSink final : public IOPCShutdown {
   ULONG Release() override { return --m_references; }
   HRESULT ShutdownRequest(LPCWSTR reason) override {
     std::lock_guard lock(m_lock);
-    reasons.push_back(reason);
+    m_reasons.push_back(reason);
     return m_answer;
   }
   std::vector<std::u16string> Reasons() {
     std::lock_guard lock(m_lock);
-    return reasons;
+    return m_reasons;
   }
   ULONG References() const { return m_references; }
 
@@ -35,7 +35,7 @@ class ShutdownSink final : public IOPCShutdown {
   const HRESULT m_answer;
   std::atomic<ULONG> m_references{1};
   std::mutex m_lock;
-  std::vector<std::u16string> reasons;
+  std::vector<std::u16string> m_reasons;
 };
 
 // Answers only IUnknown.
