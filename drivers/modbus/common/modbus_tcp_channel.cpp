@@ -416,12 +416,12 @@ void CModbusTcpChannel::Finish() {
   state_ = State::Idle;
 }
 
-void CModbusTcpChannel::DecodeTagValue(CScanTag& record) const {
+void DecodeBlockMember(CScanTag& record, const ModbusTcpDialect& dialect) {
   const auto* data = static_cast<const BYTE*>(FwGetTagData(&record));
   if (data == nullptr) return;
   const bool coils = IsCoilArea(TcpFieldsOf(record).area);
   const std::size_t bytes = coils ? 1 : static_cast<std::size_t>(record.dataSize);
-  dialect_.DecodeValue(record, {data, bytes}, coils ? static_cast<unsigned>(record.offset % 8) : 0);
+  dialect.DecodeValue(record, {data, bytes}, coils ? static_cast<unsigned>(record.offset % 8) : 0);
 }
 
 MbapClientOwner::Adapter CModbusTcpChannel::GetAdapter() {

@@ -70,6 +70,9 @@ inline constexpr UINT kBadAddress = 2501;
 inline constexpr UINT kBadLength = 2502;
 }  // namespace tcp_message
 
+// A block member's value from the block data read, decoded by the dialect.
+void DecodeBlockMember(CScanTag& record, const ModbusTcpDialect& dialect);
+
 // One client per device number.
 inline constexpr int kTcpClientSlots = 8192;
 
@@ -81,8 +84,7 @@ class CModbusTcpChannel final : public MbapClientOwner {
   CModbusTcpChannel& operator=(const CModbusTcpChannel&) = delete;
 
   void OnTick(DWORD elapsedMs);
-  // A block member's value from the block data read.
-  void DecodeTagValue(CScanTag& record) const;
+  void DecodeTagValue(CScanTag& record) const { DecodeBlockMember(record, dialect_); }
   void SetPendingGeneration(CDevice* device);
 
   void OnResponse(std::span<const std::uint8_t> pdu) override;
