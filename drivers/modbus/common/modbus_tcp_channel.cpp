@@ -184,8 +184,9 @@ void CModbusTcpChannel::NextRequest() {
 bool CModbusTcpChannel::Serve(CScanTag* record) {
   const bool read = record->flags.blockRecord || record->flags.isArray || !record->flags.blockable;
   if (!record->flags.writeRequest && !read) {
-    // A tag read in a block, asked for alone: served from the data its block holds.
-    if (FwGetTagData(record) != nullptr) {
+    // A tag read in a block, asked for alone: served from the data its block holds once a
+    // read of the block brought it.
+    if (record->flags.lastReadGood && FwGetTagData(record) != nullptr) {
       DecodeTagValue(*record);
       FwTagUpdate(record, false, nullptr, nullptr);
     } else {

@@ -170,7 +170,8 @@ int drv_ParseTagAddress(CScanTag* record) {
   const bool isArray = record->dataType >= DATATYPE_STRING_ARRAY;
   const int dataType = isArray ? record->dataType - DATATYPE_STRING_ARRAY : record->dataType;
   const WCHAR* text = record->tag->GetAddress();
-  const WagoAddressCheck check = CheckWagoAddress(text != nullptr ? text : u"", wago, dataType, record->access);
+  // The access was settled when the tag was made; the scan takes the address as it is.
+  const WagoAddressCheck check = CheckWagoAddress(text != nullptr ? text : u"", wago, dataType, kAccessDriverChooses);
   if (check.code != kAddressValid || check.isArray != isArray) {
     CString name;
     record->GetDeviceName(name);
