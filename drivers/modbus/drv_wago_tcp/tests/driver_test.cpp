@@ -288,6 +288,7 @@ TEST_F(WagoScriptedTest, SilentDeviceIsAskedAsOftenAsItsAttempts) {
   Scan(u"300001", DATATYPE_WORD, 600000);  // asked once in the test's time
   EXPECT_TRUE(RunUntil([&] { return device_->GetErrorState(); }, 5s));
   EXPECT_EQ(peer.requests.Count(), 3u);
+  EXPECT_EQ(peer.requests.Events()[0][6], 1) << "the unit ID is the last part of the device's address";
   EXPECT_TRUE(RunUntil([&] { return Logged(u"is not responding"); }));
 }
 
