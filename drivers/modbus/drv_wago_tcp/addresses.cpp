@@ -154,8 +154,8 @@ int CheckRegisters(const WagoAddressText& a, const WagoSettings& settings, WagoA
       if (a.rows == 0 || a.columns == 0) return kAddressBadArraySize;
       const std::uint32_t registers = a.rows * a.columns * (Is32Bit(type) ? 2 : 1);
       if (fields.address + registers > kRegisterCount) return kAddressOutOfRange;
-      const std::int32_t block = a.area == u'4' ? settings.holdingBlock : settings.internalBlock;
-      if (registers > static_cast<std::uint32_t>(block)) return kAddressBadArraySize;
+      const DWORD block = a.area == u'4' ? settings.holdingBlock : settings.internalBlock;
+      if (registers > block) return kAddressBadArraySize;
       check.isArray = true;
       check.rows = static_cast<WORD>(a.rows);
       check.columns = static_cast<WORD>(a.columns);
@@ -302,16 +302,16 @@ void PlaceWagoTag(const WagoAddressCheck& check, const WagoSettings& settings, i
   std::uint32_t blockSize = 0;
   switch (fields.area) {
     case TcpArea::OutputCoils:
-      blockSize = static_cast<std::uint32_t>(settings.outputCoilBlock);
+      blockSize = settings.outputCoilBlock;
       break;
     case TcpArea::InputCoils:
-      blockSize = static_cast<std::uint32_t>(settings.inputCoilBlock);
+      blockSize = settings.inputCoilBlock;
       break;
     case TcpArea::HoldingRegisters:
-      blockSize = static_cast<std::uint32_t>(settings.holdingBlock);
+      blockSize = settings.holdingBlock;
       break;
     case TcpArea::InputRegisters:
-      blockSize = static_cast<std::uint32_t>(settings.internalBlock);
+      blockSize = settings.internalBlock;
       break;
   }
   const std::uint32_t base = fields.address - fields.address % blockSize;

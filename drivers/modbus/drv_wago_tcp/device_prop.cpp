@@ -105,10 +105,10 @@ int CWagoDeviceProp::Load(CFile* file) {
   CCustomProp::Load(file);
   const WORD version = GetVersion();
   WagoSettings loaded;
-  loaded.outputCoilBlock = Read<std::int32_t>(file);
-  loaded.inputCoilBlock = Read<std::int32_t>(file);
-  loaded.holdingBlock = Read<std::int32_t>(file);
-  loaded.internalBlock = Read<std::int32_t>(file);
+  loaded.outputCoilBlock = Read<DWORD>(file);
+  loaded.inputCoilBlock = Read<DWORD>(file);
+  loaded.holdingBlock = Read<DWORD>(file);
+  loaded.internalBlock = Read<DWORD>(file);
   loaded.oneBased = ReadFlag(file);
   loaded.firstWordLow = ReadFlag(file);
   loaded.maskWrites = ReadFlag(file);
@@ -119,7 +119,7 @@ int CWagoDeviceProp::Load(CFile* file) {
     if (slot < 0 || slot >= kSlotCount) throw -1;
     loaded.slots[static_cast<std::size_t>(slot)] = Refilled(ReadModule(file));
   }
-  loaded.port = Read<std::int32_t>(file);
+  loaded.port = Read<DWORD>(file);
   loaded.ClampBlockSizes();
   SetVersion(kVersion);
   PropLock lock(*this);
@@ -137,10 +137,10 @@ int CWagoDeviceProp::Save(CFile* file) {
   SetVersion(kVersion);
   CCustomProp::Save(file);
   const WagoSettings s = Get();
-  Write<std::int32_t>(file, s.outputCoilBlock);
-  Write<std::int32_t>(file, s.inputCoilBlock);
-  Write<std::int32_t>(file, s.holdingBlock);
-  Write<std::int32_t>(file, s.internalBlock);
+  Write<DWORD>(file, s.outputCoilBlock);
+  Write<DWORD>(file, s.inputCoilBlock);
+  Write<DWORD>(file, s.holdingBlock);
+  Write<DWORD>(file, s.internalBlock);
   WriteFlag(file, s.oneBased);
   WriteFlag(file, s.firstWordLow);
   WriteFlag(file, s.maskWrites);
@@ -150,7 +150,7 @@ int CWagoDeviceProp::Save(CFile* file) {
     Write<std::int32_t>(file, static_cast<std::int32_t>(slot));
     WriteModule(file, s.slots[slot]);
   }
-  Write<std::int32_t>(file, s.port);
+  Write<DWORD>(file, s.port);
   return 1;
 }
 

@@ -11,6 +11,8 @@
 #include "drivers/modbus/drv_wago_tcp/decode.h"
 #include "drivers/modbus/drv_wago_tcp/device_prop.h"
 #include "drivers/modbus/drv_wago_tcp/models.h"
+#include "drivers/modbus/drv_wago_tcp/pages/driver_pages.h"
+#include "drivers/modbus/drv_wago_tcp/pages/page_ids.h"
 #include "drivers/modbus/drv_wago_tcp/strings.h"
 #include "drivers/modbus/drv_wago_tcp/tag_generation.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -30,6 +32,7 @@ using nx::modbus::CModbusTcpChannel;
 constexpr int kMaxChannels = 100;
 constexpr DWORD kBlockBufferSize = 240;  // twice the largest register block
 constexpr DWORD kDriverFlagBit12 = 1u << 12;
+constexpr WORD kDeviceWizardPages = 3;
 constexpr std::uint16_t kOutputImageOffset = 512;
 constexpr std::uint16_t kLastShiftedHoldingStart = 1024;
 
@@ -129,6 +132,10 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   info->dwBlockBufferSize = kBlockBufferSize;
   info->dwFlags = (info->dwFlags & ~(kDriverFlagModemLines | kDriverFlagChannelProperties)) |
                   kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagBit12;
+  // The device wizard's first and last page.
+  info->dwChannelPageIDs[2] = nx::wago::pages::kTcpIpWizard;
+  info->wNumDeviceWizardPages = kDeviceWizardPages;
+  info->dwDevicePageIDs[2] = nx::wago::pages::kSlotsWizard;
   return 1;
 }
 
@@ -189,7 +196,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::wago::pages::AssignDevicePage(entry); }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {

@@ -5,8 +5,8 @@
 namespace nx::wago {
 namespace {
 
-std::int32_t ClampCoils(std::int32_t coils) { return std::clamp(coils, 8, 800) / 8 * 8; }
-std::int32_t ClampRegisters(std::int32_t registers) { return std::clamp(registers, 1, 120); }
+DWORD ClampCoils(DWORD coils) { return std::clamp(coils, kMinCoilBlock, kMaxCoilBlock) / 8 * 8; }
+DWORD ClampRegisters(DWORD registers) { return std::clamp(registers, kMinRegisterBlock, kMaxRegisterBlock); }
 
 }  // namespace
 

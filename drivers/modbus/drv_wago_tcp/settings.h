@@ -5,18 +5,25 @@
 #include <cstdint>
 
 #include "drivers/modbus/drv_wago_tcp/catalogue.h"
+#include "platform/win/types.h"
 
 namespace nx::wago {
 
+// Block size limits.
+inline constexpr DWORD kMinCoilBlock = 8;
+inline constexpr DWORD kMaxCoilBlock = 800;
+inline constexpr DWORD kMinRegisterBlock = 1;
+inline constexpr DWORD kMaxRegisterBlock = 120;
+
 struct WagoSettings {
-  std::int32_t outputCoilBlock = 32;  // coils per read block, 8-800, a multiple of 8
-  std::int32_t inputCoilBlock = 32;
-  std::int32_t holdingBlock = 32;  // registers per read block, 1-120
-  std::int32_t internalBlock = 32;
+  DWORD outputCoilBlock = 32;  // coils per read block, 8-800, a multiple of 8
+  DWORD inputCoilBlock = 32;
+  DWORD holdingBlock = 32;  // registers per read block, 1-120
+  DWORD internalBlock = 32;
   bool oneBased = true;
   bool firstWordLow = true;
   bool maskWrites = false;  // bits of holding registers are written with function 22
-  std::int32_t port = 502;
+  DWORD port = 502;
   SlotList slots;
 
   void ClampBlockSizes();
