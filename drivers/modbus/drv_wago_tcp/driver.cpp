@@ -1,6 +1,8 @@
 // The WAGO Ethernet driver: its hooks, information block, models and slot table, and what
 // its devices' settings, tag generation and value decoding bring to the Modbus TCP channel
 // object. Wiring only: addresses, settings, the catalogue and tag generation live beside it.
+#include <atomic>
+
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
@@ -37,7 +39,7 @@ constexpr std::uint16_t kOutputImageOffset = 512;
 constexpr std::uint16_t kLastShiftedHoldingStart = 1024;
 
 CDriverChannelTable<CModbusTcpChannel, kMaxChannels> g_channels;
-bool g_presetSingle = false;
+std::atomic<bool> g_presetSingle{false};
 
 constexpr nx::resources::ModuleVersionRecord kVersion{
     .fileVersion = {1, 0, 0, 0},
@@ -64,7 +66,7 @@ WagoSettings SettingsOf(CDevice* device) {
 }
 
 WagoDevice DeviceOf(CDevice* device) {
-  WagoDevice wago{.settings = SettingsOf(device), .presetSingle = g_presetSingle};
+  WagoDevice wago{.settings = SettingsOf(device), .presetSingle = g_presetSingle.load()};
   const WCHAR* id = device != nullptr ? device->GetStringId() : nullptr;
   if (const auto address = nx::modbus::ParseIpv4DeviceId(id != nullptr ? id : u"")) {
     wago.unit = static_cast<std::uint8_t>(*address & 0xFF);

@@ -14,9 +14,7 @@ namespace strings = nx::wago::strings;
 namespace tcp_message = nx::modbus::tcp_message;
 
 constexpr nx::resources::StringEntry kStrings[] = {
-    {strings::kWinsockInitFailed, u"Failure to initiate 'winsock.dll' [Error:%d]"},
     {tcp_message::kNoClientTable, u"Failure to start winsock communications"},
-    {strings::kWinsockStopFailed, u"Failed to stop winsock communictaions"},
     {tcp_message::kNoSocket, u"Unable to create a socket connection for Device '%s'."},
     {tcp_message::kBindFailed, u"Unable to bind to adapter: '%s'.  Connect failed."},
     {tcp_message::kLowResources, u"Could not import or generate tags due to low system resources."},

@@ -8,8 +8,6 @@
 namespace nx::wago::strings {
 
 // Messages.
-inline constexpr UINT kWinsockInitFailed = 1500;
-inline constexpr UINT kWinsockStopFailed = 1503;
 inline constexpr UINT kStarted = 3500;
 inline constexpr UINT kStopped = 3501;
 
