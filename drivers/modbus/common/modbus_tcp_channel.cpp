@@ -115,7 +115,12 @@ void CModbusTcpChannel::OnTick(DWORD) {
     generationDone_ = false;
     try {
       generation_ = std::thread([this] {
-        RunGeneration();
+        try {
+          RunGeneration();
+        } catch (...) {
+          container_.SetFailed(true);  // the server hears of the failure, not of half the tags
+          container_.Empty();
+        }
         generationDone_ = true;
       });
     } catch (const std::system_error&) {
