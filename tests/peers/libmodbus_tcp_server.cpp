@@ -12,8 +12,9 @@
 namespace nx::modbus::test {
 
 LibmodbusTcpServer::LibmodbusTcpServer(const char* address, int port,
-                                       const std::function<void(modbus_mapping_t&)>& fill)
-    : context_(modbus_new_tcp(address, port)), map_(modbus_mapping_new(64, 64, 100, 100)) {
+                                       const std::function<void(modbus_mapping_t&)>& fill, const MapSizes& sizes)
+    : context_(modbus_new_tcp(address, port)),
+      map_(modbus_mapping_new(sizes.coils, sizes.inputs, sizes.holdingRegisters, sizes.inputRegisters)) {
   fill(*map_);
   listener_ = modbus_tcp_listen(context_, 128);  // room for a burst of clients connecting at once
   if (listener_ < 0) return;

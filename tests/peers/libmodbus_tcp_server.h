@@ -15,12 +15,22 @@ typedef struct _modbus_mapping_t modbus_mapping_t;
 
 namespace nx::modbus::test {
 
+// The size of the server's map.
+struct MapSizes {
+  int coils = 64;
+  int inputs = 64;
+  int holdingRegisters = 100;
+  int inputRegisters = 100;
+};
+
 class LibmodbusTcpServer {
  public:
   // Listens on `address` and `port` (0: a port of the system's choice); `fill` sets the
   // map's initial values before the first client can connect. The map holds 64 coils,
-  // 64 inputs, 100 holding and 100 input registers, all zero before `fill`.
-  LibmodbusTcpServer(const char* address, int port, const std::function<void(modbus_mapping_t&)>& fill);
+  // 64 inputs, 100 holding and 100 input registers unless `sizes` says otherwise, all zero
+  // before `fill`.
+  LibmodbusTcpServer(const char* address, int port, const std::function<void(modbus_mapping_t&)>& fill,
+                     const MapSizes& sizes = {});
   ~LibmodbusTcpServer();
   LibmodbusTcpServer(const LibmodbusTcpServer&) = delete;
   LibmodbusTcpServer& operator=(const LibmodbusTcpServer&) = delete;

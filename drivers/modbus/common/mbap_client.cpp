@@ -170,6 +170,11 @@ bool MbapClient::CreateSocket() {
 }
 
 bool MbapClient::ConnectSocket() {
+  // All bits set is the broadcast address, never a device.
+  if (destination_.address == kNoAdapter) {
+    CloseSocket();
+    return false;
+  }
   if (adapterAddress_ != kNoAdapter) {
     if (socket_.Bind({adapterAddress_, 0}) != 0) {
       if (bindReport_) owner_.OnBindFailed(adapterName_);

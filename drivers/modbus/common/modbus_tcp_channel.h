@@ -1,0 +1,148 @@
+// The driver channel object of the Modbus-TCP based drivers: one per server channel, driven by
+// the framework's timer tick. It takes the channel's requests one at a time, sends each through
+// the client socket of its device (one per device, made on the device's first request and kept),
+// checks the reply, completes the request through the framework and retries unanswered
+// requests up to the device's attempts. It also runs the driver's tag generation for devices
+// that ask for it.
+//
+// What differs from one driver to the next (its device settings, tag generation, value
+// decoding and where reads reach) is the driver's ModbusTcpDialect.
+//
+// Threads: OnTick runs on the timer thread, OnResponse on a client's thread; both work on the
+// request under the channel lock, and the next request is posted from the reply's thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/contract/tag_database_container.h"
+#include "drivers/modbus/common/event_socket_client.h"
+#include "drivers/modbus/common/modbus_tcp_request.h"
+#include "platform/win/types.h"
+
+class CChannel;
+class CChannelContext;
+class CDevice;
+class CScanTag;
+
+namespace nx::modbus {
+
+struct ModbusTcpFields;
+
+class ModbusTcpDialect {
+ public:
+  // The TCP port of the device, from its settings.
+  virtual std::uint16_t PeerPort(CDevice* device) const = 0;
+  // Whether the device's settings ask for tag generation; the ask is cleared.
+  virtual bool TakeGenerationRequest(CDevice* device) const = 0;
+  // Generates the tags of the container's device into it.
+  virtual void GenerateTags(CTagDatabaseContainer& container) const = 0;
+  // A tag's value from its data: `data` starts at the tag's register, or at the byte holding
+  // its coil as bit `coilBit`. False when the type is not one the driver decodes.
+  virtual bool DecodeValue(CScanTag& record, std::span<const std::uint8_t> data, unsigned coilBit) const = 0;
+  // The start address a read puts on the wire.
+  virtual std::uint16_t ReadStart(const ModbusTcpFields&, std::uint16_t start) const { return start; }
+  // Tags are generated on the timer thread between requests, rather than on a thread of
+  // their own while requests wait.
+  virtual bool GeneratesOnTick() const { return false; }
+  // A text of the driver's string table.
+  virtual std::u16string Text(UINT id) const = 0;
+
+ protected:
+  ~ModbusTcpDialect() = default;
+};
+
+// Message IDs of the driver's string table that the channel object logs.
+namespace tcp_message {
+inline constexpr UINT kNoClientTable = 1501;
+inline constexpr UINT kNoSocket = 1507;
+inline constexpr UINT kBindFailed = 1508;
+inline constexpr UINT kLowResources = 1510;
+inline constexpr UINT kException = 2500;
+inline constexpr UINT kBadAddress = 2501;
+inline constexpr UINT kBadLength = 2502;
+}  // namespace tcp_message
+
+// A block member's value from the block data read, decoded by the dialect.
+void DecodeBlockMember(CScanTag& record, const ModbusTcpDialect& dialect);
+
+// One client per device number.
+inline constexpr int kTcpClientSlots = 8192;
+
+class CModbusTcpChannel final : public MbapClientOwner {
+ public:
+  CModbusTcpChannel(CChannelContext* context, CChannel* channel, const ModbusTcpDialect& dialect);
+  ~CModbusTcpChannel();
+  CModbusTcpChannel(const CModbusTcpChannel&) = delete;
+  CModbusTcpChannel& operator=(const CModbusTcpChannel&) = delete;
+
+  void OnTick(DWORD elapsedMs);
+  void DecodeTagValue(CScanTag& record) const { DecodeBlockMember(record, dialect_); }
+  void SetPendingGeneration(CDevice* device);
+
+  void OnResponse(std::span<const std::uint8_t> pdu) override;
+  Adapter GetAdapter() override;
+  void OnTxFrame(std::span<const std::uint8_t> frame) override;
+  void OnRxFrame(std::span<const std::uint8_t> frame) override;
+  void OnBindFailed(const std::u16string& adapter) override;
+
+ private:
+  enum class State { Idle, Sent, Processing, Failed };
+
+  // The steps below run under lock_.
+  void NextRequest();
+  bool Serve(CScanTag* record);
+  CEventSocketClient* ClientFor(CDevice* device);
+  bool SendCurrentRequest();
+  bool Post();
+  void Retry();
+  void HandleReadReply(std::span<const std::uint8_t> pdu);
+  void HandleWriteReply(std::span<const std::uint8_t> pdu);
+  void CompleteRequest(std::span<const std::uint8_t> data);
+  void ReportBlockError(UINT message, int code);
+  void FailCurrent();
+  void Finish();
+  void CheckNextDevice();
+  void RunGeneration();
+  void FinishGeneration();
+  std::uint16_t CurrentRegister();
+
+  CChannelContext* const context_;
+  CChannel* const channel_;
+  const ModbusTcpDialect& dialect_;
+
+  std::mutex lock_;
+  bool usable_ = false;
+  std::vector<std::unique_ptr<CEventSocketClient>> clients_;
+  CScanTag* current_ = nullptr;
+  State state_ = State::Idle;
+  int attemptsLeft_ = 0;
+  bool readPhase_ = false;                     // a bit write reads its register first
+  std::optional<std::uint16_t> readRegister_;  // what that read found
+
+  // The request in flight, sent again as it is when it is retried.
+  std::uint8_t writePdu_[kTcpWritePduCapacity] = {};
+  std::uint8_t readPdu_[kTcpReadPduLength] = {};
+  std::span<const std::uint8_t> posted_;
+  RequestKind postedKind_ = RequestKind::Read;
+  CEventSocketClient* client_ = nullptr;
+  std::uint8_t unit_ = 0;
+  std::uint32_t peerAddress_ = 0;
+  std::uint32_t replyTimeoutMs_ = 0;
+  std::uint16_t peerPort_ = 0;
+
+  CTagDatabaseContainer container_{64};
+  CDevice* pendingGeneration_ = nullptr;
+  std::thread generation_;
+  std::atomic<bool> generationDone_{false};
+  int nextDeviceToCheck_ = 0;
+};
+
+}  // namespace nx::modbus
