@@ -5,6 +5,8 @@
 // sort order persist in the application's profile under the derived list's section.
 #pragma once
 
+#include <string_view>
+
 #include "platform/mfc/cstring.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/list_ctrl.h"
@@ -67,6 +69,10 @@ class CRecordListCtrl : public CListCtrl {
   virtual void OnAttached() = 0;
   // The width of a column the profile has none for: the client width shared evenly.
   virtual int GetDefaultColumnWidth(int column);
+
+  // Copies an item text into the list's buffer of `length` units, cut to fit with its
+  // terminating zero.
+  static void CopyItemText(std::u16string_view text, LPWSTR buffer, int length);
 
   // Loads the columns and sort order from the profile, or saves them (when the window goes).
   void LoadSaveColumns(bool load);

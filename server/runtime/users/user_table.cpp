@@ -27,16 +27,8 @@ CTableObj* CUserTable::CopyRecord(int index) const {
   return user != nullptr ? new CUser(*user) : nullptr;
 }
 
-int CUserTable::LoadRecord(CFile* file, int index) {
-  if (!CTable::LoadRecord(file, index)) return 0;
-  auto* user = static_cast<CUser*>(GetAt(index));
-  if (m_template == nullptr && user->IsTemplate()) m_template = user;
-  return 1;
-}
-
 bool CUserTable::LoadFile(const WCHAR* folder) {
   const CString path = FilePath(folder);
-  m_template = nullptr;
   {
     CBufferedFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
@@ -45,10 +37,7 @@ bool CUserTable::LoadFile(const WCHAR* folder) {
     } catch (...) {
       return false;
     }
-    if (!Load(&file)) {
-      m_template = nullptr;
-      return false;
-    }
+    if (!Load(&file)) return false;
   }
   if (IsModified()) SaveFile(folder);
   return true;
@@ -69,6 +58,14 @@ bool CUserTable::SaveFile(const WCHAR* folder) {
     return false;
   }
   return true;
+}
+
+CUser* CUserTable::GetTemplateUser() const {
+  for (int index = 0; index < GetCount(); ++index) {
+    auto* user = static_cast<CUser*>(GetAt(index));
+    if (user->IsTemplate()) return user;
+  }
+  return nullptr;
 }
 
 CUser* CUserTable::FindUser(const WCHAR* name) const { return static_cast<CUser*>(Find(name)); }

@@ -1,6 +1,6 @@
 // The users who may log in to the configuration interface, sorted by name, stored whole in
 // "userinfo.dat" in the program folder: a magic word, then the table as the binary table
-// framing writes it. The first user loaded with the template bit is the template user,
+// framing writes it. The first user with the template bit is the template user,
 // whose rights are in effect while nobody is logged in.
 //
 // The table also answers the browser renderer's login check, from the renderer's thread,
@@ -28,8 +28,6 @@ class CUserTable final : public CTable, public nx::ui::web::LoginCheck {
 
   CTableObj* CreateRecord() override;
   CTableObj* CopyRecord(int index) const override;
-  int LoadRecord(CFile* file, int index) override;
-  using CTable::LoadRecord;
 
   // Reads "userinfo.dat" in the folder: false when it is missing, does not start with the
   // magic word or does not load. A file that held passwords in the older scrambled form is
@@ -38,8 +36,9 @@ class CUserTable final : public CTable, public nx::ui::web::LoginCheck {
   // Writes the file whole; on failure the file keeps its former content.
   bool SaveFile(const WCHAR* folder);
 
-  // Null until a table with a template user is loaded.
-  CUser* GetTemplateUser() const { return m_template; }
+  // The first user in table order (the order of the file) with the template bit; null
+  // when there is none.
+  CUser* GetTemplateUser() const;
   // The user of that name (without regard to case), or null.
   CUser* FindUser(const WCHAR* name) const;
   // Whether the user may log in with the password: the name is known, it is not the
@@ -48,9 +47,6 @@ class CUserTable final : public CTable, public nx::ui::web::LoginCheck {
   bool CheckLogin(const WCHAR* name, const CString& password) const;
   // nx::ui::web::LoginCheck: the same check on UTF-8 texts.
   bool CheckLogin(std::string_view user, std::string_view password) override;
-
- private:
-  CUser* m_template = nullptr;
 };
 
 }  // namespace nx::users

@@ -12,26 +12,10 @@
 #include "platform/win/time.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/runtime/event_log/event_record.h"
-#include "tests/support/server_resources.h"
+#include "tests/support/resource_application.h"
 #include "tests/support/temp_folder.h"
 
 namespace nx::eventlog::test {
-
-// The application as far as the texts ask: its resource module is the resource file.
-class ResourceApplication final : public nx::model::host::Application {
- public:
-  HINSTANCE GetInstanceHandle() override { return nullptr; }
-  HWND GetMainWindow() override { return nullptr; }
-  HMODULE GetResourceModule() override { return nx::test::ServerResources(); }
-  CString GetHelpFileExtension() override { return CString(u".chm"); }
-  CString GetProfilePath() override { return CString(); }
-  CHelpwrapBinding* GetHelpwrap() override { return nullptr; }
-  CDriverTable* GetDriverTable() override { return nullptr; }
-  CTable* GetChannelTable() override { return nullptr; }
-  CHostResolver* GetHostResolver() override { return nullptr; }
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
-};
 
 class EventLogTest : public ::testing::Test {
  protected:
@@ -48,7 +32,7 @@ class EventLogTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  ResourceApplication application;
+  nx::test::ResourceApplication application;
   nx::model::host::ScopedRuntimeServices services{nx::model::host::RuntimeServices{&application, nullptr, nullptr}};
 };
 
