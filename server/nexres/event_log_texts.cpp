@@ -18,7 +18,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {5221, u"The log holds more events than the new maximum. The oldest events will be removed. Continue?"},
     {5251, u"Type"},
     {5312, u"log"},
-    {20002, u"Plexaro"},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 
