@@ -16,7 +16,16 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {5212, u"Stop logging"},
     {5213, u"The event log is full. No more events are logged."},
     {5221, u"The log holds more events than the new maximum. The oldest events will be removed. Continue?"},
+    {5237, u"Arial"},
+    {5238, u"Arial"},
+    {5239, u"Bold"},
+    {5240, u"Italic"},
+    {5241, u"Regular"},
+    {5242, u"The sum of '%s' and '%s' may not exceed %.2f inches."},
     {5251, u"Type"},
+    {5260, u"%s"},
+    {5309, u"txt"},
+    {5310, u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*||"},
     {5312, u"log"},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};

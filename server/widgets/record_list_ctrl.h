@@ -50,6 +50,10 @@ class CRecordListCtrl : public CListCtrl {
   int GetSortColumn() const { return m_sortColumn; }
   bool IsSortDescending() const { return m_sortDescending; }
 
+  // Copies an item text into the buffer of a display-info request (`length` units), cut
+  // to fit with its terminating zero.
+  static void CopyItemText(std::u16string_view text, LPWSTR buffer, int length);
+
   // The item texts as the list shows them. A derived list that overrides the protected
   // GetItemText brings this one back the same way.
   using CListCtrl::GetItemText;
@@ -69,10 +73,6 @@ class CRecordListCtrl : public CListCtrl {
   virtual void OnAttached() = 0;
   // The width of a column the profile has none for: the client width shared evenly.
   virtual int GetDefaultColumnWidth(int column);
-
-  // Copies an item text into the list's buffer of `length` units, cut to fit with its
-  // terminating zero.
-  static void CopyItemText(std::u16string_view text, LPWSTR buffer, int length);
 
   // Loads the columns and sort order from the profile, or saves them (when the window goes).
   void LoadSaveColumns(bool load);

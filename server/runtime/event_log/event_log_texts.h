@@ -22,5 +22,11 @@ inline constexpr UINT kTextLogFilter = 5141;
 inline constexpr UINT kTextLogFileTitle = 5295;
 inline constexpr UINT kTextLogExtension = 5312;
 inline constexpr UINT kTextServerName = 20002;
+inline constexpr UINT kTextHeaderFooterFace = 5237;
+inline constexpr UINT kTextContentFace = 5238;
+inline constexpr UINT kMsgMarginsTooWide = 5242;  // two key names and the limit
+inline constexpr UINT kTextPrintFooter = 5260;    // the server's name
+inline constexpr UINT kTextSaveAsExtension = 5309;
+inline constexpr UINT kTextSaveAsFilter = 5310;
 
 }  // namespace nx::eventlog
