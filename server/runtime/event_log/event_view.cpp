@@ -12,12 +12,15 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/clipboard_formats.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/frame/app.h"
 #include "platform/ui/list_view_messages.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "server/model/driver_host/server_strings.h"
 #include "server/runtime/event_log/event_log.h"
 #include "server/runtime/event_log/event_log_texts.h"
+#include "server/runtime/event_log/event_print_settings_dialog.h"
 #include "server/widgets/record_list_ctrl.h"
 
 namespace nx::eventlog {
@@ -44,7 +47,11 @@ std::u16string ColumnEntry(int column) { return std::u16string(1, static_cast<ch
 
 }  // namespace
 
-CEventView::CEventView(CEventLog& log) : m_log(log) {}
+CEventView::CEventView(CEventLog& log, int editionCode) : m_log(log), m_editionCode(editionCode) {
+  HandleCommand(kCopyCommand, [this] { OnEditCopy(); });
+  HandleCommand(kSaveAsCommand, [this] { OnSaveAs(); });
+  HandleCommand(kPrintSettingsCommand, [this] { OnPrintSettings(); });
+}
 
 CEventView::~CEventView() = default;
 
@@ -228,6 +235,52 @@ void CEventView::OnSaveAs() {
     text.Format(nx::model::host::ServerText(kMsgTextExportFailed), static_cast<const WCHAR*>(path));
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
   }
+}
+
+void CEventView::OnPrintSettings() {
+  CEventPrintSettingsDlg dialog(this);
+  dialog.DoModal();
+}
+
+void CEventView::UpdateViewMenu(CMenu& popup, const CMenu& mainMenu) {
+  if (m_log.GetRecordCount() == 0) return;
+  const auto append = [&](UINT command) {
+    CString text;
+    mainMenu.GetMenuString(command, text, MF_BYCOMMAND);
+    popup.AppendMenu(MF_STRING, command, text);
+  };
+  append(kSaveAsCommand);
+  popup.AppendMenu(MF_SEPARATOR);
+  append(kAutoScrollCommand);
+  if (m_autoScroll) popup.CheckMenuItem(kAutoScrollCommand, MF_BYCOMMAND | MF_CHECKED);
+  if (m_editionCode != kEditionWithoutCopy && GetSelectedCount() > 0) {
+    popup.AppendMenu(MF_SEPARATOR);
+    append(kCopyCommand);
+  }
+  popup.AppendMenu(MF_SEPARATOR);
+  append(kPrintCommand);
+  append(kPrintPreviewCommand);
+  append(kPrintSettingsCommand);
+  popup.AppendMenu(MF_SEPARATOR);
+  append(kClearCommand);
+}
+
+LRESULT CEventView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CHAR && (wParam == u'\t' || wParam == u' ')) {
+    CWnd* main = AfxGetMainWnd();
+    if (main == nullptr) return 0;
+    if (wParam == u'\t') {
+      main->PostMessage(kNextPaneMessage, reinterpret_cast<WPARAM>(m_hWnd));
+    } else {
+      CRect client;
+      GetClientRect(&client);
+      CPoint centre = client.CenterPoint();
+      ClientToScreen(&centre);
+      main->PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(centre.x, centre.y));
+    }
+    return 0;
+  }
+  return CListView::WindowProc(message, wParam, lParam);
 }
 
 }  // namespace nx::eventlog

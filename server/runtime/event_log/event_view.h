@@ -19,6 +19,7 @@
 #include "server/runtime/event_log/event_print_settings.h"
 
 class CDC;
+class CMenu;
 
 namespace nx::eventlog {
 
@@ -35,8 +36,18 @@ class CEventView : public CListView {
   static constexpr UINT kImages = 332;
   static constexpr UINT kCopyCommand = 57634;
   static constexpr UINT kSaveAsCommand = 40073;
+  static constexpr UINT kClearCommand = 40046;
+  static constexpr UINT kPrintCommand = 40047;
+  static constexpr UINT kPrintSettingsCommand = 40048;
+  static constexpr UINT kPrintPreviewCommand = 40049;
+  static constexpr UINT kAutoScrollCommand = 40055;
+  // Posted to the main window by Tab in the view: move the focus to the next pane.
+  static constexpr UINT kNextPaneMessage = 0x0531;
+  // The edition whose context menu has no copy item.
+  static constexpr int kEditionWithoutCopy = 21;
 
-  explicit CEventView(CEventLog& log);
+  // `editionCode`: what the resource file's edition query answered.
+  explicit CEventView(CEventLog& log, int editionCode = 0);
   ~CEventView() override;
 
   // Makes the list in the parent with its columns, images and the profile's order, and
@@ -57,6 +68,11 @@ class CEventView : public CListView {
   void OnEditCopy();
   // Asks for a text file (starting in the folder of the last one) and saves the log there.
   void OnSaveAs();
+  // Runs the event printing settings dialog.
+  void OnPrintSettings();
+  // Fills the view's context menu when the log holds an event, each item with the text of
+  // the same command in `mainMenu`.
+  void UpdateViewMenu(CMenu& popup, const CMenu& mainMenu);
 
   // Printing on a printer's (or preview's) device context: the layout for the device, the
   // number of pages for all rows or the selected ones, and one page. The fonts live from
@@ -77,6 +93,8 @@ class CEventView : public CListView {
 
  protected:
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // Tab and space go to the main window (next pane, context menu); other keys to the list.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT_PTR id) override;
   void OnDestroy() override;
 
@@ -92,6 +110,7 @@ class CEventView : public CListView {
   void PrintFooter(CDC* dc, int page);
 
   CEventLog& m_log;
+  int m_editionCode;
   CImageList m_images;
   bool m_autoScroll = true;
   int m_refreshCounter = 1;

@@ -15,11 +15,15 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/list_view_messages.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_messages.h"
 #include "server/runtime/event_log/event_log.h"
 #include "server/runtime/event_log/event_print_settings.h"
+#include "server/runtime/event_log/event_print_settings_dialog.h"
 #include "server/runtime/event_log/tests/event_log_test_support.h"
 #include "server/runtime/settings/settings_category_list.h"
 
@@ -170,6 +174,83 @@ TEST_F(EventViewTest, AColumnThatIsNotPrintedHasNoWidth) {
   ASSERT_NE(time, dc.Records().end());
   EXPECT_EQ(time->rect.left, layout.printable.left) << "the time column starts at the left edge";
   view.EndPrinting();
+}
+
+TEST_F(EventViewTest, TheContextMenuTakesTheMainMenusTextsAndOffersCopyOnlyWithASelection) {
+  CMenu main;
+  ASSERT_TRUE(main.CreatePopupMenu());
+  for (const UINT command :
+       {CEventView::kSaveAsCommand, CEventView::kAutoScrollCommand, CEventView::kCopyCommand, CEventView::kPrintCommand,
+        CEventView::kPrintPreviewCommand, CEventView::kPrintSettingsCommand, CEventView::kClearCommand}) {
+    CString text;
+    text.Format(u"Command %u", command);
+    main.AppendMenu(MF_STRING, command, text);
+  }
+  const auto commands = [](const CMenu& menu) {
+    std::vector<UINT> ids;
+    for (int position = 0; position < menu.GetMenuItemCount(); ++position) ids.push_back(menu.GetMenuItemID(position));
+    return ids;
+  };
+  CMenu empty;
+  empty.CreatePopupMenu();
+  view.UpdateViewMenu(empty, main);
+  EXPECT_EQ(empty.GetMenuItemCount(), 0) << "an empty log offers nothing";
+
+  AddEvents(2);
+  Tick(2);
+  CMenu withoutSelection;
+  withoutSelection.CreatePopupMenu();
+  view.UpdateViewMenu(withoutSelection, main);
+  const UINT separator = 0;
+  EXPECT_EQ(commands(withoutSelection),
+            (std::vector<UINT>{CEventView::kSaveAsCommand, separator, CEventView::kAutoScrollCommand, separator,
+                               CEventView::kPrintCommand, CEventView::kPrintPreviewCommand,
+                               CEventView::kPrintSettingsCommand, separator, CEventView::kClearCommand}));
+  EXPECT_TRUE(withoutSelection.GetMenuState(CEventView::kAutoScrollCommand, MF_BYCOMMAND) & MF_CHECKED);
+  CString text;
+  withoutSelection.GetMenuString(CEventView::kPrintCommand, text, MF_BYCOMMAND);
+  EXPECT_EQ(text, CString(u"Command 40047"));
+
+  ASSERT_TRUE(nx::ui::user::ClickListItem(view.m_hWnd, 0));
+  CMenu withSelection;
+  withSelection.CreatePopupMenu();
+  view.UpdateViewMenu(withSelection, main);
+  EXPECT_NE(withSelection.GetMenuState(CEventView::kCopyCommand, MF_BYCOMMAND), 0xFFFFFFFFu);
+
+  CEventView restricted{log, CEventView::kEditionWithoutCopy};
+  ASSERT_TRUE(restricted.Create(&frame, CRect(0, 0, 600, 300), 101));
+  restricted.SendMessage(WM_TIMER, CEventView::kRefreshTimer, 0);
+  restricted.SendMessage(WM_TIMER, CEventView::kRefreshTimer, 0);
+  ASSERT_TRUE(nx::ui::user::ClickListItem(restricted.m_hWnd, 0));
+  CMenu edition;
+  edition.CreatePopupMenu();
+  restricted.UpdateViewMenu(edition, main);
+  EXPECT_EQ(edition.GetMenuState(CEventView::kCopyCommand, MF_BYCOMMAND), 0xFFFFFFFFu);
+  restricted.DestroyWindow();
+}
+
+TEST_F(EventViewTest, ThePrintSettingsDialogRefusesMarginsThatLeaveNoPage) {
+  nx::ui::ScriptedMessageBoxes boxes;
+  nx::ui::ScriptedDialogs script{[](CWnd& dialog) {
+    CString description;
+    dialog.GetDlgItem(CEventPrintSettingsDlg::kHeaderFooterFont)->GetWindowText(description);
+    EXPECT_EQ(description, CString(u"Arial (10 pt Bold)"));
+    dialog.GetDlgItem(CEventPrintSettingsDlg::kContentFont)->GetWindowText(description);
+    EXPECT_EQ(description, CString(u"Arial (8 pt Regular)"));
+    ASSERT_TRUE(nx::ui::user::ReplaceText(dialog, CEventPrintSettingsDlg::kLeftMargin, u"4.25"));
+    ASSERT_TRUE(nx::ui::user::ReplaceText(dialog, CEventPrintSettingsDlg::kLeftMargin + 1, u"4.3"));
+    ASSERT_TRUE(nx::ui::user::Click(dialog, IDOK));  // refused, the dialog stays
+    ASSERT_TRUE(nx::ui::user::ReplaceText(dialog, CEventPrintSettingsDlg::kLeftMargin + 1, u"4.25"));
+    ASSERT_TRUE(nx::ui::user::ReplaceText(dialog, CEventPrintSettingsDlg::kLeftMargin + 2, u"0.29"));
+    ASSERT_TRUE(nx::ui::user::Click(dialog, CEventPrintSettingsDlg::kPrintSource));
+    ASSERT_TRUE(nx::ui::user::Click(dialog, IDOK));
+  }};
+  view.OnPrintSettings();
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, u"The sum of 'Left Margin' and 'Right Margin' may not exceed 8.50 inches.");
+  const EventPrintSettings saved = EventPrintSettings::Load();
+  EXPECT_EQ(saved.margins, (std::array<int, 4>{425, 425, 29, 50}));
+  EXPECT_FALSE(saved.printColumns[3]);
 }
 
 TEST(EventPrintMarginsTest, EachPairMustFitThePage) {
