@@ -88,6 +88,27 @@ TEST_F(CEventLogTest, TheFilterShowsOnlyTheKindsSwitchedOnAndGoesWithTheLastSwit
   EXPECT_EQ(Shown(), (std::vector<CString>{u"warning", u"fourth"}));
 }
 
+TEST_F(CEventLogTest, TheFilterFileIsAnEventLogOfTheShownEvents) {
+  OpenLog("Log Information=0\n");
+  log.AddEvent(kEventInformation, u"op", u"hidden", nullptr);
+  log.AddEvent(kEventError, u"op", u"shown", u"PLC");
+  log.AddEvent(kEventWarning, u"op", u"also shown", nullptr);
+  log.Close();
+  CEventLogFile filter;
+  filter.SetMedium(Path("server.flt"), false, 0);
+  filter.SetMaxEvents(100, false);
+  ASSERT_TRUE(filter.Open());
+  EXPECT_TRUE(filter.SetAsidePath().IsEmpty());
+  ASSERT_EQ(filter.RawCount(), 2u);
+  CEventRecord record;
+  ASSERT_TRUE(filter.GetRecord(0, record, true, true));
+  EXPECT_EQ(record.message, CString(u"shown"));
+  EXPECT_EQ(record.source, CString(u"PLC"));
+  EXPECT_EQ(record.type, kEventError);
+  ASSERT_TRUE(filter.GetRecord(1, record, true, true));
+  EXPECT_EQ(record.message, CString(u"also shown"));
+}
+
 TEST_F(CEventLogTest, SwitchingTheLogFileOffAndOnLosesNoEvent) {
   OpenLog();
   log.AddEvent(kEventInformation, u"", u"on disk", nullptr);
