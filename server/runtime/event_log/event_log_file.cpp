@@ -36,7 +36,13 @@ bool FileExists(const CString& path) {
 
 CEventLogFile::CEventLogFile() = default;
 
-CEventLogFile::~CEventLogFile() { Close(); }
+CEventLogFile::~CEventLogFile() {
+  Close();
+  // The writer ends within one of its short lock tries after the exit signal; its routine
+  // uses this object, so the object waits for it whatever Close found.
+  while (m_writer && !m_writer->Join(kCloseWaitMs)) {
+  }
+}
 
 std::unique_lock<std::recursive_timed_mutex> CEventLogFile::Hold() {
   std::unique_lock lock(m_lock, std::defer_lock);
@@ -101,10 +107,16 @@ bool CEventLogFile::OpenLocked() {
   } catch (...) {
     return false;
   }
-  if (!m_writer.Owned()) {
+  if (!m_writer) {
     m_exitSignalled = false;
     m_maintenanceSignalled = false;
-    m_writer.Start([this] { WriterLoop(); });
+    m_writer = nx::sync::ThreadObject::Start(
+        [this] {
+          WriterLoop();
+          return DWORD{0};
+        },
+        false);
+    if (m_writer) m_writer->SetPriority(THREAD_PRIORITY_LOWEST);
   }
   m_open = true;
   if (m_count >= m_maximum + kTrimSlack) WakeWriter();
@@ -185,7 +197,7 @@ void CEventLogFile::CloseLocked() {
     m_exitSignalled = true;
   }
   m_wake.notify_all();
-  m_writer.Join(kCloseWaitMs);
+  if (m_writer && m_writer->Join(kCloseWaitMs)) m_writer.reset();
   m_disk.Abort();
   m_offsets.clear();
   m_open = false;

@@ -16,13 +16,14 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/files/file.h"
 #include "platform/files/memory_file.h"
 #include "platform/mfc/cstring.h"
-#include "platform/sync/owned_thread.h"
+#include "platform/sync/thread.h"
 #include "platform/win/types.h"
 #include "server/runtime/event_log/event_record.h"
 
@@ -135,7 +136,8 @@ class CEventLogFile {
   std::condition_variable m_wake;
   bool m_exitSignalled = false;
   bool m_maintenanceSignalled = false;
-  nx::sync::OwnedThread m_writer;
+  // Runs at the lowest priority from the first Open to Close.
+  std::shared_ptr<nx::sync::ThreadObject> m_writer;
 };
 
 }  // namespace nx::eventlog

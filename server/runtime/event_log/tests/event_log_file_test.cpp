@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,17 @@ TEST_F(EventLogFileTest, TheStoreTrimsToItsMaximumAtTheMaximumPlusFifty) {
     EXPECT_EQ(MessageAt(99), CString(u"event 150"));
     store.Clear();
     store.Close();
+  }
+}
+
+TEST_F(EventLogFileTest, OpeningAndClosingWhileTheWriterTrimsEndsEveryTimeWithinItsBound) {
+  for (int round = 0; round < 200; ++round) {
+    OpenStore(round % 2 == 1, 100);
+    AppendNumbered(0, 150);  // the last append wakes the writer
+    const auto started = std::chrono::steady_clock::now();
+    store.Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(CEventLogFile::kCloseWaitMs));
+    if (round % 2 == 0) std::filesystem::remove(folder.Os("server.log"));
   }
 }
 
