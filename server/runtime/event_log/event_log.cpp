@@ -25,7 +25,8 @@ CString ServerName() { return nx::model::host::ServerText(kTextServerName); }
 
 CString FilterPathOf(const CString& logPath) {
   CString path = logPath;
-  path.Replace(u".log", u".flt");
+  // A log path without ".log" would give the log's own path: the filter file goes beside it.
+  if (path.Replace(u".log", u".flt") == 0) path += u".flt";
   return path;
 }
 
@@ -172,7 +173,15 @@ bool CEventLog::RebuildFiltered() {
   const bool active = IsFilterActive();
   m_main.SetCacheSize(active ? 0 : m_settings.cacheSize);
   m_filtered.SetMedium(m_filterPath, false, m_settings.cacheSize);
-  m_filtered.CloseAndRemove();
+  m_filtered.Close();
+  // Only an event log is deleted here: another file at that path is the filtered store's
+  // to set aside when it opens.
+  if (IsEventLogFile(m_filterPath)) {
+    try {
+      CFile::Remove(m_filterPath);
+    } catch (...) {
+    }
+  }
   if (!active) return true;
   if (!m_filtered.Open()) return false;
   m_filtered.SetMaxEvents(static_cast<DWORD>(m_settings.maximumEvents), true);

@@ -98,7 +98,8 @@ class CEventLog final : public nx::model::host::EventLog {
   bool m_logToFile = true;
 };
 
-// The filter file's path: the log path with every ".log" replaced by ".flt".
+// The filter file's path: the log path with every ".log" replaced by ".flt", or with ".flt"
+// added when it holds no ".log".
 CString FilterPathOf(const CString& logPath);
 
 }  // namespace nx::eventlog

@@ -34,6 +34,19 @@ bool FileExists(const CString& path) {
 
 }  // namespace
 
+bool IsEventLogFile(const CString& path) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
+  try {
+    using nx::records::Read;
+    const auto magic = Read<std::uint32_t>(&file);
+    const auto version = Read<std::uint32_t>(&file);
+    return magic == CEventLogFile::kMagic && version != CEventLogFile::kRefusedVersion;
+  } catch (...) {
+    return false;
+  }
+}
+
 CEventLogFile::CEventLogFile() = default;
 
 CEventLogFile::~CEventLogFile() {

@@ -140,4 +140,7 @@ class CEventLogFile {
   std::shared_ptr<nx::sync::ThreadObject> m_writer;
 };
 
+// Whether the file at the path starts with an event log header the log accepts.
+bool IsEventLogFile(const CString& path);
+
 }  // namespace nx::eventlog

@@ -109,6 +109,16 @@ TEST_F(CEventLogTest, TheFilterFileIsAnEventLogOfTheShownEvents) {
   EXPECT_EQ(record.message, CString(u"also shown"));
 }
 
+TEST_F(CEventLogTest, TheFilterNeverTakesTheLogsOwnFileOrAnotherFile) {
+  EXPECT_EQ(FilterPathOf(u"C:\\Logs\\server.log"), CString(u"C:\\Logs\\server.flt"));
+  EXPECT_EQ(FilterPathOf(u"/var/log/events.txt"), CString(u"/var/log/events.txt.flt"));
+  folder.WriteAll("server.flt", "a file of somebody else");
+  OpenLog("Log Warnings=0\n");
+  log.AddEvent(kEventInformation, u"", u"kept", nullptr);
+  EXPECT_EQ(folder.ReadAll("server.flt.bad"), "a file of somebody else");
+  EXPECT_EQ(Shown(), (std::vector<CString>{u"kept"}));
+}
+
 TEST_F(CEventLogTest, SwitchingTheLogFileOffAndOnLosesNoEvent) {
   OpenLog();
   log.AddEvent(kEventInformation, u"", u"on disk", nullptr);
