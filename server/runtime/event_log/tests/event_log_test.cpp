@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/model/driver_host/server_messages.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/runtime/event_log/tests/event_log_test_support.h"
 #include "server/runtime/settings/settings_category_list.h"
 
@@ -197,6 +199,11 @@ TEST_F(CEventLogTest, TheDriverHostSlotRecordsTheUserInEffect) {
   EXPECT_EQ(record.user, CString(u"Administrator"));
   EXPECT_EQ(record.source, CString(u"Plexaro"));
   EXPECT_EQ(record.type, kEventWarning);
+
+  LogEventById(nx::model::host::kMsgDriverLoaded, u"Modbus TCP");
+  ASSERT_TRUE(log.GetRecord(1, record, true));
+  EXPECT_EQ(record.message, CString(u"Driver 'Modbus TCP' loaded."));
+  EXPECT_EQ(record.type, kEventInformation);
 }
 
 }  // namespace
