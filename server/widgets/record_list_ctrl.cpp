@@ -29,6 +29,13 @@ CString ColumnEntry(int column) {
 
 CRecordListCtrl::CRecordListCtrl() = default;
 
+void CRecordListCtrl::CopyItemText(std::u16string_view text, LPWSTR buffer, int length) {
+  if (buffer == nullptr || length <= 0) return;
+  const std::size_t count = std::min(text.size(), static_cast<std::size_t>(length - 1));
+  std::copy_n(text.begin(), count, buffer);
+  buffer[count] = 0;
+}
+
 CRecordListCtrl::~CRecordListCtrl() = default;
 
 bool CRecordListCtrl::Attach(UINT id, CWnd* parent) {

@@ -5,6 +5,8 @@
 // sort order persist in the application's profile under the derived list's section.
 #pragma once
 
+#include <string_view>
+
 #include "platform/mfc/cstring.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/list_ctrl.h"
@@ -47,6 +49,10 @@ class CRecordListCtrl : public CListCtrl {
   CTableObj* GetSelectedRecord() const;
   int GetSortColumn() const { return m_sortColumn; }
   bool IsSortDescending() const { return m_sortDescending; }
+
+  // Copies an item text into the buffer of a display-info request (`length` units), cut
+  // to fit with its terminating zero.
+  static void CopyItemText(std::u16string_view text, LPWSTR buffer, int length);
 
   // The item texts as the list shows them. A derived list that overrides the protected
   // GetItemText brings this one back the same way.

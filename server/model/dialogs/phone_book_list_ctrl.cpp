@@ -1,6 +1,5 @@
 #include "server/model/dialogs/phone_book_list_ctrl.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "platform/ui/gdi.h"
@@ -32,10 +31,7 @@ std::u16string_view ColumnText(int column, CTableObj* record) {
 }  // namespace
 
 void CPhoneBookListCtrl::GetItemText(int column, CTableObj* record, LPWSTR buffer, int length) {
-  const std::u16string_view text = ColumnText(column, record);
-  const std::size_t count = std::min(text.size(), static_cast<std::size_t>(length - 1));
-  std::copy_n(text.begin(), count, buffer);
-  buffer[count] = 0;
+  CopyItemText(ColumnText(column, record), buffer, length);
 }
 
 int CPhoneBookListCtrl::GetItemImage(CTableObj*) { return 0; }
