@@ -42,16 +42,13 @@ class ChangingTagDatabase final : public OpcTagDatabase {
 
   // Every active item of the tag gets the value (and quality, when given).
   void Publish(const std::u16string& id, const VARIANT& value, const WORD* quality = nullptr) {
-    std::vector<CItem*> targets;
-    {
-      std::lock_guard lock(m_lock);
-      const auto found = m_tags.find(id);
-      if (found == m_tags.end()) return;
-      for (CItem* item : found->second.items) {
-        if (m_active.count(item) != 0) targets.push_back(item);
-      }
+    // Under the lock, as a tag delivers under its own: an item released meanwhile is not called.
+    std::lock_guard lock(m_lock);
+    const auto found = m_tags.find(id);
+    if (found == m_tags.end()) return;
+    for (CItem* item : found->second.items) {
+      if (m_active.count(item) != 0) item->OnUpdate(value, quality, nullptr);
     }
-    for (CItem* item : targets) item->OnUpdate(value, quality, nullptr);
   }
   void PublishLong(const std::u16string& id, LONG number, const WORD* quality = nullptr) {
     VARIANT value{};
