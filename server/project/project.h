@@ -1,0 +1,152 @@
+// The project root: it owns the channel table (channels, devices, tag groups, tags and client
+// tags), the alias table, the root of the advanced tags ("_AdvancedTags") and, while the
+// runtime is started, the "_System" tag group. Every client resolves, activates, writes and
+// releases its items through it. The application holds exactly one project for the life of
+// the process; closing or replacing a project empties it with Reset and the project files
+// fill it again.
+//
+// Runtime: Start creates the system tags (with their 1-second thread), starts every channel
+// and the advanced-tag thread (a pass every 100 ms); Stop undoes all three.
+//
+// Locking: the project lock is re-entrant and the outermost lock of the server (then the
+// tables' and tags' own locks). It guards every member except the two threads. The lookups,
+// browse and item operations take it themselves and may nest. IsAliasDefined and the
+// advanced-tag step of the item resolution take no project lock (the alias table and the
+// advanced tags have their own locks). The system-tag thread takes no project lock either:
+// it reads the counts (atomics) and the path under its own small lock.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "platform/mfc/cstring.h"
+#include "platform/mfc/cstring_array.h"
+#include "platform/sync/critical_section.h"
+#include "platform/win/types.h"
+#include "server/computed/alias_table.h"
+#include "server/computed/computed_tag_group.h"
+#include "server/computed/computed_tag_thread.h"
+#include "server/model/channels/channel_table.h"
+#include "server/model/tags/tag_group_table.h"
+#include "server/project/paced_thread.h"
+#include "server/project/project_hosts.h"
+
+class CAlias;
+class CChannel;
+class CInternalTag;
+class CTag;
+class CTagGroup;
+class CTable;
+class CTableObj;
+class CTagTable;
+
+class CProject {
+ public:
+  // Bits of the flag word.
+  enum : DWORD {
+    kFlagHasFile = 0x01,  // loaded from or saved to a file
+    kFlagNew = 0x02,      // new, not yet loaded from a file
+    kFlagModified = 0x04,
+    kFlagStarted = 0x08,              // between Start and Stop
+    kFlagUndoOpen = 0x10,             // an undo record is open
+    kFlagUndoApplying = 0x20,         // an undo record is being applied
+    kFlagUnmodifiedAfterUndo = 0x40,  // counts as not modified after an undo
+  };
+  // The reserved first segments of dotted paths.
+  static constexpr const WCHAR* kAdvancedTagsName = u"_AdvancedTags";
+  static constexpr const WCHAR* kSystemGroupName = u"_System";
+  static constexpr DWORD kSystemTagIntervalMs = 1000;
+
+  // A new, empty project: flags kFlagNew, no title, path or comments, no system group.
+  CProject();
+  // Destroys the system tags when they exist; the runtime must be stopped before.
+  ~CProject();
+  CProject(const CProject&) = delete;
+  CProject& operator=(const CProject&) = delete;
+
+  // Empties the project for a new or another project: flags exactly kFlagNew, the default
+  // title, no path or comments, no channels, aliases or advanced tags, both counts 0. The
+  // "_System" group and the threads stay.
+  void Reset();
+  // Starts the runtime: the system tags (unless they exist), every channel and the
+  // advanced-tag thread. Called once after each Stop.
+  void Start();
+  // Stops the runtime: the advanced-tag thread, the system tags and every channel. Never
+  // throws; the started flag is always cleared.
+  void Stop();
+
+  // The configured tag at a dotted path ("Channel1.Device1.Tag1", "Alias.Tag1",
+  // "_System.Time", "Channel1.Device1.Error"), or null.
+  CTag* FindTag(const WCHAR* path);
+  // True when an alias of that name exists; otherwise logs that the topic is unknown.
+  bool IsAliasDefined(const WCHAR* name);
+  // The record of that type (channel, device, tag group, tag, advanced tag group or advanced
+  // tag) at the dotted path, or null.
+  CTableObj* FindObject(const WCHAR* path, short recordType);
+
+  // ---- browse of the tag namespace ----
+  // Appends the names of the branches directly under the path ("" is the root).
+  void GetBranches(const WCHAR* path, CStringArray& names);
+  // The table of tags directly at the path (a tag table, or the table of an advanced tag
+  // group), owned by its group; null when none.
+  CTable* GetLeaves(const WCHAR* path);
+  bool IsValidBranch(const WCHAR* path);
+
+  // ---- the project lock ----
+  void Lock() { m_lock.Lock(); }
+  void Unlock() { m_lock.Unlock(); }
+
+  // ---- members (under the project lock) ----
+  DWORD GetFlags() const { return m_flags; }
+  void SetFlags(DWORD flags) { m_flags = flags; }
+  const CString& GetTitle() const { return m_title; }
+  void SetTitleText(const WCHAR* title) { m_title = title; }
+  const CString& GetComments() const { return m_comments; }
+  void SetCommentsText(const WCHAR* comments) { m_comments = comments; }
+  CString GetPath() const;
+  void SetPath(const WCHAR* path);
+  CAliasTable& GetAliasTable() { return m_aliases; }
+  CChannelTable& GetChannelTable() { return m_channels; }
+  CAdvancedTagGroup& GetAdvancedTagRoot() { return m_advancedTags; }
+  // The "_System" group while the runtime is started, else null.
+  CTagGroup* GetSystemGroup() const { return m_systemGroup; }
+  DWORD GetReferencedTagCount() const { return m_referencedTags.load(); }
+  DWORD GetActiveTagCount() const { return m_activeTags.load(); }
+
+  // The application's hosts (null: none); set before Start.
+  void SetHosts(const nx::project::ProjectHosts* hosts) { m_hosts = hosts; }
+
+ private:
+  // The system tags (their group, the tags and their thread).
+  void CreateSystemTags();
+  void DestroySystemTags();
+  // Gives every system tag of the group its current value.
+  void UpdateSystemTags(CTagGroup& group);
+
+  // Browse parts.
+  CChannel* FindChannel(const CString& name);
+  CAlias* FindAlias(const CString& name);
+  // The hosts whose branches count now, in their order (the OPC DX host, then the data
+  // logger host).
+  template <typename Visit>
+  bool VisitBranchHosts(Visit visit);
+
+  DWORD m_flags = kFlagNew;
+  CString m_title;
+  CString m_path;
+  mutable std::mutex m_pathLock;  // the path is also read by the system-tag thread
+  CString m_comments;
+  CAliasTable m_aliases;
+  std::atomic<DWORD> m_referencedTags{0};
+  std::atomic<DWORD> m_activeTags{0};
+  CChannelTable m_channels;
+  CAdvancedTagGroup m_advancedTags;
+  CTagGroupTable m_systemGroups;
+  CTagGroup* m_systemGroup = nullptr;
+  const nx::project::ProjectHosts* m_hosts = nullptr;
+  CCriticalSection m_lock{nx::sync::LockLevel::kProject};
+  // Last, so that they are gone before what their passes use.
+  nx::project::PacedThread m_systemTagThread{kSystemTagIntervalMs};
+  CComputedTagThread m_advancedTagThread;
+};
