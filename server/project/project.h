@@ -23,13 +23,13 @@
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/cstring_array.h"
 #include "platform/sync/critical_section.h"
+#include "platform/sync/paced_thread.h"
 #include "platform/win/types.h"
 #include "server/computed/alias_table.h"
 #include "server/computed/computed_tag_group.h"
 #include "server/computed/computed_tag_thread.h"
 #include "server/model/channels/channel_table.h"
 #include "server/model/tags/tag_group_table.h"
-#include "server/project/paced_thread.h"
 #include "server/project/project_hosts.h"
 
 class CAlias;
@@ -147,6 +147,6 @@ class CProject {
   const nx::project::ProjectHosts* m_hosts = nullptr;
   CCriticalSection m_lock{nx::sync::LockLevel::kProject};
   // Last, so that they are gone before what their passes use.
-  nx::project::PacedThread m_systemTagThread{kSystemTagIntervalMs};
+  nx::sync::PacedThread m_systemTagThread{kSystemTagIntervalMs};
   CComputedTagThread m_advancedTagThread;
 };

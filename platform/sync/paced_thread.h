@@ -13,11 +13,9 @@
 #include "platform/win/types.h"
 
 namespace nx::sync {
+
 class Event;
 class ThreadObject;
-}  // namespace nx::sync
-
-namespace nx::project {
 
 class PacedThread {
  public:
@@ -39,8 +37,8 @@ class PacedThread {
   const DWORD m_intervalMs;
   const DWORD m_joinBoundMs;
   // Auto-reset; shared with the thread, which may outlive this object after a failed join.
-  std::shared_ptr<nx::sync::Event> m_stopEvent;
-  std::shared_ptr<nx::sync::ThreadObject> m_thread;
+  std::shared_ptr<Event> m_stopEvent;
+  std::shared_ptr<ThreadObject> m_thread;
 };
 
-}  // namespace nx::project
+}  // namespace nx::sync

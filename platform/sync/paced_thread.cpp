@@ -1,4 +1,4 @@
-#include "server/project/paced_thread.h"
+#include "platform/sync/paced_thread.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "platform/sync/wait.h"
 #include "platform/win/clock.h"
 
-namespace nx::project {
+namespace nx::sync {
 
 namespace {
 
@@ -16,9 +16,9 @@ namespace {
 // a simulated tick's steps are seen promptly.
 constexpr DWORD kWaitSliceMs = 10;
 
-DWORD RunSteps(const std::shared_ptr<sync::Event>& stopEvent, DWORD intervalMs, const std::function<void()>& step,
+DWORD RunSteps(const std::shared_ptr<Event>& stopEvent, DWORD intervalMs, const std::function<void()>& step,
                DWORD startTick) {
-  const std::array<std::shared_ptr<sync::WaitableObject>, 1> stop{stopEvent};
+  const std::array<std::shared_ptr<WaitableObject>, 1> stop{stopEvent};
   DWORD waitStart = startTick;
   for (;;) {
     const DWORD waited = win::TickElapsed(GetTickCount(), waitStart);
@@ -28,7 +28,7 @@ DWORD RunSteps(const std::shared_ptr<sync::Event>& stopEvent, DWORD intervalMs, 
       continue;
     }
     const DWORD slice = std::min(intervalMs - waited, kWaitSliceMs);
-    if (sync::WaitForObjects(stop, false, slice) != WAIT_TIMEOUT) return 0;
+    if (WaitForObjects(stop, false, slice) != WAIT_TIMEOUT) return 0;
   }
 }
 
@@ -40,12 +40,12 @@ PacedThread::~PacedThread() { Stop(); }
 
 bool PacedThread::Start(std::function<void()> step) {
   if (m_thread != nullptr) return true;
-  auto stopEvent = std::make_shared<sync::Event>(sync::Event::Kind::AutoReset, false);
+  auto stopEvent = std::make_shared<Event>(Event::Kind::AutoReset, false);
   // The first interval counts from the start, whenever the new thread gets to run.
   const DWORD startTick = GetTickCount();
-  auto thread = sync::ThreadObject::Start([stopEvent, interval = m_intervalMs, step = std::move(step),
-                                           startTick] { return RunSteps(stopEvent, interval, step, startTick); },
-                                          false);
+  auto thread = ThreadObject::Start([stopEvent, interval = m_intervalMs, step = std::move(step),
+                                     startTick] { return RunSteps(stopEvent, interval, step, startTick); },
+                                    false);
   if (thread == nullptr) return false;
   m_stopEvent = std::move(stopEvent);
   m_thread = std::move(thread);
@@ -61,4 +61,4 @@ bool PacedThread::Stop() {
   return joined;
 }
 
-}  // namespace nx::project
+}  // namespace nx::sync
