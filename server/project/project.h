@@ -19,7 +19,11 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
+#include "common/values/datatype.h"
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/cstring_array.h"
 #include "platform/sync/critical_section.h"
@@ -30,10 +34,16 @@
 #include "server/computed/computed_tag_thread.h"
 #include "server/model/channels/channel_table.h"
 #include "server/model/tags/tag_group_table.h"
+#include "server/project/item_property.h"
 #include "server/project/project_hosts.h"
 
+class CAdvancedTag;
 class CAlias;
 class CChannel;
+class CDevice;
+class CDynamicTag;
+class CItem;
+class CScaling;
 class CInternalTag;
 class CTag;
 class CTagGroup;
@@ -82,8 +92,36 @@ class CProject {
   // True when an alias of that name exists; otherwise logs that the topic is unknown.
   bool IsAliasDefined(const WCHAR* name);
   // The record of that type (channel, device, tag group, tag, advanced tag group or advanced
-  // tag) at the dotted path, or null.
+  // tag) at the dotted path, or null. Advanced records are found without the project lock.
   CTableObj* FindObject(const WCHAR* path, short recordType);
+
+  // ---- client items ----
+  // Resolves the item ID to a tag and attaches the item (null: resolves only). `type` is the
+  // data type asked for (Default: none) and comes back as the one the item receives;
+  // `writable` comes back 1 or 0 (untouched for advanced tags); `rate` is the update rate
+  // asked for (0: none); `complex` comes back 1 for a complex advanced tag. FALSE when the
+  // ID names nothing usable; nothing is logged.
+  BOOL ResolveItem(const WCHAR* itemId, DATATYPE& type, int& writable, DWORD rate, int& complex, CItem* item);
+  BOOL AddItemReference(const WCHAR* itemId, DATATYPE& type, int& writable, DWORD rate, int& complex);
+
+  // Changes the data type the attached item receives (the VARTYPE asked for; it comes back
+  // as the type the item receives from now on, or keeps receiving). An item of a driver
+  // tag moves to the client tag of the new type. FALSE when the type was not changed.
+  BOOL ValidateItem(CItem* item, VARTYPE& type);
+  // Detaches the item; FALSE when it was not attached.
+  BOOL ReleaseItem(CItem* item);
+  // Activates or deactivates the attached item (the driver starts or stops scanning its
+  // tag); FALSE when it is not attached. An item is active or not: activating an active item
+  // (or deactivating an inactive one) changes nothing. Releasing or moving an active item
+  // deactivates it first (a moved item is activated again on its new tag), so that the
+  // active-tag count stays right.
+  BOOL ActivateItem(CItem* item, BOOL active);
+  // Writes through the attached item; `handle` comes back with the write's completion.
+  // `trusted` is set by the server's own writers. TRUE when the write was accepted; `result`
+  // (may be null) receives S_OK, E_FAIL or OPC_E_BADRIGHTS, as the item's write answers.
+  BOOL WriteItem(CItem* item, const VARIANT& value, DWORD handle, int trusted, HRESULT* result);
+  // Appends the item properties of the item's tag (a configured or client tag).
+  void ResolveDdeItem(CItem* item, std::vector<nx::project::ItemProperty>& properties);
 
   // ---- browse of the tag namespace ----
   // Appends the names of the branches directly under the path ("" is the root).
@@ -124,13 +162,52 @@ class CProject {
   // Gives every system tag of the group its current value.
   void UpdateSystemTags(CTagGroup& group);
 
+  // FindObject of an advanced tag group or advanced tag: through the advanced tags' own
+  // locks, without the project lock.
+  CTableObj* FindAdvancedObject(const CString& path, short recordType);
+  // The parts of ResolveItem (project_items.cpp).
+  struct ItemRequest;
+  BOOL ResolveAdvancedItem(const CString& itemId, ItemRequest& request);
+  BOOL ResolveFoundTag(CTag* tag, const CString& path, bool rateChosen, ItemRequest& request);
+  BOOL ResolveDynamicAddress(const CString& itemId, ItemRequest& request);
+  BOOL ResolveOnChannel(CChannel* channel, const CString& remainder, CAlias* sameNameAlias, ItemRequest& request);
+  BOOL AttachToClientTag(CDevice* device, CChannel* channel, const CString& address, const CString& description,
+                         const CString& topic, const CScaling* scaling, int respect, ItemRequest& request);
+  BOOL AttachItem(CTag* tag, CDevice* device, CChannel* channel, CDynamicTag* created, ItemRequest& request);
+  // The advanced tag an item is attached to, or null.
+  CAdvancedTag* AdvancedTagOf(CItem* item);
+  // Detaches the item from its tag and counts the tag out when it was its last item; what
+  // the tag's driver must take back comes back through `handBack`.
+  struct HandBack {
+    CTag* tag = nullptr;
+    CChannel* channel = nullptr;
+    void Run() const;
+  };
+  void DetachItem(CItem* item, CTag* tag, HandBack& handBack);
+  // Activates or deactivates the attached item and keeps the active-tag count; FALSE when it
+  // is not attached.
+  BOOL ChangeActivation(CItem* item, bool active);
+  // The name that write events give the item's tag.
+  CString WriteEventName(CItem* item, CTableObj* tag);
+  // Moves the item to the client tag of its device with that name (made like `from` when
+  // missing); FALSE when the new tag refuses the item, which is then detached.
+  BOOL MoveItem(CItem* item, CTag* from, const CString& name, DATATYPE rawType, const CScaling* scaling,
+                HandBack& handBack);
+
   // Browse parts.
   CChannel* FindChannel(const CString& name);
   CAlias* FindAlias(const CString& name);
   // The hosts whose branches count now, in their order (the OPC DX host, then the data
   // logger host).
+  // Calls `visit` for each of them until it returns true; true when one did.
   template <typename Visit>
-  bool VisitBranchHosts(Visit visit);
+  bool VisitBranchHosts(Visit visit) {
+    if (m_hosts == nullptr) return false;
+    for (nx::project::BranchHost* host : {m_hosts->dataExchange, m_hosts->dataLogger}) {
+      if (host != nullptr && host->HasBranches() && visit(*host)) return true;
+    }
+    return false;
+  }
 
   DWORD m_flags = kFlagNew;
   CString m_title;
@@ -145,6 +222,11 @@ class CProject {
   CTagGroupTable m_systemGroups;
   CTagGroup* m_systemGroup = nullptr;
   const nx::project::ProjectHosts* m_hosts = nullptr;
+  // The items attached to advanced tags (their CItem holds no tag); a leaf lock.
+  std::mutex m_advancedItemsLock;
+  std::unordered_map<CItem*, CAdvancedTag*> m_advancedItems;
+  // The active items (under the project lock).
+  std::unordered_set<CItem*> m_activeItems;
   CCriticalSection m_lock{nx::sync::LockLevel::kProject};
   // Last, so that they are gone before what their passes use.
   nx::sync::PacedThread m_systemTagThread{kSystemTagIntervalMs};

@@ -23,15 +23,6 @@ CChannel* CProject::FindChannel(const CString& name) { return static_cast<CChann
 
 CAlias* CProject::FindAlias(const CString& name) { return static_cast<CAlias*>(m_aliases.Find(name)); }
 
-template <typename Visit>
-bool CProject::VisitBranchHosts(Visit visit) {
-  if (m_hosts == nullptr) return false;
-  for (nx::project::BranchHost* host : {m_hosts->dataExchange, m_hosts->dataLogger}) {
-    if (host != nullptr && host->HasBranches() && visit(*host)) return true;
-  }
-  return false;
-}
-
 void CProject::GetBranches(const WCHAR* path, CStringArray& names) {
   ProjectLock lock(*this);
   const CString whole(path);

@@ -65,6 +65,8 @@ CTag* CProject::FindTag(const WCHAR* path) {
 
 CTableObj* CProject::FindObject(const WCHAR* path, short recordType) {
   const CString whole(path);
+  if (recordType == kRecordComputedTagGroup || recordType == kRecordComputedTag)
+    return FindAdvancedObject(whole, recordType);
   ProjectLock lock(*this);
   const auto step = SplitItemPath(whole);
   switch (recordType) {
@@ -82,21 +84,23 @@ CTableObj* CProject::FindObject(const WCHAR* path, short recordType) {
     }
     case kRecordTag:
       return FindTag(whole);
-    case kRecordComputedTagGroup: {
-      if (step.first.CompareNoCase(kAdvancedTagsName) != 0) return nullptr;
-      if (!step.hasRest) return &m_advancedTags;
-      CTable* tags = m_advancedTags.FindTagTable(step.rest);
-      return tags != nullptr ? tags->GetOwner() : nullptr;
-    }
-    case kRecordComputedTag: {
-      const int period = whole.ReverseFind(u'.');
-      if (period < 0) return nullptr;
-      auto* group = static_cast<CAdvancedTagGroup*>(FindObject(whole.Left(period), kRecordComputedTagGroup));
-      return group != nullptr ? FindOfType(&group->GetTags(), whole.Mid(period + 1), kRecordComputedTag) : nullptr;
-    }
     default:
       return nullptr;
   }
+}
+
+CTableObj* CProject::FindAdvancedObject(const CString& path, short recordType) {
+  if (recordType == kRecordComputedTag) {
+    const int period = path.ReverseFind(u'.');
+    if (period < 0) return nullptr;
+    auto* group = static_cast<CAdvancedTagGroup*>(FindAdvancedObject(path.Left(period), kRecordComputedTagGroup));
+    return group != nullptr ? FindOfType(&group->GetTags(), path.Mid(period + 1), kRecordComputedTag) : nullptr;
+  }
+  const auto step = SplitItemPath(path);
+  if (step.first.CompareNoCase(kAdvancedTagsName) != 0) return nullptr;
+  if (!step.hasRest) return &m_advancedTags;
+  CTable* tags = m_advancedTags.FindTagTable(step.rest);
+  return tags != nullptr ? tags->GetOwner() : nullptr;
 }
 
 bool CProject::IsAliasDefined(const WCHAR* name) {
