@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "server/computed/complex_tag.h"
 #include "server/computed/derived_tag.h"
@@ -275,6 +277,27 @@ TEST_F(ItemResolutionTest, AdvancedTags) {
   EXPECT_EQ(project.GetReferencedTagCount(), 0u);
   RecordingItem missing;
   EXPECT_FALSE(Resolve(u"_AdvancedTags.Nothing", &missing).resolved);
+}
+
+TEST_F(ItemResolutionTest, ClientsAskingAtOnceShareOneNewClientTag) {
+  project.Start();
+  driver.TakeCalls();
+  constexpr int kThreads = 8;
+  std::vector<RecordingItem> items(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] { EXPECT_TRUE(Resolve(u"Channel1.Device1.R77", &items[t]).resolved); });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(device->GetClientTagTable()->GetCount(), 1);
+  const std::string calls = driver.TakeCalls();
+  EXPECT_EQ(calls.find("fn_AddTag"), calls.rfind("fn_AddTag")) << "registered once: " << calls;
+  EXPECT_NE(calls.find("fn_AddTag"), std::string::npos);
+  EXPECT_EQ(project.GetReferencedTagCount(), 1u);
+  threads.clear();
+  for (int t = 0; t < kThreads; ++t) threads.emplace_back([&, t] { EXPECT_TRUE(project.ReleaseItem(&items[t])); });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(device->GetClientTagTable()->GetCount(), 0);
+  EXPECT_EQ(project.GetReferencedTagCount(), 0u);
 }
 
 TEST_F(ItemResolutionTest, ARefusedClientTagIsNotKept) {

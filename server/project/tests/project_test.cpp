@@ -59,6 +59,16 @@ TEST_F(ProjectTest, StartAndStopTheRuntime) {
   EXPECT_FALSE(project.GetFlags() & CProject::kFlagStarted) << "stopping a stopped project";
 }
 
+TEST_F(ProjectTest, StartAndStopManyTimesWhileTheClockRuns) {
+  for (int round = 0; round < 100; ++round) {
+    project.Start();
+    tick.Advance(round % 2 == 0 ? 1000 : 100);
+    project.Stop();
+  }
+  EXPECT_EQ(project.GetSystemGroup(), nullptr);
+  EXPECT_FALSE(project.GetFlags() & CProject::kFlagStarted);
+}
+
 TEST_F(ProjectTest, FindTagByPath) {
   AddAlias(u"MyAlias", u"Channel1.Device1");
   project.Start();
