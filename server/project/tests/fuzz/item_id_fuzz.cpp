@@ -8,7 +8,6 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "platform/mfc/cstring_array.h"
-#include "server/composition/server_hooks.h"
 #include "server/computed/alias.h"
 #include "server/computed/derived_tag.h"
 #include "server/model/devices/device_table.h"
@@ -48,7 +47,7 @@ struct Fixture {
     project.GetAdvancedTagRoot().AddTag(advanced, false);
   }
   QuietLog log;
-  nx::composition::ScopedServerHooks hooks{{.runtime = {nullptr, &log, nullptr}}};
+  nx::model::host::ScopedRuntimeServices services{{nullptr, &log, nullptr}};
   // A driver whose module is never found: every address check fails.
   CDriver driver{u"absent_u.dll"};
   CProject project;
