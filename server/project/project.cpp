@@ -35,6 +35,11 @@ void CProject::Reset() {
   m_advancedTags.GetGroups().DeleteAll();
   m_referencedTags = 0;
   m_activeTags = 0;
+  m_activeItems.clear();
+  {
+    std::lock_guard itemsLock(m_advancedItemsLock);
+    m_advancedItems.clear();
+  }
   Unlock();
 }
 

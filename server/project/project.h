@@ -13,11 +13,12 @@
 // browse and item operations take it themselves and may nest. IsAliasDefined and the
 // advanced-tag step of the item resolution take no project lock (the alias table and the
 // advanced tags have their own locks). The system-tag thread takes no project lock either:
-// it reads the counts (atomics) and the path under its own small lock.
+// it reads the counts (atomics) and the path under its own small lock. Giving a client tag
+// back to its driver (which may take the driver several attempts) runs after the project
+// lock is released.
 #pragma once
 
 #include <atomic>
-#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,7 +45,6 @@ class CDevice;
 class CDynamicTag;
 class CItem;
 class CScaling;
-class CInternalTag;
 class CTag;
 class CTagGroup;
 class CTable;
@@ -77,7 +77,8 @@ class CProject {
 
   // Empties the project for a new or another project: flags exactly kFlagNew, the default
   // title, no path or comments, no channels, aliases or advanced tags, both counts 0. The
-  // "_System" group and the threads stay.
+  // "_System" group and the threads stay; items still attached are forgotten (the
+  // application releases every item before it closes a project).
   void Reset();
   // Starts the runtime: the system tags (unless they exist), every channel and the
   // advanced-tag thread. Called once after each Stop.
