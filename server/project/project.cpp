@@ -23,6 +23,19 @@ void CProject::SetPath(const WCHAR* path) {
   m_path = path;
 }
 
+void CProject::SetTitle(const WCHAR* title) { ChangeText(m_title, title); }
+
+void CProject::SetComments(const WCHAR* comments) { ChangeText(m_comments, comments); }
+
+void CProject::ChangeText(CString& field, const WCHAR* text) {
+  Lock();
+  if (field != CString(text)) {
+    field = text;
+    m_flags |= kFlagModified;
+  }
+  Unlock();
+}
+
 void CProject::Reset() {
   Lock();
   m_flags = kFlagNew;

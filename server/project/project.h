@@ -142,6 +142,9 @@ class CProject {
   const CString& GetTitle() const { return m_title; }
   void SetTitleText(const WCHAR* title) { m_title = title; }
   const CString& GetComments() const { return m_comments; }
+  // Edits of the title and comments: each marks the project modified when the text changes.
+  void SetTitle(const WCHAR* title);
+  void SetComments(const WCHAR* comments);
   void SetCommentsText(const WCHAR* comments) { m_comments = comments; }
   CString GetPath() const;
   void SetPath(const WCHAR* path);
@@ -157,6 +160,8 @@ class CProject {
   void SetHosts(const nx::project::ProjectHosts* hosts) { m_hosts = hosts; }
 
  private:
+  // Stores an edited text, marking the project modified when it changed.
+  void ChangeText(CString& field, const WCHAR* text);
   // The system tags (their group, the tags and their thread).
   void CreateSystemTags();
   void DestroySystemTags();
