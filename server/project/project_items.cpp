@@ -152,8 +152,9 @@ BOOL CProject::ResolveDynamicAddress(const CString& itemId, ItemRequest& request
   if (channel == nullptr && alias == nullptr) {
     const int second = id.Find(u'.', step.first.GetLength() + 1);
     if (second >= 0) {
+      // An alias whose name has a period; the suffix, already read, is no part of the address.
       alias = FindAlias(id.Left(second));
-      if (alias != nullptr) remainder = itemId.Mid(second + 1);
+      if (alias != nullptr) remainder = id.Mid(second + 1);
     }
   }
   request.rate = request.requestedRate;

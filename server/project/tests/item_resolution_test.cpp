@@ -139,6 +139,7 @@ TEST_F(ItemResolutionTest, DynamicAddresses) {
       {u"Slow.R7", 0, u"!R7!5,1,2000", DATATYPE_WORD},
       {u"MyAlias.Tag1", 0, u"!R1!5,1,100", DATATYPE_WORD},
       {u"Plant.Line.R8", 0, u"!R8!5,1,100", DATATYPE_WORD},
+      {u"Plant.Line.R8@Float", 0, u"!R8!8,1,100", DATATYPE_FLOAT},
       {u"Channel1.Device1.Tag1@Word", 0, nullptr},
       {u"Channel1.Device1.X1", 0, nullptr},
       {u"Channel1.Device1.\"R1", 0, nullptr},
