@@ -270,6 +270,18 @@ TEST_F(ItemOperationsTest, ValidateItemMovesTheItemToTheClientTagOfTheNewType) {
   EXPECT_EQ(type, VT_R4);
 }
 
+TEST_F(ItemOperationsTest, AMoveTheNewClientTagRefusesLeavesTheItemDetached) {
+  Attach(first);
+  Attach(second);
+  driver.SetAddTagResult(0);
+  VARTYPE type = VT_R4;
+  EXPECT_FALSE(project.ValidateItem(&first, type));
+  EXPECT_EQ(first.GetTag(), nullptr);
+  EXPECT_EQ(device->GetClientTagTable()->GetCount(), 1) << "only the Word tag, which keeps the second item";
+  EXPECT_EQ(project.GetReferencedTagCount(), 1u);
+  EXPECT_FALSE(project.ReleaseItem(&first));
+}
+
 TEST_F(ItemOperationsTest, AMovedActiveItemStaysActive) {
   Attach(first);
   project.ActivateItem(&first, TRUE);
