@@ -128,6 +128,15 @@ class CTag : public CTableObj {
   // Unlinks the item; after the last item a tag that is not internal leaves its table and
   // goes back to the driver.
   void RemoveClientItem(CItem* item);
+  // RemoveClientItem in its two steps, for a caller that holds a lock which the hand-back
+  // (it may take the driver several attempts) should not hold: DetachClientItem unlinks the
+  // item, and after the last item of a tag that is not internal takes the tag out of its
+  // table and returns true with the channel to hand it back through, which the caller then
+  // does with ReturnToDriver. False when nothing is to be handed back.
+  bool DetachClientItem(CItem* item, CChannel*& channel);
+  // Hands the tag back to the driver of the channel, asking again (a bounded number of
+  // times) while the driver is not ready. A client tag may be gone once this returns.
+  void ReturnToDriver(CChannel* channel);
   // Adds `delta` to the number of active items; returns the number before.
   DWORD UpdateActiveRefCount(int delta);
 
@@ -157,8 +166,6 @@ class CTag : public CTableObj {
   CTagTable* MadePropertyTable();
   // Takes the item out of the list; false when it is not in it.
   bool Unlink(CItem* item);
-  // Hands the tag back to the driver, asking again while the driver is not ready.
-  void RemoveFromDriver(CChannel* channel);
 
   std::atomic<DWORD> m_tagFlags{kFlagReadWrite};  // read by driver threads without the lock
   CString m_description;

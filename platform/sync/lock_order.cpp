@@ -10,6 +10,8 @@ namespace nx::sync {
 
 const char* LockLevelName(LockLevel level) {
   switch (level) {
+    case LockLevel::kProject:
+      return "project";
     case LockLevel::kDriverContexts:
       return "driver contexts";
     case LockLevel::kDriverChannelTable:

@@ -13,6 +13,9 @@
 namespace nx::sync {
 
 enum class LockLevel : int {
+  // The project's lock, outermost of all: every item operation, lookup and browse of the
+  // project runs under it and reaches tags, drivers and client items from there.
+  kProject = 50,
   // The driver framework's: the channel contexts, a driver's channel table, a scan tag table.
   // A driver holds them while it calls the server's records.
   kDriverContexts = 100,

@@ -8,16 +8,10 @@
 // reports it, and the owner must keep the root group alive.
 #pragma once
 
-#include <memory>
-
+#include "platform/sync/paced_thread.h"
 #include "platform/win/types.h"
 
 class CAdvancedTagGroup;
-
-namespace nx::sync {
-class Event;
-class ThreadObject;
-}  // namespace nx::sync
 
 class CComputedTagThread {
  public:
@@ -35,11 +29,8 @@ class CComputedTagThread {
   void Start(CAdvancedTagGroup& root);
   // True when the thread had ended (or none ran) by the time Stop returned.
   bool Stop();
-  bool IsRunning() const { return m_thread != nullptr; }
+  bool IsRunning() const { return m_thread.IsRunning(); }
 
  private:
-  const DWORD m_joinBoundMs;
-  // Auto-reset; shared with the thread, which may outlive this object after a failed join.
-  std::shared_ptr<nx::sync::Event> m_stopEvent;
-  std::shared_ptr<nx::sync::ThreadObject> m_thread;
+  nx::sync::PacedThread m_thread;
 };

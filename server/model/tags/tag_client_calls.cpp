@@ -10,9 +10,10 @@
 
 namespace nx::model {
 
-bool SetClientItemActive(CItem* item, bool active) {
+bool SetClientItemActive(CItem* item, bool active, DWORD* countBefore) {
   CTag* tag = item->GetTag();
   if (tag == nullptr) return false;
+  DWORD before = 0;
   if (!tag->IsInternal()) {
     CDriver* driver = DriverOf(item->GetChannel());
     if (driver != nullptr && driver->IsLoaded()) {
@@ -21,11 +22,12 @@ bool SetClientItemActive(CItem* item, bool active) {
       else
         driver->StopScan(tag);
     }
-    tag->UpdateActiveRefCount(active ? 1 : -1);
-    return true;
+    before = tag->UpdateActiveRefCount(active ? 1 : -1);
+  } else {
+    before = tag->UpdateActiveRefCount(active ? 1 : -1);
+    if (auto* internal = dynamic_cast<CInternalTag*>(tag); internal != nullptr && active) internal->UpdateClients();
   }
-  tag->UpdateActiveRefCount(active ? 1 : -1);
-  if (auto* internal = dynamic_cast<CInternalTag*>(tag); internal != nullptr && active) internal->UpdateClients();
+  if (countBefore != nullptr) *countBefore = before;
   return true;
 }
 

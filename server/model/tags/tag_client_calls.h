@@ -16,8 +16,9 @@ namespace nx::model {
 // Activates or deactivates an attached client item. For a tag that is not internal, the
 // driver of the item's channel starts or stops scanning it; an internal tag tells its
 // items its value on activation. The tag counts its active items. False when the item is
-// not attached to a tag.
-bool SetClientItemActive(CItem* item, bool active);
+// not attached to a tag. `countBefore`, when given, receives the tag's number of active
+// items before the change.
+bool SetClientItemActive(CItem* item, bool active, DWORD* countBefore = nullptr);
 
 // A client's write of a tag that is not internal: the value is converted by the tag's
 // scaling into the raw data type when the tag is scaled, then handed to the driver's

@@ -75,22 +75,22 @@ int CTag::AddToDriver() {
 }
 
 void CTag::RemoveClientItem(CItem* item) {
-  CChannel* channel = item->GetChannel();
-  bool handBack = false;
-  {
-    RecordLock lock(*this);
-    if (!Unlink(item)) return;
-    item->SetTag(nullptr);
-    item->SetNext(nullptr);
-    Release();
-    if (m_items == nullptr && !IsInternal()) {
-      if (CTable* table = GetTable()) table->Remove(this);
-      handBack = true;
-    }
-  }
-  // Without the lock, so that the driver's threads can still deliver values and release
-  // the tag while the driver takes it back.
-  if (handBack) RemoveFromDriver(channel);
+  CChannel* channel = nullptr;
+  // The hand-back runs without the lock, so that the driver's threads can still deliver
+  // values and release the tag while the driver takes it back.
+  if (DetachClientItem(item, channel)) ReturnToDriver(channel);
+}
+
+bool CTag::DetachClientItem(CItem* item, CChannel*& channel) {
+  channel = item->GetChannel();
+  RecordLock lock(*this);
+  if (!Unlink(item)) return false;
+  item->SetTag(nullptr);
+  item->SetNext(nullptr);
+  Release();
+  if (m_items != nullptr || IsInternal()) return false;
+  if (CTable* table = GetTable()) table->Remove(this);
+  return true;
 }
 
 bool CTag::Unlink(CItem* item) {
@@ -107,7 +107,7 @@ bool CTag::Unlink(CItem* item) {
   return false;
 }
 
-void CTag::RemoveFromDriver(CChannel* channel) {
+void CTag::ReturnToDriver(CChannel* channel) {
   for (int attempt = 0; attempt < kRemoveAttempts; ++attempt) {
     if (attempt > 0) Tags().Pause(kRemoveRetryPauseMs);
     // The driver is looked up for every attempt: the channel may have let it go meanwhile.
