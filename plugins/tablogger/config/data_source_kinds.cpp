@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "common/odbc/catalog.h"
 #include "common/values/datatype.h"
-#include "plugins/tablogger/odbc/odbc_access.h"
 
 namespace nx::tablogger {
 namespace {
