@@ -1,0 +1,44 @@
+#include "plugins/tablogger/runtime/log_database.h"
+
+#include "plugins/tablogger/runtime/messages.h"
+
+namespace nx::tablogger {
+namespace {
+
+constexpr UINT kMsgConnectFailed = 50003;
+
+std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
+
+}  // namespace
+
+CLogDatabase::CLogDatabase(const DataSourceLogin& login) : m_login(login) {}
+
+bool CLogDatabase::Connect() {
+  if (!m_kindKnown) {
+    m_kind = GetDbmsKind(m_login.DataSource);
+    m_kindKnown = true;
+  }
+  m_connection.SetQueryTimeout(kStatementTimeoutS);
+  if (!m_connection.Open(
+          {Text(m_login.DataSource), Text(m_login.User), Text(m_login.Password), m_login.ConnectTimeoutS})) {
+    if (!m_failureReported)
+      LogMsg(kMsgConnectFailed, static_cast<const WCHAR*>(m_login.DataSource), m_connection.LastError().c_str());
+    m_failureReported = true;
+    return false;
+  }
+  m_failureReported = false;
+  m_quote = m_connection.IdentifierQuote();
+  return true;
+}
+
+bool CLogDatabase::BeginTrans() {
+  if (!m_connection.IsOpen() || m_kind == DBMS_SQLSERVER || !m_connection.SupportsTransactions()) return false;
+  return m_connection.BeginTransaction();
+}
+
+bool CLogDatabase::EndTrans(bool commit) {
+  if (m_kind == DBMS_SQLSERVER) return true;
+  return m_connection.EndTransaction(commit);
+}
+
+}  // namespace nx::tablogger
