@@ -1,14 +1,13 @@
 #include "plugins/tablogger/runtime/create_table.h"
 
 #include "common/odbc/connect_string.h"
+#include "plugins/tablogger/config/wide_text.h"
 #include "plugins/tablogger/runtime/sql_type_names.h"
 
 namespace nx::tablogger {
 namespace {
 
 constexpr const char16_t* kLineEnd = u"\r\n";
-
-std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
 
 std::u16string Decimal(int32_t value) {
   const std::string digits = std::to_string(value);
@@ -70,14 +69,14 @@ bool BuildCreateTable(E_DBMSKIND kind, const CString& table, std::map<CString, C
   const KindSyntax* syntax = FindSyntax(kind);
   if (syntax == nullptr) return false;
   std::u16string quotedTable;
-  if (!Quote(Text(table), quote, quotedTable, reason)) return false;
+  if (!Quote(ToU16(table), quote, quotedTable, reason)) return false;
   std::u16string text = u"CREATE TABLE " + quotedTable + u" (" + (withKey ? syntax->keyColumn : u"") + u" ";
   bool first = true;
   for (auto& [key, alias] : aliases) {
     for (CConfigColumnAlias* column : {&alias.Name, &alias.Value, &alias.Timestamp, &alias.Quality}) {
       if (column->ColumnHeader.IsEmpty()) continue;
       std::u16string header;
-      if (!Quote(Text(column->ColumnHeader), quote, header, reason)) return false;
+      if (!Quote(ToU16(column->ColumnHeader), quote, header, reason)) return false;
       if (kind == DBMS_SQLSERVER && column == &alias.Timestamp && column->SqlDataType == kSqlTimestamp) {
         column->SqlDataType = kSqlDateTime;
         statements.timestampAdjusted = true;
@@ -91,11 +90,11 @@ bool BuildCreateTable(E_DBMSKIND kind, const CString& table, std::map<CString, C
   if (kind == DBMS_ORACLE && withKey) {
     text += first ? u"" : u", ";
     text += syntax->endingWithKey;
-    statements.sequenceName = Text(table) + u"SEQ";
+    statements.sequenceName = ToU16(table) + u"SEQ";
     std::u16string sequence;
     std::u16string trigger;
     if (!Quote(statements.sequenceName, quote, sequence, reason) ||
-        !Quote(Text(table) + u"TRG", quote, trigger, reason))
+        !Quote(ToU16(table) + u"TRG", quote, trigger, reason))
       return false;
     statements.createSequence = u"CREATE SEQUENCE " + sequence + u" START WITH 1 INCREMENT BY 1 NOMAXVALUE;";
     statements.createTrigger = u"CREATE OR REPLACE TRIGGER " + trigger + kLineEnd + u"BEFORE INSERT ON " + quotedTable +

@@ -1,13 +1,12 @@
 #include "plugins/tablogger/runtime/log_database.h"
 
+#include "plugins/tablogger/config/wide_text.h"
 #include "plugins/tablogger/runtime/messages.h"
 
 namespace nx::tablogger {
 namespace {
 
 constexpr UINT kMsgConnectFailed = 50003;
-
-std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
 
 }  // namespace
 
@@ -20,7 +19,7 @@ bool CLogDatabase::Connect() {
   }
   m_connection.SetQueryTimeout(kStatementTimeoutS);
   if (!m_connection.Open(
-          {Text(m_login.DataSource), Text(m_login.User), Text(m_login.Password), m_login.ConnectTimeoutS})) {
+          {ToU16(m_login.DataSource), ToU16(m_login.User), ToU16(m_login.Password), m_login.ConnectTimeoutS})) {
     if (!m_failureReported)
       LogMsg(kMsgConnectFailed, static_cast<const WCHAR*>(m_login.DataSource), m_connection.LastError().c_str());
     m_failureReported = true;

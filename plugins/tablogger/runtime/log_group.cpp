@@ -4,6 +4,7 @@
 
 #include "common/contract/plugin_host_callbacks.h"
 #include "platform/win/clock.h"
+#include "plugins/tablogger/config/wide_text.h"
 #include "plugins/tablogger/runtime/messages.h"
 #include "plugins/tablogger/runtime/report_flags.h"
 #include "plugins/tablogger/runtime/runtime_executive.h"
@@ -22,8 +23,6 @@ constexpr UINT kMsgItemRefused = 50261;
 constexpr UINT kMsgNoItems = 50264;
 
 const WCHAR* Chars(const CString& text) { return static_cast<const WCHAR*>(text); }
-std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
-
 DataSourceLogin LoginOf(const CConfigLogGroup& group) {
   return {group.DataSource, group.User, group.Password, static_cast<uint32_t>(std::max(group.ConnectTimeoutS, 0))};
 }
@@ -57,7 +56,7 @@ CLogGroup::~CLogGroup() {
 
 ILoggerHostCallback* CLogGroup::Host() const { return m_runtime.GetCallback(); }
 
-std::u16string CLogGroup::GetName() const { return Text(m_configuration.Name); }
+std::u16string CLogGroup::GetName() const { return ToU16(m_configuration.Name); }
 
 uint64_t CLogGroup::GetInsertionCount() const {
   std::lock_guard lock(m_databaseLock);
@@ -65,10 +64,10 @@ uint64_t CLogGroup::GetInsertionCount() const {
 }
 
 bool CLogGroup::Initialize() {
-  m_tags.Create(m_runtime, GetName(), Text(m_configuration.Description), weak_from_this());
+  m_tags.Create(m_runtime, GetName(), ToU16(m_configuration.Description), weak_from_this());
   std::lock_guard lock(m_itemLock);
   for (const CConfigLogItem& item : m_configuration.Items)
-    m_items.push_back(std::make_unique<CLogItem>(Text(item.ItemID), item.DataType, this));
+    m_items.push_back(std::make_unique<CLogItem>(ToU16(item.ItemID), item.DataType, this));
   for (const CConfigTrigger& trigger : m_configuration.Triggers)
     m_triggers.push_back(std::make_unique<CLogTrigger>(trigger));
   return true;
@@ -91,7 +90,7 @@ void CLogGroup::Complete(bool& flag) {
 
 bool CLogGroup::Start() {
   const auto dataSource = m_runtime.GetDataSources().GetDataSource(
-      Text(m_configuration.DataSource),
+      ToU16(m_configuration.DataSource),
       std::chrono::milliseconds(std::max(m_configuration.DataSourceTimerTickThrottleMs, 1)));
   if (dataSource == nullptr || !dataSource->Subscribe(shared_from_this())) return false;
   m_dataSource = dataSource;
@@ -159,7 +158,7 @@ int CLogGroup::AddServerItemReferences() {
       std::stable_partition(m_items.begin(), m_items.end(), [&](const std::unique_ptr<CLogItem>& item) {
         const auto configured =
             std::find_if(m_configuration.Items.begin(), m_configuration.Items.end(),
-                         [&](const CConfigLogItem& entry) { return Text(entry.ItemID) == item->GetItemId(); });
+                         [&](const CConfigLogItem& entry) { return ToU16(entry.ItemID) == item->GetItemId(); });
         const DWORD rate = configured != m_configuration.Items.end() ? static_cast<DWORD>(configured->UpdateRateMS)
                                                                      : static_cast<DWORD>(m_configuration.UpdateRateMS);
         if (item->Reference(host, rate)) return true;
@@ -239,7 +238,7 @@ bool CLogGroup::Open() {
     return false;
   }
   m_reportFlags &= ~kReportedValidationFailure;
-  auto recordset = std::make_unique<CLogRecordset>(m_database.GetConnection(), Text(m_configuration.TableName),
+  auto recordset = std::make_unique<CLogRecordset>(m_database.GetConnection(), ToU16(m_configuration.TableName),
                                                    std::move(columns), m_database.GetIdentifierQuote());
   if (!recordset->Open()) {
     if ((m_reportFlags & kReportedOpenFailure) == 0)

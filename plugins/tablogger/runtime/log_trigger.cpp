@@ -2,6 +2,7 @@
 
 #include "common/contract/plugin_host_callbacks.h"
 #include "platform/win/clock.h"
+#include "plugins/tablogger/config/wide_text.h"
 #include "plugins/tablogger/runtime/messages.h"
 #include "plugins/tablogger/runtime/trigger_condition.h"
 
@@ -16,8 +17,7 @@ long long SecondsOfDay(const CConfigTimeOfDay& time) { return time.Hour * 3600LL
 
 std::unique_ptr<CLogItem> ExpressionItem(const CConfigExpressionPart& part) {
   if (part.ItemID.IsEmpty()) return nullptr;
-  return std::make_unique<CLogItem>(std::u16string(part.ItemID, static_cast<size_t>(part.ItemID.GetLength())),
-                                    part.DataType, nullptr);
+  return std::make_unique<CLogItem>(ToU16(part.ItemID), part.DataType, nullptr);
 }
 
 void Reference(CLogItem* item, const CConfigExpressionPart& part, ILoggerHostCallback& host) {

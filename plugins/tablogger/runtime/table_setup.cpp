@@ -2,6 +2,7 @@
 
 #include "common/odbc/statement.h"
 #include "plugins/tablogger/config/apply_check.h"
+#include "plugins/tablogger/config/wide_text.h"
 #include "plugins/tablogger/runtime/create_table.h"
 #include "plugins/tablogger/runtime/messages.h"
 #include "plugins/tablogger/runtime/report_flags.h"
@@ -16,8 +17,6 @@ constexpr UINT kMsgTimestampAdjusted = 50263;
 constexpr UINT kMsgOracleHeaderTooLong = 50266;
 
 const WCHAR* Chars(const CString& text) { return static_cast<const WCHAR*>(text); }
-std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
-
 bool NameTaken(const std::vector<CString>& tables, const CString& candidate) {
   for (const CString& table : tables) {
     if (table.CompareNoCase(candidate) == 0) return true;
@@ -135,7 +134,7 @@ bool ValidateTable(CConfigLogGroup& group, CLogDatabase& database, std::vector<s
       column->Length = lengths[found];
     }
   }
-  for (const CString& name : names) columns.push_back(Text(name));
+  for (const CString& name : names) columns.push_back(ToU16(name));
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/com/bstr.h"
+#include "plugins/tablogger/config/wide_text.h"
 
 namespace nx::tablogger {
 namespace {
@@ -70,8 +71,6 @@ std::optional<int> Compare(const CLogItem::State& item, const std::u16string& op
   return *left < *right ? -1 : (*left == *right ? 0 : 1);
 }
 
-std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
-
 // Leading blanks, a sign and decimal digits; what follows is ignored, and no digits read 0.
 long long ParseDecimal(const std::u16string& text) {
   size_t at = text.find_first_not_of(u" \t");
@@ -93,7 +92,7 @@ bool ConditionHolds(int32_t condition, const CString& operand, const CLogItem::S
     case kConditionUnchanged: {
       const ULONGLONG changed = nx::win::FileTimeToTicks(item.lastChange);
       const ULONGLONG elapsedMs = nowTicks > changed ? (nowTicks - changed) / kTicksPerMs : 0;
-      return static_cast<long long>(elapsedMs) >= ParseDecimal(Text(operand));
+      return static_cast<long long>(elapsedMs) >= ParseDecimal(ToU16(operand));
     }
     default:
       break;
@@ -107,7 +106,7 @@ bool ConditionHolds(int32_t condition, const CString& operand, const CLogItem::S
       order = Compare(item, u"0");
       return order == 0;
     default:
-      order = Compare(item, Text(operand));
+      order = Compare(item, ToU16(operand));
       break;
   }
   if (!order.has_value()) return false;

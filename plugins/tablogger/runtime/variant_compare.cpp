@@ -4,31 +4,10 @@
 
 #include "platform/com/bstr.h"
 #include "platform/com/safearray.h"
+#include "platform/com/vartype_info.h"
 
 namespace nx::tablogger {
 namespace {
-
-// The bytes a scalar of the type occupies in the VARIANT's value field.
-size_t ScalarSize(VARTYPE vt) {
-  switch (vt) {
-    case VT_I1:
-    case VT_UI1:
-      return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-      return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_R4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-      return 4;
-    default:
-      return 8;
-  }
-}
 
 bool StringsDiffer(BSTR a, BSTR b) {
   const UINT length = SysStringLen(a);
@@ -73,7 +52,8 @@ bool VariantsDiffer(const VARIANT& a, const VARIANT& b) {
     case VT_BOOL:
       return (a.boolVal != 0) != (b.boolVal != 0);
     default:
-      return std::memcmp(&a.llVal, &b.llVal, ScalarSize(a.vt)) != 0;
+      return std::memcmp(&a.llVal, &b.llVal,
+                         nx::com::ArrayElementSize(a.vt) != 0 ? nx::com::ArrayElementSize(a.vt) : sizeof(a.llVal)) != 0;
   }
 }
 
