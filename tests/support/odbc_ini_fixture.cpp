@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -67,8 +68,9 @@ PostgresServer::~PostgresServer() {
 
 bool PostgresServer::Start() {
   const std::string root = m_folder.Os("").string();
-  m_started = Shell(kAsPostgres + kPgBin + "pg_ctl -D '" + root + "/data' -l '" + root + "/pg.log' -w -o \"-p " +
-                    m_port + " -k '" + root + "' -c listen_addresses=127.0.0.1 -c fsync=off\" start >/dev/null") == 0;
+  m_started =
+      Shell(kAsPostgres + kPgBin + "pg_ctl -D '" + root + "/data' -l '" + root + "/pg.log' -w -o \"-p " + m_port +
+            " -k '" + root + "' -c listen_addresses=127.0.0.1 -c fsync=off\" start >/dev/null 2>&1") == 0;
   return m_started;
 }
 
@@ -78,7 +80,8 @@ void PostgresServer::Kill() {
   if (!(pidFile >> pid) || pid <= 0) return;
   // The postmaster and its children all at once, as a crash of the machine's server would;
   // then wait until none of them is left, so that the cluster can start again.
-  const std::string processes = std::to_string(pid) + " " + Output("pgrep -d ' ' -P " + std::to_string(pid));
+  std::string processes = std::to_string(pid) + " " + Output("pgrep -d ' ' -P " + std::to_string(pid));
+  std::replace(processes.begin(), processes.end(), '\n', ' ');
   Shell("kill -9 " + processes + " 2>/dev/null");
   const std::string anyLeft = "for p in " + processes + "; do kill -0 $p 2>/dev/null && exit 0; done; exit 1";
   for (int i = 0; i < 200 && Shell(anyLeft) == 0; ++i) ::usleep(25'000);

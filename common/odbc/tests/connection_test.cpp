@@ -8,6 +8,7 @@
 
 #include "common/odbc/statement.h"
 #include "tests/support/odbc_ini_fixture.h"
+#include "tests/support/odbc_rows.h"
 
 // The SQLite driver reads its data source settings through an ini library it loads and
 // unloads itself, and leaves that library's allocations behind.
@@ -57,23 +58,7 @@ class OdbcDrivers : public ::testing::TestWithParam<const char16_t*> {
         u"TIMESTAMP)"))
         << Narrow(connection.LastError());
   }
-  std::vector<std::vector<std::u16string>> Rows(const std::u16string& query) {
-    std::vector<std::vector<std::u16string>> rows;
-    Statement statement(connection);
-    EXPECT_TRUE(statement.ExecuteDirect(query)) << Narrow(statement.LastError());
-    const int columns = statement.ColumnCount();
-    while (statement.Fetch()) {
-      auto& row = rows.emplace_back();
-      for (int column = 1; column <= columns; ++column) {
-        std::u16string text;
-        bool isNull = false;
-        EXPECT_TRUE(statement.GetText(column, text, isNull));
-        row.push_back(isNull ? u"NULL" : text);
-      }
-    }
-    return rows;
-  }
-
+  test::OdbcRows Rows(const std::u16string& query) { return test::QueryRows(connection, query); }
   Connection connection;
 };
 
@@ -104,7 +89,7 @@ TEST_P(OdbcDrivers, CommitKeepsRowsAndRollbackDropsThem) {
     EXPECT_TRUE(insert.Execute({Parameter::OfText(commit ? u"kept" : u"dropped")}));
     EXPECT_TRUE(connection.EndTransaction(commit)) << Narrow(connection.LastError());
   }
-  EXPECT_EQ(Rows(u"SELECT name FROM samples"), (std::vector<std::vector<std::u16string>>{{u"kept"}}));
+  EXPECT_EQ(Rows(u"SELECT name FROM samples"), (test::OdbcRows{{u"kept"}}));
 }
 
 TEST_P(OdbcDrivers, FailuresCarryTheDriversMessage) {

@@ -41,6 +41,7 @@ bool IsDataMapEmpty(const CConfigLogGroup& group) {
 CLogGroup::CLogGroup(const CConfigLogGroup& configuration, RuntimeExecutive& runtime)
     : m_runtime(runtime),
       m_configuredTableName(configuration.TableName),
+      m_configuredAliases(configuration.TableAliases),
       m_database(LoginOf(configuration)),
       m_reopenStart(GetTickCount()) {
   m_configuration.CopyFrom(configuration);
@@ -70,6 +71,9 @@ bool CLogGroup::Initialize() {
     m_items.push_back(std::make_unique<CLogItem>(ToU16(item.ItemID), item.DataType, this));
   for (const CConfigTrigger& trigger : m_configuration.Triggers)
     m_triggers.push_back(std::make_unique<CLogTrigger>(trigger));
+  // Items that never change are older than this: a change write logs only later changes.
+  std::lock_guard times(m_timeLock);
+  m_lastLoggedChange = nx::win::WallClockNow();
   return true;
 }
 
@@ -123,7 +127,11 @@ void CLogGroup::SetRegistered(bool enable) {
   std::lock_guard lock(m_registrationLock);
   ILoggerHostCallback* host = Host();
   if (enable) {
-    if (host == nullptr || !CheckConfiguration(m_configuration, GetDbmsKind(m_configuration.DataSource))) return;
+    if (host == nullptr) return;
+    {
+      std::lock_guard database(m_databaseLock);
+      if (!CheckConfiguration(m_configuration, GetDbmsKind(m_configuration.DataSource))) return;
+    }
     m_tags.SetEnabled(AddServerItemReferences() != 0);
     for (const auto& trigger : m_triggers) trigger->ReferenceItems(*host);
     return;
@@ -140,9 +148,13 @@ void CLogGroup::SetRegistered(bool enable) {
   Close();
   m_tags.SetEnabled(false);
   m_tags.SetTriggered(false);
+  // The next enable starts again from the configured table: its name, and the column types
+  // as configured rather than as the last validation read them from the database.
+  std::lock_guard database(m_databaseLock);
   std::lock_guard create(m_createLock);
   m_tableCreated = false;
   m_configuration.TableName = m_configuredTableName;
+  m_configuration.TableAliases = m_configuredAliases;
 }
 
 int CLogGroup::AddServerItemReferences() {

@@ -86,6 +86,7 @@ class CLogGroup : public RuntimeLogGroup,
 
   RuntimeExecutive& m_runtime;
   const CString m_configuredTableName;
+  const std::map<CString, CConfigTableAlias> m_configuredAliases;
   CLogDatabase m_database;
   mutable std::recursive_mutex m_databaseLock;
   std::recursive_mutex m_registrationLock;
