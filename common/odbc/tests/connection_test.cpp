@@ -103,6 +103,25 @@ TEST_P(OdbcDrivers, FailuresCarryTheDriversMessage) {
   EXPECT_EQ(connection.IdentifierQuote(), u"\"");
 }
 
+// A writer that finds the table locked by another connection's open transaction gives up
+// within its query time-out. (SQLite's driver waits for locks by its data source's own
+// "Timeout" setting instead, whatever the statement's time-out.)
+TEST(OdbcConnection, BlockedWriterGivesUpWithinTheQueryTimeout) {
+  ASSERT_TRUE(DataSources::server->Started());
+  Connection holder;
+  Connection connection;
+  ASSERT_TRUE(holder.Open({u"nexpg", u"postgres", u"", 5}));
+  ASSERT_TRUE(connection.Open({u"nexpg", u"postgres", u"", 5}));
+  ASSERT_TRUE(holder.Execute(u"CREATE TABLE IF NOT EXISTS locked (name VARCHAR(8))"));
+  ASSERT_TRUE(holder.BeginTransaction());
+  ASSERT_TRUE(holder.Execute(u"LOCK TABLE locked IN EXCLUSIVE MODE"));
+  connection.SetQueryTimeout(1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(connection.Execute(u"INSERT INTO locked (name) VALUES ('blocked')"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  EXPECT_TRUE(holder.EndTransaction(false));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, OdbcDrivers, ::testing::Values(u"nexlite", u"nexpg"),
                          [](const auto& info) { return Narrow(info.param); });
 

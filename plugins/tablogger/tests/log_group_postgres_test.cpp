@@ -71,6 +71,24 @@ TEST_F(PostgresLogGroup, CreateOnceAppendsToTheTableItFinds) {
   EXPECT_EQ(Psql("SELECT COUNT(*) FROM pg_tables WHERE tablename LIKE 'Once%'"), "1\n");
 }
 
+TEST_F(PostgresLogGroup, NarrowAndWideGroupsLogIntoTablesOfBothCreationModes) {
+  for (const int32_t mode : {kCreateTableEachEnable, kCreateTableOnce}) {
+    for (const bool narrow : {true, false}) {
+      const std::string table = std::string(narrow ? "narrow" : "wide") + std::to_string(mode);
+      SCOPED_TRACE(table);
+      Psql("DROP TABLE IF EXISTS " + table);
+      const std::u16string name(table.begin(), table.end());
+      const auto group =
+          rig.Run(MakeGroup(name, u"pg", name, narrow, {u"D.A", u"D.B"}, AlwaysTrigger(false, true), mode));
+      rig.host.PushLong(u"D.A", 1);
+      rig.host.PushLong(u"D.B", 2);
+      rig.PassReopenInterval();
+      ASSERT_TRUE(WaitFor([&] { return Count(table) == (narrow ? 2u : 1u); }));
+      group->Stop();
+    }
+  }
+}
+
 TEST_F(PostgresLogGroup, ColumnTypesOfEveryServerTypeAreAccepted) {
   Psql("DROP TABLE IF EXISTS \"Typed\"");
   CConfigLogGroup configuration =
