@@ -1,5 +1,7 @@
 #include "plugins/tablogger/runtime/log_database.h"
 
+#include <algorithm>
+
 #include "plugins/tablogger/config/wide_text.h"
 #include "plugins/tablogger/runtime/messages.h"
 
@@ -9,6 +11,10 @@ namespace {
 constexpr UINT kMsgConnectFailed = 50003;
 
 }  // namespace
+
+DataSourceLogin GroupLogin(const CConfigLogGroup& group) {
+  return {group.DataSource, group.User, group.Password, static_cast<uint32_t>(std::max(group.ConnectTimeoutS, 0))};
+}
 
 CLogDatabase::CLogDatabase(const DataSourceLogin& login) : m_login(login) {}
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/odbc/connection.h"
+#include "plugins/tablogger/config/config_records.h"
 #include "plugins/tablogger/config/data_source_kinds.h"
 
 namespace nx::tablogger {
@@ -14,6 +15,9 @@ namespace nx::tablogger {
 // Bound of every statement of a log group, so that one group waiting on a lock that another
 // holds cannot stall its data source's service thread for long.
 inline constexpr uint32_t kStatementTimeoutS = 4;
+
+// The data source login of a configured log group.
+DataSourceLogin GroupLogin(const CConfigLogGroup& group);
 
 class CLogDatabase {
  public:

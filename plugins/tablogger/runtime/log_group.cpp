@@ -23,10 +23,6 @@ constexpr UINT kMsgItemRefused = 50261;
 constexpr UINT kMsgNoItems = 50264;
 
 const WCHAR* Chars(const CString& text) { return static_cast<const WCHAR*>(text); }
-DataSourceLogin LoginOf(const CConfigLogGroup& group) {
-  return {group.DataSource, group.User, group.Password, static_cast<uint32_t>(std::max(group.ConnectTimeoutS, 0))};
-}
-
 bool IsDataMapEmpty(const CConfigLogGroup& group) {
   for (const auto& [key, alias] : group.TableAliases) {
     for (const CConfigColumnAlias* column : {&alias.Name, &alias.Value, &alias.Quality, &alias.Timestamp}) {
@@ -42,7 +38,7 @@ CLogGroup::CLogGroup(const CConfigLogGroup& configuration, RuntimeExecutive& run
     : m_runtime(runtime),
       m_configuredTableName(configuration.TableName),
       m_configuredAliases(configuration.TableAliases),
-      m_database(LoginOf(configuration)),
+      m_database(GroupLogin(configuration)),
       m_reopenStart(GetTickCount()) {
   m_configuration.CopyFrom(configuration);
 }
