@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plugins/tablogger/config/wide_text.h"
+#include "plugins/tablogger/runtime/data_source.h"
 #include "plugins/tablogger/runtime/messages.h"
 
 namespace nx::tablogger {
@@ -23,7 +24,9 @@ bool CLogDatabase::Connect() {
     m_kind = GetDbmsKind(m_login.DataSource);
     m_kindKnown = true;
   }
-  m_connection.SetQueryTimeout(kStatementTimeoutS);
+  // Every statement is bounded, so that a group waiting on a lock that another holds cannot
+  // stall its data source's service thread for long.
+  m_connection.SetQueryTimeout(static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(kQueryTimeout).count()));
   if (!m_connection.Open(
           {ToU16(m_login.DataSource), ToU16(m_login.User), ToU16(m_login.Password), m_login.ConnectTimeoutS})) {
     if (!m_failureReported)

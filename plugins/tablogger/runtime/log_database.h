@@ -12,10 +12,6 @@
 
 namespace nx::tablogger {
 
-// Bound of every statement of a log group, so that one group waiting on a lock that another
-// holds cannot stall its data source's service thread for long.
-inline constexpr uint32_t kStatementTimeoutS = 4;
-
 // The data source login of a configured log group.
 DataSourceLogin GroupLogin(const CConfigLogGroup& group);
 
