@@ -98,21 +98,24 @@ CatalogResult ReadTables(const Login& login, const std::function<void(const Tabl
 
 CatalogResult ReadColumns(const Login& login, const std::u16string& table,
                           const std::function<void(const ColumnRow&)>& row) {
+  std::vector<SQLWCHAR> owner(kNameBufferBytes / sizeof(SQLWCHAR));
   std::vector<SQLWCHAR> name(kNameBufferBytes / sizeof(SQLWCHAR));
   SQLSMALLINT type = 0;
   SQLSMALLINT length = 0;
-  SQLLEN indicators[3] = {};
+  SQLLEN indicators[4] = {};
   WideArgument tableName(table);
   return ReadCatalog(
       login,
       [&](SQLHSTMT statement) {
         return Ok(SQLColumnsW(statement, nullptr, 0, nullptr, 0, tableName.data(), tableName.length(), nullptr, 0)) &&
+               Ok(SQLBindCol(statement, 3, SQL_C_WCHAR, owner.data(), kNameBufferBytes, &indicators[3])) &&
                Ok(SQLBindCol(statement, 4, SQL_C_WCHAR, name.data(), kNameBufferBytes, &indicators[0])) &&
                Ok(SQLBindCol(statement, 5, SQL_C_SSHORT, &type, 0, &indicators[1])) &&
                Ok(SQLBindCol(statement, 8, SQL_C_SSHORT, &length, 0, &indicators[2]));
       },
       [&] {
-        row(ColumnRow{FromBuffer(name), type, length});
+        row(ColumnRow{FromBuffer(owner), FromBuffer(name), type, length});
+        std::fill(owner.begin(), owner.end(), SQLWCHAR{0});
         std::fill(name.begin(), name.end(), SQLWCHAR{0});
         type = 0;
         length = 0;

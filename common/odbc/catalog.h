@@ -21,6 +21,7 @@ struct TableRow {
   std::u16string name;
 };
 struct ColumnRow {
+  std::u16string table;  // the table name is a search pattern: '_' and '%' match other tables too
   std::u16string name;
   int16_t sqlType = 0;
   int16_t length = 0;

@@ -7,6 +7,7 @@
 
 #include "common/odbc/catalog.h"
 #include "common/values/datatype.h"
+#include "platform/text/compare.h"
 #include "plugins/tablogger/config/wide_text.h"
 
 namespace nx::tablogger {
@@ -91,7 +92,7 @@ bool GetColumnInfo(const DataSourceLogin& login, const CString& table, std::vect
     return false;
   }
   const odbc::CatalogResult result = odbc::ReadColumns(ToLogin(login), ToU16(table), [&](const odbc::ColumnRow& row) {
-    if (!IsSupportedColumnType(row.sqlType)) return;
+    if (!IsSupportedColumnType(row.sqlType) || nx::text::CompareNoCase(row.table, ToU16(table)) != 0) return;
     names.push_back(ToCString(row.name));
     types.push_back(row.sqlType);
     lengths.push_back(row.length);

@@ -37,7 +37,8 @@ class DataSourceCatalog : public ::testing::Test {
                      "");
     std::system(("sqlite3 '" + root +
                  "/nex.sqlite' 'create table samples(name varchar(40), stamp timestamp, raw varbinary);"
-                 "create table only_binary(raw longvarbinary, other varbinary)'")
+                 "create table only_binary(raw longvarbinary, other varbinary);"
+                 "create table log_1(kept int); create table logx1(other int)'")
                     .c_str());
     started = server->Started();
   }
@@ -86,6 +87,14 @@ TEST_F(DataSourceCatalog, TablesAndColumnsWithTheirTimestampType) {
     EXPECT_EQ(types[static_cast<size_t>(stamp)], kSqlTimestamp);
     EXPECT_TRUE(error.IsEmpty());
   }
+}
+
+TEST_F(DataSourceCatalog, ColumnsOfTablesThatOnlyMatchTheNameAsAPatternAreLeftOut) {
+  std::vector<CString> names;
+  std::vector<int16_t> types, lengths;
+  CString error;
+  ASSERT_TRUE(GetColumnInfo({u"nexlite", u"", u"", 5}, u"log_1", names, types, lengths, error));
+  EXPECT_EQ(names, std::vector<CString>{u"kept"});
 }
 
 TEST_F(DataSourceCatalog, TableOfBinaryColumnsOnlyHasNoColumns) {
