@@ -19,8 +19,9 @@ namespace nx::tablogger::test {
 
 using Rows = nx::test::OdbcRows;
 
-// Data sources: "lite" (SQLite), "pg" and "pg_ro" (PostgreSQL, the second read-only), and
-// "deadpg" (a PostgreSQL port nobody listens on).
+// Data sources: "lite" (SQLite) and "lite_impatient" (the same file, waiting at most 200 ms
+// for a lock), "pg" and "pg_ro" (PostgreSQL, the second read-only), and "deadpg" (a
+// PostgreSQL port nobody listens on).
 class DataSources : public ::testing::Environment {
  public:
   void SetUp() override;

@@ -65,6 +65,21 @@ TEST_F(SqliteLogGroup, SnapshotOfThreeItemsIsThreeRowsInOneWrite) {
   EXPECT_EQ(rig.host.Value(u"_Tablogger.Snap._NoError"), 1);
 }
 
+// An open table holds no lock: another writer of the same file gets in at once.
+TEST_F(SqliteLogGroup, OpenTableLeavesTheFileToOtherWriters) {
+  MakeNarrowTable(u"shared");
+  Query(u"lite", u"INSERT INTO shared (_NAME) VALUES ('earlier')");
+  const auto group = rig.Run(MakeGroup(u"Shared", u"lite", u"shared", true, {u"D.A"}, AlwaysTrigger(true, false)));
+  rig.PassReopenInterval();
+  ASSERT_TRUE(WaitFor([&] { return group->IsTriggered(); }));
+  nx::odbc::Connection other;
+  ASSERT_TRUE(other.Open({u"lite_impatient", u"", u"", 5}));
+  EXPECT_TRUE(other.Execute(u"INSERT INTO shared (_NAME) VALUES ('other writer')"))
+      << std::string(other.LastError().begin(), other.LastError().end());
+  rig.host.PushLong(u"D.A", 1);
+  ASSERT_TRUE(WaitFor([&] { return Count(u"shared") == 3; }));
+}
+
 TEST_F(SqliteLogGroup, ChangeWriteLogsEveryItemChangedInTheTick) {
   MakeNarrowTable(u"changes");
   const auto group = rig.Run(MakeGroup(u"Changes", u"lite", u"changes", true, {u"D.A", u"D.B", u"D.C", u"D.Idle"},
