@@ -89,6 +89,20 @@ TEST_F(PostgresLogGroup, NarrowAndWideGroupsLogIntoTablesOfBothCreationModes) {
   }
 }
 
+TEST_F(PostgresLogGroup, SnapshotOfThreeItemsIsOneTransaction) {
+  // now() is the start of the transaction that inserts the row.
+  Psql(
+      "DROP TABLE IF EXISTS snapshot; CREATE TABLE snapshot (\"_NAME\" varchar(64), \"_VALUE\" varchar(64), "
+      "\"_QUALITY\" integer, \"_TIMESTAMP\" timestamp, written timestamptz DEFAULT now())");
+  const auto group =
+      rig.Run(MakeGroup(u"Snapshot", u"pg", u"snapshot", true, {u"D.A", u"D.B", u"D.C"}, AlwaysTrigger(false, true)));
+  for (const auto* id : {u"D.A", u"D.B", u"D.C"}) rig.host.PushLong(id, 1);
+  rig.PassReopenInterval();
+  ASSERT_TRUE(WaitFor([&] { return Count("snapshot") == 3; }));
+  EXPECT_EQ(Psql("SELECT COUNT(DISTINCT written) FROM snapshot"), "1\n");
+  EXPECT_EQ(rig.host.Value(u"_Tablogger.Snapshot._SessionInsertionCountLo"), 1);
+}
+
 TEST_F(PostgresLogGroup, ColumnTypesOfEveryServerTypeAreAccepted) {
   Psql("DROP TABLE IF EXISTS \"Typed\"");
   CConfigLogGroup configuration =
