@@ -6,13 +6,13 @@
 namespace nx::tablogger {
 namespace {
 
-struct TagSpec {
+struct TagDefinition {
   const char16_t* name;
   DATATYPE type;
   bool writable;
 };
 
-constexpr std::array<TagSpec, GroupTags::kTagCount> kTagSpecs{{
+constexpr std::array<TagDefinition, GroupTags::kTagCount> kTagDefinitions{{
     {u"_Enabled", DATATYPE_BOOLEAN, true},
     {u"_Triggered", DATATYPE_BOOLEAN, false},
     {u"_Description", DATATYPE_STRING, false},
@@ -33,10 +33,10 @@ void GroupTags::Create(RuntimeExecutive& runtime, const std::u16string& groupNam
   if (host->CreateGroupPath(branch.c_str()) == FALSE) return;
   std::lock_guard lock(m_lock);
   m_host = host;
-  for (size_t tag = 0; tag < kTagSpecs.size(); ++tag) {
-    const TagSpec& spec = kTagSpecs[tag];
-    m_tags[tag] = runtime.AddNamespaceItem(branch, spec.name, spec.type, spec.writable,
-                                           spec.writable ? writer : std::weak_ptr<InternalTagWriter>());
+  for (size_t tag = 0; tag < kTagDefinitions.size(); ++tag) {
+    const TagDefinition& definition = kTagDefinitions[tag];
+    m_tags[tag] = runtime.AddNamespaceItem(branch, definition.name, definition.type, definition.writable,
+                                           definition.writable ? writer : std::weak_ptr<InternalTagWriter>());
     if (m_tags[tag] == nullptr) break;
   }
   const auto set = [&](Tag tag, auto setter) {
