@@ -5,17 +5,16 @@
 
 #include <string>
 
+#include "common/odbc/catalog.h"
 #include "common/values/datatype.h"
-#include "plugins/tablogger/odbc/odbc_access.h"
+#include "platform/text/compare.h"
+#include "plugins/tablogger/config/wide_text.h"
 
 namespace nx::tablogger {
 namespace {
 
-std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
-CString ToCString(const std::u16string& text) { return CString(text.c_str(), static_cast<int>(text.size())); }
-
 odbc::Login ToLogin(const DataSourceLogin& login) {
-  return {Text(login.DataSource), Text(login.User), Text(login.Password), login.ConnectTimeoutS};
+  return {ToU16(login.DataSource), ToU16(login.User), ToU16(login.Password), login.ConnectTimeoutS};
 }
 
 // The texts searched for in a driver description, in the order that decides.
@@ -33,7 +32,7 @@ constexpr KindText kKindTexts[] = {
 }  // namespace
 
 E_DBMSKIND GetDbmsKind(const CString& dataSource) {
-  const std::u16string wanted = Text(dataSource);
+  const std::u16string wanted = ToU16(dataSource);
   E_DBMSKIND kind = DBMS_UNKNOWN;
   odbc::ForEachDataSource([&](const std::u16string& name, const std::u16string& description) {
     if (name != wanted) return true;
@@ -49,7 +48,7 @@ E_DBMSKIND GetDbmsKind(const CString& dataSource) {
 }
 
 HRESULT GetDsnDriverDescription(const CString& dataSource, CString& description) {
-  const std::u16string wanted = Text(dataSource);
+  const std::u16string wanted = ToU16(dataSource);
   HRESULT result = E_FAIL;
   odbc::ForEachDataSource([&](const std::u16string& name, const std::u16string& found) {
     if (name != wanted) return true;
@@ -92,8 +91,8 @@ bool GetColumnInfo(const DataSourceLogin& login, const CString& table, std::vect
     error = kNoTable;
     return false;
   }
-  const odbc::CatalogResult result = odbc::ReadColumns(ToLogin(login), Text(table), [&](const odbc::ColumnRow& row) {
-    if (!IsSupportedColumnType(row.sqlType)) return;
+  const odbc::CatalogResult result = odbc::ReadColumns(ToLogin(login), ToU16(table), [&](const odbc::ColumnRow& row) {
+    if (!IsSupportedColumnType(row.sqlType) || nx::text::CompareNoCase(row.table, ToU16(table)) != 0) return;
     names.push_back(ToCString(row.name));
     types.push_back(row.sqlType);
     lengths.push_back(row.length);

@@ -1,6 +1,6 @@
 // The runtime's reader of the configuration file: loads the file through the archive and
-// reports why it cannot. The loaded log groups become runtime log groups once the log
-// group runtime builds them; until then the runtime starts with none.
+// reports why it cannot; every loaded log group becomes a runtime log group of its table
+// format.
 #pragma once
 
 #include "plugins/tablogger/runtime/configuration_reader.h"

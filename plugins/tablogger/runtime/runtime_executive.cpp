@@ -33,8 +33,8 @@ void RuntimeExecutive::RequestQuit() { m_events.Set(kQuitEvent); }
 void RuntimeExecutive::NotifyConfigChanged() { m_events.Set(kConfigChangedEvent); }
 
 CTag* RuntimeExecutive::AddNamespaceItem(const std::u16string& group, const std::u16string& item, DATATYPE type,
-                                         bool writable, IPlugInTagWriteHandler* writeHandler) {
-  return m_namespace.AddItem(group, item, type, writable, writeHandler);
+                                         bool writable, std::weak_ptr<InternalTagWriter> writer) {
+  return m_namespace.AddItem(group, item, type, writable, std::move(writer));
 }
 
 std::optional<RuntimeExecutive::FileTime> RuntimeExecutive::ReadFileTime() {
@@ -85,7 +85,7 @@ bool RuntimeExecutive::AddToNamespace() {
   const std::u16string group = PlugInText(kTextNamespaceGroup);
   if (m_callback->CreateGroupPath(group.c_str()) == FALSE) return false;
   for (size_t counter = 0; counter < kCounterNames.size(); ++counter) {
-    CTag* tag = AddNamespaceItem(group, PlugInText(kCounterNames[counter]), DATATYPE_LONG, false, nullptr);
+    CTag* tag = AddNamespaceItem(group, PlugInText(kCounterNames[counter]), DATATYPE_LONG, false);
     m_counters[counter] = tag;
     if (tag == nullptr) return false;
     m_callback->SetDWord(tag, 0);

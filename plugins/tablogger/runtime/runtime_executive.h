@@ -37,8 +37,9 @@ class RuntimeExecutive {
 
   // An item of the runtime in the server's namespace (see RuntimeNamespace::AddItem).
   CTag* AddNamespaceItem(const std::u16string& group, const std::u16string& item, DATATYPE type, bool writable,
-                         IPlugInTagWriteHandler* writeHandler);
+                         std::weak_ptr<InternalTagWriter> writer = {});
   CDataSourceTable& GetDataSources() { return m_dataSources; }
+  ILoggerHostCallback* GetCallback() const { return m_callback; }
 
  private:
   using FileTime = std::filesystem::file_time_type;

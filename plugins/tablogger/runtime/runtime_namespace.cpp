@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/contract/plugin_host_callbacks.h"
 #include "platform/text/compare.h"
 
 namespace nx::tablogger {
@@ -20,17 +19,32 @@ RuntimeNamespace::RuntimeNamespace(ILoggerHostCallback* callback, std::u16string
     : m_callback(callback), m_ownGroup(std::move(ownGroup)) {}
 
 CTag* RuntimeNamespace::AddItem(const std::u16string& group, const std::u16string& item, DATATYPE type, bool writable,
-                                IPlugInTagWriteHandler* writeHandler) {
+                                std::weak_ptr<InternalTagWriter> writer) {
   if (m_callback == nullptr) return nullptr;
   std::lock_guard lock(m_lock);
   const std::u16string name = group + u"." + item;
   auto found = m_items.find(name);
   if (found == m_items.end() || found->second.tag == nullptr) {
-    CTag* tag = m_callback->CreateTag(group.c_str(), item.c_str(), type, writable ? TRUE : FALSE, writeHandler);
-    found = m_items.insert_or_assign(name, Entry{group, tag}).first;
+    CTag* tag = m_callback->CreateTag(group.c_str(), item.c_str(), type, writable ? TRUE : FALSE,
+                                      writable ? static_cast<IPlugInTagWriteHandler*>(this) : nullptr);
+    found = m_items.insert_or_assign(name, Entry{group, tag, {}}).first;
   }
+  found->second.writer = std::move(writer);
   m_inUse[name] = found->second.tag;
   return found->second.tag;
+}
+
+int RuntimeNamespace::WriteTag(CTag* tag, const VARIANT& value, DWORD transaction) {
+  std::shared_ptr<InternalTagWriter> writer;
+  {
+    std::lock_guard lock(m_lock);
+    for (const auto& [name, entry] : m_items) {
+      if (entry.tag == tag && tag != nullptr) writer = entry.writer.lock();
+    }
+  }
+  if (writer == nullptr) return 0;
+  writer->OnInternalTagWrite(tag, value, transaction);
+  return 1;
 }
 
 void RuntimeNamespace::ClearInUse() {

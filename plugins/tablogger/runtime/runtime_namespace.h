@@ -5,27 +5,37 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "common/contract/plugin_host_callbacks.h"
 #include "common/values/datatype.h"
 #include "platform/win/types.h"
 
 class CTag;
-class ILoggerHostCallback;
-class IPlugInTagWriteHandler;
 
 namespace nx::tablogger {
 
-class RuntimeNamespace {
+// What receives the client writes of a runtime item; the writer of a name is the one that
+// added it last, and a writer that is gone receives nothing.
+class InternalTagWriter {
+ public:
+  virtual void OnInternalTagWrite(CTag* tag, const VARIANT& value, DWORD transaction) = 0;
+
+ protected:
+  ~InternalTagWriter() = default;
+};
+
+class RuntimeNamespace final : private IPlugInTagWriteHandler {
  public:
   RuntimeNamespace(ILoggerHostCallback* callback, std::u16string ownGroup);
 
   // The item's handle, registered with the host when the name is not yet known (a refused
-  // item leaves a null handle); marks it in use. The write handler is given to the host
-  // when the item is registered. Null without a host callback.
+  // item leaves a null handle); marks it in use. A writable item's client writes go to
+  // `writer`. Null without a host callback.
   CTag* AddItem(const std::u16string& group, const std::u16string& item, DATATYPE type, bool writable,
-                IPlugInTagWriteHandler* writeHandler);
+                std::weak_ptr<InternalTagWriter> writer = {});
   // Starts a new load: no item is in use.
   void ClearInUse();
   // Withdraws every item not in use, then the groups those items leave (other than the
@@ -41,7 +51,10 @@ class RuntimeNamespace {
   struct Entry {
     std::u16string group;
     CTag* tag = nullptr;
+    std::weak_ptr<InternalTagWriter> writer;
   };
+  // The host's call for a client write: handed to the item's writer, without the lock.
+  int WriteTag(CTag* tag, const VARIANT& value, DWORD transaction) override;
 
   ILoggerHostCallback* m_callback;
   std::u16string m_ownGroup;

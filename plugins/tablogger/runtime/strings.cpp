@@ -49,7 +49,25 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {52066, u"Tablogger Runtime"},
     {52068, u"Tablogger Server Plug-In"},
     {52071, u"_Tablogger"},
+    {52075, u"Item data set to bad quality"},
+    {52076, u"Item data set equal to a specific value"},
+    {52077, u"Item data set not equal to a specific value"},
+    {52078, u"Item data set greater than a specific value"},
+    {52079, u"Item value is equal to OPC TRUE (-1)"},
+    {52080, u"Item data set less than a specific value"},
+    {52081, u"Item data has not changed over a certain time period (ms)."},
+    {52084, u"Item value is equal to OPC FALSE (0)"},
     {52102, u"About"},
+    {52109, u"_NAME"},
+    {52110, u"_VALUE"},
+    {52111, u"_QUALITY"},
+    {52112, u"_TIMESTAMP"},
+    {52113, u"_VALUE"},
+    {52114, u"_QUALITY"},
+    {52115, u"_TIMESTAMP"},
+    {52131,
+     u"Unable to retrieve column information. Please verify your DSN infromation and ensure that you have entered a "
+     u"valid table name. "},
     {52182, u"_TriggeredGroupCount"},
     {52183, u"_NonTriggeredGroupCount"},
     {52192, u"_DisabledGroupCount"},
@@ -59,6 +77,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {52224,
      u"Log groups using MySQL DSN and the 'Wide' table format are limited to %d items.\nThe Tablogger runtime will "
      u"reject logging activity for this group until the item count is reduced."},
+    {52239, u"TS"},
     {52241, u"Oracle column names must be 30 characters or less. Validation failed for column header %1!s!."},
 };
 

@@ -44,7 +44,7 @@ FakeLogGroup::FakeLogGroup(std::u16string name, std::u16string dataSourceName, C
 
 bool FakeLogGroup::Initialize() {
   m_record.Add(m_name + u".Initialize");
-  if (m_runtime != nullptr) m_runtime->AddNamespaceItem(m_name, u"_Enabled", DATATYPE_LONG, true, nullptr);
+  if (m_runtime != nullptr) m_runtime->AddNamespaceItem(m_name, u"_Enabled", DATATYPE_LONG, true);
   return true;
 }
 

@@ -1,10 +1,6 @@
 // Table and column catalogues of real data sources: a private PostgreSQL 15 through psqlODBC
 // and a SQLite file through sqliteodbc, each with a table that holds a timestamp column.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +8,7 @@
 #include <vector>
 
 #include "plugins/tablogger/config/data_source_kinds.h"
-#include "plugins/tablogger/config/tests/odbc_ini_fixture.h"
+#include "tests/support/odbc_ini_fixture.h"
 
 // The SQLite driver reads its data source settings through an ini library it loads and
 // unloads itself, and leaves that library's allocations behind; the full stacks name the
@@ -23,62 +19,41 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libsqlite3od
 namespace nx::tablogger {
 namespace {
 
-const std::string kPgBin = "/usr/lib/postgresql/15/bin/";
 const std::string kLongName = "sqlite_data_source_with_a_name_longer_than_thirty_two_characters";
-
-int FreeLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
-int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 class DataSourceCatalog : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    server = new test::PostgresServer;
     folder = new TempFolder;
     const std::string root = folder->Os("").string();
-    port = std::to_string(FreeLoopbackPort());
-    const std::string asPostgres = "runuser -u postgres -- ";
-    started = Shell("chown postgres:postgres '" + root + "' && " + asPostgres + kPgBin + "initdb -D '" + root +
-                    "/data' -U postgres -A trust -E UTF8 --locale=C.UTF-8 >'" + root + "/initdb.log' 2>&1 && " +
-                    asPostgres + kPgBin + "pg_ctl -D '" + root + "/data' -l '" + root + "/pg.log' -w -o \"-p " + port +
-                    " -k '" + root + "' -c listen_addresses=127.0.0.1 -c fsync=off\" start >/dev/null && " + kPgBin +
-                    "createdb -h 127.0.0.1 -p " + port + " -U postgres nexdb") == 0;
-    if (started)
-      Shell(kPgBin + "psql -q -h 127.0.0.1 -p " + port +
-            " -U postgres -d nexdb -c 'create table readings(id serial primary key, name varchar(32), "
-            "\"value\" double precision, stamp timestamp, blob bytea)' >/dev/null");
-    UseOdbcIni(*folder,
-               "[nexpg]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" + port +
-                   "\nDatabase=nexdb\nUsername=postgres\n"
-                   "[nexlite]\nDriver=SQLite3\nDatabase=" +
-                   root + "/nex.sqlite\n[" + kLongName + "]\nDriver=SQLite3\nDatabase=" + root + "/nex.sqlite\n",
-               "");
-    Shell("sqlite3 '" + root +
-          "/nex.sqlite' 'create table samples(name varchar(40), stamp timestamp, raw varbinary);"
-          "create table only_binary(raw longvarbinary, other varbinary)'");
+    if (server->Started())
+      server->Query(
+          "create table readings(id serial primary key, name varchar(32), \"value\" double precision, stamp "
+          "timestamp, blob bytea)");
+    test::UseOdbcIni(*folder,
+                     server->DataSourceSection("nexpg") + "[nexlite]\nDriver=SQLite3\nDatabase=" + root +
+                         "/nex.sqlite\n[" + kLongName + "]\nDriver=SQLite3\nDatabase=" + root + "/nex.sqlite\n",
+                     "");
+    std::system(("sqlite3 '" + root +
+                 "/nex.sqlite' 'create table samples(name varchar(40), stamp timestamp, raw varbinary);"
+                 "create table only_binary(raw longvarbinary, other varbinary);"
+                 "create table log_1(kept int); create table logx1(other int)'")
+                    .c_str());
+    started = server->Started();
   }
   static void TearDownTestSuite() {
-    if (started)
-      Shell("runuser -u postgres -- " + kPgBin + "pg_ctl -D '" + folder->Os("data").string() +
-            "' -m fast -w stop >/dev/null");
+    delete server;
+    server = nullptr;
     delete folder;
     folder = nullptr;
   }
+  static test::PostgresServer* server;
   static TempFolder* folder;
-  static std::string port;
   static bool started;
 };
+test::PostgresServer* DataSourceCatalog::server = nullptr;
 TempFolder* DataSourceCatalog::folder = nullptr;
-std::string DataSourceCatalog::port;
 bool DataSourceCatalog::started = false;
 
 TEST_F(DataSourceCatalog, KindsOfTheDataSources) {
@@ -112,6 +87,14 @@ TEST_F(DataSourceCatalog, TablesAndColumnsWithTheirTimestampType) {
     EXPECT_EQ(types[static_cast<size_t>(stamp)], kSqlTimestamp);
     EXPECT_TRUE(error.IsEmpty());
   }
+}
+
+TEST_F(DataSourceCatalog, ColumnsOfTablesThatOnlyMatchTheNameAsAPatternAreLeftOut) {
+  std::vector<CString> names;
+  std::vector<int16_t> types, lengths;
+  CString error;
+  ASSERT_TRUE(GetColumnInfo({u"nexlite", u"", u"", 5}, u"log_1", names, types, lengths, error));
+  EXPECT_EQ(names, std::vector<CString>{u"kept"});
 }
 
 TEST_F(DataSourceCatalog, TableOfBinaryColumnsOnlyHasNoColumns) {

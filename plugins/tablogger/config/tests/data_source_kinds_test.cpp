@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/values/datatype.h"
-#include "plugins/tablogger/config/tests/odbc_ini_fixture.h"
+#include "tests/support/odbc_ini_fixture.h"
 
 namespace nx::tablogger {
 namespace {
@@ -18,18 +18,18 @@ class DataSourceKinds : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder = new TempFolder;
-    UseOdbcIni(*folder,
-               "[native]\nDriver=SQL Native Client\n"
-               "[ora]\nDriver=Acme Oracle in OraClient11g_home1\n"
-               "[access]\nDriver=Microsoft Access Driver (*.mdb)\n"
-               "[xls]\nDriver=Microsoft Excel Driver (*.xls)\n"
-               "[mixed]\nDriver=MySQL PostgreSQL bridge\n"
-               "[server]\nDriver=PostgreSQL for SQL Server\n"
-               "[lite]\nDriver=SQLite3\nDatabase=/nonexistent/lite.db\n"
-               "[dup]\nDriver=PostgreSQL Unicode\n"
-               "[" +
-                   paths::ToOs(static_cast<const WCHAR*>(kLongName)) + "]\nDriver=MySQL ODBC 8.0\n",
-               "[dup]\nDriver=Something Else\n");
+    test::UseOdbcIni(*folder,
+                     "[native]\nDriver=SQL Native Client\n"
+                     "[ora]\nDriver=Acme Oracle in OraClient11g_home1\n"
+                     "[access]\nDriver=Microsoft Access Driver (*.mdb)\n"
+                     "[xls]\nDriver=Microsoft Excel Driver (*.xls)\n"
+                     "[mixed]\nDriver=MySQL PostgreSQL bridge\n"
+                     "[server]\nDriver=PostgreSQL for SQL Server\n"
+                     "[lite]\nDriver=SQLite3\nDatabase=/nonexistent/lite.db\n"
+                     "[dup]\nDriver=PostgreSQL Unicode\n"
+                     "[" +
+                         paths::ToOs(static_cast<const WCHAR*>(kLongName)) + "]\nDriver=MySQL ODBC 8.0\n",
+                     "[dup]\nDriver=Something Else\n");
   }
   static void TearDownTestSuite() {
     delete folder;

@@ -1,0 +1,36 @@
+// Texts that reach the driver from configuration: connect strings and SQL identifiers.
+// Every connect-string value is wrapped in braces, so that ';' or '=' in a password or a
+// name stays part of the value; a value holding '}' cannot be wrapped and is refused.
+// Identifiers are checked and quoted with the driver's identifier quote, so that no
+// configured name can change what a statement does. A data source login is no connect
+// string: its three texts reach the driver manager as separate arguments.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace nx::odbc {
+
+// The login of a data source: name, user, password and login time-out in seconds.
+struct Login {
+  std::u16string dataSource;
+  std::u16string user;
+  std::u16string password;
+  uint32_t timeoutSeconds = 0;
+};
+
+// "KEY={value};KEY={value}" in the given order; nothing when a value holds '}' or a NUL, or
+// a key is not a plain word.
+std::optional<std::u16string> BuildConnectString(const std::vector<std::pair<std::u16string, std::u16string>>& pairs);
+// The longest identifier accepted (the common limit of the products the layer serves).
+inline constexpr size_t kMaxIdentifierLength = 128;
+
+// The name quoted with the driver's identifier quote: nothing when it is empty, too long,
+// holds a control character or the quote itself. A driver without an identifier quote
+// (a blank or empty quote text) takes only names of letters, digits and '_' that do not
+// start with a digit, written as they are.
+std::optional<std::u16string> QuoteIdentifier(const std::u16string& name, const std::u16string& quote);
+
+}  // namespace nx::odbc

@@ -1,0 +1,141 @@
+#include "common/odbc/statement.h"
+
+#include "common/odbc/diagnostics.h"
+#include "common/odbc/handles.h"
+
+namespace nx::odbc {
+
+using detail::Ok;
+
+struct Statement::Handles {
+  explicit Handles(SQLHDBC connection) : statement(SQL_HANDLE_STMT, connection) {}
+  detail::Handle statement;
+};
+
+namespace {
+
+// The buffers of one bound parameter; they must stay in place until the statement has run.
+struct BoundParameter {
+  SQLLEN indicator = 0;
+  SQL_TIMESTAMP_STRUCT stamp{};
+  SQLCHAR bit = 0;
+  std::vector<SQLWCHAR> text;
+};
+
+SQLRETURN Bind(SQLHSTMT statement, SQLUSMALLINT number, Parameter& value, BoundParameter& bound) {
+  switch (value.kind) {
+    case Parameter::Kind::Integer:
+      return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &value.integer, 0,
+                              &bound.indicator);
+    case Parameter::Kind::Double:
+      return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &value.real, 0,
+                              &bound.indicator);
+    case Parameter::Kind::Bit:
+      bound.bit = value.integer != 0 ? 1 : 0;
+      return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_BIT, SQL_BIT, 1, 0, &bound.bit, 0,
+                              &bound.indicator);
+    case Parameter::Kind::Text: {
+      bound.text.assign(value.text.begin(), value.text.end());
+      bound.text.push_back(0);
+      bound.indicator = static_cast<SQLLEN>(value.text.size() * sizeof(SQLWCHAR));
+      const SQLULEN size = std::max<SQLULEN>(value.text.size(), 1);
+      return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, size, 0, bound.text.data(),
+                              bound.indicator, &bound.indicator);
+    }
+    case Parameter::Kind::Timestamp:
+      bound.stamp = {value.stamp.year,   value.stamp.month,  value.stamp.day,     value.stamp.hour,
+                     value.stamp.minute, value.stamp.second, value.stamp.fraction};
+      return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3,
+                              &bound.stamp, 0, &bound.indicator);
+    case Parameter::Kind::Null:
+      break;
+  }
+  bound.indicator = SQL_NULL_DATA;
+  return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0,
+                          &bound.indicator);
+}
+
+}  // namespace
+
+Statement::Statement(Connection& connection) : m_handles(std::make_unique<Handles>(connection.NativeHandle())) {
+  if (!m_handles->statement) {
+    m_lastError = ErrorText(HandleType::Connection, connection.NativeHandle());
+    return;
+  }
+  SQLSetStmtAttr(m_handles->statement.get(), SQL_ATTR_QUERY_TIMEOUT,
+                 reinterpret_cast<SQLPOINTER>(uintptr_t{connection.GetQueryTimeout()}), 0);
+}
+
+Statement::~Statement() = default;
+
+bool Statement::Fail() {
+  if (m_handles->statement) m_lastError = ErrorText(HandleType::Statement, m_handles->statement.get());
+  return false;
+}
+
+bool Statement::Prepare(const std::u16string& sql) {
+  if (!m_handles->statement) return false;
+  detail::WideArgument text(sql);
+  return Ok(SQLPrepareW(m_handles->statement.get(), text.data(), text.longLength())) || Fail();
+}
+
+bool Statement::Execute(const std::vector<Parameter>& parameters) {
+  if (!m_handles->statement) return false;
+  SQLHSTMT statement = m_handles->statement.get();
+  SQLFreeStmt(statement, SQL_RESET_PARAMS);
+  std::vector<Parameter> values = parameters;
+  std::vector<BoundParameter> bound(values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (!Ok(Bind(statement, static_cast<SQLUSMALLINT>(i + 1), values[i], bound[i]))) return Fail();
+  }
+  const SQLRETURN result = SQLExecute(statement);
+  SQLFreeStmt(statement, SQL_RESET_PARAMS);
+  return Ok(result) || result == SQL_NO_DATA || Fail();
+}
+
+bool Statement::ExecuteDirect(const std::u16string& sql) {
+  if (!m_handles->statement) return false;
+  detail::WideArgument text(sql);
+  const SQLRETURN result = SQLExecDirectW(m_handles->statement.get(), text.data(), text.longLength());
+  return Ok(result) || result == SQL_NO_DATA || Fail();
+}
+
+int Statement::ColumnCount() {
+  SQLSMALLINT count = 0;
+  if (!m_handles->statement || !Ok(SQLNumResultCols(m_handles->statement.get(), &count))) return 0;
+  return count;
+}
+
+bool Statement::Fetch() {
+  if (!m_handles->statement) return false;
+  const SQLRETURN result = SQLFetch(m_handles->statement.get());
+  if (result == SQL_NO_DATA) return false;
+  return Ok(result) || Fail();
+}
+
+bool Statement::GetText(int column, std::u16string& text, bool& isNull) {
+  text.clear();
+  isNull = false;
+  if (!m_handles->statement) return false;
+  std::vector<SQLWCHAR> buffer(256);
+  for (;;) {
+    SQLLEN indicator = 0;
+    const SQLRETURN result =
+        SQLGetData(m_handles->statement.get(), static_cast<SQLUSMALLINT>(column), SQL_C_WCHAR, buffer.data(),
+                   static_cast<SQLLEN>(buffer.size() * sizeof(SQLWCHAR)), &indicator);
+    if (result == SQL_NO_DATA) return true;
+    if (!Ok(result)) return Fail();
+    if (indicator == SQL_NULL_DATA) {
+      isNull = true;
+      return true;
+    }
+    text += detail::FromBuffer(buffer);
+    if (result == SQL_SUCCESS) return true;
+  }
+}
+
+void Statement::CloseCursor() {
+  if (m_handles->statement) SQLFreeStmt(m_handles->statement.get(), SQL_CLOSE);
+}
+
+}  // namespace nx::odbc

@@ -1,0 +1,72 @@
+// A statement on a connection: prepared once and run with parameters as often as needed,
+// or run directly; its result read row by row as text. The connection's query time-out
+// bounds every run. Parameters are bound by kind and left to the driver to convert to the
+// column's type.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/odbc/connection.h"
+
+namespace nx::odbc {
+
+// A date and time as ODBC's timestamp structure holds it; fraction in nanoseconds.
+struct Timestamp {
+  int16_t year = 0;
+  uint16_t month = 0;
+  uint16_t day = 0;
+  uint16_t hour = 0;
+  uint16_t minute = 0;
+  uint16_t second = 0;
+  uint32_t fraction = 0;
+};
+
+struct Parameter {
+  enum class Kind { Null, Integer, Double, Bit, Text, Timestamp };
+  Kind kind = Kind::Null;
+  int64_t integer = 0;
+  double real = 0;
+  std::u16string text;
+  Timestamp stamp;
+
+  static Parameter OfInteger(int64_t value) { return {Kind::Integer, value, 0, {}, {}}; }
+  static Parameter OfDouble(double value) { return {Kind::Double, 0, value, {}, {}}; }
+  static Parameter OfBit(bool value) { return {Kind::Bit, value ? 1 : 0, 0, {}, {}}; }
+  static Parameter OfText(std::u16string value) { return {Kind::Text, 0, 0, std::move(value), {}}; }
+  static Parameter OfTimestamp(const Timestamp& value) { return {Kind::Timestamp, 0, 0, {}, value}; }
+};
+
+class Statement {
+ public:
+  explicit Statement(Connection& connection);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool Prepare(const std::u16string& sql);
+  // Runs the prepared statement with one value per parameter marker, in order.
+  bool Execute(const std::vector<Parameter>& parameters);
+  bool ExecuteDirect(const std::u16string& sql);
+  // The number of columns of the open result (0 for none or on failure).
+  int ColumnCount();
+  // Moves to the next row; false at the end or on failure (LastError then tells).
+  bool Fetch();
+  // A column of the current row as text (1-based); false on failure, `isNull` for NULL.
+  bool GetText(int column, std::u16string& text, bool& isNull);
+  // Ends the open result, so that the statement holds no cursor on the table.
+  void CloseCursor();
+
+  const std::u16string& LastError() const { return m_lastError; }
+
+ private:
+  struct Handles;
+  bool Fail();
+
+  std::unique_ptr<Handles> m_handles;
+  std::u16string m_lastError;
+};
+
+}  // namespace nx::odbc

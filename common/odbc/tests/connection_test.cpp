@@ -1,0 +1,147 @@
+// The layer against SQLite's and PostgreSQL's ODBC drivers: connecting, statements with
+// parameters of every kind, transactions, the driver's answers and its failures.
+#include "common/odbc/connection.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "common/odbc/statement.h"
+#include "tests/support/odbc_ini_fixture.h"
+#include "tests/support/odbc_rows.h"
+
+// The SQLite driver reads its data source settings through an ini library it loads and
+// unloads itself, and leaves that library's allocations behind.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsqlite3odbc.so\n"; }
+
+namespace nx::odbc {
+namespace {
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// The data sources of every test: SQLite, the private PostgreSQL, and a PostgreSQL address
+// that never answers.
+class DataSources : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    server = std::make_unique<test::PostgresServer>();
+    folder = std::make_unique<TempFolder>();
+    test::UseOdbcIni(*folder,
+                     server->DataSourceSection("nexpg") +
+                         "[nexlite]\nDriver=SQLite3\nDatabase=" + folder->Os("nex.sqlite").string() +
+                         "\n[deadpg]\nDriver=PostgreSQL Unicode\nServername=192.0.2.1\nPort=5432\nDatabase=x\n",
+                     "");
+  }
+  void TearDown() override {
+    server.reset();
+    folder.reset();
+  }
+  static std::unique_ptr<test::PostgresServer> server;
+  static std::unique_ptr<TempFolder> folder;
+};
+std::unique_ptr<test::PostgresServer> DataSources::server;
+std::unique_ptr<TempFolder> DataSources::folder;
+const auto* const kDataSources = ::testing::AddGlobalTestEnvironment(new DataSources);
+
+class OdbcDrivers : public ::testing::TestWithParam<const char16_t*> {
+ protected:
+  void SetUp() override {
+    const auto& server = DataSources::server;
+    if (std::u16string(GetParam()) == u"nexpg") {
+      ASSERT_TRUE(server->Started());
+    }
+    ASSERT_TRUE(connection.Open({GetParam(), u"postgres", u"", 5})) << Narrow(connection.LastError());
+    connection.Execute(u"DROP TABLE samples");
+    ASSERT_TRUE(connection.Execute(
+        u"CREATE TABLE samples (name VARCHAR(32), count INTEGER, level DOUBLE PRECISION, flag SMALLINT, stamp "
+        u"TIMESTAMP)"))
+        << Narrow(connection.LastError());
+  }
+  test::OdbcRows Rows(const std::u16string& query) { return test::QueryRows(connection, query); }
+  Connection connection;
+};
+
+TEST_P(OdbcDrivers, PreparedInsertTakesEveryKindOfParameter) {
+  Statement insert(connection);
+  ASSERT_TRUE(insert.Prepare(u"INSERT INTO samples (name, count, level, flag, stamp) VALUES (?, ?, ?, ?, ?)"));
+  ASSERT_TRUE(insert.Execute({Parameter::OfText(u"Tank 1 ü"), Parameter::OfInteger(-42), Parameter::OfDouble(2.5),
+                              Parameter::OfBit(true), Parameter::OfTimestamp({2026, 12, 18, 4, 5, 6, 789'000'000})}))
+      << Narrow(insert.LastError());
+  ASSERT_TRUE(insert.Execute({Parameter::OfText(u""), Parameter(), Parameter(), Parameter::OfBit(false), Parameter()}))
+      << Narrow(insert.LastError());
+  const auto rows = Rows(u"SELECT name, count, level, flag, stamp FROM samples ORDER BY name DESC");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0], u"Tank 1 ü");
+  EXPECT_EQ(rows[0][1], u"-42");
+  EXPECT_EQ(rows[0][2].substr(0, 3), u"2.5");
+  EXPECT_EQ(rows[0][3], u"1");
+  EXPECT_EQ(rows[0][4].substr(0, 23), u"2026-12-18 04:05:06.789");
+  EXPECT_EQ(rows[1], (std::vector<std::u16string>{u"", u"NULL", u"NULL", u"0", u"NULL"}));
+}
+
+TEST_P(OdbcDrivers, CommitKeepsRowsAndRollbackDropsThem) {
+  ASSERT_TRUE(connection.SupportsTransactions());
+  for (const bool commit : {true, false}) {
+    ASSERT_TRUE(connection.BeginTransaction());
+    Statement insert(connection);
+    ASSERT_TRUE(insert.Prepare(u"INSERT INTO samples (name) VALUES (?)"));
+    EXPECT_TRUE(insert.Execute({Parameter::OfText(commit ? u"kept" : u"dropped")}));
+    EXPECT_TRUE(connection.EndTransaction(commit)) << Narrow(connection.LastError());
+  }
+  EXPECT_EQ(Rows(u"SELECT name FROM samples"), (test::OdbcRows{{u"kept"}}));
+}
+
+TEST_P(OdbcDrivers, FailuresCarryTheDriversMessage) {
+  EXPECT_FALSE(connection.Execute(u"INSERT INTO no_such_table VALUES (1)"));
+  EXPECT_FALSE(connection.LastError().empty());
+  EXPECT_EQ(connection.LastError().find(u'\n'), std::u16string::npos);
+  Statement statement(connection);
+  EXPECT_FALSE(statement.ExecuteDirect(u"SELECT nothing FROM nowhere"));
+  EXPECT_NE(statement.LastError(), u"");
+  EXPECT_FALSE(connection.IsReadOnly());
+  EXPECT_EQ(connection.IdentifierQuote(), u"\"");
+}
+
+// A writer that finds the table locked by another connection's open transaction gives up
+// within its query time-out. (SQLite's driver waits for locks by its data source's own
+// "Timeout" setting instead, whatever the statement's time-out.)
+TEST(OdbcConnection, BlockedWriterGivesUpWithinTheQueryTimeout) {
+  ASSERT_TRUE(DataSources::server->Started());
+  Connection holder;
+  Connection connection;
+  ASSERT_TRUE(holder.Open({u"nexpg", u"postgres", u"", 5}));
+  ASSERT_TRUE(connection.Open({u"nexpg", u"postgres", u"", 5}));
+  ASSERT_TRUE(holder.Execute(u"CREATE TABLE IF NOT EXISTS locked (name VARCHAR(8))"));
+  ASSERT_TRUE(holder.BeginTransaction());
+  ASSERT_TRUE(holder.Execute(u"LOCK TABLE locked IN EXCLUSIVE MODE"));
+  connection.SetQueryTimeout(1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(connection.Execute(u"INSERT INTO locked (name) VALUES ('blocked')"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  EXPECT_TRUE(holder.EndTransaction(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, OdbcDrivers, ::testing::Values(u"nexlite", u"nexpg"),
+                         [](const auto& info) { return Narrow(info.param); });
+
+TEST(OdbcConnection, UnreachableServerFailsWithinTheLoginTimeout) {
+  Connection connection;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(connection.Open({u"deadpg", u"postgres", u"", 2}));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_FALSE(connection.LastError().empty());
+  EXPECT_FALSE(connection.IsOpen());
+  EXPECT_FALSE(connection.BeginTransaction());
+}
+
+TEST(OdbcConnection, PasswordWithConnectStringSyntaxIsOnlyAPassword) {
+  ASSERT_TRUE(DataSources::server->Started());
+  Connection connection;
+  EXPECT_TRUE(connection.Open({u"nexpg", u"postgres", u"x};Port={1;Database=other", 5}))
+      << Narrow(connection.LastError());
+  EXPECT_TRUE(connection.Execute(u"SELECT 1"));
+}
+
+}  // namespace
+}  // namespace nx::odbc

@@ -1,0 +1,48 @@
+// A log group's connection to its data source: connects with the group's login and a
+// bounded wait, reports a failing data source once per streak of failures, and wraps each
+// write in a transaction where the product takes one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/odbc/connection.h"
+#include "plugins/tablogger/config/config_records.h"
+#include "plugins/tablogger/config/data_source_kinds.h"
+
+namespace nx::tablogger {
+
+// The data source login of a configured log group.
+DataSourceLogin GroupLogin(const CConfigLogGroup& group);
+
+class CLogDatabase {
+ public:
+  explicit CLogDatabase(const DataSourceLogin& login);
+
+  // Opens the connection (closed first when open). On failure reports 50003 with the
+  // driver's reason, once until a connection succeeds.
+  bool Connect();
+  void Close() { m_connection.Close(); }
+  bool IsOpen() const { return m_connection.IsOpen(); }
+  // A transaction for one write; false (and none begun) when closed, on SQL Server, or when
+  // the driver has none.
+  bool BeginTrans();
+  // Commits or rolls back; true when that succeeded, and always on SQL Server.
+  bool EndTrans(bool commit);
+  // The kind of database behind the data source name, read at the first connection.
+  E_DBMSKIND GetKind() const { return m_kind; }
+  const DataSourceLogin& GetLogin() const { return m_login; }
+  // The driver's identifier quote, read at connection.
+  const std::u16string& GetIdentifierQuote() const { return m_quote; }
+  nx::odbc::Connection& GetConnection() { return m_connection; }
+
+ private:
+  DataSourceLogin m_login;
+  bool m_failureReported = false;
+  bool m_kindKnown = false;
+  E_DBMSKIND m_kind = DBMS_UNKNOWN;
+  std::u16string m_quote;
+  nx::odbc::Connection m_connection;
+};
+
+}  // namespace nx::tablogger

@@ -1,0 +1,134 @@
+// A log group at run time: a copy of one configured group, its server items and triggers,
+// and the table of one data source it writes rows into. The data source's service thread
+// drives it (Service opens the table and evaluates the triggers); server threads deliver
+// item updates and client writes of "_Enabled". The narrow and wide kinds differ only in
+// how they lay the items out in rows.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "plugins/tablogger/config/config_records.h"
+#include "plugins/tablogger/runtime/group_tags.h"
+#include "plugins/tablogger/runtime/log_database.h"
+#include "plugins/tablogger/runtime/log_item.h"
+#include "plugins/tablogger/runtime/log_recordset.h"
+#include "plugins/tablogger/runtime/log_trigger.h"
+#include "plugins/tablogger/runtime/runtime_log_group.h"
+
+namespace nx::tablogger {
+
+class RuntimeExecutive;
+class CSubscriptionManager;
+
+// How long a closed table waits before it is opened again.
+inline constexpr DWORD kReopenIntervalMs = 10000;
+
+class CLogGroup : public RuntimeLogGroup,
+                  public InternalTagWriter,
+                  public ItemChangeListener,
+                  public std::enable_shared_from_this<CLogGroup> {
+ public:
+  CLogGroup(const CConfigLogGroup& configuration, RuntimeExecutive& runtime);
+  ~CLogGroup() override;
+
+  bool Initialize() override;
+  bool Start() override;
+  void Stop() override;
+  void Uninitialize() override;
+  std::u16string GetName() const override;
+  void Service() override;
+  void OnSubscribeComplete() override;
+  void OnUnsubscribeComplete() override;
+  bool IsTriggered() const override { return m_tags.IsTriggered(); }
+  bool IsEnabled() const override { return m_tags.IsEnabled(); }
+
+  void SetRegistered(bool enable);
+  void OnInternalTagWrite(CTag* tag, const VARIANT& value, DWORD transaction) override;
+  void OnItemChanged(const FILETIME& changeTime) override;
+  void OnItemUnchanged() override {}
+  // One write: 1 on success, 0 on failure.
+  int LogData(bool force);
+
+  uint64_t GetInsertionCount() const;
+
+ protected:
+  // The rows of one write. `since` is the last logged change time: a change write logs the
+  // items whose change is later.
+  virtual void WriteRows(bool force, ULONGLONG since) = 0;
+  // Fills the columns of one item into the current new record; false on a database error.
+  bool SetRowFields(const CConfigTableAlias& alias, const CLogItem& item, bool force);
+  // Reports a failure of a write once in the group's life.
+  void ReportWriteFailure(const std::u16string& reason);
+
+  CConfigLogGroup m_configuration;
+  std::recursive_mutex m_itemLock;
+  std::vector<std::unique_ptr<CLogItem>> m_items;
+  std::unique_ptr<CLogRecordset> m_recordset;
+
+ private:
+  bool Open();
+  void Close();
+  void EvaluateTriggers();
+  void LogOnChange();
+  // One write of the items changed after `since` (all of them when forced).
+  int LogDataSince(bool force, ULONGLONG since);
+  int AddServerItemReferences();
+  void DeleteServerItemReferences();
+  void SetErrorState(bool error);
+  // Waits (bounded) until the flag is set by the data source, and clears it.
+  bool WaitForCompletion(bool& flag);
+  void Complete(bool& flag);
+  ILoggerHostCallback* Host() const;
+
+  RuntimeExecutive& m_runtime;
+  const CString m_configuredTableName;
+  const std::map<CString, CConfigTableAlias> m_configuredAliases;
+  CLogDatabase m_database;
+  mutable std::recursive_mutex m_databaseLock;
+  std::recursive_mutex m_registrationLock;
+  std::mutex m_createLock;
+  std::vector<std::unique_ptr<CLogTrigger>> m_triggers;
+  GroupTags m_tags;
+  DWORD m_reopenStart;
+  std::weak_ptr<CSubscriptionManager> m_dataSource;
+  uint64_t m_insertionCount = 0;
+  uint32_t m_reportFlags = 0;
+  bool m_tableCreated = false;
+  bool m_inTransaction = false;
+  bool m_writeFailed = false;  // a row of the current write failed: the write is rolled back
+  mutable std::mutex m_timeLock;
+  ULONGLONG m_latestChange = 0;
+  ULONGLONG m_lastLoggedChange = 0;
+  // The data source's confirmations of the subscription and the unsubscription.
+  std::mutex m_completionLock;
+  std::condition_variable m_completed;
+  bool m_subscribed = false;
+  bool m_unsubscribed = false;
+};
+
+// One row per item and logging event, in the shared columns of the "__internal" alias.
+class CNarrowLogGroup final : public CLogGroup {
+ public:
+  using CLogGroup::CLogGroup;
+
+ protected:
+  void WriteRows(bool force, ULONGLONG since) override;
+};
+
+// One row per logging event, each item in the columns of its own alias.
+class CWideLogGroup final : public CLogGroup {
+ public:
+  using CLogGroup::CLogGroup;
+
+ protected:
+  void WriteRows(bool force, ULONGLONG since) override;
+};
+
+// The kind the configuration's alias map asks for.
+std::shared_ptr<CLogGroup> MakeLogGroup(const CConfigLogGroup& configuration, RuntimeExecutive& runtime);
+
+}  // namespace nx::tablogger

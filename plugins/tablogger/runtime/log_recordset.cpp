@@ -1,0 +1,152 @@
+#include "plugins/tablogger/runtime/log_recordset.h"
+
+#include <utility>
+
+#include "common/odbc/connect_string.h"
+#include "platform/com/bstr.h"
+#include "plugins/tablogger/config/data_source_kinds.h"
+
+namespace nx::tablogger {
+namespace {
+
+using nx::odbc::Parameter;
+
+constexpr uint32_t kNanosecondsPerMs = 1'000'000;
+
+bool IsDateType(int16_t sqlType) { return (sqlType >= 9 && sqlType <= 11) || (sqlType >= 91 && sqlType <= 93); }
+bool IsWholeType(int16_t sqlType) {
+  return sqlType == kSqlTinyInt || sqlType == kSqlBigInt || sqlType == kSqlInteger || sqlType == kSqlSmallInt;
+}
+bool IsRealType(int16_t sqlType) {
+  return sqlType >= kSqlNumeric && sqlType <= kSqlDouble && sqlType != kSqlInteger && sqlType != kSqlSmallInt;
+}
+
+// The value as another VARIANT type; false when it does not convert.
+bool Convert(const VARIANT& value, VARTYPE type, VARIANT& converted, USHORT flags = 0) {
+  VariantInit(&converted);
+  return SUCCEEDED(VariantChangeType(&converted, &value, flags, type));
+}
+
+nx::odbc::Timestamp ToTimestamp(const SYSTEMTIME& time) {
+  return {static_cast<int16_t>(time.wYear),      time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond,
+          time.wMilliseconds * kNanosecondsPerMs};
+}
+
+}  // namespace
+
+Parameter ToParameter(const VARIANT& value, int16_t sqlType) {
+  if (value.vt == VT_EMPTY || value.vt == VT_NULL) return {};
+  VARIANT converted;
+  Parameter parameter;
+  if (sqlType == kSqlBit) {
+    if (Convert(value, VT_BOOL, converted)) parameter = Parameter::OfBit(converted.boolVal != 0);
+  } else if (IsWholeType(sqlType)) {
+    if (Convert(value, VT_I8, converted)) parameter = Parameter::OfInteger(converted.llVal);
+  } else if (IsRealType(sqlType)) {
+    if (Convert(value, VT_R8, converted)) parameter = Parameter::OfDouble(converted.dblVal);
+  } else if (IsDateType(sqlType)) {
+    SYSTEMTIME time{};
+    if (Convert(value, VT_DATE, converted) && nx::win::OleDateToSystemTime(converted.date, 1, time))
+      parameter = Parameter::OfTimestamp(ToTimestamp(time));
+  } else if (Convert(value, VT_BSTR, converted, VARIANT_ALPHABOOL)) {
+    parameter = Parameter::OfText(std::u16string(converted.bstrVal, SysStringLen(converted.bstrVal)));
+  }
+  VariantClear(&converted);
+  return parameter;
+}
+
+Parameter ToParameter(const FILETIME& time) {
+  SYSTEMTIME calendar{};
+  if (!FileTimeToSystemTime(&time, &calendar)) return {};
+  return Parameter::OfTimestamp(ToTimestamp(calendar));
+}
+
+CLogRecordset::CLogRecordset(nx::odbc::Connection& connection, std::u16string table,
+                             std::vector<std::u16string> columns, std::u16string quote)
+    : m_connection(connection), m_table(std::move(table)), m_columns(std::move(columns)), m_quote(std::move(quote)) {}
+
+bool CLogRecordset::Quoted(const std::u16string& name, std::u16string& quoted) {
+  const auto result = nx::odbc::QuoteIdentifier(name, m_quote);
+  if (!result.has_value()) {
+    m_lastError = u"The name [" + name + u"] cannot be used as a table or column name";
+    return false;
+  }
+  quoted = *result;
+  return true;
+}
+
+bool CLogRecordset::Open() {
+  Close();
+  std::u16string table;
+  if (!Quoted(m_table, table)) return false;
+  nx::odbc::Statement describe(m_connection);
+  if (!describe.ExecuteDirect(u"SELECT * FROM " + table + u" WHERE 1=0")) {
+    m_lastError = describe.LastError();
+    return false;
+  }
+  describe.CloseCursor();
+  m_open = true;
+  return true;
+}
+
+void CLogRecordset::Close() {
+  m_insert.reset();
+  m_preparedColumns.clear();
+  m_record.clear();
+  m_open = false;
+}
+
+bool CLogRecordset::CanAppend() { return !m_connection.IsReadOnly(); }
+
+void CLogRecordset::AddNew() { m_record.clear(); }
+
+bool CLogRecordset::SetValue(int32_t ordinal, const VARIANT& value, int16_t sqlType) {
+  if (ordinal < 0 || static_cast<size_t>(ordinal) >= m_columns.size()) return false;
+  m_record[ordinal] = ToParameter(value, sqlType);
+  return true;
+}
+
+bool CLogRecordset::SetTimestamp(int32_t ordinal, const FILETIME& time) {
+  if (ordinal < 0 || static_cast<size_t>(ordinal) >= m_columns.size()) return false;
+  m_record[ordinal] = ToParameter(time);
+  return true;
+}
+
+bool CLogRecordset::Update() {
+  if (!m_open) {
+    m_lastError = u"The recordset is not open";
+    return false;
+  }
+  if (m_record.empty()) return true;
+  std::vector<int32_t> columns;
+  std::vector<Parameter> values;
+  for (auto& [ordinal, value] : m_record) {
+    columns.push_back(ordinal);
+    values.push_back(std::move(value));
+  }
+  m_record.clear();
+  if (m_insert == nullptr || columns != m_preparedColumns) {
+    std::u16string table;
+    if (!Quoted(m_table, table)) return false;
+    std::u16string names;
+    std::u16string markers;
+    for (const int32_t ordinal : columns) {
+      std::u16string name;
+      if (!Quoted(m_columns[static_cast<size_t>(ordinal)], name)) return false;
+      names += (names.empty() ? u"" : u", ") + name;
+      markers += markers.empty() ? u"?" : u", ?";
+    }
+    auto insert = std::make_unique<nx::odbc::Statement>(m_connection);
+    if (!insert->Prepare(u"INSERT INTO " + table + u" (" + names + u") VALUES (" + markers + u")")) {
+      m_lastError = insert->LastError();
+      return false;
+    }
+    m_insert = std::move(insert);
+    m_preparedColumns = columns;
+  }
+  if (m_insert->Execute(values)) return true;
+  m_lastError = m_insert->LastError();
+  return false;
+}
+
+}  // namespace nx::tablogger
