@@ -1,0 +1,33 @@
+#include "server/dde/dde_conversation.h"
+
+namespace nx::dde {
+
+void CDdeConversation::Begin(HCONV conversation, HSZ topicName) {
+  handle = conversation;
+  topic = topicName;
+}
+
+void CDdeConversation::Reset() {
+  handle = nullptr;
+  topic = nullptr;
+  format = 0;
+  packed = false;
+  next = nullptr;
+  items = nullptr;
+  sweepCursor = nullptr;
+  itemCount = 0;
+  itemsByKey.clear();
+  buffer = {};
+  while (writeResults.Pop()) {
+  }
+  outgoing.Shrink();
+  writeResults.Shrink();
+  m_writeResult = kNoResult;
+}
+
+void CDdeConversation::RecordWriteResult(bool succeeded, std::uintptr_t key) {
+  m_writeResult = succeeded ? kWriteSucceeded : kWriteFailed;
+  if (packed) writeResults.Push({static_cast<std::uint32_t>(key), succeeded});
+}
+
+}  // namespace nx::dde
