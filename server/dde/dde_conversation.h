@@ -39,10 +39,17 @@ class CDdeConversation {
   CDdeItem* items = nullptr;
   CDdeItem* sweepCursor = nullptr;
   DWORD itemCount = 0;
+  // CF_TEXT and XlTable items by the string handle of their name; packed items by the
+  // handle the server gave them (a number of this table, never an address).
   std::unordered_map<std::uintptr_t, CDdeItem*> itemsByKey;
+  std::unordered_map<std::uint32_t, CDdeItem*> itemsByServerHandle;
   std::vector<BYTE> buffer;
   CLockedRingQueue<HDDEDATA> outgoing;
   CLockedRingQueue<WriteResultRecord> writeResults;
+
+  // A server handle no live item of the conversation has, never 0.
+  std::uint32_t NewServerHandle();
+  CDdeItem* FindByServerHandle(std::uint32_t handle) const;
 
   // Called from the tag's thread when a write of one of the items finished.
   void RecordWriteResult(bool succeeded, std::uintptr_t key);
@@ -52,6 +59,7 @@ class CDdeConversation {
 
  private:
   std::atomic<int> m_writeResult{kNoResult};
+  std::uint32_t m_lastServerHandle = 0;
 };
 
 }  // namespace nx::dde

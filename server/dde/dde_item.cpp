@@ -41,6 +41,8 @@ void CDdeItem::Reset(CDdeConversation* owner, std::uintptr_t key) {
   m_pendingWrites = 0;
   m_key = key;
   m_flags = 0;
+  m_packedFlags = 0;
+  m_serverHandle = 0;
 }
 
 bool CDdeItem::HasFlags(std::uint8_t flags) const {
@@ -64,6 +66,49 @@ bool CDdeItem::TakeChangeToSend() {
   if ((m_flags & (kWaiting | kTemporaryPoke)) != 0) return false;
   m_flags = static_cast<std::uint8_t>(m_flags & ~kChanged);
   return true;
+}
+
+bool CDdeItem::HasPackedFlags(std::uint8_t flags) const {
+  std::lock_guard lock(m_lock);
+  return (m_packedFlags & flags) == flags;
+}
+
+void CDdeItem::SetPackedFlags(std::uint8_t flags) {
+  std::lock_guard lock(m_lock);
+  m_packedFlags |= flags;
+}
+
+void CDdeItem::ClearPackedFlags(std::uint8_t flags) {
+  std::lock_guard lock(m_lock);
+  m_packedFlags = static_cast<std::uint8_t>(m_packedFlags & ~flags);
+}
+
+CDdeItem::PackedChange CDdeItem::TakePackedChange(CValue& value) {
+  std::lock_guard lock(m_lock);
+  if ((m_flags & (kActive | kChanged)) != (kActive | kChanged)) return PackedChange::kNone;
+  if ((m_flags & kValid) == 0) {
+    m_flags = static_cast<std::uint8_t>(m_flags & ~kChanged);
+    m_packedFlags |= kPackedSent;
+    return PackedChange::kNoValue;
+  }
+  if ((m_packedFlags & kPackedNotifyOnly) != 0) {
+    m_flags = static_cast<std::uint8_t>(m_flags & ~kChanged);
+    return PackedChange::kChanged;
+  }
+  if ((m_packedFlags & kPackedSent) != 0) return PackedChange::kNone;
+  m_flags = static_cast<std::uint8_t>(m_flags & ~kChanged);
+  m_packedFlags |= kPackedSent;
+  value = m_value;
+  return PackedChange::kValue;
+}
+
+CDdeItem::PackedRead CDdeItem::ReadForClient(CValue& value) {
+  std::lock_guard lock(m_lock);
+  if ((m_packedFlags & kPackedSent) != 0) return PackedRead::kWaitingForAck;
+  m_packedFlags |= kPackedSent;
+  if ((m_flags & kValid) == 0) return PackedRead::kNoValue;
+  value = m_value;
+  return PackedRead::kValue;
 }
 
 void CDdeItem::AddPendingWrite() {

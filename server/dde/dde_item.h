@@ -26,6 +26,17 @@ class CDdeItem final : public CItem {
     kTemporaryPoke = 0x80,
   };
 
+  // The state of an item of a packed conversation.
+  enum PackedFlag : std::uint8_t {
+    kPackedSent = 0x02,          // a value was sent; the next waits for the client's acknowledgement
+    kPackedNotifyOnly = 0x04,    // changes are announced without their value
+    kPackedActivateNext = 0x08,  // activated at the next sweep
+  };
+  // What the sweep of a packed conversation sends for an item.
+  enum class PackedChange { kNone, kNoValue, kChanged, kValue };
+  // What a client's read of a packed item gets.
+  enum class PackedRead { kWaitingForAck, kNoValue, kValue };
+
   void OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) override;
   void OnInvalidate(WORD quality, const FILETIME* timestamp) override;
   void OnWriteComplete(int result, DWORD transaction) override;
@@ -51,6 +62,19 @@ class CDdeItem final : public CItem {
     return read(static_cast<const CValue&>(m_value), (m_flags & kValid) != 0);
   }
 
+  bool HasPackedFlags(std::uint8_t flags) const;
+  void SetPackedFlags(std::uint8_t flags);
+  void ClearPackedFlags(std::uint8_t flags);
+  // The change to send for an active, changed item, its value copied to `value` (kValue);
+  // a no-value or value record marks the item sent, and a value waits for the
+  // acknowledgement of the one before.
+  PackedChange TakePackedChange(CValue& value);
+  // A client's read: the value (copied to `value`) or why there is none; a value or a
+  // no-value answer marks the item sent.
+  PackedRead ReadForClient(CValue& value);
+  std::uint32_t GetServerHandle() const { return m_serverHandle; }
+  void SetServerHandle(std::uint32_t handle) { m_serverHandle = handle; }
+
   void AddPendingWrite();
   void DropPendingWrite();
 
@@ -62,6 +86,8 @@ class CDdeItem final : public CItem {
   std::uintptr_t m_key = 0;
   mutable std::mutex m_lock;
   std::uint8_t m_flags = 0;
+  std::uint8_t m_packedFlags = 0;
+  std::uint32_t m_serverHandle = 0;
 };
 
 }  // namespace nx::dde

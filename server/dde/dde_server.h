@@ -6,12 +6,14 @@
 
 #include <atomic>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/dde/ddeml.h"
 #include "platform/mfc/cstring.h"
 #include "server/dde/dde_settings.h"
 #include "server/dde/net_dde_shares.h"
+#include "server/dde/packed_message.h"
 
 namespace nx::dde {
 
@@ -96,6 +98,16 @@ class CDdeServer {
 
   // Packed conversations.
   UINT PackedPoke(CDdeConversation& conversation, HDDEDATA data);
+  // Handles one client message; false for a type clients do not send.
+  bool HandlePackedMessage(CDdeConversation& conversation, PackedType type, std::span<const std::uint8_t> message);
+  void AddPackedItems(CDdeConversation& conversation, std::span<const std::uint8_t> message);
+  void ReadPackedItems(CDdeConversation& conversation, std::span<const std::uint8_t> message);
+  void WritePackedItems(CDdeConversation& conversation, std::span<const std::uint8_t> message);
+  void SetPackedItemsActive(CDdeConversation& conversation, std::span<const std::uint8_t> message);
+  void QueryPackedItems(CDdeConversation& conversation, std::span<const std::uint8_t> message);
+  void RemovePackedItems(CDdeConversation& conversation, std::span<const std::uint8_t> message);
+  // Queues the message for the client's advise loop on the packed item.
+  void SendPacked(CDdeConversation& conversation, PackedMessageWriter& message);
   void SweepPackedConversation(CDdeConversation& conversation);
   // The oldest queued message, handed to the client; null when none is queued.
   HDDEDATA NextPackedMessage(CDdeConversation& conversation);

@@ -91,7 +91,12 @@ CDdeItem& CDdeServer::CreateItem(CDdeConversation& conversation, std::uintptr_t 
   item->Reset(&conversation, key);
   item->SetNextInConversation(conversation.items);
   conversation.items = item;
-  conversation.itemsByKey[key] = item;
+  if (conversation.packed) {
+    item->SetServerHandle(conversation.NewServerHandle());
+    conversation.itemsByServerHandle[item->GetServerHandle()] = item;
+  } else {
+    conversation.itemsByKey[key] = item;
+  }
   ++conversation.itemCount;
   return *item;
 }
@@ -120,8 +125,13 @@ void CDdeServer::RemoveItem(CDdeItem& item) {
       }
     }
   }
-  conversation.itemsByKey.erase(item.GetKey());
-  if (!conversation.packed) DdeFreeStringHandle(m_instance, reinterpret_cast<HSZ>(item.GetKey()));
+  if (conversation.packed) {
+    conversation.itemsByServerHandle.erase(item.GetServerHandle());
+  } else {
+    const auto named = conversation.itemsByKey.find(item.GetKey());
+    if (named != conversation.itemsByKey.end() && named->second == &item) conversation.itemsByKey.erase(named);
+    DdeFreeStringHandle(m_instance, reinterpret_cast<HSZ>(item.GetKey()));
+  }
   if (item.HasFlags(CDdeItem::kActive)) Activate(item, false);
   if (item.HasFlags(CDdeItem::kBound)) m_host.RemoveItem(item);
   item.Reset(nullptr, 0);

@@ -5,42 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "packed_test_messages.h"
 #include "platform/bytes/byte_reader.h"
 #include "platform/bytes/byte_writer.h"
 
 namespace nx::dde {
 namespace {
 
-// A client's message: the header (length left 0, as the server ignores it) and the records.
-std::vector<std::uint8_t> Message(PackedType type, std::uint16_t count, const std::vector<std::uint8_t>& records) {
-  std::vector<std::uint8_t> message;
-  ByteWriter out(message);
-  out.u16le(kPackedMagic);
-  out.u32le(0);
-  out.u16le(static_cast<std::uint16_t>(type));
-  out.u16le(count);
-  out.bytes(records.data(), records.size());
-  return message;
-}
-
-void AddRecord(ByteWriter& out, std::uint32_t clientHandle, std::uint8_t flags, const std::string& name) {
-  out.u32le(clientHandle);
-  out.u8(flags);
-  for (int i = 0; i < 5; ++i) out.u8(0xEE);
-  out.u16le(static_cast<std::uint16_t>(name.size() + 1));
-  out.bytes(name.c_str(), name.size() + 1);
-}
-
-// A write record: handle, size of what follows, code, count, data length, data.
-void WriteRecord(ByteWriter& out, std::uint32_t handle, std::uint16_t code, std::uint16_t count,
-                 const std::vector<std::uint8_t>& data) {
-  out.u32le(handle);
-  out.u16le(static_cast<std::uint16_t>(6 + data.size()));
-  out.u16le(code);
-  out.u16le(count);
-  out.u16le(static_cast<std::uint16_t>(data.size()));
-  out.bytes(data.data(), data.size());
-}
+using testing::AddRecord;
+using testing::Message;
+using testing::WriteRecord;
 
 TEST(PackedHeader, NeedsTheMagicAndTenBytes) {
   PackedHeader header;
