@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "server/dde/dde_settings_page.h"
+
 namespace nx::dde {
 namespace {
 
@@ -51,7 +53,7 @@ void CDdeSettings::Save() {
   WriteInt(kRequestTimeout, static_cast<int>(requestTimeoutMs));
 }
 
-CPropertyPage* CDdeSettings::CreatePropertyPage() { return nullptr; }
+CPropertyPage* CDdeSettings::CreatePropertyPage() { return new CDdeSettingsPage(*this); }
 
 void CDdeSettings::CopyFrom(const CDdeSettings& other) {
   serviceName = other.serviceName;
