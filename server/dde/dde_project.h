@@ -28,7 +28,8 @@ class IDdeProject {
   // The shared client-item write: converts the value to the tag's type and writes it.
   virtual bool WriteItem(CDdeItem& item, const VARIANT& value, int option) = 0;
   virtual bool ActivateItem(CDdeItem& item, bool active) = 0;
-  // Registers the category with the server's settings, which loads it.
+  // Reserves the name another DDE interface of the server registers (when that interface
+  // exists), then registers the category with the server's settings, which loads it.
   virtual void RegisterSettings(CDdeSettings& settings) = 0;
   // The names of the alias table, in table order.
   virtual std::vector<CString> AliasNames() = 0;

@@ -117,7 +117,12 @@ TEST_F(DdeConversationTest, AnAdvisedItemAnswersARequestAtOnce) {
   ASSERT_NE(Transact(conversation, u"Silent", CF_TEXT, XTYP_ADVSTART), nullptr);
   const auto start = Clock::now();
   EXPECT_EQ(RequestText(conversation, u"Silent"), "???");  // no value yet, and no wait for one
+  HDDEDATA table = Transact(conversation, u"Silent", XlTableFormat(), XTYP_REQUEST);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+  ASSERT_NE(table, nullptr);
+  // A 1 x 1 table and an error block of #N/A.
+  EXPECT_EQ(BytesOf(table), std::string({16, 0, 4, 0, 1, 0, 1, 0, 4, 0, 2, 0, 42, 0}));
+  DdeFreeDataHandle(table);
   CValue value;
   value.SetLong(5);
   project.Deliver(u"Silent", value);
