@@ -48,6 +48,10 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {5156, u"Settings"},
     {5174, u"opf"},
     {5295, u"Default Project"},
+    // The DDE server.
+    {2004, u"Network DDE is not available: the DDE topics are not shared, and only local DDE clients are served."},
+    {2837, u"Enter a DDE service name."},
+    {20015, u"nexdde"},
     // The choices of the "Exit Options" list of the "General" page.
     {5900, u"Ask whether to save, answering No after the time-out"},
     {5901, u"Ask whether to save"},

@@ -3,12 +3,14 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/message_box.h"
+#include "server/dde/dde_settings_page.h"
 #include "server/runtime/settings/general_settings_page.h"
 #include "server/runtime/settings/ua_settings_page.h"
 #include "server/runtime/settings/view_settings_page.h"
 
 namespace {
 
+using nx::dde::CDdeSettingsPage;
 using nx::settings::CGeneralSettingsPage;
 using nx::settings::CUaEndpointDialog;
 using nx::settings::CUaSecurityDialog;
@@ -60,6 +62,25 @@ constexpr ControlTemplate kViewControls[] = {
      {10, 30, 300, 46}},
 };
 
+constexpr DWORD kNumberEdit = WS_TABSTOP | ES_NUMBER;
+constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS;
+
+constexpr ControlTemplate kDdeControls[] = {
+    {WC_BUTTON, CDdeSettingsPage::kEnabledBox, u"&Enable the DDE service", kCheck, {10, 10, 300, 26}},
+    {WC_STATIC, 0xFFFF, u"&Service name:", 0, {30, 34, 150, 50}},
+    {WC_EDIT, CDdeSettingsPage::kServiceNameEdit, u"", WS_TABSTOP | ES_AUTOHSCROLL, {155, 32, 300, 52}},
+    {WC_BUTTON, CDdeSettingsPage::kNetDdeBox, u"Share the topics through &Network DDE", kCheck, {30, 60, 300, 76}},
+    {WC_BUTTON, CDdeSettingsPage::kPackedBox, u"&Advanced DDE (PackedDDE)", kCheck, {30, 80, 300, 96}},
+    {WC_BUTTON, CDdeSettingsPage::kTextBox, u"&CF_TEXT", kCheck, {30, 100, 300, 116}},
+    {WC_BUTTON, CDdeSettingsPage::kXlTableBox, u"&XlTable", kCheck, {30, 120, 300, 136}},
+    {WC_STATIC, 0xFFFF, u"Client &update (ms):", 0, {30, 146, 150, 162}},
+    {WC_EDIT, CDdeSettingsPage::kClientUpdateEdit, u"", kNumberEdit, {155, 144, 215, 164}},
+    {UPDOWN_CLASS, CDdeSettingsPage::kClientUpdateSpin, u"", kSpin, {215, 144, 231, 164}},
+    {WC_STATIC, 0xFFFF, u"&Request time-out (s):", 0, {30, 172, 150, 188}},
+    {WC_EDIT, CDdeSettingsPage::kRequestTimeoutEdit, u"", kNumberEdit, {155, 170, 195, 190}},
+    {UPDOWN_CLASS, CDdeSettingsPage::kRequestTimeoutSpin, u"", kSpin, {195, 170, 211, 190}},
+};
+
 constexpr ControlTemplate kUaControls[] = {
     {WC_LISTVIEW, CUaSettingsPage::kEndpointList, u"", kList, {10, 10, 230, 110}},
     {WC_BUTTON, CUaSettingsPage::kAddEndpoint, u"&Add...", kPush, {240, 10, 310, 30}},
@@ -90,6 +111,7 @@ constexpr ControlTemplate kUaSecurityControls[] = {
 constexpr nx::ui::DialogTemplate kTemplates[] = {
     {CGeneralSettingsPage::kTemplate, u"General", {320, 250}, kGeneralControls},
     {CViewSettingsPage::kTemplate, u"View", {320, 80}, kViewControls},
+    {CDdeSettingsPage::kTemplate, u"DDE", {320, 200}, kDdeControls},
     {CUaSettingsPage::kTemplate, u"OPC UA", {320, 230}, kUaControls},
     {CUaEndpointDialog::kTemplate, u"Endpoint", {310, 75}, kUaEndpointControls},
     {CUaSecurityDialog::kTemplate, u"Security", {310, 105}, kUaSecurityControls},

@@ -20,10 +20,6 @@ constexpr const WCHAR* kHighPriority = u"SetProcessHighPriority";
 constexpr const WCHAR* kAffinityMask = u"SetProcessAffinityMask";
 constexpr const WCHAR* kResolverCache = u"TTL Cache (sec)";
 
-DWORD InRangeOr(DWORD value, DWORD low, DWORD high, DWORD fallback) {
-  return value >= low && value <= high ? value : fallback;
-}
-
 // Exactly one character, ',' or ';'; anything else gives ','.
 WCHAR DelimiterOf(const CString& text) {
   if (text.GetLength() == 1 && (text[0] == u',' || text[0] == u';')) return text[0];
@@ -41,11 +37,9 @@ void CGeneralSettings::Load() {
   promptSaveChanges = ReadInt(kPromptSaveChanges, 1) != 0;
   if (m_editionCode == kEditionWithoutSavePrompt) promptSaveChanges = false;
   backupProjectOnSave = ReadInt(kBackupProjectOnSave, 0) != 0;
-  exitOption = static_cast<int>(InRangeOr(static_cast<DWORD>(ReadInt(kExitOptions, 0)), 0, kExitOptionCount - 1, 0));
-  exitTimeoutSeconds = InRangeOr(static_cast<DWORD>(ReadInt(kExitTimeout, kDefaultExitTimeout)), kMinExitTimeout,
-                                 kMaxExitTimeout, kDefaultExitTimeout);
-  mruCount =
-      InRangeOr(static_cast<DWORD>(ReadInt(kMruCount, kDefaultMruCount)), kMinMruCount, kMaxMruCount, kDefaultMruCount);
+  exitOption = static_cast<int>(ReadIntInRange(kExitOptions, 0, kExitOptionCount - 1, 0));
+  exitTimeoutSeconds = ReadIntInRange(kExitTimeout, kMinExitTimeout, kMaxExitTimeout, kDefaultExitTimeout);
+  mruCount = ReadIntInRange(kMruCount, kMinMruCount, kMaxMruCount, kDefaultMruCount);
   defaultProject = ReadString(kDefaultProject, u"");
   csvDelimiter = DelimiterOf(ReadString(kCsvDelimiter, u","));
   processHighPriority = ReadInt(kHighPriority, 0) != 0;

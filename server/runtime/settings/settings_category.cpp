@@ -24,6 +24,11 @@ int CSettingsCategory::ReadInt(const WCHAR* key, int defaultValue) const {
   return static_cast<int>(GetPrivateProfileInt(m_section, key, defaultValue, IniFile()));
 }
 
+DWORD CSettingsCategory::ReadIntInRange(const WCHAR* key, DWORD low, DWORD high, DWORD defaultValue) const {
+  const auto value = static_cast<DWORD>(ReadInt(key, static_cast<int>(defaultValue)));
+  return value >= low && value <= high ? value : defaultValue;
+}
+
 BOOL CSettingsCategory::WriteString(const WCHAR* key, const WCHAR* value) const {
   return WritePrivateProfileString(m_section, key, value, IniFile());
 }

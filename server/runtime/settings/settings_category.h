@@ -35,6 +35,9 @@ class CSettingsCategory {
   CString ReadString(const WCHAR* key, const WCHAR* defaultValue) const;
   // The key's decimal value (the platform's integer reading), or `defaultValue`.
   int ReadInt(const WCHAR* key, int defaultValue) const;
+  // The key's value read unsigned when it lies in [low, high]; else (and for a missing key)
+  // `defaultValue`.
+  DWORD ReadIntInRange(const WCHAR* key, DWORD low, DWORD high, DWORD defaultValue) const;
   // Nonzero on success; callers ignore it, as write failures are not reported.
   BOOL WriteString(const WCHAR* key, const WCHAR* value) const;
   // Written unsigned ("%u"): -1 and 4294967295 give the same text.

@@ -36,26 +36,6 @@ using nx::ui::user::Click;
 using nx::ui::user::ClickListItem;
 using nx::ui::user::ReplaceText;
 
-// The application as far as the texts ask: its resource module is the resource file.
-class ResourceApplication final : public nx::model::host::Application {
- public:
-  explicit ResourceApplication(HMODULE resources) : m_resources(resources) {}
-  HINSTANCE GetInstanceHandle() override { return nullptr; }
-  HWND GetMainWindow() override { return nullptr; }
-  HMODULE GetResourceModule() override { return m_resources; }
-  CString GetHelpFileExtension() override { return CString(u".chm"); }
-  CString GetProfilePath() override { return CString(); }
-  CHelpwrapBinding* GetHelpwrap() override { return nullptr; }
-  CDriverTable* GetDriverTable() override { return nullptr; }
-  CTable* GetChannelTable() override { return nullptr; }
-  CHostResolver* GetHostResolver() override { return nullptr; }
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
-
- private:
-  HMODULE m_resources;
-};
-
 class SettingsPagesTest : public SettingsTest {
  protected:
   SettingsPagesTest() {
