@@ -175,6 +175,35 @@ TEST_F(SlaveEngineTest, ResizingKeepsTheValuesAndLogsTheChange) {
             1u);
 }
 
+TEST_F(SlaveEngineTest, TagsTurnBadWhenNoMasterIsServedForTheCommunicationsTimeout) {
+  auto* prop = dynamic_cast<ModbusUnsolSer_Channel_Prop*>(channel_->CustomProp());
+  ASSERT_NE(prop, nullptr);
+  prop->Set(ChannelSettings{.communicationsTimeoutS = 1});
+  FakeTag& tag = Tag(u"400001", DATATYPE_WORD);
+  EXPECT_TRUE(Good(tag));
+  for (int i = 0; i < 100; ++i) host_->Advance(kPassMs);
+  EXPECT_FALSE(Good(tag));
+  EXPECT_FALSE(host_->WriteWord(tag, 5, 1) && tag.writes.WaitForCount(1, std::chrono::seconds(2)) &&
+               tag.writes.Events().back().result == 1)
+      << "client writes fail while timed out";
+  Request(WithCrc("01 03 00 00 00 01"));
+  EXPECT_TRUE(Good(tag)) << "a reply to the master restores good reads";
+}
+
+TEST_F(SlaveEngineTest, DanielsEnronThirtyTwoBitWritesAssembleHoweverTheLineChunksThem) {
+  FakeDevice& daniels = channel_->AddDevice(u"Device2", u"Daniels/Enron", 2);
+  FakeTag& value = Tag(u"405001", DATATYPE_LONG, &daniels);
+  for (const std::size_t piece : {1u, 4u, 10u}) {
+    EXPECT_EQ(Request(WithCrc("02 06 13 89 00 00 00 2A"), piece), ToHex(WithCrc("02 06 13 89 00 00 00 2A")) + "\n")
+        << piece;
+    EXPECT_EQ(Request(WithCrc("00 06 13 89 00 00 00 2B"), piece), "") << piece;
+    EXPECT_EQ(Last(value)->number, 0x2B) << piece;
+    EXPECT_EQ(Request(WithCrc("00 06 13 89 00 2C"), piece), "") << "16-bit broadcast " << piece;
+    EXPECT_EQ(Last(value)->number, 0x2B) << "changes nothing in the 32-bit range " << piece;
+  }
+  EXPECT_EQ(Request(WithCrc("02 03 13 89 00 01")), ToHex(WithCrc("02 03 04 00 00 00 2B")) + "\n");
+}
+
 TEST_F(SlaveEngineTest, APartialRequestIsDroppedAfterTheRequestTimeout) {
   FakePort& port = Port();
   port.Deliver(Hex("01 03 00"));
