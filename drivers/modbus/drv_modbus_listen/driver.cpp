@@ -8,6 +8,7 @@
 #include "drivers/modbus/drv_modbus_listen/addresses.h"
 #include "drivers/modbus/drv_modbus_listen/engine.h"
 #include "drivers/modbus/drv_modbus_listen/models.h"
+#include "drivers/modbus/drv_modbus_listen/pages/slave_pages.h"
 #include "drivers/modbus/drv_modbus_listen/settings.h"
 #include "drivers/modbus/drv_modbus_listen/strings.h"
 #include "drivers/modbus/drv_modbus_listen/tag_values.h"
@@ -129,8 +130,10 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return new CModbusSlaveDeviceProp(device, static_cast<CModbusSlaveDeviceProp*>(source));
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { modbus_listen::pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
+  return modbus_listen::pages::AssignDevicePage(pageEntry) ? 1 : 0;
+}
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() { g_channels.Clear(); }
