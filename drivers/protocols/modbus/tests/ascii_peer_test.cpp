@@ -32,8 +32,8 @@ class AsciiPeerTest : public ::testing::Test {
   void SetUp() override {
     std::string why;
     if (!socat_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    char* const argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(NX_MODBUS_ASCII_SERVER),
-                          const_cast<char*>(socat_.PathB().c_str()), nullptr};
+    char* const argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(NX_PYMODBUS_SERVER_SCRIPT),
+                          const_cast<char*>("ascii"), const_cast<char*>(socat_.PathB().c_str()), nullptr};
     ASSERT_EQ(posix_spawn(&server_, argv[0], nullptr, nullptr, argv, environ), 0);
     line_ = open(socat_.PathA().c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(line_, 0);
