@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "drivers/modbus/common/address_text.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "platform/text/format.h"
 
 namespace modbus_listen {
 namespace {
@@ -14,67 +14,30 @@ constexpr std::uint32_t kMaxStringLength = 240;
 constexpr int kLastBit = 31;
 constexpr int kBitsPerRegister = 16;
 
-std::u16string WithoutBlanks(std::u16string_view text) {
-  std::u16string stripped;
+// The text without blanks, in upper case, as the address grammar reads it.
+std::u16string Normalised(std::u16string_view text) {
+  std::u16string result;
   for (char16_t c : text) {
-    if (c != u' ' && c != u'\t') stripped += c;
+    if (c == u' ' || c == u'\t') continue;
+    result += (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
   }
-  return stripped;
+  return result;
 }
 
-int DigitValue(char16_t c, bool hex) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (!hex) return -1;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
-
-char16_t Upper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
-// Reads the text one piece at a time.
-class Cursor {
- public:
-  explicit Cursor(std::u16string_view text) : text_(text) {}
-  bool AtEnd() const { return pos_ >= text_.size(); }
-  char16_t Peek() const { return AtEnd() ? 0 : text_[pos_]; }
-  bool Take(char16_t c) {
-    if (AtEnd() || Upper(text_[pos_]) != c) return false;
-    ++pos_;
-    return true;
-  }
-  // A number of at least one digit, saturated far above any valid value.
-  std::optional<std::uint32_t> Number(bool hex) {
-    std::uint64_t value = 0;
-    std::size_t digits = 0;
-    for (int d; !AtEnd() && (d = DigitValue(text_[pos_], hex)) >= 0; ++pos_, ++digits) {
-      value = std::min<std::uint64_t>(value * (hex ? 16 : 10) + static_cast<std::uint64_t>(d), 0xFFFFFFFFu);
-    }
-    if (digits == 0) return std::nullopt;
-    return static_cast<std::uint32_t>(value);
-  }
-
- private:
-  std::u16string_view text_;
-  std::size_t pos_ = 0;
-};
-
-std::optional<Area> AreaOfDigit(char16_t digit) {
+Area AreaOfDigit(std::uint8_t digit) {
   switch (digit) {
-    case u'0':
+    case 0:
       return Area::OutputCoils;
-    case u'1':
+    case 1:
       return Area::InputCoils;
-    case u'3':
+    case 3:
       return Area::InputRegisters;
-    case u'4':
-      return Area::HoldingRegisters;
     default:
-      return std::nullopt;
+      return Area::HoldingRegisters;
   }
 }
 
-int AreaDigit(Area area) {
+unsigned AreaDigit(Area area) {
   switch (area) {
     case Area::OutputCoils:
       return 0;
@@ -88,44 +51,29 @@ int AreaDigit(Area area) {
   return 4;
 }
 
-// The syntax alone; code 1 when it does not hold.
-std::optional<SlaveTagAddress> Parse(std::u16string_view text) {
-  Cursor at(text);
-  SlaveTagAddress a;
-  a.hex = at.Take(u'H');
-  const std::optional<Area> area = AreaOfDigit(at.Peek());
-  if (!area) return std::nullopt;
-  at.Take(at.Peek());
-  a.area = *area;
-  if (!a.hex) a.hex = at.Take(u'H');
-  const std::optional<std::uint32_t> address = at.Number(a.hex);
-  if (!address) return std::nullopt;
-  a.displayed = *address;
-  if (at.Take(u'.')) {
-    const std::optional<std::uint32_t> number = at.Number(a.hex);
-    if (!number) return std::nullopt;
-    const char16_t order = Upper(at.Peek());
-    if (at.Take(u'H') || at.Take(u'L')) {
-      a.stringOrder = static_cast<char>(order);
-      a.stringLength = *number;
-    } else {
-      a.bit = static_cast<std::int32_t>(std::min<std::uint32_t>(*number, 0x7FFFFFFF));
-    }
+// The grammar's reading of the text as this driver takes it (no "W", no coil groups, no
+// array of zero elements); the failure code otherwise.
+int Parse(std::u16string_view text, SlaveTagAddress& a) {
+  using nx::modbus_address::Suffix;
+  nx::modbus_address::TextProblem problem = nx::modbus_address::TextProblem::Syntax;
+  const std::optional<nx::modbus_address::AddressText> parsed =
+      nx::modbus_address::ParseAddressText(Normalised(text), problem);
+  if (!parsed) return problem == nx::modbus_address::TextProblem::OutOfRange ? kAddressOutOfRange : kAddressSyntaxError;
+  if (parsed->writeOnly || parsed->suffix == Suffix::CoilGroup) return kAddressSyntaxError;
+  a.area = AreaOfDigit(parsed->area);
+  a.hex = parsed->hex;
+  a.displayed = parsed->address;
+  if (parsed->suffix == Suffix::Bit) a.bit = static_cast<std::int32_t>(parsed->bit);
+  if (parsed->suffix == Suffix::String) {
+    a.stringOrder = static_cast<char>(parsed->stringOrder);
+    a.stringLength = parsed->stringLength;
   }
-  if (at.Take(u'[')) {
-    const std::optional<std::uint32_t> first = at.Number(false);
-    if (!first || !at.Take(u']')) return std::nullopt;
-    a.columns = *first;
-    if (at.Take(u'[')) {
-      const std::optional<std::uint32_t> second = at.Number(false);
-      if (!second || !at.Take(u']')) return std::nullopt;
-      a.rows = *first;
-      a.columns = *second;
-    }
-    if (*first == 0 || a.columns == 0) return std::nullopt;
+  if (parsed->suffix == Suffix::Array) {
+    if (parsed->rows == 0 || parsed->columns == 0) return kAddressSyntaxError;
+    a.rows = parsed->rows == 1 ? 0 : parsed->rows;
+    a.columns = parsed->columns;
   }
-  if (!at.AtEnd()) return std::nullopt;
-  return a;
+  return kAddressValid;
 }
 
 bool IsCoilArea(Area area) { return area == Area::OutputCoils || area == Area::InputCoils; }
@@ -161,7 +109,6 @@ std::optional<DATATYPE> TypeFor(const SlaveTagAddress& a, int asked, const Addre
 int CheckRange(SlaveTagAddress& a, const AddressRules& rules) {
   const std::uint32_t n = rules.allowedAddresses;
   const bool many = a.IsArray() || a.stringOrder != 0;
-  if (a.IsArray() && a.bit >= 0) return kAddressNoArrays;
   if (IsCoilArea(a.area)) {
     if (a.bit >= 0) return kAddressSyntaxError;
     const std::uint64_t end = std::uint64_t{a.address} + a.Elements();
@@ -199,13 +146,9 @@ std::uint32_t RegistersPerValue(const SlaveTagAddress& a) {
 
 AddressCheck CheckAddress(std::u16string_view text, int dataType, const AddressRules& rules) {
   AddressCheck result;
-  const std::u16string stripped = WithoutBlanks(text);
-  const std::optional<SlaveTagAddress> parsed = Parse(stripped);
-  if (!parsed) {
-    result.code = kAddressSyntaxError;
-    return result;
-  }
-  SlaveTagAddress a = *parsed;
+  SlaveTagAddress a;
+  result.code = Parse(text, a);
+  if (result.code != kAddressValid) return result;
   const std::uint32_t highest = rules.zeroBased ? kHighestAddress : kHighestAddress - 1;
   const std::uint32_t lowest = rules.zeroBased ? 1 : 0;
   if (a.displayed < lowest || a.displayed > highest) {
@@ -215,6 +158,10 @@ AddressCheck CheckAddress(std::u16string_view text, int dataType, const AddressR
   a.address = a.displayed - lowest;
   if (a.address >= rules.allowedAddresses) {
     result.code = kAddressOutOfRange;
+    return result;
+  }
+  if (!IsCoilArea(a.area) && a.IsArray() && dataType == DATATYPE_BOOLEAN) {
+    result.code = kAddressNoArrays;
     return result;
   }
   const std::optional<DATATYPE> type = TypeFor(a, dataType, rules);
@@ -229,26 +176,21 @@ AddressCheck CheckAddress(std::u16string_view text, int dataType, const AddressR
 }
 
 std::u16string NormalForm(const SlaveTagAddress& a) {
-  const int digit = AreaDigit(a.area);
-  CString text;
-  text.Format(a.hex ? u"H%u%05X" : u"%u%05u", digit, a.displayed);
+  using nx::modbus_address::Suffix;
+  nx::modbus_address::AddressForm form{.hex = a.hex, .areaDigit = AreaDigit(a.area), .shownAddress = a.displayed};
   if (a.IsArray()) {
-    CString dims;
-    if (a.rows != 0) {
-      dims.Format(u" [%u][%u]", a.rows, a.columns);
-    } else {
-      dims.Format(u" [%u]", a.columns);
-    }
-    text += dims;
+    form.suffix = Suffix::Array;
+    form.rows = a.rows == 0 ? 1 : a.rows;
+    form.columns = a.columns;
   } else if (a.stringOrder != 0) {
-    CString suffix;
-    suffix.Format(a.hex ? u".%X%c" : u".%u%c", a.stringLength, static_cast<WCHAR>(a.stringOrder));
-    text += suffix;
+    form.suffix = Suffix::String;
+    form.stringLength = a.stringLength;
+    form.stringOrder = static_cast<char16_t>(a.stringOrder);
   } else if (a.bit >= 0) {
-    CString suffix;
-    suffix.Format(a.hex ? u".%X" : u".%u", a.bit);
-    text += suffix;
+    form.suffix = Suffix::Bit;
+    form.shownBit = static_cast<std::uint32_t>(a.bit);
   }
+  const CString text = nx::modbus_address::FormatAddressText(form);
   return std::u16string(text, static_cast<std::size_t>(text.GetLength()));
 }
 
