@@ -175,6 +175,18 @@ AddressCheck CheckAddress(std::u16string_view text, int dataType, const AddressR
   return result;
 }
 
+BitPlace PlaceOf(const SlaveTagAddress& a) {
+  if (a.wide || a.bit < kBitsPerRegister) return {a.address, 1u << a.bit};
+  return {a.address + 1, 1u << (a.bit - kBitsPerRegister)};
+}
+
+CoveredAddresses Covered(const SlaveTagAddress& a) {
+  if (IsCoilArea(a.area)) return {a.address, a.Elements()};
+  if (a.stringOrder != 0) return {a.address, a.stringLength / 2};
+  if (a.bit >= 0) return {PlaceOf(a).address, 1};
+  return {a.address, RegistersPerValue(a) * a.Elements()};
+}
+
 std::u16string NormalForm(const SlaveTagAddress& a) {
   using nx::modbus_address::Suffix;
   nx::modbus_address::AddressForm form{.hex = a.hex, .areaDigit = AreaDigit(a.area), .shownAddress = a.displayed};

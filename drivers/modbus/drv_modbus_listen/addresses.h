@@ -54,4 +54,19 @@ std::u16string NormalForm(const SlaveTagAddress& address);
 // Registers (or coils) one value of the type takes at the address.
 std::uint32_t RegistersPerValue(const SlaveTagAddress& address);
 
+// The addresses of the tag's area that its value covers: first and count.
+struct CoveredAddresses {
+  DWORD first = 0;
+  DWORD count = 0;
+};
+CoveredAddresses Covered(const SlaveTagAddress& address);
+
+// The register (or 32-bit value) that holds a bit tag's bit, and the bit's mask in it: bits 16
+// to 31 of a 16-bit register are the bits of the register after it.
+struct BitPlace {
+  DWORD address;
+  std::uint32_t mask;
+};
+BitPlace PlaceOf(const SlaveTagAddress& address);
+
 }  // namespace modbus_listen

@@ -11,8 +11,6 @@
 namespace modbus_listen {
 namespace {
 
-constexpr int kBitsPerRegister = 16;
-
 bool IsCoilArea(Area area) { return area == Area::OutputCoils || area == Area::InputCoils; }
 
 nx::modbus::WordOrder OrderOf(const SlaveTagFields& f) {
@@ -58,16 +56,6 @@ void StoreWire(const SlaveTagAddress& a, std::span<const BYTE> wire, CModbusSlav
       image.SetRegister(a.area, at, static_cast<std::uint16_t>(wire[i] << 8 | wire[i + 1]));
     }
   }
-}
-
-// The register (or 32-bit value) and mask that hold a bit tag's bit.
-struct BitPlace {
-  DWORD address;
-  std::uint32_t mask;
-};
-BitPlace PlaceOf(const SlaveTagAddress& a) {
-  if (a.wide || a.bit < kBitsPerRegister) return {a.address, 1u << a.bit};
-  return {a.address + 1, 1u << (a.bit - kBitsPerRegister)};
 }
 
 std::uint32_t Word(const SlaveTagAddress& a, DWORD address, CModbusSlaveImage& image) {
@@ -125,13 +113,6 @@ bool WriteArray(CScanTag& record, const SlaveTagFields& f, CModbusSlaveImage& im
 }
 
 }  // namespace
-
-CoveredAddresses Covered(const SlaveTagAddress& a) {
-  if (IsCoilArea(a.area)) return {a.address, a.IsArray() ? a.Elements() : 1};
-  if (a.stringOrder != 0) return {a.address, a.stringLength / 2};
-  if (a.bit >= 0) return {PlaceOf(a).address, 1};
-  return {a.address, RegistersPerValue(a) * (a.IsArray() ? a.Elements() : 1)};
-}
 
 bool ReadTagValue(CScanTag& record, CModbusSlaveImage& image) {
   const SlaveTagFields& f = FieldsOf(record);

@@ -22,13 +22,6 @@ static_assert(ScanTagFields<SlaveTagFields>);
 
 inline SlaveTagFields& FieldsOf(CScanTag& record) { return TagFields<SlaveTagFields>(record); }
 
-// The addresses of the tag's area that its value covers: first and count.
-struct CoveredAddresses {
-  DWORD first = 0;
-  DWORD count = 0;
-};
-CoveredAddresses Covered(const SlaveTagAddress& address);
-
 // The tag's value from the image into record.value (array elements into the tag's data);
 // false when the image does not hold the whole value.
 bool ReadTagValue(CScanTag& record, CModbusSlaveImage& image);
