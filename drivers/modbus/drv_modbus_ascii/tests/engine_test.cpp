@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "drivers/modbus/common/tests/concept_example.h"
 #include "drivers/modbus/drv_modbus_ascii/settings.h"
 #include "drivers/protocols/modbus/ascii_framing.h"
 #include "drivers/protocols/modbus/server.h"
@@ -15,6 +16,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
+#include "tests/support/temp_folder.h"
 
 namespace modbus_ascii {
 namespace {
@@ -280,6 +282,28 @@ TEST_F(AsciiEngineTest, WriteOnlyTagsAreNeverReadAndShowTheWrittenValue) {
   ASSERT_TRUE(RunUntil([&] { return LastGood(tag) == 77; }));
   for (const std::string& frame : Sent()) EXPECT_EQ(frame.substr(3, 2), "06") << frame;
   EXPECT_EQ(slave_.Register(4), 77);
+}
+
+TEST_F(AsciiEngineTest, TagGenerationImportsTheVariableFileWhileTheChannelIsIdle) {
+  namespace example = nx::modbus_import::test;
+  TempFolder folder;
+  folder.WriteAll("vars.txt", example::kExampleFile);
+  auto* prop = dynamic_cast<CModbusAsciiDeviceProp*>(device_->CustomProp());
+  ASSERT_NE(prop, nullptr);
+  AsciiDeviceSettings settings = prop->Get();
+  settings.importFile = folder.Wide("vars.txt").c_str();
+  ASSERT_TRUE(prop->Set(settings));
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
+  const nx::driver_test::GeneratedTags tags = channel_->generatedTags.Events().front();
+  EXPECT_EQ(tags.device, device_);
+  EXPECT_FALSE(tags.failed);
+  EXPECT_EQ(tags.addresses, example::kExampleAddresses);
+  EXPECT_EQ(LogCount(u"Imported tag name '1st value' is invalid.  Name changed to '1st_value'."), 1u);
+
+  slave_.SetRegister(2, 102);
+  FakeTag& tag = Tag(u"400003", DATATYPE_WORD);
+  EXPECT_TRUE(RunUntil([&] { return LastGood(tag) == 102; }));
 }
 
 }  // namespace
