@@ -1,5 +1,6 @@
-// The dialog templates of the driver's device pages.
+// The dialog templates of the driver's own device pages (the shared ones: serial_page_templates.h).
 #include "drivers/modbus/common/pages/page_controls.h"
+#include "drivers/modbus/common/pages/serial_page_templates.h"
 #include "drivers/modbus/drv_modbus_rtu/pages/page_ids.h"
 
 namespace modbus_rtu::pages {
@@ -11,13 +12,8 @@ using nx::modbus_pages::kPageSize;
 using nx::ui::ControlTemplate;
 using nx::ui::DialogTemplate;
 
-constexpr auto kAccessControls = nx::modbus_pages::DataAccessControls(kDataSettingsIds);
-constexpr auto kEncodingControls = nx::modbus_pages::DataEncodingControls(kDataSettingsIds, 130);
-constexpr auto kSettingsControls = nx::modbus_pages::Join(kAccessControls, kEncodingControls);
-
 constexpr auto kBlockControls =
     nx::modbus_pages::Join(nx::modbus_pages::kBlockSizeLabels, nx::modbus_pages::BlockSizeControls(kBlockSizeIds));
-constexpr auto kImportControls = nx::modbus_pages::ImportControls(kImportPageIds);
 
 constexpr ControlTemplate kFramingControls[] = {
     {WC_BUTTON, kTcpFraming, u"Use Modbus &TCP framing", kCheckBox, {10, 10, 330, 28}},
@@ -37,13 +33,8 @@ constexpr ControlTemplate kErrorHandlingControls[] = {
 };
 
 constexpr DialogTemplate kTemplates[] = {
-    {kDataAccessWizard, u"New Device - Data Access Settings", kPageSize, kAccessControls},
-    {kSettingsProperty, u"Settings", kPageSize, kSettingsControls},
     {kBlockSizesWizard, u"New Device - Block Sizes", kPageSize, kBlockControls},
     {kBlockSizesProperty, u"Block Sizes", kPageSize, kBlockControls},
-    {kImportWizard, u"New Device - Variable Import Settings", kPageSize, kImportControls},
-    {kImportProperty, u"Variable Import Settings", kPageSize, kImportControls},
-    {kEncodingWizard, u"New Device - Data Encoding Settings", kPageSize, kEncodingControls},
     {kFramingWizard, u"New Device - Framing", kPageSize, kFramingControls},
     {kFramingProperty, u"Framing", kPageSize, kFramingControls},
     {kErrorHandlingWizard, u"New Device - Error Handling", kPageSize, kErrorHandlingControls},
