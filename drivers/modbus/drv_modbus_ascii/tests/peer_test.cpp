@@ -2,9 +2,6 @@
 // pseudo-terminal pair, against pymodbus's ASCII serial server on the other: every data type
 // is written and read back over the line.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <memory>
@@ -14,9 +11,8 @@
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
 #include "platform/serial/port_names.h"
+#include "tests/peers/pymodbus_server.h"
 #include "tests/peers/socat_pair.h"
-
-extern char** environ;
 
 namespace modbus_ascii {
 namespace {
@@ -35,9 +31,8 @@ class AsciiPymodbusTest : public ::testing::Test {
   void SetUp() override {
     std::string why;
     if (!socat_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    char* const argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(NX_PYMODBUS_SERVER_SCRIPT),
-                          const_cast<char*>("ascii"), const_cast<char*>(socat_.PathB().c_str()), nullptr};
-    ASSERT_EQ(posix_spawn(&server_, argv[0], nullptr, nullptr, argv, environ), 0);
+    server_ = std::make_unique<nx::modbus::test::PymodbusServer>(NX_PYMODBUS_SERVER_SCRIPT, socat_.PathB());
+    ASSERT_TRUE(server_->Started());
     nx::serial::SetPortPath(kPort, socat_.PathA());
     host_ = std::make_unique<DriverHost>(NX_MODBUS_ASCII_MODULE);
     ASSERT_TRUE(host_->Start());
@@ -56,10 +51,7 @@ class AsciiPymodbusTest : public ::testing::Test {
   void TearDown() override {
     host_.reset();
     nx::serial::SetPortPath(kPort, "");
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
+    server_.reset();
   }
 
   FakeTag& Tag(const WCHAR* address, DATATYPE type, int access = 1) {
@@ -98,7 +90,7 @@ class AsciiPymodbusTest : public ::testing::Test {
 
   nx::driver_test::TestRegistry registry_;
   nx::serial::testing::SocatPair socat_;
-  pid_t server_ = -1;
+  std::unique_ptr<nx::modbus::test::PymodbusServer> server_;
   std::unique_ptr<DriverHost> host_;
   FakeChannel* channel_ = nullptr;
   FakeDevice* device_ = nullptr;

@@ -4,21 +4,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
-#include <thread>
 
 #include "drivers/protocols/modbus/ascii_reply_receiver.h"
 #include "drivers/protocols/modbus/tests/modbus_test_support.h"
+#include "tests/peers/pymodbus_server.h"
 #include "tests/peers/socat_pair.h"
-
-extern char** environ;
 
 namespace nx::modbus {
 namespace {
@@ -32,9 +28,8 @@ class AsciiPeerTest : public ::testing::Test {
   void SetUp() override {
     std::string why;
     if (!socat_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    char* const argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(NX_PYMODBUS_SERVER_SCRIPT),
-                          const_cast<char*>("ascii"), const_cast<char*>(socat_.PathB().c_str()), nullptr};
-    ASSERT_EQ(posix_spawn(&server_, argv[0], nullptr, nullptr, argv, environ), 0);
+    server_ = std::make_unique<test::PymodbusServer>(NX_PYMODBUS_SERVER_SCRIPT, socat_.PathB());
+    ASSERT_TRUE(server_->Started());
     line_ = open(socat_.PathA().c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(line_, 0);
     termios raw{};
@@ -47,10 +42,7 @@ class AsciiPeerTest : public ::testing::Test {
   }
   void TearDown() override {
     if (line_ >= 0) close(line_);
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
+    server_.reset();
   }
 
   // Sends the request (unit and PDU) and returns the decoded reply, or the cause, or "" when
@@ -92,7 +84,7 @@ class AsciiPeerTest : public ::testing::Test {
   }
 
   serial::testing::SocatPair socat_;
-  pid_t server_ = -1;
+  std::unique_ptr<test::PymodbusServer> server_;
   int line_ = -1;
   AsciiReplyReceiver receiver_;
 };
