@@ -284,6 +284,24 @@ TEST_F(AsciiEngineTest, WriteOnlyTagsAreNeverReadAndShowTheWrittenValue) {
   EXPECT_EQ(slave_.Register(4), 77);
 }
 
+TEST_F(AsciiEngineTest, ManualRtsRisesBeforeTheFrameAndFallsAfterTheDropDelay) {
+  _tagCOMPARAMS params;
+  channel_->GetCommParams(params);
+  params.dwFlowControl = kFlowRtsManual;
+  channel_->SetCommParams(params);
+  channel_->rtsRaiseMs = 20;
+  channel_->rtsDropMs = 30;
+  slave_.SetRegister(0, 9);
+  FakeTag& tag = Tag(u"400001", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag) == 9; }));
+  nx::driver_test::FakePort* port = host_->Ports().PortOfSlot(0);
+  ASSERT_NE(port, nullptr);
+  const auto changes = port->rts.Events();
+  ASSERT_GE(changes.size(), 2u);
+  EXPECT_TRUE(changes[0].raised);
+  EXPECT_FALSE(changes[1].raised);
+}
+
 TEST_F(AsciiEngineTest, TagGenerationImportsTheVariableFileWhileTheChannelIsIdle) {
   namespace example = nx::modbus_import::test;
   TempFolder folder;

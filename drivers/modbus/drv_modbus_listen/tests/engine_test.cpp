@@ -204,6 +204,26 @@ TEST_F(SlaveEngineTest, DanielsEnronThirtyTwoBitWritesAssembleHoweverTheLineChun
   EXPECT_EQ(Request(WithCrc("02 03 13 89 00 01")), ToHex(WithCrc("02 03 04 00 00 00 2B")) + "\n");
 }
 
+TEST_F(SlaveEngineTest, UnderManualRtsTheReplyWaitsForTheRaiseDelay) {
+  _tagCOMPARAMS params;
+  channel_->GetCommParams(params);
+  params.dwFlowControl = kFlowRtsManual;
+  channel_->SetCommParams(params);
+  channel_->rtsRaiseMs = 50;
+  channel_->rtsDropMs = 30;
+  FakePort& port = Port();
+  port.Deliver(WithCrc("01 03 00 00 00 01"));
+  host_->Advance(kPassMs);
+  EXPECT_EQ(port.sent.Count(), 0u) << "held while RTS rises";
+  for (int i = 0; i < 10; ++i) host_->Advance(kPassMs);
+  ASSERT_EQ(port.sent.Count(), 1u);
+  EXPECT_EQ(ToHex(port.sent.Events().front().bytes), ToHex(WithCrc("01 03 02 00 00")));
+  const auto changes = port.rts.Events();
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_TRUE(changes[0].raised);
+  EXPECT_FALSE(changes[1].raised);
+}
+
 TEST_F(SlaveEngineTest, APartialRequestIsDroppedAfterTheRequestTimeout) {
   FakePort& port = Port();
   port.Deliver(Hex("01 03 00"));
