@@ -40,6 +40,11 @@ PymodbusServer::PymodbusServer(const char* script, net::Protocol protocol) {
   // The child holds its own copy of the socket; this one closes here.
 }
 
+PymodbusServer::PymodbusServer(const char* script, const std::string& asciiDevice) {
+  const char* const arguments[] = {"ascii", asciiDevice.c_str(), nullptr};
+  Spawn(script, arguments, -1);
+}
+
 void PymodbusServer::Spawn(const char* script, const char* const* arguments, int socketFd) {
   std::vector<const char*> argv{"/usr/bin/python3", script};
   for (; *arguments != nullptr; ++arguments) argv.push_back(*arguments);

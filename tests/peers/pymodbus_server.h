@@ -1,4 +1,4 @@
-// pymodbus's TCP or UDP server (tests/mb_server.py under Debian's /usr/bin/python3), a
+// pymodbus's TCP, UDP or ASCII serial server (tests/mb_server.py under Debian's /usr/bin/python3), a
 // third-party implementation of the protocol, run as a child process for the life of the
 // object. Unit 1 only: holding registers 100 + i, input registers 1000 + i, coils alternate on
 // and off from coil 0, inputs off and on.
@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/net/socket.h"
 
@@ -23,6 +24,8 @@ class PymodbusServer {
   PymodbusServer(const char* script, const char* protocol, const char* address, int port);
   // On a loopback port of the system's choice, Port().
   PymodbusServer(const char* script, net::Protocol protocol);
+  // Modbus ASCII on the serial device (a pseudo-terminal), 9600 baud 8N1.
+  PymodbusServer(const char* script, const std::string& asciiDevice);
   ~PymodbusServer();
   PymodbusServer(const PymodbusServer&) = delete;
   PymodbusServer& operator=(const PymodbusServer&) = delete;

@@ -157,10 +157,11 @@ CString FormatAddressText(const AddressForm& form) {
       text.AppendFormat(form.hex ? u".%X%c" : u".%u%c", form.stringLength, static_cast<WCHAR>(form.stringOrder));
       break;
     case Suffix::Array:
+      if (form.blankBeforeArray) text += u' ';
       if (form.rows == 1) {
-        text.AppendFormat(u" [%u]", form.columns);
+        text.AppendFormat(u"[%u]", form.columns);
       } else {
-        text.AppendFormat(u" [%u][%u]", form.rows, form.columns);
+        text.AppendFormat(u"[%u][%u]", form.rows, form.columns);
       }
       break;
     case Suffix::CoilGroup:

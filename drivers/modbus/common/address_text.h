@@ -64,6 +64,7 @@ struct AddressForm {
   std::uint32_t rows = 0;
   std::uint32_t columns = 0;
   std::uint32_t groupBits = 0;
+  bool blankBeforeArray = true;  // " [c]" rather than "[c]"
 };
 
 CString FormatAddressText(const AddressForm& form);

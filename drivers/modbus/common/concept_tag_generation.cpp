@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "common/contract/tag_database_container.h"
-#include "drivers/modbus/common/concept_import.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::modbus_import {
@@ -25,15 +24,16 @@ ConceptTagGeneration::ConceptTagGeneration(CChannelContext* context, CDevice* de
 bool ConceptTagGeneration::Poll() {
   std::unique_ptr<CTagDatabaseContainer> tags;
   if (!import_.Running()) {
-    const bool started = import_.Start(
-        [tags = NewContainer(device_), file = request_.file, descriptions = request_.descriptions]() mutable {
-          if (!ImportConceptVariableFile(*tags, file, descriptions)) tags->SetFailed(true);
-          return std::move(tags);
-        });
+    const bool started = import_.Start([tags = NewContainer(device_), request = request_]() mutable {
+      if (!ImportConceptVariableFile(*tags, request.file, request.descriptions, request.messages)) {
+        tags->SetFailed(true);
+      }
+      return std::move(tags);
+    });
     if (started) return false;
     tags = NewContainer(device_);
     CString text;
-    text.LoadString(request_.lowMemoryText);
+    text.LoadString(request_.messages.lowMemory);
     tags->SetFailed(true);
     tags->SetMessageText(text);
   } else {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "drivers/modbus/common/concept_import.h"
 #include "drivers/vallib_3/background_job.h"
 #include "platform/mfc/cstring.h"
 
@@ -14,12 +15,12 @@ class CTagDatabaseContainer;
 
 namespace nx::modbus_import {
 
-// What a driver's device settings say of the import, and the driver's own text for a thread
-// that cannot start.
+// What a driver's device settings say of the import, and the driver's own message IDs (the
+// low-memory text also stands for a thread that cannot start).
 struct ImportRequest {
   CString file;
   bool descriptions = true;
-  UINT lowMemoryText = 0;
+  ImportMessages messages;
 };
 
 class ConceptTagGeneration {

@@ -2,7 +2,6 @@
 // while the channel is idle, and the result (or the failure) goes to the server.
 #include "drivers/modbus/drv_modbus_rtu/engine.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
-#include "drivers/modbus/drv_modbus_rtu/strings.h"
 
 namespace modbus_rtu {
 
@@ -12,7 +11,7 @@ void CModbusChannel::AutoGenerateTagDatabase(CDevice* device) {
       m_context, device,
       nx::modbus_import::ImportRequest{settings.importFile,
                                        (settings.flags & ModbusDeviceSettings::kDisplayDescriptions) != 0,
-                                       strings::kImportLowMemory});
+                                       nx::modbus_import::ImportMessages{}});
 }
 
 }  // namespace modbus_rtu

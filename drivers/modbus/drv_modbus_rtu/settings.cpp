@@ -17,17 +17,8 @@ using namespace nx::modbus_settings;
 using nx::records::Read;
 using nx::records::Write;
 
-constexpr DataOptionTexts kDataOptionTexts{strings::kDataAccessOptions,
-                                           strings::kDataEncodingOptions,
-                                           {{{strings::kZeroBasedAddressing, strings::kOneBasedAddressing},
-                                             {strings::kZeroBasedBits, strings::kOneBasedBits},
-                                             {strings::kMaskWrites, strings::kNoMaskWrites},
-                                             {strings::kFunction06, strings::kFunction16Only},
-                                             {strings::kFunction05, strings::kFunction15Only},
-                                             {strings::kModbusByteOrder, strings::kSwappedByteOrder},
-                                             {strings::kFirstWordLow, strings::kFirstWordHigh},
-                                             {strings::kFirstDwordLow, strings::kFirstDwordHigh},
-                                             {strings::kModiconBits, strings::kNoModiconBits}}}};
+constexpr DataOptionTexts kDataOptionTexts =
+    nx::modbus_serial::DataOptionTexts(strings::kFunction05, strings::kFunction15Only);
 
 void ClampBlockSizes(ModbusDeviceSettings& s) {
   s.outputCoilBlock = ClampCoilBlock(s.outputCoilBlock);

@@ -109,9 +109,16 @@ bool RequestWorker::Generate(CDevice* device) {
   const DeviceSettings settings = DeviceSettingsOf(device);
   generation_ = std::make_unique<modbus_import::ConceptTagGeneration>(
       context_, device,
-      modbus_import::ImportRequest{CString(settings.importFile.c_str()),
-                                   (settings.importFlags & DeviceSettings::kImportDisplayDescriptions) != 0,
-                                   strings::kImportLowMemory});
+      modbus_import::ImportRequest{
+          CString(settings.importFile.c_str()),
+          (settings.importFlags & DeviceSettings::kImportDisplayDescriptions) != 0,
+          modbus_import::ImportMessages{.importing = strings::kImportingFile,
+                                        .lowMemory = strings::kImportLowMemory,
+                                        .fileException = strings::kImportFileException,
+                                        .badField = strings::kImportBadField,
+                                        .descriptionTruncated = strings::kImportDescriptionTruncated,
+                                        .nameChanged = strings::kImportNameChanged,
+                                        .unsupportedType = strings::kImportUnsupportedType}});
   return true;
 }
 

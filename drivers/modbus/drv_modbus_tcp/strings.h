@@ -23,9 +23,15 @@ inline constexpr UINT kReadException = 2500;
 inline constexpr UINT kWrongFunction = 2501;
 inline constexpr UINT kBadLength = 2502;
 inline constexpr UINT kImportLowMemory = 2503;
+inline constexpr UINT kImportFileException = 2504;
+inline constexpr UINT kImportBadField = 2505;
+inline constexpr UINT kImportDescriptionTruncated = 2506;
+inline constexpr UINT kImportNameChanged = 2507;
+inline constexpr UINT kImportUnsupportedType = 2508;
 inline constexpr UINT kWriteException = 2509;
 inline constexpr UINT kStarted = 3500;
 inline constexpr UINT kStopped = 3501;
+inline constexpr UINT kImportingFile = 3502;
 inline constexpr UINT kServerStarting = 3520;
 inline constexpr UINT kServerStopping = 3521;
 

@@ -12,13 +12,6 @@ constexpr std::size_t kUnitLength = 1;
 constexpr std::size_t kLrcLength = 1;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// The value of an upper-case hexadecimal digit, or -1.
-int HexValue(std::uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::size_t Wrap(const AduHeader& header, std::span<const std::uint8_t> pdu, std::span<std::uint8_t> adu) {
   const std::size_t length = kUnitLength + pdu.size() + kLrcLength;
   if (pdu.empty() || pdu.size() > kMaxPduLength || adu.size() < length) return 0;
@@ -38,6 +31,12 @@ Cause Check(std::span<const std::uint8_t> adu, AduHeader& header, std::span<cons
 }
 
 }  // namespace
+
+int AsciiHexDigit(std::uint8_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 std::uint8_t Lrc(std::span<const std::uint8_t> bytes) {
   std::uint8_t sum = 0;
@@ -78,8 +77,8 @@ Cause FromAsciiText(std::span<const std::uint8_t> text, std::span<std::uint8_t> 
   const std::size_t bytes = digits.size() / 2;
   if (bytes > kAsciiMaxBinaryLength || bytes > binary.size()) return Cause::TooLong;
   for (std::size_t i = 0; i < bytes; ++i) {
-    const int high = HexValue(digits[2 * i]);
-    const int low = HexValue(digits[2 * i + 1]);
+    const int high = AsciiHexDigit(digits[2 * i]);
+    const int low = AsciiHexDigit(digits[2 * i + 1]);
     if (high < 0 || low < 0) return Cause::BadText;
     binary[i] = static_cast<std::uint8_t>(high << 4 | low);
   }

@@ -17,6 +17,9 @@ inline constexpr std::size_t kAsciiMaxBinaryLength = 1 + kMaxPduLength + 1;
 // Text form: ':', two characters per binary byte, CR LF.
 inline constexpr std::size_t kAsciiMaxTextLength = 1 + 2 * kAsciiMaxBinaryLength + 2;
 
+// The value of an upper-case hexadecimal digit ('0'-'9', 'A'-'F'), or -1 for any other character.
+int AsciiHexDigit(std::uint8_t c);
+
 // The two's complement of the 8-bit sum of the bytes.
 std::uint8_t Lrc(std::span<const std::uint8_t> bytes);
 

@@ -66,4 +66,20 @@ constexpr std::array<ControlTemplate, 8> BlockSizeControls(const BlockSizeIds& i
               EditWithSpin(ids.holdingRegistersEdit, ids.holdingRegistersSpin, 100));
 }
 
+// The labels of the four block size rows.
+inline constexpr std::array<ControlTemplate, 4> kBlockSizeLabels = {{
+    {WC_STATIC, 0xFFFF, u"Output coils:", 0, {10, 12, 150, 30}},
+    {WC_STATIC, 0xFFFF, u"Input coils:", 0, {10, 42, 150, 60}},
+    {WC_STATIC, 0xFFFF, u"Internal registers:", 0, {10, 72, 150, 90}},
+    {WC_STATIC, 0xFFFF, u"Holding registers:", 0, {10, 102, 150, 120}},
+}};
+
+// The variable import page: the file with its browse button, and the descriptions box.
+constexpr std::array<ControlTemplate, 4> ImportControls(const ImportPageIds& ids) {
+  return {{{WC_STATIC, 0xFFFF, u"Variable import file:", 0, {10, 12, 300, 30}},
+           {WC_EDIT, ids.file, u"", ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, {10, 34, 290, 56}},
+           {WC_BUTTON, ids.browse, u"...", BS_PUSHBUTTON | WS_TABSTOP, {296, 34, 330, 56}},
+           {WC_BUTTON, ids.descriptions, u"Include &descriptions", kCheckBox, {10, 66, 330, 84}}}};
+}
+
 }  // namespace nx::modbus_pages

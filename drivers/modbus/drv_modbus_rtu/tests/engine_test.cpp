@@ -7,8 +7,11 @@
 #include <cmath>
 
 #include "common/contract/driver_info.h"
+#include "drivers/modbus/common/tests/concept_example.h"
 #include "drivers/modbus/drv_modbus_rtu/settings.h"
 #include "drivers/modbus/drv_modbus_rtu/tests/engine_fixture.h"
+#include "platform/ui/message_box.h"
+#include "tests/support/temp_folder.h"
 
 namespace modbus_rtu_test {
 namespace {
@@ -95,20 +98,67 @@ TEST_F(ModbusRtuEngineTest, ReadsEveryRegisterTypeFromOneBlock) {
   EXPECT_EQ(sent.front(), RtuFrame(kUnit, Bytes{0x03, 0x00, 0x00, 0x00, 0x0C})) << "one read of registers 0-11";
 }
 
-// The variable file import is not there yet: a generation ends as a failure handed to the
-// server while the channel is idle, and reads go on afterwards.
-TEST_F(ModbusRtuEngineTest, TagGenerationHandsItsOutcomeToTheServerAndReadsGoOn) {
+// Tag generation imports the device's variable file while the channel is idle, hands the tags
+// to the server, reports the records it had to change or refuse, and reads go on afterwards.
+TEST_F(ModbusRtuEngineTest, TagGenerationImportsTheVariableFileAndReadsGoOn) {
+  namespace example = nx::modbus_import::test;
+  TempFolder folder;
+  folder.WriteAll("vars.txt", example::kExampleFile);
+  auto* prop = dynamic_cast<modbus_rtu::CModbusDeviceProp*>(device_->CustomProp());
+  ASSERT_NE(prop, nullptr);
+  modbus_rtu::ModbusDeviceSettings settings = modbus_rtu::DefaultSettings(modbus_rtu::Model::Modbus);
+  settings.importFile = folder.Wide("vars.txt").c_str();
+  ASSERT_TRUE(prop->Set(settings));
+  std::vector<GeneratedTagEntry> entries;
+  channel_->onAddTags = [&](CTagDatabaseContainer* tags) { entries = example::EntriesOf(*tags); };
+
   slave_.SetHolding(2, 102);
   host_->Entry().AutoGenerateTagDatabase(channel_, device_);
   ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
   const nx::driver_test::GeneratedTags tags = channel_->generatedTags.Events().front();
   EXPECT_EQ(tags.device, device_);
-  EXPECT_TRUE(tags.failed);
-  EXPECT_TRUE(tags.addresses.empty());
+  EXPECT_FALSE(tags.failed);
+  EXPECT_EQ(tags.addresses, example::kExampleAddresses);
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(std::u16string(entries[0].name), u"Pump_Speed");
+  EXPECT_EQ(entries[0].dataType, DATATYPE_SHORT);
+  EXPECT_EQ(entries[0].access, 1u);
+  EXPECT_EQ(entries[0].scanRate, 100u);
+  EXPECT_EQ(entries[0].scaledDataType, DATATYPE_DOUBLE);
+  EXPECT_EQ(std::u16string(entries[0].description), u"speed of pump");
+  EXPECT_EQ(entries[1].dataType, DATATYPE_BOOLEAN);
+  EXPECT_EQ(entries[1].access, 0u);
+  EXPECT_EQ(std::u16string(entries[2].name), u"1st_value");
+  EXPECT_EQ(entries[2].dataType, DATATYPE_FLOAT);
+  EXPECT_EQ(std::u16string(entries[3].name), u"a_b");
+  EXPECT_EQ(std::u16string(entries[3].description), u"one; two");
+  EXPECT_EQ(LogCount(u"Importing tag database from file: '" + folder.Wide("vars.txt") + u"'."), 1u);
+  EXPECT_EQ(LogCount(u"Imported tag name '1st value' is invalid.  Name changed to '1st_value'."), 1u);
+  EXPECT_EQ(LogCount(u"Tag 'Text' could not be imported because data type 'STRING' is not supported."), 1u);
 
   FakeTag& tag = Tag(u"400003", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }));
   EXPECT_EQ(LastGood(tag), 102);
+}
+
+// A file that cannot be opened fails the generation; the event log says why.
+TEST_F(ModbusRtuEngineTest, TagGenerationFromAMissingFileFails) {
+  TempFolder folder;
+  auto* prop = dynamic_cast<modbus_rtu::CModbusDeviceProp*>(device_->CustomProp());
+  ASSERT_NE(prop, nullptr);
+  modbus_rtu::ModbusDeviceSettings settings = modbus_rtu::DefaultSettings(modbus_rtu::Model::Modbus);
+  settings.importFile = folder.Wide("missing.txt").c_str();
+  ASSERT_TRUE(prop->Set(settings));
+  nx::ui::ScriptedMessageBoxes boxes;
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
+  EXPECT_TRUE(channel_->generatedTags.Events().front().failed);
+  EXPECT_TRUE(channel_->generatedTags.Events().front().addresses.empty());
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(
+      host_->Log().CountIf([](const LogLine& line) { return line.text.find(u"missing.txt") != std::u16string::npos; }),
+      2u)
+      << "the import's start and the file error";
 }
 
 TEST_F(ModbusRtuEngineTest, ReadsCoilsInputsGroupsAndInputRegisters) {

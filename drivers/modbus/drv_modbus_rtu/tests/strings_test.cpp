@@ -6,7 +6,8 @@ namespace {
 const int kInThisModule = 0;
 
 TEST(ModbusRtuStrings, EveryNamedIdHasItsText) {
-  nx::test::ExpectEveryNamedIdHasText(&kInThisModule, {"drivers/modbus/drv_modbus_rtu/strings.h"});
+  nx::test::ExpectEveryNamedIdHasText(
+      &kInThisModule, {"drivers/modbus/drv_modbus_rtu/strings.h", "drivers/modbus/common/serial_texts.h"});
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include "drivers/modbus/common/concept_record.h"
+
+#include <array>
+
+namespace nx::modbus_import {
+namespace {
+
+bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsLetterOrDigit(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+char16_t Upper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+struct TypeEntry {
+  std::u16string_view name;
+  DATATYPE type;
+};
+
+constexpr std::array<TypeEntry, 9> kTypes{{
+    {u"BOOL", DATATYPE_BOOLEAN},
+    {u"DINT", DATATYPE_LONG},
+    {u"INT", DATATYPE_SHORT},
+    {u"REAL", DATATYPE_FLOAT},
+    {u"UDINT", DATATYPE_DWORD},
+    {u"UINT", DATATYPE_WORD},
+    {u"WORD", DATATYPE_WORD},
+    {u"BYTE", DATATYPE_WORD},
+    {u"TIME", DATATYPE_DWORD},
+}};
+
+bool SameWithoutCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+std::size_t Limit(int field) { return kFieldLimits[field - 1]; }
+
+}  // namespace
+
+FieldReader::Status FieldReader::Next(std::size_t limit, std::u16string& field) {
+  field.clear();
+  if (position_ >= line_.size() || IsLineEnd(line_[position_])) return Status::Missing;
+  while (position_ < line_.size() && IsBlank(line_[position_])) ++position_;
+  bool quoted = false;
+  bool dropped = false;
+  while (position_ < line_.size() && !IsLineEnd(line_[position_])) {
+    const char16_t c = line_[position_++];
+    if (c == u'"') {
+      quoted = !quoted;
+    } else if (c == u';' && !quoted) {
+      break;
+    } else if (field.size() < limit) {
+      field += c;
+    } else {
+      dropped = true;
+    }
+  }
+  return dropped ? Status::TooLong : Status::Ok;
+}
+
+ConceptRecord ParseConceptRecord(std::u16string_view line) {
+  ConceptRecord record;
+  FieldReader reader(line);
+  std::u16string kind;
+  std::u16string unused;
+  std::u16string* const fields[] = {&kind, &record.name, &record.type, &record.address, &unused};
+  for (int number = 1; number <= 5; ++number) {
+    if (reader.Next(Limit(number), *fields[number - 1]) != FieldReader::Status::Ok) {
+      record.outcome = ConceptRecord::Outcome::BadField;
+      record.badField = number;
+      return record;
+    }
+    if (number == 1 && !kind.empty() && (kind[0] == u'S' || kind[0] == u's')) return record;
+    if (number == 4 && record.address.empty()) return record;
+  }
+  record.descriptionCut = reader.Next(Limit(6), record.description) == FieldReader::Status::TooLong;
+  record.outcome = ConceptRecord::Outcome::Tag;
+  return record;
+}
+
+std::optional<DATATYPE> ConceptDataType(std::u16string_view typeName) {
+  for (const TypeEntry& entry : kTypes) {
+    if (SameWithoutCase(entry.name, typeName)) return entry.type;
+  }
+  return std::nullopt;
+}
+
+std::u16string FixTagName(std::u16string_view name) {
+  std::u16string fixed(name);
+  for (std::size_t i = 0; i < fixed.size(); ++i) {
+    if (i == 0) {
+      if (!IsLetterOrDigit(fixed[i])) fixed[i] = u'0';
+    } else if (!IsLetterOrDigit(fixed[i]) && fixed[i] != u'_') {
+      fixed[i] = u'_';
+    }
+  }
+  return fixed;
+}
+
+bool IsWritableAddress(std::u16string_view address) {
+  return address.empty() || (address[0] != u'1' && address[0] != u'3');
+}
+
+}  // namespace nx::modbus_import

@@ -1,0 +1,435 @@
+#include "drivers/modbus/drv_modbus_ascii/engine.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/tag.h"
+#include "drivers/modbus/common/register_strings.h"
+#include "drivers/modbus/drv_modbus_ascii/decode.h"
+#include "drivers/modbus/drv_modbus_ascii/settings.h"
+#include "drivers/modbus/drv_modbus_ascii/strings.h"
+#include "drivers/modbus/drv_modbus_ascii/tag_layout.h"
+#include "drivers/protocols/modbus/reply_check.h"
+#include "drivers/protocols/modbus/words.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/text/ansi.h"
+
+namespace modbus_ascii {
+namespace {
+
+namespace exception = nx::modbus::exception;
+
+// Reads of write-only tags answered in one tick before the tick ends.
+constexpr int kLocalReadsPerTick = 49;
+// A tick that reports more than this counts as kLongTickMs toward the time-out.
+constexpr DWORD kLongTickLimitMs = 100;
+constexpr DWORD kLongTickMs = 10;
+
+// The displayed number of the first address of an area in messages.
+int AreaOffset(std::uint8_t code) {
+  switch (code) {
+    case area::kInputCoils:
+      return 100000;
+    case area::kInputRegisters:
+      return 300000;
+    case area::kHoldingRegisters:
+      return 400000;
+    default:
+      return 0;
+  }
+}
+
+std::uint16_t FieldAt(std::span<const std::uint8_t> pdu, std::size_t at) {
+  return pdu.size() >= at + 2 ? static_cast<std::uint16_t>(pdu[at] << 8 | pdu[at + 1]) : 0;
+}
+
+}  // namespace
+
+CModbusAsciiChannel::CModbusAsciiChannel(CChannelContext* context, CChannel* channel)
+    : m_context(context), m_channel(channel) {}
+
+CModbusAsciiChannel::~CModbusAsciiChannel() = default;
+
+void CModbusAsciiChannel::AutoGenerateTagDatabase(CDevice* device) {
+  const AsciiDeviceSettings settings = SettingsOf(device);
+  m_import = std::make_unique<nx::modbus_import::ConceptTagGeneration>(
+      m_context, device,
+      nx::modbus_import::ImportRequest{settings.importFile,
+                                       (settings.flags & AsciiDeviceSettings::kDisplayDescriptions) != 0,
+                                       nx::modbus_import::ImportMessages{}});
+}
+
+void CModbusAsciiChannel::DecodeTagValue(CScanTag* record) { DecodeFromBlock(*record); }
+
+// ---- the request cycle ----
+
+void CModbusAsciiChannel::Tick(DWORD elapsedMs) {
+  if (!m_busy) {
+    if (m_import) {
+      if (m_import->Poll()) m_import.reset();
+      return;
+    }
+    TakeNextRequest();
+    if (!m_busy) return;
+  }
+  if (m_rtsManual && m_rtsWaitLeft > 0) {
+    m_rtsWaitLeft -= static_cast<long>(elapsedMs);
+    return;
+  }
+  if (m_awaiting) {
+    WaitForReply(elapsedMs);
+  } else {
+    Send(elapsedMs);
+  }
+}
+
+void CModbusAsciiChannel::TakeNextRequest() {
+  int servedLocally = 0;
+  while (CScanTag* record = FwGetNextRequest(m_context, 0)) {
+    if (ServeWithoutTraffic(record)) {
+      if (++servedLocally >= kLocalReadsPerTick) return;
+      std::this_thread::yield();
+      continue;
+    }
+    LoadTransactionSettings(record);
+    if (record->flags.writeRequest) {
+      StartWrite(record);
+    } else {
+      StartRead(record);
+    }
+    return;
+  }
+}
+
+// Reads of write-only tags keep the value last written; a block member handed out alone takes
+// its value from its block's last read. Neither goes to the device.
+bool CModbusAsciiChannel::ServeWithoutTraffic(CScanTag* record) {
+  if (record->flags.writeRequest) return false;
+  const AsciiTagFields& f = FieldsOf(*record);
+  if ((f.options & option::kWriteOnly) != 0) {
+    if (record->flags.blockRecord) {
+      FwReadSucceeded(record, false);
+    } else {
+      FwTagUpdate(record, false, nullptr, nullptr);
+    }
+    return true;
+  }
+  const bool ownRequest = record->flags.blockRecord || record->flags.isArray ||
+                          (record->dataType == DATATYPE_STRING && (f.options & option::kStringInBlock) == 0);
+  if (ownRequest) return false;
+  if (record->flags.lastReadGood && DecodeFromBlock(*record)) {
+    FwTagUpdate(record, false, nullptr, nullptr);
+  } else {
+    FwTagInvalidate(record, nullptr, nullptr);
+  }
+  return true;
+}
+
+void CModbusAsciiChannel::LoadTransactionSettings(CScanTag* record) {
+  CDevice* device = record->device;
+  m_attemptsLeft = std::max(1, device->GetAttempts());
+  m_requestTimeout = static_cast<DWORD>(std::max(0, device->GetRequestTimeout()));
+  m_unit = static_cast<BYTE>(device->GetIntId());
+  _tagCOMPARAMS params;
+  m_channel->GetCommParams(params);
+  m_rtsManual = params.dwFlowControl == kFlowRtsManual;
+  m_rtsRaise = static_cast<long>(m_channel->GetRTSRaise());
+  m_rtsDrop = static_cast<long>(m_channel->GetRTSDrop());
+  m_rtsWait = static_cast<long>(m_channel->GetRTSWait());
+  m_rtsWaitLeft = m_rtsWait;
+  m_rtsRaised = false;
+}
+
+void CModbusAsciiChannel::StartWrite(CScanTag* record) {
+  m_record = record;
+  m_busy = true;
+  m_isWrite = true;
+  m_rmwRead = NeedsReadModifyWrite(*record);
+  if (!SetFrame(m_rmwRead ? BuildRegisterRead(*record) : BuildWriteRequest(*record))) FailWrite(true, false);
+}
+
+void CModbusAsciiChannel::StartRead(CScanTag* record) {
+  m_record = record;
+  m_busy = true;
+  m_isWrite = false;
+  m_rmwRead = false;
+  const std::optional<ReadRequest> read = BuildReadRequest(*record);
+  m_firstBit = read ? read->firstBit : 0;
+  m_bitCount = read ? read->bitCount : 0;
+  if (!SetFrame(read ? std::optional<nx::modbus::Request>(read->request) : std::nullopt)) FailRead(false);
+}
+
+bool CModbusAsciiChannel::SetFrame(const std::optional<nx::modbus::Request>& request) {
+  m_request = request;
+  m_awaiting = false;
+  if (!request) return false;
+  // Writes are judged by their function code alone.
+  m_request->expect.compareEcho = false;
+  std::array<BYTE, nx::modbus::kAsciiMaxBinaryLength> binary{};
+  const std::size_t length = nx::modbus::kAsciiFraming.wrap({.unit = m_unit}, request->Pdu(), binary);
+  m_frameLength = nx::modbus::ToAsciiText(std::span<const BYTE>(binary.data(), length), m_frame);
+  return m_frameLength > 0;
+}
+
+void CModbusAsciiChannel::Send(DWORD elapsedMs) {
+  if (m_rtsManual) {
+    if (!m_rtsRaised) {
+      FwSetRTS(m_context, true);
+      m_rtsRaised = true;
+      m_rtsRaiseLeft = m_rtsRaise;
+    }
+    m_rtsRaiseLeft -= static_cast<long>(elapsedMs);
+    if (m_rtsRaiseLeft > 0) return;
+  }
+  m_receiver.Expect(m_isWrite && !m_rmwRead, m_request->Function());
+  m_awaiting = true;
+  m_elapsed = 0;
+  m_rtsDropLeft = m_rtsDrop;
+  m_rtsRaised = false;
+  FwSendData(m_context, m_frame.data(), static_cast<DWORD>(m_frameLength), m_rtsManual, m_record->device);
+}
+
+void CModbusAsciiChannel::WaitForReply(DWORD elapsedMs) {
+  if (m_rtsManual) {
+    if (m_rtsDropLeft > 0) {
+      m_elapsed = 0;
+      m_rtsDropLeft -= static_cast<long>(elapsedMs);
+      return;
+    }
+    FwSetRTS(m_context, false);
+  }
+  m_elapsed += elapsedMs > kLongTickLimitMs ? kLongTickMs : elapsedMs;
+  if (m_elapsed > m_requestTimeout) Timeout();
+}
+
+void CModbusAsciiChannel::Timeout() {
+  m_awaiting = false;
+  m_receiver.Stop();
+  m_rtsWaitLeft = m_rtsWait;
+  m_rtsRaised = false;
+  if (m_attemptsLeft >= 2) {
+    --m_attemptsLeft;
+    return;
+  }
+  if (m_isWrite) {
+    FailWrite(true, true);
+  } else {
+    FailRead(true);
+  }
+}
+
+void CModbusAsciiChannel::EndTransaction() {
+  m_busy = false;
+  m_awaiting = false;
+  m_rmwRead = false;
+  m_record = nullptr;
+  m_request.reset();
+  m_receiver.Stop();
+}
+
+void CModbusAsciiChannel::FailWrite(bool logFailure, bool updateDevice) {
+  FwCompleteWrite(m_record, false, logFailure, kOwnWriteHandles, updateDevice);
+  EndTransaction();
+}
+
+void CModbusAsciiChannel::FailRead(bool updateDevice) {
+  FwReadFailed(m_record, updateDevice, updateDevice);
+  EndTransaction();
+}
+
+// ---- replies ----
+
+void CModbusAsciiChannel::ReceiveByte(BYTE byte, DWORD) {
+  if (!m_busy || !m_awaiting) return;
+  switch (m_receiver.Feed(byte)) {
+    case nx::modbus::AsciiReplyReceiver::Result::Ignored:
+      return;
+    case nx::modbus::AsciiReplyReceiver::Result::Accepted:
+      m_elapsed = 0;
+      return;
+    case nx::modbus::AsciiReplyReceiver::Result::Reply:
+      ProcessReply();
+      return;
+  }
+}
+
+void CModbusAsciiChannel::ProcessReply() {
+  std::array<BYTE, nx::modbus::kAsciiMaxBinaryLength> binary{};
+  std::size_t length = 0;
+  if (m_receiver.Decode(binary, length) != nx::modbus::Cause::Ok) {
+    // A garbled reply fails the request at once, without a message.
+    if (m_isWrite) {
+      FailWrite(false, false);
+    } else {
+      FailRead(false);
+    }
+    return;
+  }
+  if (m_rtsManual) FwSetRTS(m_context, false);
+  const std::span<const std::uint8_t> pdu(binary.data() + 1, length - 2);
+  const nx::modbus::Verdict verdict = nx::modbus::CheckPdu(*m_request, pdu);
+  switch (verdict.cause) {
+    case nx::modbus::Cause::Ok:
+      break;
+    case nx::modbus::Cause::Exception:
+      HandleException(verdict.exceptionCode);
+      return;
+    case nx::modbus::Cause::WrongFunction:
+      // Not the reply to this request: the request times out on the next tick.
+      m_elapsed = m_requestTimeout;
+      return;
+    case nx::modbus::Cause::BadCount:
+      FwLogMessage(strings::kBlockLengthMismatch, pdu.size() > 1 ? static_cast<int>(pdu[1]) : 0,
+                   static_cast<int>(m_request->expect.byteCount));
+      if (m_isWrite) {
+        FailWrite(false, false);
+      } else {
+        FailRead(false);
+      }
+      return;
+    default:
+      if (m_isWrite) {
+        FailWrite(false, false);
+      } else {
+        FailRead(false);
+      }
+      return;
+  }
+  if (m_rmwRead) {
+    m_rmwRead = false;
+    if (!SetFrame(BuildWriteRequest(*m_record, verdict.data))) FailWrite(true, false);
+    return;
+  }
+  if (m_isWrite) {
+    ProcessWriteReply();
+  } else {
+    ProcessReadReply(verdict.data);
+  }
+}
+
+void CModbusAsciiChannel::ProcessWriteReply() {
+  StoreWrittenValue();
+  FwCompleteWrite(m_record, true, false, kOwnWriteHandles, true);
+  EndTransaction();
+}
+
+// The written value becomes the tag's value (and its bytes in its block, so that the block's
+// next delivery, also for write-only tags that are never read, shows it).
+void CModbusAsciiChannel::StoreWrittenValue() {
+  CScanTag* const record = m_record;
+  const AsciiTagFields& f = FieldsOf(*record);
+  auto* bytes = record->flags.isArray ? nullptr : static_cast<BYTE*>(FwGetTagData(record));
+  if (bytes != nullptr && record->flags.blockable) {
+    const nx::modbus::WordOrder order = OrderOf(f);
+    if (area::IsCoil(f.area) && (f.options & option::kCoilGroup) != 0) {
+      const WORD value = record->writeValue.GetWord();
+      for (unsigned i = 0; i < f.groupBits; ++i) {
+        const unsigned at = f.groupShift + i;
+        const auto bit = static_cast<BYTE>(1u << (at % 8));
+        bytes[at / 8] = static_cast<BYTE>((value >> i) & 1 ? bytes[at / 8] | bit : bytes[at / 8] & ~bit);
+      }
+    } else if (area::IsCoil(f.area)) {
+      const auto bit = static_cast<BYTE>(1u << (record->offset % 8));
+      bytes[0] = static_cast<BYTE>(record->writeValue.GetBool() ? bytes[0] | bit : bytes[0] & ~bit);
+    } else if (record->dataType == DATATYPE_BOOLEAN) {
+      std::array<BYTE, 2> wire = {bytes[0], bytes[1]};
+      std::uint16_t value = nx::modbus::GetU16(wire, order);
+      value = static_cast<std::uint16_t>(record->writeValue.GetBool() ? value | f.mask : value & ~f.mask);
+      nx::modbus::PutU16(value, order, wire);
+      std::copy(wire.begin(), wire.end(), bytes);
+    } else if (record->dataType == DATATYPE_STRING) {
+      CString text;
+      CVariantValue::ValueToText(record->writeValue, text);
+      const std::vector<BYTE> wire = nx::modbus_values::TextToRegisters(
+          nx::text::Utf16ToAnsi(std::u16string_view(text, static_cast<std::size_t>(text.GetLength()))), f.stringLength,
+          f.lowFirstString != 0);
+      std::copy(wire.begin(), wire.end(), bytes);
+    } else {
+      const std::vector<BYTE> wire = WrittenRegisterBytes(*record);
+      std::copy_n(wire.begin(), std::min<std::size_t>(wire.size(), static_cast<std::size_t>(record->dataSize)), bytes);
+    }
+  }
+  if ((f.options & option::kWriteOnly) != 0 || bytes == nullptr || !DecodeFromBlock(*record)) {
+    record->value.Copy(record->writeValue);
+  }
+  FwTagUpdate(record, true, nullptr, nullptr);
+}
+
+void CModbusAsciiChannel::ProcessReadReply(std::span<const std::uint8_t> data) {
+  CScanTag* const record = m_record;
+  if (record->flags.isArray) {
+    if (DecodeArrayData(*record, data)) {
+      FwReadSucceeded(record, true);
+    } else {
+      FwReadFailed(record, false, false);
+    }
+  } else if (!record->flags.blockRecord) {
+    DecodeString(*record, data);
+    FwTagUpdate(record, true, nullptr, nullptr);
+  } else if (auto* target = static_cast<BYTE*>(FwGetTagData(record))) {
+    if (record->flags.bitAddressed) {
+      for (std::uint32_t i = 0; i < m_bitCount && i / 8 < data.size(); ++i) {
+        const std::uint32_t at = m_firstBit % 8 + i;
+        const auto bit = static_cast<BYTE>(1u << (at % 8));
+        target[at / 8] = static_cast<BYTE>((data[i / 8] >> (i % 8)) & 1 ? target[at / 8] | bit : target[at / 8] & ~bit);
+      }
+    } else {
+      std::copy_n(data.begin(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(record->dataSize)), target);
+    }
+    FwReadSucceeded(record, true);
+  } else {
+    FwReadFailed(record, false, false);
+  }
+  EndTransaction();
+}
+
+CString CModbusAsciiChannel::DeviceName() const {
+  CString name;
+  m_record->GetDeviceName(name);
+  return name;
+}
+
+// The request's first and last address as the messages show them.
+void CModbusAsciiChannel::ReportRange(UINT textId, int code) {
+  const AsciiTagFields& f = FieldsOf(*m_record);
+  const std::span<const std::uint8_t> pdu = m_request->Pdu();
+  const int shift = AreaOffset(f.area) + (f.zeroBased != 0 ? 1 : 0);
+  const int first = FieldAt(pdu, 1) + shift;
+  const int last = first + std::max(1, static_cast<int>(FieldAt(pdu, 3))) - 1;
+  const CString device = DeviceName();
+  FwLogMessage(textId, first, last, static_cast<const WCHAR*>(device), code);
+}
+
+void CModbusAsciiChannel::HandleException(std::uint8_t code) {
+  CScanTag* const record = m_record;
+  const CString device = DeviceName();
+  if (m_isWrite) {
+    FwLogMessage(strings::kWriteException, record->tag->GetAddress(), static_cast<const WCHAR*>(device),
+                 static_cast<int>(code));
+    FailWrite(false, false);
+    return;
+  }
+  const bool addressError = code == exception::kIllegalDataAddress || code == exception::kIllegalDataValue;
+  if (record->flags.isArray) {
+    if (addressError) {
+      ReportRange(strings::kBadArray, 0);
+      FwIllegalAddress(record);
+    } else {
+      FwLogMessage(strings::kReadException, record->tag->GetAddress(), static_cast<const WCHAR*>(device),
+                   static_cast<int>(code));
+      FwReadFailed(record, false, false);
+    }
+  } else if (addressError) {
+    ReportRange(strings::kBadBlockAddress, 0);
+    FwIllegalAddress(record);
+  } else {
+    ReportRange(strings::kBlockException, code);
+    FwReadFailed(record, false, false);
+  }
+  EndTransaction();
+}
+
+}  // namespace modbus_ascii

@@ -1,0 +1,328 @@
+// The request cycle of the Modbus ASCII driver in the driver test host: reads and writes of
+// every data type answered by a slave that speaks ASCII on the fake port, exceptions, bad
+// LRCs, time-outs and attempts, on the simulated tick.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <memory>
+#include <string>
+
+#include "drivers/modbus/common/tests/concept_example.h"
+#include "drivers/modbus/drv_modbus_ascii/settings.h"
+#include "drivers/protocols/modbus/ascii_framing.h"
+#include "drivers/protocols/modbus/server.h"
+#include "drivers/protocols/modbus/tests/memory_map.h"
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
+#include "platform/com/variant.h"
+#include "tests/support/temp_folder.h"
+
+namespace modbus_ascii {
+namespace {
+
+using nx::driver_test::Bytes;
+using nx::driver_test::DriverHost;
+using nx::driver_test::FakeChannel;
+using nx::driver_test::FakeDevice;
+using nx::driver_test::FakeTag;
+using nx::driver_test::LogLine;
+using nx::driver_test::SentFrame;
+using nx::driver_test::TagReport;
+
+constexpr DWORD kPassMs = 10;
+
+std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A slave on the line: it answers unit 1 from its map in ASCII, unless told to misbehave.
+class AsciiSlave {
+ public:
+  enum class Fault { None, Silent, LowerCaseLrc, BadLrc, WrongFunction };
+
+  AsciiSlave() : map_(100) {}
+
+  std::optional<Bytes> Answer(const SentFrame& frame) {
+    std::array<std::uint8_t, nx::modbus::kAsciiMaxBinaryLength> binary{};
+    std::size_t length = 0;
+    if (nx::modbus::FromAsciiText(frame.bytes, binary, length) != nx::modbus::Cause::Ok) return std::nullopt;
+    nx::modbus::AduHeader header;
+    std::span<const std::uint8_t> pdu;
+    if (nx::modbus::kAsciiFraming.check({binary.data(), length}, header, pdu) != nx::modbus::Cause::Ok) {
+      return std::nullopt;
+    }
+    const Fault fault = fault_.load();
+    if (fault == Fault::Silent || header.unit != 1) return std::nullopt;
+    nx::modbus::ReplyPdu reply{};
+    std::size_t replyLength = 0;
+    {
+      std::lock_guard lock(mutex_);
+      replyLength = nx::modbus::Serve(pdu, map_, reply);
+    }
+    if (fault == Fault::WrongFunction) reply[0] = static_cast<std::uint8_t>(reply[0] ^ 0x01);
+    std::array<std::uint8_t, nx::modbus::kAsciiMaxBinaryLength> adu{};
+    const std::size_t aduLength = nx::modbus::kAsciiFraming.wrap(header, {reply.data(), replyLength}, adu);
+    Bytes text(nx::modbus::kAsciiMaxTextLength);
+    text.resize(nx::modbus::ToAsciiText({adu.data(), aduLength}, text));
+    if (fault == Fault::LowerCaseLrc || fault == Fault::BadLrc) {
+      std::uint8_t& low = text[text.size() - 3];
+      if (fault == Fault::BadLrc) {
+        low = low == '0' ? '1' : '0';
+      } else {
+        std::uint8_t& high = text[text.size() - 4];
+        // Force a letter into the LRC, then write it in lower case.
+        high = 'A';
+        low = 'b';
+      }
+    }
+    return Bytes(text.begin(), text.end());
+  }
+
+  void SetRegister(std::size_t at, std::uint16_t value) {
+    std::lock_guard lock(mutex_);
+    map_.Registers(nx::modbus::Table::HoldingRegisters)[at] = value;
+  }
+  std::uint16_t Register(std::size_t at) {
+    std::lock_guard lock(mutex_);
+    return map_.Registers(nx::modbus::Table::HoldingRegisters)[at];
+  }
+  void SetCoil(std::size_t at, bool on) {
+    std::lock_guard lock(mutex_);
+    map_.Bits(nx::modbus::Table::Coils)[at] = on ? 1 : 0;
+  }
+  bool Coil(std::size_t at) {
+    std::lock_guard lock(mutex_);
+    return map_.Bits(nx::modbus::Table::Coils)[at] != 0;
+  }
+  void SetFault(Fault fault) { fault_ = fault; }
+
+ private:
+  std::mutex mutex_;
+  nx::modbus::testing::MemoryMap map_;
+  std::atomic<Fault> fault_{Fault::None};
+};
+
+class AsciiEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = std::make_unique<DriverHost>(u"drv_modbus_ascii_fakeport_u.dll", "ModbusAsciiSetPortFactory");
+    host_->Ports().SetResponder([this](const SentFrame& frame) { return slave_.Answer(frame); });
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    device_ = &channel_->AddDevice(u"Device1", u"Modbus Ascii", 1);
+    device_->requestTimeoutMs = 100;
+    device_->attempts = 3;
+    host_->StartChannel(*channel_);
+  }
+
+  FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true, DWORD rateMs = 100) {
+    FakeTag& tag = device_->AddTag(address, address, type, rateMs);
+    tag.readWrite = 1;
+    EXPECT_TRUE(host_->AddTag(tag)) << std::string(address, address + std::u16string_view(address).size());
+    if (scanned) host_->StartScan(tag);
+    return tag;
+  }
+  bool RunUntil(const std::function<bool()>& done, DWORD ms = 3000) {
+    for (DWORD elapsed = 0; elapsed < ms; elapsed += kPassMs) {
+      if (done()) return true;
+      if (!host_->Advance(kPassMs)) return false;
+    }
+    return done();
+  }
+  static std::optional<double> LastGood(const FakeTag& tag) {
+    std::optional<double> value;
+    for (const TagReport& report : tag.reports.Events()) {
+      if (report.good) value = report.number;
+    }
+    return value;
+  }
+  bool Write(FakeTag& tag, VARTYPE type, double value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_R8;
+    v.dblVal = value;
+    VARIANT typed;
+    VariantInit(&typed);
+    VariantChangeType(&typed, &v, 0, type);
+    const bool queued = host_->Entry().WriteTag(&tag, &typed, 1) != 0;
+    VariantClear(&typed);
+    return queued;
+  }
+  // Queues the write and runs until it completes; its result (1 success).
+  int WriteAndWait(FakeTag& tag, VARTYPE type, double value) {
+    const std::size_t before = tag.writes.Count();
+    if (!Write(tag, type, value)) return -1;
+    if (!RunUntil([&] { return tag.writes.Count() > before; })) return -2;
+    return tag.writes.Events().back().result;
+  }
+  std::vector<std::string> Sent() const {
+    std::vector<std::string> frames;
+    for (const SentFrame& frame : host_->Ports().sent.Events()) frames.push_back(Text(frame.bytes));
+    return frames;
+  }
+  std::size_t LogCount(const std::u16string& text) const {
+    return host_->Log().CountIf([&](const LogLine& line) { return line.text == text; });
+  }
+
+  nx::driver_test::TestRegistry registry_;
+  AsciiSlave slave_;
+  std::unique_ptr<DriverHost> host_;
+  FakeChannel* channel_ = nullptr;
+  FakeDevice* device_ = nullptr;
+};
+
+TEST_F(AsciiEngineTest, ReadsTwoRegistersWithTheDocumentedFrame) {
+  slave_.SetRegister(0, 0x1234);
+  slave_.SetRegister(1, 0x0001);
+  FakeTag& word = Tag(u"400001", DATATYPE_WORD);
+  FakeTag& second = Tag(u"400002", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(word) && LastGood(second); }));
+  EXPECT_EQ(LastGood(word), 0x1234);
+  EXPECT_EQ(LastGood(second), 1);
+  ASSERT_FALSE(Sent().empty());
+  EXPECT_EQ(Sent().front(), ":010300000002FA\r\n");
+}
+
+TEST_F(AsciiEngineTest, EveryDataTypeReadsAndWrites) {
+  struct Case {
+    const WCHAR* address;
+    DATATYPE type;
+    VARTYPE vt;
+    double value;
+  };
+  const Case cases[] = {
+      {u"400011", DATATYPE_WORD, VT_UI2, 4242},      {u"400012", DATATYPE_SHORT, VT_I2, -5},
+      {u"400013", DATATYPE_LONG, VT_I4, -123456},    {u"400015", DATATYPE_DWORD, VT_UI4, 3000000000.0},
+      {u"400017", DATATYPE_FLOAT, VT_R4, 1.5},       {u"400019", DATATYPE_DOUBLE, VT_R8, -2.25},
+      {u"400023", DATATYPE_BCD, VT_UI2, 1234},       {u"400024", DATATYPE_LBCD, VT_UI4, 12345678},
+      {u"400030.3", DATATYPE_BOOLEAN, VT_BOOL, -1},  {u"000005", DATATYPE_BOOLEAN, VT_BOOL, -1},
+      {u"000017#12", DATATYPE_WORD, VT_UI2, 0x0ABC},
+  };
+  for (const Case& c : cases) {
+    FakeTag& tag = Tag(c.address, c.type);
+    EXPECT_EQ(WriteAndWait(tag, c.vt, c.value), 1) << std::string(c.address, c.address + 9);
+    EXPECT_TRUE(RunUntil([&] { return LastGood(tag) == c.value; }))
+        << std::string(c.address, c.address + 9) << " reads " << LastGood(tag).value_or(-999);
+  }
+  EXPECT_TRUE(slave_.Coil(4));
+  EXPECT_EQ(slave_.Register(29), 0x0008) << "bit 3 set by a read-modify-write";
+}
+
+TEST_F(AsciiEngineTest, StringsAndArraysReadAndWrite) {
+  FakeTag& text = Tag(u"400041.10H", DATATYPE_STRING);
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BSTR;
+  value.bstrVal = SysAllocString(u"PUMP 7");
+  ASSERT_TRUE(host_->Entry().WriteTag(&text, &value, 1) != 0);
+  VariantClear(&value);
+  ASSERT_TRUE(RunUntil([&] { return text.writes.Count() == 1; }));
+  EXPECT_EQ(text.writes.Events().back().result, 1);
+  EXPECT_EQ(slave_.Register(40), ('P' << 8) | 'U');
+  EXPECT_EQ(slave_.Register(42), (' ' << 8) | '7');
+
+  slave_.SetRegister(50, 7);
+  slave_.SetRegister(51, 8);
+  slave_.SetRegister(52, 9);
+  FakeTag& array = Tag(u"400051[3]", DATATYPE_WORD_ARRAY);
+  ASSERT_TRUE(RunUntil([&] { return array.reports.CountIf([](const TagReport& r) { return r.good; }) > 0; }));
+}
+
+TEST_F(AsciiEngineTest, ExceptionsDeactivateBadBlocks) {
+  FakeTag& beyond = Tag(u"400200", DATATYPE_WORD);
+  const std::u16string refused = u"Bad address in block [400200 to 400200] on device 'Channel1.Device1.'";
+  ASSERT_TRUE(RunUntil([&] { return LogCount(refused) > 0; }));
+  EXPECT_FALSE(LastGood(beyond).has_value());
+  FakeTag& write = Tag(u"400300", DATATYPE_WORD, false);
+  EXPECT_EQ(WriteAndWait(write, VT_UI2, 1), 0);
+  EXPECT_EQ(LogCount(u"Unable to write to address '400300' on device 'Channel1.Device1.', device responded with "
+                     u"exception '2'."),
+            1u);
+}
+
+TEST_F(AsciiEngineTest, GarbledRepliesFailAtOnceWithoutRetry) {
+  slave_.SetRegister(0, 5);
+  FakeTag& tag = Tag(u"400001", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }));
+  for (const AsciiSlave::Fault fault : {AsciiSlave::Fault::LowerCaseLrc, AsciiSlave::Fault::BadLrc}) {
+    slave_.SetFault(fault);
+    const std::size_t before = Sent().size();
+    ASSERT_TRUE(RunUntil([&] { return Sent().size() > before; }));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(host_->Advance(kPassMs));
+    EXPECT_EQ(Sent().size(), before + 1) << "no retry after a bad LRC";
+    EXPECT_FALSE(device_->GetErrorState()) << "without the device error";
+  }
+  EXPECT_TRUE(RunUntil([&] { return !tag.reports.Events().back().good; }));
+}
+
+// A tag read once a minute, so that only the attempts of its first read reach the line.
+TEST_F(AsciiEngineTest, SilenceUsesEveryAttemptThenTheDeviceIsNotResponding) {
+  slave_.SetFault(AsciiSlave::Fault::Silent);
+  Tag(u"400001", DATATYPE_WORD, true, 60000);
+  ASSERT_TRUE(RunUntil([&] { return device_->GetErrorState(); }));
+  EXPECT_EQ(Sent().size(), 3u) << "three attempts";
+  EXPECT_EQ(LogCount(u"Device 'Channel1.Device1' is not responding."), 1u);
+}
+
+TEST_F(AsciiEngineTest, OneAttemptFailsOnTheFirstTimeoutAndLongTicksCountTenMs) {
+  device_->attempts = 1;
+  device_->requestTimeoutMs = 100;
+  slave_.SetFault(AsciiSlave::Fault::Silent);
+  Tag(u"400001", DATATYPE_WORD, true, 60000);
+  ASSERT_TRUE(RunUntil([&] { return !Sent().empty(); }));
+  // Five ticks of 500 ms count as 50 ms: not yet past the 100 ms time-out.
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(host_->Advance(500));
+  EXPECT_FALSE(device_->GetErrorState());
+  ASSERT_TRUE(RunUntil([&] { return device_->GetErrorState(); }, 100));
+  EXPECT_EQ(Sent().size(), 1u);
+}
+
+TEST_F(AsciiEngineTest, WriteOnlyTagsAreNeverReadAndShowTheWrittenValue) {
+  FakeTag& tag = Tag(u"W400005", DATATYPE_WORD);
+  EXPECT_EQ(WriteAndWait(tag, VT_UI2, 77), 1);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag) == 77; }));
+  for (const std::string& frame : Sent()) EXPECT_EQ(frame.substr(3, 2), "06") << frame;
+  EXPECT_EQ(slave_.Register(4), 77);
+}
+
+TEST_F(AsciiEngineTest, ManualRtsRisesBeforeTheFrameAndFallsAfterTheDropDelay) {
+  _tagCOMPARAMS params;
+  channel_->GetCommParams(params);
+  params.dwFlowControl = kFlowRtsManual;
+  channel_->SetCommParams(params);
+  channel_->rtsRaiseMs = 20;
+  channel_->rtsDropMs = 30;
+  slave_.SetRegister(0, 9);
+  FakeTag& tag = Tag(u"400001", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return LastGood(tag) == 9; }));
+  nx::driver_test::FakePort* port = host_->Ports().PortOfSlot(0);
+  ASSERT_NE(port, nullptr);
+  const auto changes = port->rts.Events();
+  ASSERT_GE(changes.size(), 2u);
+  EXPECT_TRUE(changes[0].raised);
+  EXPECT_FALSE(changes[1].raised);
+}
+
+TEST_F(AsciiEngineTest, TagGenerationImportsTheVariableFileWhileTheChannelIsIdle) {
+  namespace example = nx::modbus_import::test;
+  TempFolder folder;
+  folder.WriteAll("vars.txt", example::kExampleFile);
+  auto* prop = dynamic_cast<CModbusAsciiDeviceProp*>(device_->CustomProp());
+  ASSERT_NE(prop, nullptr);
+  AsciiDeviceSettings settings = prop->Get();
+  settings.importFile = folder.Wide("vars.txt").c_str();
+  ASSERT_TRUE(prop->Set(settings));
+  host_->Entry().AutoGenerateTagDatabase(channel_, device_);
+  ASSERT_TRUE(RunUntil([&] { return channel_->generatedTags.Count() == 1; }));
+  const nx::driver_test::GeneratedTags tags = channel_->generatedTags.Events().front();
+  EXPECT_EQ(tags.device, device_);
+  EXPECT_FALSE(tags.failed);
+  EXPECT_EQ(tags.addresses, example::kExampleAddresses);
+  EXPECT_EQ(LogCount(u"Imported tag name '1st value' is invalid.  Name changed to '1st_value'."), 1u);
+
+  slave_.SetRegister(2, 102);
+  FakeTag& tag = Tag(u"400003", DATATYPE_WORD);
+  EXPECT_TRUE(RunUntil([&] { return LastGood(tag) == 102; }));
+}
+
+}  // namespace
+}  // namespace modbus_ascii

@@ -1,0 +1,127 @@
+// The driver module as it ships, with the framework's serial port on one end of a socat
+// pseudo-terminal pair, against pymodbus's ASCII serial server on the other: every data type
+// is written and read back over the line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/test_registry.h"
+#include "platform/com/variant.h"
+#include "platform/serial/port_names.h"
+#include "tests/peers/pymodbus_server.h"
+#include "tests/peers/socat_pair.h"
+
+namespace modbus_ascii {
+namespace {
+
+using nx::driver_test::DriverHost;
+using nx::driver_test::FakeChannel;
+using nx::driver_test::FakeDevice;
+using nx::driver_test::FakeTag;
+using nx::driver_test::TagReport;
+
+constexpr LONG kPort = 13;
+constexpr DWORD kPassMs = 10;
+
+class AsciiPymodbusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!socat_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
+    server_ = std::make_unique<nx::modbus::test::PymodbusServer>(NX_PYMODBUS_SERVER_SCRIPT, socat_.PathB());
+    ASSERT_TRUE(server_->Started());
+    nx::serial::SetPortPath(kPort, socat_.PathA());
+    host_ = std::make_unique<DriverHost>(NX_MODBUS_ASCII_MODULE);
+    ASSERT_TRUE(host_->Start());
+    channel_ = &host_->AddChannel(u"Channel1");
+    _tagCOMPARAMS params;
+    params.nPort = kPort;
+    params.dwBaudRate = 9600;
+    params.nDataBits = 8;
+    params.cParity = 'N';
+    channel_->SetCommParams(params);
+    device_ = &channel_->AddDevice(u"Device1", u"Modbus Ascii", 1);
+    device_->requestTimeoutMs = 1000;
+    device_->attempts = 3;
+    host_->StartChannel(*channel_);
+  }
+  void TearDown() override {
+    host_.reset();
+    nx::serial::SetPortPath(kPort, "");
+    server_.reset();
+  }
+
+  FakeTag& Tag(const WCHAR* address, DATATYPE type, int access = 1) {
+    FakeTag& tag = device_->AddTag(address, address, type, 50);
+    tag.readWrite = access;
+    EXPECT_TRUE(host_->AddTag(tag));
+    host_->StartScan(tag);
+    return tag;
+  }
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline || !host_->Advance(kPassMs)) return false;
+    }
+    return true;
+  }
+  static std::optional<double> Last(const FakeTag& tag) {
+    const auto reports = tag.reports.Events();
+    if (reports.empty() || !reports.back().good) return std::nullopt;
+    return reports.back().number;
+  }
+  int WriteAndWait(FakeTag& tag, VARTYPE type, double value) {
+    VARIANT number;
+    VariantInit(&number);
+    number.vt = VT_R8;
+    number.dblVal = value;
+    VARIANT typed;
+    VariantInit(&typed);
+    VariantChangeType(&typed, &number, 0, type);
+    const std::size_t before = tag.writes.Count();
+    const bool queued = host_->Entry().WriteTag(&tag, &typed, 1) != 0;
+    VariantClear(&typed);
+    if (!queued || !RunUntil([&] { return tag.writes.Count() > before; })) return -1;
+    return tag.writes.Events().back().result;
+  }
+
+  nx::driver_test::TestRegistry registry_;
+  nx::serial::testing::SocatPair socat_;
+  std::unique_ptr<nx::modbus::test::PymodbusServer> server_;
+  std::unique_ptr<DriverHost> host_;
+  FakeChannel* channel_ = nullptr;
+  FakeDevice* device_ = nullptr;
+};
+
+TEST_F(AsciiPymodbusTest, EveryDataTypeReadsAndWrites) {
+  FakeTag& seeded = Tag(u"400001", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return Last(seeded) == 100; })) << "holding register 0 holds 100";
+  struct Case {
+    const WCHAR* address;
+    DATATYPE type;
+    VARTYPE vt;
+    double value;
+  };
+  const Case cases[] = {
+      {u"400011", DATATYPE_WORD, VT_UI2, 4242},      {u"400012", DATATYPE_SHORT, VT_I2, -5},
+      {u"400013", DATATYPE_LONG, VT_I4, -123456},    {u"400015", DATATYPE_DWORD, VT_UI4, 3000000000.0},
+      {u"400017", DATATYPE_FLOAT, VT_R4, 1.5},       {u"400019", DATATYPE_DOUBLE, VT_R8, -2.25},
+      {u"400023", DATATYPE_BCD, VT_UI2, 1234},       {u"400024", DATATYPE_LBCD, VT_UI4, 12345678},
+      {u"400030.3", DATATYPE_BOOLEAN, VT_BOOL, -1},  {u"000005", DATATYPE_BOOLEAN, VT_BOOL, 0},
+      {u"000017#12", DATATYPE_WORD, VT_UI2, 0x0ABC},
+  };
+  for (const Case& c : cases) {
+    const std::string name(c.address, c.address + std::u16string_view(c.address).size());
+    FakeTag& tag = Tag(c.address, c.type);
+    EXPECT_EQ(WriteAndWait(tag, c.vt, c.value), 1) << name;
+    EXPECT_TRUE(RunUntil([&] { return Last(tag) == c.value; })) << name << " reads " << Last(tag).value_or(-999);
+  }
+  FakeTag& input = Tag(u"300002", DATATYPE_WORD, 0);
+  EXPECT_TRUE(RunUntil([&] { return Last(input) == 1001; }));
+}
+
+}  // namespace
+}  // namespace modbus_ascii

@@ -1,0 +1,89 @@
+// The slave driver's object for one channel: the server answers a remote master as a Modbus
+// RTU slave, every device of the channel one slave (its device ID the unit). Received bytes go
+// through the request assembler; a whole request is answered from the addressed device's image
+// (a broadcast write is applied to every enabled device, unanswered). On the ticks the clients'
+// reads and writes are served from and into the images, the communications time-out is kept,
+// a held reply goes out under manual RTS, and a request whose bytes stop coming is dropped.
+//
+// The framework serialises Tick and ReceiveByte with its channel table lock, so the object
+// needs no lock of its own. Time reaches it only as the ticks' elapsed milliseconds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "drivers/modbus/drv_modbus_listen/settings.h"
+#include "drivers/protocols/modbus/rtu_request_assembler.h"
+#include "platform/win/types.h"
+
+class CChannel;
+class CChannelContext;
+class CDevice;
+class CScanTag;
+
+namespace modbus_listen {
+
+// The devices of a channel as units on the line.
+class ChannelUnits final : public nx::modbus::SlaveUnits {
+ public:
+  explicit ChannelUnits(CChannel* channel) : channel_(channel) {}
+  bool Serves(std::uint8_t unit) const override { return Find(unit) != nullptr; }
+  ValueWidth SingleWriteWidth(std::uint8_t unit, std::uint16_t start) const override;
+
+  // The enabled device with this ID; null when there is none.
+  CDevice* Find(std::uint8_t unit) const;
+  // The enabled devices, in channel order.
+  std::vector<CDevice*> Enabled() const;
+
+ private:
+  CChannel* channel_;
+};
+
+// The device's image sized for its allowed addresses; a size that changes is logged.
+CModbusSlaveImage* SizedImage(CDevice* device);
+
+class CModbusSlaveChannel {
+ public:
+  CModbusSlaveChannel(CChannelContext* context, CChannel* channel);
+  CModbusSlaveChannel(const CModbusSlaveChannel&) = delete;
+  CModbusSlaveChannel& operator=(const CModbusSlaveChannel&) = delete;
+
+  void Tick(DWORD elapsedMs);
+  void ReceiveByte(BYTE byte, DWORD pending);
+  void DecodeTagValue(CScanTag*) {}
+  void AutoGenerateTagDatabase(CDevice*) {}
+
+ private:
+  enum class ReplyState { None, Raising, Dropping };
+
+  void ProcessRequest(bool crcGood);
+  void Reply(CDevice* device, std::span<const std::uint8_t> pdu);
+  void ServeClients();
+  void ReadTag(CScanTag* record);
+  void WriteTag(CScanTag* record);
+  void KeepCommunicationsTimeout(DWORD elapsedMs);
+  void RunHeldReply(DWORD elapsedMs);
+  void CancelHeldReply();
+  DWORD RequestTimeoutMs();
+  bool ManualRts();
+
+  CChannelContext* context_;
+  CChannel* channel_;
+  ChannelUnits units_;
+  nx::modbus::RtuRequestAssembler assembler_;
+  DWORD elapsedMs_ = 0;
+  DWORD requestTimeoutMs_ = 0;
+  // The reply held under manual RTS.
+  std::vector<std::uint8_t> heldReply_;
+  CDevice* heldDevice_ = nullptr;
+  ReplyState replyState_ = ReplyState::None;
+  bool rtsRaised_ = false;
+  long rtsCounterMs_ = 0;
+  // The communications time-out.
+  DWORD communicationsLimitMs_ = 0;
+  DWORD communicationsMs_ = 0;
+  bool timedOut_ = false;
+};
+
+}  // namespace modbus_listen

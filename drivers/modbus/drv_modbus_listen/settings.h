@@ -1,0 +1,106 @@
+// The settings of the slave driver: per channel the communications time-out and the request
+// time-out (ModbusUnsolSer_Channel_Prop), per device the addressing and encoding options, the
+// number of addresses per area and "bad until written" (CModbusSlaveDeviceProp), which also
+// owns the device's memory image. Plain copies (ChannelSettings, SlaveDeviceSettings) are what
+// the address checks and the engine work from.
+#pragma once
+
+#include <atomic>
+
+#include "common/contract/custom_prop.h"
+#include "drivers/modbus/drv_modbus_listen/image.h"
+#include "platform/win/types.h"
+
+class CChannel;
+class CDevice;
+
+namespace modbus_listen {
+
+enum class Model { Modbus = 0, DanielsEnron = 1 };
+inline constexpr int kModelCount = 2;
+inline constexpr const WCHAR* kModelNames[kModelCount] = {u"Modbus", u"Daniels/Enron"};
+
+struct ChannelSettings {
+  static constexpr DWORD kMaxCommunicationsTimeoutS = 64800;
+  static constexpr DWORD kMaxRequestTimeoutMs = 30000;
+
+  DWORD communicationsTimeoutS = 0;  // 0: off
+  DWORD requestTimeoutMs = 0;        // 0: computed from the port's character time
+};
+
+struct SlaveDeviceSettings {
+  static constexpr DWORD kMinAddresses = 9999;
+  static constexpr DWORD kMaxAddresses = 65536;
+
+  bool zeroBased = true;
+  bool firstWordLow = true;
+  bool firstDwordLow = true;
+  DWORD allowedAddresses = kMinAddresses;
+  bool badUntilWrite = false;
+};
+
+// The new-device defaults of the model: "Daniels/Enron" clears the three options.
+SlaveDeviceSettings DefaultDeviceSettings(Model model);
+DWORD ClampAllowedAddresses(DWORD addresses);
+
+class ModbusUnsolSer_Channel_Prop final : public CCustomProp {
+ public:
+  static constexpr WORD kVersion = 1;
+
+  ModbusUnsolSer_Channel_Prop(CTableObj* owner, const ModbusUnsolSer_Channel_Prop* source);
+
+  void Copy(const CCustomProp& other) override;
+  void GetSettingsText(CString& text) override;
+  bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
+  int Load(CFile* file) override;
+  bool Save(CXmlFile* xml, void* element, const WCHAR* prefix) override;
+  int Save(CFile* file) override;
+
+  ChannelSettings Get();
+  void Set(const ChannelSettings& settings);
+
+  // The channel's tags: one more per parsed tag, one less per removed scan record.
+  void AddTag() { ++tags_; }
+  void RemoveTag() {
+    if (tags_ > 0) --tags_;
+  }
+  DWORD Tags() const { return tags_.load(); }
+
+ private:
+  ChannelSettings settings_;
+  std::atomic<DWORD> tags_{0};
+};
+
+class CModbusSlaveDeviceProp final : public CCustomProp {
+ public:
+  static constexpr WORD kVersion = 4;
+
+  // The model's defaults; with `source`, its settings (the image is the new object's own).
+  CModbusSlaveDeviceProp(CTableObj* owner, const CModbusSlaveDeviceProp* source);
+
+  void Copy(const CCustomProp& other) override;
+  bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
+  int Load(CFile* file) override;
+  bool Save(CXmlFile* xml, void* element, const WCHAR* prefix) override;
+  int Save(CFile* file) override;
+
+  SlaveDeviceSettings Get();
+  // Stores the settings unless the device is in use: false then, and nothing changes.
+  bool Set(const SlaveDeviceSettings& settings);
+  bool IsDeviceInUse() const;
+
+  CModbusSlaveImage& Image() { return image_; }
+
+ private:
+  SlaveDeviceSettings settings_;
+  CModbusSlaveImage image_;
+};
+
+Model ModelOf(CDevice* device);
+// The device's settings (the model's defaults when it has no settings object).
+SlaveDeviceSettings SettingsOf(CDevice* device);
+// The device's settings object; null when it has none.
+CModbusSlaveDeviceProp* DevicePropOf(CDevice* device);
+ModbusUnsolSer_Channel_Prop* ChannelPropOf(CChannel* channel);
+
+}  // namespace modbus_listen
