@@ -22,12 +22,18 @@ const char* LockLevelName(LockLevel level) {
       return "custom properties";
     case LockLevel::kRecords:
       return "record";
+    case LockLevel::kPortLifecycle:
+      return "port lifecycle";
     case LockLevel::kRequestRing:
       return "request ring";
     case LockLevel::kTagValueHolder:
       return "tag value holder";
     case LockLevel::kHostResolver:
       return "host resolver";
+    case LockLevel::kPortState:
+      return "port state";
+    case LockLevel::kUiState:
+      return "user-interface state";
     case LockLevel::kHandleTable:
       return "handle table";
     case LockLevel::kAtomTable:

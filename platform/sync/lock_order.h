@@ -30,10 +30,17 @@ enum class LockLevel : int {
   // destroyed child its parent's table; a line's state change reaches the channel's internal
   // tags under the line manager's lock), so they share one level.
   kRecords = 300,
+  // A framework port's opening and closing: its session and I/O thread state come after.
+  kPortLifecycle = 400,
   // Leaf locks: nothing is taken under them.
   kRequestRing = 500,
   kTagValueHolder = 510,
   kHostResolver = 520,
+  // The state of a framework port (serial session, socket, I/O thread, transmit buffer).
+  kPortState = 530,
+  // The user-interface layer's own state (work queue, window records, modal loops, menus,
+  // message boxes, clipboard, drag and drop): held for that state only, no handler runs.
+  kUiState = 600,
   // The platform's own: handle and atom tables, and the dispatcher of every waitable object
   // and message queue, the innermost lock of all.
   kHandleTable = 900,

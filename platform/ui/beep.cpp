@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/ui/process_hook.h"
 
 namespace nx::ui {
@@ -17,7 +18,7 @@ ProcessHook<BeepListener>& Listener() {
 }  // namespace
 
 struct BeepRecorder::Record {
-  mutable std::mutex mutex;
+  mutable nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::vector<UINT> beeps;
 };
 

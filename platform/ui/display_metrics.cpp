@@ -3,13 +3,14 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/ui/gdi.h"
 
 namespace nx::ui {
 namespace {
 
 struct Installed {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::shared_ptr<const DisplayMetrics> metrics = std::make_shared<FixedDisplayMetrics>();
 };
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/ui/process_hook.h"
 #include "platform/ui/window.h"
 
@@ -16,7 +17,7 @@ constexpr DROPEFFECT kNotHandled = static_cast<DROPEFFECT>(-1);
 
 // Drop targets by window; windows belong to the user-interface thread, the table is shared.
 struct Targets {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::unordered_map<HWND, COleDropTarget*> byWindow;
 };
 
@@ -122,7 +123,7 @@ HGLOBAL CopyGlobal(HGLOBAL memory) {
 DragAnswerer SetDragAnswerer(DragAnswerer answerer) { return Answerer().Exchange(std::move(answerer)); }
 
 struct ScriptedDrags::Script {
-  mutable std::mutex mutex;
+  mutable nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::deque<std::vector<DragStep>> drags;
   int count = 0;
 };

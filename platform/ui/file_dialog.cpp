@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/paths/paths.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/text/utf.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/process_hook.h"
@@ -40,7 +41,7 @@ FileDialogAnswerer SetFileDialogAnswerer(FileDialogAnswerer answerer) {
 }
 
 struct ScriptedFileDialogs::Script {
-  mutable std::mutex mutex;
+  mutable nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::deque<std::optional<std::u16string>> answers;
   std::vector<FileDialogRequest> requests;
 };

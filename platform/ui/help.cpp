@@ -3,6 +3,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/text/utf.h"
 #include "platform/ui/process_hook.h"
 
@@ -17,7 +18,7 @@ ProcessHook<HelpSink>& Sink() {
 }  // namespace
 
 struct HelpRecorder::Record {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::vector<HelpRequest> requests;
 };
 

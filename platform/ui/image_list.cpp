@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/sync/handle_table.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/ui/resource_module.h"
 
 namespace nx::ui {
@@ -11,7 +12,7 @@ namespace {
 
 // A list grows from the UI thread while a renderer may read it from another.
 struct ImageListRecord {
-  std::mutex lock;
+  nx::sync::OrderedMutex lock{nx::sync::LockLevel::kUiState};
   ImageListSource source;
 };
 

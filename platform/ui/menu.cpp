@@ -7,6 +7,7 @@
 
 #include "platform/sync/handle_table.h"
 #include "platform/sync/message_queue.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/text/utf.h"
 #include "platform/ui/process_hook.h"
 #include "platform/ui/window.h"
@@ -119,7 +120,7 @@ std::vector<ShownMenuItem> MenuItems(HMENU menu) {
 PopupMenuAnswerer SetPopupMenuAnswerer(PopupMenuAnswerer answerer) { return Answerer().Exchange(std::move(answerer)); }
 
 struct ScriptedPopupMenus::Script {
-  mutable std::mutex mutex;
+  mutable nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::deque<UINT> commands;
   std::vector<std::vector<ShownMenuItem>> shown;
 };

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/sync/current_thread.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/text/utf.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/frame/app.h"
@@ -101,7 +102,7 @@ ModalSession::ModalSession(CWnd& dialog, HWND owner) : owner_(owner), dialog_(di
 ModalSession::~ModalSession() { dialog_.DestroyWindow(); }
 
 struct ScriptedDialogs::Script {
-  mutable std::mutex mutex;
+  mutable nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::deque<ModalDriver> steps;
   std::vector<std::u16string> shown;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/sync/current_thread.h"
 #include "platform/sync/message_queue.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/ui/window_class.h"
 
 namespace nx::ui {
@@ -18,7 +19,7 @@ UINT RunWorkMessage() {
 // The work items whose senders are waiting: a message that names anything else (posted by
 // mistake, or left over) runs nothing.
 struct Waiting {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::unordered_set<const OwnerWork*> works;
 };
 

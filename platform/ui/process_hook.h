@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/sync/ordered_mutex.h"
+
 namespace nx::ui {
 
 template <typename Fn>
@@ -22,7 +24,7 @@ class ProcessHook {
   }
 
  private:
-  mutable std::mutex mutex_;
+  mutable nx::sync::OrderedMutex mutex_{nx::sync::LockLevel::kUiState};
   Fn callback_;
 };
 

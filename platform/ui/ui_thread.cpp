@@ -6,6 +6,7 @@
 
 #include "platform/sync/current_thread.h"
 #include "platform/sync/message_queue.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::ui {
 namespace {
@@ -17,7 +18,7 @@ using PendingWork = std::unordered_map<WPARAM, Work>;
 constexpr UINT kRunWork = WM_USER;
 
 struct Dispatcher {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   HWND window = nullptr;  // the user-interface thread's window; null when there is none
   DWORD threadId = 0;
   PendingWork pending;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/ui/geometry.h"
 #include "platform/win/types.h"
 
@@ -73,9 +74,10 @@ struct WindowRecord {
   bool destroying = false;
   std::unique_ptr<WindowClass> behaviour;
   std::atomic<CWnd*> handler = nullptr;  // the object that sees the window's messages first
-  std::mutex wrapperMutex;               // FromHandle may make the wrapper from any thread
-  std::unique_ptr<CWnd> wrapper;         // made on demand, see WindowClass::MakeWrapper
-  std::vector<DrawRecord> drawn;         // by its device contexts, newest last (dc.h)
+  nx::sync::OrderedMutex wrapperMutex{
+      nx::sync::LockLevel::kUiState};  // FromHandle may make the wrapper from any thread
+  std::unique_ptr<CWnd> wrapper;       // made on demand, see WindowClass::MakeWrapper
+  std::vector<DrawRecord> drawn;       // by its device contexts, newest last (dc.h)
 
   ~WindowRecord();
 };

@@ -7,6 +7,7 @@
 
 #include "platform/sync/current_thread.h"
 #include "platform/sync/message_window.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/owner_thread.h"
@@ -20,7 +21,7 @@ namespace nx::ui {
 namespace {
 
 struct Table {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::unordered_map<HWND, std::shared_ptr<WindowRecord>> records;
   std::vector<HWND> topLevel;  // topmost first
 };

@@ -21,7 +21,6 @@
 #include "common/contract/item.h"
 #include "common/contract/tag.h"
 #include "platform/serial/port_names.h"
-#include "platform/serial/tests/socat_pair.h"
 #include "platform/sync/thread.h"
 #include "platform/win/time.h"
 #include "server/model/channels/channel_table.h"
@@ -31,6 +30,7 @@
 #include "server/model/tags/tag_table.h"
 #include "server/model/tags/tag_value_holder.h"
 #include "server/model/tags/value.h"
+#include "tests/peers/socat_pair.h"
 
 // Last: it defines TRUE and FALSE as macros.
 #include <modbus.h>

@@ -1,7 +1,7 @@
 // The simulator's item persistence page: its wizard and property templates.
 #pragma once
 
-#include "drivers/simulation/drv_sim_basic/pages/item_persistence_page.h"
+#include "drivers/simulation/common/pages/item_persistence_page.h"
 
 namespace sim {
 

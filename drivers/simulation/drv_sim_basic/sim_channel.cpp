@@ -2,13 +2,13 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
-#include "drivers/simulation/drv_sim_basic/channel_prop.h"
-#include "drivers/simulation/drv_sim_basic/function_table.h"
-#include "drivers/simulation/drv_sim_basic/models.h"
-#include "drivers/simulation/drv_sim_basic/register_values.h"
-#include "drivers/simulation/drv_sim_basic/request_service.h"
-#include "drivers/simulation/drv_sim_basic/settings.h"
-#include "drivers/simulation/drv_sim_basic/tag_area.h"
+#include "drivers/simulation/common/channel_prop.h"
+#include "drivers/simulation/common/function_table.h"
+#include "drivers/simulation/common/models.h"
+#include "drivers/simulation/common/register_values.h"
+#include "drivers/simulation/common/request_service.h"
+#include "drivers/simulation/common/settings.h"
+#include "drivers/simulation/common/tag_area.h"
 #include "drivers/vallib_3/scan_tag.h"
 
 namespace sim {

@@ -3,11 +3,11 @@
 // the framework's requests on each tick.
 #pragma once
 
-#include "drivers/simulation/drv_sim_basic/device_slots.h"
-#include "drivers/simulation/drv_sim_basic/framework_log.h"
-#include "drivers/simulation/drv_sim_basic/persistence_triggers.h"
-#include "drivers/simulation/drv_sim_basic/sim_device.h"
-#include "drivers/simulation/drv_sim_basic/sim_persistence.h"
+#include "drivers/simulation/common/device_slots.h"
+#include "drivers/simulation/common/framework_log.h"
+#include "drivers/simulation/common/persistence_triggers.h"
+#include "drivers/simulation/common/sim_device.h"
+#include "drivers/simulation/common/sim_persistence.h"
 #include "platform/win/types.h"
 
 class CChannel;

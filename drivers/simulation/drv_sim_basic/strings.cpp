@@ -1,5 +1,5 @@
 // The simulator's string table (the framework's own messages come with the framework).
-#include "drivers/simulation/drv_sim_basic/strings.h"
+#include "drivers/simulation/common/strings.h"
 
 #include "platform/resources/string_table.h"
 

@@ -1,7 +1,7 @@
 #include "drivers/simulation/memtags/addresses.h"
 
 #include "common/values/datatype.h"
-#include "drivers/simulation/drv_sim_basic/register_checks.h"
+#include "drivers/simulation/common/register_checks.h"
 #include "drivers/simulation/memtags/models.h"
 #include "drivers/vallib_3/driver_hooks.h"
 

@@ -2,8 +2,8 @@
 // S strings, with the simulator's grammar and canonical forms and no value functions.
 #pragma once
 
-#include "drivers/simulation/drv_sim_basic/register_address.h"
-#include "drivers/simulation/drv_sim_basic/sim_address.h"
+#include "drivers/simulation/common/register_address.h"
+#include "drivers/simulation/common/sim_address.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 

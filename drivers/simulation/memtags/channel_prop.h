@@ -3,7 +3,7 @@
 // "MemoryDriverState.dat".
 #pragma once
 
-#include "drivers/simulation/drv_sim_basic/channel_prop.h"
+#include "drivers/simulation/common/channel_prop.h"
 
 namespace memtags {
 

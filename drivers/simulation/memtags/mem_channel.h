@@ -3,9 +3,9 @@
 // framework's requests on each tick. Nothing changes by being read.
 #pragma once
 
-#include "drivers/simulation/drv_sim_basic/device_slots.h"
-#include "drivers/simulation/drv_sim_basic/framework_log.h"
-#include "drivers/simulation/drv_sim_basic/persistence_triggers.h"
+#include "drivers/simulation/common/device_slots.h"
+#include "drivers/simulation/common/framework_log.h"
+#include "drivers/simulation/common/persistence_triggers.h"
 #include "drivers/simulation/memtags/mem_device.h"
 #include "drivers/simulation/memtags/mem_persistence.h"
 #include "platform/win/types.h"

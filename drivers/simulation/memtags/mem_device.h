@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "drivers/simulation/drv_sim_basic/string_registers.h"
+#include "drivers/simulation/common/string_registers.h"
 #include "platform/win/types.h"
 
 namespace memtags {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "drivers/simulation/drv_sim_basic/item_state_file.h"
-#include "drivers/simulation/drv_sim_basic/module_text.h"
-#include "drivers/simulation/drv_sim_basic/strings.h"
+#include "drivers/simulation/common/item_state_file.h"
+#include "drivers/simulation/common/module_text.h"
+#include "drivers/simulation/common/strings.h"
 #include "drivers/simulation/memtags/mem_state_format.h"
 #include "drivers/simulation/memtags/strings.h"
 

@@ -3,9 +3,9 @@
 // so that a channel never runs on partly restored data.
 #pragma once
 
-#include "drivers/simulation/drv_sim_basic/device_slots.h"
-#include "drivers/simulation/drv_sim_basic/item_state_log.h"
-#include "drivers/simulation/drv_sim_basic/persistence_triggers.h"
+#include "drivers/simulation/common/device_slots.h"
+#include "drivers/simulation/common/item_state_log.h"
+#include "drivers/simulation/common/persistence_triggers.h"
 #include "drivers/simulation/memtags/mem_device.h"
 #include "platform/mfc/cstring.h"
 

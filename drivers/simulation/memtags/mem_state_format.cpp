@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "drivers/simulation/drv_sim_basic/state_fields.h"
+#include "drivers/simulation/common/state_fields.h"
 #include "drivers/simulation/memtags/crc32.h"
 #include "drivers/simulation/memtags/models.h"
 #include "platform/bytes/byte_order.h"

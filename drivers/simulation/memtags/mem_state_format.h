@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "drivers/simulation/drv_sim_basic/device_slots.h"
+#include "drivers/simulation/common/device_slots.h"
 #include "drivers/simulation/memtags/mem_device.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"

@@ -1,8 +1,8 @@
 #include "drivers/simulation/memtags/models.h"
 
 #include "common/contract/model_info.h"
-#include "drivers/simulation/drv_sim_basic/device_ids.h"
-#include "drivers/simulation/drv_sim_basic/register_hints.h"
+#include "drivers/simulation/common/device_ids.h"
+#include "drivers/simulation/common/register_hints.h"
 #include "platform/text/compare.h"
 
 namespace memtags {

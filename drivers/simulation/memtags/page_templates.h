@@ -2,7 +2,7 @@
 // with the Browse button.
 #pragma once
 
-#include "drivers/simulation/drv_sim_basic/pages/item_persistence_page.h"
+#include "drivers/simulation/common/pages/item_persistence_page.h"
 
 namespace memtags {
 

@@ -1,8 +1,8 @@
 // The memory-based driver's string table (the framework's own messages come with the
 // framework).
-#include "drivers/simulation/drv_sim_basic/strings.h"
+#include "drivers/simulation/common/strings.h"
 
-#include "drivers/simulation/drv_sim_basic/browse_strings.h"
+#include "drivers/simulation/common/browse_strings.h"
 #include "drivers/simulation/memtags/strings.h"
 #include "platform/resources/string_table.h"
 

@@ -1,5 +1,5 @@
 // IDs of the memory-based driver's own texts (strings.cpp); the texts it shares with the
-// simulator are named in drivers/simulation/drv_sim_basic/strings.h and browse_strings.h.
+// simulator are named in drivers/simulation/common/strings.h and browse_strings.h.
 #pragma once
 
 #include "platform/win/types.h"

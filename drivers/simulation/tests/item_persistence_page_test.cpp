@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "drivers/simulation/drv_sim_basic/channel_prop.h"
-#include "drivers/simulation/drv_sim_basic/pages/item_persistence_controls.h"
+#include "drivers/simulation/common/channel_prop.h"
+#include "drivers/simulation/common/pages/item_persistence_controls.h"
 #include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"

@@ -25,6 +25,7 @@
 #include "drivers/vallib_3/ports/port_session.h"
 #include "drivers/vallib_3/ports/serial_session.h"
 #include "drivers/vallib_3/ports/socket_api.h"
+#include "platform/sync/ordered_mutex.h"
 
 class CPortSite;
 
@@ -71,8 +72,8 @@ class CCommPort final : public CChannelPort {
   const DWORD m_sourcePort;
   bool m_winsockMissingLogged = false;
 
-  std::mutex m_lifecycle;  // Open and Close
-  mutable std::mutex m_sessionMutex;
+  nx::sync::OrderedMutex m_lifecycle{nx::sync::LockLevel::kPortLifecycle};  // Open and Close
+  mutable nx::sync::OrderedMutex m_sessionMutex{nx::sync::LockLevel::kPortState};
   std::shared_ptr<CPortSession> m_session;
   // Destroyed first: waits for every run, which may still use the members above.
   CIoThread m_thread{&m_deliveries};

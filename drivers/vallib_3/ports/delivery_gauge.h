@@ -7,6 +7,8 @@
 #include <chrono>
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
+
 class CDeliveryGauge {
  public:
   // Runs `delivery` counted as a call into the driver; exceptions pass through.
@@ -36,7 +38,7 @@ class CDeliveryGauge {
   void Enter();
   void Leave();
 
-  mutable std::mutex m_mutex;
+  mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kPortState};
   int m_inside = 0;           // threads inside the driver's hook
   Clock::time_point m_since;  // when the count last rose from 0
 };

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "common/contract/winsock_api.h"
+#include "platform/sync/ordered_mutex.h"
 
 class CSocketApi;
 
@@ -33,6 +34,6 @@ class CGuardedSocket {
 
  private:
   const CSocketApi& m_sockets;
-  mutable std::mutex m_mutex;
+  mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kPortState};
   winsock::SOCKET m_socket = winsock::kInvalidSocket;
 };

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
+
 namespace nx::sync {
 class ThreadObject;
 }  // namespace nx::sync
@@ -34,8 +36,8 @@ class CIoThread {
 
    private:
     friend class CIoThread;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kPortState};
+    std::condition_variable_any m_changed;
     bool m_stop = false;
     bool m_notified = false;
     std::atomic<bool> m_ended{false};
@@ -74,7 +76,7 @@ class CIoThread {
   void Retire(std::shared_ptr<nx::sync::ThreadObject> thread);
 
   const CDeliveryGauge* const m_deliveries;
-  mutable std::mutex m_mutex;
+  mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kPortState};
   std::shared_ptr<Run> m_run;
   std::shared_ptr<nx::sync::ThreadObject> m_thread;
   std::vector<std::shared_ptr<nx::sync::ThreadObject>> m_retired;  // stopped, not yet ended

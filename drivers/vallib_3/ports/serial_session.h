@@ -31,6 +31,7 @@
 #include "drivers/vallib_3/ports/serial_setup.h"
 #include "drivers/vallib_3/ports/transmit_buffer.h"
 #include "platform/serial/serial_port.h"
+#include "platform/sync/ordered_mutex.h"
 
 // What a port remembers across its openings so that each failure is logged once: the port
 // number whose open failed last and the line setup that could not be applied last.
@@ -90,8 +91,8 @@ class CSerialSession final : public CPortSession, public std::enable_shared_from
   bool m_outside = false;
   // The reader (the I/O thread) and the writers hold these while they use the line; the
   // close takes both before it releases the line.
-  std::mutex m_readMutex;
-  std::mutex m_writeMutex;
+  nx::sync::OrderedMutex m_readMutex{nx::sync::LockLevel::kPortState};
+  nx::sync::OrderedMutex m_writeMutex{nx::sync::LockLevel::kPortState};
   bool m_lineOpen = false;  // guarded by both mutexes
 
   CTransmitBuffer m_transmit;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 class CDevice;
@@ -25,7 +26,7 @@ class CTransmitBuffer {
   CDevice* LastDevice() const;
 
  private:
-  mutable std::mutex m_mutex;
+  mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kPortState};
   std::vector<BYTE> m_frame;  // empty: nothing waits
   CDevice* m_lastDevice = nullptr;
 };

@@ -5,10 +5,11 @@
 #include "drivers/vallib_3/ports/port_log.h"
 #include "drivers/vallib_3/ports/socket_api.h"
 #include "platform/net/socket_errors.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace {
 
-std::mutex g_usersMutex;
+nx::sync::OrderedMutex g_usersMutex{nx::sync::LockLevel::kPortState};
 int g_users = 0;  // guarded by g_usersMutex
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "common/tables/record_fields.h"
 #include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
-#include "platform/files/tests/temp_folder.h"
 #include "server/computed/alias.h"
 #include "server/computed/alias_table.h"
 #include "server/computed/complex_tag.h"
@@ -18,6 +17,7 @@
 #include "server/computed/derived_tag.h"
 #include "server/computed/run_statistic_tag.h"
 #include "server/model/tags/rate.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -2,18 +2,10 @@
 #pragma once
 
 #include "common/tables/table_obj.h"
+#include "platform/sync/scoped_lock.h"
 
 namespace nx::model {
 
-class RecordLock {
- public:
-  explicit RecordLock(CTableObj& record) : m_record(record) { m_record.Lock(); }
-  ~RecordLock() { m_record.Unlock(); }
-  RecordLock(const RecordLock&) = delete;
-  RecordLock& operator=(const RecordLock&) = delete;
-
- private:
-  CTableObj& m_record;
-};
+using RecordLock = nx::sync::ScopedLock<CTableObj>;
 
 }  // namespace nx::model

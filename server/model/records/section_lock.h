@@ -2,18 +2,10 @@
 #pragma once
 
 #include "platform/sync/critical_section.h"
+#include "platform/sync/scoped_lock.h"
 
 namespace nx::model {
 
-class SectionLock {
- public:
-  explicit SectionLock(CCriticalSection& section) : m_section(section) { m_section.Lock(); }
-  ~SectionLock() { m_section.Unlock(); }
-  SectionLock(const SectionLock&) = delete;
-  SectionLock& operator=(const SectionLock&) = delete;
-
- private:
-  CCriticalSection& m_section;
-};
+using SectionLock = nx::sync::ScopedLock<CCriticalSection>;
 
 }  // namespace nx::model

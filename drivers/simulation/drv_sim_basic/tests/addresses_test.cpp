@@ -1,4 +1,4 @@
-#include "drivers/simulation/drv_sim_basic/addresses.h"
+#include "drivers/simulation/common/addresses.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "common/contract/model_info.h"
 #include "common/values/datatype.h"
-#include "drivers/simulation/drv_sim_basic/models.h"
+#include "drivers/simulation/common/models.h"
 
 namespace sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "drivers/simulation/drv_sim_basic/channel_prop.h"
+#include "drivers/simulation/common/channel_prop.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
 #include "common/values/datatype.h"
-#include "drivers/simulation/drv_sim_basic/channel_prop.h"
+#include "drivers/simulation/common/channel_prop.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/bytes/byte_order.h"

@@ -1,11 +1,11 @@
-#include "drivers/simulation/drv_sim_basic/function_address.h"
+#include "drivers/simulation/common/function_address.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/values/datatype.h"
-#include "drivers/simulation/drv_sim_basic/addresses.h"
+#include "drivers/simulation/common/addresses.h"
 
 namespace sim {
 namespace {

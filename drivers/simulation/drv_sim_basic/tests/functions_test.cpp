@@ -1,4 +1,4 @@
-#include "drivers/simulation/drv_sim_basic/functions.h"
+#include "drivers/simulation/common/functions.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/values/datatype.h"
-#include "drivers/simulation/drv_sim_basic/function_address.h"
-#include "drivers/simulation/drv_sim_basic/function_table.h"
+#include "drivers/simulation/common/function_address.h"
+#include "drivers/simulation/common/function_table.h"
 #include "drivers/vallib_3/variant_value.h"
 #include "platform/win/clock.h"
 

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "drivers/simulation/drv_sim_basic/channel_prop.h"
-#include "drivers/simulation/drv_sim_basic/item_state_file.h"
-#include "drivers/simulation/drv_sim_basic/persistence_triggers.h"
-#include "drivers/simulation/drv_sim_basic/sim_address.h"
-#include "drivers/simulation/drv_sim_basic/sim_persistence.h"
-#include "drivers/simulation/drv_sim_basic/sim_state_format.h"
-#include "drivers/simulation/drv_sim_basic/strings.h"
+#include "drivers/simulation/common/channel_prop.h"
+#include "drivers/simulation/common/item_state_file.h"
+#include "drivers/simulation/common/persistence_triggers.h"
+#include "drivers/simulation/common/sim_address.h"
+#include "drivers/simulation/common/sim_persistence.h"
+#include "drivers/simulation/common/sim_state_format.h"
+#include "drivers/simulation/common/strings.h"
 
 namespace sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "drivers/simulation/drv_sim_basic/register_address.h"
+#include "drivers/simulation/common/register_address.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "drivers/simulation/drv_sim_basic/register_values.h"
+#include "drivers/simulation/common/register_values.h"
 
 #include <gtest/gtest.h>
 

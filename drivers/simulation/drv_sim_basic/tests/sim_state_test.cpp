@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "drivers/simulation/drv_sim_basic/sim_address.h"
-#include "drivers/simulation/drv_sim_basic/sim_state_format.h"
+#include "drivers/simulation/common/sim_address.h"
+#include "drivers/simulation/common/sim_state_format.h"
 #include "platform/bytes/byte_writer.h"
 
 namespace sim {

@@ -6,7 +6,7 @@ namespace {
 const int kInThisModule = 0;
 
 TEST(SimulatorStrings, EveryNamedIdHasItsText) {
-  nx::test::ExpectEveryNamedIdHasText(&kInThisModule, {"drivers/simulation/drv_sim_basic/strings.h"});
+  nx::test::ExpectEveryNamedIdHasText(&kInThisModule, {"drivers/simulation/common/strings.h"});
 }
 
 }  // namespace

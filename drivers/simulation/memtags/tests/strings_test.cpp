@@ -8,8 +8,8 @@ const int kInThisModule = 0;
 
 TEST(MemoryBasedStrings, EveryNamedIdHasItsText) {
   nx::test::ExpectEveryNamedIdHasText(
-      &kInThisModule, {"drivers/simulation/drv_sim_basic/strings.h",
-                       "drivers/simulation/drv_sim_basic/browse_strings.h", "drivers/simulation/memtags/strings.h"});
+      &kInThisModule, {"drivers/simulation/common/strings.h", "drivers/simulation/common/browse_strings.h",
+                       "drivers/simulation/memtags/strings.h"});
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/modem_config.h"
-#include "platform/sync/tests/pump_until.h"
 #include "platform/tapi/modem_lines.h"
 #include "platform/tapi/tests/scripted_modem.h"
 #include "server/model/channel_runtime/channel_runtime_texts.h"
 #include "server/model/channel_runtime/tests/channel_runtime_test_support.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/modem/tapi_manager.h"
+#include "tests/support/pump_until.h"
 
 namespace nx::model::records_test {
 namespace {

@@ -8,7 +8,6 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "common/contract/tag_group.h"
-#include "platform/files/tests/temp_folder.h"
 #include "platform/files/text_file.h"
 #include "platform/mfc/cstring_array.h"
 #include "server/model/channel_runtime/tests/channel_runtime_test_support.h"
@@ -18,6 +17,7 @@
 #include "server/model/tags/tag_group_table.h"
 #include "server/model/tags/tag_table.h"
 #include "server/model/tags/tag_texts.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::model::records_test {
 namespace {

@@ -10,13 +10,13 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/modem_config.h"
-#include "platform/sync/tests/pump_until.h"
 #include "platform/tapi/modem_lines.h"
 #include "platform/tapi/tests/scripted_modem.h"
 #include "server/model/records/record_tags.h"
 #include "server/model/records/record_texts.h"
 #include "server/model/records/tests/record_test_support.h"
 #include "server/model/tags/internal_tag.h"
+#include "tests/support/pump_until.h"
 
 namespace nx::model::records_test {
 namespace {

@@ -13,11 +13,11 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/xml/xml_file.h"
-#include "platform/files/tests/temp_folder.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/devices/device_table_ui.h"
 #include "server/model/records/tests/record_test_support.h"
 #include "server/model/tags/tag_services.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::model::records_test {
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "common/contract/tag.h"
-#include "platform/files/tests/temp_folder.h"
 #include "platform/files/text_file.h"
 #include "platform/ui/message_box.h"
 #include "server/model/tags/csv_fields.h"
 #include "server/model/tags/scaling.h"
 #include "server/model/tags/tag_table.h"
 #include "server/model/tags/tests/tag_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

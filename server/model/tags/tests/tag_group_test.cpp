@@ -10,7 +10,6 @@
 #include "common/tables/tests/test_records.h"
 #include "platform/files/file.h"
 #include "platform/files/memory_file.h"
-#include "platform/files/tests/temp_folder.h"
 #include "platform/files/text_file.h"
 #include "platform/mfc/cstring_array.h"
 #include "platform/ui/message_box.h"
@@ -18,6 +17,7 @@
 #include "server/model/tags/tag_group_table.h"
 #include "server/model/tags/tag_table.h"
 #include "server/model/tags/tests/tag_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/files/archive_string.h"
 #include "platform/files/file.h"
 #include "platform/files/memory_file.h"
-#include "platform/files/tests/temp_folder.h"
 #include "server/model/tags/scaling.h"
 #include "server/model/tags/tests/tag_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

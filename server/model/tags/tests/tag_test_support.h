@@ -13,7 +13,6 @@
 
 #include "common/contract/item.h"
 #include "common/xml/xml_file.h"
-#include "platform/files/tests/temp_folder.h"
 #include "platform/mfc/cstring.h"
 #include "platform/resources/library.h"
 #include "server/composition/server_hooks.h"
@@ -21,6 +20,7 @@
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/tags/tag_services.h"
 #include "server/model/tags/value.h"
+#include "tests/support/temp_folder.h"
 
 class CTag;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/values/array_descriptor.h"
-#include "common/values/tests/conversion_table.h"
+#include "tests/support/value_conversion_table.h"
 
 namespace {
 

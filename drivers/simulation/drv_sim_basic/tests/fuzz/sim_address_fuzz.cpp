@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "drivers/simulation/drv_sim_basic/addresses.h"
-#include "drivers/simulation/drv_sim_basic/sim_address.h"
+#include "drivers/simulation/common/addresses.h"
+#include "drivers/simulation/common/sim_address.h"
 
 namespace {
 

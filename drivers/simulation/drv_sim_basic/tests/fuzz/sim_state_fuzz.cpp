@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "drivers/simulation/drv_sim_basic/sim_state_format.h"
+#include "drivers/simulation/common/sim_state_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<sim::SimStateRecord> records;
