@@ -43,6 +43,7 @@ CDevice* FilesTest::AddDevice(CChannel& channel, const WCHAR* name) {
   auto* device = new CDevice(driver);
   device->SetName(name);
   device->SetModel(driver->GetModel(0)->GetName());
+  device->SetId(1);
   channel.GetDeviceTable()->Add(device);
   return device;
 }
