@@ -10,7 +10,7 @@
 #include "server/model/driver_host/runtime_services.h"
 #include "server/project/files/binary_format.h"
 #include "server/project/files/file_texts.h"
-#include "server/project/files/global_drivers.h"
+#include "server/project/files/used_drivers.h"
 #include "server/project/project.h"
 #include "server/project/project_lock.h"
 #include "server/runtime/plugin_hosts/plugin_manager.h"

@@ -9,7 +9,7 @@
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/persistence/channel_persistence_namespace.h"
 #include "server/project/files/file_texts.h"
-#include "server/project/files/global_drivers.h"
+#include "server/project/files/used_drivers.h"
 #include "server/project/files/xml_format.h"
 #include "server/project/project.h"
 #include "server/project/project_lock.h"

@@ -143,7 +143,9 @@ TEST_F(XmlDocumentTest, ExternalEntitiesAreNeitherFetchedNorExpanded) {
   WriteText("entity.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE p [<!ENTITY e SYSTEM \"file://" + OsPath("secret.txt") +
                               "\">]>\n<nexhost:Project xmlns:nexhost=\"http://nexhost.local/schemas/nexhost\">"
                               "<nexhost:Title>&e;</nexhost:Title><nexhost:PlugInList/></nexhost:Project>");
-  if (LoadFrom("entity.xml")) EXPECT_EQ(project.GetTitle().Find(u"SECRET"), -1);
+  if (LoadFrom("entity.xml")) {
+    EXPECT_EQ(project.GetTitle().Find(u"SECRET"), -1);
+  }
 }
 
 TEST(SchemaNames, AreTheFileNamesLowerCasedWithoutSpaces) {

@@ -1,4 +1,6 @@
-#include "server/project/files/global_drivers.h"
+#include "server/project/files/used_drivers.h"
+
+#include <algorithm>
 
 #include "common/contract/channel.h"
 #include "server/model/channels/channel_table.h"
@@ -24,15 +26,20 @@ bool ExportsEntry(const CDriver& driver, GlobalDataForm form) {
 
 }  // namespace
 
-std::vector<CDriver*> DriversWithGlobalData(CChannelTable& channels, GlobalDataForm form) {
+std::vector<CDriver*> LoadedDriversInUse(CChannelTable& channels) {
   std::vector<CDriver*> drivers;
   const CDriverTable* table = model::host::App().GetDriverTable();
   if (table == nullptr) return drivers;
   for (int i = 0; i < table->GetCount(); ++i) {
     CDriver* driver = table->GetAt(i);
-    if (driver->IsLoaded() && ExportsEntry(*driver, form) && UsedByAChannel(channels, driver))
-      drivers.push_back(driver);
+    if (driver->IsLoaded() && UsedByAChannel(channels, driver)) drivers.push_back(driver);
   }
+  return drivers;
+}
+
+std::vector<CDriver*> DriversWithGlobalData(CChannelTable& channels, GlobalDataForm form) {
+  std::vector<CDriver*> drivers = LoadedDriversInUse(channels);
+  std::erase_if(drivers, [form](const CDriver* driver) { return !ExportsEntry(*driver, form); });
   return drivers;
 }
 
