@@ -7,12 +7,12 @@
 #include <string>
 
 #include "common/xml/xml_file.h"
+#include "platform/paths/paths.h"
+#include "platform/text/utf.h"
 #include "server/composition/server_hooks.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/persistence/buffered_file.h"
-#include "platform/paths/paths.h"
-#include "platform/text/utf.h"
 #include "server/project/files/schema_registration.h"
 #include "server/project/project.h"
 

@@ -20,10 +20,10 @@ TEST_F(DefaultProjectTest, TheBuiltDefaultProjectLoadsWithValidTagsOfBothDrivers
   ASSERT_EQ(channels.GetSize(), 2);
   EXPECT_EQ(channels[0], CString(u"Memory"));
   EXPECT_EQ(channels[1], CString(u"Simulator"));
-  for (const WCHAR* path : {u"Simulator.Functions.Counter", u"Simulator.Functions.Ramp", u"Simulator.Functions.Sine",
-                            u"Simulator.Functions.Random", u"Simulator.Registers.Constant",
-                            u"Simulator.Registers.Register1", u"Simulator.Registers.Flag", u"Demo.Sine",
-                            u"Memory.Setpoints.Setpoint", u"Memory.Setpoints.Mode"}) {
+  for (const WCHAR* path :
+       {u"Simulator.Functions.Counter", u"Simulator.Functions.Ramp", u"Simulator.Functions.Sine",
+        u"Simulator.Functions.Random", u"Simulator.Registers.Constant", u"Simulator.Registers.Register1",
+        u"Simulator.Registers.Flag", u"Demo.Sine", u"Memory.Setpoints.Setpoint", u"Memory.Setpoints.Mode"}) {
     CTag* tag = project.FindTag(path);
     ASSERT_NE(tag, nullptr) << paths::ToOs(path);
     EXPECT_TRUE(tag->IsValid()) << paths::ToOs(path);

@@ -1,10 +1,11 @@
+#include "server/project/files/runtime_file_lists.h"
+
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/paths/paths.h"
 #include "platform/registry/profile.h"
-#include "server/project/files/runtime_file_lists.h"
 #include "server/project/files/tests/files_test_support.h"
 
 namespace nx::project::files::test {

@@ -4,12 +4,13 @@
 //   2: an XML project document, validated against the server's schemas;
 //   3: a legacy driver file's records and a legacy modem file.
 // Every load either succeeds or throws; nothing may crash or read out of bounds.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "common/xml/xml_file.h"
 #include "platform/bytes/byte_reader.h"
