@@ -3,6 +3,9 @@
 // model, and the modem file with the channels' line configurations.
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/contract/channel.h"
@@ -14,6 +17,7 @@
 #include "platform/files/file.h"
 #include "platform/files/file_exception.h"
 #include "platform/paths/paths.h"
+#include "platform/text/compare.h"
 #include "server/computed/alias.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/driver_host/driver.h"
@@ -71,6 +75,46 @@ CDriver* FindDriver(const std::u16string& name) {
   return drivers != nullptr ? drivers->FindDriver(name.c_str()) : nullptr;
 }
 
+// Channel names compare without regard to case.
+std::u16string ChannelKey(std::u16string name) {
+  nx::text::MakeUpper(name);
+  return name;
+}
+
+std::optional<std::vector<files::LegacyChannel>> ReadDriverFile(const std::u16string& path) {
+  try {
+    const auto bytes = ReadWhole(path);
+    return files::ReadLegacyDriverFile(nx::ByteReader(bytes));
+  } catch (const CFileException&) {
+    return std::nullopt;
+  } catch (int) {
+    return std::nullopt;
+  }
+}
+
+// The driver of every channel the driver files name (by upper-cased name); nothing, with the
+// event logged, when a file cannot be read or names an unknown driver.
+std::optional<std::map<std::u16string, CDriver*>> ChannelDrivers(const std::vector<std::u16string>& driverFiles) {
+  std::map<std::u16string, CDriver*> drivers;
+  for (const auto& path : driverFiles) {
+    const auto records = ReadDriverFile(path);
+    if (!records) {
+      files::LogFileEvent(files::kEvtLegacyDriverFileFailed, path.c_str());
+      return std::nullopt;
+    }
+    for (const auto& record : *records) {
+      bool unsolicited = false;
+      CDriver* driver = FindDriver(files::LegacyDriverName(record.driver, unsolicited));
+      if (driver == nullptr) {
+        files::LogFileEvent(files::kEvtLegacyDriverFileFailed, path.c_str());
+        return std::nullopt;
+      }
+      drivers.emplace(ChannelKey(record.name), driver);
+    }
+  }
+  return drivers;
+}
+
 void ApplyChannel(CChannel& channel, CDriver& driver, const files::LegacyChannel& record) {
   channel.SetDriver(&driver);
   if (record.serial) channel.SetCommParams(*record.serial);
@@ -122,28 +166,43 @@ void CProject::LoadLegacy(CFile& file) {
   }
   // Every channel takes at least its name's length byte.
   if (count > archive.remaining()) throw -1;
-  if (m_channels.LoadKDP(archive, version, static_cast<int>(count)) == 0) throw -1;
   if (count == 0) return;
 
   const CString path = GetPath();
   const std::u16string folder(nx::paths::Folder(static_cast<const WCHAR*>(path)));
   const std::u16string base = BaseName(path);
-  const auto driverFiles = nx::paths::ListFiles(folder, base + u"*.dev");
+  std::vector<std::u16string> driverFiles;
+  for (const auto& name : nx::paths::ListFiles(folder, base + u"*.dev"))
+    driverFiles.push_back(nx::paths::Join(folder, name));
   if (driverFiles.empty()) {
     files::LogFileEvent(files::kEvtLegacyNoDriverFile, static_cast<const WCHAR*>(path));
     throw -1;
   }
-  for (const auto& name : driverFiles) {
-    const std::u16string driverFile = nx::paths::Join(folder, name);
-    if (!IsLegacyDriverFile(driverFile.c_str(), base.c_str())) continue;
-    if (!LoadLegacyDriverFile(driverFile.c_str())) {
-      files::LogFileEvent(files::kEvtLegacyDriverFileFailed, driverFile.c_str());
+  std::erase_if(driverFiles, [&](const std::u16string& driverFile) {
+    return !IsLegacyDriverFile(driverFile.c_str(), base.c_str());
+  });
+  // A device exists only on its channel's driver, so the channels are bound before their
+  // device lists are read; the driver files then apply their settings.
+  const auto drivers = ChannelDrivers(driverFiles);
+  if (!drivers) throw -1;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    nx::ByteReader peek = archive;
+    std::u16string name;
+    if (nx::archive::ReadString(peek, name) != nx::archive::StringStatus::Ok) throw -1;
+    const auto bound = drivers->find(ChannelKey(name));
+    if (bound == drivers->end()) {
+      files::LogFileEvent(files::kEvtLegacyChannelWithoutDriver, static_cast<const WCHAR*>(path));
       throw -1;
     }
+    auto channel = std::make_unique<CChannel>();
+    channel->SetDriver(bound->second);
+    if (channel->LoadKDP(archive, version) == 0 || m_channels.Add(channel.get()) < 0) throw -1;
+    channel.release();
   }
-  for (int i = 0; i < m_channels.GetCount(); ++i) {
-    if (static_cast<CChannel*>(m_channels.GetAt(i))->GetDriver() == nullptr) {
-      files::LogFileEvent(files::kEvtLegacyChannelWithoutDriver, static_cast<const WCHAR*>(path));
+  m_channels.SetModified(false);
+  for (const auto& driverFile : driverFiles) {
+    if (!LoadLegacyDriverFile(driverFile.c_str())) {
+      files::LogFileEvent(files::kEvtLegacyDriverFileFailed, driverFile.c_str());
       throw -1;
     }
   }
@@ -172,15 +231,7 @@ bool CProject::IsLegacyDriverFile(const WCHAR* path, const WCHAR* baseName) {
 bool CProject::LoadLegacyDriverFile(const WCHAR* path) {
   bool unsolicited = false;
   DriverOfFileName(path, BaseName(GetPath()).c_str(), unsolicited);
-  std::optional<std::vector<files::LegacyChannel>> records;
-  try {
-    const auto bytes = ReadWhole(std::u16string(path));
-    records = files::ReadLegacyDriverFile(nx::ByteReader(bytes));
-  } catch (const CFileException&) {
-    return false;
-  } catch (int) {
-    return false;
-  }
+  const auto records = ReadDriverFile(path);
   if (!records) return false;
   for (const auto& record : *records) {
     bool ignored = false;
