@@ -84,42 +84,44 @@ void SaveXml(CProject& project, const std::u16string& path) {
   xml.Abandon();
 }
 
-void BM_SaveOpf(benchmark::State& state) {
+void LoadOpf(CProject& project, const std::u16string& path) {
+  CBufferedFile file(path.c_str(), CFile::modeRead);
+  project.Load(file);
+}
+
+void LoadXmlValidated(CProject& project, const std::u16string& path) {
+  CXmlFile xml;
+  nx::project::files::RegisterSchemas(xml, nx::paths::FromOs(NX_SCHEMA_DIR "/"));
+  if (!xml.Open(path.c_str(), CXmlFile::modeRead, nullptr)) throw std::runtime_error("invalid");
+  project.LoadXml(xml);
+}
+
+using SaveFunction = void (*)(CProject&, const std::u16string&);
+using LoadFunction = void (*)(CProject&, const std::u16string&);
+
+void MeasureSave(benchmark::State& state, SaveFunction save, const char* file) {
   auto& bench = Project();
-  for (auto _ : state) SaveOpf(bench.project, bench.File("bench.opf"));
+  for (auto _ : state) save(bench.project, bench.File(file));
   state.SetItemsProcessed(state.iterations() * kTags);
 }
 
-void BM_LoadOpf(benchmark::State& state) {
+// Each load empties the project it loads into first, as an open does.
+void MeasureLoad(benchmark::State& state, SaveFunction save, LoadFunction load, const char* file) {
   auto& bench = Project();
-  SaveOpf(bench.project, bench.File("bench.opf"));
+  save(bench.project, bench.File(file));
   for (auto _ : state) {
     bench.loaded.Reset();
-    CBufferedFile file(bench.File("bench.opf").c_str(), CFile::modeRead);
-    bench.loaded.Load(file);
+    load(bench.loaded, bench.File(file));
   }
   state.SetItemsProcessed(state.iterations() * kTags);
   bench.loaded.Reset();
 }
 
-void BM_SaveXml(benchmark::State& state) {
-  auto& bench = Project();
-  for (auto _ : state) SaveXml(bench.project, bench.File("bench.xml"));
-  state.SetItemsProcessed(state.iterations() * kTags);
-}
-
+void BM_SaveOpf(benchmark::State& state) { MeasureSave(state, SaveOpf, "bench.opf"); }
+void BM_LoadOpf(benchmark::State& state) { MeasureLoad(state, SaveOpf, LoadOpf, "bench.opf"); }
+void BM_SaveXml(benchmark::State& state) { MeasureSave(state, SaveXml, "bench.xml"); }
 void BM_LoadXmlWithSchemaValidation(benchmark::State& state) {
-  auto& bench = Project();
-  SaveXml(bench.project, bench.File("bench.xml"));
-  for (auto _ : state) {
-    bench.loaded.Reset();
-    CXmlFile xml;
-    nx::project::files::RegisterSchemas(xml, nx::paths::FromOs(NX_SCHEMA_DIR "/"));
-    if (!xml.Open(bench.File("bench.xml").c_str(), CXmlFile::modeRead, nullptr)) throw std::runtime_error("invalid");
-    bench.loaded.LoadXml(xml);
-  }
-  state.SetItemsProcessed(state.iterations() * kTags);
-  bench.loaded.Reset();
+  MeasureLoad(state, SaveXml, LoadXmlValidated, "bench.xml");
 }
 
 BENCHMARK(BM_SaveOpf)->Unit(benchmark::kMillisecond);

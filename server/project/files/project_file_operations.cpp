@@ -109,13 +109,9 @@ bool CProjectFileOperations::OpenBinary(const WCHAR* path, bool replacing) {
     m_project.Load(file);
   } catch (...) {
     LogFileEvent(kMsgProjectLoadFailed);
-    m_project.Reset();
-    if (ShowsMessages(replacing)) ShowFileMessage(kMsgProjectLoadFailed);
-    return false;
+    return LoadFailed(replacing);
   }
-  RememberFolder(path);
-  m_host.AddToRecentFiles(path);
-  return true;
+  return Loaded(path);
 }
 
 bool CProjectFileOperations::OpenXml(const WCHAR* path, bool replacing, bool& loadStarted) {
@@ -150,13 +146,21 @@ bool CProjectFileOperations::OpenXml(const WCHAR* path, bool replacing, bool& lo
       LogFileEvent(kEvtXmlLoadFailed, path, Text(xml.GetErrorText()));
     else
       LogFileEvent(kEvtXmlNotOpened, path);
-    m_project.Reset();
-    if (ShowsMessages(replacing)) ShowFileMessage(kMsgProjectLoadFailed);
-    return false;
+    return LoadFailed(replacing);
   }
+  return Loaded(path);
+}
+
+bool CProjectFileOperations::Loaded(const WCHAR* path) {
   RememberFolder(path);
   m_host.AddToRecentFiles(path);
   return true;
+}
+
+bool CProjectFileOperations::LoadFailed(bool replacing) {
+  m_project.Reset();
+  if (ShowsMessages(replacing)) ShowFileMessage(kMsgProjectLoadFailed);
+  return false;
 }
 
 bool CProjectFileOperations::ReplaceProject(const WCHAR* path) {

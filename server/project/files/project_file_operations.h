@@ -67,6 +67,9 @@ class CProjectFileOperations {
   // no wait cursor.
   bool OpenBinary(const WCHAR* path, bool replacing);
   bool OpenXml(const WCHAR* path, bool replacing, bool& loadStarted);
+  // The end of a load that succeeded (true) or threw (false: the project is cleared).
+  bool Loaded(const WCHAR* path);
+  bool LoadFailed(bool replacing);
   // Starts the project's runtime again, then the serving modules, then the views.
   void RestartServices();
   // Copies the target into the backup folder; false (event logged) when that fails.

@@ -23,17 +23,6 @@ class BinaryDocumentTest : public FilesTest {
     file.Close();
     return saved;
   }
-  // True when the load went through; false when it threw.
-  bool LoadFrom(const std::string& name) {
-    project.Reset();
-    CBufferedFile file(Path(name).c_str(), CFile::modeRead);
-    try {
-      project.Load(file);
-      return true;
-    } catch (...) {
-      return false;
-    }
-  }
 
   // Each section of the sample as the current version writes it.
   struct Sections {
@@ -83,7 +72,7 @@ TEST_F(BinaryDocumentTest, TheCurrentVersionRoundTripsByteForByte) {
   ASSERT_GT(first.size(), 6u);
   EXPECT_EQ(Bytes(first.begin(), first.begin() + 6), (Bytes{0x10, 0x64, 0x02, 0x09, 4, 0}));
 
-  ASSERT_TRUE(LoadFrom("first.opf"));
+  ASSERT_TRUE(LoadFile("first.opf"));
   EXPECT_EQ(project.GetFlags(), CProject::kFlagHasFile);
   EXPECT_EQ(project.GetTitle(), CString(u"Sample"));
   EXPECT_EQ(project.GetComments(), CString(u"Two tags on the simulator"));
@@ -109,7 +98,7 @@ TEST_F(BinaryDocumentTest, EveryFormatVersionLoadsWithTheSectionsItHolds) {
   for (WORD version = 0; version <= 5; ++version) {
     SCOPED_TRACE(version);
     WriteBytes("old.opf", FileOfVersion(sections, version));
-    ASSERT_TRUE(LoadFrom("old.opf"));
+    ASSERT_TRUE(LoadFile("old.opf"));
     EXPECT_EQ(project.GetTitle(), CString(u"Sample"));
     EXPECT_EQ(project.GetComments(), CString(version >= 1 ? u"Two tags on the simulator" : u""));
     EXPECT_NE(project.FindTag(u"Channel1.Device1.Counter"), nullptr);
@@ -121,12 +110,12 @@ TEST_F(BinaryDocumentTest, EveryFormatVersionLoadsWithTheSectionsItHolds) {
 
 TEST_F(BinaryDocumentTest, AFileWithoutTheMagicIsNoProjectUnlessItIsLegacy) {
   WriteBytes("plain.opf", Bytes{'h', 'e', 'l', 'l', 'o'});
-  EXPECT_FALSE(LoadFrom("plain.opf"));
+  EXPECT_FALSE(LoadFile("plain.opf"));
   EXPECT_EQ(TakeEvents(), std::vector<std::u16string>{MessageOf(kEvtNotAProjectFile)});
 
   BuildSample();
   ASSERT_TRUE(SaveTo("binary.kdp"));
-  EXPECT_TRUE(LoadFrom("binary.kdp")) << "the magic wins over the extension";
+  EXPECT_TRUE(LoadFile("binary.kdp")) << "the magic wins over the extension";
   EXPECT_EQ(project.GetChannelTable().GetCount(), 1);
 }
 
@@ -136,14 +125,14 @@ TEST_F(BinaryDocumentTest, TruncatedAndCorruptedFilesFailCleanly) {
   const Bytes whole = ReadBytes("whole.opf");
   for (std::size_t length = 0; length < whole.size(); ++length) {
     WriteBytes("cut.opf", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
-    EXPECT_FALSE(LoadFrom("cut.opf")) << "cut at " << length;
+    EXPECT_FALSE(LoadFile("cut.opf")) << "cut at " << length;
   }
   // Never a crash; whether the load fails depends on the byte.
   for (std::size_t at = 4; at < whole.size(); at += 3) {
     Bytes damaged = whole;
     damaged[at] ^= 0xFF;
     WriteBytes("damaged.opf", damaged);
-    LoadFrom("damaged.opf");
+    LoadFile("damaged.opf");
   }
 }
 
@@ -152,7 +141,7 @@ TEST_F(BinaryDocumentTest, AGlobalDriverCountBeyondTheFileFailsBeforeReading) {
   Sections sections = SampleSections();
   sections.globals = {0xFF, 0xFF, 0xFF, 0x7F};
   WriteBytes("count.opf", FileOfVersion(sections, 2));
-  EXPECT_FALSE(LoadFrom("count.opf"));
+  EXPECT_FALSE(LoadFile("count.opf"));
 }
 
 TEST_F(BinaryDocumentTest, AnUnknownDriverInTheGlobalDataFailsTheLoadWithItsName) {
@@ -163,7 +152,7 @@ TEST_F(BinaryDocumentTest, AnUnknownDriverInTheGlobalDataFailsTheLoadWithItsName
   WriteArchiveString(&globals, CString(u"Nowhere"));
   sections.globals = globals.Detach();
   WriteBytes("unknown.opf", FileOfVersion(sections, 2));
-  EXPECT_FALSE(LoadFrom("unknown.opf"));
+  EXPECT_FALSE(LoadFile("unknown.opf"));
   EXPECT_EQ(TakeEvents(), std::vector<std::u16string>{MessageOf(kEvtUnknownGlobalDriver, u"Nowhere")});
 }
 

@@ -7,6 +7,7 @@
 #include "server/computed/alias.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/driver_host/driver.h"
+#include "server/model/persistence/buffered_file.h"
 #include "server/model/tags/tag_table.h"
 #include "server/project/files/file_texts.h"
 
@@ -66,6 +67,17 @@ void FilesTest::BuildSample() {
   AddTag(*device, u"Ramp", u"RAMP (120, 0, 100, 1)", DATATYPE_FLOAT);
   project.GetAliasTable().Add(new CAlias(u"Plant", u"Channel1.Device1"));
   events.Take();
+}
+
+bool FilesTest::LoadFile(const std::string& name) {
+  project.Reset();
+  CBufferedFile file(Path(name).c_str(), CFile::modeRead);
+  try {
+    project.Load(file);
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 std::u16string FilesTest::Path(const std::string& name) const { return paths::FromOs((scratch / name).string()); }

@@ -46,6 +46,9 @@ class FilesTest : public ::testing::Test {
   // title and comments.
   void BuildSample();
 
+  // Loads the binary or legacy file of the scratch folder into the emptied project; false
+  // when the load threw.
+  bool LoadFile(const std::string& name);
   // A path in the scratch folder, as the server holds paths.
   std::u16string Path(const std::string& name) const;
   std::string OsPath(const std::string& name) const;

@@ -90,21 +90,11 @@ class LegacyProjectTest : public FilesTest {
     const auto logged = TakeEvents();
     return logged.empty() ? std::u16string() : logged.back();
   }
-  bool LoadFrom(const std::string& name) {
-    project.Reset();
-    CBufferedFile file(Path(name).c_str(), CFile::modeRead);
-    try {
-      project.Load(file);
-      return true;
-    } catch (...) {
-      return false;
-    }
-  }
 };
 
 TEST_F(LegacyProjectTest, ZeroChannelsLoadWithoutSideFiles) {
   WriteBytes("empty.kdp", Archive({}));
-  ASSERT_TRUE(LoadFrom("empty.kdp"));
+  ASSERT_TRUE(LoadFile("empty.kdp"));
   EXPECT_EQ(project.GetChannelTable().GetCount(), 0);
   EXPECT_EQ(project.GetFlags(), CProject::kFlagNew) << "the marks are left as they were";
 }
@@ -116,7 +106,7 @@ TEST_F(LegacyProjectTest, DriverFilesBindChannelsAndDevices) {
   driverFile.insert(driverFile.end(), end.begin(), end.end());
   WriteBytes("plantSimulator.dev", driverFile);
   WriteBytes("plantNowhere.dev", Bytes(3, 0));  // names no driver: skipped
-  ASSERT_TRUE(LoadFrom("plant.kdp"));
+  ASSERT_TRUE(LoadFile("plant.kdp"));
   EXPECT_EQ(project.GetFlags(), CProject::kFlagHasFile | CProject::kFlagNew);
   auto* channel = static_cast<CChannel*>(project.GetChannelTable().Find(u"Line1"));
   ASSERT_NE(channel, nullptr);
@@ -135,7 +125,7 @@ TEST_F(LegacyProjectTest, DriverFilesBindChannelsAndDevices) {
 
 TEST_F(LegacyProjectTest, MissingOrFailingDriverFilesFailTheLoad) {
   WriteBytes("alone.kdp", Archive({"Line1"}));
-  EXPECT_FALSE(LoadFrom("alone.kdp"));
+  EXPECT_FALSE(LoadFile("alone.kdp"));
   EXPECT_EQ(LastEvent(), MessageOf(kEvtLegacyNoDriverFile, Path("alone.kdp").c_str()));
 
   // A driver file that names a channel the project does not have.
@@ -144,21 +134,21 @@ TEST_F(LegacyProjectTest, MissingOrFailingDriverFilesFailTheLoad) {
   const Bytes other = DriverRecord("Simulator", "Other", 9600, {});
   strayChannel.insert(strayChannel.end(), other.begin(), other.end());
   WriteBytes("plantSimulator.dev", strayChannel);
-  EXPECT_FALSE(LoadFrom("plant.kdp"));
+  EXPECT_FALSE(LoadFile("plant.kdp"));
   EXPECT_EQ(LastEvent(), MessageOf(kEvtLegacyDriverFileFailed, Path("plantSimulator.dev").c_str()));
 
   // A device count beyond the file's bytes is damage, not a list to read.
   Bytes damaged = DriverRecord("Simulator", "Line1", 9600, {});
   damaged[64] = 0x10;
   WriteBytes("plantSimulator.dev", damaged);
-  EXPECT_FALSE(LoadFrom("plant.kdp"));
+  EXPECT_FALSE(LoadFile("plant.kdp"));
   EXPECT_EQ(LastEvent(), MessageOf(kEvtLegacyDriverFileFailed, Path("plantSimulator.dev").c_str()));
 
   // A file that ends without the closing record ends the list there; a channel that no driver
   // file names then fails the load.
   WriteBytes("two.kdp", Archive({"Line1", "Line2"}));
   WriteBytes("twoSimulator.dev", DriverRecord("Simulator", "Line1", 9600, {}));
-  EXPECT_FALSE(LoadFrom("two.kdp"));
+  EXPECT_FALSE(LoadFile("two.kdp"));
   EXPECT_EQ(LastEvent(), MessageOf(kEvtLegacyChannelWithoutDriver, Path("two.kdp").c_str()));
 }
 
@@ -166,7 +156,7 @@ TEST_F(LegacyProjectTest, TruncatedArchivesFailCleanly) {
   const Bytes whole = Archive({"Line1", "Line2"});
   for (std::size_t length = 0; length < whole.size(); ++length) {
     WriteBytes("cut.kdp", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
-    EXPECT_FALSE(LoadFrom("cut.kdp")) << length;
+    EXPECT_FALSE(LoadFile("cut.kdp")) << length;
   }
 }
 
