@@ -102,6 +102,15 @@ TEST_F(XmlDocumentTest, MissingTitleAndOptionalListsLoadWithTheirDefaults) {
   EXPECT_EQ(project.GetAdvancedTagRoot().GetTags().GetCount(), 0);
 }
 
+TEST_F(XmlDocumentTest, GlobalSettingsOfAnUnknownDriverFailTheLoadWithItsName) {
+  WriteText("globals.xml",
+            "<?xml version=\"1.0\"?>\n<nexhost:Project xmlns:nexhost=\"http://nexhost.local/schemas/nexhost\">"
+            "<nexhost:GlobalDriverSettingsList><nexhost:GlobalDriverSettings xmlns:name=\"Nowhere\"/>"
+            "</nexhost:GlobalDriverSettingsList><nexhost:ChannelList/><nexhost:PlugInList/></nexhost:Project>");
+  EXPECT_FALSE(LoadFrom("globals.xml")) << text::Utf16ToUtf8(static_cast<const WCHAR*>(openError));
+  EXPECT_EQ(TakeEvents(), std::vector<std::u16string>{MessageOf(kEvtUnknownGlobalDriver, u"Nowhere")});
+}
+
 TEST_F(XmlDocumentTest, ARootThatIsNoServerProjectFails) {
   WriteText("other.xml", "<?xml version=\"1.0\"?>\n<Project><Title>x</Title></Project>");
   EXPECT_FALSE(LoadFrom("other.xml"));
