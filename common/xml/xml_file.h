@@ -34,6 +34,9 @@ class CXmlFile : public IXmlFile {
 
   BOOL Open(const WCHAR* path, int mode, CString* errorText) override;
   void Close() override;
+  // Closes without saving: a document being written leaves its file as it was (a save that
+  // failed halfway keeps the former project).
+  void Abandon() { Reset(); }
   bool Save() override;
   bool IsOpen() const override;
   bool AddNamespace(const WCHAR* declaration) override;

@@ -50,6 +50,11 @@ class CTagGroup;
 class CTable;
 class CTableObj;
 class CTagTable;
+class CFile;
+class CPlugInManager;
+class CStdioFile;
+class CTapiManager;
+class CXmlFile;
 
 class CProject {
  public:
@@ -158,6 +163,44 @@ class CProject {
 
   // The application's hosts (null: none); set before Start.
   void SetHosts(const nx::project::ProjectHosts* hosts) { m_hosts = hosts; }
+
+  // ---- project files (server/project/files): documents, CSV, state ----
+  // Each takes the project lock for its whole run. The loads report failure by throwing
+  // the int -1 after logging why; the saves return false at the first failing section.
+  void Load(CFile& file);
+  bool Save(CFile& file, bool copy);
+  void LoadXml(CXmlFile& xml);
+  bool SaveXml(CXmlFile& xml, bool copy, bool channelsOnly);
+  void SaveGlobalDriverData(CFile& file);
+  void LoadGlobalDriverData(CFile& file);
+  bool SaveGlobalDriverDataXml(CXmlFile& xml, void* parent);
+  void LoadGlobalDriverDataXml(CXmlFile& xml, void* parent);
+  // Whether the file name is the base name, a driver's name and ".dev" run together.
+  static bool IsLegacyDriverFile(const WCHAR* path, const WCHAR* baseName);
+  bool LoadLegacyDriverFile(const WCHAR* path);
+  void LoadLegacyModemFile(const WCHAR* path);
+  bool IsModified();
+  void GetChannelNames(CStringArray& names, bool startedOnly);
+  void ExportCSV(CStdioFile& file, CTableObj* object);
+  void ImportCSV(CStdioFile& file, CTableObj* target);
+  // The plug-in manager whose sections the documents carry (null: none).
+  void SetPlugInManager(CPlugInManager* plugIns) { m_plugIns = plugIns; }
+  // The telephony manager that legacy modem files ask for line configurations (null: none).
+  void SetTelephony(CTapiManager* telephony) { m_telephony = telephony; }
+  // True while a document without the alias list is written.
+  bool IsSavingChannelsOnly() const { return m_channelsOnly; }
+
+ private:
+  // Marks a successful load or save not made as a copy, of the file at `path`.
+  void MarkSaved(const WCHAR* path);
+  // The plug-in manager, or an empty one.
+  CPlugInManager& PlugIns();
+  // The legacy ".kdp" form after its header was found to be no binary project's.
+  void LoadLegacy(CFile& file);
+  CPlugInManager* m_plugIns = nullptr;
+  CTapiManager* m_telephony = nullptr;
+  bool m_channelsOnly = false;
+  // ---- end of project files ----
 
  private:
   // Stores an edited text, marking the project modified when it changed.

@@ -3,6 +3,7 @@
 // version.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/contract/channel.h"
@@ -12,10 +13,12 @@
 #include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
 #include "platform/bytes/byte_writer.h"
+#include "platform/sync/lock_order.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/modem/phone_book.h"
 #include "server/model/persistence/channel_persistence_drivers.h"
+#include "server/model/persistence/custom_prop_lock.h"
 #include "server/model/records/record_head.h"
 #include "server/model/records/record_lock.h"
 #include "server/model/records/record_texts.h"
@@ -117,12 +120,16 @@ void CChannel::LoadAdapterName(CFile* file, int version) {
 }
 
 bool CChannel::LoadCustomProperties(CFile* file, int version, bool settingsOnly) {
+  std::optional<nx::sync::KnownLockInversion> fresh;
   if (!settingsOnly && (m_driver->GetFlags() & kDriverFlagChannelProperties) != 0) {
     CCustomProp* made = m_driver->CreateCustomProp(this, nullptr);
     if (made == nullptr) return false;
     CCustomProp* previous = m_customProp;
     SetCustomProp(made);
     delete previous;
+    // No other thread reaches properties made by this load yet: their lock, taken under the
+    // record's, cannot wait on anyone.
+    fresh.emplace();
   }
   if (version == 0) {
     std::array<BYTE, CCustomProp::kSettingsRecordSize> block{};
@@ -153,6 +160,7 @@ bool CChannel::LoadPhoneBook(CFile* file, int version, bool settingsOnly) {
 }
 
 int CChannel::Save(CFile* file, bool settingsOnly) {
+  model::CustomPropLock propLock(m_customProp);
   model::RecordLock lock(*this);
   model::SaveRecordHead(*this, file, settingsOnly, kChannelRecordVersion);
   WriteArchiveString(file, m_driverName);

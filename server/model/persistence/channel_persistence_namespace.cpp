@@ -10,7 +10,9 @@ constexpr const WCHAR* kSchemaSite = u"http://nexhost.local/schemas/";
 
 }  // namespace
 
-CString DriverNamespace(CDriver& driver) { return CString(kSchemaSite) + driver.GetShortName(); }
+CString SchemaNamespace(const WCHAR* schemaName) { return CString(kSchemaSite) + schemaName; }
+
+CString DriverNamespace(CDriver& driver) { return SchemaNamespace(driver.GetShortName()); }
 
 bool DeclareDriverNamespace(CXmlFile* xml, void* element, CDriver& driver) {
   return xml->WriteAttribute(element, CString(u"xmlns:") + driver.GetShortName(), DriverNamespace(driver));

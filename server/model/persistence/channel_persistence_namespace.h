@@ -10,6 +10,8 @@ class CXmlFile;
 
 namespace nx::model {
 
+// The namespace URI of a schema: the schema site's address, "/schemas/" and the schema name.
+CString SchemaNamespace(const WCHAR* schemaName);
 CString DriverNamespace(CDriver& driver);
 // Declares the driver's namespace on the element ("xmlns:" and the schema name).
 bool DeclareDriverNamespace(CXmlFile* xml, void* element, CDriver& driver);

@@ -1,9 +1,12 @@
 // The channel's `Channel` element in XML projects. The connection elements follow the
 // driver's interface type and the channel's port; the modem is not part of the XML form.
+#include <optional>
+
 #include "common/contract/channel.h"
 #include "common/contract/custom_prop.h"
 #include "common/contract/driver_info.h"
 #include "common/xml/xml_file.h"
+#include "platform/sync/lock_order.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/enumeration_text.h"
@@ -12,6 +15,7 @@
 #include "server/model/persistence/channel_persistence_elements.h"
 #include "server/model/persistence/channel_persistence_namespace.h"
 #include "server/model/persistence/channel_persistence_texts.h"
+#include "server/model/persistence/custom_prop_lock.h"
 #include "server/model/records/record_lock.h"
 #include "server/model/records/record_texts.h"
 
@@ -160,12 +164,16 @@ void CChannel::LoadAdapterElement(CXmlFile* xml, void* container, const WCHAR* p
 }
 
 bool CChannel::LoadCustomElement(CXmlFile* xml, void* element, const WCHAR* prefix) {
+  std::optional<nx::sync::KnownLockInversion> fresh;
   if ((m_driver->GetFlags() & kDriverFlagChannelProperties) != 0) {
     CCustomProp* made = m_driver->CreateCustomProp(this, nullptr);
     if (made == nullptr) return false;
     CCustomProp* previous = m_customProp;
     SetCustomProp(made);
     delete previous;
+    // No other thread reaches properties made by this load yet: their lock, taken under the
+    // record's, cannot wait on anyone.
+    fresh.emplace();
   }
   if (m_customProp == nullptr) return true;
   if ((m_driver->GetFlags() & kDriverFlagDevicePropertiesXml) == 0) return false;
@@ -176,6 +184,7 @@ bool CChannel::LoadCustomElement(CXmlFile* xml, void* element, const WCHAR* pref
 // ---- save ----
 
 int CChannel::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
+  model::CustomPropLock propLock(m_customProp);
   model::RecordLock lock(*this);
   if (!CTableObj::Save(xml, element, prefix) || m_driver == nullptr ||
       xml->WriteElement(element, prefix, u"Driver", true, m_driverName) == nullptr ||

@@ -1,0 +1,38 @@
+#include <string>
+
+#include "common/contract/tag.h"
+#include "platform/paths/paths.h"
+#include "server/model/persistence/buffered_file.h"
+#include "server/project/files/tests/files_test_support.h"
+
+namespace nx::project::files::test {
+namespace {
+
+using DefaultProjectTest = FilesTest;
+
+TEST_F(DefaultProjectTest, TheBuiltDefaultProjectLoadsWithValidTagsOfBothDrivers) {
+  CBufferedFile file(paths::FromOs(NX_DEFAULT_PROJECT).c_str(), CFile::modeRead);
+  ASSERT_TRUE(file.IsOpen()) << NX_DEFAULT_PROJECT;
+  ASSERT_NO_THROW(project.Load(file));
+  EXPECT_EQ(project.GetTitle(), CString(u"Simulation demo"));
+  CStringArray channels;
+  project.GetChannelNames(channels, false);
+  ASSERT_EQ(channels.GetSize(), 2);
+  EXPECT_EQ(channels[0], CString(u"Memory"));
+  EXPECT_EQ(channels[1], CString(u"Simulator"));
+  for (const WCHAR* path :
+       {u"Simulator.Functions.Counter", u"Simulator.Functions.Ramp", u"Simulator.Functions.Sine",
+        u"Simulator.Functions.Random", u"Simulator.Registers.Constant", u"Simulator.Registers.Register1",
+        u"Simulator.Registers.Flag", u"Demo.Sine", u"Memory.Setpoints.Setpoint", u"Memory.Setpoints.Mode"}) {
+    CTag* tag = project.FindTag(path);
+    ASSERT_NE(tag, nullptr) << paths::ToOs(path);
+    EXPECT_TRUE(tag->IsValid()) << paths::ToOs(path);
+  }
+  project.Start();
+  CStringArray running;
+  project.GetChannelNames(running, true);
+  EXPECT_EQ(running.GetSize(), 2);
+}
+
+}  // namespace
+}  // namespace nx::project::files::test
