@@ -45,23 +45,23 @@ class DriverPages {
       entry->previousTemplate = request.previousTemplate;
       entry->nextTemplate = request.nextTemplate;
       if (!assign(entry.get()) || entry->page == nullptr) break;
-      entries_.push_back(std::move(entry));
+      m_entries.push_back(std::move(entry));
     }
   }
 
   std::vector<CPropertyPage*> Pages() const {
     std::vector<CPropertyPage*> pages;
-    for (const auto& entry : entries_) pages.push_back(entry->page);
+    for (const auto& entry : m_entries) pages.push_back(entry->page);
     return pages;
   }
   std::vector<UINT> Templates() const {
     std::vector<UINT> templates;
-    for (const auto& entry : entries_) templates.push_back(entry->page->GetTemplateId());
+    for (const auto& entry : m_entries) templates.push_back(entry->page->GetTemplateId());
     return templates;
   }
 
  private:
-  std::vector<std::unique_ptr<CDriverPageEntry>> entries_;
+  std::vector<std::unique_ptr<CDriverPageEntry>> m_entries;
 };
 
 // Runs a property sheet of the pages; `script` acts on it and ends it.
@@ -147,13 +147,13 @@ class DevicePagesFixture : public ::testing::Test {
  protected:
   using SheetScript = std::function<void(CPropertySheet&, const std::vector<CPropertyPage*>&)>;
 
-  explicit DevicePagesFixture(const WCHAR* module) : module_(module) {}
+  explicit DevicePagesFixture(const WCHAR* module) : m_module(module) {}
 
   // A new host (one at a time) with channel "Channel1" and device "Device1" of the model.
   void OpenDevice(const WCHAR* model) {
     pages_.reset();
     host_.reset();
-    host_ = std::make_unique<DriverHost>(module_);
+    host_ = std::make_unique<DriverHost>(m_module);
     ASSERT_TRUE(host_->Start());
     channel_ = &host_->AddChannel(u"Channel1");
     device_ = &channel_->AddDevice(u"Device1", model, 1);
@@ -212,7 +212,7 @@ class DevicePagesFixture : public ::testing::Test {
   std::unique_ptr<DriverPages> pages_;  // after the host: pages go first
 
  private:
-  const WCHAR* module_;
+  const WCHAR* m_module;
 };
 
 }  // namespace nx::driver_test

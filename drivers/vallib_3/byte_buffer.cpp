@@ -3,17 +3,17 @@
 #include <cstdlib>
 #include <cstring>
 
-CByteBuffer::~CByteBuffer() { std::free(data_); }
+CByteBuffer::~CByteBuffer() { std::free(m_data); }
 
 BYTE* CByteBuffer::SetSize(DWORD size, BOOL keep) {
-  if (capacity_ < size) {
+  if (m_capacity < size) {
     auto* grown = static_cast<BYTE*>(std::malloc(size));
     if (grown == nullptr) return nullptr;
-    if (keep && data_ != nullptr) std::memcpy(grown, data_, capacity_);
-    std::free(data_);
-    data_ = grown;
-    capacity_ = size;
+    if (keep && m_data != nullptr) std::memcpy(grown, m_data, m_capacity);
+    std::free(m_data);
+    m_data = grown;
+    m_capacity = size;
   }
-  size_ = size;
-  return data_;
+  m_size = size;
+  return m_data;
 }

@@ -16,12 +16,12 @@ class CByteBuffer {
   // is set. Returns the data, or null (with the buffer unchanged) when memory runs out.
   BYTE* SetSize(DWORD size, BOOL keep);
 
-  BYTE* GetData() const { return data_; }
-  DWORD GetSize() const { return size_; }
-  DWORD GetCapacity() const { return capacity_; }
+  BYTE* GetData() const { return m_data; }
+  DWORD GetSize() const { return m_size; }
+  DWORD GetCapacity() const { return m_capacity; }
 
  private:
-  BYTE* data_ = nullptr;
-  DWORD capacity_ = 0;
-  DWORD size_ = 0;
+  BYTE* m_data = nullptr;
+  DWORD m_capacity = 0;
+  DWORD m_size = 0;
 };

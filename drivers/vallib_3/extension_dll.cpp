@@ -4,12 +4,12 @@ CExtensionDll::~CExtensionDll() { Free(); }
 
 bool CExtensionDll::Load(const WCHAR* name) {
   Free();
-  module_ = LoadLibrary(name);
-  return module_ != nullptr;
+  m_module = LoadLibrary(name);
+  return m_module != nullptr;
 }
 
 void CExtensionDll::Free() {
-  if (module_ == nullptr) return;
-  FreeLibrary(module_);
-  module_ = nullptr;
+  if (m_module == nullptr) return;
+  FreeLibrary(m_module);
+  m_module = nullptr;
 }

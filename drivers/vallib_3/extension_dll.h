@@ -16,11 +16,11 @@ class CExtensionDll {
   // Loads the library (a bare name or a path), freeing one loaded before; false when it
   // cannot be loaded.
   bool Load(const WCHAR* name);
-  bool IsLoaded() const { return module_ != nullptr; }
+  bool IsLoaded() const { return m_module != nullptr; }
   // Binds the export `name` to `function`; false (function unchanged) when it is missing.
   template <typename Function>
   bool GetProc(const char* name, Function& function) const {
-    FARPROC found = module_ != nullptr ? GetProcAddress(module_, name) : nullptr;
+    FARPROC found = m_module != nullptr ? GetProcAddress(m_module, name) : nullptr;
     if (found == nullptr) return false;
     function = reinterpret_cast<Function>(found);
     return true;
@@ -28,5 +28,5 @@ class CExtensionDll {
   void Free();
 
  private:
-  HMODULE module_ = nullptr;
+  HMODULE m_module = nullptr;
 };

@@ -7,10 +7,10 @@
 #include "drivers/vallib_3/scan_tag_table.h"
 
 CRequestQueues::CRequestQueues(CChannelContext& context, CScanTagTable& table, const RequestSelectionSettings& settings)
-    : context_(context), table_(table), settings_(settings) {}
+    : m_context(context), m_table(table), m_settings(settings) {}
 
 int CRequestQueues::QueueWrite(CScanTag* record, const VARIANT& value, DWORD handle) {
-  ScanTableLock lock(table_);
+  ScanTableLock lock(m_table);
   try {
     if (record->flags.mergeWrites && record->queuedWrites > 0) {
       record->mergedHandles.push_back(handle);
@@ -21,7 +21,7 @@ int CRequestQueues::QueueWrite(CScanTag* record, const VARIANT& value, DWORD han
     entry.record = record;
     entry.value.Copy(value);
     entry.handle = handle;
-    if (!writes_.Push(std::move(entry))) return 0;
+    if (!m_writes.Push(std::move(entry))) return 0;
     ++record->queuedWrites;
     if (record->flags.mergeWrites) {
       record->mergedValue.Copy(value);
@@ -35,21 +35,21 @@ int CRequestQueues::QueueWrite(CScanTag* record, const VARIANT& value, DWORD han
 }
 
 int CRequestQueues::QueueRemoveTag(CScanTag* record) {
-  ScanTableLock lock(table_);
-  if (!removals_.Push(record)) return 0;
-  table_.AddPendingMaintenance(1);
+  ScanTableLock lock(m_table);
+  if (!m_removals.Push(record)) return 0;
+  m_table.AddPendingMaintenance(1);
   return 1;
 }
 
 void CRequestQueues::RunMaintenance() {
   while (true) {
-    if (settings_.stopRemovalsAtBusyTag &&
-        removals_.PeekHead([](CScanTag* head) { return HasPendingWork(*head); }, false)) {
+    if (m_settings.stopRemovalsAtBusyTag &&
+        m_removals.PeekHead([](CScanTag* head) { return HasPendingWork(*head); }, false)) {
       break;
     }
-    std::optional<CScanTag*> entry = removals_.Pop();
+    std::optional<CScanTag*> entry = m_removals.Pop();
     if (!entry) break;
-    table_.AddPendingMaintenance(-1);
+    m_table.AddPendingMaintenance(-1);
     CScanTag* record = *entry;
     if (HasPendingWork(*record)) {
       record->flags.removalPending = true;
@@ -58,9 +58,9 @@ void CRequestQueues::RunMaintenance() {
     if (record->flags.active) {
       // Taken out of scanning as by a last fn_StopScan.
       record->scanCount = 1;
-      table_.AdjustScanCount(record, -1);
+      m_table.AdjustScanCount(record, -1);
     }
-    table_.RemoveTag(record);
+    m_table.RemoveTag(record);
   }
-  if (table_.GetPendingMaintenance() > 0) table_.RecalcBlocks();
+  if (m_table.GetPendingMaintenance() > 0) m_table.RecalcBlocks();
 }

@@ -68,12 +68,12 @@ class CRequestQueues {
   void CompleteSimulated(CScanTag* record);
   void FailForMissingPort(CScanTag* record);
 
-  CChannelContext& context_;
-  CScanTagTable& table_;
-  RequestSelectionSettings settings_;
-  CRequestRing<WriteQueueEntry> writes_;
-  CRequestRing<CScanTag*> removals_;
-  int consecutiveWrites_ = 0;
-  DWORD interleaveCounter_ = 0;
-  std::atomic<int> inside_{0};
+  CChannelContext& m_context;
+  CScanTagTable& m_table;
+  RequestSelectionSettings m_settings;
+  CRequestRing<WriteQueueEntry> m_writes;
+  CRequestRing<CScanTag*> m_removals;
+  int m_consecutiveWrites = 0;
+  DWORD m_interleaveCounter = 0;
+  std::atomic<int> m_inside{0};
 };

@@ -22,32 +22,32 @@ class CRequestRing {
 
   // Appends the entry; false when the ring cannot grow.
   bool Push(Entry entry) {
-    Guard guard(lock_);
-    if (count_ == slots_.size() && !Grow()) return false;
-    slots_[(head_ + count_) % slots_.size()] = std::move(entry);
-    ++count_;
+    Guard guard(m_lock);
+    if (m_count == m_slots.size() && !Grow()) return false;
+    m_slots[(m_head + m_count) % m_slots.size()] = std::move(entry);
+    ++m_count;
     return true;
   }
   // The head entry, moved out; nothing when empty.
   std::optional<Entry> Pop() {
-    Guard guard(lock_);
-    if (count_ == 0) return std::nullopt;
-    std::optional<Entry> entry(std::move(slots_[head_]));
-    slots_[head_] = Entry();
-    head_ = (head_ + 1) % slots_.size();
-    --count_;
+    Guard guard(m_lock);
+    if (m_count == 0) return std::nullopt;
+    std::optional<Entry> entry(std::move(m_slots[m_head]));
+    m_slots[m_head] = Entry();
+    m_head = (m_head + 1) % m_slots.size();
+    --m_count;
     return entry;
   }
   // Calls `inspect` with the head entry (not removed) and returns its answer; `otherwise`
   // when empty.
   template <typename Inspect>
   bool PeekHead(Inspect inspect, bool otherwise) {
-    Guard guard(lock_);
-    return count_ == 0 ? otherwise : inspect(slots_[head_]);
+    Guard guard(m_lock);
+    return m_count == 0 ? otherwise : inspect(m_slots[m_head]);
   }
   std::size_t Count() {
-    Guard guard(lock_);
-    return count_;
+    Guard guard(m_lock);
+    return m_count;
   }
 
  private:
@@ -55,18 +55,18 @@ class CRequestRing {
 
   bool Grow() {
     try {
-      std::vector<Entry> grown(slots_.size() + kGrowStep);
-      for (std::size_t i = 0; i < count_; ++i) grown[i] = std::move(slots_[(head_ + i) % slots_.size()]);
-      slots_ = std::move(grown);
-      head_ = 0;
+      std::vector<Entry> grown(m_slots.size() + kGrowStep);
+      for (std::size_t i = 0; i < m_count; ++i) grown[i] = std::move(m_slots[(m_head + i) % m_slots.size()]);
+      m_slots = std::move(grown);
+      m_head = 0;
       return true;
     } catch (const std::bad_alloc&) {
       return false;
     }
   }
 
-  CCriticalSection lock_{nx::sync::LockLevel::kRequestRing};
-  std::vector<Entry> slots_;
-  std::size_t head_ = 0;
-  std::size_t count_ = 0;
+  CCriticalSection m_lock{nx::sync::LockLevel::kRequestRing};
+  std::vector<Entry> m_slots;
+  std::size_t m_head = 0;
+  std::size_t m_count = 0;
 };

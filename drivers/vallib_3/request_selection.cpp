@@ -16,15 +16,15 @@ namespace {
 // Leaves the re-entry counter when the selection ends, however it ends.
 class ReentryGuard {
  public:
-  explicit ReentryGuard(std::atomic<int>& inside) : inside_(inside), first_(inside_.fetch_add(1) == 0) {}
-  ~ReentryGuard() { inside_.fetch_sub(1); }
+  explicit ReentryGuard(std::atomic<int>& inside) : m_inside(inside), m_first(m_inside.fetch_add(1) == 0) {}
+  ~ReentryGuard() { m_inside.fetch_sub(1); }
   ReentryGuard(const ReentryGuard&) = delete;
   ReentryGuard& operator=(const ReentryGuard&) = delete;
-  bool IsFirst() const { return first_; }
+  bool IsFirst() const { return m_first; }
 
  private:
-  std::atomic<int>& inside_;
-  bool first_;
+  std::atomic<int>& m_inside;
+  bool m_first;
 };
 
 // Fails a write that is taken out of the queue without being handed out: every handle it
@@ -67,7 +67,7 @@ bool DiscardsWrites(CDevice* device) {
 }  // namespace
 
 CScanTag* CRequestQueues::GetNextRequest(int kind) {
-  ReentryGuard guard(inside_);
+  ReentryGuard guard(m_inside);
   if (!guard.IsFirst()) return nullptr;
   try {
     return SelectLocked(kind);
@@ -77,9 +77,9 @@ CScanTag* CRequestQueues::GetNextRequest(int kind) {
 }
 
 CScanTag* CRequestQueues::SelectLocked(int kind) {
-  if (++interleaveCounter_ > settings_.interleave) interleaveCounter_ = 0;
-  ScanTableLock lock(table_);
-  if (interleaveCounter_ == 0 && table_.GetPendingMaintenance() > 0) RunMaintenance();
+  if (++m_interleaveCounter > m_settings.interleave) m_interleaveCounter = 0;
+  ScanTableLock lock(m_table);
+  if (m_interleaveCounter == 0 && m_table.GetPendingMaintenance() > 0) RunMaintenance();
 
   bool retriedWrites = false;
   for (int simulated = 0; simulated < kMaxSimulatedPerCall; ++simulated) {
@@ -93,11 +93,11 @@ CScanTag* CRequestQueues::SelectLocked(int kind) {
 }
 
 CScanTag* CRequestQueues::NextWrite(int kind) {
-  const int maxConsecutive = context_.GetChannel()->GetMaxConsecutiveWrites();
-  while (consecutiveWrites_ < maxConsecutive) {
-    const bool headBusy = writes_.PeekHead([](WriteQueueEntry& head) { return head.record->flags.inProgress; }, true);
+  const int maxConsecutive = m_context.GetChannel()->GetMaxConsecutiveWrites();
+  while (m_consecutiveWrites < maxConsecutive) {
+    const bool headBusy = m_writes.PeekHead([](WriteQueueEntry& head) { return head.record->flags.inProgress; }, true);
     if (headBusy) return nullptr;  // also when the queue is empty
-    std::optional<WriteQueueEntry> entry = writes_.Pop();
+    std::optional<WriteQueueEntry> entry = m_writes.Pop();
     if (!entry) return nullptr;
     CScanTag* record = entry->record;
     --record->queuedWrites;
@@ -115,7 +115,7 @@ CScanTag* CRequestQueues::NextWrite(int kind) {
       continue;
     }
     if (!PrepareWrite(record, *entry)) continue;
-    if (kind == kRequestAny) ++consecutiveWrites_;
+    if (kind == kRequestAny) ++m_consecutiveWrites;
     return record;
   }
   return nullptr;
@@ -145,7 +145,7 @@ bool CRequestQueues::PrepareWrite(CScanTag* record, WriteQueueEntry& entry) {
 }
 
 CScanTag* CRequestQueues::NextRead(int kind, bool& retriedWrites) {
-  while (CScanTag* record = table_.GetNextScheduledTag()) {
+  while (CScanTag* record = m_table.GetNextScheduledTag()) {
     ScanTagFlags& flags = record->flags;
     if (flags.removalPending) {
       RequeuePendingRemoval(record);
@@ -157,11 +157,11 @@ CScanTag* CRequestQueues::NextRead(int kind, bool& retriedWrites) {
       if (!flags.lastReadGood) continue;
     }
     if (flags.blockRecord && record->dataSize <= 0) continue;
-    if (flags.blockRecord || flags.isArray || !flags.blockable) consecutiveWrites_ = 0;
+    if (flags.blockRecord || flags.isArray || !flags.blockable) m_consecutiveWrites = 0;
     return record;
   }
-  consecutiveWrites_ = 0;
-  if (kind == kRequestAny && !retriedWrites && writes_.Count() > 0) {
+  m_consecutiveWrites = 0;
+  if (kind == kRequestAny && !retriedWrites && m_writes.Count() > 0) {
     retriedWrites = true;
     return NextWrite(kind);
   }
@@ -169,17 +169,17 @@ CScanTag* CRequestQueues::NextRead(int kind, bool& retriedWrites) {
 }
 
 CScanTag* CRequestQueues::HandOut(CScanTag* record) {
-  if (settings_.checkFrameworkPort && context_.GetPort(false) == nullptr) {
+  if (m_settings.checkFrameworkPort && m_context.GetPort(false) == nullptr) {
     FailForMissingPort(record);
     return nullptr;
   }
   if (record->tag == nullptr) return nullptr;
-  table_.SetTagPending(record);
+  m_table.SetTagPending(record);
   return record;
 }
 
 void CRequestQueues::CompleteSimulated(CScanTag* record) {
-  table_.SetTagPending(record);
+  m_table.SetTagPending(record);
   if (record->flags.writeRequest) {
     record->value.Copy(record->writeValue);
     FwCompleteWrite(record, true, false, kOwnWriteHandles, false);

@@ -25,9 +25,9 @@ class CRingBuffer {
   void Clear();
 
  private:
-  bool allocated_ = false;
-  BYTE* buffer_ = nullptr;
-  DWORD write_ = 0;
-  DWORD read_ = 0;
-  DWORD capacity_ = 0;
+  bool m_allocated = false;
+  BYTE* m_buffer = nullptr;
+  DWORD m_write = 0;
+  DWORD m_read = 0;
+  DWORD m_capacity = 0;
 };

@@ -5,20 +5,20 @@
 #include <cstring>
 #include <new>
 
-CScanBlock::CScanBlock(int index, DWORD bufferSize) : index_(index) {
+CScanBlock::CScanBlock(int index, DWORD bufferSize) : m_index(index) {
   if (bufferSize > 0) {
-    data_ = static_cast<BYTE*>(std::calloc(bufferSize, 1));
-    if (data_ == nullptr) throw std::bad_alloc();
-    capacity_ = bufferSize;
+    m_data = static_cast<BYTE*>(std::calloc(bufferSize, 1));
+    if (m_data == nullptr) throw std::bad_alloc();
+    m_capacity = bufferSize;
   }
-  record_.blockIndex = index;
+  m_record.blockIndex = index;
 }
 
-CScanBlock::~CScanBlock() { std::free(data_); }
+CScanBlock::~CScanBlock() { std::free(m_data); }
 
 bool CScanBlock::AddMember(CScanTag* member) {
   try {
-    members_.push_back(member);
+    m_members.push_back(member);
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -26,17 +26,17 @@ bool CScanBlock::AddMember(CScanTag* member) {
 }
 
 void CScanBlock::RemoveMember(CScanTag* member) {
-  members_.erase(std::remove(members_.begin(), members_.end(), member), members_.end());
+  m_members.erase(std::remove(m_members.begin(), m_members.end(), member), m_members.end());
 }
 
 bool CScanBlock::Reserve(DWORD length) {
-  if (length <= capacity_) return true;
-  DWORD grown = capacity_;
+  if (length <= m_capacity) return true;
+  DWORD grown = m_capacity;
   while (grown < length) grown += kBufferStep;
-  auto* data = static_cast<BYTE*>(std::realloc(data_, grown));
+  auto* data = static_cast<BYTE*>(std::realloc(m_data, grown));
   if (data == nullptr) return false;
-  std::memset(data + capacity_, 0, grown - capacity_);
-  data_ = data;
-  capacity_ = grown;
+  std::memset(data + m_capacity, 0, grown - m_capacity);
+  m_data = data;
+  m_capacity = grown;
   return true;
 }

@@ -18,15 +18,15 @@ class CScanBlock {
   CScanBlock(const CScanBlock&) = delete;
   CScanBlock& operator=(const CScanBlock&) = delete;
 
-  int GetIndex() const { return index_; }
-  CScanTag& GetRecord() { return record_; }
+  int GetIndex() const { return m_index; }
+  CScanTag& GetRecord() { return m_record; }
 
-  const std::vector<CScanTag*>& GetMembers() const { return members_; }
+  const std::vector<CScanTag*>& GetMembers() const { return m_members; }
   bool AddMember(CScanTag* member);
   void RemoveMember(CScanTag* member);
 
-  BYTE* GetData() { return data_; }
-  DWORD GetCapacity() const { return capacity_; }
+  BYTE* GetData() { return m_data; }
+  DWORD GetCapacity() const { return m_capacity; }
   // Grows the buffer in kBufferStep steps until it holds `length` bytes, keeping its
   // contents; false (buffer unchanged) when memory runs out.
   bool Reserve(DWORD length);
@@ -35,9 +35,9 @@ class CScanBlock {
   bool reschedule = false;  // the rebuild found the block's scheduling out of date
 
  private:
-  int index_;
-  std::vector<CScanTag*> members_;
-  BYTE* data_ = nullptr;
-  DWORD capacity_ = 0;
-  CScanTag record_;
+  int m_index;
+  std::vector<CScanTag*> m_members;
+  BYTE* m_data = nullptr;
+  DWORD m_capacity = 0;
+  CScanTag m_record;
 };

@@ -23,8 +23,8 @@ constexpr int kRebuildLine = 536;
 }  // namespace
 
 CScanBlock* CScanTagTable::GetBlock(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= blocks_.size()) return nullptr;
-  return blocks_[static_cast<std::size_t>(index)].get();
+  if (index < 0 || static_cast<std::size_t>(index) >= m_blocks.size()) return nullptr;
+  return m_blocks[static_cast<std::size_t>(index)].get();
 }
 
 CScanBlock* CScanTagTable::BlockOf(const CScanTag* record) {
@@ -34,14 +34,14 @@ CScanBlock* CScanTagTable::BlockOf(const CScanTag* record) {
 
 CScanBlock* CScanTagTable::FindBlock(DWORD blockKey1, DWORD blockKey2) {
   ScanTableLock lock(*this);
-  auto found = blockByKeys_.find(BlockKey(blockKey1, blockKey2));
-  return found == blockByKeys_.end() ? nullptr : GetBlock(found->second);
+  auto found = m_blockByKeys.find(BlockKey(blockKey1, blockKey2));
+  return found == m_blockByKeys.end() ? nullptr : GetBlock(found->second);
 }
 
 CScanBlock* CScanTagTable::CreateBlock(const CScanTag& firstMember) {
-  auto free = std::find(blocks_.begin(), blocks_.end(), nullptr);
-  const int index = static_cast<int>(free - blocks_.begin());
-  auto block = std::make_unique<CScanBlock>(index, blockBufferSize_);
+  auto free = std::find(m_blocks.begin(), m_blocks.end(), nullptr);
+  const int index = static_cast<int>(free - m_blocks.begin());
+  auto block = std::make_unique<CScanBlock>(index, m_blockBufferSize);
   CScanTag& record = block->GetRecord();
   record = firstMember;
   record.flags = ScanTagFlags();
@@ -57,10 +57,10 @@ CScanBlock* CScanTagTable::CreateBlock(const CScanTag& firstMember) {
   record.mergedHandles.clear();
   record.queuedWrites = 0;
 
-  blockByKeys_.emplace(BlockKey(record.blockKey1, record.blockKey2), index);
+  m_blockByKeys.emplace(BlockKey(record.blockKey1, record.blockKey2), index);
   CScanBlock* created = block.get();
-  if (free == blocks_.end()) {
-    blocks_.push_back(std::move(block));
+  if (free == m_blocks.end()) {
+    m_blocks.push_back(std::move(block));
   } else {
     *free = std::move(block);
   }
@@ -102,29 +102,29 @@ void CScanTagTable::LeaveBlock(CScanTag* record) {
   // A pending rebuild of an empty block only settles the maintenance count.
   if (block->rebuild) {
     block->rebuild = false;
-    if (pendingMaintenance_ > 0) --pendingMaintenance_;
+    if (m_pendingMaintenance > 0) --m_pendingMaintenance;
   }
   DeleteBlock(block);
 }
 
 void CScanTagTable::DeleteBlock(CScanBlock* block) {
   CScanTag& record = block->GetRecord();
-  scheduler_.Unschedule(&record);
+  m_scheduler.Unschedule(&record);
   drv_OnBlockRelease(&record);
-  blockByKeys_.erase(BlockKey(record.blockKey1, record.blockKey2));
-  blocks_[static_cast<std::size_t>(block->GetIndex())].reset();
+  m_blockByKeys.erase(BlockKey(record.blockKey1, record.blockKey2));
+  m_blocks[static_cast<std::size_t>(block->GetIndex())].reset();
 }
 
 void CScanTagTable::MarkForRebuild(CScanBlock& block) {
   if (block.rebuild) return;
   block.rebuild = true;
-  ++pendingMaintenance_;
+  ++m_pendingMaintenance;
 }
 
 void CScanTagTable::RecalcBlocks() {
   ScanTableLock lock(*this);
-  for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    CScanBlock* block = blocks_[i].get();
+  for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+    CScanBlock* block = m_blocks[i].get();
     if (block != nullptr && block->rebuild && !block->GetRecord().flags.inProgress) RebuildBlock(*block);
   }
 }
@@ -154,7 +154,7 @@ void CScanTagTable::RebuildBlock(CScanBlock& block) {
   }
   const bool active = record.scanCount > 0;
   record.flags.active = active;
-  if (pendingMaintenance_ > 0) --pendingMaintenance_;
+  if (m_pendingMaintenance > 0) --m_pendingMaintenance;
 
   if (!active) {
     record.offset = 0;
@@ -182,11 +182,11 @@ void CScanTagTable::RebuildBlock(CScanBlock& block) {
 void CScanTagTable::RescheduleBlock(CScanBlock& block) {
   CScanTag& record = block.GetRecord();
   block.reschedule = false;
-  scheduler_.Unschedule(&record);
-  for (CScanTag* member : block.GetMembers()) scheduler_.Unschedule(member);
+  m_scheduler.Unschedule(&record);
+  for (CScanTag* member : block.GetMembers()) m_scheduler.Unschedule(member);
   if (!record.flags.active) return;
-  scheduler_.Schedule(&record);
-  for (CScanTag* member : block.GetMembers()) scheduler_.Schedule(member);
+  m_scheduler.Schedule(&record);
+  for (CScanTag* member : block.GetMembers()) m_scheduler.Schedule(member);
 }
 
 void CScanTagTable::SetBlockResult(int blockIndex, bool success, bool report, bool updateDevice) {
@@ -197,7 +197,7 @@ void CScanTagTable::SetBlockResult(int blockIndex, bool success, bool report, bo
   record.flags.lastReadGood = success;
   record.flags.inProgress = false;
 
-  const int slot = context_ != nullptr ? context_->GetSlot() : -1;
+  const int slot = m_context != nullptr ? m_context->GetSlot() : -1;
   for (CScanTag* member : block->GetMembers()) {
     ScanTagFlags& flags = member->flags;
     flags.blockInProgress = false;

@@ -5,7 +5,7 @@
 
 bool CScanQueue::Append(CScanTag* record) {
   try {
-    records_.push_back(record);
+    m_records.push_back(record);
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -13,9 +13,9 @@ bool CScanQueue::Append(CScanTag* record) {
 }
 
 void CScanQueue::Remove(CScanTag* record) {
-  auto found = std::find(records_.begin(), records_.end(), record);
-  if (found == records_.end()) return;
-  const auto index = static_cast<std::size_t>(found - records_.begin());
-  records_.erase(found);
-  if (index < cursor_) --cursor_;
+  auto found = std::find(m_records.begin(), m_records.end(), record);
+  if (found == m_records.end()) return;
+  const auto index = static_cast<std::size_t>(found - m_records.begin());
+  m_records.erase(found);
+  if (index < m_cursor) --m_cursor;
 }

@@ -18,8 +18,8 @@ class CScanQueue {
   // null at the end of the queue.
   template <typename Predicate>
   CScanTag* TakeNext(Predicate usable) {
-    while (cursor_ < records_.size()) {
-      CScanTag* record = records_[cursor_++];
+    while (m_cursor < m_records.size()) {
+      CScanTag* record = m_records[m_cursor++];
       if (usable(*record)) return record;
     }
     return nullptr;
@@ -27,16 +27,16 @@ class CScanQueue {
   // The first record of the queue that `wanted` accepts, cursor untouched; null when none.
   template <typename Predicate>
   CScanTag* FindFirst(Predicate wanted) const {
-    for (CScanTag* record : records_) {
+    for (CScanTag* record : m_records) {
       if (wanted(*record)) return record;
     }
     return nullptr;
   }
 
-  void RewindCursor() { cursor_ = 0; }
-  std::size_t Count() const { return records_.size(); }
+  void RewindCursor() { m_cursor = 0; }
+  std::size_t Count() const { return m_records.size(); }
 
  private:
-  std::vector<CScanTag*> records_;
-  std::size_t cursor_ = 0;
+  std::vector<CScanTag*> m_records;
+  std::size_t m_cursor = 0;
 };

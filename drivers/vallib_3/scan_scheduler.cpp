@@ -7,35 +7,35 @@
 #include "platform/win/clock.h"
 
 CScanScheduler::CScanScheduler(bool prioritizeSyncIO, FailDemoted failDemoted)
-    : prioritizeSyncIO_(prioritizeSyncIO), lastCountdownUpdate_(GetTickCount()), failDemoted_(failDemoted) {}
+    : m_prioritizeSyncIo(prioritizeSyncIO), m_lastCountdownUpdate(GetTickCount()), m_failDemoted(failDemoted) {}
 
 CScanScheduler::NodeIterator CScanScheduler::Next(NodeIterator node) {
   ++node;
-  return node == nodes_.end() ? nodes_.begin() : node;
+  return node == m_nodes.end() ? m_nodes.begin() : node;
 }
 
 CScanScheduler::NodeIterator CScanScheduler::FindOrCreateNode(DWORD rate) {
-  auto place = nodes_.begin();
-  while (place != nodes_.end() && place->rate < rate) ++place;
-  if (place != nodes_.end() && place->rate == rate) return place;
-  const bool cursorAtPassStart = cursor_ == nodes_.end() || cursor_ == nodes_.begin();
-  auto node = nodes_.emplace(place, rate);
+  auto place = m_nodes.begin();
+  while (place != m_nodes.end() && place->rate < rate) ++place;
+  if (place != m_nodes.end() && place->rate == rate) return place;
+  const bool cursorAtPassStart = m_cursor == m_nodes.end() || m_cursor == m_nodes.begin();
+  auto node = m_nodes.emplace(place, rate);
   // A new first node starts the passes; a cursor waiting at the old start moves with it.
-  if (cursorAtPassStart) cursor_ = nodes_.begin();
+  if (cursorAtPassStart) m_cursor = m_nodes.begin();
   return node;
 }
 
 void CScanScheduler::Schedule(CScanTag* record) {
-  if (!usable_ || record->flags.scheduled) return;
+  if (!m_usable || record->flags.scheduled) return;
   NodeIterator node;
   try {
     node = FindOrCreateNode(record->scanRate);
   } catch (const std::bad_alloc&) {
-    usable_ = false;
+    m_usable = false;
     return;
   }
   if (!node->queue.Append(record)) {
-    usable_ = false;
+    m_usable = false;
     return;
   }
   record->schedulerNode = &*node;
@@ -56,22 +56,22 @@ void CScanScheduler::Unschedule(CScanTag* record) {
 }
 
 void CScanScheduler::NoteImmediateRequest(CScanTag* record) {
-  lastImmediateRequest_ = GetTickCount();
-  immediateRequestNoted_ = true;
+  m_lastImmediateRequest = GetTickCount();
+  m_immediateRequestNoted = true;
   if (record->flags.scheduled) ++record->schedulerNode->immediateCount;
 }
 
 void CScanScheduler::UpdateCountdowns() {
   const DWORD now = GetTickCount();
-  const DWORD elapsed = nx::win::TickElapsed(now, lastCountdownUpdate_);
-  lastCountdownUpdate_ = now;
-  for (CScanRateNode& node : nodes_) {
+  const DWORD elapsed = nx::win::TickElapsed(now, m_lastCountdownUpdate);
+  m_lastCountdownUpdate = now;
+  for (CScanRateNode& node : m_nodes) {
     if (node.countdown == 0) {
       node.queue.RewindCursor();
       node.countdown = node.rate;
     }
   }
-  for (CScanRateNode& node : nodes_) {
+  for (CScanRateNode& node : m_nodes) {
     node.countdown = node.countdown > elapsed ? node.countdown - elapsed : 0;
   }
 }
@@ -80,19 +80,19 @@ void CScanScheduler::UpdateCountdowns() {
 // must stop here (immediate requests held back by PrioritizeSyncIO).
 CScanTag* CScanScheduler::TakeFromNode(CScanRateNode& node, bool& holdCursor) {
   if (node.immediateCount > 0 && !node.lastWasImmediate) {
-    if (prioritizeSyncIO_ && immediateRequestNoted_) {
-      if (nx::win::TickElapsed(GetTickCount(), lastImmediateRequest_) < kImmediateSpacing) {
+    if (m_prioritizeSyncIo && m_immediateRequestNoted) {
+      if (nx::win::TickElapsed(GetTickCount(), m_lastImmediateRequest) < kImmediateSpacing) {
         holdCursor = true;
         return nullptr;
       }
-      immediateRequestNoted_ = false;
+      m_immediateRequestNoted = false;
     }
     CScanTag* record = node.queue.FindFirst([](const CScanTag& r) { return r.flags.immediateRead; });
     if (record == nullptr) {
       node.immediateCount = 0;
       return nullptr;
     }
-    if (prioritizeSyncIO_ && record->flags.blockRecord) node.countdown = node.rate;
+    if (m_prioritizeSyncIo && record->flags.blockRecord) node.countdown = node.rate;
     return record;
   }
   if (node.countdown != 0) return nullptr;
@@ -100,11 +100,11 @@ CScanTag* CScanScheduler::TakeFromNode(CScanRateNode& node, bool& holdCursor) {
 }
 
 CScanTag* CScanScheduler::GetNext() {
-  if (!usable_ || nodes_.empty()) return nullptr;
-  if (cursor_ == nodes_.end()) cursor_ = nodes_.begin();
+  if (!m_usable || m_nodes.empty()) return nullptr;
+  if (m_cursor == m_nodes.end()) m_cursor = m_nodes.begin();
   int passes = 0;
   while (passes < 2) {
-    CScanRateNode& node = *cursor_;
+    CScanRateNode& node = *m_cursor;
     bool holdCursor = false;
     CScanTag* record = TakeFromNode(node, holdCursor);
     if (holdCursor) return nullptr;
@@ -118,13 +118,13 @@ CScanTag* CScanScheduler::GetNext() {
         node.lastWasImmediate = false;
       }
       if (record->device != nullptr && record->device->IsDemoted()) {
-        failDemoted_(record);
+        m_failDemoted(record);
         continue;
       }
       return record;
     }
-    cursor_ = Next(cursor_);
-    if (cursor_ == nodes_.begin()) {
+    m_cursor = Next(m_cursor);
+    if (m_cursor == m_nodes.begin()) {
       UpdateCountdowns();
       ++passes;
     }

@@ -55,7 +55,7 @@ class CScanScheduler {
   // The next due record, within two passes over the ring; null when none is due.
   CScanTag* GetNext();
 
-  std::size_t GetNodeCount() const { return nodes_.size(); }
+  std::size_t GetNodeCount() const { return m_nodes.size(); }
 
  private:
   using NodeIterator = std::list<CScanRateNode>::iterator;
@@ -65,12 +65,12 @@ class CScanScheduler {
   void UpdateCountdowns();
   NodeIterator Next(NodeIterator node);
 
-  std::list<CScanRateNode> nodes_;  // ascending rates; the ring's first node starts a pass
-  NodeIterator cursor_ = nodes_.end();
-  bool usable_ = true;
-  bool prioritizeSyncIO_;
-  DWORD lastCountdownUpdate_;
-  DWORD lastImmediateRequest_ = 0;
-  bool immediateRequestNoted_ = false;
-  FailDemoted failDemoted_;
+  std::list<CScanRateNode> m_nodes;  // ascending rates; the ring's first node starts a pass
+  NodeIterator m_cursor = m_nodes.end();
+  bool m_usable = true;
+  bool m_prioritizeSyncIo;
+  DWORD m_lastCountdownUpdate;
+  DWORD m_lastImmediateRequest = 0;
+  bool m_immediateRequestNoted = false;
+  FailDemoted m_failDemoted;
 };

@@ -1,21 +1,21 @@
 #include "drivers/vallib_3/scan_tag_chunk.h"
 
 CScanTagChunk::CScanTagChunk() {
-  for (CScanTag& record : records_) record.chunk = this;
+  for (CScanTag& record : m_records) record.chunk = this;
 }
 
 CScanTag* CScanTagChunk::Take() {
   if (IsFull()) return nullptr;
-  CScanTag* record = &records_[freeIndex_];
+  CScanTag* record = &m_records[m_freeIndex];
   record->flags.slotUsed = true;
-  ++used_;
-  freeIndex_ = -1;
-  if (used_ < kRecords) {
+  ++m_used;
+  m_freeIndex = -1;
+  if (m_used < kRecords) {
     // The next free record after this one, wrapping round the chunk.
     for (int step = 1; step < kRecords; ++step) {
-      const int candidate = (static_cast<int>(record - records_.data()) + step) % kRecords;
-      if (!records_[candidate].flags.slotUsed) {
-        freeIndex_ = candidate;
+      const int candidate = (static_cast<int>(record - m_records.data()) + step) % kRecords;
+      if (!m_records[candidate].flags.slotUsed) {
+        m_freeIndex = candidate;
         break;
       }
     }
@@ -26,6 +26,6 @@ CScanTag* CScanTagChunk::Take() {
 void CScanTagChunk::Release(CScanTag* record) {
   *record = CScanTag();
   record->chunk = this;
-  --used_;
-  if (freeIndex_ < 0) freeIndex_ = static_cast<int>(record - records_.data());
+  --m_used;
+  if (m_freeIndex < 0) m_freeIndex = static_cast<int>(record - m_records.data());
 }

@@ -15,17 +15,17 @@ class CScanTagChunk {
   CScanTagChunk(const CScanTagChunk&) = delete;
   CScanTagChunk& operator=(const CScanTagChunk&) = delete;
 
-  bool IsFull() const { return freeIndex_ < 0; }
-  int GetUsedCount() const { return used_; }
+  bool IsFull() const { return m_freeIndex < 0; }
+  int GetUsedCount() const { return m_used; }
   // Takes the free record and moves the free index forward to the next free one; null when
   // the chunk is full.
   CScanTag* Take();
-  CScanTag* At(int index) { return &records_[index]; }
+  CScanTag* At(int index) { return &m_records[index]; }
   // Resets the record to its initial state and gives its place back.
   void Release(CScanTag* record);
 
  private:
-  std::array<CScanTag, kRecords> records_;
-  int used_ = 0;
-  int freeIndex_ = 0;  // -1 when full
+  std::array<CScanTag, kRecords> m_records;
+  int m_used = 0;
+  int m_freeIndex = 0;  // -1 when full
 };

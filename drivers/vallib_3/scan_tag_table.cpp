@@ -45,11 +45,11 @@ bool MergesWrites(CChannel* channel, const CScanTag& record) {
 }  // namespace
 
 CScanTagTable::CScanTagTable(CChannelContext* context, DWORD blockBufferSize, bool prioritizeSyncIO)
-    : context_(context), blockBufferSize_(blockBufferSize), scheduler_(prioritizeSyncIO, &FailDemotedRead) {}
+    : m_context(context), m_blockBufferSize(blockBufferSize), m_scheduler(prioritizeSyncIO, &FailDemotedRead) {}
 
 CScanTagTable::~CScanTagTable() {
   ScanTableLock lock(*this);
-  for (auto& chunk : chunks_) {
+  for (auto& chunk : m_chunks) {
     for (int i = 0; chunk->GetUsedCount() > 0 && i < CScanTagChunk::kRecords; ++i) {
       CScanTag* record = chunk->At(i);
       if (record->flags.slotUsed) RemoveTag(record);
@@ -59,7 +59,7 @@ CScanTagTable::~CScanTagTable() {
 
 bool CScanTagTable::HasScannedOrPendingRecords() {
   ScanTableLock lock(*this);
-  for (auto& chunk : chunks_) {
+  for (auto& chunk : m_chunks) {
     for (int i = 0; chunk->GetUsedCount() > 0 && i < CScanTagChunk::kRecords; ++i) {
       const ScanTagFlags& flags = chunk->At(i)->flags;
       if (flags.slotUsed && (flags.active || flags.inProgress || flags.blockInProgress)) return true;
@@ -69,11 +69,11 @@ bool CScanTagTable::HasScannedOrPendingRecords() {
 }
 
 CScanTag* CScanTagTable::TakeFreeRecord() {
-  for (auto& chunk : chunks_) {
+  for (auto& chunk : m_chunks) {
     if (!chunk->IsFull()) return chunk->Take();
   }
-  chunks_.push_front(std::make_unique<CScanTagChunk>());
-  return chunks_.front()->Take();
+  m_chunks.push_front(std::make_unique<CScanTagChunk>());
+  return m_chunks.front()->Take();
 }
 
 CScanTag* CScanTagTable::AddTag(CTag* tag) {
@@ -92,7 +92,7 @@ CScanTag* CScanTagTable::AddTag(CTag* tag) {
   }
   if (!added) {
     // Never attached: the server tag is not told of the release.
-    scheduler_.Unschedule(record);
+    m_scheduler.Unschedule(record);
     if (record->flags.inBlock) LeaveBlock(record);
     drv_ReleaseTag(record);
     record->chunk->Release(record);
@@ -109,7 +109,7 @@ bool CScanTagTable::FillRecord(CScanTag* record, CTag* tag) {
   record->scanRate = tag->GetScanRate();
   record->access = tag->GetReadWrite();
   record->blockIndex = -1;
-  record->context = context_;
+  record->context = m_context;
   if (drv_ParseTagAddress(record) == 0) return false;
 
   if (record->dataSize == 0) {
@@ -121,14 +121,14 @@ bool CScanTagTable::FillRecord(CScanTag* record, CTag* tag) {
   record->value.vt = DataTypeToVarType(BaseType(record->dataType));
   if (record->flags.isArray) record->value.CreateArray(record->arrayRows, record->arrayColumns);
 
-  record->flags.mergeWrites = MergesWrites(context_ != nullptr ? context_->GetChannel() : nullptr, *record);
+  record->flags.mergeWrites = MergesWrites(m_context != nullptr ? m_context->GetChannel() : nullptr, *record);
   return !record->flags.blockable || JoinBlock(record);
 }
 
 void CScanTagTable::RemoveTag(CScanTag* record) {
   ScanTableLock lock(*this);
   record->flags.lastReadGood = false;
-  scheduler_.Unschedule(record);
+  m_scheduler.Unschedule(record);
   record->handlesInProgress.clear();
   record->mergedHandles.clear();
   if (record->flags.inBlock) LeaveBlock(record);
@@ -164,20 +164,20 @@ void CScanTagTable::AdjustScanCount(CScanTag* record, int change) {
   }
   if (!wasActive) {
     if (flags.active) {
-      scheduler_.Schedule(record);
+      m_scheduler.Schedule(record);
       Rescan(record);
     }
   } else if (flags.active) {
     Rescan(record);
   } else {
-    scheduler_.Unschedule(record);
+    m_scheduler.Unschedule(record);
   }
 }
 
 void CScanTagTable::RequestImmediateRead(CScanTag* record) {
   if (!record->flags.active || record->scanRate <= kImmediateReadMinRate || record->flags.immediateRead) return;
   record->flags.immediateRead = true;
-  scheduler_.NoteImmediateRequest(record);
+  m_scheduler.NoteImmediateRequest(record);
 }
 
 void CScanTagTable::Rescan(CScanTag* record) {
@@ -213,7 +213,7 @@ CScanTag* CScanTagTable::GetNextScheduledTag() {
   ScanTableLock lock(*this);
   CScanTag* first = nullptr;
   int disabled = 0;
-  while (CScanTag* record = scheduler_.GetNext()) {
+  while (CScanTag* record = m_scheduler.GetNext()) {
     if (record == first) return nullptr;
     if (first == nullptr) first = record;
     if (record->flags.inProgress || record->queuedWrites > 0) continue;

@@ -39,8 +39,8 @@ class CScanTagTable {
   CScanTagTable(const CScanTagTable&) = delete;
   CScanTagTable& operator=(const CScanTagTable&) = delete;
 
-  void Lock() { lock_.Lock(); }
-  void Unlock() { lock_.Unlock(); }
+  void Lock() { m_lock.Lock(); }
+  void Unlock() { m_lock.Unlock(); }
 
   // Builds and stores the record of a server tag: parsed by drv_ParseTagAddress, typed,
   // put in its block and attached to the tag (CTag::OnDriverAttach). Null when the parse
@@ -70,9 +70,9 @@ class CScanTagTable {
   bool HasScannedOrPendingRecords();
 
   // Queued removals plus blocks marked for rebuild.
-  int GetPendingMaintenance() const { return pendingMaintenance_; }
+  int GetPendingMaintenance() const { return m_pendingMaintenance; }
   void AddPendingMaintenance(int count) {
-    pendingMaintenance_ = pendingMaintenance_ + count > 0 ? pendingMaintenance_ + count : 0;
+    m_pendingMaintenance = m_pendingMaintenance + count > 0 ? m_pendingMaintenance + count : 0;
   }
 
   // Null outside the block array or for a free entry.
@@ -98,14 +98,14 @@ class CScanTagTable {
   void RequestImmediateRead(CScanTag* record);
   void FailDisabled(CScanTag* record);
 
-  CCriticalSection lock_{nx::sync::LockLevel::kScanTagTable};
-  CChannelContext* context_;
-  DWORD blockBufferSize_;
-  std::list<std::unique_ptr<CScanTagChunk>> chunks_;  // chunks with room first
-  std::vector<std::unique_ptr<CScanBlock>> blocks_;   // a block's index is its place
-  std::unordered_map<std::uint64_t, int> blockByKeys_;
-  int pendingMaintenance_ = 0;
-  CScanScheduler scheduler_;
+  CCriticalSection m_lock{nx::sync::LockLevel::kScanTagTable};
+  CChannelContext* m_context;
+  DWORD m_blockBufferSize;
+  std::list<std::unique_ptr<CScanTagChunk>> m_chunks;  // chunks with room first
+  std::vector<std::unique_ptr<CScanBlock>> m_blocks;   // a block's index is its place
+  std::unordered_map<std::uint64_t, int> m_blockByKeys;
+  int m_pendingMaintenance = 0;
+  CScanScheduler m_scheduler;
 };
 
 // Holds a table's lock for a scope.

@@ -6,8 +6,8 @@ namespace nx {
 
 bool ByteReader::consume(std::size_t n, const std::uint8_t*& at) {
   if (n > remaining()) return false;
-  at = data_ + pos_;
-  pos_ += n;
+  at = m_data + m_pos;
+  m_pos += n;
   return true;
 }
 
@@ -22,7 +22,7 @@ ByteReader ByteReader::take(std::size_t n) {
   const std::uint8_t* at;
   if (!consume(n, at)) {
     ByteReader failed;
-    failed.failed_ = true;
+    failed.m_failed = true;
     return failed;
   }
   return ByteReader(at, n);

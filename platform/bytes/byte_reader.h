@@ -23,7 +23,7 @@ namespace nx {
 class ByteReader {
  public:
   ByteReader() = default;
-  ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(data ? size : 0) {}
+  ByteReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(data ? size : 0) {}
   ByteReader(std::span<const std::uint8_t> bytes) : ByteReader(bytes.data(), bytes.size()) {}
 
   bool u8(std::uint8_t& v) { return read<ByteOrder::Little>(v); }
@@ -54,12 +54,12 @@ class ByteReader {
 
   bool skip(std::size_t n);
 
-  std::size_t remaining() const { return size_ - pos_; }
-  bool empty() const { return pos_ == size_; }
+  std::size_t remaining() const { return m_size - m_pos; }
+  bool empty() const { return m_pos == m_size; }
   // Bytes consumed since the start of this reader (a sub-reader counts from its own start).
-  std::size_t position() const { return pos_; }
+  std::size_t position() const { return m_pos; }
   // False only for the result of a failed `take`.
-  explicit operator bool() const { return !failed_; }
+  explicit operator bool() const { return !m_failed; }
 
  private:
   // Consumes n bytes and points `at` to them; false (nothing consumed) when fewer remain.
@@ -73,10 +73,10 @@ class ByteReader {
     return true;
   }
 
-  const std::uint8_t* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t pos_ = 0;
-  bool failed_ = false;
+  const std::uint8_t* m_data = nullptr;
+  std::size_t m_size = 0;
+  std::size_t m_pos = 0;
+  bool m_failed = false;
 };
 
 }  // namespace nx

@@ -5,7 +5,7 @@ namespace nx {
 void ByteWriter::bytes(const void* src, std::size_t n) {
   if (n == 0) return;
   const auto* p = static_cast<const std::uint8_t*>(src);
-  out_.insert(out_.end(), p, p + n);
+  m_out.insert(m_out.end(), p, p + n);
 }
 
 }  // namespace nx

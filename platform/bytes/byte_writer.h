@@ -13,7 +13,7 @@ namespace nx {
 
 class ByteWriter {
  public:
-  explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  explicit ByteWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
 
   void u8(std::uint8_t v) { write<ByteOrder::Little>(v); }
   void i8(std::int8_t v) { write<ByteOrder::Little>(v); }
@@ -41,10 +41,10 @@ class ByteWriter {
   void write(T value) {
     std::uint8_t raw[sizeof(T)];
     StoreUnsigned<order>(std::bit_cast<UnsignedFor<T>>(value), raw);
-    out_.insert(out_.end(), raw, raw + sizeof(T));
+    m_out.insert(m_out.end(), raw, raw + sizeof(T));
   }
 
-  std::vector<std::uint8_t>& out_;
+  std::vector<std::uint8_t>& m_out;
 };
 
 }  // namespace nx

@@ -59,21 +59,21 @@ HRESULT FromRegistry(LONG error) { return HRESULT_FROM_WIN32(static_cast<DWORD>(
 class OpenKey {
  public:
   explicit OpenKey(const std::u16string& path) {
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &m_key) != ERROR_SUCCESS) m_key = nullptr;
   }
   ~OpenKey() {
-    if (key_ != nullptr) RegCloseKey(key_);
+    if (m_key != nullptr) RegCloseKey(m_key);
   }
   OpenKey(const OpenKey&) = delete;
   OpenKey& operator=(const OpenKey&) = delete;
-  explicit operator bool() const { return key_ != nullptr; }
+  explicit operator bool() const { return m_key != nullptr; }
 
   std::vector<std::u16string> SubkeyNames() const {
     std::vector<std::u16string> names;
     for (DWORD index = 0;; ++index) {
       WCHAR name[256];
       DWORD length = 256;
-      if (RegEnumKeyEx(key_, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+      if (RegEnumKeyEx(m_key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
       names.emplace_back(name, length);
     }
     return names;
@@ -89,7 +89,7 @@ class OpenKey {
       WCHAR data[512] = {};
       DWORD dataSize = sizeof data - sizeof(WCHAR);
       const LONG error =
-          RegEnumValue(key_, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataSize);
+          RegEnumValue(m_key, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataSize);
       if (error == ERROR_MORE_DATA) continue;
       if (error != ERROR_SUCCESS) break;
       if (type == REG_SZ) texts.emplace_back(std::u16string(name, nameLength), std::u16string(data));
@@ -98,7 +98,7 @@ class OpenKey {
   }
 
  private:
-  HKEY key_ = nullptr;
+  HKEY m_key = nullptr;
 };
 
 std::vector<CATID> CategoriesUnder(const std::u16string& path) {

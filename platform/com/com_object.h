@@ -16,9 +16,9 @@ class ComObject : public Interfaces... {
   ComObject(const ComObject&) = delete;
   ComObject& operator=(const ComObject&) = delete;
 
-  ULONG AddRef() override { return ++references_; }
+  ULONG AddRef() override { return ++m_references; }
   ULONG Release() override {
-    const ULONG left = --references_;
+    const ULONG left = --m_references;
     if (left == 0) delete this;
     return left;
   }
@@ -27,7 +27,7 @@ class ComObject : public Interfaces... {
   virtual ~ComObject() = default;
 
  private:
-  std::atomic<ULONG> references_{0};
+  std::atomic<ULONG> m_references{0};
 };
 
 // The usual ending of QueryInterface: hands out `answer` with a new reference, or

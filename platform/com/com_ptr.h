@@ -15,7 +15,7 @@ class ComPtr {
   // Takes over a reference the caller already owns.
   static ComPtr Adopt(Interface* pointer) {
     ComPtr result;
-    result.pointer_ = pointer;
+    result.m_pointer = pointer;
     return result;
   }
   // Adds a reference of its own.
@@ -24,35 +24,35 @@ class ComPtr {
     return Adopt(pointer);
   }
 
-  ComPtr(const ComPtr& other) : pointer_(other.pointer_) {
-    if (pointer_ != nullptr) pointer_->AddRef();
+  ComPtr(const ComPtr& other) : m_pointer(other.m_pointer) {
+    if (m_pointer != nullptr) m_pointer->AddRef();
   }
-  ComPtr(ComPtr&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
+  ComPtr(ComPtr&& other) noexcept : m_pointer(std::exchange(other.m_pointer, nullptr)) {}
   ComPtr& operator=(ComPtr other) noexcept {
-    std::swap(pointer_, other.pointer_);
+    std::swap(m_pointer, other.m_pointer);
     return *this;
   }
   ~ComPtr() { Reset(); }
 
   void Reset() {
-    if (Interface* old = std::exchange(pointer_, nullptr)) old->Release();
+    if (Interface* old = std::exchange(m_pointer, nullptr)) old->Release();
   }
   // Gives up the reference without releasing it.
-  Interface* Detach() { return std::exchange(pointer_, nullptr); }
+  Interface* Detach() { return std::exchange(m_pointer, nullptr); }
 
   // Releases what is held and returns the slot for a call that hands out a reference.
   Interface** Receive() {
     Reset();
-    return &pointer_;
+    return &m_pointer;
   }
   void** ReceiveVoid() { return reinterpret_cast<void**>(Receive()); }
 
-  Interface* Get() const { return pointer_; }
-  Interface* operator->() const { return pointer_; }
-  explicit operator bool() const { return pointer_ != nullptr; }
+  Interface* Get() const { return m_pointer; }
+  Interface* operator->() const { return m_pointer; }
+  explicit operator bool() const { return m_pointer != nullptr; }
 
  private:
-  Interface* pointer_ = nullptr;
+  Interface* m_pointer = nullptr;
 };
 
 }  // namespace nx::com

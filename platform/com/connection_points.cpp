@@ -5,7 +5,7 @@
 namespace nx::com {
 
 ConnectionPoint::ConnectionPoint(IUnknown& owner, IConnectionPointContainer& container, REFIID sinkIid, ULONG maxSinks)
-    : owner_(owner), container_(container), sinkIid_(sinkIid), maxSinks_(maxSinks) {}
+    : m_owner(owner), m_container(container), m_sinkIid(sinkIid), m_maxSinks(maxSinks) {}
 
 ConnectionPoint::~ConnectionPoint() { UnadviseAll(); }
 
@@ -20,14 +20,14 @@ HRESULT ConnectionPoint::QueryInterface(REFIID iid, void** object) {
 
 HRESULT ConnectionPoint::GetConnectionInterface(IID* iid) {
   if (iid == nullptr) return E_POINTER;
-  *iid = sinkIid_;
+  *iid = m_sinkIid;
   return S_OK;
 }
 
 HRESULT ConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer** container) {
   if (container == nullptr) return E_POINTER;
-  container_.AddRef();
-  *container = &container_;
+  m_container.AddRef();
+  *container = &m_container;
   return S_OK;
 }
 
@@ -35,32 +35,32 @@ HRESULT ConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
   if (sink == nullptr || cookie == nullptr) return E_POINTER;
   *cookie = 0;
   {
-    std::lock_guard lock(mutex_);
-    if (maxSinks_ != 0 && connections_.size() >= maxSinks_) return CONNECT_E_ADVISELIMIT;
+    std::lock_guard lock(m_mutex);
+    if (m_maxSinks != 0 && m_connections.size() >= m_maxSinks) return CONNECT_E_ADVISELIMIT;
   }
   // The sink is asked outside the lock: it is the client's code.
   ComPtr<IUnknown> advised;
-  if (FAILED(sink->QueryInterface(sinkIid_, advised.ReceiveVoid())) || !advised) return CONNECT_E_CANNOTCONNECT;
-  std::lock_guard lock(mutex_);
-  if (maxSinks_ != 0 && connections_.size() >= maxSinks_) return CONNECT_E_ADVISELIMIT;
+  if (FAILED(sink->QueryInterface(m_sinkIid, advised.ReceiveVoid())) || !advised) return CONNECT_E_CANNOTCONNECT;
+  std::lock_guard lock(m_mutex);
+  if (m_maxSinks != 0 && m_connections.size() >= m_maxSinks) return CONNECT_E_ADVISELIMIT;
   do {
-    ++lastCookie_;
-  } while (lastCookie_ == 0 || std::any_of(connections_.begin(), connections_.end(),
-                                           [&](const ConnectionElement& c) { return c.cookie == lastCookie_; }));
-  connections_.push_back(ConnectionElement{std::move(advised), lastCookie_});
-  *cookie = lastCookie_;
+    ++m_lastCookie;
+  } while (m_lastCookie == 0 || std::any_of(m_connections.begin(), m_connections.end(),
+                                            [&](const ConnectionElement& c) { return c.cookie == m_lastCookie; }));
+  m_connections.push_back(ConnectionElement{std::move(advised), m_lastCookie});
+  *cookie = m_lastCookie;
   return S_OK;
 }
 
 HRESULT ConnectionPoint::Unadvise(DWORD cookie) {
   ComPtr<IUnknown> released;
   {
-    std::lock_guard lock(mutex_);
-    const auto found = std::find_if(connections_.begin(), connections_.end(),
+    std::lock_guard lock(m_mutex);
+    const auto found = std::find_if(m_connections.begin(), m_connections.end(),
                                     [&](const ConnectionElement& c) { return c.cookie == cookie; });
-    if (found == connections_.end()) return CONNECT_E_NOCONNECTION;
+    if (found == m_connections.end()) return CONNECT_E_NOCONNECTION;
     released = std::move(found->sink);
-    connections_.erase(found);
+    m_connections.erase(found);
   }
   return S_OK;  // the sink is released here, outside the lock
 }
@@ -70,8 +70,8 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** connections) {
   *connections = nullptr;
   std::vector<ConnectionElement> snapshot;
   try {
-    std::lock_guard lock(mutex_);
-    snapshot = connections_;
+    std::lock_guard lock(m_mutex);
+    snapshot = m_connections;
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
@@ -81,8 +81,8 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** connections) {
 void ConnectionPoint::UnadviseAll() {
   std::vector<ConnectionElement> released;
   {
-    std::lock_guard lock(mutex_);
-    released.swap(connections_);
+    std::lock_guard lock(m_mutex);
+    released.swap(m_connections);
   }
 }
 
@@ -91,7 +91,7 @@ HRESULT ConnectionPointContainer::EnumConnectionPoints(IEnumConnectionPoints** p
   *points = nullptr;
   try {
     std::vector<ComPtr<IConnectionPoint>> snapshot;
-    for (ConnectionPoint* point : points_) snapshot.push_back(ComPtr<IConnectionPoint>::Share(point));
+    for (ConnectionPoint* point : m_points) snapshot.push_back(ComPtr<IConnectionPoint>::Share(point));
     return Enumerator<ConnectionPointElements>::Create(this, std::move(snapshot), points);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
@@ -101,7 +101,7 @@ HRESULT ConnectionPointContainer::EnumConnectionPoints(IEnumConnectionPoints** p
 HRESULT ConnectionPointContainer::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
   if (point == nullptr) return E_POINTER;
   *point = nullptr;
-  for (ConnectionPoint* candidate : points_) {
+  for (ConnectionPoint* candidate : m_points) {
     if (candidate->SinkIid() == iid) {
       candidate->AddRef();
       *point = candidate;

@@ -108,8 +108,8 @@ class ConnectionPoint final : public IConnectionPoint {
 
   // IUnknown and IConnectionPoint answer with the point itself.
   HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override { return owner_.AddRef(); }
-  ULONG Release() override { return owner_.Release(); }
+  ULONG AddRef() override { return m_owner.AddRef(); }
+  ULONG Release() override { return m_owner.Release(); }
 
   HRESULT GetConnectionInterface(IID* iid) override;
   HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) override;
@@ -120,16 +120,16 @@ class ConnectionPoint final : public IConnectionPoint {
   HRESULT Unadvise(DWORD cookie) override;
   HRESULT EnumConnections(IEnumConnections** connections) override;
 
-  const IID& SinkIid() const { return sinkIid_; }
+  const IID& SinkIid() const { return m_sinkIid; }
 
   // The advised sinks, each with a reference of its own, for calling them without a lock held.
   // `Sink` is the point's interface.
   template <typename Sink>
   std::vector<ComPtr<Sink>> Sinks() const {
     std::vector<ComPtr<Sink>> sinks;
-    std::lock_guard lock(mutex_);
-    sinks.reserve(connections_.size());
-    for (const auto& connection : connections_)
+    std::lock_guard lock(m_mutex);
+    sinks.reserve(m_connections.size());
+    for (const auto& connection : m_connections)
       sinks.push_back(ComPtr<Sink>::Share(static_cast<Sink*>(connection.sink.Get())));
     return sinks;
   }
@@ -138,37 +138,37 @@ class ConnectionPoint final : public IConnectionPoint {
   void UnadviseAll();
 
  private:
-  IUnknown& owner_;
-  IConnectionPointContainer& container_;
-  const IID sinkIid_;
-  const ULONG maxSinks_;
-  mutable std::mutex mutex_;
-  std::vector<ConnectionElement> connections_;
-  DWORD lastCookie_ = 0;
+  IUnknown& m_owner;
+  IConnectionPointContainer& m_container;
+  const IID m_sinkIid;
+  const ULONG m_maxSinks;
+  mutable std::mutex m_mutex;
+  std::vector<ConnectionElement> m_connections;
+  DWORD m_lastCookie = 0;
 };
 
 // The container part of an object: answers for the points added to it. QueryInterface, AddRef
 // and Release are the owner's.
 class ConnectionPointContainer final : public IConnectionPointContainer {
  public:
-  explicit ConnectionPointContainer(IUnknown& owner) : owner_(owner) {}
+  explicit ConnectionPointContainer(IUnknown& owner) : m_owner(owner) {}
   ConnectionPointContainer(const ConnectionPointContainer&) = delete;
   ConnectionPointContainer& operator=(const ConnectionPointContainer&) = delete;
 
   // The point must live as long as the container.
-  void Add(ConnectionPoint& point) { points_.push_back(&point); }
+  void Add(ConnectionPoint& point) { m_points.push_back(&point); }
 
-  HRESULT QueryInterface(REFIID iid, void** object) override { return owner_.QueryInterface(iid, object); }
-  ULONG AddRef() override { return owner_.AddRef(); }
-  ULONG Release() override { return owner_.Release(); }
+  HRESULT QueryInterface(REFIID iid, void** object) override { return m_owner.QueryInterface(iid, object); }
+  ULONG AddRef() override { return m_owner.AddRef(); }
+  ULONG Release() override { return m_owner.Release(); }
 
   HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
   // E_POINTER for a null result, CONNECT_E_NOCONNECTION for an interface without a point.
   HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
 
  private:
-  IUnknown& owner_;
-  std::vector<ConnectionPoint*> points_;
+  IUnknown& m_owner;
+  std::vector<ConnectionPoint*> m_points;
 };
 
 }  // namespace nx::com

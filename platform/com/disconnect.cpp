@@ -263,18 +263,18 @@ HRESULT ProxyQueryInterface(ProxyManager& manager, REFIID iid, void** object) {
   return AttachProxy(manager, iid, raw, make, object);
 }
 
-CallAdmission::CallAdmission(ProxyManager& manager) : manager_(manager) {
-  std::lock_guard lock(manager_.mutex);
-  admitted_ = !manager_.disconnected;
-  if (admitted_) ++manager_.runningCalls;
+CallAdmission::CallAdmission(ProxyManager& manager) : m_manager(manager) {
+  std::lock_guard lock(m_manager.mutex);
+  m_admitted = !m_manager.disconnected;
+  if (m_admitted) ++m_manager.runningCalls;
 }
 
 CallAdmission::~CallAdmission() {
-  if (!admitted_) return;
+  if (!m_admitted) return;
   std::vector<IUnknown*> targets;
   {
-    std::lock_guard lock(manager_.mutex);
-    if (--manager_.runningCalls == 0 && manager_.disconnected) targets = manager_.TakeTargets();
+    std::lock_guard lock(m_manager.mutex);
+    if (--m_manager.runningCalls == 0 && m_manager.disconnected) targets = m_manager.TakeTargets();
   }
   ReleaseAll(targets);
 }

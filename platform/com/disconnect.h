@@ -76,11 +76,11 @@ class CallAdmission {
   ~CallAdmission();
   CallAdmission(const CallAdmission&) = delete;
   CallAdmission& operator=(const CallAdmission&) = delete;
-  explicit operator bool() const { return admitted_; }
+  explicit operator bool() const { return m_admitted; }
 
  private:
-  ProxyManager& manager_;
-  bool admitted_;
+  ProxyManager& m_manager;
+  bool m_admitted;
 };
 
 // The shared reference count and interface lookup of all proxies of one object.
@@ -95,22 +95,22 @@ class InterfaceProxy : public I, public ProxyBase {
  public:
   using Proxied = I;
 
-  InterfaceProxy(ProxyManager& manager, I* target) : manager_(manager), target_(target) {}
+  InterfaceProxy(ProxyManager& manager, I* target) : m_manager(manager), m_target(target) {}
 
   void* Interface() override { return static_cast<I*>(this); }
-  IUnknown* Target() override { return target_; }
+  IUnknown* Target() override { return m_target; }
 
-  HRESULT QueryInterface(REFIID iid, void** object) override { return ProxyQueryInterface(manager_, iid, object); }
-  ULONG AddRef() override { return ProxyAddRef(manager_); }
-  ULONG Release() override { return ProxyRelease(manager_); }
+  HRESULT QueryInterface(REFIID iid, void** object) override { return ProxyQueryInterface(m_manager, iid, object); }
+  ULONG AddRef() override { return ProxyAddRef(m_manager); }
+  ULONG Release() override { return ProxyRelease(m_manager); }
 
  protected:
   // Calls the object's method with the arguments, or answers RPC_E_DISCONNECTED.
   template <typename Method, typename... Args>
   HRESULT Forward(Method method, Args&&... args) {
-    CallAdmission call(manager_);
+    CallAdmission call(m_manager);
     if (!call) return RPC_E_DISCONNECTED;
-    return (target_->*method)(std::forward<Args>(args)...);
+    return (m_target->*method)(std::forward<Args>(args)...);
   }
 
   // As Forward, for a method that hands back an interface of type `iid` through `out`: a
@@ -133,8 +133,8 @@ class InterfaceProxy : public I, public ProxyBase {
   }
 
  private:
-  ProxyManager& manager_;
-  I* const target_;
+  ProxyManager& m_manager;
+  I* const m_target;
 };
 
 }  // namespace nx::com

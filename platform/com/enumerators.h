@@ -136,13 +136,13 @@ class Enumerator final : public Elements::Interface {
   }
 
   ULONG AddRef() override {
-    if (owner_ != nullptr) owner_->AddRef();
-    return ++references_;
+    if (m_owner != nullptr) m_owner->AddRef();
+    return ++m_references;
   }
 
   ULONG Release() override {
-    IUnknown* const owner = owner_;
-    const ULONG left = --references_;
+    IUnknown* const owner = m_owner;
+    const ULONG left = --m_references;
     if (left == 0) delete this;
     if (owner != nullptr) owner->Release();
     return left;
@@ -152,25 +152,25 @@ class Enumerator final : public Elements::Interface {
     if (rgelt == nullptr || (fetched == nullptr && celt != 1)) return E_POINTER;
     if (celt >= 1) Elements::Clear(rgelt[0]);
     if (fetched != nullptr) *fetched = 0;
-    if (cursor_ >= elements_.size()) return S_FALSE;
+    if (m_cursor >= m_elements.size()) return S_FALSE;
     ULONG handed = 0;
-    while (handed < celt && cursor_ < elements_.size()) {
-      Elements::HandOut(elements_[cursor_], rgelt[handed]);
+    while (handed < celt && m_cursor < m_elements.size()) {
+      Elements::HandOut(m_elements[m_cursor], rgelt[handed]);
       ++handed;
-      ++cursor_;
+      ++m_cursor;
     }
     if (fetched != nullptr) *fetched = handed;
     return handed == celt ? S_OK : S_FALSE;
   }
 
   HRESULT Skip(ULONG celt) override {
-    const std::size_t left = elements_.size() - cursor_;
-    cursor_ += std::min<std::size_t>(celt, left);
+    const std::size_t left = m_elements.size() - m_cursor;
+    m_cursor += std::min<std::size_t>(celt, left);
     return celt <= left ? S_OK : S_FALSE;
   }
 
   HRESULT Reset() override {
-    cursor_ = 0;
+    m_cursor = 0;
     return S_OK;
   }
 
@@ -178,8 +178,8 @@ class Enumerator final : public Elements::Interface {
     if (copy == nullptr) return E_POINTER;
     *copy = nullptr;
     try {
-      auto* created = new Enumerator(owner_, elements_);
-      created->cursor_ = cursor_;
+      auto* created = new Enumerator(m_owner, m_elements);
+      created->m_cursor = m_cursor;
       created->AddRef();
       *copy = created;
       return S_OK;
@@ -189,13 +189,13 @@ class Enumerator final : public Elements::Interface {
   }
 
  private:
-  Enumerator(IUnknown* owner, std::vector<Stored> elements) : owner_(owner), elements_(std::move(elements)) {}
+  Enumerator(IUnknown* owner, std::vector<Stored> elements) : m_owner(owner), m_elements(std::move(elements)) {}
   ~Enumerator() = default;
 
-  IUnknown* const owner_;
-  std::vector<Stored> elements_;
-  std::size_t cursor_ = 0;
-  std::atomic<ULONG> references_{0};
+  IUnknown* const m_owner;
+  std::vector<Stored> m_elements;
+  std::size_t m_cursor = 0;
+  std::atomic<ULONG> m_references{0};
 };
 
 }  // namespace nx::com

@@ -27,33 +27,33 @@ std::string TwoDigits(unsigned value) {
 // A left-to-right reader over the text.
 class Cursor {
  public:
-  explicit Cursor(std::u16string_view text) : text_(text) {}
+  explicit Cursor(std::u16string_view text) : m_text(text) {}
 
-  bool AtEnd() const { return pos_ == text_.size(); }
+  bool AtEnd() const { return m_pos == m_text.size(); }
   void SkipBlanks() {
-    while (!AtEnd() && IsSpace(text_[pos_])) ++pos_;
+    while (!AtEnd() && IsSpace(m_text[m_pos])) ++m_pos;
   }
   // An unsigned number of 1 to maxDigits digits.
   std::optional<unsigned> Number(std::size_t maxDigits, std::size_t* digitsRead = nullptr) {
     unsigned value = 0;
     std::size_t count = 0;
-    while (!AtEnd() && IsDigit(text_[pos_]) && count < maxDigits) {
-      value = value * 10 + (text_[pos_++] - u'0');
+    while (!AtEnd() && IsDigit(m_text[m_pos]) && count < maxDigits) {
+      value = value * 10 + (m_text[m_pos++] - u'0');
       ++count;
     }
-    if (count == 0 || (!AtEnd() && IsDigit(text_[pos_]))) return std::nullopt;
+    if (count == 0 || (!AtEnd() && IsDigit(m_text[m_pos]))) return std::nullopt;
     if (digitsRead != nullptr) *digitsRead = count;
     return value;
   }
   bool Take(char16_t c) {
-    if (AtEnd() || text_[pos_] != c) return false;
-    ++pos_;
+    if (AtEnd() || m_text[m_pos] != c) return false;
+    ++m_pos;
     return true;
   }
   // A word compared without case.
   bool TakeWord(std::u16string_view word) {
-    if (nx::text::CompareNoCase(text_.substr(pos_, word.size()), word) != 0) return false;
-    pos_ += word.size();
+    if (nx::text::CompareNoCase(m_text.substr(m_pos, word.size()), word) != 0) return false;
+    m_pos += word.size();
     return true;
   }
   // A month's name in full or as its first three letters ("Sept" too), any case: 1 to 12.
@@ -61,42 +61,42 @@ class Cursor {
     static constexpr std::u16string_view kMonths[] = {u"January",   u"February", u"March",    u"April",
                                                       u"May",       u"June",     u"July",     u"August",
                                                       u"September", u"October",  u"November", u"December"};
-    std::size_t end = pos_;
-    while (end < text_.size() && IsAsciiLetter(text_[end])) ++end;
-    const std::u16string_view word = text_.substr(pos_, end - pos_);
+    std::size_t end = m_pos;
+    while (end < m_text.size() && IsAsciiLetter(m_text[end])) ++end;
+    const std::u16string_view word = m_text.substr(m_pos, end - m_pos);
     for (unsigned month = 1; month <= 12; ++month) {
       const std::u16string_view name = kMonths[month - 1];
       const bool abbreviated = word.size() == 3 || (month == 9 && word.size() == 4);
       if (nx::text::CompareNoCase(word, abbreviated ? name.substr(0, word.size()) : name) == 0) {
-        pos_ = end;
+        m_pos = end;
         return month;
       }
     }
     return std::nullopt;
   }
-  bool AtLetter() const { return !AtEnd() && IsAsciiLetter(text_[pos_]); }
+  bool AtLetter() const { return !AtEnd() && IsAsciiLetter(m_text[m_pos]); }
   // Whether the next token (up to a blank) contains c.
   bool TokenHas(char16_t c) const {
-    for (std::size_t i = pos_; i < text_.size() && !IsSpace(text_[i]); ++i) {
-      if (text_[i] == c) return true;
+    for (std::size_t i = m_pos; i < m_text.size() && !IsSpace(m_text[i]); ++i) {
+      if (m_text[i] == c) return true;
     }
     return false;
   }
   // Whether a day is followed by a word of three letters or more (a month's name, as in
   // "15 January 2024" or "15-Jan-2024", not "AM"/"PM").
   bool DayThenWord() const {
-    std::size_t i = pos_;
-    while (i < text_.size() && IsDigit(text_[i])) ++i;
-    if (i < text_.size() && text_[i] == u'-') ++i;
-    while (i < text_.size() && IsSpace(text_[i])) ++i;
+    std::size_t i = m_pos;
+    while (i < m_text.size() && IsDigit(m_text[i])) ++i;
+    if (i < m_text.size() && m_text[i] == u'-') ++i;
+    while (i < m_text.size() && IsSpace(m_text[i])) ++i;
     const std::size_t start = i;
-    while (i < text_.size() && IsAsciiLetter(text_[i])) ++i;
+    while (i < m_text.size() && IsAsciiLetter(m_text[i])) ++i;
     return i - start >= 3;
   }
 
  private:
-  std::u16string_view text_;
-  std::size_t pos_ = 0;
+  std::u16string_view m_text;
+  std::size_t m_pos = 0;
 };
 
 WORD ExpandTwoDigitYear(unsigned year) { return static_cast<WORD>(year < 30 ? 2000 + year : 1900 + year); }

@@ -27,20 +27,20 @@ std::u16string_view Trim(std::u16string_view text) {
 // A left-to-right reader over the text of a number.
 class Reader {
  public:
-  explicit Reader(std::u16string_view text) : text_(text) {}
+  explicit Reader(std::u16string_view text) : m_text(text) {}
 
-  bool AtEnd() const { return pos_ == text_.size(); }
-  char16_t Peek(std::size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : u'\0'; }
+  bool AtEnd() const { return m_pos == m_text.size(); }
+  char16_t Peek(std::size_t ahead = 0) const { return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : u'\0'; }
   bool Take(char16_t c) {
-    if (AtEnd() || text_[pos_] != c) return false;
-    ++pos_;
+    if (AtEnd() || m_text[m_pos] != c) return false;
+    ++m_pos;
     return true;
   }
-  void Skip() { ++pos_; }
+  void Skip() { ++m_pos; }
 
  private:
-  std::u16string_view text_;
-  std::size_t pos_ = 0;
+  std::u16string_view m_text;
+  std::size_t m_pos = 0;
 };
 
 // The value of a digit in base 16 (any case), or -1.

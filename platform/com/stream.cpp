@@ -25,9 +25,9 @@ struct StreamMemory {
 class HGlobalStream final : public nx::com::ComObject<IStream> {
  public:
   HGlobalStream(std::shared_ptr<StreamMemory> memory, ULONGLONG position)
-      : memory_(std::move(memory)), position_(position) {}
+      : m_memory(std::move(memory)), m_position(position) {}
 
-  HGLOBAL Block() const { return memory_->block; }
+  HGLOBAL Block() const { return m_memory->block; }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
@@ -37,15 +37,15 @@ class HGlobalStream final : public nx::com::ComObject<IStream> {
 
   HRESULT Read(void* data, ULONG count, ULONG* read) override {
     if (data == nullptr) return STG_E_INVALIDPOINTER;
-    std::lock_guard lock(memory_->mutex);
-    const ULONGLONG available = memory_->size > position_ ? memory_->size - position_ : 0;
+    std::lock_guard lock(m_memory->mutex);
+    const ULONGLONG available = m_memory->size > m_position ? m_memory->size - m_position : 0;
     const ULONG taken = static_cast<ULONG>(std::min<ULONGLONG>(count, available));
     if (taken != 0) {
-      const auto* bytes = static_cast<const BYTE*>(GlobalLock(memory_->block));
+      const auto* bytes = static_cast<const BYTE*>(GlobalLock(m_memory->block));
       if (bytes == nullptr) return E_HANDLE;
-      std::memcpy(data, bytes + position_, taken);
-      GlobalUnlock(memory_->block);
-      position_ += taken;
+      std::memcpy(data, bytes + m_position, taken);
+      GlobalUnlock(m_memory->block);
+      m_position += taken;
     }
     if (read != nullptr) *read = taken;
     return S_OK;
@@ -54,48 +54,48 @@ class HGlobalStream final : public nx::com::ComObject<IStream> {
   HRESULT Write(const void* data, ULONG count, ULONG* written) override {
     if (written != nullptr) *written = 0;
     if (data == nullptr) return STG_E_INVALIDPOINTER;
-    std::lock_guard lock(memory_->mutex);
-    const ULONGLONG end = position_ + count;
-    if (end > GlobalSize(memory_->block) && !Grow(end)) return STG_E_MEDIUMFULL;
+    std::lock_guard lock(m_memory->mutex);
+    const ULONGLONG end = m_position + count;
+    if (end > GlobalSize(m_memory->block) && !Grow(end)) return STG_E_MEDIUMFULL;
     if (count != 0) {
-      auto* bytes = static_cast<BYTE*>(GlobalLock(memory_->block));
+      auto* bytes = static_cast<BYTE*>(GlobalLock(m_memory->block));
       if (bytes == nullptr) return E_HANDLE;
-      std::memcpy(bytes + position_, data, count);
-      GlobalUnlock(memory_->block);
+      std::memcpy(bytes + m_position, data, count);
+      GlobalUnlock(m_memory->block);
     }
-    position_ = end;
-    memory_->size = std::max(memory_->size, end);
+    m_position = end;
+    m_memory->size = std::max(m_memory->size, end);
     if (written != nullptr) *written = count;
     return S_OK;
   }
 
   HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override {
-    std::lock_guard lock(memory_->mutex);
+    std::lock_guard lock(m_memory->mutex);
     LONGLONG base = 0;
     switch (origin) {
       case STREAM_SEEK_SET:
         base = 0;
         break;
       case STREAM_SEEK_CUR:
-        base = static_cast<LONGLONG>(position_);
+        base = static_cast<LONGLONG>(m_position);
         break;
       case STREAM_SEEK_END:
-        base = static_cast<LONGLONG>(memory_->size);
+        base = static_cast<LONGLONG>(m_memory->size);
         break;
       default:
         return STG_E_INVALIDFUNCTION;
     }
     LONGLONG target = 0;
     if (__builtin_add_overflow(base, move.QuadPart, &target) || target < 0) return STG_E_INVALIDFUNCTION;
-    position_ = static_cast<ULONGLONG>(target);
-    if (newPosition != nullptr) newPosition->QuadPart = position_;
+    m_position = static_cast<ULONGLONG>(target);
+    if (newPosition != nullptr) newPosition->QuadPart = m_position;
     return S_OK;
   }
 
   HRESULT SetSize(ULARGE_INTEGER newSize) override {
-    std::lock_guard lock(memory_->mutex);
-    if (newSize.QuadPart != GlobalSize(memory_->block) && !Grow(newSize.QuadPart)) return STG_E_MEDIUMFULL;
-    memory_->size = newSize.QuadPart;
+    std::lock_guard lock(m_memory->mutex);
+    if (newSize.QuadPart != GlobalSize(m_memory->block) && !Grow(newSize.QuadPart)) return STG_E_MEDIUMFULL;
+    m_memory->size = newSize.QuadPart;
     return S_OK;
   }
 
@@ -128,17 +128,17 @@ class HGlobalStream final : public nx::com::ComObject<IStream> {
 
   HRESULT Stat(STATSTG* stat, DWORD) override {
     if (stat == nullptr) return STG_E_INVALIDPOINTER;
-    std::lock_guard lock(memory_->mutex);
+    std::lock_guard lock(m_memory->mutex);
     *stat = STATSTG{};
     stat->type = STGTY_STREAM;
-    stat->cbSize.QuadPart = memory_->size;
+    stat->cbSize.QuadPart = m_memory->size;
     return S_OK;
   }
 
   HRESULT Clone(IStream** copy) override {
     if (copy == nullptr) return STG_E_INVALIDPOINTER;
-    std::lock_guard lock(memory_->mutex);
-    auto* clone = new (std::nothrow) HGlobalStream(memory_, position_);
+    std::lock_guard lock(m_memory->mutex);
+    auto* clone = new (std::nothrow) HGlobalStream(m_memory, m_position);
     *copy = clone;
     if (clone == nullptr) return E_OUTOFMEMORY;
     clone->AddRef();
@@ -148,11 +148,11 @@ class HGlobalStream final : public nx::com::ComObject<IStream> {
  private:
   // Resizes the block to `bytes`, with the mutex held.
   bool Grow(ULONGLONG bytes) {
-    return bytes <= SIZE_MAX && GlobalReAlloc(memory_->block, static_cast<SIZE_T>(bytes), GMEM_MOVEABLE) != nullptr;
+    return bytes <= SIZE_MAX && GlobalReAlloc(m_memory->block, static_cast<SIZE_T>(bytes), GMEM_MOVEABLE) != nullptr;
   }
 
-  std::shared_ptr<StreamMemory> memory_;
-  ULONGLONG position_;
+  std::shared_ptr<StreamMemory> m_memory;
+  ULONGLONG m_position;
 };
 
 }  // namespace

@@ -21,9 +21,9 @@ const Header* HeaderOf(const void* block) { return static_cast<const Header*>(bl
 }  // namespace
 
 bool TrackedHeap::TakeInjectedFailure() {
-  std::size_t left = countdown_.load();
+  std::size_t left = m_countdown.load();
   while (left != 0) {
-    if (countdown_.compare_exchange_weak(left, left - 1)) return left == 1;
+    if (m_countdown.compare_exchange_weak(left, left - 1)) return left == 1;
   }
   return false;
 }
@@ -34,8 +34,8 @@ void* TrackedHeap::Allocate(std::size_t size) {
   if (header == nullptr) return nullptr;
   header->size = size;
   header->tag = kLiveTag;
-  ++blocks_;
-  bytes_ += size;
+  ++m_blocks;
+  m_bytes += size;
   return header + 1;
 }
 
@@ -49,8 +49,8 @@ void* TrackedHeap::Reallocate(void* block, std::size_t size) {
   auto* moved = static_cast<Header*>(std::realloc(header, sizeof(Header) + size));
   if (moved == nullptr) return nullptr;
   moved->size = size;
-  bytes_ += size;
-  bytes_ -= old;
+  m_bytes += size;
+  m_bytes -= old;
   return moved + 1;
 }
 
@@ -59,8 +59,8 @@ void TrackedHeap::Free(void* block) {
   Header* header = HeaderOf(block);
   assert(header->tag == kLiveTag && "block not from this heap or already freed");
   header->tag = kFreedTag;
-  --blocks_;
-  bytes_ -= header->size;
+  --m_blocks;
+  m_bytes -= header->size;
   std::free(header);
 }
 

@@ -23,35 +23,35 @@ class TrackedHeap {
   // The size the block was allocated with.
   static std::size_t BlockSize(const void* block);
 
-  std::size_t BlocksInUse() const { return blocks_.load(); }
-  std::size_t BytesInUse() const { return bytes_.load(); }
+  std::size_t BlocksInUse() const { return m_blocks.load(); }
+  std::size_t BytesInUse() const { return m_bytes.load(); }
 
   // Makes the nth allocation or growing reallocation from now fail, once (1 = the next one);
   // 0 withdraws a failure that has not happened yet.
-  void FailNthAllocation(std::size_t n) { countdown_.store(n); }
+  void FailNthAllocation(std::size_t n) { m_countdown.store(n); }
   // True while a failure asked for has not happened yet.
-  bool FailurePending() const { return countdown_.load() != 0; }
+  bool FailurePending() const { return m_countdown.load() != 0; }
 
  private:
   bool TakeInjectedFailure();
 
-  std::atomic<std::size_t> blocks_{0};
-  std::atomic<std::size_t> bytes_{0};
-  std::atomic<std::size_t> countdown_{0};
+  std::atomic<std::size_t> m_blocks{0};
+  std::atomic<std::size_t> m_bytes{0};
+  std::atomic<std::size_t> m_countdown{0};
 };
 
 // For tests: arms one failure for the lifetime of the object and withdraws it at the end.
 class ScopedAllocationFailure {
  public:
-  ScopedAllocationFailure(TrackedHeap& heap, std::size_t n) : heap_(heap) { heap_.FailNthAllocation(n); }
-  ~ScopedAllocationFailure() { heap_.FailNthAllocation(0); }
+  ScopedAllocationFailure(TrackedHeap& heap, std::size_t n) : m_heap(heap) { m_heap.FailNthAllocation(n); }
+  ~ScopedAllocationFailure() { m_heap.FailNthAllocation(0); }
   ScopedAllocationFailure(const ScopedAllocationFailure&) = delete;
   ScopedAllocationFailure& operator=(const ScopedAllocationFailure&) = delete;
 
-  bool Happened() const { return !heap_.FailurePending(); }
+  bool Happened() const { return !m_heap.FailurePending(); }
 
  private:
-  TrackedHeap& heap_;
+  TrackedHeap& m_heap;
 };
 
 }  // namespace nx::com

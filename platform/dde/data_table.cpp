@@ -21,12 +21,12 @@ std::uintptr_t DataTable::Create(DWORD owner, const BYTE* source, DWORD size, bo
   block->owner = owner;
   block->appOwned = appOwned;
   block->writable = owner != 0;
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(m_mutex);
   return AddBlock(std::move(block));
 }
 
 BYTE* DataTable::Access(std::uintptr_t number, DWORD* size) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(m_mutex);
   auto block = FindLive(number);
   if (!block) return nullptr;
   block->accessCount++;
@@ -35,15 +35,15 @@ BYTE* DataTable::Access(std::uintptr_t number, DWORD* size) {
 }
 
 bool DataTable::Unaccess(std::uintptr_t number) {
-  std::lock_guard lock(mutex_);
-  auto block = blocks_.Find(number);
+  std::lock_guard lock(m_mutex);
+  auto block = m_blocks.Find(number);
   if (!block || block->accessCount == 0) return false;
   if (--block->accessCount == 0 && block->freed) RemoveBlock(number);
   return true;
 }
 
 std::optional<DWORD> DataTable::Read(std::uintptr_t number, BYTE* destination, DWORD capacity, DWORD offset) const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(m_mutex);
   auto block = FindLive(number);
   if (!block || offset > block->size) return std::nullopt;
   if (!destination) return block->size;
@@ -54,7 +54,7 @@ std::optional<DWORD> DataTable::Read(std::uintptr_t number, BYTE* destination, D
 
 DataTable::WriteResult DataTable::Write(std::uintptr_t number, const BYTE* source, DWORD size, DWORD offset,
                                         DWORD& owner) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(m_mutex);
   auto block = FindLive(number);
   if (!block) return WriteResult::Refused;
   owner = block->owner;
@@ -73,7 +73,7 @@ DataTable::WriteResult DataTable::Write(std::uintptr_t number, const BYTE* sourc
 }
 
 bool DataTable::Free(std::uintptr_t number) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(m_mutex);
   auto block = FindLive(number);
   if (!block) return false;
   if (block->accessCount > 0) {
@@ -85,21 +85,21 @@ bool DataTable::Free(std::uintptr_t number) {
 }
 
 void DataTable::Discard(std::uintptr_t number) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(m_mutex);
   RemoveBlock(number);
 }
 
 void DataTable::FreeAllOf(DWORD owner) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(m_mutex);
   std::vector<std::uintptr_t> owned;
-  for (const std::uintptr_t number : numbers_) {
-    if (blocks_.Find(number)->owner == owner) owned.push_back(number);
+  for (const std::uintptr_t number : m_numbers) {
+    if (m_blocks.Find(number)->owner == owner) owned.push_back(number);
   }
   for (const std::uintptr_t number : owned) RemoveBlock(number);
 }
 
 std::uintptr_t DataTable::TakeOver(std::uintptr_t number) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(m_mutex);
   auto block = FindLive(number);
   if (!block) return 0;
   block->writable = false;  // the owner may only read what it has handed on
@@ -117,27 +117,27 @@ std::uintptr_t DataTable::TakeOver(std::uintptr_t number) {
 }
 
 void DataTable::GiveTo(std::uintptr_t number, DWORD owner) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(m_mutex);
   if (auto block = FindLive(number)) block->owner = owner;
 }
 
 std::shared_ptr<DataTable::Block> DataTable::FindLive(std::uintptr_t number) const {
-  auto block = blocks_.Find(number);
+  auto block = m_blocks.Find(number);
   return block && !block->freed ? block : nullptr;
 }
 
 std::uintptr_t DataTable::AddBlock(std::shared_ptr<Block> block) {
-  const std::uintptr_t number = blocks_.Add(std::move(block));
-  if (number != 0) numbers_.insert(number);
+  const std::uintptr_t number = m_blocks.Add(std::move(block));
+  if (number != 0) m_numbers.insert(number);
   return number;
 }
 
 void DataTable::RemoveBlock(std::uintptr_t number) {
-  if (blocks_.Remove(number)) numbers_.erase(number);
+  if (m_blocks.Remove(number)) m_numbers.erase(number);
 }
 
 LentData::~LentData() {
-  if (number_ != 0) DataTable::Instance().Discard(number_);
+  if (m_number != 0) DataTable::Instance().Discard(m_number);
 }
 
 }  // namespace nx::dde

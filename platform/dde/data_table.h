@@ -67,29 +67,29 @@ class DataTable {
   std::uintptr_t AddBlock(std::shared_ptr<Block> block);
   void RemoveBlock(std::uintptr_t number);
 
-  mutable std::mutex mutex_;
-  sync::HandleTable<Block> blocks_;
-  std::unordered_set<std::uintptr_t> numbers_;
+  mutable std::mutex m_mutex;
+  sync::HandleTable<Block> m_blocks;
+  std::unordered_set<std::uintptr_t> m_numbers;
 };
 
 // A library-owned data handle lent to a callback, discarded when the holder goes.
 class LentData {
  public:
   LentData() = default;
-  explicit LentData(std::uintptr_t number) : number_(number) {}
-  LentData(LentData&& other) noexcept : number_(std::exchange(other.number_, 0)) {}
+  explicit LentData(std::uintptr_t number) : m_number(number) {}
+  LentData(LentData&& other) noexcept : m_number(std::exchange(other.m_number, 0)) {}
   LentData& operator=(LentData&& other) noexcept {
-    std::swap(number_, other.number_);
+    std::swap(m_number, other.m_number);
     return *this;
   }
   ~LentData();
 
-  std::uintptr_t Number() const { return number_; }
+  std::uintptr_t Number() const { return m_number; }
   // Hands the handle on; the holder no longer discards it.
-  std::uintptr_t Release() { return std::exchange(number_, 0); }
+  std::uintptr_t Release() { return std::exchange(m_number, 0); }
 
  private:
-  std::uintptr_t number_ = 0;
+  std::uintptr_t m_number = 0;
 };
 
 }  // namespace nx::dde

@@ -15,7 +15,7 @@ class ScopedInitializeFailure {
   ScopedInitializeFailure& operator=(const ScopedInitializeFailure&) = delete;
 
  private:
-  UINT previous_;
+  UINT m_previous;
 };
 
 }  // namespace nx::dde

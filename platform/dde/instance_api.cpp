@@ -66,9 +66,9 @@ void Unregister(Instance& instance, std::uintptr_t name) {
 
 }  // namespace
 
-ScopedInitializeFailure::ScopedInitializeFailure(UINT error) : previous_(initializeFailure.exchange(error)) {}
+ScopedInitializeFailure::ScopedInitializeFailure(UINT error) : m_previous(initializeFailure.exchange(error)) {}
 
-ScopedInitializeFailure::~ScopedInitializeFailure() { initializeFailure.store(previous_); }
+ScopedInitializeFailure::~ScopedInitializeFailure() { initializeFailure.store(m_previous); }
 
 }  // namespace nx::dde
 

@@ -47,20 +47,20 @@ State& State::Get() {
 }
 
 bool State::AddInstance(const std::shared_ptr<Instance>& instance) {
-  const std::uintptr_t number = instanceTable_.Add(instance);
+  const std::uintptr_t number = m_instanceTable.Add(instance);
   if (number == 0) return false;
   instance->id = static_cast<DWORD>(number);
-  instances_.push_back(instance);
+  m_instances.push_back(instance);
   return true;
 }
 
 void State::RemoveInstance(const Instance& instance) {
-  instanceTable_.Remove(instance.id);
-  std::erase_if(instances_, [&](const auto& each) { return each.get() == &instance; });
+  m_instanceTable.Remove(instance.id);
+  std::erase_if(m_instances, [&](const auto& each) { return each.get() == &instance; });
 }
 
 std::shared_ptr<Instance> State::FindInstance(DWORD id) const {
-  auto instance = instanceTable_.Find(id);
+  auto instance = m_instanceTable.Find(id);
   return instance && instance->alive ? instance : nullptr;
 }
 
@@ -72,14 +72,14 @@ std::shared_ptr<Instance> State::FindOwnInstance(DWORD id) {
 }
 
 std::uintptr_t State::AddConversationHandle(const std::shared_ptr<Conversation>& conversation, Side side) {
-  return conversationTable_.Add(std::make_shared<ConversationEnd>(ConversationEnd{conversation, side}));
+  return m_conversationTable.Add(std::make_shared<ConversationEnd>(ConversationEnd{conversation, side}));
 }
 
 std::shared_ptr<ConversationEnd> State::FindConversation(HCONV handle) const {
-  return conversationTable_.Find(NumberOf(handle));
+  return m_conversationTable.Find(NumberOf(handle));
 }
 
-void State::RetireConversationHandle(std::uintptr_t number) { conversationTable_.Remove(number); }
+void State::RetireConversationHandle(std::uintptr_t number) { m_conversationTable.Remove(number); }
 
 bool Deliver(Instance& instance, Delivery delivery, bool first) {
   if (first) {

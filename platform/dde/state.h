@@ -141,7 +141,7 @@ class State {
  public:
   static State& Get();
 
-  std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
+  std::unique_lock<std::mutex> Lock() { return std::unique_lock(m_mutex); }
   // Woken whenever a callback is queued or has run, a call ends, or gating changes.
   std::condition_variable changed;
 
@@ -155,17 +155,17 @@ class State {
   // records DMLERR_INVALIDPARAMETER).
   std::shared_ptr<Instance> FindOwnInstance(DWORD id);
   // Live instances in the order they were made.
-  std::vector<std::shared_ptr<Instance>> Instances() const { return instances_; }
+  std::vector<std::shared_ptr<Instance>> Instances() const { return m_instances; }
 
   std::uintptr_t AddConversationHandle(const std::shared_ptr<Conversation>& conversation, Side side);
   std::shared_ptr<ConversationEnd> FindConversation(HCONV handle) const;
   void RetireConversationHandle(std::uintptr_t number);
 
  private:
-  std::mutex mutex_;
-  sync::HandleTable<Instance> instanceTable_;
-  std::vector<std::shared_ptr<Instance>> instances_;
-  sync::HandleTable<ConversationEnd> conversationTable_;
+  std::mutex m_mutex;
+  sync::HandleTable<Instance> m_instanceTable;
+  std::vector<std::shared_ptr<Instance>> m_instances;
+  sync::HandleTable<ConversationEnd> m_conversationTable;
 };
 
 // Records the error on the instance and gives back the failure value.

@@ -51,9 +51,9 @@ class StringTable {
   // Removes the entry when nobody holds it any more. Mutex held.
   void DropIfUnused(std::uintptr_t number, Entry& entry);
 
-  mutable std::mutex mutex_;
-  sync::HandleTable<Entry> entries_;
-  std::unordered_map<std::u16string, std::uintptr_t> byKey_;
+  mutable std::mutex m_mutex;
+  sync::HandleTable<Entry> m_entries;
+  std::unordered_map<std::u16string, std::uintptr_t> m_byKey;
 };
 
 // One reference of the library to a string entry; a null handle holds nothing.
@@ -62,19 +62,19 @@ class HszRef {
   HszRef() = default;
   // Refers to nothing when the number names no entry.
   explicit HszRef(std::uintptr_t number);
-  HszRef(const HszRef& other) : HszRef(other.number_) {}
-  HszRef(HszRef&& other) noexcept : number_(std::exchange(other.number_, 0)) {}
+  HszRef(const HszRef& other) : HszRef(other.m_number) {}
+  HszRef(HszRef&& other) noexcept : m_number(std::exchange(other.m_number, 0)) {}
   HszRef& operator=(HszRef other) noexcept {
-    std::swap(number_, other.number_);
+    std::swap(m_number, other.m_number);
     return *this;
   }
   ~HszRef();
 
-  std::uintptr_t Number() const { return number_; }
-  explicit operator bool() const { return number_ != 0; }
+  std::uintptr_t Number() const { return m_number; }
+  explicit operator bool() const { return m_number != 0; }
 
  private:
-  std::uintptr_t number_ = 0;
+  std::uintptr_t m_number = 0;
 };
 
 }  // namespace nx::dde

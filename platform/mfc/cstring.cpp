@@ -36,70 +36,70 @@ void TrimEnd(std::u16string& text, Predicate trimmed) {
 
 }  // namespace
 
-CString::CString(const WCHAR* text) : text_(ViewOf(text)) {}
+CString::CString(const WCHAR* text) : m_text(ViewOf(text)) {}
 
-CString::CString(const char* ansi) : text_(ansi != nullptr ? nx::text::AnsiToUtf16(ansi) : std::u16string()) {}
+CString::CString(const char* ansi) : m_text(ansi != nullptr ? nx::text::AnsiToUtf16(ansi) : std::u16string()) {}
 
-CString::CString(WCHAR ch, int repeat) : text_(static_cast<std::size_t>(std::max(repeat, 0)), ch) {}
+CString::CString(WCHAR ch, int repeat) : m_text(static_cast<std::size_t>(std::max(repeat, 0)), ch) {}
 
 CString::CString(const WCHAR* text, int length)
-    : text_(text != nullptr && length > 0 ? std::u16string(text, static_cast<std::size_t>(length)) : std::u16string()) {
-}
+    : m_text(text != nullptr && length > 0 ? std::u16string(text, static_cast<std::size_t>(length))
+                                           : std::u16string()) {}
 
 CString& CString::operator=(const WCHAR* text) {
-  text_ = ViewOf(text);
+  m_text = ViewOf(text);
   return *this;
 }
 
 CString& CString::operator=(const char* ansi) { return *this = CString(ansi); }
 
 CString& CString::operator=(WCHAR ch) {
-  text_.assign(1, ch);
+  m_text.assign(1, ch);
   return *this;
 }
 
 CString& CString::operator+=(const CString& text) {
-  text_ += text.text_;
+  m_text += text.m_text;
   return *this;
 }
 
 CString& CString::operator+=(const WCHAR* text) {
-  text_ += ViewOf(text);
+  m_text += ViewOf(text);
   return *this;
 }
 
 CString& CString::operator+=(WCHAR ch) {
-  text_ += ch;
+  m_text += ch;
   return *this;
 }
 
 WCHAR CString::GetAt(int index) const {
-  return index >= 0 && index < GetLength() ? text_[static_cast<std::size_t>(index)] : 0;
+  return index >= 0 && index < GetLength() ? m_text[static_cast<std::size_t>(index)] : 0;
 }
 
 void CString::SetAt(int index, WCHAR ch) {
-  if (index >= 0 && index < GetLength()) text_[static_cast<std::size_t>(index)] = ch;
+  if (index >= 0 && index < GetLength()) m_text[static_cast<std::size_t>(index)] = ch;
 }
 
 WCHAR* CString::GetBuffer(int minLength) {
-  if (minLength > GetLength()) text_.resize(static_cast<std::size_t>(minLength));
-  return text_.data();
+  if (minLength > GetLength()) m_text.resize(static_cast<std::size_t>(minLength));
+  return m_text.data();
 }
 
 WCHAR* CString::GetBufferSetLength(int length) {
-  text_.resize(static_cast<std::size_t>(std::max(length, 0)));
-  return text_.data();
+  m_text.resize(static_cast<std::size_t>(std::max(length, 0)));
+  return m_text.data();
 }
 
 void CString::ReleaseBuffer(int newLength) {
-  const std::size_t length = newLength < 0 ? std::u16string_view(text_.c_str()).size()
-                                           : std::min(static_cast<std::size_t>(newLength), text_.size());
-  text_.resize(length);
+  const std::size_t length = newLength < 0 ? std::u16string_view(m_text.c_str()).size()
+                                           : std::min(static_cast<std::size_t>(newLength), m_text.size());
+  m_text.resize(length);
 }
 
-void CString::FormatV(const WCHAR* format, va_list args) { text_ = nx::text::FormatV(format, args); }
+void CString::FormatV(const WCHAR* format, va_list args) { m_text = nx::text::FormatV(format, args); }
 
-void CString::AppendFormatV(const WCHAR* format, va_list args) { text_ += nx::text::FormatV(format, args); }
+void CString::AppendFormatV(const WCHAR* format, va_list args) { m_text += nx::text::FormatV(format, args); }
 
 void CString::FormatArguments(const WCHAR* format, ...) {
   va_list args;
@@ -120,64 +120,64 @@ CString& CString::Trim(WCHAR target) { return TrimRight(target).TrimLeft(target)
 CString& CString::Trim(const WCHAR* targets) { return TrimRight(targets).TrimLeft(targets); }
 
 CString& CString::TrimLeft() {
-  TrimStart(text_, IsWhiteSpace);
+  TrimStart(m_text, IsWhiteSpace);
   return *this;
 }
 
 CString& CString::TrimLeft(WCHAR target) {
-  TrimStart(text_, [target](WCHAR c) { return c == target; });
+  TrimStart(m_text, [target](WCHAR c) { return c == target; });
   return *this;
 }
 
 CString& CString::TrimLeft(const WCHAR* targets) {
-  TrimStart(text_, OneOf(targets));
+  TrimStart(m_text, OneOf(targets));
   return *this;
 }
 
 CString& CString::TrimRight() {
-  TrimEnd(text_, IsWhiteSpace);
+  TrimEnd(m_text, IsWhiteSpace);
   return *this;
 }
 
 CString& CString::TrimRight(WCHAR target) {
-  TrimEnd(text_, [target](WCHAR c) { return c == target; });
+  TrimEnd(m_text, [target](WCHAR c) { return c == target; });
   return *this;
 }
 
 CString& CString::TrimRight(const WCHAR* targets) {
-  TrimEnd(text_, OneOf(targets));
+  TrimEnd(m_text, OneOf(targets));
   return *this;
 }
 
 CString& CString::MakeUpper() {
-  nx::text::MakeUpper(text_);
+  nx::text::MakeUpper(m_text);
   return *this;
 }
 
 CString& CString::MakeLower() {
-  nx::text::MakeLower(text_);
+  nx::text::MakeLower(m_text);
   return *this;
 }
 
-int CString::Compare(const WCHAR* other) const { return Sign(std::u16string_view(text_).compare(ViewOf(other))); }
+int CString::Compare(const WCHAR* other) const { return Sign(std::u16string_view(m_text).compare(ViewOf(other))); }
 
-int CString::CompareNoCase(const WCHAR* other) const { return nx::text::CompareNoCase(text_, ViewOf(other)); }
+int CString::CompareNoCase(const WCHAR* other) const { return nx::text::CompareNoCase(m_text, ViewOf(other)); }
 
 int CString::Find(WCHAR ch, int start) const {
   if (start < 0 || start >= GetLength()) return -1;
-  return IndexOrMinusOne(text_.find(ch, static_cast<std::size_t>(start)));
+  return IndexOrMinusOne(m_text.find(ch, static_cast<std::size_t>(start)));
 }
 
 int CString::Find(const WCHAR* sub, int start) const {
   if (sub == nullptr || start < 0 || start > GetLength()) return -1;
-  return IndexOrMinusOne(text_.find(sub, static_cast<std::size_t>(start)));
+  return IndexOrMinusOne(m_text.find(sub, static_cast<std::size_t>(start)));
 }
 
-int CString::ReverseFind(WCHAR ch) const { return IndexOrMinusOne(text_.rfind(ch)); }
+int CString::ReverseFind(WCHAR ch) const { return IndexOrMinusOne(m_text.rfind(ch)); }
 
 int CString::FindOneOf(const WCHAR* set) const {
   const std::u16string_view targets = ViewOf(set);
-  return targets.empty() ? -1 : IndexOrMinusOne(text_.find_first_of(targets));
+  return targets.empty() ? -1 : IndexOrMinusOne(m_text.find_first_of(targets));
 }
 
 CString CString::Mid(int first) const { return Mid(first, GetLength()); }
@@ -186,7 +186,7 @@ CString CString::Mid(int first, int count) const {
   const long long length = GetLength();
   const long long from = std::clamp<long long>(first, 0, length);
   const long long n = std::clamp<long long>(count, 0, length - from);
-  return CString(text_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(n)));
+  return CString(m_text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(n)));
 }
 
 CString CString::Left(int count) const { return Mid(0, count); }
@@ -197,19 +197,19 @@ CString CString::Right(int count) const {
 }
 
 CString CString::SpanIncluding(const WCHAR* set) const {
-  const std::size_t end = text_.find_first_not_of(ViewOf(set));
-  return CString(text_.substr(0, end));
+  const std::size_t end = m_text.find_first_not_of(ViewOf(set));
+  return CString(m_text.substr(0, end));
 }
 
 CString CString::SpanExcluding(const WCHAR* set) const {
-  const std::size_t end = text_.find_first_of(ViewOf(set));
-  return CString(text_.substr(0, end));
+  const std::size_t end = m_text.find_first_of(ViewOf(set));
+  return CString(m_text.substr(0, end));
 }
 
 int CString::Replace(WCHAR oldChar, WCHAR newChar) {
   if (oldChar == newChar) return 0;
   int count = 0;
-  for (WCHAR& c : text_) {
+  for (WCHAR& c : m_text) {
     if (c == oldChar) {
       c = newChar;
       ++count;
@@ -223,15 +223,15 @@ int CString::Replace(const WCHAR* oldText, const WCHAR* newText) {
   const std::u16string to(ViewOf(newText));
   if (from.empty()) return 0;
   int count = 0;
-  for (std::size_t at = text_.find(from); at != std::u16string::npos; at = text_.find(from, at + to.size())) {
-    text_.replace(at, from.size(), to);
+  for (std::size_t at = m_text.find(from); at != std::u16string::npos; at = m_text.find(from, at + to.size())) {
+    m_text.replace(at, from.size(), to);
     ++count;
   }
   return count;
 }
 
 int CString::Remove(WCHAR ch) {
-  const auto removed = std::erase(text_, ch);
+  const auto removed = std::erase(m_text, ch);
   return static_cast<int>(removed);
 }
 
@@ -242,14 +242,14 @@ int CString::Insert(int index, WCHAR ch) {
 
 int CString::Insert(int index, const WCHAR* text) {
   const std::u16string inserted(ViewOf(text));  // may point into this text
-  text_.insert(static_cast<std::size_t>(std::clamp(index, 0, GetLength())), inserted);
+  m_text.insert(static_cast<std::size_t>(std::clamp(index, 0, GetLength())), inserted);
   return GetLength();
 }
 
 int CString::Delete(int index, int count) {
   if (index < 0) index = 0;
   if (count > 0 && index < GetLength()) {
-    text_.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(std::min(count, GetLength() - index)));
+    m_text.erase(static_cast<std::size_t>(index), static_cast<std::size_t>(std::min(count, GetLength() - index)));
   }
   return GetLength();
 }
@@ -257,11 +257,11 @@ int CString::Delete(int index, int count) {
 CString CString::Tokenize(const WCHAR* delimiters, int& start) const {
   const std::u16string_view set = ViewOf(delimiters);
   if (start >= 0 && start < GetLength()) {
-    const std::size_t from = text_.find_first_not_of(set, static_cast<std::size_t>(start));
+    const std::size_t from = m_text.find_first_not_of(set, static_cast<std::size_t>(start));
     if (from != std::u16string::npos) {
-      const std::size_t end = std::min(text_.find_first_of(set, from), text_.size());
+      const std::size_t end = std::min(m_text.find_first_of(set, from), m_text.size());
       start = static_cast<int>(end) + 1;
-      return CString(text_.substr(from, end - from));
+      return CString(m_text.substr(from, end - from));
     }
   }
   start = -1;

@@ -32,11 +32,11 @@ class CString {
   CString& operator+=(const WCHAR* text);
   CString& operator+=(WCHAR ch);
 
-  operator const WCHAR*() const { return text_.c_str(); }
+  operator const WCHAR*() const { return m_text.c_str(); }
 
-  int GetLength() const { return static_cast<int>(text_.size()); }
-  BOOL IsEmpty() const { return text_.empty() ? TRUE : FALSE; }
-  void Empty() { text_.clear(); }
+  int GetLength() const { return static_cast<int>(m_text.size()); }
+  BOOL IsEmpty() const { return m_text.empty() ? TRUE : FALSE; }
+  void Empty() { m_text.clear(); }
   WCHAR GetAt(int index) const;
   void SetAt(int index, WCHAR ch);
   WCHAR operator[](int index) const { return GetAt(index); }
@@ -109,11 +109,11 @@ class CString {
   // of the text is the one token.
   CString Tokenize(const WCHAR* delimiters, int& start) const;
 
-  friend bool operator==(const CString& a, const CString& b) { return a.text_ == b.text_; }
-  friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.text_ <=> b.text_; }
+  friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
+  friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.m_text <=> b.m_text; }
 
  private:
-  explicit CString(std::u16string text) : text_(std::move(text)) {}
+  explicit CString(std::u16string text) : m_text(std::move(text)) {}
 
   static const WCHAR* FormatArgument(const CString& text) { return text; }
   template <typename T>
@@ -124,7 +124,7 @@ class CString {
   void FormatArguments(const WCHAR* format, ...);
   void AppendFormatArguments(const WCHAR* format, ...);
 
-  std::u16string text_;
+  std::u16string m_text;
 };
 
 CString operator+(const CString& a, const CString& b);

@@ -12,28 +12,28 @@ void CheckRange(INT_PTR index, INT_PTR count, INT_PTR size) {
 
 const CString& CStringArray::GetAt(INT_PTR index) const {
   CheckRange(index, 1, GetSize());
-  return items_[static_cast<std::size_t>(index)];
+  return m_items[static_cast<std::size_t>(index)];
 }
 
 void CStringArray::SetAt(INT_PTR index, const CString& value) { (*this)[index] = value; }
 
 CString& CStringArray::operator[](INT_PTR index) {
   CheckRange(index, 1, GetSize());
-  return items_[static_cast<std::size_t>(index)];
+  return m_items[static_cast<std::size_t>(index)];
 }
 
 INT_PTR CStringArray::Add(const CString& value) {
-  items_.push_back(value);
+  m_items.push_back(value);
   return GetSize() - 1;
 }
 
 void CStringArray::InsertAt(INT_PTR index, const CString& value, INT_PTR count) {
   if (index < 0 || count < 0) throw std::out_of_range("CStringArray index out of range");
-  if (index > GetSize()) items_.resize(static_cast<std::size_t>(index));
-  items_.insert(items_.begin() + index, static_cast<std::size_t>(count), value);
+  if (index > GetSize()) m_items.resize(static_cast<std::size_t>(index));
+  m_items.insert(m_items.begin() + index, static_cast<std::size_t>(count), value);
 }
 
 void CStringArray::RemoveAt(INT_PTR index, INT_PTR count) {
   CheckRange(index, count, GetSize());
-  items_.erase(items_.begin() + index, items_.begin() + index + count);
+  m_items.erase(m_items.begin() + index, m_items.begin() + index + count);
 }

@@ -10,7 +10,7 @@
 
 class CStringArray {
  public:
-  INT_PTR GetSize() const { return static_cast<INT_PTR>(items_.size()); }
+  INT_PTR GetSize() const { return static_cast<INT_PTR>(m_items.size()); }
   INT_PTR GetCount() const { return GetSize(); }
 
   const CString& GetAt(INT_PTR index) const;
@@ -22,8 +22,8 @@ class CStringArray {
   INT_PTR Add(const CString& value);
   void InsertAt(INT_PTR index, const CString& value, INT_PTR count = 1);
   void RemoveAt(INT_PTR index, INT_PTR count = 1);
-  void RemoveAll() { items_.clear(); }
+  void RemoveAll() { m_items.clear(); }
 
  private:
-  std::vector<CString> items_;
+  std::vector<CString> m_items;
 };

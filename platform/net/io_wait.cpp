@@ -12,31 +12,31 @@
 namespace nx::net {
 
 WakeEvent::WakeEvent() {
-  fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (fd_ < 0) creationError_ = errno;
+  m_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (m_fd < 0) m_creationError = errno;
 }
 
 WakeEvent::~WakeEvent() {
-  if (fd_ >= 0) close(fd_);
+  if (m_fd >= 0) close(m_fd);
 }
 
 void WakeEvent::Set() {
-  if (fd_ < 0) return;
+  if (m_fd < 0) return;
   const std::uint64_t one = 1;
   // The counter only saturates after 2^64-2 sets without a reset; a failed write then
   // leaves the event set, which is what was asked.
-  [[maybe_unused]] ssize_t written = write(fd_, &one, sizeof one);
+  [[maybe_unused]] ssize_t written = write(m_fd, &one, sizeof one);
 }
 
 void WakeEvent::Reset() {
-  if (fd_ < 0) return;
+  if (m_fd < 0) return;
   std::uint64_t count = 0;
-  [[maybe_unused]] ssize_t got = read(fd_, &count, sizeof count);  // EAGAIN when not set
+  [[maybe_unused]] ssize_t got = read(m_fd, &count, sizeof count);  // EAGAIN when not set
 }
 
 bool WakeEvent::IsSet() const {
-  if (fd_ < 0) return false;
-  pollfd p{fd_, POLLIN, 0};
+  if (m_fd < 0) return false;
+  pollfd p{m_fd, POLLIN, 0};
   return poll(&p, 1, 0) == 1;
 }
 
@@ -48,12 +48,12 @@ constexpr Timeout kLongestLimit = std::chrono::duration_cast<Timeout>(std::chron
 }  // namespace
 
 Deadline::Deadline(Timeout timeout)
-    : limited_(timeout >= Timeout::zero() && timeout <= kLongestLimit),
-      end_(limited_ ? std::chrono::steady_clock::now() + timeout : std::chrono::steady_clock::time_point{}) {}
+    : m_limited(timeout >= Timeout::zero() && timeout <= kLongestLimit),
+      m_end(m_limited ? std::chrono::steady_clock::now() + timeout : std::chrono::steady_clock::time_point{}) {}
 
 Timeout Deadline::Remaining() const {
-  if (!limited_) return kNoTimeLimit;
-  const auto left = end_ - std::chrono::steady_clock::now();
+  if (!m_limited) return kNoTimeLimit;
+  const auto left = m_end - std::chrono::steady_clock::now();
   if (left <= std::chrono::steady_clock::duration::zero()) return Timeout::zero();
   // Rounded up, so that a wait never ends before the limit.
   return std::chrono::ceil<Timeout>(left);

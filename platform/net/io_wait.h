@@ -21,8 +21,8 @@ class Deadline {
   Timeout Remaining() const;
 
  private:
-  bool limited_;
-  std::chrono::steady_clock::time_point end_;
+  bool m_limited;
+  std::chrono::steady_clock::time_point m_end;
 };
 
 // A manual-reset signal that ends waits: once set, every wait that includes it returns
@@ -35,19 +35,19 @@ class WakeEvent {
   WakeEvent& operator=(const WakeEvent&) = delete;
 
   // False when the system refused the event (out of descriptors); CreationError tells why.
-  bool IsValid() const { return fd_ >= 0; }
-  int CreationError() const { return creationError_; }
+  bool IsValid() const { return m_fd >= 0; }
+  int CreationError() const { return m_creationError; }
 
   void Set();
   void Reset();
   bool IsSet() const;
 
   // The descriptor that becomes readable while the event is set.
-  int Fd() const { return fd_; }
+  int Fd() const { return m_fd; }
 
  private:
-  int fd_ = -1;
-  int creationError_ = 0;
+  int m_fd = -1;
+  int m_creationError = 0;
 };
 
 // One descriptor of a Poll: what is wanted, and on return what it is ready for. An error or

@@ -50,27 +50,27 @@ int SetStatusFlag(int fd, bool nonBlocking) {
 // that a waiting operation never blocks in the call that follows a readiness report.
 class NonBlockingScope {
  public:
-  explicit NonBlockingScope(int fd) : fd_(fd) {
+  explicit NonBlockingScope(int fd) : m_fd(fd) {
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0) {
-      error_ = LastError();
+      m_error = LastError();
       return;
     }
-    wasBlocking_ = (flags & O_NONBLOCK) == 0;
-    if (wasBlocking_) error_ = SetStatusFlag(fd, true);
+    m_wasBlocking = (flags & O_NONBLOCK) == 0;
+    if (m_wasBlocking) m_error = SetStatusFlag(fd, true);
   }
   ~NonBlockingScope() {
-    if (wasBlocking_ && error_ == 0) SetStatusFlag(fd_, false);
+    if (m_wasBlocking && m_error == 0) SetStatusFlag(m_fd, false);
   }
   NonBlockingScope(const NonBlockingScope&) = delete;
   NonBlockingScope& operator=(const NonBlockingScope&) = delete;
 
-  int Error() const { return error_; }
+  int Error() const { return m_error; }
 
  private:
-  int fd_;
-  bool wasBlocking_ = false;
-  int error_ = 0;
+  int m_fd;
+  bool m_wasBlocking = false;
+  int m_error = 0;
 };
 
 // Waits until fd is ready and then makes one attempt, which returns 0 or a Winsock code;
@@ -148,22 +148,22 @@ int Socket::Create(Protocol protocol, Socket& out) {
 
 Socket::~Socket() { Close(); }
 
-Socket::Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+Socket::Socket(Socket&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
 
 Socket& Socket::operator=(Socket&& other) noexcept {
   if (this != &other) {
     Close();
-    fd_ = std::exchange(other.fd_, -1);
+    m_fd = std::exchange(other.m_fd, -1);
   }
   return *this;
 }
 
-int Socket::Release() { return std::exchange(fd_, -1); }
+int Socket::Release() { return std::exchange(m_fd, -1); }
 
 int Socket::Close() {
   if (!IsOpen()) return 0;
   // The descriptor is released even when close reports an error, so it is never retried.
-  return close(std::exchange(fd_, -1)) < 0 ? LastError() : 0;
+  return close(std::exchange(m_fd, -1)) < 0 ? LastError() : 0;
 }
 
 int Socket::SetOption(SocketOption option, int value) {
@@ -171,47 +171,47 @@ int Socket::SetOption(SocketOption option, int value) {
   const int on = value != 0 ? 1 : 0;
   switch (option) {
     case SocketOption::ReuseAddress:
-      return SetIntOption(fd_, SOL_SOCKET, SO_REUSEADDR, on);
+      return SetIntOption(m_fd, SOL_SOCKET, SO_REUSEADDR, on);
     case SocketOption::NoDelay:
-      return SetIntOption(fd_, IPPROTO_TCP, TCP_NODELAY, on);
+      return SetIntOption(m_fd, IPPROTO_TCP, TCP_NODELAY, on);
     case SocketOption::Broadcast:
-      return SetIntOption(fd_, SOL_SOCKET, SO_BROADCAST, on);
+      return SetIntOption(m_fd, SOL_SOCKET, SO_BROADCAST, on);
     case SocketOption::KeepAlive:
-      return SetIntOption(fd_, SOL_SOCKET, SO_KEEPALIVE, on);
+      return SetIntOption(m_fd, SOL_SOCKET, SO_KEEPALIVE, on);
     case SocketOption::ReceiveBufferSize:
-      return SetIntOption(fd_, SOL_SOCKET, SO_RCVBUF, value);
+      return SetIntOption(m_fd, SOL_SOCKET, SO_RCVBUF, value);
     case SocketOption::SendBufferSize:
-      return SetIntOption(fd_, SOL_SOCKET, SO_SNDBUF, value);
+      return SetIntOption(m_fd, SOL_SOCKET, SO_SNDBUF, value);
     case SocketOption::Linger: {
       const linger setting{value >= 0 ? 1 : 0, value >= 0 ? value : 0};
-      return setsockopt(fd_, SOL_SOCKET, SO_LINGER, &setting, sizeof setting) < 0 ? LastError() : 0;
+      return setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &setting, sizeof setting) < 0 ? LastError() : 0;
     }
   }
   return WSAENOPROTOOPT;
 }
 
-int Socket::SetNonBlocking(bool on) { return IsOpen() ? SetStatusFlag(fd_, on) : WSAENOTSOCK; }
+int Socket::SetNonBlocking(bool on) { return IsOpen() ? SetStatusFlag(m_fd, on) : WSAENOTSOCK; }
 
 int Socket::Bind(const Endpoint& local) {
   if (!IsOpen()) return WSAENOTSOCK;
   const sockaddr_in address = ToSockaddr(local);
-  return bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0 ? LastError() : 0;
+  return bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0 ? LastError() : 0;
 }
 
 int Socket::Listen(int backlog) {
   if (!IsOpen()) return WSAENOTSOCK;
-  return listen(fd_, backlog) < 0 ? LastError() : 0;
+  return listen(m_fd, backlog) < 0 ? LastError() : 0;
 }
 
 int Socket::Accept(Socket& connection, Endpoint* peer, Timeout timeout, const WakeEvent* wake) {
   if (!IsOpen()) return WSAENOTSOCK;
-  const NonBlockingScope nonBlocking(fd_);
+  const NonBlockingScope nonBlocking(m_fd);
   if (nonBlocking.Error() != 0) return nonBlocking.Error();
-  return WhenReady(fd_, Direction::Read, timeout, wake, [&] {
+  return WhenReady(m_fd, Direction::Read, timeout, wake, [&] {
     sockaddr_in address{};
     socklen_t length = sizeof address;
     auto* name = reinterpret_cast<sockaddr*>(&address);
-    const int fd = Resumed([&] { return accept4(fd_, name, &length, SOCK_CLOEXEC); });
+    const int fd = Resumed([&] { return accept4(m_fd, name, &length, SOCK_CLOEXEC); });
     if (fd < 0) {
       // A connection that was reset before it could be taken leaves nothing to accept.
       return errno == ECONNABORTED ? WSAEWOULDBLOCK : LastError();
@@ -225,7 +225,7 @@ int Socket::Accept(Socket& connection, Endpoint* peer, Timeout timeout, const Wa
 int Socket::StartConnect(const Endpoint& remote) {
   if (!IsOpen()) return WSAENOTSOCK;
   const sockaddr_in address = ToSockaddr(remote);
-  if (connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return 0;
+  if (connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return 0;
   // An interrupted connect goes on in the background, like one that is in progress.
   if (errno == EINPROGRESS || errno == EINTR) return WSAEWOULDBLOCK;
   return LastError();
@@ -233,10 +233,10 @@ int Socket::StartConnect(const Endpoint& remote) {
 
 int Socket::FinishConnect(Timeout timeout, const WakeEvent* wake) {
   if (!IsOpen()) return WSAENOTSOCK;
-  return WhenReady(fd_, Direction::Write, timeout, wake, [&] {
+  return WhenReady(m_fd, Direction::Write, timeout, wake, [&] {
     int failure = 0;
     socklen_t length = sizeof failure;
-    if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &failure, &length) < 0) return LastError();
+    if (getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &failure, &length) < 0) return LastError();
     if (failure != 0) return WsaErrorFromErrno(failure);
     // An unconnected socket is writable too: make sure a connection exists.
     Endpoint peer;
@@ -246,7 +246,7 @@ int Socket::FinishConnect(Timeout timeout, const WakeEvent* wake) {
 
 int Socket::Connect(const Endpoint& remote, Timeout timeout, const WakeEvent* wake) {
   if (!IsOpen()) return WSAENOTSOCK;
-  const NonBlockingScope nonBlocking(fd_);
+  const NonBlockingScope nonBlocking(m_fd);
   if (nonBlocking.Error() != 0) return nonBlocking.Error();
   const int started = StartConnect(remote);
   return started == WSAEWOULDBLOCK ? FinishConnect(timeout, wake) : started;
@@ -255,7 +255,7 @@ int Socket::Connect(const Endpoint& remote, Timeout timeout, const WakeEvent* wa
 int Socket::Send(const void* data, std::size_t size, std::size_t& sent) {
   sent = 0;
   if (!IsOpen()) return WSAENOTSOCK;
-  const ssize_t n = Resumed([&] { return send(fd_, data, size, MSG_NOSIGNAL); });
+  const ssize_t n = Resumed([&] { return send(m_fd, data, size, MSG_NOSIGNAL); });
   if (n < 0) return LastError();
   sent = static_cast<std::size_t>(n);
   return 0;
@@ -266,8 +266,8 @@ int Socket::SendAll(const void* data, std::size_t size, std::size_t& sent, Timeo
   if (!IsOpen()) return WSAENOTSOCK;
   if (size == 0) return 0;
   const auto* bytes = static_cast<const std::uint8_t*>(data);
-  return WhenReady(fd_, Direction::Write, timeout, wake, [&] {
-    const ssize_t n = Resumed([&] { return send(fd_, bytes + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT); });
+  return WhenReady(m_fd, Direction::Write, timeout, wake, [&] {
+    const ssize_t n = Resumed([&] { return send(m_fd, bytes + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT); });
     if (n < 0) return LastError();  // EAGAIN gives WSAEWOULDBLOCK: wait for room
     sent += static_cast<std::size_t>(n);
     return sent < size ? WSAEWOULDBLOCK : 0;
@@ -279,7 +279,7 @@ int Socket::SendTo(const Endpoint& to, const void* data, std::size_t size, std::
   if (!IsOpen()) return WSAENOTSOCK;
   const sockaddr_in address = ToSockaddr(to);
   const ssize_t n = Resumed([&] {
-    return sendto(fd_, data, size, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    return sendto(m_fd, data, size, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   });
   if (n < 0) return LastError();
   sent = static_cast<std::size_t>(n);
@@ -289,35 +289,35 @@ int Socket::SendTo(const Endpoint& to, const void* data, std::size_t size, std::
 int Socket::Receive(void* buffer, std::size_t size, std::size_t& received, ReceiveMode mode) {
   received = 0;
   if (!IsOpen()) return WSAENOTSOCK;
-  return ReceiveOnce(fd_, buffer, size, received, mode == ReceiveMode::Peek ? MSG_PEEK : 0);
+  return ReceiveOnce(m_fd, buffer, size, received, mode == ReceiveMode::Peek ? MSG_PEEK : 0);
 }
 
 int Socket::Receive(void* buffer, std::size_t size, std::size_t& received, Timeout timeout, const WakeEvent* wake) {
   received = 0;
   if (!IsOpen()) return WSAENOTSOCK;
-  return WhenReady(fd_, Direction::Read, timeout, wake,
-                   [&] { return ReceiveOnce(fd_, buffer, size, received, MSG_DONTWAIT); });
+  return WhenReady(m_fd, Direction::Read, timeout, wake,
+                   [&] { return ReceiveOnce(m_fd, buffer, size, received, MSG_DONTWAIT); });
 }
 
 int Socket::ReceiveFrom(void* buffer, std::size_t size, std::size_t& received, Endpoint& from) {
   received = 0;
   if (!IsOpen()) return WSAENOTSOCK;
-  return ReceiveDatagram(fd_, buffer, size, received, from, 0);
+  return ReceiveDatagram(m_fd, buffer, size, received, from, 0);
 }
 
 int Socket::ReceiveFrom(void* buffer, std::size_t size, std::size_t& received, Endpoint& from, Timeout timeout,
                         const WakeEvent* wake) {
   received = 0;
   if (!IsOpen()) return WSAENOTSOCK;
-  return WhenReady(fd_, Direction::Read, timeout, wake,
-                   [&] { return ReceiveDatagram(fd_, buffer, size, received, from, MSG_DONTWAIT); });
+  return WhenReady(m_fd, Direction::Read, timeout, wake,
+                   [&] { return ReceiveDatagram(m_fd, buffer, size, received, from, MSG_DONTWAIT); });
 }
 
 int Socket::BytesAvailable(std::size_t& count) const {
   count = 0;
   if (!IsOpen()) return WSAENOTSOCK;
   int pending = 0;
-  if (ioctl(fd_, FIONREAD, &pending) < 0) return LastError();
+  if (ioctl(m_fd, FIONREAD, &pending) < 0) return LastError();
   count = static_cast<std::size_t>(pending);
   return 0;
 }
@@ -325,15 +325,15 @@ int Socket::BytesAvailable(std::size_t& count) const {
 int Socket::Shutdown(ShutdownHow how) {
   if (!IsOpen()) return WSAENOTSOCK;
   const int which = how == ShutdownHow::Receive ? SHUT_RD : how == ShutdownHow::Send ? SHUT_WR : SHUT_RDWR;
-  return shutdown(fd_, which) < 0 ? LastError() : 0;
+  return shutdown(m_fd, which) < 0 ? LastError() : 0;
 }
 
 int Socket::LocalEndpoint(Endpoint& local) const {
-  return IsOpen() ? QueryEndpoint(fd_, getsockname, local) : WSAENOTSOCK;
+  return IsOpen() ? QueryEndpoint(m_fd, getsockname, local) : WSAENOTSOCK;
 }
 
 int Socket::PeerEndpoint(Endpoint& peer) const {
-  return IsOpen() ? QueryEndpoint(fd_, getpeername, peer) : WSAENOTSOCK;
+  return IsOpen() ? QueryEndpoint(m_fd, getpeername, peer) : WSAENOTSOCK;
 }
 
 }  // namespace nx::net

@@ -45,15 +45,15 @@ class Socket {
   static int Create(Protocol protocol, Socket& out);
 
   Socket() = default;
-  explicit Socket(int fd) : fd_(fd) {}  // takes ownership
+  explicit Socket(int fd) : m_fd(fd) {}  // takes ownership
   ~Socket();
   Socket(Socket&& other) noexcept;
   Socket& operator=(Socket&& other) noexcept;
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0; }
-  int Fd() const { return fd_; }
+  bool IsOpen() const { return m_fd >= 0; }
+  int Fd() const { return m_fd; }
   // Gives up ownership: the descriptor is the caller's to close.
   int Release();
   // Closes the socket; closing a socket that is not open does nothing and returns 0.
@@ -100,7 +100,7 @@ class Socket {
   int PeerEndpoint(Endpoint& peer) const;
 
  private:
-  int fd_ = -1;
+  int m_fd = -1;
 };
 
 }  // namespace nx::net

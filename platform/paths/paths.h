@@ -40,8 +40,8 @@ class ScopedProgramFolder {
   ScopedProgramFolder& operator=(const ScopedProgramFolder&) = delete;
 
  private:
-  std::u16string previous_;
-  bool hadPrevious_;
+  std::u16string m_previous;
+  bool m_hadPrevious;
 };
 
 // True for '/' and '\'.

@@ -29,15 +29,15 @@ std::u16string ProgramFolder() {
 
 ScopedProgramFolder::ScopedProgramFolder(std::u16string_view folder) {
   std::lock_guard lock(g_overrideLock);
-  hadPrevious_ = g_override.has_value();
-  if (hadPrevious_) previous_ = *g_override;
+  m_hadPrevious = g_override.has_value();
+  if (m_hadPrevious) m_previous = *g_override;
   g_override = Join(ToNative(folder), u"");
 }
 
 ScopedProgramFolder::~ScopedProgramFolder() {
   std::lock_guard lock(g_overrideLock);
-  if (hadPrevious_) {
-    g_override = previous_;
+  if (m_hadPrevious) {
+    g_override = m_previous;
   } else {
     g_override.reset();
   }

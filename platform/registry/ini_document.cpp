@@ -53,29 +53,29 @@ std::u16string KeyLineText(std::u16string_view key, std::u16string_view value) {
 IniDocument IniDocument::Parse(std::string_view utf8) {
   IniDocument document;
   if (utf8.starts_with(kByteOrderMark)) {
-    document.byteOrderMark_ = true;
+    document.m_byteOrderMark = true;
     utf8.remove_prefix(kByteOrderMark.size());
   }
   const std::size_t firstLineEnd = utf8.find('\n');
   if (firstLineEnd != std::string_view::npos && firstLineEnd > 0 && utf8[firstLineEnd - 1] == '\r') {
-    document.lineEnd_ = "\r\n";
+    document.m_lineEnd = "\r\n";
   }
   while (!utf8.empty()) {
     const std::size_t end = std::min(utf8.find('\n'), utf8.size());
     std::string_view line = utf8.substr(0, end);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    document.lines_.push_back(text::Utf8ToUtf16(line));
+    document.m_lines.push_back(text::Utf8ToUtf16(line));
     utf8.remove_prefix(std::min(end + 1, utf8.size()));
   }
   return document;
 }
 
 std::optional<IniDocument::Range> IniDocument::FindSection(std::u16string_view section) const {
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const std::optional<std::u16string_view> name = HeaderName(lines_[i]);
+  for (std::size_t i = 0; i < m_lines.size(); ++i) {
+    const std::optional<std::u16string_view> name = HeaderName(m_lines[i]);
     if (!name || !SameName(*name, section)) continue;
     std::size_t end = i + 1;
-    while (end < lines_.size() && !HeaderName(lines_[end])) ++end;
+    while (end < m_lines.size() && !HeaderName(m_lines[end])) ++end;
     return Range{i, end};
   }
   return std::nullopt;
@@ -83,7 +83,7 @@ std::optional<IniDocument::Range> IniDocument::FindSection(std::u16string_view s
 
 std::optional<std::size_t> IniDocument::FindKey(const Range& range, std::u16string_view key) const {
   for (std::size_t i = range.header + 1; i < range.end; ++i) {
-    const std::optional<KeyLine> line = ParseKeyLine(lines_[i]);
+    const std::optional<KeyLine> line = ParseKeyLine(m_lines[i]);
     if (line && SameName(line->key, key)) return i;
   }
   return std::nullopt;
@@ -94,46 +94,46 @@ std::optional<std::u16string> IniDocument::Find(std::u16string_view section, std
   if (!range) return std::nullopt;
   const std::optional<std::size_t> at = FindKey(*range, key);
   if (!at) return std::nullopt;
-  return std::u16string(Unquoted(ParseKeyLine(lines_[*at])->value));
+  return std::u16string(Unquoted(ParseKeyLine(m_lines[*at])->value));
 }
 
 void IniDocument::Set(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
   const std::optional<Range> range = FindSection(section);
   if (!range) {
-    if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
-    lines_.push_back(u"[" + std::u16string(section) + u"]");
-    lines_.push_back(KeyLineText(key, value));
+    if (!m_lines.empty() && !Trim(m_lines.back()).empty()) m_lines.emplace_back();
+    m_lines.push_back(u"[" + std::u16string(section) + u"]");
+    m_lines.push_back(KeyLineText(key, value));
     return;
   }
   if (const std::optional<std::size_t> at = FindKey(*range, key)) {
-    lines_[*at] = KeyLineText(ParseKeyLine(lines_[*at])->key, value);
+    m_lines[*at] = KeyLineText(ParseKeyLine(m_lines[*at])->key, value);
     return;
   }
   std::size_t insertAt = range->end;
-  while (insertAt > range->header + 1 && Trim(lines_[insertAt - 1]).empty()) --insertAt;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), KeyLineText(key, value));
+  while (insertAt > range->header + 1 && Trim(m_lines[insertAt - 1]).empty()) --insertAt;
+  m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt), KeyLineText(key, value));
 }
 
 void IniDocument::EraseKey(std::u16string_view section, std::u16string_view key) {
   const std::optional<Range> range = FindSection(section);
   if (!range) return;
   if (const std::optional<std::size_t> at = FindKey(*range, key)) {
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*at));
   }
 }
 
 void IniDocument::EraseSection(std::u16string_view section) {
   const std::optional<Range> range = FindSection(section);
   if (!range) return;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
-               lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+  m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(range->header),
+                m_lines.begin() + static_cast<std::ptrdiff_t>(range->end));
 }
 
 std::string IniDocument::Text() const {
-  std::string text = byteOrderMark_ ? std::string(kByteOrderMark) : std::string();
-  for (const std::u16string& line : lines_) {
+  std::string text = m_byteOrderMark ? std::string(kByteOrderMark) : std::string();
+  for (const std::u16string& line : m_lines) {
     text += text::Utf16ToUtf8(line);
-    text += lineEnd_;
+    text += m_lineEnd;
   }
   return text;
 }

@@ -40,9 +40,9 @@ class IniDocument {
   std::optional<Range> FindSection(std::u16string_view section) const;
   std::optional<std::size_t> FindKey(const Range& range, std::u16string_view key) const;
 
-  std::vector<std::u16string> lines_;
-  std::string lineEnd_ = "\n";
-  bool byteOrderMark_ = false;
+  std::vector<std::u16string> m_lines;
+  std::string m_lineEnd = "\n";
+  bool m_byteOrderMark = false;
 };
 
 }  // namespace nx::registry

@@ -75,19 +75,19 @@ void AppendKey(std::u16string& out, const RegKey& key, const std::u16string& pat
 
 class LineReader {
  public:
-  explicit LineReader(std::u16string_view line) : rest_(line) {}
+  explicit LineReader(std::u16string_view line) : m_rest(line) {}
 
-  bool AtEnd() const { return rest_.empty(); }
+  bool AtEnd() const { return m_rest.empty(); }
 
   bool Take(std::u16string_view expected) {
-    if (!rest_.starts_with(expected)) return false;
-    rest_.remove_prefix(expected.size());
+    if (!m_rest.starts_with(expected)) return false;
+    m_rest.remove_prefix(expected.size());
     return true;
   }
 
   std::optional<unsigned> HexDigit() {
-    if (rest_.empty()) return std::nullopt;
-    const char16_t c = rest_.front();
+    if (m_rest.empty()) return std::nullopt;
+    const char16_t c = m_rest.front();
     unsigned digit;
     if (c >= u'0' && c <= u'9')
       digit = c - u'0';
@@ -97,7 +97,7 @@ class LineReader {
       digit = c - u'A' + 10;
     else
       return std::nullopt;
-    rest_.remove_prefix(1);
+    m_rest.remove_prefix(1);
     return digit;
   }
 
@@ -118,9 +118,9 @@ class LineReader {
   std::optional<std::u16string> Quoted() {
     if (!Take(u"\"")) return std::nullopt;
     std::u16string text;
-    while (!rest_.empty()) {
-      const char16_t c = rest_.front();
-      rest_.remove_prefix(1);
+    while (!m_rest.empty()) {
+      const char16_t c = m_rest.front();
+      m_rest.remove_prefix(1);
       if (c == u'"') return text;
       if (c != u'\\') {
         text.push_back(c);
@@ -128,16 +128,16 @@ class LineReader {
         const std::optional<DWORD> code = HexNumber(2);
         if (!code) return std::nullopt;
         text.push_back(static_cast<char16_t>(*code));
-      } else if (!rest_.empty()) {
-        text.push_back(rest_.front());
-        rest_.remove_prefix(1);
+      } else if (!m_rest.empty()) {
+        text.push_back(m_rest.front());
+        m_rest.remove_prefix(1);
       }
     }
     return std::nullopt;
   }
 
  private:
-  std::u16string_view rest_;
+  std::u16string_view m_rest;
 };
 
 std::optional<RegValue> ParseValue(std::u16string_view line) {

@@ -52,16 +52,16 @@ void Load(Store& store) {
 // The store, locked and loaded.
 class LockedStore {
  public:
-  LockedStore() : store_(TheStore()), lock_(store_.lock) {
-    if (store_.file.empty()) store_.file = paths::Join(paths::ProgramFolder(), kDefaultStoreName);
-    if (!store_.loaded) Load(store_);
+  LockedStore() : m_store(TheStore()), m_lock(m_store.lock) {
+    if (m_store.file.empty()) m_store.file = paths::Join(paths::ProgramFolder(), kDefaultStoreName);
+    if (!m_store.loaded) Load(m_store);
   }
-  Store* operator->() { return &store_; }
-  Store& operator*() { return store_; }
+  Store* operator->() { return &m_store; }
+  Store& operator*() { return m_store; }
 
  private:
-  Store& store_;
-  std::lock_guard<std::mutex> lock_;
+  Store& m_store;
+  std::lock_guard<std::mutex> m_lock;
 };
 
 bool Save(Store& store, const Hives& hives) { return ReplaceFile(paths::ToOs(store.file), WriteRegistryText(hives)); }

@@ -18,21 +18,21 @@ template <typename Data>
 class ModuleRegistrations {
  public:
   void Add(ModuleKey module, const Data* data) {
-    std::lock_guard lock(lock_);
-    entries_.emplace_back(module, data);
+    std::lock_guard lock(m_lock);
+    m_entries.emplace_back(module, data);
   }
 
   void Remove(const Data* data) {
-    std::lock_guard lock(lock_);
-    std::erase_if(entries_, [data](const Entry& entry) { return entry.second == data; });
+    std::lock_guard lock(m_lock);
+    std::erase_if(m_entries, [data](const Entry& entry) { return entry.second == data; });
   }
 
   // The first value that `pick` gives for the module's data, in registration order.
   // `pick` returns a std::optional and runs under the lock: it copies, never keeps.
   template <typename Pick>
   auto FindFirst(ModuleKey module, Pick pick) -> decltype(pick(std::declval<const Data&>())) {
-    std::lock_guard lock(lock_);
-    for (const Entry& entry : entries_) {
+    std::lock_guard lock(m_lock);
+    for (const Entry& entry : m_entries) {
       if (entry.first != module) continue;
       if (auto found = pick(*entry.second)) return found;
     }
@@ -41,8 +41,8 @@ class ModuleRegistrations {
 
  private:
   using Entry = std::pair<ModuleKey, const Data*>;
-  std::mutex lock_;
-  std::vector<Entry> entries_;
+  std::mutex m_lock;
+  std::vector<Entry> m_entries;
 };
 
 }  // namespace nx::resources

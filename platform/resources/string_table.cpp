@@ -22,7 +22,7 @@ std::optional<std::u16string> FindInModule(ModuleKey module, UINT id) {
 
 }  // namespace
 
-StringTableRegistrar::StringTableRegistrar(std::span<const StringEntry> table) : table_(table) {
+StringTableRegistrar::StringTableRegistrar(std::span<const StringEntry> table) : m_table(table) {
   Tables().Add(KeyOfAddress(this), this);
 }
 

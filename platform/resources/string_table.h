@@ -33,10 +33,10 @@ class StringTableRegistrar {
   StringTableRegistrar(const StringTableRegistrar&) = delete;
   StringTableRegistrar& operator=(const StringTableRegistrar&) = delete;
 
-  std::span<const StringEntry> Table() const { return table_; }
+  std::span<const StringEntry> Table() const { return m_table; }
 
  private:
-  std::span<const StringEntry> table_;
+  std::span<const StringEntry> m_table;
 };
 
 // The text of `id` in the module's tables (null module: the program), or nothing when

@@ -30,7 +30,7 @@ ModuleVersion Copy(const ModuleVersionRecord& record) {
 
 }  // namespace
 
-ModuleVersionRegistrar::ModuleVersionRegistrar(const ModuleVersionRecord& record) : record_(record) {
+ModuleVersionRegistrar::ModuleVersionRegistrar(const ModuleVersionRecord& record) : m_record(record) {
   Records().Add(KeyOfAddress(this), this);
 }
 

@@ -46,10 +46,10 @@ class ModuleVersionRegistrar {
   ModuleVersionRegistrar(const ModuleVersionRegistrar&) = delete;
   ModuleVersionRegistrar& operator=(const ModuleVersionRegistrar&) = delete;
 
-  const ModuleVersionRecord& Record() const { return record_; }
+  const ModuleVersionRecord& Record() const { return m_record; }
 
  private:
-  const ModuleVersionRecord& record_;
+  const ModuleVersionRecord& m_record;
 };
 
 // A copy of a module's record, independent of the module's lifetime.

@@ -99,7 +99,7 @@ SerialPort::~SerialPort() { Close(); }
 PortError SerialPort::Open(std::string_view name) {
   Close();
   const std::string path = DevicePath(name);
-  if (!wake_.IsValid()) return SystemFailure(wake_.CreationError(), name, path);
+  if (!m_wake.IsValid()) return SystemFailure(m_wake.CreationError(), name, path);
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return OpenFailure(errno, name, path);
   // Exclusive use: TIOCEXCL keeps other openers out (except privileged ones); the lock also
@@ -120,32 +120,32 @@ PortError SerialPort::Open(std::string_view name) {
     close(fd);
     return SystemFailure(error, name, path);
   }
-  fd_ = fd;
-  wake_.Reset();
-  std::lock_guard lock(countsMutex_);
-  ReadLineErrorTotals(fd_, counted_);  // errors from before this open belong to no one
+  m_fd = fd;
+  m_wake.Reset();
+  std::lock_guard lock(m_countsMutex);
+  ReadLineErrorTotals(m_fd, m_counted);  // errors from before this open belong to no one
   return {};
 }
 
 void SerialPort::Close() {
-  if (fd_ < 0) return;
-  close(fd_);  // also ends the exclusive lock
-  fd_ = -1;
+  if (m_fd < 0) return;
+  close(m_fd);  // also ends the exclusive lock
+  m_fd = -1;
 }
 
 DWORD SerialPort::Configure(const PortSettings& settings) {
   if (!IsOpen()) return ERROR_INVALID_HANDLE;
-  return ErrorFromErrno(detail::ApplyLineSettings(fd_, settings));
+  return ErrorFromErrno(detail::ApplyLineSettings(m_fd, settings));
 }
 
 DWORD SerialPort::ReadSettings(PortSettings& settings) const {
   if (!IsOpen()) return ERROR_INVALID_HANDLE;
-  return ErrorFromErrno(detail::ReadLineSettings(fd_, settings));
+  return ErrorFromErrno(detail::ReadLineSettings(m_fd, settings));
 }
 
 DWORD SerialPort::SetModemLine(int line, bool raised) {
   if (!IsOpen()) return ERROR_INVALID_HANDLE;
-  if (ioctl(fd_, raised ? TIOCMBIS : TIOCMBIC, &line) == 0) return ERROR_SUCCESS;
+  if (ioctl(m_fd, raised ? TIOCMBIS : TIOCMBIC, &line) == 0) return ERROR_SUCCESS;
   // Devices without modem control lines answer ENOTTY or EINVAL.
   return errno == EINVAL ? ERROR_NOT_SUPPORTED : ErrorFromErrno(errno);
 }
@@ -157,7 +157,7 @@ DWORD SerialPort::SetRts(bool raised) { return SetModemLine(TIOCM_RTS, raised); 
 DWORD SerialPort::ReadCarrier(bool& carrier) const {
   if (!IsOpen()) return ERROR_INVALID_HANDLE;
   int lines = 0;
-  if (ioctl(fd_, TIOCMGET, &lines) != 0) {
+  if (ioctl(m_fd, TIOCMGET, &lines) != 0) {
     return errno == EINVAL || errno == ENOTTY ? ERROR_NOT_SUPPORTED : ErrorFromErrno(errno);
   }
   carrier = (lines & TIOCM_CAR) != 0;
@@ -167,47 +167,47 @@ DWORD SerialPort::ReadCarrier(bool& carrier) const {
 DWORD SerialPort::Purge(Queue queue) {
   if (!IsOpen()) return ERROR_INVALID_HANDLE;
   const int which = queue == Queue::Input ? TCIFLUSH : queue == Queue::Output ? TCOFLUSH : TCIOFLUSH;
-  return ioctl(fd_, TCFLSH, which) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno);
+  return ioctl(m_fd, TCFLSH, which) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno);
 }
 
 DWORD SerialPort::BytesPendingIn(std::size_t& count) const {
   if (!IsOpen()) return ERROR_INVALID_HANDLE;
-  return QueueCount(fd_, FIONREAD, count);
+  return QueueCount(m_fd, FIONREAD, count);
 }
 
 DWORD SerialPort::BytesPendingOut(std::size_t& count) const {
   if (!IsOpen()) return ERROR_INVALID_HANDLE;
-  return QueueCount(fd_, TIOCOUTQ, count);
+  return QueueCount(m_fd, TIOCOUTQ, count);
 }
 
 DWORD SerialPort::TakeLineErrors(LineErrors& errors) {
   errors = {};
   if (!IsOpen()) return ERROR_INVALID_HANDLE;
   LineErrors totals;
-  if (const DWORD error = ReadLineErrorTotals(fd_, totals); error != ERROR_SUCCESS) return error;
-  std::lock_guard lock(countsMutex_);
+  if (const DWORD error = ReadLineErrorTotals(m_fd, totals); error != ERROR_SUCCESS) return error;
+  std::lock_guard lock(m_countsMutex);
   if (!totals.supported) {
     errors.supported = false;
     return ERROR_SUCCESS;
   }
   // The totals are unsigned counters that wrap; the difference is right across a wrap.
-  errors.breaks = totals.breaks - counted_.breaks;
-  errors.framing = totals.framing - counted_.framing;
-  errors.parity = totals.parity - counted_.parity;
-  errors.overrun = totals.overrun - counted_.overrun;
-  errors.bufferOverrun = totals.bufferOverrun - counted_.bufferOverrun;
-  counted_ = totals;
+  errors.breaks = totals.breaks - m_counted.breaks;
+  errors.framing = totals.framing - m_counted.framing;
+  errors.parity = totals.parity - m_counted.parity;
+  errors.overrun = totals.overrun - m_counted.overrun;
+  errors.bufferOverrun = totals.bufferOverrun - m_counted.bufferOverrun;
+  m_counted = totals;
   return ERROR_SUCCESS;
 }
 
 DWORD SerialPort::SendBreak(DWORD durationMs) {
   if (!IsOpen()) return ERROR_INVALID_HANDLE;
-  if (ioctl(fd_, TIOCSBRK) < 0) return ErrorFromErrno(errno);
+  if (ioctl(m_fd, TIOCSBRK) < 0) return ErrorFromErrno(errno);
   // The wake event ends the hold early, so that a close never waits for a break.
-  pollfd wake{wake_.Fd(), POLLIN, 0};
+  pollfd wake{m_wake.Fd(), POLLIN, 0};
   const int limit = static_cast<int>(std::min(durationMs, kLongestBreakMs));
   poll(&wake, 1, limit);  // a signal only shortens the hold
-  return ioctl(fd_, TIOCCBRK) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno);
+  return ioctl(m_fd, TIOCCBRK) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno);
 }
 
 IoResult SerialPort::Read(void* buffer, std::size_t size, Timeout timeout) {
@@ -215,8 +215,8 @@ IoResult SerialPort::Read(void* buffer, std::size_t size, Timeout timeout) {
   IoResult result;
   if (size == 0) return result;
   int error = 0;
-  const auto waited = net::WaitAndAttempt(fd_, net::Direction::Read, timeout, &wake_, error, [&] {
-    const ssize_t n = read(fd_, buffer, size);
+  const auto waited = net::WaitAndAttempt(m_fd, net::Direction::Read, timeout, &m_wake, error, [&] {
+    const ssize_t n = read(m_fd, buffer, size);
     if (n > 0) {
       result.bytes = static_cast<std::size_t>(n);
     } else if (n == 0) {
@@ -238,8 +238,8 @@ IoResult SerialPort::Write(const void* data, std::size_t size, Timeout timeout) 
   if (size == 0) return result;
   const auto* bytes = static_cast<const BYTE*>(data);
   int error = 0;
-  const auto waited = net::WaitAndAttempt(fd_, net::Direction::Write, timeout, &wake_, error, [&] {
-    const ssize_t n = write(fd_, bytes + result.bytes, size - result.bytes);
+  const auto waited = net::WaitAndAttempt(m_fd, net::Direction::Write, timeout, &m_wake, error, [&] {
+    const ssize_t n = write(m_fd, bytes + result.bytes, size - result.bytes);
     if (n >= 0) {
       result.bytes += static_cast<std::size_t>(n);
       return result.bytes == size;

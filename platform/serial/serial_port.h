@@ -62,7 +62,7 @@ class SerialPort {
   // An open port is closed first.
   PortError Open(std::string_view name);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return m_fd >= 0; }
 
   // ERROR_INVALID_PARAMETER for a baud rate of 0 or data bits outside 5 to 8.
   DWORD Configure(const PortSettings& settings);
@@ -98,16 +98,16 @@ class SerialPort {
 
   // Ends a waiting Read or Write at once with ERROR_OPERATION_ABORTED, and every later one
   // until ResetWake (or the next Open).
-  void Wake() { wake_.Set(); }
-  void ResetWake() { wake_.Reset(); }
+  void Wake() { m_wake.Set(); }
+  void ResetWake() { m_wake.Reset(); }
 
  private:
   DWORD SetModemLine(int line, bool raised);
 
-  int fd_ = -1;
-  std::mutex countsMutex_;
-  LineErrors counted_;  // the device's totals at the last TakeLineErrors; guarded by countsMutex_
-  net::WakeEvent wake_;
+  int m_fd = -1;
+  std::mutex m_countsMutex;
+  LineErrors m_counted;  // the device's totals at the last TakeLineErrors; guarded by countsMutex_
+  net::WakeEvent m_wake;
 };
 
 }  // namespace nx::serial

@@ -10,27 +10,27 @@
 
 class CCriticalSection {
  public:
-  explicit CCriticalSection(nx::sync::LockLevel level) : level_(level) {}
+  explicit CCriticalSection(nx::sync::LockLevel level) : m_level(level) {}
   CCriticalSection(const CCriticalSection&) = delete;
   CCriticalSection& operator=(const CCriticalSection&) = delete;
 
   BOOL Lock() {
-    nx::sync::CheckLockOrder(this, level_);
-    mutex_.lock();
-    nx::sync::NoteLockTaken(this, level_);
+    nx::sync::CheckLockOrder(this, m_level);
+    m_mutex.lock();
+    nx::sync::NoteLockTaken(this, m_level);
     return TRUE;
   }
   BOOL Unlock() {
     nx::sync::NoteLockReleased(this);
-    mutex_.unlock();
+    m_mutex.unlock();
     return TRUE;
   }
   // Debug builds: aborts unless the calling thread holds the section.
   void AssertHeld(const char* what) const { nx::sync::AssertLockHeld(this, what); }
 
-  nx::sync::LockLevel Level() const { return level_; }
+  nx::sync::LockLevel Level() const { return m_level; }
 
  private:
-  nx::sync::LockLevel level_;
-  std::recursive_mutex mutex_;
+  nx::sync::LockLevel m_level;
+  std::recursive_mutex m_mutex;
 };

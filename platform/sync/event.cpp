@@ -2,23 +2,23 @@
 
 namespace nx::sync {
 
-Event::Event(Kind kind, bool initiallySet) : kind_(kind), set_(initiallySet) {}
+Event::Event(Kind kind, bool initiallySet) : m_kind(kind), m_set(initiallySet) {}
 
 void Event::Set() {
   auto lock = LockDispatcher();
-  set_ = true;
+  m_set = true;
   WakeWaiters();
 }
 
 void Event::Reset() {
   auto lock = LockDispatcher();
-  set_ = false;
+  m_set = false;
 }
 
-bool Event::IsSignalledFor(DWORD) const { return set_; }
+bool Event::IsSignalledFor(DWORD) const { return m_set; }
 
 void Event::Acquire(DWORD) {
-  if (kind_ == Kind::AutoReset) set_ = false;
+  if (m_kind == Kind::AutoReset) m_set = false;
 }
 
 }  // namespace nx::sync

@@ -19,8 +19,8 @@ class Event final : public WaitableObject {
   void Acquire(DWORD threadId) override;
 
  private:
-  const Kind kind_;
-  bool set_;
+  const Kind m_kind;
+  bool m_set;
 };
 
 }  // namespace nx::sync

@@ -19,38 +19,38 @@ class HandleTable {
  public:
   // Stores the object under a new number; 0 when the table is full.
   std::uintptr_t Add(std::shared_ptr<T> object) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::uint32_t index;
-    if (!free_.empty()) {
-      index = free_.back();
-      free_.pop_back();
+    if (!m_free.empty()) {
+      index = m_free.back();
+      m_free.pop_back();
     } else {
-      if (slots_.size() >= kMaxSlots) return 0;
-      index = static_cast<std::uint32_t>(slots_.size());
-      slots_.push_back(Slot{});
+      if (m_slots.size() >= kMaxSlots) return 0;
+      index = static_cast<std::uint32_t>(m_slots.size());
+      m_slots.push_back(Slot{});
     }
-    slots_[index].object = std::move(object);
-    return Encode(index, slots_[index].generation);
+    m_slots[index].object = std::move(object);
+    return Encode(index, m_slots[index].generation);
   }
 
   // The object stored under the number, or null.
   std::shared_ptr<T> Find(std::uintptr_t number) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     const auto index = IndexOf(number);
-    return index ? slots_[*index].object : nullptr;
+    return index ? m_slots[*index].object : nullptr;
   }
 
   // Takes the object out and retires the number. The caller receives the reference so that
   // the object is destroyed outside the table's lock.
   std::shared_ptr<T> Remove(std::uintptr_t number) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     const auto index = IndexOf(number);
     if (!index) return nullptr;
-    Slot& slot = slots_[*index];
+    Slot& slot = m_slots[*index];
     std::shared_ptr<T> object = std::move(slot.object);
     slot.object.reset();
     slot.generation = slot.generation == kMaxGeneration ? 1 : slot.generation + 1;
-    free_.push_back(static_cast<std::uint32_t>(*index));
+    m_free.push_back(static_cast<std::uint32_t>(*index));
     return object;
   }
 
@@ -73,15 +73,15 @@ class HandleTable {
   std::optional<std::size_t> IndexOf(std::uintptr_t number) const {
     const std::uintptr_t low = number & kIndexMask;
     const std::uintptr_t generation = number >> kIndexBits;
-    if (low == 0 || low > slots_.size() || generation == 0 || generation > kMaxGeneration) return std::nullopt;
-    const Slot& slot = slots_[low - 1];
+    if (low == 0 || low > m_slots.size() || generation == 0 || generation > kMaxGeneration) return std::nullopt;
+    const Slot& slot = m_slots[low - 1];
     if (!slot.object || slot.generation != generation) return std::nullopt;
     return low - 1;
   }
 
-  mutable OrderedMutex mutex_{LockLevel::kHandleTable};
-  std::vector<Slot> slots_;
-  std::vector<std::uint32_t> free_;
+  mutable OrderedMutex m_mutex{LockLevel::kHandleTable};
+  std::vector<Slot> m_slots;
+  std::vector<std::uint32_t> m_free;
 };
 
 }  // namespace nx::sync

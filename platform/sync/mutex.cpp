@@ -6,26 +6,26 @@ namespace nx::sync {
 
 Mutex::Mutex(bool initiallyOwned) {
   if (initiallyOwned) {
-    owner_ = GetCurrentThreadId();
-    recursion_ = 1;
+    m_owner = GetCurrentThreadId();
+    m_recursion = 1;
   }
 }
 
 bool Mutex::Release() {
   auto lock = LockDispatcher();
-  if (recursion_ == 0 || owner_ != GetCurrentThreadId()) return false;
-  if (--recursion_ == 0) {
-    owner_ = 0;
+  if (m_recursion == 0 || m_owner != GetCurrentThreadId()) return false;
+  if (--m_recursion == 0) {
+    m_owner = 0;
     WakeWaiters();
   }
   return true;
 }
 
-bool Mutex::IsSignalledFor(DWORD threadId) const { return recursion_ == 0 || owner_ == threadId; }
+bool Mutex::IsSignalledFor(DWORD threadId) const { return m_recursion == 0 || m_owner == threadId; }
 
 void Mutex::Acquire(DWORD threadId) {
-  owner_ = threadId;
-  ++recursion_;
+  m_owner = threadId;
+  ++m_recursion;
 }
 
 }  // namespace nx::sync

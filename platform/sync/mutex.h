@@ -19,8 +19,8 @@ class Mutex final : public WaitableObject {
   void Acquire(DWORD threadId) override;
 
  private:
-  DWORD owner_ = 0;
-  DWORD recursion_ = 0;
+  DWORD m_owner = 0;
+  DWORD m_recursion = 0;
 };
 
 }  // namespace nx::sync

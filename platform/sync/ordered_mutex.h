@@ -11,30 +11,30 @@ namespace nx::sync {
 
 class OrderedMutex {
  public:
-  explicit OrderedMutex(LockLevel level) : level_(level) {}
+  explicit OrderedMutex(LockLevel level) : m_level(level) {}
   OrderedMutex(const OrderedMutex&) = delete;
   OrderedMutex& operator=(const OrderedMutex&) = delete;
 
   void lock() {
-    CheckLockOrder(this, level_);
-    mutex_.lock();
-    NoteLockTaken(this, level_);
+    CheckLockOrder(this, m_level);
+    m_mutex.lock();
+    NoteLockTaken(this, m_level);
   }
   bool try_lock() {
-    if (!mutex_.try_lock()) return false;
-    NoteLockTaken(this, level_);
+    if (!m_mutex.try_lock()) return false;
+    NoteLockTaken(this, m_level);
     return true;
   }
   void unlock() {
     NoteLockReleased(this);
-    mutex_.unlock();
+    m_mutex.unlock();
   }
   // Debug builds: aborts unless the calling thread holds the mutex.
   void AssertHeld(const char* what) const { AssertLockHeld(this, what); }
 
  private:
-  LockLevel level_;
-  std::mutex mutex_;
+  LockLevel m_level;
+  std::mutex m_mutex;
 };
 
 }  // namespace nx::sync

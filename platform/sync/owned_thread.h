@@ -22,7 +22,7 @@ class OwnedThread {
  public:
   OwnedThread() = default;
   ~OwnedThread() {
-    if (thread_.joinable()) thread_.join();
+    if (m_thread.joinable()) m_thread.join();
   }
   OwnedThread(const OwnedThread&) = delete;
   OwnedThread& operator=(const OwnedThread&) = delete;
@@ -31,33 +31,33 @@ class OwnedThread {
   // refuses a thread.
   template <typename Routine>
   bool Start(Routine routine) {
-    if (thread_.joinable()) return false;
+    if (m_thread.joinable()) return false;
     auto state = std::make_shared<State>();
     try {
-      thread_ = std::thread([state, routine = std::move(routine)]() mutable {
+      m_thread = std::thread([state, routine = std::move(routine)]() mutable {
         routine();
         state->MarkEnded();
       });
     } catch (const std::system_error&) {
       return false;
     }
-    state_ = std::move(state);
+    m_state = std::move(state);
     return true;
   }
 
   // Started and not yet joined or let go.
-  bool Owned() const { return thread_.joinable(); }
+  bool Owned() const { return m_thread.joinable(); }
 
   // The routine has returned (the thread may still be finishing its last step).
-  bool Ended() const { return state_ != nullptr && state_->ended.load(); }
+  bool Ended() const { return m_state != nullptr && m_state->ended.load(); }
 
   // Waits up to `timeoutMs` for the routine to return, then joins the thread. True when
   // nothing is left running (also when no thread was started); false after the bound,
   // with the thread still owned.
   bool Join(DWORD timeoutMs) {
-    if (!thread_.joinable()) return true;
-    if (!state_->WaitEnded(timeoutMs)) return false;
-    thread_.join();
+    if (!m_thread.joinable()) return true;
+    if (!m_state->WaitEnded(timeoutMs)) return false;
+    m_thread.join();
     return true;
   }
 
@@ -78,8 +78,8 @@ class OwnedThread {
     }
   };
 
-  std::shared_ptr<State> state_;
-  std::thread thread_;
+  std::shared_ptr<State> m_state;
+  std::thread m_thread;
 };
 
 }  // namespace nx::sync

@@ -8,13 +8,13 @@ namespace nx::sync {
 template <typename Lockable>
 class ScopedLock {
  public:
-  explicit ScopedLock(Lockable& lockable) : lockable_(lockable) { lockable_.Lock(); }
-  ~ScopedLock() { lockable_.Unlock(); }
+  explicit ScopedLock(Lockable& lockable) : m_lockable(lockable) { m_lockable.Lock(); }
+  ~ScopedLock() { m_lockable.Unlock(); }
   ScopedLock(const ScopedLock&) = delete;
   ScopedLock& operator=(const ScopedLock&) = delete;
 
  private:
-  Lockable& lockable_;
+  Lockable& m_lockable;
 };
 
 }  // namespace nx::sync

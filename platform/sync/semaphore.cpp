@@ -2,7 +2,7 @@
 
 namespace nx::sync {
 
-Semaphore::Semaphore(LONG initialCount, LONG maximumCount) : count_(initialCount), maximum_(maximumCount) {}
+Semaphore::Semaphore(LONG initialCount, LONG maximumCount) : m_count(initialCount), m_maximum(maximumCount) {}
 
 bool Semaphore::IsValidRange(LONG initialCount, LONG maximumCount) {
   return maximumCount > 0 && initialCount >= 0 && initialCount <= maximumCount;
@@ -10,15 +10,15 @@ bool Semaphore::IsValidRange(LONG initialCount, LONG maximumCount) {
 
 bool Semaphore::Release(LONG count, LONG* previousCount) {
   auto lock = LockDispatcher();
-  if (count <= 0 || count > maximum_ - count_) return false;
-  if (previousCount) *previousCount = count_;
-  count_ += count;
+  if (count <= 0 || count > m_maximum - m_count) return false;
+  if (previousCount) *previousCount = m_count;
+  m_count += count;
   WakeWaiters();
   return true;
 }
 
-bool Semaphore::IsSignalledFor(DWORD) const { return count_ > 0; }
+bool Semaphore::IsSignalledFor(DWORD) const { return m_count > 0; }
 
-void Semaphore::Acquire(DWORD) { --count_; }
+void Semaphore::Acquire(DWORD) { --m_count; }
 
 }  // namespace nx::sync

@@ -19,8 +19,8 @@ class Semaphore final : public WaitableObject {
   void Acquire(DWORD threadId) override;
 
  private:
-  LONG count_;
-  const LONG maximum_;
+  LONG m_count;
+  const LONG m_maximum;
 };
 
 }  // namespace nx::sync

@@ -29,9 +29,9 @@ bool IsPriorityLevel(int priority) {
 
 std::shared_ptr<ThreadObject> ThreadObject::Start(Routine routine, bool suspended) {
   std::shared_ptr<ThreadObject> thread(new ThreadObject());
-  thread->suspendCount_ = suspended ? 1 : 0;
+  thread->m_suspendCount = suspended ? 1 : 0;
   try {
-    thread->thread_ = std::thread(&ThreadObject::Run, thread.get(), thread, std::move(routine));
+    thread->m_thread = std::thread(&ThreadObject::Run, thread.get(), thread, std::move(routine));
   } catch (const std::system_error&) {
     return nullptr;
   }
@@ -39,7 +39,7 @@ std::shared_ptr<ThreadObject> ThreadObject::Start(Routine routine, bool suspende
   auto lock = LockDispatcher();
   const std::array<WaitableObject*, 1> watched{thread.get()};
   WaitUntil(
-      lock, watched, [&] { return thread->id_ != 0; }, std::nullopt);
+      lock, watched, [&] { return thread->m_id != 0; }, std::nullopt);
   return thread;
 }
 
@@ -47,13 +47,13 @@ void ThreadObject::Run(std::shared_ptr<ThreadObject> self, Routine routine) {
   bool cancelled;
   {
     auto lock = LockDispatcher();
-    osThreadId_ = CurrentOsThreadId();
-    id_ = GetCurrentThreadId();
+    m_osThreadId = CurrentOsThreadId();
+    m_id = GetCurrentThreadId();
     WakeWaiters();
     const std::array<WaitableObject*, 1> watched{this};
     WaitUntil(
-        lock, watched, [this] { return suspendCount_ == 0; }, std::nullopt);
-    cancelled = cancelled_;
+        lock, watched, [this] { return m_suspendCount == 0; }, std::nullopt);
+    cancelled = m_cancelled;
   }
   const DWORD exitCode = cancelled ? 0 : routine();
   // The routine's code (and its captures' destructors) may live in a module that is unloaded
@@ -62,35 +62,35 @@ void ThreadObject::Run(std::shared_ptr<ThreadObject> self, Routine routine) {
   ReleaseCurrentThreadResources();
   {
     auto lock = LockDispatcher();
-    exitCode_ = exitCode;
+    m_exitCode = exitCode;
     WakeWaiters();
   }
   self.reset();  // may destroy this object, which then lets the thread finish detached
 }
 
 ThreadObject::~ThreadObject() {
-  if (!thread_.joinable()) return;
+  if (!m_thread.joinable()) return;
   // Destroyed by another thread only after this thread dropped its last reference, its final
   // step: the join returns at once.
-  if (thread_.get_id() == std::this_thread::get_id()) {
-    thread_.detach();
+  if (m_thread.get_id() == std::this_thread::get_id()) {
+    m_thread.detach();
   } else {
-    thread_.join();
+    m_thread.join();
   }
 }
 
 DWORD ThreadObject::Resume() {
   auto lock = LockDispatcher();
-  const DWORD previous = suspendCount_;
-  if (suspendCount_ > 0 && --suspendCount_ == 0) WakeWaiters();
+  const DWORD previous = m_suspendCount;
+  if (m_suspendCount > 0 && --m_suspendCount == 0) WakeWaiters();
   return previous;
 }
 
 void ThreadObject::Cancel() {
   auto lock = LockDispatcher();
-  if (suspendCount_ == 0) return;
-  cancelled_ = true;
-  suspendCount_ = 0;
+  if (m_suspendCount == 0) return;
+  m_cancelled = true;
+  m_suspendCount = 0;
   WakeWaiters();
 }
 
@@ -98,29 +98,29 @@ bool ThreadObject::Join(DWORD timeoutMs) {
   auto lock = LockDispatcher();
   const std::array<WaitableObject*, 1> watched{this};
   return WaitUntil(
-      lock, watched, [this] { return exitCode_.has_value(); }, DeadlineAfter(timeoutMs));
+      lock, watched, [this] { return m_exitCode.has_value(); }, DeadlineAfter(timeoutMs));
 }
 
 std::optional<DWORD> ThreadObject::ExitCode() const {
   auto lock = LockDispatcher();
-  return exitCode_;
+  return m_exitCode;
 }
 
 bool ThreadObject::SetPriority(int priority) {
   if (!IsPriorityLevel(priority)) return false;
   // Under the lock the thread cannot pass its end, so its kernel id still names it.
   auto lock = LockDispatcher();
-  priority_ = priority;
-  if (!exitCode_) ApplyThreadPriority(osThreadId_, priority);
+  m_priority = priority;
+  if (!m_exitCode) ApplyThreadPriority(m_osThreadId, priority);
   return true;
 }
 
 int ThreadObject::Priority() const {
   auto lock = LockDispatcher();
-  return priority_;
+  return m_priority;
 }
 
-bool ThreadObject::IsSignalledFor(DWORD) const { return exitCode_.has_value(); }
+bool ThreadObject::IsSignalledFor(DWORD) const { return m_exitCode.has_value(); }
 
 void ThreadObject::Acquire(DWORD) {}
 

@@ -37,7 +37,7 @@ class ThreadObject final : public WaitableObject {
 
   ~ThreadObject() override;
 
-  DWORD Id() const { return id_; }
+  DWORD Id() const { return m_id; }
 
   // Lowers the suspend count by one (nothing when 0); the thread runs when it reaches 0.
   // Returns the count before the call.
@@ -66,14 +66,14 @@ class ThreadObject final : public WaitableObject {
   ThreadObject() = default;
   void Run(std::shared_ptr<ThreadObject> self, Routine routine);
 
-  std::thread thread_;
+  std::thread m_thread;
   // Guarded by the dispatcher lock.
-  DWORD id_ = 0;
-  int osThreadId_ = 0;
-  DWORD suspendCount_ = 0;
-  bool cancelled_ = false;
-  int priority_ = THREAD_PRIORITY_NORMAL;
-  std::optional<DWORD> exitCode_;
+  DWORD m_id = 0;
+  int m_osThreadId = 0;
+  DWORD m_suspendCount = 0;
+  bool m_cancelled = false;
+  int m_priority = THREAD_PRIORITY_NORMAL;
+  std::optional<DWORD> m_exitCode;
 };
 
 }  // namespace nx::sync

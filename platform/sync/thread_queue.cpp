@@ -35,20 +35,20 @@ class CurrentQueueHolder {
   ~CurrentQueueHolder() { Release(); }
 
   const std::shared_ptr<ThreadQueue>& Get() {
-    if (!queue_) {
-      queue_ = std::make_shared<ThreadQueue>(GetCurrentThreadId());
+    if (!m_queue) {
+      m_queue = std::make_shared<ThreadQueue>(GetCurrentThreadId());
       auto lock = LockDispatcher();
-      Registry()[queue_->ThreadId()] = queue_;
+      Registry()[m_queue->ThreadId()] = m_queue;
     }
-    return queue_;
+    return m_queue;
   }
 
   void Release() {
-    if (queue_) CloseQueue(std::exchange(queue_, nullptr));
+    if (m_queue) CloseQueue(std::exchange(m_queue, nullptr));
   }
 
  private:
-  std::shared_ptr<ThreadQueue> queue_;
+  std::shared_ptr<ThreadQueue> m_queue;
 };
 
 thread_local CurrentQueueHolder currentQueue;
@@ -63,67 +63,67 @@ bool MessageFilter::Matches(const MSG& message) const {
 }
 
 bool ThreadQueue::Post(const MSG& message) {
-  if (closed_) return false;
-  posted_.push_back(message);
+  if (m_closed) return false;
+  m_posted.push_back(message);
   WakeWaiters();
   return true;
 }
 
 bool ThreadQueue::PushSent(std::shared_ptr<SentMessage> message) {
-  if (closed_) return false;
-  sent_.push_back(std::move(message));
+  if (m_closed) return false;
+  m_sent.push_back(std::move(message));
   WakeWaiters();
   return true;
 }
 
 std::shared_ptr<SentMessage> ThreadQueue::TakeSent() {
-  if (sent_.empty()) return nullptr;
-  auto message = std::move(sent_.front());
-  sent_.pop_front();
+  if (m_sent.empty()) return nullptr;
+  auto message = std::move(m_sent.front());
+  m_sent.pop_front();
   return message;
 }
 
 void ThreadQueue::WithdrawSent(const SentMessage& message) {
-  auto found = std::find_if(sent_.begin(), sent_.end(), [&](const auto& queued) { return queued.get() == &message; });
-  if (found != sent_.end()) sent_.erase(found);
+  auto found = std::find_if(m_sent.begin(), m_sent.end(), [&](const auto& queued) { return queued.get() == &message; });
+  if (found != m_sent.end()) m_sent.erase(found);
 }
 
 bool ThreadQueue::HasPosted(const MessageFilter& filter) const {
-  return quitPosted_ || std::any_of(posted_.begin(), posted_.end(), [&](const MSG& m) { return filter.Matches(m); });
+  return m_quitPosted || std::any_of(m_posted.begin(), m_posted.end(), [&](const MSG& m) { return filter.Matches(m); });
 }
 
 bool ThreadQueue::TakePosted(const MessageFilter& filter, bool remove, MSG& message) {
-  auto found = std::find_if(posted_.begin(), posted_.end(), [&](const MSG& m) { return filter.Matches(m); });
-  if (found != posted_.end()) {
+  auto found = std::find_if(m_posted.begin(), m_posted.end(), [&](const MSG& m) { return filter.Matches(m); });
+  if (found != m_posted.end()) {
     message = *found;
-    if (remove) posted_.erase(found);
+    if (remove) m_posted.erase(found);
     return true;
   }
-  if (!quitPosted_) return false;
-  message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0};
-  if (remove) quitPosted_ = false;
+  if (!m_quitPosted) return false;
+  message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(m_quitCode), 0};
+  if (remove) m_quitPosted = false;
   return true;
 }
 
 void ThreadQueue::PostQuit(int exitCode) {
-  quitPosted_ = true;
-  quitCode_ = exitCode;
+  m_quitPosted = true;
+  m_quitCode = exitCode;
   WakeWaiters();
 }
 
 bool ThreadQueue::HasInput(DWORD wakeMask) const {
-  const bool posted = (wakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) != 0 && (!posted_.empty() || quitPosted_);
-  const bool sent = (wakeMask & QS_SENDMESSAGE) != 0 && !sent_.empty();
+  const bool posted = (wakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) != 0 && (!m_posted.empty() || m_quitPosted);
+  const bool sent = (wakeMask & QS_SENDMESSAGE) != 0 && !m_sent.empty();
   return posted || sent;
 }
 
-void ThreadQueue::RemoveWindow(HWND window) { std::erase(windows_, window); }
+void ThreadQueue::RemoveWindow(HWND window) { std::erase(m_windows, window); }
 
 ThreadQueue::Leftovers ThreadQueue::Close() {
-  closed_ = true;
-  posted_.clear();
-  quitPosted_ = false;
-  return Leftovers{std::exchange(sent_, {}), std::exchange(windows_, {})};
+  m_closed = true;
+  m_posted.clear();
+  m_quitPosted = false;
+  return Leftovers{std::exchange(m_sent, {}), std::exchange(m_windows, {})};
 }
 
 bool ThreadQueue::IsSignalledFor(DWORD) const { return HasInput(QS_ALLINPUT); }

@@ -44,9 +44,9 @@ class ThreadQueue final : public WaitableObject {
     std::vector<HWND> windows;
   };
 
-  explicit ThreadQueue(DWORD threadId) : threadId_(threadId) {}
+  explicit ThreadQueue(DWORD threadId) : m_threadId(threadId) {}
 
-  DWORD ThreadId() const { return threadId_; }
+  DWORD ThreadId() const { return m_threadId; }
 
   // False, with nothing queued, once the queue is closed.
   bool Post(const MSG& message);
@@ -55,7 +55,7 @@ class ThreadQueue final : public WaitableObject {
   std::shared_ptr<SentMessage> TakeSent();
   // Takes back a message its sender no longer waits for; nothing when already taken.
   void WithdrawSent(const SentMessage& message);
-  bool HasSent() const { return !sent_.empty(); }
+  bool HasSent() const { return !m_sent.empty(); }
 
   // A posted message or a pending quit that passes the filter.
   bool HasPosted(const MessageFilter& filter) const;
@@ -64,7 +64,7 @@ class ThreadQueue final : public WaitableObject {
 
   bool HasInput(DWORD wakeMask) const;
 
-  void AddWindow(HWND window) { windows_.push_back(window); }
+  void AddWindow(HWND window) { m_windows.push_back(window); }
   void RemoveWindow(HWND window);
 
   // Refuses all later input and hands back what still needs finishing.
@@ -77,13 +77,13 @@ class ThreadQueue final : public WaitableObject {
   void Acquire(DWORD threadId) override;
 
  private:
-  const DWORD threadId_;
-  std::deque<MSG> posted_;
-  std::deque<std::shared_ptr<SentMessage>> sent_;
-  std::vector<HWND> windows_;
-  bool quitPosted_ = false;
-  int quitCode_ = 0;
-  bool closed_ = false;
+  const DWORD m_threadId;
+  std::deque<MSG> m_posted;
+  std::deque<std::shared_ptr<SentMessage>> m_sent;
+  std::vector<HWND> m_windows;
+  bool m_quitPosted = false;
+  int m_quitCode = 0;
+  bool m_closed = false;
 };
 
 // The calling thread's queue, made on first use.

@@ -9,26 +9,26 @@ namespace nx::sync {
 class WaitRegistration {
  public:
   WaitRegistration(std::span<WaitableObject* const> watched, std::condition_variable_any& wakeUp)
-      : watched_(watched), wakeUp_(wakeUp) {
-    for (WaitableObject* object : watched_) object->waiters_.push_back(&wakeUp_);
+      : m_watched(watched), m_wakeUp(wakeUp) {
+    for (WaitableObject* object : m_watched) object->m_waiters.push_back(&m_wakeUp);
   }
   ~WaitRegistration() {
-    for (WaitableObject* object : watched_) {
-      auto& waiters = object->waiters_;
-      waiters.erase(std::find(waiters.begin(), waiters.end(), &wakeUp_));
+    for (WaitableObject* object : m_watched) {
+      auto& waiters = object->m_waiters;
+      waiters.erase(std::find(waiters.begin(), waiters.end(), &m_wakeUp));
     }
   }
   WaitRegistration(const WaitRegistration&) = delete;
   WaitRegistration& operator=(const WaitRegistration&) = delete;
 
  private:
-  std::span<WaitableObject* const> watched_;
-  std::condition_variable_any& wakeUp_;
+  std::span<WaitableObject* const> m_watched;
+  std::condition_variable_any& m_wakeUp;
 };
 
 void WaitableObject::WakeWaiters() {
   AssertDispatcherHeld();
-  for (std::condition_variable_any* waiter : waiters_) waiter->notify_one();
+  for (std::condition_variable_any* waiter : m_waiters) waiter->notify_one();
 }
 
 namespace {

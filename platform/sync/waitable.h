@@ -33,7 +33,7 @@ class WaitableObject : public KernelObject {
 
  private:
   friend class WaitRegistration;
-  std::vector<std::condition_variable_any*> waiters_;
+  std::vector<std::condition_variable_any*> m_waiters;
 };
 
 // The lock that guards the state of every waitable object: the innermost lock of all.

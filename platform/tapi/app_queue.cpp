@@ -12,21 +12,21 @@ constexpr UINT kDeliverMessage = WM_APP + 0x7A1;
 
 bool AppQueue::Start() {
   std::weak_ptr<AppQueue> self = weak_from_this();
-  window_ = sync::CreateMessageWindow([self](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+  m_window = sync::CreateMessageWindow([self](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
     if (message != kDeliverMessage) return 0;
     if (const auto queue = self.lock()) queue->Deliver();
     return 0;
   });
-  return window_ != nullptr;
+  return m_window != nullptr;
 }
 
 void AppQueue::Post(const LineMessage& message) {
   HWND window = nullptr;
   {
-    std::lock_guard lock(mutex_);
-    if (closed_ || window_ == nullptr) return;
-    queue_.push_back(message);
-    window = window_;
+    std::lock_guard lock(m_mutex);
+    if (m_closed || m_window == nullptr) return;
+    m_queue.push_back(message);
+    window = m_window;
   }
   PostMessageW(window, kDeliverMessage, 0, 0);
 }
@@ -35,22 +35,22 @@ void AppQueue::Deliver() {
   for (;;) {
     LineMessage message;
     {
-      std::lock_guard lock(mutex_);
-      if (closed_ || queue_.empty()) return;
-      message = queue_.front();
-      queue_.pop_front();
+      std::lock_guard lock(m_mutex);
+      if (m_closed || m_queue.empty()) return;
+      message = m_queue.front();
+      m_queue.pop_front();
     }
-    callback_(message.device, message.message, message.instance, message.param1, message.param2, message.param3);
+    m_callback(message.device, message.message, message.instance, message.param1, message.param2, message.param3);
   }
 }
 
 void AppQueue::Close() {
   HWND window = nullptr;
   {
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-    queue_.clear();
-    window = window_;
+    std::lock_guard lock(m_mutex);
+    m_closed = true;
+    m_queue.clear();
+    window = m_window;
   }
   sync::DestroyMessageWindow(window);
 }

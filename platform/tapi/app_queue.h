@@ -21,7 +21,7 @@ struct LineMessage {
 
 class AppQueue : public std::enable_shared_from_this<AppQueue> {
  public:
-  explicit AppQueue(LINECALLBACK callback) : callback_(callback) {}
+  explicit AppQueue(LINECALLBACK callback) : m_callback(callback) {}
   // Makes the message window on the calling thread; false when none can be made.
   bool Start();
   // From any thread: queues the message for the callback. Dropped once closed.
@@ -34,11 +34,11 @@ class AppQueue : public std::enable_shared_from_this<AppQueue> {
   // without holding the lock.
   void Deliver();
 
-  const LINECALLBACK callback_;
-  std::mutex mutex_;
-  std::deque<LineMessage> queue_;
-  HWND window_ = nullptr;
-  bool closed_ = false;
+  const LINECALLBACK m_callback;
+  std::mutex m_mutex;
+  std::deque<LineMessage> m_queue;
+  HWND m_window = nullptr;
+  bool m_closed = false;
 };
 
 }  // namespace nx::tapi

@@ -44,7 +44,7 @@ class LineDevice {
   // Takes effect at once when there is no call, else when the call has ended.
   void Configure(const ModemDeviceConfig& config);
 
-  const std::shared_ptr<AppQueue>& App() const { return app_; }
+  const std::shared_ptr<AppQueue>& App() const { return m_app; }
   bool OwnsCall(HCALL call);
   // True while a call can be made: the port works and there is no call.
   bool CanMakeCall();
@@ -61,8 +61,8 @@ class LineDevice {
   // What the modems negotiated for the call on that port.
   std::optional<Connection> ConnectionOf(const serial::SerialPort* port);
   std::optional<Connection> ConnectionOf(HCALL call);
-  const std::string& PortName() const { return line_.port; }
-  bool HasPort(const serial::SerialPort* port) const { return port == &port_; }
+  const std::string& PortName() const { return m_line.port; }
+  bool HasPort(const serial::SerialPort* port) const { return port == &m_port; }
 
  private:
   enum class CommandKind { Dial, Answer, Drop };
@@ -108,27 +108,27 @@ class LineDevice {
   void SetCallStateLocked(DWORD state, DWORD mode = 0, DWORD privilege = 0);
   void PostReply(LONG request, LONG result);
 
-  const ModemLine line_;
-  const HLINE handle_;
-  const DWORD_PTR instance_;
-  const std::shared_ptr<AppQueue> app_;
-  serial::SerialPort port_;
-  ModemLineReader reader_;  // the worker's, and Close's once the worker has ended
+  const ModemLine m_line;
+  const HLINE m_handle;
+  const DWORD_PTR m_instance;
+  const std::shared_ptr<AppQueue> m_app;
+  serial::SerialPort m_port;
+  ModemLineReader m_reader;  // the worker's, and Close's once the worker has ended
 
-  std::mutex mutex_;
-  std::condition_variable_any wake_;
-  std::deque<Command> commands_;
-  ModemDeviceConfig config_;
-  bool configPending_ = false;
-  HCALL call_ = 0;
-  DWORD callState_ = 0;
-  DWORD callMode_ = 0;
-  bool dataMode_ = false;
-  ModemResult connected_;
-  bool failed_ = false;
-  Clock::time_point lastRing_;
-  Clock::time_point ignoreRingsUntil_;
-  std::jthread worker_;
+  std::mutex m_mutex;
+  std::condition_variable_any m_wake;
+  std::deque<Command> m_commands;
+  ModemDeviceConfig m_config;
+  bool m_configPending = false;
+  HCALL m_call = 0;
+  DWORD m_callState = 0;
+  DWORD m_callMode = 0;
+  bool m_dataMode = false;
+  ModemResult m_connected;
+  bool m_failed = false;
+  Clock::time_point m_lastRing;
+  Clock::time_point m_ignoreRingsUntil;
+  std::jthread m_worker;
 };
 
 }  // namespace nx::tapi

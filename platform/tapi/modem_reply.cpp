@@ -61,25 +61,25 @@ void ModemLineReader::Feed(const BYTE* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const char c = static_cast<char>(bytes[i]);
     if (c == '\r' || c == '\n') {
-      if (!pending_.empty()) lines_ += pending_ + '\n';
-      pending_.clear();
-    } else if (pending_.size() < kLongestLine) {
-      pending_ += c;
+      if (!m_pending.empty()) m_lines += m_pending + '\n';
+      m_pending.clear();
+    } else if (m_pending.size() < kLongestLine) {
+      m_pending += c;
     }
   }
 }
 
 std::optional<std::string> ModemLineReader::Next() {
-  const std::size_t end = lines_.find('\n');
+  const std::size_t end = m_lines.find('\n');
   if (end == std::string::npos) return std::nullopt;
-  std::string line = lines_.substr(0, end);
-  lines_.erase(0, end + 1);
+  std::string line = m_lines.substr(0, end);
+  m_lines.erase(0, end + 1);
   return line;
 }
 
 void ModemLineReader::Clear() {
-  pending_.clear();
-  lines_.clear();
+  m_pending.clear();
+  m_lines.clear();
 }
 
 }  // namespace nx::tapi

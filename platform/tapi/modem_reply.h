@@ -32,8 +32,8 @@ class ModemLineReader {
   void Clear();
 
  private:
-  std::string pending_;
-  std::string lines_;  // complete lines, each ended by '\n'
+  std::string m_pending;
+  std::string m_lines;  // complete lines, each ended by '\n'
 };
 
 }  // namespace nx::tapi

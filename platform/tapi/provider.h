@@ -46,12 +46,12 @@ class Provider {
     std::shared_ptr<LineDevice> device;
   };
 
-  std::mutex mutex_;
-  bool linesSet_ = false;
-  std::vector<ModemLine> lines_;
-  std::map<DWORD, ModemDeviceConfig> configs_;
-  std::map<HLINEAPP, std::shared_ptr<AppQueue>> apps_;
-  std::map<HLINE, OpenLine> open_;
+  std::mutex m_mutex;
+  bool m_linesSet = false;
+  std::vector<ModemLine> m_lines;
+  std::map<DWORD, ModemDeviceConfig> m_configs;
+  std::map<HLINEAPP, std::shared_ptr<AppQueue>> m_apps;
+  std::map<HLINE, OpenLine> m_open;
 };
 
 // The dialogs, through the installed answerers (modem_lines.h).

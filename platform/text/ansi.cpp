@@ -17,27 +17,27 @@ constexpr const char* kUtf16Native = std::endian::native == std::endian::little 
 // not be shared between threads.
 class Converter {
  public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+  Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {
+    if (m_cd == reinterpret_cast<iconv_t>(-1)) {
       throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
     }
   }
-  ~Converter() { iconv_close(cd_); }
+  ~Converter() { iconv_close(m_cd); }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
   // Converts as much as it can; returns false with errno set where it stops early.
   bool Run(const char*& in, std::size_t& inLeft, char*& out, std::size_t& outLeft) {
     char* src = const_cast<char*>(in);  // iconv never writes through its input pointer
-    const bool done = iconv(cd_, &src, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    const bool done = iconv(m_cd, &src, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
     in = src;
     return done;
   }
 
-  void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+  void Reset() { iconv(m_cd, nullptr, nullptr, nullptr, nullptr); }
 
  private:
-  iconv_t cd_;
+  iconv_t m_cd;
 };
 
 Converter& Widener() {

@@ -71,54 +71,54 @@ int SaturatedAppendDigit(int value, int digit) { return value > (INT_MAX - digit
 template <typename CharT>
 class Formatter {
  public:
-  Formatter(const CharT* format, Arguments& args) : p_(format), args_(args) {}
+  Formatter(const CharT* format, Arguments& args) : m_p(format), m_args(args) {}
 
   std::basic_string<CharT> Run() {
-    if (p_ == nullptr) return {};
-    while (*p_ != 0) {
-      if (*p_ != '%') {
-        out_.push_back(*p_++);
+    if (m_p == nullptr) return {};
+    while (*m_p != 0) {
+      if (*m_p != '%') {
+        m_out.push_back(*m_p++);
         continue;
       }
-      ++p_;
-      if (*p_ == 0) break;  // a lone '%' at the end writes nothing
+      ++m_p;
+      if (*m_p == 0) break;  // a lone '%' at the end writes nothing
       Directive d = ParseDirective();
-      if (*p_ == 0) break;
-      Convert(d, static_cast<char32_t>(*p_++));
+      if (*m_p == 0) break;
+      Convert(d, static_cast<char32_t>(*m_p++));
     }
-    return std::move(out_);
+    return std::move(m_out);
   }
 
  private:
   Directive ParseDirective() {
     Directive d;
-    for (;; ++p_) {
-      if (*p_ == '-')
+    for (;; ++m_p) {
+      if (*m_p == '-')
         d.left = true;
-      else if (*p_ == '+')
+      else if (*m_p == '+')
         d.plus = true;
-      else if (*p_ == ' ')
+      else if (*m_p == ' ')
         d.space = true;
-      else if (*p_ == '#')
+      else if (*m_p == '#')
         d.alternate = true;
-      else if (*p_ == '0')
+      else if (*m_p == '0')
         d.zero = true;
       else
         break;
     }
-    if (*p_ == '*') {
-      ++p_;
-      const long long width = va_arg(args_.list, int);
+    if (*m_p == '*') {
+      ++m_p;
+      const long long width = va_arg(m_args.list, int);
       if (width < 0) d.left = true;
       d.width = static_cast<int>(std::min<long long>(width < 0 ? -width : width, INT_MAX));
     } else {
       d.width = ParseNumber();
     }
-    if (*p_ == '.') {
-      ++p_;
-      if (*p_ == '*') {
-        ++p_;
-        const int precision = va_arg(args_.list, int);
+    if (*m_p == '.') {
+      ++m_p;
+      if (*m_p == '*') {
+        ++m_p;
+        const int precision = va_arg(m_args.list, int);
         d.precision = precision < 0 ? -1 : precision;
       } else {
         d.precision = ParseNumber();
@@ -130,19 +130,19 @@ class Formatter {
 
   int ParseNumber() {
     int value = 0;
-    while (IsDigit(*p_)) value = SaturatedAppendDigit(value, static_cast<int>(*p_++ - '0'));
+    while (IsDigit(*m_p)) value = SaturatedAppendDigit(value, static_cast<int>(*m_p++ - '0'));
     return value;
   }
 
   bool Accept(char c) {
-    if (*p_ != c) return false;
-    ++p_;
+    if (*m_p != c) return false;
+    ++m_p;
     return true;
   }
 
   bool AcceptTwo(char first, char second) {
-    if (p_[0] != first || p_[1] != second) return false;
-    p_ += 2;
+    if (m_p[0] != first || m_p[1] != second) return false;
+    m_p += 2;
     return true;
   }
 
@@ -178,7 +178,7 @@ class Formatter {
         break;
       case U'p':
         d.precision = static_cast<int>(2 * sizeof(void*));
-        FormatUnsigned(d, reinterpret_cast<std::uintptr_t>(va_arg(args_.list, void*)), 16, true);
+        FormatUnsigned(d, reinterpret_cast<std::uintptr_t>(va_arg(m_args.list, void*)), 16, true);
         break;
       case U'e':
       case U'E':
@@ -197,10 +197,10 @@ class Formatter {
         FormatString(d, IsWideText(d.size, conversion == U's'));
         break;
       case U'n':
-        (void)va_arg(args_.list, void*);
+        (void)va_arg(m_args.list, void*);
         break;
       default:
-        out_.push_back(static_cast<CharT>(conversion));
+        m_out.push_back(static_cast<CharT>(conversion));
         break;
     }
   }
@@ -216,30 +216,30 @@ class Formatter {
   std::int64_t ReadSigned(Size size) {
     switch (size) {
       case Size::Char:
-        return static_cast<signed char>(va_arg(args_.list, int));
+        return static_cast<signed char>(va_arg(m_args.list, int));
       case Size::Short:
-        return static_cast<short>(va_arg(args_.list, int));
+        return static_cast<short>(va_arg(m_args.list, int));
       case Size::LongLong:
-        return va_arg(args_.list, long long);
+        return va_arg(m_args.list, long long);
       case Size::Pointer:
-        return va_arg(args_.list, std::intptr_t);
+        return va_arg(m_args.list, std::intptr_t);
       default:
-        return va_arg(args_.list, int);
+        return va_arg(m_args.list, int);
     }
   }
 
   std::uint64_t ReadUnsigned(Size size) {
     switch (size) {
       case Size::Char:
-        return static_cast<unsigned char>(va_arg(args_.list, unsigned));
+        return static_cast<unsigned char>(va_arg(m_args.list, unsigned));
       case Size::Short:
-        return static_cast<unsigned short>(va_arg(args_.list, unsigned));
+        return static_cast<unsigned short>(va_arg(m_args.list, unsigned));
       case Size::LongLong:
-        return va_arg(args_.list, unsigned long long);
+        return va_arg(m_args.list, unsigned long long);
       case Size::Pointer:
-        return va_arg(args_.list, std::uintptr_t);
+        return va_arg(m_args.list, std::uintptr_t);
       default:
-        return va_arg(args_.list, unsigned);
+        return va_arg(m_args.list, unsigned);
     }
   }
 
@@ -277,14 +277,14 @@ class Formatter {
   }
 
   void FormatFloatingPoint(const Directive& d, char conversion) {
-    const double value =
-        d.size == Size::LongDouble ? static_cast<double>(va_arg(args_.list, long double)) : va_arg(args_.list, double);
+    const double value = d.size == Size::LongDouble ? static_cast<double>(va_arg(m_args.list, long double))
+                                                    : va_arg(m_args.list, double);
     const detail::FloatText text = detail::FormatFloat(value, conversion, d.precision, d.alternate);
     Emit(d, SignOf(d, text.negative), FromAscii<CharT>(text.body));
   }
 
   void FormatCharacter(const Directive& d, bool wide) {
-    const int value = va_arg(args_.list, int);
+    const int value = va_arg(m_args.list, int);
     if (wide) {
       const char16_t c = static_cast<char16_t>(value);
       Emit(d, "", ToOutput<CharT>(std::u16string_view(&c, 1)));
@@ -296,11 +296,11 @@ class Formatter {
 
   void FormatString(const Directive& d, bool wide) {
     if (wide) {
-      const char16_t* text = va_arg(args_.list, const char16_t*);
+      const char16_t* text = va_arg(m_args.list, const char16_t*);
       if (text == nullptr) text = u"(null)";
       Emit(d, "", ToOutput<CharT>(std::u16string_view(text, BoundedLength(text, d.precision))));
     } else {
-      const char* text = va_arg(args_.list, const char*);
+      const char* text = va_arg(m_args.list, const char*);
       if (text == nullptr) text = "(null)";
       Emit(d, "", ToOutput<CharT>(std::string_view(text, BoundedLength(text, d.precision))));
     }
@@ -311,16 +311,16 @@ class Formatter {
     const std::size_t length = prefix.size() + body.size();
     const std::size_t padding = static_cast<std::size_t>(d.width) > length ? d.width - length : 0;
     const bool zeroPad = d.zero && !d.left;
-    if (!d.left && !zeroPad) out_.append(padding, ' ');
-    out_.append(prefix.begin(), prefix.end());
-    if (zeroPad) out_.append(padding, '0');
-    out_.append(body);
-    if (d.left) out_.append(padding, ' ');
+    if (!d.left && !zeroPad) m_out.append(padding, ' ');
+    m_out.append(prefix.begin(), prefix.end());
+    if (zeroPad) m_out.append(padding, '0');
+    m_out.append(body);
+    if (d.left) m_out.append(padding, ' ');
   }
 
-  const CharT* p_;
-  Arguments& args_;
-  std::basic_string<CharT> out_;
+  const CharT* m_p;
+  Arguments& m_args;
+  std::basic_string<CharT> m_out;
 };
 
 template <typename CharT>

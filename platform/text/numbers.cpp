@@ -16,13 +16,13 @@ namespace {
 template <typename CharT>
 class Cursor {
  public:
-  explicit Cursor(std::basic_string_view<CharT> text) : text_(text) {}
+  explicit Cursor(std::basic_string_view<CharT> text) : m_text(text) {}
 
   char32_t Peek(std::size_t ahead = 0) const {
-    return pos_ + ahead < text_.size() ? static_cast<char32_t>(text_[pos_ + ahead]) : 0;
+    return m_pos + ahead < m_text.size() ? static_cast<char32_t>(m_text[m_pos + ahead]) : 0;
   }
-  void Skip(std::size_t n = 1) { pos_ += n; }
-  std::size_t Position() const { return pos_; }
+  void Skip(std::size_t n = 1) { m_pos += n; }
+  std::size_t Position() const { return m_pos; }
 
   void SkipSpaces() {
     while (IsSpace(Peek())) Skip();
@@ -37,8 +37,8 @@ class Cursor {
   }
 
  private:
-  std::basic_string_view<CharT> text_;
-  std::size_t pos_ = 0;
+  std::basic_string_view<CharT> m_text;
+  std::size_t m_pos = 0;
 };
 
 // Sign and magnitude of a decimal integer; the magnitude saturates past `limit`.

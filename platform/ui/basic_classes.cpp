@@ -12,7 +12,7 @@ class DialogClass final : public WindowClass {
  public:
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == DM_SETDEFID) {
-      defaultId_ = static_cast<WORD>(wParam);
+      m_defaultId = static_cast<WORD>(wParam);
       return TRUE;
     }
     if (message == DM_GETDEFID) return DefaultButton(window);
@@ -33,7 +33,7 @@ class DialogClass final : public WindowClass {
  private:
   // The button DM_SETDEFID named, else the first default push button.
   LRESULT DefaultButton(const WindowRecord& window) const {
-    if (defaultId_) return MAKELONG(defaultId_, DC_HASDEFID);
+    if (m_defaultId) return MAKELONG(m_defaultId, DC_HASDEFID);
     for (HWND child : window.children) {
       if ((GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
           (SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) {
@@ -43,7 +43,7 @@ class DialogClass final : public WindowClass {
     return 0;
   }
 
-  WORD defaultId_ = 0;
+  WORD m_defaultId = 0;
 };
 
 class StaticClass final : public WindowClass {

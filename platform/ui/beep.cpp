@@ -22,18 +22,18 @@ struct BeepRecorder::Record {
   std::vector<UINT> beeps;
 };
 
-BeepRecorder::BeepRecorder() : record_(std::make_shared<Record>()) {
-  previous_ = Listener().Exchange([record = record_](UINT type) {
+BeepRecorder::BeepRecorder() : m_record(std::make_shared<Record>()) {
+  m_previous = Listener().Exchange([record = m_record](UINT type) {
     std::lock_guard lock(record->mutex);
     record->beeps.push_back(type);
   });
 }
 
-BeepRecorder::~BeepRecorder() { Listener().Exchange(std::move(previous_)); }
+BeepRecorder::~BeepRecorder() { Listener().Exchange(std::move(m_previous)); }
 
 std::vector<UINT> BeepRecorder::Beeps() const {
-  std::lock_guard lock(record_->mutex);
-  return record_->beeps;
+  std::lock_guard lock(m_record->mutex);
+  return m_record->beeps;
 }
 
 }  // namespace nx::ui

@@ -26,8 +26,8 @@ class BeepRecorder {
 
  private:
   struct Record;
-  std::shared_ptr<Record> record_;
-  std::function<void(UINT)> previous_;
+  std::shared_ptr<Record> m_record;
+  std::function<void(UINT)> m_previous;
 };
 
 }  // namespace nx::ui

@@ -13,7 +13,7 @@ resources::ModuleRegistrations<BitmapTableRegistrar>& Registrations() {
 
 }  // namespace
 
-BitmapTableRegistrar::BitmapTableRegistrar(std::span<const BitmapDeclaration> bitmaps) : bitmaps_(bitmaps) {
+BitmapTableRegistrar::BitmapTableRegistrar(std::span<const BitmapDeclaration> bitmaps) : m_bitmaps(bitmaps) {
   Registrations().Add(resources::KeyOfAddress(this), this);
 }
 

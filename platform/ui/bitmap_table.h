@@ -32,10 +32,10 @@ class BitmapTableRegistrar {
   BitmapTableRegistrar(const BitmapTableRegistrar&) = delete;
   BitmapTableRegistrar& operator=(const BitmapTableRegistrar&) = delete;
 
-  std::span<const BitmapDeclaration> Bitmaps() const { return bitmaps_; }
+  std::span<const BitmapDeclaration> Bitmaps() const { return m_bitmaps; }
 
  private:
-  std::span<const BitmapDeclaration> bitmaps_;
+  std::span<const BitmapDeclaration> m_bitmaps;
 };
 
 // The declared size of bitmap `id` of the module (null: the program); nothing when the module

@@ -25,7 +25,7 @@ class ButtonClass final : public WindowClass {
     const DWORD type = TypeOf(window);
     switch (message) {
       case BM_GETCHECK:
-        return IsCheckable(type) ? check_ : BST_UNCHECKED;
+        return IsCheckable(type) ? m_check : BST_UNCHECKED;
       case BM_SETCHECK:
         if (IsCheckable(type)) {
           SetCheck(window,
@@ -38,9 +38,9 @@ class ButtonClass final : public WindowClass {
       case BM_SETIMAGE:
         if (wParam != IMAGE_BITMAP && wParam != IMAGE_ICON) return 0;
         MarkWindowChanged(window.handle, kWindowState);
-        return std::exchange(image_, lParam);
+        return std::exchange(m_image, lParam);
       case BM_GETIMAGE:
-        return image_;
+        return m_image;
       case WM_GETDLGCODE:
         return DialogCode(type);
       default:
@@ -52,12 +52,12 @@ class ButtonClass final : public WindowClass {
 
  private:
   void SetCheck(const WindowRecord& window, UINT check) {
-    if (std::exchange(check_, check) != check) MarkWindowChanged(window.handle, kWindowState);
+    if (std::exchange(m_check, check) != check) MarkWindowChanged(window.handle, kWindowState);
   }
 
   void Click(WindowRecord& window, DWORD type) {
-    if (type == BS_AUTOCHECKBOX) SetCheck(window, check_ == BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED);
-    if (type == BS_AUTO3STATE) SetCheck(window, (check_ + 1) % 3);
+    if (type == BS_AUTOCHECKBOX) SetCheck(window, m_check == BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED);
+    if (type == BS_AUTO3STATE) SetCheck(window, (m_check + 1) % 3);
     if (type == BS_AUTORADIOBUTTON) {
       SetCheck(window, BST_CHECKED);
       for (HWND other : GroupOf(window.handle)) {
@@ -76,8 +76,8 @@ class ButtonClass final : public WindowClass {
     return DLGC_BUTTON;
   }
 
-  UINT check_ = BST_UNCHECKED;
-  LPARAM image_ = 0;
+  UINT m_check = BST_UNCHECKED;
+  LPARAM m_image = 0;
 };
 
 }  // namespace

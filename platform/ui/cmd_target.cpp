@@ -42,37 +42,39 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* in
 }
 
 void CCmdTarget::HandleUpdateCommandUIRange(UINT first, UINT last, UpdateHandler handler) {
-  updates_.push_back({{first, last}, std::move(handler)});
+  m_updates.push_back({{first, last}, std::move(handler)});
 }
 
 void CCmdTarget::HandleNotification(int code, UINT id, CommandHandler handler) {
-  commands_.push_back({code, {id, id}, [handler = std::move(handler)](UINT) { handler(); }});
+  m_commands.push_back({code, {id, id}, [handler = std::move(handler)](UINT) { handler(); }});
 }
 
 void CCmdTarget::HandleNotificationRange(int code, UINT first, UINT last, RangeHandler handler) {
-  commands_.push_back({code, {first, last}, std::move(handler)});
+  m_commands.push_back({code, {first, last}, std::move(handler)});
 }
 
-void CCmdTarget::HandleNotify(UINT code, UINT id, NotifyHandler handler) { notifies_[{code, id}] = std::move(handler); }
+void CCmdTarget::HandleNotify(UINT code, UINT id, NotifyHandler handler) {
+  m_notifies[{code, id}] = std::move(handler);
+}
 
 bool CCmdTarget::RouteNotify(NMHDR* header, LRESULT* result) {
-  auto found = notifies_.find({header->code, static_cast<UINT>(header->idFrom)});
-  if (found == notifies_.end()) return false;
+  auto found = m_notifies.find({header->code, static_cast<UINT>(header->idFrom)});
+  if (found == m_notifies.end()) return false;
   NotifyHandler handler = found->second;
   handler(header, result);
   return true;
 }
 
 void CCmdTarget::ClearHandlers() {
-  commands_.clear();
-  updates_.clear();
-  notifies_.clear();
+  m_commands.clear();
+  m_updates.clear();
+  m_notifies.clear();
 }
 
 const CCmdTarget::CommandEntry* CCmdTarget::FindCommand(UINT id, int code) const {
-  return FindNewest(commands_, [&](const CommandEntry& e) { return e.code == code && e.ids.Contains(id); });
+  return FindNewest(m_commands, [&](const CommandEntry& e) { return e.code == code && e.ids.Contains(id); });
 }
 
 const CCmdTarget::UpdateEntry* CCmdTarget::FindUpdate(UINT id) const {
-  return FindNewest(updates_, [&](const UpdateEntry& e) { return e.ids.Contains(id); });
+  return FindNewest(m_updates, [&](const UpdateEntry& e) { return e.ids.Contains(id); });
 }

@@ -95,7 +95,7 @@ class CCmdTarget {
   const UpdateEntry* FindUpdate(UINT id) const;
 
   // Newest last; lookups search from the end, so later registrations win.
-  std::vector<CommandEntry> commands_;
-  std::vector<UpdateEntry> updates_;
-  std::map<std::pair<UINT, UINT>, NotifyHandler> notifies_;  // (code, id)
+  std::vector<CommandEntry> m_commands;
+  std::vector<UpdateEntry> m_updates;
+  std::map<std::pair<UINT, UINT>, NotifyHandler> m_notifies;  // (code, id)
 };

@@ -21,7 +21,7 @@ constexpr DWORD kTypeMask = CBS_SIMPLE | CBS_DROPDOWN | CBS_DROPDOWNLIST;
 class ComboBoxClass final : public WindowClass, public ChoosableList {
  public:
   void OnCreated(WindowRecord& window) override {
-    items_.BindWindow(window.handle);
+    m_items.BindWindow(window.handle);
     if ((window.style & kTypeMask) == CBS_DROPDOWNLIST) return;
     WindowCreation creation;
     creation.className = WC_EDIT;
@@ -29,12 +29,12 @@ class ComboBoxClass final : public WindowClass, public ChoosableList {
     creation.rect = CRect(0, 0, window.rect.Width(), window.rect.Height());
     creation.parent = window.handle;
     creation.id = kComboEditId;
-    edit_ = CreateWindowObject(creation, nullptr);
+    m_edit = CreateWindowObject(creation, nullptr);
   }
 
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
     if (auto answer =
-            HandleItemMessage(items_, kComboMessages, (window.style & CBS_SORT) != 0, message, wParam, lParam)) {
+            HandleItemMessage(m_items, kComboMessages, (window.style & CBS_SORT) != 0, message, wParam, lParam)) {
       if (message == CB_SETCURSEL || message == CB_SELECTSTRING || message == CB_RESETCONTENT) ShowSelection();
       return *answer;
     }
@@ -46,18 +46,18 @@ class ComboBoxClass final : public WindowClass, public ChoosableList {
       case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(Text().size());
       case CB_LIMITTEXT:
-        if (!edit_) return CB_ERR;
-        SendMessageW(edit_, EM_LIMITTEXT, wParam, 0);
+        if (!m_edit) return CB_ERR;
+        SendMessageW(m_edit, EM_LIMITTEXT, wParam, 0);
         return TRUE;
       case WM_COMMAND:
-        if (reinterpret_cast<HWND>(lParam) == edit_ && HIWORD(static_cast<DWORD>(wParam)) == EN_CHANGE &&
-            !updatingEdit_) {
+        if (reinterpret_cast<HWND>(lParam) == m_edit && HIWORD(static_cast<DWORD>(wParam)) == EN_CHANGE &&
+            !m_updatingEdit) {
           NotifyParent(window, CBN_EDITUPDATE);
           NotifyParent(window, CBN_EDITCHANGE);
         }
         return 0;
       case WM_ENABLE:
-        if (edit_) EnableWindow(edit_, static_cast<BOOL>(wParam));
+        if (m_edit) EnableWindow(m_edit, static_cast<BOOL>(wParam));
         return 0;
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -67,7 +67,7 @@ class ComboBoxClass final : public WindowClass, public ChoosableList {
   }
 
   bool Choose(WindowRecord& window, int index) override {
-    if (!items_.At(index)) return false;
+    if (!m_items.At(index)) return false;
     SendMessageW(window.handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     NotifyParent(window, CBN_SELCHANGE);
     return true;
@@ -77,43 +77,43 @@ class ComboBoxClass final : public WindowClass, public ChoosableList {
 
  private:
   std::u16string Text() const {
-    if (edit_) {
+    if (m_edit) {
       CString text;
-      if (CWnd* edit = CWnd::FromHandle(edit_)) edit->GetWindowText(text);
+      if (CWnd* edit = CWnd::FromHandle(m_edit)) edit->GetWindowText(text);
       return std::u16string(static_cast<const WCHAR*>(text));
     }
-    const ItemList::Item* selected = items_.At(items_.Selection());
+    const ItemList::Item* selected = m_items.At(m_items.Selection());
     return selected ? selected->text : std::u16string();
   }
 
   // The edit child shows the selected item's text.
   void ShowSelection() {
-    if (!edit_) return;
-    const ItemList::Item* selected = items_.At(items_.Selection());
+    if (!m_edit) return;
+    const ItemList::Item* selected = m_items.At(m_items.Selection());
     SetEditText(selected ? selected->text.c_str() : u"");
   }
 
   // A drop-down list takes only the text of one of its items.
   LRESULT SetText(LPCWSTR text) {
-    if (edit_) {
+    if (m_edit) {
       SetEditText(text);
       return TRUE;
     }
-    const int found = items_.Find(-1, text, true);
+    const int found = m_items.Find(-1, text, true);
     if (found < 0) return CB_ERR;
-    items_.Select(found);
+    m_items.Select(found);
     return TRUE;
   }
 
   void SetEditText(LPCWSTR text) {
-    updatingEdit_ = true;
-    SetWindowTextW(edit_, text);
-    updatingEdit_ = false;
+    m_updatingEdit = true;
+    SetWindowTextW(m_edit, text);
+    m_updatingEdit = false;
   }
 
-  ItemList items_;
-  HWND edit_ = nullptr;
-  bool updatingEdit_ = false;
+  ItemList m_items;
+  HWND m_edit = nullptr;
+  bool m_updatingEdit = false;
 };
 
 }  // namespace

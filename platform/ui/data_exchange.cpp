@@ -120,21 +120,21 @@ HWND CDataExchange::PrepareCtrl(int id) {
   HWND control = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), id);
   assert(control && "data exchange with a control the dialog does not have");
   if (!control) Fail();
-  lastControl_ = control;
-  lastIsEdit_ = false;
+  m_lastControl = control;
+  m_lastIsEdit = false;
   return control;
 }
 
 HWND CDataExchange::PrepareEditCtrl(int id) {
   HWND control = PrepareCtrl(id);
-  lastIsEdit_ = true;
+  m_lastIsEdit = true;
   return control;
 }
 
 void CDataExchange::Fail() {
-  if (m_bSaveAndValidate && lastControl_) {
-    ::SetFocus(lastControl_);
-    if (lastIsEdit_) SendMessageW(lastControl_, EM_SETSEL, 0, -1);
+  if (m_bSaveAndValidate && m_lastControl) {
+    ::SetFocus(m_lastControl);
+    if (m_lastIsEdit) SendMessageW(m_lastControl, EM_SETSEL, 0, -1);
   }
   throw nx::ui::DataExchangeFailure{};
 }

@@ -25,15 +25,15 @@ class CDataExchange {
   HWND PrepareCtrl(int id);
   HWND PrepareEditCtrl(int id);
   // The control prepared last, and whether it was an edit.
-  HWND LastControl() const { return lastControl_; }
-  bool LastIsEdit() const { return lastIsEdit_; }
+  HWND LastControl() const { return m_lastControl; }
+  bool LastIsEdit() const { return m_lastIsEdit; }
 
   // Focuses the control prepared last and ends the exchange as failed.
   [[noreturn]] void Fail();
 
  private:
-  HWND lastControl_ = nullptr;
-  bool lastIsEdit_ = false;
+  HWND m_lastControl = nullptr;
+  bool m_lastIsEdit = false;
 };
 
 namespace nx::ui {

@@ -71,40 +71,40 @@ void AppendDrawn(std::vector<DrawRecord>& drawn, std::vector<DrawRecord> added) 
 }  // namespace nx::ui
 
 CDC::CDC()
-    : font_(reinterpret_cast<HFONT>(GetStockObject(SYSTEM_FONT))),
-      brush_(reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
-      pen_(reinterpret_cast<HPEN>(GetStockObject(BLACK_PEN))),
-      textColour_(RGB(0, 0, 0)),
-      backColour_(RGB(255, 255, 255)) {}
+    : m_font(reinterpret_cast<HFONT>(GetStockObject(SYSTEM_FONT))),
+      m_brush(reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))),
+      m_pen(reinterpret_cast<HPEN>(GetStockObject(BLACK_PEN))),
+      m_textColour(RGB(0, 0, 0)),
+      m_backColour(RGB(255, 255, 255)) {}
 
 CFont* CDC::SelectObject(CFont* font) {
-  CFont* previous = CFont::FromHandle(font_);
-  if (font) font_ = *font;
+  CFont* previous = CFont::FromHandle(m_font);
+  if (font) m_font = *font;
   return previous;
 }
 
 CBrush* CDC::SelectObject(CBrush* brush) {
-  CBrush* previous = CBrush::FromHandle(brush_);
-  if (brush) brush_ = *brush;
+  CBrush* previous = CBrush::FromHandle(m_brush);
+  if (brush) m_brush = *brush;
   return previous;
 }
 
 CPen* CDC::SelectObject(CPen* pen) {
-  CPen* previous = CPen::FromHandle(pen_);
-  if (pen) pen_ = *pen;
+  CPen* previous = CPen::FromHandle(m_pen);
+  if (pen) m_pen = *pen;
   return previous;
 }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
-  if (!memory_ || !bitmap) return nullptr;
-  CBitmap* previous = CBitmap::FromHandle(bitmap_);
-  bitmap_ = *bitmap;
-  records_.clear();
-  const auto source = nx::ui::BitmapSourceOf(bitmap_);
+  if (!m_memory || !bitmap) return nullptr;
+  CBitmap* previous = CBitmap::FromHandle(m_bitmap);
+  m_bitmap = *bitmap;
+  m_records.clear();
+  const auto source = nx::ui::BitmapSourceOf(m_bitmap);
   if (source && source->id != 0) {
     DrawRecord picture = Record(DrawKind::Bitmap, CRect());
     picture.bitmap = *source;
-    records_.push_back(std::move(picture));
+    m_records.push_back(std::move(picture));
   }
   return previous;
 }
@@ -118,7 +118,7 @@ CGdiObject* CDC::SelectStockObject(int index) {
 }
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
-  memory_ = true;
+  m_memory = true;
   return TRUE;
 }
 
@@ -126,101 +126,103 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
   if (!source || width <= 0 || height <= 0) return FALSE;
   const CRect target = ToDevice(CRect(x, y, x + width, y + height));
   CRect visible = target;
-  if (clipped_ && !visible.IntersectRect(visible, clip_)) return TRUE;
+  if (m_clipped && !visible.IntersectRect(visible, m_clip)) return TRUE;
   const CPoint from = source->ToDevice(CPoint(sourceX, sourceY));
   const LONG dx = target.left - from.x;
   const LONG dy = target.top - from.y;
-  for (DrawRecord record : source->records_) {
+  for (DrawRecord record : source->m_records) {
     record.rect.OffsetRect(dx, dy);
     for (POINT& point : record.points) point = CPoint(point.x + dx, point.y + dy);
     if (!record.clip.IsRectEmpty()) record.clip.OffsetRect(dx, dy);
     CRect shown = visible;
     if (!record.clip.IsRectEmpty() && !shown.IntersectRect(shown, record.clip)) continue;
     record.clip = shown;
-    records_.push_back(std::move(record));
+    m_records.push_back(std::move(record));
   }
   return TRUE;
 }
 
-CPoint CDC::SetViewportOrg(int x, int y) { return std::exchange(viewportOrigin_, CPoint(x, y)); }
+CPoint CDC::SetViewportOrg(int x, int y) { return std::exchange(m_viewportOrigin, CPoint(x, y)); }
 
-CPoint CDC::OffsetViewportOrg(int dx, int dy) { return SetViewportOrg(viewportOrigin_.x + dx, viewportOrigin_.y + dy); }
+CPoint CDC::OffsetViewportOrg(int dx, int dy) {
+  return SetViewportOrg(m_viewportOrigin.x + dx, m_viewportOrigin.y + dy);
+}
 
-CPoint CDC::SetWindowOrg(int x, int y) { return std::exchange(windowOrigin_, CPoint(x, y)); }
+CPoint CDC::SetWindowOrg(int x, int y) { return std::exchange(m_windowOrigin, CPoint(x, y)); }
 
 int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
   const CRect area = ToDevice(CRect(left, top, right, bottom));
-  if (clipped_) {
-    clip_.IntersectRect(clip_, area);
+  if (m_clipped) {
+    m_clip.IntersectRect(m_clip, area);
   } else {
-    clip_ = area;
-    if (clip_.IsRectEmpty()) clip_.SetRectEmpty();
+    m_clip = area;
+    if (m_clip.IsRectEmpty()) m_clip.SetRectEmpty();
   }
-  clipped_ = true;
-  return clip_.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
+  m_clipped = true;
+  return m_clip.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
 }
 
 int CDC::GetClipBox(LPRECT rect) const {
   if (!rect) return 0;
-  CRect box = clipped_ ? clip_ : Surface();
-  box.OffsetRect(windowOrigin_.x - viewportOrigin_.x, windowOrigin_.y - viewportOrigin_.y);
+  CRect box = m_clipped ? m_clip : Surface();
+  box.OffsetRect(m_windowOrigin.x - m_viewportOrigin.x, m_windowOrigin.y - m_viewportOrigin.y);
   *rect = box;
   return box.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
 }
 
 int CDC::SaveDC() {
-  saved_.push_back(
-      {font_, brush_, pen_, textColour_, backColour_, backMode_, windowOrigin_, viewportOrigin_, clip_, clipped_});
-  return static_cast<int>(saved_.size());
+  m_saved.push_back({m_font, m_brush, m_pen, m_textColour, m_backColour, m_backMode, m_windowOrigin, m_viewportOrigin,
+                     m_clip, m_clipped});
+  return static_cast<int>(m_saved.size());
 }
 
 BOOL CDC::RestoreDC(int level) {
-  const int count = static_cast<int>(saved_.size());
+  const int count = static_cast<int>(m_saved.size());
   const int target = level < 0 ? count + level + 1 : level;
   if (target < 1 || target > count) return FALSE;
-  const State state = saved_[static_cast<std::size_t>(target - 1)];
-  saved_.resize(static_cast<std::size_t>(target - 1));
-  font_ = state.font;
-  brush_ = state.brush;
-  pen_ = state.pen;
-  textColour_ = state.textColour;
-  backColour_ = state.backColour;
-  backMode_ = state.backMode;
-  windowOrigin_ = state.windowOrigin;
-  viewportOrigin_ = state.viewportOrigin;
-  clip_ = state.clip;
-  clipped_ = state.clipped;
+  const State state = m_saved[static_cast<std::size_t>(target - 1)];
+  m_saved.resize(static_cast<std::size_t>(target - 1));
+  m_font = state.font;
+  m_brush = state.brush;
+  m_pen = state.pen;
+  m_textColour = state.textColour;
+  m_backColour = state.backColour;
+  m_backMode = state.backMode;
+  m_windowOrigin = state.windowOrigin;
+  m_viewportOrigin = state.viewportOrigin;
+  m_clip = state.clip;
+  m_clipped = state.clipped;
   return TRUE;
 }
 
 CRect CDC::Surface() const {
-  const auto source = nx::ui::BitmapSourceOf(bitmap_);
+  const auto source = nx::ui::BitmapSourceOf(m_bitmap);
   return source ? CRect(CPoint(0, 0), source->size) : CRect();
 }
 
 CPoint CDC::ToDevice(POINT point) const {
-  return CPoint(point.x - windowOrigin_.x + viewportOrigin_.x, point.y - windowOrigin_.y + viewportOrigin_.y);
+  return CPoint(point.x - m_windowOrigin.x + m_viewportOrigin.x, point.y - m_windowOrigin.y + m_viewportOrigin.y);
 }
 
 CRect CDC::ToDevice(const RECT& rect) const {
   CRect moved(rect);
-  moved.OffsetRect(viewportOrigin_.x - windowOrigin_.x, viewportOrigin_.y - windowOrigin_.y);
+  moved.OffsetRect(m_viewportOrigin.x - m_windowOrigin.x, m_viewportOrigin.y - m_windowOrigin.y);
   return moved;
 }
 
-COLORREF CDC::SetTextColor(COLORREF colour) { return std::exchange(textColour_, colour); }
-COLORREF CDC::SetBkColor(COLORREF colour) { return std::exchange(backColour_, colour); }
-int CDC::SetBkMode(int mode) { return std::exchange(backMode_, mode); }
+COLORREF CDC::SetTextColor(COLORREF colour) { return std::exchange(m_textColour, colour); }
+COLORREF CDC::SetBkColor(COLORREF colour) { return std::exchange(m_backColour, colour); }
+int CDC::SetBkMode(int mode) { return std::exchange(m_backMode, mode); }
 
 CSize CDC::GetTextExtent(LPCWSTR text, int count) const {
-  return nx::ui::MeasureText(nx::ui::FontOf(font_), std::u16string_view(text ? text : u"", text ? count : 0));
+  return nx::ui::MeasureText(nx::ui::FontOf(m_font), std::u16string_view(text ? text : u"", text ? count : 0));
 }
 
 CSize CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
 
 BOOL CDC::GetTextMetrics(TEXTMETRICW* metrics) const {
   if (!metrics) return FALSE;
-  const LOGFONTW font = nx::ui::FontOf(font_);
+  const LOGFONTW font = nx::ui::FontOf(m_font);
   const nx::ui::FontMetrics m = nx::ui::MetricsOf(font);
   *metrics = TEXTMETRICW{m.height, m.ascent, m.descent, 0, 0, m.averageWidth, 2 * m.averageWidth, font.lfWeight};
   return TRUE;
@@ -244,25 +246,25 @@ DrawRecord CDC::Record(DrawKind kind, const CRect& rect) const {
   DrawRecord record;
   record.kind = kind;
   record.rect = ToDevice(rect);
-  record.colour = textColour_;
-  record.backColour = backColour_;
-  record.backMode = backMode_;
-  record.font = nx::ui::FontOf(font_);
-  record.pen = nx::ui::PenOf(pen_).value_or(nx::ui::PenInfo{PS_SOLID, 1, RGB(0, 0, 0)});
+  record.colour = m_textColour;
+  record.backColour = m_backColour;
+  record.backMode = m_backMode;
+  record.font = nx::ui::FontOf(m_font);
+  record.pen = nx::ui::PenOf(m_pen).value_or(nx::ui::PenInfo{PS_SOLID, 1, RGB(0, 0, 0)});
   // A clip that leaves nothing still shows nothing: a one-pixel-free rectangle off the area.
-  if (clipped_) record.clip = clip_.IsRectEmpty() ? CRect(-1, -1, -1, -1) : clip_;
+  if (m_clipped) record.clip = m_clip.IsRectEmpty() ? CRect(-1, -1, -1, -1) : m_clip;
   return record;
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& text) {
   DrawRecord record = Record(DrawKind::Text, CRect(CPoint(x, y), GetTextExtent(text)));
   record.text = static_cast<const WCHAR*>(text);
-  records_.push_back(std::move(record));
+  m_records.push_back(std::move(record));
   return TRUE;
 }
 
 int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
-  const LOGFONTW font = nx::ui::FontOf(font_);
+  const LOGFONTW font = nx::ui::FontOf(m_font);
   LONG width = 0;
   const auto lines = nx::ui::LinesOf(static_cast<const WCHAR*>(text), format);
   for (std::u16string_view line : lines) width = std::max(width, nx::ui::MeasureText(font, line).cx);
@@ -282,14 +284,14 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
   DrawRecord record = Record(DrawKind::Text, CRect(left, top, left + width, top + height));
   record.text = static_cast<const WCHAR*>(text);
   record.format = format;
-  records_.push_back(std::move(record));
+  m_records.push_back(std::move(record));
   return height;
 }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF colour) {
   DrawRecord record = Record(DrawKind::FillRect, *rect);
   record.colour = colour;
-  records_.push_back(std::move(record));
+  m_records.push_back(std::move(record));
 }
 
 void CDC::FillRect(LPCRECT rect, CBrush* brush) {
@@ -301,31 +303,31 @@ void CDC::FrameRect(LPCRECT rect, CBrush* brush) {
   if (!colour) return;
   DrawRecord record = Record(DrawKind::FrameRect, *rect);
   record.colour = *colour;
-  records_.push_back(std::move(record));
+  m_records.push_back(std::move(record));
 }
 
-void CDC::DrawFocusRect(LPCRECT rect) { records_.push_back(Record(DrawKind::FocusRect, *rect)); }
+void CDC::DrawFocusRect(LPCRECT rect) { m_records.push_back(Record(DrawKind::FocusRect, *rect)); }
 
 BOOL CDC::Rectangle(LPCRECT rect) {
   DrawRecord record = Record(DrawKind::Rectangle, *rect);
-  record.colour = nx::ui::BrushColourOf(brush_).value_or(backColour_);
-  records_.push_back(std::move(record));
+  record.colour = nx::ui::BrushColourOf(m_brush).value_or(m_backColour);
+  m_records.push_back(std::move(record));
   return TRUE;
 }
 
-CPoint CDC::MoveTo(int x, int y) { return std::exchange(position_, CPoint(x, y)); }
+CPoint CDC::MoveTo(int x, int y) { return std::exchange(m_position, CPoint(x, y)); }
 
 BOOL CDC::LineTo(int x, int y) {
-  records_.push_back(Record(DrawKind::Line, CRect(position_.x, position_.y, x, y)));
-  position_ = CPoint(x, y);
+  m_records.push_back(Record(DrawKind::Line, CRect(m_position.x, m_position.y, x, y)));
+  m_position = CPoint(x, y);
   return TRUE;
 }
 
 BOOL CDC::Ellipse(LPCRECT rect) {
   if (!rect) return FALSE;
   DrawRecord record = Record(DrawKind::Ellipse, *rect);
-  record.colour = nx::ui::BrushColourOf(brush_).value_or(backColour_);
-  records_.push_back(std::move(record));
+  record.colour = nx::ui::BrushColourOf(m_brush).value_or(m_backColour);
+  m_records.push_back(std::move(record));
   return TRUE;
 }
 
@@ -342,27 +344,27 @@ BOOL CDC::Shape(DrawKind kind, const POINT* points, int count) {
     bounds.UnionRect(bounds, CRect(points[index].x, points[index].y, points[index].x + 1, points[index].y + 1));
   }
   record.rect = ToDevice(bounds);
-  if (kind == DrawKind::Polygon) record.colour = nx::ui::BrushColourOf(brush_).value_or(backColour_);
-  records_.push_back(std::move(record));
+  if (kind == DrawKind::Polygon) record.colour = nx::ui::BrushColourOf(m_brush).value_or(m_backColour);
+  m_records.push_back(std::move(record));
   return TRUE;
 }
 
-CClientDC::CClientDC(CWnd* window) : window_(window ? window->GetSafeHwnd() : nullptr) {
-  if (window_) {
+CClientDC::CClientDC(CWnd* window) : m_window(window ? window->GetSafeHwnd() : nullptr) {
+  if (m_window) {
     if (CFont* font = window->GetFont()) SelectObject(font);
   }
 }
 
 CClientDC::~CClientDC() {
-  auto record = nx::ui::FindWindowRecord(window_);
+  auto record = nx::ui::FindWindowRecord(m_window);
   if (!record) return;
   nx::ui::AppendDrawn(record->drawn, TakeRecords());
-  nx::ui::MarkWindowChanged(window_, nx::ui::kWindowDrawn);
+  nx::ui::MarkWindowChanged(m_window, nx::ui::kWindowDrawn);
 }
 
 CRect CClientDC::Surface() const {
   CRect client;
-  GetClientRect(window_, &client);
+  GetClientRect(m_window, &client);
   return client;
 }
 

@@ -127,9 +127,9 @@ class CDC {
   // Origins: a logical point p is drawn at p - window origin + viewport origin.
   CPoint SetViewportOrg(int x, int y);
   CPoint OffsetViewportOrg(int dx, int dy);
-  CPoint GetViewportOrg() const { return viewportOrigin_; }
+  CPoint GetViewportOrg() const { return m_viewportOrigin; }
   CPoint SetWindowOrg(int x, int y);
-  CPoint GetWindowOrg() const { return windowOrigin_; }
+  CPoint GetWindowOrg() const { return m_windowOrigin; }
 
   // Clipping, in logical coordinates: drawing shows only inside the rectangle (and any
   // earlier one). Returns NULLREGION when nothing is left, else SIMPLEREGION.
@@ -144,11 +144,11 @@ class CDC {
   BOOL RestoreDC(int level);
 
   COLORREF SetTextColor(COLORREF colour);
-  COLORREF GetTextColor() const { return textColour_; }
+  COLORREF GetTextColor() const { return m_textColour; }
   COLORREF SetBkColor(COLORREF colour);
-  COLORREF GetBkColor() const { return backColour_; }
+  COLORREF GetBkColor() const { return m_backColour; }
   int SetBkMode(int mode);
-  int GetBkMode() const { return backMode_; }
+  int GetBkMode() const { return m_backMode; }
 
   CSize GetTextExtent(LPCWSTR text, int count) const;
   CSize GetTextExtent(const CString& text) const;
@@ -176,10 +176,10 @@ class CDC {
   // Outlined with the pen only.
   BOOL Polyline(const POINT* points, int count);
 
-  const std::vector<nx::ui::DrawRecord>& Records() const { return records_; }
+  const std::vector<nx::ui::DrawRecord>& Records() const { return m_records; }
 
  protected:
-  std::vector<nx::ui::DrawRecord> TakeRecords() { return std::move(records_); }
+  std::vector<nx::ui::DrawRecord> TakeRecords() { return std::move(m_records); }
   // The area a clipping box reports when none is set: the DC's surface.
   virtual CRect Surface() const;
 
@@ -203,21 +203,21 @@ class CDC {
   CRect ToDevice(const RECT& rect) const;
   BOOL Shape(nx::ui::DrawKind kind, const POINT* points, int count);
 
-  HFONT font_;
-  HBRUSH brush_;
-  HPEN pen_;
-  HBITMAP bitmap_ = nullptr;  // of a memory DC
-  bool memory_ = false;
-  COLORREF textColour_;
-  COLORREF backColour_;
-  int backMode_ = OPAQUE;
-  CPoint position_;
-  CPoint windowOrigin_;
-  CPoint viewportOrigin_;
-  CRect clip_;  // in device coordinates, when `clipped_`
-  bool clipped_ = false;
-  std::vector<State> saved_;
-  std::vector<nx::ui::DrawRecord> records_;
+  HFONT m_font;
+  HBRUSH m_brush;
+  HPEN m_pen;
+  HBITMAP m_bitmap = nullptr;  // of a memory DC
+  bool m_memory = false;
+  COLORREF m_textColour;
+  COLORREF m_backColour;
+  int m_backMode = OPAQUE;
+  CPoint m_position;
+  CPoint m_windowOrigin;
+  CPoint m_viewportOrigin;
+  CRect m_clip;  // in device coordinates, when `clipped_`
+  bool m_clipped = false;
+  std::vector<State> m_saved;
+  std::vector<nx::ui::DrawRecord> m_records;
 };
 
 // Draws on a window's client area, starting with the window's font.
@@ -230,7 +230,7 @@ class CClientDC : public CDC {
   CRect Surface() const override;
 
  private:
-  HWND window_;
+  HWND m_window;
 };
 
 // What a painter is to paint: the invalid part of the window and whether its background

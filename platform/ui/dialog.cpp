@@ -30,29 +30,29 @@ HWND FirstTabStop(HWND dialog) {
 }  // namespace
 
 CDialog::CDialog(UINT templateId, CWnd* parent)
-    : m_pParentWnd(parent), templateId_(templateId), module_(AfxGetResourceHandle()) {
+    : m_pParentWnd(parent), m_templateId(templateId), m_module(AfxGetResourceHandle()) {
   HandleCommand(IDOK, [this] { OnOK(); });
   HandleCommand(IDCANCEL, [this] { OnCancel(); });
 }
 
 INT_PTR CDialog::DoModal() {
-  result_.reset();
+  m_result.reset();
   const HWND owner = nx::ui::SafeOwner(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
   nx::ui::ModalSession session(*this, owner);
   if (!CreateFromTemplate(CWnd::FromHandle(owner), false)) return -1;
-  nx::ui::RunModal(*this, [this] { return result_.has_value(); });
-  return result_.value_or(IDCANCEL);
+  nx::ui::RunModal(*this, [this] { return m_result.has_value(); });
+  return m_result.value_or(IDCANCEL);
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
-  templateId_ = templateId;
+  m_templateId = templateId;
   m_pParentWnd = parent;
-  result_.reset();
+  m_result.reset();
   return CreateFromTemplate(parent, false);
 }
 
 BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
-  const nx::ui::DialogTemplate* form = nx::ui::FindDialogTemplate(module_, templateId_);
+  const nx::ui::DialogTemplate* form = nx::ui::FindDialogTemplate(m_module, m_templateId);
   if (!form || m_hWnd) return FALSE;
   const DWORD style = child ? WS_CHILD : WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
   const CRect rect(CPoint(0, 0), form->size);
@@ -67,7 +67,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
 }
 
 void CDialog::EndDialog(int result) {
-  result_ = result;
+  m_result = result;
   ShowWindow(SW_HIDE);
 }
 

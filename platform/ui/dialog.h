@@ -26,11 +26,11 @@ class CDialog : public CWnd {
   // Ends a modal dialog with the result (hiding it); a modeless one is only hidden and keeps
   // the result for EndResult.
   void EndDialog(int result);
-  std::optional<INT_PTR> EndResult() const { return result_; }
+  std::optional<INT_PTR> EndResult() const { return m_result; }
 
-  UINT GetTemplateId() const { return templateId_; }
+  UINT GetTemplateId() const { return m_templateId; }
   // The module the template is taken from.
-  HINSTANCE ResourceModule() const { return module_; }
+  HINSTANCE ResourceModule() const { return m_module; }
 
   // Gives the control the focus; an edit's text is selected whole, as tabbing into it does.
   void GotoDlgCtrl(CWnd* control);
@@ -56,7 +56,7 @@ class CDialog : public CWnd {
   CWnd* m_pParentWnd;
 
  private:
-  UINT templateId_;
-  HINSTANCE module_;
-  std::optional<INT_PTR> result_;
+  UINT m_templateId;
+  HINSTANCE m_module;
+  std::optional<INT_PTR> m_result;
 };

@@ -29,7 +29,7 @@ const DialogTemplate* FindInModule(HINSTANCE module, UINT id) {
 
 }  // namespace
 
-DialogTemplateRegistrar::DialogTemplateRegistrar(std::span<const DialogTemplate> templates) : templates_(templates) {
+DialogTemplateRegistrar::DialogTemplateRegistrar(std::span<const DialogTemplate> templates) : m_templates(templates) {
   Registrations().Add(resources::KeyOfAddress(this), this);
 }
 

@@ -44,10 +44,10 @@ class DialogTemplateRegistrar {
   DialogTemplateRegistrar(const DialogTemplateRegistrar&) = delete;
   DialogTemplateRegistrar& operator=(const DialogTemplateRegistrar&) = delete;
 
-  std::span<const DialogTemplate> Templates() const { return templates_; }
+  std::span<const DialogTemplate> Templates() const { return m_templates; }
 
  private:
-  std::span<const DialogTemplate> templates_;
+  std::span<const DialogTemplate> m_templates;
 };
 
 // The template `id` of the module (null: the program), else of the program; null when

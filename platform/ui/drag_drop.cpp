@@ -46,62 +46,62 @@ ProcessHook<DragAnswerer>& Answerer() {
 class Drag {
  public:
   Drag(COleDataSource& source, DWORD allowed, LPCRECT startRect, COleDropSource& dropSource)
-      : data_(source), allowed_(allowed), startRect_(startRect), dropSource_(dropSource) {
-    dropSource_.m_bDragStarted = startRect ? FALSE : TRUE;
+      : m_data(source), m_allowed(allowed), m_startRect(startRect), m_dropSource(dropSource) {
+    m_dropSource.m_bDragStarted = startRect ? FALSE : TRUE;
   }
 
   void Move(const DragStep& step) {
     POINT screen = step.point;
     ClientToScreen(step.window, &screen);
-    if (startRect_ && !CRect(*startRect_).PtInRect(screen)) dropSource_.m_bDragStarted = TRUE;
+    if (m_startRect && !CRect(*m_startRect).PtInRect(screen)) m_dropSource.m_bDragStarted = TRUE;
     auto [target, window] = TargetAt(step.window);
-    const bool entering = target != target_ || window != window_;
+    const bool entering = target != m_target || window != m_window;
     if (entering) Leave();
-    target_ = target;
-    window_ = window;
-    point_ = CPoint(screen);
-    ScreenToClient(window_, &point_);
-    effect_ = target_ ? Ask(entering, step.keyState) : DROPEFFECT_NONE;
-    dropSource_.GiveFeedback(effect_ & ~DROPEFFECT_SCROLL);
+    m_target = target;
+    m_window = window;
+    m_point = CPoint(screen);
+    ScreenToClient(m_window, &m_point);
+    m_effect = m_target ? Ask(entering, step.keyState) : DROPEFFECT_NONE;
+    m_dropSource.GiveFeedback(m_effect & ~DROPEFFECT_SCROLL);
   }
 
   DROPEFFECT Drop() {
-    const DROPEFFECT effect = effect_ & allowed_ & ~DROPEFFECT_SCROLL;
-    if (!target_ || effect == DROPEFFECT_NONE) {
+    const DROPEFFECT effect = m_effect & m_allowed & ~DROPEFFECT_SCROLL;
+    if (!m_target || effect == DROPEFFECT_NONE) {
       Leave();
       return DROPEFFECT_NONE;
     }
-    CWnd* window = CWnd::FromHandle(window_);
-    const DROPEFFECT dropped = target_->OnDropEx(window, &data_, effect, allowed_, point_);
+    CWnd* window = CWnd::FromHandle(m_window);
+    const DROPEFFECT dropped = m_target->OnDropEx(window, &m_data, effect, m_allowed, m_point);
     if (dropped != kNotHandled) return dropped;
-    return target_->OnDrop(window, &data_, effect, point_) ? effect : DROPEFFECT_NONE;
+    return m_target->OnDrop(window, &m_data, effect, m_point) ? effect : DROPEFFECT_NONE;
   }
 
   void Leave() {
-    if (target_) target_->OnDragLeave(CWnd::FromHandle(window_));
-    target_ = nullptr;
-    window_ = nullptr;
+    if (m_target) m_target->OnDragLeave(CWnd::FromHandle(m_window));
+    m_target = nullptr;
+    m_window = nullptr;
   }
 
  private:
   DROPEFFECT Ask(bool entering, DWORD keyState) {
-    CWnd* window = CWnd::FromHandle(window_);
-    DROPEFFECT effect = target_->OnDragScroll(window, keyState, point_);
+    CWnd* window = CWnd::FromHandle(m_window);
+    DROPEFFECT effect = m_target->OnDragScroll(window, keyState, m_point);
     if (!(effect & DROPEFFECT_SCROLL)) {
-      effect = entering ? target_->OnDragEnter(window, &data_, keyState, point_)
-                        : target_->OnDragOver(window, &data_, keyState, point_);
+      effect = entering ? m_target->OnDragEnter(window, &m_data, keyState, m_point)
+                        : m_target->OnDragOver(window, &m_data, keyState, m_point);
     }
-    return (effect & allowed_) | (effect & DROPEFFECT_SCROLL);
+    return (effect & m_allowed) | (effect & DROPEFFECT_SCROLL);
   }
 
-  COleDataObject data_;
-  DWORD allowed_;
-  LPCRECT startRect_;
-  COleDropSource& dropSource_;
-  COleDropTarget* target_ = nullptr;
-  HWND window_ = nullptr;
-  CPoint point_;
-  DROPEFFECT effect_ = DROPEFFECT_NONE;
+  COleDataObject m_data;
+  DWORD m_allowed;
+  LPCRECT m_startRect;
+  COleDropSource& m_dropSource;
+  COleDropTarget* m_target = nullptr;
+  HWND m_window = nullptr;
+  CPoint m_point;
+  DROPEFFECT m_effect = DROPEFFECT_NONE;
 };
 
 // A new block with the same bytes; null when memory runs out.
@@ -128,9 +128,10 @@ struct ScriptedDrags::Script {
   int count = 0;
 };
 
-ScriptedDrags::ScriptedDrags(std::initializer_list<std::vector<DragStep>> drags) : script_(std::make_shared<Script>()) {
-  script_->drags.assign(drags.begin(), drags.end());
-  previous_ = SetDragAnswerer([script = script_](COleDataSource&) {
+ScriptedDrags::ScriptedDrags(std::initializer_list<std::vector<DragStep>> drags)
+    : m_script(std::make_shared<Script>()) {
+  m_script->drags.assign(drags.begin(), drags.end());
+  m_previous = SetDragAnswerer([script = m_script](COleDataSource&) {
     std::lock_guard lock(script->mutex);
     ++script->count;
     if (script->drags.empty()) return std::vector<DragStep>{DragStep::Cancel()};
@@ -140,32 +141,32 @@ ScriptedDrags::ScriptedDrags(std::initializer_list<std::vector<DragStep>> drags)
   });
 }
 
-ScriptedDrags::~ScriptedDrags() { SetDragAnswerer(std::move(previous_)); }
+ScriptedDrags::~ScriptedDrags() { SetDragAnswerer(std::move(m_previous)); }
 
 int ScriptedDrags::Count() const {
-  std::lock_guard lock(script_->mutex);
-  return script_->count;
+  std::lock_guard lock(m_script->mutex);
+  return m_script->count;
 }
 
 }  // namespace nx::ui
 
 COleDataSource::~COleDataSource() {
-  for (const auto& [format, memory] : offered_) {
+  for (const auto& [format, memory] : m_offered) {
     if (memory) GlobalFree(memory);
   }
 }
 
 void COleDataSource::CacheGlobalData(CLIPFORMAT format, HGLOBAL memory) {
-  if (HGLOBAL previous = std::exchange(offered_[format], memory)) GlobalFree(previous);
+  if (HGLOBAL previous = std::exchange(m_offered[format], memory)) GlobalFree(previous);
 }
 
 void COleDataSource::DelayRenderData(CLIPFORMAT format) { CacheGlobalData(format, nullptr); }
 
-bool COleDataSource::IsOffered(CLIPFORMAT format) const { return offered_.count(format) != 0; }
+bool COleDataSource::IsOffered(CLIPFORMAT format) const { return m_offered.count(format) != 0; }
 
 BOOL COleDataSource::GetData(CLIPFORMAT format, LPSTGMEDIUM medium, LPFORMATETC request) {
-  auto found = offered_.find(format);
-  if (!medium || found == offered_.end()) return FALSE;
+  auto found = m_offered.find(format);
+  if (!medium || found == m_offered.end()) return FALSE;
   FORMATETC asked = request ? *request : FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   asked.cfFormat = format;
   *medium = STGMEDIUM{};
@@ -212,20 +213,20 @@ HRESULT COleDropSource::GiveFeedback(DROPEFFECT) { return DRAGDROP_S_USEDEFAULTC
 COleDropTarget::~COleDropTarget() { Revoke(); }
 
 BOOL COleDropTarget::Register(CWnd* window) {
-  if (!window || !window->GetSafeHwnd() || window_) return FALSE;
+  if (!window || !window->GetSafeHwnd() || m_window) return FALSE;
   nx::ui::Targets& targets = nx::ui::DropTargets();
   std::lock_guard lock(targets.mutex);
   if (!targets.byWindow.emplace(window->GetSafeHwnd(), this).second) return FALSE;
-  window_ = window->GetSafeHwnd();
+  m_window = window->GetSafeHwnd();
   return TRUE;
 }
 
 void COleDropTarget::Revoke() {
-  if (!window_) return;
+  if (!m_window) return;
   nx::ui::Targets& targets = nx::ui::DropTargets();
   std::lock_guard lock(targets.mutex);
-  targets.byWindow.erase(window_);
-  window_ = nullptr;
+  targets.byWindow.erase(m_window);
+  m_window = nullptr;
 }
 
 DROPEFFECT COleDropTarget::OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }

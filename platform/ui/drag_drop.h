@@ -63,22 +63,22 @@ class COleDataSource {
   virtual BOOL OnRenderData(LPFORMATETC request, LPSTGMEDIUM medium);
 
  private:
-  std::map<CLIPFORMAT, HGLOBAL> offered_;  // null: rendered on request
+  std::map<CLIPFORMAT, HGLOBAL> m_offered;  // null: rendered on request
 };
 
 // The data of a drag as a target sees it.
 class COleDataObject {
  public:
-  explicit COleDataObject(COleDataSource& source) : source_(source) {}
-  BOOL IsDataAvailable(CLIPFORMAT format) const { return source_.IsOffered(format) ? TRUE : FALSE; }
+  explicit COleDataObject(COleDataSource& source) : m_source(source) {}
+  BOOL IsDataAvailable(CLIPFORMAT format) const { return m_source.IsOffered(format) ? TRUE : FALSE; }
   BOOL GetData(CLIPFORMAT format, LPSTGMEDIUM medium, LPFORMATETC request = nullptr) const {
-    return source_.GetData(format, medium, request);
+    return m_source.GetData(format, medium, request);
   }
   // The format as global memory; null when it is not to be had.
   HGLOBAL GetGlobalData(CLIPFORMAT format) const;
 
  private:
-  COleDataSource& source_;
+  COleDataSource& m_source;
 };
 
 class COleDropSource {
@@ -114,7 +114,7 @@ class COleDropTarget {
   virtual DROPEFFECT OnDragScroll(CWnd* window, DWORD keyState, CPoint point);
 
  private:
-  HWND window_ = nullptr;
+  HWND m_window = nullptr;
 };
 
 namespace nx::ui {
@@ -152,8 +152,8 @@ class ScriptedDrags {
 
  private:
   struct Script;
-  std::shared_ptr<Script> script_;
-  DragAnswerer previous_;
+  std::shared_ptr<Script> m_script;
+  DragAnswerer m_previous;
 };
 
 }  // namespace nx::ui

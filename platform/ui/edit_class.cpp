@@ -33,8 +33,8 @@ class EditClass final : public WindowClass {
     switch (message) {
       case WM_SETTEXT:
         window.text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
-        start_ = end_ = 0;
-        modified_ = false;
+        m_start = m_end = 0;
+        m_modified = false;
         MarkWindowChanged(window.handle, kWindowText | kWindowState);
         NotifyParent(window, EN_UPDATE);
         if (!Multiline(window)) NotifyParent(window, EN_CHANGE);
@@ -48,10 +48,10 @@ class EditClass final : public WindowClass {
         }
         return 0;
       case WM_COPY:
-        if (start_ != end_) WriteClipboardText(window.handle, Selection(window));
+        if (m_start != m_end) WriteClipboardText(window.handle, Selection(window));
         return 0;
       case WM_CUT:
-        if (start_ != end_ && !ReadOnly(window) && WriteClipboardText(window.handle, Selection(window))) {
+        if (m_start != m_end && !ReadOnly(window) && WriteClipboardText(window.handle, Selection(window))) {
           Insert(window, u"", false);
         }
         return 0;
@@ -59,25 +59,25 @@ class EditClass final : public WindowClass {
         if (!ReadOnly(window)) Insert(window, u"", false);
         return 0;
       case EM_LIMITTEXT:
-        limit_ = wParam == 0 ? kLargestLimit : static_cast<std::size_t>(wParam);
+        m_limit = wParam == 0 ? kLargestLimit : static_cast<std::size_t>(wParam);
         return 0;
       case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(limit_);
+        return static_cast<LRESULT>(m_limit);
       case EM_SETSEL:
         Select(window, static_cast<int>(wParam), static_cast<int>(lParam));
         return 0;
       case EM_GETSEL:
-        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start_);
-        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end_);
-        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<std::size_t>(start_, 0xFFFF)),
-                                             static_cast<WORD>(std::min<std::size_t>(end_, 0xFFFF))));
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(m_start);
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(m_end);
+        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(std::min<std::size_t>(m_start, 0xFFFF)),
+                                             static_cast<WORD>(std::min<std::size_t>(m_end, 0xFFFF))));
       case EM_REPLACESEL:
         Insert(window, lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"", false);
         return 0;
       case EM_GETMODIFY:
-        return modified_ ? TRUE : FALSE;
+        return m_modified ? TRUE : FALSE;
       case EM_SETMODIFY:
-        modified_ = wParam != 0;
+        m_modified = wParam != 0;
         return 0;
       case EM_SETREADONLY:
         window.style = wParam ? window.style | ES_READONLY : window.style & ~ES_READONLY;
@@ -108,7 +108,7 @@ class EditClass final : public WindowClass {
     return text;
   }
 
-  std::u16string Selection(const WindowRecord& window) const { return window.text.substr(start_, end_ - start_); }
+  std::u16string Selection(const WindowRecord& window) const { return window.text.substr(m_start, m_end - m_start); }
 
   void Type(WindowRecord& window, WCHAR ch) {
     switch (ch) {
@@ -146,15 +146,15 @@ class EditClass final : public WindowClass {
       MessageBeep(MB_OK);
       return;
     }
-    if (start_ == end_ && start_ > 0) --start_;
+    if (m_start == m_end && m_start > 0) --m_start;
     Insert(window, u"", true);
   }
 
   // Replaces the selection. A user's text that does not fit the limit is refused whole;
   // other text is cut to fit.
   void Insert(WindowRecord& window, std::u16string_view text, bool typed) {
-    const std::size_t kept = window.text.size() - (end_ - start_);
-    const std::size_t room = kept < limit_ ? limit_ - kept : 0;
+    const std::size_t kept = window.text.size() - (m_end - m_start);
+    const std::size_t room = kept < m_limit ? m_limit - kept : 0;
     if (text.size() > room) {
       NotifyParent(window, EN_MAXTEXT);
       if (typed) {
@@ -163,10 +163,10 @@ class EditClass final : public WindowClass {
       }
       text = text.substr(0, room);
     }
-    if (text.empty() && start_ == end_) return;
-    window.text.replace(start_, end_ - start_, text);
-    start_ = end_ = start_ + text.size();
-    modified_ = true;
+    if (text.empty() && m_start == m_end) return;
+    window.text.replace(m_start, m_end - m_start, text);
+    m_start = m_end = m_start + text.size();
+    m_modified = true;
     MarkWindowChanged(window.handle, kWindowText | kWindowState);
     Changed(window);
   }
@@ -175,16 +175,16 @@ class EditClass final : public WindowClass {
   void Select(const WindowRecord& window, int start, int end) {
     const std::size_t length = window.text.size();
     auto clamp = [length](int at) { return at < 0 ? length : std::min(static_cast<std::size_t>(at), length); };
-    const std::size_t before[] = {start_, end_};
+    const std::size_t before[] = {m_start, m_end};
     if (start == -1) {
-      start_ = end_;
+      m_start = m_end;
     } else {
       const std::size_t a = clamp(start);
       const std::size_t b = clamp(end);
-      start_ = std::min(a, b);
-      end_ = std::max(a, b);
+      m_start = std::min(a, b);
+      m_end = std::max(a, b);
     }
-    if (before[0] != start_ || before[1] != end_) MarkWindowChanged(window.handle, kWindowState);
+    if (before[0] != m_start || before[1] != m_end) MarkWindowChanged(window.handle, kWindowState);
   }
 
   static void Changed(const WindowRecord& window) {
@@ -192,10 +192,10 @@ class EditClass final : public WindowClass {
     NotifyParent(window, EN_CHANGE);
   }
 
-  std::size_t limit_ = kDefaultLimit;
-  std::size_t start_ = 0;
-  std::size_t end_ = 0;
-  bool modified_ = false;
+  std::size_t m_limit = kDefaultLimit;
+  std::size_t m_start = 0;
+  std::size_t m_end = 0;
+  bool m_modified = false;
 };
 
 }  // namespace

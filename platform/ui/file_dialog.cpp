@@ -47,9 +47,9 @@ struct ScriptedFileDialogs::Script {
 };
 
 ScriptedFileDialogs::ScriptedFileDialogs(std::initializer_list<std::optional<std::u16string>> answers)
-    : script_(std::make_shared<Script>()) {
-  script_->answers.assign(answers.begin(), answers.end());
-  previous_ = SetFileDialogAnswerer([script = script_](const FileDialogRequest& request) {
+    : m_script(std::make_shared<Script>()) {
+  m_script->answers.assign(answers.begin(), answers.end());
+  m_previous = SetFileDialogAnswerer([script = m_script](const FileDialogRequest& request) {
     std::lock_guard lock(script->mutex);
     script->requests.push_back(request);
     if (script->answers.empty()) return std::optional<std::u16string>();
@@ -59,11 +59,11 @@ ScriptedFileDialogs::ScriptedFileDialogs(std::initializer_list<std::optional<std
   });
 }
 
-ScriptedFileDialogs::~ScriptedFileDialogs() { SetFileDialogAnswerer(std::move(previous_)); }
+ScriptedFileDialogs::~ScriptedFileDialogs() { SetFileDialogAnswerer(std::move(m_previous)); }
 
 std::vector<FileDialogRequest> ScriptedFileDialogs::Requests() const {
-  std::lock_guard lock(script_->mutex);
-  return script_->requests;
+  std::lock_guard lock(m_script->mutex);
+  return m_script->requests;
 }
 
 }  // namespace nx::ui
@@ -71,20 +71,20 @@ std::vector<FileDialogRequest> ScriptedFileDialogs::Requests() const {
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCWSTR defaultExtension, LPCWSTR fileName, DWORD flags, LPCWSTR filter,
                          CWnd* parent)
     : m_ofn{flags, nullptr, nullptr, 1},
-      open_(openFileDialog != FALSE),
-      parent_(parent),
-      defaultExtension_(nx::ui::TextOf(defaultExtension)),
-      fileName_(nx::ui::TextOf(fileName)),
-      filters_(nx::ui::ParseFilter(nx::ui::TextOf(filter))) {}
+      m_open(openFileDialog != FALSE),
+      m_parent(parent),
+      m_defaultExtension(nx::ui::TextOf(defaultExtension)),
+      m_fileName(nx::ui::TextOf(fileName)),
+      m_filters(nx::ui::ParseFilter(nx::ui::TextOf(filter))) {}
 
 INT_PTR CFileDialog::DoModal() {
-  const nx::ui::FileDialogRequest request{open_,
-                                          parent_ ? parent_->GetSafeHwnd() : nullptr,
+  const nx::ui::FileDialogRequest request{m_open,
+                                          m_parent ? m_parent->GetSafeHwnd() : nullptr,
                                           nx::ui::TextOf(m_ofn.lpstrTitle),
                                           nx::ui::TextOf(m_ofn.lpstrInitialDir),
-                                          fileName_,
-                                          defaultExtension_,
-                                          filters_,
+                                          m_fileName,
+                                          m_defaultExtension,
+                                          m_filters,
                                           m_ofn.Flags};
   std::optional<std::u16string> chosen;
   if (nx::ui::FileDialogAnswerer answerer = nx::ui::Answerer().Get()) {
@@ -93,25 +93,25 @@ INT_PTR CFileDialog::DoModal() {
     std::cerr << "file dialog [" << nx::text::Utf16ToUtf8(request.title) << "] cancelled: no one to answer it\n";
   }
   if (!chosen || chosen->empty()) return IDCANCEL;
-  path_ = *chosen;
-  if (!defaultExtension_.empty() && nx::paths::Extension(path_).empty()) path_ += u"." + defaultExtension_;
+  m_path = *chosen;
+  if (!m_defaultExtension.empty() && nx::paths::Extension(m_path).empty()) m_path += u"." + m_defaultExtension;
   return IDOK;
 }
 
-CString CFileDialog::GetFileName() const { return std::u16string(nx::paths::FileName(path_)).c_str(); }
+CString CFileDialog::GetFileName() const { return std::u16string(nx::paths::FileName(m_path)).c_str(); }
 
 CString CFileDialog::GetFileExt() const {
-  std::u16string_view extension = nx::paths::Extension(path_);
+  std::u16string_view extension = nx::paths::Extension(m_path);
   if (!extension.empty()) extension.remove_prefix(1);
   return std::u16string(extension).c_str();
 }
 
 CString CFileDialog::GetFileTitle() const {
-  return std::u16string(nx::paths::WithoutExtension(nx::paths::FileName(path_))).c_str();
+  return std::u16string(nx::paths::WithoutExtension(nx::paths::FileName(m_path))).c_str();
 }
 
 CString CFileDialog::GetFolderPath() const {
-  std::u16string_view folder = nx::paths::Folder(path_);
+  std::u16string_view folder = nx::paths::Folder(m_path);
   if (!folder.empty()) folder.remove_suffix(1);
   return std::u16string(folder).c_str();
 }

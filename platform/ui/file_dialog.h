@@ -72,8 +72,8 @@ class ScriptedFileDialogs {
 
  private:
   struct Script;
-  std::shared_ptr<Script> script_;
-  FileDialogAnswerer previous_;
+  std::shared_ptr<Script> m_script;
+  FileDialogAnswerer m_previous;
 };
 
 }  // namespace nx::ui
@@ -92,7 +92,7 @@ class CFileDialog {
   // IDOK with a chosen file, else IDCANCEL.
   virtual INT_PTR DoModal();
 
-  CString GetPathName() const { return path_.c_str(); }
+  CString GetPathName() const { return m_path.c_str(); }
   CString GetFileName() const;
   CString GetFileExt() const;
   CString GetFileTitle() const;
@@ -100,10 +100,10 @@ class CFileDialog {
   CString GetFolderPath() const;
 
  private:
-  bool open_;
-  CWnd* parent_;
-  std::u16string defaultExtension_;
-  std::u16string fileName_;
-  std::vector<nx::ui::FileFilter> filters_;
-  std::u16string path_;
+  bool m_open;
+  CWnd* m_parent;
+  std::u16string m_defaultExtension;
+  std::u16string m_fileName;
+  std::vector<nx::ui::FileFilter> m_filters;
+  std::u16string m_path;
 };

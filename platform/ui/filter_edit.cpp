@@ -32,7 +32,7 @@ LRESULT CFilterEdit::OnChar(UINT message, WPARAM wParam, LPARAM lParam) {
       MessageBeep(kSimpleBeep);
       return 0;
     }
-    pristine_ = false;
+    m_pristine = false;
   }
   return CEdit::WindowProc(message, wParam, lParam);
 }

@@ -14,31 +14,31 @@ class CFilterEdit : public CEdit {
   CFilterEdit() = default;
 
   // True until the user types a character the test accepts.
-  bool IsPristine() const { return pristine_; }
+  bool IsPristine() const { return m_pristine; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   virtual bool IsValidChar(WCHAR ch) const;
 
-  void SetPristine(bool pristine) { pristine_ = pristine; }
+  void SetPristine(bool pristine) { m_pristine = pristine; }
 
  private:
   LRESULT OnChar(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnPaste(UINT message, WPARAM wParam, LPARAM lParam);
 
-  bool pristine_ = true;
+  bool m_pristine = true;
 };
 
 // A filter edit whose test is given as a function (a name edit that refuses '.' and '"', an
 // import file field that takes a fixed set of characters).
 class CCharSetEdit : public CFilterEdit {
  public:
-  explicit CCharSetEdit(std::function<bool(WCHAR)> accepts) : accepts_(std::move(accepts)) {}
+  explicit CCharSetEdit(std::function<bool(WCHAR)> accepts) : m_accepts(std::move(accepts)) {}
 
  protected:
-  bool IsValidChar(WCHAR ch) const override { return accepts_(ch); }
+  bool IsValidChar(WCHAR ch) const override { return m_accepts(ch); }
 
  private:
-  std::function<bool(WCHAR)> accepts_;
+  std::function<bool(WCHAR)> m_accepts;
 };

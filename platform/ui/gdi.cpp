@@ -211,7 +211,7 @@ int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
 }
 
 CGdiObject::~CGdiObject() {
-  if (owns_) DeleteObject();
+  if (m_owns) DeleteObject();
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {
@@ -219,7 +219,7 @@ BOOL CGdiObject::Attach(HGDIOBJ object) {
   if (m_hObject || !record || record->holder) return FALSE;
   record->holder = this;
   m_hObject = object;
-  owns_ = true;
+  m_owns = true;
   return TRUE;
 }
 
@@ -227,7 +227,7 @@ HGDIOBJ CGdiObject::Detach() {
   if (std::shared_ptr<nx::ui::GdiRecord> record = nx::ui::Find(m_hObject); record && record->holder == this) {
     record->holder = nullptr;
   }
-  owns_ = false;
+  m_owns = false;
   return std::exchange(m_hObject, nullptr);
 }
 

@@ -153,7 +153,7 @@ class CGdiObject {
   static CGdiObject* StandIn(HGDIOBJ object);
 
  private:
-  bool owns_ = false;
+  bool m_owns = false;
 };
 
 class CFont : public CGdiObject {

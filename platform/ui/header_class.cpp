@@ -24,16 +24,16 @@ class HeaderClass final : public WindowClass {
     auto* item = reinterpret_cast<HDITEMW*>(lParam);
     switch (message) {
       case HDM_GETITEMCOUNT:
-        return static_cast<LRESULT>(items_.size());
+        return static_cast<LRESULT>(m_items.size());
       case HDM_INSERTITEMW:
         return item ? Insert(window, index, *item) : -1;
       case HDM_DELETEITEM:
         if (!Valid(index)) return FALSE;
-        items_.erase(items_.begin() + index);
+        m_items.erase(m_items.begin() + index);
         Changed(window);
         return TRUE;
       case HDM_GETITEMW:
-        return item && Valid(index) ? Get(items_[static_cast<std::size_t>(index)], *item) : FALSE;
+        return item && Valid(index) ? Get(m_items[static_cast<std::size_t>(index)], *item) : FALSE;
       case HDM_SETITEMW:
         return item && Valid(index) ? Change(window, index, *item) : FALSE;
       case HDM_GETITEMRECT:
@@ -66,7 +66,7 @@ class HeaderClass final : public WindowClass {
   }
 
  private:
-  bool Valid(int index) const { return index >= 0 && index < static_cast<int>(items_.size()); }
+  bool Valid(int index) const { return index >= 0 && index < static_cast<int>(m_items.size()); }
   static void Changed(const WindowRecord& window) { MarkWindowChanged(window.handle, kWindowState); }
 
   static LRESULT Notify(const WindowRecord& window, UINT code, int index, HDITEMW* item) {
@@ -76,10 +76,10 @@ class HeaderClass final : public WindowClass {
 
   LRESULT Insert(const WindowRecord& window, int index, const HDITEMW& item) {
     if (index < 0) return -1;
-    index = std::min(index, static_cast<int>(items_.size()));
+    index = std::min(index, static_cast<int>(m_items.size()));
     HeaderItem added;
     Set(added, item);
-    items_.insert(items_.begin() + index, std::move(added));
+    m_items.insert(m_items.begin() + index, std::move(added));
     Changed(window);
     return index;
   }
@@ -88,7 +88,7 @@ class HeaderClass final : public WindowClass {
     HDITEMW offered = item;
     if (Notify(window, HDN_ITEMCHANGINGW, index, &offered)) return FALSE;
     if (!Valid(index)) return FALSE;  // the parent may have changed the header
-    Set(items_[static_cast<std::size_t>(index)], item);
+    Set(m_items[static_cast<std::size_t>(index)], item);
     Changed(window);
     Notify(window, HDN_ITEMCHANGEDW, index, &offered);
     return TRUE;
@@ -111,11 +111,11 @@ class HeaderClass final : public WindowClass {
 
   CRect ItemRect(const WindowRecord& window, int index) const {
     LONG left = 0;
-    for (int each = 0; each < index; ++each) left += items_[static_cast<std::size_t>(each)].width;
-    return CRect(left, 0, left + items_[static_cast<std::size_t>(index)].width, window.rect.Height());
+    for (int each = 0; each < index; ++each) left += m_items[static_cast<std::size_t>(each)].width;
+    return CRect(left, 0, left + m_items[static_cast<std::size_t>(index)].width, window.rect.Height());
   }
 
-  std::vector<HeaderItem> items_;
+  std::vector<HeaderItem> m_items;
 };
 
 HeaderClass* HeaderOf(HWND header, std::shared_ptr<WindowRecord>& record) {

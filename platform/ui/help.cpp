@@ -31,19 +31,19 @@ bool ShowHelp(const HelpRequest& request) {
   return false;
 }
 
-HelpRecorder::HelpRecorder() : record_(std::make_shared<Record>()) {
-  previous_ = SetHelpSink([record = record_](const HelpRequest& request) {
+HelpRecorder::HelpRecorder() : m_record(std::make_shared<Record>()) {
+  m_previous = SetHelpSink([record = m_record](const HelpRequest& request) {
     std::lock_guard lock(record->mutex);
     record->requests.push_back(request);
     return true;
   });
 }
 
-HelpRecorder::~HelpRecorder() { SetHelpSink(std::move(previous_)); }
+HelpRecorder::~HelpRecorder() { SetHelpSink(std::move(m_previous)); }
 
 std::vector<HelpRequest> HelpRecorder::Requests() const {
-  std::lock_guard lock(record_->mutex);
-  return record_->requests;
+  std::lock_guard lock(m_record->mutex);
+  return m_record->requests;
 }
 
 }  // namespace nx::ui

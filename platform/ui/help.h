@@ -43,8 +43,8 @@ class HelpRecorder {
 
  private:
   struct Record;
-  std::shared_ptr<Record> record_;  // shared with the installed sink
-  HelpSink previous_;
+  std::shared_ptr<Record> m_record;  // shared with the installed sink
+  HelpSink m_previous;
 };
 
 }  // namespace nx::ui

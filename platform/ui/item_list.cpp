@@ -11,7 +11,7 @@ int ItemList::Add(std::u16string text, bool sorted) {
   int index = Count();
   if (sorted) {
     index = 0;
-    while (index < Count() && text::CompareNoCase(items_[index].text, text) <= 0) ++index;
+    while (index < Count() && text::CompareNoCase(m_items[index].text, text) <= 0) ++index;
   }
   return Insert(index, std::move(text));
 }
@@ -19,39 +19,41 @@ int ItemList::Add(std::u16string text, bool sorted) {
 int ItemList::Insert(int index, std::u16string text) {
   if (index == -1) index = Count();
   if (index < 0 || index > Count()) return -1;
-  items_.insert(items_.begin() + index, Item{std::move(text), 0});
-  if (selection_ >= index) ++selection_;
+  m_items.insert(m_items.begin() + index, Item{std::move(text), 0});
+  if (m_selection >= index) ++m_selection;
   MarkChanged();
   return index;
 }
 
 int ItemList::Delete(int index) {
   if (!At(index)) return -1;
-  items_.erase(items_.begin() + index);
-  if (selection_ == index) selection_ = -1;
-  if (selection_ > index) --selection_;
+  m_items.erase(m_items.begin() + index);
+  if (m_selection == index) m_selection = -1;
+  if (m_selection > index) --m_selection;
   MarkChanged();
   return Count();
 }
 
 void ItemList::Clear() {
-  items_.clear();
-  selection_ = -1;
+  m_items.clear();
+  m_selection = -1;
   MarkChanged();
 }
 
-void ItemList::MarkChanged() const { MarkWindowChanged(window_, kWindowState); }
+void ItemList::MarkChanged() const { MarkWindowChanged(m_window, kWindowState); }
 
-ItemList::Item* ItemList::At(int index) { return index >= 0 && index < Count() ? &items_[index] : nullptr; }
+ItemList::Item* ItemList::At(int index) { return index >= 0 && index < Count() ? &m_items[index] : nullptr; }
 
-const ItemList::Item* ItemList::At(int index) const { return index >= 0 && index < Count() ? &items_[index] : nullptr; }
+const ItemList::Item* ItemList::At(int index) const {
+  return index >= 0 && index < Count() ? &m_items[index] : nullptr;
+}
 
 int ItemList::Find(int startAfter, std::u16string_view text, bool exact) const {
   const int count = Count();
   const int first = startAfter < 0 || startAfter >= count ? 0 : startAfter + 1;
   for (int step = 0; step < count; ++step) {
     const int index = (first + step) % count;
-    std::u16string_view candidate = items_[index].text;
+    std::u16string_view candidate = m_items[index].text;
     if (!exact) candidate = candidate.substr(0, text.size());
     if ((exact || candidate.size() == text.size()) && text::CompareNoCase(candidate, text) == 0) return index;
   }
@@ -60,7 +62,7 @@ int ItemList::Find(int startAfter, std::u16string_view text, bool exact) const {
 
 bool ItemList::Select(int index) {
   const bool valid = At(index) != nullptr;
-  if (std::exchange(selection_, valid ? index : -1) != selection_) MarkChanged();
+  if (std::exchange(m_selection, valid ? index : -1) != m_selection) MarkChanged();
   return valid;
 }
 

@@ -26,7 +26,7 @@ class ItemList {
   int Delete(int index);
   void Clear();
 
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return static_cast<int>(m_items.size()); }
   Item* At(int index);
   const Item* At(int index) const;
 
@@ -34,19 +34,19 @@ class ItemList {
   // begins with `text` (or equals it, with `exact`), letter case aside; -1 when none.
   int Find(int startAfter, std::u16string_view text, bool exact) const;
 
-  int Selection() const { return selection_; }
+  int Selection() const { return m_selection; }
   // -1, or an index out of range, clears the selection; returns whether `index` was valid.
   bool Select(int index);
 
   // The control that shows the items: each change marks it changed (window_events.h).
-  void BindWindow(HWND window) { window_ = window; }
+  void BindWindow(HWND window) { m_window = window; }
   // For a change made through At.
   void MarkChanged() const;
 
  private:
-  std::vector<Item> items_;
-  int selection_ = -1;
-  HWND window_ = nullptr;
+  std::vector<Item> m_items;
+  int m_selection = -1;
+  HWND m_window = nullptr;
 };
 
 // The message numbers of one kind of box (CB_... or LB_...).

@@ -14,11 +14,11 @@ constexpr ItemMessages kListMessages{LB_ADDSTRING,   LB_INSERTSTRING, LB_DELETES
 
 class ListBoxClass final : public WindowClass, public ChoosableList {
  public:
-  void OnCreated(WindowRecord& window) override { items_.BindWindow(window.handle); }
+  void OnCreated(WindowRecord& window) override { m_items.BindWindow(window.handle); }
 
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
     if (auto answer =
-            HandleItemMessage(items_, kListMessages, (window.style & LBS_SORT) != 0, message, wParam, lParam)) {
+            HandleItemMessage(m_items, kListMessages, (window.style & LBS_SORT) != 0, message, wParam, lParam)) {
       return *answer;
     }
     if (message == WM_GETDLGCODE) return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -26,7 +26,7 @@ class ListBoxClass final : public WindowClass, public ChoosableList {
   }
 
   bool Choose(WindowRecord& window, int index) override {
-    if (!items_.At(index)) return false;
+    if (!m_items.At(index)) return false;
     SendMessageW(window.handle, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     if (window.style & LBS_NOTIFY) NotifyParent(window, LBN_SELCHANGE);
     return true;
@@ -35,7 +35,7 @@ class ListBoxClass final : public WindowClass, public ChoosableList {
   std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CListBox>(); }
 
  private:
-  ItemList items_;
+  ItemList m_items;
 };
 
 }  // namespace

@@ -46,7 +46,7 @@ void SetCell(Row& row, int subItem, LPCWSTR text) {
 
 class ListViewClass final : public WindowClass, public ClickableListView {
  public:
-  void OnCreated(WindowRecord& window) override { rows_ = ListViewRows((window.style & LVS_OWNERDATA) != 0); }
+  void OnCreated(WindowRecord& window) override { m_rows = ListViewRows((window.style & LVS_OWNERDATA) != 0); }
 
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
     auto* item = reinterpret_cast<LVITEMW*>(lParam);
@@ -54,10 +54,10 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     const int index = static_cast<int>(wParam);
     switch (message) {
       case LVM_GETITEMCOUNT:
-        return rows_.Count();
+        return m_rows.Count();
       case LVM_SETITEMCOUNT:
-        if (!rows_.IsVirtual()) return TRUE;  // only room for items to come
-        rows_.SetCount(index);
+        if (!m_rows.IsVirtual()) return TRUE;  // only room for items to come
+        m_rows.SetCount(index);
         Changed(window);
         return TRUE;
       case LVM_INSERTITEMW:
@@ -73,54 +73,54 @@ class ListViewClass final : public WindowClass, public ClickableListView {
       case LVM_GETITEMTEXTW:
         return item ? GetItemText(window, index, *item) : 0;
       case LVM_SETITEMTEXTW:
-        if (!item || !rows_.Valid(index) || rows_.IsVirtual()) return FALSE;
-        SetCell(rows_.At(index), item->iSubItem, item->pszText);
+        if (!item || !m_rows.Valid(index) || m_rows.IsVirtual()) return FALSE;
+        SetCell(m_rows.At(index), item->iSubItem, item->pszText);
         Changed(window);
         return TRUE;
       case LVM_SETITEMSTATE:
         return item ? SetItemStates(window, index, item->state, item->stateMask) : FALSE;
       case LVM_GETITEMSTATE:
-        return rows_.Valid(index) ? static_cast<LRESULT>(rows_.State(index) & static_cast<UINT>(lParam)) : 0;
+        return m_rows.Valid(index) ? static_cast<LRESULT>(m_rows.State(index) & static_cast<UINT>(lParam)) : 0;
       case LVM_GETNEXTITEM:
-        return rows_.Next(index, static_cast<UINT>(lParam) & (LVNI_FOCUSED | LVNI_SELECTED));
+        return m_rows.Next(index, static_cast<UINT>(lParam) & (LVNI_FOCUSED | LVNI_SELECTED));
       case LVM_GETSELECTEDCOUNT:
-        return static_cast<LRESULT>(rows_.With(LVIS_SELECTED).size());
+        return static_cast<LRESULT>(m_rows.With(LVIS_SELECTED).size());
       case LVM_FINDITEMW:
         return FindItem(index, reinterpret_cast<const LVFINDINFOW*>(lParam));
       case LVM_ENSUREVISIBLE:
-        return rows_.Valid(index) ? TRUE : FALSE;
+        return m_rows.Valid(index) ? TRUE : FALSE;
       case LVM_SORTITEMS:
         return Sort(window, reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
       case LVM_INSERTCOLUMNW:
         return column ? InsertColumn(window, index, *column) : -1;
       case LVM_DELETECOLUMN:
         if (!ValidColumn(index)) return FALSE;
-        columns_.erase(columns_.begin() + index);
+        m_columns.erase(m_columns.begin() + index);
         Changed(window);
         return TRUE;
       case LVM_GETCOLUMNW:
-        return column && ValidColumn(index) ? GetColumn(columns_[static_cast<std::size_t>(index)], *column) : FALSE;
+        return column && ValidColumn(index) ? GetColumn(m_columns[static_cast<std::size_t>(index)], *column) : FALSE;
       case LVM_SETCOLUMNW:
         if (!column || !ValidColumn(index)) return FALSE;
         Changed(window);
-        return SetColumn(columns_[static_cast<std::size_t>(index)], *column);
+        return SetColumn(m_columns[static_cast<std::size_t>(index)], *column);
       case LVM_GETCOLUMNWIDTH:
-        return ValidColumn(index) ? columns_[static_cast<std::size_t>(index)].width : 0;
+        return ValidColumn(index) ? m_columns[static_cast<std::size_t>(index)].width : 0;
       case LVM_SETCOLUMNWIDTH:
         if (!ValidColumn(index)) return FALSE;
-        columns_[static_cast<std::size_t>(index)].width = static_cast<int>(lParam);
+        m_columns[static_cast<std::size_t>(index)].width = static_cast<int>(lParam);
         Changed(window);
         return TRUE;
       case LVM_SETEXTENDEDLISTVIEWSTYLE:
         return static_cast<LRESULT>(SetExtendedStyle(window, static_cast<DWORD>(wParam), static_cast<DWORD>(lParam)));
       case LVM_GETEXTENDEDLISTVIEWSTYLE:
-        return static_cast<LRESULT>(exStyle_);
+        return static_cast<LRESULT>(m_exStyle);
       case LVM_SETIMAGELIST:
-        if (wParam >= imageLists_.size()) return 0;
+        if (wParam >= m_imageLists.size()) return 0;
         Changed(window);
-        return reinterpret_cast<LRESULT>(std::exchange(imageLists_[wParam], reinterpret_cast<HIMAGELIST>(lParam)));
+        return reinterpret_cast<LRESULT>(std::exchange(m_imageLists[wParam], reinterpret_cast<HIMAGELIST>(lParam)));
       case LVM_GETIMAGELIST:
-        return wParam < imageLists_.size() ? reinterpret_cast<LRESULT>(imageLists_[wParam]) : 0;
+        return wParam < m_imageLists.size() ? reinterpret_cast<LRESULT>(m_imageLists[wParam]) : 0;
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
       case WM_DESTROY:
@@ -132,8 +132,8 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   }
 
   bool ClickItem(WindowRecord& window, int index, bool doubleClick) override {
-    if (index != -1 && !rows_.Valid(index)) return false;
-    for (int other : rows_.With(LVIS_SELECTED)) {
+    if (index != -1 && !m_rows.Valid(index)) return false;
+    for (int other : m_rows.With(LVIS_SELECTED)) {
       if (other != index) SetState(window, other, 0, LVIS_SELECTED);
     }
     if (index != -1) SetState(window, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -152,8 +152,8 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   }
 
   bool ClickCheckBox(WindowRecord& window, int index) override {
-    if (!(exStyle_ & LVS_EX_CHECKBOXES) || !rows_.Valid(index)) return false;
-    const bool checked = (rows_.State(index) & LVIS_STATEIMAGEMASK) == kChecked;
+    if (!(m_exStyle & LVS_EX_CHECKBOXES) || !m_rows.Valid(index)) return false;
+    const bool checked = (m_rows.State(index) & LVIS_STATEIMAGEMASK) == kChecked;
     SetState(window, index, checked ? kUnchecked : kChecked, LVIS_STATEIMAGEMASK);
     NotifyClick(window, NM_CLICK, index);
     return true;
@@ -162,7 +162,7 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CListCtrl>(); }
 
  private:
-  bool ValidColumn(int index) const { return index >= 0 && index < static_cast<int>(columns_.size()); }
+  bool ValidColumn(int index) const { return index >= 0 && index < static_cast<int>(m_columns.size()); }
 
   static void Changed(const WindowRecord& window) { MarkWindowChanged(window.handle, kWindowState); }
 
@@ -172,7 +172,7 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     notice.uChanged = changed;
     notice.uOldState = oldState;
     notice.uNewState = newState;
-    notice.lParam = rows_.Valid(index) ? rows_.Data(index) : 0;
+    notice.lParam = m_rows.Valid(index) ? m_rows.Data(index) : 0;
     return NotifyParentOf(window, code, notice.hdr);
   }
 
@@ -188,13 +188,13 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   }
 
   int InsertItem(WindowRecord& window, const LVITEMW& request) {
-    if (request.iItem < 0 || rows_.IsVirtual()) return -1;
+    if (request.iItem < 0 || m_rows.IsVirtual()) return -1;
     Row row;
     SetCell(row, 0, (request.mask & LVIF_TEXT) ? request.pszText : nullptr);
     if (request.mask & LVIF_IMAGE) row.image = request.iImage;
     if (request.mask & LVIF_PARAM) row.data = request.lParam;
-    if (exStyle_ & LVS_EX_CHECKBOXES) row.state = kUnchecked;
-    const int index = rows_.Insert(request.iItem, std::move(row));
+    if (m_exStyle & LVS_EX_CHECKBOXES) row.state = kUnchecked;
+    const int index = m_rows.Insert(request.iItem, std::move(row));
     Changed(window);
     NotifyItem(window, LVN_INSERTITEM, index, 0, 0, 0);
     if (request.mask & LVIF_STATE) SetState(window, index, request.state, request.stateMask);
@@ -202,10 +202,10 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   }
 
   BOOL DeleteItem(WindowRecord& window, int index) {
-    if (!rows_.Valid(index) || rows_.IsVirtual()) return FALSE;
+    if (!m_rows.Valid(index) || m_rows.IsVirtual()) return FALSE;
     NotifyItem(window, LVN_DELETEITEM, index, 0, 0, 0);
-    if (!rows_.Valid(index)) return TRUE;  // the parent may have changed the list
-    rows_.Erase(index);
+    if (!m_rows.Valid(index)) return TRUE;  // the parent may have changed the list
+    m_rows.Erase(index);
     Changed(window);
     return TRUE;
   }
@@ -213,11 +213,11 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   BOOL DeleteAllItems(WindowRecord& window) {
     NMLISTVIEW notice{};
     notice.iItem = -1;
-    if (!NotifyParentOf(window, LVN_DELETEALLITEMS, notice.hdr) && !rows_.IsVirtual()) {
-      for (int index = 0; index < rows_.Count(); ++index) NotifyItem(window, LVN_DELETEITEM, index, 0, 0, 0);
+    if (!NotifyParentOf(window, LVN_DELETEALLITEMS, notice.hdr) && !m_rows.IsVirtual()) {
+      for (int index = 0; index < m_rows.Count(); ++index) NotifyItem(window, LVN_DELETEITEM, index, 0, 0, 0);
     }
-    if (rows_.Count() > 0) Changed(window);
-    rows_.Clear();
+    if (m_rows.Count() > 0) Changed(window);
+    m_rows.Clear();
     return TRUE;
   }
 
@@ -225,8 +225,8 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   // units.
   std::u16string TextOf(const WindowRecord& window, int index, int subItem, int maxCount) {
     if (subItem < 0) return {};
-    if (!rows_.IsVirtual()) {
-      const Row& row = rows_.At(index);
+    if (!m_rows.IsVirtual()) {
+      const Row& row = m_rows.At(index);
       if (static_cast<std::size_t>(subItem) >= row.cells.size()) return {};
       const Cell& cell = row.cells[static_cast<std::size_t>(subItem)];
       if (!cell.callback) return cell.text.substr(0, static_cast<std::size_t>(std::max(maxCount - 1, 0)));
@@ -236,7 +236,7 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     info.item.mask = LVIF_TEXT;
     info.item.iItem = index;
     info.item.iSubItem = subItem;
-    info.item.lParam = rows_.Data(index);
+    info.item.lParam = m_rows.Data(index);
     info.item.pszText = buffer.data();
     info.item.cchTextMax = maxCount;
     NotifyParentOf(window, LVN_GETDISPINFOW, info.hdr);
@@ -246,40 +246,40 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   }
 
   int ImageOf(const WindowRecord& window, int index) {
-    if (!rows_.IsVirtual() && rows_.At(index).image != I_IMAGECALLBACK) return rows_.At(index).image;
+    if (!m_rows.IsVirtual() && m_rows.At(index).image != I_IMAGECALLBACK) return m_rows.At(index).image;
     NMLVDISPINFOW info{};
     info.item.mask = LVIF_IMAGE;
     info.item.iItem = index;
-    info.item.lParam = rows_.Data(index);
+    info.item.lParam = m_rows.Data(index);
     NotifyParentOf(window, LVN_GETDISPINFOW, info.hdr);
     return info.item.iImage;
   }
 
   BOOL GetItem(const WindowRecord& window, LVITEMW& request) {
     // A parent asked for a callback text or image may change the list meanwhile.
-    if (!rows_.Valid(request.iItem)) return FALSE;
+    if (!m_rows.Valid(request.iItem)) return FALSE;
     if (request.mask & LVIF_TEXT) {
       CopyText(TextOf(window, request.iItem, request.iSubItem, request.cchTextMax), request.pszText,
                request.cchTextMax);
-      if (!rows_.Valid(request.iItem)) return FALSE;
+      if (!m_rows.Valid(request.iItem)) return FALSE;
     }
     if (request.mask & LVIF_IMAGE) {
       request.iImage = ImageOf(window, request.iItem);
-      if (!rows_.Valid(request.iItem)) return FALSE;
+      if (!m_rows.Valid(request.iItem)) return FALSE;
     }
-    if (request.mask & LVIF_PARAM) request.lParam = rows_.Data(request.iItem);
-    if (request.mask & LVIF_STATE) request.state = rows_.State(request.iItem) & request.stateMask;
+    if (request.mask & LVIF_PARAM) request.lParam = m_rows.Data(request.iItem);
+    if (request.mask & LVIF_STATE) request.state = m_rows.State(request.iItem) & request.stateMask;
     return TRUE;
   }
 
   BOOL SetItem(WindowRecord& window, const LVITEMW& request) {
-    if (!rows_.Valid(request.iItem)) return FALSE;
-    const UINT otherChanges = rows_.IsVirtual() ? 0 : request.mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM);
+    if (!m_rows.Valid(request.iItem)) return FALSE;
+    const UINT otherChanges = m_rows.IsVirtual() ? 0 : request.mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM);
     if (otherChanges) {
-      const UINT state = rows_.State(request.iItem);
+      const UINT state = m_rows.State(request.iItem);
       if (Vetoed(window, request.iItem, otherChanges, state, state)) return FALSE;
-      if (!rows_.Valid(request.iItem)) return FALSE;  // the parent may have changed the list
-      Row& row = rows_.At(request.iItem);
+      if (!m_rows.Valid(request.iItem)) return FALSE;  // the parent may have changed the list
+      Row& row = m_rows.At(request.iItem);
       if (request.mask & LVIF_TEXT) SetCell(row, request.iSubItem, request.pszText);
       if (request.mask & LVIF_IMAGE) row.image = request.iImage;
       if (request.mask & LVIF_PARAM) row.data = request.lParam;
@@ -291,7 +291,7 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   }
 
   LRESULT GetItemText(const WindowRecord& window, int index, LVITEMW& request) {
-    if (!rows_.Valid(index) || !request.pszText || request.cchTextMax <= 0) return 0;
+    if (!m_rows.Valid(index) || !request.pszText || request.cchTextMax <= 0) return 0;
     return CopyText(TextOf(window, index, request.iSubItem, request.cchTextMax), request.pszText, request.cchTextMax);
   }
 
@@ -299,65 +299,65 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   // for item -1.
   BOOL SetItemStates(WindowRecord& window, int index, UINT state, UINT mask) {
     if (index != -1) {
-      if (!rows_.Valid(index)) return FALSE;
+      if (!m_rows.Valid(index)) return FALSE;
       SetState(window, index, state, mask);
       return TRUE;
     }
     mask &= kStateBits;
-    if (!rows_.IsVirtual()) {
-      for (int each = 0; each < rows_.Count(); ++each) SetState(window, each, state, mask);
+    if (!m_rows.IsVirtual()) {
+      for (int each = 0; each < m_rows.Count(); ++each) SetState(window, each, state, mask);
       return TRUE;
     }
     if (mask & state & LVIS_FOCUSED) mask &= ~LVIS_FOCUSED;  // one row alone has the focus
-    const std::vector<int> affected = (state & mask) ? AllRows() : rows_.With(mask);
-    for (int each : affected) rows_.SetState(each, (rows_.State(each) & ~mask) | (state & mask));
+    const std::vector<int> affected = (state & mask) ? AllRows() : m_rows.With(mask);
+    for (int each : affected) m_rows.SetState(each, (m_rows.State(each) & ~mask) | (state & mask));
     Changed(window);
     NotifyItem(window, LVN_ITEMCHANGED, -1, LVIF_STATE, 0, state & mask);
     return TRUE;
   }
 
   std::vector<int> AllRows() const {
-    std::vector<int> all(static_cast<std::size_t>(rows_.Count()));
-    for (int index = 0; index < rows_.Count(); ++index) all[static_cast<std::size_t>(index)] = index;
+    std::vector<int> all(static_cast<std::size_t>(m_rows.Count()));
+    for (int index = 0; index < m_rows.Count(); ++index) all[static_cast<std::size_t>(index)] = index;
     return all;
   }
 
   void SetState(WindowRecord& window, int index, UINT state, UINT mask) {
     mask &= kStateBits;
     const UINT gained = state & mask;
-    if (!rows_.Valid(index)) return;
-    const UINT before = rows_.State(index);
+    if (!m_rows.Valid(index)) return;
+    const UINT before = m_rows.State(index);
     if (((before & ~mask) | gained) == before || Vetoed(window, index, LVIF_STATE, before, (before & ~mask) | gained)) {
       return;
     }
     if (gained & LVIS_FOCUSED) ClearOthers(window, index, LVIS_FOCUSED);
     if ((gained & LVIS_SELECTED) && (window.style & LVS_SINGLESEL)) ClearOthers(window, index, LVIS_SELECTED);
-    if (!rows_.Valid(index)) return;
-    const UINT now = rows_.State(index);
+    if (!m_rows.Valid(index)) return;
+    const UINT now = m_rows.State(index);
     const UINT after = (now & ~mask) | gained;
     if (after == now) return;
-    rows_.SetState(index, after);
+    m_rows.SetState(index, after);
     Changed(window);
     NotifyItem(window, LVN_ITEMCHANGED, index, LVIF_STATE, now, after);
   }
 
   void ClearOthers(WindowRecord& window, int keep, UINT bit) {
-    for (int other : rows_.With(bit)) {
+    for (int other : m_rows.With(bit)) {
       if (other != keep) SetState(window, other, 0, bit);
     }
   }
 
   int FindItem(int start, const LVFINDINFOW* find) const {
-    if (!find || !(find->flags & LVFI_PARAM) || rows_.IsVirtual()) return -1;
-    for (int index = std::max(start + 1, 0); index < rows_.Count(); ++index) {
-      if (rows_.Data(index) == find->lParam) return index;
+    if (!find || !(find->flags & LVFI_PARAM) || m_rows.IsVirtual()) return -1;
+    for (int index = std::max(start + 1, 0); index < m_rows.Count(); ++index) {
+      if (m_rows.Data(index) == find->lParam) return index;
     }
     return -1;
   }
 
   BOOL Sort(const WindowRecord& window, PFNLVCOMPARE compare, LPARAM sortData) {
-    if (!compare || rows_.IsVirtual()) return FALSE;
-    rows_.Sort([&](const Row& a, const Row& b) { return compare(a.data, b.data, sortData) < 0; });
+    if (!compare || m_rows.IsVirtual()) return FALSE;
+    m_rows.Sort([&](const Row& a, const Row& b) { return compare(a.data, b.data, sortData) < 0; });
     Changed(window);
     return TRUE;
   }
@@ -365,23 +365,23 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   // Turning check boxes on gives every item an unchecked box.
   DWORD SetExtendedStyle(const WindowRecord& window, DWORD mask, DWORD style) {
     if (mask == 0) mask = ~DWORD{0};
-    const DWORD before = std::exchange(exStyle_, (exStyle_ & ~mask) | (style & mask));
-    if ((exStyle_ & LVS_EX_CHECKBOXES) && !(before & LVS_EX_CHECKBOXES) && !rows_.IsVirtual()) {
-      for (int index = 0; index < rows_.Count(); ++index) {
-        if (!(rows_.State(index) & LVIS_STATEIMAGEMASK)) rows_.SetState(index, rows_.State(index) | kUnchecked);
+    const DWORD before = std::exchange(m_exStyle, (m_exStyle & ~mask) | (style & mask));
+    if ((m_exStyle & LVS_EX_CHECKBOXES) && !(before & LVS_EX_CHECKBOXES) && !m_rows.IsVirtual()) {
+      for (int index = 0; index < m_rows.Count(); ++index) {
+        if (!(m_rows.State(index) & LVIS_STATEIMAGEMASK)) m_rows.SetState(index, m_rows.State(index) | kUnchecked);
       }
     }
-    if (exStyle_ != before) Changed(window);
+    if (m_exStyle != before) Changed(window);
     return before;
   }
 
   int InsertColumn(const WindowRecord& window, int index, const LVCOLUMNW& request) {
     if (index < 0) return -1;
-    index = std::min(index, static_cast<int>(columns_.size()));
+    index = std::min(index, static_cast<int>(m_columns.size()));
     Column column;
     column.subItem = index;
     SetColumn(column, request);
-    columns_.insert(columns_.begin() + index, std::move(column));
+    m_columns.insert(m_columns.begin() + index, std::move(column));
     Changed(window);
     return index;
   }
@@ -402,10 +402,10 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     return TRUE;
   }
 
-  ListViewRows rows_{false};
-  std::vector<Column> columns_;
-  DWORD exStyle_ = 0;
-  std::array<HIMAGELIST, 3> imageLists_{};  // LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE
+  ListViewRows m_rows{false};
+  std::vector<Column> m_columns;
+  DWORD m_exStyle = 0;
+  std::array<HIMAGELIST, 3> m_imageLists{};  // LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE
 };
 
 ClickableListView* ListViewOf(HWND list, std::shared_ptr<WindowRecord>& record) {

@@ -26,20 +26,20 @@ class ListViewRows {
     UINT state = 0;
   };
 
-  explicit ListViewRows(bool isVirtual) : virtual_(isVirtual) {}
+  explicit ListViewRows(bool isVirtual) : m_virtual(isVirtual) {}
 
-  bool IsVirtual() const { return virtual_; }
-  int Count() const { return virtual_ ? count_ : static_cast<int>(rows_.size()); }
+  bool IsVirtual() const { return m_virtual; }
+  int Count() const { return m_virtual ? m_count : static_cast<int>(m_rows.size()); }
   bool Valid(int index) const { return index >= 0 && index < Count(); }
 
   // Kept rows only (not virtual): the row at a valid index.
-  Row& At(int index) { return rows_[static_cast<std::size_t>(index)]; }
-  const Row& At(int index) const { return rows_[static_cast<std::size_t>(index)]; }
+  Row& At(int index) { return m_rows[static_cast<std::size_t>(index)]; }
+  const Row& At(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
 
   // Of a valid row; a virtual row has no data word and takes both from the parent.
   UINT State(int index) const;
   void SetState(int index, UINT state);
-  LPARAM Data(int index) const { return virtual_ ? 0 : At(index).data; }
+  LPARAM Data(int index) const { return m_virtual ? 0 : At(index).data; }
 
   // Kept rows: inserts before `index` (clamped to the end) and returns where it went.
   int Insert(int index, Row row);
@@ -58,20 +58,20 @@ class ListViewRows {
   std::vector<int> With(UINT bits) const;
 
  private:
-  bool virtual_;
-  std::vector<Row> rows_;
-  int count_ = 0;
-  std::map<int, UINT> virtualStates_;  // only non-zero states
+  bool m_virtual;
+  std::vector<Row> m_rows;
+  int m_count = 0;
+  std::map<int, UINT> m_virtualStates;  // only non-zero states
 };
 
 template <typename Before>
 void ListViewRows::Sort(Before before) {
-  if (virtual_) return;
+  if (m_virtual) return;
   // Sorted apart from the list, so that nothing the compare function does reaches a
   // half-sorted list.
-  std::vector<Row> sorted = rows_;
+  std::vector<Row> sorted = m_rows;
   std::stable_sort(sorted.begin(), sorted.end(), before);
-  rows_ = std::move(sorted);
+  m_rows = std::move(sorted);
 }
 
 }  // namespace nx::ui

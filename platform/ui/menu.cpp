@@ -125,9 +125,9 @@ struct ScriptedPopupMenus::Script {
   std::vector<std::vector<ShownMenuItem>> shown;
 };
 
-ScriptedPopupMenus::ScriptedPopupMenus(std::initializer_list<UINT> commands) : script_(std::make_shared<Script>()) {
-  script_->commands.assign(commands.begin(), commands.end());
-  previous_ = SetPopupMenuAnswerer([script = script_](HMENU menu, HWND) {
+ScriptedPopupMenus::ScriptedPopupMenus(std::initializer_list<UINT> commands) : m_script(std::make_shared<Script>()) {
+  m_script->commands.assign(commands.begin(), commands.end());
+  m_previous = SetPopupMenuAnswerer([script = m_script](HMENU menu, HWND) {
     std::lock_guard lock(script->mutex);
     script->shown.push_back(MenuItems(menu));
     if (script->commands.empty()) return UINT{0};
@@ -137,11 +137,11 @@ ScriptedPopupMenus::ScriptedPopupMenus(std::initializer_list<UINT> commands) : s
   });
 }
 
-ScriptedPopupMenus::~ScriptedPopupMenus() { SetPopupMenuAnswerer(std::move(previous_)); }
+ScriptedPopupMenus::~ScriptedPopupMenus() { SetPopupMenuAnswerer(std::move(m_previous)); }
 
 std::vector<std::vector<ShownMenuItem>> ScriptedPopupMenus::Shown() const {
-  std::lock_guard lock(script_->mutex);
-  return script_->shown;
+  std::lock_guard lock(m_script->mutex);
+  return m_script->shown;
 }
 
 }  // namespace nx::ui
@@ -314,7 +314,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, LPCRECT) 
 }
 
 CMenu::~CMenu() {
-  if (owns_) DestroyMenu();
+  if (m_owns) DestroyMenu();
 }
 
 CMenu* CMenu::FromHandle(HMENU menu) {
@@ -341,14 +341,14 @@ BOOL CMenu::Attach(HMENU menu) {
   if (m_hMenu || !record || record->holder) return FALSE;
   record->holder = this;
   m_hMenu = menu;
-  owns_ = true;
+  m_owns = true;
   return TRUE;
 }
 
 HMENU CMenu::Detach() {
   if (std::shared_ptr<nx::ui::MenuRecord> record = Find(m_hMenu); record && record->holder == this)
     record->holder = nullptr;
-  owns_ = false;
+  m_owns = false;
   return std::exchange(m_hMenu, nullptr);
 }
 

@@ -108,8 +108,8 @@ class ScriptedPopupMenus {
 
  private:
   struct Script;
-  std::shared_ptr<Script> script_;
-  PopupMenuAnswerer previous_;
+  std::shared_ptr<Script> m_script;
+  PopupMenuAnswerer m_previous;
 };
 
 // The items of a menu, position by position.
@@ -154,5 +154,5 @@ class CMenu {
   BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr);
 
  private:
-  bool owns_ = false;
+  bool m_owns = false;
 };

@@ -64,9 +64,9 @@ int DefaultMessageBoxAnswer(UINT style) {
   return buttons.answers[index < buttons.count ? index : 0];
 }
 
-ScriptedMessageBoxes::ScriptedMessageBoxes(std::initializer_list<int> answers) : script_(std::make_shared<Script>()) {
-  script_->answers.assign(answers.begin(), answers.end());
-  previous_ = SetMessageBoxAnswerer([script = script_](const MessageBoxRequest& box) {
+ScriptedMessageBoxes::ScriptedMessageBoxes(std::initializer_list<int> answers) : m_script(std::make_shared<Script>()) {
+  m_script->answers.assign(answers.begin(), answers.end());
+  m_previous = SetMessageBoxAnswerer([script = m_script](const MessageBoxRequest& box) {
     std::lock_guard lock(script->mutex);
     script->boxes.push_back(box);
     if (script->answers.empty()) return DefaultMessageBoxAnswer(box.style);
@@ -76,16 +76,16 @@ ScriptedMessageBoxes::ScriptedMessageBoxes(std::initializer_list<int> answers) :
   });
 }
 
-ScriptedMessageBoxes::~ScriptedMessageBoxes() { SetMessageBoxAnswerer(std::move(previous_)); }
+ScriptedMessageBoxes::~ScriptedMessageBoxes() { SetMessageBoxAnswerer(std::move(m_previous)); }
 
 void ScriptedMessageBoxes::Answer(int answer) {
-  std::lock_guard lock(script_->mutex);
-  script_->answers.push_back(answer);
+  std::lock_guard lock(m_script->mutex);
+  m_script->answers.push_back(answer);
 }
 
 std::vector<MessageBoxRequest> ScriptedMessageBoxes::Boxes() const {
-  std::lock_guard lock(script_->mutex);
-  return script_->boxes;
+  std::lock_guard lock(m_script->mutex);
+  return m_script->boxes;
 }
 
 }  // namespace nx::ui

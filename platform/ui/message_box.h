@@ -83,8 +83,8 @@ class ScriptedMessageBoxes {
 
  private:
   struct Script;
-  std::shared_ptr<Script> script_;  // shared with the installed answerer
-  MessageBoxAnswerer previous_;
+  std::shared_ptr<Script> m_script;  // shared with the installed answerer
+  MessageBoxAnswerer m_previous;
 };
 
 }  // namespace nx::ui

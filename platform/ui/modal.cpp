@@ -87,19 +87,19 @@ HWND SafeOwner(HWND parent) {
 }
 
 DisabledOwner::DisabledOwner(HWND owner)
-    : owner_(owner && GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId() && IsWindowEnabled(owner)
-                 ? owner
-                 : nullptr) {
-  if (owner_) EnableWindow(owner_, FALSE);
+    : m_owner(owner && GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId() && IsWindowEnabled(owner)
+                  ? owner
+                  : nullptr) {
+  if (m_owner) EnableWindow(m_owner, FALSE);
 }
 
 DisabledOwner::~DisabledOwner() {
-  if (owner_) EnableWindow(owner_, TRUE);
+  if (m_owner) EnableWindow(m_owner, TRUE);
 }
 
-ModalSession::ModalSession(CWnd& dialog, HWND owner) : owner_(owner), dialog_(dialog) {}
+ModalSession::ModalSession(CWnd& dialog, HWND owner) : m_owner(owner), m_dialog(dialog) {}
 
-ModalSession::~ModalSession() { dialog_.DestroyWindow(); }
+ModalSession::~ModalSession() { m_dialog.DestroyWindow(); }
 
 struct ScriptedDialogs::Script {
   mutable nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
@@ -107,9 +107,9 @@ struct ScriptedDialogs::Script {
   std::vector<std::u16string> shown;
 };
 
-ScriptedDialogs::ScriptedDialogs(std::initializer_list<ModalDriver> steps) : script_(std::make_shared<Script>()) {
-  script_->steps.assign(steps.begin(), steps.end());
-  previous_ = SetModalDriver([script = script_](CWnd& dialog) {
+ScriptedDialogs::ScriptedDialogs(std::initializer_list<ModalDriver> steps) : m_script(std::make_shared<Script>()) {
+  m_script->steps.assign(steps.begin(), steps.end());
+  m_previous = SetModalDriver([script = m_script](CWnd& dialog) {
     ModalDriver step;
     {
       std::lock_guard lock(script->mutex);
@@ -122,16 +122,16 @@ ScriptedDialogs::ScriptedDialogs(std::initializer_list<ModalDriver> steps) : scr
   });
 }
 
-ScriptedDialogs::~ScriptedDialogs() { SetModalDriver(std::move(previous_)); }
+ScriptedDialogs::~ScriptedDialogs() { SetModalDriver(std::move(m_previous)); }
 
 void ScriptedDialogs::Then(ModalDriver step) {
-  std::lock_guard lock(script_->mutex);
-  script_->steps.push_back(std::move(step));
+  std::lock_guard lock(m_script->mutex);
+  m_script->steps.push_back(std::move(step));
 }
 
 std::vector<std::u16string> ScriptedDialogs::Shown() const {
-  std::lock_guard lock(script_->mutex);
-  return script_->shown;
+  std::lock_guard lock(m_script->mutex);
+  return m_script->shown;
 }
 
 }  // namespace nx::ui

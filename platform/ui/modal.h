@@ -50,7 +50,7 @@ class DisabledOwner {
   DisabledOwner& operator=(const DisabledOwner&) = delete;
 
  private:
-  HWND owner_;
+  HWND m_owner;
 };
 
 // One modal run of a dialog, made before the dialog's window: the owner is disabled for its
@@ -64,8 +64,8 @@ class ModalSession {
   ModalSession& operator=(const ModalSession&) = delete;
 
  private:
-  DisabledOwner owner_;
-  CWnd& dialog_;
+  DisabledOwner m_owner;
+  CWnd& m_dialog;
 };
 
 // Answers modal dialogs from a script of steps, in order, and records the caption of each
@@ -82,8 +82,8 @@ class ScriptedDialogs {
 
  private:
   struct Script;
-  std::shared_ptr<Script> script_;
-  ModalDriver previous_;
+  std::shared_ptr<Script> m_script;
+  ModalDriver m_previous;
 };
 
 }  // namespace nx::ui

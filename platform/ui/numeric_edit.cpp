@@ -41,29 +41,29 @@ long ParseInBase(std::u16string_view text, unsigned base) {
 // Sets the internal-access flag for its lifetime.
 class CNumericEdit::InternalAccess {
  public:
-  explicit InternalAccess(CNumericEdit& edit) : edit_(edit), previous_(edit.internalAccess_) {
-    edit.internalAccess_ = true;
+  explicit InternalAccess(CNumericEdit& edit) : m_edit(edit), m_previous(edit.m_internalAccess) {
+    edit.m_internalAccess = true;
   }
-  ~InternalAccess() { edit_.internalAccess_ = previous_; }
+  ~InternalAccess() { m_edit.m_internalAccess = m_previous; }
   InternalAccess(const InternalAccess&) = delete;
   InternalAccess& operator=(const InternalAccess&) = delete;
 
  private:
-  CNumericEdit& edit_;
-  bool previous_;
+  CNumericEdit& m_edit;
+  bool m_previous;
 };
 
 void CNumericEdit::SetMode(int mode) {
-  if (mode == mode_) return;
+  if (mode == m_mode) return;
   const long value = GetValue();
-  mode_ = mode;
+  m_mode = mode;
   SetValue(static_cast<unsigned long>(value));
 }
 
 void CNumericEdit::SetValue(unsigned long value) {
   const auto v = static_cast<std::uint32_t>(value);
   std::u16string text;
-  switch (mode_) {
+  switch (m_mode) {
     case kSigned:
       text = nx::text::Format(u"%d", static_cast<std::int32_t>(v));
       break;
@@ -92,7 +92,7 @@ long CNumericEdit::GetValue() {
     GetWindowText(shown);
   }
   const std::u16string_view text(shown);
-  switch (mode_) {
+  switch (m_mode) {
     case kOctal:
       return ParseInBase(text, 8);
     case kHexadecimal:
@@ -105,7 +105,7 @@ long CNumericEdit::GetValue() {
 LRESULT CNumericEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETTEXT:
-      if (internalAccess_ || IsPristine()) break;
+      if (m_internalAccess || IsPristine()) break;
       return AnswerGetText(wParam, lParam);
     case WM_SETTEXT:
       return TakeSetText(message, wParam, lParam);
@@ -123,7 +123,7 @@ LRESULT CNumericEdit::AnswerGetText(WPARAM maxCount, LPARAM buffer) {
 }
 
 LRESULT CNumericEdit::TakeSetText(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (internalAccess_) {
+  if (m_internalAccess) {
     SetPristine(false);
     return CFilterEdit::WindowProc(message, wParam, lParam);
   }
@@ -133,7 +133,7 @@ LRESULT CNumericEdit::TakeSetText(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool CNumericEdit::IsValidChar(WCHAR ch) const {
-  switch (mode_) {
+  switch (m_mode) {
     case kSigned:
       return nx::text::IsDigit(ch) || ch == u'-';
     case kUnsigned:

@@ -12,9 +12,9 @@ class CNumericEdit : public CFilterEdit {
  public:
   enum Mode : int { kSigned = 0, kUnsigned = 1, kOctal = 2, kHexadecimal = 3 };
 
-  explicit CNumericEdit(int mode = kUnsigned) : mode_(mode) {}
+  explicit CNumericEdit(int mode = kUnsigned) : m_mode(mode) {}
 
-  int GetMode() const { return mode_; }
+  int GetMode() const { return m_mode; }
   // Shows the current value again in the new base.
   void SetMode(int mode);
 
@@ -33,6 +33,6 @@ class CNumericEdit : public CFilterEdit {
   LRESULT AnswerGetText(WPARAM maxCount, LPARAM buffer);
   LRESULT TakeSetText(UINT message, WPARAM wParam, LPARAM lParam);
 
-  int mode_;
-  bool internalAccess_ = false;
+  int m_mode;
+  bool m_internalAccess = false;
 };

@@ -14,18 +14,18 @@ class ProcessHook {
  public:
   // Installs `replacement` (empty: none) and returns the callback it replaces.
   Fn Exchange(Fn replacement) {
-    std::lock_guard lock(mutex_);
-    return std::exchange(callback_, std::move(replacement));
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_callback, std::move(replacement));
   }
 
   Fn Get() const {
-    std::lock_guard lock(mutex_);
-    return callback_;
+    std::lock_guard lock(m_mutex);
+    return m_callback;
   }
 
  private:
-  mutable nx::sync::OrderedMutex mutex_{nx::sync::LockLevel::kUiState};
-  Fn callback_;
+  mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kUiState};
+  Fn m_callback;
 };
 
 }  // namespace nx::ui

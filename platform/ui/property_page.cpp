@@ -7,15 +7,15 @@
 
 CPropertyPage::CPropertyPage(UINT templateId, UINT captionId)
     : CDialog(templateId), m_psp{PSP_DEFAULT, templateId, nullptr} {
-  if (captionId && title_.LoadString(AfxGetResourceHandle(), captionId)) {
+  if (captionId && m_title.LoadString(AfxGetResourceHandle(), captionId)) {
     m_psp.dwFlags |= PSP_USETITLE;
-    m_psp.pszTitle = title_;
+    m_psp.pszTitle = m_title;
   }
 }
 
 BOOL CPropertyPage::OnSetActive() {
-  if (firstSetActive_) {
-    firstSetActive_ = false;
+  if (m_firstSetActive) {
+    m_firstSetActive = false;
   } else {
     UpdateData(FALSE);
   }
@@ -87,6 +87,6 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 BOOL CPropertyPage::CreatePage(CPropertySheet& sheet) {
-  firstSetActive_ = true;
+  m_firstSetActive = true;
   return CreateFromTemplate(&sheet, true);
 }

@@ -86,6 +86,6 @@ class CPropertyPage : public CDialog {
 
   BOOL CreatePage(CPropertySheet& sheet);
 
-  CString title_;
-  bool firstSetActive_ = true;
+  CString m_title;
+  bool m_firstSetActive = true;
 };

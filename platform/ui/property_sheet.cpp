@@ -44,15 +44,15 @@ constexpr int kButtonOfPress[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDOK, ID
 
 CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
     : CPropertySheet(nullptr, parent, selectPage) {
-  caption_.LoadString(AfxGetResourceHandle(), captionId);
+  m_caption.LoadString(AfxGetResourceHandle(), captionId);
 }
 
 CPropertySheet::CPropertySheet(LPCWSTR caption, CWnd* parent, UINT selectPage)
-    : m_psh{PSH_DEFAULT, selectPage}, m_pParentWnd(parent), caption_(caption) {}
+    : m_psh{PSH_DEFAULT, selectPage}, m_pParentWnd(parent), m_caption(caption) {}
 
 void CPropertySheet::AddPage(CPropertyPage* page) {
   if (!page) return;
-  pages_.push_back(page);
+  m_pages.push_back(page);
   if (auto* tabs = GetDlgItemAs<CTabCtrl>(AFX_IDC_TAB_CONTROL)) tabs->InsertItem(GetPageCount() - 1, PageTitle(*page));
 }
 
@@ -65,21 +65,21 @@ void CPropertySheet::RemovePage(int index) {
     SetModifiedPage(page->m_hWnd, false);
     page->DestroyWindow();
   }
-  pages_.erase(pages_.begin() + index);
+  m_pages.erase(m_pages.begin() + index);
   if (auto* tabs = GetDlgItemAs<CTabCtrl>(AFX_IDC_TAB_CONTROL)) tabs->DeleteItem(index);
-  if (index < active_) --active_;
-  if (index != active_) return;
-  active_ = -1;
-  if (m_hWnd && !pages_.empty()) Activate(std::min(index, GetPageCount() - 1), 0);
+  if (index < m_active) --m_active;
+  if (index != m_active) return;
+  m_active = -1;
+  if (m_hWnd && !m_pages.empty()) Activate(std::min(index, GetPageCount() - 1), 0);
 }
 
 CPropertyPage* CPropertySheet::GetPage(int index) const {
-  return index >= 0 && index < GetPageCount() ? pages_[static_cast<std::size_t>(index)] : nullptr;
+  return index >= 0 && index < GetPageCount() ? m_pages[static_cast<std::size_t>(index)] : nullptr;
 }
 
 int CPropertySheet::GetPageIndex(const CPropertyPage* page) const {
-  auto found = std::find(pages_.begin(), pages_.end(), page);
-  return found == pages_.end() ? -1 : static_cast<int>(found - pages_.begin());
+  auto found = std::find(m_pages.begin(), m_pages.end(), page);
+  return found == m_pages.end() ? -1 : static_cast<int>(found - m_pages.begin());
 }
 
 BOOL CPropertySheet::SetActivePage(int index) {
@@ -88,7 +88,7 @@ BOOL CPropertySheet::SetActivePage(int index) {
     m_psh.nStartPage = static_cast<UINT>(index);
     return TRUE;
   }
-  return index == active_ || ChangePage(index, 0) ? TRUE : FALSE;
+  return index == m_active || ChangePage(index, 0) ? TRUE : FALSE;
 }
 
 BOOL CPropertySheet::SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
@@ -103,8 +103,8 @@ void CPropertySheet::SetWizardButtons(DWORD flags) {
 }
 
 void CPropertySheet::SetTitle(LPCWSTR title, UINT) {
-  caption_ = title;
-  if (m_hWnd) SetWindowText(caption_);
+  m_caption = title;
+  if (m_hWnd) SetWindowText(m_caption);
 }
 
 BOOL CPropertySheet::PressButton(int button) {
@@ -119,8 +119,8 @@ INT_PTR CPropertySheet::DoModal() {
   const HWND owner = nx::ui::SafeOwner(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
   nx::ui::ModalSession session(*this, owner);
   if (!MakeWindow(CWnd::FromHandle(owner))) return -1;
-  nx::ui::RunModal(*this, [this] { return result_.has_value(); });
-  return result_.value_or(IDCANCEL);
+  nx::ui::RunModal(*this, [this] { return m_result.has_value(); });
+  return m_result.value_or(IDCANCEL);
 }
 
 BOOL CPropertySheet::Create(CWnd* parent) {
@@ -131,15 +131,15 @@ BOOL CPropertySheet::Create(CWnd* parent) {
 BOOL CPropertySheet::PreTranslateMessage(MSG* message) { return IsDialogMessageW(m_hWnd, message); }
 
 void CPropertySheet::EndDialog(int result) {
-  result_ = result;
+  m_result = result;
   ShowWindow(SW_HIDE);
 }
 
 bool CPropertySheet::MakeWindow(CWnd* parent) {
   ResetState();
-  if (m_hWnd || pages_.empty()) return false;
+  if (m_hWnd || m_pages.empty()) return false;
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-  if (!CreateEx(0, kSheetClass, caption_, style, CRect(CPoint(0, 0), kSheetSize), parent, 0)) return false;
+  if (!CreateEx(0, kSheetClass, m_caption, style, CRect(CPoint(0, 0), kSheetSize), parent, 0)) return false;
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)));
   MakeTabs();
   MakeButtons();
@@ -176,9 +176,9 @@ void CPropertySheet::MakeButtons() {
 }
 
 void CPropertySheet::ResetState() {
-  active_ = -1;
-  modifiedPages_.clear();
-  result_.reset();
+  m_active = -1;
+  m_modifiedPages.clear();
+  m_result.reset();
 }
 
 LRESULT CPropertySheet::NotifyPage(CPropertyPage& page, UINT code) {
@@ -190,7 +190,7 @@ bool CPropertySheet::Activate(int index, int direction) {
   for (; CPropertyPage* page = GetPage(index); index += direction) {
     if (!page->m_hWnd) {
       if (!page->CreatePage(*this)) return false;
-      page->SetWindowPos(nullptr, pageArea_.left, pageArea_.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      page->SetWindowPos(nullptr, m_pageArea.left, m_pageArea.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
     // Asked before it is shown; a wizard page may name another page to go to instead.
     const LRESULT answer = NotifyPage(*page, PSN_SETACTIVE);
@@ -203,7 +203,7 @@ bool CPropertySheet::Activate(int index, int direction) {
       continue;
     }
     if (CPropertyPage* current = GetActivePage(); current && current != page) current->ShowWindow(SW_HIDE);
-    active_ = index;
+    m_active = index;
     SelectTab(index);
     page->ShowWindow(SW_SHOW);
     EnableButton(IDHELP, (page->m_psp.dwFlags & PSP_HASHELP) != 0);
@@ -215,17 +215,17 @@ bool CPropertySheet::Activate(int index, int direction) {
 bool CPropertySheet::ChangePage(int index, int direction) {
   CPropertyPage* current = GetActivePage();
   if (current && NotifyPage(*current, PSN_KILLACTIVE)) return false;
-  const int previous = active_;
+  const int previous = m_active;
   if (Activate(index, direction)) return true;
   if (previous >= 0) Activate(previous, 0);
   return false;
 }
 
 int CPropertySheet::IndexOfTemplate(LRESULT templateId) const {
-  auto found = std::find_if(pages_.begin(), pages_.end(), [&](const CPropertyPage* page) {
+  auto found = std::find_if(m_pages.begin(), m_pages.end(), [&](const CPropertyPage* page) {
     return static_cast<LRESULT>(page->GetTemplateId()) == templateId;
   });
-  return found == pages_.end() ? -1 : static_cast<int>(found - pages_.begin());
+  return found == m_pages.end() ? -1 : static_cast<int>(found - m_pages.begin());
 }
 
 LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -295,10 +295,10 @@ bool CPropertySheet::DefaultButton(int id) {
 bool CPropertySheet::Apply() {
   CPropertyPage* current = GetActivePage();
   if (current && NotifyPage(*current, PSN_KILLACTIVE)) return false;
-  for (CPropertyPage* page : std::vector<CPropertyPage*>(pages_)) {
+  for (CPropertyPage* page : std::vector<CPropertyPage*>(m_pages)) {
     if (page->m_hWnd && NotifyPage(*page, PSN_APPLY) != PSNRET_NOERROR) return false;
   }
-  modifiedPages_.clear();
+  m_modifiedPages.clear();
   EnableButton(ID_APPLY_NOW, false);
   return true;
 }
@@ -306,7 +306,7 @@ bool CPropertySheet::Apply() {
 void CPropertySheet::Cancel() {
   CPropertyPage* current = GetActivePage();
   if (current && NotifyPage(*current, PSN_QUERYCANCEL)) return;
-  for (CPropertyPage* page : std::vector<CPropertyPage*>(pages_)) {
+  for (CPropertyPage* page : std::vector<CPropertyPage*>(m_pages)) {
     if (page->m_hWnd) NotifyPage(*page, PSN_RESET);
   }
   EndDialog(IDCANCEL);
@@ -317,17 +317,17 @@ void CPropertySheet::WizardStep(int direction) {
   if (!page) return;
   const LRESULT answer = NotifyPage(*page, direction > 0 ? PSN_WIZNEXT : PSN_WIZBACK);
   if (answer == -1) return;
-  const int target = answer == 0 ? active_ + direction : IndexOfTemplate(answer);
+  const int target = answer == 0 ? m_active + direction : IndexOfTemplate(answer);
   if (GetPage(target)) ChangePage(target, direction);
 }
 
 void CPropertySheet::SetModifiedPage(HWND page, bool modified) {
   if (modified) {
-    modifiedPages_.insert(page);
+    m_modifiedPages.insert(page);
   } else {
-    modifiedPages_.erase(page);
+    m_modifiedPages.erase(page);
   }
-  EnableButton(ID_APPLY_NOW, !modifiedPages_.empty());
+  EnableButton(ID_APPLY_NOW, !m_modifiedPages.empty());
 }
 
 void CPropertySheet::EnableButton(int id, bool enable) {

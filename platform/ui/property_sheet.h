@@ -80,11 +80,11 @@ class CPropertySheet : public CWnd {
   void AddPage(CPropertyPage* page);
   void RemovePage(CPropertyPage* page);
   void RemovePage(int index);
-  int GetPageCount() const { return static_cast<int>(pages_.size()); }
+  int GetPageCount() const { return static_cast<int>(m_pages.size()); }
   CPropertyPage* GetPage(int index) const;
   int GetPageIndex(const CPropertyPage* page) const;
-  CPropertyPage* GetActivePage() const { return GetPage(active_); }
-  int GetActiveIndex() const { return active_; }
+  CPropertyPage* GetActivePage() const { return GetPage(m_active); }
+  int GetActiveIndex() const { return m_active; }
   // Before the window exists, the page shown first; after, a change of page that the
   // active page may refuse.
   BOOL SetActivePage(int index);
@@ -103,7 +103,7 @@ class CPropertySheet : public CWnd {
   using CWnd::Create;
   BOOL Create(CWnd* parent = nullptr);
   void EndDialog(int result);
-  std::optional<INT_PTR> EndResult() const { return result_; }
+  std::optional<INT_PTR> EndResult() const { return m_result; }
 
   // Keyboard navigation through the buttons, the tabs and the active page's controls.
   BOOL PreTranslateMessage(MSG* message) override;
@@ -143,10 +143,10 @@ class CPropertySheet : public CWnd {
   void EnableButton(int id, bool enable);
   void ShowButton(int id, bool show);
 
-  std::vector<CPropertyPage*> pages_;
-  int active_ = -1;
-  std::set<HWND> modifiedPages_;
-  std::optional<INT_PTR> result_;
-  CString caption_;
-  CRect pageArea_;  // where the pages are shown, in the sheet's client area
+  std::vector<CPropertyPage*> m_pages;
+  int m_active = -1;
+  std::set<HWND> m_modifiedPages;
+  std::optional<INT_PTR> m_result;
+  CString m_caption;
+  CRect m_pageArea;  // where the pages are shown, in the sheet's client area
 };

@@ -21,13 +21,13 @@ void CPropertySheet::MakeTabs() {
 void CPropertySheet::LayOut() {
   using nx::ui::kSheetButtonSize;
   using nx::ui::kSheetGap;
-  pageArea_ = CRect(CPoint(kSheetGap, kSheetGap), LargestPageSize());
-  CRect frame = pageArea_;
+  m_pageArea = CRect(CPoint(kSheetGap, kSheetGap), LargestPageSize());
+  CRect frame = m_pageArea;
   if (auto* tabs = GetDlgItemAs<CTabCtrl>(AFX_IDC_TAB_CONTROL)) {
     tabs->AdjustRect(TRUE, &frame);
     const CPoint shift(kSheetGap - frame.left, kSheetGap - frame.top);
     frame.OffsetRect(shift.x, shift.y);
-    pageArea_.OffsetRect(shift.x, shift.y);
+    m_pageArea.OffsetRect(shift.x, shift.y);
     tabs->MoveWindow(&frame);
   }
   // The buttons keep their order along a row below the frame.
@@ -47,7 +47,7 @@ void CPropertySheet::LayOut() {
 
 CSize CPropertySheet::LargestPageSize() const {
   CSize largest;
-  for (const CPropertyPage* page : pages_) {
+  for (const CPropertyPage* page : m_pages) {
     if (const nx::ui::DialogTemplate* form =
             nx::ui::FindDialogTemplate(page->ResourceModule(), page->GetTemplateId())) {
       largest = CSize(std::max(largest.cx, form->size.cx), std::max(largest.cy, form->size.cy));
@@ -78,7 +78,7 @@ std::optional<LRESULT> CPropertySheet::OnTabNotify(const NMHDR& notice) {
     case TCN_SELCHANGE: {
       // The active page has agreed to be left; a page that refuses to be shown sends the
       // sheet back to it.
-      const int previous = active_;
+      const int previous = m_active;
       if (!Activate(tabs->GetCurSel(), 0) && previous >= 0) Activate(previous, 0);
       return 0;
     }

@@ -14,13 +14,13 @@ namespace nx::ui {
 // Switches the resource module for its lifetime.
 class ScopedResourceModule {
  public:
-  explicit ScopedResourceModule(HINSTANCE module) : previous_(AfxGetResourceHandle()) { AfxSetResourceHandle(module); }
-  ~ScopedResourceModule() { AfxSetResourceHandle(previous_); }
+  explicit ScopedResourceModule(HINSTANCE module) : m_previous(AfxGetResourceHandle()) { AfxSetResourceHandle(module); }
+  ~ScopedResourceModule() { AfxSetResourceHandle(m_previous); }
   ScopedResourceModule(const ScopedResourceModule&) = delete;
   ScopedResourceModule& operator=(const ScopedResourceModule&) = delete;
 
  private:
-  HINSTANCE previous_;
+  HINSTANCE m_previous;
 };
 
 }  // namespace nx::ui

@@ -32,24 +32,24 @@ class TabControlClass final : public WindowClass {
       case TCM_DELETEITEM:
         return Delete(window, index) ? TRUE : FALSE;
       case TCM_DELETEALLITEMS:
-        tabs_.clear();
-        selection_ = -1;
+        m_tabs.clear();
+        m_selection = -1;
         Changed(window);
         return TRUE;
       case TCM_GETITEMCOUNT:
-        return static_cast<LRESULT>(tabs_.size());
+        return static_cast<LRESULT>(m_tabs.size());
       case TCM_GETITEMW:
-        return item && Valid(index) ? Get(tabs_[static_cast<std::size_t>(index)], *item) : FALSE;
+        return item && Valid(index) ? Get(m_tabs[static_cast<std::size_t>(index)], *item) : FALSE;
       case TCM_SETITEMW:
         if (!item || !Valid(index)) return FALSE;
-        Set(tabs_[static_cast<std::size_t>(index)], *item);
+        Set(m_tabs[static_cast<std::size_t>(index)], *item);
         Changed(window);
         return TRUE;
       case TCM_GETCURSEL:
-        return selection_;
+        return m_selection;
       case TCM_SETCURSEL: {
         if (!Valid(index)) return -1;
-        const int previous = std::exchange(selection_, index);
+        const int previous = std::exchange(m_selection, index);
         if (previous != index) Changed(window);
         return previous;
       }
@@ -62,9 +62,9 @@ class TabControlClass final : public WindowClass {
         return 0;
       case TCM_SETIMAGELIST:
         Changed(window);
-        return reinterpret_cast<LRESULT>(std::exchange(images_, reinterpret_cast<HIMAGELIST>(lParam)));
+        return reinterpret_cast<LRESULT>(std::exchange(m_images, reinterpret_cast<HIMAGELIST>(lParam)));
       case TCM_GETIMAGELIST:
-        return reinterpret_cast<LRESULT>(images_);
+        return reinterpret_cast<LRESULT>(m_images);
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
       default:
@@ -77,37 +77,37 @@ class TabControlClass final : public WindowClass {
   // A user's click on a tab.
   bool Choose(WindowRecord& window, int index) {
     if (!Valid(index)) return false;
-    if (index == selection_) return true;
+    if (index == m_selection) return true;
     NMHDR notice{};
     if (NotifyParentOf(window, TCN_SELCHANGING, notice)) return true;  // refused: the click happened
     if (!Valid(index)) return false;
-    selection_ = index;
+    m_selection = index;
     Changed(window);
     NotifyParentOf(window, TCN_SELCHANGE, notice);
     return true;
   }
 
  private:
-  bool Valid(int index) const { return index >= 0 && index < static_cast<int>(tabs_.size()); }
+  bool Valid(int index) const { return index >= 0 && index < static_cast<int>(m_tabs.size()); }
   static void Changed(const WindowRecord& window) { MarkWindowChanged(window.handle, kWindowState); }
 
   LRESULT Insert(const WindowRecord& window, int index, const TCITEMW& item) {
     if (index < 0) return -1;
-    index = std::min(index, static_cast<int>(tabs_.size()));
+    index = std::min(index, static_cast<int>(m_tabs.size()));
     Tab tab;
     Set(tab, item);
-    tabs_.insert(tabs_.begin() + index, std::move(tab));
-    if (selection_ >= index) ++selection_;
-    if (selection_ == -1) selection_ = 0;  // the first tab is selected
+    m_tabs.insert(m_tabs.begin() + index, std::move(tab));
+    if (m_selection >= index) ++m_selection;
+    if (m_selection == -1) m_selection = 0;  // the first tab is selected
     Changed(window);
     return index;
   }
 
   bool Delete(const WindowRecord& window, int index) {
     if (!Valid(index)) return false;
-    tabs_.erase(tabs_.begin() + index);
-    if (selection_ == index) selection_ = -1;
-    if (selection_ > index) --selection_;
+    m_tabs.erase(m_tabs.begin() + index);
+    if (m_selection == index) m_selection = -1;
+    if (m_selection > index) --m_selection;
     Changed(window);
     return true;
   }
@@ -132,7 +132,7 @@ class TabControlClass final : public WindowClass {
     CRect rect;
     for (int each = 0; each <= index; ++each) {
       const LONG width =
-          MeasureText(FontOf(window.font), tabs_[static_cast<std::size_t>(each)].text).cx + 2 * kTabMargin;
+          MeasureText(FontOf(window.font), m_tabs[static_cast<std::size_t>(each)].text).cx + 2 * kTabMargin;
       rect = CRect(left, 0, left + width, RowHeight(window));
       left += width;
     }
@@ -147,9 +147,9 @@ class TabControlClass final : public WindowClass {
     rect.bottom -= sign * kBorder;
   }
 
-  std::vector<Tab> tabs_;
-  int selection_ = -1;
-  HIMAGELIST images_ = nullptr;
+  std::vector<Tab> m_tabs;
+  int m_selection = -1;
+  HIMAGELIST m_images = nullptr;
 };
 
 }  // namespace

@@ -33,15 +33,15 @@ class ToolTipClass final : public WindowClass {
         if (Tool* existing = Find(info)) {
           *existing = std::move(tool);
         } else {
-          tools_.push_back(std::move(tool));
+          m_tools.push_back(std::move(tool));
         }
         return TRUE;
       }
       case TTM_DELTOOLW:
-        if (info) std::erase_if(tools_, [&](const Tool& tool) { return Same(tool, *info); });
+        if (info) std::erase_if(m_tools, [&](const Tool& tool) { return Same(tool, *info); });
         return 0;
       case TTM_GETTOOLCOUNT:
-        return static_cast<LRESULT>(tools_.size());
+        return static_cast<LRESULT>(m_tools.size());
       case TTM_GETTEXTW:
         if (const Tool* tool = Find(info); tool && info->lpszText) {
           return CopyText(tool->text, info->lpszText, static_cast<int>(wParam));
@@ -51,9 +51,9 @@ class ToolTipClass final : public WindowClass {
         if (Tool* tool = Find(info)) tool->text = info->lpszText ? info->lpszText : u"";
         return 0;
       case TTM_SETMAXTIPWIDTH:
-        return std::exchange(maxWidth_, static_cast<int>(lParam));
+        return std::exchange(m_maxWidth, static_cast<int>(lParam));
       case TTM_GETMAXTIPWIDTH:
-        return maxWidth_;
+        return m_maxWidth;
       default:
         return WindowClass::Handle(window, message, wParam, lParam);
     }
@@ -66,12 +66,12 @@ class ToolTipClass final : public WindowClass {
 
   Tool* Find(const TOOLINFOW* info) {
     if (!info) return nullptr;
-    auto found = std::find_if(tools_.begin(), tools_.end(), [&](const Tool& tool) { return Same(tool, *info); });
-    return found == tools_.end() ? nullptr : &*found;
+    auto found = std::find_if(m_tools.begin(), m_tools.end(), [&](const Tool& tool) { return Same(tool, *info); });
+    return found == m_tools.end() ? nullptr : &*found;
   }
 
-  std::vector<Tool> tools_;
-  int maxWidth_ = -1;
+  std::vector<Tool> m_tools;
+  int m_maxWidth = -1;
 };
 
 }  // namespace

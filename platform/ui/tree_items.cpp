@@ -7,7 +7,7 @@ namespace nx::ui {
 HTREEITEM TreeItems::Insert(HTREEITEM parent, HTREEITEM after, Node node, const Before& before) {
   if (parent == TVI_ROOT) parent = nullptr;
   if (parent && !Find(parent)) return nullptr;
-  const HTREEITEM item = reinterpret_cast<HTREEITEM>(nextHandle_++);
+  const HTREEITEM item = reinterpret_cast<HTREEITEM>(m_nextHandle++);
   node.parent = parent;
   node.children.clear();
   std::vector<HTREEITEM>& siblings = Siblings(parent);
@@ -21,7 +21,7 @@ HTREEITEM TreeItems::Insert(HTREEITEM parent, HTREEITEM after, Node node, const 
     if (found != siblings.end()) at = found + 1;
   }
   siblings.insert(at, item);
-  nodes_.emplace(item, std::move(node));
+  m_nodes.emplace(item, std::move(node));
   return item;
 }
 
@@ -42,23 +42,23 @@ void TreeItems::Erase(const std::vector<HTREEITEM>& items) {
     Node* node = Find(item);
     if (!node) continue;
     std::erase(Siblings(node->parent), item);
-    nodes_.erase(item);
+    m_nodes.erase(item);
   }
 }
 
 void TreeItems::Clear() {
-  nodes_.clear();
-  top_.clear();
+  m_nodes.clear();
+  m_top.clear();
 }
 
 TreeItems::Node* TreeItems::Find(HTREEITEM item) {
-  auto found = nodes_.find(item);
-  return found == nodes_.end() ? nullptr : &found->second;
+  auto found = m_nodes.find(item);
+  return found == m_nodes.end() ? nullptr : &found->second;
 }
 
 const TreeItems::Node* TreeItems::Find(HTREEITEM item) const {
-  auto found = nodes_.find(item);
-  return found == nodes_.end() ? nullptr : &found->second;
+  auto found = m_nodes.find(item);
+  return found == m_nodes.end() ? nullptr : &found->second;
 }
 
 bool TreeItems::HasChildren(HTREEITEM item) const {
@@ -70,7 +70,7 @@ HTREEITEM TreeItems::Next(HTREEITEM item, UINT code) const {
   switch (code) {
     case TVGN_ROOT:
     case TVGN_FIRSTVISIBLE:
-      return top_.empty() ? nullptr : top_.front();
+      return m_top.empty() ? nullptr : m_top.front();
     case TVGN_NEXT:
       return Sibling(item, 1);
     case TVGN_PREVIOUS:
@@ -80,7 +80,7 @@ HTREEITEM TreeItems::Next(HTREEITEM item, UINT code) const {
       return node ? node->parent : nullptr;
     }
     case TVGN_CHILD: {
-      if (item == TVI_ROOT || !item) return top_.empty() ? nullptr : top_.front();
+      if (item == TVI_ROOT || !item) return m_top.empty() ? nullptr : m_top.front();
       const Node* node = Find(item);
       return node && !node->children.empty() ? node->children.front() : nullptr;
     }
@@ -103,10 +103,10 @@ void TreeItems::SortChildren(HTREEITEM parent, const Before& before) {
   Siblings(parent) = std::move(sorted);
 }
 
-std::vector<HTREEITEM>& TreeItems::Siblings(HTREEITEM parent) { return parent ? Find(parent)->children : top_; }
+std::vector<HTREEITEM>& TreeItems::Siblings(HTREEITEM parent) { return parent ? Find(parent)->children : m_top; }
 
 const std::vector<HTREEITEM>& TreeItems::Siblings(HTREEITEM parent) const {
-  return parent ? Find(parent)->children : top_;
+  return parent ? Find(parent)->children : m_top;
 }
 
 HTREEITEM TreeItems::Sibling(HTREEITEM item, int step) const {

@@ -38,7 +38,7 @@ class TreeItems {
 
   Node* Find(HTREEITEM item);
   const Node* Find(HTREEITEM item) const;
-  int Count() const { return static_cast<int>(nodes_.size()); }
+  int Count() const { return static_cast<int>(m_nodes.size()); }
   bool HasChildren(HTREEITEM item) const;
 
   // Navigation as TVM_GETNEXTITEM does it (TVGN_ codes other than the selection's).
@@ -56,9 +56,9 @@ class TreeItems {
   HTREEITEM PreviousVisible(HTREEITEM item) const;
   bool Expanded(HTREEITEM item) const;
 
-  std::unordered_map<HTREEITEM, Node> nodes_;
-  std::vector<HTREEITEM> top_;
-  std::uintptr_t nextHandle_ = 1;
+  std::unordered_map<HTREEITEM, Node> m_nodes;
+  std::vector<HTREEITEM> m_top;
+  std::uintptr_t m_nextHandle = 1;
 };
 
 }  // namespace nx::ui

@@ -38,7 +38,7 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
       case TVM_EXPAND:
         return Expand(window, item, static_cast<UINT>(wParam), false) ? TRUE : FALSE;
       case TVM_GETCOUNT:
-        return items_.Count();
+        return m_items.Count();
       case TVM_GETNEXTITEM:
         return reinterpret_cast<LRESULT>(NextItem(item, static_cast<UINT>(wParam)));
       case TVM_SELECTITEM:
@@ -48,11 +48,11 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
       case TVM_SETITEMW:
         return lParam ? SetItem(window, *reinterpret_cast<const TVITEMW*>(lParam)) : FALSE;
       case TVM_GETITEMSTATE: {
-        const Node* node = items_.Find(reinterpret_cast<HTREEITEM>(wParam));
+        const Node* node = m_items.Find(reinterpret_cast<HTREEITEM>(wParam));
         return node ? static_cast<LRESULT>(node->state & static_cast<UINT>(lParam)) : 0;
       }
       case TVM_SORTCHILDREN:
-        items_.SortChildren(item, TextBefore);
+        m_items.SortChildren(item, TextBefore);
         Changed(window);
         return TRUE;
       case TVM_SORTCHILDRENCB:
@@ -60,11 +60,11 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
       case TVM_ENSUREVISIBLE:
         return EnsureVisible(window, item) ? TRUE : FALSE;
       case TVM_SETIMAGELIST:
-        if (wParam >= imageLists_.size()) return 0;
+        if (wParam >= m_imageLists.size()) return 0;
         Changed(window);
-        return reinterpret_cast<LRESULT>(std::exchange(imageLists_[wParam], reinterpret_cast<HIMAGELIST>(lParam)));
+        return reinterpret_cast<LRESULT>(std::exchange(m_imageLists[wParam], reinterpret_cast<HIMAGELIST>(lParam)));
       case TVM_GETIMAGELIST:
-        return wParam < imageLists_.size() ? reinterpret_cast<LRESULT>(imageLists_[wParam]) : 0;
+        return wParam < m_imageLists.size() ? reinterpret_cast<LRESULT>(m_imageLists[wParam]) : 0;
       case WM_KEYDOWN:
         Key(window, wParam);
         return 0;
@@ -79,19 +79,19 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
   }
 
   bool ClickItem(WindowRecord& window, HTREEITEM item, UINT button, bool doubleClick) override {
-    if (!items_.Find(item)) return false;
+    if (!m_items.Find(item)) return false;
     if (button != NM_RCLICK) Select(window, item, TVC_BYMOUSE);
     NMHDR notice{};
     NotifyParentOf(window, button, notice);
-    if (doubleClick && items_.Find(item)) {
+    if (doubleClick && m_items.Find(item)) {
       NotifyParentOf(window, NM_DBLCLK, notice);
-      if (items_.Find(item)) Expand(window, item, TVE_TOGGLE, true);
+      if (m_items.Find(item)) Expand(window, item, TVE_TOGGLE, true);
     }
     return true;
   }
 
   bool ClickCheckBox(WindowRecord& window, HTREEITEM item) override {
-    Node* node = items_.Find(item);
+    Node* node = m_items.Find(item);
     if (!node || !(window.style & TVS_CHECKBOXES)) return false;
     node->state = (node->state & ~TVIS_STATEIMAGEMASK) |
                   ((node->state & TVIS_STATEIMAGEMASK) == kChecked ? kUnchecked : kChecked);
@@ -102,7 +102,7 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
   }
 
   bool ClickButton(WindowRecord& window, HTREEITEM item) override {
-    if (!items_.HasChildren(item)) return false;
+    if (!m_items.HasChildren(item)) return false;
     Expand(window, item, TVE_TOGGLE, true);  // the parent may refuse; the click happened
     return true;
   }
@@ -116,7 +116,7 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
     TVITEMW described{};
     described.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
     described.hItem = item;
-    if (const Node* node = items_.Find(item)) {
+    if (const Node* node = m_items.Find(item)) {
       described.state = node->state;
       described.lParam = node->data;
     }
@@ -145,7 +145,7 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
     if (given.mask & TVIF_STATE) node.state = given.state & given.stateMask & ~(TVIS_SELECTED | TVIS_EXPANDEDONCE);
     // With check boxes every item starts with an unchecked box.
     if ((window.style & TVS_CHECKBOXES) && !(node.state & TVIS_STATEIMAGEMASK)) node.state |= kUnchecked;
-    const HTREEITEM item = items_.Insert(request.hParent, request.hInsertAfter, std::move(node), TextBefore);
+    const HTREEITEM item = m_items.Insert(request.hParent, request.hInsertAfter, std::move(node), TextBefore);
     if (item) Changed(window);
     return item;
   }
@@ -153,16 +153,16 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
   bool Delete(WindowRecord& window, HTREEITEM item) {
     std::vector<HTREEITEM> doomed;
     if (!item || item == TVI_ROOT) {
-      for (HTREEITEM top = items_.Next(nullptr, TVGN_ROOT); top; top = items_.Next(top, TVGN_NEXT)) {
-        std::vector<HTREEITEM> below = items_.Subtree(top);
+      for (HTREEITEM top = m_items.Next(nullptr, TVGN_ROOT); top; top = m_items.Next(top, TVGN_NEXT)) {
+        std::vector<HTREEITEM> below = m_items.Subtree(top);
         doomed.insert(doomed.end(), below.begin(), below.end());
       }
     } else {
-      doomed = items_.Subtree(item);
+      doomed = m_items.Subtree(item);
       if (doomed.empty()) return false;
     }
-    if (std::find(doomed.begin(), doomed.end(), selection_) != doomed.end()) {
-      const HTREEITEM old = std::exchange(selection_, nullptr);
+    if (std::find(doomed.begin(), doomed.end(), m_selection) != doomed.end()) {
+      const HTREEITEM old = std::exchange(m_selection, nullptr);
       NotifyTree(window, TVN_SELCHANGEDW, TVC_UNKNOWN, old, nullptr);
     }
     for (HTREEITEM each : doomed) {
@@ -170,15 +170,15 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
       notice.itemOld = Describe(each);
       NotifyParentOf(window, TVN_DELETEITEMW, notice.hdr);
     }
-    items_.Erase(doomed);
+    m_items.Erase(doomed);
     if (!doomed.empty()) Changed(window);
     return true;
   }
 
   // `byUser`: a click or key, which tells the parent every time.
   bool Expand(WindowRecord& window, HTREEITEM item, UINT action, bool byUser) {
-    Node* node = items_.Find(item);
-    if (!node || !items_.HasChildren(item)) return false;
+    Node* node = m_items.Find(item);
+    if (!node || !m_items.HasChildren(item)) return false;
     const bool expanded = (node->state & TVIS_EXPANDED) != 0;
     UINT what = action & TVE_TOGGLE;
     if (what == TVE_TOGGLE) what = expanded ? TVE_COLLAPSE : TVE_EXPAND;
@@ -186,7 +186,7 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
     if (what == TVE_EXPAND && expanded) return true;
     const bool tell = byUser || !(node->state & TVIS_EXPANDEDONCE);
     if (tell && NotifyTree(window, TVN_ITEMEXPANDINGW, what, nullptr, item)) return false;
-    node = items_.Find(item);  // the parent may have changed the tree
+    node = m_items.Find(item);  // the parent may have changed the tree
     if (!node) return false;
     if (what == TVE_EXPAND) {
       node->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
@@ -200,20 +200,20 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
   }
 
   HTREEITEM NextItem(HTREEITEM item, UINT code) const {
-    if (code == TVGN_CARET) return selection_;
-    if (code == TVGN_DROPHILITE) return dropTarget_;
-    return items_.Next(item, code);
+    if (code == TVGN_CARET) return m_selection;
+    if (code == TVGN_DROPHILITE) return m_dropTarget;
+    return m_items.Next(item, code);
   }
 
   bool SelectItem(WindowRecord& window, HTREEITEM item, UINT code) {
-    if (item && !items_.Find(item)) return false;
+    if (item && !m_items.Find(item)) return false;
     switch (code) {
       case TVGN_CARET:
         return Select(window, item, TVC_UNKNOWN);
       case TVGN_DROPHILITE:
-        SetBit(dropTarget_, false, TVIS_DROPHILITED);
-        dropTarget_ = item;
-        SetBit(dropTarget_, true, TVIS_DROPHILITED);
+        SetBit(m_dropTarget, false, TVIS_DROPHILITED);
+        m_dropTarget = item;
+        SetBit(m_dropTarget, true, TVIS_DROPHILITED);
         Changed(window);
         return true;
       case TVGN_FIRSTVISIBLE:
@@ -224,16 +224,16 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
   }
 
   void SetBit(HTREEITEM item, bool on, UINT bit) {
-    if (Node* node = items_.Find(item)) node->state = on ? node->state | bit : node->state & ~bit;
+    if (Node* node = m_items.Find(item)) node->state = on ? node->state | bit : node->state & ~bit;
   }
 
   bool Select(WindowRecord& window, HTREEITEM item, UINT cause) {
-    if (item == selection_) return true;
-    if (NotifyTree(window, TVN_SELCHANGINGW, cause, selection_, item)) return false;
-    if (item && !items_.Find(item)) return false;  // deleted meanwhile
-    SetBit(selection_, false, TVIS_SELECTED);
-    const HTREEITEM old = std::exchange(selection_, item);
-    SetBit(selection_, true, TVIS_SELECTED);
+    if (item == m_selection) return true;
+    if (NotifyTree(window, TVN_SELCHANGINGW, cause, m_selection, item)) return false;
+    if (item && !m_items.Find(item)) return false;  // deleted meanwhile
+    SetBit(m_selection, false, TVIS_SELECTED);
+    const HTREEITEM old = std::exchange(m_selection, item);
+    SetBit(m_selection, true, TVIS_SELECTED);
     Changed(window);
     EnsureVisible(window, item);
     NotifyTree(window, TVN_SELCHANGEDW, cause, old, item);
@@ -242,16 +242,16 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
 
   // Expands every item above it.
   bool EnsureVisible(WindowRecord& window, HTREEITEM item) {
-    const Node* node = items_.Find(item);
+    const Node* node = m_items.Find(item);
     if (!node) return false;
-    for (HTREEITEM up = node->parent; up; up = items_.Find(up) ? items_.Find(up)->parent : nullptr) {
+    for (HTREEITEM up = node->parent; up; up = m_items.Find(up) ? m_items.Find(up)->parent : nullptr) {
       Expand(window, up, TVE_EXPAND, false);
     }
     return true;
   }
 
   BOOL GetItem(const WindowRecord& window, TVITEMW& request) {
-    const Node* node = items_.Find(request.hItem);
+    const Node* node = m_items.Find(request.hItem);
     if (!node) return FALSE;
     if (request.mask & TVIF_TEXT) {
       std::u16string text = node->text;
@@ -264,7 +264,7 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
         info.item.cchTextMax = request.cchTextMax;
         NotifyParentOf(window, TVN_GETDISPINFOW, info.hdr);
         text = info.item.pszText ? info.item.pszText : u"";
-        node = items_.Find(request.hItem);  // the parent may have changed the tree
+        node = m_items.Find(request.hItem);  // the parent may have changed the tree
         if (!node) return FALSE;
       }
       CopyText(text, request.pszText, request.cchTextMax);
@@ -280,7 +280,7 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
   }
 
   BOOL SetItem(const WindowRecord& window, const TVITEMW& request) {
-    Node* node = items_.Find(request.hItem);
+    Node* node = m_items.Find(request.hItem);
     if (!node) return FALSE;
     if (request.mask & TVIF_TEXT) {
       node->textCallback = request.pszText == LPSTR_TEXTCALLBACKW;
@@ -301,33 +301,34 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
 
   BOOL SortByCallback(const WindowRecord& window, const TVSORTCB& sort) {
     if (!sort.lpfnCompare) return FALSE;
-    items_.SortChildren(
+    m_items.SortChildren(
         sort.hParent, [&](const Node& a, const Node& b) { return sort.lpfnCompare(a.data, b.data, sort.lParam) < 0; });
     Changed(window);
     return TRUE;
   }
 
   void Key(WindowRecord& window, WPARAM key) {
-    const HTREEITEM at = selection_ ? selection_ : items_.Next(nullptr, TVGN_ROOT);
+    const HTREEITEM at = m_selection ? m_selection : m_items.Next(nullptr, TVGN_ROOT);
     if (!at) return;
     switch (key) {
       case VK_DOWN:
-        if (HTREEITEM next = selection_ ? items_.Next(at, TVGN_NEXTVISIBLE) : at) Select(window, next, TVC_BYKEYBOARD);
+        if (HTREEITEM next = m_selection ? m_items.Next(at, TVGN_NEXTVISIBLE) : at)
+          Select(window, next, TVC_BYKEYBOARD);
         break;
       case VK_UP:
-        if (HTREEITEM previous = items_.Next(at, TVGN_PREVIOUSVISIBLE)) Select(window, previous, TVC_BYKEYBOARD);
+        if (HTREEITEM previous = m_items.Next(at, TVGN_PREVIOUSVISIBLE)) Select(window, previous, TVC_BYKEYBOARD);
         break;
       case VK_RIGHT:
-        if (!(items_.Find(at)->state & TVIS_EXPANDED)) {
+        if (!(m_items.Find(at)->state & TVIS_EXPANDED)) {
           Expand(window, at, TVE_EXPAND, true);
-        } else if (HTREEITEM child = items_.Next(at, TVGN_CHILD)) {
+        } else if (HTREEITEM child = m_items.Next(at, TVGN_CHILD)) {
           Select(window, child, TVC_BYKEYBOARD);
         }
         break;
       case VK_LEFT:
-        if (items_.Find(at)->state & TVIS_EXPANDED) {
+        if (m_items.Find(at)->state & TVIS_EXPANDED) {
           Expand(window, at, TVE_COLLAPSE, true);
-        } else if (HTREEITEM parent = items_.Next(at, TVGN_PARENT)) {
+        } else if (HTREEITEM parent = m_items.Next(at, TVGN_PARENT)) {
           Select(window, parent, TVC_BYKEYBOARD);
         }
         break;
@@ -336,10 +337,10 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
     }
   }
 
-  TreeItems items_;
-  HTREEITEM selection_ = nullptr;
-  HTREEITEM dropTarget_ = nullptr;
-  std::array<HIMAGELIST, 3> imageLists_{};  // TVSIL_NORMAL, (unused), TVSIL_STATE
+  TreeItems m_items;
+  HTREEITEM m_selection = nullptr;
+  HTREEITEM m_dropTarget = nullptr;
+  std::array<HIMAGELIST, 3> m_imageLists{};  // TVSIL_NORMAL, (unused), TVSIL_STATE
 };
 
 ClickableTreeView* TreeViewOf(HWND tree, std::shared_ptr<WindowRecord>& record) {

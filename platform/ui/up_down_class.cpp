@@ -27,26 +27,26 @@ std::u16string WithThousands(std::u16string digits) {
 class UpDownClass final : public WindowClass {
  public:
   void OnCreated(WindowRecord& window) override {
-    if (window.style & UDS_AUTOBUDDY) buddy_ = GetWindow(window.handle, GW_HWNDPREV);
+    if (window.style & UDS_AUTOBUDDY) m_buddy = GetWindow(window.handle, GW_HWNDPREV);
   }
 
   LRESULT Handle(WindowRecord& window, UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case UDM_SETRANGE:
-        lower_ = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)));
-        upper_ = static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)));
+        m_lower = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)));
+        m_upper = static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)));
         MarkWindowChanged(window.handle, kWindowState);
         return 0;
       case UDM_GETRANGE:
-        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(upper_), static_cast<WORD>(lower_)));
+        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(m_upper), static_cast<WORD>(m_lower)));
       case UDM_SETRANGE32:
-        lower_ = static_cast<int>(wParam);
-        upper_ = static_cast<int>(lParam);
+        m_lower = static_cast<int>(wParam);
+        m_upper = static_cast<int>(lParam);
         MarkWindowChanged(window.handle, kWindowState);
         return 0;
       case UDM_GETRANGE32:
-        if (wParam) *reinterpret_cast<int*>(wParam) = lower_;
-        if (lParam) *reinterpret_cast<int*>(lParam) = upper_;
+        if (wParam) *reinterpret_cast<int*>(wParam) = m_lower;
+        if (lParam) *reinterpret_cast<int*>(lParam) = m_upper;
         return 0;
       case UDM_SETPOS:
         return static_cast<WORD>(SetPosition(window, static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)))));
@@ -54,30 +54,31 @@ class UpDownClass final : public WindowClass {
         return SetPosition(window, static_cast<int>(lParam));
       case UDM_GETPOS: {
         const bool valid = ReadBuddy(window);
-        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(position_), valid ? 0 : 1));
+        return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(m_position), valid ? 0 : 1));
       }
       case UDM_GETPOS32: {
         const bool valid = ReadBuddy(window);
         if (lParam) *reinterpret_cast<BOOL*>(lParam) = valid ? FALSE : TRUE;
-        return position_;
+        return m_position;
       }
       case UDM_SETACCEL:
         if (wParam == 0 || !lParam) return FALSE;
-        accel_.assign(reinterpret_cast<const UDACCEL*>(lParam), reinterpret_cast<const UDACCEL*>(lParam) + wParam);
+        m_accel.assign(reinterpret_cast<const UDACCEL*>(lParam), reinterpret_cast<const UDACCEL*>(lParam) + wParam);
         return TRUE;
       case UDM_GETACCEL:
         if (lParam)
-          std::copy_n(accel_.begin(), std::min<std::size_t>(wParam, accel_.size()), reinterpret_cast<UDACCEL*>(lParam));
-        return static_cast<LRESULT>(accel_.size());
+          std::copy_n(m_accel.begin(), std::min<std::size_t>(wParam, m_accel.size()),
+                      reinterpret_cast<UDACCEL*>(lParam));
+        return static_cast<LRESULT>(m_accel.size());
       case UDM_SETBUDDY:
-        return reinterpret_cast<LRESULT>(std::exchange(buddy_, reinterpret_cast<HWND>(wParam)));
+        return reinterpret_cast<LRESULT>(std::exchange(m_buddy, reinterpret_cast<HWND>(wParam)));
       case UDM_GETBUDDY:
-        return reinterpret_cast<LRESULT>(buddy_);
+        return reinterpret_cast<LRESULT>(m_buddy);
       case UDM_SETBASE:
         if (wParam != 10 && wParam != 16) return 0;
-        return std::exchange(base_, static_cast<int>(wParam));
+        return std::exchange(m_base, static_cast<int>(wParam));
       case UDM_GETBASE:
-        return base_;
+        return m_base;
       default:
         return WindowClass::Handle(window, message, wParam, lParam);
     }
@@ -86,16 +87,16 @@ class UpDownClass final : public WindowClass {
   // One press of an arrow; false when the parent refused it.
   bool Step(WindowRecord& window, bool up) {
     ReadBuddy(window);
-    int delta = static_cast<int>(accel_.empty() ? 1 : accel_.front().nInc);
+    int delta = static_cast<int>(m_accel.empty() ? 1 : m_accel.front().nInc);
     if (!up) delta = -delta;
-    if (upper_ < lower_) delta = -delta;
-    NMUPDOWN change{{window.handle, window.id, UDN_DELTAPOS}, position_, delta};
+    if (m_upper < m_lower) delta = -delta;
+    NMUPDOWN change{{window.handle, window.id, UDN_DELTAPOS}, m_position, delta};
     if (SendMessageW(window.parent, WM_NOTIFY, window.id, reinterpret_cast<LPARAM>(&change)) != 0) return false;
-    SetPosition(window, Wrapped(window, static_cast<long long>(position_) + change.iDelta));
+    SetPosition(window, Wrapped(window, static_cast<long long>(m_position) + change.iDelta));
     const UINT scroll = (window.style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
-    SendMessageW(window.parent, scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(position_)),
+    SendMessageW(window.parent, scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(m_position)),
                  reinterpret_cast<LPARAM>(window.handle));
-    SendMessageW(window.parent, scroll, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(position_)),
+    SendMessageW(window.parent, scroll, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(m_position)),
                  reinterpret_cast<LPARAM>(window.handle));
     return true;
   }
@@ -103,8 +104,8 @@ class UpDownClass final : public WindowClass {
   std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CSpinButtonCtrl>(); }
 
  private:
-  int Low() const { return std::min(lower_, upper_); }
-  int High() const { return std::max(lower_, upper_); }
+  int Low() const { return std::min(m_lower, m_upper); }
+  int High() const { return std::max(m_lower, m_upper); }
 
   int Wrapped(const WindowRecord& window, long long position) const {
     if (position >= Low() && position <= High()) return static_cast<int>(position);
@@ -114,28 +115,28 @@ class UpDownClass final : public WindowClass {
 
   // Returns the previous position.
   int SetPosition(const WindowRecord& window, int position) {
-    const int previous = position_;
-    position_ = std::clamp(position, Low(), High());
+    const int previous = m_position;
+    m_position = std::clamp(position, Low(), High());
     MarkWindowChanged(window.handle, kWindowState);
-    if ((window.style & UDS_SETBUDDYINT) && buddy_) SetWindowTextW(buddy_, Shown(window).c_str());
+    if ((window.style & UDS_SETBUDDYINT) && m_buddy) SetWindowTextW(m_buddy, Shown(window).c_str());
     return previous;
   }
 
   std::u16string Shown(const WindowRecord& window) const {
-    if (base_ == 16) return text::Format(u"0x%X", static_cast<unsigned>(position_));
-    const std::u16string digits = text::Format(u"%d", position_);
+    if (m_base == 16) return text::Format(u"0x%X", static_cast<unsigned>(m_position));
+    const std::u16string digits = text::Format(u"%d", m_position);
     return (window.style & UDS_NOTHOUSANDS) ? digits : WithThousands(digits);
   }
 
   // Takes the position from the buddy's text; false when that is no number in range.
   bool ReadBuddy(const WindowRecord& window) {
-    CWnd* buddy = CWnd::FromHandle(buddy_);
+    CWnd* buddy = CWnd::FromHandle(m_buddy);
     if (!(window.style & UDS_SETBUDDYINT) || !buddy) return true;
     CString shown;
     buddy->GetWindowText(shown);
     std::u16string digits(static_cast<const WCHAR*>(shown));
     std::erase(digits, u',');
-    const bool hex = base_ == 16;
+    const bool hex = m_base == 16;
     if (hex && (digits.starts_with(u"0x") || digits.starts_with(u"0X"))) digits.erase(0, 2);
     if (digits.empty() || digits.size() > 11) return false;
     long long value = 0;
@@ -152,16 +153,16 @@ class UpDownClass final : public WindowClass {
     }
     if (negative) value = -value;
     if (value < Low() || value > High()) return false;
-    position_ = static_cast<int>(value);
+    m_position = static_cast<int>(value);
     return true;
   }
 
-  int lower_ = 0;
-  int upper_ = 100;
-  int position_ = 0;
-  int base_ = 10;
-  HWND buddy_ = nullptr;
-  std::vector<UDACCEL> accel_{{0, 1}};
+  int m_lower = 0;
+  int m_upper = 100;
+  int m_position = 0;
+  int m_base = 10;
+  HWND m_buddy = nullptr;
+  std::vector<UDACCEL> m_accel{{0, 1}};
 };
 
 }  // namespace

@@ -48,7 +48,7 @@ void WindowDispatch::Attach(CWnd& object, WindowRecord& window) {
 
 void WindowDispatch::Detach(CWnd& object) {
   object.m_hWnd = nullptr;
-  object.ownsWindow_ = false;
+  object.m_ownsWindow = false;
 }
 
 void WindowDispatch::AfterDestroy(CWnd& object) { object.PostNcDestroy(); }
@@ -58,7 +58,7 @@ void WindowDispatch::AfterDestroy(CWnd& object) { object.PostNcDestroy(); }
 CWnd::~CWnd() {
   if (!m_hWnd) return;
   const HWND window = m_hWnd;
-  const bool owns = ownsWindow_;
+  const bool owns = m_ownsWindow;
   LeaveWindow();
   if (owns) ::DestroyWindow(window);
 }
@@ -66,7 +66,7 @@ CWnd::~CWnd() {
 void CWnd::LeaveWindow() {
   if (auto record = nx::ui::FindWindowRecord(m_hWnd); record && record->handler == this) record->handler = nullptr;
   m_hWnd = nullptr;
-  ownsWindow_ = false;
+  m_ownsWindow = false;
 }
 
 CWnd* CWnd::FromHandle(HWND window) {
@@ -94,7 +94,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style,
   creation.id = id;
   creation.param = param;
   if (!nx::ui::CreateWindowObject(creation, this)) return FALSE;
-  ownsWindow_ = true;
+  m_ownsWindow = true;
   return TRUE;
 }
 
@@ -108,7 +108,7 @@ BOOL CWnd::SubclassWindow(HWND window) {
   std::shared_ptr<nx::ui::WindowRecord> record = nx::ui::FindWindowRecord(window);
   if (m_hWnd || !record || record->handler) return FALSE;
   nx::ui::WindowDispatch::Attach(*this, *record);
-  ownsWindow_ = false;
+  m_ownsWindow = false;
   return TRUE;
 }
 
@@ -274,10 +274,10 @@ int CWnd::MessageBox(LPCWSTR text, LPCWSTR caption, UINT type) const {
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
-void CWnd::HandleMessage(UINT message, MessageHandler handler) { messageHandlers_[message] = std::move(handler); }
+void CWnd::HandleMessage(UINT message, MessageHandler handler) { m_messageHandlers[message] = std::move(handler); }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (auto found = messageHandlers_.find(message); found != messageHandlers_.end()) {
+  if (auto found = m_messageHandlers.find(message); found != m_messageHandlers.end()) {
     MessageHandler handler = found->second;  // a copy: the handler may register others
     return handler(wParam, lParam);
   }
@@ -348,7 +348,7 @@ void CWnd::OnTimer(UINT_PTR) { Default(); }
 void CWnd::OnDestroy() { Default(); }
 
 void CWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
-  if (popup && !sysMenu) nx::ui::UpdateMenuCommandUI(*popup, *this, autoMenuEnable_);
+  if (popup && !sysMenu) nx::ui::UpdateMenuCommandUI(*popup, *this, m_autoMenuEnable);
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}

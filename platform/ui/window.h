@@ -176,7 +176,7 @@ class CWnd : public CCmdTarget {
   // Update-UI over a popup menu before it shows: each item's update handler, routed
   // through OnCmdMsg, enables, checks or renames it; with auto-enable on, items that
   // have neither an update nor a command handler are greyed.
-  void SetAutoMenuEnable(bool on) { autoMenuEnable_ = on; }
+  void SetAutoMenuEnable(bool on) { m_autoMenuEnable = on; }
 
  protected:
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -207,7 +207,7 @@ class CWnd : public CCmdTarget {
   // Leaves the window without destroying it.
   void LeaveWindow();
 
-  bool ownsWindow_ = false;  // created it, rather than taking it over
-  bool autoMenuEnable_ = false;
-  std::map<UINT, MessageHandler> messageHandlers_;
+  bool m_ownsWindow = false;  // created it, rather than taking it over
+  bool m_autoMenuEnable = false;
+  std::map<UINT, MessageHandler> m_messageHandlers;
 };

@@ -21,50 +21,50 @@ template <class Stream>
 class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream>> {
  public:
   HttpConnection(Stream&& stream, ServerContext& context, std::string peer)
-      : stream_(std::move(stream)), context_(context), peer_(std::move(peer)) {}
+      : m_stream(std::move(stream)), m_context(context), m_peer(std::move(peer)) {}
 
   void Start() { Read(); }
 
  private:
   void Read() {
-    parser_.emplace();
-    parser_->body_limit(kMaxRequestBody);
-    boost::beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(30));
+    m_parser.emplace();
+    m_parser->body_limit(kMaxRequestBody);
+    boost::beast::get_lowest_layer(m_stream).expires_after(std::chrono::seconds(30));
     boost::beast::http::async_read(
-        stream_, buffer_, *parser_,
+        m_stream, m_buffer, *m_parser,
         [self = this->shared_from_this()](boost::beast::error_code error, std::size_t) { self->OnRead(error); });
   }
 
   void OnRead(boost::beast::error_code error) {
     if (error) return;
-    auto request = parser_->release();
+    auto request = m_parser->release();
     if (boost::beast::websocket::is_upgrade(request)) return Upgrade(std::move(request));
-    auto response = std::make_shared<HttpResponse>(Route(request, context_, peer_));
+    auto response = std::make_shared<HttpResponse>(Route(request, m_context, m_peer));
     response->keep_alive(request.keep_alive());
     boost::beast::http::async_write(
-        stream_, *response, [self = this->shared_from_this(), response](boost::beast::error_code failed, std::size_t) {
+        m_stream, *response, [self = this->shared_from_this(), response](boost::beast::error_code failed, std::size_t) {
           if (!failed && response->keep_alive()) self->Read();
         });
   }
 
   void Upgrade(HttpRequest request) {
     std::string token;
-    if (!MayOpenPageSocket(request, context_, peer_, token)) {
+    if (!MayOpenPageSocket(request, m_context, m_peer, token)) {
       auto response = std::make_shared<HttpResponse>(Refusal(request, boost::beast::http::status::forbidden));
       boost::beast::http::async_write(
-          stream_, *response, [self = this->shared_from_this(), response](boost::beast::error_code, std::size_t) {});
+          m_stream, *response, [self = this->shared_from_this(), response](boost::beast::error_code, std::size_t) {});
       return;
     }
-    boost::beast::get_lowest_layer(stream_).expires_never();
-    std::make_shared<PageSocket<Stream>>(std::move(stream_), context_, std::move(token), peer_)
+    boost::beast::get_lowest_layer(m_stream).expires_never();
+    std::make_shared<PageSocket<Stream>>(std::move(m_stream), m_context, std::move(token), m_peer)
         ->Accept(std::move(request));
   }
 
-  Stream stream_;
-  boost::beast::flat_buffer buffer_;
-  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
-  ServerContext& context_;
-  std::string peer_;
+  Stream m_stream;
+  boost::beast::flat_buffer m_buffer;
+  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> m_parser;
+  ServerContext& m_context;
+  std::string m_peer;
 };
 
 }  // namespace nx::ui::web

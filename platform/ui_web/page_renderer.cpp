@@ -25,28 +25,28 @@ void AddTree(HWND window, WindowIds& ids, boost::json::array& out) {
 }  // namespace
 
 PageRenderer::PageRenderer(WindowIds& ids, Send send)
-    : ids_(ids), send_(std::move(send)), previous_(SetWindowEventSink(this)) {}
+    : m_ids(ids), m_send(std::move(send)), m_previous(SetWindowEventSink(this)) {}
 
-PageRenderer::~PageRenderer() { SetWindowEventSink(previous_); }
+PageRenderer::~PageRenderer() { SetWindowEventSink(m_previous); }
 
 void PageRenderer::OnWindowChanges(const std::vector<WindowChanges>& batch) {
   boost::json::array changes;
   for (const auto& [window, what] : batch) {
     if ((what & kWindowDestroyed) != 0 || !IsWindow(window)) {
-      if (const std::uint32_t id = ids_.Forget(window); id != 0)
+      if (const std::uint32_t id = m_ids.Forget(window); id != 0)
         changes.emplace_back(boost::json::object{{"id", id}, {"destroyed", true}});
     } else {
-      changes.emplace_back(DescribeWindow(window, ids_));
+      changes.emplace_back(DescribeWindow(window, m_ids));
     }
   }
-  if (!changes.empty()) send_(WindowsMessage(std::move(changes)));
+  if (!changes.empty()) m_send(WindowsMessage(std::move(changes)));
 }
 
 void PageRenderer::SendWindows(const std::vector<HWND>& topLevel) {
   boost::json::array changes;
   for (HWND window : topLevel)
-    if (IsWindow(window)) AddTree(window, ids_, changes);
-  send_(WindowsMessage(std::move(changes)));
+    if (IsWindow(window)) AddTree(window, m_ids, changes);
+  m_send(WindowsMessage(std::move(changes)));
 }
 
 }  // namespace nx::ui::web

@@ -30,9 +30,9 @@ class PageRenderer : public WindowEventSink {
   void SendWindows(const std::vector<HWND>& topLevel);
 
  private:
-  WindowIds& ids_;
-  Send send_;
-  WindowEventSink* previous_;
+  WindowIds& m_ids;
+  Send m_send;
+  WindowEventSink* m_previous;
 };
 
 }  // namespace nx::ui::web

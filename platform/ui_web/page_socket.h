@@ -20,39 +20,39 @@ template <class Stream>
 class PageSocket : public PageChannel, public std::enable_shared_from_this<PageSocket<Stream>> {
  public:
   PageSocket(Stream&& stream, ServerContext& context, std::string token, std::string peer)
-      : socket_(std::move(stream)), context_(context), token_(std::move(token)), peer_(std::move(peer)) {}
+      : m_socket(std::move(stream)), m_context(context), m_token(std::move(token)), m_peer(std::move(peer)) {}
 
   void Accept(boost::beast::http::request<boost::beast::http::string_body> request) {
-    socket_.read_message_max(context_.settings.maxMessageBytes);
-    socket_.set_option(boost::beast::websocket::stream_base::timeout::suggested(boost::beast::role_type::server));
-    socket_.text(true);
-    socket_.async_accept(request, [self = this->shared_from_this()](boost::beast::error_code error) {
+    m_socket.read_message_max(m_context.settings.maxMessageBytes);
+    m_socket.set_option(boost::beast::websocket::stream_base::timeout::suggested(boost::beast::role_type::server));
+    m_socket.text(true);
+    m_socket.async_accept(request, [self = this->shared_from_this()](boost::beast::error_code error) {
       if (!error) self->Opened();
     });
   }
 
   void Send(std::string message) override {
-    outbox_.push_back(std::move(message));
-    if (outbox_.size() == 1) WriteNext();
+    m_outbox.push_back(std::move(message));
+    if (m_outbox.size() == 1) WriteNext();
   }
 
  private:
   void Opened() {
-    if (!context_.sessions.ClaimEditing(token_)) {
-      context_.log("web: " + peer_ + " may only watch: another browser is editing");
-      closeAfterWrites_ = true;
+    if (!m_context.sessions.ClaimEditing(m_token)) {
+      m_context.log("web: " + m_peer + " may only watch: another browser is editing");
+      m_closeAfterWrites = true;
       Send(
           R"({"type":"busy","message":"Another browser is editing the configuration. Close it there, then reload this page."})");
       return;
     }
-    context_.editor = this->shared_from_this();
+    m_context.editor = this->shared_from_this();
     Send(R"({"type":"hello"})");
-    if (context_.pageOpened) context_.pageOpened();
+    if (m_context.pageOpened) m_context.pageOpened();
     Read();
   }
 
   void Read() {
-    socket_.async_read(buffer_, [self = this->shared_from_this()](boost::beast::error_code error, std::size_t) {
+    m_socket.async_read(m_buffer, [self = this->shared_from_this()](boost::beast::error_code error, std::size_t) {
       self->OnRead(error);
     });
   }
@@ -60,16 +60,16 @@ class PageSocket : public PageChannel, public std::enable_shared_from_this<PageS
   void OnRead(boost::beast::error_code error) {
     if (error) {
       if (error == boost::beast::websocket::error::message_too_big)
-        context_.log("web: refused a message of more than " + std::to_string(context_.settings.maxMessageBytes) +
-                     " bytes from " + peer_ + "; connection closed");
-      context_.sessions.ReleaseEditing(token_);
+        m_context.log("web: refused a message of more than " + std::to_string(m_context.settings.maxMessageBytes) +
+                      " bytes from " + m_peer + "; connection closed");
+      m_context.sessions.ReleaseEditing(m_token);
       return;
     }
-    const std::string message = boost::beast::buffers_to_string(buffer_.data());
-    buffer_.consume(buffer_.size());
-    if (!context_.sessions.Use(token_)) {
-      context_.log("web: refused a message from an expired session of " + peer_);
-      closeAfterWrites_ = true;
+    const std::string message = boost::beast::buffers_to_string(m_buffer.data());
+    m_buffer.consume(m_buffer.size());
+    if (!m_context.sessions.Use(m_token)) {
+      m_context.log("web: refused a message from an expired session of " + m_peer);
+      m_closeAfterWrites = true;
       Send(R"({"type":"expired","message":"The session has expired. Reload the page."})");
       return;
     }
@@ -80,40 +80,40 @@ class PageSocket : public PageChannel, public std::enable_shared_from_this<PageS
   void Take(const std::string& message) {
     auto parsed = ParsePageInput(message);
     if (auto* refused = std::get_if<PageInputError>(&parsed)) {
-      context_.log("web: refused a message from " + peer_ + ": " + refused->reason);
+      m_context.log("web: refused a message from " + m_peer + ": " + refused->reason);
       return;
     }
     const PageInput& input = std::get<PageInput>(parsed);
-    HWND window = context_.windows.WindowOf(input.window);
+    HWND window = m_context.windows.WindowOf(input.window);
     if (window == nullptr) {
-      context_.log("web: refused a message from " + peer_ + ": no window " + std::to_string(input.window));
+      m_context.log("web: refused a message from " + m_peer + ": no window " + std::to_string(input.window));
       return;
     }
-    context_.input.OnPageInput(window, input);
+    m_context.input.OnPageInput(window, input);
   }
 
   void WriteNext() {
-    socket_.async_write(
-        boost::asio::buffer(outbox_.front()),
+    m_socket.async_write(
+        boost::asio::buffer(m_outbox.front()),
         [self = this->shared_from_this()](boost::beast::error_code error, std::size_t) { self->OnWritten(error); });
   }
 
   void OnWritten(boost::beast::error_code error) {
     if (error) return;
-    outbox_.pop_front();
-    if (!outbox_.empty()) return WriteNext();
-    if (closeAfterWrites_)
-      socket_.async_close(boost::beast::websocket::close_code::policy_error,
-                          [self = this->shared_from_this()](boost::beast::error_code) {});
+    m_outbox.pop_front();
+    if (!m_outbox.empty()) return WriteNext();
+    if (m_closeAfterWrites)
+      m_socket.async_close(boost::beast::websocket::close_code::policy_error,
+                           [self = this->shared_from_this()](boost::beast::error_code) {});
   }
 
-  boost::beast::websocket::stream<Stream> socket_;
-  boost::beast::flat_buffer buffer_;
-  ServerContext& context_;
-  std::string token_;
-  std::string peer_;
-  std::deque<std::string> outbox_;
-  bool closeAfterWrites_ = false;
+  boost::beast::websocket::stream<Stream> m_socket;
+  boost::beast::flat_buffer m_buffer;
+  ServerContext& m_context;
+  std::string m_token;
+  std::string m_peer;
+  std::deque<std::string> m_outbox;
+  bool m_closeAfterWrites = false;
 };
 
 }  // namespace nx::ui::web

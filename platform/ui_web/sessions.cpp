@@ -7,7 +7,7 @@
 
 namespace nx::ui::web {
 
-Sessions::Sessions(std::chrono::seconds lifetime, Clock clock) : lifetime_(lifetime), clock_(std::move(clock)) {}
+Sessions::Sessions(std::chrono::seconds lifetime, Clock clock) : m_lifetime(lifetime), m_clock(std::move(clock)) {}
 
 std::string Sessions::Open() {
   DropExpired();
@@ -20,39 +20,39 @@ std::string Sessions::Open() {
     token += kHex[byte >> 4];
     token += kHex[byte & 15];
   }
-  expiry_[token] = clock_() + lifetime_;
+  m_expiry[token] = m_clock() + m_lifetime;
   return token;
 }
 
 bool Sessions::Use(const std::string& token) {
   DropExpired();
-  const auto found = expiry_.find(token);
-  if (found == expiry_.end()) return false;
-  found->second = clock_() + lifetime_;
+  const auto found = m_expiry.find(token);
+  if (found == m_expiry.end()) return false;
+  found->second = m_clock() + m_lifetime;
   return true;
 }
 
 void Sessions::Close(const std::string& token) {
-  expiry_.erase(token);
+  m_expiry.erase(token);
   ReleaseEditing(token);
 }
 
 bool Sessions::ClaimEditing(const std::string& token) {
   DropExpired();
-  if (!expiry_.contains(token)) return false;
-  if (!editor_.empty() && editor_ != token) return false;
-  editor_ = token;
+  if (!m_expiry.contains(token)) return false;
+  if (!m_editor.empty() && m_editor != token) return false;
+  m_editor = token;
   return true;
 }
 
 void Sessions::ReleaseEditing(const std::string& token) {
-  if (editor_ == token) editor_.clear();
+  if (m_editor == token) m_editor.clear();
 }
 
 void Sessions::DropExpired() {
-  const auto now = clock_();
-  std::erase_if(expiry_, [now](const auto& session) { return session.second <= now; });
-  if (!editor_.empty() && !expiry_.contains(editor_)) editor_.clear();
+  const auto now = m_clock();
+  std::erase_if(m_expiry, [now](const auto& session) { return session.second <= now; });
+  if (!m_editor.empty() && !m_expiry.contains(m_editor)) m_editor.clear();
 }
 
 }  // namespace nx::ui::web

@@ -26,15 +26,15 @@ class Sessions {
   bool ClaimEditing(const std::string& token);
   void ReleaseEditing(const std::string& token);
 
-  std::chrono::seconds lifetime() const { return lifetime_; }
+  std::chrono::seconds lifetime() const { return m_lifetime; }
 
  private:
   void DropExpired();
 
-  std::chrono::seconds lifetime_;
-  Clock clock_;
-  std::map<std::string, std::chrono::steady_clock::time_point> expiry_;
-  std::string editor_;
+  std::chrono::seconds m_lifetime;
+  Clock m_clock;
+  std::map<std::string, std::chrono::steady_clock::time_point> m_expiry;
+  std::string m_editor;
 };
 
 }  // namespace nx::ui::web

@@ -19,111 +19,111 @@ class WebServer::Impl {
  public:
   Impl(WebSettings settings, WindowIds& windows, PageInputSink& input, LoginCheck* login, Log log,
        Sessions::Clock clock)
-      : context_{settings, windows, input, login, std::move(log), Sessions(settings.sessionLifetime, std::move(clock)),
-                 {},       {}} {}
+      : m_context{settings, windows, input, login, std::move(log), Sessions(settings.sessionLifetime, std::move(clock)),
+                  {},       {}} {}
 
   ~Impl() { Stop(); }
 
-  void OnPageOpened(std::function<void()> opened) { context_.pageOpened = std::move(opened); }
+  void OnPageOpened(std::function<void()> opened) { m_context.pageOpened = std::move(opened); }
 
   std::string Start() {
-    if (context_.settings.pageFolder.empty())
-      context_.settings.pageFolder = std::filesystem::path(nx::text::Utf16ToUtf8(nx::paths::ProgramFolder())) / "web";
-    if (std::string problem = CheckWebSettings(context_.settings); !problem.empty()) return problem;
-    if (UsesTls(context_.settings)) {
-      tls_.emplace(asio::ssl::context::tls_server);
-      tls_->set_options(asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1 |
-                        asio::ssl::context::default_workarounds);
+    if (m_context.settings.pageFolder.empty())
+      m_context.settings.pageFolder = std::filesystem::path(nx::text::Utf16ToUtf8(nx::paths::ProgramFolder())) / "web";
+    if (std::string problem = CheckWebSettings(m_context.settings); !problem.empty()) return problem;
+    if (UsesTls(m_context.settings)) {
+      m_tls.emplace(asio::ssl::context::tls_server);
+      m_tls->set_options(asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1 |
+                         asio::ssl::context::default_workarounds);
       boost::system::error_code error;
-      tls_->use_certificate_chain_file(context_.settings.certificateFile.string(), error);
-      if (!error) tls_->use_private_key_file(context_.settings.keyFile.string(), asio::ssl::context::pem, error);
+      m_tls->use_certificate_chain_file(m_context.settings.certificateFile.string(), error);
+      if (!error) m_tls->use_private_key_file(m_context.settings.keyFile.string(), asio::ssl::context::pem, error);
       if (error) return "The TLS certificate or key file cannot be used: " + error.message();
     }
     boost::system::error_code error;
-    const tcp::endpoint endpoint(asio::ip::make_address(context_.settings.address), context_.settings.port);
-    acceptor_.open(endpoint.protocol(), error);
-    if (!error) acceptor_.set_option(asio::socket_base::reuse_address(true), error);
-    if (!error) acceptor_.bind(endpoint, error);
-    if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+    const tcp::endpoint endpoint(asio::ip::make_address(m_context.settings.address), m_context.settings.port);
+    m_acceptor.open(endpoint.protocol(), error);
+    if (!error) m_acceptor.set_option(asio::socket_base::reuse_address(true), error);
+    if (!error) m_acceptor.bind(endpoint, error);
+    if (!error) m_acceptor.listen(asio::socket_base::max_listen_connections, error);
     if (error) {
-      acceptor_.close();
-      return "Cannot listen on " + context_.settings.address + ":" + std::to_string(context_.settings.port) + ": " +
+      m_acceptor.close();
+      return "Cannot listen on " + m_context.settings.address + ":" + std::to_string(m_context.settings.port) + ": " +
              error.message();
     }
-    port_ = acceptor_.local_endpoint().port();
+    m_port = m_acceptor.local_endpoint().port();
     Accept();
-    thread_ = std::thread([this] { io_.run(); });
+    m_thread = std::thread([this] { m_io.run(); });
     return {};
   }
 
   void Stop() {
-    if (!thread_.joinable()) return;
-    io_.stop();
-    thread_.join();
+    if (!m_thread.joinable()) return;
+    m_io.stop();
+    m_thread.join();
   }
 
-  std::uint16_t port() const { return port_; }
+  std::uint16_t port() const { return m_port; }
 
   std::string Address() const {
-    std::string host = context_.settings.address;
+    std::string host = m_context.settings.address;
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
-    return std::string(tls_ ? "https://" : "http://") + host + ":" + std::to_string(port_) + "/";
+    return std::string(m_tls ? "https://" : "http://") + host + ":" + std::to_string(m_port) + "/";
   }
 
   void SendToPage(std::string message) {
-    asio::post(io_, [this, message = std::move(message)]() mutable {
-      if (auto editor = context_.editor.lock()) editor->Send(std::move(message));
+    asio::post(m_io, [this, message = std::move(message)]() mutable {
+      if (auto editor = m_context.editor.lock()) editor->Send(std::move(message));
     });
   }
 
  private:
   void Accept() {
-    acceptor_.async_accept([this](boost::system::error_code error, tcp::socket socket) {
+    m_acceptor.async_accept([this](boost::system::error_code error, tcp::socket socket) {
       if (error) {
-        if (acceptor_.is_open()) Accept();
+        if (m_acceptor.is_open()) Accept();
         return;
       }
       boost::system::error_code ignored;
       const auto remote = socket.remote_endpoint(ignored);
       std::string peer = remote.address().to_string() + ":" + std::to_string(remote.port());
-      if (tls_) {
-        auto stream = std::make_shared<boost::beast::ssl_stream<boost::beast::tcp_stream>>(std::move(socket), *tls_);
+      if (m_tls) {
+        auto stream = std::make_shared<boost::beast::ssl_stream<boost::beast::tcp_stream>>(std::move(socket), *m_tls);
         boost::beast::get_lowest_layer(*stream).expires_after(std::chrono::seconds(30));
         stream->async_handshake(asio::ssl::stream_base::server,
                                 [this, stream, peer = std::move(peer)](boost::system::error_code failed) mutable {
-                                  if (failed) return context_.log("web: TLS handshake failed with " + peer);
+                                  if (failed) return m_context.log("web: TLS handshake failed with " + peer);
                                   std::make_shared<HttpConnection<boost::beast::ssl_stream<boost::beast::tcp_stream>>>(
-                                      std::move(*stream), context_, std::move(peer))
+                                      std::move(*stream), m_context, std::move(peer))
                                       ->Start();
                                 });
       } else {
         std::make_shared<HttpConnection<boost::beast::tcp_stream>>(boost::beast::tcp_stream(std::move(socket)),
-                                                                   context_, std::move(peer))
+                                                                   m_context, std::move(peer))
             ->Start();
       }
       Accept();
     });
   }
 
-  ServerContext context_;
-  asio::io_context io_{1};
-  std::optional<asio::ssl::context> tls_;
-  tcp::acceptor acceptor_{io_};
-  std::uint16_t port_ = 0;
-  std::thread thread_;
+  ServerContext m_context;
+  asio::io_context m_io{1};
+  std::optional<asio::ssl::context> m_tls;
+  tcp::acceptor m_acceptor{m_io};
+  std::uint16_t m_port = 0;
+  std::thread m_thread;
 };
 
 WebServer::WebServer(WebSettings settings, WindowIds& windows, PageInputSink& input, LoginCheck* login, Log log,
                      Sessions::Clock clock)
-    : impl_(std::make_unique<Impl>(std::move(settings), windows, input, login, std::move(log), std::move(clock))) {}
+    : m_impl(std::make_unique<Impl>(std::move(settings), windows, input, login, std::move(log), std::move(clock))) {}
 
 WebServer::~WebServer() = default;
 
-void WebServer::OnPageOpened(std::function<void()> opened) { impl_->OnPageOpened(std::move(opened)); }
-std::string WebServer::Start() { return impl_->Start(); }
-void WebServer::Stop() { impl_->Stop(); }
-std::uint16_t WebServer::port() const { return impl_->port(); }
-std::string WebServer::Address() const { return impl_->Address(); }
-void WebServer::SendToPage(std::string message) { impl_->SendToPage(std::move(message)); }
+void WebServer::OnPageOpened(std::function<void()> opened) { m_impl->OnPageOpened(std::move(opened)); }
+std::string WebServer::Start() { return m_impl->Start(); }
+void WebServer::Stop() { m_impl->Stop(); }
+std::uint16_t WebServer::port() const { return m_impl->port(); }
+std::string WebServer::Address() const { return m_impl->Address(); }
+void WebServer::SendToPage(std::string message) { m_impl->SendToPage(std::move(message)); }
 
 }  // namespace nx::ui::web

@@ -47,7 +47,7 @@ class WebServer {
 
  private:
   class Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace nx::ui::web

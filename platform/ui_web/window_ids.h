@@ -22,10 +22,10 @@ class WindowIds {
   std::uint32_t Forget(HWND window);
 
  private:
-  mutable std::mutex mutex_;
-  std::uint32_t next_ = 1;
-  std::map<HWND, std::uint32_t> ids_;
-  std::map<std::uint32_t, HWND> windows_;
+  mutable std::mutex m_mutex;
+  std::uint32_t m_next = 1;
+  std::map<HWND, std::uint32_t> m_ids;
+  std::map<std::uint32_t, HWND> m_windows;
 };
 
 }  // namespace nx::ui::web

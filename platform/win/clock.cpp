@@ -34,11 +34,11 @@ std::atomic<const WallClock*> gWallClock{&kSystemWallClock};
 
 ULONGLONG WallClockNow() { return gWallClock.load()->Now(); }
 
-ScopedTickSource::ScopedTickSource(const TickSource& source) : previous_(gTickSource.exchange(&source)) {}
-ScopedTickSource::~ScopedTickSource() { gTickSource.store(previous_); }
+ScopedTickSource::ScopedTickSource(const TickSource& source) : m_previous(gTickSource.exchange(&source)) {}
+ScopedTickSource::~ScopedTickSource() { gTickSource.store(m_previous); }
 
-ScopedWallClock::ScopedWallClock(const WallClock& clock) : previous_(gWallClock.exchange(&clock)) {}
-ScopedWallClock::~ScopedWallClock() { gWallClock.store(previous_); }
+ScopedWallClock::ScopedWallClock(const WallClock& clock) : m_previous(gWallClock.exchange(&clock)) {}
+ScopedWallClock::~ScopedWallClock() { gWallClock.store(m_previous); }
 
 }  // namespace nx::win
 

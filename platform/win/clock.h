@@ -35,24 +35,24 @@ ULONGLONG WallClockNow();
 // A tick that moves only when told to; safe to read from other threads while advanced.
 class SimulatedTick final : public TickSource {
  public:
-  explicit SimulatedTick(DWORD start = 0) : now_(start) {}
-  DWORD Now() const override { return now_.load(); }
-  void Set(DWORD now) { now_.store(now); }
-  void Advance(DWORD ms) { now_.fetch_add(ms); }  // wraps modulo 2^32 like the real tick
+  explicit SimulatedTick(DWORD start = 0) : m_now(start) {}
+  DWORD Now() const override { return m_now.load(); }
+  void Set(DWORD now) { m_now.store(now); }
+  void Advance(DWORD ms) { m_now.fetch_add(ms); }  // wraps modulo 2^32 like the real tick
 
  private:
-  std::atomic<DWORD> now_;
+  std::atomic<DWORD> m_now;
 };
 
 class SimulatedWallClock final : public WallClock {
  public:
-  explicit SimulatedWallClock(ULONGLONG start = 0) : now_(start) {}
-  ULONGLONG Now() const override { return now_.load(); }
-  void Set(ULONGLONG now) { now_.store(now); }
-  void AdvanceMs(ULONGLONG ms) { now_.fetch_add(ms * 10'000); }
+  explicit SimulatedWallClock(ULONGLONG start = 0) : m_now(start) {}
+  ULONGLONG Now() const override { return m_now.load(); }
+  void Set(ULONGLONG now) { m_now.store(now); }
+  void AdvanceMs(ULONGLONG ms) { m_now.fetch_add(ms * 10'000); }
 
  private:
-  std::atomic<ULONGLONG> now_;
+  std::atomic<ULONGLONG> m_now;
 };
 
 // Installs a source for the lifetime of the object and restores the previous one after.
@@ -65,7 +65,7 @@ class ScopedTickSource {
   ScopedTickSource& operator=(const ScopedTickSource&) = delete;
 
  private:
-  const TickSource* previous_;
+  const TickSource* m_previous;
 };
 
 class ScopedWallClock {
@@ -76,7 +76,7 @@ class ScopedWallClock {
   ScopedWallClock& operator=(const ScopedWallClock&) = delete;
 
  private:
-  const WallClock* previous_;
+  const WallClock* m_previous;
 };
 
 }  // namespace nx::win

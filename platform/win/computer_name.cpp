@@ -39,15 +39,15 @@ std::u16string ComputerName() {
 
 ScopedComputerName::ScopedComputerName(std::u16string_view name) {
   std::lock_guard lock(OverrideLock());
-  hadPrevious_ = Override().has_value();
-  if (hadPrevious_) previous_ = *Override();
+  m_hadPrevious = Override().has_value();
+  if (m_hadPrevious) m_previous = *Override();
   Override() = std::u16string(name);
 }
 
 ScopedComputerName::~ScopedComputerName() {
   std::lock_guard lock(OverrideLock());
-  if (hadPrevious_)
-    Override() = previous_;
+  if (m_hadPrevious)
+    Override() = m_previous;
   else
     Override().reset();
 }

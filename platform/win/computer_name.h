@@ -25,8 +25,8 @@ class ScopedComputerName {
   ScopedComputerName& operator=(const ScopedComputerName&) = delete;
 
  private:
-  std::u16string previous_;
-  bool hadPrevious_;
+  std::u16string m_previous;
+  bool m_hadPrevious;
 };
 
 }  // namespace nx::win

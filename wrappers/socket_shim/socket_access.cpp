@@ -31,9 +31,9 @@ int DescriptorOf(winsock::SOCKET handle) {
 
 }  // namespace
 
-BorrowedSocket::BorrowedSocket(winsock::SOCKET handle) : socket_(DescriptorOf(handle)) {}
+BorrowedSocket::BorrowedSocket(winsock::SOCKET handle) : m_socket(DescriptorOf(handle)) {}
 
-BorrowedSocket::~BorrowedSocket() { socket_.Release(); }
+BorrowedSocket::~BorrowedSocket() { m_socket.Release(); }
 
 winsock::SOCKET HandleOf(net::Socket& socket) { return static_cast<winsock::SOCKET>(socket.Release()); }
 

@@ -20,10 +20,10 @@ class BorrowedSocket {
   BorrowedSocket(const BorrowedSocket&) = delete;
   BorrowedSocket& operator=(const BorrowedSocket&) = delete;
 
-  net::Socket* operator->() { return &socket_; }
+  net::Socket* operator->() { return &m_socket; }
 
  private:
-  net::Socket socket_;
+  net::Socket m_socket;
 };
 
 // Hands a socket's descriptor out as a handle.

@@ -16,35 +16,35 @@ int DigitValue(char16_t c, unsigned base) {
 
 class Cursor {
  public:
-  explicit Cursor(std::u16string_view text) : text_(text) {}
+  explicit Cursor(std::u16string_view text) : m_text(text) {}
 
-  bool AtEnd() const { return pos_ >= text_.size(); }
-  char16_t Peek() const { return AtEnd() ? u'\0' : text_[pos_]; }
-  void Advance() { pos_ = std::min(pos_ + 1, text_.size()); }
+  bool AtEnd() const { return m_pos >= m_text.size(); }
+  char16_t Peek() const { return AtEnd() ? u'\0' : m_text[m_pos]; }
+  void Advance() { m_pos = std::min(m_pos + 1, m_text.size()); }
   bool Take(char16_t c) {
-    if (AtEnd() || text_[pos_] != c) return false;
-    ++pos_;
+    if (AtEnd() || m_text[m_pos] != c) return false;
+    ++m_pos;
     return true;
   }
-  std::size_t Position() const { return pos_; }
-  void Rewind(std::size_t position) { pos_ = position; }
+  std::size_t Position() const { return m_pos; }
+  void Rewind(std::size_t position) { m_pos = position; }
   void SkipBlanks() {
-    while (!AtEnd() && text_[pos_] == u' ') ++pos_;
+    while (!AtEnd() && m_text[m_pos] == u' ') ++m_pos;
   }
   // One or more digits of `base`; false when there is none.
   bool Number(unsigned base, std::uint32_t& value) {
     std::uint64_t result = 0;
-    const std::size_t start = pos_;
-    for (int digit; !AtEnd() && (digit = DigitValue(text_[pos_], base)) >= 0; ++pos_) {
+    const std::size_t start = m_pos;
+    for (int digit; !AtEnd() && (digit = DigitValue(m_text[m_pos], base)) >= 0; ++m_pos) {
       result = std::min(result * base + static_cast<unsigned>(digit), kNumberCap);
     }
     value = static_cast<std::uint32_t>(result);
-    return pos_ > start;
+    return m_pos > start;
   }
 
  private:
-  std::u16string_view text_;
-  std::size_t pos_ = 0;
+  std::u16string_view m_text;
+  std::size_t m_pos = 0;
 };
 
 bool IsAreaDigit(char16_t c) { return c == u'0' || c == u'1' || c == u'3' || c == u'4'; }

@@ -26,7 +26,7 @@ void ReportOpenFailure(const CFileException& error) {
 class ConceptImport {
  public:
   ConceptImport(CTagDatabaseContainer& tags, bool displayDescriptions, const ImportMessages& messages)
-      : tags_(tags), displayDescriptions_(displayDescriptions), messages_(messages) {}
+      : m_tags(tags), m_displayDescriptions(displayDescriptions), m_messages(messages) {}
 
   // One record line (without its line end), counted from 1.
   void ImportRecord(std::u16string_view line, int number) {
@@ -35,11 +35,11 @@ class ConceptImport {
       case ConceptRecord::Outcome::Skipped:
         return;
       case ConceptRecord::Outcome::BadField:
-        FwLogMessage(messages_.badField, number, record.badField);
+        FwLogMessage(m_messages.badField, number, record.badField);
         return;
       case ConceptRecord::Outcome::Tag:
-        if (record.descriptionCut && displayDescriptions_ && !record.description.empty()) {
-          FwLogMessage(messages_.descriptionTruncated, number);
+        if (record.descriptionCut && m_displayDescriptions && !record.description.empty()) {
+          FwLogMessage(m_messages.descriptionTruncated, number);
         }
         AddTag(record);
         return;
@@ -50,25 +50,25 @@ class ConceptImport {
   void AddTag(const ConceptRecord& record) {
     const std::optional<DATATYPE> type = ConceptDataType(record.type);
     if (!type) {
-      FwLogMessage(messages_.unsupportedType, record.name.c_str(), record.type.c_str());
+      FwLogMessage(m_messages.unsupportedType, record.name.c_str(), record.type.c_str());
       return;
     }
     const std::u16string name = FixTagName(record.name);
-    if (name != record.name) FwLogMessage(messages_.nameChanged, record.name.c_str(), name.c_str());
+    if (name != record.name) FwLogMessage(m_messages.nameChanged, record.name.c_str(), name.c_str());
     GeneratedTagEntry entry;
     entry.name = name.c_str();
     entry.address = record.address.c_str();
-    if (displayDescriptions_) entry.description = record.description.c_str();
+    if (m_displayDescriptions) entry.description = record.description.c_str();
     entry.dataType = *type;
     entry.scanRate = kScanRateMs;
     entry.access = IsWritableAddress(record.address) ? 1 : 0;
     entry.scaledDataType = DATATYPE_DOUBLE;
-    tags_.AddTag(entry);
+    m_tags.AddTag(entry);
   }
 
-  CTagDatabaseContainer& tags_;
-  const bool displayDescriptions_;
-  const ImportMessages& messages_;
+  CTagDatabaseContainer& m_tags;
+  const bool m_displayDescriptions;
+  const ImportMessages& m_messages;
 };
 
 // The next line of the file without its line end, at most kMaxRecordCharacters of it; the

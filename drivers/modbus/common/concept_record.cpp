@@ -43,12 +43,12 @@ std::size_t Limit(int field) { return kFieldLimits[field - 1]; }
 
 FieldReader::Status FieldReader::Next(std::size_t limit, std::u16string& field) {
   field.clear();
-  if (position_ >= line_.size() || IsLineEnd(line_[position_])) return Status::Missing;
-  while (position_ < line_.size() && IsBlank(line_[position_])) ++position_;
+  if (m_position >= m_line.size() || IsLineEnd(m_line[m_position])) return Status::Missing;
+  while (m_position < m_line.size() && IsBlank(m_line[m_position])) ++m_position;
   bool quoted = false;
   bool dropped = false;
-  while (position_ < line_.size() && !IsLineEnd(line_[position_])) {
-    const char16_t c = line_[position_++];
+  while (m_position < m_line.size() && !IsLineEnd(m_line[m_position])) {
+    const char16_t c = m_line[m_position++];
     if (c == u'"') {
       quoted = !quoted;
     } else if (c == u';' && !quoted) {

@@ -18,7 +18,7 @@ inline constexpr int kFieldCount = 6;
 // Reads one field after another from a record line, each continuing where the last stopped.
 class FieldReader {
  public:
-  explicit FieldReader(std::u16string_view line) : line_(line) {}
+  explicit FieldReader(std::u16string_view line) : m_line(line) {}
 
   enum class Status { Ok, Missing, TooLong };
   // The next field, at most `limit` characters stored. Blanks before it are skipped; a double
@@ -28,8 +28,8 @@ class FieldReader {
   Status Next(std::size_t limit, std::u16string& field);
 
  private:
-  std::u16string_view line_;
-  std::size_t position_ = 0;
+  std::u16string_view m_line;
+  std::size_t m_position = 0;
 };
 
 // What one record line gives.

@@ -19,29 +19,29 @@ std::unique_ptr<CTagDatabaseContainer> NewContainer(CDevice* device) {
 }  // namespace
 
 ConceptTagGeneration::ConceptTagGeneration(CChannelContext* context, CDevice* device, ImportRequest request)
-    : context_(context), device_(device), request_(std::move(request)) {}
+    : m_context(context), m_device(device), m_request(std::move(request)) {}
 
 bool ConceptTagGeneration::Poll() {
   std::unique_ptr<CTagDatabaseContainer> tags;
-  if (!import_.Running()) {
-    const bool started = import_.Start([tags = NewContainer(device_), request = request_]() mutable {
+  if (!m_import.Running()) {
+    const bool started = m_import.Start([tags = NewContainer(m_device), request = m_request]() mutable {
       if (!ImportConceptVariableFile(*tags, request.file, request.descriptions, request.messages)) {
         tags->SetFailed(true);
       }
       return std::move(tags);
     });
     if (started) return false;
-    tags = NewContainer(device_);
+    tags = NewContainer(m_device);
     CString text;
-    text.LoadString(request_.messages.lowMemory);
+    text.LoadString(m_request.messages.lowMemory);
     tags->SetFailed(true);
     tags->SetMessageText(text);
   } else {
-    std::optional<std::unique_ptr<CTagDatabaseContainer>> imported = import_.TakeResult();
+    std::optional<std::unique_ptr<CTagDatabaseContainer>> imported = m_import.TakeResult();
     if (!imported) return false;
     tags = std::move(*imported);
   }
-  FwAddGeneratedTags(context_, tags.get());
+  FwAddGeneratedTags(m_context, tags.get());
   return true;
 }
 

@@ -29,7 +29,7 @@ class ConceptTagGeneration {
   ConceptTagGeneration(const ConceptTagGeneration&) = delete;
   ConceptTagGeneration& operator=(const ConceptTagGeneration&) = delete;
 
-  CDevice* Device() const { return device_; }
+  CDevice* Device() const { return m_device; }
 
   // The first call starts the import; later calls look whether it has ended. True once the
   // tags (or the failure, the low-memory text when the thread cannot start) have been handed
@@ -37,10 +37,10 @@ class ConceptTagGeneration {
   bool Poll();
 
  private:
-  CChannelContext* const context_;
-  CDevice* const device_;
-  const ImportRequest request_;
-  CBackgroundJob<std::unique_ptr<CTagDatabaseContainer>> import_;
+  CChannelContext* const m_context;
+  CDevice* const m_device;
+  const ImportRequest m_request;
+  CBackgroundJob<std::unique_ptr<CTagDatabaseContainer>> m_import;
 };
 
 }  // namespace nx::modbus_import

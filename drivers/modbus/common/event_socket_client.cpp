@@ -3,18 +3,18 @@
 namespace nx::modbus {
 
 CEventSocketClient::CEventSocketClient(MbapClientOwner& owner, std::uint32_t connectTimeoutSeconds)
-    : client_(owner, {.connectTimeoutS = connectTimeoutSeconds}),
-      transport_{.connectTimeoutS = connectTimeoutSeconds} {}
+    : m_client(owner, {.connectTimeoutS = connectTimeoutSeconds}),
+      m_transport{.connectTimeoutS = connectTimeoutSeconds} {}
 
 void CEventSocketClient::SetConnectTimeout(std::uint32_t seconds) {
-  transport_.connectTimeoutS = seconds;
-  client_.SetTarget(transport_);
+  m_transport.connectTimeoutS = seconds;
+  m_client.SetTarget(m_transport);
 }
 
-bool CEventSocketClient::StartThread() { return client_.StartThread(); }
+bool CEventSocketClient::StartThread() { return m_client.StartThread(); }
 
 bool CEventSocketClient::StopThread() {
-  client_.Stop();
+  m_client.Stop();
   return true;
 }
 
@@ -22,7 +22,7 @@ bool CEventSocketClient::PostRequest(std::span<const std::uint8_t> pdu, std::uin
                                      std::uint32_t replyTimeoutMs, std::uint16_t peerPort, RequestKind kind) {
   const std::size_t length = RequestPduLength(kind, pdu);
   if (length == 0) return false;
-  return client_.BuildRequest(
+  return m_client.BuildRequest(
       pdu.first(length), {.address = peerAddress, .port = peerPort, .unit = unit, .replyTimeoutMs = replyTimeoutMs});
 }
 

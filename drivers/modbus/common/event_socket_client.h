@@ -25,7 +25,7 @@ class CEventSocketClient {
   void SetConnectTimeout(std::uint32_t seconds);
   bool StartThread();
   // Interrupts the client's waits without waiting for its thread.
-  void RequestStop() { client_.RequestStop(); }
+  void RequestStop() { m_client.RequestStop(); }
   // Closes the socket and ends the thread; the request in progress gets no reply.
   bool StopThread();
 
@@ -36,11 +36,11 @@ class CEventSocketClient {
   bool PostRequest(std::span<const std::uint8_t> pdu, std::uint8_t unit, std::uint32_t peerAddress,
                    std::uint32_t replyTimeoutMs, std::uint16_t peerPort, RequestKind kind);
 
-  const MbapClient& Client() const { return client_; }
+  const MbapClient& Client() const { return m_client; }
 
  private:
-  MbapClient client_;
-  MbapTransport transport_;
+  MbapClient m_client;
+  MbapTransport m_transport;
 };
 
 }  // namespace nx::modbus

@@ -21,23 +21,24 @@ thread_local MbapClient* t_ioThreadOf = nullptr;
 // Receives a TCP response's bytes from the client's socket within the reply time-out.
 class MbapClient::SocketSource final : public MbapByteSource {
  public:
-  explicit SocketSource(MbapClient& client) : client_(client) {}
+  explicit SocketSource(MbapClient& client) : m_client(client) {}
   bool ReceiveExactly(std::span<std::uint8_t> into) override {
-    return into.empty() || client_.Receive(into) == into.size();
+    return into.empty() || m_client.Receive(into) == into.size();
   }
 
  private:
-  MbapClient& client_;
+  MbapClient& m_client;
 };
 
-MbapClient::MbapClient(MbapClientOwner& owner, const MbapTransport& transport) : owner_(owner), transport_(transport) {}
+MbapClient::MbapClient(MbapClientOwner& owner, const MbapTransport& transport)
+    : m_owner(owner), m_transport(transport) {}
 
 MbapClient::~MbapClient() { Stop(); }
 
 bool MbapClient::StartThread() {
-  if (!stopWake_.IsValid()) return false;
+  if (!m_stopWake.IsValid()) return false;
   try {
-    thread_ = std::thread([this] { Run(); });
+    m_thread = std::thread([this] { Run(); });
   } catch (const std::system_error&) {
     return false;
   }
@@ -46,44 +47,44 @@ bool MbapClient::StartThread() {
 
 void MbapClient::RequestStop() {
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    std::lock_guard lock(m_mutex);
+    m_stopping = true;
   }
-  workPosted_.notify_all();
-  stopWake_.Set();
+  m_workPosted.notify_all();
+  m_stopWake.Set();
 }
 
 void MbapClient::Stop() {
   RequestStop();
-  if (thread_.joinable()) thread_.join();
+  if (m_thread.joinable()) m_thread.join();
   CloseSocket();
 }
 
 void MbapClient::SetTarget(const MbapTransport& transport) {
-  if (transport.udp != transport_.udp) CloseSocket();
-  transport_ = transport;
+  if (transport.udp != m_transport.udp) CloseSocket();
+  m_transport = transport;
 }
 
 bool MbapClient::BuildRequest(std::span<const std::uint8_t> pdu, const MbapDestination& destination) {
-  MbapClientOwner::Adapter adapter = owner_.GetAdapter();
-  if (destination.port != destination_.port || adapter.address != adapterAddress_) CloseSocket();
-  adapterAddress_ = adapter.address;
-  adapterName_ = std::move(adapter.name);
-  destination_ = destination;
+  MbapClientOwner::Adapter adapter = m_owner.GetAdapter();
+  if (destination.port != m_destination.port || adapter.address != m_adapterAddress) CloseSocket();
+  m_adapterAddress = adapter.address;
+  m_adapterName = std::move(adapter.name);
+  m_destination = destination;
 
-  const std::uint16_t previous = transactionId_.load();
+  const std::uint16_t previous = m_transactionId.load();
   const auto transaction = static_cast<std::uint16_t>(previous + 1);
-  sendLength_ = kMbapFraming.wrap({.transaction = transaction, .unit = destination.unit}, pdu,
-                                  std::span<std::uint8_t>(sendBuffer_));
-  if (sendLength_ == 0) return false;
-  previousTransactionId_ = previous;
-  transactionId_.store(transaction);
+  m_sendLength = kMbapFraming.wrap({.transaction = transaction, .unit = destination.unit}, pdu,
+                                   std::span<std::uint8_t>(m_sendBuffer));
+  if (m_sendLength == 0) return false;
+  m_previousTransactionId = previous;
+  m_transactionId.store(transaction);
 
-  if (!socket_.IsOpen() || connectedAddress_ != destination.address) {
+  if (!m_socket.IsOpen() || m_connectedAddress != destination.address) {
     PostWork(kConnect);
     return true;
   }
-  if (transport_.interRequestDelayMs != 0) {
+  if (m_transport.interRequestDelayMs != 0) {
     PostWork(kDelayedSend);
     return true;
   }
@@ -92,15 +93,15 @@ bool MbapClient::BuildRequest(std::span<const std::uint8_t> pdu, const MbapDesti
 
 void MbapClient::Report(std::span<const std::uint8_t> pdu) {
   // A client being stopped tells its owner nothing more.
-  if (!stopping_.load()) owner_.OnResponse(pdu);
+  if (!m_stopping.load()) m_owner.OnResponse(pdu);
 }
 
 void MbapClient::PostWork(int work) {
   {
-    std::lock_guard lock(mutex_);
-    work_ |= work;
+    std::lock_guard lock(m_mutex);
+    m_work |= work;
   }
-  workPosted_.notify_all();
+  m_workPosted.notify_all();
 }
 
 void MbapClient::Run() {
@@ -108,11 +109,11 @@ void MbapClient::Run() {
   for (;;) {
     int work;
     {
-      std::unique_lock lock(mutex_);
-      workPosted_.wait(lock, [&] { return stopping_ || work_ != kNone; });
-      if (stopping_) return;
-      work = work_;
-      work_ = kNone;
+      std::unique_lock lock(m_mutex);
+      m_workPosted.wait(lock, [&] { return m_stopping || m_work != kNone; });
+      if (m_stopping) return;
+      work = m_work;
+      m_work = kNone;
     }
     if (work & kConnect) ConnectAndSend();
     if (work & kDelayedSend) DelayedSend();
@@ -123,13 +124,13 @@ void MbapClient::Run() {
 
 void MbapClient::RunAdoptedReads() {
   // Each reply may lead its owner to post the next request, whose reply comes here in turn.
-  while (adoptedRead_ != nullptr && !stopping_.load()) std::exchange(adoptedRead_, nullptr)->ReadReply();
-  adoptedRead_ = nullptr;
+  while (m_adoptedRead != nullptr && !m_stopping.load()) std::exchange(m_adoptedRead, nullptr)->ReadReply();
+  m_adoptedRead = nullptr;
 }
 
 void MbapClient::ConnectAndSend() {
   if (Connect()) {
-    connectedAddress_ = destination_.address;
+    m_connectedAddress = m_destination.address;
     if (SendRequest()) return;
   }
   Report({});
@@ -137,9 +138,9 @@ void MbapClient::ConnectAndSend() {
 
 void MbapClient::DelayedSend() {
   {
-    std::unique_lock lock(mutex_);
-    if (workPosted_.wait_for(lock, std::chrono::milliseconds(transport_.interRequestDelayMs),
-                             [&] { return stopping_.load(); })) {
+    std::unique_lock lock(m_mutex);
+    if (m_workPosted.wait_for(lock, std::chrono::milliseconds(m_transport.interRequestDelayMs),
+                              [&] { return m_stopping.load(); })) {
       return;
     }
   }
@@ -153,63 +154,63 @@ bool MbapClient::Connect() {
 
 bool MbapClient::CreateSocket() {
   net::Socket created;
-  if (net::Socket::Create(transport_.udp ? net::Protocol::Udp : net::Protocol::Tcp, created) != 0 ||
+  if (net::Socket::Create(m_transport.udp ? net::Protocol::Udp : net::Protocol::Tcp, created) != 0 ||
       created.SetNonBlocking(true) != 0) {
     return false;
   }
-  if (!transport_.udp) {
+  if (!m_transport.udp) {
     if (created.SetOption(net::SocketOption::KeepAlive, 1) != 0 ||
         created.SetOption(net::SocketOption::Linger, 0) != 0) {
       return false;
     }
     created.SetOption(net::SocketOption::NoDelay, 1);  // small requests go out at once; optional
   }
-  socket_ = std::move(created);
-  badReplies_.store(0);
+  m_socket = std::move(created);
+  m_badReplies.store(0);
   return true;
 }
 
 bool MbapClient::ConnectSocket() {
   // All bits set is the broadcast address, never a device.
-  if (destination_.address == kNoAdapter) {
+  if (m_destination.address == kNoAdapter) {
     CloseSocket();
     return false;
   }
-  if (adapterAddress_ != kNoAdapter) {
-    if (socket_.Bind({adapterAddress_, 0}) != 0) {
-      if (bindReport_) owner_.OnBindFailed(adapterName_);
-      bindReport_ = false;
+  if (m_adapterAddress != kNoAdapter) {
+    if (m_socket.Bind({m_adapterAddress, 0}) != 0) {
+      if (m_bindReport) m_owner.OnBindFailed(m_adapterName);
+      m_bindReport = false;
       CloseSocket();
       return false;
     }
-    bindReport_ = true;
+    m_bindReport = true;
   }
-  const net::Timeout timeout = std::chrono::seconds(transport_.connectTimeoutS);
-  if (socket_.Connect({destination_.address, destination_.port}, timeout, &stopWake_) != 0) {
+  const net::Timeout timeout = std::chrono::seconds(m_transport.connectTimeoutS);
+  if (m_socket.Connect({m_destination.address, m_destination.port}, timeout, &m_stopWake) != 0) {
     CloseSocket();
     return false;
   }
-  connected_.store(true);
+  m_connected.store(true);
   return true;
 }
 
 void MbapClient::CloseSocket() {
-  socket_.Close();
-  connected_.store(false);
+  m_socket.Close();
+  m_connected.store(false);
 }
 
 bool MbapClient::SendRequest() {
   DrainInput();
-  const std::span<const std::uint8_t> frame(sendBuffer_, sendLength_);
-  owner_.OnTxFrame(frame);
-  const net::Timeout timeout{destination_.replyTimeoutMs};
+  const std::span<const std::uint8_t> frame(m_sendBuffer, m_sendLength);
+  m_owner.OnTxFrame(frame);
+  const net::Timeout timeout{m_destination.replyTimeoutMs};
   // A request nearly always finds room at once: wait for it only when it does not.
   std::size_t sent = 0;
-  int error = socket_.Send(frame.data(), frame.size(), sent);
+  int error = m_socket.Send(frame.data(), frame.size(), sent);
   if (error == WSAEWOULDBLOCK) error = 0;
   if (error == 0 && sent < frame.size()) {
     std::size_t rest = 0;
-    error = socket_.SendAll(frame.data() + sent, frame.size() - sent, rest, timeout, &stopWake_);
+    error = m_socket.SendAll(frame.data() + sent, frame.size() - sent, rest, timeout, &m_stopWake);
   }
   if (error != 0) {
     CloseSocket();
@@ -218,8 +219,8 @@ bool MbapClient::SendRequest() {
   // Sent on the I/O thread of a sibling: that thread receives the reply once the owner's
   // OnResponse that posted this request returns, instead of waking this client's thread.
   MbapClient* thread = t_ioThreadOf;
-  if (thread != nullptr && thread != this && &thread->owner_ == &owner_) {
-    thread->adoptedRead_ = this;
+  if (thread != nullptr && thread != this && &thread->m_owner == &m_owner) {
+    thread->m_adoptedRead = this;
   } else {
     PostWork(kRead);
   }
@@ -229,38 +230,38 @@ bool MbapClient::SendRequest() {
 void MbapClient::DrainInput() {
   std::uint8_t discard[kMbapClientBufferSize];
   std::size_t received = 0;
-  while (socket_.Receive(discard, sizeof discard, received) == 0 && received > 0) {
+  while (m_socket.Receive(discard, sizeof discard, received) == 0 && received > 0) {
     std::this_thread::yield();
   }
 }
 
 std::size_t MbapClient::Receive(std::span<std::uint8_t> into) {
-  const net::Deadline deadline(net::Timeout{destination_.replyTimeoutMs});
+  const net::Deadline deadline(net::Timeout{m_destination.replyTimeoutMs});
   // The rest of a reply whose first bytes came is usually there already: try before waiting.
-  bool tryFirst = !std::exchange(firstReplyWait_, false);
+  bool tryFirst = !std::exchange(m_firstReplyWait, false);
   std::size_t got = 0;
   while (got < into.size()) {
     std::size_t received = 0;
     int error = WSAEWOULDBLOCK;
-    if (std::exchange(tryFirst, true)) error = socket_.Receive(into.data() + got, into.size() - got, received);
+    if (std::exchange(tryFirst, true)) error = m_socket.Receive(into.data() + got, into.size() - got, received);
     if (error == WSAEWOULDBLOCK) {
-      error = socket_.Receive(into.data() + got, into.size() - got, received, deadline.Remaining(), &stopWake_);
+      error = m_socket.Receive(into.data() + got, into.size() - got, received, deadline.Remaining(), &m_stopWake);
     }
     if (error == WSAEWOULDBLOCK) continue;  // readiness that went away
     if (error != 0 || received == 0) {
       CloseSocket();
       return 0;
     }
-    owner_.OnRxFrame(into.subspan(got, received));
+    m_owner.OnRxFrame(into.subspan(got, received));
     got += received;
-    if (transport_.udp) break;
+    if (m_transport.udp) break;
   }
   return got;
 }
 
 void MbapClient::ReadReply() {
-  firstReplyWait_ = true;
-  if (transport_.udp) {
+  m_firstReplyWait = true;
+  if (m_transport.udp) {
     ReadReplyUdp();
   } else {
     ReadReplyTcp();
@@ -269,12 +270,12 @@ void MbapClient::ReadReply() {
 
 void MbapClient::ReadReplyTcp() {
   SocketSource source(*this);
-  const TransactionIds ids{transactionId_.load(), previousTransactionId_};
-  const TcpReply reply = ReadTcpReply(source, ids, responsePdu_);
+  const TransactionIds ids{m_transactionId.load(), m_previousTransactionId};
+  const TcpReply reply = ReadTcpReply(source, ids, m_responsePdu);
   switch (reply.outcome) {
     case ReplyOutcome::Matched:
-      badReplies_.store(0);
-      Report({responsePdu_, reply.pduLength});
+      m_badReplies.store(0);
+      Report({m_responsePdu, reply.pduLength});
       return;
     case ReplyOutcome::Incomplete:
       Report({});
@@ -286,7 +287,7 @@ void MbapClient::ReadReplyTcp() {
 }
 
 void MbapClient::ReadReplyUdp() {
-  const TransactionIds ids{transactionId_.load(), previousTransactionId_};
+  const TransactionIds ids{m_transactionId.load(), m_previousTransactionId};
   // One byte more than a datagram may hold, so that an oversized one shows.
   std::uint8_t datagram[kMbapClientBufferSize + 1];
   for (;;) {
@@ -296,12 +297,12 @@ void MbapClient::ReadReplyUdp() {
       case DatagramMatch::Previous:
         continue;
       case DatagramMatch::Matched:
-        badReplies_.store(0);
-        std::copy(reply.pdu.begin(), reply.pdu.end(), responsePdu_);
-        Report({responsePdu_, reply.pdu.size()});
+        m_badReplies.store(0);
+        std::copy(reply.pdu.begin(), reply.pdu.end(), m_responsePdu);
+        Report({m_responsePdu, reply.pdu.size()});
         return;
       case DatagramMatch::Incomplete:
-        badReplies_.store(0);
+        m_badReplies.store(0);
         Report({});
         return;
       case DatagramMatch::Bad:
@@ -312,14 +313,14 @@ void MbapClient::ReadReplyUdp() {
 }
 
 void MbapClient::OnBadReply(std::size_t declaredPdu) {
-  if (badReplies_.fetch_add(1) + 1 > kMaxBadReplies) {
+  if (m_badReplies.fetch_add(1) + 1 > kMaxBadReplies) {
     CloseSocket();
-  } else if (socket_.IsOpen() && declaredPdu > 0) {
+  } else if (m_socket.IsOpen() && declaredPdu > 0) {
     // The rest of the bad response, and whatever follows it, is stale: drop it. A peer that
     // sends nothing more within the reply time-out is given up.
     int error = 0;
-    const net::Timeout timeout{destination_.replyTimeoutMs};
-    if (net::WaitReady(socket_.Fd(), net::Direction::Read, timeout, &stopWake_, error) == net::PollResult::Ready) {
+    const net::Timeout timeout{m_destination.replyTimeoutMs};
+    if (net::WaitReady(m_socket.Fd(), net::Direction::Read, timeout, &m_stopWake, error) == net::PollResult::Ready) {
       DrainInput();
     } else {
       CloseSocket();

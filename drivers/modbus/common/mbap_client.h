@@ -90,9 +90,9 @@ class MbapClient {
   bool BuildRequest(std::span<const std::uint8_t> pdu, const MbapDestination& destination);
 
   // For tests and diagnostics.
-  std::uint16_t TransactionId() const { return transactionId_.load(); }
-  std::uint32_t BadReplies() const { return badReplies_.load(); }
-  bool IsConnected() const { return connected_.load(); }
+  std::uint16_t TransactionId() const { return m_transactionId.load(); }
+  std::uint32_t BadReplies() const { return m_badReplies.load(); }
+  bool IsConnected() const { return m_connected.load(); }
 
  private:
   class SocketSource;
@@ -121,34 +121,34 @@ class MbapClient {
   // Hands the outcome of the request to the owner.
   void Report(std::span<const std::uint8_t> pdu);
 
-  MbapClientOwner& owner_;
-  MbapTransport transport_;
-  MbapDestination destination_;
-  std::uint32_t adapterAddress_ = kNoAdapter;
-  std::u16string adapterName_;
-  bool bindReport_ = true;
+  MbapClientOwner& m_owner;
+  MbapTransport m_transport;
+  MbapDestination m_destination;
+  std::uint32_t m_adapterAddress = kNoAdapter;
+  std::u16string m_adapterName;
+  bool m_bindReport = true;
 
-  net::Socket socket_;
-  std::uint32_t connectedAddress_ = 0;
-  std::atomic<bool> connected_{false};
+  net::Socket m_socket;
+  std::uint32_t m_connectedAddress = 0;
+  std::atomic<bool> m_connected{false};
 
-  std::uint8_t sendBuffer_[kMbapClientBufferSize] = {};
-  std::size_t sendLength_ = 0;
-  std::uint8_t responsePdu_[kMbapClientBufferSize] = {};
-  std::atomic<std::uint16_t> transactionId_{0};
-  std::uint16_t previousTransactionId_ = 0;
-  std::atomic<std::uint32_t> badReplies_{0};
-  bool firstReplyWait_ = false;        // the next wait is the first of a reply (I/O thread only)
-  MbapClient* adoptedRead_ = nullptr;  // a client whose reply this thread receives next (I/O thread only)
+  std::uint8_t m_sendBuffer[kMbapClientBufferSize] = {};
+  std::size_t m_sendLength = 0;
+  std::uint8_t m_responsePdu[kMbapClientBufferSize] = {};
+  std::atomic<std::uint16_t> m_transactionId{0};
+  std::uint16_t m_previousTransactionId = 0;
+  std::atomic<std::uint32_t> m_badReplies{0};
+  bool m_firstReplyWait = false;        // the next wait is the first of a reply (I/O thread only)
+  MbapClient* m_adoptedRead = nullptr;  // a client whose reply this thread receives next (I/O thread only)
 
   // Work for the I/O thread, guarded by mutex_.
   enum Work : int { kNone = 0, kRead = 1, kConnect = 2, kDelayedSend = 4 };
-  std::mutex mutex_;
-  std::condition_variable workPosted_;
-  int work_ = kNone;
-  std::atomic<bool> stopping_{false};  // also read without the lock
-  net::WakeEvent stopWake_;            // interrupts socket waits on Stop
-  std::thread thread_;
+  std::mutex m_mutex;
+  std::condition_variable m_workPosted;
+  int m_work = kNone;
+  std::atomic<bool> m_stopping{false};  // also read without the lock
+  net::WakeEvent m_stopWake;            // interrupts socket waits on Stop
+  std::thread m_thread;
 };
 
 }  // namespace nx::modbus

@@ -64,10 +64,10 @@ bool WritesWholeRegister(const CScanTag& record) {
 }  // namespace
 
 CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel, const ModbusTcpDialect& dialect)
-    : context_(context), channel_(channel), dialect_(dialect) {
+    : m_context(context), m_channel(channel), m_dialect(dialect) {
   try {
-    clients_.resize(kTcpClientSlots);
-    usable_ = true;
+    m_clients.resize(kTcpClientSlots);
+    m_usable = true;
   } catch (const std::bad_alloc&) {
     FwLogMessage(tcp_message::kNoClientTable);
   }
@@ -76,103 +76,103 @@ CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel
 CModbusTcpChannel::~CModbusTcpChannel() {
   // Client threads call OnResponse, which takes the lock: all are asked to stop before any is
   // waited for, since one may be receiving on another's thread.
-  for (auto& client : clients_) {
+  for (auto& client : m_clients) {
     if (client) client->RequestStop();
   }
-  for (auto& client : clients_) {
+  for (auto& client : m_clients) {
     if (client) client->StopThread();
   }
-  if (generation_.joinable()) generation_.join();
-  std::lock_guard lock(lock_);
-  if (current_ != nullptr) FwReleaseRequest(current_);
-  current_ = nullptr;
+  if (m_generation.joinable()) m_generation.join();
+  std::lock_guard lock(m_lock);
+  if (m_current != nullptr) FwReleaseRequest(m_current);
+  m_current = nullptr;
 }
 
 void CModbusTcpChannel::OnTick(DWORD) {
   // A client thread holding the lock is handling a reply and posts the next request itself.
-  std::unique_lock lock(lock_, std::try_to_lock);
-  if (!lock.owns_lock() || !usable_) return;
-  if (state_ == State::Failed) {
+  std::unique_lock lock(m_lock, std::try_to_lock);
+  if (!lock.owns_lock() || !m_usable) return;
+  if (m_state == State::Failed) {
     Retry();
     return;
   }
-  if (current_ != nullptr) return;
-  if (pendingGeneration_ == nullptr) CheckNextDevice();
-  if (pendingGeneration_ == nullptr) {
+  if (m_current != nullptr) return;
+  if (m_pendingGeneration == nullptr) CheckNextDevice();
+  if (m_pendingGeneration == nullptr) {
     NextRequest();
     return;
   }
-  if (dialect_.GeneratesOnTick()) {
+  if (m_dialect.GeneratesOnTick()) {
     try {
       RunGeneration();
       FinishGeneration();
     } catch (...) {
-      pendingGeneration_ = nullptr;
+      m_pendingGeneration = nullptr;
     }
     return;
   }
-  if (!generation_.joinable()) {
-    generationDone_ = false;
+  if (!m_generation.joinable()) {
+    m_generationDone = false;
     try {
-      generation_ = std::thread([this] {
+      m_generation = std::thread([this] {
         try {
           RunGeneration();
         } catch (...) {
-          container_.SetFailed(true);  // the server hears of the failure, not of half the tags
-          container_.Empty();
+          m_container.SetFailed(true);  // the server hears of the failure, not of half the tags
+          m_container.Empty();
         }
-        generationDone_ = true;
+        m_generationDone = true;
       });
     } catch (const std::system_error&) {
-      container_.Empty();
-      container_.SetDevice(pendingGeneration_);
-      container_.SetFailed(true);
-      container_.SetMessageText(dialect_.Text(tcp_message::kLowResources).substr(0, 128).c_str());
+      m_container.Empty();
+      m_container.SetDevice(m_pendingGeneration);
+      m_container.SetFailed(true);
+      m_container.SetMessageText(m_dialect.Text(tcp_message::kLowResources).substr(0, 128).c_str());
       FinishGeneration();
     }
     return;
   }
-  if (generationDone_) {
-    generation_.join();
+  if (m_generationDone) {
+    m_generation.join();
     FinishGeneration();
   }
 }
 
 void CModbusTcpChannel::SetPendingGeneration(CDevice* device) {
-  std::lock_guard lock(lock_);
-  if (pendingGeneration_ == nullptr) pendingGeneration_ = device;
+  std::lock_guard lock(m_lock);
+  if (m_pendingGeneration == nullptr) m_pendingGeneration = device;
 }
 
 void CModbusTcpChannel::CheckNextDevice() {
-  CDevice* device = channel_ != nullptr ? channel_->GetDevice(nextDeviceToCheck_) : nullptr;
+  CDevice* device = m_channel != nullptr ? m_channel->GetDevice(m_nextDeviceToCheck) : nullptr;
   if (device == nullptr) {
-    nextDeviceToCheck_ = 0;
+    m_nextDeviceToCheck = 0;
     return;
   }
-  if (device->GetRefCount() == 0 && dialect_.TakeGenerationRequest(device)) pendingGeneration_ = device;
-  ++nextDeviceToCheck_;
+  if (device->GetRefCount() == 0 && m_dialect.TakeGenerationRequest(device)) m_pendingGeneration = device;
+  ++m_nextDeviceToCheck;
 }
 
 void CModbusTcpChannel::RunGeneration() {
-  container_.Empty();
-  container_.SetDevice(pendingGeneration_);
-  container_.SetFailed(false);
-  container_.SetMessageText(u"");
-  dialect_.GenerateTags(container_);
+  m_container.Empty();
+  m_container.SetDevice(m_pendingGeneration);
+  m_container.SetFailed(false);
+  m_container.SetMessageText(u"");
+  m_dialect.GenerateTags(m_container);
 }
 
 void CModbusTcpChannel::FinishGeneration() {
-  FwAddGeneratedTags(context_, &container_);
-  container_.Empty();
-  pendingGeneration_ = nullptr;
+  FwAddGeneratedTags(m_context, &m_container);
+  m_container.Empty();
+  m_pendingGeneration = nullptr;
 }
 
 void CModbusTcpChannel::Retry() {
-  if (current_ == nullptr) {
-    state_ = State::Idle;
+  if (m_current == nullptr) {
+    m_state = State::Idle;
     return;
   }
-  if (--attemptsLeft_ > 0) {
+  if (--m_attemptsLeft > 0) {
     Post();
     return;
   }
@@ -180,8 +180,8 @@ void CModbusTcpChannel::Retry() {
 }
 
 void CModbusTcpChannel::NextRequest() {
-  state_ = State::Idle;
-  while (CScanTag* record = FwGetNextRequest(context_, 0)) {
+  m_state = State::Idle;
+  while (CScanTag* record = FwGetNextRequest(m_context, 0)) {
     if (!Serve(record)) return;
   }
 }
@@ -199,7 +199,7 @@ bool CModbusTcpChannel::Serve(CScanTag* record) {
     }
     return true;
   }
-  current_ = record;
+  m_current = record;
   CDevice* device = record->device;
   CEventSocketClient* client = device != nullptr ? ClientFor(device) : nullptr;
   if (client == nullptr) {
@@ -207,16 +207,16 @@ bool CModbusTcpChannel::Serve(CScanTag* record) {
     FailCurrent();
     return false;
   }
-  client_ = client;
-  attemptsLeft_ = device->GetAttempts();
-  replyTimeoutMs_ = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()));
+  m_client = client;
+  m_attemptsLeft = device->GetAttempts();
+  m_replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()));
   const WCHAR* id = device->GetStringId();
   // An ID that is no address reaches no device: the client refuses all bits set.
-  peerAddress_ = ParseIpv4DeviceId(id != nullptr ? id : u"").value_or(0xFFFFFFFFu);
-  peerPort_ = dialect_.PeerPort(device);
-  unit_ = TcpFieldsOf(*record).unitId;
-  readRegister_.reset();
-  readPhase_ = record->flags.writeRequest && NeedsReadBeforeWrite(*record);
+  m_peerAddress = ParseIpv4DeviceId(id != nullptr ? id : u"").value_or(0xFFFFFFFFu);
+  m_peerPort = m_dialect.PeerPort(device);
+  m_unit = TcpFieldsOf(*record).unitId;
+  m_readRegister.reset();
+  m_readPhase = record->flags.writeRequest && NeedsReadBeforeWrite(*record);
   if (SendCurrentRequest()) return false;
   FailCurrent();
   return true;
@@ -226,7 +226,7 @@ CEventSocketClient* CModbusTcpChannel::ClientFor(CDevice* device) {
   const int slot = device->GetDriverNum();
   if (slot < 0 || slot >= kTcpClientSlots) return nullptr;
   const auto connectTimeout = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout()));
-  auto& client = clients_[static_cast<std::size_t>(slot)];
+  auto& client = m_clients[static_cast<std::size_t>(slot)];
   if (client) {
     client->SetConnectTimeout(connectTimeout);
     return client.get();
@@ -239,59 +239,60 @@ CEventSocketClient* CModbusTcpChannel::ClientFor(CDevice* device) {
 }
 
 std::uint16_t CModbusTcpChannel::CurrentRegister() {
-  if (readRegister_) return *readRegister_;
-  const auto* data = static_cast<const BYTE*>(FwGetTagData(current_));
+  if (m_readRegister) return *m_readRegister;
+  const auto* data = static_cast<const BYTE*>(FwGetTagData(m_current));
   return data != nullptr ? static_cast<std::uint16_t>(data[0] << 8 | data[1]) : 0;
 }
 
 bool CModbusTcpChannel::SendCurrentRequest() {
-  CScanTag& record = *current_;
-  if (record.flags.writeRequest && !readPhase_) {
-    const TcpWrite write = BuildTcpWritePdu(record, CurrentRegister(), writePdu_);
+  CScanTag& record = *m_current;
+  if (record.flags.writeRequest && !m_readPhase) {
+    const TcpWrite write = BuildTcpWritePdu(record, CurrentRegister(), m_writePdu);
     if (write.length == 0) return false;
-    posted_ = std::span<const std::uint8_t>(writePdu_, write.length);
-    postedKind_ = write.kind;
+    m_posted = std::span<const std::uint8_t>(m_writePdu, write.length);
+    m_postedKind = write.kind;
   } else {
     const std::uint16_t start = PrepareTcpRead(record);
-    BuildTcpReadPdu(record, dialect_.ReadStart(TcpFieldsOf(record), start), readPdu_);
-    posted_ = readPdu_;
-    postedKind_ = RequestKind::Read;
+    BuildTcpReadPdu(record, m_dialect.ReadStart(TcpFieldsOf(record), start), m_readPdu);
+    m_posted = m_readPdu;
+    m_postedKind = RequestKind::Read;
   }
   return Post();
 }
 
 // A post that fails counts as an attempt without a reply.
 bool CModbusTcpChannel::Post() {
-  const bool posted = client_->PostRequest(posted_, unit_, peerAddress_, replyTimeoutMs_, peerPort_, postedKind_);
-  state_ = posted ? State::Sent : State::Failed;
+  const bool posted =
+      m_client->PostRequest(m_posted, m_unit, m_peerAddress, m_replyTimeoutMs, m_peerPort, m_postedKind);
+  m_state = posted ? State::Sent : State::Failed;
   return posted;
 }
 
 void CModbusTcpChannel::OnResponse(std::span<const std::uint8_t> pdu) {
-  std::lock_guard lock(lock_);
-  if (current_ == nullptr || state_ != State::Sent) return;
+  std::lock_guard lock(m_lock);
+  if (m_current == nullptr || m_state != State::Sent) return;
   if (pdu.empty()) {
-    state_ = State::Failed;
+    m_state = State::Failed;
     return;
   }
-  state_ = State::Processing;
-  if (current_->flags.writeRequest && !readPhase_) {
+  m_state = State::Processing;
+  if (m_current->flags.writeRequest && !m_readPhase) {
     HandleWriteReply(pdu);
   } else {
     HandleReadReply(pdu);
   }
   // A failed request waits for the tick; a bit write whose write went out waits for its reply.
-  if (state_ != State::Idle) return;
-  if (!dialect_.GeneratesOnTick()) {
-    if (pendingGeneration_ != nullptr) return;
+  if (m_state != State::Idle) return;
+  if (!m_dialect.GeneratesOnTick()) {
+    if (m_pendingGeneration != nullptr) return;
     CheckNextDevice();
-    if (pendingGeneration_ != nullptr) return;
+    if (m_pendingGeneration != nullptr) return;
   }
   NextRequest();
 }
 
 void CModbusTcpChannel::HandleReadReply(std::span<const std::uint8_t> pdu) {
-  CScanTag& record = *current_;
+  CScanTag& record = *m_current;
   ModbusTcpFields& fields = TcpFieldsOf(record);
   if (pdu[0] == fields.readFunction) {
     const std::size_t expected = fields.expectedBytes;
@@ -301,14 +302,14 @@ void CModbusTcpChannel::HandleReadReply(std::span<const std::uint8_t> pdu) {
       return;
     }
     const auto data = pdu.subspan(2, expected);
-    if (!readPhase_) {
+    if (!m_readPhase) {
       CompleteRequest(data);
       return;
     }
     // The register of a bit write is known now: the write follows.
     fields.exceptionReported = false;
-    readRegister_ = static_cast<std::uint16_t>(data[0] << 8 | data[1]);
-    readPhase_ = false;
+    m_readRegister = static_cast<std::uint16_t>(data[0] << 8 | data[1]);
+    m_readPhase = false;
     SendCurrentRequest();
     return;
   }
@@ -338,18 +339,18 @@ void CModbusTcpChannel::HandleReadReply(std::span<const std::uint8_t> pdu) {
 }
 
 void CModbusTcpChannel::HandleWriteReply(std::span<const std::uint8_t> pdu) {
-  if (TcpWriteReplyMatches(posted_, pdu)) {
+  if (TcpWriteReplyMatches(m_posted, pdu)) {
     CompleteRequest({});
     return;
   }
   // A write the device refused or answered wrongly is not sent again.
-  FwCompleteWrite(current_, false, true, kOwnWriteHandles, true);
+  FwCompleteWrite(m_current, false, true, kOwnWriteHandles, true);
   Finish();
-  state_ = State::Failed;
+  m_state = State::Failed;
 }
 
 void CModbusTcpChannel::CompleteRequest(std::span<const std::uint8_t> data) {
-  CScanTag& record = *current_;
+  CScanTag& record = *m_current;
   ModbusTcpFields& fields = TcpFieldsOf(record);
   fields.exceptionReported = false;
   if (record.flags.writeRequest) {
@@ -370,7 +371,7 @@ void CModbusTcpChannel::CompleteRequest(std::span<const std::uint8_t> data) {
     stored = elements != nullptr && modbus_values::DecodeArray(BaseType(record), data, TcpWordOrder(fields), count,
                                                                {elements, record.value.GetDataSize()});
   } else if (!record.flags.blockRecord) {
-    stored = dialect_.DecodeValue(record, data, 0);
+    stored = m_dialect.DecodeValue(record, data, 0);
   } else if (auto* buffer = static_cast<BYTE*>(FwGetTagData(&record))) {
     if (IsCoilArea(fields.area)) {
       PlaceCoils(data, fields.count, buffer, static_cast<unsigned>(record.offset % 8));
@@ -388,7 +389,7 @@ void CModbusTcpChannel::CompleteRequest(std::span<const std::uint8_t> data) {
 }
 
 void CModbusTcpChannel::ReportBlockError(UINT message, int code) {
-  const CScanTag& record = *current_;
+  const CScanTag& record = *m_current;
   const ModbusTcpFields& fields = TcpFieldsOf(record);
   const int one = fields.addressBaseOne ? 1 : 0;
   const int first = AreaBase(fields.area) + fields.start + one;
@@ -406,7 +407,7 @@ void CModbusTcpChannel::ReportBlockError(UINT message, int code) {
 }
 
 void CModbusTcpChannel::FailCurrent() {
-  CScanTag* record = current_;
+  CScanTag* record = m_current;
   if (record->flags.writeRequest) {
     FwCompleteWrite(record, false, true, kOwnWriteHandles, true);
   } else {
@@ -416,10 +417,10 @@ void CModbusTcpChannel::FailCurrent() {
 }
 
 void CModbusTcpChannel::Finish() {
-  current_ = nullptr;
-  readPhase_ = false;
-  readRegister_.reset();
-  state_ = State::Idle;
+  m_current = nullptr;
+  m_readPhase = false;
+  m_readRegister.reset();
+  m_state = State::Idle;
 }
 
 void DecodeBlockMember(CScanTag& record, const ModbusTcpDialect& dialect) {
@@ -432,16 +433,16 @@ void DecodeBlockMember(CScanTag& record, const ModbusTcpDialect& dialect) {
 
 MbapClientOwner::Adapter CModbusTcpChannel::GetAdapter() {
   DWORD address = kNoAdapter;
-  const WCHAR* name = channel_ != nullptr ? channel_->GetNetworkAdapterInfo(&address) : nullptr;
+  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(&address) : nullptr;
   return {.address = address == 0 ? kNoAdapter : address, .name = name != nullptr ? name : u""};
 }
 
 void CModbusTcpChannel::OnTxFrame(std::span<const std::uint8_t> frame) {
-  if (channel_ != nullptr) channel_->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
 }
 
 void CModbusTcpChannel::OnRxFrame(std::span<const std::uint8_t> frame) {
-  if (channel_ != nullptr) channel_->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
 }
 
 void CModbusTcpChannel::OnBindFailed(const std::u16string& adapter) {

@@ -84,7 +84,7 @@ class CModbusTcpChannel final : public MbapClientOwner {
   CModbusTcpChannel& operator=(const CModbusTcpChannel&) = delete;
 
   void OnTick(DWORD elapsedMs);
-  void DecodeTagValue(CScanTag& record) const { DecodeBlockMember(record, dialect_); }
+  void DecodeTagValue(CScanTag& record) const { DecodeBlockMember(record, m_dialect); }
   void SetPendingGeneration(CDevice* device);
 
   void OnResponse(std::span<const std::uint8_t> pdu) override;
@@ -114,35 +114,35 @@ class CModbusTcpChannel final : public MbapClientOwner {
   void FinishGeneration();
   std::uint16_t CurrentRegister();
 
-  CChannelContext* const context_;
-  CChannel* const channel_;
-  const ModbusTcpDialect& dialect_;
+  CChannelContext* const m_context;
+  CChannel* const m_channel;
+  const ModbusTcpDialect& m_dialect;
 
-  std::mutex lock_;
-  bool usable_ = false;
-  std::vector<std::unique_ptr<CEventSocketClient>> clients_;
-  CScanTag* current_ = nullptr;
-  State state_ = State::Idle;
-  int attemptsLeft_ = 0;
-  bool readPhase_ = false;                     // a bit write reads its register first
-  std::optional<std::uint16_t> readRegister_;  // what that read found
+  std::mutex m_lock;
+  bool m_usable = false;
+  std::vector<std::unique_ptr<CEventSocketClient>> m_clients;
+  CScanTag* m_current = nullptr;
+  State m_state = State::Idle;
+  int m_attemptsLeft = 0;
+  bool m_readPhase = false;                     // a bit write reads its register first
+  std::optional<std::uint16_t> m_readRegister;  // what that read found
 
   // The request in flight, sent again as it is when it is retried.
-  std::uint8_t writePdu_[kTcpWritePduCapacity] = {};
-  std::uint8_t readPdu_[kTcpReadPduLength] = {};
-  std::span<const std::uint8_t> posted_;
-  RequestKind postedKind_ = RequestKind::Read;
-  CEventSocketClient* client_ = nullptr;
-  std::uint8_t unit_ = 0;
-  std::uint32_t peerAddress_ = 0;
-  std::uint32_t replyTimeoutMs_ = 0;
-  std::uint16_t peerPort_ = 0;
+  std::uint8_t m_writePdu[kTcpWritePduCapacity] = {};
+  std::uint8_t m_readPdu[kTcpReadPduLength] = {};
+  std::span<const std::uint8_t> m_posted;
+  RequestKind m_postedKind = RequestKind::Read;
+  CEventSocketClient* m_client = nullptr;
+  std::uint8_t m_unit = 0;
+  std::uint32_t m_peerAddress = 0;
+  std::uint32_t m_replyTimeoutMs = 0;
+  std::uint16_t m_peerPort = 0;
 
-  CTagDatabaseContainer container_{64};
-  CDevice* pendingGeneration_ = nullptr;
-  std::thread generation_;
-  std::atomic<bool> generationDone_{false};
-  int nextDeviceToCheck_ = 0;
+  CTagDatabaseContainer m_container{64};
+  CDevice* m_pendingGeneration = nullptr;
+  std::thread m_generation;
+  std::atomic<bool> m_generationDone{false};
+  int m_nextDeviceToCheck = 0;
 };
 
 }  // namespace nx::modbus

@@ -20,7 +20,7 @@ int LastAddressFor(DATATYPE type);
 
 class HintWriter {
  public:
-  explicit HintWriter(CModelInfo& info) : info_(info) {}
+  explicit HintWriter(CModelInfo& info) : m_info(info) {}
 
   // The hint `format` formatted with `args`; `readWrite` tells whether a tag made from it may
   // be written.
@@ -28,11 +28,11 @@ class HintWriter {
   void Add(DATATYPE type, bool readWrite, const WCHAR* format, const Args&... args) {
     CString text;
     text.Format(format, args...);
-    info_.AddHint(text, type, readWrite);
+    m_info.AddHint(text, type, readWrite);
   }
 
  private:
-  CModelInfo& info_;
+  CModelInfo& m_info;
 };
 
 // Boolean coils of the area ('0' output coils, writable; '1' input coils) and arrays of them;

@@ -29,22 +29,22 @@ void ReadXmlBoolFlag(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHA
 }
 
 void* XmlWriter::Group(void* parent, const WCHAR* name) {
-  void* group = xml_->WriteElement(parent, prefix_, name, false, u"");
-  ok_ = ok_ && group != nullptr;
+  void* group = m_xml->WriteElement(parent, m_prefix, name, false, u"");
+  m_ok = m_ok && group != nullptr;
   return group;
 }
 
 void XmlWriter::Value(void* group, const WCHAR* name, bool value) {
-  ok_ = ok_ && group != nullptr && xml_->WriteElement(group, prefix_, name, true, value) != nullptr;
+  m_ok = m_ok && group != nullptr && m_xml->WriteElement(group, m_prefix, name, true, value) != nullptr;
 }
 
 void XmlWriter::Value(void* group, const WCHAR* name, DWORD value) {
-  ok_ = ok_ && group != nullptr &&
-        xml_->WriteElement(group, prefix_, name, true, static_cast<XmlFirstInt32>(value)) != nullptr;
+  m_ok = m_ok && group != nullptr &&
+         m_xml->WriteElement(group, m_prefix, name, true, static_cast<XmlFirstInt32>(value)) != nullptr;
 }
 
 void XmlWriter::Value(void* group, const WCHAR* name, const WCHAR* value) {
-  ok_ = ok_ && group != nullptr && xml_->WriteElement(group, prefix_, name, true, value) != nullptr;
+  m_ok = m_ok && group != nullptr && m_xml->WriteElement(group, m_prefix, name, true, value) != nullptr;
 }
 
 }  // namespace nx::modbus_settings

@@ -36,18 +36,18 @@ void ReadXmlBoolFlag(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHA
 // Writes groups and their elements; Ok() is false once any element could not be written.
 class XmlWriter {
  public:
-  XmlWriter(IXmlFile* xml, const WCHAR* prefix) : xml_(xml), prefix_(prefix) {}
+  XmlWriter(IXmlFile* xml, const WCHAR* prefix) : m_xml(xml), m_prefix(prefix) {}
 
   void* Group(void* parent, const WCHAR* name);
   void Value(void* group, const WCHAR* name, bool value);
   void Value(void* group, const WCHAR* name, DWORD value);
   void Value(void* group, const WCHAR* name, const WCHAR* value);
-  bool Ok() const { return ok_; }
+  bool Ok() const { return m_ok; }
 
  private:
-  IXmlFile* xml_;
-  const WCHAR* prefix_;
-  bool ok_ = true;
+  IXmlFile* m_xml;
+  const WCHAR* m_prefix;
+  bool m_ok = true;
 };
 
 // The description text: lines of the string table of the module this code is linked into,

@@ -48,157 +48,158 @@ bool IsSingleRegisterType(DATATYPE type) {
 class Checker {
  public:
   Checker(Model model, const AsciiDeviceSettings& settings, int dataType, int access)
-      : model_(model), s_(settings), asked_(static_cast<DATATYPE>(dataType)), access_(access) {}
+      : m_model(model), m_s(settings), m_asked(static_cast<DATATYPE>(dataType)), m_access(access) {}
 
   AddressCheck Run(std::u16string_view text) {
     nx::modbus_address::TextProblem problem = nx::modbus_address::TextProblem::Syntax;
     const auto parsed = nx::modbus_address::ParseAddressText(Normalised(text), problem);
     if (!parsed)
       return Fail(problem == nx::modbus_address::TextProblem::OutOfRange ? kAddressOutOfRange : kAddressSyntaxError);
-    t_ = *parsed;
-    if (t_.hex) return Fail(kAddressSyntaxError);
-    if (t_.writeOnly && t_.area != area::kOutputCoils && t_.area != area::kHoldingRegisters) {
+    m_t = *parsed;
+    if (m_t.hex) return Fail(kAddressSyntaxError);
+    if (m_t.writeOnly && m_t.area != area::kOutputCoils && m_t.area != area::kHoldingRegisters) {
       return Fail(kAddressSyntaxError);
     }
-    if (t_.writeOnly && model_ != Model::ModbusAscii) return Fail(kAddressNotSupportedByModel);
-    if (t_.suffix == Suffix::Array && (t_.rows == 0 || t_.columns == 0)) return Fail(kAddressSyntaxError);
-    if (asked_ == DATATYPE_CHAR || asked_ == DATATYPE_BYTE || asked_ == DATATYPE_DATE) {
+    if (m_t.writeOnly && m_model != Model::ModbusAscii) return Fail(kAddressNotSupportedByModel);
+    if (m_t.suffix == Suffix::Array && (m_t.rows == 0 || m_t.columns == 0)) return Fail(kAddressSyntaxError);
+    if (m_asked == DATATYPE_CHAR || m_asked == DATATYPE_BYTE || m_asked == DATATYPE_DATE) {
       return Fail(kAddressBadDataType);
     }
-    a_.area = t_.area;
-    a_.shown = t_.address;
-    a_.writeOnly = t_.writeOnly;
-    const std::uint32_t lowest = s_.zeroBased ? 1 : 0;
-    if (t_.address < lowest || t_.address - lowest >= kAddressSpace) return Fail(kAddressOutOfRange);
-    a_.start = t_.address - lowest;
-    if (t_.suffix == Suffix::Array) {
-      a_.rows = t_.rows;
-      a_.columns = t_.columns;
+    m_a.area = m_t.area;
+    m_a.shown = m_t.address;
+    m_a.writeOnly = m_t.writeOnly;
+    const std::uint32_t lowest = m_s.zeroBased ? 1 : 0;
+    if (m_t.address < lowest || m_t.address - lowest >= kAddressSpace) return Fail(kAddressOutOfRange);
+    m_a.start = m_t.address - lowest;
+    if (m_t.suffix == Suffix::Array) {
+      m_a.rows = m_t.rows;
+      m_a.columns = m_t.columns;
     }
-    const int code = area::IsCoil(a_.area) ? CheckCoils() : CheckRegisters();
+    const int code = area::IsCoil(m_a.area) ? CheckCoils() : CheckRegisters();
     if (code != kAddressValid) return Fail(code);
-    return {kAddressValid, a_};
+    return {kAddressValid, m_a};
   }
 
  private:
-  AddressCheck Fail(int code) const { return {code, a_}; }
+  AddressCheck Fail(int code) const { return {code, m_a}; }
 
   // Input areas are read only; an explicit read/write request is refused.
   int ChooseAccess(bool readOnlyArea) {
     if (readOnlyArea) {
-      if (access_ == kAccessReadWrite) return kAddressReadOnly;
-      a_.access = kAccessReadOnly;
+      if (m_access == kAccessReadWrite) return kAddressReadOnly;
+      m_a.access = kAccessReadOnly;
     } else {
-      a_.access = access_ == kAccessReadOnly ? kAccessReadOnly : kAccessReadWrite;
+      m_a.access = m_access == kAccessReadOnly ? kAccessReadOnly : kAccessReadWrite;
     }
     return kAddressValid;
   }
 
   int CheckCoils() {
-    const bool input = a_.area == area::kInputCoils;
-    a_.readFunction = input ? fc::kReadDiscreteInputs : fc::kReadCoils;
-    if (t_.suffix == Suffix::Bit || t_.suffix == Suffix::String) return kAddressSyntaxError;
-    if (t_.suffix == Suffix::CoilGroup) return CheckCoilGroup(input);
-    if (asked_ != DATATYPE_DEFAULT && asked_ != DATATYPE_BOOLEAN) return kAddressBadDataType;
-    a_.dataType = DATATYPE_BOOLEAN;
-    a_.mask = 1;
-    if (a_.IsArray()) {
-      const std::uint32_t block = input ? s_.inputCoilBlock : s_.outputCoilBlock;
-      if (a_.start + a_.Elements() > kAddressSpace) return kAddressOutOfRange;
-      if (a_.Elements() > block) return kAddressBadArraySize;
+    const bool input = m_a.area == area::kInputCoils;
+    m_a.readFunction = input ? fc::kReadDiscreteInputs : fc::kReadCoils;
+    if (m_t.suffix == Suffix::Bit || m_t.suffix == Suffix::String) return kAddressSyntaxError;
+    if (m_t.suffix == Suffix::CoilGroup) return CheckCoilGroup(input);
+    if (m_asked != DATATYPE_DEFAULT && m_asked != DATATYPE_BOOLEAN) return kAddressBadDataType;
+    m_a.dataType = DATATYPE_BOOLEAN;
+    m_a.mask = 1;
+    if (m_a.IsArray()) {
+      const std::uint32_t block = input ? m_s.inputCoilBlock : m_s.outputCoilBlock;
+      if (m_a.start + m_a.Elements() > kAddressSpace) return kAddressOutOfRange;
+      if (m_a.Elements() > block) return kAddressBadArraySize;
     }
-    a_.writeFunction = (a_.IsArray() || !s_.function05) ? fc::kWriteMultipleCoils : fc::kWriteSingleCoil;
+    m_a.writeFunction = (m_a.IsArray() || !m_s.function05) ? fc::kWriteMultipleCoils : fc::kWriteSingleCoil;
     return ChooseAccess(input);
   }
 
   int CheckCoilGroup(bool input) {
-    if (asked_ != DATATYPE_DEFAULT && asked_ != DATATYPE_WORD && asked_ != DATATYPE_SHORT) return kAddressBadDataType;
-    if (a_.start > kLastGroupStart) return kAddressOutOfRange;
-    if (t_.groupBits < 1 || t_.groupBits > kMaxGroupBits) return kAddressOutOfRange;
-    if (model_ != Model::ModbusAscii) return kAddressNotSupportedByModel;
-    a_.groupBits = t_.groupBits;
-    a_.dataType = asked_ == DATATYPE_DEFAULT ? DATATYPE_WORD : asked_;
-    a_.mask = static_cast<std::uint16_t>((1u << a_.groupBits) - 1);
-    a_.writeFunction = fc::kWriteMultipleCoils;
+    if (m_asked != DATATYPE_DEFAULT && m_asked != DATATYPE_WORD && m_asked != DATATYPE_SHORT)
+      return kAddressBadDataType;
+    if (m_a.start > kLastGroupStart) return kAddressOutOfRange;
+    if (m_t.groupBits < 1 || m_t.groupBits > kMaxGroupBits) return kAddressOutOfRange;
+    if (m_model != Model::ModbusAscii) return kAddressNotSupportedByModel;
+    m_a.groupBits = m_t.groupBits;
+    m_a.dataType = m_asked == DATATYPE_DEFAULT ? DATATYPE_WORD : m_asked;
+    m_a.mask = static_cast<std::uint16_t>((1u << m_a.groupBits) - 1);
+    m_a.writeFunction = fc::kWriteMultipleCoils;
     return ChooseAccess(input);
   }
 
   bool WideRegister() const {
-    if (model_ == Model::FlowComputers) return kFlowLongRange.Holds(a_.shown) || kFlowFloatRange.Holds(a_.shown);
-    if (model_ == Model::FlowAutomation) return a_.shown < kFlowAutomationEnd;
+    if (m_model == Model::FlowComputers) return kFlowLongRange.Holds(m_a.shown) || kFlowFloatRange.Holds(m_a.shown);
+    if (m_model == Model::FlowAutomation) return m_a.shown < kFlowAutomationEnd;
     return false;
   }
 
   int CheckRegisters() {
-    const bool input = a_.area == area::kInputRegisters;
-    a_.readFunction = input ? fc::kReadInputRegisters : fc::kReadHoldingRegisters;
-    a_.wide = WideRegister();
-    if (t_.suffix == Suffix::CoilGroup) return kAddressSyntaxError;
-    if (t_.suffix == Suffix::String) return CheckString(input);
-    if (asked_ == DATATYPE_STRING) return kAddressBadDataType;
-    if (asked_ == DATATYPE_DOUBLE && model_ != Model::ModbusAscii) return kAddressBadDataType;
-    if (t_.suffix == Suffix::Bit) return CheckBit(input);
-    if (asked_ == DATATYPE_BOOLEAN) return kAddressBadDataType;
-    if (a_.wide) {
-      if (model_ == Model::FlowAutomation) {
-        if (asked_ != DATATYPE_DEFAULT && asked_ != DATATYPE_FLOAT) return kAddressBadDataType;
-        a_.dataType = DATATYPE_FLOAT;
+    const bool input = m_a.area == area::kInputRegisters;
+    m_a.readFunction = input ? fc::kReadInputRegisters : fc::kReadHoldingRegisters;
+    m_a.wide = WideRegister();
+    if (m_t.suffix == Suffix::CoilGroup) return kAddressSyntaxError;
+    if (m_t.suffix == Suffix::String) return CheckString(input);
+    if (m_asked == DATATYPE_STRING) return kAddressBadDataType;
+    if (m_asked == DATATYPE_DOUBLE && m_model != Model::ModbusAscii) return kAddressBadDataType;
+    if (m_t.suffix == Suffix::Bit) return CheckBit(input);
+    if (m_asked == DATATYPE_BOOLEAN) return kAddressBadDataType;
+    if (m_a.wide) {
+      if (m_model == Model::FlowAutomation) {
+        if (m_asked != DATATYPE_DEFAULT && m_asked != DATATYPE_FLOAT) return kAddressBadDataType;
+        m_a.dataType = DATATYPE_FLOAT;
       } else {
-        if (asked_ != DATATYPE_DEFAULT && !IsWideType(asked_)) return kAddressBadDataType;
-        a_.dataType = asked_ != DATATYPE_DEFAULT       ? asked_
-                      : kFlowLongRange.Holds(a_.shown) ? DATATYPE_LONG
-                                                       : DATATYPE_FLOAT;
+        if (m_asked != DATATYPE_DEFAULT && !IsWideType(m_asked)) return kAddressBadDataType;
+        m_a.dataType = m_asked != DATATYPE_DEFAULT       ? m_asked
+                       : kFlowLongRange.Holds(m_a.shown) ? DATATYPE_LONG
+                                                         : DATATYPE_FLOAT;
       }
-      if (a_.IsArray()) return kAddressNoArrays;
+      if (m_a.IsArray()) return kAddressNoArrays;
     } else {
-      a_.dataType = asked_ == DATATYPE_DEFAULT ? DATATYPE_WORD : asked_;
+      m_a.dataType = m_asked == DATATYPE_DEFAULT ? DATATYPE_WORD : m_asked;
     }
-    const std::uint32_t perValue = AddressesPerValue(a_);
-    if (a_.start + perValue * a_.Elements() > kAddressSpace) return kAddressOutOfRange;
-    if (a_.IsArray()) {
-      const std::uint32_t block = input ? s_.internalBlock : s_.holdingBlock;
-      if (perValue * a_.Elements() > block) return kAddressBadArraySize;
+    const std::uint32_t perValue = AddressesPerValue(m_a);
+    if (m_a.start + perValue * m_a.Elements() > kAddressSpace) return kAddressOutOfRange;
+    if (m_a.IsArray()) {
+      const std::uint32_t block = input ? m_s.internalBlock : m_s.holdingBlock;
+      if (perValue * m_a.Elements() > block) return kAddressBadArraySize;
     }
-    a_.writeFunction = (!a_.IsArray() && !a_.wide && IsSingleRegisterType(a_.dataType) && s_.function06)
-                           ? fc::kWriteSingleRegister
-                           : fc::kWriteMultipleRegisters;
+    m_a.writeFunction = (!m_a.IsArray() && !m_a.wide && IsSingleRegisterType(m_a.dataType) && m_s.function06)
+                            ? fc::kWriteSingleRegister
+                            : fc::kWriteMultipleRegisters;
     return ChooseAccess(input);
   }
 
   int CheckString(bool input) {
-    if (model_ != Model::ModbusAscii) return kAddressOutOfRange;
-    if (input || (asked_ != DATATYPE_DEFAULT && asked_ != DATATYPE_STRING)) return kAddressBadDataType;
-    if (t_.stringLength < 2 || t_.stringLength > kMaxStringLength || t_.stringLength % 2 != 0) {
+    if (m_model != Model::ModbusAscii) return kAddressOutOfRange;
+    if (input || (m_asked != DATATYPE_DEFAULT && m_asked != DATATYPE_STRING)) return kAddressBadDataType;
+    if (m_t.stringLength < 2 || m_t.stringLength > kMaxStringLength || m_t.stringLength % 2 != 0) {
       return kAddressOutOfRange;
     }
-    if (a_.start + t_.stringLength / 2 > kAddressSpace) return kAddressOutOfRange;
-    a_.dataType = DATATYPE_STRING;
-    a_.stringLength = t_.stringLength;
-    a_.stringOrder = t_.stringOrder;
-    a_.writeFunction = fc::kWriteMultipleRegisters;
+    if (m_a.start + m_t.stringLength / 2 > kAddressSpace) return kAddressOutOfRange;
+    m_a.dataType = DATATYPE_STRING;
+    m_a.stringLength = m_t.stringLength;
+    m_a.stringOrder = m_t.stringOrder;
+    m_a.writeFunction = fc::kWriteMultipleRegisters;
     return ChooseAccess(false);
   }
 
   int CheckBit(bool input) {
-    if ((asked_ != DATATYPE_DEFAULT && asked_ != DATATYPE_BOOLEAN) || a_.wide) return kAddressBadDataType;
-    const std::uint32_t first = s_.zeroBasedBits ? 0 : 1;
-    if (t_.bit < first || t_.bit - first >= kBitsPerRegister) return kAddressOutOfRange;
-    a_.bit = static_cast<std::int32_t>(t_.bit - first);
-    a_.shownBit = t_.bit;
-    a_.mask = nx::modbus::RegisterBitMask(static_cast<unsigned>(a_.bit), s_.modiconBits);
-    a_.dataType = DATATYPE_BOOLEAN;
-    a_.writeFunction = s_.maskWrites   ? fc::kMaskWriteRegister
-                       : s_.function06 ? fc::kWriteSingleRegister
-                                       : fc::kWriteMultipleRegisters;
+    if ((m_asked != DATATYPE_DEFAULT && m_asked != DATATYPE_BOOLEAN) || m_a.wide) return kAddressBadDataType;
+    const std::uint32_t first = m_s.zeroBasedBits ? 0 : 1;
+    if (m_t.bit < first || m_t.bit - first >= kBitsPerRegister) return kAddressOutOfRange;
+    m_a.bit = static_cast<std::int32_t>(m_t.bit - first);
+    m_a.shownBit = m_t.bit;
+    m_a.mask = nx::modbus::RegisterBitMask(static_cast<unsigned>(m_a.bit), m_s.modiconBits);
+    m_a.dataType = DATATYPE_BOOLEAN;
+    m_a.writeFunction = m_s.maskWrites   ? fc::kMaskWriteRegister
+                        : m_s.function06 ? fc::kWriteSingleRegister
+                                         : fc::kWriteMultipleRegisters;
     return ChooseAccess(input);
   }
 
-  const Model model_;
-  const AsciiDeviceSettings& s_;
-  const DATATYPE asked_;
-  const int access_;
-  nx::modbus_address::AddressText t_;
-  AsciiAddress a_;
+  const Model m_model;
+  const AsciiDeviceSettings& m_s;
+  const DATATYPE m_asked;
+  const int m_access;
+  nx::modbus_address::AddressText m_t;
+  AsciiAddress m_a;
 };
 
 }  // namespace

@@ -26,13 +26,13 @@ constexpr DWORD kComputedTimeoutFactor = 3;
 // A device reference held for a scope.
 class DeviceReference {
  public:
-  explicit DeviceReference(CDevice* device) : device_(device) { device_->AddRef(); }
-  ~DeviceReference() { device_->Release(); }
+  explicit DeviceReference(CDevice* device) : m_device(device) { m_device->AddRef(); }
+  ~DeviceReference() { m_device->Release(); }
   DeviceReference(const DeviceReference&) = delete;
   DeviceReference& operator=(const DeviceReference&) = delete;
 
  private:
-  CDevice* device_;
+  CDevice* m_device;
 };
 
 }  // namespace
@@ -41,7 +41,7 @@ class DeviceReference {
 
 CDevice* ChannelUnits::Find(std::uint8_t unit) const {
   for (int i = 0; i < kMaxDevices; ++i) {
-    CDevice* device = channel_->GetDevice(i);
+    CDevice* device = m_channel->GetDevice(i);
     if (device == nullptr) return nullptr;
     if (device->GetIntId() == unit) return device->IsEnabled() ? device : nullptr;
   }
@@ -51,7 +51,7 @@ CDevice* ChannelUnits::Find(std::uint8_t unit) const {
 std::vector<CDevice*> ChannelUnits::Enabled() const {
   std::vector<CDevice*> devices;
   for (int i = 0; i < kMaxDevices; ++i) {
-    CDevice* device = channel_->GetDevice(i);
+    CDevice* device = m_channel->GetDevice(i);
     if (device == nullptr) break;
     if (device->IsEnabled()) devices.push_back(device);
   }
@@ -89,39 +89,39 @@ CModbusSlaveImage* SizedImage(CDevice* device) {
 // ---- channel ----
 
 CModbusSlaveChannel::CModbusSlaveChannel(CChannelContext* context, CChannel* channel)
-    : context_(context), channel_(channel), units_(channel), assembler_(units_) {}
+    : m_context(context), m_channel(channel), m_units(channel), m_assembler(m_units) {}
 
 bool CModbusSlaveChannel::ManualRts() {
   _tagCOMPARAMS params;
-  channel_->GetCommParams(params);
+  m_channel->GetCommParams(params);
   return params.dwFlowControl == kFlowRtsManual;
 }
 
 DWORD CModbusSlaveChannel::RequestTimeoutMs() {
-  const ModbusUnsolSer_Channel_Prop* prop = ChannelPropOf(channel_);
+  const ModbusUnsolSer_Channel_Prop* prop = ChannelPropOf(m_channel);
   const DWORD set = prop != nullptr ? const_cast<ModbusUnsolSer_Channel_Prop*>(prop)->Get().requestTimeoutMs : 0;
   if (set != 0) return set;
-  return kComputedTimeoutFactor * static_cast<DWORD>(kComputedTimeoutCharacters * FwGetCharTime(context_));
+  return kComputedTimeoutFactor * static_cast<DWORD>(kComputedTimeoutCharacters * FwGetCharTime(m_context));
 }
 
 void CModbusSlaveChannel::ReceiveByte(BYTE byte, DWORD) {
   CancelHeldReply();
-  elapsedMs_ = 0;
-  const bool wasAssembling = assembler_.Assembling();
-  const nx::modbus::RtuRequestAssembler::Result result = assembler_.Feed(byte);
-  if (!wasAssembling && assembler_.Assembling()) requestTimeoutMs_ = RequestTimeoutMs();
+  m_elapsedMs = 0;
+  const bool wasAssembling = m_assembler.Assembling();
+  const nx::modbus::RtuRequestAssembler::Result result = m_assembler.Feed(byte);
+  if (!wasAssembling && m_assembler.Assembling()) m_requestTimeoutMs = RequestTimeoutMs();
   if (result != nx::modbus::RtuRequestAssembler::Result::Pending) {
     ProcessRequest(result == nx::modbus::RtuRequestAssembler::Result::Request);
   }
 }
 
 void CModbusSlaveChannel::ProcessRequest(bool crcGood) {
-  const std::uint8_t unit = assembler_.Unit();
-  const SlaveRequest request{.pdu = assembler_.Pdu(), .wideValue = assembler_.WideValue()};
+  const std::uint8_t unit = m_assembler.Unit();
+  const SlaveRequest request{.pdu = m_assembler.Pdu(), .wideValue = m_assembler.WideValue()};
   nx::modbus::ReplyPdu reply{};
   if (unit == nx::modbus::kBroadcastUnit) {
     if (!crcGood) return;
-    for (CDevice* device : units_.Enabled()) {
+    for (CDevice* device : m_units.Enabled()) {
       DeviceReference held(device);
       if (CModbusSlaveImage* image = SizedImage(device)) {
         AnswerRequest(request, *image, ModelOf(device) == Model::DanielsEnron, reply);
@@ -129,7 +129,7 @@ void CModbusSlaveChannel::ProcessRequest(bool crcGood) {
     }
     return;
   }
-  CDevice* device = units_.Find(unit);
+  CDevice* device = m_units.Find(unit);
   if (device == nullptr) return;
   DeviceReference held(device);
   CModbusSlaveImage* image = SizedImage(device);
@@ -151,76 +151,76 @@ void CModbusSlaveChannel::Reply(CDevice* device, std::span<const std::uint8_t> p
   const std::uint16_t crc = nx::modbus::Crc16(frame);
   frame.push_back(static_cast<std::uint8_t>(crc));
   frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-  communicationsMs_ = 0;
-  timedOut_ = false;
+  m_communicationsMs = 0;
+  m_timedOut = false;
   if (ManualRts()) {
-    heldReply_ = std::move(frame);
-    heldDevice_ = device;
-    replyState_ = ReplyState::Raising;
-    rtsRaised_ = false;
-    rtsCounterMs_ = static_cast<long>(channel_->GetRTSRaise());
+    m_heldReply = std::move(frame);
+    m_heldDevice = device;
+    m_replyState = ReplyState::Raising;
+    m_rtsRaised = false;
+    m_rtsCounterMs = static_cast<long>(m_channel->GetRTSRaise());
     return;
   }
-  FwSendData(context_, frame.data(), static_cast<DWORD>(frame.size()), false, device);
+  FwSendData(m_context, frame.data(), static_cast<DWORD>(frame.size()), false, device);
 }
 
 void CModbusSlaveChannel::CancelHeldReply() {
-  if (replyState_ == ReplyState::None) return;
-  FwSetRTS(context_, false);
-  replyState_ = ReplyState::None;
-  heldReply_.clear();
+  if (m_replyState == ReplyState::None) return;
+  FwSetRTS(m_context, false);
+  m_replyState = ReplyState::None;
+  m_heldReply.clear();
 }
 
 void CModbusSlaveChannel::RunHeldReply(DWORD elapsedMs) {
-  if (replyState_ == ReplyState::Raising) {
-    if (!rtsRaised_) {
-      FwSetRTS(context_, true);
-      rtsRaised_ = true;
+  if (m_replyState == ReplyState::Raising) {
+    if (!m_rtsRaised) {
+      FwSetRTS(m_context, true);
+      m_rtsRaised = true;
     }
-    rtsCounterMs_ -= static_cast<long>(elapsedMs);
-    if (rtsCounterMs_ > 0) return;
-    FwSendData(context_, heldReply_.data(), static_cast<DWORD>(heldReply_.size()), true, heldDevice_);
-    heldReply_.clear();
-    replyState_ = ReplyState::Dropping;
-    rtsCounterMs_ = static_cast<long>(channel_->GetRTSDrop());
+    m_rtsCounterMs -= static_cast<long>(elapsedMs);
+    if (m_rtsCounterMs > 0) return;
+    FwSendData(m_context, m_heldReply.data(), static_cast<DWORD>(m_heldReply.size()), true, m_heldDevice);
+    m_heldReply.clear();
+    m_replyState = ReplyState::Dropping;
+    m_rtsCounterMs = static_cast<long>(m_channel->GetRTSDrop());
     return;
   }
-  if (replyState_ == ReplyState::Dropping) {
-    elapsedMs_ = 0;
-    rtsCounterMs_ -= static_cast<long>(elapsedMs);
-    if (rtsCounterMs_ > 0) return;
-    FwSetRTS(context_, false);
-    replyState_ = ReplyState::None;
+  if (m_replyState == ReplyState::Dropping) {
+    m_elapsedMs = 0;
+    m_rtsCounterMs -= static_cast<long>(elapsedMs);
+    if (m_rtsCounterMs > 0) return;
+    FwSetRTS(m_context, false);
+    m_replyState = ReplyState::None;
   }
 }
 
 void CModbusSlaveChannel::KeepCommunicationsTimeout(DWORD elapsedMs) {
-  ModbusUnsolSer_Channel_Prop* prop = ChannelPropOf(channel_);
+  ModbusUnsolSer_Channel_Prop* prop = ChannelPropOf(m_channel);
   if (prop == nullptr) return;
   const DWORD limit = prop->Get().communicationsTimeoutS * 1000;
-  if (limit != communicationsLimitMs_) {
-    communicationsLimitMs_ = limit;
-    communicationsMs_ = 0;
-    timedOut_ = false;
+  if (limit != m_communicationsLimitMs) {
+    m_communicationsLimitMs = limit;
+    m_communicationsMs = 0;
+    m_timedOut = false;
   }
-  if (limit == 0 || prop->Tags() == 0 || timedOut_) return;
-  communicationsMs_ += elapsedMs;
-  if (communicationsMs_ >= limit) timedOut_ = true;
+  if (limit == 0 || prop->Tags() == 0 || m_timedOut) return;
+  m_communicationsMs += elapsedMs;
+  if (m_communicationsMs >= limit) m_timedOut = true;
 }
 
 void CModbusSlaveChannel::Tick(DWORD elapsedMs) {
   KeepCommunicationsTimeout(elapsedMs);
   ServeClients();
   RunHeldReply(elapsedMs);
-  if (assembler_.Assembling() && replyState_ == ReplyState::None) {
-    elapsedMs_ += elapsedMs;
-    if (elapsedMs_ > requestTimeoutMs_) assembler_.Reset();
+  if (m_assembler.Assembling() && m_replyState == ReplyState::None) {
+    m_elapsedMs += elapsedMs;
+    if (m_elapsedMs > m_requestTimeoutMs) m_assembler.Reset();
   }
 }
 
 void CModbusSlaveChannel::ServeClients() {
   for (int served = 0; served < kMaxClientRequestsPerTick; ++served) {
-    CScanTag* record = FwGetNextRequest(context_, 0);
+    CScanTag* record = FwGetNextRequest(m_context, 0);
     if (record == nullptr) return;
     if (record->flags.writeRequest) {
       WriteTag(record);
@@ -233,7 +233,7 @@ void CModbusSlaveChannel::ServeClients() {
 
 void CModbusSlaveChannel::ReadTag(CScanTag* record) {
   CModbusSlaveImage* image = SizedImage(record->device);
-  if (timedOut_ || image == nullptr || !ReadTagValue(*record, *image)) {
+  if (m_timedOut || image == nullptr || !ReadTagValue(*record, *image)) {
     FwTagInvalidate(record, nullptr, nullptr);
     return;
   }
@@ -248,7 +248,7 @@ void CModbusSlaveChannel::ReadTag(CScanTag* record) {
 
 void CModbusSlaveChannel::WriteTag(CScanTag* record) {
   CModbusSlaveImage* image = SizedImage(record->device);
-  const bool written = !timedOut_ && image != nullptr && WriteTagValue(*record, *image);
+  const bool written = !m_timedOut && image != nullptr && WriteTagValue(*record, *image);
   FwCompleteWrite(record, written, false, kOwnWriteHandles, false);
 }
 

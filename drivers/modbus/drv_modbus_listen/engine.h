@@ -27,7 +27,7 @@ namespace modbus_listen {
 // The devices of a channel as units on the line.
 class ChannelUnits final : public nx::modbus::SlaveUnits {
  public:
-  explicit ChannelUnits(CChannel* channel) : channel_(channel) {}
+  explicit ChannelUnits(CChannel* channel) : m_channel(channel) {}
   bool Serves(std::uint8_t unit) const override { return Find(unit) != nullptr; }
   ValueWidth SingleWriteWidth(std::uint8_t unit, std::uint16_t start) const override;
 
@@ -37,7 +37,7 @@ class ChannelUnits final : public nx::modbus::SlaveUnits {
   std::vector<CDevice*> Enabled() const;
 
  private:
-  CChannel* channel_;
+  CChannel* m_channel;
 };
 
 // The device's image sized for its allowed addresses; a size that changes is logged.
@@ -68,22 +68,22 @@ class CModbusSlaveChannel {
   DWORD RequestTimeoutMs();
   bool ManualRts();
 
-  CChannelContext* context_;
-  CChannel* channel_;
-  ChannelUnits units_;
-  nx::modbus::RtuRequestAssembler assembler_;
-  DWORD elapsedMs_ = 0;
-  DWORD requestTimeoutMs_ = 0;
+  CChannelContext* m_context;
+  CChannel* m_channel;
+  ChannelUnits m_units;
+  nx::modbus::RtuRequestAssembler m_assembler;
+  DWORD m_elapsedMs = 0;
+  DWORD m_requestTimeoutMs = 0;
   // The reply held under manual RTS.
-  std::vector<std::uint8_t> heldReply_;
-  CDevice* heldDevice_ = nullptr;
-  ReplyState replyState_ = ReplyState::None;
-  bool rtsRaised_ = false;
-  long rtsCounterMs_ = 0;
+  std::vector<std::uint8_t> m_heldReply;
+  CDevice* m_heldDevice = nullptr;
+  ReplyState m_replyState = ReplyState::None;
+  bool m_rtsRaised = false;
+  long m_rtsCounterMs = 0;
   // The communications time-out.
-  DWORD communicationsLimitMs_ = 0;
-  DWORD communicationsMs_ = 0;
-  bool timedOut_ = false;
+  DWORD m_communicationsLimitMs = 0;
+  DWORD m_communicationsMs = 0;
+  bool m_timedOut = false;
 };
 
 }  // namespace modbus_listen

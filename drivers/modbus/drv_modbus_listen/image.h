@@ -37,7 +37,7 @@ std::uint32_t WideRangeEnd(WideRange range);
 class CModbusSlaveImage final : public nx::modbus::DataMap {
  public:
   // Addresses per area the image holds (0 until first sized).
-  DWORD Size() const { return size_; }
+  DWORD Size() const { return m_size; }
   // Sizes the image for `addresses` per area, keeping the contents up to the smaller size;
   // false when the image had no size before.
   bool Resize(DWORD addresses);
@@ -65,13 +65,13 @@ class CModbusSlaveImage final : public nx::modbus::DataMap {
  private:
   static std::size_t Index(Area area) { return static_cast<std::size_t>(area); }
 
-  std::mutex resizeLock_;
-  DWORD size_ = 0;
+  std::mutex m_resizeLock;
+  DWORD m_size = 0;
   // Bits one per address (coils, inputs) and registers, by area; written flags by area.
-  std::array<std::vector<std::uint8_t>, 2> bits_;
-  std::array<std::vector<std::uint16_t>, 2> registers_;
-  std::array<std::vector<std::uint8_t>, kAreaCount> written_;
-  std::array<std::array<std::uint32_t, kWideRangeSize>, 2> wide_{};
+  std::array<std::vector<std::uint8_t>, 2> m_bits;
+  std::array<std::vector<std::uint16_t>, 2> m_registers;
+  std::array<std::vector<std::uint8_t>, kAreaCount> m_written;
+  std::array<std::array<std::uint32_t, kWideRangeSize>, 2> m_wide{};
 };
 
 }  // namespace modbus_listen

@@ -80,12 +80,12 @@ void ModbusUnsolSer_Channel_Prop::Copy(const CCustomProp& other) {
   if (source == this) return;
   const ChannelSettings copied = source->Get();
   PropLock lock(*this);
-  settings_ = copied;
+  m_settings = copied;
 }
 
 ChannelSettings ModbusUnsolSer_Channel_Prop::Get() {
   PropLock lock(*this);
-  return settings_;
+  return m_settings;
 }
 
 void ModbusUnsolSer_Channel_Prop::Set(const ChannelSettings& settings) {
@@ -93,9 +93,9 @@ void ModbusUnsolSer_Channel_Prop::Set(const ChannelSettings& settings) {
   bool changed = false;
   {
     PropLock lock(*this);
-    changed = stored.communicationsTimeoutS != settings_.communicationsTimeoutS ||
-              stored.requestTimeoutMs != settings_.requestTimeoutMs;
-    settings_ = stored;
+    changed = stored.communicationsTimeoutS != m_settings.communicationsTimeoutS ||
+              stored.requestTimeoutMs != m_settings.requestTimeoutMs;
+    m_settings = stored;
   }
   if (changed) SetModified(true);
 }
@@ -113,7 +113,7 @@ bool ModbusUnsolSer_Channel_Prop::Load(CXmlFile* xml, void* element, const WCHAR
   ReadXml(xml, group, prefix, u"CommunicationsTimeout", s.communicationsTimeoutS);
   ReadXml(xml, group, prefix, u"RequestTimeout", s.requestTimeoutMs);
   PropLock lock(*this);
-  settings_ = Clamped(s);
+  m_settings = Clamped(s);
   return true;
 }
 
@@ -141,7 +141,7 @@ int ModbusUnsolSer_Channel_Prop::Load(CFile* file) {
   if (GetVersion() >= 1) s.requestTimeoutMs = Read<DWORD>(file);
   SetVersion(kVersion);
   PropLock lock(*this);
-  settings_ = Clamped(s);
+  m_settings = Clamped(s);
   return 1;
 }
 
@@ -158,7 +158,7 @@ int ModbusUnsolSer_Channel_Prop::Save(CFile* file) {
 // ---- device ----
 
 CModbusSlaveDeviceProp::CModbusSlaveDeviceProp(CTableObj* owner, const CModbusSlaveDeviceProp* source)
-    : CCustomProp(owner, kVersion), settings_(DefaultDeviceSettings(ModelOf(DeviceOf(owner)))) {
+    : CCustomProp(owner, kVersion), m_settings(DefaultDeviceSettings(ModelOf(DeviceOf(owner)))) {
   if (source != nullptr) Copy(*source);
 }
 
@@ -168,12 +168,12 @@ void CModbusSlaveDeviceProp::Copy(const CCustomProp& other) {
   if (source == this) return;
   const SlaveDeviceSettings copied = source->Get();
   PropLock lock(*this);
-  settings_ = copied;
+  m_settings = copied;
 }
 
 SlaveDeviceSettings CModbusSlaveDeviceProp::Get() {
   PropLock lock(*this);
-  return settings_;
+  return m_settings;
 }
 
 bool CModbusSlaveDeviceProp::IsDeviceInUse() const {
@@ -188,11 +188,11 @@ bool CModbusSlaveDeviceProp::Set(const SlaveDeviceSettings& settings) {
   bool changed = false;
   {
     PropLock lock(*this);
-    const SlaveDeviceSettings& now = settings_;
+    const SlaveDeviceSettings& now = m_settings;
     changed = now.zeroBased != stored.zeroBased || now.firstWordLow != stored.firstWordLow ||
               now.firstDwordLow != stored.firstDwordLow || now.allowedAddresses != stored.allowedAddresses ||
               now.badUntilWrite != stored.badUntilWrite;
-    settings_ = stored;
+    m_settings = stored;
   }
   if (changed) SetModified(true);
   return true;
@@ -209,7 +209,7 @@ bool CModbusSlaveDeviceProp::Load(CXmlFile* xml, void* element, const WCHAR* pre
   ReadXml(xml, group, prefix, u"DataBadUntilWrite", s.badUntilWrite);
   s.allowedAddresses = ClampAllowedAddresses(s.allowedAddresses);
   PropLock lock(*this);
-  settings_ = s;
+  m_settings = s;
   return true;
 }
 
@@ -242,7 +242,7 @@ int CModbusSlaveDeviceProp::Load(CFile* file) {
   SetVersion(kVersion);
   if (IsDeviceInUse()) return 1;
   PropLock lock(*this);
-  settings_ = s;
+  m_settings = s;
   return 1;
 }
 

@@ -60,15 +60,15 @@ class ModbusUnsolSer_Channel_Prop final : public CCustomProp {
   void Set(const ChannelSettings& settings);
 
   // The channel's tags: one more per parsed tag, one less per removed scan record.
-  void AddTag() { ++tags_; }
+  void AddTag() { ++m_tags; }
   void RemoveTag() {
-    if (tags_ > 0) --tags_;
+    if (m_tags > 0) --m_tags;
   }
-  DWORD Tags() const { return tags_.load(); }
+  DWORD Tags() const { return m_tags.load(); }
 
  private:
-  ChannelSettings settings_;
-  std::atomic<DWORD> tags_{0};
+  ChannelSettings m_settings;
+  std::atomic<DWORD> m_tags{0};
 };
 
 class CModbusSlaveDeviceProp final : public CCustomProp {
@@ -89,11 +89,11 @@ class CModbusSlaveDeviceProp final : public CCustomProp {
   bool Set(const SlaveDeviceSettings& settings);
   bool IsDeviceInUse() const;
 
-  CModbusSlaveImage& Image() { return image_; }
+  CModbusSlaveImage& Image() { return m_image; }
 
  private:
-  SlaveDeviceSettings settings_;
-  CModbusSlaveImage image_;
+  SlaveDeviceSettings m_settings;
+  CModbusSlaveImage m_image;
 };
 
 Model ModelOf(CDevice* device);

@@ -41,15 +41,15 @@ void PutU32(nx::modbus::ReplyPdu& reply, std::size_t at, std::uint32_t value) {
 class WideAnswer {
  public:
   WideAnswer(std::span<const std::uint8_t> pdu, CModbusSlaveImage& image, WideRange range, nx::modbus::ReplyPdu& reply)
-      : pdu_(pdu), image_(image), range_(range), reply_(reply) {}
+      : m_pdu(pdu), m_image(image), m_range(range), m_reply(reply) {}
 
   std::uint8_t Read(std::uint16_t start, std::uint16_t count) {
     if (count == 0 || count > kMaxWideReadValues) return exception::kIllegalDataValue;
     if (!Inside(start, count)) return exception::kIllegalDataAddress;
-    reply_[0] = fc::kReadHoldingRegisters;
-    reply_[1] = static_cast<std::uint8_t>(4 * count);
-    for (std::uint16_t i = 0; i < count; ++i) PutU32(reply_, 2 + 4 * i, image_.WideValue(range_, start + i));
-    length_ = 2 + 4u * count;
+    m_reply[0] = fc::kReadHoldingRegisters;
+    m_reply[1] = static_cast<std::uint8_t>(4 * count);
+    for (std::uint16_t i = 0; i < count; ++i) PutU32(m_reply, 2 + 4 * i, m_image.WideValue(m_range, start + i));
+    m_length = 2 + 4u * count;
     return 0;
   }
 
@@ -60,10 +60,10 @@ class WideAnswer {
     std::uint32_t value = 0;
     if (wide) {
       if (!values.u32be(value)) return exception::kIllegalDataValue;
-      image_.SetWideValue(range_, start, value);
-      image_.MarkWritten(Area::HoldingRegisters, start, 1);
+      m_image.SetWideValue(m_range, start, value);
+      m_image.MarkWritten(Area::HoldingRegisters, start, 1);
     }
-    length_ = Echo(pdu_, reply_);
+    m_length = Echo(m_pdu, m_reply);
     return 0;
   }
 
@@ -77,27 +77,27 @@ class WideAnswer {
     for (std::uint16_t i = 0; i < count; ++i) {
       std::uint32_t value = 0;
       values.u32be(value);
-      image_.SetWideValue(range_, start + i, value);
+      m_image.SetWideValue(m_range, start + i, value);
     }
-    image_.MarkWritten(Area::HoldingRegisters, start, count);
-    std::copy_n(pdu_.begin(), 5, reply_.begin());
-    length_ = 5;
+    m_image.MarkWritten(Area::HoldingRegisters, start, count);
+    std::copy_n(m_pdu.begin(), 5, m_reply.begin());
+    m_length = 5;
     return 0;
   }
 
-  std::size_t Length() const { return length_; }
+  std::size_t Length() const { return m_length; }
 
  private:
   bool Inside(std::uint16_t start, std::uint16_t count) const {
     const std::uint32_t end = std::uint32_t{start} + count;
-    return end <= image_.Size() && end <= WideRangeEnd(range_);
+    return end <= m_image.Size() && end <= WideRangeEnd(m_range);
   }
 
-  std::span<const std::uint8_t> pdu_;
-  CModbusSlaveImage& image_;
-  WideRange range_;
-  nx::modbus::ReplyPdu& reply_;
-  std::size_t length_ = 0;
+  std::span<const std::uint8_t> m_pdu;
+  CModbusSlaveImage& m_image;
+  WideRange m_range;
+  nx::modbus::ReplyPdu& m_reply;
+  std::size_t m_length = 0;
 };
 
 // A request in a 32-bit range of a "Daniels/Enron" device; nothing for any other request.

@@ -92,53 +92,53 @@ std::u16string UpperCase(std::u16string_view text) {
 // The check in progress: the descriptor it fills and the code it ends with.
 class Checker {
  public:
-  explicit Checker(const Context& context) : c_(context) {
-    a_.model = context.model;
-    a_.zeroBasedBits = context.settings.zeroBasedBits;
+  explicit Checker(const Context& context) : m_c(context) {
+    m_a.model = context.model;
+    m_a.zeroBasedBits = context.settings.zeroBasedBits;
   }
 
   AddressCheck Run(std::u16string_view text);
 
  private:
   int Fail(int code) {
-    code_ = code;
+    m_code = code;
     return code;
   }
 
   // The data type: the fallback when the driver chooses, else one of `allowed`.
   bool ChooseType(DATATYPE fallback, std::initializer_list<DATATYPE> allowed) {
-    if (c_.requestedType == DATATYPE_DEFAULT) {
-      a_.dataType = fallback;
+    if (m_c.requestedType == DATATYPE_DEFAULT) {
+      m_a.dataType = fallback;
       return true;
     }
-    const auto requested = static_cast<DATATYPE>(c_.requestedType);
+    const auto requested = static_cast<DATATYPE>(m_c.requestedType);
     if (std::find(allowed.begin(), allowed.end(), requested) == allowed.end()) return false;
-    a_.dataType = requested;
+    m_a.dataType = requested;
     return true;
   }
   // Any type a register value may have, but not Boolean or String.
   bool ChooseRegisterType(DATATYPE fallback) {
-    if (c_.requestedType == DATATYPE_DEFAULT) {
-      a_.dataType = fallback;
+    if (m_c.requestedType == DATATYPE_DEFAULT) {
+      m_a.dataType = fallback;
       return true;
     }
-    const auto requested = static_cast<DATATYPE>(c_.requestedType);
+    const auto requested = static_cast<DATATYPE>(m_c.requestedType);
     if (RegisterCount(requested) == 0) return false;
-    a_.dataType = requested;
+    m_a.dataType = requested;
     return true;
   }
   // Read only: a request for write access gives code 3. `forced`: read only whatever is asked.
   int ChooseAccess(bool readOnly, bool forced = false) {
     if (forced) {
-      a_.access = 0;
+      m_a.access = 0;
       return check::kValid;
     }
-    if (readOnly && c_.requestedAccess == 1) return Fail(check::kReadOnly);
-    a_.access = c_.requestedAccess == -1 ? (readOnly ? 0 : 1) : c_.requestedAccess;
+    if (readOnly && m_c.requestedAccess == 1) return Fail(check::kReadOnly);
+    m_a.access = m_c.requestedAccess == -1 ? (readOnly ? 0 : 1) : m_c.requestedAccess;
     return check::kValid;
   }
   bool NotForModel(std::initializer_list<Model> models) const {
-    return std::find(models.begin(), models.end(), c_.model) != models.end();
+    return std::find(models.begin(), models.end(), m_c.model) != models.end();
   }
 
   int CheckOmniNamed(std::u16string_view text);
@@ -157,31 +157,31 @@ class Checker {
                      bool readOnly = false);
   bool TakeBit(std::uint32_t written);
   void SetRegisterBitMask() {
-    a_.mask = nx::modbus::RegisterBitMask(static_cast<unsigned>(a_.bit), c_.settings.modiconBits);
+    m_a.mask = nx::modbus::RegisterBitMask(static_cast<unsigned>(m_a.bit), m_c.settings.modiconBits);
   }
   void SetArray(const AddressText& text, DATATYPE base) {
-    a_.rows = static_cast<std::uint16_t>(text.rows);
-    a_.columns = static_cast<std::uint16_t>(text.columns);
-    a_.elements = text.rows * text.columns;
-    a_.dataType = static_cast<DATATYPE>(base + kArrayDataTypeOffset);
+    m_a.rows = static_cast<std::uint16_t>(text.rows);
+    m_a.columns = static_cast<std::uint16_t>(text.columns);
+    m_a.elements = text.rows * text.columns;
+    m_a.dataType = static_cast<DATATYPE>(base + kArrayDataTypeOffset);
   }
   static bool HasArray(const AddressText& text) {
     return text.suffix == Suffix::Array && std::uint64_t{text.rows} * text.columns != 0;
   }
   static std::uint64_t Elements(const AddressText& text) { return std::uint64_t{text.rows} * text.columns; }
 
-  const Context& c_;
-  ModbusAddress a_;
-  int code_ = check::kValid;
+  const Context& m_c;
+  ModbusAddress m_a;
+  int m_code = check::kValid;
 };
 
 AddressCheck Checker::Run(std::u16string_view original) {
   const std::u16string text = UpperCase(original);
-  const bool named = c_.model == Model::Omni && !text.empty() && text[0] >= u'A' && text[0] <= u'Z' && text[0] != u'H';
+  const bool named = m_c.model == Model::Omni && !text.empty() && text[0] >= u'A' && text[0] <= u'Z' && text[0] != u'H';
   const int code = named ? CheckOmniNamed(text) : [&] {
     TextProblem problem{};
     std::optional<AddressText> parsed;
-    if (UsesPlainAddresses(c_.model)) {
+    if (UsesPlainAddresses(m_c.model)) {
       if (text.empty() || text[0] < u'1' || text[0] > u'8') return Fail(check::kSyntax);
       parsed = nx::modbus_address::ParsePlainAddressText(text, problem);
     } else {
@@ -190,29 +190,29 @@ AddressCheck Checker::Run(std::u16string_view original) {
     if (!parsed) return Fail(problem == TextProblem::OutOfRange ? check::kOutOfRange : check::kSyntax);
     return CheckParsed(*parsed);
   }();
-  return {code, a_};
+  return {code, m_a};
 }
 
 int Checker::CheckParsed(const AddressText& parsedText) {
   AddressText text = parsedText;
-  if (text.writeOnly && (c_.model != Model::Modbus || !c_.known)) return Fail(check::kSyntax);
-  if (c_.model == Model::Omni) text.area = text.address < 3000 ? area::kOutputCoils : area::kHoldingRegisters;
-  if (c_.model == Model::DanielS500) text.area = text.address < 5888 ? area::kHoldingRegisters : area::kOutputCoils;
-  if (c_.model == Model::DynamicFluidMeter && text.area != area::kHoldingRegisters) return Fail(check::kSyntax);
+  if (text.writeOnly && (m_c.model != Model::Modbus || !m_c.known)) return Fail(check::kSyntax);
+  if (m_c.model == Model::Omni) text.area = text.address < 3000 ? area::kOutputCoils : area::kHoldingRegisters;
+  if (m_c.model == Model::DanielS500) text.area = text.address < 5888 ? area::kHoldingRegisters : area::kOutputCoils;
+  if (m_c.model == Model::DynamicFluidMeter && text.area != area::kHoldingRegisters) return Fail(check::kSyntax);
 
-  a_.hex = text.hex;
-  a_.writeOnly = text.writeOnly;
-  a_.area = text.area;
-  a_.zeroBased = c_.settings.zeroBased && !ForcesOneBasedAddressing(c_.model);
-  if (a_.zeroBased) {
+  m_a.hex = text.hex;
+  m_a.writeOnly = text.writeOnly;
+  m_a.area = text.area;
+  m_a.zeroBased = m_c.settings.zeroBased && !ForcesOneBasedAddressing(m_c.model);
+  if (m_a.zeroBased) {
     if (text.address < 1 || text.address > kLastRegister + 1) return Fail(check::kOutOfRange);
-    a_.start = text.address - 1;
+    m_a.start = text.address - 1;
   } else {
     if (text.address > kLastRegister) return Fail(check::kOutOfRange);
-    a_.start = text.address;
+    m_a.start = text.address;
   }
 
-  const int type = c_.requestedType;
+  const int type = m_c.requestedType;
   if (type == DATATYPE_CHAR || type == DATATYPE_BYTE || type == DATATYPE_DATE) return Fail(check::kBadDataType);
   if (type == DATATYPE_DOUBLE &&
       NotForModel({Model::Elliott, Model::Magnetek, Model::Omni, Model::DynamicFluidMeter})) {
@@ -228,7 +228,7 @@ int Checker::CheckParsed(const AddressText& parsedText) {
     case area::kInputRegisters:
       return CheckInputRegisters(text);
     default:
-      if (!c_.known) return Fail(check::kModelNotServed);
+      if (!m_c.known) return Fail(check::kModelNotServed);
       return CheckHolding(text);
   }
 }
@@ -236,114 +236,114 @@ int Checker::CheckParsed(const AddressText& parsedText) {
 int Checker::CheckCoils(const AddressText& text) {
   const bool input = text.area == area::kInputCoils;
   if (text.suffix == Suffix::Bit || text.suffix == Suffix::String) return Fail(check::kSyntax);
-  if (input && (c_.model == Model::Magnetek || text.writeOnly)) return Fail(check::kSyntax);
-  if (c_.model == Model::Omni && !Range{1001, 3000}.Holds(a_.start)) return Fail(check::kOutOfRange);
-  if (c_.model == Model::DanielS500 && !Range{5888, 8191}.Holds(a_.start)) return Fail(check::kOutOfRange);
+  if (input && (m_c.model == Model::Magnetek || text.writeOnly)) return Fail(check::kSyntax);
+  if (m_c.model == Model::Omni && !Range{1001, 3000}.Holds(m_a.start)) return Fail(check::kOutOfRange);
+  if (m_c.model == Model::DanielS500 && !Range{5888, 8191}.Holds(m_a.start)) return Fail(check::kOutOfRange);
   if (!ChooseType(DATATYPE_BOOLEAN, {DATATYPE_BOOLEAN})) return Fail(check::kBadDataType);
-  const DWORD block = input ? c_.settings.inputCoilBlock : c_.settings.outputCoilBlock;
-  a_.maxBlock = static_cast<std::uint16_t>(block);
+  const DWORD block = input ? m_c.settings.inputCoilBlock : m_c.settings.outputCoilBlock;
+  m_a.maxBlock = static_cast<std::uint16_t>(block);
   if (text.suffix == Suffix::Array) {
     const std::uint64_t elements = Elements(text);
-    if (elements > block || a_.start + elements - 1 > kLastRegister) return Fail(check::kBadArraySize);
+    if (elements > block || m_a.start + elements - 1 > kLastRegister) return Fail(check::kBadArraySize);
     SetArray(text, DATATYPE_BOOLEAN);
   }
-  const bool readOnly = input || (c_.model == Model::DanielS500 && a_.start >= 6144);
-  if (ChooseAccess(readOnly) != check::kValid) return code_;
-  a_.mask = static_cast<std::uint16_t>(1u << (a_.start % 8));
-  a_.readFunction = input ? fc::kReadDiscreteInputs : fc::kReadCoils;
+  const bool readOnly = input || (m_c.model == Model::DanielS500 && m_a.start >= 6144);
+  if (ChooseAccess(readOnly) != check::kValid) return m_code;
+  m_a.mask = static_cast<std::uint16_t>(1u << (m_a.start % 8));
+  m_a.readFunction = input ? fc::kReadDiscreteInputs : fc::kReadCoils;
   if (!input) {
-    const bool single = text.suffix != Suffix::Array && c_.settings.function05;
-    a_.writeFunction = single ? fc::kWriteSingleCoil : fc::kWriteMultipleCoils;
+    const bool single = text.suffix != Suffix::Array && m_c.settings.function05;
+    m_a.writeFunction = single ? fc::kWriteSingleCoil : fc::kWriteMultipleCoils;
   }
   return check::kValid;
 }
 
 int Checker::CheckCoilGroup(const AddressText& text) {
-  if (c_.model != Model::Modbus || !c_.known) return Fail(check::kNotForModel);
+  if (m_c.model != Model::Modbus || !m_c.known) return Fail(check::kNotForModel);
   if (text.writeOnly) return Fail(check::kSyntax);
   if (text.groupBits < 1 || text.groupBits > kMaxGroupBits) return Fail(check::kOutOfRange);
   if (!ChooseType(DATATYPE_WORD, {DATATYPE_WORD})) return Fail(check::kBadDataType);
-  if (a_.start > kLastCoilGroupStart) return Fail(check::kOutOfRange);
+  if (m_a.start > kLastCoilGroupStart) return Fail(check::kOutOfRange);
   const bool input = text.area == area::kInputCoils;
-  if (ChooseAccess(input) != check::kValid) return code_;
-  a_.groupBits = static_cast<std::int32_t>(text.groupBits);
-  a_.bitShift = static_cast<std::uint16_t>(a_.start % 16);
-  a_.mask = static_cast<std::uint16_t>((1u << text.groupBits) - 1);
-  a_.maxBlock = static_cast<std::uint16_t>(input ? c_.settings.inputCoilBlock : c_.settings.outputCoilBlock);
-  a_.readFunction = input ? fc::kReadDiscreteInputs : fc::kReadCoils;
-  if (!input) a_.writeFunction = fc::kWriteMultipleCoils;
+  if (ChooseAccess(input) != check::kValid) return m_code;
+  m_a.groupBits = static_cast<std::int32_t>(text.groupBits);
+  m_a.bitShift = static_cast<std::uint16_t>(m_a.start % 16);
+  m_a.mask = static_cast<std::uint16_t>((1u << text.groupBits) - 1);
+  m_a.maxBlock = static_cast<std::uint16_t>(input ? m_c.settings.inputCoilBlock : m_c.settings.outputCoilBlock);
+  m_a.readFunction = input ? fc::kReadDiscreteInputs : fc::kReadCoils;
+  if (!input) m_a.writeFunction = fc::kWriteMultipleCoils;
   return check::kValid;
 }
 
 bool Checker::TakeBit(std::uint32_t written) {
-  if (c_.settings.zeroBasedBits) {
+  if (m_c.settings.zeroBasedBits) {
     if (written > 15) return false;
-    a_.bit = static_cast<std::int32_t>(written);
+    m_a.bit = static_cast<std::int32_t>(written);
   } else {
     if (written < 1 || written > 16) return false;
-    a_.bit = static_cast<std::int32_t>(written - 1);
+    m_a.bit = static_cast<std::int32_t>(written - 1);
   }
   return true;
 }
 
 int Checker::CheckInputRegisters(const AddressText& text) {
-  if (c_.model == Model::Magnetek || text.writeOnly) return Fail(check::kSyntax);
+  if (m_c.model == Model::Magnetek || text.writeOnly) return Fail(check::kSyntax);
   if (text.suffix == Suffix::String) return Fail(check::kOutOfRange);
-  a_.readFunction = fc::kReadInputRegisters;
-  a_.maxBlock = static_cast<std::uint16_t>(c_.settings.internalBlock);
+  m_a.readFunction = fc::kReadInputRegisters;
+  m_a.maxBlock = static_cast<std::uint16_t>(m_c.settings.internalBlock);
   if (text.suffix == Suffix::Bit) {
     if (!TakeBit(text.bit)) return Fail(check::kSyntax);
     if (!ChooseType(DATATYPE_BOOLEAN, {DATATYPE_BOOLEAN})) return Fail(check::kBadDataType);
     SetRegisterBitMask();
     return ChooseAccess(true);
   }
-  if (CheckRegisterValue(text, c_.settings.internalBlock, kLastRegister) != check::kValid) return code_;
+  if (CheckRegisterValue(text, m_c.settings.internalBlock, kLastRegister) != check::kValid) return m_code;
   return ChooseAccess(true);
 }
 
 // A register value of the generic kind (areas 3 and 4): type, array size and range.
 int Checker::CheckRegisterValue(const AddressText& text, DWORD blockSize, std::uint32_t lastAllowed) {
   if (!ChooseRegisterType(DATATYPE_WORD)) return Fail(check::kBadDataType);
-  const std::uint32_t registers = RegisterCount(a_.dataType);
+  const std::uint32_t registers = RegisterCount(m_a.dataType);
   if (text.suffix == Suffix::Array) {
     const std::uint64_t total = Elements(text) * registers;
-    if (total > blockSize || a_.start + total - 1 > lastAllowed) return Fail(check::kBadArraySize);
-    SetArray(text, a_.dataType);
+    if (total > blockSize || m_a.start + total - 1 > lastAllowed) return Fail(check::kBadArraySize);
+    SetArray(text, m_a.dataType);
     return check::kValid;
   }
-  if (a_.start + registers - 1 > lastAllowed) return Fail(check::kOutOfRange);
+  if (m_a.start + registers - 1 > lastAllowed) return Fail(check::kOutOfRange);
   return check::kValid;
 }
 
 int Checker::CheckRegisterBit(const AddressText& text) {
-  if (c_.model == Model::Omni || c_.model == Model::DanielS500) return Fail(check::kOutOfRange);
-  if (c_.model == Model::DynamicFluidMeter && Range{7001, 8000}.Holds(a_.start)) return Fail(check::kOutOfRange);
+  if (m_c.model == Model::Omni || m_c.model == Model::DanielS500) return Fail(check::kOutOfRange);
+  if (m_c.model == Model::DynamicFluidMeter && Range{7001, 8000}.Holds(m_a.start)) return Fail(check::kOutOfRange);
   if (!TakeBit(text.bit)) return Fail(check::kSyntax);
   if (!ChooseType(DATATYPE_BOOLEAN, {DATATYPE_BOOLEAN})) return Fail(check::kBadDataType);
   SetRegisterBitMask();
-  if (c_.settings.maskWrites) {
-    a_.writeFunction = fc::kMaskWriteRegister;
+  if (m_c.settings.maskWrites) {
+    m_a.writeFunction = fc::kMaskWriteRegister;
   } else {
-    const bool single = c_.model == Model::Modbus && c_.settings.function06;
-    a_.writeFunction = single ? fc::kWriteSingleRegister : fc::kWriteMultipleRegisters;
+    const bool single = m_c.model == Model::Modbus && m_c.settings.function06;
+    m_a.writeFunction = single ? fc::kWriteSingleRegister : fc::kWriteMultipleRegisters;
   }
   return ChooseAccess(false);
 }
 
 int Checker::CheckString(const AddressText& text) {
-  if (c_.model != Model::Modbus && c_.model != Model::DynamicFluidMeter) return Fail(check::kSyntax);
+  if (m_c.model != Model::Modbus && m_c.model != Model::DynamicFluidMeter) return Fail(check::kSyntax);
   if (!ChooseType(DATATYPE_STRING, {DATATYPE_STRING})) return Fail(check::kBadDataType);
   const std::uint32_t n = text.stringLength;
   if (n < kMinStringBytes || n > kMaxStringBytes || n % 2 != 0) return Fail(check::kOutOfRange);
-  const std::uint32_t last = a_.start + n / 2 - 1;
+  const std::uint32_t last = m_a.start + n / 2 - 1;
   if (last > kLastRegister) return Fail(check::kOutOfRange);
-  if (c_.model == Model::DynamicFluidMeter &&
-      (Range{7001, 8000}.Holds(a_.start) || (a_.start <= 7000 && last > 7000))) {
+  if (m_c.model == Model::DynamicFluidMeter &&
+      (Range{7001, 8000}.Holds(m_a.start) || (m_a.start <= 7000 && last > 7000))) {
     return Fail(check::kOutOfRange);
   }
-  a_.stringLength = n;
-  a_.stringType = text.stringOrder == u'L' ? StringType::LowFirst : StringType::HighFirst;
-  a_.writeFunction = fc::kWriteMultipleRegisters;
+  m_a.stringLength = n;
+  m_a.stringType = text.stringOrder == u'L' ? StringType::LowFirst : StringType::HighFirst;
+  m_a.writeFunction = fc::kWriteMultipleRegisters;
   return ChooseAccess(false);
 }
 
@@ -351,21 +351,21 @@ int Checker::CheckString(const AddressText& text) {
 int Checker::CheckModelArea(std::uint8_t code, std::uint16_t cap, DATATYPE fallback,
                             std::initializer_list<DATATYPE> allowed, bool readOnly) {
   if (!ChooseType(fallback, allowed)) return Fail(check::kBadDataType);
-  a_.area = code;
-  a_.maxBlock = std::min<std::uint16_t>(static_cast<std::uint16_t>(c_.settings.holdingBlock), cap);
-  a_.writeFunction = fc::kWriteMultipleRegisters;
+  m_a.area = code;
+  m_a.maxBlock = std::min<std::uint16_t>(static_cast<std::uint16_t>(m_c.settings.holdingBlock), cap);
+  m_a.writeFunction = fc::kWriteMultipleRegisters;
   return ChooseAccess(false, readOnly);
 }
 
 int Checker::CheckElliott32(const AddressText& text) {
   if (text.suffix == Suffix::Array) return Fail(check::kNoArrays);
-  const DATATYPE fallback = a_.start < 7000 ? DATATYPE_LONG : DATATYPE_FLOAT;
+  const DATATYPE fallback = m_a.start < 7000 ? DATATYPE_LONG : DATATYPE_FLOAT;
   return CheckModelArea(area::kElliott32, k32BitAreaCap, fallback,
                         {DATATYPE_LONG, DATATYPE_DWORD, DATATYPE_FLOAT, DATATYPE_LBCD});
 }
 
 int Checker::CheckOmniRegisters(const AddressText& text) {
-  const std::uint32_t at = a_.start;
+  const std::uint32_t at = m_a.start;
   const auto cap32 = k32BitAreaCap;
   const std::initializer_list<DATATYPE> longTypes = {DATATYPE_LONG, DATATYPE_DWORD, DATATYPE_FLOAT, DATATYPE_LBCD};
   std::optional<std::uint8_t> code;
@@ -377,7 +377,7 @@ int Checker::CheckOmniRegisters(const AddressText& text) {
   if (Range{15001, 16999}.Holds(at)) code = area::kOmni32High;
   if (Range{17001, 18999}.Holds(at)) code = area::kOmni32HighFloat;
   if (!code) {
-    const int type = c_.requestedType;
+    const int type = m_c.requestedType;
     return Fail(type == DATATYPE_BOOLEAN || type == DATATYPE_STRING ? check::kBadDataType : check::kOutOfRange);
   }
   if (text.suffix == Suffix::Array) return Fail(check::kNoArrays);
@@ -397,7 +397,7 @@ int Checker::CheckOmniRegisters(const AddressText& text) {
 }
 
 int Checker::CheckDanielRegisters(const AddressText& text) {
-  const std::uint32_t at = a_.start;
+  const std::uint32_t at = m_a.start;
   if (text.suffix == Suffix::Array) return Fail(check::kNoArrays);
   if (Range{4096, 4351}.Holds(at)) {
     return CheckModelArea(area::kDanielDouble, kDoubleAreaCap, DATATYPE_DOUBLE, {DATATYPE_DOUBLE}, true);
@@ -413,32 +413,32 @@ int Checker::CheckDanielRegisters(const AddressText& text) {
 }
 
 int Checker::CheckHolding(const AddressText& text) {
-  a_.readFunction = fc::kReadHoldingRegisters;
-  a_.maxBlock = static_cast<std::uint16_t>(c_.settings.holdingBlock);
+  m_a.readFunction = fc::kReadHoldingRegisters;
+  m_a.maxBlock = static_cast<std::uint16_t>(m_c.settings.holdingBlock);
   if (text.suffix == Suffix::Bit) return CheckRegisterBit(text);
   if (text.suffix == Suffix::String) return CheckString(text);
-  switch (c_.model) {
+  switch (m_c.model) {
     case Model::Omni:
       return CheckOmniRegisters(text);
     case Model::DanielS500:
       return CheckDanielRegisters(text);
     case Model::Elliott:
-      if (Range{5000, 6799}.Holds(a_.start) || Range{7000, 7799}.Holds(a_.start)) return CheckElliott32(text);
+      if (Range{5000, 6799}.Holds(m_a.start) || Range{7000, 7799}.Holds(m_a.start)) return CheckElliott32(text);
       break;
     case Model::DynamicFluidMeter:
       if (text.suffix == Suffix::Array) return Fail(check::kNoArrays);
-      if (Range{7001, 8000}.Holds(a_.start)) {
+      if (Range{7001, 8000}.Holds(m_a.start)) {
         return CheckModelArea(area::kFluidMeterFloat, k32BitAreaCap, DATATYPE_FLOAT, {DATATYPE_FLOAT});
       }
       break;
     default:
       break;
   }
-  const std::uint32_t last = c_.model == Model::DynamicFluidMeter && a_.start <= 7000 ? 7000 : kLastRegister;
-  if (CheckRegisterValue(text, c_.settings.holdingBlock, last) != check::kValid) return code_;
+  const std::uint32_t last = m_c.model == Model::DynamicFluidMeter && m_a.start <= 7000 ? 7000 : kLastRegister;
+  if (CheckRegisterValue(text, m_c.settings.holdingBlock, last) != check::kValid) return m_code;
   const bool single16 =
-      text.suffix != Suffix::Array && Is16Bit(a_.dataType) && c_.model == Model::Modbus && c_.settings.function06;
-  a_.writeFunction = single16 ? fc::kWriteSingleRegister : fc::kWriteMultipleRegisters;
+      text.suffix != Suffix::Array && Is16Bit(m_a.dataType) && m_c.model == Model::Modbus && m_c.settings.function06;
+  m_a.writeFunction = single16 ? fc::kWriteSingleRegister : fc::kWriteMultipleRegisters;
   return ChooseAccess(false);
 }
 
@@ -529,21 +529,21 @@ int Checker::CheckOmniNamed(std::u16string_view text) {
       (parsed.bit && !entry->packet) || (parsed.triggered && !entry->canTrigger)) {
     return Fail(check::kSyntax);
   }
-  const int type = c_.requestedType;
+  const int type = m_c.requestedType;
   if (type == DATATYPE_CHAR || type == DATATYPE_BYTE || type == DATATYPE_DATE || type == DATATYPE_DOUBLE) {
     return Fail(check::kBadDataType);
   }
-  a_.area = entry->area;
-  a_.triggered = parsed.triggered;
+  m_a.area = entry->area;
+  m_a.triggered = parsed.triggered;
   if (entry->packet) {
     const std::uint32_t n = *parsed.number;
     const bool custom = entry->area == area::kOmniCustomPacket;
     if (n < 1 || n > (custom ? 3u : 12u) || *parsed.offset > 125) return Fail(check::kOutOfRange);
-    a_.omniPacket = n;
-    a_.omniOffset = *parsed.offset;
-    a_.start = custom ? 1 + 200 * (n - 1) : 700 + n;
-    a_.readFunction = fc::kReadHoldingRegisters;
-    a_.maxBlock = kOmniPacketBlock;
+    m_a.omniPacket = n;
+    m_a.omniOffset = *parsed.offset;
+    m_a.start = custom ? 1 + 200 * (n - 1) : 700 + n;
+    m_a.readFunction = fc::kReadHoldingRegisters;
+    m_a.maxBlock = kOmniPacketBlock;
     if (parsed.bit) {
       if (!TakeBit(*parsed.bit)) return Fail(check::kSyntax);
       if (!ChooseType(DATATYPE_BOOLEAN, {DATATYPE_BOOLEAN})) return Fail(check::kBadDataType);
@@ -554,14 +554,14 @@ int Checker::CheckOmniNamed(std::u16string_view text) {
     }
     return ChooseAccess(true);
   }
-  a_.start = entry->number ? *parsed.number : kArchiveAddress;
-  if (!Range{kFirstReport, kLastReport}.Holds(a_.start)) return Fail(check::kOutOfRange);
+  m_a.start = entry->number ? *parsed.number : kArchiveAddress;
+  if (!Range{kFirstReport, kLastReport}.Holds(m_a.start)) return Fail(check::kOutOfRange);
   const bool trigger = entry->area == area::kOmniReportTrigger || entry->area == area::kOmniArchiveTrigger;
   const DATATYPE only = trigger ? DATATYPE_BOOLEAN : DATATYPE_STRING;
   if (!ChooseType(only, {only})) return Fail(check::kBadDataType);
   if (area::IsOmniText(entry->area)) {
-    a_.readFunction = kOmniTextRead;
-    if (entry->area == area::kOmniTextReport) a_.writeFunction = kOmniTextWrite;
+    m_a.readFunction = kOmniTextRead;
+    if (entry->area == area::kOmniTextReport) m_a.writeFunction = kOmniTextWrite;
   }
   return ChooseAccess(entry->area == area::kOmniTextArchive);
 }

@@ -40,13 +40,13 @@ DWORD CountedTickMs(DWORD elapsedMs) { return elapsedMs > kStalledTickMs ? kRegu
 
 class TickGuard {
  public:
-  explicit TickGuard(bool& flag) : flag_(flag) { flag_ = true; }
-  ~TickGuard() { flag_ = false; }
+  explicit TickGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~TickGuard() { m_flag = false; }
   TickGuard(const TickGuard&) = delete;
   TickGuard& operator=(const TickGuard&) = delete;
 
  private:
-  bool& flag_;
+  bool& m_flag;
 };
 
 }  // namespace

@@ -26,13 +26,13 @@ std::u16string Decimal(unsigned value) {
 // A cursor over the ID text.
 class Cursor {
  public:
-  explicit Cursor(std::u16string_view text) : text_(text) {}
+  explicit Cursor(std::u16string_view text) : m_text(text) {}
 
-  bool AtEnd() const { return pos_ == text_.size(); }
-  char16_t Peek() const { return AtEnd() ? u'\0' : text_[pos_]; }
+  bool AtEnd() const { return m_pos == m_text.size(); }
+  char16_t Peek() const { return AtEnd() ? u'\0' : m_text[m_pos]; }
   bool Take(char16_t c) {
-    if (AtEnd() || text_[pos_] != c) return false;
-    ++pos_;
+    if (AtEnd() || m_text[m_pos] != c) return false;
+    ++m_pos;
     return true;
   }
   void SkipBlanks() {
@@ -43,9 +43,9 @@ class Cursor {
   std::optional<unsigned> Number() {
     unsigned value = 0;
     std::size_t digits = 0;
-    while (!AtEnd() && IsDigit(text_[pos_])) {
+    while (!AtEnd() && IsDigit(m_text[m_pos])) {
       if (++digits > kMaxDigits) return std::nullopt;
-      value = value * 10 + static_cast<unsigned>(text_[pos_++] - u'0');
+      value = value * 10 + static_cast<unsigned>(m_text[m_pos++] - u'0');
     }
     if (digits == 0) return std::nullopt;
     return value;
@@ -63,8 +63,8 @@ class Cursor {
   }
 
  private:
-  std::u16string_view text_;
-  std::size_t pos_ = 0;
+  std::u16string_view m_text;
+  std::size_t m_pos = 0;
 };
 
 std::optional<DeviceId> ParseNumeric(Cursor& cursor) {

@@ -52,63 +52,63 @@ std::array<int, 2> ShownRange(const CScanTag& record) {
 }  // namespace
 
 void RequestRing::Push(CScanTag* record) {
-  std::lock_guard lock(mutex_);
-  items_.push_back(record);
+  std::lock_guard lock(m_mutex);
+  m_items.push_back(record);
 }
 
 CScanTag* RequestRing::Pop() {
-  std::lock_guard lock(mutex_);
-  if (items_.empty()) return nullptr;
-  CScanTag* record = items_.front();
-  items_.pop_front();
+  std::lock_guard lock(m_mutex);
+  if (m_items.empty()) return nullptr;
+  CScanTag* record = m_items.front();
+  m_items.pop_front();
   return record;
 }
 
 std::vector<CScanTag*> RequestRing::TakeAll() {
-  std::lock_guard lock(mutex_);
-  std::vector<CScanTag*> all(items_.begin(), items_.end());
-  items_.clear();
+  std::lock_guard lock(m_mutex);
+  std::vector<CScanTag*> all(m_items.begin(), m_items.end());
+  m_items.clear();
   return all;
 }
 
 RequestWorker::RequestWorker(CChannelContext* context, CChannel* channel, int index, RequestRing& ring,
                              const DriverOptions& options)
-    : context_(context), channel_(channel), index_(index), ring_(ring), options_(options) {}
+    : m_context(context), m_channel(channel), m_index(index), m_ring(ring), m_options(options) {}
 
 RequestWorker::~RequestWorker() {
   // The sockets stop first (their threads call OnResponse, which takes the lock); all are asked
   // before any is waited for, since one may be receiving on another's thread.
-  for (auto& [slot, socket] : sockets_) socket->RequestStop();
-  for (auto& [slot, socket] : sockets_) socket->Stop();
-  std::lock_guard lock(lock_);
-  if (current_ != nullptr) FwReleaseRequest(current_);
-  current_ = nullptr;
+  for (auto& [slot, socket] : m_sockets) socket->RequestStop();
+  for (auto& [slot, socket] : m_sockets) socket->Stop();
+  std::lock_guard lock(m_lock);
+  if (m_current != nullptr) FwReleaseRequest(m_current);
+  m_current = nullptr;
 }
 
 void RequestWorker::Tick() {
   // A socket thread holding the lock is completing a response and will post the next request
   // itself: the tick has nothing to do until the next one, and waiting would hand the lock to
   // this thread and back between every two requests.
-  std::unique_lock lock(lock_, std::try_to_lock);
+  std::unique_lock lock(m_lock, std::try_to_lock);
   if (!lock.owns_lock()) return;
   if (DriverGlobals().TakeChanged()) RestartSlaveServer();
-  if (state_ == State::Idle) {
-    if (!generation_) {
+  if (m_state == State::Idle) {
+    if (!m_generation) {
       NextRequest();
-    } else if (generation_->Poll()) {
-      generation_.reset();
+    } else if (m_generation->Poll()) {
+      m_generation.reset();
     }
-  } else if (state_ == State::NoResponse) {
+  } else if (m_state == State::NoResponse) {
     Retry();
   }
 }
 
 bool RequestWorker::Generate(CDevice* device) {
-  std::lock_guard lock(lock_);
-  if (generation_) return false;
+  std::lock_guard lock(m_lock);
+  if (m_generation) return false;
   const DeviceSettings settings = DeviceSettingsOf(device);
-  generation_ = std::make_unique<modbus_import::ConceptTagGeneration>(
-      context_, device,
+  m_generation = std::make_unique<modbus_import::ConceptTagGeneration>(
+      m_context, device,
       modbus_import::ImportRequest{
           CString(settings.importFile.c_str()),
           (settings.importFlags & DeviceSettings::kImportDisplayDescriptions) != 0,
@@ -123,16 +123,16 @@ bool RequestWorker::Generate(CDevice* device) {
 }
 
 bool RequestWorker::IsGenerating() {
-  std::lock_guard lock(lock_);
-  return generation_ != nullptr;
+  std::lock_guard lock(m_lock);
+  return m_generation != nullptr;
 }
 
 void RequestWorker::Retry() {
-  if (current_ == nullptr) {
-    state_ = State::Idle;
+  if (m_current == nullptr) {
+    m_state = State::Idle;
     return;
   }
-  if (attemptsLeft_-- <= 1) {
+  if (m_attemptsLeft-- <= 1) {
     FailCurrent(true);
     return;
   }
@@ -141,12 +141,12 @@ void RequestWorker::Retry() {
 }
 
 void RequestWorker::NextRequest() {
-  state_ = State::Idle;
+  m_state = State::Idle;
   int portTags = 0;
   int localRequests = 0;
   for (;;) {
-    CScanTag* record = index_ < 2 ? ring_.Pop() : nullptr;
-    if (record == nullptr) record = FwGetNextRequest(context_, 0);
+    CScanTag* record = m_index < 2 ? m_ring.Pop() : nullptr;
+    if (record == nullptr) record = FwGetNextRequest(m_context, 0);
     if (record == nullptr) return;
     const TagFields& fields = FieldsOf(*record);
     if (fields.portTag) {
@@ -191,32 +191,32 @@ bool RequestWorker::ServeWithoutTraffic(CScanTag* record) {
 
 bool RequestWorker::Serve(CScanTag* record) {
   const TagFields& fields = FieldsOf(*record);
-  if (index_ >= 2 && fields.area == Area::OutputCoils) {
-    ring_.Push(record);
+  if (m_index >= 2 && fields.area == Area::OutputCoils) {
+    m_ring.Push(record);
     return true;
   }
   if (ServeWithoutTraffic(record)) return true;
 
-  current_ = record;
+  m_current = record;
   CDevice* device = record->device;
-  attemptsLeft_ = device->GetAttempts();
+  m_attemptsLeft = device->GetAttempts();
   const std::optional<DeviceTarget> target = ResolveTarget(device);
   if (!target) {
     FailCurrent(false);
     return false;
   }
   const DeviceSettings settings = DeviceSettingsOf(device);
-  socket_ = SocketFor(device, settings);
-  if (socket_ == nullptr) {
+  m_socket = SocketFor(device, settings);
+  if (m_socket == nullptr) {
     FwLogMessage(strings::kSocketFailed, static_cast<const WCHAR*>(DeviceName(*record)));
     FailCurrent(true);
     return false;
   }
-  destination_ = {.address = target->address,
-                  .port = static_cast<std::uint16_t>(settings.port),
-                  .unit = target->unit,
-                  .replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()))};
-  readModifyWrite_ = false;
+  m_destination = {.address = target->address,
+                   .port = static_cast<std::uint16_t>(settings.port),
+                   .unit = target->unit,
+                   .replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()))};
+  m_readModifyWrite = false;
   if (!SendCurrentRequest()) FailCurrent(true);
   return false;
 }
@@ -224,53 +224,53 @@ bool RequestWorker::Serve(CScanTag* record) {
 std::optional<DeviceTarget> RequestWorker::ResolveTarget(CDevice* device) {
   const WCHAR* id = device->GetStringId();
   const std::u16string_view idText = id != nullptr ? id : u"";
-  if (const auto known = numericTargets_.find(idText); known != numericTargets_.end()) {
-    resolveReported_ = false;
+  if (const auto known = m_numericTargets.find(idText); known != m_numericTargets.end()) {
+    m_resolveReported = false;
     return known->second;
   }
   const std::optional<DeviceTarget> target = ResolveDeviceTarget(device);
   if (target) {
-    resolveReported_ = false;
+    m_resolveReported = false;
     if (target->numeric) {
       // IDs change only by hand; a worker that saw very many forgets them.
-      if (numericTargets_.size() >= kNumericTargetsKept) numericTargets_.clear();
-      numericTargets_.emplace(idText, *target);
+      if (m_numericTargets.size() >= kNumericTargetsKept) m_numericTargets.clear();
+      m_numericTargets.emplace(idText, *target);
     }
     return target;
   }
-  if (!resolveReported_) {
-    resolveReported_ = true;
-    FwLogMessage(strings::kResolveFailed, device->GetStringId(), static_cast<const WCHAR*>(DeviceName(*current_)));
+  if (!m_resolveReported) {
+    m_resolveReported = true;
+    FwLogMessage(strings::kResolveFailed, device->GetStringId(), static_cast<const WCHAR*>(DeviceName(*m_current)));
   }
   return std::nullopt;
 }
 
 modbus::MbapClient* RequestWorker::SocketFor(CDevice* device, const DeviceSettings& settings) {
-  const bool multiple = ChannelSettingsOf(channel_).useMultipleSockets;
+  const bool multiple = ChannelSettingsOf(m_channel).useMultipleSockets;
   const int slot = multiple ? device->GetDriverNum() : 0;
   if (slot < 0 || slot >= kSocketSlots) return nullptr;
   const modbus::MbapTransport transport{
       .connectTimeoutS = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout())),
       .udp = !settings.tcp,
       .interRequestDelayMs = static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS()))};
-  auto found = sockets_.find(slot);
-  if (found != sockets_.end()) {
+  auto found = m_sockets.find(slot);
+  if (found != m_sockets.end()) {
     found->second->SetTarget(transport);
     return found->second.get();
   }
   auto socket = std::make_unique<modbus::MbapClient>(*this, transport);
   if (!socket->StartThread()) return nullptr;
-  return sockets_.emplace(slot, std::move(socket)).first->second.get();
+  return m_sockets.emplace(slot, std::move(socket)).first->second.get();
 }
 
 bool RequestWorker::SendCurrentRequest() {
-  if (current_->flags.writeRequest && !readModifyWrite_ && NeedsReadModifyWrite(*current_)) readModifyWrite_ = true;
-  if (current_->flags.writeRequest && !readModifyWrite_) {
-    request_ = BuildWriteRequest(*current_, std::nullopt);
+  if (m_current->flags.writeRequest && !m_readModifyWrite && NeedsReadModifyWrite(*m_current)) m_readModifyWrite = true;
+  if (m_current->flags.writeRequest && !m_readModifyWrite) {
+    m_request = BuildWriteRequest(*m_current, std::nullopt);
   } else {
-    request_ = BuildReadRequest(*current_);
+    m_request = BuildReadRequest(*m_current);
   }
-  if (!request_) return false;
+  if (!m_request) return false;
   Post();
   return true;
 }
@@ -278,38 +278,38 @@ bool RequestWorker::SendCurrentRequest() {
 // A request that cannot be sent counts as one without a response: the next tick retries it or
 // fails it.
 void RequestWorker::Post() {
-  state_ = socket_->BuildRequest(request_->Pdu(), destination_) ? State::Waiting : State::NoResponse;
+  m_state = m_socket->BuildRequest(m_request->Pdu(), m_destination) ? State::Waiting : State::NoResponse;
 }
 
 void RequestWorker::OnResponse(std::span<const std::uint8_t> pdu) {
-  std::lock_guard lock(lock_);
-  if (current_ == nullptr || state_ != State::Waiting) return;
+  std::lock_guard lock(m_lock);
+  if (m_current == nullptr || m_state != State::Waiting) return;
   if (pdu.empty()) {
-    state_ = State::NoResponse;
+    m_state = State::NoResponse;
     return;
   }
-  state_ = State::Processing;
-  if (!current_->flags.writeRequest || readModifyWrite_) {
+  m_state = State::Processing;
+  if (!m_current->flags.writeRequest || m_readModifyWrite) {
     ValidateRead(pdu);
   } else {
     ValidateWrite(pdu);
   }
   // A pending tag generation starts on the next tick, with the worker idle.
-  if (state_ == State::Idle && !generation_) NextRequest();
+  if (m_state == State::Idle && !m_generation) NextRequest();
 }
 
 void RequestWorker::ValidateRead(std::span<const std::uint8_t> pdu) {
-  const modbus::Verdict verdict = modbus::CheckPdu(*request_, pdu);
-  CScanTag& record = *current_;
+  const modbus::Verdict verdict = modbus::CheckPdu(*m_request, pdu);
+  CScanTag& record = *m_current;
   const auto [first, last] = ShownRange(record);
   switch (verdict.cause) {
     case modbus::Cause::Ok:
-      if (readModifyWrite_) {
-        readModifyWrite_ = false;
+      if (m_readModifyWrite) {
+        m_readModifyWrite = false;
         const std::uint16_t value =
             modbus::GetU16(std::span<const std::uint8_t, 2>(verdict.data.first(2)), OrderOf(record));
-        request_ = BuildWriteRequest(record, value);
-        if (request_) {
+        m_request = BuildWriteRequest(record, value);
+        if (m_request) {
           Post();
         } else {
           FailCurrent(true);
@@ -328,7 +328,7 @@ void RequestWorker::ValidateRead(std::span<const std::uint8_t> pdu) {
       const std::uint8_t code = verdict.exceptionCode;
       const bool illegal =
           code == modbus::exception::kIllegalDataAddress || code == modbus::exception::kIllegalDataValue;
-      if (illegal && !options_.enableErrorRetry && DeviceSettingsOf(record.device).deactivateOnIllegalAddress) {
+      if (illegal && !m_options.enableErrorRetry && DeviceSettingsOf(record.device).deactivateOnIllegalAddress) {
         FwLogMessage(record.flags.isArray ? strings::kBadArray : strings::kBadBlockAddress, first, last,
                      static_cast<const WCHAR*>(DeviceName(record)));
         FwIllegalAddress(&record);
@@ -345,7 +345,7 @@ void RequestWorker::ValidateRead(std::span<const std::uint8_t> pdu) {
     default:
       FwLogMessage(strings::kBadLength, first, last, static_cast<const WCHAR*>(DeviceName(record)));
       // A register map that answers with another length does not hold these values.
-      if (IsRegisterMapModel(static_cast<Model>(FieldsOf(record).model)) && !options_.enableErrorRetry) {
+      if (IsRegisterMapModel(static_cast<Model>(FieldsOf(record).model)) && !m_options.enableErrorRetry) {
         FwIllegalAddress(&record);
       } else {
         FwReadFailed(&record, true, true);
@@ -368,8 +368,8 @@ void RequestWorker::LogOnce(CScanTag& record, UINT message, int first, int last,
 }
 
 void RequestWorker::ValidateWrite(std::span<const std::uint8_t> pdu) {
-  const modbus::Verdict verdict = modbus::CheckPdu(*request_, pdu);
-  CScanTag& record = *current_;
+  const modbus::Verdict verdict = modbus::CheckPdu(*m_request, pdu);
+  CScanTag& record = *m_current;
   if (verdict.cause == modbus::Cause::Ok) {
     if ((FieldsOf(record).options & option::kWriteOnly) != 0) record.value = record.writeValue;
     FwCompleteWrite(&record, true, false, kOwnWriteHandles, true);
@@ -384,12 +384,12 @@ void RequestWorker::ValidateWrite(std::span<const std::uint8_t> pdu) {
     FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
   }
   // A failed write leaves the worker for the next tick.
-  current_ = nullptr;
-  state_ = State::NoResponse;
+  m_current = nullptr;
+  m_state = State::NoResponse;
 }
 
 void RequestWorker::FailCurrent(bool reportNotResponding) {
-  CScanTag* record = current_;
+  CScanTag* record = m_current;
   if (record->flags.writeRequest) {
     FwCompleteWrite(record, false, true, kOwnWriteHandles, true);
   } else if (record->flags.blockRecord || record->flags.isArray || reportNotResponding) {
@@ -401,60 +401,60 @@ void RequestWorker::FailCurrent(bool reportNotResponding) {
 }
 
 void RequestWorker::Finish() {
-  current_ = nullptr;
-  readModifyWrite_ = false;
-  state_ = State::Idle;
+  m_current = nullptr;
+  m_readModifyWrite = false;
+  m_state = State::Idle;
 }
 
 modbus::MbapClientOwner::Adapter RequestWorker::GetAdapter() {
   DWORD address = modbus::kNoAdapter;
-  const WCHAR* name = channel_ != nullptr ? channel_->GetNetworkAdapterInfo(&address) : nullptr;
+  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(&address) : nullptr;
   return {.address = address == 0 ? modbus::kNoAdapter : address, .name = name != nullptr ? name : u""};
 }
 
 void RequestWorker::OnTxFrame(std::span<const std::uint8_t> frame) {
-  if (channel_ != nullptr) channel_->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
 }
 
 void RequestWorker::OnRxFrame(std::span<const std::uint8_t> frame) {
-  if (channel_ != nullptr) channel_->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
 }
 
 void RequestWorker::OnBindFailed(const std::u16string& adapter) { FwLogMessage(strings::kBindFailed, adapter.c_str()); }
 
 ChannelEngine::ChannelEngine(CChannelContext* context, CChannel* channel, const DriverOptions& options)
-    : context_(context), channel_(channel), options_(options) {}
+    : m_context(context), m_channel(channel), m_options(options) {}
 
 ChannelEngine::~ChannelEngine() {
-  for (CScanTag* record : ring_.TakeAll()) FwReleaseRequest(record);
-  workers_.clear();
+  for (CScanTag* record : m_ring.TakeAll()) FwReleaseRequest(record);
+  m_workers.clear();
 }
 
 void ChannelEngine::BuildWorkers() {
-  const ChannelSettings settings = ChannelSettingsOf(channel_);
+  const ChannelSettings settings = ChannelSettingsOf(m_channel);
   const int multiple = settings.useMultipleSockets ? 1 : 0;
-  if (multiple == multipleSockets_ && settings.maxSocketsPerDevice == workerCount_) return;
+  if (multiple == m_multipleSockets && settings.maxSocketsPerDevice == m_workerCount) return;
   // A tag generation in progress keeps its worker.
-  if (!workers_.empty() && workers_.front()->IsGenerating()) return;
-  workers_.clear();
-  multipleSockets_ = multiple;
-  workerCount_ = settings.maxSocketsPerDevice;
-  const int count = multiple != 0 ? workerCount_ : 1;
+  if (!m_workers.empty() && m_workers.front()->IsGenerating()) return;
+  m_workers.clear();
+  m_multipleSockets = multiple;
+  m_workerCount = settings.maxSocketsPerDevice;
+  const int count = multiple != 0 ? m_workerCount : 1;
   for (int index = 0; index < count; ++index) {
-    workers_.push_back(std::make_unique<RequestWorker>(context_, channel_, index, ring_, options_));
+    m_workers.push_back(std::make_unique<RequestWorker>(m_context, m_channel, index, m_ring, m_options));
   }
 }
 
 void ChannelEngine::Tick() {
   BuildWorkers();
-  if (pendingGeneration_ != nullptr && !workers_.empty() && workers_.front()->Generate(pendingGeneration_)) {
-    pendingGeneration_ = nullptr;
+  if (m_pendingGeneration != nullptr && !m_workers.empty() && m_workers.front()->Generate(m_pendingGeneration)) {
+    m_pendingGeneration = nullptr;
   }
-  for (auto& worker : workers_) worker->Tick();
+  for (auto& worker : m_workers) worker->Tick();
 }
 
 void ChannelEngine::AutoGenerate(CDevice* device) {
-  if (pendingGeneration_ == nullptr) pendingGeneration_ = device;
+  if (m_pendingGeneration == nullptr) m_pendingGeneration = device;
 }
 
 void ChannelEngine::DecodeTagValue(CScanTag* record) {

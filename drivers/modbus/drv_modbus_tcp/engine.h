@@ -41,8 +41,8 @@ class RequestRing {
   std::vector<CScanTag*> TakeAll();
 
  private:
-  std::mutex mutex_;
-  std::deque<CScanTag*> items_;
+  std::mutex m_mutex;
+  std::deque<CScanTag*> m_items;
 };
 
 class RequestWorker final : public modbus::MbapClientOwner {
@@ -83,25 +83,25 @@ class RequestWorker final : public modbus::MbapClientOwner {
   void Finish();  // the current request is done: idle
   void LogOnce(CScanTag& record, UINT message, int first, int last, int code, int function);
 
-  CChannelContext* const context_;
-  CChannel* const channel_;
-  const int index_;
-  RequestRing& ring_;
-  const DriverOptions options_;
+  CChannelContext* const m_context;
+  CChannel* const m_channel;
+  const int m_index;
+  RequestRing& m_ring;
+  const DriverOptions m_options;
 
-  std::mutex lock_;
-  std::map<int, std::unique_ptr<modbus::MbapClient>> sockets_;  // by socket slot
-  CScanTag* current_ = nullptr;
-  State state_ = State::Idle;
-  int attemptsLeft_ = 0;
-  bool readModifyWrite_ = false;  // the current write is in its read phase
-  std::optional<modbus::Request> request_;
-  modbus::MbapClient* socket_ = nullptr;
-  modbus::MbapDestination destination_;
-  bool resolveReported_ = false;  // 1512 was logged; cleared when the device resolves again
+  std::mutex m_lock;
+  std::map<int, std::unique_ptr<modbus::MbapClient>> m_sockets;  // by socket slot
+  CScanTag* m_current = nullptr;
+  State m_state = State::Idle;
+  int m_attemptsLeft = 0;
+  bool m_readModifyWrite = false;  // the current write is in its read phase
+  std::optional<modbus::Request> m_request;
+  modbus::MbapClient* m_socket = nullptr;
+  modbus::MbapDestination m_destination;
+  bool m_resolveReported = false;  // 1512 was logged; cleared when the device resolves again
   // The targets of numeric device IDs, by ID text: they never change, so they are parsed once.
-  std::map<std::u16string, DeviceTarget, std::less<>> numericTargets_;
-  std::unique_ptr<modbus_import::ConceptTagGeneration> generation_;
+  std::map<std::u16string, DeviceTarget, std::less<>> m_numericTargets;
+  std::unique_ptr<modbus_import::ConceptTagGeneration> m_generation;
 };
 
 // The channel's record in the driver's slot table.
@@ -120,14 +120,14 @@ class ChannelEngine {
  private:
   void BuildWorkers();
 
-  CChannelContext* const context_;
-  CChannel* const channel_;
-  const DriverOptions options_;
-  RequestRing ring_;
-  std::vector<std::unique_ptr<RequestWorker>> workers_;
-  int multipleSockets_ = -1;
-  int workerCount_ = -1;
-  CDevice* pendingGeneration_ = nullptr;  // waits for worker 0
+  CChannelContext* const m_context;
+  CChannel* const m_channel;
+  const DriverOptions m_options;
+  RequestRing m_ring;
+  std::vector<std::unique_ptr<RequestWorker>> m_workers;
+  int m_multipleSockets = -1;
+  int m_workerCount = -1;
+  CDevice* m_pendingGeneration = nullptr;  // waits for worker 0
 };
 
 }  // namespace nx::modbus_tcp

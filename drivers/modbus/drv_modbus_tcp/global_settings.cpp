@@ -14,46 +14,46 @@ constexpr const WCHAR* kPortElement = u"GlobalUnsolicitedPort";
 }  // namespace
 
 ServerSettings GlobalSettings::Get() const {
-  std::lock_guard lock(mutex_);
-  return settings_;
+  std::lock_guard lock(m_mutex);
+  return m_settings;
 }
 
 bool GlobalSettings::SetPort(DWORD port) {
-  std::lock_guard lock(mutex_);
-  if (settings_.port == port) return false;
-  settings_.port = port;
-  changed_ = true;
+  std::lock_guard lock(m_mutex);
+  if (m_settings.port == port) return false;
+  m_settings.port = port;
+  m_changed = true;
   return true;
 }
 
 bool GlobalSettings::SetProtocol(ServerProtocol protocol) {
-  std::lock_guard lock(mutex_);
-  if (settings_.protocol == protocol) return false;
-  settings_.protocol = protocol;
-  changed_ = true;
+  std::lock_guard lock(m_mutex);
+  if (m_settings.protocol == protocol) return false;
+  m_settings.protocol = protocol;
+  m_changed = true;
   return true;
 }
 
 bool GlobalSettings::IsChanged() const {
-  std::lock_guard lock(mutex_);
-  return changed_;
+  std::lock_guard lock(m_mutex);
+  return m_changed;
 }
 
 void GlobalSettings::SetChanged(bool changed) {
-  std::lock_guard lock(mutex_);
-  changed_ = changed;
+  std::lock_guard lock(m_mutex);
+  m_changed = changed;
 }
 
 bool GlobalSettings::TakeChanged() {
-  std::lock_guard lock(mutex_);
-  return std::exchange(changed_, false);
+  std::lock_guard lock(m_mutex);
+  return std::exchange(m_changed, false);
 }
 
 void GlobalSettings::Load(CFile* file) {
   const auto protocol = records::Read<DWORD>(file);
   const auto port = records::Read<DWORD>(file);
-  std::lock_guard lock(mutex_);
-  settings_ = {.protocol = protocol == 1 ? ServerProtocol::Udp : ServerProtocol::Tcp, .port = port};
+  std::lock_guard lock(m_mutex);
+  m_settings = {.protocol = protocol == 1 ? ServerProtocol::Udp : ServerProtocol::Tcp, .port = port};
 }
 
 void GlobalSettings::Save(CFile* file) const {
@@ -67,9 +67,9 @@ void GlobalSettings::Load(IXmlFile* xml, void* parent, const WCHAR* prefix) {
   DWORD port = ServerSettings{}.port;
   modbus_settings::ReadXml(xml, parent, prefix, kProtocolElement, protocol);
   modbus_settings::ReadXml(xml, parent, prefix, kPortElement, port);
-  std::lock_guard lock(mutex_);
-  settings_ = {.protocol = protocol.CompareNoCase(u"UDP") == 0 ? ServerProtocol::Udp : ServerProtocol::Tcp,
-               .port = port};
+  std::lock_guard lock(m_mutex);
+  m_settings = {.protocol = protocol.CompareNoCase(u"UDP") == 0 ? ServerProtocol::Udp : ServerProtocol::Tcp,
+                .port = port};
 }
 
 bool GlobalSettings::Save(IXmlFile* xml, void* parent, const WCHAR* prefix) const {

@@ -40,9 +40,9 @@ class GlobalSettings {
   bool Save(IXmlFile* xml, void* parent, const WCHAR* prefix) const;
 
  private:
-  mutable std::mutex mutex_;
-  ServerSettings settings_;
-  bool changed_ = false;
+  mutable std::mutex m_mutex;
+  ServerSettings m_settings;
+  bool m_changed = false;
 };
 
 // The one instance of the driver.

@@ -19,21 +19,21 @@ class Reader {
  public:
   explicit Reader(std::u16string_view text) {
     for (const char16_t c : text) {
-      if (c != u' ') text_ += c;
+      if (c != u' ') m_text += c;
     }
   }
-  bool AtEnd() const { return at_ == text_.size(); }
-  char16_t Peek() const { return AtEnd() ? u'\0' : text_[at_]; }
+  bool AtEnd() const { return m_at == m_text.size(); }
+  char16_t Peek() const { return AtEnd() ? u'\0' : m_text[m_at]; }
   bool Take(char16_t c) {
     if (Peek() != c) return false;
-    ++at_;
+    ++m_at;
     return true;
   }
   // One or more digits; larger numbers stay at kTooLarge.
   std::optional<std::uint32_t> Number(bool hex) {
     std::uint32_t value = 0;
     std::size_t digits = 0;
-    for (int digit; (digit = Digit(Peek(), hex)) >= 0; ++at_, ++digits) {
+    for (int digit; (digit = Digit(Peek(), hex)) >= 0; ++m_at, ++digits) {
       value = std::min(value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit), kTooLarge);
     }
     if (digits == 0) return std::nullopt;
@@ -48,8 +48,8 @@ class Reader {
     return -1;
   }
 
-  std::u16string text_;
-  std::size_t at_ = 0;
+  std::u16string m_text;
+  std::size_t m_at = 0;
 };
 
 TcpArea AreaOf(char16_t digit) {

@@ -31,24 +31,24 @@ struct Direction {
 class SlotTags {
  public:
   SlotTags(CTagDatabaseContainer& container, const TagWords& words, int slot, const ModuleRecord& module)
-      : container_(container), words_(words), slot_(slot), entry_(CatalogueAt(module.index)), module_(module) {}
+      : m_container(container), m_words(words), m_slot(slot), m_entry(CatalogueAt(module.index)), m_module(module) {}
 
   void Add(const std::u16string& name, const std::u16string& address, DATATYPE type, DWORD access) {
     GeneratedTagEntry tag;
     tag.name = CString(name.c_str());
     tag.address = CString(address.c_str());
-    tag.description = CString(entry_.displayName);
+    tag.description = CString(m_entry.displayName);
     tag.dataType = type;
     tag.scanRate = kScanRateMs;
     tag.access = access;
-    container_.AddTag(tag);
+    m_container.AddTag(tag);
   }
 
   std::u16string Name(const std::u16string& word, int n) const {
-    return text::Format(u"%s%d_%s_%s%d", words_.slot.c_str(), slot_, entry_.groupName, word.c_str(), n);
+    return text::Format(u"%s%d_%s_%s%d", m_words.slot.c_str(), m_slot, m_entry.groupName, word.c_str(), n);
   }
   std::u16string BitName(const std::u16string& word, int n, int bit) const {
-    return text::Format(u"%s_%s%d", Name(word, n).c_str(), words_.bit.c_str(), bit);
+    return text::Format(u"%s_%s%d", Name(word, n).c_str(), m_words.bit.c_str(), bit);
   }
 
   // The eight bits of a status or control register.
@@ -60,7 +60,7 @@ class SlotTags {
   }
 
   void Channels(const Direction& d, int& coil, int& reg) {
-    const bool spacer = module_.index == kBinarySpacer;
+    const bool spacer = m_module.index == kBinarySpacer;
     int status = 0;
     for (int k = 0; k < d.digitalCount; ++k) {
       if (k < d.statusRegisters) StatusBits(d, ++status, reg++);
@@ -70,9 +70,9 @@ class SlotTags {
     const int step = d.analogCount > 0 ? d.words / d.analogCount : 0;
     for (int k = 0; k < d.analogCount; ++k) {
       if (status < d.statusRegisters) StatusBits(d, ++status, reg++);
-      if (module_.siemensFormat != 0) {
-        Add(Name(words_.over, k + 1), text::Format(u"%c%d.0", d.registerDigit, reg), DATATYPE_BOOLEAN, kReadOnly);
-        Add(Name(words_.circuit, k + 1), text::Format(u"%c%d.1", d.registerDigit, reg), DATATYPE_BOOLEAN, kReadOnly);
+      if (m_module.siemensFormat != 0) {
+        Add(Name(m_words.over, k + 1), text::Format(u"%c%d.0", d.registerDigit, reg), DATATYPE_BOOLEAN, kReadOnly);
+        Add(Name(m_words.circuit, k + 1), text::Format(u"%c%d.1", d.registerDigit, reg), DATATYPE_BOOLEAN, kReadOnly);
       }
       Add(Name(d.analog, k + 1), text::Format(u"%c%d", d.registerDigit, reg), d.analogType, d.access);
       reg += step;
@@ -81,7 +81,7 @@ class SlotTags {
 
   // Status (control) bits and byte 0 in the first register, then two bytes a register.
   void SerialBytes(const Direction& d, int& reg) {
-    const int bytes = IsFiveByteSerialModule(module_.index) ? 5 : 3;
+    const int bytes = IsFiveByteSerialModule(m_module.index) ? 5 : 3;
     StatusBits(d, 1, reg);
     for (int i = 0; i < bytes; ++i) {
       const int at = reg + (i + 1) / 2;
@@ -92,11 +92,11 @@ class SlotTags {
   }
 
  private:
-  CTagDatabaseContainer& container_;
-  const TagWords& words_;
-  const int slot_;
-  const CatalogueEntry& entry_;
-  const ModuleRecord& module_;
+  CTagDatabaseContainer& m_container;
+  const TagWords& m_words;
+  const int m_slot;
+  const CatalogueEntry& m_entry;
+  const ModuleRecord& m_module;
 };
 
 }  // namespace

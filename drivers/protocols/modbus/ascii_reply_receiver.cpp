@@ -15,77 +15,77 @@ constexpr std::size_t kMaskWriteCharacters = 12;
 }  // namespace
 
 void AsciiReplyReceiver::Expect(bool write, std::uint8_t function) {
-  write_ = write;
-  function_ = function;
-  length_ = 0;
-  fieldCharacters_ = 0;
-  expected_ = 0;
-  data_ = 0;
-  state_ = State::Start;
+  m_write = write;
+  m_function = function;
+  m_length = 0;
+  m_fieldCharacters = 0;
+  m_expected = 0;
+  m_data = 0;
+  m_state = State::Start;
 }
 
 void AsciiReplyReceiver::Store(std::uint8_t character) {
-  if (length_ < text_.size()) text_[length_++] = character;
+  if (m_length < m_text.size()) m_text[m_length++] = character;
 }
 
 AsciiReplyReceiver::Result AsciiReplyReceiver::Feed(std::uint8_t c) {
-  switch (state_) {
+  switch (m_state) {
     case State::Idle:
       return Result::Ignored;
     case State::Start:
       if (c != kStart) return Result::Ignored;
-      state_ = State::Unit;
+      m_state = State::Unit;
       return Result::Accepted;
     case State::Unit:
       Store(c);
-      if (++fieldCharacters_ == 2) {
-        fieldCharacters_ = 0;
-        state_ = State::Function;
+      if (++m_fieldCharacters == 2) {
+        m_fieldCharacters = 0;
+        m_state = State::Function;
       }
       return Result::Accepted;
     case State::Function: {
       Store(c);
-      if (++fieldCharacters_ < 2) return Result::Accepted;
-      fieldCharacters_ = 0;
-      const std::uint8_t first = text_[length_ - 2];
+      if (++m_fieldCharacters < 2) return Result::Accepted;
+      m_fieldCharacters = 0;
+      const std::uint8_t first = m_text[m_length - 2];
       if (first >= '8') {
-        expected_ = kExceptionCharacters;
-        state_ = State::Data;
-      } else if (write_) {
-        expected_ = (first == '1' && c == '6') ? kMaskWriteCharacters : kWriteCharacters;
-        state_ = State::Data;
+        m_expected = kExceptionCharacters;
+        m_state = State::Data;
+      } else if (m_write) {
+        m_expected = (first == '1' && c == '6') ? kMaskWriteCharacters : kWriteCharacters;
+        m_state = State::Data;
       } else {
-        state_ = State::ByteCount;
+        m_state = State::ByteCount;
       }
       return Result::Accepted;
     }
     case State::ByteCount:
       Store(c);
-      if (++fieldCharacters_ == 2) {
-        const int high = AsciiHexDigit(text_[length_ - 2]);
+      if (++m_fieldCharacters == 2) {
+        const int high = AsciiHexDigit(m_text[m_length - 2]);
         const int low = AsciiHexDigit(c);
-        expected_ = high < 0 || low < 0 ? 0 : 2 * static_cast<std::size_t>(high << 4 | low);
-        state_ = State::Data;
+        m_expected = high < 0 || low < 0 ? 0 : 2 * static_cast<std::size_t>(high << 4 | low);
+        m_state = State::Data;
       }
       return Result::Accepted;
     case State::Data:
       Store(c);
-      if (data_ < expected_ + 1) ++data_;  // a count of 0 is never reached
-      if (data_ == expected_) state_ = State::LrcHigh;
+      if (m_data < m_expected + 1) ++m_data;  // a count of 0 is never reached
+      if (m_data == m_expected) m_state = State::LrcHigh;
       return Result::Accepted;
     case State::LrcHigh:
-      lrc_[0] = c;
-      state_ = State::LrcLow;
+      m_lrc[0] = c;
+      m_state = State::LrcLow;
       return Result::Accepted;
     case State::LrcLow:
-      lrc_[1] = c;
-      state_ = State::Cr;
+      m_lrc[1] = c;
+      m_state = State::Cr;
       return Result::Ignored;
     case State::Cr:
-      state_ = State::Lf;
+      m_state = State::Lf;
       return Result::Ignored;
     case State::Lf:
-      state_ = State::Idle;
+      m_state = State::Idle;
       return Result::Reply;
   }
   return Result::Ignored;
@@ -96,8 +96,8 @@ Cause AsciiReplyReceiver::Decode(std::span<std::uint8_t> binary, std::size_t& le
   std::array<std::uint8_t, 1 + kCapacity + 2 + 2> frame{};
   std::size_t at = 0;
   frame[at++] = kStart;
-  for (std::size_t i = 0; i < length_; ++i) frame[at++] = text_[i];
-  for (const std::uint8_t c : lrc_) frame[at++] = c;
+  for (std::size_t i = 0; i < m_length; ++i) frame[at++] = m_text[i];
+  for (const std::uint8_t c : m_lrc) frame[at++] = c;
   frame[at++] = '\r';
   frame[at++] = '\n';
   const Cause text = FromAsciiText(std::span<const std::uint8_t>(frame.data(), at), binary, length);

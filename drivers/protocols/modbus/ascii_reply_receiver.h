@@ -35,8 +35,8 @@ class AsciiReplyReceiver {
   // read-modify-write), with its function code.
   void Expect(bool write, std::uint8_t function);
   // Ignores every character.
-  void Stop() { state_ = State::Idle; }
-  bool Listening() const { return state_ != State::Idle; }
+  void Stop() { m_state = State::Idle; }
+  bool Listening() const { return m_state != State::Idle; }
 
   Result Feed(std::uint8_t character);
 
@@ -50,15 +50,15 @@ class AsciiReplyReceiver {
 
   void Store(std::uint8_t character);
 
-  State state_ = State::Idle;
-  bool write_ = false;
-  std::uint8_t function_ = 0;
-  std::array<std::uint8_t, kCapacity> text_{};
-  std::size_t length_ = 0;
-  std::size_t fieldCharacters_ = 0;  // characters of the current field so far
-  std::size_t expected_ = 0;         // data characters awaited
-  std::size_t data_ = 0;             // data characters seen
-  std::array<std::uint8_t, 2> lrc_{};
+  State m_state = State::Idle;
+  bool m_write = false;
+  std::uint8_t m_function = 0;
+  std::array<std::uint8_t, kCapacity> m_text{};
+  std::size_t m_length = 0;
+  std::size_t m_fieldCharacters = 0;  // characters of the current field so far
+  std::size_t m_expected = 0;         // data characters awaited
+  std::size_t m_data = 0;             // data characters seen
+  std::array<std::uint8_t, 2> m_lrc{};
 };
 
 }  // namespace nx::modbus

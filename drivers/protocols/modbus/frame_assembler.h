@@ -36,23 +36,23 @@ class FrameAssembler {
   template <typename ProbeFn>
   FeedResult Feed(std::uint8_t byte, const ProbeFn& probe) {
     DropDeliveredFrame();
-    if (size_ == bytes_.size()) {  // only a probe that waits beyond kMaxAduLength gets here
+    if (m_size == m_bytes.size()) {  // only a probe that waits beyond kMaxAduLength gets here
       assert(!"probe waited for more than kMaxAduLength bytes");
       Discard(1);
     }
-    bytes_[size_++] = byte;
-    while (size_ > 0) {
-      const Probe result = probe(std::span<const std::uint8_t>(bytes_.data(), size_));
+    m_bytes[m_size++] = byte;
+    while (m_size > 0) {
+      const Probe result = probe(std::span<const std::uint8_t>(m_bytes.data(), m_size));
       switch (result.kind) {
         case Probe::Kind::NeedMore:
           return FeedResult::Pending;
         case Probe::Kind::Frame:
-          assert(result.length >= 1 && result.length <= size_);
-          frameLength_ = result.length;
-          ++frames_;
+          assert(result.length >= 1 && result.length <= m_size);
+          m_frameLength = result.length;
+          ++m_frames;
           return FeedResult::FrameReady;
         case Probe::Kind::Reject:
-          ++drops_[static_cast<std::size_t>(result.cause)];
+          ++m_drops[static_cast<std::size_t>(result.cause)];
           Discard(1);
           break;
       }
@@ -60,33 +60,33 @@ class FrameAssembler {
     return FeedResult::Pending;
   }
 
-  std::span<const std::uint8_t> Frame() const { return {bytes_.data(), frameLength_}; }
+  std::span<const std::uint8_t> Frame() const { return {m_bytes.data(), m_frameLength}; }
 
   // Forgets everything buffered (a new transaction starts).
   void Reset() {
-    size_ = 0;
-    frameLength_ = 0;
+    m_size = 0;
+    m_frameLength = 0;
   }
 
-  std::uint32_t Frames() const { return frames_; }
+  std::uint32_t Frames() const { return m_frames; }
   // Bytes dropped while resynchronising, for one cause.
-  std::uint32_t Drops(Cause cause) const { return drops_[static_cast<std::size_t>(cause)]; }
+  std::uint32_t Drops(Cause cause) const { return m_drops[static_cast<std::size_t>(cause)]; }
 
  private:
   void DropDeliveredFrame() {
-    Discard(frameLength_);
-    frameLength_ = 0;
+    Discard(m_frameLength);
+    m_frameLength = 0;
   }
   void Discard(std::size_t n) {
-    std::copy(bytes_.begin() + n, bytes_.begin() + size_, bytes_.begin());
-    size_ -= n;
+    std::copy(m_bytes.begin() + n, m_bytes.begin() + m_size, m_bytes.begin());
+    m_size -= n;
   }
 
-  std::array<std::uint8_t, kMaxAduLength> bytes_{};
-  std::size_t size_ = 0;
-  std::size_t frameLength_ = 0;
-  std::uint32_t frames_ = 0;
-  std::array<std::uint32_t, kCauseCount> drops_{};
+  std::array<std::uint8_t, kMaxAduLength> m_bytes{};
+  std::size_t m_size = 0;
+  std::size_t m_frameLength = 0;
+  std::uint32_t m_frames = 0;
+  std::array<std::uint32_t, kCauseCount> m_drops{};
 };
 
 }  // namespace nx::modbus

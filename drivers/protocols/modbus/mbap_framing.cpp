@@ -72,6 +72,6 @@ std::optional<MbapHeader> ReadMbapHeader(std::span<const std::uint8_t> adu) {
   return head;
 }
 
-FeedResult MbapAssembler::Feed(std::uint8_t byte) { return buffer_.Feed(byte, ProbeFrame); }
+FeedResult MbapAssembler::Feed(std::uint8_t byte) { return m_buffer.Feed(byte, ProbeFrame); }
 
 }  // namespace nx::modbus

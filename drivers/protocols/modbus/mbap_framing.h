@@ -43,14 +43,14 @@ class MbapAssembler {
   // Adds one byte of the stream. FrameReady: Frame() holds a whole ADU with a good header until
   // the next Feed or Reset.
   FeedResult Feed(std::uint8_t byte);
-  std::span<const std::uint8_t> Frame() const { return buffer_.Frame(); }
-  void Reset() { buffer_.Reset(); }
+  std::span<const std::uint8_t> Frame() const { return m_buffer.Frame(); }
+  void Reset() { m_buffer.Reset(); }
 
-  std::uint32_t Frames() const { return buffer_.Frames(); }
-  std::uint32_t Drops(Cause cause) const { return buffer_.Drops(cause); }
+  std::uint32_t Frames() const { return m_buffer.Frames(); }
+  std::uint32_t Drops(Cause cause) const { return m_buffer.Drops(cause); }
 
  private:
-  FrameAssembler buffer_;
+  FrameAssembler m_buffer;
 };
 
 }  // namespace nx::modbus

@@ -15,30 +15,30 @@ class PduBuilder {
   explicit PduBuilder(std::uint8_t function) { u8(function); }
 
   PduBuilder& u8(std::uint8_t v) {
-    assert(length_ < bytes_.size());
-    bytes_[length_++] = v;
+    assert(m_length < m_bytes.size());
+    m_bytes[m_length++] = v;
     return *this;
   }
   PduBuilder& u16(std::uint16_t v) {
-    assert(length_ + 2 <= bytes_.size());
-    StoreUnsigned<ByteOrder::Big>(v, bytes_.data() + length_);
-    length_ += 2;
+    assert(m_length + 2 <= m_bytes.size());
+    StoreUnsigned<ByteOrder::Big>(v, m_bytes.data() + m_length);
+    m_length += 2;
     return *this;
   }
   PduBuilder& bytes(std::span<const std::uint8_t> data) {
-    assert(length_ + data.size() <= bytes_.size());
-    std::copy(data.begin(), data.end(), bytes_.begin() + length_);
-    length_ += data.size();
+    assert(m_length + data.size() <= m_bytes.size());
+    std::copy(data.begin(), data.end(), m_bytes.begin() + m_length);
+    m_length += data.size();
     return *this;
   }
 
-  Request Build(const Expectation& expectation) const { return Request({bytes_.data(), length_}, expectation); }
+  Request Build(const Expectation& expectation) const { return Request({m_bytes.data(), m_length}, expectation); }
   // The reply repeats every byte after the function code so far.
-  Request BuildEcho() const { return Build({.shape = ReplyShape::Echo, .echoLength = length_ - 1}); }
+  Request BuildEcho() const { return Build({.shape = ReplyShape::Echo, .echoLength = m_length - 1}); }
 
  private:
-  std::array<std::uint8_t, kMaxPduLength> bytes_{};
-  std::size_t length_ = 0;
+  std::array<std::uint8_t, kMaxPduLength> m_bytes{};
+  std::size_t m_length = 0;
 };
 
 Expectation Counted(std::size_t byteCount) { return {.shape = ReplyShape::Counted, .byteCount = byteCount}; }
@@ -49,9 +49,9 @@ constexpr std::size_t kAddressAndQuantityEcho = 4;
 }  // namespace
 
 Request::Request(std::span<const std::uint8_t> pdu, const Expectation& expectation)
-    : expect(expectation), length_(std::min(pdu.size(), kMaxPduLength)) {
+    : expect(expectation), m_length(std::min(pdu.size(), kMaxPduLength)) {
   assert(!pdu.empty() && pdu.size() <= kMaxPduLength);
-  std::copy_n(pdu.begin(), length_, bytes_.begin());
+  std::copy_n(pdu.begin(), m_length, m_bytes.begin());
 }
 
 std::optional<Request> ReadBits(std::uint8_t function, std::uint16_t address, std::uint16_t quantity) {

@@ -86,15 +86,15 @@ class Request {
   // beyond kMaxPduLength is cut off.
   Request(std::span<const std::uint8_t> pdu, const Expectation& expectation);
 
-  std::span<const std::uint8_t> Pdu() const { return {bytes_.data(), length_}; }
-  std::uint8_t Function() const { return bytes_[0]; }
+  std::span<const std::uint8_t> Pdu() const { return {m_bytes.data(), m_length}; }
+  std::uint8_t Function() const { return m_bytes[0]; }
 
   // What the reply must look like; a driver may relax it (any byte count, no echo comparison).
   Expectation expect;
 
  private:
-  std::array<std::uint8_t, kMaxPduLength> bytes_{};
-  std::size_t length_ = 0;
+  std::array<std::uint8_t, kMaxPduLength> m_bytes{};
+  std::size_t m_length = 0;
 };
 
 // Builders. Each returns nothing when its arguments fall outside the protocol's limits (a

@@ -93,39 +93,39 @@ PduSizer PduSizer::ForRequests() { return PduSizer(); }
 
 PduSizer PduSizer::ForReplyTo(const Request& request) {
   PduSizer sizer;
-  sizer.mode_ = Mode::Replies;
-  sizer.function_ = request.Function();
-  sizer.expect_ = request.expect;
+  sizer.m_mode = Mode::Replies;
+  sizer.m_function = request.Function();
+  sizer.m_expect = request.expect;
   return sizer;
 }
 
 PduSizer PduSizer::ForTransaction(const Request& request) {
   PduSizer sizer = ForReplyTo(request);
-  sizer.mode_ = Mode::Transaction;
+  sizer.m_mode = Mode::Transaction;
   return sizer;
 }
 
 PduSizer PduSizer::ForFunctions(std::span<const FunctionLayout> layouts) {
   PduSizer sizer;
-  sizer.mode_ = Mode::Functions;
-  sizer.layouts_ = layouts;
+  sizer.m_mode = Mode::Functions;
+  sizer.m_layouts = layouts;
   return sizer;
 }
 
 PduLength PduSizer::Measure(std::span<const std::uint8_t> head) const {
   if (head.empty()) return {.known = false, .bytes = 1};
   const std::uint8_t function = head[0];
-  switch (mode_) {
+  switch (m_mode) {
     case Mode::Requests:
       return MeasureLayout(RequestLayout(function), head);
     case Mode::Replies:
-      if (function == function_) return MeasureLayout(ExpectedLayout(expect_), head);
+      if (function == m_function) return MeasureLayout(ExpectedLayout(m_expect), head);
       return MeasureLayout(StandardReplyLayout(function), head);
     case Mode::Transaction:
       if (function & kExceptionFlag) return MeasureLayout(kExceptionLayout, head);
-      return MeasureLayout(ExpectedLayout(expect_), head);
+      return MeasureLayout(ExpectedLayout(m_expect), head);
     case Mode::Functions:
-      return MeasureByTable(layouts_, head);
+      return MeasureByTable(m_layouts, head);
   }
   return {.known = false, .bytes = 1};
 }

@@ -48,10 +48,10 @@ class PduSizer {
 
   enum class Mode : std::uint8_t { Requests, Replies, Transaction, Functions };
 
-  Mode mode_ = Mode::Requests;
-  std::uint8_t function_ = 0;
-  Expectation expect_;
-  std::span<const FunctionLayout> layouts_;
+  Mode m_mode = Mode::Requests;
+  std::uint8_t m_function = 0;
+  Expectation m_expect;
+  std::span<const FunctionLayout> m_layouts;
 };
 
 }  // namespace nx::modbus

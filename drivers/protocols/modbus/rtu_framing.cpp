@@ -69,12 +69,12 @@ const Framing kRtuFraming = {
 };
 
 FeedResult RtuAssembler::Feed(std::uint8_t byte) {
-  return buffer_.Feed(byte, [this](std::span<const std::uint8_t> b) { return ProbeFrame(b); });
+  return m_buffer.Feed(byte, [this](std::span<const std::uint8_t> b) { return ProbeFrame(b); });
 }
 
 Probe RtuAssembler::ProbeFrame(std::span<const std::uint8_t> buffered) const {
   if (buffered.size() <= kUnitLength) return {};
-  const PduLength pdu = sizer_.Measure(buffered.subspan(kUnitLength));
+  const PduLength pdu = m_sizer.Measure(buffered.subspan(kUnitLength));
   if (!pdu.known) return {};
   const std::size_t length = kUnitLength + pdu.bytes + kCrcLength;
   if (length > kRtuMaxAduLength) return {.kind = Probe::Kind::Reject, .cause = Cause::TooLong};

@@ -22,26 +22,26 @@ extern const Framing kRtuFraming;
 
 class RtuAssembler {
  public:
-  explicit RtuAssembler(const PduSizer& sizer) : sizer_(sizer) {}
+  explicit RtuAssembler(const PduSizer& sizer) : m_sizer(sizer) {}
 
   // Starts over for the next transaction, sizing frames with `sizer`.
   void Expect(const PduSizer& sizer) {
-    sizer_ = sizer;
-    buffer_.Reset();
+    m_sizer = sizer;
+    m_buffer.Reset();
   }
 
   FeedResult Feed(std::uint8_t byte);
   // The whole ADU (unit to CRC) after Feed returned FrameReady; its CRC is good.
-  std::span<const std::uint8_t> Frame() const { return buffer_.Frame(); }
+  std::span<const std::uint8_t> Frame() const { return m_buffer.Frame(); }
 
-  std::uint32_t Frames() const { return buffer_.Frames(); }
-  std::uint32_t Drops(Cause cause) const { return buffer_.Drops(cause); }
+  std::uint32_t Frames() const { return m_buffer.Frames(); }
+  std::uint32_t Drops(Cause cause) const { return m_buffer.Drops(cause); }
 
  private:
   Probe ProbeFrame(std::span<const std::uint8_t> buffered) const;
 
-  PduSizer sizer_;
-  FrameAssembler buffer_;
+  PduSizer m_sizer;
+  FrameAssembler m_buffer;
 };
 
 }  // namespace nx::modbus

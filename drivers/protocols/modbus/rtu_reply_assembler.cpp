@@ -12,82 +12,82 @@ constexpr std::size_t kMbapHeadBeforeUnit = kMbapHeaderLength - kUnitLength;
 }  // namespace
 
 void RtuReplyAssembler::Expect(const PduSizer& sizer, const SerialReplyLine& line) {
-  sizer_ = sizer;
-  line_ = line;
+  m_sizer = sizer;
+  m_line = line;
   Restart();
-  if (line_.echoBytes > 0) state_ = State::Echo;
+  if (m_line.echoBytes > 0) m_state = State::Echo;
 }
 
 void RtuReplyAssembler::Restart() {
-  length_ = 0;
-  frameLength_ = 0;
-  crc_ = 0;
-  seen_ = 0;
-  state_ = line_.leadingBytes > 0 ? State::Leading : State::Frame;
+  m_length = 0;
+  m_frameLength = 0;
+  m_crc = 0;
+  m_seen = 0;
+  m_state = m_line.leadingBytes > 0 ? State::Leading : State::Frame;
 }
 
-void RtuReplyAssembler::Drain() { state_ = State::Drain; }
+void RtuReplyAssembler::Drain() { m_state = State::Drain; }
 
 RtuReplyAssembler::Result RtuReplyAssembler::Feed(std::uint8_t byte, std::size_t pending) {
-  switch (state_) {
+  switch (m_state) {
     case State::Idle:
       return Result::Pending;
     case State::Echo:
-      return Skip(line_.echoBytes, line_.leadingBytes > 0 ? State::Leading : State::Frame);
+      return Skip(m_line.echoBytes, m_line.leadingBytes > 0 ? State::Leading : State::Frame);
     case State::Leading:
-      return Skip(line_.leadingBytes, State::Frame);
+      return Skip(m_line.leadingBytes, State::Frame);
     case State::Frame:
       return FrameByte(byte);
     case State::CrcLow:
-      crc_ = byte;
-      state_ = State::CrcHigh;
+      m_crc = byte;
+      m_state = State::CrcHigh;
       return Result::Pending;
     case State::CrcHigh:
-      crc_ = static_cast<std::uint16_t>(crc_ | byte << 8);
+      m_crc = static_cast<std::uint16_t>(m_crc | byte << 8);
       return AfterFrame();
     case State::Trailing:
-      if (++seen_ < line_.trailingBytes) return Result::Pending;
-      state_ = State::Idle;
+      if (++m_seen < m_line.trailingBytes) return Result::Pending;
+      m_state = State::Idle;
       return Result::Reply;
     case State::Drain:
       if (pending > 0) return Result::Pending;
-      state_ = State::Idle;
+      m_state = State::Idle;
       return Result::Drained;
   }
   return Result::Pending;
 }
 
 RtuReplyAssembler::Result RtuReplyAssembler::Skip(std::size_t count, State next) {
-  if (++seen_ >= count) {
-    seen_ = 0;
-    state_ = next;
+  if (++m_seen >= count) {
+    m_seen = 0;
+    m_state = next;
   }
   return Result::Pending;
 }
 
 RtuReplyAssembler::Result RtuReplyAssembler::FrameByte(std::uint8_t byte) {
-  bytes_[length_++] = byte;
-  const std::size_t head = (line_.mbapHead ? kMbapHeadBeforeUnit : 0) + kUnitLength;
-  if (frameLength_ == 0 && length_ > head) {
-    const PduLength pdu = sizer_.Measure(std::span<const std::uint8_t>(bytes_.data() + head, length_ - head));
-    if (pdu.known) frameLength_ = head + pdu.bytes;
+  m_bytes[m_length++] = byte;
+  const std::size_t head = (m_line.mbapHead ? kMbapHeadBeforeUnit : 0) + kUnitLength;
+  if (m_frameLength == 0 && m_length > head) {
+    const PduLength pdu = m_sizer.Measure(std::span<const std::uint8_t>(m_bytes.data() + head, m_length - head));
+    if (pdu.known) m_frameLength = head + pdu.bytes;
   }
   // A reply longer than any Modbus reply (only a vendor table's skipped bytes make one) is
   // handed over as it stands: its check fails.
-  const std::size_t end = frameLength_ != 0 ? std::min(frameLength_, bytes_.size()) : bytes_.size();
-  if (length_ < end) return Result::Pending;
-  if (line_.mbapHead) return AfterFrame();
-  state_ = State::CrcLow;
+  const std::size_t end = m_frameLength != 0 ? std::min(m_frameLength, m_bytes.size()) : m_bytes.size();
+  if (m_length < end) return Result::Pending;
+  if (m_line.mbapHead) return AfterFrame();
+  m_state = State::CrcLow;
   return Result::Pending;
 }
 
 RtuReplyAssembler::Result RtuReplyAssembler::AfterFrame() {
-  if (line_.trailingBytes > 0) {
-    seen_ = 0;
-    state_ = State::Trailing;
+  if (m_line.trailingBytes > 0) {
+    m_seen = 0;
+    m_state = State::Trailing;
     return Result::Pending;
   }
-  state_ = State::Idle;
+  m_state = State::Idle;
   return Result::Reply;
 }
 

@@ -28,7 +28,7 @@ class RtuReplyAssembler {
  public:
   enum class Result : std::uint8_t { Pending, Reply, Drained };
 
-  RtuReplyAssembler() : sizer_(PduSizer::ForRequests()) {}
+  RtuReplyAssembler() : m_sizer(PduSizer::ForRequests()) {}
 
   // Waits for the reply to a request just sent.
   void Expect(const PduSizer& sizer, const SerialReplyLine& line);
@@ -37,7 +37,7 @@ class RtuReplyAssembler {
   // Ignores bytes until one comes with none pending behind it.
   void Drain();
   // Ignores every byte.
-  void Stop() { state_ = State::Idle; }
+  void Stop() { m_state = State::Idle; }
 
   // One received byte and the count of bytes the port holds behind it. Reply: Frame() and
   // ReceivedCrc() hold the reply until the next Expect or Restart; the assembler ignores
@@ -45,12 +45,12 @@ class RtuReplyAssembler {
   Result Feed(std::uint8_t byte, std::size_t pending);
 
   // The reply: the Modbus TCP header when the line has one, the unit, the PDU.
-  std::span<const std::uint8_t> Frame() const { return {bytes_.data(), length_}; }
+  std::span<const std::uint8_t> Frame() const { return {m_bytes.data(), m_length}; }
   // The CRC that followed the reply (RTU; 0 after a Modbus TCP header).
-  std::uint16_t ReceivedCrc() const { return crc_; }
+  std::uint16_t ReceivedCrc() const { return m_crc; }
 
-  bool Listening() const { return state_ != State::Idle; }
-  bool Draining() const { return state_ == State::Drain; }
+  bool Listening() const { return m_state != State::Idle; }
+  bool Draining() const { return m_state == State::Drain; }
 
  private:
   enum class State : std::uint8_t { Idle, Echo, Leading, Frame, CrcLow, CrcHigh, Trailing, Drain };
@@ -62,14 +62,14 @@ class RtuReplyAssembler {
   Result AfterFrame();
   Result Skip(std::size_t count, State next);
 
-  PduSizer sizer_;
-  SerialReplyLine line_;
-  State state_ = State::Idle;
-  std::size_t seen_ = 0;  // bytes skipped in the current echo, leading or trailing run
-  std::array<std::uint8_t, kCapacity> bytes_{};
-  std::size_t length_ = 0;
-  std::size_t frameLength_ = 0;  // 0 until the PDU's length is known
-  std::uint16_t crc_ = 0;
+  PduSizer m_sizer;
+  SerialReplyLine m_line;
+  State m_state = State::Idle;
+  std::size_t m_seen = 0;  // bytes skipped in the current echo, leading or trailing run
+  std::array<std::uint8_t, kCapacity> m_bytes{};
+  std::size_t m_length = 0;
+  std::size_t m_frameLength = 0;  // 0 until the PDU's length is known
+  std::uint16_t m_crc = 0;
 };
 
 }  // namespace nx::modbus

@@ -19,40 +19,40 @@ bool BroadcastFunction(std::uint8_t function) {
 }  // namespace
 
 void RtuRequestAssembler::Reset() {
-  state_ = State::Unit;
-  length_ = 0;
-  expected_ = 0;
-  either_ = false;
-  wide_ = false;
+  m_state = State::Unit;
+  m_length = 0;
+  m_expected = 0;
+  m_either = false;
+  m_wide = false;
 }
 
 RtuRequestAssembler::Result RtuRequestAssembler::Feed(std::uint8_t byte) {
-  if (state_ == State::Unit) Reset();  // a request handed over lives until the next byte
-  switch (state_) {
+  if (m_state == State::Unit) Reset();  // a request handed over lives until the next byte
+  switch (m_state) {
     case State::Unit:
-      if (byte != kBroadcastUnit && !units_.Serves(byte)) return Result::Pending;
-      state_ = State::Function;
+      if (byte != kBroadcastUnit && !m_units.Serves(byte)) return Result::Pending;
+      m_state = State::Function;
       return Take(byte);
     case State::Function: {
-      const bool broadcast = bytes_[0] == kBroadcastUnit;
+      const bool broadcast = m_bytes[0] == kBroadcastUnit;
       if (broadcast ? !BroadcastFunction(byte) : (byte == 0 || byte > kHighestFunction)) {
         Reset();
         return Result::Pending;
       }
-      state_ = State::Fields;
+      m_state = State::Fields;
       return Take(byte);
     }
     case State::Fields:
       Take(byte);
-      return length_ == kFieldsEnd ? AfterFields() : Result::Pending;
+      return m_length == kFieldsEnd ? AfterFields() : Result::Pending;
     case State::ByteCount:
       Take(byte);
-      expected_ = length_ + byte;
-      state_ = byte == 0 ? State::CrcLow : State::Data;
+      m_expected = m_length + byte;
+      m_state = byte == 0 ? State::CrcLow : State::Data;
       return Result::Pending;
     case State::Data:
       Take(byte);
-      if (length_ == expected_) state_ = State::CrcLow;
+      if (m_length == m_expected) m_state = State::CrcLow;
       return Result::Pending;
     case State::CrcLow:
     case State::CrcHigh:
@@ -62,57 +62,57 @@ RtuRequestAssembler::Result RtuRequestAssembler::Feed(std::uint8_t byte) {
 }
 
 RtuRequestAssembler::Result RtuRequestAssembler::Take(std::uint8_t byte) {
-  bytes_[length_++] = byte;  // every state bounds length_ below kCapacity
+  m_bytes[m_length++] = byte;  // every state bounds length_ below kCapacity
   return Result::Pending;
 }
 
 RtuRequestAssembler::Result RtuRequestAssembler::AfterFields() {
-  const std::uint8_t function = bytes_[1];
+  const std::uint8_t function = m_bytes[1];
   if (function == fc::kWriteMultipleCoils || function == fc::kWriteMultipleRegisters) {
-    state_ = State::ByteCount;
+    m_state = State::ByteCount;
     return Result::Pending;
   }
-  expected_ = kFieldsEnd;
-  state_ = State::CrcLow;
+  m_expected = kFieldsEnd;
+  m_state = State::CrcLow;
   if (function != fc::kWriteSingleRegister) return Result::Pending;
-  switch (units_.SingleWriteWidth(bytes_[0], Start())) {
+  switch (m_units.SingleWriteWidth(m_bytes[0], Start())) {
     case SlaveUnits::ValueWidth::Narrow:
       break;
     case SlaveUnits::ValueWidth::Wide:
-      expected_ = kFieldsEnd + 2;
-      wide_ = true;
-      state_ = State::Data;
+      m_expected = kFieldsEnd + 2;
+      m_wide = true;
+      m_state = State::Data;
       break;
     case SlaveUnits::ValueWidth::Either:
-      either_ = bytes_[0] == kBroadcastUnit;
+      m_either = m_bytes[0] == kBroadcastUnit;
       break;
   }
   return Result::Pending;
 }
 
 RtuRequestAssembler::Result RtuRequestAssembler::CrcByte(std::uint8_t byte) {
-  if (state_ == State::CrcLow) {
-    crc_ = byte;
-    state_ = State::CrcHigh;
+  if (m_state == State::CrcLow) {
+    m_crc = byte;
+    m_state = State::CrcHigh;
     return Result::Pending;
   }
-  crc_ = static_cast<std::uint16_t>(crc_ | byte << 8);
-  if (either_ && Crc16(Frame()) != crc_) {
+  m_crc = static_cast<std::uint16_t>(m_crc | byte << 8);
+  if (m_either && Crc16(Frame()) != m_crc) {
     // The CRC does not close after a 16-bit value: the two bytes were the rest of a 32-bit one.
-    either_ = false;
-    wide_ = true;
-    Take(static_cast<std::uint8_t>(crc_));
+    m_either = false;
+    m_wide = true;
+    Take(static_cast<std::uint8_t>(m_crc));
     Take(byte);
-    expected_ = length_;
-    state_ = State::CrcLow;
+    m_expected = m_length;
+    m_state = State::CrcLow;
     return Result::Pending;
   }
   return Finish();
 }
 
 RtuRequestAssembler::Result RtuRequestAssembler::Finish() {
-  state_ = State::Unit;
-  return Crc16(Frame()) == crc_ ? Result::Request : Result::BadCrc;
+  m_state = State::Unit;
+  return Crc16(Frame()) == m_crc ? Result::Request : Result::BadCrc;
 }
 
 }  // namespace nx::modbus

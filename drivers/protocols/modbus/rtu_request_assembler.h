@@ -45,25 +45,25 @@ class RtuRequestAssembler {
   // 255 data bytes.
   static constexpr std::size_t kCapacity = 1 + 1 + 4 + 1 + 255;
 
-  explicit RtuRequestAssembler(const SlaveUnits& units) : units_(units) {}
+  explicit RtuRequestAssembler(const SlaveUnits& units) : m_units(units) {}
 
   // One received byte.
   Result Feed(std::uint8_t byte);
   // Forgets a partial request (a gap between bytes longer than allowed).
   void Reset();
   // Waiting within a request (after its unit byte).
-  bool Assembling() const { return length_ > 0; }
+  bool Assembling() const { return m_length > 0; }
 
   // The request after Feed returned Request or BadCrc: unit and PDU, without the CRC; valid
   // until the next Feed.
-  std::span<const std::uint8_t> Frame() const { return {bytes_.data(), length_}; }
-  std::uint8_t Unit() const { return bytes_[0]; }
+  std::span<const std::uint8_t> Frame() const { return {m_bytes.data(), m_length}; }
+  std::uint8_t Unit() const { return m_bytes[0]; }
   // The request's PDU (from the function code).
   std::span<const std::uint8_t> Pdu() const { return Frame().subspan(1); }
   // The CRC that came with it.
-  std::uint16_t ReceivedCrc() const { return crc_; }
+  std::uint16_t ReceivedCrc() const { return m_crc; }
   // The 32-bit single-register write: four value bytes after the start.
-  bool WideValue() const { return wide_; }
+  bool WideValue() const { return m_wide; }
 
  private:
   enum class State : std::uint8_t { Unit, Function, Fields, ByteCount, Data, CrcLow, CrcHigh };
@@ -72,16 +72,16 @@ class RtuRequestAssembler {
   Result AfterFields();
   Result CrcByte(std::uint8_t byte);
   Result Finish();
-  std::uint16_t Start() const { return static_cast<std::uint16_t>(bytes_[2] << 8 | bytes_[3]); }
+  std::uint16_t Start() const { return static_cast<std::uint16_t>(m_bytes[2] << 8 | m_bytes[3]); }
 
-  const SlaveUnits& units_;
-  State state_ = State::Unit;
-  std::array<std::uint8_t, kCapacity> bytes_{};
-  std::size_t length_ = 0;
-  std::size_t expected_ = 0;  // bytes of unit and PDU, once known
-  bool either_ = false;       // a broadcast write that may be 16-bit or 32-bit
-  bool wide_ = false;
-  std::uint16_t crc_ = 0;
+  const SlaveUnits& m_units;
+  State m_state = State::Unit;
+  std::array<std::uint8_t, kCapacity> m_bytes{};
+  std::size_t m_length = 0;
+  std::size_t m_expected = 0;  // bytes of unit and PDU, once known
+  bool m_either = false;       // a broadcast write that may be 16-bit or 32-bit
+  bool m_wide = false;
+  std::uint16_t m_crc = 0;
 };
 
 }  // namespace nx::modbus

@@ -21,26 +21,26 @@ struct DriverTemplate {
 CDriverPropertyPage::CDriverPropertyPage(CDriverPageEntry* owner, UINT wizardTemplateId, UINT normalTemplateId,
                                          DWORD helpContext)
     : CPropertyPage(DriverTemplate(owner->wizard ? wizardTemplateId : normalTemplateId).id),
-      owner_(owner),
-      helpContext_(helpContext) {
-  owner_->page = this;
+      m_owner(owner),
+      m_helpContext(helpContext) {
+  m_owner->page = this;
   m_psp.dwFlags |= PSP_HASHELP;
   HandleCommand(IDHELP, [this] { OnHelp(); });
 }
 
 BOOL CDriverPropertyPage::OnInitDialog() {
-  initialized_ = true;
+  m_initialized = true;
   return CPropertyPage::OnInitDialog();
 }
 
 void CDriverPropertyPage::SetModifiedFlag(BOOL modified) {
-  if ((modified != FALSE) == (modified_ != FALSE)) return;
-  modified_ = modified;
+  if ((modified != FALSE) == (m_modified != FALSE)) return;
+  m_modified = modified;
   SetModified(modified);
 }
 
 void CDriverPropertyPage::OnControlChanged() {
-  if (initialized_) SetModifiedFlag(TRUE);
+  if (m_initialized) SetModifiedFlag(TRUE);
 }
 
-void CDriverPropertyPage::OnHelp() { FwShowHelp(HELP_CONTEXT, helpContext_); }
+void CDriverPropertyPage::OnHelp() { FwShowHelp(HELP_CONTEXT, m_helpContext); }

@@ -21,10 +21,10 @@ class CDriverPropertyPage : public CPropertyPage {
 
   // When the flag changes, stores it and tells the sheet (which enables or disables Apply).
   void SetModifiedFlag(BOOL modified);
-  BOOL IsModified() const { return modified_; }
-  bool IsInitialized() const { return initialized_; }
-  bool IsWizardPage() const { return owner_->wizard != 0; }
-  CDriverPageEntry& Entry() const { return *owner_; }
+  BOOL IsModified() const { return m_modified; }
+  bool IsInitialized() const { return m_initialized; }
+  bool IsWizardPage() const { return m_owner->wizard != 0; }
+  CDriverPageEntry& Entry() const { return *m_owner; }
 
  protected:
   // Marks the page modified once it is initialised; earlier changes (the controls being
@@ -33,8 +33,8 @@ class CDriverPropertyPage : public CPropertyPage {
   void OnHelp();
 
  private:
-  CDriverPageEntry* owner_;
-  bool initialized_ = false;
-  BOOL modified_ = FALSE;
-  DWORD helpContext_;
+  CDriverPageEntry* m_owner;
+  bool m_initialized = false;
+  BOOL m_modified = FALSE;
+  DWORD m_helpContext;
 };

@@ -46,12 +46,12 @@ struct ITestNames : IUnknown {
 
 class NameServer final : public ComObject<ITestNames> {
  public:
-  explicit NameServer(std::atomic<int>& destroyed) : destroyed_(destroyed) { container_.Add(point_); }
+  explicit NameServer(std::atomic<int>& destroyed) : m_destroyed(destroyed) { m_container.Add(m_point); }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_ITestNames) return AnswerInterface(this, object);
-    if (iid == IID_IConnectionPointContainer) return AnswerInterface(&container_, object);
+    if (iid == IID_IConnectionPointContainer) return AnswerInterface(&m_container, object);
     return AnswerInterface(nullptr, object);
   }
 
@@ -78,16 +78,16 @@ class NameServer final : public ComObject<ITestNames> {
   }
 
   HRESULT Announce(LONG value) override {
-    for (const auto& sink : point_.Sinks<ITestEvents>()) sink->OnValue(value);
+    for (const auto& sink : m_point.Sinks<ITestEvents>()) sink->OnValue(value);
     return S_OK;
   }
 
  private:
-  ~NameServer() override { ++destroyed_; }
+  ~NameServer() override { ++m_destroyed; }
 
-  std::atomic<int>& destroyed_;
-  ConnectionPointContainer container_{*this};
-  ConnectionPoint point_{*this, container_, IID_ITestEvents};
+  std::atomic<int>& m_destroyed;
+  ConnectionPointContainer m_container{*this};
+  ConnectionPoint m_point{*this, m_container, IID_ITestEvents};
 };
 
 class NameServerFactory final : public ComObject<IClassFactory> {

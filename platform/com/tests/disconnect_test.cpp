@@ -32,27 +32,27 @@ class BlockingSink final : public ComObject<ITestEvents> {
     return nx::com::AnswerInterface(iid == IID_IUnknown || iid == IID_ITestEvents ? this : nullptr, object);
   }
   HRESULT OnValue(LONG) override {
-    std::unique_lock lock(mutex_);
-    entered_ = true;
-    changed_.notify_all();
-    changed_.wait_for(lock, std::chrono::seconds(5), [&] { return released_; });
+    std::unique_lock lock(m_mutex);
+    m_entered = true;
+    m_changed.notify_all();
+    m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_released; });
     return S_OK;
   }
   bool Entered() {
-    std::lock_guard lock(mutex_);
-    return entered_;
+    std::lock_guard lock(m_mutex);
+    return m_entered;
   }
   void LetGo() {
-    std::lock_guard lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
   }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool entered_ = false;
-  bool released_ = false;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_entered = false;
+  bool m_released = false;
 };
 
 class Boundary : public ::testing::Test {

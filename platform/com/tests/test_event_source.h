@@ -37,31 +37,31 @@ struct ITestSource : IUnknown {
 class EventSource final : public ComObject<ITestSource> {
  public:
   explicit EventSource(std::atomic<int>* destroyed = nullptr, ULONG maxSinks = 0)
-      : destroyed_(destroyed), point_(*this, container_, IID_ITestEvents, maxSinks) {
-    container_.Add(point_);
+      : m_destroyed(destroyed), m_point(*this, m_container, IID_ITestEvents, maxSinks) {
+    m_container.Add(m_point);
   }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_ITestSource) return AnswerInterface(this, object);
-    if (iid == IID_IConnectionPointContainer) return AnswerInterface(&container_, object);
+    if (iid == IID_IConnectionPointContainer) return AnswerInterface(&m_container, object);
     return AnswerInterface(nullptr, object);
   }
 
   HRESULT Fire(LONG value) override {
-    for (const auto& sink : point_.Sinks<ITestEvents>()) sink->OnValue(value);
+    for (const auto& sink : m_point.Sinks<ITestEvents>()) sink->OnValue(value);
     return S_OK;
   }
   HRESULT CutOff() override { return CoDisconnectObject(this, 0); }
 
  private:
   ~EventSource() override {
-    if (destroyed_ != nullptr) ++*destroyed_;
+    if (m_destroyed != nullptr) ++*m_destroyed;
   }
 
-  std::atomic<int>* destroyed_;
-  ConnectionPointContainer container_{*this};
-  ConnectionPoint point_;
+  std::atomic<int>* m_destroyed;
+  ConnectionPointContainer m_container{*this};
+  ConnectionPoint m_point;
 };
 
 class RecordingSink final : public ComObject<ITestEvents> {

@@ -17,16 +17,16 @@ namespace {
 // A VARIANT that owns its contents, for tables of cases.
 class Var {
  public:
-  Var() { VariantInit(&v_); }
-  explicit Var(const VARIANT& v) : Var() { VariantCopy(&v_, &v); }
-  Var(const Var& other) : Var(other.v_) {}
+  Var() { VariantInit(&m_v); }
+  explicit Var(const VARIANT& v) : Var() { VariantCopy(&m_v, &v); }
+  Var(const Var& other) : Var(other.m_v) {}
   Var& operator=(const Var&) = delete;
-  ~Var() { VariantClear(&v_); }
-  VARIANT* get() { return &v_; }
-  const VARIANT& operator*() const { return v_; }
+  ~Var() { VariantClear(&m_v); }
+  VARIANT* get() { return &m_v; }
+  const VARIANT& operator*() const { return m_v; }
 
  private:
-  VARIANT v_;
+  VARIANT m_v;
 };
 
 template <typename Field, typename Value>

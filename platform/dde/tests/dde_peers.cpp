@@ -11,58 +11,59 @@ HDDEDATA Flags(UINT flags) { return reinterpret_cast<HDDEDATA>(static_cast<std::
 
 }  // namespace
 
-TextServer::TextServer(DWORD commands, bool registersName) : slot_([this](const Transaction& t) { return Answer(t); }) {
-  thread_.Run([&] {
-    EXPECT_EQ(DdeInitializeW(&id_, slot_.Function(), commands, 0), DMLERR_NO_ERROR);
-    service_ = DdeCreateStringHandleW(id_, u"Server", CP_WINUNICODE);
-    topic_ = DdeCreateStringHandleW(id_, u"Topic", CP_WINUNICODE);
+TextServer::TextServer(DWORD commands, bool registersName)
+    : m_slot([this](const Transaction& t) { return Answer(t); }) {
+  m_thread.Run([&] {
+    EXPECT_EQ(DdeInitializeW(&m_id, m_slot.Function(), commands, 0), DMLERR_NO_ERROR);
+    m_service = DdeCreateStringHandleW(m_id, u"Server", CP_WINUNICODE);
+    m_topic = DdeCreateStringHandleW(m_id, u"Topic", CP_WINUNICODE);
     if (registersName) {
-      EXPECT_TRUE(DdeNameService(id_, service_, nullptr, DNS_REGISTER));
+      EXPECT_TRUE(DdeNameService(m_id, m_service, nullptr, DNS_REGISTER));
     }
   });
 }
 
 std::optional<CONVCONTEXT> TextServer::LastContext() {
-  std::lock_guard lock(valueMutex_);
-  return lastContext_;
+  std::lock_guard lock(m_valueMutex);
+  return m_lastContext;
 }
 
 TextServer::~TextServer() { Uninitialize(); }
 
 void TextServer::PostAdvise(const char16_t* topic, const char16_t* item) {
   Run([&] {
-    const HSZ topicName = DdeCreateStringHandleW(id_, topic, CP_WINUNICODE);
-    const HSZ itemName = DdeCreateStringHandleW(id_, item, CP_WINUNICODE);
-    EXPECT_TRUE(DdePostAdvise(id_, topicName, itemName));
-    if (topicName) DdeFreeStringHandle(id_, topicName);
-    if (itemName) DdeFreeStringHandle(id_, itemName);
+    const HSZ topicName = DdeCreateStringHandleW(m_id, topic, CP_WINUNICODE);
+    const HSZ itemName = DdeCreateStringHandleW(m_id, item, CP_WINUNICODE);
+    EXPECT_TRUE(DdePostAdvise(m_id, topicName, itemName));
+    if (topicName) DdeFreeStringHandle(m_id, topicName);
+    if (itemName) DdeFreeStringHandle(m_id, itemName);
   });
 }
 
 void TextServer::Uninitialize() {
   Run([&] {
-    if (id_ != 0) DdeUninitialize(std::exchange(id_, 0));
+    if (m_id != 0) DdeUninitialize(std::exchange(m_id, 0));
   });
 }
 
 void TextServer::SetValue(std::string value) {
-  std::lock_guard lock(valueMutex_);
-  value_ = std::move(value);
+  std::lock_guard lock(m_valueMutex);
+  m_value = std::move(value);
 }
 
 HDDEDATA TextServer::Answer(const Transaction& t) {
-  seen_.Record(id_, t);
+  m_seen.Record(m_id, t);
   switch (t.type) {
     case XTYP_CONNECT: {
-      std::lock_guard lock(valueMutex_);
-      lastContext_.reset();
-      if (t.data1 != 0) lastContext_ = *reinterpret_cast<const CONVCONTEXT*>(t.data1);
-      return Flags(DdeCmpStringHandles(t.hsz1, topic_) == 0);
+      std::lock_guard lock(m_valueMutex);
+      m_lastContext.reset();
+      if (t.data1 != 0) m_lastContext = *reinterpret_cast<const CONVCONTEXT*>(t.data1);
+      return Flags(DdeCmpStringHandles(t.hsz1, m_topic) == 0);
     }
     case XTYP_WILDCONNECT: {
-      if (t.hsz1 && DdeCmpStringHandles(t.hsz1, topic_) != 0) return nullptr;
-      const HSZPAIR offered[2] = {{service_, topic_}, {nullptr, nullptr}};
-      return DdeCreateDataHandle(id_, reinterpret_cast<const BYTE*>(offered), sizeof(offered), 0, nullptr, 0, 0);
+      if (t.hsz1 && DdeCmpStringHandles(t.hsz1, m_topic) != 0) return nullptr;
+      const HSZPAIR offered[2] = {{m_service, m_topic}, {nullptr, nullptr}};
+      return DdeCreateDataHandle(m_id, reinterpret_cast<const BYTE*>(offered), sizeof(offered), 0, nullptr, 0, 0);
     }
     case XTYP_REQUEST:
     case XTYP_ADVREQ: {
@@ -71,8 +72,8 @@ HDDEDATA TextServer::Answer(const Transaction& t) {
         return CBR_BLOCK;
       }
       if (beforeAnswer) beforeAnswer();
-      std::lock_guard lock(valueMutex_);
-      return TextData(id_, value_);
+      std::lock_guard lock(m_valueMutex);
+      return TextData(m_id, m_value);
     }
     case XTYP_POKE:
       return Flags(pokeAnswer.load());
@@ -84,18 +85,18 @@ HDDEDATA TextServer::Answer(const Transaction& t) {
 }
 
 Client::Client(DWORD commands)
-    : slot_([this](const Transaction& t) {
+    : m_slot([this](const Transaction& t) {
         if (during) during(t);
-        seen_.Record(id_, t);
+        m_seen.Record(m_id, t);
         return t.type == XTYP_ADVDATA ? Flags(DDE_FACK) : nullptr;
       }) {
-  EXPECT_EQ(DdeInitializeW(&id_, slot_.Function(), commands, 0), DMLERR_NO_ERROR);
+  EXPECT_EQ(DdeInitializeW(&m_id, m_slot.Function(), commands, 0), DMLERR_NO_ERROR);
 }
 
-Client::~Client() { DdeUninitialize(id_); }
+Client::~Client() { DdeUninitialize(m_id); }
 
 HCONV Client::Connect(const char16_t* service, const char16_t* topic) const {
-  return DdeConnect(id_, Name(service), Name(topic), nullptr);
+  return DdeConnect(m_id, Name(service), Name(topic), nullptr);
 }
 
 HDDEDATA Client::Transact(HCONV conversation, const char16_t* item, UINT type, DWORD timeoutMs, const std::string& data,

@@ -24,10 +24,10 @@ class TextServer {
   explicit TextServer(DWORD commands = kServerCommands, bool registersName = true);
   ~TextServer();
 
-  DWORD Id() const { return id_; }
-  const Recorder& Seen() const { return seen_; }
+  DWORD Id() const { return m_id; }
+  const Recorder& Seen() const { return m_seen; }
   // Runs on the server's thread, after the messages posted to it before.
-  void Run(const std::function<void()>& work) { thread_.Run(work); }
+  void Run(const std::function<void()>& work) { m_thread.Run(work); }
   void PostAdvise(const char16_t* topic, const char16_t* item);
   void Uninitialize();
 
@@ -43,15 +43,15 @@ class TextServer {
  private:
   HDDEDATA Answer(const Transaction& transaction);
 
-  Recorder seen_;
-  CallbackSlot slot_;
-  std::mutex valueMutex_;
-  std::string value_ = "42";
-  std::optional<CONVCONTEXT> lastContext_;
-  DWORD id_ = 0;
-  HSZ service_ = nullptr;
-  HSZ topic_ = nullptr;
-  PeerThread thread_;
+  Recorder m_seen;
+  CallbackSlot m_slot;
+  std::mutex m_valueMutex;
+  std::string m_value = "42";
+  std::optional<CONVCONTEXT> m_lastContext;
+  DWORD m_id = 0;
+  HSZ m_service = nullptr;
+  HSZ m_topic = nullptr;
+  PeerThread m_thread;
 };
 
 // An instance of the calling thread that records its callbacks and answers advise data with
@@ -61,10 +61,10 @@ class Client {
   explicit Client(DWORD commands = APPCMD_CLIENTONLY);
   ~Client();
 
-  DWORD Id() const { return id_; }
-  const Recorder& Seen() const { return seen_; }
+  DWORD Id() const { return m_id; }
+  const Recorder& Seen() const { return m_seen; }
   // A string handle of this instance, freed with it.
-  HSZ Name(const char16_t* text) const { return DdeCreateStringHandleW(id_, text, CP_WINUNICODE); }
+  HSZ Name(const char16_t* text) const { return DdeCreateStringHandleW(m_id, text, CP_WINUNICODE); }
   HCONV Connect(const char16_t* service, const char16_t* topic) const;
   // A synchronous transaction on `item` in CF_TEXT; the result and the status flags.
   HDDEDATA Transact(HCONV conversation, const char16_t* item, UINT type, DWORD timeoutMs = 5000,
@@ -77,9 +77,9 @@ class Client {
   std::function<void(const Transaction&)> during;
 
  private:
-  Recorder seen_;
-  CallbackSlot slot_;
-  DWORD id_ = 0;
+  Recorder m_seen;
+  CallbackSlot m_slot;
+  DWORD m_id = 0;
 };
 
 }  // namespace nx::dde::testing

@@ -40,20 +40,20 @@ struct Task {
 
 CallbackSlot::CallbackSlot(Handler handler) {
   std::lock_guard lock(slotMutex);
-  for (index_ = 0; index_ < kSlots && slotUsed[index_]; ++index_) {
+  for (m_index = 0; m_index < kSlots && slotUsed[m_index]; ++m_index) {
   }
-  if (index_ == kSlots) throw std::logic_error("no free callback slot");
-  slotUsed[index_] = true;
-  handlers[index_] = std::move(handler);
+  if (m_index == kSlots) throw std::logic_error("no free callback slot");
+  slotUsed[m_index] = true;
+  handlers[m_index] = std::move(handler);
 }
 
 CallbackSlot::~CallbackSlot() {
   std::lock_guard lock(slotMutex);
-  handlers[index_] = nullptr;
-  slotUsed[index_] = false;
+  handlers[m_index] = nullptr;
+  slotUsed[m_index] = false;
 }
 
-PFNCALLBACK CallbackSlot::Function() const { return forwarders[index_]; }
+PFNCALLBACK CallbackSlot::Function() const { return forwarders[m_index]; }
 
 void Recorder::Record(DWORD instanceId, const Transaction& t) {
   Seen seen{t.type, t.format, t.conversation, TextOf(instanceId, t.hsz1), TextOf(instanceId, t.hsz2), false,
@@ -63,25 +63,25 @@ void Recorder::Record(DWORD instanceId, const Transaction& t) {
     seen.hasData = true;
     seen.data = BytesOf(t.data);
   }
-  std::lock_guard lock(mutex_);
-  seen_.push_back(std::move(seen));
-  changed_.notify_all();
+  std::lock_guard lock(m_mutex);
+  m_seen.push_back(std::move(seen));
+  m_changed.notify_all();
 }
 
 std::vector<Seen> Recorder::Of(UINT type) const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(m_mutex);
   std::vector<Seen> found;
-  for (const Seen& seen : seen_) {
+  for (const Seen& seen : m_seen) {
     if (seen.type == type) found.push_back(seen);
   }
   return found;
 }
 
 bool Recorder::WaitForCount(UINT type, std::size_t count, std::chrono::milliseconds limit) const {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, limit, [&] {
+  std::unique_lock lock(m_mutex);
+  return m_changed.wait_for(lock, limit, [&] {
     std::size_t n = 0;
-    for (const Seen& seen : seen_) n += seen.type == type;
+    for (const Seen& seen : m_seen) n += seen.type == type;
     return n >= count;
   });
 }
@@ -93,7 +93,7 @@ bool Recorder::PumpForCount(UINT type, std::size_t count, std::chrono::milliseco
 PeerThread::PeerThread() {
   std::promise<HWND> ready;
   auto window = ready.get_future();
-  thread_ = std::thread([ready = std::move(ready)]() mutable {
+  m_thread = std::thread([ready = std::move(ready)]() mutable {
     ready.set_value(nx::sync::CreateMessageWindow([](HWND, UINT message, WPARAM, LPARAM lParam) -> LRESULT {
       if (message == kRunMessage) {
         auto* task = reinterpret_cast<Task*>(lParam);
@@ -105,18 +105,18 @@ PeerThread::PeerThread() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0)) DispatchMessageW(&message);
   });
-  window_ = window.get();
+  m_window = window.get();
 }
 
 PeerThread::~PeerThread() {
   Run([] { PostQuitMessage(0); });
-  thread_.join();
+  m_thread.join();
 }
 
 void PeerThread::Run(const std::function<void()>& work) {
   Task task{&work, {}};
   auto done = task.done.get_future();
-  if (!PostMessageW(window_, kRunMessage, 0, reinterpret_cast<LPARAM>(&task))) throw std::logic_error("peer gone");
+  if (!PostMessageW(m_window, kRunMessage, 0, reinterpret_cast<LPARAM>(&task))) throw std::logic_error("peer gone");
   done.wait();
 }
 

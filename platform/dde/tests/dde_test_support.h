@@ -43,7 +43,7 @@ class CallbackSlot {
   PFNCALLBACK Function() const;
 
  private:
-  int index_;
+  int m_index;
 };
 
 // What a callback saw, with its texts and data read while it ran.
@@ -72,9 +72,9 @@ class Recorder {
   bool PumpForCount(UINT type, std::size_t count, std::chrono::milliseconds limit = 5s) const;
 
  private:
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  std::vector<Seen> seen_;
+  mutable std::mutex m_mutex;
+  mutable std::condition_variable m_changed;
+  std::vector<Seen> m_seen;
 };
 
 // A thread that pumps its messages until it ends; work given to Run executes there, in order
@@ -89,8 +89,8 @@ class PeerThread {
   void Run(const std::function<void()>& work);
 
  private:
-  HWND window_ = nullptr;
-  std::thread thread_;
+  HWND m_window = nullptr;
+  std::thread m_thread;
 };
 
 // Pumps the calling thread's messages until `done` or the limit; returns `done()`.

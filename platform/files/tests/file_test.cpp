@@ -191,8 +191,9 @@ TEST(FileTest, SeekBeforeTheStartRaisesBadSeekAndKeepsThePosition) {
   TempFolder dir;
   CFile file(dir.Wide("s.bin").c_str(), CFile::modeCreate | CFile::modeReadWrite);
   WriteString(file, "abc");
-  for (auto [offset, from] : {std::pair{-1, CFile::begin}, {-4, CFile::current}, {-4, CFile::end}}) {
-    const CFileException e = Raised([&] { file.Seek(offset, from); });
+  for (const auto& seek : {std::pair{-1, CFile::begin}, {-4, CFile::current}, {-4, CFile::end}}) {
+    const auto [offset, from] = seek;
+    const CFileException e = Raised([&] { file.Seek(seek.first, seek.second); });
     EXPECT_EQ(e.m_cause, CFileException::badSeek) << offset << " from " << from;
     EXPECT_EQ(e.m_lOsError, 131);
     EXPECT_EQ(file.GetPosition(), 3u);

@@ -15,20 +15,20 @@ using Clock = std::chrono::steady_clock;
 
 class Pipe {
  public:
-  Pipe() { EXPECT_EQ(pipe(fds_), 0); }
+  Pipe() { EXPECT_EQ(pipe(m_fds), 0); }
   ~Pipe() {
-    close(fds_[0]);
+    close(m_fds[0]);
     CloseWriteEnd();
   }
-  int ReadEnd() const { return fds_[0]; }
-  int WriteEnd() const { return fds_[1]; }
+  int ReadEnd() const { return m_fds[0]; }
+  int WriteEnd() const { return m_fds[1]; }
   void CloseWriteEnd() {
-    if (fds_[1] >= 0) close(fds_[1]);
-    fds_[1] = -1;
+    if (m_fds[1] >= 0) close(m_fds[1]);
+    m_fds[1] = -1;
   }
 
  private:
-  int fds_[2] = {-1, -1};
+  int m_fds[2] = {-1, -1};
 };
 
 TEST(WakeEvent, StaysSetUntilReset) {

@@ -38,7 +38,7 @@ struct Counters {
 class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject> {
  public:
   FakeGroup(Counters& counters, std::u16string name, OPCHANDLE clientGroup)
-      : counters_(counters), name_(std::move(name)), clientGroup_(clientGroup) {}
+      : m_counters(counters), m_name(std::move(name)), m_clientGroup(clientGroup) {}
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
@@ -54,19 +54,19 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject> {
                    OPCHANDLE*) override {
     if (updateRate != nullptr) *updateRate = 1000;
     if (active != nullptr) *active = TRUE;
-    if (clientGroup != nullptr) *clientGroup = clientGroup_;
+    if (clientGroup != nullptr) *clientGroup = m_clientGroup;
     if (name != nullptr) {
-      const std::size_t bytes = (name_.size() + 1) * sizeof(char16_t);
+      const std::size_t bytes = (m_name.size() + 1) * sizeof(char16_t);
       *name = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
       if (*name == nullptr) return E_OUTOFMEMORY;
-      std::copy_n(name_.c_str(), name_.size() + 1, *name);
+      std::copy_n(m_name.c_str(), m_name.size() + 1, *name);
     }
     return S_OK;
   }
   HRESULT SetState(DWORD*, DWORD*, BOOL*, LONG*, FLOAT*, DWORD*, OPCHANDLE*) override { return E_NOTIMPL; }
   HRESULT SetName(LPCWSTR name) override {
     if (name == nullptr) return E_INVALIDARG;
-    name_ = name;
+    m_name = name;
     return S_OK;
   }
   HRESULT CloneGroup(LPCWSTR, REFIID, LPUNKNOWN*) override { return E_NOTIMPL; }
@@ -84,25 +84,25 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject> {
       return DV_E_FORMATETC;
     }
     if (format->cfFormat != RegisterClipboardFormatW(kFormatDataTime)) return OLE_E_ADVISENOTSUPPORTED;
-    if (dataSink_) return CONNECT_E_ADVISELIMIT;
-    const HRESULT result = sink->QueryInterface(IID_IAdviseSink, dataSink_.ReceiveVoid());
+    if (m_dataSink) return CONNECT_E_ADVISELIMIT;
+    const HRESULT result = sink->QueryInterface(IID_IAdviseSink, m_dataSink.ReceiveVoid());
     if (SUCCEEDED(result)) *connection = format->cfFormat;
     return result;
   }
   HRESULT DUnadvise(DWORD) override {
-    dataSink_.Reset();
+    m_dataSink.Reset();
     return S_OK;
   }
   HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
 
   // Sends one item's value in a time-stamped data stream, as the group's update thread does.
   void SendTimedValue(OPCHANDLE clientItem, const VARIANT& value, WORD quality) {
-    if (!dataSink_) return;
+    if (!m_dataSink) return;
     std::vector<std::uint8_t> image;
     ByteWriter out(image);
     const DWORD valueOffset = kGroupHeaderSize + kItemHeaderWithTimeSize;
-    WriteGroupHeader(out,
-                     OPCGROUPHEADER{static_cast<DWORD>(valueOffset + ValueImageSize(value)), 1, clientGroup_, 0, S_OK});
+    WriteGroupHeader(
+        out, OPCGROUPHEADER{static_cast<DWORD>(valueOffset + ValueImageSize(value)), 1, m_clientGroup, 0, S_OK});
     WriteItemHeader(out, OPCITEMHEADER1{clientItem, valueOffset, quality, 0, FILETIME{1, 2}});
     WriteValue(out, value, StringLength::Characters);
     HGLOBAL memory = GlobalAlloc(GMEM_FIXED, image.size());
@@ -114,28 +114,28 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject> {
     STGMEDIUM medium{};
     medium.tymed = TYMED_HGLOBAL;
     medium.hGlobal = memory;
-    dataSink_->OnDataChange(&format, &medium);
+    m_dataSink->OnDataChange(&format, &medium);
     GlobalFree(memory);
   }
 
  private:
-  ~FakeGroup() override { ++counters_.groupsDestroyed; }
+  ~FakeGroup() override { ++m_counters.groupsDestroyed; }
 
-  Counters& counters_;
-  std::u16string name_;
-  OPCHANDLE clientGroup_;
-  ComPtr<IAdviseSink> dataSink_;
+  Counters& m_counters;
+  std::u16string m_name;
+  OPCHANDLE m_clientGroup;
+  ComPtr<IAdviseSink> m_dataSink;
 };
 
 class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
  public:
-  explicit FakeServer(Counters& counters) : counters_(counters) { container_.Add(shutdownPoint_); }
+  explicit FakeServer(Counters& counters) : m_counters(counters) { m_container.Add(m_shutdownPoint); }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IOPCServer) return AnswerInterface(static_cast<IOPCServer*>(this), object);
     if (iid == IID_IOPCCommon) return AnswerInterface(static_cast<IOPCCommon*>(this), object);
-    if (iid == IID_IConnectionPointContainer) return AnswerInterface(&container_, object);
+    if (iid == IID_IConnectionPointContainer) return AnswerInterface(&m_container, object);
     return AnswerInterface(nullptr, object);
   }
 
@@ -143,12 +143,12 @@ class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
   HRESULT AddGroup(LPCWSTR name, BOOL, DWORD requestedUpdateRate, OPCHANDLE clientGroup, LONG*, FLOAT*, DWORD,
                    OPCHANDLE* serverGroup, DWORD* revisedUpdateRate, REFIID iid, LPUNKNOWN* group) override {
     if (serverGroup == nullptr || revisedUpdateRate == nullptr || group == nullptr) return E_INVALIDARG;
-    auto made = ComPtr<FakeGroup>::Share(new FakeGroup(counters_, name != nullptr ? name : u"", clientGroup));
+    auto made = ComPtr<FakeGroup>::Share(new FakeGroup(m_counters, name != nullptr ? name : u"", clientGroup));
     const HRESULT result = made->QueryInterface(iid, reinterpret_cast<void**>(group));
     if (FAILED(result)) return result;
-    *serverGroup = ++lastHandle_;
+    *serverGroup = ++m_lastHandle;
     *revisedUpdateRate = requestedUpdateRate < 10 ? 10 : requestedUpdateRate;
-    groups_[*serverGroup] = made;
+    m_groups[*serverGroup] = made;
     return *revisedUpdateRate == requestedUpdateRate ? S_OK : OPC_S_UNSUPPORTEDRATE;
   }
   HRESULT GetErrorString(HRESULT, LCID, LPWSTR*) override { return E_NOTIMPL; }
@@ -159,14 +159,14 @@ class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
     if (*status == nullptr) return E_OUTOFMEMORY;
     **status = OPCSERVERSTATUS{};
     (*status)->dwServerState = OPC_STATUS_RUNNING;
-    (*status)->dwGroupCount = static_cast<DWORD>(groups_.size());
+    (*status)->dwGroupCount = static_cast<DWORD>(m_groups.size());
     return S_OK;
   }
   HRESULT RemoveGroup(OPCHANDLE serverGroup, BOOL force) override {
-    const auto found = groups_.find(serverGroup);
-    if (found == groups_.end()) return E_INVALIDARG;
+    const auto found = m_groups.find(serverGroup);
+    if (found == m_groups.end()) return E_INVALIDARG;
     if (force) CoDisconnectObject(static_cast<IOPCGroupStateMgt*>(found->second.Get()), 0);
-    groups_.erase(found);
+    m_groups.erase(found);
     return S_OK;
   }
   HRESULT CreateGroupEnumerator(OPCENUMSCOPE, REFIID, LPUNKNOWN*) override { return E_NOTIMPL; }
@@ -184,23 +184,23 @@ class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
 
   // What the server's own code does: tell the clients it shuts down; reach a group.
   void SendShutdownNotice() {
-    for (const auto& sink : shutdownPoint_.Sinks<IOPCShutdown>()) sink->ShutdownRequest(u"Server is shutting down");
+    for (const auto& sink : m_shutdownPoint.Sinks<IOPCShutdown>()) sink->ShutdownRequest(u"Server is shutting down");
   }
   FakeGroup* Group(OPCHANDLE serverGroup) {
-    const auto found = groups_.find(serverGroup);
-    return found == groups_.end() ? nullptr : found->second.Get();
+    const auto found = m_groups.find(serverGroup);
+    return found == m_groups.end() ? nullptr : found->second.Get();
   }
 
   std::u16string clientName;
 
  private:
-  ~FakeServer() override { ++counters_.serversDestroyed; }
+  ~FakeServer() override { ++m_counters.serversDestroyed; }
 
-  Counters& counters_;
-  OPCHANDLE lastHandle_ = 0;
-  std::map<OPCHANDLE, ComPtr<FakeGroup>> groups_;
-  com::ConnectionPointContainer container_{*static_cast<IOPCServer*>(this)};
-  com::ConnectionPoint shutdownPoint_{*static_cast<IOPCServer*>(this), container_, IID_IOPCShutdown, 1};
+  Counters& m_counters;
+  OPCHANDLE m_lastHandle = 0;
+  std::map<OPCHANDLE, ComPtr<FakeGroup>> m_groups;
+  com::ConnectionPointContainer m_container{*static_cast<IOPCServer*>(this)};
+  com::ConnectionPoint m_shutdownPoint{*static_cast<IOPCServer*>(this), m_container, IID_IOPCShutdown, 1};
 };
 
 class FakeServerFactory final : public ComObject<IClassFactory> {

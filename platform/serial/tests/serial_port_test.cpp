@@ -29,21 +29,21 @@ std::vector<BYTE> EveryByteValue() {
 // the port under test.
 class Peer {
  public:
-  explicit Peer(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY)) {
+  explicit Peer(const std::string& path) : m_fd(open(path.c_str(), O_RDWR | O_NOCTTY)) {
     termios t{};
-    if (fd_ >= 0 && tcgetattr(fd_, &t) == 0) {
+    if (m_fd >= 0 && tcgetattr(m_fd, &t) == 0) {
       cfmakeraw(&t);
-      tcsetattr(fd_, TCSANOW, &t);
-      tcflush(fd_, TCIOFLUSH);
+      tcsetattr(m_fd, TCSANOW, &t);
+      tcflush(m_fd, TCIOFLUSH);
     }
   }
   ~Peer() {
-    if (fd_ >= 0) close(fd_);
+    if (m_fd >= 0) close(m_fd);
   }
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return m_fd >= 0; }
 
   void Send(const std::vector<BYTE>& bytes) const {
-    ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(write(m_fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
 
   std::vector<BYTE> Receive(std::size_t count) const {
@@ -51,7 +51,7 @@ class Peer {
     std::size_t have = 0;
     const auto deadline = Clock::now() + 5s;
     while (have < count && Clock::now() < deadline) {
-      const ssize_t n = read(fd_, got.data() + have, count - have);
+      const ssize_t n = read(m_fd, got.data() + have, count - have);
       if (n <= 0) break;
       have += static_cast<std::size_t>(n);
     }
@@ -60,7 +60,7 @@ class Peer {
   }
 
  private:
-  int fd_;
+  int m_fd;
 };
 
 class SerialPortOnPty : public ::testing::Test {

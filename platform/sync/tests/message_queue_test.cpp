@@ -26,37 +26,37 @@ class WindowThread {
   using Handler = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 
   explicit WindowThread(Handler handler, bool pump = true) {
-    thread_ = std::thread([this, handler = std::move(handler), pump] {
-      threadId_ = GetCurrentThreadId();
-      window_ = CreateMessageWindow(handler);
-      ready_.set_value();
+    m_thread = std::thread([this, handler = std::move(handler), pump] {
+      m_threadId = GetCurrentThreadId();
+      m_window = CreateMessageWindow(handler);
+      m_ready.set_value();
       if (pump) {
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0)) DispatchMessageW(&message);
       } else {
-        WaitForSingleObject(release_, INFINITE);
+        WaitForSingleObject(m_release, INFINITE);
       }
     });
-    ready_.get_future().wait();
+    m_ready.get_future().wait();
   }
   ~WindowThread() {
-    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
-    SetEvent(release_);
-    thread_.join();
-    CloseHandle(release_);
+    PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+    SetEvent(m_release);
+    m_thread.join();
+    CloseHandle(m_release);
   }
 
-  HWND Window() const { return window_; }
-  DWORD ThreadId() const { return threadId_; }
+  HWND Window() const { return m_window; }
+  DWORD ThreadId() const { return m_threadId; }
   // For a thread made without a pump: lets it go on to its end.
-  void Release() const { SetEvent(release_); }
+  void Release() const { SetEvent(m_release); }
 
  private:
-  HANDLE release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::promise<void> ready_;
-  HWND window_ = nullptr;
-  DWORD threadId_ = 0;
-  std::thread thread_;
+  HANDLE m_release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::promise<void> m_ready;
+  HWND m_window = nullptr;
+  DWORD m_threadId = 0;
+  std::thread m_thread;
 };
 
 TEST(MessageQueueTest, PostedMessagesArriveInOrderUntilQuit) {

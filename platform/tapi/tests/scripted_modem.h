@@ -44,8 +44,8 @@ class ScriptedModem {
   // Data to the line while connected.
   void SendData(const std::string& data);
 
-  bool Connected() const { return connected_; }
-  bool Carrier() const { return carrier_; }
+  bool Connected() const { return m_connected; }
+  bool Carrier() const { return m_carrier; }
   // Commands received so far, without their CR.
   std::vector<std::string> Commands();
   // Data received while connected.
@@ -60,20 +60,20 @@ class ScriptedModem {
   void OnCommand(const std::string& command);
   void Say(const std::string& line);
 
-  serial::testing::SocatPair pair_;
-  serial::SerialPort port_;
-  std::mutex writeMutex_;  // one writer at a time: the reader's replies and the test's cues
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::map<std::string, std::string> dialResults_;
-  std::string answerResult_ = "CONNECT 9600";
-  std::vector<std::string> commands_;
-  std::string command_;
-  std::string data_;
-  std::atomic<bool> connected_{false};
-  std::shared_ptr<std::atomic<bool>> carrierFlag_ = std::make_shared<std::atomic<bool>>(false);
-  std::atomic<bool>& carrier_ = *carrierFlag_;
-  std::jthread reader_;
+  serial::testing::SocatPair m_pair;
+  serial::SerialPort m_port;
+  std::mutex m_writeMutex;  // one writer at a time: the reader's replies and the test's cues
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::map<std::string, std::string> m_dialResults;
+  std::string m_answerResult = "CONNECT 9600";
+  std::vector<std::string> m_commands;
+  std::string m_command;
+  std::string m_data;
+  std::atomic<bool> m_connected{false};
+  std::shared_ptr<std::atomic<bool>> m_carrierFlag = std::make_shared<std::atomic<bool>>(false);
+  std::atomic<bool>& m_carrier = *m_carrierFlag;
+  std::jthread m_reader;
 };
 
 }  // namespace nx::tapi::testing

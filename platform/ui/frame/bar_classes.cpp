@@ -24,18 +24,18 @@ class ToolBarClass final : public WindowClass {
       case TB_ADDBUTTONSW: {
         const auto* added = reinterpret_cast<const TBBUTTON*>(lParam);
         if (!added) return FALSE;
-        buttons_.insert(buttons_.end(), added, added + wParam);
+        m_buttons.insert(m_buttons.end(), added, added + wParam);
         Changed(window);
         return TRUE;
       }
       case TB_BUTTONCOUNT:
-        return static_cast<LRESULT>(buttons_.size());
+        return static_cast<LRESULT>(m_buttons.size());
       case TB_GETBUTTON:
-        if (wParam >= buttons_.size() || !lParam) return FALSE;
-        *reinterpret_cast<TBBUTTON*>(lParam) = buttons_[wParam];
+        if (wParam >= m_buttons.size() || !lParam) return FALSE;
+        *reinterpret_cast<TBBUTTON*>(lParam) = m_buttons[wParam];
         return TRUE;
       case TB_COMMANDTOINDEX:
-        return Find(id) ? Find(id) - buttons_.data() : -1;
+        return Find(id) ? Find(id) - m_buttons.data() : -1;
       case TB_ENABLEBUTTON:
         return SetState(window, id, TBSTATE_ENABLED, LOWORD(static_cast<DWORD>(lParam)) != 0);
       case TB_CHECKBUTTON:
@@ -65,9 +65,9 @@ class ToolBarClass final : public WindowClass {
 
  private:
   TBBUTTON* Find(int id) {
-    auto found = std::find_if(buttons_.begin(), buttons_.end(),
+    auto found = std::find_if(m_buttons.begin(), m_buttons.end(),
                               [&](const TBBUTTON& b) { return b.idCommand == id && !(b.fsStyle & TBSTYLE_SEP); });
-    return found == buttons_.end() ? nullptr : &*found;
+    return found == m_buttons.end() ? nullptr : &*found;
   }
 
   LRESULT SetState(const WindowRecord& window, int id, BYTE bit, bool on) {
@@ -79,7 +79,7 @@ class ToolBarClass final : public WindowClass {
     return TRUE;
   }
 
-  std::vector<TBBUTTON> buttons_;
+  std::vector<TBBUTTON> m_buttons;
 };
 
 class StatusBarClass final : public WindowClass {
@@ -89,30 +89,30 @@ class StatusBarClass final : public WindowClass {
       case SB_SETPARTS: {
         const auto* edges = reinterpret_cast<const int*>(lParam);
         if (!edges || wParam == 0 || wParam > 256) return FALSE;
-        parts_.resize(wParam);
-        for (std::size_t part = 0; part < wParam; ++part) parts_[part].rightEdge = edges[part];
+        m_parts.resize(wParam);
+        for (std::size_t part = 0; part < wParam; ++part) m_parts[part].rightEdge = edges[part];
         Changed(window);
         return TRUE;
       }
       case SB_GETPARTS: {
         auto* edges = reinterpret_cast<int*>(lParam);
-        for (std::size_t part = 0; edges && part < std::min<std::size_t>(wParam, parts_.size()); ++part) {
-          edges[part] = parts_[part].rightEdge;
+        for (std::size_t part = 0; edges && part < std::min<std::size_t>(wParam, m_parts.size()); ++part) {
+          edges[part] = m_parts[part].rightEdge;
         }
-        return static_cast<LRESULT>(parts_.size());
+        return static_cast<LRESULT>(m_parts.size());
       }
       case SB_SETTEXTW: {
         const std::size_t part = wParam & 0xFF;
-        if (part >= parts_.size()) return FALSE;
+        if (part >= m_parts.size()) return FALSE;
         std::u16string text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
-        if (std::exchange(parts_[part].text, std::move(text)) != parts_[part].text) Changed(window);
+        if (std::exchange(m_parts[part].text, std::move(text)) != m_parts[part].text) Changed(window);
         return TRUE;
       }
       case SB_GETTEXTLENGTHW:
-        return (wParam & 0xFF) < parts_.size() ? static_cast<LRESULT>(parts_[wParam & 0xFF].text.size()) : 0;
+        return (wParam & 0xFF) < m_parts.size() ? static_cast<LRESULT>(m_parts[wParam & 0xFF].text.size()) : 0;
       case SB_GETTEXTW: {
-        if ((wParam & 0xFF) >= parts_.size()) return 0;
-        const std::u16string& text = parts_[wParam & 0xFF].text;
+        if ((wParam & 0xFF) >= m_parts.size()) return 0;
+        const std::u16string& text = m_parts[wParam & 0xFF].text;
         // The caller's buffer holds the text's length plus one, as the length message told.
         return CopyText(text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(text.size()) + 1);
       }
@@ -128,7 +128,7 @@ class StatusBarClass final : public WindowClass {
     int rightEdge = -1;
     std::u16string text;
   };
-  std::vector<Part> parts_;
+  std::vector<Part> m_parts;
 };
 
 }  // namespace

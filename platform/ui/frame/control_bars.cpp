@@ -11,30 +11,30 @@ constexpr int kPaneWidth = 80;
 
 class ToolCmdUI final : public CCmdUI {
  public:
-  explicit ToolCmdUI(CToolBar& bar) : bar_(bar) {}
+  explicit ToolCmdUI(CToolBar& bar) : m_bar(bar) {}
   void Enable(BOOL on) override {
-    bar_.SendMessage(TB_ENABLEBUTTON, m_nID, MAKELPARAM(on ? TRUE : FALSE, 0));
+    m_bar.SendMessage(TB_ENABLEBUTTON, m_nID, MAKELPARAM(on ? TRUE : FALSE, 0));
     m_bEnableChanged = TRUE;
   }
-  void SetCheck(int check) override { bar_.SendMessage(TB_CHECKBUTTON, m_nID, MAKELPARAM(check ? TRUE : FALSE, 0)); }
+  void SetCheck(int check) override { m_bar.SendMessage(TB_CHECKBUTTON, m_nID, MAKELPARAM(check ? TRUE : FALSE, 0)); }
   void SetText(LPCWSTR) override {}
 
  private:
-  CToolBar& bar_;
+  CToolBar& m_bar;
 };
 
 class StatusCmdUI final : public CCmdUI {
  public:
-  explicit StatusCmdUI(CStatusBar& bar) : bar_(bar) {}
+  explicit StatusCmdUI(CStatusBar& bar) : m_bar(bar) {}
   void Enable(BOOL on) override {
-    if (!on) bar_.SetPaneText(static_cast<int>(m_nIndex), u"");
+    if (!on) m_bar.SetPaneText(static_cast<int>(m_nIndex), u"");
     m_bEnableChanged = TRUE;
   }
   void SetCheck(int) override {}
-  void SetText(LPCWSTR text) override { bar_.SetPaneText(static_cast<int>(m_nIndex), text); }
+  void SetText(LPCWSTR text) override { m_bar.SetPaneText(static_cast<int>(m_nIndex), text); }
 
  private:
-  CStatusBar& bar_;
+  CStatusBar& m_bar;
 };
 
 }  // namespace
@@ -84,13 +84,13 @@ BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
 
 BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
   if (!ids || count <= 0) return FALSE;
-  ids_.assign(ids, ids + count);
+  m_ids.assign(ids, ids + count);
   return SetParts();
 }
 
 BOOL CStatusBar::SetParts() {
   // Right edges from the right: the fixed panes take kPaneWidth each, the first the rest.
-  std::vector<int> edges(ids_.size(), -1);
+  std::vector<int> edges(m_ids.size(), -1);
   CRect client;
   GetClientRect(&client);
   for (std::size_t part = 0; part + 1 < edges.size(); ++part) {
@@ -100,12 +100,12 @@ BOOL CStatusBar::SetParts() {
 }
 
 int CStatusBar::CommandToIndex(UINT id) const {
-  auto found = std::find(ids_.begin(), ids_.end(), id);
-  return found == ids_.end() ? -1 : static_cast<int>(found - ids_.begin());
+  auto found = std::find(m_ids.begin(), m_ids.end(), id);
+  return found == m_ids.end() ? -1 : static_cast<int>(found - m_ids.begin());
 }
 
 UINT CStatusBar::GetItemID(int index) const {
-  return index >= 0 && index < static_cast<int>(ids_.size()) ? ids_[static_cast<std::size_t>(index)] : 0;
+  return index >= 0 && index < static_cast<int>(m_ids.size()) ? m_ids[static_cast<std::size_t>(index)] : 0;
 }
 
 BOOL CStatusBar::SetPaneText(int index, LPCWSTR text) {
@@ -122,9 +122,9 @@ CString CStatusBar::GetPaneText(int index) const {
 void CStatusBar::OnUpdateCmdUI(CCmdTarget* target, BOOL) {
   StatusCmdUI state(*this);
   state.m_pOther = this;
-  state.m_nIndexMax = static_cast<UINT>(ids_.size());
+  state.m_nIndexMax = static_cast<UINT>(m_ids.size());
   for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
-    state.m_nID = ids_[state.m_nIndex];
+    state.m_nID = m_ids[state.m_nIndex];
     if (state.m_nID == ID_SEPARATOR) continue;
     // A pane without a handler keeps its text.
     state.DoUpdate(target, FALSE);
@@ -133,6 +133,6 @@ void CStatusBar::OnUpdateCmdUI(CCmdTarget* target, BOOL) {
 
 LRESULT CStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CControlBar::WindowProc(message, wParam, lParam);
-  if (message == WM_SIZE && !ids_.empty()) SetParts();
+  if (message == WM_SIZE && !m_ids.empty()) SetParts();
   return result;
 }

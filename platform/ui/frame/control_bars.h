@@ -56,7 +56,7 @@ class CStatusBar : public CControlBar {
  private:
   BOOL SetParts();
 
-  std::vector<UINT> ids_;
+  std::vector<UINT> m_ids;
 };
 
 namespace nx::ui {

@@ -1,7 +1,7 @@
 #include "platform/ui/frame/ctrl_views.h"
 
 BOOL CCtrlView::Create(LPCWSTR, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CView::Create(className_.c_str(), text, style | style_, rect, parent, id);
+  return CView::Create(m_className.c_str(), text, style | m_style, rect, parent, id);
 }
 
 LRESULT CCtrlView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -12,11 +12,11 @@ LRESULT CCtrlView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // The control objects only send messages to the window; they never take it over, so the
 // view stays the window's object.
 CListCtrl& CListView::GetListCtrl() const {
-  list_.m_hWnd = m_hWnd;
-  return list_;
+  m_list.m_hWnd = m_hWnd;
+  return m_list;
 }
 
 CTreeCtrl& CTreeView::GetTreeCtrl() const {
-  tree_.m_hWnd = m_hWnd;
-  return tree_;
+  m_tree.m_hWnd = m_hWnd;
+  return m_tree;
 }

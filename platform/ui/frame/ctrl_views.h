@@ -11,7 +11,7 @@
 
 class CCtrlView : public CView {
  public:
-  CCtrlView(LPCWSTR className, DWORD style) : className_(className), style_(style) {}
+  CCtrlView(LPCWSTR className, DWORD style) : m_className(className), m_style(style) {}
 
   // Makes the control's window with the view's class and style besides `style`.
   BOOL Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
@@ -21,28 +21,28 @@ class CCtrlView : public CView {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  std::u16string className_;
-  DWORD style_;
+  std::u16string m_className;
+  DWORD m_style;
 };
 
 class CListView : public CCtrlView {
  public:
   CListView() : CCtrlView(WC_LISTVIEW, LVS_REPORT) {}
-  ~CListView() override { list_.m_hWnd = nullptr; }
+  ~CListView() override { m_list.m_hWnd = nullptr; }
   // The view's own window, driven as a list control.
   CListCtrl& GetListCtrl() const;
 
  private:
-  mutable CListCtrl list_;
+  mutable CListCtrl m_list;
 };
 
 class CTreeView : public CCtrlView {
  public:
   CTreeView() : CCtrlView(WC_TREEVIEW, 0) {}
-  ~CTreeView() override { tree_.m_hWnd = nullptr; }
+  ~CTreeView() override { m_tree.m_hWnd = nullptr; }
   // The view's own window, driven as a tree control.
   CTreeCtrl& GetTreeCtrl() const;
 
  private:
-  mutable CTreeCtrl tree_;
+  mutable CTreeCtrl m_tree;
 };

@@ -20,19 +20,19 @@ class CDocument : public CCmdTarget {
   // The view shows this document from now on (and no other).
   void AddView(CView* view);
   void RemoveView(CView* view);
-  const std::vector<CView*>& GetViews() const { return views_; }
+  const std::vector<CView*>& GetViews() const { return m_views; }
 
   // Calls OnUpdate of every view except `sender`.
   void UpdateAllViews(CView* sender, LPARAM hint = 0, CObject* hintObject = nullptr);
 
-  BOOL IsModified() const { return modified_ ? TRUE : FALSE; }
-  void SetModifiedFlag(BOOL modified = TRUE) { modified_ = modified != FALSE; }
+  BOOL IsModified() const { return m_modified ? TRUE : FALSE; }
+  void SetModifiedFlag(BOOL modified = TRUE) { m_modified = modified != FALSE; }
 
-  const CString& GetTitle() const { return title_; }
-  void SetTitle(LPCWSTR title) { title_ = title; }
+  const CString& GetTitle() const { return m_title; }
+  void SetTitle(LPCWSTR title) { m_title = title; }
 
  private:
-  std::vector<CView*> views_;
-  bool modified_ = false;
-  CString title_;
+  std::vector<CView*> m_views;
+  bool m_modified = false;
+  CString m_title;
 };

@@ -11,7 +11,7 @@ class CFormView : public CScrollView {
  public:
   explicit CFormView(UINT templateId);
 
-  UINT GetTemplateId() const { return templateId_; }
+  UINT GetTemplateId() const { return m_templateId; }
 
   // Makes the view's window and the template's controls; FALSE without the template.
   BOOL Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
@@ -19,6 +19,6 @@ class CFormView : public CScrollView {
   BOOL PreTranslateMessage(MSG* message) override;
 
  private:
-  UINT templateId_;
-  HINSTANCE module_;
+  UINT m_templateId;
+  HINSTANCE m_module;
 };

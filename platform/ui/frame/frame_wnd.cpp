@@ -25,12 +25,12 @@ BOOL CFrameWnd::Create(LPCWSTR title, DWORD style, const RECT& rect, CWnd* paren
   return TRUE;
 }
 
-void CFrameWnd::SetActiveView(CView* view) { activeView_ = view; }
+void CFrameWnd::SetActiveView(CView* view) { m_activeView = view; }
 
-CDocument* CFrameWnd::GetActiveDocument() const { return activeView_ ? activeView_->GetDocument() : nullptr; }
+CDocument* CFrameWnd::GetActiveDocument() const { return m_activeView ? m_activeView->GetDocument() : nullptr; }
 
 BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
-  if (activeView_ && activeView_->m_hWnd && activeView_->OnCmdMsg(id, code, extra, info)) return TRUE;
+  if (m_activeView && m_activeView->m_hWnd && m_activeView->OnCmdMsg(id, code, extra, info)) return TRUE;
   if (CWnd::OnCmdMsg(id, code, extra, info)) return TRUE;
   CWinApp* app = AfxGetApp();
   return app && app->OnCmdMsg(id, code, extra, info) ? TRUE : FALSE;
@@ -65,7 +65,7 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CFrameWnd::OnDestroy() {
-  activeView_ = nullptr;
+  m_activeView = nullptr;
   if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
   CWnd::OnDestroy();
 }

@@ -26,7 +26,7 @@ class CFrameWnd : public CWnd {
   using CWnd::Create;
   BOOL Create(LPCWSTR title, DWORD style, const RECT& rect, CWnd* parent = nullptr, HMENU menu = nullptr);
 
-  CView* GetActiveView() const { return activeView_; }
+  CView* GetActiveView() const { return m_activeView; }
   void SetActiveView(CView* view);
   CDocument* GetActiveDocument() const;
 
@@ -51,5 +51,5 @@ class CFrameWnd : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  CView* activeView_ = nullptr;
+  CView* m_activeView = nullptr;
 };

@@ -6,10 +6,10 @@
 #include "platform/ui/scroll_bars.h"
 
 void CScrollView::SetScrollSizes(int, SIZE total, SIZE page, SIZE line) {
-  total_ = CSize(std::max(total.cx, LONG{0}), std::max(total.cy, LONG{0}));
-  page_ = CSize(page.cx > 0 ? page.cx : total_.cx / 10, page.cy > 0 ? page.cy : total_.cy / 10);
-  line_ = CSize(line.cx > 0 ? line.cx : std::max(total_.cx / 100, LONG{1}),
-                line.cy > 0 ? line.cy : std::max(total_.cy / 100, LONG{1}));
+  m_total = CSize(std::max(total.cx, LONG{0}), std::max(total.cy, LONG{0}));
+  m_page = CSize(page.cx > 0 ? page.cx : m_total.cx / 10, page.cy > 0 ? page.cy : m_total.cy / 10);
+  m_line = CSize(line.cx > 0 ? line.cx : std::max(m_total.cx / 100, LONG{1}),
+                 line.cy > 0 ? line.cy : std::max(m_total.cy / 100, LONG{1}));
   UpdateBars();
 }
 
@@ -36,14 +36,14 @@ void CScrollView::UpdateBars() {
   SCROLLINFO horizontal{sizeof(SCROLLINFO),
                         SIF_RANGE | SIF_PAGE,
                         0,
-                        std::max(total_.cx - 1, LONG{0}),
+                        std::max(m_total.cx - 1, LONG{0}),
                         static_cast<UINT>(client.Width()),
                         0,
                         0};
   SCROLLINFO vertical{sizeof(SCROLLINFO),
                       SIF_RANGE | SIF_PAGE,
                       0,
-                      std::max(total_.cy - 1, LONG{0}),
+                      std::max(m_total.cy - 1, LONG{0}),
                       static_cast<UINT>(client.Height()),
                       0,
                       0};
@@ -54,9 +54,9 @@ void CScrollView::UpdateBars() {
 
 void CScrollView::Scroll(int bar, WORD code, int thumb) {
   const bool vertical = bar == SB_VERT;
-  const int line = vertical ? line_.cy : line_.cx;
-  const int page = vertical ? page_.cy : page_.cx;
-  const int total = vertical ? total_.cy : total_.cx;
+  const int line = vertical ? m_line.cy : m_line.cx;
+  const int page = vertical ? m_page.cy : m_page.cx;
+  const int total = vertical ? m_total.cy : m_total.cx;
   CPoint target = GetScrollPosition();
   int& along = vertical ? target.y : target.x;
   switch (code) {
@@ -99,7 +99,7 @@ LRESULT CScrollView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // A notch scrolls three lines.
       const int notches = static_cast<SHORT>(HIWORD(static_cast<DWORD>(wParam))) / WHEEL_DELTA;
       CPoint target = GetScrollPosition();
-      target.y -= notches * 3 * line_.cy;
+      target.y -= notches * 3 * m_line.cy;
       ScrollToPosition(target);
       return 0;
     }

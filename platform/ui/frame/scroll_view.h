@@ -13,7 +13,7 @@ class CScrollView : public CView {
   // MM_TEXT: sizes in pixels. A page defaults to a tenth of the total, a line to a
   // hundredth.
   void SetScrollSizes(int mapMode, SIZE total, SIZE page = CSize(), SIZE line = CSize());
-  CSize GetTotalSize() const { return total_; }
+  CSize GetTotalSize() const { return m_total; }
   CPoint GetScrollPosition() const;
   // Scrolls so that the point is at the window's top left, as far as the total allows.
   void ScrollToPosition(POINT point);
@@ -28,7 +28,7 @@ class CScrollView : public CView {
   void UpdateBars();
   void Scroll(int bar, WORD code, int thumb);
 
-  CSize total_;
-  CSize page_;
-  CSize line_;
+  CSize m_total;
+  CSize m_page;
+  CSize m_line;
 };

@@ -6,8 +6,8 @@
 
 BOOL CSplitterWnd::CreateStatic(CWnd* parent, int rows, int columns, DWORD style, UINT id) {
   if (rows < 1 || columns < 1 || rows > 16 || columns > 16) return FALSE;
-  rows_.assign(static_cast<std::size_t>(rows), Track{});
-  columns_.assign(static_cast<std::size_t>(columns), Track{});
+  m_rows.assign(static_cast<std::size_t>(rows), Track{});
+  m_columns.assign(static_cast<std::size_t>(columns), Track{});
   CRect room;
   if (parent) parent->GetClientRect(&room);
   return CWnd::Create(u"SplitterWnd", nullptr, style | WS_CHILD, room, parent, id);
@@ -19,10 +19,10 @@ BOOL CSplitterWnd::CreateView(int row, int column, CWnd* pane, SIZE size) {
                     static_cast<UINT>(IdFromRowCol(row, column)))) {
     return FALSE;
   }
-  columns_[static_cast<std::size_t>(column)].ideal =
-      std::max(columns_[static_cast<std::size_t>(column)].ideal, static_cast<int>(size.cx));
-  rows_[static_cast<std::size_t>(row)].ideal =
-      std::max(rows_[static_cast<std::size_t>(row)].ideal, static_cast<int>(size.cy));
+  m_columns[static_cast<std::size_t>(column)].ideal =
+      std::max(m_columns[static_cast<std::size_t>(column)].ideal, static_cast<int>(size.cx));
+  m_rows[static_cast<std::size_t>(row)].ideal =
+      std::max(m_rows[static_cast<std::size_t>(row)].ideal, static_cast<int>(size.cy));
   RecalcLayout();
   return TRUE;
 }
@@ -54,14 +54,14 @@ void CSplitterWnd::RecalcLayout() {
   if (!m_hWnd) return;
   CRect client;
   GetClientRect(&client);
-  Share(columns_, client.Width());
-  Share(rows_, client.Height());
+  Share(m_columns, client.Width());
+  Share(m_rows, client.Height());
   int top = 0;
   for (int row = 0; row < GetRowCount(); ++row) {
     int left = 0;
-    const int height = rows_[static_cast<std::size_t>(row)].current;
+    const int height = m_rows[static_cast<std::size_t>(row)].current;
     for (int column = 0; column < GetColumnCount(); ++column) {
-      const int width = columns_[static_cast<std::size_t>(column)].current;
+      const int width = m_columns[static_cast<std::size_t>(column)].current;
       if (CWnd* pane = GetPane(row, column)) pane->MoveWindow(left, top, width, height);
       left += width + kBarSize;
     }
@@ -72,7 +72,7 @@ void CSplitterWnd::RecalcLayout() {
 bool CSplitterWnd::HitBar(POINT point, Drag& drag) const {
   int edge = 0;
   for (int column = 0; column + 1 < GetColumnCount(); ++column) {
-    edge += columns_[static_cast<std::size_t>(column)].current;
+    edge += m_columns[static_cast<std::size_t>(column)].current;
     if (point.x >= edge && point.x < edge + kBarSize) {
       drag = {true, column};
       return true;
@@ -81,7 +81,7 @@ bool CSplitterWnd::HitBar(POINT point, Drag& drag) const {
   }
   edge = 0;
   for (int row = 0; row + 1 < GetRowCount(); ++row) {
-    edge += rows_[static_cast<std::size_t>(row)].current;
+    edge += m_rows[static_cast<std::size_t>(row)].current;
     if (point.y >= edge && point.y < edge + kBarSize) {
       drag = {false, row};
       return true;
@@ -98,22 +98,23 @@ LRESULT CSplitterWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       RecalcLayout();
       break;
     case WM_LBUTTONDOWN:
-      if (HitBar(point, drag_)) {
-        dragging_ = true;
+      if (HitBar(point, m_drag)) {
+        m_dragging = true;
         SetCapture(m_hWnd);
         return 0;
       }
       break;
     case WM_LBUTTONUP:
-      if (dragging_) {
-        dragging_ = false;
+      if (m_dragging) {
+        m_dragging = false;
         ReleaseCapture();
         // The track before the bar ends where the bar was let go.
-        std::vector<Track>& tracks = drag_.vertical ? columns_ : rows_;
+        std::vector<Track>& tracks = m_drag.vertical ? m_columns : m_rows;
         int start = 0;
-        for (int index = 0; index < drag_.index; ++index)
+        for (int index = 0; index < m_drag.index; ++index)
           start += tracks[static_cast<std::size_t>(index)].current + kBarSize;
-        tracks[static_cast<std::size_t>(drag_.index)].ideal = std::max(0, (drag_.vertical ? point.x : point.y) - start);
+        tracks[static_cast<std::size_t>(m_drag.index)].ideal =
+            std::max(0, (m_drag.vertical ? point.x : point.y) - start);
         RecalcLayout();
         return 0;
       }

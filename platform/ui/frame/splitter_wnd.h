@@ -19,15 +19,15 @@ class CSplitterWnd : public CWnd {
   // Makes `pane`'s window in the cell, `size` wide and high at first.
   BOOL CreateView(int row, int column, CWnd* pane, SIZE size);
 
-  int GetRowCount() const { return static_cast<int>(rows_.size()); }
-  int GetColumnCount() const { return static_cast<int>(columns_.size()); }
+  int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+  int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
   int IdFromRowCol(int row, int column) const { return static_cast<int>(AFX_IDW_PANE_FIRST) + row * 16 + column; }
   CWnd* GetPane(int row, int column) const { return GetDlgItem(IdFromRowCol(row, column)); }
 
-  void SetColumnInfo(int column, int ideal, int least) { SetTrack(columns_, column, ideal, least); }
-  void GetColumnInfo(int column, int& current, int& least) const { GetTrack(columns_, column, current, least); }
-  void SetRowInfo(int row, int ideal, int least) { SetTrack(rows_, row, ideal, least); }
-  void GetRowInfo(int row, int& current, int& least) const { GetTrack(rows_, row, current, least); }
+  void SetColumnInfo(int column, int ideal, int least) { SetTrack(m_columns, column, ideal, least); }
+  void GetColumnInfo(int column, int& current, int& least) const { GetTrack(m_columns, column, current, least); }
+  void SetRowInfo(int row, int ideal, int least) { SetTrack(m_rows, row, ideal, least); }
+  void GetRowInfo(int row, int& current, int& least) const { GetTrack(m_rows, row, current, least); }
 
   // Places the panes for the splitter's size and the columns' and rows' sizes.
   virtual void RecalcLayout();
@@ -54,8 +54,8 @@ class CSplitterWnd : public CWnd {
   // The bar at a point of the client area, if any.
   bool HitBar(POINT point, Drag& drag) const;
 
-  std::vector<Track> rows_;
-  std::vector<Track> columns_;
-  bool dragging_ = false;
-  Drag drag_{};
+  std::vector<Track> m_rows;
+  std::vector<Track> m_columns;
+  bool m_dragging = false;
+  Drag m_drag{};
 };

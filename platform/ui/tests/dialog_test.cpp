@@ -50,7 +50,7 @@ const nx::resources::StringTableRegistrar kStringTable{kStrings};
 
 class GroupNameDialog : public CDialog {
  public:
-  GroupNameDialog(CString name, CWnd* parent = nullptr) : CDialog(kGroupDialog, parent), name_(name) {
+  GroupNameDialog(CString name, CWnd* parent = nullptr) : CDialog(kGroupDialog, parent), m_name(name) {
     HandleNotification(EN_CHANGE, 1007, [this] { ++changes; });
   }
   BOOL OnInitDialog() override {
@@ -58,18 +58,18 @@ class GroupNameDialog : public CDialog {
     return CDialog::OnInitDialog();
   }
   void DoDataExchange(CDataExchange* dx) override {
-    DDX_Text(dx, 1007, name_);
-    if (dx->m_bSaveAndValidate && name_.Left(1) == u"_") {
+    DDX_Text(dx, 1007, m_name);
+    if (dx->m_bSaveAndValidate && m_name.Left(1) == u"_") {
       AfxMessageBox(2822);
       dx->Fail();
     }
   }
-  const CString& Name() const { return name_; }
+  const CString& Name() const { return m_name; }
 
   int changes = 0;
 
  private:
-  CString name_;
+  CString m_name;
 };
 
 TEST(DialogTest, AModalDialogIsAnsweredByItsScript) {

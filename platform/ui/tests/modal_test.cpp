@@ -39,18 +39,18 @@ const DialogTemplateRegistrar kTemplateTable{kTemplates};
 // Records what it saw of its owner while it opened and the order in which dialogs closed.
 class LoggingDialog : public CDialog {
  public:
-  LoggingDialog(UINT id, std::vector<std::u16string>& log, CWnd* parent = nullptr) : CDialog(id, parent), log_(log) {}
+  LoggingDialog(UINT id, std::vector<std::u16string>& log, CWnd* parent = nullptr) : CDialog(id, parent), m_log(log) {}
 
   BOOL OnInitDialog() override {
     ownerDisabledAtInit = GetParent() && !GetParent()->IsWindowEnabled();
     return CDialog::OnInitDialog();
   }
   void OnOK() override {
-    log_.push_back(Caption() + u" ok");
+    m_log.push_back(Caption() + u" ok");
     CDialog::OnOK();
   }
   void OnCancel() override {
-    log_.push_back(Caption() + u" cancel");
+    m_log.push_back(Caption() + u" cancel");
     CDialog::OnCancel();
   }
   std::u16string Caption() const {
@@ -62,7 +62,7 @@ class LoggingDialog : public CDialog {
   bool ownerDisabledAtInit = false;
 
  private:
-  std::vector<std::u16string>& log_;
+  std::vector<std::u16string>& m_log;
 };
 
 TEST(ModalTest, TheOwnerIsDisabledBeforeTheDialogInitialisesAndADialogWithoutParentIsOwnedByTheMainWindow) {

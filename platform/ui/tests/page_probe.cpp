@@ -25,7 +25,7 @@ HINSTANCE g_module = nullptr;
 class BlockSizePage : public CPropertyPage {
  public:
   explicit BlockSizePage(int& blockSize)
-      : CPropertyPage(kProbePageTemplate), blockSize_(blockSize), shown_(blockSize) {}
+      : CPropertyPage(kProbePageTemplate), m_blockSize(blockSize), m_shown(blockSize) {}
 
   BOOL OnInitDialog() override {
     auto* spin = GetDlgItemAs<CSpinButtonCtrl>(kProbeBlockSpin);
@@ -35,14 +35,14 @@ class BlockSizePage : public CPropertyPage {
     return CPropertyPage::OnInitDialog();
   }
   void DoDataExchange(CDataExchange* dx) override {
-    DDX_Text(dx, kProbeBlockEdit, shown_);
-    DDV_MinMaxInt(dx, shown_, 8, 2000);
+    DDX_Text(dx, kProbeBlockEdit, m_shown);
+    DDV_MinMaxInt(dx, m_shown, 8, 2000);
   }
-  void OnOK() override { blockSize_ = shown_; }
+  void OnOK() override { m_blockSize = m_shown; }
 
  private:
-  int& blockSize_;
-  int shown_;
+  int& m_blockSize;
+  int m_shown;
 };
 
 }  // namespace

@@ -48,51 +48,51 @@ const DialogTemplateRegistrar kTemplateTable{kTemplates};
 // The object the pages edit; every store goes through a setter, and the test reads the log.
 class Settings {
  public:
-  const std::u16string& Name() const { return name_; }
-  int Rate() const { return rate_; }
-  bool Enabled() const { return enabled_; }
+  const std::u16string& Name() const { return m_name; }
+  int Rate() const { return m_rate; }
+  bool Enabled() const { return m_enabled; }
   void SetName(std::u16string name) {
-    name_ = std::move(name);
-    log.push_back(u"name=" + name_);
+    m_name = std::move(name);
+    log.push_back(u"name=" + m_name);
   }
   void SetRate(int rate) {
-    rate_ = rate;
+    m_rate = rate;
     log.push_back(nx::text::Format(u"rate=%d", rate));
   }
   void SetEnabled(bool enabled) {
-    enabled_ = enabled;
+    m_enabled = enabled;
     log.push_back(enabled ? u"enabled" : u"disabled");
   }
   std::vector<std::u16string> log;
 
  private:
-  std::u16string name_ = u"Channel1";
-  int rate_ = 5;
-  bool enabled_ = true;
+  std::u16string m_name = u"Channel1";
+  int m_rate = 5;
+  bool m_enabled = true;
 };
 
 class NamePage : public CPropertyPage {
  public:
-  explicit NamePage(Settings& settings) : CPropertyPage(125), settings_(settings) {
+  explicit NamePage(Settings& settings) : CPropertyPage(125), m_settings(settings) {
     m_psp.dwFlags |= PSP_HASHELP;
-    name_ = settings.Name().c_str();
-    enabled_ = settings.Enabled() ? 1 : 0;
+    m_name = settings.Name().c_str();
+    m_enabled = settings.Enabled() ? 1 : 0;
     HandleNotification(EN_CHANGE, kNameEdit, [this] { SetModified(TRUE); });
     HandleNotification(BN_CLICKED, kEnabledCheck, [this] { SetModified(TRUE); });
     HandleCommand(IDHELP, [this] { ++helpRequests; });
   }
   void DoDataExchange(CDataExchange* dx) override {
-    DDX_Text(dx, kNameEdit, name_);
-    DDV_MaxChars(dx, name_, 16);
-    if (dx->m_bSaveAndValidate && name_.IsEmpty()) {
+    DDX_Text(dx, kNameEdit, m_name);
+    DDV_MaxChars(dx, m_name, 16);
+    if (dx->m_bSaveAndValidate && m_name.IsEmpty()) {
       AfxMessageBox(u"A name is required.");
       dx->Fail();
     }
-    DDX_Check(dx, kEnabledCheck, enabled_);
+    DDX_Check(dx, kEnabledCheck, m_enabled);
   }
   void OnOK() override {
-    settings_.SetName(static_cast<const WCHAR*>(name_));
-    settings_.SetEnabled(enabled_ != 0);
+    m_settings.SetName(static_cast<const WCHAR*>(m_name));
+    m_settings.SetEnabled(m_enabled != 0);
   }
   BOOL OnSetActive() override {
     GetParent()->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
@@ -104,21 +104,21 @@ class NamePage : public CPropertyPage {
   int helpRequests = 0;
 
  private:
-  Settings& settings_;
-  CString name_;
-  int enabled_;
+  Settings& m_settings;
+  CString m_name;
+  int m_enabled;
 };
 
 class RatePage : public CPropertyPage {
  public:
-  explicit RatePage(Settings& settings) : CPropertyPage(126), settings_(settings), rate_(settings.Rate()) {
+  explicit RatePage(Settings& settings) : CPropertyPage(126), m_settings(settings), m_rate(settings.Rate()) {
     HandleNotification(EN_CHANGE, kRateEdit, [this] { SetModified(TRUE); });
   }
   void DoDataExchange(CDataExchange* dx) override {
-    DDX_Text(dx, kRateEdit, rate_);
-    DDV_MinMaxInt(dx, rate_, 1, 9);
+    DDX_Text(dx, kRateEdit, m_rate);
+    DDV_MinMaxInt(dx, m_rate, 1, 9);
   }
-  void OnOK() override { settings_.SetRate(rate_); }
+  void OnOK() override { m_settings.SetRate(m_rate); }
   BOOL OnSetActive() override {
     GetParent()->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_NEXT);
     return refuse ? FALSE : CPropertyPage::OnSetActive();
@@ -128,8 +128,8 @@ class RatePage : public CPropertyPage {
   bool refuse = false;
 
  private:
-  Settings& settings_;
-  int rate_;
+  Settings& m_settings;
+  int m_rate;
 };
 
 class SummaryPage : public CPropertyPage {

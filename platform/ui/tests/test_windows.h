@@ -21,7 +21,7 @@ class RecordingWindow : public CWnd {
 
   // A control of the window with the given class, style and ID.
   HWND Add(LPCWSTR className, DWORD style, UINT id, LPCWSTR text = u"") {
-    return CreateWindowExW(0, className, text, style | WS_CHILD | WS_VISIBLE, 10, 10 + 30 * static_cast<int>(++count_),
+    return CreateWindowExW(0, className, text, style | WS_CHILD | WS_VISIBLE, 10, 10 + 30 * static_cast<int>(++m_count),
                            100, 24, m_hWnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
   }
 
@@ -43,7 +43,7 @@ class RecordingWindow : public CWnd {
   }
 
  private:
-  int count_ = 0;
+  int m_count = 0;
 };
 
 }  // namespace nx::ui::testing

@@ -19,35 +19,35 @@ using namespace nx::ui;
 class UiThread {
  public:
   UiThread() {
-    thread_ = std::thread([this] {
-      registered_.set_value(RegisterUiThread());
+    m_thread = std::thread([this] {
+      m_registered.set_value(RegisterUiThread());
       MSG message;
       while (GetMessageW(&message, nullptr, 0, 0)) DispatchMessageW(&message);
       UnregisterUiThread();
     });
-    EXPECT_TRUE(registered_.get_future().get());
+    EXPECT_TRUE(m_registered.get_future().get());
   }
   ~UiThread() {
     Free();
     PostToUiThread([] { PostQuitMessage(0); });
-    thread_.join();
-    CloseHandle(busy_);
-    CloseHandle(free_);
+    m_thread.join();
+    CloseHandle(m_busy);
+    CloseHandle(m_free);
   }
   void Hold() {
     ASSERT_TRUE(PostToUiThread([this] {
-      SetEvent(busy_);
-      WaitForSingleObject(free_, 10000);
+      SetEvent(m_busy);
+      WaitForSingleObject(m_free, 10000);
     }));
-    ASSERT_EQ(WaitForSingleObject(busy_, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(m_busy, 10000), WAIT_OBJECT_0);
   }
-  void Free() { SetEvent(free_); }
+  void Free() { SetEvent(m_free); }
 
  private:
-  HANDLE busy_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  HANDLE free_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::promise<bool> registered_;
-  std::thread thread_;
+  HANDLE m_busy = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HANDLE m_free = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::promise<bool> m_registered;
+  std::thread m_thread;
 };
 
 TEST(UiThreadTest, WithoutAUiThreadWorkIsRefused) {

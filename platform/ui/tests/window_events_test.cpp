@@ -22,8 +22,8 @@ constexpr UINT kNothing = WM_USER + 8;
 
 class RecordingSink : public WindowEventSink {
  public:
-  RecordingSink() : previous_(SetWindowEventSink(this)) {}
-  ~RecordingSink() override { SetWindowEventSink(previous_); }
+  RecordingSink() : m_previous(SetWindowEventSink(this)) {}
+  ~RecordingSink() override { SetWindowEventSink(m_previous); }
   void OnWindowChanges(const std::vector<WindowChanges>& batch) override { batches.push_back(batch); }
 
   // The batches since the last call.
@@ -32,7 +32,7 @@ class RecordingSink : public WindowEventSink {
   std::vector<std::vector<WindowChanges>> batches;
 
  private:
-  WindowEventSink* previous_;
+  WindowEventSink* m_previous;
 };
 
 using Batches = std::vector<std::vector<WindowChanges>>;

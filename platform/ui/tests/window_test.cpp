@@ -147,16 +147,16 @@ TEST(WindowTest, AnObjectGoneBeforeItsWindowLeavesItSafely) {
 // Deletes itself when its window is gone, from inside its own handler.
 class SelfDeleting : public CWnd {
  public:
-  explicit SelfDeleting(bool& deleted) : deleted_(deleted) {
+  explicit SelfDeleting(bool& deleted) : m_deleted(deleted) {
     HandleCommand(1, [this] { DestroyWindow(); });
   }
-  ~SelfDeleting() override { deleted_ = true; }
+  ~SelfDeleting() override { m_deleted = true; }
 
  protected:
   void PostNcDestroy() override { delete this; }
 
  private:
-  bool& deleted_;
+  bool& m_deleted;
 };
 
 TEST(WindowTest, AnObjectMayDeleteItselfWhileHandlingAMessage) {

@@ -25,17 +25,17 @@ using ::testing::HasSubstr;
 class RecordingSink : public PageInputSink {
  public:
   void OnPageInput(HWND window, const PageInput& input) override {
-    std::lock_guard lock(mutex_);
-    taken_.emplace_back(window, input);
+    std::lock_guard lock(m_mutex);
+    m_taken.emplace_back(window, input);
   }
   std::vector<std::pair<HWND, PageInput>> Taken() {
-    std::lock_guard lock(mutex_);
-    return taken_;
+    std::lock_guard lock(m_mutex);
+    return m_taken;
   }
 
  private:
-  std::mutex mutex_;
-  std::vector<std::pair<HWND, PageInput>> taken_;
+  std::mutex m_mutex;
+  std::vector<std::pair<HWND, PageInput>> m_taken;
 };
 
 class FakeLogin : public LoginCheck {

@@ -18,12 +18,12 @@ constexpr ULONGLONG kTicksPerHour = 36'000'000'000ULL;
 class LocalTimeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) saved_ = tz;
+    if (const char* tz = std::getenv("TZ")) m_saved = tz;
     setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
   }
   void TearDown() override {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
+    if (m_saved) {
+      setenv("TZ", m_saved->c_str(), 1);
     } else {
       unsetenv("TZ");
     }
@@ -41,7 +41,7 @@ class LocalTimeTest : public ::testing::Test {
   }
 
  private:
-  std::optional<std::string> saved_;
+  std::optional<std::string> m_saved;
 };
 
 TEST_F(LocalTimeTest, UsesTheOffsetInForceAtTheInstant) {

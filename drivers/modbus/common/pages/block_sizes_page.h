@@ -39,9 +39,9 @@ class CBlockSizesPage : public DevicePage {
   CBlockSizesPage(CDriverPageEntry* entry, const PageTemplateIds& templates, const BlockSizeIds& ids,
                   const modbus_settings::BlockSizeFields<Settings>& fields, const BlockSizeLimits& limits)
       : DevicePage(entry, templates.wizardTemplate, templates.propertyTemplate, templates.help),
-        ids_(ids),
-        fields_(fields),
-        limits_(limits) {
+        m_ids(ids),
+        m_fields(fields),
+        m_limits(limits) {
     this->TrackChanges({},
                        {ids.outputCoilsEdit, ids.inputCoilsEdit, ids.internalRegistersEdit, ids.holdingRegistersEdit});
   }
@@ -69,17 +69,17 @@ class CBlockSizesPage : public DevicePage {
   };
 
   std::array<Row, 4> Rows() const {
-    return {{{ids_.outputCoilsEdit, ids_.outputCoilsSpin, fields_.outputCoils, limits_.minCoils, limits_.maxCoils},
-             {ids_.inputCoilsEdit, ids_.inputCoilsSpin, fields_.inputCoils, limits_.minCoils, limits_.maxCoils},
-             {ids_.internalRegistersEdit, ids_.internalRegistersSpin, fields_.internalRegisters, limits_.minRegisters,
-              limits_.maxRegisters},
-             {ids_.holdingRegistersEdit, ids_.holdingRegistersSpin, fields_.holdingRegisters, limits_.minRegisters,
-              limits_.maxRegisters}}};
+    return {{{m_ids.outputCoilsEdit, m_ids.outputCoilsSpin, m_fields.outputCoils, m_limits.minCoils, m_limits.maxCoils},
+             {m_ids.inputCoilsEdit, m_ids.inputCoilsSpin, m_fields.inputCoils, m_limits.minCoils, m_limits.maxCoils},
+             {m_ids.internalRegistersEdit, m_ids.internalRegistersSpin, m_fields.internalRegisters,
+              m_limits.minRegisters, m_limits.maxRegisters},
+             {m_ids.holdingRegistersEdit, m_ids.holdingRegistersSpin, m_fields.holdingRegisters, m_limits.minRegisters,
+              m_limits.maxRegisters}}};
   }
 
-  BlockSizeIds ids_;
-  modbus_settings::BlockSizeFields<Settings> fields_;
-  BlockSizeLimits limits_;
+  BlockSizeIds m_ids;
+  modbus_settings::BlockSizeFields<Settings> m_fields;
+  BlockSizeLimits m_limits;
 };
 
 }  // namespace nx::modbus_pages

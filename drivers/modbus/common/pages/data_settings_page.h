@@ -33,15 +33,15 @@ class CDataSettingsPage : public DevicePage {
                     DWORD helpContext, const DataSettingsIds& ids,
                     const modbus_settings::DataOptionFields<Settings>& fields)
       : DevicePage(entry, wizardTemplateId, propertyTemplateId, helpContext),
-        parts_(entry->wizard ? wizardParts : kBoth),
-        ids_(ids),
-        zeroBasedBits_(fields.zeroBasedBits),
-        boxes_(BoxesOf(ids, fields)) {
+        m_parts(entry->wizard ? wizardParts : kBoth),
+        m_ids(ids),
+        m_zeroBasedBits(fields.zeroBasedBits),
+        m_boxes(BoxesOf(ids, fields)) {
     if (Has(kAccess)) {
       this->TrackChanges({ids.zeroBased, ids.maskWrites, ids.function06, ids.function05});
       this->HandleNotification(BN_CLICKED, ids.zeroBasedBits, [this] {
         this->OnControlChanged();
-        if (Has(kEncoding)) ShowCaption(this->IsDlgButtonChecked(ids_.zeroBasedBits) == BST_CHECKED);
+        if (Has(kEncoding)) ShowCaption(this->IsDlgButtonChecked(m_ids.zeroBasedBits) == BST_CHECKED);
       });
     }
     if (Has(kEncoding)) this->TrackChanges({ids.modbusByteOrder, ids.firstWordLow, ids.firstDwordLow, ids.modiconBits});
@@ -57,10 +57,10 @@ class CDataSettingsPage : public DevicePage {
 
   // The driver's model rules come first, then the caption follows the zero-based bits.
   void ApplyControlRules() override {
-    if (Has(kEncoding)) ShowCaption(this->shown_.*zeroBasedBits_);
+    if (Has(kEncoding)) ShowCaption(this->shown_.*m_zeroBasedBits);
   }
 
-  bool Has(Parts part) const { return (parts_ & part) != 0; }
+  bool Has(Parts part) const { return (m_parts & part) != 0; }
 
  private:
   using Box = std::pair<UINT, bool Settings::*>;
@@ -77,17 +77,17 @@ class CDataSettingsPage : public DevicePage {
   }
   // The check boxes of the parts the page shows.
   std::span<const Box> ShownBoxes() const {
-    const std::span<const Box> all(boxes_);
+    const std::span<const Box> all(m_boxes);
     constexpr std::size_t kAccessBoxes = modbus_settings::DataOptionFields<Settings>::kAccessOptions;
     if (!Has(kAccess)) return all.subspan(kAccessBoxes);
     return Has(kEncoding) ? all : all.first(kAccessBoxes);
   }
-  void ShowCaption(bool zeroBasedBits) { ShowModiconCaption(*this, ids_, zeroBasedBits); }
+  void ShowCaption(bool zeroBasedBits) { ShowModiconCaption(*this, m_ids, zeroBasedBits); }
 
-  unsigned parts_;
-  DataSettingsIds ids_;
-  bool Settings::*zeroBasedBits_;
-  std::array<Box, 9> boxes_;
+  unsigned m_parts;
+  DataSettingsIds m_ids;
+  bool Settings::*m_zeroBasedBits;
+  std::array<Box, 9> m_boxes;
 };
 
 }  // namespace nx::modbus_pages

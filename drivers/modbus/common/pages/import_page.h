@@ -29,41 +29,45 @@ template <class DevicePage, class Settings, class FileText>
 class CImportPage : public DevicePage {
  public:
   CImportPage(CDriverPageEntry* entry, const ImportPageIds& ids, FileText Settings::*file, DWORD Settings::*flags)
-      : DevicePage(entry, ids.wizardTemplate, ids.propertyTemplate, ids.help), ids_(ids), file_(file), flags_(flags) {
+      : DevicePage(entry, ids.wizardTemplate, ids.propertyTemplate, ids.help),
+        m_ids(ids),
+        m_file(file),
+        m_flags(flags) {
     this->TrackChanges({ids.descriptions}, {ids.file});
     this->HandleCommand(ids.browse, [this] {
-      BrowseIntoField(*this, static_cast<int>(ids_.file), {ids_.browseTitle, ids_.browseFilter, u"txt", u"Tag Import"});
+      BrowseIntoField(*this, static_cast<int>(m_ids.file),
+                      {m_ids.browseTitle, m_ids.browseFilter, u"txt", u"Tag Import"});
     });
   }
 
   BOOL OnInitDialog() override {
-    fileEdit_.SubclassDlgItem(ids_.file, this);
-    fileEdit_.LimitText(kMaxImportPath);
+    m_fileEdit.SubclassDlgItem(m_ids.file, this);
+    m_fileEdit.LimitText(kMaxImportPath);
     return DevicePage::OnInitDialog();
   }
 
  protected:
   void DoDataExchange(CDataExchange* dx) override {
-    CString file = ImportFileText(this->shown_.*file_);
-    DDX_Text(dx, static_cast<int>(ids_.file), file);
+    CString file = ImportFileText(this->shown_.*m_file);
+    DDX_Text(dx, static_cast<int>(m_ids.file), file);
     DDV_MaxChars(dx, file, kMaxImportPath);
-    StoreImportFile(this->shown_.*file_, file);
-    DWORD& flags = this->shown_.*flags_;
+    StoreImportFile(this->shown_.*m_file, file);
+    DWORD& flags = this->shown_.*m_flags;
     bool descriptions = (flags & kImportDescriptions) != 0;
-    DDX_Check(dx, static_cast<int>(ids_.descriptions), descriptions);
+    DDX_Check(dx, static_cast<int>(m_ids.descriptions), descriptions);
     flags = descriptions ? flags | kImportDescriptions : flags & ~kImportDescriptions;
   }
 
   void CopyFields(Settings& stored) const override {
-    stored.*file_ = this->shown_.*file_;
-    stored.*flags_ = this->shown_.*flags_;
+    stored.*m_file = this->shown_.*m_file;
+    stored.*m_flags = this->shown_.*m_flags;
   }
 
  private:
-  ImportPageIds ids_;
-  FileText Settings::*file_;
-  DWORD Settings::*flags_;
-  CCharSetEdit fileEdit_{IsFileFieldChar};
+  ImportPageIds m_ids;
+  FileText Settings::*m_file;
+  DWORD Settings::*m_flags;
+  CCharSetEdit m_fileEdit{IsFileFieldChar};
 };
 
 }  // namespace nx::modbus_pages

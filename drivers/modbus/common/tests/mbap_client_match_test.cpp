@@ -33,17 +33,17 @@ Bytes Concat(const Bytes& a, const Bytes& b) {
 
 class BufferSource final : public MbapByteSource {
  public:
-  explicit BufferSource(Bytes bytes) : bytes_(std::move(bytes)) {}
+  explicit BufferSource(Bytes bytes) : m_bytes(std::move(bytes)) {}
   bool ReceiveExactly(std::span<std::uint8_t> into) override {
-    if (bytes_.size() - pos_ < into.size()) return false;
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), into.size(), into.begin());
-    pos_ += into.size();
+    if (m_bytes.size() - m_pos < into.size()) return false;
+    std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos), into.size(), into.begin());
+    m_pos += into.size();
     return true;
   }
 
  private:
-  Bytes bytes_;
-  std::size_t pos_ = 0;
+  Bytes m_bytes;
+  std::size_t m_pos = 0;
 };
 
 const Bytes kReadReply{0x03, 0x02, 0x00, 0x64};

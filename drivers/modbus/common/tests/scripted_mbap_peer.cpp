@@ -34,23 +34,23 @@ Bytes AnswerWith(const Bytes& request, const Bytes& pdu, int transactionDelta) {
 }
 
 ScriptedMbapPeer::ScriptedMbapPeer(net::Protocol protocol, Script script, std::uint32_t address)
-    : protocol_(protocol), script_(std::move(script)) {
-  if (net::Socket::Create(protocol, socket_) != 0 || socket_.Bind({address, 0}) != 0 ||
-      (protocol == net::Protocol::Tcp && socket_.Listen(8) != 0) || socket_.LocalEndpoint(endpoint_) != 0) {
+    : m_protocol(protocol), m_script(std::move(script)) {
+  if (net::Socket::Create(protocol, m_socket) != 0 || m_socket.Bind({address, 0}) != 0 ||
+      (protocol == net::Protocol::Tcp && m_socket.Listen(8) != 0) || m_socket.LocalEndpoint(m_endpoint) != 0) {
     throw std::runtime_error("the scripted peer cannot listen");
   }
-  thread_ = std::thread([this] { protocol_ == net::Protocol::Tcp ? ServeTcp() : ServeUdp(); });
+  m_thread = std::thread([this] { m_protocol == net::Protocol::Tcp ? ServeTcp() : ServeUdp(); });
 }
 
 ScriptedMbapPeer::~ScriptedMbapPeer() {
-  stop_.Set();
-  thread_.join();
+  m_stop.Set();
+  m_thread.join();
 }
 
 void ScriptedMbapPeer::ServeTcp() {
-  while (!stop_.IsSet()) {
+  while (!m_stop.IsSet()) {
     net::Socket connection;
-    if (socket_.Accept(connection, nullptr, net::kNoTimeLimit, &stop_) != 0) continue;
+    if (m_socket.Accept(connection, nullptr, net::kNoTimeLimit, &m_stop) != 0) continue;
     ++connections;
     ServeConnection(connection);
   }
@@ -60,30 +60,31 @@ void ScriptedMbapPeer::ServeTcp() {
 void ScriptedMbapPeer::ServeConnection(net::Socket& connection) {
   for (;;) {
     Bytes frame(kHeader);
-    if (!ReceiveExactly(connection, frame.data(), kHeader, stop_)) break;
+    if (!ReceiveExactly(connection, frame.data(), kHeader, m_stop)) break;
     const std::size_t rest = static_cast<std::size_t>((frame[4] << 8) | frame[5]) - 1;
     frame.resize(kHeader + rest);
-    if (!ReceiveExactly(connection, frame.data() + kHeader, rest, stop_)) break;
+    if (!ReceiveExactly(connection, frame.data() + kHeader, rest, m_stop)) break;
     requests.Add(frame);
-    for (const Bytes& reply : script_(frame)) {
+    for (const Bytes& reply : m_script(frame)) {
       std::size_t sent = 0;
-      if (connection.SendAll(reply.data(), reply.size(), sent, 1s, &stop_) != 0) return;
+      if (connection.SendAll(reply.data(), reply.size(), sent, 1s, &m_stop) != 0) return;
     }
   }
-  if (!stop_.IsSet()) ++closes;
+  if (!m_stop.IsSet()) ++closes;
 }
 
 void ScriptedMbapPeer::ServeUdp() {
-  while (!stop_.IsSet()) {
+  while (!m_stop.IsSet()) {
     Bytes datagram(1024);
     std::size_t received = 0;
     net::Endpoint from;
-    if (socket_.ReceiveFrom(datagram.data(), datagram.size(), received, from, net::kNoTimeLimit, &stop_) != 0) continue;
+    if (m_socket.ReceiveFrom(datagram.data(), datagram.size(), received, from, net::kNoTimeLimit, &m_stop) != 0)
+      continue;
     datagram.resize(received);
     requests.Add(datagram);
-    for (const Bytes& reply : script_(datagram)) {
+    for (const Bytes& reply : m_script(datagram)) {
       std::size_t sent = 0;
-      socket_.SendTo(from, reply.data(), reply.size(), sent);
+      m_socket.SendTo(from, reply.data(), reply.size(), sent);
     }
   }
 }

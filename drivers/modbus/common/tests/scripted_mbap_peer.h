@@ -29,7 +29,7 @@ class ScriptedMbapPeer {
   ScriptedMbapPeer(const ScriptedMbapPeer&) = delete;
   ScriptedMbapPeer& operator=(const ScriptedMbapPeer&) = delete;
 
-  net::Endpoint Endpoint() const { return endpoint_; }
+  net::Endpoint Endpoint() const { return m_endpoint; }
 
   driver_test::Recorder<Bytes> requests;
   std::atomic<int> connections{0};
@@ -40,12 +40,12 @@ class ScriptedMbapPeer {
   void ServeConnection(net::Socket& connection);
   void ServeUdp();
 
-  net::Protocol protocol_;
-  Script script_;
-  net::Socket socket_;
-  net::Endpoint endpoint_;
-  net::WakeEvent stop_;
-  std::thread thread_;
+  net::Protocol m_protocol;
+  Script m_script;
+  net::Socket m_socket;
+  net::Endpoint m_endpoint;
+  net::WakeEvent m_stop;
+  std::thread m_thread;
 };
 
 // The answer to a request frame with the request's header (its transaction) and this PDU.

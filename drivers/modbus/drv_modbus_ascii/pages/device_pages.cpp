@@ -35,7 +35,7 @@ constexpr PageMaker kPropertyPages[] = {MakeAccess, Make<CBlockSizesPage>, Make<
 
 CAsciiDevicePage::CAsciiDevicePage(CDriverPageEntry* entry, UINT wizardTemplateId, UINT propertyTemplateId,
                                    DWORD helpContext)
-    : CSettingsObjectPage(entry, wizardTemplateId, propertyTemplateId, helpContext), model_(ModelOf(entry->device)) {}
+    : CSettingsObjectPage(entry, wizardTemplateId, propertyTemplateId, helpContext), m_model(ModelOf(entry->device)) {}
 
 LRESULT CAsciiDevicePage::OnWizardNext() { return WizardStep(kWizardOrder, 1); }
 LRESULT CAsciiDevicePage::OnWizardBack() { return WizardStep(kWizardOrder, -1); }

@@ -23,10 +23,10 @@ class CAsciiDevicePage : public CSettingsObjectPage<CModbusAsciiDeviceProp, Asci
 
  protected:
   bool IsInUse() const override { return prop_.IsDeviceInUse(); }
-  Model DeviceModel() const { return model_; }
+  Model DeviceModel() const { return m_model; }
 
  private:
-  Model model_;
+  Model m_model;
 };
 
 class CDataSettingsPage : public nx::modbus_pages::CDataSettingsPage<CAsciiDevicePage, AsciiDeviceSettings> {

@@ -39,7 +39,7 @@ class AsciiSlave {
  public:
   enum class Fault { None, Silent, LowerCaseLrc, BadLrc, WrongFunction };
 
-  AsciiSlave() : map_(100) {}
+  AsciiSlave() : m_map(100) {}
 
   std::optional<Bytes> Answer(const SentFrame& frame) {
     std::array<std::uint8_t, nx::modbus::kAsciiMaxBinaryLength> binary{};
@@ -50,13 +50,13 @@ class AsciiSlave {
     if (nx::modbus::kAsciiFraming.check({binary.data(), length}, header, pdu) != nx::modbus::Cause::Ok) {
       return std::nullopt;
     }
-    const Fault fault = fault_.load();
+    const Fault fault = m_fault.load();
     if (fault == Fault::Silent || header.unit != 1) return std::nullopt;
     nx::modbus::ReplyPdu reply{};
     std::size_t replyLength = 0;
     {
-      std::lock_guard lock(mutex_);
-      replyLength = nx::modbus::Serve(pdu, map_, reply);
+      std::lock_guard lock(m_mutex);
+      replyLength = nx::modbus::Serve(pdu, m_map, reply);
     }
     if (fault == Fault::WrongFunction) reply[0] = static_cast<std::uint8_t>(reply[0] ^ 0x01);
     std::array<std::uint8_t, nx::modbus::kAsciiMaxBinaryLength> adu{};
@@ -78,27 +78,27 @@ class AsciiSlave {
   }
 
   void SetRegister(std::size_t at, std::uint16_t value) {
-    std::lock_guard lock(mutex_);
-    map_.Registers(nx::modbus::Table::HoldingRegisters)[at] = value;
+    std::lock_guard lock(m_mutex);
+    m_map.Registers(nx::modbus::Table::HoldingRegisters)[at] = value;
   }
   std::uint16_t Register(std::size_t at) {
-    std::lock_guard lock(mutex_);
-    return map_.Registers(nx::modbus::Table::HoldingRegisters)[at];
+    std::lock_guard lock(m_mutex);
+    return m_map.Registers(nx::modbus::Table::HoldingRegisters)[at];
   }
   void SetCoil(std::size_t at, bool on) {
-    std::lock_guard lock(mutex_);
-    map_.Bits(nx::modbus::Table::Coils)[at] = on ? 1 : 0;
+    std::lock_guard lock(m_mutex);
+    m_map.Bits(nx::modbus::Table::Coils)[at] = on ? 1 : 0;
   }
   bool Coil(std::size_t at) {
-    std::lock_guard lock(mutex_);
-    return map_.Bits(nx::modbus::Table::Coils)[at] != 0;
+    std::lock_guard lock(m_mutex);
+    return m_map.Bits(nx::modbus::Table::Coils)[at] != 0;
   }
-  void SetFault(Fault fault) { fault_ = fault; }
+  void SetFault(Fault fault) { m_fault = fault; }
 
  private:
-  std::mutex mutex_;
-  nx::modbus::testing::MemoryMap map_;
-  std::atomic<Fault> fault_{Fault::None};
+  std::mutex m_mutex;
+  nx::modbus::testing::MemoryMap m_map;
+  std::atomic<Fault> m_fault{Fault::None};
 };
 
 class AsciiEngineTest : public ::testing::Test {

@@ -14,7 +14,7 @@ std::span<const UINT> WizardOrder() { return kWizardOrder; }
 
 CModbusDevicePage::CModbusDevicePage(CDriverPageEntry* entry, UINT wizardTemplateId, UINT propertyTemplateId,
                                      DWORD helpContext)
-    : CSettingsObjectPage(entry, wizardTemplateId, propertyTemplateId, helpContext), model_(ModelOf(entry->device)) {}
+    : CSettingsObjectPage(entry, wizardTemplateId, propertyTemplateId, helpContext), m_model(ModelOf(entry->device)) {}
 
 LRESULT CModbusDevicePage::OnWizardNext() { return WizardStep(WizardOrder(), 1); }
 

@@ -25,10 +25,10 @@ class CModbusDevicePage : public CSettingsObjectPage<CModbusDeviceProp, ModbusDe
  protected:
   bool IsInUse() const override { return prop_.IsDeviceInUse(); }
 
-  Model DeviceModel() const { return model_; }
+  Model DeviceModel() const { return m_model; }
 
  private:
-  Model model_;
+  Model m_model;
 };
 
 }  // namespace modbus_rtu::pages

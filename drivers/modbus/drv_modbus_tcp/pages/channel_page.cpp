@@ -16,7 +16,7 @@ constexpr UINT kMaxPort = 65535;
 
 CChannelPage::CChannelPage(CDriverPageEntry* entry)
     : CDriverSettingsPage(entry, kChannelWizard, kChannelProperty, kChannelHelp),
-      prop_(*static_cast<CModbusEthernetChannelProp*>(entry->customProp)) {
+      m_prop(*static_cast<CModbusEthernetChannelProp*>(entry->customProp)) {
   ReloadSettings();
   for (UINT id : {kSingleSocket, kMultipleSockets}) {
     HandleNotification(BN_CLICKED, id, [this] {
@@ -34,31 +34,31 @@ BOOL CChannelPage::OnInitDialog() {
 }
 
 void CChannelPage::DoDataExchange(CDataExchange* dx) {
-  DDX_Radio(dx, kSingleSocket, socketChoice_);
-  DDX_Text(dx, kMaxSocketsEdit, maxSockets_);
-  DDV_MinMaxInt(dx, maxSockets_, 1, kMaxSocketsPerDevice);
-  DDX_Text(dx, kGlobalPort, globalPort_);
-  DDV_MinMaxUInt(dx, globalPort_, 0, kMaxPort);
-  DDX_CBIndex(dx, kGlobalProtocol, globalProtocol_);
+  DDX_Radio(dx, kSingleSocket, m_socketChoice);
+  DDX_Text(dx, kMaxSocketsEdit, m_maxSockets);
+  DDV_MinMaxInt(dx, m_maxSockets, 1, kMaxSocketsPerDevice);
+  DDX_Text(dx, kGlobalPort, m_globalPort);
+  DDV_MinMaxUInt(dx, m_globalPort, 0, kMaxPort);
+  DDX_CBIndex(dx, kGlobalProtocol, m_globalProtocol);
 }
 
 bool CChannelPage::IsInUse() const { return Entry().channel != nullptr && Entry().channel->GetRefCount() != 0; }
 
 void CChannelPage::ReloadSettings() {
   int max = 1;
-  socketChoice_ = prop_.IsMultipleSockets(max) ? 1 : 0;
-  maxSockets_ = max;
-  globalPort_ = prop_.GetGlobalPort();
-  globalProtocol_ = prop_.GetGlobalProtocol() == ServerProtocol::Udp ? 1 : 0;
+  m_socketChoice = m_prop.IsMultipleSockets(max) ? 1 : 0;
+  m_maxSockets = max;
+  m_globalPort = m_prop.GetGlobalPort();
+  m_globalProtocol = m_prop.GetGlobalProtocol() == ServerProtocol::Udp ? 1 : 0;
 }
 
 void CChannelPage::StoreSettings() {
-  prop_.SetSocketUsage(socketChoice_ == 1, maxSockets_);
-  prop_.SetGlobalPort(globalPort_);
-  prop_.SetGlobalProtocol(globalProtocol_ == 1 ? ServerProtocol::Udp : ServerProtocol::Tcp);
+  m_prop.SetSocketUsage(m_socketChoice == 1, m_maxSockets);
+  m_prop.SetGlobalPort(m_globalPort);
+  m_prop.SetGlobalProtocol(m_globalProtocol == 1 ? ServerProtocol::Udp : ServerProtocol::Tcp);
 }
 
-void CChannelPage::ApplyControlRules() { EnableSocketCount(socketChoice_ == 1); }
+void CChannelPage::ApplyControlRules() { EnableSocketCount(m_socketChoice == 1); }
 
 void CChannelPage::EnableSocketCount(bool perDevice) {
   for (UINT id : {kMaxSocketsEdit, kMaxSocketsSpin}) EnableControl(id, perDevice);

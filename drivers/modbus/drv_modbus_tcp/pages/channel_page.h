@@ -25,11 +25,11 @@ class CChannelPage : public CDriverSettingsPage {
   // The socket count is chosen only with sockets per device.
   void EnableSocketCount(bool perDevice);
 
-  CModbusEthernetChannelProp& prop_;
-  int socketChoice_ = 0;  // 0 one shared socket, 1 sockets per device
-  int maxSockets_ = 1;
-  UINT globalPort_ = 0;
-  int globalProtocol_ = 0;  // index in the protocol list
+  CModbusEthernetChannelProp& m_prop;
+  int m_socketChoice = 0;  // 0 one shared socket, 1 sockets per device
+  int m_maxSockets = 1;
+  UINT m_globalPort = 0;
+  int m_globalProtocol = 0;  // index in the protocol list
 };
 
 }  // namespace nx::modbus_tcp::pages

@@ -47,37 +47,37 @@ std::uint32_t ImageRegisters(const std::vector<std::uint8_t>& image) {
 }  // namespace
 
 MailboxTable::~MailboxTable() {
-  for (auto& entry : entries_) SWMRGDelete(&entry->guard);
+  for (auto& entry : m_entries) SWMRGDelete(&entry->guard);
 }
 
 int MailboxTable::Add(std::u16string_view key) {
   const std::optional<MailboxKey> parsed = ParseKey(key);
   if (!parsed) return -1;
-  std::lock_guard lock(lock_);
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i]->key == key) return static_cast<int>(i);
+  std::lock_guard lock(m_lock);
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    if (m_entries[i]->key == key) return static_cast<int>(i);
   }
   auto entry = std::make_unique<Entry>();
   if (!SWMRGInitialize(&entry->guard, nullptr)) return -1;
   entry->key.assign(key);
   entry->address = parsed->address;
   entry->unit = parsed->unit;
-  entries_.push_back(std::move(entry));
-  return static_cast<int>(entries_.size() - 1);
+  m_entries.push_back(std::move(entry));
+  return static_cast<int>(m_entries.size() - 1);
 }
 
 MailboxTable::Entry* MailboxTable::Find(std::uint32_t address, std::uint8_t unit) {
-  std::lock_guard lock(lock_);
-  for (auto& entry : entries_) {
+  std::lock_guard lock(m_lock);
+  for (auto& entry : m_entries) {
     if (entry->address == address && entry->unit == unit) return entry.get();
   }
   return nullptr;
 }
 
 MailboxTable::Entry* MailboxTable::At(int entry) {
-  std::lock_guard lock(lock_);
-  if (entry < 0 || static_cast<std::size_t>(entry) >= entries_.size()) return nullptr;
-  return entries_[static_cast<std::size_t>(entry)].get();
+  std::lock_guard lock(m_lock);
+  if (entry < 0 || static_cast<std::size_t>(entry) >= m_entries.size()) return nullptr;
+  return m_entries[static_cast<std::size_t>(entry)].get();
 }
 
 bool MailboxTable::Grow(Entry& entry, std::uint32_t end) {

@@ -70,8 +70,8 @@ class MailboxTable {
   // Grows the image to hold registers up to `end` (exclusive); false when it cannot.
   static bool Grow(Entry& entry, std::uint32_t end);
 
-  std::mutex lock_;
-  std::vector<std::unique_ptr<Entry>> entries_;
+  std::mutex m_lock;
+  std::vector<std::unique_ptr<Entry>> m_entries;
 };
 
 }  // namespace nx::modbus_slave

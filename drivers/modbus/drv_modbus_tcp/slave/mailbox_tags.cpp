@@ -22,10 +22,10 @@ using modbus::Table;
 // holding registers only.
 class ImageWindow final : public modbus::DataMap {
  public:
-  ImageWindow(std::uint32_t start, std::span<std::uint8_t> wire) : start_(start), wire_(wire) {}
+  ImageWindow(std::uint32_t start, std::span<std::uint8_t> wire) : m_start(start), m_wire(wire) {}
 
   bool Contains(Table table, std::uint32_t start, std::uint32_t count) const override {
-    return table == Table::HoldingRegisters && start >= start_ && start + count <= start_ + wire_.size() / 2;
+    return table == Table::HoldingRegisters && start >= m_start && start + count <= m_start + m_wire.size() / 2;
   }
   std::uint8_t ReadBits(Table, std::uint16_t, std::span<std::uint8_t>) override {
     return modbus::exception::kIllegalFunction;
@@ -33,7 +33,7 @@ class ImageWindow final : public modbus::DataMap {
   std::uint8_t ReadRegisters(Table, std::uint16_t start, std::span<std::uint16_t> registers) override {
     for (std::size_t i = 0; i < registers.size(); ++i) {
       const std::size_t at = At(start, i);
-      registers[i] = static_cast<std::uint16_t>(wire_[at] << 8 | wire_[at + 1]);
+      registers[i] = static_cast<std::uint16_t>(m_wire[at] << 8 | m_wire[at + 1]);
     }
     return 0;
   }
@@ -43,17 +43,17 @@ class ImageWindow final : public modbus::DataMap {
   std::uint8_t WriteHoldingRegisters(std::uint16_t start, std::span<const std::uint16_t> registers) override {
     for (std::size_t i = 0; i < registers.size(); ++i) {
       const std::size_t at = At(start, i);
-      wire_[at] = static_cast<std::uint8_t>(registers[i] >> 8);
-      wire_[at + 1] = static_cast<std::uint8_t>(registers[i]);
+      m_wire[at] = static_cast<std::uint8_t>(registers[i] >> 8);
+      m_wire[at + 1] = static_cast<std::uint8_t>(registers[i]);
     }
     return 0;
   }
 
  private:
-  std::size_t At(std::uint16_t start, std::size_t index) const { return 2 * (start - start_ + index); }
+  std::size_t At(std::uint16_t start, std::size_t index) const { return 2 * (start - m_start + index); }
 
-  const std::uint32_t start_;
-  const std::span<std::uint8_t> wire_;
+  const std::uint32_t m_start;
+  const std::span<std::uint8_t> m_wire;
 };
 
 void Read(modbus_slave::MailboxTable& table, int entry, CScanTag& record) {

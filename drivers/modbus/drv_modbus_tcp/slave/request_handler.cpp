@@ -16,7 +16,8 @@ constexpr modbus::ServerLimits kMailboxLimits{
 // other functions never reach it). Remembers why a read or write failed.
 class MailboxView final : public modbus::DataMap {
  public:
-  MailboxView(MailboxTable& table, std::uint32_t peer, std::uint8_t unit) : table_(table), peer_(peer), unit_(unit) {}
+  MailboxView(MailboxTable& table, std::uint32_t peer, std::uint8_t unit)
+      : m_table(table), m_peer(peer), m_unit(unit) {}
 
   bool Contains(Table, std::uint32_t start, std::uint32_t count) const override {
     return start + count <= kMaxImageRegisters;
@@ -25,22 +26,22 @@ class MailboxView final : public modbus::DataMap {
     return modbus::exception::kIllegalFunction;
   }
   std::uint8_t ReadRegisters(Table, std::uint16_t start, std::span<std::uint16_t> registers) override {
-    return failure_ = table_.Read(peer_, unit_, start, registers);
+    return m_failure = m_table.Read(m_peer, m_unit, start, registers);
   }
   std::uint8_t WriteCoils(std::uint16_t, std::span<const std::uint8_t>) override {
     return modbus::exception::kIllegalFunction;
   }
   std::uint8_t WriteHoldingRegisters(std::uint16_t start, std::span<const std::uint16_t> registers) override {
-    return failure_ = table_.Write(peer_, unit_, start, registers);
+    return m_failure = m_table.Write(m_peer, m_unit, start, registers);
   }
 
-  std::uint8_t Failure() const { return failure_; }
+  std::uint8_t Failure() const { return m_failure; }
 
  private:
-  MailboxTable& table_;
-  const std::uint32_t peer_;
-  const std::uint8_t unit_;
-  std::uint8_t failure_ = 0;
+  MailboxTable& m_table;
+  const std::uint32_t m_peer;
+  const std::uint8_t m_unit;
+  std::uint8_t m_failure = 0;
 };
 
 bool IsMultipleWriteOfNothing(std::span<const std::uint8_t> request) {

@@ -3,14 +3,14 @@
 namespace nx::modbus_slave {
 
 UnitMap& SlaveData::MapForMaster(std::uint8_t unit) {
-  if (UnitMap* map = maps_.Find(unit)) return *map;
-  if (unitInUse_ && unitInUse_(unit)) return maps_.Allocate(unit);
-  return maps_.Allocate(0);
+  if (UnitMap* map = m_maps.Find(unit)) return *map;
+  if (m_unitInUse && m_unitInUse(unit)) return m_maps.Allocate(unit);
+  return m_maps.Allocate(0);
 }
 
 int SlaveData::AddMailboxDevice(std::u16string_view key) {
-  mailboxMode_.store(true);
-  return mailboxes_.Add(key);
+  m_mailboxMode.store(true);
+  return m_mailboxes.Add(key);
 }
 
 }  // namespace nx::modbus_slave

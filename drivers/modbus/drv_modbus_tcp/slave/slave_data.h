@@ -28,11 +28,11 @@ using UnitInUse = std::function<bool(std::uint8_t unit)>;
 class SlaveData {
  public:
   SlaveData(DWORD startTick, UnitInUse unitInUse, MailboxReports& reports)
-      : maps_(startTick), unitInUse_(std::move(unitInUse)), reports_(reports) {}
+      : m_maps(startTick), m_unitInUse(std::move(unitInUse)), m_reports(reports) {}
 
-  UnitMaps& Maps() { return maps_; }
-  MailboxTable& Mailboxes() { return mailboxes_; }
-  MailboxReports& Reports() { return reports_; }
+  UnitMaps& Maps() { return m_maps; }
+  MailboxTable& Mailboxes() { return m_mailboxes; }
+  MailboxReports& Reports() { return m_reports; }
 
   // The map a master's request for `unit` is served from: the unit's own once it has one or a
   // local slave device uses the unit, otherwise unit 0's.
@@ -41,14 +41,14 @@ class SlaveData {
   // Switches to mailbox mode and registers a mailbox device by its target text (see
   // MailboxTable::Add); the entry, or -1 when the text is no key.
   int AddMailboxDevice(std::u16string_view key);
-  bool InMailboxMode() const { return mailboxMode_.load(); }
+  bool InMailboxMode() const { return m_mailboxMode.load(); }
 
  private:
-  UnitMaps maps_;
-  MailboxTable mailboxes_;
-  UnitInUse unitInUse_;
-  MailboxReports& reports_;
-  std::atomic<bool> mailboxMode_{false};
+  UnitMaps m_maps;
+  MailboxTable m_mailboxes;
+  UnitInUse m_unitInUse;
+  MailboxReports& m_reports;
+  std::atomic<bool> m_mailboxMode{false};
 };
 
 }  // namespace nx::modbus_slave

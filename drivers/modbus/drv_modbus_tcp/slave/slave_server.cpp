@@ -16,90 +16,90 @@ constexpr net::Timeout kSendLimit{5000};
 
 }  // namespace
 
-SlaveServer::SlaveServer(Handler handler) : handler_(std::move(handler)) {}
+SlaveServer::SlaveServer(Handler handler) : m_handler(std::move(handler)) {}
 
 SlaveServer::~SlaveServer() { Stop(); }
 
 bool SlaveServer::Start(net::Protocol protocol, std::uint16_t port) {
   Stop();
-  stop_.Reset();
+  m_stop.Reset();
   net::Socket socket;
-  if (!stop_.IsValid() || net::Socket::Create(protocol, socket) != 0) return false;
+  if (!m_stop.IsValid() || net::Socket::Create(protocol, socket) != 0) return false;
   socket.SetOption(net::SocketOption::ReuseAddress, 1);
   if (socket.Bind({net::kAnyAddress, port}) != 0) return false;
   if (protocol == net::Protocol::Tcp && socket.Listen(kBacklog) != 0) return false;
   net::Endpoint local;
   if (socket.LocalEndpoint(local) != 0) return false;
-  port_ = local.port;
-  listener_ = std::move(socket);
+  m_port = local.port;
+  m_listener = std::move(socket);
   const bool started =
-      protocol == net::Protocol::Tcp ? server_.Start([this] { AcceptLoop(); }) : server_.Start([this] { UdpLoop(); });
-  if (!started) listener_.Close();
+      protocol == net::Protocol::Tcp ? m_server.Start([this] { AcceptLoop(); }) : m_server.Start([this] { UdpLoop(); });
+  if (!started) m_listener.Close();
   return started;
 }
 
 void SlaveServer::Stop() {
-  if (!server_.Owned()) return;
-  stop_.Set();
+  if (!m_server.Owned()) return;
+  m_stop.Set();
   // Every wait of the server's threads ends on the stop event or on their socket's shutdown.
-  server_.Join(INFINITE);
-  listener_.Close();
+  m_server.Join(INFINITE);
+  m_listener.Close();
   std::list<std::unique_ptr<Connection>> connections;
   {
-    std::lock_guard lock(table_);
-    connections.swap(connections_);
+    std::lock_guard lock(m_table);
+    connections.swap(m_connections);
   }
   for (auto& connection : connections) connection->thread.Join(INFINITE);
-  slots_.fill(nullptr);
+  m_slots.fill(nullptr);
 }
 
 std::size_t SlaveServer::LiveConnections() {
-  std::lock_guard lock(table_);
-  return static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(), [](Connection* c) { return c; }));
+  std::lock_guard lock(m_table);
+  return static_cast<std::size_t>(std::count_if(m_slots.begin(), m_slots.end(), [](Connection* c) { return c; }));
 }
 
 void SlaveServer::AcceptLoop() {
   for (;;) {
     net::Socket socket;
     net::Endpoint peer;
-    if (listener_.Accept(socket, &peer, net::kNoTimeLimit, &stop_) != 0) return;
+    if (m_listener.Accept(socket, &peer, net::kNoTimeLimit, &m_stop) != 0) return;
     Admit(std::move(socket), peer.address);
   }
 }
 
 void SlaveServer::Admit(net::Socket socket, std::uint32_t peer) {
-  std::lock_guard lock(table_);
+  std::lock_guard lock(m_table);
   ReapFinished();
   const std::size_t slot = ChooseSlot();
-  if (Connection* replaced = slots_[slot]) replaced->socket.Shutdown(net::ShutdownHow::Receive);
+  if (Connection* replaced = m_slots[slot]) replaced->socket.Shutdown(net::ShutdownHow::Receive);
   auto connection = std::make_unique<Connection>();
   connection->socket = std::move(socket);
   connection->peer = peer;
-  connection->sequence = ++accepted_;
+  connection->sequence = ++m_accepted;
   Connection& started = *connection;
-  slots_[slot] = &started;
-  connections_.push_back(std::move(connection));
+  m_slots[slot] = &started;
+  m_connections.push_back(std::move(connection));
   // Without a thread the connection is not served: it closes at once.
   if (!started.thread.Start([this, &started] { Serve(started); })) {
-    slots_[slot] = nullptr;
-    connections_.pop_back();
+    m_slots[slot] = nullptr;
+    m_connections.pop_back();
   }
 }
 
 // A free entry, or when all are taken the one accepted earliest.
 std::size_t SlaveServer::ChooseSlot() {
-  const auto freeSlot = std::find(slots_.begin(), slots_.end(), nullptr);
-  if (freeSlot != slots_.end()) return static_cast<std::size_t>(freeSlot - slots_.begin());
-  const auto oldest = std::min_element(slots_.begin(), slots_.end(),
+  const auto freeSlot = std::find(m_slots.begin(), m_slots.end(), nullptr);
+  if (freeSlot != m_slots.end()) return static_cast<std::size_t>(freeSlot - m_slots.begin());
+  const auto oldest = std::min_element(m_slots.begin(), m_slots.end(),
                                        [](Connection* a, Connection* b) { return a->sequence < b->sequence; });
-  return static_cast<std::size_t>(oldest - slots_.begin());
+  return static_cast<std::size_t>(oldest - m_slots.begin());
 }
 
 void SlaveServer::ReapFinished() {
-  for (auto it = connections_.begin(); it != connections_.end();) {
+  for (auto it = m_connections.begin(); it != m_connections.end();) {
     if ((*it)->finished) {
       (*it)->thread.Join(INFINITE);
-      it = connections_.erase(it);
+      it = m_connections.erase(it);
     } else {
       ++it;
     }
@@ -121,20 +121,20 @@ void SlaveServer::Serve(Connection& connection) {
     }
     const std::span<std::uint8_t> pdu(request.data(), header.PduLength());
     if (!ReadExactly(connection.socket, pdu)) break;
-    const Answer answer = handler_(pdu, connection.peer, header.unit, reply);
+    const Answer answer = m_handler(pdu, connection.peer, header.unit, reply);
     const std::size_t length = WrapReply(header, std::span(reply).first(answer.length), adu);
     std::size_t sent = 0;
-    if (length > 0 && connection.socket.SendAll(adu.data(), length, sent, kSendLimit, &stop_) != 0) break;
+    if (length > 0 && connection.socket.SendAll(adu.data(), length, sent, kSendLimit, &m_stop) != 0) break;
     if (answer.closeConnection) break;
   }
   EndConnection(connection);
 }
 
 void SlaveServer::EndConnection(Connection& connection) {
-  std::lock_guard lock(table_);
+  std::lock_guard lock(m_table);
   // The entry may already belong to the connection that replaced this one.
-  const auto slot = std::find(slots_.begin(), slots_.end(), &connection);
-  if (slot != slots_.end()) *slot = nullptr;
+  const auto slot = std::find(m_slots.begin(), m_slots.end(), &connection);
+  if (slot != m_slots.end()) *slot = nullptr;
   connection.socket.Close();
   connection.finished = true;
 }
@@ -143,7 +143,7 @@ bool SlaveServer::ReadExactly(net::Socket& socket, std::span<std::uint8_t> buffe
   std::size_t have = 0;
   while (have < buffer.size()) {
     std::size_t received = 0;
-    if (socket.Receive(buffer.data() + have, buffer.size() - have, received, net::kNoTimeLimit, &stop_) != 0 ||
+    if (socket.Receive(buffer.data() + have, buffer.size() - have, received, net::kNoTimeLimit, &m_stop) != 0 ||
         received == 0) {
       return false;
     }
@@ -166,11 +166,11 @@ void SlaveServer::UdpLoop() {
   std::array<std::uint8_t, kMaxDatagram> datagram{};
   modbus::ReplyPdu reply{};
   std::array<std::uint8_t, modbus::kMbapMaxAduLength> adu{};
-  while (!stop_.IsSet()) {
+  while (!m_stop.IsSet()) {
     std::size_t received = 0;
     net::Endpoint peer;
     const int error =
-        listener_.ReceiveFrom(datagram.data(), datagram.size(), received, peer, net::kNoTimeLimit, &stop_);
+        m_listener.ReceiveFrom(datagram.data(), datagram.size(), received, peer, net::kNoTimeLimit, &m_stop);
     if (error != 0) continue;  // the loop ends when the stop event woke the receive
     MbapRequestHeader header;
     if (!ReadRequestHeader(std::span(datagram).first(received), header) || header.EndsStream() ||
@@ -178,10 +178,10 @@ void SlaveServer::UdpLoop() {
       continue;
     }
     const auto pdu = std::span(datagram).subspan(modbus::kMbapHeaderLength, header.PduLength());
-    const Answer answer = handler_(pdu, peer.address, header.unit, reply);
+    const Answer answer = m_handler(pdu, peer.address, header.unit, reply);
     const std::size_t length = WrapReply(header, std::span(reply).first(answer.length), adu);
     std::size_t sent = 0;
-    if (length > 0) listener_.SendTo(peer, adu.data(), length, sent);
+    if (length > 0) m_listener.SendTo(peer, adu.data(), length, sent);
   }
 }
 

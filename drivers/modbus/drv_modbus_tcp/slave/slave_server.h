@@ -39,8 +39,8 @@ class SlaveServer {
   // Stops listening, ends every connection and joins every thread.
   void Stop();
 
-  bool IsListening() const { return server_.Owned(); }
-  std::uint16_t Port() const { return port_; }
+  bool IsListening() const { return m_server.Owned(); }
+  std::uint16_t Port() const { return m_port; }
   // TCP connections being served now.
   std::size_t LiveConnections();
 
@@ -65,16 +65,16 @@ class SlaveServer {
   bool ReadExactly(net::Socket& socket, std::span<std::uint8_t> buffer);
   bool SkipBytes(net::Socket& socket, std::size_t count);
 
-  const Handler handler_;
-  net::Socket listener_;
-  net::WakeEvent stop_;
-  nx::sync::OwnedThread server_;
-  std::uint16_t port_ = 0;
+  const Handler m_handler;
+  net::Socket m_listener;
+  net::WakeEvent m_stop;
+  nx::sync::OwnedThread m_server;
+  std::uint16_t m_port = 0;
 
-  std::mutex table_;  // guards what follows
-  std::array<Connection*, kMaxConnections> slots_{};
-  std::list<std::unique_ptr<Connection>> connections_;  // every connection thread not yet joined
-  std::uint64_t accepted_ = 0;
+  std::mutex m_table;  // guards what follows
+  std::array<Connection*, kMaxConnections> m_slots{};
+  std::list<std::unique_ptr<Connection>> m_connections;  // every connection thread not yet joined
+  std::uint64_t m_accepted = 0;
 };
 
 }  // namespace nx::modbus_slave

@@ -33,24 +33,24 @@ namespace nx::modbus_slave {
 // Holds a guard for reading (or writing) for its scope; the waits have no time limit.
 class ReadLock {
  public:
-  explicit ReadLock(SWMRG& guard) : guard_(guard) { SWMRGWaitToRead(&guard_, INFINITE); }
-  ~ReadLock() { SWMRGDoneReading(&guard_); }
+  explicit ReadLock(SWMRG& guard) : m_guard(guard) { SWMRGWaitToRead(&m_guard, INFINITE); }
+  ~ReadLock() { SWMRGDoneReading(&m_guard); }
   ReadLock(const ReadLock&) = delete;
   ReadLock& operator=(const ReadLock&) = delete;
 
  private:
-  SWMRG& guard_;
+  SWMRG& m_guard;
 };
 
 class WriteLock {
  public:
-  explicit WriteLock(SWMRG& guard) : guard_(guard) { SWMRGWaitToWrite(&guard_, INFINITE); }
-  ~WriteLock() { SWMRGDoneWriting(&guard_); }
+  explicit WriteLock(SWMRG& guard) : m_guard(guard) { SWMRGWaitToWrite(&m_guard, INFINITE); }
+  ~WriteLock() { SWMRGDoneWriting(&m_guard); }
   WriteLock(const WriteLock&) = delete;
   WriteLock& operator=(const WriteLock&) = delete;
 
  private:
-  SWMRG& guard_;
+  SWMRG& m_guard;
 };
 
 }  // namespace nx::modbus_slave

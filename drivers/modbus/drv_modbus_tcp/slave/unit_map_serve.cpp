@@ -18,41 +18,41 @@ constexpr modbus::ServerLimits kMapLimits{
 // One unit's map as the request decoder sees it. The caller holds the guard of the area.
 class UnitMapView final : public modbus::DataMap {
  public:
-  UnitMapView(UnitMap& map, const WriteTargets& targets) : map_(map), targets_(targets) {}
+  UnitMapView(UnitMap& map, const WriteTargets& targets) : m_map(map), m_targets(targets) {}
 
   bool Contains(Table, std::uint32_t start, std::uint32_t count) const override { return start + count <= kAreaSize; }
 
   std::uint8_t ReadBits(Table table, std::uint16_t start, std::span<std::uint8_t> bits) override {
-    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = map_.Bit(table, static_cast<std::uint32_t>(start + i));
+    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = m_map.Bit(table, static_cast<std::uint32_t>(start + i));
     return 0;
   }
 
   std::uint8_t ReadRegisters(Table table, std::uint16_t start, std::span<std::uint16_t> registers) override {
     for (std::size_t i = 0; i < registers.size(); ++i) {
-      registers[i] = map_.Register(table, static_cast<std::uint32_t>(start + i));
+      registers[i] = m_map.Register(table, static_cast<std::uint32_t>(start + i));
     }
     return 0;
   }
 
   std::uint8_t WriteCoils(std::uint16_t start, std::span<const std::uint8_t> bits) override {
     for (std::size_t i = 0; i < bits.size(); ++i) {
-      map_.SetBit(targets_.bits, static_cast<std::uint32_t>(start + i), bits[i] != 0);
+      m_map.SetBit(m_targets.bits, static_cast<std::uint32_t>(start + i), bits[i] != 0);
     }
-    map_.MarkWritten(targets_.bits, start, static_cast<std::uint32_t>(bits.size()));
+    m_map.MarkWritten(m_targets.bits, start, static_cast<std::uint32_t>(bits.size()));
     return 0;
   }
 
   std::uint8_t WriteHoldingRegisters(std::uint16_t start, std::span<const std::uint16_t> registers) override {
     for (std::size_t i = 0; i < registers.size(); ++i) {
-      map_.SetRegister(targets_.registers, static_cast<std::uint32_t>(start + i), registers[i]);
+      m_map.SetRegister(m_targets.registers, static_cast<std::uint32_t>(start + i), registers[i]);
     }
-    map_.MarkWritten(targets_.registers, start, static_cast<std::uint32_t>(registers.size()));
+    m_map.MarkWritten(m_targets.registers, start, static_cast<std::uint32_t>(registers.size()));
     return 0;
   }
 
  private:
-  UnitMap& map_;
-  const WriteTargets& targets_;
+  UnitMap& m_map;
+  const WriteTargets& m_targets;
 };
 
 struct AreaAccess {

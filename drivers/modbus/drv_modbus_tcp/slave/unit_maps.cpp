@@ -15,17 +15,19 @@ constexpr std::size_t kFlagBytes = kAreaSize + 1;
 }  // namespace
 
 UnitMap::UnitMap()
-    : coils_(kBitBytes), inputs_(kBitBytes), inputRegisters_(kRegisterBytes), holdingRegisters_(kRegisterBytes) {
-  for (auto& flags : written_) flags.assign(kFlagBytes, 0);
+    : m_coils(kBitBytes), m_inputs(kBitBytes), m_inputRegisters(kRegisterBytes), m_holdingRegisters(kRegisterBytes) {
+  for (auto& flags : m_written) flags.assign(kFlagBytes, 0);
 }
 
-std::vector<std::uint8_t>& UnitMap::BitsOf(Table table) { return table == Table::Coils ? coils_ : inputs_; }
-const std::vector<std::uint8_t>& UnitMap::BitsOf(Table table) const { return table == Table::Coils ? coils_ : inputs_; }
+std::vector<std::uint8_t>& UnitMap::BitsOf(Table table) { return table == Table::Coils ? m_coils : m_inputs; }
+const std::vector<std::uint8_t>& UnitMap::BitsOf(Table table) const {
+  return table == Table::Coils ? m_coils : m_inputs;
+}
 std::vector<std::uint8_t>& UnitMap::RegistersOf(Table table) {
-  return table == Table::HoldingRegisters ? holdingRegisters_ : inputRegisters_;
+  return table == Table::HoldingRegisters ? m_holdingRegisters : m_inputRegisters;
 }
 const std::vector<std::uint8_t>& UnitMap::RegistersOf(Table table) const {
-  return table == Table::HoldingRegisters ? holdingRegisters_ : inputRegisters_;
+  return table == Table::HoldingRegisters ? m_holdingRegisters : m_inputRegisters;
 }
 
 bool UnitMap::Bit(Table table, std::uint32_t index) const { return (BitsOf(table)[index / 8] >> (index % 8) & 1) != 0; }
@@ -48,49 +50,49 @@ void UnitMap::SetRegister(Table table, std::uint32_t index, std::uint16_t value)
 }
 
 void UnitMap::MarkWritten(Table table, std::uint32_t start, std::uint32_t count) {
-  auto& flags = written_[static_cast<std::size_t>(table)];
+  auto& flags = m_written[static_cast<std::size_t>(table)];
   std::fill_n(flags.begin() + start, std::min<std::size_t>(count, kFlagBytes - start), 1);
 }
 
 bool UnitMap::AllWritten(Table table, std::uint32_t start, std::uint32_t count) const {
-  const auto& flags = written_[static_cast<std::size_t>(table)];
+  const auto& flags = m_written[static_cast<std::size_t>(table)];
   const auto first = flags.begin() + start;
   return std::all_of(first, first + std::min<std::size_t>(count, kFlagBytes - start),
                      [](std::uint8_t flag) { return flag != 0; });
 }
 
 UnitMaps::UnitMaps(DWORD startTick) {
-  accessTicks_.fill(startTick);
-  for (SWMRG& guard : guards_) SWMRGInitialize(&guard, nullptr);
+  m_accessTicks.fill(startTick);
+  for (SWMRG& guard : m_guards) SWMRGInitialize(&guard, nullptr);
   Allocate(0);
 }
 
 UnitMaps::~UnitMaps() {
-  for (SWMRG& guard : guards_) SWMRGDelete(&guard);
+  for (SWMRG& guard : m_guards) SWMRGDelete(&guard);
 }
 
 UnitMap& UnitMaps::Allocate(std::uint8_t unit) {
-  std::lock_guard lock(allocation_);
-  auto& map = maps_[unit];
+  std::lock_guard lock(m_allocation);
+  auto& map = m_maps[unit];
   if (!map) map = std::make_unique<UnitMap>();
   return *map;
 }
 
 UnitMap* UnitMaps::Find(std::uint8_t unit) {
-  std::lock_guard lock(allocation_);
-  return maps_[unit].get();
+  std::lock_guard lock(m_allocation);
+  return m_maps[unit].get();
 }
 
 void UnitMaps::SetAccessTime(int unit, DWORD tick) {
   if (unit < 0 || unit >= static_cast<int>(kUnitCount)) return;
-  std::lock_guard lock(accessLock_);
-  accessTicks_[static_cast<std::size_t>(unit)] = tick;
+  std::lock_guard lock(m_accessLock);
+  m_accessTicks[static_cast<std::size_t>(unit)] = tick;
 }
 
 DWORD UnitMaps::AccessTime(int unit) const {
   if (unit < 0 || unit >= static_cast<int>(kUnitCount)) return GetTickCount();
-  std::lock_guard lock(accessLock_);
-  return accessTicks_[static_cast<std::size_t>(unit)];
+  std::lock_guard lock(m_accessLock);
+  return m_accessTicks[static_cast<std::size_t>(unit)];
 }
 
 }  // namespace nx::modbus_slave

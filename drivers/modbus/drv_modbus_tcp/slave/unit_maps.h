@@ -44,8 +44,8 @@ class UnitMap {
   std::vector<std::uint8_t>& RegistersOf(Table table);
   const std::vector<std::uint8_t>& RegistersOf(Table table) const;
 
-  std::vector<std::uint8_t> coils_, inputs_, inputRegisters_, holdingRegisters_;
-  std::array<std::vector<std::uint8_t>, 4> written_;
+  std::vector<std::uint8_t> m_coils, m_inputs, m_inputRegisters, m_holdingRegisters;
+  std::array<std::vector<std::uint8_t>, 4> m_written;
 };
 
 class UnitMaps {
@@ -64,14 +64,14 @@ class UnitMaps {
   void SetAccessTime(int unit, DWORD tick);  // units outside 0..255 are ignored
   DWORD AccessTime(int unit) const;          // outside 0..255: the current tick
 
-  SWMRG& Guard(Table table) { return guards_[static_cast<std::size_t>(table)]; }
+  SWMRG& Guard(Table table) { return m_guards[static_cast<std::size_t>(table)]; }
 
  private:
-  std::mutex allocation_;
-  std::array<std::unique_ptr<UnitMap>, kUnitCount> maps_;
-  mutable std::mutex accessLock_;
-  std::array<DWORD, kUnitCount> accessTicks_;
-  std::array<SWMRG, 4> guards_;
+  std::mutex m_allocation;
+  std::array<std::unique_ptr<UnitMap>, kUnitCount> m_maps;
+  mutable std::mutex m_accessLock;
+  std::array<DWORD, kUnitCount> m_accessTicks;
+  std::array<SWMRG, 4> m_guards;
 };
 
 }  // namespace nx::modbus_slave

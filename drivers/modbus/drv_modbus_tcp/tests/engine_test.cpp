@@ -119,22 +119,22 @@ TEST_F(TcpEngineTest, ARefusedConnectFailsTheReadWithinTheTimeout) {
 // A peer that takes connections (the system completes them) and never answers.
 class SilentPeer {
  public:
-  explicit SilentPeer(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+  explicit SilentPeer(int port) : m_fd(socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     inet_pton(AF_INET, kPeerAddressText, &address.sin_addr);
-    listening_ =
-        fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(fd_, 8) == 0;
+    m_listening =
+        m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_fd, 8) == 0;
   }
   ~SilentPeer() {
-    if (fd_ >= 0) close(fd_);
+    if (m_fd >= 0) close(m_fd);
   }
-  bool Listening() const { return listening_; }
+  bool Listening() const { return m_listening; }
 
  private:
-  int fd_;
-  bool listening_ = false;
+  int m_fd;
+  bool m_listening = false;
 };
 
 TEST_F(TcpEngineTest, ASilentDeviceTimesOutWhileTheOtherIsReadOnTheSameWorker) {

@@ -34,15 +34,15 @@ class CGenericModuleDialog final : public CDialog {
  public:
   CGenericModuleDialog(CWnd* parent, ModuleRecord& module)
       : CDialog(kGenericDialog, parent),
-        module_(module),
-        digitalInputs_(module.counts.digitalInputs),
-        digitalOutputs_(module.counts.digitalOutputs),
-        analogInputs_(module.counts.analogInputs),
-        analogOutputs_(module.counts.analogOutputs),
-        statusBytes_(module.counts.statusRegisters),
-        inputType_(TypeIndex(module.inputType)),
-        outputType_(TypeIndex(module.outputType)),
-        siemens_(module.siemensFormat != 0) {}
+        m_module(module),
+        m_digitalInputs(module.counts.digitalInputs),
+        m_digitalOutputs(module.counts.digitalOutputs),
+        m_analogInputs(module.counts.analogInputs),
+        m_analogOutputs(module.counts.analogOutputs),
+        m_statusBytes(module.counts.statusRegisters),
+        m_inputType(TypeIndex(module.inputType)),
+        m_outputType(TypeIndex(module.outputType)),
+        m_siemens(module.siemensFormat != 0) {}
 
   BOOL OnInitDialog() override {
     for (const UINT id : {kInputType, kOutputType}) {
@@ -54,58 +54,58 @@ class CGenericModuleDialog final : public CDialog {
   }
 
   void DoDataExchange(CDataExchange* dx) override {
-    const std::pair<UINT, UINT*> counts[] = {{kDigitalInputs, &digitalInputs_},
-                                             {kDigitalOutputs, &digitalOutputs_},
-                                             {kAnalogInputs, &analogInputs_},
-                                             {kAnalogOutputs, &analogOutputs_},
-                                             {kControlStatusBytes, &statusBytes_}};
+    const std::pair<UINT, UINT*> counts[] = {{kDigitalInputs, &m_digitalInputs},
+                                             {kDigitalOutputs, &m_digitalOutputs},
+                                             {kAnalogInputs, &m_analogInputs},
+                                             {kAnalogOutputs, &m_analogOutputs},
+                                             {kControlStatusBytes, &m_statusBytes}};
     for (const auto& [id, value] : counts) {
       DDX_Text(dx, static_cast<int>(id), *value);
       DDV_MinMaxUInt(dx, *value, 0, kMaxCount);
     }
-    DDX_CBIndex(dx, kInputType, inputType_);
-    DDX_CBIndex(dx, kOutputType, outputType_);
-    DDX_Check(dx, kSiemensFormat, siemens_);
+    DDX_CBIndex(dx, kInputType, m_inputType);
+    DDX_CBIndex(dx, kOutputType, m_outputType);
+    DDX_Check(dx, kSiemensFormat, m_siemens);
   }
 
   void OnOK() override {
     if (!UpdateData(TRUE)) return;
-    if (digitalInputs_ + digitalOutputs_ + analogInputs_ + analogOutputs_ == 0) {
+    if (m_digitalInputs + m_digitalOutputs + m_analogInputs + m_analogOutputs == 0) {
       FwMessageBox(kEnterGenericChannels);
       return;
     }
-    const DATATYPE input = kAnalogTypes[static_cast<std::size_t>(std::max(0, inputType_))];
-    const DATATYPE output = kAnalogTypes[static_cast<std::size_t>(std::max(0, outputType_))];
-    ModuleCounts& c = module_.counts;
-    c.digitalInputs = static_cast<std::uint8_t>(digitalInputs_);
-    c.digitalOutputs = static_cast<std::uint8_t>(digitalOutputs_);
-    c.analogInputs = static_cast<std::uint8_t>(analogInputs_);
-    c.analogOutputs = static_cast<std::uint8_t>(analogOutputs_);
-    c.controlRegisters = static_cast<std::uint8_t>(statusBytes_);
-    c.statusRegisters = static_cast<std::uint8_t>(statusBytes_);
-    c.inputWords = static_cast<std::uint8_t>(std::min<UINT>(kMaxCount, analogInputs_ * WordsPerChannel(input)));
-    c.outputWords = static_cast<std::uint8_t>(std::min<UINT>(kMaxCount, analogOutputs_ * WordsPerChannel(output)));
-    module_.inputType = input;
-    module_.outputType = output;
-    module_.siemensFormat = siemens_ ? 1 : 0;
+    const DATATYPE input = kAnalogTypes[static_cast<std::size_t>(std::max(0, m_inputType))];
+    const DATATYPE output = kAnalogTypes[static_cast<std::size_t>(std::max(0, m_outputType))];
+    ModuleCounts& c = m_module.counts;
+    c.digitalInputs = static_cast<std::uint8_t>(m_digitalInputs);
+    c.digitalOutputs = static_cast<std::uint8_t>(m_digitalOutputs);
+    c.analogInputs = static_cast<std::uint8_t>(m_analogInputs);
+    c.analogOutputs = static_cast<std::uint8_t>(m_analogOutputs);
+    c.controlRegisters = static_cast<std::uint8_t>(m_statusBytes);
+    c.statusRegisters = static_cast<std::uint8_t>(m_statusBytes);
+    c.inputWords = static_cast<std::uint8_t>(std::min<UINT>(kMaxCount, m_analogInputs * WordsPerChannel(input)));
+    c.outputWords = static_cast<std::uint8_t>(std::min<UINT>(kMaxCount, m_analogOutputs * WordsPerChannel(output)));
+    m_module.inputType = input;
+    m_module.outputType = output;
+    m_module.siemensFormat = m_siemens ? 1 : 0;
     EndDialog(IDOK);
   }
 
  private:
-  ModuleRecord& module_;
-  UINT digitalInputs_;
-  UINT digitalOutputs_;
-  UINT analogInputs_;
-  UINT analogOutputs_;
-  UINT statusBytes_;
-  int inputType_;
-  int outputType_;
-  bool siemens_;
+  ModuleRecord& m_module;
+  UINT m_digitalInputs;
+  UINT m_digitalOutputs;
+  UINT m_analogInputs;
+  UINT m_analogOutputs;
+  UINT m_statusBytes;
+  int m_inputType;
+  int m_outputType;
+  bool m_siemens;
 };
 
 class CBinarySpacerDialog final : public CDialog {
  public:
-  CBinarySpacerDialog(CWnd* parent, ModuleRecord& module) : CDialog(kSpacerDialog, parent), module_(module) {
+  CBinarySpacerDialog(CWnd* parent, ModuleRecord& module) : CDialog(kSpacerDialog, parent), m_module(module) {
     for (const UINT id : {kSpacerInputs, kSpacerOutputs}) {
       HandleNotification(EN_CHANGE, id, [this] { EnableOk(); });
     }
@@ -135,8 +135,8 @@ class CBinarySpacerDialog final : public CDialog {
       FwMessageBox(kSpacerBothWays);
       return;
     }
-    module_.counts.digitalInputs = static_cast<std::uint8_t>(inputs);
-    module_.counts.digitalOutputs = static_cast<std::uint8_t>(outputs);
+    m_module.counts.digitalInputs = static_cast<std::uint8_t>(inputs);
+    m_module.counts.digitalOutputs = static_cast<std::uint8_t>(outputs);
     EndDialog(IDOK);
   }
 
@@ -162,26 +162,26 @@ class CBinarySpacerDialog final : public CDialog {
       ok->EnableWindow(!Text(kSpacerInputs).IsEmpty() || !Text(kSpacerOutputs).IsEmpty());
   }
 
-  ModuleRecord& module_;
+  ModuleRecord& m_module;
 };
 
 class CSerialModuleDialog final : public CDialog {
  public:
   CSerialModuleDialog(CWnd* parent, ModuleRecord& module)
-      : CDialog(kSerialDialog, parent), module_(module), words_(module.inputType != DATATYPE_BYTE) {}
+      : CDialog(kSerialDialog, parent), m_module(module), m_words(module.inputType != DATATYPE_BYTE) {}
 
-  void DoDataExchange(CDataExchange* dx) override { DDX_Check(dx, kWordTags, words_); }
+  void DoDataExchange(CDataExchange* dx) override { DDX_Check(dx, kWordTags, m_words); }
 
   void OnOK() override {
     if (!UpdateData(TRUE)) return;
-    module_.inputType = words_ ? DATATYPE_WORD : DATATYPE_BYTE;
-    module_.outputType = module_.inputType;
+    m_module.inputType = m_words ? DATATYPE_WORD : DATATYPE_BYTE;
+    m_module.outputType = m_module.inputType;
     EndDialog(IDOK);
   }
 
  private:
-  ModuleRecord& module_;
-  bool words_;
+  ModuleRecord& m_module;
+  bool m_words;
 };
 
 template <class Dialog>

@@ -27,22 +27,22 @@ class AsciiPeerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    if (!socat_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
-    server_ = std::make_unique<test::PymodbusServer>(NX_PYMODBUS_SERVER_SCRIPT, socat_.PathB());
-    ASSERT_TRUE(server_->Started());
-    line_ = open(socat_.PathA().c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(line_, 0);
+    if (!m_socat.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
+    m_server = std::make_unique<test::PymodbusServer>(NX_PYMODBUS_SERVER_SCRIPT, m_socat.PathB());
+    ASSERT_TRUE(m_server->Started());
+    m_line = open(m_socat.PathA().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(m_line, 0);
     termios raw{};
-    tcgetattr(line_, &raw);
+    tcgetattr(m_line, &raw);
     cfmakeraw(&raw);
-    tcsetattr(line_, TCSANOW, &raw);
+    tcsetattr(m_line, TCSANOW, &raw);
     // The server is up once it answers.
     for (int i = 0; i < 50 && Ask(false, "01 03 00 00 00 01", std::chrono::milliseconds(200)).empty(); ++i) {
     }
   }
   void TearDown() override {
-    if (line_ >= 0) close(line_);
-    server_.reset();
+    if (m_line >= 0) close(m_line);
+    m_server.reset();
   }
 
   // Sends the request (unit and PDU) and returns the decoded reply, or the cause, or "" when
@@ -53,19 +53,19 @@ class AsciiPeerTest : public ::testing::Test {
     binary.push_back(Lrc(binary));
     Bytes text(kAsciiMaxTextLength);
     text.resize(ToAsciiText(binary, text));
-    tcflush(line_, TCIOFLUSH);
-    receiver_.Expect(write, binary[1]);
+    tcflush(m_line, TCIOFLUSH);
+    m_receiver.Expect(write, binary[1]);
     if (write_all(text) != text.size()) return "unsent";
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (std::chrono::steady_clock::now() < deadline) {
-      pollfd ready{line_, POLLIN, 0};
+      pollfd ready{m_line, POLLIN, 0};
       if (poll(&ready, 1, 20) <= 0) continue;
       std::uint8_t c = 0;
-      if (read(line_, &c, 1) != 1) continue;
-      if (receiver_.Feed(c) != AsciiReplyReceiver::Result::Reply) continue;
+      if (read(m_line, &c, 1) != 1) continue;
+      if (m_receiver.Feed(c) != AsciiReplyReceiver::Result::Reply) continue;
       std::array<std::uint8_t, kAsciiMaxBinaryLength> reply{};
       std::size_t length = 0;
-      const Cause cause = receiver_.Decode(reply, length);
+      const Cause cause = m_receiver.Decode(reply, length);
       if (cause != Cause::Ok) return std::string(ToString(cause));
       return ToHex(std::span<const std::uint8_t>(reply.data(), length - 1));  // without the LRC
     }
@@ -76,17 +76,17 @@ class AsciiPeerTest : public ::testing::Test {
   std::size_t write_all(const Bytes& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-      const ssize_t n = write(line_, bytes.data() + sent, bytes.size() - sent);
+      const ssize_t n = write(m_line, bytes.data() + sent, bytes.size() - sent);
       if (n <= 0) break;
       sent += static_cast<std::size_t>(n);
     }
     return sent;
   }
 
-  serial::testing::SocatPair socat_;
-  std::unique_ptr<test::PymodbusServer> server_;
-  int line_ = -1;
-  AsciiReplyReceiver receiver_;
+  serial::testing::SocatPair m_socat;
+  std::unique_ptr<test::PymodbusServer> m_server;
+  int m_line = -1;
+  AsciiReplyReceiver m_receiver;
 };
 
 TEST_F(AsciiPeerTest, ReadsWritesAndExceptionsCrossTheLine) {

@@ -14,8 +14,8 @@ namespace nx::modbus::testing {
 class MemoryMap : public DataMap {
  public:
   explicit MemoryMap(std::size_t size) {
-    for (auto& bits : bits_) bits.assign(size, 0);
-    for (auto& registers : registers_) registers.assign(size, 0);
+    for (auto& bits : m_bits) bits.assign(size, 0);
+    for (auto& registers : m_registers) registers.assign(size, 0);
   }
 
   bool Contains(Table table, std::uint32_t start, std::uint32_t count) const override {
@@ -42,11 +42,11 @@ class MemoryMap : public DataMap {
     return 0;
   }
 
-  std::vector<std::uint8_t>& Bits(Table table) { return bits_[table == Table::Coils ? 0 : 1]; }
-  const std::vector<std::uint8_t>& Bits(Table table) const { return bits_[table == Table::Coils ? 0 : 1]; }
-  std::vector<std::uint16_t>& Registers(Table table) { return registers_[table == Table::HoldingRegisters ? 0 : 1]; }
+  std::vector<std::uint8_t>& Bits(Table table) { return m_bits[table == Table::Coils ? 0 : 1]; }
+  const std::vector<std::uint8_t>& Bits(Table table) const { return m_bits[table == Table::Coils ? 0 : 1]; }
+  std::vector<std::uint16_t>& Registers(Table table) { return m_registers[table == Table::HoldingRegisters ? 0 : 1]; }
   const std::vector<std::uint16_t>& Registers(Table table) const {
-    return registers_[table == Table::HoldingRegisters ? 0 : 1];
+    return m_registers[table == Table::HoldingRegisters ? 0 : 1];
   }
 
   // The exception code every read and write answers with (0: they succeed).
@@ -57,8 +57,8 @@ class MemoryMap : public DataMap {
     return table == Table::Coils || table == Table::DiscreteInputs ? Bits(table).size() : Registers(table).size();
   }
 
-  std::array<std::vector<std::uint8_t>, 2> bits_;        // coils, discrete inputs
-  std::array<std::vector<std::uint16_t>, 2> registers_;  // holding, input registers
+  std::array<std::vector<std::uint8_t>, 2> m_bits;        // coils, discrete inputs
+  std::array<std::vector<std::uint16_t>, 2> m_registers;  // holding, input registers
 };
 
 }  // namespace nx::modbus::testing

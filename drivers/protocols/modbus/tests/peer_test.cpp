@@ -40,18 +40,18 @@ constexpr int kWaitMs = 2000;
 
 class Fd {
  public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
+  explicit Fd(int fd = -1) : m_fd(fd) {}
   ~Fd() { Close(); }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
+  int get() const { return m_fd; }
   void Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
   }
 
  private:
-  int fd_;
+  int m_fd;
 };
 
 // Reads from `fd` into `assembler` until it reports a frame; empty after kWaitMs of silence.

@@ -30,21 +30,21 @@ std::u16string FolderOf(const CString& file) {
 
 CItemPersistencePage::CItemPersistencePage(CDriverPageEntry* entry, const ItemPersistenceForm& form)
     : CDriverPropertyPage(entry, form.wizardTemplate, form.propertyTemplate, kItemPersistenceHelp),
-      prop_(*static_cast<CItemPersistenceProp*>(entry->customProp)),
-      browse_(form.browse),
-      enabled_(prop_.IsEnabled()),
-      dataFile_(prop_.GetDataFile()) {
+      m_prop(*static_cast<CItemPersistenceProp*>(entry->customProp)),
+      m_browse(form.browse),
+      m_enabled(m_prop.IsEnabled()),
+      m_dataFile(m_prop.GetDataFile()) {
   HandleNotification(BN_CLICKED, kPersistenceEnableBox, [this] {
     EnableFileControls(IsDlgButtonChecked(kPersistenceEnableBox) == BST_CHECKED);
     OnControlChanged();
   });
   HandleNotification(EN_CHANGE, kPersistenceFileEdit, [this] { OnControlChanged(); });
-  if (browse_) HandleCommand(kPersistenceBrowseButton, [this] { Browse(); });
+  if (m_browse) HandleCommand(kPersistenceBrowseButton, [this] { Browse(); });
 }
 
 BOOL CItemPersistencePage::OnInitDialog() {
-  fileEdit_.SubclassDlgItem(kPersistenceFileEdit, this);
-  fileEdit_.LimitText(kMaxPersistenceFileChars);
+  m_fileEdit.SubclassDlgItem(kPersistenceFileEdit, this);
+  m_fileEdit.LimitText(kMaxPersistenceFileChars);
   return CDriverPropertyPage::OnInitDialog();
 }
 
@@ -61,24 +61,24 @@ BOOL CItemPersistencePage::OnKillActive() {
 }
 
 BOOL CItemPersistencePage::OnApply() {
-  if (enabled_ && FileUsedByAnotherChannel()) {
+  if (m_enabled && FileUsedByAnotherChannel()) {
     BringToFront();
     FwMessageBox(strings::kDataFileNotUnique);
     return FALSE;
   }
-  prop_.SetEnabled(enabled_);
-  prop_.SetDataFile(dataFile_);
-  if (IsWizardPage()) prop_.SetNewChannel(true);
+  m_prop.SetEnabled(m_enabled);
+  m_prop.SetDataFile(m_dataFile);
+  if (IsWizardPage()) m_prop.SetNewChannel(true);
   SetModifiedFlag(FALSE);
   return TRUE;
 }
 
 void CItemPersistencePage::DoDataExchange(CDataExchange* dx) {
-  DDX_Check(dx, kPersistenceEnableBox, enabled_);
-  DDX_Text(dx, kPersistenceFileEdit, dataFile_);
+  DDX_Check(dx, kPersistenceEnableBox, m_enabled);
+  DDX_Text(dx, kPersistenceFileEdit, m_dataFile);
   if (!dx->m_bSaveAndValidate) {
-    EnableFileControls(enabled_);
-  } else if (enabled_ && dataFile_.IsEmpty()) {
+    EnableFileControls(m_enabled);
+  } else if (m_enabled && m_dataFile.IsEmpty()) {
     FwMessageBox(strings::kNoDataFile);
     dx->Fail();
   }
@@ -95,9 +95,9 @@ void CItemPersistencePage::Browse() {
   CString title;
   filter.LoadString(FwGetResourceHandle(), strings::kBrowseFilter);
   title.LoadString(FwGetResourceHandle(), strings::kBrowseTitle);
-  CFileDialog dialog(FALSE, kDataFileExtension, dataFile_, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR,
+  CFileDialog dialog(FALSE, kDataFileExtension, m_dataFile, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR,
                      filter, this);
-  const std::u16string folder = FolderOf(dataFile_);
+  const std::u16string folder = FolderOf(m_dataFile);
   dialog.m_ofn.lpstrTitle = title;
   dialog.m_ofn.lpstrInitialDir = folder.c_str();
   if (dialog.DoModal() == IDOK) SetDlgItemText(kPersistenceFileEdit, dialog.GetPathName());
@@ -110,7 +110,7 @@ bool CItemPersistencePage::FileUsedByAnotherChannel() const {
     if (channel == Entry().channel) continue;
     auto* other = dynamic_cast<CItemPersistenceProp*>(channel->GetCustomProp());
     if (other != nullptr && other->IsEnabled() &&
-        nx::paths::SameFileName(std::u16string_view(other->GetDataFile()), std::u16string_view(dataFile_),
+        nx::paths::SameFileName(std::u16string_view(other->GetDataFile()), std::u16string_view(m_dataFile),
                                 nx::paths::Case::Insensitive)) {
       return true;
     }

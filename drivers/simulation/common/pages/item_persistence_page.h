@@ -43,11 +43,11 @@ class CItemPersistencePage : public CDriverPropertyPage {
   bool FileUsedByAnotherChannel() const;
   void BringToFront();
 
-  CItemPersistenceProp& prop_;
-  const bool browse_;
-  bool enabled_;
-  CString dataFile_;
-  CCharSetEdit fileEdit_{IsFileFieldChar};
+  CItemPersistenceProp& m_prop;
+  const bool m_browse;
+  bool m_enabled;
+  CString m_dataFile;
+  CCharSetEdit m_fileEdit{IsFileFieldChar};
 };
 
 // For drv_AssignChannelPropSheet: makes the page (which the entry then owns) for page

@@ -11,16 +11,16 @@ namespace {
 
 class StreamSource final : public nx::modbus::MbapByteSource {
  public:
-  explicit StreamSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  explicit StreamSource(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
   bool ReceiveExactly(std::span<std::uint8_t> into) override {
-    if (bytes_.size() < into.size()) return false;
-    std::copy_n(bytes_.begin(), into.size(), into.begin());
-    bytes_ = bytes_.subspan(into.size());
+    if (m_bytes.size() < into.size()) return false;
+    std::copy_n(m_bytes.begin(), into.size(), into.begin());
+    m_bytes = m_bytes.subspan(into.size());
     return true;
   }
 
  private:
-  std::span<const std::uint8_t> bytes_;
+  std::span<const std::uint8_t> m_bytes;
 };
 
 }  // namespace

@@ -22,17 +22,17 @@ void Require(bool holds) {
 
 class OneUnit final : public SlaveUnits {
  public:
-  OneUnit(std::uint8_t unit, bool danielsEnron) : unit_(unit), danielsEnron_(danielsEnron) {}
-  bool Serves(std::uint8_t unit) const override { return unit == unit_; }
+  OneUnit(std::uint8_t unit, bool danielsEnron) : m_unit(unit), m_danielsEnron(danielsEnron) {}
+  bool Serves(std::uint8_t unit) const override { return unit == m_unit; }
   ValueWidth SingleWriteWidth(std::uint8_t unit, std::uint16_t start) const override {
     modbus_listen::WideRange range;
-    if (!danielsEnron_ || !modbus_listen::InWideRange(start, range)) return ValueWidth::Narrow;
+    if (!m_danielsEnron || !modbus_listen::InWideRange(start, range)) return ValueWidth::Narrow;
     return unit == kBroadcastUnit ? ValueWidth::Either : ValueWidth::Wide;
   }
 
  private:
-  std::uint8_t unit_;
-  bool danielsEnron_;
+  std::uint8_t m_unit;
+  bool m_danielsEnron;
 };
 
 }  // namespace

@@ -68,30 +68,30 @@ TEST_F(PeerMastersTest, MbpollWritesAndReadsRegistersAndCoils) {
 
 class LibmodbusMaster {
  public:
-  explicit LibmodbusMaster(std::uint16_t port) : context_(modbus_new_tcp("127.0.0.1", port), modbus_free) {
-    if (context_ && modbus_connect(context_.get()) == 0) connected_ = true;
+  explicit LibmodbusMaster(std::uint16_t port) : m_context(modbus_new_tcp("127.0.0.1", port), modbus_free) {
+    if (m_context && modbus_connect(m_context.get()) == 0) m_connected = true;
   }
   ~LibmodbusMaster() {
-    if (connected_) modbus_close(context_.get());
+    if (m_connected) modbus_close(m_context.get());
   }
-  bool Connected() const { return connected_; }
-  modbus_t* Get() { return context_.get(); }
+  bool Connected() const { return m_connected; }
+  modbus_t* Get() { return m_context.get(); }
 
   // Sends a raw request PDU to unit 1 and returns the reply PDU (empty when none came).
   std::vector<std::uint8_t> Raw(std::initializer_list<std::uint8_t> pdu) {
     std::array<std::uint8_t, MODBUS_TCP_MAX_ADU_LENGTH> request{1};
     std::copy(pdu.begin(), pdu.end(), request.begin() + 1);
-    if (modbus_send_raw_request(context_.get(), request.data(), static_cast<int>(pdu.size() + 1)) < 0) return {};
+    if (modbus_send_raw_request(m_context.get(), request.data(), static_cast<int>(pdu.size() + 1)) < 0) return {};
     std::array<std::uint8_t, MODBUS_TCP_MAX_ADU_LENGTH> reply{};
-    const int length = modbus_receive_confirmation(context_.get(), reply.data());
+    const int length = modbus_receive_confirmation(m_context.get(), reply.data());
     constexpr int kMbapHeader = 7;
     if (length <= kMbapHeader) return {};
     return {reply.begin() + kMbapHeader, reply.begin() + length};
   }
 
  private:
-  std::unique_ptr<modbus_t, void (*)(modbus_t*)> context_;
-  bool connected_ = false;
+  std::unique_ptr<modbus_t, void (*)(modbus_t*)> m_context;
+  bool m_connected = false;
 };
 
 TEST_F(PeerMastersTest, LibmodbusReadsWritesAndMeetsTheLimits) {

@@ -21,17 +21,17 @@ class RecordedReports final : public MailboxReports {
   void ImageAllocationFailed(std::uint32_t address) override { Add("allocation " + std::to_string(address)); }
 
   std::vector<std::string> Lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
+    std::lock_guard lock(m_mutex);
+    return m_lines;
   }
 
  private:
   void Add(std::string line) {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::move(line));
+    std::lock_guard lock(m_mutex);
+    m_lines.push_back(std::move(line));
   }
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
+  std::mutex m_mutex;
+  std::vector<std::string> m_lines;
 };
 
 struct SlaveFixture {

@@ -17,16 +17,16 @@ namespace {
 
 class ChosenUnits final : public SlaveUnits {
  public:
-  explicit ChosenUnits(std::uint8_t choice) : choice_(choice) {}
-  bool Serves(std::uint8_t unit) const override { return (unit & 0x0F) == (choice_ & 0x0F); }
+  explicit ChosenUnits(std::uint8_t choice) : m_choice(choice) {}
+  bool Serves(std::uint8_t unit) const override { return (unit & 0x0F) == (m_choice & 0x0F); }
   ValueWidth SingleWriteWidth(std::uint8_t unit, std::uint16_t start) const override {
-    if ((choice_ & 0x10) == 0 || start <= 5000 || start >= 6000) return ValueWidth::Narrow;
+    if ((m_choice & 0x10) == 0 || start <= 5000 || start >= 6000) return ValueWidth::Narrow;
     if (unit == kBroadcastUnit) return ValueWidth::Either;
-    return (choice_ & 0x20) ? ValueWidth::Wide : ValueWidth::Narrow;
+    return (m_choice & 0x20) ? ValueWidth::Wide : ValueWidth::Narrow;
   }
 
  private:
-  std::uint8_t choice_;
+  std::uint8_t m_choice;
 };
 
 void CheckShape(const RtuRequestAssembler& assembler, const ChosenUnits& units) {
