@@ -34,7 +34,7 @@ class CTagDatabaseContainer;
 class CTagGroup;
 class CTagGroupTable;
 
-namespace nx {
+namespace nx::bytes {
 class ByteReader;
 }
 class CStringArray;
@@ -271,7 +271,7 @@ class CChannel : public CTableObj {
   void SetPhoneBook(const CPhoneBook& book);
   // A channel of a legacy ".kdp" archive of that version (1 to 6): its name, phone book and
   // devices; the driver is not part of it. 1 loaded, else 0.
-  int LoadKDP(nx::ByteReader& archive, UINT version);
+  int LoadKDP(nx::bytes::ByteReader& archive, UINT version);
 
  private:
   void CreateDeviceTableAndPhoneBook();

@@ -1,6 +1,6 @@
 #include "common/contract/com_params.h"
 
-void WriteComParams(nx::ByteWriter& out, const _tagCOMPARAMS& params) {
+void WriteComParams(nx::bytes::ByteWriter& out, const _tagCOMPARAMS& params) {
   out.i32le(params.nPort);
   out.u32le(params.dwBaudRate);
   out.i8(params.nDataBits);
@@ -12,8 +12,8 @@ void WriteComParams(nx::ByteWriter& out, const _tagCOMPARAMS& params) {
   out.u32le(params.dwReportErrors);
 }
 
-bool ReadComParams(nx::ByteReader& in, _tagCOMPARAMS& params) {
-  nx::ByteReader record = in.take(kComParamsSize);
+bool ReadComParams(nx::bytes::ByteReader& in, _tagCOMPARAMS& params) {
+  nx::bytes::ByteReader record = in.take(kComParamsSize);
   if (!record) return false;
   std::uint8_t parity = 0;
   _tagCOMPARAMS read;

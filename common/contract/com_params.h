@@ -43,6 +43,6 @@ struct _tagCOMPARAMS {
 
 inline constexpr std::size_t kComParamsSize = 24;
 
-void WriteComParams(nx::ByteWriter& out, const _tagCOMPARAMS& params);
+void WriteComParams(nx::bytes::ByteWriter& out, const _tagCOMPARAMS& params);
 // False, with `params` unchanged, when fewer than kComParamsSize bytes remain.
-bool ReadComParams(nx::ByteReader& in, _tagCOMPARAMS& params);
+bool ReadComParams(nx::bytes::ByteReader& in, _tagCOMPARAMS& params);

@@ -8,23 +8,23 @@ void CCustomProp::Copy(const CCustomProp& other) {
   m_modified = false;
 }
 
-void CCustomProp::ApplySettingsRecord(nx::ByteReader) {}
+void CCustomProp::ApplySettingsRecord(nx::bytes::ByteReader) {}
 
 void CCustomProp::GetSettingsText(CString&) {}
 
 bool CCustomProp::Load(CXmlFile*, void*, const WCHAR*) { return true; }
 
 int CCustomProp::Load(CFile* file) {
-  nx::records::Read<WORD>(file);
-  m_version = nx::records::Read<WORD>(file);
+  nx::tables::records::Read<WORD>(file);
+  m_version = nx::tables::records::Read<WORD>(file);
   return 1;
 }
 
 bool CCustomProp::Save(CXmlFile*, void*, const WCHAR*) { return true; }
 
 int CCustomProp::Save(CFile* file) {
-  nx::records::Write<WORD>(file, 0);
-  nx::records::Write<WORD>(file, m_version);
+  nx::tables::records::Write<WORD>(file, 0);
+  nx::tables::records::Write<WORD>(file, m_version);
   return 1;
 }
 

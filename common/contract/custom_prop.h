@@ -29,7 +29,7 @@ class CCustomProp {
   // settings too.
   virtual void Copy(const CCustomProp& other);
   // Takes the settings from the legacy settings block; the base takes nothing.
-  virtual void ApplySettingsRecord(nx::ByteReader record);
+  virtual void ApplySettingsRecord(nx::bytes::ByteReader record);
   // Appends a readable description of the settings; the base appends nothing.
   virtual void GetSettingsText(CString& text);
   // XML: the base reads and writes nothing and succeeds.

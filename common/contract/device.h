@@ -37,7 +37,7 @@ class CStdioFile;
 class CStringArray;
 class CWnd;
 
-namespace nx {
+namespace nx::bytes {
 class ByteReader;
 }
 
@@ -139,7 +139,7 @@ class CDevice : public CTableObj {
   int GetFailureCount();
   // A device of a legacy ".kdp" device list of that record version: its name and its tags.
   // 1 loaded, else 0.
-  int LoadKDP(nx::ByteReader& archive, int recordVersion);
+  int LoadKDP(nx::bytes::ByteReader& archive, int recordVersion);
 
   // The internal tag that shows the error state.
   CInternalTag* GetErrorTag();

@@ -6,12 +6,12 @@ namespace {
 
 constexpr std::size_t kTrailingReservedBytes = 180;
 
-void WriteName(nx::ByteWriter& out, const WCHAR (&name)[kDriverNameUnits]) {
+void WriteName(nx::bytes::ByteWriter& out, const WCHAR (&name)[kDriverNameUnits]) {
   for (std::size_t i = 0; i + 1 < kDriverNameUnits; ++i) out.u16le(name[i]);
   out.u16le(0);
 }
 
-void ReadName(nx::ByteReader& in, WCHAR (&name)[kDriverNameUnits]) {
+void ReadName(nx::bytes::ByteReader& in, WCHAR (&name)[kDriverNameUnits]) {
   for (WCHAR& unit : name) {
     std::uint16_t raw = 0;
     in.u16le(raw);
@@ -21,19 +21,19 @@ void ReadName(nx::ByteReader& in, WCHAR (&name)[kDriverNameUnits]) {
 }
 
 template <std::size_t n>
-void WriteWords(nx::ByteWriter& out, const DWORD (&words)[n]) {
+void WriteWords(nx::bytes::ByteWriter& out, const DWORD (&words)[n]) {
   for (DWORD word : words) out.u32le(word);
 }
 
 template <std::size_t n>
-void ReadWords(nx::ByteReader& in, DWORD (&words)[n]) {
+void ReadWords(nx::bytes::ByteReader& in, DWORD (&words)[n]) {
   for (DWORD& word : words) in.u32le(word);
 }
 
 }  // namespace
 
 void WriteDriverInfo(std::vector<std::uint8_t>& out, const _tagDRIVERINFO& info) {
-  nx::ByteWriter writer(out);
+  nx::bytes::ByteWriter writer(out);
   writer.u32le(kDriverInfoSize);
   WriteName(writer, info.szName);
   writer.u16le(0);
@@ -56,14 +56,14 @@ void WriteDriverInfo(std::vector<std::uint8_t>& out, const _tagDRIVERINFO& info)
   writer.bytes(reserved, sizeof reserved);
 }
 
-bool ReadDriverInfo(nx::ByteReader& in, _tagDRIVERINFO& info) {
+bool ReadDriverInfo(nx::bytes::ByteReader& in, _tagDRIVERINFO& info) {
   if (in.remaining() < kDriverInfoSize) return false;
-  nx::ByteReader peek = in;
+  nx::bytes::ByteReader peek = in;
   std::uint32_t size = 0;
   if (!peek.u32le(size) || size != kDriverInfoSize) return false;
 
   // Every read below lies inside the block that `take` has checked.
-  nx::ByteReader block = in.take(kDriverInfoSize);
+  nx::bytes::ByteReader block = in.take(kDriverInfoSize);
   _tagDRIVERINFO read;
   block.u32le(read.dwSize);
   ReadName(block, read.szName);

@@ -78,4 +78,4 @@ void WriteDriverInfo(std::vector<std::uint8_t>& out, const _tagDRIVERINFO& info)
 // Reads one block. False, with `info` unchanged and nothing consumed, when fewer than 1308
 // bytes remain or the size word is not 1308. The names come back terminated within their
 // fields whatever the bytes hold.
-bool ReadDriverInfo(nx::ByteReader& in, _tagDRIVERINFO& info);
+bool ReadDriverInfo(nx::bytes::ByteReader& in, _tagDRIVERINFO& info);

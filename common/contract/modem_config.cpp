@@ -42,9 +42,9 @@ bool CModemConfig::operator==(const CModemConfig& other) const {
 }
 
 void CModemConfig::Load(CFile* file) {
-  nx::records::Read<WORD>(file);
-  const DWORD lineID = nx::records::Read<DWORD>(file);
-  const DWORD size = nx::records::Read<DWORD>(file);
+  nx::tables::records::Read<WORD>(file);
+  const DWORD lineID = nx::tables::records::Read<DWORD>(file);
+  const DWORD size = nx::tables::records::Read<DWORD>(file);
   const DWORD length = file->GetLength();
   const DWORD position = file->GetPosition();
   if (position > length || size > length - position) throw -1;
@@ -59,9 +59,9 @@ void CModemConfig::Load(CFile* file) {
 }
 
 void CModemConfig::Save(CFile* file) const {
-  nx::records::Write<WORD>(file, 0);
-  nx::records::Write<DWORD>(file, m_lineID);
-  nx::records::Write<DWORD>(file, m_size);
+  nx::tables::records::Write<WORD>(file, 0);
+  nx::tables::records::Write<DWORD>(file, m_lineID);
+  nx::tables::records::Write<DWORD>(file, m_size);
   if (m_size != 0) file->Write(m_bytes.get(), m_size);
 }
 

@@ -27,7 +27,7 @@ class CItem;
 class CScaling;
 class CTagTable;
 
-namespace nx {
+namespace nx::bytes {
 class ByteReader;
 }
 
@@ -142,7 +142,7 @@ class CTag : public CTableObj {
 
   // A legacy ".kdp" record of record version 1 to 4; 0 for another version or a record
   // that ends early.
-  int LoadKDP(nx::ByteReader& archive, int recordVersion);
+  int LoadKDP(nx::bytes::ByteReader& archive, int recordVersion);
 
  protected:
   // Hands the tag to the driver of the first item's channel; 1 when the driver accepted it.

@@ -10,7 +10,7 @@
 #include "platform/bytes/byte_order.h"
 #include "platform/files/file.h"
 
-namespace nx::records {
+namespace nx::tables::records {
 
 template <typename T>
 concept RecordField = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
@@ -19,14 +19,14 @@ template <RecordField T>
 T Read(CFile* file) {
   std::uint8_t raw[sizeof(T)];
   if (file->Read(raw, sizeof raw) != sizeof raw) throw -1;
-  return std::bit_cast<T>(LoadUnsigned<ByteOrder::Little, UnsignedFor<T>>(raw));
+  return std::bit_cast<T>(bytes::LoadUnsigned<bytes::ByteOrder::Little, bytes::UnsignedFor<T>>(raw));
 }
 
 template <RecordField T>
 void Write(CFile* file, T value) {
   std::uint8_t raw[sizeof(T)];
-  StoreUnsigned<ByteOrder::Little>(std::bit_cast<UnsignedFor<T>>(value), raw);
+  bytes::StoreUnsigned<bytes::ByteOrder::Little>(std::bit_cast<bytes::UnsignedFor<T>>(value), raw);
   file->Write(raw, sizeof raw);
 }
 
-}  // namespace nx::records
+}  // namespace nx::tables::records

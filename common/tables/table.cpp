@@ -46,7 +46,7 @@ int CTable::LowerBound(const WCHAR* name) const {
 CTableObj* CTable::CopyRecord(int /*index*/) const { return nullptr; }
 
 CTableObj* CTable::GetAt(int index) const {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   return index >= 0 && index < GetCount() ? m_records[index] : nullptr;
 }
 
@@ -59,7 +59,7 @@ void CTable::SetAt(int index, CTableObj* record) {
 
 int CTable::Add(CTableObj* record) {
   if (record == nullptr) return -1;
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   return InsertAt(FindInsertPos(record), record);
 }
 
@@ -85,7 +85,7 @@ bool CTable::Grow() {
 
 void CTable::Remove(CTableObj* record) {
   if (record == nullptr) return;
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   // Several records may share a name in different case: take out this one, not the first.
   const WCHAR* name = record->GetName();
   for (int i = LowerBound(name); i < GetCount() && lstrcmpiW(m_records[i]->GetName(), name) == 0; ++i) {
@@ -97,7 +97,7 @@ void CTable::Remove(CTableObj* record) {
 }
 
 void CTable::RemoveAt(int index) {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   if (index < 0 || index >= GetCount()) return;
   m_records[index]->SetTable(nullptr);
   m_records.erase(m_records.begin() + index);
@@ -125,7 +125,7 @@ void CTable::DestroyRecords() {
 }
 
 void CTable::DeleteAll() {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   DestroyRecords();
   m_flags &= static_cast<BYTE>(~kLoading);
   m_selected = -1;
@@ -148,7 +148,7 @@ bool CTable::AllocateExactly(int count) {
 }
 
 CTableObj* CTable::Find(const WCHAR* name, int* index) const {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   const int at = LowerBound(name);
   if (at >= GetCount() || lstrcmpiW(m_records[at]->GetName(), name) != 0) return nullptr;
   if (index) *index = at;
@@ -156,7 +156,7 @@ CTableObj* CTable::Find(const WCHAR* name, int* index) const {
 }
 
 void CTable::SetModified(bool modified) {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   if ((m_flags & (kLoading | kUntracked)) != 0) return;
   if (((m_flags & kModified) != 0) == modified) return;
   if (!modified) {
@@ -168,27 +168,27 @@ void CTable::SetModified(bool modified) {
 }
 
 bool CTable::IsModified() {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   if ((m_flags & kModified) != 0) return true;
   return std::any_of(m_records.begin(), m_records.end(),
                      [](CTableObj* record) { return record && record->IsModified(); });
 }
 
 void CTable::AddRef() {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   ++m_refCount;
   if (m_owner) m_owner->AddRef();
 }
 
 void CTable::Release() {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   --m_refCount;
   if (m_owner) m_owner->Release();
 }
 
 CTable& CTable::operator=(const CTable& source) {
   if (&source == this) return *this;
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   DeleteAll();
   const int count = source.GetCount();
   if (AllocateExactly(count)) {

@@ -23,7 +23,7 @@ DWORD BytesRemaining(CFile* file) {
 }  // namespace
 
 int CTable::Load(CFile* file) {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   try {
     LoadRecords(file);
   } catch (...) {
@@ -35,7 +35,7 @@ int CTable::Load(CFile* file) {
 }
 
 void CTable::LoadRecords(CFile* file) {
-  using nx::records::Read;
+  using nx::tables::records::Read;
   DestroyRecords();
   Read<std::uint16_t>(file);  // reserved
   m_version = Read<std::uint16_t>(file);
@@ -73,7 +73,7 @@ int CTable::SaveRecord(CFile* file, int index) {
 }
 
 int CTable::Save(CFile* file) {
-  using nx::records::Write;
+  using nx::tables::records::Write;
   Write<std::uint16_t>(file, 0);
   Write<std::uint16_t>(file, m_version);
   Write<std::int32_t>(file, GetCount());

@@ -4,8 +4,8 @@
 #include "common/tables/table.h"
 #include "platform/sync/scoped_lock.h"
 
-namespace nx {
+namespace nx::tables {
 
 using TableLock = sync::ScopedLock<const CTable>;
 
-}  // namespace nx
+}  // namespace nx::tables

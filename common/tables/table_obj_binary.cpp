@@ -14,7 +14,7 @@ bool IsFileOnDisk(const CFile* file) { return file->m_hFile != CFile::hFileNull;
 }  // namespace
 
 int CTableObj::Load(CFile* file, bool /*settingsOnly*/) {
-  using nx::records::Read;
+  using nx::tables::records::Read;
   Read<std::uint16_t>(file);  // reserved
   m_type = Read<std::int16_t>(file);
   m_version = Read<std::uint16_t>(file);
@@ -32,7 +32,7 @@ int CTableObj::Load(CFile* file, bool /*settingsOnly*/) {
 }
 
 int CTableObj::Save(CFile* file, bool /*settingsOnly*/) {
-  using nx::records::Write;
+  using nx::tables::records::Write;
   Write<std::uint16_t>(file, 0);
   Write<std::int16_t>(file, m_type);
   Write<std::uint16_t>(file, m_version);

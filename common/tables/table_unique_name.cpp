@@ -38,7 +38,7 @@ CString Decimal(std::uint32_t number) {
 }  // namespace
 
 bool CTable::MakeUniqueName(CString& name) const {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   if (Find(name) == nullptr) return true;
 
   const int lastPeriod = name.ReverseFind(u'.');

@@ -5,7 +5,7 @@
 #include "common/xml/xml_file.h"
 
 int CTable::Load(CXmlFile* xml, void* parent, const WCHAR* prefix, const WCHAR* listName, const WCHAR* recordName) {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   DestroyRecords();
   void* list = xml->GetElement(parent, prefix, listName, false);
   if (list == nullptr) {

@@ -20,7 +20,7 @@ std::u16string DriverNameOf(const EntryPointTable& entry) {
   block[0] = static_cast<BYTE>(kDriverInfoSize);
   block[1] = static_cast<BYTE>(kDriverInfoSize >> 8);
   if (entry.GetDriverInfo(block.data()) == 0) throw std::runtime_error("the driver refused its information block");
-  nx::ByteReader in(block);
+  nx::bytes::ByteReader in(block);
   _tagDRIVERINFO info;
   if (!ReadDriverInfo(in, info)) throw std::runtime_error("the driver's information block is damaged");
   return info.szName;

@@ -15,8 +15,8 @@ constexpr DWORD kNoModemLine = 0xFFFFFFFFu;
 bool SameParams(const _tagCOMPARAMS& a, const _tagCOMPARAMS& b) {
   std::vector<std::uint8_t> left;
   std::vector<std::uint8_t> right;
-  nx::ByteWriter leftWriter(left);
-  nx::ByteWriter rightWriter(right);
+  nx::bytes::ByteWriter leftWriter(left);
+  nx::bytes::ByteWriter rightWriter(right);
   WriteComParams(leftWriter, a);
   WriteComParams(rightWriter, b);
   return left == right;

@@ -80,7 +80,7 @@ NX_DRIVER_EXPORT fnResolveHostByName fn_SetAsyncHostResolverCallback(fnResolveHo
 NX_DRIVER_EXPORT int fn_GetDriverInfo(BYTE* block) {
   CDriverModule* const module = GetDriverModule();
   if (module == nullptr || block == nullptr) return 0;
-  nx::ByteReader sizeWord(block, sizeof(DWORD));
+  nx::bytes::ByteReader sizeWord(block, sizeof(DWORD));
   DWORD size = 0;
   if (!sizeWord.u32le(size) || size != kDriverInfoSize) return 0;
   return Guarded(0, [&] {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace nx {
+namespace nx::bytes {
 
 enum class ByteOrder { Little, Big };
 
@@ -50,4 +50,4 @@ struct UnsignedOfWidth<8> {
 template <typename T>
 using UnsignedFor = typename UnsignedOfWidth<sizeof(T)>::type;
 
-}  // namespace nx
+}  // namespace nx::bytes

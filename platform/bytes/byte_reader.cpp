@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace nx {
+namespace nx::bytes {
 
 bool ByteReader::consume(std::size_t n, const std::uint8_t*& at) {
   if (n > remaining()) return false;
@@ -33,4 +33,4 @@ bool ByteReader::skip(std::size_t n) {
   return consume(n, at);
 }
 
-}  // namespace nx
+}  // namespace nx::bytes

@@ -18,7 +18,7 @@
 
 #include "platform/bytes/byte_order.h"
 
-namespace nx {
+namespace nx::bytes {
 
 class ByteReader {
  public:
@@ -79,4 +79,4 @@ class ByteReader {
   bool m_failed = false;
 };
 
-}  // namespace nx
+}  // namespace nx::bytes

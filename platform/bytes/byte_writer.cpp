@@ -1,6 +1,6 @@
 #include "platform/bytes/byte_writer.h"
 
-namespace nx {
+namespace nx::bytes {
 
 void ByteWriter::bytes(const void* src, std::size_t n) {
   if (n == 0) return;
@@ -8,4 +8,4 @@ void ByteWriter::bytes(const void* src, std::size_t n) {
   m_out.insert(m_out.end(), p, p + n);
 }
 
-}  // namespace nx
+}  // namespace nx::bytes

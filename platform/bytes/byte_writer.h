@@ -9,7 +9,7 @@
 
 #include "platform/bytes/byte_order.h"
 
-namespace nx {
+namespace nx::bytes {
 
 class ByteWriter {
  public:
@@ -47,4 +47,4 @@ class ByteWriter {
   std::vector<std::uint8_t>& m_out;
 };
 
-}  // namespace nx
+}  // namespace nx::bytes

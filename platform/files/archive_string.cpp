@@ -14,7 +14,7 @@ constexpr std::uint16_t kEscape16 = 0xFFFF;
 
 enum class Prefix { Length, UnicodeMarker, Short };
 
-Prefix ReadLengthOrMarker(ByteReader& in, std::uint32_t& length) {
+Prefix ReadLengthOrMarker(bytes::ByteReader& in, std::uint32_t& length) {
   std::uint8_t length8;
   if (!in.u8(length8)) return Prefix::Short;
   if (length8 != kEscape8) {
@@ -31,7 +31,7 @@ Prefix ReadLengthOrMarker(ByteReader& in, std::uint32_t& length) {
   return in.u32le(length) ? Prefix::Length : Prefix::Short;
 }
 
-void WriteLength(ByteWriter& out, std::size_t length) {
+void WriteLength(bytes::ByteWriter& out, std::size_t length) {
   assert(length < 0xFFFFFFFFu);
   if (length < kEscape8) {
     out.u8(static_cast<std::uint8_t>(length));
@@ -48,8 +48,8 @@ void WriteLength(ByteWriter& out, std::size_t length) {
 
 }  // namespace
 
-StringStatus ReadString(ByteReader& in, std::u16string& text) {
-  ByteReader r = in;
+StringStatus ReadString(bytes::ByteReader& in, std::u16string& text) {
+  bytes::ByteReader r = in;
   std::uint32_t length = 0;
   Prefix prefix = ReadLengthOrMarker(r, length);
   const bool unicode = prefix == Prefix::UnicodeMarker;
@@ -64,7 +64,7 @@ StringStatus ReadString(ByteReader& in, std::u16string& text) {
 
   const std::uint64_t byteCount = unicode ? std::uint64_t{length} * 2 : length;
   if (byteCount > r.remaining()) return StringStatus::ShortText;
-  ByteReader body = r.take(static_cast<std::size_t>(byteCount));
+  bytes::ByteReader body = r.take(static_cast<std::size_t>(byteCount));
 
   if (unicode) {
     std::u16string wide(length, u'\0');
@@ -83,7 +83,7 @@ StringStatus ReadString(ByteReader& in, std::u16string& text) {
   return StringStatus::Ok;
 }
 
-void WriteString(ByteWriter& out, std::u16string_view text, Charset charset) {
+void WriteString(bytes::ByteWriter& out, std::u16string_view text, Charset charset) {
   if (charset == Charset::Ansi) {
     const std::string narrow = text::Utf16ToAnsi(text);
     WriteLength(out, narrow.size());

@@ -23,12 +23,12 @@ enum class StringStatus {
 
 // Reads one string. On failure nothing is consumed and `text` is left alone; the length is
 // checked against the bytes remaining before any memory is taken for the text.
-StringStatus ReadString(ByteReader& in, std::u16string& text);
+StringStatus ReadString(bytes::ByteReader& in, std::u16string& text);
 
 enum class Charset { Ansi, Unicode };
 
 // Writes one string in the shortest length form. Ansi writes the text as Windows-1252 (a
 // character it cannot hold becomes '?'); Unicode writes the marker and UTF-16LE.
-void WriteString(ByteWriter& out, std::u16string_view text, Charset charset);
+void WriteString(bytes::ByteWriter& out, std::u16string_view text, Charset charset);
 
 }  // namespace nx::archive

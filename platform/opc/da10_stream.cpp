@@ -23,7 +23,7 @@ std::optional<std::size_t> ScalarWidth(VARTYPE vt) {
 std::size_t ElementSize(VARTYPE elementType) { return *ScalarWidth(elementType); }
 
 // Writes `width` bytes from `at` (a value of that width in memory) little-endian.
-void WriteUnit(ByteWriter& out, const void* at, std::size_t width) {
+void WriteUnit(bytes::ByteWriter& out, const void* at, std::size_t width) {
   switch (width) {
     case 1: {
       std::uint8_t v;
@@ -55,7 +55,7 @@ void WriteUnit(ByteWriter& out, const void* at, std::size_t width) {
 }
 
 // Reads a little-endian value of `width` bytes into memory at `at`.
-bool ReadUnit(ByteReader& in, void* at, std::size_t width) {
+bool ReadUnit(bytes::ByteReader& in, void* at, std::size_t width) {
   switch (width) {
     case 0:
       return true;
@@ -88,7 +88,7 @@ bool ReadUnit(ByteReader& in, void* at, std::size_t width) {
   }
 }
 
-void WriteZeros(ByteWriter& out, std::size_t count) {
+void WriteZeros(bytes::ByteWriter& out, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) out.u8(0);
 }
 
@@ -106,7 +106,7 @@ std::size_t ElementCount(const SAFEARRAY& array) {
   return count;
 }
 
-void WriteVariantImage(ByteWriter& out, const VARIANT& value) {
+void WriteVariantImage(bytes::ByteWriter& out, const VARIANT& value) {
   out.u16le(value.vt);
   WriteZeros(out, 6);
   const std::size_t width = ScalarWidth(value.vt).value_or(0);
@@ -114,14 +114,14 @@ void WriteVariantImage(ByteWriter& out, const VARIANT& value) {
   WriteZeros(out, 8 - width);
 }
 
-void WriteString(ByteWriter& out, BSTR text, StringLength length) {
+void WriteString(bytes::ByteWriter& out, BSTR text, StringLength length) {
   const UINT characters = SysStringLen(text);
   out.u32le(length == StringLength::Bytes ? characters * 2 : characters);
   for (UINT i = 0; i < characters; ++i) out.u16le(text[i]);
   out.u16le(0);
 }
 
-void WriteArray(ByteWriter& out, const SAFEARRAY& array, VARTYPE elementType) {
+void WriteArray(bytes::ByteWriter& out, const SAFEARRAY& array, VARTYPE elementType) {
   out.u16le(array.cDims);
   out.u16le(array.fFeatures);
   out.u32le(array.cbElements);
@@ -137,7 +137,7 @@ void WriteArray(ByteWriter& out, const SAFEARRAY& array, VARTYPE elementType) {
   for (std::size_t i = 0; i < count; ++i) WriteUnit(out, data + i * size, size);
 }
 
-ValueRead ReadString(ByteReader& in, VARIANT& value, StringLength length) {
+ValueRead ReadString(bytes::ByteReader& in, VARIANT& value, StringLength length) {
   std::uint32_t declared = 0;
   if (!in.u32le(declared)) return ValueRead::Short;
   value.vt = VT_BSTR;
@@ -163,7 +163,7 @@ ValueRead ReadString(ByteReader& in, VARIANT& value, StringLength length) {
   return ValueRead::Ok;
 }
 
-ValueRead ReadArray(ByteReader& in, VARIANT& value, VARTYPE vt) {
+ValueRead ReadArray(bytes::ByteReader& in, VARIANT& value, VARTYPE vt) {
   const VARTYPE elementType = vt & VT_TYPEMASK;
   std::uint16_t dimensions = 0;
   std::uint16_t features = 0;
@@ -197,7 +197,7 @@ ValueRead ReadArray(ByteReader& in, VARIANT& value, VARTYPE vt) {
 
 }  // namespace
 
-void WriteGroupHeader(ByteWriter& out, const OPCGROUPHEADER& header) {
+void WriteGroupHeader(bytes::ByteWriter& out, const OPCGROUPHEADER& header) {
   out.u32le(header.dwSize);
   out.u32le(header.dwItemCount);
   out.u32le(header.hClientGroup);
@@ -205,7 +205,7 @@ void WriteGroupHeader(ByteWriter& out, const OPCGROUPHEADER& header) {
   out.i32le(header.hrStatus);
 }
 
-void WriteItemHeader(ByteWriter& out, const OPCITEMHEADER1& header) {
+void WriteItemHeader(bytes::ByteWriter& out, const OPCITEMHEADER1& header) {
   out.u32le(header.hClient);
   out.u32le(header.dwValueOffset);
   out.u16le(header.wQuality);
@@ -214,52 +214,52 @@ void WriteItemHeader(ByteWriter& out, const OPCITEMHEADER1& header) {
   out.u32le(header.ftTimeStampItem.dwHighDateTime);
 }
 
-void WriteItemHeader(ByteWriter& out, const OPCITEMHEADER2& header) {
+void WriteItemHeader(bytes::ByteWriter& out, const OPCITEMHEADER2& header) {
   out.u32le(header.hClient);
   out.u32le(header.dwValueOffset);
   out.u16le(header.wQuality);
   out.u16le(header.wReserved);
 }
 
-void WriteGroupHeader(ByteWriter& out, const OPCGROUPHEADERWRITE& header) {
+void WriteGroupHeader(bytes::ByteWriter& out, const OPCGROUPHEADERWRITE& header) {
   out.u32le(header.dwItemCount);
   out.u32le(header.hClientGroup);
   out.u32le(header.dwTransactionID);
   out.i32le(header.hrStatus);
 }
 
-void WriteItemHeader(ByteWriter& out, const OPCITEMHEADERWRITE& header) {
+void WriteItemHeader(bytes::ByteWriter& out, const OPCITEMHEADERWRITE& header) {
   out.u32le(header.hClient);
   out.i32le(header.dwError);
 }
 
-bool ReadGroupHeader(ByteReader& in, OPCGROUPHEADER& header) {
-  ByteReader r = in.take(kGroupHeaderSize);
+bool ReadGroupHeader(bytes::ByteReader& in, OPCGROUPHEADER& header) {
+  bytes::ByteReader r = in.take(kGroupHeaderSize);
   return r && r.u32le(header.dwSize) && r.u32le(header.dwItemCount) && r.u32le(header.hClientGroup) &&
          r.u32le(header.dwTransactionID) && r.i32le(header.hrStatus);
 }
 
-bool ReadItemHeader(ByteReader& in, OPCITEMHEADER1& header) {
-  ByteReader r = in.take(kItemHeaderWithTimeSize);
+bool ReadItemHeader(bytes::ByteReader& in, OPCITEMHEADER1& header) {
+  bytes::ByteReader r = in.take(kItemHeaderWithTimeSize);
   return r && r.u32le(header.hClient) && r.u32le(header.dwValueOffset) && r.u16le(header.wQuality) &&
          r.u16le(header.wReserved) && r.u32le(header.ftTimeStampItem.dwLowDateTime) &&
          r.u32le(header.ftTimeStampItem.dwHighDateTime);
 }
 
-bool ReadItemHeader(ByteReader& in, OPCITEMHEADER2& header) {
-  ByteReader r = in.take(kItemHeaderSize);
+bool ReadItemHeader(bytes::ByteReader& in, OPCITEMHEADER2& header) {
+  bytes::ByteReader r = in.take(kItemHeaderSize);
   return r && r.u32le(header.hClient) && r.u32le(header.dwValueOffset) && r.u16le(header.wQuality) &&
          r.u16le(header.wReserved);
 }
 
-bool ReadGroupHeader(ByteReader& in, OPCGROUPHEADERWRITE& header) {
-  ByteReader r = in.take(kGroupHeaderWriteSize);
+bool ReadGroupHeader(bytes::ByteReader& in, OPCGROUPHEADERWRITE& header) {
+  bytes::ByteReader r = in.take(kGroupHeaderWriteSize);
   return r && r.u32le(header.dwItemCount) && r.u32le(header.hClientGroup) && r.u32le(header.dwTransactionID) &&
          r.i32le(header.hrStatus);
 }
 
-bool ReadItemHeader(ByteReader& in, OPCITEMHEADERWRITE& header) {
-  ByteReader r = in.take(kItemHeaderWriteSize);
+bool ReadItemHeader(bytes::ByteReader& in, OPCITEMHEADERWRITE& header) {
+  bytes::ByteReader r = in.take(kItemHeaderWriteSize);
   return r && r.u32le(header.hClient) && r.i32le(header.dwError);
 }
 
@@ -289,7 +289,7 @@ std::size_t ValueImageSize(const VARIANT& value) {
   return kVariantImageSize;
 }
 
-void WriteValue(ByteWriter& out, const VARIANT& value, StringLength length) {
+void WriteValue(bytes::ByteWriter& out, const VARIANT& value, StringLength length) {
   WriteVariantImage(out, value);
   if (value.vt == VT_BSTR) {
     WriteString(out, value.bstrVal, length);
@@ -298,9 +298,9 @@ void WriteValue(ByteWriter& out, const VARIANT& value, StringLength length) {
   }
 }
 
-ValueRead ReadValue(ByteReader& in, VARIANT& value, StringLength length) {
+ValueRead ReadValue(bytes::ByteReader& in, VARIANT& value, StringLength length) {
   VariantInit(&value);
-  ByteReader image = in.take(kVariantImageSize);
+  bytes::ByteReader image = in.take(kVariantImageSize);
   std::uint16_t vt = 0;
   if (!image || !image.u16le(vt) || !image.skip(6)) return ValueRead::Short;
   if (const auto width = ScalarWidth(vt)) {

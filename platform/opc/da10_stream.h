@@ -32,18 +32,18 @@ inline constexpr std::size_t kItemHeaderWriteSize = 8;
 inline constexpr std::size_t kVariantImageSize = 16;
 constexpr std::size_t ArrayDescriptorSize(std::size_t dimensions) { return 16 + 8 * dimensions; }
 
-void WriteGroupHeader(ByteWriter& out, const OPCGROUPHEADER& header);
-void WriteItemHeader(ByteWriter& out, const OPCITEMHEADER1& header);
-void WriteItemHeader(ByteWriter& out, const OPCITEMHEADER2& header);
-void WriteGroupHeader(ByteWriter& out, const OPCGROUPHEADERWRITE& header);
-void WriteItemHeader(ByteWriter& out, const OPCITEMHEADERWRITE& header);
+void WriteGroupHeader(bytes::ByteWriter& out, const OPCGROUPHEADER& header);
+void WriteItemHeader(bytes::ByteWriter& out, const OPCITEMHEADER1& header);
+void WriteItemHeader(bytes::ByteWriter& out, const OPCITEMHEADER2& header);
+void WriteGroupHeader(bytes::ByteWriter& out, const OPCGROUPHEADERWRITE& header);
+void WriteItemHeader(bytes::ByteWriter& out, const OPCITEMHEADERWRITE& header);
 
 // False, with nothing consumed, when the reader holds too few bytes.
-bool ReadGroupHeader(ByteReader& in, OPCGROUPHEADER& header);
-bool ReadItemHeader(ByteReader& in, OPCITEMHEADER1& header);
-bool ReadItemHeader(ByteReader& in, OPCITEMHEADER2& header);
-bool ReadGroupHeader(ByteReader& in, OPCGROUPHEADERWRITE& header);
-bool ReadItemHeader(ByteReader& in, OPCITEMHEADERWRITE& header);
+bool ReadGroupHeader(bytes::ByteReader& in, OPCGROUPHEADER& header);
+bool ReadItemHeader(bytes::ByteReader& in, OPCITEMHEADER1& header);
+bool ReadItemHeader(bytes::ByteReader& in, OPCITEMHEADER2& header);
+bool ReadGroupHeader(bytes::ByteReader& in, OPCGROUPHEADERWRITE& header);
+bool ReadItemHeader(bytes::ByteReader& in, OPCITEMHEADERWRITE& header);
 
 // What the 32-bit length before a string's characters counts. The server's streams count
 // bytes; the client reads a count of characters.
@@ -54,7 +54,7 @@ bool IsStreamArrayElementType(VARTYPE elementType);
 
 // The bytes the value's image takes.
 std::size_t ValueImageSize(const VARIANT& value);
-void WriteValue(ByteWriter& out, const VARIANT& value, StringLength length);
+void WriteValue(bytes::ByteWriter& out, const VARIANT& value, StringLength length);
 
 enum class ValueRead {
   Ok,
@@ -65,6 +65,6 @@ enum class ValueRead {
 // Reads one value image into `value` (made empty first; the caller clears it after use). A
 // string of length 0 is a null BSTR, read without its terminator. An array's element data must
 // be wholly present: its size is checked against the bytes left before anything is allocated.
-ValueRead ReadValue(ByteReader& in, VARIANT& value, StringLength length);
+ValueRead ReadValue(bytes::ByteReader& in, VARIANT& value, StringLength length);
 
 }  // namespace nx::opc

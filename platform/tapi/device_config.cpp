@@ -15,7 +15,7 @@ constexpr DWORD kLongestDialSeconds = 255;
 
 std::vector<BYTE> EncodeDeviceConfig(const ModemDeviceConfig& config) {
   std::vector<BYTE> bytes;
-  ByteWriter w(bytes);
+  bytes::ByteWriter w(bytes);
   w.u32le(kVersion);
   w.u32le(config.port.baudRate);
   w.u8(config.port.dataBits);
@@ -29,7 +29,7 @@ std::vector<BYTE> EncodeDeviceConfig(const ModemDeviceConfig& config) {
 
 std::optional<ModemDeviceConfig> DecodeDeviceConfig(const BYTE* bytes, DWORD size) {
   if (bytes == nullptr || size != kDeviceConfigSize) return std::nullopt;
-  ByteReader r(bytes, size);
+  bytes::ByteReader r(bytes, size);
   DWORD version = 0;
   BYTE parity = 0, stopBits = 0, flow = 0;
   ModemDeviceConfig config;

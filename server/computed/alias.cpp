@@ -71,7 +71,7 @@ bool CAlias::IsInternal() { return AliasNameOfPath(m_mappedTo).CompareNoCase(Get
 int CAlias::Load(CFile* file, bool settingsOnly) {
   CTableObj::Load(file, settingsOnly);
   ReadArchiveString(file, m_mappedTo);
-  m_scanRate = GetVersion() != 0 ? RoundScanRate(nx::records::Read<std::uint32_t>(file)) : 0;
+  m_scanRate = GetVersion() != 0 ? RoundScanRate(nx::tables::records::Read<std::uint32_t>(file)) : 0;
   SetVersion(kRecordVersion);
   return 1;
 }
@@ -79,7 +79,7 @@ int CAlias::Load(CFile* file, bool settingsOnly) {
 int CAlias::Save(CFile* file, bool settingsOnly) {
   CTableObj::Save(file, settingsOnly);
   WriteArchiveString(file, m_mappedTo);
-  nx::records::Write<std::uint32_t>(file, m_scanRate);
+  nx::tables::records::Write<std::uint32_t>(file, m_scanRate);
   return 1;
 }
 

@@ -49,7 +49,7 @@ CTableObj* CAliasTable::CreateRecord() { return new (std::nothrow) CAlias(); }
 void CAliasTable::CreateInternalAliases(CTableObj* object) {
   if (object == nullptr) return;
   {
-    nx::TableLock lock(*this);
+    nx::tables::TableLock lock(*this);
     CreateAliasesOf(object);
   }
   LogCollisions();
@@ -80,7 +80,7 @@ void CAliasTable::CreateAliasesOf(CTableObj* object) {
 void CAliasTable::LogCollisions() {
   std::vector<Collision> collisions;
   {
-    nx::TableLock lock(*this);
+    nx::tables::TableLock lock(*this);
     collisions.swap(m_collisions);
   }
   for (const Collision& c : collisions) nx::computed::LogAliasNameTaken(c.wanted, c.path, c.holderPath, c.given);
@@ -128,7 +128,7 @@ void CAliasTable::RenameAliases(CTableObj* /*object*/, const WCHAR* oldPath, con
 }
 
 void CAliasTable::RenameAliasesLocked(const WCHAR* oldPath, const WCHAR* newPath) {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   const CString oldBase(oldPath);
   const CString newBase(newPath);
   const CString oldName = AliasNameOfPath(oldBase);
@@ -148,7 +148,7 @@ void CAliasTable::RenameAliasesLocked(const WCHAR* oldPath, const WCHAR* newPath
 }
 
 void CAliasTable::RemoveAliasesFor(const WCHAR* path) {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   const CString base(path);
   for (CAlias* alias : AliasesOf(*this))
     if (IsAtOrBelow(alias->GetMappedTo(), base)) Delete(alias);

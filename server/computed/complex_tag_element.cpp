@@ -87,14 +87,14 @@ void CComplexTagElement::Load(CFile* file) {
   ReadArchiveString(file, m_itemId);
   CString unused;
   ReadArchiveString(file, unused);
-  nx::records::Read<std::uint16_t>(file);
+  nx::tables::records::Read<std::uint16_t>(file);
   m_trigger.Load(file);
 }
 
 void CComplexTagElement::Save(CFile* file) const {
   WriteArchiveString(file, m_itemId);
   WriteArchiveString(file, CString());
-  nx::records::Write<std::uint16_t>(file, 0);
+  nx::tables::records::Write<std::uint16_t>(file, 0);
   m_trigger.Save(file);
 }
 

@@ -17,7 +17,7 @@ int CAdvancedComplexTag::Load(CFile* file, bool settingsOnly) {
   nx::model::RecordLock lock(*this);
   CAdvancedTag::Load(file, settingsOnly);
   m_elements.clear();
-  const auto count = nx::records::Read<std::int32_t>(file);
+  const auto count = nx::tables::records::Read<std::int32_t>(file);
   if (count < 0) throw -1;
   for (std::int32_t i = 0; i < count; ++i) {
     auto element = std::make_unique<CComplexTagElement>();
@@ -25,7 +25,7 @@ int CAdvancedComplexTag::Load(CFile* file, bool settingsOnly) {
     const CString itemId = element->GetItemId();
     m_elements[itemId] = std::move(element);
   }
-  nx::records::Read<std::uint16_t>(file);
+  nx::tables::records::Read<std::uint16_t>(file);
   m_trigger.Load(file);
   return 1;
 }
@@ -33,9 +33,9 @@ int CAdvancedComplexTag::Load(CFile* file, bool settingsOnly) {
 int CAdvancedComplexTag::Save(CFile* file, bool settingsOnly) {
   nx::model::RecordLock lock(*this);
   CAdvancedTag::Save(file, settingsOnly);
-  nx::records::Write<std::int32_t>(file, static_cast<std::int32_t>(m_elements.size()));
+  nx::tables::records::Write<std::int32_t>(file, static_cast<std::int32_t>(m_elements.size()));
   for (const auto& [itemId, element] : m_elements) element->Save(file);
-  nx::records::Write<std::uint16_t>(file, 0);
+  nx::tables::records::Write<std::uint16_t>(file, 0);
   m_trigger.Save(file);
   return 1;
 }

@@ -105,7 +105,7 @@ void ComputeTrigger::WriteComplete() {
 }
 
 void ComputeTrigger::Load(CFile* file) {
-  const auto mode = nx::records::Read<std::int32_t>(file);
+  const auto mode = nx::tables::records::Read<std::int32_t>(file);
   if (mode == kByRate) {
     if (!m_rate.Load(file)) throw -1;
   } else if (mode == kByTag) {
@@ -118,7 +118,7 @@ void ComputeTrigger::Load(CFile* file) {
 }
 
 void ComputeTrigger::Save(CFile* file) const {
-  nx::records::Write<std::int32_t>(file, m_mode);
+  nx::tables::records::Write<std::int32_t>(file, m_mode);
   if (m_mode == kByRate) {
     m_rate.Save(file);
     return;

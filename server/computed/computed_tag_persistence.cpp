@@ -17,8 +17,8 @@ int CAdvancedTag::Load(CFile* file, bool settingsOnly) {
   nx::model::RecordLock lock(*this);
   CTableObj::Load(file, settingsOnly);
   ReadArchiveString(file, m_description);
-  nx::records::Read<std::uint8_t>(file);  // reserved
-  m_optionFlag = nx::records::Read<std::uint8_t>(file) != 0;
+  nx::tables::records::Read<std::uint8_t>(file);  // reserved
+  m_optionFlag = nx::tables::records::Read<std::uint8_t>(file) != 0;
   SetVersion(kRecordVersion);
   return 1;
 }
@@ -27,8 +27,8 @@ int CAdvancedTag::Save(CFile* file, bool settingsOnly) {
   nx::model::RecordLock lock(*this);
   CTableObj::Save(file, settingsOnly);
   WriteArchiveString(file, m_description);
-  nx::records::Write<std::uint8_t>(file, 0);
-  nx::records::Write<std::uint8_t>(file, m_optionFlag ? 1 : 0);
+  nx::tables::records::Write<std::uint8_t>(file, 0);
+  nx::tables::records::Write<std::uint8_t>(file, m_optionFlag ? 1 : 0);
   return 1;
 }
 

@@ -44,7 +44,7 @@ int CAdvancedTagTable::LoadRecord(CXmlFile* xml, void* element, const WCHAR* pre
 }
 
 int CAdvancedTagTable::LoadRecord(CFile* file, int index) {
-  const auto kind = nx::records::Read<std::int32_t>(file);
+  const auto kind = nx::tables::records::Read<std::int32_t>(file);
   LoadingKind loading(m_loadingKind, kind);
   return CTable::LoadRecord(file, index);
 }
@@ -64,7 +64,7 @@ int CAdvancedTagTable::SaveRecord(CXmlFile* xml, void* element, const WCHAR* pre
 int CAdvancedTagTable::SaveRecord(CFile* file, int index) {
   auto* tag = static_cast<CAdvancedTag*>(GetAt(index));
   if (tag == nullptr || nx::computed::KindElementName(tag->GetKind()) == nullptr) return 0;
-  nx::records::Write<std::int32_t>(file, tag->GetKind());
+  nx::tables::records::Write<std::int32_t>(file, tag->GetKind());
   return tag->Save(file, false);
 }
 
@@ -77,7 +77,7 @@ bool CAdvancedTagTable::AddTag(CAdvancedTag* tag, bool notify) {
   if (tag == nullptr) return false;
   int index = -1;
   {
-    nx::TableLock lock(*this);
+    nx::tables::TableLock lock(*this);
     CString name(tag->GetName());
     if (MakeUniqueName(name)) {
       tag->SetName(name);

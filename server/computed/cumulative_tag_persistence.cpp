@@ -18,18 +18,18 @@ constexpr const WCHAR* kMaximumElement = u"MaximumValue";
 int CAdvancedOracleCumulativeTag::Load(CFile* file, bool settingsOnly) {
   nx::model::RecordLock lock(*this);
   CAdvancedTag::Load(file, settingsOnly);
-  m_dataType = static_cast<DATATYPE>(nx::records::Read<std::int32_t>(file));
+  m_dataType = static_cast<DATATYPE>(nx::tables::records::Read<std::int32_t>(file));
   ReadArchiveString(file, m_counterItemId);
-  m_maximumValue = nx::records::Read<std::uint32_t>(file);
+  m_maximumValue = nx::tables::records::Read<std::uint32_t>(file);
   return 1;
 }
 
 int CAdvancedOracleCumulativeTag::Save(CFile* file, bool settingsOnly) {
   nx::model::RecordLock lock(*this);
   CAdvancedTag::Save(file, settingsOnly);
-  nx::records::Write<std::int32_t>(file, m_dataType);
+  nx::tables::records::Write<std::int32_t>(file, m_dataType);
   WriteArchiveString(file, m_counterItemId);
-  nx::records::Write<std::uint32_t>(file, m_maximumValue);
+  nx::tables::records::Write<std::uint32_t>(file, m_maximumValue);
   return 1;
 }
 

@@ -15,9 +15,9 @@ constexpr const WCHAR* kDataTypeElement = u"DataType";
 int CAdvancedDerivedTag::Load(CFile* file, bool settingsOnly) {
   nx::model::RecordLock lock(*this);
   CAdvancedTag::Load(file, settingsOnly);
-  m_dataType = static_cast<DATATYPE>(nx::records::Read<std::int32_t>(file));
+  m_dataType = static_cast<DATATYPE>(nx::tables::records::Read<std::int32_t>(file));
   m_expression->Load(file);
-  nx::records::Read<std::uint16_t>(file);
+  nx::tables::records::Read<std::uint16_t>(file);
   m_trigger.Load(file);
   return 1;
 }
@@ -25,9 +25,9 @@ int CAdvancedDerivedTag::Load(CFile* file, bool settingsOnly) {
 int CAdvancedDerivedTag::Save(CFile* file, bool settingsOnly) {
   nx::model::RecordLock lock(*this);
   CAdvancedTag::Save(file, settingsOnly);
-  nx::records::Write<std::int32_t>(file, m_dataType);
+  nx::tables::records::Write<std::int32_t>(file, m_dataType);
   m_expression->Save(file);
-  nx::records::Write<std::uint16_t>(file, 0);
+  nx::tables::records::Write<std::uint16_t>(file, 0);
   m_trigger.Save(file);
   return 1;
 }

@@ -43,15 +43,15 @@ constexpr const WCHAR* kExpressionElement = u"Expression";
 }  // namespace
 
 void CExpression::Load(CFile* file) {
-  nx::records::Read<std::uint16_t>(file);
-  nx::records::Read<std::uint32_t>(file);
+  nx::tables::records::Read<std::uint16_t>(file);
+  nx::tables::records::Read<std::uint32_t>(file);
   ReadArchiveString(file, m_text);
   m_program.clear();
 }
 
 void CExpression::Save(CFile* file) const {
-  nx::records::Write<std::uint16_t>(file, 0);
-  nx::records::Write<std::uint32_t>(file, 0);
+  nx::tables::records::Write<std::uint16_t>(file, 0);
+  nx::tables::records::Write<std::uint32_t>(file, 0);
   WriteArchiveString(file, m_text);
 }
 

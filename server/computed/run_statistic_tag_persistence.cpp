@@ -28,7 +28,7 @@ const WCHAR* CAdvancedRunStatisticTag::ValueElementName() const {
 int CAdvancedRunStatisticTag::Load(CFile* file, bool settingsOnly) {
   nx::model::RecordLock lock(*this);
   CAdvancedTag::Load(file, settingsOnly);
-  m_dataType = static_cast<DATATYPE>(nx::records::Read<std::int32_t>(file));
+  m_dataType = static_cast<DATATYPE>(nx::tables::records::Read<std::int32_t>(file));
   ReadArchiveString(file, m_valueItemId);
   ReadArchiveString(file, m_runItemId);
   return 1;
@@ -37,7 +37,7 @@ int CAdvancedRunStatisticTag::Load(CFile* file, bool settingsOnly) {
 int CAdvancedRunStatisticTag::Save(CFile* file, bool settingsOnly) {
   nx::model::RecordLock lock(*this);
   CAdvancedTag::Save(file, settingsOnly);
-  nx::records::Write<std::int32_t>(file, m_dataType);
+  nx::tables::records::Write<std::int32_t>(file, m_dataType);
   WriteArchiveString(file, m_valueItemId);
   WriteArchiveString(file, m_runItemId);
   return 1;

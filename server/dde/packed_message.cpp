@@ -98,7 +98,7 @@ void SetElements(CValue& value, VARTYPE vt, const std::uint8_t* data, std::size_
 }
 
 // Decodes the value of a write record from its bytes after the handle and size fields.
-bool DecodeWriteValue(ByteReader record, CValue& value) {
+bool DecodeWriteValue(bytes::ByteReader record, CValue& value) {
   std::uint16_t code = 0;
   std::uint16_t count = 0;
   std::uint16_t dataLength = 0;
@@ -106,7 +106,7 @@ bool DecodeWriteValue(ByteReader record, CValue& value) {
   if (code == kCodeText || code == kCodeTextWrite || code == kCodeByteString) {
     std::uint16_t length = 0;
     if (!record.u16le(length)) return false;
-    ByteReader bytes = record.take(length);
+    bytes::ByteReader bytes = record.take(length);
     if (!bytes) return false;
     std::vector<std::uint8_t> content(length);
     bytes.bytes(length, content.data());
@@ -136,7 +136,7 @@ std::vector<Record> ReadRecords(std::span<const std::uint8_t> message, ReadOne r
   std::vector<Record> records;
   PackedHeader header;
   if (!ReadPackedHeader(message, header)) return records;
-  ByteReader in(message.subspan(kPackedHeaderSize));
+  bytes::ByteReader in(message.subspan(kPackedHeaderSize));
   for (std::uint16_t index = 0; index < header.recordCount; ++index) {
     Record record;
     if (!readOne(in, record)) break;
@@ -148,7 +148,7 @@ std::vector<Record> ReadRecords(std::span<const std::uint8_t> message, ReadOne r
 }  // namespace
 
 bool ReadPackedHeader(std::span<const std::uint8_t> message, PackedHeader& header) {
-  ByteReader in(message);
+  bytes::ByteReader in(message);
   std::uint16_t magic = 0;
   std::uint32_t length = 0;
   std::uint16_t type = 0;
@@ -161,10 +161,10 @@ bool ReadPackedHeader(std::span<const std::uint8_t> message, PackedHeader& heade
 }
 
 std::vector<PackedAddRecord> ReadAddRecords(std::span<const std::uint8_t> message) {
-  return ReadRecords<PackedAddRecord>(message, [](ByteReader& in, PackedAddRecord& record) {
+  return ReadRecords<PackedAddRecord>(message, [](bytes::ByteReader& in, PackedAddRecord& record) {
     std::uint16_t nameLength = 0;
     if (!in.u32le(record.clientHandle) || !in.u8(record.flags) || !in.skip(5) || !in.u16le(nameLength)) return false;
-    ByteReader name = in.take(nameLength);
+    bytes::ByteReader name = in.take(nameLength);
     if (!name) return false;
     record.name.resize(nameLength);
     name.bytes(nameLength, record.name.data());
@@ -174,15 +174,16 @@ std::vector<PackedAddRecord> ReadAddRecords(std::span<const std::uint8_t> messag
 }
 
 std::vector<std::uint32_t> ReadHandleRecords(std::span<const std::uint8_t> message) {
-  return ReadRecords<std::uint32_t>(message, [](ByteReader& in, std::uint32_t& handle) { return in.u32le(handle); });
+  return ReadRecords<std::uint32_t>(message,
+                                    [](bytes::ByteReader& in, std::uint32_t& handle) { return in.u32le(handle); });
 }
 
 std::vector<PackedWriteRecord> ReadWriteRecords(std::span<const std::uint8_t> message) {
-  return ReadRecords<PackedWriteRecord>(message, [](ByteReader& in, PackedWriteRecord& record) {
+  return ReadRecords<PackedWriteRecord>(message, [](bytes::ByteReader& in, PackedWriteRecord& record) {
     std::uint16_t size = 0;
     if (!in.u32le(record.serverHandle) || !in.u16le(size)) return false;
     // The size counts the record's bytes after the size field.
-    ByteReader rest = in.take(size);
+    bytes::ByteReader rest = in.take(size);
     if (!rest) return false;
     record.decoded = DecodeWriteValue(rest, record.value);
     return true;
@@ -190,7 +191,7 @@ std::vector<PackedWriteRecord> ReadWriteRecords(std::span<const std::uint8_t> me
 }
 
 std::vector<PackedSetActiveRecord> ReadSetActiveRecords(std::span<const std::uint8_t> message) {
-  return ReadRecords<PackedSetActiveRecord>(message, [](ByteReader& in, PackedSetActiveRecord& record) {
+  return ReadRecords<PackedSetActiveRecord>(message, [](bytes::ByteReader& in, PackedSetActiveRecord& record) {
     return in.u32le(record.serverHandle) && in.u32le(record.flags);
   });
 }
@@ -199,7 +200,7 @@ PackedMessageWriter::PackedMessageWriter(PackedType type) : m_type(type) { m_byt
 
 bool PackedMessageWriter::AddReply(std::uint32_t clientHandle, std::uint32_t serverHandle, std::uint16_t status) {
   if (m_recordCount == std::numeric_limits<std::uint16_t>::max()) return false;
-  ByteWriter out(m_bytes);
+  bytes::ByteWriter out(m_bytes);
   out.u32le(clientHandle);
   out.u32le(serverHandle);
   out.u16le(status);
@@ -214,7 +215,7 @@ bool PackedMessageWriter::Value(std::uint32_t clientHandle, const CValue& value)
   const VARTYPE elementType = static_cast<VARTYPE>(value.vt & ~VT_ARRAY);
   const ValueCode code = CodeOf(elementType);
   std::vector<std::uint8_t> data;
-  ByteWriter dataOut(data);
+  bytes::ByteWriter dataOut(data);
   std::size_t count = 1;
   if (!isArray && code == kCodeText) {
     std::string text = ValueAsAnsiText(value);
@@ -232,7 +233,7 @@ bool PackedMessageWriter::Value(std::uint32_t clientHandle, const CValue& value)
     dataOut.bytes(&value.llVal, GetVarTypeSize(value.vt));
   }
 
-  ByteWriter out(m_bytes);
+  bytes::ByteWriter out(m_bytes);
   out.u32le(clientHandle);
   out.u16le(kPackedOk);
   out.u16le(static_cast<std::uint16_t>(data.size() + 6));
@@ -254,7 +255,7 @@ bool PackedMessageWriter::WriteResult(std::uint32_t clientHandle, std::uint16_t 
 
 bool PackedMessageWriter::HandleAndStatus(std::uint32_t clientHandle, std::uint16_t status) {
   if (m_recordCount == std::numeric_limits<std::uint16_t>::max()) return false;
-  ByteWriter out(m_bytes);
+  bytes::ByteWriter out(m_bytes);
   out.u32le(clientHandle);
   out.u16le(status);
   out.u16le(0);
@@ -264,7 +265,7 @@ bool PackedMessageWriter::HandleAndStatus(std::uint32_t clientHandle, std::uint1
 
 bool PackedMessageWriter::StateReply(std::uint32_t clientHandle, std::uint32_t state) {
   if (m_recordCount == std::numeric_limits<std::uint16_t>::max()) return false;
-  ByteWriter out(m_bytes);
+  bytes::ByteWriter out(m_bytes);
   out.u32le(clientHandle);
   out.u32le(state);
   ++m_recordCount;
@@ -273,7 +274,7 @@ bool PackedMessageWriter::StateReply(std::uint32_t clientHandle, std::uint32_t s
 
 bool PackedMessageWriter::RemoveReply(std::uint32_t clientHandle) {
   if (m_recordCount == std::numeric_limits<std::uint16_t>::max()) return false;
-  ByteWriter out(m_bytes);
+  bytes::ByteWriter out(m_bytes);
   out.u32le(clientHandle);
   ++m_recordCount;
   return true;
@@ -281,7 +282,7 @@ bool PackedMessageWriter::RemoveReply(std::uint32_t clientHandle) {
 
 std::vector<std::uint8_t> PackedMessageWriter::Finish() {
   std::vector<std::uint8_t> header;
-  ByteWriter out(header);
+  bytes::ByteWriter out(header);
   out.u16le(kPackedMagic);
   out.u32le(static_cast<std::uint32_t>(m_bytes.size()));
   out.u16le(static_cast<std::uint16_t>(m_type));

@@ -30,20 +30,20 @@ TableShape ShapeOf(const CValue& value) {
   return shape;
 }
 
-void WriteBlockHeader(ByteWriter& out, std::uint16_t type, std::size_t size) {
+void WriteBlockHeader(bytes::ByteWriter& out, std::uint16_t type, std::size_t size) {
   out.u16le(type);
   out.u16le(static_cast<std::uint16_t>(size));
 }
 
 // The value's array elements (the first `count`) converted to doubles.
 template <typename Element>
-void WriteFloats(ByteWriter& out, const void* data, std::size_t count) {
+void WriteFloats(bytes::ByteWriter& out, const void* data, std::size_t count) {
   const auto* elements = static_cast<const Element*>(data);
   for (std::size_t index = 0; index < count; ++index) out.f64le(static_cast<double>(elements[index]));
 }
 
 template <typename Element>
-void WriteWords(ByteWriter& out, const void* data, std::size_t count, bool asBoolean) {
+void WriteWords(bytes::ByteWriter& out, const void* data, std::size_t count, bool asBoolean) {
   const auto* elements = static_cast<const Element*>(data);
   for (std::size_t index = 0; index < count; ++index) {
     out.u16le(asBoolean ? (elements[index] != 0 ? 1 : 0) : static_cast<std::uint16_t>(elements[index]));
@@ -52,7 +52,7 @@ void WriteWords(ByteWriter& out, const void* data, std::size_t count, bool asBoo
 
 // Writes the data block of an array's first `cells` elements; false when the element type has
 // no XlTable form.
-bool WriteArrayBlock(ByteWriter& out, const CValue& value, std::size_t cells) {
+bool WriteArrayBlock(bytes::ByteWriter& out, const CValue& value, std::size_t cells) {
   const void* data = CArrayDescriptor::FromSafeArray(value.parray)->pvData;
   switch (value.vt & ~VT_ARRAY) {
     case VT_I1:
@@ -102,7 +102,7 @@ std::vector<std::uint8_t> WriteXlTableData(const CValue& value, bool valid) {
   const bool isArray = (value.vt & VT_ARRAY) != 0 && value.parray != nullptr;
   const TableShape shape = ShapeOf(value);
   std::vector<std::uint8_t> data;
-  ByteWriter out(data);
+  bytes::ByteWriter out(data);
   WriteBlockHeader(out, kXlTable, 4);
   out.u16le(static_cast<std::uint16_t>(shape.rows));
   out.u16le(static_cast<std::uint16_t>(shape.columns));
@@ -128,7 +128,7 @@ std::vector<std::uint8_t> WriteXlTableData(const CValue& value, bool valid) {
 namespace {
 
 // Reads `count` 16-bit cells as they are into an array of the value's (16-bit) type.
-bool ReadWordArray(ByteReader& cells, std::size_t count, const TableShape& shape, CValue& value) {
+bool ReadWordArray(bytes::ByteReader& cells, std::size_t count, const TableShape& shape, CValue& value) {
   std::vector<std::uint16_t> words(count);
   for (std::uint16_t& word : words) cells.u16le(word);
   value.CreateArray2D(static_cast<WORD>(shape.rows), static_cast<WORD>(shape.columns), words.data());
@@ -138,7 +138,7 @@ bool ReadWordArray(ByteReader& cells, std::size_t count, const TableShape& shape
 }  // namespace
 
 bool ReadXlTableData(std::span<const std::uint8_t> block, CValue& value) {
-  ByteReader in(block);
+  bytes::ByteReader in(block);
   std::uint16_t tableType = 0;
   std::uint16_t tableSize = 0;
   std::uint16_t rows = 0;
@@ -150,7 +150,7 @@ bool ReadXlTableData(std::span<const std::uint8_t> block, CValue& value) {
     return false;
   }
   // The first data block's own byte count bounds what its cells may use.
-  ByteReader cells = in.take(std::min<std::size_t>(size, in.remaining()));
+  bytes::ByteReader cells = in.take(std::min<std::size_t>(size, in.remaining()));
   const TableShape shape{rows, columns};
   const std::size_t count = shape.Cells();
   if (count == 0) return false;

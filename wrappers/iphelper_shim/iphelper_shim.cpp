@@ -21,7 +21,7 @@ constexpr DWORD kLargestReassembly = 65535;
 std::uint32_t Numeric(DWORD networkOrder) {
   std::uint8_t bytes[4];
   std::memcpy(bytes, &networkOrder, sizeof bytes);
-  return nx::LoadUnsigned<nx::ByteOrder::Big, std::uint32_t>(bytes);
+  return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Big, std::uint32_t>(bytes);
 }
 
 }  // namespace

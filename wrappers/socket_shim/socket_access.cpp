@@ -13,13 +13,13 @@ template <typename Network>
 auto ToHost(Network network) {
   std::uint8_t bytes[sizeof(Network)];
   std::memcpy(bytes, &network, sizeof bytes);
-  return LoadUnsigned<ByteOrder::Big, UnsignedFor<Network>>(bytes);
+  return bytes::LoadUnsigned<bytes::ByteOrder::Big, bytes::UnsignedFor<Network>>(bytes);
 }
 
 template <typename Network, typename Host>
 Network ToNetwork(Host host) {
   std::uint8_t bytes[sizeof(Network)];
-  StoreUnsigned<ByteOrder::Big>(static_cast<UnsignedFor<Network>>(host), bytes);
+  bytes::StoreUnsigned<bytes::ByteOrder::Big>(static_cast<bytes::UnsignedFor<Network>>(host), bytes);
   Network network;
   std::memcpy(&network, bytes, sizeof network);
   return network;

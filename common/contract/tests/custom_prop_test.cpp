@@ -103,7 +103,7 @@ TEST(CustomProp, BaseXmlAndSettingsOperationsDoNothing) {
   prop.GetSettingsText(text);
   EXPECT_EQ(text, CString(u"kept"));
   const BYTE block[CCustomProp::kSettingsRecordSize] = {};
-  prop.ApplySettingsRecord(nx::ByteReader(block, sizeof block));
+  prop.ApplySettingsRecord(nx::bytes::ByteReader(block, sizeof block));
   EXPECT_FALSE(prop.IsModified());
 }
 

@@ -86,7 +86,7 @@ TEST(DriverInfo, BlockReadsBackFieldByField) {
   const _tagDRIVERINFO written = SerialDriverInfo();
   std::vector<std::uint8_t> block;
   WriteDriverInfo(block, written);
-  nx::ByteReader in(block);
+  nx::bytes::ByteReader in(block);
   _tagDRIVERINFO read;
   ASSERT_TRUE(ReadDriverInfo(in, read));
   EXPECT_TRUE(in.empty());
@@ -113,7 +113,7 @@ TEST(DriverInfo, BlockWithAnotherSizeWordOrTooFewBytesIsRefused) {
   for (const Case& c : cases) {
     std::vector<std::uint8_t> block(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(c.length));
     for (std::size_t i = 0; i < 4 && i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(c.sizeWord >> (8 * i));
-    nx::ByteReader in(block);
+    nx::bytes::ByteReader in(block);
     _tagDRIVERINFO info;
     info.dwMaxChannels = 77;
     EXPECT_FALSE(ReadDriverInfo(in, info)) << c.name;
@@ -127,7 +127,7 @@ TEST(DriverInfo, NamesWithoutTerminatorAreCutInsideTheirFields) {
   WriteDriverInfo(block, SerialDriverInfo());
   for (std::size_t at = 4; at < 518; ++at) block[at] = 'x';
   for (std::size_t at = 604; at < 1118; ++at) block[at] = 'y';
-  nx::ByteReader in(block);
+  nx::bytes::ByteReader in(block);
   _tagDRIVERINFO info;
   ASSERT_TRUE(ReadDriverInfo(in, info));
   EXPECT_EQ(std::u16string(info.szName).size(), kDriverNameUnits - 1);
@@ -145,11 +145,11 @@ TEST(DriverInfo, SerialParametersAre24BytesAndRoundTrip) {
   params.dwFlowControl = kFlowRtsManual;
   params.dwReportErrors = 1;
   std::vector<std::uint8_t> bytes;
-  nx::ByteWriter out(bytes);
+  nx::bytes::ByteWriter out(bytes);
   WriteComParams(out, params);
   ASSERT_EQ(bytes.size(), kComParamsSize);
 
-  nx::ByteReader in(bytes);
+  nx::bytes::ByteReader in(bytes);
   _tagCOMPARAMS read;
   ASSERT_TRUE(ReadComParams(in, read));
   EXPECT_EQ(read.nPort, 102);
@@ -161,7 +161,7 @@ TEST(DriverInfo, SerialParametersAre24BytesAndRoundTrip) {
   EXPECT_EQ(read.dwFlowControl, 5u);
   EXPECT_EQ(read.dwReportErrors, 1u);
 
-  nx::ByteReader shortIn(bytes.data(), kComParamsSize - 1);
+  nx::bytes::ByteReader shortIn(bytes.data(), kComParamsSize - 1);
   EXPECT_FALSE(ReadComParams(shortIn, read));
   EXPECT_EQ(shortIn.remaining(), kComParamsSize - 1);
 }

@@ -34,12 +34,12 @@ class TestRecord : public CTableObj {
   // The head, then the value, as derived records append their fields.
   int Load(CFile* file, bool settingsOnly) override {
     if (!CTableObj::Load(file, settingsOnly)) return 0;
-    m_value = nx::records::Read<std::uint32_t>(file);
+    m_value = nx::tables::records::Read<std::uint32_t>(file);
     return 1;
   }
   int Save(CFile* file, bool settingsOnly) override {
     if (!CTableObj::Save(file, settingsOnly)) return 0;
-    nx::records::Write<std::uint32_t>(file, m_value);
+    nx::tables::records::Write<std::uint32_t>(file, m_value);
     return 1;
   }
   using CTableObj::Load;

@@ -4,9 +4,9 @@
 
 namespace nx::modbus_settings {
 
-bool ReadFlag(CFile* file) { return records::Read<BYTE>(file) != 0; }
+bool ReadFlag(CFile* file) { return tables::records::Read<BYTE>(file) != 0; }
 
-void WriteFlag(CFile* file, bool value) { records::Write<BYTE>(file, value ? 1 : 0); }
+void WriteFlag(CFile* file, bool value) { tables::records::Write<BYTE>(file, value ? 1 : 0); }
 
 void ReadXml(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, bool& value) {
   if (group != nullptr) xml->ReadElement(group, prefix, name, true, value);

@@ -12,8 +12,8 @@ namespace modbus_ascii {
 namespace {
 
 using namespace nx::modbus_settings;
-using nx::records::Read;
-using nx::records::Write;
+using nx::tables::records::Read;
+using nx::tables::records::Write;
 
 constexpr DataOptionTexts kDataOptionTexts =
     nx::modbus_serial::DataOptionTexts(strings::kFunction05, strings::kFunction15Only);

@@ -16,8 +16,8 @@ namespace modbus_listen {
 namespace {
 
 using namespace nx::modbus_settings;
-using nx::records::Read;
-using nx::records::Write;
+using nx::tables::records::Read;
+using nx::tables::records::Write;
 
 constexpr const WCHAR* kChannelRecordName = u"ModbusUnsolSer_Channel_Prop";
 

@@ -55,7 +55,7 @@ class WideAnswer {
 
   // A single write: a 32-bit value is stored, a 16-bit one changes nothing; the request is
   // echoed either way.
-  std::uint8_t WriteSingle(std::uint16_t start, nx::ByteReader values, bool wide) {
+  std::uint8_t WriteSingle(std::uint16_t start, nx::bytes::ByteReader values, bool wide) {
     if (!Inside(start, 1)) return exception::kIllegalDataAddress;
     std::uint32_t value = 0;
     if (wide) {
@@ -67,7 +67,7 @@ class WideAnswer {
     return 0;
   }
 
-  std::uint8_t WriteMultiple(std::uint16_t start, std::uint16_t count, nx::ByteReader values) {
+  std::uint8_t WriteMultiple(std::uint16_t start, std::uint16_t count, nx::bytes::ByteReader values) {
     if (count == 0 || count > kMaxWideWriteValues) return exception::kIllegalDataValue;
     if (!Inside(start, count)) return exception::kIllegalDataAddress;
     std::uint8_t byteCount = 0;
@@ -103,7 +103,7 @@ class WideAnswer {
 // A request in a 32-bit range of a "Daniels/Enron" device; nothing for any other request.
 std::optional<std::size_t> AnswerWide(const SlaveRequest& request, CModbusSlaveImage& image,
                                       nx::modbus::ReplyPdu& reply) {
-  nx::ByteReader fields(request.pdu);
+  nx::bytes::ByteReader fields(request.pdu);
   std::uint8_t function = 0;
   std::uint16_t start = 0, count = 0;
   if (!fields.u8(function) || !fields.u16be(start)) return std::nullopt;

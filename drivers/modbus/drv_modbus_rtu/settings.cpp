@@ -14,8 +14,8 @@ namespace modbus_rtu {
 namespace {
 
 using namespace nx::modbus_settings;
-using nx::records::Read;
-using nx::records::Write;
+using nx::tables::records::Read;
+using nx::tables::records::Write;
 
 constexpr DataOptionTexts kDataOptionTexts =
     nx::modbus_serial::DataOptionTexts(strings::kFunction05, strings::kFunction15Only);
@@ -140,7 +140,7 @@ void CModbusDeviceProp::Copy(const CCustomProp& other) {
   m_settings = source->m_settings;
 }
 
-void CModbusDeviceProp::ApplySettingsRecord(nx::ByteReader record) {
+void CModbusDeviceProp::ApplySettingsRecord(nx::bytes::ByteReader record) {
   std::uint32_t values[6] = {};
   for (std::uint32_t& value : values) {
     if (!record.u32le(value)) return;

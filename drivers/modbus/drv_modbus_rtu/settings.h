@@ -85,7 +85,7 @@ class CModbusDeviceProp final : public CCustomProp {
   ~CModbusDeviceProp() override;
 
   void Copy(const CCustomProp& other) override;
-  void ApplySettingsRecord(nx::ByteReader record) override;
+  void ApplySettingsRecord(nx::bytes::ByteReader record) override;
   void GetSettingsText(CString& text) override;
   bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
   int Load(CFile* file) override;

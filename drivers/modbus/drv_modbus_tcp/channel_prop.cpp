@@ -114,8 +114,8 @@ int CModbusEthernetChannelProp::Load(CFile* file) {
   const WORD version = GetVersion();
   ChannelSettings loaded;
   loaded.useMultipleSockets = modbus_settings::ReadFlag(file);
-  if (version >= 2) loaded.legacyTimeoutS = records::Read<DWORD>(file);
-  if (version >= 4) loaded.maxSocketsPerDevice = records::Read<std::int32_t>(file);
+  if (version >= 2) loaded.legacyTimeoutS = tables::records::Read<DWORD>(file);
+  if (version >= 4) loaded.maxSocketsPerDevice = tables::records::Read<std::int32_t>(file);
   loaded.Normalise();
   SetVersion(kVersion);
   PropLock lock(*this);
@@ -129,8 +129,8 @@ int CModbusEthernetChannelProp::Save(CFile* file) {
   CCustomProp::Save(file);
   const ChannelSettings s = Get();
   modbus_settings::WriteFlag(file, s.useMultipleSockets);
-  records::Write<DWORD>(file, s.legacyTimeoutS);
-  records::Write<std::int32_t>(file, s.maxSocketsPerDevice);
+  tables::records::Write<DWORD>(file, s.legacyTimeoutS);
+  tables::records::Write<std::int32_t>(file, s.maxSocketsPerDevice);
   return 1;
 }
 

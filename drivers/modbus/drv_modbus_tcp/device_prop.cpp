@@ -16,8 +16,8 @@ namespace nx::modbus_tcp {
 namespace {
 
 using namespace modbus_settings;
-using records::Read;
-using records::Write;
+using tables::records::Read;
+using tables::records::Write;
 
 constexpr modbus_settings::DataOptionTexts kDataOptionTexts{
     strings::kDataAccessOptions,
@@ -149,7 +149,7 @@ void CModbusEthernetDeviceProp::Copy(const CCustomProp& other) {
   m_inheritLegacyTimeout = source->m_inheritLegacyTimeout;
 }
 
-void CModbusEthernetDeviceProp::ApplySettingsRecord(ByteReader record) {
+void CModbusEthernetDeviceProp::ApplySettingsRecord(bytes::ByteReader record) {
   PropLock lock(*this);
   m_settings.ApplySettingsRecord(record);
 }

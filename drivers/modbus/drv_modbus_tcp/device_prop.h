@@ -39,7 +39,7 @@ class CModbusEthernetDeviceProp final : public CCustomProp {
 
   void Copy(const CCustomProp& other) override;
   // The legacy block of old records (see DeviceSettings::ApplySettingsRecord).
-  void ApplySettingsRecord(ByteReader record) override;
+  void ApplySettingsRecord(bytes::ByteReader record) override;
   void GetSettingsText(CString& text) override;
   bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
   int Load(CFile* file) override;

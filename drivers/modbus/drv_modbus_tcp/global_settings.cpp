@@ -50,16 +50,16 @@ bool GlobalSettings::TakeChanged() {
 }
 
 void GlobalSettings::Load(CFile* file) {
-  const auto protocol = records::Read<DWORD>(file);
-  const auto port = records::Read<DWORD>(file);
+  const auto protocol = tables::records::Read<DWORD>(file);
+  const auto port = tables::records::Read<DWORD>(file);
   std::lock_guard lock(m_mutex);
   m_settings = {.protocol = protocol == 1 ? ServerProtocol::Udp : ServerProtocol::Tcp, .port = port};
 }
 
 void GlobalSettings::Save(CFile* file) const {
   const ServerSettings settings = Get();
-  records::Write<DWORD>(file, static_cast<DWORD>(settings.protocol));
-  records::Write<DWORD>(file, settings.port);
+  tables::records::Write<DWORD>(file, static_cast<DWORD>(settings.protocol));
+  tables::records::Write<DWORD>(file, settings.port);
 }
 
 void GlobalSettings::Load(IXmlFile* xml, void* parent, const WCHAR* prefix) {

@@ -65,7 +65,7 @@ void DeviceSettings::ClampBlockSizes() {
   holdingBlock = ClampRegisterBlock(holdingBlock);
 }
 
-void DeviceSettings::ApplySettingsRecord(ByteReader record) {
+void DeviceSettings::ApplySettingsRecord(bytes::ByteReader record) {
   std::uint32_t output = 0, input = 0, holding = 0, internal = 0;
   std::uint8_t zeroBased = 0, lowWord = 0;
   std::uint16_t privilegeWord = 0;

@@ -74,7 +74,7 @@ struct DeviceSettings {
   // The legacy settings block of old device records: output, input, holding and internal block
   // sizes (32 bits each), zero-based addressing and first word low (8 bits each) and a
   // privileges word. Bit mask writes go off. Nothing changes when the block is short.
-  void ApplySettingsRecord(ByteReader record);
+  void ApplySettingsRecord(bytes::ByteReader record);
 
   bool operator==(const DeviceSettings&) const = default;
 

@@ -11,8 +11,8 @@ namespace {
 using modbus_settings::PropLock;
 using modbus_settings::ReadFlag;
 using modbus_settings::WriteFlag;
-using records::Read;
-using records::Write;
+using tables::records::Read;
+using tables::records::Write;
 
 ModuleRecord ReadModule(CFile* file) {
   ModuleRecord m;

@@ -22,9 +22,9 @@ Cause HeadCause(const MbapHeader& head) {
 std::size_t Wrap(const AduHeader& header, std::span<const std::uint8_t> pdu, std::span<std::uint8_t> adu) {
   const std::size_t length = kMbapHeaderLength + pdu.size();
   if (pdu.empty() || pdu.size() > kMaxPduLength || adu.size() < length) return 0;
-  StoreUnsigned<ByteOrder::Big>(header.transaction, adu.data());
-  StoreUnsigned<ByteOrder::Big>(kMbapProtocolId, adu.data() + 2);
-  StoreUnsigned<ByteOrder::Big>(static_cast<std::uint16_t>(1 + pdu.size()), adu.data() + 4);
+  bytes::StoreUnsigned<bytes::ByteOrder::Big>(header.transaction, adu.data());
+  bytes::StoreUnsigned<bytes::ByteOrder::Big>(kMbapProtocolId, adu.data() + 2);
+  bytes::StoreUnsigned<bytes::ByteOrder::Big>(static_cast<std::uint16_t>(1 + pdu.size()), adu.data() + 4);
   adu[6] = header.unit;
   std::copy(pdu.begin(), pdu.end(), adu.begin() + kMbapHeaderLength);
   return length;
@@ -65,7 +65,7 @@ const Framing kMbapFraming = {
 
 std::optional<MbapHeader> ReadMbapHeader(std::span<const std::uint8_t> adu) {
   MbapHeader head;
-  ByteReader r{adu};
+  bytes::ByteReader r{adu};
   if (!(r.u16be(head.transaction) && r.u16be(head.protocol) && r.u16be(head.length) && r.u8(head.unit))) {
     return std::nullopt;
   }

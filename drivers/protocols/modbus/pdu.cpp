@@ -21,7 +21,7 @@ class PduBuilder {
   }
   PduBuilder& u16(std::uint16_t v) {
     assert(m_length + 2 <= m_bytes.size());
-    StoreUnsigned<ByteOrder::Big>(v, m_bytes.data() + m_length);
+    bytes::StoreUnsigned<bytes::ByteOrder::Big>(v, m_bytes.data() + m_length);
     m_length += 2;
     return *this;
   }

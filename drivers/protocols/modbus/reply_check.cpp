@@ -16,14 +16,14 @@ Cause LengthCause(std::size_t remaining, std::size_t declared) {
   return Cause::Ok;
 }
 
-Verdict CheckException(ByteReader& reply) {
+Verdict CheckException(bytes::ByteReader& reply) {
   std::uint8_t code;
   if (!reply.u8(code)) return Refuse(Cause::Short);
   if (!reply.empty()) return Refuse(Cause::TooLong);
   return {.cause = Cause::Exception, .exceptionCode = code};
 }
 
-Verdict CheckCounted(const Expectation& expect, std::span<const std::uint8_t> pdu, ByteReader& reply) {
+Verdict CheckCounted(const Expectation& expect, std::span<const std::uint8_t> pdu, bytes::ByteReader& reply) {
   std::uint8_t count;
   if (!reply.u8(count)) return Refuse(Cause::Short);
   if (!expect.anyByteCount && count != expect.byteCount) return Refuse(Cause::BadCount);
@@ -33,7 +33,7 @@ Verdict CheckCounted(const Expectation& expect, std::span<const std::uint8_t> pd
   return {.cause = Cause::Ok, .data = pdu.subspan(reply.position(), count)};
 }
 
-Verdict CheckEcho(const Request& request, std::span<const std::uint8_t> pdu, ByteReader& reply) {
+Verdict CheckEcho(const Request& request, std::span<const std::uint8_t> pdu, bytes::ByteReader& reply) {
   const std::size_t echoLength = request.expect.echoLength;
   if (const Cause cause = LengthCause(reply.remaining(), echoLength); cause != Cause::Ok) {
     return Refuse(cause);
@@ -50,7 +50,7 @@ Verdict CheckEcho(const Request& request, std::span<const std::uint8_t> pdu, Byt
 }  // namespace
 
 Verdict CheckPdu(const Request& request, std::span<const std::uint8_t> pdu) {
-  ByteReader reply{pdu};
+  bytes::ByteReader reply{pdu};
   std::uint8_t function;
   if (!reply.u8(function)) return Refuse(Cause::Short);
   if (function == (request.Function() | kExceptionFlag) && request.Function() < kExceptionFlag) {

@@ -250,12 +250,12 @@ class Responder {
 
   void Put8(std::uint8_t v) { m_reply[m_length++] = v; }
   void Put16(std::uint16_t v) {
-    StoreUnsigned<ByteOrder::Big>(v, m_reply.data() + m_length);
+    bytes::StoreUnsigned<bytes::ByteOrder::Big>(v, m_reply.data() + m_length);
     m_length += 2;
   }
 
   std::span<const std::uint8_t> m_request;
-  ByteReader m_fields;
+  bytes::ByteReader m_fields;
   DataMap& m_map;
   ReplyPdu& m_reply;
   const ServerLimits& m_limits;

@@ -149,7 +149,7 @@ int CItemPersistenceProp::Load(CFile* file) {
   }
   CCustomProp::Load(file);
   SetVersion(0);
-  const DWORD enabled = nx::records::Read<DWORD>(file);
+  const DWORD enabled = nx::tables::records::Read<DWORD>(file);
   CString path;
   ReadFileString(file, path);
   TakeLoaded(enabled != 0, path);
@@ -176,7 +176,7 @@ int CItemPersistenceProp::Save(CFile* file) {
   WriteFileString(file, CString(m_recordName));
   PropLock lock(*this);
   CCustomProp::Save(file);
-  nx::records::Write<DWORD>(file, m_enabled ? 1 : 0);
+  nx::tables::records::Write<DWORD>(file, m_enabled ? 1 : 0);
   WriteFileString(file, m_dataFile);
   return 1;
 }

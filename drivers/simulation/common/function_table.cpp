@@ -25,7 +25,7 @@ CSimFunctionTable::~CSimFunctionTable() {
 }
 
 CSimFunction* CSimFunctionTable::GetItem(const WCHAR* key, const SimFunctionParams& params) {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   if (auto* found = static_cast<CSimFunction*>(Find(key))) {
     found->AddRef();
     return found;
@@ -38,19 +38,19 @@ CSimFunction* CSimFunctionTable::GetItem(const WCHAR* key, const SimFunctionPara
 }
 
 void CSimFunctionTable::ReleaseItem(CSimFunction* item) {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   item->Release();
   if (item->GetRefCount() == 0) Delete(item);
 }
 
 bool CSimFunctionTable::ReadValue(CSimFunction* item, CVariantValue& value) {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   CatchUp(GetTickCount());
   return item->GetValue(value);
 }
 
 void CSimFunctionTable::CatchUp(DWORD now) {
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   // A tick a little behind the last step was read before another caller stepped the items
   // to a later one: those steps are done already.
   if (nx::win::TickElapsed(m_lastStep, now) <= kMaxCatchUpMs) return;
@@ -75,7 +75,7 @@ void CSimFunctionTable::Run(std::stop_token stop) {
   while (!wake.wait_for(lock, stop, std::chrono::milliseconds(kStepMs), [] { return false; }) &&
          !stop.stop_requested()) {
     // The tick is read under the lock, so that no read steps the items past it in between.
-    nx::TableLock tableLock(*this);
+    nx::tables::TableLock tableLock(*this);
     CatchUp(GetTickCount());
   }
 }

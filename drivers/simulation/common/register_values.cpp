@@ -23,12 +23,12 @@ constexpr DWORD kMaxBcd = 9999;
 
 template <typename T>
 T Load(const BYTE* at) {
-  return std::bit_cast<T>(nx::LoadUnsigned<nx::ByteOrder::Little, nx::UnsignedFor<T>>(at));
+  return std::bit_cast<T>(nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, nx::bytes::UnsignedFor<T>>(at));
 }
 
 template <typename T>
 void Store(T value, BYTE* at) {
-  nx::StoreUnsigned<nx::ByteOrder::Little>(std::bit_cast<nx::UnsignedFor<T>>(value), at);
+  nx::bytes::StoreUnsigned<nx::bytes::ByteOrder::Little>(std::bit_cast<nx::bytes::UnsignedFor<T>>(value), at);
 }
 
 // Adds one to the unsigned value of T's width, wrapping.

@@ -15,7 +15,7 @@ constexpr WORD kBlockVersion = 0;
 // Slot, model, block version, two area lengths and the string count.
 constexpr std::size_t kMinRecordBytes = 4 + 4 + 2 + 4 + 4 + 4;
 
-SimStateDecode ReadRecord(nx::ByteReader& in, bool byId, SimStateRecord& record) {
+SimStateDecode ReadRecord(nx::bytes::ByteReader& in, bool byId, SimStateRecord& record) {
   if (!ReadSlot(in, byId, record.slot) || !ReadModel(in, kModelCount, record.model)) return SimStateDecode::Damaged;
   WORD block = 0;
   if (!in.u16le(block)) return SimStateDecode::Damaged;
@@ -31,7 +31,7 @@ SimStateDecode ReadRecord(nx::ByteReader& in, bool byId, SimStateRecord& record)
 
 std::vector<BYTE> EncodeSimState(const CDeviceSlots<CSimDevice>& devices) {
   std::vector<BYTE> bytes;
-  nx::ByteWriter out(bytes);
+  nx::bytes::ByteWriter out(bytes);
   out.u16le(kSimStateVersion);
   out.u32le(static_cast<std::uint32_t>(devices.Count()));
   devices.ForEach([&](int slot, const CSimDevice& device) {
@@ -47,7 +47,7 @@ std::vector<BYTE> EncodeSimState(const CDeviceSlots<CSimDevice>& devices) {
 
 SimStateDecode DecodeSimState(std::span<const BYTE> bytes, std::vector<SimStateRecord>& records) {
   records.clear();
-  nx::ByteReader in(bytes);
+  nx::bytes::ByteReader in(bytes);
   WORD version = 0;
   if (!in.u16le(version)) return SimStateDecode::Damaged;
   if (version > kSimStateVersion) return SimStateDecode::NewerVersion;

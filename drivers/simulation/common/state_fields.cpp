@@ -8,19 +8,19 @@
 
 namespace sim {
 
-void WriteArea(nx::ByteWriter& out, std::span<const BYTE> area) {
+void WriteArea(nx::bytes::ByteWriter& out, std::span<const BYTE> area) {
   out.u32le(static_cast<std::uint32_t>(area.size()));
   out.bytes(area.data(), area.size());
 }
 
-bool ReadArea(nx::ByteReader& in, std::size_t maxLength, std::vector<BYTE>& area) {
+bool ReadArea(nx::bytes::ByteReader& in, std::size_t maxLength, std::vector<BYTE>& area) {
   std::uint32_t length = 0;
   if (!in.u32le(length) || length > maxLength || length > in.remaining()) return false;
   area.resize(length);
   return in.bytes(length, area.data());
 }
 
-void WriteStringList(nx::ByteWriter& out, const StringRegisters& strings) {
+void WriteStringList(nx::bytes::ByteWriter& out, const StringRegisters& strings) {
   out.u32le(static_cast<std::uint32_t>(strings.size()));
   for (const CString& text : strings) {
     const int length = std::min(text.GetLength(), kMaxStateStringLength);
@@ -29,7 +29,7 @@ void WriteStringList(nx::ByteWriter& out, const StringRegisters& strings) {
   }
 }
 
-bool ReadStringList(nx::ByteReader& in, std::vector<CString>& strings) {
+bool ReadStringList(nx::bytes::ByteReader& in, std::vector<CString>& strings) {
   std::uint32_t count = 0;
   if (!in.u32le(count) || count > static_cast<std::uint32_t>(kStringRegisterCount)) return false;
   strings.clear();
@@ -52,7 +52,7 @@ bool ReadStringList(nx::ByteReader& in, std::vector<CString>& strings) {
   return true;
 }
 
-bool ReadSlot(nx::ByteReader& in, bool byId, int& slot) {
+bool ReadSlot(nx::bytes::ByteReader& in, bool byId, int& slot) {
   std::int32_t stored = 0;
   if (!in.i32le(stored)) return false;
   if (byId && stored > 0) --stored;
@@ -61,7 +61,7 @@ bool ReadSlot(nx::ByteReader& in, bool byId, int& slot) {
   return true;
 }
 
-bool ReadModel(nx::ByteReader& in, int modelCount, int& model) {
+bool ReadModel(nx::bytes::ByteReader& in, int modelCount, int& model) {
   std::int32_t stored = 0;
   if (!in.i32le(stored) || stored < 0 || stored >= modelCount) return false;
   model = stored;

@@ -19,20 +19,20 @@ namespace sim {
 inline constexpr int kMaxStateStringLength = 65535;
 
 // A 32-bit length, then the bytes.
-void WriteArea(nx::ByteWriter& out, std::span<const BYTE> area);
+void WriteArea(nx::bytes::ByteWriter& out, std::span<const BYTE> area);
 // False when the length is beyond `maxLength` or the bytes are not all there.
-bool ReadArea(nx::ByteReader& in, std::size_t maxLength, std::vector<BYTE>& area);
+bool ReadArea(nx::bytes::ByteReader& in, std::size_t maxLength, std::vector<BYTE>& area);
 
 // A 32-bit count, then per string a 32-bit character count and UTF-16LE characters.
-void WriteStringList(nx::ByteWriter& out, const StringRegisters& strings);
+void WriteStringList(nx::bytes::ByteWriter& out, const StringRegisters& strings);
 // False for more strings than registers, a string beyond 65535 characters, or a short read.
-bool ReadStringList(nx::ByteReader& in, std::vector<CString>& strings);
+bool ReadStringList(nx::bytes::ByteReader& in, std::vector<CString>& strings);
 
 // A 32-bit slot (device ID - 1); files that number devices by ID (`byId`) store the ID,
 // which is taken back to a slot. False for a slot outside the device slots.
-bool ReadSlot(nx::ByteReader& in, bool byId, int& slot);
+bool ReadSlot(nx::bytes::ByteReader& in, bool byId, int& slot);
 // A 32-bit model index below `modelCount`.
-bool ReadModel(nx::ByteReader& in, int modelCount, int& model);
+bool ReadModel(nx::bytes::ByteReader& in, int modelCount, int& model);
 
 // Copies what was read over the device's own (the rest keeps its contents).
 void CopyArea(const std::vector<BYTE>& from, std::span<BYTE> to);

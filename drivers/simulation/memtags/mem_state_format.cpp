@@ -18,7 +18,7 @@ constexpr std::size_t kCrcBytes = 4;
 // Slot, model, block version, the area length and the string count.
 constexpr std::size_t kMinRecordBytes = 4 + 4 + 2 + 4 + 4;
 
-MemStateDecode ReadRecord(nx::ByteReader& in, bool byId, MemStateRecord& record) {
+MemStateDecode ReadRecord(nx::bytes::ByteReader& in, bool byId, MemStateRecord& record) {
   if (!sim::ReadSlot(in, byId, record.slot) || !sim::ReadModel(in, kModelCount, record.model)) {
     return MemStateDecode::Damaged;
   }
@@ -32,7 +32,7 @@ MemStateDecode ReadRecord(nx::ByteReader& in, bool byId, MemStateRecord& record)
 }
 
 MemStateDecode ReadRecords(std::span<const BYTE> body, std::vector<MemStateRecord>& records) {
-  nx::ByteReader in(body);
+  nx::bytes::ByteReader in(body);
   WORD version = 0;
   if (!in.u16le(version)) return MemStateDecode::Damaged;
   if (version != kOldVersion && version != kMemStateVersion) return MemStateDecode::OtherVersion;
@@ -54,7 +54,7 @@ MemStateDecode ReadRecords(std::span<const BYTE> body, std::vector<MemStateRecor
 
 std::vector<BYTE> EncodeMemState(const sim::CDeviceSlots<CMemDevice>& devices) {
   std::vector<BYTE> bytes;
-  nx::ByteWriter out(bytes);
+  nx::bytes::ByteWriter out(bytes);
   out.u16le(kMemStateVersion);
   out.u32le(static_cast<std::uint32_t>(devices.Count()));
   devices.ForEach([&](int slot, const CMemDevice& device) {
@@ -72,7 +72,8 @@ MemStateDecode DecodeMemState(std::span<const BYTE> bytes, std::vector<MemStateR
   records.clear();
   if (bytes.size() < kCrcBytes) return MemStateDecode::TooShort;
   const std::span<const BYTE> body = bytes.first(bytes.size() - kCrcBytes);
-  const std::uint32_t stored = nx::LoadUnsigned<nx::ByteOrder::Little, std::uint32_t>(bytes.data() + body.size());
+  const std::uint32_t stored =
+      nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint32_t>(bytes.data() + body.size());
   if (Crc32(body) != stored) return MemStateDecode::CrcMismatch;
   const MemStateDecode result = ReadRecords(body, records);
   if (result != MemStateDecode::Ok) records.clear();

@@ -40,7 +40,7 @@ TEST_F(ModuleEntryTest, InformationBlockCarriesWhatTheDriverFilledIn) {
   Load();
   std::vector<BYTE> block = BlockWithSizeWord(kDriverInfoSize);
   ASSERT_EQ(host_->Entry().GetDriverInfo(block.data()), 1);
-  nx::ByteReader in(block);
+  nx::bytes::ByteReader in(block);
   _tagDRIVERINFO info;
   ASSERT_TRUE(ReadDriverInfo(in, info));
   EXPECT_EQ(std::u16string(info.szName), test_driver::kDriverName);

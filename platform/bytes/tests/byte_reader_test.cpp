@@ -11,7 +11,7 @@
 
 #include "platform/bytes/byte_writer.h"
 
-namespace nx {
+namespace nx::bytes {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -193,4 +193,4 @@ TEST(ByteReaderTest, DefaultAndNullReadersAreEmpty) {
 }
 
 }  // namespace
-}  // namespace nx
+}  // namespace nx::bytes

@@ -51,7 +51,7 @@ TEST(ArchiveStringTest, HandBuiltStringsReadBack) {
   };
   for (const auto& c : cases) {
     const Bytes bytes = Cat(c.bytes, {0x5A});  // a byte behind the string stays unread
-    ByteReader r{bytes};
+    bytes::ByteReader r{bytes};
     std::u16string text;
     EXPECT_EQ(ReadString(r, text), StringStatus::Ok) << c.name;
     EXPECT_EQ(text, c.want) << c.name;
@@ -79,7 +79,7 @@ TEST(ArchiveStringTest, TruncatedAndOversizedStringsFailWithoutConsuming) {
       {"unicode 8 GB claimed", {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, StringStatus::ShortText},
   };
   for (const auto& c : cases) {
-    ByteReader r{c.bytes};
+    bytes::ByteReader r{c.bytes};
     std::u16string text = u"keep";
     EXPECT_EQ(ReadString(r, text), c.want) << c.name;
     EXPECT_EQ(r.position(), 0u) << c.name;
@@ -104,7 +104,7 @@ TEST(ArchiveStringTest, WriterPicksTheShortestLengthFormAndReadsBack) {
     for (const Charset charset : {Charset::Ansi, Charset::Unicode}) {
       const std::u16string text(c.length, u'\u00E9');
       Bytes out;
-      ByteWriter w{out};
+      bytes::ByteWriter w{out};
       WriteString(w, text, charset);
       const Bytes prefix = charset == Charset::Ansi ? c.ansiPrefix : Cat({0xFF, 0xFE, 0xFF}, c.ansiPrefix);
       ASSERT_GE(out.size(), prefix.size());
@@ -112,7 +112,7 @@ TEST(ArchiveStringTest, WriterPicksTheShortestLengthFormAndReadsBack) {
           << c.length << (charset == Charset::Ansi ? " ansi" : " unicode");
       EXPECT_EQ(out.size(), prefix.size() + c.length * (charset == Charset::Ansi ? 1 : 2));
 
-      ByteReader r{out};
+      bytes::ByteReader r{out};
       std::u16string back;
       EXPECT_EQ(ReadString(r, back), StringStatus::Ok);
       EXPECT_EQ(back, text);
@@ -123,7 +123,7 @@ TEST(ArchiveStringTest, WriterPicksTheShortestLengthFormAndReadsBack) {
 
 TEST(ArchiveStringTest, AnsiWriterReplacesWhatTheCodePageCannotHold) {
   Bytes out;
-  ByteWriter w{out};
+  bytes::ByteWriter w{out};
   WriteString(w, u"\u20AC\u4E2D", Charset::Ansi);
   EXPECT_EQ(out, (Bytes{0x02, 0x80, '?'}));
 }
@@ -131,7 +131,7 @@ TEST(ArchiveStringTest, AnsiWriterReplacesWhatTheCodePageCannotHold) {
 // A legacy record: several strings in a row, ANSI and Unicode, with 8- and 16-bit lengths.
 Bytes SampleArchive(std::vector<std::size_t>& ends) {
   Bytes out;
-  ByteWriter w{out};
+  bytes::ByteWriter w{out};
   const std::u16string texts[] = {
       u"Channel1", u"", std::u16string(300, u'p'), u"Stra\u00DFe", std::u16string(260, u'u'), u"x"};
   Charset charset = Charset::Ansi;
@@ -148,7 +148,7 @@ Bytes SampleArchive(std::vector<std::size_t>& ends) {
 // are read, and that the reader stops behind the last one.
 void ExpectWholeStringsOfPrefix(const Bytes& archive, const std::vector<std::size_t>& ends, std::size_t size) {
   const Bytes prefix(archive.begin(), archive.begin() + static_cast<std::ptrdiff_t>(size));
-  ByteReader r{prefix};
+  bytes::ByteReader r{prefix};
   std::size_t complete = 0;
   std::u16string text;
   while (ReadString(r, text) == StringStatus::Ok) ++complete;
@@ -169,7 +169,7 @@ TEST(ArchiveStringTest, EveryPrefixOfAnArchiveReadsItsWholeStringsAndStops) {
 TEST(ArchiveStringTest, PrefixesOfA32BitLengthStringStopAtItsStart) {
   for (const Charset charset : {Charset::Ansi, Charset::Unicode}) {
     Bytes archive;
-    ByteWriter w{archive};
+    bytes::ByteWriter w{archive};
     std::vector<std::size_t> ends;
     WriteString(w, u"head", Charset::Ansi);
     ends.push_back(archive.size());
@@ -194,7 +194,7 @@ TEST(ArchiveStringTest, RandomBytesNeverReadOutOfBounds) {
     for (auto& b : bytes) {
       b = random() % 2 ? kInteresting[random() % sizeof kInteresting] : static_cast<std::uint8_t>(random());
     }
-    ByteReader r{bytes};
+    bytes::ByteReader r{bytes};
     std::u16string text;
     while (!r.empty()) {
       const std::size_t before = r.position();

@@ -11,8 +11,8 @@
 
 namespace {
 
-using nx::ByteReader;
-using nx::ByteWriter;
+using nx::bytes::ByteReader;
+using nx::bytes::ByteWriter;
 using nx::opc::ReadValue;
 using nx::opc::StringLength;
 using nx::opc::ValueImageSize;
@@ -32,7 +32,7 @@ struct Value : VARIANT {
 
 Bytes Image(const VARIANT& value, StringLength length = StringLength::Bytes) {
   Bytes bytes;
-  ByteWriter out(bytes);
+  nx::bytes::ByteWriter out(bytes);
   WriteValue(out, value, length);
   EXPECT_EQ(bytes.size(), ValueImageSize(value));
   return bytes;
@@ -54,7 +54,7 @@ SAFEARRAY* Vector(VARTYPE type, LONG lower, std::initializer_list<double> values
 
 TEST(Da10Headers, AreLittleEndianFieldsInThePublishedOrder) {
   Bytes bytes;
-  ByteWriter out(bytes);
+  nx::bytes::ByteWriter out(bytes);
   nx::opc::WriteGroupHeader(out, OPCGROUPHEADER{0x64, 3, 0x11223344, 0, S_FALSE});
   nx::opc::WriteItemHeader(out, OPCITEMHEADER1{7, 0x50, 0xC0, 0, FILETIME{0x01020304, 0x05060708}});
   nx::opc::WriteItemHeader(out, OPCITEMHEADER2{8, 0x60, 0x1C, 0});
@@ -66,7 +66,7 @@ TEST(Da10Headers, AreLittleEndianFieldsInThePublishedOrder) {
                        "01000000 02000000 03000000 05400080"
                        "09000000 05400080"));
 
-  ByteReader in(bytes);
+  nx::bytes::ByteReader in(bytes);
   OPCGROUPHEADER group{};
   OPCITEMHEADER1 timed{};
   OPCITEMHEADER2 plain{};
@@ -83,7 +83,7 @@ TEST(Da10Headers, AreLittleEndianFieldsInThePublishedOrder) {
   EXPECT_EQ(written.dwError, E_FAIL);
   EXPECT_TRUE(in.empty());
 
-  ByteReader shortInput(bytes.data(), 19);
+  nx::bytes::ByteReader shortInput(bytes.data(), 19);
   EXPECT_FALSE(nx::opc::ReadGroupHeader(shortInput, group));
   EXPECT_EQ(shortInput.remaining(), 19u);  // nothing consumed
 }
@@ -95,7 +95,7 @@ TEST(Da10Stream, ItemHeadersWithTimeStampsAreTwentyBytesApart) {
     values[i].lVal = i;
   }
   Bytes stream;
-  ByteWriter out(stream);
+  nx::bytes::ByteWriter out(stream);
   const DWORD first = nx::opc::kGroupHeaderSize + 3 * nx::opc::kItemHeaderWithTimeSize;
   nx::opc::WriteGroupHeader(out, OPCGROUPHEADER{first + 3 * 16, 3, 1, 0, S_OK});
   for (DWORD i = 0; i < 3; ++i) nx::opc::WriteItemHeader(out, OPCITEMHEADER1{i, first + i * 16, 0xC0, 0, {}});
@@ -104,10 +104,10 @@ TEST(Da10Stream, ItemHeadersWithTimeStampsAreTwentyBytesApart) {
   EXPECT_EQ(first, 80u);
 
   for (DWORD i = 0; i < 3; ++i) {
-    ByteReader at(stream.data() + 20 + 20 * i, stream.size() - 20 - 20 * i);
+    nx::bytes::ByteReader at(stream.data() + 20 + 20 * i, stream.size() - 20 - 20 * i);
     OPCITEMHEADER1 header{};
     ASSERT_TRUE(nx::opc::ReadItemHeader(at, header));
-    ByteReader valueAt(stream.data() + header.dwValueOffset, stream.size() - header.dwValueOffset);
+    nx::bytes::ByteReader valueAt(stream.data() + header.dwValueOffset, stream.size() - header.dwValueOffset);
     Value read;
     ASSERT_EQ(ReadValue(valueAt, read, StringLength::Bytes), ValueRead::Ok);
     EXPECT_EQ(read.vt, VT_I4);
@@ -135,7 +135,7 @@ TEST(Da10Values, ScalarsFillTheEightDataBytesAndPointersNever) {
     value.llVal = c.bits;
     EXPECT_EQ(Image(value), Hex(c.hex)) << c.name;
     Bytes bytes = Hex(c.hex);
-    ByteReader in(bytes);
+    nx::bytes::ByteReader in(bytes);
     Value read;
     ASSERT_EQ(ReadValue(in, read, StringLength::Bytes), ValueRead::Ok) << c.name;
     EXPECT_EQ(read.vt, c.vt) << c.name;
@@ -159,7 +159,7 @@ TEST(Da10Values, StringsCountBytesOrCharactersBeforeTheirText) {
   EXPECT_EQ(ValueImageSize(text), 28u);
 
   for (auto [bytes, length] : {std::pair{byBytes, StringLength::Bytes}, {byCharacters, StringLength::Characters}}) {
-    ByteReader in(bytes);
+    nx::bytes::ByteReader in(bytes);
     Value read;
     ASSERT_EQ(ReadValue(in, read, length), ValueRead::Ok);
     EXPECT_EQ(std::u16string(read.bstrVal), u"abc");
@@ -167,7 +167,7 @@ TEST(Da10Values, StringsCountBytesOrCharactersBeforeTheirText) {
   }
 
   Bytes empty = Hex("0800 000000000000 0000000000000000 00000000");
-  ByteReader in(empty);
+  nx::bytes::ByteReader in(empty);
   Value read;
   ASSERT_EQ(ReadValue(in, read, StringLength::Characters), ValueRead::Ok);
   EXPECT_EQ(read.vt, VT_BSTR);
@@ -182,7 +182,7 @@ TEST(Da10Values, ArraysCarryTheirDescriptorAndElements) {
   EXPECT_EQ(bytes, Hex("0320 000000000000 0000000000000000"
                        "0100 8000 04000000 00000000 00000000 02000000 01000000"
                        "0A000000 FFFFFFFF"));
-  ByteReader in(bytes);
+  nx::bytes::ByteReader in(bytes);
   Value read;
   ASSERT_EQ(ReadValue(in, read, StringLength::Bytes), ValueRead::Ok);
   EXPECT_EQ(Image(read), bytes);
@@ -202,7 +202,7 @@ TEST(Da10Values, ArraysCarryTheirDescriptorAndElements) {
   EXPECT_EQ(matrixHead, Hex("0420 000000000000 0000000000000000"
                             "0200 8000 04000000 00000000 00000000 03000000 05000000 02000000 00000000"));
   EXPECT_EQ(matrixBytes.size(), 16u + 32u + 24u);
-  ByteReader matrixIn(matrixBytes);
+  nx::bytes::ByteReader matrixIn(matrixBytes);
   Value matrixRead;
   ASSERT_EQ(ReadValue(matrixIn, matrixRead, StringLength::Bytes), ValueRead::Ok);
   EXPECT_EQ(Image(matrixRead), matrixBytes);
@@ -224,7 +224,7 @@ TEST(Da10Values, TypesWithoutStreamDataAreUnsupportedAndNotReadFurther) {
   Bytes bytes = Image(strings);
   EXPECT_EQ(bytes.size(), 16u);  // the bare VARIANT
   bytes.insert(bytes.end(), 40, 0xEE);
-  ByteReader in(bytes);
+  nx::bytes::ByteReader in(bytes);
   Value read;
   EXPECT_EQ(ReadValue(in, read, StringLength::Characters), ValueRead::Unsupported);
   EXPECT_EQ(in.position(), 16u);
@@ -240,7 +240,7 @@ TEST(Da10Values, TypesWithoutStreamDataAreUnsupportedAndNotReadFurther) {
   };
   for (const char* hex : malformed) {
     Bytes input = Hex(hex);
-    ByteReader r(input);
+    nx::bytes::ByteReader r(input);
     Value v;
     EXPECT_EQ(ReadValue(r, v, StringLength::Bytes), ValueRead::Unsupported) << hex;
   }
@@ -256,7 +256,7 @@ TEST(Da10Values, LengthsThatPromiseMoreThanIsThereAreShortAndAllocateNothing) {
   for (const char* hex : cases) {
     for (auto length : {StringLength::Bytes, StringLength::Characters}) {
       Bytes input = Hex(hex);
-      ByteReader r(input);
+      nx::bytes::ByteReader r(input);
       Value v;
       EXPECT_EQ(ReadValue(r, v, length), ValueRead::Short) << hex;
       EXPECT_EQ(v.vt, VT_EMPTY);
@@ -275,7 +275,7 @@ TEST(Da10Values, EveryTruncationOrCorruptionIsRefusedOrReadSafely) {
   for (const VARIANT* value : {static_cast<const VARIANT*>(&text), static_cast<const VARIANT*>(&vector)}) {
     const Bytes whole = Image(*value);
     for (std::size_t size = 0; size < whole.size(); ++size) {
-      ByteReader r(whole.data(), size);
+      nx::bytes::ByteReader r(whole.data(), size);
       Value v;
       EXPECT_EQ(ReadValue(r, v, StringLength::Bytes), ValueRead::Short) << size;
     }
@@ -283,7 +283,7 @@ TEST(Da10Values, EveryTruncationOrCorruptionIsRefusedOrReadSafely) {
       Bytes mutated = whole;
       mutated[random() % mutated.size()] = static_cast<std::uint8_t>(random());
       mutated.resize(random() % (mutated.size() + 1));
-      ByteReader r(mutated);
+      nx::bytes::ByteReader r(mutated);
       Value v;
       const ValueRead result = ReadValue(r, v, StringLength::Characters);
       if (result != ValueRead::Ok) {

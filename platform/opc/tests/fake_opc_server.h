@@ -99,7 +99,7 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject> {
   void SendTimedValue(OPCHANDLE clientItem, const VARIANT& value, WORD quality) {
     if (!m_dataSink) return;
     std::vector<std::uint8_t> image;
-    ByteWriter out(image);
+    bytes::ByteWriter out(image);
     const DWORD valueOffset = kGroupHeaderSize + kItemHeaderWithTimeSize;
     WriteGroupHeader(
         out, OPCGROUPHEADER{static_cast<DWORD>(valueOffset + ValueImageSize(value)), 1, m_clientGroup, 0, S_OK});

@@ -50,11 +50,12 @@ class StreamSink final : public ComObject<IAdviseSink> {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stat.cbSize.QuadPart));
     ULONG read = 0;
     stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-    nx::ByteReader in(bytes.data(), read);
+    nx::bytes::ByteReader in(bytes.data(), read);
     OPCGROUPHEADER header{};
     OPCITEMHEADER1 item{};
     if (!nx::opc::ReadGroupHeader(in, header) || !nx::opc::ReadItemHeader(in, item)) return;
-    nx::ByteReader valueAt(bytes.data() + item.dwValueOffset, read - std::min<std::size_t>(read, item.dwValueOffset));
+    nx::bytes::ByteReader valueAt(bytes.data() + item.dwValueOffset,
+                                  read - std::min<std::size_t>(read, item.dwValueOffset));
     VARIANT value;
     if (nx::opc::ReadValue(valueAt, value, nx::opc::StringLength::Characters) == nx::opc::ValueRead::Ok &&
         value.vt == VT_BSTR) {

@@ -13,8 +13,8 @@
 namespace {
 
 using namespace nx::dde::testing;
-using nx::ByteReader;
-using nx::ByteWriter;
+using nx::bytes::ByteReader;
+using nx::bytes::ByteWriter;
 using nx::dde::CDdeServer;
 using nx::dde::PackedFormat;
 using nx::dde::PackedType;
@@ -28,7 +28,7 @@ struct ServerMessage {
 
 ServerMessage Parse(const std::string& bytes) {
   ServerMessage message;
-  ByteReader in(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  nx::bytes::ByteReader in(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   std::uint16_t magic = 0;
   std::uint32_t length = 0;
   EXPECT_TRUE(in.u16le(magic) && in.u32le(length) && in.u16le(message.type) && in.u16le(message.count));
@@ -48,7 +48,7 @@ struct ValueRecord {
 
 // Adds the records of a values message by client handle.
 void ReadValues(const ServerMessage& message, std::map<std::uint32_t, ValueRecord>& values) {
-  ByteReader in(message.records);
+  nx::bytes::ByteReader in(message.records);
   for (int i = 0; i < message.count; ++i) {
     std::uint32_t client = 0;
     std::uint16_t size = 0;
@@ -106,7 +106,7 @@ class DdePackedConversationTest : public DdeServerTest {
 
   std::vector<std::uint8_t> Handles(PackedType type, const std::vector<std::uint32_t>& handles) {
     std::vector<std::uint8_t> records;
-    ByteWriter out(records);
+    nx::bytes::ByteWriter out(records);
     for (const std::uint32_t handle : handles) out.u32le(handle);
     return Message(type, static_cast<std::uint16_t>(handles.size()), records);
   }
@@ -114,7 +114,7 @@ class DdePackedConversationTest : public DdeServerTest {
   // Adds the two items and reads the server's handles from the reply.
   void AddItems() {
     std::vector<std::uint8_t> records;
-    ByteWriter out(records);
+    nx::bytes::ByteWriter out(records);
     AddRecord(out, 101, 0, "Tank.Level");
     AddRecord(out, 102, 0, "Nothing");
     AddRecord(out, 103, nx::dde::kPackedAddNotifyOnly, "Pump");
@@ -122,7 +122,7 @@ class DdePackedConversationTest : public DdeServerTest {
     const ServerMessage reply = Next();
     ASSERT_EQ(reply.type, 2);
     ASSERT_EQ(reply.count, 3);
-    ByteReader in(reply.records);
+    nx::bytes::ByteReader in(reply.records);
     std::uint32_t client = 0;
     std::uint16_t status = 0;
     std::uint16_t zero = 0;
@@ -173,7 +173,7 @@ TEST_F(DdePackedConversationTest, WritesAnswerWithWriteResults) {
   AddItems();
   CollectValues(2);
   std::vector<std::uint8_t> records;
-  ByteWriter out(records);
+  nx::bytes::ByteWriter out(records);
   WriteRecord(out, level, 5, 1, {7, 0, 0, 0});
   WriteRecord(out, 0xBAD, 5, 1, {7, 0, 0, 0});  // no such item: skipped
   ASSERT_EQ(Poke(Message(PackedType::kWrite, 2, records)), DDE_FACK);
@@ -182,7 +182,7 @@ TEST_F(DdePackedConversationTest, WritesAnswerWithWriteResults) {
   const ServerMessage results = Next();
   ASSERT_EQ(results.type, 7);
   ASSERT_EQ(results.count, 2);
-  ByteReader in(results.records);
+  nx::bytes::ByteReader in(results.records);
   std::uint32_t client = 0;
   std::uint16_t status = 0, zero = 0;
   ASSERT_TRUE(in.u32le(client) && in.u16le(status) && in.u16le(zero));
@@ -200,14 +200,14 @@ TEST_F(DdePackedConversationTest, ReadQueryActivateAndRemoveAnswerForTheirItems)
   ASSERT_EQ(Poke(Handles(PackedType::kRead, {level})), DDE_FACK);
   ServerMessage read = Next();
   ASSERT_EQ(read.type, 3);
-  ByteReader readIn(read.records);
+  nx::bytes::ByteReader readIn(read.records);
   std::uint32_t client = 0;
   std::uint16_t status = 0;
   ASSERT_TRUE(readIn.u32le(client) && readIn.u16le(status));
   EXPECT_EQ(status, nx::dde::kPackedWaitingForAck);
 
   std::vector<std::uint8_t> records;
-  ByteWriter out(records);
+  nx::bytes::ByteWriter out(records);
   out.u32le(0);  // skipped
   out.u32le(0);
   out.u32le(pump);
@@ -216,7 +216,7 @@ TEST_F(DdePackedConversationTest, ReadQueryActivateAndRemoveAnswerForTheirItems)
   ASSERT_EQ(Poke(Handles(PackedType::kQueryState, {level, pump})), DDE_FACK);
   const ServerMessage state = Next();
   ASSERT_EQ(state.type, 10);
-  ByteReader stateIn(state.records);
+  nx::bytes::ByteReader stateIn(state.records);
   std::uint32_t levelState = 0, pumpState = 0;
   ASSERT_TRUE(stateIn.u32le(client) && stateIn.u32le(levelState) && stateIn.u32le(client) && stateIn.u32le(pumpState));
   EXPECT_EQ(levelState, nx::dde::kPackedStateWaitingForAck);

@@ -31,7 +31,7 @@ TEST(PackedHeader, NeedsTheMagicAndTenBytes) {
 
 TEST(PackedRecords, AddRecordsReadAsFarAsTheyFit) {
   std::vector<std::uint8_t> records;
-  ByteWriter out(records);
+  bytes::ByteWriter out(records);
   AddRecord(out, 11, kPackedAddInactive, "Channel1.Device1.Tag1");
   AddRecord(out, 12, kPackedAddNotifyOnly, "Tag2");
   // A third record whose name runs past the block.
@@ -54,7 +54,7 @@ TEST(PackedRecords, AddRecordsReadAsFarAsTheyFit) {
 
 TEST(PackedRecords, HandleAndSetActiveRecords) {
   std::vector<std::uint8_t> records;
-  ByteWriter out(records);
+  bytes::ByteWriter out(records);
   out.u32le(7);
   out.u32le(kPackedDeactivate);
   out.u32le(9);
@@ -67,7 +67,7 @@ TEST(PackedRecords, HandleAndSetActiveRecords) {
 
 TEST(PackedRecords, WriteRecordsDecodeEveryValueCode) {
   std::vector<std::uint8_t> records;
-  ByteWriter out(records);
+  bytes::ByteWriter out(records);
   WriteRecord(out, 1, 8, 1, {0, 0, 0, 0, 0, 0, 0xF8, 0x3F});  // 1.5
   WriteRecord(out, 2, 3, 2, {0xFE, 0xFF, 3, 0});              // -2, 3
   WriteRecord(out, 3, 9, 1, {4, 0, 'a', 'b', 'c', 0});
@@ -95,7 +95,7 @@ TEST(PackedRecords, WriteRecordsDecodeEveryValueCode) {
 
 TEST(PackedRecords, AWriteRecordWhoseSizeRunsPastTheBlockEndsTheMessage) {
   std::vector<std::uint8_t> records;
-  ByteWriter out(records);
+  bytes::ByteWriter out(records);
   WriteRecord(out, 1, 1, 1, {5});
   out.u32le(2);
   out.u16le(1000);
@@ -105,7 +105,7 @@ TEST(PackedRecords, AWriteRecordWhoseSizeRunsPastTheBlockEndsTheMessage) {
 
 std::vector<std::uint8_t> Header(std::uint32_t length, PackedType type, std::uint16_t count) {
   std::vector<std::uint8_t> bytes;
-  ByteWriter out(bytes);
+  bytes::ByteWriter out(bytes);
   out.u16le(kPackedMagic);
   out.u32le(length);
   out.u16le(static_cast<std::uint16_t>(type));
@@ -118,7 +118,7 @@ TEST(PackedWriter, AddReplyBytes) {
   writer.AddReply(11, 0x1001, kPackedOk);
   writer.AddReply(12, 0, kPackedUnknownItem);
   std::vector<std::uint8_t> expected = Header(10 + 24, PackedType::kAddReply, 2);
-  ByteWriter out(expected);
+  bytes::ByteWriter out(expected);
   out.u32le(11);
   out.u32le(0x1001);
   out.u32le(0);
@@ -139,7 +139,7 @@ ValueRecord OnlyValueRecord(const CValue& value) {
   PackedMessageWriter writer(PackedType::kValues);
   writer.Value(5, value);
   const std::vector<std::uint8_t> message = writer.Finish();
-  ByteReader in(message);
+  bytes::ByteReader in(message);
   EXPECT_TRUE(in.skip(kPackedHeaderSize));
   ValueRecord record;
   EXPECT_TRUE(in.u32le(record.handle) && in.u16le(record.status) && in.u16le(record.size) && in.u16le(record.code) &&
@@ -186,7 +186,7 @@ TEST(PackedWriter, StatusStateAndRemoveRecords) {
   PackedMessageWriter writer(PackedType::kStateReply);
   writer.StateReply(3, kPackedStateInactive | kPackedStateWaitingForAck);
   std::vector<std::uint8_t> expected = Header(18, PackedType::kStateReply, 1);
-  ByteWriter out(expected);
+  bytes::ByteWriter out(expected);
   out.u32le(3);
   out.u32le(5);
   EXPECT_EQ(writer.Finish(), expected);

@@ -14,7 +14,7 @@ namespace nx::dde::testing {
 inline std::vector<std::uint8_t> Message(PackedType type, std::uint16_t count,
                                          const std::vector<std::uint8_t>& records) {
   std::vector<std::uint8_t> message;
-  ByteWriter out(message);
+  bytes::ByteWriter out(message);
   out.u16le(kPackedMagic);
   out.u32le(0);
   out.u16le(static_cast<std::uint16_t>(type));
@@ -23,7 +23,7 @@ inline std::vector<std::uint8_t> Message(PackedType type, std::uint16_t count,
   return message;
 }
 
-inline void AddRecord(ByteWriter& out, std::uint32_t clientHandle, std::uint8_t flags, const std::string& name) {
+inline void AddRecord(bytes::ByteWriter& out, std::uint32_t clientHandle, std::uint8_t flags, const std::string& name) {
   out.u32le(clientHandle);
   out.u8(flags);
   for (int i = 0; i < 5; ++i) out.u8(0xEE);
@@ -32,7 +32,7 @@ inline void AddRecord(ByteWriter& out, std::uint32_t clientHandle, std::uint8_t 
 }
 
 // A write record: handle, size of what follows, code, count, data length, data.
-inline void WriteRecord(ByteWriter& out, std::uint32_t handle, std::uint16_t code, std::uint16_t count,
+inline void WriteRecord(bytes::ByteWriter& out, std::uint32_t handle, std::uint16_t code, std::uint16_t count,
                         const std::vector<std::uint8_t>& data) {
   out.u32le(handle);
   out.u16le(static_cast<std::uint16_t>(6 + data.size()));

@@ -19,7 +19,7 @@ struct Parsed {
 
 Parsed Parse(const std::vector<std::uint8_t>& block) {
   Parsed parsed;
-  ByteReader in(block);
+  bytes::ByteReader in(block);
   std::uint16_t tableType = 0, tableSize = 0;
   EXPECT_TRUE(in.u16le(tableType) && in.u16le(tableSize) && in.u16le(parsed.rows) && in.u16le(parsed.columns) &&
               in.u16le(parsed.type) && in.u16le(parsed.size));
@@ -48,7 +48,7 @@ TEST(XlTableWrite, ScalarsTextsAndInvalidValues) {
   EXPECT_EQ(parsed.columns, 1);
   EXPECT_EQ(parsed.type, kXlFloat);
   double seven = 0;
-  ByteReader(parsed.data).f64le(seven);
+  bytes::ByteReader(parsed.data).f64le(seven);
   EXPECT_EQ(seven, 7.0);
 
   CValue text;
@@ -105,7 +105,7 @@ TEST(XlTableWrite, ArraysByElementTypeAndTheCellCap) {
   negative.CreateArray(1, shorts);
   parsed = Parse(WriteXlTableData(negative, true));
   double minusTwo = 0;
-  ByteReader(parsed.data).f64le(minusTwo);
+  bytes::ByteReader(parsed.data).f64le(minusTwo);
   EXPECT_EQ(minusTwo, -2.0);
 
   CValue dates;
@@ -118,7 +118,7 @@ TEST(XlTableWrite, ArraysByElementTypeAndTheCellCap) {
 std::vector<std::uint8_t> Block(std::uint16_t rows, std::uint16_t columns, std::uint16_t type,
                                 const std::vector<std::uint8_t>& data, int sizeField = -1) {
   std::vector<std::uint8_t> block;
-  ByteWriter out(block);
+  bytes::ByteWriter out(block);
   out.u16le(kXlTable);
   out.u16le(4);
   out.u16le(rows);
@@ -131,7 +131,7 @@ std::vector<std::uint8_t> Block(std::uint16_t rows, std::uint16_t columns, std::
 
 std::vector<std::uint8_t> Words(std::initializer_list<std::uint16_t> words) {
   std::vector<std::uint8_t> data;
-  ByteWriter out(data);
+  bytes::ByteWriter out(data);
   for (std::uint16_t word : words) out.u16le(word);
   return data;
 }

@@ -72,7 +72,7 @@ void CChannelTable::Stop() {
   for (CChannel* channel : ChannelsOf(*this)) channel->Stop();
 }
 
-int CChannelTable::LoadKDP(nx::ByteReader& archive, UINT version, int count) {
+int CChannelTable::LoadKDP(nx::bytes::ByteReader& archive, UINT version, int count) {
   for (int read = 0; read < count; ++read) {
     CTableObj* record = CreateRecord();
     if (record == nullptr) return 0;

@@ -11,7 +11,7 @@ class CChannel;
 class CDriver;
 class CWnd;
 
-namespace nx {
+namespace nx::bytes {
 class ByteReader;
 }
 
@@ -34,7 +34,7 @@ class CChannelTable : public CTable {
 
   // Reads `count` channels of a legacy archive of that version. 1 read; 0 at the first channel
   // that fails, the channels before it staying in the table.
-  int LoadKDP(nx::ByteReader& archive, UINT version, int count);
+  int LoadKDP(nx::bytes::ByteReader& archive, UINT version, int count);
 
   // Adds a channel: a given one under a name unique in the table (interactively, within the
   // driver's number of channels and after its property sheet); without one the new-channel

@@ -150,7 +150,7 @@ int CDeviceTable::EditDevice(CDevice* device, CWnd* parent) {
   return nx::model::DeviceUi().RunDevicePropertySheet(this, device, false, parent);
 }
 
-int CDeviceTable::LoadKDP(nx::ByteReader& archive) {
+int CDeviceTable::LoadKDP(nx::bytes::ByteReader& archive) {
   nx::model::LegacyListHead head;
   if (!nx::model::ReadLegacyListHead(archive, head)) return 0;
   // Devices are made one at a time: a damaged count allocates nothing up front and ends at

@@ -12,7 +12,7 @@ class CDevice;
 class CDriver;
 class CWnd;
 
-namespace nx {
+namespace nx::bytes {
 class ByteReader;
 }
 
@@ -49,7 +49,7 @@ class CDeviceTable : public CTable {
   // A legacy ".kdp" device list: a count (with the record version in a leading word whose
   // top bit is set), then the devices. 0 at the first device that fails; the devices before
   // it stay.
-  int LoadKDP(nx::ByteReader& archive);
+  int LoadKDP(nx::bytes::ByteReader& archive);
 
  private:
   CChannel* GetChannel() const;

@@ -22,7 +22,7 @@ std::vector<std::uint8_t> EmptyDriverInfoBlock() {
 }
 
 bool ReadBlock(const std::vector<std::uint8_t>& block, _tagDRIVERINFO& info) {
-  nx::ByteReader reader{block};
+  nx::bytes::ByteReader reader{block};
   return ReadDriverInfo(reader, info);
 }
 

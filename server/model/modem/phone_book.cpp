@@ -123,7 +123,7 @@ UINT CPhoneBook::CheckEntry(const CPhoneBookEntry* entry, const CString& name, c
 
 void CPhoneBook::Edit(CPhoneBook& book, CWnd* parent) { g_editor.Get()(book, parent); }
 
-bool CPhoneBook::LoadKDP(nx::ByteReader& archive) {
+bool CPhoneBook::LoadKDP(nx::bytes::ByteReader& archive) {
   nx::model::LegacyListHead head;
   if (!nx::model::ReadLegacyListHead(archive, head)) return false;
   const auto count = static_cast<std::int32_t>(head.count);

@@ -10,7 +10,7 @@
 
 class CWnd;
 
-namespace nx {
+namespace nx::bytes {
 class ByteReader;
 }
 
@@ -72,7 +72,7 @@ class CPhoneBook : public CTable {
 
   // A legacy ".kdp" phone book. Only its dialable entries are taken, by name and number.
   // False for a book of an unsupported layout and for one the archive does not hold whole.
-  bool LoadKDP(nx::ByteReader& archive);
+  bool LoadKDP(nx::bytes::ByteReader& archive);
 };
 
 namespace nx::model {

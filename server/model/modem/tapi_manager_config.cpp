@@ -25,7 +25,7 @@ struct StringPart {
 
 // The data of the variable string that a configuration holds, when it lies inside it.
 std::optional<StringPart> StringPartOf(const CModemConfig& config) {
-  nx::ByteReader reader(config.GetVarString(), config.GetSize());
+  nx::bytes::ByteReader reader(config.GetVarString(), config.GetSize());
   DWORD header[6];
   for (DWORD& field : header) {
     if (!reader.u32le(field)) return std::nullopt;

@@ -25,8 +25,8 @@
 #include "server/model/records/section_lock.h"
 
 namespace model = nx::model;
-using nx::records::Read;
-using nx::records::Write;
+using nx::tables::records::Read;
+using nx::tables::records::Write;
 
 namespace {
 
@@ -39,7 +39,7 @@ _tagCOMPARAMS ReadComParamsField(CFile* file, int version) {
   std::array<std::uint8_t, kComParamsSize> raw{};
   const UINT size = version > 6 ? kComParamsSize : kOldComParamsSize;
   if (file->Read(raw.data(), size) != size) throw -1;
-  nx::ByteReader reader(raw.data(), raw.size());
+  nx::bytes::ByteReader reader(raw.data(), raw.size());
   _tagCOMPARAMS params;
   ReadComParams(reader, params);
   if (version <= 9 && params.nPort == kOldEncapsulationPort) params.nPort = kPortEncapsulation;
@@ -48,7 +48,7 @@ _tagCOMPARAMS ReadComParamsField(CFile* file, int version) {
 
 void WriteComParamsField(CFile* file, const _tagCOMPARAMS& params) {
   std::vector<std::uint8_t> raw;
-  nx::ByteWriter writer(raw);
+  nx::bytes::ByteWriter writer(raw);
   WriteComParams(writer, params);
   file->Write(raw.data(), static_cast<UINT>(raw.size()));
 }
@@ -134,7 +134,7 @@ bool CChannel::LoadCustomProperties(CFile* file, int version, bool settingsOnly)
   if (version == 0) {
     std::array<BYTE, CCustomProp::kSettingsRecordSize> block{};
     if (file->Read(block.data(), static_cast<UINT>(block.size())) != block.size()) throw -1;
-    if (m_customProp != nullptr) m_customProp->ApplySettingsRecord(nx::ByteReader(block.data(), block.size()));
+    if (m_customProp != nullptr) m_customProp->ApplySettingsRecord(nx::bytes::ByteReader(block.data(), block.size()));
     return true;
   }
   return m_customProp == nullptr || m_customProp->Load(file) != 0;

@@ -11,7 +11,7 @@
 #include "server/model/persistence/legacy_fields.h"
 #include "server/model/records/section_lock.h"
 
-int CChannel::LoadKDP(nx::ByteReader& archive, UINT version) {
+int CChannel::LoadKDP(nx::bytes::ByteReader& archive, UINT version) {
   if (version < 1 || version > 6) return 0;
   nx::model::LegacyFields fields(archive);
   std::u16string name;

@@ -18,8 +18,8 @@
 #include "server/model/tags/tag_table.h"
 
 namespace model = nx::model;
-using nx::records::Read;
-using nx::records::Write;
+using nx::tables::records::Read;
+using nx::tables::records::Write;
 
 namespace {
 
@@ -123,7 +123,7 @@ bool CDevice::LoadCustomProperties(CFile* file, int version) {
   if (version == 0) {
     std::array<BYTE, CCustomProp::kSettingsRecordSize> block{};
     if (file->Read(block.data(), static_cast<UINT>(block.size())) != block.size()) throw -1;
-    if (m_customProp != nullptr) m_customProp->ApplySettingsRecord(nx::ByteReader(block.data(), block.size()));
+    if (m_customProp != nullptr) m_customProp->ApplySettingsRecord(nx::bytes::ByteReader(block.data(), block.size()));
     return true;
   }
   return m_customProp == nullptr || m_customProp->Load(file) != 0;

@@ -8,7 +8,7 @@
 #include "server/model/persistence/legacy_fields.h"
 #include "server/model/tags/tag_table.h"
 
-int CDevice::LoadKDP(nx::ByteReader& archive, int recordVersion) {
+int CDevice::LoadKDP(nx::bytes::ByteReader& archive, int recordVersion) {
   if (recordVersion != 1 && recordVersion != 2) return 0;
   nx::model::LegacyFields fields(archive);
   std::u16string name;

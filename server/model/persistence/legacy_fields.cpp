@@ -7,7 +7,7 @@ constexpr std::uint32_t kVersionMarker = 0x80000000u;
 
 }  // namespace
 
-bool ReadLegacyListHead(ByteReader& archive, LegacyListHead& head) {
+bool ReadLegacyListHead(bytes::ByteReader& archive, LegacyListHead& head) {
   std::uint32_t first = 0;
   if (!archive.u32le(first)) return false;
   if ((first & kVersionMarker) == 0) {

@@ -14,7 +14,7 @@ namespace nx::model {
 
 class LegacyFields {
  public:
-  explicit LegacyFields(ByteReader& archive) : m_archive(archive) {}
+  explicit LegacyFields(bytes::ByteReader& archive) : m_archive(archive) {}
 
   bool Text(std::u16string& text) {
     m_ok = m_ok && archive::ReadString(m_archive, text) == archive::StringStatus::Ok;
@@ -31,7 +31,7 @@ class LegacyFields {
   bool Ok() const { return m_ok; }
 
  private:
-  ByteReader& m_archive;
+  bytes::ByteReader& m_archive;
   bool m_ok = true;
 };
 
@@ -41,6 +41,6 @@ struct LegacyListHead {
   int version = 1;
   std::uint32_t count = 0;
 };
-bool ReadLegacyListHead(ByteReader& archive, LegacyListHead& head);
+bool ReadLegacyListHead(bytes::ByteReader& archive, LegacyListHead& head);
 
 }  // namespace nx::model

@@ -9,8 +9,8 @@
 
 namespace {
 
-using nx::records::Read;
-using nx::records::Write;
+using nx::tables::records::Read;
+using nx::tables::records::Write;
 
 struct ResolutionInfo {
   const WCHAR* name;

@@ -8,8 +8,8 @@
 
 namespace {
 
-using nx::records::Read;
-using nx::records::Write;
+using nx::tables::records::Read;
+using nx::tables::records::Write;
 
 constexpr std::uint16_t kRecordVersion = 2;
 

@@ -371,7 +371,7 @@ void ShowFault(const ImportFault& fault) {
 void CTagTable::ExportCSV(CStdioFile* file, const WCHAR* prefix) {
   const WCHAR delimiter = nx::model::host::ServerSettings().GetCsvDelimiter();
   const CString path(prefix);
-  nx::TableLock lock(*this);
+  nx::tables::TableLock lock(*this);
   if (path.IsEmpty()) file->WriteString(HeaderLine(delimiter).c_str());
   for (int i = 0; i < GetCount(); ++i) {
     file->WriteString(TagLine(*static_cast<CTag*>(GetAt(i)), path, delimiter).c_str());
@@ -382,7 +382,7 @@ void CTagTable::ImportCSV(CStdioFile* file) {
   const WCHAR delimiter = nx::model::host::ServerSettings().GetCsvDelimiter();
   std::optional<ImportFault> fault;
   {
-    nx::TableLock lock(*this);
+    nx::tables::TableLock lock(*this);
     fault = ImportTags(*this, *file, delimiter);
   }
   // The box is shown after the table's lock is released.

@@ -18,8 +18,8 @@
 namespace {
 
 using nx::model::LegacyFields;
-using nx::records::Read;
-using nx::records::Write;
+using nx::tables::records::Read;
+using nx::tables::records::Write;
 
 bool IsMemoryFile(const CFile* file) { return file->m_hFile == CFile::hFileNull; }
 
@@ -130,7 +130,7 @@ int CTag::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
   return saved ? 1 : 0;
 }
 
-int CTag::LoadKDP(nx::ByteReader& archive, int recordVersion) {
+int CTag::LoadKDP(nx::bytes::ByteReader& archive, int recordVersion) {
   if (recordVersion < 1 || recordVersion > 4) return 0;
   LegacyFields fields(archive);
   std::u16string name, address, typeName, scanRate, unused, description;

@@ -82,7 +82,7 @@ int CTagTable::AddTag(CTag* tag, bool notify, CWnd* parent, CString* name) {
   }
   int index = -1;
   {
-    nx::TableLock lock(*this);
+    nx::tables::TableLock lock(*this);
     CString unique(tag->GetName());
     if (!MakeUniqueName(unique)) {
       delete tag;
@@ -144,7 +144,7 @@ void CTagTable::ValidateTags() {
   }
 }
 
-int CTagTable::LoadKDP(nx::ByteReader& archive) {
+int CTagTable::LoadKDP(nx::bytes::ByteReader& archive) {
   nx::model::LegacyListHead head;
   if (!nx::model::ReadLegacyListHead(archive, head)) return 0;
   for (std::uint32_t i = 0; i < head.count; ++i) {

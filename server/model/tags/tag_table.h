@@ -11,7 +11,7 @@ class CStdioFile;
 class CTag;
 class CWnd;
 
-namespace nx {
+namespace nx::bytes {
 class ByteReader;
 }
 
@@ -48,7 +48,7 @@ class CTagTable : public CTable {
 
   // A legacy ".kdp" tag list: a count (with the record version in a leading word whose top
   // bit is set), then the tags. 0 at the first tag that fails; the tags before it stay.
-  int LoadKDP(nx::ByteReader& archive);
+  int LoadKDP(nx::bytes::ByteReader& archive);
 
   // Writes the header line (only for an empty prefix) and one line per tag; with a prefix
   // each name is written as prefix.name.

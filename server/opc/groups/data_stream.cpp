@@ -16,7 +16,7 @@ HGLOBAL BuildDataStream(const ChangeSet& changes, OPCHANDLE clientGroup, DWORD t
 
   std::vector<std::uint8_t> bytes;
   bytes.reserve(size);
-  ByteWriter out(bytes);
+  bytes::ByteWriter out(bytes);
   WriteGroupHeader(out, OPCGROUPHEADER{static_cast<DWORD>(size), static_cast<DWORD>(entries.size()), clientGroup,
                                        transactionId, S_OK});
   std::size_t offset = kGroupHeaderSize + entries.size() * headerSize;

@@ -8,10 +8,12 @@
 namespace nx::project::files {
 
 bool IsProjectMagic(const std::uint8_t (&head)[4]) {
-  return nx::LoadUnsigned<nx::ByteOrder::Little, std::uint32_t>(head) == kProjectMagic;
+  return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint32_t>(head) == kProjectMagic;
 }
 
-void StoreProjectMagic(std::uint8_t (&head)[4]) { nx::StoreUnsigned<nx::ByteOrder::Little>(kProjectMagic, head); }
+void StoreProjectMagic(std::uint8_t (&head)[4]) {
+  nx::bytes::StoreUnsigned<nx::bytes::ByteOrder::Little>(kProjectMagic, head);
+}
 
 bool HasExtension(const WCHAR* path, const WCHAR* extension) {
   const std::u16string_view text(path != nullptr ? path : u"");

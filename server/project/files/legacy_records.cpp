@@ -18,7 +18,7 @@ std::u16string Text(const std::uint8_t* field, std::size_t size) {
   return text::AnsiToUtf16(std::string_view(reinterpret_cast<const char*>(field), length));
 }
 
-std::uint32_t Word(const std::uint8_t* at) { return LoadUnsigned<ByteOrder::Little, std::uint32_t>(at); }
+std::uint32_t Word(const std::uint8_t* at) { return bytes::LoadUnsigned<bytes::ByteOrder::Little, std::uint32_t>(at); }
 
 LegacyChannel ChannelOf(const std::uint8_t* r) {
   LegacyChannel channel;
@@ -61,7 +61,7 @@ LegacyDevice DeviceOf(const std::uint8_t* r) {
 
 }  // namespace
 
-std::optional<std::vector<LegacyChannel>> ReadLegacyDriverFile(ByteReader file) {
+std::optional<std::vector<LegacyChannel>> ReadLegacyDriverFile(bytes::ByteReader file) {
   std::vector<LegacyChannel> channels;
   std::uint8_t record[kLegacyDeviceRecordSize];
   while (file.bytes(kLegacyChannelRecordSize, record)) {
@@ -84,7 +84,7 @@ std::u16string LegacyDriverName(std::u16string_view name, bool& unsolicited) {
   return std::u16string(unsolicited ? name.substr(0, name.size() - kUnsolicitedSuffix.size()) : name);
 }
 
-std::vector<LegacyModemRecord> ReadLegacyModemFile(ByteReader file) {
+std::vector<LegacyModemRecord> ReadLegacyModemFile(bytes::ByteReader file) {
   std::vector<LegacyModemRecord> records;
   std::uint32_t count = 0;
   if (!file.skip(4) || !file.u32le(count)) return records;

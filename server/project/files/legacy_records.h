@@ -41,7 +41,7 @@ struct LegacyChannel {
 // The channels of a driver file, or nothing when the file is damaged (a device count that
 // the bytes left cannot hold). A file that ends without the closing record, or with a
 // partial record, ends the list where its whole records end.
-std::optional<std::vector<LegacyChannel>> ReadLegacyDriverFile(ByteReader file);
+std::optional<std::vector<LegacyChannel>> ReadLegacyDriverFile(bytes::ByteReader file);
 
 // "Modbus Plus Unsolicited" names the "Modbus Plus" driver with the unsolicited mark; any
 // other name stands for itself.
@@ -55,6 +55,6 @@ struct LegacyModemRecord {
 };
 
 // The records whose configuration bytes the file holds whole, in file order.
-std::vector<LegacyModemRecord> ReadLegacyModemFile(ByteReader file);
+std::vector<LegacyModemRecord> ReadLegacyModemFile(bytes::ByteReader file);
 
 }  // namespace nx::project::files

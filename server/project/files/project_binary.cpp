@@ -17,8 +17,8 @@
 
 namespace {
 
-using nx::records::Read;
-using nx::records::Write;
+using nx::tables::records::Read;
+using nx::tables::records::Write;
 namespace files = nx::project::files;
 
 void Require(bool ok) {

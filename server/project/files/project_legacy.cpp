@@ -84,7 +84,7 @@ std::u16string ChannelKey(std::u16string name) {
 std::optional<std::vector<files::LegacyChannel>> ReadDriverFile(const std::u16string& path) {
   try {
     const auto bytes = ReadWhole(path);
-    return files::ReadLegacyDriverFile(nx::ByteReader(bytes));
+    return files::ReadLegacyDriverFile(nx::bytes::ByteReader(bytes));
   } catch (const CFileException&) {
     return std::nullopt;
   } catch (int) {
@@ -122,7 +122,7 @@ void ApplyChannel(CChannel& channel, CDriver& driver, const files::LegacyChannel
   if (record.rtsDrop) channel.SetRTSDrop(*record.rtsDrop);
   if (record.rtsWait) channel.SetRTSWait(*record.rtsWait);
   if ((driver.GetFlags() & kDriverFlagChannelProperties) != 0 && channel.GetCustomProp() != nullptr)
-    channel.GetCustomProp()->ApplySettingsRecord(nx::ByteReader(record.custom));
+    channel.GetCustomProp()->ApplySettingsRecord(nx::bytes::ByteReader(record.custom));
 }
 
 void ApplyDevice(CDevice& device, CDriver& driver, const files::LegacyDevice& record, bool unsolicited) {
@@ -132,7 +132,7 @@ void ApplyDevice(CDevice& device, CDriver& driver, const files::LegacyDevice& re
     device.SetId(static_cast<int>(record.numericId));
   if ((driver.GetFlags() & kDriverFlagDeviceProperties) != 0) {
     if (CCustomProp* prop = driver.CreateCustomProp(&device, nullptr)) {
-      prop->ApplySettingsRecord(nx::ByteReader(record.custom));
+      prop->ApplySettingsRecord(nx::bytes::ByteReader(record.custom));
       device.SetCustomProp(prop);
     }
   }
@@ -140,7 +140,7 @@ void ApplyDevice(CDevice& device, CDriver& driver, const files::LegacyDevice& re
   device.GetTagTable()->ValidateTags();
   device.GetTagGroupTable()->ValidateTags();
   if (unsolicited) {
-    nx::ByteReader timeout(record.custom);
+    nx::bytes::ByteReader timeout(record.custom);
     std::uint32_t ms = 0;
     timeout.u32le(ms);
     device.SetRequestTimeout(static_cast<int>(ms));
@@ -151,7 +151,7 @@ void ApplyDevice(CDevice& device, CDriver& driver, const files::LegacyDevice& re
 
 void CProject::LoadLegacy(CFile& file) {
   const std::vector<std::uint8_t> bytes = ReadWhole(file);
-  nx::ByteReader archive(bytes);
+  nx::bytes::ByteReader archive(bytes);
   std::uint32_t head = 0;
   if (!archive.u32le(head)) throw -1;
   std::uint32_t version = 1;
@@ -186,7 +186,7 @@ void CProject::LoadLegacy(CFile& file) {
   const auto drivers = ChannelDrivers(driverFiles);
   if (!drivers) throw -1;
   for (std::uint32_t i = 0; i < count; ++i) {
-    nx::ByteReader peek = archive;
+    nx::bytes::ByteReader peek = archive;
     std::u16string name;
     if (nx::archive::ReadString(peek, name) != nx::archive::StringStatus::Ok) throw -1;
     const auto bound = drivers->find(ChannelKey(name));
@@ -255,7 +255,7 @@ void CProject::LoadLegacyModemFile(const WCHAR* path) {
   } catch (...) {
     return;  // no modem file: nothing to apply
   }
-  for (const auto& record : files::ReadLegacyModemFile(nx::ByteReader(bytes))) {
+  for (const auto& record : files::ReadLegacyModemFile(nx::bytes::ByteReader(bytes))) {
     auto* channel = static_cast<CChannel*>(m_channels.Find(record.channel.c_str()));
     if (channel == nullptr || m_telephony == nullptr) continue;
     CModemConfig config;

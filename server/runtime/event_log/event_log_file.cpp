@@ -38,7 +38,7 @@ bool IsEventLogFile(const CString& path) {
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
   try {
-    using nx::records::Read;
+    using nx::tables::records::Read;
     const auto magic = Read<std::uint32_t>(&file);
     const auto version = Read<std::uint32_t>(&file);
     return magic == CEventLogFile::kMagic && version != CEventLogFile::kRefusedVersion;
@@ -142,7 +142,7 @@ bool CEventLogFile::IndexRecords() {
   bool usable = false;
   try {
     ReadMedium(Medium(), 0, [&](CFile& reader) {
-      using nx::records::Read;
+      using nx::tables::records::Read;
       const auto magic = Read<std::uint32_t>(&reader);
       const auto version = Read<std::uint32_t>(&reader);
       const auto count = Read<std::uint32_t>(&reader);
@@ -184,7 +184,7 @@ bool CEventLogFile::ReplaceUnusableFile() {
 
 void CEventLogFile::WriteHeader() {
   CMemFile header(kHeaderBytes);
-  using nx::records::Write;
+  using nx::tables::records::Write;
   Write<std::uint32_t>(&header, kMagic);
   Write<std::uint32_t>(&header, kVersion);
   Write<std::uint32_t>(&header, m_count);

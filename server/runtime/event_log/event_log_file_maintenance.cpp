@@ -42,7 +42,7 @@ void CEventLogFile::RunMaintenance() {
 }
 
 void CEventLogFile::CopyRecords(DWORD first, DWORD count, CFile& out) {
-  using nx::records::Write;
+  using nx::tables::records::Write;
   Write<std::uint32_t>(&out, kMagic);
   Write<std::uint32_t>(&out, kVersion);
   Write<std::uint32_t>(&out, count);

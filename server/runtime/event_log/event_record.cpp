@@ -8,7 +8,7 @@
 namespace nx::eventlog {
 
 void CEventRecord::Read(CFile* file) {
-  using nx::records::Read;
+  using nx::tables::records::Read;
   Read<std::uint16_t>(file);  // reserved
   time.Read(file);
   type = Read<std::uint32_t>(file);
@@ -18,7 +18,7 @@ void CEventRecord::Read(CFile* file) {
 }
 
 void CEventRecord::Write(CFile* file) const {
-  using nx::records::Write;
+  using nx::tables::records::Write;
   Write<std::uint16_t>(file, 0);
   time.Write(file);
   Write<std::uint32_t>(file, type);

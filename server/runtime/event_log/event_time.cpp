@@ -60,7 +60,7 @@ CString EventTime::FormatTime() const {
 }
 
 void EventTime::Read(CFile* file) {
-  using nx::records::Read;
+  using nx::tables::records::Read;
   calendar.wYear = Read<std::uint16_t>(file);
   calendar.wMonth = Read<std::uint16_t>(file);
   calendar.wDayOfWeek = Read<std::uint16_t>(file);
@@ -74,7 +74,7 @@ void EventTime::Read(CFile* file) {
 }
 
 void EventTime::Write(CFile* file) const {
-  using nx::records::Write;
+  using nx::tables::records::Write;
   for (const WORD field : {calendar.wYear, calendar.wMonth, calendar.wDayOfWeek, calendar.wDay, calendar.wHour,
                            calendar.wMinute, calendar.wSecond, calendar.wMilliseconds}) {
     Write<std::uint16_t>(file, field);

@@ -20,14 +20,14 @@ template <typename T>
 bool ReadLittleEndian(CFile* file, T& value) {
   BYTE bytes[sizeof(T)];
   if (!ReadExactly(file, bytes, sizeof(T))) return false;
-  value = nx::LoadUnsigned<nx::ByteOrder::Little, T>(bytes);
+  value = nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, T>(bytes);
   return true;
 }
 
 template <typename T>
 void WriteLittleEndian(CFile* file, T value) {
   BYTE bytes[sizeof(T)];
-  nx::StoreUnsigned<nx::ByteOrder::Little, T>(value, bytes);
+  nx::bytes::StoreUnsigned<nx::bytes::ByteOrder::Little, T>(value, bytes);
   file->Write(bytes, sizeof(T));
 }
 

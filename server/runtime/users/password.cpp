@@ -95,7 +95,7 @@ bool CPassword::IsEqual(const CString& text) const {
 }
 
 void CPassword::Load(CFile* file) {
-  using nx::records::Read;
+  using nx::tables::records::Read;
   const auto length = Read<std::uint32_t>(file);
   if (length > kMaxStoredBytes) throw -1;
   std::string hash(length, '\0');
@@ -105,12 +105,12 @@ void CPassword::Load(CFile* file) {
 }
 
 void CPassword::Save(CFile* file) const {
-  nx::records::Write<std::uint32_t>(file, static_cast<std::uint32_t>(m_hash.size()));
+  nx::tables::records::Write<std::uint32_t>(file, static_cast<std::uint32_t>(m_hash.size()));
   if (!m_hash.empty()) file->Write(m_hash.data(), static_cast<UINT>(m_hash.size()));
 }
 
 void CPassword::LoadLegacy(CFile* file) {
-  using nx::records::Read;
+  using nx::tables::records::Read;
   const auto length = Read<std::uint32_t>(file);
   if (length > kLegacyMaxChars) throw -1;
   CString text;
@@ -121,7 +121,7 @@ void CPassword::LoadLegacy(CFile* file) {
 }
 
 void CPassword::SaveLegacy(CFile* file, const CString& text) {
-  using nx::records::Write;
+  using nx::tables::records::Write;
   const UINT length = std::min<UINT>(static_cast<UINT>(text.GetLength()), kLegacyMaxChars);
   Write<std::uint32_t>(file, length);
   for (UINT index = 0; index < length; ++index) {

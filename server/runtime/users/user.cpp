@@ -43,7 +43,7 @@ int CUser::Load(CFile* file, bool settingsOnly) {
   const int storedBits = version == 0 ? kRightCount - 1 : kRightCount;
   m_rights = 0;
   for (int bit = 0; bit < storedBits; ++bit) {
-    if (nx::records::Read<std::uint8_t>(file) != 0) m_rights |= 1u << bit;
+    if (nx::tables::records::Read<std::uint8_t>(file) != 0) m_rights |= 1u << bit;
   }
   if (version == 0) m_rights |= 1u << kRightEventLog;
   // Kept in the current form from now on: the next save writes the hashed password.
@@ -58,7 +58,7 @@ int CUser::Save(CFile* file, bool settingsOnly) {
   CTableObj::Save(file, settingsOnly);
   WriteArchiveString(file, m_description);
   m_password.Save(file);
-  for (int bit = 0; bit < kRightCount; ++bit) nx::records::Write<std::uint8_t>(file, HasRight(bit) ? 1 : 0);
+  for (int bit = 0; bit < kRightCount; ++bit) nx::tables::records::Write<std::uint8_t>(file, HasRight(bit) ? 1 : 0);
   return 1;
 }
 

@@ -33,7 +33,7 @@ bool CUserTable::LoadFile(const WCHAR* folder) {
     CBufferedFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
     try {
-      if (nx::records::Read<std::uint32_t>(&file) != kMagic) return false;
+      if (nx::tables::records::Read<std::uint32_t>(&file) != kMagic) return false;
     } catch (...) {
       return false;
     }
@@ -47,7 +47,7 @@ bool CUserTable::SaveFile(const WCHAR* folder) {
   CBufferedFile file;
   if (!file.Open(FilePath(folder), CFile::modeCreate | CFile::modeWrite)) return false;
   try {
-    nx::records::Write<std::uint32_t>(&file, kMagic);
+    nx::tables::records::Write<std::uint32_t>(&file, kMagic);
     if (!Save(&file)) {
       file.Abort();
       return false;

@@ -48,11 +48,11 @@ TEST(AsciiSettingsTest, TheBinaryRecordRoundTripsAsVersion3) {
 
 TEST(AsciiSettingsTest, AnOlderRecordKeepsTheDefaultsOfWhatItLacks) {
   CMemFile file;
-  nx::records::Write<WORD>(&file, 0);
-  nx::records::Write<WORD>(&file, 0);  // version 0
-  for (DWORD block : {16u, 24u, 40u, 50u}) nx::records::Write<DWORD>(&file, block);
-  nx::records::Write<BYTE>(&file, 0);  // one-based
-  nx::records::Write<BYTE>(&file, 0);  // first word high
+  nx::tables::records::Write<WORD>(&file, 0);
+  nx::tables::records::Write<WORD>(&file, 0);  // version 0
+  for (DWORD block : {16u, 24u, 40u, 50u}) nx::tables::records::Write<DWORD>(&file, block);
+  nx::tables::records::Write<BYTE>(&file, 0);  // one-based
+  nx::tables::records::Write<BYTE>(&file, 0);  // first word high
   file.SeekToBegin();
   CModbusAsciiDeviceProp prop(nullptr, nullptr);
   prop.Load(&file);

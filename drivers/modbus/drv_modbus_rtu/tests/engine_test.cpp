@@ -34,7 +34,7 @@ TEST_F(ModbusRtuEngineTest, InformationBlockAndEntryPoints) {
   block[0] = static_cast<BYTE>(kDriverInfoSize);  // the size word asks for the 1308-byte form
   block[1] = static_cast<BYTE>(kDriverInfoSize >> 8);
   ASSERT_NE(host_->Entry().GetDriverInfo(block.data()), 0);
-  nx::ByteReader in(block);
+  nx::bytes::ByteReader in(block);
   _tagDRIVERINFO info;
   ASSERT_TRUE(ReadDriverInfo(in, info));
   EXPECT_EQ(std::u16string(info.szName), u"Modbus Serial");

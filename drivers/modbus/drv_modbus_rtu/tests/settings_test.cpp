@@ -58,10 +58,10 @@ TEST(ModbusRtuSettingsTest, BlockSizesAreClamped) {
 
 TEST(ModbusRtuSettingsTest, VersionTwoRecordLoadsWithDefaultsAndSavesAsVersionEight) {
   CMemFile file;
-  nx::records::Write<WORD>(&file, 0);
-  nx::records::Write<WORD>(&file, 2);
-  for (DWORD size : {16u, 24u, 10u, 0u}) nx::records::Write<DWORD>(&file, size);  // internal 0: clamped
-  for (BYTE flag : {0, 0, 0, 0}) nx::records::Write<BYTE>(&file, flag);           // zero-based, word low, order, 06
+  nx::tables::records::Write<WORD>(&file, 0);
+  nx::tables::records::Write<WORD>(&file, 2);
+  for (DWORD size : {16u, 24u, 10u, 0u}) nx::tables::records::Write<DWORD>(&file, size);  // internal 0: clamped
+  for (BYTE flag : {0, 0, 0, 0}) nx::tables::records::Write<BYTE>(&file, flag);  // zero-based, word low, order, 06
   file.SeekToBegin();
 
   ModelDevice device(u"Modbus");
@@ -120,9 +120,9 @@ TEST(ModbusRtuSettingsTest, BinaryRecordRoundTripsEverySetting) {
 
 TEST(ModbusRtuSettingsTest, ShortRecordFailsTheLoad) {
   CMemFile file;
-  nx::records::Write<WORD>(&file, 0);
-  nx::records::Write<WORD>(&file, 8);
-  nx::records::Write<DWORD>(&file, 32);
+  nx::tables::records::Write<WORD>(&file, 0);
+  nx::tables::records::Write<WORD>(&file, 8);
+  nx::tables::records::Write<DWORD>(&file, 32);
   file.SeekToBegin();
   ModelDevice device(u"Modbus");
   CModbusDeviceProp prop(&device, nullptr);

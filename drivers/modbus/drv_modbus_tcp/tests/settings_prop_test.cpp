@@ -20,7 +20,7 @@
 namespace nx::modbus_tcp {
 namespace {
 
-using records::Write;
+using tables::records::Write;
 
 class TestChannel final : public CChannel {
  public:

@@ -90,7 +90,7 @@ TEST(ModbusTcpDeviceSettings, LegacyRecordSetsBlocksAddressingAndPrivileges) {
                                            static_cast<std::uint8_t>(c.word),
                                            static_cast<std::uint8_t>(c.word >> 8)};
     DeviceSettings s;
-    s.ApplySettingsRecord(ByteReader(record));
+    s.ApplySettingsRecord(bytes::ByteReader(record));
     EXPECT_EQ(s.outputBlock, 8u);
     EXPECT_EQ(s.inputBlock, 2000u);
     EXPECT_EQ(s.holdingBlock, 120u);
@@ -101,7 +101,7 @@ TEST(ModbusTcpDeviceSettings, LegacyRecordSetsBlocksAddressingAndPrivileges) {
     EXPECT_EQ(s.privileges, c.want) << c.word;
   }
   DeviceSettings untouched;
-  untouched.ApplySettingsRecord(ByteReader(std::vector<std::uint8_t>(10, 0xFF)));
+  untouched.ApplySettingsRecord(bytes::ByteReader(std::vector<std::uint8_t>(10, 0xFF)));
   EXPECT_EQ(untouched.outputBlock, kDefaultBlock);
   EXPECT_TRUE(untouched.holdingBitMaskWrites);
 }

@@ -8,7 +8,7 @@
 namespace nx::wago {
 namespace {
 
-using records::Write;
+using tables::records::Write;
 
 TEST(WagoDeviceProp, SavesAndLoadsTheSlotList) {
   CWagoDeviceProp saved(nullptr, nullptr);

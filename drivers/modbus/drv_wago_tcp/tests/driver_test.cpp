@@ -33,7 +33,7 @@ using modbus::test::AnswerWith;
 using modbus::test::Bytes;
 using modbus::test::Replies;
 using modbus::test::ScriptedMbapPeer;
-using records::Write;
+using tables::records::Write;
 
 constexpr int kPort = 15020;
 constexpr const char16_t* kDeviceId = u"10.77.0.2";

@@ -106,9 +106,9 @@ TEST(SimulatorChannelProp, BinaryRecordRoundTrips) {
 TEST(SimulatorChannelProp, RecordNameIsComparedWithoutCase) {
   CMemFile file;
   WriteFileString(&file, u"simulatorchannelprop");
-  nx::records::Write<WORD>(&file, 0);
-  nx::records::Write<WORD>(&file, 7);
-  nx::records::Write<DWORD>(&file, 1);
+  nx::tables::records::Write<WORD>(&file, 0);
+  nx::tables::records::Write<WORD>(&file, 7);
+  nx::tables::records::Write<DWORD>(&file, 1);
   WriteFileString(&file, u"f.dat");
   file.SeekToBegin();
   CSimulatorChannelProp loaded(nullptr, kDefault);

@@ -121,10 +121,14 @@ class SimDriverTest : public ::testing::Test {
 
 TEST_F(SimDriverTest, InformationBlock) {
   std::vector<BYTE> block(kDriverInfoSize);
-  nx::StoreUnsigned<nx::ByteOrder::Little>(static_cast<std::uint32_t>(kDriverInfoSize), block.data());
+  nx::bytes::StoreUnsigned<nx::bytes::ByteOrder::Little>(static_cast<std::uint32_t>(kDriverInfoSize), block.data());
   ASSERT_EQ(host_->Entry().GetDriverInfo(block.data()), 1);
-  const auto u32 = [&](std::size_t at) { return nx::LoadUnsigned<nx::ByteOrder::Little, std::uint32_t>(&block[at]); };
-  const auto u16 = [&](std::size_t at) { return nx::LoadUnsigned<nx::ByteOrder::Little, std::uint16_t>(&block[at]); };
+  const auto u32 = [&](std::size_t at) {
+    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint32_t>(&block[at]);
+  };
+  const auto u16 = [&](std::size_t at) {
+    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint16_t>(&block[at]);
+  };
   std::u16string name;
   for (std::size_t at = 4; u16(at) != 0; at += 2) name += static_cast<char16_t>(u16(at));
   EXPECT_EQ(name, u"Simulator");

@@ -25,7 +25,7 @@ struct RecordFields {
 
 std::vector<BYTE> FileWith(const RecordFields& f) {
   std::vector<BYTE> bytes;
-  nx::ByteWriter out(bytes);
+  nx::bytes::ByteWriter out(bytes);
   out.u16le(f.version);
   out.u32le(f.count);
   out.i32le(f.slot);

@@ -67,10 +67,14 @@ class MemDriverTest : public ::testing::Test {
 
 TEST_F(MemDriverTest, InformationBlock) {
   std::vector<BYTE> block(kDriverInfoSize);
-  nx::StoreUnsigned<nx::ByteOrder::Little>(static_cast<std::uint32_t>(kDriverInfoSize), block.data());
+  nx::bytes::StoreUnsigned<nx::bytes::ByteOrder::Little>(static_cast<std::uint32_t>(kDriverInfoSize), block.data());
   ASSERT_EQ(host_->Entry().GetDriverInfo(block.data()), 1);
-  const auto u32 = [&](std::size_t at) { return nx::LoadUnsigned<nx::ByteOrder::Little, std::uint32_t>(&block[at]); };
-  const auto u16 = [&](std::size_t at) { return nx::LoadUnsigned<nx::ByteOrder::Little, std::uint16_t>(&block[at]); };
+  const auto u32 = [&](std::size_t at) {
+    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint32_t>(&block[at]);
+  };
+  const auto u16 = [&](std::size_t at) {
+    return nx::bytes::LoadUnsigned<nx::bytes::ByteOrder::Little, std::uint16_t>(&block[at]);
+  };
   const auto text = [&](std::size_t at) {
     std::u16string result;
     for (; block[at] != 0 || block[at + 1] != 0; at += 2)

@@ -126,7 +126,7 @@ TEST_F(MemPersistenceTest, DamageUnderAGoodCrcIsReported) {
   one.Acquire(1, 0);
   std::vector<BYTE> bytes = EncodeMemState(one);
   bytes.resize(bytes.size() - 4 - 100);  // the last strings cut off
-  nx::ByteWriter(bytes).u32le(Crc32(bytes));
+  nx::bytes::ByteWriter(bytes).u32le(Crc32(bytes));
   fs::create_directories(File().parent_path());
   WriteFile(bytes);
   sim::CDeviceSlots<CMemDevice> devices(false);

@@ -15,7 +15,7 @@ namespace {
 // after the CRC's.
 void RepairCrc(std::vector<BYTE>& bytes) {
   bytes.resize(bytes.size() - 4);
-  nx::ByteWriter out(bytes);
+  nx::bytes::ByteWriter out(bytes);
   out.u32le(Crc32(bytes));
 }
 
@@ -67,7 +67,7 @@ TEST(MemStateFormat, AnyChangedByteFailsTheCrc) {
 std::vector<BYTE> OneRecord(std::uint16_t version, std::int32_t slot, std::int32_t model, std::uint16_t block,
                             std::uint32_t length) {
   std::vector<BYTE> bytes;
-  nx::ByteWriter out(bytes);
+  nx::bytes::ByteWriter out(bytes);
   out.u16le(version);
   out.u32le(1);
   out.i32le(slot);

@@ -7,7 +7,7 @@ namespace test_driver {
 
 Frame EncodeRequest(const Request& request) {
   Frame frame;
-  nx::ByteWriter out(frame);
+  nx::bytes::ByteWriter out(frame);
   out.u8(request.function);
   out.u8(request.unit);
   out.u16le(request.address);
@@ -20,7 +20,7 @@ Frame EncodeRequest(const Request& request) {
 }
 
 std::optional<Request> DecodeRequest(std::span<const BYTE> frame) {
-  nx::ByteReader in(frame);
+  nx::bytes::ByteReader in(frame);
   Request request;
   if (!in.u8(request.function) || !in.u8(request.unit) || !in.u16le(request.address)) return std::nullopt;
   const bool complete = request.function == kWriteRequest  ? in.u16le(request.value)
@@ -32,7 +32,7 @@ std::optional<Request> DecodeRequest(std::span<const BYTE> frame) {
 
 Frame ReadReply(BYTE unit, std::span<const WORD> values) {
   Frame frame;
-  nx::ByteWriter out(frame);
+  nx::bytes::ByteWriter out(frame);
   out.u8(kReadReply);
   out.u8(unit);
   out.u8(static_cast<BYTE>(values.size()));
@@ -42,7 +42,7 @@ Frame ReadReply(BYTE unit, std::span<const WORD> values) {
 
 Frame WriteReply(BYTE unit, WORD address) {
   Frame frame;
-  nx::ByteWriter out(frame);
+  nx::bytes::ByteWriter out(frame);
   out.u8(kWriteReply);
   out.u8(unit);
   out.u16le(address);
@@ -66,7 +66,7 @@ int ReplyLength(std::span<const BYTE> head) {
 }
 
 ReplyCheck CheckReply(std::span<const BYTE> reply, const Request& request) {
-  nx::ByteReader in(reply);
+  nx::bytes::ByteReader in(reply);
   BYTE function = 0;
   BYTE unit = 0;
   if (!in.u8(function) || !in.u8(unit)) return ReplyCheck::WrongFunction;
@@ -87,7 +87,7 @@ ReplyCheck CheckReply(std::span<const BYTE> reply, const Request& request) {
 }
 
 WORD ReplyValue(std::span<const BYTE> reply, std::size_t n) {
-  nx::ByteReader in(reply);
+  nx::bytes::ByteReader in(reply);
   WORD value = 0;
   if (!in.skip(3 + 2 * n)) return 0;
   in.u16le(value);

@@ -18,7 +18,7 @@ void Check(bool condition) {
 
 std::vector<std::uint8_t> Image(const VARIANT& value, StringLength length) {
   std::vector<std::uint8_t> bytes;
-  nx::ByteWriter out(bytes);
+  nx::bytes::ByteWriter out(bytes);
   nx::opc::WriteValue(out, value, length);
   Check(bytes.size() == nx::opc::ValueImageSize(value));
   return bytes;
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Image(const VARIANT& value, StringLength length) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const StringLength length = (data[0] & 1) != 0 ? StringLength::Characters : StringLength::Bytes;
-  nx::ByteReader in(data + 1, size - 1);
+  nx::bytes::ByteReader in(data + 1, size - 1);
   for (int values = 0; values < 64 && in.remaining() > 0; ++values) {
     VARIANT value;
     const ValueRead read = nx::opc::ReadValue(in, value, length);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     const std::vector<std::uint8_t> image = Image(value, length);
-    nx::ByteReader again(image);
+    nx::bytes::ByteReader again(image);
     VARIANT copy;
     // (An empty string's terminator is left unread: values are found by their offsets.)
     Check(nx::opc::ReadValue(again, copy, length) == ValueRead::Ok);

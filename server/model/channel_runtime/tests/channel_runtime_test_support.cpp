@@ -25,7 +25,7 @@ RuntimeDriverCalls::RuntimeDriverCalls(DWORD maxChannels) : maxChannels(maxChann
   EXPECT_NE(m_module, nullptr) << "the runtime's stand-in driver module is missing";
   m_hooks.adjustDriverInfo = [](BYTE* block) {
     _tagDRIVERINFO info;
-    ByteReader reader{std::span<const std::uint8_t>(block, kDriverInfoSize)};
+    bytes::ByteReader reader{std::span<const std::uint8_t>(block, kDriverInfoSize)};
     if (!ReadDriverInfo(reader, info)) return;
     info.dwMaxChannels = g_current->maxChannels;
     std::vector<std::uint8_t> bytes;

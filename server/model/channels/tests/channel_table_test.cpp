@@ -159,7 +159,7 @@ TEST_F(ChannelTable, StartAndStopReachEveryChannel) {
 }
 
 TEST_F(ChannelTable, LegacyListThatEndsEarlyFails) {
-  ByteReader empty;
+  bytes::ByteReader empty;
   EXPECT_EQ(table.LoadKDP(empty, 1, 0), 1);
   EXPECT_FALSE(table.IsModified());
   EXPECT_EQ(table.LoadKDP(empty, 1, 1), 0);

@@ -147,7 +147,7 @@ ArchiveBytes& LegacyDevice(ArchiveBytes& archive, const std::u16string& name, st
 }
 
 int LoadLegacy(CDeviceTable& table, const std::vector<std::uint8_t>& bytes) {
-  ByteReader reader(bytes);
+  bytes::ByteReader reader(bytes);
   return table.LoadKDP(reader);
 }
 

@@ -39,7 +39,7 @@ std::vector<std::u16string> Names(const CPhoneBook& book) {
 }
 
 bool LoadBook(CPhoneBook& book, const ArchiveBytes& archive) {
-  ByteReader reader(archive.Bytes());
+  bytes::ByteReader reader(archive.Bytes());
   return book.LoadKDP(reader);
 }
 
@@ -77,7 +77,7 @@ TEST(LegacyPhoneBook, UnreadableLayoutsAndDamage) {
   ArchiveBytes archive;
   PhoneBook(archive, 3, {{u"A", u"1", 1}, {u"B", u"2", 1}});
   for (std::size_t size = 0; size < archive.Bytes().size(); ++size) {
-    ByteReader reader(archive.Bytes().data(), size);
+    bytes::ByteReader reader(archive.Bytes().data(), size);
     CPhoneBook book;
     EXPECT_FALSE(book.LoadKDP(reader)) << size;
     EXPECT_EQ(book.GetCount(), 0) << "a damaged book takes no entry";
@@ -95,7 +95,7 @@ ArchiveBytes& LegacyChannel(ArchiveBytes& archive, UINT version, std::uint32_t r
 }
 
 int LoadChannel(CChannel& channel, const ArchiveBytes& archive, UINT version) {
-  ByteReader reader(archive.Bytes());
+  bytes::ByteReader reader(archive.Bytes());
   return channel.LoadKDP(reader, version);
 }
 
@@ -125,7 +125,7 @@ TEST(LegacyChannel, RequiredWordUnknownVersionsAndDamage) {
   LegacyChannel(whole, 6);
   for (std::size_t size = 0; size < whole.Bytes().size(); ++size) {
     ChannelOnDriver truncated(DriverSpec{});
-    ByteReader reader(whole.Bytes().data(), size);
+    bytes::ByteReader reader(whole.Bytes().data(), size);
     EXPECT_EQ(truncated.channel.LoadKDP(reader, 6), 0) << size;
   }
 }

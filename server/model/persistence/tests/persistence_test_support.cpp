@@ -36,17 +36,17 @@ CDevice* ChannelOnDriver::NewDevice(const WCHAR* name) {
 }
 
 RecordBytes& RecordBytes::U8(std::uint8_t value) {
-  ByteWriter(m_bytes).u8(value);
+  bytes::ByteWriter(m_bytes).u8(value);
   return *this;
 }
 
 RecordBytes& RecordBytes::U16(std::uint16_t value) {
-  ByteWriter(m_bytes).u16le(value);
+  bytes::ByteWriter(m_bytes).u16le(value);
   return *this;
 }
 
 RecordBytes& RecordBytes::U32(std::uint32_t value) {
-  ByteWriter(m_bytes).u32le(value);
+  bytes::ByteWriter(m_bytes).u32le(value);
   return *this;
 }
 
@@ -73,12 +73,12 @@ RecordBytes& RecordBytes::Append(const std::vector<std::uint8_t>& bytes) {
 }
 
 ArchiveBytes& ArchiveBytes::U32(std::uint32_t value) {
-  ByteWriter(m_bytes).u32le(value);
+  bytes::ByteWriter(m_bytes).u32le(value);
   return *this;
 }
 
 ArchiveBytes& ArchiveBytes::Text(const std::u16string& text) {
-  ByteWriter out(m_bytes);
+  bytes::ByteWriter out(m_bytes);
   archive::WriteString(out, text, archive::Charset::Ansi);
   return *this;
 }

@@ -137,14 +137,14 @@ TEST_F(TagTableTest, ADeviceWithoutADriverValidatesNothing) {
 
 TEST_F(TagTableTest, LegacyTagLists) {
   std::vector<std::uint8_t> bytes;
-  nx::ByteWriter out(bytes);
+  nx::bytes::ByteWriter out(bytes);
   out.u32le(0x80000003u);
   out.u32le(2);
   for (const WCHAR* name : {u"B", u"A"}) {
     const std::vector<std::uint8_t> record = LegacyTagRecord(3, LegacyTag{.name = name, .typeIndex = 4});
     out.bytes(record.data(), record.size());
   }
-  nx::ByteReader in(bytes);
+  nx::bytes::ByteReader in(bytes);
   CTagTable table;
   ASSERT_EQ(table.LoadKDP(in), 1);
   EXPECT_EQ(in.remaining(), 0u);
@@ -154,20 +154,20 @@ TEST_F(TagTableTest, LegacyTagLists) {
   EXPECT_FALSE(table.IsModified());
 
   std::vector<std::uint8_t> plain;
-  nx::ByteWriter five(plain);
+  nx::bytes::ByteWriter five(plain);
   five.u32le(5);
   for (int i = 0; i < 5; ++i) {
     const std::vector<std::uint8_t> record =
         LegacyTagRecord(1, LegacyTag{.name = u"T" + std::u16string(1, static_cast<char16_t>(u'0' + i))});
     five.bytes(record.data(), record.size());
   }
-  nx::ByteReader fiveIn(plain);
+  nx::bytes::ByteReader fiveIn(plain);
   CTagTable fiveTags;
   ASSERT_EQ(fiveTags.LoadKDP(fiveIn), 1);
   EXPECT_EQ(fiveTags.GetCount(), 5);
 
   plain.resize(plain.size() - 6);
-  nx::ByteReader cut(plain);
+  nx::bytes::ByteReader cut(plain);
   CTagTable partial;
   EXPECT_EQ(partial.LoadKDP(cut), 0);
   EXPECT_EQ(partial.GetCount(), 4) << "the tags before the damaged one stay";

@@ -118,7 +118,7 @@ void* XmlDocument::OpenRoot(CXmlFile& xml) {
 
 std::vector<std::uint8_t> LegacyTagRecord(int version, const LegacyTag& tag) {
   std::vector<std::uint8_t> bytes;
-  ByteWriter out(bytes);
+  bytes::ByteWriter out(bytes);
   auto text = [&out](const std::u16string& t) { archive::WriteString(out, t, archive::Charset::Ansi); };
   text(tag.name);
   text(u"R12");

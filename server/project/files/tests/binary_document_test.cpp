@@ -148,7 +148,7 @@ TEST_F(BinaryDocumentTest, AnUnknownDriverInTheGlobalDataFailsTheLoadWithItsName
   BuildSample();
   Sections sections = SampleSections();
   CMemFile globals;
-  records::Write<DWORD>(&globals, 1);
+  tables::records::Write<DWORD>(&globals, 1);
   WriteArchiveString(&globals, CString(u"Nowhere"));
   sections.globals = globals.Detach();
   WriteBytes("unknown.opf", FileOfVersion(sections, 2));

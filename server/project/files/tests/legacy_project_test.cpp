@@ -167,11 +167,11 @@ TEST(LegacyRecords, TheUnsolicitedVariantNamesModbusPlusAndCarriesATimeout) {
   EXPECT_EQ(LegacyDriverName(u"Modbus Plus", unsolicited), u"Modbus Plus");
   EXPECT_FALSE(unsolicited);
   const Bytes file = DriverRecord("Modbus Plus Unsolicited", "Net", 9600, {{"Node", "Model", 3, 2500}});
-  const auto channels = ReadLegacyDriverFile(ByteReader(file));
+  const auto channels = ReadLegacyDriverFile(bytes::ByteReader(file));
   ASSERT_TRUE(channels);
   ASSERT_EQ(channels->size(), 1u);
   ASSERT_EQ(channels->front().devices.size(), 1u);
-  ByteReader custom(channels->front().devices.front().custom);
+  bytes::ByteReader custom(channels->front().devices.front().custom);
   std::uint32_t timeout = 0;
   ASSERT_TRUE(custom.u32le(timeout));
   EXPECT_EQ(timeout, 2500u);
@@ -189,7 +189,7 @@ TEST(LegacyRecords, ModemRecordsThatTheFileHoldsWhole) {
   ArchiveText(file, "Line2");
   U32(file, 5);
   U32(file, 100);  // more bytes than the file holds
-  const auto records = ReadLegacyModemFile(ByteReader(file));
+  const auto records = ReadLegacyModemFile(bytes::ByteReader(file));
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].channel, u"Line1");
   EXPECT_EQ(records[0].line, 4u);

@@ -19,7 +19,7 @@
 namespace nx::users {
 namespace {
 
-using nx::records::Write;
+using nx::tables::records::Write;
 
 class UserTableTest : public ::testing::Test {
  protected:

@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Rig& rig = TheRig();
   TrimRecords(rig);
-  nx::ByteReader input(data, size);
+  nx::bytes::ByteReader input(data, size);
   std::uint8_t head;
   while (input.u8(head)) {
     const std::size_t count = head & 0x3Fu;

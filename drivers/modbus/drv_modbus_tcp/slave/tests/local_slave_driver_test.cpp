@@ -105,7 +105,7 @@ class LocalSlaveQualityTest : public DriverSlaveTest {
 // A version 4 device record (saved before devices had a time-out of their own), and the
 // channel record of that time whose legacy time-out such a device takes.
 void LoadLegacyRecords(CCustomProp& channel, CCustomProp& device, DWORD legacyTimeoutS) {
-  using records::Write;
+  using tables::records::Write;
   CMemFile channelRecord;
   WriteFileString(&channelRecord, u"drv_modbus_tcp_Channel_Prop");
   Write<WORD>(&channelRecord, 0);

@@ -23,7 +23,7 @@ inline void Require(bool holds) {
 
 inline constexpr std::size_t kRequestSpecLength = 6;
 
-inline std::optional<Request> RequestFrom(ByteReader& input) {
+inline std::optional<Request> RequestFrom(bytes::ByteReader& input) {
   std::uint8_t kind, flags;
   std::uint16_t address, quantity;
   if (!input.u8(kind) || !input.u16be(address) || !input.u16be(quantity) || !input.u8(flags)) {

@@ -10,10 +10,10 @@
 
 using namespace nx::modbus;
 using fuzzing::Require;
-using nx::ByteReader;
+using nx::bytes::ByteReader;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ByteReader input(data, size);
+  nx::bytes::ByteReader input(data, size);
   const auto request = fuzzing::RequestFrom(input);
   if (!request) return 0;
   MbapAssembler assembler;

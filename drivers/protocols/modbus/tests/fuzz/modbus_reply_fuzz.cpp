@@ -13,10 +13,10 @@
 
 using namespace nx::modbus;
 using fuzzing::Require;
-using nx::ByteReader;
+using nx::bytes::ByteReader;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ByteReader input(data, size);
+  nx::bytes::ByteReader input(data, size);
   std::uint8_t framingKind, unit;
   std::uint16_t transaction;
   if (!input.u8(framingKind) || !input.u16be(transaction) || !input.u8(unit)) return 0;

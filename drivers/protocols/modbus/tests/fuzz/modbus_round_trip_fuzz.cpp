@@ -21,7 +21,7 @@
 
 using namespace nx::modbus;
 using fuzzing::Require;
-using nx::ByteReader;
+using nx::bytes::ByteReader;
 
 namespace {
 
@@ -74,7 +74,7 @@ void ThroughWords(std::span<const std::uint8_t, N> wire, WordOrder order,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ByteReader input(data, size);
+  nx::bytes::ByteReader input(data, size);
   std::uint8_t mapBlocks, orderBits, unit;
   std::uint16_t transaction;
   std::array<std::uint8_t, 8> value{};

@@ -19,7 +19,7 @@
 
 using namespace nx::modbus;
 using fuzzing::Require;
-using nx::ByteReader;
+using nx::bytes::ByteReader;
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr FunctionLayout kVendorLayouts[] = {
     {.function = 0x42, .fixed = 4},
 };
 
-void FeedStream(ByteReader& input, const Request& request, bool servesRequests) {
+void FeedStream(nx::bytes::ByteReader& input, const Request& request, bool servesRequests) {
   RtuAssembler assembler(servesRequests ? PduSizer::ForRequests() : PduSizer::ForReplyTo(request));
   testing::MemoryMap map(64);
   std::uint8_t byte;
@@ -55,7 +55,7 @@ void FeedStream(ByteReader& input, const Request& request, bool servesRequests) 
   }
 }
 
-void FeedReplies(ByteReader& input, const Request& request, std::uint8_t mode) {
+void FeedReplies(nx::bytes::ByteReader& input, const Request& request, std::uint8_t mode) {
   std::uint8_t lineByte;
   if (!input.u8(lineByte)) return;
   const SerialReplyLine line = {.echoBytes = lineByte & 7u,
@@ -93,7 +93,7 @@ void FeedReplies(ByteReader& input, const Request& request, std::uint8_t mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ByteReader input(data, size);
+  nx::bytes::ByteReader input(data, size);
   std::uint8_t mode;
   if (!input.u8(mode)) return 0;
   const auto request = fuzzing::RequestFrom(input);

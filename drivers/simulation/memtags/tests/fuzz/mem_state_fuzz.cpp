@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   std::vector<std::uint8_t> bytes(data + 1, data + size);
-  if ((data[0] & 1) != 0) nx::ByteWriter(bytes).u32le(memtags::Crc32(bytes));
+  if ((data[0] & 1) != 0) nx::bytes::ByteWriter(bytes).u32le(memtags::Crc32(bytes));
   std::vector<memtags::MemStateRecord> records;
   if (memtags::DecodeMemState(bytes, records) != memtags::MemStateDecode::Ok) return 0;
   sim::CDeviceSlots<memtags::CMemDevice> devices(false);

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzApplication& application = App();
   const std::uint8_t choice = data[0];
   const std::vector<BYTE> bytes(data + 1, data + size);
-  nx::ByteReader archive(bytes.data(), bytes.size());
+  nx::bytes::ByteReader archive(bytes.data(), bytes.size());
   CChannel owner;
   owner.SetDriver(application.Driver());
   switch (choice % 5) {

@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       LoadXml(project, body, length);
       break;
     default:
-      nx::project::files::ReadLegacyDriverFile(nx::ByteReader(body, length));
-      nx::project::files::ReadLegacyModemFile(nx::ByteReader(body, length));
+      nx::project::files::ReadLegacyDriverFile(nx::bytes::ByteReader(body, length));
+      nx::project::files::ReadLegacyModemFile(nx::bytes::ByteReader(body, length));
       break;
   }
   return 0;
