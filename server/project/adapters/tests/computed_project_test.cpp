@@ -67,5 +67,14 @@ TEST_F(ComputedProjectTest, ARisingTriggerWritesTheCompleteItemToItsDriverAfterT
   EXPECT_EQ(driver.LastWrite(), std::make_pair(VARTYPE(VT_BOOL), -1.0));
 }
 
+TEST_F(ComputedProjectTest, LookupsNameTheProjectsRecordsAndTables) {
+  EXPECT_EQ(m_computed.FindObject(u"Channel1.Device1.Tag1", kRecordTag), tag1);
+  EXPECT_EQ(m_computed.FindObject(u"_AdvancedTags.Derived", kRecordComputedTag), m_derived);
+  EXPECT_EQ(m_computed.FindObject(u"Channel1.Device1.Tag1", kRecordComputedTag), nullptr);
+  EXPECT_TRUE(m_computed.HasLeaves(u"Channel1.Device1"));
+  EXPECT_TRUE(m_computed.HasLeaves(u"_AdvancedTags"));
+  EXPECT_FALSE(m_computed.HasLeaves(u"Channel1.Device1.Tag1"));
+}
+
 }  // namespace
 }  // namespace nx::project::adapters::test
