@@ -116,9 +116,11 @@ TEST_F(DerivedTagTest, ThePassWritesCompleteAfterReleasingItsRecordLocks) {
     auto taken = std::make_shared<std::promise<void>>();
     std::future<void> done = taken->get_future();
     std::thread([this, taken] {
-      nx::model::RecordLock group(m_root);
-      nx::model::RecordLock tag(*m_tag);
-      taken->set_value();
+      {
+        nx::model::RecordLock group(m_root);
+        nx::model::RecordLock tag(*m_tag);
+      }
+      taken->set_value();  // after the locks are let go: the tags may be gone soon after
     }).detach();
     lockedElsewhere.push_back(done.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
   };
