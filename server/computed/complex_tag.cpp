@@ -2,6 +2,7 @@
 
 #include "server/computed/complex_record.h"
 #include "server/computed/computed_messages.h"
+#include "server/computed/deferred_writes.h"
 #include "server/model/records/record_lock.h"
 #include "server/model/tags/value.h"
 
@@ -65,6 +66,7 @@ void CAdvancedComplexTag::Deactivate() {
 }
 
 void CAdvancedComplexTag::Process(DWORD milliseconds) {
+  nx::computed::DeferredWriteScope writes;  // made after the record lock is released
   RecordLock lock(*this);
   if (!HasClientItems()) return;
   for (const auto& [itemId, element] : m_elements) element->Process(milliseconds);

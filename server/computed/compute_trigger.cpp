@@ -5,7 +5,7 @@
 #include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
 #include "common/xml/xml_file.h"
-#include "server/computed/project_services.h"
+#include "server/computed/deferred_writes.h"
 #include "server/model/tags/tag_value_holder.h"
 #include "server/model/tags/value.h"
 
@@ -101,7 +101,7 @@ void ComputeTrigger::WriteComplete() {
   if (m_complete == nullptr) return;
   CValue done;
   done.SetBool(true);
-  Project().WriteItem(m_complete.get(), done);
+  WriteThroughHolder(m_complete, done);
 }
 
 void ComputeTrigger::Load(CFile* file) {

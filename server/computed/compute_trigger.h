@@ -50,7 +50,8 @@ class ComputeTrigger {
   // By tag: reads the trigger; true on a rising edge. A missing holder, a failed read or a
   // quality that is not good changes nothing.
   bool RisingEdge();
-  // Writes true to the complete item, when it is connected.
+  // Writes true to the complete item, when it is connected; inside a DeferredWriteScope when
+  // the scope ends.
   void WriteComplete();
 
   // Binary: mode (32-bit), then the rate or the two item IDs; an unknown mode raises the int
@@ -67,7 +68,7 @@ class ComputeTrigger {
   CString m_triggerItemId;
   CString m_completeItemId;
   std::unique_ptr<CTagValue> m_trigger;
-  std::unique_ptr<CTagValue> m_complete;
+  std::shared_ptr<CTagValue> m_complete;  // shared with a write not yet made
   DWORD m_elapsed = 0;
   bool m_triggerState = true;
 };

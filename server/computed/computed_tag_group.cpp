@@ -5,6 +5,7 @@
 
 #include "server/computed/computed_messages.h"
 #include "server/computed/computed_tag.h"
+#include "server/computed/deferred_writes.h"
 #include "server/model/records/record_lock.h"
 
 using nx::model::RecordLock;
@@ -86,6 +87,7 @@ CAdvancedTagTable* CAdvancedTagGroup::FindTagTable(const WCHAR* path) {
 }
 
 void CAdvancedTagGroup::Process(DWORD milliseconds) {
+  nx::computed::DeferredWriteScope writes;  // made after the record lock is released
   RecordLock lock(*this);
   for (int i = 0; i < m_groups.GetCount(); ++i) {
     if (auto* group = static_cast<CAdvancedTagGroup*>(m_groups.GetAt(i))) group->Process(milliseconds);

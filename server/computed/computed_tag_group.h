@@ -11,7 +11,8 @@
 //      OPC group's lock, a plug-in's lock), and the locks those threads go on to take, the
 //      project lock among them;
 //   4. the tag and sub-group tables' locks, each held for one read or one change.
-// The pass holds 1 and 2 while it delivers to the client items. So no thread that holds a
+// The pass holds 1 and 2 while it delivers to the client items; the writes it makes through
+// the project (to a complete item) wait until it has released them (DeferredWriteScope). So no thread that holds a
 // lock of level 3 takes a group record lock: the path walks (GetBranches, FindTagTable)
 // and the project's lookups, which run under the project lock, go through the tables'
 // locks only, and adding a tag or sub-group takes only its table's lock (the pass reads

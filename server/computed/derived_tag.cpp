@@ -1,6 +1,7 @@
 #include "server/computed/derived_tag.h"
 
 #include "server/computed/computed_messages.h"
+#include "server/computed/deferred_writes.h"
 #include "server/model/records/record_lock.h"
 #include "server/model/tags/tag_value_holder.h"
 #include "server/model/tags/value.h"
@@ -71,10 +72,17 @@ CString CAdvancedDerivedTag::GetExpression() {
 }
 
 void CAdvancedDerivedTag::SetExpression(const WCHAR* text) {
+  {
+    RecordLock lock(*this);
+    if (m_expression->GetText().Compare(text) == 0) return;
+  }
+  // Compiled without the record lock: compiling looks the operands up in the project, whose
+  // lock is taken before any record lock.
+  auto expression = std::make_unique<CExpression>(this);
+  expression->SetText(text);
+  expression->Compile();
   RecordLock lock(*this);
-  if (m_expression->GetText().Compare(text) == 0) return;
-  m_expression->SetText(text);
-  m_expression->Compile();
+  m_expression = std::move(expression);
   SetModified(true);
 }
 
@@ -129,6 +137,7 @@ void CAdvancedDerivedTag::Deactivate() {
 }
 
 void CAdvancedDerivedTag::Process(DWORD milliseconds) {
+  nx::computed::DeferredWriteScope writes;  // made after the record lock is released
   RecordLock lock(*this);
   if (!HasClientItems()) return;
   bool forced = false;

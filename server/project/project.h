@@ -126,6 +126,11 @@ class CProject {
   // `trusted` is set by the server's own writers. TRUE when the write was accepted; `result`
   // (may be null) receives S_OK, E_FAIL or OPC_E_BADRIGHTS, as the item's write answers.
   BOOL WriteItem(CItem* item, const VARIANT& value, DWORD handle, int trusted, HRESULT* result);
+  // Asks for the attached item's current value again: an internal tag hands its stored value
+  // to its items at once, an advanced tag refreshes itself (its result), and a driver tag of
+  // an enabled device is answered by the driver's next scan, so only while the tag is
+  // scanned (the drivers have no one-shot read). FALSE for anything else.
+  BOOL RefreshItem(CItem* item);
   // Appends the item properties of the item's tag (a configured or client tag).
   void ResolveDdeItem(CItem* item, std::vector<nx::project::ItemProperty>& properties);
 

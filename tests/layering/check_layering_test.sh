@@ -60,6 +60,8 @@ drivers/vallib_3/framework.h|"drivers/modbus/drv_rtu/rtu.h"|a driver includes no
 drivers/modbus/drv_rtu/rtu.cpp|"wrappers/resolver/query.h"|their interface headers are in common/contract
 server/model/tags/tag.cpp|"wrappers/resolver/query.h"|their interface headers are in common/contract
 server/model/tags/tag.cpp|<sys/socket.h>|OS headers outside platform/
+server/opc/groups/opc_group.cpp|"server/project/project.h"|server/dde/ reach the project through their interfaces only
+server/dde/dde_server.cpp|"server/project/project_lock.h"|server/dde/ reach the project through their interfaces only
 CASES
 
 [ $failures -eq 0 ] && echo "check-layering cases: ok"

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
+#include <thread>
+
 #include "server/computed/computed_messages.h"
 #include "server/computed/computed_tag_group.h"
 #include "server/computed/computed_tag_kinds.h"
 #include "server/computed/tests/fake_project.h"
+#include "server/model/records/record_lock.h"
 #include "server/model/tags/rate.h"
 
 namespace nx::computed::test {
@@ -96,6 +101,33 @@ TEST_F(DerivedTagTest, ByTagEvaluatesOnRisingEdgesAndWritesComplete) {
   EXPECT_EQ(m_project.TakeWrites().size(), 1u);
   DeliverBad(m_trigger);
   EXPECT_TRUE(Passes(2).empty());
+}
+
+TEST_F(DerivedTagTest, ThePassWritesCompleteAfterReleasingItsRecordLocks) {
+  ByTag();
+  Start();
+  DeliverBool(m_trigger, false);
+  m_root.Process(100);
+  // The project's lock comes before any record lock: while the write runs, another thread
+  // takes the group's and the tag's record locks.
+  std::vector<bool> lockedElsewhere;
+  m_project.duringWrite = [&] {
+    // Detached, so that a pass still holding the locks fails the test instead of hanging it.
+    auto taken = std::make_shared<std::promise<void>>();
+    std::future<void> done = taken->get_future();
+    std::thread([this, taken] {
+      {
+        nx::model::RecordLock group(m_root);
+        nx::model::RecordLock tag(*m_tag);
+      }
+      taken->set_value();  // after the locks are let go: the tags may be gone soon after
+    }).detach();
+    lockedElsewhere.push_back(done.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
+  };
+  DeliverBool(m_trigger, true);
+  m_root.Process(100);
+  EXPECT_EQ(lockedElsewhere, std::vector<bool>{true});
+  EXPECT_EQ(m_project.TakeWrites().size(), 1u);
 }
 
 TEST_F(DerivedTagTest, ATriggerAlreadyTrueAtActivationWaitsForTheNextEdge) {

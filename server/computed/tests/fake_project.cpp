@@ -46,6 +46,7 @@ CTableObj* FakeProject::FindObject(const WCHAR* path, short recordType) {
 }
 
 bool FakeProject::WriteItem(CItem* item, const VARIANT& value) {
+  if (duringWrite) duringWrite();
   const double number = CValue(value).GetDouble();
   std::lock_guard lock(m_itemsLock);
   m_writes.push_back({CString(static_cast<CTagValue*>(item)->GetItemID()), number});

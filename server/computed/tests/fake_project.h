@@ -3,6 +3,7 @@
 // server's events and message boxes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,8 @@ class FakeProject final : public ProjectServices, public model::TagServices {
     double value;
   };
   std::vector<Write> TakeWrites();
+  // Runs inside each write, before it is recorded.
+  std::function<void()> duringWrite;
 
   bool ResolveItem(const WCHAR* itemId, DWORD scanRate, CItem* item) override;
   bool ActivateItem(CItem* item, bool active) override;
