@@ -1,9 +1,12 @@
 #include "platform/ui_web/page_renderer.h"
 
+#include <algorithm>
 #include <boost/json/array.hpp>
 #include <boost/json/serialize.hpp>
 
+#include "platform/sync/current_thread.h"
 #include "platform/sync/message_window.h"
+#include "platform/ui/window_class.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui_web/window_ids.h"
 #include "platform/ui_web/window_state.h"
@@ -47,6 +50,13 @@ void PageRenderer::SendWindows(const std::vector<HWND>& topLevel) {
   for (HWND window : topLevel)
     if (IsWindow(window)) AddTree(window, ids_, changes);
   send_(WindowsMessage(std::move(changes)));
+}
+
+void PageRenderer::SendAllWindows() {
+  std::vector<HWND> windows = TopLevelWindows();
+  std::erase_if(windows, [](HWND window) { return GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId(); });
+  std::reverse(windows.begin(), windows.end());
+  SendWindows(windows);
 }
 
 }  // namespace nx::ui::web

@@ -28,6 +28,9 @@ class PageRenderer : public WindowEventSink {
   // Sends the whole tree of the given top-level windows and all their children, for a page
   // that has just opened.
   void SendWindows(const std::vector<HWND>& topLevel);
+  // Sends the tree of every top-level window of the calling thread, the bottom one first (so the page stacks them as
+  // they are: modal dialogs and message boxes over the windows they disable).
+  void SendAllWindows();
 
  private:
   WindowIds& ids_;

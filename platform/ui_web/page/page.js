@@ -13,6 +13,11 @@ function send(message) {
   if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
 }
 
+// A caption without its mnemonic marks ("&Yes" -> "Yes", "&&" -> "&").
+function plain(text) {
+  return text.replace(/&(&?)/g, "$1");
+}
+
 function buttonKind(state) {
   const type = state.style & BS_TYPEMASK;
   if (type === BS_GROUPBOX) return "group";
@@ -86,6 +91,9 @@ function update(element, state) {
     element.querySelector(".client").style.height = height + "px";
     element.querySelector(".caption").textContent = state.text;
     element.hidden = !state.visible;
+    // A window disabled by a modal dialog or message box over it takes no input.
+    element.inert = !state.enabled;
+    element.classList.toggle("disabled", !state.enabled);
     return;
   }
   element.classList.add("control");
@@ -96,10 +104,10 @@ function update(element, state) {
   if ("disabled" in input) input.disabled = !state.enabled;
   if (!(state.style & WS_TABSTOP) && input.tabIndex === 0 && state.class !== "Button") input.tabIndex = -1;
   switch (element.tagName) {
-    case "BUTTON": element.textContent = state.text.replace("&", ""); break;
-    case "FIELDSET": element.firstChild.textContent = state.text.replace("&", ""); break;
+    case "BUTTON": element.textContent = plain(state.text); break;
+    case "FIELDSET": element.firstChild.textContent = plain(state.text); break;
     case "LABEL":
-      element.lastChild.textContent = state.text.replace("&", "");
+      element.lastChild.textContent = plain(state.text);
       input.checked = state.check === 1;
       input.indeterminate = state.check === 2;
       break;

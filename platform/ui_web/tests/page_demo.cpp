@@ -1,6 +1,6 @@
-// A test program that shows a small dialog in the browser: it serves the page on the address
-// and port given (127.0.0.1 and any free port by default), prints "page: <address>" once it
-// listens, and runs until it is sent SIGINT or SIGTERM. Browser tests drive it.
+// A test program that shows a small dialog in the browser (and a message box from it): it serves the page on the
+// address and port given (127.0.0.1 and any free port by default), prints "page: <address>" once it listens, and runs
+// until it is sent SIGINT or SIGTERM. Browser tests drive it.
 //   ui_web_page_demo [PORT]
 #include <csignal>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "platform/ui/message_pump.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/ui_thread.h"
+#include "platform/ui_web/page_modality.h"
 #include "platform/ui_web/page_renderer.h"
 #include "platform/ui_web/ui_thread_input.h"
 #include "platform/ui_web/web_server.h"
@@ -19,6 +20,22 @@
 namespace {
 
 volatile std::sig_atomic_t stop = 0;
+
+constexpr UINT kRemoveButton = 4;
+constexpr UINT kAnswerText = 101;
+
+// The demo's dialog: its Remove button asks with a message box and shows the answer.
+class DemoDialog : public nx::ui::testing::RecordingWindow {
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(static_cast<DWORD>(wParam)) == kRemoveButton && HIWORD(static_cast<DWORD>(wParam)) == BN_CLICKED) {
+      const int answer = MessageBoxW(m_hWnd, u"Remove the device?", u"Devices", MB_YESNO | MB_ICONQUESTION);
+      SetDlgItemTextW(m_hWnd, kAnswerText, answer == IDYES ? u"Removed" : u"Kept");
+      return TRUE;
+    }
+    return RecordingWindow::OnCommand(wParam, lParam);
+  }
+};
 
 }  // namespace
 
@@ -37,7 +54,8 @@ int main(int argc, char** argv) {
   });
   web::PageRenderer renderer(ids, [&server](std::string message) { server.SendToPage(std::move(message)); });
 
-  testing::RecordingWindow dialog;
+  web::PageModality modality;
+  DemoDialog dialog;
   dialog.SetWindowText(u"Device Properties");
   dialog.Add(WC_STATIC, 0, 100, u"Port:");
   dialog.Add(WC_EDIT, WS_TABSTOP, 11, u"502");
@@ -45,9 +63,10 @@ int main(int argc, char** argv) {
   HWND combo = dialog.Add(WC_COMBOBOX, CBS_DROPDOWNLIST | WS_TABSTOP, 3);
   for (const char16_t* item : {u"Holding registers", u"Input registers"})
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  dialog.Add(WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, kRemoveButton, u"&Remove...");
+  dialog.Add(WC_STATIC, 0, kAnswerText, u"");
   dialog.Add(WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, u"Apply");
-  HWND shown = dialog;
-  server.OnPageOpened([&renderer, shown] { PostToUiThread([&renderer, shown] { renderer.SendWindows({shown}); }); });
+  server.OnPageOpened([&renderer] { PostToUiThread([&renderer] { renderer.SendAllWindows(); }); });
 
   if (const std::string problem = server.Start(); !problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());

@@ -1,6 +1,7 @@
 // The page in a real browser: Debian's chromium, driven by puppeteer-core, opens the page of
-// the test program (ui_web_page_demo), clicks a check box, replaces an edit's text and
-// reaches every control by the keyboard alone; each change must come back from the server.
+// the test program (ui_web_page_demo), clicks a check box, replaces an edit's text, reaches
+// every control by the keyboard alone and answers a message box; each change must come back
+// from the server.
 //   node page_test.mjs PATH_TO_ui_web_page_demo
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import { spawn } from "node:child_process";
@@ -63,7 +64,17 @@ try {
     reached.add(await page.evaluate(() => document.activeElement.closest("[data-control-id]")?.dataset.controlId));
     await page.keyboard.press("Tab");
   }
-  for (const id of ["11", "2", "3", "1"]) assert.ok(reached.has(id), `control ${id} is not reached by Tab`);
+  for (const id of ["11", "2", "3", "4", "1"]) assert.ok(reached.has(id), `control ${id} is not reached by Tab`);
+
+  // A message box comes up over the dialog, which takes no input meanwhile; it is answered
+  // in the page and the dialog shows the answer.
+  await page.click(control(4));
+  const box = await page.waitForSelector("xpath/.//div[contains(@class,'window')][.//text()='Remove the device?']");
+  assert.equal(await box.$eval(".caption", (caption) => caption.textContent), "Devices");
+  assert.ok(await page.$eval(`.window:has(${control(4)})`, (dialog) => dialog.inert));
+  await box.$eval(control(7), (no) => no.click());
+  await page.waitForFunction((s) => document.querySelector(s).textContent === "Kept", {}, control(101));
+  await page.waitForFunction((s) => !document.querySelector(s).closest(".window").inert, {}, control(4));
   console.log("page_test: passed");
 } finally {
   await browser.close();

@@ -1,0 +1,15 @@
+#include "platform/ui_web/page_modality.h"
+
+#include "platform/ui_web/message_box_window.h"
+
+namespace nx::ui::web {
+
+PageModality::PageModality()
+    : previousAnswerer_(SetMessageBoxAnswerer(ShowMessageBoxWindow)), previousDriver_(SetModalDriver(RunModalLoop)) {}
+
+PageModality::~PageModality() {
+  SetModalDriver(std::move(previousDriver_));
+  SetMessageBoxAnswerer(std::move(previousAnswerer_));
+}
+
+}  // namespace nx::ui::web

@@ -1,0 +1,23 @@
+// Modal dialogs and message boxes answered from the page. While a PageModality lives, a
+// modal dialog runs its real loop (RunModalLoop) until the user ends it in the page, and a
+// message box is shown as a window the page draws (message_box_window.h).
+#pragma once
+
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal.h"
+
+namespace nx::ui::web {
+
+class PageModality {
+ public:
+  PageModality();
+  ~PageModality();
+  PageModality(const PageModality&) = delete;
+  PageModality& operator=(const PageModality&) = delete;
+
+ private:
+  MessageBoxAnswerer previousAnswerer_;
+  ModalDriver previousDriver_;
+};
+
+}  // namespace nx::ui::web
