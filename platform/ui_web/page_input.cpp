@@ -61,6 +61,15 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
     input.kind = PageInput::Kind::kKey;
     if (!ReadInteger(object, "key", 1, 254, number)) return PageInputError{"no valid key"};
     input.index = static_cast<std::int32_t>(number);
+  } else if (name == "scroll" || name == "expand") {
+    input.kind = name == "scroll" ? PageInput::Kind::kScroll : PageInput::Kind::kExpand;
+    if (!ReadInteger(object, "index", 0, kMaxItemIndex, number)) return PageInputError{"no valid index"};
+    input.index = static_cast<std::int32_t>(number);
+  } else if (name == "spin") {
+    input.kind = PageInput::Kind::kSpin;
+    if (!ReadInteger(object, "steps", -kMaxSpinSteps, kMaxSpinSteps, number) || number == 0)
+      return PageInputError{"no valid steps"};
+    input.index = static_cast<std::int32_t>(number);
   } else {
     return PageInputError{"unknown type"};
   }

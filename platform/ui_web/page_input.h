@@ -3,8 +3,13 @@
 // field; whether the window exists is checked where the input is taken (page_input_sink.h).
 //   {"type":"click","window":N}
 //   {"type":"text","window":N,"text":"..."}          replaces an edit's text
-//   {"type":"choose","window":N,"index":I}           a combo, list box or list view item
+//   {"type":"choose","window":N,"index":I}           an item of a combo or list box, a list
+//                                                    view's row, a tab, a tree view's shown
+//                                                    item or a tool bar's button
 //   {"type":"key","window":N,"key":K}                a virtual-key code pressed in the window
+//   {"type":"scroll","window":N,"index":I}           a list view's top row as the page shows it
+//   {"type":"spin","window":N,"steps":S}             an up-down's arrows pressed S times (-: down)
+//   {"type":"expand","window":N,"index":I}           a tree view's shown item's button clicked
 #pragma once
 
 #include <cstdint>
@@ -16,13 +21,16 @@ namespace nx::ui::web {
 
 inline constexpr std::size_t kMaxPageText = 4096;  // UTF-16 units of a text
 inline constexpr std::int64_t kMaxItemIndex = 1'000'000;
+inline constexpr std::int64_t kMaxSpinSteps = 100;
 
 struct PageInput {
-  enum class Kind { kClick, kText, kChoose, kKey };
+  enum class Kind { kClick, kText, kChoose, kKey, kScroll, kSpin, kExpand };
   Kind kind = Kind::kClick;
   std::uint32_t window = 0;
-  std::int32_t index = 0;  // kChoose: the item (-1: none); kKey: the virtual-key code
-  std::u16string text;     // kText
+  // kChoose: the item (-1: none); kKey: the virtual-key code; kScroll: the top row; kSpin:
+  // the steps; kExpand: the item
+  std::int32_t index = 0;
+  std::u16string text;  // kText
   friend bool operator==(const PageInput&, const PageInput&) = default;
 };
 

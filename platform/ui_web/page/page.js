@@ -1,10 +1,11 @@
 // Draws the server's window tree and sends the user's input back. The server sends
 // {"type":"windows","changes":[...]} with each changed window's state (or {"id","destroyed"});
-// the page sends {"type":"click"|"text"|"choose"|"key","window":id,...}.
+// the page sends {"type":"click"|"text"|"choose"|"key"|"scroll"|"spin"|"expand","window":id,...}.
 "use strict";
 
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
   BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9, ES_PASSWORD = 0x20, WS_TABSTOP = 0x10000;
+const LIST_ROW_HEIGHT = 20;  // as the server counts a list view's rows (control_state.h)
 const windows = new Map();   // id -> state
 const elements = new Map();  // id -> element
 let socket = null;
@@ -73,12 +74,195 @@ function create(state) {
       select.addEventListener("change", () => send({ type: "choose", window: id, index: select.selectedIndex }));
       return select;
     }
+    case "SysTabControl32": {
+      const tabs = document.createElement("div");
+      tabs.className = "tabs";
+      tabs.append(document.createElement("div"));
+      tabs.firstChild.setAttribute("role", "tablist");
+      return tabs;
+    }
+    case "msctls_updown32": {
+      const spin = document.createElement("div");
+      spin.className = "updown";
+      for (const [text, steps, label] of [["\u25b2", 1, "Up"], ["\u25bc", -1, "Down"]]) {
+        const arrow = document.createElement("button");
+        arrow.type = "button";
+        arrow.textContent = text;
+        arrow.tabIndex = -1;
+        arrow.setAttribute("aria-label", label);
+        arrow.addEventListener("click", () => send({ type: "spin", window: id, steps }));
+        spin.append(arrow);
+      }
+      return spin;
+    }
+    case "SysListView32": return createListView(id);
+    case "SysTreeView32": {
+      const tree = document.createElement("div");
+      tree.className = "tree";
+      tree.setAttribute("role", "tree");
+      tree.tabIndex = 0;
+      return tree;
+    }
+    case "msctls_statusbar32": {
+      const bar = document.createElement("div");
+      bar.className = "statusbar";
+      return bar;
+    }
+    case "ToolbarWindow32": {
+      const bar = document.createElement("div");
+      bar.className = "toolbar";
+      bar.setAttribute("role", "toolbar");
+      return bar;
+    }
+    case "Static": {
+      const text = document.createElement("div");
+      text.className = "static";
+      return text;
+    }
     default: {
-      const other = document.createElement("div");
-      other.className = "static";
-      return other;
+      // A window with windows of its own: a property page, a view.
+      const container = document.createElement("div");
+      container.className = "container";
+      return container;
     }
   }
+}
+
+// A list view of virtual rows: a scrolled body as tall as all its rows, of which only those
+// the server sent (from its top row on) are drawn; scrolling tells the server the new top row.
+function createListView(id) {
+  const list = document.createElement("div");
+  list.className = "listview";
+  list.innerHTML = '<div class="header"></div><div class="body" tabindex="0" role="grid">' +
+    '<div class="spacer"></div><div class="rows"></div></div>';
+  const body = list.querySelector(".body");
+  let pending = false;
+  body.addEventListener("scroll", () => {
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(() => {
+      pending = false;
+      const top = Math.floor(body.scrollTop / LIST_ROW_HEIGHT);
+      if (top !== windows.get(id)?.top) send({ type: "scroll", window: id, index: top });
+    });
+  });
+  body.addEventListener("keydown", (event) => {
+    const state = windows.get(id);
+    if (!state || (event.key !== "ArrowDown" && event.key !== "ArrowUp")) return;
+    event.preventDefault();
+    const current = state.selected.length ? state.selected[0] : state.top - 1;
+    const next = Math.max(0, Math.min(state.count - 1, current + (event.key === "ArrowDown" ? 1 : -1)));
+    send({ type: "choose", window: id, index: next });
+    const visible = Math.floor(body.clientHeight / LIST_ROW_HEIGHT);
+    if (next < state.top || next >= state.top + visible) body.scrollTop = Math.max(0, next - visible + 1) * LIST_ROW_HEIGHT;
+  });
+  return list;
+}
+
+function updateListView(element, state) {
+  const header = element.querySelector(".header");
+  header.replaceChildren(...state.columns.map((column) => {
+    const cell = document.createElement("div");
+    cell.textContent = column.text;
+    cell.style.width = column.width + "px";
+    return cell;
+  }));
+  const body = element.querySelector(".body");
+  element.querySelector(".spacer").style.height = state.count * LIST_ROW_HEIGHT + "px";
+  const rows = element.querySelector(".rows");
+  rows.style.top = state.top * LIST_ROW_HEIGHT + "px";
+  const widths = state.columns.length ? state.columns.map((column) => column.width) : [body.clientWidth];
+  rows.replaceChildren(...state.rows.map((cells, offset) => {
+    const index = state.top + offset;
+    const row = document.createElement("div");
+    row.className = "row";
+    row.setAttribute("role", "row");
+    row.dataset.row = index;
+    if (state.selected.includes(index)) row.classList.add("selected");
+    cells.forEach((text, column) => {
+      const cell = document.createElement("div");
+      cell.textContent = text;
+      cell.style.width = (widths[column] ?? 80) + "px";
+      row.append(cell);
+    });
+    row.addEventListener("click", () => send({ type: "choose", window: state.id, index }));
+    return row;
+  }));
+}
+
+function updateTreeView(element, state) {
+  element.replaceChildren(...state.items.map((item, index) => {
+    const row = document.createElement("div");
+    row.className = "item";
+    row.setAttribute("role", "treeitem");
+    row.style.paddingLeft = item.level * 16 + "px";
+    row.classList.toggle("selected", item.selected);
+    if (item.children) row.setAttribute("aria-expanded", item.expanded);
+    const button = document.createElement("span");
+    button.className = "expander";
+    button.textContent = item.children ? (item.expanded ? "\u25be" : "\u25b8") : "";
+    button.addEventListener("click", (event) => {
+      event.stopPropagation();
+      send({ type: "expand", window: state.id, index });
+    });
+    const text = document.createElement("span");
+    text.textContent = item.text;
+    row.append(button, text);
+    row.addEventListener("click", () => send({ type: "choose", window: state.id, index }));
+    return row;
+  }));
+}
+
+function updateTabs(element, state) {
+  const list = element.firstChild;
+  list.replaceChildren(...state.items.map((text, index) => {
+    const tab = document.createElement("button");
+    tab.type = "button";
+    tab.setAttribute("role", "tab");
+    tab.setAttribute("aria-selected", index === state.selection);
+    tab.tabIndex = index === state.selection ? 0 : -1;
+    tab.textContent = plain(text);
+    tab.addEventListener("click", () => send({ type: "choose", window: state.id, index }));
+    tab.addEventListener("keydown", (event) => {
+      const step = event.key === "ArrowRight" ? 1 : event.key === "ArrowLeft" ? -1 : 0;
+      if (!step) return;
+      event.preventDefault();
+      send({ type: "choose", window: state.id, index: (state.selection + step + state.items.length) % state.items.length });
+    });
+    return tab;
+  }));
+}
+
+function updateStatusBar(element, state) {
+  let left = 0;
+  element.replaceChildren(...state.parts.map((part) => {
+    const cell = document.createElement("div");
+    cell.textContent = part.text;
+    cell.style.left = left + "px";
+    if (part.right >= 0) cell.style.width = part.right - left + "px";
+    else cell.style.right = "0";
+    left = part.right;
+    return cell;
+  }));
+}
+
+function updateToolBar(element, state) {
+  element.replaceChildren(...state.buttons.map((button, index) => {
+    if (button.separator) {
+      const gap = document.createElement("span");
+      gap.className = "separator";
+      return gap;
+    }
+    const press = document.createElement("button");
+    press.type = "button";
+    press.textContent = button.image >= 0 ? String(button.image + 1) : "";
+    press.title = "Command " + button.command;
+    press.dataset.command = button.command;
+    press.disabled = !button.enabled;
+    press.setAttribute("aria-pressed", button.checked);
+    press.addEventListener("click", () => send({ type: "choose", window: state.id, index }));
+    return press;
+  }));
 }
 
 // Brings the element up to the window's state.
@@ -116,7 +300,15 @@ function update(element, state) {
       element.replaceChildren(...(state.items || []).map((text) => new Option(text)));
       element.selectedIndex = state.selection;
       break;
-    default: element.textContent = state.text;
+    default:
+      switch (state.class) {
+        case "SysTabControl32": updateTabs(element, state); break;
+        case "SysListView32": updateListView(element, state); break;
+        case "SysTreeView32": updateTreeView(element, state); break;
+        case "msctls_statusbar32": updateStatusBar(element, state); break;
+        case "ToolbarWindow32": updateToolBar(element, state); break;
+        case "Static": element.textContent = state.text; break;
+      }
   }
   if (state.focus && document.activeElement !== input) input.focus();
 }

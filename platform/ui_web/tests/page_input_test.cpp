@@ -20,6 +20,9 @@ TEST(PageInputTest, ReadsEachKindOfInput) {
       {R"({"type":"text","window":7,"text":"h\u00e9llo"})", {Kind::kText, 7, 0, u"h\u00e9llo"}},
       {R"({"type":"choose","window":3,"index":-1})", {Kind::kChoose, 3, -1, u""}},
       {R"({"type":"key","window":4294967295,"key":9})", {Kind::kKey, 4294967295u, 9, u""}},
+      {R"({"type":"scroll","window":2,"index":99990})", {Kind::kScroll, 2, 99990, u""}},
+      {R"({"type":"spin","window":2,"steps":-3})", {Kind::kSpin, 2, -3, u""}},
+      {R"({"type":"expand","window":2,"index":0})", {Kind::kExpand, 2, 0, u""}},
   };
   for (const auto& test : cases) {
     const auto parsed = ParsePageInput(test.message);
@@ -47,6 +50,12 @@ TEST(PageInputTest, RefusesMalformedAndOutOfBoundsInput) {
       R"({"type":"choose","window":1,"index":1000001})",
       R"({"type":"key","window":1,"key":0})",
       R"({"type":"key","window":1,"key":255})",
+      R"({"type":"scroll","window":1,"index":-1})",
+      R"({"type":"scroll","window":1,"index":1000001})",
+      R"({"type":"spin","window":1,"steps":0})",
+      R"({"type":"spin","window":1,"steps":101})",
+      R"({"type":"spin","window":1})",
+      R"({"type":"expand","window":1,"index":-1})",
       R"({"type":"click","window":1,"extra":{"deep":[1]}})",
       "{\"type\":\"text\",\"window\":1,\"text\":\"\xff\"}",
       longText,

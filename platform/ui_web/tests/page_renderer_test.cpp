@@ -10,8 +10,13 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/list_view_messages.h"
 #include "platform/ui/message_pump.h"
+#include "platform/ui/tab_ctrl.h"
 #include "platform/ui/tests/test_windows.h"
+#include "platform/ui/tree_view_messages.h"
+#include "platform/ui/window_class.h"
+#include "platform/ui_web/control_state.h"
 #include "platform/ui_web/ui_thread_input.h"
 #include "platform/ui_web/window_ids.h"
 
@@ -38,6 +43,13 @@ class PageRendererTest : public ::testing::Test {
   static const json::object* Find(const json::array& changes, std::uint32_t id) {
     for (const auto& change : changes)
       if (change.at("id").to_number<std::uint32_t>() == id) return &change.as_object();
+    return nullptr;
+  }
+
+  // The newest state of the window among the messages.
+  static const json::object* Latest(const std::vector<json::array>& messages, std::uint32_t id) {
+    for (auto message = messages.rbegin(); message != messages.rend(); ++message)
+      if (const json::object* found = Find(*message, id)) return found;
     return nullptr;
   }
 
@@ -113,6 +125,116 @@ TEST_F(PageRendererTest, CarriesOutThePagesInputAsTheUsersActions) {
 
   ::DestroyWindow(check);
   EXPECT_FALSE(ApplyPageInput(check, {PageInput::Kind::kClick, 1, 0, u""}));
+}
+
+// A dialog whose virtual list view's rows are "Row N" in the first column and N * 2 in
+// the second.
+class VirtualListWindow : public RecordingWindow {
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header->code == LVN_GETDISPINFOW) {
+      LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
+      if (item.mask & LVIF_TEXT) {
+        const std::u16string text = item.iSubItem == 0 ? u"Row " + ToU16(item.iItem) : ToU16(item.iItem * 2);
+        CopyText(text, item.pszText, item.cchTextMax);
+      }
+      return TRUE;
+    }
+    return RecordingWindow::OnNotify(wParam, lParam, result);
+  }
+
+ private:
+  static std::u16string ToU16(int value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+  }
+};
+
+TEST_F(PageRendererTest, AListViewSendsOnlyTheRowsThePageShows) {
+  VirtualListWindow dialog;
+  HWND list = CreateWindowExW(0, WC_LISTVIEW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0, 300,
+                              5 * kListRowHeight, dialog, nullptr, nullptr, nullptr);
+  for (const char16_t* name : {u"Name", u"Value"}) {
+    LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH, 0, 120, const_cast<LPWSTR>(name), 0, 0};
+    SendMessageW(list, LVM_INSERTCOLUMNW, 9, reinterpret_cast<LPARAM>(&column));
+  }
+  SendMessageW(list, LVM_SETITEMCOUNT, 100000, 0);
+  Take();
+
+  // The page scrolls to near the end: the five rows from there come, no more.
+  EXPECT_TRUE(ApplyPageInput(list, {PageInput::Kind::kScroll, 1, 99990, u""}));
+  auto messages = Take();
+  ASSERT_FALSE(messages.empty());
+  const json::object* state = Latest(messages, ids_.IdOf(list));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("count"), 100000);
+  EXPECT_EQ(state->at("top"), 99990);
+  EXPECT_EQ(state->at("columns"), json::parse(R"([{"text":"Name","width":120},{"text":"Value","width":120}])"));
+  EXPECT_EQ(state->at("rows"), json::parse(R"([["Row 99990","199980"],["Row 99991","199982"],["Row 99992","199984"],
+                                               ["Row 99993","199986"],["Row 99994","199988"]])"));
+  // A top row past the end shows the last row; a click on a row selects it.
+  EXPECT_TRUE(ApplyPageInput(list, {PageInput::Kind::kScroll, 1, 1000000, u""}));
+  EXPECT_TRUE(ApplyPageInput(list, {PageInput::Kind::kChoose, 1, 99999, u""}));
+  messages = Take();
+  state = Latest(messages, ids_.IdOf(list));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("top"), 99999);
+  EXPECT_EQ(state->at("rows").as_array().size(), 1u);
+  EXPECT_EQ(state->at("selected"), json::parse("[99999]"));
+}
+
+TEST_F(PageRendererTest, TabsTreesAndUpDownsAreDrawnAndTakeThePagesInput) {
+  RecordingWindow dialog;
+  HWND tabs = dialog.Add(WC_TABCONTROL, 0, 5);
+  for (const char16_t* text : {u"Ethernet", u"Settings"}) {
+    TCITEMW item{TCIF_TEXT, 0, 0, const_cast<LPWSTR>(text), 0, 0, 0};
+    SendMessageW(tabs, TCM_INSERTITEMW, 9, reinterpret_cast<LPARAM>(&item));
+  }
+  HWND tree = dialog.Add(WC_TREEVIEW, TVS_HASBUTTONS, 6);
+  const auto insert = [tree](HTREEITEM parent, const char16_t* text) {
+    TVINSERTSTRUCTW insert{parent, TVI_LAST, {}};
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<LPWSTR>(text);
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+  };
+  HTREEITEM channel = insert(TVI_ROOT, u"Channel1");
+  insert(channel, u"Device1");
+  insert(TVI_ROOT, u"Channel2");
+  HWND edit = dialog.Add(WC_EDIT, 0, 7, u"5");
+  HWND upDown = dialog.Add(UPDOWN_CLASS, UDS_SETBUDDYINT, 8);
+  SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+  SendMessageW(upDown, UDM_SETRANGE32, 0, 10);
+  SendMessageW(upDown, UDM_SETPOS32, 0, 5);
+  auto messages = Take();
+  const json::object* state = Latest(messages, ids_.IdOf(tabs));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("items"), json::parse(R"(["Ethernet","Settings"])"));
+  EXPECT_EQ(state->at("selection"), 0);
+  state = Latest(messages, ids_.IdOf(tree));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("items"), json::parse(R"([
+      {"level":0,"text":"Channel1","expanded":false,"children":true,"selected":false},
+      {"level":0,"text":"Channel2","expanded":false,"children":false,"selected":false}])"));
+  state = Latest(messages, ids_.IdOf(upDown));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("position"), 5);
+  EXPECT_EQ(state->at("range"), json::parse("[0,10]"));
+
+  EXPECT_TRUE(ApplyPageInput(tabs, {PageInput::Kind::kChoose, 1, 1, u""}));
+  EXPECT_TRUE(ApplyPageInput(tree, {PageInput::Kind::kExpand, 1, 0, u""}));
+  EXPECT_TRUE(ApplyPageInput(tree, {PageInput::Kind::kChoose, 1, 1, u""}));
+  EXPECT_TRUE(ApplyPageInput(upDown, {PageInput::Kind::kSpin, 1, 2, u""}));
+  EXPECT_FALSE(ApplyPageInput(tree, {PageInput::Kind::kChoose, 1, 3, u""}));
+  EXPECT_FALSE(ApplyPageInput(edit, {PageInput::Kind::kSpin, 1, 1, u""}));
+  messages = Take();
+  EXPECT_EQ(Latest(messages, ids_.IdOf(tabs))->at("selection"), 1);
+  EXPECT_EQ(Latest(messages, ids_.IdOf(tree))->at("items"), json::parse(R"([
+      {"level":0,"text":"Channel1","expanded":true,"children":true,"selected":false},
+      {"level":1,"text":"Device1","expanded":false,"children":false,"selected":true},
+      {"level":0,"text":"Channel2","expanded":false,"children":false,"selected":false}])"));
+  EXPECT_EQ(Latest(messages, ids_.IdOf(upDown))->at("position"), 7);
+  EXPECT_EQ(GetDlgItemInt(dialog, 7, nullptr, FALSE), 7u);
 }
 
 }  // namespace
