@@ -4,44 +4,14 @@
 // from the server.
 //   node page_test.mjs PATH_TO_ui_web_page_demo
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
-import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import assert from "node:assert/strict";
+import { loadPuppeteer, startProgram, withBrowser } from "./harness.mjs";
 
-const chromium = "/usr/bin/chromium";
-const skip = (why) => {
-  console.log(`SKIPPED: ${why}`);
-  process.exit(77);
-};
-if (!existsSync(chromium)) skip(`no ${chromium} (install the Debian package chromium)`);
-let puppeteer;
-try {
-  puppeteer = (await import("puppeteer-core")).default;
-} catch {
-  skip("no puppeteer-core (run npm ci in this folder)");
-}
+const puppeteer = await loadPuppeteer();
+const demo = startProgram(process.argv[2]);
+const [, address] = await demo.line(/page: (\S+)/);
 
-const demo = spawn(process.argv[2], [], { stdio: ["ignore", "pipe", "inherit"] });
-const address = await new Promise((resolve, reject) => {
-  let out = "";
-  demo.stdout.on("data", (data) => {
-    out += data;
-    const found = out.match(/page: (\S+)/);
-    if (found) resolve(found[1]);
-  });
-  demo.on("exit", (code) => reject(new Error(`the test program ended with ${code}`)));
-});
-
-const profile = mkdtempSync(join(tmpdir(), "nx-chromium-"));
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  userDataDir: profile,
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-});
-try {
+await withBrowser(puppeteer, demo, async (browser) => {
   const page = await browser.newPage();
   await page.goto(address);
   const control = (id) => `[data-control-id="${id}"]`;
@@ -76,8 +46,4 @@ try {
   await page.waitForFunction((s) => document.querySelector(s).textContent === "Kept", {}, control(101));
   await page.waitForFunction((s) => !document.querySelector(s).closest(".window").inert, {}, control(4));
   console.log("page_test: passed");
-} finally {
-  await browser.close();
-  demo.kill("SIGTERM");
-  rmSync(profile, { recursive: true, force: true });
-}
+});
