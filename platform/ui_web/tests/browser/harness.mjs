@@ -22,10 +22,11 @@ export async function loadPuppeteer() {
   }
 }
 
-// The test program, running; `line(pattern)` waits for a line of its output that matches
-// (one printed before the call included) and gives the match.
-export function startProgram(path, args = []) {
-  const program = spawn(path, args, { stdio: ["ignore", "pipe", "inherit"] });
+// The test program, running; `line(pattern)` waits for a line of its output (stdout or
+// stderr, which is passed on) that matches, one printed before the call included, and gives
+// the match.
+export function startProgram(path, args = [], env = process.env) {
+  const program = spawn(path, args, { stdio: ["ignore", "pipe", "pipe"], env });
   let out = "";
   const waiting = [];
   const check = () => {
@@ -38,6 +39,11 @@ export function startProgram(path, args = []) {
     }
   };
   program.stdout.on("data", (data) => {
+    out += data;
+    check();
+  });
+  program.stderr.on("data", (data) => {
+    process.stderr.write(data);
     out += data;
     check();
   });
