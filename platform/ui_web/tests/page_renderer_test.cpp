@@ -17,6 +17,7 @@
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui_web/control_state.h"
+#include "platform/ui_web/tests/virtual_list_window.h"
 #include "platform/ui_web/ui_thread_input.h"
 #include "platform/ui_web/window_ids.h"
 
@@ -127,39 +128,9 @@ TEST_F(PageRendererTest, CarriesOutThePagesInputAsTheUsersActions) {
   EXPECT_FALSE(ApplyPageInput(check, {PageInput::Kind::kClick, 1, 0, u""}));
 }
 
-// A dialog whose virtual list view's rows are "Row N" in the first column and N * 2 in
-// the second.
-class VirtualListWindow : public RecordingWindow {
- protected:
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-    auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header->code == LVN_GETDISPINFOW) {
-      LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
-      if (item.mask & LVIF_TEXT) {
-        const std::u16string text = item.iSubItem == 0 ? u"Row " + ToU16(item.iItem) : ToU16(item.iItem * 2);
-        CopyText(text, item.pszText, item.cchTextMax);
-      }
-      return TRUE;
-    }
-    return RecordingWindow::OnNotify(wParam, lParam, result);
-  }
-
- private:
-  static std::u16string ToU16(int value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-  }
-};
-
 TEST_F(PageRendererTest, AListViewSendsOnlyTheRowsThePageShows) {
-  VirtualListWindow dialog;
-  HWND list = CreateWindowExW(0, WC_LISTVIEW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, 0, 0, 300,
-                              5 * kListRowHeight, dialog, nullptr, nullptr, nullptr);
-  for (const char16_t* name : {u"Name", u"Value"}) {
-    LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH, 0, 120, const_cast<LPWSTR>(name), 0, 0};
-    SendMessageW(list, LVM_INSERTCOLUMNW, 9, reinterpret_cast<LPARAM>(&column));
-  }
-  SendMessageW(list, LVM_SETITEMCOUNT, 100000, 0);
+  testing::VirtualListWindow dialog;
+  HWND list = dialog.AddList(9, {0, 0, 300, 5 * kListRowHeight}, 100000);
   Take();
 
   // The page scrolls to near the end: the five rows from there come, no more.
