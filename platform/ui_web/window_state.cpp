@@ -2,12 +2,14 @@
 
 #include <boost/json/array.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/sync/message_queue.h"
 #include "platform/text/utf.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui_web/control_state.h"
+#include "platform/ui_web/drawing_state.h"
 #include "platform/ui_web/window_ids.h"
 
 namespace nx::ui::web {
@@ -46,6 +48,7 @@ boost::json::object DescribeWindow(HWND window, WindowIds& ids) {
   out["focus"] = GetFocus() == window;
 
   DescribeControl(window, className, out);
+  if (std::vector<DrawRecord> drawn = DrawnOn(window); !drawn.empty()) out["drawing"] = DescribeDrawing(drawn);
   return out;
 }
 

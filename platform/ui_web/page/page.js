@@ -265,6 +265,112 @@ function updateToolBar(element, state) {
   }));
 }
 
+const DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_SINGLELINE = 0x20, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5;
+
+function strokeWith(g, pen) {
+  if (!pen || pen.style === PS_NULL) return;
+  g.strokeStyle = pen.colour;
+  g.lineWidth = Math.max(1, pen.width);
+  g.setLineDash(pen.style === PS_DASH ? [6, 3] : pen.style === PS_DOT ? [1, 2] : []);
+  g.stroke();
+}
+
+function pathOf(g, points, close) {
+  g.beginPath();
+  points.forEach(([x, y], i) => (i ? g.lineTo(x, y) : g.moveTo(x, y)));
+  if (close) g.closePath();
+}
+
+function drawText(g, record) {
+  const [left, top, right, bottom] = record.rect;
+  const font = record.font;
+  g.font = `${font.italic ? "italic " : ""}${font.weight || 400} ${Math.abs(font.height) || 13}px ` +
+    `${font.face ? JSON.stringify(font.face) + ", " : ""}sans-serif`;
+  if (record.opaque) {
+    g.fillStyle = record.back;
+    g.fillRect(left, top, right - left, bottom - top);
+  }
+  g.fillStyle = record.colour;
+  g.textAlign = record.format & DT_CENTER ? "center" : record.format & DT_RIGHT ? "right" : "left";
+  const x = record.format & DT_CENTER ? (left + right) / 2 : record.format & DT_RIGHT ? right : left;
+  const middle = (record.format & (DT_VCENTER | DT_SINGLELINE)) === (DT_VCENTER | DT_SINGLELINE);
+  g.textBaseline = middle ? "middle" : "top";
+  const lineHeight = Math.abs(font.height) || 16;
+  record.text.split("\n").forEach((line, i) => g.fillText(line, x, (middle ? (top + bottom) / 2 : top) + i * lineHeight));
+}
+
+// Replays a self-painting window's drawing on a canvas under its children.
+function drawOn(element, state) {
+  if (element.tagName !== "DIV") return;
+  const host = element.querySelector(":scope > .client") ?? element;
+  let canvas = host.querySelector(":scope > canvas.drawing");
+  if (!state.drawing) {
+    canvas?.remove();
+    return;
+  }
+  if (!canvas) {
+    canvas = document.createElement("canvas");
+    canvas.className = "drawing";
+    host.prepend(canvas);
+  }
+  canvas.width = state.rect[2];
+  canvas.height = state.rect[3];
+  const g = canvas.getContext("2d");
+  for (const record of state.drawing) {
+    const [left, top, right, bottom] = record.rect;
+    g.save();
+    if (record.clip) {
+      const [cl, ct, cr, cb] = record.clip;
+      g.beginPath();
+      g.rect(cl, ct, cr - cl, cb - ct);
+      g.clip();
+    }
+    switch (record.kind) {
+      case "text": drawText(g, record); break;
+      case "fillRect":
+        g.fillStyle = record.colour;
+        g.fillRect(left, top, right - left, bottom - top);
+        break;
+      case "frameRect":
+      case "focusRect":
+        g.strokeStyle = record.kind === "focusRect" ? "#000" : record.colour;
+        g.setLineDash(record.kind === "focusRect" ? [1, 1] : []);
+        g.lineWidth = 1;
+        g.strokeRect(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
+        break;
+      case "rectangle":
+      case "ellipse":
+        g.beginPath();
+        if (record.kind === "rectangle") g.rect(left, top, right - left, bottom - top);
+        else g.ellipse((left + right) / 2, (top + bottom) / 2, (right - left) / 2, (bottom - top) / 2, 0, 0, 2 * Math.PI);
+        g.fillStyle = record.colour;
+        g.fill();
+        strokeWith(g, record.pen);
+        break;
+      case "line":
+        pathOf(g, [[left, top], [right, bottom]], false);
+        strokeWith(g, record.pen);
+        break;
+      case "polygon":
+        pathOf(g, record.points, true);
+        g.fillStyle = record.colour;
+        g.fill();
+        strokeWith(g, record.pen);
+        break;
+      case "polyline":
+        pathOf(g, record.points, false);
+        strokeWith(g, record.pen);
+        break;
+      case "bitmap":
+        // The picture stays on the server: its place is shown.
+        g.strokeStyle = "#999";
+        g.strokeRect(left + 0.5, top + 0.5, Math.max(right - left, 16) - 1, Math.max(bottom - top, 16) - 1);
+        break;
+    }
+    g.restore();
+  }
+}
+
 // Brings the element up to the window's state.
 function update(element, state) {
   const [x, y, width, height] = state.rect;
@@ -278,6 +384,7 @@ function update(element, state) {
     // A window disabled by a modal dialog or message box over it takes no input.
     element.inert = !state.enabled;
     element.classList.toggle("disabled", !state.enabled);
+    drawOn(element, state);
     return;
   }
   element.classList.add("control");
@@ -310,6 +417,7 @@ function update(element, state) {
         case "Static": element.textContent = state.text; break;
       }
   }
+  drawOn(element, state);
   if (state.focus && document.activeElement !== input) input.focus();
 }
 

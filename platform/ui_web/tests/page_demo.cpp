@@ -1,8 +1,10 @@
-// A test program that shows a small dialog in the browser (and a message box from it): it
+// A test program that shows a small dialog in the browser (with a window that paints itself,
+// and a message box from it): it
 // serves the page as page_program.h says and runs until it is sent SIGINT or SIGTERM.
 // Browser tests drive it.
 //   ui_web_page_demo [--address A] [--port P] [--tls CERTIFICATE KEY]
 
+#include "platform/ui/dc.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/tests/test_windows.h"
@@ -27,6 +29,30 @@ class DemoDialog : public nx::ui::testing::RecordingWindow {
   }
 };
 
+// A window that paints itself: a frame, a rising line and a caption.
+class TrendView : public CWnd {
+ public:
+  explicit TrendView(CWnd& parent) {
+    CreateEx(0, u"TrendView", u"", WS_CHILD | WS_VISIBLE, CRect(200, 40, 380, 140), &parent, 50);
+    Invalidate();
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
+    CPaintDC dc(this);
+    dc.FillSolidRect(CRect(0, 0, 180, 100), RGB(255, 255, 255));
+    CPen blue(PS_SOLID, 2, RGB(0, 0, 255));
+    CPen* previous = dc.SelectObject(&blue);
+    dc.MoveTo(0, 90);
+    dc.LineTo(180, 10);
+    dc.SelectObject(previous);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(4, 4, CString(u"Trend"));
+    return 0;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +73,7 @@ int main(int argc, char** argv) {
   dialog.Add(WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, kRemoveButton, u"&Remove...");
   dialog.Add(WC_STATIC, 0, kAnswerText, u"");
   dialog.Add(WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, u"Apply");
+  TrendView trend(dialog);
 
   if (!web::testing::StartAndAnnounce(display)) return 1;
   dialog.SetTimer(1, 200, nullptr);  // wakes the loop to see a signal

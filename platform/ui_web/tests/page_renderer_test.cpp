@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/tab_ctrl.h"
@@ -206,6 +207,44 @@ TEST_F(PageRendererTest, TabsTreesAndUpDownsAreDrawnAndTakeThePagesInput) {
       {"level":0,"text":"Channel2","expanded":false,"children":false,"selected":false}])"));
   EXPECT_EQ(Latest(messages, ids_.IdOf(upDown))->at("position"), 7);
   EXPECT_EQ(GetDlgItemInt(dialog, 7, nullptr, FALSE), 7u);
+}
+
+// A window that paints a red line, a filled rectangle and a text.
+class PaintingWindow : public RecordingWindow {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_PAINT) return RecordingWindow::WindowProc(message, wParam, lParam);
+    CPaintDC dc(this);
+    CPen red(PS_SOLID, 2, RGB(255, 0, 0));
+    CPen* previous = dc.SelectObject(&red);
+    dc.MoveTo(0, 0);
+    dc.LineTo(40, 30);
+    dc.SelectObject(previous);
+    dc.FillSolidRect(CRect(5, 5, 25, 15), RGB(0, 0x80, 0xff));
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(4, 40, CString(u"Trend"));
+    return 0;
+  }
+};
+
+TEST_F(PageRendererTest, ASelfPaintingWindowSendsItsDrawingAfterItPaints) {
+  PaintingWindow window;
+  window.Invalidate();
+  PumpMessages();
+  const auto messages = Take();
+  const json::object* state = Latest(messages, ids_.IdOf(window));
+  ASSERT_NE(state, nullptr);
+  ASSERT_TRUE(state->contains("drawing"));
+  const json::array& drawing = state->at("drawing").as_array();
+  ASSERT_EQ(drawing.size(), 3u);
+  EXPECT_EQ(drawing[0].at("kind"), "line");
+  EXPECT_EQ(drawing[0].at("rect"), json::parse("[0,0,40,30]"));
+  EXPECT_EQ(drawing[0].at("pen"), json::parse(R"({"style":0,"width":2,"colour":"#ff0000"})"));
+  EXPECT_EQ(drawing[1].at("kind"), "fillRect");
+  EXPECT_EQ(drawing[1].at("colour"), "#0080ff");
+  EXPECT_EQ(drawing[2].at("kind"), "text");
+  EXPECT_EQ(drawing[2].at("text"), "Trend");
+  EXPECT_EQ(drawing[2].at("opaque"), false);
 }
 
 }  // namespace

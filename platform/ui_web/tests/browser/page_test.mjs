@@ -1,7 +1,7 @@
 // The page in a real browser: Debian's chromium, driven by puppeteer-core, opens the page of
 // the test program (ui_web_page_demo), clicks a check box, replaces an edit's text, reaches
-// every control by the keyboard alone and answers a message box; each change must come back
-// from the server.
+// every control by the keyboard alone, answers a message box and sees a self-painting window;
+// each change must come back from the server.
 //   node page_test.mjs PATH_TO_ui_web_page_demo
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
@@ -16,6 +16,16 @@ await withBrowser(puppeteer, demo, async (browser) => {
   await page.goto(address);
   const control = (id) => `[data-control-id="${id}"]`;
   await page.waitForSelector(control(2));
+
+  // The window that paints itself is drawn on a canvas: its blue line shows.
+  await page.waitForSelector(`${control(50)} canvas.drawing`);
+  const blue = await page.$eval(`${control(50)} canvas.drawing`, (canvas) => {
+    const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let count = 0;
+    for (let i = 0; i < pixels.length; i += 4) if (pixels[i + 2] > 200 && pixels[i] < 80) ++count;
+    return count;
+  });
+  assert.ok(blue > 100, `the drawn line is missing (${blue} blue pixels)`);
 
   // The check box is checked by the server's answer, not by the browser.
   await page.click(`${control(2)} input`);
