@@ -61,9 +61,18 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
     input.kind = PageInput::Kind::kKey;
     if (!ReadInteger(object, "key", 1, 254, number)) return PageInputError{"no valid key"};
     input.index = static_cast<std::int32_t>(number);
+    if (Field(object, "modifiers") != nullptr) {
+      if (!ReadInteger(object, "modifiers", 0, kShift | kControl | kAlt, number))
+        return PageInputError{"no valid modifiers"};
+      input.modifiers = static_cast<std::uint8_t>(number);
+    }
   } else if (name == "scroll" || name == "expand") {
     input.kind = name == "scroll" ? PageInput::Kind::kScroll : PageInput::Kind::kExpand;
     if (!ReadInteger(object, "index", 0, kMaxItemIndex, number)) return PageInputError{"no valid index"};
+    input.index = static_cast<std::int32_t>(number);
+  } else if (name == "command") {
+    input.kind = PageInput::Kind::kCommand;
+    if (!ReadInteger(object, "command", 1, 0xFFFF, number)) return PageInputError{"no valid command"};
     input.index = static_cast<std::int32_t>(number);
   } else if (name == "spin") {
     input.kind = PageInput::Kind::kSpin;

@@ -6,7 +6,9 @@
 //   {"type":"choose","window":N,"index":I}           an item of a combo or list box, a list
 //                                                    view's row, a tab, a tree view's shown
 //                                                    item or a tool bar's button
-//   {"type":"key","window":N,"key":K}                a virtual-key code pressed in the window
+//   {"type":"key","window":N,"key":K,"modifiers":M}  a virtual-key code pressed in the window,
+//                                                    M (optional) holding 1 Shift, 2 Ctrl, 4 Alt
+//   {"type":"command","window":N,"command":C}        a command chosen from the window's menu bar
 //   {"type":"scroll","window":N,"index":I}           a list view's top row as the page shows it
 //   {"type":"spin","window":N,"steps":S}             an up-down's arrows pressed S times (-: down)
 //   {"type":"expand","window":N,"index":I}           a tree view's shown item's button clicked
@@ -22,15 +24,17 @@ namespace nx::ui::web {
 inline constexpr std::size_t kMaxPageText = 4096;  // UTF-16 units of a text
 inline constexpr std::int64_t kMaxItemIndex = 1'000'000;
 inline constexpr std::int64_t kMaxSpinSteps = 100;
+inline constexpr unsigned kShift = 1, kControl = 2, kAlt = 4;
 
 struct PageInput {
-  enum class Kind { kClick, kText, kChoose, kKey, kScroll, kSpin, kExpand };
+  enum class Kind { kClick, kText, kChoose, kKey, kScroll, kSpin, kExpand, kCommand };
   Kind kind = Kind::kClick;
   std::uint32_t window = 0;
   // kChoose: the item (-1: none); kKey: the virtual-key code; kScroll: the top row; kSpin:
-  // the steps; kExpand: the item
+  // the steps; kExpand: the item; kCommand: the command
   std::int32_t index = 0;
-  std::u16string text;  // kText
+  std::u16string text;         // kText
+  std::uint8_t modifiers = 0;  // kKey: kShift | kControl | kAlt
   friend bool operator==(const PageInput&, const PageInput&) = default;
 };
 

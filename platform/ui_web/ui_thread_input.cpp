@@ -62,6 +62,29 @@ bool Expand(HWND tree, int index) {
   return item != nullptr && user::ClickTreeButton(tree, item);
 }
 
+// The key with the modifiers the page says are held.
+bool PressKey(HWND window, const PageInput& input) {
+  const auto key = static_cast<WPARAM>(input.index);
+  switch (input.modifiers) {
+    case 0:
+      return user::PressKey(window, key);
+    case kShift:
+      return user::PressKey(window, key, {VK_SHIFT});
+    case kControl:
+      return user::PressKey(window, key, {VK_CONTROL});
+    case kAlt:
+      return user::PressKey(window, key, {VK_MENU});
+    case kShift | kControl:
+      return user::PressKey(window, key, {VK_SHIFT, VK_CONTROL});
+    case kShift | kAlt:
+      return user::PressKey(window, key, {VK_SHIFT, VK_MENU});
+    case kControl | kAlt:
+      return user::PressKey(window, key, {VK_CONTROL, VK_MENU});
+    default:
+      return user::PressKey(window, key, {VK_SHIFT, VK_CONTROL, VK_MENU});
+  }
+}
+
 }  // namespace
 
 bool ApplyPageInput(HWND window, const PageInput& input) {
@@ -74,7 +97,9 @@ bool ApplyPageInput(HWND window, const PageInput& input) {
     case PageInput::Kind::kChoose:
       return Choose(window, input.index);
     case PageInput::Kind::kKey:
-      return user::PressKey(window, static_cast<WPARAM>(input.index));
+      return PressKey(window, input);
+    case PageInput::Kind::kCommand:
+      return user::ChooseMenuCommand(window, static_cast<UINT>(input.index));
     case PageInput::Kind::kScroll:
       return ScrollTo(window, input.index);
     case PageInput::Kind::kSpin:

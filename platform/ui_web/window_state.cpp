@@ -10,6 +10,7 @@
 #include "platform/ui/window_functions.h"
 #include "platform/ui_web/control_state.h"
 #include "platform/ui_web/drawing_state.h"
+#include "platform/ui_web/menu_state.h"
 #include "platform/ui_web/window_ids.h"
 
 namespace nx::ui::web {
@@ -48,6 +49,7 @@ boost::json::object DescribeWindow(HWND window, WindowIds& ids) {
   out["focus"] = GetFocus() == window;
 
   DescribeControl(window, className, out);
+  if (HMENU bar = child ? nullptr : GetMenu(window); bar != nullptr) out["menu"] = DescribeMenu(bar);
   if (std::vector<DrawRecord> drawn = DrawnOn(window); !drawn.empty()) out["drawing"] = DescribeDrawing(drawn);
   return out;
 }

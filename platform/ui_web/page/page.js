@@ -1,6 +1,7 @@
 // Draws the server's window tree and sends the user's input back. The server sends
 // {"type":"windows","changes":[...]} with each changed window's state (or {"id","destroyed"});
-// the page sends {"type":"click"|"text"|"choose"|"key"|"scroll"|"spin"|"expand","window":id,...}.
+// the page sends {"type":"click"|"text"|"choose"|"key"|"scroll"|"spin"|"expand"|"command",
+// "window":id,...}.
 "use strict";
 
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
@@ -371,6 +372,83 @@ function drawOn(element, state) {
   }
 }
 
+// A menu's items as a list; a command is sent when chosen, a popup opens its list below it.
+function menuList(items, id) {
+  const list = document.createElement("ul");
+  list.className = "menu";
+  list.setAttribute("role", "menu");
+  for (const item of items) {
+    const entry = document.createElement("li");
+    if (item.separator) {
+      entry.className = "separator";
+      entry.setAttribute("role", "separator");
+      list.append(entry);
+      continue;
+    }
+    const choose = document.createElement("button");
+    choose.type = "button";
+    choose.setAttribute("role", "menuitem");
+    choose.textContent = plain(item.text.split("\t")[0]);
+    entry.append(choose);
+    if (item.items) {
+      const popup = menuList(item.items, id);
+      popup.hidden = true;
+      entry.append(popup);
+      choose.setAttribute("aria-haspopup", "true");
+      choose.addEventListener("click", () => { popup.hidden = !popup.hidden; });
+    } else {
+      choose.disabled = item.grey;
+      if (item.checked) choose.setAttribute("aria-checked", "true");
+      choose.addEventListener("click", () => {
+        closeMenus();
+        send({ type: "command", window: id, command: item.command });
+      });
+    }
+    list.append(entry);
+  }
+  return list;
+}
+
+function closeMenus() {
+  for (const open of document.querySelectorAll(".menubar .menu:not([hidden])")) open.hidden = true;
+}
+
+function updateMenuBar(frame, state) {
+  let bar = frame.querySelector(":scope > .menubar");
+  if (!state.menu) {
+    bar?.remove();
+    return;
+  }
+  if (!bar) {
+    bar = document.createElement("div");
+    bar.className = "menubar";
+    bar.setAttribute("role", "menubar");
+    frame.querySelector(".caption").after(bar);
+  }
+  bar.replaceChildren(...state.menu.filter((item) => !item.separator).map((item) => {
+    const top = document.createElement("div");
+    top.className = "top";
+    const open = document.createElement("button");
+    open.type = "button";
+    open.textContent = plain(item.text);
+    top.append(open);
+    if (item.items) {
+      const list = menuList(item.items, state.id);
+      list.hidden = true;
+      top.append(list);
+      open.addEventListener("click", () => {
+        const wasHidden = list.hidden;
+        closeMenus();
+        list.hidden = !wasHidden;
+      });
+    } else {
+      open.disabled = item.grey;
+      open.addEventListener("click", () => send({ type: "command", window: state.id, command: item.command }));
+    }
+    return top;
+  }));
+}
+
 // Brings the element up to the window's state.
 function update(element, state) {
   const [x, y, width, height] = state.rect;
@@ -384,6 +462,7 @@ function update(element, state) {
     // A window disabled by a modal dialog or message box over it takes no input.
     element.inert = !state.enabled;
     element.classList.toggle("disabled", !state.enabled);
+    updateMenuBar(element, state);
     drawOn(element, state);
     return;
   }
@@ -463,6 +542,27 @@ function connect() {
     else if (document.getElementById("notice").hidden) notice("The connection to the server was lost. Reload the page.");
   });
 }
+
+// Keys the server's windows take themselves: accelerators (with Ctrl or Alt), function keys,
+// Enter and Escape (a dialog's default and cancel buttons). Tab and the arrows stay with the
+// page, which moves the focus as the server's dialogs do.
+document.addEventListener("keydown", (event) => {
+  if (event.target.closest?.("#login")) return;
+  const functionKey = /^F([1-9]|1[0-2])$/.test(event.key);
+  const dialogKey = (event.key === "Enter" && event.target.tagName !== "BUTTON") || event.key === "Escape";
+  const accelerator = (event.ctrlKey || event.altKey) && !["Control", "Alt", "Shift"].includes(event.key);
+  if (!functionKey && !dialogKey && !accelerator) return;
+  if (event.key === "Escape") closeMenus();
+  const target = event.target.closest?.("[data-window]") ?? [...document.querySelectorAll("#desktop > .window")]
+    .reverse().find((frame) => !frame.hidden && !frame.inert);
+  if (!target || event.keyCode < 1 || event.keyCode > 254) return;
+  // The clipboard keys of the page's own text fields stay the browser's.
+  if (event.ctrlKey && ["c", "v", "x", "a"].includes(event.key.toLowerCase()) && event.target.matches("input,select"))
+    return;
+  if (accelerator || functionKey) event.preventDefault();
+  const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+  send({ type: "key", window: Number(target.dataset.window), key: event.keyCode, modifiers });
+});
 
 document.getElementById("login").addEventListener("submit", async (event) => {
   event.preventDefault();

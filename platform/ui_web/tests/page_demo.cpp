@@ -1,10 +1,12 @@
-// A test program that shows a small dialog in the browser (with a window that paints itself,
-// and a message box from it): it
+// A test program that shows a small dialog in the browser (with a menu bar, an accelerator, a
+// window that paints itself, and a message box from it): it
 // serves the page as page_program.h says and runs until it is sent SIGINT or SIGTERM.
 // Browser tests drive it.
 //   ui_web_page_demo [--address A] [--port P] [--tls CERTIFICATE KEY]
 
 #include "platform/ui/dc.h"
+#include "platform/ui/keyboard.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/tests/test_windows.h"
@@ -15,18 +17,45 @@ namespace {
 
 constexpr UINT kRemoveButton = 4;
 constexpr UINT kAnswerText = 101;
+constexpr UINT kSaveCommand = 0xE103;
+constexpr UINT kGreyCommand = 0xE104;
 
-// The demo's dialog: its Remove button asks with a message box and shows the answer.
+// The demo's dialog: its Remove button asks with a message box and shows the answer; its
+// menu bar's File > Save (also Ctrl+S) shows "Saved".
 class DemoDialog : public nx::ui::testing::RecordingWindow {
+ public:
+  DemoDialog() {
+    HMENU file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, kSaveCommand, u"&Save\tCtrl+S");
+    AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(file, MF_STRING | MF_GRAYED, kGreyCommand, u"&Print");
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), u"&File");
+    ::SetMenu(m_hWnd, bar);
+    const ACCEL save{FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(kSaveCommand)};
+    accelerators_ = CreateAcceleratorTableW(&save, 1);
+  }
+  ~DemoDialog() override { DestroyAcceleratorTable(accelerators_); }
+
+  BOOL PreTranslateMessage(MSG* message) override { return TranslateAcceleratorW(m_hWnd, accelerators_, message) != 0; }
+
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    if (LOWORD(static_cast<DWORD>(wParam)) == kRemoveButton && HIWORD(static_cast<DWORD>(wParam)) == BN_CLICKED) {
+    const UINT id = LOWORD(static_cast<DWORD>(wParam));
+    if (id == kRemoveButton && HIWORD(static_cast<DWORD>(wParam)) == BN_CLICKED) {
       const int answer = MessageBoxW(m_hWnd, u"Remove the device?", u"Devices", MB_YESNO | MB_ICONQUESTION);
       SetDlgItemTextW(m_hWnd, kAnswerText, answer == IDYES ? u"Removed" : u"Kept");
       return TRUE;
     }
+    if (id == kSaveCommand) {
+      SetDlgItemTextW(m_hWnd, kAnswerText, u"Saved");
+      return TRUE;
+    }
     return RecordingWindow::OnCommand(wParam, lParam);
   }
+
+ private:
+  HACCEL accelerators_ = nullptr;
 };
 
 // A window that paints itself: a frame, a rising line and a caption.

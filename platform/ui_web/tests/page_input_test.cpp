@@ -23,6 +23,8 @@ TEST(PageInputTest, ReadsEachKindOfInput) {
       {R"({"type":"scroll","window":2,"index":99990})", {Kind::kScroll, 2, 99990, u""}},
       {R"({"type":"spin","window":2,"steps":-3})", {Kind::kSpin, 2, -3, u""}},
       {R"({"type":"expand","window":2,"index":0})", {Kind::kExpand, 2, 0, u""}},
+      {R"({"type":"key","window":2,"key":83,"modifiers":2})", {Kind::kKey, 2, 83, u"", kControl}},
+      {R"({"type":"command","window":2,"command":57600})", {Kind::kCommand, 2, 57600, u""}},
   };
   for (const auto& test : cases) {
     const auto parsed = ParsePageInput(test.message);
@@ -56,6 +58,11 @@ TEST(PageInputTest, RefusesMalformedAndOutOfBoundsInput) {
       R"({"type":"spin","window":1,"steps":101})",
       R"({"type":"spin","window":1})",
       R"({"type":"expand","window":1,"index":-1})",
+      R"({"type":"key","window":1,"key":83,"modifiers":8})",
+      R"({"type":"key","window":1,"key":83,"modifiers":"ctrl"})",
+      R"({"type":"command","window":1,"command":0})",
+      R"({"type":"command","window":1,"command":65536})",
+      R"({"type":"command","window":1})",
       R"({"type":"click","window":1,"extra":{"deep":[1]}})",
       "{\"type\":\"text\",\"window\":1,\"text\":\"\xff\"}",
       longText,

@@ -12,6 +12,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/list_view_messages.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/tab_ctrl.h"
 #include "platform/ui/tests/test_windows.h"
@@ -245,6 +246,29 @@ TEST_F(PageRendererTest, ASelfPaintingWindowSendsItsDrawingAfterItPaints) {
   EXPECT_EQ(drawing[2].at("kind"), "text");
   EXPECT_EQ(drawing[2].at("text"), "Trend");
   EXPECT_EQ(drawing[2].at("opaque"), false);
+}
+
+TEST_F(PageRendererTest, ATopLevelWindowSendsItsMenuBarAndItsCommandsComeBack) {
+  RecordingWindow frame;
+  HMENU file = CreatePopupMenu();
+  AppendMenuW(file, MF_STRING | MF_CHECKED, 0xE103, u"&Save\tCtrl+S");
+  AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(file, MF_STRING | MF_GRAYED, 0xE104, u"&Print");
+  HMENU bar = CreateMenu();
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), u"&File");
+  ::SetMenu(frame, bar);
+  renderer_.SendWindows({frame});
+  const auto messages = Take();
+  const json::object* state = Latest(messages, ids_.IdOf(frame));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("menu"), json::parse(R"([{"text":"&File","items":[
+      {"text":"&Save\tCtrl+S","command":57603,"grey":false,"checked":true},
+      {"separator":true},
+      {"text":"&Print","command":57604,"grey":true,"checked":false}]}])"));
+
+  EXPECT_TRUE(ApplyPageInput(frame, {PageInput::Kind::kCommand, 1, 0xE103, u""}));
+  EXPECT_FALSE(ApplyPageInput(frame, {PageInput::Kind::kCommand, 1, 0xE104, u""}));
+  EXPECT_FALSE(ApplyPageInput(frame, {PageInput::Kind::kCommand, 1, 0xE105, u""}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The page in a real browser: Debian's chromium, driven by puppeteer-core, opens the page of
 // the test program (ui_web_page_demo), clicks a check box, replaces an edit's text, reaches
-// every control by the keyboard alone, answers a message box and sees a self-painting window;
+// every control by the keyboard alone, answers a message box, sees a self-painting window and
+// chooses a command from the menu bar and by its accelerator;
 // each change must come back from the server.
 //   node page_test.mjs PATH_TO_ui_web_page_demo
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
@@ -55,5 +56,25 @@ await withBrowser(puppeteer, demo, async (browser) => {
   await box.$eval(control(7), (no) => no.click());
   await page.waitForFunction((s) => document.querySelector(s).textContent === "Kept", {}, control(101));
   await page.waitForFunction((s) => !document.querySelector(s).closest(".window").inert, {}, control(4));
+
+  // The menu bar: File > Save, then the same command by its accelerator, Ctrl+S.
+  const [file] = await page.$$("xpath/.//div[contains(@class,'menubar')]//button[text()='File']");
+  await file.click();
+  const [print] = await page.$$("xpath/.//button[@role='menuitem'][text()='Print']");
+  assert.ok(await print.evaluate((item) => item.disabled), "a grey command can be chosen");
+  const [save] = await page.$$("xpath/.//button[@role='menuitem'][text()='Save']");
+  await save.click();
+  await page.waitForFunction((s) => document.querySelector(s).textContent === "Saved", {}, control(101));
+  // (A second message box sets the text back, so that the accelerator's change shows.)
+  await page.click(control(4));
+  const second = await page.waitForSelector("xpath/.//div[contains(@class,'window')][.//text()='Remove the device?']");
+  await second.$eval(control(7), (no) => no.click());
+  await page.waitForFunction((s) => document.querySelector(s).textContent === "Kept", {}, control(101));
+  await page.waitForFunction((s) => !document.querySelector(s).closest(".window").inert, {}, control(4));
+  await page.focus(control(11));
+  await page.keyboard.down("Control");
+  await page.keyboard.press("s");
+  await page.keyboard.up("Control");
+  await page.waitForFunction((s) => document.querySelector(s).textContent === "Saved", {}, control(101));
   console.log("page_test: passed");
 });
