@@ -1,8 +1,10 @@
-// Modal dialogs and message boxes answered from the page. While a PageModality lives, a
-// modal dialog runs its real loop (RunModalLoop) until the user ends it in the page, and a
-// message box is shown as a window the page draws (message_box_window.h).
+// Modal dialogs, message boxes and popup menus answered from the page. While a PageModality
+// lives, a modal dialog runs its real loop (RunModalLoop) until the user ends it in the page,
+// and a message box or popup menu is shown as a window the page draws (message_box_window.h,
+// popup_menu_window.h).
 #pragma once
 
+#include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 
@@ -18,6 +20,7 @@ class PageModality {
  private:
   MessageBoxAnswerer previousAnswerer_;
   ModalDriver previousDriver_;
+  PopupMenuAnswerer previousMenus_;
 };
 
 }  // namespace nx::ui::web

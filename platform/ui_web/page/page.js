@@ -459,6 +459,7 @@ function update(element, state) {
     element.querySelector(".client").style.height = height + "px";
     element.querySelector(".caption").textContent = state.text;
     element.hidden = !state.visible;
+    element.classList.toggle("popup-menu", state.class === "#32768");
     // A window disabled by a modal dialog or message box over it takes no input.
     element.inert = !state.enabled;
     element.classList.toggle("disabled", !state.enabled);
