@@ -12,6 +12,7 @@
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui_web/shown_tree_items.h"
+#include "platform/ui_web/window_ids.h"
 
 namespace nx::ui::web {
 namespace {
@@ -164,9 +165,26 @@ void DescribeToolBar(HWND bar, json::object& out) {
   out["buttons"] = std::move(buttons);
 }
 
+json::array Tools(HWND tips, WindowIds& ids) {
+  json::array tools;
+  const int count = std::min(static_cast<int>(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0)), kMaxButtons);
+  for (int i = 0; i < count; ++i) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    if (!SendMessageW(tips, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tool))) break;
+    std::u16string text(kMaxItemText + 1, u'\0');
+    tool.lpszText = text.data();
+    SendMessageW(tips, TTM_GETTEXTW, kMaxItemText + 1, reinterpret_cast<LPARAM>(&tool));
+    HWND shown = (tool.uFlags & TTF_IDISHWND) != 0 ? reinterpret_cast<HWND>(tool.uId) : tool.hwnd;
+    if (!IsWindow(shown)) continue;
+    tools.emplace_back(json::object{{"window", ids.IdOf(shown)}, {"text", Utf8(std::move(text))}});
+  }
+  return tools;
+}
+
 }  // namespace
 
-void DescribeControl(HWND window, const std::u16string& className, json::object& out) {
+void DescribeControl(HWND window, const std::u16string& className, WindowIds& ids, json::object& out) {
   if (className == WC_BUTTON) {
     out["check"] = SendMessageW(window, BM_GETCHECK, 0, 0);
   } else if (className == WC_LISTBOX) {
@@ -192,6 +210,8 @@ void DescribeControl(HWND window, const std::u16string& className, json::object&
     DescribeStatusBar(window, out);
   } else if (className == TOOLBARCLASSNAMEW) {
     DescribeToolBar(window, out);
+  } else if (className == TOOLTIPS_CLASS) {
+    out["tools"] = Tools(window, ids);
   }
 }
 

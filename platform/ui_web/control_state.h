@@ -10,6 +10,8 @@
 //                             "selected"}]
 //   msctls_statusbar32        "parts" [{"text","right"}]
 //   ToolbarWindow32           "buttons" [{"command","image","separator","enabled","checked"}]
+//   tooltips_class32          "tools" [{"window","text"}]: the window each tool stands for
+//                             (the tool's own window, else the window it is an area of)
 // Other classes add nothing.
 #pragma once
 
@@ -20,9 +22,11 @@
 
 namespace nx::ui::web {
 
+class WindowIds;
+
 // The height of a list view's row and header as the page draws them, in pixels.
 inline constexpr int kListRowHeight = 20;
 
-void DescribeControl(HWND window, const std::u16string& className, boost::json::object& out);
+void DescribeControl(HWND window, const std::u16string& className, WindowIds& ids, boost::json::object& out);
 
 }  // namespace nx::ui::web

@@ -48,7 +48,7 @@ boost::json::object DescribeWindow(HWND window, WindowIds& ids) {
   out["enabled"] = (style & WS_DISABLED) == 0;
   out["focus"] = GetFocus() == window;
 
-  DescribeControl(window, className, out);
+  DescribeControl(window, className, ids, out);
   if (HMENU bar = child ? nullptr : GetMenu(window); bar != nullptr) out["menu"] = DescribeMenu(bar);
   if (std::vector<DrawRecord> drawn = DrawnOn(window); !drawn.empty()) out["drawing"] = DescribeDrawing(drawn);
   return out;

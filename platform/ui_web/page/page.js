@@ -9,6 +9,7 @@ const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 
 const LIST_ROW_HEIGHT = 20;  // as the server counts a list view's rows (control_state.h)
 const windows = new Map();   // id -> state
 const elements = new Map();  // id -> element
+const toolTips = new Map();  // window id -> its tooltip's text
 let socket = null;
 
 function send(message) {
@@ -501,8 +502,17 @@ function update(element, state) {
   if (state.focus && document.activeElement !== input) input.focus();
 }
 
+// A tooltip window's tools become the titles of the windows they stand for.
+function applyToolTips(state) {
+  for (const tool of state.tools) {
+    toolTips.set(tool.window, tool.text);
+    elements.get(tool.window)?.setAttribute("title", tool.text);
+  }
+}
+
 function apply(changes) {
   for (const change of changes) {
+    if (change.tools) applyToolTips(change);
     if (change.destroyed) {
       windows.delete(change.id);
       elements.get(change.id)?.remove();
@@ -520,6 +530,7 @@ function apply(changes) {
       elements.get(change.parent) : document.getElementById("desktop");
     if (parent && element.parentNode !== parent) parent.append(element);
     update(element, change);
+    if (toolTips.has(change.id)) element.setAttribute("title", toolTips.get(change.id));
   }
 }
 

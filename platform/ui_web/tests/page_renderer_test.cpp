@@ -271,5 +271,23 @@ TEST_F(PageRendererTest, ATopLevelWindowSendsItsMenuBarAndItsCommandsComeBack) {
   EXPECT_FALSE(ApplyPageInput(frame, {PageInput::Kind::kCommand, 1, 0xE105, u""}));
 }
 
+TEST_F(PageRendererTest, ATooltipsToolsAreSentAsTheTextsOfTheirWindows) {
+  RecordingWindow dialog;
+  HWND button = dialog.Add(WC_BUTTON, 0, 3, u"Browse...");
+  HWND tips = CreateWindowExW(0, TOOLTIPS_CLASS, u"", WS_POPUP, 0, 0, 0, 0, dialog, nullptr, nullptr, nullptr);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = dialog;
+  tool.uId = reinterpret_cast<UINT_PTR>(button);
+  tool.lpszText = const_cast<LPWSTR>(u"Choose the project file");
+  SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  const auto messages = Take();
+  const json::object* state = Latest(messages, ids_.IdOf(tips));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("tools"), json::parse(R"([{"window":)" + std::to_string(ids_.IdOf(button)) +
+                                            R"(,"text":"Choose the project file"}])"));
+}
+
 }  // namespace
 }  // namespace nx::ui::web
