@@ -29,7 +29,7 @@ class PageDisplay {
 
  private:
   WindowIds ids_;
-  UiThreadInput input_;
+  UiThreadInput input_{ids_};
   WebServer server_;
   PageRenderer renderer_;
   PageModality modality_;

@@ -74,6 +74,16 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
     input.kind = PageInput::Kind::kCommand;
     if (!ReadInteger(object, "command", 1, 0xFFFF, number)) return PageInputError{"no valid command"};
     input.index = static_cast<std::int32_t>(number);
+  } else if (name == "drag") {
+    input.kind = PageInput::Kind::kDrag;
+    if (!ReadInteger(object, "target", 1, UINT32_MAX, number)) return PageInputError{"no valid target"};
+    input.target = static_cast<std::uint32_t>(number);
+    const char* const names[] = {"x", "y", "tx", "ty"};
+    for (std::size_t i = 0; i < input.points.size(); ++i) {
+      if (!ReadInteger(object, names[i], -kMaxCoordinate, kMaxCoordinate, number))
+        return PageInputError{"no valid point"};
+      input.points[i] = static_cast<std::int32_t>(number);
+    }
   } else if (name == "spin") {
     input.kind = PageInput::Kind::kSpin;
     if (!ReadInteger(object, "steps", -kMaxSpinSteps, kMaxSpinSteps, number) || number == 0)

@@ -1,9 +1,10 @@
 // Modal dialogs, message boxes and popup menus answered from the page. While a PageModality
 // lives, a modal dialog runs its real loop (RunModalLoop) until the user ends it in the page,
-// and a message box or popup menu is shown as a window the page draws (message_box_window.h,
-// popup_menu_window.h).
+// a message box or popup menu is shown as a window the page draws (message_box_window.h,
+// popup_menu_window.h), and a drag and drop is answered with the page's drop (page_drag.h).
 #pragma once
 
+#include "platform/ui/drag_drop.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
@@ -21,6 +22,7 @@ class PageModality {
   MessageBoxAnswerer previousAnswerer_;
   ModalDriver previousDriver_;
   PopupMenuAnswerer previousMenus_;
+  DragAnswerer previousDrags_;
 };
 
 }  // namespace nx::ui::web

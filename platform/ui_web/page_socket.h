@@ -85,8 +85,9 @@ class PageSocket : public PageChannel, public std::enable_shared_from_this<PageS
     }
     const PageInput& input = std::get<PageInput>(parsed);
     HWND window = context_.windows.WindowOf(input.window);
-    if (window == nullptr) {
-      context_.log("web: refused a message from " + peer_ + ": no window " + std::to_string(input.window));
+    if (window == nullptr || (input.kind == PageInput::Kind::kDrag && !context_.windows.WindowOf(input.target))) {
+      const std::uint32_t unknown = window == nullptr ? input.window : input.target;
+      context_.log("web: refused a message from " + peer_ + ": no window " + std::to_string(unknown));
       return;
     }
     context_.input.OnPageInput(window, input);

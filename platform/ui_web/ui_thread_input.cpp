@@ -11,7 +11,9 @@
 #include "platform/ui/ui_thread.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_functions.h"
+#include "platform/ui_web/page_drag.h"
 #include "platform/ui_web/shown_tree_items.h"
+#include "platform/ui_web/window_ids.h"
 #include "platform/ui_web/window_state.h"
 
 namespace nx::ui::web {
@@ -87,7 +89,7 @@ bool PressKey(HWND window, const PageInput& input) {
 
 }  // namespace
 
-bool ApplyPageInput(HWND window, const PageInput& input) {
+bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
   if (!IsWindow(window)) return false;
   switch (input.kind) {
     case PageInput::Kind::kClick:
@@ -100,6 +102,8 @@ bool ApplyPageInput(HWND window, const PageInput& input) {
       return PressKey(window, input);
     case PageInput::Kind::kCommand:
       return user::ChooseMenuCommand(window, static_cast<UINT>(input.index));
+    case PageInput::Kind::kDrag:
+      return DragInPage(window, {input.points[0], input.points[1]}, target, {input.points[2], input.points[3]});
     case PageInput::Kind::kScroll:
       return ScrollTo(window, input.index);
     case PageInput::Kind::kSpin:
@@ -111,7 +115,8 @@ bool ApplyPageInput(HWND window, const PageInput& input) {
 }
 
 void UiThreadInput::OnPageInput(HWND window, const PageInput& input) {
-  PostToUiThread([window, input] { ApplyPageInput(window, input); });
+  HWND target = input.kind == PageInput::Kind::kDrag ? ids_.WindowOf(input.target) : nullptr;
+  PostToUiThread([window, input, target] { ApplyPageInput(window, input, target); });
 }
 
 }  // namespace nx::ui::web

@@ -1,7 +1,7 @@
 // Draws the server's window tree and sends the user's input back. The server sends
 // {"type":"windows","changes":[...]} with each changed window's state (or {"id","destroyed"});
-// the page sends {"type":"click"|"text"|"choose"|"key"|"scroll"|"spin"|"expand"|"command",
-// "window":id,...}.
+// the page sends {"type":"click"|"text"|"choose"|"key"|"scroll"|"spin"|"expand"|"command"|
+// "drag","window":id,...}.
 "use strict";
 
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
@@ -574,6 +574,36 @@ document.addEventListener("keydown", (event) => {
   if (accelerator || functionKey) event.preventDefault();
   const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
   send({ type: "key", window: Number(target.dataset.window), key: event.keyCode, modifiers });
+});
+
+// A point of the page in the client area of a window's element.
+function clientPoint(element, x, y) {
+  const box = (element.querySelector(":scope > .client") ?? element).getBoundingClientRect();
+  const clamp = (value) => Math.max(-32767, Math.min(32767, Math.round(value)));
+  return [clamp(x - box.left), clamp(y - box.top)];
+}
+
+// A drag with the left button over the drawn windows (rows, items, a splitter's bar, a view)
+// goes to the server as one drag, from where it started to where it was let go; the page's
+// own controls and scroll bars keep theirs.
+let dragStart = null;
+document.addEventListener("mousedown", (event) => {
+  dragStart = null;
+  if (event.button !== 0 || event.target.closest("input,select,textarea,button,label,#login,.menubar,.menu")) return;
+  if (event.offsetX >= event.target.clientWidth || event.offsetY >= event.target.clientHeight) return;
+  const source = event.target.closest("[data-window]");
+  if (source) dragStart = { source, x: event.clientX, y: event.clientY };
+});
+document.addEventListener("mouseup", (event) => {
+  const start = dragStart;
+  dragStart = null;
+  if (!start || Math.hypot(event.clientX - start.x, event.clientY - start.y) < 5) return;
+  const target = document.elementFromPoint(event.clientX, event.clientY)?.closest("[data-window]");
+  if (!target || target.closest("[inert]")) return;
+  const [x, y] = clientPoint(start.source, start.x, start.y);
+  const [tx, ty] = clientPoint(target, event.clientX, event.clientY);
+  send({ type: "drag", window: Number(start.source.dataset.window), x, y,
+    target: Number(target.dataset.window), tx, ty });
 });
 
 document.getElementById("login").addEventListener("submit", async (event) => {

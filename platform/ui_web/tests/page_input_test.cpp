@@ -25,6 +25,8 @@ TEST(PageInputTest, ReadsEachKindOfInput) {
       {R"({"type":"expand","window":2,"index":0})", {Kind::kExpand, 2, 0, u""}},
       {R"({"type":"key","window":2,"key":83,"modifiers":2})", {Kind::kKey, 2, 83, u"", kControl}},
       {R"({"type":"command","window":2,"command":57600})", {Kind::kCommand, 2, 57600, u""}},
+      {R"({"type":"drag","window":2,"x":5,"y":-6,"target":9,"tx":70,"ty":8})",
+       {Kind::kDrag, 2, 0, u"", 0, 9, {5, -6, 70, 8}}},
   };
   for (const auto& test : cases) {
     const auto parsed = ParsePageInput(test.message);
@@ -63,6 +65,10 @@ TEST(PageInputTest, RefusesMalformedAndOutOfBoundsInput) {
       R"({"type":"command","window":1,"command":0})",
       R"({"type":"command","window":1,"command":65536})",
       R"({"type":"command","window":1})",
+      R"({"type":"drag","window":1,"x":5,"y":6,"tx":7,"ty":8})",
+      R"({"type":"drag","window":1,"x":5,"y":6,"target":0,"tx":7,"ty":8})",
+      R"({"type":"drag","window":1,"x":32768,"y":6,"target":2,"tx":7,"ty":8})",
+      R"({"type":"drag","window":1,"x":5,"y":6,"target":2,"tx":7})",
       R"({"type":"click","window":1,"extra":{"deep":[1]}})",
       "{\"type\":\"text\",\"window\":1,\"text\":\"\xff\"}",
       longText,
