@@ -45,8 +45,8 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
 
   if (name == "click") {
     input.kind = PageInput::Kind::kClick;
-  } else if (name == "text") {
-    input.kind = PageInput::Kind::kText;
+  } else if (name == "text" || name == "paste") {
+    input.kind = name == "text" ? PageInput::Kind::kText : PageInput::Kind::kPaste;
     const json::value* text = Field(object, "text");
     if (text == nullptr || !text->is_string()) return PageInputError{"no text"};
     const json::string& utf8 = text->get_string();

@@ -9,6 +9,8 @@
 //   {"type":"key","window":N,"key":K,"modifiers":M}  a virtual-key code pressed in the window,
 //                                                    M (optional) holding 1 Shift, 2 Ctrl, 4 Alt
 //   {"type":"command","window":N,"command":C}        a command chosen from the window's menu bar
+//   {"type":"paste","window":N,"text":"..."}         the browser's clipboard text pasted (Ctrl+V)
+//                                                    into the window
 //   {"type":"drag","window":N,"x":X,"y":Y,"target":M,"tx":TX,"ty":TY}
 //                                                    a drag with the left button from (X, Y) in
 //                                                    N's client area to (TX, TY) in M's
@@ -32,7 +34,7 @@ inline constexpr unsigned kShift = 1, kControl = 2, kAlt = 4;
 inline constexpr std::int64_t kMaxCoordinate = 32767;
 
 struct PageInput {
-  enum class Kind { kClick, kText, kChoose, kKey, kScroll, kSpin, kExpand, kCommand, kDrag };
+  enum class Kind { kClick, kText, kChoose, kKey, kScroll, kSpin, kExpand, kCommand, kDrag, kPaste };
   Kind kind = Kind::kClick;
   std::uint32_t window = 0;
   // kChoose: the item (-1: none); kKey: the virtual-key code; kScroll: the top row; kSpin:

@@ -6,6 +6,8 @@
 
 #include "platform/sync/current_thread.h"
 #include "platform/sync/message_window.h"
+#include "platform/text/utf.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui_web/window_ids.h"
@@ -13,6 +15,9 @@
 
 namespace nx::ui::web {
 namespace {
+
+// The longest clipboard text handed to the browser, in UTF-16 units.
+constexpr std::size_t kMaxClipboardText = 1 << 20;
 
 std::string WindowsMessage(boost::json::array changes) {
   return boost::json::serialize(boost::json::object{{"type", "windows"}, {"changes", std::move(changes)}});
@@ -28,7 +33,10 @@ void AddTree(HWND window, WindowIds& ids, boost::json::array& out) {
 }  // namespace
 
 PageRenderer::PageRenderer(WindowIds& ids, Send send)
-    : ids_(ids), send_(std::move(send)), previous_(SetWindowEventSink(this)) {}
+    : ids_(ids),
+      send_(std::move(send)),
+      previous_(SetWindowEventSink(this)),
+      clipboardSequence_(GetClipboardSequenceNumber()) {}
 
 PageRenderer::~PageRenderer() { SetWindowEventSink(previous_); }
 
@@ -43,6 +51,16 @@ void PageRenderer::OnWindowChanges(const std::vector<WindowChanges>& batch) {
     }
   }
   if (!changes.empty()) send_(WindowsMessage(std::move(changes)));
+  SendClipboardText();
+}
+
+void PageRenderer::SendClipboardText() {
+  const DWORD sequence = GetClipboardSequenceNumber();
+  if (sequence == clipboardSequence_) return;
+  clipboardSequence_ = sequence;
+  std::optional<std::u16string> text = ReadClipboardText(nullptr);
+  if (!text || text->size() > kMaxClipboardText) return;
+  send_(boost::json::serialize(boost::json::object{{"type", "clipboard"}, {"text", nx::text::Utf16ToUtf8(*text)}}));
 }
 
 void PageRenderer::SendWindows(const std::vector<HWND>& topLevel) {

@@ -1,7 +1,9 @@
 // The back end of the UI layer that draws in the page: installed as the window event sink,
 // it turns each batch of changed windows into one message to the page,
 //   {"type":"windows","changes":[{"id":N,...state...},{"id":M,"destroyed":true},...]}
-// and the page redraws those windows. Runs on the user-interface thread.
+// and the page redraws those windows. When the clipboard's text changed by then, it follows
+// as {"type":"clipboard","text":...} for the browser's clipboard. Runs on the
+// user-interface thread.
 #pragma once
 
 #include <functional>
@@ -33,9 +35,12 @@ class PageRenderer : public WindowEventSink {
   void SendAllWindows();
 
  private:
+  void SendClipboardText();
+
   WindowIds& ids_;
   Send send_;
   WindowEventSink* previous_;
+  DWORD clipboardSequence_;
 };
 
 }  // namespace nx::ui::web

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/ui/clipboard.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/frame/bar_messages.h"
 #include "platform/ui/list_view_messages.h"
@@ -102,6 +103,11 @@ bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
       return PressKey(window, input);
     case PageInput::Kind::kCommand:
       return user::ChooseMenuCommand(window, static_cast<UINT>(input.index));
+    case PageInput::Kind::kPaste:
+      // An edit takes Ctrl+V as the character it types; other windows as the key (an
+      // accelerator).
+      if (!WriteClipboardText(window, input.text)) return false;
+      return WindowClassName(window) == WC_EDIT ? user::Paste(window) : user::PressKey(window, 'V', {VK_CONTROL});
     case PageInput::Kind::kDrag:
       return DragInPage(window, {input.points[0], input.points[1]}, target, {input.points[2], input.points[3]});
     case PageInput::Kind::kScroll:

@@ -1,7 +1,8 @@
 // Draws the server's window tree and sends the user's input back. The server sends
 // {"type":"windows","changes":[...]} with each changed window's state (or {"id","destroyed"});
 // the page sends {"type":"click"|"text"|"choose"|"key"|"scroll"|"spin"|"expand"|"command"|
-// "drag","window":id,...}.
+// "drag"|"paste","window":id,...}; the server also sends {"type":"clipboard","text"} for the
+// browser's clipboard.
 "use strict";
 
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
@@ -547,6 +548,7 @@ function connect() {
     const message = JSON.parse(event.data);
     if (message.type === "hello") opened = true;
     else if (message.type === "windows") apply(message.changes);
+    else if (message.type === "clipboard") navigator.clipboard?.writeText(message.text).catch(() => {});
     else if (message.type === "busy" || message.type === "expired") notice(message.message);
   });
   socket.addEventListener("close", () => {
@@ -568,12 +570,25 @@ document.addEventListener("keydown", (event) => {
   const target = event.target.closest?.("[data-window]") ?? [...document.querySelectorAll("#desktop > .window")]
     .reverse().find((frame) => !frame.hidden && !frame.inert);
   if (!target || event.keyCode < 1 || event.keyCode > 254) return;
-  // The clipboard keys of the page's own text fields stay the browser's.
+  // The clipboard keys of the page's own text fields stay the browser's; a paste elsewhere
+  // comes as the paste event's text (below).
   if (event.ctrlKey && ["c", "v", "x", "a"].includes(event.key.toLowerCase()) && event.target.matches("input,select"))
     return;
+  if (event.ctrlKey && event.key.toLowerCase() === "v") return;
   if (accelerator || functionKey) event.preventDefault();
   const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
   send({ type: "key", window: Number(target.dataset.window), key: event.keyCode, modifiers });
+});
+
+// A paste outside the page's own text fields: the browser's clipboard text goes to the server's
+// clipboard and the focused window gets Ctrl+V.
+document.addEventListener("paste", (event) => {
+  if (event.target.closest?.("input,select,textarea,#login")) return;
+  const text = event.clipboardData?.getData("text/plain") ?? "";
+  const target = event.target.closest?.("[data-window]");
+  if (!target || !text || text.length > 4096) return;
+  event.preventDefault();
+  send({ type: "paste", window: Number(target.dataset.window), text });
 });
 
 // A point of the page in the client area of a window's element.

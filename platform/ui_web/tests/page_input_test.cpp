@@ -25,6 +25,7 @@ TEST(PageInputTest, ReadsEachKindOfInput) {
       {R"({"type":"expand","window":2,"index":0})", {Kind::kExpand, 2, 0, u""}},
       {R"({"type":"key","window":2,"key":83,"modifiers":2})", {Kind::kKey, 2, 83, u"", kControl}},
       {R"({"type":"command","window":2,"command":57600})", {Kind::kCommand, 2, 57600, u""}},
+      {R"({"type":"paste","window":2,"text":"Channel1.Device1"})", {Kind::kPaste, 2, 0, u"Channel1.Device1"}},
       {R"({"type":"drag","window":2,"x":5,"y":-6,"target":9,"tx":70,"ty":8})",
        {Kind::kDrag, 2, 0, u"", 0, 9, {5, -6, 70, 8}}},
   };
@@ -65,6 +66,7 @@ TEST(PageInputTest, RefusesMalformedAndOutOfBoundsInput) {
       R"({"type":"command","window":1,"command":0})",
       R"({"type":"command","window":1,"command":65536})",
       R"({"type":"command","window":1})",
+      R"({"type":"paste","window":1})",
       R"({"type":"drag","window":1,"x":5,"y":6,"tx":7,"ty":8})",
       R"({"type":"drag","window":1,"x":5,"y":6,"target":0,"tx":7,"ty":8})",
       R"({"type":"drag","window":1,"x":32768,"y":6,"target":2,"tx":7,"ty":8})",

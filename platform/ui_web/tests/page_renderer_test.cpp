@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/clipboard.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/list_view_messages.h"
@@ -287,6 +288,28 @@ TEST_F(PageRendererTest, ATooltipsToolsAreSentAsTheTextsOfTheirWindows) {
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->at("tools"), json::parse(R"([{"window":)" + std::to_string(ids_.IdOf(button)) +
                                             R"(,"text":"Choose the project file"}])"));
+}
+
+TEST_F(PageRendererTest, ClipboardTextGoesToThePageAndThePagesPasteComesBack) {
+  RecordingWindow dialog;
+  HWND edit = dialog.Add(WC_EDIT, WS_TABSTOP, 1, u"");
+  Take();
+  ASSERT_TRUE(WriteClipboardText(dialog, u"Channel1.Device1"));
+  dialog.SetWindowText(u"Copied");
+  FlushWindowChanges();
+  ASSERT_EQ(sent_.size(), 2u);
+  EXPECT_EQ(json::parse(sent_[1]), json::parse(R"({"type":"clipboard","text":"Channel1.Device1"})"));
+  sent_.clear();
+  dialog.SetWindowText(u"Unchanged clipboard");
+  FlushWindowChanges();
+  EXPECT_EQ(sent_.size(), 1u);
+  sent_.clear();
+
+  EXPECT_TRUE(ApplyPageInput(edit, {PageInput::Kind::kPaste, 1, 0, u"Tag\u00e9"}));
+  EXPECT_EQ(ReadClipboardText(dialog), u"Tag\u00e9");
+  WCHAR text[32] = {};
+  GetWindowTextW(edit, text, 32);
+  EXPECT_EQ(std::u16string(text), u"Tag\u00e9");
 }
 
 }  // namespace
