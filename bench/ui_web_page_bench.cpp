@@ -82,11 +82,14 @@ class Probe {
       }
       return found.has_value() || ended_ || Clock::now() >= deadline;
     };
+    // Wakes the loop now and then to see the deadline; stopped at once when the line came.
     std::jthread waker([&](std::stop_token stop) {
-      while (!stop.stop_requested() && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::mutex sleeping;
+      std::condition_variable_any wake;
+      std::unique_lock lock(sleeping);
+      while (!wake.wait_for(lock, stop, std::chrono::milliseconds(50), [] { return false; }) &&
+             !stop.stop_requested() && Clock::now() < deadline)
         nx::ui::PostToUiThread([] {});
-      }
       nx::ui::PostToUiThread([] {});
     });
     nx::ui::RunMessageLoop(take);
