@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the driver module %s did not start\n", argv[1]);
     return 1;
   }
-  // After the driver's start, which may set handlers of its own.
+  // SIGINT and SIGTERM end the sheet (see Watcher).
   web::testing::StopOnSignals();
   auto& channel = host.AddChannel(u"Channel1");
   auto& device = channel.AddDevice(u"Device1", u"Modbus", 1);
