@@ -4,16 +4,16 @@
 #include <mutex>
 
 #include "platform/sync/current_thread.h"
-#include "platform/sync/ordered_mutex.h"
 #include "platform/win/last_error.h"
 
 namespace nx::ui {
 namespace {
 
 struct Clipboard {
-  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
+  std::mutex mutex;
   DWORD openedBy = 0;  // thread id; 0 when closed
   std::map<UINT, std::vector<BYTE>> formats;
+  DWORD sequence = 0;  // counts the changes of `formats`
 
   // With the mutex held: whether the calling thread has it open; sets the last error if not.
   bool IsOpenedByCaller() const {
@@ -39,6 +39,7 @@ bool SetClipboardBytes(UINT format, std::vector<BYTE> data) {
     return false;
   }
   clipboard.formats[format] = std::move(data);
+  ++clipboard.sequence;
   return true;
 }
 
@@ -78,7 +79,14 @@ BOOL EmptyClipboard() {
   std::lock_guard lock(clipboard.mutex);
   if (!clipboard.IsOpenedByCaller()) return FALSE;
   clipboard.formats.clear();
+  ++clipboard.sequence;
   return TRUE;
+}
+
+DWORD GetClipboardSequenceNumber() {
+  auto& clipboard = nx::ui::TheClipboard();
+  std::lock_guard lock(clipboard.mutex);
+  return clipboard.sequence;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {

@@ -17,6 +17,8 @@ BOOL CloseClipboard();
 BOOL EmptyClipboard();
 // Needs no open clipboard.
 BOOL IsClipboardFormatAvailable(UINT format);
+// A number that changes whenever the clipboard's contents do (emptied, data put).
+DWORD GetClipboardSequenceNumber();
 
 namespace nx::ui {
 

@@ -177,6 +177,9 @@ inline constexpr UINT TTM_ADDTOOLW = WM_USER + 50;
 inline constexpr UINT TTM_DELTOOLW = WM_USER + 51;
 inline constexpr UINT TTM_GETTEXTW = WM_USER + 56;
 inline constexpr UINT TTM_UPDATETIPTEXTW = WM_USER + 57;
+// The tool at index wParam into the TOOLINFOW at lParam (its text into lpszText, when given,
+// at most 80 units with the terminating zero); FALSE when there is no such tool.
+inline constexpr UINT TTM_ENUMTOOLSW = WM_USER + 58;
 
 struct TOOLINFOW {
   UINT cbSize;

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "platform/resources/string_table.h"
-#include "platform/sync/ordered_mutex.h"
 #include "platform/text/utf.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/process_hook.h"
@@ -48,7 +47,7 @@ int Show(const MessageBoxRequest& box) {
 }  // namespace
 
 struct ScriptedMessageBoxes::Script {
-  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
+  std::mutex mutex;
   std::deque<int> answers;
   std::vector<MessageBoxRequest> boxes;
 };
@@ -57,11 +56,16 @@ MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {
   return Answerer().Exchange(std::move(answerer));
 }
 
-int DefaultMessageBoxAnswer(UINT style) {
+std::vector<int> MessageBoxButtons(UINT style) {
   const UINT type = style & MB_TYPEMASK;
   const ButtonSet& buttons = type < kButtonSets.size() ? kButtonSets[type] : kButtonSets[MB_OK];
+  return {buttons.answers.begin(), buttons.answers.begin() + static_cast<std::ptrdiff_t>(buttons.count)};
+}
+
+int DefaultMessageBoxAnswer(UINT style) {
+  const std::vector<int> buttons = MessageBoxButtons(style);
   const std::size_t index = (style & MB_DEFMASK) >> 8;
-  return buttons.answers[index < buttons.count ? index : 0];
+  return buttons[index < buttons.size() ? index : 0];
 }
 
 ScriptedMessageBoxes::ScriptedMessageBoxes(std::initializer_list<int> answers) : m_script(std::make_shared<Script>()) {

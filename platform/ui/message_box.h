@@ -65,6 +65,9 @@ using MessageBoxAnswerer = std::function<int(const MessageBoxRequest& box)>;
 // it replaces. The answerer runs on the thread that shows the box.
 MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
 
+// The answers of the box's buttons, in their order (by the MB_TYPEMASK part of the style).
+std::vector<int> MessageBoxButtons(UINT style);
+
 // The answer of the box's default button.
 int DefaultMessageBoxAnswer(UINT style);
 

@@ -11,6 +11,9 @@
 namespace nx::ui {
 namespace {
 
+// The units TTM_ENUMTOOLSW copies of a tool's text at most, with the terminating zero.
+constexpr int kEnumToolTextMax = 80;
+
 struct Tool {
   UINT flags;
   HWND window;
@@ -42,6 +45,17 @@ class ToolTipClass final : public WindowClass {
         return 0;
       case TTM_GETTOOLCOUNT:
         return static_cast<LRESULT>(m_tools.size());
+      case TTM_ENUMTOOLSW: {
+        auto* out = reinterpret_cast<TOOLINFOW*>(lParam);
+        if (!out || wParam >= m_tools.size()) return FALSE;
+        const Tool& tool = m_tools[wParam];
+        out->uFlags = tool.flags;
+        out->hwnd = tool.window;
+        out->uId = tool.id;
+        out->rect = tool.rect;
+        if (out->lpszText) CopyText(tool.text, out->lpszText, kEnumToolTextMax);
+        return TRUE;
+      }
       case TTM_GETTEXTW:
         if (const Tool* tool = Find(info); tool && info->lpszText) {
           return CopyText(tool->text, info->lpszText, static_cast<int>(wParam));

@@ -45,8 +45,8 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
 
   if (name == "click") {
     input.kind = PageInput::Kind::kClick;
-  } else if (name == "text") {
-    input.kind = PageInput::Kind::kText;
+  } else if (name == "text" || name == "paste") {
+    input.kind = name == "text" ? PageInput::Kind::kText : PageInput::Kind::kPaste;
     const json::value* text = Field(object, "text");
     if (text == nullptr || !text->is_string()) return PageInputError{"no text"};
     const json::string& utf8 = text->get_string();
@@ -60,6 +60,34 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
   } else if (name == "key") {
     input.kind = PageInput::Kind::kKey;
     if (!ReadInteger(object, "key", 1, 254, number)) return PageInputError{"no valid key"};
+    input.index = static_cast<std::int32_t>(number);
+    if (Field(object, "modifiers") != nullptr) {
+      if (!ReadInteger(object, "modifiers", 0, kShift | kControl | kAlt, number))
+        return PageInputError{"no valid modifiers"};
+      input.modifiers = static_cast<std::uint8_t>(number);
+    }
+  } else if (name == "scroll" || name == "expand") {
+    input.kind = name == "scroll" ? PageInput::Kind::kScroll : PageInput::Kind::kExpand;
+    if (!ReadInteger(object, "index", 0, kMaxItemIndex, number)) return PageInputError{"no valid index"};
+    input.index = static_cast<std::int32_t>(number);
+  } else if (name == "command") {
+    input.kind = PageInput::Kind::kCommand;
+    if (!ReadInteger(object, "command", 1, 0xFFFF, number)) return PageInputError{"no valid command"};
+    input.index = static_cast<std::int32_t>(number);
+  } else if (name == "drag") {
+    input.kind = PageInput::Kind::kDrag;
+    if (!ReadInteger(object, "target", 1, UINT32_MAX, number)) return PageInputError{"no valid target"};
+    input.target = static_cast<std::uint32_t>(number);
+    const char* const names[] = {"x", "y", "tx", "ty"};
+    for (std::size_t i = 0; i < input.points.size(); ++i) {
+      if (!ReadInteger(object, names[i], -kMaxCoordinate, kMaxCoordinate, number))
+        return PageInputError{"no valid point"};
+      input.points[i] = static_cast<std::int32_t>(number);
+    }
+  } else if (name == "spin") {
+    input.kind = PageInput::Kind::kSpin;
+    if (!ReadInteger(object, "steps", -kMaxSpinSteps, kMaxSpinSteps, number) || number == 0)
+      return PageInputError{"no valid steps"};
     input.index = static_cast<std::int32_t>(number);
   } else {
     return PageInputError{"unknown type"};

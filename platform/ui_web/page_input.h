@@ -3,10 +3,23 @@
 // field; whether the window exists is checked where the input is taken (page_input_sink.h).
 //   {"type":"click","window":N}
 //   {"type":"text","window":N,"text":"..."}          replaces an edit's text
-//   {"type":"choose","window":N,"index":I}           a combo, list box or list view item
-//   {"type":"key","window":N,"key":K}                a virtual-key code pressed in the window
+//   {"type":"choose","window":N,"index":I}           an item of a combo or list box, a list
+//                                                    view's row, a tab, a tree view's shown
+//                                                    item or a tool bar's button
+//   {"type":"key","window":N,"key":K,"modifiers":M}  a virtual-key code pressed in the window,
+//                                                    M (optional) holding 1 Shift, 2 Ctrl, 4 Alt
+//   {"type":"command","window":N,"command":C}        a command chosen from the window's menu bar
+//   {"type":"paste","window":N,"text":"..."}         the browser's clipboard text pasted (Ctrl+V)
+//                                                    into the window
+//   {"type":"drag","window":N,"x":X,"y":Y,"target":M,"tx":TX,"ty":TY}
+//                                                    a drag with the left button from (X, Y) in
+//                                                    N's client area to (TX, TY) in M's
+//   {"type":"scroll","window":N,"index":I}           a list view's top row as the page shows it
+//   {"type":"spin","window":N,"steps":S}             an up-down's arrows pressed S times (-: down)
+//   {"type":"expand","window":N,"index":I}           a tree view's shown item's button clicked
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,13 +29,21 @@ namespace nx::ui::web {
 
 inline constexpr std::size_t kMaxPageText = 4096;  // UTF-16 units of a text
 inline constexpr std::int64_t kMaxItemIndex = 1'000'000;
+inline constexpr std::int64_t kMaxSpinSteps = 100;
+inline constexpr unsigned kShift = 1, kControl = 2, kAlt = 4;
+inline constexpr std::int64_t kMaxCoordinate = 32767;
 
 struct PageInput {
-  enum class Kind { kClick, kText, kChoose, kKey };
+  enum class Kind { kClick, kText, kChoose, kKey, kScroll, kSpin, kExpand, kCommand, kDrag, kPaste };
   Kind kind = Kind::kClick;
   std::uint32_t window = 0;
-  std::int32_t index = 0;  // kChoose: the item (-1: none); kKey: the virtual-key code
-  std::u16string text;     // kText
+  // kChoose: the item (-1: none); kKey: the virtual-key code; kScroll: the top row; kSpin:
+  // the steps; kExpand: the item; kCommand: the command
+  std::int32_t index = 0;
+  std::u16string text;                   // kText
+  std::uint8_t modifiers = 0;            // kKey: kShift | kControl | kAlt
+  std::uint32_t target = 0;              // kDrag: the window dropped on
+  std::array<std::int32_t, 4> points{};  // kDrag: x, y in the window, x, y in the target
   friend bool operator==(const PageInput&, const PageInput&) = default;
 };
 

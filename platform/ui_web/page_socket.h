@@ -85,8 +85,9 @@ class PageSocket : public PageChannel, public std::enable_shared_from_this<PageS
     }
     const PageInput& input = std::get<PageInput>(parsed);
     HWND window = m_context.windows.WindowOf(input.window);
-    if (window == nullptr) {
-      m_context.log("web: refused a message from " + m_peer + ": no window " + std::to_string(input.window));
+    if (window == nullptr || (input.kind == PageInput::Kind::kDrag && !m_context.windows.WindowOf(input.target))) {
+      const std::uint32_t unknown = window == nullptr ? input.window : input.target;
+      m_context.log("web: refused a message from " + m_peer + ": no window " + std::to_string(unknown));
       return;
     }
     m_context.input.OnPageInput(window, input);

@@ -1,28 +1,96 @@
 #include "platform/ui_web/ui_thread_input.h"
 
+#include <algorithm>
 #include <string>
 
-#include "platform/sync/message_window.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/control_messages.h"
+#include "platform/ui/frame/bar_messages.h"
 #include "platform/ui/list_view_messages.h"
+#include "platform/ui/scroll_bars.h"
+#include "platform/ui/tab_ctrl.h"
 #include "platform/ui/ui_thread.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_functions.h"
+#include "platform/ui_web/page_drag.h"
+#include "platform/ui_web/shown_tree_items.h"
+#include "platform/ui_web/window_ids.h"
 #include "platform/ui_web/window_state.h"
 
 namespace nx::ui::web {
 namespace {
 
+// A tool bar's button pressed: its command goes to the bar's parent, as a click on it sends it.
+bool PressToolBarButton(HWND bar, int index) {
+  TBBUTTON button{};
+  if (index < 0 || !SendMessageW(bar, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)))
+    return false;
+  if ((button.fsStyle & TBSTYLE_SEP) != 0 || (button.fsState & TBSTATE_ENABLED) == 0 || !IsWindowEnabled(bar))
+    return false;
+  SendMessageW(GetParent(bar), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(button.idCommand), BN_CLICKED),
+               reinterpret_cast<LPARAM>(bar));
+  return true;
+}
+
 bool Choose(HWND window, int index) {
   const std::u16string name = WindowClassName(window);
   if (name == WC_COMBOBOX || name == WC_LISTBOX) return user::ChooseItem(window, index);
   if (name == WC_LISTVIEW) return user::ClickListItem(window, index);
+  if (name == WC_TABCONTROL) return user::ClickTab(window, index);
+  if (name == WC_TREEVIEW) {
+    HTREEITEM item = ShownTreeItemAt(window, index);
+    return item != nullptr && user::ClickTreeItem(window, item);
+  }
+  if (name == TOOLBARCLASSNAMEW) return PressToolBarButton(window, index);
   return false;
+}
+
+// The page shows a list view's rows from `top` on: it is kept as the view's vertical scroll
+// position, so that the rows sent are those the page shows.
+bool ScrollTo(HWND list, int top) {
+  if (WindowClassName(list) != WC_LISTVIEW) return false;
+  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_POS;
+  info.nMax = std::max(0, count - 1);
+  info.nPos = std::clamp(top, 0, info.nMax);
+  SetScrollInfo(list, SB_VERT, &info, TRUE);
+  return true;
+}
+
+bool Expand(HWND tree, int index) {
+  if (WindowClassName(tree) != WC_TREEVIEW) return false;
+  HTREEITEM item = ShownTreeItemAt(tree, index);
+  return item != nullptr && user::ClickTreeButton(tree, item);
+}
+
+// The key with the modifiers the page says are held.
+bool PressKey(HWND window, const PageInput& input) {
+  const auto key = static_cast<WPARAM>(input.index);
+  switch (input.modifiers) {
+    case 0:
+      return user::PressKey(window, key);
+    case kShift:
+      return user::PressKey(window, key, {VK_SHIFT});
+    case kControl:
+      return user::PressKey(window, key, {VK_CONTROL});
+    case kAlt:
+      return user::PressKey(window, key, {VK_MENU});
+    case kShift | kControl:
+      return user::PressKey(window, key, {VK_SHIFT, VK_CONTROL});
+    case kShift | kAlt:
+      return user::PressKey(window, key, {VK_SHIFT, VK_MENU});
+    case kControl | kAlt:
+      return user::PressKey(window, key, {VK_CONTROL, VK_MENU});
+    default:
+      return user::PressKey(window, key, {VK_SHIFT, VK_CONTROL, VK_MENU});
+  }
 }
 
 }  // namespace
 
-bool ApplyPageInput(HWND window, const PageInput& input) {
+bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
   if (!IsWindow(window)) return false;
   switch (input.kind) {
     case PageInput::Kind::kClick:
@@ -32,13 +100,29 @@ bool ApplyPageInput(HWND window, const PageInput& input) {
     case PageInput::Kind::kChoose:
       return Choose(window, input.index);
     case PageInput::Kind::kKey:
-      return user::PressKey(window, static_cast<WPARAM>(input.index));
+      return PressKey(window, input);
+    case PageInput::Kind::kCommand:
+      return user::ChooseMenuCommand(window, static_cast<UINT>(input.index));
+    case PageInput::Kind::kPaste:
+      // An edit takes Ctrl+V as the character it types; other windows as the key (an
+      // accelerator).
+      if (!WriteClipboardText(window, input.text)) return false;
+      return WindowClassName(window) == WC_EDIT ? user::Paste(window) : user::PressKey(window, 'V', {VK_CONTROL});
+    case PageInput::Kind::kDrag:
+      return DragInPage(window, {input.points[0], input.points[1]}, target, {input.points[2], input.points[3]});
+    case PageInput::Kind::kScroll:
+      return ScrollTo(window, input.index);
+    case PageInput::Kind::kSpin:
+      return WindowClassName(window) == UPDOWN_CLASS && user::Spin(window, input.index);
+    case PageInput::Kind::kExpand:
+      return Expand(window, input.index);
   }
   return false;
 }
 
 void UiThreadInput::OnPageInput(HWND window, const PageInput& input) {
-  PostToUiThread([window, input] { ApplyPageInput(window, input); });
+  HWND target = input.kind == PageInput::Kind::kDrag ? m_ids.WindowOf(input.target) : nullptr;
+  PostToUiThread([window, input, target] { ApplyPageInput(window, input, target); });
 }
 
 }  // namespace nx::ui::web

@@ -84,6 +84,9 @@ class WebServer::Impl {
         return;
       }
       boost::system::error_code ignored;
+      // The page's small messages go out at once, not held back for the previous one's
+      // acknowledgement.
+      socket.set_option(tcp::no_delay(true), ignored);
       const auto remote = socket.remote_endpoint(ignored);
       std::string peer = remote.address().to_string() + ":" + std::to_string(remote.port());
       if (m_tls) {

@@ -2,18 +2,19 @@
 
 #include <boost/json/array.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/sync/message_queue.h"
 #include "platform/text/utf.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/window_functions.h"
+#include "platform/ui_web/control_state.h"
+#include "platform/ui_web/drawing_state.h"
+#include "platform/ui_web/menu_state.h"
 #include "platform/ui_web/window_ids.h"
 
 namespace nx::ui::web {
 namespace {
-
-// The items of a list or combo box the page is sent at most; longer lists are list views.
-constexpr int kMaxBoxItems = 1000;
 
 std::string Utf8(const std::u16string& text) { return nx::text::Utf16ToUtf8(text); }
 
@@ -21,20 +22,6 @@ std::u16string WindowText(HWND window) {
   std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
-}
-
-// The items of a list box (LB_...) or combo box (CB_...), by their messages.
-boost::json::array BoxItems(HWND box, UINT countMessage, UINT lengthMessage, UINT textMessage) {
-  boost::json::array items;
-  const int count = std::min(static_cast<int>(SendMessageW(box, countMessage, 0, 0)), kMaxBoxItems);
-  for (int i = 0; i < count; ++i) {
-    const auto length = SendMessageW(box, lengthMessage, static_cast<WPARAM>(i), 0);
-    std::u16string text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, u'\0');
-    SendMessageW(box, textMessage, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(std::char_traits<char16_t>::length(text.data()));
-    items.emplace_back(Utf8(text));
-  }
-  return items;
 }
 
 }  // namespace
@@ -61,15 +48,9 @@ boost::json::object DescribeWindow(HWND window, WindowIds& ids) {
   out["enabled"] = (style & WS_DISABLED) == 0;
   out["focus"] = GetFocus() == window;
 
-  if (className == WC_BUTTON) {
-    out["check"] = SendMessageW(window, BM_GETCHECK, 0, 0);
-  } else if (className == WC_LISTBOX) {
-    out["items"] = BoxItems(window, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
-    out["selection"] = SendMessageW(window, LB_GETCURSEL, 0, 0);
-  } else if (className == WC_COMBOBOX) {
-    out["items"] = BoxItems(window, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
-    out["selection"] = SendMessageW(window, CB_GETCURSEL, 0, 0);
-  }
+  DescribeControl(window, className, ids, out);
+  if (HMENU bar = child ? nullptr : GetMenu(window); bar != nullptr) out["menu"] = DescribeMenu(bar);
+  if (std::vector<DrawRecord> drawn = DrawnOn(window); !drawn.empty()) out["drawing"] = DescribeDrawing(drawn);
   return out;
 }
 

@@ -1,16 +1,25 @@
 // Draws the server's window tree and sends the user's input back. The server sends
 // {"type":"windows","changes":[...]} with each changed window's state (or {"id","destroyed"});
-// the page sends {"type":"click"|"text"|"choose"|"key","window":id,...}.
+// the page sends {"type":"click"|"text"|"choose"|"key"|"scroll"|"spin"|"expand"|"command"|
+// "drag"|"paste","window":id,...}; the server also sends {"type":"clipboard","text"} for the
+// browser's clipboard.
 "use strict";
 
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
   BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9, ES_PASSWORD = 0x20, WS_TABSTOP = 0x10000;
+const LIST_ROW_HEIGHT = 20;  // as the server counts a list view's rows (control_state.h)
 const windows = new Map();   // id -> state
 const elements = new Map();  // id -> element
+const toolTips = new Map();  // window id -> its tooltip's text
 let socket = null;
 
 function send(message) {
   if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
+}
+
+// A caption without its mnemonic marks ("&Yes" -> "Yes", "&&" -> "&").
+function plain(text) {
+  return text.replace(/&(&?)/g, "$1");
 }
 
 function buttonKind(state) {
@@ -68,12 +77,378 @@ function create(state) {
       select.addEventListener("change", () => send({ type: "choose", window: id, index: select.selectedIndex }));
       return select;
     }
+    case "SysTabControl32": {
+      const tabs = document.createElement("div");
+      tabs.className = "tabs";
+      tabs.append(document.createElement("div"));
+      tabs.firstChild.setAttribute("role", "tablist");
+      return tabs;
+    }
+    case "msctls_updown32": {
+      const spin = document.createElement("div");
+      spin.className = "updown";
+      for (const [text, steps, label] of [["\u25b2", 1, "Up"], ["\u25bc", -1, "Down"]]) {
+        const arrow = document.createElement("button");
+        arrow.type = "button";
+        arrow.textContent = text;
+        arrow.tabIndex = -1;
+        arrow.setAttribute("aria-label", label);
+        arrow.addEventListener("click", () => send({ type: "spin", window: id, steps }));
+        spin.append(arrow);
+      }
+      return spin;
+    }
+    case "SysListView32": return createListView(id);
+    case "SysTreeView32": {
+      const tree = document.createElement("div");
+      tree.className = "tree";
+      tree.setAttribute("role", "tree");
+      tree.tabIndex = 0;
+      return tree;
+    }
+    case "msctls_statusbar32": {
+      const bar = document.createElement("div");
+      bar.className = "statusbar";
+      return bar;
+    }
+    case "ToolbarWindow32": {
+      const bar = document.createElement("div");
+      bar.className = "toolbar";
+      bar.setAttribute("role", "toolbar");
+      return bar;
+    }
+    case "Static": {
+      const text = document.createElement("div");
+      text.className = "static";
+      return text;
+    }
     default: {
-      const other = document.createElement("div");
-      other.className = "static";
-      return other;
+      // A window with windows of its own: a property page, a view.
+      const container = document.createElement("div");
+      container.className = "container";
+      return container;
     }
   }
+}
+
+// A list view of virtual rows: a scrolled body as tall as all its rows, of which only those
+// the server sent (from its top row on) are drawn; scrolling tells the server the new top row.
+function createListView(id) {
+  const list = document.createElement("div");
+  list.className = "listview";
+  list.innerHTML = '<div class="header"></div><div class="body" tabindex="0" role="grid">' +
+    '<div class="spacer"></div><div class="rows"></div></div>';
+  const body = list.querySelector(".body");
+  let pending = false;
+  body.addEventListener("scroll", () => {
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(() => {
+      pending = false;
+      const top = Math.floor(body.scrollTop / LIST_ROW_HEIGHT);
+      if (top !== windows.get(id)?.top) send({ type: "scroll", window: id, index: top });
+    });
+  });
+  body.addEventListener("keydown", (event) => {
+    const state = windows.get(id);
+    if (!state || (event.key !== "ArrowDown" && event.key !== "ArrowUp")) return;
+    event.preventDefault();
+    const current = state.selected.length ? state.selected[0] : state.top - 1;
+    const next = Math.max(0, Math.min(state.count - 1, current + (event.key === "ArrowDown" ? 1 : -1)));
+    send({ type: "choose", window: id, index: next });
+    const visible = Math.floor(body.clientHeight / LIST_ROW_HEIGHT);
+    if (next < state.top || next >= state.top + visible) body.scrollTop = Math.max(0, next - visible + 1) * LIST_ROW_HEIGHT;
+  });
+  return list;
+}
+
+function updateListView(element, state) {
+  const header = element.querySelector(".header");
+  header.replaceChildren(...state.columns.map((column) => {
+    const cell = document.createElement("div");
+    cell.textContent = column.text;
+    cell.style.width = column.width + "px";
+    return cell;
+  }));
+  const body = element.querySelector(".body");
+  element.querySelector(".spacer").style.height = state.count * LIST_ROW_HEIGHT + "px";
+  const rows = element.querySelector(".rows");
+  rows.style.top = state.top * LIST_ROW_HEIGHT + "px";
+  const widths = state.columns.length ? state.columns.map((column) => column.width) : [body.clientWidth];
+  rows.replaceChildren(...state.rows.map((cells, offset) => {
+    const index = state.top + offset;
+    const row = document.createElement("div");
+    row.className = "row";
+    row.setAttribute("role", "row");
+    row.dataset.row = index;
+    if (state.selected.includes(index)) row.classList.add("selected");
+    cells.forEach((text, column) => {
+      const cell = document.createElement("div");
+      cell.textContent = text;
+      cell.style.width = (widths[column] ?? 80) + "px";
+      row.append(cell);
+    });
+    row.addEventListener("click", () => send({ type: "choose", window: state.id, index }));
+    return row;
+  }));
+}
+
+function updateTreeView(element, state) {
+  element.replaceChildren(...state.items.map((item, index) => {
+    const row = document.createElement("div");
+    row.className = "item";
+    row.setAttribute("role", "treeitem");
+    row.style.paddingLeft = item.level * 16 + "px";
+    row.classList.toggle("selected", item.selected);
+    if (item.children) row.setAttribute("aria-expanded", item.expanded);
+    const button = document.createElement("span");
+    button.className = "expander";
+    button.textContent = item.children ? (item.expanded ? "\u25be" : "\u25b8") : "";
+    button.addEventListener("click", (event) => {
+      event.stopPropagation();
+      send({ type: "expand", window: state.id, index });
+    });
+    const text = document.createElement("span");
+    text.textContent = item.text;
+    row.append(button, text);
+    row.addEventListener("click", () => send({ type: "choose", window: state.id, index }));
+    return row;
+  }));
+}
+
+function updateTabs(element, state) {
+  const list = element.firstChild;
+  list.replaceChildren(...state.items.map((text, index) => {
+    const tab = document.createElement("button");
+    tab.type = "button";
+    tab.setAttribute("role", "tab");
+    tab.setAttribute("aria-selected", index === state.selection);
+    tab.tabIndex = index === state.selection ? 0 : -1;
+    tab.textContent = plain(text);
+    tab.addEventListener("click", () => send({ type: "choose", window: state.id, index }));
+    tab.addEventListener("keydown", (event) => {
+      const step = event.key === "ArrowRight" ? 1 : event.key === "ArrowLeft" ? -1 : 0;
+      if (!step) return;
+      event.preventDefault();
+      send({ type: "choose", window: state.id, index: (state.selection + step + state.items.length) % state.items.length });
+    });
+    return tab;
+  }));
+}
+
+function updateStatusBar(element, state) {
+  let left = 0;
+  element.replaceChildren(...state.parts.map((part) => {
+    const cell = document.createElement("div");
+    cell.textContent = part.text;
+    cell.style.left = left + "px";
+    if (part.right >= 0) cell.style.width = part.right - left + "px";
+    else cell.style.right = "0";
+    left = part.right;
+    return cell;
+  }));
+}
+
+function updateToolBar(element, state) {
+  element.replaceChildren(...state.buttons.map((button, index) => {
+    if (button.separator) {
+      const gap = document.createElement("span");
+      gap.className = "separator";
+      return gap;
+    }
+    const press = document.createElement("button");
+    press.type = "button";
+    press.textContent = button.image >= 0 ? String(button.image + 1) : "";
+    press.title = "Command " + button.command;
+    press.dataset.command = button.command;
+    press.disabled = !button.enabled;
+    press.setAttribute("aria-pressed", button.checked);
+    press.addEventListener("click", () => send({ type: "choose", window: state.id, index }));
+    return press;
+  }));
+}
+
+const DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_SINGLELINE = 0x20, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5;
+
+function strokeWith(g, pen) {
+  if (!pen || pen.style === PS_NULL) return;
+  g.strokeStyle = pen.colour;
+  g.lineWidth = Math.max(1, pen.width);
+  g.setLineDash(pen.style === PS_DASH ? [6, 3] : pen.style === PS_DOT ? [1, 2] : []);
+  g.stroke();
+}
+
+function pathOf(g, points, close) {
+  g.beginPath();
+  points.forEach(([x, y], i) => (i ? g.lineTo(x, y) : g.moveTo(x, y)));
+  if (close) g.closePath();
+}
+
+function drawText(g, record) {
+  const [left, top, right, bottom] = record.rect;
+  const font = record.font;
+  g.font = `${font.italic ? "italic " : ""}${font.weight || 400} ${Math.abs(font.height) || 13}px ` +
+    `${font.face ? JSON.stringify(font.face) + ", " : ""}sans-serif`;
+  if (record.opaque) {
+    g.fillStyle = record.back;
+    g.fillRect(left, top, right - left, bottom - top);
+  }
+  g.fillStyle = record.colour;
+  g.textAlign = record.format & DT_CENTER ? "center" : record.format & DT_RIGHT ? "right" : "left";
+  const x = record.format & DT_CENTER ? (left + right) / 2 : record.format & DT_RIGHT ? right : left;
+  const middle = (record.format & (DT_VCENTER | DT_SINGLELINE)) === (DT_VCENTER | DT_SINGLELINE);
+  g.textBaseline = middle ? "middle" : "top";
+  const lineHeight = Math.abs(font.height) || 16;
+  record.text.split("\n").forEach((line, i) => g.fillText(line, x, (middle ? (top + bottom) / 2 : top) + i * lineHeight));
+}
+
+// Replays a self-painting window's drawing on a canvas under its children.
+function drawOn(element, state) {
+  if (element.tagName !== "DIV") return;
+  const host = element.querySelector(":scope > .client") ?? element;
+  let canvas = host.querySelector(":scope > canvas.drawing");
+  if (!state.drawing) {
+    canvas?.remove();
+    return;
+  }
+  if (!canvas) {
+    canvas = document.createElement("canvas");
+    canvas.className = "drawing";
+    host.prepend(canvas);
+  }
+  canvas.width = state.rect[2];
+  canvas.height = state.rect[3];
+  const g = canvas.getContext("2d");
+  for (const record of state.drawing) {
+    const [left, top, right, bottom] = record.rect;
+    g.save();
+    if (record.clip) {
+      const [cl, ct, cr, cb] = record.clip;
+      g.beginPath();
+      g.rect(cl, ct, cr - cl, cb - ct);
+      g.clip();
+    }
+    switch (record.kind) {
+      case "text": drawText(g, record); break;
+      case "fillRect":
+        g.fillStyle = record.colour;
+        g.fillRect(left, top, right - left, bottom - top);
+        break;
+      case "frameRect":
+      case "focusRect":
+        g.strokeStyle = record.kind === "focusRect" ? "#000" : record.colour;
+        g.setLineDash(record.kind === "focusRect" ? [1, 1] : []);
+        g.lineWidth = 1;
+        g.strokeRect(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
+        break;
+      case "rectangle":
+      case "ellipse":
+        g.beginPath();
+        if (record.kind === "rectangle") g.rect(left, top, right - left, bottom - top);
+        else g.ellipse((left + right) / 2, (top + bottom) / 2, (right - left) / 2, (bottom - top) / 2, 0, 0, 2 * Math.PI);
+        g.fillStyle = record.colour;
+        g.fill();
+        strokeWith(g, record.pen);
+        break;
+      case "line":
+        pathOf(g, [[left, top], [right, bottom]], false);
+        strokeWith(g, record.pen);
+        break;
+      case "polygon":
+        pathOf(g, record.points, true);
+        g.fillStyle = record.colour;
+        g.fill();
+        strokeWith(g, record.pen);
+        break;
+      case "polyline":
+        pathOf(g, record.points, false);
+        strokeWith(g, record.pen);
+        break;
+      case "bitmap":
+        // The picture stays on the server: its place is shown.
+        g.strokeStyle = "#999";
+        g.strokeRect(left + 0.5, top + 0.5, Math.max(right - left, 16) - 1, Math.max(bottom - top, 16) - 1);
+        break;
+    }
+    g.restore();
+  }
+}
+
+// A menu's items as a list; a command is sent when chosen, a popup opens its list below it.
+function menuList(items, id) {
+  const list = document.createElement("ul");
+  list.className = "menu";
+  list.setAttribute("role", "menu");
+  for (const item of items) {
+    const entry = document.createElement("li");
+    if (item.separator) {
+      entry.className = "separator";
+      entry.setAttribute("role", "separator");
+      list.append(entry);
+      continue;
+    }
+    const choose = document.createElement("button");
+    choose.type = "button";
+    choose.setAttribute("role", "menuitem");
+    choose.textContent = plain(item.text.split("\t")[0]);
+    entry.append(choose);
+    if (item.items) {
+      const popup = menuList(item.items, id);
+      popup.hidden = true;
+      entry.append(popup);
+      choose.setAttribute("aria-haspopup", "true");
+      choose.addEventListener("click", () => { popup.hidden = !popup.hidden; });
+    } else {
+      choose.disabled = item.grey;
+      if (item.checked) choose.setAttribute("aria-checked", "true");
+      choose.addEventListener("click", () => {
+        closeMenus();
+        send({ type: "command", window: id, command: item.command });
+      });
+    }
+    list.append(entry);
+  }
+  return list;
+}
+
+function closeMenus() {
+  for (const open of document.querySelectorAll(".menubar .menu:not([hidden])")) open.hidden = true;
+}
+
+function updateMenuBar(frame, state) {
+  let bar = frame.querySelector(":scope > .menubar");
+  if (!state.menu) {
+    bar?.remove();
+    return;
+  }
+  if (!bar) {
+    bar = document.createElement("div");
+    bar.className = "menubar";
+    bar.setAttribute("role", "menubar");
+    frame.querySelector(".caption").after(bar);
+  }
+  bar.replaceChildren(...state.menu.filter((item) => !item.separator).map((item) => {
+    const top = document.createElement("div");
+    top.className = "top";
+    const open = document.createElement("button");
+    open.type = "button";
+    open.textContent = plain(item.text);
+    top.append(open);
+    if (item.items) {
+      const list = menuList(item.items, state.id);
+      list.hidden = true;
+      top.append(list);
+      open.addEventListener("click", () => {
+        const wasHidden = list.hidden;
+        closeMenus();
+        list.hidden = !wasHidden;
+      });
+    } else {
+      open.disabled = item.grey;
+      open.addEventListener("click", () => send({ type: "command", window: state.id, command: item.command }));
+    }
+    return top;
+  }));
 }
 
 // Brings the element up to the window's state.
@@ -86,6 +461,12 @@ function update(element, state) {
     element.querySelector(".client").style.height = height + "px";
     element.querySelector(".caption").textContent = state.text;
     element.hidden = !state.visible;
+    element.classList.toggle("popup-menu", state.class === "#32768");
+    // A window disabled by a modal dialog or message box over it takes no input.
+    element.inert = !state.enabled;
+    element.classList.toggle("disabled", !state.enabled);
+    updateMenuBar(element, state);
+    drawOn(element, state);
     return;
   }
   element.classList.add("control");
@@ -96,10 +477,10 @@ function update(element, state) {
   if ("disabled" in input) input.disabled = !state.enabled;
   if (!(state.style & WS_TABSTOP) && input.tabIndex === 0 && state.class !== "Button") input.tabIndex = -1;
   switch (element.tagName) {
-    case "BUTTON": element.textContent = state.text.replace("&", ""); break;
-    case "FIELDSET": element.firstChild.textContent = state.text.replace("&", ""); break;
+    case "BUTTON": element.textContent = plain(state.text); break;
+    case "FIELDSET": element.firstChild.textContent = plain(state.text); break;
     case "LABEL":
-      element.lastChild.textContent = state.text.replace("&", "");
+      element.lastChild.textContent = plain(state.text);
       input.checked = state.check === 1;
       input.indeterminate = state.check === 2;
       break;
@@ -108,13 +489,31 @@ function update(element, state) {
       element.replaceChildren(...(state.items || []).map((text) => new Option(text)));
       element.selectedIndex = state.selection;
       break;
-    default: element.textContent = state.text;
+    default:
+      switch (state.class) {
+        case "SysTabControl32": updateTabs(element, state); break;
+        case "SysListView32": updateListView(element, state); break;
+        case "SysTreeView32": updateTreeView(element, state); break;
+        case "msctls_statusbar32": updateStatusBar(element, state); break;
+        case "ToolbarWindow32": updateToolBar(element, state); break;
+        case "Static": element.textContent = state.text; break;
+      }
   }
+  drawOn(element, state);
   if (state.focus && document.activeElement !== input) input.focus();
+}
+
+// A tooltip window's tools become the titles of the windows they stand for.
+function applyToolTips(state) {
+  for (const tool of state.tools) {
+    toolTips.set(tool.window, tool.text);
+    elements.get(tool.window)?.setAttribute("title", tool.text);
+  }
 }
 
 function apply(changes) {
   for (const change of changes) {
+    if (change.tools) applyToolTips(change);
     if (change.destroyed) {
       windows.delete(change.id);
       elements.get(change.id)?.remove();
@@ -132,6 +531,7 @@ function apply(changes) {
       elements.get(change.parent) : document.getElementById("desktop");
     if (parent && element.parentNode !== parent) parent.append(element);
     update(element, change);
+    if (toolTips.has(change.id)) element.setAttribute("title", toolTips.get(change.id));
   }
 }
 
@@ -148,6 +548,7 @@ function connect() {
     const message = JSON.parse(event.data);
     if (message.type === "hello") opened = true;
     else if (message.type === "windows") apply(message.changes);
+    else if (message.type === "clipboard") navigator.clipboard?.writeText(message.text).catch(() => {});
     else if (message.type === "busy" || message.type === "expired") notice(message.message);
   });
   socket.addEventListener("close", () => {
@@ -155,6 +556,70 @@ function connect() {
     else if (document.getElementById("notice").hidden) notice("The connection to the server was lost. Reload the page.");
   });
 }
+
+// Keys the server's windows take themselves: accelerators (with Ctrl or Alt), function keys,
+// Enter and Escape (a dialog's default and cancel buttons). Tab and the arrows stay with the
+// page, which moves the focus as the server's dialogs do.
+document.addEventListener("keydown", (event) => {
+  if (event.target.closest?.("#login")) return;
+  const functionKey = /^F([1-9]|1[0-2])$/.test(event.key);
+  const dialogKey = (event.key === "Enter" && event.target.tagName !== "BUTTON") || event.key === "Escape";
+  const accelerator = (event.ctrlKey || event.altKey) && !["Control", "Alt", "Shift"].includes(event.key);
+  if (!functionKey && !dialogKey && !accelerator) return;
+  if (event.key === "Escape") closeMenus();
+  const target = event.target.closest?.("[data-window]") ?? [...document.querySelectorAll("#desktop > .window")]
+    .reverse().find((frame) => !frame.hidden && !frame.inert);
+  if (!target || event.keyCode < 1 || event.keyCode > 254) return;
+  // The clipboard keys of the page's own text fields stay the browser's; a paste elsewhere
+  // comes as the paste event's text (below).
+  if (event.ctrlKey && ["c", "v", "x", "a"].includes(event.key.toLowerCase()) && event.target.matches("input,select"))
+    return;
+  if (event.ctrlKey && event.key.toLowerCase() === "v") return;
+  if (accelerator || functionKey) event.preventDefault();
+  const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+  send({ type: "key", window: Number(target.dataset.window), key: event.keyCode, modifiers });
+});
+
+// A paste outside the page's own text fields: the browser's clipboard text goes to the server's
+// clipboard and the focused window gets Ctrl+V.
+document.addEventListener("paste", (event) => {
+  if (event.target.closest?.("input,select,textarea,#login")) return;
+  const text = event.clipboardData?.getData("text/plain") ?? "";
+  const target = event.target.closest?.("[data-window]");
+  if (!target || !text || text.length > 4096) return;
+  event.preventDefault();
+  send({ type: "paste", window: Number(target.dataset.window), text });
+});
+
+// A point of the page in the client area of a window's element.
+function clientPoint(element, x, y) {
+  const box = (element.querySelector(":scope > .client") ?? element).getBoundingClientRect();
+  const clamp = (value) => Math.max(-32767, Math.min(32767, Math.round(value)));
+  return [clamp(x - box.left), clamp(y - box.top)];
+}
+
+// A drag with the left button over the drawn windows (rows, items, a splitter's bar, a view)
+// goes to the server as one drag, from where it started to where it was let go; the page's
+// own controls and scroll bars keep theirs.
+let dragStart = null;
+document.addEventListener("mousedown", (event) => {
+  dragStart = null;
+  if (event.button !== 0 || event.target.closest("input,select,textarea,button,label,#login,.menubar,.menu")) return;
+  if (event.offsetX >= event.target.clientWidth || event.offsetY >= event.target.clientHeight) return;
+  const source = event.target.closest("[data-window]");
+  if (source) dragStart = { source, x: event.clientX, y: event.clientY };
+});
+document.addEventListener("mouseup", (event) => {
+  const start = dragStart;
+  dragStart = null;
+  if (!start || Math.hypot(event.clientX - start.x, event.clientY - start.y) < 5) return;
+  const target = document.elementFromPoint(event.clientX, event.clientY)?.closest("[data-window]");
+  if (!target || target.closest("[inert]")) return;
+  const [x, y] = clientPoint(start.source, start.x, start.y);
+  const [tx, ty] = clientPoint(target, event.clientX, event.clientY);
+  send({ type: "drag", window: Number(start.source.dataset.window), x, y,
+    target: Number(target.dataset.window), tx, ty });
+});
 
 document.getElementById("login").addEventListener("submit", async (event) => {
   event.preventDefault();

@@ -1,43 +1,99 @@
-// A test program that shows a small dialog in the browser: it serves the page on the address
-// and port given (127.0.0.1 and any free port by default), prints "page: <address>" once it
-// listens, and runs until it is sent SIGINT or SIGTERM. Browser tests drive it.
-//   ui_web_page_demo [PORT]
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+// A test program that shows a small dialog in the browser (with a menu bar, an accelerator, a
+// window that paints itself, and a message box from it): it
+// serves the page as page_program.h says and runs until it is sent SIGINT or SIGTERM.
+// Browser tests drive it.
+//   ui_web_page_demo [--address A] [--port P] [--tls CERTIFICATE KEY]
 
+#include "platform/ui/dc.h"
+#include "platform/ui/keyboard.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/ui_thread.h"
-#include "platform/ui_web/page_renderer.h"
-#include "platform/ui_web/ui_thread_input.h"
-#include "platform/ui_web/web_server.h"
-#include "platform/ui_web/window_ids.h"
+#include "platform/ui_web/tests/page_program.h"
 
 namespace {
 
-volatile std::sig_atomic_t stop = 0;
+constexpr UINT kRemoveButton = 4;
+constexpr UINT kAnswerText = 101;
+constexpr UINT kSaveCommand = 0xE103;
+constexpr UINT kGreyCommand = 0xE104;
+
+// The demo's dialog: its Remove button asks with a message box and shows the answer; its
+// menu bar's File > Save (also Ctrl+S) shows "Saved".
+class DemoDialog : public nx::ui::testing::RecordingWindow {
+ public:
+  DemoDialog() {
+    HMENU file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, kSaveCommand, u"&Save\tCtrl+S");
+    AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(file, MF_STRING | MF_GRAYED, kGreyCommand, u"&Print");
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), u"&File");
+    ::SetMenu(m_hWnd, bar);
+    const ACCEL save{FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(kSaveCommand)};
+    m_accelerators = CreateAcceleratorTableW(&save, 1);
+  }
+  ~DemoDialog() override { DestroyAcceleratorTable(m_accelerators); }
+
+  BOOL PreTranslateMessage(MSG* message) override {
+    return TranslateAcceleratorW(m_hWnd, m_accelerators, message) != 0;
+  }
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    const UINT id = LOWORD(static_cast<DWORD>(wParam));
+    if (id == kRemoveButton && HIWORD(static_cast<DWORD>(wParam)) == BN_CLICKED) {
+      const int answer = MessageBoxW(m_hWnd, u"Remove the device?", u"Devices", MB_YESNO | MB_ICONQUESTION);
+      SetDlgItemTextW(m_hWnd, kAnswerText, answer == IDYES ? u"Removed" : u"Kept");
+      return TRUE;
+    }
+    if (id == kSaveCommand) {
+      SetDlgItemTextW(m_hWnd, kAnswerText, u"Saved");
+      return TRUE;
+    }
+    return RecordingWindow::OnCommand(wParam, lParam);
+  }
+
+ private:
+  HACCEL m_accelerators = nullptr;
+};
+
+// A window that paints itself: a frame, a rising line and a caption.
+class TrendView : public CWnd {
+ public:
+  explicit TrendView(CWnd& parent) {
+    CreateEx(0, u"TrendView", u"", WS_CHILD | WS_VISIBLE, CRect(200, 40, 380, 140), &parent, 50);
+    Invalidate();
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
+    CPaintDC dc(this);
+    dc.FillSolidRect(CRect(0, 0, 180, 100), RGB(255, 255, 255));
+    CPen blue(PS_SOLID, 2, RGB(0, 0, 255));
+    CPen* previous = dc.SelectObject(&blue);
+    dc.MoveTo(0, 90);
+    dc.LineTo(180, 10);
+    dc.SelectObject(previous);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(4, 4, CString(u"Trend"));
+    return 0;
+  }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace nx::ui;
-  std::signal(SIGINT, [](int) { stop = 1; });
-  std::signal(SIGTERM, [](int) { stop = 1; });
+  web::testing::StopOnSignals();
   RegisterUiThread();
+  web::testing::EnvironmentLogin login;
+  web::PageDisplay display(web::testing::SettingsFromArguments(argc, argv), &login, web::testing::LogToStderr);
 
-  web::WebSettings settings;
-  settings.port = argc > 1 ? static_cast<std::uint16_t>(std::atoi(argv[1])) : 0;
-  web::WindowIds ids;
-  web::UiThreadInput input;
-  web::WebServer server(settings, ids, input, nullptr, [](std::string_view line) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-  });
-  web::PageRenderer renderer(ids, [&server](std::string message) { server.SendToPage(std::move(message)); });
-
-  testing::RecordingWindow dialog;
+  DemoDialog dialog;
   dialog.SetWindowText(u"Device Properties");
   dialog.Add(WC_STATIC, 0, 100, u"Port:");
   dialog.Add(WC_EDIT, WS_TABSTOP, 11, u"502");
@@ -45,18 +101,13 @@ int main(int argc, char** argv) {
   HWND combo = dialog.Add(WC_COMBOBOX, CBS_DROPDOWNLIST | WS_TABSTOP, 3);
   for (const char16_t* item : {u"Holding registers", u"Input registers"})
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  dialog.Add(WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, kRemoveButton, u"&Remove...");
+  dialog.Add(WC_STATIC, 0, kAnswerText, u"");
   dialog.Add(WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, u"Apply");
-  HWND shown = dialog;
-  server.OnPageOpened([&renderer, shown] { PostToUiThread([&renderer, shown] { renderer.SendWindows({shown}); }); });
+  TrendView trend(dialog);
 
-  if (const std::string problem = server.Start(); !problem.empty()) {
-    std::fprintf(stderr, "%s\n", problem.c_str());
-    return 1;
-  }
-  std::printf("page: %s\n", server.Address().c_str());
-  std::fflush(stdout);
+  if (!web::testing::StartAndAnnounce(display)) return 1;
   dialog.SetTimer(1, 200, nullptr);  // wakes the loop to see a signal
-  RunMessageLoop([] { return stop != 0; });
-  server.Stop();
+  RunMessageLoop([] { return web::testing::stopRequested != 0; });
   return 0;
 }

@@ -9,9 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/clipboard.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/list_view_messages.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_pump.h"
+#include "platform/ui/tab_ctrl.h"
 #include "platform/ui/tests/test_windows.h"
+#include "platform/ui/tree_view_messages.h"
+#include "platform/ui/window_class.h"
+#include "platform/ui_web/control_state.h"
+#include "platform/ui_web/tests/virtual_list_window.h"
 #include "platform/ui_web/ui_thread_input.h"
 #include "platform/ui_web/window_ids.h"
 
@@ -38,6 +47,13 @@ class PageRendererTest : public ::testing::Test {
   static const json::object* Find(const json::array& changes, std::uint32_t id) {
     for (const auto& change : changes)
       if (change.at("id").to_number<std::uint32_t>() == id) return &change.as_object();
+    return nullptr;
+  }
+
+  // The newest state of the window among the messages.
+  static const json::object* Latest(const std::vector<json::array>& messages, std::uint32_t id) {
+    for (auto message = messages.rbegin(); message != messages.rend(); ++message)
+      if (const json::object* found = Find(*message, id)) return found;
     return nullptr;
   }
 
@@ -113,6 +129,187 @@ TEST_F(PageRendererTest, CarriesOutThePagesInputAsTheUsersActions) {
 
   ::DestroyWindow(check);
   EXPECT_FALSE(ApplyPageInput(check, {PageInput::Kind::kClick, 1, 0, u""}));
+}
+
+TEST_F(PageRendererTest, AListViewSendsOnlyTheRowsThePageShows) {
+  testing::VirtualListWindow dialog;
+  HWND list = dialog.AddList(9, {0, 0, 300, 5 * kListRowHeight}, 100000);
+  Take();
+
+  // The page scrolls to near the end: the five rows from there come, no more.
+  EXPECT_TRUE(ApplyPageInput(list, {PageInput::Kind::kScroll, 1, 99990, u""}));
+  auto messages = Take();
+  ASSERT_FALSE(messages.empty());
+  const json::object* state = Latest(messages, ids_.IdOf(list));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("count"), 100000);
+  EXPECT_EQ(state->at("top"), 99990);
+  EXPECT_EQ(state->at("columns"), json::parse(R"([{"text":"Name","width":120},{"text":"Value","width":120}])"));
+  EXPECT_EQ(state->at("rows"), json::parse(R"([["Row 99990","199980"],["Row 99991","199982"],["Row 99992","199984"],
+                                               ["Row 99993","199986"],["Row 99994","199988"]])"));
+  // A top row past the end shows the last row; a click on a row selects it.
+  EXPECT_TRUE(ApplyPageInput(list, {PageInput::Kind::kScroll, 1, 1000000, u""}));
+  EXPECT_TRUE(ApplyPageInput(list, {PageInput::Kind::kChoose, 1, 99999, u""}));
+  messages = Take();
+  state = Latest(messages, ids_.IdOf(list));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("top"), 99999);
+  EXPECT_EQ(state->at("rows").as_array().size(), 1u);
+  EXPECT_EQ(state->at("selected"), json::parse("[99999]"));
+}
+
+TEST_F(PageRendererTest, TabsTreesAndUpDownsAreDrawnAndTakeThePagesInput) {
+  RecordingWindow dialog;
+  HWND tabs = dialog.Add(WC_TABCONTROL, 0, 5);
+  for (const char16_t* text : {u"Ethernet", u"Settings"}) {
+    TCITEMW item{TCIF_TEXT, 0, 0, const_cast<LPWSTR>(text), 0, 0, 0};
+    SendMessageW(tabs, TCM_INSERTITEMW, 9, reinterpret_cast<LPARAM>(&item));
+  }
+  HWND tree = dialog.Add(WC_TREEVIEW, TVS_HASBUTTONS, 6);
+  const auto insert = [tree](HTREEITEM parent, const char16_t* text) {
+    TVINSERTSTRUCTW insert{parent, TVI_LAST, {}};
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<LPWSTR>(text);
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+  };
+  HTREEITEM channel = insert(TVI_ROOT, u"Channel1");
+  insert(channel, u"Device1");
+  insert(TVI_ROOT, u"Channel2");
+  HWND edit = dialog.Add(WC_EDIT, 0, 7, u"5");
+  HWND upDown = dialog.Add(UPDOWN_CLASS, UDS_SETBUDDYINT, 8);
+  SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+  SendMessageW(upDown, UDM_SETRANGE32, 0, 10);
+  SendMessageW(upDown, UDM_SETPOS32, 0, 5);
+  auto messages = Take();
+  const json::object* state = Latest(messages, ids_.IdOf(tabs));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("items"), json::parse(R"(["Ethernet","Settings"])"));
+  EXPECT_EQ(state->at("selection"), 0);
+  state = Latest(messages, ids_.IdOf(tree));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("items"), json::parse(R"([
+      {"level":0,"text":"Channel1","expanded":false,"children":true,"selected":false},
+      {"level":0,"text":"Channel2","expanded":false,"children":false,"selected":false}])"));
+  state = Latest(messages, ids_.IdOf(upDown));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("position"), 5);
+  EXPECT_EQ(state->at("range"), json::parse("[0,10]"));
+
+  EXPECT_TRUE(ApplyPageInput(tabs, {PageInput::Kind::kChoose, 1, 1, u""}));
+  EXPECT_TRUE(ApplyPageInput(tree, {PageInput::Kind::kExpand, 1, 0, u""}));
+  EXPECT_TRUE(ApplyPageInput(tree, {PageInput::Kind::kChoose, 1, 1, u""}));
+  EXPECT_TRUE(ApplyPageInput(upDown, {PageInput::Kind::kSpin, 1, 2, u""}));
+  EXPECT_FALSE(ApplyPageInput(tree, {PageInput::Kind::kChoose, 1, 3, u""}));
+  EXPECT_FALSE(ApplyPageInput(edit, {PageInput::Kind::kSpin, 1, 1, u""}));
+  messages = Take();
+  EXPECT_EQ(Latest(messages, ids_.IdOf(tabs))->at("selection"), 1);
+  EXPECT_EQ(Latest(messages, ids_.IdOf(tree))->at("items"), json::parse(R"([
+      {"level":0,"text":"Channel1","expanded":true,"children":true,"selected":false},
+      {"level":1,"text":"Device1","expanded":false,"children":false,"selected":true},
+      {"level":0,"text":"Channel2","expanded":false,"children":false,"selected":false}])"));
+  EXPECT_EQ(Latest(messages, ids_.IdOf(upDown))->at("position"), 7);
+  EXPECT_EQ(GetDlgItemInt(dialog, 7, nullptr, FALSE), 7u);
+}
+
+// A window that paints a red line, a filled rectangle and a text.
+class PaintingWindow : public RecordingWindow {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_PAINT) return RecordingWindow::WindowProc(message, wParam, lParam);
+    CPaintDC dc(this);
+    CPen red(PS_SOLID, 2, RGB(255, 0, 0));
+    CPen* previous = dc.SelectObject(&red);
+    dc.MoveTo(0, 0);
+    dc.LineTo(40, 30);
+    dc.SelectObject(previous);
+    dc.FillSolidRect(CRect(5, 5, 25, 15), RGB(0, 0x80, 0xff));
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(4, 40, CString(u"Trend"));
+    return 0;
+  }
+};
+
+TEST_F(PageRendererTest, ASelfPaintingWindowSendsItsDrawingAfterItPaints) {
+  PaintingWindow window;
+  window.Invalidate();
+  PumpMessages();
+  const auto messages = Take();
+  const json::object* state = Latest(messages, ids_.IdOf(window));
+  ASSERT_NE(state, nullptr);
+  ASSERT_TRUE(state->contains("drawing"));
+  const json::array& drawing = state->at("drawing").as_array();
+  ASSERT_EQ(drawing.size(), 3u);
+  EXPECT_EQ(drawing[0].at("kind"), "line");
+  EXPECT_EQ(drawing[0].at("rect"), json::parse("[0,0,40,30]"));
+  EXPECT_EQ(drawing[0].at("pen"), json::parse(R"({"style":0,"width":2,"colour":"#ff0000"})"));
+  EXPECT_EQ(drawing[1].at("kind"), "fillRect");
+  EXPECT_EQ(drawing[1].at("colour"), "#0080ff");
+  EXPECT_EQ(drawing[2].at("kind"), "text");
+  EXPECT_EQ(drawing[2].at("text"), "Trend");
+  EXPECT_EQ(drawing[2].at("opaque"), false);
+}
+
+TEST_F(PageRendererTest, ATopLevelWindowSendsItsMenuBarAndItsCommandsComeBack) {
+  RecordingWindow frame;
+  HMENU file = CreatePopupMenu();
+  AppendMenuW(file, MF_STRING | MF_CHECKED, 0xE103, u"&Save\tCtrl+S");
+  AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(file, MF_STRING | MF_GRAYED, 0xE104, u"&Print");
+  HMENU bar = CreateMenu();
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), u"&File");
+  ::SetMenu(frame, bar);
+  renderer_.SendWindows({frame});
+  const auto messages = Take();
+  const json::object* state = Latest(messages, ids_.IdOf(frame));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("menu"), json::parse(R"([{"text":"&File","items":[
+      {"text":"&Save\tCtrl+S","command":57603,"grey":false,"checked":true},
+      {"separator":true},
+      {"text":"&Print","command":57604,"grey":true,"checked":false}]}])"));
+
+  EXPECT_TRUE(ApplyPageInput(frame, {PageInput::Kind::kCommand, 1, 0xE103, u""}));
+  EXPECT_FALSE(ApplyPageInput(frame, {PageInput::Kind::kCommand, 1, 0xE104, u""}));
+  EXPECT_FALSE(ApplyPageInput(frame, {PageInput::Kind::kCommand, 1, 0xE105, u""}));
+}
+
+TEST_F(PageRendererTest, ATooltipsToolsAreSentAsTheTextsOfTheirWindows) {
+  RecordingWindow dialog;
+  HWND button = dialog.Add(WC_BUTTON, 0, 3, u"Browse...");
+  HWND tips = CreateWindowExW(0, TOOLTIPS_CLASS, u"", WS_POPUP, 0, 0, 0, 0, dialog, nullptr, nullptr, nullptr);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = dialog;
+  tool.uId = reinterpret_cast<UINT_PTR>(button);
+  tool.lpszText = const_cast<LPWSTR>(u"Choose the project file");
+  SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  const auto messages = Take();
+  const json::object* state = Latest(messages, ids_.IdOf(tips));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("tools"), json::parse(R"([{"window":)" + std::to_string(ids_.IdOf(button)) +
+                                            R"(,"text":"Choose the project file"}])"));
+}
+
+TEST_F(PageRendererTest, ClipboardTextGoesToThePageAndThePagesPasteComesBack) {
+  RecordingWindow dialog;
+  HWND edit = dialog.Add(WC_EDIT, WS_TABSTOP, 1, u"");
+  Take();
+  ASSERT_TRUE(WriteClipboardText(dialog, u"Channel1.Device1"));
+  dialog.SetWindowText(u"Copied");
+  FlushWindowChanges();
+  ASSERT_EQ(sent_.size(), 2u);
+  EXPECT_EQ(json::parse(sent_[1]), json::parse(R"({"type":"clipboard","text":"Channel1.Device1"})"));
+  sent_.clear();
+  dialog.SetWindowText(u"Unchanged clipboard");
+  FlushWindowChanges();
+  EXPECT_EQ(sent_.size(), 1u);
+  sent_.clear();
+
+  EXPECT_TRUE(ApplyPageInput(edit, {PageInput::Kind::kPaste, 1, 0, u"Tag\u00e9"}));
+  EXPECT_EQ(ReadClipboardText(dialog), u"Tag\u00e9");
+  WCHAR text[32] = {};
+  GetWindowTextW(edit, text, 32);
+  EXPECT_EQ(std::u16string(text), u"Tag\u00e9");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(PageSessionTest, TheTreeGoesToThePageAndItsInputComesBackAsTheUsersActions)
     nx::ui::testing::RecordingWindow dialog;
     HWND check = dialog.Add(WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, 2, u"Use UDP");
     WindowIds ids;
-    UiThreadInput input;
+    UiThreadInput input(ids);
     WebSettings settings;
     settings.port = 0;
     settings.pageFolder = std::filesystem::temp_directory_path() / ("nx_page_session_" + std::to_string(::getpid()));

@@ -1,50 +1,32 @@
 // The page in a real browser: Debian's chromium, driven by puppeteer-core, opens the page of
-// the test program (ui_web_page_demo), clicks a check box, replaces an edit's text and
-// reaches every control by the keyboard alone; each change must come back from the server.
+// the test program (ui_web_page_demo), clicks a check box, replaces an edit's text, reaches
+// every control by the keyboard alone, answers a message box, sees a self-painting window and
+// chooses a command from the menu bar and by its accelerator;
+// each change must come back from the server.
 //   node page_test.mjs PATH_TO_ui_web_page_demo
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
-import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import assert from "node:assert/strict";
+import { loadPuppeteer, startProgram, withBrowser } from "./harness.mjs";
 
-const chromium = "/usr/bin/chromium";
-const skip = (why) => {
-  console.log(`SKIPPED: ${why}`);
-  process.exit(77);
-};
-if (!existsSync(chromium)) skip(`no ${chromium} (install the Debian package chromium)`);
-let puppeteer;
-try {
-  puppeteer = (await import("puppeteer-core")).default;
-} catch {
-  skip("no puppeteer-core (run npm ci in this folder)");
-}
+const puppeteer = await loadPuppeteer();
+const demo = startProgram(process.argv[2]);
+const [, address] = await demo.line(/page: (\S+)/);
 
-const demo = spawn(process.argv[2], [], { stdio: ["ignore", "pipe", "inherit"] });
-const address = await new Promise((resolve, reject) => {
-  let out = "";
-  demo.stdout.on("data", (data) => {
-    out += data;
-    const found = out.match(/page: (\S+)/);
-    if (found) resolve(found[1]);
-  });
-  demo.on("exit", (code) => reject(new Error(`the test program ended with ${code}`)));
-});
-
-const profile = mkdtempSync(join(tmpdir(), "nx-chromium-"));
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  userDataDir: profile,
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-});
-try {
+await withBrowser(puppeteer, demo, async (browser) => {
   const page = await browser.newPage();
   await page.goto(address);
   const control = (id) => `[data-control-id="${id}"]`;
   await page.waitForSelector(control(2));
+
+  // The window that paints itself is drawn on a canvas: its blue line shows.
+  await page.waitForSelector(`${control(50)} canvas.drawing`);
+  const blue = await page.$eval(`${control(50)} canvas.drawing`, (canvas) => {
+    const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let count = 0;
+    for (let i = 0; i < pixels.length; i += 4) if (pixels[i + 2] > 200 && pixels[i] < 80) ++count;
+    return count;
+  });
+  assert.ok(blue > 100, `the drawn line is missing (${blue} blue pixels)`);
 
   // The check box is checked by the server's answer, not by the browser.
   await page.click(`${control(2)} input`);
@@ -63,10 +45,36 @@ try {
     reached.add(await page.evaluate(() => document.activeElement.closest("[data-control-id]")?.dataset.controlId));
     await page.keyboard.press("Tab");
   }
-  for (const id of ["11", "2", "3", "1"]) assert.ok(reached.has(id), `control ${id} is not reached by Tab`);
+  for (const id of ["11", "2", "3", "4", "1"]) assert.ok(reached.has(id), `control ${id} is not reached by Tab`);
+
+  // A message box comes up over the dialog, which takes no input meanwhile; it is answered
+  // in the page and the dialog shows the answer.
+  await page.click(control(4));
+  const box = await page.waitForSelector("xpath/.//div[contains(@class,'window')][.//text()='Remove the device?']");
+  assert.equal(await box.$eval(".caption", (caption) => caption.textContent), "Devices");
+  assert.ok(await page.$eval(`.window:has(${control(4)})`, (dialog) => dialog.inert));
+  await box.$eval(control(7), (no) => no.click());
+  await page.waitForFunction((s) => document.querySelector(s).textContent === "Kept", {}, control(101));
+  await page.waitForFunction((s) => !document.querySelector(s).closest(".window").inert, {}, control(4));
+
+  // The menu bar: File > Save, then the same command by its accelerator, Ctrl+S.
+  const [file] = await page.$$("xpath/.//div[contains(@class,'menubar')]//button[text()='File']");
+  await file.click();
+  const [print] = await page.$$("xpath/.//button[@role='menuitem'][text()='Print']");
+  assert.ok(await print.evaluate((item) => item.disabled), "a grey command can be chosen");
+  const [save] = await page.$$("xpath/.//button[@role='menuitem'][text()='Save']");
+  await save.click();
+  await page.waitForFunction((s) => document.querySelector(s).textContent === "Saved", {}, control(101));
+  // (A second message box sets the text back, so that the accelerator's change shows.)
+  await page.click(control(4));
+  const second = await page.waitForSelector("xpath/.//div[contains(@class,'window')][.//text()='Remove the device?']");
+  await second.$eval(control(7), (no) => no.click());
+  await page.waitForFunction((s) => document.querySelector(s).textContent === "Kept", {}, control(101));
+  await page.waitForFunction((s) => !document.querySelector(s).closest(".window").inert, {}, control(4));
+  await page.focus(control(11));
+  await page.keyboard.down("Control");
+  await page.keyboard.press("s");
+  await page.keyboard.up("Control");
+  await page.waitForFunction((s) => document.querySelector(s).textContent === "Saved", {}, control(101));
   console.log("page_test: passed");
-} finally {
-  await browser.close();
-  demo.kill("SIGTERM");
-  rmSync(profile, { recursive: true, force: true });
-}
+});

@@ -1,0 +1,218 @@
+#include "platform/ui_web/control_state.h"
+
+#include <algorithm>
+#include <boost/json/array.hpp>
+
+#include "platform/text/utf.h"
+#include "platform/ui/control_messages.h"
+#include "platform/ui/frame/bar_messages.h"
+#include "platform/ui/list_view_messages.h"
+#include "platform/ui/scroll_bars.h"
+#include "platform/ui/tab_ctrl.h"
+#include "platform/ui/tree_view_messages.h"
+#include "platform/ui/window_functions.h"
+#include "platform/ui_web/shown_tree_items.h"
+#include "platform/ui_web/window_ids.h"
+
+namespace nx::ui::web {
+namespace {
+
+namespace json = boost::json;
+
+// The items of a list or combo box the page is sent at most; longer lists are list views.
+constexpr int kMaxBoxItems = 1000;
+// The longest text of an item or cell the page is sent; longer ones are cut.
+constexpr int kMaxItemText = 1024;
+constexpr int kMaxColumns = 64;
+constexpr int kMaxParts = 64;
+constexpr int kMaxButtons = 256;
+
+std::string Utf8(std::u16string text) {
+  text.resize(std::char_traits<char16_t>::length(text.data()));
+  return nx::text::Utf16ToUtf8(text);
+}
+
+// The buffer a control copies an item's text into, as its item records ask (pszText,
+// cchTextMax).
+class ItemText {
+ public:
+  template <class Item>
+  Item& Into(Item& item) {
+    item.pszText = m_text.data();
+    item.cchTextMax = kMaxItemText + 1;
+    return item;
+  }
+  std::string Take() { return Utf8(std::move(m_text)); }
+
+ private:
+  std::u16string m_text = std::u16string(kMaxItemText + 1, u'\0');
+};
+
+// The items of a list box (LB_...) or combo box (CB_...), by their messages.
+json::array BoxItems(HWND box, UINT countMessage, UINT lengthMessage, UINT textMessage) {
+  json::array items;
+  const int count = std::min(static_cast<int>(SendMessageW(box, countMessage, 0, 0)), kMaxBoxItems);
+  for (int i = 0; i < count; ++i) {
+    const auto length = SendMessageW(box, lengthMessage, static_cast<WPARAM>(i), 0);
+    std::u16string text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, u'\0');
+    SendMessageW(box, textMessage, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    items.emplace_back(Utf8(std::move(text)));
+  }
+  return items;
+}
+
+json::array Tabs(HWND tabs) {
+  json::array items;
+  const int count = std::min(static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)), kMaxBoxItems);
+  for (int i = 0; i < count; ++i) {
+    ItemText text;
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text.Into(item)));
+    items.emplace_back(text.Take());
+  }
+  return items;
+}
+
+std::string CellText(HWND list, int row, int column) {
+  ItemText text;
+  LVITEMW item{};
+  item.iSubItem = column;
+  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&text.Into(item)));
+  return text.Take();
+}
+
+// A list view: its columns, and of its rows only those from the top one (its vertical
+// scroll position, which the page sets) that fit its height.
+void DescribeListView(HWND list, json::object& out) {
+  json::array columns;
+  for (int i = 0; i < kMaxColumns; ++i) {
+    ItemText text;
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    if (!SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text.Into(column))))
+      break;
+    columns.emplace_back(json::object{{"text", text.Take()}, {"width", column.cx}});
+  }
+  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  RECT client{};
+  GetClientRect(list, &client);
+  const int fit = std::max(1, (client.bottom - client.top) / kListRowHeight);
+  const int top = std::clamp(GetScrollPos(list, SB_VERT), 0, std::max(0, count - 1));
+  const int cells = std::max<int>(1, static_cast<int>(columns.size()));
+  json::array rows;
+  for (int row = top; row < std::min(count, top + fit); ++row) {
+    json::array cellsOfRow;
+    for (int column = 0; column < cells; ++column) cellsOfRow.emplace_back(CellText(list, row, column));
+    rows.emplace_back(std::move(cellsOfRow));
+  }
+  json::array selected;
+  for (int row = top; row < std::min(count, top + fit); ++row)
+    if (SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) != 0) selected.emplace_back(row);
+  out["columns"] = std::move(columns);
+  out["count"] = count;
+  out["top"] = top;
+  out["rows"] = std::move(rows);
+  out["selected"] = std::move(selected);
+}
+
+void DescribeTreeView(HWND tree, json::object& out) {
+  json::array items;
+  for (const ShownTreeItem& shown : ShownTreeItems(tree)) {
+    ItemText text;
+    TVITEMW item{};
+    item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN;
+    item.hItem = shown.item;
+    item.stateMask = TVIS_EXPANDED | TVIS_SELECTED;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&text.Into(item)));
+    const bool hasChildren =
+        item.cChildren != 0 || SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(shown.item));
+    items.emplace_back(json::object{{"level", shown.level},
+                                    {"text", text.Take()},
+                                    {"expanded", (item.state & TVIS_EXPANDED) != 0},
+                                    {"children", hasChildren},
+                                    {"selected", (item.state & TVIS_SELECTED) != 0}});
+  }
+  out["items"] = std::move(items);
+}
+
+void DescribeStatusBar(HWND bar, json::object& out) {
+  int edges[kMaxParts] = {};
+  const int count =
+      std::min(static_cast<int>(SendMessageW(bar, SB_GETPARTS, kMaxParts, reinterpret_cast<LPARAM>(edges))), kMaxParts);
+  json::array parts;
+  for (int part = 0; part < count; ++part) {
+    const auto length = LOWORD(static_cast<DWORD>(SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0)));
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text.data()));
+    parts.emplace_back(json::object{{"text", Utf8(std::move(text))}, {"right", edges[part]}});
+  }
+  out["parts"] = std::move(parts);
+}
+
+void DescribeToolBar(HWND bar, json::object& out) {
+  const int count = std::min(static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0)), kMaxButtons);
+  json::array buttons;
+  for (int i = 0; i < count; ++i) {
+    TBBUTTON button{};
+    SendMessageW(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+    buttons.emplace_back(json::object{{"command", button.idCommand},
+                                      {"image", button.iBitmap},
+                                      {"separator", (button.fsStyle & TBSTYLE_SEP) != 0},
+                                      {"enabled", (button.fsState & TBSTATE_ENABLED) != 0},
+                                      {"checked", (button.fsState & TBSTATE_CHECKED) != 0}});
+  }
+  out["buttons"] = std::move(buttons);
+}
+
+json::array Tools(HWND tips, WindowIds& ids) {
+  json::array tools;
+  const int count = std::min(static_cast<int>(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0)), kMaxButtons);
+  for (int i = 0; i < count; ++i) {
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    if (!SendMessageW(tips, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tool))) break;
+    std::u16string text(kMaxItemText + 1, u'\0');
+    tool.lpszText = text.data();
+    SendMessageW(tips, TTM_GETTEXTW, kMaxItemText + 1, reinterpret_cast<LPARAM>(&tool));
+    HWND shown = (tool.uFlags & TTF_IDISHWND) != 0 ? reinterpret_cast<HWND>(tool.uId) : tool.hwnd;
+    if (!IsWindow(shown)) continue;
+    tools.emplace_back(json::object{{"window", ids.IdOf(shown)}, {"text", Utf8(std::move(text))}});
+  }
+  return tools;
+}
+
+}  // namespace
+
+void DescribeControl(HWND window, const std::u16string& className, WindowIds& ids, json::object& out) {
+  if (className == WC_BUTTON) {
+    out["check"] = SendMessageW(window, BM_GETCHECK, 0, 0);
+  } else if (className == WC_LISTBOX) {
+    out["items"] = BoxItems(window, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
+    out["selection"] = SendMessageW(window, LB_GETCURSEL, 0, 0);
+  } else if (className == WC_COMBOBOX) {
+    out["items"] = BoxItems(window, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+    out["selection"] = SendMessageW(window, CB_GETCURSEL, 0, 0);
+  } else if (className == WC_TABCONTROL) {
+    out["items"] = Tabs(window);
+    out["selection"] = SendMessageW(window, TCM_GETCURSEL, 0, 0);
+  } else if (className == UPDOWN_CLASS) {
+    int lower = 0;
+    int upper = 0;
+    SendMessageW(window, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
+    out["position"] = SendMessageW(window, UDM_GETPOS32, 0, 0);
+    out["range"] = {lower, upper};
+  } else if (className == WC_LISTVIEW) {
+    DescribeListView(window, out);
+  } else if (className == WC_TREEVIEW) {
+    DescribeTreeView(window, out);
+  } else if (className == STATUSCLASSNAMEW) {
+    DescribeStatusBar(window, out);
+  } else if (className == TOOLBARCLASSNAMEW) {
+    DescribeToolBar(window, out);
+  } else if (className == TOOLTIPS_CLASS) {
+    out["tools"] = Tools(window, ids);
+  }
+}
+
+}  // namespace nx::ui::web

@@ -1,0 +1,32 @@
+// The state the page draws of each kind of control, read through the control's messages:
+//   Button                    "check"
+//   ListBox, ComboBox         "items", "selection"
+//   SysTabControl32           "items" (the tabs' texts), "selection"
+//   msctls_updown32           "position", "range" [lower, upper]
+//   SysListView32             "columns" [{"text","width"}], "count", "top", "rows" (only those
+//                             from "top" that fit its height: [[cell, ...], ...]), "selected"
+//   SysTreeView32             "items": the items shown (the top ones and the children of
+//                             expanded items), [{"item","level","text","expanded","children",
+//                             "selected"}]
+//   msctls_statusbar32        "parts" [{"text","right"}]
+//   ToolbarWindow32           "buttons" [{"command","image","separator","enabled","checked"}]
+//   tooltips_class32          "tools" [{"window","text"}]: the window each tool stands for
+//                             (the tool's own window, else the window it is an area of)
+// Other classes add nothing.
+#pragma once
+
+#include <boost/json/object.hpp>
+#include <string>
+
+#include "platform/win/types.h"
+
+namespace nx::ui::web {
+
+class WindowIds;
+
+// The height of a list view's row and header as the page draws them, in pixels.
+inline constexpr int kListRowHeight = 20;
+
+void DescribeControl(HWND window, const std::u16string& className, WindowIds& ids, boost::json::object& out);
+
+}  // namespace nx::ui::web

@@ -1,0 +1,59 @@
+// The Modbus Ethernet driver's device property sheet in a real browser: chromium, driven by
+// puppeteer-core, opens the page of the test program (ui_web_device_sheet), reaches every
+// control of the first page by the keyboard alone, changes the holding-register block size on
+// the Block Sizes page, presses Apply, and the device's stored settings must change.
+//   node device_sheet_test.mjs PATH_TO_ui_web_device_sheet PATH_TO_DRIVER_MODULE
+// Exits 77 (skipped) when chromium or puppeteer-core is missing.
+import assert from "node:assert/strict";
+import { loadPuppeteer, startProgram, withBrowser } from "./harness.mjs";
+
+const HOLDING_REGISTERS_EDIT = 1010;
+const ID_APPLY_NOW = 0x3021;
+
+const puppeteer = await loadPuppeteer();
+const program = startProgram(process.argv[2], [process.argv[3]]);
+const [, address] = await program.line(/page: (\S+)/);
+const [, before] = await program.line(/model: holdingBlock=(\d+)/);
+
+await withBrowser(puppeteer, program, async (browser) => {
+  const page = await browser.newPage();
+  await page.goto(address);
+  const control = (id) => `[data-control-id="${id}"]`;
+  const sheet = "xpath/.//div[contains(@class,'window')][./div[@class='caption'][text()='Device1 Properties']]";
+  await page.waitForSelector(sheet);
+  await page.waitForSelector("[role=tab][aria-selected=true]");
+
+  // Keyboard only: from the selected tab, Tab reaches every control of the shown page and the
+  // sheet's buttons that take the focus.
+  const focusable = await page.evaluate(() =>
+    [...document.querySelectorAll(".window:not([hidden]) [data-control-id]")]
+      .filter((element) => element.checkVisibility() && !element.closest(".hidden"))
+      .map((element) => (element.matches("label") ? element.querySelector("input") : element))
+      .filter((element) => element.tabIndex >= 0 && !element.disabled && element.matches("input,select,button,textarea"))
+      .map((element) => element.closest("[data-control-id]").dataset.controlId));
+  assert.ok(focusable.length > 3, `too few controls on the first page: ${focusable}`);
+  await page.focus("[role=tab][aria-selected=true]");
+  const reached = new Set();
+  for (let i = 0; i < focusable.length * 2 + 4; ++i) {
+    await page.keyboard.press("Tab");
+    reached.add(await page.evaluate(() => document.activeElement.closest("[data-control-id]")?.dataset.controlId));
+  }
+  for (const id of focusable) assert.ok(reached.has(id), `control ${id} is not reached by Tab`);
+
+  // The Block Sizes page: a new holding-register block size, then Apply.
+  const tabs = await page.$$eval("[role=tab]", (all) => all.map((tab) => tab.textContent));
+  const blocks = tabs.findIndex((text) => /block/i.test(text));
+  assert.ok(blocks >= 0, `no Block Sizes tab among ${tabs}`);
+  await page.click(`[role=tab]:nth-child(${blocks + 1})`);
+  await page.waitForFunction((s) => document.querySelector(s)?.checkVisibility(), {}, control(HOLDING_REGISTERS_EDIT));
+  const wanted = before === "100" ? "80" : "100";
+  await page.click(control(HOLDING_REGISTERS_EDIT), { clickCount: 3 });
+  await page.keyboard.type(wanted);
+  await page.keyboard.press("Tab");
+  await page.waitForFunction((s) => !document.querySelector(s).disabled, {}, control(ID_APPLY_NOW));
+  program.forget();
+  await page.click(control(ID_APPLY_NOW));
+  const [, after] = await program.line(/model: holdingBlock=(\d+)/);
+  assert.equal(after, wanted);
+  console.log("device_sheet_test: passed");
+});
