@@ -180,6 +180,10 @@ TEST_F(SystemTagsTest, EverySecondTheTagsShowTheClockAndTheCounts) {
   project.ActivateItem(&first, TRUE);
   wallClock.AdvanceMs(1000);
   ASSERT_TRUE(WaitForNumber(u"Time_Second", 2));
+  // A pass sets its tags one after the other: once the next pass shows its second, the one
+  // before has set every count.
+  wallClock.AdvanceMs(1000);
+  ASSERT_TRUE(WaitForNumber(u"Time_Second", 3));
   EXPECT_EQ(Value(u"ClientCount").GetDWord(), 3u);
   EXPECT_EQ(Value(u"TotalTagCount").GetDWord(), 1u);
   EXPECT_EQ(Value(u"ActiveTagCount").GetDWord(), 1u);
