@@ -30,38 +30,35 @@ class IPlugInTagWriteHandler {
   ~IPlugInTagWriteHandler() = default;
 };
 
-// The data logger's two halves, as the host calls them. The runtime object logs tag
-// values; the applet object is behind the configuration window.
-class ITabloggerRuntime {
+// The data logger's two halves, the runtime object that logs tag values and the applet
+// object behind the configuration window, share one table of operations; the runtime gives
+// the neutral answer where an operation concerns only the configuration side.
+class ITabloggerObject {
  public:
-  virtual int Initialize(const WCHAR* configPath, const WCHAR* schemaPath, int limit) = 0;
+  // Whether there is a configuration at all; *modified: whether it has unsaved changes.
+  virtual int HasContent(int* modified) = 0;
+  virtual int OpenWindow(HWND* parent, const WCHAR* progId, const CLSID* serverClsid) = 0;
+  // The number is not used.
+  virtual int Initialize(const WCHAR* configPath, const WCHAR* schemaPath, int number) = 0;
   virtual void Stop() = 0;
-  virtual void OnConfigFileChange(const WCHAR* configPath, int moved) = 0;
-
- protected:
-  ~ITabloggerRuntime() = default;
-};
-
-class ITabloggerApplet {
- public:
-  virtual int HasData(int* modified) = 0;
-  virtual int ShowConfiguration(HWND* parent, const WCHAR* progId, const CLSID* serverClsid) = 0;
-  virtual int Initialize(const WCHAR* configPath, const WCHAR* schemaPath, int limit) = 0;
-  virtual void Stop() = 0;
+  // The object's title, the source name of its events; valid while the object lives.
+  virtual const WCHAR* GetTitle() = 0;
+  virtual int Load(const WCHAR* configPath) = 0;
   virtual int Save(const WCHAR* configPath) = 0;
-  // 0: write the current configuration to the file; 1: the file was moved or replaced.
-  virtual void OnConfigFileChange(const WCHAR* configPath, int moved) = 0;
-  virtual void OnLogEvent(const WCHAR* source, const WCHAR* text, int type) = 0;
+  // reload 1: the file was moved or replaced, take it up from `configPath`; 0: write the
+  // current configuration to the file.
+  virtual void OnConfigFileChange(const WCHAR* configPath, int reload) = 0;
+  // An entry of the server's event log.
+  virtual void AddEvent(const WCHAR* source, const WCHAR* text, int level) = 0;
 
  protected:
-  ~ITabloggerApplet() = default;
+  ~ITabloggerObject() = default;
 };
 
 // The data logger's table (one for each half).
 class ILoggerHostCallback {
  public:
-  // The runtime callback is given the plug-in's ITabloggerRuntime, the applet callback its
-  // ITabloggerApplet. Returns the object.
+  // Each callback is given its half's ITabloggerObject. Returns the object.
   virtual void* Attach(void* object) = 0;
   virtual void LogEvent(const WCHAR* source, const WCHAR* text, int type) = 0;
   virtual BOOL ShowHelp(HWND window, UINT command, DWORD data) = 0;

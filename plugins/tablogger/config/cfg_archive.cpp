@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "plugins/tablogger/config/config_text.h"
+#include "plugins/tablogger/runtime/trace_scope.h"
 
 namespace nx::tablogger {
 namespace {
@@ -72,6 +73,7 @@ std::optional<CConfigTimeOfDay> ReadTime(IXmlFile* xml, void* element, const WCH
 }  // namespace
 
 bool CCfgArchive::Load(IXmlFile* xml, CConfigDocument* document) {
+  const TraceScope trace("CCfgArchive::Load");
   if (xml == nullptr || document == nullptr) return false;
   const WCHAR* prefix = kElementPrefix;
   Element root(xml, xml->GetElement(nullptr, prefix, u"Configuration", false));
@@ -86,6 +88,7 @@ bool CCfgArchive::Load(IXmlFile* xml, CConfigDocument* document) {
 }
 
 bool CCfgArchive::LoadLogGroup(IXmlFile* xml, void* element, const WCHAR* prefix, CConfigDocument* document) {
+  const TraceScope trace("CCfgArchive::LoadLogGroup");
   CConfigLogGroup read;
   read.Name = ReadText(xml, element, prefix, u"Name", kUnknown);
   read.Description = ReadText(xml, element, prefix, u"Description");
@@ -151,6 +154,7 @@ bool CCfgArchive::LoadLogItem(CConfigLogGroup& group, IXmlFile* xml, void* eleme
 }
 
 bool CCfgArchive::LoadTableAlias(CConfigLogGroup& group, IXmlFile* xml, void* element, const WCHAR* prefix) {
+  const TraceScope trace("CCfgArchive::LoadTableAlias");
   CConfigTableAlias alias;
   alias.Key = ReadText(xml, element, prefix, u"ItemID");
   {
@@ -171,6 +175,7 @@ bool CCfgArchive::LoadTableAlias(CConfigLogGroup& group, IXmlFile* xml, void* el
 }
 
 bool CCfgArchive::LoadTrigger(IXmlFile* xml, void* element, const WCHAR* prefix, CConfigLogGroup& group) {
+  const TraceScope trace("CCfgArchive::LoadTrigger");
   CConfigTrigger trigger;
   trigger.Name = ReadText(xml, element, prefix, u"Name", kUnknown);
   trigger.Description = ReadText(xml, element, prefix, u"Description");

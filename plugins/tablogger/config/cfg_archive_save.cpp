@@ -1,5 +1,6 @@
 #include "plugins/tablogger/config/cfg_archive.h"
 #include "plugins/tablogger/config/config_text.h"
+#include "plugins/tablogger/runtime/trace_scope.h"
 
 namespace nx::tablogger {
 namespace {
@@ -39,6 +40,7 @@ bool CCfgArchive::ProtectPasswords(const CConfigDocument& document) {
 }
 
 bool CCfgArchive::Save(IXmlFile* xml, const CConfigDocument* document, const WCHAR* schemaPath) {
+  const TraceScope trace("CCfgArchive::Save");
   if (xml == nullptr || document == nullptr || !ProtectPasswords(*document)) return false;
   const WCHAR* prefix = kElementPrefix;
   void* root = xml->WriteElement(nullptr, prefix, u"Configuration", false, u"");
@@ -60,6 +62,7 @@ bool CCfgArchive::Save(IXmlFile* xml, const CConfigDocument* document, const WCH
 }
 
 bool CCfgArchive::SaveLogGroup(IXmlFile* xml, void* list, const WCHAR* prefix, const CConfigLogGroup& group) {
+  const TraceScope trace("CCfgArchive::SaveLogGroup");
   void* element = xml->WriteElement(list, prefix, u"LogGroup", false, u"");
   if (element == nullptr) return false;
   xml->WriteElement(element, prefix, u"Name", true, group.Name);

@@ -18,8 +18,8 @@ void CConfigLogGroup::CopyFrom(const CConfigLogGroup& other) {
   Owner = owner;
 }
 
-bool CConfigLogGroup::IsNarrow() const {
-  return TableAliases.size() == 1 && TableAliases.begin()->first == CString(kInternalAliasKey);
+bool IsNarrowDataMap(const TableAliasMap& aliases) {
+  return aliases.size() == 1 && aliases.begin()->first == CString(kInternalAliasKey);
 }
 
 namespace {
@@ -29,10 +29,10 @@ bool MapsAnyColumn(const CConfigTableAlias& alias) {
 }
 }  // namespace
 
-bool CConfigLogGroup::IsDataMapComplete() const {
-  if (IsNarrow()) return MapsAnyColumn(TableAliases.begin()->second);
-  return !TableAliases.empty() && std::all_of(TableAliases.begin(), TableAliases.end(),
-                                              [](const auto& entry) { return MapsAnyColumn(entry.second); });
+bool IsCompleteDataMap(const TableAliasMap& aliases) {
+  if (IsNarrowDataMap(aliases)) return MapsAnyColumn(aliases.begin()->second);
+  return !aliases.empty() &&
+         std::all_of(aliases.begin(), aliases.end(), [](const auto& entry) { return MapsAnyColumn(entry.second); });
 }
 
 CConfigLogGroup* CConfigDocument::FindGroup(const CString& name) {

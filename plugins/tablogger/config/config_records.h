@@ -97,6 +97,13 @@ struct CConfigTrigger {
   bool operator==(const CConfigTrigger&) const = default;
 };
 
+// The data map: aliases by key, ordered code unit by code unit.
+using TableAliasMap = std::map<CString, CConfigTableAlias>;
+// Narrow: exactly one alias, keyed kInternalAliasKey; wide otherwise.
+bool IsNarrowDataMap(const TableAliasMap& aliases);
+// Narrow: the internal alias maps at least one column; wide: every alias does (and there is one).
+bool IsCompleteDataMap(const TableAliasMap& aliases);
+
 // Table generation modes.
 enum AutoGenerate : int32_t { kUseExistingTable = 0, kCreateTableEachEnable = 1, kCreateTableOnce = 2 };
 
@@ -115,7 +122,7 @@ struct CConfigLogGroup {
   CString Password;  // held in memory as text; stored protected
   int32_t ConnectTimeoutS = 5;
   int32_t DataSourceTimerTickThrottleMs = 10;
-  std::map<CString, CConfigTableAlias> TableAliases;  // ordered by key, code unit by code unit
+  TableAliasMap TableAliases;
   std::list<CConfigLogItem> Items;
   int32_t DivisorUpdatesPerTick = 10;
   int32_t MinimumUpdatesPerTick = 1000;
@@ -126,10 +133,9 @@ struct CConfigLogGroup {
 
   // Copies every setting and list of `other`; the owner stays.
   void CopyFrom(const CConfigLogGroup& other);
-  // Narrow: exactly one alias, keyed kInternalAliasKey; wide otherwise.
-  bool IsNarrow() const;
-  // Narrow: the internal alias maps at least one column; wide: every alias does (and there is one).
-  bool IsDataMapComplete() const;
+  bool IsNarrow() const { return IsNarrowDataMap(TableAliases); }
+  bool IsDataMapComplete() const { return IsCompleteDataMap(TableAliases); }
+  bool operator==(const CConfigLogGroup&) const = default;
 };
 
 struct CConfigDocument {

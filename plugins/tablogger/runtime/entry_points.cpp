@@ -31,7 +31,7 @@ extern "C" __attribute__((visibility("default"))) int fn_ConnectRuntime(ILoggerH
   using namespace nx::tablogger;
   if (callback == nullptr) return 0;
   try {
-    if (g_runtimeCallback.exchange(callback) != callback) callback->Attach(static_cast<ITabloggerRuntime*>(&g_runtime));
+    if (g_runtimeCallback.exchange(callback) != callback) callback->Attach(static_cast<ITabloggerObject*>(&g_runtime));
   } catch (...) {
     return 0;
   }
@@ -42,7 +42,7 @@ extern "C" __attribute__((visibility("default"))) int fn_ConnectApplet(ILoggerHo
   using namespace nx::tablogger;
   if (callback == nullptr) return 0;
   if (g_appletCallback.exchange(callback) == callback) return 1;
-  callback->Attach(static_cast<ITabloggerApplet*>(&g_applet));
+  callback->Attach(static_cast<ITabloggerObject*>(&g_applet));
   return 1;
 }
 

@@ -4,6 +4,7 @@
 // diagnostics). Every message goes to the host's event log through the runtime callback.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "platform/win/types.h"
@@ -35,6 +36,22 @@ MessageClass ClassifyMessage(UINT id);
 
 // A text of the plug-in's string table, or the placeholder for a missing ID.
 std::u16string PlugInText(UINT id);
+
+// A text of the string table loaded on first use, for the module's static objects (built
+// before the string table can be reached); the text stays valid while the object lives.
+class LazyPlugInText {
+ public:
+  explicit LazyPlugInText(UINT id) : m_id(id) {}
+  const WCHAR* Get() {
+    std::call_once(m_loaded, [this] { m_text = PlugInText(m_id); });
+    return m_text.c_str();
+  }
+
+ private:
+  UINT m_id;
+  std::once_flag m_loaded;
+  std::u16string m_text;
+};
 
 // Formats the message's text with the arguments (printf-style, "%s" takes const WCHAR*,
 // at most 512 characters) and logs it through the runtime callback. Without a connected

@@ -116,6 +116,7 @@ void RuntimeExecutive::InitializeRuntimeLogGroups(std::vector<std::shared_ptr<Ru
     for (const auto& kept : m_groups) taken = taken || nx::text::CompareNoCase(kept->GetName(), name) == 0;
     if (!taken) m_groups.push_back(std::move(group));
   }
+  m_groupCount.store(m_groups.size());
   m_namespace.Prune();
   for (const auto& group : m_groups) group->Initialize();
   for (const auto& group : m_groups) group->Start();
@@ -139,6 +140,7 @@ void RuntimeExecutive::UpdateGroupCounts() {
 void RuntimeExecutive::Shutdown() {
   m_dataSources.Shutdown();
   m_groups.clear();
+  m_groupCount.store(0);
 }
 
 }  // namespace nx::tablogger

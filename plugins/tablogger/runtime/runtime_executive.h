@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -40,6 +41,8 @@ class RuntimeExecutive {
                          std::weak_ptr<InternalTagWriter> writer = {});
   CDataSourceTable& GetDataSources() { return m_dataSources; }
   ILoggerHostCallback* GetCallback() const { return m_callback; }
+  // How many log groups run; read from any thread.
+  size_t GetGroupCount() const { return m_groupCount.load(); }
 
  private:
   using FileTime = std::filesystem::file_time_type;
@@ -59,6 +62,7 @@ class RuntimeExecutive {
   EventPair m_events;  // 0: quit, 1: configuration changed
   CDataSourceTable m_dataSources;
   std::vector<std::shared_ptr<RuntimeLogGroup>> m_groups;
+  std::atomic<size_t> m_groupCount{0};
   // "_TriggeredGroupCount", "_NonTriggeredGroupCount", "_EnabledGroupCount",
   // "_DisabledGroupCount"; null until registered.
   std::array<CTag*, 4> m_counters{};

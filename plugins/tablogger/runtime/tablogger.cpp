@@ -12,6 +12,12 @@ CTablogger::CTablogger(std::shared_ptr<ConfigurationReader> reader)
 
 CTablogger::~CTablogger() { Stop(); }
 
+int CTablogger::HasContent(int* modified) {
+  if (modified != nullptr) *modified = 0;
+  std::lock_guard lock(m_lock);
+  return m_executive != nullptr && m_executive->GetGroupCount() > 0 ? 1 : 0;
+}
+
 int CTablogger::Initialize(const WCHAR* configPath, const WCHAR* schemaPath, int) {
   std::lock_guard lock(m_lock);
   if (m_thread.IsRunning()) return 1;

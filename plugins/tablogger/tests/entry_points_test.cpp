@@ -29,7 +29,7 @@ TEST(EntryPointsTest, AppletRefusesNullAndKeepsItsCallback) {
   EXPECT_EQ(fn_ConnectApplet(&host), 1);
   EXPECT_EQ(host.Attached().size(), 1u);
   int modified = 1;
-  EXPECT_EQ(static_cast<ITabloggerApplet*>(host.Attached()[0])->HasData(&modified), 0);
+  EXPECT_EQ(static_cast<ITabloggerObject*>(host.Attached()[0])->HasContent(&modified), 0);
   EXPECT_EQ(modified, 0);
 }
 

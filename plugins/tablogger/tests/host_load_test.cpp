@@ -3,11 +3,16 @@
 // tree, and a stop withdraws them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "plugins/tablogger/tests/fake_log_group.h"
 #include "server/model/tags/internal_tag.h"
 #include "server/runtime/plugin_hosts/plugin_tag_tree.h"
 #include "server/runtime/plugin_hosts/tablogger_host.h"
 #include "server/runtime/plugin_hosts/tests/plugin_test_support.h"
+#include "tests/support/odbc_ini_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::plugins::test {
 namespace {
@@ -46,6 +51,51 @@ TEST_F(TabloggerModuleTest, TheHostRunsThePlugInAndSeesItsCounters) {
   ASSERT_TRUE(host.IsConnected()) << "connecting again with the same callbacks";
   EXPECT_TRUE(WaitFor([&] { return host.GetRunningTagTree()->FindTag(counters[0]) != nullptr; }));
   host.Stop(true);
+}
+
+TEST_F(TabloggerModuleTest, BothHalvesAnswerEveryOperationOfTheirTable) {
+  std::filesystem::create_directory_symlink(NX_TABLOGGER_SCHEMA_DIR, TempFolder() / "schemas");
+  const ::TempFolder odbcFolder;
+  nx::test::UseOdbcIni(odbcFolder, "[lite]\nDriver=SQLite3\nDatabase=" + odbcFolder.Os("log.sqlite").string() + "\n",
+                       "");
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  ASSERT_TRUE(host.IsConnected());
+  ITabloggerObject* runtime = host.Runtime();
+  ITabloggerObject* applet = host.Applet();
+  ASSERT_NE(runtime, nullptr);
+  ASSERT_NE(applet, nullptr);
+  EXPECT_EQ(std::u16string(runtime->GetTitle()), u"Tablogger Runtime");
+  EXPECT_EQ(std::u16string(applet->GetTitle()), u"Tablogger Configurator");
+
+  int modified = 1;
+  EXPECT_EQ(runtime->HasContent(&modified), 0) << "no configuration yet";
+  EXPECT_EQ(modified, 0);
+  const std::filesystem::path config = TempFolder() / "logger.xml";
+  std::ofstream(config) << "<?xml version=\"1.0\"?><Configuration xmlns=\"http://nexhost.local/schemas/tablogger\">"
+                           "<Title>T</Title><LogGroupList><LogGroup><Name>g</Name><DataSource><Name>lite</Name>"
+                           "</DataSource><LogItemList/><TableAliasMap/><TriggerList/></LogGroup></LogGroupList>"
+                           "</Configuration>";
+  runtime->OnConfigFileChange(nx::paths::FromOs(config.string()).c_str(), 1);
+  EXPECT_TRUE(WaitFor([&] { return runtime->HasContent(&modified) != 0; })) << "the log group runs";
+  EXPECT_EQ(modified, 0);
+
+  // The runtime loads only through its executive thread and opens no window.
+  HWND parent = nullptr;
+  EXPECT_EQ(runtime->OpenWindow(&parent, u"Server", &clsid), 0);
+  EXPECT_EQ(runtime->Load(u"elsewhere.xml"), 0);
+  EXPECT_EQ(runtime->Save(u"elsewhere.xml"), 0);
+  runtime->AddEvent(u"Tablogger Runtime", u"text", 1);
+  EXPECT_TRUE(std::filesystem::exists(config));
+  EXPECT_FALSE(std::filesystem::exists(TempFolder() / "elsewhere.xml"));
+
+  // The host reaches the applet's slots under their own names.
+  EXPECT_FALSE(host.HasData(&modified));
+  host.OnLogEvent(1, u"text", u"Source");
+  host.Configure(nullptr);
+
+  host.Stop(true);
+  EXPECT_EQ(runtime->HasContent(&modified), 0) << "the groups ended with the executive";
 }
 
 }  // namespace

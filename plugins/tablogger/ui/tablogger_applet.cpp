@@ -2,7 +2,7 @@
 
 namespace nx::tablogger {
 
-int CTabloggerApplet::HasData(int* modified) {
+int CTabloggerApplet::HasContent(int* modified) {
   if (modified != nullptr) *modified = 0;
   return 0;
 }

@@ -5,18 +5,25 @@
 #pragma once
 
 #include "common/contract/plugin_host_callbacks.h"
+#include "plugins/tablogger/runtime/messages.h"
 
 namespace nx::tablogger {
 
-class CTabloggerApplet final : public ITabloggerApplet {
+class CTabloggerApplet final : public ITabloggerObject {
  public:
-  int HasData(int* modified) override;
-  int ShowConfiguration(HWND*, const WCHAR*, const CLSID*) override { return 0; }
+  int HasContent(int* modified) override;
+  int OpenWindow(HWND*, const WCHAR*, const CLSID*) override { return 0; }
   int Initialize(const WCHAR*, const WCHAR*, int) override { return 1; }
   void Stop() override {}
+  // The configurator's title.
+  const WCHAR* GetTitle() override { return m_title.Get(); }
+  int Load(const WCHAR*) override { return 0; }
   int Save(const WCHAR*) override { return 0; }
   void OnConfigFileChange(const WCHAR*, int) override {}
-  void OnLogEvent(const WCHAR*, const WCHAR*, int) override {}
+  void AddEvent(const WCHAR*, const WCHAR*, int) override {}
+
+ private:
+  LazyPlugInText m_title{kTextConfiguratorTitle};
 };
 
 }  // namespace nx::tablogger

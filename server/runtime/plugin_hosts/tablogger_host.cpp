@@ -69,12 +69,12 @@ CTabloggerHost::CTabloggerHost(PlugInServer& server, const CLSID& serverClsid)
 
 CTabloggerHost::~CTabloggerHost() { m_server.RemoveLogListener(this); }
 
-ITabloggerRuntime* CTabloggerHost::Runtime() const {
-  return static_cast<ITabloggerRuntime*>(m_runtimeCallback->GetAttached());
+ITabloggerObject* CTabloggerHost::Runtime() const {
+  return static_cast<ITabloggerObject*>(m_runtimeCallback->GetAttached());
 }
 
-ITabloggerApplet* CTabloggerHost::Applet() const {
-  return static_cast<ITabloggerApplet*>(m_appletCallback->GetAttached());
+ITabloggerObject* CTabloggerHost::Applet() const {
+  return static_cast<ITabloggerObject*>(m_appletCallback->GetAttached());
 }
 
 template <typename Call>
@@ -128,9 +128,9 @@ void CTabloggerHost::Start() {
   if (runtimeConnected != 0 && appletConnected != 0) {
     const CString side = m_sidePath;
     const CString schema = m_schemaPath;
-    if (ITabloggerRuntime* runtime = Runtime())
+    if (ITabloggerObject* runtime = Runtime())
       connected = CallBounded("Initialize", [runtime, side, schema] { return runtime->Initialize(side, schema, -1); });
-    if (ITabloggerApplet* applet = Applet())
+    if (ITabloggerObject* applet = Applet())
       connected = CallBounded("Initialize", [applet, side, schema] { return applet->Initialize(side, schema, -1); });
   }
   m_connected.store(connected);
@@ -142,8 +142,8 @@ void CTabloggerHost::Stop(bool final) {
   m_state.AddFinal(final);
   if (!IsConnected()) return;
   LogEventById(kMsgPlugInStopping, static_cast<const WCHAR*>(m_displayName));
-  if (ITabloggerRuntime* runtime = Runtime()) CallBounded("Stop", [runtime] { runtime->Stop(); });
-  if (ITabloggerApplet* applet = Applet()) CallBounded("Stop", [applet] { applet->Stop(); });
+  if (ITabloggerObject* runtime = Runtime()) CallBounded("Stop", [runtime] { runtime->Stop(); });
+  if (ITabloggerObject* applet = Applet()) CallBounded("Stop", [applet] { applet->Stop(); });
   if (!m_sidePath.IsEmpty()) {
     std::error_code error;
     std::filesystem::remove(OsPath(m_sidePath), error);
@@ -153,7 +153,7 @@ void CTabloggerHost::Stop(bool final) {
 
 void CTabloggerHost::Configure(HWND parent) {
   std::lock_guard lock(m_lock);
-  ITabloggerApplet* applet = Applet();
+  ITabloggerObject* applet = Applet();
   if (!m_settings.IsEnabled() || m_state.stoppedForGood.load() || !IsConnected() || applet == nullptr) return;
   std::deque<QueuedEvent> queued;
   {
@@ -161,10 +161,10 @@ void CTabloggerHost::Configure(HWND parent) {
     queued.swap(m_queue);
   }
   for (const QueuedEvent& event : queued) {
-    m_module.Invoke("OnLogEvent", [&] { applet->OnLogEvent(event.source, event.text, event.type); });
+    m_module.Invoke("AddEvent", [&] { applet->AddEvent(event.source, event.text, event.type); });
   }
   const CString progId = PlugInText(kTextOpcProgId);
-  m_module.Invoke("ShowConfiguration", [&] { return applet->ShowConfiguration(&parent, progId, &m_serverClsid); });
+  m_module.Invoke("OpenWindow", [&] { return applet->OpenWindow(&parent, progId, &m_serverClsid); });
 }
 
 void CTabloggerHost::Rehome(const WCHAR* newProjectPath) {
@@ -181,9 +181,9 @@ void CTabloggerHost::Rehome(const WCHAR* newProjectPath) {
     std::filesystem::remove(OsPath(m_sidePath), error);
   }
   m_sidePath = newSide;
-  if (ITabloggerRuntime* runtime = Runtime())
+  if (ITabloggerObject* runtime = Runtime())
     CallBounded("OnConfigFileChange", [runtime, newSide] { runtime->OnConfigFileChange(newSide, 1); });
-  if (ITabloggerApplet* applet = Applet())
+  if (ITabloggerObject* applet = Applet())
     CallBounded("OnConfigFileChange", [applet, newSide] { applet->OnConfigFileChange(newSide, 1); });
   RecordWriteTime();
 }
@@ -202,9 +202,9 @@ void CTabloggerHost::OnLogEvent(int type, const WCHAR* text, const WCHAR* source
   if (source == nullptr) return;
   const ListenerReentryGuard guard;
   if (!guard.Entered()) return;
-  ITabloggerApplet* applet = Applet();
+  ITabloggerObject* applet = Applet();
   if (IsConnected() && applet != nullptr) {
-    m_module.Invoke("OnLogEvent", [&] { applet->OnLogEvent(source, text, type); });
+    m_module.Invoke("AddEvent", [&] { applet->AddEvent(source, text, type); });
     return;
   }
   std::lock_guard lock(m_queueLock);
@@ -224,9 +224,9 @@ PlugInTagTree* CTabloggerHost::GetRunningTagTree() {
 BOOL CTabloggerHost::HasData(int* modified) {
   std::lock_guard lock(m_lock);
   int ownModified = 0;
-  ITabloggerApplet* applet = Applet();
-  const BOOL hasData =
-      applet != nullptr && m_module.Invoke("HasData", [&] { return applet->HasData(&ownModified); }).value_or(0) != 0;
+  ITabloggerObject* applet = Applet();
+  const BOOL hasData = applet != nullptr &&
+                       m_module.Invoke("HasContent", [&] { return applet->HasContent(&ownModified); }).value_or(0) != 0;
   if (modified != nullptr) {
     const auto current = SideWriteTime();
     *modified = current.has_value() && current != m_recordedWriteTime ? 1 : 0;
@@ -263,7 +263,7 @@ BOOL CTabloggerHost::LoadBinary(CFile* file, int) {
 BOOL CTabloggerHost::SaveBinary(CFile* file, int) {
   std::lock_guard lock(m_lock);
   EnsureSidePath();
-  ITabloggerApplet* applet = Applet();
+  ITabloggerObject* applet = Applet();
   if (applet == nullptr || m_sidePath.IsEmpty()) return FALSE;
   const std::u16string projectName(nx::paths::FileName(file->GetFilePath()));
   const bool sameProject = !projectName.empty() && m_sidePath.Find(projectName.c_str()) >= 0;
@@ -308,7 +308,7 @@ BOOL CTabloggerHost::SaveXml(CXmlFile* xml, void* element, const WCHAR* prefix) 
   std::error_code error;
   if (std::filesystem::is_regular_file(OsPath(m_schemaPath), error) && !side.AddSchema(namespaceUri, m_schemaPath))
     return FALSE;
-  if (ITabloggerApplet* applet = Applet()) {
+  if (ITabloggerObject* applet = Applet()) {
     const CString sidePath = m_sidePath;
     CallBounded("OnConfigFileChange", [applet, sidePath] { applet->OnConfigFileChange(sidePath, 0); });
   }

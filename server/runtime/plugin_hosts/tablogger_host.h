@@ -77,6 +77,9 @@ class CTabloggerHost final : public CPlugInHost, public CEventLogListener {
   CTabloggerSettings& GetSettings() { return m_settings; }
   // The runtime half's tag tree while connected; null otherwise.
   PlugInTagTree* GetRunningTagTree();
+  // The plug-in's runtime and applet objects as attached to the callbacks; null before.
+  ITabloggerObject* Runtime() const;
+  ITabloggerObject* Applet() const;
 
  private:
   struct QueuedEvent {
@@ -85,8 +88,6 @@ class CTabloggerHost final : public CPlugInHost, public CEventLogListener {
     CString source;
   };
 
-  ITabloggerRuntime* Runtime() const;
-  ITabloggerApplet* Applet() const;
   CString SidePathFor(const WCHAR* projectPath) const;
   void EnsureSidePath();
   void RecordWriteTime();

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "platform/win/debug_output.h"
 #include "plugins/tablogger/config/tests/archive_fixture.h"
 
 namespace nx::tablogger {
@@ -152,6 +154,30 @@ TEST_F(ArchiveFile, UnwritableKeyFailsTheSaveBeforeTouchingTheFile) {
             E_FAIL);
   EXPECT_NE(Narrow(error).find("key file"), std::string::npos);
   EXPECT_EQ(folder.ReadAll("tablogger.xml"), ConfigurationXml(""));
+}
+
+TEST_F(ArchiveFile, LoadAndSaveTraceTheirStepsOnTheDebuggerOutput) {
+  setenv(kDebugOutputVariable, "1", 1);
+  testing::internal::CaptureStderr();
+  SaveText(OneGroup(u"pw"));
+  CConfigDocument document;
+  CString error;
+  ASSERT_EQ(CCfgArchive().LoadFile(&document, Path().c_str(), Schema().c_str(), error), S_OK);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  unsetenv(kDebugOutputVariable);
+  EXPECT_EQ(trace,
+            "[+] Entering CCfgArchive::Save\r\n"
+            "[+] Entering CCfgArchive::SaveLogGroup\r\n"
+            "[-] Leaving CCfgArchive::SaveLogGroup\r\n"
+            "[-] Leaving CCfgArchive::Save\r\n"
+            "[+] Entering CCfgArchive::Load\r\n"
+            "[+] Entering CCfgArchive::LoadLogGroup\r\n"
+            "[+] Entering CCfgArchive::LoadTableAlias\r\n"
+            "[-] Leaving CCfgArchive::LoadTableAlias\r\n"
+            "[+] Entering CCfgArchive::LoadTrigger\r\n"
+            "[-] Leaving CCfgArchive::LoadTrigger\r\n"
+            "[-] Leaving CCfgArchive::LoadLogGroup\r\n"
+            "[-] Leaving CCfgArchive::Load\r\n");
 }
 
 }  // namespace

@@ -128,10 +128,16 @@ TEST(CallbackSlots, FastDdeSuiteLink) {
 
 TEST(CallbackSlots, DataLoggerObjectsAndTheTagWriteHandler) {
   EXPECT_EQ(SlotOf(&IPlugInTagWriteHandler::WriteTag), 0u);
-  EXPECT_EQ(SlotOf(&ITabloggerRuntime::Initialize), 0u);
-  EXPECT_EQ(SlotOf(&ITabloggerRuntime::OnConfigFileChange), 2u);
-  EXPECT_EQ(SlotOf(&ITabloggerApplet::HasData), 0u);
-  EXPECT_EQ(SlotOf(&ITabloggerApplet::OnLogEvent), 6u);
+  using T = ITabloggerObject;
+  EXPECT_EQ(SlotOf(&T::HasContent), 0u);
+  EXPECT_EQ(SlotOf(&T::OpenWindow), 1u);
+  EXPECT_EQ(SlotOf(&T::Initialize), 2u);
+  EXPECT_EQ(SlotOf(&T::Stop), 3u);
+  EXPECT_EQ(SlotOf(&T::GetTitle), 4u);
+  EXPECT_EQ(SlotOf(&T::Load), 5u);
+  EXPECT_EQ(SlotOf(&T::Save), 6u);
+  EXPECT_EQ(SlotOf(&T::OnConfigFileChange), 7u);
+  EXPECT_EQ(SlotOf(&T::AddEvent), 8u);
 }
 
 }  // namespace

@@ -83,12 +83,12 @@ TEST_F(LoggerHostTest, EventsQueueUpToALimitAndReachTheAppletOnConfigure) {
   host.Configure(nullptr);
   EXPECT_EQ(host.GetQueuedEventCount(), 0u);
   int delivered = 0;
-  for (const stubs::Call& call : stubs::Calls()) delivered += call.entry == "Applet.OnLogEvent" ? 1 : 0;
+  for (const stubs::Call& call : stubs::Calls()) delivered += call.entry == "Applet.AddEvent" ? 1 : 0;
   EXPECT_GE(delivered, static_cast<int>(CTabloggerHost::kMaxQueuedEvents));
-  EXPECT_EQ(stubs::Entries().back(), "Applet.ShowConfiguration");
+  EXPECT_EQ(stubs::Entries().back(), "Applet.OpenWindow");
   stubs::Reset();
   log.AddEvent(1, u"while connected", u"Driver");
-  EXPECT_EQ(stubs::Entries(), (Entries{"Applet.OnLogEvent"}));
+  EXPECT_EQ(stubs::Entries(), (Entries{"Applet.AddEvent"}));
 }
 
 TEST_F(LoggerHostTest, SideFileTravelsThroughABinaryProject) {

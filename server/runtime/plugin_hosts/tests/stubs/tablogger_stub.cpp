@@ -1,5 +1,7 @@
 // Stand-in of the data logger "tablogger": a runtime and an applet object that record their
 // calls; the applet's Save writes a small configuration into the side file.
+#include <string>
+
 #include "common/contract/plugin_host_callbacks.h"
 #include "server/runtime/plugin_hosts/tests/stubs/stub_export.h"
 #include "server/runtime/plugin_hosts/tests/stubs/stub_script.h"
@@ -12,43 +14,52 @@ constexpr const char* kConfiguration =
     "<tablogger:Configuration xmlns:tablogger='http://nexhost.local/schemas/tablogger'>"
     "<tablogger:Group>Line1</tablogger:Group></tablogger:Configuration>";
 
-class StubRuntime final : public ITabloggerRuntime {
+// The calls both halves record, by the half's name.
+class StubObject : public ITabloggerObject {
  public:
-  int Initialize(const char16_t* configPath, const char16_t*, int) override {
-    return stubs::Enter("Runtime.Initialize", configPath);
+  explicit StubObject(const char* half) : m_half(half) {}
+  int HasContent(int* modified) override {
+    *modified = 0;
+    return Enter("HasContent");
   }
-  void Stop() override { stubs::Enter("Runtime.Stop"); }
-  void OnConfigFileChange(const char16_t* configPath, int) override {
-    stubs::Enter("Runtime.OnConfigFileChange", configPath);
+  int OpenWindow(HWND*, const char16_t* progId, const CLSID*) override { return Enter("OpenWindow", progId); }
+  int Initialize(const char16_t* configPath, const char16_t*, int) override { return Enter("Initialize", configPath); }
+  void Stop() override { Enter("Stop"); }
+  const char16_t* GetTitle() override {
+    Enter("GetTitle");
+    return u"Stub";
   }
+  int Load(const char16_t* configPath) override { return Enter("Load", configPath); }
+  int Save(const char16_t* configPath) override { return Enter("Save", configPath); }
+  void OnConfigFileChange(const char16_t* configPath, int) override { Enter("OnConfigFileChange", configPath); }
+  void AddEvent(const char16_t*, const char16_t* text, int) override { Enter("AddEvent", text); }
+
+ protected:
+  int Enter(const char* call, const char16_t* text = nullptr) {
+    return stubs::Enter((m_half + call).c_str(), text != nullptr ? text : u"");
+  }
+
+ private:
+  std::string m_half;
 };
 
-class StubApplet final : public ITabloggerApplet {
+using StubRuntime = StubObject;
+
+// The applet writes the side file: a small configuration on Save and on OnConfigFileChange(0).
+class StubApplet final : public StubObject {
  public:
-  int HasData(int* modified) override {
-    *modified = 0;
-    return stubs::Enter("Applet.HasData");
-  }
-  int ShowConfiguration(HWND*, const char16_t* progId, const CLSID*) override {
-    return stubs::Enter("Applet.ShowConfiguration", progId);
-  }
-  int Initialize(const char16_t* configPath, const char16_t*, int) override {
-    return stubs::Enter("Applet.Initialize", configPath);
-  }
-  void Stop() override { stubs::Enter("Applet.Stop"); }
+  StubApplet() : StubObject("Applet.") {}
   int Save(const char16_t* configPath) override {
     stubs::WriteFileBytes(configPath, "<Configuration/>");
-    return stubs::Enter("Applet.Save", configPath);
+    return Enter("Save", configPath);
   }
-  // 0: writes the configuration into the file.
-  void OnConfigFileChange(const char16_t* configPath, int moved) override {
-    if (moved == 0) stubs::WriteFileBytes(configPath, kConfiguration);
-    stubs::Enter("Applet.OnConfigFileChange", configPath);
+  void OnConfigFileChange(const char16_t* configPath, int reload) override {
+    if (reload == 0) stubs::WriteFileBytes(configPath, kConfiguration);
+    Enter("OnConfigFileChange", configPath);
   }
-  void OnLogEvent(const char16_t*, const char16_t* text, int) override { stubs::Enter("Applet.OnLogEvent", text); }
 };
 
-StubRuntime g_runtime;
+StubRuntime g_runtime("Runtime.");
 StubApplet g_applet;
 
 }  // namespace
@@ -56,7 +67,7 @@ StubApplet g_applet;
 STUB_EXPORT int fn_ConnectRuntime(ILoggerHostCallback* callback) {
   stubs::SetCallback("tablogger.runtime", callback);
   const int connected = stubs::Enter("fn_ConnectRuntime");
-  if (connected != 0) callback->Attach(static_cast<ITabloggerRuntime*>(&g_runtime));
+  if (connected != 0) callback->Attach(static_cast<ITabloggerObject*>(&g_runtime));
   return connected;
 }
 
@@ -64,7 +75,7 @@ STUB_EXPORT int fn_ConnectRuntime(ILoggerHostCallback* callback) {
 STUB_EXPORT int fn_ConnectApplet(ILoggerHostCallback* callback) {
   stubs::SetCallback("tablogger.applet", callback);
   const int connected = stubs::Enter("fn_ConnectApplet");
-  if (connected != 0) callback->Attach(static_cast<ITabloggerApplet*>(&g_applet));
+  if (connected != 0) callback->Attach(static_cast<ITabloggerObject*>(&g_applet));
   return connected;
 }
 #endif
