@@ -10,6 +10,8 @@
 #include "server/opc/groups/item_attributes_enum.h"
 #include "server/opc/groups/opc_group.h"
 #include "server/opc/groups/opc_item.h"
+#include "server/opc/groups/task_array.h"
+#include "server/opc/groups/trace_values.h"
 #include "server/opc/opc_trace.h"
 #include "server/opc/server_module.h"
 #include "server/opc/server_state.h"
@@ -26,26 +28,6 @@ std::u16string FullItemId(const OPCITEMDEF& definition) {
   const std::u16string id = Text(definition.szItemID);
   return path.empty() ? id : path + u"." + id;
 }
-
-bool ServerRunning() { return GetServerState() == OPC_STATUS_RUNNING; }
-
-// A task-memory array of `count` zeroed elements the caller receives; freed unless released.
-template <typename T>
-class TaskArray {
- public:
-  explicit TaskArray(DWORD count) : m_data(static_cast<T*>(CoTaskMemAlloc(sizeof(T) * count))) {
-    if (m_data != nullptr) std::memset(static_cast<void*>(m_data), 0, sizeof(T) * count);
-  }
-  ~TaskArray() { CoTaskMemFree(m_data); }
-  TaskArray(const TaskArray&) = delete;
-  TaskArray& operator=(const TaskArray&) = delete;
-  explicit operator bool() const { return m_data != nullptr; }
-  T& operator[](DWORD i) { return m_data[i]; }
-  T* Release() { return std::exchange(m_data, nullptr); }
-
- private:
-  T* m_data;
-};
 
 // The opening of every item management call: trace event, group name, count.
 struct Call {
@@ -131,11 +113,6 @@ void TraceDefinitions(COpcTrace& trace, const OPCITEMDEF* items, DWORD count) {
     trace.Line(u"[in] Blob [%d] = 0x%08X", i, PointerValue(items[i].pBlob));
     trace.Line(u"[in] BlobSize [%d] = %d", i, items[i].dwBlobSize);
   }
-}
-
-void TraceHandles(COpcTrace& trace, const OPCHANDLE* handles, DWORD count) {
-  if (handles == nullptr || !trace.IsOpen()) return;
-  for (DWORD i = 0; i < count; ++i) trace.Line(u"[in] ServerHandle [%d] = 0x%08X", i, handles[i]);
 }
 
 }  // namespace

@@ -129,6 +129,8 @@ HRESULT COpcGroup::QueryInterface(REFIID iid, void** object) {
       {IID_IOPCItemMgt, any, u"Client requested IOPCItemMgt.", static_cast<IOPCItemMgt*>(this)},
       {IID_IDataObject, da10, u"Client requested IDataObject.", static_cast<IDataObject*>(this)},
       {IID_IConnectionPointContainer, da2or3, u"Client requested IConnectionPointContainer.", m_callback.Container()},
+      {IID_IOPCSyncIO, any, u"Client requested IOPCSyncIO.", static_cast<IOPCSyncIO*>(&m_syncIo)},
+      {IID_IOPCSyncIO2, da30, u"Client requested IOPCSyncIO2.", static_cast<IOPCSyncIO2*>(&m_syncIo)},
       {IID_IOPCGroupStateMgt2, da30, u"Client requested IOPCGroupStateMgt2.", static_cast<IOPCGroupStateMgt2*>(this)},
   };
   for (const Offer& offer : offers) {

@@ -23,6 +23,7 @@
 #include "platform/opc/opc_da.h"
 #include "server/opc/callback_connection.h"
 #include "server/opc/groups/change_set.h"
+#include "server/opc/groups/sync_io.h"
 #include "server/opc/groups/update_signals.h"
 #include "server/opc/handle_object.h"
 
@@ -110,6 +111,8 @@ class COpcGroup final : public COpcHandleObject, public IOPCGroupStateMgt2, publ
   void DetachServer();
 
  private:
+  friend class COpcSyncIO;
+
   ~COpcGroup() override;
   void StartThread();
   void StopThread();
@@ -170,6 +173,7 @@ class COpcGroup final : public COpcHandleObject, public IOPCGroupStateMgt2, publ
   bool m_itemsReleased = false;
 
   CallbackConnection m_callback;
+  COpcSyncIO m_syncIo{*this};
   UpdateSignals m_signals;
   std::mutex m_threadLock;
   std::thread m_thread;
