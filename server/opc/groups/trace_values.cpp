@@ -1,11 +1,19 @@
 #include "server/opc/groups/trace_values.h"
 
+#include "platform/text/format.h"
 #include "platform/win/time.h"
 
 namespace nx::opc {
 
 std::u16string ValueText(const VARIANT& value) {
-  if ((value.vt & VT_ARRAY) != 0) return u"<array data>";
+  if ((value.vt & VT_ARRAY) != 0) {
+    const SAFEARRAY* array =
+        (value.vt & VT_BYREF) != 0 ? (value.pparray != nullptr ? *value.pparray : nullptr) : value.parray;
+    if (array == nullptr) return u"<array data elementSize=0, elementCount=0>";
+    ULONG elements = array->cDims > 0 ? array->rgsabound[0].cElements : 0;
+    if (array->cDims > 1) elements *= array->rgsabound[1].cElements;
+    return text::Format(u"<array data elementSize=%d, elementCount=%d>", array->cbElements, elements);
+  }
   VARIANT text;
   VariantInit(&text);
   std::u16string result;

@@ -9,7 +9,8 @@
 
 namespace nx::opc {
 
-// A scalar value as text (empty when it has none); arrays as "<array data>".
+// A scalar value as text (empty when it has none); an array as its element size and its
+// element count (of the first two dimensions).
 std::u16string ValueText(const VARIANT& value);
 // The line "<direction> Time [index] = hh:mm:ss:mmm" in local time; `direction` is "[in]" or
 // "[out]".

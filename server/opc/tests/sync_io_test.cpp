@@ -2,6 +2,7 @@
 // device that answers, answers late or never, and the split of reads by maximum age.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -83,6 +84,25 @@ TEST_F(SyncIoTest, CacheReadOfAnInactiveGroupIsOutOfServiceWithTheCachedValue) {
   EXPECT_NE(r.states[0].ftTimeStamp.dwHighDateTime, 0u);
   EXPECT_EQ(Value(OPC_DS_CACHE, handles[0]), 5);
   EXPECT_EQ(r.errors[1], OPC_E_INVALIDHANDLE);
+}
+
+TEST_F(SyncIoTest, TraceOfAReadShowsItemsAndArrayValues) {
+  Build(1);
+  VARIANT array{};
+  array.vt = VT_ARRAY | VT_I4;
+  array.parray = SafeArrayCreateVector(VT_I4, 0, 3);
+  tags.Publish(u"Tag0", array);
+  VariantClear(&array);
+  app.capturing = true;
+  ASSERT_EQ(Read(OPC_DS_CACHE, handles).call, S_OK);
+  app.capturing = false;
+  const auto lines = app.TraceLines();
+  for (const std::u16string expected :
+       {u"[in] Source = OPC_DS_CACHE", u"[in] Count = 1", u"Function succeeded.  Result = 0x00000000",
+        u"[out] Error [0] = 0x00000000", u"[out] Value [0] = <array data elementSize=4, elementCount=3>",
+        u"[out] Quality [0] = 0x00C0", u"[out] ClientHandle [0] = 0x00000001"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end());
+  }
 }
 
 TEST_F(SyncIoTest, ArgumentsAreChecked) {
