@@ -175,7 +175,8 @@ bool COpcSyncIO::ReadDevice(COpcTrace& trace, DWORD count, const OPCHANDLE* hand
         timedOut = true;
         break;
       }
-      if (m_group.m_signals.WaitForExit(kPollStep)) return abort();
+      // A server that stops running ends the wait as the group's exit does.
+      if (!ServerRunning() || m_group.m_signals.WaitForExit(kPollStep)) return abort();
     }
     std::lock_guard lock(m_group.m_itemLock);
     COpcItem* item = m_group.FindItem(handles[i]);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "server/opc/groups/opc_item.h"
+#include "server/opc/server_state.h"
 #include "server/opc/tests/group_fixture.h"
 
 namespace nx::opc::testing {
@@ -193,6 +194,22 @@ TEST_F(SyncIoTest, RemovingTheGroupEndsAWaitingDeviceRead) {
   EXPECT_EQ(r.call, E_FAIL);
   EXPECT_TRUE(r.states.empty());
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+}
+
+TEST_F(SyncIoTest, AServerThatStopsRunningEndsAWaitingDeviceRead) {
+  Build(1);
+  std::thread stopper([this] {
+    while (tags.reads == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SetServerState(OPC_STATUS_SUSPENDED);
+  });
+  const auto begin = std::chrono::steady_clock::now();
+  const Result r = Read(OPC_DS_DEVICE, handles);
+  stopper.join();
+  SetServerState(OPC_STATUS_RUNNING);
+  EXPECT_EQ(r.call, E_FAIL);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+  EXPECT_EQ(tags.ActiveCount(), 1u);  // the active item stays active
 }
 
 TEST_F(SyncIoTest, ReadMaxAgeSplitsCacheAndDeviceReads) {
