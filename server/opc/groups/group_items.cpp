@@ -454,4 +454,65 @@ HRESULT COpcGroup::CreateEnumerator(REFIID iid, LPUNKNOWN* enumerator) {
   return result;
 }
 
+HRESULT COpcGroup::SetItemDeadband(DWORD count, OPCHANDLE* serverItems, FLOAT* percentDeadband, HRESULT** errors) {
+  Call call(85, u"IOPCItemDeadbandMgt::SetItemDeadband ()", m_clientId, static_cast<IOPCItemDeadbandMgt*>(this),
+            GetName(), count);
+  if (count != 0) TraceHandles(call.trace, serverItems, count);
+  for (DWORD i = 0; percentDeadband != nullptr && i < count && call.trace.IsOpen(); ++i)
+    call.trace.Line(u"[in] PercentDeadband [%d] = %f", i, static_cast<double>(percentDeadband[i]));
+  if (!call.Admitted()) return E_FAIL;
+  if (count == 0 || serverItems == nullptr || percentDeadband == nullptr || errors == nullptr)
+    return call.InvalidArguments();
+  return ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors, WhenStopping::kCarryOn,
+      [percentDeadband](COpcItem& item, DWORD i) {
+        const double percent = percentDeadband[i];
+        // NaN fails both comparisons.
+        if (!(percent >= 0.0 && percent <= 100.0)) return E_INVALIDARG;
+        item.SetDeadband(percent / 100.0, true);
+        return S_OK;
+      });
+}
+
+HRESULT COpcGroup::GetItemDeadband(DWORD count, OPCHANDLE* serverItems, FLOAT** percentDeadband, HRESULT** errors) {
+  Call call(86, u"IOPCItemDeadbandMgt::GetItemDeadband ()", m_clientId, static_cast<IOPCItemDeadbandMgt*>(this),
+            GetName(), count);
+  if (count != 0) TraceHandles(call.trace, serverItems, count);
+  if (!call.Admitted()) return E_FAIL;
+  if (count == 0 || serverItems == nullptr || percentDeadband == nullptr || errors == nullptr)
+    return call.InvalidArguments();
+  *percentDeadband = nullptr;
+  TaskArray<FLOAT> out(count);
+  if (!out) return call.OutOfMemory();
+  const HRESULT result = ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors, WhenStopping::kCarryOn,
+      [&out](COpcItem& item, DWORD i) {
+        if (!item.HasOwnDeadband()) return OPC_E_DEADBANDNOTSET;
+        out[i] = static_cast<FLOAT>(item.GetDeadband() * 100.0);
+        return S_OK;
+      });
+  if (FAILED(result)) return result;
+  for (DWORD i = 0; i < count && call.trace.IsOpen(); ++i) {
+    if (SUCCEEDED((*errors)[i])) call.trace.Line(u"[out] PercentDeadband [%d] = %f", i, static_cast<double>(out[i]));
+  }
+  *percentDeadband = out.Release();
+  return result;
+}
+
+HRESULT COpcGroup::ClearItemDeadband(DWORD count, OPCHANDLE* serverItems, HRESULT** errors) {
+  Call call(87, u"IOPCItemDeadbandMgt::ClearItemDeadband ()", m_clientId, static_cast<IOPCItemDeadbandMgt*>(this),
+            GetName(), count);
+  if (count != 0) TraceHandles(call.trace, serverItems, count);
+  if (!call.Admitted()) return E_FAIL;
+  if (count == 0 || serverItems == nullptr || errors == nullptr) return call.InvalidArguments();
+  const double groupDeadband = GetDeadband();
+  return ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors, WhenStopping::kCarryOn,
+      [groupDeadband](COpcItem& item, DWORD) {
+        if (!item.HasOwnDeadband()) return OPC_E_DEADBANDNOTSET;
+        item.SetDeadband(groupDeadband, false);
+        return S_OK;
+      });
+}
+
 }  // namespace nx::opc

@@ -46,6 +46,7 @@ COpcItem::COpcItem(COpcGroup* group, const COpcItem& source) : COpcItem(group) {
   m_clientHandle = source.m_clientHandle;
   m_quality = source.m_quality;
   m_deadband = source.m_deadband;
+  m_ownDeadband = source.m_ownDeadband;
   m_active = source.m_active.load();
 }
 
@@ -156,6 +157,22 @@ void COpcItem::InvalidateBad() {
   GetSystemTimeAsFileTime(&now);
   std::lock_guard lock(m_lock);
   Invalidate(kQualityBad, now);
+}
+
+void COpcItem::SetDeadband(double fraction, bool own) {
+  std::lock_guard lock(m_lock);
+  m_deadband = fraction;
+  m_ownDeadband = own;
+}
+
+double COpcItem::GetDeadband() const {
+  std::lock_guard lock(m_lock);
+  return m_deadband;
+}
+
+bool COpcItem::HasOwnDeadband() const {
+  std::lock_guard lock(m_lock);
+  return m_ownDeadband;
 }
 
 bool COpcItem::TakeChanged() {

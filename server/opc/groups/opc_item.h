@@ -57,6 +57,12 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // Reports the value as bad (quality 0) from now on, until the next update.
   void InvalidateBad();
 
+  // The deadband as a fraction; `own` marks one the client set for this item (the group's
+  // deadband then no longer applies to it).
+  void SetDeadband(double fraction, bool own);
+  double GetDeadband() const;
+  bool HasOwnDeadband() const;
+
   // Returns and clears the changed flag; a taken change marks the first value delivered.
   bool TakeChanged();
   // True once, for the first value of an item: it arrived, was not delivered yet and changed.
@@ -114,6 +120,7 @@ class COpcItem final : public COpcHandleObject, public CItem {
   FILETIME m_lastUpdate{};
   FILETIME m_lastChange{};
   double m_deadband = 0;
+  bool m_ownDeadband = false;
 };
 
 }  // namespace nx::opc

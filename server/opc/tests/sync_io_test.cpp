@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "server/opc/groups/opc_item.h"
@@ -243,6 +244,45 @@ TEST_F(SyncIoTest, ReadMaxAgeSplitsCacheAndDeviceReads) {
     CoTaskMemFree(times);
     CoTaskMemFree(errors);
   }
+}
+
+// Item deadbands, seen through cache reads of the filtered value (range 0 to 1000).
+TEST_F(SyncIoTest, ItemDeadbandsOverrideTheGroupsUntilCleared) {
+  Build(2);
+  const auto deadbands = As<IOPCItemDeadbandMgt>(group, IID_IOPCItemDeadbandMgt);
+  const auto publishAll = [this](LONG value) {
+    tags.PublishLong(u"Tag0", value);
+    tags.PublishLong(u"Tag1", value);
+  };
+  publishAll(100);
+  HRESULT* errors = nullptr;
+  std::vector<OPCHANDLE> list{handles[1], 0xBAD, handles[1], handles[1]};
+  std::vector<FLOAT> percents{0.0f, 5.0f, 150.0f, std::nanf("")};
+  ASSERT_EQ(deadbands->SetItemDeadband(4, list.data(), percents.data(), &errors), S_FALSE);
+  EXPECT_EQ(std::vector<HRESULT>(errors, errors + 4),
+            (std::vector<HRESULT>{S_OK, OPC_E_INVALIDHANDLE, E_INVALIDARG, E_INVALIDARG}));
+  CoTaskMemFree(errors);
+  FLOAT percent = 10.0f;
+  DWORD revised = 0;
+  ASSERT_EQ(group->SetState(nullptr, &revised, nullptr, nullptr, &percent, nullptr, nullptr), S_OK);
+  publishAll(150);
+  EXPECT_EQ(Value(OPC_DS_CACHE, handles[0]), 100);  // the group's 10 % holds the change back
+  EXPECT_EQ(Value(OPC_DS_CACHE, handles[1]), 150);  // its own deadband of 0 does not
+
+  FLOAT* got = nullptr;
+  ASSERT_EQ(deadbands->GetItemDeadband(2, handles.data(), &got, &errors), S_FALSE);
+  EXPECT_EQ(errors[0], OPC_E_DEADBANDNOTSET);
+  EXPECT_EQ(errors[1], S_OK);
+  EXPECT_EQ(got[1], 0.0f);
+  CoTaskMemFree(got);
+  CoTaskMemFree(errors);
+
+  ASSERT_EQ(deadbands->ClearItemDeadband(2, handles.data(), &errors), S_FALSE);
+  EXPECT_EQ(errors[0], OPC_E_DEADBANDNOTSET);
+  EXPECT_EQ(errors[1], S_OK);
+  CoTaskMemFree(errors);
+  publishAll(180);
+  EXPECT_EQ(Value(OPC_DS_CACHE, handles[1]), 150);  // the group's deadband again
 }
 
 }  // namespace
