@@ -15,6 +15,8 @@ OPCSERVERSTATE GetServerState();
 // True when the request is admitted; every admitted request ends with EndRequest.
 bool BeginRequest();
 void EndRequest();
+// True while the server runs (long calls ask between their items).
+inline bool ServerRunning() { return GetServerState() == OPC_STATUS_RUNNING; }
 
 // Admits the request of one interface method for the method's duration.
 class COpcRequestGuard {

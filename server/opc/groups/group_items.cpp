@@ -10,6 +10,8 @@
 #include "server/opc/groups/item_attributes_enum.h"
 #include "server/opc/groups/opc_group.h"
 #include "server/opc/groups/opc_item.h"
+#include "server/opc/groups/task_array.h"
+#include "server/opc/groups/trace_values.h"
 #include "server/opc/opc_trace.h"
 #include "server/opc/server_module.h"
 #include "server/opc/server_state.h"
@@ -26,26 +28,6 @@ std::u16string FullItemId(const OPCITEMDEF& definition) {
   const std::u16string id = Text(definition.szItemID);
   return path.empty() ? id : path + u"." + id;
 }
-
-bool ServerRunning() { return GetServerState() == OPC_STATUS_RUNNING; }
-
-// A task-memory array of `count` zeroed elements the caller receives; freed unless released.
-template <typename T>
-class TaskArray {
- public:
-  explicit TaskArray(DWORD count) : m_data(static_cast<T*>(CoTaskMemAlloc(sizeof(T) * count))) {
-    if (m_data != nullptr) std::memset(static_cast<void*>(m_data), 0, sizeof(T) * count);
-  }
-  ~TaskArray() { CoTaskMemFree(m_data); }
-  TaskArray(const TaskArray&) = delete;
-  TaskArray& operator=(const TaskArray&) = delete;
-  explicit operator bool() const { return m_data != nullptr; }
-  T& operator[](DWORD i) { return m_data[i]; }
-  T* Release() { return std::exchange(m_data, nullptr); }
-
- private:
-  T* m_data;
-};
 
 // The opening of every item management call: trace event, group name, count.
 struct Call {
@@ -131,11 +113,6 @@ void TraceDefinitions(COpcTrace& trace, const OPCITEMDEF* items, DWORD count) {
     trace.Line(u"[in] Blob [%d] = 0x%08X", i, PointerValue(items[i].pBlob));
     trace.Line(u"[in] BlobSize [%d] = %d", i, items[i].dwBlobSize);
   }
-}
-
-void TraceHandles(COpcTrace& trace, const OPCHANDLE* handles, DWORD count) {
-  if (handles == nullptr || !trace.IsOpen()) return;
-  for (DWORD i = 0; i < count; ++i) trace.Line(u"[in] ServerHandle [%d] = 0x%08X", i, handles[i]);
 }
 
 }  // namespace
@@ -475,6 +452,67 @@ HRESULT COpcGroup::CreateEnumerator(REFIID iid, LPUNKNOWN* enumerator) {
   const HRESULT result = made->QueryInterface(iid, reinterpret_cast<void**>(enumerator));
   trace.Line(kSucceededLine, result);
   return result;
+}
+
+HRESULT COpcGroup::SetItemDeadband(DWORD count, OPCHANDLE* serverItems, FLOAT* percentDeadband, HRESULT** errors) {
+  Call call(85, u"IOPCItemDeadbandMgt::SetItemDeadband ()", m_clientId, static_cast<IOPCItemDeadbandMgt*>(this),
+            GetName(), count);
+  if (count != 0) TraceHandles(call.trace, serverItems, count);
+  for (DWORD i = 0; percentDeadband != nullptr && i < count && call.trace.IsOpen(); ++i)
+    call.trace.Line(u"[in] PercentDeadband [%d] = %f", i, static_cast<double>(percentDeadband[i]));
+  if (!call.Admitted()) return E_FAIL;
+  if (count == 0 || serverItems == nullptr || percentDeadband == nullptr || errors == nullptr)
+    return call.InvalidArguments();
+  return ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors, WhenStopping::kCarryOn,
+      [percentDeadband](COpcItem& item, DWORD i) {
+        const double percent = percentDeadband[i];
+        // NaN fails both comparisons.
+        if (!(percent >= 0.0 && percent <= 100.0)) return E_INVALIDARG;
+        item.SetDeadband(percent / 100.0, true);
+        return S_OK;
+      });
+}
+
+HRESULT COpcGroup::GetItemDeadband(DWORD count, OPCHANDLE* serverItems, FLOAT** percentDeadband, HRESULT** errors) {
+  Call call(86, u"IOPCItemDeadbandMgt::GetItemDeadband ()", m_clientId, static_cast<IOPCItemDeadbandMgt*>(this),
+            GetName(), count);
+  if (count != 0) TraceHandles(call.trace, serverItems, count);
+  if (!call.Admitted()) return E_FAIL;
+  if (count == 0 || serverItems == nullptr || percentDeadband == nullptr || errors == nullptr)
+    return call.InvalidArguments();
+  *percentDeadband = nullptr;
+  TaskArray<FLOAT> out(count);
+  if (!out) return call.OutOfMemory();
+  const HRESULT result = ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors, WhenStopping::kCarryOn,
+      [&out](COpcItem& item, DWORD i) {
+        if (!item.HasOwnDeadband()) return OPC_E_DEADBANDNOTSET;
+        out[i] = static_cast<FLOAT>(item.GetDeadband() * 100.0);
+        return S_OK;
+      });
+  if (FAILED(result)) return result;
+  for (DWORD i = 0; i < count && call.trace.IsOpen(); ++i) {
+    if (SUCCEEDED((*errors)[i])) call.trace.Line(u"[out] PercentDeadband [%d] = %f", i, static_cast<double>(out[i]));
+  }
+  *percentDeadband = out.Release();
+  return result;
+}
+
+HRESULT COpcGroup::ClearItemDeadband(DWORD count, OPCHANDLE* serverItems, HRESULT** errors) {
+  Call call(87, u"IOPCItemDeadbandMgt::ClearItemDeadband ()", m_clientId, static_cast<IOPCItemDeadbandMgt*>(this),
+            GetName(), count);
+  if (count != 0) TraceHandles(call.trace, serverItems, count);
+  if (!call.Admitted()) return E_FAIL;
+  if (count == 0 || serverItems == nullptr || errors == nullptr) return call.InvalidArguments();
+  const double groupDeadband = GetDeadband();
+  return ForEachHandle(
+      call, m_itemLock, [this](OPCHANDLE h) { return FindItem(h); }, count, serverItems, errors, WhenStopping::kCarryOn,
+      [groupDeadband](COpcItem& item, DWORD) {
+        if (!item.HasOwnDeadband()) return OPC_E_DEADBANDNOTSET;
+        item.SetDeadband(groupDeadband, false);
+        return S_OK;
+      });
 }
 
 }  // namespace nx::opc

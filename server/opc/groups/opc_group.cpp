@@ -129,6 +129,10 @@ HRESULT COpcGroup::QueryInterface(REFIID iid, void** object) {
       {IID_IOPCItemMgt, any, u"Client requested IOPCItemMgt.", static_cast<IOPCItemMgt*>(this)},
       {IID_IDataObject, da10, u"Client requested IDataObject.", static_cast<IDataObject*>(this)},
       {IID_IConnectionPointContainer, da2or3, u"Client requested IConnectionPointContainer.", m_callback.Container()},
+      {IID_IOPCSyncIO, any, u"Client requested IOPCSyncIO.", static_cast<IOPCSyncIO*>(&m_syncIo)},
+      {IID_IOPCSyncIO2, da30, u"Client requested IOPCSyncIO2.", static_cast<IOPCSyncIO2*>(&m_syncIo)},
+      {IID_IOPCItemDeadbandMgt, da30, u"Client requested IOPCItemDeadbandMgt.",
+       static_cast<IOPCItemDeadbandMgt*>(this)},
       {IID_IOPCGroupStateMgt2, da30, u"Client requested IOPCGroupStateMgt2.", static_cast<IOPCGroupStateMgt2*>(this)},
   };
   for (const Offer& offer : offers) {
@@ -222,10 +226,18 @@ void COpcGroup::SetTimeBias(const LONG* bias) {
 }
 
 void COpcGroup::SetDeadband(float percent) {
-  std::lock_guard lock(m_stateLock);
   // Kept in double precision: a tenth as a float fraction would make a change of exactly the
   // deadband count.
-  m_deadband = static_cast<double>(percent) / 100.0;
+  const double fraction = static_cast<double>(percent) / 100.0;
+  {
+    std::lock_guard lock(m_stateLock);
+    m_deadband = fraction;
+  }
+  // The state lock is released first: the item lock comes before it.
+  std::lock_guard items(m_itemLock);
+  for (COpcItem* item : m_items) {
+    if (!item->HasOwnDeadband()) item->SetDeadband(fraction, false);
+  }
 }
 
 double COpcGroup::GetDeadband() const {

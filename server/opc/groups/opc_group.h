@@ -23,6 +23,7 @@
 #include "platform/opc/opc_da.h"
 #include "server/opc/callback_connection.h"
 #include "server/opc/groups/change_set.h"
+#include "server/opc/groups/sync_io.h"
 #include "server/opc/groups/update_signals.h"
 #include "server/opc/handle_object.h"
 
@@ -32,7 +33,11 @@ class COpcItem;
 class COpcServer;
 class COpcTrace;
 
-class COpcGroup final : public COpcHandleObject, public IOPCGroupStateMgt2, public IOPCItemMgt, public IDataObject {
+class COpcGroup final : public COpcHandleObject,
+                        public IOPCGroupStateMgt2,
+                        public IOPCItemMgt,
+                        public IOPCItemDeadbandMgt,
+                        public IDataObject {
  public:
   // A new inactive group of `server`; starts its update thread (std::system_error when it
   // cannot).
@@ -65,6 +70,11 @@ class COpcGroup final : public COpcHandleObject, public IOPCGroupStateMgt2, publ
   HRESULT SetDatatypes(DWORD count, OPCHANDLE* serverItems, VARTYPE* requestedTypes, HRESULT** errors) override;
   HRESULT CreateEnumerator(REFIID iid, LPUNKNOWN* enumerator) override;
 
+  // IOPCItemDeadbandMgt
+  HRESULT SetItemDeadband(DWORD count, OPCHANDLE* serverItems, FLOAT* percentDeadband, HRESULT** errors) override;
+  HRESULT GetItemDeadband(DWORD count, OPCHANDLE* serverItems, FLOAT** percentDeadband, HRESULT** errors) override;
+  HRESULT ClearItemDeadband(DWORD count, OPCHANDLE* serverItems, HRESULT** errors) override;
+
   // IDataObject: the OPC DA 1.0 subscriptions.
   HRESULT GetData(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
   HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
@@ -89,7 +99,7 @@ class COpcGroup final : public COpcHandleObject, public IOPCGroupStateMgt2, publ
   void SetClientGroupHandle(OPCHANDLE handle);
   // Null: the machine's time-zone bias.
   void SetTimeBias(const LONG* bias);
-  // A percent (0 to 100), kept as a fraction.
+  // A percent (0 to 100), kept as a fraction; the items without their own deadband take it.
   void SetDeadband(float percent);
   double GetDeadband() const;
   // The locale of the group's server (the groups of one server share it).
@@ -110,6 +120,8 @@ class COpcGroup final : public COpcHandleObject, public IOPCGroupStateMgt2, publ
   void DetachServer();
 
  private:
+  friend class COpcSyncIO;
+
   ~COpcGroup() override;
   void StartThread();
   void StopThread();
@@ -170,6 +182,7 @@ class COpcGroup final : public COpcHandleObject, public IOPCGroupStateMgt2, publ
   bool m_itemsReleased = false;
 
   CallbackConnection m_callback;
+  COpcSyncIO m_syncIo{*this};
   UpdateSignals m_signals;
   std::mutex m_threadLock;
   std::thread m_thread;

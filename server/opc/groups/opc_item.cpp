@@ -1,5 +1,8 @@
 #include "server/opc/groups/opc_item.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "server/opc/convert_variant.h"
 #include "server/opc/groups/deadband.h"
 #include "server/opc/groups/opc_group.h"
@@ -43,6 +46,7 @@ COpcItem::COpcItem(COpcGroup* group, const COpcItem& source) : COpcItem(group) {
   m_clientHandle = source.m_clientHandle;
   m_quality = source.m_quality;
   m_deadband = source.m_deadband;
+  m_ownDeadband = source.m_ownDeadband;
   m_active = source.m_active.load();
 }
 
@@ -65,7 +69,7 @@ void COpcItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIM
       Invalidate(quality != nullptr ? *quality : kQualityGood, time);
       return;
     }
-    if (!m_active) return;
+    if (!m_active && !m_deviceRead) return;
     const WORD q = quality != nullptr ? *quality : kQualityGood;
     if (q != m_quality) {
       m_quality = q;
@@ -79,6 +83,7 @@ void COpcItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIM
     }
     m_lastUpdate = time;
     if (m_deadband != 0) VariantCopy(&m_latest, &value);
+    if (m_deviceRead) m_changed = true;
     if (!m_initialDelivered && !m_initialPending) {
       m_initialPending = true;
       wake = true;
@@ -90,7 +95,7 @@ void COpcItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIM
 void COpcItem::OnInvalidate(WORD quality, const FILETIME* timestamp) {
   const FILETIME time = TimeOrNow(timestamp);
   std::lock_guard lock(m_lock);
-  if (m_group != nullptr && !m_active) return;
+  if (m_group != nullptr && !m_active && !m_deviceRead) return;
   Invalidate(quality, time);
 }
 
@@ -98,7 +103,7 @@ void COpcItem::Invalidate(WORD quality, const FILETIME& time) {
   if (quality != m_quality) {
     m_quality = quality;
     m_lastChange = time;
-    if (m_active || m_group == nullptr) m_changed = true;
+    if (m_active || m_deviceRead || m_group == nullptr) m_changed = true;
   }
   m_lastUpdate = time;
 }
@@ -117,6 +122,57 @@ bool COpcItem::SetActive(bool active, bool setOutOfService) {
     m_changed = false;
   }
   return accepted;
+}
+
+bool COpcItem::ActivateForDeviceRead() {
+  {
+    std::lock_guard lock(m_lock);
+    if (m_deviceRead) return true;
+    m_lastUpdate = FILETIME{};
+  }
+  const bool activated = SUCCEEDED(GetServerServices()->ActivateItem(this, true));
+  std::lock_guard lock(m_lock);
+  m_deviceRead = activated;
+  return activated;
+}
+
+bool COpcItem::TakeDeviceReadActivation() {
+  std::lock_guard lock(m_lock);
+  return std::exchange(m_deviceRead, false);
+}
+
+bool COpcItem::IsFresh(const FILETIME& since, DWORD maxAge) {
+  if (maxAge == 0xFFFFFFFF) return true;
+  const auto ticks = [](const FILETIME& t) { return (ULONGLONG{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+  std::lock_guard lock(m_lock);
+  const ULONGLONG lastUpdate = ticks(m_lastUpdate);
+  if (maxAge > 0) return ticks(since) - std::min<ULONGLONG>(ticks(since), ULONGLONG{maxAge} * 10000) <= lastUpdate;
+  if (ticks(since) > lastUpdate) return false;
+  m_initialDelivered = true;
+  return true;
+}
+
+void COpcItem::InvalidateBad() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  std::lock_guard lock(m_lock);
+  Invalidate(kQualityBad, now);
+}
+
+void COpcItem::SetDeadband(double fraction, bool own) {
+  std::lock_guard lock(m_lock);
+  m_deadband = fraction;
+  m_ownDeadband = own;
+}
+
+double COpcItem::GetDeadband() const {
+  std::lock_guard lock(m_lock);
+  return m_deadband;
+}
+
+bool COpcItem::HasOwnDeadband() const {
+  std::lock_guard lock(m_lock);
+  return m_ownDeadband;
 }
 
 bool COpcItem::TakeChanged() {

@@ -46,6 +46,23 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // the out-of-service quality. False when the tag database refused.
   bool SetActive(bool active, bool setOutOfService);
 
+  // Activates the item in the tag database for one device read, once until the activation is
+  // taken back; the next report makes it fresh. False when the tag database refused.
+  bool ActivateForDeviceRead();
+  // Returns and clears the device-read activation.
+  bool TakeDeviceReadActivation();
+  // Whether the last update is recent enough: any age for 0xFFFFFFFF, at most `maxAge` ms
+  // before `since`, or (0) at or after `since`.
+  bool IsFresh(const FILETIME& since, DWORD maxAge);
+  // Reports the value as bad (quality 0) from now on, until the next update.
+  void InvalidateBad();
+
+  // The deadband as a fraction; `own` marks one the client set for this item (the group's
+  // deadband then no longer applies to it).
+  void SetDeadband(double fraction, bool own);
+  double GetDeadband() const;
+  bool HasOwnDeadband() const;
+
   // Returns and clears the changed flag; a taken change marks the first value delivered.
   bool TakeChanged();
   // True once, for the first value of an item: it arrived, was not delivered yet and changed.
@@ -86,6 +103,7 @@ class COpcItem final : public COpcHandleObject, public CItem {
   mutable std::mutex m_lock;
   bool m_initialDelivered = false;
   bool m_initialPending = false;
+  bool m_deviceRead = false;
   std::atomic<bool> m_active{false};
   bool m_changed = false;
   bool m_added = false;
@@ -102,6 +120,7 @@ class COpcItem final : public COpcHandleObject, public CItem {
   FILETIME m_lastUpdate{};
   FILETIME m_lastChange{};
   double m_deadband = 0;
+  bool m_ownDeadband = false;
 };
 
 }  // namespace nx::opc

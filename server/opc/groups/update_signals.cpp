@@ -44,6 +44,11 @@ void UpdateSignals::SignalDataChanged() {
   m_changed.notify_all();
 }
 
+bool UpdateSignals::WaitForExit(DWORD milliseconds) {
+  std::unique_lock lock(m_lock);
+  return m_changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_exit; });
+}
+
 Wake UpdateSignals::Wait(DWORD milliseconds) {
   std::unique_lock lock(m_lock);
   const auto signalled = [this] { return m_exit || m_rateChanged || m_dataChanged; };

@@ -32,6 +32,9 @@ class UpdateSignals {
   void RequestExit();
   void SignalRateChanged();
   void SignalDataChanged();
+  // True when the exit is requested within `milliseconds` (real time); leaves the other
+  // signals to the update thread.
+  bool WaitForExit(DWORD milliseconds);
   // The first of exit, rate change, data change, or the time-out.
   Wake Wait(DWORD milliseconds);
 

@@ -9,6 +9,7 @@
 #include "server/opc/groups/data_stream.h"
 #include "server/opc/groups/opc_group.h"
 #include "server/opc/groups/opc_item.h"
+#include "server/opc/groups/trace_values.h"
 #include "server/opc/opc_server.h"
 #include "server/opc/opc_trace.h"
 #include "server/opc/server_module.h"
@@ -31,26 +32,6 @@ struct TaskMemory {
   TaskMemory& operator=(const TaskMemory&) = delete;
   T* data;
 };
-
-std::u16string ValueText(const VARIANT& value) {
-  if ((value.vt & VT_ARRAY) != 0) return u"<array data>";
-  VARIANT text;
-  VariantInit(&text);
-  std::u16string result;
-  if (SUCCEEDED(VariantChangeType(&text, &value, VARIANT_ALPHABOOL, VT_BSTR)) && text.bstrVal != nullptr)
-    result = text.bstrVal;
-  VariantClear(&text);
-  return result;
-}
-
-void TraceTime(COpcTrace& trace, DWORD index, const FILETIME& time) {
-  SYSTEMTIME local{};
-  FILETIME localTime{};
-  FileTimeToLocalFileTime(&time, &localTime);
-  FileTimeToSystemTime(&localTime, &local);
-  trace.Line(u"[in] Time [%d] = %02d:%02d:%02d:%03d", index, local.wHour, local.wMinute, local.wSecond,
-             local.wMilliseconds);
-}
 
 void TraceResult(COpcTrace& trace, HRESULT result) {
   trace.Line(SUCCEEDED(result) ? u"Call succeeded.  Client result = 0x%08X" : u"Call failed.  Client result = 0x%08X",
@@ -179,7 +160,7 @@ void COpcGroup::SendDataCallback(IOPCDataCallback& callback, const ChangeSet& ch
       trace.Line(u"[in] ItemID [%d] = %s", index, ItemIdText(entries[i].serverHandle).c_str());
       trace.Line(u"[in] ClientItemHandle [%d] = 0x%08X", index, handles.data[i]);
       trace.Line(u"[in] Value [%d] = %s", index, ValueText(values.data[i]).c_str());
-      TraceTime(trace, index, times.data[i]);
+      TraceTime(trace, u"[in]", index, times.data[i]);
       trace.Line(u"[in] Quality [%d] = 0x%04X", index, qualities.data[i]);
       trace.Line(u"[in] Error [%d] = 0x%08X", index, errors.data[i]);
     }
@@ -246,7 +227,7 @@ void COpcGroup::SendStreams(const ChangeSet& changes) {
         trace.Line(u"[in] ItemID [%d] = %s", index, ItemIdText(entry.serverHandle).c_str());
         trace.Line(u"[in] ClientItemHandle [%d] = 0x%08X", index, entry.clientHandle);
         trace.Line(u"[in] Value [%d] = %s", index, ValueText(entry.value).c_str());
-        if (stream.withTime) TraceTime(trace, index, entry.updateTime);
+        if (stream.withTime) TraceTime(trace, u"[in]", index, entry.updateTime);
         trace.Line(u"[in] Quality [%d] = 0x%04X", index, entry.quality);
         ++index;
       }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -96,7 +98,22 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     m_tagOf.erase(found);
     return 1;
   }
-  bool ReadItem(CItem*) override { return true; }
+  // The device of a read: takes the request for the tag's ID (true when taken) and may publish
+  // the tag's value, at once or later. Without one, every request is taken and never answered.
+  std::function<bool(const std::u16string&)> onRead;
+  std::atomic<int> reads{0};
+
+  bool ReadItem(CItem* item) override {
+    ++reads;
+    std::u16string id;
+    {
+      std::lock_guard lock(m_lock);
+      for (const auto& [name, tag] : m_tags) {
+        if (std::find(tag.items.begin(), tag.items.end(), item) != tag.items.end()) id = name;
+      }
+    }
+    return onRead ? onRead(id) : true;
+  }
   bool WriteItem(CItem*, const VARIANT&, DWORD, DWORD, HRESULT& error) override {
     error = 0;
     return false;

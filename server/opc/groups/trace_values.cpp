@@ -1,0 +1,40 @@
+#include "server/opc/groups/trace_values.h"
+
+#include "platform/text/format.h"
+#include "platform/win/time.h"
+
+namespace nx::opc {
+
+std::u16string ValueText(const VARIANT& value) {
+  if ((value.vt & VT_ARRAY) != 0) {
+    const SAFEARRAY* array =
+        (value.vt & VT_BYREF) != 0 ? (value.pparray != nullptr ? *value.pparray : nullptr) : value.parray;
+    if (array == nullptr) return u"<array data elementSize=0, elementCount=0>";
+    ULONG elements = array->cDims > 0 ? array->rgsabound[0].cElements : 0;
+    if (array->cDims > 1) elements *= array->rgsabound[1].cElements;
+    return text::Format(u"<array data elementSize=%d, elementCount=%d>", array->cbElements, elements);
+  }
+  VARIANT text;
+  VariantInit(&text);
+  std::u16string result;
+  if (SUCCEEDED(VariantChangeType(&text, &value, VARIANT_ALPHABOOL, VT_BSTR)) && text.bstrVal != nullptr)
+    result = text.bstrVal;
+  VariantClear(&text);
+  return result;
+}
+
+void TraceTime(COpcTrace& trace, const char16_t* direction, DWORD index, const FILETIME& time) {
+  SYSTEMTIME local{};
+  FILETIME localTime{};
+  FileTimeToLocalFileTime(&time, &localTime);
+  FileTimeToSystemTime(&localTime, &local);
+  trace.Line(u"%s Time [%d] = %02d:%02d:%02d:%03d", direction, index, local.wHour, local.wMinute, local.wSecond,
+             local.wMilliseconds);
+}
+
+void TraceHandles(COpcTrace& trace, const OPCHANDLE* handles, DWORD count) {
+  if (handles == nullptr || !trace.IsOpen()) return;
+  for (DWORD i = 0; i < count; ++i) trace.Line(u"[in] ServerHandle [%d] = 0x%08X", i, handles[i]);
+}
+
+}  // namespace nx::opc
