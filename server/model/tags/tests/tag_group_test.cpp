@@ -16,6 +16,7 @@
 #include "server/model/tags/scaling.h"
 #include "server/model/tags/tag_group_table.h"
 #include "server/model/tags/tag_table.h"
+#include "server/model/tags/tag_texts.h"
 #include "server/model/tags/tests/tag_test_support.h"
 #include "tests/support/temp_folder.h"
 
@@ -74,7 +75,8 @@ TEST_F(TagGroupTest, GroupsNestAtMostEightDeepBelowTheDevice) {
   std::unique_ptr<CTagGroup> tooDeep(NewGroup(u"X"));
   EXPECT_EQ(level->AddTagGroup(tooDeep.get(), nullptr, nullptr), 0);
   ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, u"Tag groups cannot be nested more than eight levels deep.");
+  EXPECT_EQ(boxes.Boxes()[0].text,
+            std::u16string(static_cast<const WCHAR*>(nx::model::TagText(nx::model::kMsgGroupsTooDeep))));
 
   std::unique_ptr<CTagGroup> withChild(NewGroup(u"Y"));
   withChild->GetTagGroupTable()->Add(NewGroup(u"Z"));
