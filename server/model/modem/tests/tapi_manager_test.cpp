@@ -12,7 +12,6 @@
 #include "common/contract/modem_config.h"
 #include "platform/tapi/modem_lines.h"
 #include "platform/tapi/tests/scripted_modem.h"
-#include "server/model/driver_host/server_strings.h"
 #include "server/model/modem/tapi_manager_texts.h"
 #include "server/model/records/record_tags.h"
 #include "server/model/records/record_texts.h"
@@ -30,14 +29,7 @@ namespace text = nx::model::tapi_text;
 
 constexpr DWORD kModemLine = 700;
 constexpr DWORD kVoiceLine = 900;
-
-// The line manager's text of the resource file, formatted with its arguments.
-template <typename... Args>
-std::u16string Message(UINT id, Args... args) {
-  CString formatted;
-  formatted.Format(host::ServerText(id), args...);
-  return std::u16string(static_cast<const WCHAR*>(formatted));
-}
+using nx::test::ServerMessage;
 
 struct SourcedEvent {
   int type;
@@ -136,18 +128,20 @@ TEST_F(TapiManagerTest, DialConnectPortToTheDriverAndRemoteHangUp) {
   EXPECT_EQ(channel.GetModemPort(true), CTapiManager::NoPort()) << "open, not connected";
   EXPECT_EQ(channel.GetModemLineID(), kModemLine);
   EXPECT_EQ(manager.GetLineState(kModemLine), CTapiManager::kStateOpen);
-  EXPECT_EQ(log.Count(Message(text::kMsgLineOpened, u"Modem A")), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgLineOpened, u"Modem A")), 1);
 
   DialThroughTags(u"555-1234");
   EXPECT_TRUE(modem.WaitForCommand("ATDT5551234"));
-  EXPECT_EQ(log.Count(Message(text::kMsgDialing, u"5551234", u"Modem A")), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgDialing, u"5551234", u"Modem A")), 1);
   ASSERT_TRUE(AwaitState(CTapiManager::kStateConnected));
   EXPECT_EQ(TagLong(kTagLineStateCode), 7);
   EXPECT_EQ(TagText(kTagLineStateText), u"Connected");
   EXPECT_EQ(TagLong(kTagLineEventCode), 3);
   EXPECT_EQ(TagText(kTagDialedNumber), u"555-1234");
-  EXPECT_EQ(log.Count(Message(text::kMsgCallInfo, u"Modem A", 9600)), 1);
-  EXPECT_EQ(log.Count(Message(text::kTextPortRate, 9600) + Message(text::kTextPortSettings) + u"9600, N, 8, 1"), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgCallInfo, u"Modem A", 9600)), 1);
+  EXPECT_EQ(
+      log.Count(ServerMessage(text::kTextPortRate, 9600) + ServerMessage(text::kTextPortSettings) + u"9600, N, 8, 1"),
+      1);
 
   // The driver's port is the call's.
   auto* port = static_cast<serial::SerialPort*>(channel.GetModemPort(true));
@@ -159,8 +153,8 @@ TEST_F(TapiManagerTest, DialConnectPortToTheDriverAndRemoteHangUp) {
   ASSERT_TRUE(AwaitState(CTapiManager::kStateOpen));
   EXPECT_EQ(manager.GetLineEvent(kModemLine), CTapiManager::kEventDisconnected);
   EXPECT_EQ(channel.GetModemPort(true), CTapiManager::NoPort());
-  EXPECT_EQ(log.Count(Message(text::kMsgRemoteHangUp, u"Modem A")), 1);
-  EXPECT_EQ(log.Count(Message(text::kMsgCallEnded, u"Modem A")), 2) << "the port closed, then the call";
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgRemoteHangUp, u"Modem A")), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgCallEnded, u"Modem A")), 2) << "the port closed, then the call";
   EXPECT_FALSE(ToBool(ModemTag(kTagHangUp)->GetValue()));
 }
 
@@ -208,7 +202,7 @@ TEST_F(TapiManagerTest, ADialOnlyLineReleasesAnIncomingCall) {
   modem.Ring();
   ASSERT_TRUE(PumpMessagesUntil([&] { return manager.GetLineEvent(kModemLine) == CTapiManager::kEventEnded; }));
   EXPECT_EQ(manager.GetLineState(kModemLine), CTapiManager::kStateOpen);
-  EXPECT_EQ(log.Count(Message(text::kMsgIncomingCall, u"Modem A")), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgIncomingCall, u"Modem A")), 1);
   const std::vector<std::string> commands = modem.Commands();
   EXPECT_EQ(std::count(commands.begin(), commands.end(), "ATA"), 0);
 }
@@ -241,7 +235,7 @@ TEST_F(TapiManagerTest, ClosingDuringACallWaitsForTheDrop) {
   ASSERT_TRUE(AwaitState(CTapiManager::kStateClosed));
   EXPECT_EQ(channel.GetModemLineID(), CChannel::kNoModemLine);
   EXPECT_EQ(manager.GetLineEvent(kModemLine), CTapiManager::kEventClosed);
-  EXPECT_EQ(log.Count(Message(text::kMsgLineClosed, u"Modem A")), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgLineClosed, u"Modem A")), 1);
 }
 
 TEST_F(TapiManagerTest, AFailedLineIsReportedOnceAndClosed) {
@@ -251,8 +245,8 @@ TEST_F(TapiManagerTest, AFailedLineIsReportedOnceAndClosed) {
   EXPECT_EQ(manager.GetLineEvent(kModemLine), CTapiManager::kEventLineFailed);
   EXPECT_EQ(TagLong(kTagLineEventCode), 12);
   EXPECT_EQ(channel.GetModemLineID(), CChannel::kNoModemLine);
-  EXPECT_EQ(log.Count(Message(text::kMsgLineFailure, u"Modem A")), 1);
-  EXPECT_EQ(log.Count(Message(text::kMsgLineClosed, u"Modem A")), 0) << "the failure was reported instead";
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgLineFailure, u"Modem A")), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgLineClosed, u"Modem A")), 0) << "the failure was reported instead";
 }
 
 TEST_F(TapiManagerTest, ReinitialisationRebuildsTheLinesAndReleasesTheChannels) {
@@ -261,7 +255,7 @@ TEST_F(TapiManagerTest, ReinitialisationRebuildsTheLinesAndReleasesTheChannels) 
   ASSERT_TRUE(PumpMessagesUntil([&] { return manager.GetLineID(0) == 701; }));
   EXPECT_EQ(manager.GetLineCount(), 1u);
   EXPECT_EQ(channel.GetModemLineID(), CChannel::kNoModemLine);
-  EXPECT_EQ(log.Count(Message(text::kMsgReinitialize)), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgReinitialize)), 1);
 }
 
 TEST_F(TapiManagerTest, DeviceConfigurationRoundTripsAndBadOnesAreRefused) {
@@ -276,7 +270,7 @@ TEST_F(TapiManagerTest, DeviceConfigurationRoundTripsAndBadOnesAreRefused) {
   CModemConfig bad;
   bad.SetConfig(kModemLine, static_cast<DWORD>(bytes.size()), bytes.data());
   EXPECT_FALSE(manager.SetDevConfig(bad));
-  EXPECT_EQ(log.Count(Message(text::kMsgDevConfigRefused, u"Modem A")), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgDevConfigRefused, u"Modem A")), 1);
 
   tapi::SetConfigDialogAnswerer([](DWORD, const std::vector<BYTE>&) { return std::optional<std::vector<BYTE>>(); });
   CModemConfig other;

@@ -16,14 +16,7 @@
 namespace {
 
 using nx::model::test::TagTestEnvironment;
-
-// The tag message of the resource file, formatted with its arguments.
-template <typename... Args>
-std::u16string Message(UINT id, Args... args) {
-  CString text;
-  text.Format(nx::model::TagText(id), args...);
-  return std::u16string(static_cast<const WCHAR*>(text));
-}
+using nx::test::ServerMessage;
 
 const std::string kHeader =
     "Tag Name,Address,Data Type,Respect Data Type,Client Access,Scan Rate,Scaling,Raw Low,Raw High,Scaled Low,"
@@ -212,9 +205,9 @@ TEST_F(TagCsvTest, HeaderFaultsAbandonTheImportWithTheirMessage) {
     std::u16string box;
   };
   const Case cases[] = {
-      {"Tag Name,Colour\n", Message(nx::model::kMsgCsvUnknownTitle, u"Colour")},
-      {"Tag Name,ADDRESS,Address\n", Message(nx::model::kMsgCsvDuplicateTitle, u"Address")},
-      {"Tag Name," + std::string(64, 'x') + "\n", Message(nx::model::kMsgCsvTitleTooLong)},
+      {"Tag Name,Colour\n", ServerMessage(nx::model::kMsgCsvUnknownTitle, u"Colour")},
+      {"Tag Name,ADDRESS,Address\n", ServerMessage(nx::model::kMsgCsvDuplicateTitle, u"Address")},
+      {"Tag Name," + std::string(64, 'x') + "\n", ServerMessage(nx::model::kMsgCsvTitleTooLong)},
   };
   for (const Case& c : cases) {
     CTagTable table;
@@ -231,7 +224,7 @@ TEST_F(TagCsvTest, HeaderFaultsAbandonTheImportWithTheirMessage) {
 TEST_F(TagCsvTest, ATooLongFieldStopsTheImportAndKeepsEarlierRows) {
   CTagTable table;
   EXPECT_FALSE(Import(table, "Tag Name,Description\nA,ok\nB," + std::string(1024, 'd') + "\nC,never\n"));
-  EXPECT_EQ(BoxText(), Message(nx::model::kMsgCsvFieldTooLong, 2));
+  EXPECT_EQ(BoxText(), ServerMessage(nx::model::kMsgCsvFieldTooLong, 2));
   ASSERT_EQ(table.GetCount(), 1);
   EXPECT_EQ(CString(TagAt(table, 0)->GetName()), CString(u"A"));
 }
