@@ -1,5 +1,5 @@
-// The messages of the computed tags and aliases: their IDs, their texts (registered with
-// the server's texts) and one call per message that logs or shows it.
+// The messages of the computed tags and aliases: their IDs (their texts are in the resource
+// file) and one call per message that logs or shows it.
 #pragma once
 
 #include "platform/mfc/cstring.h"
