@@ -1,5 +1,5 @@
-// The messages of the computed tags and aliases: their IDs, their texts (registered with
-// the server's texts) and one call per message that logs or shows it.
+// The messages of the computed tags and aliases: their IDs (their texts are in the resource
+// file) and one call per message that logs or shows it.
 #pragma once
 
 #include "platform/mfc/cstring.h"
@@ -39,7 +39,8 @@ enum : UINT {
 };
 
 // The text of an expression parser message with its argument, at most 512 characters; a
-// number without a text gives the fallback text.
+// number without a text gives the fallback text, and without the server's texts the
+// placeholder of a missing text.
 CString ExpressionMessage(UINT messageId, const WCHAR* argument);
 
 void LogExpressionNotPrepared(const WCHAR* tagName, const WCHAR* errorText);

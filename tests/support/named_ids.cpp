@@ -6,7 +6,8 @@
 namespace nx::test {
 
 std::vector<NamedId> NamedIds(const std::string& header) {
-  static const std::regex kLine(R"(^\s*inline constexpr UINT (k\w+) = (\d+);)");
+  // A constant of its own or an entry of an enumeration.
+  static const std::regex kLine(R"(^\s*(?:inline constexpr UINT )?(k\w+) = (\d+)[;,])");
   std::vector<NamedId> ids;
   std::ifstream in(std::string(NX_SOURCE_DIR) + "/" + header);
   std::string line;

@@ -1,5 +1,6 @@
 // The text IDs a module names in a header of its own (every line
-// "inline constexpr UINT kName = number;"), for the test that each has its text.
+// "inline constexpr UINT kName = number;" and every enumeration entry "kName = number,"),
+// for the test that each has its text.
 #pragma once
 
 #include <string>

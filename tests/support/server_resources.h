@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "platform/mfc/cstring.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
+#include "platform/resources/string_table.h"
 
 namespace nx::test {
 
@@ -15,6 +17,14 @@ inline HMODULE ServerResources() {
   static const HMODULE module =
       LoadLibrary(nx::paths::Join(nx::paths::Folder(nx::paths::ProgramPath()), u"../bin/nexres.dll").c_str());
   return module;
+}
+
+// The text of the resource file formatted with the arguments, as the server shows or logs it.
+template <typename... Args>
+std::u16string ServerMessage(UINT id, Args... args) {
+  CString text;
+  text.Format(nx::resources::LoadStringOrPlaceholder(ServerResources(), id).c_str(), args...);
+  return std::u16string(static_cast<const WCHAR*>(text));
 }
 
 }  // namespace nx::test

@@ -19,7 +19,7 @@ std::vector<CString> EventRecorder::Texts() const {
 }
 
 FakeProject::FakeProject()
-    : m_runtime(model::host::RuntimeServices{nullptr, &m_events, nullptr}), m_project(this), m_tags(this) {}
+    : m_runtime(model::host::RuntimeServices{&m_application, &m_events, nullptr}), m_project(this), m_tags(this) {}
 
 FakeProject::~FakeProject() = default;
 

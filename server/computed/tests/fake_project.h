@@ -16,6 +16,7 @@
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/tags/internal_tag.h"
 #include "server/model/tags/tag_services.h"
+#include "tests/support/resource_application.h"
 
 class CAdvancedTag;
 
@@ -86,6 +87,7 @@ class FakeProject final : public ProjectServices, public model::TagServices {
   std::vector<Write> m_writes;
   EventRecorder m_events;
   ui::ScriptedMessageBoxes m_boxes;
+  nx::test::ResourceApplication m_application;
   model::host::ScopedRuntimeServices m_runtime;
   ScopedProjectServices m_project;
   model::ScopedTagServices m_tags;

@@ -95,8 +95,6 @@ struct IdCheck {
 
 int CheckDeviceId(CChannel& channel, CDevice* device, const WCHAR* modelName, CString& id, bool showMessages,
                   bool numeric) {
-  model::UseChannelRuntimeTexts();
-  model::UseDeviceTableTexts();
   CDriver* driver = channel.GetDriver();
   CModelInfo* model = driver != nullptr ? driver->FindModel(modelName) : nullptr;
   if (model == nullptr) {

@@ -13,7 +13,6 @@ using nx::model::SectionLock;
 namespace model = nx::model;
 
 void CChannel::ChooseModemLine() {
-  model::UseChannelRuntimeTexts();
   CTapiManager* lines = CTapiManager::Instance();
   bool switched = false;
   CString lineName;

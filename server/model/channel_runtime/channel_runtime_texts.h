@@ -19,7 +19,4 @@ enum ChannelRuntimeTextId : UINT {
   kEvtTagGenerationDone = 3849,        // device's qualified name
 };
 
-// Keeps the texts of this table linked into the server's message table.
-void UseChannelRuntimeTexts();
-
 }  // namespace nx::model

@@ -90,7 +90,6 @@ bool CChannel::HandOverGeneratedTags(CTagDatabaseContainer* container) {
 }
 
 void CChannel::OnAddTags(CTagDatabaseContainer* container) {
-  model::UseChannelRuntimeTexts();
   CDevice* device = container != nullptr ? container->GetDevice() : nullptr;
   if (device == nullptr) return;
   if (!HoldsDevice(device)) {

@@ -97,7 +97,6 @@ bool CChannelTable::IsDriverFull(CDriver* driver) const {
 }
 
 int CChannelTable::AddChannel(CChannel* channel, bool interactive, CWnd* parent, CDriver* driver, CString* name) {
-  model::UseChannelRuntimeTexts();
   try {
     return AddChannelUnguarded(channel, interactive, parent, driver, name);
   } catch (...) {

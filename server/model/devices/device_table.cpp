@@ -25,7 +25,7 @@ constexpr int kGrowStep = 16;
 
 }  // namespace
 
-CDeviceTable::CDeviceTable() : CTable(kRecordDevice, true, kGrowStep) { nx::model::UseDeviceTableTexts(); }
+CDeviceTable::CDeviceTable() : CTable(kRecordDevice, true, kGrowStep) {}
 
 CDeviceTable::~CDeviceTable() = default;
 

@@ -10,7 +10,4 @@ enum DeviceTableTextId : UINT {
   kMsgTooManyDevices = 2853,   // channel name
 };
 
-// Keeps the texts of this table linked into the server's message table.
-void UseDeviceTableTexts();
-
 }  // namespace nx::model

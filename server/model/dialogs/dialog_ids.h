@@ -1,4 +1,4 @@
-// The dialog templates, control IDs, message IDs and help topics of the object model's
+// The dialog templates, control IDs and help topics of the object model's
 // dialogs.
 #pragma once
 
@@ -22,12 +22,5 @@ inline constexpr UINT kDriverHelpDialog = 452;
 inline constexpr UINT kDriverHelpList = 1061;
 // The help command the dialog asks a driver for: its help file's contents.
 inline constexpr UINT kDriverHelpContentsCommand = 3;
-
-// Texts and messages.
-enum DialogTextId : UINT {
-  kMsgGroupNameTaken = 2821,
-  kTextNewGroupName = 5118,
-  kTextNewGroupTitle = 5153,
-};
 
 }  // namespace nx::model

@@ -6,6 +6,17 @@
 
 namespace nx::model {
 
+enum DialogTextId : UINT {
+  // The tag group name dialog.
+  kMsgGroupNameTaken = 2821,
+  kTextNewGroupName = 5118,
+  kTextNewGroupTitle = 5153,
+  // The column titles of the phone book dialog's list.
+  kTextColumnDescription = 5185,
+  kTextColumnName = 5200,
+  kTextColumnNumber = 5205,
+};
+
 // The text; empty when there is none.
 CString DialogText(UINT id);
 // A message box with the text, its icon chosen by the ID's range.

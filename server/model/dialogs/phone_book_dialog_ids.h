@@ -1,4 +1,4 @@
-// The dialog templates, control IDs, bitmaps, texts and help topics of the phone book dialog
+// The dialog templates, control IDs, bitmaps and help topics of the phone book dialog
 // and its entry dialog.
 #pragma once
 
@@ -28,12 +28,5 @@ inline constexpr UINT kEntryNameEdit = 1007;
 inline constexpr UINT kEntryNumberEdit = 1026;
 inline constexpr UINT kEntryDescriptionEdit = 1027;
 inline constexpr DWORD kPhoneBookEntryHelpTopic = 3010;
-
-// The list's column titles.
-enum PhoneBookDialogTextId : UINT {
-  kTextColumnDescription = 5185,
-  kTextColumnName = 5200,
-  kTextColumnNumber = 5205,
-};
 
 }  // namespace nx::model

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "platform/ui/gdi.h"
+#include "server/model/dialogs/dialog_texts.h"
 #include "server/model/dialogs/phone_book_dialog_ids.h"
-#include "server/model/dialogs/phone_book_dialog_texts.h"
 #include "server/model/modem/phone_book.h"
 
 namespace {
@@ -39,7 +39,7 @@ int CPhoneBookListCtrl::GetItemImage(CTableObj*) { return 0; }
 void CPhoneBookListCtrl::GetColumnTitle(int column, CString& title) {
   constexpr UINT kTitles[kColumnCount] = {nx::model::kTextColumnName, nx::model::kTextColumnNumber,
                                           nx::model::kTextColumnDescription};
-  title = column >= 0 && column < kColumnCount ? nx::model::PhoneBookDialogText(kTitles[column]) : CString();
+  title = column >= 0 && column < kColumnCount ? nx::model::DialogText(kTitles[column]) : CString();
 }
 
 int CPhoneBookListCtrl::GetColumnCount() { return kColumnCount; }

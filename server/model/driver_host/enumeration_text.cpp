@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "server/model/driver_host/enumeration_names.h"
 #include "server/model/driver_host/server_strings.h"
 
 namespace nx::model::host {
@@ -12,10 +13,7 @@ struct EnumText {
   UINT textId;
 };
 
-constexpr UINT kTextNone = 5123;
 constexpr UINT kTextComPort = 5129;  // formatted with the port number
-constexpr UINT kTextReadOnly = 5188;
-constexpr UINT kTextReadWrite = 5189;
 constexpr int kFirstComPort = 1;
 constexpr int kLastComPort = 100;
 
@@ -25,7 +23,7 @@ constexpr EnumText kFlowControls[] = {{0, kTextNone}, {1, 5125}, {2, 5124}, {3, 
 constexpr EnumText kWriteOptimizationMethods[] = {{0, 1893}, {1, 1894}, {2, 1895}};
 constexpr EnumText kEncapsulationProtocols[] = {{0, 1896}, {1, 1897}};
 constexpr EnumText kDeviceIDFormats[] = {{1, 1898}, {0, 1899}, {2, 1900}};
-constexpr EnumText kScalingTypes[] = {{0, kTextNone}, {1, 5227}, {2, 5228}};
+constexpr EnumText kScalingTypes[] = {{0, kTextNone}, {1, kTextScalingLinear}, {2, kTextScalingSquareRoot}};
 constexpr EnumText kAutoTagGenerationStartups[] = {{0, 5271}, {1, 5272}, {2, 5273}};
 constexpr EnumText kDuplicateTagActions[] = {{0, 5267}, {1, 5268}, {2, 5269}, {3, 5270}};
 

@@ -113,7 +113,6 @@ bool CPhoneBook::SameEntries(const CPhoneBook& other) const {
 }
 
 UINT CPhoneBook::CheckEntry(const CPhoneBookEntry* entry, const CString& name, const CString& number) const {
-  nx::model::UsePhoneBookTexts();
   if (const UINT problem = nx::model::CheckUserRecordName(name)) return problem;
   const CTableObj* named = Find(name);
   if (named != nullptr && named != entry) return nx::model::kMsgEntryNameTaken;

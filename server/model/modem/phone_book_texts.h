@@ -11,7 +11,4 @@ enum PhoneBookTextId : UINT {
   kMsgConfirmEntryDelete = 5154,
 };
 
-// Keeps the texts of this table linked into the server's message table.
-void UsePhoneBookTexts();
-
 }  // namespace nx::model

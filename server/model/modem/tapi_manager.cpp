@@ -137,11 +137,13 @@ DWORD CTapiManager::GetLineEvent(DWORD lineID) {
 
 void CTapiManager::Impl::LoadTexts() {
   if (textsLoaded) return;
-  nx::model::UseTapiManagerTexts();
-  for (int i = 0; i < kStateNameCount; ++i)
-    stateNames.push_back(nx::model::host::ServerText(text::kFirstStateName + i));
-  for (int i = 0; i < kEventNameCount; ++i)
-    eventNames.push_back(nx::model::host::ServerText(text::kFirstEventName + i));
+  // Index 0 is neither a state nor an event.
+  stateNames.assign(1, CString());
+  for (UINT id = text::kFirstStateName; id <= text::kLastStateName; ++id)
+    stateNames.push_back(nx::model::host::ServerText(id));
+  eventNames.assign(1, CString());
+  for (UINT id = text::kFirstEventName; id <= text::kLastEventName; ++id)
+    eventNames.push_back(nx::model::host::ServerText(id));
   textsLoaded = true;
 }
 

@@ -9,43 +9,7 @@
 #include "common/contract/channel.h"
 #include "platform/tapi/tapi.h"
 #include "server/model/modem/tapi_manager.h"
-
-// Message IDs of the line manager.
-namespace nx::model::tapi_text {
-enum : UINT {
-  kMsgOpenFailed = 1831,       // line name, telephony error
-  kMsgCannotMakeCalls = 2103,  // line name
-  kMsgLineFailure = 2104,      // line name
-  kMsgMakeCallRefused = 2107,  // line name
-  kMsgInitializeFailed = 2815,
-  kMsgDevConfigRefused = 2855,  // line name
-  kMsgReinitialize = 3803,
-  kMsgDialing = 3810,            // number, line name
-  kMsgCallEnded = 3811,          // line name
-  kMsgDroppingCall = 3812,       // line name
-  kMsgCallInfo = 3813,           // line name, rate
-  kMsgBusy = 3814,               // line name
-  kMsgNoAnswer = 3815,           // line name
-  kMsgNoDialTone = 3816,         // line name
-  kMsgBadAddress = 3817,         // line name
-  kMsgDisconnectedOther = 3818,  // line name
-  kMsgRemoteHangUp = 3819,       // line name
-  kMsgIncomingCall = 3820,       // line name
-  kMsgLineOpened = 3822,         // line name
-  kMsgLineClosed = 3823,         // line name
-  kTextPortRate = 3830,          // negotiated rate
-  kTextCompression = 3831,
-  kTextErrorControl = 3832,
-  kTextHardwareFlow = 3833,
-  kTextSoftwareFlow = 3834,
-  kTextForcedErrorControl = 3835,
-  kTextNoModemSettings = 3836,
-  kTextPortSettings = 3837,
-  kMsgCallInfoUnavailable = 3839,  // line name
-  kFirstStateName = 7000,          // 7000..7010
-  kFirstEventName = 7020,          // 7020..7034
-};
-}  // namespace nx::model::tapi_text
+#include "server/model/modem/tapi_manager_texts.h"
 
 struct CTapiManager::Line {
   DWORD state = kStateClosed;
@@ -63,9 +27,6 @@ struct CTapiManager::Line {
 };
 
 struct CTapiManager::Impl {
-  static constexpr int kStateNameCount = 11;
-  static constexpr int kEventNameCount = 15;
-
   HLINEAPP app = 0;
   DWORD lineCount = 0;
   DWORD usableCount = 0;
@@ -141,7 +102,4 @@ class VariableStructure {
 // characters), with the ID's event type; a built text is information.
 void LogTapiMessage(UINT messageId, ...);
 void LogTapiText(const CString& text);
-// Keeps the manager's texts linked into the server's message table.
-void UseTapiManagerTexts();
-
 }  // namespace nx::model

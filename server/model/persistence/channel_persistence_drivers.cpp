@@ -32,7 +32,6 @@ CDriver* FindInstalledDriver(const CString& name) {
   CDriverTable* drivers = host::App().GetDriverTable();
   CDriver* driver = drivers != nullptr ? drivers->FindDriver(name) : nullptr;
   if (driver == nullptr) {
-    UsePersistenceTexts();
     LogEventById(kEvtDriverNotInstalled, static_cast<const WCHAR*>(name));
   }
   return driver;

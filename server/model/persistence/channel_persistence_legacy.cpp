@@ -23,7 +23,6 @@ int CChannel::LoadKDP(nx::bytes::ByteReader& archive, UINT version) {
   if (!fields.Ok()) return 0;
   SetName(name.c_str());
   if (required == 0) {
-    nx::model::UsePersistenceTexts();
     LogEventById(nx::model::kEvtLegacyChannelDamaged, GetName());
     return 0;
   }

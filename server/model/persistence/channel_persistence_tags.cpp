@@ -18,7 +18,6 @@ void CChannel::ApplyAdapterName(CString name) {
   if (!address) {
     const CString defaultName = model::RecordText(model::kTextDefaultAdapter);
     if (name.CompareNoCase(defaultName) != 0) {
-      model::UsePersistenceTexts();
       LogEventById(model::kEvtAdapterNotFound, static_cast<const WCHAR*>(name), GetName());
       name = defaultName;
     }

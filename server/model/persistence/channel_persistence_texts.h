@@ -17,7 +17,4 @@ enum PersistenceTextId : UINT {
   kEvtCustomPropsNotInXml = 2879,     // driver name
 };
 
-// Keeps the texts of this table linked into the server's message table.
-void UsePersistenceTexts();
-
 }  // namespace nx::model

@@ -68,7 +68,6 @@ int CChannel::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
   if (most != 0 && m_devices->GetCount() > most) {
     CString maximum;
     maximum.Format(u"%d", most);
-    model::UsePersistenceTexts();
     LogEventById(model::kEvtTooManyDevicesInFile, static_cast<const WCHAR*>(maximum), GetName(),
                  static_cast<const WCHAR*>(xml->GetPath()));
     return 0;
@@ -220,7 +219,6 @@ bool CChannel::SaveConnectionElements(CXmlFile* xml, void* element, const WCHAR*
   }
   if (interfaceType != kInterfaceFrameworkPort) return true;
   if (m_comParams.dwUseModem != 0) {
-    model::UsePersistenceTexts();
     LogEventById(model::kEvtModemChannelNotInXml, GetName());
     return false;
   }
@@ -275,7 +273,6 @@ bool CChannel::SaveConnectionElements(CXmlFile* xml, void* element, const WCHAR*
 bool CChannel::SaveCustomElement(CXmlFile* xml, void* element, const WCHAR* prefix) {
   if (m_customProp == nullptr) return true;
   if ((m_driver->GetFlags() & kDriverFlagDevicePropertiesXml) == 0) {
-    model::UsePersistenceTexts();
     LogEventById(model::kEvtCustomPropsNotInXml, static_cast<const WCHAR*>(m_driverName));
     return false;
   }

@@ -18,7 +18,6 @@ int CDevice::LoadKDP(nx::bytes::ByteReader& archive, int recordVersion) {
   if (!fields.Ok()) return 0;
   SetName(name.c_str());
   if (required == 0) {
-    nx::model::UsePersistenceTexts();
     LogEventById(nx::model::kEvtLegacyDeviceDamaged, GetName());
     return 0;
   }

@@ -76,7 +76,6 @@ CString FormatId(int id, int format) {
 int CDevice::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
   if (!CTableObj::Load(xml, element, prefix)) return 0;
   if (m_driver == nullptr) return 0;
-  model::UsePersistenceTexts();
   bool enabled = true;
   bool simulated = false;
   xml->ReadElement(element, prefix, u"Enabled", true, enabled);
@@ -281,7 +280,6 @@ bool CDevice::LoadCustomElement(CXmlFile* xml, void* element, const WCHAR* prefi
 int CDevice::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
   if (!CTableObj::Save(xml, element, prefix)) return 0;
   if (m_driver == nullptr) return 0;
-  model::UsePersistenceTexts();
   if (xml->WriteElement(element, prefix, u"Enabled", true, IsEnabled()) == nullptr ||
       xml->WriteElement(element, prefix, u"Simulated", true, IsSimulated()) == nullptr ||
       !SaveModelElement(xml, element, prefix) || !SaveIdElement(xml, element, prefix) ||

@@ -3,8 +3,9 @@
 #include <array>
 
 #include "platform/text/compare.h"
+#include "server/model/driver_host/enumeration_names.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/model/tags/data_type_forms.h"
-#include "server/model/tags/tag_texts.h"
 
 namespace {
 
@@ -14,9 +15,10 @@ bool IsNumericScaledType(DATATYPE scalar) { return scalar >= DATATYPE_CHAR && sc
 
 // The three type texts, loaded once and kept.
 const std::array<CString, 3>& TypeNames() {
-  static const std::array<CString, 3> names{nx::model::TagText(nx::model::kTextScalingNone),
-                                            nx::model::TagText(nx::model::kTextScalingLinear),
-                                            nx::model::TagText(nx::model::kTextScalingSquareRoot)};
+  namespace host = nx::model::host;
+  static const std::array<CString, 3> names{host::ServerText(host::kTextNone),
+                                            host::ServerText(host::kTextScalingLinear),
+                                            host::ServerText(host::kTextScalingSquareRoot)};
   return names;
 }
 

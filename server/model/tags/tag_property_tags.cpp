@@ -3,6 +3,8 @@
 #include <map>
 
 #include "common/contract/tag.h"
+#include "server/model/driver_host/enumeration_names.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/model/records/record_lock.h"
 #include "server/model/tags/internal_tag.h"
 #include "server/model/tags/property_tags.h"
@@ -68,7 +70,7 @@ void LoadPropertyTagNames() { Names(); }
 
 const CString& PropertyTagName(UINT nameId) { return Names().at(nameId); }
 
-CString AccessText(bool writable) { return TagText(writable ? kTextReadWrite : kTextReadOnly); }
+CString AccessText(bool writable) { return host::ServerText(writable ? host::kTextReadWrite : host::kTextReadOnly); }
 
 CValue PropertyTagValue(CTag& tag, UINT nameId) {
   // A tag without scaling shows the values of a new scaling of type none.

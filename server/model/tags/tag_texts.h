@@ -1,8 +1,7 @@
-// The server's texts for tags, scalings, tag groups and tag tables, by message ID: scaling
-// type names, access texts, property tag names, CSV column titles and the messages and
-// events of the tag code. Several of them are also file formats: the scaling type texts
-// and access texts are written into XML projects and CSV files, the column titles are the
-// CSV header, so their wording must not change.
+// The server's texts for tags, scalings, tag groups and tag tables, by message ID: property
+// tag names, CSV column titles and the messages and events of the tag code. The column
+// titles are the CSV header, so their wording must not change. (The scaling type and access
+// texts are enumeration names: driver_host/enumeration_names.h.)
 #pragma once
 
 #include "platform/mfc/cstring.h"
@@ -25,13 +24,6 @@ enum TagTextId : UINT {
   kEvtScalingInvalid = 2846,
   kMsgGroupsTooDeep = 2848,
   kEvtCsvBadGroupName = 2873,
-  // Scaling types.
-  kTextScalingNone = 5123,
-  kTextScalingLinear = 5227,
-  kTextScalingSquareRoot = 5228,
-  // Client access.
-  kTextReadOnly = 5188,
-  kTextReadWrite = 5189,
   // CSV column titles.
   kTitleTagName = 5191,
   kTitleDescription = 5192,

@@ -51,8 +51,14 @@ TEST(ResourceFileTest, EveryTextIdTheCodeNamesIsInTheFile) {
   nx::paths::ScopedProgramFolder folder(Wide(NX_PROGRAM_DIR));
   CResourceFile file;
   ASSERT_TRUE(file.Load());
-  for (const char* header : {"server/model/driver_host/server_strings.h", "server/runtime/plugin_hosts/plugin_texts.h",
-                             "server/runtime/settings/settings_texts.h"}) {
+  for (const char* header :
+       {"server/computed/computed_messages.h", "server/model/channel_runtime/channel_runtime_texts.h",
+        "server/model/devices/device_table_texts.h", "server/model/dialogs/dialog_texts.h",
+        "server/model/driver_host/server_strings.h", "server/model/modem/phone_book_texts.h",
+        "server/model/modem/tapi_manager_texts.h", "server/model/persistence/channel_persistence_texts.h",
+        "server/model/records/record_texts.h", "server/model/records/user_record_name.h",
+        "server/model/tags/tag_texts.h", "server/runtime/plugin_hosts/plugin_texts.h",
+        "server/runtime/settings/settings_texts.h"}) {
     const std::vector<nx::test::NamedId> ids = nx::test::NamedIds(header);
     EXPECT_FALSE(ids.empty()) << header << " names no text";
     for (const nx::test::NamedId& named : ids) {

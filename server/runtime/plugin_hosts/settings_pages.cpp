@@ -7,11 +7,11 @@
 #include "server/model/dialogs/dialog_services.h"
 #include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/plugin_settings.h"
+#include "server/runtime/settings/settings_texts.h"
 
 namespace nx::plugins {
 namespace {
 
-constexpr UINT kMsgSettingsAtNextStart = 1863;
 constexpr int kMaxUpdateChars = 5;
 constexpr UINT kSpinStep = 100;
 
@@ -108,7 +108,7 @@ BOOL CIoServerSettingsPage::OnApply() {
     m_changed = false;
     if (!m_toldOfRestart) {
       m_toldOfRestart = true;
-      MessageBoxById(kMsgSettingsAtNextStart);
+      MessageBoxById(nx::settings::kMsgSettingsAtNextStart);
     }
   }
   return CPropertyPage::OnApply();

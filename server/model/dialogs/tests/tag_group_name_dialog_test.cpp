@@ -20,8 +20,10 @@
 #include "platform/ui/user_input.h"
 #include "server/model/dialogs/dialog_ids.h"
 #include "server/model/dialogs/dialog_services.h"
+#include "server/model/dialogs/dialog_texts.h"
 #include "server/model/records/object_messages.h"
 #include "server/model/records/tests/record_test_support.h"
+#include "server/model/records/user_record_name.h"
 #include "server/model/tags/tag_group_table.h"
 
 namespace nx::model {
@@ -108,7 +110,7 @@ TEST_F(TagGroupNameDialogTest, ANewGroupGetsAUniqueNameAndOkAddsIt) {
   nx::ui::ScriptedDialogs script{[](CWnd& dialog) {
     CString title;
     dialog.GetWindowText(title);
-    EXPECT_EQ(Text(title), u"New Tag Group");
+    EXPECT_EQ(Text(title), Text(nx::model::DialogText(nx::model::kTextNewGroupTitle)));
     EXPECT_EQ(ControlText(dialog, kGroupNameEdit), u"Group1");
     EXPECT_FALSE(dialog.GetDlgItem(kGroupLocalTagCount)->IsWindowVisible());
     EXPECT_FALSE(dialog.GetDlgItem(kGroupTotalTagCount)->IsWindowVisible());
@@ -136,12 +138,12 @@ TEST_F(TagGroupNameDialogTest, TheNameEditRefusesPeriodsAndDoubleQuotes) {
 TEST_F(TagGroupNameDialogTest, RefusedNamesKeepTheDialogOpenWithTheirMessage) {
   struct Case {
     const char16_t* name;
-    const char16_t* message;
+    UINT message;
   };
   const Case cases[] = {
-      {u"", u"Please enter a name."},
-      {u"_Hidden", u"Names may not begin with an underscore ('_')."},
-      {u"pUMPS", u"Another tag group here already has this name. Please enter a different name."},
+      {u"", nx::model::kMsgNameEmpty},
+      {u"_Hidden", nx::model::kMsgNameReserved},
+      {u"pUMPS", nx::model::kMsgGroupNameTaken},
   };
   for (std::size_t index = 0; index < std::size(cases); ++index) {
     SCOPED_TRACE(index);
@@ -160,7 +162,7 @@ TEST_F(TagGroupNameDialogTest, RefusedNamesKeepTheDialogOpenWithTheirMessage) {
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(Text(added->GetName()), u"Motors");
     ASSERT_EQ(caseBoxes.Boxes().size(), 1u);
-    EXPECT_EQ(caseBoxes.Boxes()[0].text, c.message);
+    EXPECT_EQ(caseBoxes.Boxes()[0].text, Text(nx::model::DialogText(c.message)));
     table.Delete(added);
   }
   EXPECT_EQ(GroupNames(), (std::vector<std::u16string>{u"Pumps", u"Valves"}));

@@ -12,6 +12,7 @@
 #include "common/contract/modem_config.h"
 #include "platform/tapi/modem_lines.h"
 #include "platform/tapi/tests/scripted_modem.h"
+#include "server/model/modem/tapi_manager_texts.h"
 #include "server/model/records/record_tags.h"
 #include "server/model/records/record_texts.h"
 #include "server/model/records/tests/record_test_support.h"
@@ -24,8 +25,11 @@ namespace {
 using nx::sync::testing::PumpMessagesUntil;
 using tapi::testing::ScriptedModem;
 
+namespace text = nx::model::tapi_text;
+
 constexpr DWORD kModemLine = 700;
 constexpr DWORD kVoiceLine = 900;
+using nx::test::ServerMessage;
 
 struct SourcedEvent {
   int type;
@@ -124,18 +128,20 @@ TEST_F(TapiManagerTest, DialConnectPortToTheDriverAndRemoteHangUp) {
   EXPECT_EQ(channel.GetModemPort(true), CTapiManager::NoPort()) << "open, not connected";
   EXPECT_EQ(channel.GetModemLineID(), kModemLine);
   EXPECT_EQ(manager.GetLineState(kModemLine), CTapiManager::kStateOpen);
-  EXPECT_EQ(log.Count(u"Modem line 'Modem A' opened."), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgLineOpened, u"Modem A")), 1);
 
   DialThroughTags(u"555-1234");
   EXPECT_TRUE(modem.WaitForCommand("ATDT5551234"));
-  EXPECT_EQ(log.Count(u"Dialing '5551234' on modem line 'Modem A'."), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgDialing, u"5551234", u"Modem A")), 1);
   ASSERT_TRUE(AwaitState(CTapiManager::kStateConnected));
   EXPECT_EQ(TagLong(kTagLineStateCode), 7);
   EXPECT_EQ(TagText(kTagLineStateText), u"Connected");
   EXPECT_EQ(TagLong(kTagLineEventCode), 3);
   EXPECT_EQ(TagText(kTagDialedNumber), u"555-1234");
-  EXPECT_EQ(log.Count(u"Modem line 'Modem A' connected at 9600 bps."), 1);
-  EXPECT_EQ(log.Count(u"Negotiated rate 9600 bps; port settings: 9600, N, 8, 1"), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgCallInfo, u"Modem A", 9600)), 1);
+  EXPECT_EQ(
+      log.Count(ServerMessage(text::kTextPortRate, 9600) + ServerMessage(text::kTextPortSettings) + u"9600, N, 8, 1"),
+      1);
 
   // The driver's port is the call's.
   auto* port = static_cast<serial::SerialPort*>(channel.GetModemPort(true));
@@ -147,8 +153,8 @@ TEST_F(TapiManagerTest, DialConnectPortToTheDriverAndRemoteHangUp) {
   ASSERT_TRUE(AwaitState(CTapiManager::kStateOpen));
   EXPECT_EQ(manager.GetLineEvent(kModemLine), CTapiManager::kEventDisconnected);
   EXPECT_EQ(channel.GetModemPort(true), CTapiManager::NoPort());
-  EXPECT_EQ(log.Count(u"the remote side hung up"), 1);
-  EXPECT_EQ(log.Count(u"The call on modem line 'Modem A' has ended."), 2) << "the port closed, then the call";
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgRemoteHangUp, u"Modem A")), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgCallEnded, u"Modem A")), 2) << "the port closed, then the call";
   EXPECT_FALSE(ToBool(ModemTag(kTagHangUp)->GetValue()));
 }
 
@@ -196,7 +202,7 @@ TEST_F(TapiManagerTest, ADialOnlyLineReleasesAnIncomingCall) {
   modem.Ring();
   ASSERT_TRUE(PumpMessagesUntil([&] { return manager.GetLineEvent(kModemLine) == CTapiManager::kEventEnded; }));
   EXPECT_EQ(manager.GetLineState(kModemLine), CTapiManager::kStateOpen);
-  EXPECT_EQ(log.Count(u"Incoming call on modem line 'Modem A'."), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgIncomingCall, u"Modem A")), 1);
   const std::vector<std::string> commands = modem.Commands();
   EXPECT_EQ(std::count(commands.begin(), commands.end(), "ATA"), 0);
 }
@@ -229,7 +235,7 @@ TEST_F(TapiManagerTest, ClosingDuringACallWaitsForTheDrop) {
   ASSERT_TRUE(AwaitState(CTapiManager::kStateClosed));
   EXPECT_EQ(channel.GetModemLineID(), CChannel::kNoModemLine);
   EXPECT_EQ(manager.GetLineEvent(kModemLine), CTapiManager::kEventClosed);
-  EXPECT_EQ(log.Count(u"Modem line 'Modem A' closed."), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgLineClosed, u"Modem A")), 1);
 }
 
 TEST_F(TapiManagerTest, AFailedLineIsReportedOnceAndClosed) {
@@ -239,8 +245,8 @@ TEST_F(TapiManagerTest, AFailedLineIsReportedOnceAndClosed) {
   EXPECT_EQ(manager.GetLineEvent(kModemLine), CTapiManager::kEventLineFailed);
   EXPECT_EQ(TagLong(kTagLineEventCode), 12);
   EXPECT_EQ(channel.GetModemLineID(), CChannel::kNoModemLine);
-  EXPECT_EQ(log.Count(u"failed or was closed"), 1);
-  EXPECT_EQ(log.Count(u"closed."), 0) << "the failure was reported instead";
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgLineFailure, u"Modem A")), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgLineClosed, u"Modem A")), 0) << "the failure was reported instead";
 }
 
 TEST_F(TapiManagerTest, ReinitialisationRebuildsTheLinesAndReleasesTheChannels) {
@@ -249,7 +255,7 @@ TEST_F(TapiManagerTest, ReinitialisationRebuildsTheLinesAndReleasesTheChannels) 
   ASSERT_TRUE(PumpMessagesUntil([&] { return manager.GetLineID(0) == 701; }));
   EXPECT_EQ(manager.GetLineCount(), 1u);
   EXPECT_EQ(channel.GetModemLineID(), CChannel::kNoModemLine);
-  EXPECT_EQ(log.Count(u"re-initialization"), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgReinitialize)), 1);
 }
 
 TEST_F(TapiManagerTest, DeviceConfigurationRoundTripsAndBadOnesAreRefused) {
@@ -264,7 +270,7 @@ TEST_F(TapiManagerTest, DeviceConfigurationRoundTripsAndBadOnesAreRefused) {
   CModemConfig bad;
   bad.SetConfig(kModemLine, static_cast<DWORD>(bytes.size()), bytes.data());
   EXPECT_FALSE(manager.SetDevConfig(bad));
-  EXPECT_EQ(log.Count(u"did not accept its device configuration"), 1);
+  EXPECT_EQ(log.Count(ServerMessage(text::kMsgDevConfigRefused, u"Modem A")), 1);
 
   tapi::SetConfigDialogAnswerer([](DWORD, const std::vector<BYTE>&) { return std::optional<std::vector<BYTE>>(); });
   CModemConfig other;

@@ -9,12 +9,14 @@
 #include "server/model/tags/csv_fields.h"
 #include "server/model/tags/scaling.h"
 #include "server/model/tags/tag_table.h"
+#include "server/model/tags/tag_texts.h"
 #include "server/model/tags/tests/tag_test_support.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using nx::model::test::TagTestEnvironment;
+using nx::test::ServerMessage;
 
 const std::string kHeader =
     "Tag Name,Address,Data Type,Respect Data Type,Client Access,Scan Rate,Scaling,Raw Low,Raw High,Scaled Low,"
@@ -203,10 +205,9 @@ TEST_F(TagCsvTest, HeaderFaultsAbandonTheImportWithTheirMessage) {
     std::u16string box;
   };
   const Case cases[] = {
-      {"Tag Name,Colour\n", u"The header of the CSV file holds the unknown column title 'Colour'."},
-      {"Tag Name,ADDRESS,Address\n",
-       u"The column title 'Address' appears more than once in the header of the CSV file."},
-      {"Tag Name," + std::string(64, 'x') + "\n", u"A column title in the header of the CSV file is too long."},
+      {"Tag Name,Colour\n", ServerMessage(nx::model::kMsgCsvUnknownTitle, u"Colour")},
+      {"Tag Name,ADDRESS,Address\n", ServerMessage(nx::model::kMsgCsvDuplicateTitle, u"Address")},
+      {"Tag Name," + std::string(64, 'x') + "\n", ServerMessage(nx::model::kMsgCsvTitleTooLong)},
   };
   for (const Case& c : cases) {
     CTagTable table;
@@ -223,7 +224,7 @@ TEST_F(TagCsvTest, HeaderFaultsAbandonTheImportWithTheirMessage) {
 TEST_F(TagCsvTest, ATooLongFieldStopsTheImportAndKeepsEarlierRows) {
   CTagTable table;
   EXPECT_FALSE(Import(table, "Tag Name,Description\nA,ok\nB," + std::string(1024, 'd') + "\nC,never\n"));
-  EXPECT_EQ(BoxText(), u"A field in row 2 of the CSV file is too long.");
+  EXPECT_EQ(BoxText(), ServerMessage(nx::model::kMsgCsvFieldTooLong, 2));
   ASSERT_EQ(table.GetCount(), 1);
   EXPECT_EQ(CString(TagAt(table, 0)->GetName()), CString(u"A"));
 }

@@ -16,6 +16,7 @@
 #include "server/model/tags/scaling.h"
 #include "server/model/tags/tag_group_table.h"
 #include "server/model/tags/tag_table.h"
+#include "server/model/tags/tag_texts.h"
 #include "server/model/tags/tests/tag_test_support.h"
 #include "tests/support/temp_folder.h"
 
@@ -74,7 +75,7 @@ TEST_F(TagGroupTest, GroupsNestAtMostEightDeepBelowTheDevice) {
   std::unique_ptr<CTagGroup> tooDeep(NewGroup(u"X"));
   EXPECT_EQ(level->AddTagGroup(tooDeep.get(), nullptr, nullptr), 0);
   ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, u"Tag groups cannot be nested more than eight levels deep.");
+  EXPECT_EQ(boxes.Boxes()[0].text, nx::test::ServerMessage(nx::model::kMsgGroupsTooDeep));
 
   std::unique_ptr<CTagGroup> withChild(NewGroup(u"Y"));
   withChild->GetTagGroupTable()->Add(NewGroup(u"Z"));
@@ -165,7 +166,7 @@ TEST_F(TagGroupTest, ImportedTagsFindTheirGroupsByPath) {
     EXPECT_THROW(root->ImportCSV(tag.get(), 7), int);
   }
   EXPECT_EQ(env.events.texts.size(), 3u);
-  EXPECT_EQ(env.events.texts[0], u"CSV import, line 7: the tag group name '' is not valid.");
+  EXPECT_EQ(env.events.texts[0], nx::test::ServerMessage(nx::model::kEvtCsvBadGroupName, 7, u""));
 
   // A path cannot nest groups deeper than the user could.
   std::unique_ptr<CTag> deep(NewTag(u"1.2.3.4.5.6.7.8.T"));

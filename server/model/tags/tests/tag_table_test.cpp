@@ -12,6 +12,7 @@
 #include "platform/bytes/byte_reader.h"
 #include "platform/bytes/byte_writer.h"
 #include "server/model/tags/scaling.h"
+#include "server/model/tags/tag_texts.h"
 #include "server/model/tags/tests/tag_test_support.h"
 
 namespace {
@@ -118,10 +119,11 @@ TEST_F(TagTableTest, ValidationAsksAgainAndLogsRefusals) {
   EXPECT_EQ(CString(good->GetAddress()), CString(u"R1"));
   EXPECT_FALSE(scaled->IsValid());
   for (int i = 0; i < tags->GetCount(); ++i) EXPECT_FALSE(TagAt(*tags, i)->IsModified()) << "validation is no edit";
-  EXPECT_EQ(env.events.texts, (std::vector<std::u16string>{
-                                  u"Validation error on 'C.D.Bad': Address does not start with R.",
-                                  u"Validation error on 'C.D.Scaled': invalid scaling parameters.",
-                              }));
+  EXPECT_EQ(env.events.texts,
+            (std::vector<std::u16string>{
+                nx::test::ServerMessage(nx::model::kEvtAddressInvalid, u"C.D.Bad", u"Address does not start with R."),
+                nx::test::ServerMessage(nx::model::kEvtScalingInvalid, u"C.D.Scaled"),
+            }));
 }
 
 TEST_F(TagTableTest, ADeviceWithoutADriverValidatesNothing) {

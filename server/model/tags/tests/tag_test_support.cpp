@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/contract/tag.h"
 #include "platform/bytes/byte_writer.h"
 #include "platform/files/archive_string.h"
@@ -10,6 +12,23 @@
 #include "server/model/tags/tag_table.h"
 
 namespace nx::model::test {
+namespace {
+
+// Tests without a TagTestEnvironment read the server's texts from the resource file too (some
+// texts, such as the property tag names, are read once per process by whichever test is first).
+class ServerTextsEnvironment final : public testing::Environment {
+ public:
+  void SetUp() override { m_installed.emplace(host::RuntimeServices{&m_application, nullptr, nullptr}); }
+  void TearDown() override { m_installed.reset(); }
+
+ private:
+  nx::test::ResourceApplication m_application;
+  std::optional<host::ScopedRuntimeServices> m_installed;
+};
+[[maybe_unused]] testing::Environment* const kServerTexts =
+    testing::AddGlobalTestEnvironment(new ServerTextsEnvironment);
+
+}  // namespace
 
 void RecordingItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) {
   Update update;

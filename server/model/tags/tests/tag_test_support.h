@@ -20,6 +20,7 @@
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/tags/tag_services.h"
 #include "server/model/tags/value.h"
+#include "tests/support/resource_application.h"
 #include "tests/support/temp_folder.h"
 
 class CTag;
@@ -91,8 +92,8 @@ class TestSettings final : public host::Settings {
   WCHAR delimiter = u',';
 };
 
-// Installs test services, a recording event log, test settings and no application for a
-// test's lifetime.
+// Installs test services, a recording event log, test settings and an application whose
+// texts are the server's resource file for a test's lifetime.
 class TagTestEnvironment {
  public:
   TestTagServices services;
@@ -100,7 +101,8 @@ class TagTestEnvironment {
   TestSettings settings;
 
  private:
-  composition::ScopedServerHooks m_installed{{.runtime = {nullptr, &events, &settings}, .tags = &services}};
+  nx::test::ResourceApplication m_application;
+  composition::ScopedServerHooks m_installed{{.runtime = {&m_application, &events, &settings}, .tags = &services}};
 };
 
 // The stand-in driver module, loaded by a CDriver and held by the test so that its state

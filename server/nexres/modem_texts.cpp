@@ -1,0 +1,68 @@
+// The texts of the modem lines (messages, line state names from 7001, line event names from
+// 7021) and of the phone book.
+#include "platform/resources/string_table.h"
+
+namespace {
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {1831, u"Unable to open modem line '%s' (error 0x%08X)."},
+    {2103, u"Modem line '%s' cannot make calls."},
+    {2104, u"Modem line '%s' failed or was closed by the telephony service."},
+    {2107, u"The call on modem line '%s' was refused by the telephony service."},
+    {2815, u"Unable to initialize the telephony service: no modem lines are available."},
+    {2855, u"Modem line '%s' did not accept its device configuration."},
+    {3803, u"The telephony service asked for re-initialization; the modem lines are read again."},
+    {3810, u"Dialing '%s' on modem line '%s'."},
+    {3811, u"The call on modem line '%s' has ended."},
+    {3812, u"Dropping the call in progress on modem line '%s'."},
+    {3813, u"Modem line '%s' connected at %d bps."},
+    {3814, u"Modem line '%s': the called number is busy."},
+    {3815, u"Modem line '%s': the called number does not answer."},
+    {3816, u"Modem line '%s': no dial tone."},
+    {3817, u"Modem line '%s': the number cannot be dialed."},
+    {3818, u"Modem line '%s': the call was disconnected."},
+    {3819, u"Modem line '%s': the remote side hung up."},
+    {3820, u"Incoming call on modem line '%s'."},
+    {3822, u"Modem line '%s' opened."},
+    {3823, u"Modem line '%s' closed."},
+    {3830, u"Negotiated rate %d bps"},
+    {3831, u", compression"},
+    {3832, u", error control"},
+    {3833, u", hardware flow control"},
+    {3834, u", software flow control"},
+    {3835, u", forced error control"},
+    {3836, u"No modem settings"},
+    {3837, u"; port settings: "},
+    {3839, u"No call information for modem line '%s'."},
+    {7001, u"Closed"},
+    {7002, u"Open"},
+    {7003, u"Calling"},
+    {7004, u"Dialing"},
+    {7005, u"Answering"},
+    {7006, u"Connected"},
+    {7007, u"Busy"},
+    {7008, u"Dropping"},
+    {7009, u"Closing"},
+    {7010, u"Hanging up"},
+    {7021, u"Line closed"},
+    {7022, u"Line opened"},
+    {7023, u"Connected"},
+    {7024, u"Call ended"},
+    {7025, u"Disconnected"},
+    {7026, u"No answer"},
+    {7027, u"Busy"},
+    {7028, u"No dial tone"},
+    {7029, u"Incoming call"},
+    {7030, u"Dialing"},
+    {7031, u"Bad number"},
+    {7032, u"Line failed"},
+    {7033, u"Call refused"},
+    {7034, u"Event 14"},
+    // The phone book.
+    {2830, u"The phone book already has an entry named '%s'."},
+    {2835, u"Enter the phone number of the entry."},
+    {5154, u"Delete the selected phone book entry?"},
+};
+const nx::resources::StringTableRegistrar kStringTable{kStrings};
+
+}  // namespace
