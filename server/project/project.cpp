@@ -1,6 +1,7 @@
 #include "server/project/project.h"
 
 #include "common/contract/tag_group.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/model/tags/internal_tag.h"
 #include "server/project/project_texts.h"
 
@@ -39,7 +40,7 @@ void CProject::ChangeText(CString& field, const WCHAR* text) {
 void CProject::Reset() {
   Lock();
   m_flags = kFlagNew;
-  m_title = nx::project::ProjectText(nx::project::kTextDefaultTitle);
+  m_title = nx::model::host::ServerText(nx::project::kTextDefaultTitle);
   SetPath(u"");
   m_comments.Empty();
   m_channels.DeleteAll();

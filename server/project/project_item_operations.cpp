@@ -8,6 +8,7 @@
 #include "server/computed/alias.h"
 #include "server/computed/computed_tag.h"
 #include "server/model/driver_host/server_messages.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/model/tags/internal_tag.h"
 #include "server/model/tags/scaling.h"
 #include "server/model/tags/tag_client_calls.h"
@@ -249,7 +250,8 @@ void CProject::ResolveDdeItem(CItem* item, std::vector<nx::project::ItemProperty
   CTag* tag = item->GetTag();
   if (tag == nullptr || tag->GetType() != kRecordTag || tag->IsInternal()) return;
   auto add = [&](DWORD id, CValue value, UINT descriptionId) {
-    properties.push_back({id, std::move(value), descriptionId != 0 ? ProjectText(descriptionId) : CString()});
+    properties.push_back(
+        {id, std::move(value), descriptionId != 0 ? nx::model::host::ServerText(descriptionId) : CString()});
   };
   auto text = [](const WCHAR* content) {
     CValue value;

@@ -1,7 +1,6 @@
-// The project's texts by message ID: its events and captions.
+// The project's texts by message ID (in the resource file): its events and captions.
 #pragma once
 
-#include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
 namespace nx::project {
@@ -23,8 +22,5 @@ enum ProjectTextId : UINT {
   kTextScalingType = 5244,
   kTextNegateValue = 5311,
 };
-
-// The text of the ID (empty when the table has none).
-CString ProjectText(UINT id);
 
 }  // namespace nx::project

@@ -57,7 +57,8 @@ TEST(ResourceFileTest, EveryTextIdTheCodeNamesIsInTheFile) {
         "server/model/driver_host/server_strings.h", "server/model/modem/phone_book_texts.h",
         "server/model/modem/tapi_manager_texts.h", "server/model/persistence/channel_persistence_texts.h",
         "server/model/records/record_texts.h", "server/model/records/user_record_name.h",
-        "server/model/tags/tag_texts.h", "server/runtime/plugin_hosts/plugin_texts.h",
+        "server/model/tags/tag_texts.h", "server/runtime/plugin_hosts/plugin_texts.h", "server/project/project_texts.h",
+        "server/project/files/file_texts.h", "server/project/adapters/adapter_texts.h",
         "server/runtime/settings/settings_texts.h"}) {
     const std::vector<nx::test::NamedId> ids = nx::test::NamedIds(header);
     EXPECT_FALSE(ids.empty()) << header << " names no text";

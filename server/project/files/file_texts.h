@@ -41,18 +41,13 @@ enum FileTextId : UINT {
 
 namespace nx::project::files {
 
-// Keeps the texts above linked into every program that uses them.
-void UseFileTexts();
-
 // Logs the event, or shows the message box, of a text above (text arguments as const WCHAR*).
 template <typename... Args>
 void LogFileEvent(UINT id, Args... args) {
-  UseFileTexts();
   LogEventById(id, args...);
 }
 template <typename... Args>
 void ShowFileMessage(UINT id, Args... args) {
-  UseFileTexts();
   MessageBoxById(id, args...);
 }
 

@@ -7,6 +7,7 @@
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/driver_host/runtime_services.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/model/persistence/channel_persistence_namespace.h"
 #include "server/project/files/file_texts.h"
 #include "server/project/files/used_drivers.h"
@@ -35,7 +36,7 @@ void CProject::LoadXml(CXmlFile& xml) {
   Require(root != nullptr);
   CString title;
   if (xml.ReadElement(root, kPrefix, u"Title", true, title) == nullptr)
-    title = nx::project::ProjectText(nx::project::kTextDefaultTitle);
+    title = nx::model::host::ServerText(nx::project::kTextDefaultTitle);
   CString comments;
   xml.ReadElement(root, kPrefix, u"Comments", true, comments);
   m_title = title;

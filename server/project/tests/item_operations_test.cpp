@@ -7,6 +7,7 @@
 #include "common/contract/tag_group.h"
 #include "platform/opc/opc_errors.h"
 #include "server/computed/derived_tag.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/model/records/record_services.h"
 #include "server/model/tags/internal_tag.h"
 #include "server/model/tags/scaling.h"
@@ -328,7 +329,7 @@ TEST_F(ItemOperationsTest, ItemPropertiesOfAClientTag) {
   std::vector<DWORD> ids;
   for (const auto& property : properties) ids.push_back(property.id);
   EXPECT_EQ(ids, (std::vector<DWORD>{101, 5003, 5000, 105, 104, 103, 102, 5002, 5001, 100, 5004, 5005}));
-  EXPECT_EQ(properties[2].description, ProjectText(kTextScalingType));
+  EXPECT_EQ(properties[2].description, model::host::ServerText(kTextScalingType));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/contract/tag_group.h"
 #include "platform/mfc/cstring_array.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/model/tags/internal_tag.h"
 #include "server/model/tags/tag_table.h"
 #include "server/project/project_texts.h"
@@ -32,7 +33,7 @@ TEST_F(ProjectTest, ResetEmptiesTheConfigurationAndKeepsTheSystemGroup) {
 
   project.Reset();
   EXPECT_EQ(project.GetFlags(), CProject::kFlagNew);
-  EXPECT_EQ(project.GetTitle(), ProjectText(kTextDefaultTitle));
+  EXPECT_EQ(project.GetTitle(), model::host::ServerText(kTextDefaultTitle));
   EXPECT_TRUE(project.GetPath().IsEmpty());
   EXPECT_TRUE(project.GetComments().IsEmpty());
   EXPECT_EQ(project.GetChannelTable().GetCount(), 0);

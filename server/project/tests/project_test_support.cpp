@@ -2,6 +2,7 @@
 
 #include "server/computed/alias.h"
 #include "server/model/devices/device_table.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/model/tags/tag_table.h"
 #include "server/project/project_texts.h"
 
@@ -57,7 +58,7 @@ std::string Narrow(const WCHAR* text) {
 
 std::u16string EventText(UINT id, const WCHAR* argument) {
   CString text;
-  text.Format(ProjectText(id), argument);
+  text.Format(model::host::ServerText(id), argument);
   return std::u16string(static_cast<const WCHAR*>(text));
 }
 

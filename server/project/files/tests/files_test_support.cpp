@@ -14,7 +14,6 @@
 namespace nx::project::files::test {
 
 FilesTest::FilesTest() {
-  UseFileTexts();
   folder.AddDriver(NX_SIM_BASIC_MODULE);
   folder.AddDriver(NX_MEMTAGS_MODULE);
   EXPECT_TRUE(drivers.EnumerateDrivers(folder.Drivers().c_str()));

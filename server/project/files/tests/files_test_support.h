@@ -16,6 +16,7 @@
 #include "common/contract/tag.h"
 #include "server/composition/server_hooks.h"
 #include "server/model/driver_host/driver_table.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/model/driver_host/tests/host_test_support.h"
 #include "server/model/tags/tests/tag_test_support.h"
 #include "server/project/project.h"

@@ -5,6 +5,7 @@
 
 #include "common/xml/xml_file.h"
 #include "platform/text/utf.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/project/files/file_texts.h"
 #include "server/project/files/schema_registration.h"
 #include "server/project/files/tests/files_test_support.h"
@@ -96,7 +97,7 @@ TEST_F(XmlDocumentTest, MissingTitleAndOptionalListsLoadWithTheirDefaults) {
             "<?xml version=\"1.0\"?>\n<nexhost:Project xmlns:nexhost=\"http://nexhost.local/schemas/nexhost\">"
             "<nexhost:ChannelList/><nexhost:PlugInList/></nexhost:Project>");
   ASSERT_TRUE(LoadFrom("bare.xml"));
-  EXPECT_EQ(project.GetTitle(), ProjectText(kTextDefaultTitle));
+  EXPECT_EQ(project.GetTitle(), model::host::ServerText(kTextDefaultTitle));
   EXPECT_TRUE(project.GetComments().IsEmpty());
   EXPECT_EQ(project.GetChannelTable().GetCount(), 0);
   EXPECT_EQ(project.GetAdvancedTagRoot().GetTags().GetCount(), 0);
