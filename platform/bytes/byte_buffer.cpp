@@ -1,4 +1,4 @@
-#include "drivers/vallib_3/byte_buffer.h"
+#include "platform/bytes/byte_buffer.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,6 @@
 // A growable byte buffer: data, capacity and size. It grows to exactly the size asked
-// for and never shrinks.
+// for and never shrinks. The server (legacy modem files, tag views) and the driver framework
+// both use it.
 #pragma once
 
 #include "platform/win/types.h"
