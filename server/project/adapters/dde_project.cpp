@@ -1,8 +1,8 @@
 #include "server/project/adapters/dde_project.h"
 
 #include "common/contract/tag.h"
-#include "common/values/datatype.h"
 #include "server/dde/dde_item.h"
+#include "server/model/tags/client_type_write.h"
 #include "server/project/adapters/adapter_texts.h"
 #include "server/project/project.h"
 #include "server/project/project_texts.h"
@@ -41,14 +41,9 @@ bool DdeProject::WriteItem(dde::CDdeItem& item, const VARIANT& value, int option
   CTag* tag = item.GetTag();
   if (tag == nullptr) return false;
   const DWORD handle = static_cast<DWORD>(option);
-  const VARTYPE wanted = DataTypeToVarType(tag->GetClientDataType());
-  if ((value.vt & VT_ARRAY) != 0 || value.vt == wanted) return m_project.WriteItem(&item, value, handle, 1, nullptr);
-  VARIANT converted;
-  VariantInit(&converted);
-  if (FAILED(VariantChangeType(&converted, &value, 0, wanted))) return false;
-  const BOOL written = m_project.WriteItem(&item, converted, handle, 1, nullptr);
-  VariantClear(&converted);
-  return written != FALSE;
+  return model::WriteInClientType(*tag, value, [&](const VARIANT& converted) {
+    return m_project.WriteItem(&item, converted, handle, 1, nullptr) != FALSE;
+  });
 }
 
 bool DdeProject::ActivateItem(dde::CDdeItem& item, bool active) {

@@ -3,6 +3,7 @@
 #include "common/contract/item.h"
 #include "common/contract/tag.h"
 #include "common/values/datatype.h"
+#include "server/model/tags/client_type_write.h"
 #include "server/runtime/plugin_hosts/plugin_server.h"
 
 namespace nx::plugins {
@@ -44,19 +45,12 @@ BOOL ValidateTypedItem(PlugInServer& server, const WCHAR* itemId, VARTYPE* type,
 
 BOOL WriteConvertedItem(PlugInServer& server, CItem* item, const VARIANT* value, DWORD transaction) {
   if (item == nullptr || value == nullptr) return FALSE;
+  const auto write = [&](const VARIANT& converted) {
+    return server.WriteItem(item, converted, transaction, true) != FALSE;
+  };
   CTag* tag = item->GetTag();
-  if (tag != nullptr && (value->vt & VT_ARRAY) == 0) {
-    const VARTYPE wanted = DataTypeToVarType(tag->GetClientDataType());
-    if (value->vt != wanted) {
-      VARIANT converted;
-      VariantInit(&converted);
-      if (FAILED(VariantChangeType(&converted, value, 0, wanted))) return FALSE;
-      const BOOL written = server.WriteItem(item, converted, transaction, true);
-      VariantClear(&converted);
-      return written;
-    }
-  }
-  return server.WriteItem(item, *value, transaction, true);
+  if (tag == nullptr) return write(*value) ? TRUE : FALSE;
+  return nx::model::WriteInClientType(*tag, *value, write) ? TRUE : FALSE;
 }
 
 }  // namespace nx::plugins
