@@ -58,8 +58,7 @@ HRESULT ChangeArrayType(VARIANTARG* destination, const VARIANTARG* source, USHOR
 
   SAFEARRAY* converted = SameShape(*array, to);
   if (converted == nullptr) return E_OUTOFMEMORY;
-  std::size_t count = 1;
-  for (USHORT d = 0; d < array->cDims; ++d) count *= array->rgsabound[d].cElements;
+  const std::size_t count = SafeArrayElementCount(*array);
   HRESULT hr = S_OK;
   for (std::size_t i = 0; i < count && SUCCEEDED(hr); ++i) {
     const VARIANT element = ElementAt(*array, from, i);

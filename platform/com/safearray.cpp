@@ -203,6 +203,12 @@ UINT SafeArrayGetDim(SAFEARRAY* array) { return array == nullptr ? 0 : array->cD
 
 UINT SafeArrayGetElemsize(SAFEARRAY* array) { return array == nullptr ? 0 : array->cbElements; }
 
+std::size_t SafeArrayElementCount(const SAFEARRAY& array) {
+  std::size_t count = 1;
+  for (USHORT d = 0; d < array.cDims; ++d) count *= array.rgsabound[d].cElements;
+  return count;
+}
+
 HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dim, LONG* lowerBound) {
   const SAFEARRAYBOUND* bound = nullptr;
   const HRESULT hr = ReadBound(array, dim, bound);

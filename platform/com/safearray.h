@@ -20,6 +20,8 @@
 // before the descriptor (FADF_HAVEVARTYPE).
 #pragma once
 
+#include <cstddef>
+
 #include "platform/com/bstr.h"
 #include "platform/com/vartype.h"
 
@@ -58,6 +60,8 @@ HRESULT SafeArrayCopy(SAFEARRAY* array, SAFEARRAY** copy);
 
 UINT SafeArrayGetDim(SAFEARRAY* array);
 UINT SafeArrayGetElemsize(SAFEARRAY* array);
+// The number of elements over all dimensions.
+std::size_t SafeArrayElementCount(const SAFEARRAY& array);
 // dim counts from 1 (dimension 1 is rgsabound[cDims - 1]); outside 1..cDims gives
 // DISP_E_BADINDEX.
 HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dim, LONG* lowerBound);

@@ -100,12 +100,6 @@ const SAFEARRAY* StreamArray(const VARIANT& value) {
   return array != nullptr && (array->cDims == 1 || array->cDims == 2) ? array : nullptr;
 }
 
-std::size_t ElementCount(const SAFEARRAY& array) {
-  std::size_t count = 1;
-  for (USHORT d = 0; d < array.cDims; ++d) count *= array.rgsabound[d].cElements;
-  return count;
-}
-
 void WriteVariantImage(bytes::ByteWriter& out, const VARIANT& value) {
   out.u16le(value.vt);
   WriteZeros(out, 6);
@@ -133,7 +127,7 @@ void WriteArray(bytes::ByteWriter& out, const SAFEARRAY& array, VARTYPE elementT
   }
   const std::size_t size = ElementSize(elementType);
   const auto* data = static_cast<const BYTE*>(array.pvData);
-  const std::size_t count = ElementCount(array);
+  const std::size_t count = SafeArrayElementCount(array);
   for (std::size_t i = 0; i < count; ++i) WriteUnit(out, data + i * size, size);
 }
 
@@ -284,7 +278,7 @@ std::size_t ValueImageSize(const VARIANT& value) {
   if (value.vt == VT_BSTR) return kVariantImageSize + 4 + std::size_t{SysStringLen(value.bstrVal)} * 2 + 2;
   if (const SAFEARRAY* array = StreamArray(value)) {
     return kVariantImageSize + ArrayDescriptorSize(array->cDims) +
-           ElementCount(*array) * ElementSize(value.vt & VT_TYPEMASK);
+           SafeArrayElementCount(*array) * ElementSize(value.vt & VT_TYPEMASK);
   }
   return kVariantImageSize;
 }

@@ -73,12 +73,6 @@ bool IsNumber(VARTYPE vt) {
   }
 }
 
-std::size_t ElementCount(const SAFEARRAY& array) {
-  std::size_t count = 1;
-  for (USHORT d = 0; d < array.cDims; ++d) count *= array.rgsabound[d].cElements;
-  return count;
-}
-
 bool SameShape(const SAFEARRAY& a, const SAFEARRAY& b) {
   if (a.cDims != b.cDims || a.cbElements != b.cbElements) return false;
   for (USHORT d = 0; d < a.cDims; ++d) {
@@ -91,7 +85,7 @@ bool SameShape(const SAFEARRAY& a, const SAFEARRAY& b) {
 bool ArraysEqual(const SAFEARRAY* a, const SAFEARRAY* b) {
   if (a == nullptr || b == nullptr) return a == b;
   if (!SameShape(*a, *b)) return false;
-  const std::size_t bytes = ElementCount(*a) * a->cbElements;
+  const std::size_t bytes = SafeArrayElementCount(*a) * a->cbElements;
   return bytes == 0 || std::memcmp(a->pvData, b->pvData, bytes) == 0;
 }
 
@@ -107,7 +101,7 @@ bool ArrayChanged(const VARIANT& value, const VARIANT& current, double deadband,
   if (!SameShape(*a, *b) || a->cbElements != com::ArrayElementSize(element)) return true;
   const auto* at = static_cast<const BYTE*>(a->pvData);
   const auto* bt = static_cast<const BYTE*>(b->pvData);
-  const std::size_t count = ElementCount(*a);
+  const std::size_t count = SafeArrayElementCount(*a);
   for (std::size_t i = 0; i < count; ++i) {
     if (PassesDeadband(at + i * a->cbElements, bt + i * b->cbElements, element, deadband, range)) return true;
   }
