@@ -1,0 +1,131 @@
+// The simulator driver (drv_sim_basic): devices that exist only in memory, with constant,
+// ramping and string registers and value functions. The framework's hooks, wired to the
+// files beside this one.
+#include <memory>
+
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/dbsim/drv_sim_basic/page_templates.h"
+#include "drivers/dbsim/drv_sim_basic/sim_channel.h"
+#include "drivers/dbsim/sim_common/addresses.h"
+#include "drivers/dbsim/sim_common/channel_prop.h"
+#include "drivers/dbsim/sim_common/device_ids.h"
+#include "drivers/dbsim/sim_common/driver_identity.h"
+#include "drivers/dbsim/sim_common/function_table.h"
+#include "drivers/dbsim/sim_common/models.h"
+#include "drivers/dbsim/sim_common/module_text.h"
+#include "drivers/dbsim/sim_common/settings.h"
+#include "drivers/dbsim/sim_common/strings.h"
+#include "drivers/dbsim/sim_common/tag_area.h"
+#include "drivers/dbsim/sim_common/tag_attach.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/scan_hooks.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/resources/library.h"
+
+namespace {
+
+using sim::CSimChannel;
+
+constexpr DWORD kWizardPage = 20006;
+constexpr DWORD kSheetPage = 30006;
+
+CDriverChannelTable<CSimChannel> g_channels;
+// Between drv_Start and drv_Stop.
+std::unique_ptr<sim::CSimFunctionTable> g_functions;
+
+CString DefaultDataFile() {
+  return sim::DefaultPersistenceFile(nx::resources::ModuleFileName(FwGetResourceHandle()),
+                                     sim::CSimulatorChannelProp::kDefaultFileName);
+}
+
+// The function item of the tag, shared by every tag of the device with the same address.
+bool AttachFunction(CScanTag& record, const sim::SimFunctionParams& function) {
+  if (g_functions == nullptr) return false;
+  CString key;
+  record.GetDeviceName(key);
+  key += u'-';
+  key += record.tag->GetAddress();
+  sim::TagArea area{.kind = sim::kAreaFunction};
+  area.item = g_functions->GetItem(key, function);
+  area.table = g_functions.get();
+  sim::StoreArea(record, area);
+  return area.item != nullptr;
+}
+
+}  // namespace
+
+int drv_GetDriverInfo(_tagDRIVERINFO* info) {
+  sim::SimDriverIdentity identity;
+  identity.name = sim::ModuleText(sim::strings::kDriverName);
+  identity.modelCount = sim::kModelCount;
+  identity.wizardPage = kWizardPage;
+  identity.sheetPage = kSheetPage;
+  sim::FillSimDriverInfo(*info, identity);
+  return 1;
+}
+
+int drv_GetModelIndex(const WCHAR* modelName) { return sim::SimModelIndex(modelName); }
+
+int drv_GetModelInfo(int index, CModelInfo* info) {
+  return info != nullptr && sim::FillSimModelInfo(index, *info) ? 1 : 0;
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+  return sim::IsDeviceIdValid(deviceId) ? 1 : 0;
+}
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  return sim::FormatSimAddress(device != nullptr ? device->GetModel() : nullptr, address, dataType, access);
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  auto prop = std::make_unique<sim::CSimulatorChannelProp>(channel, DefaultDataFile());
+  if (source != nullptr) prop->Copy(*source);
+  return prop.release();
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
+  sim::AssignItemPersistencePage(entry, sim::kSimPersistencePage);
+}
+int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+void drv_GetRuntimeFileDependencies(CStringArray*) {}
+
+void drv_Start() {
+  g_functions = std::make_unique<sim::CSimFunctionTable>();
+  g_channels.Clear();
+  sim::LoadInitStringsSetting();
+}
+
+void drv_Stop() {
+  g_channels.Clear();
+  g_functions.reset();
+  sim::SaveInitStringsSetting();
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  CString address = record->tag->GetAddress();
+  int type = record->dataType;
+  int access = record->access;
+  sim::CSimAddress parsed;
+  if (sim::CheckSimAddress(record->device->GetModel(), address, type, access, parsed) != kAddressValid) {
+    sim::LogAddressNotValid(*record);
+    return 0;
+  }
+  if (parsed.kind == sim::kAreaFunction) return AttachFunction(*record, parsed.function) ? 1 : 0;
+  sim::AttachRegister(*record, parsed.kind, parsed.where, parsed.mask, type);
+  return 1;
+}
+
+void drv_ReleaseTag(CScanTag* record) {
+  const sim::TagArea area = sim::AreaOf(*record);
+  if (area.kind == sim::kAreaFunction && area.item != nullptr && area.table != nullptr) {
+    area.table->ReleaseItem(area.item);
+  }
+}
+
+NX_FORWARD_SLOT_HOOKS(g_channels)

@@ -1,0 +1,11 @@
+// The simulator's item persistence page: its wizard and property templates.
+#pragma once
+
+#include "drivers/dbsim/sim_common/pages/item_persistence_page.h"
+
+namespace sim {
+
+inline constexpr ItemPersistenceForm kSimPersistencePage{
+    .wizardTemplate = 20006, .propertyTemplate = 30006, .browse = false};
+
+}  // namespace sim

@@ -1,0 +1,20 @@
+#include "drivers/dbsim/memtags/mem_device.h"
+
+namespace memtags {
+
+CMemDevice::CMemDevice(int model, bool initStrings) : m_model(model) {
+  sim::ResetStringRegisters(strings, initStrings);
+}
+
+void CMemDevice::UseModel(int model) {
+  if (model == m_model) return;
+  m_model = model;
+  d.fill(0);
+}
+
+void CMemDevice::Clear(bool initStrings) {
+  d.fill(0);
+  sim::ResetStringRegisters(strings, initStrings);
+}
+
+}  // namespace memtags

@@ -1,0 +1,21 @@
+// Filling a scan tag from its checked address, as both simulation drivers' address parse
+// hooks do, and the message for an address that fails the check.
+#pragma once
+
+#include "drivers/dbsim/sim_common/register_address.h"
+#include "drivers/dbsim/sim_common/sim_address.h"
+#include "platform/win/types.h"
+
+class CScanTag;
+
+namespace sim {
+
+// The driver area takes the kind, number and mask; the tag is read on its own (never in a
+// block), and an array gets its rows, columns and data length from the checked type.
+void AttachRegister(CScanTag& record, AreaKind kind, const RegisterAddress& where, DWORD mask, int checkedType);
+
+// 2003 "Address '%s' is not valid on device '%s'." with the tag's address and the device's
+// full name.
+void LogAddressNotValid(const CScanTag& record);
+
+}  // namespace sim
