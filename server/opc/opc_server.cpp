@@ -74,6 +74,9 @@ HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
     trace.Line(u"Client requested IConnectionPointContainer.");
     m_shutdownContainerMade = true;
     answer = m_shutdown.Container();
+  } else if (iid == IID_IOPCItemProperties && allowed(Versions::kTwoOrThree)) {
+    trace.Line(u"Client requested IOPCItemProperties.");
+    answer = &m_itemProperties;
   }
   if (answer != nullptr) {
     m_partsHandedOut = true;

@@ -12,6 +12,7 @@
 #include "platform/opc/opc_da.h"
 #include "platform/win/time.h"
 #include "server/opc/callback_connection.h"
+#include "server/opc/properties/item_properties.h"
 
 namespace nx::opc {
 
@@ -103,6 +104,7 @@ class COpcServer final : public IOPCServer, public IOPCCommon {
   std::vector<COpcGroup*> m_groups;
   std::atomic<bool> m_shutdownContainerMade{false};
   CallbackConnection m_shutdown;
+  COpcItemProperties m_itemProperties{*this};
   std::atomic<LONG> m_references{0};
 };
 

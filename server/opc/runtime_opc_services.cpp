@@ -215,6 +215,10 @@ HRESULT CRuntimeOpcServices::SetItemDataType(CItem* item, VARTYPE type) {
   return m_tags.ValidateItemType(item, type) ? S_OK : E_FAIL;
 }
 
+HRESULT CRuntimeOpcServices::GetItemProperties(CItem* item, COpcItemPropertyList& list) {
+  return m_tags.GetItemProperties(item, list) ? S_OK : E_FAIL;
+}
+
 HRESULT CRuntimeOpcServices::GetRegistrationRecord(OpcRegistrationRecord& record) {
   record = m_record;
   return S_OK;

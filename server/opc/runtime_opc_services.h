@@ -46,6 +46,7 @@ class CRuntimeOpcServices final : public COpcServerServices {
   HRESULT GetItemID(const std::u16string& path, const std::u16string& leaf, std::u16string& itemId) override;
   HRESULT IsValidBranch(const std::u16string& path) override;
   HRESULT SetItemDataType(CItem* item, VARTYPE type) override;
+  HRESULT GetItemProperties(CItem* item, COpcItemPropertyList& list) override;
   HRESULT GetRegistrationRecord(OpcRegistrationRecord& record) override;
   HRESULT LoadString(UINT id, std::u16string& text) override;
   void ClientConnected() override { ++m_clients; }

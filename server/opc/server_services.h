@@ -18,6 +18,7 @@ class CItem;
 
 namespace nx::opc {
 
+class COpcItemPropertyList;
 class OpcSettingsCategory;
 
 using StringList = std::vector<std::u16string>;
@@ -54,6 +55,8 @@ class COpcServerServices {
   virtual HRESULT GetItemID(const std::u16string&, const std::u16string&, std::u16string&) { return E_FAIL; }
   virtual HRESULT IsValidBranch(const std::u16string&) { return E_FAIL; }
   virtual HRESULT SetItemDataType(CItem*, VARTYPE) { return E_FAIL; }
+  // Adds the item-specific properties of the attached item's tag to the list.
+  virtual HRESULT GetItemProperties(CItem*, COpcItemPropertyList&) { return E_FAIL; }
   virtual HRESULT GetRegistrationRecord(OpcRegistrationRecord&) { return S_OK; }
   virtual HRESULT LoadString(UINT, std::u16string&) { return E_FAIL; }
   virtual void ClientConnected() {}

@@ -13,6 +13,7 @@ class CItem;
 
 namespace nx::opc {
 
+class COpcItemPropertyList;
 class OpcSettingsCategory;
 
 // What a resolution reports: the tag's client data type, its access (nonzero read/write) and
@@ -70,6 +71,9 @@ class OpcTagDatabase {
   virtual bool ValidateItemType(CItem* item, VARTYPE type) = 0;
   // Logs the event message "item ID could not be resolved" (1814) with the ID.
   virtual void LogUnresolvedItem(const std::u16string& itemId) = 0;
+  // Adds the item properties of the attached item's tag (none for internal and computed
+  // tags); false when the database keeps none.
+  virtual bool GetItemProperties(CItem*, COpcItemPropertyList&) { return false; }
 
   virtual bool IsValidBranch(const std::u16string& path) = 0;
   // The branch names under the path (channels, devices, groups, system and advanced

@@ -105,14 +105,13 @@ class ChangingTagDatabase final : public OpcTagDatabase {
 
   bool ReadItem(CItem* item) override {
     ++reads;
-    std::u16string id;
-    {
-      std::lock_guard lock(m_lock);
-      for (const auto& [name, tag] : m_tags) {
-        if (std::find(tag.items.begin(), tag.items.end(), item) != tag.items.end()) id = name;
-      }
-    }
+    const std::u16string id = IdOf(item);
     return onRead ? onRead(id) : true;
+  }
+  // The item properties of a tag's ID; without it a tag keeps none.
+  std::function<bool(const std::u16string&, COpcItemPropertyList&)> onProperties;
+  bool GetItemProperties(CItem* item, COpcItemPropertyList& list) override {
+    return onProperties ? onProperties(IdOf(item), list) : false;
   }
   bool WriteItem(CItem*, const VARIANT&, DWORD, DWORD, HRESULT& error) override {
     error = 0;
@@ -135,6 +134,14 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   NamedObject FindObject(const std::u16string&) override { return NamedObject::kNothing; }
 
  private:
+  std::u16string IdOf(CItem* item) const {
+    std::lock_guard lock(m_lock);
+    for (const auto& [name, tag] : m_tags) {
+      if (std::find(tag.items.begin(), tag.items.end(), item) != tag.items.end()) return name;
+    }
+    return {};
+  }
+
   mutable std::mutex m_lock;
   std::map<std::u16string, Tag> m_tags;
   std::set<CItem*> m_active;

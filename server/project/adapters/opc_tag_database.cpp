@@ -5,6 +5,7 @@
 #include "common/tables/table.h"
 #include "server/computed/computed_tag.h"
 #include "server/model/tags/tag_table.h"
+#include "server/opc/properties/item_property_list.h"
 #include "server/project/adapters/adapter_texts.h"
 #include "server/project/project.h"
 #include "server/project/project_lock.h"
@@ -79,6 +80,17 @@ bool OpcProjectTagDatabase::ValidateItemType(CItem* item, VARTYPE type) {
 
 void OpcProjectTagDatabase::LogUnresolvedItem(const std::u16string& itemId) {
   LogItemEvent(kEvtItemNotResolved, Text(itemId));
+}
+
+bool OpcProjectTagDatabase::GetItemProperties(CItem* item, opc::COpcItemPropertyList& list) {
+  std::vector<ItemProperty> properties;
+  m_project.ResolveDdeItem(item, properties);
+  for (const ItemProperty& property : properties) {
+    const WCHAR* description =
+        property.description.IsEmpty() ? nullptr : static_cast<const WCHAR*>(property.description);
+    if (!list.Add(property.id, property.value, description)) break;
+  }
+  return true;
 }
 
 bool OpcProjectTagDatabase::IsValidBranch(const std::u16string& path) { return m_project.IsValidBranch(Text(path)); }

@@ -26,6 +26,9 @@ class OpcProjectTagDatabase final : public opc::OpcTagDatabase {
   int ActivateItem(CItem* item, bool active) override;
   bool ValidateItemType(CItem* item, VARTYPE type) override;
   void LogUnresolvedItem(const std::u16string& itemId) override;
+  // The project's item properties of the item's tag; the project gives no description for the
+  // description, topic and address, which then get the list's default texts.
+  bool GetItemProperties(CItem* item, opc::COpcItemPropertyList& list) override;
 
   bool IsValidBranch(const std::u16string& path) override;
   std::vector<std::u16string> GetBranches(const std::u16string& path) override;

@@ -7,6 +7,7 @@
 #include "platform/opc/opc_errors.h"
 #include "server/computed/computed_tag_kinds.h"
 #include "server/computed/derived_tag.h"
+#include "server/opc/properties/item_property_list.h"
 #include "server/project/adapters/adapter_texts.h"
 #include "server/project/tests/project_test_support.h"
 
@@ -167,6 +168,26 @@ TEST_F(OpcTagDatabaseTest, BrowsingListsTheProjectsBranchesAndTables) {
   EXPECT_EQ(database.FindObject(u"_AdvancedTags.Twice"), NamedObject::kAdvancedTag);
   EXPECT_EQ(database.FindObject(u"Channel1.Device1"), NamedObject::kOther);
   EXPECT_EQ(database.FindObject(u"Channel9"), NamedObject::kNothing);
+}
+
+TEST_F(OpcTagDatabaseTest, ItemPropertiesListTheTagsDescriptionTopicAndAddress) {
+  Resolve(u"Channel1.Device1.Tag1", &first);
+  opc::COpcItemPropertyList list;
+  ASSERT_TRUE(database.GetItemProperties(&first, list));
+  EXPECT_EQ(list.GetCount(), 3u);
+  DWORD id = 0;
+  std::u16string description = u"x";
+  VARTYPE type = VT_EMPTY;
+  const DWORD expected[] = {101, 5003, 5005};
+  for (const DWORD want : expected) {
+    ASSERT_TRUE(list.GetNext(id, description, type));
+    EXPECT_EQ(id, want);
+    EXPECT_EQ(type, VT_BSTR);
+  }
+  Resolve(u"Channel1.Device1._System._Enabled", &second);
+  opc::COpcItemPropertyList internal;
+  EXPECT_TRUE(database.GetItemProperties(&second, internal));
+  EXPECT_EQ(internal.GetCount(), 0u) << "internal tags have only the standard properties";
 }
 
 }  // namespace

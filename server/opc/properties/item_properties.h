@@ -1,0 +1,29 @@
+// The item-properties part of the server object (IOPCItemProperties): the properties an item
+// has, their values and their item IDs. Every call works on a temporary item of its own and
+// keeps nothing. An interface part of its server: it has no references of its own.
+#pragma once
+
+#include "platform/opc/opc_da.h"
+
+namespace nx::opc {
+
+class COpcServer;
+
+class COpcItemProperties final : public IOPCItemProperties {
+ public:
+  explicit COpcItemProperties(COpcServer& server) : m_server(server) {}
+
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+  HRESULT QueryAvailableProperties(LPWSTR itemId, DWORD* count, DWORD** propertyIds, LPWSTR** descriptions,
+                                   VARTYPE** dataTypes) override;
+  HRESULT GetItemProperties(LPWSTR itemId, DWORD count, DWORD* propertyIds, VARIANT** data, HRESULT** errors) override;
+  HRESULT LookupItemIDs(LPWSTR itemId, DWORD count, DWORD* propertyIds, LPWSTR** newItemIds, HRESULT** errors) override;
+
+ private:
+  COpcServer& m_server;
+};
+
+}  // namespace nx::opc
