@@ -63,10 +63,14 @@ HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
   } else if (iid == IID_IOPCServer && allowed(Versions::kAny)) {
     trace.Line(u"Client requested IOPCServer.");
     answer = static_cast<IOPCServer*>(this);
-  } else if (iid == IID_IOPCBrowseServerAddressSpace && allowed(Versions::kAny) &&
-             m_module.Services()->IsBrowsingAvailable() != S_OK) {
-    trace.Line(u"Client requested IOPCBrowseServrAddressSpace which is not supported.  Result = 0x%08X", E_NOINTERFACE);
-    return E_NOINTERFACE;
+  } else if (iid == IID_IOPCBrowseServerAddressSpace && allowed(Versions::kAny)) {
+    if (m_module.Services()->IsBrowsingAvailable() != S_OK) {
+      trace.Line(u"Client requested IOPCBrowseServrAddressSpace which is not supported.  Result = 0x%08X",
+                 E_NOINTERFACE);
+      return E_NOINTERFACE;
+    }
+    trace.Line(u"Client requested IOPCBrowseServerAddressSpace.");
+    answer = &m_browseAddressSpace;
   } else if (iid == IID_IOPCCommon && allowed(Versions::kTwoOrThree)) {
     trace.Line(u"Client requested IOPCCommon.");
     answer = static_cast<IOPCCommon*>(this);
@@ -77,6 +81,9 @@ HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
   } else if (iid == IID_IOPCItemProperties && allowed(Versions::kTwoOrThree)) {
     trace.Line(u"Client requested IOPCItemProperties.");
     answer = &m_itemProperties;
+  } else if (iid == IID_IOPCBrowse && da30) {
+    trace.Line(u"Client requested IOPCBrowse.");
+    answer = &m_browse;
   }
   if (answer != nullptr) {
     m_partsHandedOut = true;

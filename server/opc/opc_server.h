@@ -11,6 +11,8 @@
 #include "platform/opc/opc_common.h"
 #include "platform/opc/opc_da.h"
 #include "platform/win/time.h"
+#include "server/opc/browse/browse.h"
+#include "server/opc/browse/browse_address_space.h"
 #include "server/opc/callback_connection.h"
 #include "server/opc/properties/item_properties.h"
 
@@ -105,6 +107,8 @@ class COpcServer final : public IOPCServer, public IOPCCommon {
   std::atomic<bool> m_shutdownContainerMade{false};
   CallbackConnection m_shutdown;
   COpcItemProperties m_itemProperties{*this};
+  COpcBrowseAddressSpace m_browseAddressSpace{*this};
+  COpcBrowse m_browse{*this};
   std::atomic<LONG> m_references{0};
 };
 

@@ -28,10 +28,6 @@ bool OpenPropertyCall(COpcTrace& trace, LPWSTR itemId, DWORD count, const DWORD*
 
 }  // namespace
 
-HRESULT COpcItemProperties::QueryInterface(REFIID iid, void** object) { return m_server.QueryInterface(iid, object); }
-ULONG COpcItemProperties::AddRef() { return m_server.AddRef(); }
-ULONG COpcItemProperties::Release() { return m_server.Release(); }
-
 HRESULT COpcItemProperties::QueryAvailableProperties(LPWSTR itemId, DWORD* count, DWORD** propertyIds,
                                                      LPWSTR** descriptions, VARTYPE** dataTypes) {
   COpcTrace trace(*GetServerServices());

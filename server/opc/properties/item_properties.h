@@ -4,26 +4,18 @@
 #pragma once
 
 #include "platform/opc/opc_da.h"
+#include "server/opc/server_part.h"
 
 namespace nx::opc {
 
-class COpcServer;
-
-class COpcItemProperties final : public IOPCItemProperties {
+class COpcItemProperties final : public COpcServerPart<IOPCItemProperties> {
  public:
-  explicit COpcItemProperties(COpcServer& server) : m_server(server) {}
-
-  HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
+  using COpcServerPart::COpcServerPart;
 
   HRESULT QueryAvailableProperties(LPWSTR itemId, DWORD* count, DWORD** propertyIds, LPWSTR** descriptions,
                                    VARTYPE** dataTypes) override;
   HRESULT GetItemProperties(LPWSTR itemId, DWORD count, DWORD* propertyIds, VARIANT** data, HRESULT** errors) override;
   HRESULT LookupItemIDs(LPWSTR itemId, DWORD count, DWORD* propertyIds, LPWSTR** newItemIds, HRESULT** errors) override;
-
- private:
-  COpcServer& m_server;
 };
 
 }  // namespace nx::opc
