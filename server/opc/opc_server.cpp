@@ -84,6 +84,9 @@ HRESULT COpcServer::QueryInterface(REFIID iid, void** object) {
   } else if (iid == IID_IOPCBrowse && da30) {
     trace.Line(u"Client requested IOPCBrowse.");
     answer = &m_browse;
+  } else if (iid == IID_IOPCItemIO && da30) {
+    trace.Line(u"Client requested IOPCItemIO.");
+    answer = &m_itemIO;
   }
   if (answer != nullptr) {
     m_partsHandedOut = true;

@@ -14,6 +14,7 @@
 #include "server/opc/browse/browse.h"
 #include "server/opc/browse/browse_address_space.h"
 #include "server/opc/callback_connection.h"
+#include "server/opc/item_io/item_io.h"
 #include "server/opc/properties/item_properties.h"
 
 namespace nx::opc {
@@ -109,6 +110,7 @@ class COpcServer final : public IOPCServer, public IOPCCommon {
   COpcItemProperties m_itemProperties{*this};
   COpcBrowseAddressSpace m_browseAddressSpace{*this};
   COpcBrowse m_browse{*this};
+  COpcItemIO m_itemIO{*this};
   std::atomic<LONG> m_references{0};
 };
 

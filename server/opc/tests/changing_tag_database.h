@@ -113,9 +113,12 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   bool GetItemProperties(CItem* item, COpcItemPropertyList& list) override {
     return onProperties ? onProperties(IdOf(item), list) : false;
   }
-  bool WriteItem(CItem*, const VARIANT&, DWORD, DWORD, HRESULT& error) override {
+  // The device of a write: takes the value for the tag's ID with the write's handle (true when
+  // taken, else `error` holds the reason). Without one, every write is refused without a reason.
+  std::function<bool(CItem*, const std::u16string&, const VARIANT&, DWORD, HRESULT&)> onWrite;
+  bool WriteItem(CItem* item, const VARIANT& value, DWORD handle, DWORD, HRESULT& error) override {
     error = 0;
-    return false;
+    return onWrite ? onWrite(item, IdOf(item), value, handle, error) : false;
   }
   int ActivateItem(CItem* item, bool active) override {
     std::lock_guard lock(m_lock);

@@ -148,10 +148,10 @@ TEST_F(OpcServerTest, QueryInterfaceFollowsTheEnabledVersions) {
     bool da10, da20, da30;
     bool answered[7];
   } cases[] = {
-      {true, true, true, {true, true, true, true, true, false, true}},
+      {true, true, true, {true, true, true, true, true, true, true}},
       {true, false, false, {true, true, false, false, false, false, false}},
       {false, true, false, {true, true, true, true, false, false, true}},
-      {false, false, true, {true, true, true, true, true, false, true}},
+      {false, false, true, {true, true, true, true, true, true, true}},
       {false, false, false, {false, false, false, false, false, false, false}},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,147 @@
+#include "server/opc/item_io/item_io.h"
+
+#include "platform/opc/opc_errors.h"
+#include "server/opc/call_lines.h"
+#include "server/opc/groups/opc_item.h"
+#include "server/opc/groups/task_array.h"
+#include "server/opc/groups/trace_values.h"
+#include "server/opc/item_io/write_target.h"
+#include "server/opc/item_io/write_value.h"
+#include "server/opc/opc_server.h"
+#include "server/opc/opc_trace.h"
+#include "server/opc/properties/property_lines.h"
+#include "server/opc/properties/temporary_item.h"
+#include "server/opc/server_module.h"
+#include "server/opc/server_state.h"
+
+namespace nx::opc {
+namespace {
+
+bool Empty(const char16_t* itemId) { return itemId == nullptr || *itemId == 0; }
+
+// The error of one entry read from the device, with its value, quality and time stamp.
+HRESULT ReadOne(const char16_t* itemId, VARIANT& value, WORD& quality, FILETIME& time) {
+  if (Empty(itemId)) return OPC_E_INVALIDITEMID;
+  try {
+    TemporaryItem item;
+    if (FAILED(item.Attach(itemId, TemporaryItem::kReadable))) return OPC_E_UNKNOWNITEMID;
+    item.ReadFromDevice();
+    const HRESULT result = item.Item().GetValue(value, false, &time, nullptr);
+    quality = item.Item().GetQuality();
+    return result;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+// The value of an entry, converted to text only while the trace records.
+void TraceEntry(COpcTrace& trace, DWORD i, const VARIANT& value, const FILETIME& time, WORD quality) {
+  trace.Line(u"[out] Value [%d] = %s", i, ValueText(value).c_str());
+  TraceTime(trace, u"[out]", i, time);
+  trace.Line(u"[out] Quality [%d] = 0x%04X", i, quality);
+}
+
+HRESULT Outcome(const HRESULT* errors, DWORD count) {
+  for (DWORD i = 0; i < count; ++i) {
+    if (FAILED(errors[i])) return S_FALSE;
+  }
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT COpcItemIO::Read(DWORD count, LPCWSTR* itemIds, DWORD* maxAge, VARIANT** values, WORD** qualities,
+                         FILETIME** timeStamps, HRESULT** errors) {
+  COpcTrace trace(*GetServerServices());
+  trace.Begin(81, u"IOPCItemIO::Read ()", m_server.ClientId(), this);
+  trace.Line(u"[in] Count = %d", count);
+  if (itemIds != nullptr && maxAge != nullptr && trace.IsOpen()) {
+    for (DWORD i = 0; i < count; ++i) {
+      trace.Line(u"[in] ItemID [%d] = %s", i, TextOf(itemIds[i]));
+      trace.Line(u"[in] MaxAge [%d] = %d", i, maxAge[i]);
+    }
+  }
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (count == 0 || itemIds == nullptr || maxAge == nullptr || values == nullptr || qualities == nullptr ||
+      timeStamps == nullptr || errors == nullptr)
+    return InvalidArguments(trace);
+  *values = nullptr;
+  *qualities = nullptr;
+  *timeStamps = nullptr;
+  *errors = nullptr;
+  TaskArray<VARIANT> outValues(count);
+  TaskArray<WORD> outQualities(count);
+  TaskArray<FILETIME> outTimes(count);
+  TaskArray<HRESULT> outErrors(count);
+  if (!outValues || !outQualities || !outTimes || !outErrors) return OutOfMemory(trace);
+  // Every entry is read from the device: the age limits are not used.
+  for (DWORD i = 0; i < count; ++i) {
+    outErrors[i] = ReadOne(itemIds[i], outValues[i], outQualities[i], outTimes[i]);
+    if (FAILED(outErrors[i])) VariantClear(&outValues[i]);
+  }
+  const HRESULT result = Outcome(&outErrors[0], count);
+  trace.Line(kSucceededLine, result);
+  if (trace.IsOpen()) {
+    for (DWORD i = 0; i < count; ++i) {
+      trace.Line(u"[out] Error [%d] = 0x%08X", i, outErrors[i]);
+      if (SUCCEEDED(outErrors[i])) TraceEntry(trace, i, outValues[i], outTimes[i], outQualities[i]);
+    }
+  }
+  *values = outValues.Release();
+  *qualities = outQualities.Release();
+  *timeStamps = outTimes.Release();
+  *errors = outErrors.Release();
+  return result;
+}
+
+HRESULT COpcItemIO::WriteVQT(DWORD count, LPCWSTR* itemIds, OPCITEMVQT* values, HRESULT** errors) {
+  COpcTrace trace(*GetServerServices());
+  trace.Begin(82, u"IOPCItemIO::WriteVQT ()", m_server.ClientId(), this);
+  trace.Line(u"[in] Count = %d", count);
+  if (itemIds != nullptr && values != nullptr && trace.IsOpen()) {
+    for (DWORD i = 0; i < count; ++i) {
+      const OPCITEMVQT& entry = values[i];
+      trace.Line(u"[in] ItemID [%d] = %s", i, TextOf(itemIds[i]));
+      trace.Line(u"[in] Value [%d] = %s", i, ValueText(entry.vDataValue).c_str());
+      if (entry.bQualitySpecified) trace.Line(u"[in] Quality [%d] = 0x%04X", i, entry.wQuality);
+      if (entry.bTimeStampSpecified) TraceTime(trace, u"[in]", i, entry.ftTimeStamp);
+    }
+  }
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (count == 0 || itemIds == nullptr || values == nullptr || errors == nullptr) return InvalidArguments(trace);
+  *errors = nullptr;
+  TaskArray<HRESULT> outErrors(count);
+  if (!outErrors) return OutOfMemory(trace);
+  for (DWORD i = 0; i < count; ++i) outErrors[i] = WriteOne(itemIds[i], values[i]);
+  const HRESULT result = Outcome(&outErrors[0], count);
+  trace.Line(kSucceededLine, result);
+  if (trace.IsOpen()) {
+    for (DWORD i = 0; i < count; ++i) trace.Line(u"[out] Error [%d] = 0x%08X", i, outErrors[i]);
+  }
+  *errors = outErrors.Release();
+  return result;
+}
+
+HRESULT COpcItemIO::WriteOne(const char16_t* itemId, const OPCITEMVQT& entry) {
+  if (Empty(itemId)) return OPC_E_INVALIDITEMID;
+  try {
+    WriteTarget target;
+    if (FAILED(target.Attach(itemId))) return OPC_E_UNKNOWNITEMID;
+    // Quality and time stamp belong to the device: a write cannot set them.
+    if (entry.bQualitySpecified || entry.bTimeStampSpecified) return OPC_E_NOTSUPPORTED;
+    const bool respectLocale = GetOpcComplianceSettings().Get(ComplianceOption::kRespectClientLanguageId);
+    VARIANT value;
+    VariantInit(&value);
+    HRESULT result =
+        PrepareWriteValue(entry.vDataValue, target.CanonicalType(), respectLocale ? m_server.GetLocale() : 0, value);
+    if (SUCCEEDED(result)) result = target.Write(value, GetOpcDaSettings().allowSystemTagWrites);
+    VariantClear(&value);
+    return result;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+}  // namespace nx::opc

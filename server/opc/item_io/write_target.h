@@ -1,0 +1,44 @@
+// An item that attaches to a tag only to write it once and wait for the write to complete. Its
+// server handle is the write's transaction, so that the tag's completion, which every item of
+// the tag receives, is taken by this item alone.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "common/contract/item.h"
+#include "server/opc/handle_object.h"
+
+namespace nx::opc {
+
+class WriteTarget final : public COpcHandleObject, public CItem {
+ public:
+  static constexpr DWORD kReadWrite = 3;
+
+  WriteTarget() = default;
+  // Detaches the item from its tag.
+  ~WriteTarget() override;
+
+  // Attaches to the tag of the ID; the binding's result.
+  HRESULT Attach(const std::u16string& itemId);
+  VARTYPE CanonicalType() const { return m_canonicalType; }
+
+  // Hands the value to the tag database and waits for its completion; E_FAIL when the write
+  // failed or the server stopped running meanwhile.
+  HRESULT Write(const VARIANT& value, bool allowSystemTagWrites);
+
+  void OnUpdate(const VARIANT&, const WORD*, const FILETIME*) override {}
+  void OnInvalidate(WORD, const FILETIME*) override {}
+  void OnWriteComplete(int result, DWORD transaction) override;
+
+ private:
+  bool m_attached = false;
+  VARTYPE m_canonicalType = VT_EMPTY;
+  std::mutex m_lock;
+  std::condition_variable m_completed;
+  bool m_done = false;
+  int m_result = 0;
+};
+
+}  // namespace nx::opc
