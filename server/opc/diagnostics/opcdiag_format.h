@@ -14,6 +14,7 @@
 #include "platform/bytes/byte_reader.h"
 #include "platform/bytes/byte_writer.h"
 #include "platform/win/time.h"
+#include "server/runtime/event_log/event_time.h"
 
 namespace nx::opc {
 
@@ -22,12 +23,9 @@ inline constexpr std::uint16_t kOpcDiagVersion = 1;
 // A string count above this makes a record unreadable.
 inline constexpr std::uint32_t kOpcDiagMaxString = 65535;
 
-// An event's start: local time, milliseconds since midnight and the 0-based day of the year.
-struct DiagnosticTime {
-  SYSTEMTIME time{};
-  std::uint32_t timeOfDay = 0;
-  std::uint32_t dayOfYear = 0;
-};
+// An event's start is stored as the event log stores its times: local calendar time,
+// milliseconds since midnight and the 0-based day of the year.
+using DiagnosticTime = eventlog::EventTime;
 
 struct DiagnosticRecord {
   DiagnosticTime start;
@@ -37,9 +35,6 @@ struct DiagnosticRecord {
 };
 
 enum class RecordRead { kOk, kShort, kStringTooLong };
-
-// The start time of a local calendar time: its time of day and day of the year.
-DiagnosticTime MakeDiagnosticTime(const SYSTEMTIME& local);
 
 void WriteOpcDiagHeader(std::vector<std::uint8_t>& out, std::uint32_t count);
 // The record count of a header (identifier and version are not checked); false when short.
@@ -77,15 +72,19 @@ RecordRead ReadOpcDiagRecord(Source& source, DiagnosticRecord& record) {
   std::uint8_t head[24];
   if (!source.bytes(sizeof head, head)) return RecordRead::kShort;
   bytes::ByteReader reader(head, sizeof head);
-  SYSTEMTIME& t = record.start.time;
+  SYSTEMTIME& t = record.start.calendar;
   for (WORD* field :
        {&t.wYear, &t.wMonth, &t.wDayOfWeek, &t.wDay, &t.wHour, &t.wMinute, &t.wSecond, &t.wMilliseconds}) {
     std::uint16_t value = 0;
     reader.u16le(value);
     *field = value;
   }
-  reader.u32le(record.start.timeOfDay);
-  reader.u32le(record.start.dayOfYear);
+  std::uint32_t timeOfDay = 0;
+  std::uint32_t dayOfYear = 0;
+  reader.u32le(timeOfDay);
+  reader.u32le(dayOfYear);
+  record.start.millisecondsOfDay = timeOfDay;
+  record.start.dayOfYear = dayOfYear;
   if (const RecordRead read = detail::ReadString(source, record.label); read != RecordRead::kOk) return read;
   std::uint8_t raw[4];
   if (!source.bytes(4, raw)) return RecordRead::kShort;
