@@ -1,7 +1,8 @@
 // Data changes delivered by the OPC server's groups to in-process clients: every tag changes,
 // and each iteration lasts until the clients' IOPCDataCallback has received every change.
-// Two shapes: 10 groups of 10,000 items and 1,000 groups of 10 items, all at 100 ms. Reports
-// item changes delivered per second and the process's CPU time per change.
+// Two shapes: 10 groups of 10,000 items and 1,000 groups of 10 items, all at 100 ms, each once
+// with the OPC diagnostics capture off and once with it recording every callback. Reports item
+// changes delivered per second and the process's CPU time per change.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -19,7 +20,9 @@
 #include "platform/com/connection_points.h"
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_da.h"
+#include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
+#include "server/opc/diagnostics/opc_diagnostics.h"
 #include "server/opc/runtime_opc_module.h"
 #include "server/opc/tests/changing_tag_database.h"
 #include "server/opc/tests/data_callback_stub.h"
@@ -58,6 +61,47 @@ class CountingCallback final : public nx::opc::testing::DataCallbackStub {
   std::uint64_t m_received = 0;
 };
 
+// The test application with its trace entry points going to a real diagnostics capture, whose
+// autosave file lies in a folder of its own.
+class CapturingApplication final : public nx::opc::OpcApplication {
+ public:
+  explicit CapturingApplication(bool capture)
+      : m_folder(std::filesystem::temp_directory_path() / "opc_data_change_bench"), m_program(Create(m_folder)) {
+    m_diagnostics.Initialize({false, false, nx::opc::COpcDiagnostics::kHighestMaximum}, {});
+    if (capture) m_diagnostics.StartCapture();
+  }
+  ~CapturingApplication() override {
+    m_diagnostics.StopCapture(true);
+    std::filesystem::remove_all(m_folder);
+  }
+
+  int RegisterSettingsCategory(nx::opc::OpcSettingsCategory& category) override {
+    return m_base.RegisterSettingsCategory(category);
+  }
+  std::u16string LoadString(UINT id) override { return m_base.LoadString(id); }
+  HRESULT CreateServerInterface(IUnknown* server, REFIID iid, void** object) override {
+    return m_base.CreateServerInterface(server, iid, object);
+  }
+  std::uintptr_t BeginTraceEvent(int event, const std::u16string& title) override {
+    return m_diagnostics.StartEvent(static_cast<WORD>(event), title);
+  }
+  void AddTraceLine(std::uintptr_t handle, const std::u16string& text) override { m_diagnostics.AddLine(handle, text); }
+  void EndTraceEvent(std::uintptr_t handle) override { m_diagnostics.EndEvent(handle); }
+  int GetEditionCode() override { return m_base.GetEditionCode(); }
+
+ private:
+  static std::u16string Create(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const std::string narrow = folder.string();
+    return std::u16string(narrow.begin(), narrow.end());
+  }
+
+  std::filesystem::path m_folder;
+  nx::paths::ScopedProgramFolder m_program;
+  nx::opc::testing::FakeApplication m_base;
+  nx::opc::COpcDiagnostics m_diagnostics;
+};
+
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -66,7 +110,7 @@ double CpuSeconds() {
 }
 
 struct Server {
-  Server(int groups, int itemsPerGroup) {
+  Server(int groups, int itemsPerGroup, bool capture) : app(capture) {
     file = std::filesystem::temp_directory_path() / "opc_data_change_bench.reg";
     std::filesystem::remove(file);
     const std::string narrow = file.string();
@@ -119,7 +163,7 @@ struct Server {
 
   std::filesystem::path file;
   nx::opc::testing::ChangingTagDatabase tags;
-  nx::opc::testing::FakeApplication app;
+  CapturingApplication app;
   std::unique_ptr<nx::opc::CRuntimeOpcModule> module;
   ComPtr<IOPCServer> server;
   CountingCallback callback;
@@ -130,7 +174,9 @@ struct Server {
 void BM_DataChangesDelivered(benchmark::State& state) {
   const int groups = static_cast<int>(state.range(0));
   const int items = static_cast<int>(state.range(1));
-  Server server(groups, items);
+  const bool capture = state.range(2) != 0;
+  state.SetLabel(capture ? "capture on" : "capture off");
+  Server server(groups, items, capture);
   LONG value = 0;
   server.ChangeAll(++value);  // first values
   const double cpuBefore = CpuSeconds();
@@ -145,8 +191,11 @@ void BM_DataChangesDelivered(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DataChangesDelivered)
-    ->Args({10, 10000})
-    ->Args({1000, 10})
+    ->ArgNames({"groups", "items", "capture"})
+    ->Args({10, 10000, 0})
+    ->Args({10, 10000, 1})
+    ->Args({1000, 10, 0})
+    ->Args({1000, 10, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);
