@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/com/apartment.h"
@@ -171,6 +172,26 @@ TEST_F(BrowseTest, EachServerObjectHasItsOwnPosition) {
       S_OK);
   EXPECT_EQ(Move(OPC_BROWSE_TO, u"Channel1"), S_OK);
   EXPECT_EQ(other->ChangeBrowsePosition(OPC_BROWSE_UP, u""), E_FAIL) << "the other object is still at the root";
+}
+
+TEST_F(BrowseTest, ThreadsMovingOneObjectsPositionLeaveItConsistent) {
+  std::vector<std::thread> threads;
+  for (const char16_t* branch : {u"Channel1.Device1", u"Channel1.Device2"}) {
+    threads.emplace_back([&, branch] {
+      for (int i = 0; i < 300; ++i) {
+        space->ChangeBrowsePosition(OPC_BROWSE_TO, branch);
+        space->ChangeBrowsePosition(OPC_BROWSE_UP, u"");
+        LPWSTR id = nullptr;
+        if (SUCCEEDED(space->GetItemID(const_cast<LPWSTR>(u""), &id))) CoTaskMemFree(id);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  // Each move is whole: the position is a branch at its depth, so the way up ends at the root.
+  int ups = 0;
+  while (Move(OPC_BROWSE_UP, u"") == S_OK) ++ups;
+  EXPECT_LE(ups, 2);
+  EXPECT_EQ(ItemId(u""), u"");
 }
 
 TEST_F(BrowseTest, ListingsFollowTheFilterTypeAndAccessRules) {

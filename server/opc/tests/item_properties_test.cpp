@@ -2,6 +2,7 @@
 // ones of the tag database, values read from a device that answers or not, and item IDs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "server/opc/groups/opc_item.h"
@@ -171,6 +172,29 @@ TEST_F(ItemPropertiesTest, ValueQualityAndTimeAreReadFromTheDeviceOnce) {
   EXPECT_GT(v.values[2].date, 40000.0);
   EXPECT_EQ(tags.ActiveCount(), 0u);
   EXPECT_EQ(tags.AttachedCount(), 0u);
+}
+
+TEST_F(ItemPropertiesTest, ValuesAreTracedOnlyWhileCaptured) {
+  tags.onRead = [this](const std::u16string& id) {
+    tags.PublishLong(id, 42);
+    return true;
+  };
+  Values quiet;
+  Get(u"Plain", {2}, quiet);
+  EXPECT_TRUE(app.TraceLines().empty());
+  app.capturing = true;
+  Values traced;
+  Get(u"Plain", {2, 9999}, traced);
+  app.capturing = false;
+  const auto lines = app.TraceLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines[0].ends_with(u"] IOPCItemProperties::GetItemProperties ()"));
+  for (const std::u16string expected :
+       {u"[in] ItemID = Plain", u"[in] PropertyID [1] = 9999", u"Unable to get property value for ID = 9999.",
+        u"Function succeeded.  Result = 0x00000001", u"[out] Value [0] = 42", u"[out] Error [1] = 0x80004005"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+        << std::string(expected.begin(), expected.end());
+  }
 }
 
 TEST_F(ItemPropertiesTest, ADeviceThatDoesNotAnswerGivesBadQualityAfterTheWait) {
