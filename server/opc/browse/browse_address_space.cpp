@@ -59,14 +59,20 @@ HRESULT COpcBrowseAddressSpace::ChangeBrowsePosition(OPCBROWSEDIRECTION directio
   if (direction < OPC_BROWSE_UP || direction > OPC_BROWSE_TO || position == nullptr) return InvalidArguments(trace);
   const std::u16string text = position;
   if (direction == OPC_BROWSE_UP) {
-    std::lock_guard lock(m_lock);
-    if (m_position.depth == 0) {
+    bool atRoot = false;
+    {
+      std::lock_guard lock(m_lock);
+      atRoot = m_position.depth == 0;
+      if (!atRoot) {
+        const std::size_t period = m_position.path.rfind(u'.');
+        m_position.path.resize(period == std::u16string::npos ? 0 : period);
+        --m_position.depth;
+      }
+    }
+    if (atRoot) {
       trace.Line(u"Unable to browse up.  Currently at root.  Result = 0x%08X", E_FAIL);
       return E_FAIL;
     }
-    const std::size_t period = m_position.path.rfind(u'.');
-    m_position.path.resize(period == std::u16string::npos ? 0 : period);
-    --m_position.depth;
   } else if (direction == OPC_BROWSE_TO && text.empty()) {
     std::lock_guard lock(m_lock);
     m_position = {};
