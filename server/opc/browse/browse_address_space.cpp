@@ -111,12 +111,7 @@ HRESULT COpcBrowseAddressSpace::BrowseOPCItemIDs(OPCBROWSETYPE filterType, LPCWS
   if (itemIds == nullptr) return InvalidArguments(trace);
   *itemIds = nullptr;
   const std::u16string filter = TextOf(filterCriteria);
-  std::u16string path;
-  {
-    std::lock_guard lock(m_lock);
-    m_filterCriteria = filter;
-    path = m_position.path;
-  }
+  const std::u16string path = CurrentPosition().path;
   DWORD access = accessRightsFilter;
   if (GetOpcComplianceSettings().Get(ComplianceOption::kAllBrowseItemsRegardlessOfAccessFilter)) {
     access = 0;

@@ -1,8 +1,8 @@
 // The OPC DA 2.0 address-space browser of the server object (IOPCBrowseServerAddressSpace): a
 // browse position per server object, moved up, down or to a branch, and the names or item IDs
-// listed below it. The position, its depth and the last filter are guarded by the part's lock,
-// which is never held while the tag database is asked. An interface part of its server: it has
-// no references of its own.
+// listed below it. The position and its depth are guarded by the part's lock, which is never
+// held while the tag database is asked or a trace line written. An interface part of its
+// server: it has no references of its own.
 #pragma once
 
 #include <mutex>
@@ -35,7 +35,6 @@ class COpcBrowseAddressSpace final : public COpcServerPart<IOPCBrowseServerAddre
 
   mutable std::mutex m_lock;
   Position m_position;
-  std::u16string m_filterCriteria;
 };
 
 }  // namespace nx::opc
