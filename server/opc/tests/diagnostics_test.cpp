@@ -3,10 +3,12 @@
 // captures, and files that are damaged.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/paths/paths.h"
@@ -251,6 +253,29 @@ TEST_F(DiagnosticsTest, DamagedFilesAreRefused) {
   }
   EXPECT_TRUE(reader.OpenFile(Path("good.opcdiag")));
   EXPECT_EQ(reader.GetEventCount(), 2u);
+}
+
+TEST_F(DiagnosticsTest, TracingThreadsSurviveCapturesStartedAndStoppedUnderThem) {
+  diagnostics->Initialize({false, true, 1000}, {});
+  std::atomic<bool> done{false};
+  std::vector<std::thread> tracers;
+  for (int t = 0; t < 4; ++t) {
+    tracers.emplace_back([&] {
+      while (!done) {
+        const auto event = diagnostics->StartEvent(1, u"churn");
+        diagnostics->AddLine(event, u"[in] Count = 1");
+        diagnostics->EndEvent(event);
+      }
+    });
+  }
+  for (int round = 0; round < 200; ++round) {
+    ASSERT_TRUE(diagnostics->StartCapture());
+    if (round % 20 == 0) diagnostics->SetMaximumEvents(round % 40 == 0 ? 1000 : 5000);
+    diagnostics->StopCapture(round % 50 == 49);
+  }
+  done = true;
+  for (std::thread& tracer : tracers) tracer.join();
+  EXPECT_LE(diagnostics->GetEventCount(), 5000u + COpcDiagnostics::kRolloverKeep);
 }
 
 TEST_F(DiagnosticsTest, FindEventSearchesLabelsAndLinesForward) {
