@@ -1,11 +1,11 @@
 #include "server/opc/browse/browse.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <string>
 
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_errors.h"
+#include "platform/text/compare.h"
 #include "server/opc/browse/property_fill.h"
 #include "server/opc/call_lines.h"
 #include "server/opc/groups/task_array.h"
@@ -19,16 +19,10 @@
 namespace nx::opc {
 namespace {
 
-bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-           return std::towlower(static_cast<wint_t>(x)) == std::towlower(static_cast<wint_t>(y));
-         });
-}
-
 // Drops names from the front until the first equals the point; false when none does.
 bool SkipTo(StringList& names, const std::u16string& point) {
   const auto found =
-      std::find_if(names.begin(), names.end(), [&](const auto& name) { return EqualNoCase(name, point); });
+      std::find_if(names.begin(), names.end(), [&](const auto& name) { return text::CompareNoCase(name, point) == 0; });
   if (found == names.end()) return false;
   names.erase(names.begin(), found);
   return true;

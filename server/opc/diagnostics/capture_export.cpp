@@ -1,8 +1,9 @@
 #include "server/opc/diagnostics/capture_export.h"
 
-#include <cwctype>
+#include <string_view>
 
 #include "platform/text/ansi.h"
+#include "platform/text/compare.h"
 #include "platform/text/format.h"
 
 namespace nx::opc {
@@ -20,10 +21,9 @@ void Append(std::vector<std::uint8_t>& out, const std::u16string& text) {
 }  // namespace
 
 bool IsTextExportName(const std::u16string& path) {
-  if (path.size() < 4) return false;
-  std::u16string extension = path.substr(path.size() - 4);
-  for (char16_t& c : extension) c = static_cast<char16_t>(std::towlower(static_cast<wint_t>(c)));
-  return extension == u".txt";
+  constexpr std::u16string_view kExtension = u".txt";
+  return path.size() >= kExtension.size() &&
+         text::CompareNoCase(std::u16string_view(path).substr(path.size() - kExtension.size()), kExtension) == 0;
 }
 
 std::vector<std::uint8_t> ExportCaptureFile(const std::vector<DiagnosticRecord>& records) {

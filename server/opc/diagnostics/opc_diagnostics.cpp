@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cwctype>
 
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_read.h"
+#include "platform/text/compare.h"
 #include "server/opc/diagnostics/capture_export.h"
 
 namespace nx::opc {
@@ -48,9 +48,9 @@ bool ContainsAutosaveName(const std::u16string& path) {
   return path.find(COpcDiagnostics::kAutosaveName) != std::u16string::npos;
 }
 
-std::u16string Lowered(std::u16string text) {
-  for (char16_t& c : text) c = static_cast<char16_t>(std::towlower(static_cast<wint_t>(c)));
-  return text;
+std::u16string Lowered(std::u16string value) {
+  text::MakeLower(value);
+  return value;
 }
 
 }  // namespace
