@@ -1,6 +1,7 @@
 // The COM object one OPC client connection talks to: IOPCServer and IOPCCommon, the client's
-// locale and name, and its groups. Every interface method is traced and admitted through the
-// request guard.
+// locale and name, and its groups; item properties, the two browsers and group-less item I/O
+// are interface parts of it. Every interface method is traced and admitted through the request
+// guard.
 #pragma once
 
 #include <atomic>
