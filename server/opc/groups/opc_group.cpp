@@ -80,6 +80,9 @@ COpcGroup::COpcGroup(std::u16string name, DWORD clientId, COpcGroup& source)
 }
 
 COpcGroup::~COpcGroup() {
+  // The client's callback goes first: a client that watches its items leave knows that the
+  // group holds none of its objects any more.
+  m_callback.Clear();
   ReleaseAllItems();
   StopThread();
 }
@@ -543,6 +546,12 @@ void COpcGroup::ReleaseAllItems() {
     DestroyItem(item);
   }
   m_itemsReleased = true;
+}
+
+bool COpcGroup::MarkRemoved() {
+  if (m_removed.exchange(true)) return false;
+  m_requests.CancelAll();
+  return true;
 }
 
 void COpcGroup::DetachServer() {

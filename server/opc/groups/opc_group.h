@@ -22,6 +22,7 @@
 #include "platform/com/data_object.h"
 #include "platform/opc/opc_da.h"
 #include "server/opc/callback_connection.h"
+#include "server/opc/groups/async_request_queue.h"
 #include "server/opc/groups/change_set.h"
 #include "server/opc/groups/sync_io.h"
 #include "server/opc/groups/update_signals.h"
@@ -37,7 +38,8 @@ class COpcGroup final : public COpcHandleObject,
                         public IOPCGroupStateMgt2,
                         public IOPCItemMgt,
                         public IOPCItemDeadbandMgt,
-                        public IDataObject {
+                        public IDataObject,
+                        private AsyncItemSource {
  public:
   // A new inactive group of `server`; starts its update thread (std::system_error when it
   // cannot).
@@ -90,7 +92,7 @@ class COpcGroup final : public COpcHandleObject,
 
   std::u16string GetName() const;
   void StoreName(std::u16string name);
-  bool IsActive() const { return m_active; }
+  bool IsActive() const override { return m_active; }
   // Follows the tag database: active items are (de)activated with the group; a deactivated
   // group's items report "not connected".
   void SetActive(bool active);
@@ -106,8 +108,14 @@ class COpcGroup final : public COpcHandleObject,
   LCID GetLocale() const;
   // Wakes the update thread for an item's first value.
   void SignalDataChanged() { m_signals.SignalDataChanged(); }
-  // Marks the group removed from its server; true for the first call only.
-  bool MarkRemoved() { return !m_removed.exchange(true); }
+  // Marks the group removed from its server and cancels its pending requests; true for the
+  // first call only.
+  bool MarkRemoved();
+  // A device's write outcome for one of this group's items, under the request ID the write
+  // was started with.
+  void OnItemWriteComplete(DWORD requestId, OPCHANDLE serverItem, bool success) {
+    m_requests.OnItemWriteComplete(requestId, serverItem, success);
+  }
   // A reference unless the group is already being destroyed.
   bool TryAddRef();
   LONG ReferenceCount() const { return m_references; }
@@ -127,7 +135,8 @@ class COpcGroup final : public COpcHandleObject,
   void StopThread();
 
   // Items (group_items.cpp).
-  COpcItem* FindItem(OPCHANDLE handle) const;
+  std::unique_lock<std::recursive_mutex> LockItems() const override { return std::unique_lock(m_itemLock); }
+  COpcItem* FindItem(OPCHANDLE handle) const override;
   COpcItem* CreateItem();
   COpcItem* CloneItem(const COpcItem& source);
   void DestroyItem(COpcItem* item);
@@ -183,6 +192,7 @@ class COpcGroup final : public COpcHandleObject,
 
   CallbackConnection m_callback;
   COpcSyncIO m_syncIo{*this};
+  CAsyncRequestQueue m_requests{*this, m_clientId};
   UpdateSignals m_signals;
   std::mutex m_threadLock;
   std::thread m_thread;

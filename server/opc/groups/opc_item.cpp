@@ -92,6 +92,10 @@ void COpcItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIM
   if (wake) m_group->SignalDataChanged();
 }
 
+void COpcItem::OnWriteComplete(int result, DWORD transaction) {
+  if (m_group != nullptr) m_group->OnItemWriteComplete(transaction, ServerHandle(), result != 0);
+}
+
 void COpcItem::OnInvalidate(WORD quality, const FILETIME* timestamp) {
   const FILETIME time = TimeOrNow(timestamp);
   std::lock_guard lock(m_lock);

@@ -36,9 +36,8 @@ class COpcItem final : public COpcHandleObject, public CItem {
 
   void OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) override;
   void OnInvalidate(WORD quality, const FILETIME* timestamp) override;
-  // Writes are completed by the asynchronous write requests that started them; a group item
-  // keeps nothing of a finished write.
-  void OnWriteComplete(int, DWORD) override {}
+  // Hands the outcome (nonzero: success) to the group's request that started the write.
+  void OnWriteComplete(int result, DWORD transaction) override;
 
   bool IsActive() const { return m_active; }
   // Changes the client's active flag and asks the tag database to follow while the group is

@@ -37,4 +37,9 @@ void TraceHandles(COpcTrace& trace, const OPCHANDLE* handles, DWORD count) {
   for (DWORD i = 0; i < count; ++i) trace.Line(u"[in] ServerHandle [%d] = 0x%08X", i, handles[i]);
 }
 
+void TraceCallResult(COpcTrace& trace, HRESULT result) {
+  trace.Line(SUCCEEDED(result) ? u"Call succeeded.  Client result = 0x%08X" : u"Call failed.  Client result = 0x%08X",
+             result);
+}
+
 }  // namespace nx::opc

@@ -16,6 +16,9 @@ std::u16string ValueText(const VARIANT& value);
 // "[out]".
 void TraceTime(COpcTrace& trace, const char16_t* direction, DWORD index, const FILETIME& time);
 
+// "Call succeeded.  Client result = ..." or "Call failed.  ...", after a client's callback.
+void TraceCallResult(COpcTrace& trace, HRESULT result);
+
 // The lines "[in] ServerHandle [i] = 0x..." of a call's handles (none for a null array).
 void TraceHandles(COpcTrace& trace, const OPCHANDLE* handles, DWORD count);
 

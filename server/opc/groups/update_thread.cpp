@@ -33,11 +33,6 @@ struct TaskMemory {
   T* data;
 };
 
-void TraceResult(COpcTrace& trace, HRESULT result) {
-  trace.Line(SUCCEEDED(result) ? u"Call succeeded.  Client result = 0x%08X" : u"Call failed.  Client result = 0x%08X",
-             result);
-}
-
 }  // namespace
 
 void COpcGroup::UpdateLoop() {
@@ -173,7 +168,7 @@ void COpcGroup::SendDataCallback(IOPCDataCallback& callback, const ChangeSet& ch
   trace.Line(u"Sending client OnDataChange notification.");
   const HRESULT result = callback.OnDataChange(0, group, master, master, static_cast<DWORD>(count), handles.data,
                                                values.data, qualities.data, times.data, errors.data);
-  TraceResult(trace, result);
+  TraceCallResult(trace, result);
   for (std::size_t i = 0; i < count; ++i) VariantClear(&values.data[i]);
 }
 
@@ -197,7 +192,7 @@ void COpcGroup::SendKeepAlive() {
   FILETIME now{};
   CoFileTimeNow(&now);
   HRESULT error = S_OK;
-  TraceResult(trace, callback->OnDataChange(0, group, S_OK, S_OK, 0, &handle, &value, &quality, &now, &error));
+  TraceCallResult(trace, callback->OnDataChange(0, group, S_OK, S_OK, 0, &handle, &value, &quality, &now, &error));
 }
 
 void COpcGroup::SendStreams(const ChangeSet& changes) {

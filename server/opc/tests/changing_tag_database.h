@@ -114,9 +114,16 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     }
     return onRead ? onRead(id) : true;
   }
-  bool WriteItem(CItem*, const VARIANT&, DWORD, DWORD, HRESULT& error) override {
+  // The device of a write: gets the item, the value and the transaction its outcome must carry
+  // (item->OnWriteComplete, at once or later); true when the write was taken, else `error`
+  // says why. Without one, every write is refused with error 0.
+  std::function<bool(CItem*, const VARIANT&, DWORD, HRESULT&)> onWrite;
+  std::atomic<int> writes{0};
+
+  bool WriteItem(CItem* item, const VARIANT& value, DWORD, DWORD transaction, HRESULT& error) override {
+    ++writes;
     error = 0;
-    return false;
+    return onWrite ? onWrite(item, value, transaction, error) : false;
   }
   int ActivateItem(CItem* item, bool active) override {
     std::lock_guard lock(m_lock);
