@@ -136,6 +136,8 @@ HRESULT COpcGroup::QueryInterface(REFIID iid, void** object) {
       {IID_IOPCSyncIO2, da30, u"Client requested IOPCSyncIO2.", static_cast<IOPCSyncIO2*>(&m_syncIo)},
       {IID_IOPCItemDeadbandMgt, da30, u"Client requested IOPCItemDeadbandMgt.",
        static_cast<IOPCItemDeadbandMgt*>(this)},
+      {IID_IOPCItemSamplingMgt, da30, u"Client requested IOPCItemSamplingMgt.",
+       static_cast<IOPCItemSamplingMgt*>(this)},
       {IID_IOPCGroupStateMgt2, da30, u"Client requested IOPCGroupStateMgt2.", static_cast<IOPCGroupStateMgt2*>(this)},
   };
   for (const Offer& offer : offers) {

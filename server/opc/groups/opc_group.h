@@ -38,6 +38,7 @@ class COpcGroup final : public COpcHandleObject,
                         public IOPCGroupStateMgt2,
                         public IOPCItemMgt,
                         public IOPCItemDeadbandMgt,
+                        public IOPCItemSamplingMgt,
                         public IDataObject,
                         private AsyncItemSource {
  public:
@@ -77,6 +78,14 @@ class COpcGroup final : public COpcHandleObject,
   HRESULT GetItemDeadband(DWORD count, OPCHANDLE* serverItems, FLOAT** percentDeadband, HRESULT** errors) override;
   HRESULT ClearItemDeadband(DWORD count, OPCHANDLE* serverItems, HRESULT** errors) override;
 
+  // IOPCItemSamplingMgt (item_sampling.cpp)
+  HRESULT SetItemSamplingRate(DWORD count, OPCHANDLE* serverItems, DWORD* requestedRates, DWORD** revisedRates,
+                              HRESULT** errors) override;
+  HRESULT GetItemSamplingRate(DWORD count, OPCHANDLE* serverItems, DWORD** rates, HRESULT** errors) override;
+  HRESULT ClearItemSamplingRate(DWORD count, OPCHANDLE* serverItems, HRESULT** errors) override;
+  HRESULT SetItemBufferEnable(DWORD count, OPCHANDLE* serverItems, BOOL* enable, HRESULT** errors) override;
+  HRESULT GetItemBufferEnable(DWORD count, OPCHANDLE* serverItems, BOOL** enable, HRESULT** errors) override;
+
   // IDataObject: the OPC DA 1.0 subscriptions.
   HRESULT GetData(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
   HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
@@ -98,6 +107,7 @@ class COpcGroup final : public COpcHandleObject,
   void SetActive(bool active);
   // Stores the request and re-registers every item at the revised rate; returns that rate.
   DWORD SetUpdateRate(DWORD milliseconds);
+  DWORD GetRevisedUpdateRate() const { return m_revisedRate; }
   void SetClientGroupHandle(OPCHANDLE handle);
   // Null: the machine's time-zone bias.
   void SetTimeBias(const LONG* bias);
@@ -150,7 +160,8 @@ class COpcGroup final : public COpcHandleObject,
   void UpdateLoop();
   void CollectPeriodic(ChangeSet& changes);
   void CollectInitial(ChangeSet& changes);
-  void Read(COpcItem& item, ChangeSet& changes);
+  // The item's current value, or up to `samples` of its queued samples.
+  void Read(COpcItem& item, ChangeSet& changes, std::size_t samples);
   void Deliver(ChangeSet& changes);
   void SendDataCallback(IOPCDataCallback& callback, const ChangeSet& changes);
   void SendKeepAlive();

@@ -1,6 +1,7 @@
 // The group's update thread: wakes at the update rate, reads the changed items under the item
 // lock, and sends them without any lock held to the client's IOPCDataCallback and OPC DA 1.0
 // advise sinks; sends first values at once and keep-alive callbacks when nothing changed.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -91,7 +92,7 @@ void COpcGroup::CollectPeriodic(ChangeSet& changes) {
   std::size_t visited = 0;
   for (COpcItem* item : m_items) {
     if (item->IsActive() && item->GetQuality() != kQualityNotConnected && (item->TakeChanged() || sendAll))
-      Read(*item, changes);
+      Read(*item, changes, SampleBuffer::kMaxSamples);
     if (++visited % kItemsPerRun == 0) std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMilliseconds));
   }
 }
@@ -103,14 +104,27 @@ void COpcGroup::CollectInitial(ChangeSet& changes) {
     }
   }
   for (COpcItem* item : m_items) {
-    if (item->IsActive() && item->TakeInitialUpdate()) Read(*item, changes);
+    if (item->IsActive() && item->TakeInitialUpdate()) Read(*item, changes, 1);
   }
 }
 
-void COpcGroup::Read(COpcItem& item, ChangeSet& changes) {
-  ChangeEntry& entry = changes.Add();
-  entry.clientHandle = item.GetClientHandle();
-  entry.serverHandle = item.ServerHandle();
+void COpcGroup::Read(COpcItem& item, ChangeSet& changes, std::size_t samples) {
+  const auto add = [&]() -> ChangeEntry& {
+    ChangeEntry& entry = changes.Add();
+    entry.clientHandle = item.GetClientHandle();
+    entry.serverHandle = item.ServerHandle();
+    return entry;
+  };
+  // A buffered item sends its queued samples, oldest first, instead of its current value.
+  if (const std::size_t queued = std::min(samples, item.QueuedSampleCount()); queued > 0) {
+    for (std::size_t n = 0; n < queued; ++n) {
+      ChangeEntry& entry = add();
+      if (FAILED(item.PopSample(entry.value, entry.quality, entry.updateTime))) entry.quality = kQualityBad;
+      entry.changeTime = entry.updateTime;
+    }
+    return;
+  }
+  ChangeEntry& entry = add();
   const bool produced = SUCCEEDED(item.GetValue(entry.value, true, &entry.updateTime, &entry.changeTime));
   entry.quality = produced ? item.GetQuality() : kQualityBad;
 }

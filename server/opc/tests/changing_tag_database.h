@@ -42,21 +42,23 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     return name;
   }
 
-  // Every active item of the tag gets the value (and quality, when given).
-  void Publish(const std::u16string& id, const VARIANT& value, const WORD* quality = nullptr) {
+  // Every active item of the tag gets the value (and quality and time, when given).
+  void Publish(const std::u16string& id, const VARIANT& value, const WORD* quality = nullptr,
+               const FILETIME* time = nullptr) {
     // Under the lock, as a tag delivers under its own: an item released meanwhile is not called.
     std::lock_guard lock(m_lock);
     const auto found = m_tags.find(id);
     if (found == m_tags.end()) return;
     for (CItem* item : found->second.items) {
-      if (m_active.count(item) != 0) item->OnUpdate(value, quality, nullptr);
+      if (m_active.count(item) != 0) item->OnUpdate(value, quality, time);
     }
   }
-  void PublishLong(const std::u16string& id, LONG number, const WORD* quality = nullptr) {
+  void PublishLong(const std::u16string& id, LONG number, const WORD* quality = nullptr,
+                   const FILETIME* time = nullptr) {
     VARIANT value{};
     value.vt = VT_I4;
     value.lVal = number;
-    Publish(id, value, quality);
+    Publish(id, value, quality, time);
   }
 
   std::size_t AttachedCount() const {
