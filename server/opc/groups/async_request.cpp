@@ -12,6 +12,7 @@ void CAsyncRequest::Reset() {
   std::lock_guard lock(m_lock);
   m_entries.clear();
   m_live = 0;
+  m_started = false;
   m_cancelled = false;
   m_complete = false;
 }
@@ -55,7 +56,6 @@ void CAsyncReadRequest::Reset() {
   std::lock_guard lock(m_lock);
   m_parameters = ReadParameters{};
   GetSystemTimeAsFileTime(&m_created);
-  m_started = false;
   m_reservedSize = m_streamSize = m_cursor = 0;
   m_results.Clear();
 }
@@ -71,11 +71,6 @@ void CAsyncReadRequest::Start(std::size_t reservedSize, std::chrono::steady_cloc
   m_streamSize = 0;
   m_deadline = deadline;
   m_started = true;
-}
-
-bool CAsyncReadRequest::IsStarted() const {
-  std::lock_guard lock(m_lock);
-  return m_started;
 }
 
 bool CAsyncReadRequest::Process(const AsyncItemSource& items, ReadCompletion& completion) {
@@ -177,6 +172,11 @@ void CAsyncWriteRequest::OnItemWriteComplete(OPCHANDLE serverHandle, bool succes
   }
 }
 
+void CAsyncWriteRequest::Start() {
+  std::lock_guard lock(m_lock);
+  m_started = true;
+}
+
 bool CAsyncWriteRequest::HasAllOutcomes() const {
   std::lock_guard lock(m_lock);
   return m_live == 0;
@@ -189,7 +189,7 @@ HRESULT CAsyncWriteRequest::OutcomeOf(std::size_t index) const {
 
 bool CAsyncWriteRequest::Deliver(WriteCompletion& completion) {
   std::lock_guard lock(m_lock);
-  if (m_complete || (m_live != 0 && !m_cancelled)) return false;
+  if (m_complete || !m_started || (m_live != 0 && !m_cancelled)) return false;
   m_complete = true;
   completion.target = std::move(m_target);
   completion.requestId = Id();

@@ -115,6 +115,7 @@ class CAsyncRequest {
   mutable std::mutex m_lock;
   std::vector<Entry> m_entries;
   std::size_t m_live = 0;
+  bool m_started = false;  // the worker leaves the request alone until its call has built it
   bool m_cancelled = false;
   bool m_complete = false;
 
@@ -130,7 +131,6 @@ class CAsyncReadRequest final : public CAsyncRequest {
   // Makes the request visible to the worker. `reservedSize` bounds a DA 1.0 stream's values;
   // items that are not ready by `deadline` complete together as failed.
   void Start(std::size_t reservedSize, std::chrono::steady_clock::time_point deadline);
-  bool IsStarted() const;
   // One worker step: collects the ready items in the order of the call. True when the request
   // is complete; its completion is then in `completion`.
   bool Process(const AsyncItemSource& items, ReadCompletion& completion);
@@ -141,7 +141,6 @@ class CAsyncReadRequest final : public CAsyncRequest {
 
   ReadParameters m_parameters;
   FILETIME m_created{};
-  bool m_started = false;
   std::size_t m_reservedSize = 0;
   std::size_t m_streamSize = 0;
   std::size_t m_cursor = 0;
@@ -154,6 +153,8 @@ class CAsyncWriteRequest final : public CAsyncRequest {
   RequestKind Kind() const override;
   void Reset() override;
   void SetParameters(CompletionTarget target);
+  // Every item of the call is added: the worker may complete the request from now on.
+  void Start();
   // Records the outcome of the first pending entry of the item; `error` (DA 2.0/3.0) replaces
   // the S_OK or E_FAIL of `success`. Ignored once the request is complete or cancelled.
   void OnItemWriteComplete(OPCHANDLE serverHandle, bool success, const HRESULT* error = nullptr);

@@ -15,13 +15,15 @@ constexpr auto kPassInterval = std::chrono::milliseconds(10);
 CAsyncRequestQueue::CAsyncRequestQueue(const AsyncItemSource& items, DWORD clientId)
     : m_items(items), m_clientId(clientId), m_worker([this] { Work(); }) {}
 
-CAsyncRequestQueue::~CAsyncRequestQueue() {
+CAsyncRequestQueue::~CAsyncRequestQueue() { Stop(); }
+
+void CAsyncRequestQueue::Stop() {
   {
     std::lock_guard lock(m_lock);
     m_exit = true;
   }
   m_work.notify_all();
-  m_worker.join();
+  if (m_worker.joinable()) m_worker.join();
 }
 
 template <typename Request>

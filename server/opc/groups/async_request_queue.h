@@ -29,6 +29,8 @@ class CAsyncRequestQueue {
   CAsyncRequestQueue(const AsyncItemSource& items, DWORD clientId);
   // Ends the worker; pending requests go without completions.
   ~CAsyncRequestQueue();
+  // Ends the worker now (its owner is going); pending requests get no completion. Idempotent.
+  void Stop();
   CAsyncRequestQueue(const CAsyncRequestQueue&) = delete;
   CAsyncRequestQueue& operator=(const CAsyncRequestQueue&) = delete;
 

@@ -22,6 +22,7 @@
 #include "platform/com/data_object.h"
 #include "platform/opc/opc_da.h"
 #include "server/opc/callback_connection.h"
+#include "server/opc/groups/async_io.h"
 #include "server/opc/groups/async_request_queue.h"
 #include "server/opc/groups/change_set.h"
 #include "server/opc/groups/sync_io.h"
@@ -121,6 +122,19 @@ class COpcGroup final : public COpcHandleObject,
   // Marks the group removed from its server and cancels its pending requests; true for the
   // first call only.
   bool MarkRemoved();
+  // OPC DA 1.0: whether `connection` names an advised stream connection, and the target of a
+  // completion through it: a write's goes to the write-complete sink, a read's to the data sink
+  // without time stamps when `connection` names that one, else to the one with time stamps.
+  bool HasDa10Advise(DWORD connection) const;
+  CompletionTarget Da10Target(DWORD connection, bool write, bool& withTime) const;
+  // OPC DA 2.0/3.0: the target of a completion to the advised data callback (null without one).
+  CompletionTarget CallbackTarget(RequestKind kind, DWORD transactionId) const;
+  // Whether data changes and asynchronous completions reach the data callback.
+  void SetAsyncEnable(bool enable) { m_asyncEnable = enable; }
+  bool GetAsyncEnable() const { return m_asyncEnable; }
+  // Hands a value to the item's device under the request ID its outcome must carry; the item
+  // is looked up under the item lock.
+  HRESULT WriteItemValue(OPCHANDLE serverItem, const VARIANT& value, DWORD requestId);
   // A device's write outcome for one of this group's items, under the request ID the write
   // was started with.
   void OnItemWriteComplete(DWORD requestId, OPCHANDLE serverItem, bool success) {
@@ -138,6 +152,9 @@ class COpcGroup final : public COpcHandleObject,
   void DetachServer();
 
  private:
+  friend class AsyncCalls;
+  friend class COpcAsyncIO;
+  friend class COpcAsyncIO3;
   friend class COpcSyncIO;
 
   ~COpcGroup() override;
@@ -202,7 +219,10 @@ class COpcGroup final : public COpcHandleObject,
   bool m_itemsReleased = false;
 
   CallbackConnection m_callback;
+  std::atomic<bool> m_asyncEnable{true};
   COpcSyncIO m_syncIo{*this};
+  COpcAsyncIO m_asyncIo{*this};
+  COpcAsyncIO3 m_asyncIo3{*this};
   CAsyncRequestQueue m_requests{*this, m_clientId};
   UpdateSignals m_signals;
   std::mutex m_threadLock;

@@ -46,20 +46,6 @@ HRESULT Outcome(const HRESULT* errors, DWORD count) {
   return S_OK;
 }
 
-void TraceValues(COpcTrace& trace, const VARIANT* values, DWORD count) {
-  if (values == nullptr || !trace.IsOpen()) return;
-  for (DWORD i = 0; i < count; ++i) trace.Line(u"[in] Value [%d] = %s", i, ValueText(values[i]).c_str());
-}
-
-void TraceValues(COpcTrace& trace, const OPCITEMVQT* values, DWORD count) {
-  if (values == nullptr || !trace.IsOpen()) return;
-  for (DWORD i = 0; i < count; ++i) {
-    trace.Line(u"[in] Value [%d] = %s", i, ValueText(values[i].vDataValue).c_str());
-    if (values[i].bQualitySpecified) trace.Line(u"[in] Quality [%d] = 0x%04X", i, values[i].wQuality);
-    if (values[i].bTimeStampSpecified) TraceTime(trace, u"[in]", i, values[i].ftTimeStamp);
-  }
-}
-
 template <typename Value>
 void TraceWriteInputs(COpcTrace& trace, const std::u16string& group, DWORD count, const OPCHANDLE* handles,
                       const Value* values) {
@@ -419,7 +405,7 @@ bool COpcSyncIO::WriteValues(COpcTrace& trace, DWORD count, const OPCHANDLE* han
       errors[i] = OPC_E_INVALIDHANDLE;
       continue;
     }
-    const HRESULT started = StartWrite(handles[i], values[i], request.Id());
+    const HRESULT started = m_group.WriteItemValue(handles[i], values[i], request.Id());
     if (FAILED(started)) {
       request.OnItemWriteComplete(handles[i], false);
       errors[i] = started;
@@ -427,13 +413,6 @@ bool COpcSyncIO::WriteValues(COpcTrace& trace, DWORD count, const OPCHANDLE* han
     PauseAfterWriteRun(i);
   }
   return true;
-}
-
-HRESULT COpcSyncIO::StartWrite(OPCHANDLE handle, const VARIANT& value, DWORD requestId) {
-  std::lock_guard lock(m_group.m_itemLock);
-  COpcItem* item = m_group.FindItem(handle);
-  if (item == nullptr) return OPC_E_INVALIDHANDLE;
-  return GetServerServices()->WriteItem(item, value, 0, requestId);
 }
 
 HRESULT COpcSyncIO::WriteVQT(DWORD count, OPCHANDLE* serverItems, OPCITEMVQT* values, HRESULT** errors) {

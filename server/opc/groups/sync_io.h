@@ -38,7 +38,6 @@ class COpcSyncIO final : public IOPCSyncIO2 {
   // item's place in the request. False (traced) when the server stops meanwhile.
   bool WriteValues(COpcTrace& trace, DWORD count, const OPCHANDLE* handles, const VARIANT* values,
                    CAsyncWriteRequest& request, std::vector<std::size_t>& entryOf, HRESULT* errors);
-  HRESULT StartWrite(OPCHANDLE handle, const VARIANT& value, DWORD requestId);
   // Takes back the device-read activation of the items that still have one.
   void EndDeviceReads(DWORD count, const OPCHANDLE* handles);
 

@@ -130,7 +130,8 @@ void COpcGroup::Read(COpcItem& item, ChangeSet& changes, std::size_t samples) {
 }
 
 void COpcGroup::Deliver(ChangeSet& changes) {
-  if (const auto callback = m_callback.Get<IOPCDataCallback>()) SendDataCallback(*callback.Get(), changes);
+  if (const auto callback = m_callback.Get<IOPCDataCallback>(); callback && m_asyncEnable)
+    SendDataCallback(*callback.Get(), changes);
   SendStreams(changes);
 }
 

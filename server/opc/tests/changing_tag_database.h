@@ -13,9 +13,17 @@
 #include <vector>
 
 #include "common/contract/item.h"
+#include "platform/opc/opc_errors.h"
 #include "server/opc/tag_database.h"
 
 namespace nx::opc::testing {
+
+inline VARIANT LongValue(LONG number) {
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = number;
+  return value;
+}
 
 class ChangingTagDatabase final : public OpcTagDatabase {
  public:
@@ -55,10 +63,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   }
   void PublishLong(const std::u16string& id, LONG number, const WORD* quality = nullptr,
                    const FILETIME* time = nullptr) {
-    VARIANT value{};
-    value.vt = VT_I4;
-    value.lVal = number;
-    Publish(id, value, quality, time);
+    Publish(id, LongValue(number), quality, time);
   }
 
   std::size_t AttachedCount() const {
@@ -105,6 +110,14 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   std::function<bool(const std::u16string&)> onRead;
   std::atomic<int> reads{0};
 
+  // A device that answers every read at once with `value` (and `quality`).
+  void AnswerReadsWith(LONG value, WORD quality = 0xC0) {
+    onRead = [this, value, quality](const std::u16string& id) {
+      PublishLong(id, value, &quality);
+      return true;
+    };
+  }
+
   bool ReadItem(CItem* item) override {
     ++reads;
     std::u16string id;
@@ -121,6 +134,19 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   // says why. Without one, every write is refused with error 0.
   std::function<bool(CItem*, const VARIANT&, DWORD, HRESULT&)> onWrite;
   std::atomic<int> writes{0};
+
+  // Devices that complete every write at once, except that the value `failing` fails and the
+  // value `refused` is refused with OPC_E_BADRIGHTS.
+  void CompleteWrites(LONG failing = -1, LONG refused = -2) {
+    onWrite = [failing, refused](CItem* item, const VARIANT& value, DWORD transaction, HRESULT& error) {
+      if (value.lVal == refused) {
+        error = OPC_E_BADRIGHTS;
+        return false;
+      }
+      item->OnWriteComplete(value.lVal == failing ? 0 : 1, transaction);
+      return true;
+    };
+  }
 
   bool WriteItem(CItem* item, const VARIANT& value, DWORD, DWORD transaction, HRESULT& error) override {
     ++writes;

@@ -22,24 +22,6 @@ class WriteIoTest : public GroupTest {
     ASSERT_EQ(AddItems(items.Get(), ids, handles), S_OK);
     io = As<IOPCSyncIO2>(group, IID_IOPCSyncIO2);
   }
-  // Every write succeeds at once except those of a value `failing` (the device reports failure)
-  // and `refused` (the device refuses to start it).
-  void Devices(LONG failing = -1, LONG refused = -2) {
-    tags.onWrite = [failing, refused](CItem* item, const VARIANT& value, DWORD transaction, HRESULT& error) {
-      if (value.lVal == refused) {
-        error = OPC_E_BADRIGHTS;
-        return false;
-      }
-      item->OnWriteComplete(value.lVal == failing ? 0 : 1, transaction);
-      return true;
-    };
-  }
-  static VARIANT Long(LONG number) {
-    VARIANT value{};
-    value.vt = VT_I4;
-    value.lVal = number;
-    return value;
-  }
   HRESULT Write(std::vector<OPCHANDLE> list, std::vector<VARIANT> values, std::vector<HRESULT>& errorsOut) {
     HRESULT* errors = nullptr;
     const HRESULT result = io->Write(static_cast<DWORD>(list.size()), list.data(), values.data(), &errors);
@@ -56,11 +38,13 @@ class WriteIoTest : public GroupTest {
 
 TEST_F(WriteIoTest, EachItemGetsItsDevicesOutcome) {
   Build(3);
-  Devices(5, 6);
+  tags.CompleteWrites(5, 6);
   std::vector<HRESULT> errors;
-  ASSERT_EQ(Write({handles[0], handles[1], handles[2], 0xBAD}, {Long(1), Long(5), Long(6), Long(1)}, errors), S_FALSE);
+  ASSERT_EQ(Write({handles[0], handles[1], handles[2], 0xBAD}, {LongValue(1), LongValue(5), LongValue(6), LongValue(1)},
+                  errors),
+            S_FALSE);
   EXPECT_EQ(errors, (std::vector<HRESULT>{S_OK, E_FAIL, OPC_E_BADRIGHTS, OPC_E_INVALIDHANDLE}));
-  ASSERT_EQ(Write({handles[0], handles[1]}, {Long(1), Long(2)}, errors), S_OK);
+  ASSERT_EQ(Write({handles[0], handles[1]}, {LongValue(1), LongValue(2)}, errors), S_OK);
 }
 
 TEST_F(WriteIoTest, WaitsForALateOutcome) {
@@ -74,7 +58,7 @@ TEST_F(WriteIoTest, WaitsForALateOutcome) {
     return true;
   };
   std::vector<HRESULT> errors;
-  EXPECT_EQ(Write(handles, {Long(1)}, errors), S_OK);
+  EXPECT_EQ(Write(handles, {LongValue(1)}, errors), S_OK);
   device.join();
   EXPECT_EQ(errors[0], S_OK);
 }
@@ -88,7 +72,7 @@ TEST_F(WriteIoTest, AnOutcomeThatNeverComesFailsTheItemAfterTheWaitPeriod) {
   };
   const auto begin = std::chrono::steady_clock::now();
   std::vector<HRESULT> errors;
-  EXPECT_EQ(Write(handles, {Long(1), Long(2)}, errors), S_FALSE);
+  EXPECT_EQ(Write(handles, {LongValue(1), LongValue(2)}, errors), S_FALSE);
   EXPECT_EQ(errors, (std::vector<HRESULT>{S_OK, E_FAIL}));
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(9));
 }
@@ -103,15 +87,15 @@ TEST_F(WriteIoTest, AStaleTransactionIsIgnored) {
   };
   module->DaSettings().SetSynchronousRequestsWaitPeriod(5000);
   std::vector<HRESULT> errors;
-  EXPECT_EQ(Write(handles, {Long(1)}, errors), S_OK);
-  EXPECT_EQ(Write(handles, {Long(2)}, errors), S_FALSE);
+  EXPECT_EQ(Write(handles, {LongValue(1)}, errors), S_OK);
+  EXPECT_EQ(Write(handles, {LongValue(2)}, errors), S_FALSE);
   EXPECT_EQ(errors[0], E_FAIL);
 }
 
 TEST_F(WriteIoTest, LongListsPauseAfterEveryRunOf128) {
   Build(300);
-  Devices();
-  std::vector<VARIANT> values(300, Long(1));
+  tags.CompleteWrites();
+  std::vector<VARIANT> values(300, LongValue(1));
   std::vector<HRESULT> errors;
   const auto begin = std::chrono::steady_clock::now();
   EXPECT_EQ(Write(handles, values, errors), S_OK);
@@ -121,12 +105,12 @@ TEST_F(WriteIoTest, LongListsPauseAfterEveryRunOf128) {
 
 TEST_F(WriteIoTest, WriteVqtRefusesQualityAndTimeAndWritesTheRest) {
   Build(3);
-  Devices(5);
+  tags.CompleteWrites(5);
   std::vector<OPCITEMVQT> values(4);
-  for (auto& value : values) value.vDataValue = Long(1);
+  for (auto& value : values) value.vDataValue = LongValue(1);
   values[1].bQualitySpecified = TRUE;
   values[2].bTimeStampSpecified = TRUE;
-  values[3].vDataValue = Long(5);
+  values[3].vDataValue = LongValue(5);
   std::vector<OPCHANDLE> list{handles[0], handles[1], handles[2], 0xBAD};
   HRESULT* errors = nullptr;
   ASSERT_EQ(io->WriteVQT(4, list.data(), values.data(), &errors), S_FALSE);
