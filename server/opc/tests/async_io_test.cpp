@@ -176,6 +176,68 @@ TEST_F(AsyncIoTest, AClientMayReadAgainFromInsideACompletion) {
   EXPECT_EQ(recorder.Completions()[1].transaction, 2u);
 }
 
+TEST_F(AsyncIoTest, ADeviceReadOfAnInactiveItemLeavesItInactive) {
+  Build(1);
+  SetActive(handles, FALSE);
+  ASSERT_EQ(tags.ActiveCount(), 0u);
+  tags.AnswerReadsWith(5);
+  DWORD id = 0;
+  std::vector<HRESULT> errors;
+  ASSERT_EQ(Read(handles, 1, id, errors), S_OK);
+  ASSERT_TRUE(recorder.WaitFor(1));
+  EXPECT_EQ(recorder.Completions()[0].values, std::vector<LONG>{5});
+  EXPECT_EQ(tags.ActiveCount(), 0u);
+}
+
+TEST_F(AsyncIoTest, GroupsGoCleanlyWithRequestsPending) {
+  tags.AddTags(u"Tag", 2);
+  tags.onWrite = [](CItem*, const VARIANT&, DWORD, HRESULT&) { return true; };  // never completes
+  for (int round = 0; round < 50; ++round) {
+    OPCHANDLE serverHandle = 0;
+    auto items = AddGroup<IOPCItemMgt>(u"Churn", 1000, TRUE, &serverHandle);
+    std::vector<OPCHANDLE> list;
+    ASSERT_EQ(AddItems(items.Get(), {u"Tag0", u"Tag1"}, list), S_OK);
+    AdviseCallback(items.Get(), &recorder);
+    const auto async = As<IOPCAsyncIO3>(items, IID_IOPCAsyncIO3);
+    DWORD id = 0;
+    HRESULT* errors = nullptr;
+    ASSERT_EQ(async->Read(2, list.data(), 1, &id, &errors), S_OK);  // the device never answers
+    CoTaskMemFree(errors);
+    std::vector<VARIANT> values{LongValue(1), LongValue(2)};
+    ASSERT_EQ(async->Write(2, list.data(), values.data(), 2, &id, &errors), S_OK);
+    CoTaskMemFree(errors);
+    server->RemoveGroup(serverHandle, round % 2 == 0 ? TRUE : FALSE);
+  }
+  EXPECT_EQ(tags.AttachedCount(), 0u);
+}
+
+TEST_F(AsyncIoTest, TheCallAndItsCompletionAreTraced) {
+  Build(1);
+  tags.AnswerReadsWith(7);
+  app.capturing = true;
+  DWORD id = 0;
+  std::vector<HRESULT> errors;
+  ASSERT_EQ(Read(handles, 0x11, id, errors), S_OK);
+  ASSERT_TRUE(recorder.WaitFor(1));
+  app.capturing = false;
+  const auto lines = app.TraceLines();
+  const auto titled = [&lines](const std::u16string& title) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::u16string& line) {
+      return line.size() >= title.size() && line.compare(line.size() - title.size(), title.size(), title) == 0;
+    });
+  };
+  EXPECT_TRUE(titled(u"IOPCAsyncIO2::Read ()"));
+  EXPECT_TRUE(titled(u"IOPCDataCallback::OnReadComplete ()"));
+  for (const std::u16string expected :
+       {u"[in] TransactionID = 0x00000011", u"Initializing an AsyncIO2::Read transaction.",
+        u"Function succeeded.  Result = 0x00000000", u"[out] Error [0] = 0x00000000", u"[in] Count = 1",
+        u"[in] Value [0] = 7", u"Sending client OnReadComplete notification.",
+        u"Call succeeded.  Client result = 0x00000000"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+        << std::string(expected.begin(), expected.end());
+  }
+}
+
 TEST_F(AsyncIoTest, AnUncertainQualityMakesTheMasterQualityFalse) {
   Build(2);
   tags.AnswerReadsWith(7, 0x40);
