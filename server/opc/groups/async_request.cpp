@@ -75,6 +75,16 @@ void CAsyncReadRequest::Start(std::size_t reservedSize, std::chrono::steady_cloc
 
 bool CAsyncReadRequest::Process(const AsyncItemSource& items, ReadCompletion& completion) {
   const auto itemLock = items.LockItems();
+  std::vector<COpcItem*> activated;
+  const bool complete = CollectReady(items, completion, activated);
+  // Taken back without the request's lock: the tag database takes its tags' locks, under which
+  // devices report write outcomes into requests.
+  for (COpcItem* item : activated) GetServerServices()->ActivateItem(item, false);
+  return complete;
+}
+
+bool CAsyncReadRequest::CollectReady(const AsyncItemSource& items, ReadCompletion& completion,
+                                     std::vector<COpcItem*>& activated) {
   std::lock_guard lock(m_lock);
   if (!m_started || m_complete) return false;
   // Items that never become ready fail together once the request has waited its time.
@@ -83,7 +93,7 @@ bool CAsyncReadRequest::Process(const AsyncItemSource& items, ReadCompletion& co
   while (!m_cancelled && m_cursor < m_entries.size()) {
     Entry& entry = m_entries[m_cursor];
     if (entry.live) {
-      if (!Collect(items, entry, timedOut)) break;
+      if (!Collect(items, entry, timedOut, activated)) break;
       entry.live = false;
       --m_live;
       if (m_parameters.target.kind == RequestKind::kDa10) {
@@ -108,7 +118,8 @@ bool CAsyncReadRequest::Process(const AsyncItemSource& items, ReadCompletion& co
   return true;
 }
 
-bool CAsyncReadRequest::Collect(const AsyncItemSource& items, Entry& entry, bool timedOut) {
+bool CAsyncReadRequest::Collect(const AsyncItemSource& items, Entry& entry, bool timedOut,
+                                std::vector<COpcItem*>& activated) {
   COpcItem* item = items.FindItem(entry.serverHandle);
   const bool cache = m_parameters.source == OPC_DS_CACHE;
   if (item != nullptr && !timedOut) {
@@ -126,7 +137,7 @@ bool CAsyncReadRequest::Collect(const AsyncItemSource& items, Entry& entry, bool
     result.error = OPC_E_INVALIDHANDLE;
     return true;
   }
-  if (item->TakeDeviceReadActivation()) GetServerServices()->ActivateItem(item, false);
+  if (item->TakeDeviceReadActivation()) activated.push_back(item);
   if (timedOut && !(cache || item->IsFresh(m_created, 0))) {
     item->InvalidateBad();
     result.quality = kQualityBad;

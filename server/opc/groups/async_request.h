@@ -5,7 +5,8 @@
 //
 // Every count, flag and entry of a request changes under the request's lock only. Processing
 // a read request takes the owner's item lock before the request's lock, and each item's own
-// lock after it.
+// lock after it; nothing calls the tag database under a request's lock, because devices
+// report write outcomes into requests under their tags' locks.
 #pragma once
 
 #include <chrono>
@@ -136,8 +137,11 @@ class CAsyncReadRequest final : public CAsyncRequest {
   bool Process(const AsyncItemSource& items, ReadCompletion& completion);
 
  private:
+  // Process under the request's lock; `activated` gets the collected items whose device-read
+  // activation is to be taken back.
+  bool CollectReady(const AsyncItemSource& items, ReadCompletion& completion, std::vector<COpcItem*>& activated);
   // Under the lock: the value of a ready item, false while the item is not ready.
-  bool Collect(const AsyncItemSource& items, Entry& entry, bool timedOut);
+  bool Collect(const AsyncItemSource& items, Entry& entry, bool timedOut, std::vector<COpcItem*>& activated);
 
   ReadParameters m_parameters;
   FILETIME m_created{};

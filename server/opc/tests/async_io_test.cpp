@@ -194,7 +194,9 @@ TEST_F(AsyncIoTest, GroupsGoCleanlyWithRequestsPending) {
   tags.onWrite = [](CItem*, const VARIANT&, DWORD, HRESULT&) { return true; };  // never completes
   for (int round = 0; round < 50; ++round) {
     OPCHANDLE serverHandle = 0;
-    auto items = AddGroup<IOPCItemMgt>(u"Churn", 1000, TRUE, &serverHandle);
+    // A group removed while in use may linger until its threads let it go: each round has its own.
+    const std::u16string name = ChangingTagDatabase::Name(u"Churn", round);
+    auto items = AddGroup<IOPCItemMgt>(name.c_str(), 1000, TRUE, &serverHandle);
     std::vector<OPCHANDLE> list;
     ASSERT_EQ(AddItems(items.Get(), {u"Tag0", u"Tag1"}, list), S_OK);
     AdviseCallback(items.Get(), &recorder);
@@ -208,6 +210,7 @@ TEST_F(AsyncIoTest, GroupsGoCleanlyWithRequestsPending) {
     CoTaskMemFree(errors);
     server->RemoveGroup(serverHandle, round % 2 == 0 ? TRUE : FALSE);
   }
+  for (int i = 0; i < 1000 && tags.AttachedCount() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_EQ(tags.AttachedCount(), 0u);
 }
 
