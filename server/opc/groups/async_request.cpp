@@ -93,7 +93,12 @@ bool CAsyncReadRequest::CollectReady(const AsyncItemSource& items, ReadCompletio
   while (!m_cancelled && m_cursor < m_entries.size()) {
     Entry& entry = m_entries[m_cursor];
     if (entry.live) {
-      if (!Collect(items, entry, timedOut, activated)) break;
+      const Step step = Collect(items, entry, timedOut, activated);
+      if (step == Step::kNotReady) break;
+      if (step == Step::kAbandon) {
+        abandoned = true;
+        break;
+      }
       entry.live = false;
       --m_live;
       if (m_parameters.target.kind == RequestKind::kDa10) {
@@ -118,38 +123,41 @@ bool CAsyncReadRequest::CollectReady(const AsyncItemSource& items, ReadCompletio
   return true;
 }
 
-bool CAsyncReadRequest::Collect(const AsyncItemSource& items, Entry& entry, bool timedOut,
-                                std::vector<COpcItem*>& activated) {
+CAsyncReadRequest::Step CAsyncReadRequest::Collect(const AsyncItemSource& items, Entry& entry, bool timedOut,
+                                                   std::vector<COpcItem*>& activated) {
   COpcItem* item = items.FindItem(entry.serverHandle);
   const bool cache = m_parameters.source == OPC_DS_CACHE;
+  const bool da10 = m_parameters.target.kind == RequestKind::kDa10;
   if (item != nullptr && !timedOut) {
-    if (item->GetQuality() == kQualityNotConnected) return false;
+    if (item->GetQuality() == kQualityNotConnected) return Step::kNotReady;
     if (!cache) {
       const DWORD maxAge = m_parameters.target.kind == RequestKind::kDa30 ? entry.maxAge : 0;
-      if (!item->IsFresh(m_created, maxAge)) return false;
+      if (!item->IsFresh(m_created, maxAge)) return Step::kNotReady;
     }
   }
+  const bool outOfService = item != nullptr && (!item->IsActive() || !items.IsActive());
+  // A DA 1.0 cache refresh of an item or group that went inactive is given up as a whole.
+  if (da10 && cache && m_parameters.refresh && outOfService) return Step::kAbandon;
   ChangeEntry& result = m_results.Add();
   result.clientHandle = entry.clientHandle;
   result.serverHandle = entry.serverHandle;
   if (item == nullptr) {  // removed while the request waited
     result.quality = kQualityBad;
     result.error = OPC_E_INVALIDHANDLE;
-    return true;
+    return Step::kCollected;
   }
   if (item->TakeDeviceReadActivation()) activated.push_back(item);
   if (timedOut && !(cache || item->IsFresh(m_created, 0))) {
     item->InvalidateBad();
     result.quality = kQualityBad;
     result.error = E_FAIL;
-    return true;
+    return Step::kCollected;
   }
   const bool filtered = cache && !m_parameters.ignoreDeadband;
   result.error = item->GetValue(result.value, filtered, &result.updateTime, nullptr);
   result.quality = FAILED(result.error) ? kQualityBad : item->GetQuality();
-  if (m_parameters.target.kind == RequestKind::kDa10 && cache && (!item->IsActive() || !items.IsActive()))
-    result.quality = kQualityOutOfService;
-  return true;
+  if (da10 && cache && outOfService) result.quality = kQualityOutOfService;
+  return Step::kCollected;
 }
 
 RequestKind CAsyncWriteRequest::Kind() const {

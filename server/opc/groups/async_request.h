@@ -140,8 +140,9 @@ class CAsyncReadRequest final : public CAsyncRequest {
   // Process under the request's lock; `activated` gets the collected items whose device-read
   // activation is to be taken back.
   bool CollectReady(const AsyncItemSource& items, ReadCompletion& completion, std::vector<COpcItem*>& activated);
-  // Under the lock: the value of a ready item, false while the item is not ready.
-  bool Collect(const AsyncItemSource& items, Entry& entry, bool timedOut, std::vector<COpcItem*>& activated);
+  // Under the lock: the value of a ready item into the results.
+  enum class Step { kNotReady, kCollected, kAbandon };
+  Step Collect(const AsyncItemSource& items, Entry& entry, bool timedOut, std::vector<COpcItem*>& activated);
 
   ReadParameters m_parameters;
   FILETIME m_created{};

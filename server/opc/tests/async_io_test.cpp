@@ -512,6 +512,23 @@ TEST_F(AsyncDa10Test, AValueThatOutgrowsItsReservedSizeSendsNoStream) {
   tags.onRead = nullptr;
 }
 
+TEST_F(AsyncDa10Test, ACacheRefreshOfAnItemThatWentInactiveSendsNoStream) {
+  BuildDa10(1);
+  const DWORD connection = AdviseStream(kFormatDataTime);
+  DWORD refresh = 0, read = 0;
+  // Not ready (no value yet) when the item goes inactive, which gives up the refresh.
+  ASSERT_EQ(da10->Refresh(connection, OPC_DS_CACHE, &refresh), S_OK);
+  SetActive(handles, FALSE);
+  tags.PublishLong(u"Tag0", 1);
+  HRESULT* errors = nullptr;
+  ASSERT_EQ(da10->Read(connection, OPC_DS_CACHE, 1, handles.data(), &read, &errors), S_OK);
+  CoTaskMemFree(errors);
+  const auto b = StreamOf(read);
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(U32(b, 28) & 0xFFFF, kQualityOutOfService);  // a read reports it out of service instead
+  for (const auto& stream : sink.streams) EXPECT_NE(U32(stream, 12), refresh);
+}
+
 TEST_F(AsyncDa10Test, AWriteCompletesWithAWriteStream) {
   BuildDa10(2);
   tags.CompleteWrites(5);
