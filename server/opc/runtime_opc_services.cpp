@@ -88,9 +88,9 @@ HRESULT CRuntimeOpcServices::RemoveItem(CItem* item) { return m_tags.ReleaseItem
 
 HRESULT CRuntimeOpcServices::ReadItem(CItem* item) { return m_tags.ReadItem(item) ? S_OK : E_FAIL; }
 
-HRESULT CRuntimeOpcServices::WriteItem(CItem* item, const VARIANT& value, DWORD option, DWORD transaction) {
+HRESULT CRuntimeOpcServices::WriteItem(CItem* item, const VARIANT& value, DWORD transaction, DWORD trusted) {
   HRESULT error = 0;
-  return m_tags.WriteItem(item, value, option, transaction, error) ? S_OK : error;
+  return m_tags.WriteItem(item, value, transaction, trusted, error) ? S_OK : error;
 }
 
 HRESULT CRuntimeOpcServices::ActivateItem(CItem* item, bool active) {

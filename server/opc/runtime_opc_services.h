@@ -27,7 +27,7 @@ class CRuntimeOpcServices final : public COpcServerServices {
   HRESULT ValidateItem(const std::u16string& itemId, VARTYPE& type, DWORD& access, DWORD updateRate) override;
   HRESULT RemoveItem(CItem* item) override;
   HRESULT ReadItem(CItem* item) override;
-  HRESULT WriteItem(CItem* item, const VARIANT& value, DWORD option, DWORD transaction) override;
+  HRESULT WriteItem(CItem* item, const VARIANT& value, DWORD transaction, DWORD trusted) override;
   HRESULT ActivateItem(CItem* item, bool active) override;
   DWORD ReviseUpdateRate(DWORD milliseconds) override;
   int RegisterSettingsCategory(OpcSettingsCategory& category) override;

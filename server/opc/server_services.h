@@ -33,7 +33,9 @@ class COpcServerServices {
   virtual HRESULT ValidateItem(const std::u16string& itemId, VARTYPE& type, DWORD& access, DWORD updateRate) = 0;
   virtual HRESULT RemoveItem(CItem* item) = 0;
   virtual HRESULT ReadItem(CItem* item) = 0;
-  virtual HRESULT WriteItem(CItem* item, const VARIANT& value, DWORD option, DWORD transaction) = 0;
+  // `transaction` comes back with the write's completion (COpcItem::OnWriteComplete); `trusted`
+  // is 1 when the writer may write system tags.
+  virtual HRESULT WriteItem(CItem* item, const VARIANT& value, DWORD transaction, DWORD trusted) = 0;
   virtual HRESULT ActivateItem(CItem* item, bool active) = 0;
   virtual DWORD ReviseUpdateRate(DWORD milliseconds) = 0;
   virtual int RegisterSettingsCategory(OpcSettingsCategory& category) = 0;

@@ -64,7 +64,9 @@ class OpcTagDatabase {
   // True when the device read request for the item's tag was taken.
   virtual bool ReadItem(CItem* item) = 0;
   // True when the write was handed to the device; else `error` holds the reason (or 0).
-  virtual bool WriteItem(CItem* item, const VARIANT& value, DWORD option, DWORD transaction, HRESULT& error) = 0;
+  // `transaction` comes back with the write's completion; `trusted` is 1 for writers allowed to
+  // write system tags.
+  virtual bool WriteItem(CItem* item, const VARIANT& value, DWORD transaction, DWORD trusted, HRESULT& error) = 0;
   // Greater than 0 on success.
   virtual int ActivateItem(CItem* item, bool active) = 0;
   // True when the requested type is accepted for the item's tag.

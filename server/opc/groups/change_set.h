@@ -3,6 +3,7 @@
 // any lock never touch an item that a client may be removing meanwhile.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/com/variant.h"
@@ -18,6 +19,7 @@ struct ChangeEntry {
   FILETIME updateTime{};
   FILETIME changeTime{};
   OPCHANDLE serverHandle = 0;  // the item's, for the trace
+  HRESULT error = S_OK;        // what reading the item gave (asynchronous reads)
 };
 
 class ChangeSet {
@@ -26,6 +28,14 @@ class ChangeSet {
   ~ChangeSet() { Clear(); }
   ChangeSet(const ChangeSet&) = delete;
   ChangeSet& operator=(const ChangeSet&) = delete;
+  ChangeSet(ChangeSet&& other) noexcept : m_entries(std::exchange(other.m_entries, {})) {}
+  ChangeSet& operator=(ChangeSet&& other) noexcept {
+    if (this != &other) {
+      Clear();
+      m_entries = std::exchange(other.m_entries, {});
+    }
+    return *this;
+  }
 
   ChangeEntry& Add() { return m_entries.emplace_back(); }
   void Clear() {

@@ -7,6 +7,18 @@
 #include "platform/opc/da10_stream.h"
 
 namespace nx::opc {
+namespace {
+
+HGLOBAL ToGlobalMemory(const std::vector<std::uint8_t>& bytes) {
+  HGLOBAL memory = GlobalAlloc(GMEM_FIXED, bytes.size());
+  if (memory == nullptr) return nullptr;
+  void* at = GlobalLock(memory);
+  std::memcpy(at, bytes.data(), bytes.size());
+  GlobalUnlock(memory);
+  return memory;
+}
+
+}  // namespace
 
 HGLOBAL BuildDataStream(const ChangeSet& changes, OPCHANDLE clientGroup, DWORD transactionId, bool withTime) {
   const auto& entries = changes.Entries();
@@ -30,13 +42,16 @@ HGLOBAL BuildDataStream(const ChangeSet& changes, OPCHANDLE clientGroup, DWORD t
     offset += ValueImageSize(entry.value);
   }
   for (const ChangeEntry& entry : entries) WriteValue(out, entry.value, StringLength::Bytes);
+  return ToGlobalMemory(bytes);
+}
 
-  HGLOBAL memory = GlobalAlloc(GMEM_FIXED, size);
-  if (memory == nullptr) return nullptr;
-  void* at = GlobalLock(memory);
-  std::memcpy(at, bytes.data(), size);
-  GlobalUnlock(memory);
-  return memory;
+HGLOBAL BuildWriteStream(const std::vector<OPCITEMHEADERWRITE>& outcomes, OPCHANDLE clientGroup, DWORD transactionId) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(kGroupHeaderWriteSize + outcomes.size() * kItemHeaderWriteSize);
+  bytes::ByteWriter out(bytes);
+  WriteGroupHeader(out, OPCGROUPHEADERWRITE{static_cast<DWORD>(outcomes.size()), clientGroup, transactionId, S_OK});
+  for (const OPCITEMHEADERWRITE& outcome : outcomes) WriteItemHeader(out, outcome);
+  return ToGlobalMemory(bytes);
 }
 
 }  // namespace nx::opc

@@ -4,6 +4,8 @@
 // sized from the same value images it is written from.
 #pragma once
 
+#include <vector>
+
 #include "platform/com/hglobal.h"
 #include "server/opc/groups/change_set.h"
 
@@ -11,5 +13,9 @@ namespace nx::opc {
 
 // Null when the memory cannot be allocated.
 HGLOBAL BuildDataStream(const ChangeSet& changes, OPCHANDLE clientGroup, DWORD transactionId, bool withTime);
+
+// The OPC DA 1.0 write-complete stream: the write group header and one item header per
+// outcome, in the given order. Null when the memory cannot be allocated.
+HGLOBAL BuildWriteStream(const std::vector<OPCITEMHEADERWRITE>& outcomes, OPCHANDLE clientGroup, DWORD transactionId);
 
 }  // namespace nx::opc

@@ -80,6 +80,10 @@ COpcGroup::COpcGroup(std::u16string name, DWORD clientId, COpcGroup& source)
 }
 
 COpcGroup::~COpcGroup() {
+  // The client's callback and the completions go first: a client that watches its items leave
+  // knows that the group holds none of its objects any more.
+  m_callback.Clear();
+  m_requests.Stop();
   ReleaseAllItems();
   StopThread();
 }
@@ -130,9 +134,14 @@ HRESULT COpcGroup::QueryInterface(REFIID iid, void** object) {
       {IID_IDataObject, da10, u"Client requested IDataObject.", static_cast<IDataObject*>(this)},
       {IID_IConnectionPointContainer, da2or3, u"Client requested IConnectionPointContainer.", m_callback.Container()},
       {IID_IOPCSyncIO, any, u"Client requested IOPCSyncIO.", static_cast<IOPCSyncIO*>(&m_syncIo)},
+      {IID_IOPCAsyncIO, da10, u"Client requested IOPCAsyncIO.", static_cast<IOPCAsyncIO*>(&m_asyncIo)},
+      {IID_IOPCAsyncIO2, da2or3, u"Client requested IOPCAsyncIO2.", static_cast<IOPCAsyncIO2*>(&m_asyncIo3)},
+      {IID_IOPCAsyncIO3, da30, u"Client requested IOPCAsyncIO3.", static_cast<IOPCAsyncIO3*>(&m_asyncIo3)},
       {IID_IOPCSyncIO2, da30, u"Client requested IOPCSyncIO2.", static_cast<IOPCSyncIO2*>(&m_syncIo)},
       {IID_IOPCItemDeadbandMgt, da30, u"Client requested IOPCItemDeadbandMgt.",
        static_cast<IOPCItemDeadbandMgt*>(this)},
+      {IID_IOPCItemSamplingMgt, da30, u"Client requested IOPCItemSamplingMgt.",
+       static_cast<IOPCItemSamplingMgt*>(this)},
       {IID_IOPCGroupStateMgt2, da30, u"Client requested IOPCGroupStateMgt2.", static_cast<IOPCGroupStateMgt2*>(this)},
   };
   for (const Offer& offer : offers) {
@@ -543,6 +552,49 @@ void COpcGroup::ReleaseAllItems() {
     DestroyItem(item);
   }
   m_itemsReleased = true;
+}
+
+bool COpcGroup::HasDa10Advise(DWORD connection) const {
+  std::lock_guard lock(m_stateLock);
+  for (std::size_t slot = 0; slot < m_formats.size(); ++slot) {
+    if (m_formats[slot] != 0 && m_formats[slot] == connection && m_sinks[slot]) return true;
+  }
+  return false;
+}
+
+CompletionTarget COpcGroup::Da10Target(DWORD connection, bool write, bool& withTime) const {
+  constexpr std::size_t kData = 0, kDataTime = 1, kWriteComplete = 2;
+  CompletionTarget target;
+  target.kind = RequestKind::kDa10;
+  target.clientGroup = m_clientGroup;
+  std::lock_guard lock(m_stateLock);
+  const std::size_t slot = write ? kWriteComplete : (connection == m_formats[kData] ? kData : kDataTime);
+  withTime = slot == kDataTime;
+  target.sink = m_sinks[slot];
+  target.format = m_formats[slot];
+  return target;
+}
+
+CompletionTarget COpcGroup::CallbackTarget(RequestKind kind, DWORD transactionId) const {
+  CompletionTarget target;
+  target.kind = kind;
+  target.callback = m_callback.Get<IOPCDataCallback>();
+  target.clientGroup = m_clientGroup;
+  target.transactionId = transactionId;
+  return target;
+}
+
+HRESULT COpcGroup::WriteItemValue(OPCHANDLE serverItem, const VARIANT& value, DWORD requestId) {
+  std::lock_guard lock(m_itemLock);
+  COpcItem* item = FindItem(serverItem);
+  if (item == nullptr) return OPC_E_INVALIDHANDLE;
+  return GetServerServices()->WriteItem(item, value, requestId, GetOpcDaSettings().allowSystemTagWrites ? 1 : 0);
+}
+
+bool COpcGroup::MarkRemoved() {
+  if (m_removed.exchange(true)) return false;
+  m_requests.CancelAll();
+  return true;
 }
 
 void COpcGroup::DetachServer() {

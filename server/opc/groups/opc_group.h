@@ -22,6 +22,8 @@
 #include "platform/com/data_object.h"
 #include "platform/opc/opc_da.h"
 #include "server/opc/callback_connection.h"
+#include "server/opc/groups/async_io.h"
+#include "server/opc/groups/async_request_queue.h"
 #include "server/opc/groups/change_set.h"
 #include "server/opc/groups/sync_io.h"
 #include "server/opc/groups/update_signals.h"
@@ -37,7 +39,9 @@ class COpcGroup final : public COpcHandleObject,
                         public IOPCGroupStateMgt2,
                         public IOPCItemMgt,
                         public IOPCItemDeadbandMgt,
-                        public IDataObject {
+                        public IOPCItemSamplingMgt,
+                        public IDataObject,
+                        private AsyncItemSource {
  public:
   // A new inactive group of `server`; starts its update thread (std::system_error when it
   // cannot).
@@ -75,6 +79,14 @@ class COpcGroup final : public COpcHandleObject,
   HRESULT GetItemDeadband(DWORD count, OPCHANDLE* serverItems, FLOAT** percentDeadband, HRESULT** errors) override;
   HRESULT ClearItemDeadband(DWORD count, OPCHANDLE* serverItems, HRESULT** errors) override;
 
+  // IOPCItemSamplingMgt (item_sampling.cpp)
+  HRESULT SetItemSamplingRate(DWORD count, OPCHANDLE* serverItems, DWORD* requestedRates, DWORD** revisedRates,
+                              HRESULT** errors) override;
+  HRESULT GetItemSamplingRate(DWORD count, OPCHANDLE* serverItems, DWORD** rates, HRESULT** errors) override;
+  HRESULT ClearItemSamplingRate(DWORD count, OPCHANDLE* serverItems, HRESULT** errors) override;
+  HRESULT SetItemBufferEnable(DWORD count, OPCHANDLE* serverItems, BOOL* enable, HRESULT** errors) override;
+  HRESULT GetItemBufferEnable(DWORD count, OPCHANDLE* serverItems, BOOL** enable, HRESULT** errors) override;
+
   // IDataObject: the OPC DA 1.0 subscriptions.
   HRESULT GetData(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
   HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
@@ -90,12 +102,13 @@ class COpcGroup final : public COpcHandleObject,
 
   std::u16string GetName() const;
   void StoreName(std::u16string name);
-  bool IsActive() const { return m_active; }
+  bool IsActive() const override { return m_active; }
   // Follows the tag database: active items are (de)activated with the group; a deactivated
   // group's items report "not connected".
   void SetActive(bool active);
   // Stores the request and re-registers every item at the revised rate; returns that rate.
   DWORD SetUpdateRate(DWORD milliseconds);
+  DWORD GetRevisedUpdateRate() const { return m_revisedRate; }
   void SetClientGroupHandle(OPCHANDLE handle);
   // Null: the machine's time-zone bias.
   void SetTimeBias(const LONG* bias);
@@ -106,8 +119,27 @@ class COpcGroup final : public COpcHandleObject,
   LCID GetLocale() const;
   // Wakes the update thread for an item's first value.
   void SignalDataChanged() { m_signals.SignalDataChanged(); }
-  // Marks the group removed from its server; true for the first call only.
-  bool MarkRemoved() { return !m_removed.exchange(true); }
+  // Marks the group removed from its server and cancels its pending requests; true for the
+  // first call only.
+  bool MarkRemoved();
+  // OPC DA 1.0: whether `connection` names an advised stream connection, and the target of a
+  // completion through it: a write's goes to the write-complete sink, a read's to the data sink
+  // without time stamps when `connection` names that one, else to the one with time stamps.
+  bool HasDa10Advise(DWORD connection) const;
+  CompletionTarget Da10Target(DWORD connection, bool write, bool& withTime) const;
+  // OPC DA 2.0/3.0: the target of a completion to the advised data callback (null without one).
+  CompletionTarget CallbackTarget(RequestKind kind, DWORD transactionId) const;
+  // Whether data changes and asynchronous completions reach the data callback.
+  void SetAsyncEnable(bool enable) { m_asyncEnable = enable; }
+  bool GetAsyncEnable() const { return m_asyncEnable; }
+  // Hands a value to the item's device under the request ID its outcome must carry; the item
+  // is looked up under the item lock.
+  HRESULT WriteItemValue(OPCHANDLE serverItem, const VARIANT& value, DWORD requestId);
+  // A device's write outcome for one of this group's items, under the request ID the write
+  // was started with.
+  void OnItemWriteComplete(DWORD requestId, OPCHANDLE serverItem, bool success) {
+    m_requests.OnItemWriteComplete(requestId, serverItem, success);
+  }
   // A reference unless the group is already being destroyed.
   bool TryAddRef();
   LONG ReferenceCount() const { return m_references; }
@@ -120,6 +152,9 @@ class COpcGroup final : public COpcHandleObject,
   void DetachServer();
 
  private:
+  friend class AsyncCalls;
+  friend class COpcAsyncIO;
+  friend class COpcAsyncIO3;
   friend class COpcSyncIO;
 
   ~COpcGroup() override;
@@ -127,7 +162,8 @@ class COpcGroup final : public COpcHandleObject,
   void StopThread();
 
   // Items (group_items.cpp).
-  COpcItem* FindItem(OPCHANDLE handle) const;
+  std::unique_lock<std::recursive_mutex> LockItems() const override { return std::unique_lock(m_itemLock); }
+  COpcItem* FindItem(OPCHANDLE handle) const override;
   COpcItem* CreateItem();
   COpcItem* CloneItem(const COpcItem& source);
   void DestroyItem(COpcItem* item);
@@ -141,7 +177,8 @@ class COpcGroup final : public COpcHandleObject,
   void UpdateLoop();
   void CollectPeriodic(ChangeSet& changes);
   void CollectInitial(ChangeSet& changes);
-  void Read(COpcItem& item, ChangeSet& changes);
+  // The item's current value, or up to `samples` of its queued samples.
+  void Read(COpcItem& item, ChangeSet& changes, std::size_t samples);
   void Deliver(ChangeSet& changes);
   void SendDataCallback(IOPCDataCallback& callback, const ChangeSet& changes);
   void SendKeepAlive();
@@ -182,7 +219,11 @@ class COpcGroup final : public COpcHandleObject,
   bool m_itemsReleased = false;
 
   CallbackConnection m_callback;
+  std::atomic<bool> m_asyncEnable{true};
   COpcSyncIO m_syncIo{*this};
+  COpcAsyncIO m_asyncIo{*this};
+  COpcAsyncIO3 m_asyncIo3{*this};
+  CAsyncRequestQueue m_requests{*this, m_clientId};
   UpdateSignals m_signals;
   std::mutex m_threadLock;
   std::thread m_thread;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win/clock.h"
 #include "server/opc/convert_variant.h"
 #include "server/opc/groups/deadband.h"
 #include "server/opc/groups/opc_group.h"
@@ -83,6 +84,8 @@ void COpcItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIM
     }
     m_lastUpdate = time;
     if (m_deadband != 0) VariantCopy(&m_latest, &value);
+    if (m_samples && m_samples->Add(&value, q, time, m_deadband, GetEngineeringLow(), GetEngineeringHigh()))
+      m_changed = true;
     if (m_deviceRead) m_changed = true;
     if (!m_initialDelivered && !m_initialPending) {
       m_initialPending = true;
@@ -92,11 +95,17 @@ void COpcItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIM
   if (wake) m_group->SignalDataChanged();
 }
 
+void COpcItem::OnWriteComplete(int result, DWORD transaction) {
+  if (m_group != nullptr) m_group->OnItemWriteComplete(transaction, ServerHandle(), result != 0);
+}
+
 void COpcItem::OnInvalidate(WORD quality, const FILETIME* timestamp) {
   const FILETIME time = TimeOrNow(timestamp);
   std::lock_guard lock(m_lock);
   if (m_group != nullptr && !m_active && !m_deviceRead) return;
   Invalidate(quality, time);
+  if (m_samples && m_samples->Add(nullptr, quality, time, m_deadband, GetEngineeringLow(), GetEngineeringHigh()))
+    m_changed = true;
 }
 
 void COpcItem::Invalidate(WORD quality, const FILETIME& time) {
@@ -175,12 +184,61 @@ bool COpcItem::HasOwnDeadband() const {
   return m_ownDeadband;
 }
 
-bool COpcItem::TakeChanged() {
+void COpcItem::SetSamplingRate(DWORD milliseconds) {
   std::lock_guard lock(m_lock);
-  const bool changed = m_changed;
+  m_samplingRate = milliseconds;
+  if (m_samples) m_samples->SetSamplingRate(milliseconds);
+  if (milliseconds != 0) m_firstSample = true;
+}
+
+DWORD COpcItem::GetSamplingRate() const {
+  std::lock_guard lock(m_lock);
+  return m_samplingRate;
+}
+
+void COpcItem::EnableSampleBuffer(bool enable) {
+  std::lock_guard lock(m_lock);
+  if (!enable) {
+    m_samples.reset();
+  } else if (!m_samples) {
+    m_samples = std::make_unique<SampleBuffer>(m_samplingRate);
+  }
+}
+
+bool COpcItem::HasSampleBuffer() const {
+  std::lock_guard lock(m_lock);
+  return m_samples != nullptr;
+}
+
+std::size_t COpcItem::QueuedSampleCount() const {
+  std::lock_guard lock(m_lock);
+  return m_samples ? m_samples->Count() : 0;
+}
+
+HRESULT COpcItem::PopSample(VARIANT& value, WORD& quality, FILETIME& time) {
+  const ConversionRules rules = ReadConversionRules();
+  std::lock_guard lock(m_lock);
+  if (!m_samples) return E_UNEXPECTED;
+  VARIANT sample{};
+  if (!m_samples->Pop(sample, quality, time)) return E_FAIL;
+  const HRESULT result = sample.vt == VT_EMPTY ? S_OK : CopyForClient(value, sample, rules);
+  VariantClear(&sample);
+  return SUCCEEDED(result) ? S_OK : result;
+}
+
+bool COpcItem::TakeChanged() {
+  const DWORD updateRate = m_group != nullptr ? m_group->GetRevisedUpdateRate() : 0;
+  std::lock_guard lock(m_lock);
+  if (!m_changed) return false;
+  if (m_samplingRate > updateRate && !m_samples) {
+    const DWORD now = GetTickCount();
+    if (!m_firstSample && now - m_lastSampleTick < m_samplingRate) return false;
+    m_firstSample = false;
+    m_lastSampleTick = now;
+  }
   m_changed = false;
-  if (changed) m_initialDelivered = true;
-  return changed;
+  m_initialDelivered = true;
+  return true;
 }
 
 bool COpcItem::TakeInitialUpdate() {
@@ -193,11 +251,7 @@ bool COpcItem::TakeInitialUpdate() {
 }
 
 HRESULT COpcItem::GetValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, FILETIME* lastChange) {
-  // The conversion's rules are read before the item's lock is taken.
-  const COpcComplianceSettings& compliance = GetOpcComplianceSettings();
-  const bool respectLocale = compliance.Get(ComplianceOption::kRespectClientLanguageId);
-  const LCID lcid = respectLocale && m_group != nullptr ? m_group->GetLocale() : 0;
-  const bool arrayRules = compliance.Get(ComplianceOption::kDataTypeHandling205A);
+  const ConversionRules rules = ReadConversionRules();
   std::lock_guard lock(m_lock);
   if (lastUpdate != nullptr) *lastUpdate = m_lastUpdate;
   if (lastChange != nullptr) *lastChange = m_lastChange;
@@ -206,8 +260,19 @@ HRESULT COpcItem::GetValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, 
     m_quality = kQualityBad;
     return S_OK;
   }
+  return CopyForClient(value, source, rules);
+}
+
+COpcItem::ConversionRules COpcItem::ReadConversionRules() const {
+  const COpcComplianceSettings& compliance = GetOpcComplianceSettings();
+  const bool respectLocale = compliance.Get(ComplianceOption::kRespectClientLanguageId);
+  return ConversionRules{respectLocale && m_group != nullptr ? m_group->GetLocale() : 0,
+                         compliance.Get(ComplianceOption::kDataTypeHandling205A)};
+}
+
+HRESULT COpcItem::CopyForClient(VARIANT& value, const VARIANT& source, const ConversionRules& rules) const {
   if (source.vt != m_requestedType && m_requestedType != VT_EMPTY && m_converts)
-    return ConvertVariant(&value, &source, lcid, 0, m_requestedType, arrayRules);
+    return ConvertVariant(&value, &source, rules.lcid, 0, m_requestedType, rules.arrayRules);
   return VariantCopy(&value, &source);
 }
 

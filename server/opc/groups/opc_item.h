@@ -8,11 +8,13 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "common/contract/item.h"
 #include "platform/com/variant.h"
+#include "server/opc/groups/sample_buffer.h"
 #include "server/opc/handle_object.h"
 
 namespace nx::opc {
@@ -36,9 +38,8 @@ class COpcItem final : public COpcHandleObject, public CItem {
 
   void OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) override;
   void OnInvalidate(WORD quality, const FILETIME* timestamp) override;
-  // Writes are completed by the asynchronous write requests that started them; a group item
-  // keeps nothing of a finished write.
-  void OnWriteComplete(int, DWORD) override {}
+  // Hands the outcome (nonzero: success) to the group's request that started the write.
+  void OnWriteComplete(int result, DWORD transaction) override;
 
   bool IsActive() const { return m_active; }
   // Changes the client's active flag and asks the tag database to follow while the group is
@@ -63,7 +64,21 @@ class COpcItem final : public COpcHandleObject, public CItem {
   double GetDeadband() const;
   bool HasOwnDeadband() const;
 
-  // Returns and clears the changed flag; a taken change marks the first value delivered.
+  // The sampling rate in milliseconds (0: none); setting one other than 0 lets the next
+  // change out at once.
+  void SetSamplingRate(DWORD milliseconds);
+  DWORD GetSamplingRate() const;
+  // Creates (with the sampling rate) or destroys the sample buffer with its samples.
+  void EnableSampleBuffer(bool enable);
+  bool HasSampleBuffer() const;
+  std::size_t QueuedSampleCount() const;
+  // The oldest sample in the requested type: S_OK, E_FAIL when none is queued, E_UNEXPECTED
+  // without a buffer.
+  HRESULT PopSample(VARIANT& value, WORD& quality, FILETIME& time);
+
+  // Returns and clears the changed flag; a taken change marks the first value delivered. An
+  // item sampled more slowly than its group updates, without a buffer, lets a change out at
+  // most once per sampling period; a change held back stays pending.
   bool TakeChanged();
   // True once, for the first value of an item: it arrived, was not delivered yet and changed.
   bool TakeInitialUpdate();
@@ -98,6 +113,14 @@ class COpcItem final : public COpcHandleObject, public CItem {
  private:
   bool GroupActive() const;
   void Invalidate(WORD quality, const FILETIME& time);
+  // How values convert to the requested type; read before the item's lock is taken.
+  struct ConversionRules {
+    LCID lcid = 0;
+    bool arrayRules = false;
+  };
+  ConversionRules ReadConversionRules() const;
+  // Under the lock: `source` in the requested type when the item converts.
+  HRESULT CopyForClient(VARIANT& value, const VARIANT& source, const ConversionRules& rules) const;
 
   COpcGroup* const m_group;
   mutable std::mutex m_lock;
@@ -121,6 +144,10 @@ class COpcItem final : public COpcHandleObject, public CItem {
   FILETIME m_lastChange{};
   double m_deadband = 0;
   bool m_ownDeadband = false;
+  DWORD m_samplingRate = 0;
+  bool m_firstSample = false;
+  DWORD m_lastSampleTick = 0;
+  std::unique_ptr<SampleBuffer> m_samples;
 };
 
 }  // namespace nx::opc

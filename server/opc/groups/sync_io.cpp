@@ -1,6 +1,8 @@
 #include "server/opc/groups/sync_io.h"
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/opc/opc_errors.h"
@@ -10,6 +12,7 @@
 #include "server/opc/groups/opc_item.h"
 #include "server/opc/groups/task_array.h"
 #include "server/opc/groups/trace_values.h"
+#include "server/opc/groups/write_pacing.h"
 #include "server/opc/opc_trace.h"
 #include "server/opc/server_module.h"
 #include "server/opc/server_state.h"
@@ -19,6 +22,7 @@ namespace {
 
 constexpr const char16_t* kAbortingLine = u"Aborting request, server is shutting down.  Result = 0x%08X";
 constexpr DWORD kPollStep = 10;
+constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 
 bool Aborted(COpcTrace& trace) {
   trace.Line(kAbortingLine, E_FAIL);
@@ -40,6 +44,21 @@ HRESULT Outcome(const HRESULT* errors, DWORD count) {
     if (FAILED(errors[i])) return S_FALSE;
   }
   return S_OK;
+}
+
+template <typename Value>
+void TraceWriteInputs(COpcTrace& trace, const std::u16string& group, DWORD count, const OPCHANDLE* handles,
+                      const Value* values) {
+  trace.Line(u"GroupName = %s", group.c_str());
+  trace.Line(u"[in] Count = %d", count);
+  TraceHandles(trace, handles, count);
+  TraceValues(trace, values, count);
+}
+
+void TraceWriteOutcome(COpcTrace& trace, HRESULT result, const HRESULT* errors, DWORD count) {
+  trace.Line(kSucceededLine, result);
+  if (!trace.IsOpen()) return;
+  for (DWORD i = 0; i < count; ++i) trace.Line(u"[out] Error [%d] = 0x%08X", i, errors[i]);
 }
 
 void ClearValues(OPCITEMSTATE* states, DWORD count) {
@@ -323,14 +342,129 @@ HRESULT COpcSyncIO::ReadMaxAge(DWORD count, OPCHANDLE* serverItems, DWORD* maxAg
   return result;
 }
 
-HRESULT COpcSyncIO::Write(DWORD, OPCHANDLE*, VARIANT*, HRESULT** errors) {
-  if (errors != nullptr) *errors = nullptr;
-  return E_NOTIMPL;
+HRESULT COpcSyncIO::Write(DWORD count, OPCHANDLE* serverItems, VARIANT* values, HRESULT** errors) {
+  COpcTrace trace(*GetServerServices());
+  trace.Begin(39, u"IOPCSyncIO::Write ()", m_group.m_clientId, static_cast<IOPCSyncIO*>(this));
+  TraceWriteInputs(trace, m_group.GetName(), count, serverItems, values);
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (count == 0 || serverItems == nullptr || values == nullptr || errors == nullptr) return InvalidArguments(trace);
+  *errors = nullptr;
+  TaskArray<HRESULT> results(count);
+  CAsyncWriteRequest* request = results ? m_group.m_requests.AcquireWriteRequest() : nullptr;
+  if (request == nullptr) return OutOfMemory(trace);
+  // The request belongs to this call until it has seen every outcome; then it is recycled.
+  const std::unique_ptr<CAsyncWriteRequest, std::function<void(CAsyncWriteRequest*)>> held(
+      request, [this](CAsyncWriteRequest* r) { m_group.m_requests.Release(r); });
+  request->SetParameters(CompletionTarget{});
+  std::vector<std::size_t> entryOf(count, kNoEntry);
+  if (!WriteValues(trace, count, serverItems, values, *request, entryOf, &results[0])) return E_FAIL;
+
+  // Bounded: a device that never reports its outcome fails its items after the wait period.
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(GetOpcDaSettings().GetSynchronousRequestsWaitPeriod());
+  while (!request->HasAllOutcomes()) {
+    if (!ServerRunning() || m_group.m_signals.WaitForExit(kPollStep)) {
+      Aborted(trace);
+      return E_FAIL;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      trace.Line(u"Timed out waiting for synchronous write completion.");
+      break;
+    }
+  }
+  for (DWORD i = 0; i < count; ++i) {
+    if (results[i] == S_OK && entryOf[i] != kNoEntry)
+      results[i] = SUCCEEDED(request->OutcomeOf(entryOf[i])) ? S_OK : E_FAIL;
+  }
+  const HRESULT result = Outcome(&results[0], count);
+  TraceWriteOutcome(trace, result, &results[0], count);
+  *errors = results.Release();
+  return result;
 }
 
-HRESULT COpcSyncIO::WriteVQT(DWORD, OPCHANDLE*, OPCITEMVQT*, HRESULT** errors) {
-  if (errors != nullptr) *errors = nullptr;
-  return E_NOTIMPL;
+bool COpcSyncIO::WriteValues(COpcTrace& trace, DWORD count, const OPCHANDLE* handles, const VARIANT* values,
+                             CAsyncWriteRequest& request, std::vector<std::size_t>& entryOf, HRESULT* errors) {
+  {
+    std::lock_guard lock(m_group.m_itemLock);
+    std::size_t entries = 0;
+    for (DWORD i = 0; i < count; ++i) {
+      if (!ServerRunning()) return Aborted(trace);
+      COpcItem* item = m_group.FindItem(handles[i]);
+      if (item == nullptr) continue;
+      TraceItem(trace, handles[i], *item);
+      request.AddItem(handles[i], item->GetClientHandle());
+      entryOf[i] = entries++;
+      errors[i] = S_OK;
+    }
+  }
+  // Without the request's lock: a device may report its outcome while the writes start.
+  for (DWORD i = 0; i < count; ++i) {
+    if (!ServerRunning()) return Aborted(trace);
+    if (entryOf[i] == kNoEntry) {
+      errors[i] = OPC_E_INVALIDHANDLE;
+      continue;
+    }
+    const HRESULT started = m_group.WriteItemValue(handles[i], values[i], request.Id());
+    if (FAILED(started)) {
+      request.OnItemWriteComplete(handles[i], false);
+      errors[i] = started;
+    }
+    PauseAfterWriteRun(i);
+  }
+  return true;
+}
+
+HRESULT COpcSyncIO::WriteVQT(DWORD count, OPCHANDLE* serverItems, OPCITEMVQT* values, HRESULT** errors) {
+  COpcTrace trace(*GetServerServices());
+  trace.Begin(89, u"IOPCSyncIO2::WriteVQT ()", m_group.m_clientId, static_cast<IOPCSyncIO2*>(this));
+  TraceWriteInputs(trace, m_group.GetName(), count, serverItems, values);
+  const COpcRequestGuard guard;
+  if (Refused(guard, trace)) return E_FAIL;
+  if (count == 0 || serverItems == nullptr || values == nullptr || errors == nullptr) return InvalidArguments(trace);
+  *errors = nullptr;
+  TaskArray<HRESULT> results(count);
+  if (!results) return OutOfMemory(trace);
+  HRESULT result = S_OK;
+  std::vector<DWORD> written;
+  {
+    std::lock_guard lock(m_group.m_itemLock);
+    for (DWORD i = 0; i < count; ++i) {
+      results[i] = E_FAIL;
+      COpcItem* item = m_group.FindItem(serverItems[i]);
+      if (item == nullptr) {
+        results[i] = OPC_E_INVALIDHANDLE;
+      } else if (values[i].bQualitySpecified || values[i].bTimeStampSpecified) {
+        results[i] = OPC_E_NOTSUPPORTED;
+      } else {
+        written.push_back(i);
+        continue;
+      }
+      result = S_FALSE;
+    }
+  }
+  if (!written.empty()) {
+    const DWORD n = static_cast<DWORD>(written.size());
+    trace.Line(u"Delegating synchronous write to IOPCSyncIO::Write for %d item(s).", n);
+    std::vector<OPCHANDLE> handles;
+    std::vector<VARIANT> copies;
+    for (const DWORD i : written) {
+      handles.push_back(serverItems[i]);
+      copies.push_back(values[i].vDataValue);  // shallow: Write only reads the values
+    }
+    HRESULT* writeErrors = nullptr;
+    const HRESULT write = Write(n, handles.data(), copies.data(), &writeErrors);
+    if (FAILED(write)) {
+      trace.Line(kFailedLine, write);
+      return write;
+    }
+    if (write == S_FALSE) result = S_FALSE;
+    for (DWORD k = 0; k < n; ++k) results[written[k]] = writeErrors[k];
+    CoTaskMemFree(writeErrors);
+  }
+  TraceWriteOutcome(trace, result, &results[0], count);
+  *errors = results.Release();
+  return result;
 }
 
 }  // namespace nx::opc

@@ -37,4 +37,23 @@ void TraceHandles(COpcTrace& trace, const OPCHANDLE* handles, DWORD count) {
   for (DWORD i = 0; i < count; ++i) trace.Line(u"[in] ServerHandle [%d] = 0x%08X", i, handles[i]);
 }
 
+void TraceValues(COpcTrace& trace, const VARIANT* values, DWORD count) {
+  if (values == nullptr || !trace.IsOpen()) return;
+  for (DWORD i = 0; i < count; ++i) trace.Line(u"[in] Value [%d] = %s", i, ValueText(values[i]).c_str());
+}
+
+void TraceValues(COpcTrace& trace, const OPCITEMVQT* values, DWORD count) {
+  if (values == nullptr || !trace.IsOpen()) return;
+  for (DWORD i = 0; i < count; ++i) {
+    trace.Line(u"[in] Value [%d] = %s", i, ValueText(values[i].vDataValue).c_str());
+    if (values[i].bQualitySpecified) trace.Line(u"[in] Quality [%d] = 0x%04X", i, values[i].wQuality);
+    if (values[i].bTimeStampSpecified) TraceTime(trace, u"[in]", i, values[i].ftTimeStamp);
+  }
+}
+
+void TraceCallResult(COpcTrace& trace, HRESULT result) {
+  trace.Line(SUCCEEDED(result) ? u"Call succeeded.  Client result = 0x%08X" : u"Call failed.  Client result = 0x%08X",
+             result);
+}
+
 }  // namespace nx::opc

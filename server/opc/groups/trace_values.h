@@ -16,6 +16,14 @@ std::u16string ValueText(const VARIANT& value);
 // "[out]".
 void TraceTime(COpcTrace& trace, const char16_t* direction, DWORD index, const FILETIME& time);
 
+// The lines "[in] Value [i] = ..." of the values a call writes (none for a null array); with a
+// quality and time stamp, "[in] Quality [i]" and "[in] Time [i]" where the client gave them.
+void TraceValues(COpcTrace& trace, const VARIANT* values, DWORD count);
+void TraceValues(COpcTrace& trace, const OPCITEMVQT* values, DWORD count);
+
+// "Call succeeded.  Client result = ..." or "Call failed.  ...", after a client's callback.
+void TraceCallResult(COpcTrace& trace, HRESULT result);
+
 // The lines "[in] ServerHandle [i] = 0x..." of a call's handles (none for a null array).
 void TraceHandles(COpcTrace& trace, const OPCHANDLE* handles, DWORD count);
 

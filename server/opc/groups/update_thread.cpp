@@ -1,6 +1,7 @@
 // The group's update thread: wakes at the update rate, reads the changed items under the item
 // lock, and sends them without any lock held to the client's IOPCDataCallback and OPC DA 1.0
 // advise sinks; sends first values at once and keep-alive callbacks when nothing changed.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -32,11 +33,6 @@ struct TaskMemory {
   TaskMemory& operator=(const TaskMemory&) = delete;
   T* data;
 };
-
-void TraceResult(COpcTrace& trace, HRESULT result) {
-  trace.Line(SUCCEEDED(result) ? u"Call succeeded.  Client result = 0x%08X" : u"Call failed.  Client result = 0x%08X",
-             result);
-}
 
 }  // namespace
 
@@ -96,7 +92,7 @@ void COpcGroup::CollectPeriodic(ChangeSet& changes) {
   std::size_t visited = 0;
   for (COpcItem* item : m_items) {
     if (item->IsActive() && item->GetQuality() != kQualityNotConnected && (item->TakeChanged() || sendAll))
-      Read(*item, changes);
+      Read(*item, changes, SampleBuffer::kMaxSamples);
     if (++visited % kItemsPerRun == 0) std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMilliseconds));
   }
 }
@@ -108,20 +104,34 @@ void COpcGroup::CollectInitial(ChangeSet& changes) {
     }
   }
   for (COpcItem* item : m_items) {
-    if (item->IsActive() && item->TakeInitialUpdate()) Read(*item, changes);
+    if (item->IsActive() && item->TakeInitialUpdate()) Read(*item, changes, 1);
   }
 }
 
-void COpcGroup::Read(COpcItem& item, ChangeSet& changes) {
-  ChangeEntry& entry = changes.Add();
-  entry.clientHandle = item.GetClientHandle();
-  entry.serverHandle = item.ServerHandle();
+void COpcGroup::Read(COpcItem& item, ChangeSet& changes, std::size_t samples) {
+  const auto add = [&]() -> ChangeEntry& {
+    ChangeEntry& entry = changes.Add();
+    entry.clientHandle = item.GetClientHandle();
+    entry.serverHandle = item.ServerHandle();
+    return entry;
+  };
+  // A buffered item sends its queued samples, oldest first, instead of its current value.
+  if (const std::size_t queued = std::min(samples, item.QueuedSampleCount()); queued > 0) {
+    for (std::size_t n = 0; n < queued; ++n) {
+      ChangeEntry& entry = add();
+      if (FAILED(item.PopSample(entry.value, entry.quality, entry.updateTime))) entry.quality = kQualityBad;
+      entry.changeTime = entry.updateTime;
+    }
+    return;
+  }
+  ChangeEntry& entry = add();
   const bool produced = SUCCEEDED(item.GetValue(entry.value, true, &entry.updateTime, &entry.changeTime));
   entry.quality = produced ? item.GetQuality() : kQualityBad;
 }
 
 void COpcGroup::Deliver(ChangeSet& changes) {
-  if (const auto callback = m_callback.Get<IOPCDataCallback>()) SendDataCallback(*callback.Get(), changes);
+  if (const auto callback = m_callback.Get<IOPCDataCallback>(); callback && m_asyncEnable)
+    SendDataCallback(*callback.Get(), changes);
   SendStreams(changes);
 }
 
@@ -173,7 +183,7 @@ void COpcGroup::SendDataCallback(IOPCDataCallback& callback, const ChangeSet& ch
   trace.Line(u"Sending client OnDataChange notification.");
   const HRESULT result = callback.OnDataChange(0, group, master, master, static_cast<DWORD>(count), handles.data,
                                                values.data, qualities.data, times.data, errors.data);
-  TraceResult(trace, result);
+  TraceCallResult(trace, result);
   for (std::size_t i = 0; i < count; ++i) VariantClear(&values.data[i]);
 }
 
@@ -197,7 +207,7 @@ void COpcGroup::SendKeepAlive() {
   FILETIME now{};
   CoFileTimeNow(&now);
   HRESULT error = S_OK;
-  TraceResult(trace, callback->OnDataChange(0, group, S_OK, S_OK, 0, &handle, &value, &quality, &now, &error));
+  TraceCallResult(trace, callback->OnDataChange(0, group, S_OK, S_OK, 0, &handle, &value, &quality, &now, &error));
 }
 
 void COpcGroup::SendStreams(const ChangeSet& changes) {

@@ -13,9 +13,17 @@
 #include <vector>
 
 #include "common/contract/item.h"
+#include "platform/opc/opc_errors.h"
 #include "server/opc/tag_database.h"
 
 namespace nx::opc::testing {
+
+inline VARIANT LongValue(LONG number) {
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = number;
+  return value;
+}
 
 class ChangingTagDatabase final : public OpcTagDatabase {
  public:
@@ -42,21 +50,20 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     return name;
   }
 
-  // Every active item of the tag gets the value (and quality, when given).
-  void Publish(const std::u16string& id, const VARIANT& value, const WORD* quality = nullptr) {
+  // Every active item of the tag gets the value (and quality and time, when given).
+  void Publish(const std::u16string& id, const VARIANT& value, const WORD* quality = nullptr,
+               const FILETIME* time = nullptr) {
     // Under the lock, as a tag delivers under its own: an item released meanwhile is not called.
     std::lock_guard lock(m_lock);
     const auto found = m_tags.find(id);
     if (found == m_tags.end()) return;
     for (CItem* item : found->second.items) {
-      if (m_active.count(item) != 0) item->OnUpdate(value, quality, nullptr);
+      if (m_active.count(item) != 0) item->OnUpdate(value, quality, time);
     }
   }
-  void PublishLong(const std::u16string& id, LONG number, const WORD* quality = nullptr) {
-    VARIANT value{};
-    value.vt = VT_I4;
-    value.lVal = number;
-    Publish(id, value, quality);
+  void PublishLong(const std::u16string& id, LONG number, const WORD* quality = nullptr,
+                   const FILETIME* time = nullptr) {
+    Publish(id, LongValue(number), quality, time);
   }
 
   std::size_t AttachedCount() const {
@@ -103,6 +110,14 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   std::function<bool(const std::u16string&)> onRead;
   std::atomic<int> reads{0};
 
+  // A device that answers every read at once with `value` (and `quality`).
+  void AnswerReadsWith(LONG value, WORD quality = 0xC0) {
+    onRead = [this, value, quality](const std::u16string& id) {
+      PublishLong(id, value, &quality);
+      return true;
+    };
+  }
+
   bool ReadItem(CItem* item) override {
     ++reads;
     const std::u16string id = IdOf(item);
@@ -113,12 +128,29 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   bool GetItemProperties(CItem* item, COpcItemPropertyList& list) override {
     return onProperties ? onProperties(IdOf(item), list) : false;
   }
-  // The device of a write: takes the value for the tag's ID with the write's handle (true when
-  // taken, else `error` holds the reason). Without one, every write is refused without a reason.
-  std::function<bool(CItem*, const std::u16string&, const VARIANT&, DWORD, HRESULT&)> onWrite;
-  bool WriteItem(CItem* item, const VARIANT& value, DWORD handle, DWORD, HRESULT& error) override {
+  // The device of a write: gets the item, the value and the transaction its outcome must carry
+  // (item->OnWriteComplete, at once or later); true when the write was taken, else `error`
+  // says why. Without one, every write is refused with error 0.
+  std::function<bool(CItem*, const VARIANT&, DWORD, HRESULT&)> onWrite;
+  std::atomic<int> writes{0};
+
+  // Devices that complete every write at once, except that the value `failing` fails and the
+  // value `refused` is refused with OPC_E_BADRIGHTS.
+  void CompleteWrites(LONG failing = -1, LONG refused = -2) {
+    onWrite = [failing, refused](CItem* item, const VARIANT& value, DWORD transaction, HRESULT& error) {
+      if (value.lVal == refused) {
+        error = OPC_E_BADRIGHTS;
+        return false;
+      }
+      item->OnWriteComplete(value.lVal == failing ? 0 : 1, transaction);
+      return true;
+    };
+  }
+
+  bool WriteItem(CItem* item, const VARIANT& value, DWORD transaction, DWORD, HRESULT& error) override {
+    ++writes;
     error = 0;
-    return onWrite ? onWrite(item, IdOf(item), value, handle, error) : false;
+    return onWrite ? onWrite(item, value, transaction, error) : false;
   }
   int ActivateItem(CItem* item, bool active) override {
     std::lock_guard lock(m_lock);
@@ -136,7 +168,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   bool GetLeaves(const std::u16string&, LeafTable&) override { return false; }
   NamedObject FindObject(const std::u16string&) override { return NamedObject::kNothing; }
 
- private:
+  // The ID of the tag the item is attached to (empty when none).
   std::u16string IdOf(CItem* item) const {
     std::lock_guard lock(m_lock);
     for (const auto& [name, tag] : m_tags) {
@@ -145,6 +177,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     return {};
   }
 
+ private:
   mutable std::mutex m_lock;
   std::map<std::u16string, Tag> m_tags;
   std::set<CItem*> m_active;

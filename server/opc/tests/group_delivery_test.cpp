@@ -8,6 +8,7 @@
 #include "platform/opc/da10_formats.h"
 #include "platform/opc/opc_common.h"
 #include "platform/ui/clipboard_formats.h"
+#include "server/opc/tests/group_clients.h"
 #include "server/opc/tests/group_fixture.h"
 
 namespace nx::opc::testing {
@@ -15,59 +16,13 @@ namespace {
 
 using com::ComPtr;
 
-// An OPC DA 1.0 client's sink: keeps the bytes of each stream it receives.
-class StreamSink final : public IAdviseSink {
- public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    *object = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IAdviseSink) return E_NOINTERFACE;
-    *object = static_cast<IAdviseSink*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_references; }
-  ULONG Release() override { return --m_references; }
-  void OnDataChange(FORMATETC* format, STGMEDIUM* medium) override {
-    const auto* at = static_cast<const std::uint8_t*>(GlobalLock(medium->hGlobal));
-    std::lock_guard lock(m_lock);
-    formats.push_back(format->cfFormat);
-    streams.emplace_back(at, at + GlobalSize(medium->hGlobal));
-    GlobalUnlock(medium->hGlobal);
-    m_changed.notify_all();
-  }
-  void OnViewChange(DWORD, LONG) override {}
-  void OnRename(IMoniker*) override {}
-  void OnSave() override {}
-  void OnClose() override {}
-  bool WaitFor(std::size_t count) {
-    std::unique_lock lock(m_lock);
-    return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return streams.size() >= count; });
-  }
-  std::vector<std::vector<std::uint8_t>> streams;
-  std::vector<CLIPFORMAT> formats;
-
- private:
-  std::atomic<ULONG> m_references{1};
-  std::mutex m_lock;
-  std::condition_variable m_changed;
-};
-
 class DeliveryTest : public GroupTest {
  protected:
   DeliveryTest() { SetUpdateClockForTest(&clock); }
   // The groups (and their threads) go with the server, before the clock and the callback.
   ~DeliveryTest() override { server.Reset(); }
 
-  // Advises the callback on the group; the cookie.
-  DWORD Advise(IUnknown* group, IUnknown* sink) {
-    ComPtr<IConnectionPointContainer> container;
-    EXPECT_EQ(group->QueryInterface(IID_IConnectionPointContainer, container.ReceiveVoid()), S_OK);
-    ComPtr<IConnectionPoint> point;
-    EXPECT_EQ(container->FindConnectionPoint(IID_IOPCDataCallback, point.Receive()), S_OK);
-    DWORD cookie = 0;
-    EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
-    return cookie;
-  }
+  DWORD Advise(IUnknown* group, IUnknown* sink) { return AdviseCallback(group, sink); }
 
   ManualClock clock;
   RecordingCallback callback;

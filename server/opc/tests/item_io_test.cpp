@@ -23,8 +23,8 @@ class ItemIoTest : public GroupTest {
       tags.PublishLong(id, 7);
       return true;
     };
-    tags.onWrite = [this](CItem* item, const std::u16string& id, const VARIANT& value, DWORD handle, HRESULT&) {
-      written.push_back({id, value.vt, value.vt == VT_BOOL ? value.boolVal : VARIANT_BOOL{0}});
+    tags.onWrite = [this](CItem* item, const VARIANT& value, DWORD handle, HRESULT&) {
+      written.push_back({tags.IdOf(item), value.vt, value.vt == VT_BOOL ? value.boolVal : VARIANT_BOOL{0}});
       item->OnWriteComplete(1, handle);
       return true;
     };
@@ -139,8 +139,8 @@ TEST_F(ItemIoTest, ValuesAreConvertedToTheItemsType) {
 }
 
 TEST_F(ItemIoTest, AFailedOrRefusedWriteIsAnError) {
-  tags.onWrite = [](CItem* item, const std::u16string& id, const VARIANT&, DWORD handle, HRESULT& error) {
-    if (id == u"Float") {
+  tags.onWrite = [this](CItem* item, const VARIANT&, DWORD handle, HRESULT& error) {
+    if (tags.IdOf(item) == u"Float") {
       error = OPC_E_BADRIGHTS;
       return false;
     }

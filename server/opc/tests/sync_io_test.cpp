@@ -28,14 +28,6 @@ class SyncIoTest : public GroupTest {
     ASSERT_EQ(AddItems(items.Get(), ids, handles), S_OK);
     io = As<IOPCSyncIO2>(group, IID_IOPCSyncIO2);
   }
-  // A device that answers every read at once with `value` (and `quality`).
-  void AnswerWith(LONG value, WORD quality = kQualityGood) {
-    tags.onRead = [this, value, quality](const std::u16string& id) {
-      tags.PublishLong(id, value, &quality);
-      return true;
-    };
-  }
-
   struct Result {
     HRESULT call = E_FAIL;
     std::vector<OPCITEMSTATE> states;
@@ -125,7 +117,7 @@ TEST_F(SyncIoTest, DeviceReadOfAnInactiveItemActivatesItForTheReadOnly) {
   ASSERT_EQ(items->SetActiveState(1, handles.data(), FALSE, &errors), S_OK);
   CoTaskMemFree(errors);
   ASSERT_EQ(tags.ActiveCount(), 0u);
-  AnswerWith(42);
+  tags.AnswerReadsWith(42);
   const Result r = Read(OPC_DS_DEVICE, handles);
   ASSERT_EQ(r.call, S_OK);
   EXPECT_EQ(r.errors[0], S_OK);
@@ -175,7 +167,7 @@ TEST_F(SyncIoTest, ARefusedReadRequestGivesBadQualityAtOnce) {
 
 TEST_F(SyncIoTest, UncertainDeviceQualityFailsTheCallOnlyWithTheComplianceOption) {
   Build(1);
-  AnswerWith(9, kUncertain);
+  tags.AnswerReadsWith(9, kUncertain);
   const Result off = Read(OPC_DS_DEVICE, handles);
   ASSERT_EQ(off.call, S_OK);
   EXPECT_EQ(off.states[0].wQuality, kUncertain);
@@ -215,7 +207,7 @@ TEST_F(SyncIoTest, AServerThatStopsRunningEndsAWaitingDeviceRead) {
 
 TEST_F(SyncIoTest, ReadMaxAgeSplitsCacheAndDeviceReads) {
   Build(2);
-  AnswerWith(11);
+  tags.AnswerReadsWith(11);
   tags.PublishLong(u"Tag0", 1);
   tags.PublishLong(u"Tag1", 1);
   struct Case {

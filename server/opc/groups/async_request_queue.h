@@ -1,0 +1,75 @@
+// A group's queue of asynchronous requests and the worker thread that completes them. Reads
+// are collected as their items' values arrive, writes as their devices report outcomes; the
+// worker takes every finished request out of its list under the queue lock and sends the
+// completions after releasing it, one at a time and in the order the requests were made, so a
+// client may call its group from inside a completion.
+//
+// Requests are recycled, never freed while the queue exists. A request's ID is an entry of the
+// queue's handle table: a stale or forged ID finds nothing, and an ID stays valid until its
+// request is used again, so a late Cancel still learns that its request completed.
+//
+// Lock order: the queue lock, then the owner's item lock, then a request's lock.
+#pragma once
+
+#include <condition_variable>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "server/opc/groups/async_request.h"
+#include "server/opc/handle_table.h"
+
+namespace nx::opc {
+
+class CAsyncRequestQueue {
+ public:
+  // Starts the worker (std::system_error when it cannot). Completion traces carry `clientId`.
+  CAsyncRequestQueue(const AsyncItemSource& items, DWORD clientId);
+  // Ends the worker; pending requests go without completions.
+  ~CAsyncRequestQueue();
+  // Ends the worker now (its owner is going); pending requests get no completion. Idempotent.
+  void Stop();
+  CAsyncRequestQueue(const CAsyncRequestQueue&) = delete;
+  CAsyncRequestQueue& operator=(const CAsyncRequestQueue&) = delete;
+
+  // A cleared request with a new ID, queued at once (a read is left alone until started).
+  // Null when none can be made.
+  CAsyncReadRequest* AcquireReadRequest();
+  CAsyncWriteRequest* AcquireWriteRequest();
+  // Cancels the request unless complete and recycles it.
+  void Release(CAsyncRequest* request);
+
+  enum class CancelResult { kUnknown, kCancelled, kAlreadyComplete };
+  // Cancels the asynchronous request of the ID; its completion follows from the worker.
+  CancelResult Cancel(DWORD id);
+  // Cancels every pending request (the group is removed).
+  void CancelAll();
+  // A device's write outcome for the item, reported under the ID the write was started with.
+  void OnItemWriteComplete(DWORD id, OPCHANDLE serverHandle, bool success);
+  std::size_t GetPendingCount() const;
+
+ private:
+  template <typename Request>
+  Request* Acquire(std::list<CAsyncRequest*>& pending, std::vector<Request*>& free);
+  void Work();
+  // One read pass and one write pass; completions are sent after the queue lock is released.
+  void RunPass();
+  void Recycle(CAsyncRequest* request);
+
+  const AsyncItemSource& m_items;
+  const DWORD m_clientId;
+  mutable std::mutex m_lock;
+  std::condition_variable m_work;
+  bool m_exit = false;
+  std::list<CAsyncRequest*> m_reads;  // newest first
+  std::list<CAsyncRequest*> m_writes;
+  std::vector<CAsyncReadRequest*> m_freeReads;  // last released first
+  std::vector<CAsyncWriteRequest*> m_freeWrites;
+  std::vector<std::unique_ptr<CAsyncRequest>> m_all;
+  HandleTable<CAsyncRequest> m_ids;
+  std::thread m_worker;
+};
+
+}  // namespace nx::opc
