@@ -1,6 +1,7 @@
 #include "server/project/editing/tests/editing_test_support.h"
 
 #include "common/contract/tag_group.h"
+#include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
 #include "platform/sync/message_window.h"
 #include "platform/text/utf.h"
@@ -62,6 +63,15 @@ std::vector<BYTE> EditingTest::ProjectBytes() {
   CMemFile file;
   EXPECT_TRUE(project.Save(file, true));
   return file.Detach();
+}
+
+std::vector<BYTE> EditingTest::ProjectXml() {
+  CXmlFile xml;
+  EXPECT_TRUE(xml.Open(Path("copy.xml").c_str(), CXmlFile::modeWrite, nullptr));
+  EXPECT_TRUE(project.SaveXml(xml, true, false));
+  EXPECT_TRUE(xml.Save());
+  xml.Close();
+  return ReadBytes("copy.xml");
 }
 
 CTableObj* EditingTest::Find(const WCHAR* path, short type) {

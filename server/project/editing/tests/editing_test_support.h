@@ -69,8 +69,11 @@ class EditingTest : public files::test::FilesTest {
   // The sample: "Channel1" (simulator) with "Device1" (tags Counter and Ramp, group "G1"
   // with tag "Inner"), and "Channel2" (memory tags) with "Device2". No aliases.
   void BuildProject();
-  // The project as a binary copy writes it: what an edit and its undo must agree on.
+  // The project as a binary copy writes it.
   std::vector<BYTE> ProjectBytes();
+  // The project as an XML copy writes it: what an edit and its undo must agree on (the
+  // binary form also keeps which record of each table the views had selected).
+  std::vector<BYTE> ProjectXml();
   // The object at the path, or a test failure.
   CTableObj* Find(const WCHAR* path, short type);
 
