@@ -37,6 +37,15 @@ void* OpenElement(CXmlFile& xml, const WCHAR* text, const WCHAR* elementName) {
   return xml.GetElement(nullptr, kPrefix, elementName, false);
 }
 
+// The object's XML load; a load that fails or throws is refused.
+bool Loads(CTableObj& object, CXmlFile& xml, void* element) {
+  try {
+    return object.Load(&xml, element, kPrefix) != 0;
+  } catch (...) {
+    return false;
+  }
+}
+
 bool DeclareNamespaces(CXmlFile& xml, ExternalConfigHost& host) {
   return files::RegisterSchemas(xml, host.GetSchemaFolder(), false);
 }
@@ -58,7 +67,7 @@ HRESULT AddChannelFromXml(ExternalConfigHost& host, const WCHAR* text) {
   void* element = OpenElement(xml, text, u"Channel");
   if (element == nullptr) return E_INVALIDARG;
   auto channel = std::make_unique<CChannel>();
-  if (channel->Load(&xml, element, kPrefix) == 0) return E_INVALIDARG;
+  if (!Loads(*channel, xml, element)) return E_INVALIDARG;
   CProject& project = host.GetEditor().GetProject();
   if (project.FindObject(channel->GetName(), kRecordChannel) != nullptr) return E_INVALIDARG;
   return AddLoaded(host, nullptr, channel.release());
@@ -72,8 +81,13 @@ HRESULT AddDeviceFromXml(ExternalConfigHost& host, const WCHAR* channelName, con
   if (channel == nullptr) return E_INVALIDARG;
   void* element = OpenElement(xml, text, u"Device");
   if (element == nullptr) return E_INVALIDARG;
-  auto device = std::make_unique<CXmlDevice>(channel);
-  if (device->Load(&xml, element, kPrefix) == 0) return E_INVALIDARG;
+  std::unique_ptr<CXmlDevice> device;
+  try {
+    device = std::make_unique<CXmlDevice>(channel);
+  } catch (...) {
+    return E_INVALIDARG;  // the channel's driver makes no device
+  }
+  if (!Loads(*device, xml, element)) return E_INVALIDARG;
   return AddLoaded(host, channel, device.release());
 }
 
