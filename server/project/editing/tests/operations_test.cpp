@@ -6,7 +6,9 @@
 #include "common/contract/tag_group.h"
 #include "platform/text/utf.h"
 #include "server/computed/alias.h"
+#include "server/computed/computed_tag.h"
 #include "server/computed/computed_tag_group.h"
+#include "server/computed/computed_tag_kinds.h"
 #include "server/project/editing/main_window_messages.h"
 #include "server/project/editing/tests/editing_test_support.h"
 
@@ -28,6 +30,10 @@ TEST_F(OperationsTest, FindObjectResolvesEachKindByItsPathForm) {
   auto* advanced = new CAdvancedTagGroup();
   advanced->SetName(u"Calc");
   project.GetAdvancedTagRoot().AddTagGroup(advanced);
+  CAdvancedTag* sum = CreateAdvancedTag(CAdvancedTag::kMaximum);
+  sum->SetName(u"Sum");
+  ASSERT_TRUE(advanced->AddTag(sum, false));
+  project.GetAliasTable().Add(new CAlias(u"Calcs", u"_AdvancedTags.Calc"));
   struct Case {
     const WCHAR* path;
     short type;
@@ -52,6 +58,10 @@ TEST_F(OperationsTest, FindObjectResolvesEachKindByItsPathForm) {
       {u"_AdvancedTags", kRecordComputedTagGroup, &project.GetAdvancedTagRoot()},
       {u"_advancedtags.calc", kRecordComputedTagGroup, advanced},
       {u"Channel1.Calc", kRecordComputedTagGroup, nullptr},
+      {u"_AdvancedTags.Calc.Sum", kRecordComputedTag, sum},
+      {u"_AdvancedTags.Calc.Sum", kRecordComputedTagGroup, nullptr},
+      {u"Calcs.Anything.Sum", kRecordComputedTag, sum},
+      {u"Nobody.Anything.Sum", kRecordComputedTag, nullptr},
       {u"Channel1", 4, nullptr},
   };
   ASSERT_NE(cases[11].expected, nullptr);
