@@ -182,6 +182,9 @@ void CProjectEditor::ChangeFlags(DWORD set, DWORD clear) {
   m_project.SetFlags((m_project.GetFlags() & ~clear) | set);
 }
 
-bool CProjectEditor::HasFlag(DWORD flag) const { return (m_project.GetFlags() & flag) != 0; }
+bool CProjectEditor::HasFlag(DWORD flag) const {
+  ProjectLock lock(m_project);
+  return (m_project.GetFlags() & flag) != 0;
+}
 
 }  // namespace nx::project::editing
