@@ -7,6 +7,7 @@
 #include "common/contract/device.h"
 #include "platform/com/task_memory.h"
 #include "platform/text/utf.h"
+#include "server/computed/alias.h"
 #include "server/model/driver_host/driver_table.h"
 #include "server/project/external/external_config_interface.h"
 #include "server/project/external/tests/external_test_support.h"
@@ -85,6 +86,16 @@ TEST_F(ExternalConfigTest, EditingAChannelReturnsTheNameTheSheetGaveIt) {
   EXPECT_EQ(Take(name), u"Channel1Edited");
   EXPECT_NE(project.FindObject(u"Channel1Edited", kRecordChannel), nullptr);
   EXPECT_EQ(host.clientDialogs, 0);
+}
+
+TEST_F(ExternalConfigTest, EditingADeviceTakesItsAliasesAlong) {
+  project.GetAliasTable().Add(new CAlias(u"Plant", u"Channel1.Device1"));
+  auto* name = static_cast<LPWSTR>(CoTaskMemAlloc(sizeof(u"Device1")));
+  std::memcpy(name, u"Device1", sizeof(u"Device1"));
+  ASSERT_EQ(configuration->EditDevice(nullptr, u"Channel1", &name), S_OK);
+  EXPECT_EQ(Take(name), u"Device1Edited");
+  EXPECT_EQ(static_cast<CAlias*>(project.GetAliasTable().Find(u"Plant"))->GetMappedTo(),
+            CString(u"Channel1.Device1Edited"));
 }
 
 TEST_F(ExternalConfigTest, DeletingRenamingAndRebuildingByName) {
