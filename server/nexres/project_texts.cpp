@@ -12,6 +12,9 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {2880, u"Unable to write to '%s'. The device is disabled."},
     {5181, u"Untitled project"},
     {5244, u"Scaling type"},
+    // The project's editing operations.
+    {1839, u"Unable to add the tag group."},
+    {2000, u"The generated tag '%s' already exists and was not replaced."},
     // The project files.
     {1805, u"A channel of the project '%s' has no driver."},
     {1806, u"No driver file was found for the project '%s'."},

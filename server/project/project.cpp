@@ -50,6 +50,7 @@ void CProject::Reset() {
   m_referencedTags = 0;
   m_activeTags = 0;
   m_activeItems.clear();
+  ForgetEditHistory();
   {
     std::lock_guard itemsLock(m_advancedItemsLock);
     m_advancedItems.clear();

@@ -35,6 +35,7 @@
 #include "server/computed/computed_tag_thread.h"
 #include "server/model/channels/channel_table.h"
 #include "server/model/tags/tag_group_table.h"
+#include "server/project/edit_history.h"
 #include "server/project/item_property.h"
 #include "server/project/project_hosts.h"
 
@@ -168,6 +169,12 @@ class CProject {
 
   // The application's hosts (null: none); set before Start.
   void SetHosts(const nx::project::ProjectHosts* hosts) { m_hosts = hosts; }
+  // The history of edits that a reset and every save that is not a copy forget (null:
+  // none); set by the project's editor for its lifetime.
+  void SetEditHistory(nx::project::EditHistory* history) { m_editHistory = history; }
+  void ForgetEditHistory() {
+    if (m_editHistory != nullptr) m_editHistory->Clear();
+  }
 
   // ---- project files (server/project/files): documents, CSV, state ----
   // Each takes the project lock for its whole run. The loads report failure by throwing
@@ -219,6 +226,8 @@ class CProject {
   // FindObject of an advanced tag group or advanced tag: through the advanced tags' own
   // locks, without the project lock.
   CTableObj* FindAdvancedObject(const CString& path, short recordType);
+  // FindObject of the other record types, under the project lock.
+  CTableObj* FindModelObject(const CString& path, short recordType);
   // The parts of ResolveItem (project_items.cpp).
   struct ItemRequest;
   BOOL ResolveAdvancedItem(const CString& itemId, ItemRequest& request);
@@ -276,6 +285,7 @@ class CProject {
   CTagGroupTable m_systemGroups;
   CTagGroup* m_systemGroup = nullptr;
   const nx::project::ProjectHosts* m_hosts = nullptr;
+  nx::project::EditHistory* m_editHistory = nullptr;
   // The items attached to advanced tags (their CItem holds no tag); a leaf lock.
   std::mutex m_advancedItemsLock;
   std::unordered_map<CItem*, CAdvancedTag*> m_advancedItems;

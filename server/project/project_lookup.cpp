@@ -65,25 +65,36 @@ CTag* CProject::FindTag(const WCHAR* path) {
 
 CTableObj* CProject::FindObject(const WCHAR* path, short recordType) {
   const CString whole(path);
-  if (recordType == kRecordComputedTagGroup || recordType == kRecordComputedTag)
-    return FindAdvancedObject(whole, recordType);
-  ProjectLock lock(*this);
-  const auto step = SplitItemPath(whole);
+  CTableObj* found = nullptr;
+  if (recordType == kRecordComputedTagGroup || recordType == kRecordComputedTag) {
+    found = FindAdvancedObject(whole, recordType);
+  } else {
+    ProjectLock lock(*this);
+    found = FindModelObject(whole, recordType);
+  }
+  return found != nullptr && found->GetType() == recordType ? found : nullptr;
+}
+
+CTableObj* CProject::FindModelObject(const CString& path, short recordType) {
+  const auto step = SplitItemPath(path);
   switch (recordType) {
     case kRecordChannel:
-      return step.hasRest ? nullptr : FindChannel(whole);
-    case kRecordDevice:
+      return step.hasRest ? nullptr : FindChannel(path);
+    case kRecordDevice: {
+      CChannel* channel = step.hasRest ? FindChannel(step.first) : nullptr;
+      return channel != nullptr ? channel->FindDevice(step.rest) : nullptr;
+    }
     case kRecordTagGroup: {
       CChannel* channel = step.hasRest ? FindChannel(step.first) : nullptr;
       if (channel == nullptr) return nullptr;
       const auto below = SplitItemPath(step.rest);
+      // Two segments: one of the channel's internal groups.
+      if (!below.hasRest) return channel->FindTagGroup(below.first);
       CDevice* device = channel->FindDevice(below.first);
-      if (device == nullptr) return nullptr;
-      if (recordType == kRecordDevice) return below.hasRest ? nullptr : device;
-      return below.hasRest ? FindTagGroupBelow(device, below.rest) : nullptr;
+      return device != nullptr ? FindTagGroupBelow(device, below.rest) : nullptr;
     }
     case kRecordTag:
-      return FindTag(whole);
+      return FindTag(path);
     default:
       return nullptr;
   }
@@ -93,7 +104,14 @@ CTableObj* CProject::FindAdvancedObject(const CString& path, short recordType) {
   if (recordType == kRecordComputedTag) {
     const int period = path.ReverseFind(u'.');
     if (period < 0) return nullptr;
-    auto* group = static_cast<CAdvancedTagGroup*>(FindAdvancedObject(path.Left(period), kRecordComputedTagGroup));
+    const CString container = path.Left(period);
+    auto* group = static_cast<CAdvancedTagGroup*>(FindAdvancedObject(container, kRecordComputedTagGroup));
+    const int firstPeriod = container.Find(u'.');
+    if (group == nullptr && firstPeriod >= 0) {
+      // An alias in front of the group path stands for the group it is mapped to.
+      if (CAlias* alias = static_cast<CAlias*>(m_aliases.Find(container.Left(firstPeriod))))
+        group = static_cast<CAdvancedTagGroup*>(FindAdvancedObject(alias->GetMappedTo(), kRecordComputedTagGroup));
+    }
     return group != nullptr ? FindOfType(&group->GetTags(), path.Mid(period + 1), kRecordComputedTag) : nullptr;
   }
   const auto step = SplitItemPath(path);

@@ -9,6 +9,7 @@
 void CProject::MarkSaved(const WCHAR* path) {
   SetPath(path);
   m_flags = (m_flags & ~(kFlagNew | kFlagModified | kFlagUnmodifiedAfterUndo)) | kFlagHasFile;
+  ForgetEditHistory();
 }
 
 CPlugInManager& CProject::PlugIns() {

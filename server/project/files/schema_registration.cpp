@@ -14,13 +14,13 @@ std::u16string SchemaNameOf(std::u16string_view fileName) {
   return name;
 }
 
-bool RegisterSchemas(CXmlFile& xml, const std::u16string& schemaFolder) {
+bool RegisterSchemas(CXmlFile& xml, const std::u16string& schemaFolder, bool withSchemas) {
   for (const auto& file : paths::ListFiles(schemaFolder, u"*.xsd", paths::Case::Insensitive)) {
     const std::u16string name = SchemaNameOf(file);
     const CString uri = model::SchemaNamespace(name.c_str());
     const std::u16string declaration = u"xmlns:" + name + u"='" + static_cast<const WCHAR*>(uri) + u"'";
     if (!xml.AddNamespace(declaration.c_str())) return false;
-    if (!xml.AddSchema(uri, paths::Join(schemaFolder, file).c_str())) return false;
+    if (withSchemas && !xml.AddSchema(uri, paths::Join(schemaFolder, file).c_str())) return false;
   }
   return true;
 }

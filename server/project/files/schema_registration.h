@@ -13,8 +13,9 @@ namespace nx::project::files {
 // The schema name of a schema file: its name up to ".xsd", lower-cased, without spaces.
 std::u16string SchemaNameOf(std::u16string_view fileName);
 
-// Registers with the document, before it is opened, the namespace and then the schema of
-// every "*.xsd" in the folder. False at the first registration that fails.
-bool RegisterSchemas(CXmlFile& xml, const std::u16string& schemaFolder);
+// Registers with the document, before it is opened, the namespace and then (unless
+// `withSchemas` is false: the document is not validated) the schema of every "*.xsd" in the
+// folder. False at the first registration that fails.
+bool RegisterSchemas(CXmlFile& xml, const std::u16string& schemaFolder, bool withSchemas = true);
 
 }  // namespace nx::project::files

@@ -19,6 +19,7 @@
 #include "server/model/driver_host/server_strings.h"
 #include "server/model/driver_host/tests/host_test_support.h"
 #include "server/model/tags/tests/tag_test_support.h"
+#include "server/project/files/project_file_host.h"
 #include "server/project/project.h"
 
 namespace nx::project::files::test {
@@ -32,6 +33,19 @@ class AllRights final : public model::RecordServices {
   DWORD GetCurrentUserRights() override { return ~DWORD{0}; }
   std::optional<std::vector<CString>> GetNetworkAdapterNames() override { return std::nullopt; }
   DWORD FindNetworkAdapter(CString&) override { return 0; }
+};
+
+// The application's part of the file operations, doing nothing.
+class NoFileHost final : public ProjectFileHost {
+ public:
+  void StopServingModules() override {}
+  void StartServingModules() override {}
+  void CloseProjectViews() override {}
+  void ReloadProjectViews() override {}
+  void RepaintMainWindow() override {}
+  void OnProjectSaved() override {}
+  void AddToRecentFiles(const WCHAR*) override {}
+  int GetEditionCode() override { return 0; }
 };
 
 class FilesTest : public ::testing::Test {

@@ -14,18 +14,6 @@
 namespace nx::project::files::test {
 namespace {
 
-class NoHost final : public ProjectFileHost {
- public:
-  void StopServingModules() override {}
-  void StartServingModules() override {}
-  void CloseProjectViews() override {}
-  void ReloadProjectViews() override {}
-  void RepaintMainWindow() override {}
-  void OnProjectSaved() override {}
-  void AddToRecentFiles(const WCHAR*) override {}
-  int GetEditionCode() override { return 0; }
-};
-
 class CountingOwner final : public IUnknown {
  public:
   HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
@@ -78,7 +66,7 @@ class ProjectControlTest : public FilesTest {
     return text;
   }
 
-  NoHost host;
+  NoFileHost host;
   CProjectFileOperations files{project, host};
   MainThread mainThread{files};
   CountingOwner owner;
