@@ -41,7 +41,7 @@ class CLocalTime : public SYSTEMTIME {
 
 // Creates, once per process, the hidden window that reloads the international settings when
 // the user changes them (WM_SETTINGCHANGE) and has the main window redrawn; reads the
-// settings. Call on the user-interface thread.
-void CreateTimeChangeWindow();
+// settings. Call on the user-interface thread. Returns the window.
+HWND CreateTimeChangeWindow();
 
 }  // namespace nx::controls

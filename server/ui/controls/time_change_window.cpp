@@ -25,14 +25,16 @@ class CTimeChangeWnd final : public CWnd {
 
 }  // namespace
 
-void CreateTimeChangeWindow() {
+HWND CreateTimeChangeWindow() {
   static std::once_flag once;
+  static CTimeChangeWnd* window = nullptr;
   std::call_once(once, [] {
     // Lives as long as the process: the window answers settings changes until the end.
-    auto* window = new CTimeChangeWnd();
+    window = new CTimeChangeWnd();
     window->CreateEx(0, kClassName, u"", 0, CRect(), nullptr, 0);
     ReloadIntlSettings();
   });
+  return window->GetSafeHwnd();
 }
 
 }  // namespace nx::controls

@@ -5,10 +5,21 @@
 
 #include <string>
 
+#include "platform/registry/registry_store.h"
+#include "platform/resources/version.h"
+#include "platform/sync/message_queue.h"
+#include "platform/ui/app_profile.h"
+#include "platform/ui/window_messages.h"
 #include "server/ui/controls/intl_settings.h"
+#include "tests/support/resource_application.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::controls {
 namespace {
+
+// The registry names under which the profile is kept.
+constexpr nx::resources::ModuleVersionRecord kHostVersion{.companyName = u"Valdora", .productName = u"Plexaro"};
+const nx::resources::ModuleVersionRegistrar kHostVersionRegistrar{kHostVersion};
 
 IntlSettings Settings(int order, bool twentyFourHour, bool leadingZero, std::u16string shortDate, WCHAR dateSep = u'/',
                       WCHAR timeSep = u':') {
@@ -145,6 +156,30 @@ TEST_F(LocalTimeTest, YearsHoursAndTheCountsOfTheDay) {
   EXPECT_EQ(leap.m_millisecondsOfDay, 3723004u);
   EXPECT_EQ(At(2100, 3, 1, 0, 0, 0, 0).m_dayOfYear, 59u);  // not a leap year
   EXPECT_EQ(At(2000, 3, 1, 0, 0, 0, 0).m_dayOfYear, 60u);
+}
+
+TEST_F(LocalTimeTest, TheSettingsComeFromTheProfileAndFollowItsChanges) {
+  TempFolder folder;
+  nx::registry::UseStoreFile(folder.Wide("registry.reg"));
+  nx::test::ResourceApplication application;  // no main window to redraw
+  nx::model::host::ScopedRuntimeServices services{nx::model::host::RuntimeServices{&application, nullptr, nullptr}};
+  const CLocalTime time = At(2026, 3, 7, 14, 5, 0, 0);
+  ReloadIntlSettings();
+  EXPECT_EQ(Date(time), u"3/7/26") << "the defaults";
+  EXPECT_EQ(Time(time, false, false), u" 2:05 PM");
+
+  const HWND window = CreateTimeChangeWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(CreateTimeChangeWindow(), window) << "once per process";
+  nx::ui::WriteAppProfileInt(u"intl", u"iDate", 1);
+  nx::ui::WriteAppProfileInt(u"intl", u"iTime", 1);
+  nx::ui::WriteAppProfileInt(u"intl", u"iTLZero", 1);
+  nx::ui::WriteAppProfileString(u"intl", u"sDate", u".");
+  nx::ui::WriteAppProfileString(u"intl", u"sShortDate", u"dd.MM.yyyy and a very long tail");
+  EXPECT_EQ(Date(time), u"3/7/26") << "cached until the settings change";
+  ::SendMessageW(window, WM_SETTINGCHANGE, 0, 0);
+  EXPECT_EQ(Date(time), u"07.03.2026");
+  EXPECT_EQ(Time(time, false, false), u"14:05");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // control ID.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/resource_module.h"
 #include "platform/ui/user_input.h"
+#include "server/model/driver_host/driver.h"
+#include "server/model/driver_host/driver_table.h"
 #include "server/ui/dialogs/dialog_ids.h"
 #include "server/ui/dialogs/string_list_dialog.h"
 #include "server/ui/dialogs/tech_support_dialog.h"
@@ -112,6 +116,28 @@ TEST_F(SmallDialogsTest, TheVersionListsKeepTheirColumnWidths) {
   EXPECT_GT(widths[1], 0);
   EXPECT_EQ(nx::ui::GetAppProfileInt(CVersionDlg::kSection, u"0", 0), 123);
   EXPECT_EQ(nx::ui::GetAppProfileInt(CVersionDlg::kSection, u"4", 0), widths[3]);
+}
+
+TEST_F(SmallDialogsTest, DriversAreListedWithTheirFamilyAndFileVersion) {
+  std::filesystem::create_directories(folder.Os("drivers"));
+  for (const char* file : {"alpha_u.dll", "keep_u.dll"}) {
+    std::filesystem::copy_file(std::filesystem::path(NX_HOST_FIXTURE_DIR) / file, folder.Os("drivers") / file);
+  }
+  CDriverTable drivers;
+  ASSERT_TRUE(drivers.EnumerateDrivers(folder.Wide("drivers/").c_str()));
+  std::vector<std::u16string> names;
+  std::vector<std::u16string> versions;
+  nx::ui::ScriptedDialogs script{[&](CWnd& dialog) {
+    auto* list = dialog.GetDlgItemAs<CListCtrl>(kVersionDrivers);
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      names.emplace_back(std::u16string_view(list->GetItemText(row, 0)));
+      versions.emplace_back(std::u16string_view(list->GetItemText(row, 1)));
+    }
+  }};
+  CVersionDlg(&drivers, nullptr).DoModal();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_NE(std::find(names.begin(), names.end(), u"Fixture Family: Alpha Driver"), names.end());
+  for (const std::u16string& version : versions) EXPECT_EQ(version, u"V0.0.0.0 - U");  // the fixtures state none
 }
 
 }  // namespace
