@@ -25,9 +25,6 @@ class CServiceProgressDlg : public CDialog {
 
   BOOL OnInitDialog() override;
 
-  // Whether the stop ran on a worker thread.
-  bool HasWorker() const { return m_worker.joinable(); }
-
  private:
   void StopService();
 
