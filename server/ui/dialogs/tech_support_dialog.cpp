@@ -5,9 +5,9 @@
 #include "platform/files/file.h"
 #include "platform/files/file_exception.h"
 #include "platform/paths/paths.h"
-#include "platform/text/ansi.h"
 #include "server/model/driver_host/server_strings.h"
 #include "server/ui/dialogs/dialog_ids.h"
+#include "server/ui/dialogs/rtf_text.h"
 
 namespace nx::configui {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // The support file is a short document; a larger one is not shown.
 constexpr DWORD kMaxFileBytes = 1024 * 1024;
 
-// The file's text (8-bit), or nothing when it cannot be read whole.
+// The file's readable text, or nothing when it cannot be read whole.
 std::optional<std::u16string> ReadSupportFile() {
   const std::u16string path = nx::paths::ProgramFolder() + CTechSupportDlg::kFileName;
   try {
@@ -24,7 +24,7 @@ std::optional<std::u16string> ReadSupportFile() {
     if (length > kMaxFileBytes) return std::nullopt;
     std::string bytes(length, '\0');
     if (file.Read(bytes.data(), length) != length) return std::nullopt;
-    return nx::text::AnsiToUtf16(bytes);
+    return RtfToText(bytes);
   } catch (const CFileException&) {
     return std::nullopt;
   }

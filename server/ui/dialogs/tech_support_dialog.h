@@ -1,5 +1,5 @@
-// CTechSupportDlg: shows the technical support file "technicalsupport.rtf" of the program
-// folder in its text control, or string 5000 when the file cannot be read. The placeholder
+// CTechSupportDlg: shows the text of the technical support file "technicalsupport.rtf" of
+// the program folder in its text control, or string 5000 when the file cannot be read. The placeholder
 // control 1244 gives the rectangle where the program's icon goes and is removed.
 #pragma once
 

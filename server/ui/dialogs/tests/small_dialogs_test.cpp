@@ -95,7 +95,7 @@ TEST_F(SmallDialogsTest, TheSupportDialogShowsTheFileOrTheFallbackText) {
   CTechSupportDlg().DoModal();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].substr(0, 18), u"Technical support:");
-  EXPECT_EQ(shown[1], u"{\\rtf1 Call us.}");
+  EXPECT_EQ(shown[1], u"Call us.");
 }
 
 TEST_F(SmallDialogsTest, TheVersionListsKeepTheirColumnWidths) {
