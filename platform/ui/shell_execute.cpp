@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/text/utf.h"
 #include "platform/ui/process_hook.h"
 #include "platform/win/last_error.h"
@@ -26,7 +27,7 @@ ProcessHook<ProgramLauncher>& Launcher() {
 
 // Children started here and not yet reaped.
 struct Children {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::vector<pid_t> running;
 };
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/text/format.h"
 #include "platform/ui/app_profile.h"
 
@@ -15,7 +16,7 @@ constexpr std::size_t kMaxShortDate = 15;
 constexpr std::size_t kMaxMarker = 7;
 
 struct Cache {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::optional<IntlSettings> settings;
 };
 

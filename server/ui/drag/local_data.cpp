@@ -6,6 +6,7 @@
 #include "platform/bytes/byte_reader.h"
 #include "platform/bytes/byte_writer.h"
 #include "platform/com/hglobal.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/ui/drag_drop.h"
 #include "server/model/driver_host/clipboard_formats.h"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr std::size_t kHandleBytes = sizeof(ObjectHandle);
 
 struct Registry {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   ObjectHandle last = 0;
   std::unordered_map<ObjectHandle, CTableObj*> objects;
 };
