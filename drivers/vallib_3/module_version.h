@@ -4,29 +4,8 @@
 #pragma once
 
 #include "platform/mfc/cstring.h"
+#include "platform/resources/version.h"
 #include "platform/win/types.h"
-
-// The 52-byte fixed part of a version record.
-struct VS_FIXEDFILEINFO {
-  DWORD dwSignature = 0;
-  DWORD dwStrucVersion = 0;
-  DWORD dwFileVersionMS = 0;  // major in the high word, minor in the low
-  DWORD dwFileVersionLS = 0;  // build in the high word, revision in the low
-  DWORD dwProductVersionMS = 0;
-  DWORD dwProductVersionLS = 0;
-  DWORD dwFileFlagsMask = 0;
-  DWORD dwFileFlags = 0;
-  DWORD dwFileOS = 0;
-  DWORD dwFileType = 0;
-  DWORD dwFileSubtype = 0;
-  DWORD dwFileDateMS = 0;
-  DWORD dwFileDateLS = 0;
-};
-
-inline constexpr DWORD kFixedFileInfoSignature = 0xFEEF04BDu;
-inline constexpr DWORD kFixedFileInfoStrucVersion = 0x00010000u;
-inline constexpr DWORD kFileFlagDebug = 0x1u;
-inline constexpr DWORD kFileFlagsMask = 0x3Fu;
 
 class CModuleVersion {
  public:

@@ -71,3 +71,35 @@ struct ModuleVersion {
 std::optional<ModuleVersion> GetModuleVersion(HMODULE module);
 
 }  // namespace nx::resources
+
+// The 52-byte fixed part of a version resource.
+struct VS_FIXEDFILEINFO {
+  DWORD dwSignature = 0;
+  DWORD dwStrucVersion = 0;
+  DWORD dwFileVersionMS = 0;  // major in the high word, minor in the low
+  DWORD dwFileVersionLS = 0;  // build in the high word, revision in the low
+  DWORD dwProductVersionMS = 0;
+  DWORD dwProductVersionLS = 0;
+  DWORD dwFileFlagsMask = 0;
+  DWORD dwFileFlags = 0;
+  DWORD dwFileOS = 0;
+  DWORD dwFileType = 0;
+  DWORD dwFileSubtype = 0;
+  DWORD dwFileDateMS = 0;
+  DWORD dwFileDateLS = 0;
+};
+
+inline constexpr DWORD kFixedFileInfoSignature = 0xFEEF04BDu;
+inline constexpr DWORD kFixedFileInfoStrucVersion = 0x00010000u;
+inline constexpr DWORD kFileFlagsMask = 0x3Fu;
+
+namespace nx::resources {
+
+// The fixed part that a version resource with the record's numbers would hold.
+VS_FIXEDFILEINFO FixedFileInfoOf(const ModuleVersion& version);
+
+// The display form of the file version: "V%d.%d.%d.%d - U", then " (Debug)" for a debug
+// build ("V0.0.0.0 - U" for an all-zero block).
+std::u16string FormatFileVersion(const VS_FIXEDFILEINFO& fixed);
+
+}  // namespace nx::resources

@@ -109,6 +109,7 @@ BOOL CWnd::SubclassWindow(HWND window) {
   if (m_hWnd || !record || record->handler) return FALSE;
   nx::ui::WindowDispatch::Attach(*this, *record);
   m_ownsWindow = false;
+  PreSubclassWindow();
   return TRUE;
 }
 

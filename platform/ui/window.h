@@ -199,6 +199,9 @@ class CWnd : public CCmdTarget {
   virtual void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   // After the window is gone (m_hWnd is null by then).
   virtual void PostNcDestroy() {}
+  // Called once SubclassWindow has taken over a window (m_hWnd is set), so that a control
+  // object can set up what it needs of a window it did not create.
+  virtual void PreSubclassWindow() {}
   virtual void DoDataExchange(CDataExchange* dx);
 
  private:

@@ -34,13 +34,10 @@ constexpr nx::ui::DialogTemplate kTemplates[] = {
     {nx::model::kTagGroupNameDialog, u"Tag Group Properties", {340, 124}, kControls}};
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
-// Periods separate the names of an item path and double quotes end a quoted one.
-bool IsNameCharacter(WCHAR ch) { return ch != u'.' && ch != u'"'; }
-
 }  // namespace
 
 CTagGroupNameDialog::CTagGroupNameDialog(CTagGroupTable* table, CTagGroup* group, CWnd* parent)
-    : CDialog(nx::model::kTagGroupNameDialog, parent), m_table(table), m_group(group), m_nameEdit(IsNameCharacter) {
+    : CDialog(nx::model::kTagGroupNameDialog, parent), m_table(table), m_group(group) {
   if (m_group == nullptr) {
     m_newGroup = std::make_unique<CTagGroup>(false, true);
     CString name = nx::model::DialogText(nx::model::kTextNewGroupName);

@@ -8,7 +8,7 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/filter_edit.h"
+#include "server/widgets/filter_edits.h"
 
 class CTagGroup;
 class CTagGroupTable;
@@ -47,7 +47,7 @@ class CTagGroupNameDialog : public CDialog {
   std::unique_ptr<CTagGroup> m_newGroup;  // until the table takes it
   CTagGroup* m_group;
   CString m_name;
-  CCharSetEdit m_nameEdit;
+  nx::widgets::CNameEdit m_nameEdit;
 };
 
 namespace nx::model {

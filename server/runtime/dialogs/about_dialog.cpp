@@ -29,11 +29,7 @@ const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 CString FormatModuleVersion(HMODULE module) {
   const auto version = nx::resources::GetModuleVersion(module);
   if (!version) return CString();
-  CString text;
-  const auto& numbers = version->fileVersion;
-  text.Format(u"V%d.%d.%d.%d - U", numbers[0], numbers[1], numbers[2], numbers[3]);
-  if ((version->fileFlags & nx::resources::VS_FF_DEBUG) != 0) text += u" (Debug)";
-  return text;
+  return nx::resources::FormatFileVersion(nx::resources::FixedFileInfoOf(*version)).c_str();
 }
 
 CAboutDlg::CAboutDlg(HMODULE module, std::function<void(CWnd*)> showVersions, CWnd* parent)

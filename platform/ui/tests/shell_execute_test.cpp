@@ -1,0 +1,49 @@
+// Starting programs from argument vectors, and opening documents with their handler.
+#include "platform/ui/shell_execute.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ShellExecuteTest, ArgumentsReachTheProgramAsTheyStand) {
+  const fs::path folder = fs::temp_directory_path() / ("nx-spawn-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string source = "a file; $(touch injected) `x`";
+  std::ofstream(folder / source) << "content";
+  ASSERT_TRUE(nx::ui::LaunchProgram({"cp", source, "copy"}, folder.string()));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!fs::exists(folder / "copy") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(fs::exists(folder / "copy"));
+  EXPECT_FALSE(fs::exists(folder / "injected"));
+  EXPECT_FALSE(nx::ui::LaunchProgram({"no-such-program-here"}));
+  EXPECT_FALSE(nx::ui::LaunchProgram({}));
+  fs::remove_all(folder);
+}
+
+TEST(ShellExecuteTest, OpeningGoesToTheDesktopsHandler) {
+  std::vector<std::vector<std::string>> launched;
+  const auto previous = nx::ui::SetProgramLauncher([&](const std::vector<std::string>& argv, const std::string&) {
+    launched.push_back(argv);
+    return true;
+  });
+  EXPECT_GT(reinterpret_cast<std::intptr_t>(
+                ShellExecuteW(nullptr, u"open", u"https://example.com/a b", nullptr, nullptr, SW_SHOWNORMAL)),
+            32);
+  EXPECT_EQ(reinterpret_cast<std::intptr_t>(ShellExecuteW(nullptr, u"print", u"x.txt", nullptr, nullptr, 1)),
+            SE_ERR_NOASSOC);
+  EXPECT_EQ(reinterpret_cast<std::intptr_t>(ShellExecuteW(nullptr, nullptr, u"x.txt", u"-p", nullptr, 1)),
+            SE_ERR_NOASSOC);
+  EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", "https://example.com/a b"}}));
+  nx::ui::SetProgramLauncher(previous);
+}
+
+}  // namespace
