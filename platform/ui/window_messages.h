@@ -29,6 +29,10 @@ inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_STYLECHANGING = 0x007C;
 inline constexpr UINT WM_STYLECHANGED = 0x007D;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
+// Which part of a window a point of the screen is on; HTNOWHERE keeps the mouse from it.
+inline constexpr UINT WM_NCHITTEST = 0x0084;
+inline constexpr LRESULT HTNOWHERE = 0;
+inline constexpr LRESULT HTCLIENT = 1;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;

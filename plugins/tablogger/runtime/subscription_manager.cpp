@@ -22,7 +22,10 @@ bool CSubscriptionManager::Subscribe(const std::shared_ptr<CDataSourceSubscriber
     const Lock lock = LockWithinBound();
     if (!lock.owns_lock() || m_state->subscribers.contains(subscriber->GetName())) return false;
   }
-  if (!m_thread.IsRunning()) m_thread.Start([state = m_state] { ServiceThreadProc(state); });
+  if (!m_thread.IsRunning()) {
+    m_state->stopping.store(false);
+    m_thread.Start([state = m_state] { ServiceThreadProc(state); });
+  }
   const Lock lock = LockWithinBound();
   if (!lock.owns_lock()) return false;
   m_state->pending.push_back(subscriber);
@@ -41,6 +44,7 @@ void CSubscriptionManager::Unsubscribe(const std::u16string& name) {
 }
 
 void CSubscriptionManager::Shutdown() {
+  m_state->stopping.store(true);
   std::vector<std::shared_ptr<CDataSourceSubscriber>> subscribed;
   {
     const Lock lock = LockWithinBound();
@@ -67,6 +71,7 @@ void CSubscriptionManager::ServiceThreadProc(const std::shared_ptr<State>& state
   for (;;) {
     const auto woken = state->events.Wait(state->tick);
     if (woken == kQuitEvent) return;
+    if (state->stopping.load()) continue;
     std::lock_guard lock(state->lock);
     if (woken == kSubscribeEvent) {
       for (const auto& subscriber : state->pending) {

@@ -5,6 +5,7 @@
 // OnSubscribeComplete; unsubscriptions complete on the caller's thread.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <list>
 #include <map>
@@ -51,6 +52,9 @@ class CSubscriptionManager {
     EventPair events;  // 0: subscribe, 1: quit
     std::list<std::shared_ptr<CDataSourceSubscriber>> pending;
     std::map<std::u16string, std::shared_ptr<CDataSourceSubscriber>> subscribers;
+    // Set when the shut-down begins: the thread services no more, so that it does not take the
+    // lock again ahead of the shut-down each time a slow service ends.
+    std::atomic<bool> stopping{false};
   };
   using Lock = std::unique_lock<std::recursive_timed_mutex>;
   static void ServiceThreadProc(const std::shared_ptr<State>& state);

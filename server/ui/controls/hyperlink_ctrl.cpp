@@ -7,8 +7,6 @@
 namespace nx::controls {
 namespace {
 
-constexpr UINT kHitTest = 0x0084;   // WM_NCHITTEST
-constexpr LRESULT kClientArea = 1;  // HTCLIENT
 constexpr std::intptr_t kShellSuccess = 32;
 
 }  // namespace
@@ -22,8 +20,8 @@ bool CHyperLinkCtrl::Open() {
 
 LRESULT CHyperLinkCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case kHitTest:
-      return kClientArea;
+    case WM_NCHITTEST:
+      return HTCLIENT;
     case WM_LBUTTONUP:
       Open();
       break;
