@@ -1,13 +1,10 @@
 // CBufferView: the context menu and its commands, copy and save as text.
-#include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
 
 #include "platform/files/file_exception.h"
 #include "platform/files/text_file.h"
-#include "platform/paths/paths.h"
 #include "platform/ui/clipboard.h"
-#include "platform/ui/file_dialog.h"
 #include "platform/ui/frame/frame_wnd.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
@@ -16,6 +13,7 @@
 #include "server/ui/diagnostics/buffer_view.h"
 #include "server/ui/diagnostics/diagnostics_ids.h"
 #include "server/ui/diagnostics/diagnostics_profile.h"
+#include "server/widgets/text_export_file.h"
 
 namespace nx::diagnostics {
 namespace {
@@ -73,20 +71,12 @@ void CBufferView::OnContextMenu(POINT point) {
 void CBufferView::OnCopy() { nx::ui::WriteClipboardText(m_hWnd, BufferText()); }
 
 void CBufferView::OnSaveAsText() {
-  std::u16string folder = static_cast<const WCHAR*>(ReadProfileString(kSaveAsFolderKey, u""));
-  if (folder.empty()) {
-    folder = nx::paths::Join(nx::paths::ProgramFolder(), kExportFolder);
-    std::error_code ignored;
-    std::filesystem::create_directories(nx::paths::ToOs(folder), ignored);
-  }
-  const CString extension = nx::model::host::ServerText(kTextSaveAsExtension);
-  const CString filter = nx::model::host::ServerText(kTextSaveAsFilter);
-  CFileDialog dialog(FALSE, extension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
-  const CString initialFolder(folder.c_str());
-  dialog.m_ofn.lpstrInitialDir = initialFolder;
-  if (dialog.DoModal() != IDOK) return;
-  const CString path = dialog.GetPathName();
-  WriteProfileString(kSaveAsFolderKey, dialog.GetFolderPath());
+  const std::optional<nx::widgets::TextExportFile> file = nx::widgets::ChooseTextExportFile(
+      this, static_cast<const WCHAR*>(ReadProfileString(kSaveAsFolderKey, u"")), kExportFolder,
+      nx::model::host::ServerText(kTextSaveAsExtension), nx::model::host::ServerText(kTextSaveAsFilter));
+  if (!file) return;
+  const CString& path = file->path;
+  WriteProfileString(kSaveAsFolderKey, file->folder);
   bool saved = false;
   {
     CWaitCursor wait;
