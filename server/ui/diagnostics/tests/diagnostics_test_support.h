@@ -14,31 +14,11 @@
 #include "server/model/channel_runtime/channel_runtime_services.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/ui/diagnostics/diagnostics_frame.h"
+#include "tests/support/resource_application.h"
 #include "tests/support/server_resources.h"
 #include "tests/support/temp_folder.h"
 
 namespace nx::diagnostics::test {
-
-class TestApplication final : public nx::model::host::Application {
- public:
-  explicit TestApplication(std::u16string profile) : m_profile(std::move(profile)) {}
-  HINSTANCE GetInstanceHandle() override { return nullptr; }
-  HWND GetMainWindow() override { return mainWindow; }
-  HMODULE GetResourceModule() override { return nx::test::ServerResources(); }
-  CString GetHelpFileExtension() override { return CString(u".chm"); }
-  CString GetProfilePath() override { return CString(m_profile.c_str()); }
-  CHelpwrapBinding* GetHelpwrap() override { return nullptr; }
-  CDriverTable* GetDriverTable() override { return nullptr; }
-  CTable* GetChannelTable() override { return nullptr; }
-  CHostResolver* GetHostResolver() override { return nullptr; }
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
-
-  HWND mainWindow = nullptr;
-
- private:
-  std::u16string m_profile;
-};
 
 // The diagnostics window is the one slot of the channel services the tests need; the last
 // window made is kept for the test to look at.
@@ -56,6 +36,13 @@ class WindowServices final : public nx::model::ChannelServices {
 
   CChannelDiagnosticsFrame* last = nullptr;
 };
+
+// The application with the ini file "nexhost.ini" of the folder.
+inline nx::test::ResourceApplication ApplicationWithProfile(const TempFolder& folder) {
+  nx::test::ResourceApplication application;
+  application.profilePath = folder.Wide("nexhost.ini").c_str();
+  return application;
+}
 
 class DiagnosticsTest : public ::testing::Test {
  protected:
@@ -81,7 +68,7 @@ class DiagnosticsTest : public ::testing::Test {
   std::string Profile() const { return folder.ReadAll("nexhost.ini"); }
 
   TempFolder folder;
-  TestApplication application{folder.Wide("nexhost.ini")};
+  nx::test::ResourceApplication application = ApplicationWithProfile(folder);
   nx::model::host::ScopedRuntimeServices services{{&application, nullptr, nullptr}};
   nx::ui::ScopedResourceModule resources{nx::test::ServerResources()};
   nx::win::SimulatedTick tick{1000};

@@ -152,7 +152,7 @@ class RunningChannels : public ::testing::Test {
 
   TempFolder folder;
   TestServer server;
-  TestApplication application{folder.Wide("nexhost.ini")};
+  nx::test::ResourceApplication application = ApplicationWithProfile(folder);
   WindowServices windows;
   composition::ScopedServerHooks hooks{
       {.runtime = {&application, &server.eventLog, nullptr}, .records = &server.records, .channels = &windows}};
