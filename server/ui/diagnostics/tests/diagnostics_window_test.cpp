@@ -7,6 +7,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/frame/splitter_wnd.h"
 #include "platform/ui/message_pump.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/property_sheet.h"
 #include "platform/ui/user_input.h"
 #include "server/ui/diagnostics/buffer_view.h"
 #include "server/ui/diagnostics/diagnostics_ids.h"
@@ -255,6 +257,44 @@ TEST_F(DiagnosticsWindowTest, TheDisplayModeListSwitchesTheTerminalToCharacters)
   Tick();
   ASSERT_TRUE(nx::ui::user::ChooseItem(form, kDisplayModeList, 1));
   EXPECT_EQ(frame->GetBufferView()->GetDisplayMode(), kDisplayCharacters);
+}
+
+TEST_F(DiagnosticsWindowTest, ADoubleClickOnASwatchOpensTheDisplaySettingsOnTheirSecondPage) {
+  CChannelDiagnosticsFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CStatusView& form = *frame->GetStatusView();
+  std::vector<int> pages;
+  nx::ui::ScriptedDialogs dialogs;
+  const auto doubleClickAt = [&](POINT point) {
+    dialogs.Then([&](CWnd& sheet) { pages.push_back(static_cast<CPropertySheet&>(sheet).GetActiveIndex()); });
+    form.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+  };
+  CRect swatch;
+  form.GetDlgItem(kRxSwatch)->GetWindowRect(&swatch);
+  form.ScreenToClient(&swatch);
+  doubleClickAt(CPoint(swatch.right + 40, swatch.top));
+  EXPECT_TRUE(pages.empty()) << "beside the swatches: nothing";
+  doubleClickAt(swatch.CenterPoint());
+  EXPECT_EQ(pages, std::vector<int>{1});
+}
+
+TEST_F(DiagnosticsWindowTest, AWideFormMovesItsColumnOfControlsToItsRightEdge) {
+  CChannelDiagnosticsFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CStatusView& form = *frame->GetStatusView();
+  form.MoveWindow(0, 0, 900, 200);
+  CRect formRect;
+  form.GetWindowRect(&formRect);
+  LONG top = formRect.top + 8;
+  for (const auto& [id, gap] :
+       {std::pair{kPauseButton, 0}, {kClearButton, 8}, {kDisplayModeList, 8}, {kPauseOnErrorButton, 24}}) {
+    CRect rect;
+    form.GetDlgItem(id)->GetWindowRect(&rect);
+    top += gap;
+    EXPECT_EQ(rect.right, formRect.right - 8) << id;
+    EXPECT_EQ(rect.top, top) << id;
+    top = rect.bottom;
+  }
 }
 
 TEST_F(DiagnosticsWindowTest, AWindowClosedFromAnotherThreadGoesAtItsThreadsNextMessages) {
