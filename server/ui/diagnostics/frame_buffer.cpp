@@ -20,6 +20,29 @@ const char16_t* Marker(int direction) {
   return u"%s %s  ??: ";
 }
 
+SYSTEMTIME LocalCaptureTime(const FILETIME& captured) {
+  SYSTEMTIME time{};
+  FILETIME local{};
+  if (FileTimeToLocalFileTime(&captured, &local)) FileTimeToSystemTime(&local, &time);
+  return time;
+}
+
+// The capture time's texts, in local time: month/day/two-digit year, and a 24-hour clock
+// with seconds and milliseconds.
+std::u16string FormatCaptureDate(const SYSTEMTIME& time) {
+  CString text;
+  text.Format(u"%u/%u/%02u", static_cast<unsigned>(time.wMonth), static_cast<unsigned>(time.wDay),
+              static_cast<unsigned>(time.wYear % 100));
+  return static_cast<const WCHAR*>(text);
+}
+
+std::u16string FormatCaptureTime(const SYSTEMTIME& time) {
+  CString text;
+  text.Format(u"%02u:%02u:%02u.%03u", static_cast<unsigned>(time.wHour), static_cast<unsigned>(time.wMinute),
+              static_cast<unsigned>(time.wSecond), static_cast<unsigned>(time.wMilliseconds));
+  return static_cast<const WCHAR*>(text);
+}
+
 // The cursor of a drawing: where the next byte goes, and on which track.
 struct Cursor {
   LONG x;
@@ -74,7 +97,7 @@ void CFrameBuffer::Add(int direction, const BYTE* bytes, DWORD length) {
     record->length = length;
     record->direction = direction;
   }
-  GetLocalTime(&record->captured);
+  GetSystemTimeAsFileTime(&record->captured);
   m_total += record->length;
   m_records.push_back(std::move(record));
   Trim();
@@ -117,9 +140,9 @@ void CFrameBuffer::SetLimit(DWORD limit) {
 std::u16string CFrameBuffer::WriteText() const {
   std::u16string text;
   for (const auto& record : m_records) {
+    const SYSTEMTIME captured = LocalCaptureTime(record->captured);
     CString head;
-    head.Format(Marker(record->direction), FormatCaptureDate(record->captured).c_str(),
-                FormatCaptureTime(record->captured).c_str());
+    head.Format(Marker(record->direction), FormatCaptureDate(captured).c_str(), FormatCaptureTime(captured).c_str());
     text += static_cast<const WCHAR*>(head);
     for (DWORD index = 0; index < record->length; ++index) {
       const BYTE value = record->bytes[index];
@@ -166,20 +189,6 @@ void CFrameBuffer::Draw(CDC& dc, const CRect& rect, DWORD first, CFont* large) c
     dc.SetTextColor(record->direction == kDirectionTx ? m_txColour : m_rxColour);
     if (!DrawRecord(dc, *record, start, rect, digit, large, cursor)) return;
   }
-}
-
-std::u16string FormatCaptureDate(const SYSTEMTIME& time) {
-  CString text;
-  text.Format(u"%u/%u/%02u", static_cast<unsigned>(time.wMonth), static_cast<unsigned>(time.wDay),
-              static_cast<unsigned>(time.wYear % 100));
-  return static_cast<const WCHAR*>(text);
-}
-
-std::u16string FormatCaptureTime(const SYSTEMTIME& time) {
-  CString text;
-  text.Format(u"%02u:%02u:%02u.%03u", static_cast<unsigned>(time.wHour), static_cast<unsigned>(time.wMinute),
-              static_cast<unsigned>(time.wSecond), static_cast<unsigned>(time.wMilliseconds));
-  return static_cast<const WCHAR*>(text);
 }
 
 }  // namespace nx::diagnostics

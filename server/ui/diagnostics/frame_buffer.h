@@ -33,7 +33,9 @@ struct CFrameRecord {
   int direction = kDirectionNone;
   std::unique_ptr<BYTE[]> bytes;
   DWORD length = 0;
-  SYSTEMTIME captured{};  // local time
+  // When it was stored, in UTC: reading the clock is all a driver's thread does; the local
+  // time (at the offset of that instant) is worked out when the text is written.
+  FILETIME captured{};
 
   // Back to the state of an unfilled record, its bytes released.
   void Reset();
@@ -82,10 +84,5 @@ class CFrameBuffer {
   DWORD m_total = 0;
   DWORD m_limit = 0;
 };
-
-// The capture time's texts in the export: month/day/two-digit year, and a 24-hour clock with
-// seconds and milliseconds.
-std::u16string FormatCaptureDate(const SYSTEMTIME& time);
-std::u16string FormatCaptureTime(const SYSTEMTIME& time);
 
 }  // namespace nx::diagnostics
