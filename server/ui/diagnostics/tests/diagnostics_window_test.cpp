@@ -153,6 +153,19 @@ TEST_F(DiagnosticsWindowTest, ClosingStoresThePlacementAndAMaximisedWindowReopen
   EXPECT_TRUE(frame->IsZoomed());
 }
 
+TEST_F(DiagnosticsWindowTest, SwitchingTheDiagnosticsOffClosesTheWindowAndStoresItsPlacement) {
+  CChannelDiagnosticsFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  const HWND window = frame->m_hWnd;
+  frame->MoveWindow(70, 80, 300, 200);
+  channel.EnableDiagnostics(false);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(channel.AreDiagnosticsActive());
+  EXPECT_EQ(LoadWindowPlacement(kDesktop).rect, CRect(70, 80, 370, 280));
+  const BYTE bytes[] = {1};
+  channel.OnTxFrame(bytes, 1);
+}
+
 TEST_F(DiagnosticsWindowTest, AlwaysOnTopIsToggledAtOnceAndStoredAtTheNextClose) {
   CChannelDiagnosticsFrame* frame = Open();
   ASSERT_NE(frame, nullptr);
