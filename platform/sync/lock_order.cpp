@@ -22,6 +22,10 @@ const char* LockLevelName(LockLevel level) {
       return "custom properties";
     case LockLevel::kRecords:
       return "record";
+    case LockLevel::kDiagnosticsFrame:
+      return "diagnostics frame";
+    case LockLevel::kDiagnosticsView:
+      return "diagnostics view";
     case LockLevel::kPortLifecycle:
       return "port lifecycle";
     case LockLevel::kRequestRing:

@@ -30,6 +30,10 @@ enum class LockLevel : int {
   // destroyed child its parent's table; a line's state change reaches the channel's internal
   // tags under the line manager's lock), so they share one level.
   kRecords = 300,
+  // A channel's communication diagnostics window: its frame lock, then its terminal view's
+  // lock, taken by a driver's thread under the channel's record lock to hand over a frame.
+  kDiagnosticsFrame = 340,
+  kDiagnosticsView = 350,
   // A framework port's opening and closing: its session and I/O thread state come after.
   kPortLifecycle = 400,
   // Leaf locks: nothing is taken under them.

@@ -74,6 +74,9 @@ class CWnd : public CCmdTarget {
   BOOL IsWindowEnabled() const;
   BOOL ShowWindow(int command);
   BOOL IsWindowVisible() const;
+  // Minimised (WS_MINIMIZE) or maximised (WS_MAXIMIZE), as ShowWindow left it.
+  BOOL IsIconic() const { return GetStyle() & WS_MINIMIZE ? TRUE : FALSE; }
+  BOOL IsZoomed() const { return GetStyle() & WS_MAXIMIZE ? TRUE : FALSE; }
   DWORD GetStyle() const;
   DWORD GetExStyle() const;
   // With `flags`, SetWindowPos is called with them after the change (SWP_FRAMECHANGED, ...).

@@ -92,6 +92,15 @@ BOOL ShowWindow(HWND window, int command) {
   return AskOwnerThread(window, FALSE, [command](WindowRecord& record) {
     const bool wasVisible = (record.style & WS_VISIBLE) != 0;
     const bool visible = command != SW_HIDE;
+    const DWORD sizeState = record.style & (WS_MINIMIZE | WS_MAXIMIZE);
+    DWORD newSizeState = sizeState;
+    if (command == SW_SHOWMINIMIZED) newSizeState = WS_MINIMIZE;
+    if (command == SW_SHOWMAXIMIZED) newSizeState = WS_MAXIMIZE;
+    if (command == SW_SHOWNORMAL || command == SW_RESTORE) newSizeState = 0;
+    if (newSizeState != sizeState) {
+      record.style = (record.style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | newSizeState;
+      if (wasVisible == visible) nx::ui::MarkWindowChanged(record.handle, nx::ui::kWindowStyle);
+    }
     if (wasVisible != visible) {
       record.style = visible ? record.style | WS_VISIBLE : record.style & ~WS_VISIBLE;
       nx::ui::MarkWindowChanged(record.handle, nx::ui::kWindowStyle);

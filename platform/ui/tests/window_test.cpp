@@ -56,6 +56,25 @@ TEST(WindowTest, ControlsAreFoundByIdAsObjectsOfTheirClass) {
   EXPECT_TRUE(IsChild(parent, label));
 }
 
+TEST(WindowTest, ShowCommandsSetTheMinimisedAndMaximisedStates) {
+  RecordingWindow window;
+  struct Case {
+    int command;
+    bool iconic;
+    bool zoomed;
+  };
+  // Each command from the state the one before left.
+  const Case kCases[] = {{SW_SHOWMAXIMIZED, false, true}, {SW_SHOW, false, true},     {SW_SHOWMINIMIZED, true, false},
+                         {SW_HIDE, true, false},          {SW_RESTORE, false, false}, {SW_SHOWMAXIMIZED, false, true},
+                         {SW_SHOWNORMAL, false, false}};
+  for (const Case& c : kCases) {
+    window.ShowWindow(c.command);
+    EXPECT_EQ(window.IsIconic() != FALSE, c.iconic) << c.command;
+    EXPECT_EQ(window.IsZoomed() != FALSE, c.zoomed) << c.command;
+    EXPECT_EQ(window.IsWindowVisible() != FALSE, c.command != SW_HIDE) << c.command;
+  }
+}
+
 TEST(WindowTest, StateFollowsTheWindowAndItsParents) {
   RecordingWindow parent;
   CWnd* edit = CWnd::FromHandle(parent.Add(WC_EDIT, 0, 1));

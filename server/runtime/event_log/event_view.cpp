@@ -1,17 +1,14 @@
 #include "server/runtime/event_log/event_view.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
 
 #include "platform/files/memory_file.h"
-#include "platform/paths/paths.h"
 #include "platform/ui/app_profile.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/clipboard_formats.h"
-#include "platform/ui/file_dialog.h"
 #include "platform/ui/frame/app.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
@@ -22,6 +19,7 @@
 #include "server/runtime/event_log/event_log_texts.h"
 #include "server/runtime/event_log/event_print_settings_dialog.h"
 #include "server/widgets/record_list_ctrl.h"
+#include "server/widgets/text_export_file.h"
 
 namespace nx::eventlog {
 namespace {
@@ -209,22 +207,12 @@ void CEventView::OnEditCopy() {
 }
 
 void CEventView::OnSaveAs() {
-  std::u16string folder = nx::ui::GetAppProfileString(kSection, kSaveAsFolder, u"");
-  if (folder.empty()) {
-    folder = nx::paths::Join(nx::paths::ProgramFolder(), kExportFolder);
-    std::error_code ignored;
-    std::filesystem::create_directories(nx::paths::ToOs(folder), ignored);
-  }
-  const CString extension = nx::model::host::ServerText(kTextSaveAsExtension);
-  const CString filter = nx::model::host::ServerText(kTextSaveAsFilter);
-  CFileDialog dialog(FALSE, extension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
-  const CString initialFolder(folder.c_str());
-  dialog.m_ofn.lpstrInitialDir = initialFolder;
-  if (dialog.DoModal() != IDOK) return;
-  const CString path = dialog.GetPathName();
-  std::u16string_view chosenFolder = nx::paths::Folder(static_cast<const WCHAR*>(path));
-  if (!chosenFolder.empty()) chosenFolder.remove_suffix(1);
-  nx::ui::WriteAppProfileString(kSection, kSaveAsFolder, chosenFolder);
+  const std::optional<nx::widgets::TextExportFile> file = nx::widgets::ChooseTextExportFile(
+      this, nx::ui::GetAppProfileString(kSection, kSaveAsFolder, u""), kExportFolder,
+      nx::model::host::ServerText(kTextSaveAsExtension), nx::model::host::ServerText(kTextSaveAsFilter));
+  if (!file) return;
+  const CString& path = file->path;
+  nx::ui::WriteAppProfileString(kSection, kSaveAsFolder, static_cast<const WCHAR*>(file->folder));
   bool saved = false;
   {
     CWaitCursor wait;

@@ -72,7 +72,8 @@ class ServiceProgressTest : public ::testing::Test {
  protected:
   // Runs the dialog; the script waits for the dialog to close itself.
   Calls Run(ScriptedServices& services) {
-    bool closedItself = false;
+    // The dialog may close itself before the script sees it shown.
+    bool closedItself = true;
     nx::ui::ScriptedDialogs script{[&](CWnd& shown) {
       auto& dialog = static_cast<CServiceProgressDlg&>(shown);
       closedItself = nx::sync::testing::PumpMessagesUntil([&] { return dialog.EndResult().has_value(); });
