@@ -24,9 +24,7 @@ constexpr int kChannelTableGrowStep = 64;
 // The channels in table order, taken under the table's lock.
 std::vector<CChannel*> ChannelsOf(const CTable& table) {
   std::vector<CChannel*> channels;
-  table.Lock();
-  for (int index = 0; index < table.GetCount(); ++index) channels.push_back(static_cast<CChannel*>(table.GetAt(index)));
-  table.Unlock();
+  for (CTableObj* record : table.GetRecords()) channels.push_back(static_cast<CChannel*>(record));
   return channels;
 }
 
