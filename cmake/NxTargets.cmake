@@ -10,22 +10,45 @@ function(nx_add_platform_library name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
-# nx_add_test(<name> SOURCES ... [LIBS ...] [LABEL unit|integration])
-# A GoogleTest program registered with CTest, one CTest entry per test case.
+# nx_add_test(<name> SOURCES ... [LIBS ...] [LABEL unit|integration [concurrency]])
+# A GoogleTest program registered with CTest, one CTest entry per test case, each with the
+# labels (unit when none is given). "concurrency" marks a program whose point is threads: the
+# ThreadSanitizer build (NX_TSAN) builds these programs only, as the target
+# nx_concurrency_tests.
 function(nx_add_test name)
   if(NOT NX_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABEL" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS ${ARG_LABEL}
-    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # The discovered cases get their labels from a file CTest reads after the discovery's own:
+  # a list of labels does not pass through the discovery's PROPERTIES.
+  set(labelScript ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${labelScript}
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABEL}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labelScript})
+  if(concurrency IN_LIST ARG_LABEL)
+    set_property(GLOBAL APPEND PROPERTY NX_CONCURRENCY_TESTS ${name})
+  endif()
+endfunction()
+
+# nx_add_concurrency_tests_target(): the target nx_concurrency_tests, which builds every test
+# program labelled "concurrency" (after every nx_add_test).
+function(nx_add_concurrency_tests_target)
+  if(NOT NX_BUILD_TESTS)
+    return()
+  endif()
+  get_property(programs GLOBAL PROPERTY NX_CONCURRENCY_TESTS)
+  add_custom_target(nx_concurrency_tests)
+  if(programs)
+    add_dependencies(nx_concurrency_tests ${programs})
+  endif()
 endfunction()
 
 # The server's classes have their type information in the server only, so driver code

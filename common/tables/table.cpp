@@ -50,6 +50,11 @@ CTableObj* CTable::GetAt(int index) const {
   return index >= 0 && index < GetCount() ? m_records[index] : nullptr;
 }
 
+std::vector<CTableObj*> CTable::GetRecords() const {
+  nx::tables::TableLock lock(*this);
+  return m_records;
+}
+
 void CTable::SetAt(int index, CTableObj* record) {
   if (record == nullptr || index < 0 || index >= GetCount()) return;
   m_records[index] = record;

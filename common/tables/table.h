@@ -5,7 +5,7 @@
 //
 // The virtual operations are part of the server-driver contract, in this order.
 //
-// Locking: GetAt, Add, RemoveAt, Remove, Find, MakeUniqueName, DeleteAll, SetModified,
+// Locking: GetAt, GetRecords, Add, RemoveAt, Remove, Find, MakeUniqueName, DeleteAll, SetModified,
 // IsModified, AddRef, Release, Load and operator= take the table's lock; SetAt, InsertAt,
 // GetCount, the selection accessors and the saves do not, so callers hold Lock() while they
 // walk or change a table that other threads use. Propagation runs bottom-up: a table's lock
@@ -49,6 +49,9 @@ class CTable {
   int GetCount() const { return static_cast<int>(m_records.size()); }
   // Null outside the table.
   CTableObj* GetAt(int index) const;
+  // The records in order, taken under the table's lock: for a walk that holds no table lock
+  // while it works on each record.
+  std::vector<CTableObj*> GetRecords() const;
   // Stores a record at an index inside the table (no sorting) and makes this its table.
   void SetAt(int index, CTableObj* record);
   // Inserts at the sorted position; -1 for a null record or when the array cannot grow.

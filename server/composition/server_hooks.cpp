@@ -5,6 +5,7 @@ namespace nx::composition {
 ServerHooks InstallServerHooks(ServerHooks hooks) {
   return ServerHooks{
       .runtime = model::host::InstallRuntimeServices(hooks.runtime),
+      .channelDirectory = model::host::InstallChannelDirectory(hooks.channelDirectory),
       .records = model::InstallRecordServices(hooks.records),
       .channels = model::InstallChannelServices(hooks.channels),
       .deviceTableUi = model::InstallDeviceTableUi(hooks.deviceTableUi),

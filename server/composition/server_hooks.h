@@ -7,6 +7,7 @@
 #include "server/model/channel_runtime/channel_runtime_services.h"
 #include "server/model/devices/device_table_ui.h"
 #include "server/model/dialogs/dialog_services.h"
+#include "server/model/driver_host/channel_directory.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/driver_host/service_slot.h"
 #include "server/model/modem/phone_book.h"
@@ -18,6 +19,9 @@ namespace nx::composition {
 struct ServerHooks {
   // The application object, the event log and the settings.
   model::host::RuntimeServices runtime;
+  // The project's channels as the drivers' server callbacks find them: the project's
+  // channel table.
+  model::host::ChannelDirectory* channelDirectory = nullptr;
   // The logged-in user's rights and the network adapter list.
   model::RecordServices* records = nullptr;
   // The channel diagnostics window, the channel wizard and property sheet.

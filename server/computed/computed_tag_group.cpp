@@ -89,12 +89,15 @@ CAdvancedTagTable* CAdvancedTagGroup::FindTagTable(const WCHAR* path) {
 void CAdvancedTagGroup::Process(DWORD milliseconds) {
   nx::computed::DeferredWriteScope writes;  // made after the record lock is released
   RecordLock lock(*this);
-  for (int i = 0; i < m_groups.GetCount(); ++i) {
-    if (auto* group = static_cast<CAdvancedTagGroup*>(m_groups.GetAt(i))) group->Process(milliseconds);
+  // The tables are walked as they were when the pass reached them, without their locks: a
+  // client may add a tag meanwhile (it is processed from the next pass on), and a tag
+  // delivers to client items, whose own locks may be held by a thread that waits for a table.
+  for (CTableObj* record : m_groups.GetRecords()) {
+    if (auto* group = static_cast<CAdvancedTagGroup*>(record)) group->Process(milliseconds);
     std::this_thread::yield();
   }
-  for (int i = 0; i < m_tags.GetCount(); ++i) {
-    if (auto* tag = static_cast<CAdvancedTag*>(m_tags.GetAt(i))) tag->Process(milliseconds);
+  for (CTableObj* record : m_tags.GetRecords()) {
+    if (auto* tag = static_cast<CAdvancedTag*>(record)) tag->Process(milliseconds);
     std::this_thread::yield();
   }
 }

@@ -23,6 +23,9 @@ std::atomic<DWORD> g_clientCounter{0};
 // Local and remote activations are served in-process here: there is no DCOM.
 constexpr DWORD kServerContexts = CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 
+// How long the module waits at its end for groups and items to unregister.
+constexpr auto kUnregisterWait = std::chrono::seconds(1);
+
 }  // namespace
 
 COpcServerModule* GetOpcModule() { return g_module; }
@@ -51,7 +54,15 @@ COpcServerModule::~COpcServerModule() {
   }
   RunJob(Job::kExit);
   m_comThread.join();
+  WaitForObjectsToUnregister();
   g_module = nullptr;
+}
+
+void COpcServerModule::WaitForObjectsToUnregister() const {
+  const auto deadline = std::chrono::steady_clock::now() + kUnregisterWait;
+  while (m_objects.Count() != 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 DWORD COpcServerModule::NextClientId() {

@@ -73,6 +73,10 @@ class COpcServerModule {
   bool RegisterClassObjects();
   void RevokeClassObjects();
   void Shutdown();
+  // A group that its client lets go inside a callback is destroyed on its own update thread,
+  // which nothing joins, and unregisters itself and its items last: the module's end waits
+  // for that, within a bound (objects a client never releases stay registered).
+  void WaitForObjectsToUnregister() const;
   std::vector<COpcServer*> Servers();
 
   COpcServerServices* const m_services;

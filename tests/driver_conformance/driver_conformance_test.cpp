@@ -157,6 +157,7 @@ TEST_P(DriverConformance, ChannelsAndTagsSurviveStartStopAndUnloadChurn) {
   for (int round = 0; round < kChurnRounds; ++round) {
     CChannelTable table;
     m_server.application.channelTable = &table;
+    host::ScopedChannelDirectory installedChannels{&table};
     auto* channel = new CChannel();
     channel->SetName(u"Channel1");
     ASSERT_EQ(table.AddChannel(channel, false, nullptr, nullptr, nullptr), 1);

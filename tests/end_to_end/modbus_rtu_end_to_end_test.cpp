@@ -285,6 +285,7 @@ class ModbusRtuEndToEnd : public ::testing::Test {
   std::unique_ptr<LibmodbusSlave> m_slave;
   CDriver m_driver{NX_MODBUS_RTU_MODULE};
   CChannelTable m_table;
+  host::ScopedChannelDirectory m_installedChannels{&m_table};
   CChannel* m_channel = nullptr;
   CDevice* m_device = nullptr;
   ItemService m_items{m_table};

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/recorder.h"
@@ -58,8 +59,15 @@ class DriverTest : public ::testing::Test {
   FakeDevice* device_ = nullptr;
 };
 
-// Threads of this process now.
+// Threads of this process now. The ThreadSanitizer runtime starts a thread of its own with the
+// process's first thread: one thread made and joined before the first count keeps it out of
+// the tests' differences.
 inline std::size_t ThreadCount() {
+  static const bool runtimeThreadsStarted = [] {
+    std::thread([] {}).join();
+    return true;
+  }();
+  (void)runtimeThreadsStarted;
   std::size_t count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
   return count;

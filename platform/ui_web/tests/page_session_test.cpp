@@ -2,6 +2,7 @@
 // runs on the user-interface thread, and the change it makes comes back as one message.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/json/parse.hpp>
 #include <chrono>
 #include <filesystem>
@@ -62,12 +63,14 @@ TEST(PageSessionTest, TheTreeGoesToThePageAndItsInputComesBackAsTheUsersActions)
     // Reads the next message while the user-interface thread serves posted work.
     const auto receive = [&] {
       std::string text;
+      std::atomic<bool> received{false};
       std::thread reader([&] {
         beast::flat_buffer in;
         socket.read(in);
         text = beast::buffers_to_string(in.data());
+        received = true;
       });
-      for (int i = 0; i < 300 && text.empty(); ++i) {
+      for (int i = 0; i < 300 && !received; ++i) {
         PumpMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }

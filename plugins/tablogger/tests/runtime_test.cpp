@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <utility>
 
 #include "platform/paths/paths.h"
 #include "plugins/tablogger/runtime/host_connection.h"
@@ -18,11 +20,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Builds one fake group per entry of `groups` on each read, or fails with `error`.
+// Builds one fake group per entry of `groups` on each read, or fails with `error`. The
+// runtime's thread reads while the test changes the groups (SetGroups).
 class FakeReader final : public ConfigurationReader {
  public:
   int Read(const std::u16string&, const std::u16string&, RuntimeExecutive& runtime,
            std::vector<std::shared_ptr<RuntimeLogGroup>>& built, std::u16string& failure) override {
+    std::lock_guard hold(lock);
     ++reads;
     if (!error.empty()) {
       failure = error;
@@ -37,6 +41,12 @@ class FakeReader final : public ConfigurationReader {
     }
     return 0;
   }
+  void SetGroups(std::vector<std::u16string> names) {
+    std::lock_guard hold(lock);
+    groups = std::move(names);
+  }
+
+  std::mutex lock;
   std::atomic<int> reads{0};
   std::vector<std::u16string> groups;
   std::shared_ptr<DataSource> dataSource;
@@ -95,7 +105,7 @@ TEST_F(RuntimeTest, InitializePublishesTheCountersAtZero) {
 }
 
 TEST_F(RuntimeTest, CountersTrackTheGroups) {
-  reader->groups = {u"Line1", u"Line2"};
+  reader->SetGroups({u"Line1", u"Line2"});
   WriteConfig();
   Initialize();
   ASSERT_TRUE(WaitFor([&] { return Counter(u"_EnabledGroupCount") == 2; }));
@@ -109,7 +119,7 @@ TEST_F(RuntimeTest, CountersTrackTheGroups) {
 }
 
 TEST_F(RuntimeTest, ATouchedFileIsReloadedOncePerChangeNewerOrOlder) {
-  reader->groups = {u"Line1"};
+  reader->SetGroups({u"Line1"});
   WriteConfig();
   Initialize();
   ASSERT_TRUE(WaitFor([&] { return reader->reads.load() == 1; }));
@@ -122,11 +132,11 @@ TEST_F(RuntimeTest, ATouchedFileIsReloadedOncePerChangeNewerOrOlder) {
 }
 
 TEST_F(RuntimeTest, AReloadWithdrawsTheItemsAndGroupsOfGroupsThatAreGone) {
-  reader->groups = {u"Line1", u"Line2"};
+  reader->SetGroups({u"Line1", u"Line2"});
   WriteConfig();
   Initialize();
   ASSERT_TRUE(WaitFor([&] { return host.HasTag(u"Line2._Enabled"); }));
-  reader->groups = {u"Line1"};
+  reader->SetGroups({u"Line1"});
   ShiftTimeAndExpectOneReload(10s);
   EXPECT_FALSE(host.HasTag(u"Line2._Enabled"));
   EXPECT_TRUE(host.HasTag(u"Line1._Enabled"));
@@ -176,7 +186,7 @@ TEST_F(RuntimeTest, NotificationAndMissingFile) {
 }
 
 TEST_F(RuntimeTest, AFailedReadIsReportedOncePerChangeAndRunsNoGroups) {
-  reader->groups = {u"Line1"};
+  reader->SetGroups({u"Line1"});
   reader->error = u"schema violation";
   WriteConfig();
   Initialize();
@@ -200,7 +210,7 @@ TEST_F(RuntimeTest, StopWithoutInitializeDoesNothingAndInitializeAfterStopRunsAg
 }
 
 TEST_F(RuntimeTest, StopEndsWithinItsBoundWhenADataSourceNeverAnswers) {
-  reader->groups = {u"Line1"};
+  reader->SetGroups({u"Line1"});
   auto source = std::make_shared<SilentDataSource>();
   reader->dataSource = source;
   WriteConfig();

@@ -86,7 +86,7 @@ TEST_F(SubscriptionManagerTest, SecondSubscriptionUnderANameIsRefused) {
 TEST_F(SubscriptionManagerTest, ShutdownStopsThenUninitialisesEveryGroup) {
   auto manager = std::make_shared<CSubscriptionManager>(u"Plant", 10ms);
   for (const auto* name : {u"B", u"A"}) ASSERT_TRUE(Group(name)->SubscribeTo(manager));
-  ASSERT_TRUE(WaitFor([&] { return Count(u"B.OnSubscribeComplete") == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return Count(u"B.OnSubscribeComplete") == 1 && Count(u"A.OnSubscribeComplete") == 1; }));
   record.Clear();
   manager->Shutdown();
   EXPECT_EQ(record.Entries(),

@@ -31,6 +31,10 @@ class QuietSettings final : public model::host::Settings {
   DWORD GetResolverCacheSeconds() override { return 0; }
   WCHAR GetCsvDelimiter() override { return u';'; }
 };
+class QuietChannelDirectory final : public model::host::ChannelDirectory {
+ public:
+  std::vector<model::host::DriverChannel> ListChannels() override { return {}; }
+};
 class QuietRecords final : public model::RecordServices {
  public:
   DWORD GetCurrentUserRights() override { return 0; }
@@ -76,6 +80,7 @@ TEST(ServerHooks, InstallEverySlotAndRestoreThePreviousOnes) {
   QuietApplication application;
   QuietEventLog eventLog;
   QuietSettings settings;
+  QuietChannelDirectory channelDirectory;
   QuietRecords records;
   QuietChannels channels;
   QuietDeviceUi deviceUi;
@@ -84,6 +89,7 @@ TEST(ServerHooks, InstallEverySlotAndRestoreThePreviousOnes) {
   CPhoneBook book;
   {
     ScopedServerHooks installed(ServerHooks{.runtime = {&application, &eventLog, &settings},
+                                            .channelDirectory = &channelDirectory,
                                             .records = &records,
                                             .channels = &channels,
                                             .deviceTableUi = &deviceUi,
@@ -93,6 +99,7 @@ TEST(ServerHooks, InstallEverySlotAndRestoreThePreviousOnes) {
     EXPECT_EQ(&model::host::App(), &application);
     EXPECT_EQ(&model::host::Log(), &eventLog);
     EXPECT_EQ(&model::host::ServerSettings(), &settings);
+    EXPECT_EQ(&model::host::ProjectChannels(), &channelDirectory);
     EXPECT_EQ(&model::Records(), &records);
     EXPECT_EQ(&model::Channels(), &channels);
     EXPECT_EQ(&model::DeviceUi(), &deviceUi);
@@ -105,6 +112,7 @@ TEST(ServerHooks, InstallEverySlotAndRestoreThePreviousOnes) {
   EXPECT_NE(&model::host::App(), &application);
   EXPECT_NE(&model::host::Log(), &eventLog);
   EXPECT_NE(&model::host::ServerSettings(), &settings);
+  EXPECT_NE(&model::host::ProjectChannels(), &channelDirectory);
   EXPECT_NE(&model::Records(), &records);
   EXPECT_NE(&model::Channels(), &channels);
   EXPECT_NE(&model::DeviceUi(), &deviceUi);

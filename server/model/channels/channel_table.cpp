@@ -5,6 +5,7 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "common/tables/table_lock.h"
 #include "server/model/channel_runtime/channel_runtime_devices.h"
 #include "server/model/channel_runtime/channel_runtime_services.h"
 #include "server/model/channel_runtime/channel_runtime_texts.h"
@@ -23,9 +24,7 @@ constexpr int kChannelTableGrowStep = 64;
 // The channels in table order, taken under the table's lock.
 std::vector<CChannel*> ChannelsOf(const CTable& table) {
   std::vector<CChannel*> channels;
-  table.Lock();
-  for (int index = 0; index < table.GetCount(); ++index) channels.push_back(static_cast<CChannel*>(table.GetAt(index)));
-  table.Unlock();
+  for (CTableObj* record : table.GetRecords()) channels.push_back(static_cast<CChannel*>(record));
   return channels;
 }
 
@@ -34,6 +33,16 @@ std::vector<CChannel*> ChannelsOf(const CTable& table) {
 CChannelTable::CChannelTable() : CTable(kRecordChannel, true, kChannelTableGrowStep) {}
 
 CChannelTable::~CChannelTable() = default;
+
+std::vector<nx::model::host::DriverChannel> CChannelTable::ListChannels() {
+  std::vector<nx::model::host::DriverChannel> listed;
+  nx::tables::TableLock lock(*this);
+  for (int index = 0; index < GetCount(); ++index) {
+    auto* channel = static_cast<CChannel*>(GetAt(index));
+    if (channel != nullptr) listed.push_back({channel, CString(channel->GetDriverName())});
+  }
+  return listed;
+}
 
 CTableObj* CChannelTable::CreateRecord() { return new (std::nothrow) CChannel(); }
 

@@ -1,11 +1,15 @@
 // The project's table of channels. It makes, copies and loads channels, reads the channel
 // list of a legacy ".kdp" project, starts and stops every channel, and adds a new channel to
-// the project with its checks, its wizard and its notifications.
+// the project with its checks, its wizard and its notifications. It is the directory through
+// which the server callbacks find a driver's channels.
 #pragma once
+
+#include <vector>
 
 #include "common/tables/table.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
+#include "server/model/driver_host/channel_directory.h"
 
 class CChannel;
 class CDriver;
@@ -15,10 +19,12 @@ namespace nx::bytes {
 class ByteReader;
 }
 
-class CChannelTable : public CTable {
+class CChannelTable : public CTable, public nx::model::host::ChannelDirectory {
  public:
   CChannelTable();
   ~CChannelTable() override;
+
+  std::vector<nx::model::host::DriverChannel> ListChannels() override;
 
   // A new channel with the default settings; null when it cannot be made.
   CTableObj* CreateRecord() override;

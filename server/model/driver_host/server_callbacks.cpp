@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "common/contract/channel.h"
-#include "common/tables/table.h"
 #include "platform/com/guid.h"
+#include "server/model/driver_host/channel_directory.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/driver_host/host_resolver.h"
@@ -12,11 +11,6 @@
 #include "server/model/driver_host/server_messages.h"
 
 namespace {
-
-// The driver a channel runs on: the one its driver name names.
-const CDriver* DriverOfChannel(const CDriverTable& drivers, CChannel& channel) {
-  return drivers.FindDriver(channel.GetDriverName());
-}
 
 // The identifier's four words laid out in order, little-endian, as one 16-byte value.
 GUID IdentifierFromWords(DWORD word0, DWORD word1, DWORD word2, DWORD word3) {
@@ -40,17 +34,15 @@ extern "C" int fnDriverLogMsg(const WCHAR* source, const WCHAR* text, int eventT
 
 extern "C" CChannel* fnDriverGetChannel(const WCHAR* driverName, int index) {
   const CDriverTable* drivers = nx::model::host::App().GetDriverTable();
-  CTable* channels = nx::model::host::App().GetChannelTable();
-  if (drivers == nullptr || channels == nullptr || driverName == nullptr) return nullptr;
+  if (drivers == nullptr || driverName == nullptr) return nullptr;
   const CDriver* driver = drivers->FindDriver(driverName);
   if (driver == nullptr) return nullptr;
 
-  const int count = channels->GetCount();
   int seen = 0;
-  for (int position = 0; position < count; ++position) {
-    auto* channel = static_cast<CChannel*>(channels->GetAt(position));
-    if (channel == nullptr || DriverOfChannel(*drivers, *channel) != driver) continue;
-    if (seen == index) return channel;
+  for (const nx::model::host::DriverChannel& listed : nx::model::host::ProjectChannels().ListChannels()) {
+    // A channel runs on the driver its driver name finds, whatever the name's case.
+    if (listed.channel == nullptr || drivers->FindDriver(listed.driverName) != driver) continue;
+    if (seen == index) return listed.channel;
     ++seen;
   }
   return nullptr;

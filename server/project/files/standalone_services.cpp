@@ -89,6 +89,7 @@ struct StandaloneServices::Parts {
 StandaloneServices::StandaloneServices(CProject& project, const std::u16string& driversFolder)
     : m_parts(std::make_unique<Parts>(project)) {
   m_parts->hooks.emplace(composition::ServerHooks{.runtime = {&m_parts->application, &m_parts->log, &m_parts->settings},
+                                                  .channelDirectory = &project.GetChannelTable(),
                                                   .records = &m_parts->records,
                                                   .tags = &m_parts->tags});
   m_parts->drivers.EnumerateDrivers(driversFolder.c_str());

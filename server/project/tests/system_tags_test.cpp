@@ -124,11 +124,13 @@ class SystemTagsTest : public ProjectTest {
     EXPECT_NE(tag, nullptr) << Narrow(name);
     return tag != nullptr ? tag->GetValue() : CValue();
   }
-  // Advances the tick by a second and waits until the system tag shows the number.
+  // Advances the tick by a second and waits until the system tag shows the number. The next
+  // pass counts its second from the end of the pass before, which may still have been setting
+  // its tags when the tick moved: the tick moves on again while the number is not there.
   bool WaitForNumber(const WCHAR* name, DWORD want) {
-    tick.Advance(CProject::kSystemTagIntervalMs);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (int wait = 0; std::chrono::steady_clock::now() < deadline; ++wait) {
+      if (wait % 50 == 0) tick.Advance(CProject::kSystemTagIntervalMs);
       if (Value(name).GetDWord() == want) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

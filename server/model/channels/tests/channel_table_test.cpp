@@ -1,5 +1,6 @@
 // The project's channel table: adding channels (names, the driver's limit, the wizard and the
-// property sheet, aliases), starting and stopping them all, and legacy channel lists.
+// property sheet, aliases), starting and stopping them all, legacy channel lists, and the
+// drivers' server callback finding their channels in it.
 #include "server/model/channels/channel_table.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 #include "server/model/channel_runtime/channel_runtime_texts.h"
 #include "server/model/channel_runtime/tests/channel_runtime_test_support.h"
 #include "server/model/devices/device_table.h"
+#include "server/model/driver_host/driver.h"
+#include "server/model/driver_host/driver_table.h"
+#include "server/model/driver_host/server_callbacks.h"
 #include "server/model/tags/tag_services.h"
 
 namespace nx::model::records_test {
@@ -90,6 +94,7 @@ class ChannelTable : public ::testing::Test {
 
  private:
   composition::ServerHooks WithTables(composition::ServerHooks hooks) {
+    hooks.channelDirectory = &table;
     hooks.channels = &dialogs;
     hooks.tags = &aliases;
     return hooks;
@@ -156,6 +161,22 @@ TEST_F(ChannelTable, StartAndStopReachEveryChannel) {
   EXPECT_TRUE(static_cast<CChannel*>(table.Find(u"A"))->IsStarted());
   EXPECT_TRUE(static_cast<CChannel*>(table.Find(u"B"))->IsStarted());
   EXPECT_FALSE(static_cast<CChannel*>(table.Find(u"Empty"))->IsStarted());
+}
+
+TEST_F(ChannelTable, DriversFindTheirChannelsInTableOrder) {
+  CDriverTable drivers;
+  drivers.Add(fixture.MakeDriver().release());
+  server.application.drivers = &drivers;
+  table.AddChannel(NewChannel(u"A"), false, nullptr, nullptr, nullptr);
+  table.AddChannel(NewChannel(u"B"), false, nullptr, nullptr, nullptr);
+
+  const std::vector<host::DriverChannel> listed = table.ListChannels();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(std::u16string(listed[1].driverName), std::u16string(fixture.Driver().GetDriverName()));
+  const WCHAR* driverName = fixture.Driver().GetDriverName();
+  EXPECT_EQ(fnDriverGetChannel(driverName, 0), table.Find(u"A"));
+  EXPECT_EQ(fnDriverGetChannel(driverName, 1), table.Find(u"B"));
+  EXPECT_EQ(fnDriverGetChannel(driverName, 2), nullptr);
 }
 
 TEST_F(ChannelTable, LegacyListThatEndsEarlyFails) {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
-#include "common/tables/table.h"
-#include "drivers/test_host/fake_channel.h"
 #include "platform/ui/help.h"
+#include "server/model/driver_host/channel_directory.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/driver_host/tests/host_test_support.h"
@@ -15,16 +15,20 @@
 namespace nx::model::host::test {
 namespace {
 
-// A channel table holding channels in the order they are put in.
-class ChannelTable final : public CTable {
+// The project's channels in the order they are put in. The callbacks only hand a channel's
+// address on, never use it, so the channels here are distinct addresses of the test's own.
+class TestChannelDirectory final : public ChannelDirectory {
  public:
-  ChannelTable() : CTable(kRecordChannel, false, 4) {}
-  CTableObj* CreateRecord() override { return nullptr; }
-  CChannel* Append(const WCHAR* name, const WCHAR* driverName) {
-    auto* channel = new nx::driver_test::FakeChannel(name, driverName);
-    InsertAt(GetCount(), channel);
+  std::vector<DriverChannel> ListChannels() override { return m_channels; }
+  CChannel* Append(const WCHAR* driverName) {
+    auto* channel = reinterpret_cast<CChannel*>(&m_storage.at(m_channels.size()));
+    m_channels.push_back({channel, CString(driverName)});
     return channel;
   }
+
+ private:
+  std::array<char, 8> m_storage{};
+  std::vector<DriverChannel> m_channels;
 };
 
 class ServerCallbacks : public ::testing::Test {
@@ -35,21 +39,21 @@ class ServerCallbacks : public ::testing::Test {
     services.application.helpExtension = u".hlp";
     drivers.EnumerateDrivers(folder.Drivers().c_str());
     services.application.driverTable = &drivers;
-    services.application.channelTable = &channels;
     services.eventLog.Take();
   }
 
   TestServices services;
   ProgramFolder folder;
   CDriverTable drivers;
-  ChannelTable channels;
+  TestChannelDirectory channels;
+  ScopedChannelDirectory installedChannels{&channels};
 };
 
 TEST_F(ServerCallbacks, GetChannelCountsOnlyTheNamedDriversChannels) {
-  CChannel* alpha1 = channels.Append(u"Channel1", u"Alpha Driver");
-  CChannel* keep1 = channels.Append(u"Channel2", u"Keep Driver");
-  CChannel* alpha2 = channels.Append(u"Channel3", u"ALPHA DRIVER");
-  channels.Append(u"Channel4", u"Not Installed");
+  CChannel* alpha1 = channels.Append(u"Alpha Driver");
+  CChannel* keep1 = channels.Append(u"Keep Driver");
+  CChannel* alpha2 = channels.Append(u"ALPHA DRIVER");
+  channels.Append(u"Not Installed");
 
   struct Case {
     const char16_t* driverName;
@@ -66,7 +70,12 @@ TEST_F(ServerCallbacks, GetChannelCountsOnlyTheNamedDriversChannels) {
         << std::string(c.driverName, c.driverName + std::char_traits<char16_t>::length(c.driverName)) << " " << c.index;
   }
 
-  services.application.channelTable = nullptr;
+  // Without an installed directory the server has no channels.
+  {
+    ScopedChannelDirectory none{nullptr};
+    EXPECT_EQ(fnDriverGetChannel(u"Alpha Driver", 0), nullptr);
+  }
+  services.application.driverTable = nullptr;
   EXPECT_EQ(fnDriverGetChannel(u"Alpha Driver", 0), nullptr);
 }
 

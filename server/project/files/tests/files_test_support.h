@@ -87,6 +87,7 @@ class FilesTest : public ::testing::Test {
       {.runtime = {&application, &events, &settings}, .records = &records, .tags = &tagServices}};
   std::filesystem::path scratch;
   CProject project;
+  model::host::ScopedChannelDirectory channelDirectory{&project.GetChannelTable()};
 };
 
 // The text of a message formatted with its arguments (texts as const WCHAR*).
