@@ -10,7 +10,7 @@
 
 #include "platform/mfc/cstring.h"
 
-namespace nx::tablogger {
+namespace nx::odbc {
 
 class PasswordProtection {
  public:
@@ -32,4 +32,4 @@ class PasswordProtection {
   std::string m_key;
 };
 
-}  // namespace nx::tablogger
+}  // namespace nx::odbc

@@ -1,4 +1,4 @@
-#include "plugins/tablogger/config/password_protection.h"
+#include "common/odbc/password_protection.h"
 
 #include <fcntl.h>
 #include <openssl/evp.h>
@@ -12,7 +12,7 @@
 #include "platform/paths/paths.h"
 #include "platform/text/utf.h"
 
-namespace nx::tablogger {
+namespace nx::odbc {
 namespace {
 
 constexpr const WCHAR* kMarker = u"nxpw1:";
@@ -123,4 +123,4 @@ CString PasswordProtection::Unprotect(const CString& stored) {
   return CString(wide.c_str(), static_cast<int>(wide.size()));
 }
 
-}  // namespace nx::tablogger
+}  // namespace nx::odbc

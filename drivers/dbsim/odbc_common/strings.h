@@ -1,0 +1,49 @@
+// IDs of the texts the ODBC client drivers carry in their string tables (strings.cpp of
+// each module); the framework's texts are named in drivers/vallib_3/framework_strings.h.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace odbc::strings {
+
+// Connection, result set and value messages of the device access objects.
+inline constexpr UINT kConnectFailed = 1501;          // channel, reason
+inline constexpr UINT kConnectOutOfMemory = 1502;     // channel
+inline constexpr UINT kConnectFailedNoReason = 1503;  // channel
+inline constexpr UINT kRequeryFailed = 1504;          // device, reason
+inline constexpr UINT kRequeryOutOfMemory = 1505;     // device
+inline constexpr UINT kOpenFailed = 1506;             // device, reason
+inline constexpr UINT kOpenOutOfMemory = 1507;        // device
+inline constexpr UINT kReadFailed = 1508;             // tag address, device, reason
+inline constexpr UINT kReadOutOfMemory = 1509;        // tag address, device
+inline constexpr UINT kWriteFailed = 1515;            // value, tag address, device, reason
+inline constexpr UINT kWriteOutOfMemory = 1516;       // value, tag address, device
+// The reason of 1506 for a table or column name that cannot be written in SQL.
+inline constexpr UINT kNameNotUsable = 1517;  // name
+inline constexpr UINT kOnlySelectQueries = 1525;
+inline constexpr UINT kQueryEmpty = 1526;
+inline constexpr UINT kDataSourceReadOnly = 3501;  // data source
+
+// Settings summaries.
+inline constexpr UINT kChannelSummary = 4500;  // data source, user, time-out
+inline constexpr UINT kMethodFixedTable = 4501;
+inline constexpr UINT kMethodDynamicTable = 4502;
+inline constexpr UINT kMethodQuery = 4503;
+inline constexpr UINT kMethodStoredProcedure = 4504;
+inline constexpr UINT kTableSelection = 4505;
+inline constexpr UINT kAutoCreateOptions = 4506;
+inline constexpr UINT kAutoCreateWritable = 4507;
+inline constexpr UINT kAutoCreateReadOnly = 4508;
+inline constexpr UINT kAutoCreateColumns = 4509;
+inline constexpr UINT kAutoCreateRecords = 4510;
+inline constexpr UINT kProcedureSelection = 4511;
+inline constexpr UINT kQueryInterval = 4512;
+inline constexpr UINT kClearInputs = 4513;
+inline constexpr UINT kKeepInputs = 4514;
+inline constexpr UINT kKeepProcedure = 4515;
+inline constexpr UINT kReinitializeProcedure = 4516;
+inline constexpr UINT kColumnLine = 4517;  // "    - %s\r\n"
+
+inline constexpr UINT kUnknownReason = 7502;
+
+}  // namespace odbc::strings

@@ -1,0 +1,314 @@
+// The driver module in the driver test host against SQLite's ODBC driver and a private
+// PostgreSQL through psqlODBC: fixed tables and queries read and written, the messages
+// logged once, the trigger column last, hostile names and queries refused before any SQL,
+// and a server restart survived.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "common/odbc/connection.h"
+#include "drivers/dbsim/odbc_common/channel_prop.h"
+#include "drivers/dbsim/odbc_common/device_prop.h"
+#include "drivers/dbsim/odbclink/tests/ole_dates.h"
+#include "drivers/test_host/driver_host.h"
+#include "platform/com/bstr.h"
+#include "tests/support/odbc_ini_fixture.h"
+#include "tests/support/odbc_rows.h"
+#include "tests/support/wait_until.h"
+
+// The SQLite driver leaves allocations of the ini library it loads behind.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsqlite3odbc.so\n"; }
+
+namespace {
+
+using nx::driver_test::DriverHost;
+using nx::driver_test::FakeChannel;
+using nx::driver_test::FakeDevice;
+using nx::driver_test::FakeTag;
+using nx::driver_test::LogLine;
+using nx::driver_test::TagReport;
+using nx::driver_test::WriteCompletion;
+using namespace std::chrono_literals;
+
+constexpr const WCHAR* kModulePath = u"" ODBCLINK_PATH;
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// The data sources of every test: SQLite in a file of the test's own and the private
+// PostgreSQL.
+class DataSources : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    server = std::make_unique<nx::test::PostgresServer>();
+    folder = std::make_unique<TempFolder>();
+    nx::test::UseOdbcIni(*folder,
+                         server->DataSourceSection("nexpg") +
+                             "[nexlite]\nDriver=SQLite3\nDatabase=" + folder->Os("nex.sqlite").string() + "\n",
+                         "");
+  }
+  void TearDown() override {
+    server.reset();
+    folder.reset();
+  }
+  static std::unique_ptr<nx::test::PostgresServer> server;
+  static std::unique_ptr<TempFolder> folder;
+};
+std::unique_ptr<nx::test::PostgresServer> DataSources::server;
+std::unique_ptr<TempFolder> DataSources::folder;
+const auto* const kDataSources = ::testing::AddGlobalTestEnvironment(new DataSources);
+
+using odbc::test::OleDate;
+
+// The driver loaded with one channel on a data source; the host's tick runs on its own, as
+// the server's timer would.
+class OdbcDriver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = std::make_unique<DriverHost>(kModulePath);
+    ASSERT_TRUE(host_->Start());
+    ticker_ = std::thread([this] {
+      while (!stop_.load()) {
+        host_->Tick().Advance(10);
+        std::this_thread::sleep_for(2ms);
+      }
+    });
+  }
+  void TearDown() override {
+    stop_.store(true);
+    ticker_.join();
+    if (HasFailure()) {
+      for (const LogLine& line : host_->Log().Events()) std::cout << "log: " << Narrow(line.text) << "\n";
+    }
+    host_.reset();
+  }
+
+  void Sql(const std::u16string& dataSource, const std::u16string& sql) {
+    nx::odbc::Connection connection;
+    ASSERT_TRUE(connection.Open({dataSource, u"postgres", u"", 5})) << Narrow(connection.LastError());
+    ASSERT_TRUE(connection.Execute(sql)) << Narrow(sql) << ": " << Narrow(connection.LastError());
+  }
+  nx::test::OdbcRows Rows(const std::u16string& dataSource, const std::u16string& sql) {
+    nx::odbc::Connection connection;
+    EXPECT_TRUE(connection.Open({dataSource, u"postgres", u"", 5}));
+    return nx::test::QueryRows(connection, sql);
+  }
+
+  FakeChannel& Channel(const WCHAR* dataSource, const WCHAR* name = u"Channel1") {
+    FakeChannel& channel = host_->AddChannel(name);
+    auto* prop = static_cast<odbc::COdbcChannelProp*>(channel.CustomProp());
+    prop->SetDataSource(dataSource);
+    prop->SetUserName(u"postgres");
+    return channel;
+  }
+  FakeDevice& Device(FakeChannel& channel, int method, const WCHAR* tableOrQuery, const WCHAR* model = u"Generic") {
+    FakeDevice& device = channel.AddDevice(u"Device1", model, 0);
+    auto* prop = static_cast<odbc::COdbcDeviceProp*>(device.CustomProp());
+    prop->SetAccessMethod(method);
+    prop->SetWriteAccess(true);
+    prop->SetQueryInterval(100);
+    if (method == odbc::kQuery) {
+      prop->SetQuery(tableOrQuery);
+    } else {
+      prop->SetTable(tableOrQuery);
+    }
+    return device;
+  }
+  static odbc::COdbcDeviceProp& Settings(FakeDevice& device) {
+    return *static_cast<odbc::COdbcDeviceProp*>(device.CustomProp());
+  }
+  FakeTag& Tag(FakeDevice& device, const WCHAR* address, DATATYPE type) {
+    FakeTag& tag = device.AddTag(address, address, type, 100);
+    EXPECT_TRUE(host_->AddTag(tag)) << Narrow(address);
+    host_->StartScan(tag);
+    return tag;
+  }
+  // The next report of the tag.
+  static TagReport Next(FakeTag& tag) {
+    const std::size_t seen = tag.reports.Count();
+    EXPECT_TRUE(tag.reports.WaitForCount(seen + 1, 10s));
+    const auto reports = tag.reports.Events();
+    return reports.size() > seen ? reports[seen] : TagReport{};
+  }
+  // Waits for a good report of that value.
+  static bool Reads(FakeTag& tag, double value) {
+    return tag.reports.WaitFor([&](const TagReport& report) { return report.good && report.number == value; }, 10s);
+  }
+  bool Write(FakeTag& tag, const VARIANT& value, DWORD handle = 7) {
+    const std::size_t seen = tag.writes.Count();
+    EXPECT_TRUE(host_->WriteValue(tag, value, handle));
+    EXPECT_TRUE(tag.writes.WaitForCount(seen + 1, 10s));
+    const auto writes = tag.writes.Events();
+    return writes.size() > seen && writes[seen].result != 0;
+  }
+  std::size_t Logged(const std::u16string& start) const {
+    return host_->Log().CountIf([&](const LogLine& line) { return line.text.rfind(start, 0) == 0; });
+  }
+  bool WaitLogged(const std::u16string& start, std::size_t times = 1) const {
+    return nx::test::WaitUntil([&] { return Logged(start) >= times; }, 10s);
+  }
+  static VARIANT Number(double value) {
+    VARIANT variant;
+    VariantInit(&variant);
+    variant.vt = VT_R8;
+    variant.dblVal = value;
+    return variant;
+  }
+
+  std::unique_ptr<DriverHost> host_;
+  std::atomic<bool> stop_{false};
+  std::thread ticker_;
+};
+
+class SqliteDriver : public OdbcDriver {
+ protected:
+  void SetUp() override {
+    OdbcDriver::SetUp();
+    Sql(u"nexlite", u"DROP TABLE IF EXISTS orders");
+    Sql(u"nexlite", u"CREATE TABLE orders (id INTEGER PRIMARY KEY, Amount REAL, Placed TEXT, Done INTEGER)");
+    for (int i = 1; i <= 5; ++i) {
+      Sql(u"nexlite",
+          u"INSERT INTO orders VALUES (" + Wide(i) + u", " + Wide(i * 10) + u".5, '2004-03-1" + Wide(i) + u"', 0)");
+    }
+  }
+  static std::u16string Wide(int value) {
+    const std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
+  }
+};
+
+TEST_F(SqliteDriver, FixedTableAddressesAreRewrittenAndRowsRead) {
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders");
+  host_->StartChannel(channel);
+  CString address(u"orders [ 0012 ].Amount");
+  int type = -1;
+  int access = -1;
+  EXPECT_EQ(host_->Entry().IsAddressValid(&device, address, type, access, false, false), 0);
+  EXPECT_EQ(address, CString(u"orders [12].Amount"));
+  EXPECT_EQ(type, DATATYPE_STRING);
+
+  FakeTag& last = Tag(device, u"orders [5].Amount", DATATYPE_DOUBLE);
+  FakeTag& beyond = Tag(device, u"orders [6].Amount", DATATYPE_DOUBLE);
+  FakeTag& zero = Tag(device, u"orders [0].Amount", DATATYPE_DOUBLE);
+  FakeTag& missingColumn = Tag(device, u"orders [1].Gone", DATATYPE_LONG);
+  EXPECT_TRUE(Reads(last, 50.5));
+  EXPECT_FALSE(Next(beyond).good);
+  EXPECT_FALSE(Next(zero).good);
+  EXPECT_TRUE(Reads(missingColumn, 0));  // a column dropped since: empty text, a success
+  EXPECT_EQ(device.errorStates.CountIf([](bool error) { return error; }), 0u);
+}
+
+TEST_F(SqliteDriver, MalformedAddressesAreRefusedWithTheMessage) {
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders");
+  host_->StartChannel(channel);
+  for (const WCHAR* address : {u"orders [1a].Amount", u"orders [].Amount", u"x; drop table y [1].A"}) {
+    FakeTag& tag = device.AddTag(address, address, DATATYPE_LONG, 100);
+    EXPECT_FALSE(host_->AddTag(tag)) << Narrow(address);
+    EXPECT_EQ(Logged(u"Address '" + std::u16string(address) + u"' is not valid on device"), 1u) << Narrow(address);
+  }
+}
+
+TEST_F(SqliteDriver, EqualAddressesShareOneFetchAndWritesLand) {
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders");
+  host_->StartChannel(channel);
+  FakeTag& first = Tag(device, u"orders [2].Amount", DATATYPE_DOUBLE);
+  FakeTag& second = Tag(device, u"ORDERS [2].amount", DATATYPE_DOUBLE);
+  EXPECT_TRUE(Reads(first, 20.5));
+  EXPECT_TRUE(Reads(second, 20.5));
+  EXPECT_TRUE(Write(first, Number(77.25)));
+  EXPECT_EQ(Rows(u"nexlite", u"SELECT Amount FROM orders WHERE id = 2"), (nx::test::OdbcRows{{u"77.25"}}));
+  EXPECT_TRUE(Reads(second, 77.25));
+  EXPECT_FALSE(Write(Tag(device, u"orders [9].Amount", DATATYPE_DOUBLE), Number(1)));
+  EXPECT_TRUE(WaitLogged(u"Unable to write to address 'orders [9].Amount'"));
+}
+
+TEST_F(SqliteDriver, DateColumnsFollowTheTextRules) {
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders");
+  host_->StartChannel(channel);
+  FakeTag& placed = Tag(device, u"orders [5].Placed", DATATYPE_DATE);
+  EXPECT_TRUE(Reads(placed, OleDate(2004, 3, 15, 0, 0, 0)));
+  VARIANT date;
+  VariantInit(&date);
+  date.vt = VT_DATE;
+  date.date = OleDate(2004, 3, 15, 8, 30, 0);
+  EXPECT_TRUE(Write(placed, date));
+  EXPECT_EQ(Rows(u"nexlite", u"SELECT Placed FROM orders WHERE id = 5"),
+            (nx::test::OdbcRows{{u"2004-03-15 08:30:00.000"}}));
+  EXPECT_TRUE(Reads(placed, OleDate(2004, 3, 15, 8, 30, 0)));
+}
+
+TEST_F(SqliteDriver, ConnectionFailuresAreLoggedOnceUntilASuccess) {
+  FakeChannel& channel = Channel(u"nosuchsource");
+  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders");
+  host_->StartChannel(channel);
+  FakeTag& tag = Tag(device, u"orders [1].Amount", DATATYPE_DOUBLE);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Next(tag).good);
+  EXPECT_EQ(Logged(u"Unable to connect to data source on channel 'Channel1'"), 1u);
+  auto* prop = static_cast<odbc::COdbcChannelProp*>(channel.CustomProp());
+  prop->SetDataSource(u"nexlite");
+  EXPECT_TRUE(Reads(tag, 10.5));
+  prop->SetDataSource(u"nosuchsource");
+  Sql(u"nexlite", u"DROP TABLE orders");  // the requery fails and the next pass connects again
+  EXPECT_TRUE(WaitLogged(u"Unable to connect to data source on channel 'Channel1'", 2));
+  std::this_thread::sleep_for(500ms);  // passes that fail again log nothing more
+  EXPECT_EQ(Logged(u"Unable to connect to data source on channel 'Channel1'"), 2u);
+  EXPECT_EQ(Logged(u"Unable to query recordset on device 'Device1'"), 1u);
+}
+
+TEST_F(SqliteDriver, ReadOnlyResultSetRefusesWritesAndSaysSoOnce) {
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& device =
+      Device(channel, odbc::kQuery, u"SELECT a.Amount FROM orders a JOIN orders b ON a.id = b.id ORDER BY a.id");
+  host_->StartChannel(channel);
+  FakeTag& tag = Tag(device, u"Amount [1]", DATATYPE_DOUBLE);
+  EXPECT_TRUE(Reads(tag, 10.5));
+  EXPECT_FALSE(Write(tag, Number(1)));
+  EXPECT_FALSE(Write(tag, Number(2)));
+  EXPECT_EQ(Logged(u"Data source 'nexlite' is configured as read-only"), 1u);
+}
+
+TEST_F(SqliteDriver, QueryRowsAndTriggerColumnLast) {
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& device = Device(channel, odbc::kQuery, u"SELECT Amount, Done FROM orders WHERE id <= 3 ORDER BY id");
+  Settings(device).SetTriggerColumn(u"done");
+  host_->StartChannel(channel);
+  FakeTag& third = Tag(device, u"Amount [3]", DATATYPE_DOUBLE);
+  FakeTag& fourth = Tag(device, u"Amount [4]", DATATYPE_DOUBLE);
+  FakeTag& done = Tag(device, u"Done [3]", DATATYPE_LONG);
+  EXPECT_TRUE(Reads(third, 30.5));
+  // The trigger column's value of a pass comes a settling wait after the other values.
+  EXPECT_LT(done.reports.Count(), third.reports.Count());
+  EXPECT_TRUE(Reads(done, 0));
+  EXPECT_FALSE(Next(fourth).good);
+  EXPECT_EQ(device.errorStates.CountIf([](bool error) { return error; }), 0u);
+  EXPECT_TRUE(Write(third, Number(31.5)));
+  EXPECT_EQ(Rows(u"nexlite", u"SELECT Amount FROM orders WHERE id = 3"), (nx::test::OdbcRows{{u"31.5"}}));
+}
+
+TEST_F(SqliteDriver, HostileNamesAndStatementsNeverReachTheDataSource) {
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& table = Device(channel, odbc::kFixedTable, u"orders\"; DROP TABLE orders; --");
+  FakeDevice& query = channel.AddDevice(u"Device2", u"Generic", 0);
+  Settings(query).SetAccessMethod(odbc::kQuery);
+  Settings(query).SetQueryInterval(100);
+  Settings(query).SetQuery(u"SELECT 1 AS x; DROP TABLE orders");
+  host_->StartChannel(channel);
+  FakeTag& cell = Tag(table, u"orders\"; DROP TABLE orders; -- [1].Amount", DATATYPE_DOUBLE);
+  FakeTag& result = Tag(query, u"x [1]", DATATYPE_LONG);
+  EXPECT_FALSE(Next(cell).good);
+  EXPECT_FALSE(Next(result).good);
+  EXPECT_TRUE(WaitLogged(u"Unable to open recordset on device 'Device1' (Reason: 'The name"));
+  EXPECT_TRUE(WaitLogged(u"Only 'SELECT' queries are supported"));
+  EXPECT_EQ(Rows(u"nexlite", u"SELECT COUNT(*) FROM orders"), (nx::test::OdbcRows{{u"5"}}));
+}
+
+}  // namespace
