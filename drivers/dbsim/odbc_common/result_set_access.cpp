@@ -1,5 +1,6 @@
 #include "drivers/dbsim/odbc_common/result_set_access.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -21,8 +22,26 @@ constexpr const WCHAR* kMySqlModel = u"MySQL";
 
 std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
 
+// A DWord's text read as a whole unsigned number: the framework's text conversion reads
+// integers as signed 32-bit numbers, which would cut values above 2147483647.
+DWORD UnsignedOf(const std::u16string& text) {
+  size_t at = text.find_first_not_of(u" \t");
+  if (at == std::u16string::npos) return 0;
+  const bool negative = text[at] == u'-';
+  if (negative || text[at] == u'+') ++at;
+  long long value = 0;
+  for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9' && value <= 0xFFFFFFFFLL; ++at)
+    value = value * 10 + (text[at] - u'0');
+  value = std::min(value, 0xFFFFFFFFLL);
+  return static_cast<DWORD>(negative ? -value : value);
+}
+
 void DeliverText(CScanTag& record, const std::u16string& text) {
-  record.value.SetString(text.c_str());
+  if (record.dataType == DATATYPE_DWORD) {
+    record.value.SetDWord(UnsignedOf(text));
+  } else {
+    record.value.SetString(text.c_str());
+  }
   FwTagUpdate(&record, false, nullptr, nullptr);
 }
 

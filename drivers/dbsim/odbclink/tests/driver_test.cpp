@@ -139,9 +139,11 @@ class OdbcDriver : public ::testing::Test {
   static bool Reads(FakeTag& tag, double value) {
     return tag.reports.WaitFor([&](const TagReport& report) { return report.good && report.number == value; }, 10s);
   }
-  bool Write(FakeTag& tag, const VARIANT& value, DWORD handle = 7) {
+  // Writes the value and frees it.
+  bool Write(FakeTag& tag, VARIANT value, DWORD handle = 7) {
     const std::size_t seen = tag.writes.Count();
     EXPECT_TRUE(host_->WriteValue(tag, value, handle));
+    VariantClear(&value);
     EXPECT_TRUE(tag.writes.WaitForCount(seen + 1, 10s));
     const auto writes = tag.writes.Events();
     return writes.size() > seen && writes[seen].result != 0;
@@ -309,6 +311,112 @@ TEST_F(SqliteDriver, HostileNamesAndStatementsNeverReachTheDataSource) {
   EXPECT_TRUE(WaitLogged(u"Unable to open recordset on device 'Device1' (Reason: 'The name"));
   EXPECT_TRUE(WaitLogged(u"Only 'SELECT' queries are supported"));
   EXPECT_EQ(Rows(u"nexlite", u"SELECT COUNT(*) FROM orders"), (nx::test::OdbcRows{{u"5"}}));
+}
+
+class PostgresDriver : public OdbcDriver {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(DataSources::server->Started());
+    OdbcDriver::SetUp();
+    Sql(u"nexpg", u"DROP TABLE IF EXISTS pgtypes");
+    Sql(u"nexpg",
+        u"CREATE TABLE pgtypes (id INTEGER PRIMARY KEY, flag BOOLEAN, tiny SMALLINT, word INTEGER, long INTEGER, "
+        u"dword BIGINT, single REAL, twice DOUBLE PRECISION, money NUMERIC(10,2), label VARCHAR(32), note TEXT, "
+        u"stamp TIMESTAMP, day DATE)");
+    Sql(u"nexpg",
+        u"INSERT INTO pgtypes VALUES (1, true, -5, 60000, -70000, 4000000000, 1.5, 2.25, 12.34, '42', '7', "
+        u"'2004-03-15 08:30:05', '2004-03-15'), (2, false, 0, 0, 0, 0, 0, 0, 0, '0', '0', NULL, NULL)");
+  }
+};
+
+VARIANT Typed(VARTYPE type, double value) {
+  VARIANT number;
+  VariantInit(&number);
+  number.vt = VT_R8;
+  number.dblVal = value;
+  VARIANT typed;
+  VariantInit(&typed);
+  VariantChangeType(&typed, &number, 0, type);
+  return typed;
+}
+
+// Every tag data type over a column of a fitting type: read, written, read back, through a
+// fixed table and through a query.
+TEST_F(PostgresDriver, EveryDataTypeReadsAndWrites) {
+  struct Case {
+    const WCHAR* column;
+    DATATYPE type;
+    double initial;
+    VARTYPE writeType;
+    double written;
+    const char* stored;
+  } const cases[] = {
+      {u"flag", DATATYPE_BOOLEAN, -1, VT_BOOL, 0, "f"},  // VARIANT_TRUE reads as -1
+      {u"tiny", DATATYPE_CHAR, -5, VT_I1, -7, "-7"},
+      {u"tiny", DATATYPE_BYTE, 251, VT_UI1, 200, "200"},
+      {u"tiny", DATATYPE_SHORT, -5, VT_I2, -300, "-300"},
+      {u"word", DATATYPE_WORD, 60000, VT_UI2, 65535, "65535"},
+      {u"long", DATATYPE_LONG, -70000, VT_I4, -123456, "-123456"},
+      {u"dword", DATATYPE_DWORD, 4000000000.0, VT_UI4, 4000000001.0, "4000000001"},
+      {u"single", DATATYPE_FLOAT, 1.5, VT_R4, 2.75, "2.75"},
+      {u"twice", DATATYPE_DOUBLE, 2.25, VT_R8, -0.125, "-0.125"},
+      {u"money", DATATYPE_DOUBLE, 12.34, VT_R8, 99.5, "99.50"},
+      {u"label", DATATYPE_STRING, 42, VT_BSTR, 43, "43"},
+      {u"note", DATATYPE_STRING, 7, VT_BSTR, 8, "8"},
+      {u"stamp", DATATYPE_DATE, OleDate(2004, 3, 15, 8, 30, 5), VT_DATE, OleDate(2005, 6, 7, 1, 2, 3),
+       "2005-06-07 01:02:03"},
+      {u"day", DATATYPE_DATE, OleDate(2004, 3, 15), VT_DATE, OleDate(2006, 1, 2), "2006-01-02"},
+  };
+  FakeChannel& channel = Channel(u"nexpg");
+  FakeDevice& table = Device(channel, odbc::kFixedTable, u"pgtypes");
+  FakeDevice& query = channel.AddDevice(u"Device2", u"Generic", 0);
+  Settings(query).SetAccessMethod(odbc::kQuery);
+  Settings(query).SetQueryInterval(100);
+  Settings(query).SetQuery(u"SELECT * FROM pgtypes ORDER BY id");
+  host_->StartChannel(channel);
+  for (const Case& c : cases) {
+    const std::u16string column(c.column);
+    SCOPED_TRACE(Narrow(column) + " as type " + std::to_string(c.type));
+    Sql(u"nexpg",
+        u"UPDATE pgtypes SET " + column + u" = (SELECT " + column + u" FROM pgtypes WHERE id = 1) WHERE id = 2");
+    FakeTag& cell = Tag(table, (u"pgtypes [2]." + column).c_str(), c.type);
+    FakeTag& result = Tag(query, (column + u" [2]").c_str(), c.type);
+    EXPECT_TRUE(Reads(cell, c.initial));
+    EXPECT_TRUE(Reads(result, c.initial));
+    EXPECT_TRUE(Write(cell, Typed(c.writeType, c.written)));
+    EXPECT_EQ(DataSources::server->Query("SELECT " + Narrow(column) + " FROM pgtypes WHERE id = 2"),
+              std::string(c.stored) + "\n");
+    EXPECT_TRUE(Reads(result, c.written));
+    Sql(u"nexpg",
+        u"UPDATE pgtypes SET " + column + u" = (SELECT " + column + u" FROM pgtypes WHERE id = 1) WHERE id = 2");
+    EXPECT_TRUE(Write(result, Typed(c.writeType, c.written)));
+    EXPECT_EQ(DataSources::server->Query("SELECT " + Narrow(column) + " FROM pgtypes WHERE id = 2"),
+              std::string(c.stored) + "\n");
+    EXPECT_TRUE(Reads(cell, c.written));
+    host_->StopScan(cell);
+    host_->StopScan(result);
+    host_->RemoveTag(cell);
+    host_->RemoveTag(result);
+  }
+}
+
+TEST_F(PostgresDriver, ServerRestartIsReportedAndReadsResume) {
+  FakeChannel& channel = Channel(u"nexpg");
+  FakeDevice& device = Device(channel, odbc::kFixedTable, u"pgtypes");
+  host_->StartChannel(channel);
+  FakeTag& tag = Tag(device, u"pgtypes [2].long", DATATYPE_LONG);
+  EXPECT_TRUE(Reads(tag, 0));
+  DataSources::server->Kill();
+  EXPECT_TRUE(tag.reports.WaitFor([](const TagReport& report) { return !report.good; }, 10s));
+  EXPECT_TRUE(WaitLogged(u"Unable to query recordset on device 'Device1'"));
+  EXPECT_TRUE(WaitLogged(u"Unable to connect to data source on channel 'Channel1'"));
+  EXPECT_TRUE(device.errorStates.WaitFor([](bool error) { return error; }));
+  ASSERT_TRUE(DataSources::server->Start());
+  // The row updated goes last in the table's order, where the tag's position is.
+  DataSources::server->Query("UPDATE pgtypes SET long = 31 WHERE id = 2");
+  EXPECT_TRUE(Reads(tag, 31));
+  EXPECT_FALSE(device.GetErrorState());
+  EXPECT_EQ(Logged(u"Unable to connect to data source on channel 'Channel1'"), 1u);
 }
 
 }  // namespace
