@@ -82,12 +82,14 @@ void BM_TagReads(benchmark::State& state, bool query) {
     }
   });
   std::size_t reads = 0;
+  std::vector<std::size_t> seen(added.size());
   for (auto _ : state) {
-    for (FakeTag* tag : added) {
-      const std::size_t seen = tag->reports.Count();
-      if (!tag->reports.WaitForCount(seen + 1, std::chrono::seconds(30))) state.SkipWithError("no read");
-      reads += tag->reports.Count() - seen;
+    // One more read of every tag.
+    for (std::size_t i = 0; i < added.size(); ++i) seen[i] = added[i]->reports.Count();
+    for (std::size_t i = 0; i < added.size(); ++i) {
+      if (!added[i]->reports.WaitForCount(seen[i] + 1, std::chrono::seconds(30))) state.SkipWithError("no read");
     }
+    for (std::size_t i = 0; i < added.size(); ++i) reads += added[i]->reports.Count() - seen[i];
   }
   stop.store(true);
   ticker.join();
