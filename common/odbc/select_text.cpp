@@ -57,6 +57,11 @@ std::optional<std::vector<Token>> Tokens(const std::u16string& sql) {
       size_t i = at + 1;
       for (;; ++i) {
         if (i >= sql.size()) return std::nullopt;
+        if (close == u'\'' && sql[i] == u'\\') {
+          // Data sources disagree whether a backslash escapes the quote after it, so a
+          // literal holding one could end in different places: such a text is refused.
+          return std::nullopt;
+        }
         if (sql[i] != close) {
           text += sql[i];
         } else if (close != u']' && i + 1 < sql.size() && sql[i + 1] == close) {
@@ -101,12 +106,22 @@ bool IsPunctuation(const Token& token, char16_t c) {
 }  // namespace
 
 bool IsSingleSelect(const std::u16string& sql) {
+  // A ';' anywhere but at the end could start a second statement on a data source that
+  // reads quotes or comments differently, so none is taken, not even inside a literal.
+  const size_t last = sql.find_last_not_of(u" \t\r\n\f\v");
+  const size_t separator = sql.find(u';');
+  if (separator != std::u16string::npos && separator != last) return false;
   const auto tokens = Tokens(sql);
   if (!tokens || tokens->empty() || !IsWord(tokens->front(), u"SELECT")) return false;
-  for (size_t i = 0; i < tokens->size(); ++i) {
-    const Token& token = (*tokens)[i];
-    if (IsWord(token, u"INTO")) return false;
-    if (IsPunctuation(token, u';') && i + 1 != tokens->size()) return false;
+  // Words that make a statement change something, also where a data source runs a second
+  // statement without a separator.
+  for (const Token& token : *tokens) {
+    if (IsAnyWord(token,
+                  {u"INTO",   u"INSERT",  u"UPDATE",   u"DELETE", u"MERGE",    u"REPLACE",  u"UPSERT", u"DROP",
+                   u"CREATE", u"ALTER",   u"TRUNCATE", u"RENAME", u"GRANT",    u"REVOKE",   u"EXEC",   u"EXECUTE",
+                   u"CALL",   u"DECLARE", u"SET",      u"BEGIN",  u"COMMIT",   u"ROLLBACK", u"ATTACH", u"DETACH",
+                   u"PRAGMA", u"VACUUM",  u"COPY",     u"LOCK",   u"SHUTDOWN", u"KILL"}))
+      return false;
   }
   return true;
 }

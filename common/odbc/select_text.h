@@ -6,10 +6,11 @@
 
 namespace nx::odbc {
 
-// True for exactly one SELECT statement (a trailing ';' allowed): its first word is SELECT,
-// it has no further statement after a ';', no INTO clause (which would create a table) and
-// every quote and comment is closed. Quoted texts and comments are skipped, so a ';' inside
-// them does not count.
+// True for exactly one SELECT statement that only reads: its first word is SELECT, a ';'
+// stands only at its end, every quote and comment is closed, no literal holds a backslash
+// (data sources differ on whether it escapes the next quote) and no word outside quotes
+// and comments belongs to a statement that changes data or settings (INTO, UPDATE, DROP,
+// EXEC ...), also where a data source would run a second statement without a ';'.
 bool IsSingleSelect(const std::u16string& sql);
 
 // The table of a SELECT whose rows are rows of one table: the name after its first FROM,
