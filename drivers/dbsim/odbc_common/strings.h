@@ -44,6 +44,8 @@ inline constexpr UINT kKeepProcedure = 4515;
 inline constexpr UINT kReinitializeProcedure = 4516;
 inline constexpr UINT kColumnLine = 4517;  // "    - %s\r\n"
 
-inline constexpr UINT kUnknownReason = 7502;
+// The pages' questions to the data source.
+inline constexpr UINT kAccessMethodsUnavailable = 4606;  // reason
+inline constexpr UINT kDataSourceNotConfigured = 10006;
 
 }  // namespace odbc::strings

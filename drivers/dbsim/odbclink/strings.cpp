@@ -46,7 +46,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kKeepProcedure, u"Do not reinitialize stored procedure when the last tag referenced is removed."},
     {strings::kReinitializeProcedure, u"Reinitialize stored procedure when the last tag referenced is removed."},
     {strings::kColumnLine, u"    - %s\r\n"},
-    {strings::kUnknownReason, u"Unknown"},
+    {strings::kAccessMethodsUnavailable, u"Unable to retrieve supported access methods (Reason: %s)."},
+    {strings::kDataSourceNotConfigured, u"DSN is not configured."},
     {odbclink::strings::kDriverName, u"ODBC Client Driver"},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};

@@ -2,17 +2,21 @@
 // PostgreSQL through psqlODBC: fixed tables and queries read and written, the messages
 // logged once, the trigger column last, hostile names and queries refused before any SQL,
 // and a server restart survived.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/odbc/connection.h"
 #include "drivers/dbsim/odbc_common/channel_prop.h"
+#include "drivers/dbsim/odbc_common/data_sources.h"
 #include "drivers/dbsim/odbc_common/device_prop.h"
 #include "drivers/dbsim/odbclink/tests/ole_dates.h"
 #include "drivers/test_host/driver_host.h"
@@ -204,6 +208,60 @@ TEST_F(SqliteDriver, FixedTableAddressesAreRewrittenAndRowsRead) {
   EXPECT_FALSE(Next(zero).good);
   EXPECT_TRUE(Reads(missingColumn, 0));  // a column dropped since: empty text, a success
   EXPECT_EQ(device.errorStates.CountIf([](bool error) { return error; }), 0u);
+}
+
+TEST(DataSourceQuestions, ListAndAccessMethods) {
+  std::vector<CString> names;
+  ASSERT_TRUE(odbc::ListDataSources(names));
+  EXPECT_NE(std::find(names.begin(), names.end(), CString(u"nexlite")), names.end());
+  bool tables = true;
+  bool procedures = true;
+  CString error;
+  EXPECT_FALSE(odbc::GetAccessMethods({u"", u"", u"", 5}, tables, procedures, error));
+  EXPECT_FALSE(tables);
+  EXPECT_FALSE(procedures);
+  EXPECT_EQ(error, CString(u"DSN is not configured."));
+  EXPECT_FALSE(odbc::GetAccessMethods({u"nosuchsource", u"", u"", 5}, tables, procedures, error));
+  EXPECT_EQ(error.Find(u"Unable to retrieve supported access methods (Reason: "), 0);
+  ASSERT_TRUE(DataSources::server->Started());
+  EXPECT_TRUE(odbc::GetAccessMethods({u"nexpg", u"postgres", u"", 5}, tables, procedures, error));
+  EXPECT_TRUE(tables);
+  EXPECT_TRUE(procedures);
+}
+
+TEST_F(SqliteDriver, ModelsAndOldModelNames) {
+  EXPECT_EQ(host_->Entry().GetModelIndex(u"mysql"), 1);
+  EXPECT_EQ(host_->Entry().GetModelIndex(u"Oracle"), -1);
+  using NewModelName = const WCHAR* (*)(const WCHAR*);
+  const auto newModelName = reinterpret_cast<NewModelName>(dlsym(host_->Module(), "fn_GetNewModelName"));
+  ASSERT_NE(newModelName, nullptr);
+  EXPECT_EQ(std::u16string(newModelName(u"")), u"Generic");
+  const WCHAR* kept = u"MySQL";
+  EXPECT_EQ(newModelName(kept), kept);
+}
+
+// A "MySQL" device names its table bare and reads again after each write.
+TEST_F(SqliteDriver, MySqlModelReadsItsWriteInTheSamePass) {
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders", u"MySQL");
+  host_->StartChannel(channel);
+  FakeTag& tag = Tag(device, u"orders [1].Done", DATATYPE_LONG);
+  EXPECT_TRUE(Reads(tag, 0));
+  EXPECT_TRUE(Write(tag, Number(5)));
+  EXPECT_TRUE(Reads(tag, 5));
+}
+
+TEST_F(SqliteDriver, LastTagGoneEndsTheDeviceAccessAndANewTagStartsAgain) {
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders");
+  host_->StartChannel(channel);
+  FakeTag& first = Tag(device, u"orders [3].Amount", DATATYPE_DOUBLE);
+  EXPECT_TRUE(Reads(first, 30.5));
+  host_->StopScan(first);
+  EXPECT_TRUE(host_->RemoveTag(first));
+  Sql(u"nexlite", u"UPDATE orders SET Amount = 33.5 WHERE id = 3");
+  FakeTag& again = Tag(device, u"orders [3].Amount", DATATYPE_DOUBLE);
+  EXPECT_TRUE(Reads(again, 33.5));
 }
 
 TEST_F(SqliteDriver, MalformedAddressesAreRefusedWithTheMessage) {
