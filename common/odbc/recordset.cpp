@@ -53,7 +53,6 @@ void Recordset::Close() {
 }
 
 bool Recordset::Run() {
-  m_rows.clear();
   Statement statement(m_connection);
   if (!statement.ExecuteDirect(m_sql)) return Fail(statement.LastError());
   const int count = statement.ColumnCount();
@@ -63,17 +62,19 @@ bool Recordset::Run() {
     if (!statement.DescribeColumn(column, description)) return Fail(statement.LastError());
     columns.push_back(ColumnOf(description));
   }
-  m_columns = std::move(columns);
+  std::vector<std::vector<Field>> rows;
   while (statement.Fetch()) {
-    std::vector<Field> row(m_columns.size());
+    std::vector<Field> row(columns.size());
     for (size_t column = 0; column < row.size(); ++column) {
       if (!statement.GetText(static_cast<int>(column + 1), row[column].text, row[column].isNull,
-                             m_columns[column].maxLength))
+                             columns[column].maxLength))
         return Fail(statement.LastError());
     }
-    m_rows.push_back(std::move(row));
+    rows.push_back(std::move(row));
   }
   if (!statement.LastError().empty()) return Fail(statement.LastError());
+  m_columns = std::move(columns);
+  m_rows = std::move(rows);
   return true;
 }
 

@@ -39,7 +39,7 @@ class Recordset {
 
   // Runs the query and reads all its rows; false (LastError tells) when it fails.
   bool Open(const std::u16string& sql);
-  // Runs the query again; the rows of a failed run are gone.
+  // Runs the query again; a failed run leaves the rows read before.
   bool Requery();
   void Close();
   bool IsOpen() const { return m_open; }

@@ -24,6 +24,9 @@ std::shared_ptr<CDeviceAccess> MakeAccess(CDevice* device) {
     case kFixedTable:
       access = std::make_shared<CFixedTableAccess>(device, deviceProp, channel, channelProp);
       break;
+    case kDynamicTable:
+      access = std::make_shared<CDynamicTableAccess>(device, deviceProp, channel, channelProp);
+      break;
     case kQuery:
       access = std::make_shared<CQueryAccess>(device, deviceProp, channel, channelProp);
       break;

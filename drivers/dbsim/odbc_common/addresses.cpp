@@ -1,6 +1,7 @@
 #include "drivers/dbsim/odbc_common/addresses.h"
 
 #include <climits>
+#include <iterator>
 
 #include "common/values/datatype.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -117,6 +118,15 @@ std::u16string TrimmedBoth(std::u16string text) {
 }
 
 }  // namespace
+
+InternalTag InternalTagOf(const std::u16string& address) {
+  CString bare(address.c_str());
+  bare.Remove(u'"');
+  for (size_t i = 0; i < std::size(kDynamicInternalTags); ++i) {
+    if (bare.CompareNoCase(kDynamicInternalTags[i]) == 0) return static_cast<InternalTag>(i + 1);
+  }
+  return InternalTag::kNone;
+}
 
 bool IsInternalTagAddress(const WCHAR* address) {
   const std::u16string_view prefix(kInternalTagPrefix);

@@ -27,6 +27,12 @@ struct AddressRules {
 // drv_IsAddressValid of the driver: a code of the framework's address check.
 int CheckAddress(const AddressRules& rules, CString& address, int& dataType, int& access);
 
+// The internal tags of a dynamic table, in the order of their texts.
+enum class InternalTag { kNone, kCurrentRecord, kRecordCount, kMoveFirst, kMoveLast, kMoveNext, kMovePrev, kMove };
+// The dynamic table's internal tag an address names (double quotes left out, letter case
+// ignored); kNone for any other address.
+InternalTag InternalTagOf(const std::u16string& address);
+
 // True when the address begins with the internal tag prefix (exact case).
 bool IsInternalTagAddress(const WCHAR* address);
 

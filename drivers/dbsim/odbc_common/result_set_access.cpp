@@ -86,6 +86,7 @@ void CResultSetAccess::Open() {
     recordset->Open(source->sql, source->updateTable);
     m_recordset = std::move(recordset);
     m_openFailureReported = false;
+    Opened();
   } catch (const DatabaseError& error) {
     ReportOpenFailure(strings::kOpenFailed, DeviceName(), error.text.c_str());
   } catch (const std::bad_alloc&) {
@@ -96,8 +97,10 @@ void CResultSetAccess::Open() {
 uint64_t CResultSetAccess::Requery() {
   if (m_recordset == nullptr) return 0;
   const auto failed = [this](UINT id, const auto&... args) {
-    if (!m_requeryFailureReported) FwLogMessage(id, DeviceName(), args...);
-    m_requeryFailureReported = true;
+    if (!m_requeryFailureReported && ReportsRequeryFailure()) {
+      FwLogMessage(id, DeviceName(), args...);
+      m_requeryFailureReported = true;
+    }
     // The connection may be gone (a server restart): the next pass connects again.
     Close();
     return uint64_t{0};
@@ -126,9 +129,17 @@ void CResultSetAccess::Process() {
   while (count-- > 0) {
     CScanTag* record = PopRequest();
     if (record == nullptr) break;
-    const bool write = record->flags.writeRequest;
+    const bool columnWrite = record->flags.writeRequest && !TagFields<OdbcTagFields>(*record).internalTag;
     Serve(*record, requery);
-    if (write && IsMySql()) requery = Requery();
+    if (columnWrite && IsMySql()) requery = Requery();
+  }
+}
+
+void CResultSetAccess::MissingRecord(CScanTag& record, bool write) {
+  if (write) {
+    CompleteWrite(record, false, true);
+  } else {
+    FwTagInvalidate(&record, nullptr, nullptr);
   }
 }
 
@@ -159,10 +170,7 @@ void CResultSetAccess::ServeRead(CScanTag& record, uint64_t requery) {
   if (m_recordset == nullptr || requery == 0) return fail();
   try {
     const CellAddress cell = CellOf(tag.address);
-    if (!m_recordset->HasRecord(cell.row)) {
-      FwTagInvalidate(&record, nullptr, nullptr);
-      return;
-    }
+    if (!m_recordset->HasRecord(cell.row)) return MissingRecord(record, false);
     std::u16string text;
     m_recordset->GetFieldText(cell.row, cell.column, text);
     tag.cachedRequery = requery;
@@ -187,7 +195,8 @@ void CResultSetAccess::ServeWrite(CScanTag& record) {
   try {
     value = WriteText(record);
     const CellAddress cell = CellOf(tag.address);
-    if (m_recordset == nullptr || !m_recordset->HasRecord(cell.row)) return CompleteWrite(record, false, true);
+    if (m_recordset == nullptr) return CompleteWrite(record, false, true);
+    if (!m_recordset->HasRecord(cell.row)) return MissingRecord(record, true);
     const bool written = m_recordset->SetFieldText(cell.row, cell.column, Text(value));
     ClearReport(record);
     CompleteWrite(record, written, !written);
@@ -202,11 +211,98 @@ void CResultSetAccess::ServeWrite(CScanTag& record) {
   }
 }
 
-std::optional<CResultSetAccess::Source> CFixedTableAccess::MakeSource() {
+std::optional<CResultSetAccess::Source> CResultSetAccess::TableSource() {
   const std::u16string table = Text(m_deviceProp->GetTable());
   const auto quoted = QuotedName(table);
   if (!quoted) return std::nullopt;
   return Source{u"SELECT * FROM " + *quoted, {*quoted, table, m_connection.IdentifierQuote()}};
+}
+
+CellAddress CDynamicTableAccess::CellOf(const std::u16string& address) const {
+  const size_t dot = address.rfind(u'.');
+  return {dot == std::u16string::npos ? std::u16string() : address.substr(dot + 1), m_current};
+}
+
+bool CDynamicTableAccess::AtBeginning() const { return m_recordset->GetRecordCount() == 0 || m_current < 0; }
+
+bool CDynamicTableAccess::AtEnd() const {
+  return m_recordset->GetRecordCount() == 0 || m_current >= m_recordset->GetRecordCount();
+}
+
+// A table without records has nothing that a failed requery could have changed.
+bool CDynamicTableAccess::ReportsRequeryFailure() {
+  return m_recordset != nullptr && m_recordset->GetRecordCount() > 0;
+}
+
+void CDynamicTableAccess::MissingRecord(CScanTag& record, bool write) {
+  const std::u16string& address = TagFields<OdbcTagFields>(record).accessTag->address;
+  const CString reason = ModuleText(strings::kNoCurrentRecord);
+  if (write) {
+    ReportForTag(record, strings::kWriteFailed, static_cast<const WCHAR*>(WriteText(record)), address.c_str(),
+                 DeviceName(), static_cast<const WCHAR*>(reason));
+    CompleteWrite(record, false, false);
+    return;
+  }
+  ReportForTag(record, strings::kReadFailed, address.c_str(), DeviceName(), static_cast<const WCHAR*>(reason));
+  FwUpdateDeviceErrorState(m_device, true, false);
+  FwTagInvalidate(&record, nullptr, nullptr);
+}
+
+void CDynamicTableAccess::Serve(CScanTag& record, uint64_t requery) {
+  if (!TagFields<OdbcTagFields>(record).internalTag) return CResultSetAccess::Serve(record, requery);
+  if (record.flags.writeRequest) {
+    ServeInternalWrite(record);
+  } else {
+    ServeInternalRead(record);
+  }
+}
+
+void CDynamicTableAccess::ServeInternalWrite(CScanTag& record) {
+  const std::u16string& address = TagFields<OdbcTagFields>(record).accessTag->address;
+  if (m_recordset == nullptr) return CompleteWrite(record, false, true);
+  const long long count = m_recordset->GetRecordCount();
+  switch (InternalTagOf(address)) {
+    case InternalTag::kMoveFirst:
+      if (!AtBeginning()) m_current = 0;
+      break;
+    case InternalTag::kMoveLast:
+      m_current = count;
+      break;
+    case InternalTag::kMoveNext:
+      if (!AtEnd()) ++m_current;
+      break;
+    case InternalTag::kMovePrev:
+      if (!AtBeginning()) --m_current;
+      break;
+    case InternalTag::kMove:
+      m_current = std::clamp<long long>(m_current + record.writeValue.GetLong(), -1, count);
+      break;
+    default:
+      return CompleteWrite(record, false, true);
+  }
+  ClearReport(record);
+  CompleteWrite(record, true, false);
+}
+
+void CDynamicTableAccess::ServeInternalRead(CScanTag& record) {
+  const std::u16string& address = TagFields<OdbcTagFields>(record).accessTag->address;
+  const InternalTag tag = InternalTagOf(address);
+  if (tag == InternalTag::kNone) {
+    FwLogMessage(strings::kInvalidInternalTag, address.c_str(), DeviceName());
+    FwDeactivateTag(&record);
+    return;
+  }
+  long value = 0;
+  if (tag == InternalTag::kCurrentRecord || tag == InternalTag::kRecordCount) {
+    if (m_recordset == nullptr) {
+      FwTagInvalidate(&record, nullptr, nullptr);
+      return;
+    }
+    value = static_cast<long>(tag == InternalTag::kCurrentRecord ? m_current + 1 : m_recordset->GetRecordCount());
+  }
+  ClearReport(record);
+  record.value.SetLong(value);
+  FwTagUpdate(&record, false, nullptr, nullptr);
 }
 
 std::optional<CResultSetAccess::Source> CQueryAccess::MakeSource() {

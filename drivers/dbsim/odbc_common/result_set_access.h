@@ -29,14 +29,21 @@ class CResultSetAccess : public CDeviceAccess {
     nx::odbc::UpdateTable updateTable;
   };
   virtual std::optional<Source> MakeSource() = 0;
+  // "SELECT * FROM" the device's table.
+  std::optional<Source> TableSource();
   virtual CellAddress CellOf(const std::u16string& address) const = 0;
+  // A read or write of a cell whose record does not exist: by default the read is
+  // invalidated and the write fails with the framework's message.
+  virtual void MissingRecord(CScanTag& record, bool write);
+  // Whether a requery failure is worth its message (once until the next success).
+  virtual bool ReportsRequeryFailure() { return true; }
 
   void Process() override;
   void Close() override;
   // Opens the result set when it is not open; the requery number of the pass (0: no result
   // set).
   uint64_t BeginPass();
-  void Serve(CScanTag& record, uint64_t requery);
+  virtual void Serve(CScanTag& record, uint64_t requery);
   void ServeRead(CScanTag& record, uint64_t requery);
   void ServeWrite(CScanTag& record);
   bool IsMySql();
@@ -52,10 +59,14 @@ class CResultSetAccess : public CDeviceAccess {
   // Reads the result set again; the number of this requery (0: no result set).
   uint64_t Requery();
 
+  // Runs after the result set was opened.
+  virtual void Opened() {}
+
+  std::unique_ptr<CTagRecordset> m_recordset;
+
  private:
   void Open();
 
-  std::unique_ptr<CTagRecordset> m_recordset;
   uint64_t m_requeries = 0;
   bool m_openFailureReported = false;
   bool m_requeryFailureReported = false;
@@ -67,8 +78,32 @@ class CFixedTableAccess final : public CResultSetAccess {
   ~CFixedTableAccess() override { Stop(); }
 
  protected:
-  std::optional<Source> MakeSource() override;
+  std::optional<Source> MakeSource() override { return TableSource(); }
   CellAddress CellOf(const std::u16string& address) const override { return ParseTableCell(address); }
+};
+
+// The dynamic table: one current record that internal tags move and column tags show.
+class CDynamicTableAccess final : public CResultSetAccess {
+ public:
+  using CResultSetAccess::CResultSetAccess;
+  ~CDynamicTableAccess() override { Stop(); }
+
+ protected:
+  std::optional<Source> MakeSource() override { return TableSource(); }
+  CellAddress CellOf(const std::u16string& address) const override;
+  void MissingRecord(CScanTag& record, bool write) override;
+  bool ReportsRequeryFailure() override;
+  void Serve(CScanTag& record, uint64_t requery) override;
+  void Opened() override { m_current = 0; }
+
+ private:
+  void ServeInternalRead(CScanTag& record);
+  void ServeInternalWrite(CScanTag& record);
+  bool AtBeginning() const;
+  bool AtEnd() const;
+
+  // The current record's index: -1 before the first, the record count after the last.
+  long long m_current = 0;
 };
 
 class CQueryAccess final : public CResultSetAccess {

@@ -16,10 +16,13 @@ inline constexpr UINT kOpenFailed = 1506;             // device, reason
 inline constexpr UINT kOpenOutOfMemory = 1507;        // device
 inline constexpr UINT kReadFailed = 1508;             // tag address, device, reason
 inline constexpr UINT kReadOutOfMemory = 1509;        // tag address, device
+inline constexpr UINT kInvalidInternalTag = 1510;     // tag address, device
 inline constexpr UINT kWriteFailed = 1515;            // value, tag address, device, reason
 inline constexpr UINT kWriteOutOfMemory = 1516;       // value, tag address, device
 // The reason of 1506 for a table or column name that cannot be written in SQL.
 inline constexpr UINT kNameNotUsable = 1517;  // name
+// The reason of 1508 and 1515 for a dynamic table cell while no record is current.
+inline constexpr UINT kNoCurrentRecord = 1518;
 inline constexpr UINT kOnlySelectQueries = 1525;
 inline constexpr UINT kQueryEmpty = 1526;
 inline constexpr UINT kDataSourceReadOnly = 3501;  // data source

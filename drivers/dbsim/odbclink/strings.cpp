@@ -19,6 +19,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kOpenOutOfMemory, u"Unable to open recordset on device '%s' (Memory Exception)."},
     {strings::kReadFailed, u"Unable to retrieve database value for tag '%s' on device '%s' (Reason: '%s')."},
     {strings::kReadOutOfMemory, u"Unable to retrieve database value for tag '%s' on device '%s' (Memory Exception)."},
+    {strings::kInvalidInternalTag, u"Deactivating invalid internal tag address '%s' on device '%s'."},
+    {strings::kNoCurrentRecord, u"There is no current record."},
     {strings::kWriteFailed, u"Unable to write database value '%s' for tag '%s' on device '%s' (Reason: '%s')."},
     {strings::kWriteOutOfMemory,
      u"Unable to write database value '%s' for tag '%s' on device '%s' (Memory Exception)."},

@@ -324,6 +324,47 @@ TEST_F(SqliteDriver, ConnectionFailuresAreLoggedOnceUntilASuccess) {
   EXPECT_EQ(Logged(u"Unable to query recordset on device 'Device1'"), 1u);
 }
 
+// Internal tags move the one current record of a dynamic table; column tags show it.
+TEST_F(SqliteDriver, DynamicTableMovesItsCurrentRecord) {
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& device = Device(channel, odbc::kDynamicTable, u"orders");
+  host_->StartChannel(channel);
+  FakeTag& amount = Tag(device, u"orders.Amount", DATATYPE_DOUBLE);
+  FakeTag& current = Tag(device, u"<INTERNALTAG VAR=CurrentRecord />", DATATYPE_LONG);
+  FakeTag& count = Tag(device, u"<INTERNALTAG VAR=RecordCount />", DATATYPE_LONG);
+  FakeTag& last = Tag(device, u"<INTERNALTAG VAR=\"MoveLast\" />", DATATYPE_BOOLEAN);
+  FakeTag& previous = Tag(device, u"<INTERNALTAG VAR=MovePrev />", DATATYPE_BOOLEAN);
+  FakeTag& move = Tag(device, u"<INTERNALTAG VAR=Move />", DATATYPE_LONG);
+  EXPECT_TRUE(Reads(amount, 10.5));
+  EXPECT_TRUE(Reads(current, 1));
+  EXPECT_TRUE(Reads(count, 5));
+  EXPECT_TRUE(Write(last, Number(1)));  // past the last record: no record is current
+  EXPECT_TRUE(Reads(current, 6));
+  EXPECT_TRUE(WaitLogged(u"Unable to retrieve database value for tag 'orders.Amount' on device 'Device1'"));
+  EXPECT_TRUE(Write(previous, Number(1)));
+  EXPECT_TRUE(Reads(amount, 50.5));
+  EXPECT_TRUE(Write(move, Number(-2)));
+  EXPECT_TRUE(Reads(current, 3));
+  EXPECT_TRUE(Write(amount, Number(3.25)));
+  EXPECT_EQ(Rows(u"nexlite", u"SELECT Amount FROM orders WHERE id = 3"), (nx::test::OdbcRows{{u"3.25"}}));
+  EXPECT_FALSE(Write(current, Number(1)));
+  EXPECT_EQ(Logged(u"Unable to retrieve database value for tag 'orders.Amount'"), 1u);
+}
+
+TEST_F(SqliteDriver, DynamicTableWithoutRecords) {
+  Sql(u"nexlite", u"DELETE FROM orders");
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& device = Device(channel, odbc::kDynamicTable, u"orders");
+  host_->StartChannel(channel);
+  FakeTag& count = Tag(device, u"<INTERNALTAG VAR=RecordCount />", DATATYPE_LONG);
+  FakeTag& first = Tag(device, u"<INTERNALTAG VAR=MoveFirst />", DATATYPE_BOOLEAN);
+  EXPECT_TRUE(Reads(count, 0));
+  EXPECT_TRUE(Write(first, Number(1)));
+  Sql(u"nexlite", u"DROP TABLE orders");  // a failed requery of an empty table says nothing
+  EXPECT_TRUE(WaitLogged(u"Unable to open recordset on device 'Device1'"));
+  EXPECT_EQ(Logged(u"Unable to query recordset"), 0u);
+}
+
 TEST_F(SqliteDriver, ReadOnlyResultSetRefusesWritesAndSaysSoOnce) {
   FakeChannel& channel = Channel(u"nexlite");
   FakeDevice& device =
