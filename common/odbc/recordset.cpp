@@ -75,6 +75,7 @@ bool Recordset::Run() {
   if (!statement.LastError().empty()) return Fail(statement.LastError());
   m_columns = std::move(columns);
   m_rows = std::move(rows);
+  m_keysRead = false;  // the table may have changed: its key is read again when needed
   return true;
 }
 

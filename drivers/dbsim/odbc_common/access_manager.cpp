@@ -65,21 +65,17 @@ CAccessTag* CAccessManager::AddTag(CScanTag* record) {
 void CAccessManager::RemoveTag(CScanTag* record) {
   CAccessTag* tag = TagFields<OdbcTagFields>(*record).accessTag;
   if (tag == nullptr) return;
-  std::shared_ptr<CDeviceAccess> last;
+  std::shared_ptr<CDeviceAccess> access;
   {
     std::lock_guard lock(m_lock);
     const auto found = m_devices.find(record->device);
     if (found == m_devices.end()) return;
-    Entry& entry = found->second;
-    const bool closeWhenLast = true;
-    entry.access->RemoveTag(tag, closeWhenLast);
-    if (--entry.references == 0) {
-      last = std::move(entry.access);
-      m_devices.erase(found);
-    }
+    access = found->second.access;
+    if (--found->second.references == 0) m_devices.erase(found);
   }
-  // The worker is joined outside the registry's lock.
-  last.reset();
+  // Outside the registry's lock: dropping the access tag may wait for a pass to end, and
+  // the object's last reference, going here, joins its worker.
+  access->RemoveTag(tag, true);
 }
 
 bool CAccessManager::QueueRequest(CScanTag* record) {

@@ -53,7 +53,7 @@ bool CDeviceAccess::WaitForStop(std::chrono::milliseconds time) {
 }
 
 bool CDeviceAccess::Stopping() const {
-  std::lock_guard lock(const_cast<std::mutex&>(m_stopLock));
+  std::lock_guard lock(m_stopLock);
   return m_stop;
 }
 

@@ -93,7 +93,7 @@ class CDeviceAccess {
   CRequestRing<CScanTag*> m_queue;
   std::mutex m_tagsLock;
   std::map<std::u16string, std::unique_ptr<CAccessTag>> m_tags;  // by upper-cased address
-  std::mutex m_stopLock;
+  mutable std::mutex m_stopLock;
   std::condition_variable m_stopSignal;
   bool m_stop = false;
   std::thread m_worker;
