@@ -8,6 +8,7 @@
 #include "drivers/dbsim/odbc_common/channel_prop.h"
 #include "drivers/dbsim/odbc_common/device_prop.h"
 #include "drivers/dbsim/odbc_common/result_set_access.h"
+#include "drivers/dbsim/odbc_common/stored_proc_access.h"
 #include "drivers/vallib_3/scan_tag.h"
 
 namespace odbc {
@@ -29,6 +30,9 @@ std::shared_ptr<CDeviceAccess> MakeAccess(CDevice* device) {
       break;
     case kQuery:
       access = std::make_shared<CQueryAccess>(device, deviceProp, channel, channelProp);
+      break;
+    case kStoredProcedure:
+      access = std::make_shared<CStoredProcAccess>(device, deviceProp, channel, channelProp);
       break;
     default:
       return nullptr;
@@ -75,7 +79,7 @@ void CAccessManager::RemoveTag(CScanTag* record) {
   }
   // Outside the registry's lock: dropping the access tag may wait for a pass to end, and
   // the object's last reference, going here, joins its worker.
-  access->RemoveTag(tag, true);
+  access->RemoveTag(tag);
 }
 
 bool CAccessManager::QueueRequest(CScanTag* record) {

@@ -81,16 +81,16 @@ CAccessTag* CDeviceAccess::AddTag(const std::u16string& address) {
   return tag.get();
 }
 
-void CDeviceAccess::RemoveTag(CAccessTag* tag, bool closeWhenLast) {
+void CDeviceAccess::RemoveTag(CAccessTag* tag) {
   bool close = false;
   {
     std::lock_guard lock(m_tagsLock);
     const auto found = m_tags.find(KeyOf(tag->address));
     if (found == m_tags.end() || found->second.get() != tag || --tag->references > 0) return;
     m_tags.erase(found);
-    close = closeWhenLast && m_tags.empty();
+    close = m_tags.empty();
   }
-  if (close) {
+  if (close && ClosesWhenLastTagGoes()) {
     std::lock_guard lock(m_processing);
     Close();
   }

@@ -47,9 +47,9 @@ class CDeviceAccess {
 
   // The access tag of an address (found ignoring case), with one more reference.
   CAccessTag* AddTag(const std::u16string& address);
-  // Drops a reference; the last one deletes the access tag and, with closeWhenLast and no
-  // access tag left, closes the connection.
-  void RemoveTag(CAccessTag* tag, bool closeWhenLast);
+  // Drops a reference; the last one deletes the access tag and, when no access tag is left
+  // and the class says so, closes the connection.
+  void RemoveTag(CAccessTag* tag);
   bool Queue(CScanTag* record);
   // Gives every queued request back to the framework.
   void Drain();
@@ -62,6 +62,8 @@ class CDeviceAccess {
   virtual void Process() = 0;
   // The worker's loop; by default a pass, then the query interval's wait.
   virtual void Run();
+  // Whether the connection closes when the last access tag goes.
+  virtual bool ClosesWhenLastTagGoes() { return true; }
   // Waits for the stop or the time; true when stopped.
   bool WaitForStop(std::chrono::milliseconds time);
   bool Stopping() const;

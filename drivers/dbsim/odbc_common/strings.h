@@ -23,6 +23,17 @@ inline constexpr UINT kWriteOutOfMemory = 1516;       // value, tag address, dev
 inline constexpr UINT kNameNotUsable = 1517;  // name
 // The reason of 1508 and 1515 for a dynamic table cell while no record is current.
 inline constexpr UINT kNoCurrentRecord = 1518;
+// Stored procedures.
+inline constexpr UINT kNoSuchParameterToWrite = 1520;  // tag address
+inline constexpr UINT kParameterReadOnly = 1521;       // tag address
+inline constexpr UINT kNotConnected = 1522;            // procedure, device
+inline constexpr UINT kNoStatement = 1523;             // procedure, device
+inline constexpr UINT kCallFailed = 1524;              // procedure, device, reason
+inline constexpr UINT kParameterBindFailed = 1527;     // procedure, device, parameter, reason
+inline constexpr UINT kColumnBindFailed = 1528;        // procedure, device, parameter, reason
+inline constexpr UINT kFetchFailed = 1529;             // procedure, device, reason
+inline constexpr UINT kUnsupportedParameter = 1530;    // procedure, device, SQL type
+inline constexpr UINT kNoSuchParameterToRead = 1531;   // tag address
 inline constexpr UINT kOnlySelectQueries = 1525;
 inline constexpr UINT kQueryEmpty = 1526;
 inline constexpr UINT kDataSourceReadOnly = 3501;  // data source

@@ -518,4 +518,86 @@ TEST_F(PostgresDriver, ServerRestartIsReportedAndReadsResume) {
   EXPECT_EQ(Logged(u"Unable to connect to data source on channel 'Channel1'"), 1u);
 }
 
+class PostgresProcedures : public OdbcDriver {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(DataSources::server->Started());
+    OdbcDriver::SetUp();
+    DataSources::server->Query(
+        "CREATE OR REPLACE FUNCTION gettotals(year integer, label varchar, OUT total double precision, "
+        "OUT echo varchar) AS $$ SELECT year * 1.5::float8, 'got ' || label $$ LANGUAGE sql;"
+        "CREATE OR REPLACE FUNCTION answer() RETURNS integer AS $$ SELECT 42 $$ LANGUAGE sql;"
+        "CREATE OR REPLACE FUNCTION listing() RETURNS TABLE (a integer) AS $$ SELECT 1 $$ LANGUAGE sql;");
+  }
+  FakeDevice& Procedure(FakeChannel& channel, const WCHAR* name, const WCHAR* device = u"Device1") {
+    FakeDevice& made = channel.AddDevice(device, u"Generic", 0);
+    Settings(made).SetAccessMethod(odbc::kStoredProcedure);
+    Settings(made).SetProcedure(name);
+    return made;
+  }
+  static VARIANT Text(const WCHAR* text) {
+    VARIANT variant;
+    VariantInit(&variant);
+    variant.vt = VT_BSTR;
+    variant.bstrVal = SysAllocString(text);
+    return variant;
+  }
+};
+
+TEST_F(PostgresProcedures, InputsGoOutputsComeBackAndInputsClear) {
+  FakeChannel& channel = Channel(u"nexpg");
+  FakeDevice& device = Procedure(channel, u"gettotals");
+  Settings(device).SetClearInputs(true);
+  host_->StartChannel(channel);
+  FakeTag& year = Tag(device, u"year", DATATYPE_LONG);
+  FakeTag& label = Tag(device, u"Label", DATATYPE_STRING);
+  FakeTag& total = Tag(device, u"total", DATATYPE_DOUBLE);
+  FakeTag& echo = Tag(device, u"echo", DATATYPE_STRING);
+  FakeTag& execute = Tag(device, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN);
+  EXPECT_TRUE(Reads(execute, 0));
+  EXPECT_TRUE(Write(year, Number(2004)));
+  EXPECT_TRUE(Write(label, Text(u"77")));
+  EXPECT_TRUE(Reads(total, 0));  // writing inputs runs nothing
+  EXPECT_TRUE(Write(execute, Number(1)));
+  EXPECT_TRUE(Reads(total, 3006));
+  EXPECT_TRUE(echo.reports.WaitFor([](const TagReport& report) { return report.good && report.type == VT_BSTR; }));
+  EXPECT_TRUE(Reads(year, 2004));  // an INTEGER input keeps its value...
+  EXPECT_TRUE(Reads(label, 0));    // ...a character one is cleared
+  EXPECT_FALSE(Write(total, Number(1)));
+  EXPECT_FALSE(Write(total, Number(2)));
+  EXPECT_EQ(Logged(u"Unable to write to parameter tag 'total'.  This parameter is read-only."), 2u);
+  EXPECT_FALSE(Write(Tag(device, u"nosuch", DATATYPE_LONG), Number(1)));
+  EXPECT_TRUE(WaitLogged(u"Unable to write to parameter tag 'nosuch'.  This parameter does not exist."));
+}
+
+TEST_F(PostgresProcedures, ReturnValuesResultColumnsAndHostileNames) {
+  FakeChannel& channel = Channel(u"nexpg");
+  FakeDevice& answer = Procedure(channel, u"answer");
+  FakeDevice& listing = Procedure(channel, u"listing", u"Device2");
+  FakeDevice& hostile = Procedure(channel, u"answer}; DROP TABLE x; {call answer", u"Device3");
+  host_->StartChannel(channel);
+  FakeTag& execute = Tag(answer, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN);
+  EXPECT_TRUE(Write(execute, Number(1)));
+  EXPECT_FALSE(Write(Tag(listing, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN), Number(1)));
+  EXPECT_TRUE(
+      WaitLogged(u"Unable to execute stored procedure 'listing' on device 'Device2'.  Procedure requires "
+                 u"unsupported parameter type(s)"));
+  EXPECT_FALSE(Write(Tag(hostile, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN), Number(1)));
+  EXPECT_TRUE(
+      WaitLogged(u"Call to execute stored procedure 'answer}; DROP TABLE x; {call answer' on device "
+                 u"'Device3' failed (Reason: 'The name"));
+}
+
+TEST_F(PostgresProcedures, ExecuteWithoutAConnectionSaysSoEachTime) {
+  FakeChannel& channel = Channel(u"nosuchsource");
+  FakeDevice& device = Procedure(channel, u"answer");
+  host_->StartChannel(channel);
+  FakeTag& execute = Tag(device, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN);
+  EXPECT_FALSE(Write(execute, Number(1)));
+  EXPECT_FALSE(Write(execute, Number(1)));
+  EXPECT_EQ(Logged(u"Unable to execute stored procedure 'answer' on device 'Device1'.  A connection"), 2u);
+  EXPECT_EQ(Logged(u"Unable to connect to data source on channel 'Channel1'"), 1u);
+  EXPECT_TRUE(device.GetErrorState());
+}
+
 }  // namespace
