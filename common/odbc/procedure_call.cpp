@@ -103,6 +103,9 @@ Binding BindingOf(int16_t sqlType) {
     case SQL_DATETIME:
     case SQL_TIME:
     case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
       return Binding::kStamp;
     case SQL_BIT:
       return Binding::kBit;

@@ -11,14 +11,13 @@
 #include "drivers/dbsim/odbc_common/channel_prop.h"
 #include "drivers/dbsim/odbc_common/device_prop.h"
 #include "drivers/dbsim/odbc_common/module_text.h"
+#include "drivers/dbsim/odbc_common/sql_names.h"
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/dbsim/odbc_common/value_text.h"
 #include "drivers/vallib_3/scan_tag.h"
 
 namespace odbc {
 namespace {
-
-constexpr const WCHAR* kMySqlModel = u"MySQL";
 
 std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
 
@@ -58,11 +57,10 @@ void CompleteWrite(CScanTag& record, bool success, bool logFailure) {
 
 CResultSetAccess::~CResultSetAccess() { Stop(); }
 
-bool CResultSetAccess::IsMySql() { return CString(m_device->GetModel()).CompareNoCase(kMySqlModel) == 0; }
+bool CResultSetAccess::IsMySql() { return IsMySqlDevice(m_device); }
 
 std::optional<std::u16string> CResultSetAccess::QuotedName(const std::u16string& name) {
-  const bool bare = IsMySql() && nx::odbc::QuoteIdentifier(name, u"").has_value();
-  auto quoted = nx::odbc::QuoteIdentifier(name, bare ? u"" : m_connection.IdentifierQuote());
+  auto quoted = TableNameInSql(name, IsMySql(), m_connection.IdentifierQuote());
   if (!quoted) {
     CString reason;
     reason.Format(ModuleText(strings::kNameNotUsable), name.c_str());

@@ -24,6 +24,7 @@ inline constexpr UINT kNameNotUsable = 1517;  // name
 // The reason of 1508 and 1515 for a dynamic table cell while no record is current.
 inline constexpr UINT kNoCurrentRecord = 1518;
 // Stored procedures.
+inline constexpr UINT kGenerationFailed = 1519;        // device
 inline constexpr UINT kNoSuchParameterToWrite = 1520;  // tag address
 inline constexpr UINT kParameterReadOnly = 1521;       // tag address
 inline constexpr UINT kNotConnected = 1522;            // procedure, device
@@ -37,6 +38,7 @@ inline constexpr UINT kNoSuchParameterToRead = 1531;   // tag address
 inline constexpr UINT kOnlySelectQueries = 1525;
 inline constexpr UINT kQueryEmpty = 1526;
 inline constexpr UINT kDataSourceReadOnly = 3501;  // data source
+inline constexpr UINT kGenerationStarted = 3502;   // device
 
 // Settings summaries.
 inline constexpr UINT kChannelSummary = 4500;  // data source, user, time-out
@@ -59,7 +61,14 @@ inline constexpr UINT kReinitializeProcedure = 4516;
 inline constexpr UINT kColumnLine = 4517;  // "    - %s\r\n"
 
 // The pages' questions to the data source.
+inline constexpr UINT kTablesUnavailable = 4602;         // reason
+inline constexpr UINT kColumnsUnavailable = 4603;        // reason
+inline constexpr UINT kRowCountUnavailable = 4604;       // reason
+inline constexpr UINT kProceduresUnavailable = 4605;     // reason
 inline constexpr UINT kAccessMethodsUnavailable = 4606;  // reason
+inline constexpr UINT kNoTables = 4607;
+inline constexpr UINT kNoColumns = 4608;
+inline constexpr UINT kNoProcedures = 4609;
 inline constexpr UINT kDataSourceNotConfigured = 10006;
 
 }  // namespace odbc::strings

@@ -1,5 +1,5 @@
-// The driver's object of one started channel: each tick hands the framework's ready
-// requests to the devices' access objects.
+// The driver's object of one started channel: each tick generates the tags that devices
+// asked for, then hands the framework's ready requests to the devices' access objects.
 #pragma once
 
 #include "platform/win/types.h"
@@ -28,6 +28,8 @@ class COdbcChannel {
   void AutoGenerateTagDatabase(CDevice*) {}
 
  private:
+  // Generates the tags of every device of the channel whose generation is pending.
+  void GenerateTags();
   void DispatchRequests();
 
   CChannelContext* m_context;

@@ -10,10 +10,12 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/contract/tag_database_container.h"
 #include "common/odbc/connection.h"
 #include "drivers/dbsim/odbc_common/channel_prop.h"
 #include "drivers/dbsim/odbc_common/data_sources.h"
@@ -229,6 +231,27 @@ TEST(DataSourceQuestions, ListAndAccessMethods) {
   EXPECT_TRUE(procedures);
 }
 
+TEST_F(SqliteDriver, SchemaAsThePagesSeeIt) {
+  const nx::odbc::Login login{u"nexlite", u"", u"", 5};
+  std::vector<CString> names;
+  CString error;
+  ASSERT_TRUE(odbc::ListTables(login, names, error)) << Narrow(std::u16string(error, error.GetLength()));
+  EXPECT_NE(std::find(names.begin(), names.end(), CString(u"orders")), names.end());
+  names.clear();
+  ASSERT_TRUE(odbc::ListColumns(login, u"orders", names, error));
+  EXPECT_EQ(names, (std::vector<CString>{u"id", u"Amount", u"Placed", u"Done"}));
+  long long count = 0;
+  EXPECT_TRUE(odbc::GetRowCount(login, u"orders", false, count, error));
+  EXPECT_EQ(count, 5);
+  EXPECT_FALSE(odbc::GetRowCount(login, u"x\"; DROP TABLE orders; --", false, count, error));
+  EXPECT_EQ(error.Find(u"Unable to retrieve table row count (Reason: The name"), 0);
+  EXPECT_TRUE(odbc::ValidateQuery(login, u"SELECT Amount FROM orders", error));
+  EXPECT_FALSE(odbc::ValidateQuery(login, u"SELECT 1; DROP TABLE orders", error));
+  EXPECT_EQ(error, CString(u"Only 'SELECT' queries are supported by the ODBC client driver."));
+  EXPECT_FALSE(odbc::ValidateQuery(login, u"SELECT nothing FROM nowhere", error));
+  EXPECT_EQ(Rows(u"nexlite", u"SELECT COUNT(*) FROM orders"), (nx::test::OdbcRows{{u"5"}}));
+}
+
 TEST_F(SqliteDriver, ModelsAndOldModelNames) {
   EXPECT_EQ(host_->Entry().GetModelIndex(u"mysql"), 1);
   EXPECT_EQ(host_->Entry().GetModelIndex(u"Oracle"), -1);
@@ -322,6 +345,64 @@ TEST_F(SqliteDriver, ConnectionFailuresAreLoggedOnceUntilASuccess) {
   std::this_thread::sleep_for(500ms);  // passes that fail again log nothing more
   EXPECT_EQ(Logged(u"Unable to connect to data source on channel 'Channel1'"), 2u);
   EXPECT_EQ(Logged(u"Unable to query recordset on device 'Device1'"), 1u);
+}
+
+// Asks for the device's tag generation as its pages do.
+void RequestGeneration(FakeChannel& channel, FakeDevice& device) {
+  static_cast<odbc::COdbcDeviceProp*>(device.CustomProp())->SetGenerationPending(true);
+  static_cast<odbc::COdbcChannelProp*>(channel.CustomProp())->BeginGeneration();
+}
+
+TEST_F(SqliteDriver, TagsAreGeneratedForEveryPendingDeviceInOrder) {
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& fixed = Device(channel, odbc::kFixedTable, u"orders");
+  std::vector<CString> columns{u"Amount", u"Gone"};
+  const int records = 12;
+  Settings(fixed).SetFixedTableOptions(&records, &columns, true);
+  FakeDevice& dynamic = channel.AddDevice(u"Device2", u"Generic", 0);
+  Settings(dynamic).SetAccessMethod(odbc::kDynamicTable);
+  Settings(dynamic).SetTable(u"orders");
+  FakeDevice& empty = channel.AddDevice(u"Device3", u"Generic", 0);
+  Settings(empty).SetAccessMethod(odbc::kQuery);
+  Settings(empty).SetQuery(u"SELECT Amount FROM orders WHERE id > 99");
+  FakeDevice& query = channel.AddDevice(u"Device4", u"Generic", 0);
+  Settings(query).SetAccessMethod(odbc::kQuery);
+  Settings(query).SetQuery(u"SELECT Amount AS \"Unit Price\" FROM orders");
+  std::mutex namesLock;
+  std::vector<GeneratedTagEntry> entries;
+  channel.onAddTags = [&](CTagDatabaseContainer* container) {
+    std::lock_guard lock(namesLock);
+    for (int i = 0; i < container->GetCount(); ++i) container->GetTag(i, entries.emplace_back());
+  };
+  host_->StartChannel(channel);
+  for (FakeDevice* device : {&fixed, &dynamic, &empty, &query}) RequestGeneration(channel, *device);
+  ASSERT_TRUE(channel.generatedTags.WaitForCount(3, 10s));
+  const auto generated = channel.generatedTags.Events();
+  ASSERT_EQ(generated.size(), 3u);
+  EXPECT_EQ(generated[0].device, &fixed);
+  ASSERT_EQ(generated[0].addresses.size(), 12u);
+  EXPECT_EQ(generated[0].addresses[0], u"orders [1].Amount");
+  EXPECT_EQ(generated[0].addresses[11], u"orders [12].Amount");
+  EXPECT_EQ(generated[1].device, &dynamic);
+  ASSERT_EQ(generated[1].addresses.size(), 4u + 7u);
+  EXPECT_EQ(generated[1].addresses[1], u"orders.Amount");
+  EXPECT_EQ(generated[1].addresses[10], u"<INTERNALTAG VAR=Move />");
+  EXPECT_EQ(generated[2].device, &query);
+  ASSERT_EQ(generated[2].addresses.size(), 5u);
+  EXPECT_EQ(generated[2].addresses[4], u"Unit Price [5]");
+  std::lock_guard lock(namesLock);
+  ASSERT_EQ(entries.size(), 12u + 11u + 5u);
+  EXPECT_EQ(entries[0].name, CString(u"orders__01__Amount"));
+  EXPECT_EQ(entries[0].groupPath, CString(u"Amount"));
+  EXPECT_EQ(entries[0].dataType, DATATYPE_DOUBLE);
+  EXPECT_EQ(entries[0].access, 1u);
+  EXPECT_EQ(entries[12 + 4].name, CString(u"CurrentRecord"));
+  EXPECT_EQ(entries[12 + 4].access, 0u);
+  EXPECT_EQ(entries[23].name, CString(u"Unit_Price__1_"));
+  EXPECT_EQ(entries[23].groupPath, CString(u"Unit_Price"));
+  EXPECT_TRUE(WaitLogged(u"Failed to automatically generate tags for device 'Device3'."));
+  EXPECT_EQ(Logged(u"Attempting to automatically generate tags for device"), 4u);
+  EXPECT_EQ(static_cast<odbc::COdbcChannelProp*>(channel.CustomProp())->GetPendingGenerations(), 0);
 }
 
 // Internal tags move the one current record of a dynamic table; column tags show it.
@@ -586,6 +667,28 @@ TEST_F(PostgresProcedures, ReturnValuesResultColumnsAndHostileNames) {
   EXPECT_TRUE(
       WaitLogged(u"Call to execute stored procedure 'answer}; DROP TABLE x; {call answer' on device "
                  u"'Device3' failed (Reason: 'The name"));
+}
+
+TEST_F(PostgresProcedures, ParametersBecomeTagsAndProceduresAreListed) {
+  FakeChannel& channel = Channel(u"nexpg");
+  FakeDevice& device = Procedure(channel, u"gettotals");
+  std::vector<std::u16string> names;
+  std::mutex namesLock;
+  channel.onAddTags = [&](CTagDatabaseContainer* container) {
+    std::lock_guard lock(namesLock);
+    GeneratedTagEntry entry;
+    for (int i = 0; container->GetTag(i, entry); ++i) names.emplace_back(entry.name, entry.name.GetLength());
+  };
+  host_->StartChannel(channel);
+  RequestGeneration(channel, device);
+  ASSERT_TRUE(channel.generatedTags.WaitForCount(1, 10s));
+  std::lock_guard lock(namesLock);
+  EXPECT_EQ(names,
+            (std::vector<std::u16string>{u"input_year", u"input_label", u"output_total", u"output_echo", u"Execute"}));
+  std::vector<CString> procedures;
+  CString error;
+  ASSERT_TRUE(odbc::ListProcedures({u"nexpg", u"postgres", u"", 5}, procedures, error));
+  EXPECT_NE(std::find(procedures.begin(), procedures.end(), CString(u"gettotals")), procedures.end());
 }
 
 TEST_F(PostgresProcedures, ExecuteWithoutAConnectionSaysSoEachTime) {
