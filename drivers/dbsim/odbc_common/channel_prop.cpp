@@ -8,6 +8,7 @@
 #include "drivers/dbsim/odbc_common/module_text.h"
 #include "drivers/dbsim/odbc_common/owner_in_use.h"
 #include "drivers/dbsim/odbc_common/strings.h"
+#include "drivers/dbsim/odbc_common/wide_text.h"
 #include "platform/sync/scoped_lock.h"
 
 namespace odbc {
@@ -16,8 +17,6 @@ namespace {
 using PropLock = nx::sync::ScopedLock<CCustomProp>;
 using nx::tables::records::Read;
 using nx::tables::records::Write;
-
-std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
 
 }  // namespace
 
@@ -64,7 +63,7 @@ void COdbcChannelProp::SetLoginTimeout(DWORD seconds) {
 
 nx::odbc::Login COdbcChannelProp::GetSettings() {
   PropLock lock(*this);
-  return {Text(m_dataSource), Text(m_userName), Text(m_password), m_loginTimeout};
+  return {WideText(m_dataSource), WideText(m_userName), WideText(m_password), m_loginTimeout};
 }
 
 void COdbcChannelProp::BeginGeneration() {

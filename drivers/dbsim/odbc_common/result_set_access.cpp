@@ -14,12 +14,11 @@
 #include "drivers/dbsim/odbc_common/sql_names.h"
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/dbsim/odbc_common/value_text.h"
+#include "drivers/dbsim/odbc_common/wide_text.h"
 #include "drivers/vallib_3/scan_tag.h"
 
 namespace odbc {
 namespace {
-
-std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
 
 // A DWord's text read as a whole unsigned number: the framework's text conversion reads
 // integers as signed 32-bit numbers, which would cut values above 2147483647.
@@ -80,7 +79,7 @@ void CResultSetAccess::Open() {
   try {
     const std::optional<Source> source = MakeSource();
     if (!source) return;
-    auto recordset = std::make_unique<CTagRecordset>(m_connection, Text(m_channelProp->GetDataSource()));
+    auto recordset = std::make_unique<CTagRecordset>(m_connection, WideText(m_channelProp->GetDataSource()));
     recordset->Open(source->sql, source->updateTable);
     m_recordset = std::move(recordset);
     m_openFailureReported = false;
@@ -195,7 +194,7 @@ void CResultSetAccess::ServeWrite(CScanTag& record) {
     const CellAddress cell = CellOf(tag.address);
     if (m_recordset == nullptr) return CompleteWrite(record, false, true);
     if (!m_recordset->HasRecord(cell.row)) return MissingRecord(record, true);
-    const bool written = m_recordset->SetFieldText(cell.row, cell.column, Text(value));
+    const bool written = m_recordset->SetFieldText(cell.row, cell.column, WideText(value));
     ClearReport(record);
     CompleteWrite(record, written, !written);
   } catch (const DatabaseError& error) {
@@ -210,7 +209,7 @@ void CResultSetAccess::ServeWrite(CScanTag& record) {
 }
 
 std::optional<CResultSetAccess::Source> CResultSetAccess::TableSource() {
-  const std::u16string table = Text(m_deviceProp->GetTable());
+  const std::u16string table = WideText(m_deviceProp->GetTable());
   const auto quoted = QuotedName(table);
   if (!quoted) return std::nullopt;
   return Source{u"SELECT * FROM " + *quoted, {*quoted, table, m_connection.IdentifierQuote()}};
@@ -304,7 +303,7 @@ void CDynamicTableAccess::ServeInternalRead(CScanTag& record) {
 }
 
 std::optional<CResultSetAccess::Source> CQueryAccess::MakeSource() {
-  const std::u16string sql = Text(m_deviceProp->GetQuery());
+  const std::u16string sql = WideText(m_deviceProp->GetQuery());
   if (sql.find_first_not_of(u" \t\r\n") == std::u16string::npos) {
     ReportOpenFailure(strings::kQueryEmpty);
     return std::nullopt;
@@ -349,7 +348,7 @@ bool CQueryAccess::Settle() {
 }
 
 void CQueryAccess::Process() {
-  const std::u16string trigger = Text(m_deviceProp->GetTriggerColumn());
+  const std::u16string trigger = WideText(m_deviceProp->GetTriggerColumn());
   std::lock_guard lock(m_processing);
   std::size_t count = QueuedCount();
   if (count == 0) return;

@@ -8,6 +8,7 @@
 #include "drivers/dbsim/odbc_common/device_prop.h"
 #include "drivers/dbsim/odbc_common/module_text.h"
 #include "drivers/dbsim/odbc_common/strings.h"
+#include "drivers/dbsim/odbc_common/wide_text.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "platform/win/time.h"
 
@@ -18,8 +19,6 @@ using nx::odbc::Binding;
 using nx::odbc::BindingOf;
 using nx::odbc::CallOutcome;
 using nx::odbc::ProcedureParameter;
-
-std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
 
 bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
   return CString(a.c_str()).CompareNoCase(b.c_str()) == 0;
@@ -162,7 +161,7 @@ void CStoredProcAccess::Process() {
   std::lock_guard lock(m_processing);
   std::size_t count = QueuedCount();
   if (count == 0) return;
-  const std::u16string procedure = Text(m_deviceProp->GetProcedure());
+  const std::u16string procedure = WideText(m_deviceProp->GetProcedure());
   if (m_connection.IsOpen()) {
     if (!EqualNoCase(procedure, m_procedure)) {
       m_procedure = procedure;

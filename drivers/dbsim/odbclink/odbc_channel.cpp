@@ -13,6 +13,7 @@
 #include "drivers/dbsim/odbc_common/sql_names.h"
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/dbsim/odbc_common/tag_generation.h"
+#include "drivers/dbsim/odbc_common/wide_text.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -20,8 +21,6 @@ namespace odbclink {
 namespace {
 
 constexpr int kGenerationGrowStep = 64;
-
-std::u16string Text(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
 
 }  // namespace
 
@@ -43,7 +42,7 @@ void COdbcChannel::GenerateTags() {
                                         prop->GetWriteAccess()};
     CTagDatabaseContainer container(kGenerationGrowStep);
     container.SetDevice(device);
-    const std::u16string table = Text(prop->GetTable());
+    const std::u16string table = odbc::WideText(prop->GetTable());
     bool generated = true;
     switch (prop->GetAccessMethod()) {
       case odbc::kFixedTable: {
@@ -58,10 +57,10 @@ void COdbcChannel::GenerateTags() {
         generated = odbc::GenerateDynamicTable(source, table, container);
         break;
       case odbc::kQuery:
-        generated = odbc::GenerateQuery(source, Text(prop->GetQuery()), container);
+        generated = odbc::GenerateQuery(source, odbc::WideText(prop->GetQuery()), container);
         break;
       case odbc::kStoredProcedure:
-        generated = odbc::GenerateStoredProcedure(source, Text(prop->GetProcedure()), container);
+        generated = odbc::GenerateStoredProcedure(source, odbc::WideText(prop->GetProcedure()), container);
         break;
       default:
         generated = false;
