@@ -69,6 +69,7 @@ inline constexpr UINT kAccessMethodsUnavailable = 4606;  // reason
 inline constexpr UINT kNoTables = 4607;
 inline constexpr UINT kNoColumns = 4608;
 inline constexpr UINT kNoProcedures = 4609;
+inline constexpr UINT kNoDataSourceChosen = 10005;
 inline constexpr UINT kDataSourceNotConfigured = 10006;
 
 }  // namespace odbc::strings

@@ -13,6 +13,7 @@
 #include "drivers/dbsim/odbc_common/channel_prop.h"
 #include "drivers/dbsim/odbc_common/device_prop.h"
 #include "drivers/dbsim/odbc_common/module_text.h"
+#include "drivers/dbsim/odbc_common/pages/channel_pages.h"
 #include "drivers/dbsim/odbclink/odbc_channel.h"
 #include "drivers/dbsim/odbclink/strings.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -126,7 +127,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return prop.release();
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { odbc::pages::AssignChannelPage(entry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 

@@ -74,6 +74,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kNoColumns, u"Unable to retrieve column names.  Please check your data source configuration."},
     {strings::kNoProcedures, u"Unable to retrieve stored procedures.  Please check your data source configuration."},
     {strings::kAccessMethodsUnavailable, u"Unable to retrieve supported access methods (Reason: %s)."},
+    {strings::kNoDataSourceChosen, u"At least one Data Source must be configured and selected."},
     {strings::kDataSourceNotConfigured, u"DSN is not configured."},
     {odbclink::strings::kDriverName, u"ODBC Client Driver"},
 };
