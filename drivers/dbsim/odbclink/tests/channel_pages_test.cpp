@@ -1,5 +1,6 @@
 // The channel pages of the module, driven headless by control ID as the server's channel
-// sheet and new-channel wizard ask for them, over the test's data sources.
+// sheet and new-channel wizard ask for them, over data sources of the test's own (the
+// pages only list them).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,12 +13,27 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
+#include "tests/support/odbc_ini_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace odbc::pages {
 namespace {
 
 using namespace nx::ui;
 using namespace nx::driver_test;
+
+// The driver manager reads its ini files once per process: one set for every test.
+class DataSources : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    nx::test::UseOdbcIni(folder,
+                         "[nexlite]\nDriver=SQLite3\nDatabase=" + folder.Os("nex.sqlite").string() +
+                             "\n[nexpg]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=1\n",
+                         "");
+  }
+  TempFolder folder;
+};
+const auto* const kDataSources = ::testing::AddGlobalTestEnvironment(new DataSources);
 
 class ChannelPagesTest : public ::testing::Test {
  protected:
@@ -116,6 +132,22 @@ TEST_F(ChannelPagesTest, APageOfAChannelInUseChangesNothing) {
   });
   EXPECT_EQ(Prop().GetUserName(), CString(u"operator"));
   channel_->Release();
+}
+
+TEST_F(ChannelPagesTest, TheWizardNeedsADataSource) {
+  Prop().SetDataSource(u"");
+  const std::vector<CPropertyPage*> pages = MakePages(true);
+  ScriptedMessageBoxes boxes;
+  RunPropertySheet(pages, [&](CPropertySheet& sheet) {
+    CPropertyPage& page = Show(sheet, pages.at(0));
+    auto* list = page.GetDlgItemAs<CComboBox>(static_cast<int>(kSourceList));
+    ASSERT_NE(list, nullptr);
+    list->SetCurSel(-1);
+    EXPECT_EQ(page.OnWizardNext(), -1);
+    ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+  });
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, u"At least one Data Source must be configured and selected.");
 }
 
 TEST_F(ChannelPagesTest, TheWizardWalksBetweenTheServersPages) {
