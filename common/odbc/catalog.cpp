@@ -122,4 +122,19 @@ CatalogResult ReadColumns(const Login& login, const std::u16string& table,
       });
 }
 
+CatalogResult ReadProcedures(const Login& login, const std::function<void(const std::u16string&)>& name) {
+  std::vector<SQLWCHAR> text(kNameBufferBytes / sizeof(SQLWCHAR));
+  SQLLEN indicator = 0;
+  return ReadCatalog(
+      login,
+      [&](SQLHSTMT statement) {
+        return Ok(SQLProceduresW(statement, nullptr, 0, nullptr, 0, nullptr, 0)) &&
+               Ok(SQLBindCol(statement, 3, SQL_C_WCHAR, text.data(), kNameBufferBytes, &indicator));
+      },
+      [&] {
+        name(indicator == SQL_NULL_DATA ? std::u16string() : FromBuffer(text));
+        std::fill(text.begin(), text.end(), SQLWCHAR{0});
+      });
+}
+
 }  // namespace nx::odbc

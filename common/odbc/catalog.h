@@ -40,4 +40,7 @@ CatalogResult ReadTables(const Login& login, const std::function<void(const Tabl
 CatalogResult ReadColumns(const Login& login, const std::u16string& table,
                           const std::function<void(const ColumnRow&)>& row);
 
+// Connects with the login and reads the procedure catalogue (no filters): each name.
+CatalogResult ReadProcedures(const Login& login, const std::function<void(const std::u16string&)>& name);
+
 }  // namespace nx::odbc

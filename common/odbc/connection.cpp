@@ -113,6 +113,11 @@ std::u16string Connection::DbmsName() { return InfoText(SQL_DBMS_NAME); }
 
 std::u16string Connection::IdentifierQuote() { return InfoText(SQL_IDENTIFIER_QUOTE_CHAR); }
 
+bool Connection::SupportsProcedures() {
+  const std::u16string answer = InfoText(SQL_PROCEDURES);
+  return answer == u"Y" || answer == u"y";
+}
+
 bool Connection::IsReadOnly() {
   if (InfoText(SQL_DATA_SOURCE_READ_ONLY) == u"Y") return true;
   SQLUINTEGER mode = SQL_MODE_READ_WRITE;

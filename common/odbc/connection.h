@@ -47,6 +47,8 @@ class Connection {
   std::u16string DbmsName();
   std::u16string IdentifierQuote();
   bool IsReadOnly();
+  // Whether the driver says it has stored procedures (SQL_PROCEDURES "Y").
+  bool SupportsProcedures();
 
   // The driver's message of the last failure, without line feeds.
   const std::u16string& LastError() const { return m_lastError; }

@@ -38,9 +38,11 @@ SQLRETURN Bind(SQLHSTMT statement, SQLUSMALLINT number, Parameter& value, BoundP
       bound.text.assign(value.text.begin(), value.text.end());
       bound.text.push_back(0);
       bound.indicator = static_cast<SQLLEN>(value.text.size() * sizeof(SQLWCHAR));
-      const SQLULEN size = std::max<SQLULEN>(value.text.size(), 1);
-      return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, size, 0, bound.text.data(),
-                              bound.indicator, &bound.indicator);
+      const bool typed = value.sqlType != 0;
+      const SQLULEN size = typed ? value.columnSize : std::max<SQLULEN>(value.text.size(), 1);
+      return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_WCHAR, typed ? value.sqlType : SQL_WVARCHAR,
+                              size, typed ? value.decimalDigits : 0, bound.text.data(), bound.indicator,
+                              &bound.indicator);
     }
     case Parameter::Kind::Timestamp:
       bound.stamp = {value.stamp.year,   value.stamp.month,  value.stamp.day,     value.stamp.hour,
@@ -106,6 +108,39 @@ int Statement::ColumnCount() {
   return count;
 }
 
+bool Statement::DescribeColumn(int column, ColumnDescription& description) {
+  if (!m_handles->statement) return false;
+  std::vector<SQLWCHAR> name(256);
+  SQLSMALLINT nameLength = 0;
+  SQLSMALLINT type = 0;
+  SQLULEN size = 0;
+  SQLSMALLINT digits = 0;
+  SQLSMALLINT nullable = 0;
+  SQLRETURN result =
+      SQLDescribeColW(m_handles->statement.get(), static_cast<SQLUSMALLINT>(column), name.data(),
+                      static_cast<SQLSMALLINT>(name.size()), &nameLength, &type, &size, &digits, &nullable);
+  if (Ok(result) && nameLength >= static_cast<SQLSMALLINT>(name.size())) {
+    name.resize(static_cast<size_t>(nameLength) + 1);
+    result = SQLDescribeColW(m_handles->statement.get(), static_cast<SQLUSMALLINT>(column), name.data(),
+                             static_cast<SQLSMALLINT>(name.size()), &nameLength, &type, &size, &digits, &nullable);
+  }
+  if (!Ok(result)) return Fail();
+  description = {detail::FromBuffer(name), type, size, digits};
+  return true;
+}
+
+bool Statement::PrimaryKeys(const std::u16string& table) {
+  if (!m_handles->statement) return false;
+  detail::WideArgument name(table);
+  return Ok(SQLPrimaryKeysW(m_handles->statement.get(), nullptr, 0, nullptr, 0, name.data(), name.length())) || Fail();
+}
+
+long long Statement::RowsAffected() {
+  SQLLEN rows = -1;
+  if (!m_handles->statement || !Ok(SQLRowCount(m_handles->statement.get(), &rows))) return -1;
+  return rows;
+}
+
 bool Statement::Fetch() {
   if (!m_handles->statement) return false;
   const SQLRETURN result = SQLFetch(m_handles->statement.get());
@@ -114,6 +149,10 @@ bool Statement::Fetch() {
 }
 
 bool Statement::GetText(int column, std::u16string& text, bool& isNull) {
+  return GetText(column, text, isNull, std::u16string::npos);
+}
+
+bool Statement::GetText(int column, std::u16string& text, bool& isNull, size_t maxLength) {
   text.clear();
   isNull = false;
   if (!m_handles->statement) return false;
@@ -131,6 +170,10 @@ bool Statement::GetText(int column, std::u16string& text, bool& isNull) {
     }
     text += detail::FromBuffer(buffer);
     if (result == SQL_SUCCESS) return true;
+    if (text.size() >= maxLength) {
+      text.resize(maxLength);
+      return true;
+    }
   }
 }
 

@@ -31,12 +31,28 @@ struct Parameter {
   double real = 0;
   std::u16string text;
   Timestamp stamp;
+  // Text only: the SQL type (and its size and digits) the driver converts the text to; 0
+  // sends it as wide text.
+  int16_t sqlType = 0;
+  uint64_t columnSize = 0;
+  int16_t decimalDigits = 0;
 
   static Parameter OfInteger(int64_t value) { return {Kind::Integer, value, 0, {}, {}}; }
   static Parameter OfDouble(double value) { return {Kind::Double, 0, value, {}, {}}; }
   static Parameter OfBit(bool value) { return {Kind::Bit, value ? 1 : 0, 0, {}, {}}; }
   static Parameter OfText(std::u16string value) { return {Kind::Text, 0, 0, std::move(value), {}}; }
   static Parameter OfTimestamp(const Timestamp& value) { return {Kind::Timestamp, 0, 0, {}, value}; }
+  static Parameter OfTextAs(std::u16string value, int16_t sqlType, uint64_t columnSize, int16_t decimalDigits) {
+    return {Kind::Text, 0, 0, std::move(value), {}, sqlType, columnSize, decimalDigits};
+  }
+};
+
+// A result column as the driver describes it.
+struct ColumnDescription {
+  std::u16string name;
+  int16_t sqlType = 0;
+  uint64_t size = 0;  // the column size (precision for numbers)
+  int16_t decimalDigits = 0;
 };
 
 class Statement {
@@ -52,10 +68,19 @@ class Statement {
   bool ExecuteDirect(const std::u16string& sql);
   // The number of columns of the open result (0 for none or on failure).
   int ColumnCount();
+  // The description of a column of the open result (1-based); false on failure.
+  bool DescribeColumn(int column, ColumnDescription& description);
+  // The rows the last run changed; -1 when the driver cannot tell.
+  long long RowsAffected();
+  // Opens the primary key catalogue of a table (its name as the catalogue spells it): one
+  // row per key column, the column's name in column 4.
+  bool PrimaryKeys(const std::u16string& table);
   // Moves to the next row; false at the end or on failure (LastError then tells).
   bool Fetch();
   // A column of the current row as text (1-based); false on failure, `isNull` for NULL.
   bool GetText(int column, std::u16string& text, bool& isNull);
+  // As GetText, keeping at most `maxLength` characters of the text.
+  bool GetText(int column, std::u16string& text, bool& isNull, size_t maxLength);
   // Ends the open result, so that the statement holds no cursor on the table.
   void CloseCursor();
 

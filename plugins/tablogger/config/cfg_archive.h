@@ -9,9 +9,9 @@
 
 #include <string>
 
+#include "common/odbc/password_protection.h"
 #include "common/xml/xml_access.h"
 #include "plugins/tablogger/config/config_records.h"
-#include "plugins/tablogger/config/password_protection.h"
 
 namespace nx::tablogger {
 
@@ -60,7 +60,7 @@ class CCfgArchive {
   bool ProtectPasswords(const CConfigDocument& document);
   void UseKeyBeside(const WCHAR* configPath);
 
-  PasswordProtection m_passwords;
+  nx::odbc::PasswordProtection m_passwords;
   std::map<CString, CString> m_sealed;  // password -> its sealed text, for this save
 };
 

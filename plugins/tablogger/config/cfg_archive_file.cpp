@@ -80,7 +80,7 @@ bool CCfgArchive::GetSchemaNamespace(const WCHAR* schemaPath, CString& name) {
 
 void CCfgArchive::UseKeyBeside(const WCHAR* configPath) {
   if (!m_passwords.KeyPath().empty()) return;
-  m_passwords = PasswordProtection(paths::Join(paths::Folder(configPath), kPasswordKeyFileName));
+  m_passwords = nx::odbc::PasswordProtection(paths::Join(paths::Folder(configPath), kPasswordKeyFileName));
 }
 
 HRESULT CCfgArchive::LoadFile(CConfigDocument* document, const WCHAR* configPath, const WCHAR* schemaPath,

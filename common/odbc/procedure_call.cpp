@@ -1,0 +1,218 @@
+#include "common/odbc/procedure_call.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "common/odbc/connect_string.h"
+#include "common/odbc/diagnostics.h"
+#include "common/odbc/handles.h"
+
+namespace nx::odbc {
+namespace {
+
+using detail::Ok;
+
+struct CBinding {
+  SQLSMALLINT cType;
+  SQLPOINTER buffer;
+  SQLLEN bytes;
+};
+
+CBinding BufferOf(ProcedureParameter& parameter, SQL_TIMESTAMP_STRUCT& stamp) {
+  switch (BindingOf(parameter.sqlType)) {
+    case Binding::kInteger:
+      return {SQL_C_SLONG, &parameter.integer, 4};
+    case Binding::kReal:
+      return {SQL_C_DOUBLE, &parameter.real, 8};
+    case Binding::kSingle:
+      return {SQL_C_FLOAT, &parameter.single, 4};
+    case Binding::kStamp:
+      return {SQL_C_TIMESTAMP, &stamp, sizeof stamp};
+    case Binding::kBit:
+      return {SQL_C_BIT, &parameter.integer, 4};
+    case Binding::kTiny:
+      return {SQL_C_STINYINT, &parameter.tiny, 1};
+    case Binding::kBig:
+      return {SQL_C_SBIGINT, &parameter.big, 8};
+    case Binding::kText:
+      return {SQL_C_WCHAR, parameter.text.data(), static_cast<SQLLEN>(parameter.text.size() * sizeof(char16_t))};
+    case Binding::kNone:
+      break;
+  }
+  return {0, nullptr, 0};
+}
+
+// A plain name, or plain names joined by '.'.
+bool IsPlainName(const std::u16string& name) {
+  size_t start = 0;
+  for (;;) {
+    const size_t dot = name.find(u'.', start);
+    if (!QuoteIdentifier(name.substr(start, dot - start), u"")) return false;
+    if (dot == std::u16string::npos) return true;
+    start = dot + 1;
+  }
+}
+
+SQL_TIMESTAMP_STRUCT ToOdbc(const Timestamp& stamp) {
+  return {stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second, stamp.fraction};
+}
+
+Timestamp FromOdbc(const SQL_TIMESTAMP_STRUCT& stamp) {
+  return {stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second, stamp.fraction};
+}
+
+// A timestamp with no field set is sent as the current UTC time.
+Timestamp OrNow(const Timestamp& stamp) {
+  if (stamp.year != 0 || stamp.month != 0 || stamp.day != 0 || stamp.hour != 0 || stamp.minute != 0 ||
+      stamp.second != 0 || stamp.fraction != 0)
+    return stamp;
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  return {static_cast<int16_t>(utc.tm_year + 1900),
+          static_cast<uint16_t>(utc.tm_mon + 1),
+          static_cast<uint16_t>(utc.tm_mday),
+          static_cast<uint16_t>(utc.tm_hour),
+          static_cast<uint16_t>(utc.tm_min),
+          static_cast<uint16_t>(utc.tm_sec),
+          0};
+}
+
+CallOutcome Outcome(CallOutcome::Step step, std::u16string diagnostic = {}, std::u16string parameter = {},
+                    int16_t sqlType = 0) {
+  CallOutcome outcome;
+  outcome.step = step;
+  outcome.diagnostic = std::move(diagnostic);
+  outcome.parameter = std::move(parameter);
+  outcome.sqlType = sqlType;
+  return outcome;
+}
+
+}  // namespace
+
+Binding BindingOf(int16_t sqlType) {
+  switch (sqlType) {
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+      return Binding::kInteger;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+      return Binding::kReal;
+    case SQL_REAL:
+      return Binding::kSingle;
+    case SQL_DATETIME:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+      return Binding::kStamp;
+    case SQL_BIT:
+      return Binding::kBit;
+    case SQL_TINYINT:
+      return Binding::kTiny;
+    case SQL_BIGINT:
+      return Binding::kBig;
+    case 0:
+    case SQL_LONGVARBINARY:
+    case SQL_VARBINARY:
+    case SQL_BINARY:
+      return Binding::kNone;
+    default:
+      return sqlType >= SQL_WLONGVARCHAR && sqlType <= SQL_VARCHAR ? Binding::kText : Binding::kNone;
+  }
+}
+
+bool ReadProcedureParameters(Connection& connection, const std::u16string& procedure,
+                             std::vector<ProcedureParameter>& parameters, std::u16string& error) {
+  parameters.clear();
+  detail::Handle statement(SQL_HANDLE_STMT, connection.NativeHandle());
+  if (!statement) {
+    error = ErrorText(HandleType::Connection, connection.NativeHandle());
+    return false;
+  }
+  detail::WideArgument name(procedure);
+  std::array<SQLWCHAR, 256> column{};
+  SQLSMALLINT kind = 0;
+  SQLSMALLINT type = 0;
+  SQLLEN lengths[3] = {};
+  if (!Ok(SQLProcedureColumnsW(statement.get(), nullptr, 0, nullptr, 0, name.data(), name.length(), nullptr, 0)) ||
+      !Ok(SQLBindCol(statement.get(), 4, SQL_C_WCHAR, column.data(), sizeof column, &lengths[0])) ||
+      !Ok(SQLBindCol(statement.get(), 5, SQL_C_SSHORT, &kind, 0, &lengths[1])) ||
+      !Ok(SQLBindCol(statement.get(), 6, SQL_C_SSHORT, &type, 0, &lengths[2]))) {
+    error = ErrorText(HandleType::Statement, statement.get());
+    return false;
+  }
+  for (;;) {
+    column.fill(0);
+    const SQLRETURN fetched = SQLFetch(statement.get());
+    if (fetched == SQL_NO_DATA) return true;
+    if (!Ok(fetched)) {
+      error = ErrorText(HandleType::Statement, statement.get());
+      parameters.clear();
+      return false;
+    }
+    ProcedureParameter parameter;
+    parameter.name.assign(column.begin(), std::find(column.begin(), column.end(), SQLWCHAR{0}));
+    parameter.kind = kind;
+    parameter.sqlType = type == 0 ? 1 : type;
+    parameters.push_back(std::move(parameter));
+  }
+}
+
+CallOutcome CallProcedure(Connection& connection, const std::u16string& procedure,
+                          std::vector<ProcedureParameter>& parameters) {
+  if (!IsPlainName(procedure)) return Outcome(CallOutcome::kNameNotUsable);
+  detail::Handle statement(SQL_HANDLE_STMT, connection.NativeHandle());
+  if (!statement) return Outcome(CallOutcome::kNoStatement);
+  const auto statementError = [&] { return ErrorText(HandleType::Statement, statement.get()); };
+  std::vector<SQL_TIMESTAMP_STRUCT> stamps(parameters.size());
+  std::u16string markers;
+  bool returnValue = false;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    ProcedureParameter& parameter = parameters[i];
+    const bool marked = parameter.kind == ProcedureParameter::kInput ||
+                        parameter.kind == ProcedureParameter::kInputOutput ||
+                        parameter.kind == ProcedureParameter::kOutput;
+    if (!marked && parameter.kind != ProcedureParameter::kReturnValue)
+      return Outcome(CallOutcome::kUnsupportedParameter, {}, parameter.name, parameter.sqlType);
+    if (BindingOf(parameter.sqlType) == Binding::kStamp) stamps[i] = ToOdbc(OrNow(parameter.stamp));
+    const CBinding binding = BufferOf(parameter, stamps[i]);
+    if (binding.buffer == nullptr) return Outcome(CallOutcome::kNotBindable, {}, parameter.name, parameter.sqlType);
+    const SQLSMALLINT direction =
+        parameter.kind == ProcedureParameter::kReturnValue ? SQL_PARAM_OUTPUT : parameter.kind;
+    if (!Ok(SQLBindParameter(statement.get(), static_cast<SQLUSMALLINT>(i + 1), direction, binding.cType,
+                             parameter.sqlType, 0, 0, binding.buffer, binding.bytes, nullptr)))
+      return Outcome(CallOutcome::kBindFailed, statementError(), parameter.name);
+    if (marked) markers += markers.empty() ? u"?" : u",?";
+    returnValue = returnValue || parameter.kind == ProcedureParameter::kReturnValue;
+  }
+  std::u16string call = std::u16string(u"{") + (returnValue ? u"?=" : u"") + u"call " + procedure;
+  call += markers.empty() ? u"}" : u" (" + markers + u")}";
+  detail::WideArgument text(call);
+  const SQLRETURN executed = SQLExecDirectW(statement.get(), text.data(), SQL_NTS);
+  if (!Ok(executed) && executed != SQL_NO_DATA) return Outcome(CallOutcome::kExecuteFailed, statementError());
+  const auto takeStamps = [&] {
+    for (size_t i = 0; i < parameters.size(); ++i) {
+      if (BindingOf(parameters[i].sqlType) == Binding::kStamp) parameters[i].stamp = FromOdbc(stamps[i]);
+    }
+  };
+  SQLSMALLINT columns = 0;
+  if (!Ok(SQLNumResultCols(statement.get(), &columns)) || columns == 0) {
+    takeStamps();
+    return {};
+  }
+  SQLUSMALLINT resultColumn = 0;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    if (parameters[i].kind != ProcedureParameter::kReturnValue) continue;
+    const CBinding binding = BufferOf(parameters[i], stamps[i]);
+    if (!Ok(SQLBindCol(statement.get(), ++resultColumn, binding.cType, binding.buffer, binding.bytes, nullptr)))
+      return Outcome(CallOutcome::kColumnBindFailed, statementError(), parameters[i].name);
+  }
+  const SQLRETURN fetched = SQLFetch(statement.get());
+  if (!Ok(fetched) && fetched != SQL_NO_DATA) return Outcome(CallOutcome::kFetchFailed, statementError());
+  takeStamps();
+  return {};
+}
+
+}  // namespace nx::odbc

@@ -1,0 +1,112 @@
+// The device access object: all database work of one device, on a worker thread of its own
+// that owns the device's connection. The framework's timer thread queues requests; the
+// worker serves the requests queued when its pass began, then waits for the device's
+// query interval (or its stop).
+//
+// Locks: the queue's own lock (push and pop only), the processing lock (a whole pass, or a
+// drain), the tag table lock (the access tags). None is held across a call that waits for
+// another of them in the other order.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "common/odbc/connection.h"
+#include "drivers/dbsim/odbc_common/access_tag.h"
+#include "drivers/vallib_3/request_ring.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/mfc/cstring.h"
+
+class CChannel;
+class CDevice;
+class CScanTag;
+
+namespace odbc {
+
+class COdbcChannelProp;
+class COdbcDeviceProp;
+
+class CDeviceAccess {
+ public:
+  CDeviceAccess(CDevice* device, COdbcDeviceProp* deviceProp, CChannel* channel, COdbcChannelProp* channelProp);
+  virtual ~CDeviceAccess();
+  CDeviceAccess(const CDeviceAccess&) = delete;
+  CDeviceAccess& operator=(const CDeviceAccess&) = delete;
+
+  // Starts the worker; false when the system refuses a thread.
+  bool Start();
+  // Signals the worker to stop and joins it. A derived class calls it first in its
+  // destructor, so that no pass runs on a half-destroyed object.
+  void Stop();
+
+  // The access tag of an address (found ignoring case), with one more reference.
+  CAccessTag* AddTag(const std::u16string& address);
+  // Drops a reference; the last one deletes the access tag and, when no access tag is left
+  // and the class says so, closes the connection.
+  void RemoveTag(CAccessTag* tag);
+  bool Queue(CScanTag* record);
+  // Gives every queued request back to the framework.
+  void Drain();
+
+  CDevice* Device() const { return m_device; }
+  CChannel* Channel() const { return m_channel; }
+
+ protected:
+  // One pass over the queued requests, under the processing lock.
+  virtual void Process() = 0;
+  // The worker's loop; by default a pass, then the query interval's wait.
+  virtual void Run();
+  // Whether the connection closes when the last access tag goes.
+  virtual bool ClosesWhenLastTagGoes() { return true; }
+  // Waits for the stop or the time; true when stopped.
+  bool WaitForStop(std::chrono::milliseconds time);
+  bool Stopping() const;
+  std::size_t QueuedCount() { return m_queue.Count(); }
+  std::size_t TagCount();
+  CScanTag* PopRequest();
+
+  bool Connect();
+  virtual void Close();
+
+  // Messages about one tag, logged once until the next success.
+  template <typename... Args>
+  void ReportForTag(CScanTag& record, int id, const Args&... args);
+  static void ClearReport(CScanTag& record);
+  const WCHAR* DeviceName();
+  const WCHAR* ChannelName();
+
+  CDevice* m_device;
+  COdbcDeviceProp* m_deviceProp;
+  CChannel* m_channel;
+  COdbcChannelProp* m_channelProp;
+  nx::odbc::Connection m_connection;
+  std::mutex m_processing;
+  bool m_connectFailureReported = false;
+
+ private:
+  void Worker();
+
+  CRequestRing<CScanTag*> m_queue;
+  std::mutex m_tagsLock;
+  std::map<std::u16string, std::unique_ptr<CAccessTag>> m_tags;  // by upper-cased address
+  mutable std::mutex m_stopLock;
+  std::condition_variable m_stopSignal;
+  bool m_stop = false;
+  std::thread m_worker;
+};
+
+template <typename... Args>
+void CDeviceAccess::ReportForTag(CScanTag& record, int id, const Args&... args) {
+  OdbcTagFields& fields = TagFields<OdbcTagFields>(record);
+  if (fields.lastMessageId == id) return;
+  fields.lastMessageId = id;
+  FwLogMessage(static_cast<UINT>(id), args...);
+}
+
+}  // namespace odbc

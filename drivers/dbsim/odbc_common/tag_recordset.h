@@ -1,0 +1,42 @@
+// The result set of a table or query device: every column read as text, rows addressed by
+// index from 0, fields written back where the data source allows. Failures of the data
+// source raise DatabaseError with the driver's message; a write to a result set that
+// cannot be updated is refused and reported once (3501).
+#pragma once
+
+#include <string>
+
+#include "common/odbc/connection.h"
+#include "common/odbc/recordset.h"
+
+namespace odbc {
+
+struct DatabaseError {
+  std::u16string text;  // the data source's message, without line feeds
+};
+
+class CTagRecordset {
+ public:
+  // `dataSource` names the data source in the read-only message.
+  CTagRecordset(nx::odbc::Connection& connection, std::u16string dataSource);
+
+  // Runs the SQL; `updateTable` names the table writes go to (empty name: none).
+  void Open(const std::u16string& sql, const nx::odbc::UpdateTable& updateTable);
+  void Requery();
+  long long GetRecordCount() const { return static_cast<long long>(m_rows.RowCount()); }
+  bool HasRecord(long long row) const { return row >= 0 && row < GetRecordCount(); }
+  // The text of the record's column (found ignoring case); false when there is no such
+  // column (the text is left as it is).
+  bool GetFieldText(long long row, const std::u16string& column, std::u16string& text) const;
+  // False when the result set cannot be updated or has no such column.
+  bool SetFieldText(long long row, const std::u16string& column, const std::u16string& text);
+
+ private:
+  nx::odbc::Connection& m_connection;
+  nx::odbc::Recordset m_rows;
+  std::u16string m_dataSource;
+  bool m_readOnly = false;
+  bool m_readOnlyReported = false;
+};
+
+}  // namespace odbc
