@@ -34,9 +34,9 @@ constexpr int kNotStored = INT_MIN;
 constexpr int kScrollBarWidth = 16;
 constexpr const char16_t* kColumnKeys[] = {u"0", u"1", u"2"};
 
-constexpr UINT kToolBarButtons[] = {kOpenCommand,  kSaveAsCommand,   ID_SEPARATOR,         kStartCaptureCommand,
-                                    kStopCaptureCommand, kClearCommand, ID_SEPARATOR, kFindCommand,
-                                    kFindNextCommand,    ID_SEPARATOR,  kFilterCommand, kOptionsCommand};
+constexpr UINT kToolBarButtons[] = {kOpenCommand,        kSaveAsCommand, ID_SEPARATOR,   kStartCaptureCommand,
+                                    kStopCaptureCommand, kClearCommand,  ID_SEPARATOR,   kFindCommand,
+                                    kFindNextCommand,    ID_SEPARATOR,   kFilterCommand, kOptionsCommand};
 
 std::optional<CRect> StoredRect() {
   const int x = GetAppProfileInt(kWindowSection, u"x", kNotStored);
@@ -177,42 +177,39 @@ void COpcDiagnosticsFrame::HandleUpdates() {
   HandleUpdateCommandUI(kStartCaptureCommand, [this](CCmdUI* ui) { ui->Enable(!m_capture.IsCapturing()); });
   HandleUpdateCommandUI(kStopCaptureCommand, [this](CCmdUI* ui) { ui->Enable(m_capture.IsCapturing()); });
   HandleUpdateCommandUI(kAutoScrollCommand, [this](CCmdUI* ui) { ui->SetCheck(m_autoScroll ? 1 : 0); });
-  HandleUpdateCommandUI(kShowToolBarCommand,
-                        [this](CCmdUI* ui) { ui->SetCheck(m_toolBar.IsWindowVisible() ? 1 : 0); });
+  HandleUpdateCommandUI(kShowToolBarCommand, [this](CCmdUI* ui) { ui->SetCheck(m_toolBar.IsWindowVisible() ? 1 : 0); });
+}
+
+std::optional<std::u16string> COpcDiagnosticsFrame::AskForFile(bool open) {
+  const std::u16string filter = WindowText(open ? kOpenFilter : kSaveFilter);
+  const std::u16string extension = WindowText(kFileExtension);
+  const char16_t* const entry = open ? u"Open" : u"Save";
+  const std::u16string folder = StoredFolder(entry);
+  const DWORD flags = OFN_HIDEREADONLY | (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+  CFileDialog dialog(open ? TRUE : FALSE, extension.c_str(), nullptr, flags, filter.c_str(), this);
+  dialog.m_ofn.lpstrInitialDir = folder.c_str();
+  if (dialog.DoModal() != IDOK) return std::nullopt;
+  WriteAppProfileString(kPathsSection, entry, static_cast<const WCHAR*>(dialog.GetFolderPath()));
+  return std::u16string(static_cast<const WCHAR*>(dialog.GetPathName()));
+}
+
+void COpcDiagnosticsFrame::WarnAboutFile(UINT text, const std::u16string& path) {
+  CString message;
+  message.Format(WindowText(text).c_str(), path.c_str());
+  AfxMessageBox(message, MB_OK | MB_ICONWARNING);
 }
 
 void COpcDiagnosticsFrame::OnOpen() {
-  const std::u16string filter = WindowText(kOpenFilter);
-  const std::u16string extension = WindowText(kFileExtension);
-  const std::u16string folder = StoredFolder(u"Open");
-  CFileDialog dialog(TRUE, extension.c_str(), nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter.c_str(), this);
-  dialog.m_ofn.lpstrInitialDir = folder.c_str();
-  if (dialog.DoModal() != IDOK) return;
-  WriteAppProfileString(kPathsSection, u"Open", static_cast<const WCHAR*>(dialog.GetFolderPath()));
-  const CString path = dialog.GetPathName();
+  const std::optional<std::u16string> path = AskForFile(true);
+  if (!path) return;
   m_capture.StopCapture(true);
-  if (!m_capture.OpenFile(static_cast<const WCHAR*>(path))) {
-    CString message;
-    message.Format(WindowText(kOpenFailedText).c_str(), static_cast<const WCHAR*>(path));
-    AfxMessageBox(message, MB_OK | MB_ICONWARNING);
-  }
+  if (!m_capture.OpenFile(*path)) WarnAboutFile(kOpenFailedText, *path);
   m_events.Refresh();
 }
 
 void COpcDiagnosticsFrame::OnSaveAs() {
-  const std::u16string filter = WindowText(kSaveFilter);
-  const std::u16string extension = WindowText(kFileExtension);
-  const std::u16string folder = StoredFolder(u"Save");
-  CFileDialog dialog(FALSE, extension.c_str(), nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), this);
-  dialog.m_ofn.lpstrInitialDir = folder.c_str();
-  if (dialog.DoModal() != IDOK) return;
-  WriteAppProfileString(kPathsSection, u"Save", static_cast<const WCHAR*>(dialog.GetFolderPath()));
-  const CString path = dialog.GetPathName();
-  if (!m_capture.SaveAs(static_cast<const WCHAR*>(path))) {
-    CString message;
-    message.Format(WindowText(kSaveFailedText).c_str(), static_cast<const WCHAR*>(path));
-    AfxMessageBox(message, MB_OK | MB_ICONWARNING);
-  }
+  const std::optional<std::u16string> path = AskForFile(false);
+  if (path && !m_capture.SaveAs(*path)) WarnAboutFile(kSaveFailedText, *path);
 }
 
 void COpcDiagnosticsFrame::OnOptions() {

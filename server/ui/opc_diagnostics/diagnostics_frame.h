@@ -7,6 +7,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/ui/frame/control_bars.h"
 #include "platform/ui/frame/frame_wnd.h"
@@ -43,6 +45,10 @@ class COpcDiagnosticsFrame : public CFrameWnd {
   bool CreatePanes(const CRect& client);
   void ApplyStoredPlacement(const CRect& creation);
   void SaveSettings();
+  // The file the user picked in the open (or save) dialog, whose folder is stored for the next
+  // time; nothing when cancelled.
+  std::optional<std::u16string> AskForFile(bool open);
+  void WarnAboutFile(UINT text, const std::u16string& path);
   void OnOpen();
   void OnSaveAs();
   void OnFilter();

@@ -107,9 +107,7 @@ constexpr EventKind kKinds[] = {
 
 std::span<const EventKind> EventKinds() { return kKinds; }
 
-std::u16string KindKey(const EventKind& kind) {
-  return std::u16string(kind.interfaceLabel) + u"\\" + kind.method;
-}
+std::u16string KindKey(const EventKind& kind) { return std::u16string(kind.interfaceLabel) + u"\\" + kind.method; }
 
 std::vector<std::pair<WORD, std::u16string>> KindKeys() {
   std::vector<std::pair<WORD, std::u16string>> keys;

@@ -23,9 +23,8 @@ constexpr COLORREF kBackground = 0x00C0C0C0;  // RGB(192, 192, 192)
 
 COpcDiagnosticsFilterDlg::COpcDiagnosticsFilterDlg(opc::COpcDiagnostics& capture, CWnd* parent)
     : CDialog(kFilterDialog, parent), m_capture(capture) {
-  HandleNotify(nx::controls::TSN_CHECKCHANGED, kFilterTree, [this](NMHDR* header, LRESULT*) {
-    OnCheckChanged(*reinterpret_cast<NMTRISTATECHANGE*>(header));
-  });
+  HandleNotify(nx::controls::TSN_CHECKCHANGED, kFilterTree,
+               [this](NMHDR* header, LRESULT*) { OnCheckChanged(*reinterpret_cast<NMTRISTATECHANGE*>(header)); });
 }
 
 BOOL COpcDiagnosticsFilterDlg::OnInitDialog() {
@@ -46,7 +45,8 @@ BOOL COpcDiagnosticsFilterDlg::OnInitDialog() {
     }
     if (parent == nullptr) {
       const DWORD_PTR key = kFirstInterfaceKey + interfaces.size();
-      interfaces.push_back({kind.interfaceLabel, m_tree.InsertCheckItem(key, kind.interfaceLabel, TVI_ROOT, false), true});
+      interfaces.push_back(
+          {kind.interfaceLabel, m_tree.InsertCheckItem(key, kind.interfaceLabel, TVI_ROOT, false), true});
       parent = &interfaces.back();
     }
     m_tree.InsertCheckItem(kind.kind, kind.method, parent->item, checked);

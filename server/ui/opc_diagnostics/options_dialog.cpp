@@ -27,7 +27,8 @@ BOOL COpcDiagnosticsOptionsDlg::OnInitDialog() {
   CheckDlgButton(kAutoSaveBox, options.autoSave ? BST_CHECKED : BST_UNCHECKED);
   SetDlgItemInt(kMaximumEventsEdit, options.maximumEvents, FALSE);
   auto& spin = *static_cast<CSpinButtonCtrl*>(GetDlgItem(kMaximumEventsSpin));
-  spin.SetRange32(static_cast<int>(COpcDiagnostics::kLowestMaximum), static_cast<int>(COpcDiagnostics::kHighestMaximum));
+  spin.SetRange32(static_cast<int>(COpcDiagnostics::kLowestMaximum),
+                  static_cast<int>(COpcDiagnostics::kHighestMaximum));
   UDACCEL step{0, kSpinStep};
   spin.SetAccel(1, &step);
   GetDlgItem(IDOK)->EnableWindow(FALSE);

@@ -8,8 +8,6 @@
 
 namespace nx::opcdiagui {
 
-inline std::u16string WindowText(UINT id) {
-  return nx::resources::LoadStringOrPlaceholder(AfxGetResourceHandle(), id);
-}
+inline std::u16string WindowText(UINT id) { return nx::resources::LoadStringOrPlaceholder(AfxGetResourceHandle(), id); }
 
 }  // namespace nx::opcdiagui

@@ -1,6 +1,8 @@
 // The OPC diagnostics window driven as a user would, headless: its dialogs (options clamps,
 // find, filter), command states, placement, and the views following a capture that OPC calls
 // feed from another thread while the window is open.
+#include "server/ui/opc_diagnostics/diagnostics_window.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,11 +14,12 @@
 #include "platform/resources/version.h"
 #include "platform/ui/app_profile.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/menu.h"
-#include "platform/ui/mouse.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/mouse.h"
 #include "platform/ui/resource_module.h"
 #include "platform/ui/user_input.h"
 #include "platform/win/clock.h"
@@ -25,7 +28,6 @@
 #include "server/opc/tests/fake_tag_database.h"
 #include "server/ui/controls/tri_state_tree.h"
 #include "server/ui/opc_diagnostics/capture_settings.h"
-#include "server/ui/opc_diagnostics/diagnostics_window.h"
 #include "server/ui/opc_diagnostics/window_ids.h"
 #include "tests/support/server_resources.h"
 #include "tests/support/temp_folder.h"
@@ -112,7 +114,7 @@ TEST_F(DiagnosticsWindowTest, TheOptionsDialogClampsTheMaximumAndEnablesOkOnlyAf
   const struct {
     const char16_t* entered;
     int stored;
-  } cases[] = {{u"500", 1000},   {u"999", 1000},   {u"1000", 1000}, {u"12000", 12000},
+  } cases[] = {{u"500", 1000},    {u"999", 1000},    {u"1000", 1000}, {u"12000", 12000},
                {u"30000", 30000}, {u"30001", 30000}, {u"", 1000},     {u"99999999999", 30000}};
   for (const auto& c : cases) {
     nx::ui::ScriptedDialogs script{[&](CWnd& shown) {
@@ -284,6 +286,32 @@ TEST_F(DiagnosticsWindowTest, OpeningTwiceKeepsOneWindowAndClosingKeepsItsPlace)
   Open();  // a new window where the last one was
   Frame()->GetWindowRect(&rect);
   EXPECT_EQ(rect, CRect(20, 30, 620, 480));
+}
+
+TEST_F(DiagnosticsWindowTest, SaveAsAndOpenKeepTheirFoldersAndReportFailures) {
+  ASSERT_TRUE(capture.StartCapture());
+  Trace({u"Read 1", u"Read 2"});
+  Open();
+  const std::u16string saved = folder.Wide("saved.opcdiag");
+  const std::u16string missing = folder.Wide("gone/none.opcdiag");
+  nx::ui::ScriptedFileDialogs files{saved, saved, missing};
+  ASSERT_TRUE(Choose(kSaveAsCommand));
+  ASSERT_TRUE(Choose(kOpenCommand));
+  EXPECT_FALSE(capture.IsCapturing());  // stopped for the file
+  Tick();
+  EXPECT_EQ(Frame()->EventView().GetListCtrl().GetItemCount(), 2);
+  const auto requests = files.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_FALSE(requests[0].open);
+  EXPECT_EQ(requests[0].initialFolder, nx::paths::Join(nx::paths::ProgramFolder(), u"Diagnostic Logs"));
+  EXPECT_TRUE(requests[1].open);
+  EXPECT_EQ(nx::ui::GetAppProfileString(kPathsSection, u"Open", u""), nx::paths::Folder(saved));
+  EXPECT_EQ(nx::ui::GetAppProfileString(kPathsSection, u"Save", u""), nx::paths::Folder(saved));
+
+  nx::ui::ScriptedMessageBoxes boxes;
+  ASSERT_TRUE(Choose(kSaveAsCommand));
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, nx::test::ServerMessage(kSaveFailedText, missing.c_str()));
 }
 
 TEST_F(DiagnosticsWindowTest, UncheckingAMethodInTheFilterStopsCapturingItAtOnce) {

@@ -101,9 +101,7 @@ TEST_F(EventSearchTest, FindAndFindNextWalkTheMatchesThenStartOver) {
       {"labels, case", {u"Read", true, false}, {{0, -1}, {3, -1}, {-1, -1}, {0, -1}}},
       {"no label has it", {u"Alpha", false, false}, {{-1, -1}, {-1, -1}}},
       // Lines: after a line match, the next search goes on in the same event.
-      {"details, any case",
-       {u"alpha", false, true},
-       {{0, 1}, {3, 1}, {4, 1}, {-1, -1}, {0, 1}}},
+      {"details, any case", {u"alpha", false, true}, {{0, 1}, {3, 1}, {4, 1}, {-1, -1}, {0, 1}}},
       {"details, case", {u"alpha", true, true}, {{3, 1}, {-1, -1}, {3, 1}}},
       {"details, label and line", {u"write", false, true}, {{1, -1}, {4, -1}, {-1, -1}}},
       {"details, two lines in one event", {u"item ch.dev.", false, true}, {{0, 1}, {1, 1}, {3, 1}, {3, 2}, {4, 1}}},
