@@ -305,8 +305,9 @@ TEST_F(DiagnosticsWindowTest, SaveAsAndOpenKeepTheirFoldersAndReportFailures) {
   EXPECT_FALSE(requests[0].open);
   EXPECT_EQ(requests[0].initialFolder, nx::paths::Join(nx::paths::ProgramFolder(), u"Diagnostic Logs"));
   EXPECT_TRUE(requests[1].open);
-  EXPECT_EQ(nx::ui::GetAppProfileString(kPathsSection, u"Open", u""), nx::paths::Folder(saved));
-  EXPECT_EQ(nx::ui::GetAppProfileString(kPathsSection, u"Save", u""), nx::paths::Folder(saved));
+  for (const char16_t* entry : {u"Open", u"Save"}) {
+    EXPECT_EQ(nx::paths::Join(nx::ui::GetAppProfileString(kPathsSection, entry, u""), u"saved.opcdiag"), saved);
+  }
 
   nx::ui::ScriptedMessageBoxes boxes;
   ASSERT_TRUE(Choose(kSaveAsCommand));
