@@ -72,7 +72,9 @@ class DiagnosticsWindowTest : public ::testing::Test {
   ~DiagnosticsWindowTest() override { window.reset(); }
 
   void Open() {
-    if (!window) window = std::make_unique<COpcDiagnosticsWindow>(capture);
+    if (!window) {
+      window = std::make_unique<COpcDiagnosticsWindow>(capture, [this](UINT topic) { helpTopics.push_back(topic); });
+    }
     ASSERT_TRUE(window->Open(u"Server", nullptr));
     ASSERT_NE(Frame(), nullptr);
   }
@@ -106,6 +108,7 @@ class DiagnosticsWindowTest : public ::testing::Test {
   CaptureApplication application{capture};
   opc::testing::FakeTagDatabase tags;
   opc::CRuntimeOpcServices services{tags, application, false};
+  std::vector<UINT> helpTopics;
   std::unique_ptr<COpcDiagnosticsWindow> window;
 };
 
@@ -208,6 +211,8 @@ TEST_F(DiagnosticsWindowTest, CommandsFollowTheCaptureAndAutoScroll) {
   EXPECT_FALSE(Choose(kClearCommand));
   EXPECT_FALSE(Choose(kFindCommand));
   EXPECT_FALSE(Choose(kStopCaptureCommand));
+  ASSERT_TRUE(Choose(kHelpCommand));  // always there
+  EXPECT_EQ(helpTopics, std::vector<UINT>{kHelpTopic});
   ASSERT_TRUE(Choose(kStartCaptureCommand));
   EXPECT_TRUE(capture.IsCapturing());
   EXPECT_FALSE(Choose(kStartCaptureCommand));
@@ -219,7 +224,9 @@ TEST_F(DiagnosticsWindowTest, CommandsFollowTheCaptureAndAutoScroll) {
   Tick();
   EXPECT_EQ(SelectedEvent(), 2);  // auto scroll follows the last one
   EXPECT_EQ(Frame()->EventView().GetListCtrl().GetItemText(2, 2), CString(u"Read 3"));
-  EXPECT_EQ(Frame()->DetailView().GetListCtrl().GetItemCount(), 4);  // started, pointer, line, complete
+  EXPECT_FALSE(Frame()->EventView().GetListCtrl().GetItemText(2, 0).IsEmpty());    // date
+  EXPECT_GE(Frame()->EventView().GetListCtrl().GetItemText(2, 1).GetLength(), 8);  // time with seconds
+  EXPECT_EQ(Frame()->DetailView().GetListCtrl().GetItemCount(), 4);                // started, pointer, line, complete
 
   // The context menu offers what can be done now, auto scroll checked, and runs the choice.
   {
