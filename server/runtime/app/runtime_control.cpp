@@ -1,0 +1,273 @@
+// The control of the running server: stopping and restarting the client interfaces while the
+// main thread keeps pumping, closing the project with its save question, the project and
+// user commands, the interface factory and the requests of other threads.
+#include <chrono>
+#include <future>
+
+#include "common/contract/channel.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_pump.h"
+#include "platform/ui/wait_cursor.h"
+#include "platform/win/types.h"
+#include "server/project/files/project_control.h"
+#include "server/runtime/app/app_parts.h"
+#include "server/runtime/app/app_services.h"
+#include "server/runtime/app/app_texts.h"
+#include "server/runtime/app/server_app.h"
+#include "server/runtime/users/user.h"
+
+namespace nx::app {
+namespace {
+
+constexpr HRESULT kPending = static_cast<HRESULT>(0x8000000A);
+constexpr auto kPumpInterval = std::chrono::milliseconds(250);
+
+bool IsRunning(CProject& project) { return (project.GetFlags() & CProject::kFlagStarted) != 0; }
+
+}  // namespace
+
+DWORD CServerApp::GetClientCount() {
+  AppParts& parts = *m_parts;
+  DWORD count = 0;
+  if (parts.dde) count += parts.dde->GetConversationCount();
+  if (parts.ioServer && parts.clientCounts.ioServerItems.load() > 0) count += 1;
+  count += static_cast<DWORD>(std::max(0, parts.clientCounts.nioClients.load()));
+  count += static_cast<DWORD>(std::max(0, parts.clientCounts.uaClients.load()));
+  if (parts.opc) count += static_cast<DWORD>(std::max<LONG>(0, parts.opc->RuntimeServices().ClientCount()));
+  return count;
+}
+
+bool CServerApp::IsAutoTagCreatePending() {
+  CChannelTable& channels = m_parts->project.GetChannelTable();
+  channels.Lock();
+  bool pending = false;
+  for (int index = 0; index < channels.GetCount() && !pending; ++index) {
+    auto* channel = static_cast<CChannel*>(channels.GetAt(index));
+    pending = channel != nullptr && channel->GetAutoTagCreatePending();
+  }
+  channels.Unlock();
+  return pending;
+}
+
+void CServerApp::StartServingModules() {
+  AppParts& parts = *m_parts;
+  if (parts.opc) parts.opc->Start();
+  if (parts.dde) parts.dde->Start();
+  if (parts.ioServer) parts.ioServer->Start();
+  if (parts.nio) parts.nio->Start();
+  if (parts.dx) parts.dx->Start();
+}
+
+void CServerApp::StopServingModules(bool final) {
+  AppParts& parts = *m_parts;
+  if (parts.opc) parts.opc->Stop(final);
+  if (parts.dde) parts.dde->Stop(final);
+  if (parts.ioServer) parts.ioServer->Stop(final);
+  if (parts.nio) parts.nio->Stop(final);
+  if (parts.dx) parts.dx->Stop(final);
+  if (parts.tablogger) parts.tablogger->Stop(final);
+  if (parts.oracle) parts.oracle->Stop(final);
+  if (parts.ua_host) parts.ua_host->Stop(final);
+}
+
+void CServerApp::RestartServingModules() {
+  AppParts& parts = *m_parts;
+  if (parts.opc) parts.opc->Restart();
+  if (parts.dde) {
+    parts.dde->Stop(false);
+    parts.dde->Start();
+  }
+  if (parts.ioServer) {
+    parts.ioServer->Stop(false);
+    parts.ioServer->Start();
+  }
+  if (parts.nio) {
+    parts.nio->Stop(false);
+    parts.nio->Start();
+  }
+  if (parts.dx) {
+    parts.dx->Stop(false);
+    parts.dx->Start();
+  }
+  if (parts.ua_host) {
+    parts.ua_host->Stop(false);
+    parts.ua_host->Start();
+  }
+}
+
+void CServerApp::RunWhilePumping(const std::function<void()>& work) {
+  // The worker ends its list at the first exception; the main thread serves its windows and
+  // the clients' disconnections meanwhile.
+  std::packaged_task<void()> task([&work] {
+    try {
+      work();
+    } catch (...) {
+    }
+  });
+  std::future<void> done = task.get_future();
+  std::thread worker;
+  try {
+    worker = std::thread(std::move(task));
+  } catch (const std::system_error&) {
+    work();
+    return;
+  }
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->EnableWindow(FALSE);
+  while (done.wait_for(kPumpInterval) != std::future_status::ready) ui::PumpMessages();
+  worker.join();
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->EnableWindow(TRUE);
+}
+
+void CServerApp::StopRuntime(bool final) {
+  CWaitCursor wait;
+  if (GetClientCount() == 0) {
+    StopServingModules(final);
+  } else {
+    RunWhilePumping([this, final] { StopServingModules(final); });
+  }
+}
+
+bool CServerApp::ConfirmDisconnect() {
+  const DWORD clients = GetClientCount();
+  if (!m_parts->general->confirmDisconnect || m_serviceMode || clients == 0) return true;
+  const bool fastDde = m_parts->ioServer && m_parts->clientCounts.ioServerItems.load() > 0;
+  CString text;
+  text.Format(LoadText(fastDde ? kMsgDisconnectFastDdeClients : kMsgDisconnectClients), static_cast<int>(clients));
+  return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CServerApp::RestartRuntime() {
+  if (!ConfirmDisconnect()) return;
+  CWaitCursor wait;
+  if (GetClientCount() == 0) {
+    RestartServingModules();
+  } else {
+    RunWhilePumping([this] { RestartServingModules(); });
+  }
+}
+
+void CServerApp::CloseProject() {
+  CWaitCursor wait;
+  AppParts& parts = *m_parts;
+  StopRuntime(false);
+  parts.project.Stop();
+  if ((parts.project.GetFlags() & CProject::kFlagHasFile) != 0) {
+    const CString path = parts.project.GetPath();
+    const CString shown = path.IsEmpty() ? LoadText(kTextUntitled) : path;
+    LogEventById(kInformation, kEvtProjectClosing, shown);
+    parts.service.defaultProject = shown;
+  }
+  parts.project.Reset();
+  parts.files->SetQuiet(false);
+}
+
+void CServerApp::SaveModifiedProject() {
+  m_closeCancelled = false;
+  AppParts& parts = *m_parts;
+  const bool automatic = m_closeWhenIdle.load() && parts.opc && parts.opc->RuntimeServices().ClientCount() == 0;
+  if (!automatic && !ConfirmDisconnect()) return;
+  if (parts.general->promptSaveChanges && parts.project.IsModified()) {
+    const bool untitled = (parts.project.GetFlags() & CProject::kFlagNew) != 0;
+    const int option = automatic ? parts.general->exitOption : -1;
+    if (option == 1 && !parts.files->GetLastProjectFolder().IsEmpty() && !untitled) {
+      parts.files->SaveProject(nullptr);
+      CloseProject();
+      return;
+    }
+    if (option == 3) {
+      m_closeWhenIdle = false;
+      return;
+    }
+    if (option != 2) {
+      // Unattended (a service, or no page to answer in) the box gets its default answer.
+      const int answer = AfxMessageBox(LoadText(kMsgSaveChanges), MB_YESNOCANCEL | MB_ICONQUESTION);
+      if (answer == IDCANCEL) {
+        m_closeCancelled = true;
+        return;
+      }
+      if (answer == IDYES) {
+        OnFileSave();
+        if (parts.project.IsModified()) {
+          m_closeCancelled = true;
+          return;
+        }
+      }
+    }
+  }
+  CloseProject();
+}
+
+void CServerApp::OnFileNew() {
+  AppParts& parts = *m_parts;
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->EnableWindow(FALSE);
+  try {
+    SaveModifiedProject();
+    if (!IsRunning(parts.project)) {
+      parts.project.Start();
+      StartServingModules();
+    }
+    if (parts.tablogger) parts.tablogger->Start();
+    if (parts.oracle) parts.oracle->Start(1);
+    if (parts.ua_host) parts.ua_host->Start();
+  } catch (...) {
+  }
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->EnableWindow(TRUE);
+}
+
+void CServerApp::OnFileSave() {
+  AppParts& parts = *m_parts;
+  // Save As needs the file dialog of the configuration window; an untitled project waits.
+  if (parts.files->GetLastProjectFolder().IsEmpty() || (parts.project.GetFlags() & CProject::kFlagNew) != 0) return;
+  parts.files->SaveProject(nullptr);
+}
+
+void CServerApp::OnRestartDde() {
+  AppParts& parts = *m_parts;
+  if (!parts.dde) return;
+  if (parts.dde->GetConversationCount() > 0) {
+    AfxMessageBox(LoadText(kMsgDdeClientsConnected), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  parts.dde->Stop(false);
+  parts.dde->Start();
+}
+
+void CServerApp::OnClearEventLog() {
+  if (AfxMessageBox(LoadText(kMsgClearEventLog), MB_YESNO | MB_ICONQUESTION) == IDYES) m_parts->eventLog->Clear();
+}
+
+void CServerApp::OnUserLogout() {
+  AppParts& parts = *m_parts;
+  if (parts.currentUser != nullptr) LogEventById(kInformation, kEvtUserLoggedOut, parts.currentUser->GetName());
+  parts.currentUser = parts.users.GetTemplateUser();
+}
+
+HRESULT CServerApp::CreateServerInterface(IUnknown* owner, REFIID iid, void** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  if (!WaitForReady(kReadyWaitMs)) return kPending;
+  AppParts& parts = *m_parts;
+  if (IsEqualIID(iid, IID_IPersistFile)) {
+    auto* control =
+        new (std::nothrow) project::files::CProjectControl(owner, parts.project, *parts.files, m_mainThreadId);
+    if (control == nullptr) return E_OUTOFMEMORY;
+    control->AddRef();
+    *out = static_cast<IPersistFile*>(control);
+    return S_OK;
+  }
+  if (parts.dx && parts.dx->QueryInterface(iid, out) == S_OK) return S_OK;
+  return E_NOINTERFACE;
+}
+
+bool CServerApp::ReplaceProjectFromThread(const WCHAR* path) {
+  project::files::ReplaceProjectRequest request;
+  request.path = path;
+  if (!PostThreadMessageW(m_mainThreadId, project::files::kReplaceProjectMessage, 0,
+                          reinterpret_cast<LPARAM>(&request))) {
+    return false;
+  }
+  while (!request.done.load()) std::this_thread::sleep_for(kPumpInterval);
+  return request.result.load();
+}
+
+}  // namespace nx::app
