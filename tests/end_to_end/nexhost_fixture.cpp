@@ -22,14 +22,17 @@ ProgramFolder::ProgramFolder() {
     const std::string name = entry.path().filename().string();
     if (name == "nexhost") {
       fs::copy_file(entry.path(), Path() / name);
-    } else if (name.ends_with(".ini") || name.ends_with(".log") || name.ends_with(".flt") || name == "userinfo.dat" ||
-               name == "driverinfo.txt") {
-      continue;  // what a run writes stays with that run
-    } else {
+    } else if (name.ends_with(".so") || name.ends_with(".dll") || name == "drivers" || name == "plugins" ||
+               name == "projects" || name == "schemas" || name == "web" || name == "help") {
       fs::create_symlink(entry.path(), Path() / name);
-    }
+    }  // what a run writes (ini file, log, registry, user table) stays with that run
   }
-  std::ofstream(Path() / "nexhost.ini") << "[Web]\nPort=0\n";
+  // The page on any free port, for the program and for a test program that runs the
+  // application object itself (its ini file is named after it).
+  for (const std::string& ini :
+       {std::string("nexhost.ini"), fs::read_symlink("/proc/self/exe").stem().string() + ".ini"}) {
+    std::ofstream(Path() / ini) << "[Web]\nPort=0\n";
+  }
   ::setenv("XDG_RUNTIME_DIR", m_folder.Os("run").c_str(), 1);
 }
 

@@ -72,27 +72,17 @@ void CServerApp::StopServingModules(bool final) {
 
 void CServerApp::RestartServingModules() {
   AppParts& parts = *m_parts;
+  auto restart = [](auto& module) {
+    if (!module) return;
+    module->Stop(false);
+    module->Start();
+  };
   if (parts.opc) parts.opc->Restart();
-  if (parts.dde) {
-    parts.dde->Stop(false);
-    parts.dde->Start();
-  }
-  if (parts.ioServer) {
-    parts.ioServer->Stop(false);
-    parts.ioServer->Start();
-  }
-  if (parts.nio) {
-    parts.nio->Stop(false);
-    parts.nio->Start();
-  }
-  if (parts.dx) {
-    parts.dx->Stop(false);
-    parts.dx->Start();
-  }
-  if (parts.ua_host) {
-    parts.ua_host->Stop(false);
-    parts.ua_host->Start();
-  }
+  restart(parts.dde);
+  restart(parts.ioServer);
+  restart(parts.nio);
+  restart(parts.dx);
+  restart(parts.ua_host);
 }
 
 void CServerApp::RunWhilePumping(const std::function<void()>& work) {

@@ -448,23 +448,17 @@ void CServerApp::LogEvent(int type, const WCHAR* text, const WCHAR* source) {
   m_services->TellListeners(type, text, from);
 }
 
-void CServerApp::LogEventById(int type, UINT id, const WCHAR* argument) {
+CString CServerApp::FormatText(UINT id, const WCHAR* argument) const {
+  if (argument == nullptr) return LoadText(id);
   CString text;
-  if (argument != nullptr) {
-    text.Format(LoadText(id), argument);
-  } else {
-    text = LoadText(id);
-  }
-  LogEvent(type, text);
+  text.Format(LoadText(id), argument);
+  return text;
 }
 
+void CServerApp::LogEventById(int type, UINT id, const WCHAR* argument) { LogEvent(type, FormatText(id, argument)); }
+
 int CServerApp::MessageBoxById(UINT id, UINT style, const WCHAR* argument) {
-  CString text;
-  if (argument != nullptr) {
-    text.Format(LoadText(id), argument);
-  } else {
-    text = LoadText(id);
-  }
+  const CString text = FormatText(id, argument);
   if (!IsInteractive()) {
     LogEvent((style & MB_ICONMASK) == MB_ICONERROR ? kError : kInformation, text);
     return ui::DefaultMessageBoxAnswer(style);

@@ -68,6 +68,8 @@ class CServerApp final : public CWinApp {
   DWORD GetClientCount();
   int GetEditionCode() const;
   CString LoadText(UINT id) const;
+  // The text `id` formatted with the one argument (null: the text as it stands).
+  CString FormatText(UINT id, const WCHAR* argument) const;
 
   // ---- runtime control and project commands ----
   void StopRuntime(bool final);

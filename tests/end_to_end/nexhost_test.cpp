@@ -1,0 +1,169 @@
+// The server program end to end: started on its default project "simdemo.opf", it serves the
+// simulator's changing values to an OPC client and a DDE client, stops in order on SIGTERM,
+// hands a second start over to the running one, and runs its one-shot switches.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/com/class_registry.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/task_memory.h"
+#include "platform/com/variant.h"
+#include "platform/dde/tests/dde_peers.h"
+#include "platform/opc/opc_da.h"
+#include "platform/paths/paths.h"
+#include "platform/ui/message_pump.h"
+#include "server/runtime/app/server_app.h"
+#include "tests/end_to_end/nexhost_fixture.h"
+
+namespace nx::app::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kReadyLine = "the configuration page is at http://127.0.0.1:";
+// Well within the time a service manager gives a service to stop.
+constexpr auto kStopLimit = 10s;
+
+// The value of an item read from the group's cache.
+std::optional<double> ReadCache(IOPCSyncIO* io, OPCHANDLE handle) {
+  OPCITEMSTATE* states = nullptr;
+  HRESULT* errors = nullptr;
+  if (FAILED(io->Read(OPC_DS_CACHE, 1, &handle, &states, &errors))) return std::nullopt;
+  std::optional<double> value;
+  VARIANT number;
+  VariantInit(&number);
+  if (errors[0] == S_OK && SUCCEEDED(VariantChangeType(&number, &states[0].vDataValue, 0, VT_R8))) {
+    value = number.dblVal;
+  }
+  VariantClear(&states[0].vDataValue);
+  CoTaskMemFree(states);
+  CoTaskMemFree(errors);
+  return value;
+}
+
+// Reads until the value changed from the first one read; false when it did not in time.
+template <typename Read>
+bool SeesChangingValues(Read read) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  std::optional<std::string> first;
+  while (std::chrono::steady_clock::now() < deadline) {
+    ui::PumpMessages();
+    const std::optional<std::string> value = read();
+    if (value && !first) first = value;
+    if (value && first && *value != *first) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+// The application object of the test's process, shut down at the end of the test however it
+// ends.
+class InProcessServer {
+ public:
+  InProcessServer() { started = app.InitInstance() != FALSE; }
+  ~InProcessServer() {
+    if (!started) {
+      app.ExitInstance();
+      return;
+    }
+    app.SignalServiceStop();
+    EXPECT_EQ(app.Run(), 0);
+  }
+  CServerApp app;
+  bool started = false;
+};
+
+TEST(NexhostTest, TheApplicationServesSimulatorValuesToOpcAndDdeClients) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  CServerApp& app = server.app;
+  ASSERT_TRUE(server.started);
+  ASSERT_TRUE(app.IsReady());
+  EXPECT_FALSE(app.GetPageAddress().empty());
+
+  {
+    // The application entered COM on this thread, its main thread.
+    com::ComPtr<IOPCServer> opc;
+    ASSERT_EQ(CoCreateInstance(app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, opc.ReceiveVoid()), S_OK);
+    OPCHANDLE groupHandle = 0;
+    DWORD revised = 0;
+    com::ComPtr<IOPCItemMgt> items;
+    ASSERT_EQ(opc->AddGroup(u"Plant", TRUE, 100, 1, nullptr, nullptr, 0, &groupHandle, &revised, IID_IOPCItemMgt,
+                            reinterpret_cast<LPUNKNOWN*>(items.Receive())),
+              S_OK);
+    OPCITEMDEF definition{nullptr, const_cast<LPWSTR>(u"Simulator.Functions.Ramp"), TRUE, 1, 0, nullptr, VT_EMPTY, 0};
+    OPCITEMRESULT* results = nullptr;
+    HRESULT* errors = nullptr;
+    ASSERT_EQ(items->AddItems(1, &definition, &results, &errors), S_OK);
+    const OPCHANDLE item = results[0].hServer;
+    CoTaskMemFree(results);
+    CoTaskMemFree(errors);
+    com::ComPtr<IOPCSyncIO> io;
+    ASSERT_EQ(items->QueryInterface(IID_IOPCSyncIO, io.ReceiveVoid()), S_OK);
+    EXPECT_TRUE(SeesChangingValues([&]() -> std::optional<std::string> {
+      const std::optional<double> value = ReadCache(io.Get(), item);
+      return value ? std::optional<std::string>(std::to_string(*value)) : std::nullopt;
+    })) << "the ramp changes in the OPC client";
+    io.Reset();
+    items.Reset();
+    EXPECT_EQ(opc->RemoveGroup(groupHandle, TRUE), S_OK);
+    opc.Reset();
+  }
+  {
+    dde::testing::Client client;
+    // The topic is the alias of the simulator's device.
+    HCONV conversation = client.Connect(u"nexdde", u"Demo");
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_TRUE(SeesChangingValues([&] { return client.Request(conversation, u"Ramp"); }))
+        << "the ramp changes in the DDE client";
+    DdeDisconnect(conversation);
+  }
+}
+
+TEST(NexhostTest, TheProgramStopsInOrderOnSigterm) {
+  ProgramFolder folder;
+  ServerProcess server(folder, {});
+  ASSERT_TRUE(server.WaitForLine(kReadyLine, 60s)) << server.Output();
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.WaitForExit(kStopLimit), 0) << "a clean exit, no sanitizer finding";
+}
+
+TEST(NexhostTest, ASecondStartHandsOverToTheRunningServerAndEnds) {
+  ProgramFolder folder;
+  ServerProcess first(folder, {});
+  ASSERT_TRUE(first.WaitForLine(kReadyLine, 60s)) << first.Output();
+  ServerProcess second(folder, {});
+  EXPECT_EQ(second.WaitForExit(20s), 0);
+  EXPECT_EQ(second.Output(), "") << "the second start serves nothing";
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.WaitForExit(kStopLimit), 0);
+}
+
+TEST(NexhostTest, OneShotRunsAndTheService) {
+  ProgramFolder folder;
+  {
+    ServerProcess driverInfo(folder, {"-driverinfo"});
+    EXPECT_EQ(driverInfo.WaitForExit(60s), 0);
+    std::ifstream file(folder.Path() / "driverinfo.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    const std::string simulator("S\0i\0m\0u\0l\0a\0t\0o\0r\0", 18);
+    EXPECT_NE(bytes.find(simulator), std::string::npos) << "the simulator's line, in UTF-16";
+  }
+  for (const char* registration : {"/RegServer", "-unregserver"}) {
+    ServerProcess run(folder, {registration});
+    EXPECT_EQ(run.WaitForExit(60s), 0) << registration;
+  }
+  ServerProcess service(folder, {"-service"});
+  ASSERT_TRUE(service.WaitForLine(kReadyLine, 60s)) << service.Output();
+  service.Signal(SIGTERM);
+  EXPECT_EQ(service.WaitForExit(kStopLimit), 0);
+}
+
+}  // namespace
+}  // namespace nx::app::test
