@@ -120,8 +120,16 @@ TEST(NexhostTest, TheApplicationServesSimulatorValuesToOpcAndDdeClients) {
     // The topic is the alias of the simulator's device.
     HCONV conversation = client.Connect(u"nexdde", u"Demo");
     ASSERT_NE(conversation, nullptr);
-    EXPECT_TRUE(SeesChangingValues([&] { return client.Request(conversation, u"Ramp"); }))
-        << "the ramp changes in the DDE client";
+    EXPECT_TRUE(client.Request(conversation, u"Ramp").has_value());
+    // A hot link: the server sends each new value of the ramp.
+    ASSERT_NE(client.Transact(conversation, u"Ramp", XTYP_ADVSTART), nullptr);
+    std::size_t seen = 0;
+    EXPECT_TRUE(SeesChangingValues([&]() -> std::optional<std::string> {
+      const std::vector<dde::testing::Seen> data = client.Seen().Of(XTYP_ADVDATA);
+      if (data.size() == seen) return std::nullopt;
+      seen = data.size();
+      return data.back().data;
+    })) << "the ramp changes in the DDE client";
     DdeDisconnect(conversation);
   }
 }
