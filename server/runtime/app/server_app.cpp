@@ -79,6 +79,9 @@ CString CServerApp::LoadText(UINT id) const {
 
 BOOL CServerApp::InitInstance() {
   m_mainThreadId = GetCurrentThreadId();
+  // "service" runs the same start-up under the service manager: no desktop, events also on
+  // the standard error stream (the journal).
+  m_serviceMode = m_commandLine.service;
   ui::RegisterUiThread();
   // Step 3: the resource file; without it there is no text to tell anything with.
   if (!m_parts->resources.Load()) return FALSE;
@@ -122,7 +125,6 @@ BOOL CServerApp::InitInstance() {
     m_parts->opc->UnregisterServer();
     return FALSE;
   }
-  m_serviceMode = m_commandLine.service;
   for (int index = 1; index <= static_cast<int>(m_parts->general->mruCount); ++index) {
     const std::u16string entry =
         ui::GetAppProfileString(kRecentSection, u"File" + text::Utf8ToUtf16(std::to_string(index)), u"");
