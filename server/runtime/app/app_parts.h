@@ -19,6 +19,7 @@
 #include "server/project/adapters/opc_tag_database.h"
 #include "server/project/files/project_file_operations.h"
 #include "server/project/project.h"
+#include "server/runtime/app/off_thread_message_boxes.h"
 #include "server/runtime/app/service_settings.h"
 #include "server/runtime/event_log/event_log.h"
 #include "server/runtime/plugin_hosts/dx_host.h"
@@ -68,6 +69,7 @@ struct AppParts {
   std::unique_ptr<dde::CDdeServerThread> dde;
   std::unique_ptr<plugins::CNioHost> nio;
   std::unique_ptr<ui::web::PageDisplay> display;
+  std::optional<OffThreadMessageBoxes> offThreadBoxes;
   std::unique_ptr<CFrameWnd> mainFrame;
   std::vector<CString> recentFiles;
 };

@@ -296,6 +296,7 @@ void CServerApp::CreateMainFrame() {
     return;
   }
   m_parts->display = std::move(display);
+  m_parts->offThreadBoxes.emplace();
 }
 
 std::string CServerApp::GetPageAddress() const {
@@ -400,6 +401,7 @@ int CServerApp::ExitInstance() {
     m_oleInitialized = false;
   }
   if (!m_anotherInstance) SaveSettings();
+  parts.offThreadBoxes.reset();
   parts.display.reset();
   if (parts.mainFrame != nullptr && parts.mainFrame->m_hWnd != nullptr) parts.mainFrame->DestroyWindow();
   m_pMainWnd = nullptr;
