@@ -7,6 +7,7 @@ namespace nx::app {
 
 enum AppTextId : UINT {
   kEvtNoDrivers = 1801,
+  kEvtStopTimedOut = 1802,  // seconds
   kMsgUserTableNotLoaded = 1834,
   kEvtProjectClosing = 3806,  // project path
   kEvtUserLoggedOut = 3841,   // user name

@@ -85,27 +85,41 @@ void CServerApp::RestartServingModules() {
   restart(parts.ua_host);
 }
 
-void CServerApp::RunWhilePumping(const std::function<void()>& work) {
+bool CServerApp::RunWhilePumping(std::function<void()> work, DWORD limitMs) {
   // The worker ends its list at the first exception; the main thread serves its windows and
   // the clients' disconnections meanwhile.
-  std::packaged_task<void()> task([&work] {
+  auto task = std::make_shared<std::packaged_task<void()>>([work = std::move(work)] {
     try {
       work();
     } catch (...) {
     }
   });
-  std::future<void> done = task.get_future();
+  std::future<void> done = task->get_future();
   std::thread worker;
   try {
-    worker = std::thread(std::move(task));
+    worker = std::thread([task] { (*task)(); });
   } catch (const std::system_error&) {
-    work();
-    return;
+    (*task)();
+    return true;
   }
+  const auto deadline = limitMs == INFINITE ? std::chrono::steady_clock::time_point::max()
+                                            : std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->EnableWindow(FALSE);
-  while (done.wait_for(kPumpInterval) != std::future_status::ready) ui::PumpMessages();
-  worker.join();
+  bool ended = true;
+  while (done.wait_for(kPumpInterval) != std::future_status::ready) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ended = false;
+      break;
+    }
+    ui::PumpMessages();
+  }
+  if (ended) {
+    worker.join();
+  } else {
+    worker.detach();
+  }
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->EnableWindow(TRUE);
+  return ended;
 }
 
 void CServerApp::StopRuntime(bool final) {

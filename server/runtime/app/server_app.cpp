@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/com/apartment.h"
@@ -389,13 +390,25 @@ int CServerApp::ExitInstance() {
     ui::UnregisterUiThread();
     return 0;
   }
-  if (parts.files != nullptr && (parts.project.GetFlags() & CProject::kFlagStarted) != 0) {
-    StopRuntime(true);
-    parts.project.Stop();
-  }
+  // The runtime stops and the modules go in a worker with a bound, while this thread keeps
+  // its windows served. A module that does not let go in time is left running with
+  // everything it may use: the process then ends without releasing it.
+  const bool stopped = RunWhilePumping(
+      [this] {
+        if ((m_parts->project.GetFlags() & CProject::kFlagStarted) != 0) {
+          StopServingModules(true);
+          m_parts->project.Stop();
+        }
+        DeleteModules();
+      },
+      kStopLimitMs);
   ui::SetThreadMessageHandler(nullptr);
-  // The COM objects go before COM is left.
-  DeleteModules();
+  if (!stopped) {
+    LogEventById(kError, kEvtStopTimedOut, CString(std::to_string(kStopLimitMs / 1000).c_str()));
+    if (parts.eventLog != nullptr) parts.eventLog->Close();
+    std::fflush(nullptr);
+    std::_Exit(kExitStopTimedOut);
+  }
   if (m_oleInitialized) {
     CoUninitialize();
     m_oleInitialized = false;

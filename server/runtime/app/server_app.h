@@ -46,6 +46,10 @@ class CServerApp final : public CWinApp {
   static constexpr int kError = 2;
   // How long a client asking for an interface waits for the start-up to end.
   static constexpr DWORD kReadyWaitMs = 60000;
+  // How long the stop at exit may take (within a service manager's time to stop).
+  static constexpr DWORD kStopLimitMs = 20000;
+  // The exit code of a process whose stop did not end in time.
+  static constexpr int kExitStopTimedOut = 3;
 
   CServerApp();
   ~CServerApp() override;
@@ -129,8 +133,9 @@ class CServerApp final : public CWinApp {
   void StartServingModules();
   void StopServingModules(bool final);
   void RestartServingModules();
-  // Runs `work` in the runtime worker thread while the main thread pumps its messages.
-  void RunWhilePumping(const std::function<void()>& work);
+  // Runs `work` in the runtime worker thread while the main thread pumps its messages; false
+  // when it did not end within `limitMs` (it then goes on alone, owning its copy of `work`).
+  bool RunWhilePumping(std::function<void()> work, DWORD limitMs = INFINITE);
   // Asks before disconnecting clients; false when the answer is No.
   bool ConfirmDisconnect();
   void SaveSettings();

@@ -19,9 +19,8 @@ TEST(OffThreadMessageBoxesTest, OtherThreadsNeverWaitForAnAnswer) {
   {
     OffThreadMessageBoxes boxes;
     int answer = 0;
-    std::thread driverTick([&answer] {
-      answer = MessageBoxW(nullptr, u"Device not responding", u"Simulator", MB_YESNO | MB_DEFBUTTON2);
-    });
+    std::thread driverTick(
+        [&answer] { answer = MessageBoxW(nullptr, u"Device not responding", u"Simulator", MB_YESNO | MB_DEFBUTTON2); });
     driverTick.join();
     EXPECT_EQ(answer, IDNO) << "the default button, without waiting";
     EXPECT_TRUE(script.Boxes().empty()) << "not shown on the caller's thread";
