@@ -15,6 +15,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {5173, u"The project has changed. Save the changes?"},
     {5180, u"%d client(s) are connected. Disconnect them?"},
     {5223, u"Clear every event of the event log?"},
+    {5283, u"[%s]"},
+    {5284, u"%s [%s]"},
     {5286, u"%d client(s) are connected, FastDDE/SuiteLink clients among them. Disconnect them?"},
     {20001, u"Valdora"},
     {20003, u"nexhost"},

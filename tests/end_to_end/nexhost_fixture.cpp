@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace nx::app::test {
 
-ProgramFolder::ProgramFolder() {
+ProgramFolder::ProgramFolder(bool withProjects, const std::string& iniText) {
   namespace fs = std::filesystem;
   fs::create_directories(Path());
   fs::create_directories(m_folder.Os("run"));
@@ -23,7 +23,7 @@ ProgramFolder::ProgramFolder() {
     if (name == "nexhost") {
       fs::copy_file(entry.path(), Path() / name);
     } else if (name.ends_with(".so") || name.ends_with(".dll") || name == "drivers" || name == "plugins" ||
-               name == "projects" || name == "schemas" || name == "web" || name == "help") {
+               (name == "projects" && withProjects) || name == "schemas" || name == "web" || name == "help") {
       fs::create_symlink(entry.path(), Path() / name);
     }  // what a run writes (ini file, log, registry, user table) stays with that run
   }
@@ -31,8 +31,9 @@ ProgramFolder::ProgramFolder() {
   // application object itself (its ini file is named after it).
   for (const std::string& ini :
        {std::string("nexhost.ini"), fs::read_symlink("/proc/self/exe").stem().string() + ".ini"}) {
-    std::ofstream(Path() / ini) << "[Web]\nPort=0\n";
+    std::ofstream(Path() / ini) << "[Web]\nPort=0\n" << iniText;
   }
+  if (!withProjects) fs::create_directories(Path() / "projects");
   ::setenv("XDG_RUNTIME_DIR", m_folder.Os("run").c_str(), 1);
 }
 

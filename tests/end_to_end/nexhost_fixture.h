@@ -17,7 +17,9 @@ namespace nx::app::test {
 
 class ProgramFolder {
  public:
-  ProgramFolder();
+  // `withProjects`: the projects folder with the default project "simdemo.opf"; without it
+  // the folder is empty. `iniText` is added to the ini file.
+  explicit ProgramFolder(bool withProjects = true, const std::string& iniText = {});
   ~ProgramFolder();
   std::filesystem::path Path() const { return m_folder.Os("bin"); }
   std::filesystem::path Program() const { return Path() / "nexhost"; }

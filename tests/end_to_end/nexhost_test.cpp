@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -16,7 +17,9 @@
 #include "platform/dde/tests/dde_peers.h"
 #include "platform/opc/opc_da.h"
 #include "platform/paths/paths.h"
+#include "platform/text/utf.h"
 #include "platform/ui/message_pump.h"
+#include "server/project/project.h"
 #include "server/runtime/app/server_app.h"
 #include "tests/end_to_end/nexhost_fixture.h"
 
@@ -65,7 +68,12 @@ bool SeesChangingValues(Read read) {
 // ends.
 class InProcessServer {
  public:
-  InProcessServer() { started = app.InitInstance() != FALSE; }
+  explicit InProcessServer(std::vector<std::string> arguments = {}) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    app.SetArguments(argv);
+    started = app.InitInstance() != FALSE;
+  }
   ~InProcessServer() {
     if (!started) {
       app.ExitInstance();
@@ -131,6 +139,43 @@ TEST(NexhostTest, TheApplicationServesSimulatorValuesToOpcAndDdeClients) {
       return data.back().data;
     })) << "the ramp changes in the DDE client";
     DdeDisconnect(conversation);
+  }
+}
+
+// The project the server starts with: the one named on the command line, else the general
+// "Default Project", else "simdemo.opf" in the projects folder, else an empty project that is
+// served all the same.
+TEST(NexhostTest, TheStartupProjectCascade) {
+  const std::string simdemo = std::filesystem::path(NX_PROGRAM_DIR).append("projects/simdemo.opf").string();
+  struct Case {
+    const char* name;
+    bool withProjects;
+    std::string ini;
+    std::vector<std::string> arguments;
+    std::string expectedPath;  // empty: an untitled project
+  };
+  const std::string missing = "/nonexistent/plant.opf";
+  const Case cases[] = {
+      {"argument", false, "", {simdemo}, simdemo},
+      {"default project", false, "[General]\nDefault Project=" + simdemo + "\n", {}, simdemo},
+      {"a failed default project falls through", true, "[General]\nDefault Project=" + missing + "\n", {}, "simdemo"},
+      {"simdemo.opf", true, "", {}, "simdemo"},
+      {"empty", false, "", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder(c.withProjects, c.ini);
+    paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+    InProcessServer server(c.arguments);
+    ASSERT_TRUE(server.started);
+    CProject& project = server.app.GetProject();
+    EXPECT_NE(project.GetFlags() & CProject::kFlagStarted, 0u) << "the runtime runs";
+    const std::string path = text::Utf16ToUtf8(static_cast<const WCHAR*>(project.GetPath()));
+    if (c.expectedPath.empty()) {
+      EXPECT_EQ(path, "");
+    } else {
+      EXPECT_NE(path.find(c.expectedPath), std::string::npos) << path;
+    }
   }
 }
 

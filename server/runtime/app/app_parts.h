@@ -19,6 +19,7 @@
 #include "server/project/adapters/opc_tag_database.h"
 #include "server/project/files/project_file_operations.h"
 #include "server/project/project.h"
+#include "server/runtime/app/network_adapters.h"
 #include "server/runtime/app/off_thread_message_boxes.h"
 #include "server/runtime/app/service_settings.h"
 #include "server/runtime/event_log/event_log.h"
@@ -72,6 +73,7 @@ struct AppParts {
   std::optional<OffThreadMessageBoxes> offThreadBoxes;
   std::unique_ptr<CFrameWnd> mainFrame;
   std::vector<CString> recentFiles;
+  std::vector<CNetworkAdapterEntry> adapters;
 };
 
 }  // namespace nx::app

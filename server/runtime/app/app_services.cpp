@@ -28,8 +28,17 @@ DWORD AppServices::GetCurrentUserRights() {
   return user != nullptr ? user->GetRights() : 0;
 }
 
-std::optional<std::vector<CString>> AppServices::GetNetworkAdapterNames() { return std::nullopt; }
-DWORD AppServices::FindNetworkAdapter(CString&) { return static_cast<DWORD>(-1); }
+std::optional<std::vector<CString>> AppServices::GetNetworkAdapterNames() {
+  const std::vector<CNetworkAdapterEntry>& adapters = m_app.m_parts->adapters;
+  if (adapters.empty()) return std::nullopt;
+  std::vector<CString> names;
+  for (const CNetworkAdapterEntry& entry : adapters) names.push_back(entry.name);
+  return names;
+}
+
+DWORD AppServices::FindNetworkAdapter(CString& name) {
+  return nx::app::FindNetworkAdapter(m_app.m_parts->adapters, name);
+}
 
 bool AppServices::ResolveItem(const WCHAR* itemId, DWORD scanRate, CItem* item) {
   DATATYPE type = DATATYPE_DEFAULT;

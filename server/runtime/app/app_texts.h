@@ -15,7 +15,10 @@ enum AppTextId : UINT {
   kEvtReady = 3844,  // the configuration page's address
   kTextUntitled = 5172,
   kMsgSaveChanges = 5173,
-  kMsgDisconnectClients = 5180,  // client count
+  kTextDefaultAdapter = 5152,
+  kMsgDisconnectClients = 5180,        // client count
+  kTextAdapterAddress = 5283,          // address
+  kTextAdapterWithDescription = 5284,  // interface description, address
   kMsgClearEventLog = 5223,
   kMsgDisconnectFastDdeClients = 5286,  // client count
   kTextApplicationName = 20002,

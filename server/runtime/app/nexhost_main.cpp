@@ -2,8 +2,23 @@
 // loop and the shut-down. SIGTERM (the service manager's stop) and SIGINT end it in order.
 #include <span>
 
+#include "platform/resources/version.h"
 #include "platform/service/stop_signals.h"
 #include "server/runtime/app/server_app.h"
+
+namespace {
+
+// The program's version; its company and product name the registry key of its profile
+// (the recent-file list, the file dialogs' folders).
+constexpr nx::resources::ModuleVersionRecord kVersion{.fileVersion = {1, 0, 0, 0},
+                                                      .productVersion = {1, 0, 0, 0},
+                                                      .companyName = u"Valdora",
+                                                      .productName = u"Plexaro",
+                                                      .fileDescription = u"Plexaro communications server",
+                                                      .internalName = u"nexhost"};
+const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   nx::app::CServerApp app;

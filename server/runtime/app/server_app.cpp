@@ -109,7 +109,11 @@ BOOL CServerApp::InitInstance() {
     LogEventById(kInformation, kEvtServerStarting, dialogs::FormatModuleVersion(nullptr));
   }
   const bool registration = m_commandLine.registerServer || m_commandLine.unregisterServer;
-  if (!registration) m_oleInitialized = SUCCEEDED(CoInitialize(nullptr));
+  if (!registration) {
+    m_parts->adapters = BuildNetworkAdapterList(
+        {LoadText(kTextDefaultAdapter), LoadText(kTextAdapterWithDescription), LoadText(kTextAdapterAddress)});
+    m_oleInitialized = SUCCEEDED(CoInitialize(nullptr));
+  }
   if (m_commandLine.driverinfo) {
     RunDriverInfo();
     return FALSE;
