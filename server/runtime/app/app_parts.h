@@ -12,6 +12,7 @@
 #include "server/dde/dde_server_thread.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/driver_table.h"
+#include "server/model/modem/tapi_manager.h"
 #include "server/nexres/resource_file.h"
 #include "server/opc/runtime_opc_module.h"
 #include "server/project/adapters/computed_project.h"
@@ -51,6 +52,7 @@ struct AppParts {
   users::CUserTable users;
   users::CUser* currentUser = nullptr;
   CDriverTable drivers;
+  CTapiManager telephony;
   CProject project;
   std::unique_ptr<project::files::CProjectFileOperations> files;
   std::unique_ptr<project::adapters::OpcProjectTagDatabase> opcTags;

@@ -5,6 +5,7 @@
 
 #include "platform/text/utf.h"
 #include "platform/ui/help.h"
+#include "server/model/dialogs/tag_group_name_dialog.h"
 #include "platform/ui/window.h"
 #include "server/runtime/app/app_parts.h"
 #include "server/runtime/app/server_app.h"
@@ -56,6 +57,11 @@ CTag* AppServices::FindTag(const WCHAR* path) { return m_app.m_parts->project.Fi
 
 void AppServices::CreateInternalAliases(CTableObj* object) {
   m_app.m_parts->project.GetAliasTable().CreateInternalAliases(object);
+}
+
+CTagGroup* AppServices::RunTagGroupNameDialog(CTagGroupTable* table, CTagGroup* group, CWnd* parent) {
+  CTagGroupNameDialog dialog(table, group, parent);
+  return dialog.DoModal() == IDOK ? dialog.GetGroup() : nullptr;
 }
 
 void AppServices::Pause(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

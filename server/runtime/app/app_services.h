@@ -59,8 +59,9 @@ class AppServices final : public model::host::Application,
   bool ReleaseItem(CItem* item) override;
   CTag* FindTag(const WCHAR* path) override;
   void CreateInternalAliases(CTableObj* object) override;
+  // The tag property sheet belongs to the configuration window: until it is there, none.
   void RunTagPropertySheet(CTagTable*, CWnd*, CString*) override {}
-  CTagGroup* RunTagGroupNameDialog(CTagGroupTable*, CTagGroup*, CWnd*) override { return nullptr; }
+  CTagGroup* RunTagGroupNameDialog(CTagGroupTable* table, CTagGroup* group, CWnd* parent) override;
   void Pause(DWORD milliseconds) override;
 
   // ---- model::DialogServices (undo: the project editing's, not built here) ----

@@ -27,6 +27,7 @@
 #include "server/runtime/app/app_texts.h"
 #include "server/runtime/app/driver_info.h"
 #include "server/runtime/app/main_frame_factory.h"
+#include "server/model/dialogs/phone_book_dialog.h"
 #include "server/runtime/dialogs/about_dialog.h"
 #include "server/runtime/users/user.h"
 
@@ -110,6 +111,9 @@ BOOL CServerApp::InitInstance() {
   }
   const bool registration = m_commandLine.registerServer || m_commandLine.unregisterServer;
   if (!registration) {
+    m_parts->telephony.Initialize();
+    CTapiManager::Install(&m_parts->telephony);
+    m_parts->project.SetTelephony(&m_parts->telephony);
     m_parts->adapters = BuildNetworkAdapterList(
         {LoadText(kTextDefaultAdapter), LoadText(kTextAdapterWithDescription), LoadText(kTextAdapterAddress)});
     m_oleInitialized = SUCCEEDED(CoInitialize(nullptr));
@@ -424,6 +428,8 @@ int CServerApp::ExitInstance() {
   m_pMainWnd = nullptr;
   parts.mainFrame.reset();
   parts.project.Reset();
+  parts.project.SetTelephony(nullptr);
+  if (CTapiManager::Instance() == &parts.telephony) CTapiManager::Install(nullptr);
   parts.hooks.reset();
   parts.computedServices.reset();
   if (parts.eventLog != nullptr) parts.eventLog->Close();
