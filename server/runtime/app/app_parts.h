@@ -22,6 +22,7 @@
 #include "server/project/project.h"
 #include "server/runtime/app/network_adapters.h"
 #include "server/runtime/app/off_thread_message_boxes.h"
+#include "server/runtime/app/plugin_branches.h"
 #include "server/runtime/app/service_settings.h"
 #include "server/runtime/event_log/event_log.h"
 #include "server/runtime/plugin_hosts/dx_host.h"
@@ -58,6 +59,8 @@ struct AppParts {
   std::unique_ptr<project::adapters::OpcProjectTagDatabase> opcTags;
   std::unique_ptr<project::adapters::DdeProject> ddeProject;
   std::unique_ptr<project::adapters::ComputedProject> computedProject;
+  std::unique_ptr<PlugInBranches> dxBranches;
+  std::unique_ptr<PlugInBranches> loggerBranches;
   project::ProjectHosts projectHosts;
   std::optional<composition::ScopedServerHooks> hooks;
   std::optional<computed::ScopedProjectServices> computedServices;

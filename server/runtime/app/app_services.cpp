@@ -5,8 +5,8 @@
 
 #include "platform/text/utf.h"
 #include "platform/ui/help.h"
-#include "server/model/dialogs/tag_group_name_dialog.h"
 #include "platform/ui/window.h"
+#include "server/model/dialogs/tag_group_name_dialog.h"
 #include "server/runtime/app/app_parts.h"
 #include "server/runtime/app/server_app.h"
 #include "server/runtime/users/user.h"

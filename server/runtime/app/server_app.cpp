@@ -20,6 +20,7 @@
 #include "platform/ui/ui_thread.h"
 #include "platform/ui/window_functions.h"
 #include "server/dde/dde_settings.h"
+#include "server/model/dialogs/phone_book_dialog.h"
 #include "server/project/files/project_control.h"
 #include "server/runtime/app/app_parts.h"
 #include "server/runtime/app/app_plugin_server.h"
@@ -27,7 +28,6 @@
 #include "server/runtime/app/app_texts.h"
 #include "server/runtime/app/driver_info.h"
 #include "server/runtime/app/main_frame_factory.h"
-#include "server/model/dialogs/phone_book_dialog.h"
 #include "server/runtime/dialogs/about_dialog.h"
 #include "server/runtime/users/user.h"
 
@@ -252,7 +252,13 @@ void CServerApp::CreatePlugInHosts() {
   parts.ua = std::make_unique<settings::CUaSettings>(parts.categories);
   make(parts.ua_host, server, parts.clientCounts, *parts.ua);
   parts.project.SetPlugInManager(&parts.plugIns);
-  parts.projectHosts = project::ProjectHosts{.clients = m_services.get()};
+  parts.dxBranches = std::make_unique<PlugInBranches>(
+      [&parts]() -> plugins::PlugInTagTree* { return parts.dx ? parts.dx->GetRunningTagTree() : nullptr; });
+  parts.loggerBranches = std::make_unique<PlugInBranches>([&parts]() -> plugins::PlugInTagTree* {
+    return parts.tablogger ? parts.tablogger->GetRunningTagTree() : nullptr;
+  });
+  parts.projectHosts = project::ProjectHosts{
+      .dataExchange = parts.dxBranches.get(), .dataLogger = parts.loggerBranches.get(), .clients = m_services.get()};
   parts.project.SetHosts(&parts.projectHosts);
 }
 
@@ -440,16 +446,17 @@ int CServerApp::ExitInstance() {
 
 void CServerApp::DeleteModules() {
   AppParts& parts = *m_parts;
+  // The client interfaces first: then nothing browses the hosts' branches any more.
   parts.opc.reset();
   parts.dde.reset();
   parts.ioServer.reset();
   parts.nio.reset();
+  parts.project.SetHosts(nullptr);
+  parts.project.SetPlugInManager(nullptr);
   parts.dx.reset();
   parts.tablogger.reset();
   parts.oracle.reset();
   parts.ua_host.reset();
-  parts.project.SetPlugInManager(nullptr);
-  parts.project.SetHosts(nullptr);
 }
 
 void CServerApp::SaveSettings() {
