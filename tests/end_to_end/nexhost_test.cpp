@@ -179,6 +179,39 @@ TEST(NexhostTest, TheStartupProjectCascade) {
   }
 }
 
+// When the last OPC client left a hidden server, "Exit Options" decides what becomes of a
+// modified project: 0 asks and answers No after "Exit Timeout", 1 saves and closes, 2 closes
+// without saving, 3 keeps the server running.
+TEST(NexhostTest, ExitOptionsDecideTheCloseOfAModifiedProject) {
+  struct Case {
+    int option;
+    bool saved;
+    bool running;
+  };
+  for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, false}, Case{3, false, true}}) {
+    SCOPED_TRACE(c.option);
+    ProgramFolder folder(false, "[General]\nExit Options=" + std::to_string(c.option) + "\nExit Timeout=3\n");
+    const std::filesystem::path plant = folder.Path() / "plant.opf";
+    std::filesystem::copy_file(std::filesystem::path(NX_PROGRAM_DIR) / "projects/simdemo.opf", plant);
+    const auto before = std::filesystem::last_write_time(plant);
+    paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+    InProcessServer server({plant.string()});
+    ASSERT_TRUE(server.started);
+    CProject& project = server.app.GetProject();
+    project.SetTitle(u"Changed while running");
+    ASSERT_TRUE(project.IsModified());
+    server.app.SetCloseWhenIdle(true);
+    const auto asked = std::chrono::steady_clock::now();
+    server.app.SaveModifiedProject();
+    if (c.option == 0) {
+      EXPECT_GE(std::chrono::steady_clock::now() - asked, 3s) << "the question waited for its time-out";
+    }
+    EXPECT_FALSE(server.app.WasCloseCancelled());
+    EXPECT_EQ((project.GetFlags() & CProject::kFlagStarted) != 0, c.running);
+    EXPECT_EQ(std::filesystem::last_write_time(plant) != before, c.saved);
+  }
+}
+
 TEST(NexhostTest, TheProgramStopsInOrderOnSigterm) {
   ProgramFolder folder;
   ServerProcess server(folder, {});

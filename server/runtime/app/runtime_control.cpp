@@ -7,7 +7,10 @@
 #include "common/contract/channel.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
+#include "platform/ui/ui_thread.h"
 #include "platform/ui/wait_cursor.h"
+#include "platform/ui/window_class.h"
+#include "platform/ui/window_functions.h"
 #include "platform/win/types.h"
 #include "server/project/files/project_control.h"
 #include "server/runtime/app/app_parts.h"
@@ -15,6 +18,7 @@
 #include "server/runtime/app/app_texts.h"
 #include "server/runtime/app/server_app.h"
 #include "server/runtime/users/user.h"
+#include "server/runtime/users/user_list_dialog.h"
 
 namespace nx::app {
 namespace {
@@ -184,7 +188,9 @@ void CServerApp::SaveModifiedProject() {
     }
     if (option != 2) {
       // Unattended (a service, or no page to answer in) the box gets its default answer.
+      if (option == 0) StartPromptTimeout();
       const int answer = AfxMessageBox(LoadText(kMsgSaveChanges), MB_YESNOCANCEL | MB_ICONQUESTION);
+      StopPromptTimeout();
       if (answer == IDCANCEL) {
         m_closeCancelled = true;
         return;
@@ -199,6 +205,41 @@ void CServerApp::SaveModifiedProject() {
     }
   }
   CloseProject();
+}
+
+void CServerApp::StartPromptTimeout() {
+  StopPromptTimeout();
+  const auto limit = std::chrono::seconds(m_parts->general->exitTimeoutSeconds);
+  {
+    std::lock_guard lock(m_promptLock);
+    m_answered = false;
+  }
+  m_promptTimeout = std::thread([this, limit] {
+    {
+      std::unique_lock lock(m_promptLock);
+      if (m_promptAnswered.wait_for(lock, limit, [this] { return m_answered; })) return;
+    }
+    // The question box is the main window's last pop-up with a No button: it closes with No.
+    ui::PostToUiThread([this] {
+      HWND main = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr;
+      if (main == nullptr) return;
+      for (HWND window : ui::TopLevelWindows()) {  // topmost first
+        if (GetWindow(window, GW_OWNER) == main && GetDlgItem(window, IDNO) != nullptr) {
+          PostMessageW(window, WM_COMMAND, IDNO, 0);
+          return;
+        }
+      }
+    });
+  });
+}
+
+void CServerApp::StopPromptTimeout() {
+  {
+    std::lock_guard lock(m_promptLock);
+    m_answered = true;
+  }
+  m_promptAnswered.notify_all();
+  if (m_promptTimeout.joinable()) m_promptTimeout.join();
 }
 
 void CServerApp::OnFileNew() {
@@ -244,6 +285,17 @@ void CServerApp::OnUserLogout() {
   AppParts& parts = *m_parts;
   if (parts.currentUser != nullptr) LogEventById(kInformation, kEvtUserLoggedOut, parts.currentUser->GetName());
   parts.currentUser = parts.users.GetTemplateUser();
+}
+
+void CServerApp::SaveUserTable() {
+  AppParts& parts = *m_parts;
+  users::CUserListDialog dialog(parts.users, m_pMainWnd);
+  dialog.DoModal();
+  if (parts.users.IsModified()) parts.users.SaveFile(m_programFolder.c_str());
+  // The user logged in may have gone: the template user's rights apply then.
+  if (parts.currentUser != nullptr && parts.users.FindUser(parts.currentUser->GetName()) != parts.currentUser) {
+    parts.currentUser = parts.users.GetTemplateUser();
+  }
 }
 
 HRESULT CServerApp::CreateServerInterface(IUnknown* owner, REFIID iid, void** out) {

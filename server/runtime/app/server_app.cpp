@@ -1,5 +1,6 @@
 #include "server/runtime/app/server_app.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -66,6 +67,7 @@ CServerApp::CServerApp()
 }
 
 CServerApp::~CServerApp() {
+  StopPromptTimeout();
   m_parts.reset();
   CServerApp* self = this;
   g_app.compare_exchange_strong(self, nullptr);
@@ -358,6 +360,14 @@ void CServerApp::ApplyProcessSettings() {
   if (m_parts->general->processHighPriority) {
     // The high priority class; refused without the right to raise it, which is no error.
     setpriority(PRIO_PROCESS, 0, -10);
+  }
+  if (const DWORD mask = m_parts->general->processAffinityMask; mask != 0) {
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    for (int bit = 0; bit < 32; ++bit) {
+      if ((mask & (1u << bit)) != 0) CPU_SET(bit, &processors);
+    }
+    sched_setaffinity(0, sizeof processors, &processors);
   }
 }
 

@@ -88,6 +88,8 @@ class CServerApp final : public CWinApp {
   void OnRestartDde();
   void OnClearEventLog();
   void OnUserLogout();
+  // The user manager; the table is saved when it changed.
+  void SaveUserTable();
   bool WasCloseCancelled() const { return m_closeCancelled; }
   void SetCloseWhenIdle(bool on) { m_closeWhenIdle = on; }
 
@@ -138,6 +140,10 @@ class CServerApp final : public CWinApp {
   bool RunWhilePumping(std::function<void()> work, DWORD limitMs = INFINITE);
   // Asks before disconnecting clients; false when the answer is No.
   bool ConfirmDisconnect();
+  // Answers the save question with No when nobody answers within "Exit Timeout".
+  void StartPromptTimeout();
+  // The question was answered: the time-out thread ends.
+  void StopPromptTimeout();
   void SaveSettings();
   void DeleteModules();
 
@@ -168,6 +174,11 @@ class CServerApp final : public CWinApp {
   // Set by the main frame when it hides itself instead of closing while OPC clients were
   // connected: the last client's leave then closes the project without asking.
   std::atomic<bool> m_closeWhenIdle{false};
+
+  std::mutex m_promptLock;
+  std::condition_variable m_promptAnswered;
+  bool m_answered = true;
+  std::thread m_promptTimeout;
 };
 
 // The one application object, while it exists.
