@@ -10,6 +10,9 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/paths/paths.h"
+#include "platform/registry/registry_store.h"
+
 extern char** environ;
 
 namespace nx::app::test {
@@ -34,6 +37,8 @@ ProgramFolder::ProgramFolder(bool withProjects, const std::string& iniText) {
     std::ofstream(Path() / ini) << "[Web]\nPort=0\n" << iniText;
   }
   if (!withProjects) fs::create_directories(Path() / "projects");
+  // The registry of an application object in the test's process is the folder's own.
+  registry::UseStoreFile(paths::FromOs((Path() / "registry.reg").string()));
   ::setenv("XDG_RUNTIME_DIR", m_folder.Os("run").c_str(), 1);
 }
 

@@ -3,6 +3,7 @@
 // hands a second start over to the running one, and runs its one-shot switches.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "platform/dde/tests/dde_peers.h"
 #include "platform/opc/opc_da.h"
 #include "platform/paths/paths.h"
+#include "platform/resources/version.h"
 #include "platform/text/utf.h"
 #include "platform/ui/message_pump.h"
 #include "server/project/project.h"
@@ -27,6 +29,10 @@ namespace nx::app::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The names of the profile's registry key, as the program's own version record gives them.
+constexpr resources::ModuleVersionRecord kVersion{.companyName = u"Valdora", .productName = u"Plexaro Test"};
+const resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
 constexpr const char* kReadyLine = "the configuration page is at http://127.0.0.1:";
 // Well within the time a service manager gives a service to stop.
@@ -210,6 +216,39 @@ TEST(NexhostTest, ExitOptionsDecideTheCloseOfAModifiedProject) {
     EXPECT_EQ((project.GetFlags() & CProject::kFlagStarted) != 0, c.running);
     EXPECT_EQ(std::filesystem::last_write_time(plant) != before, c.saved);
   }
+}
+
+// A project opened once is in the recent-file list of the next start; another thread's
+// replace request (the project-control object's) runs on the main thread.
+TEST(NexhostTest, TheRecentFileListAndReplacesFromOtherThreads) {
+  ProgramFolder folder(false);
+  const std::filesystem::path plant = folder.Path() / "plant.opf";
+  const std::filesystem::path line = folder.Path() / "line.opf";
+  for (const auto& copy : {plant, line}) {
+    std::filesystem::copy_file(std::filesystem::path(NX_PROGRAM_DIR) / "projects/simdemo.opf", copy);
+  }
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  auto pathOf = [](CServerApp& app) {
+    return text::Utf16ToUtf8(static_cast<const WCHAR*>(app.GetProject().GetPath()));
+  };
+  {
+    InProcessServer server({plant.string()});
+    ASSERT_TRUE(server.started);
+  }
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  EXPECT_EQ(pathOf(server.app), plant.string()) << "opened from the recent-file list";
+
+  std::atomic<int> replaced{-1};
+  std::thread client([&] { replaced = server.app.ReplaceProjectFromThread(paths::FromOs(line.string()).c_str()); });
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (replaced.load() < 0 && std::chrono::steady_clock::now() < deadline) {
+    ui::PumpMessages();
+    std::this_thread::sleep_for(10ms);
+  }
+  client.join();
+  EXPECT_EQ(replaced.load(), 1);
+  EXPECT_EQ(pathOf(server.app), line.string());
 }
 
 TEST(NexhostTest, TheProgramStopsInOrderOnSigterm) {

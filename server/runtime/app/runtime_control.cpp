@@ -259,6 +259,22 @@ void CServerApp::OnFileNew() {
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->EnableWindow(TRUE);
 }
 
+bool CServerApp::OnOpenRecentFile(int index) {
+  AppParts& parts = *m_parts;
+  SaveModifiedProject();
+  if (IsRunning(parts.project) || index < 0 || index >= static_cast<int>(parts.recentFiles.size())) return true;
+  const CString path = parts.recentFiles[static_cast<std::size_t>(index)];
+  if (!OpenProject(path)) {
+    std::erase_if(parts.recentFiles, [&path](const CString& entry) { return entry == path; });
+  }
+  return true;
+}
+
+void CServerApp::ApplyMruCount(DWORD count) {
+  std::vector<CString>& recent = m_parts->recentFiles;
+  if (recent.size() > count) recent.resize(count);
+}
+
 void CServerApp::OnFileSave() {
   AppParts& parts = *m_parts;
   // Save As needs the file dialog of the configuration window; an untitled project waits.

@@ -194,6 +194,7 @@ void CServerApp::RegisterSettings() {
   m_parts->categories.SetIniPath(m_iniPath.c_str());
   m_parts->general = std::make_unique<settings::CGeneralSettings>(GetEditionCode());
   m_parts->categories.Register(m_parts->general.get());
+  m_parts->general->SetMruCountListener([this](DWORD count) { ApplyMruCount(count); });
   m_parts->categories.Register(&m_parts->view);
   m_parts->service.SetProgramFolder(m_programFolder.c_str());
   m_parts->categories.Register(&m_parts->service);
@@ -450,6 +451,11 @@ int CServerApp::ExitInstance() {
   parts.computedServices.reset();
   if (parts.eventLog != nullptr) parts.eventLog->Close();
   if (parts.instanceLock != nullptr) parts.instanceLock->Release();
+  // The quit that ended the main loop has done its work: the thread's queue starts clean for
+  // whatever the thread runs next.
+  MSG quit;
+  while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
   ui::UnregisterUiThread();
   return 0;
 }

@@ -84,6 +84,11 @@ class CServerApp final : public CWinApp {
   bool ReplaceProjectFromThread(const WCHAR* path);
   HRESULT CreateServerInterface(IUnknown* owner, REFIID iid, void** out);
   void OnFileNew();
+  // Opens entry `index` of the recent-file list (0: the newest) after the save question; an
+  // entry that does not open leaves the list. True, as a handled command.
+  bool OnOpenRecentFile(int index);
+  // "MRU Count" changed: the recent-file list keeps that many entries.
+  void ApplyMruCount(DWORD count);
   void OnFileSave();
   void OnRestartDde();
   void OnClearEventLog();
