@@ -13,6 +13,7 @@
 
 #include "platform/com/class_registry.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/persist_file.h"
 #include "platform/com/task_memory.h"
 #include "platform/com/variant.h"
 #include "platform/dde/tests/dde_peers.h"
@@ -146,6 +147,33 @@ TEST(NexhostTest, TheApplicationServesSimulatorValuesToOpcAndDdeClients) {
     })) << "the ramp changes in the DDE client";
     DdeDisconnect(conversation);
   }
+}
+
+// The interfaces the OPC server asks the application for: E_PENDING until the start-up ended
+// (a client that comes early waits for it), then the project-control object.
+TEST(NexhostTest, InterfacesWaitForTheEndOfTheStartup) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  CServerApp app;
+  app.SetReadyWait(200);
+  void* object = reinterpret_cast<void*>(1);
+  EXPECT_EQ(app.CreateServerInterface(nullptr, IID_IPersistFile, &object), static_cast<HRESULT>(0x8000000A));
+  EXPECT_EQ(object, nullptr);
+
+  app.SetReadyWait(CServerApp::kReadyWaitMs);
+  std::atomic<HRESULT> early{E_FAIL};
+  std::thread client([&] {
+    IPersistFile* control = nullptr;
+    early = app.CreateServerInterface(nullptr, IID_IPersistFile, reinterpret_cast<void**>(&control));
+    if (control != nullptr) control->Release();
+  });
+  ASSERT_TRUE(app.InitInstance());
+  client.join();
+  EXPECT_EQ(early.load(), S_OK) << "the early client got the object once the server was ready";
+  void* other = nullptr;
+  EXPECT_EQ(app.CreateServerInterface(nullptr, IID_IOPCServer, &other), E_NOINTERFACE);
+  app.SignalServiceStop();
+  EXPECT_EQ(app.Run(), 0);
 }
 
 // The project the server starts with: the one named on the command line, else the general

@@ -317,7 +317,7 @@ void CServerApp::SaveUserTable() {
 HRESULT CServerApp::CreateServerInterface(IUnknown* owner, REFIID iid, void** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
-  if (!WaitForReady(kReadyWaitMs)) return kPending;
+  if (!WaitForReady(m_readyWaitMs.load())) return kPending;
   AppParts& parts = *m_parts;
   if (IsEqualIID(iid, IID_IPersistFile)) {
     auto* control =

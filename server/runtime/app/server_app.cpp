@@ -147,6 +147,8 @@ BOOL CServerApp::InitInstance() {
   OpenStartupProject();
   ApplyProcessSettings();
   SetReady();
+  // A stop asked for before the main thread could take it ends the loop at once.
+  if (m_serviceStopping.load()) PostQuitMessage(0);
   return TRUE;
 }
 

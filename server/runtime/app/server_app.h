@@ -106,6 +106,8 @@ class CServerApp final : public CWinApp {
   // Whether the start-up ended (the ready event).
   bool IsReady() const;
   bool WaitForReady(DWORD timeoutMs) const;
+  // How long a client asking for an interface waits for the start-up (kReadyWaitMs).
+  void SetReadyWait(DWORD milliseconds) { m_readyWaitMs = milliseconds; }
   // The configuration page's address; empty without a display.
   std::string GetPageAddress() const;
 
@@ -176,6 +178,7 @@ class CServerApp final : public CWinApp {
   mutable std::mutex m_readyLock;
   mutable std::condition_variable m_readyChanged;
   bool m_ready = false;
+  std::atomic<DWORD> m_readyWaitMs{kReadyWaitMs};
   // Set by the main frame when it hides itself instead of closing while OPC clients were
   // connected: the last client's leave then closes the project without asking.
   std::atomic<bool> m_closeWhenIdle{false};
