@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -107,7 +108,8 @@ InstanceLock::InstanceLock(std::string_view name) {
   const std::string base = RuntimeFolder() + "/" + SafeName(name);
   m_lockPath = base + ".lock";
   m_socketPath = base + ".sock";
-  int fd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Never through a link another user may have planted in a shared folder.
+  int fd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     CloseFd(fd);
@@ -134,7 +136,9 @@ bool InstanceLock::Listen(RequestHandler handler) {
   if (fd < 0) return false;
   // A socket file left by an owner that died is ours to replace: we hold the lock.
   ::unlink(m_socketPath.c_str());
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0) {
+  // Only this user may ask the owner anything.
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::chmod(m_socketPath.c_str(), 0600) != 0 || ::listen(fd, 4) != 0) {
     CloseFd(fd);
     return false;
   }
