@@ -14,6 +14,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {3844, u"The server is ready. The configuration page is at %s"},
     {5173, u"The project has changed. Save the changes?"},
     {5180, u"%d client(s) are connected. Disconnect them?"},
+    {5206, u"Server Projects (*.opf)|*.opf|XML Projects (*.xml)|*.xml|Older Projects (*.kdp)|*.kdp||"},
+    {5207, u"A project saved in the older form keeps only its channels, devices and tags. Save it anyway?"},
     {5223, u"Clear every event of the event log?"},
     {5283, u"[%s]"},
     {5284, u"%s [%s]"},

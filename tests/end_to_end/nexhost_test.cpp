@@ -21,6 +21,7 @@
 #include "platform/paths/paths.h"
 #include "platform/resources/version.h"
 #include "platform/text/utf.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_pump.h"
 #include "server/project/project.h"
 #include "server/runtime/app/server_app.h"
@@ -277,6 +278,33 @@ TEST(NexhostTest, TheRecentFileListAndReplacesFromOtherThreads) {
   client.join();
   EXPECT_EQ(replaced.load(), 1);
   EXPECT_EQ(pathOf(server.app), line.string());
+}
+
+// Save As proposes the project's name without its extension and saves under the chosen one;
+// Open closes the project and opens the chosen file.
+TEST(NexhostTest, SaveAsAndOpenCommands) {
+  ProgramFolder folder(false);
+  const std::filesystem::path plant = folder.Path() / "plant.opf";
+  std::filesystem::copy_file(std::filesystem::path(NX_PROGRAM_DIR) / "projects/simdemo.opf", plant);
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server({plant.string()});
+  ASSERT_TRUE(server.started);
+  auto pathOf = [&] { return text::Utf16ToUtf8(static_cast<const WCHAR*>(server.app.GetProject().GetPath())); };
+  const std::string copy = (folder.Path() / "line2").string();
+  {
+    ui::ScriptedFileDialogs dialogs({paths::FromOs(copy)});
+    server.app.OnFileSaveAs();
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(text::Utf16ToUtf8(dialogs.Requests()[0].fileName), (folder.Path() / "plant").string());
+  }
+  EXPECT_TRUE(std::filesystem::exists(copy + ".opf"));
+  EXPECT_EQ(pathOf(), copy + ".opf");
+  {
+    ui::ScriptedFileDialogs dialogs({paths::FromOs(plant.string())});
+    server.app.OnFileOpen();
+  }
+  EXPECT_EQ(pathOf(), plant.string());
+  EXPECT_NE(server.app.GetProject().GetFlags() & CProject::kFlagStarted, 0u);
 }
 
 TEST(NexhostTest, TheProgramStopsInOrderOnSigterm) {

@@ -19,6 +19,10 @@ enum AppTextId : UINT {
   kMsgDisconnectClients = 5180,        // client count
   kTextAdapterAddress = 5283,          // address
   kTextAdapterWithDescription = 5284,  // interface description, address
+  kTextOpenFilter = 5137,
+  kTextProjectExtension = 5174,
+  kTextSaveFilter = 5206,
+  kMsgSaveAsLegacy = 5207,
   kMsgClearEventLog = 5223,
   kMsgDisconnectFastDdeClients = 5286,  // client count
   kTextApplicationName = 20002,

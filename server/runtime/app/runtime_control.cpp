@@ -5,6 +5,9 @@
 #include <future>
 
 #include "common/contract/channel.h"
+#include "platform/paths/paths.h"
+#include "platform/ui/app_profile.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/ui_thread.h"
@@ -25,6 +28,9 @@ namespace {
 
 constexpr HRESULT kPending = static_cast<HRESULT>(0x8000000A);
 constexpr auto kPumpInterval = std::chrono::milliseconds(250);
+// The profile value that remembers the folder of the last project dialog.
+constexpr const char16_t* kPathsSection = u"Paths";
+constexpr const char16_t* kProjectsEntry = u"Projects";
 
 bool IsRunning(CProject& project) { return (project.GetFlags() & CProject::kFlagStarted) != 0; }
 
@@ -275,11 +281,54 @@ void CServerApp::ApplyMruCount(DWORD count) {
   if (recent.size() > count) recent.resize(count);
 }
 
+void CServerApp::OnFileOpen() {
+  AppParts& parts = *m_parts;
+  const std::u16string folder = ui::GetAppProfileString(kPathsSection, kProjectsEntry, m_projectsFolder);
+  CFileDialog dialog(TRUE, LoadText(kTextProjectExtension), nullptr,
+                     OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadText(kTextOpenFilter), m_pMainWnd);
+  dialog.m_ofn.lpstrInitialDir = folder.c_str();
+  if (dialog.DoModal() != IDOK) return;
+  ui::WriteAppProfileString(kPathsSection, kProjectsEntry, static_cast<const WCHAR*>(dialog.GetFolderPath()));
+  SaveModifiedProject();
+  if (!IsRunning(parts.project)) OpenProject(dialog.GetPathName());
+}
+
 void CServerApp::OnFileSave() {
   AppParts& parts = *m_parts;
-  // Save As needs the file dialog of the configuration window; an untitled project waits.
-  if (parts.files->GetLastProjectFolder().IsEmpty() || (parts.project.GetFlags() & CProject::kFlagNew) != 0) return;
+  if (parts.files->GetLastProjectFolder().IsEmpty() || (parts.project.GetFlags() & CProject::kFlagNew) != 0) {
+    OnFileSaveAs();
+    return;
+  }
   parts.files->SaveProject(nullptr);
+}
+
+void CServerApp::OnFileSaveAs() {
+  AppParts& parts = *m_parts;
+  // The proposed name: the project's path without its ".opf" or ".xml".
+  CString proposed = parts.project.GetPath();
+  const std::u16string_view extension = paths::Extension(static_cast<const WCHAR*>(proposed));
+  if (paths::SameFileName(extension, u".opf", paths::Case::Insensitive) ||
+      paths::SameFileName(extension, u".xml", paths::Case::Insensitive)) {
+    proposed = proposed.Left(proposed.GetLength() - static_cast<int>(extension.size()));
+  }
+  const std::u16string folder = ui::GetAppProfileString(kPathsSection, kProjectsEntry, m_projectsFolder);
+  CString path;
+  for (;;) {
+    CFileDialog dialog(FALSE, LoadText(kTextProjectExtension), proposed, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       LoadText(kTextSaveFilter), m_pMainWnd);
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    if (dialog.DoModal() != IDOK) return;
+    path = dialog.GetPathName();
+    ui::WriteAppProfileString(kPathsSection, kProjectsEntry, static_cast<const WCHAR*>(dialog.GetFolderPath()));
+    // The older ".kdp" form keeps less: asked first.
+    if (!paths::SameFileName(paths::Extension(static_cast<const WCHAR*>(path)), u".kdp", paths::Case::Insensitive) ||
+        AfxMessageBox(LoadText(kMsgSaveAsLegacy), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      break;
+    }
+  }
+  parts.files->SaveProject(path);
+  if (parts.dx) parts.dx->OnProjectRenamed(path);
+  if (parts.tablogger) parts.tablogger->Rehome(path);
 }
 
 void CServerApp::OnRestartDde() {

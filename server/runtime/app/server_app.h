@@ -89,7 +89,9 @@ class CServerApp final : public CWinApp {
   bool OnOpenRecentFile(int index);
   // "MRU Count" changed: the recent-file list keeps that many entries.
   void ApplyMruCount(DWORD count);
+  void OnFileOpen();
   void OnFileSave();
+  void OnFileSaveAs();
   void OnRestartDde();
   void OnClearEventLog();
   void OnUserLogout();
