@@ -16,6 +16,7 @@
 #include "platform/ui/window_functions.h"
 #include "platform/win/types.h"
 #include "server/project/files/project_control.h"
+#include "server/project/project_properties_dialog.h"
 #include "server/runtime/app/app_parts.h"
 #include "server/runtime/app/app_services.h"
 #include "server/runtime/app/app_texts.h"
@@ -329,6 +330,11 @@ void CServerApp::OnFileSaveAs() {
   parts.files->SaveProject(path);
   if (parts.dx) parts.dx->OnProjectRenamed(path);
   if (parts.tablogger) parts.tablogger->Rehome(path);
+}
+
+void CServerApp::OnProjectProperties() {
+  CProjectPropertiesDlg dialog(m_parts->project, m_pMainWnd);
+  dialog.DoModal();
 }
 
 void CServerApp::OnRestartDde() {

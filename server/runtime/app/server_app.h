@@ -92,6 +92,8 @@ class CServerApp final : public CWinApp {
   void OnFileOpen();
   void OnFileSave();
   void OnFileSaveAs();
+  // The project properties dialog on the project.
+  void OnProjectProperties();
   void OnRestartDde();
   void OnClearEventLog();
   void OnUserLogout();
