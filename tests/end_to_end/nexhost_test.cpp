@@ -24,6 +24,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_pump.h"
 #include "server/project/project.h"
+#include "server/runtime/app/app_commands.h"
 #include "server/runtime/app/server_app.h"
 #include "tests/end_to_end/nexhost_fixture.h"
 
@@ -305,6 +306,20 @@ TEST(NexhostTest, SaveAsAndOpenCommands) {
   }
   EXPECT_EQ(pathOf(), plant.string());
   EXPECT_NE(server.app.GetProject().GetFlags() & CProject::kFlagStarted, 0u);
+}
+
+// Every command the main window routes to the application finds its handler there.
+TEST(NexhostTest, TheApplicationHandlesItsCommands) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, kCmdFileSaveAs, kCmdProjectProperties,
+                  ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, ID_HELP, kCmdRestartDde, kCmdRestartRuntime, kCmdClearEventLog,
+                  kCmdUserLogout, kCmdUserManager}) {
+    AFX_CMDHANDLERINFO info{};
+    EXPECT_TRUE(server.app.OnCmdMsg(id, CN_COMMAND, nullptr, &info)) << id;
+  }
 }
 
 TEST(NexhostTest, TheProgramStopsInOrderOnSigterm) {

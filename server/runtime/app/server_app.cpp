@@ -16,6 +16,7 @@
 #include "platform/sync/current_thread.h"
 #include "platform/text/utf.h"
 #include "platform/ui/app_profile.h"
+#include "platform/ui/cmd_ui.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/resource_module.h"
 #include "platform/ui/ui_thread.h"
@@ -23,6 +24,7 @@
 #include "server/dde/dde_settings.h"
 #include "server/model/dialogs/phone_book_dialog.h"
 #include "server/project/files/project_control.h"
+#include "server/runtime/app/app_commands.h"
 #include "server/runtime/app/app_parts.h"
 #include "server/runtime/app/app_plugin_server.h"
 #include "server/runtime/app/app_services.h"
@@ -64,6 +66,22 @@ CServerApp::CServerApp()
       m_services(std::make_unique<AppServices>(*this)),
       m_plugInServer(std::make_unique<AppPlugInServer>(*this)) {
   g_app = this;
+  HandleCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+  HandleCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  HandleCommand(ID_FILE_CLOSE, [this] { SaveModifiedProject(); });
+  HandleCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
+  HandleCommand(kCmdFileSaveAs, [this] { OnFileSaveAs(); });
+  HandleCommand(kCmdProjectProperties, [this] { OnProjectProperties(); });
+  HandleCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16,
+                     [this](UINT id) { OnOpenRecentFile(static_cast<int>(id - ID_FILE_MRU_FILE1)); });
+  HandleUpdateCommandUIRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16,
+                             [this](CCmdUI* ui) { ui->Enable(!m_parts->recentFiles.empty()); });
+  HandleCommand(ID_HELP, [this] { m_services->WinHelp(0, HELP_CONTENTS); });
+  HandleCommand(kCmdRestartDde, [this] { OnRestartDde(); });
+  HandleCommand(kCmdRestartRuntime, [this] { RestartRuntime(); });
+  HandleCommand(kCmdClearEventLog, [this] { OnClearEventLog(); });
+  HandleCommand(kCmdUserLogout, [this] { OnUserLogout(); });
+  HandleCommand(kCmdUserManager, [this] { SaveUserTable(); });
 }
 
 CServerApp::~CServerApp() {
