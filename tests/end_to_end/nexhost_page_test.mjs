@@ -39,5 +39,7 @@ try {
   });
 } finally {
   program.stop();
+  // The server writes its settings and log as it stops: the folder goes once it has ended.
+  assert.equal(await program.exited(), 0, "the server stops in order on SIGTERM");
   rmSync(root, { recursive: true, force: true });
 }

@@ -327,6 +327,9 @@ TEST(NexhostTest, TheProgramStopsInOrderOnSigterm) {
   ServerProcess server(folder, {});
   ASSERT_TRUE(server.WaitForLine(kReadyLine, 60s)) << server.Output();
   server.Signal(SIGTERM);
+  // A second stop while the first runs (an impatient operator) changes nothing.
+  std::this_thread::sleep_for(100ms);
+  server.Signal(SIGTERM);
   EXPECT_EQ(server.WaitForExit(kStopLimit), 0) << "a clean exit, no sanitizer finding";
 }
 
