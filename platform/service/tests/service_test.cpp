@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/service/instance_lock.h"
+#include "platform/service/process_priority.h"
 #include "platform/service/stop_signals.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -74,6 +75,11 @@ TEST(StopSignalsTest, TheFirstSignalCallsTheHandlerOnceAndTheFormerHandlerComesB
   std::raise(SIGTERM);
   EXPECT_EQ(former.load(), 1);
   std::signal(SIGTERM, previous);
+}
+
+TEST(ProcessPriorityTest, AnAffinityNeedsAProcessor) {
+  EXPECT_FALSE(SetProcessAffinity(0)) << "no processor at all is refused";
+  EXPECT_TRUE(SetProcessAffinity(0xFFFFFFFFu)) << "every processor there is";
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "server/runtime/app/server_app.h"
 
-#include <sched.h>
-#include <sys/resource.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +10,7 @@
 #include "platform/registry/profile.h"
 #include "platform/resources/string_table.h"
 #include "platform/resources/version.h"
+#include "platform/service/process_priority.h"
 #include "platform/sync/current_thread.h"
 #include "platform/text/utf.h"
 #include "platform/ui/app_profile.h"
@@ -378,18 +376,9 @@ void CServerApp::StartEmptyProject() {
 }
 
 void CServerApp::ApplyProcessSettings() {
-  if (m_parts->general->processHighPriority) {
-    // The high priority class; refused without the right to raise it, which is no error.
-    setpriority(PRIO_PROCESS, 0, -10);
-  }
-  if (const DWORD mask = m_parts->general->processAffinityMask; mask != 0) {
-    cpu_set_t processors;
-    CPU_ZERO(&processors);
-    for (int bit = 0; bit < 32; ++bit) {
-      if ((mask & (1u << bit)) != 0) CPU_SET(bit, &processors);
-    }
-    sched_setaffinity(0, sizeof processors, &processors);
-  }
+  // Either may be refused (no right to raise the priority): the server runs as before then.
+  if (m_parts->general->processHighPriority) service::RaiseProcessPriority();
+  if (const DWORD mask = m_parts->general->processAffinityMask; mask != 0) service::SetProcessAffinity(mask);
 }
 
 void CServerApp::SetReady() {
