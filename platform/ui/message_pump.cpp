@@ -3,6 +3,7 @@
 #include "platform/sync/message_queue.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/paint.h"
+#include "platform/ui/process_hook.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window_events.h"
 
@@ -21,8 +22,17 @@ bool TakeMessage(MSG& message) {
   return true;
 }
 
+ProcessHook<ThreadMessageHandler>& ThreadMessages() {
+  static ProcessHook<ThreadMessageHandler> hook;
+  return hook;
+}
+
 void Dispatch(MSG& message) {
-  if (!PreTranslate(message)) DispatchMessageW(&message);
+  if (message.hwnd == nullptr) {
+    if (const ThreadMessageHandler handler = ThreadMessages().Get()) handler(message);
+  } else if (!PreTranslate(message)) {
+    DispatchMessageW(&message);
+  }
   FlushWindowChanges();
 }
 
@@ -82,6 +92,10 @@ bool RunMessageLoop(const std::function<bool()>& done, const IdleWork& idle) {
     if (done()) return true;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, TimeToNextTimer(), QS_ALLINPUT);
   }
+}
+
+ThreadMessageHandler SetThreadMessageHandler(ThreadMessageHandler handler) {
+  return ThreadMessages().Exchange(std::move(handler));
 }
 
 }  // namespace nx::ui

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "platform/sync/message_queue.h"
 #include "platform/win/types.h"
 
 namespace nx::ui {
@@ -27,5 +28,11 @@ int PumpMessagesUntil(const std::function<bool()>& done);
 // before each message) or WM_QUIT arrives (it stays queued). False when it ended by
 // WM_QUIT.
 bool RunMessageLoop(const std::function<bool()>& done, const IdleWork& idle = nullptr);
+
+// Messages posted to a thread rather than to a window (PostThreadMessageW) go to this handler
+// when the thread pumps them; true when it took the message. Process-wide (empty: none, the
+// message is dropped); returns the handler it replaces.
+using ThreadMessageHandler = std::function<bool(const MSG& message)>;
+ThreadMessageHandler SetThreadMessageHandler(ThreadMessageHandler handler);
 
 }  // namespace nx::ui

@@ -15,9 +15,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {5134, u"Version"},
     {5277, u"A shortcut to the project '%s' was created."},
     {5278, u"The shortcut to the project '%s' could not be created."},
-    {20003, u"nexhost"},
-    {20010, u"nexhost"},
-    {20012, u"Plexaro"},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 

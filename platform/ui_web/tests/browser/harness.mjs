@@ -47,6 +47,7 @@ export function startProgram(path, args = [], env = process.env) {
     out += data;
     check();
   });
+  const exited = new Promise((resolve) => program.on("exit", (code, signal) => resolve(code ?? signal)));
   program.on("exit", (code) => {
     for (const wait of waiting.splice(0)) wait.reject(new Error(`the test program ended with ${code}`));
   });
@@ -68,6 +69,10 @@ export function startProgram(path, args = [], env = process.env) {
     },
     stop() {
       program.kill("SIGTERM");
+    },
+    // Its exit code (or the signal that ended it), once it has ended.
+    exited() {
+      return exited;
     },
   };
 }

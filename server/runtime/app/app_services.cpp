@@ -1,0 +1,129 @@
+#include "server/runtime/app/app_services.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/text/utf.h"
+#include "platform/ui/help.h"
+#include "platform/ui/window.h"
+#include "server/model/dialogs/tag_group_name_dialog.h"
+#include "server/runtime/app/app_parts.h"
+#include "server/runtime/app/server_app.h"
+#include "server/runtime/users/user.h"
+
+namespace nx::app {
+namespace {}  // namespace
+
+void AppServices::AddEvent(int eventType, const WCHAR* text, const WCHAR* source) {
+  m_app.LogEvent(eventType, text, source);
+}
+
+HWND AppServices::GetMainWindow() { return m_app.m_pMainWnd != nullptr ? m_app.m_pMainWnd->m_hWnd : nullptr; }
+HMODULE AppServices::GetResourceModule() { return m_app.m_parts->resources.GetModule(); }
+CString AppServices::GetProfilePath() { return CString(m_app.m_iniPath.c_str()); }
+CDriverTable* AppServices::GetDriverTable() { return &m_app.m_parts->drivers; }
+CTable* AppServices::GetChannelTable() { return &m_app.m_parts->project.GetChannelTable(); }
+
+DWORD AppServices::GetCurrentUserRights() {
+  const users::CUser* user = m_app.m_parts->currentUser;
+  return user != nullptr ? user->GetRights() : 0;
+}
+
+std::optional<std::vector<CString>> AppServices::GetNetworkAdapterNames() {
+  const std::vector<CNetworkAdapterEntry>& adapters = m_app.m_parts->adapters;
+  if (adapters.empty()) return std::nullopt;
+  std::vector<CString> names;
+  for (const CNetworkAdapterEntry& entry : adapters) names.push_back(entry.name);
+  return names;
+}
+
+DWORD AppServices::FindNetworkAdapter(CString& name) {
+  return nx::app::FindNetworkAdapter(m_app.m_parts->adapters, name);
+}
+
+bool AppServices::ResolveItem(const WCHAR* itemId, DWORD scanRate, CItem* item) {
+  DATATYPE type = DATATYPE_DEFAULT;
+  int writable = -1;
+  int complex = 0;
+  return m_app.m_parts->project.ResolveItem(itemId, type, writable, scanRate, complex, item) != FALSE;
+}
+
+bool AppServices::ActivateItem(CItem* item, bool active) {
+  return m_app.m_parts->project.ActivateItem(item, active ? TRUE : FALSE) != FALSE;
+}
+
+bool AppServices::ReleaseItem(CItem* item) { return m_app.m_parts->project.ReleaseItem(item) != FALSE; }
+CTag* AppServices::FindTag(const WCHAR* path) { return m_app.m_parts->project.FindTag(path); }
+
+void AppServices::CreateInternalAliases(CTableObj* object) {
+  m_app.m_parts->project.GetAliasTable().CreateInternalAliases(object);
+}
+
+CTagGroup* AppServices::RunTagGroupNameDialog(CTagGroupTable* table, CTagGroup* group, CWnd* parent) {
+  CTagGroupNameDialog dialog(table, group, parent);
+  return dialog.DoModal() == IDOK ? dialog.GetGroup() : nullptr;
+}
+
+void AppServices::Pause(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+void AppServices::WinHelp(DWORD data, UINT command) {
+  const std::u16string helpFile =
+      m_app.m_programFolder + u"help/" + static_cast<const WCHAR*>(m_app.m_programBaseName) + u".chm";
+  WinHelpW(GetMainWindow(), helpFile.c_str(), command, data);
+}
+
+int AppServices::RegisterSettingsCategory(opc::OpcSettingsCategory& category) {
+  category.SetIniPath(m_app.m_iniPath);
+  category.Load();
+  return 1;
+}
+
+std::u16string AppServices::LoadString(UINT id) { return static_cast<const WCHAR*>(m_app.LoadText(id)); }
+
+HRESULT AppServices::CreateServerInterface(IUnknown* server, REFIID iid, void** object) {
+  return m_app.CreateServerInterface(server, iid, object);
+}
+
+int AppServices::GetEditionCode() { return m_app.GetEditionCode(); }
+
+void AppServices::StopServingModules() { m_app.StopServingModules(false); }
+void AppServices::StartServingModules() {
+  m_app.StartServingModules();
+  AppParts& parts = *m_app.m_parts;
+  if (parts.tablogger) parts.tablogger->Start();
+  if (parts.oracle) parts.oracle->Start(1);
+  if (parts.ua_host) parts.ua_host->Start();
+}
+
+void AppServices::RepaintMainWindow() {
+  if (HWND window = GetMainWindow()) InvalidateRect(window, nullptr, TRUE);
+}
+
+void AppServices::AddToRecentFiles(const WCHAR* path) {
+  std::vector<CString>& recent = m_app.m_parts->recentFiles;
+  const CString entry(path);
+  recent.erase(std::remove_if(recent.begin(), recent.end(), [&](const CString& old) { return old == entry; }),
+               recent.end());
+  recent.insert(recent.begin(), entry);
+  const std::size_t limit = m_app.m_parts->general->mruCount;
+  if (recent.size() > limit) recent.resize(limit);
+}
+
+DWORD AppServices::GetClientCount() { return m_app.GetClientCount(); }
+
+void AppServices::AddLogListener(plugins::CEventLogListener* listener) {
+  std::lock_guard lock(m_listenerLock);
+  m_listeners.insert(m_listeners.begin(), listener);
+}
+
+void AppServices::RemoveLogListener(plugins::CEventLogListener* listener) {
+  std::lock_guard lock(m_listenerLock);
+  std::erase(m_listeners, listener);
+}
+
+void AppServices::TellListeners(int type, const WCHAR* text, const WCHAR* source) {
+  std::lock_guard lock(m_listenerLock);
+  for (plugins::CEventLogListener* listener : m_listeners) listener->OnLogEvent(type, text, source);
+}
+
+}  // namespace nx::app

@@ -1,0 +1,106 @@
+#include "tests/end_to_end/nexhost_fixture.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "platform/paths/paths.h"
+#include "platform/registry/registry_store.h"
+
+extern char** environ;
+
+namespace nx::app::test {
+
+ProgramFolder::ProgramFolder(bool withProjects, const std::string& iniText) {
+  namespace fs = std::filesystem;
+  fs::create_directories(Path());
+  fs::create_directories(m_folder.Os("run"));
+  for (const fs::directory_entry& entry : fs::directory_iterator(NX_PROGRAM_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "nexhost") {
+      fs::copy_file(entry.path(), Path() / name);
+    } else if (name.ends_with(".so") || name.ends_with(".dll") || name == "drivers" || name == "plugins" ||
+               (name == "projects" && withProjects) || name == "schemas" || name == "web" || name == "help") {
+      fs::create_symlink(entry.path(), Path() / name);
+    }  // what a run writes (ini file, log, registry, user table) stays with that run
+  }
+  // The page on any free port, for the program and for a test program that runs the
+  // application object itself (its ini file is named after it).
+  for (const std::string& ini :
+       {std::string("nexhost.ini"), fs::read_symlink("/proc/self/exe").stem().string() + ".ini"}) {
+    std::ofstream(Path() / ini) << "[Web]\nPort=0\n" << iniText;
+  }
+  if (!withProjects) fs::create_directories(Path() / "projects");
+  // The registry of an application object in the test's process is the folder's own.
+  registry::UseStoreFile(paths::FromOs((Path() / "registry.reg").string()));
+  ::setenv("XDG_RUNTIME_DIR", m_folder.Os("run").c_str(), 1);
+}
+
+ProgramFolder::~ProgramFolder() { ::unsetenv("XDG_RUNTIME_DIR"); }
+
+ServerProcess::ServerProcess(const ProgramFolder& folder, std::vector<std::string> arguments) {
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  const std::string program = folder.Program().string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  m_stdout = pipeFds[0];
+}
+
+ServerProcess::~ServerProcess() {
+  if (m_pid > 0) {
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
+  }
+  if (m_stdout >= 0) ::close(m_stdout);
+}
+
+bool ServerProcess::WaitForLine(const std::string& text, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (m_output.find(text) == std::string::npos) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || m_stdout < 0) return false;
+    pollfd entry{m_stdout, POLLIN, 0};
+    if (::poll(&entry, 1, static_cast<int>(left.count())) <= 0) return false;
+    char buffer[512];
+    const ssize_t got = ::read(m_stdout, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    m_output.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+int ServerProcess::WaitForExit(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (m_pid > 0) {
+    int status = 0;
+    const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+    if (done == m_pid) {
+      m_pid = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+void ServerProcess::Signal(int signal) const {
+  if (m_pid > 0) ::kill(m_pid, signal);
+}
+
+}  // namespace nx::app::test

@@ -1,0 +1,368 @@
+// The server program end to end: started on its default project "simdemo.opf", it serves the
+// simulator's changing values to an OPC client and a DDE client, stops in order on SIGTERM,
+// hands a second start over to the running one, and runs its one-shot switches.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/com/class_registry.h"
+#include "platform/com/com_ptr.h"
+#include "platform/com/persist_file.h"
+#include "platform/com/task_memory.h"
+#include "platform/com/variant.h"
+#include "platform/dde/tests/dde_peers.h"
+#include "platform/opc/opc_da.h"
+#include "platform/paths/paths.h"
+#include "platform/resources/version.h"
+#include "platform/text/utf.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_pump.h"
+#include "server/project/project.h"
+#include "server/runtime/app/app_commands.h"
+#include "server/runtime/app/server_app.h"
+#include "tests/end_to_end/nexhost_fixture.h"
+
+namespace nx::app::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The names of the profile's registry key, as the program's own version record gives them.
+constexpr resources::ModuleVersionRecord kVersion{.companyName = u"Valdora", .productName = u"Plexaro Test"};
+const resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+
+constexpr const char* kReadyLine = "the configuration page is at http://127.0.0.1:";
+// Well within the time a service manager gives a service to stop.
+constexpr auto kStopLimit = 10s;
+
+// The value of an item read from the group's cache.
+std::optional<double> ReadCache(IOPCSyncIO* io, OPCHANDLE handle) {
+  OPCITEMSTATE* states = nullptr;
+  HRESULT* errors = nullptr;
+  if (FAILED(io->Read(OPC_DS_CACHE, 1, &handle, &states, &errors))) return std::nullopt;
+  std::optional<double> value;
+  VARIANT number;
+  VariantInit(&number);
+  if (errors[0] == S_OK && SUCCEEDED(VariantChangeType(&number, &states[0].vDataValue, 0, VT_R8))) {
+    value = number.dblVal;
+  }
+  VariantClear(&states[0].vDataValue);
+  CoTaskMemFree(states);
+  CoTaskMemFree(errors);
+  return value;
+}
+
+// Reads until the value changed from the first one read; false when it did not in time.
+template <typename Read>
+bool SeesChangingValues(Read read) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  std::optional<std::string> first;
+  while (std::chrono::steady_clock::now() < deadline) {
+    ui::PumpMessages();
+    const std::optional<std::string> value = read();
+    if (value && !first) first = value;
+    if (value && first && *value != *first) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+// The application object of the test's process, shut down at the end of the test however it
+// ends.
+class InProcessServer {
+ public:
+  explicit InProcessServer(std::vector<std::string> arguments = {}) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    app.SetArguments(argv);
+    started = app.InitInstance() != FALSE;
+  }
+  ~InProcessServer() {
+    if (!started) {
+      app.ExitInstance();
+      return;
+    }
+    app.SignalServiceStop();
+    EXPECT_EQ(app.Run(), 0);
+  }
+  CServerApp app;
+  bool started = false;
+};
+
+TEST(NexhostTest, TheApplicationServesSimulatorValuesToOpcAndDdeClients) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  CServerApp& app = server.app;
+  ASSERT_TRUE(server.started);
+  ASSERT_TRUE(app.IsReady());
+  EXPECT_FALSE(app.GetPageAddress().empty());
+
+  {
+    // The application entered COM on this thread, its main thread.
+    com::ComPtr<IOPCServer> opc;
+    ASSERT_EQ(CoCreateInstance(app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, opc.ReceiveVoid()), S_OK);
+    OPCHANDLE groupHandle = 0;
+    DWORD revised = 0;
+    com::ComPtr<IOPCItemMgt> items;
+    ASSERT_EQ(opc->AddGroup(u"Plant", TRUE, 100, 1, nullptr, nullptr, 0, &groupHandle, &revised, IID_IOPCItemMgt,
+                            reinterpret_cast<LPUNKNOWN*>(items.Receive())),
+              S_OK);
+    OPCITEMDEF definition{nullptr, const_cast<LPWSTR>(u"Simulator.Functions.Ramp"), TRUE, 1, 0, nullptr, VT_EMPTY, 0};
+    OPCITEMRESULT* results = nullptr;
+    HRESULT* errors = nullptr;
+    ASSERT_EQ(items->AddItems(1, &definition, &results, &errors), S_OK);
+    const OPCHANDLE item = results[0].hServer;
+    CoTaskMemFree(results);
+    CoTaskMemFree(errors);
+    com::ComPtr<IOPCSyncIO> io;
+    ASSERT_EQ(items->QueryInterface(IID_IOPCSyncIO, io.ReceiveVoid()), S_OK);
+    EXPECT_TRUE(SeesChangingValues([&]() -> std::optional<std::string> {
+      const std::optional<double> value = ReadCache(io.Get(), item);
+      return value ? std::optional<std::string>(std::to_string(*value)) : std::nullopt;
+    })) << "the ramp changes in the OPC client";
+    io.Reset();
+    items.Reset();
+    EXPECT_EQ(opc->RemoveGroup(groupHandle, TRUE), S_OK);
+    opc.Reset();
+  }
+  {
+    dde::testing::Client client;
+    // The topic is the alias of the simulator's device.
+    HCONV conversation = client.Connect(u"nexdde", u"Demo");
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_TRUE(client.Request(conversation, u"Ramp").has_value());
+    // A hot link: the server sends each new value of the ramp.
+    ASSERT_NE(client.Transact(conversation, u"Ramp", XTYP_ADVSTART), nullptr);
+    std::size_t seen = 0;
+    EXPECT_TRUE(SeesChangingValues([&]() -> std::optional<std::string> {
+      const std::vector<dde::testing::Seen> data = client.Seen().Of(XTYP_ADVDATA);
+      if (data.size() == seen) return std::nullopt;
+      seen = data.size();
+      return data.back().data;
+    })) << "the ramp changes in the DDE client";
+    DdeDisconnect(conversation);
+  }
+}
+
+// The interfaces the OPC server asks the application for: E_PENDING until the start-up ended
+// (a client that comes early waits for it), then the project-control object.
+TEST(NexhostTest, InterfacesWaitForTheEndOfTheStartup) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  CServerApp app;
+  app.SetReadyWait(200);
+  void* object = reinterpret_cast<void*>(1);
+  EXPECT_EQ(app.CreateServerInterface(nullptr, IID_IPersistFile, &object), static_cast<HRESULT>(0x8000000A));
+  EXPECT_EQ(object, nullptr);
+
+  app.SetReadyWait(CServerApp::kReadyWaitMs);
+  std::atomic<HRESULT> early{E_FAIL};
+  std::thread client([&] {
+    IPersistFile* control = nullptr;
+    early = app.CreateServerInterface(nullptr, IID_IPersistFile, reinterpret_cast<void**>(&control));
+    if (control != nullptr) control->Release();
+  });
+  ASSERT_TRUE(app.InitInstance());
+  client.join();
+  EXPECT_EQ(early.load(), S_OK) << "the early client got the object once the server was ready";
+  void* other = nullptr;
+  EXPECT_EQ(app.CreateServerInterface(nullptr, IID_IOPCServer, &other), E_NOINTERFACE);
+  app.SignalServiceStop();
+  EXPECT_EQ(app.Run(), 0);
+}
+
+// The project the server starts with: the one named on the command line, else the general
+// "Default Project", else "simdemo.opf" in the projects folder, else an empty project that is
+// served all the same.
+TEST(NexhostTest, TheStartupProjectCascade) {
+  const std::string simdemo = std::filesystem::path(NX_PROGRAM_DIR).append("projects/simdemo.opf").string();
+  struct Case {
+    const char* name;
+    bool withProjects;
+    std::string ini;
+    std::vector<std::string> arguments;
+    std::string expectedPath;  // empty: an untitled project
+  };
+  const std::string missing = "/nonexistent/plant.opf";
+  const Case cases[] = {
+      {"argument", false, "", {simdemo}, simdemo},
+      {"default project", false, "[General]\nDefault Project=" + simdemo + "\n", {}, simdemo},
+      {"a failed default project falls through", true, "[General]\nDefault Project=" + missing + "\n", {}, "simdemo"},
+      {"simdemo.opf", true, "", {}, "simdemo"},
+      {"empty", false, "", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder(c.withProjects, c.ini);
+    paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+    InProcessServer server(c.arguments);
+    ASSERT_TRUE(server.started);
+    CProject& project = server.app.GetProject();
+    EXPECT_NE(project.GetFlags() & CProject::kFlagStarted, 0u) << "the runtime runs";
+    const std::string path = text::Utf16ToUtf8(static_cast<const WCHAR*>(project.GetPath()));
+    if (c.expectedPath.empty()) {
+      EXPECT_EQ(path, "");
+    } else {
+      EXPECT_NE(path.find(c.expectedPath), std::string::npos) << path;
+    }
+  }
+}
+
+// When the last OPC client left a hidden server, "Exit Options" decides what becomes of a
+// modified project: 0 asks and answers No after "Exit Timeout", 1 saves and closes, 2 closes
+// without saving, 3 keeps the server running.
+TEST(NexhostTest, ExitOptionsDecideTheCloseOfAModifiedProject) {
+  struct Case {
+    int option;
+    bool saved;
+    bool running;
+  };
+  for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, false}, Case{3, false, true}}) {
+    SCOPED_TRACE(c.option);
+    ProgramFolder folder(false, "[General]\nExit Options=" + std::to_string(c.option) + "\nExit Timeout=3\n");
+    const std::filesystem::path plant = folder.Path() / "plant.opf";
+    std::filesystem::copy_file(std::filesystem::path(NX_PROGRAM_DIR) / "projects/simdemo.opf", plant);
+    const auto before = std::filesystem::last_write_time(plant);
+    paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+    InProcessServer server({plant.string()});
+    ASSERT_TRUE(server.started);
+    CProject& project = server.app.GetProject();
+    project.SetTitle(u"Changed while running");
+    ASSERT_TRUE(project.IsModified());
+    server.app.SetCloseWhenIdle(true);
+    const auto asked = std::chrono::steady_clock::now();
+    server.app.SaveModifiedProject();
+    if (c.option == 0) {
+      EXPECT_GE(std::chrono::steady_clock::now() - asked, 3s) << "the question waited for its time-out";
+    }
+    EXPECT_FALSE(server.app.WasCloseCancelled());
+    EXPECT_EQ((project.GetFlags() & CProject::kFlagStarted) != 0, c.running);
+    EXPECT_EQ(std::filesystem::last_write_time(plant) != before, c.saved);
+  }
+}
+
+// A project opened once is in the recent-file list of the next start; another thread's
+// replace request (the project-control object's) runs on the main thread.
+TEST(NexhostTest, TheRecentFileListAndReplacesFromOtherThreads) {
+  ProgramFolder folder(false);
+  const std::filesystem::path plant = folder.Path() / "plant.opf";
+  const std::filesystem::path line = folder.Path() / "line.opf";
+  for (const auto& copy : {plant, line}) {
+    std::filesystem::copy_file(std::filesystem::path(NX_PROGRAM_DIR) / "projects/simdemo.opf", copy);
+  }
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  auto pathOf = [](CServerApp& app) {
+    return text::Utf16ToUtf8(static_cast<const WCHAR*>(app.GetProject().GetPath()));
+  };
+  {
+    InProcessServer server({plant.string()});
+    ASSERT_TRUE(server.started);
+  }
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  EXPECT_EQ(pathOf(server.app), plant.string()) << "opened from the recent-file list";
+
+  std::atomic<int> replaced{-1};
+  std::thread client([&] { replaced = server.app.ReplaceProjectFromThread(paths::FromOs(line.string()).c_str()); });
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (replaced.load() < 0 && std::chrono::steady_clock::now() < deadline) {
+    ui::PumpMessages();
+    std::this_thread::sleep_for(10ms);
+  }
+  client.join();
+  EXPECT_EQ(replaced.load(), 1);
+  EXPECT_EQ(pathOf(server.app), line.string());
+}
+
+// Save As proposes the project's name without its extension and saves under the chosen one;
+// Open closes the project and opens the chosen file.
+TEST(NexhostTest, SaveAsAndOpenCommands) {
+  ProgramFolder folder(false);
+  const std::filesystem::path plant = folder.Path() / "plant.opf";
+  std::filesystem::copy_file(std::filesystem::path(NX_PROGRAM_DIR) / "projects/simdemo.opf", plant);
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server({plant.string()});
+  ASSERT_TRUE(server.started);
+  auto pathOf = [&] { return text::Utf16ToUtf8(static_cast<const WCHAR*>(server.app.GetProject().GetPath())); };
+  const std::string copy = (folder.Path() / "line2").string();
+  {
+    ui::ScriptedFileDialogs dialogs({paths::FromOs(copy)});
+    server.app.OnFileSaveAs();
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(text::Utf16ToUtf8(dialogs.Requests()[0].fileName), (folder.Path() / "plant").string());
+  }
+  EXPECT_TRUE(std::filesystem::exists(copy + ".opf"));
+  EXPECT_EQ(pathOf(), copy + ".opf");
+  {
+    ui::ScriptedFileDialogs dialogs({paths::FromOs(plant.string())});
+    server.app.OnFileOpen();
+  }
+  EXPECT_EQ(pathOf(), plant.string());
+  EXPECT_NE(server.app.GetProject().GetFlags() & CProject::kFlagStarted, 0u);
+}
+
+// Every command the main window routes to the application finds its handler there.
+TEST(NexhostTest, TheApplicationHandlesItsCommands) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, kCmdFileSaveAs, kCmdProjectProperties,
+                  ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, ID_HELP, kCmdRestartDde, kCmdRestartRuntime, kCmdClearEventLog,
+                  kCmdUserLogout, kCmdUserManager}) {
+    AFX_CMDHANDLERINFO info{};
+    EXPECT_TRUE(server.app.OnCmdMsg(id, CN_COMMAND, nullptr, &info)) << id;
+  }
+}
+
+TEST(NexhostTest, TheProgramStopsInOrderOnSigterm) {
+  ProgramFolder folder;
+  ServerProcess server(folder, {});
+  ASSERT_TRUE(server.WaitForLine(kReadyLine, 60s)) << server.Output();
+  server.Signal(SIGTERM);
+  // A second stop while the first runs (an impatient operator) changes nothing.
+  std::this_thread::sleep_for(100ms);
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.WaitForExit(kStopLimit), 0) << "a clean exit, no sanitizer finding";
+}
+
+TEST(NexhostTest, ASecondStartHandsOverToTheRunningServerAndEnds) {
+  ProgramFolder folder;
+  ServerProcess first(folder, {});
+  ASSERT_TRUE(first.WaitForLine(kReadyLine, 60s)) << first.Output();
+  ServerProcess second(folder, {});
+  EXPECT_EQ(second.WaitForExit(20s), 0);
+  EXPECT_EQ(second.Output(), "") << "the second start serves nothing";
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.WaitForExit(kStopLimit), 0);
+}
+
+TEST(NexhostTest, OneShotRunsAndTheService) {
+  ProgramFolder folder;
+  {
+    ServerProcess driverInfo(folder, {"-driverinfo"});
+    EXPECT_EQ(driverInfo.WaitForExit(60s), 0);
+    std::ifstream file(folder.Path() / "driverinfo.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    const std::string simulator("S\0i\0m\0u\0l\0a\0t\0o\0r\0", 18);
+    EXPECT_NE(bytes.find(simulator), std::string::npos) << "the simulator's line, in UTF-16";
+  }
+  for (const char* registration : {"/RegServer", "-unregserver"}) {
+    ServerProcess run(folder, {registration});
+    EXPECT_EQ(run.WaitForExit(60s), 0) << registration;
+  }
+  ServerProcess service(folder, {"-service"});
+  ASSERT_TRUE(service.WaitForLine(kReadyLine, 60s)) << service.Output();
+  service.Signal(SIGTERM);
+  EXPECT_EQ(service.WaitForExit(kStopLimit), 0);
+}
+
+}  // namespace
+}  // namespace nx::app::test
