@@ -34,11 +34,6 @@ bool OlderThan(COpcItem& item, const FILETIME& now, DWORD maxAge) {
   return maxAge == 0 || !item.IsFresh(now, maxAge);
 }
 
-HRESULT OutOfMemory(COpcTrace& trace) {
-  trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
-  return E_OUTOFMEMORY;
-}
-
 std::chrono::steady_clock::time_point ReadDeadline() {
   return std::chrono::steady_clock::now() +
          std::chrono::milliseconds(GetOpcDaSettings().GetSynchronousRequestsWaitPeriod());

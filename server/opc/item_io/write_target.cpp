@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "server/opc/groups/write_value.h"
 #include "server/opc/server_module.h"
 #include "server/opc/server_state.h"
 
@@ -26,8 +27,8 @@ HRESULT WriteTarget::Attach(const std::u16string& itemId) {
   return result;
 }
 
-HRESULT WriteTarget::Write(const VARIANT& value, bool allowSystemTagWrites) {
-  const HRESULT handed = GetServerServices()->WriteItem(this, value, ServerHandle(), allowSystemTagWrites ? 1 : 0);
+HRESULT WriteTarget::Write(const VARIANT& value, LCID clientLocale) {
+  const HRESULT handed = WriteConverted(*this, m_canonicalType, value, ServerHandle(), clientLocale);
   if (FAILED(handed)) return handed;
   std::unique_lock lock(m_lock);
   // A write is not timed out here: the driver completes it, or the server stops.

@@ -22,11 +22,11 @@ class WriteTarget final : public COpcHandleObject, public CItem {
 
   // Attaches to the tag of the ID; the binding's result.
   HRESULT Attach(const std::u16string& itemId);
-  VARTYPE CanonicalType() const { return m_canonicalType; }
 
-  // Hands the value to the tag database and waits for its completion; E_FAIL when the write
-  // failed or the server stopped running meanwhile.
-  HRESULT Write(const VARIANT& value, bool allowSystemTagWrites);
+  // Hands the value, converted to the canonical type (with `clientLocale` where the client's
+  // language is respected), to the tag database and waits for its completion; the write's
+  // refusal, or E_FAIL when the write failed or the server stopped running meanwhile.
+  HRESULT Write(const VARIANT& value, LCID clientLocale);
 
   void OnUpdate(const VARIANT&, const WORD*, const FILETIME*) override {}
   void OnInvalidate(WORD, const FILETIME*) override {}
