@@ -38,8 +38,7 @@ template <typename Value>
 void TraceWriteInputs(COpcTrace& trace, const std::u16string& group, DWORD count, const OPCHANDLE* handles,
                       const Value* values) {
   trace.Line(u"GroupName = %s", group.c_str());
-  trace.Line(u"[in] Count = %d", count);
-  TraceHandles(trace, handles, count);
+  TraceList(trace, count, handles);
   TraceValues(trace, values, count);
 }
 
@@ -64,10 +63,8 @@ HRESULT COpcSyncIO::Read(OPCDATASOURCE source, DWORD count, OPCHANDLE* serverIte
   COpcTrace trace(*GetServerServices());
   trace.Begin(38, u"IOPCSyncIO::Read ()", m_group.m_clientId, static_cast<IOPCSyncIO*>(this));
   trace.Line(u"GroupName = %s", m_group.GetName().c_str());
-  if (source == OPC_DS_CACHE) trace.Line(u"[in] Source = OPC_DS_CACHE");
-  if (source == OPC_DS_DEVICE) trace.Line(u"[in] Source = OPC_DS_DEVICE");
-  trace.Line(u"[in] Count = %d", count);
-  TraceHandles(trace, serverItems, count);
+  TraceSource(trace, source);
+  TraceList(trace, count, serverItems);
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
   if (count == 0 || serverItems == nullptr || values == nullptr || errors == nullptr ||
@@ -231,8 +228,7 @@ HRESULT COpcSyncIO::ReadMaxAge(DWORD count, OPCHANDLE* serverItems, DWORD* maxAg
   COpcTrace trace(*GetServerServices());
   trace.Begin(88, u"IOPCSyncIO2::ReadMaxAge ()", m_group.m_clientId, static_cast<IOPCSyncIO2*>(this));
   trace.Line(u"GroupName = %s", m_group.GetName().c_str());
-  trace.Line(u"[in] Count = %d", count);
-  TraceHandles(trace, serverItems, count);
+  TraceList(trace, count, serverItems);
   if (maxAge != nullptr && trace.IsOpen()) {
     for (DWORD i = 0; i < count; ++i) trace.Line(u"[in] MaxAge [%d] = %d", i, maxAge[i]);
   }
