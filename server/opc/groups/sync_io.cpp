@@ -42,12 +42,6 @@ void TraceWriteInputs(COpcTrace& trace, const std::u16string& group, DWORD count
   TraceValues(trace, values, count);
 }
 
-void TraceWriteOutcome(COpcTrace& trace, HRESULT result, const HRESULT* errors, DWORD count) {
-  trace.Line(kSucceededLine, result);
-  if (!trace.IsOpen()) return;
-  for (DWORD i = 0; i < count; ++i) trace.Line(u"[out] Error [%d] = 0x%08X", i, errors[i]);
-}
-
 void ClearValues(OPCITEMSTATE* states, DWORD count) {
   for (DWORD i = 0; i < count; ++i) VariantClear(&states[i].vDataValue);
 }
@@ -337,7 +331,7 @@ HRESULT COpcSyncIO::Write(DWORD count, OPCHANDLE* serverItems, VARIANT* values, 
       results[i] = SUCCEEDED(request->OutcomeOf(entryOf[i])) ? S_OK : E_FAIL;
   }
   const HRESULT result = ListOutcome(&results[0], count);
-  TraceWriteOutcome(trace, result, &results[0], count);
+  TraceListOutcome(trace, result, &results[0], count);
   *errors = results.Release();
   return result;
 }
@@ -421,7 +415,7 @@ HRESULT COpcSyncIO::WriteVQT(DWORD count, OPCHANDLE* serverItems, OPCITEMVQT* va
     for (DWORD k = 0; k < n; ++k) results[written[k]] = writeErrors[k];
     CoTaskMemFree(writeErrors);
   }
-  TraceWriteOutcome(trace, result, &results[0], count);
+  TraceListOutcome(trace, result, &results[0], count);
   *errors = results.Release();
   return result;
 }

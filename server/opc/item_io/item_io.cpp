@@ -1,5 +1,9 @@
 #include "server/opc/item_io/item_io.h"
 
+#include <chrono>
+#include <memory>
+#include <vector>
+
 #include "platform/opc/opc_errors.h"
 #include "server/opc/call_lines.h"
 #include "server/opc/groups/opc_item.h"
@@ -83,24 +87,28 @@ HRESULT COpcItemIO::WriteVQT(DWORD count, LPCWSTR* itemIds, OPCITEMVQT* values, 
   *errors = nullptr;
   TaskArray<HRESULT> outErrors(count);
   if (!outErrors) return OutOfMemory(trace);
-  for (DWORD i = 0; i < count; ++i) outErrors[i] = WriteOne(itemIds[i], values[i]);
-  const HRESULT result = ListOutcome(&outErrors[0], count);
-  trace.Line(kSucceededLine, result);
-  if (trace.IsOpen()) {
-    for (DWORD i = 0; i < count; ++i) trace.Line(u"[out] Error [%d] = 0x%08X", i, outErrors[i]);
+  std::vector<std::unique_ptr<WriteTarget>> targets(count);
+  for (DWORD i = 0; i < count; ++i) outErrors[i] = StartWrite(itemIds[i], values[i], targets[i]);
+  // One deadline for all: devices that do not answer time out together.
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(GetOpcDaSettings().GetSynchronousRequestsWaitPeriod());
+  for (DWORD i = 0; i < count; ++i) {
+    if (SUCCEEDED(outErrors[i])) outErrors[i] = targets[i]->WaitUntil(deadline);
   }
+  const HRESULT result = ListOutcome(&outErrors[0], count);
+  TraceListOutcome(trace, result, &outErrors[0], count);
   *errors = outErrors.Release();
   return result;
 }
 
-HRESULT COpcItemIO::WriteOne(const char16_t* itemId, const OPCITEMVQT& entry) {
+HRESULT COpcItemIO::StartWrite(const char16_t* itemId, const OPCITEMVQT& entry, std::unique_ptr<WriteTarget>& target) {
   if (Empty(itemId)) return OPC_E_INVALIDITEMID;
   try {
-    WriteTarget target;
-    if (FAILED(target.Attach(itemId))) return OPC_E_UNKNOWNITEMID;
+    target = std::make_unique<WriteTarget>();
+    if (FAILED(target->Attach(itemId))) return OPC_E_UNKNOWNITEMID;
     // Quality and time stamp belong to the device: a write cannot set them.
     if (entry.bQualitySpecified || entry.bTimeStampSpecified) return OPC_E_NOTSUPPORTED;
-    return target.Write(entry.vDataValue, m_server.GetLocale());
+    return target->Start(entry.vDataValue, m_server.GetLocale());
   } catch (...) {
     return E_OUTOFMEMORY;
   }
