@@ -20,13 +20,13 @@
 #include "platform/com/connection_points.h"
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_da.h"
-#include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
 #include "server/opc/diagnostics/opc_diagnostics.h"
 #include "server/opc/runtime_opc_module.h"
 #include "server/opc/tests/changing_tag_database.h"
 #include "server/opc/tests/data_callback_stub.h"
 #include "server/opc/tests/fake_tag_database.h"
+#include "server/opc/tests/temp_program_folder.h"
 
 namespace {
 
@@ -61,45 +61,17 @@ class CountingCallback final : public nx::opc::testing::DataCallbackStub {
   std::uint64_t m_received = 0;
 };
 
-// The test application with its trace entry points going to a real diagnostics capture, whose
-// autosave file lies in a folder of its own.
-class CapturingApplication final : public nx::opc::OpcApplication {
- public:
-  explicit CapturingApplication(bool capture)
-      : m_folder(std::filesystem::temp_directory_path() / "opc_data_change_bench"), m_program(Create(m_folder)) {
-    m_diagnostics.Initialize({false, false, nx::opc::COpcDiagnostics::kHighestMaximum}, {});
-    if (capture) m_diagnostics.StartCapture();
+// A diagnostics capture whose autosave file lies in a folder of its own; recording from the start
+// when asked.
+struct BenchCapture {
+  explicit BenchCapture(bool capture) : folder("opc_data_change_bench") {
+    diagnostics.Initialize({false, false, nx::opc::COpcDiagnostics::kHighestMaximum}, {});
+    if (capture) diagnostics.StartCapture();
   }
-  ~CapturingApplication() override {
-    m_diagnostics.StopCapture(true);
-    std::filesystem::remove_all(m_folder);
-  }
+  ~BenchCapture() { diagnostics.StopCapture(true); }
 
-  int RegisterSettingsCategory(nx::opc::OpcSettingsCategory& category) override {
-    return m_base.RegisterSettingsCategory(category);
-  }
-  std::u16string LoadString(UINT id) override { return m_base.LoadString(id); }
-  HRESULT CreateServerInterface(IUnknown* server, REFIID iid, void** object) override {
-    return m_base.CreateServerInterface(server, iid, object);
-  }
-  std::uintptr_t BeginTraceEvent(int event, const std::u16string& title) override {
-    return m_diagnostics.StartEvent(static_cast<WORD>(event), title);
-  }
-  void AddTraceLine(std::uintptr_t handle, const std::u16string& text) override { m_diagnostics.AddLine(handle, text); }
-  void EndTraceEvent(std::uintptr_t handle) override { m_diagnostics.EndEvent(handle); }
-  int GetEditionCode() override { return m_base.GetEditionCode(); }
-
- private:
-  static std::u16string Create(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    const std::string narrow = folder.string();
-    return std::u16string(narrow.begin(), narrow.end());
-  }
-
-  std::filesystem::path m_folder;
-  nx::paths::ScopedProgramFolder m_program;
-  nx::opc::testing::FakeApplication m_base;
-  nx::opc::COpcDiagnostics m_diagnostics;
+  nx::opc::testing::TempProgramFolder folder;
+  nx::opc::COpcDiagnostics diagnostics;
 };
 
 double CpuSeconds() {
@@ -110,7 +82,7 @@ double CpuSeconds() {
 }
 
 struct Server {
-  Server(int groups, int itemsPerGroup, bool capture) : app(capture) {
+  Server(int groups, int itemsPerGroup, bool capture) : trace(capture) {
     file = std::filesystem::temp_directory_path() / "opc_data_change_bench.reg";
     std::filesystem::remove(file);
     const std::string narrow = file.string();
@@ -118,6 +90,7 @@ struct Server {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     module = std::make_unique<nx::opc::CRuntimeOpcModule>(kServer, false, tags, app, u"/opt/nexhost/nexhost",
                                                           nx::opc::ProgramVersion{1, 0, 0});
+    module->RuntimeServices().InstallDiagnostics(&trace.diagnostics);
     module->Start();
     CoCreateInstance(kServer, nullptr, CLSCTX_SERVER, IID_IOPCServer, server.ReceiveVoid());
     tags.AddTags(u"T", itemsPerGroup);
@@ -163,7 +136,8 @@ struct Server {
 
   std::filesystem::path file;
   nx::opc::testing::ChangingTagDatabase tags;
-  CapturingApplication app;
+  BenchCapture trace;
+  nx::opc::testing::FakeApplication app;
   std::unique_ptr<nx::opc::CRuntimeOpcModule> module;
   ComPtr<IOPCServer> server;
   CountingCallback callback;

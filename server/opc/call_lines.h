@@ -21,6 +21,12 @@ inline constexpr const char16_t* kFailedLine = u"Function failed.  Result = 0x%0
 bool Refused(const COpcRequestGuard& guard, COpcTrace& trace);
 // E_INVALIDARG, traced.
 HRESULT InvalidArguments(COpcTrace& trace);
+// E_OUTOFMEMORY, traced.
+HRESULT OutOfMemory(COpcTrace& trace);
+// The result of a call over a list: S_FALSE when any entry's error is a failure, else S_OK.
+HRESULT ListOutcome(const HRESULT* errors, DWORD count);
+// "Function succeeded.  Result = ..." with `result`, then "[out] Error [i] = ..." per entry.
+void TraceListOutcome(COpcTrace& trace, HRESULT result, const HRESULT* errors, DWORD count);
 // A task-memory copy of a text; null when it cannot be allocated.
 LPWSTR TaskCopy(const std::u16string& text);
 // An interface ID as StringFromGUID2 writes it.

@@ -48,6 +48,9 @@ bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
          });
 }
 
+// The capture's event handles travel as trace handles.
+static_assert(sizeof(TraceHandle) >= sizeof(COpcDiagnostics::EventHandle));
+
 }  // namespace
 
 CRuntimeOpcServices::CRuntimeOpcServices(OpcTagDatabase& tags, OpcApplication& application, bool startedByCom)
@@ -234,15 +237,26 @@ HRESULT CRuntimeOpcServices::CreateInternalInterface(IUnknown* server, REFIID ii
 }
 
 TraceHandle CRuntimeOpcServices::BeginTraceEvent(int event, const std::u16string& title) {
+  if (COpcDiagnostics* capture = m_diagnostics) return capture->StartEvent(static_cast<WORD>(event), title);
   return m_application.BeginTraceEvent(event, title);
 }
 
 void CRuntimeOpcServices::AddTraceLine(TraceHandle handle, const std::u16string& text) {
-  if (handle != 0) m_application.AddTraceLine(handle, text);
+  if (handle == 0) return;
+  if (COpcDiagnostics* capture = m_diagnostics) {
+    capture->AddLine(handle, text);
+  } else {
+    m_application.AddTraceLine(handle, text);
+  }
 }
 
 void CRuntimeOpcServices::EndTraceEvent(TraceHandle handle) {
-  if (handle != 0) m_application.EndTraceEvent(handle);
+  if (handle == 0) return;
+  if (COpcDiagnostics* capture = m_diagnostics) {
+    capture->EndEvent(handle);
+  } else {
+    m_application.EndTraceEvent(handle);
+  }
 }
 
 int CRuntimeOpcServices::GetEditionCode() { return m_application.GetEditionCode(); }

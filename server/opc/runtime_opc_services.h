@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 
+#include "server/opc/diagnostics/opc_diagnostics.h"
 #include "server/opc/server_services.h"
 #include "server/opc/tag_database.h"
 
@@ -22,6 +23,9 @@ class CRuntimeOpcServices final : public COpcServerServices {
   bool IsStartedByCom() const { return m_startedByCom; }
   void SetStartedByCom(bool on) { m_startedByCom = on; }
   LONG ClientCount() const { return m_clients; }
+  // From now on the OPC call trace goes to `capture` (null: back to the application). The
+  // capture is installed before the module starts and outlives it.
+  void InstallDiagnostics(COpcDiagnostics* capture) { m_diagnostics = capture; }
 
   HRESULT AddItem(CItem* item, const std::u16string& itemId, VARTYPE& type, DWORD& access, DWORD updateRate) override;
   HRESULT ValidateItem(const std::u16string& itemId, VARTYPE& type, DWORD& access, DWORD updateRate) override;
@@ -64,6 +68,7 @@ class CRuntimeOpcServices final : public COpcServerServices {
   OpcApplication& m_application;
   std::atomic<bool> m_startedByCom;
   std::atomic<LONG> m_clients{0};
+  std::atomic<COpcDiagnostics*> m_diagnostics{nullptr};
   std::u16string m_internalBranch;
   OpcRegistrationRecord m_record;
 };

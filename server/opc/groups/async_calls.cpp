@@ -22,7 +22,8 @@ constexpr const char16_t* kAbortingLine = u"Aborting request, server is shutting
 // The size the item's current value takes in a DA 1.0 stream.
 std::size_t StreamSize(COpcItem& item, bool filtered) {
   VARIANT value{};
-  item.GetValue(value, filtered, nullptr, nullptr);
+  // Sizing leaves an item that has no value yet waiting for its first one.
+  item.PeekValue(value, filtered);
   const std::size_t size = ValueImageSize(value);
   VariantClear(&value);
   return size;
@@ -32,11 +33,6 @@ std::size_t StreamSize(COpcItem& item, bool filtered) {
 bool OlderThan(COpcItem& item, const FILETIME& now, DWORD maxAge) {
   if (maxAge == 0xFFFFFFFF) return false;
   return maxAge == 0 || !item.IsFresh(now, maxAge);
-}
-
-HRESULT OutOfMemory(COpcTrace& trace) {
-  trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
-  return E_OUTOFMEMORY;
 }
 
 std::chrono::steady_clock::time_point ReadDeadline() {

@@ -19,16 +19,6 @@ HRESULT NoConnection(COpcTrace& trace) {
 
 bool ValidSource(OPCDATASOURCE source) { return source == OPC_DS_CACHE || source == OPC_DS_DEVICE; }
 
-void TraceSource(COpcTrace& trace, OPCDATASOURCE source) {
-  if (source == OPC_DS_CACHE) trace.Line(u"[in] Source = OPC_DS_CACHE");
-  if (source == OPC_DS_DEVICE) trace.Line(u"[in] Source = OPC_DS_DEVICE");
-}
-
-void TraceList(COpcTrace& trace, DWORD count, const OPCHANDLE* handles) {
-  trace.Line(u"[in] Count = %d", count);
-  TraceHandles(trace, handles, count);
-}
-
 const VARIANT& ValueOf(const VARIANT& value) { return value; }
 const VARIANT& ValueOf(const OPCITEMVQT& value) { return value.vDataValue; }
 bool AsksForQualityOrTime(const VARIANT&) { return false; }

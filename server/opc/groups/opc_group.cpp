@@ -10,6 +10,7 @@
 #include "platform/ui/clipboard_formats.h"
 #include "server/opc/call_lines.h"
 #include "server/opc/groups/opc_item.h"
+#include "server/opc/groups/write_value.h"
 #include "server/opc/opc_server.h"
 #include "server/opc/opc_trace.h"
 #include "server/opc/server_module.h"
@@ -588,7 +589,7 @@ HRESULT COpcGroup::WriteItemValue(OPCHANDLE serverItem, const VARIANT& value, DW
   std::lock_guard lock(m_itemLock);
   COpcItem* item = FindItem(serverItem);
   if (item == nullptr) return OPC_E_INVALIDHANDLE;
-  return GetServerServices()->WriteItem(item, value, requestId, GetOpcDaSettings().allowSystemTagWrites ? 1 : 0);
+  return WriteConverted(*item, item->GetCanonicalType(), value, requestId, GetLocale());
 }
 
 bool COpcGroup::MarkRemoved() {

@@ -132,8 +132,8 @@ class COpcGroup final : public COpcHandleObject,
   // Whether data changes and asynchronous completions reach the data callback.
   void SetAsyncEnable(bool enable) { m_asyncEnable = enable; }
   bool GetAsyncEnable() const { return m_asyncEnable; }
-  // Hands a value to the item's device under the request ID its outcome must carry; the item
-  // is looked up under the item lock.
+  // Hands a value, converted to the item's canonical type, to the item's device under the
+  // request ID its outcome must carry; the item is looked up under the item lock.
   HRESULT WriteItemValue(OPCHANDLE serverItem, const VARIANT& value, DWORD requestId);
   // A device's write outcome for one of this group's items, under the request ID the write
   // was started with.

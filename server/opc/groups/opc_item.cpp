@@ -251,13 +251,22 @@ bool COpcItem::TakeInitialUpdate() {
 }
 
 HRESULT COpcItem::GetValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, FILETIME* lastChange) {
+  return ReadValue(value, filtered, lastUpdate, lastChange, true);
+}
+
+HRESULT COpcItem::PeekValue(VARIANT& value, bool filtered) {
+  return ReadValue(value, filtered, nullptr, nullptr, false);
+}
+
+HRESULT COpcItem::ReadValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, FILETIME* lastChange,
+                            bool markEmptyBad) {
   const ConversionRules rules = ReadConversionRules();
   std::lock_guard lock(m_lock);
   if (lastUpdate != nullptr) *lastUpdate = m_lastUpdate;
   if (lastChange != nullptr) *lastChange = m_lastChange;
   const VARIANT& source = !filtered && m_deadband != 0 ? m_latest : m_value;
   if (source.vt == VT_EMPTY) {
-    m_quality = kQualityBad;
+    if (markEmptyBad) m_quality = kQualityBad;
     return S_OK;
   }
   return CopyForClient(value, source, rules);

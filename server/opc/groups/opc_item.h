@@ -88,6 +88,8 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // and of the last change (either may be null). An item without a value reports quality bad
   // and leaves `value` empty.
   HRESULT GetValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, FILETIME* lastChange);
+  // The value GetValue would give, leaving the quality as it is (to size what will be sent).
+  HRESULT PeekValue(VARIANT& value, bool filtered);
   WORD GetQuality() const;
 
   const std::u16string& GetItemId() const { return m_itemId; }
@@ -119,6 +121,8 @@ class COpcItem final : public COpcHandleObject, public CItem {
     bool arrayRules = false;
   };
   ConversionRules ReadConversionRules() const;
+  // GetValue, with `markEmptyBad` the quality of an item without a value made bad.
+  HRESULT ReadValue(VARIANT& value, bool filtered, FILETIME* lastUpdate, FILETIME* lastChange, bool markEmptyBad);
   // Under the lock: `source` in the requested type when the item converts.
   HRESULT CopyForClient(VARIANT& value, const VARIANT& source, const ConversionRules& rules) const;
 

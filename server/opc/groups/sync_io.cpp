@@ -10,6 +10,7 @@
 #include "server/opc/call_lines.h"
 #include "server/opc/groups/opc_group.h"
 #include "server/opc/groups/opc_item.h"
+#include "server/opc/groups/read_outputs.h"
 #include "server/opc/groups/task_array.h"
 #include "server/opc/groups/trace_values.h"
 #include "server/opc/groups/write_pacing.h"
@@ -29,44 +30,20 @@ bool Aborted(COpcTrace& trace) {
   return false;
 }
 
-HRESULT OutOfMemory(COpcTrace& trace) {
-  trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
-  return E_OUTOFMEMORY;
-}
-
 void TraceItem(COpcTrace& trace, OPCHANDLE handle, const COpcItem& item) {
   trace.Line(u"ServerHandle 0x%08X -> ItemID = %s.", handle, item.GetItemId().c_str());
-}
-
-// S_FALSE when any error is a failure.
-HRESULT Outcome(const HRESULT* errors, DWORD count) {
-  for (DWORD i = 0; i < count; ++i) {
-    if (FAILED(errors[i])) return S_FALSE;
-  }
-  return S_OK;
 }
 
 template <typename Value>
 void TraceWriteInputs(COpcTrace& trace, const std::u16string& group, DWORD count, const OPCHANDLE* handles,
                       const Value* values) {
   trace.Line(u"GroupName = %s", group.c_str());
-  trace.Line(u"[in] Count = %d", count);
-  TraceHandles(trace, handles, count);
+  TraceList(trace, count, handles);
   TraceValues(trace, values, count);
-}
-
-void TraceWriteOutcome(COpcTrace& trace, HRESULT result, const HRESULT* errors, DWORD count) {
-  trace.Line(kSucceededLine, result);
-  if (!trace.IsOpen()) return;
-  for (DWORD i = 0; i < count; ++i) trace.Line(u"[out] Error [%d] = 0x%08X", i, errors[i]);
 }
 
 void ClearValues(OPCITEMSTATE* states, DWORD count) {
   for (DWORD i = 0; i < count; ++i) VariantClear(&states[i].vDataValue);
-}
-
-void ClearValues(VARIANT* values, DWORD count) {
-  for (DWORD i = 0; i < count; ++i) VariantClear(&values[i]);
 }
 
 }  // namespace
@@ -80,10 +57,8 @@ HRESULT COpcSyncIO::Read(OPCDATASOURCE source, DWORD count, OPCHANDLE* serverIte
   COpcTrace trace(*GetServerServices());
   trace.Begin(38, u"IOPCSyncIO::Read ()", m_group.m_clientId, static_cast<IOPCSyncIO*>(this));
   trace.Line(u"GroupName = %s", m_group.GetName().c_str());
-  if (source == OPC_DS_CACHE) trace.Line(u"[in] Source = OPC_DS_CACHE");
-  if (source == OPC_DS_DEVICE) trace.Line(u"[in] Source = OPC_DS_DEVICE");
-  trace.Line(u"[in] Count = %d", count);
-  TraceHandles(trace, serverItems, count);
+  TraceSource(trace, source);
+  TraceList(trace, count, serverItems);
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
   if (count == 0 || serverItems == nullptr || values == nullptr || errors == nullptr ||
@@ -100,7 +75,7 @@ HRESULT COpcSyncIO::Read(OPCDATASOURCE source, DWORD count, OPCHANDLE* serverIte
     ClearValues(&states[0], count);
     return E_FAIL;
   }
-  const HRESULT result = Outcome(&results[0], count);
+  const HRESULT result = ListOutcome(&results[0], count);
   trace.Line(kSucceededLine, result);
   if (trace.IsOpen()) {
     for (DWORD i = 0; i < count; ++i) {
@@ -247,8 +222,7 @@ HRESULT COpcSyncIO::ReadMaxAge(DWORD count, OPCHANDLE* serverItems, DWORD* maxAg
   COpcTrace trace(*GetServerServices());
   trace.Begin(88, u"IOPCSyncIO2::ReadMaxAge ()", m_group.m_clientId, static_cast<IOPCSyncIO2*>(this));
   trace.Line(u"GroupName = %s", m_group.GetName().c_str());
-  trace.Line(u"[in] Count = %d", count);
-  TraceHandles(trace, serverItems, count);
+  TraceList(trace, count, serverItems);
   if (maxAge != nullptr && trace.IsOpen()) {
     for (DWORD i = 0; i < count; ++i) trace.Line(u"[in] MaxAge [%d] = %d", i, maxAge[i]);
   }
@@ -257,16 +231,9 @@ HRESULT COpcSyncIO::ReadMaxAge(DWORD count, OPCHANDLE* serverItems, DWORD* maxAg
   if (count == 0 || serverItems == nullptr || maxAge == nullptr || values == nullptr || qualities == nullptr ||
       timeStamps == nullptr || errors == nullptr)
     return InvalidArguments(trace);
-  *values = nullptr;
-  *qualities = nullptr;
-  *timeStamps = nullptr;
-  *errors = nullptr;
-  TaskArray<VARIANT> outValues(count);
-  TaskArray<WORD> outQualities(count);
-  TaskArray<FILETIME> outTimes(count);
-  TaskArray<HRESULT> outErrors(count);
-  if (!outValues || !outQualities || !outTimes || !outErrors) return OutOfMemory(trace);
-  for (DWORD i = 0; i < count; ++i) outErrors[i] = E_FAIL;
+  MaxAgeReadOutputs outputs(count, values, qualities, timeStamps, errors);
+  if (!outputs.Allocated()) return OutOfMemory(trace);
+  for (DWORD i = 0; i < count; ++i) outputs.Error(i) = E_FAIL;
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
   HRESULT result = S_OK;
@@ -277,7 +244,7 @@ HRESULT COpcSyncIO::ReadMaxAge(DWORD count, OPCHANDLE* serverItems, DWORD* maxAg
     for (DWORD i = 0; i < count; ++i) {
       COpcItem* item = m_group.FindItem(serverItems[i]);
       if (item == nullptr) {
-        outErrors[i] = OPC_E_INVALIDHANDLE;
+        outputs.Error(i) = OPC_E_INVALIDHANDLE;
         result = S_FALSE;
         continue;
       }
@@ -310,35 +277,21 @@ HRESULT COpcSyncIO::ReadMaxAge(DWORD count, OPCHANDLE* serverItems, DWORD* maxAg
     HRESULT* readErrors = nullptr;
     const HRESULT read = Read(delegation.source, n, handles.data(), &states, &readErrors);
     if (FAILED(read)) {
-      ClearValues(&outValues[0], count);
       trace.Line(kFailedLine, read);
       return read;
     }
     if (read == S_FALSE) result = S_FALSE;
     for (DWORD k = 0; k < n; ++k) {
       const DWORD i = delegation.indexes[k];
-      outValues[i] = states[k].vDataValue;  // moved: the state's copy is not cleared
-      outQualities[i] = states[k].wQuality;
-      outTimes[i] = states[k].ftTimeStamp;
-      outErrors[i] = readErrors[k];
+      outputs.Value(i) = states[k].vDataValue;  // moved: the state's copy is not cleared
+      outputs.Quality(i) = states[k].wQuality;
+      outputs.Time(i) = states[k].ftTimeStamp;
+      outputs.Error(i) = readErrors[k];
     }
     CoTaskMemFree(states);
     CoTaskMemFree(readErrors);
   }
-  trace.Line(kSucceededLine, result);
-  if (trace.IsOpen()) {
-    for (DWORD i = 0; i < count; ++i) {
-      trace.Line(u"[out] Error [%d] = 0x%08X", i, outErrors[i]);
-      if (FAILED(outErrors[i])) continue;
-      trace.Line(u"[out] Value [%d] = %s", i, ValueText(outValues[i]).c_str());
-      TraceTime(trace, u"[out]", i, outTimes[i]);
-      trace.Line(u"[out] Quality [%d] = 0x%04X", i, outQualities[i]);
-    }
-  }
-  *values = outValues.Release();
-  *qualities = outQualities.Release();
-  *timeStamps = outTimes.Release();
-  *errors = outErrors.Release();
+  outputs.Hand(trace, result);
   return result;
 }
 
@@ -377,8 +330,8 @@ HRESULT COpcSyncIO::Write(DWORD count, OPCHANDLE* serverItems, VARIANT* values, 
     if (results[i] == S_OK && entryOf[i] != kNoEntry)
       results[i] = SUCCEEDED(request->OutcomeOf(entryOf[i])) ? S_OK : E_FAIL;
   }
-  const HRESULT result = Outcome(&results[0], count);
-  TraceWriteOutcome(trace, result, &results[0], count);
+  const HRESULT result = ListOutcome(&results[0], count);
+  TraceListOutcome(trace, result, &results[0], count);
   *errors = results.Release();
   return result;
 }
@@ -462,7 +415,7 @@ HRESULT COpcSyncIO::WriteVQT(DWORD count, OPCHANDLE* serverItems, OPCITEMVQT* va
     for (DWORD k = 0; k < n; ++k) results[written[k]] = writeErrors[k];
     CoTaskMemFree(writeErrors);
   }
-  TraceWriteOutcome(trace, result, &results[0], count);
+  TraceListOutcome(trace, result, &results[0], count);
   *errors = results.Release();
   return result;
 }

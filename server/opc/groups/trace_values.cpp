@@ -56,4 +56,14 @@ void TraceCallResult(COpcTrace& trace, HRESULT result) {
              result);
 }
 
+void TraceList(COpcTrace& trace, DWORD count, const OPCHANDLE* handles) {
+  trace.Line(u"[in] Count = %d", count);
+  TraceHandles(trace, handles, count);
+}
+
+void TraceSource(COpcTrace& trace, OPCDATASOURCE source) {
+  if (source == OPC_DS_CACHE) trace.Line(u"[in] Source = OPC_DS_CACHE");
+  if (source == OPC_DS_DEVICE) trace.Line(u"[in] Source = OPC_DS_DEVICE");
+}
+
 }  // namespace nx::opc

@@ -26,5 +26,9 @@ void TraceCallResult(COpcTrace& trace, HRESULT result);
 
 // The lines "[in] ServerHandle [i] = 0x..." of a call's handles (none for a null array).
 void TraceHandles(COpcTrace& trace, const OPCHANDLE* handles, DWORD count);
+// "[in] Count = n", then the handles' lines.
+void TraceList(COpcTrace& trace, DWORD count, const OPCHANDLE* handles);
+// "[in] Source = OPC_DS_CACHE" or "... OPC_DS_DEVICE"; nothing for another source.
+void TraceSource(COpcTrace& trace, OPCDATASOURCE source);
 
 }  // namespace nx::opc

@@ -1,12 +1,16 @@
 #include "server/opc/item_io/item_io.h"
 
+#include <chrono>
+#include <memory>
+#include <vector>
+
 #include "platform/opc/opc_errors.h"
 #include "server/opc/call_lines.h"
 #include "server/opc/groups/opc_item.h"
+#include "server/opc/groups/read_outputs.h"
 #include "server/opc/groups/task_array.h"
 #include "server/opc/groups/trace_values.h"
 #include "server/opc/item_io/write_target.h"
-#include "server/opc/item_io/write_value.h"
 #include "server/opc/opc_server.h"
 #include "server/opc/opc_trace.h"
 #include "server/opc/properties/property_lines.h"
@@ -34,20 +38,6 @@ HRESULT ReadOne(const char16_t* itemId, VARIANT& value, WORD& quality, FILETIME&
   }
 }
 
-// The value of an entry, converted to text only while the trace records.
-void TraceEntry(COpcTrace& trace, DWORD i, const VARIANT& value, const FILETIME& time, WORD quality) {
-  trace.Line(u"[out] Value [%d] = %s", i, ValueText(value).c_str());
-  TraceTime(trace, u"[out]", i, time);
-  trace.Line(u"[out] Quality [%d] = 0x%04X", i, quality);
-}
-
-HRESULT Outcome(const HRESULT* errors, DWORD count) {
-  for (DWORD i = 0; i < count; ++i) {
-    if (FAILED(errors[i])) return S_FALSE;
-  }
-  return S_OK;
-}
-
 }  // namespace
 
 HRESULT COpcItemIO::Read(DWORD count, LPCWSTR* itemIds, DWORD* maxAge, VARIANT** values, WORD** qualities,
@@ -66,32 +56,15 @@ HRESULT COpcItemIO::Read(DWORD count, LPCWSTR* itemIds, DWORD* maxAge, VARIANT**
   if (count == 0 || itemIds == nullptr || maxAge == nullptr || values == nullptr || qualities == nullptr ||
       timeStamps == nullptr || errors == nullptr)
     return InvalidArguments(trace);
-  *values = nullptr;
-  *qualities = nullptr;
-  *timeStamps = nullptr;
-  *errors = nullptr;
-  TaskArray<VARIANT> outValues(count);
-  TaskArray<WORD> outQualities(count);
-  TaskArray<FILETIME> outTimes(count);
-  TaskArray<HRESULT> outErrors(count);
-  if (!outValues || !outQualities || !outTimes || !outErrors) return OutOfMemory(trace);
+  MaxAgeReadOutputs outputs(count, values, qualities, timeStamps, errors);
+  if (!outputs.Allocated()) return OutOfMemory(trace);
   // Every entry is read from the device: the age limits are not used.
   for (DWORD i = 0; i < count; ++i) {
-    outErrors[i] = ReadOne(itemIds[i], outValues[i], outQualities[i], outTimes[i]);
-    if (FAILED(outErrors[i])) VariantClear(&outValues[i]);
+    outputs.Error(i) = ReadOne(itemIds[i], outputs.Value(i), outputs.Quality(i), outputs.Time(i));
+    if (FAILED(outputs.Error(i))) VariantClear(&outputs.Value(i));
   }
-  const HRESULT result = Outcome(&outErrors[0], count);
-  trace.Line(kSucceededLine, result);
-  if (trace.IsOpen()) {
-    for (DWORD i = 0; i < count; ++i) {
-      trace.Line(u"[out] Error [%d] = 0x%08X", i, outErrors[i]);
-      if (SUCCEEDED(outErrors[i])) TraceEntry(trace, i, outValues[i], outTimes[i], outQualities[i]);
-    }
-  }
-  *values = outValues.Release();
-  *qualities = outQualities.Release();
-  *timeStamps = outTimes.Release();
-  *errors = outErrors.Release();
+  const HRESULT result = outputs.Outcome();
+  outputs.Hand(trace, result);
   return result;
 }
 
@@ -114,31 +87,28 @@ HRESULT COpcItemIO::WriteVQT(DWORD count, LPCWSTR* itemIds, OPCITEMVQT* values, 
   *errors = nullptr;
   TaskArray<HRESULT> outErrors(count);
   if (!outErrors) return OutOfMemory(trace);
-  for (DWORD i = 0; i < count; ++i) outErrors[i] = WriteOne(itemIds[i], values[i]);
-  const HRESULT result = Outcome(&outErrors[0], count);
-  trace.Line(kSucceededLine, result);
-  if (trace.IsOpen()) {
-    for (DWORD i = 0; i < count; ++i) trace.Line(u"[out] Error [%d] = 0x%08X", i, outErrors[i]);
+  std::vector<std::unique_ptr<WriteTarget>> targets(count);
+  for (DWORD i = 0; i < count; ++i) outErrors[i] = StartWrite(itemIds[i], values[i], targets[i]);
+  // One deadline for all: devices that do not answer time out together.
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(GetOpcDaSettings().GetSynchronousRequestsWaitPeriod());
+  for (DWORD i = 0; i < count; ++i) {
+    if (SUCCEEDED(outErrors[i])) outErrors[i] = targets[i]->WaitUntil(deadline);
   }
+  const HRESULT result = ListOutcome(&outErrors[0], count);
+  TraceListOutcome(trace, result, &outErrors[0], count);
   *errors = outErrors.Release();
   return result;
 }
 
-HRESULT COpcItemIO::WriteOne(const char16_t* itemId, const OPCITEMVQT& entry) {
+HRESULT COpcItemIO::StartWrite(const char16_t* itemId, const OPCITEMVQT& entry, std::unique_ptr<WriteTarget>& target) {
   if (Empty(itemId)) return OPC_E_INVALIDITEMID;
   try {
-    WriteTarget target;
-    if (FAILED(target.Attach(itemId))) return OPC_E_UNKNOWNITEMID;
+    target = std::make_unique<WriteTarget>();
+    if (FAILED(target->Attach(itemId))) return OPC_E_UNKNOWNITEMID;
     // Quality and time stamp belong to the device: a write cannot set them.
     if (entry.bQualitySpecified || entry.bTimeStampSpecified) return OPC_E_NOTSUPPORTED;
-    const bool respectLocale = GetOpcComplianceSettings().Get(ComplianceOption::kRespectClientLanguageId);
-    VARIANT value;
-    VariantInit(&value);
-    HRESULT result =
-        PrepareWriteValue(entry.vDataValue, target.CanonicalType(), respectLocale ? m_server.GetLocale() : 0, value);
-    if (SUCCEEDED(result)) result = target.Write(value, GetOpcDaSettings().allowSystemTagWrites);
-    VariantClear(&value);
-    return result;
+    return target->Start(entry.vDataValue, m_server.GetLocale());
   } catch (...) {
     return E_OUTOFMEMORY;
   }

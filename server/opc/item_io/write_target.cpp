@@ -1,7 +1,6 @@
 #include "server/opc/item_io/write_target.h"
 
-#include <chrono>
-
+#include "server/opc/groups/write_value.h"
 #include "server/opc/server_module.h"
 #include "server/opc/server_state.h"
 
@@ -26,13 +25,14 @@ HRESULT WriteTarget::Attach(const std::u16string& itemId) {
   return result;
 }
 
-HRESULT WriteTarget::Write(const VARIANT& value, bool allowSystemTagWrites) {
-  const HRESULT handed = GetServerServices()->WriteItem(this, value, ServerHandle(), allowSystemTagWrites ? 1 : 0);
-  if (FAILED(handed)) return handed;
+HRESULT WriteTarget::Start(const VARIANT& value, LCID clientLocale) {
+  return WriteConverted(*this, m_canonicalType, value, ServerHandle(), clientLocale);
+}
+
+HRESULT WriteTarget::WaitUntil(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(m_lock);
-  // A write is not timed out here: the driver completes it, or the server stops.
   while (!m_completed.wait_for(lock, kPollStep, [this] { return m_done; })) {
-    if (!ServerRunning()) return E_FAIL;
+    if (!ServerRunning() || std::chrono::steady_clock::now() >= deadline) return E_FAIL;
   }
   return m_result != 0 ? S_OK : E_FAIL;
 }

@@ -1,8 +1,10 @@
-// An item that attaches to a tag only to write it once and wait for the write to complete. Its
+// An item that attaches to a tag only to write it once and wait, bounded, for the write to
+// complete. Its
 // server handle is the write's transaction, so that the tag's completion, which every item of
 // the tag receives, is taken by this item alone.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -22,11 +24,13 @@ class WriteTarget final : public COpcHandleObject, public CItem {
 
   // Attaches to the tag of the ID; the binding's result.
   HRESULT Attach(const std::u16string& itemId);
-  VARTYPE CanonicalType() const { return m_canonicalType; }
 
-  // Hands the value to the tag database and waits for its completion; E_FAIL when the write
-  // failed or the server stopped running meanwhile.
-  HRESULT Write(const VARIANT& value, bool allowSystemTagWrites);
+  // Hands the value, converted to the canonical type (with `clientLocale` where the client's
+  // language is respected), to the tag database; the conversion's or the tag database's result.
+  HRESULT Start(const VARIANT& value, LCID clientLocale);
+  // Waits for the started write's completion until `deadline`; E_FAIL when the write failed,
+  // was not completed by then, or the server stopped running meanwhile.
+  HRESULT WaitUntil(std::chrono::steady_clock::time_point deadline);
 
   void OnUpdate(const VARIANT&, const WORD*, const FILETIME*) override {}
   void OnInvalidate(WORD, const FILETIME*) override {}

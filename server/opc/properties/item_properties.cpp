@@ -167,10 +167,7 @@ HRESULT COpcItemProperties::LookupItemIDs(LPWSTR itemId, DWORD count, DWORD* pro
     return S_FALSE;
   });
   if (FAILED(result)) return result;
-  trace.Line(kSucceededLine, result);
-  if (trace.IsOpen()) {
-    for (DWORD i = 0; i < count; ++i) trace.Line(u"[out] Error [%d] = 0x%08X", i, (*errors)[i]);
-  }
+  TraceListOutcome(trace, result, *errors, count);
   return result;
 }
 

@@ -12,11 +12,6 @@ HRESULT InvalidItemId(COpcTrace& trace) {
   return OPC_E_INVALIDITEMID;
 }
 
-HRESULT OutOfMemory(COpcTrace& trace) {
-  trace.Line(kOutOfMemoryLine, E_OUTOFMEMORY);
-  return E_OUTOFMEMORY;
-}
-
 void TracePropertyIds(COpcTrace& trace, const DWORD* ids, DWORD count) {
   if (ids == nullptr || !trace.IsOpen()) return;
   for (DWORD i = 0; i < count; ++i) trace.Line(u"[in] PropertyID [%d] = %d", i, ids[i]);

@@ -13,8 +13,6 @@ inline constexpr const char16_t* kItemIdFailedLine = u"The item ID failed valida
 inline const char16_t* TextOf(const char16_t* text) { return text != nullptr ? text : u""; }
 // OPC_E_INVALIDITEMID, traced.
 HRESULT InvalidItemId(COpcTrace& trace);
-// E_OUTOFMEMORY, traced.
-HRESULT OutOfMemory(COpcTrace& trace);
 // "[in] PropertyID [i] = id" for each ID (none for a null array).
 void TracePropertyIds(COpcTrace& trace, const DWORD* ids, DWORD count);
 // "<prefix> = text" with the value as text; nothing is converted while the trace is closed.

@@ -8,6 +8,7 @@
 
 #include "platform/opc/opc_errors.h"
 #include "platform/win/types.h"
+#include "server/opc/call_lines.h"
 #include "server/opc/properties/item_property_list.h"
 #include "server/opc/properties/property_lines.h"
 

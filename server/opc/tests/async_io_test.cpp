@@ -223,6 +223,13 @@ TEST_F(AsyncIoTest, TheCallAndItsCompletionAreTraced) {
   ASSERT_EQ(Read(handles, 0x11, id, errors), S_OK);
   ASSERT_TRUE(recorder.WaitFor(1));
   app.capturing = false;
+  // The completion's last line is traced once the client's callback has returned.
+  const std::u16string lastLine = u"Call succeeded.  Client result = 0x00000000";
+  for (int wait = 0; wait < 200; ++wait) {
+    const auto traced = app.TraceLines();
+    if (std::find(traced.begin(), traced.end(), lastLine) != traced.end()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   const auto lines = app.TraceLines();
   const auto titled = [&lines](const std::u16string& title) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::u16string& line) {

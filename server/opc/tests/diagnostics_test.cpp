@@ -15,6 +15,7 @@
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
 #include "server/opc/diagnostics/opc_diagnostics.h"
+#include "server/opc/tests/temp_program_folder.h"
 
 namespace nx::opc::testing {
 namespace {
@@ -27,21 +28,12 @@ std::u16string Label(int i) {
 
 class DiagnosticsTest : public ::testing::Test {
  protected:
-  DiagnosticsTest() {
-    m_folder = std::filesystem::temp_directory_path() /
-               (std::string("opc_diagnostics_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder);
-    const std::string narrow = m_folder.string();
-    m_program.emplace(std::u16string(narrow.begin(), narrow.end()));
-  }
-  ~DiagnosticsTest() override {
-    diagnostics.reset();
-    m_program.reset();
-    std::filesystem::remove_all(m_folder);
-  }
+  DiagnosticsTest()
+      : m_folder(std::string("opc_diagnostics_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+  // The capture goes before its folder.
+  ~DiagnosticsTest() override { diagnostics.reset(); }
 
-  std::filesystem::path File(const char* name) const { return m_folder / name; }
+  std::filesystem::path File(const char* name) const { return m_folder.Path() / name; }
   std::u16string Path(const char* name) const {
     const std::string narrow = File(name).string();
     return std::u16string(narrow.begin(), narrow.end());
@@ -68,8 +60,7 @@ class DiagnosticsTest : public ::testing::Test {
   std::unique_ptr<COpcDiagnostics> diagnostics = std::make_unique<COpcDiagnostics>();
 
  private:
-  std::filesystem::path m_folder;
-  std::optional<paths::ScopedProgramFolder> m_program;
+  TempProgramFolder m_folder;
 };
 
 TEST_F(DiagnosticsTest, OptionsAreReadFromTheApplicationsKeyAndClamped) {

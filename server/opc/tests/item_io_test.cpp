@@ -1,7 +1,9 @@
 // Reads and writes by item ID through IOPCItemIO: every read goes to the device, entries fail
-// one by one, and writes reach the device converted to the item's type or are refused.
+// one by one, and writes reach the device converted to the item's type or are refused, and
+// wait for their outcomes together for a bounded time.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 #include "server/opc/groups/opc_item.h"
@@ -149,6 +151,19 @@ TEST_F(ItemIoTest, AFailedOrRefusedWriteIsAnError) {
   };
   EXPECT_EQ(Write({u"Long", u"Float"}, {Value(VT_I4, 1), Value(VT_I4, 1)}, S_FALSE),
             (std::vector<HRESULT>{E_FAIL, OPC_E_BADRIGHTS}));
+  EXPECT_EQ(tags.AttachedCount(), 0u);
+}
+
+TEST_F(ItemIoTest, WritesThatAreNeverCompletedFailTogetherAfterTheWaitPeriod) {
+  module->DaSettings().SetSynchronousRequestsWaitPeriod(1000);
+  tags.onWrite = [this](CItem* item, const VARIANT&, DWORD handle, HRESULT&) {
+    if (tags.IdOf(item) == u"Long") item->OnWriteComplete(1, handle);
+    return true;
+  };
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_EQ(Write({u"Float", u"Float", u"Long"}, {Value(VT_I4, 1), Value(VT_I4, 2), Value(VT_I4, 3)}, S_FALSE),
+            (std::vector<HRESULT>{E_FAIL, E_FAIL, S_OK}));
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1900));
   EXPECT_EQ(tags.AttachedCount(), 0u);
 }
 

@@ -47,6 +47,37 @@ TEST_F(WriteIoTest, EachItemGetsItsDevicesOutcome) {
   ASSERT_EQ(Write({handles[0], handles[1]}, {LongValue(1), LongValue(2)}, errors), S_OK);
 }
 
+TEST_F(WriteIoTest, ValuesReachTheDeviceInTheItemsType) {
+  tags.AddTag(u"Flag", DATATYPE_BOOLEAN);
+  tags.AddTag(u"Float", DATATYPE_FLOAT);
+  group = AddGroup(u"G", 1000, TRUE);
+  ASSERT_EQ(AddItems(As<IOPCItemMgt>(group, IID_IOPCItemMgt).Get(), {u"Flag", u"Float"}, handles), S_OK);
+  io = As<IOPCSyncIO2>(group, IID_IOPCSyncIO2);
+  std::vector<VARIANT> written;
+  tags.onWrite = [&written](CItem* item, const VARIANT& value, DWORD transaction, HRESULT&) {
+    written.push_back(value);
+    item->OnWriteComplete(1, transaction);
+    return true;
+  };
+  VARIANT flag{};
+  flag.vt = VT_BOOL;
+  flag.boolVal = 1;
+  VARIANT small{};
+  small.vt = VT_I2;
+  small.iVal = 3;
+  std::vector<HRESULT> errors;
+  ASSERT_EQ(Write(handles, {flag, small}, errors), S_OK);
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].vt, VT_BOOL);
+  EXPECT_EQ(written[0].boolVal, VARIANT_TRUE);
+  EXPECT_EQ(written[1].vt, VT_R4);
+  EXPECT_EQ(written[1].fltVal, 3.0f);
+  module->ComplianceSettings().Set(ComplianceOption::kDataTypeHandling205A, true);
+  EXPECT_EQ(Write({handles[1]}, {VARIANT{}}, errors), S_FALSE);
+  EXPECT_EQ(errors, (std::vector<HRESULT>{OPC_E_BADTYPE}));
+  EXPECT_EQ(written.size(), 2u) << "an empty value is not written under the 2.05A rules";
+}
+
 TEST_F(WriteIoTest, WaitsForALateOutcome) {
   Build(1);
   std::thread device;

@@ -1,4 +1,4 @@
-#include "server/opc/item_io/write_value.h"
+#include "server/opc/groups/write_value.h"
 
 #include "platform/com/safearray.h"
 #include "platform/opc/opc_errors.h"
@@ -41,8 +41,8 @@ bool WidenedFirst(VARTYPE type) {
   }
 }
 
-}  // namespace
-
+// Fills `converted` with what to write of `value` for an item of `canonical` type, converting
+// with `lcid` (0: no locale).
 HRESULT PrepareWriteValue(const VARIANT& value, VARTYPE canonical, LCID lcid, VARIANT& converted) {
   const bool rules205A = GetOpcComplianceSettings().Get(ComplianceOption::kDataTypeHandling205A);
   if (rules205A && value.vt == VT_EMPTY) return OPC_E_BADTYPE;
@@ -58,6 +58,21 @@ HRESULT PrepareWriteValue(const VARIANT& value, VARTYPE canonical, LCID lcid, VA
   if (rules205A && WidenedFirst(source.vt)) result = VariantChangeType(&source, &source, 0, VT_R8);
   if (SUCCEEDED(result)) result = ConvertVariant(&converted, &source, lcid, 0, canonical, rules205A);
   VariantClear(&source);
+  return result;
+}
+
+}  // namespace
+
+HRESULT WriteConverted(CItem& item, VARTYPE canonical, const VARIANT& value, DWORD transaction, LCID clientLocale) {
+  const COpcComplianceSettings& compliance = GetOpcComplianceSettings();
+  const LCID lcid = compliance.Get(ComplianceOption::kRespectClientLanguageId) ? clientLocale : 0;
+  VARIANT converted;
+  VariantInit(&converted);
+  HRESULT result = PrepareWriteValue(value, canonical, lcid, converted);
+  if (SUCCEEDED(result))
+    result =
+        GetServerServices()->WriteItem(&item, converted, transaction, GetOpcDaSettings().allowSystemTagWrites ? 1 : 0);
+  VariantClear(&converted);
   return result;
 }
 
