@@ -14,6 +14,7 @@
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/modem/tapi_manager.h"
 #include "server/nexres/resource_file.h"
+#include "server/opc/diagnostics/opc_diagnostics.h"
 #include "server/opc/runtime_opc_module.h"
 #include "server/project/adapters/computed_project.h"
 #include "server/project/adapters/dde_project.h"
@@ -69,6 +70,8 @@ struct AppParts {
   project::ProjectHosts projectHosts;
   std::optional<composition::ScopedServerHooks> hooks;
   std::optional<computed::ScopedProjectServices> computedServices;
+  // The OPC call capture, made before the OPC module that traces into it and outliving it.
+  std::unique_ptr<opc::COpcDiagnostics> opcCapture;
   std::unique_ptr<opc::CRuntimeOpcModule> opc;
   CPlugInManager plugIns;
   plugins::PlugInClientCounts clientCounts;

@@ -31,6 +31,7 @@
 #include "server/runtime/app/main_frame_factory.h"
 #include "server/runtime/dialogs/about_dialog.h"
 #include "server/runtime/users/user.h"
+#include "server/ui/opc_diagnostics/capture_settings.h"
 
 namespace nx::app {
 namespace {
@@ -249,6 +250,9 @@ bool CServerApp::RunDriverInfo() {
 }
 
 void CServerApp::CreateOpcModule() {
+  m_parts->opcCapture =
+      std::make_unique<opc::COpcDiagnostics>([this](UINT message) { LogEventById(kInformation, message); });
+  m_parts->opcCapture->Initialize(opcdiagui::ReadCaptureOptions(), opcdiagui::ReadCaptureFilter());
   m_parts->opcTags = std::make_unique<project::adapters::OpcProjectTagDatabase>(m_parts->project);
   opc::ProgramVersion version;
   if (const auto module = resources::GetModuleVersion(nullptr)) {
@@ -256,6 +260,7 @@ void CServerApp::CreateOpcModule() {
   }
   m_parts->opc = std::make_unique<opc::CRuntimeOpcModule>(m_clsid, m_commandLine.opcrun, *m_parts->opcTags, *m_services,
                                                           m_programPath, version);
+  m_parts->opc->RuntimeServices().InstallDiagnostics(m_parts->opcCapture.get());
   m_parts->opc->InitializeSecurity();
 }
 
