@@ -11,7 +11,7 @@
 
 #include "drivers/modbus/common/pages/control_ids.h"
 #include "drivers/modbus/common/settings_io.h"
-#include "drivers/vallib_3/pages/driver_page_entry.h"
+#include "common/contract/driver_page_entry.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/data_exchange.h"
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "drivers/modbus/drv_modbus_ascii/pages/page_ids.h"
-#include "drivers/vallib_3/pages/driver_page_entry.h"
+#include "common/contract/driver_page_entry.h"
 #include "platform/ui/data_exchange.h"
 
 namespace modbus_ascii::pages {
