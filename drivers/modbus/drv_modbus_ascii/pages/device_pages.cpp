@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "drivers/modbus/drv_modbus_ascii/pages/page_ids.h"
 #include "common/contract/driver_page_entry.h"
+#include "drivers/modbus/drv_modbus_ascii/pages/page_ids.h"
 #include "platform/ui/data_exchange.h"
 
 namespace modbus_ascii::pages {

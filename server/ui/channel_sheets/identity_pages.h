@@ -1,0 +1,65 @@
+// The pages that name a channel and choose its driver: the wizard's name and driver pages
+// and the property sheet's general page. A name may not be empty, may not begin with '_'
+// and may not be the name of another channel of the table.
+#pragma once
+
+#include "platform/mfc/cstring.h"
+#include "server/ui/channel_sheets/channel_page.h"
+
+namespace nx::ui::channels {
+
+class CNamePage : public CChannelPropertyPage {
+ public:
+  explicit CNamePage(CChannelPropertySheet& sheet);
+  void OnOK() override;
+  BOOL OnSetActive() override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  LRESULT NextPage() override;
+
+ private:
+  CString m_name;
+};
+
+class CDriverPage : public CChannelPropertyPage {
+ public:
+  explicit CDriverPage(CChannelPropertySheet& sheet);
+  void OnOK() override;
+  BOOL OnSetActive() override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  LRESULT NextPage() override;
+
+ private:
+  void OnDriverChosen();
+
+  CString m_driverName;
+  bool m_diagnostics = false;
+};
+
+class CGeneralPage : public CChannelPropertyPage {
+ public:
+  explicit CGeneralPage(CChannelPropertySheet& sheet);
+  void OnOK() override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+
+ private:
+  CString m_name;
+  bool m_diagnostics = false;
+};
+
+// Where the wizard goes once the driver is known: the serial page for a serial driver, the
+// network adapter page for a channel on Ethernet, else the write optimisation page.
+UINT PageAfterDriverChoice(CChannelPropertySheet& sheet);
+// The page before the settings pages: the name page with a preset driver, else the driver
+// page.
+UINT PageBeforeSettings(const CChannelPropertySheet& sheet);
+
+}  // namespace nx::ui::channels
