@@ -234,6 +234,37 @@ TEST_F(ChannelSheetTest, ApplyThatAPageRefusesRestoresTheChannelAndKeepsTheSheet
   EXPECT_EQ(boxes.Boxes()[0].text, nx::test::ServerMessage(kMsgOptimizationRefused));
 }
 
+TEST_F(ChannelSheetTest, ApplyThatADriverPageRefusesRestoresTheChannel) {
+  constexpr UINT kPersistenceBox = 1000;
+  constexpr UINT kPersistenceFile = 1001;
+  // Both channels persist their items to one file: the simulator's page refuses the second.
+  auto persistTo = [&](CChannel* channel, const char16_t* rename, int button) {
+    CChannelPropertySheet sheet(&Table(), channel, false, nullptr, nullptr, &editor);
+    ScriptedDialogs dialogs{[&](CWnd&) {
+      ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kNameEdit, rename));
+      ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageCount() - 1));
+      CPropertyPage& page = *sheet.GetActivePage();
+      if (!page.IsDlgButtonChecked(kPersistenceBox)) ASSERT_TRUE(user::Click(page, kPersistenceBox));
+      ASSERT_TRUE(user::ReplaceText(page, kPersistenceFile, u"shared.dat"));
+      ASSERT_TRUE(user::Click(sheet, button));
+      if (button == ID_APPLY_NOW) {
+        EXPECT_TRUE(sheet.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
+        EXPECT_FALSE(sheet.EndResult().has_value());
+        ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+      }
+    }};
+    return sheet.DoModal();
+  };
+  CChannel* first = AddChannel(u"First", files::test::kSimulator);
+  CChannel* second = AddChannel(u"Second", files::test::kSimulator);
+  ASSERT_EQ(persistTo(first, u"First", IDOK), IDOK);
+  const int undoCount = editor.GetUndoCount();
+  EXPECT_EQ(persistTo(second, u"Renamed", ID_APPLY_NOW), IDCANCEL);
+  EXPECT_EQ(std::u16string(second->GetName()), u"Second");
+  EXPECT_EQ(editor.GetUndoCount(), undoCount);
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
 TEST_F(ChannelSheetTest, ApplyCommitsOneUndoRecord) {
   CChannel* channel = AddChannel(u"Before", files::test::kSimulator);
   const int undoCount = editor.GetUndoCount();
