@@ -46,6 +46,11 @@ bool DriverHasRoom(CChannelPropertySheet& sheet, CDriver* driver) {
 
 }  // namespace
 
+void CChannelNameEdit::Attach(CWnd& page) {
+  SubclassDlgItem(kNameEdit, &page);
+  LimitText(kMaxNameChars);
+}
+
 UINT PageAfterDriverChoice(CChannelPropertySheet& sheet) {
   CChannel* channel = sheet.GetChannel();
   CDriver* driver = channel->GetDriver();
@@ -62,7 +67,7 @@ CNamePage::CNamePage(CChannelPropertySheet& sheet) : CChannelPropertyPage(sheet,
 
 BOOL CNamePage::OnInitDialog() {
   m_name = GetChannel()->GetName();
-  if (auto* edit = GetDlgItemAs<CEdit>(kNameEdit)) edit->LimitText(kMaxNameChars);
+  m_nameEdit.Attach(*this);
   return CChannelPropertyPage::OnInitDialog();
 }
 
@@ -141,7 +146,7 @@ CGeneralPage::CGeneralPage(CChannelPropertySheet& sheet) : CChannelPropertyPage(
 BOOL CGeneralPage::OnInitDialog() {
   m_name = GetChannel()->GetName();
   m_diagnostics = GetChannel()->AreDiagnosticsEnabled();
-  if (auto* edit = GetDlgItemAs<CEdit>(kNameEdit)) edit->LimitText(kMaxNameChars);
+  m_nameEdit.Attach(*this);
   if (auto* list = GetDlgItemAs<CComboBox>(kDriverList)) {
     list->SetCurSel(list->AddString(GetChannel()->GetDriverName()));
     list->EnableWindow(FALSE);

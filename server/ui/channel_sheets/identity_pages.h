@@ -4,9 +4,18 @@
 #pragma once
 
 #include "platform/mfc/cstring.h"
+#include "platform/ui/filter_edit.h"
 #include "server/ui/channel_sheets/channel_page.h"
 
 namespace nx::ui::channels {
+
+// The name edit of the name and general pages: refuses '.' and '"'.
+class CChannelNameEdit : public CCharSetEdit {
+ public:
+  CChannelNameEdit() : CCharSetEdit([](WCHAR ch) { return ch != u'.' && ch != u'"'; }) {}
+  // Takes over the page's name edit and limits its length.
+  void Attach(CWnd& page);
+};
 
 class CNamePage : public CChannelPropertyPage {
  public:
@@ -21,6 +30,7 @@ class CNamePage : public CChannelPropertyPage {
 
  private:
   CString m_name;
+  CChannelNameEdit m_nameEdit;
 };
 
 class CDriverPage : public CChannelPropertyPage {
@@ -53,6 +63,7 @@ class CGeneralPage : public CChannelPropertyPage {
  private:
   CString m_name;
   bool m_diagnostics = false;
+  CChannelNameEdit m_nameEdit;
 };
 
 // Where the wizard goes once the driver is known: the serial page for a serial driver, the

@@ -152,6 +152,54 @@ TEST_F(ChannelSheetTest, NamePageRefusesBadNames) {
   }
 }
 
+TEST_F(ChannelSheetTest, NameEditRefusesPeriodsAndQuotes) {
+  RunWizard(Driver(files::test::kSimulator), [&](CChannelPropertySheet& w) {
+    CWnd* edit = w.GetActivePage()->GetDlgItem(kNameEdit);
+    ASSERT_TRUE(user::ReplaceText(edit->m_hWnd, u""));
+    ASSERT_TRUE(user::Type(edit->m_hWnd, u"a.b\"c"));
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(text)), u"abc");
+    ASSERT_TRUE(user::Click(w, IDCANCEL));
+  });
+}
+
+TEST_F(ChannelSheetTest, SerialPageRefusesAComPortOfAnotherChannel) {
+  CChannel* other = AddChannel(u"Other", kSlaveDriver);
+  _tagCOMPARAMS params;
+  other->GetCommParams(params);
+  ASSERT_GT(params.nPort, 0);
+  RunWizard(Driver(kSlaveDriver), [&](CChannelPropertySheet& w) {
+    EXPECT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSerialWizard));
+    EXPECT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSerialWizard));
+    ASSERT_TRUE(user::ChooseItem(*w.GetActivePage(), kSerialPort, params.nPort + 1));
+    EXPECT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kWriteOptimizationWizard));
+    ASSERT_TRUE(user::Click(w, IDCANCEL));
+  });
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, nx::test::ServerMessage(kMsgComPortInUse, static_cast<int>(params.nPort)));
+}
+
+TEST_F(ChannelSheetTest, ReviewSheetHasNoApplyAndKeepsAPageThatRefuses) {
+  auto channel = std::make_unique<CChannel>();
+  channel->SetName(u"Pasted");
+  channel->SetDriver(Driver(files::test::kSimulator));
+  CChannelPropertySheet sheet(&Table(), channel.get(), true, nullptr, nullptr, &editor);
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    EXPECT_EQ(sheet.GetDlgItem(ID_APPLY_NOW), nullptr);
+    ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kNameEdit, u"_hidden"));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+    EXPECT_FALSE(sheet.EndResult().has_value());
+    ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kNameEdit, u"Reviewed"));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(std::u16string(channel->GetName()), u"Reviewed");
+  EXPECT_EQ(Table().GetCount(), 0);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, nx::test::ServerMessage(kMsgNameLeadingUnderscore));
+}
+
 TEST_F(ChannelSheetTest, WizardPageSetFollowsTheDriverFlags) {
   struct Case {
     const WCHAR* driver;
@@ -244,7 +292,9 @@ TEST_F(ChannelSheetTest, ApplyThatADriverPageRefusesRestoresTheChannel) {
       ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kNameEdit, rename));
       ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageCount() - 1));
       CPropertyPage& page = *sheet.GetActivePage();
-      if (!page.IsDlgButtonChecked(kPersistenceBox)) ASSERT_TRUE(user::Click(page, kPersistenceBox));
+      if (!page.IsDlgButtonChecked(kPersistenceBox)) {
+        ASSERT_TRUE(user::Click(page, kPersistenceBox));
+      }
       ASSERT_TRUE(user::ReplaceText(page, kPersistenceFile, u"shared.dat"));
       ASSERT_TRUE(user::Click(sheet, button));
       if (button == ID_APPLY_NOW) {
