@@ -48,6 +48,9 @@ constexpr nx::ui::ControlTemplate kRtsControls[] = {
     {WC_EDIT, ch::kRtsWait, u"", ES_NUMBER | WS_TABSTOP, {120, 70, 180, 92}},
     {UPDOWN_CLASS, ch::kRtsWaitSpin, u"", UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS, {180, 70, 196, 92}},
 };
+constexpr nx::ui::ControlTemplate kNetworkAdapterControls[] = {
+    {WC_COMBOBOX, ch::kAdapterList, u"", kDropList, {10, 10, 340, 200}},
+};
 constexpr nx::ui::ControlTemplate kWriteOptimizationControls[] = {
     {WC_BUTTON,
      ch::kOptimizeMethod0,
@@ -87,6 +90,8 @@ constexpr nx::ui::DialogTemplate kTemplates[] = {
     {ch::kSerialProperty, u"Communications", kPage, kSerialControls},
     {ch::kRtsWizard, u"New Channel - Manual RTS Flow Control", kPage, kRtsControls},
     {ch::kRtsProperty, u"Manual RTS Flow Control", kPage, kRtsControls},
+    {ch::kNetworkAdapterWizard, u"New Channel - Network Interface", kPage, kNetworkAdapterControls},
+    {ch::kNetworkAdapterProperty, u"Network Interface", kPage, kNetworkAdapterControls},
     {ch::kWriteOptimizationWizard, u"New Channel - Write Optimizations", kPage, kWriteOptimizationControls},
     {ch::kWriteOptimizationProperty, u"Write Optimizations", kPage, kWriteOptimizationControls},
     {ch::kSummaryWizard, u"New Channel - Summary", kPage, kSummaryControls},
@@ -105,13 +110,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
      u"Port: %s, %d baud, %d data bits, parity %s, %d stop bits\r\nFlow control: %s\r\nReport errors: %s\r\n"},
     {ch::kTextNewChannelName, u"Channel1"},
     {ch::kTextSummaryRts, u"RTS raise %d ms, drop %d ms, wait %d ms\r\n"},
-    {ch::kTextNone, u"None"},
-    {ch::kTextFlowRtsAlways, u"RTS always"},
-    {ch::kTextFlowHardware, u"RTS/CTS"},
-    {ch::kTextFlowRtsDtr, u"RTS/DTR"},
-    {ch::kTextFlowDtr, u"DTR"},
-    {ch::kTextFlowRtsManual, u"RTS manual"},
-    {ch::kTextComPort, u"COM %d"},
     {ch::kTextOptionOn, u"Yes"},
     {ch::kTextOptionOff, u"No"},
     {ch::kTextSummaryOptimization0, u"Writes: all values, at most %d in a row\r\n"},

@@ -34,6 +34,12 @@ bool IsSerial(const CDriver* driver) {
   return driver != nullptr && driver->GetDriverInfo().dwInterfaceType == kInterfaceFrameworkPort;
 }
 
+// Ethernet drivers and those that may encapsulate through a network adapter choose one.
+bool UsesNetworkAdapterPage(const CDriver* driver) {
+  return driver != nullptr && (driver->GetDriverInfo().dwInterfaceType == kInterfaceEthernet ||
+                               (driver->GetFlags() & (kDriverFlagEncapsulation | kDriverFlagUnsolicitedListener)) != 0);
+}
+
 }  // namespace
 
 CChannelPropertySheet::CChannelPropertySheet(CChannelTable* table, CChannel* channel, bool review, CWnd* parent,
@@ -95,6 +101,7 @@ void CChannelPropertySheet::AddPropertyPages() {
     m_serialPage.Attach();
     if ((flags & kDriverFlagRtsManual) != 0) m_rtsPage.Attach();
   }
+  if (UsesNetworkAdapterPage(driver)) m_networkAdapterPage.Attach();
   m_writeOptimizationPage.Attach();
   if (HasChannelPages(driver)) AddDriverPages(driver, m_channel->GetCustomProp(), false);
 }
@@ -104,6 +111,7 @@ void CChannelPropertySheet::AddWizardPages() {
   m_driverPage.Attach();
   m_serialPage.Attach();
   m_rtsPage.Attach();
+  m_networkAdapterPage.Attach();
   m_writeOptimizationPage.Attach();
   m_summaryPage.Attach();
   CDriverTable* drivers = model::host::App().GetDriverTable();
@@ -215,6 +223,7 @@ void CChannelPropertySheet::ApplyPages() {
     m_serialPage.OnOK();
     if ((flags & kDriverFlagRtsManual) != 0) m_rtsPage.OnOK();
   }
+  m_networkAdapterPage.OnOK();
   m_writeOptimizationPage.OnOK();
   if (!HasChannelPages(driver)) return;
   if (CCustomProp* prop = m_channel->GetCustomProp()) prop->SetModified(false);

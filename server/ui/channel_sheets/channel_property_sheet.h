@@ -15,6 +15,7 @@
 #include "common/contract/driver_page_entry.h"
 #include "platform/ui/property_sheet.h"
 #include "server/ui/channel_sheets/identity_pages.h"
+#include "server/ui/channel_sheets/network_adapter_page.h"
 #include "server/ui/channel_sheets/serial_pages.h"
 #include "server/ui/channel_sheets/wizard_end_pages.h"
 #include "server/ui/channel_sheets/write_optimization_page.h"
@@ -82,6 +83,7 @@ class CChannelPropertySheet : public CPropertySheet {
   CGeneralPage m_generalPage{*this};
   CSerialPage m_serialPage{*this};
   CRtsPage m_rtsPage{*this};
+  CNetworkAdapterPage m_networkAdapterPage{*this};
   CWriteOptimizationPage m_writeOptimizationPage{*this};
   CSummaryPage m_summaryPage{*this};
   CReturnPage m_returnPage{*this};

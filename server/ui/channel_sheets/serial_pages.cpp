@@ -21,8 +21,6 @@ constexpr int kComPorts = 100;
 constexpr DWORD kBaudRates[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
 constexpr int kDataBitCounts[] = {5, 6, 7, 8};
 constexpr WCHAR kParityLetters[] = {u'N', u'O', u'E'};
-constexpr UINT kFlowTexts[] = {kTextNone,       kTextFlowHardware, kTextFlowRtsAlways,
-                               kTextFlowRtsDtr, kTextFlowDtr,      kTextFlowRtsManual};
 constexpr UINT kLineSettings[] = {kSerialPort, kBaudRate, kDataBits, kParity, kStopBits1, kStopBits2, kFlowControl};
 constexpr UINT kRtsEdits[] = {kRtsRaise, kRtsDrop, kRtsWait};
 constexpr UINT kMaxRtsMs = 2550;

@@ -4,11 +4,15 @@
 
 #include "common/contract/com_params.h"
 #include "server/ui/channel_sheets/channel_page.h"
+#include "server/ui/channel_sheets/channel_sheet_ids.h"
 
 namespace nx::ui::channels {
 
 // Flow control entries; 5 is manual RTS.
 inline constexpr int kFlowRtsManual = 5;
+// The texts of the flow control entries, in their order.
+inline constexpr UINT kFlowTexts[] = {kTextNone,       kTextFlowDtr,       kTextFlowRts,
+                                      kTextFlowRtsDtr, kTextFlowRtsAlways, kTextFlowRtsManual};
 // Ports 101 and 102 are the two Ethernet encapsulation modes.
 inline constexpr LONG kEncapsulationPort = 101;
 inline constexpr LONG kUnsolicitedPort = 102;

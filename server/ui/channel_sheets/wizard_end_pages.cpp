@@ -12,8 +12,6 @@
 namespace nx::ui::channels {
 namespace {
 
-constexpr UINT kFlowSummaryTexts[] = {kTextNone,       kTextFlowHardware, kTextFlowRtsAlways,
-                                      kTextFlowRtsDtr, kTextFlowDtr,      kTextFlowRtsManual};
 constexpr UINT kOptimizationTexts[] = {kTextSummaryOptimization0, kTextSummaryOptimization1, kTextSummaryOptimization2};
 
 CString SerialSummary(CChannel& channel, DWORD flags) {
@@ -26,7 +24,7 @@ CString SerialSummary(CChannel& channel, DWORD flags) {
   CString text = FormatText(
       kTextSummarySerial, static_cast<const WCHAR*>(port), static_cast<int>(params.dwBaudRate),
       static_cast<int>(params.nDataBits), static_cast<const WCHAR*>(CString(static_cast<WCHAR>(params.cParity), 1)),
-      static_cast<int>(params.nStopBits), static_cast<const WCHAR*>(LoadText(kFlowSummaryTexts[flow])),
+      static_cast<int>(params.nStopBits), static_cast<const WCHAR*>(LoadText(kFlowTexts[flow])),
       static_cast<const WCHAR*>(LoadText(params.dwReportErrors ? kTextOptionOn : kTextOptionOff)));
   if ((flags & kDriverFlagRtsManual) != 0 && flow == static_cast<DWORD>(kFlowRtsManual)) {
     text += FormatText(kTextSummaryRts, static_cast<int>(channel.GetRTSRaise()), static_cast<int>(channel.GetRTSDrop()),

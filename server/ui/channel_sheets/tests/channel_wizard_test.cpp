@@ -17,6 +17,7 @@
 #include "platform/ui/user_input.h"
 #include "server/model/channels/channel_table.h"
 #include "server/model/driver_host/driver.h"
+#include "server/model/records/record_texts.h"
 #include "server/project/editing/tests/editing_test_support.h"
 #include "server/ui/channel_sheets/channel_property_sheet.h"
 #include "server/ui/channel_sheets/channel_sheet_ids.h"
@@ -30,13 +31,16 @@ using project::editing::test::EditingTest;
 namespace files = project::files;
 
 constexpr const WCHAR* kSlaveDriver = u"Modbus Unsolicited Serial";
+constexpr const WCHAR* kTcpDriver = u"Modbus Ethernet";
 
 class ChannelSheetTest : public EditingTest {
  protected:
   ChannelSheetTest() {
-    auto* slave = new CDriver(NX_MODBUS_LISTEN_PATH);
-    slave->LoadDriver();
-    drivers.Add(slave);
+    for (const WCHAR* path : {NX_MODBUS_LISTEN_PATH, NX_MODBUS_TCP_PATH}) {
+      auto* driver = new CDriver(path);
+      driver->LoadDriver();
+      drivers.Add(driver);
+    }
   }
 
   CChannelTable& Table() { return project.GetChannelTable(); }
@@ -219,6 +223,26 @@ TEST_F(ChannelSheetTest, WizardPageSetFollowsTheDriverFlags) {
     });
     EXPECT_EQ(forward, expected);
   }
+}
+
+TEST_F(ChannelSheetTest, AnEthernetChannelChoosesItsNetworkAdapter) {
+  CChannel* made = nullptr;
+  RunWizard(Driver(kTcpDriver), [&](CChannelPropertySheet& w) {
+    made = w.GetChannel();
+    EXPECT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kNetworkAdapterWizard));
+    CPropertyPage& page = *w.GetActivePage();
+    EXPECT_TRUE(page.GetDlgItem(kAdapterList)->IsWindowEnabled());
+    CString shown;
+    page.GetDlgItem(kAdapterList)->GetWindowText(shown);
+    EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(shown)), nx::test::ServerMessage(model::kTextDefaultAdapter));
+    EXPECT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kWriteOptimizationWizard));
+    EXPECT_EQ(std::u16string(made->GetNetworkAdapterInfo(nullptr)),
+              nx::test::ServerMessage(model::kTextDefaultAdapter));
+    EXPECT_EQ(Press(w, ID_WIZBACK), static_cast<UINT>(kNetworkAdapterWizard));
+    EXPECT_EQ(Press(w, ID_WIZBACK), static_cast<UINT>(kNameWizard));
+    ASSERT_TRUE(user::Click(w, IDCANCEL));
+  });
+  EXPECT_EQ(Table().GetCount(), 0);
 }
 
 TEST_F(ChannelSheetTest, TwoDriversWithOnePageTemplateAreReported) {
