@@ -51,6 +51,25 @@ constexpr nx::ui::ControlTemplate kRtsControls[] = {
 constexpr nx::ui::ControlTemplate kNetworkAdapterControls[] = {
     {WC_COMBOBOX, ch::kAdapterList, u"", kDropList, {10, 10, 340, 200}},
 };
+constexpr nx::ui::ControlTemplate kEncapsulationControls[] = {
+    {WC_COMBOBOX, ch::kAdapterList, u"", kDropList, {100, 10, 340, 200}},
+    {WC_EDIT, ch::kEncapsulationIp, u"", ES_AUTOHSCROLL | WS_TABSTOP, {100, 40, 240, 62}},
+    {WC_COMBOBOX, ch::kEthernetPort, u"", CBS_DROPDOWN | WS_TABSTOP, {100, 70, 180, 200}},
+    {WC_COMBOBOX, ch::kEthernetProtocol, u"", kDropList, {100, 100, 180, 200}},
+    {WC_EDIT, ch::kConnectTimeout, u"", ES_NUMBER | WS_TABSTOP, {100, 130, 140, 152}},
+    {UPDOWN_CLASS,
+     ch::kConnectTimeoutSpin,
+     u"",
+     UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS,
+     {140, 130, 156, 152}},
+};
+constexpr nx::ui::ControlTemplate kUnsolicitedControls[] = {
+    {WC_COMBOBOX, ch::kUnsolicitedMode, u"", kDropList, {100, 10, 340, 200}},
+    {WC_STATIC, ch::kUnsolicitedPortLabel, u"Port:", 0, {10, 40, 90, 60}},
+    {WC_COMBOBOX, ch::kEthernetPort, u"", CBS_DROPDOWN | WS_TABSTOP, {100, 40, 180, 200}},
+    {WC_STATIC, ch::kUnsolicitedProtocolLabel, u"Protocol:", 0, {10, 70, 90, 90}},
+    {WC_COMBOBOX, ch::kEthernetProtocol, u"", kDropList, {100, 70, 180, 200}},
+};
 constexpr nx::ui::ControlTemplate kWriteOptimizationControls[] = {
     {WC_BUTTON,
      ch::kOptimizeMethod0,
@@ -90,6 +109,10 @@ constexpr nx::ui::DialogTemplate kTemplates[] = {
     {ch::kSerialProperty, u"Communications", kPage, kSerialControls},
     {ch::kRtsWizard, u"New Channel - Manual RTS Flow Control", kPage, kRtsControls},
     {ch::kRtsProperty, u"Manual RTS Flow Control", kPage, kRtsControls},
+    {ch::kEncapsulationWizard, u"New Channel - Ethernet Encapsulation", kPage, kEncapsulationControls},
+    {ch::kEncapsulationProperty, u"Ethernet Encapsulation", kPage, kEncapsulationControls},
+    {ch::kUnsolicitedWizard, u"New Channel - Unsolicited Encapsulation", kPage, kUnsolicitedControls},
+    {ch::kUnsolicitedProperty, u"Unsolicited Encapsulation", kPage, kUnsolicitedControls},
     {ch::kNetworkAdapterWizard, u"New Channel - Network Interface", kPage, kNetworkAdapterControls},
     {ch::kNetworkAdapterProperty, u"Network Interface", kPage, kNetworkAdapterControls},
     {ch::kWriteOptimizationWizard, u"New Channel - Write Optimizations", kPage, kWriteOptimizationControls},
@@ -103,6 +126,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {ch::kMsgComPortInUse, u"COM %d is already used by another channel."},
     {ch::kMsgNameEmpty, u"Please enter a name for the channel."},
     {ch::kMsgNameTaken, u"A channel named '%s' already exists. Please enter a different name."},
+    {ch::kMsgInvalidIpAddress, u"The IP address is not valid."},
     {ch::kMsgOptimizationRefused, u"The write optimization method cannot be changed now."},
     {ch::kTextSummaryChannel, u"Name: %s\r\nDriver: %s\r\nDiagnostics: %s\r\n"},
     {ch::kCaptionChannelSheet, u"Channel Properties"},

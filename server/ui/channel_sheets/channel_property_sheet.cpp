@@ -101,6 +101,8 @@ void CChannelPropertySheet::AddPropertyPages() {
     m_serialPage.Attach();
     if ((flags & kDriverFlagRtsManual) != 0) m_rtsPage.Attach();
   }
+  if ((flags & kDriverFlagEncapsulationIdleConnect) != 0) m_encapsulationPage.Attach();
+  if ((flags & kDriverFlagUnsolicitedListener) != 0) m_unsolicitedPage.Attach();
   if (UsesNetworkAdapterPage(driver)) m_networkAdapterPage.Attach();
   m_writeOptimizationPage.Attach();
   if (HasChannelPages(driver)) AddDriverPages(driver, m_channel->GetCustomProp(), false);
@@ -111,6 +113,8 @@ void CChannelPropertySheet::AddWizardPages() {
   m_driverPage.Attach();
   m_serialPage.Attach();
   m_rtsPage.Attach();
+  m_encapsulationPage.Attach();
+  m_unsolicitedPage.Attach();
   m_networkAdapterPage.Attach();
   m_writeOptimizationPage.Attach();
   m_summaryPage.Attach();
@@ -223,6 +227,8 @@ void CChannelPropertySheet::ApplyPages() {
     m_serialPage.OnOK();
     if ((flags & kDriverFlagRtsManual) != 0) m_rtsPage.OnOK();
   }
+  m_encapsulationPage.OnOK();
+  m_unsolicitedPage.OnOK();
   m_networkAdapterPage.OnOK();
   m_writeOptimizationPage.OnOK();
   if (!HasChannelPages(driver)) return;

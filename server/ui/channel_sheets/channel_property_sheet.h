@@ -14,6 +14,7 @@
 
 #include "common/contract/driver_page_entry.h"
 #include "platform/ui/property_sheet.h"
+#include "server/ui/channel_sheets/encapsulation_pages.h"
 #include "server/ui/channel_sheets/identity_pages.h"
 #include "server/ui/channel_sheets/network_adapter_page.h"
 #include "server/ui/channel_sheets/serial_pages.h"
@@ -83,7 +84,9 @@ class CChannelPropertySheet : public CPropertySheet {
   CGeneralPage m_generalPage{*this};
   CSerialPage m_serialPage{*this};
   CRtsPage m_rtsPage{*this};
+  CUnsolicitedPage m_unsolicitedPage{*this};
   CNetworkAdapterPage m_networkAdapterPage{*this};
+  CEncapsulationPage m_encapsulationPage{*this};
   CWriteOptimizationPage m_writeOptimizationPage{*this};
   CSummaryPage m_summaryPage{*this};
   CReturnPage m_returnPage{*this};

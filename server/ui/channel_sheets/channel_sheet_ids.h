@@ -23,15 +23,20 @@ enum : UINT {
   kNetworkAdapterWizard = 470,
   kWriteOptimizationProperty = 472,
   kWriteOptimizationWizard = 473,
+  kEncapsulationProperty = 475,
   kEncapsulationWizard = 476,
   kUnsolicitedWizard = 480,
+  kUnsolicitedProperty = 481,
 };
 
 // Controls.
 enum : UINT {
+  kEncapsulationIp = 1011,
+  kEthernetPort = 1012,
   kNameEdit = 1007,
   kDriverList = 1008,
   kNameLimitText = 1027,
+  kEthernetProtocol = 1061,
   kSerialPort = 1101,
   kBaudRate = 1104,
   kDataBits = 1105,
@@ -45,6 +50,11 @@ enum : UINT {
   kAdapterList = 1170,
   kUseEncapsulation = 1158,
   kRtsRaise = 1161,
+  kUnsolicitedMode = 1191,
+  kUnsolicitedPortLabel = 1218,
+  kUnsolicitedProtocolLabel = 1219,
+  kConnectTimeout = 1269,
+  kConnectTimeoutSpin = 1004,
   kRtsRaiseSpin = 1162,
   kRtsDrop = 1163,
   kRtsDropSpin = 1164,
@@ -76,6 +86,7 @@ enum : UINT {
   kMsgNameTaken = 2805,  // name
   kMsgNameLeadingUnderscore = 2822,
   kMsgOptimizationRefused = 2872,
+  kMsgInvalidIpAddress = 5281,
   kTextSummaryChannel = 5104,  // channel name, driver name, diagnostics text
   kCaptionChannelSheet = 5106,
   kTextSummarySerial = 5107,  // port, baud rate, data bits, parity, stop bits, flow, option
@@ -89,12 +100,14 @@ enum : UINT {
   kTextFlowRtsManual = 5128,
   kTextComPort = 5129,  // port number
   kTextOptionOn = 5211,
+  kTextEncapsulationMode = 5279,
   kTextDiagnosticsOn = 5252,
   kTextDiagnosticsOff = 5253,
   kTextOptionOff = 5262,
   kTextSummaryOptimization0 = 5289,  // maximum consecutive writes
   kTextSummaryOptimization1 = 5290,
   kTextSummaryOptimization2 = 5291,
+  kTextUnsolicitedMode = 5302,
 };
 
 // The duplicate-template event of the wizard's page check; the argument is the template ID.

@@ -63,6 +63,19 @@ UINT PageBeforeSettings(const CChannelPropertySheet& sheet) {
   return sheet.HasPresetDriver() ? kNameWizard : kDriverWizard;
 }
 
+UINT SerialOrIdentityPage(CChannelPropertySheet& sheet) {
+  CDriver* driver = sheet.GetChannel()->GetDriver();
+  const bool serial = driver != nullptr && driver->GetDriverInfo().dwInterfaceType == kInterfaceFrameworkPort;
+  return serial ? kSerialWizard : PageBeforeSettings(sheet);
+}
+
+UINT AdapterBackPage(CChannelPropertySheet& sheet) {
+  CDriver* driver = sheet.GetChannel()->GetDriver();
+  const bool listens = driver != nullptr && (driver->GetFlags() & kDriverFlagUnsolicitedListener) != 0;
+  const UINT back = SerialOrIdentityPage(sheet);
+  return back == kSerialWizard && listens ? kUnsolicitedWizard : back;
+}
+
 CNamePage::CNamePage(CChannelPropertySheet& sheet) : CChannelPropertyPage(sheet, kNameWizard, 0) {}
 
 BOOL CNamePage::OnInitDialog() {

@@ -72,5 +72,11 @@ UINT PageAfterDriverChoice(CChannelPropertySheet& sheet);
 // The page before the settings pages: the name page with a preset driver, else the driver
 // page.
 UINT PageBeforeSettings(const CChannelPropertySheet& sheet);
+// Back from the Ethernet pages: the serial page for a serial driver, else the page before the
+// settings.
+UINT SerialOrIdentityPage(CChannelPropertySheet& sheet);
+// Back from the network adapter and encapsulation pages: for a serial driver that listens
+// for unsolicited data its page, else as SerialOrIdentityPage.
+UINT AdapterBackPage(CChannelPropertySheet& sheet);
 
 }  // namespace nx::ui::channels

@@ -17,20 +17,28 @@
 
 namespace nx::ui::channels {
 
+CString FillAdapterList(CComboBox& list, CChannel& channel) {
+  const CString defaultAdapter = LoadText(model::kTextDefaultAdapter);
+  list.AddString(defaultAdapter);
+  const std::optional<std::vector<CString>> names = model::Records().GetNetworkAdapterNames();
+  for (const CString& name : names.value_or(std::vector<CString>{})) {
+    if (name != defaultAdapter) list.AddString(name);
+  }
+  CString adapter = channel.GetNetworkAdapterInfo(nullptr);
+  return list.FindStringExact(-1, adapter) >= 0 ? adapter : defaultAdapter;
+}
+
+void StoreAdapter(CChannel& channel, const CString& adapter) {
+  CString name = adapter;
+  const DWORD address = model::Records().FindNetworkAdapter(name);
+  channel.SetNetworkAdapterInfo(name, address);
+}
+
 CNetworkAdapterPage::CNetworkAdapterPage(CChannelPropertySheet& sheet)
     : CChannelPropertyPage(sheet, kNetworkAdapterWizard, kNetworkAdapterProperty) {}
 
 BOOL CNetworkAdapterPage::OnInitDialog() {
-  if (auto* list = GetDlgItemAs<CComboBox>(kAdapterList)) {
-    const CString defaultAdapter = LoadText(model::kTextDefaultAdapter);
-    list->AddString(defaultAdapter);
-    const std::optional<std::vector<CString>> names = model::Records().GetNetworkAdapterNames();
-    for (const CString& name : names.value_or(std::vector<CString>{})) {
-      if (name != defaultAdapter) list->AddString(name);
-    }
-    m_adapter = GetChannel()->GetNetworkAdapterInfo(nullptr);
-    if (list->FindStringExact(-1, m_adapter) < 0) m_adapter = defaultAdapter;
-  }
+  if (auto* list = GetDlgItemAs<CComboBox>(kAdapterList)) m_adapter = FillAdapterList(*list, *GetChannel());
   TrackChanges(CBN_SELCHANGE, {kAdapterList});
   return CChannelPropertyPage::OnInitDialog();
 }
@@ -43,22 +51,12 @@ BOOL CNetworkAdapterPage::OnSetActive() {
 void CNetworkAdapterPage::DoDataExchange(CDataExchange* dx) { DDX_CBString(dx, kAdapterList, m_adapter); }
 
 void CNetworkAdapterPage::OnOK() {
-  if (m_hWnd != nullptr) {
-    CString name = m_adapter;
-    const DWORD address = model::Records().FindNetworkAdapter(name);
-    GetChannel()->SetNetworkAdapterInfo(name, address);
-  }
+  if (m_hWnd != nullptr) StoreAdapter(*GetChannel(), m_adapter);
   CChannelPropertyPage::OnOK();
 }
 
 LRESULT CNetworkAdapterPage::NextPage() { return kWriteOptimizationWizard; }
 
-LRESULT CNetworkAdapterPage::BackPage() {
-  CDriver* driver = Driver();
-  if (driver == nullptr || driver->GetDriverInfo().dwInterfaceType != kInterfaceFrameworkPort) {
-    return PageBeforeSettings(Sheet());
-  }
-  return (driver->GetFlags() & kDriverFlagUnsolicitedListener) != 0 ? kUnsolicitedWizard : kSerialWizard;
-}
+LRESULT CNetworkAdapterPage::BackPage() { return AdapterBackPage(Sheet()); }
 
 }  // namespace nx::ui::channels

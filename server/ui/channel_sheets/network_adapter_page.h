@@ -5,7 +5,15 @@
 #include "platform/mfc/cstring.h"
 #include "server/ui/channel_sheets/channel_page.h"
 
+class CComboBox;
+
 namespace nx::ui::channels {
+
+// Fills the adapter list (the default adapter first) and returns the entry of the channel's
+// adapter, or the default one.
+CString FillAdapterList(CComboBox& list, CChannel& channel);
+// Hands the channel the adapter of that name with its address.
+void StoreAdapter(CChannel& channel, const CString& adapter);
 
 class CNetworkAdapterPage : public CChannelPropertyPage {
  public:

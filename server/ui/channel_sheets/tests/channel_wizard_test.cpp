@@ -245,6 +245,31 @@ TEST_F(ChannelSheetTest, AnEthernetChannelChoosesItsNetworkAdapter) {
   EXPECT_EQ(Table().GetCount(), 0);
 }
 
+TEST_F(ChannelSheetTest, EncapsulationLeadsAnUnsolicitedDriverThroughItsEthernetPages) {
+  CChannel* made = nullptr;
+  std::vector<UINT> forward;
+  std::vector<UINT> back;
+  RunWizard(Driver(kSlaveDriver), [&](CChannelPropertySheet& w) {
+    made = w.GetChannel();
+    ASSERT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSerialWizard));
+    CPropertyPage& serial = *w.GetActivePage();
+    auto enabled = [&](UINT id) { return serial.GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE; };
+    ASSERT_TRUE(serial.GetDlgItem(kUseEncapsulation)->IsWindowVisible());
+    ASSERT_TRUE(user::Click(serial, kUseEncapsulation));
+    for (UINT id : {kSerialPort, kBaudRate, kDataBits, kParity, kFlowControl, kSerialOption, kUseModem}) {
+      EXPECT_FALSE(enabled(id)) << id;
+    }
+    forward = PressUntil(w, ID_WIZNEXT, kWriteOptimizationWizard);
+    _tagCOMPARAMS params;
+    made->GetCommParams(params);
+    EXPECT_EQ(params.nPort, kUnsolicitedPort);
+    back = PressUntil(w, ID_WIZBACK, kNameWizard);
+    ASSERT_TRUE(user::Click(w, IDCANCEL));
+  });
+  EXPECT_EQ(forward, (std::vector<UINT>{kUnsolicitedWizard, kNetworkAdapterWizard, kWriteOptimizationWizard}));
+  EXPECT_EQ(back, (std::vector<UINT>{kNetworkAdapterWizard, kUnsolicitedWizard, kSerialWizard, kNameWizard}));
+}
+
 TEST_F(ChannelSheetTest, TwoDriversWithOnePageTemplateAreReported) {
   auto* twin = new CDriver(Driver(files::test::kSimulator)->GetPath());
   twin->LoadDriver();
