@@ -91,7 +91,8 @@ enum : UINT {
   kCaptionChannelSheet = 5106,
   kTextSummarySerial = 5107,  // port, baud rate, data bits, parity, stop bits, flow, option
   kTextNewChannelName = 5115,
-  kTextSummaryRts = 5121,  // raise, drop, wait
+  kTextSummaryModem = 5117,  // line name
+  kTextSummaryRts = 5121,    // raise, drop, wait
   kTextNone = 5123,
   kTextFlowRts = 5124,
   kTextFlowDtr = 5125,
@@ -101,13 +102,17 @@ enum : UINT {
   kTextComPort = 5129,  // port number
   kTextOptionOn = 5211,
   kTextEncapsulationMode = 5279,
+  kTextSummaryEncapsulationMode = 5280,  // mode text
+  kTextSummaryAdapter = 5285,            // adapter name
   kTextDiagnosticsOn = 5252,
   kTextDiagnosticsOff = 5253,
   kTextOptionOff = 5262,
   kTextSummaryOptimization0 = 5289,  // maximum consecutive writes
   kTextSummaryOptimization1 = 5290,
   kTextSummaryOptimization2 = 5291,
+  kTextSummaryUnsolicited = 5301,  // port, protocol
   kTextUnsolicitedMode = 5302,
+  kTextSummaryEncapsulation = 5313,  // IP address, port, protocol, connect time-out
 };
 
 // The duplicate-template event of the wizard's page check; the argument is the template ID.

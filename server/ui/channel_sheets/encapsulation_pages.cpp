@@ -44,6 +44,10 @@ void EnableControl(CWnd& page, UINT id, bool enable) {
 
 }  // namespace
 
+const WCHAR* ProtocolName(ETHERNET_PROTOCOL protocol) {
+  return protocol == ETHERNET_PROTOCOL_UDP ? kProtocolNames[0] : kProtocolNames[1];
+}
+
 CEncapsulationPage::CEncapsulationPage(CChannelPropertySheet& sheet)
     : CChannelPropertyPage(sheet, kEncapsulationWizard, kEncapsulationProperty) {}
 

@@ -3,10 +3,14 @@
 // (the mode, and the port and protocol on which the channel listens).
 #pragma once
 
+#include "common/contract/enums.h"
 #include "platform/mfc/cstring.h"
 #include "server/ui/channel_sheets/channel_page.h"
 
 namespace nx::ui::channels {
+
+// The name of an Ethernet protocol, as the protocol lists show it.
+const WCHAR* ProtocolName(ETHERNET_PROTOCOL protocol);
 
 class CEncapsulationPage : public CChannelPropertyPage {
  public:

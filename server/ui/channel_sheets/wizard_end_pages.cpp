@@ -5,8 +5,10 @@
 #include "common/contract/driver_info.h"
 #include "server/model/channels/channel_table.h"
 #include "server/model/driver_host/driver.h"
+#include "server/model/modem/tapi_manager.h"
 #include "server/ui/channel_sheets/channel_property_sheet.h"
 #include "server/ui/channel_sheets/channel_sheet_ids.h"
+#include "server/ui/channel_sheets/encapsulation_pages.h"
 #include "server/ui/channel_sheets/serial_pages.h"
 
 namespace nx::ui::channels {
@@ -17,7 +19,14 @@ constexpr UINT kOptimizationTexts[] = {kTextSummaryOptimization0, kTextSummaryOp
 CString SerialSummary(CChannel& channel, DWORD flags) {
   _tagCOMPARAMS params;
   channel.GetCommParams(params);
-  if (params.nPort == kEncapsulationPort || params.nPort == kUnsolicitedPort) return {};
+  CTapiManager* tapi = CTapiManager::Instance();
+  if ((flags & kDriverFlagModemLines) != 0 && params.dwUseModem != 0 && tapi != nullptr) {
+    return FormatText(kTextSummaryModem, static_cast<const WCHAR*>(tapi->GetLineName(channel.GetModemLineID())));
+  }
+  if (params.nPort == kEncapsulationPort || params.nPort == kUnsolicitedPort) {
+    const UINT mode = params.nPort == kEncapsulationPort ? kTextEncapsulationMode : kTextUnsolicitedMode;
+    return FormatText(kTextSummaryEncapsulationMode, static_cast<const WCHAR*>(LoadText(mode)));
+  }
   const CString port =
       params.nPort == 0 ? LoadText(kTextNone) : FormatText(kTextComPort, static_cast<int>(params.nPort));
   const DWORD flow = params.dwFlowControl < 6 ? params.dwFlowControl : 0;
@@ -29,6 +38,22 @@ CString SerialSummary(CChannel& channel, DWORD flags) {
   if ((flags & kDriverFlagRtsManual) != 0 && flow == static_cast<DWORD>(kFlowRtsManual)) {
     text += FormatText(kTextSummaryRts, static_cast<int>(channel.GetRTSRaise()), static_cast<int>(channel.GetRTSDrop()),
                        static_cast<int>(channel.GetRTSWait()));
+  }
+  return text;
+}
+
+CString EthernetSummary(CChannel& channel) {
+  _tagCOMPARAMS params;
+  channel.GetCommParams(params);
+  CString text;
+  if (params.nPort == kUnsolicitedPort) {
+    text += FormatText(kTextSummaryUnsolicited, channel.GetUnsolicitedEncapsulationPort(),
+                       ProtocolName(channel.GetUnsolicitedEncapsulationProtocol()));
+  }
+  if (channel.IsUsingEthernet()) text += FormatText(kTextSummaryAdapter, channel.GetNetworkAdapterInfo(nullptr));
+  if (params.nPort == kEncapsulationPort) {
+    text += FormatText(kTextSummaryEncapsulation, channel.GetEncapsulationIP(), channel.GetEncapsulationPort(),
+                       ProtocolName(channel.GetEncapsulationProtocol()), channel.GetEncapsulationConnectTimeout());
   }
   return text;
 }
@@ -47,6 +72,7 @@ CString CSummaryPage::SummaryText() {
   if (driver != nullptr && driver->GetDriverInfo().dwInterfaceType == kInterfaceFrameworkPort) {
     text += SerialSummary(channel, flags);
   }
+  text += EthernetSummary(channel);
   const int method = channel.GetWriteOptimizationMethod();
   if (method >= 0 && method < 3) text += FormatText(kOptimizationTexts[method], channel.GetMaxConsecutiveWrites());
   if ((flags & kDriverFlagChannelProperties) != 0 && channel.GetCustomProp() != nullptr) {

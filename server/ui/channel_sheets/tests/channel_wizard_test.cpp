@@ -17,6 +17,7 @@
 #include "platform/ui/user_input.h"
 #include "server/model/channels/channel_table.h"
 #include "server/model/driver_host/driver.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/model/records/record_texts.h"
 #include "server/project/editing/tests/editing_test_support.h"
 #include "server/ui/channel_sheets/channel_property_sheet.h"
@@ -249,6 +250,7 @@ TEST_F(ChannelSheetTest, EncapsulationLeadsAnUnsolicitedDriverThroughItsEthernet
   CChannel* made = nullptr;
   std::vector<UINT> forward;
   std::vector<UINT> back;
+  std::u16string summary;
   RunWizard(Driver(kSlaveDriver), [&](CChannelPropertySheet& w) {
     made = w.GetChannel();
     ASSERT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSerialWizard));
@@ -263,11 +265,24 @@ TEST_F(ChannelSheetTest, EncapsulationLeadsAnUnsolicitedDriverThroughItsEthernet
     _tagCOMPARAMS params;
     made->GetCommParams(params);
     EXPECT_EQ(params.nPort, kUnsolicitedPort);
+    ASSERT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSummaryWizard));
+    CString text;
+    w.GetActivePage()->GetDlgItem(kSummaryText)->GetWindowText(text);
+    summary = static_cast<const WCHAR*>(text);
     back = PressUntil(w, ID_WIZBACK, kNameWizard);
     ASSERT_TRUE(user::Click(w, IDCANCEL));
   });
   EXPECT_EQ(forward, (std::vector<UINT>{kUnsolicitedWizard, kNetworkAdapterWizard, kWriteOptimizationWizard}));
-  EXPECT_EQ(back, (std::vector<UINT>{kNetworkAdapterWizard, kUnsolicitedWizard, kSerialWizard, kNameWizard}));
+  EXPECT_NE(
+      summary.find(nx::test::ServerMessage(kTextSummaryEncapsulationMode,
+                                           static_cast<const WCHAR*>(model::host::ServerText(kTextUnsolicitedMode)))),
+      std::u16string::npos)
+      << std::string(summary.begin(), summary.end());
+  EXPECT_NE(summary.find(nx::test::ServerMessage(kTextSummaryAdapter,
+                                                 nx::test::ServerMessage(model::kTextDefaultAdapter).c_str())),
+            std::u16string::npos);
+  EXPECT_EQ(back, (std::vector<UINT>{kWriteOptimizationWizard, kNetworkAdapterWizard, kUnsolicitedWizard, kSerialWizard,
+                                     kNameWizard}));
 }
 
 TEST_F(ChannelSheetTest, TwoDriversWithOnePageTemplateAreReported) {
