@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/contract/driver_page_entry.h"
 #include "drivers/test_host/driver_host.h"
-#include "drivers/vallib_3/pages/driver_page_entry.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/modal.h"

@@ -9,7 +9,7 @@
 //   HandleNotification(BN_CLICKED, kZeroBased, [this] { OnControlChanged(); });
 #pragma once
 
-#include "drivers/vallib_3/pages/driver_page_entry.h"
+#include "common/contract/driver_page_entry.h"
 #include "platform/ui/property_page.h"
 
 class CDriverPropertyPage : public CPropertyPage {

@@ -56,6 +56,9 @@ void WriteComParamsField(CFile* file, const _tagCOMPARAMS& params) {
 }  // namespace
 
 int CChannel::Load(CFile* file, bool settingsOnly) {
+  // Settings loaded into a channel that keeps its custom properties load into those too, which
+  // other threads reach: their lock comes before the channel's.
+  model::CustomPropLock propertiesLock(settingsOnly ? m_customProp : nullptr);
   model::RecordLock lock(*this);
   if (!CTableObj::Load(file, settingsOnly)) return 0;
   const int version = GetVersion();

@@ -41,6 +41,7 @@
 #include "server/runtime/settings/ua_settings.h"
 #include "server/runtime/settings/view_settings.h"
 #include "server/runtime/users/user_table.h"
+#include "server/ui/channel_sheets/channel_sheet_services.h"
 
 namespace nx::app {
 
@@ -61,6 +62,8 @@ struct AppParts {
   // Edits of the project and their undo history, for the dialogs and the main window.
   std::unique_ptr<project::editing::CProjectEditor> editor;
   std::unique_ptr<project::editing::CUndoDialogServices> undo;
+  // The channel wizard, the channel's sheets and its diagnostics window.
+  std::unique_ptr<ui::channels::ChannelSheetServices> channelSheets;
   std::unique_ptr<project::files::CProjectFileOperations> files;
   std::unique_ptr<project::adapters::OpcProjectTagDatabase> opcTags;
   std::unique_ptr<project::adapters::DdeProject> ddeProject;

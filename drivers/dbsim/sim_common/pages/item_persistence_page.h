@@ -32,6 +32,9 @@ class CItemPersistencePage : public CDriverPropertyPage {
   BOOL OnSetActive() override;
   BOOL OnKillActive() override;
   BOOL OnApply() override;
+  // The page is the driver's only one: the wizard goes on to the server pages around it.
+  LRESULT OnWizardNext() override { return static_cast<LRESULT>(Entry().nextTemplate); }
+  LRESULT OnWizardBack() override { return static_cast<LRESULT>(Entry().previousTemplate); }
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

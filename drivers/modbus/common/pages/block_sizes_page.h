@@ -6,9 +6,9 @@
 
 #include <array>
 
+#include "common/contract/driver_page_entry.h"
 #include "drivers/modbus/common/pages/control_ids.h"
 #include "drivers/modbus/common/settings_io.h"
-#include "drivers/vallib_3/pages/driver_page_entry.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 

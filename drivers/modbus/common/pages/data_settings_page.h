@@ -9,9 +9,9 @@
 #include <span>
 #include <utility>
 
+#include "common/contract/driver_page_entry.h"
 #include "drivers/modbus/common/pages/control_ids.h"
 #include "drivers/modbus/common/settings_io.h"
-#include "drivers/vallib_3/pages/driver_page_entry.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/data_exchange.h"
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "common/contract/driver_page_entry.h"
 #include "drivers/modbus/common/pages/control_ids.h"
-#include "drivers/vallib_3/pages/driver_page_entry.h"
 #include "drivers/vallib_3/pages/file_field.h"
 #include "platform/mfc/cstring.h"
 #include "platform/ui/data_exchange.h"

@@ -2,8 +2,8 @@
 
 #include <span>
 
+#include "common/contract/driver_page_entry.h"
 #include "drivers/modbus/drv_modbus_ascii/pages/page_ids.h"
-#include "drivers/vallib_3/pages/driver_page_entry.h"
 #include "platform/ui/data_exchange.h"
 
 namespace modbus_ascii::pages {

@@ -1,7 +1,7 @@
 #include "drivers/modbus/drv_modbus_listen/pages/slave_pages.h"
 
+#include "common/contract/driver_page_entry.h"
 #include "drivers/modbus/drv_modbus_listen/pages/page_ids.h"
-#include "drivers/vallib_3/pages/driver_page_entry.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 

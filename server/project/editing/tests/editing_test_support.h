@@ -80,8 +80,10 @@ class EditingTest : public files::test::FilesTest {
   CProjectEditor editor{project};
   HeadlessFrame frame{&editor};
   FrameApplication frameApplication{application, frame.Handle()};
-  composition::ScopedServerHooks frameHooks{
-      {.runtime = {&frameApplication, &events, &settings}, .records = &records, .tags = &tagServices}};
+  composition::ScopedServerHooks frameHooks{{.runtime = {&frameApplication, &events, &settings},
+                                             .channelDirectory = &project.GetChannelTable(),
+                                             .records = &records,
+                                             .tags = &tagServices}};
 };
 
 }  // namespace nx::project::editing::test

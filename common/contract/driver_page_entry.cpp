@@ -1,4 +1,4 @@
-#include "drivers/vallib_3/pages/driver_page_entry.h"
+#include "common/contract/driver_page_entry.h"
 
 #include "platform/ui/property_page.h"
 

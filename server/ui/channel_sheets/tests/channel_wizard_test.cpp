@@ -1,0 +1,410 @@
+// The channel wizard and the channel's property sheet driven headless by control ID, over
+// the project's channel table and the drivers of the tree loaded through the driver table:
+// the simulator (no port, with a channel page of its own) and the Modbus slave driver
+// (serial, with modem and manual RTS support).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/contract/channel.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_pump.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/resource_module.h"
+#include "platform/ui/user_input.h"
+#include "server/model/channels/channel_table.h"
+#include "server/model/driver_host/driver.h"
+#include "server/model/driver_host/server_strings.h"
+#include "server/model/records/record_texts.h"
+#include "server/project/editing/tests/editing_test_support.h"
+#include "server/ui/channel_sheets/channel_property_sheet.h"
+#include "server/ui/channel_sheets/channel_sheet_ids.h"
+#include "server/ui/channel_sheets/channel_sheet_services.h"
+#include "tests/support/server_resources.h"
+
+namespace nx::ui::channels {
+namespace {
+
+using project::editing::test::EditingTest;
+namespace files = project::files;
+
+constexpr const WCHAR* kSlaveDriver = u"Modbus Unsolicited Serial";
+constexpr const WCHAR* kTcpDriver = u"Modbus Ethernet";
+
+class ChannelSheetTest : public EditingTest {
+ protected:
+  ChannelSheetTest() {
+    for (const WCHAR* path : {NX_MODBUS_LISTEN_PATH, NX_MODBUS_TCP_PATH}) {
+      auto* driver = new CDriver(path);
+      driver->LoadDriver();
+      drivers.Add(driver);
+    }
+  }
+
+  CChannelTable& Table() { return project.GetChannelTable(); }
+  CDriver* Driver(const WCHAR* name) { return drivers.FindDriver(name); }
+  UINT ActiveTemplate(CPropertySheet& sheet) { return sheet.GetActivePage()->GetTemplateId(); }
+
+  // Presses the wizard button and lets posted work finish; the template shown then.
+  UINT Press(CPropertySheet& sheet, int button) {
+    EXPECT_TRUE(user::Click(sheet, button));
+    PumpMessages();
+    return ActiveTemplate(sheet);
+  }
+
+  // Presses the button until the page with the template shows (at most a dozen times); the
+  // templates shown on the way.
+  std::vector<UINT> PressUntil(CPropertySheet& sheet, int button, UINT until) {
+    std::vector<UINT> shown;
+    for (int step = 0; step < 12 && ActiveTemplate(sheet) != until; ++step) shown.push_back(Press(sheet, button));
+    EXPECT_EQ(ActiveTemplate(sheet), until);
+    return shown;
+  }
+
+  // Runs the wizard for the driver (null: chosen on the driver page) with the script.
+  INT_PTR RunWizard(CDriver* preset, const std::function<void(CChannelPropertySheet&)>& script) {
+    CChannelPropertySheet wizard(&Table(), nullptr, false, nullptr, preset, &editor);
+    ScriptedDialogs dialogs{[&](CWnd&) { script(wizard); }};
+    return wizard.DoModal();
+  }
+
+  // Picks the driver on the driver page, which must be showing.
+  void ChooseDriver(CChannelPropertySheet& wizard, const WCHAR* name) {
+    CPropertyPage& page = *wizard.GetActivePage();
+    auto* list = page.GetDlgItemAs<CComboBox>(kDriverList);
+    ASSERT_NE(list, nullptr);
+    const int index = list->FindStringExact(-1, name);
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(user::ChooseItem(page, kDriverList, index));
+  }
+
+  ScopedResourceModule resources{nx::test::ServerResources()};
+  ScriptedMessageBoxes boxes;
+};
+
+TEST_F(ChannelSheetTest, WizardRoutesFollowTheDriverAndItsPages) {
+  const UINT simPage = Driver(files::test::kSimulator)->GetDriverInfo().dwChannelPageIDs[0];
+  struct Case {
+    const char* name;
+    bool preset;
+    std::vector<UINT> forward;
+    std::vector<UINT> back;
+  };
+  const Case cases[] = {
+      {"chosen driver",
+       false,
+       {kDriverWizard, kWriteOptimizationWizard, simPage, kSummaryWizard},
+       {simPage, kWriteOptimizationWizard, kDriverWizard, kNameWizard}},
+      {"preset driver",
+       true,
+       {kWriteOptimizationWizard, simPage, kSummaryWizard},
+       {simPage, kWriteOptimizationWizard, kNameWizard}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<UINT> forward;
+    std::vector<UINT> back;
+    const INT_PTR result =
+        RunWizard(c.preset ? Driver(files::test::kSimulator) : nullptr, [&](CChannelPropertySheet& w) {
+          EXPECT_EQ(ActiveTemplate(w), static_cast<UINT>(kNameWizard));
+          if (!c.preset) {
+            forward.push_back(Press(w, ID_WIZNEXT));
+            ChooseDriver(w, files::test::kSimulator);
+          }
+          for (UINT shown : PressUntil(w, ID_WIZNEXT, kSummaryWizard)) forward.push_back(shown);
+          back = PressUntil(w, ID_WIZBACK, kNameWizard);
+          ASSERT_TRUE(user::Click(w, IDCANCEL));
+        });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(forward, c.forward);
+    EXPECT_EQ(back, c.back);
+    EXPECT_EQ(Table().GetCount(), 0);
+  }
+}
+
+TEST_F(ChannelSheetTest, FinishAddsTheNamedChannel) {
+  const INT_PTR result = RunWizard(Driver(files::test::kSimulator), [&](CChannelPropertySheet& w) {
+    ASSERT_TRUE(user::ReplaceText(*w.GetActivePage(), kNameEdit, u"Line7"));
+    PressUntil(w, ID_WIZNEXT, kSummaryWizard);
+    ASSERT_TRUE(user::Click(w, ID_WIZFINISH));
+  });
+  EXPECT_EQ(result, ID_WIZFINISH);
+  ASSERT_EQ(Table().GetCount(), 1);
+  EXPECT_EQ(std::u16string(Table().GetAt(0)->GetName()), u"Line7");
+  EXPECT_NE(static_cast<CChannel*>(Table().GetAt(0))->GetCustomProp(), nullptr);
+}
+
+TEST_F(ChannelSheetTest, NamePageRefusesBadNames) {
+  AddChannel(u"Taken", files::test::kSimulator);
+  struct Case {
+    const char16_t* name;
+    UINT message;
+  };
+  const Case cases[] = {{u"", kMsgNameEmpty}, {u"_x", kMsgNameLeadingUnderscore}, {u"Taken", kMsgNameTaken}};
+  for (const Case& c : cases) {
+    ScriptedMessageBoxes answers;
+    RunWizard(Driver(files::test::kSimulator), [&](CChannelPropertySheet& w) {
+      ASSERT_TRUE(user::ReplaceText(*w.GetActivePage(), kNameEdit, c.name));
+      EXPECT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kNameWizard));
+      ASSERT_TRUE(user::Click(w, IDCANCEL));
+    });
+    ASSERT_EQ(answers.Boxes().size(), 1u) << static_cast<int>(c.message);
+    EXPECT_EQ(answers.Boxes()[0].text, c.message == kMsgNameTaken ? nx::test::ServerMessage(c.message, u"Taken")
+                                                                  : nx::test::ServerMessage(c.message));
+  }
+}
+
+TEST_F(ChannelSheetTest, NameEditRefusesPeriodsAndQuotes) {
+  RunWizard(Driver(files::test::kSimulator), [&](CChannelPropertySheet& w) {
+    CWnd* edit = w.GetActivePage()->GetDlgItem(kNameEdit);
+    ASSERT_TRUE(user::ReplaceText(edit->m_hWnd, u""));
+    ASSERT_TRUE(user::Type(edit->m_hWnd, u"a.b\"c"));
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(text)), u"abc");
+    ASSERT_TRUE(user::Click(w, IDCANCEL));
+  });
+}
+
+TEST_F(ChannelSheetTest, SerialPageRefusesAComPortOfAnotherChannel) {
+  CChannel* other = AddChannel(u"Other", kSlaveDriver);
+  _tagCOMPARAMS params;
+  other->GetCommParams(params);
+  ASSERT_GT(params.nPort, 0);
+  RunWizard(Driver(kSlaveDriver), [&](CChannelPropertySheet& w) {
+    EXPECT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSerialWizard));
+    EXPECT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSerialWizard));
+    ASSERT_TRUE(user::ChooseItem(*w.GetActivePage(), kSerialPort, params.nPort + 1));
+    EXPECT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kWriteOptimizationWizard));
+    ASSERT_TRUE(user::Click(w, IDCANCEL));
+  });
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, nx::test::ServerMessage(kMsgComPortInUse, static_cast<int>(params.nPort)));
+}
+
+TEST_F(ChannelSheetTest, ReviewSheetHasNoApplyAndKeepsAPageThatRefuses) {
+  auto channel = std::make_unique<CChannel>();
+  channel->SetName(u"Pasted");
+  channel->SetDriver(Driver(files::test::kSimulator));
+  CChannelPropertySheet sheet(&Table(), channel.get(), true, nullptr, nullptr, &editor);
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    EXPECT_EQ(sheet.GetDlgItem(ID_APPLY_NOW), nullptr);
+    ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kNameEdit, u"_hidden"));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+    EXPECT_FALSE(sheet.EndResult().has_value());
+    ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kNameEdit, u"Reviewed"));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(std::u16string(channel->GetName()), u"Reviewed");
+  EXPECT_EQ(Table().GetCount(), 0);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, nx::test::ServerMessage(kMsgNameLeadingUnderscore));
+}
+
+TEST_F(ChannelSheetTest, WizardPageSetFollowsTheDriverFlags) {
+  struct Case {
+    const WCHAR* driver;
+    std::vector<UINT> forward;
+  };
+  const Case cases[] = {
+      {files::test::kSimulator, {kWriteOptimizationWizard, 0, kSummaryWizard}},
+      {kSlaveDriver, {kSerialWizard, kWriteOptimizationWizard, kSummaryWizard}},
+  };
+  for (const Case& c : cases) {
+    std::vector<UINT> forward;
+    std::vector<UINT> expected = c.forward;
+    if (expected[1] == 0) expected[1] = Driver(c.driver)->GetDriverInfo().dwChannelPageIDs[0];
+    RunWizard(Driver(c.driver), [&](CChannelPropertySheet& w) {
+      forward = PressUntil(w, ID_WIZNEXT, kSummaryWizard);
+      ASSERT_TRUE(user::Click(w, IDCANCEL));
+    });
+    EXPECT_EQ(forward, expected);
+  }
+}
+
+TEST_F(ChannelSheetTest, AnEthernetChannelChoosesItsNetworkAdapter) {
+  CChannel* made = nullptr;
+  RunWizard(Driver(kTcpDriver), [&](CChannelPropertySheet& w) {
+    made = w.GetChannel();
+    EXPECT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kNetworkAdapterWizard));
+    CPropertyPage& page = *w.GetActivePage();
+    EXPECT_TRUE(page.GetDlgItem(kAdapterList)->IsWindowEnabled());
+    CString shown;
+    page.GetDlgItem(kAdapterList)->GetWindowText(shown);
+    EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(shown)), nx::test::ServerMessage(model::kTextDefaultAdapter));
+    EXPECT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kWriteOptimizationWizard));
+    EXPECT_EQ(std::u16string(made->GetNetworkAdapterInfo(nullptr)),
+              nx::test::ServerMessage(model::kTextDefaultAdapter));
+    EXPECT_EQ(Press(w, ID_WIZBACK), static_cast<UINT>(kNetworkAdapterWizard));
+    EXPECT_EQ(Press(w, ID_WIZBACK), static_cast<UINT>(kNameWizard));
+    ASSERT_TRUE(user::Click(w, IDCANCEL));
+  });
+  EXPECT_EQ(Table().GetCount(), 0);
+}
+
+TEST_F(ChannelSheetTest, EncapsulationLeadsAnUnsolicitedDriverThroughItsEthernetPages) {
+  CChannel* made = nullptr;
+  std::vector<UINT> forward;
+  std::vector<UINT> back;
+  std::u16string summary;
+  RunWizard(Driver(kSlaveDriver), [&](CChannelPropertySheet& w) {
+    made = w.GetChannel();
+    ASSERT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSerialWizard));
+    CPropertyPage& serial = *w.GetActivePage();
+    auto enabled = [&](UINT id) { return serial.GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE; };
+    ASSERT_TRUE(serial.GetDlgItem(kUseEncapsulation)->IsWindowVisible());
+    ASSERT_TRUE(user::Click(serial, kUseEncapsulation));
+    for (UINT id : {kSerialPort, kBaudRate, kDataBits, kParity, kFlowControl, kSerialOption, kUseModem}) {
+      EXPECT_FALSE(enabled(id)) << id;
+    }
+    forward = PressUntil(w, ID_WIZNEXT, kWriteOptimizationWizard);
+    _tagCOMPARAMS params;
+    made->GetCommParams(params);
+    EXPECT_EQ(params.nPort, kUnsolicitedPort);
+    ASSERT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSummaryWizard));
+    CString text;
+    w.GetActivePage()->GetDlgItem(kSummaryText)->GetWindowText(text);
+    summary = static_cast<const WCHAR*>(text);
+    back = PressUntil(w, ID_WIZBACK, kNameWizard);
+    ASSERT_TRUE(user::Click(w, IDCANCEL));
+  });
+  EXPECT_EQ(forward, (std::vector<UINT>{kUnsolicitedWizard, kNetworkAdapterWizard, kWriteOptimizationWizard}));
+  EXPECT_NE(
+      summary.find(nx::test::ServerMessage(kTextSummaryEncapsulationMode,
+                                           static_cast<const WCHAR*>(model::host::ServerText(kTextUnsolicitedMode)))),
+      std::u16string::npos)
+      << std::string(summary.begin(), summary.end());
+  EXPECT_NE(summary.find(nx::test::ServerMessage(kTextSummaryAdapter,
+                                                 nx::test::ServerMessage(model::kTextDefaultAdapter).c_str())),
+            std::u16string::npos);
+  EXPECT_EQ(back, (std::vector<UINT>{kWriteOptimizationWizard, kNetworkAdapterWizard, kUnsolicitedWizard, kSerialWizard,
+                                     kNameWizard}));
+}
+
+TEST_F(ChannelSheetTest, TwoDriversWithOnePageTemplateAreReported) {
+  auto* twin = new CDriver(Driver(files::test::kSimulator)->GetPath());
+  twin->LoadDriver();
+  drivers.Add(twin);
+  TakeEvents();
+  const INT_PTR result = RunWizard(nullptr, [&](CChannelPropertySheet& w) { ASSERT_TRUE(user::Click(w, IDCANCEL)); });
+  EXPECT_EQ(result, IDCANCEL);
+  CString expected;
+  expected.Format(kDuplicateWizardPageEvent, static_cast<int>(twin->GetDriverInfo().dwChannelPageIDs[0]));
+  const auto logged = TakeEvents();
+  EXPECT_NE(std::find(logged.begin(), logged.end(), std::u16string(static_cast<const WCHAR*>(expected))), logged.end());
+}
+
+TEST_F(ChannelSheetTest, SerialPageEnablesByModemFlowAndEncapsulation) {
+  CChannel* channel = AddChannel(u"Serial", kSlaveDriver);
+  CChannelPropertySheet sheet(&Table(), channel, false, nullptr, nullptr, &editor);
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    EXPECT_EQ(ActiveTemplate(sheet), static_cast<UINT>(kSerialProperty));
+    CPropertyPage& serial = *sheet.GetActivePage();
+    auto enabled = [&](UINT id) { return serial.GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE; };
+    auto* flow = serial.GetDlgItemAs<CComboBox>(kFlowControl);
+    EXPECT_EQ(flow->GetCount(), 6);    // the driver offers manual RTS
+    EXPECT_FALSE(enabled(kUseModem));  // no telephony here
+    EXPECT_TRUE(enabled(kSerialPort));
+    ASSERT_TRUE(user::ChooseItem(serial, kFlowControl, kFlowRtsManual));
+    EXPECT_FALSE(enabled(kUseModem));
+    EXPECT_FALSE(serial.IsDlgButtonChecked(kUseModem));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  _tagCOMPARAMS params;
+  channel->GetCommParams(params);
+  EXPECT_EQ(params.dwFlowControl, static_cast<DWORD>(kFlowRtsManual));
+}
+
+TEST_F(ChannelSheetTest, ApplyThatAPageRefusesRestoresTheChannelAndKeepsTheSheetOpen) {
+  CChannel* channel = AddChannel(u"Kept", files::test::kSimulator);
+  const _tagWRITEOPTIMIZATIONMETHOD method = channel->GetWriteOptimizationMethod();
+  const int undoCount = editor.GetUndoCount();
+  CChannelPropertySheet sheet(&Table(), channel, false, nullptr, nullptr, &editor);
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    CPropertyPage& general = *sheet.GetActivePage();
+    ASSERT_TRUE(user::ReplaceText(general, kNameEdit, u"Renamed"));
+    ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageCount() - 2));  // write optimisation
+    CPropertyPage& optimization = *sheet.GetActivePage();
+    ASSERT_TRUE(user::Click(optimization, method == WRITE_ALL_VALUES ? kOptimizeMethod2 : kOptimizeMethod0));
+    channel->AddRef();  // a client now uses the channel: the method may not change
+    ASSERT_TRUE(user::Click(sheet, ID_APPLY_NOW));
+    EXPECT_TRUE(sheet.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
+    EXPECT_FALSE(sheet.EndResult().has_value());
+    channel->Release();
+    ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_EQ(std::u16string(channel->GetName()), u"Kept");
+  EXPECT_EQ(channel->GetWriteOptimizationMethod(), method);
+  EXPECT_EQ(editor.GetUndoCount(), undoCount);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, nx::test::ServerMessage(kMsgOptimizationRefused));
+}
+
+TEST_F(ChannelSheetTest, ApplyThatADriverPageRefusesRestoresTheChannel) {
+  constexpr UINT kPersistenceBox = 1000;
+  constexpr UINT kPersistenceFile = 1001;
+  // Both channels persist their items to one file: the simulator's page refuses the second.
+  auto persistTo = [&](CChannel* channel, const char16_t* rename, int button) {
+    CChannelPropertySheet sheet(&Table(), channel, false, nullptr, nullptr, &editor);
+    ScriptedDialogs dialogs{[&](CWnd&) {
+      ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kNameEdit, rename));
+      ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageCount() - 1));
+      CPropertyPage& page = *sheet.GetActivePage();
+      if (!page.IsDlgButtonChecked(kPersistenceBox)) {
+        ASSERT_TRUE(user::Click(page, kPersistenceBox));
+      }
+      ASSERT_TRUE(user::ReplaceText(page, kPersistenceFile, u"shared.dat"));
+      ASSERT_TRUE(user::Click(sheet, button));
+      if (button == ID_APPLY_NOW) {
+        EXPECT_TRUE(sheet.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
+        EXPECT_FALSE(sheet.EndResult().has_value());
+        ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+      }
+    }};
+    return sheet.DoModal();
+  };
+  CChannel* first = AddChannel(u"First", files::test::kSimulator);
+  CChannel* second = AddChannel(u"Second", files::test::kSimulator);
+  ASSERT_EQ(persistTo(first, u"First", IDOK), IDOK);
+  const int undoCount = editor.GetUndoCount();
+  EXPECT_EQ(persistTo(second, u"Renamed", ID_APPLY_NOW), IDCANCEL);
+  EXPECT_EQ(std::u16string(second->GetName()), u"Second");
+  EXPECT_EQ(editor.GetUndoCount(), undoCount);
+  EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_F(ChannelSheetTest, ApplyCommitsOneUndoRecord) {
+  CChannel* channel = AddChannel(u"Before", files::test::kSimulator);
+  const int undoCount = editor.GetUndoCount();
+  CChannelPropertySheet sheet(&Table(), channel, false, nullptr, nullptr, &editor);
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kNameEdit, u"After"));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(std::u16string(channel->GetName()), u"After");
+  EXPECT_EQ(editor.GetUndoCount(), undoCount + 1);
+}
+
+TEST_F(ChannelSheetTest, ServicesAddTheWizardsChannelThroughTheTable) {
+  ChannelSheetServices services(editor, [](DWORD) {});
+  model::ScopedChannelServices installed(&services);
+  ScriptedDialogs dialogs{[&](CWnd& dialog) {
+    auto& wizard = static_cast<CPropertySheet&>(dialog);
+    PressUntil(wizard, ID_WIZNEXT, kSummaryWizard);
+    ASSERT_TRUE(user::Click(wizard, ID_WIZFINISH));
+  }};
+  CString name;
+  EXPECT_EQ(Table().AddChannel(nullptr, true, nullptr, Driver(files::test::kSimulator), &name), 1);
+  EXPECT_EQ(Table().GetCount(), 1);
+  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(name)), std::u16string(Table().GetAt(0)->GetName()));
+}
+
+}  // namespace
+}  // namespace nx::ui::channels
