@@ -1,0 +1,73 @@
+// The project's messages to the main window: each object message goes to the view that
+// shows the object's type, and every object (shown or not) to the open undo record.
+#include "common/contract/tag_database_container.h"
+#include "common/tables/table_obj.h"
+#include "platform/ui/frame/view.h"
+#include "server/project/editing/project_editor.h"
+#include "server/ui/main_window/main_frame.h"
+#include "server/ui/main_window/main_window_ids.h"
+
+namespace nx::ui::main_window {
+
+CWnd* CAppMainFrame::ViewOfType(short type) const {
+  switch (type) {
+    case kTypeChannel:
+    case kTypeDevice:
+    case kTypeTagGroup:
+      return m_treeView.get();
+    case kTypeTag:
+    case kTypeAdvancedTag:
+      return m_tagView.get();
+    default:
+      return nullptr;
+  }
+}
+
+LRESULT CAppMainFrame::RouteObjectMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* object = reinterpret_cast<CTableObj*>(lParam);
+  if (object == nullptr) return 0;
+  if (CWnd* view = ViewOfType(object->GetType()); view != nullptr && view->m_hWnd != nullptr) {
+    view->SendMessage(message, wParam, lParam);
+  }
+  m_editor.RecordUndoObject(object);
+  return 0;
+}
+
+void CAppMainFrame::SelectObject(CTableObj* object) {
+  if (object == nullptr) return;
+  if (CWnd* view = ViewOfType(object->GetType()); view != nullptr && view->m_hWnd != nullptr) {
+    view->SendMessage(kSelectObjectMessage, 0, reinterpret_cast<LPARAM>(object));
+  }
+}
+
+void CAppMainFrame::ActivateNextPane(LPARAM sender) {
+  auto* from = reinterpret_cast<CWnd*>(sender);
+  CView* next = nullptr;
+  if (from == m_treeView.get()) {
+    next = m_tagView.get();
+  } else if (from == m_tagView.get()) {
+    next = m_eventView.get();
+  } else if (from == m_eventView.get()) {
+    next = m_treeView.get();
+  }
+  if (next == nullptr) return;
+  SetActiveView(next);
+  next->SetFocus();
+}
+
+// The driver's thread waits for the answer: nonzero once the tags are in the project.
+LRESULT CAppMainFrame::AddGeneratedTags(LPARAM container) {
+  if (container == 0) return 0;
+  SetActiveView(m_treeView.get());
+  m_editor.AddGeneratedTags(*reinterpret_cast<const CTagDatabaseContainer*>(container));
+  Invalidate();
+  return 1;
+}
+
+void CAppMainFrame::SetBulkUpdate(bool on) {
+  for (CView* view : {m_treeView.get(), m_tagView.get()}) {
+    if (view->m_hWnd != nullptr) view->SendMessage(kBulkUpdateMessage, on ? 1 : 0, 0);
+  }
+}
+
+}  // namespace nx::ui::main_window
