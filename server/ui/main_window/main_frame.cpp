@@ -8,6 +8,7 @@
 #include "server/model/driver_host/server_strings.h"
 #include "server/project/project.h"
 #include "server/runtime/event_log/event_view.h"
+#include "server/ui/main_window/device_view.h"
 #include "server/ui/main_window/main_frame_host.h"
 #include "server/ui/main_window/main_menu.h"
 #include "server/ui/main_window/main_window_ids.h"
@@ -68,9 +69,9 @@ bool CAppMainFrame::CreateClient() {
   CRect client;
   GetClientRect(&client);
   const CSize upper(client.Width() / 2, client.Height() * 3 / 4);
-  m_treeView = std::make_unique<CView>();
+  m_deviceView = std::make_unique<CDeviceView>(m_project, m_editor);
   m_tagView = std::make_unique<CView>();
-  m_inner.CreateView(0, 0, m_treeView.get(), upper);
+  m_inner.CreateView(0, 0, m_deviceView.get(), upper);
   m_inner.CreateView(0, 1, m_tagView.get(), upper);
   const CSize lower(client.Width(), client.Height() / 4);
   if (nx::eventlog::CEventLog* log = m_host.GetEventLog()) {
@@ -114,12 +115,18 @@ void CAppMainFrame::RequestClose() {
   PostMessage(WM_CLOSE);
 }
 
+CView* CAppMainFrame::GetTreeView() const { return m_deviceView.get(); }
+
 void CAppMainFrame::OnProjectOpened() {
+  m_deviceView->Refresh();
   m_lastModified = false;
   UpdateTitle();
 }
 
-void CAppMainFrame::OnProjectClosing() { m_lastModified = false; }
+void CAppMainFrame::OnProjectClosing() {
+  m_deviceView->Clear();
+  m_lastModified = false;
+}
 
 void CAppMainFrame::OnProjectSaved() {
   m_lastModified = false;

@@ -28,6 +28,7 @@ class CProjectEditor;
 
 namespace nx::ui::main_window {
 
+class CDeviceView;
 class MainFrameHost;
 
 class CAppMainFrame : public CFrameWnd {
@@ -52,7 +53,8 @@ class CAppMainFrame : public CFrameWnd {
   void OnProjectSaved();
 
   // The panes.
-  CView* GetTreeView() const { return m_treeView.get(); }
+  CView* GetTreeView() const;
+  CDeviceView* GetDeviceView() const { return m_deviceView.get(); }
   CView* GetTagView() const { return m_tagView.get(); }
   CView* GetEventPane() const { return m_eventView.get(); }
   CSplitterWnd& GetOuterSplitter() { return m_outer; }
@@ -102,7 +104,7 @@ class CAppMainFrame : public CFrameWnd {
   CMenu m_contextMenu;
   CSplitterWnd m_outer;
   CSplitterWnd m_inner;
-  std::unique_ptr<CView> m_treeView;
+  std::unique_ptr<CDeviceView> m_deviceView;
   std::unique_ptr<CView> m_tagView;
   std::unique_ptr<CView> m_eventView;
   bool m_placementFrozen = true;

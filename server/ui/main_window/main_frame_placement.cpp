@@ -46,7 +46,7 @@ void CAppMainFrame::RestorePlacement() {
   RecalcLayout();
   m_outer.RecalcLayout();
   m_inner.RecalcLayout();
-  SetActiveView(m_treeView.get());
+  SetActiveView(GetTreeView());
   if (trayOnly || (!m_host.IsInteractiveStart() && m_host.HideOnClientStart())) return;
   ShowState(state == kStateMinimized ? kStateMinimized : state == kStateMaximized ? kStateMaximized : kStateNormal);
 }

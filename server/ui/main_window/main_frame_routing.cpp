@@ -4,6 +4,7 @@
 #include "common/tables/table_obj.h"
 #include "platform/ui/frame/view.h"
 #include "server/project/editing/project_editor.h"
+#include "server/ui/main_window/device_view.h"
 #include "server/ui/main_window/main_frame.h"
 #include "server/ui/main_window/main_window_ids.h"
 
@@ -14,7 +15,7 @@ CWnd* CAppMainFrame::ViewOfType(short type) const {
     case kTypeChannel:
     case kTypeDevice:
     case kTypeTagGroup:
-      return m_treeView.get();
+      return GetTreeView();
     case kTypeTag:
     case kTypeAdvancedTag:
       return m_tagView.get();
@@ -43,12 +44,12 @@ void CAppMainFrame::SelectObject(CTableObj* object) {
 void CAppMainFrame::ActivateNextPane(LPARAM sender) {
   auto* from = reinterpret_cast<CWnd*>(sender);
   CView* next = nullptr;
-  if (from == m_treeView.get()) {
+  if (from == GetTreeView()) {
     next = m_tagView.get();
   } else if (from == m_tagView.get()) {
     next = m_eventView.get();
   } else if (from == m_eventView.get()) {
-    next = m_treeView.get();
+    next = GetTreeView();
   }
   if (next == nullptr) return;
   SetActiveView(next);
@@ -58,14 +59,19 @@ void CAppMainFrame::ActivateNextPane(LPARAM sender) {
 // The driver's thread waits for the answer: nonzero once the tags are in the project.
 LRESULT CAppMainFrame::AddGeneratedTags(LPARAM container) {
   if (container == 0) return 0;
-  SetActiveView(m_treeView.get());
+  SetActiveView(GetTreeView());
   m_editor.AddGeneratedTags(*reinterpret_cast<const CTagDatabaseContainer*>(container));
   Invalidate();
+  // Selecting the same object again shows the new tags in the tag view.
+  if (CTableObj* selected = m_deviceView->GetSelectedItemData()) {
+    m_deviceView->SelectObject(nullptr);
+    m_deviceView->SelectObject(selected);
+  }
   return 1;
 }
 
 void CAppMainFrame::SetBulkUpdate(bool on) {
-  for (CView* view : {m_treeView.get(), m_tagView.get()}) {
+  for (CView* view : {GetTreeView(), m_tagView.get()}) {
     if (view->m_hWnd != nullptr) view->SendMessage(kBulkUpdateMessage, on ? 1 : 0, 0);
   }
 }
