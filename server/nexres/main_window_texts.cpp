@@ -1,14 +1,19 @@
-// The texts of the main window: its status bar's busy and idle texts and the single help
-// command of the edition that has one.
+// The texts of the main window: its status bar's busy and idle texts, the single help
+// command of the edition that has one, and the tag view's column titles and placeholder.
 #include "platform/resources/string_table.h"
+#include "platform/ui/bitmap_table.h"
 
 namespace {
 
 constexpr nx::resources::StringEntry kStrings[] = {
-    {1890, u"Busy"},
-    {1891, u"Ready"},
+    {1890, u"Busy"},     {1891, u"Ready"},     {5175, u"Address"}, {5176, u"Scan Rate"},
+    {5183, u"Tag Name"}, {5187, u"Data Type"}, {5229, u"Scaling"}, {5352, u"Click to add a tag."},
     {5360, u"&Help"},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
+
+// The tag view's row images: read only, read/write, invalid, several dragged, add a tag.
+constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{402, {80, 16}}};
+const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "server/project/external/external_device_view_ids.h"
 #include "server/project/project.h"
 #include "server/ui/main_window/main_window_ids.h"
+#include "server/ui/main_window/object_message_handlers.h"
 #include "server/ui/main_window/parent_frame.h"
 
 namespace nx::ui::main_window {
@@ -381,6 +382,9 @@ BOOL CDeviceView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRES
     case NM_DBLCLK:
       OnDoubleClick();
       return TRUE;
+    case TVN_SELCHANGEDW:
+      if (m_selectionListener) m_selectionListener(GetSelectedItemData());
+      return TRUE;
     case TVN_ITEMEXPANDEDW:
       OnExpanded(*reinterpret_cast<NMTREEVIEWW*>(header));
       return TRUE;
@@ -395,23 +399,11 @@ LRESULT CDeviceView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CDeviceView::HandleProjectMessages() {
-  auto handle = [this](UINT message, void (CDeviceView::*handler)(CTableObj*)) {
-    HandleMessage(message, [this, handler](WPARAM, LPARAM lParam) {
-      if (auto* object = reinterpret_cast<CTableObj*>(lParam)) (this->*handler)(object);
-      return LRESULT{0};
-    });
-  };
-  handle(kObjectAddedMessage, &CDeviceView::OnObjectAdded);
-  handle(kObjectChangedMessage, &CDeviceView::OnObjectChanged);
-  handle(kObjectRemovedMessage, &CDeviceView::OnObjectRemoved);
-  HandleMessage(kSelectObjectMessage, [this](WPARAM, LPARAM lParam) {
-    SelectObject(reinterpret_cast<CTableObj*>(lParam));
-    return LRESULT{0};
-  });
-  HandleMessage(kBulkUpdateMessage, [this](WPARAM wParam, LPARAM) {
-    SetBatchUpdate(wParam != 0);
-    return LRESULT{0};
-  });
+  HandleObjectMessages(*this, {.added = [this](CTableObj* object) { OnObjectAdded(object); },
+                               .changed = [this](CTableObj* object) { OnObjectChanged(object); },
+                               .removed = [this](CTableObj* object) { OnObjectRemoved(object); },
+                               .select = [this](CTableObj* object) { SelectObject(object); },
+                               .bulk = [this](bool on) { SetBatchUpdate(on); }});
 }
 
 }  // namespace nx::ui::main_window

@@ -13,6 +13,8 @@
 // User-interface thread only.
 #pragma once
 
+#include <functional>
+
 #include "platform/mfc/cstring.h"
 #include "platform/ui/frame/ctrl_views.h"
 #include "platform/ui/image_list.h"
@@ -56,6 +58,9 @@ class CDeviceView : public CTreeView {
   // The item of a shown object, or null.
   HTREEITEM FindItem(CTableObj* object) const;
 
+  // Told the selected object (null for none or a placeholder) whenever the selection changes.
+  void SetSelectionListener(std::function<void(CTableObj*)> listener) { m_selectionListener = std::move(listener); }
+
   // The commands started from the placeholders and the main window.
   void NewChannel();
   void NewDevice();
@@ -93,6 +98,7 @@ class CDeviceView : public CTreeView {
   CImageList m_images;
   CString m_text;  // the text last supplied to the tree
   bool m_batch = false;
+  std::function<void(CTableObj*)> m_selectionListener;
 };
 
 }  // namespace nx::ui::main_window

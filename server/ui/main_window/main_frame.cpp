@@ -12,6 +12,7 @@
 #include "server/ui/main_window/main_frame_host.h"
 #include "server/ui/main_window/main_menu.h"
 #include "server/ui/main_window/main_window_ids.h"
+#include "server/ui/main_window/tag_view.h"
 
 namespace nx::ui::main_window {
 namespace {
@@ -70,7 +71,9 @@ bool CAppMainFrame::CreateClient() {
   GetClientRect(&client);
   const CSize upper(client.Width() / 2, client.Height() * 3 / 4);
   m_deviceView = std::make_unique<CDeviceView>(m_project, m_editor);
-  m_tagView = std::make_unique<CView>();
+  m_tagView = std::make_unique<CTagView>();
+  // The tag view lists the tags of what the tree selects.
+  m_deviceView->SetSelectionListener([this](CTableObj* object) { m_tagView->ShowContents(object); });
   m_inner.CreateView(0, 0, m_deviceView.get(), upper);
   m_inner.CreateView(0, 1, m_tagView.get(), upper);
   const CSize lower(client.Width(), client.Height() / 4);
@@ -116,6 +119,8 @@ void CAppMainFrame::RequestClose() {
 }
 
 CView* CAppMainFrame::GetTreeView() const { return m_deviceView.get(); }
+
+CView* CAppMainFrame::GetTagView() const { return m_tagView.get(); }
 
 void CAppMainFrame::OnProjectOpened() {
   m_deviceView->Refresh();

@@ -29,6 +29,7 @@ class CProjectEditor;
 namespace nx::ui::main_window {
 
 class CDeviceView;
+class CTagView;
 class MainFrameHost;
 
 class CAppMainFrame : public CFrameWnd {
@@ -55,7 +56,8 @@ class CAppMainFrame : public CFrameWnd {
   // The panes.
   CView* GetTreeView() const;
   CDeviceView* GetDeviceView() const { return m_deviceView.get(); }
-  CView* GetTagView() const { return m_tagView.get(); }
+  CView* GetTagView() const;
+  CTagView* GetTagListView() const { return m_tagView.get(); }
   CView* GetEventPane() const { return m_eventView.get(); }
   CSplitterWnd& GetOuterSplitter() { return m_outer; }
   CSplitterWnd& GetInnerSplitter() { return m_inner; }
@@ -105,7 +107,7 @@ class CAppMainFrame : public CFrameWnd {
   CSplitterWnd m_outer;
   CSplitterWnd m_inner;
   std::unique_ptr<CDeviceView> m_deviceView;
-  std::unique_ptr<CView> m_tagView;
+  std::unique_ptr<CTagView> m_tagView;
   std::unique_ptr<CView> m_eventView;
   bool m_placementFrozen = true;
   bool m_lastModified = true;

@@ -18,7 +18,7 @@ CWnd* CAppMainFrame::ViewOfType(short type) const {
       return GetTreeView();
     case kTypeTag:
     case kTypeAdvancedTag:
-      return m_tagView.get();
+      return GetTagView();
     default:
       return nullptr;
   }
@@ -45,8 +45,8 @@ void CAppMainFrame::ActivateNextPane(LPARAM sender) {
   auto* from = reinterpret_cast<CWnd*>(sender);
   CView* next = nullptr;
   if (from == GetTreeView()) {
-    next = m_tagView.get();
-  } else if (from == m_tagView.get()) {
+    next = GetTagView();
+  } else if (from == GetTagView()) {
     next = m_eventView.get();
   } else if (from == m_eventView.get()) {
     next = GetTreeView();
@@ -71,7 +71,7 @@ LRESULT CAppMainFrame::AddGeneratedTags(LPARAM container) {
 }
 
 void CAppMainFrame::SetBulkUpdate(bool on) {
-  for (CView* view : {GetTreeView(), m_tagView.get()}) {
+  for (CView* view : {GetTreeView(), GetTagView()}) {
     if (view->m_hWnd != nullptr) view->SendMessage(kBulkUpdateMessage, on ? 1 : 0, 0);
   }
 }

@@ -21,13 +21,6 @@
 namespace nx::ui::main_window::test {
 namespace {
 
-class NoRights final : public model::RecordServices {
- public:
-  DWORD GetCurrentUserRights() override { return 0; }
-  std::optional<std::vector<CString>> GetNetworkAdapterNames() override { return std::nullopt; }
-  DWORD FindNetworkAdapter(CString&) override { return 0; }
-};
-
 class DeviceViewTest : public MainFrameTest {
  protected:
   CDeviceView& View() {
@@ -171,8 +164,7 @@ TEST_F(DeviceViewTest, ImagesFollowTheObjectAndThePlaceholdersTheRightToChange) 
   EXPECT_EQ(Images(placeholder),
             std::make_pair(int{CDeviceView::Image::kImageAddDevice}, int{CDeviceView::Image::kImageAddDevice}));
   {
-    NoRights none;
-    model::ScopedRecordServices installed{&none};
+    NoRightsScope none;
     EXPECT_EQ(Images(placeholder),
               std::make_pair(int{CDeviceView::Image::kImageIdleDevice}, int{CDeviceView::Image::kImageIdleDevice}));
     frame->OnProjectClosing();
@@ -208,8 +200,7 @@ TEST_F(DeviceViewTest, ExpandingAndCollapsingIsKeptInTheObjectsSelectionFlag) {
 }
 
 TEST_F(DeviceViewTest, WithoutTheRightAClickOrEnterOnAPlaceholderBeeps) {
-  NoRights none;
-  model::ScopedRecordServices installed{&none};
+  NoRightsScope none;
   View();
   BeepRecorder beeps;
   ASSERT_TRUE(ui::user::ClickTreeItem(Tree(), Tree().GetRootItem()));

@@ -8,6 +8,7 @@
 #include "platform/resources/version.h"
 #include "platform/sync/message_queue.h"
 #include "platform/ui/resource_module.h"
+#include "server/model/records/record_services.h"
 #include "server/project/editing/tests/editing_test_support.h"
 #include "server/ui/main_window/main_frame.h"
 #include "server/ui/main_window/main_frame_host.h"
@@ -57,6 +58,18 @@ class FakeHost final : public MainFrameHost {
   bool hiddenByClose = false;
   DWORD_PTR helpData = 0;
   UINT helpCommand = 0;
+};
+
+// The current user has no rights for the object's lifetime.
+class NoRightsScope final : public model::RecordServices {
+ public:
+  NoRightsScope() : m_installed(this) {}
+  DWORD GetCurrentUserRights() override { return 0; }
+  std::optional<std::vector<CString>> GetNetworkAdapterNames() override { return std::nullopt; }
+  DWORD FindNetworkAdapter(CString&) override { return 0; }
+
+ private:
+  model::ScopedRecordServices m_installed;
 };
 
 class MainFrameTest : public nx::project::editing::test::EditingTest {
