@@ -11,6 +11,7 @@
 #include "server/model/driver_host/server_strings.h"
 #include "server/model/records/record_services.h"
 #include "server/model/tags/tag_table.h"
+#include "server/ui/main_window/cell_tips.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/object_message_handlers.h"
 #include "server/ui/main_window/parent_frame.h"
@@ -259,6 +260,12 @@ void CTagView::SupplyCell(LVITEMW& item) const {
     return;
   }
   item.iImage = !tag->IsValid() ? kImageInvalid : tag->GetReadWrite() == 0 ? kImageReadOnly : kImageReadWrite;
+}
+
+std::u16string CTagView::GetCellTipText(UINT_PTR id) const {
+  if (id == 0) return {};
+  CTag* tag = GetObjectAt(CellTipRow(id));
+  return tag != nullptr ? TipText(std::u16string(TagCellText(*tag, CellTipColumn(id)))) : std::u16string();
 }
 
 void CTagView::OnClick() {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/frame/ctrl_views.h"
 #include "platform/ui/image_list.h"
@@ -57,6 +58,9 @@ class CTagView : public CListView {
   void NewTag();
   // A click on a column: the sort column reverses its order, another becomes the sort column.
   void OnColumnClick(int column);
+
+  // The text of the cell tip with that ID (cell_tips.h); empty for ID 0 or a cell without text.
+  std::u16string GetCellTipText(UINT_PTR id) const;
 
   int GetSortColumn() const { return m_sortColumn; }
   bool IsDescending() const { return m_descending; }

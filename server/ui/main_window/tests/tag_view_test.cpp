@@ -15,6 +15,7 @@
 #include "platform/ui/user_input.h"
 #include "server/model/records/record_services.h"
 #include "server/model/tags/tag_table.h"
+#include "server/ui/main_window/cell_tips.h"
 #include "server/ui/main_window/device_view.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/tag_columns.h"
@@ -191,6 +192,9 @@ TEST_F(TagViewTest, CellsShowTheTagsSettings) {
                                                    : CTagView::kImageReadWrite;
   EXPECT_EQ(Cell(0, 0).second, image);
   EXPECT_EQ(Cell(7, 0), std::make_pair(std::u16string(), -1));  // no such row
+  EXPECT_EQ(View().GetCellTipText(CellTipId(0, 1)), Cell(0, 1).first);
+  EXPECT_EQ(View().GetCellTipText(0), u"");
+  EXPECT_EQ(View().GetCellTipText(CellTipId(7, 1)), u"");
 }
 
 TEST_F(TagViewTest, ColumnWidthsAndTheSortAreKeptInTheProfile) {
