@@ -5,8 +5,11 @@
 #include "common/contract/tag_group.h"
 #include "common/tables/table.h"
 #include "platform/ui/beep.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/tree_view_messages.h"
 #include "server/model/devices/device_table.h"
+#include "server/model/driver_host/clipboard_formats.h"
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/driver_host/server_strings.h"
@@ -15,6 +18,7 @@
 #include "server/project/editing/project_editor.h"
 #include "server/project/external/external_device_view_ids.h"
 #include "server/project/project.h"
+#include "server/ui/main_window/context_menu.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/object_message_handlers.h"
 #include "server/ui/main_window/parent_frame.h"
@@ -27,6 +31,8 @@ constexpr int kImageWidth = 16;
 constexpr int kImageGrowth = 6;
 constexpr WCHAR kTab = u'\t';
 constexpr WCHAR kEnter = u'\r';
+// The channel diagnostics entry of a channel's context menu.
+constexpr UINT kTextDiagnostics = 5303;
 
 // The table of the objects shown below an object, or null.
 CTable* ChildTable(CTableObj* object) {
@@ -193,6 +199,33 @@ CChannel* CDeviceView::GetSelectedChannel() const {
 CDevice* CDeviceView::GetSelectedDevice() const {
   CTableObj* object = AboveGroups(GetSelectedItemData());
   return object != nullptr && object->GetType() == kTypeDevice ? static_cast<CDevice*>(object) : nullptr;
+}
+
+void CDeviceView::BuildContextMenu(CMenu& popup, HMENU mainMenu) const {
+  CTreeCtrl& tree = GetTreeCtrl();
+  HTREEITEM item = tree.GetSelectedItem();
+  if (item == nullptr) {
+    AppendCommands(popup, mainMenu, {kCommandNewChannel});
+    if (IsClipboardFormatAvailable(g_cfChannel)) AppendCommands(popup, mainMenu, {0, kCommandPaste});
+    return;
+  }
+  CTableObj* object = GetSelectedItemData();
+  if (object == nullptr) return;
+  if (object->GetType() == kTypeChannel) {
+    AppendCommands(popup, mainMenu, {kCommandNewDevice});
+  } else {
+    AppendCommands(popup, mainMenu, {kCommandNewTagGroup, kCommandNewTag, 0, kCommandImportCsv, kCommandExportCsv});
+  }
+  AppendCommands(popup, mainMenu, {0, kCommandCut, kCommandCopy});
+  const bool pasteBelow = tree.GetParentItem(item) != nullptr
+                              ? IsClipboardFormatAvailable(g_cfTag) || IsClipboardFormatAvailable(g_cfTagGroup)
+                              : IsClipboardFormatAvailable(g_cfChannel) || IsClipboardFormatAvailable(g_cfDevice);
+  if (pasteBelow) AppendCommands(popup, mainMenu, {kCommandPaste});
+  AppendCommands(popup, mainMenu, {kCommandDelete, 0});
+  if (object->GetType() == kTypeChannel && static_cast<CChannel*>(object)->AreDiagnosticsEnabled()) {
+    popup.AppendMenu(MF_STRING, kCommandDiagnostics, nx::model::host::ServerText(kTextDiagnostics));
+  }
+  AppendCommands(popup, mainMenu, {kCommandProperties});
 }
 
 void CDeviceView::SelectObject(CTableObj* object) { GetTreeCtrl().SelectItem(FindItem(object)); }

@@ -21,6 +21,7 @@
 #include "server/project/external/external_device_dlg.h"
 
 class CChannel;
+class CMenu;
 class CDevice;
 class CProject;
 class CTableObj;
@@ -60,6 +61,11 @@ class CDeviceView : public CTreeView {
 
   // Told the selected object (null for none or a placeholder) whenever the selection changes.
   void SetSelectionListener(std::function<void(CTableObj*)> listener) { m_selectionListener = std::move(listener); }
+
+  // Fills the context menu for the selection: New Channel (and Paste of a channel) with
+  // nothing selected; the commands of a channel, device or tag group when one is; nothing
+  // on a placeholder. Texts are those of `mainMenu`.
+  void BuildContextMenu(CMenu& popup, HMENU mainMenu) const;
 
   // The commands started from the placeholders and the main window.
   void NewChannel();

@@ -179,6 +179,9 @@ LRESULT CAppMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return CFrameWnd::WindowProc(message, wParam, lParam);
     }
+    case WM_CONTEXTMENU:
+      if (OnContextMenu(reinterpret_cast<HWND>(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) return 0;
+      return CFrameWnd::WindowProc(message, wParam, lParam);
     case kObjectAddedMessage:
     case kObjectChangedMessage:
     case kObjectRemovedMessage:

@@ -96,6 +96,8 @@ class CAppMainFrame : public CFrameWnd {
   void ActivateNextPane(LPARAM sender);
   LRESULT AddGeneratedTags(LPARAM container);
   void SetBulkUpdate(bool on);
+  // The active pane's context menu at a screen point; false when there is none to show.
+  bool OnContextMenu(HWND window, POINT point);
   CWnd* ViewOfType(short type) const;
 
   CProject& m_project;

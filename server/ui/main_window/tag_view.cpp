@@ -7,11 +7,15 @@
 #include "common/contract/tag_group.h"
 #include "platform/ui/app_profile.h"
 #include "platform/ui/beep.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/list_view_messages.h"
+#include "platform/ui/menu.h"
+#include "server/model/driver_host/clipboard_formats.h"
 #include "server/model/driver_host/server_strings.h"
 #include "server/model/records/record_services.h"
 #include "server/model/tags/tag_table.h"
 #include "server/ui/main_window/cell_tips.h"
+#include "server/ui/main_window/context_menu.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/object_message_handlers.h"
 #include "server/ui/main_window/parent_frame.h"
@@ -260,6 +264,19 @@ void CTagView::SupplyCell(LVITEMW& item) const {
     return;
   }
   item.iImage = !tag->IsValid() ? kImageInvalid : tag->GetReadWrite() == 0 ? kImageReadOnly : kImageReadWrite;
+}
+
+void CTagView::BuildContextMenu(CMenu& popup, HMENU mainMenu) const {
+  if (m_table == nullptr) return;
+  AppendCommands(popup, mainMenu, {kCommandNewTag});
+  const bool tagsOnClipboard = IsClipboardFormatAvailable(g_cfTag) != FALSE;
+  if (GetFirstSelectedObject() == nullptr) {
+    if (tagsOnClipboard) AppendCommands(popup, mainMenu, {0, kCommandPaste});
+    return;
+  }
+  AppendCommands(popup, mainMenu, {0, kCommandCut, kCommandCopy});
+  if (tagsOnClipboard) AppendCommands(popup, mainMenu, {kCommandPaste});
+  AppendCommands(popup, mainMenu, {kCommandDelete, 0, kCommandProperties});
 }
 
 std::u16string CTagView::GetCellTipText(UINT_PTR id) const {

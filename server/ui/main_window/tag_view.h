@@ -19,6 +19,7 @@
 #include "platform/ui/image_list.h"
 #include "server/ui/main_window/tag_row_map.h"
 
+class CMenu;
 class CProject;
 class CTableObj;
 class CTag;
@@ -58,6 +59,10 @@ class CTagView : public CListView {
   void NewTag();
   // A click on a column: the sort column reverses its order, another becomes the sort column.
   void OnColumnClick(int column);
+
+  // Fills the context menu: New Tag while a table is shown, then the edit commands of the
+  // selection (Paste while tags are on the clipboard). Texts are those of `mainMenu`.
+  void BuildContextMenu(CMenu& popup, HMENU mainMenu) const;
 
   // The text of the cell tip with that ID (cell_tips.h); empty for ID 0 or a cell without text.
   std::u16string GetCellTipText(UINT_PTR id) const;

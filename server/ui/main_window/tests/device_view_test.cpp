@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/tag_group.h"
 #include "platform/ui/beep.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/user_input.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/records/record_services.h"
@@ -220,6 +222,43 @@ TEST_F(DeviceViewTest, InsideABulkUpdateAddedObjectsAreNotSelected) {
   frame->SendMessage(kBulkUpdateMessage, 0);
   EXPECT_EQ(View().GetSelectedItemData(), nullptr);
   EXPECT_NE(View().FindItem(device), nullptr);
+}
+
+TEST_F(DeviceViewTest, TheContextMenuOffersWhatTheSelectionAllows) {
+  BuildProject();
+  View();
+  frame->SetActiveView(&View());
+  struct Case {
+    const WCHAR* path;
+    short type;
+    std::vector<UINT> commands;  // 0: a separator
+  };
+  const Case cases[] = {
+      {nullptr, 0, {kCommandNewChannel}},
+      {u"Channel2",
+       kTypeChannel,
+       {kCommandNewDevice, 0, kCommandCut, kCommandCopy, kCommandDelete, 0, kCommandProperties}},
+      {u"Channel1.Device1.G1",
+       kTypeTagGroup,
+       {kCommandNewTagGroup, kCommandNewTag, 0, kCommandImportCsv, kCommandExportCsv, 0, kCommandCut, kCommandCopy,
+        kCommandDelete, 0, kCommandProperties}},
+  };
+  for (const Case& c : cases) {
+    ScriptedPopupMenus menus{0};
+    Tree().SelectItem(c.path != nullptr ? View().FindItem(Find(c.path, c.type)) : nullptr);
+    frame->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(View().m_hWnd), MAKELPARAM(40, 50));
+    const std::vector<std::vector<ShownMenuItem>> popups = menus.Shown();
+    ASSERT_EQ(popups.size(), 1u);
+    std::vector<UINT> shown;
+    for (const ShownMenuItem& item : popups[0]) shown.push_back(item.id);
+    EXPECT_EQ(shown, c.commands);
+  }
+  // A placeholder has no menu.
+  frame->OnProjectClosing();
+  Tree().SelectItem(Tree().GetRootItem());
+  ScriptedPopupMenus menus{0};
+  frame->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(View().m_hWnd), MAKELPARAM(40, 50));
+  EXPECT_TRUE(menus.Shown().empty());
 }
 
 }  // namespace
