@@ -261,5 +261,27 @@ TEST_F(DeviceViewTest, TheContextMenuOffersWhatTheSelectionAllows) {
   EXPECT_TRUE(menus.Shown().empty());
 }
 
+TEST_F(DeviceViewTest, TabPassesTheFocusOnAndEnterOpensTheSelectedObjectsProperties) {
+  BuildProject();
+  View();
+  int properties = 0;
+  frame->HandleCommand(kCommandProperties, [&properties] { ++properties; });
+  auto pump = [] {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  };
+  View().SendMessage(WM_CHAR, u'\t');
+  pump();
+  EXPECT_EQ(frame->GetActiveView(), frame->GetTagView());
+  Send(kSelectObjectMessage, Find(u"Channel1.Device1", kTypeDevice));
+  View().SendMessage(WM_CHAR, u'\r');
+  pump();
+  EXPECT_EQ(properties, 1);
+  Tree().SelectItem(nullptr);
+  View().SendMessage(WM_CHAR, u'\r');
+  pump();
+  EXPECT_EQ(properties, 1);
+}
+
 }  // namespace
 }  // namespace nx::ui::main_window::test
