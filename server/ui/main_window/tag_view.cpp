@@ -252,15 +252,19 @@ void CTagView::OnObjectChanged(CTableObj* object) {
 
 void CTagView::SupplyCell(LVITEMW& item) const {
   CTag* tag = GetObjectAt(item.iItem);
+  const bool placeholder = tag == nullptr && m_placeholder && item.iItem == 0;
   if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
-    const CString text = tag != nullptr ? TagCellText(*tag, item.iSubItem) : CString();
+    // The placeholder's hint stands in its first cell, where the list draws it.
+    const CString text = tag != nullptr                      ? TagCellText(*tag, item.iSubItem)
+                         : placeholder && item.iSubItem == 0 ? nx::model::host::ServerText(kTextAddTag)
+                                                             : CString();
     const int length = std::min(text.GetLength(), item.cchTextMax - 1);
     std::copy_n(static_cast<const WCHAR*>(text), length, item.pszText);
     item.pszText[length] = 0;
   }
   if ((item.mask & LVIF_IMAGE) == 0) return;
   if (tag == nullptr) {
-    if (m_placeholder && item.iItem == 0) item.iImage = MayChangeProject() ? kImageAddTag : kImageInvalid;
+    if (placeholder) item.iImage = MayChangeProject() ? kImageAddTag : kImageInvalid;
     return;
   }
   item.iImage = !tag->IsValid() ? kImageInvalid : tag->GetReadWrite() == 0 ? kImageReadOnly : kImageReadWrite;

@@ -100,7 +100,8 @@ TEST_F(TagViewTest, ADeviceWithoutTagsShowsThePlaceholderUntilItsFirstTag) {
   EXPECT_EQ(Rows(), std::vector<std::u16string>{u"+"});
   EXPECT_EQ(List().GetItemCount(), 1);
   EXPECT_EQ(View().GetFirstSelectedObject(), nullptr);
-  EXPECT_EQ(Cell(0, 0), std::make_pair(std::u16string(), int{CTagView::kImageAddTag}));
+  EXPECT_EQ(Cell(0, 0), std::make_pair(nx::test::ServerMessage(CTagView::kTextAddTag), int{CTagView::kImageAddTag}));
+  EXPECT_EQ(Cell(0, 1).first, u"");
 
   auto* device = static_cast<CDevice*>(Find(u"Channel2.Device2", kTypeDevice));
   CTag* tag = Added(*device, u"First", u"K0001");
