@@ -7,7 +7,9 @@
 #include "platform/ui/beep.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tree_view_messages.h"
+#include "platform/ui/wait_cursor.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/driver_host/clipboard_formats.h"
 #include "server/model/driver_host/driver_table.h"
@@ -22,6 +24,7 @@
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/object_message_handlers.h"
 #include "server/ui/main_window/parent_frame.h"
+#include "server/widgets/confirm_deletions.h"
 
 namespace nx::ui::main_window {
 namespace {
@@ -31,6 +34,8 @@ constexpr int kImageWidth = 16;
 constexpr int kImageGrowth = 6;
 constexpr WCHAR kTab = u'\t';
 constexpr WCHAR kEnter = u'\r';
+// The delete questions for a channel; a device's and a tag group's follow.
+constexpr UINT kTextConfirmDelete = 5130;
 // The channel diagnostics entry of a channel's context menu.
 constexpr UINT kTextDiagnostics = 5303;
 
@@ -73,6 +78,7 @@ bool DriversInstalled() {
 CDeviceView::CDeviceView(CProject& project, nx::project::editing::CProjectEditor& editor)
     : m_project(project), m_editor(editor) {
   HandleProjectMessages();
+  HandleCommand(kCommandDelete, [this] { DeleteSelected(); });
 }
 
 CDeviceView::~CDeviceView() {
@@ -249,6 +255,22 @@ void CDeviceView::NewDevice() {
   CChannel* channel = GetSelectedChannel();
   if (channel == nullptr) return;
   AddInUndoRecord([this, channel](CString& name) { return m_editor.AddDevice(channel, name, this); });
+}
+
+void CDeviceView::DeleteSelected() {
+  CTableObj* object = GetSelectedItemData();
+  if (object == nullptr) return;
+  if (nx::widgets::ConfirmDeletions()) {
+    if (!IsShownType(object->GetType())) return;
+    CString question;
+    question.Format(nx::model::host::ServerText(kTextConfirmDelete + static_cast<UINT>(object->GetType())),
+                    static_cast<const WCHAR*>(object->GetName()));
+    if (MessageBox(question, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  }
+  CWaitCursor wait;
+  m_editor.BeginUndoDelete();
+  m_editor.DeleteObject(object, true);
+  m_editor.CommitUndo();
 }
 
 void CDeviceView::OnObjectAdded(CTableObj* object) {

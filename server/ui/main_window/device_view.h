@@ -70,6 +70,9 @@ class CDeviceView : public CTreeView {
   // The commands started from the placeholders and the main window.
   void NewChannel();
   void NewDevice();
+  // Deletes the selected channel, device or tag group inside an undo record, after asking
+  // when deletions are confirmed.
+  void DeleteSelected();
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -13,6 +13,7 @@
 #include "common/contract/tag_group.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/records/record_services.h"
@@ -281,6 +282,24 @@ TEST_F(DeviceViewTest, TabPassesTheFocusOnAndEnterOpensTheSelectedObjectsPropert
   View().SendMessage(WM_CHAR, u'\r');
   pump();
   EXPECT_EQ(properties, 1);
+}
+
+TEST_F(DeviceViewTest, DeleteAsksByTypeAndDeletesInsideAnUndoRecord) {
+  BuildProject();
+  View();
+  frame->SetActiveView(&View());
+  Send(kSelectObjectMessage, Find(u"Channel2.Device2", kTypeDevice));
+  {
+    ScriptedMessageBoxes boxes{IDNO};
+    frame->SendMessage(WM_COMMAND, kCommandDelete);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(std::u16string(boxes.Boxes()[0].text), nx::test::ServerMessage(5131, u"Device2"));
+  }
+  EXPECT_NE(project.FindObject(u"Channel2.Device2", kTypeDevice), nullptr);
+  ScriptedMessageBoxes boxes{IDYES};
+  frame->SendMessage(WM_COMMAND, kCommandDelete);
+  EXPECT_EQ(project.FindObject(u"Channel2.Device2", kTypeDevice), nullptr);
+  EXPECT_EQ(editor.GetUndoCount(), 1);
 }
 
 }  // namespace
