@@ -1,6 +1,6 @@
 // The texts of the main window: its status bar's busy and idle texts, the single help
-// command of the edition that has one, the device tree's delete questions, and the tag view's column titles and
-// placeholder.
+// command of the edition that has one, the device tree's delete questions and diagnostics
+// entry, and the tag view's column titles and placeholder.
 #include "platform/resources/string_table.h"
 #include "platform/ui/bitmap_table.h"
 
