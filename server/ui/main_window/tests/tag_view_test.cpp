@@ -213,5 +213,30 @@ TEST_F(TagViewTest, ColumnWidthsAndTheSortAreKeptInTheProfile) {
   EXPECT_EQ(List().GetColumnWidth(1), kTagColumns[1].defaultWidth);
 }
 
+TEST_F(TagViewTest, KeysPassTheFocusOpenPropertiesAndOnThePlaceholderStartANewTag) {
+  BuildProject();
+  Show(u"Channel1.Device1", kTypeDevice);
+  int properties = 0;
+  frame->HandleCommand(kCommandProperties, [&properties] { ++properties; });
+  auto pump = [] {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  };
+  View().SendMessage(WM_CHAR, u'\t');
+  pump();
+  EXPECT_EQ(frame->GetActiveView(), frame->GetEventPane());
+  View().SendMessage(WM_CHAR, u'\r');
+  pump();
+  EXPECT_EQ(properties, 1);
+
+  Show(u"Channel2.Device2", kTypeDevice);  // the placeholder
+  NoRightsScope none;
+  BeepRecorder beeps;
+  View().SendMessage(WM_CHAR, u'\r');
+  pump();
+  EXPECT_EQ(properties, 1);
+  EXPECT_EQ(beeps.Count(), 1u);
+}
+
 }  // namespace
 }  // namespace nx::ui::main_window::test
