@@ -1,7 +1,7 @@
 // The server's configuration page in a real browser: nexhost started on its default project
 // in a program folder of its own, chromium (driven by puppeteer-core) opens the address the
-// server prints and finds the main window, titled with the server's name; SIGTERM then stops
-// the server in order.
+// server prints and finds the main window, titled with the server's name, with the project's
+// channel in its device tree; SIGTERM then stops the server in order.
 //   node nexhost_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
@@ -33,8 +33,10 @@ try {
   await withBrowser(puppeteer, program, async (browser) => {
     const page = await browser.newPage();
     await page.goto(address);
-    const main = "xpath/.//div[contains(@class,'window')][./div[@class='caption'][text()='Plexaro']]";
+    const main = "xpath/.//div[contains(@class,'window')][./div[@class='caption'][starts-with(text(),'Plexaro')]]";
     assert.ok(await page.waitForSelector(main, { timeout: 20000 }), "the main window is shown");
+    const channel = "xpath/.//div[@role='treeitem'][./span[text()='Simulator']]";
+    assert.ok(await page.waitForSelector(channel, { timeout: 20000 }), "the device tree shows the project's channel");
     console.log("nexhost_page_test: passed");
   });
 } finally {

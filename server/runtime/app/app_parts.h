@@ -23,6 +23,7 @@
 #include "server/project/editing/undo_dialog_services.h"
 #include "server/project/files/project_file_operations.h"
 #include "server/project/project.h"
+#include "server/runtime/app/app_main_frame_host.h"
 #include "server/runtime/app/network_adapters.h"
 #include "server/runtime/app/off_thread_message_boxes.h"
 #include "server/runtime/app/plugin_branches.h"
@@ -42,6 +43,7 @@
 #include "server/runtime/settings/view_settings.h"
 #include "server/runtime/users/user_table.h"
 #include "server/ui/channel_sheets/channel_sheet_services.h"
+#include "server/ui/main_window/main_frame.h"
 
 namespace nx::app {
 
@@ -87,7 +89,8 @@ struct AppParts {
   std::unique_ptr<plugins::CNioHost> nio;
   std::unique_ptr<ui::web::PageDisplay> display;
   std::optional<OffThreadMessageBoxes> offThreadBoxes;
-  std::unique_ptr<CFrameWnd> mainFrame;
+  std::unique_ptr<AppMainFrameHost> frameHost;
+  std::unique_ptr<ui::main_window::CAppMainFrame> mainFrame;
   std::vector<CString> recentFiles;
   std::vector<CNetworkAdapterEntry> adapters;
 };

@@ -126,4 +126,16 @@ void AppServices::TellListeners(int type, const WCHAR* text, const WCHAR* source
   for (plugins::CEventLogListener* listener : m_listeners) listener->OnLogEvent(type, text, source);
 }
 
+void AppServices::CloseProjectViews() {
+  if (m_app.m_parts->mainFrame) m_app.m_parts->mainFrame->OnProjectClosing();
+}
+
+void AppServices::ReloadProjectViews() {
+  if (m_app.m_parts->mainFrame) m_app.m_parts->mainFrame->OnProjectOpened();
+}
+
+void AppServices::OnProjectSaved() {
+  if (m_app.m_parts->mainFrame) m_app.m_parts->mainFrame->OnProjectSaved();
+}
+
 }  // namespace nx::app

@@ -78,10 +78,10 @@ class AppServices final : public model::host::Application,
   // ---- project::files::ProjectFileHost ----
   void StopServingModules() override;
   void StartServingModules() override;
-  void CloseProjectViews() override {}
-  void ReloadProjectViews() override {}
+  void CloseProjectViews() override;
+  void ReloadProjectViews() override;
   void RepaintMainWindow() override;
-  void OnProjectSaved() override {}
+  void OnProjectSaved() override;
   void AddToRecentFiles(const WCHAR* path) override;
 
   // ---- project::ClientCounter ----

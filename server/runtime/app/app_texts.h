@@ -29,7 +29,6 @@ enum AppTextId : UINT {
   kTextProgramBaseName = 20003,
   kTextClsid = 20007,
   kTextMutexName = 20008,
-  kTextMainWindowClass = 20009,
   kEvtServerStarting = 20013,  // program version
   kTextOracleProgId = 20014,
 };

@@ -28,7 +28,6 @@
 #include "server/runtime/app/app_services.h"
 #include "server/runtime/app/app_texts.h"
 #include "server/runtime/app/driver_info.h"
-#include "server/runtime/app/main_frame_factory.h"
 #include "server/runtime/dialogs/about_dialog.h"
 #include "server/runtime/users/user.h"
 #include "server/ui/opc_diagnostics/capture_settings.h"
@@ -331,7 +330,10 @@ void CServerApp::CreateClientInterfaces() {
 }
 
 void CServerApp::CreateMainFrame() {
-  m_parts->mainFrame = nx::app::CreateMainFrame(LoadText(kTextMainWindowClass), m_appName);
+  m_parts->frameHost = std::make_unique<AppMainFrameHost>(*this, *m_services, *m_parts);
+  auto frame =
+      std::make_unique<ui::main_window::CAppMainFrame>(m_parts->project, *m_parts->editor, *m_parts->frameHost);
+  if (IsWindow(frame->m_hWnd)) m_parts->mainFrame = std::move(frame);
   m_pMainWnd = m_parts->mainFrame.get();
   auto display = std::make_unique<ui::web::PageDisplay>(ReadWebSettings(m_iniPath), &m_parts->users,
                                                         [this](std::string_view line) {

@@ -1,0 +1,44 @@
+#include "server/runtime/app/app_main_frame_host.h"
+
+#include "server/runtime/app/app_parts.h"
+#include "server/runtime/app/app_services.h"
+#include "server/runtime/app/app_texts.h"
+#include "server/runtime/app/server_app.h"
+
+namespace nx::app {
+
+bool AppMainFrameHost::IsInteractiveStart() { return m_app.IsInteractive(); }
+
+bool AppMainFrameHost::IsServiceMode() { return m_app.IsServiceMode(); }
+
+bool AppMainFrameHost::IsServiceStopRequested() { return m_app.IsStopping(); }
+
+int AppMainFrameHost::GetEditionCode() { return m_app.GetEditionCode(); }
+
+CString AppMainFrameHost::GetDisplayName() { return m_app.LoadText(kTextApplicationName); }
+
+DWORD AppMainFrameHost::GetUserRights() { return m_services.GetCurrentUserRights(); }
+
+int AppMainFrameHost::GetConnectedClientCount() { return static_cast<int>(m_app.GetClientCount()); }
+
+bool AppMainFrameHost::IsAutoTagCreatePending() { return m_app.IsAutoTagCreatePending(); }
+
+bool AppMainFrameHost::HideOnClientStart() { return m_parts.view.hideOnClientStart; }
+
+bool AppMainFrameHost::HideOnMinimize() { return m_parts.view.hideOnMinimize; }
+
+bool AppMainFrameHost::SaveModifiedProject() {
+  m_app.SaveModifiedProject();
+  return !m_app.WasCloseCancelled();
+}
+
+void AppMainFrameHost::OnUserLogout() { m_app.OnUserLogout(); }
+
+// The service here is the program run with "-service": its stop is the program's own.
+void AppMainFrameHost::ShowServiceProgress() { m_app.SignalServiceStop(); }
+
+void AppMainFrameHost::WinHelp(DWORD_PTR data, UINT command) { m_services.WinHelp(static_cast<DWORD>(data), command); }
+
+eventlog::CEventLog* AppMainFrameHost::GetEventLog() { return m_parts.eventLog.get(); }
+
+}  // namespace nx::app

@@ -1,0 +1,42 @@
+// What the main window asks of the application object: the start mode, the edition, the
+// user's rights, the clients, the save question, the log-out, the service's stop, the help and
+// the event log.
+#pragma once
+
+#include "server/ui/main_window/main_frame_host.h"
+
+namespace nx::app {
+
+class AppServices;
+class CServerApp;
+struct AppParts;
+
+class AppMainFrameHost final : public ui::main_window::MainFrameHost {
+ public:
+  AppMainFrameHost(CServerApp& app, AppServices& services, AppParts& parts)
+      : m_app(app), m_services(services), m_parts(parts) {}
+
+  bool IsInteractiveStart() override;
+  bool IsServiceMode() override;
+  bool IsServiceStopRequested() override;
+  int GetEditionCode() override;
+  CString GetDisplayName() override;
+  DWORD GetUserRights() override;
+  int GetConnectedClientCount() override;
+  bool IsAutoTagCreatePending() override;
+  bool HideOnClientStart() override;
+  bool HideOnMinimize() override;
+  bool SaveModifiedProject() override;
+  void OnUserLogout() override;
+  void ShowServiceProgress() override;
+  void SetHiddenByClose() override {}
+  void WinHelp(DWORD_PTR data, UINT command) override;
+  eventlog::CEventLog* GetEventLog() override;
+
+ private:
+  CServerApp& m_app;
+  AppServices& m_services;
+  AppParts& m_parts;
+};
+
+}  // namespace nx::app

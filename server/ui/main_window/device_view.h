@@ -1,0 +1,113 @@
+// CDeviceView: the channel and device tree of the main window. Every channel of the project
+// at the root, each channel's devices below it and each device's tag groups (and their
+// sub-groups) below the device; tags are the tag view's. Two placeholders stand in for what
+// is missing: the only root item of a project without channels, and the only child of a
+// channel without devices; a click on one starts the New Channel or New Device command.
+//
+// Each object item carries its object as item data, and the object's parameter word holds
+// the item, so that the object the project reports is found at once. Texts and images are
+// asked for when shown. An item's expanded state is kept in its object's selection flag, so
+// the project file remembers which branches were open. The tree changes only when the
+// project reports added, changed and removed objects (relayed by the main frame).
+//
+// User-interface thread only.
+#pragma once
+
+#include <functional>
+
+#include "platform/mfc/cstring.h"
+#include "platform/ui/frame/ctrl_views.h"
+#include "platform/ui/image_list.h"
+#include "server/project/external/external_device_dlg.h"
+
+class CChannel;
+class CMenu;
+class CDevice;
+class CProject;
+class CTableObj;
+
+namespace nx::project::editing {
+class CProjectEditor;
+}
+
+namespace nx::ui::main_window {
+
+class CDeviceView : public CTreeView {
+ public:
+  // The images of the image list (bitmap 410), the external device view's.
+  using Image = nx::project::external::CExternalDeviceDlg::Image;
+
+  CDeviceView(CProject& project, nx::project::editing::CProjectEditor& editor);
+  ~CDeviceView() override;
+
+  BOOL Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
+
+  // Builds the tree anew from the project; empties it down to the root placeholder.
+  void Refresh();
+  void Clear();
+  // A bulk insertion: no drawing, and added objects are not selected, until it ends.
+  void SetBatchUpdate(bool on);
+
+  // The object of the selected item; null for none or a placeholder.
+  CTableObj* GetSelectedItemData() const;
+  // The channel, or the device, within which the selection lies (tag groups lead up to
+  // their device); null when there is none.
+  CChannel* GetSelectedChannel() const;
+  CDevice* GetSelectedDevice() const;
+  // Selects the object's item (null: nothing).
+  void SelectObject(CTableObj* object);
+  // The item of a shown object, or null.
+  HTREEITEM FindItem(CTableObj* object) const;
+
+  // Told the selected object (null for none or a placeholder) whenever the selection changes.
+  void SetSelectionListener(std::function<void(CTableObj*)> listener) { m_selectionListener = std::move(listener); }
+
+  // Fills the context menu for the selection: New Channel (and Paste of a channel) with
+  // nothing selected; the commands of a channel, device or tag group when one is; nothing
+  // on a placeholder. Texts are those of `mainMenu`.
+  void BuildContextMenu(CMenu& popup, HMENU mainMenu) const;
+
+  // The commands started from the placeholders and the main window.
+  void NewChannel();
+  void NewDevice();
+  // Deletes the selected channel, device or tag group inside an undo record, after asking
+  // when deletions are confirmed.
+  void DeleteSelected();
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+ private:
+  // The messages the main frame relays: objects added, changed, removed and to select, and
+  // the bulk-update bracket.
+  void HandleProjectMessages();
+  HTREEITEM InsertObjectTree(CTableObj* object, bool select);
+  HTREEITEM InsertPlaceholder(HTREEITEM parent);
+  void RemovePlaceholder(HTREEITEM parent);
+  void OnObjectAdded(CTableObj* object);
+  void OnObjectChanged(CTableObj* object);
+  void OnObjectRemoved(CTableObj* object);
+  void SupplyDisplay(TVITEMW& item) const;
+  int ImageOf(CTableObj* object) const;
+  void OnClick();
+  void OnDoubleClick();
+  void OnExpanded(const NMTREEVIEWW& notice);
+  bool OnChar(WPARAM key);
+  // Runs the command of a placeholder item (New Channel at the root, New Device below a
+  // channel).
+  void RunPlaceholder(HTREEITEM item);
+  // Runs an add inside an undo record of kind add, kept when the add returns nonzero.
+  template <typename Add>
+  void AddInUndoRecord(Add add);
+  void Redraw(bool on);
+
+  CProject& m_project;
+  nx::project::editing::CProjectEditor& m_editor;
+  CImageList m_images;
+  CString m_text;  // the text last supplied to the tree
+  bool m_batch = false;
+  std::function<void(CTableObj*)> m_selectionListener;
+};
+
+}  // namespace nx::ui::main_window

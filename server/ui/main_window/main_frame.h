@@ -1,0 +1,124 @@
+// CAppMainFrame: the server's one top-level window. A menu bar, a tool bar, a status bar and
+// three panes: the project tree at the top left, the tag view at the top right and the
+// event log across the bottom. It routes the project's object messages to the view that
+// shows each type (and every object to the project's open undo record), keeps its placement
+// in the profile section "Main Window", and runs the closing rules that keep a server with
+// connected clients alive: a close asked for while clients are connected only hides the
+// window, and the hosts' clients-released message finishes a deferred close.
+//
+// User-interface thread only; other threads reach it through its window messages
+// (main_window_ids.h).
+#pragma once
+
+#include <memory>
+
+#include "platform/mfc/cstring.h"
+#include "platform/ui/frame/control_bars.h"
+#include "platform/ui/frame/frame_wnd.h"
+#include "platform/ui/frame/splitter_wnd.h"
+#include "platform/ui/menu.h"
+
+class CProject;
+class CTableObj;
+class CView;
+
+namespace nx::project::editing {
+class CProjectEditor;
+}
+
+namespace nx::ui::main_window {
+
+class CDeviceView;
+class CTagView;
+class MainFrameHost;
+
+class CAppMainFrame : public CFrameWnd {
+ public:
+  // Makes the window with its bars and panes, restores its placement and shows it as the
+  // edition and the start mode say. IsWindow(m_hWnd) tells whether that succeeded.
+  CAppMainFrame(CProject& project, nx::project::editing::CProjectEditor& editor, MainFrameHost& host);
+  ~CAppMainFrame() override;
+
+  // The application's name and the project's path (or "untitled"), with " *" while modified.
+  void UpdateTitle();
+  // Shows busy or idle in the status bar's first pane; while busy the window does not close.
+  void SetBusy(bool busy);
+  bool IsBusy() const { return m_busy; }
+  // Minimises and disables the window (true), or enables it again (false).
+  void MinimizeAndDisable(bool minimize);
+  // The application asks the window to end the program (service stop, tray menu).
+  void RequestClose();
+
+  void OnProjectOpened();
+  void OnProjectClosing();
+  void OnProjectSaved();
+
+  // The panes.
+  CView* GetTreeView() const;
+  CDeviceView* GetDeviceView() const { return m_deviceView.get(); }
+  CView* GetTagView() const;
+  CTagView* GetTagListView() const { return m_tagView.get(); }
+  CView* GetEventPane() const { return m_eventView.get(); }
+  CSplitterWnd& GetOuterSplitter() { return m_outer; }
+  CSplitterWnd& GetInnerSplitter() { return m_inner; }
+  CToolBar& GetToolBar() { return m_toolBar; }
+  CStatusBar& GetStatusBar() { return m_statusBar; }
+
+  // The show state the placement keeps: kStateMinimized, kStateNormal or kStateMaximized.
+  int GetShowState() const { return m_showState; }
+  bool IsPlacementFrozen() const { return m_placementFrozen; }
+  bool IsCloseDeferred() const { return m_closeDeferred; }
+  void SetPrintPreview(bool on) { m_printPreview = on; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnTimer(UINT_PTR id) override;
+  void OnDestroy() override;
+
+ private:
+  bool CreateClient();
+  // main_frame_placement.cpp
+  void RestorePlacement();
+  void SavePlacement();
+  // Saves the placement once: from now on moves and sizes are no longer written.
+  void FreezePlacement();
+  void ShowState(int state);
+  // main_frame_closing.cpp
+  void OnClose();
+  bool OnQueryEndSession();
+  void OnClientsReleased(WPARAM wParam);
+  void OnMinimize();
+  bool ClientsConnected();
+  bool HasRight(DWORD right);
+  // main_frame_routing.cpp
+  LRESULT RouteObjectMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void SelectObject(CTableObj* object);
+  void ActivateNextPane(LPARAM sender);
+  LRESULT AddGeneratedTags(LPARAM container);
+  void SetBulkUpdate(bool on);
+  // The active pane's context menu at a screen point; false when there is none to show.
+  bool OnContextMenu(HWND window, POINT point);
+  CWnd* ViewOfType(short type) const;
+
+  CProject& m_project;
+  nx::project::editing::CProjectEditor& m_editor;
+  MainFrameHost& m_host;
+  CToolBar m_toolBar;
+  CStatusBar m_statusBar;
+  CMenu m_contextMenu;
+  CSplitterWnd m_outer;
+  CSplitterWnd m_inner;
+  std::unique_ptr<CDeviceView> m_deviceView;
+  std::unique_ptr<CTagView> m_tagView;
+  std::unique_ptr<CView> m_eventView;
+  bool m_placementFrozen = true;
+  bool m_lastModified = true;
+  bool m_printPreview = false;
+  bool m_closeDeferred = false;
+  bool m_closeRequested = false;
+  bool m_closing = false;
+  bool m_busy = false;
+  int m_showState = 0;
+};
+
+}  // namespace nx::ui::main_window

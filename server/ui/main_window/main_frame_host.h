@@ -1,0 +1,49 @@
+// What the main window needs of the application that makes it: how the program was
+// started, the edition, the current user, the clients of every server host, the project's
+// save and the service. The application object implements it; tests supply their own.
+// Every call comes from the user-interface thread.
+#pragma once
+
+#include "platform/mfc/cstring.h"
+#include "platform/win/types.h"
+
+namespace nx::eventlog {
+class CEventLog;
+}
+
+namespace nx::ui::main_window {
+
+class MainFrameHost {
+ public:
+  virtual ~MainFrameHost() = default;
+
+  // Started without "-opcrun" and without "-service".
+  virtual bool IsInteractiveStart() = 0;
+  virtual bool IsServiceMode() = 0;
+  // The service control manager asked the service to stop.
+  virtual bool IsServiceStopRequested() = 0;
+  virtual int GetEditionCode() = 0;
+  // The application's display name, the first part of the window title.
+  virtual CString GetDisplayName() = 0;
+  // The rights word of the current user record.
+  virtual DWORD GetUserRights() = 0;
+  // OPC DA clients, DDE conversations, 1 for a FastDDE/SuiteLink host with clients, the NIO
+  // and OPC UA hosts' clients; a missing host counts 0.
+  virtual int GetConnectedClientCount() = 0;
+  virtual bool IsAutoTagCreatePending() = 0;
+  // The "View" settings "Hide main window on client start" and "Hide main window on minimize".
+  virtual bool HideOnClientStart() = 0;
+  virtual bool HideOnMinimize() = 0;
+  // Offers to save a modified project and closes it; false when the user cancelled.
+  virtual bool SaveModifiedProject() = 0;
+  virtual void OnUserLogout() = 0;
+  // Stops the service behind its progress dialog.
+  virtual void ShowServiceProgress() = 0;
+  // Tells the OPC server module that the window was hidden by a close.
+  virtual void SetHiddenByClose() = 0;
+  virtual void WinHelp(DWORD_PTR data, UINT command) = 0;
+  // The event log the bottom pane lists; null: an empty pane.
+  virtual nx::eventlog::CEventLog* GetEventLog() = 0;
+};
+
+}  // namespace nx::ui::main_window

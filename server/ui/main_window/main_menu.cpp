@@ -1,0 +1,113 @@
+#include "server/ui/main_window/main_menu.h"
+
+#include <initializer_list>
+
+#include "platform/mfc/cstring.h"
+#include "platform/ui/menu.h"
+#include "server/model/driver_host/server_strings.h"
+#include "server/ui/main_window/main_window_ids.h"
+
+namespace nx::ui::main_window {
+namespace {
+
+struct Item {
+  UINT command;  // 0: a separator
+  const WCHAR* text;
+};
+
+void AppendPopup(HMENU bar, const WCHAR* title, std::initializer_list<Item> items) {
+  HMENU popup = CreatePopupMenu();
+  for (const Item& item : items) {
+    if (item.command == 0) {
+      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    } else {
+      AppendMenuW(popup, MF_STRING, item.command, item.text);
+    }
+  }
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
+}
+
+void RemoveAt(HMENU menu, std::initializer_list<UINT> positions) {
+  for (UINT position : positions) DeleteMenu(menu, position, MF_BYPOSITION);
+}
+
+}  // namespace
+
+HMENU BuildMainMenu() {
+  HMENU bar = CreateMenu();
+  AppendPopup(bar, u"&File",
+              {{57600, u"&New\tCtrl+N"},
+               {57601, u"&Open...\tCtrl+O"},
+               {57603, u"&Save\tCtrl+S"},
+               {40001, u"Save &As..."},
+               {0, nullptr},
+               {40059, u"Create &Shortcut..."},
+               {0, nullptr},
+               {kCommandEnd, u"E&xit"},
+               {kCommandShutDown, u"Shut &Down Server"}});
+  AppendPopup(bar, u"&Edit",
+              {{57643, u"&Undo\tCtrl+Z"},
+               {0, nullptr},
+               {kCommandCut, u"Cu&t\tCtrl+X"},
+               {kCommandCopy, u"&Copy\tCtrl+C"},
+               {kCommandPaste, u"&Paste\tCtrl+V"},
+               {kCommandDelete, u"&Delete\tDel"},
+               {0, nullptr},
+               {kCommandNewChannel, u"New &Channel..."},
+               {kCommandNewDevice, u"New De&vice..."},
+               {kCommandNewTagGroup, u"New Tag &Group..."},
+               {kCommandNewTag, u"New T&ag..."},
+               {0, nullptr},
+               {kCommandImportCsv, u"&Import CSV..."},
+               {kCommandExportCsv, u"E&xport CSV..."},
+               {kCommandCopyItemIds, u"Copy &Item IDs"},
+               {0, nullptr},
+               {kCommandProperties, u"P&roperties...\tAlt+Enter"}});
+  AppendPopup(bar, u"&View",
+              {{59392, u"&Toolbar"},
+               {59393, u"&Status Bar"},
+               {0, nullptr},
+               {40055, u"&Auto Scroll Events"},
+               {kCommandDiagnostics, u"Channel &Diagnostics"},
+               {40064, u"&OPC Diagnostics"}});
+  AppendPopup(bar, u"&Users", {{40041, u"Log &In..."}, {40044, u"Log &Out"}, {40043, u"User &Manager..."}});
+  AppendPopup(bar, u"&Tools",
+              {{40036, u"&Aliases..."},
+               {40039, u"&Settings..."},
+               {40040, u"Stop &Runtime"},
+               {0, nullptr},
+               {40076, u"&Data Logger..."},
+               {40058, u"OPC &Test Client"},
+               {40079, u"&Oracle Connector..."},
+               {40072, u"Data &Exchange Client"},
+               {40061, u"&DCOM Configuration"}});
+  AppendPopup(bar, u"&Help",
+              {{kCommandHelpContents, u"&Help Contents"},
+               {kCommandHelpFinder, u"Help &Topics"},
+               {0, nullptr},
+               {40025, u"&Drivers..."},
+               {40026, u"Technical &Support..."},
+               {0, nullptr},
+               {40005, u"&About..."}});
+  return bar;
+}
+
+void AdjustMainMenu(HMENU menu, int editionCode, bool interactiveStart) {
+  if (interactiveStart) DeleteMenu(GetSubMenu(menu, 0), kCommandShutDown, MF_BYCOMMAND);
+  if (editionCode == kEditionSingleHelp) {
+    HMENU help = GetSubMenu(menu, 5);
+    ModifyMenuW(help, kCommandHelpContents, MF_BYCOMMAND | MF_STRING, kCommandHelpContents,
+                nx::model::host::ServerText(kTextSingleHelp));
+    DeleteMenu(help, kCommandHelpFinder, MF_BYCOMMAND);
+  }
+  if (editionCode == kEditionTrayOnly) {
+    RemoveAt(menu, {5, 3, 1});
+    HMENU file = GetSubMenu(menu, 0);
+    for (int position = GetMenuItemCount(file) - 1; position >= 0; --position) {
+      if (GetMenuItemID(file, position) != kCommandEnd) DeleteMenu(file, static_cast<UINT>(position), MF_BYPOSITION);
+    }
+    RemoveAt(GetSubMenu(menu, 2), {6, 4, 0});
+  }
+}
+
+}  // namespace nx::ui::main_window

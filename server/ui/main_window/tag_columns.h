@@ -1,0 +1,32 @@
+// The columns of the tag view: their titles, default widths, the text of each cell and the
+// order each column sorts in (ties go by name).
+#pragma once
+
+#include "platform/mfc/cstring.h"
+#include "platform/win/types.h"
+
+class CTag;
+
+namespace nx::ui::main_window {
+
+struct TagColumn {
+  UINT title;  // string number
+  int defaultWidth;
+};
+
+inline constexpr TagColumn kTagColumns[] = {
+    {5183, 80},   // name
+    {5175, 80},   // address
+    {5187, 80},   // data type
+    {5176, 80},   // scan rate
+    {5229, 80},   // scaling
+    {5185, 400},  // description
+};
+inline constexpr int kTagColumnCount = static_cast<int>(std::size(kTagColumns));
+
+CString TagCellText(CTag& tag, int column);
+// Negative, zero or positive as `a` sorts before, with or after `b` by the column
+// (ascending); equal cells go by name.
+int CompareTags(CTag& a, CTag& b, int column);
+
+}  // namespace nx::ui::main_window

@@ -1,0 +1,306 @@
+// The channel and device tree: what it shows, its placeholders, and how it follows the
+// project's messages.
+#include "server/ui/main_window/device_view.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/tag_group.h"
+#include "platform/ui/beep.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/user_input.h"
+#include "server/model/devices/device_table.h"
+#include "server/model/records/record_services.h"
+#include "server/project/external/external_device_view_ids.h"
+#include "server/ui/main_window/main_window_ids.h"
+#include "server/ui/main_window/tests/main_frame_test_support.h"
+
+namespace nx::ui::main_window::test {
+namespace {
+
+class DeviceViewTest : public MainFrameTest {
+ protected:
+  CDeviceView& View() {
+    if (!frame) {
+      Open();
+      frame->OnProjectOpened();
+    }
+    return *frame->GetDeviceView();
+  }
+  CTreeCtrl& Tree() { return View().GetTreeCtrl(); }
+
+  // The tree as text: one line per item, indented by depth; placeholders as "+", expanded
+  // items marked with "v".
+  std::u16string Shown() {
+    std::u16string text;
+    CTreeCtrl& tree = Tree();
+    std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
+      for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+        text += std::u16string(static_cast<std::size_t>(depth) * 2, u' ');
+        text += tree.GetItemData(item) == 0 ? std::u16string(u"+") : std::u16string(tree.GetItemText(item));
+        if (tree.GetChildItem(item) != nullptr && (tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0) {
+          text += u" v";
+        }
+        text += u'\n';
+        walk(tree.GetChildItem(item), depth + 1);
+      }
+    };
+    walk(tree.GetRootItem(), 0);
+    return text;
+  }
+
+  // What the view answers when the tree asks for an item's images.
+  std::pair<int, int> Images(HTREEITEM item) {
+    NMTVDISPINFOW info{};
+    info.hdr.hwndFrom = Tree().m_hWnd;
+    info.hdr.idFrom = static_cast<UINT_PTR>(Tree().GetDlgCtrlID());
+    info.hdr.code = TVN_GETDISPINFOW;
+    info.item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    info.item.hItem = item;
+    info.item.lParam = static_cast<LPARAM>(Tree().GetItemData(item));
+    View().GetParent()->SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    return {info.item.iImage, info.item.iSelectedImage};
+  }
+
+  void Send(UINT message, CTableObj* object) {
+    View();
+    frame->SendMessage(message, 0, reinterpret_cast<LPARAM>(object));
+  }
+};
+
+TEST_F(DeviceViewTest, AnEmptyProjectShowsOnlyTheRootPlaceholder) {
+  EXPECT_EQ(Shown(), u"+\n");
+  EXPECT_EQ(std::u16string(Tree().GetItemText(Tree().GetRootItem())),
+            nx::test::ServerMessage(nx::project::external::kTextAddFirstChannel));
+  EXPECT_EQ(View().GetSelectedItemData(), nullptr);
+}
+
+TEST_F(DeviceViewTest, ShowsChannelsDevicesAndGroupsButNoTags) {
+  BuildProject();
+  AddChannel(u"Empty", nx::project::files::test::kMemoryTags);
+  EXPECT_EQ(Shown(), u"Channel1\n  Device1\n    G1\nChannel2\n  Device2\nEmpty v\n  +\n");
+  View().Refresh();  // again: nothing twice
+  EXPECT_EQ(Shown(), u"Channel1\n  Device1\n    G1\nChannel2\n  Device2\nEmpty v\n  +\n");
+  frame->OnProjectClosing();
+  EXPECT_EQ(Shown(), u"+\n");
+}
+
+TEST_F(DeviceViewTest, PlaceholdersGiveWayToTheFirstObjectAndComeBackAfterTheLast) {
+  View();
+  CChannel* channel = AddChannel(u"Line", nx::project::files::test::kMemoryTags);
+  Send(kObjectAddedMessage, channel);
+  EXPECT_EQ(Shown(), u"Line v\n  +\n");
+  EXPECT_EQ(View().GetSelectedItemData(), channel);
+
+  CDevice* device = AddDevice(*channel, u"Press");
+  Send(kObjectAddedMessage, device);
+  EXPECT_EQ(Shown(), u"Line v\n  Press\n");
+  EXPECT_EQ(View().GetSelectedItemData(), device);
+
+  Send(kObjectRemovedMessage, device);
+  device->Delete();
+  EXPECT_EQ(Shown(), u"Line v\n  +\n");
+  Send(kObjectRemovedMessage, channel);
+  EXPECT_EQ(Shown(), u"+\n");
+}
+
+TEST_F(DeviceViewTest, ItemsStandInTheirTablesOrderWhenAdded) {
+  BuildProject();
+  View();
+  CChannel* middle = AddChannel(u"Channel15", nx::project::files::test::kMemoryTags);
+  Send(kObjectAddedMessage, middle);
+  EXPECT_EQ(Shown(), u"Channel1\n  Device1\n    G1\nChannel15 v\n  +\nChannel2\n  Device2\n");
+}
+
+TEST_F(DeviceViewTest, AChangedObjectIsShownAgainSelectedWithWhatIsBelowIt) {
+  BuildProject();
+  View();
+  CTableObj* device = Find(u"Channel1.Device1", kTypeDevice);
+  device->SetName(u"Renamed");
+  Send(kObjectChangedMessage, device);
+  EXPECT_EQ(Shown(), u"Channel1 v\n  Renamed\n    G1\nChannel2\n  Device2\n");
+  EXPECT_EQ(View().GetSelectedItemData(), device);
+}
+
+TEST_F(DeviceViewTest, TheSelectionNamesItsChannelAndDevice) {
+  BuildProject();
+  struct Case {
+    const WCHAR* path;
+    short type;
+    const WCHAR* channel;
+    const WCHAR* device;
+  };
+  const Case cases[] = {
+      {u"Channel1.Device1.G1", kTypeTagGroup, u"Channel1", u"Device1"},
+      {u"Channel1.Device1", kTypeDevice, u"Channel1", u"Device1"},
+      {u"Channel2", kTypeChannel, u"Channel2", nullptr},
+      {nullptr, 0, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    CTableObj* object = c.path != nullptr ? Find(c.path, c.type) : nullptr;
+    Send(kSelectObjectMessage, object);
+    if (object == nullptr) Tree().SelectItem(nullptr);
+    EXPECT_EQ(View().GetSelectedItemData(), object);
+    CChannel* channel = View().GetSelectedChannel();
+    CDevice* device = View().GetSelectedDevice();
+    EXPECT_EQ(channel != nullptr ? std::u16string(channel->GetName()) : u"-",
+              c.channel != nullptr ? std::u16string(c.channel) : u"-");
+    EXPECT_EQ(device != nullptr ? std::u16string(device->GetName()) : u"-",
+              c.device != nullptr ? std::u16string(c.device) : u"-");
+  }
+}
+
+TEST_F(DeviceViewTest, ImagesFollowTheObjectAndThePlaceholdersTheRightToChange) {
+  const CChannel* channel = AddChannel(u"Line", nx::project::files::test::kMemoryTags);
+  ASSERT_FALSE(channel->IsStarted());
+  View();
+  HTREEITEM line = Tree().GetRootItem();
+  HTREEITEM placeholder = Tree().GetChildItem(line);
+  EXPECT_EQ(Images(line), std::make_pair(int{CDeviceView::Image::kImageStoppedChannel},
+                                         int{CDeviceView::Image::kImageStoppedChannel}));
+  EXPECT_EQ(Images(placeholder),
+            std::make_pair(int{CDeviceView::Image::kImageAddDevice}, int{CDeviceView::Image::kImageAddDevice}));
+  {
+    NoRightsScope none;
+    EXPECT_EQ(Images(placeholder),
+              std::make_pair(int{CDeviceView::Image::kImageIdleDevice}, int{CDeviceView::Image::kImageIdleDevice}));
+    frame->OnProjectClosing();
+    EXPECT_EQ(Images(Tree().GetRootItem()), std::make_pair(int{CDeviceView::Image::kImageStoppedChannel},
+                                                           int{CDeviceView::Image::kImageStoppedChannel}));
+  }
+  EXPECT_EQ(Images(Tree().GetRootItem()),
+            std::make_pair(int{CDeviceView::Image::kImageAddChannel}, int{CDeviceView::Image::kImageAddChannel}));
+  BuildProject();
+  View().Refresh();
+  HTREEITEM device = View().FindItem(Find(u"Channel1.Device1", kTypeDevice));
+  HTREEITEM group = View().FindItem(Find(u"Channel1.Device1.G1", kTypeTagGroup));
+  EXPECT_EQ(Images(device),
+            std::make_pair(int{CDeviceView::Image::kImageIdleDevice}, int{CDeviceView::Image::kImageIdleDevice}));
+  EXPECT_EQ(Images(group),
+            std::make_pair(int{CDeviceView::Image::kImageGroup}, int{CDeviceView::Image::kImageOpenGroup}));
+}
+
+TEST_F(DeviceViewTest, ExpandingAndCollapsingIsKeptInTheObjectsSelectionFlag) {
+  BuildProject();
+  View();
+  CTableObj* device = Find(u"Channel1.Device1", kTypeDevice);
+  HTREEITEM item = View().FindItem(device);
+  device->SetSelected(false);
+  ASSERT_TRUE(ui::user::ClickTreeButton(Tree(), item));
+  EXPECT_TRUE(device->IsSelected());
+  View().Refresh();
+  EXPECT_NE(Tree().GetItemState(View().FindItem(device), TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+  ASSERT_TRUE(ui::user::ClickTreeButton(Tree(), View().FindItem(device)));
+  EXPECT_FALSE(device->IsSelected());
+  View().Refresh();
+  EXPECT_EQ(Tree().GetItemState(View().FindItem(device), TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+}
+
+TEST_F(DeviceViewTest, WithoutTheRightAClickOrEnterOnAPlaceholderBeeps) {
+  NoRightsScope none;
+  View();
+  BeepRecorder beeps;
+  ASSERT_TRUE(ui::user::ClickTreeItem(Tree(), Tree().GetRootItem()));
+  EXPECT_EQ(beeps.Count(), 1u);
+  View().SendMessage(WM_CHAR, u'\r');
+  EXPECT_EQ(beeps.Count(), 2u);
+  EXPECT_EQ(project.GetChannelTable().GetCount(), 0);
+}
+
+TEST_F(DeviceViewTest, InsideABulkUpdateAddedObjectsAreNotSelected) {
+  BuildProject();
+  View();
+  Tree().SelectItem(nullptr);
+  frame->SendMessage(kBulkUpdateMessage, 1);
+  CDevice* device = AddDevice(*static_cast<CChannel*>(Find(u"Channel2", kTypeChannel)), u"Device3");
+  Send(kObjectAddedMessage, device);
+  frame->SendMessage(kBulkUpdateMessage, 0);
+  EXPECT_EQ(View().GetSelectedItemData(), nullptr);
+  EXPECT_NE(View().FindItem(device), nullptr);
+}
+
+TEST_F(DeviceViewTest, TheContextMenuOffersWhatTheSelectionAllows) {
+  BuildProject();
+  View();
+  frame->SetActiveView(&View());
+  struct Case {
+    const WCHAR* path;
+    short type;
+    std::vector<UINT> commands;  // 0: a separator
+  };
+  const Case cases[] = {
+      {nullptr, 0, {kCommandNewChannel}},
+      {u"Channel2",
+       kTypeChannel,
+       {kCommandNewDevice, 0, kCommandCut, kCommandCopy, kCommandDelete, 0, kCommandProperties}},
+      {u"Channel1.Device1.G1",
+       kTypeTagGroup,
+       {kCommandNewTagGroup, kCommandNewTag, 0, kCommandImportCsv, kCommandExportCsv, 0, kCommandCut, kCommandCopy,
+        kCommandDelete, 0, kCommandProperties}},
+  };
+  for (const Case& c : cases) {
+    ScriptedPopupMenus menus{0};
+    Tree().SelectItem(c.path != nullptr ? View().FindItem(Find(c.path, c.type)) : nullptr);
+    frame->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(View().m_hWnd), MAKELPARAM(40, 50));
+    const std::vector<std::vector<ShownMenuItem>> popups = menus.Shown();
+    ASSERT_EQ(popups.size(), 1u);
+    std::vector<UINT> shown;
+    for (const ShownMenuItem& item : popups[0]) shown.push_back(item.id);
+    EXPECT_EQ(shown, c.commands);
+  }
+  // A placeholder has no menu.
+  frame->OnProjectClosing();
+  Tree().SelectItem(Tree().GetRootItem());
+  ScriptedPopupMenus menus{0};
+  frame->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(View().m_hWnd), MAKELPARAM(40, 50));
+  EXPECT_TRUE(menus.Shown().empty());
+}
+
+TEST_F(DeviceViewTest, TabPassesTheFocusOnAndEnterOpensTheSelectedObjectsProperties) {
+  BuildProject();
+  View();
+  int properties = 0;
+  frame->HandleCommand(kCommandProperties, [&properties] { ++properties; });
+  auto pump = [] {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  };
+  View().SendMessage(WM_CHAR, u'\t');
+  pump();
+  EXPECT_EQ(frame->GetActiveView(), frame->GetTagView());
+  Send(kSelectObjectMessage, Find(u"Channel1.Device1", kTypeDevice));
+  View().SendMessage(WM_CHAR, u'\r');
+  pump();
+  EXPECT_EQ(properties, 1);
+  Tree().SelectItem(nullptr);
+  View().SendMessage(WM_CHAR, u'\r');
+  pump();
+  EXPECT_EQ(properties, 1);
+}
+
+TEST_F(DeviceViewTest, DeleteAsksByTypeAndDeletesInsideAnUndoRecord) {
+  BuildProject();
+  View();
+  frame->SetActiveView(&View());
+  Send(kSelectObjectMessage, Find(u"Channel2.Device2", kTypeDevice));
+  {
+    ScriptedMessageBoxes boxes{IDNO};
+    frame->SendMessage(WM_COMMAND, kCommandDelete);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(std::u16string(boxes.Boxes()[0].text), nx::test::ServerMessage(5131, u"Device2"));
+  }
+  EXPECT_NE(project.FindObject(u"Channel2.Device2", kTypeDevice), nullptr);
+  ScriptedMessageBoxes boxes{IDYES};
+  frame->SendMessage(WM_COMMAND, kCommandDelete);
+  EXPECT_EQ(project.FindObject(u"Channel2.Device2", kTypeDevice), nullptr);
+  EXPECT_EQ(editor.GetUndoCount(), 1);
+}
+
+}  // namespace
+}  // namespace nx::ui::main_window::test
