@@ -2,6 +2,7 @@
 // /etc/localtime).
 #include <time.h>
 
+#include <mutex>
 #include <optional>
 
 #include "platform/win/time.h"
@@ -20,8 +21,14 @@ constexpr ULONGLONG kLargestFileTime = 0x7FFF'FFFF'FFFF'FFFFULL;
 std::optional<LONGLONG> UtcOffsetAt(LONGLONG unixSeconds) {
   const auto when = static_cast<time_t>(unixSeconds);
   tm fields{};
-  tzset();
-  if (localtime_r(&when, &fields) == nullptr) return std::nullopt;
+  // tzset re-reads the zone and frees and replaces the C library's zone names; one caller at a
+  // time, so that threads converting times at once never see them half replaced.
+  static std::mutex zoneLock;
+  {
+    const std::lock_guard lock(zoneLock);
+    tzset();
+    if (localtime_r(&when, &fields) == nullptr) return std::nullopt;
+  }
   return static_cast<LONGLONG>(fields.tm_gmtoff);
 }
 

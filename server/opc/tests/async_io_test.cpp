@@ -426,7 +426,7 @@ class AsyncDa10Test : public AsyncIoTest {
   // waiting up to 10 s for it.
   std::vector<std::uint8_t> StreamOf(DWORD id, std::size_t field = 12) {
     for (std::size_t seen = 1; sink.WaitFor(seen); ++seen) {
-      std::vector<std::uint8_t> stream = sink.streams[seen - 1];
+      std::vector<std::uint8_t> stream = sink.Streams()[seen - 1];
       if (stream.size() >= field + 4 && U32(stream, field) == id) return stream;
     }
     return {};
@@ -515,7 +515,7 @@ TEST_F(AsyncDa10Test, AValueThatOutgrowsItsReservedSizeSendsNoStream) {
   ASSERT_EQ(da10->Read(connection, OPC_DS_CACHE, 1, handles.data(), &cached, &errors), S_OK);
   CoTaskMemFree(errors);
   ASSERT_FALSE(StreamOf(cached).empty());  // completions go out in order: the first one is done
-  for (const auto& stream : sink.streams) EXPECT_NE(U32(stream, 12), grown);
+  for (const auto& stream : sink.Streams()) EXPECT_NE(U32(stream, 12), grown);
   tags.onRead = nullptr;
 }
 
@@ -533,7 +533,7 @@ TEST_F(AsyncDa10Test, ACacheRefreshOfAnItemThatWentInactiveSendsNoStream) {
   const auto b = StreamOf(read);
   ASSERT_FALSE(b.empty());
   EXPECT_EQ(U32(b, 28) & 0xFFFF, kQualityOutOfService);  // a read reports it out of service instead
-  for (const auto& stream : sink.streams) EXPECT_NE(U32(stream, 12), refresh);
+  for (const auto& stream : sink.Streams()) EXPECT_NE(U32(stream, 12), refresh);
 }
 
 TEST_F(AsyncDa10Test, AWriteCompletesWithAWriteStream) {

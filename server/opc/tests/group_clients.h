@@ -47,6 +47,11 @@ class StreamSink final : public IAdviseSink {
     std::unique_lock lock(m_lock);
     return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return streams.size() >= count; });
   }
+  // A copy of the streams received so far (the callback may be adding one meanwhile).
+  std::vector<std::vector<std::uint8_t>> Streams() {
+    std::lock_guard lock(m_lock);
+    return streams;
+  }
   std::vector<std::vector<std::uint8_t>> streams;
   std::vector<CLIPFORMAT> formats;
 

@@ -333,7 +333,7 @@ TEST_F(DeliveryTest, Da10StreamWithTimeStamps) {
   tags.Publish(u"Text", text);
   VariantClear(&text);
   ASSERT_TRUE(sink.WaitFor(1));
-  const auto& b = sink.streams[0];
+  const auto b = sink.Streams()[0];
   ASSERT_EQ(b.size(), 20u + 20u + 16u + 4u + 6u + 2u);
   EXPECT_EQ(U32(b, 0), b.size());
   EXPECT_EQ(U32(b, 4), 1u);
