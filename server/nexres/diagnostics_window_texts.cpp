@@ -35,27 +35,27 @@ constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL;
 constexpr UINT kLabel = 0xFFFF;
 
 constexpr ControlTemplate kStatusForm[] = {
-    {WC_STATIC, kLabel, u"Bytes sent:", 0, {8, 8, 100, 24}},
-    {WC_STATIC, ids::kSentBytesText, u"0", 0, {104, 8, 184, 24}},
-    {WC_STATIC, kLabel, u"Bytes received:", 0, {8, 28, 100, 44}},
-    {WC_STATIC, ids::kReceivedBytesText, u"0", 0, {104, 28, 184, 44}},
-    {WC_STATIC, kLabel, u"Good reads:", 0, {192, 8, 272, 24}},
-    {WC_STATIC, ids::kGoodReadsText, u"0", 0, {276, 8, 346, 24}},
-    {WC_STATIC, kLabel, u"Failed reads:", 0, {192, 28, 272, 44}},
-    {WC_STATIC, ids::kFailedReadsText, u"0", 0, {276, 28, 346, 44}},
-    {WC_STATIC, kLabel, u"Good writes:", 0, {192, 48, 272, 64}},
-    {WC_STATIC, ids::kGoodWritesText, u"0", 0, {276, 48, 346, 64}},
-    {WC_STATIC, kLabel, u"Failed writes:", 0, {192, 68, 272, 84}},
-    {WC_STATIC, ids::kFailedWritesText, u"0", 0, {276, 68, 346, 84}},
+    {WC_STATIC, kLabel, u"Bytes sent:", 0, {8, 8, 112, 24}},
+    {WC_STATIC, ids::kSentBytesText, u"0", 0, {116, 8, 172, 24}},
+    {WC_STATIC, kLabel, u"Bytes received:", 0, {8, 28, 112, 44}},
+    {WC_STATIC, ids::kReceivedBytesText, u"0", 0, {116, 28, 172, 44}},
+    {WC_STATIC, kLabel, u"Good reads:", 0, {178, 8, 268, 24}},
+    {WC_STATIC, ids::kGoodReadsText, u"0", 0, {272, 8, 326, 24}},
+    {WC_STATIC, kLabel, u"Failed reads:", 0, {178, 28, 268, 44}},
+    {WC_STATIC, ids::kFailedReadsText, u"0", 0, {272, 28, 326, 44}},
+    {WC_STATIC, kLabel, u"Good writes:", 0, {178, 48, 268, 64}},
+    {WC_STATIC, ids::kGoodWritesText, u"0", 0, {272, 48, 326, 64}},
+    {WC_STATIC, kLabel, u"Failed writes:", 0, {178, 68, 268, 84}},
+    {WC_STATIC, ids::kFailedWritesText, u"0", 0, {272, 68, 326, 84}},
     {WC_STATIC, kLabel, u"TX:", 0, {8, 52, 30, 68}},
     {WC_STATIC, ids::kTxSwatch, u"", 0, {34, 52, 64, 68}},
     {WC_STATIC, kLabel, u"RX:", 0, {8, 72, 30, 88}},
     {WC_STATIC, ids::kRxSwatch, u"", 0, {34, 72, 64, 88}},
-    {WC_STATIC, ids::kStatusText, u"", 0, {8, 96, 346, 112}},
-    {WC_BUTTON, ids::kPauseButton, u"&Pause", kPush | WS_DISABLED, {356, 8, 456, 30}},
-    {WC_BUTTON, ids::kClearButton, u"&Clear", kPush | WS_DISABLED, {356, 38, 456, 60}},
-    {WC_COMBOBOX, ids::kDisplayModeList, u"", kDropList | WS_DISABLED, {356, 68, 456, 140}},
-    {WC_BUTTON, ids::kPauseOnErrorButton, u"Pause on &error", BS_AUTOCHECKBOX | WS_TABSTOP, {356, 114, 456, 136}},
+    {WC_STATIC, ids::kStatusText, u"", 0, {8, 96, 326, 112}},
+    {WC_BUTTON, ids::kPauseButton, u"&Pause", kPush | WS_DISABLED, {334, 8, 432, 30}},
+    {WC_BUTTON, ids::kClearButton, u"&Clear", kPush | WS_DISABLED, {334, 38, 432, 60}},
+    {WC_COMBOBOX, ids::kDisplayModeList, u"", kDropList | WS_DISABLED, {334, 68, 432, 140}},
+    {WC_BUTTON, ids::kPauseOnErrorButton, u"Pause on &error", BS_AUTOCHECKBOX | WS_TABSTOP, {312, 114, 432, 136}},
 };
 
 constexpr ControlTemplate kBufferSizeControls[] = {
@@ -78,7 +78,7 @@ constexpr ControlTemplate kDisplayControls[] = {
 };
 
 constexpr nx::ui::DialogTemplate kTemplates[] = {
-    {ids::kStatusFormTemplate, u"", {464, 120}, kStatusForm},
+    {ids::kStatusFormTemplate, u"", {440, 144}, kStatusForm},
     {ids::kBufferSizePageTemplate, u"Buffer", {260, 200}, kBufferSizeControls},
     {ids::kDisplayPageTemplate, u"Display", {260, 200}, kDisplayControls},
 };

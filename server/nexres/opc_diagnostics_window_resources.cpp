@@ -1,6 +1,8 @@
-// The texts and dialog templates of the OPC diagnostics window: its title, column headers,
-// menu captions, file dialogs, messages and the find, options and filter dialogs.
+// The texts, dialog templates and bitmap of the OPC diagnostics window: its title, column
+// headers, menu captions, file dialogs, messages, the find, options and filter dialogs, and
+// the state images of the filter's tree.
 #include "platform/resources/string_table.h"
+#include "platform/ui/bitmap_table.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
@@ -69,7 +71,9 @@ constexpr ControlTemplate kFilterControls[] = {
      kFilterTree,
      u"",
      TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | WS_TABSTOP | WS_VSCROLL,
-     {10, 10, 290, 300}},
+     {10, 10, 290, 270}},
+    {WC_BUTTON, kCheckAllButton, u"Check &All", kPush, {10, 278, 100, 300}},
+    {WC_BUTTON, kUncheckAllButton, u"&Uncheck All", kPush, {106, 278, 196, 300}},
     {WC_BUTTON, IDOK, u"OK", kDefault, {140, 310, 210, 332}},
     {WC_BUTTON, IDCANCEL, u"Cancel", kPush, {220, 310, 290, 332}},
 };
@@ -80,5 +84,9 @@ constexpr nx::ui::DialogTemplate kTemplates[] = {
     {kFilterDialog, u"OPC Diagnostics Filter", {300, 342}, kFilterControls},
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
+
+// Three state images of 16 pixels.
+constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{kFilterStateImages, {48, 16}}};
+const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/end_to_end/nexhost_fixture.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,10 +13,18 @@
 
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
+#include "platform/resources/version.h"
 
 extern char** environ;
 
 namespace nx::app::test {
+namespace {
+
+// The names of the profile's registry key, as the program's own version record gives them.
+constexpr resources::ModuleVersionRecord kVersion{.companyName = u"Valdora", .productName = u"Plexaro Test"};
+const resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+
+}  // namespace
 
 ProgramFolder::ProgramFolder(bool withProjects, const std::string& iniText) {
   namespace fs = std::filesystem;
@@ -44,13 +53,31 @@ ProgramFolder::ProgramFolder(bool withProjects, const std::string& iniText) {
 
 ProgramFolder::~ProgramFolder() { ::unsetenv("XDG_RUNTIME_DIR"); }
 
-ServerProcess::ServerProcess(const ProgramFolder& folder, std::vector<std::string> arguments) {
+InProcessServer::InProcessServer(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  app.SetArguments(argv);
+  started = app.InitInstance() != FALSE;
+}
+
+InProcessServer::~InProcessServer() {
+  if (!started) {
+    app.ExitInstance();
+    return;
+  }
+  app.SignalServiceStop();
+  EXPECT_EQ(app.Run(), 0);
+}
+
+ServerProcess::ServerProcess(const ProgramFolder& folder, std::vector<std::string> arguments)
+    : ServerProcess(folder.Program().string(), std::move(arguments)) {}
+
+ServerProcess::ServerProcess(const std::string& program, std::vector<std::string> arguments) {
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  const std::string program = folder.Program().string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -84,7 +111,7 @@ bool ServerProcess::WaitForLine(const std::string& text, std::chrono::millisecon
   return true;
 }
 
-int ServerProcess::WaitForExit(std::chrono::milliseconds limit) {
+int ServerProcess::WaitForExit(std::chrono::milliseconds limit, const std::function<void()>& meanwhile) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (m_pid > 0) {
     int status = 0;
@@ -94,6 +121,7 @@ int ServerProcess::WaitForExit(std::chrono::milliseconds limit) {
       return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     if (std::chrono::steady_clock::now() >= deadline) return -1;
+    if (meanwhile) meanwhile();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return -1;

@@ -1,16 +1,19 @@
 // A program folder of its own for one test of the server program: the built program folder's
 // files linked in (the program itself copied, so that it finds this folder as its own), an
 // ini file that serves the configuration page on any free port, and a runtime folder of its
-// own for the single-instance lock.
+// own for the single-instance lock. Beside it the server run either as the application
+// object in the test's process or as a process of its own (or any other program run so).
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "server/runtime/app/server_app.h"
 #include "tests/support/temp_folder.h"
 
 namespace nx::app::test {
@@ -28,18 +31,29 @@ class ProgramFolder {
   TempFolder m_folder;
 };
 
-// A started nexhost process with its standard output read line by line.
+// The application object of the test's process (the test's thread is its main thread), shut
+// down at the end of the test however it ends.
+class InProcessServer {
+ public:
+  explicit InProcessServer(std::vector<std::string> arguments = {});
+  ~InProcessServer();
+  CServerApp app;
+  bool started = false;
+};
+
+// A started nexhost process (or another program) with its standard output read line by line.
 class ServerProcess {
  public:
   ServerProcess(const ProgramFolder& folder, std::vector<std::string> arguments);
+  ServerProcess(const std::string& program, std::vector<std::string> arguments);
   ~ServerProcess();
 
   // Waits for a line of standard output that holds `text`; false when the process ended or
   // the time passed first.
   bool WaitForLine(const std::string& text, std::chrono::milliseconds limit);
-  // Waits for the end; its exit code, or -1 when it did not end in time (it is then killed),
-  // or 128 + the signal that ended it.
-  int WaitForExit(std::chrono::milliseconds limit);
+  // Waits for the end, calling `meanwhile` (when given) between looks; its exit code, or -1
+  // when it did not end in time (it is then killed), or 128 + the signal that ended it.
+  int WaitForExit(std::chrono::milliseconds limit, const std::function<void()>& meanwhile = nullptr);
   void Signal(int signal) const;
   const std::string& Output() const { return m_output; }
 

@@ -19,7 +19,6 @@
 #include "platform/dde/tests/dde_peers.h"
 #include "platform/opc/opc_da.h"
 #include "platform/paths/paths.h"
-#include "platform/resources/version.h"
 #include "platform/text/utf.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_pump.h"
@@ -32,10 +31,6 @@ namespace nx::app::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The names of the profile's registry key, as the program's own version record gives them.
-constexpr resources::ModuleVersionRecord kVersion{.companyName = u"Valdora", .productName = u"Plexaro Test"};
-const resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
 constexpr const char* kReadyLine = "the configuration page is at http://127.0.0.1:";
 // Well within the time a service manager gives a service to stop.
@@ -72,28 +67,6 @@ bool SeesChangingValues(Read read) {
   }
   return false;
 }
-
-// The application object of the test's process, shut down at the end of the test however it
-// ends.
-class InProcessServer {
- public:
-  explicit InProcessServer(std::vector<std::string> arguments = {}) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    app.SetArguments(argv);
-    started = app.InitInstance() != FALSE;
-  }
-  ~InProcessServer() {
-    if (!started) {
-      app.ExitInstance();
-      return;
-    }
-    app.SignalServiceStop();
-    EXPECT_EQ(app.Run(), 0);
-  }
-  CServerApp app;
-  bool started = false;
-};
 
 TEST(NexhostTest, TheApplicationServesSimulatorValuesToOpcAndDdeClients) {
   ProgramFolder folder;

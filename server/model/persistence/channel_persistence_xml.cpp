@@ -63,7 +63,13 @@ int CChannel::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
   m_diagnosticsEnabled = diagnostics;
 
   if (!LoadCustomElement(xml, element, prefix)) return 0;
-  if (!m_devices->Load(xml, element, prefix, u"DeviceList", u"Device")) return 0;
+  {
+    // The devices this load makes are reached by no other thread before it ends: their
+    // properties' lock, taken under the channel's record lock (reading their data, checking
+    // their tags' addresses), cannot wait on anyone.
+    nx::sync::KnownLockInversion fresh;
+    if (!m_devices->Load(xml, element, prefix, u"DeviceList", u"Device")) return 0;
+  }
   const int most = m_driver->GetModelCount() > 0 ? m_driver->GetModel(0)->GetMaxDevices() : 0;
   if (most != 0 && m_devices->GetCount() > most) {
     CString maximum;

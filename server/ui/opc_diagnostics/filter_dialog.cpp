@@ -17,7 +17,9 @@ using nx::controls::NMTRISTATECHANGE;
 
 namespace {
 
-constexpr COLORREF kBackground = 0x00C0C0C0;  // RGB(192, 192, 192)
+constexpr COLORREF kBackground = 0x00C0C0C0;      // RGB(192, 192, 192)
+constexpr COLORREF kStateImageMask = 0x00FF00FF;  // RGB(255, 0, 255)
+constexpr int kStateImageWidth = 16;
 
 }  // namespace
 
@@ -25,12 +27,17 @@ COpcDiagnosticsFilterDlg::COpcDiagnosticsFilterDlg(opc::COpcDiagnostics& capture
     : CDialog(kFilterDialog, parent), m_capture(capture) {
   HandleNotify(nx::controls::TSN_CHECKCHANGED, kFilterTree,
                [this](NMHDR* header, LRESULT*) { OnCheckChanged(*reinterpret_cast<NMTRISTATECHANGE*>(header)); });
+  HandleCommand(kCheckAllButton, [this] { SetAll(1); });
+  HandleCommand(kUncheckAllButton, [this] { SetAll(0); });
 }
 
 BOOL COpcDiagnosticsFilterDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_tree.SubclassDlgItem(kFilterTree, this);
   m_tree.SendMessage(nx::controls::TVM_SETBKCOLOR, 0, static_cast<LPARAM>(kBackground));
+  if (m_stateImages.Create(kFilterStateImages, kStateImageWidth, 0, kStateImageMask)) {
+    m_tree.SetImageList(&m_stateImages, TVSIL_STATE);
+  }
   struct Interface {
     std::u16string label;
     HTREEITEM item;
@@ -63,6 +70,16 @@ void COpcDiagnosticsFilterDlg::OnCheckChanged(const NMTRISTATECHANGE& change) {
   if (change.key < kFirstInterfaceKey) return;
   for (HTREEITEM child = m_tree.GetChildItem(change.item); child != nullptr; child = m_tree.GetNextSiblingItem(child)) {
     m_tree.SetCheck(child, change.newState);
+  }
+}
+
+void COpcDiagnosticsFilterDlg::SetAll(int state) {
+  for (HTREEITEM parent = m_tree.GetRootItem(); parent != nullptr; parent = m_tree.GetNextSiblingItem(parent)) {
+    // A parent already in the state tells nothing: its methods are set here.
+    m_tree.SetCheck(parent, state);
+    for (HTREEITEM child = m_tree.GetChildItem(parent); child != nullptr; child = m_tree.GetNextSiblingItem(child)) {
+      m_tree.SetCheck(child, state);
+    }
   }
 }
 

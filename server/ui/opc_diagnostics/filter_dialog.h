@@ -1,7 +1,7 @@
 // COpcDiagnosticsFilterDlg: which kinds of OPC calls are captured, as a tree of check boxes:
-// one parent per interface, one child per method. Checking a parent checks all its methods.
-// On OK every kind's filter key is stored (1 checked, 0 not) and the capture leaves out the
-// unchecked kinds at once.
+// one parent per interface, one child per method. Checking a parent checks all its methods;
+// two buttons check or uncheck every item. On OK every kind's filter key is stored (1
+// checked, 0 not) and the capture leaves out the unchecked kinds at once.
 #pragma once
 
 #include <map>
@@ -24,9 +24,11 @@ class COpcDiagnosticsFilterDlg : public CDialog {
 
  private:
   void OnCheckChanged(const nx::controls::NMTRISTATECHANGE& change);
+  void SetAll(int state);
 
   opc::COpcDiagnostics& m_capture;
   nx::controls::CTriStateTreeCtrl m_tree;
+  CImageList m_stateImages;
 };
 
 }  // namespace nx::opcdiagui

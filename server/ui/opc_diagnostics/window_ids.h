@@ -12,6 +12,7 @@ inline constexpr UINT kFindDialog = 483;
 inline constexpr UINT kToolBar = 484;
 inline constexpr UINT kOptionsDialog = 485;
 inline constexpr UINT kFilterDialog = 486;
+inline constexpr UINT kFilterStateImages = 489;
 
 // Commands of the frame.
 inline constexpr UINT kOpenCommand = 57601;
@@ -35,8 +36,10 @@ inline constexpr UINT kAutoStartupBox = 1232;
 inline constexpr UINT kAutoSaveBox = 1233;
 inline constexpr UINT kMaximumEventsEdit = 1234;
 inline constexpr UINT kMaximumEventsSpin = 1235;
-// Filter dialog control.
+// Filter dialog controls.
 inline constexpr UINT kFilterTree = 1223;
+inline constexpr UINT kCheckAllButton = 1224;
+inline constexpr UINT kUncheckAllButton = 1225;
 // Find dialog controls.
 inline constexpr UINT kFindTextEdit = 9986;
 inline constexpr UINT kMatchCaseBox = 9987;

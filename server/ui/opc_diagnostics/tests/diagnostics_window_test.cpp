@@ -15,6 +15,7 @@
 #include "platform/ui/app_profile.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
@@ -28,6 +29,7 @@
 #include "server/opc/tests/fake_tag_database.h"
 #include "server/ui/controls/tri_state_tree.h"
 #include "server/ui/opc_diagnostics/capture_settings.h"
+#include "server/ui/opc_diagnostics/event_kinds.h"
 #include "server/ui/opc_diagnostics/window_ids.h"
 #include "tests/support/server_resources.h"
 #include "tests/support/temp_folder.h"
@@ -349,6 +351,39 @@ TEST_F(DiagnosticsWindowTest, UncheckingAMethodInTheFilterStopsCapturingItAtOnce
   EXPECT_EQ(capture.StartEvent(10, u"GetStatus"), 0u);
   EXPECT_NE(capture.StartEvent(39, u"Write"), 0u);
   EXPECT_EQ(ReadCaptureFilter(), (std::set<WORD>{6, 7, 8, 9, 10, 11, 38}));
+}
+
+// Uncheck All leaves every kind out of the capture, Check All takes them all in again; the
+// tree's state images come from the dialog's bitmap.
+TEST_F(DiagnosticsWindowTest, TheFilterChecksAndUnchecksEveryMethod) {
+  Open();
+  ASSERT_TRUE(capture.StartCapture());
+  struct Case {
+    UINT button;
+    int state;
+  };
+  for (const Case c : {Case{kUncheckAllButton, 0}, Case{kCheckAllButton, 1}}) {
+    SCOPED_TRACE(c.button);
+    nx::ui::ScriptedDialogs script{[&](CWnd& shown) {
+      auto* tree = shown.GetDlgItemAs<nx::controls::CTriStateTreeCtrl>(kFilterTree);
+      ASSERT_NE(tree, nullptr);
+      const auto images =
+          nx::ui::ImageListSourceOf(reinterpret_cast<HIMAGELIST>(tree->SendMessage(TVM_GETIMAGELIST, TVSIL_STATE, 0)));
+      ASSERT_TRUE(images.has_value());
+      ASSERT_EQ(images->bitmaps.size(), 1u);
+      EXPECT_EQ(images->bitmaps[0].bitmap.id, kFilterStateImages);
+      EXPECT_EQ(images->bitmaps[0].transparent, RGB(255, 0, 255));
+      ASSERT_TRUE(user::Click(shown, c.button));
+      for (HTREEITEM parent = tree->GetRootItem(); parent != nullptr; parent = tree->GetNextSiblingItem(parent)) {
+        EXPECT_EQ(tree->GetCheck(parent), c.state);
+      }
+      ASSERT_TRUE(user::Click(shown, IDOK));
+    }};
+    ASSERT_TRUE(Choose(kFilterCommand));
+    const std::set<WORD> filter = ReadCaptureFilter();
+    EXPECT_EQ(filter.size(), c.state == 0 ? EventKinds().size() : 0u);
+    EXPECT_EQ(capture.StartEvent(38, u"Read") != 0, c.state == 1);
+  }
 }
 
 TEST_F(DiagnosticsWindowTest, TheWindowFollowsOpcCallsTracedOnAnotherThread) {
