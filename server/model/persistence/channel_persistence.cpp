@@ -79,7 +79,12 @@ int CChannel::Load(CFile* file, bool settingsOnly) {
   LoadAdapterName(file, version);
   if (version > 8) m_writeOptimization = static_cast<_tagWRITEOPTIMIZATIONMETHOD>(Read<std::int32_t>(file));
   if (!LoadCustomProperties(file, version, settingsOnly) || !LoadPhoneBook(file, version, settingsOnly)) return 0;
-  if (!settingsOnly && !m_devices->Load(file)) return 0;
+  if (!settingsOnly) {
+    // The devices this load makes are reached by no other thread before it ends: their
+    // properties' lock, taken under the channel's record lock, cannot wait on anyone.
+    nx::sync::KnownLockInversion fresh;
+    if (!m_devices->Load(file)) return 0;
+  }
   PublishSettingsTags();
   return 1;
 }
@@ -163,6 +168,14 @@ bool CChannel::LoadPhoneBook(CFile* file, int version, bool settingsOnly) {
 }
 
 int CChannel::Save(CFile* file, bool settingsOnly) {
+  SaveSettings(file, settingsOnly);
+  // The devices take their own properties' locks, which come before any record lock: the
+  // channel's locks are let go first.
+  if (!settingsOnly) m_devices->Save(file);
+  return 1;
+}
+
+void CChannel::SaveSettings(CFile* file, bool settingsOnly) {
   model::CustomPropLock propLock(m_customProp);
   model::RecordLock lock(*this);
   model::SaveRecordHead(*this, file, settingsOnly, kChannelRecordVersion);
@@ -192,6 +205,4 @@ int CChannel::Save(CFile* file, bool settingsOnly) {
     model::SectionLock modem(m_modemLock);
     m_phoneBook->Save(file);
   }
-  if (!settingsOnly) m_devices->Save(file);
-  return 1;
 }

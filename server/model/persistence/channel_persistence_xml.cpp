@@ -189,6 +189,13 @@ bool CChannel::LoadCustomElement(CXmlFile* xml, void* element, const WCHAR* pref
 // ---- save ----
 
 int CChannel::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
+  if (!SaveSettingsElements(xml, element, prefix)) return 0;
+  // The devices take their own properties' locks, which come before any record lock: the
+  // channel's locks are let go first.
+  return m_devices->GetCount() == 0 || m_devices->Save(xml, element, prefix, u"DeviceList", u"Device");
+}
+
+bool CChannel::SaveSettingsElements(CXmlFile* xml, void* element, const WCHAR* prefix) {
   model::CustomPropLock propLock(m_customProp);
   model::RecordLock lock(*this);
   if (!CTableObj::Save(xml, element, prefix) || m_driver == nullptr ||
@@ -212,9 +219,7 @@ int CChannel::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
       return 0;
     }
   }
-  if (!SaveCustomElement(xml, element, prefix)) return 0;
-  if (m_devices->GetCount() > 0 && !m_devices->Save(xml, element, prefix, u"DeviceList", u"Device")) return 0;
-  return 1;
+  return SaveCustomElement(xml, element, prefix);
 }
 
 bool CChannel::SaveConnectionElements(CXmlFile* xml, void* element, const WCHAR* prefix) {

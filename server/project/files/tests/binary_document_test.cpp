@@ -4,6 +4,7 @@
 #include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
 #include "platform/files/memory_file.h"
+#include "server/model/devices/device_table.h"
 #include "server/model/persistence/buffered_file.h"
 #include "server/project/files/binary_format.h"
 #include "server/project/files/file_texts.h"
@@ -81,6 +82,18 @@ TEST_F(BinaryDocumentTest, TheCurrentVersionRoundTripsByteForByte) {
   EXPECT_FALSE(project.IsModified());
   ASSERT_TRUE(SaveTo("second.opf"));
   EXPECT_EQ(ReadBytes("second.opf"), first);
+}
+
+// A device's own properties are saved with their lock, which comes before any record lock:
+// the channel's save must not hold its record lock over its devices'.
+TEST_F(BinaryDocumentTest, DevicesWithPropertiesOfTheirOwnRoundTrip) {
+  CChannel* channel = AddChannel(u"Line", kModbusEthernet);
+  AddDevice(*channel, u"PLC");
+  ASSERT_TRUE(SaveTo("devices.opf"));
+  ASSERT_TRUE(LoadFile("devices.opf"));
+  auto* loaded = static_cast<CChannel*>(project.GetChannelTable().Find(u"Line"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_NE(loaded->GetDeviceTable()->Find(u"PLC"), nullptr);
 }
 
 TEST_F(BinaryDocumentTest, ACopyLeavesThePathAndTheMarksAlone) {

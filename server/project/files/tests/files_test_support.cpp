@@ -16,6 +16,7 @@ namespace nx::project::files::test {
 FilesTest::FilesTest() {
   folder.AddDriver(NX_SIM_BASIC_MODULE);
   folder.AddDriver(NX_MEMTAGS_MODULE);
+  folder.AddDriver(NX_MODBUS_TCP_MODULE);
   EXPECT_TRUE(drivers.EnumerateDrivers(folder.Drivers().c_str()));
   application.driverTable = &drivers;
   application.channelTable = &project.GetChannelTable();

@@ -1,4 +1,4 @@
-// What the project file tests stand on: the simulator and memory-tag drivers found in a
+// What the project file tests stand on: the simulator, memory-tag and Modbus Ethernet drivers found in a
 // program folder of their own, as the server finds its drivers, the server's services
 // installed with a recording event log, and a scratch folder for the files.
 #pragma once
@@ -26,6 +26,8 @@ namespace nx::project::files::test {
 
 inline constexpr const WCHAR* kSimulator = u"Simulator";
 inline constexpr const WCHAR* kMemoryTags = u"Memory Based";
+// A driver whose devices keep properties of their own.
+inline constexpr const WCHAR* kModbusEthernet = u"Modbus Ethernet";
 
 // A user with every right and no network adapters.
 class AllRights final : public model::RecordServices {

@@ -5,6 +5,7 @@
 
 #include "common/xml/xml_file.h"
 #include "platform/text/utf.h"
+#include "server/model/devices/device_table.h"
 #include "server/model/driver_host/server_strings.h"
 #include "server/project/files/file_texts.h"
 #include "server/project/files/schema_registration.h"
@@ -79,6 +80,18 @@ TEST_F(XmlDocumentTest, AProjectRoundTripsAndValidatesWithXmllint) {
   EXPECT_FALSE(project.IsModified());
   ASSERT_TRUE(SaveTo("second.xml"));
   EXPECT_EQ(Text("second.xml"), first);
+}
+
+// A device's own properties are saved with their lock, which comes before any record lock:
+// the channel's save must not hold its record lock over its devices'.
+TEST_F(XmlDocumentTest, DevicesWithPropertiesOfTheirOwnRoundTrip) {
+  CChannel* channel = AddChannel(u"Line", kModbusEthernet);
+  AddDevice(*channel, u"PLC")->SetId(u"10.0.0.1.0");
+  ASSERT_TRUE(SaveTo("devices.xml"));
+  ASSERT_TRUE(LoadFrom("devices.xml")) << Text("devices.xml");
+  auto* loaded = static_cast<CChannel*>(project.GetChannelTable().Find(u"Line"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_NE(loaded->GetDeviceTable()->Find(u"PLC"), nullptr);
 }
 
 TEST_F(XmlDocumentTest, ChannelsOnlyLeavesTheAliasesOutOfACopy) {
