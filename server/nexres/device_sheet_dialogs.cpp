@@ -148,9 +148,6 @@ constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{dv::kIdWizardBitmap, {16, 16}
 const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 
 constexpr nx::resources::StringEntry kStrings[] = {
-    {dv::kTextFormatDecimal, u"Decimal"},
-    {dv::kTextFormatOctal, u"Octal"},
-    {dv::kTextFormatHex, u"Hexadecimal"},
     {dv::kMsgNameEmpty, u"Please enter a name for the device."},
     {dv::kMsgNameTaken, u"A device named '%s' already exists on this channel. Please enter a different name."},
     {dv::kMsgModelRefused, u"The device cannot change to this model."},
@@ -164,13 +161,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {dv::kTextSummaryStartup, u"Generate tags at start-up: %s\r\n"},
     {dv::kTextSummaryAction, u"Existing tags: %s\r\n"},
     {dv::kTextSummaryGroup, u"Generated tags go to group '%s'"},
-    {dv::kTextActionDeleteOnCreate, u"Delete on create"},
-    {dv::kTextActionOverwrite, u"Overwrite as necessary"},
-    {dv::kTextActionNoOverwrite, u"Do not overwrite"},
-    {dv::kTextActionNoOverwriteLog, u"Do not overwrite, log an error"},
-    {dv::kTextStartupNever, u"Do not generate on start-up"},
-    {dv::kTextStartupAlways, u"Always generate on start-up"},
-    {dv::kTextStartupFirstTime, u"Generate on the first start-up"},
     {dv::kTextSummaryEncapsulation, u"Encapsulation: %s, port %d (%s)\r\n"},
     {dv::kTextSummaryDelay, u"Inter-request delay: %d ms\r\n"},
     {dv::kTextSubgroupsAllowed, u", sub-groups allowed\r\n"},

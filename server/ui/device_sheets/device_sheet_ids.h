@@ -83,7 +83,8 @@ enum : DWORD {
   kHelpAutoDemotion = 1019,
 };
 
-// Texts.
+// Texts. The names of the ID formats and of the tag generation choices are the server's
+// own (they are stored in XML projects); the others are in the resource file.
 enum : UINT {
   kTextFormatDecimal = 1898,
   kTextFormatOctal = 1899,

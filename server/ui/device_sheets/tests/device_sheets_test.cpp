@@ -19,6 +19,7 @@
 #include "platform/ui/user_input.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/driver_host/driver.h"
+#include "server/model/driver_host/server_strings.h"
 #include "server/project/editing/tests/editing_test_support.h"
 #include "server/ui/channel_sheets/channel_page.h"
 #include "server/ui/device_sheets/device_property_sheet.h"
@@ -213,7 +214,7 @@ TEST_F(DeviceSheetTest, TheSummaryShowsTheIdInItsFormat) {
       ASSERT_TRUE(user::Click(w, ID_WIZFINISH));
     });
     EXPECT_EQ(result, ID_WIZFINISH);
-    const std::u16string id = std::u16string(c.shown) + u" (" + nx::test::ServerMessage(c.formatName) + u")";
+    const std::u16string id = std::u16string(c.shown) + u" (" + static_cast<const WCHAR*>(model::host::ServerText(c.formatName)) + u")";
     EXPECT_NE(summary.find(u"ID: " + id + u"\r\n"), std::u16string::npos)
         << std::string(summary.begin(), summary.end());
     CDevice* made = channel->GetDeviceTable()->GetDevice(channel->GetDeviceTable()->GetCount() - 1);
