@@ -127,7 +127,10 @@ void CDevicePropertySheet::EnableApply(bool enable) {
 
 void CDevicePropertySheet::OnOkButton() {
   if (m_newDevice) {
-    // Each page that was shown checks its data as it is left.
+    // Each page that was shown checks its data as it is left; the one shown now has not been
+    // left, so it checks first.
+    CPropertyPage* active = GetActivePage();
+    if (active != nullptr && !active->UpdateData(TRUE)) return;
     SetRedraw(FALSE);
     for (int i = GetPageCount() - 1; i >= 0; --i) {
       if (!SetActivePage(i)) {

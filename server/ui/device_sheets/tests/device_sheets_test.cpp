@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -214,7 +215,8 @@ TEST_F(DeviceSheetTest, TheSummaryShowsTheIdInItsFormat) {
       ASSERT_TRUE(user::Click(w, ID_WIZFINISH));
     });
     EXPECT_EQ(result, ID_WIZFINISH);
-    const std::u16string id = std::u16string(c.shown) + u" (" + static_cast<const WCHAR*>(model::host::ServerText(c.formatName)) + u")";
+    const std::u16string id =
+        std::u16string(c.shown) + u" (" + static_cast<const WCHAR*>(model::host::ServerText(c.formatName)) + u")";
     EXPECT_NE(summary.find(u"ID: " + id + u"\r\n"), std::u16string::npos)
         << std::string(summary.begin(), summary.end());
     CDevice* made = channel->GetDeviceTable()->GetDevice(channel->GetDeviceTable()->GetCount() - 1);
@@ -300,6 +302,52 @@ TEST_F(DeviceSheetTest, ApplyWritesThePagesInOneUndoRecord) {
   EXPECT_EQ(device->GetRequestTimeout(), 2500);
   EXPECT_EQ(std::u16string(device->GetStringId()), u"<10.0.0.5>.3");
   EXPECT_EQ(editor.GetUndoCount(), undoCount + 1);
+}
+
+TEST_F(DeviceSheetTest, NewModeHasNoApplyAndKeepsAPageThatRefuses) {
+  CChannel* channel = ChannelWithDevice(files::test::kSimulator);
+  std::unique_ptr<CDevice> device = std::make_unique<CDevice>(channel->GetDriver());
+  device->SetName(u"Pasted");
+  device->SetModel(channel->GetDriver()->GetModel(0)->GetName());
+  device->SetId(5);
+  CDevicePropertySheet sheet(channel->GetDeviceTable(), device.get(), true, nullptr, &editor);
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    EXPECT_EQ(sheet.GetDlgItem(ID_APPLY_NOW), nullptr);
+    ASSERT_EQ(ActiveTemplate(sheet), static_cast<UINT>(kNumericIdProperty));
+    ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kNameEdit, u"_hidden"));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+    EXPECT_FALSE(sheet.EndResult().has_value());
+    ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kNameEdit, u"Reviewed"));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(std::u16string(device->GetName()), u"Reviewed");
+  EXPECT_EQ(channel->GetDeviceTable()->GetCount(), 1);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, nx::test::ServerMessage(kMsgNameLeadingUnderscore));
+}
+
+TEST_F(DeviceSheetTest, TheDemotionSwitchEnablesTheControlsBelowIt) {
+  CChannel* channel = ChannelWithDevice(kTcpDriver);
+  CDevice* device = channel->GetDeviceTable()->GetDevice(0);
+  device->SetAutoDemotionEnabled(false);
+  CDevicePropertySheet sheet(channel->GetDeviceTable(), device, false, nullptr, &editor);
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kIdEdit, u"<10.0.0.5>.3"));
+    int index = 0;
+    while (index < sheet.GetPageCount() && sheet.GetPage(index)->GetTemplateId() != kAutoDemotionProperty) ++index;
+    ASSERT_TRUE(sheet.SetActivePage(index));
+    CPropertyPage& page = *sheet.GetActivePage();
+    const UINT below[] = {kDemotionCount, kDemotionCountSpin, kDemotionPeriod, kDemotionPeriodSpin, kDiscardWrites};
+    for (const bool enabled : {true, false}) {
+      ASSERT_TRUE(user::Click(page, kDemotionEnabled));
+      for (UINT id : below) EXPECT_EQ(page.GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE, enabled) << id;
+    }
+    ASSERT_TRUE(user::Click(page, kDemotionEnabled));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_TRUE(device->GetAutoDemotionEnabled());
 }
 
 TEST_F(DeviceSheetTest, ServicesAddTheWizardsDeviceThroughTheTable) {
