@@ -45,6 +45,8 @@ const wizard = `.window:has(${control(ID_WIZNEXT)})`;
 const treeItem = (text) => `xpath/.//div[@role='treeitem'][./span[text()='${text}']]`;
 const addItem = (what) => `xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a ${what}')]]`;
 
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 // The controls the wizard shows now, to see that a press moved it on.
 const shownControls = (page) =>
   page.evaluate(
@@ -80,13 +82,7 @@ async function finishWizard(page) {
     }
     const before = await shownControls(page);
     await page.click(`${wizard} ${control(ID_WIZNEXT)}`);
-    await page.waitForFunction(
-      (selector, shown) =>
-        [...document.querySelectorAll(`${selector} [data-control-id]`)]
-          .filter((element) => element.checkVisibility())
-          .map((element) => element.dataset.controlId)
-          .join() !== shown,
-      { timeout: 10000 }, wizard, before);
+    for (let wait = 0; wait < 100 && (await shownControls(page)) === before; ++wait) await pause(100);
   }
   assert.fail("the wizard never offered Finish");
 }
@@ -137,7 +133,7 @@ try {
     const saved = statSync(project).mtimeMs;
     await chooseCommand(page, "File", "Save");
     for (let wait = 0; wait < 100 && statSync(project).mtimeMs === saved; ++wait) {
-      await new Promise((resolve) => setTimeout(resolve, 100));
+      await pause(100);
     }
     assert.notEqual(statSync(project).mtimeMs, saved, "the project was saved");
   });
