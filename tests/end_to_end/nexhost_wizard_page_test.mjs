@@ -65,6 +65,12 @@ async function chooseCommand(page, menu, command) {
   await item.click();
 }
 
+async function expand(item) {
+  if ((await item.evaluate((row) => row.getAttribute("aria-expanded"))) !== "true") {
+    await (await item.$(".expander")).click();
+  }
+}
+
 async function typeInto(page, selector, text) {
   await page.click(selector, { clickCount: 3 });
   await page.keyboard.type(text);
@@ -121,9 +127,7 @@ try {
     await finishWizard(page);
 
     const channel = await page.waitForSelector(treeItem(CHANNEL), { timeout: 10000 });
-    if ((await channel.evaluate((item) => item.getAttribute("aria-expanded"))) !== "true") {
-      await (await channel.$(".expander")).click();
-    }
+    await expand(channel);
     await (await page.waitForSelector(addItem("device"), { timeout: 10000 })).click();
     await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
     await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, DEVICE);
@@ -141,9 +145,7 @@ try {
   // The saved project, loaded again, holds the channel and its device.
   await withServer(async (page) => {
     const channel = await page.waitForSelector(treeItem(CHANNEL), { timeout: 20000 });
-    if ((await channel.evaluate((item) => item.getAttribute("aria-expanded"))) !== "true") {
-      await (await channel.$(".expander")).click();
-    }
+    await expand(channel);
     assert.ok(await page.waitForSelector(treeItem(DEVICE), { timeout: 10000 }), "the device is in the saved project");
   });
   console.log("nexhost_wizard_page_test: passed");
