@@ -304,6 +304,45 @@ TEST_F(DeviceSheetTest, ApplyWritesThePagesInOneUndoRecord) {
   EXPECT_EQ(editor.GetUndoCount(), undoCount + 1);
 }
 
+TEST_F(DeviceSheetTest, TheIdentificationPageFollowsTheModelsIdKindAndTheDriver) {
+  struct Case {
+    const WCHAR* driver;
+    UINT page;
+    bool simulatedEnabled;  // not for a driver that does its own I/O without a port
+    std::vector<UINT> pages;
+  };
+  const Case cases[] = {
+      {files::test::kSimulator, kNumericIdProperty, false, {kNumericIdProperty}},
+      {kTcpDriver,
+       kStringIdProperty,
+       true,
+       {kStringIdProperty, kTimingProperty, kAutoDemotionProperty, kDatabaseProperty}},
+  };
+  for (const Case& c : cases) {
+    CChannel* channel = ChannelWithDevice(c.driver);
+    CDevicePropertySheet sheet(channel->GetDeviceTable(), channel->GetDeviceTable()->GetDevice(0), false, nullptr,
+                               &editor);
+    std::vector<UINT> pages;
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+      if (sheet.GetPage(i)->GetTemplateId() < kFirstDriverTemplate) pages.push_back(sheet.GetPage(i)->GetTemplateId());
+    }
+    EXPECT_EQ(pages, c.pages);
+    ScriptedDialogs dialogs{[&](CWnd&) {
+      CPropertyPage& page = *sheet.GetActivePage();
+      EXPECT_EQ(page.GetTemplateId(), c.page);
+      EXPECT_TRUE(page.GetDlgItem(kModelList)->IsWindowEnabled());  // both drivers have several models
+      EXPECT_EQ(page.GetDlgItem(kSimulated)->IsWindowEnabled() != FALSE, c.simulatedEnabled);
+      EXPECT_EQ(TextOf(page, kChannelName), u"Line");
+      EXPECT_EQ(TextOf(page, kDriverName), std::u16string(channel->GetDriverName()));
+      if (c.page == kStringIdProperty) {
+        EXPECT_FALSE(page.GetDlgItem(kIdWizardButton)->IsWindowVisible());  // the driver has no ID wizard
+      }
+      ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+    }};
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  }
+}
+
 TEST_F(DeviceSheetTest, NewModeHasNoApplyAndKeepsAPageThatRefuses) {
   CChannel* channel = ChannelWithDevice(files::test::kSimulator);
   std::unique_ptr<CDevice> device = std::make_unique<CDevice>(channel->GetDriver());
