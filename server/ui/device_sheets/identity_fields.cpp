@@ -1,5 +1,7 @@
 #include "server/ui/device_sheets/identity_fields.h"
 
+#include <iterator>
+
 #include "common/contract/device.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/numeric_edit.h"
@@ -45,8 +47,8 @@ int EditModeOfFormat(int format) {
 }
 
 CString FormatName(int format) {
-  const bool known = format == CModelInfo::IDFORMAT_OCTAL || format == CModelInfo::IDFORMAT_HEX;
-  return channels::LoadText(known ? kFormatNames[format] : kTextFormatDecimal);
+  const bool listed = format >= 0 && static_cast<std::size_t>(format) < std::size(kFormatNames);
+  return channels::LoadText(listed ? kFormatNames[format] : kTextFormatDecimal);
 }
 
 void FillFormatList(CWnd& page) {
