@@ -1,10 +1,12 @@
 // The new-device wizard and the device property sheet driven headless by control ID, over the
 // project's channels and the drivers of the tree loaded through the driver table: the
 // simulator (numeric IDs, no pages of its own), the Modbus slave driver (numeric IDs, one
-// device page) and the Modbus Ethernet driver (string IDs, timing, auto-demotion and tag
-// database pages, and device pages of its own).
+// device page), the Modbus serial driver (Ethernet encapsulation) and the Modbus Ethernet
+// driver (string IDs, timing, auto-demotion and tag database pages, and device pages of its
+// own).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -37,19 +39,21 @@ namespace files = project::files;
 
 constexpr const WCHAR* kSlaveDriver = u"Modbus Unsolicited Serial";
 constexpr const WCHAR* kTcpDriver = u"Modbus Ethernet";
+constexpr const WCHAR* kSerialDriver = u"Modbus Serial";
 // Server templates are below this; the drivers' page templates are above.
 constexpr UINT kFirstDriverTemplate = 1000;
 
 class DeviceSheetTest : public EditingTest {
  protected:
   DeviceSheetTest() {
-    for (const WCHAR* path : {NX_MODBUS_LISTEN_PATH, NX_MODBUS_TCP_PATH}) {
+    for (const WCHAR* path : {NX_MODBUS_LISTEN_PATH, NX_MODBUS_TCP_PATH, NX_MODBUS_RTU_PATH}) {
       auto* driver = new CDriver(path);
       driver->LoadDriver();
       drivers.Add(driver);
     }
   }
 
+  CDriver& Driver(const WCHAR* name) { return *drivers.FindDriver(name); }
   // A channel of the driver with one device, "Device1".
   CChannel* ChannelWithDevice(const WCHAR* driver) {
     CChannel* channel = AddChannel(u"Line", driver);
@@ -341,6 +345,60 @@ TEST_F(DeviceSheetTest, TheIdentificationPageFollowsTheModelsIdKindAndTheDriver)
     }};
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
   }
+}
+
+TEST_F(DeviceSheetTest, TheEncapsulationPagesFollowTheChannelsPort) {
+  ASSERT_NE(Driver(kSerialDriver).GetFlags() & kDriverFlagEncapsulation, 0u);
+  struct Case {
+    LONG port;
+    bool encapsulation;  // the channel runs on an encapsulation port
+  };
+  const Case cases[] = {{1, false}, {kPortEncapsulation, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    CChannel* channel = ChannelWithDevice(kSerialDriver);
+    _tagCOMPARAMS params;
+    channel->GetCommParams(params);
+    params.nPort = c.port;
+    channel->SetCommParams(params);
+    CDevice* device = channel->GetDeviceTable()->GetDevice(0);
+    {
+      CDevicePropertySheet sheet(channel->GetDeviceTable(), device, false, nullptr, &editor);
+      int page = 0;
+      while (page < sheet.GetPageCount() && sheet.GetPage(page)->GetTemplateId() != kEncapsulationProperty) ++page;
+      ASSERT_LT(page, sheet.GetPageCount());
+      ScriptedDialogs dialogs{[&](CWnd&) {
+        // Without encapsulation the values show disabled.
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        CPropertyPage& shown = *sheet.GetActivePage();
+        EXPECT_EQ(shown.GetDlgItem(kEncapsulationIp)->IsWindowEnabled() != FALSE, c.encapsulation);
+        if (c.encapsulation) {
+          ASSERT_TRUE(user::ReplaceText(shown, kEncapsulationIp, u"10.0.0.9"));
+        }
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+      }};
+      EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+      EXPECT_EQ(std::u16string(device->GetEncapsulationIP()), c.encapsulation ? u"10.0.0.9" : u"255.255.255.255")
+          << "leaving the page stores the address at once, Cancel keeps it";
+    }
+    std::vector<UINT> forward;
+    std::u16string summary;
+    RunWizard(channel, [&](CNewDeviceWizard& w) {
+      if (c.encapsulation) {
+        forward = PressUntil(w, ID_WIZNEXT, kEncapsulationWizard);
+        ASSERT_TRUE(user::ReplaceText(*w.GetActivePage(), kEncapsulationIp, u"10.0.0.8"));
+      }
+      for (UINT shown : PressUntil(w, ID_WIZNEXT, kSummaryWizard)) forward.push_back(shown);
+      summary = TextOf(*w.GetActivePage(), kSummaryText);
+      ASSERT_TRUE(user::Click(w, IDCANCEL));
+    });
+    const bool offered = std::find(forward.begin(), forward.end(), kEncapsulationWizard) != forward.end();
+    EXPECT_EQ(offered, c.encapsulation);
+    EXPECT_EQ(summary.find(u"Encapsulation: 10.0.0.8, port 2101 (TCP/IP)") != std::u16string::npos, c.encapsulation)
+        << std::string(summary.begin(), summary.end());
+  }
+  EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(DeviceSheetTest, NewModeHasNoApplyAndKeepsAPageThatRefuses) {
