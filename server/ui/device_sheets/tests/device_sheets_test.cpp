@@ -64,6 +64,13 @@ class DeviceSheetTest : public EditingTest {
     return channel;
   }
   static UINT ActiveTemplate(CPropertySheet& sheet) { return sheet.GetActivePage()->GetTemplateId(); }
+  // The index of the sheet's page with that template, or -1.
+  static int PageIndex(CPropertySheet& sheet, UINT templateId) {
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+      if (sheet.GetPage(i)->GetTemplateId() == templateId) return i;
+    }
+    return -1;
+  }
   static std::u16string TextOf(CWnd& page, UINT id) {
     CString text;
     page.GetDlgItem(static_cast<int>(id))->GetWindowText(text);
@@ -263,11 +270,7 @@ TEST_F(DeviceSheetTest, ApplyThatADriverPageFailsRestoresTheDeviceAndKeepsTheShe
     ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kNameEdit, u"Renamed"));
     ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kIdEdit, u"<10.0.0.5>.3"));
     // A change on the driver's data access page, then the device is in use.
-    int driverPage = 0;
-    while (driverPage < sheet.GetPageCount() && sheet.GetPage(driverPage)->GetTemplateId() != kDataAccessPage) {
-      ++driverPage;
-    }
-    ASSERT_TRUE(sheet.SetActivePage(driverPage));
+    ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, kDataAccessPage)));
     ASSERT_TRUE(user::Click(*sheet.GetActivePage(), kZeroBasedCheck));
     device->AddRef();
     {
@@ -364,9 +367,8 @@ TEST_F(DeviceSheetTest, TheEncapsulationPagesFollowTheChannelsPort) {
     CDevice* device = channel->GetDeviceTable()->GetDevice(0);
     {
       CDevicePropertySheet sheet(channel->GetDeviceTable(), device, false, nullptr, &editor);
-      int page = 0;
-      while (page < sheet.GetPageCount() && sheet.GetPage(page)->GetTemplateId() != kEncapsulationProperty) ++page;
-      ASSERT_LT(page, sheet.GetPageCount());
+      const int page = PageIndex(sheet, kEncapsulationProperty);
+      ASSERT_GE(page, 0);
       ScriptedDialogs dialogs{[&](CWnd&) {
         // Without encapsulation the values show disabled.
         ASSERT_TRUE(sheet.SetActivePage(page));
@@ -431,9 +433,7 @@ TEST_F(DeviceSheetTest, TheDemotionSwitchEnablesTheControlsBelowIt) {
   CDevicePropertySheet sheet(channel->GetDeviceTable(), device, false, nullptr, &editor);
   ScriptedDialogs dialogs{[&](CWnd&) {
     ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kIdEdit, u"<10.0.0.5>.3"));
-    int index = 0;
-    while (index < sheet.GetPageCount() && sheet.GetPage(index)->GetTemplateId() != kAutoDemotionProperty) ++index;
-    ASSERT_TRUE(sheet.SetActivePage(index));
+    ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, kAutoDemotionProperty)));
     CPropertyPage& page = *sheet.GetActivePage();
     const UINT below[] = {kDemotionCount, kDemotionCountSpin, kDemotionPeriod, kDemotionPeriodSpin, kDiscardWrites};
     for (const bool enabled : {true, false}) {
