@@ -43,6 +43,7 @@
 #include "server/runtime/settings/view_settings.h"
 #include "server/runtime/users/user_table.h"
 #include "server/ui/channel_sheets/channel_sheet_services.h"
+#include "server/ui/device_sheets/device_sheet_services.h"
 #include "server/ui/main_window/main_frame.h"
 
 namespace nx::app {
@@ -66,6 +67,8 @@ struct AppParts {
   std::unique_ptr<project::editing::CUndoDialogServices> undo;
   // The channel wizard, the channel's sheets and its diagnostics window.
   std::unique_ptr<ui::channels::ChannelSheetServices> channelSheets;
+  // The new-device wizard and the device property sheet.
+  std::unique_ptr<ui::devices::DeviceSheetServices> deviceSheets;
   std::unique_ptr<project::files::CProjectFileOperations> files;
   std::unique_ptr<project::adapters::OpcProjectTagDatabase> opcTags;
   std::unique_ptr<project::adapters::DdeProject> ddeProject;

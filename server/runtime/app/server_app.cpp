@@ -118,11 +118,13 @@ BOOL CServerApp::InitInstance() {
       *m_parts->editor, [this](DWORD data, UINT command) { m_services->WinHelp(data, command); });
   m_parts->channelSheets = std::make_unique<ui::channels::ChannelSheetServices>(
       *m_parts->editor, [this](DWORD milliseconds) { m_services->Pause(milliseconds); });
+  m_parts->deviceSheets = std::make_unique<ui::devices::DeviceSheetServices>(*m_parts->editor);
   m_parts->hooks.emplace(
       composition::ServerHooks{.runtime = {m_services.get(), m_services.get(), m_parts->general.get()},
                                .channelDirectory = &m_parts->project.GetChannelTable(),
                                .records = m_services.get(),
                                .channels = m_parts->channelSheets.get(),
+                               .deviceTableUi = m_parts->deviceSheets.get(),
                                .tags = m_services.get(),
                                .dialogs = m_parts->undo.get()});
   m_parts->project.Reset();

@@ -1,0 +1,154 @@
+// The channel and new-device wizards in a real browser: nexhost starts on a copy of the default
+// project in a program folder of its own; chromium (driven by puppeteer-core) deletes the
+// project's two channels, so that the device tree offers to add one, makes a channel of the
+// simulator driver through the channel wizard and a device on it through the new-device
+// wizard, both from the tree's "Click to add" items, and saves the project. The server,
+// started again on the saved project, shows the channel and its device.
+//   node nexhost_wizard_page_test.mjs PROGRAM_FOLDER
+// Exits 77 (skipped) when chromium or puppeteer-core is missing.
+import assert from "node:assert/strict";
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync, symlinkSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { loadPuppeteer, startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
+
+const ID_WIZNEXT = 0x3024;
+const ID_WIZFINISH = 0x3025;
+const IDYES = 6;
+const NAME_EDIT = 1007;
+const DRIVER_LIST = 1008;
+const CHANNEL = "Line7";
+const DEVICE = "Meter7";
+
+const built = resolve(process.argv[2]);
+const puppeteer = await loadPuppeteer();
+
+// The built program folder's parts, the program copied so that it finds this folder as its
+// own, and the projects copied so that saving leaves the build's default project alone.
+const root = mkdtempSync(join(tmpdir(), "nx-wizard-"));
+const folder = join(root, "bin");
+mkdirSync(folder);
+mkdirSync(join(root, "run"));
+for (const name of readdirSync(built)) {
+  if (name === "nexhost") copyFileSync(join(built, name), join(folder, name));
+  else if (name === "projects") cpSync(join(built, name), join(folder, name), { recursive: true });
+  else if (/\.(so|dll)$/.test(name) || ["drivers", "plugins", "schemas", "web"].includes(name)) {
+    symlinkSync(join(built, name), join(folder, name));
+  }
+}
+writeFileSync(join(folder, "nexhost.ini"), "[Web]\nPort=0\n");
+const project = join(folder, "projects", "simdemo.opf");
+const env = { ...process.env, XDG_RUNTIME_DIR: join(root, "run") };
+
+const control = (id) => `[data-control-id="${id}"]`;
+const wizard = `.window:has(${control(ID_WIZNEXT)})`;
+const treeItem = (text) => `xpath/.//div[@role='treeitem'][./span[text()='${text}']]`;
+const addItem = (what) => `xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a ${what}')]]`;
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The controls the wizard shows now, to see that a press moved it on.
+const shownControls = (page) =>
+  page.evaluate(
+    (selector) =>
+      [...document.querySelectorAll(`${selector} [data-control-id]`)]
+        .filter((element) => element.checkVisibility())
+        .map((element) => element.dataset.controlId)
+        .join(),
+    wizard);
+
+async function chooseCommand(page, menu, command) {
+  const [popup] = await page.$$(`xpath/.//div[contains(@class,'menubar')]//button[text()='${menu}']`);
+  await popup.click();
+  const [item] = await page.$$(`xpath/.//button[@role='menuitem'][starts-with(text(),'${command}')]`);
+  assert.ok(item, `no ${menu} > ${command}`);
+  await item.click();
+}
+
+async function expand(item) {
+  if ((await item.evaluate((row) => row.getAttribute("aria-expanded"))) !== "true") {
+    await (await item.$(".expander")).click();
+  }
+}
+
+async function typeInto(page, selector, text) {
+  await page.click(selector, { clickCount: 3 });
+  await page.keyboard.type(text);
+  await page.keyboard.press("Tab");
+}
+
+// Next until Finish shows, then Finish; the wizard must close.
+async function finishWizard(page) {
+  for (let step = 0; step < 12; ++step) {
+    const finish = await page.$(`${wizard} ${control(ID_WIZFINISH)}`);
+    if (finish && (await finish.evaluate((button) => button.checkVisibility() && !button.disabled))) {
+      await finish.click();
+      await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 10000 }, wizard);
+      return;
+    }
+    const before = await shownControls(page);
+    await page.click(`${wizard} ${control(ID_WIZNEXT)}`);
+    for (let wait = 0; wait < 100 && (await shownControls(page)) === before; ++wait) await pause(100);
+  }
+  assert.fail("the wizard never offered Finish");
+}
+
+async function withServer(run) {
+  const program = startProgram(join(folder, "nexhost"), [], env);
+  try {
+    const [, address] = await program.line(/the configuration page is at (\S+)/, 60000);
+    await withBrowser(puppeteer, program, async (browser) => {
+      const page = await browser.newPage();
+      await page.goto(address);
+      await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
+      await run(page);
+    });
+  } finally {
+    program.stop();
+    assert.equal(await program.exited(), 0, "the server stops in order on SIGTERM");
+  }
+}
+
+try {
+  await withServer(async (page) => {
+    for (const name of ["Simulator", "Memory"]) {
+      await (await page.waitForSelector(treeItem(name))).click();
+      await chooseCommand(page, "Edit", "Delete");
+      await (await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 10000 })).click();
+      await page.waitForSelector(treeItem(name), { hidden: true, timeout: 10000 });
+    }
+
+    await (await page.waitForSelector(addItem("channel"), { timeout: 10000 })).click();
+    await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
+    await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, CHANNEL);
+    await page.click(`${wizard} ${control(ID_WIZNEXT)}`);
+    await page.waitForSelector(`${wizard} ${control(DRIVER_LIST)}`, { visible: true });
+    await page.select(`${wizard} ${control(DRIVER_LIST)}`, "Simulator");
+    await finishWizard(page);
+
+    const channel = await page.waitForSelector(treeItem(CHANNEL), { timeout: 10000 });
+    await expand(channel);
+    await (await page.waitForSelector(addItem("device"), { timeout: 10000 })).click();
+    await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
+    await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, DEVICE);
+    await finishWizard(page);
+    await page.waitForSelector(treeItem(DEVICE), { timeout: 10000 });
+
+    const saved = statSync(project).mtimeMs;
+    await chooseCommand(page, "File", "Save");
+    for (let wait = 0; wait < 100 && statSync(project).mtimeMs === saved; ++wait) {
+      await pause(100);
+    }
+    assert.notEqual(statSync(project).mtimeMs, saved, "the project was saved");
+  });
+
+  // The saved project, loaded again, holds the channel and its device.
+  await withServer(async (page) => {
+    const channel = await page.waitForSelector(treeItem(CHANNEL), { timeout: 20000 });
+    await expand(channel);
+    assert.ok(await page.waitForSelector(treeItem(DEVICE), { timeout: 10000 }), "the device is in the saved project");
+  });
+  console.log("nexhost_wizard_page_test: passed");
+} finally {
+  rmSync(root, { recursive: true, force: true });
+}
