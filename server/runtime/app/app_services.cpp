@@ -24,6 +24,13 @@ CString AppServices::GetProfilePath() { return CString(m_app.m_iniPath.c_str());
 CDriverTable* AppServices::GetDriverTable() { return &m_app.m_parts->drivers; }
 CTable* AppServices::GetChannelTable() { return &m_app.m_parts->project.GetChannelTable(); }
 
+CHelpwrapBinding* AppServices::GetHelpwrap() {
+  CHelpwrapBinding* helpwrap = m_app.m_parts->helpwrap.get();
+  return helpwrap != nullptr && helpwrap->IsBound() ? helpwrap : nullptr;
+}
+
+CHostResolver* AppServices::GetHostResolver() { return m_app.m_parts->resolver.get(); }
+
 DWORD AppServices::GetCurrentUserRights() {
   const users::CUser* user = m_app.m_parts->currentUser;
   return user != nullptr ? user->GetRights() : 0;

@@ -23,6 +23,7 @@
 #include "server/model/dialogs/phone_book_dialog.h"
 #include "server/project/files/project_control.h"
 #include "server/runtime/app/app_commands.h"
+#include "server/runtime/app/app_external_config_host.h"
 #include "server/runtime/app/app_parts.h"
 #include "server/runtime/app/app_plugin_server.h"
 #include "server/runtime/app/app_services.h"
@@ -62,7 +63,8 @@ CServerApp* GetServerApp() { return g_app.load(); }
 CServerApp::CServerApp()
     : m_parts(std::make_unique<AppParts>()),
       m_services(std::make_unique<AppServices>(*this)),
-      m_plugInServer(std::make_unique<AppPlugInServer>(*this)) {
+      m_plugInServer(std::make_unique<AppPlugInServer>(*this)),
+      m_externalConfig(std::make_unique<AppExternalConfigHost>(*this)) {
   g_app = this;
   HandleCommand(ID_FILE_NEW, [this] { OnFileNew(); });
   HandleCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
@@ -78,7 +80,9 @@ CServerApp::CServerApp()
   HandleCommand(kCmdRestartDde, [this] { OnRestartDde(); });
   HandleCommand(kCmdRestartRuntime, [this] { RestartRuntime(); });
   HandleCommand(kCmdClearEventLog, [this] { OnClearEventLog(); });
+  HandleCommand(kCmdUserLogin, [this] { OnUserLogin(); });
   HandleCommand(kCmdUserLogout, [this] { OnUserLogout(); });
+  HandleCommand(kCmdCreateShortcut, [this] { OnCreateShortcut(); });
   HandleCommand(kCmdUserManager, [this] { SaveUserTable(); });
 }
 
@@ -91,6 +95,7 @@ CServerApp::~CServerApp() {
 
 CProject& CServerApp::GetProject() { return m_parts->project; }
 CDriverTable& CServerApp::GetDriverTable() { return m_parts->drivers; }
+users::CUser* CServerApp::GetCurrentUser() const { return m_parts->currentUser; }
 int CServerApp::GetEditionCode() const { return m_parts->resources.GetEditionCode(); }
 
 CString CServerApp::LoadText(UINT id) const {
@@ -109,6 +114,7 @@ BOOL CServerApp::InitInstance() {
   if (!TakeInstanceLock()) return FALSE;
   if (!LoadIdentity()) return FALSE;
   DerivePaths();
+  m_parts->helpwrap = std::make_unique<CHelpwrapBinding>();
   RegisterSettings();
   // From here on the parts below reach the application, its log and its settings.
   m_parts->computedProject = std::make_unique<project::adapters::ComputedProject>(m_parts->project);
@@ -124,7 +130,8 @@ BOOL CServerApp::InitInstance() {
                                .records = m_services.get(),
                                .channels = m_parts->channelSheets.get(),
                                .tags = m_services.get(),
-                               .dialogs = m_parts->undo.get()});
+                               .dialogs = m_parts->undo.get(),
+                               .phoneBookEditor = &model::RunPhoneBookDialog});
   m_parts->project.Reset();
   m_parts->eventLog = std::make_unique<eventlog::CEventLog>(m_parts->categories, GetEditionCode());
   if (!m_parts->eventLog->Open()) return FALSE;
@@ -292,6 +299,11 @@ void CServerApp::CreatePlugInHosts() {
   parts.projectHosts = project::ProjectHosts{
       .dataExchange = parts.dxBranches.get(), .dataLogger = parts.loggerBranches.get(), .clients = m_services.get()};
   parts.project.SetHosts(&parts.projectHosts);
+  try {
+    parts.resolver = std::make_unique<CHostResolver>();
+  } catch (...) {
+    parts.resolver.reset();
+  }
 }
 
 void CServerApp::CreateClientInterfaces() {
@@ -496,6 +508,7 @@ void CServerApp::DeleteModules() {
   parts.tablogger.reset();
   parts.oracle.reset();
   parts.ua_host.reset();
+  parts.resolver.reset();
 }
 
 void CServerApp::SaveSettings() {

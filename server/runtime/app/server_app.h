@@ -32,8 +32,13 @@ class CFrameWnd;
 class CPlugInManager;
 class CProject;
 
+namespace nx::users {
+class CUser;
+}
+
 namespace nx::app {
 
+class AppExternalConfigHost;
 class AppPlugInServer;
 class AppServices;
 struct AppParts;
@@ -96,11 +101,17 @@ class CServerApp final : public CWinApp {
   void OnProjectProperties();
   void OnRestartDde();
   void OnClearEventLog();
+  // A shortcut that starts the program on the project.
+  void OnCreateShortcut();
+  // The log-in dialog; the user it accepts becomes the current user.
+  void OnUserLogin();
   void OnUserLogout();
   // The user manager; the table is saved when it changed.
   void SaveUserTable();
   bool WasCloseCancelled() const { return m_closeCancelled; }
-  void SetCloseWhenIdle(bool on) { m_closeWhenIdle = on; }
+  // The OPC server module's close-when-idle mark (the main window hid itself while clients
+  // were connected).
+  void SetCloseWhenIdle(bool on);
 
   // ---- the service and the stop ----
   // Tells the main thread to end the program (SIGTERM, a service stop); any thread.
@@ -118,12 +129,15 @@ class CServerApp final : public CWinApp {
   // ---- what the parts below reach ----
   CProject& GetProject();
   CDriverTable& GetDriverTable();
+  // The logged-in user; the template user while nobody is.
+  users::CUser* GetCurrentUser() const;
   const std::u16string& GetProgramFolder() const { return m_programFolder; }
   const CServerCommandLineInfo& GetCommandLine() const { return m_commandLine; }
   const CLSID& GetAppClsid() const { return m_clsid; }
   bool IsInteractive() const { return m_commandLine.IsInteractive(); }
 
  private:
+  friend class AppExternalConfigHost;
   friend class AppPlugInServer;
   friend class AppServices;
 
@@ -146,8 +160,9 @@ class CServerApp final : public CWinApp {
   void StartServingModules();
   void StopServingModules(bool final);
   void RestartServingModules();
-  // Runs `work` in the runtime worker thread while the main thread pumps its messages; false
-  // when it did not end within `limitMs` (it then goes on alone, owning its copy of `work`).
+  // Runs `work` in the runtime worker thread while the main thread pumps its messages and the
+  // main frame is busy; false when it did not end within `limitMs` (it then goes on alone,
+  // owning its copy of `work`).
   bool RunWhilePumping(std::function<void()> work, DWORD limitMs = INFINITE);
   // Asks before disconnecting clients; false when the answer is No.
   bool ConfirmDisconnect();
@@ -162,6 +177,7 @@ class CServerApp final : public CWinApp {
   std::unique_ptr<AppParts> m_parts;
   std::unique_ptr<AppServices> m_services;
   std::unique_ptr<AppPlugInServer> m_plugInServer;
+  std::unique_ptr<AppExternalConfigHost> m_externalConfig;
   CLSID m_clsid{};
   std::u16string m_programPath;
   std::u16string m_programFolder;
@@ -183,9 +199,6 @@ class CServerApp final : public CWinApp {
   mutable std::condition_variable m_readyChanged;
   bool m_ready = false;
   std::atomic<DWORD> m_readyWaitMs{kReadyWaitMs};
-  // Set by the main frame when it hides itself instead of closing while OPC clients were
-  // connected: the last client's leave then closes the project without asking.
-  std::atomic<bool> m_closeWhenIdle{false};
 
   std::mutex m_promptLock;
   std::condition_variable m_promptAnswered;
