@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -107,6 +108,8 @@ class MainThreadShutdownSink final : public com::ComObject<IOPCShutdown> {
     return com::AnswerInterface(iid == IID_IUnknown || iid == IID_IOPCShutdown ? this : nullptr, object);
   }
   HRESULT ShutdownRequest(LPCWSTR) override {
+    // A client that never answers.
+    while (hang.load()) std::this_thread::sleep_for(10ms);
     served = ui::SendToUiThread(
                  [this] {
                    frameDisabled = IsWindowEnabled(m_frame) == FALSE;
@@ -116,11 +119,33 @@ class MainThreadShutdownSink final : public com::ComObject<IOPCShutdown> {
                  .value_or(0) == 1;
     return S_OK;
   }
+  std::atomic<bool> hang{false};
   std::atomic<bool> served{false};
   std::atomic<bool> frameDisabled{false};
 
  private:
   HWND m_frame;
+};
+
+// An OPC client of the application with a shutdown callback, until destroyed.
+struct ShutdownClient {
+  explicit ShutdownClient(CServerApp& app)
+      : sink(com::ComPtr<MainThreadShutdownSink>::Share(new MainThreadShutdownSink(app.m_pMainWnd->m_hWnd))) {
+    com::ComPtr<IConnectionPointContainer> container;
+    connected =
+        CoCreateInstance(app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, server.ReceiveVoid()) == S_OK &&
+        server->QueryInterface(IID_IConnectionPointContainer, container.ReceiveVoid()) == S_OK &&
+        container->FindConnectionPoint(IID_IOPCShutdown, point.Receive()) == S_OK &&
+        point->Advise(sink.Get(), &cookie) == S_OK;
+  }
+  ~ShutdownClient() {
+    if (connected) point->Unadvise(cookie);
+  }
+  com::ComPtr<MainThreadShutdownSink> sink;
+  com::ComPtr<IOPCServer> server;
+  com::ComPtr<IConnectionPoint> point;
+  DWORD cookie = 0;
+  bool connected = false;
 };
 
 // The application object of the test's process, shut down at the end of the test however it
@@ -489,26 +514,35 @@ TEST(NexhostTest, StoppingWithClientsConnectedKeepsTheMainThreadServing) {
   InProcessServer server;
   ASSERT_TRUE(server.started);
   HWND frame = server.app.m_pMainWnd->m_hWnd;
-  const auto sink = com::ComPtr<MainThreadShutdownSink>::Share(new MainThreadShutdownSink(frame));
-  com::ComPtr<IOPCServer> opc;
-  ASSERT_EQ(CoCreateInstance(server.app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, opc.ReceiveVoid()),
-            S_OK);
-  com::ComPtr<IConnectionPointContainer> container;
-  ASSERT_EQ(opc->QueryInterface(IID_IConnectionPointContainer, container.ReceiveVoid()), S_OK);
-  com::ComPtr<IConnectionPoint> point;
-  ASSERT_EQ(container->FindConnectionPoint(IID_IOPCShutdown, point.Receive()), S_OK);
-  DWORD cookie = 0;
-  ASSERT_EQ(point->Advise(sink.Get(), &cookie), S_OK);
-  ASSERT_EQ(server.app.GetClientCount(), 1u);
-
-  server.app.StopRuntime(false);
-  EXPECT_TRUE(sink->served.load()) << "the main thread served the client during the stop";
-  EXPECT_TRUE(sink->frameDisabled.load());
+  {
+    ShutdownClient client(server.app);
+    ASSERT_TRUE(client.connected);
+    ASSERT_EQ(server.app.GetClientCount(), 1u);
+    server.app.StopRuntime(false);
+    EXPECT_TRUE(client.sink->served.load()) << "the main thread served the client during the stop";
+    EXPECT_TRUE(client.sink->frameDisabled.load());
+  }
   EXPECT_NE(IsWindowEnabled(frame), FALSE);
-  point->Unadvise(cookie);
-  point.Reset();
-  container.Reset();
-  opc.Reset();
+}
+
+// A stop at exit that does not end within its bound (a client that never answers the
+// shutdown notice) ends the process with its own exit code instead of hanging.
+TEST(NexhostDeathTest, AStopThatDoesNotEndInTimeEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ProgramFolder folder;
+        paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+        CServerApp app;
+        if (!app.InitInstance()) std::_Exit(1);
+        app.SetStopLimit(1000);
+        ShutdownClient client(app);
+        client.sink->hang = true;
+        app.SignalServiceStop();
+        app.Run();
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(CServerApp::kExitStopTimedOut), "");
 }
 
 // In the editions that offer it, the server hands out the external configuration interface:

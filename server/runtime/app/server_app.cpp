@@ -461,10 +461,10 @@ int CServerApp::ExitInstance() {
         }
         DeleteModules();
       },
-      kStopLimitMs);
+      m_stopLimitMs);
   ui::SetThreadMessageHandler(nullptr);
   if (!stopped) {
-    LogEventById(kError, kEvtStopTimedOut, CString(std::to_string(kStopLimitMs / 1000).c_str()));
+    LogEventById(kError, kEvtStopTimedOut, CString(std::to_string(m_stopLimitMs / 1000).c_str()));
     if (parts.eventLog != nullptr) parts.eventLog->Close();
     std::fflush(nullptr);
     std::_Exit(kExitStopTimedOut);

@@ -123,6 +123,8 @@ class CServerApp final : public CWinApp {
   bool WaitForReady(DWORD timeoutMs) const;
   // How long a client asking for an interface waits for the start-up (kReadyWaitMs).
   void SetReadyWait(DWORD milliseconds) { m_readyWaitMs = milliseconds; }
+  // How long the stop at exit may take (kStopLimitMs).
+  void SetStopLimit(DWORD milliseconds) { m_stopLimitMs = milliseconds; }
   // The configuration page's address; empty without a display.
   std::string GetPageAddress() const;
 
@@ -199,6 +201,7 @@ class CServerApp final : public CWinApp {
   mutable std::condition_variable m_readyChanged;
   bool m_ready = false;
   std::atomic<DWORD> m_readyWaitMs{kReadyWaitMs};
+  DWORD m_stopLimitMs = kStopLimitMs;
 
   std::mutex m_promptLock;
   std::condition_variable m_promptAnswered;
