@@ -31,6 +31,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/ui_thread.h"
 #include "platform/ui/user_input.h"
+#include "platform/ui/window_class.h"
 #include "platform/ui/window_functions.h"
 #include "server/model/dialogs/phone_book_dialog.h"
 #include "server/model/driver_host/host_resolver.h"
@@ -484,7 +485,8 @@ TEST(NexhostTest, TheCreateShortcutCommand) {
 }
 
 // What the object model reaches through its service slots is the application's own while it
-// runs: the drivers' host-name resolver, the help wrapper and the phone book dialog.
+// runs: the drivers' host-name resolver, the help wrapper and the phone book dialog; and the
+// window that follows changes of the international settings is there.
 TEST(NexhostTest, TheApplicationInstallsItsServices) {
   ProgramFolder folder;
   paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
@@ -502,6 +504,11 @@ TEST(NexhostTest, TheApplicationInstallsItsServices) {
     const model::PhoneBookEditor editor = model::InstallPhoneBookEditor(nullptr);
     model::InstallPhoneBookEditor(editor);
     EXPECT_EQ(editor, &model::RunPhoneBookDialog);
+    const std::vector<HWND> windows = ui::TopLevelWindows();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](HWND window) {
+      WCHAR name[32] = {};
+      return GetClassNameW(window, name, 32) > 0 && std::u16string_view(name) == u"__TCN_CLASS__";
+    })) << "the time-change window";
   }
   EXPECT_EQ(model::host::App().GetHostResolver(), nullptr) << "withdrawn at the end";
 }

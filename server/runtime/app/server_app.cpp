@@ -31,6 +31,7 @@
 #include "server/runtime/app/driver_info.h"
 #include "server/runtime/dialogs/about_dialog.h"
 #include "server/runtime/users/user.h"
+#include "server/ui/controls/local_time.h"
 #include "server/ui/opc_diagnostics/capture_settings.h"
 
 namespace nx::app {
@@ -132,6 +133,8 @@ BOOL CServerApp::InitInstance() {
                                .tags = m_services.get(),
                                .dialogs = m_parts->undo.get(),
                                .phoneBookEditor = &model::RunPhoneBookDialog});
+  // The international settings are read through the application's profile.
+  controls::CreateTimeChangeWindow();
   m_parts->project.Reset();
   m_parts->eventLog = std::make_unique<eventlog::CEventLog>(m_parts->categories, GetEditionCode());
   if (!m_parts->eventLog->Open()) return FALSE;
