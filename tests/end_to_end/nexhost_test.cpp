@@ -294,8 +294,9 @@ TEST(NexhostTest, TheStartupProjectCascade) {
 }
 
 // A close of the main window of a server that COM started ("-opcrun") while an OPC client is
-// connected only hides it; when that client has left, "Exit Options" decides what becomes of a modified project: 0 asks
-// and answers No after "Exit Timeout", 1 saves and closes, 2 closes without saving, 3 keeps the server running.
+// connected only hides it; the last client's leave then closes the server, and "Exit
+// Options" decide what becomes of a modified project: 0 asks and answers No after "Exit
+// Timeout", 1 saves, 2 closes without saving, 3 keeps the server running.
 TEST(NexhostTest, ExitOptionsDecideTheCloseOfAModifiedProject) {
   struct Case {
     int option;
@@ -313,20 +314,25 @@ TEST(NexhostTest, ExitOptionsDecideTheCloseOfAModifiedProject) {
     CProject& project = server.app.GetProject();
     project.SetTitle(u"Changed while running");
     ASSERT_TRUE(project.IsModified());
+    const HWND frame = server.app.m_pMainWnd->m_hWnd;
     {
       com::ComPtr<IOPCServer> client;
       ASSERT_EQ(
           CoCreateInstance(server.app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, client.ReceiveVoid()),
           S_OK);
-      SendMessageW(server.app.m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
-      ASSERT_TRUE(IsWindow(server.app.m_pMainWnd->m_hWnd)) << "hidden, not closed";
+      SendMessageW(frame, WM_CLOSE, 0, 0);
+      ASSERT_TRUE(IsWindow(frame)) << "hidden, not closed";
     }
-    const auto asked = std::chrono::steady_clock::now();
-    server.app.SaveModifiedProject();
+    const auto left = std::chrono::steady_clock::now();
+    const auto deadline = left + (c.running ? 1s : 15s);
+    while (IsWindow(frame) && std::chrono::steady_clock::now() < deadline) {
+      ui::PumpMessages();
+      std::this_thread::sleep_for(10ms);
+    }
     if (c.option == 0) {
-      EXPECT_GE(std::chrono::steady_clock::now() - asked, 3s) << "the question waited for its time-out";
+      EXPECT_GE(std::chrono::steady_clock::now() - left, 3s) << "the question waited for its time-out";
     }
-    EXPECT_FALSE(server.app.WasCloseCancelled());
+    EXPECT_EQ(IsWindow(frame) != FALSE, c.running) << "the server closed";
     EXPECT_EQ((project.GetFlags() & CProject::kFlagStarted) != 0, c.running);
     EXPECT_EQ(std::filesystem::last_write_time(plant) != before, c.saved);
   }

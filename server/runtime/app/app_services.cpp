@@ -93,6 +93,15 @@ HRESULT AppServices::CreateServerInterface(IUnknown* server, REFIID iid, void** 
 
 int AppServices::GetEditionCode() { return m_app.GetEditionCode(); }
 
+void AppServices::OnLastClientGone() {
+  // A main window hidden by a close while clients were connected closes now, when no
+  // client of any kind is left.
+  AppParts& parts = *m_app.m_parts;
+  if (parts.opc && parts.opc->IsCloseWhenIdle() && m_app.GetClientCount() == 0) {
+    m_app.PostClientsReleased(CServerApp::kLastClientOfAnyKind);
+  }
+}
+
 void AppServices::StopServingModules() { m_app.StopServingModules(false); }
 void AppServices::StartServingModules() {
   m_app.StartServingModules();

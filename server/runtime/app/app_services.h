@@ -74,6 +74,7 @@ class AppServices final : public model::host::Application,
   void AddTraceLine(std::uintptr_t, const std::u16string&) override {}
   void EndTraceEvent(std::uintptr_t) override {}
   int GetEditionCode() override;
+  void OnLastClientGone() override;
 
   // ---- project::files::ProjectFileHost ----
   void StopServingModules() override;

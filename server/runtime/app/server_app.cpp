@@ -32,6 +32,7 @@
 #include "server/runtime/dialogs/about_dialog.h"
 #include "server/runtime/users/user.h"
 #include "server/ui/controls/local_time.h"
+#include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/opc_diagnostics/capture_settings.h"
 
 namespace nx::app {
@@ -321,7 +322,7 @@ void CServerApp::CreateClientInterfaces() {
       parts.project,
       project::adapters::DdeApplicationHooks{
           .registerSettings = [&parts](dde::CDdeSettings& settings) { parts.categories.Register(&settings); },
-          .clientsReleased = nullptr});
+          .clientsReleased = [this] { PostClientsReleased(kLastDdeClient); }});
   try {
     parts.dde = std::make_unique<dde::CDdeServerThread>(*parts.ddeProject);
   } catch (...) {
@@ -350,6 +351,7 @@ void CServerApp::CreateMainFrame() {
       std::make_unique<ui::main_window::CAppMainFrame>(m_parts->project, *m_parts->editor, *m_parts->frameHost);
   if (IsWindow(frame->m_hWnd)) m_parts->mainFrame = std::move(frame);
   m_pMainWnd = m_parts->mainFrame.get();
+  if (m_parts->mainFrame) m_mainFrameWindow = m_parts->mainFrame->m_hWnd;
   auto display = std::make_unique<ui::web::PageDisplay>(ReadWebSettings(m_iniPath), &m_parts->users,
                                                         [this](std::string_view line) {
                                                           const std::u16string text = text::Utf8ToUtf16(line);
@@ -362,6 +364,10 @@ void CServerApp::CreateMainFrame() {
   }
   m_parts->display = std::move(display);
   m_parts->offThreadBoxes.emplace();
+}
+
+void CServerApp::PostClientsReleased(WPARAM kind) {
+  if (HWND frame = m_mainFrameWindow.load()) PostMessageW(frame, ui::main_window::kClientsReleasedMessage, kind, 0);
 }
 
 std::string CServerApp::GetPageAddress() const {
@@ -479,6 +485,7 @@ int CServerApp::ExitInstance() {
   if (!m_anotherInstance) SaveSettings();
   parts.offThreadBoxes.reset();
   parts.display.reset();
+  m_mainFrameWindow = nullptr;
   if (parts.mainFrame != nullptr && parts.mainFrame->m_hWnd != nullptr) parts.mainFrame->DestroyWindow();
   m_pMainWnd = nullptr;
   parts.mainFrame.reset();

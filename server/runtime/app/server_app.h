@@ -80,6 +80,12 @@ class CServerApp final : public CWinApp {
   // The text `id` formatted with the one argument (null: the text as it stands).
   CString FormatText(UINT id, const WCHAR* argument) const;
 
+  // The notice to the main window that the last client of a kind has gone: of the DDE
+  // server (kLastDdeClient), or the last client of any kind (kLastClientOfAnyKind). Any thread.
+  static constexpr WPARAM kLastClientOfAnyKind = 0;
+  static constexpr WPARAM kLastDdeClient = 1;
+  void PostClientsReleased(WPARAM kind);
+
   // ---- runtime control and project commands ----
   void StopRuntime(bool final);
   void RestartRuntime();
@@ -196,6 +202,8 @@ class CServerApp final : public CWinApp {
   bool m_closeCancelled = false;
   bool m_anotherInstance = false;
   DWORD m_mainThreadId = 0;
+  // The main frame's window while it exists, for the notices of other threads.
+  std::atomic<HWND> m_mainFrameWindow{nullptr};
 
   mutable std::mutex m_readyLock;
   mutable std::condition_variable m_readyChanged;
