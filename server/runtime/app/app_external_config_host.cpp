@@ -24,15 +24,16 @@ BOOL AppExternalConfigHost::IsWindowsCeSupported(const WCHAR* driverName) {
 }
 
 void AppExternalConfigHost::BeginClientDialogs(CWnd* clientWindow) {
-  m_mainWindow = m_app.m_pMainWnd;
+  m_mainWindows.push_back(m_app.m_pMainWnd);
   m_app.m_pMainWnd = clientWindow;
   if (m_app.m_parts->mainFrame) m_app.m_parts->mainFrame->MinimizeAndDisable(true);
 }
 
 void AppExternalConfigHost::EndClientDialogs() {
-  m_app.m_pMainWnd = m_mainWindow;
-  m_mainWindow = nullptr;
-  if (m_app.m_parts->mainFrame) m_app.m_parts->mainFrame->MinimizeAndDisable(false);
+  if (m_mainWindows.empty()) return;
+  m_app.m_pMainWnd = m_mainWindows.back();
+  m_mainWindows.pop_back();
+  if (m_mainWindows.empty() && m_app.m_parts->mainFrame) m_app.m_parts->mainFrame->MinimizeAndDisable(false);
 }
 
 }  // namespace nx::app

@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "server/project/external/external_config_host.h"
 #include "server/runtime/plugin_hosts/ce_deployment_library.h"
@@ -30,8 +31,9 @@ class AppExternalConfigHost final : public project::external::ExternalConfigHost
 
  private:
   CServerApp& m_app;
-  // The main window while the client's window stands in for it.
-  CWnd* m_mainWindow = nullptr;
+  // The main windows that client windows stand in for, innermost last (a request may come
+  // while the dialog of another one runs).
+  std::vector<CWnd*> m_mainWindows;
   // Loaded at the first question.
   std::optional<plugins::CCeDeploymentLibrary> m_ceDeployment;
   std::mutex m_ceLock;
