@@ -519,6 +519,37 @@ TEST(NexhostTest, TheApplicationInstallsItsServices) {
   EXPECT_EQ(model::host::App().GetHostResolver(), nullptr) << "withdrawn at the end";
 }
 
+// A restart while clients are connected asks first, with their count, when "Confirm
+// Disconnect" is on: No changes nothing; Yes disconnects them and serves again.
+TEST(NexhostTest, ARestartWithClientsConnectedAsksFirst) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  auto connect = [&](com::ComPtr<IOPCServer>& client) {
+    return CoCreateInstance(server.app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, client.ReceiveVoid());
+  };
+  com::ComPtr<IOPCServer> first;
+  com::ComPtr<IOPCServer> second;
+  ASSERT_EQ(connect(first), S_OK);
+  ASSERT_EQ(connect(second), S_OK);
+  ASSERT_EQ(server.app.GetClientCount(), 2u);
+  {
+    ui::ScriptedMessageBoxes boxes({IDNO});
+    server.app.RestartRuntime();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, u"2 client(s) are connected. Disconnect them?");
+  }
+  EXPECT_EQ(server.app.GetClientCount(), 2u) << "No changes nothing";
+  {
+    ui::ScriptedMessageBoxes boxes({IDYES});
+    server.app.RestartRuntime();
+  }
+  EXPECT_EQ(server.app.GetClientCount(), 0u) << "the clients were disconnected";
+  com::ComPtr<IOPCServer> later;
+  EXPECT_EQ(connect(later), S_OK) << "served again";
+}
+
 // A stop while clients are connected runs in a worker: the main thread keeps serving its
 // messages (the client's shutdown answer needs it) and the main window is busy meanwhile.
 TEST(NexhostTest, StoppingWithClientsConnectedKeepsTheMainThreadServing) {
