@@ -338,6 +338,37 @@ TEST(NexhostTest, ExitOptionsDecideTheCloseOfAModifiedProject) {
   }
 }
 
+// A server hidden by a close while an OPC and a DDE client are connected stays up when the
+// OPC client leaves and closes when the DDE client leaves too.
+TEST(NexhostTest, AHiddenServerClosesWhenTheLastClientOfAnyKindLeaves) {
+  ProgramFolder folder(true, "[General]\nExit Options=2\n");
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server({"-opcrun"});
+  ASSERT_TRUE(server.started);
+  const HWND frame = server.app.m_pMainWnd->m_hWnd;
+  dde::testing::Client dde;
+  const HCONV conversation = dde.Connect(u"nexdde", u"Demo");
+  ASSERT_NE(conversation, nullptr);
+  {
+    com::ComPtr<IOPCServer> opc;
+    ASSERT_EQ(CoCreateInstance(server.app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, opc.ReceiveVoid()),
+              S_OK);
+    SendMessageW(frame, WM_CLOSE, 0, 0);
+  }
+  auto pumpWhileOpen = [&](std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (IsWindow(frame) && std::chrono::steady_clock::now() < deadline) {
+      ui::PumpMessages();
+      std::this_thread::sleep_for(10ms);
+    }
+  };
+  pumpWhileOpen(1s);
+  ASSERT_TRUE(IsWindow(frame)) << "the DDE client is still there";
+  DdeDisconnect(conversation);
+  pumpWhileOpen(15s);
+  EXPECT_FALSE(IsWindow(frame)) << "the server closed";
+}
+
 // A project opened once is in the recent-file list of the next start; another thread's
 // replace request (the project-control object's) runs on the main thread.
 TEST(NexhostTest, TheRecentFileListAndReplacesFromOtherThreads) {

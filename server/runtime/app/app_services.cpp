@@ -94,12 +94,10 @@ HRESULT AppServices::CreateServerInterface(IUnknown* server, REFIID iid, void** 
 int AppServices::GetEditionCode() { return m_app.GetEditionCode(); }
 
 void AppServices::OnLastClientGone() {
-  // A main window hidden by a close while clients were connected closes now, when no
-  // client of any kind is left.
+  // A main window hidden by a close while clients were connected closes now; while clients
+  // of other kinds are left, it closes when the last of them goes.
   AppParts& parts = *m_app.m_parts;
-  if (parts.opc && parts.opc->IsCloseWhenIdle() && m_app.GetClientCount() == 0) {
-    m_app.PostClientsReleased(CServerApp::kLastClientOfAnyKind);
-  }
+  if (parts.opc && parts.opc->IsCloseWhenIdle()) m_app.PostClientsReleased(CServerApp::kCloseWhenIdle);
 }
 
 void AppServices::StopServingModules() { m_app.StopServingModules(false); }

@@ -80,9 +80,10 @@ class CServerApp final : public CWinApp {
   // The text `id` formatted with the one argument (null: the text as it stands).
   CString FormatText(UINT id, const WCHAR* argument) const;
 
-  // The notice to the main window that the last client of a kind has gone: of the DDE
-  // server (kLastDdeClient), or the last client of any kind (kLastClientOfAnyKind). Any thread.
-  static constexpr WPARAM kLastClientOfAnyKind = 0;
+  // The notice to the main window that the last client of a kind has gone: the DDE server's
+  // (kLastDdeClient), or the OPC server's while the window is hidden by a close
+  // (kCloseWhenIdle: it closes now, or when the clients of other kinds are gone). Any thread.
+  static constexpr WPARAM kCloseWhenIdle = 0;
   static constexpr WPARAM kLastDdeClient = 1;
   void PostClientsReleased(WPARAM kind);
 
