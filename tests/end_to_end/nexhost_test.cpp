@@ -128,6 +128,17 @@ class MainThreadShutdownSink final : public com::ComObject<IOPCShutdown> {
   HWND m_frame;
 };
 
+// Waits until the application counts `count` clients (the DDE server counts its
+// conversations on its own thread), serving the main thread meanwhile.
+bool WaitForClients(CServerApp& app, DWORD count) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (app.GetClientCount() != count && std::chrono::steady_clock::now() < deadline) {
+    ui::PumpMessages();
+    std::this_thread::sleep_for(10ms);
+  }
+  return app.GetClientCount() == count;
+}
+
 // An OPC client of the application with a shutdown callback, until destroyed.
 struct ShutdownClient {
   explicit ShutdownClient(CServerApp& app)
@@ -349,6 +360,7 @@ TEST(NexhostTest, AHiddenServerClosesWhenTheLastClientOfAnyKindLeaves) {
   dde::testing::Client dde;
   const HCONV conversation = dde.Connect(u"nexdde", u"Demo");
   ASSERT_NE(conversation, nullptr);
+  ASSERT_TRUE(WaitForClients(server.app, 1));
   {
     com::ComPtr<IOPCServer> opc;
     ASSERT_EQ(CoCreateInstance(server.app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, opc.ReceiveVoid()),
@@ -579,6 +591,33 @@ TEST(NexhostTest, ARestartWithClientsConnectedAsksFirst) {
   EXPECT_EQ(server.app.GetClientCount(), 0u) << "the clients were disconnected";
   com::ComPtr<IOPCServer> later;
   EXPECT_EQ(connect(later), S_OK) << "served again";
+}
+
+// Restarting the DDE server while it has a conversation only says so; without one it
+// restarts.
+TEST(NexhostTest, TheDdeServerRestartsOnlyWithoutConversations) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  dde::testing::Client client;
+  const HCONV conversation = client.Connect(u"nexdde", u"Demo");
+  ASSERT_NE(conversation, nullptr);
+  ASSERT_TRUE(WaitForClients(server.app, 1));
+  {
+    ui::ScriptedMessageBoxes boxes;
+    server.app.OnRestartDde();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, MB_ICONINFORMATION);
+  }
+  EXPECT_TRUE(client.Request(conversation, u"Ramp").has_value()) << "the conversation goes on";
+  DdeDisconnect(conversation);
+  ASSERT_TRUE(WaitForClients(server.app, 0));
+  ui::ScriptedMessageBoxes boxes;
+  server.app.OnRestartDde();
+  EXPECT_TRUE(boxes.Boxes().empty());
+  dde::testing::Client later;
+  EXPECT_NE(later.Connect(u"nexdde", u"Demo"), nullptr) << "served again after the restart";
 }
 
 // A stop while clients are connected runs in a worker: the main thread keeps serving its
