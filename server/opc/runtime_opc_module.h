@@ -45,12 +45,18 @@ class CRuntimeOpcModule final : private RuntimeServicesHolder, public COpcServer
   bool Restart();
 
   CRuntimeOpcServices& RuntimeServices() { return runtimeServices; }
+  // The close-when-idle mark: set when the main window hid itself instead of closing because
+  // clients were connected, so that the last client's leave closes the project without
+  // asking; the application clears it when the server is to keep running.
+  void SetCloseWhenIdle(bool on) { m_closeWhenIdle = on; }
+  bool IsCloseWhenIdle() const { return m_closeWhenIdle.load(); }
   const OpcRegistrationRecord& Record() const { return m_record; }
 
  private:
   OpcRegistrationRecord m_record;
   std::atomic<bool> m_started{false};
   std::atomic<bool> m_suspended{false};
+  std::atomic<bool> m_closeWhenIdle{false};
 };
 
 }  // namespace nx::opc

@@ -54,7 +54,9 @@ class CRuntimeOpcServices final : public COpcServerServices {
   HRESULT GetRegistrationRecord(OpcRegistrationRecord& record) override;
   HRESULT LoadString(UINT id, std::u16string& text) override;
   void ClientConnected() override { ++m_clients; }
-  void ClientDisconnected() override { --m_clients; }
+  void ClientDisconnected() override {
+    if (--m_clients == 0) m_application.OnLastClientGone();
+  }
   HRESULT CreateInternalInterface(IUnknown* server, REFIID iid, void** object) override;
   TraceHandle BeginTraceEvent(int event, const std::u16string& title) override;
   void AddTraceLine(TraceHandle handle, const std::u16string& text) override;

@@ -99,6 +99,8 @@ class OpcApplication {
   virtual void AddTraceLine(std::uintptr_t handle, const std::u16string& text) = 0;
   virtual void EndTraceEvent(std::uintptr_t handle) = 0;
   virtual int GetEditionCode() = 0;
+  // The last OPC client has gone; called on the thread of its leave.
+  virtual void OnLastClientGone() {}
 };
 
 }  // namespace nx::opc

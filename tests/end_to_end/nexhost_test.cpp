@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,19 +13,37 @@
 #include <thread>
 
 #include "platform/com/class_registry.h"
+#include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
+#include "platform/com/connection_points.h"
 #include "platform/com/persist_file.h"
 #include "platform/com/task_memory.h"
 #include "platform/com/variant.h"
 #include "platform/dde/tests/dde_peers.h"
+#include "platform/opc/opc_common.h"
 #include "platform/opc/opc_da.h"
 #include "platform/paths/paths.h"
 #include "platform/text/utf.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/ui_thread.h"
+#include "platform/ui/user_input.h"
+#include "platform/ui/window_class.h"
+#include "platform/ui/window_functions.h"
+#include "server/model/dialogs/phone_book_dialog.h"
+#include "server/model/driver_host/host_resolver.h"
+#include "server/model/driver_host/runtime_services.h"
+#include "server/model/modem/phone_book.h"
+#include "server/project/external/external_configuration.h"
 #include "server/project/project.h"
 #include "server/runtime/app/app_commands.h"
 #include "server/runtime/app/server_app.h"
+#include "server/runtime/users/password.h"
+#include "server/runtime/users/user.h"
+#include "server/runtime/users/user_table.h"
+#include "server/ui/dialogs/dialog_ids.h"
 #include "tests/end_to_end/nexhost_fixture.h"
 
 namespace nx::app::test {
@@ -67,6 +86,74 @@ bool SeesChangingValues(Read read) {
   }
   return false;
 }
+
+// A copy of the default project in the program folder, under `name`.
+std::filesystem::path CopyOfSimdemo(const ProgramFolder& folder, const char* name) {
+  const std::filesystem::path copy = folder.Path() / name;
+  std::filesystem::copy_file(std::filesystem::path(NX_PROGRAM_DIR) / "projects/simdemo.opf", copy);
+  return copy;
+}
+
+// An OPC client's shutdown callback that, as a client whose calls are served on its own
+// (here the main) thread, answers through that thread; it notes whether that thread served
+// it and whether the main window was busy then.
+class MainThreadShutdownSink final : public com::ComObject<IOPCShutdown> {
+ public:
+  explicit MainThreadShutdownSink(HWND frame) : m_frame(frame) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    return com::AnswerInterface(iid == IID_IUnknown || iid == IID_IOPCShutdown ? this : nullptr, object);
+  }
+  HRESULT ShutdownRequest(LPCWSTR) override {
+    // A client that never answers.
+    while (hang.load()) std::this_thread::sleep_for(10ms);
+    served = ui::SendToUiThread(
+                 [this] {
+                   frameDisabled = IsWindowEnabled(m_frame) == FALSE;
+                   return LRESULT{1};
+                 },
+                 10000)
+                 .value_or(0) == 1;
+    return S_OK;
+  }
+  std::atomic<bool> hang{false};
+  std::atomic<bool> served{false};
+  std::atomic<bool> frameDisabled{false};
+
+ private:
+  HWND m_frame;
+};
+
+// Waits until the application counts `count` clients (the DDE server counts its
+// conversations on its own thread), serving the main thread meanwhile.
+bool WaitForClients(CServerApp& app, DWORD count) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (app.GetClientCount() != count && std::chrono::steady_clock::now() < deadline) {
+    ui::PumpMessages();
+    std::this_thread::sleep_for(10ms);
+  }
+  return app.GetClientCount() == count;
+}
+
+// An OPC client of the application with a shutdown callback, until destroyed.
+struct ShutdownClient {
+  explicit ShutdownClient(CServerApp& app)
+      : sink(com::ComPtr<MainThreadShutdownSink>::Share(new MainThreadShutdownSink(app.m_pMainWnd->m_hWnd))) {
+    com::ComPtr<IConnectionPointContainer> container;
+    connected =
+        CoCreateInstance(app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, server.ReceiveVoid()) == S_OK &&
+        server->QueryInterface(IID_IConnectionPointContainer, container.ReceiveVoid()) == S_OK &&
+        container->FindConnectionPoint(IID_IOPCShutdown, point.Receive()) == S_OK &&
+        point->Advise(sink.Get(), &cookie) == S_OK;
+  }
+  ~ShutdownClient() {
+    if (connected) point->Unadvise(cookie);
+  }
+  com::ComPtr<MainThreadShutdownSink> sink;
+  com::ComPtr<IOPCServer> server;
+  com::ComPtr<IConnectionPoint> point;
+  DWORD cookie = 0;
+  bool connected = false;
+};
 
 TEST(NexhostTest, TheApplicationServesSimulatorValuesToOpcAndDdeClients) {
   ProgramFolder folder;
@@ -147,6 +234,8 @@ TEST(NexhostTest, InterfacesWaitForTheEndOfTheStartup) {
   EXPECT_EQ(early.load(), S_OK) << "the early client got the object once the server was ready";
   void* other = nullptr;
   EXPECT_EQ(app.CreateServerInterface(nullptr, IID_IOPCServer, &other), E_NOINTERFACE);
+  EXPECT_EQ(app.CreateServerInterface(nullptr, IID_IExternalConfiguration, &other), E_NOINTERFACE)
+      << "not in the standard edition";
   app.SignalServiceStop();
   EXPECT_EQ(app.Run(), 0);
 }
@@ -188,9 +277,10 @@ TEST(NexhostTest, TheStartupProjectCascade) {
   }
 }
 
-// When the last OPC client left a hidden server, "Exit Options" decides what becomes of a
-// modified project: 0 asks and answers No after "Exit Timeout", 1 saves and closes, 2 closes
-// without saving, 3 keeps the server running.
+// A close of the main window of a server that COM started ("-opcrun") while an OPC client is
+// connected only hides it; the last client's leave then closes the server, and "Exit
+// Options" decide what becomes of a modified project: 0 asks and answers No after "Exit
+// Timeout", 1 saves, 2 closes without saving, 3 keeps the server running.
 TEST(NexhostTest, ExitOptionsDecideTheCloseOfAModifiedProject) {
   struct Case {
     int option;
@@ -200,36 +290,76 @@ TEST(NexhostTest, ExitOptionsDecideTheCloseOfAModifiedProject) {
   for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, false}, Case{3, false, true}}) {
     SCOPED_TRACE(c.option);
     ProgramFolder folder(false, "[General]\nExit Options=" + std::to_string(c.option) + "\nExit Timeout=3\n");
-    const std::filesystem::path plant = folder.Path() / "plant.opf";
-    std::filesystem::copy_file(std::filesystem::path(NX_PROGRAM_DIR) / "projects/simdemo.opf", plant);
+    const std::filesystem::path plant = CopyOfSimdemo(folder, "plant.opf");
     const auto before = std::filesystem::last_write_time(plant);
     paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
-    InProcessServer server({plant.string()});
+    InProcessServer server({"-opcrun", plant.string()});
     ASSERT_TRUE(server.started);
     CProject& project = server.app.GetProject();
     project.SetTitle(u"Changed while running");
     ASSERT_TRUE(project.IsModified());
-    server.app.SetCloseWhenIdle(true);
-    const auto asked = std::chrono::steady_clock::now();
-    server.app.SaveModifiedProject();
-    if (c.option == 0) {
-      EXPECT_GE(std::chrono::steady_clock::now() - asked, 3s) << "the question waited for its time-out";
+    const HWND frame = server.app.m_pMainWnd->m_hWnd;
+    {
+      com::ComPtr<IOPCServer> client;
+      ASSERT_EQ(
+          CoCreateInstance(server.app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, client.ReceiveVoid()),
+          S_OK);
+      SendMessageW(frame, WM_CLOSE, 0, 0);
+      ASSERT_TRUE(IsWindow(frame)) << "hidden, not closed";
     }
-    EXPECT_FALSE(server.app.WasCloseCancelled());
+    const auto left = std::chrono::steady_clock::now();
+    const auto deadline = left + (c.running ? 1s : 15s);
+    while (IsWindow(frame) && std::chrono::steady_clock::now() < deadline) {
+      ui::PumpMessages();
+      std::this_thread::sleep_for(10ms);
+    }
+    if (c.option == 0) {
+      EXPECT_GE(std::chrono::steady_clock::now() - left, 3s) << "the question waited for its time-out";
+    }
+    EXPECT_EQ(IsWindow(frame) != FALSE, c.running) << "the server closed";
     EXPECT_EQ((project.GetFlags() & CProject::kFlagStarted) != 0, c.running);
     EXPECT_EQ(std::filesystem::last_write_time(plant) != before, c.saved);
   }
+}
+
+// A server hidden by a close while an OPC and a DDE client are connected stays up when the
+// OPC client leaves and closes when the DDE client leaves too.
+TEST(NexhostTest, AHiddenServerClosesWhenTheLastClientOfAnyKindLeaves) {
+  ProgramFolder folder(true, "[General]\nExit Options=2\n");
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server({"-opcrun"});
+  ASSERT_TRUE(server.started);
+  const HWND frame = server.app.m_pMainWnd->m_hWnd;
+  dde::testing::Client dde;
+  const HCONV conversation = dde.Connect(u"nexdde", u"Demo");
+  ASSERT_NE(conversation, nullptr);
+  ASSERT_TRUE(WaitForClients(server.app, 1));
+  {
+    com::ComPtr<IOPCServer> opc;
+    ASSERT_EQ(CoCreateInstance(server.app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, opc.ReceiveVoid()),
+              S_OK);
+    SendMessageW(frame, WM_CLOSE, 0, 0);
+  }
+  auto pumpWhileOpen = [&](std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (IsWindow(frame) && std::chrono::steady_clock::now() < deadline) {
+      ui::PumpMessages();
+      std::this_thread::sleep_for(10ms);
+    }
+  };
+  pumpWhileOpen(1s);
+  ASSERT_TRUE(IsWindow(frame)) << "the DDE client is still there";
+  DdeDisconnect(conversation);
+  pumpWhileOpen(15s);
+  EXPECT_FALSE(IsWindow(frame)) << "the server closed";
 }
 
 // A project opened once is in the recent-file list of the next start; another thread's
 // replace request (the project-control object's) runs on the main thread.
 TEST(NexhostTest, TheRecentFileListAndReplacesFromOtherThreads) {
   ProgramFolder folder(false);
-  const std::filesystem::path plant = folder.Path() / "plant.opf";
-  const std::filesystem::path line = folder.Path() / "line.opf";
-  for (const auto& copy : {plant, line}) {
-    std::filesystem::copy_file(std::filesystem::path(NX_PROGRAM_DIR) / "projects/simdemo.opf", copy);
-  }
+  const std::filesystem::path plant = CopyOfSimdemo(folder, "plant.opf");
+  const std::filesystem::path line = CopyOfSimdemo(folder, "line.opf");
   paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
   auto pathOf = [](CServerApp& app) {
     return text::Utf16ToUtf8(static_cast<const WCHAR*>(app.GetProject().GetPath()));
@@ -258,8 +388,7 @@ TEST(NexhostTest, TheRecentFileListAndReplacesFromOtherThreads) {
 // Open closes the project and opens the chosen file.
 TEST(NexhostTest, SaveAsAndOpenCommands) {
   ProgramFolder folder(false);
-  const std::filesystem::path plant = folder.Path() / "plant.opf";
-  std::filesystem::copy_file(std::filesystem::path(NX_PROGRAM_DIR) / "projects/simdemo.opf", plant);
+  const std::filesystem::path plant = CopyOfSimdemo(folder, "plant.opf");
   paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
   InProcessServer server({plant.string()});
   ASSERT_TRUE(server.started);
@@ -289,10 +418,270 @@ TEST(NexhostTest, TheApplicationHandlesItsCommands) {
   ASSERT_TRUE(server.started);
   for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, kCmdFileSaveAs, kCmdProjectProperties,
                   ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, ID_HELP, kCmdRestartDde, kCmdRestartRuntime, kCmdClearEventLog,
-                  kCmdUserLogout, kCmdUserManager}) {
+                  kCmdUserLogin, kCmdUserLogout, kCmdUserManager, kCmdCreateShortcut}) {
     AFX_CMDHANDLERINFO info{};
     EXPECT_TRUE(server.app.OnCmdMsg(id, CN_COMMAND, nullptr, &info)) << id;
   }
+}
+
+// The log-in dialog makes the user it accepts the current user; a cancelled one changes
+// nothing; the log-out brings the template user back.
+TEST(NexhostTest, UsersLogInThroughTheDialogAndOut) {
+  ProgramFolder folder;
+  {
+    users::CUserTable table;
+    auto add = [&table](const WCHAR* name, const WCHAR* password, int right) {
+      auto* user = new users::CUser();
+      user->SetName(name);
+      users::CPassword secret;
+      secret.Set(password);
+      user->SetPassword(secret);
+      user->SetRightsWord(1u << right);
+      table.Add(user);
+    };
+    add(u"Default User", u"", users::kRightTemplate);
+    add(u"Operator", u"op-pw", users::kRightProject);
+    ASSERT_TRUE(table.SaveFile(paths::FromOs(folder.Path().string() + "/").c_str()));
+  }
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  auto current = [&] { return std::u16string(server.app.GetCurrentUser()->GetName()); };
+  ASSERT_EQ(current(), u"Default User");
+  auto logIn = [](const std::u16string& name, const std::u16string& password, int button) {
+    return [=](CWnd& dialog) {
+      ASSERT_TRUE(ui::user::ReplaceText(dialog, configui::kLoginNameEdit, name));
+      ASSERT_TRUE(ui::user::ReplaceText(dialog, configui::kLoginPasswordEdit, password));
+      ASSERT_TRUE(ui::user::Click(dialog, button));
+    };
+  };
+  {
+    ui::ScriptedDialogs dialogs{logIn(u"Operator", u"op-pw", IDCANCEL)};
+    server.app.OnUserLogin();
+  }
+  EXPECT_EQ(current(), u"Default User") << "a cancelled log-in";
+  {
+    ui::ScriptedDialogs dialogs{logIn(u"Operator", u"op-pw", IDOK)};
+    server.app.OnUserLogin();
+  }
+  EXPECT_EQ(current(), u"Operator");
+  server.app.OnUserLogout();
+  EXPECT_EQ(current(), u"Default User");
+}
+
+// The shortcut is a desktop entry in the user's applications folder that starts the program
+// on the project's file in the project's folder; without a folder the user is told it failed.
+TEST(NexhostTest, TheCreateShortcutCommand) {
+  ProgramFolder folder(false);
+  const std::filesystem::path plant = CopyOfSimdemo(folder, "plant.opf");
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server({plant.string()});
+  ASSERT_TRUE(server.started);
+  const std::string home = ::getenv("HOME") != nullptr ? ::getenv("HOME") : "";
+  const std::filesystem::path data = folder.Path() / "data";
+  struct Case {
+    const char* name;
+    const char* dataHome;  // null: neither XDG_DATA_HOME nor HOME
+    UINT icon;
+  };
+  for (const Case c : {Case{"a folder", "set", MB_ICONINFORMATION}, Case{"no folder", nullptr, MB_ICONWARNING}}) {
+    SCOPED_TRACE(c.name);
+    if (c.dataHome != nullptr) {
+      ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    } else {
+      ::unsetenv("XDG_DATA_HOME");
+      ::unsetenv("HOME");
+    }
+    ui::ScriptedMessageBoxes boxes;
+    server.app.OnCreateShortcut();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, c.icon);
+    EXPECT_NE(text::Utf16ToUtf8(boxes.Boxes()[0].text).find(plant.string()), std::string::npos);
+  }
+  ::unsetenv("XDG_DATA_HOME");
+  if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
+  std::ifstream entry(data / "applications/Plexaro project.desktop");
+  const std::string content((std::istreambuf_iterator<char>(entry)), {});
+  EXPECT_NE(content.find("plant.opf"), std::string::npos) << content;
+  EXPECT_NE(content.find("Path=" + folder.Path().string()), std::string::npos) << content;
+}
+
+// What the object model reaches through its service slots is the application's own while it
+// runs: the drivers' host-name resolver, the help wrapper and the phone book dialog; and the
+// window that follows changes of the international settings is there.
+TEST(NexhostTest, TheApplicationInstallsItsServices) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  {
+    InProcessServer server;
+    ASSERT_TRUE(server.started);
+    model::host::Application& application = model::host::App();
+    EXPECT_NE(application.GetHelpwrap(), nullptr);
+    CHostResolver* resolver = application.GetHostResolver();
+    ASSERT_NE(resolver, nullptr);
+    std::vector<DWORD> addresses;
+    EXPECT_EQ(resolver->ResolveHostByName(0, GUID{}, u"localhost", 0, 5000, &addresses), 0);
+    constexpr DWORD kLoopback = 0x0100007F;  // 127.0.0.1 in network order
+    EXPECT_NE(std::find(addresses.begin(), addresses.end(), kLoopback), addresses.end());
+    const model::PhoneBookEditor editor = model::InstallPhoneBookEditor(nullptr);
+    model::InstallPhoneBookEditor(editor);
+    EXPECT_EQ(editor, &model::RunPhoneBookDialog);
+    const std::vector<HWND> windows = ui::TopLevelWindows();
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](HWND window) {
+      WCHAR name[32] = {};
+      return GetClassNameW(window, name, 32) > 0 && std::u16string_view(name) == u"__TCN_CLASS__";
+    })) << "the time-change window";
+  }
+  EXPECT_EQ(model::host::App().GetHostResolver(), nullptr) << "withdrawn at the end";
+}
+
+// A restart while clients are connected asks first, with their count, when "Confirm
+// Disconnect" is on: No changes nothing; Yes disconnects them and serves again.
+TEST(NexhostTest, ARestartWithClientsConnectedAsksFirst) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  auto connect = [&](com::ComPtr<IOPCServer>& client) {
+    return CoCreateInstance(server.app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, client.ReceiveVoid());
+  };
+  com::ComPtr<IOPCServer> first;
+  com::ComPtr<IOPCServer> second;
+  ASSERT_EQ(connect(first), S_OK);
+  ASSERT_EQ(connect(second), S_OK);
+  ASSERT_EQ(server.app.GetClientCount(), 2u);
+  {
+    ui::ScriptedMessageBoxes boxes({IDNO});
+    server.app.RestartRuntime();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, u"2 client(s) are connected. Disconnect them?");
+  }
+  EXPECT_EQ(server.app.GetClientCount(), 2u) << "No changes nothing";
+  {
+    ui::ScriptedMessageBoxes boxes({IDYES});
+    server.app.RestartRuntime();
+  }
+  EXPECT_EQ(server.app.GetClientCount(), 0u) << "the clients were disconnected";
+  com::ComPtr<IOPCServer> later;
+  EXPECT_EQ(connect(later), S_OK) << "served again";
+}
+
+// Restarting the DDE server while it has a conversation only says so; without one it
+// restarts.
+TEST(NexhostTest, TheDdeServerRestartsOnlyWithoutConversations) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  dde::testing::Client client;
+  const HCONV conversation = client.Connect(u"nexdde", u"Demo");
+  ASSERT_NE(conversation, nullptr);
+  ASSERT_TRUE(WaitForClients(server.app, 1));
+  {
+    ui::ScriptedMessageBoxes boxes;
+    server.app.OnRestartDde();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, MB_ICONINFORMATION);
+  }
+  EXPECT_TRUE(client.Request(conversation, u"Ramp").has_value()) << "the conversation goes on";
+  DdeDisconnect(conversation);
+  ASSERT_TRUE(WaitForClients(server.app, 0));
+  ui::ScriptedMessageBoxes boxes;
+  server.app.OnRestartDde();
+  EXPECT_TRUE(boxes.Boxes().empty());
+  dde::testing::Client later;
+  EXPECT_NE(later.Connect(u"nexdde", u"Demo"), nullptr) << "served again after the restart";
+}
+
+// A stop while clients are connected runs in a worker: the main thread keeps serving its
+// messages (the client's shutdown answer needs it) and the main window is busy meanwhile.
+TEST(NexhostTest, StoppingWithClientsConnectedKeepsTheMainThreadServing) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  HWND frame = server.app.m_pMainWnd->m_hWnd;
+  {
+    ShutdownClient client(server.app);
+    ASSERT_TRUE(client.connected);
+    ASSERT_EQ(server.app.GetClientCount(), 1u);
+    server.app.StopRuntime(false);
+    EXPECT_TRUE(client.sink->served.load()) << "the main thread served the client during the stop";
+    EXPECT_TRUE(client.sink->frameDisabled.load());
+  }
+  EXPECT_NE(IsWindowEnabled(frame), FALSE);
+}
+
+// A stop at exit that does not end within its bound (a client that never answers the
+// shutdown notice) ends the process with its own exit code instead of hanging.
+TEST(NexhostDeathTest, AStopThatDoesNotEndInTimeEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ProgramFolder folder;
+        paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+        CServerApp app;
+        if (!app.InitInstance()) std::_Exit(1);
+        app.SetStopLimit(1000);
+        ShutdownClient client(app);
+        client.sink->hang = true;
+        app.SignalServiceStop();
+        app.Run();
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(CServerApp::kExitStopTimedOut), "");
+}
+
+// In the editions that offer it, the server hands out the external configuration interface:
+// its lists come from the running project, its dialogs run on the main thread with the
+// client's window standing in for the main window, which is disabled meanwhile, and its XML
+// copy leaves the project's own file alone.
+TEST(NexhostTest, TheExternalConfigurationInterface) {
+  ProgramFolder folder;
+  std::filesystem::remove(folder.Path() / "nexres.dll");
+  std::filesystem::create_symlink(NX_EDITION_12_RESOURCES, folder.Path() / "nexres.dll");
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  ASSERT_EQ(server.app.GetEditionCode(), 12);
+  IExternalConfiguration* configuration = nullptr;
+  ASSERT_EQ(
+      server.app.CreateServerInterface(nullptr, IID_IExternalConfiguration, reinterpret_cast<void**>(&configuration)),
+      S_OK);
+  DWORD count = 0;
+  LPWSTR* names = nullptr;
+  ASSERT_EQ(configuration->GetChannelNames(&count, &names), S_OK);
+  std::vector<std::u16string> channels(names, names + count);
+  for (DWORD index = 0; index < count; ++index) CoTaskMemFree(names[index]);
+  CoTaskMemFree(names);
+  EXPECT_NE(std::find(channels.begin(), channels.end(), u"Simulator"), channels.end());
+
+  HWND frame = server.app.m_pMainWnd->m_hWnd;
+  std::atomic<bool> frameDisabled{false};
+  ui::ScriptedDialogs dialogs{[&](CWnd&) { frameDisabled = IsWindowEnabled(frame) == FALSE; }};
+  std::atomic<HRESULT> shown{E_FAIL};
+  std::atomic<bool> answered{false};
+  std::thread client([&] {
+    shown = configuration->ShowSettings(nullptr);
+    answered = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!answered.load() && std::chrono::steady_clock::now() < deadline) {
+    ui::PumpMessages();
+    std::this_thread::sleep_for(10ms);
+  }
+  client.join();
+  EXPECT_EQ(shown.load(), S_OK);
+  EXPECT_TRUE(frameDisabled.load()) << "the main window was disabled while the dialog was up";
+  EXPECT_NE(IsWindowEnabled(frame), FALSE);
+  EXPECT_EQ(server.app.m_pMainWnd->m_hWnd, frame) << "the main window is the main window again";
+
+  const std::string projectPath = text::Utf16ToUtf8(static_cast<const WCHAR*>(server.app.GetProject().GetPath()));
+  const std::filesystem::path copy = folder.Path() / "copy";
+  EXPECT_EQ(configuration->SaveXmlCopy(paths::FromOs(copy.string()).c_str()), S_OK);
+  EXPECT_TRUE(std::filesystem::exists(copy.string() + ".xml"));
+  EXPECT_EQ(text::Utf16ToUtf8(static_cast<const WCHAR*>(server.app.GetProject().GetPath())), projectPath);
+  configuration->Release();
 }
 
 TEST(NexhostTest, TheProgramStopsInOrderOnSigterm) {

@@ -18,9 +18,11 @@ inline constexpr UINT kCmdRestartDde = 20001;
 inline constexpr UINT kCmdFileSaveAs = 40001;
 inline constexpr UINT kCmdProjectProperties = 40029;
 inline constexpr UINT kCmdRestartRuntime = 40040;
+inline constexpr UINT kCmdUserLogin = 40041;
 inline constexpr UINT kCmdUserManager = 40043;
 inline constexpr UINT kCmdUserLogout = 40044;
 inline constexpr UINT kCmdClearEventLog = 40046;
+inline constexpr UINT kCmdCreateShortcut = 40059;
 
 // The help command's argument: the contents.
 inline constexpr UINT HELP_CONTENTS = 3;

@@ -37,6 +37,8 @@ void AppMainFrameHost::OnUserLogout() { m_app.OnUserLogout(); }
 // The service here is the program run with "-service": its stop is the program's own.
 void AppMainFrameHost::ShowServiceProgress() { m_app.SignalServiceStop(); }
 
+void AppMainFrameHost::SetHiddenByClose() { m_app.SetCloseWhenIdle(true); }
+
 void AppMainFrameHost::WinHelp(DWORD_PTR data, UINT command) { m_services.WinHelp(static_cast<DWORD>(data), command); }
 
 eventlog::CEventLog* AppMainFrameHost::GetEventLog() { return m_parts.eventLog.get(); }

@@ -29,7 +29,7 @@ class AppMainFrameHost final : public ui::main_window::MainFrameHost {
   bool SaveModifiedProject() override;
   void OnUserLogout() override;
   void ShowServiceProgress() override;
-  void SetHiddenByClose() override {}
+  void SetHiddenByClose() override;
   void WinHelp(DWORD_PTR data, UINT command) override;
   eventlog::CEventLog* GetEventLog() override;
 

@@ -12,6 +12,8 @@
 #include "server/dde/dde_server_thread.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/driver_table.h"
+#include "server/model/driver_host/host_resolver.h"
+#include "server/model/driver_host/wrapper_bindings.h"
 #include "server/model/modem/tapi_manager.h"
 #include "server/nexres/resource_file.h"
 #include "server/opc/diagnostics/opc_diagnostics.h"
@@ -61,6 +63,8 @@ struct AppParts {
   users::CUser* currentUser = nullptr;
   CDriverTable drivers;
   CTapiManager telephony;
+  // The HTML help wrapper that drivers' and plug-ins' help goes through.
+  std::unique_ptr<CHelpwrapBinding> helpwrap;
   CProject project;
   // Edits of the project and their undo history, for the dialogs and the main window.
   std::unique_ptr<project::editing::CProjectEditor> editor;
@@ -90,6 +94,8 @@ struct AppParts {
   std::unique_ptr<plugins::CIoServerHost> ioServer;
   std::unique_ptr<dde::CDdeServerThread> dde;
   std::unique_ptr<plugins::CNioHost> nio;
+  // The drivers' host-name look-ups; absent without the resolver module.
+  std::unique_ptr<CHostResolver> resolver;
   std::unique_ptr<ui::web::PageDisplay> display;
   std::optional<OffThreadMessageBoxes> offThreadBoxes;
   std::unique_ptr<AppMainFrameHost> frameHost;

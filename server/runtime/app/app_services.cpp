@@ -24,6 +24,13 @@ CString AppServices::GetProfilePath() { return CString(m_app.m_iniPath.c_str());
 CDriverTable* AppServices::GetDriverTable() { return &m_app.m_parts->drivers; }
 CTable* AppServices::GetChannelTable() { return &m_app.m_parts->project.GetChannelTable(); }
 
+CHelpwrapBinding* AppServices::GetHelpwrap() {
+  CHelpwrapBinding* helpwrap = m_app.m_parts->helpwrap.get();
+  return helpwrap != nullptr && helpwrap->IsBound() ? helpwrap : nullptr;
+}
+
+CHostResolver* AppServices::GetHostResolver() { return m_app.m_parts->resolver.get(); }
+
 DWORD AppServices::GetCurrentUserRights() {
   const users::CUser* user = m_app.m_parts->currentUser;
   return user != nullptr ? user->GetRights() : 0;
@@ -85,6 +92,13 @@ HRESULT AppServices::CreateServerInterface(IUnknown* server, REFIID iid, void** 
 }
 
 int AppServices::GetEditionCode() { return m_app.GetEditionCode(); }
+
+void AppServices::OnLastClientGone() {
+  // A main window hidden by a close while clients were connected closes now; while clients
+  // of other kinds are left, it closes when the last of them goes.
+  AppParts& parts = *m_app.m_parts;
+  if (parts.opc && parts.opc->IsCloseWhenIdle()) m_app.PostClientsReleased(CServerApp::kCloseWhenIdle);
+}
 
 void AppServices::StopServingModules() { m_app.StopServingModules(false); }
 void AppServices::StartServingModules() {

@@ -37,10 +37,10 @@ class AppServices final : public model::host::Application,
   HMODULE GetResourceModule() override;
   CString GetHelpFileExtension() override { return CString(u".chm"); }
   CString GetProfilePath() override;
-  CHelpwrapBinding* GetHelpwrap() override { return nullptr; }
+  CHelpwrapBinding* GetHelpwrap() override;
   CDriverTable* GetDriverTable() override;
   CTable* GetChannelTable() override;
-  CHostResolver* GetHostResolver() override { return nullptr; }
+  CHostResolver* GetHostResolver() override;
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
 
@@ -74,6 +74,7 @@ class AppServices final : public model::host::Application,
   void AddTraceLine(std::uintptr_t, const std::u16string&) override {}
   void EndTraceEvent(std::uintptr_t) override {}
   int GetEditionCode() override;
+  void OnLastClientGone() override;
 
   // ---- project::files::ProjectFileHost ----
   void StopServingModules() override;

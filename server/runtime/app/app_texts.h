@@ -10,6 +10,7 @@ enum AppTextId : UINT {
   kEvtStopTimedOut = 1802,  // seconds
   kMsgUserTableNotLoaded = 1834,
   kEvtProjectClosing = 3806,  // project path
+  kEvtUserLoggedIn = 3840,    // user name
   kEvtUserLoggedOut = 3841,   // user name
   kMsgDdeClientsConnected = 3843,
   kEvtReady = 3844,  // the configuration page's address
@@ -24,11 +25,14 @@ enum AppTextId : UINT {
   kTextSaveFilter = 5206,
   kMsgSaveAsLegacy = 5207,
   kMsgClearEventLog = 5223,
+  kMsgShortcutCreated = 5277,           // project path
+  kMsgShortcutNotCreated = 5278,        // project path
   kMsgDisconnectFastDdeClients = 5286,  // client count
   kTextApplicationName = 20002,
   kTextProgramBaseName = 20003,
   kTextClsid = 20007,
   kTextMutexName = 20008,
+  kTextShortcutName = 20012,
   kEvtServerStarting = 20013,  // program version
   kTextOracleProgId = 20014,
 };

@@ -1,37 +1,42 @@
 // The control of the running server: stopping and restarting the client interfaces while the
 // main thread keeps pumping, closing the project with its save question, the project and
 // user commands, the interface factory and the requests of other threads.
+#include <algorithm>
 #include <chrono>
-#include <future>
 
 #include "common/contract/channel.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/app_profile.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/message_pump.h"
 #include "platform/ui/ui_thread.h"
 #include "platform/ui/wait_cursor.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_functions.h"
 #include "platform/win/types.h"
+#include "server/project/external/external_config_interface.h"
 #include "server/project/files/project_control.h"
 #include "server/project/project_properties_dialog.h"
+#include "server/runtime/app/app_external_config_host.h"
 #include "server/runtime/app/app_parts.h"
 #include "server/runtime/app/app_services.h"
 #include "server/runtime/app/app_texts.h"
+#include "server/runtime/app/pumped_worker.h"
 #include "server/runtime/app/server_app.h"
 #include "server/runtime/users/user.h"
 #include "server/runtime/users/user_list_dialog.h"
+#include "server/ui/dialogs/login_dialog.h"
+#include "server/ui/shell/shortcut_manager.h"
 
 namespace nx::app {
 namespace {
 
 constexpr HRESULT kPending = static_cast<HRESULT>(0x8000000A);
-constexpr auto kPumpInterval = std::chrono::milliseconds(250);
 // The profile value that remembers the folder of the last project dialog.
 constexpr const char16_t* kPathsSection = u"Paths";
 constexpr const char16_t* kProjectsEntry = u"Projects";
+// The editions that hand out the external configuration interface.
+constexpr int kExternalConfigurationEditions[] = {12, 21};
 
 bool IsRunning(CProject& project) { return (project.GetFlags() & CProject::kFlagStarted) != 0; }
 
@@ -97,39 +102,19 @@ void CServerApp::RestartServingModules() {
 }
 
 bool CServerApp::RunWhilePumping(std::function<void()> work, DWORD limitMs) {
-  // The worker ends its list at the first exception; the main thread serves its windows and
-  // the clients' disconnections meanwhile.
-  auto task = std::make_shared<std::packaged_task<void()>>([work = std::move(work)] {
-    try {
-      work();
-    } catch (...) {
-    }
-  });
-  std::future<void> done = task->get_future();
-  std::thread worker;
-  try {
-    worker = std::thread([task] { (*task)(); });
-  } catch (const std::system_error&) {
-    (*task)();
-    return true;
+  // The main window is busy meanwhile: it takes no commands and refuses to close.
+  auto* frame =
+      m_parts->mainFrame != nullptr && IsWindow(m_parts->mainFrame->m_hWnd) ? m_parts->mainFrame.get() : nullptr;
+  if (frame != nullptr) {
+    frame->SetBusy(true);
+    frame->EnableWindow(FALSE);
   }
-  const auto deadline = limitMs == INFINITE ? std::chrono::steady_clock::time_point::max()
-                                            : std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->EnableWindow(FALSE);
-  bool ended = true;
-  while (done.wait_for(kPumpInterval) != std::future_status::ready) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ended = false;
-      break;
-    }
-    ui::PumpMessages();
+  const bool ended = RunInWorkerWhilePumping(
+      std::move(work), limitMs == INFINITE ? std::chrono::milliseconds::max() : std::chrono::milliseconds(limitMs));
+  if (frame != nullptr && IsWindow(frame->m_hWnd)) {
+    frame->EnableWindow(TRUE);
+    frame->SetBusy(false);
   }
-  if (ended) {
-    worker.join();
-  } else {
-    worker.detach();
-  }
-  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->EnableWindow(TRUE);
   return ended;
 }
 
@@ -179,7 +164,7 @@ void CServerApp::CloseProject() {
 void CServerApp::SaveModifiedProject() {
   m_closeCancelled = false;
   AppParts& parts = *m_parts;
-  const bool automatic = m_closeWhenIdle.load() && parts.opc && parts.opc->RuntimeServices().ClientCount() == 0;
+  const bool automatic = parts.opc && parts.opc->IsCloseWhenIdle() && parts.opc->RuntimeServices().ClientCount() == 0;
   if (!automatic && !ConfirmDisconnect()) return;
   if (parts.general->promptSaveChanges && parts.project.IsModified()) {
     const bool untitled = (parts.project.GetFlags() & CProject::kFlagNew) != 0;
@@ -190,7 +175,7 @@ void CServerApp::SaveModifiedProject() {
       return;
     }
     if (option == 3) {
-      m_closeWhenIdle = false;
+      parts.opc->SetCloseWhenIdle(false);
       return;
     }
     if (option != 2) {
@@ -212,6 +197,10 @@ void CServerApp::SaveModifiedProject() {
     }
   }
   CloseProject();
+}
+
+void CServerApp::SetCloseWhenIdle(bool on) {
+  if (m_parts->opc) m_parts->opc->SetCloseWhenIdle(on);
 }
 
 void CServerApp::StartPromptTimeout() {
@@ -352,6 +341,32 @@ void CServerApp::OnClearEventLog() {
   if (AfxMessageBox(LoadText(kMsgClearEventLog), MB_YESNO | MB_ICONQUESTION) == IDYES) m_parts->eventLog->Clear();
 }
 
+void CServerApp::OnCreateShortcut() {
+  const CString path = m_parts->project.GetPath();
+  const std::u16string_view project(static_cast<const WCHAR*>(path));
+  const std::u16string fileName(paths::FileName(project));
+  const std::u16string folder(paths::Folder(project));
+  bool created = false;
+  try {
+    shell::CShortcutManager shortcuts;
+    created = shortcuts.CreateShortcut(LoadText(kTextShortcutName), m_programPath.c_str(), fileName.c_str(),
+                                       folder.c_str(), u"");
+  } catch (const shell::ShortcutFolderError&) {
+    created = false;
+  }
+  const CString text = FormatText(created ? kMsgShortcutCreated : kMsgShortcutNotCreated, path);
+  AfxMessageBox(text, MB_OK | (created ? MB_ICONINFORMATION : MB_ICONWARNING));
+}
+
+void CServerApp::OnUserLogin() {
+  AppParts& parts = *m_parts;
+  configui::CLoginDlg dialog(m_pMainWnd);
+  dialog.SetUserTable(&parts.users);
+  if (dialog.DoModal() != IDOK || dialog.GetUser() == nullptr) return;
+  parts.currentUser = dialog.GetUser();
+  LogEventById(kInformation, kEvtUserLoggedIn, parts.currentUser->GetName());
+}
+
 void CServerApp::OnUserLogout() {
   AppParts& parts = *m_parts;
   if (parts.currentUser != nullptr) LogEventById(kInformation, kEvtUserLoggedOut, parts.currentUser->GetName());
@@ -380,6 +395,14 @@ HRESULT CServerApp::CreateServerInterface(IUnknown* owner, REFIID iid, void** ou
     if (control == nullptr) return E_OUTOFMEMORY;
     control->AddRef();
     *out = static_cast<IPersistFile*>(control);
+    return S_OK;
+  }
+  if (IsEqualIID(iid, IID_IExternalConfiguration) &&
+      std::ranges::find(kExternalConfigurationEditions, GetEditionCode()) != std::end(kExternalConfigurationEditions)) {
+    auto* configuration = new (std::nothrow) project::external::CExternalConfigInterface(owner, *m_externalConfig);
+    if (configuration == nullptr) return E_OUTOFMEMORY;
+    configuration->AddRef();
+    *out = static_cast<IExternalConfiguration*>(configuration);
     return S_OK;
   }
   if (parts.dx && parts.dx->QueryInterface(iid, out) == S_OK) return S_OK;

@@ -23,6 +23,7 @@
 #include "server/model/dialogs/phone_book_dialog.h"
 #include "server/project/files/project_control.h"
 #include "server/runtime/app/app_commands.h"
+#include "server/runtime/app/app_external_config_host.h"
 #include "server/runtime/app/app_parts.h"
 #include "server/runtime/app/app_plugin_server.h"
 #include "server/runtime/app/app_services.h"
@@ -30,6 +31,8 @@
 #include "server/runtime/app/driver_info.h"
 #include "server/runtime/dialogs/about_dialog.h"
 #include "server/runtime/users/user.h"
+#include "server/ui/controls/local_time.h"
+#include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/opc_diagnostics/capture_settings.h"
 
 namespace nx::app {
@@ -62,7 +65,8 @@ CServerApp* GetServerApp() { return g_app.load(); }
 CServerApp::CServerApp()
     : m_parts(std::make_unique<AppParts>()),
       m_services(std::make_unique<AppServices>(*this)),
-      m_plugInServer(std::make_unique<AppPlugInServer>(*this)) {
+      m_plugInServer(std::make_unique<AppPlugInServer>(*this)),
+      m_externalConfig(std::make_unique<AppExternalConfigHost>(*this)) {
   g_app = this;
   HandleCommand(ID_FILE_NEW, [this] { OnFileNew(); });
   HandleCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
@@ -78,7 +82,9 @@ CServerApp::CServerApp()
   HandleCommand(kCmdRestartDde, [this] { OnRestartDde(); });
   HandleCommand(kCmdRestartRuntime, [this] { RestartRuntime(); });
   HandleCommand(kCmdClearEventLog, [this] { OnClearEventLog(); });
+  HandleCommand(kCmdUserLogin, [this] { OnUserLogin(); });
   HandleCommand(kCmdUserLogout, [this] { OnUserLogout(); });
+  HandleCommand(kCmdCreateShortcut, [this] { OnCreateShortcut(); });
   HandleCommand(kCmdUserManager, [this] { SaveUserTable(); });
 }
 
@@ -91,6 +97,7 @@ CServerApp::~CServerApp() {
 
 CProject& CServerApp::GetProject() { return m_parts->project; }
 CDriverTable& CServerApp::GetDriverTable() { return m_parts->drivers; }
+users::CUser* CServerApp::GetCurrentUser() const { return m_parts->currentUser; }
 int CServerApp::GetEditionCode() const { return m_parts->resources.GetEditionCode(); }
 
 CString CServerApp::LoadText(UINT id) const {
@@ -109,6 +116,7 @@ BOOL CServerApp::InitInstance() {
   if (!TakeInstanceLock()) return FALSE;
   if (!LoadIdentity()) return FALSE;
   DerivePaths();
+  m_parts->helpwrap = std::make_unique<CHelpwrapBinding>();
   RegisterSettings();
   // From here on the parts below reach the application, its log and its settings.
   m_parts->computedProject = std::make_unique<project::adapters::ComputedProject>(m_parts->project);
@@ -126,7 +134,10 @@ BOOL CServerApp::InitInstance() {
                                .channels = m_parts->channelSheets.get(),
                                .deviceTableUi = m_parts->deviceSheets.get(),
                                .tags = m_services.get(),
-                               .dialogs = m_parts->undo.get()});
+                               .dialogs = m_parts->undo.get(),
+                               .phoneBookEditor = &model::RunPhoneBookDialog});
+  // The international settings are read through the application's profile.
+  controls::CreateTimeChangeWindow();
   m_parts->project.Reset();
   m_parts->eventLog = std::make_unique<eventlog::CEventLog>(m_parts->categories, GetEditionCode());
   if (!m_parts->eventLog->Open()) return FALSE;
@@ -294,6 +305,11 @@ void CServerApp::CreatePlugInHosts() {
   parts.projectHosts = project::ProjectHosts{
       .dataExchange = parts.dxBranches.get(), .dataLogger = parts.loggerBranches.get(), .clients = m_services.get()};
   parts.project.SetHosts(&parts.projectHosts);
+  try {
+    parts.resolver = std::make_unique<CHostResolver>();
+  } catch (...) {
+    parts.resolver.reset();
+  }
 }
 
 void CServerApp::CreateClientInterfaces() {
@@ -308,7 +324,7 @@ void CServerApp::CreateClientInterfaces() {
       parts.project,
       project::adapters::DdeApplicationHooks{
           .registerSettings = [&parts](dde::CDdeSettings& settings) { parts.categories.Register(&settings); },
-          .clientsReleased = nullptr});
+          .clientsReleased = [this] { PostClientsReleased(kLastDdeClient); }});
   try {
     parts.dde = std::make_unique<dde::CDdeServerThread>(*parts.ddeProject);
   } catch (...) {
@@ -337,6 +353,7 @@ void CServerApp::CreateMainFrame() {
       std::make_unique<ui::main_window::CAppMainFrame>(m_parts->project, *m_parts->editor, *m_parts->frameHost);
   if (IsWindow(frame->m_hWnd)) m_parts->mainFrame = std::move(frame);
   m_pMainWnd = m_parts->mainFrame.get();
+  if (m_parts->mainFrame) m_mainFrameWindow = m_parts->mainFrame->m_hWnd;
   auto display = std::make_unique<ui::web::PageDisplay>(ReadWebSettings(m_iniPath), &m_parts->users,
                                                         [this](std::string_view line) {
                                                           const std::u16string text = text::Utf8ToUtf16(line);
@@ -349,6 +366,10 @@ void CServerApp::CreateMainFrame() {
   }
   m_parts->display = std::move(display);
   m_parts->offThreadBoxes.emplace();
+}
+
+void CServerApp::PostClientsReleased(WPARAM kind) {
+  if (HWND frame = m_mainFrameWindow.load()) PostMessageW(frame, ui::main_window::kClientsReleasedMessage, kind, 0);
 }
 
 std::string CServerApp::GetPageAddress() const {
@@ -451,10 +472,10 @@ int CServerApp::ExitInstance() {
         }
         DeleteModules();
       },
-      kStopLimitMs);
+      m_stopLimitMs);
   ui::SetThreadMessageHandler(nullptr);
   if (!stopped) {
-    LogEventById(kError, kEvtStopTimedOut, CString(std::to_string(kStopLimitMs / 1000).c_str()));
+    LogEventById(kError, kEvtStopTimedOut, CString(std::to_string(m_stopLimitMs / 1000).c_str()));
     if (parts.eventLog != nullptr) parts.eventLog->Close();
     std::fflush(nullptr);
     std::_Exit(kExitStopTimedOut);
@@ -466,6 +487,7 @@ int CServerApp::ExitInstance() {
   if (!m_anotherInstance) SaveSettings();
   parts.offThreadBoxes.reset();
   parts.display.reset();
+  m_mainFrameWindow = nullptr;
   if (parts.mainFrame != nullptr && parts.mainFrame->m_hWnd != nullptr) parts.mainFrame->DestroyWindow();
   m_pMainWnd = nullptr;
   parts.mainFrame.reset();
@@ -498,6 +520,7 @@ void CServerApp::DeleteModules() {
   parts.tablogger.reset();
   parts.oracle.reset();
   parts.ua_host.reset();
+  parts.resolver.reset();
 }
 
 void CServerApp::SaveSettings() {

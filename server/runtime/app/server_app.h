@@ -32,8 +32,13 @@ class CFrameWnd;
 class CPlugInManager;
 class CProject;
 
+namespace nx::users {
+class CUser;
+}
+
 namespace nx::app {
 
+class AppExternalConfigHost;
 class AppPlugInServer;
 class AppServices;
 struct AppParts;
@@ -75,6 +80,13 @@ class CServerApp final : public CWinApp {
   // The text `id` formatted with the one argument (null: the text as it stands).
   CString FormatText(UINT id, const WCHAR* argument) const;
 
+  // The notice to the main window that the last client of a kind has gone: the DDE server's
+  // (kLastDdeClient), or the OPC server's while the window is hidden by a close
+  // (kCloseWhenIdle: it closes now, or when the clients of other kinds are gone). Any thread.
+  static constexpr WPARAM kCloseWhenIdle = 0;
+  static constexpr WPARAM kLastDdeClient = 1;
+  void PostClientsReleased(WPARAM kind);
+
   // ---- runtime control and project commands ----
   void StopRuntime(bool final);
   void RestartRuntime();
@@ -96,11 +108,17 @@ class CServerApp final : public CWinApp {
   void OnProjectProperties();
   void OnRestartDde();
   void OnClearEventLog();
+  // A shortcut that starts the program on the project.
+  void OnCreateShortcut();
+  // The log-in dialog; the user it accepts becomes the current user.
+  void OnUserLogin();
   void OnUserLogout();
   // The user manager; the table is saved when it changed.
   void SaveUserTable();
   bool WasCloseCancelled() const { return m_closeCancelled; }
-  void SetCloseWhenIdle(bool on) { m_closeWhenIdle = on; }
+  // The OPC server module's close-when-idle mark (the main window hid itself while clients
+  // were connected).
+  void SetCloseWhenIdle(bool on);
 
   // ---- the service and the stop ----
   // Tells the main thread to end the program (SIGTERM, a service stop); any thread.
@@ -112,18 +130,23 @@ class CServerApp final : public CWinApp {
   bool WaitForReady(DWORD timeoutMs) const;
   // How long a client asking for an interface waits for the start-up (kReadyWaitMs).
   void SetReadyWait(DWORD milliseconds) { m_readyWaitMs = milliseconds; }
+  // How long the stop at exit may take (kStopLimitMs).
+  void SetStopLimit(DWORD milliseconds) { m_stopLimitMs = milliseconds; }
   // The configuration page's address; empty without a display.
   std::string GetPageAddress() const;
 
   // ---- what the parts below reach ----
   CProject& GetProject();
   CDriverTable& GetDriverTable();
+  // The logged-in user; the template user while nobody is.
+  users::CUser* GetCurrentUser() const;
   const std::u16string& GetProgramFolder() const { return m_programFolder; }
   const CServerCommandLineInfo& GetCommandLine() const { return m_commandLine; }
   const CLSID& GetAppClsid() const { return m_clsid; }
   bool IsInteractive() const { return m_commandLine.IsInteractive(); }
 
  private:
+  friend class AppExternalConfigHost;
   friend class AppPlugInServer;
   friend class AppServices;
 
@@ -146,8 +169,9 @@ class CServerApp final : public CWinApp {
   void StartServingModules();
   void StopServingModules(bool final);
   void RestartServingModules();
-  // Runs `work` in the runtime worker thread while the main thread pumps its messages; false
-  // when it did not end within `limitMs` (it then goes on alone, owning its copy of `work`).
+  // Runs `work` in the runtime worker thread while the main thread pumps its messages and the
+  // main frame is busy; false when it did not end within `limitMs` (it then goes on alone,
+  // owning its copy of `work`).
   bool RunWhilePumping(std::function<void()> work, DWORD limitMs = INFINITE);
   // Asks before disconnecting clients; false when the answer is No.
   bool ConfirmDisconnect();
@@ -162,6 +186,7 @@ class CServerApp final : public CWinApp {
   std::unique_ptr<AppParts> m_parts;
   std::unique_ptr<AppServices> m_services;
   std::unique_ptr<AppPlugInServer> m_plugInServer;
+  std::unique_ptr<AppExternalConfigHost> m_externalConfig;
   CLSID m_clsid{};
   std::u16string m_programPath;
   std::u16string m_programFolder;
@@ -178,14 +203,14 @@ class CServerApp final : public CWinApp {
   bool m_closeCancelled = false;
   bool m_anotherInstance = false;
   DWORD m_mainThreadId = 0;
+  // The main frame's window while it exists, for the notices of other threads.
+  std::atomic<HWND> m_mainFrameWindow{nullptr};
 
   mutable std::mutex m_readyLock;
   mutable std::condition_variable m_readyChanged;
   bool m_ready = false;
   std::atomic<DWORD> m_readyWaitMs{kReadyWaitMs};
-  // Set by the main frame when it hides itself instead of closing while OPC clients were
-  // connected: the last client's leave then closes the project without asking.
-  std::atomic<bool> m_closeWhenIdle{false};
+  DWORD m_stopLimitMs = kStopLimitMs;
 
   std::mutex m_promptLock;
   std::condition_variable m_promptAnswered;
