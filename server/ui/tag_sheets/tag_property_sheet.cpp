@@ -47,7 +47,7 @@ CTagPropertySheet::CTagPropertySheet(CTagTable* table, CWnd* parent, CString* na
   auto* tag = index >= 0 ? static_cast<CTag*>(table->GetAt(index)) : nullptr;
   SetCurrentTag(tag != nullptr ? tag : NewTag(m_respect), tag != nullptr ? index : -1);
   LoadTag(false);
-  HandleCommand(ID_APPLY_NOW, [this] { ApplyChanges(ID_APPLY_NOW); });
+  HandleCommand(ID_APPLY_NOW, [this] { ApplyChanges(); });
   HandleCommand(IDOK, [this] { OnOk(); });
   HandleCommand(kHelpCommand, [this] { OnHelp(); });
 }
@@ -83,7 +83,7 @@ bool CTagPropertySheet::HasPendingChanges() {
   return apply != nullptr && apply->IsWindowEnabled();
 }
 
-bool CTagPropertySheet::ApplyChanges(int /*command*/) {
+bool CTagPropertySheet::ApplyChanges() {
   if (!HasPendingChanges()) return true;
   CPropertyPage* active = GetActivePage();
   if (active != nullptr && active->m_hWnd != nullptr && !active->UpdateData(TRUE)) return false;
@@ -159,12 +159,12 @@ void CTagPropertySheet::SelectTag(int index) {
 }
 
 void CTagPropertySheet::GoToTag(int index) {
-  if (m_tag != nullptr && !ApplyChanges(0)) return;
+  if (m_tag != nullptr && !ApplyChanges()) return;
   SelectTag(index);
 }
 
 void CTagPropertySheet::DuplicateTag() {
-  if (!ApplyChanges(0) || !m_tag->IsInTable()) return;
+  if (!ApplyChanges() || !m_tag->IsInTable()) return;
   m_editor.BeginUndoAdd();
   auto* copy = new CTag(*m_tag);
   if (!m_table->AddTag(copy, true, nullptr, nullptr)) {
@@ -205,7 +205,7 @@ void CTagPropertySheet::DeleteTag() {
 void CTagPropertySheet::ChooseTag() {
   if (HasPendingChanges()) {
     const int answer = AfxMessageBox(model::host::ServerText(kMsgApplyBeforeList), MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL || (answer == IDYES && !ApplyChanges(0))) return;
+    if (answer == IDCANCEL || (answer == IDYES && !ApplyChanges())) return;
   }
   CTagListDialog dialog(m_table, this);
   if (dialog.DoModal() != IDOK) return;
@@ -215,7 +215,7 @@ void CTagPropertySheet::ChooseTag() {
 }
 
 void CTagPropertySheet::OnOk() {
-  if (!ApplyChanges(0)) return;
+  if (!ApplyChanges()) return;
   if (m_name != nullptr) *m_name = m_tag->GetName();
   EndDialog(IDOK);
 }

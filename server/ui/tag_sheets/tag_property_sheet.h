@@ -37,9 +37,10 @@ class CTagPropertySheet : public CPropertySheet {
   // The raw data type the general page shows now.
   DATATYPE RawDataType() const { return m_generalPage.DataType(); }
 
-  // Applies what the pages hold to the current tag (`command` is ID_APPLY_NOW from the Apply
-  // button, 0 from within the sheet). True when nothing was pending or the apply succeeded.
-  bool ApplyChanges(int command);
+  // Applies what the pages hold to the current tag: the Apply button, and every move and OK
+  // first. True when nothing was pending or the apply succeeded; on a failure the page that
+  // refused has said why.
+  bool ApplyChanges();
   // Applies, then makes the tag at the index current (-1: a new tag).
   void GoToTag(int index);
   // Applies, then adds a copy of the current tag with the next address and makes it current.

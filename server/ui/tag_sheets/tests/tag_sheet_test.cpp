@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "common/contract/tag.h"
 #include "common/contract/tag_group.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/list_ctrl.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/resource_module.h"
@@ -56,15 +58,19 @@ class TagSheetTest : public EditingTest {
   CTag* TagAt(int index) { return static_cast<CTag*>(Tags().GetAt(index)); }
 
   // Runs the sheet on the table from the tag at the index (-1: a new one) with the script.
-  INT_PTR RunSheet(CTagTable& table, int index, bool singleTag, const std::function<void(CTagPropertySheet&)>& script) {
+  // `later` answers the dialogs that the sheet opens.
+  INT_PTR RunSheet(CTagTable& table, int index, bool singleTag, const std::function<void(CTagPropertySheet&)>& script,
+                   std::initializer_list<ModalDriver> later = {}) {
     table.SetEditIndex(index);
     CTagPropertySheet sheet(&table, singleTag ? CWnd::FromHandle(frame.Handle()) : nullptr, &chosenName, singleTag,
                             editor);
     ScriptedDialogs dialogs{[&](CWnd&) { script(sheet); }};
+    for (const ModalDriver& step : later) dialogs.Then(step);
     return sheet.DoModal();
   }
-  INT_PTR RunSheet(int index, const std::function<void(CTagPropertySheet&)>& script) {
-    return RunSheet(Tags(), index, false, script);
+  INT_PTR RunSheet(int index, const std::function<void(CTagPropertySheet&)>& script,
+                   std::initializer_list<ModalDriver> later = {}) {
+    return RunSheet(Tags(), index, false, script, later);
   }
 
   CDevice* device = nullptr;
@@ -252,6 +258,92 @@ TEST_F(TagSheetTest, ABooleanTagTakesNoScaling) {
   });
   EXPECT_EQ(TagAt(2)->GetRawDataType(), DATATYPE_BOOLEAN);
   EXPECT_FALSE(TagAt(2)->IsScalingEnabled());
+}
+
+TEST_F(TagSheetTest, ANewTagJoinsTheTableOnOk) {
+  const INT_PTR result = RunSheet(-1, [&](CTagPropertySheet& sheet) {
+    CPropertyPage& page = *sheet.GetActivePage();
+    ASSERT_TRUE(user::ReplaceText(page, kNameEdit, u"Fresh"));
+    ASSERT_TRUE(user::ReplaceText(page, kAddressEdit, u"r9"));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(chosenName)), u"Fresh");
+  auto* fresh = static_cast<CTag*>(Tags().Find(u"Fresh"));
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(std::u16string(fresh->GetAddress()), u"R0009");
+  EXPECT_TRUE(fresh->IsValid());
+}
+
+TEST_F(TagSheetTest, AScalingThatNoLongerFitsIsRemovedOrKept) {
+  struct Case {
+    int answer;
+    bool scalingKept;
+  };
+  for (const Case c : {Case{IDYES, false}, Case{IDNO, true}}) {
+    SCOPED_TRACE(c.answer);
+    CScaling scaling;
+    scaling.Type = CScaling::kLinear;
+    scaling.RawHigh = 40000;  // beyond a Short
+    TagAt(2)->SetRawDataType(DATATYPE_WORD);
+    TagAt(2)->SetScaling(&scaling);
+    ScriptedMessageBoxes answers{c.answer};
+    RunSheet(2, [&](CTagPropertySheet& sheet) {
+      CPropertyPage& general = *sheet.GetActivePage();
+      auto* types = general.GetDlgItemAs<CComboBox>(kDataTypeList);
+      ASSERT_TRUE(user::ChooseItem(general, kDataTypeList, types->FindStringExact(-1, DataTypeName(DATATYPE_SHORT))));
+      ASSERT_TRUE(user::Click(sheet, ID_APPLY_NOW));
+      ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+    });
+    ASSERT_EQ(answers.Boxes().size(), 1u);
+    EXPECT_EQ(answers.Boxes()[0].text, ServerMessage(kMsgScalingInvalid));
+    EXPECT_EQ(TagAt(2)->GetRawDataType(), DATATYPE_SHORT);
+    EXPECT_EQ(TagAt(2)->IsScalingEnabled(), c.scalingKept);
+    EXPECT_EQ(TagAt(2)->IsValid(), !c.scalingKept);
+  }
+}
+
+TEST_F(TagSheetTest, ChoosingFromTheListAsksAboutPendingChanges) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool listShown;
+    const char16_t* counterDescription;  // after the sheet
+    int shownIndex;
+  };
+  const Case cases[] = {
+      {"cancel", IDCANCEL, false, u"", 0},
+      {"drop the changes", IDNO, true, u"", 2},
+      {"apply them", IDYES, true, u"noted", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TagAt(0)->SetDescription(u"");
+    ScriptedMessageBoxes answers{c.answer};
+    bool listShown = false;
+    const auto pickSpeed = [&](CWnd& list) {
+      listShown = true;
+      auto* view = list.GetDlgItemAs<CListCtrl>(kTagList);
+      for (int item = 0; item < view->GetItemCount(); ++item) {
+        if (view->GetItemText(item, 0) == CString(u"Speed")) {
+          ASSERT_TRUE(user::ClickListItem(list, kTagList, item));
+        }
+      }
+      ASSERT_TRUE(user::Click(list, IDOK));
+    };
+    RunSheet(0,
+             [&](CTagPropertySheet& sheet) {
+               ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kDescriptionEdit, u"noted"));
+               ASSERT_TRUE(user::Click(*sheet.GetActivePage(), kChooseButton));
+               EXPECT_EQ(sheet.GetIndex(), c.shownIndex);
+               ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+             },
+             {pickSpeed});
+    ASSERT_EQ(answers.Boxes().size(), 1u);
+    EXPECT_EQ(answers.Boxes()[0].text, ServerMessage(kMsgApplyBeforeList));
+    EXPECT_EQ(listShown, c.listShown);
+    EXPECT_EQ(std::u16string(TagAt(0)->GetDescription()), c.counterDescription);
+  }
 }
 
 TEST_F(TagSheetTest, DuplicateAddsACopyWithTheNextAddress) {
