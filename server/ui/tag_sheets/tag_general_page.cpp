@@ -48,7 +48,7 @@ CTagGeneralPage::CTagGeneralPage(CTagPropertySheet& sheet, bool singleTag)
   }
   HandleNotification(EN_CHANGE, kAddressEdit, [this] {
     MarkModified();
-    GetDlgItem(kValidateButton)->EnableWindow(GetDlgItem(kAddressEdit)->GetWindowTextLength() > 0 ? TRUE : FALSE);
+    m_validateButton.Enable(GetDlgItem(kAddressEdit)->GetWindowTextLength() > 0 ? TRUE : FALSE);
   });
   HandleNotification(CBN_SELCHANGE, kAccessList, [this] { MarkModified(); });
   HandleNotification(CBN_SELCHANGE, kDataTypeList, [this] { OnDataTypeChosen(); });
@@ -223,7 +223,7 @@ void CTagGeneralPage::DoDataExchange(CDataExchange* dx) {
   DDX_CBIndex(dx, kAccessList, m_access);
   DDX_Text(dx, kAddressEdit, m_address);
   if (!dx->m_bSaveAndValidate) {
-    GetDlgItem(kValidateButton)->EnableWindow(m_address.IsEmpty() ? FALSE : TRUE);
+    m_validateButton.Enable(m_address.IsEmpty() ? FALSE : TRUE);
     return;
   }
   if (m_address.IsEmpty()) {

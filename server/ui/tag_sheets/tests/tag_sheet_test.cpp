@@ -189,6 +189,30 @@ TEST_F(TagSheetTest, GeneralPageRefusesBadNames) {
   }
 }
 
+TEST_F(TagSheetTest, CheckingTheAddressNowShowsTheDriversForm) {
+  struct Case {
+    const char16_t* typed;
+    const char16_t* shown;
+    bool refused;
+  };
+  const Case cases[] = {{u"r7", u"R0007", false}, {u"Q1", u"Q1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed, c.typed + 2));
+    ScriptedMessageBoxes answers{IDNO};  // the driver's explanation offers help
+    RunSheet(0, [&](CTagPropertySheet& sheet) {
+      CPropertyPage& page = *sheet.GetActivePage();
+      ASSERT_TRUE(user::ReplaceText(page, kAddressEdit, u""));
+      EXPECT_FALSE(Enabled(page, kValidateButton));
+      ASSERT_TRUE(user::ReplaceText(page, kAddressEdit, c.typed));
+      ASSERT_TRUE(user::Click(page, kValidateButton));
+      EXPECT_EQ(Text(page, kAddressEdit), c.shown);
+      ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+    });
+    ASSERT_EQ(answers.Boxes().size(), c.refused ? 1u : 0u);
+    if (c.refused) EXPECT_NE(answers.Boxes()[0].text.find(c.typed), std::u16string::npos);
+  }
+}
+
 TEST_F(TagSheetTest, ScalingPageChecksItsRanges) {
   struct Case {
     const char* name;
