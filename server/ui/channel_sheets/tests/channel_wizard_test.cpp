@@ -13,6 +13,7 @@
 #include "platform/tapi/modem_lines.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/list_ctrl.h"
+#include "platform/ui/list_view_messages.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/modal.h"
@@ -491,6 +492,24 @@ TEST_F(ModemWizardTest, TheModemRouteChoosesAFreeLine) {
     EXPECT_EQ(boxes[0].text, c.message == kMsgModemLineInUse ? nx::test::ServerMessage(c.message, u"Modem A")
                                                              : nx::test::ServerMessage(c.message));
   }
+}
+
+TEST_F(ModemWizardTest, ThePropertySheetMovesTheChannelToAnotherLine) {
+  CChannel* channel = AddChannel(u"Dialer", kSlaveDriver);
+  UseModemLine(*channel, kLineA);
+  CChannelPropertySheet sheet(&Table(), channel, false, nullptr, nullptr, &editor);
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    ASSERT_TRUE(sheet.SetActivePage(2));
+    CPropertyPage& modem = *sheet.GetActivePage();
+    ASSERT_EQ(modem.GetTemplateId(), static_cast<UINT>(kModemProperty));
+    auto* lines = modem.GetDlgItemAs<CListCtrl>(kModemLineList);
+    EXPECT_TRUE(lines->IsWindowEnabled());
+    EXPECT_EQ(lines->GetNextItem(-1, LVNI_SELECTED), 0);  // the channel's line
+    ASSERT_TRUE(user::ClickListItem(modem, kModemLineList, 1));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(channel->GetModemConfig().GetLineID(), kLineB);
 }
 
 TEST_F(ChannelSheetTest, ServicesAddTheWizardsChannelThroughTheTable) {
