@@ -104,10 +104,14 @@ bool CTagPropertySheet::ApplyChanges() {
 
 bool CTagPropertySheet::WriteTag() {
   const bool isNew = !m_tag->IsInTable();
+  // The tag's mark tells whether the pages changed it; a mark it had before (an edit not yet
+  // saved) is given back when they did not.
+  const bool markedBefore = m_tag->IsModified();
   m_tag->SetModified(false);
   m_generalPage.Write(*m_tag);
   m_scalingPage.Write(*m_tag);
   if (!m_tag->IsModified()) {
+    if (markedBefore) m_tag->SetModified(true);
     m_editor.CancelUndo();
     m_generalPage.ClearModified();
     m_scalingPage.ClearModified();

@@ -159,6 +159,19 @@ TEST_F(TagSheetTest, SingleTagModeHidesTheNavigatorAndOkReportsTheName) {
   EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST_F(TagSheetTest, AnApplyThatChangesNothingKeepsAnEarlierMark) {
+  TagAt(1)->SetModified(true);
+  const int undoCount = editor.GetUndoCount();
+  RunSheet(1, [&](CTagPropertySheet& sheet) {
+    ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kDescriptionEdit, u"typed"));
+    ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kDescriptionEdit, TagAt(1)->GetDescription()));
+    ASSERT_TRUE(Enabled(sheet, ID_APPLY_NOW));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  });
+  EXPECT_TRUE(TagAt(1)->IsModified());
+  EXPECT_EQ(editor.GetUndoCount(), undoCount);
+}
+
 TEST_F(TagSheetTest, GeneralPageRefusesBadNames) {
   struct Case {
     const char16_t* name;
@@ -209,7 +222,9 @@ TEST_F(TagSheetTest, CheckingTheAddressNowShowsTheDriversForm) {
       ASSERT_TRUE(user::Click(sheet, IDCANCEL));
     });
     ASSERT_EQ(answers.Boxes().size(), c.refused ? 1u : 0u);
-    if (c.refused) EXPECT_NE(answers.Boxes()[0].text.find(c.typed), std::u16string::npos);
+    if (c.refused) {
+      EXPECT_NE(answers.Boxes()[0].text.find(c.typed), std::u16string::npos);
+    }
   }
 }
 
