@@ -2,6 +2,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/list_view_messages.h"
 #include "server/ui/channel_sheets/channel_sheet_ids.h"
 
 namespace {
@@ -47,6 +48,16 @@ constexpr nx::ui::ControlTemplate kRtsControls[] = {
     {UPDOWN_CLASS, ch::kRtsDropSpin, u"", UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS, {180, 40, 196, 62}},
     {WC_EDIT, ch::kRtsWait, u"", ES_NUMBER | WS_TABSTOP, {120, 70, 180, 92}},
     {UPDOWN_CLASS, ch::kRtsWaitSpin, u"", UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS, {180, 70, 196, 92}},
+};
+constexpr nx::ui::ControlTemplate kModemControls[] = {
+    {WC_LISTVIEW,
+     ch::kModemLineList,
+     u"",
+     LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,
+     {10, 10, 340, 150}},
+    {WC_BUTTON, ch::kDialingButton, u"Dialing Properties...", BS_PUSHBUTTON | WS_TABSTOP, {10, 160, 170, 184}},
+    {WC_BUTTON, ch::kLineConfigButton, u"Line Configuration...", BS_PUSHBUTTON | WS_TABSTOP, {180, 160, 340, 184}},
+    {WC_BUTTON, ch::kPhoneBookButton, u"Phone Book...", BS_PUSHBUTTON | WS_TABSTOP, {10, 194, 170, 218}},
 };
 constexpr nx::ui::ControlTemplate kNetworkAdapterControls[] = {
     {WC_COMBOBOX, ch::kAdapterList, u"", kDropList, {10, 10, 340, 200}},
@@ -107,6 +118,8 @@ constexpr nx::ui::DialogTemplate kTemplates[] = {
     {ch::kGeneralProperty, u"General", kPage, kGeneralControls},
     {ch::kSerialWizard, u"New Channel - Communications", kPage, kSerialControls},
     {ch::kSerialProperty, u"Communications", kPage, kSerialControls},
+    {ch::kModemWizard, u"New Channel - Modem", kPage, kModemControls},
+    {ch::kModemProperty, u"Modem", kPage, kModemControls},
     {ch::kRtsWizard, u"New Channel - Manual RTS Flow Control", kPage, kRtsControls},
     {ch::kRtsProperty, u"Manual RTS Flow Control", kPage, kRtsControls},
     {ch::kEncapsulationWizard, u"New Channel - Ethernet Encapsulation", kPage, kEncapsulationControls},
@@ -126,6 +139,9 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {ch::kMsgComPortInUse, u"COM %d is already used by another channel."},
     {ch::kMsgNameEmpty, u"Please enter a name for the channel."},
     {ch::kMsgNameTaken, u"A channel named '%s' already exists. Please enter a different name."},
+    {ch::kMsgModemLineInUse, u"The modem line '%s' is already used by another channel."},
+    {ch::kMsgNoModemLine, u"Please select a modem line for the channel."},
+    {ch::kTextModemLineColumn, u"Modem line"},
     {ch::kMsgInvalidIpAddress, u"The IP address is not valid."},
     {ch::kMsgOptimizationRefused, u"The write optimization method cannot be changed now."},
     {ch::kTextSummaryChannel, u"Name: %s\r\nDriver: %s\r\nDiagnostics: %s\r\n"},

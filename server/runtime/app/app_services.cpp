@@ -10,6 +10,7 @@
 #include "server/runtime/app/app_parts.h"
 #include "server/runtime/app/server_app.h"
 #include "server/runtime/users/user.h"
+#include "server/ui/tag_sheets/tag_sheet_services.h"
 
 namespace nx::app {
 namespace {}  // namespace
@@ -64,6 +65,10 @@ CTag* AppServices::FindTag(const WCHAR* path) { return m_app.m_parts->project.Fi
 
 void AppServices::CreateInternalAliases(CTableObj* object) {
   m_app.m_parts->project.GetAliasTable().CreateInternalAliases(object);
+}
+
+void AppServices::RunTagPropertySheet(CTagTable* table, CWnd* parent, CString* name) {
+  ui::tags::RunTagPropertySheet(table, parent, name, *m_app.m_parts->editor);
 }
 
 CTagGroup* AppServices::RunTagGroupNameDialog(CTagGroupTable* table, CTagGroup* group, CWnd* parent) {

@@ -58,8 +58,7 @@ class AppServices final : public model::host::Application,
   bool ReleaseItem(CItem* item) override;
   CTag* FindTag(const WCHAR* path) override;
   void CreateInternalAliases(CTableObj* object) override;
-  // The tag property sheet belongs to the configuration window: until it is there, none.
-  void RunTagPropertySheet(CTagTable*, CWnd*, CString*) override {}
+  void RunTagPropertySheet(CTagTable* table, CWnd* parent, CString* name) override;
   CTagGroup* RunTagGroupNameDialog(CTagGroupTable* table, CTagGroup* group, CWnd* parent) override;
   void Pause(DWORD milliseconds) override;
 

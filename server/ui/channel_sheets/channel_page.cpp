@@ -55,6 +55,10 @@ BOOL CChannelPropertyPage::OnKillActive() {
   return TRUE;
 }
 
+void EnableControl(CWnd& page, UINT id, bool enable) {
+  if (CWnd* control = page.GetDlgItem(static_cast<int>(id))) control->EnableWindow(enable ? TRUE : FALSE);
+}
+
 CString LoadText(UINT id) { return model::host::ServerText(id); }
 
 CString Number(long value) {

@@ -68,6 +68,8 @@ CString FormatText(UINT id, Args... args) {
   text.Format(LoadText(id), args...);
   return text;
 }
+// Enables or disables the page's control of that ID, when it has one.
+void EnableControl(CWnd& page, UINT id, bool enable);
 // Decimal text of a number, and the number at the start of a text (0 without digits).
 CString Number(long value);
 long ParseNumber(const CString& text);

@@ -34,6 +34,11 @@ bool IsSerial(const CDriver* driver) {
   return driver != nullptr && driver->GetDriverInfo().dwInterfaceType == kInterfaceFrameworkPort;
 }
 
+// A driver that dials through modems, with the telephony lines at hand.
+bool OffersModem(const CDriver* driver) {
+  return driver != nullptr && (driver->GetFlags() & kDriverFlagModemLines) != 0 && CTapiManager::Instance() != nullptr;
+}
+
 // Ethernet drivers and those that may encapsulate through a network adapter choose one.
 bool UsesNetworkAdapterPage(const CDriver* driver) {
   return driver != nullptr && (driver->GetDriverInfo().dwInterfaceType == kInterfaceEthernet ||
@@ -99,6 +104,7 @@ void CChannelPropertySheet::AddPropertyPages() {
   m_generalPage.Attach();
   if (IsSerial(driver)) {
     m_serialPage.Attach();
+    if (OffersModem(driver)) m_modemPage.Attach();
     if ((flags & kDriverFlagRtsManual) != 0) m_rtsPage.Attach();
   }
   if ((flags & kDriverFlagEncapsulationIdleConnect) != 0) m_encapsulationPage.Attach();
@@ -112,6 +118,7 @@ void CChannelPropertySheet::AddWizardPages() {
   m_namePage.Attach();
   m_driverPage.Attach();
   m_serialPage.Attach();
+  m_modemPage.Attach();
   m_rtsPage.Attach();
   m_encapsulationPage.Attach();
   m_unsolicitedPage.Attach();
@@ -225,6 +232,10 @@ void CChannelPropertySheet::ApplyPages() {
   m_generalPage.OnOK();
   if (IsSerial(driver)) {
     m_serialPage.OnOK();
+    if (OffersModem(driver)) {
+      EnsurePageWindow(m_modemPage);
+      m_modemPage.OnOK();
+    }
     if ((flags & kDriverFlagRtsManual) != 0) m_rtsPage.OnOK();
   }
   m_encapsulationPage.OnOK();

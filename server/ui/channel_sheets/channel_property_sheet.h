@@ -16,6 +16,7 @@
 #include "platform/ui/property_sheet.h"
 #include "server/ui/channel_sheets/encapsulation_pages.h"
 #include "server/ui/channel_sheets/identity_pages.h"
+#include "server/ui/channel_sheets/modem_page.h"
 #include "server/ui/channel_sheets/network_adapter_page.h"
 #include "server/ui/channel_sheets/serial_pages.h"
 #include "server/ui/channel_sheets/wizard_end_pages.h"
@@ -83,6 +84,7 @@ class CChannelPropertySheet : public CPropertySheet {
   CDriverPage m_driverPage{*this};
   CGeneralPage m_generalPage{*this};
   CSerialPage m_serialPage{*this};
+  CModemPage m_modemPage{*this};
   CRtsPage m_rtsPage{*this};
   CUnsolicitedPage m_unsolicitedPage{*this};
   CNetworkAdapterPage m_networkAdapterPage{*this};

@@ -14,6 +14,7 @@ enum : UINT {
   kRtsWizard = 111,
   kGeneralProperty = 108,
   kSerialProperty = 109,
+  kModemProperty = 112,
   kModemWizard = 113,
   kNameWizard = 125,
   kDriverWizard = 126,
@@ -36,6 +37,7 @@ enum : UINT {
   kNameEdit = 1007,
   kDriverList = 1008,
   kNameLimitText = 1027,
+  kPhoneBookButton = 1028,
   kEthernetProtocol = 1061,
   kSerialPort = 1101,
   kBaudRate = 1104,
@@ -51,6 +53,9 @@ enum : UINT {
   kUseEncapsulation = 1158,
   kRtsRaise = 1161,
   kUnsolicitedMode = 1191,
+  kModemLineList = 1205,
+  kLineConfigButton = 1206,
+  kDialingButton = 1207,
   kUnsolicitedPortLabel = 1218,
   kUnsolicitedProtocolLabel = 1219,
   kConnectTimeout = 1269,
@@ -83,6 +88,8 @@ enum : DWORD {
 enum : UINT {
   kMsgComPortInUse = 2800,  // port number
   kMsgNameEmpty = 2804,
+  kMsgModemLineInUse = 2814,  // line name
+  kMsgNoModemLine = 2817,
   kMsgNameTaken = 2805,  // name
   kMsgNameLeadingUnderscore = 2822,
   kMsgOptimizationRefused = 2872,
@@ -100,6 +107,7 @@ enum : UINT {
   kTextFlowRtsAlways = 5127,
   kTextFlowRtsManual = 5128,
   kTextComPort = 5129,  // port number
+  kTextModemLineColumn = 5135,
   kTextOptionOn = 5211,
   kTextEncapsulationMode = 5279,
   kTextSummaryEncapsulationMode = 5280,  // mode text

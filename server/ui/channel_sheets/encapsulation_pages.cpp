@@ -38,10 +38,6 @@ void LimitPort(CWnd& page) {
   if (auto* port = page.GetDlgItemAs<CComboBox>(kEthernetPort)) port->LimitText(kPortChars);
 }
 
-void EnableControl(CWnd& page, UINT id, bool enable) {
-  if (CWnd* control = page.GetDlgItem(static_cast<int>(id))) control->EnableWindow(enable ? TRUE : FALSE);
-}
-
 }  // namespace
 
 const WCHAR* ProtocolName(ETHERNET_PROTOCOL protocol) {

@@ -32,10 +32,6 @@ DWORD FlagsOf(CChannel* channel) {
 
 bool IsEncapsulationPort(LONG port) { return port == kEncapsulationPort || port == kUnsolicitedPort; }
 
-void Enable(CWnd& page, UINT id, bool enable) {
-  if (CWnd* control = page.GetDlgItem(static_cast<int>(id))) control->EnableWindow(enable ? TRUE : FALSE);
-}
-
 // Whether another channel of the table has the COM port.
 bool PortUsedElsewhere(CChannelPropertySheet& sheet, LONG port) {
   CChannelTable* table = sheet.GetChannelTable();
@@ -172,11 +168,11 @@ void CSerialPage::ApplyEnablingRules() {
   const bool encapsulation = OffersEncapsulation() && m_encapsulation && !m_modem;
   if (m_flow == kFlowRtsManual) m_modem = false;
   const bool lineFixed = encapsulation || m_modem;
-  for (UINT id : kLineSettings) Enable(*this, id, !lineFixed);
-  Enable(*this, kSerialOption, !encapsulation);
-  Enable(*this, kUseEncapsulation, OffersEncapsulation() && !m_modem);
+  for (UINT id : kLineSettings) EnableControl(*this, id, !lineFixed);
+  EnableControl(*this, kSerialOption, !encapsulation);
+  EnableControl(*this, kUseEncapsulation, OffersEncapsulation() && !m_modem);
   if (m_modem) m_encapsulation = false;
-  Enable(*this, kUseModem, !encapsulation && ModemPossible());
+  EnableControl(*this, kUseModem, !encapsulation && ModemPossible());
   CheckDlgButton(kUseModem, m_modem ? 1 : 0);
   CheckDlgButton(kUseEncapsulation, m_encapsulation ? 1 : 0);
 }
@@ -232,7 +228,7 @@ BOOL CRtsPage::OnInitDialog() {
 
 BOOL CRtsPage::OnSetActive() {
   const bool manual = Sheet().SerialPage().FlowControl() == kFlowRtsManual;
-  for (UINT id : kRtsEdits) Enable(*this, id, manual);
+  for (UINT id : kRtsEdits) EnableControl(*this, id, manual);
   return CChannelPropertyPage::OnSetActive();
 }
 

@@ -3,6 +3,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/custom_prop.h"
 #include "common/contract/driver_info.h"
+#include "common/contract/modem_config.h"
 #include "server/model/channels/channel_table.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/modem/tapi_manager.h"
@@ -21,7 +22,8 @@ CString SerialSummary(CChannel& channel, DWORD flags) {
   channel.GetCommParams(params);
   CTapiManager* tapi = CTapiManager::Instance();
   if ((flags & kDriverFlagModemLines) != 0 && params.dwUseModem != 0 && tapi != nullptr) {
-    return FormatText(kTextSummaryModem, static_cast<const WCHAR*>(tapi->GetLineName(channel.GetModemLineID())));
+    return FormatText(kTextSummaryModem,
+                      static_cast<const WCHAR*>(tapi->GetLineName(channel.GetModemConfig().GetLineID())));
   }
   if (params.nPort == kEncapsulationPort || params.nPort == kUnsolicitedPort) {
     const UINT mode = params.nPort == kEncapsulationPort ? kTextEncapsulationMode : kTextUnsolicitedMode;

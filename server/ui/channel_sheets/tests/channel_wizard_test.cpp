@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "common/contract/channel.h"
+#include "common/contract/modem_config.h"
+#include "platform/tapi/modem_lines.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/list_ctrl.h"
+#include "platform/ui/list_view_messages.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/modal.h"
@@ -18,12 +22,19 @@
 #include "server/model/channels/channel_table.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/server_strings.h"
+#include "server/model/modem/tapi_manager.h"
 #include "server/model/records/record_texts.h"
 #include "server/project/editing/tests/editing_test_support.h"
 #include "server/ui/channel_sheets/channel_property_sheet.h"
 #include "server/ui/channel_sheets/channel_sheet_ids.h"
 #include "server/ui/channel_sheets/channel_sheet_services.h"
 #include "tests/support/server_resources.h"
+
+// The drivers loaded and unloaded here leave records of dynamic thread-local storage that the
+// leak checker of this compiler's sanitizer run-time misreads at exit, depending on where the
+// program's pieces happen to lie (a fault of the run-time, which crashes its scan); without
+// intercepting __tls_get_addr it keeps no such records.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 namespace nx::ui::channels {
 namespace {
@@ -390,6 +401,121 @@ TEST_F(ChannelSheetTest, ApplyCommitsOneUndoRecord) {
   EXPECT_EQ(sheet.DoModal(), IDOK);
   EXPECT_EQ(std::u16string(channel->GetName()), u"After");
   EXPECT_EQ(editor.GetUndoCount(), undoCount + 1);
+}
+
+// Two telephony lines on ports nobody opens: the sheets only list and configure them.
+class ModemWizardTest : public ChannelSheetTest {
+ protected:
+  static constexpr DWORD kLineA = 700;
+  static constexpr DWORD kLineB = 701;
+
+  void SetUp() override {
+    tapi::SetModemLines({Line(u"Modem A", kLineA, "COM90"), Line(u"Modem B", kLineB, "COM91")});
+    CTapiManager::Install(&manager);  // withdrawn by its destructor
+    ASSERT_EQ(manager.Initialize(), 0);
+  }
+  void TearDown() override { tapi::SetModemLines({}); }
+
+  static tapi::ModemLine Line(const char16_t* name, DWORD id, const char* port) {
+    tapi::ModemLine line;
+    line.name = name;
+    line.permanentLineID = id;
+    line.port = port;
+    return line;
+  }
+
+  // A channel of the table that dials on the line.
+  void UseModemLine(CChannel& channel, DWORD line) {
+    _tagCOMPARAMS params;
+    channel.GetCommParams(params);
+    params.dwUseModem = 1;
+    channel.SetCommParams(params);
+    CModemConfig config;
+    ASSERT_TRUE(manager.GetDevConfig(line, config));
+    channel.SetModemConfig(config);
+  }
+
+  CTapiManager manager;
+};
+
+TEST_F(ModemWizardTest, TheModemRouteChoosesAFreeLine) {
+  struct Case {
+    const char* name;
+    bool otherUsesLineA;
+    int chosenItem;  // -1: no line selected
+    UINT shownAfterNext;
+    UINT message;  // 0: none
+  };
+  const Case cases[] = {
+      {"free line", false, 1, kWriteOptimizationWizard, 0},
+      {"line of another channel", true, 0, kModemWizard, kMsgModemLineInUse},
+      {"no line", false, -1, kModemWizard, kMsgNoModemLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (Table().GetCount() > 0) editor.DeleteObject(Table().GetAt(0), true);
+    if (c.otherUsesLineA) UseModemLine(*AddChannel(u"Other", kSlaveDriver), kLineA);
+    ScriptedMessageBoxes answers;
+    std::vector<UINT> back;
+    std::u16string summary;
+    const INT_PTR result = RunWizard(Driver(kSlaveDriver), [&](CChannelPropertySheet& w) {
+      ASSERT_TRUE(user::ReplaceText(*w.GetActivePage(), kNameEdit, u"Dialer"));
+      ASSERT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSerialWizard));
+      ASSERT_TRUE(user::Click(*w.GetActivePage(), kUseModem));
+      EXPECT_FALSE(w.GetActivePage()->GetDlgItem(kSerialPort)->IsWindowEnabled());
+      ASSERT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kModemWizard));
+      CPropertyPage& modem = *w.GetActivePage();
+      EXPECT_EQ(modem.GetDlgItemAs<CListCtrl>(kModemLineList)->GetItemCount(), 2);
+      ASSERT_TRUE(user::ClickListItem(modem, kModemLineList, c.chosenItem));
+      EXPECT_EQ(modem.GetDlgItem(kLineConfigButton)->IsWindowEnabled() != FALSE, c.chosenItem >= 0);
+      EXPECT_EQ(Press(w, ID_WIZNEXT), c.shownAfterNext);
+      if (c.shownAfterNext != kWriteOptimizationWizard) {
+        ASSERT_TRUE(user::Click(w, IDCANCEL));
+        return;
+      }
+      ASSERT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSummaryWizard));
+      CString text;
+      w.GetActivePage()->GetDlgItem(kSummaryText)->GetWindowText(text);
+      summary = static_cast<const WCHAR*>(text);
+      back = PressUntil(w, ID_WIZBACK, kSerialWizard);
+      PressUntil(w, ID_WIZNEXT, kSummaryWizard);
+      ASSERT_TRUE(user::Click(w, ID_WIZFINISH));
+    });
+    const auto& boxes = answers.Boxes();
+    if (c.message == 0) {
+      EXPECT_TRUE(boxes.empty());
+      ASSERT_EQ(result, ID_WIZFINISH);
+      CTableObj* made = Table().Find(u"Dialer");
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(static_cast<CChannel*>(made)->GetModemConfig().GetLineID(), kLineB);
+      EXPECT_TRUE(static_cast<CChannel*>(made)->IsUsingModem());
+      EXPECT_EQ(back, (std::vector<UINT>{kWriteOptimizationWizard, kModemWizard, kSerialWizard}));
+      EXPECT_NE(summary.find(nx::test::ServerMessage(kTextSummaryModem, u"Modem B")), std::u16string::npos);
+      continue;
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.message == kMsgModemLineInUse ? nx::test::ServerMessage(c.message, u"Modem A")
+                                                             : nx::test::ServerMessage(c.message));
+  }
+}
+
+TEST_F(ModemWizardTest, ThePropertySheetMovesTheChannelToAnotherLine) {
+  CChannel* channel = AddChannel(u"Dialer", kSlaveDriver);
+  UseModemLine(*channel, kLineA);
+  CChannelPropertySheet sheet(&Table(), channel, false, nullptr, nullptr, &editor);
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    ASSERT_TRUE(sheet.SetActivePage(2));
+    CPropertyPage& modem = *sheet.GetActivePage();
+    ASSERT_EQ(modem.GetTemplateId(), static_cast<UINT>(kModemProperty));
+    auto* lines = modem.GetDlgItemAs<CListCtrl>(kModemLineList);
+    EXPECT_TRUE(lines->IsWindowEnabled());
+    EXPECT_EQ(lines->GetNextItem(-1, LVNI_SELECTED), 0);  // the channel's line
+    ASSERT_TRUE(user::ClickListItem(modem, kModemLineList, 1));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(channel->GetModemConfig().GetLineID(), kLineB);
 }
 
 TEST_F(ChannelSheetTest, ServicesAddTheWizardsChannelThroughTheTable) {
