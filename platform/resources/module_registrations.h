@@ -39,6 +39,15 @@ class ModuleRegistrations {
     return std::nullopt;
   }
 
+  // Calls `visit` with each of the module's data, in registration order, under the lock.
+  template <typename Visit>
+  void ForEach(ModuleKey module, Visit visit) {
+    std::lock_guard lock(m_lock);
+    for (const Entry& entry : m_entries) {
+      if (entry.first == module) visit(*entry.second);
+    }
+  }
+
  private:
   using Entry = std::pair<ModuleKey, const Data*>;
   std::mutex m_lock;

@@ -30,6 +30,14 @@ StringTableRegistrar::~StringTableRegistrar() { Tables().Remove(this); }
 
 std::optional<std::u16string> LoadString(HMODULE module, UINT id) { return FindInModule(KeyOfModule(module), id); }
 
+std::vector<UINT> ListStringIds(HMODULE module) {
+  std::vector<UINT> ids;
+  Tables().ForEach(KeyOfModule(module), [&ids](const StringTableRegistrar& registrar) {
+    for (const StringEntry& entry : registrar.Table()) ids.push_back(entry.id);
+  });
+  return ids;
+}
+
 std::optional<std::u16string> LoadStringOfModuleAt(const void* address, UINT id) {
   return FindInModule(KeyOfAddress(address), id);
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/win/types.h"
 
@@ -42,6 +43,10 @@ class StringTableRegistrar {
 // The text of `id` in the module's tables (null module: the program), or nothing when
 // the module has no such ID.
 std::optional<std::u16string> LoadString(HMODULE module, UINT id);
+
+// The IDs of every text of the module's tables, in registration order: an ID given twice
+// appears twice (only its first text is ever found).
+std::vector<UINT> ListStringIds(HMODULE module);
 
 // The text of `id` in the tables of the module whose image holds `address`: how code finds
 // its own module's texts without knowing its handle.

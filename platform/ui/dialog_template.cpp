@@ -40,6 +40,14 @@ const DialogTemplate* FindDialogTemplate(HINSTANCE module, UINT id) {
   return module ? FindInModule(nullptr, id) : nullptr;
 }
 
+std::vector<UINT> ListDialogTemplateIds(HINSTANCE module) {
+  std::vector<UINT> ids;
+  Registrations().ForEach(resources::KeyOfModule(module), [&ids](const DialogTemplateRegistrar& registrar) {
+    for (const DialogTemplate& entry : registrar.Templates()) ids.push_back(entry.id);
+  });
+  return ids;
+}
+
 void CreateTemplateControls(HWND window, const DialogTemplate& form) {
   HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);

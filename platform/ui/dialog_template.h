@@ -15,6 +15,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "platform/ui/geometry.h"
 #include "platform/win/types.h"
@@ -53,6 +54,10 @@ class DialogTemplateRegistrar {
 // The template `id` of the module (null: the program), else of the program; null when
 // neither has it. Valid while the module that registered it stays loaded.
 const DialogTemplate* FindDialogTemplate(HINSTANCE module, UINT id);
+
+// The IDs of every template of the module, in registration order: an ID given twice appears
+// twice (only its first template is ever found).
+std::vector<UINT> ListDialogTemplateIds(HINSTANCE module);
 
 // Gives `window` the dialog font and makes the template's controls in it, in order.
 void CreateTemplateControls(HWND window, const DialogTemplate& form);

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/paths/paths.h"
 #include "platform/resources/string_table.h"
+#include "platform/ui/dialog_template.h"
 #include "server/nexres/edition.h"
 #include "tests/support/named_ids.h"
 
@@ -23,6 +26,27 @@ TEST(ResourceFileTest, LoadsByBareNameFromTheProgramFolderAndAnswersItsEdition) 
   EXPECT_EQ(resources::LoadString(file.GetModule(), 3807), u"Driver '%s' loaded.");
   EXPECT_FALSE(resources::LoadString(nullptr, 3807)) << "the texts are the resource file's, not the program's";
   EXPECT_EQ(resources::LoadStringOrPlaceholder(file.GetModule(), 999), u"<<Message text unavailable for ID '999'>>");
+}
+
+// The IDs given more than once: the later entries would never be found.
+std::vector<UINT> Repeated(std::vector<UINT> ids) {
+  std::sort(ids.begin(), ids.end());
+  std::vector<UINT> repeated;
+  for (auto at = std::adjacent_find(ids.begin(), ids.end()); at != ids.end();
+       at = std::adjacent_find(std::upper_bound(at, ids.end(), *at), ids.end())) {
+    repeated.push_back(*at);
+  }
+  return repeated;
+}
+
+// The resource file is put together from the tables of every part of the server.
+TEST(ResourceFileTest, EveryTextAndTemplateIdIsGivenOnce) {
+  nx::paths::ScopedProgramFolder folder(Wide(NX_PROGRAM_DIR));
+  CResourceFile file;
+  ASSERT_TRUE(file.Load());
+  EXPECT_FALSE(resources::ListStringIds(file.GetModule()).empty());
+  EXPECT_EQ(Repeated(resources::ListStringIds(file.GetModule())), std::vector<UINT>{});
+  EXPECT_EQ(Repeated(ui::ListDialogTemplateIds(file.GetModule())), std::vector<UINT>{});
 }
 
 TEST(ResourceFileTest, AnotherBuildAnswersItsOwnEdition) {
