@@ -20,10 +20,10 @@
 #include "drivers/dbsim/odbc_common/channel_prop.h"
 #include "drivers/dbsim/odbc_common/data_sources.h"
 #include "drivers/dbsim/odbc_common/device_prop.h"
+#include "drivers/dbsim/odbclink/tests/data_sources_environment.h"
 #include "drivers/dbsim/odbclink/tests/ole_dates.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/bstr.h"
-#include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/odbc_rows.h"
 #include "tests/support/wait_until.h"
 
@@ -46,27 +46,7 @@ constexpr const WCHAR* kModulePath = u"" ODBCLINK_PATH;
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-// The data sources of every test: SQLite in a file of the test's own and the private
-// PostgreSQL.
-class DataSources : public ::testing::Environment {
- public:
-  void SetUp() override {
-    server = std::make_unique<nx::test::PostgresServer>();
-    folder = std::make_unique<TempFolder>();
-    nx::test::UseOdbcIni(*folder,
-                         server->DataSourceSection("nexpg") +
-                             "[nexlite]\nDriver=SQLite3\nDatabase=" + folder->Os("nex.sqlite").string() + "\n",
-                         "");
-  }
-  void TearDown() override {
-    server.reset();
-    folder.reset();
-  }
-  static std::unique_ptr<nx::test::PostgresServer> server;
-  static std::unique_ptr<TempFolder> folder;
-};
-std::unique_ptr<nx::test::PostgresServer> DataSources::server;
-std::unique_ptr<TempFolder> DataSources::folder;
+using DataSources = odbclink::test::DataSourcesEnvironment;
 const auto* const kDataSources = ::testing::AddGlobalTestEnvironment(new DataSources);
 
 using odbc::test::OleDate;
