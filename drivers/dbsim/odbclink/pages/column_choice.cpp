@@ -6,6 +6,7 @@
 #include "drivers/dbsim/odbc_common/data_sources.h"
 #include "drivers/dbsim/odbclink/pages/device_page.h"
 #include "drivers/dbsim/odbclink/pages/device_page_ids.h"
+#include "drivers/dbsim/odbclink/pages/page_input.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/wait_cursor.h"
@@ -17,16 +18,6 @@ constexpr int kColumnWidth = 200;
 constexpr long long kMaxRecordLimit = std::numeric_limits<int>::max();
 
 }  // namespace
-
-int RecordsToStore(const std::u16string& text, int limit) {
-  if (text.empty() || text.size() > 10 ||
-      !std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
-    return limit;
-  }
-  long long value = 0;
-  for (char16_t c : text) value = value * 10 + (c - u'0');
-  return static_cast<int>(std::clamp<long long>(value, 1, std::max(limit, 1)));
-}
 
 void ColumnChoice::Attach(CWnd& page) {
   m_page = &page;

@@ -15,10 +15,6 @@ class CWnd;
 
 namespace odbclink::pages {
 
-// The number of records to store from the edit's text: the number, at most `limit` (a
-// text that is no number gives `limit`), at least 1.
-int RecordsToStore(const std::u16string& text, int limit);
-
 class ColumnChoice {
  public:
   // Takes over the page's controls (after they were made).

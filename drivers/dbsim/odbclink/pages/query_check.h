@@ -10,11 +10,7 @@
 
 namespace odbclink::pages {
 
-// The ID of the reason the text fails the word test (the empty-query or only-SELECT text),
-// 0 when it passes. Blanks are spaces, tabs and line ends.
-UINT QueryWordFault(const std::u16string& query);
-
-// The word test, then one run on the data source; false with the reason in `reason`.
+// The word test (QueryWordFault), then one run on the data source; false with the reason in `reason`.
 bool CheckQuery(const nx::odbc::Login& login, const CString& query, CString& reason);
 
 }  // namespace odbclink::pages
