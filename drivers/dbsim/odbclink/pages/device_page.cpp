@@ -31,6 +31,11 @@ BOOL COdbcDevicePage::OnKillActive() {
   return UpdateData(TRUE);
 }
 
+void COdbcDevicePage::OnReset() {
+  if (IsWizardPage()) WithdrawGeneration();
+  CDriverSettingsPage::OnReset();
+}
+
 LRESULT COdbcDevicePage::OnWizardNext() {
   if (!UpdateData(TRUE) || !CanGoForward()) return -1;
   StoreSettings();

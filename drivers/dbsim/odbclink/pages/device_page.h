@@ -4,7 +4,8 @@
 // texts of the schema questions in message boxes.
 //
 // In the new-device wizard each page names where Next and Back go; Next checks and stores
-// the page's values (as OK does on a property page), Back stores nothing.
+// the page's values (as OK does on a property page), Back stores nothing, and Cancel takes
+// back a generation request of the device that will not be made.
 #pragma once
 
 #include <vector>
@@ -25,6 +26,7 @@ class COdbcDevicePage : public CDriverSettingsPage {
                   DWORD sheetHelp);
 
   BOOL OnKillActive() override;
+  void OnReset() override;
   LRESULT OnWizardNext() override;
   LRESULT OnWizardBack() override;
 

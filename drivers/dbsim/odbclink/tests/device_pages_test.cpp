@@ -120,7 +120,7 @@ class DevicePagesTest : public DevicePagesFixture {
     ScriptedDialogs dialogs{[&](CWnd&) {
       wizard.PressButton(PSBTN_NEXT);
       script(wizard);
-      wizard.EndDialog(IDCANCEL);
+      if (!wizard.EndResult()) wizard.EndDialog(IDCANCEL);
     }};
     wizard.DoModal();
   }
@@ -298,6 +298,18 @@ TEST_F(DevicePagesTest, TheWizardChoosesColumnsAndRecordsOfAFixedTable) {
     wizard.PressButton(PSBTN_BACK);
     wizard.PressButton(PSBTN_BACK);
     EXPECT_EQ(Shown(wizard), kTableWizard);
+  });
+  EXPECT_FALSE(Prop().IsGenerationPending());
+  EXPECT_EQ(PendingAtChannel(), 0);
+}
+
+TEST_F(DevicePagesTest, ACancelledWizardLeavesNoGenerationRequest) {
+  UseDevice(odbc::kFixedTable);
+  RunWizard([&](CPropertySheet& wizard) {
+    for (int page = 0; page < 3; ++page) wizard.PressButton(PSBTN_NEXT);
+    ASSERT_EQ(Shown(wizard), kTimingWizard);
+    EXPECT_EQ(PendingAtChannel(), 1);
+    ASSERT_TRUE(user::Click(wizard, IDCANCEL));
   });
   EXPECT_FALSE(Prop().IsGenerationPending());
   EXPECT_EQ(PendingAtChannel(), 0);
