@@ -680,7 +680,9 @@ TEST_F(PostgresProcedures, ReturnValuesResultColumnsAndHostileNames) {
   FakeDevice& hostile = Procedure(channel, u"answer}; DROP TABLE x; {call answer", u"Device3");
   host_->StartChannel(channel);
   FakeTag& execute = Tag(answer, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN);
+  FakeTag& returned = Tag(answer, u"", DATATYPE_LONG);  // psqlODBC names a return value ''
   EXPECT_TRUE(Write(execute, Number(1)));
+  EXPECT_TRUE(Reads(returned, 42));
   EXPECT_FALSE(Write(Tag(listing, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN), Number(1)));
   EXPECT_TRUE(
       WaitLogged(u"Unable to execute stored procedure 'listing' on device 'Device2'.  Procedure requires "
