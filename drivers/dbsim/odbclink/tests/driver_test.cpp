@@ -395,7 +395,8 @@ TEST_F(SqliteDriver, TagsAreGeneratedForEveryPendingDeviceInOrder) {
 }
 
 // Generated names are cut to the server's length and unique within their group; a table of
-// only binary columns gives no tags and says so.
+// only binary columns gives no tags and says so; a fixed table without columns gives none
+// and says nothing.
 TEST_F(SqliteDriver, GeneratedNamesAreBoundedAndUniqueAndBinaryTablesSaySo) {
   Sql(u"nexlite", u"DROP TABLE IF EXISTS blobs");
   Sql(u"nexlite", u"CREATE TABLE blobs (a BLOB, b BLOB)");
@@ -408,11 +409,18 @@ TEST_F(SqliteDriver, GeneratedNamesAreBoundedAndUniqueAndBinaryTablesSaySo) {
   FakeDevice& binary = channel.AddDevice(u"Device2", u"Generic", 0);
   Settings(binary).SetAccessMethod(odbc::kDynamicTable);
   Settings(binary).SetTable(u"blobs");
+  FakeDevice& noColumns = channel.AddDevice(u"Device3", u"Generic", 0);
+  Settings(noColumns).SetTable(u"orders");
+  const int records = 5;
+  const std::vector<CString> columns;
+  Settings(noColumns).SetFixedTableOptions(&records, &columns, false);
   CollectGenerated(channel);
   host_->StartChannel(channel);
-  RequestGeneration(channel, query);
-  RequestGeneration(channel, binary);
+  for (FakeDevice* device : {&query, &binary, &noColumns}) RequestGeneration(channel, *device);
   EXPECT_TRUE(WaitLogged(u"Failed to automatically generate tags for device 'Device2'."));
+  EXPECT_TRUE(WaitLogged(u"Attempting to automatically generate tags for device 'Device3'."));
+  EXPECT_TRUE(nx::test::WaitUntil(
+      [&] { return static_cast<odbc::COdbcChannelProp*>(channel.CustomProp())->GetPendingGenerations() == 0; }, 10s));
   ASSERT_TRUE(channel.generatedTags.WaitForCount(1, 10s));
   const std::vector<GeneratedTagEntry> entries = Generated();
   ASSERT_EQ(entries.size(), 3u);
@@ -423,6 +431,7 @@ TEST_F(SqliteDriver, GeneratedNamesAreBoundedAndUniqueAndBinaryTablesSaySo) {
   EXPECT_EQ(entries[2].groupPath, entries[1].groupPath);
   EXPECT_EQ(entries[2].address, CString(u"Unit_Price [1]"));
   EXPECT_EQ(Logged(u"Failed to automatically generate tags for device 'Device1'."), 0u);
+  EXPECT_EQ(Logged(u"Failed to automatically generate tags for device 'Device3'."), 0u);
 }
 
 // Internal tags move the one current record of a dynamic table; column tags show it.
