@@ -426,15 +426,28 @@ TEST_F(DevicePagesTest, TheQuerySheetChecksAnEditedQueryBeforeItStoresIt) {
     ASSERT_TRUE(user::Click(sheet, IDOK));
     EXPECT_FALSE(sheet.EndResult().has_value());  // turned down: the sheet stays
     ASSERT_TRUE(user::ReplaceText(page, kQueryEdit, u"SELECT Part FROM parts"));
-    ASSERT_TRUE(user::Click(page, kUpdateTagsButton));
-    EXPECT_TRUE(Prop().IsGenerationPending());
-    EXPECT_EQ(Prop().GetQuery(), CString(u"SELECT Part FROM parts"));
     ASSERT_TRUE(user::Click(page, kWriteAccessCheck));
     ASSERT_TRUE(user::Click(sheet, IDOK));
   });
   EXPECT_EQ(BoxTexts(boxes), std::vector<std::u16string>{u"Query validation failed due to the following:\n\nOnly "
                                                          u"'SELECT' queries are supported by the ODBC client driver."});
+  EXPECT_EQ(Prop().GetQuery(), CString(u"SELECT Part FROM parts"));
   EXPECT_TRUE(Prop().GetWriteAccess());
+  EXPECT_EQ(PendingAtChannel(), 1);
+}
+
+TEST_F(DevicePagesTest, UpdateTagsStoresTheQueryAndAsksForTags) {
+  UseDevice(odbc::kQuery);
+  Prop().SetQuery(u"SELECT * FROM parts");
+  RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+    CPropertyPage& page = Show(sheet, pages[0]);
+    ASSERT_TRUE(user::ReplaceText(page, kQueryEdit, u"SELECT Part FROM parts"));
+    ASSERT_TRUE(user::Click(page, kUpdateTagsButton));
+    EXPECT_FALSE(ControlEnabled(page, kValidateButton));  // checked on the way
+    ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(Prop().GetQuery(), CString(u"SELECT Part FROM parts"));
+  EXPECT_TRUE(Prop().IsGenerationPending());
   EXPECT_EQ(PendingAtChannel(), 1);
 }
 
