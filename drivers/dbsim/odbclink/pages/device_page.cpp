@@ -115,8 +115,4 @@ void COdbcDevicePage::SetWizardButtons(DWORD buttons) {
   if (auto* sheet = dynamic_cast<CPropertySheet*>(GetParent())) sheet->SetWizardButtons(buttons);
 }
 
-void COdbcDevicePage::ShowControl(UINT id, bool show) {
-  if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
-
 }  // namespace odbclink::pages

@@ -61,7 +61,6 @@ class COdbcDevicePage : public CDriverSettingsPage {
   // and shows its text. True when the list holds a name.
   bool FillList(UINT id, SchemaQuestion question);
   void SetWizardButtons(DWORD buttons);
-  void ShowControl(UINT id, bool show);
 
  private:
   odbc::COdbcDeviceProp& m_prop;
