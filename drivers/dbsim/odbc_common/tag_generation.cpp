@@ -3,30 +3,63 @@
 #include <cwctype>
 #include <new>
 #include <optional>
+#include <set>
 
 #include "common/odbc/connection.h"
 #include "common/odbc/procedure_call.h"
 #include "common/odbc/recordset.h"
 #include "common/odbc/select_text.h"
 #include "drivers/dbsim/odbc_common/sql_names.h"
+#include "platform/text/compare.h"
 
 namespace odbc {
 namespace {
 
 constexpr DWORD kScanRateMs = 100;
+// The longest tag and group name the server keeps.
+constexpr std::size_t kMaxNameLength = 256;
 
-GeneratedTagEntry Entry(const std::u16string& group, const std::u16string& name, const std::u16string& address,
-                        DATATYPE type, bool writable) {
-  GeneratedTagEntry entry;
-  entry.groupPath = group.c_str();
-  entry.name = name.c_str();
-  entry.address = address.c_str();
-  entry.dataType = type;
-  entry.scanRate = kScanRateMs;
-  entry.access = writable ? 1 : 0;
-  entry.scaledDataType = DATATYPE_DOUBLE;
-  return entry;
-}
+// The tags of one generation. Group and tag names are cut to the server's length, and tag
+// names made unique within their group (letter case ignored, as the server finds tags) by a suffix "_2", "_3", ...:
+// names that differ only in what sanitising replaced ('A-1', 'A_1') or beyond the length
+// would otherwise overwrite each other's tag.
+class Generated {
+ public:
+  explicit Generated(CTagDatabaseContainer& container) : m_container(container) {}
+
+  void Add(const std::u16string& groupName, const std::u16string& name, const std::u16string& address, DATATYPE type,
+           bool writable) {
+    const std::u16string group = groupName.substr(0, kMaxNameLength);
+    GeneratedTagEntry entry;
+    entry.groupPath = group.c_str();
+    entry.name = UniqueName(group, name).c_str();
+    entry.address = address.c_str();
+    entry.dataType = type;
+    entry.scanRate = kScanRateMs;
+    entry.access = writable ? 1 : 0;
+    entry.scaledDataType = DATATYPE_DOUBLE;
+    m_container.AddTag(entry);
+  }
+  int Count() const { return m_container.GetCount(); }
+
+ private:
+  std::u16string UniqueName(const std::u16string& group, const std::u16string& name) {
+    std::u16string unique = name.substr(0, kMaxNameLength);
+    for (int suffix = 2; !m_taken.insert(Key(group, unique)).second; ++suffix) {
+      const std::string digits = "_" + std::to_string(suffix);
+      unique = name.substr(0, kMaxNameLength - digits.size()) + std::u16string(digits.begin(), digits.end());
+    }
+    return unique;
+  }
+  static std::u16string Key(const std::u16string& group, const std::u16string& name) {
+    std::u16string key = group + u'\\' + name;
+    nx::text::MakeLower(key);
+    return key;
+  }
+
+  CTagDatabaseContainer& m_container;
+  std::set<std::u16string> m_taken;
+};
 
 std::u16string Decimal(long long value, size_t width = 0) {
   const std::string digits = std::to_string(value);
@@ -46,7 +79,8 @@ bool OpenTable(nx::odbc::Connection& connection, nx::odbc::Recordset& rows, cons
 template <typename Generate>
 bool Guarded(CTagDatabaseContainer& container, Generate generate) {
   try {
-    generate();
+    Generated tags(container);
+    generate(tags);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -100,7 +134,7 @@ bool IsSupportedColumnType(int sqlType) {
 
 bool GenerateFixedTable(const GenerationSource& source, const std::u16string& table, int maxRecords,
                         const std::vector<CString>& columns, CTagDatabaseContainer& container) {
-  return Guarded(container, [&] {
+  return Guarded(container, [&](Generated& tags) {
     nx::odbc::Connection connection;
     nx::odbc::Recordset rows(connection);
     if (!OpenTable(connection, rows, source, table)) return;
@@ -111,9 +145,8 @@ bool GenerateFixedTable(const GenerationSource& source, const std::u16string& ta
       if (index < 0) continue;
       const DATATYPE type = DataTypeOfSqlType(rows.Columns()[static_cast<size_t>(index)].description.sqlType);
       for (int record = 1; record <= maxRecords; ++record) {
-        container.AddTag(Entry(SanitizedName(column),
-                               SanitizedName(table + u" [" + Decimal(record, width) + u"]." + column),
-                               table + u" [" + Decimal(record) + u"]." + column, type, source.writeAccess));
+        tags.Add(SanitizedName(column), SanitizedName(table + u" [" + Decimal(record, width) + u"]." + column),
+                 table + u" [" + Decimal(record) + u"]." + column, type, source.writeAccess);
       }
     }
   });
@@ -121,17 +154,16 @@ bool GenerateFixedTable(const GenerationSource& source, const std::u16string& ta
 
 bool GenerateDynamicTable(const GenerationSource& source, const std::u16string& table,
                           CTagDatabaseContainer& container) {
-  return Guarded(container, [&] {
+  return Guarded(container, [&](Generated& tags) {
     nx::odbc::Connection connection;
     nx::odbc::Recordset rows(connection);
     if (!OpenTable(connection, rows, source, table)) return;
     for (const nx::odbc::RecordsetColumn& column : rows.Columns()) {
       if (!IsSupportedColumnType(column.description.sqlType)) continue;
       const std::u16string address = table + u"." + column.description.name;
-      container.AddTag(Entry(u"", SanitizedName(address), address, DataTypeOfSqlType(column.description.sqlType),
-                             source.writeAccess));
+      tags.Add(u"", SanitizedName(address), address, DataTypeOfSqlType(column.description.sqlType), source.writeAccess);
     }
-    if (container.GetCount() == 0) return;
+    if (tags.Count() == 0) return;
     const struct {
       const char16_t* name;
       DATATYPE type;
@@ -144,14 +176,14 @@ bool GenerateDynamicTable(const GenerationSource& source, const std::u16string& 
                      {u"MovePrev", DATATYPE_BOOLEAN, true},
                      {u"Move", DATATYPE_LONG, true}};
     for (const auto& internal : internals) {
-      container.AddTag(Entry(u"", internal.name, u"<INTERNALTAG VAR=" + std::u16string(internal.name) + u" />",
-                             internal.type, internal.writable));
+      tags.Add(u"", internal.name, u"<INTERNALTAG VAR=" + std::u16string(internal.name) + u" />", internal.type,
+               internal.writable);
     }
   });
 }
 
 bool GenerateQuery(const GenerationSource& source, const std::u16string& query, CTagDatabaseContainer& container) {
-  return Guarded(container, [&] {
+  return Guarded(container, [&](Generated& tags) {
     if (!nx::odbc::IsSingleSelect(query)) return;
     nx::odbc::Connection connection;
     if (!connection.Open(source.login)) return;
@@ -162,9 +194,9 @@ bool GenerateQuery(const GenerationSource& source, const std::u16string& query, 
       const std::u16string& name = column.description.name;
       for (size_t row = 1; row <= rows.RowCount(); ++row) {
         const auto number = static_cast<long long>(row);
-        container.AddTag(Entry(SanitizedName(name), SanitizedName(name + u" [" + Decimal(number, width) + u"]"),
-                               name + u" [" + Decimal(number) + u"]", DataTypeOfSqlType(column.description.sqlType),
-                               source.writeAccess));
+        tags.Add(SanitizedName(name), SanitizedName(name + u" [" + Decimal(number, width) + u"]"),
+                 name + u" [" + Decimal(number) + u"]", DataTypeOfSqlType(column.description.sqlType),
+                 source.writeAccess);
       }
     }
   });
@@ -172,7 +204,7 @@ bool GenerateQuery(const GenerationSource& source, const std::u16string& query, 
 
 bool GenerateStoredProcedure(const GenerationSource& source, const std::u16string& procedure,
                              CTagDatabaseContainer& container) {
-  return Guarded(container, [&] {
+  return Guarded(container, [&](Generated& tags) {
     nx::odbc::Connection connection;
     if (!connection.Open(source.login)) return;
     std::vector<nx::odbc::ProcedureParameter> parameters;
@@ -196,11 +228,10 @@ bool GenerateStoredProcedure(const GenerationSource& source, const std::u16strin
         default:
           continue;
       }
-      container.AddTag(Entry(u"", prefix + SanitizedName(parameter.name), parameter.name,
-                             DataTypeOfSqlType(parameter.sqlType), writable));
+      tags.Add(u"", prefix + SanitizedName(parameter.name), parameter.name, DataTypeOfSqlType(parameter.sqlType),
+               writable);
     }
-    if (container.GetCount() > 0)
-      container.AddTag(Entry(u"", u"Execute", u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN, true));
+    if (tags.Count() > 0) tags.Add(u"", u"Execute", u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN, true);
   });
 }
 

@@ -15,6 +15,7 @@
 #include "drivers/dbsim/odbc_common/module_text.h"
 #include "drivers/dbsim/odbc_common/pages/channel_pages.h"
 #include "drivers/dbsim/odbclink/odbc_channel.h"
+#include "drivers/dbsim/odbclink/pages/device_pages.h"
 #include "drivers/dbsim/odbclink/strings.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -128,7 +129,9 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { odbc::pages::AssignChannelPage(entry); }
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) {
+  return odbclink::pages::AssignDevicePage(entry, g_miscellaneousQuerySettings != 0) ? 1 : 0;
+}
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {

@@ -77,6 +77,12 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kNoDataSourceChosen, u"At least one Data Source must be configured and selected."},
     {strings::kDataSourceNotConfigured, u"DSN is not configured."},
     {odbclink::strings::kDriverName, u"ODBC Client Driver"},
+    {odbclink::strings::kSchemaText, u"%s"},
+    {odbclink::strings::kQueryValidationFailed, u"Query validation failed due to the following:\n\n%s"},
+    {odbclink::strings::kFixedTableName, u"Fixed Table"},
+    {odbclink::strings::kDynamicTableName, u"Dynamic Table"},
+    {odbclink::strings::kQueryName, u"Query"},
+    {odbclink::strings::kStoredProcedureName, u"Stored Procedure"},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 

@@ -20,10 +20,10 @@
 #include "drivers/dbsim/odbc_common/channel_prop.h"
 #include "drivers/dbsim/odbc_common/data_sources.h"
 #include "drivers/dbsim/odbc_common/device_prop.h"
+#include "drivers/dbsim/odbclink/tests/data_sources_environment.h"
 #include "drivers/dbsim/odbclink/tests/ole_dates.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/bstr.h"
-#include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/odbc_rows.h"
 #include "tests/support/wait_until.h"
 
@@ -46,27 +46,7 @@ constexpr const WCHAR* kModulePath = u"" ODBCLINK_PATH;
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-// The data sources of every test: SQLite in a file of the test's own and the private
-// PostgreSQL.
-class DataSources : public ::testing::Environment {
- public:
-  void SetUp() override {
-    server = std::make_unique<nx::test::PostgresServer>();
-    folder = std::make_unique<TempFolder>();
-    nx::test::UseOdbcIni(*folder,
-                         server->DataSourceSection("nexpg") +
-                             "[nexlite]\nDriver=SQLite3\nDatabase=" + folder->Os("nex.sqlite").string() + "\n",
-                         "");
-  }
-  void TearDown() override {
-    server.reset();
-    folder.reset();
-  }
-  static std::unique_ptr<nx::test::PostgresServer> server;
-  static std::unique_ptr<TempFolder> folder;
-};
-std::unique_ptr<nx::test::PostgresServer> DataSources::server;
-std::unique_ptr<TempFolder> DataSources::folder;
+using DataSources = odbclink::test::DataSourcesEnvironment;
 const auto* const kDataSources = ::testing::AddGlobalTestEnvironment(new DataSources);
 
 using odbc::test::OleDate;
@@ -168,9 +148,23 @@ class OdbcDriver : public ::testing::Test {
     return variant;
   }
 
+  // Keeps the entries of the tags generated on the channel, as the server receives them.
+  void CollectGenerated(FakeChannel& channel) {
+    channel.onAddTags = [this](CTagDatabaseContainer* container) {
+      std::lock_guard lock(generatedLock_);
+      for (int i = 0; i < container->GetCount(); ++i) container->GetTag(i, generated_.emplace_back());
+    };
+  }
+  std::vector<GeneratedTagEntry> Generated() {
+    std::lock_guard lock(generatedLock_);
+    return generated_;
+  }
+
   std::unique_ptr<DriverHost> host_;
   std::atomic<bool> stop_{false};
   std::thread ticker_;
+  std::mutex generatedLock_;
+  std::vector<GeneratedTagEntry> generated_;
 };
 
 class SqliteDriver : public OdbcDriver {
@@ -368,12 +362,7 @@ TEST_F(SqliteDriver, TagsAreGeneratedForEveryPendingDeviceInOrder) {
   FakeDevice& query = channel.AddDevice(u"Device4", u"Generic", 0);
   Settings(query).SetAccessMethod(odbc::kQuery);
   Settings(query).SetQuery(u"SELECT Amount AS \"Unit Price\" FROM orders");
-  std::mutex namesLock;
-  std::vector<GeneratedTagEntry> entries;
-  channel.onAddTags = [&](CTagDatabaseContainer* container) {
-    std::lock_guard lock(namesLock);
-    for (int i = 0; i < container->GetCount(); ++i) container->GetTag(i, entries.emplace_back());
-  };
+  CollectGenerated(channel);
   host_->StartChannel(channel);
   for (FakeDevice* device : {&fixed, &dynamic, &empty, &query}) RequestGeneration(channel, *device);
   ASSERT_TRUE(channel.generatedTags.WaitForCount(3, 10s));
@@ -390,7 +379,7 @@ TEST_F(SqliteDriver, TagsAreGeneratedForEveryPendingDeviceInOrder) {
   EXPECT_EQ(generated[2].device, &query);
   ASSERT_EQ(generated[2].addresses.size(), 5u);
   EXPECT_EQ(generated[2].addresses[4], u"Unit Price [5]");
-  std::lock_guard lock(namesLock);
+  const std::vector<GeneratedTagEntry> entries = Generated();
   ASSERT_EQ(entries.size(), 12u + 11u + 5u);
   EXPECT_EQ(entries[0].name, CString(u"orders__01__Amount"));
   EXPECT_EQ(entries[0].groupPath, CString(u"Amount"));
@@ -403,6 +392,46 @@ TEST_F(SqliteDriver, TagsAreGeneratedForEveryPendingDeviceInOrder) {
   EXPECT_TRUE(WaitLogged(u"Failed to automatically generate tags for device 'Device3'."));
   EXPECT_EQ(Logged(u"Attempting to automatically generate tags for device"), 4u);
   EXPECT_EQ(static_cast<odbc::COdbcChannelProp*>(channel.CustomProp())->GetPendingGenerations(), 0);
+}
+
+// Generated names are cut to the server's length and unique within their group; a table of
+// only binary columns gives no tags and says so; a fixed table without columns gives none
+// and says nothing.
+TEST_F(SqliteDriver, GeneratedNamesAreBoundedAndUniqueAndBinaryTablesSaySo) {
+  Sql(u"nexlite", u"DROP TABLE IF EXISTS blobs");
+  Sql(u"nexlite", u"CREATE TABLE blobs (a BLOB, b BLOB)");
+  const std::u16string longName(255, u'a');
+  FakeChannel& channel = Channel(u"nexlite");
+  FakeDevice& query = Device(channel, odbc::kQuery,
+                             (u"SELECT Amount AS \"" + longName +
+                              u"\", Amount AS \"Unit Price\", Done AS \"Unit_Price\" FROM orders WHERE id = 1")
+                                 .c_str());
+  FakeDevice& binary = channel.AddDevice(u"Device2", u"Generic", 0);
+  Settings(binary).SetAccessMethod(odbc::kDynamicTable);
+  Settings(binary).SetTable(u"blobs");
+  FakeDevice& noColumns = channel.AddDevice(u"Device3", u"Generic", 0);
+  Settings(noColumns).SetTable(u"orders");
+  const int records = 5;
+  const std::vector<CString> columns;
+  Settings(noColumns).SetFixedTableOptions(&records, &columns, false);
+  CollectGenerated(channel);
+  host_->StartChannel(channel);
+  for (FakeDevice* device : {&query, &binary, &noColumns}) RequestGeneration(channel, *device);
+  EXPECT_TRUE(WaitLogged(u"Failed to automatically generate tags for device 'Device2'."));
+  EXPECT_TRUE(WaitLogged(u"Attempting to automatically generate tags for device 'Device3'."));
+  EXPECT_TRUE(nx::test::WaitUntil(
+      [&] { return static_cast<odbc::COdbcChannelProp*>(channel.CustomProp())->GetPendingGenerations() == 0; }, 10s));
+  ASSERT_TRUE(channel.generatedTags.WaitForCount(1, 10s));
+  const std::vector<GeneratedTagEntry> entries = Generated();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, CString((longName + u"_").c_str()));  // the server's 256 characters
+  EXPECT_EQ(entries[0].address, CString((longName + u" [1]").c_str()));
+  EXPECT_EQ(entries[1].name, CString(u"Unit_Price__1_"));
+  EXPECT_EQ(entries[2].name, CString(u"Unit_Price__1__2"));
+  EXPECT_EQ(entries[2].groupPath, entries[1].groupPath);
+  EXPECT_EQ(entries[2].address, CString(u"Unit_Price [1]"));
+  EXPECT_EQ(Logged(u"Failed to automatically generate tags for device 'Device1'."), 0u);
+  EXPECT_EQ(Logged(u"Failed to automatically generate tags for device 'Device3'."), 0u);
 }
 
 // Internal tags move the one current record of a dynamic table; column tags show it.
@@ -608,7 +637,9 @@ class PostgresProcedures : public OdbcDriver {
         "CREATE OR REPLACE FUNCTION gettotals(year integer, label varchar, OUT total double precision, "
         "OUT echo varchar) AS $$ SELECT year * 1.5::float8, 'got ' || label $$ LANGUAGE sql;"
         "CREATE OR REPLACE FUNCTION answer() RETURNS integer AS $$ SELECT 42 $$ LANGUAGE sql;"
-        "CREATE OR REPLACE FUNCTION listing() RETURNS TABLE (a integer) AS $$ SELECT 1 $$ LANGUAGE sql;");
+        "CREATE OR REPLACE FUNCTION listing() RETURNS TABLE (a integer) AS $$ SELECT 1 $$ LANGUAGE sql;"
+        "CREATE OR REPLACE FUNCTION oddnames(\"A-1\" integer, INOUT \"B.2\" integer, OUT \"C\" integer, "
+        "\"A_1\" integer) AS $$ SELECT $2, $1 + $3 $$ LANGUAGE sql;");
   }
   FakeDevice& Procedure(FakeChannel& channel, const WCHAR* name, const WCHAR* device = u"Device1") {
     FakeDevice& made = channel.AddDevice(device, u"Generic", 0);
@@ -658,7 +689,9 @@ TEST_F(PostgresProcedures, ReturnValuesResultColumnsAndHostileNames) {
   FakeDevice& hostile = Procedure(channel, u"answer}; DROP TABLE x; {call answer", u"Device3");
   host_->StartChannel(channel);
   FakeTag& execute = Tag(answer, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN);
+  FakeTag& returned = Tag(answer, u"", DATATYPE_LONG);  // psqlODBC names a return value ''
   EXPECT_TRUE(Write(execute, Number(1)));
+  EXPECT_TRUE(Reads(returned, 42));
   EXPECT_FALSE(Write(Tag(listing, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN), Number(1)));
   EXPECT_TRUE(
       WaitLogged(u"Unable to execute stored procedure 'listing' on device 'Device2'.  Procedure requires "
@@ -689,6 +722,31 @@ TEST_F(PostgresProcedures, ParametersBecomeTagsAndProceduresAreListed) {
   CString error;
   ASSERT_TRUE(odbc::ListProcedures({u"nexpg", u"postgres", u"", 5}, procedures, error));
   EXPECT_NE(std::find(procedures.begin(), procedures.end(), CString(u"gettotals")), procedures.end());
+}
+
+// Parameter names become tag names of letters, digits and '_', unique within the device.
+TEST_F(PostgresProcedures, ParameterNamesAreSanitisedAndKeptApart) {
+  FakeChannel& channel = Channel(u"nexpg");
+  FakeDevice& odd = Procedure(channel, u"oddnames");
+  FakeDevice& answer = Procedure(channel, u"answer", u"Device2");
+  std::vector<std::vector<std::u16string>> generated;
+  std::mutex namesLock;
+  channel.onAddTags = [&](CTagDatabaseContainer* container) {
+    std::lock_guard lock(namesLock);
+    GeneratedTagEntry entry;
+    auto& names = generated.emplace_back();
+    for (int i = 0; container->GetTag(i, entry); ++i) names.emplace_back(entry.name, entry.name.GetLength());
+  };
+  host_->StartChannel(channel);
+  RequestGeneration(channel, odd);
+  RequestGeneration(channel, answer);
+  ASSERT_TRUE(channel.generatedTags.WaitForCount(2, 10s));
+  std::lock_guard lock(namesLock);
+  ASSERT_EQ(generated.size(), 2u);
+  EXPECT_EQ(generated[0],
+            (std::vector<std::u16string>{u"input_A_1", u"input_output_B_2", u"output_C", u"input_A_1_2", u"Execute"}));
+  // psqlODBC reports a function's return value without a name.
+  EXPECT_EQ(generated[1], (std::vector<std::u16string>{u"output_", u"Execute"}));
 }
 
 TEST_F(PostgresProcedures, ExecuteWithoutAConnectionSaysSoEachTime) {
