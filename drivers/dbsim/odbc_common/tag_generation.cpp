@@ -13,21 +13,6 @@
 namespace odbc {
 namespace {
 
-constexpr DWORD kScanRateMs = 100;
-
-GeneratedTagEntry Entry(const std::u16string& group, const std::u16string& name, const std::u16string& address,
-                        DATATYPE type, bool writable) {
-  GeneratedTagEntry entry;
-  entry.groupPath = group.c_str();
-  entry.name = name.c_str();
-  entry.address = address.c_str();
-  entry.dataType = type;
-  entry.scanRate = kScanRateMs;
-  entry.access = writable ? 1 : 0;
-  entry.scaledDataType = DATATYPE_DOUBLE;
-  return entry;
-}
-
 std::u16string Decimal(long long value, size_t width = 0) {
   const std::string digits = std::to_string(value);
   std::u16string text(digits.begin(), digits.end());
@@ -54,6 +39,19 @@ bool Guarded(CTagDatabaseContainer& container, Generate generate) {
 }
 
 }  // namespace
+
+GeneratedTagEntry GeneratedTag(const std::u16string& group, const std::u16string& name, const std::u16string& address,
+                               DATATYPE type, bool writable) {
+  GeneratedTagEntry entry;
+  entry.groupPath = group.c_str();
+  entry.name = name.c_str();
+  entry.address = address.c_str();
+  entry.dataType = type;
+  entry.scanRate = kGeneratedScanRateMs;
+  entry.access = writable ? 1 : 0;
+  entry.scaledDataType = DATATYPE_DOUBLE;
+  return entry;
+}
 
 std::u16string SanitizedName(const std::u16string& name) {
   std::u16string text = name;
@@ -111,9 +109,9 @@ bool GenerateFixedTable(const GenerationSource& source, const std::u16string& ta
       if (index < 0) continue;
       const DATATYPE type = DataTypeOfSqlType(rows.Columns()[static_cast<size_t>(index)].description.sqlType);
       for (int record = 1; record <= maxRecords; ++record) {
-        container.AddTag(Entry(SanitizedName(column),
-                               SanitizedName(table + u" [" + Decimal(record, width) + u"]." + column),
-                               table + u" [" + Decimal(record) + u"]." + column, type, source.writeAccess));
+        container.AddTag(GeneratedTag(SanitizedName(column),
+                                      SanitizedName(table + u" [" + Decimal(record, width) + u"]." + column),
+                                      table + u" [" + Decimal(record) + u"]." + column, type, source.writeAccess));
       }
     }
   });
@@ -128,8 +126,8 @@ bool GenerateDynamicTable(const GenerationSource& source, const std::u16string& 
     for (const nx::odbc::RecordsetColumn& column : rows.Columns()) {
       if (!IsSupportedColumnType(column.description.sqlType)) continue;
       const std::u16string address = table + u"." + column.description.name;
-      container.AddTag(Entry(u"", SanitizedName(address), address, DataTypeOfSqlType(column.description.sqlType),
-                             source.writeAccess));
+      container.AddTag(GeneratedTag(u"", SanitizedName(address), address, DataTypeOfSqlType(column.description.sqlType),
+                                    source.writeAccess));
     }
     if (container.GetCount() == 0) return;
     const struct {
@@ -144,8 +142,8 @@ bool GenerateDynamicTable(const GenerationSource& source, const std::u16string& 
                      {u"MovePrev", DATATYPE_BOOLEAN, true},
                      {u"Move", DATATYPE_LONG, true}};
     for (const auto& internal : internals) {
-      container.AddTag(Entry(u"", internal.name, u"<INTERNALTAG VAR=" + std::u16string(internal.name) + u" />",
-                             internal.type, internal.writable));
+      container.AddTag(GeneratedTag(u"", internal.name, u"<INTERNALTAG VAR=" + std::u16string(internal.name) + u" />",
+                                    internal.type, internal.writable));
     }
   });
 }
@@ -162,9 +160,9 @@ bool GenerateQuery(const GenerationSource& source, const std::u16string& query, 
       const std::u16string& name = column.description.name;
       for (size_t row = 1; row <= rows.RowCount(); ++row) {
         const auto number = static_cast<long long>(row);
-        container.AddTag(Entry(SanitizedName(name), SanitizedName(name + u" [" + Decimal(number, width) + u"]"),
-                               name + u" [" + Decimal(number) + u"]", DataTypeOfSqlType(column.description.sqlType),
-                               source.writeAccess));
+        container.AddTag(GeneratedTag(SanitizedName(name), SanitizedName(name + u" [" + Decimal(number, width) + u"]"),
+                                      name + u" [" + Decimal(number) + u"]",
+                                      DataTypeOfSqlType(column.description.sqlType), source.writeAccess));
       }
     }
   });
@@ -196,11 +194,11 @@ bool GenerateStoredProcedure(const GenerationSource& source, const std::u16strin
         default:
           continue;
       }
-      container.AddTag(Entry(u"", prefix + SanitizedName(parameter.name), parameter.name,
-                             DataTypeOfSqlType(parameter.sqlType), writable));
+      container.AddTag(GeneratedTag(u"", prefix + SanitizedName(parameter.name), parameter.name,
+                                    DataTypeOfSqlType(parameter.sqlType), writable));
     }
     if (container.GetCount() > 0)
-      container.AddTag(Entry(u"", u"Execute", u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN, true));
+      container.AddTag(GeneratedTag(u"", u"Execute", u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN, true));
   });
 }
 

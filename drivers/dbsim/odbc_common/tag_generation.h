@@ -13,6 +13,12 @@
 
 namespace odbc {
 
+// The scan rate of every generated tag.
+inline constexpr DWORD kGeneratedScanRateMs = 100;
+// A generated tag of the group (empty: none) with the scan rate above, read only or
+// read/write.
+GeneratedTagEntry GeneratedTag(const std::u16string& group, const std::u16string& name, const std::u16string& address,
+                               DATATYPE type, bool writable);
 // Every character that is neither a letter nor a digit becomes '_'.
 std::u16string SanitizedName(const std::u16string& name);
 // The tag data type of an SQL type.
