@@ -224,7 +224,7 @@ TEST_F(AdvancedSimulator, MoveToJumpsToARecordAndKeepsItForNumbersOutside) {
 TEST_F(AdvancedSimulator, ColumnsTheTableLacksReadEmptyAndALostTableFailsUntilItReturns) {
   FakeDevice& device = Device(250);
   host_->StartChannel(*channel_);
-  FakeTag& missing = Tag(device, u"Orders.Nothing", DATATYPE_STRING);
+  FakeTag& missing = Tag(device, u"Orders.Vacant", DATATYPE_STRING);
   FakeTag& id = Tag(device, u"Orders.Id", DATATYPE_LONG);
   StartTicking();
   ASSERT_TRUE(missing.reports.WaitFor([](const TagReport& report) { return report.good; }, 10s));
@@ -235,6 +235,30 @@ TEST_F(AdvancedSimulator, ColumnsTheTableLacksReadEmptyAndALostTableFailsUntilIt
   Sql(u"CREATE TABLE Orders (Id INTEGER PRIMARY KEY, Name TEXT, Price REAL)");
   Sql(u"INSERT INTO Orders VALUES (7, 'seven', 7.5), (8, 'eight', 8.5)");
   EXPECT_TRUE(ReadsAgain(id, 7));  // opened again at the first record
+}
+
+TEST_F(AdvancedSimulator, DateColumnsReadAsDatesAndAnEmptyTableHasNoRecord) {
+  Sql(u"DROP TABLE IF EXISTS Events");
+  Sql(u"CREATE TABLE Events (Placed TEXT)");
+  Sql(u"INSERT INTO Events VALUES ('2004-03-15 08:30:05')");
+  Sql(u"DROP TABLE IF EXISTS Vacant");
+  Sql(u"CREATE TABLE Vacant (Id INTEGER)");
+  FakeDevice& events = Device(250, true, u"Events");
+  FakeDevice& vacant = channel_->AddDevice(u"Device2", u"Generic", 0);
+  Settings(vacant).SetTableName(u"Vacant");
+  host_->StartChannel(*channel_);
+  FakeTag& date = Tag(events, u"Events.Placed", DATATYPE_DATE);
+  FakeTag& text = Tag(events, u"Events.Placed", DATATYPE_STRING);
+  FakeTag& id = Tag(vacant, u"Vacant.Id", DATATYPE_LONG);
+  StartTicking();
+  // 2004-03-15 is day 38061 of the OLE calendar; 08:30:05 is 30605 seconds into it.
+  EXPECT_TRUE(ReadsAgain(date, 38061.0 + 30605.0 / 86400.0));
+  EXPECT_TRUE(text.reports.WaitFor([](const TagReport& report) { return report.good && report.type == VT_BSTR; }, 10s));
+  EXPECT_TRUE(id.reports.WaitForCount(3, 10s));
+  EXPECT_FALSE(id.reports.Events().front().good);
+  EXPECT_EQ(Logged(u"Unable to retrieve database value for tag 'Vacant.Id' on device 'Device2' (Reason: 'There is no "
+                   u"current record.')."),
+            1u);
 }
 
 TEST_F(AdvancedSimulator, ChosenTableGeneratesItsColumnTagsAndMoveTo) {
