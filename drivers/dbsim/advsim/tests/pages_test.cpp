@@ -46,42 +46,30 @@ class DataSources : public ::testing::Environment {
 };
 const auto* const kDataSources = ::testing::AddGlobalTestEnvironment(new DataSources);
 
-class DevicePagesTest : public ::testing::Test {
+class DevicePagesTest : public DevicePagesFixture {
  protected:
+  DevicePagesTest() : DevicePagesFixture(u"" ADVSIM_PATH) {}
   void SetUp() override {
-    host_ = std::make_unique<DriverHost>(u"" ADVSIM_PATH);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
+    OpenDevice(u"Generic");
     ChannelProp().SetDataSource(u"simlite");
-    device_ = &channel_->AddDevice(u"Device1", u"Generic", 0);
-  }
-  void TearDown() override {
-    pages_.reset();
-    host_.reset();
   }
   odbc::COdbcChannelProp& ChannelProp() { return *static_cast<odbc::COdbcChannelProp*>(channel_->CustomProp()); }
   CSimDeviceProp& Prop() { return *static_cast<CSimDeviceProp*>(device_->CustomProp()); }
 
-  std::vector<CPropertyPage*> MakePages(bool wizard, bool channelPages = false) {
-    PageRequest request{channel_, channelPages ? nullptr : device_,
-                        channelPages ? channel_->CustomProp() : device_->CustomProp(), wizard};
-    request.previousTemplate = kServerPageBefore;
-    request.nextTemplate = kServerPageAfter;
-    pages_ = std::make_unique<DriverPages>(request, [&](CDriverPageEntry* entry) {
-      if (channelPages) {
-        host_->Entry().AssignChannelPropSheet(entry);
-      } else {
-        host_->Entry().AssignDevicePropSheet(entry);
-      }
-      return entry->page != nullptr;
-    });
+  std::vector<CPropertyPage*> MakeChannelPages(bool wizard) {
+    pages_ = std::make_unique<DriverPages>(PageRequest{channel_, nullptr, channel_->CustomProp(), wizard},
+                                           [this](CDriverPageEntry* entry) {
+                                             host_->Entry().AssignChannelPropSheet(entry);
+                                             return entry->page != nullptr;
+                                           });
     return pages_->Pages();
   }
   // Runs the device's property sheet with the page of that index shown.
   INT_PTR RunSheet(std::size_t index, const std::function<void(CPropertySheet&, CPropertyPage&)>& script) {
-    const std::vector<CPropertyPage*> pages = MakePages(false);
-    EXPECT_EQ(pages.size(), 2u);
-    return RunPropertySheet(pages, [&](CPropertySheet& sheet) { script(sheet, Show(sheet, pages.at(index))); });
+    return RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+      ASSERT_EQ(pages.size(), 2u);
+      script(sheet, Show(sheet, pages.at(index)));
+    });
   }
   static std::vector<std::u16string> Items(CPropertyPage& page, UINT id) {
     std::vector<std::u16string> items;
@@ -93,29 +81,24 @@ class DevicePagesTest : public ::testing::Test {
     }
     return items;
   }
-
-  std::unique_ptr<DriverHost> host_;
-  FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
-  std::unique_ptr<DriverPages> pages_;
 };
 
 TEST_F(DevicePagesTest, SheetsAndWizardsHaveTheirPages) {
-  const std::vector<CPropertyPage*> sheet = MakePages(false);
+  const std::vector<CPropertyPage*> sheet = MakeDevicePages(false);
   EXPECT_EQ(pages_->Templates(), (std::vector<UINT>{kTableSheet, kTimingSheet}));
   ASSERT_NE(sheet.at(0)->m_psp.pszTitle, nullptr);
   EXPECT_EQ(std::u16string(sheet.at(0)->m_psp.pszTitle), u"Table Selection");
-  MakePages(true);
+  MakeDevicePages(true);
   EXPECT_EQ(pages_->Templates(), (std::vector<UINT>{kTableWizard, kTimingWizard}));
-  MakePages(false, true);
+  MakeChannelPages(false);
   EXPECT_EQ(pages_->Templates(), std::vector<UINT>{kChannelPages.channelSheet});
-  MakePages(true, true);
+  MakeChannelPages(true);
   EXPECT_EQ(pages_->Templates(), (std::vector<UINT>{kChannelPages.sourceWizard, kChannelPages.timeoutWizard}));
 }
 
 TEST_F(DevicePagesTest, TheChannelWizardGoesOnWithoutADataSource) {
   ChannelProp().SetDataSource(u"");
-  const std::vector<CPropertyPage*> pages = MakePages(true, true);
+  const std::vector<CPropertyPage*> pages = MakeChannelPages(true);
   ScriptedMessageBoxes boxes;
   RunPropertySheet(pages, [&](CPropertySheet& sheet) {
     CPropertyPage& page = Show(sheet, pages.at(0));
@@ -127,31 +110,18 @@ TEST_F(DevicePagesTest, TheChannelWizardGoesOnWithoutADataSource) {
 }
 
 TEST_F(DevicePagesTest, TheWizardStoresTheTableAndTimingAndAsksForTags) {
-  const std::vector<CPropertyPage*> pages = MakePages(true);
-  CPropertyPage before(kServerPageBefore);
-  CPropertyPage after(kServerPageAfter);
-  CPropertySheet wizard(u"New Device");
-  wizard.SetWizardMode();
-  wizard.AddPage(&before);
-  for (CPropertyPage* page : pages) wizard.AddPage(page);
-  wizard.AddPage(&after);
-  WizardWalk walk;
-  ScriptedDialogs dialogs{[&](CWnd&) {
-    walk = WalkWizard(wizard, &before, &after, [](CPropertyPage& page) {
-      if (page.GetTemplateId() == kTableWizard) {
-        EXPECT_EQ(Items(page, kTableList), (std::vector<std::u16string>{u"Customers", u"Orders"}));
-        EXPECT_EQ(ControlText(page, kTableList), u"Customers");
-        ASSERT_TRUE(user::ChooseItem(page, static_cast<int>(kTableList), 1));
-      } else {
-        EXPECT_EQ(ControlText(page, kIntervalEdit), u"250");
-        EXPECT_TRUE(ControlChecked(page, kMoveToFirstCheck));
-        ASSERT_TRUE(user::ReplaceText(page, kIntervalEdit, u"1500"));
-        ASSERT_TRUE(user::Click(page, kMoveToFirstCheck));
-      }
-    });
-    ASSERT_TRUE(user::Click(wizard, IDCANCEL));
-  }};
-  wizard.DoModal();
+  const WizardWalk walk = WalkDeviceWizard([](CPropertyPage& page) {
+    if (page.GetTemplateId() == kTableWizard) {
+      EXPECT_EQ(Items(page, kTableList), (std::vector<std::u16string>{u"Customers", u"Orders"}));
+      EXPECT_EQ(ControlText(page, kTableList), u"Customers");
+      ASSERT_TRUE(user::ChooseItem(page, static_cast<int>(kTableList), 1));
+    } else {
+      EXPECT_EQ(ControlText(page, kIntervalEdit), u"250");
+      EXPECT_TRUE(ControlChecked(page, kMoveToFirstCheck));
+      ASSERT_TRUE(user::ReplaceText(page, kIntervalEdit, u"1500"));
+      ASSERT_TRUE(user::Click(page, kMoveToFirstCheck));
+    }
+  });
   EXPECT_EQ(walk.forward, (std::vector<UINT>{kTableWizard, kTimingWizard}));
   EXPECT_EQ(walk.backward, (std::vector<UINT>{kTimingWizard, kTableWizard}));
   EXPECT_EQ(Prop().GetTableName(), CString(u"Orders"));
@@ -163,7 +133,7 @@ TEST_F(DevicePagesTest, TheWizardStoresTheTableAndTimingAndAsksForTags) {
 
 TEST_F(DevicePagesTest, ADataSourceWithoutTablesOffersOnlyBack) {
   ChannelProp().SetDataSource(u"emptylite");
-  const std::vector<CPropertyPage*> pages = MakePages(true);
+  const std::vector<CPropertyPage*> pages = MakeDevicePages(true);
   CPropertyPage before(kServerPageBefore);
   CPropertySheet wizard(u"New Device");
   wizard.SetWizardMode();
