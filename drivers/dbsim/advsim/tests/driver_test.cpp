@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/contract/driver_info.h"
 #include "common/contract/tag_database_container.h"
 #include "common/odbc/connection.h"
 #include "drivers/dbsim/advsim/sim_device_prop.h"
@@ -309,6 +310,28 @@ TEST_F(AdvancedSimulator, ChosenTableGeneratesItsColumnTagsAndMoveTo) {
   EXPECT_EQ(Logged(u"Attempting to automatically generate tags for device"), 3u);
   EXPECT_EQ(Logged(u"Failed to automatically generate tags for device 'Device3'."), 1u);
   EXPECT_FALSE(Settings(binary).IsGenerationPending());
+}
+
+TEST_F(AdvancedSimulator, InformationBlockNamesTheDriverItsPagesAndFamily) {
+  std::vector<BYTE> block(kDriverInfoSize);
+  block[0] = static_cast<BYTE>(kDriverInfoSize);  // the size word asks for the 1308-byte form
+  block[1] = static_cast<BYTE>(kDriverInfoSize >> 8);
+  ASSERT_NE(host_->Entry().GetDriverInfo(block.data()), 0);
+  nx::bytes::ByteReader in(block);
+  _tagDRIVERINFO info;
+  ASSERT_TRUE(ReadDriverInfo(in, info));
+  EXPECT_EQ(std::u16string(info.szName), u"Advanced Simulator");
+  EXPECT_EQ(info.dwMaxChannels, 100u);
+  EXPECT_EQ(info.dwNumModels, 2u);
+  EXPECT_EQ(info.dwDriverID, 3289u);
+  EXPECT_EQ((std::vector<DWORD>{info.dwChannelPageIDs[0], info.dwChannelPageIDs[2], info.dwDevicePageIDs[0],
+                                info.dwDevicePageIDs[2]}),
+            (std::vector<DWORD>{20316, 5106, 20317, 5110}));
+  EXPECT_EQ(info.wNumDeviceWizardPages, 2);
+  EXPECT_EQ(info.wServerWord, 2);
+  EXPECT_EQ(info.dwFlags & 0x43199u, 0x1018u);  // bits 3, 4 and 12 set; 0, 7, 8, 13 and 18 clear
+  EXPECT_EQ(info.dwFamilyID, 24u);
+  EXPECT_EQ(std::u16string(info.szFamilyName), u"Database Simulation");
 }
 
 TEST_F(AdvancedSimulator, AddressesOutsideTheTableAreRefused) {
