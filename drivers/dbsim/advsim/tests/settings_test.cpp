@@ -152,5 +152,20 @@ TEST(SimDeviceSettings, CopyTakesEveryFieldWithThePendingFlag) {
   EXPECT_TRUE(copy.IsGenerationPending());
 }
 
+// The record a copy was made for is the one whose access objects its end discards; the
+// source's device keeps its own.
+TEST(SimDeviceSettings, ACopyEndsForItsOwnDeviceOnly) {
+  static std::vector<CTableObj*> gone;
+  gone.clear();
+  CountingRecord original;
+  CountingRecord pasted;
+  CSimDeviceProp source(&original, [](CTableObj* owner) { gone.push_back(owner); });
+  {
+    CSimDeviceProp copy(&pasted, [](CTableObj* owner) { gone.push_back(owner); });
+    copy.Copy(source);
+  }
+  EXPECT_EQ(gone, std::vector<CTableObj*>{&pasted});
+}
+
 }  // namespace
 }  // namespace advsim
