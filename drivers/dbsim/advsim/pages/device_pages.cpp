@@ -71,10 +71,16 @@ BOOL CTablePage::OnSetActive() {
   return TRUE;
 }
 
+BOOL CTablePage::OnKillActive() {
+  if (!IsWizardPage()) return CDriverSettingsPage::OnKillActive();
+  return UpdateData(TRUE);
+}
+
 LRESULT CTablePage::OnWizardBack() { return WizardStep(kWizardOrder, -1); }
 
 LRESULT CTablePage::OnWizardNext() {
   if (!UpdateData(TRUE)) return -1;
+  StoreSettings();
   return WizardStep(kWizardOrder, 1);
 }
 

@@ -23,6 +23,8 @@ class CTablePage final : public CDriverSettingsPage {
 
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
+  // In the wizard the choice is stored by Next only: going back asks for no tags.
+  BOOL OnKillActive() override;
   LRESULT OnWizardBack() override;
   LRESULT OnWizardNext() override;
 

@@ -131,6 +131,25 @@ TEST_F(DevicePagesTest, TheWizardStoresTheTableAndTimingAndAsksForTags) {
   EXPECT_EQ(ChannelProp().GetPendingGenerations(), 1);
 }
 
+TEST_F(DevicePagesTest, GoingBackFromTheTablePageAsksForNoTags) {
+  const std::vector<CPropertyPage*> pages = MakeDevicePages(true);
+  CPropertyPage before(kServerPageBefore);
+  CPropertySheet wizard(u"New Device");
+  wizard.SetWizardMode();
+  wizard.AddPage(&before);
+  for (CPropertyPage* page : pages) wizard.AddPage(page);
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    ASSERT_TRUE(wizard.SetActivePage(pages.at(0)));
+    wizard.PressButton(PSBTN_BACK);
+    EXPECT_EQ(wizard.GetActivePage(), &before);
+    ASSERT_TRUE(user::Click(wizard, IDCANCEL));
+  }};
+  wizard.DoModal();
+  EXPECT_TRUE(Prop().GetTableName().IsEmpty());
+  EXPECT_FALSE(Prop().IsGenerationPending());
+  EXPECT_EQ(ChannelProp().GetPendingGenerations(), 0);
+}
+
 TEST_F(DevicePagesTest, ADataSourceWithoutTablesOffersOnlyBack) {
   ChannelProp().SetDataSource(u"emptylite");
   const std::vector<CPropertyPage*> pages = MakeDevicePages(true);
