@@ -71,6 +71,23 @@ class DevicePagesTest : public DevicePagesFixture {
       script(sheet, Show(sheet, pages.at(index)));
     });
   }
+  // Runs the new-device wizard (the server's page, then the driver's) with the table page
+  // shown; `script` acts on it and the wizard is cancelled after.
+  void RunWizardAtTablePage(
+      const std::function<void(CPropertySheet& wizard, CPropertyPage& tablePage, CPropertyPage& before)>& script) {
+    const std::vector<CPropertyPage*> pages = MakeDevicePages(true);
+    CPropertyPage before(kServerPageBefore);
+    CPropertySheet wizard(u"New Device");
+    wizard.SetWizardMode();
+    wizard.AddPage(&before);
+    for (CPropertyPage* page : pages) wizard.AddPage(page);
+    ScriptedDialogs dialogs{[&](CWnd&) {
+      ASSERT_TRUE(wizard.SetActivePage(pages.at(0)));
+      script(wizard, *pages.at(0), before);
+      ASSERT_TRUE(user::Click(wizard, IDCANCEL));
+    }};
+    wizard.DoModal();
+  }
   static std::vector<std::u16string> Items(CPropertyPage& page, UINT id) {
     std::vector<std::u16string> items;
     auto* list = page.GetDlgItemAs<CComboBox>(static_cast<int>(id));
@@ -132,19 +149,10 @@ TEST_F(DevicePagesTest, TheWizardStoresTheTableAndTimingAndAsksForTags) {
 }
 
 TEST_F(DevicePagesTest, GoingBackFromTheTablePageAsksForNoTags) {
-  const std::vector<CPropertyPage*> pages = MakeDevicePages(true);
-  CPropertyPage before(kServerPageBefore);
-  CPropertySheet wizard(u"New Device");
-  wizard.SetWizardMode();
-  wizard.AddPage(&before);
-  for (CPropertyPage* page : pages) wizard.AddPage(page);
-  ScriptedDialogs dialogs{[&](CWnd&) {
-    ASSERT_TRUE(wizard.SetActivePage(pages.at(0)));
+  RunWizardAtTablePage([](CPropertySheet& wizard, CPropertyPage&, CPropertyPage& before) {
     wizard.PressButton(PSBTN_BACK);
     EXPECT_EQ(wizard.GetActivePage(), &before);
-    ASSERT_TRUE(user::Click(wizard, IDCANCEL));
-  }};
-  wizard.DoModal();
+  });
   EXPECT_TRUE(Prop().GetTableName().IsEmpty());
   EXPECT_FALSE(Prop().IsGenerationPending());
   EXPECT_EQ(ChannelProp().GetPendingGenerations(), 0);
@@ -152,21 +160,12 @@ TEST_F(DevicePagesTest, GoingBackFromTheTablePageAsksForNoTags) {
 
 TEST_F(DevicePagesTest, ADataSourceWithoutTablesOffersOnlyBack) {
   ChannelProp().SetDataSource(u"emptylite");
-  const std::vector<CPropertyPage*> pages = MakeDevicePages(true);
-  CPropertyPage before(kServerPageBefore);
-  CPropertySheet wizard(u"New Device");
-  wizard.SetWizardMode();
-  wizard.AddPage(&before);
-  for (CPropertyPage* page : pages) wizard.AddPage(page);
   ScriptedMessageBoxes boxes;
-  ScriptedDialogs dialogs{[&](CWnd&) {
-    ASSERT_TRUE(wizard.SetActivePage(pages.at(0)));
-    EXPECT_TRUE(Items(*pages.at(0), kTableList).empty());
+  RunWizardAtTablePage([](CPropertySheet& wizard, CPropertyPage& tablePage, CPropertyPage&) {
+    EXPECT_TRUE(Items(tablePage, kTableList).empty());
     EXPECT_TRUE(wizard.GetDlgItem(ID_WIZBACK)->IsWindowEnabled());
     EXPECT_FALSE(wizard.GetDlgItem(ID_WIZNEXT)->IsWindowEnabled());
-    ASSERT_TRUE(user::Click(wizard, IDCANCEL));
-  }};
-  wizard.DoModal();
+  });
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text, u"Unable to retrieve table names.  Please check your data source configuration.");
   EXPECT_FALSE(Prop().IsGenerationPending());
