@@ -166,6 +166,19 @@ TEST_F(AdvancedSimulator, RecordsFollowEachOtherAndTheFirstFollowsTheLast) {
   EXPECT_EQ(name.GetAddress(), std::u16string(u"orders . Name"));
 }
 
+TEST_F(AdvancedSimulator, ANewFirstTagStartsAgainAtTheFirstRecord) {
+  FakeDevice& device = Device(250);
+  host_->StartChannel(*channel_);
+  FakeTag& first = Tag(device, u"Orders.Id", DATATYPE_LONG);
+  StartTicking();
+  ASSERT_TRUE(ReadsAgain(first, 3));
+  host_->StopScan(first);
+  EXPECT_TRUE(host_->RemoveTag(first));
+  FakeTag& again = Tag(device, u"Orders.Id", DATATYPE_LONG);
+  ASSERT_TRUE(again.reports.WaitFor([](const TagReport& report) { return report.good; }, 10s));
+  EXPECT_EQ(Sequence(again).front(), 1);
+}
+
 TEST_F(AdvancedSimulator, WithoutMoveToFirstTheLastRecordStays) {
   FakeDevice& device = Device(250, false);
   host_->StartChannel(*channel_);
