@@ -57,7 +57,8 @@ CAccessTag* CAccessManager::AddTag(CScanTag* record) {
   if (record == nullptr || record->device == nullptr || record->tag == nullptr) return nullptr;
   std::lock_guard lock(m_lock);
   Entry& entry = m_devices[record->device];
-  if (entry.access == nullptr) entry.access = MakeAccess(record->device);
+  if (entry.access == nullptr)
+    entry.access = m_factory != nullptr ? m_factory(record->device) : MakeAccess(record->device);
   if (entry.access == nullptr) {
     m_devices.erase(record->device);
     return nullptr;

@@ -18,7 +18,13 @@ struct CAccessTag;
 
 class CAccessManager {
  public:
+  // Makes and starts the access object of a device; null when the device has none.
+  using AccessFactory = std::shared_ptr<CDeviceAccess> (*)(CDevice* device);
+
+  // The registry of the ODBC client's access methods.
   CAccessManager() = default;
+  // A registry whose access objects the factory makes.
+  explicit CAccessManager(AccessFactory factory) : m_factory(factory) {}
   CAccessManager(const CAccessManager&) = delete;
   CAccessManager& operator=(const CAccessManager&) = delete;
 
@@ -43,6 +49,7 @@ class CAccessManager {
   };
   std::shared_ptr<CDeviceAccess> Find(const CTableObj* device);
 
+  AccessFactory m_factory = nullptr;
   std::mutex m_lock;
   std::map<const CTableObj*, Entry> m_devices;
 };

@@ -118,7 +118,7 @@ void CDeviceAccess::ClearReport(CScanTag& record) { TagFields<OdbcTagFields>(rec
 
 bool CDeviceAccess::Connect() {
   const auto report = [this](UINT id, const auto&... args) {
-    if (!m_connectFailureReported) FwLogMessage(id, ChannelName(), args...);
+    if (!m_connectFailureReported || RepeatsFailureReports()) FwLogMessage(id, ChannelName(), args...);
     m_connectFailureReported = true;
     return false;
   };

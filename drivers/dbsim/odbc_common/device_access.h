@@ -64,6 +64,9 @@ class CDeviceAccess {
   virtual void Run();
   // Whether the connection closes when the last access tag goes.
   virtual bool ClosesWhenLastTagGoes() { return true; }
+  // Whether connection and open failures are logged at every attempt rather than once
+  // until the next success.
+  virtual bool RepeatsFailureReports() const { return false; }
   // Waits for the stop or the time; true when stopped.
   bool WaitForStop(std::chrono::milliseconds time);
   bool Stopping() const;

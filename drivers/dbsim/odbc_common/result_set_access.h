@@ -50,7 +50,7 @@ class CResultSetAccess : public CDeviceAccess {
   // Logs the reason of an open failure once until the next open succeeds.
   template <typename... Args>
   void ReportOpenFailure(UINT id, const Args&... args) {
-    if (!m_openFailureReported) FwLogMessage(id, args...);
+    if (!m_openFailureReported || RepeatsFailureReports()) FwLogMessage(id, args...);
     m_openFailureReported = true;
   }
   // The name quoted for SQL with the data source's identifier quote; nothing (1506 logged

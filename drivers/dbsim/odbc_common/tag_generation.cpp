@@ -15,52 +15,6 @@
 namespace odbc {
 namespace {
 
-constexpr DWORD kScanRateMs = 100;
-// The longest tag and group name the server keeps.
-constexpr std::size_t kMaxNameLength = 256;
-
-// The tags of one generation. Group and tag names are cut to the server's length, and tag
-// names made unique within their group (letter case ignored, as the server finds tags) by a suffix "_2", "_3", ...:
-// names that differ only in what sanitising replaced ('A-1', 'A_1') or beyond the length
-// would otherwise overwrite each other's tag.
-class Generated {
- public:
-  explicit Generated(CTagDatabaseContainer& container) : m_container(container) {}
-
-  void Add(const std::u16string& groupName, const std::u16string& name, const std::u16string& address, DATATYPE type,
-           bool writable) {
-    const std::u16string group = groupName.substr(0, kMaxNameLength);
-    GeneratedTagEntry entry;
-    entry.groupPath = group.c_str();
-    entry.name = UniqueName(group, name).c_str();
-    entry.address = address.c_str();
-    entry.dataType = type;
-    entry.scanRate = kScanRateMs;
-    entry.access = writable ? 1 : 0;
-    entry.scaledDataType = DATATYPE_DOUBLE;
-    m_container.AddTag(entry);
-  }
-  int Count() const { return m_container.GetCount(); }
-
- private:
-  std::u16string UniqueName(const std::u16string& group, const std::u16string& name) {
-    std::u16string unique = name.substr(0, kMaxNameLength);
-    for (int suffix = 2; !m_taken.insert(Key(group, unique)).second; ++suffix) {
-      const std::string digits = "_" + std::to_string(suffix);
-      unique = name.substr(0, kMaxNameLength - digits.size()) + std::u16string(digits.begin(), digits.end());
-    }
-    return unique;
-  }
-  static std::u16string Key(const std::u16string& group, const std::u16string& name) {
-    std::u16string key = group + u'\\' + name;
-    nx::text::MakeLower(key);
-    return key;
-  }
-
-  CTagDatabaseContainer& m_container;
-  std::set<std::u16string> m_taken;
-};
-
 std::u16string Decimal(long long value, size_t width = 0) {
   const std::string digits = std::to_string(value);
   std::u16string text(digits.begin(), digits.end());
@@ -68,18 +22,10 @@ std::u16string Decimal(long long value, size_t width = 0) {
   return text;
 }
 
-// Connects and reads "SELECT * FROM" the table into `rows` (made on `connection`).
-bool OpenTable(nx::odbc::Connection& connection, nx::odbc::Recordset& rows, const GenerationSource& source,
-               const std::u16string& table) {
-  if (!connection.Open(source.login)) return false;
-  const auto name = TableNameInSql(table, source.mySql, connection.IdentifierQuote());
-  return name && rows.Open(u"SELECT * FROM " + *name);
-}
-
 template <typename Generate>
 bool Guarded(CTagDatabaseContainer& container, Generate generate) {
   try {
-    Generated tags(container);
+    GeneratedTags tags(container);
     generate(tags);
   } catch (const std::bad_alloc&) {
     return false;
@@ -88,6 +34,46 @@ bool Guarded(CTagDatabaseContainer& container, Generate generate) {
 }
 
 }  // namespace
+
+GeneratedTags::GeneratedTags(CTagDatabaseContainer& container) : m_container(container) {}
+
+void GeneratedTags::Add(const std::u16string& groupName, const std::u16string& name, const std::u16string& address,
+                        DATATYPE type, bool writable) {
+  const std::u16string group = groupName.substr(0, kMaxGeneratedNameLength);
+  GeneratedTagEntry entry;
+  entry.groupPath = group.c_str();
+  entry.name = UniqueName(group, name).c_str();
+  entry.address = address.c_str();
+  entry.dataType = type;
+  entry.scanRate = kGeneratedScanRateMs;
+  entry.access = writable ? 1 : 0;
+  entry.scaledDataType = DATATYPE_DOUBLE;
+  m_container.AddTag(entry);
+}
+
+int GeneratedTags::Count() const { return m_container.GetCount(); }
+
+std::u16string GeneratedTags::UniqueName(const std::u16string& group, const std::u16string& name) {
+  std::u16string unique = name.substr(0, kMaxGeneratedNameLength);
+  for (int suffix = 2; !m_taken.insert(Key(group, unique)).second; ++suffix) {
+    const std::string digits = "_" + std::to_string(suffix);
+    unique = name.substr(0, kMaxGeneratedNameLength - digits.size()) + std::u16string(digits.begin(), digits.end());
+  }
+  return unique;
+}
+
+std::u16string GeneratedTags::Key(const std::u16string& group, const std::u16string& name) {
+  std::u16string key = group + u'\\' + name;
+  nx::text::MakeLower(key);
+  return key;
+}
+
+bool OpenTable(nx::odbc::Connection& connection, nx::odbc::Recordset& rows, const GenerationSource& source,
+               const std::u16string& table) {
+  if (!connection.Open(source.login)) return false;
+  const auto name = TableNameInSql(table, source.mySql, connection.IdentifierQuote());
+  return name && rows.Open(u"SELECT * FROM " + *name);
+}
 
 std::u16string SanitizedName(const std::u16string& name) {
   std::u16string text = name;
@@ -134,7 +120,7 @@ bool IsSupportedColumnType(int sqlType) {
 
 bool GenerateFixedTable(const GenerationSource& source, const std::u16string& table, int maxRecords,
                         const std::vector<CString>& columns, CTagDatabaseContainer& container) {
-  return Guarded(container, [&](Generated& tags) {
+  return Guarded(container, [&](GeneratedTags& tags) {
     nx::odbc::Connection connection;
     nx::odbc::Recordset rows(connection);
     if (!OpenTable(connection, rows, source, table)) return;
@@ -154,7 +140,7 @@ bool GenerateFixedTable(const GenerationSource& source, const std::u16string& ta
 
 bool GenerateDynamicTable(const GenerationSource& source, const std::u16string& table,
                           CTagDatabaseContainer& container) {
-  return Guarded(container, [&](Generated& tags) {
+  return Guarded(container, [&](GeneratedTags& tags) {
     nx::odbc::Connection connection;
     nx::odbc::Recordset rows(connection);
     if (!OpenTable(connection, rows, source, table)) return;
@@ -183,7 +169,7 @@ bool GenerateDynamicTable(const GenerationSource& source, const std::u16string& 
 }
 
 bool GenerateQuery(const GenerationSource& source, const std::u16string& query, CTagDatabaseContainer& container) {
-  return Guarded(container, [&](Generated& tags) {
+  return Guarded(container, [&](GeneratedTags& tags) {
     if (!nx::odbc::IsSingleSelect(query)) return;
     nx::odbc::Connection connection;
     if (!connection.Open(source.login)) return;
@@ -204,7 +190,7 @@ bool GenerateQuery(const GenerationSource& source, const std::u16string& query, 
 
 bool GenerateStoredProcedure(const GenerationSource& source, const std::u16string& procedure,
                              CTagDatabaseContainer& container) {
-  return Guarded(container, [&](Generated& tags) {
+  return Guarded(container, [&](GeneratedTags& tags) {
     nx::odbc::Connection connection;
     if (!connection.Open(source.login)) return;
     std::vector<nx::odbc::ProcedureParameter> parameters;

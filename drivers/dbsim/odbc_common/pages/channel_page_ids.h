@@ -9,6 +9,16 @@ inline constexpr UINT kSourceWizard = 20231;   // data source, user name, passwo
 inline constexpr UINT kTimeoutWizard = 20232;  // login time-out
 inline constexpr UINT kChannelSheet = 30231;   // all four
 
+// The dialogs of one driver's channel pages, and whether its first wizard page insists on a
+// data source.
+struct ChannelPageIds {
+  UINT sourceWizard;
+  UINT timeoutWizard;
+  UINT channelSheet;
+  bool requiresDataSource;
+};
+inline constexpr ChannelPageIds kClientChannelPages{kSourceWizard, kTimeoutWizard, kChannelSheet, true};
+
 inline constexpr UINT kUserEdit = 1001;
 inline constexpr UINT kPasswordEdit = 1002;
 inline constexpr UINT kSourceList = 1003;

@@ -16,7 +16,6 @@
 namespace odbc::pages {
 namespace {
 
-constexpr std::array<UINT, 2> kWizardOrder{kSourceWizard, kTimeoutWizard};
 constexpr int kTimeoutDigits = 5;
 // The driver manager's installer library, with its data source administrator.
 constexpr const WCHAR* kInstallerLibrary = u"libodbcinst.so.2";
@@ -24,8 +23,12 @@ constexpr const WCHAR* kInstallerLibrary = u"libodbcinst.so.2";
 }  // namespace
 
 CChannelLoginPage::CChannelLoginPage(CDriverPageEntry* entry, bool timeoutPage)
-    : CDriverSettingsPage(entry, timeoutPage ? kTimeoutWizard : kSourceWizard, kChannelSheet,
+    : CChannelLoginPage(entry, timeoutPage, kClientChannelPages) {}
+
+CChannelLoginPage::CChannelLoginPage(CDriverPageEntry* entry, bool timeoutPage, const ChannelPageIds& ids)
+    : CDriverSettingsPage(entry, timeoutPage ? ids.timeoutWizard : ids.sourceWizard, ids.channelSheet,
                           timeoutPage ? kTimeoutWizardHelp : (entry->wizard ? kSourceWizardHelp : kChannelSheetHelp)),
+      m_ids(ids),
       m_prop(*static_cast<COdbcChannelProp*>(entry->customProp)),
       m_showsSource(!IsWizardPage() || !timeoutPage),
       m_showsTimeout(!IsWizardPage() || timeoutPage) {
@@ -44,19 +47,21 @@ BOOL CChannelLoginPage::OnInitDialog() {
   return CDriverSettingsPage::OnInitDialog();
 }
 
-LRESULT CChannelLoginPage::OnWizardBack() { return WizardStep(kWizardOrder, -1); }
+LRESULT CChannelLoginPage::OnWizardBack() { return WizardStep(WizardOrder(), -1); }
 
 LRESULT CChannelLoginPage::OnWizardNext() {
   if (!UpdateData(TRUE)) return -1;
-  return WizardStep(kWizardOrder, 1);
+  return WizardStep(WizardOrder(), 1);
 }
+
+std::array<UINT, 2> CChannelLoginPage::WizardOrder() const { return {m_ids.sourceWizard, m_ids.timeoutWizard}; }
 
 void CChannelLoginPage::DoDataExchange(CDataExchange* dx) {
   if (m_showsSource) {
     DDX_CBString(dx, kSourceList, m_dataSource);
     DDX_Text(dx, kUserEdit, m_userName);
     DDX_Text(dx, kPasswordEdit, m_password);
-    if (dx->m_bSaveAndValidate && IsWizardPage() && m_dataSource.IsEmpty()) {
+    if (dx->m_bSaveAndValidate && IsWizardPage() && m_ids.requiresDataSource && m_dataSource.IsEmpty()) {
       FwMessageBox(strings::kNoDataSourceChosen);
       dx->Fail();
       return;
@@ -112,9 +117,12 @@ void CChannelLoginPage::ConfigureDataSources() {
   if (manage != nullptr && manage(GetSafeHwnd())) FillSourceList();
 }
 
-void AssignChannelPage(CDriverPageEntry* entry) {
+void AssignChannelPage(CDriverPageEntry* entry) { AssignChannelPage(entry, kClientChannelPages); }
+
+void AssignChannelPage(CDriverPageEntry* entry, const ChannelPageIds& ids) {
   if (entry == nullptr || dynamic_cast<COdbcChannelProp*>(entry->customProp) == nullptr) return;
-  if (entry->index == 0 || (entry->wizard != 0 && entry->index == 1)) new CChannelLoginPage(entry, entry->index == 1);
+  if (entry->index == 0 || (entry->wizard != 0 && entry->index == 1))
+    new CChannelLoginPage(entry, entry->index == 1, ids);
 }
 
 }  // namespace odbc::pages

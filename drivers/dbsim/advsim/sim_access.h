@@ -1,0 +1,10 @@
+// The module's one registry of access objects, which makes CTimedTableAccess objects.
+#pragma once
+
+#include "drivers/dbsim/odbc_common/access_manager.h"
+
+namespace advsim {
+
+odbc::CAccessManager& SimAccessManager();
+
+}  // namespace advsim

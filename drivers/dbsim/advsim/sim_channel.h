@@ -1,0 +1,34 @@
+// The driver's object of one started channel: each tick first generates the tags of the
+// devices whose table was chosen, then hands the framework's ready requests to the
+// devices' access objects. Deleting it gives back the requests still queued at them.
+#pragma once
+
+#include "platform/win/types.h"
+
+class CChannel;
+class CChannelContext;
+class CDevice;
+class CScanTag;
+
+namespace advsim {
+
+class CSimChannel {
+ public:
+  CSimChannel(CChannelContext* context, CChannel* channel) : m_context(context), m_channel(channel) {}
+  ~CSimChannel();
+  CSimChannel(const CSimChannel&) = delete;
+  CSimChannel& operator=(const CSimChannel&) = delete;
+
+  void Tick(DWORD elapsedMs);
+  void ReceiveByte(BYTE, DWORD) {}
+  void DecodeTagValue(CScanTag*) {}
+  void AutoGenerateTagDatabase(CDevice*) {}
+
+ private:
+  void GenerateTags();
+
+  CChannelContext* m_context;
+  CChannel* m_channel;
+};
+
+}  // namespace advsim

@@ -1,0 +1,157 @@
+#include "drivers/dbsim/advsim/timed_table_access.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "drivers/dbsim/advsim/addresses.h"
+#include "drivers/dbsim/advsim/playback_schedule.h"
+#include "drivers/dbsim/advsim/refused_request.h"
+#include "drivers/dbsim/advsim/sim_device_prop.h"
+#include "drivers/dbsim/odbc_common/channel_prop.h"
+#include "drivers/dbsim/odbc_common/module_text.h"
+#include "drivers/dbsim/odbc_common/strings.h"
+#include "drivers/dbsim/odbc_common/wide_text.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/win/clock.h"
+
+namespace advsim {
+namespace {
+
+namespace strings = odbc::strings;
+
+// How long the worker sleeps between looks at the tick.
+constexpr std::chrono::milliseconds kTickPoll{10};
+
+void CompleteWrite(CScanTag& record, bool success) {
+  FwCompleteWrite(&record, success, !success, kOwnWriteHandles, false);
+}
+
+}  // namespace
+
+CTimedTableAccess::CTimedTableAccess(CDevice* device, CSimDeviceProp* settings, CChannel* channel,
+                                     odbc::COdbcChannelProp* channelProp)
+    : CResultSetAccess(device, nullptr, channel, channelProp),
+      m_settings(settings),
+      m_table(odbc::WideText(settings->GetTableName())) {}
+
+std::shared_ptr<odbc::CDeviceAccess> CTimedTableAccess::Make(CDevice* device) {
+  auto* settings = dynamic_cast<CSimDeviceProp*>(device->GetCustomProp());
+  // A device's record lies in its channel's.
+  auto* channel = static_cast<CChannel*>(device->GetParent());
+  auto* channelProp = channel != nullptr ? dynamic_cast<odbc::COdbcChannelProp*>(channel->GetCustomProp()) : nullptr;
+  if (settings == nullptr || channelProp == nullptr || settings->GetAccessMethod() != CSimDeviceProp::kTableAccess)
+    return nullptr;
+  auto access = std::make_shared<CTimedTableAccess>(device, settings, channel, channelProp);
+  return access->Start() ? access : nullptr;
+}
+
+void CTimedTableAccess::Run() {
+  PlaybackSchedule schedule;
+  DWORD lastLook = GetTickCount();
+  while (!Stopping()) {
+    if (nx::win::TickElapsed(GetTickCount(), lastLook) < PlaybackSchedule::kStepMs) {
+      if (WaitForStop(kTickPoll)) return;
+      continue;
+    }
+    // Looks keep their 250 ms steps; after a pass longer than a step the next counts anew.
+    lastLook += PlaybackSchedule::kStepMs;
+    if (nx::win::TickElapsed(GetTickCount(), lastLook) >= PlaybackSchedule::kStepMs) lastLook = GetTickCount();
+    switch (schedule.Step(m_settings->GetInterval(), QueuedCount())) {
+      case PlaybackPass::kAdvance:
+        Pass(true);
+        break;
+      case PlaybackPass::kServe:
+        Pass(false);
+        break;
+      case PlaybackPass::kNone:
+        break;
+    }
+  }
+}
+
+std::optional<CTimedTableAccess::Source> CTimedTableAccess::MakeSource() {
+  const auto quoted = QuotedName(m_table);
+  if (!quoted) return std::nullopt;
+  return Source{u"SELECT * FROM " + *quoted, {}};
+}
+
+odbc::CellAddress CTimedTableAccess::CellOf(const std::u16string& address) const {
+  return {ColumnOf(address), m_current};
+}
+
+void CTimedTableAccess::Pass(bool advance) {
+  std::lock_guard lock(m_processing);
+  std::size_t count = QueuedCount();
+  if (count == 0) return;
+  const uint64_t requery = BeginPass();
+  if (m_recordset == nullptr || requery == 0) return FailQueued();
+  // The same record number after the requery, or the last record of a table that shrank.
+  m_current = std::clamp(m_current, 0LL, std::max(m_recordset->GetRecordCount() - 1, 0LL));
+  const long long passStart = m_current;
+  while (count-- > 0) {
+    CScanTag* record = PopRequest();
+    if (record == nullptr) break;
+    Serve(*record, requery);
+  }
+  if (advance) MoveOn(passStart);
+}
+
+void CTimedTableAccess::MoveOn(long long passStart) {
+  const long long last = m_recordset->GetRecordCount() - 1;
+  if (last < 0) return;
+  if (passStart == last || m_current >= last) {
+    if (m_settings->GetMoveToFirst()) m_current = 0;
+  } else {
+    ++m_current;
+  }
+}
+
+void CTimedTableAccess::Serve(CScanTag& record, uint64_t requery) {
+  if (!TagFields<odbc::OdbcTagFields>(record).internalTag) {
+    if (record.flags.writeRequest) return CompleteWrite(record, false);
+    return ServeRead(record, requery);
+  }
+  if (record.flags.writeRequest) return WriteMoveTo(record);
+  ReadInternalTag(record);
+}
+
+void CTimedTableAccess::WriteMoveTo(CScanTag& record) {
+  if (!IsMoveToAddress(TagFields<odbc::OdbcTagFields>(record).accessTag->address)) return CompleteWrite(record, false);
+  const long long records = m_recordset->GetRecordCount();
+  const long long number = record.writeValue.GetLong();
+  const long long target = number > 0 ? number - 1 : records + number;
+  // Record 0 and numbers past either end leave the current record as it is.
+  if (number != 0 && target >= 0 && target < records) m_current = target;
+  ClearReport(record);
+  CompleteWrite(record, true);
+}
+
+void CTimedTableAccess::ReadInternalTag(CScanTag& record) {
+  const std::u16string& address = TagFields<odbc::OdbcTagFields>(record).accessTag->address;
+  if (!IsMoveToAddress(address)) {
+    FwLogMessage(strings::kInvalidInternalTag, address.c_str(), DeviceName());
+    FwDeactivateTag(&record);
+    return;
+  }
+  ClearReport(record);
+  record.value.SetLong(0);
+  FwTagUpdate(&record, false, nullptr, nullptr);
+}
+
+void CTimedTableAccess::MissingRecord(CScanTag& record, bool write) {
+  if (write) return CompleteWrite(record, false);
+  const CString reason = odbc::ModuleText(strings::kNoCurrentRecord);
+  ReportForTag(record, strings::kReadFailed, TagFields<odbc::OdbcTagFields>(record).accessTag->address.c_str(),
+               DeviceName(), static_cast<const WCHAR*>(reason));
+  FwUpdateDeviceErrorState(m_device, true, false);
+  FwTagInvalidate(&record, nullptr, nullptr);
+}
+
+void CTimedTableAccess::FailQueued() {
+  while (CScanTag* record = PopRequest()) RefuseRequest(*record);
+}
+
+}  // namespace advsim
