@@ -104,9 +104,8 @@ int AfxMessageBox(LPCWSTR text, UINT style, UINT helpContext) {
 }
 
 int AfxMessageBox(UINT promptId, UINT style, UINT helpContext) {
-  std::optional<std::u16string> text = nx::resources::LoadString(AfxGetResourceHandle(), promptId);
-  if (!text) text = nx::resources::LoadString(nullptr, promptId);
-  const std::u16string prompt = text.value_or(nx::resources::MissingTextPlaceholder(promptId));
+  const std::u16string prompt =
+      nx::ui::LoadResourceString(promptId).value_or(nx::resources::MissingTextPlaceholder(promptId));
   return nx::ui::Show({nx::ui::SafeOwner(nullptr), prompt, std::u16string(), style,
                        helpContext == static_cast<UINT>(-1) ? promptId : helpContext});
 }

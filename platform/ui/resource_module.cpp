@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/resources/string_table.h"
+
 namespace {
 
 std::atomic<HINSTANCE>& Current() {
@@ -14,3 +16,8 @@ std::atomic<HINSTANCE>& Current() {
 HINSTANCE AfxGetResourceHandle() { return Current().load(); }
 
 void AfxSetResourceHandle(HINSTANCE module) { Current().store(module); }
+
+std::optional<std::u16string> nx::ui::LoadResourceString(UINT id) {
+  std::optional<std::u16string> text = nx::resources::LoadString(AfxGetResourceHandle(), id);
+  return text ? text : nx::resources::LoadString(nullptr, id);
+}

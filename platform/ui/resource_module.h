@@ -3,6 +3,9 @@
 // itself for a while.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/win/types.h"
 
 // Null stands for the program.
@@ -10,6 +13,10 @@ HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE module);
 
 namespace nx::ui {
+
+// The text of `id` in the resource module, else in the program's tables; nothing when neither
+// has it.
+std::optional<std::u16string> LoadResourceString(UINT id);
 
 // Switches the resource module for its lifetime.
 class ScopedResourceModule {

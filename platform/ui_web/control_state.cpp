@@ -6,6 +6,7 @@
 #include "platform/text/utf.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/frame/bar_messages.h"
+#include "platform/ui/frame/control_bars.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/scroll_bars.h"
 #include "platform/ui/tab_ctrl.h"
@@ -156,11 +157,14 @@ void DescribeToolBar(HWND bar, json::object& out) {
   for (int i = 0; i < count; ++i) {
     TBBUTTON button{};
     SendMessageW(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
-    buttons.emplace_back(json::object{{"command", button.idCommand},
-                                      {"image", button.iBitmap},
-                                      {"separator", (button.fsStyle & TBSTYLE_SEP) != 0},
-                                      {"enabled", (button.fsState & TBSTATE_ENABLED) != 0},
-                                      {"checked", (button.fsState & TBSTATE_CHECKED) != 0}});
+    const bool separator = (button.fsStyle & TBSTYLE_SEP) != 0;
+    buttons.emplace_back(
+        json::object{{"command", button.idCommand},
+                     {"image", button.iBitmap},
+                     {"separator", separator},
+                     {"enabled", (button.fsState & TBSTATE_ENABLED) != 0},
+                     {"checked", (button.fsState & TBSTATE_CHECKED) != 0},
+                     {"tip", separator ? std::string() : Utf8(CommandTip(static_cast<UINT>(button.idCommand)))}});
   }
   out["buttons"] = std::move(buttons);
 }

@@ -9,7 +9,8 @@
 //                             expanded items), [{"item","level","text","expanded","children",
 //                             "selected"}]
 //   msctls_statusbar32        "parts" [{"text","right"}]
-//   ToolbarWindow32           "buttons" [{"command","image","separator","enabled","checked"}]
+//   ToolbarWindow32           "buttons" [{"command","image","separator","enabled","checked","tip"}]:
+//                             "tip" the tip of the button's command (empty for none)
 //   tooltips_class32          "tools" [{"window","text"}]: the window each tool stands for
 //                             (the tool's own window, else the window it is an area of)
 // Other classes add nothing.

@@ -1,6 +1,6 @@
 // The texts, dialog templates and bitmap of the OPC diagnostics window: its title, column
-// headers, menu captions, file dialogs, messages, the find, options and filter dialogs, and
-// the state images of the filter's tree.
+// headers, menu captions, command prompts and tool bar tips, file dialogs, messages, the find,
+// options and filter dialogs, and the state images of the filter's tree.
 #include "platform/resources/string_table.h"
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/control_messages.h"
@@ -40,6 +40,17 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {kAutoScrollText, u"&Auto Scroll"},
     {kToolBarText, u"&Toolbar"},
     {kHelpText, u"&Help\tF1"},
+    // The commands' prompts and, after the line feed, their tool bar tips. Open and save as
+    // share their numbers with other windows' commands, so theirs say nothing of captures.
+    {kOpenCommand, u"Open an existing file\nOpen"},
+    {kSaveAsCommand, u"Save under a new name\nSave As"},
+    {kStartCaptureCommand, u"Start capturing the OPC calls\nStart Capture"},
+    {kStopCaptureCommand, u"Stop capturing the OPC calls\nStop Capture"},
+    {kClearCommand, u"Remove every captured call\nClear"},
+    {kFindCommand, u"Find a text in the captured calls\nFind"},
+    {kFindNextCommand, u"Find the next call with the text\nFind Next"},
+    {kFilterCommand, u"Choose the OPC calls to capture\nFilter"},
+    {kOptionsCommand, u"Set the capture options\nOptions"},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 

@@ -4,6 +4,7 @@
 
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/frame/frame_wnd.h"
+#include "platform/ui/resource_module.h"
 
 namespace {
 
@@ -135,4 +136,11 @@ LRESULT CStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CControlBar::WindowProc(message, wParam, lParam);
   if (message == WM_SIZE && !m_ids.empty()) SetParts();
   return result;
+}
+
+std::u16string nx::ui::CommandTip(UINT command) {
+  const std::u16string text = LoadResourceString(command).value_or(std::u16string());
+  const std::size_t start = text.find(u'\n');
+  if (start == std::u16string::npos) return {};
+  return text.substr(start + 1, text.find(u'\n', start + 1) - start - 1);
 }

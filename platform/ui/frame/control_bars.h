@@ -2,9 +2,10 @@
 // when the application idles (WM_IDLEUPDATECMDUI): the frame's command targets (the active
 // view, its document, the frame, the application) enable and check tool bar buttons and set
 // status bar panes' texts through CCmdUI, as they do for menu items. A click on an enabled
-// button sends its command to the frame.
+// button sends its command to the frame. A button's tip is its command's tip (CommandTip).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/mfc/cstring.h"
@@ -63,5 +64,10 @@ namespace nx::ui {
 
 // A user's click on the button of a command; false when there is no such enabled button.
 bool ClickToolBarButton(HWND toolBar, int id);
+
+// The tip of a command's button: a command's string (LoadResourceString by the command's ID)
+// is its prompt and, after a line feed, its tip ("prompt\ntip"). Empty when the command has no
+// string or its string no tip.
+std::u16string CommandTip(UINT command);
 
 }  // namespace nx::ui

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/resources/string_table.h"
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -32,6 +33,15 @@ constexpr UINT kDisconnect = 0x8102;
 constexpr UINT kMonitor = 0x8103;
 constexpr UINT kProperties = 0x8104;
 constexpr UINT kDeviceCount = 0x8105;
+
+// Commands' strings: a prompt, then the button's tip after a line feed.
+constexpr nx::resources::StringEntry kCommandStrings[] = {
+    {kConnect, u"Connect to the devices\nConnect"},
+    {kDisconnect, u"Disconnect from the devices"},
+    {kMonitor, u"\nMonitor"},
+    {kProperties, u"Show the properties\nProperties\nunused"},
+};
+const nx::resources::StringTableRegistrar kCommandStringTable{kCommandStrings};
 
 class MainWindow : public ::testing::Test {
  protected:
@@ -114,6 +124,18 @@ TEST_F(MainWindow, BarsFollowTheUpdateHandlersWhenTheApplicationIdles) {
   EXPECT_TRUE(tools.IsButtonChecked(kMonitor));
   EXPECT_EQ(status.GetPaneText(1), u"3 devices");
   EXPECT_FALSE(nx::ui::ClickToolBarButton(tools, kConnect));  // disabled
+}
+
+TEST(ToolBarTipTest, AButtonsTipIsTheSecondPartOfItsCommandsString) {
+  const struct {
+    UINT command;
+    const char16_t* tip;
+  } cases[] = {{kConnect, u"Connect"},
+               {kDisconnect, u""},
+               {kMonitor, u"Monitor"},
+               {kProperties, u"Properties"},
+               {kDeviceCount, u""}};
+  for (const auto& c : cases) EXPECT_EQ(nx::ui::CommandTip(c.command), c.tip) << c.command;
 }
 
 TEST_F(MainWindow, MenuCommandsAreUpdatedOnTheWayAndGreyOnesCannotBeChosen) {

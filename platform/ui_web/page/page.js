@@ -259,7 +259,7 @@ function updateToolBar(element, state) {
     const press = document.createElement("button");
     press.type = "button";
     press.textContent = button.image >= 0 ? String(button.image + 1) : "";
-    press.title = "Command " + button.command;
+    if (button.tip) press.title = button.tip;
     press.dataset.command = button.command;
     press.disabled = !button.enabled;
     press.setAttribute("aria-pressed", button.checked);

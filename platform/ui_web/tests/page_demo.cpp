@@ -1,10 +1,12 @@
 // A test program that shows a small dialog in the browser (with a menu bar, an accelerator, a
-// window that paints itself, and a message box from it): it
+// tool bar, a window that paints itself, and a message box from it): it
 // serves the page as page_program.h says and runs until it is sent SIGINT or SIGTERM.
 // Browser tests drive it.
 //   ui_web_page_demo [--address A] [--port P] [--tls CERTIFICATE KEY]
 
+#include "platform/resources/string_table.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/frame/control_bars.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
@@ -20,8 +22,12 @@ constexpr UINT kAnswerText = 101;
 constexpr UINT kSaveCommand = 0xE103;
 constexpr UINT kGreyCommand = 0xE104;
 
+// The save command's prompt and its tool bar button's tip.
+constexpr nx::resources::StringEntry kStrings[] = {{kSaveCommand, u"Save the device's settings\nSave"}};
+const nx::resources::StringTableRegistrar kStringTable{kStrings};
+
 // The demo's dialog: its Remove button asks with a message box and shows the answer; its
-// menu bar's File > Save (also Ctrl+S) shows "Saved".
+// menu bar's File > Save (also Ctrl+S and its tool bar's button) shows "Saved".
 class DemoDialog : public nx::ui::testing::RecordingWindow {
  public:
   DemoDialog() {
@@ -105,6 +111,11 @@ int main(int argc, char** argv) {
   dialog.Add(WC_STATIC, 0, kAnswerText, u"");
   dialog.Add(WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, u"Apply");
   TrendView trend(dialog);
+  CToolBar tools;
+  const UINT buttons[] = {kSaveCommand};
+  tools.Create(&dialog);
+  tools.SetButtons(buttons, 1);
+  tools.MoveWindow(200, 150, 100, 28);
 
   if (!web::testing::StartAndAnnounce(display)) return 1;
   dialog.SetTimer(1, 200, nullptr);  // wakes the loop to see a signal

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/resources/string_table.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/frame/control_bars.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_pump.h"
@@ -288,6 +290,32 @@ TEST_F(PageRendererTest, ATooltipsToolsAreSentAsTheTextsOfTheirWindows) {
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->at("tools"), json::parse(R"([{"window":)" + std::to_string(ids_.IdOf(button)) +
                                             R"(,"text":"Choose the project file"}])"));
+}
+
+// The strings of two tool bar commands: a prompt, and after a line feed the button's tip.
+constexpr UINT kStartCommand = 0x8201;
+constexpr UINT kStopCommand = 0x8202;
+constexpr UINT kUntoldCommand = 0x8203;
+constexpr nx::resources::StringEntry kCommandStrings[] = {
+    {kStartCommand, u"Start capturing\nStart Capture"},
+    {kStopCommand, u"Stop capturing\nStop \"Capture\""},
+};
+const nx::resources::StringTableRegistrar kCommandStringTable{kCommandStrings};
+
+TEST_F(PageRendererTest, AToolBarsButtonsAreSentWithTheTipsOfTheirCommands) {
+  RecordingWindow frame;
+  CToolBar bar;
+  ASSERT_TRUE(bar.Create(&frame));
+  const UINT buttons[] = {kStartCommand, ID_SEPARATOR, kStopCommand, kUntoldCommand};
+  ASSERT_TRUE(bar.SetButtons(buttons, 4));
+  const auto messages = Take();
+  const json::object* state = Latest(messages, ids_.IdOf(bar));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("buttons"), json::parse(R"([
+      {"command":33281,"image":0,"separator":false,"enabled":true,"checked":false,"tip":"Start Capture"},
+      {"command":0,"image":0,"separator":true,"enabled":true,"checked":false,"tip":""},
+      {"command":33282,"image":1,"separator":false,"enabled":true,"checked":false,"tip":"Stop \"Capture\""},
+      {"command":33283,"image":2,"separator":false,"enabled":true,"checked":false,"tip":""}])"));
 }
 
 TEST_F(PageRendererTest, ClipboardTextGoesToThePageAndThePagesPasteComesBack) {

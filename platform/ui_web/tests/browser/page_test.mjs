@@ -1,7 +1,8 @@
 // The page in a real browser: Debian's chromium, driven by puppeteer-core, opens the page of
 // the test program (ui_web_page_demo), clicks a check box, replaces an edit's text, reaches
-// every control by the keyboard alone, answers a message box, sees a self-painting window and
-// chooses a command from the menu bar and by its accelerator;
+// every control by the keyboard alone, answers a message box, sees a self-painting window,
+// chooses a command from the menu bar, by its accelerator and by its tool bar button (whose
+// title is the command's tip);
 // each change must come back from the server.
 //   node page_test.mjs PATH_TO_ui_web_page_demo
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
@@ -75,6 +76,15 @@ await withBrowser(puppeteer, demo, async (browser) => {
   await page.keyboard.down("Control");
   await page.keyboard.press("s");
   await page.keyboard.up("Control");
+  await page.waitForFunction((s) => document.querySelector(s).textContent === "Saved", {}, control(101));
+
+  // The tool bar's button of the same command, titled with the command's tip.
+  await page.click(control(4));
+  const third = await page.waitForSelector("xpath/.//div[contains(@class,'window')][.//text()='Remove the device?']");
+  await third.$eval(control(7), (no) => no.click());
+  await page.waitForFunction((s) => document.querySelector(s).textContent === "Kept", {}, control(101));
+  const tool = await page.waitForSelector(".toolbar button[title='Save']");
+  await tool.click();
   await page.waitForFunction((s) => document.querySelector(s).textContent === "Saved", {}, control(101));
   console.log("page_test: passed");
 });

@@ -15,6 +15,7 @@
 #include "platform/ui/app_profile.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/frame/control_bars.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
@@ -262,6 +263,34 @@ TEST_F(DiagnosticsWindowTest, CommandsFollowTheCaptureAndAutoScroll) {
   Tick();
   EXPECT_EQ(Frame()->EventView().GetListCtrl().GetItemCount(), 0);
   EXPECT_EQ(Frame()->DetailView().GetListCtrl().GetItemCount(), 0);
+}
+
+TEST_F(DiagnosticsWindowTest, EveryToolBarButtonHasTheTipOfItsCommand) {
+  Open();
+  const struct {
+    UINT command;
+    const char16_t* tip;
+  } buttons[] = {{kOpenCommand, u"Open"},
+                 {kSaveAsCommand, u"Save As"},
+                 {kStartCaptureCommand, u"Start Capture"},
+                 {kStopCaptureCommand, u"Stop Capture"},
+                 {kClearCommand, u"Clear"},
+                 {kFindCommand, u"Find"},
+                 {kFindNextCommand, u"Find Next"},
+                 {kFilterCommand, u"Filter"},
+                 {kOptionsCommand, u"Options"}};
+  std::vector<UINT> shown;
+  CToolBar& bar = Frame()->ToolBar();
+  for (int index = 0; index < bar.GetCount(); ++index) {
+    TBBUTTON button{};
+    bar.SendMessage(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button));
+    if (!(button.fsStyle & TBSTYLE_SEP)) shown.push_back(static_cast<UINT>(button.idCommand));
+  }
+  ASSERT_EQ(shown.size(), std::size(buttons));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i], buttons[i].command);
+    EXPECT_EQ(nx::ui::CommandTip(buttons[i].command), buttons[i].tip) << buttons[i].command;
+  }
 }
 
 TEST_F(DiagnosticsWindowTest, OpeningTwiceKeepsOneWindowAndClosingKeepsItsPlace) {
