@@ -1,9 +1,11 @@
-// The channel and new-device wizards in a real browser: nexhost starts on a copy of the default
-// project in a program folder of its own; chromium (driven by puppeteer-core) deletes the
-// project's two channels, so that the device tree offers to add one, makes a channel of the
-// simulator driver through the channel wizard and a device on it through the new-device
-// wizard, both from the tree's "Click to add" items, and saves the project. The server,
-// started again on the saved project, shows the channel and its device.
+// The channel and new-device wizards and the tag property sheet in a real browser: nexhost
+// starts on a copy of the default project in a program folder of its own; chromium (driven by
+// puppeteer-core) deletes the project's two channels, so that the device tree offers to add
+// one, makes a channel of the simulator driver through the channel wizard and a device on it
+// through the new-device wizard, both from the tree's "Click to add" items, adds a tag to the
+// device through the tag property sheet opened from the tag view's "Click to add" row, and
+// saves the project. The server, started again on the saved project, shows the channel, its
+// device and the tag with its address and data type.
 //   node nexhost_wizard_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
@@ -17,8 +19,17 @@ const ID_WIZFINISH = 0x3025;
 const IDYES = 6;
 const NAME_EDIT = 1007;
 const DRIVER_LIST = 1008;
+const IDOK = 1;
+const TAG_NAME_EDIT = 1249;
+const TAG_ADDRESS_EDIT = 1252;
+const TAG_TYPE_LIST = 1268;
 const CHANNEL = "Line7";
 const DEVICE = "Meter7";
+const TAG = "Flow7";
+// Typed as a user might; the driver gives the address its canonical form.
+const TAG_ADDRESS = "r12";
+const TAG_SAVED_ADDRESS = "R0012";
+const TAG_TYPE = "Float";
 
 const built = resolve(process.argv[2]);
 const puppeteer = await loadPuppeteer();
@@ -42,8 +53,10 @@ const env = { ...process.env, XDG_RUNTIME_DIR: join(root, "run") };
 
 const control = (id) => `[data-control-id="${id}"]`;
 const wizard = `.window:has(${control(ID_WIZNEXT)})`;
+const tagSheet = `.window:has(${control(TAG_ADDRESS_EDIT)})`;
 const treeItem = (text) => `xpath/.//div[@role='treeitem'][./span[text()='${text}']]`;
 const addItem = (what) => `xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a ${what}')]]`;
+const tagRow = (first) => `xpath/.//div[contains(@class,'listview')]//div[@role='row'][./div[1][starts-with(text(),'${first}')]]`;
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -93,6 +106,9 @@ async function finishWizard(page) {
   assert.fail("the wizard never offered Finish");
 }
 
+// The texts of a list view row's cells.
+const rowTexts = (row) => row.evaluate((element) => [...element.children].map((cell) => cell.textContent));
+
 async function withServer(run) {
   const program = startProgram(join(folder, "nexhost"), [], env);
   try {
@@ -132,7 +148,16 @@ try {
     await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
     await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, DEVICE);
     await finishWizard(page);
-    await page.waitForSelector(treeItem(DEVICE), { timeout: 10000 });
+    await (await page.waitForSelector(treeItem(DEVICE), { timeout: 10000 })).click();
+
+    await (await page.waitForSelector(tagRow("Click to add a tag"), { timeout: 10000 })).click();
+    await page.waitForSelector(`${tagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 10000 });
+    await typeInto(page, `${tagSheet} ${control(TAG_NAME_EDIT)}`, TAG);
+    await typeInto(page, `${tagSheet} ${control(TAG_ADDRESS_EDIT)}`, TAG_ADDRESS);
+    await page.select(`${tagSheet} ${control(TAG_TYPE_LIST)}`, TAG_TYPE);
+    await page.click(`${tagSheet} ${control(IDOK)}`);
+    await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 10000 }, tagSheet);
+    await page.waitForSelector(tagRow(TAG), { timeout: 10000 });
 
     const saved = statSync(project).mtimeMs;
     await chooseCommand(page, "File", "Save");
@@ -142,11 +167,13 @@ try {
     assert.notEqual(statSync(project).mtimeMs, saved, "the project was saved");
   });
 
-  // The saved project, loaded again, holds the channel and its device.
+  // The saved project, loaded again, holds the channel, its device and the device's tag.
   await withServer(async (page) => {
     const channel = await page.waitForSelector(treeItem(CHANNEL), { timeout: 20000 });
     await expand(channel);
-    assert.ok(await page.waitForSelector(treeItem(DEVICE), { timeout: 10000 }), "the device is in the saved project");
+    await (await page.waitForSelector(treeItem(DEVICE), { timeout: 10000 })).click();
+    const [name, address, type] = await rowTexts(await page.waitForSelector(tagRow(TAG), { timeout: 10000 }));
+    assert.deepEqual([name, address, type], [TAG, TAG_SAVED_ADDRESS, TAG_TYPE], "the tag is in the saved project");
   });
   console.log("nexhost_wizard_page_test: passed");
 } finally {

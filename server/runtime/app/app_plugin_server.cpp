@@ -1,10 +1,12 @@
 #include "server/runtime/app/app_plugin_server.h"
 
+#include "platform/ui/window.h"
 #include "server/computed/alias.h"
 #include "server/model/tags/tag_table.h"
 #include "server/runtime/app/app_parts.h"
 #include "server/runtime/app/app_services.h"
 #include "server/runtime/app/server_app.h"
+#include "server/ui/tag_sheets/tag_sheet_services.h"
 
 namespace nx::app {
 
@@ -85,6 +87,10 @@ void AppPlugInServer::AddLogListener(plugins::CEventLogListener* listener) {
 
 void AppPlugInServer::RemoveLogListener(plugins::CEventLogListener* listener) {
   m_app.m_services->RemoveLogListener(listener);
+}
+
+bool AppPlugInServer::BrowseTag(HWND parent, CString& itemPath) {
+  return ui::tags::BrowseTag(m_app.m_parts->project, CWnd::FromHandle(parent), itemPath);
 }
 
 }  // namespace nx::app

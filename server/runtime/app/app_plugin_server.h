@@ -35,7 +35,7 @@ class AppPlugInServer final : public plugins::PlugInServer {
   void RemoveLogListener(plugins::CEventLogListener* listener) override;
   // A plug-in's own category is not the server's to load: it keeps its defaults.
   void RegisterSettingsCategory(void*) override {}
-  bool BrowseTag(HWND, CString&) override { return false; }
+  bool BrowseTag(HWND parent, CString& itemPath) override;
 
  private:
   CServerApp& m_app;

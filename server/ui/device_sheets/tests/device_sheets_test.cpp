@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -102,6 +103,37 @@ class DeviceSheetTest : public EditingTest {
   ScopedResourceModule resources{nx::test::ServerResources()};
   ScriptedMessageBoxes boxes;
 };
+
+// What the tag database page edits of a device.
+struct DatabaseSettings {
+  int startup;
+  int action;
+  std::u16string group;
+  bool subgroups;
+  bool operator==(const DatabaseSettings&) const = default;
+};
+
+DatabaseSettings DatabaseSettingsOf(const CDevice& device) {
+  return {device.GetAutoTagCreateOnStart(), device.GetAutoTagCreateAction(), device.GetAutoTagCreateGroupName(),
+          device.GetAutoTagCreateAllowSubgroups() != 0};
+}
+
+// The tag database page's inputs, disabled while a generation of the device is pending.
+constexpr UINT kDatabaseInputs[] = {kGenerateNow, kDatabaseStartup, kDatabaseAction, kDatabaseGroup, kAllowSubgroups};
+
+void ExpectDatabaseInputs(CWnd& page, bool enabled) {
+  for (UINT id : kDatabaseInputs)
+    EXPECT_EQ(page.GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE, enabled) << id;
+}
+
+// Runs the sheet's messages (its timer included) until the page enables generate now again;
+// false when that does not come within a few seconds.
+bool WaitForDatabaseInputs(CWnd& page) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto enabled = [&] { return page.GetDlgItem(kGenerateNow)->IsWindowEnabled() != FALSE; };
+  RunMessageLoop([&] { return enabled() || std::chrono::steady_clock::now() > deadline; });
+  return enabled();
+}
 
 std::vector<UINT> ServerTemplates(const std::vector<UINT>& shown) {
   std::vector<UINT> server;
@@ -445,6 +477,82 @@ TEST_F(DeviceSheetTest, TheDemotionSwitchEnablesTheControlsBelowIt) {
   }};
   EXPECT_EQ(sheet.DoModal(), IDOK);
   EXPECT_TRUE(device->GetAutoDemotionEnabled());
+}
+
+// Generate now stores the page's settings in the device and starts the generation at once
+// (the channel does not run, so the driver reports it failed); the page's inputs then stay
+// disabled until its timer sees that the device has nothing pending, and the sheet offers only
+// Close. A group name the page refuses stores and starts nothing.
+TEST_F(DeviceSheetTest, GenerateNowStoresTheSettingsAndStartsTheGeneration) {
+  struct Case {
+    const char16_t* group;
+    bool started;
+  };
+  const Case cases[] = {{u"Generated", true}, {u"_Generated", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.group, c.group + std::char_traits<char16_t>::length(c.group)));
+    CChannel* channel = ChannelWithDevice(kTcpDriver);
+    CDevice* device = channel->GetDeviceTable()->GetDevice(0);
+    CString deviceName;
+    device->GetQualifiedName(deviceName);
+    const DatabaseSettings before = DatabaseSettingsOf(*device);
+    const DatabaseSettings chosen{AUTODB_STARTUP_NEXT_ONLY, AUTODB_DO_NOT_OVERWRITE_LOG, c.group, !before.subgroups};
+    ScriptedMessageBoxes answers;
+    TakeEvents();
+    CDevicePropertySheet sheet(channel->GetDeviceTable(), device, false, nullptr, &editor);
+    ScriptedDialogs dialogs{[&](CWnd&) {
+      ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kIdEdit, u"<10.0.0.5>.3"));
+      ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, kDatabaseProperty)));
+      CPropertyPage& page = *sheet.GetActivePage();
+      ExpectDatabaseInputs(page, true);
+      ASSERT_TRUE(user::ChooseItem(page, kDatabaseStartup, chosen.startup));
+      ASSERT_TRUE(user::ChooseItem(page, kDatabaseAction, chosen.action));
+      ASSERT_TRUE(user::ReplaceText(page, kDatabaseGroup, chosen.group));
+      ASSERT_TRUE(user::Click(page, kAllowSubgroups));
+      ASSERT_TRUE(user::Click(page, kGenerateNow));
+      EXPECT_EQ(DatabaseSettingsOf(*device), c.started ? chosen : before);
+      ExpectDatabaseInputs(page, !c.started);
+      EXPECT_EQ(sheet.GetDlgItem(IDCANCEL)->IsWindowEnabled() == FALSE, c.started) << "Cancel turns into Close";
+      if (c.started) {
+        EXPECT_TRUE(WaitForDatabaseInputs(page));
+        ExpectDatabaseInputs(page, true);
+      }
+      ASSERT_TRUE(user::Click(sheet, c.started ? IDOK : IDCANCEL));
+    }};
+    EXPECT_EQ(sheet.DoModal(), c.started ? IDOK : IDCANCEL);
+    const std::vector<std::u16string> events = TakeEvents();
+    // The driver's events of the generation (its start, its failure) name the device.
+    EXPECT_EQ(events.empty(), !c.started);
+    for (const std::u16string& event : events) {
+      EXPECT_NE(event.find(static_cast<const WCHAR*>(deviceName)), std::u16string::npos);
+    }
+    ASSERT_EQ(answers.Boxes().size(), c.started ? 0u : 1u);
+    if (!c.started) {
+      EXPECT_EQ(answers.Boxes()[0].text, nx::test::ServerMessage(kMsgNameLeadingUnderscore));
+    }
+  }
+}
+
+// Opened while the device's generation is pending, the page keeps its inputs disabled until
+// the generation has ended.
+TEST_F(DeviceSheetTest, TheDatabasePageWaitsForAPendingGeneration) {
+  CChannel* channel = ChannelWithDevice(kTcpDriver);
+  CDevice* device = channel->GetDeviceTable()->GetDevice(0);
+  device->SetAutoTagCreatePending(true);
+  CDevicePropertySheet sheet(channel->GetDeviceTable(), device, false, nullptr, &editor);
+  ScriptedDialogs dialogs{[&](CWnd&) {
+    ASSERT_TRUE(user::ReplaceText(*sheet.GetActivePage(), kIdEdit, u"<10.0.0.5>.3"));
+    ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, kDatabaseProperty)));
+    CPropertyPage& page = *sheet.GetActivePage();
+    ExpectDatabaseInputs(page, false);
+    PumpMessages();
+    ExpectDatabaseInputs(page, false);
+    device->SetAutoTagCreatePending(false);
+    EXPECT_TRUE(WaitForDatabaseInputs(page));
+    ExpectDatabaseInputs(page, true);
+    ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+  }};
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
 }
 
 TEST_F(DeviceSheetTest, ServicesAddTheWizardsDeviceThroughTheTable) {
