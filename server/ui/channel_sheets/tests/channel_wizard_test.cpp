@@ -30,12 +30,6 @@
 #include "server/ui/channel_sheets/channel_sheet_services.h"
 #include "tests/support/server_resources.h"
 
-// The drivers loaded and unloaded here leave records of dynamic thread-local storage that the
-// leak checker of this compiler's sanitizer run-time misreads at exit, depending on where the
-// program's pieces happen to lie (a fault of the run-time, which crashes its scan); without
-// intercepting __tls_get_addr it keeps no such records.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
-
 namespace nx::ui::channels {
 namespace {
 
