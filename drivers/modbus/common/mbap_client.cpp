@@ -18,12 +18,14 @@ thread_local MbapClient* t_ioThreadOf = nullptr;
 
 }  // namespace
 
-// Receives a TCP response's bytes from the client's socket within the reply time-out.
+// Receives a TCP response's bytes from the client's socket, each ask within the reply time-out.
 class MbapClient::SocketSource final : public MbapByteSource {
  public:
   explicit SocketSource(MbapClient& client) : m_client(client) {}
   bool ReceiveExactly(std::span<std::uint8_t> into) override {
-    return into.empty() || m_client.Receive(into) == into.size();
+    const net::Deadline deadline(net::Timeout{m_client.m_destination.replyTimeoutMs});
+    return m_client.m_stream.Take(into,
+                                  [&](std::span<std::uint8_t> room) { return m_client.ReceiveSome(room, deadline); });
   }
 
  private:
@@ -66,10 +68,9 @@ void MbapClient::SetTarget(const MbapTransport& transport) {
 }
 
 bool MbapClient::BuildRequest(std::span<const std::uint8_t> pdu, const MbapDestination& destination) {
-  MbapClientOwner::Adapter adapter = m_owner.GetAdapter();
-  if (destination.port != m_destination.port || adapter.address != m_adapterAddress) CloseSocket();
-  m_adapterAddress = adapter.address;
-  m_adapterName = std::move(adapter.name);
+  const std::uint32_t adapter = m_owner.AdapterAddress();
+  if (destination.port != m_destination.port || adapter != m_adapterAddress) CloseSocket();
+  m_adapterAddress = adapter;
   m_destination = destination;
 
   const std::uint16_t previous = m_transactionId.load();
@@ -178,7 +179,7 @@ bool MbapClient::ConnectSocket() {
   }
   if (m_adapterAddress != kNoAdapter) {
     if (m_socket.Bind({m_adapterAddress, 0}) != 0) {
-      if (m_bindReport) m_owner.OnBindFailed(m_adapterName);
+      if (m_bindReport) m_owner.OnBindFailed();
       m_bindReport = false;
       CloseSocket();
       return false;
@@ -196,11 +197,13 @@ bool MbapClient::ConnectSocket() {
 
 void MbapClient::CloseSocket() {
   m_socket.Close();
+  m_stream.Drop();
+  m_drainBeforeSend = false;
   m_connected.store(false);
 }
 
 bool MbapClient::SendRequest() {
-  DrainInput();
+  if (m_transport.udp || std::exchange(m_drainBeforeSend, false)) DrainInput();
   const std::span<const std::uint8_t> frame(m_sendBuffer, m_sendLength);
   m_owner.OnTxFrame(frame);
   const net::Timeout timeout{m_destination.replyTimeoutMs};
@@ -228,6 +231,7 @@ bool MbapClient::SendRequest() {
 }
 
 void MbapClient::DrainInput() {
+  m_stream.Drop();
   std::uint8_t discard[kMbapClientBufferSize];
   std::size_t received = 0;
   while (m_socket.Receive(discard, sizeof discard, received) == 0 && received > 0) {
@@ -235,28 +239,25 @@ void MbapClient::DrainInput() {
   }
 }
 
-std::size_t MbapClient::Receive(std::span<std::uint8_t> into) {
-  const net::Deadline deadline(net::Timeout{m_destination.replyTimeoutMs});
-  // The rest of a reply whose first bytes came is usually there already: try before waiting.
-  bool tryFirst = !std::exchange(m_firstReplyWait, false);
-  std::size_t got = 0;
-  while (got < into.size()) {
+std::size_t MbapClient::ReceiveSome(std::span<std::uint8_t> into, const net::Deadline& deadline) {
+  // The rest of a response whose first bytes came is usually there already: try before
+  // waiting. The first bytes of a response seldom are.
+  const bool tryFirst = !std::exchange(m_firstReplyWait, false);
+  for (;;) {
     std::size_t received = 0;
     int error = WSAEWOULDBLOCK;
-    if (std::exchange(tryFirst, true)) error = m_socket.Receive(into.data() + got, into.size() - got, received);
+    if (tryFirst) error = m_socket.Receive(into.data(), into.size(), received);
     if (error == WSAEWOULDBLOCK) {
-      error = m_socket.Receive(into.data() + got, into.size() - got, received, deadline.Remaining(), &m_stopWake);
+      error = m_socket.Receive(into.data(), into.size(), received, deadline.Remaining(), &m_stopWake);
     }
     if (error == WSAEWOULDBLOCK) continue;  // readiness that went away
     if (error != 0 || received == 0) {
       CloseSocket();
       return 0;
     }
-    m_owner.OnRxFrame(into.subspan(got, received));
-    got += received;
-    if (m_transport.udp) break;
+    m_owner.OnRxFrame(into.first(received));
+    return received;
   }
-  return got;
 }
 
 void MbapClient::ReadReply() {
@@ -275,6 +276,8 @@ void MbapClient::ReadReplyTcp() {
   switch (reply.outcome) {
     case ReplyOutcome::Matched:
       m_badReplies.store(0);
+      // Bytes beyond the response are no answer to anything: dropped before the next request.
+      m_drainBeforeSend = m_stream.Kept() != 0;
       Report({m_responsePdu, reply.pduLength});
       return;
     case ReplyOutcome::Incomplete:
@@ -291,7 +294,7 @@ void MbapClient::ReadReplyUdp() {
   // One byte more than a datagram may hold, so that an oversized one shows.
   std::uint8_t datagram[kMbapClientBufferSize + 1];
   for (;;) {
-    const std::size_t length = Receive(datagram);
+    const std::size_t length = ReceiveSome(datagram, net::Deadline(net::Timeout{m_destination.replyTimeoutMs}));
     const UdpReply reply = MatchDatagram({datagram, length}, ids);
     switch (reply.match) {
       case DatagramMatch::Previous:
@@ -316,11 +319,14 @@ void MbapClient::OnBadReply(std::size_t declaredPdu) {
   if (m_badReplies.fetch_add(1) + 1 > kMaxBadReplies) {
     CloseSocket();
   } else if (m_socket.IsOpen() && declaredPdu > 0) {
-    // The rest of the bad response, and whatever follows it, is stale: drop it. A peer that
-    // sends nothing more within the reply time-out is given up.
+    // The rest of the bad response, and whatever follows it, is stale: drop it. When the rest
+    // has not all come yet, a peer that sends nothing more within the reply time-out is given
+    // up.
+    const bool restKept = m_stream.Kept() >= declaredPdu;
     int error = 0;
     const net::Timeout timeout{m_destination.replyTimeoutMs};
-    if (net::WaitReady(m_socket.Fd(), net::Direction::Read, timeout, &m_stopWake, error) == net::PollResult::Ready) {
+    if (restKept ||
+        net::WaitReady(m_socket.Fd(), net::Direction::Read, timeout, &m_stopWake, error) == net::PollResult::Ready) {
       DrainInput();
     } else {
       CloseSocket();

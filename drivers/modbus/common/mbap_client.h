@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "drivers/modbus/common/mbap_client_match.h"
+#include "drivers/modbus/common/stream_buffer.h"
 #include "platform/net/io_wait.h"
 #include "platform/net/socket.h"
 
@@ -35,20 +36,16 @@ inline constexpr std::uint32_t kMaxBadReplies = 16;
 
 class MbapClientOwner {
  public:
-  struct Adapter {
-    std::uint32_t address = kNoAdapter;  // host byte order
-    std::u16string name;
-  };
-
   // The response PDU; empty when no usable response came.
   virtual void OnResponse(std::span<const std::uint8_t> pdu) = 0;
-  // The local adapter the socket binds to, asked with every request.
-  virtual Adapter GetAdapter() { return {}; }
+  // The address of the local adapter the socket binds to (host byte order; kNoAdapter: none),
+  // asked with every request.
+  virtual std::uint32_t AdapterAddress() { return kNoAdapter; }
   // Diagnostics copies of every frame sent and every chunk received.
   virtual void OnTxFrame(std::span<const std::uint8_t>) {}
   virtual void OnRxFrame(std::span<const std::uint8_t>) {}
   // Binding to the adapter failed; told once until a bind succeeds.
-  virtual void OnBindFailed(const std::u16string&) {}
+  virtual void OnBindFailed() {}
 
  protected:
   ~MbapClientOwner() = default;
@@ -111,11 +108,12 @@ class MbapClient {
   bool CreateSocket();
   bool ConnectSocket();
   bool SendRequest();
+  // Drops what came since the last response: the bytes kept and what waits in the socket.
   void DrainInput();
   void CloseSocket();
-  // Receives exactly into.size() bytes (TCP) or one datagram (UDP) within the reply time-out;
-  // closes the socket on a time-out, an error or a peer close. The bytes received, 0 on failure.
-  std::size_t Receive(std::span<std::uint8_t> into);
+  // Receives 1 to into.size() bytes (TCP) or one datagram (UDP) before the deadline; closes
+  // the socket on a time-out, an error or a peer close. The bytes received, 0 on failure.
+  std::size_t ReceiveSome(std::span<std::uint8_t> into, const net::Deadline& deadline);
   // Posts work to the I/O thread.
   void PostWork(int work);
   // Hands the outcome of the request to the owner.
@@ -125,7 +123,6 @@ class MbapClient {
   MbapTransport m_transport;
   MbapDestination m_destination;
   std::uint32_t m_adapterAddress = kNoAdapter;
-  std::u16string m_adapterName;
   bool m_bindReport = true;
 
   net::Socket m_socket;
@@ -135,6 +132,11 @@ class MbapClient {
   std::uint8_t m_sendBuffer[kMbapClientBufferSize] = {};
   std::size_t m_sendLength = 0;
   std::uint8_t m_responsePdu[kMbapClientBufferSize] = {};
+  // TCP responses as they arrive, room for two of the longest.
+  StreamBuffer<2 * kMbapClientBufferSize> m_stream;
+  // The last response did not end cleanly (or brought more than itself): input is drained
+  // before the next request. Datagrams are drained before every request.
+  bool m_drainBeforeSend = false;
   std::atomic<std::uint16_t> m_transactionId{0};
   std::uint16_t m_previousTransactionId = 0;
   std::atomic<std::uint32_t> m_badReplies{0};

@@ -431,10 +431,10 @@ void DecodeBlockMember(CScanTag& record, const ModbusTcpDialect& dialect) {
   dialect.DecodeValue(record, {data, bytes}, coils ? static_cast<unsigned>(record.offset % 8) : 0);
 }
 
-MbapClientOwner::Adapter CModbusTcpChannel::GetAdapter() {
-  DWORD address = kNoAdapter;
-  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(&address) : nullptr;
-  return {.address = address == 0 ? kNoAdapter : address, .name = name != nullptr ? name : u""};
+std::uint32_t CModbusTcpChannel::AdapterAddress() {
+  DWORD address = 0;
+  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&address);
+  return address == 0 ? kNoAdapter : address;
 }
 
 void CModbusTcpChannel::OnTxFrame(std::span<const std::uint8_t> frame) {
@@ -445,8 +445,10 @@ void CModbusTcpChannel::OnRxFrame(std::span<const std::uint8_t> frame) {
   if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
 }
 
-void CModbusTcpChannel::OnBindFailed(const std::u16string& adapter) {
-  FwLogMessage(tcp_message::kBindFailed, adapter.c_str());
+// The adapter's name is asked for only here, so that requests copy no text.
+void CModbusTcpChannel::OnBindFailed() {
+  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
+  FwLogMessage(tcp_message::kBindFailed, name != nullptr ? name : u"");
 }
 
 }  // namespace nx::modbus
