@@ -219,10 +219,11 @@ bool MbapClient::SendRequest() {
     CloseSocket();
     return false;
   }
-  // Sent on the I/O thread of a sibling: that thread receives the reply once the owner's
-  // OnResponse that posted this request returns, instead of waking this client's thread.
+  // Sent on this client's I/O thread or a sibling's: that thread receives the reply once the
+  // owner's OnResponse that posted this request returns, with no hand-over through the work
+  // queue and no wake-up of another thread.
   MbapClient* thread = t_ioThreadOf;
-  if (thread != nullptr && thread != this && &thread->m_owner == &m_owner) {
+  if (thread != nullptr && &thread->m_owner == &m_owner) {
     thread->m_adoptedRead = this;
   } else {
     PostWork(kRead);

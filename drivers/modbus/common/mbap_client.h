@@ -6,9 +6,9 @@
 //
 // At most one request is outstanding: the owner posts the next one only after OnResponse.
 // BuildRequest, SetTarget and Stop are the owner's; the owner may post from inside
-// OnResponse (on the I/O thread). A request that an owner posts from the I/O thread of another
-// of its clients is received on that thread, so that a run of requests to several devices goes
-// on without a hand-over between threads. Stop waits for the thread, so it must not be called
+// OnResponse (on the I/O thread). A request that an owner posts from the I/O thread of this or
+// another of its clients is received on that thread, so that a run of requests to one or
+// several devices goes on without a hand-over between threads. Stop waits for the thread, so it must not be called
 // while holding a lock that OnResponse takes; an owner stops its clients only after asking all
 // of them to stop (RequestStop), as one may be receiving on another's thread.
 #pragma once
@@ -95,7 +95,7 @@ class MbapClient {
   class SocketSource;
 
   void Run();
-  // Receives the replies to requests of other clients that were sent on this thread.
+  // Receives the replies to requests (of this client or others) that were sent on this thread.
   void RunAdoptedReads();
   void ConnectAndSend();
   void DelayedSend();

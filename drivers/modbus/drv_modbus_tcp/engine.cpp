@@ -241,14 +241,18 @@ std::optional<DeviceTarget> RequestWorker::ResolveTarget(CDevice* device) {
   const WCHAR* id = device->GetStringId();
   const std::u16string_view idText = id != nullptr ? id : u"";
   KnownTarget* known = KnownTargetOf(device);
-  if (known != nullptr && !known->id.empty() && known->id == idText) {
+  if (known != nullptr && known->idLength != 0 && known->Id() == idText) {
     m_resolveReported = false;
     return known->target;
   }
   const std::optional<DeviceTarget> target = ResolveDeviceTarget(device);
   if (target) {
     m_resolveReported = false;
-    if (target->numeric && known != nullptr) *known = {.id = std::u16string(idText), .target = *target};
+    if (target->numeric && known != nullptr && idText.size() <= KnownTarget::kIdCapacity) {
+      std::copy(idText.begin(), idText.end(), known->id.begin());
+      known->idLength = idText.size();
+      known->target = *target;
+    }
     return target;
   }
   if (!m_resolveReported) {

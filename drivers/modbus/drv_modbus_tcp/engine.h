@@ -4,12 +4,14 @@
 // to the device's attempts.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drivers/modbus/common/concept_tag_generation.h"
@@ -74,10 +76,15 @@ class RequestWorker final : public modbus::MbapClientOwner {
   // The device's target; 1512 once while it does not resolve.
   std::optional<DeviceTarget> ResolveTarget(CDevice* device);
   // The target of a numeric device ID, kept with the ID text it was parsed from: an ID changes
-  // only by hand, so it is parsed again only when its text differs.
+  // only by hand, so it is parsed again only when its text differs. The text is kept in place,
+  // so that checking it costs no look-up elsewhere in memory.
   struct KnownTarget {
-    std::u16string id;  // empty: none kept
+    static constexpr std::size_t kIdCapacity = 24;  // "<255.255.255.255>.255" has 21 characters
+    std::array<char16_t, kIdCapacity> id{};
+    std::size_t idLength = 0;  // 0: none kept
     DeviceTarget target;
+
+    std::u16string_view Id() const { return {id.data(), idLength}; }
   };
   // The target kept for the device, by its driver number; null for numbers out of range.
   KnownTarget* KnownTargetOf(CDevice* device);
