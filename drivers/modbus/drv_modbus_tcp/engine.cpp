@@ -53,13 +53,16 @@ std::array<int, 2> ShownRange(const CScanTag& record) {
 void RequestRing::Push(CScanTag* record) {
   std::lock_guard lock(m_mutex);
   m_items.push_back(record);
+  m_count.store(m_items.size());
 }
 
 CScanTag* RequestRing::Pop() {
+  if (m_count.load() == 0) return nullptr;
   std::lock_guard lock(m_mutex);
   if (m_items.empty()) return nullptr;
   CScanTag* record = m_items.front();
   m_items.pop_front();
+  m_count.store(m_items.size());
   return record;
 }
 
@@ -67,6 +70,7 @@ std::vector<CScanTag*> RequestRing::TakeAll() {
   std::lock_guard lock(m_mutex);
   std::vector<CScanTag*> all(m_items.begin(), m_items.end());
   m_items.clear();
+  m_count.store(0);
   return all;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -44,6 +45,9 @@ class RequestRing {
  private:
   std::mutex m_mutex;
   std::deque<CScanTag*> m_items;
+  // Items queued, read without the lock so that the workers that look at the ring before each
+  // request pass an empty one by without locking; one pushed meanwhile is found next time.
+  std::atomic<std::size_t> m_count{0};
 };
 
 class RequestWorker final : public modbus::MbapClientOwner {
