@@ -1,11 +1,15 @@
 #include "drivers/modbus/common/mbap_client.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <system_error>
 #include <utility>
 
 #include "drivers/protocols/modbus/mbap_framing.h"
 #include "platform/net/socket_errors.h"
+#include "platform/sync/os_thread.h"
+#include "platform/sync/thread.h"
 
 namespace nx::modbus {
 
@@ -51,14 +55,22 @@ void MbapClient::RequestStop() {
   {
     std::lock_guard lock(m_mutex);
     m_stopping = true;
+    // Ends a receive that waits in the kernel; the waiting thread then closes the socket. Only
+    // the receiving side: that sends nothing, and the connection still ends with the reset of
+    // its close.
+    if (m_socket.IsOpen()) m_socket.Shutdown(net::ShutdownHow::Receive);
   }
   m_workPosted.notify_all();
   m_stopWake.Set();
 }
 
-void MbapClient::Stop() {
+void MbapClient::Join() {
   RequestStop();
   if (m_thread.joinable()) m_thread.join();
+}
+
+void MbapClient::Stop() {
+  Join();
   CloseSocket();
 }
 
@@ -106,6 +118,9 @@ void MbapClient::PostWork(int work) {
 }
 
 void MbapClient::Run() {
+  // A socket thread started from a time-critical timer pass would inherit its real-time
+  // priority: it waits on peers and must never starve the rest of the system.
+  sync::ApplyThreadPriority(sync::CurrentOsThreadId(), THREAD_PRIORITY_NORMAL);
   t_ioThreadOf = this;
   for (;;) {
     int work;
@@ -166,7 +181,11 @@ bool MbapClient::CreateSocket() {
     }
     created.SetOption(net::SocketOption::NoDelay, 1);  // small requests go out at once; optional
   }
-  m_socket = std::move(created);
+  {
+    std::lock_guard lock(m_mutex);
+    m_socket = std::move(created);
+  }
+  m_receiveTimeoutMs = 0;
   m_badReplies.store(0);
   return true;
 }
@@ -187,7 +206,8 @@ bool MbapClient::ConnectSocket() {
     m_bindReport = true;
   }
   const net::Timeout timeout = std::chrono::seconds(m_transport.connectTimeoutS);
-  if (m_socket.Connect({m_destination.address, m_destination.port}, timeout, &m_stopWake) != 0) {
+  if (m_socket.Connect({m_destination.address, m_destination.port}, timeout, &m_stopWake) != 0 ||
+      (!m_transport.udp && m_socket.SetNonBlocking(false) != 0)) {
     CloseSocket();
     return false;
   }
@@ -196,7 +216,10 @@ bool MbapClient::ConnectSocket() {
 }
 
 void MbapClient::CloseSocket() {
-  m_socket.Close();
+  {
+    std::lock_guard lock(m_mutex);
+    m_socket.Close();
+  }
   m_stream.Drop();
   m_drainBeforeSend = false;
   m_connected.store(false);
@@ -209,7 +232,7 @@ bool MbapClient::SendRequest() {
   const net::Timeout timeout{m_destination.replyTimeoutMs};
   // A request nearly always finds room at once: wait for it only when it does not.
   std::size_t sent = 0;
-  int error = m_socket.Send(frame.data(), frame.size(), sent);
+  int error = m_socket.Send(frame.data(), frame.size(), sent, net::SendMode::NoWait);
   if (error == WSAEWOULDBLOCK) error = 0;
   if (error == 0 && sent < frame.size()) {
     std::size_t rest = 0;
@@ -235,7 +258,7 @@ void MbapClient::DrainInput() {
   m_stream.Drop();
   std::uint8_t discard[kMbapClientBufferSize];
   std::size_t received = 0;
-  while (m_socket.Receive(discard, sizeof discard, received) == 0 && received > 0) {
+  while (m_socket.Receive(discard, sizeof discard, received, net::ReceiveMode::NoWait) == 0 && received > 0) {
     std::this_thread::yield();
   }
 }
@@ -243,11 +266,12 @@ void MbapClient::DrainInput() {
 std::size_t MbapClient::ReceiveSome(std::span<std::uint8_t> into, const net::Deadline& deadline) {
   // The rest of a response whose first bytes came is usually there already: try before
   // waiting. The first bytes of a response seldom are.
-  const bool tryFirst = !std::exchange(m_firstReplyWait, false);
+  const bool firstWait = std::exchange(m_firstReplyWait, false);
+  if (firstWait && !m_transport.udp && m_destination.replyTimeoutMs != 0) return ReceiveFirst(into);
   for (;;) {
     std::size_t received = 0;
     int error = WSAEWOULDBLOCK;
-    if (tryFirst) error = m_socket.Receive(into.data(), into.size(), received);
+    if (!firstWait) error = m_socket.Receive(into.data(), into.size(), received, net::ReceiveMode::NoWait);
     if (error == WSAEWOULDBLOCK) {
       error = m_socket.Receive(into.data(), into.size(), received, deadline.Remaining(), &m_stopWake);
     }
@@ -259,6 +283,25 @@ std::size_t MbapClient::ReceiveSome(std::span<std::uint8_t> into, const net::Dea
     m_owner.OnRxFrame(into.first(received));
     return received;
   }
+}
+
+std::size_t MbapClient::ReceiveFirst(std::span<std::uint8_t> into) {
+  const std::uint32_t timeoutMs = std::min<std::uint32_t>(m_destination.replyTimeoutMs, INT_MAX);
+  int error = 0;
+  if (timeoutMs != m_receiveTimeoutMs) {
+    error = m_socket.SetOption(net::SocketOption::ReceiveTimeout, static_cast<int>(timeoutMs));
+    m_receiveTimeoutMs = error == 0 ? timeoutMs : 0;
+  }
+  // A stop asked before the socket was there to shut down.
+  if (m_stopping.load()) error = WSAEINTR;
+  std::size_t received = 0;
+  if (error == 0) error = m_socket.Receive(into.data(), into.size(), received);  // WSAEWOULDBLOCK: timed out
+  if (error != 0 || received == 0) {
+    CloseSocket();
+    return 0;
+  }
+  m_owner.OnRxFrame(into.first(received));
+  return received;
 }
 
 void MbapClient::ReadReply() {

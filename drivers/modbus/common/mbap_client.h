@@ -8,9 +8,13 @@
 // BuildRequest, SetTarget and Stop are the owner's; the owner may post from inside
 // OnResponse (on the I/O thread). A request that an owner posts from the I/O thread of this or
 // another of its clients is received on that thread, so that a run of requests to one or
-// several devices goes on without a hand-over between threads. Stop waits for the thread, so it must not be called
-// while holding a lock that OnResponse takes; an owner stops its clients only after asking all
-// of them to stop (RequestStop), as one may be receiving on another's thread.
+// several devices goes on without a hand-over between threads. Join and Stop wait for the
+// thread, so they must not be called while holding a lock that OnResponse takes; an owner of
+// several clients asks all of them to stop (RequestStop), then joins all, and only then stops
+// (closes) any, as one may be receiving on another's thread.
+//
+// Over TCP the first bytes of a response are awaited in a receive that waits in the kernel (one
+// call where a wait and a receive would be two); RequestStop shuts the socket down to end it.
 #pragma once
 
 #include <atomic>
@@ -75,6 +79,8 @@ class MbapClient {
   bool StartThread();
   // Interrupts the client's waits and tells its thread to end, without waiting for it.
   void RequestStop();
+  // Asks the thread to end and waits for it; the socket stays as it is.
+  void Join();
   // Ends the thread (interrupting any wait; the request in progress gets no outcome) and
   // closes the socket.
   void Stop();
@@ -114,6 +120,9 @@ class MbapClient {
   // Receives 1 to into.size() bytes (TCP) or one datagram (UDP) before the deadline; closes
   // the socket on a time-out, an error or a peer close. The bytes received, 0 on failure.
   std::size_t ReceiveSome(std::span<std::uint8_t> into, const net::Deadline& deadline);
+  // The same for the first bytes of a TCP response, in one receive that waits in the kernel for
+  // up to the reply time-out.
+  std::size_t ReceiveFirst(std::span<std::uint8_t> into);
   // Posts work to the I/O thread.
   void PostWork(int work);
   // Hands the outcome of the request to the owner.
@@ -125,7 +134,8 @@ class MbapClient {
   std::uint32_t m_adapterAddress = kNoAdapter;
   bool m_bindReport = true;
 
-  net::Socket m_socket;
+  net::Socket m_socket;                  // opened and closed under m_mutex, which RequestStop takes to shut it down
+  std::uint32_t m_receiveTimeoutMs = 0;  // the socket's receive time-out; 0: none set
   std::uint32_t m_connectedAddress = 0;
   std::atomic<bool> m_connected{false};
 
@@ -143,7 +153,7 @@ class MbapClient {
   bool m_firstReplyWait = false;        // the next wait is the first of a reply (I/O thread only)
   MbapClient* m_adoptedRead = nullptr;  // a client whose reply this thread receives next (I/O thread only)
 
-  // Work for the I/O thread, guarded by mutex_.
+  // Work for the I/O thread, guarded by m_mutex.
   enum Work : int { kNone = 0, kRead = 1, kConnect = 2, kDelayedSend = 4 };
   std::mutex m_mutex;
   std::condition_variable m_workPosted;

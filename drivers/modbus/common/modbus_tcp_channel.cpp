@@ -75,9 +75,13 @@ CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel
 
 CModbusTcpChannel::~CModbusTcpChannel() {
   // Client threads call OnResponse, which takes the lock: all are asked to stop before any is
-  // waited for, since one may be receiving on another's thread.
+  // waited for, and every thread ends before any socket closes, since one may be receiving on
+  // another's thread.
   for (auto& client : m_clients) {
     if (client) client->RequestStop();
+  }
+  for (auto& client : m_clients) {
+    if (client) client->Join();
   }
   for (auto& client : m_clients) {
     if (client) client->StopThread();

@@ -85,9 +85,13 @@ RequestWorker::RequestWorker(CChannelContext* context, CChannel* channel, int in
 
 RequestWorker::~RequestWorker() {
   // The sockets stop first (their threads call OnResponse, which takes the lock); all are asked
-  // before any is waited for, since one may be receiving on another's thread.
+  // before any is waited for, and every thread ends before any socket closes, since one may be
+  // receiving on another's thread.
   for (auto& socket : m_sockets) {
     if (socket) socket->RequestStop();
+  }
+  for (auto& socket : m_sockets) {
+    if (socket) socket->Join();
   }
   for (auto& socket : m_sockets) {
     if (socket) socket->Stop();

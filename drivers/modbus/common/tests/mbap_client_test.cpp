@@ -1,9 +1,13 @@
 #include "drivers/modbus/common/mbap_client.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <chrono>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "drivers/modbus/common/tests/scripted_mbap_peer.h"
@@ -300,6 +304,54 @@ TEST(MbapClient, BindFailureIsReportedOnceUntilABindSucceeds) {
   ASSERT_TRUE(f.client.BuildRequest(kReadTwoRegisters, To(peer)));
   ASSERT_TRUE(f.owner.responses.WaitForCount(3));
   EXPECT_EQ(f.owner.responses.Events().back(), kTwoRegisters);
+}
+
+// Two clients of one owner: the first one's response posts a request on the second, whose reply
+// is then awaited on the first one's thread. Asked to stop, both end at once; the socket thread
+// runs at normal priority even when the request that started it came from a real-time thread.
+class HandOnOwner final : public MbapClientOwner {
+ public:
+  void OnResponse(std::span<const std::uint8_t>) override {
+    policies.Add(sched_getscheduler(0));
+    if (next != nullptr) std::exchange(next, nullptr)->BuildRequest(kReadTwoRegisters, nextDestination);
+  }
+  driver_test::Recorder<int> policies;
+  MbapClient* next = nullptr;
+  MbapDestination nextDestination;
+};
+
+TEST(MbapClient, ClientsReceivingOnEachOthersThreadStopPromptly) {
+  ScriptedMbapPeer answering(net::Protocol::Tcp,
+                             [](const Bytes& request) { return Replies{AnswerWith(request, kTwoRegisters)}; });
+  ScriptedMbapPeer silent(net::Protocol::Tcp, [](const Bytes&) { return Replies{}; });
+  HandOnOwner owner;
+  MbapClient first(owner, {});
+  MbapClient second(owner, {});
+  owner.next = &second;
+  owner.nextDestination = To(silent, 10000);
+  // The first request goes out from a real-time thread where the system allows one.
+  std::thread poster([&] {
+    sched_param param{};
+    param.sched_priority = 1;
+    const bool realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+    EXPECT_TRUE(first.StartThread() && second.StartThread());
+    EXPECT_TRUE(first.BuildRequest(kReadTwoRegisters, To(answering)));
+    if (!realTime) GTEST_LOG_(INFO) << "no real-time priority here: the priority is not put to the test";
+  });
+  poster.join();
+  ASSERT_TRUE(owner.policies.WaitForCount(1));
+  EXPECT_EQ(owner.policies.Events()[0], SCHED_OTHER);
+  ASSERT_TRUE(driver_test::WaitUntil([&] { return second.IsConnected() && silent.requests.Count() == 1; }));
+
+  const auto start = Clock::now();
+  first.RequestStop();
+  second.RequestStop();
+  first.Join();
+  second.Join();
+  first.Stop();
+  second.Stop();
+  EXPECT_LT(Clock::now() - start, 1s);
+  EXPECT_EQ(owner.policies.Count(), 1u) << "a stopped client reports nothing";
 }
 
 TEST(MbapClient, StopsPromptlyWhileWaitingOnAPeerThatNeverAnswers) {
