@@ -128,6 +128,7 @@ class MbapClient {
   // Hands the outcome of the request to the owner.
   void Report(std::span<const std::uint8_t> pdu);
 
+  // What every request touches comes first, together; the buffers last.
   MbapClientOwner& m_owner;
   MbapTransport m_transport;
   MbapDestination m_destination;
@@ -139,11 +140,7 @@ class MbapClient {
   std::uint32_t m_connectedAddress = 0;
   std::atomic<bool> m_connected{false};
 
-  std::uint8_t m_sendBuffer[kMbapClientBufferSize] = {};
   std::size_t m_sendLength = 0;
-  std::uint8_t m_responsePdu[kMbapClientBufferSize] = {};
-  // TCP responses as they arrive, room for two of the longest.
-  StreamBuffer<2 * kMbapClientBufferSize> m_stream;
   // The last response did not end cleanly (or brought more than itself): input is drained
   // before the next request. Datagrams are drained before every request.
   bool m_drainBeforeSend = false;
@@ -152,15 +149,20 @@ class MbapClient {
   std::atomic<std::uint32_t> m_badReplies{0};
   bool m_firstReplyWait = false;        // the next wait is the first of a reply (I/O thread only)
   MbapClient* m_adoptedRead = nullptr;  // a client whose reply this thread receives next (I/O thread only)
+  std::atomic<bool> m_stopping{false};  // set under m_mutex, also read without it
 
   // Work for the I/O thread, guarded by m_mutex.
   enum Work : int { kNone = 0, kRead = 1, kConnect = 2, kDelayedSend = 4 };
   std::mutex m_mutex;
   std::condition_variable m_workPosted;
   int m_work = kNone;
-  std::atomic<bool> m_stopping{false};  // also read without the lock
-  net::WakeEvent m_stopWake;            // interrupts socket waits on Stop
+  net::WakeEvent m_stopWake;  // interrupts socket waits on Stop
   std::thread m_thread;
+
+  std::uint8_t m_sendBuffer[kMbapClientBufferSize] = {};
+  std::uint8_t m_responsePdu[kMbapClientBufferSize] = {};
+  // TCP responses as they arrive, room for two of the longest.
+  StreamBuffer<2 * kMbapClientBufferSize> m_stream;
 };
 
 }  // namespace nx::modbus

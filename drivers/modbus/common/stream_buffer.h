@@ -44,9 +44,9 @@ class StreamBuffer {
   void Drop() { m_begin = m_end = 0; }
 
  private:
-  std::array<std::uint8_t, Capacity> m_bytes{};
   std::size_t m_begin = 0;
   std::size_t m_end = 0;
+  std::array<std::uint8_t, Capacity> m_bytes{};
 };
 
 }  // namespace nx::modbus
