@@ -133,10 +133,12 @@ void BM_DriverReads(benchmark::State& state) {
   host.Start();
   FakeChannel& channel = host.AddChannel(u"Channel1");
   const int devices = layout == kHundredDevices ? kReadsPerLayout : 1;
+  std::vector<FakeDevice*> deviceList;
   std::vector<FakeTag*> tags;
   for (int i = 0; i < devices; ++i) {
     const std::u16string name = u"Device" + Widen(std::to_string(i + 1));
     FakeDevice& device = channel.AddDevice(name.c_str(), u"Modbus", i + 1);
+    deviceList.push_back(&device);
     device.SetStringId((u"<" + Widen(peer::kPeerAddressText) + u">." + Widen(std::to_string(i % 255 + 1))).c_str());
     device.requestTimeoutMs = 1000;
     device.driverNum = i;
@@ -166,6 +168,7 @@ void BM_DriverReads(benchmark::State& state) {
     // The host's records start empty each window, so that keeping them costs what a server's
     // tag update would, not the growth of ever longer lists.
     channel.blockReads.Clear();
+    for (FakeDevice* device : deviceList) device->errorStates.Clear();
     for (FakeTag* tag : tags) tag->reports.Clear();
     const double cpuBefore = ProcessCpuUs();
     const auto start = std::chrono::steady_clock::now();

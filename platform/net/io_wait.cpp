@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -66,6 +67,8 @@ int PollMilliseconds(Timeout remaining) {
   return remaining.count() > INT_MAX ? INT_MAX : static_cast<int>(remaining.count());
 }
 
+constexpr std::size_t kEntriesWithoutAllocation = 8;
+
 short EventsOf(const PollEntry& e) {
   short events = 0;
   if (e.wantRead) events |= POLLIN;
@@ -78,10 +81,14 @@ short EventsOf(const PollEntry& e) {
 PollResult Poll(std::span<PollEntry> entries, Timeout timeout, const WakeEvent* wake, int& error) {
   error = 0;
   const bool withWake = wake != nullptr && wake->IsValid();
-  std::vector<pollfd> fds;
-  fds.reserve(entries.size() + 1);
-  for (const auto& e : entries) fds.push_back({e.fd, EventsOf(e), 0});
-  if (withWake) fds.push_back({wake->Fd(), POLLIN, 0});
+  // The usual wait (a descriptor or two and the wake-up) needs no allocation.
+  std::array<pollfd, kEntriesWithoutAllocation> few;
+  std::vector<pollfd> many;
+  const std::size_t count = entries.size() + (withWake ? 1 : 0);
+  if (count > few.size()) many.resize(count);
+  const std::span<pollfd> fds = count > few.size() ? std::span<pollfd>(many) : std::span<pollfd>(few).first(count);
+  for (std::size_t i = 0; i < entries.size(); ++i) fds[i] = {entries[i].fd, EventsOf(entries[i]), 0};
+  if (withWake) fds.back() = {wake->Fd(), POLLIN, 0};
 
   const Deadline deadline(timeout);
   int ready = 0;

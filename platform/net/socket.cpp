@@ -186,6 +186,11 @@ int Socket::SetOption(SocketOption option, int value) {
       const linger setting{value >= 0 ? 1 : 0, value >= 0 ? value : 0};
       return setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &setting, sizeof setting) < 0 ? LastError() : 0;
     }
+    case SocketOption::ReceiveTimeout: {
+      const int ms = value > 0 ? value : 0;
+      const timeval limit{ms / 1000, (ms % 1000) * 1000};
+      return setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) < 0 ? LastError() : 0;
+    }
   }
   return WSAENOPROTOOPT;
 }
@@ -252,10 +257,11 @@ int Socket::Connect(const Endpoint& remote, Timeout timeout, const WakeEvent* wa
   return started == WSAEWOULDBLOCK ? FinishConnect(timeout, wake) : started;
 }
 
-int Socket::Send(const void* data, std::size_t size, std::size_t& sent) {
+int Socket::Send(const void* data, std::size_t size, std::size_t& sent, SendMode mode) {
   sent = 0;
   if (!IsOpen()) return WSAENOTSOCK;
-  const ssize_t n = Resumed([&] { return send(m_fd, data, size, MSG_NOSIGNAL); });
+  const int flags = MSG_NOSIGNAL | (mode == SendMode::NoWait ? MSG_DONTWAIT : 0);
+  const ssize_t n = Resumed([&] { return send(m_fd, data, size, flags); });
   if (n < 0) return LastError();
   sent = static_cast<std::size_t>(n);
   return 0;
@@ -289,7 +295,8 @@ int Socket::SendTo(const Endpoint& to, const void* data, std::size_t size, std::
 int Socket::Receive(void* buffer, std::size_t size, std::size_t& received, ReceiveMode mode) {
   received = 0;
   if (!IsOpen()) return WSAENOTSOCK;
-  return ReceiveOnce(m_fd, buffer, size, received, mode == ReceiveMode::Peek ? MSG_PEEK : 0);
+  const int flags = mode == ReceiveMode::Peek ? MSG_PEEK : mode == ReceiveMode::NoWait ? MSG_DONTWAIT : 0;
+  return ReceiveOnce(m_fd, buffer, size, received, flags);
 }
 
 int Socket::Receive(void* buffer, std::size_t size, std::size_t& received, Timeout timeout, const WakeEvent* wake) {

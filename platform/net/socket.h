@@ -34,10 +34,16 @@ enum class SocketOption {
   ReceiveBufferSize,  // SO_RCVBUF, bytes
   SendBufferSize,     // SO_SNDBUF, bytes
   Linger,             // SO_LINGER: negative = off, otherwise seconds (0 = reset on close)
+  // SO_RCVTIMEO: milliseconds a receive in blocking mode waits (0 = no limit); one that runs
+  // out gives WSAEWOULDBLOCK.
+  ReceiveTimeout,
 };
 
 enum class ShutdownHow { Receive, Send, Both };
-enum class ReceiveMode { Consume, Peek };
+// NoWait consumes what is there and never waits, whatever the socket's blocking mode.
+enum class ReceiveMode { Consume, Peek, NoWait };
+// NoWait sends what fits and never waits, whatever the socket's blocking mode.
+enum class SendMode { AsSocket, NoWait };
 
 class Socket {
  public:
@@ -77,13 +83,14 @@ class Socket {
   // Both of the above; the socket's blocking mode is as it was before.
   int Connect(const Endpoint& remote, Timeout timeout, const WakeEvent* wake);
 
-  // One send in the socket's blocking mode; sent tells how much went out.
-  int Send(const void* data, std::size_t size, std::size_t& sent);
+  // One send (in the socket's blocking mode unless NoWait); sent tells how much went out.
+  int Send(const void* data, std::size_t size, std::size_t& sent, SendMode mode = SendMode::AsSocket);
   // Sends everything, waiting for room as needed; sent tells how much went out.
   int SendAll(const void* data, std::size_t size, std::size_t& sent, Timeout timeout, const WakeEvent* wake);
   int SendTo(const Endpoint& to, const void* data, std::size_t size, std::size_t& sent);
 
-  // One receive in the socket's blocking mode; 0 with received == 0 is an orderly close.
+  // One receive (in the socket's blocking mode unless NoWait); 0 with received == 0 is an
+  // orderly close, or a shutdown of the receiving side.
   int Receive(void* buffer, std::size_t size, std::size_t& received, ReceiveMode mode = ReceiveMode::Consume);
   // Waits for data, then receives what is there.
   int Receive(void* buffer, std::size_t size, std::size_t& received, Timeout timeout, const WakeEvent* wake);

@@ -26,6 +26,8 @@ class CEventSocketClient {
   bool StartThread();
   // Interrupts the client's waits without waiting for its thread.
   void RequestStop() { m_client.RequestStop(); }
+  // Ends the thread and leaves the socket as it is.
+  void Join() { m_client.Join(); }
   // Closes the socket and ends the thread; the request in progress gets no reply.
   bool StopThread();
 

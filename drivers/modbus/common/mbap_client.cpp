@@ -1,11 +1,15 @@
 #include "drivers/modbus/common/mbap_client.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <system_error>
 #include <utility>
 
 #include "drivers/protocols/modbus/mbap_framing.h"
 #include "platform/net/socket_errors.h"
+#include "platform/sync/os_thread.h"
+#include "platform/sync/thread.h"
 
 namespace nx::modbus {
 
@@ -18,12 +22,14 @@ thread_local MbapClient* t_ioThreadOf = nullptr;
 
 }  // namespace
 
-// Receives a TCP response's bytes from the client's socket within the reply time-out.
+// Receives a TCP response's bytes from the client's socket, each ask within the reply time-out.
 class MbapClient::SocketSource final : public MbapByteSource {
  public:
   explicit SocketSource(MbapClient& client) : m_client(client) {}
   bool ReceiveExactly(std::span<std::uint8_t> into) override {
-    return into.empty() || m_client.Receive(into) == into.size();
+    const net::Deadline deadline(net::Timeout{m_client.m_destination.replyTimeoutMs});
+    return m_client.m_stream.Take(into,
+                                  [&](std::span<std::uint8_t> room) { return m_client.ReceiveSome(room, deadline); });
   }
 
  private:
@@ -49,14 +55,22 @@ void MbapClient::RequestStop() {
   {
     std::lock_guard lock(m_mutex);
     m_stopping = true;
+    // Ends a receive that waits in the kernel; the waiting thread then closes the socket. Only
+    // the receiving side: that sends nothing, and the connection still ends with the reset of
+    // its close.
+    if (m_socket.IsOpen()) m_socket.Shutdown(net::ShutdownHow::Receive);
   }
   m_workPosted.notify_all();
   m_stopWake.Set();
 }
 
-void MbapClient::Stop() {
+void MbapClient::Join() {
   RequestStop();
   if (m_thread.joinable()) m_thread.join();
+}
+
+void MbapClient::Stop() {
+  Join();
   CloseSocket();
 }
 
@@ -66,10 +80,9 @@ void MbapClient::SetTarget(const MbapTransport& transport) {
 }
 
 bool MbapClient::BuildRequest(std::span<const std::uint8_t> pdu, const MbapDestination& destination) {
-  MbapClientOwner::Adapter adapter = m_owner.GetAdapter();
-  if (destination.port != m_destination.port || adapter.address != m_adapterAddress) CloseSocket();
-  m_adapterAddress = adapter.address;
-  m_adapterName = std::move(adapter.name);
+  const std::uint32_t adapter = m_owner.AdapterAddress();
+  if (destination.port != m_destination.port || adapter != m_adapterAddress) CloseSocket();
+  m_adapterAddress = adapter;
   m_destination = destination;
 
   const std::uint16_t previous = m_transactionId.load();
@@ -105,6 +118,9 @@ void MbapClient::PostWork(int work) {
 }
 
 void MbapClient::Run() {
+  // A socket thread started from a time-critical timer pass would inherit its real-time
+  // priority: it waits on peers and must never starve the rest of the system.
+  sync::ApplyThreadPriority(sync::CurrentOsThreadId(), THREAD_PRIORITY_NORMAL);
   t_ioThreadOf = this;
   for (;;) {
     int work;
@@ -165,7 +181,11 @@ bool MbapClient::CreateSocket() {
     }
     created.SetOption(net::SocketOption::NoDelay, 1);  // small requests go out at once; optional
   }
-  m_socket = std::move(created);
+  {
+    std::lock_guard lock(m_mutex);
+    m_socket = std::move(created);
+  }
+  m_receiveTimeoutMs = 0;
   m_badReplies.store(0);
   return true;
 }
@@ -178,7 +198,7 @@ bool MbapClient::ConnectSocket() {
   }
   if (m_adapterAddress != kNoAdapter) {
     if (m_socket.Bind({m_adapterAddress, 0}) != 0) {
-      if (m_bindReport) m_owner.OnBindFailed(m_adapterName);
+      if (m_bindReport) m_owner.OnBindFailed();
       m_bindReport = false;
       CloseSocket();
       return false;
@@ -186,7 +206,8 @@ bool MbapClient::ConnectSocket() {
     m_bindReport = true;
   }
   const net::Timeout timeout = std::chrono::seconds(m_transport.connectTimeoutS);
-  if (m_socket.Connect({m_destination.address, m_destination.port}, timeout, &m_stopWake) != 0) {
+  if (m_socket.Connect({m_destination.address, m_destination.port}, timeout, &m_stopWake) != 0 ||
+      (!m_transport.udp && m_socket.SetNonBlocking(false) != 0)) {
     CloseSocket();
     return false;
   }
@@ -195,18 +216,23 @@ bool MbapClient::ConnectSocket() {
 }
 
 void MbapClient::CloseSocket() {
-  m_socket.Close();
+  {
+    std::lock_guard lock(m_mutex);
+    m_socket.Close();
+  }
+  m_stream.Drop();
+  m_drainBeforeSend = false;
   m_connected.store(false);
 }
 
 bool MbapClient::SendRequest() {
-  DrainInput();
+  if (m_transport.udp || std::exchange(m_drainBeforeSend, false)) DrainInput();
   const std::span<const std::uint8_t> frame(m_sendBuffer, m_sendLength);
   m_owner.OnTxFrame(frame);
   const net::Timeout timeout{m_destination.replyTimeoutMs};
   // A request nearly always finds room at once: wait for it only when it does not.
   std::size_t sent = 0;
-  int error = m_socket.Send(frame.data(), frame.size(), sent);
+  int error = m_socket.Send(frame.data(), frame.size(), sent, net::SendMode::NoWait);
   if (error == WSAEWOULDBLOCK) error = 0;
   if (error == 0 && sent < frame.size()) {
     std::size_t rest = 0;
@@ -216,10 +242,11 @@ bool MbapClient::SendRequest() {
     CloseSocket();
     return false;
   }
-  // Sent on the I/O thread of a sibling: that thread receives the reply once the owner's
-  // OnResponse that posted this request returns, instead of waking this client's thread.
+  // Sent on this client's I/O thread or a sibling's: that thread receives the reply once the
+  // owner's OnResponse that posted this request returns, with no hand-over through the work
+  // queue and no wake-up of another thread.
   MbapClient* thread = t_ioThreadOf;
-  if (thread != nullptr && thread != this && &thread->m_owner == &m_owner) {
+  if (thread != nullptr && &thread->m_owner == &m_owner) {
     thread->m_adoptedRead = this;
   } else {
     PostWork(kRead);
@@ -228,35 +255,53 @@ bool MbapClient::SendRequest() {
 }
 
 void MbapClient::DrainInput() {
+  m_stream.Drop();
   std::uint8_t discard[kMbapClientBufferSize];
   std::size_t received = 0;
-  while (m_socket.Receive(discard, sizeof discard, received) == 0 && received > 0) {
+  while (m_socket.Receive(discard, sizeof discard, received, net::ReceiveMode::NoWait) == 0 && received > 0) {
     std::this_thread::yield();
   }
 }
 
-std::size_t MbapClient::Receive(std::span<std::uint8_t> into) {
-  const net::Deadline deadline(net::Timeout{m_destination.replyTimeoutMs});
-  // The rest of a reply whose first bytes came is usually there already: try before waiting.
-  bool tryFirst = !std::exchange(m_firstReplyWait, false);
-  std::size_t got = 0;
-  while (got < into.size()) {
+std::size_t MbapClient::ReceiveSome(std::span<std::uint8_t> into, const net::Deadline& deadline) {
+  // The rest of a response whose first bytes came is usually there already: try before
+  // waiting. The first bytes of a response seldom are.
+  const bool firstWait = std::exchange(m_firstReplyWait, false);
+  if (firstWait && !m_transport.udp && m_destination.replyTimeoutMs != 0) return ReceiveFirst(into);
+  for (;;) {
     std::size_t received = 0;
     int error = WSAEWOULDBLOCK;
-    if (std::exchange(tryFirst, true)) error = m_socket.Receive(into.data() + got, into.size() - got, received);
+    if (!firstWait) error = m_socket.Receive(into.data(), into.size(), received, net::ReceiveMode::NoWait);
     if (error == WSAEWOULDBLOCK) {
-      error = m_socket.Receive(into.data() + got, into.size() - got, received, deadline.Remaining(), &m_stopWake);
+      error = m_socket.Receive(into.data(), into.size(), received, deadline.Remaining(), &m_stopWake);
     }
     if (error == WSAEWOULDBLOCK) continue;  // readiness that went away
     if (error != 0 || received == 0) {
       CloseSocket();
       return 0;
     }
-    m_owner.OnRxFrame(into.subspan(got, received));
-    got += received;
-    if (m_transport.udp) break;
+    m_owner.OnRxFrame(into.first(received));
+    return received;
   }
-  return got;
+}
+
+std::size_t MbapClient::ReceiveFirst(std::span<std::uint8_t> into) {
+  const std::uint32_t timeoutMs = std::min<std::uint32_t>(m_destination.replyTimeoutMs, INT_MAX);
+  int error = 0;
+  if (timeoutMs != m_receiveTimeoutMs) {
+    error = m_socket.SetOption(net::SocketOption::ReceiveTimeout, static_cast<int>(timeoutMs));
+    m_receiveTimeoutMs = error == 0 ? timeoutMs : 0;
+  }
+  // A stop asked before the socket was there to shut down.
+  if (m_stopping.load()) error = WSAEINTR;
+  std::size_t received = 0;
+  if (error == 0) error = m_socket.Receive(into.data(), into.size(), received);  // WSAEWOULDBLOCK: timed out
+  if (error != 0 || received == 0) {
+    CloseSocket();
+    return 0;
+  }
+  m_owner.OnRxFrame(into.first(received));
+  return received;
 }
 
 void MbapClient::ReadReply() {
@@ -275,6 +320,8 @@ void MbapClient::ReadReplyTcp() {
   switch (reply.outcome) {
     case ReplyOutcome::Matched:
       m_badReplies.store(0);
+      // Bytes beyond the response are no answer to anything: dropped before the next request.
+      m_drainBeforeSend = m_stream.Kept() != 0;
       Report({m_responsePdu, reply.pduLength});
       return;
     case ReplyOutcome::Incomplete:
@@ -291,7 +338,7 @@ void MbapClient::ReadReplyUdp() {
   // One byte more than a datagram may hold, so that an oversized one shows.
   std::uint8_t datagram[kMbapClientBufferSize + 1];
   for (;;) {
-    const std::size_t length = Receive(datagram);
+    const std::size_t length = ReceiveSome(datagram, net::Deadline(net::Timeout{m_destination.replyTimeoutMs}));
     const UdpReply reply = MatchDatagram({datagram, length}, ids);
     switch (reply.match) {
       case DatagramMatch::Previous:
@@ -316,11 +363,14 @@ void MbapClient::OnBadReply(std::size_t declaredPdu) {
   if (m_badReplies.fetch_add(1) + 1 > kMaxBadReplies) {
     CloseSocket();
   } else if (m_socket.IsOpen() && declaredPdu > 0) {
-    // The rest of the bad response, and whatever follows it, is stale: drop it. A peer that
-    // sends nothing more within the reply time-out is given up.
+    // The rest of the bad response, and whatever follows it, is stale: drop it. When the rest
+    // has not all come yet, a peer that sends nothing more within the reply time-out is given
+    // up.
+    const bool restKept = m_stream.Kept() >= declaredPdu;
     int error = 0;
     const net::Timeout timeout{m_destination.replyTimeoutMs};
-    if (net::WaitReady(m_socket.Fd(), net::Direction::Read, timeout, &m_stopWake, error) == net::PollResult::Ready) {
+    if (restKept ||
+        net::WaitReady(m_socket.Fd(), net::Direction::Read, timeout, &m_stopWake, error) == net::PollResult::Ready) {
       DrainInput();
     } else {
       CloseSocket();

@@ -75,9 +75,13 @@ CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel
 
 CModbusTcpChannel::~CModbusTcpChannel() {
   // Client threads call OnResponse, which takes the lock: all are asked to stop before any is
-  // waited for, since one may be receiving on another's thread.
+  // waited for, and every thread ends before any socket closes, since one may be receiving on
+  // another's thread.
   for (auto& client : m_clients) {
     if (client) client->RequestStop();
+  }
+  for (auto& client : m_clients) {
+    if (client) client->Join();
   }
   for (auto& client : m_clients) {
     if (client) client->StopThread();
@@ -431,10 +435,10 @@ void DecodeBlockMember(CScanTag& record, const ModbusTcpDialect& dialect) {
   dialect.DecodeValue(record, {data, bytes}, coils ? static_cast<unsigned>(record.offset % 8) : 0);
 }
 
-MbapClientOwner::Adapter CModbusTcpChannel::GetAdapter() {
-  DWORD address = kNoAdapter;
-  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(&address) : nullptr;
-  return {.address = address == 0 ? kNoAdapter : address, .name = name != nullptr ? name : u""};
+std::uint32_t CModbusTcpChannel::AdapterAddress() {
+  DWORD address = 0;
+  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&address);
+  return address == 0 ? kNoAdapter : address;
 }
 
 void CModbusTcpChannel::OnTxFrame(std::span<const std::uint8_t> frame) {
@@ -445,8 +449,10 @@ void CModbusTcpChannel::OnRxFrame(std::span<const std::uint8_t> frame) {
   if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
 }
 
-void CModbusTcpChannel::OnBindFailed(const std::u16string& adapter) {
-  FwLogMessage(tcp_message::kBindFailed, adapter.c_str());
+// The adapter's name is asked for only here, so that requests copy no text.
+void CModbusTcpChannel::OnBindFailed() {
+  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
+  FwLogMessage(tcp_message::kBindFailed, name != nullptr ? name : u"");
 }
 
 }  // namespace nx::modbus

@@ -88,10 +88,10 @@ class CModbusTcpChannel final : public MbapClientOwner {
   void SetPendingGeneration(CDevice* device);
 
   void OnResponse(std::span<const std::uint8_t> pdu) override;
-  Adapter GetAdapter() override;
+  std::uint32_t AdapterAddress() override;
   void OnTxFrame(std::span<const std::uint8_t> frame) override;
   void OnRxFrame(std::span<const std::uint8_t> frame) override;
-  void OnBindFailed(const std::u16string& adapter) override;
+  void OnBindFailed() override;
 
  private:
   enum class State { Idle, Sent, Processing, Failed };

@@ -22,13 +22,12 @@
 namespace nx::modbus_tcp {
 namespace {
 
+// Socket slots, and the driver numbers whose targets a worker keeps.
 constexpr int kSocketSlots = 8192;
 // "PORT" tags served in one pass before the worker gives the tick back.
 constexpr int kPortTagsPerPass = 50;
 // Requests of local slave and mailbox devices served in one pass.
 constexpr int kLocalRequestsPerPass = 32;
-// Numeric device IDs whose targets a worker keeps.
-constexpr std::size_t kNumericTargetsKept = 8192;
 
 CString DeviceName(CScanTag& record) {
   CString name;
@@ -54,13 +53,16 @@ std::array<int, 2> ShownRange(const CScanTag& record) {
 void RequestRing::Push(CScanTag* record) {
   std::lock_guard lock(m_mutex);
   m_items.push_back(record);
+  m_count.store(m_items.size());
 }
 
 CScanTag* RequestRing::Pop() {
+  if (m_count.load() == 0) return nullptr;
   std::lock_guard lock(m_mutex);
   if (m_items.empty()) return nullptr;
   CScanTag* record = m_items.front();
   m_items.pop_front();
+  m_count.store(m_items.size());
   return record;
 }
 
@@ -68,18 +70,32 @@ std::vector<CScanTag*> RequestRing::TakeAll() {
   std::lock_guard lock(m_mutex);
   std::vector<CScanTag*> all(m_items.begin(), m_items.end());
   m_items.clear();
+  m_count.store(0);
   return all;
 }
 
-RequestWorker::RequestWorker(CChannelContext* context, CChannel* channel, int index, RequestRing& ring,
-                             const DriverOptions& options)
-    : m_context(context), m_channel(channel), m_index(index), m_ring(ring), m_options(options) {}
+RequestWorker::RequestWorker(CChannelContext* context, CChannel* channel, int index, bool multipleSockets,
+                             RequestRing& ring, const DriverOptions& options)
+    : m_context(context),
+      m_channel(channel),
+      m_index(index),
+      m_multipleSockets(multipleSockets),
+      m_ring(ring),
+      m_options(options) {}
 
 RequestWorker::~RequestWorker() {
   // The sockets stop first (their threads call OnResponse, which takes the lock); all are asked
-  // before any is waited for, since one may be receiving on another's thread.
-  for (auto& [slot, socket] : m_sockets) socket->RequestStop();
-  for (auto& [slot, socket] : m_sockets) socket->Stop();
+  // before any is waited for, and every thread ends before any socket closes, since one may be
+  // receiving on another's thread.
+  for (auto& socket : m_sockets) {
+    if (socket) socket->RequestStop();
+  }
+  for (auto& socket : m_sockets) {
+    if (socket) socket->Join();
+  }
+  for (auto& socket : m_sockets) {
+    if (socket) socket->Stop();
+  }
   std::lock_guard lock(m_lock);
   if (m_current != nullptr) FwReleaseRequest(m_current);
   m_current = nullptr;
@@ -221,20 +237,29 @@ bool RequestWorker::Serve(CScanTag* record) {
   return false;
 }
 
+RequestWorker::KnownTarget* RequestWorker::KnownTargetOf(CDevice* device) {
+  const int number = device->GetDriverNum();
+  if (number < 0 || number >= kSocketSlots) return nullptr;
+  const auto index = static_cast<std::size_t>(number);
+  if (index >= m_numericTargets.size()) m_numericTargets.resize(index + 1);
+  return &m_numericTargets[index];
+}
+
 std::optional<DeviceTarget> RequestWorker::ResolveTarget(CDevice* device) {
   const WCHAR* id = device->GetStringId();
   const std::u16string_view idText = id != nullptr ? id : u"";
-  if (const auto known = m_numericTargets.find(idText); known != m_numericTargets.end()) {
+  KnownTarget* known = KnownTargetOf(device);
+  if (known != nullptr && known->idLength != 0 && known->Id() == idText) {
     m_resolveReported = false;
-    return known->second;
+    return known->target;
   }
   const std::optional<DeviceTarget> target = ResolveDeviceTarget(device);
   if (target) {
     m_resolveReported = false;
-    if (target->numeric) {
-      // IDs change only by hand; a worker that saw very many forgets them.
-      if (m_numericTargets.size() >= kNumericTargetsKept) m_numericTargets.clear();
-      m_numericTargets.emplace(idText, *target);
+    if (target->numeric && known != nullptr && idText.size() <= KnownTarget::kIdCapacity) {
+      std::copy(idText.begin(), idText.end(), known->id.begin());
+      known->idLength = idText.size();
+      known->target = *target;
     }
     return target;
   }
@@ -246,21 +271,23 @@ std::optional<DeviceTarget> RequestWorker::ResolveTarget(CDevice* device) {
 }
 
 modbus::MbapClient* RequestWorker::SocketFor(CDevice* device, const DeviceSettings& settings) {
-  const bool multiple = ChannelSettingsOf(m_channel).useMultipleSockets;
-  const int slot = multiple ? device->GetDriverNum() : 0;
+  const int slot = m_multipleSockets ? device->GetDriverNum() : 0;
   if (slot < 0 || slot >= kSocketSlots) return nullptr;
   const modbus::MbapTransport transport{
       .connectTimeoutS = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout())),
       .udp = !settings.tcp,
       .interRequestDelayMs = static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS()))};
-  auto found = m_sockets.find(slot);
-  if (found != m_sockets.end()) {
-    found->second->SetTarget(transport);
-    return found->second.get();
+  const auto index = static_cast<std::size_t>(slot);
+  if (index >= m_sockets.size()) m_sockets.resize(index + 1);
+  std::unique_ptr<modbus::MbapClient>& socket = m_sockets[index];
+  if (socket) {
+    socket->SetTarget(transport);
+    return socket.get();
   }
-  auto socket = std::make_unique<modbus::MbapClient>(*this, transport);
-  if (!socket->StartThread()) return nullptr;
-  return m_sockets.emplace(slot, std::move(socket)).first->second.get();
+  auto made = std::make_unique<modbus::MbapClient>(*this, transport);
+  if (!made->StartThread()) return nullptr;
+  socket = std::move(made);
+  return socket.get();
 }
 
 bool RequestWorker::SendCurrentRequest() {
@@ -406,10 +433,10 @@ void RequestWorker::Finish() {
   m_state = State::Idle;
 }
 
-modbus::MbapClientOwner::Adapter RequestWorker::GetAdapter() {
-  DWORD address = modbus::kNoAdapter;
-  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(&address) : nullptr;
-  return {.address = address == 0 ? modbus::kNoAdapter : address, .name = name != nullptr ? name : u""};
+std::uint32_t RequestWorker::AdapterAddress() {
+  DWORD address = 0;
+  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&address);
+  return address == 0 ? modbus::kNoAdapter : address;
 }
 
 void RequestWorker::OnTxFrame(std::span<const std::uint8_t> frame) {
@@ -420,7 +447,11 @@ void RequestWorker::OnRxFrame(std::span<const std::uint8_t> frame) {
   if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
 }
 
-void RequestWorker::OnBindFailed(const std::u16string& adapter) { FwLogMessage(strings::kBindFailed, adapter.c_str()); }
+// The adapter's name is asked for only here, so that requests copy no text.
+void RequestWorker::OnBindFailed() {
+  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
+  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"");
+}
 
 ChannelEngine::ChannelEngine(CChannelContext* context, CChannel* channel, const DriverOptions& options)
     : m_context(context), m_channel(channel), m_options(options) {}
@@ -441,7 +472,7 @@ void ChannelEngine::BuildWorkers() {
   m_workerCount = settings.maxSocketsPerDevice;
   const int count = multiple != 0 ? m_workerCount : 1;
   for (int index = 0; index < count; ++index) {
-    m_workers.push_back(std::make_unique<RequestWorker>(m_context, m_channel, index, m_ring, m_options));
+    m_workers.push_back(std::make_unique<RequestWorker>(m_context, m_channel, index, multiple != 0, m_ring, m_options));
   }
 }
 

@@ -4,13 +4,15 @@
 // to the device's attempts.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drivers/modbus/common/concept_tag_generation.h"
@@ -43,11 +45,15 @@ class RequestRing {
  private:
   std::mutex m_mutex;
   std::deque<CScanTag*> m_items;
+  // Items queued, read without the lock so that the workers that look at the ring before each
+  // request pass an empty one by without locking; one pushed meanwhile is found next time.
+  std::atomic<std::size_t> m_count{0};
 };
 
 class RequestWorker final : public modbus::MbapClientOwner {
  public:
-  RequestWorker(CChannelContext* context, CChannel* channel, int index, RequestRing& ring,
+  // With `multipleSockets`, each device has a socket of its own; otherwise one serves all.
+  RequestWorker(CChannelContext* context, CChannel* channel, int index, bool multipleSockets, RequestRing& ring,
                 const DriverOptions& options);
   ~RequestWorker();
   RequestWorker(const RequestWorker&) = delete;
@@ -59,10 +65,10 @@ class RequestWorker final : public modbus::MbapClientOwner {
   bool IsGenerating();
 
   void OnResponse(std::span<const std::uint8_t> pdu) override;
-  Adapter GetAdapter() override;
+  std::uint32_t AdapterAddress() override;
   void OnTxFrame(std::span<const std::uint8_t> frame) override;
   void OnRxFrame(std::span<const std::uint8_t> frame) override;
-  void OnBindFailed(const std::u16string& adapter) override;
+  void OnBindFailed() override;
 
  private:
   enum class State { Idle, Waiting, Processing, NoResponse };
@@ -73,6 +79,19 @@ class RequestWorker final : public modbus::MbapClientOwner {
   bool ServeWithoutTraffic(CScanTag* record);
   // The device's target; 1512 once while it does not resolve.
   std::optional<DeviceTarget> ResolveTarget(CDevice* device);
+  // The target of a numeric device ID, kept with the ID text it was parsed from: an ID changes
+  // only by hand, so it is parsed again only when its text differs. The text is kept in place,
+  // so that checking it costs no look-up elsewhere in memory.
+  struct KnownTarget {
+    static constexpr std::size_t kIdCapacity = 24;  // "<255.255.255.255>.255" has 21 characters
+    std::array<char16_t, kIdCapacity> id{};
+    std::size_t idLength = 0;  // 0: none kept
+    DeviceTarget target;
+
+    std::u16string_view Id() const { return {id.data(), idLength}; }
+  };
+  // The target kept for the device, by its driver number; null for numbers out of range.
+  KnownTarget* KnownTargetOf(CDevice* device);
   modbus::MbapClient* SocketFor(CDevice* device, const DeviceSettings& settings);
   bool SendCurrentRequest();
   void Post();
@@ -86,11 +105,12 @@ class RequestWorker final : public modbus::MbapClientOwner {
   CChannelContext* const m_context;
   CChannel* const m_channel;
   const int m_index;
+  const bool m_multipleSockets;
   RequestRing& m_ring;
   const DriverOptions m_options;
 
   std::mutex m_lock;
-  std::map<int, std::unique_ptr<modbus::MbapClient>> m_sockets;  // by socket slot
+  std::vector<std::unique_ptr<modbus::MbapClient>> m_sockets;  // by socket slot, made on demand
   CScanTag* m_current = nullptr;
   State m_state = State::Idle;
   int m_attemptsLeft = 0;
@@ -98,9 +118,8 @@ class RequestWorker final : public modbus::MbapClientOwner {
   std::optional<modbus::Request> m_request;
   modbus::MbapClient* m_socket = nullptr;
   modbus::MbapDestination m_destination;
-  bool m_resolveReported = false;  // 1512 was logged; cleared when the device resolves again
-  // The targets of numeric device IDs, by ID text: they never change, so they are parsed once.
-  std::map<std::u16string, DeviceTarget, std::less<>> m_numericTargets;
+  bool m_resolveReported = false;             // 1512 was logged; cleared when the device resolves again
+  std::vector<KnownTarget> m_numericTargets;  // by driver number
   std::unique_ptr<modbus_import::ConceptTagGeneration> m_generation;
 };
 

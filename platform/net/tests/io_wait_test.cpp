@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace nx::net {
 namespace {
@@ -60,6 +61,30 @@ TEST(Poll, ReportsWhatEachDescriptorIsReadyFor) {
   EXPECT_TRUE(entries[1].readable);
   EXPECT_TRUE(entries[2].writable);
   EXPECT_FALSE(entries[2].readable);
+}
+
+// Few and many descriptors, with and without a wake event: each entry tells its own readiness
+// and a set wake event still wins.
+TEST(Poll, ReportsEveryEntryOfShortAndLongLists) {
+  for (const std::size_t count : {1u, 7u, 8u, 9u, 40u}) {
+    for (const bool withWake : {false, true}) {
+      SCOPED_TRACE(testing::Message() << count << " entries, wake event " << withWake);
+      std::vector<Pipe> pipes(count);
+      std::vector<PollEntry> entries;
+      for (std::size_t i = 0; i < count; ++i) {
+        if (i % 2 == 0) ASSERT_EQ(write(pipes[i].WriteEnd(), "x", 1), 1);
+        entries.push_back({pipes[i].ReadEnd(), true, false});
+      }
+      WakeEvent wake;
+      int error = 0;
+      ASSERT_EQ(Poll(entries, 1s, withWake ? &wake : nullptr, error), PollResult::Ready);
+      for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(entries[i].readable, i % 2 == 0) << "entry " << i;
+      if (withWake) {
+        wake.Set();
+        EXPECT_EQ(Poll(entries, 1s, &wake, error), PollResult::Woken);
+      }
+    }
+  }
 }
 
 TEST(Poll, WakeWinsOverReadyDescriptors) {

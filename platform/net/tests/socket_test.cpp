@@ -199,6 +199,41 @@ TEST(Socket, WakeEndsABlockedReceiveAtOnce) {
   EXPECT_EQ(c.listener.socket.Accept(next, nullptr, kNoTimeLimit, &wake), WSAEINTR) << "the wake stays set";
 }
 
+// On a blocking socket: a receive waits no longer than its time-out, a shutdown ends it at once,
+// and the NoWait calls never wait.
+TEST(Socket, BlockingReceiveEndsAtItsTimeOutOrAShutdownAndNoWaitCallsNeverWait) {
+  Connection c = ConnectOnLoopback();
+  ASSERT_EQ(c.server.SetOption(SocketOption::ReceiveTimeout, 40), 0);
+  char buffer[4];
+  std::size_t received = 0;
+  auto start = Clock::now();
+  EXPECT_EQ(c.server.Receive(buffer, sizeof buffer, received), WSAEWOULDBLOCK);
+  EXPECT_GE(Clock::now() - start, 40ms);
+
+  ASSERT_EQ(c.server.SetOption(SocketOption::ReceiveTimeout, 0), 0);  // no limit
+  auto reader = std::async(std::launch::async, [&] {
+    char into[4];
+    std::size_t got = 1;
+    const int rc = c.server.Receive(into, sizeof into, got);
+    return rc == 0 ? static_cast<int>(got) : -rc;
+  });
+  EXPECT_EQ(reader.wait_for(20ms), std::future_status::timeout);
+  ASSERT_EQ(c.server.Shutdown(ShutdownHow::Receive), 0);
+  ASSERT_EQ(reader.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(reader.get(), 0) << "a shut-down socket receives nothing";
+
+  // A peer that reads nothing: sends that never wait fill the buffers and then refuse.
+  Connection d = ConnectOnLoopback();
+  EXPECT_EQ(d.client.Receive(buffer, sizeof buffer, received, ReceiveMode::NoWait), WSAEWOULDBLOCK);
+  const auto data = Bytes(65536);
+  int rc = 0;
+  for (int i = 0; i < 10000 && rc == 0; ++i) {
+    std::size_t sent = 0;
+    rc = d.client.Send(data.data(), data.size(), sent, SendMode::NoWait);
+  }
+  EXPECT_EQ(rc, WSAEWOULDBLOCK);
+}
+
 // Sends until the connection reports an error, for at most a few seconds.
 int SendUntilError(Socket& s) {
   const auto data = Bytes(1024);
@@ -276,6 +311,8 @@ TEST(Socket, OptionsApplyToTheirSocketKinds) {
       {&tcp, SocketOption::SendBufferSize, 65536},
       {&tcp, SocketOption::Linger, 5},
       {&tcp, SocketOption::Linger, -1},
+      {&tcp, SocketOption::ReceiveTimeout, 1500},
+      {&tcp, SocketOption::ReceiveTimeout, 0},
       {&udp, SocketOption::Broadcast, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(c.socket->SetOption(c.option, c.value), 0) << static_cast<int>(c.option);

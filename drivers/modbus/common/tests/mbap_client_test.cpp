@@ -1,9 +1,13 @@
 #include "drivers/modbus/common/mbap_client.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <chrono>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "drivers/modbus/common/tests/scripted_mbap_peer.h"
@@ -16,6 +20,7 @@ using namespace std::chrono_literals;
 using test::AnswerWith;
 using test::Bytes;
 using test::Replies;
+using test::Script;
 using test::ScriptedMbapPeer;
 using Clock = std::chrono::steady_clock;
 
@@ -32,16 +37,16 @@ class Owner final : public MbapClientOwner {
       client->BuildRequest(kReadTwoRegisters, destination);
     }
   }
-  Adapter GetAdapter() override {
+  std::uint32_t AdapterAddress() override {
     std::lock_guard lock(mutex);
     return adapter;
   }
-  void OnBindFailed(const std::u16string& name) override { bindFailures.Add(name); }
+  void OnBindFailed() override { bindFailures.Add(AdapterAddress()); }
 
   driver_test::Recorder<Bytes> responses;
-  driver_test::Recorder<std::u16string> bindFailures;
+  driver_test::Recorder<std::uint32_t> bindFailures;
   std::mutex mutex;
-  Adapter adapter;
+  std::uint32_t adapter = kNoAdapter;
   MbapClient* client = nullptr;
   MbapDestination destination;
   int chained = 0;
@@ -89,6 +94,52 @@ TEST(MbapClient, LateAnswerToThePreviousRequestIsDropped) {
   EXPECT_EQ(f.owner.responses.Events()[0], kTwoRegisters);
   EXPECT_EQ(f.client.BadReplies(), 0u);
   EXPECT_TRUE(f.client.IsConnected());
+}
+
+// However a response is cut up or run together with stale bytes, both requests of a chain get
+// their answer on the one connection, and nothing counts as a bad reply.
+TEST(MbapClient, ResponsesInPiecesOrWithStaleBytesAround) {
+  const auto concat = [](Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const auto eachByte = [](const Bytes& frame) {
+    Replies pieces;
+    for (const std::uint8_t byte : frame) pieces.push_back({byte});
+    return pieces;
+  };
+  const Bytes junk{0xAA, 0xBB, 0xCC};
+  struct Case {
+    const char* name;
+    Script first;  // the replies to the first request; the second is answered plainly
+  };
+  const Case cases[] = {
+      {"header and PDU apart",
+       [](const Bytes& r) {
+         const Bytes whole = AnswerWith(r, kTwoRegisters);
+         return Replies{Bytes(whole.begin(), whole.begin() + 7), Bytes(whole.begin() + 7, whole.end())};
+       }},
+      {"byte by byte", [&](const Bytes& r) { return eachByte(AnswerWith(r, kTwoRegisters)); }},
+      {"late answer and answer together",
+       [&](const Bytes& r) { return Replies{concat(AnswerWith(r, kTwoRegisters, -1), AnswerWith(r, kTwoRegisters))}; }},
+      {"answer with trailing bytes",
+       [&](const Bytes& r) { return Replies{concat(AnswerWith(r, kTwoRegisters), junk)}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> round{0};
+    ScriptedMbapPeer peer(net::Protocol::Tcp, [&](const Bytes& request) {
+      return round++ == 0 ? c.first(request) : Replies{AnswerWith(request, kTwoRegisters)};
+    });
+    ClientFixture f;
+    f.owner.destination = To(peer);
+    f.owner.chained = 1;
+    ASSERT_TRUE(f.client.BuildRequest(kReadTwoRegisters, To(peer)));
+    ASSERT_TRUE(f.owner.responses.WaitForCount(2));
+    EXPECT_EQ(f.owner.responses.Events(), (std::vector<Bytes>{kTwoRegisters, kTwoRegisters}));
+    EXPECT_EQ(f.client.BadReplies(), 0u);
+    EXPECT_EQ(peer.connections.load(), 1);
+  }
 }
 
 TEST(MbapClient, SeventeenthBadReplyInARowClosesTheSocket) {
@@ -238,21 +289,69 @@ TEST(MbapClient, BindFailureIsReportedOnceUntilABindSucceeds) {
   ClientFixture f;
   {
     std::lock_guard lock(f.owner.mutex);
-    f.owner.adapter = {.address = 0x0A0B0C0D, .name = u"eth-missing"};  // not an address of this host
+    f.owner.adapter = 0x0A0B0C0D;  // not an address of this host
   }
   for (std::size_t i = 1; i <= 2; ++i) {
     ASSERT_TRUE(f.client.BuildRequest(kReadTwoRegisters, To(peer)));
     ASSERT_TRUE(f.owner.responses.WaitForCount(i));
     EXPECT_TRUE(f.owner.responses.Events().back().empty());
   }
-  EXPECT_EQ(f.owner.bindFailures.Events(), std::vector<std::u16string>{u"eth-missing"});
+  EXPECT_EQ(f.owner.bindFailures.Events(), std::vector<std::uint32_t>{0x0A0B0C0D});
   {
     std::lock_guard lock(f.owner.mutex);
-    f.owner.adapter = {.address = net::kLoopbackAddress, .name = u"lo"};
+    f.owner.adapter = net::kLoopbackAddress;
   }
   ASSERT_TRUE(f.client.BuildRequest(kReadTwoRegisters, To(peer)));
   ASSERT_TRUE(f.owner.responses.WaitForCount(3));
   EXPECT_EQ(f.owner.responses.Events().back(), kTwoRegisters);
+}
+
+// Two clients of one owner: the first one's response posts a request on the second, whose reply
+// is then awaited on the first one's thread. Asked to stop, both end at once; the socket thread
+// runs at normal priority even when the request that started it came from a real-time thread.
+class HandOnOwner final : public MbapClientOwner {
+ public:
+  void OnResponse(std::span<const std::uint8_t>) override {
+    policies.Add(sched_getscheduler(0));
+    if (next != nullptr) std::exchange(next, nullptr)->BuildRequest(kReadTwoRegisters, nextDestination);
+  }
+  driver_test::Recorder<int> policies;
+  MbapClient* next = nullptr;
+  MbapDestination nextDestination;
+};
+
+TEST(MbapClient, ClientsReceivingOnEachOthersThreadStopPromptly) {
+  ScriptedMbapPeer answering(net::Protocol::Tcp,
+                             [](const Bytes& request) { return Replies{AnswerWith(request, kTwoRegisters)}; });
+  ScriptedMbapPeer silent(net::Protocol::Tcp, [](const Bytes&) { return Replies{}; });
+  HandOnOwner owner;
+  MbapClient first(owner, {});
+  MbapClient second(owner, {});
+  owner.next = &second;
+  owner.nextDestination = To(silent, 10000);
+  // The first request goes out from a real-time thread where the system allows one.
+  std::thread poster([&] {
+    sched_param param{};
+    param.sched_priority = 1;
+    const bool realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+    EXPECT_TRUE(first.StartThread() && second.StartThread());
+    EXPECT_TRUE(first.BuildRequest(kReadTwoRegisters, To(answering)));
+    if (!realTime) GTEST_LOG_(INFO) << "no real-time priority here: the priority is not put to the test";
+  });
+  poster.join();
+  ASSERT_TRUE(owner.policies.WaitForCount(1));
+  EXPECT_EQ(owner.policies.Events()[0], SCHED_OTHER);
+  ASSERT_TRUE(driver_test::WaitUntil([&] { return second.IsConnected() && silent.requests.Count() == 1; }));
+
+  const auto start = Clock::now();
+  first.RequestStop();
+  second.RequestStop();
+  first.Join();
+  second.Join();
+  first.Stop();
+  second.Stop();
+  EXPECT_LT(Clock::now() - start, 1s);
+  EXPECT_EQ(owner.policies.Count(), 1u) << "a stopped client reports nothing";
 }
 
 TEST(MbapClient, StopsPromptlyWhileWaitingOnAPeerThatNeverAnswers) {

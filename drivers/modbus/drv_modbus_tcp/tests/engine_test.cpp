@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <thread>
 
 #include "drivers/modbus/drv_modbus_tcp/tests/driver_fixture.h"
 #include "tests/peers/libmodbus_tcp_server.h"
@@ -100,6 +101,35 @@ TEST_F(TcpEngineTest, SeveralSocketsPerDeviceShareTheChannelsRequests) {
                      &Scan(u"000004", DATATYPE_BOOLEAN), &Scan(u"000040", DATATYPE_BOOLEAN)};
   for (FakeTag* tag : tags) EXPECT_TRUE(RunUntil(*tag, [](const TagReport& r) { return r.good; }));
   EXPECT_EQ(server.Accepted(), 3) << "one socket per worker";
+}
+
+// The target of a numeric ID is kept between requests; an edited ID is followed at once.
+TEST_F(TcpEngineTest, AnEditedDeviceIdIsFollowed) {
+  modbus::test::LibmodbusTcpServer server(kPeerAddressText, kPeerPort, FillMap);
+  ASSERT_TRUE(server.Listening());
+  FakeTag& word = Scan(u"400003", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil(word, [](const TagReport& r) { return r.good; }));
+  const auto rescanWithId = [&](const WCHAR* id) {
+    host_->StopScan(word);
+    for (int i = 0; i < 10; ++i) {  // the read in progress ends
+      host_->Tick().Advance(10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    device_->SetStringId(id);
+    word.reports.Clear();
+    device_->errorStates.Clear();
+    host_->StartScan(word);
+  };
+  rescanWithId(u"<10.77.0.3>.1");  // no route to it
+  bool failed = false;
+  for (int i = 0; i < 300 && !failed; ++i) {
+    host_->Tick().Advance(10);
+    failed = device_->errorStates.WaitFor([](bool error) { return error; }, std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(word.reports.WaitFor([](const TagReport& r) { return r.good; }, std::chrono::milliseconds(0)));
+  rescanWithId(kPeerDeviceId);
+  EXPECT_TRUE(RunUntil(word, [](const TagReport& r) { return r.good; }));
 }
 
 TEST_F(TcpEngineTest, ARefusedConnectFailsTheReadWithinTheTimeout) {
