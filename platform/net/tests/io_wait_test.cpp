@@ -72,7 +72,9 @@ TEST(Poll, ReportsEveryEntryOfShortAndLongLists) {
       std::vector<Pipe> pipes(count);
       std::vector<PollEntry> entries;
       for (std::size_t i = 0; i < count; ++i) {
-        if (i % 2 == 0) ASSERT_EQ(write(pipes[i].WriteEnd(), "x", 1), 1);
+        if (i % 2 == 0) {
+          ASSERT_EQ(write(pipes[i].WriteEnd(), "x", 1), 1);
+        }
         entries.push_back({pipes[i].ReadEnd(), true, false});
       }
       WakeEvent wake;
