@@ -1,6 +1,7 @@
-// The texts of the main window: its status bar's busy and idle texts, the single help
-// command of the edition that has one, the device tree's delete questions and diagnostics
-// entry, and the tag view's column titles and placeholder.
+// The texts of the main window: its status bar's panes, the notification-area icon's tip and
+// menu, the log-out item, the single help command of the edition that has one, the tab
+// titles, the device tree's delete questions, and the tag view's column titles and
+// placeholder.
 #include "platform/resources/string_table.h"
 #include "platform/ui/bitmap_table.h"
 
@@ -12,11 +13,22 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {5130, u"Delete the channel '%s' with its devices and tags?"},
     {5131, u"Delete the device '%s' with its tags?"},
     {5132, u"Delete the tag group '%s' with its tags?"},
+    {5140, u"Devices"},
+    {5142, u"Advanced Tags"},
     {5175, u"Address"},
     {5176, u"Scan Rate"},
+    {5179, u"Active tags: %d of %d"},
     {5183, u"Tag Name"},
     {5187, u"Data Type"},
+    {5202, u"Clients: %d"},
+    {5215, u"Log &Out"},
+    {5219, u"Log &Out %s"},
+    {5220, u"User: %s"},
+    {5224, u"Read only"},
     {5229, u"Scaling"},
+    {5292, u"%s\nClients: %d\nActive tags: %d of %d"},
+    {5293, u"&Show"},
+    {5294, u"&Exit %s"},
     {5352, u"Click to add a tag."},
     {5360, u"&Help"},
 };

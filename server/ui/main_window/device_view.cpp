@@ -23,6 +23,7 @@
 #include "server/ui/main_window/context_menu.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/object_message_handlers.h"
+#include "server/ui/main_window/object_owner.h"
 #include "server/ui/main_window/parent_frame.h"
 #include "server/widgets/confirm_deletions.h"
 
@@ -54,11 +55,6 @@ CTable* ChildTable(CTableObj* object) {
 }
 
 bool IsShownType(short type) { return type == kTypeChannel || type == kTypeDevice || type == kTypeTagGroup; }
-
-CTableObj* OwnerOf(CTableObj* object) {
-  CTable* table = object->GetTable();
-  return table != nullptr ? table->GetOwner() : nullptr;
-}
 
 // The object itself, or the first owner of it that is not a tag group.
 CTableObj* AboveGroups(CTableObj* object) {
@@ -255,6 +251,12 @@ void CDeviceView::NewDevice() {
   CChannel* channel = GetSelectedChannel();
   if (channel == nullptr) return;
   AddInUndoRecord([this, channel](CString& name) { return m_editor.AddDevice(channel, name, this); });
+}
+
+void CDeviceView::NewTagGroup() {
+  CTableObj* object = GetSelectedItemData();
+  if (object == nullptr || (object->GetType() != kTypeDevice && object->GetType() != kTypeTagGroup)) return;
+  AddInUndoRecord([this, object](CString& name) { return m_editor.AddTagGroup(object, name, this); });
 }
 
 void CDeviceView::DeleteSelected() {

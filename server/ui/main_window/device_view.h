@@ -70,6 +70,8 @@ class CDeviceView : public CTreeView {
   // The commands started from the placeholders and the main window.
   void NewChannel();
   void NewDevice();
+  // A tag group below the selected device or tag group.
+  void NewTagGroup();
   // Deletes the selected channel, device or tag group inside an undo record, after asking
   // when deletions are confirmed.
   void DeleteSelected();

@@ -39,6 +39,7 @@ constexpr UINT kStatusPanes[] = {ID_SEPARATOR};
 
 CAppMainFrame::CAppMainFrame(CProject& project, nx::project::editing::CProjectEditor& editor, MainFrameHost& host)
     : m_project(project), m_editor(editor), m_host(host), m_closeRequested(host.IsInteractiveStart()) {
+  HandleCommands();
   m_contextMenu.CreatePopupMenu();
   HMENU menu = BuildMainMenu();
   const bool topmost = GetAppProfileInt(u"Main Window", u"Always on top", 0) != 0;

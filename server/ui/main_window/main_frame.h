@@ -18,6 +18,7 @@
 #include "platform/ui/frame/splitter_wnd.h"
 #include "platform/ui/menu.h"
 
+class CCmdUI;
 class CProject;
 class CTableObj;
 class CView;
@@ -31,6 +32,7 @@ namespace nx::ui::main_window {
 class CDeviceView;
 class CTagView;
 class MainFrameHost;
+struct CommandContext;
 
 class CAppMainFrame : public CFrameWnd {
  public:
@@ -52,6 +54,10 @@ class CAppMainFrame : public CFrameWnd {
   void OnProjectOpened();
   void OnProjectClosing();
   void OnProjectSaved();
+
+  // The configuration object selected in the active pane: the tree's selected object, the
+  // tag view's first selected tag; null for none and in the event pane.
+  CTableObj* GetSelectedObject() const;
 
   // The panes.
   CView* GetTreeView() const;
@@ -90,6 +96,11 @@ class CAppMainFrame : public CFrameWnd {
   void OnMinimize();
   bool ClientsConnected();
   bool HasRight(DWORD right);
+  // main_frame_commands.cpp
+  void HandleCommands();
+  CommandContext CurrentCommandContext();
+  void OnUpdateCommand(CCmdUI* ui);
+  void ToggleBar(CWnd& bar);
   // main_frame_routing.cpp
   LRESULT RouteObjectMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void SelectObject(CTableObj* object);
