@@ -9,6 +9,8 @@ namespace {
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {1890, u"Busy"},
+    {2834,
+     u"The device on the clipboard belongs to the driver '%s'; it can only be pasted into a channel of that driver."},
     {1891, u"Ready"},
     {5130, u"Delete the channel '%s' with its devices and tags?"},
     {5131, u"Delete the device '%s' with its tags?"},

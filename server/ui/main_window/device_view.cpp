@@ -35,6 +35,7 @@ constexpr int kImageWidth = 16;
 constexpr int kImageGrowth = 6;
 constexpr WCHAR kTab = u'\t';
 constexpr WCHAR kEnter = u'\r';
+constexpr WCHAR kSpace = u' ';
 // The delete questions for a channel; a device's and a tag group's follow.
 constexpr UINT kTextConfirmDelete = 5130;
 // The channel diagnostics entry of a channel's context menu.
@@ -75,6 +76,9 @@ CDeviceView::CDeviceView(CProject& project, nx::project::editing::CProjectEditor
     : m_project(project), m_editor(editor) {
   HandleProjectMessages();
   HandleCommand(kCommandDelete, [this] { DeleteSelected(); });
+  HandleCommand(kCommandCopy, [this] { CopySelected(); });
+  HandleCommand(kCommandCut, [this] { CutSelected(); });
+  HandleCommand(kCommandPaste, [this] { Paste(); });
 }
 
 CDeviceView::~CDeviceView() {
@@ -203,16 +207,19 @@ CDevice* CDeviceView::GetSelectedDevice() const {
   return object != nullptr && object->GetType() == kTypeDevice ? static_cast<CDevice*>(object) : nullptr;
 }
 
-void CDeviceView::BuildContextMenu(CMenu& popup, HMENU mainMenu) const {
+void CDeviceView::BuildContextMenu(CMenu& popup, HMENU mainMenu, POINT screenPoint) const {
   CTreeCtrl& tree = GetTreeCtrl();
-  HTREEITEM item = tree.GetSelectedItem();
-  if (item == nullptr) {
+  POINT point = screenPoint;
+  tree.ScreenToClient(&point);
+  UINT where = 0;
+  HTREEITEM item = tree.HitTest(point, &where);
+  if (item == nullptr || (where & TVHT_ONITEM) == 0) {
     AppendCommands(popup, mainMenu, {kCommandNewChannel});
     if (IsClipboardFormatAvailable(g_cfChannel)) AppendCommands(popup, mainMenu, {0, kCommandPaste});
     return;
   }
   CTableObj* object = GetSelectedItemData();
-  if (object == nullptr) return;
+  if (item != tree.GetSelectedItem() || object == nullptr) return;
   if (object->GetType() == kTypeChannel) {
     AppendCommands(popup, mainMenu, {kCommandNewDevice});
   } else {
@@ -412,6 +419,10 @@ bool CDeviceView::OnChar(WPARAM key) {
     if (frame != nullptr) frame->PostMessage(kActivateNextPaneMessage, 0, reinterpret_cast<LPARAM>(this));
     return true;
   }
+  if (key == kSpace) {
+    if (frame != nullptr) PostContextMenu(*frame);
+    return true;
+  }
   if (key != kEnter) return false;
   CTreeCtrl& tree = GetTreeCtrl();
   HTREEITEM item = tree.GetSelectedItem();
@@ -424,6 +435,17 @@ bool CDeviceView::OnChar(WPARAM key) {
     RunPlaceholder(item);
   }
   return true;
+}
+
+void CDeviceView::PostContextMenu(CWnd& frame) {
+  CTreeCtrl& tree = GetTreeCtrl();
+  CRect label;
+  HTREEITEM item = tree.GetSelectedItem();
+  if (item == nullptr || !tree.GetItemRect(item, &label, TRUE)) return;
+  POINT centre = label.CenterPoint();
+  tree.ClientToScreen(&centre);
+  frame.PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.m_hWnd),
+                    MAKELPARAM(static_cast<WORD>(centre.x), static_cast<WORD>(centre.y)));
 }
 
 BOOL CDeviceView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

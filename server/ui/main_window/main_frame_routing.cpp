@@ -86,7 +86,7 @@ bool CAppMainFrame::OnContextMenu(HWND window, POINT point) {
   if (std::find(std::begin(panes), std::end(panes), window) == std::end(panes)) return false;
   HMENU mainMenu = ::GetMenu(m_hWnd);
   if (active == m_deviceView.get()) {
-    m_deviceView->BuildContextMenu(m_contextMenu, mainMenu);
+    m_deviceView->BuildContextMenu(m_contextMenu, mainMenu, point);
   } else if (active == m_tagView.get()) {
     m_tagView->BuildContextMenu(m_contextMenu, mainMenu);
   } else if (auto* events = dynamic_cast<nx::eventlog::CEventView*>(active)) {
