@@ -33,7 +33,6 @@ constexpr UINT kToolBarButtons[] = {57600,
                                     kCommandDelete,
                                     ID_SEPARATOR,
                                     kCommandProperties};
-constexpr UINT kStatusPanes[] = {ID_SEPARATOR};
 
 }  // namespace
 
@@ -65,7 +64,7 @@ bool CAppMainFrame::CreateClient() {
   if (!m_toolBar.Create(this, WS_CHILD) || !m_toolBar.SetButtons(kToolBarButtons, std::size(kToolBarButtons))) {
     return false;
   }
-  if (!m_statusBar.Create(this) || !m_statusBar.SetIndicators(kStatusPanes, std::size(kStatusPanes))) return false;
+  if (!m_statusBar.Create(this)) return false;
   if (!m_outer.CreateStatic(this, 2, 1)) return false;
   if (!m_inner.CreateStatic(&m_outer, 1, 2, WS_CHILD | WS_VISIBLE, m_outer.IdFromRowCol(0, 0))) return false;
   CRect client;
@@ -210,7 +209,11 @@ LRESULT CAppMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CAppMainFrame::OnTimer(UINT_PTR id) {
-  if (id != kTimerStatus) CFrameWnd::OnTimer(id);
+  if (id == kTimerStatus) {
+    m_statusBar.RefreshStatusPanes();
+  } else {
+    CFrameWnd::OnTimer(id);
+  }
 }
 
 void CAppMainFrame::OnDestroy() {

@@ -17,6 +17,7 @@
 #include "platform/ui/frame/frame_wnd.h"
 #include "platform/ui/frame/splitter_wnd.h"
 #include "platform/ui/menu.h"
+#include "server/ui/main_window/status_bar.h"
 
 class CCmdUI;
 class CProject;
@@ -68,7 +69,7 @@ class CAppMainFrame : public CFrameWnd {
   CSplitterWnd& GetOuterSplitter() { return m_outer; }
   CSplitterWnd& GetInnerSplitter() { return m_inner; }
   CToolBar& GetToolBar() { return m_toolBar; }
-  CStatusBar& GetStatusBar() { return m_statusBar; }
+  NexhostStatusBar& GetStatusBar() { return m_statusBar; }
 
   // The show state the placement keeps: kStateMinimized, kStateNormal or kStateMaximized.
   int GetShowState() const { return m_showState; }
@@ -115,7 +116,7 @@ class CAppMainFrame : public CFrameWnd {
   nx::project::editing::CProjectEditor& m_editor;
   MainFrameHost& m_host;
   CToolBar m_toolBar;
-  CStatusBar m_statusBar;
+  NexhostStatusBar m_statusBar{m_host};
   CMenu m_contextMenu;
   CSplitterWnd m_outer;
   CSplitterWnd m_inner;
