@@ -13,6 +13,7 @@
 #include "server/ui/main_window/main_menu.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/tag_view.h"
+#include "server/ui/main_window/tray_icon.h"
 
 namespace nx::ui::main_window {
 namespace {
@@ -54,6 +55,12 @@ CAppMainFrame::CAppMainFrame(CProject& project, nx::project::editing::CProjectEd
   }
   RestorePlacement();
   m_placementFrozen = false;
+  try {
+    m_trayIcon = std::make_unique<NexhostTrayIcon>(*this, m_host);
+  } catch (const std::exception&) {
+    return;  // the window runs without an icon
+  }
+  if (m_host.GetEditionCode() == kEditionTrayOnly || !m_host.IsInteractiveStart()) m_trayIcon->Add(false);
 }
 
 CAppMainFrame::~CAppMainFrame() {
@@ -111,6 +118,7 @@ void CAppMainFrame::MinimizeAndDisable(bool minimize) {
   } else {
     EnableWindow(TRUE);
   }
+  if (m_trayIcon) m_trayIcon->EnableInput(!minimize);
 }
 
 void CAppMainFrame::RequestClose() {
@@ -217,6 +225,7 @@ void CAppMainFrame::OnTimer(UINT_PTR id) {
 }
 
 void CAppMainFrame::OnDestroy() {
+  m_trayIcon.reset();
   KillTimer(kTimerStatus);
   PostQuitMessage(0);
   CFrameWnd::OnDestroy();

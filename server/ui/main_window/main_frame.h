@@ -33,6 +33,7 @@ namespace nx::ui::main_window {
 class CDeviceView;
 class CTagView;
 class MainFrameHost;
+class NexhostTrayIcon;
 struct CommandContext;
 
 class CAppMainFrame : public CFrameWnd {
@@ -70,6 +71,8 @@ class CAppMainFrame : public CFrameWnd {
   CSplitterWnd& GetInnerSplitter() { return m_inner; }
   CToolBar& GetToolBar() { return m_toolBar; }
   NexhostStatusBar& GetStatusBar() { return m_statusBar; }
+  // The notification-area icon; null when its window could not be made.
+  NexhostTrayIcon* GetTrayIcon() const { return m_trayIcon.get(); }
 
   // The show state the placement keeps: kStateMinimized, kStateNormal or kStateMaximized.
   int GetShowState() const { return m_showState; }
@@ -123,6 +126,7 @@ class CAppMainFrame : public CFrameWnd {
   std::unique_ptr<CDeviceView> m_deviceView;
   std::unique_ptr<CTagView> m_tagView;
   std::unique_ptr<CView> m_eventView;
+  std::unique_ptr<NexhostTrayIcon> m_trayIcon;
   bool m_placementFrozen = true;
   bool m_lastModified = true;
   bool m_printPreview = false;

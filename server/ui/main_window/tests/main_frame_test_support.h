@@ -23,7 +23,7 @@ class FakeHost final : public MainFrameHost {
   bool IsServiceMode() override { return service; }
   bool IsServiceStopRequested() override { return serviceStopRequested; }
   int GetEditionCode() override { return edition; }
-  CString GetDisplayName() override { return u"nexhost"; }
+  CString GetDisplayName() override { return displayName; }
   DWORD GetUserRights() override { return rights; }
   int GetConnectedClientCount() override { return clients; }
   bool IsAutoTagCreatePending() override { return autoTagPending; }
@@ -62,6 +62,7 @@ class FakeHost final : public MainFrameHost {
   DWORD_PTR helpData = 0;
   UINT helpCommand = 0;
   CString userName;
+  CString displayName = u"nexhost";
   int activeTags = 0;
   int clientTags = 0;
 };
