@@ -1,9 +1,11 @@
-// The texts of the main window: its status bar's panes, the notification-area icon's tip and
-// menu, the log-out item, the single help command of the edition that has one, the tab
-// titles, the device tree's delete questions, and the tag view's column titles and
-// placeholder.
+// The texts and resources of the main window: its status bar's panes, the notification-area
+// icon's tip and menu, the log-out item, the single help command of the edition that has one,
+// the tab view's template, pictures and titles, the device tree's delete questions and paste
+// refusal, and the tag view's column titles and placeholder.
 #include "platform/resources/string_table.h"
 #include "platform/ui/bitmap_table.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/tab_ctrl.h"
 
 namespace {
 
@@ -36,8 +38,14 @@ constexpr nx::resources::StringEntry kStrings[] = {
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 
-// The tag view's row images: read only, read/write, invalid, several dragged, add a tag.
-constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{402, {80, 16}}};
+// The tag view's row images: read only, read/write, invalid, several dragged, add a tag; the
+// tab view's pictures of its two tabs.
+constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{402, {80, 16}}, {509, {32, 16}}};
 const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
+
+// The tab view: its tab strip, which the view moves to its bottom edge.
+constexpr nx::ui::ControlTemplate kTabViewControls[] = {{WC_TABCONTROL, 1314, u"", 0, {0, 0, 200, 22}}};
+constexpr nx::ui::DialogTemplate kTemplates[] = {{508, u"", {200, 22}, kTabViewControls}};
+const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace

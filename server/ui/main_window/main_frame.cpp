@@ -12,6 +12,7 @@
 #include "server/ui/main_window/main_frame_host.h"
 #include "server/ui/main_window/main_menu.h"
 #include "server/ui/main_window/main_window_ids.h"
+#include "server/ui/main_window/tab_view.h"
 #include "server/ui/main_window/tag_view.h"
 #include "server/ui/main_window/tray_icon.h"
 
@@ -77,12 +78,11 @@ bool CAppMainFrame::CreateClient() {
   CRect client;
   GetClientRect(&client);
   const CSize upper(client.Width() / 2, client.Height() * 3 / 4);
-  m_deviceView = std::make_unique<CDeviceView>(m_project, m_editor);
   m_tagView = std::make_unique<CTagView>();
-  // The tag view lists the tags of what the tree selects.
-  m_deviceView->SetSelectionListener([this](CTableObj* object) { m_tagView->ShowContents(object); });
-  m_inner.CreateView(0, 0, m_deviceView.get(), upper);
-  m_inner.CreateView(0, 1, m_tagView.get(), upper);
+  m_tabView = std::make_unique<CTabView>(m_project, m_editor, *m_tagView);
+  if (!m_inner.CreateView(0, 1, m_tagView.get(), upper) || !m_inner.CreateView(0, 0, m_tabView.get(), upper)) {
+    return false;
+  }
   const CSize lower(client.Width(), client.Height() / 4);
   if (nx::eventlog::CEventLog* log = m_host.GetEventLog()) {
     auto events = std::make_unique<nx::eventlog::CEventView>(*log, m_host.GetEditionCode());
@@ -126,18 +126,20 @@ void CAppMainFrame::RequestClose() {
   PostMessage(WM_CLOSE);
 }
 
-CView* CAppMainFrame::GetTreeView() const { return m_deviceView.get(); }
+CView* CAppMainFrame::GetTreeView() const { return GetDeviceView(); }
+
+CDeviceView* CAppMainFrame::GetDeviceView() const { return m_tabView ? &m_tabView->GetDeviceView() : nullptr; }
 
 CView* CAppMainFrame::GetTagView() const { return m_tagView.get(); }
 
 void CAppMainFrame::OnProjectOpened() {
-  m_deviceView->Refresh();
+  GetDeviceView()->Refresh();
   m_lastModified = false;
   UpdateTitle();
 }
 
 void CAppMainFrame::OnProjectClosing() {
-  m_deviceView->Clear();
+  GetDeviceView()->Clear();
   m_lastModified = false;
 }
 

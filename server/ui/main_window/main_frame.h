@@ -31,6 +31,7 @@ class CProjectEditor;
 namespace nx::ui::main_window {
 
 class CDeviceView;
+class CTabView;
 class CTagView;
 class MainFrameHost;
 class NexhostTrayIcon;
@@ -61,9 +62,10 @@ class CAppMainFrame : public CFrameWnd {
   // tag view's first selected tag; null for none and in the event pane.
   CTableObj* GetSelectedObject() const;
 
-  // The panes.
+  // The panes. The tree view is the device tree, which the tab view holds.
   CView* GetTreeView() const;
-  CDeviceView* GetDeviceView() const { return m_deviceView.get(); }
+  CDeviceView* GetDeviceView() const;
+  CTabView* GetTabView() const { return m_tabView.get(); }
   CView* GetTagView() const;
   CTagView* GetTagListView() const { return m_tagView.get(); }
   CView* GetEventPane() const { return m_eventView.get(); }
@@ -123,8 +125,8 @@ class CAppMainFrame : public CFrameWnd {
   CMenu m_contextMenu;
   CSplitterWnd m_outer;
   CSplitterWnd m_inner;
-  std::unique_ptr<CDeviceView> m_deviceView;
   std::unique_ptr<CTagView> m_tagView;
+  std::unique_ptr<CTabView> m_tabView;
   std::unique_ptr<CView> m_eventView;
   std::unique_ptr<NexhostTrayIcon> m_trayIcon;
   bool m_placementFrozen = true;

@@ -21,6 +21,7 @@
 #include "server/ui/main_window/main_frame.h"
 #include "server/ui/main_window/main_frame_host.h"
 #include "server/ui/main_window/main_window_ids.h"
+#include "server/ui/main_window/tab_view.h"
 #include "server/ui/main_window/tag_view.h"
 
 namespace nx::ui::main_window {
@@ -44,9 +45,9 @@ void CAppMainFrame::HandleCommands() {
   HandleCommand(kCommandProperties, [this] {
     if (CTableObj* object = GetSelectedObject()) m_editor.EditObject(object, this);
   });
-  HandleCommand(kCommandNewChannel, [this] { m_deviceView->NewChannel(); });
-  HandleCommand(kCommandNewDevice, [this] { m_deviceView->NewDevice(); });
-  HandleCommand(kCommandNewTagGroup, [this] { m_deviceView->NewTagGroup(); });
+  HandleCommand(kCommandNewChannel, [this] { GetDeviceView()->NewChannel(); });
+  HandleCommand(kCommandNewDevice, [this] { GetDeviceView()->NewDevice(); });
+  HandleCommand(kCommandNewTagGroup, [this] { GetDeviceView()->NewTagGroup(); });
   HandleCommand(kCommandNewTag, [this] { m_tagView->NewTag(); });
   HandleCommand(kCommandAutoScroll, [this] {
     if (auto* events = dynamic_cast<nx::eventlog::CEventView*>(m_eventView.get())) events->ToggleAutoScroll();
@@ -62,7 +63,7 @@ void CAppMainFrame::ToggleBar(CWnd& bar) {
 
 CTableObj* CAppMainFrame::GetSelectedObject() const {
   CView* active = GetActiveView();
-  if (active == m_deviceView.get()) return m_deviceView->GetSelectedItemData();
+  if (active == GetDeviceView() || active == m_tabView.get()) return m_tabView->GetSelectedObject();
   if (active == m_tagView.get()) return m_tagView->GetFirstSelectedObject();
   return nullptr;
 }
@@ -79,16 +80,17 @@ CommandContext CAppMainFrame::CurrentCommandContext() {
   context.undoAvailable = m_editor.CanUndo();
   CView* active = GetActiveView();
   auto* events = dynamic_cast<nx::eventlog::CEventView*>(m_eventView.get());
-  if (active == m_deviceView.get()) {
-    context.pane = CommandPane::kDeviceTree;
+  context.advancedTree = m_tabView->IsAdvancedTabActive();
+  if (active == GetDeviceView() || active == m_tabView.get()) {
+    context.pane = context.advancedTree ? CommandPane::kAdvancedTree : CommandPane::kDeviceTree;
   } else if (active == m_tagView.get()) {
     context.pane = CommandPane::kTagView;
   } else if (active != nullptr && active == m_eventView.get()) {
     context.pane = CommandPane::kEventPane;
   }
   context.selected = GetSelectedObject();
-  context.treeWithinDevice = m_deviceView->GetSelectedDevice() != nullptr;
-  context.treeWithinChannel = m_deviceView->GetSelectedChannel() != nullptr;
+  context.treeWithinDevice = GetDeviceView()->GetSelectedDevice() != nullptr;
+  context.treeWithinChannel = GetDeviceView()->GetSelectedChannel() != nullptr;
   if (events != nullptr) {
     context.selectedEventRows = events->GetSelectedCount();
     context.eventAutoScroll = events->IsAutoScroll();
