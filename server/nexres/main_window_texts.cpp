@@ -1,7 +1,7 @@
 // The texts and resources of the main window: its status bar's panes, the notification-area
 // icon's tip and menu, the log-out item, the single help command of the edition that has one,
 // the tab view's template, pictures and titles, the device tree's delete questions and paste
-// refusal, and the tag view's column titles and placeholder.
+// refusal, the CSV transfer's file dialogs, and the tag view's column titles and placeholder.
 #include "platform/resources/string_table.h"
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/dialog_template.h"
@@ -24,6 +24,9 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {5179, u"Active tags: %d of %d"},
     {5183, u"Tag Name"},
     {5187, u"Data Type"},
+    {5190, u"CSV Files (*.csv)|*.csv|All Files (*.*)|*.*||"},
+    {5197, u"Export Tags to a CSV File"},
+    {5198, u"Import Tags from a CSV File"},
     {5202, u"Clients: %d"},
     {5215, u"Log &Out"},
     {5219, u"Log &Out %s"},

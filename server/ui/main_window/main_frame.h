@@ -37,6 +37,10 @@ class MainFrameHost;
 class NexhostTrayIcon;
 struct CommandContext;
 
+// The file name a CSV transfer proposes for an object: its name when it holds only letters,
+// digits and '_', else none.
+CString ProposedCsvFileName(const CString& objectName);
+
 class CAppMainFrame : public CFrameWnd {
  public:
   // Makes the window with its bars and panes, restores its placement and shows it as the
@@ -107,6 +111,8 @@ class CAppMainFrame : public CFrameWnd {
   CommandContext CurrentCommandContext();
   void OnUpdateCommand(CCmdUI* ui);
   void ToggleBar(CWnd& bar);
+  // main_frame_csv.cpp: the export (true) or import of the selected device's or group's tags.
+  void TransferCsv(bool exporting);
   // main_frame_routing.cpp
   LRESULT RouteObjectMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void SelectObject(CTableObj* object);

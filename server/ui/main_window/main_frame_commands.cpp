@@ -49,6 +49,8 @@ void CAppMainFrame::HandleCommands() {
   HandleCommand(kCommandNewDevice, [this] { GetDeviceView()->NewDevice(); });
   HandleCommand(kCommandNewTagGroup, [this] { GetDeviceView()->NewTagGroup(); });
   HandleCommand(kCommandNewTag, [this] { m_tagView->NewTag(); });
+  HandleCommand(kCommandExportCsv, [this] { TransferCsv(true); });
+  HandleCommand(kCommandImportCsv, [this] { TransferCsv(false); });
   HandleCommand(kCommandAutoScroll, [this] {
     if (auto* events = dynamic_cast<nx::eventlog::CEventView*>(m_eventView.get())) events->ToggleAutoScroll();
   });
