@@ -111,6 +111,7 @@ class CAppMainFrame : public CFrameWnd {
   CommandContext CurrentCommandContext();
   void OnUpdateCommand(CCmdUI* ui);
   void ToggleBar(CWnd& bar);
+  void ToggleDiagnostics();
   // main_frame_csv.cpp: the export (true) or import of the selected device's or group's tags.
   void TransferCsv(bool exporting);
   // main_frame_routing.cpp

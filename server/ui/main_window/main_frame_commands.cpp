@@ -21,6 +21,7 @@
 #include "server/ui/main_window/main_frame.h"
 #include "server/ui/main_window/main_frame_host.h"
 #include "server/ui/main_window/main_window_ids.h"
+#include "server/ui/main_window/object_owner.h"
 #include "server/ui/main_window/tab_view.h"
 #include "server/ui/main_window/tag_view.h"
 
@@ -49,6 +50,7 @@ void CAppMainFrame::HandleCommands() {
   HandleCommand(kCommandNewDevice, [this] { GetDeviceView()->NewDevice(); });
   HandleCommand(kCommandNewTagGroup, [this] { GetDeviceView()->NewTagGroup(); });
   HandleCommand(kCommandNewTag, [this] { m_tagView->NewTag(); });
+  HandleCommand(kCommandDiagnostics, [this] { ToggleDiagnostics(); });
   HandleCommand(kCommandExportCsv, [this] { TransferCsv(true); });
   HandleCommand(kCommandImportCsv, [this] { TransferCsv(false); });
   HandleCommand(kCommandAutoScroll, [this] {
@@ -61,6 +63,20 @@ void CAppMainFrame::HandleCommands() {
 void CAppMainFrame::ToggleBar(CWnd& bar) {
   bar.ShowWindow(bar.IsWindowVisible() ? SW_HIDE : SW_SHOW);
   RecalcLayout();
+}
+
+// Opens or closes the diagnostics window of the channel the selection lies in. The tray
+// edition, which has no tree, has no selection to follow.
+void CAppMainFrame::ToggleDiagnostics() {
+  CTableObj* object = GetSelectedObject();
+  while (object != nullptr && object->GetType() != kTypeChannel) object = OwnerOf(object);
+  if (object == nullptr) return;
+  auto* channel = static_cast<CChannel*>(object);
+  if (channel->AreDiagnosticsActive()) {
+    channel->HideDiagnostics();
+  } else {
+    channel->ShowDiagnostics();
+  }
 }
 
 CTableObj* CAppMainFrame::GetSelectedObject() const {

@@ -14,6 +14,8 @@
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/menu.h"
 #include "server/computed/computed_tag_group.h"
+#include "server/model/channel_runtime/channel_diagnostics_window.h"
+#include "server/model/channel_runtime/channel_runtime_services.h"
 #include "server/model/driver_host/clipboard_formats.h"
 #include "server/ui/main_window/device_view.h"
 #include "server/ui/main_window/main_window_ids.h"
@@ -220,6 +222,54 @@ TEST_F(CommandTableTest, DiagnosticsFollowTheSelectedChannelOrInTheTrayEditionAn
       {"tray edition, none started", kCommandDiagnostics, [](CommandContext& c) { c.edition = kEditionTrayOnly; },
        false},
   });
+  channel->EnableDiagnostics(false);
+}
+
+// A diagnostics window that only counts its closing.
+class CountedWindow final : public model::ChannelDiagnosticsWindow {
+ public:
+  explicit CountedWindow(int& destroyed) : m_destroyed(destroyed) {}
+  void OnTxFrame(const BYTE*, DWORD) override {}
+  void OnRxFrame(const BYTE*, DWORD) override {}
+  void Destroy() override {
+    ++m_destroyed;
+    delete this;
+  }
+
+ private:
+  int& m_destroyed;
+};
+
+class DiagnosticsWindows final : public model::ChannelServices {
+ public:
+  model::ChannelDiagnosticsWindow* CreateDiagnosticsWindow(CChannel*) override {
+    ++made;
+    return new CountedWindow(destroyed);
+  }
+  CChannel* RunNewChannelWizard(CChannelTable*, CWnd*, CDriver*) override { return nullptr; }
+  bool RunNewChannelProperties(CChannelTable*, CChannel*, CWnd*) override { return false; }
+  void EditChannel(CChannelTable*, CChannel*, CWnd*) override {}
+  void Pause(DWORD) override {}
+  int made = 0;
+  int destroyed = 0;
+};
+
+TEST_F(CommandTableTest, TheDiagnosticsCommandOpensAndClosesTheSelectedChannelsWindow) {
+  DiagnosticsWindows windows;
+  model::ScopedChannelServices installed{&windows};
+  channel->Start();
+  channel->EnableDiagnostics(true);
+  host.rights = kModify;
+  CAppMainFrame& main = Open();
+  main.OnProjectOpened();
+  main.GetDeviceView()->SelectObject(channel);
+  ASSERT_TRUE(nx::ui::IsCommandEnabled(main, kCommandDiagnostics));
+  main.SendMessage(WM_COMMAND, kCommandDiagnostics);
+  EXPECT_EQ(windows.made, 1);
+  EXPECT_TRUE(channel->AreDiagnosticsActive());
+  main.SendMessage(WM_COMMAND, kCommandDiagnostics);
+  EXPECT_EQ(windows.destroyed, 1);
+  EXPECT_FALSE(channel->AreDiagnosticsActive());
   channel->EnableDiagnostics(false);
 }
 
