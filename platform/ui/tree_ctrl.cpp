@@ -130,3 +130,16 @@ HIMAGELIST CTreeCtrl::SetImageList(CImageList* images, int which) {
       SendMessage(TVM_SETIMAGELIST, static_cast<WPARAM>(which),
                   reinterpret_cast<LPARAM>(images ? images->GetSafeHandle() : nullptr)));
 }
+
+HTREEITEM CTreeCtrl::HitTest(POINT point, UINT* flags) const {
+  TVHITTESTINFO info{point, 0, nullptr};
+  SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info));
+  if (flags) *flags = info.flags;
+  return info.hItem;
+}
+
+BOOL CTreeCtrl::GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const {
+  if (!rect) return FALSE;
+  *reinterpret_cast<HTREEITEM*>(rect) = item;
+  return SendMessage(TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(rect)) ? TRUE : FALSE;
+}

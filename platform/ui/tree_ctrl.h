@@ -38,6 +38,10 @@ class CTreeCtrl : public CWnd {
   // Selects the item (null: none); the parent may refuse.
   BOOL SelectItem(HTREEITEM item);
   BOOL EnsureVisible(HTREEITEM item);
+  // The item at a point of the client area (null: none) and where on it (TVHT_ flags).
+  HTREEITEM HitTest(POINT point, UINT* flags = nullptr) const;
+  // The row of a shown item, or with `textOnly` its label; FALSE for an item not shown.
+  BOOL GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const;
 
   BOOL GetItem(TVITEMW* item) const;
   BOOL SetItem(const TVITEMW* item);

@@ -6,6 +6,7 @@
 // of an item, a user's every one). Deleting an item tells the parent TVN_DELETEITEM for it
 // and every item below it, deepest first. Arrow keys move the selection among the visible
 // items and expand or collapse them.
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -63,6 +64,10 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
         if (wParam >= m_imageLists.size()) return 0;
         Changed(window);
         return reinterpret_cast<LRESULT>(std::exchange(m_imageLists[wParam], reinterpret_cast<HIMAGELIST>(lParam)));
+      case TVM_HITTEST:
+        return lParam ? reinterpret_cast<LRESULT>(HitTest(window, *reinterpret_cast<TVHITTESTINFO*>(lParam))) : 0;
+      case TVM_GETITEMRECT:
+        return lParam ? ItemRect(window, wParam != 0, *reinterpret_cast<RECT*>(lParam)) : FALSE;
       case TVM_GETIMAGELIST:
         return wParam < m_imageLists.size() ? reinterpret_cast<LRESULT>(m_imageLists[wParam]) : 0;
       case WM_KEYDOWN:
@@ -238,6 +243,61 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
     EnsureVisible(window, item);
     NotifyTree(window, TVN_SELCHANGEDW, cause, old, item);
     return true;
+  }
+
+  // The shown row of an item (counted from the first top item) and its level; -1 when it is
+  // not shown.
+  std::pair<int, int> RowOf(HTREEITEM item) const {
+    int row = 0;
+    for (HTREEITEM shown = m_items.Next(nullptr, TVGN_ROOT); shown; shown = m_items.Next(shown, TVGN_NEXTVISIBLE)) {
+      if (shown == item) {
+        int level = 0;
+        for (const Node* node = m_items.Find(item); node && node->parent; node = m_items.Find(node->parent)) ++level;
+        return {row, level};
+      }
+      ++row;
+    }
+    return {-1, 0};
+  }
+
+  static CRect ClientOf(const WindowRecord& window) {
+    CRect client;
+    GetClientRect(window.handle, &client);
+    return client;
+  }
+
+  BOOL ItemRect(const WindowRecord& window, bool textOnly, RECT& rect) const {
+    const auto item = *reinterpret_cast<const HTREEITEM*>(&rect);
+    const auto [row, level] = RowOf(item);
+    if (row < 0) return FALSE;
+    const CRect client = ClientOf(window);
+    const int left = textOnly ? level * kTreeIndent + kTreeButtonWidth : 0;
+    rect = {left, row * kTreeRowHeight, std::max(left, static_cast<int>(client.right)), (row + 1) * kTreeRowHeight};
+    return TRUE;
+  }
+
+  HTREEITEM HitTest(const WindowRecord& window, TVHITTESTINFO& info) const {
+    const CRect client = ClientOf(window);
+    info.hItem = nullptr;
+    info.flags = 0;
+    if (info.pt.x < client.left) info.flags |= TVHT_TOLEFT;
+    if (info.pt.x >= client.right) info.flags |= TVHT_TORIGHT;
+    if (info.pt.y < client.top) info.flags |= TVHT_ABOVE;
+    if (info.pt.y >= client.bottom) info.flags |= TVHT_BELOW;
+    if (info.flags != 0) return nullptr;
+    int row = info.pt.y / kTreeRowHeight;
+    HTREEITEM item = m_items.Next(nullptr, TVGN_ROOT);
+    while (item && row-- > 0) item = m_items.Next(item, TVGN_NEXTVISIBLE);
+    if (!item) {
+      info.flags = TVHT_NOWHERE;
+      return nullptr;
+    }
+    const int indent = RowOf(item).second * kTreeIndent;
+    info.flags = info.pt.x < indent                      ? TVHT_ONITEMINDENT
+                 : info.pt.x < indent + kTreeButtonWidth ? TVHT_ONITEMBUTTON
+                                                         : TVHT_ONITEMLABEL;
+    info.hItem = item;
+    return item;
   }
 
   // Expands every item above it.

@@ -37,7 +37,9 @@ inline constexpr UINT TVM_GETNEXTITEM = TV_FIRST + 10;
 inline constexpr UINT TVM_SELECTITEM = TV_FIRST + 11;
 inline constexpr UINT TVM_SORTCHILDREN = TV_FIRST + 19;
 inline constexpr UINT TVM_ENSUREVISIBLE = TV_FIRST + 20;
+inline constexpr UINT TVM_HITTEST = TV_FIRST + 17;
 inline constexpr UINT TVM_SORTCHILDRENCB = TV_FIRST + 21;
+inline constexpr UINT TVM_GETITEMRECT = TV_FIRST + 4;
 inline constexpr UINT TVM_GETITEMSTATE = TV_FIRST + 39;
 inline constexpr UINT TVM_INSERTITEMW = TV_FIRST + 50;
 inline constexpr UINT TVM_GETITEMW = TV_FIRST + 62;
@@ -88,6 +90,32 @@ inline constexpr int I_CHILDRENCALLBACK = -1;
 inline constexpr UINT TVC_UNKNOWN = 0x0000;
 inline constexpr UINT TVC_BYMOUSE = 0x0001;
 inline constexpr UINT TVC_BYKEYBOARD = 0x0002;
+
+// Where the items stand: the shown items one row each from the top of the client area, an
+// item's level indented by kTreeIndent and its expand button kTreeButtonWidth wide before its
+// label (as the page draws them).
+inline constexpr int kTreeRowHeight = 18;
+inline constexpr int kTreeIndent = 16;
+inline constexpr int kTreeButtonWidth = 14;
+
+// TVM_HITTEST: where the point lies.
+inline constexpr UINT TVHT_NOWHERE = 0x0001;
+inline constexpr UINT TVHT_ONITEMICON = 0x0002;
+inline constexpr UINT TVHT_ONITEMLABEL = 0x0004;
+inline constexpr UINT TVHT_ONITEMINDENT = 0x0008;
+inline constexpr UINT TVHT_ONITEMBUTTON = 0x0010;
+inline constexpr UINT TVHT_ONITEMSTATEICON = 0x0040;
+inline constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON;
+inline constexpr UINT TVHT_ABOVE = 0x0100;
+inline constexpr UINT TVHT_BELOW = 0x0200;
+inline constexpr UINT TVHT_TORIGHT = 0x0400;
+inline constexpr UINT TVHT_TOLEFT = 0x0800;
+
+struct TVHITTESTINFO {
+  POINT pt;  // client coordinates
+  UINT flags;
+  HTREEITEM hItem;
+};
 
 // Notifications.
 inline constexpr UINT NM_RCLICK = static_cast<UINT>(-5);

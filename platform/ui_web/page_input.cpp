@@ -89,6 +89,12 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
     if (!ReadInteger(object, "steps", -kMaxSpinSteps, kMaxSpinSteps, number) || number == 0)
       return PageInputError{"no valid steps"};
     input.index = static_cast<std::int32_t>(number);
+  } else if (name == "indicator") {
+    input.kind = PageInput::Kind::kIndicator;
+    if (!ReadInteger(object, "icon", 0, 0xFFFF, number)) return PageInputError{"no valid icon"};
+    input.index = static_cast<std::int32_t>(number);
+    if (!ReadInteger(object, "button", 0, 1, number)) return PageInputError{"no valid button"};
+    input.rightButton = number == 1;
   } else {
     return PageInputError{"unknown type"};
   }

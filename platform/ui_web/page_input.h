@@ -17,6 +17,9 @@
 //   {"type":"scroll","window":N,"index":I}           a list view's top row as the page shows it
 //   {"type":"spin","window":N,"steps":S}             an up-down's arrows pressed S times (-: down)
 //   {"type":"expand","window":N,"index":I}           a tree view's shown item's button clicked
+//   {"type":"indicator","window":N,"icon":I,"button":B}
+//                                                    the status indicator I of the window clicked
+//                                                    with the left (B 0) or the right (B 1) button
 #pragma once
 
 #include <array>
@@ -34,16 +37,17 @@ inline constexpr unsigned kShift = 1, kControl = 2, kAlt = 4;
 inline constexpr std::int64_t kMaxCoordinate = 32767;
 
 struct PageInput {
-  enum class Kind { kClick, kText, kChoose, kKey, kScroll, kSpin, kExpand, kCommand, kDrag, kPaste };
+  enum class Kind { kClick, kText, kChoose, kKey, kScroll, kSpin, kExpand, kCommand, kDrag, kPaste, kIndicator };
   Kind kind = Kind::kClick;
   std::uint32_t window = 0;
   // kChoose: the item (-1: none); kKey: the virtual-key code; kScroll: the top row; kSpin:
-  // the steps; kExpand: the item; kCommand: the command
+  // the steps; kExpand: the item; kCommand: the command; kIndicator: the icon
   std::int32_t index = 0;
   std::u16string text;                   // kText
   std::uint8_t modifiers = 0;            // kKey: kShift | kControl | kAlt
   std::uint32_t target = 0;              // kDrag: the window dropped on
   std::array<std::int32_t, 4> points{};  // kDrag: x, y in the window, x, y in the target
+  bool rightButton = false;              // kIndicator
   friend bool operator==(const PageInput&, const PageInput&) = default;
 };
 

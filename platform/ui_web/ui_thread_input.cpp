@@ -7,6 +7,7 @@
 #include "platform/ui/control_messages.h"
 #include "platform/ui/frame/bar_messages.h"
 #include "platform/ui/list_view_messages.h"
+#include "platform/ui/notify_icon.h"
 #include "platform/ui/scroll_bars.h"
 #include "platform/ui/tab_ctrl.h"
 #include "platform/ui/ui_thread.h"
@@ -116,6 +117,8 @@ bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
       return WindowClassName(window) == UPDOWN_CLASS && user::Spin(window, input.index);
     case PageInput::Kind::kExpand:
       return Expand(window, input.index);
+    case PageInput::Kind::kIndicator:
+      return ClickStatusIndicator(window, static_cast<UINT>(input.index), input.rightButton);
   }
   return false;
 }

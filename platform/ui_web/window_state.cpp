@@ -7,6 +7,7 @@
 #include "platform/sync/message_queue.h"
 #include "platform/text/utf.h"
 #include "platform/ui/control_messages.h"
+#include "platform/ui/notify_icon.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui_web/control_state.h"
 #include "platform/ui_web/drawing_state.h"
@@ -51,6 +52,13 @@ boost::json::object DescribeWindow(HWND window, WindowIds& ids) {
   DescribeControl(window, className, ids, out);
   if (HMENU bar = child ? nullptr : GetMenu(window); bar != nullptr) out["menu"] = DescribeMenu(bar);
   if (std::vector<DrawRecord> drawn = DrawnOn(window); !drawn.empty()) out["drawing"] = DescribeDrawing(drawn);
+  if (std::vector<StatusIndicator> shown = StatusIndicatorsOf(window); !shown.empty()) {
+    boost::json::array indicators;
+    for (const StatusIndicator& indicator : shown) {
+      indicators.emplace_back(boost::json::object{{"icon", indicator.id}, {"tip", Utf8(indicator.tip)}});
+    }
+    out["indicators"] = std::move(indicators);
+  }
   return out;
 }
 

@@ -2,7 +2,8 @@
 // functions: its number and its parent's, class, text, place (in the parent's client area,
 // or on the screen for a top-level window), style, control ID, the state of the controls the
 // page shows from it (control_state.h), a top-level window's menu bar ("menu", menu_state.h)
-// and, for a window that paints itself, its latest drawing ("drawing", drawing_state.h).
+// and, for a window that paints itself, its latest drawing ("drawing", drawing_state.h); a
+// window with status indicators (notify_icon.h) lists them ("indicators": icon and tip).
 #pragma once
 
 #include <boost/json/object.hpp>

@@ -37,6 +37,13 @@ inline constexpr UINT SB_GETTEXTW = WM_USER + 13;
 inline constexpr UINT SB_SETPARTS = WM_USER + 4;
 inline constexpr UINT SB_GETPARTS = WM_USER + 6;
 
+// Styles of a status bar's panes.
+inline constexpr UINT SBPS_NORMAL = 0x0000;
+inline constexpr UINT SBPS_NOBORDERS = 0x0100;
+inline constexpr UINT SBPS_POPOUT = 0x0200;
+inline constexpr UINT SBPS_DISABLED = 0x04000000;
+inline constexpr UINT SBPS_STRETCH = 0x08000000;
+
 inline constexpr const WCHAR* TOOLBARCLASSNAMEW = u"ToolbarWindow32";
 inline constexpr const WCHAR* STATUSCLASSNAMEW = u"msctls_statusbar32";
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kPaneWidth = 80;
-
 class ToolCmdUI final : public CCmdUI {
  public:
   explicit ToolCmdUI(CToolBar& bar) : m_bar(bar) {}
@@ -85,28 +83,60 @@ BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
 
 BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
   if (!ids || count <= 0) return FALSE;
-  m_ids.assign(ids, ids + count);
+  m_panes.clear();
+  for (int index = 0; index < count; ++index) {
+    m_panes.push_back({ids[index], index == 0 ? SBPS_STRETCH : SBPS_NORMAL, index == 0 ? 0 : kPaneWidth});
+  }
   return SetParts();
 }
 
 BOOL CStatusBar::SetParts() {
-  // Right edges from the right: the fixed panes take kPaneWidth each, the first the rest.
-  std::vector<int> edges(m_ids.size(), -1);
+  // Right edges: the panes before the stretching one from the left, the ones after it from
+  // the right; the stretching pane takes what lies between.
+  std::vector<int> edges(m_panes.size(), -1);
   CRect client;
   GetClientRect(&client);
-  for (std::size_t part = 0; part + 1 < edges.size(); ++part) {
-    edges[part] = std::max(0, static_cast<int>(client.right) - kPaneWidth * static_cast<int>(edges.size() - 1 - part));
+  auto stretch = std::find_if(m_panes.begin(), m_panes.end(), [](const Pane& p) { return p.style & SBPS_STRETCH; });
+  const auto stretching = static_cast<std::size_t>(stretch - m_panes.begin());
+  int left = 0;
+  for (std::size_t part = 0; part < stretching && part < m_panes.size(); ++part) {
+    left += m_panes[part].width;
+    edges[part] = left;
   }
+  int right = client.right;
+  for (std::size_t part = m_panes.size() - 1; part > stretching && part < m_panes.size(); --part) {
+    edges[part] = part + 1 == m_panes.size() ? -1 : right;
+    right = std::max(left, right - m_panes[part].width);
+  }
+  if (stretching + 1 < m_panes.size()) edges[stretching] = right;
   return SendMessage(SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data())) ? TRUE : FALSE;
 }
 
 int CStatusBar::CommandToIndex(UINT id) const {
-  auto found = std::find(m_ids.begin(), m_ids.end(), id);
-  return found == m_ids.end() ? -1 : static_cast<int>(found - m_ids.begin());
+  auto found = std::find_if(m_panes.begin(), m_panes.end(), [id](const Pane& p) { return p.id == id; });
+  return found == m_panes.end() ? -1 : static_cast<int>(found - m_panes.begin());
 }
 
 UINT CStatusBar::GetItemID(int index) const {
-  return index >= 0 && index < static_cast<int>(m_ids.size()) ? m_ids[static_cast<std::size_t>(index)] : 0;
+  return index >= 0 && index < static_cast<int>(m_panes.size()) ? m_panes[static_cast<std::size_t>(index)].id : 0;
+}
+
+void CStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width) {
+  if (index < 0 || index >= static_cast<int>(m_panes.size())) return;
+  m_panes[static_cast<std::size_t>(index)] = {id, style, std::max(0, width)};
+  SetParts();
+}
+
+void CStatusBar::GetPaneInfo(int index, UINT& id, UINT& style, int& width) const {
+  if (index < 0 || index >= static_cast<int>(m_panes.size())) {
+    id = style = 0;
+    width = 0;
+    return;
+  }
+  const Pane& pane = m_panes[static_cast<std::size_t>(index)];
+  id = pane.id;
+  style = pane.style;
+  width = pane.width;
 }
 
 BOOL CStatusBar::SetPaneText(int index, LPCWSTR text) {
@@ -123,9 +153,9 @@ CString CStatusBar::GetPaneText(int index) const {
 void CStatusBar::OnUpdateCmdUI(CCmdTarget* target, BOOL) {
   StatusCmdUI state(*this);
   state.m_pOther = this;
-  state.m_nIndexMax = static_cast<UINT>(m_ids.size());
+  state.m_nIndexMax = static_cast<UINT>(m_panes.size());
   for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
-    state.m_nID = m_ids[state.m_nIndex];
+    state.m_nID = m_panes[state.m_nIndex].id;
     if (state.m_nID == ID_SEPARATOR) continue;
     // A pane without a handler keeps its text.
     state.DoUpdate(target, FALSE);
@@ -134,7 +164,7 @@ void CStatusBar::OnUpdateCmdUI(CCmdTarget* target, BOOL) {
 
 LRESULT CStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CControlBar::WindowProc(message, wParam, lParam);
-  if (message == WM_SIZE && !m_ids.empty()) SetParts();
+  if (message == WM_SIZE && !m_panes.empty()) SetParts();
   return result;
 }
 

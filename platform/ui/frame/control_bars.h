@@ -46,6 +46,12 @@ class CStatusBar : public CControlBar {
   UINT GetItemID(int index) const;
   BOOL SetPaneText(int index, LPCWSTR text);
   CString GetPaneText(int index) const;
+  // A pane's indicator, style (SBPS_) and width in pixels; the pane with SBPS_STRETCH takes
+  // the room the others leave. Until set, a pane other than the first is kPaneWidth wide.
+  void SetPaneInfo(int index, UINT id, UINT style, int width);
+  void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
+
+  static constexpr int kPaneWidth = 80;
 
   // A pane whose handler disables it shows no text.
   void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) override;
@@ -57,7 +63,12 @@ class CStatusBar : public CControlBar {
  private:
   BOOL SetParts();
 
-  std::vector<UINT> m_ids;
+  struct Pane {
+    UINT id;
+    UINT style;
+    int width;
+  };
+  std::vector<Pane> m_panes;
 };
 
 namespace nx::ui {

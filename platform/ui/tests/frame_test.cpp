@@ -138,6 +138,30 @@ TEST(ToolBarTipTest, AButtonsTipIsTheSecondPartOfItsCommandsString) {
   for (const auto& c : cases) EXPECT_EQ(nx::ui::CommandTip(c.command), c.tip) << c.command;
 }
 
+TEST_F(MainWindow, StatusPanesTakeTheirWidthsAndTheStretchingPaneTheRest) {
+  const UINT panes[] = {ID_SEPARATOR, kDeviceCount, kMonitor, kConnect};
+  ASSERT_TRUE(status.SetIndicators(panes, 4));
+  CRect bar;
+  status.GetClientRect(&bar);
+  auto edges = [this] {
+    std::vector<int> right(4, 0);
+    status.SendMessage(SB_GETPARTS, right.size(), reinterpret_cast<LPARAM>(right.data()));
+    return right;
+  };
+  const int r = bar.right;
+  EXPECT_EQ(edges(), (std::vector<int>{r - 240, r - 160, r - 80, -1}));
+  status.SetPaneInfo(1, kDeviceCount, SBPS_NOBORDERS, 0);
+  status.SetPaneInfo(2, kMonitor, SBPS_NORMAL, 30);
+  EXPECT_EQ(edges(), (std::vector<int>{r - 110, r - 110, r - 80, -1}));
+  UINT id = 0;
+  UINT style = 0;
+  int width = -1;
+  status.GetPaneInfo(2, id, style, width);
+  EXPECT_EQ(id, kMonitor);
+  EXPECT_EQ(style, SBPS_NORMAL);
+  EXPECT_EQ(width, 30);
+}
+
 TEST_F(MainWindow, MenuCommandsAreUpdatedOnTheWayAndGreyOnesCannotBeChosen) {
   EXPECT_FALSE(user::ChooseMenuCommand(frame, kDisconnect));  // grey while disconnected
   ASSERT_TRUE(user::ChooseMenuCommand(frame, kConnect));

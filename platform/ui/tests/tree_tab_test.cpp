@@ -162,6 +162,43 @@ TEST(TreeViewTest, DeletingAnItemTellsEveryItemBelowItDeepestFirst) {
   EXPECT_EQ(tree.GetCount(), 0u);
 }
 
+TEST(TreeViewTest, PointsFindTheShownItemOfTheirRowAndItemsTheirRows) {
+  TreeParent parent;
+  CTreeCtrl& tree = parent.tree;
+  HTREEITEM root = tree.InsertItem(u"Server");
+  HTREEITEM channel = tree.InsertItem(u"Channel", root);
+  HTREEITEM device = tree.InsertItem(u"Device", channel);
+  HTREEITEM other = tree.InsertItem(u"Other");
+  tree.Expand(root, TVE_EXPAND);  // the channel stays collapsed: its device is not shown
+  struct Case {
+    POINT point;
+    HTREEITEM item;
+    UINT flags;
+  };
+  const int row = kTreeRowHeight;
+  const Case cases[] = {
+      {{40, 5}, root, TVHT_ONITEMLABEL},
+      {{5, 5}, root, TVHT_ONITEMBUTTON},
+      {{5, row + 2}, channel, TVHT_ONITEMINDENT},
+      {{kTreeIndent + kTreeButtonWidth, row + 2}, channel, TVHT_ONITEMLABEL},
+      {{40, 2 * row}, other, TVHT_ONITEMLABEL},
+      {{40, 3 * row}, nullptr, TVHT_NOWHERE},
+      {{40, 400}, nullptr, TVHT_BELOW},
+      {{-1, 5}, nullptr, TVHT_TOLEFT},
+  };
+  for (const Case& c : cases) {
+    UINT flags = 0;
+    EXPECT_EQ(tree.HitTest(c.point, &flags), c.item) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(flags, c.flags) << c.point.x << "," << c.point.y;
+  }
+  CRect rect;
+  ASSERT_TRUE(tree.GetItemRect(channel, &rect, TRUE));
+  EXPECT_EQ(rect, CRect(kTreeIndent + kTreeButtonWidth, row, 200, 2 * row));
+  ASSERT_TRUE(tree.GetItemRect(other, &rect, FALSE));
+  EXPECT_EQ(rect, CRect(0, 2 * row, 200, 3 * row));
+  EXPECT_FALSE(tree.GetItemRect(device, &rect, FALSE));
+}
+
 TEST(TreeViewTest, CheckBoxesStartUncheckedAndToggleByClick) {
   RecordingWindow parent;
   CTreeCtrl tree;

@@ -1,8 +1,8 @@
 // Draws the server's window tree and sends the user's input back. The server sends
 // {"type":"windows","changes":[...]} with each changed window's state (or {"id","destroyed"});
 // the page sends {"type":"click"|"text"|"choose"|"key"|"scroll"|"spin"|"expand"|"command"|
-// "drag"|"paste","window":id,...}; the server also sends {"type":"clipboard","text"} for the
-// browser's clipboard.
+// "drag"|"paste"|"indicator","window":id,...}; the server also sends {"type":"clipboard","text"}
+// for the browser's clipboard.
 "use strict";
 
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
@@ -511,9 +511,33 @@ function applyToolTips(state) {
   }
 }
 
+// The status indicators of a window (the server's notification-area icons) stand in the
+// page's indicator strip: each shows its tip; a click and a right click go back to the window.
+function applyIndicators(id, indicators) {
+  const strip = document.getElementById("indicators");
+  strip.querySelectorAll(`[data-owner="${id}"]`).forEach((old) => old.remove());
+  for (const indicator of indicators ?? []) {
+    const icon = document.createElement("button");
+    icon.type = "button";
+    icon.className = "indicator";
+    icon.dataset.owner = id;
+    icon.textContent = "\u25cf";
+    icon.title = indicator.tip;
+    icon.setAttribute("aria-label", indicator.tip);
+    const click = (button) => send({ type: "indicator", window: id, icon: indicator.icon, button });
+    icon.addEventListener("click", () => click(0));
+    icon.addEventListener("contextmenu", (event) => {
+      event.preventDefault();
+      click(1);
+    });
+    strip.append(icon);
+  }
+}
+
 function apply(changes) {
   for (const change of changes) {
     if (change.tools) applyToolTips(change);
+    applyIndicators(change.id, change.destroyed ? [] : change.indicators);
     if (change.destroyed) {
       windows.delete(change.id);
       elements.get(change.id)?.remove();

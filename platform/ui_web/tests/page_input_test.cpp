@@ -28,6 +28,8 @@ TEST(PageInputTest, ReadsEachKindOfInput) {
       {R"({"type":"paste","window":2,"text":"Channel1.Device1"})", {Kind::kPaste, 2, 0, u"Channel1.Device1"}},
       {R"({"type":"drag","window":2,"x":5,"y":-6,"target":9,"tx":70,"ty":8})",
        {Kind::kDrag, 2, 0, u"", 0, 9, {5, -6, 70, 8}}},
+      {R"({"type":"indicator","window":3,"icon":0,"button":0})", {Kind::kIndicator, 3, 0, u""}},
+      {R"({"type":"indicator","window":3,"icon":65535,"button":1})", {Kind::kIndicator, 3, 65535, u"", 0, 0, {}, true}},
   };
   for (const auto& test : cases) {
     const auto parsed = ParsePageInput(test.message);
@@ -71,6 +73,11 @@ TEST(PageInputTest, RefusesMalformedAndOutOfBoundsInput) {
       R"({"type":"drag","window":1,"x":5,"y":6,"target":0,"tx":7,"ty":8})",
       R"({"type":"drag","window":1,"x":32768,"y":6,"target":2,"tx":7,"ty":8})",
       R"({"type":"drag","window":1,"x":5,"y":6,"target":2,"tx":7})",
+      R"({"type":"indicator","window":1,"icon":0})",
+      R"({"type":"indicator","window":1,"icon":-1,"button":0})",
+      R"({"type":"indicator","window":1,"icon":65536,"button":0})",
+      R"({"type":"indicator","window":1,"icon":0,"button":2})",
+      R"({"type":"indicator","window":1,"button":0})",
       R"({"type":"click","window":1,"extra":{"deep":[1]}})",
       "{\"type\":\"text\",\"window\":1,\"text\":\"\xff\"}",
       longText,

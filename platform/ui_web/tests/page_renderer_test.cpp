@@ -17,6 +17,7 @@
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_pump.h"
+#include "platform/ui/notify_icon.h"
 #include "platform/ui/tab_ctrl.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/tree_view_messages.h"
@@ -316,6 +317,34 @@ TEST_F(PageRendererTest, AToolBarsButtonsAreSentWithTheTipsOfTheirCommands) {
       {"command":0,"image":0,"separator":true,"enabled":true,"checked":false,"tip":""},
       {"command":33282,"image":1,"separator":false,"enabled":true,"checked":false,"tip":"Stop \"Capture\""},
       {"command":33283,"image":2,"separator":false,"enabled":true,"checked":false,"tip":""}])"));
+}
+
+TEST_F(PageRendererTest, AWindowsStatusIndicatorsAreSentWithTheirTipsAndTheirClicksComeBack) {
+  RecordingWindow owner;
+  NOTIFYICONDATAW data{};
+  data.hWnd = owner;
+  data.uID = 4;
+  data.uFlags = NIF_MESSAGE | NIF_TIP;
+  data.uCallbackMessage = WM_USER + 1;
+  std::copy_n(u"server: 2 clients", 17, data.szTip);
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+  auto messages = Take();
+  const json::object* state = Latest(messages, ids_.IdOf(owner));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("indicators"), json::parse(R"([{"icon":4,"tip":"server: 2 clients"}])"));
+
+  PageInput click{PageInput::Kind::kIndicator, ids_.IdOf(owner), 4, u""};
+  click.rightButton = true;
+  EXPECT_TRUE(ApplyPageInput(owner, click, nullptr));
+  MSG message{};
+  ASSERT_TRUE(PeekMessageW(&message, owner, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+  EXPECT_EQ(message.lParam, static_cast<LPARAM>(WM_RBUTTONUP));
+
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
+  messages = Take();
+  state = Latest(messages, ids_.IdOf(owner));
+  ASSERT_NE(state, nullptr);
+  EXPECT_FALSE(state->contains("indicators"));
 }
 
 TEST_F(PageRendererTest, ClipboardTextGoesToThePageAndThePagesPasteComesBack) {

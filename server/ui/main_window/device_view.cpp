@@ -23,6 +23,7 @@
 #include "server/ui/main_window/context_menu.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/object_message_handlers.h"
+#include "server/ui/main_window/object_owner.h"
 #include "server/ui/main_window/parent_frame.h"
 #include "server/widgets/confirm_deletions.h"
 
@@ -34,6 +35,7 @@ constexpr int kImageWidth = 16;
 constexpr int kImageGrowth = 6;
 constexpr WCHAR kTab = u'\t';
 constexpr WCHAR kEnter = u'\r';
+constexpr WCHAR kSpace = u' ';
 // The delete questions for a channel; a device's and a tag group's follow.
 constexpr UINT kTextConfirmDelete = 5130;
 // The channel diagnostics entry of a channel's context menu.
@@ -55,11 +57,6 @@ CTable* ChildTable(CTableObj* object) {
 
 bool IsShownType(short type) { return type == kTypeChannel || type == kTypeDevice || type == kTypeTagGroup; }
 
-CTableObj* OwnerOf(CTableObj* object) {
-  CTable* table = object->GetTable();
-  return table != nullptr ? table->GetOwner() : nullptr;
-}
-
 // The object itself, or the first owner of it that is not a tag group.
 CTableObj* AboveGroups(CTableObj* object) {
   while (object != nullptr && object->GetType() == kTypeTagGroup) object = OwnerOf(object);
@@ -79,6 +76,9 @@ CDeviceView::CDeviceView(CProject& project, nx::project::editing::CProjectEditor
     : m_project(project), m_editor(editor) {
   HandleProjectMessages();
   HandleCommand(kCommandDelete, [this] { DeleteSelected(); });
+  HandleCommand(kCommandCopy, [this] { CopySelected(); });
+  HandleCommand(kCommandCut, [this] { CutSelected(); });
+  HandleCommand(kCommandPaste, [this] { Paste(); });
 }
 
 CDeviceView::~CDeviceView() {
@@ -207,16 +207,19 @@ CDevice* CDeviceView::GetSelectedDevice() const {
   return object != nullptr && object->GetType() == kTypeDevice ? static_cast<CDevice*>(object) : nullptr;
 }
 
-void CDeviceView::BuildContextMenu(CMenu& popup, HMENU mainMenu) const {
+void CDeviceView::BuildContextMenu(CMenu& popup, HMENU mainMenu, POINT screenPoint) const {
   CTreeCtrl& tree = GetTreeCtrl();
-  HTREEITEM item = tree.GetSelectedItem();
-  if (item == nullptr) {
+  POINT point = screenPoint;
+  tree.ScreenToClient(&point);
+  UINT where = 0;
+  HTREEITEM item = tree.HitTest(point, &where);
+  if (item == nullptr || (where & TVHT_ONITEM) == 0) {
     AppendCommands(popup, mainMenu, {kCommandNewChannel});
     if (IsClipboardFormatAvailable(g_cfChannel)) AppendCommands(popup, mainMenu, {0, kCommandPaste});
     return;
   }
   CTableObj* object = GetSelectedItemData();
-  if (object == nullptr) return;
+  if (item != tree.GetSelectedItem() || object == nullptr) return;
   if (object->GetType() == kTypeChannel) {
     AppendCommands(popup, mainMenu, {kCommandNewDevice});
   } else {
@@ -255,6 +258,12 @@ void CDeviceView::NewDevice() {
   CChannel* channel = GetSelectedChannel();
   if (channel == nullptr) return;
   AddInUndoRecord([this, channel](CString& name) { return m_editor.AddDevice(channel, name, this); });
+}
+
+void CDeviceView::NewTagGroup() {
+  CTableObj* object = GetSelectedItemData();
+  if (object == nullptr || (object->GetType() != kTypeDevice && object->GetType() != kTypeTagGroup)) return;
+  AddInUndoRecord([this, object](CString& name) { return m_editor.AddTagGroup(object, name, this); });
 }
 
 void CDeviceView::DeleteSelected() {
@@ -410,6 +419,10 @@ bool CDeviceView::OnChar(WPARAM key) {
     if (frame != nullptr) frame->PostMessage(kActivateNextPaneMessage, 0, reinterpret_cast<LPARAM>(this));
     return true;
   }
+  if (key == kSpace) {
+    if (frame != nullptr) PostContextMenu(*frame);
+    return true;
+  }
   if (key != kEnter) return false;
   CTreeCtrl& tree = GetTreeCtrl();
   HTREEITEM item = tree.GetSelectedItem();
@@ -422,6 +435,17 @@ bool CDeviceView::OnChar(WPARAM key) {
     RunPlaceholder(item);
   }
   return true;
+}
+
+void CDeviceView::PostContextMenu(CWnd& frame) {
+  CTreeCtrl& tree = GetTreeCtrl();
+  CRect label;
+  HTREEITEM item = tree.GetSelectedItem();
+  if (item == nullptr || !tree.GetItemRect(item, &label, TRUE)) return;
+  POINT centre = label.CenterPoint();
+  tree.ClientToScreen(&centre);
+  frame.PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.m_hWnd),
+                    MAKELPARAM(static_cast<WORD>(centre.x), static_cast<WORD>(centre.y)));
 }
 
 BOOL CDeviceView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/mfc/cstring.h"
 #include "platform/ui/frame/ctrl_views.h"
@@ -62,17 +63,26 @@ class CDeviceView : public CTreeView {
   // Told the selected object (null for none or a placeholder) whenever the selection changes.
   void SetSelectionListener(std::function<void(CTableObj*)> listener) { m_selectionListener = std::move(listener); }
 
-  // Fills the context menu for the selection: New Channel (and Paste of a channel) with
-  // nothing selected; the commands of a channel, device or tag group when one is; nothing
-  // on a placeholder. Texts are those of `mainMenu`.
-  void BuildContextMenu(CMenu& popup, HMENU mainMenu) const;
+  // Fills the context menu for a point on the screen: New Channel (and Paste of a channel)
+  // off the items; the commands of the channel, device or tag group when the point is on the
+  // selected one; nothing on another item or a placeholder. Texts are those of `mainMenu`.
+  void BuildContextMenu(CMenu& popup, HMENU mainMenu, POINT screenPoint) const;
 
   // The commands started from the placeholders and the main window.
   void NewChannel();
   void NewDevice();
+  // A tag group below the selected device or tag group.
+  void NewTagGroup();
   // Deletes the selected channel, device or tag group inside an undo record, after asking
   // when deletions are confirmed.
   void DeleteSelected();
+  // The selected channel, device or tag group onto the clipboard; Cut also deletes it inside
+  // an undo record.
+  void CopySelected();
+  void CutSelected();
+  // Adds what the clipboard holds (a channel; a device of the selected channel's driver; a
+  // tag group or tags below the selected device or group) inside an undo record.
+  void Paste();
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -94,6 +104,8 @@ class CDeviceView : public CTreeView {
   void OnDoubleClick();
   void OnExpanded(const NMTREEVIEWW& notice);
   bool OnChar(WPARAM key);
+  // Asks the main window for the context menu of the selected item, at its label's centre.
+  void PostContextMenu(CWnd& frame);
   // Runs the command of a placeholder item (New Channel at the root, New Device below a
   // channel).
   void RunPlaceholder(HTREEITEM item);
@@ -101,6 +113,9 @@ class CDeviceView : public CTreeView {
   template <typename Add>
   void AddInUndoRecord(Add add);
   void Redraw(bool on);
+  // Adds a pasted channel, device or tag group below the parent (null for a channel) inside
+  // an undo record; true when the project took it.
+  bool AddPasted(CTableObj* parent, std::unique_ptr<CTableObj> object);
 
   CProject& m_project;
   nx::project::editing::CProjectEditor& m_editor;

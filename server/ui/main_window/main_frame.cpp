@@ -12,7 +12,9 @@
 #include "server/ui/main_window/main_frame_host.h"
 #include "server/ui/main_window/main_menu.h"
 #include "server/ui/main_window/main_window_ids.h"
+#include "server/ui/main_window/tab_view.h"
 #include "server/ui/main_window/tag_view.h"
+#include "server/ui/main_window/tray_icon.h"
 
 namespace nx::ui::main_window {
 namespace {
@@ -33,12 +35,12 @@ constexpr UINT kToolBarButtons[] = {57600,
                                     kCommandDelete,
                                     ID_SEPARATOR,
                                     kCommandProperties};
-constexpr UINT kStatusPanes[] = {ID_SEPARATOR};
 
 }  // namespace
 
 CAppMainFrame::CAppMainFrame(CProject& project, nx::project::editing::CProjectEditor& editor, MainFrameHost& host)
     : m_project(project), m_editor(editor), m_host(host), m_closeRequested(host.IsInteractiveStart()) {
+  HandleCommands();
   m_contextMenu.CreatePopupMenu();
   HMENU menu = BuildMainMenu();
   const bool topmost = GetAppProfileInt(u"Main Window", u"Always on top", 0) != 0;
@@ -54,6 +56,12 @@ CAppMainFrame::CAppMainFrame(CProject& project, nx::project::editing::CProjectEd
   }
   RestorePlacement();
   m_placementFrozen = false;
+  try {
+    m_trayIcon = std::make_unique<NexhostTrayIcon>(*this, m_host);
+  } catch (const std::exception&) {
+    return;  // the window runs without an icon
+  }
+  if (m_host.GetEditionCode() == kEditionTrayOnly || !m_host.IsInteractiveStart()) m_trayIcon->Add(false);
 }
 
 CAppMainFrame::~CAppMainFrame() {
@@ -64,18 +72,17 @@ bool CAppMainFrame::CreateClient() {
   if (!m_toolBar.Create(this, WS_CHILD) || !m_toolBar.SetButtons(kToolBarButtons, std::size(kToolBarButtons))) {
     return false;
   }
-  if (!m_statusBar.Create(this) || !m_statusBar.SetIndicators(kStatusPanes, std::size(kStatusPanes))) return false;
+  if (!m_statusBar.Create(this)) return false;
   if (!m_outer.CreateStatic(this, 2, 1)) return false;
   if (!m_inner.CreateStatic(&m_outer, 1, 2, WS_CHILD | WS_VISIBLE, m_outer.IdFromRowCol(0, 0))) return false;
   CRect client;
   GetClientRect(&client);
   const CSize upper(client.Width() / 2, client.Height() * 3 / 4);
-  m_deviceView = std::make_unique<CDeviceView>(m_project, m_editor);
   m_tagView = std::make_unique<CTagView>();
-  // The tag view lists the tags of what the tree selects.
-  m_deviceView->SetSelectionListener([this](CTableObj* object) { m_tagView->ShowContents(object); });
-  m_inner.CreateView(0, 0, m_deviceView.get(), upper);
-  m_inner.CreateView(0, 1, m_tagView.get(), upper);
+  m_tabView = std::make_unique<CTabView>(m_project, m_editor, *m_tagView);
+  if (!m_inner.CreateView(0, 1, m_tagView.get(), upper) || !m_inner.CreateView(0, 0, m_tabView.get(), upper)) {
+    return false;
+  }
   const CSize lower(client.Width(), client.Height() / 4);
   if (nx::eventlog::CEventLog* log = m_host.GetEventLog()) {
     auto events = std::make_unique<nx::eventlog::CEventView>(*log, m_host.GetEditionCode());
@@ -111,6 +118,7 @@ void CAppMainFrame::MinimizeAndDisable(bool minimize) {
   } else {
     EnableWindow(TRUE);
   }
+  if (m_trayIcon) m_trayIcon->EnableInput(!minimize);
 }
 
 void CAppMainFrame::RequestClose() {
@@ -118,18 +126,20 @@ void CAppMainFrame::RequestClose() {
   PostMessage(WM_CLOSE);
 }
 
-CView* CAppMainFrame::GetTreeView() const { return m_deviceView.get(); }
+CView* CAppMainFrame::GetTreeView() const { return GetDeviceView(); }
+
+CDeviceView* CAppMainFrame::GetDeviceView() const { return m_tabView ? &m_tabView->GetDeviceView() : nullptr; }
 
 CView* CAppMainFrame::GetTagView() const { return m_tagView.get(); }
 
 void CAppMainFrame::OnProjectOpened() {
-  m_deviceView->Refresh();
+  GetDeviceView()->Refresh();
   m_lastModified = false;
   UpdateTitle();
 }
 
 void CAppMainFrame::OnProjectClosing() {
-  m_deviceView->Clear();
+  GetDeviceView()->Clear();
   m_lastModified = false;
 }
 
@@ -209,10 +219,15 @@ LRESULT CAppMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CAppMainFrame::OnTimer(UINT_PTR id) {
-  if (id != kTimerStatus) CFrameWnd::OnTimer(id);
+  if (id == kTimerStatus) {
+    m_statusBar.RefreshStatusPanes();
+  } else {
+    CFrameWnd::OnTimer(id);
+  }
 }
 
 void CAppMainFrame::OnDestroy() {
+  m_trayIcon.reset();
   KillTimer(kTimerStatus);
   PostQuitMessage(0);
   CFrameWnd::OnDestroy();

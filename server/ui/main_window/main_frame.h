@@ -17,7 +17,9 @@
 #include "platform/ui/frame/frame_wnd.h"
 #include "platform/ui/frame/splitter_wnd.h"
 #include "platform/ui/menu.h"
+#include "server/ui/main_window/status_bar.h"
 
+class CCmdUI;
 class CProject;
 class CTableObj;
 class CView;
@@ -29,8 +31,15 @@ class CProjectEditor;
 namespace nx::ui::main_window {
 
 class CDeviceView;
+class CTabView;
 class CTagView;
 class MainFrameHost;
+class NexhostTrayIcon;
+struct CommandContext;
+
+// The file name a CSV transfer proposes for an object: its name when it holds only letters,
+// digits and '_', else none.
+CString ProposedCsvFileName(const CString& objectName);
 
 class CAppMainFrame : public CFrameWnd {
  public:
@@ -53,16 +62,23 @@ class CAppMainFrame : public CFrameWnd {
   void OnProjectClosing();
   void OnProjectSaved();
 
-  // The panes.
+  // The configuration object selected in the active pane: the tree's selected object, the
+  // tag view's first selected tag; null for none and in the event pane.
+  CTableObj* GetSelectedObject() const;
+
+  // The panes. The tree view is the device tree, which the tab view holds.
   CView* GetTreeView() const;
-  CDeviceView* GetDeviceView() const { return m_deviceView.get(); }
+  CDeviceView* GetDeviceView() const;
+  CTabView* GetTabView() const { return m_tabView.get(); }
   CView* GetTagView() const;
   CTagView* GetTagListView() const { return m_tagView.get(); }
   CView* GetEventPane() const { return m_eventView.get(); }
   CSplitterWnd& GetOuterSplitter() { return m_outer; }
   CSplitterWnd& GetInnerSplitter() { return m_inner; }
   CToolBar& GetToolBar() { return m_toolBar; }
-  CStatusBar& GetStatusBar() { return m_statusBar; }
+  NexhostStatusBar& GetStatusBar() { return m_statusBar; }
+  // The notification-area icon; null when its window could not be made.
+  NexhostTrayIcon* GetTrayIcon() const { return m_trayIcon.get(); }
 
   // The show state the placement keeps: kStateMinimized, kStateNormal or kStateMaximized.
   int GetShowState() const { return m_showState; }
@@ -90,6 +106,14 @@ class CAppMainFrame : public CFrameWnd {
   void OnMinimize();
   bool ClientsConnected();
   bool HasRight(DWORD right);
+  // main_frame_commands.cpp
+  void HandleCommands();
+  CommandContext CurrentCommandContext();
+  void OnUpdateCommand(CCmdUI* ui);
+  void ToggleBar(CWnd& bar);
+  void ToggleDiagnostics();
+  // main_frame_csv.cpp: the export (true) or import of the selected device's or group's tags.
+  void TransferCsv(bool exporting);
   // main_frame_routing.cpp
   LRESULT RouteObjectMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void SelectObject(CTableObj* object);
@@ -104,13 +128,14 @@ class CAppMainFrame : public CFrameWnd {
   nx::project::editing::CProjectEditor& m_editor;
   MainFrameHost& m_host;
   CToolBar m_toolBar;
-  CStatusBar m_statusBar;
+  NexhostStatusBar m_statusBar{m_host};
   CMenu m_contextMenu;
   CSplitterWnd m_outer;
   CSplitterWnd m_inner;
-  std::unique_ptr<CDeviceView> m_deviceView;
   std::unique_ptr<CTagView> m_tagView;
+  std::unique_ptr<CTabView> m_tabView;
   std::unique_ptr<CView> m_eventView;
+  std::unique_ptr<NexhostTrayIcon> m_trayIcon;
   bool m_placementFrozen = true;
   bool m_lastModified = true;
   bool m_printPreview = false;

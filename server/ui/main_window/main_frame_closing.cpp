@@ -9,6 +9,7 @@
 #include "server/ui/main_window/main_frame.h"
 #include "server/ui/main_window/main_frame_host.h"
 #include "server/ui/main_window/main_window_ids.h"
+#include "server/ui/main_window/tray_icon.h"
 
 namespace nx::ui::main_window {
 namespace {
@@ -85,8 +86,9 @@ void CAppMainFrame::OnClientsReleased(WPARAM wParam) {
 }
 
 void CAppMainFrame::OnMinimize() {
-  if (m_host.GetEditionCode() != kEditionTrayOnly && !m_host.HideOnMinimize()) return;
+  if (m_host.GetEditionCode() != kEditionTrayOnly && !(m_host.HideOnMinimize() && m_trayIcon)) return;
   FreezePlacement();
+  if (m_trayIcon) m_trayIcon->Add(false);
   ShowWindow(SW_HIDE);
 }
 

@@ -44,6 +44,20 @@ class MainFrameHost {
   virtual void WinHelp(DWORD_PTR data, UINT command) = 0;
   // The event log the bottom pane lists; null: an empty pane.
   virtual nx::eventlog::CEventLog* GetEventLog() = 0;
+
+  // What the status bar, the notification-area icon and the command table show of the
+  // runtime. A host that does not answer them reports no user name, no tags, no capture
+  // and no plug-in hosts.
+  virtual CString GetCurrentUserName() { return {}; }
+  // The tags scanned now, and the tags that clients refer to.
+  virtual int GetActiveTagCount() { return 0; }
+  virtual int GetClientTagCount() { return 0; }
+  // The OPC diagnostics capture is on.
+  virtual bool IsOpcCapturing() { return false; }
+  // The data logger's host exists and its runtime side is started; the Oracle connector's
+  // host exists.
+  virtual bool IsDataLoggerReady() { return false; }
+  virtual bool HasOracleHost() { return false; }
 };
 
 }  // namespace nx::ui::main_window

@@ -12,6 +12,7 @@
 #include "server/ui/main_window/device_view.h"
 #include "server/ui/main_window/main_frame.h"
 #include "server/ui/main_window/main_window_ids.h"
+#include "server/ui/main_window/tab_view.h"
 #include "server/ui/main_window/tag_view.h"
 
 namespace nx::ui::main_window {
@@ -69,9 +70,9 @@ LRESULT CAppMainFrame::AddGeneratedTags(LPARAM container) {
   m_editor.AddGeneratedTags(*reinterpret_cast<const CTagDatabaseContainer*>(container));
   Invalidate();
   // Selecting the same object again shows the new tags in the tag view.
-  if (CTableObj* selected = m_deviceView->GetSelectedItemData()) {
-    m_deviceView->SelectObject(nullptr);
-    m_deviceView->SelectObject(selected);
+  if (CTableObj* selected = GetDeviceView()->GetSelectedItemData()) {
+    GetDeviceView()->SelectObject(nullptr);
+    GetDeviceView()->SelectObject(selected);
   }
   return 1;
 }
@@ -82,11 +83,12 @@ bool CAppMainFrame::OnContextMenu(HWND window, POINT point) {
   for (int position = m_contextMenu.GetMenuItemCount() - 1; position >= 0; --position) {
     m_contextMenu.DeleteMenu(static_cast<UINT>(position), MF_BYPOSITION);
   }
-  const HWND panes[] = {m_outer.m_hWnd, m_inner.m_hWnd, m_deviceView->m_hWnd, m_tagView->m_hWnd, m_eventView->m_hWnd};
+  const HWND panes[] = {m_outer.m_hWnd,          m_inner.m_hWnd,    m_tabView->m_hWnd,
+                        GetDeviceView()->m_hWnd, m_tagView->m_hWnd, m_eventView->m_hWnd};
   if (std::find(std::begin(panes), std::end(panes), window) == std::end(panes)) return false;
   HMENU mainMenu = ::GetMenu(m_hWnd);
-  if (active == m_deviceView.get()) {
-    m_deviceView->BuildContextMenu(m_contextMenu, mainMenu);
+  if (active == GetDeviceView()) {
+    GetDeviceView()->BuildContextMenu(m_contextMenu, mainMenu, point);
   } else if (active == m_tagView.get()) {
     m_tagView->BuildContextMenu(m_contextMenu, mainMenu);
   } else if (auto* events = dynamic_cast<nx::eventlog::CEventView*>(active)) {

@@ -10,15 +10,21 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "common/contract/tag.h"
 #include "common/contract/tag_group.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
+#include "server/model/channel_runtime/channel_runtime_services.h"
 #include "server/model/devices/device_table.h"
+#include "server/model/devices/device_table_ui.h"
+#include "server/model/driver_host/clipboard_formats.h"
 #include "server/model/records/record_services.h"
+#include "server/model/tags/tag_table.h"
 #include "server/project/external/external_device_view_ids.h"
 #include "server/ui/main_window/main_window_ids.h"
+#include "server/ui/main_window/object_clipboard.h"
 #include "server/ui/main_window/tests/main_frame_test_support.h"
 
 namespace nx::ui::main_window::test {
@@ -225,10 +231,29 @@ TEST_F(DeviceViewTest, InsideABulkUpdateAddedObjectsAreNotSelected) {
   EXPECT_NE(View().FindItem(device), nullptr);
 }
 
-TEST_F(DeviceViewTest, TheContextMenuOffersWhatTheSelectionAllows) {
+TEST_F(DeviceViewTest, TheContextMenuOffersWhatThePointedAtSelectionAllows) {
   BuildProject();
   View();
   frame->SetActiveView(&View());
+  // A point on the screen: the centre of an item's label, or below every item.
+  auto screenPoint = [this](HTREEITEM item) {
+    CRect rect;
+    Tree().GetClientRect(&rect);
+    POINT point{10, rect.bottom - 1};
+    if (item != nullptr && Tree().GetItemRect(item, &rect, TRUE)) point = rect.CenterPoint();
+    Tree().ClientToScreen(&point);
+    return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+  };
+  auto shownCommands = [this](LPARAM point) {
+    ScriptedPopupMenus menus{0};
+    frame->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(View().m_hWnd), point);
+    std::vector<UINT> shown;
+    for (const std::vector<ShownMenuItem>& popup : menus.Shown()) {
+      for (const ShownMenuItem& item : popup) shown.push_back(item.id);
+    }
+    return shown;
+  };
+  HTREEITEM channel1 = View().FindItem(Find(u"Channel1", kTypeChannel));
   struct Case {
     const WCHAR* path;
     short type;
@@ -245,21 +270,26 @@ TEST_F(DeviceViewTest, TheContextMenuOffersWhatTheSelectionAllows) {
         kCommandDelete, 0, kCommandProperties}},
   };
   for (const Case& c : cases) {
-    ScriptedPopupMenus menus{0};
-    Tree().SelectItem(c.path != nullptr ? View().FindItem(Find(c.path, c.type)) : nullptr);
-    frame->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(View().m_hWnd), MAKELPARAM(40, 50));
-    const std::vector<std::vector<ShownMenuItem>> popups = menus.Shown();
-    ASSERT_EQ(popups.size(), 1u);
-    std::vector<UINT> shown;
-    for (const ShownMenuItem& item : popups[0]) shown.push_back(item.id);
-    EXPECT_EQ(shown, c.commands);
+    HTREEITEM item = c.path != nullptr ? View().FindItem(Find(c.path, c.type)) : nullptr;
+    Tree().SelectItem(item);
+    EXPECT_EQ(shownCommands(screenPoint(item)), c.commands);
+    // Off the items the menu is the one of no selection, whatever is selected.
+    EXPECT_EQ(shownCommands(screenPoint(nullptr)), std::vector<UINT>{kCommandNewChannel});
   }
+  // An item that is not the selected one has no menu.
+  EXPECT_TRUE(shownCommands(screenPoint(channel1)).empty());
+  // Space asks for the selected item's menu at its label.
+  Tree().SelectItem(channel1);
+  ScriptedPopupMenus menus{0};
+  View().SendMessage(WM_CHAR, u' ');
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  ASSERT_EQ(menus.Shown().size(), 1u);
+  EXPECT_EQ(menus.Shown()[0].front().id, kCommandNewDevice);
   // A placeholder has no menu.
   frame->OnProjectClosing();
   Tree().SelectItem(Tree().GetRootItem());
-  ScriptedPopupMenus menus{0};
-  frame->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(View().m_hWnd), MAKELPARAM(40, 50));
-  EXPECT_TRUE(menus.Shown().empty());
+  EXPECT_TRUE(shownCommands(screenPoint(Tree().GetRootItem())).empty());
 }
 
 TEST_F(DeviceViewTest, TabPassesTheFocusOnAndEnterOpensTheSelectedObjectsProperties) {
@@ -300,6 +330,95 @@ TEST_F(DeviceViewTest, DeleteAsksByTypeAndDeletesInsideAnUndoRecord) {
   frame->SendMessage(WM_COMMAND, kCommandDelete);
   EXPECT_EQ(project.FindObject(u"Channel2.Device2", kTypeDevice), nullptr);
   EXPECT_EQ(editor.GetUndoCount(), 1);
+}
+
+// The sheets a paste shows for a channel or a device, each closed with OK.
+class AcceptingSheets final : public model::DeviceTableUi, public model::ChannelServices {
+ public:
+  int RunNewDeviceWizard(CDeviceTable*, CWnd*, CDevice*&) override { return IDCANCEL; }
+  int RunDevicePropertySheet(CDeviceTable*, CDevice*, bool, CWnd*) override { return IDOK; }
+  model::ChannelDiagnosticsWindow* CreateDiagnosticsWindow(CChannel*) override { return nullptr; }
+  CChannel* RunNewChannelWizard(CChannelTable*, CWnd*, CDriver*) override { return nullptr; }
+  bool RunNewChannelProperties(CChannelTable*, CChannel*, CWnd*) override { return true; }
+  void EditChannel(CChannelTable*, CChannel*, CWnd*) override {}
+  void Pause(DWORD) override {}
+};
+
+TEST_F(DeviceViewTest, CutCopyAndPasteCarryObjectsOnlyWhereTheirDriverFits) {
+  AcceptingSheets sheets;
+  model::ScopedDeviceTableUi deviceSheets{&sheets};
+  model::ScopedChannelServices channelSheets{&sheets};
+  BuildProject();
+  View();
+  frame->SetActiveView(&View());
+  CChannel* channel1 = static_cast<CChannel*>(Find(u"Channel1", kTypeChannel));
+  CChannel* channel2 = static_cast<CChannel*>(Find(u"Channel2", kTypeChannel));
+  auto command = [this](UINT id, CTableObj* selected) {
+    Tree().SelectItem(View().FindItem(selected));
+    frame->SendMessage(WM_COMMAND, id);
+  };
+
+  command(kCommandCopy, Find(u"Channel1.Device1", kTypeDevice));
+  {
+    ScriptedMessageBoxes boxes;
+    command(kCommandPaste, channel2);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(std::u16string(boxes.Boxes()[0].text), nx::test::ServerMessage(2834, channel1->GetDriverName()));
+  }
+  EXPECT_EQ(channel2->GetDeviceTable()->GetCount(), 1);
+  command(kCommandPaste, channel1);
+  EXPECT_EQ(channel1->GetDeviceTable()->GetCount(), 2);
+
+  // A tag group goes into a device of another driver, its tags checked there.
+  command(kCommandCopy, Find(u"Channel1.Device1.G1", kTypeTagGroup));
+  command(kCommandPaste, Find(u"Channel2.Device2", kTypeDevice));
+  EXPECT_NE(project.FindObject(u"Channel2.Device2.G1", kTypeTagGroup), nullptr);
+
+  // A cut channel is gone until pasted back.
+  const int undoBefore = editor.GetUndoCount();
+  command(kCommandCut, channel2);
+  EXPECT_EQ(project.FindObject(u"Channel2", kTypeChannel), nullptr);
+  command(kCommandPaste, nullptr);
+  EXPECT_NE(project.FindObject(u"Channel2.Device2.G1", kTypeTagGroup), nullptr);
+  EXPECT_EQ(editor.GetUndoCount(), undoBefore + 2);
+}
+
+TEST_F(DeviceViewTest, PastedTagsAreBoundedByTheRecordsTheClipboardHolds) {
+  BuildProject();
+  View();
+  frame->SetActiveView(&View());
+  auto* device = static_cast<CDevice*>(Find(u"Channel1.Device1", kTypeDevice));
+  std::vector<CTag*> tags{static_cast<CTag*>(Find(u"Channel1.Device1.Counter", kTypeTag)),
+                          static_cast<CTag*>(Find(u"Channel1.Device1.Ramp", kTypeTag))};
+  const std::vector<BYTE> whole = WriteTagsPayload(tags);
+  // The count of a payload sits behind the driver name (a count of characters, then UTF-16).
+  const std::size_t countAt = 4 + 2 * std::u16string_view(device->GetChannel()->GetDriverName()).size();
+  struct Case {
+    const char* name;
+    std::vector<BYTE> payload;
+    int added;
+  };
+  std::vector<BYTE> inflated = whole;
+  inflated[countAt + 2] = 0x10;  // about a million tags announced
+  std::vector<BYTE> negative = whole;
+  negative[countAt + 3] = 0x80;
+  std::vector<BYTE> cut = whole;
+  cut.resize(whole.size() - 3);  // the second record ends early
+  const Case cases[] = {
+      {"whole", whole, 2},
+      {"count beyond the records", inflated, 2},
+      {"negative count", negative, 0},
+      {"second record cut short", cut, 1},
+      {"only part of the driver name", std::vector<BYTE>(whole.begin(), whole.begin() + 6), 0},
+      {"empty", {}, 0},
+  };
+  for (const Case& c : cases) {
+    const int before = device->GetTagTable()->GetCount();
+    ASSERT_TRUE(PutOnClipboard(nullptr, g_cfTag, c.payload));
+    Tree().SelectItem(View().FindItem(device));
+    frame->SendMessage(WM_COMMAND, kCommandPaste);
+    EXPECT_EQ(device->GetTagTable()->GetCount() - before, c.added) << c.name;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/frame/view.h"
 #include "platform/ui/help.h"
 #include "server/ui/main_window/main_window_ids.h"
+#include "server/ui/main_window/tab_view.h"
 #include "server/ui/main_window/tests/main_frame_test_support.h"
 
 namespace nx::ui::main_window::test {
@@ -42,7 +43,7 @@ TEST_F(MainFrameTest, PanesSitInTheirSplittersAndTheBusyTextShowsInTheStatusBar)
   CAppMainFrame& main = Open();
   ASSERT_NE(main.m_hWnd, nullptr);
   EXPECT_EQ(main.GetOuterSplitter().GetPane(0, 0), &main.GetInnerSplitter());
-  EXPECT_EQ(main.GetInnerSplitter().GetPane(0, 0), main.GetTreeView());
+  EXPECT_EQ(main.GetInnerSplitter().GetPane(0, 0), static_cast<CWnd*>(main.GetTabView()));
   EXPECT_EQ(main.GetInnerSplitter().GetPane(0, 1), main.GetTagView());
   EXPECT_EQ(main.GetOuterSplitter().GetPane(1, 0), main.GetEventPane());
   EXPECT_EQ(main.GetActiveView(), main.GetTreeView());

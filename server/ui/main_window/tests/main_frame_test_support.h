@@ -23,7 +23,7 @@ class FakeHost final : public MainFrameHost {
   bool IsServiceMode() override { return service; }
   bool IsServiceStopRequested() override { return serviceStopRequested; }
   int GetEditionCode() override { return edition; }
-  CString GetDisplayName() override { return u"nexhost"; }
+  CString GetDisplayName() override { return displayName; }
   DWORD GetUserRights() override { return rights; }
   int GetConnectedClientCount() override { return clients; }
   bool IsAutoTagCreatePending() override { return autoTagPending; }
@@ -41,6 +41,9 @@ class FakeHost final : public MainFrameHost {
     helpCommand = command;
   }
   nx::eventlog::CEventLog* GetEventLog() override { return nullptr; }
+  CString GetCurrentUserName() override { return userName; }
+  int GetActiveTagCount() override { return activeTags; }
+  int GetClientTagCount() override { return clientTags; }
 
   bool interactive = true;
   bool service = false;
@@ -58,6 +61,10 @@ class FakeHost final : public MainFrameHost {
   bool hiddenByClose = false;
   DWORD_PTR helpData = 0;
   UINT helpCommand = 0;
+  CString userName;
+  CString displayName = u"nexhost";
+  int activeTags = 0;
+  int clientTags = 0;
 };
 
 // The current user has no rights for the object's lifetime.

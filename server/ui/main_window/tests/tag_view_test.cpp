@@ -225,6 +225,8 @@ TEST_F(TagViewTest, KeysPassTheFocusOpenPropertiesAndOnThePlaceholderStartANewTa
   View().SendMessage(WM_CHAR, u'\t');
   pump();
   EXPECT_EQ(frame->GetActiveView(), frame->GetEventPane());
+  // Properties are not offered while the event pane is active.
+  frame->SetActiveView(&View());
   View().SendMessage(WM_CHAR, u'\r');
   pump();
   EXPECT_EQ(properties, 1);

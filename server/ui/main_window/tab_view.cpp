@@ -1,0 +1,106 @@
+#include "server/ui/main_window/tab_view.h"
+
+#include "platform/ui/tree_view_messages.h"
+#include "server/model/driver_host/server_strings.h"
+#include "server/ui/main_window/device_view.h"
+#include "server/ui/main_window/tag_view.h"
+
+namespace nx::ui::main_window {
+namespace {
+
+constexpr UINT kTextDeviceTab = 5140;
+constexpr UINT kTextAdvancedTab = 5142;
+constexpr int kImageWidth = 16;
+constexpr int kImageGrowth = 2;
+constexpr COLORREF kMaskColour = RGB(255, 0, 255);
+
+}  // namespace
+
+CTabView::CTabView(CProject& project, nx::project::editing::CProjectEditor& editor, CTagView& tagView)
+    : CFormView(kTemplate), m_tagView(tagView), m_deviceView(std::make_unique<CDeviceView>(project, editor)) {
+  m_deviceView->SetSelectionListener([this](CTableObj* object) { OnTreeSelectionChanged(object); });
+  HandleNotify(TCN_SELCHANGE, kTabControl, [this](NMHDR*, LRESULT* result) {
+    OnTabChanged();
+    *result = 0;
+  });
+}
+
+CTabView::~CTabView() {
+  if (m_hWnd != nullptr) DestroyWindow();
+  m_tabs.m_hWnd = nullptr;
+}
+
+BOOL CTabView::Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  if (!CFormView::Create(className, text, style, rect, parent, id)) return FALSE;
+  SetScrollSizes(MM_TEXT, CSize());  // the trees scroll themselves; the form never does
+  m_tabs.m_hWnd = ::GetDlgItem(m_hWnd, static_cast<int>(kTabControl));
+  if (m_tabs.m_hWnd == nullptr) return FALSE;
+  m_images.Create(kImages, kImageWidth, kImageGrowth, kMaskColour);
+  m_tabs.SendMessage(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images.GetSafeHandle()));
+  m_tabs.InsertItem(kDeviceTab, nx::model::host::ServerText(kTextDeviceTab), kDeviceTab);
+  if (!m_deviceView->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(), this, kDeviceViewId)) return FALSE;
+  m_tabs.InsertItem(kAdvancedTab, nx::model::host::ServerText(kTextAdvancedTab), kAdvancedTab);
+  m_tabs.SetCurSel(kDeviceTab);
+  Layout();
+  return TRUE;
+}
+
+// The tab strip at the bottom at its own height; the trees above it with a one-pixel margin.
+void CTabView::Layout() {
+  if (m_tabs.m_hWnd == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  CRect strip;
+  m_tabs.GetClientRect(&strip);
+  const int height = strip.Height();
+  m_tabs.MoveWindow(client.left + 1, client.bottom - height, client.Width() - 2, height);
+  if (m_deviceView->m_hWnd != nullptr) {
+    m_deviceView->MoveWindow(client.left + 1, client.top + 1, client.Width() - 2,
+                             client.bottom - height - client.top - 2);
+  }
+}
+
+CTableObj* CTabView::GetSelectedObject() const {
+  return IsDeviceTabActive() ? m_deviceView->GetSelectedItemData() : nullptr;
+}
+
+void CTabView::OnTreeSelectionChanged(CTableObj* object) {
+  CTreeCtrl& tree = m_deviceView->GetTreeCtrl();
+  if (m_boldItem != nullptr) tree.SetItemState(m_boldItem, 0, TVIS_BOLD);
+  m_boldItem = nullptr;
+  HTREEITEM selected = tree.GetSelectedItem();
+  if (selected != nullptr && object == nullptr) return;  // a placeholder
+  if (selected != nullptr) {
+    tree.SetItemState(selected, TVIS_BOLD, TVIS_BOLD);
+    m_boldItem = selected;
+  }
+  ListContents(object);
+}
+
+void CTabView::ListContents(CTableObj* object) {
+  // While the frame is destroyed the trees let go of their selection after the tag view has gone.
+  if (m_tagView.m_hWnd != nullptr) m_tagView.ShowContents(object);
+}
+
+void CTabView::OnTabChanged() {
+  switch (m_tabs.GetCurSel()) {
+    case kAdvancedTab:
+      m_deviceView->ShowWindow(SW_HIDE);
+      ListContents(nullptr);
+      break;
+    case kDeviceTab:
+      m_deviceView->ShowWindow(SW_SHOW);
+      ListContents(m_deviceView->GetSelectedItemData());
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT CTabView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CFormView::WindowProc(message, wParam, lParam);
+  if (message == WM_SIZE) Layout();
+  return result;
+}
+
+}  // namespace nx::ui::main_window
