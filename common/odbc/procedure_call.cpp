@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string>
 
 #include "common/odbc/connect_string.h"
 #include "common/odbc/diagnostics.h"
@@ -88,6 +89,12 @@ CallOutcome Outcome(CallOutcome::Step step, std::u16string diagnostic = {}, std:
   return outcome;
 }
 
+std::u16string NameOfUnnamed(SQLSMALLINT kind, int place) {
+  if (kind == ProcedureParameter::kReturnValue) return kUnnamedReturnValue;
+  const std::string digits = std::to_string(place);
+  return kUnnamedParameterPrefix + std::u16string(digits.begin(), digits.end());
+}
+
 }  // namespace
 
 Binding BindingOf(int16_t sqlType) {
@@ -143,6 +150,7 @@ bool ReadProcedureParameters(Connection& connection, const std::u16string& proce
     error = ErrorText(HandleType::Statement, statement.get());
     return false;
   }
+  int place = 0;  // among the parameters that are not return values
   for (;;) {
     column.fill(0);
     const SQLRETURN fetched = SQLFetch(statement.get());
@@ -156,6 +164,8 @@ bool ReadProcedureParameters(Connection& connection, const std::u16string& proce
     parameter.name.assign(column.begin(), std::find(column.begin(), column.end(), SQLWCHAR{0}));
     parameter.kind = kind;
     parameter.sqlType = type == 0 ? 1 : type;
+    if (kind != ProcedureParameter::kReturnValue) ++place;
+    if (parameter.name.empty()) parameter.name = NameOfUnnamed(kind, place);
     parameters.push_back(std::move(parameter));
   }
 }

@@ -33,8 +33,16 @@ struct ProcedureParameter {
 enum class Binding { kNone, kInteger, kReal, kSingle, kStamp, kBit, kTiny, kBig, kText };
 Binding BindingOf(int16_t sqlType);
 
-// The procedure's parameters in the catalogue's order; false, with the driver's message in
-// `error`, when the catalogue cannot be read.
+// Names for parameters that the data source reports without one (psqlODBC does so for a
+// function's result and for arguments declared without a name): a tag addresses a
+// parameter by its name, and an empty address is no address. A return value is
+// "RETURN_VALUE", any other parameter "PARAMETER_n", n its place from 1 among the
+// parameters that are not return values.
+inline constexpr const char16_t* kUnnamedReturnValue = u"RETURN_VALUE";
+inline constexpr const char16_t* kUnnamedParameterPrefix = u"PARAMETER_";
+
+// The procedure's parameters in the catalogue's order, unnamed ones named as above; false,
+// with the driver's message in `error`, when the catalogue cannot be read.
 bool ReadProcedureParameters(Connection& connection, const std::u16string& procedure,
                              std::vector<ProcedureParameter>& parameters, std::u16string& error);
 

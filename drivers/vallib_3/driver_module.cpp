@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "common/contract/channel.h"
@@ -89,8 +90,14 @@ CDriverModule::~CDriverModule() {
   g_driverModule.store(nullptr);
 }
 
+std::u16string CDriverModule::GetRegistryKeyPath() const {
+  if (!m_registryKeyPath.empty()) return m_registryKeyPath;
+  const std::u16string_view units(m_info.szName, kDriverNameUnits);
+  return nx::resources::DriverKeyPath(units.substr(0, units.find(u'\0')));
+}
+
 DWORD CDriverModule::ReadRegistryDword(const WCHAR* name, DWORD fallback) const {
-  return nx::registry::ReadDword(HKEY_LOCAL_MACHINE, m_registryKeyPath, name, fallback);
+  return nx::registry::ReadDword(HKEY_LOCAL_MACHINE, GetRegistryKeyPath(), name, fallback);
 }
 
 int CDriverModule::LogText(const WCHAR* text, int eventType) const {

@@ -41,8 +41,10 @@ class CDriverModule {
   const WCHAR* GetDriverName() const { return m_info.szName; }
   // The module's file description, a blank and its version string.
   const CString& GetVersionText() const { return m_versionText; }
-  // "Software\<company>\<product>\Drivers\<driver name>" below HKEY_LOCAL_MACHINE.
-  const std::u16string& GetRegistryKeyPath() const { return m_registryKeyPath; }
+  // "Software\<company>\<product>\Drivers\<driver name>" below HKEY_LOCAL_MACHINE. While
+  // drv_GetDriverInfo runs, built from the name the driver has set so far, so the options it
+  // reads there come from its own key.
+  std::u16string GetRegistryKeyPath() const;
   // One REG_DWORD of the driver's key; `fallback` when the key or the value is missing
   // (FwReadRegistryDword).
   DWORD ReadRegistryDword(const WCHAR* name, DWORD fallback) const;

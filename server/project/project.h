@@ -205,6 +205,9 @@ class CProject {
  private:
   // Marks a successful load or save not made as a copy, of the file at `path`.
   void MarkSaved(const WCHAR* path);
+  // After a load: the internal aliases that loading the channels and devices made again are
+  // the project's own, not an edit, so the alias table and its records read as unmodified.
+  void MarkAliasesLoaded();
   // The plug-in manager, or an empty one.
   CPlugInManager& PlugIns();
   // The legacy ".kdp" form after its header was found to be no binary project's.

@@ -384,6 +384,25 @@ TEST(NexhostTest, TheRecentFileListAndReplacesFromOtherThreads) {
   EXPECT_EQ(pathOf(server.app), line.string());
 }
 
+// A project just opened, binary or XML, reads as unmodified, although loading its channels and
+// devices made their internal aliases again (the XML source of the default project has none).
+TEST(NexhostTest, AFreshlyOpenedProjectIsNotModified) {
+  ProgramFolder folder(false);
+  const std::filesystem::path binary = CopyOfSimdemo(folder, "plant.opf");
+  const std::filesystem::path xml = folder.Path() / "plant.xml";
+  std::filesystem::copy_file(NX_DEFAULT_PROJECT_SOURCE, xml);
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  for (const std::filesystem::path& file : {binary, xml}) {
+    SCOPED_TRACE(file.filename().string());
+    InProcessServer server({file.string()});
+    ASSERT_TRUE(server.started);
+    ui::PumpMessages();
+    CProject& project = server.app.GetProject();
+    EXPECT_NE(project.GetAliasTable().Find(u"Simulator_Functions"), nullptr);
+    EXPECT_FALSE(project.IsModified());
+  }
+}
+
 // Save As proposes the project's name without its extension and saves under the chosen one;
 // Open closes the project and opens the chosen file.
 TEST(NexhostTest, SaveAsAndOpenCommands) {

@@ -50,6 +50,9 @@ constexpr DWORD kChannelPage = 30506;
 constexpr DWORD kChannelWizardPage = 20506;
 constexpr DWORD kDevicePage = 5000;
 constexpr DWORD kDeviceWizardPage = 5050;
+// One page each: the channel's time-outs and the device's memory.
+constexpr WORD kChannelPageCount = 1;
+constexpr WORD kDevicePageCount = 1;
 
 CString Text(UINT textId) {
   CString text;
@@ -90,7 +93,8 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   info->dwDevicePageIDs[1] = kDeviceWizardPage;
   info->dwDevicePageIDs[2] = kDevicePage;
   info->dwDevicePageIDs[3] = kDevicePage;
-  info->wNumDeviceWizardPages = 1;
+  info->wNumDeviceWizardPages = kDevicePageCount;
+  info->wServerWord = kChannelPageCount;
   DWORD flags = (info->dwFlags & ~kClearedFlags) | kDriverFlags;
   if (FwReadRegistryDword(u"EnableEthernetEncapsulation", 0) != 0) flags |= kEncapsulationFlags;
   info->dwFlags = flags;

@@ -56,6 +56,7 @@ void CProject::Load(CFile& file) {
   Require(m_aliases.Load(&file) != 0);
   if (version > 1) LoadGlobalDriverData(file);
   Require(m_channels.Load(&file) != 0);
+  MarkAliasesLoaded();
   if (version > 3) {
     // Read apart first, so that a damaged group leaves the project's root group alone.
     CAdvancedTagGroup loaded;

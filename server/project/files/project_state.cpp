@@ -12,6 +12,11 @@ void CProject::MarkSaved(const WCHAR* path) {
   ForgetEditHistory();
 }
 
+void CProject::MarkAliasesLoaded() {
+  for (CTableObj* alias : m_aliases.GetRecords()) alias->SetModified(false);
+  m_aliases.SetModified(false);
+}
+
 CPlugInManager& CProject::PlugIns() {
   // A project without plug-ins reads and writes empty plug-in sections.
   thread_local CPlugInManager none;

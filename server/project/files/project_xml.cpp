@@ -44,6 +44,7 @@ void CProject::LoadXml(CXmlFile& xml) {
   Require(m_aliases.Load(&xml, root, kPrefix, u"AliasList", u"Alias") != 0);
   LoadGlobalDriverDataXml(xml, root);
   Require(m_channels.Load(&xml, root, kPrefix, u"ChannelList", u"Channel") != 0);
+  MarkAliasesLoaded();
   if (void* advanced = xml.GetElement(root, kPrefix, u"AdvancedTags", false)) {
     Require(m_advancedTags.LoadLists(&xml, advanced, kPrefix) != 0);
   } else {

@@ -637,6 +637,7 @@ class PostgresProcedures : public OdbcDriver {
         "CREATE OR REPLACE FUNCTION gettotals(year integer, label varchar, OUT total double precision, "
         "OUT echo varchar) AS $$ SELECT year * 1.5::float8, 'got ' || label $$ LANGUAGE sql;"
         "CREATE OR REPLACE FUNCTION answer() RETURNS integer AS $$ SELECT 42 $$ LANGUAGE sql;"
+        "CREATE OR REPLACE FUNCTION twice(integer) RETURNS integer AS $$ SELECT $1 * 2 $$ LANGUAGE sql;"
         "CREATE OR REPLACE FUNCTION listing() RETURNS TABLE (a integer) AS $$ SELECT 1 $$ LANGUAGE sql;"
         "CREATE OR REPLACE FUNCTION oddnames(\"A-1\" integer, INOUT \"B.2\" integer, OUT \"C\" integer, "
         "\"A_1\" integer) AS $$ SELECT $2, $1 + $3 $$ LANGUAGE sql;");
@@ -689,7 +690,7 @@ TEST_F(PostgresProcedures, ReturnValuesResultColumnsAndHostileNames) {
   FakeDevice& hostile = Procedure(channel, u"answer}; DROP TABLE x; {call answer", u"Device3");
   host_->StartChannel(channel);
   FakeTag& execute = Tag(answer, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN);
-  FakeTag& returned = Tag(answer, u"", DATATYPE_LONG);  // psqlODBC names a return value ''
+  FakeTag& returned = Tag(answer, u"RETURN_VALUE", DATATYPE_LONG);
   EXPECT_TRUE(Write(execute, Number(1)));
   EXPECT_TRUE(Reads(returned, 42));
   EXPECT_FALSE(Write(Tag(listing, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN), Number(1)));
@@ -746,7 +747,33 @@ TEST_F(PostgresProcedures, ParameterNamesAreSanitisedAndKeptApart) {
   EXPECT_EQ(generated[0],
             (std::vector<std::u16string>{u"input_A_1", u"input_output_B_2", u"output_C", u"input_A_1_2", u"Execute"}));
   // psqlODBC reports a function's return value without a name.
-  EXPECT_EQ(generated[1], (std::vector<std::u16string>{u"output_", u"Execute"}));
+  EXPECT_EQ(generated[1], (std::vector<std::u16string>{u"output_RETURN_VALUE", u"Execute"}));
+}
+
+// psqlODBC names a function's return value and its unnamed arguments ''; their generated tags
+// still get addresses that the framework's check accepts and that write and read them.
+TEST_F(PostgresProcedures, UnnamedParametersGetAddressesThatWork) {
+  FakeChannel& channel = Channel(u"nexpg");
+  FakeDevice& device = Procedure(channel, u"twice");
+  CollectGenerated(channel);
+  host_->StartChannel(channel);
+  RequestGeneration(channel, device);
+  ASSERT_TRUE(channel.generatedTags.WaitForCount(1, 10s));
+  std::vector<std::u16string> named;
+  for (GeneratedTagEntry entry : Generated()) {
+    named.emplace_back(CString(entry.name + u"=" + entry.address));
+    int type = entry.dataType;
+    int access = -1;
+    EXPECT_EQ(host_->Entry().IsAddressValid(&device, entry.address, type, access, false, false), 0)
+        << Narrow(named.back());
+  }
+  EXPECT_EQ(named, (std::vector<std::u16string>{u"output_RETURN_VALUE=RETURN_VALUE", u"input_PARAMETER_1=PARAMETER_1",
+                                                u"Execute=<INTERNALTAG VAR=Execute />"}));
+  FakeTag& argument = Tag(device, u"PARAMETER_1", DATATYPE_LONG);
+  FakeTag& returned = Tag(device, u"RETURN_VALUE", DATATYPE_LONG);
+  EXPECT_TRUE(Write(argument, Number(21)));
+  EXPECT_TRUE(Write(Tag(device, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN), Number(1)));
+  EXPECT_TRUE(Reads(returned, 42));
 }
 
 TEST_F(PostgresProcedures, ExecuteWithoutAConnectionSaysSoEachTime) {

@@ -11,6 +11,7 @@ namespace nx::modbus_tcp::pages {
 namespace {
 
 constexpr UINT kMaxPort = 65535;
+constexpr UINT kWizardOrder[] = {kChannelWizard};
 
 }  // namespace
 
@@ -32,6 +33,9 @@ BOOL CChannelPage::OnInitDialog() {
   if (auto* spin = GetDlgItemAs<CSpinButtonCtrl>(kMaxSocketsSpin)) spin->SetRange32(1, kMaxSocketsPerDevice);
   return CDriverSettingsPage::OnInitDialog();
 }
+
+LRESULT CChannelPage::OnWizardNext() { return WizardStep(kWizardOrder, 1); }
+LRESULT CChannelPage::OnWizardBack() { return WizardStep(kWizardOrder, -1); }
 
 void CChannelPage::DoDataExchange(CDataExchange* dx) {
   DDX_Radio(dx, kSingleSocket, m_socketChoice);

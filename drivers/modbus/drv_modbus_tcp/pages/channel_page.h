@@ -13,6 +13,9 @@ class CChannelPage : public CDriverSettingsPage {
   explicit CChannelPage(CDriverPageEntry* entry);
 
   BOOL OnInitDialog() override;
+  // The driver's only channel page: Back and Next lead to the server's pages around it.
+  LRESULT OnWizardNext() override;
+  LRESULT OnWizardBack() override;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

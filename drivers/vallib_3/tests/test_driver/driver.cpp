@@ -18,8 +18,6 @@
 #include "drivers/vallib_3/tests/test_driver/test_channel.h"
 #include "drivers/vallib_3/tests/test_driver/test_driver_info.h"
 #include "platform/mfc/cstring_array.h"
-#include "platform/registry/registry_read.h"
-#include "platform/resources/host_registry_key.h"
 #include "platform/resources/version.h"
 
 namespace {
@@ -56,8 +54,7 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   info->dwDriverID = test_driver::kDriverId;
   info->dwFamilyID = test_driver::kFamilyId;
   info->dwBlockBufferSize = test_driver::kBlockBufferSize;
-  info->dwFlags |= nx::registry::ReadDword(HKEY_LOCAL_MACHINE, nx::resources::DriverKeyPath(test_driver::kDriverName),
-                                           u"TestExtraFlags", 0);
+  info->dwFlags |= FwReadRegistryDword(u"TestExtraFlags", 0);
   return 1;
 }
 

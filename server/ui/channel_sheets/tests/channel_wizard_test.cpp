@@ -4,6 +4,7 @@
 // (serial, with modem and manual RTS support).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/modem_config.h"
 #include "platform/tapi/modem_lines.h"
+#include "platform/text/utf.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/list_view_messages.h"
@@ -210,24 +212,41 @@ TEST_F(ChannelSheetTest, ReviewSheetHasNoApplyAndKeepsAPageThatRefuses) {
   EXPECT_EQ(boxes.Boxes()[0].text, nx::test::ServerMessage(kMsgNameLeadingUnderscore));
 }
 
+// The routes there and back, with each driver's own channel page (0 in the table) between
+// write optimization and the summary.
 TEST_F(ChannelSheetTest, WizardPageSetFollowsTheDriverFlags) {
   struct Case {
     const WCHAR* driver;
     std::vector<UINT> forward;
+    std::vector<UINT> back;
   };
   const Case cases[] = {
-      {files::test::kSimulator, {kWriteOptimizationWizard, 0, kSummaryWizard}},
-      {kSlaveDriver, {kSerialWizard, kWriteOptimizationWizard, kSummaryWizard}},
+      {files::test::kSimulator,
+       {kWriteOptimizationWizard, 0, kSummaryWizard},
+       {0, kWriteOptimizationWizard, kNameWizard}},
+      {kSlaveDriver,
+       {kSerialWizard, kWriteOptimizationWizard, 0, kSummaryWizard},
+       {0, kWriteOptimizationWizard, kSerialWizard, kNameWizard}},
+      {kTcpDriver,
+       {kNetworkAdapterWizard, kWriteOptimizationWizard, 0, kSummaryWizard},
+       {0, kWriteOptimizationWizard, kNetworkAdapterWizard, kNameWizard}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.driver));
+    const UINT driverPage = Driver(c.driver)->GetDriverInfo().dwChannelPageIDs[0];
+    auto withDriverPage = [&](std::vector<UINT> route) {
+      std::replace(route.begin(), route.end(), 0u, driverPage);
+      return route;
+    };
     std::vector<UINT> forward;
-    std::vector<UINT> expected = c.forward;
-    if (expected[1] == 0) expected[1] = Driver(c.driver)->GetDriverInfo().dwChannelPageIDs[0];
+    std::vector<UINT> back;
     RunWizard(Driver(c.driver), [&](CChannelPropertySheet& w) {
       forward = PressUntil(w, ID_WIZNEXT, kSummaryWizard);
+      back = PressUntil(w, ID_WIZBACK, kNameWizard);
       ASSERT_TRUE(user::Click(w, IDCANCEL));
     });
-    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(forward, withDriverPage(c.forward));
+    EXPECT_EQ(back, withDriverPage(c.back));
   }
 }
 
@@ -252,6 +271,7 @@ TEST_F(ChannelSheetTest, AnEthernetChannelChoosesItsNetworkAdapter) {
 }
 
 TEST_F(ChannelSheetTest, EncapsulationLeadsAnUnsolicitedDriverThroughItsEthernetPages) {
+  const UINT timeoutPage = Driver(kSlaveDriver)->GetDriverInfo().dwChannelPageIDs[0];
   CChannel* made = nullptr;
   std::vector<UINT> forward;
   std::vector<UINT> back;
@@ -270,6 +290,7 @@ TEST_F(ChannelSheetTest, EncapsulationLeadsAnUnsolicitedDriverThroughItsEthernet
     _tagCOMPARAMS params;
     made->GetCommParams(params);
     EXPECT_EQ(params.nPort, kUnsolicitedPort);
+    ASSERT_EQ(Press(w, ID_WIZNEXT), timeoutPage);
     ASSERT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSummaryWizard));
     CString text;
     w.GetActivePage()->GetDlgItem(kSummaryText)->GetWindowText(text);
@@ -286,8 +307,8 @@ TEST_F(ChannelSheetTest, EncapsulationLeadsAnUnsolicitedDriverThroughItsEthernet
   EXPECT_NE(summary.find(nx::test::ServerMessage(kTextSummaryAdapter,
                                                  nx::test::ServerMessage(model::kTextDefaultAdapter).c_str())),
             std::u16string::npos);
-  EXPECT_EQ(back, (std::vector<UINT>{kWriteOptimizationWizard, kNetworkAdapterWizard, kUnsolicitedWizard, kSerialWizard,
-                                     kNameWizard}));
+  EXPECT_EQ(back, (std::vector<UINT>{timeoutPage, kWriteOptimizationWizard, kNetworkAdapterWizard, kUnsolicitedWizard,
+                                     kSerialWizard, kNameWizard}));
 }
 
 TEST_F(ChannelSheetTest, TwoDriversWithOnePageTemplateAreReported) {
@@ -467,7 +488,7 @@ TEST_F(ModemWizardTest, TheModemRouteChoosesAFreeLine) {
         ASSERT_TRUE(user::Click(w, IDCANCEL));
         return;
       }
-      ASSERT_EQ(Press(w, ID_WIZNEXT), static_cast<UINT>(kSummaryWizard));
+      PressUntil(w, ID_WIZNEXT, kSummaryWizard);
       CString text;
       w.GetActivePage()->GetDlgItem(kSummaryText)->GetWindowText(text);
       summary = static_cast<const WCHAR*>(text);
@@ -483,7 +504,8 @@ TEST_F(ModemWizardTest, TheModemRouteChoosesAFreeLine) {
       ASSERT_NE(made, nullptr);
       EXPECT_EQ(static_cast<CChannel*>(made)->GetModemConfig().GetLineID(), kLineB);
       EXPECT_TRUE(static_cast<CChannel*>(made)->IsUsingModem());
-      EXPECT_EQ(back, (std::vector<UINT>{kWriteOptimizationWizard, kModemWizard, kSerialWizard}));
+      const UINT timeoutPage = Driver(kSlaveDriver)->GetDriverInfo().dwChannelPageIDs[0];
+      EXPECT_EQ(back, (std::vector<UINT>{timeoutPage, kWriteOptimizationWizard, kModemWizard, kSerialWizard}));
       EXPECT_NE(summary.find(nx::test::ServerMessage(kTextSummaryModem, u"Modem B")), std::u16string::npos);
       continue;
     }

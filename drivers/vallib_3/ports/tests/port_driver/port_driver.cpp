@@ -12,8 +12,6 @@
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/ports/tests/port_driver/port_driver_api.h"
 #include "drivers/vallib_3/services.h"
-#include "platform/registry/registry_read.h"
-#include "platform/resources/host_registry_key.h"
 
 namespace {
 
@@ -103,8 +101,7 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   info->dwNumModels = 1;
   info->DefaultComParams =
       _tagCOMPARAMS{.nPort = 1, .dwBaudRate = 9600, .nDataBits = 8, .cParity = 'N', .nStopBits = 1};
-  info->dwFlags |= nx::registry::ReadDword(HKEY_LOCAL_MACHINE, nx::resources::DriverKeyPath(port_driver::kDriverName),
-                                           port_driver::kExtraFlagsValue, 0);
+  info->dwFlags |= FwReadRegistryDword(port_driver::kExtraFlagsValue, 0);
   return 1;
 }
 
