@@ -23,8 +23,10 @@ namespace nx::modbus_tcp::test {
 class DriverSlaveTest : public ::testing::Test {
  protected:
   // The driver started with one device of `model` and `id`, its custom settings from `xml`
-  // (the groups inside the device's custom property element).
-  void Open(const WCHAR* model, const WCHAR* id, const char16_t* xml = u"") {
+  // (the groups inside the device's custom property element), then `load` given the channel's
+  // and the device's settings before the driver starts, as a project's load does.
+  using Load = std::function<void(CCustomProp& channel, CCustomProp& device)>;
+  void Open(const WCHAR* model, const WCHAR* id, const char16_t* xml = u"", const Load& load = nullptr) {
     std::string reason;
     if (!EnterPrivateNetwork(reason)) GTEST_SKIP() << "no private network namespace: " << reason;
     registry_.SetDriverDword(u"Modbus Ethernet", u"EnableSlave", 1);
@@ -35,6 +37,7 @@ class DriverSlaveTest : public ::testing::Test {
     CXmlFile file;
     ASSERT_TRUE(file.OpenFragment((std::u16string(u"<Settings>") + xml + u"</Settings>").c_str()));
     ASSERT_TRUE(device_->CustomProp()->Load(&file, file.GetElement(nullptr, nullptr, u"Settings", false), nullptr));
+    if (load) load(*channel_->CustomProp(), *device_->CustomProp());
     ASSERT_TRUE(host_->Start());
     host_->StartChannel(*channel_);
   }

@@ -42,8 +42,8 @@ TEST_F(LocalSlaveDriverTest, AMasterReadsWhatATagWrote) {
 class LocalSlaveQualityTest : public DriverSlaveTest {
  protected:
   // A local slave device of unit 7 with these settings, and a master of unit 7.
-  void OpenSlave(const char16_t* xml) {
-    Open(u"Modbus", u"<127.0.0.1>.7", xml);
+  void OpenSlave(const char16_t* xml, const Load& load = nullptr) {
+    Open(u"Modbus", u"<127.0.0.1>.7", xml, load);
     if (IsSkipped()) return;
     ASSERT_TRUE(ConnectMaster(7)) << "the driver's server is not listening";
   }
@@ -142,9 +142,10 @@ TEST_F(LocalSlaveQualityTest, TagsTurnBadWhenTheMasterIsSilentForTheTimeout) {
 }
 
 TEST_F(LocalSlaveQualityTest, AnOldDeviceTakesTheChannelsLegacyTimeout) {
-  OpenSlave(u"");
+  // Loaded before the driver starts: a change of the time-out while it runs would restart the
+  // unit's clock at whatever tick the driver noticed it.
+  OpenSlave(u"", [](CCustomProp& channel, CCustomProp& device) { LoadLegacyRecords(channel, device, 10); });
   if (IsSkipped()) return;
-  LoadLegacyRecords(*channel_->CustomProp(), *device_->CustomProp(), 10);
   const auto [tag, written] = ScanWhatTheMasterWrote();
   ExpectBadAfterSilence(tag, written, 10000);
 }
