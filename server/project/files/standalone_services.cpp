@@ -25,10 +25,11 @@ class StderrLog final : public model::host::EventLog {
 
 class StandaloneApplication final : public model::host::Application {
  public:
-  StandaloneApplication(CDriverTable& drivers, CProject& project) : m_drivers(drivers), m_project(project) {}
+  StandaloneApplication(CDriverTable& drivers, CProject& project, HMODULE resources)
+      : m_drivers(drivers), m_project(project), m_resources(resources) {}
   HINSTANCE GetInstanceHandle() override { return nullptr; }
   HWND GetMainWindow() override { return nullptr; }
-  HMODULE GetResourceModule() override { return nullptr; }
+  HMODULE GetResourceModule() override { return m_resources; }
   CString GetHelpFileExtension() override { return CString(u".chm"); }
   CString GetProfilePath() override { return CString(); }
   CHelpwrapBinding* GetHelpwrap() override { return nullptr; }
@@ -41,6 +42,7 @@ class StandaloneApplication final : public model::host::Application {
  private:
   CDriverTable& m_drivers;
   CProject& m_project;
+  HMODULE m_resources;
 };
 
 class StandaloneSettings final : public model::host::Settings {
@@ -75,7 +77,8 @@ class AllRights final : public model::RecordServices {
 }  // namespace
 
 struct StandaloneServices::Parts {
-  explicit Parts(CProject& project) : project(project), application(drivers, project), tags(project) {}
+  Parts(CProject& project, HMODULE resources)
+      : project(project), application(drivers, project, resources), tags(project) {}
   CProject& project;
   CDriverTable drivers;
   StandaloneApplication application;
@@ -86,8 +89,8 @@ struct StandaloneServices::Parts {
   std::optional<composition::ScopedServerHooks> hooks;
 };
 
-StandaloneServices::StandaloneServices(CProject& project, const std::u16string& driversFolder)
-    : m_parts(std::make_unique<Parts>(project)) {
+StandaloneServices::StandaloneServices(CProject& project, const std::u16string& driversFolder, HMODULE resources)
+    : m_parts(std::make_unique<Parts>(project, resources)) {
   m_parts->hooks.emplace(composition::ServerHooks{.runtime = {&m_parts->application, &m_parts->log, &m_parts->settings},
                                                   .channelDirectory = &project.GetChannelTable(),
                                                   .records = &m_parts->records,

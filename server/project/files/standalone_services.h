@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/win/types.h"
+
 class CDriverTable;
 class CProject;
 
@@ -14,8 +16,10 @@ namespace nx::project::files {
 
 class StandaloneServices {
  public:
-  // Finds the drivers in `driversFolder` and installs the services for the object's lifetime.
-  StandaloneServices(CProject& project, const std::u16string& driversFolder);
+  // Finds the drivers in `driversFolder` and installs the services for the object's lifetime;
+  // the server's texts (the names of the internal tag groups among them) come from
+  // `resources`, the server's resource file when loaded.
+  StandaloneServices(CProject& project, const std::u16string& driversFolder, HMODULE resources = nullptr);
   // Empties the project first: its channels hold the drivers.
   ~StandaloneServices();
   StandaloneServices(const StandaloneServices&) = delete;

@@ -10,6 +10,7 @@
 #include "platform/paths/paths.h"
 #include "platform/text/utf.h"
 #include "server/model/persistence/buffered_file.h"
+#include "server/nexres/resource_file.h"
 #include "server/project/files/schema_registration.h"
 #include "server/project/files/standalone_services.h"
 #include "server/project/project.h"
@@ -23,8 +24,14 @@ int main(int argc, char** argv) {
   const std::u16string source = nx::paths::FromOs(argv[2]);
   const std::u16string target = nx::paths::FromOs(argv[3]);
 
+  // The server's texts name the internal tag groups whose aliases the project keeps.
+  nx::nexres::CResourceFile resources;
+  if (!resources.Load((folder + nx::nexres::CResourceFile::kFileName).c_str())) {
+    std::fprintf(stderr, "%s: the server's resource file is missing\n", argv[1]);
+    return 1;
+  }
   CProject project;
-  nx::project::files::StandaloneServices services(project, folder + u"drivers/");
+  nx::project::files::StandaloneServices services(project, folder + u"drivers/", resources.GetModule());
   CXmlFile xml;
   CString error;
   if (!nx::project::files::RegisterSchemas(xml, folder + u"schemas/") ||

@@ -2,6 +2,8 @@
 
 #include "common/contract/tag.h"
 #include "platform/paths/paths.h"
+#include "server/computed/alias.h"
+#include "server/computed/alias_table.h"
 #include "server/model/persistence/buffered_file.h"
 #include "server/project/files/tests/files_test_support.h"
 
@@ -27,6 +29,13 @@ TEST_F(DefaultProjectTest, TheBuiltDefaultProjectLoadsWithValidTagsOfBothDrivers
     CTag* tag = project.FindTag(path);
     ASSERT_NE(tag, nullptr) << paths::ToOs(path);
     EXPECT_TRUE(tag->IsValid()) << paths::ToOs(path);
+  }
+  // The internal aliases the file keeps name the internal groups: none maps to a path that
+  // ends at a group without a name.
+  CAliasTable& aliases = project.GetAliasTable();
+  for (int i = 0; i < aliases.GetCount(); ++i) {
+    const CString mapped = static_cast<CAlias*>(aliases.GetAt(i))->GetMappedTo();
+    EXPECT_FALSE(mapped.IsEmpty() || mapped.Right(1) == u".") << paths::ToOs(static_cast<const WCHAR*>(mapped));
   }
   project.Start();
   CStringArray running;
