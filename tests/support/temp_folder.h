@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,12 @@
 #include <string>
 
 #include "platform/paths/paths.h"
+
+// A path under the temporary directory named `name` and this process's ID: test programs that
+// run at once (the sanitizer builds of one tree, or two trees) keep out of each other's files.
+inline std::filesystem::path ProcessTempPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+}
 
 class TempFolder {
  public:

@@ -17,6 +17,7 @@
 #include "platform/registry/registry_store.h"
 #include "server/opc/runtime_opc_module.h"
 #include "server/opc/tests/fake_tag_database.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::opc::testing {
 namespace {
@@ -47,8 +48,8 @@ std::vector<std::u16string> Strings(IEnumString* enumerator) {
 class BrowseTest : public ::testing::Test {
  protected:
   BrowseTest() {
-    m_file = std::filesystem::temp_directory_path() /
-             (std::string("opc_browse_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg");
+    m_file = ProcessTempPath(std::string("opc_browse_") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg");
     std::filesystem::remove(m_file);
     const std::string narrow = m_file.string();
     registry::UseStoreFile(std::u16string(narrow.begin(), narrow.end()));

@@ -64,7 +64,7 @@ class DiagnosticsTest : public ::testing::Test {
 };
 
 TEST_F(DiagnosticsTest, OptionsAreReadFromTheApplicationsKeyAndClamped) {
-  const auto file = std::filesystem::temp_directory_path() / "opc_diagnostics_options.reg";
+  const auto file = ProcessTempPath("opc_diagnostics_options.reg");
   std::filesystem::remove(file);
   const std::string narrow = file.string();
   registry::UseStoreFile(std::u16string(narrow.begin(), narrow.end()));

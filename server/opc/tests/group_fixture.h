@@ -29,6 +29,7 @@
 #include "server/opc/tests/changing_tag_database.h"
 #include "server/opc/tests/data_callback_stub.h"
 #include "server/opc/tests/fake_tag_database.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::opc::testing {
 
@@ -134,8 +135,8 @@ class RecordingCallback final : public DataCallbackStub {
 class GroupTest : public ::testing::Test {
  protected:
   GroupTest() {
-    m_file = std::filesystem::temp_directory_path() /
-             (std::string("opc_group_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg");
+    m_file = ProcessTempPath(std::string("opc_group_") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg");
     std::filesystem::remove(m_file);
     const std::string narrow = m_file.string();
     registry::UseStoreFile(std::u16string(narrow.begin(), narrow.end()));

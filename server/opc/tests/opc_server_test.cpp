@@ -18,6 +18,7 @@
 #include "server/opc/runtime_opc_module.h"
 #include "server/opc/server_state.h"
 #include "server/opc/tests/fake_tag_database.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::opc {
 namespace {
@@ -29,8 +30,8 @@ constexpr CLSID kServer{0x5C1D0A77, 0x1234, 0x4F00, {0x9A, 0x10, 0x00, 0x11, 0x2
 class OpcServerTest : public ::testing::Test {
  protected:
   OpcServerTest() {
-    file_ = std::filesystem::temp_directory_path() /
-            (std::string("opc_server_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg");
+    file_ = ProcessTempPath(std::string("opc_server_") +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg");
     std::filesystem::remove(file_);
     const std::string narrow = file_.string();
     registry::UseStoreFile(std::u16string(narrow.begin(), narrow.end()));
@@ -319,7 +320,7 @@ TEST_F(OpcServerTest, ServerHandlesLiveAsLongAsTheirObjects) {
 }
 
 TEST_F(OpcServerTest, SettingsAreLoadedWithSecurityAndSavedWithTheModule) {
-  const auto ini = std::filesystem::temp_directory_path() / "opc_server_settings_test.ini";
+  const auto ini = ProcessTempPath("opc_server_settings_test.ini");
   std::filesystem::remove(ini);
   const std::string narrow = ini.string();
   app.iniPath = std::u16string(narrow.begin(), narrow.end());

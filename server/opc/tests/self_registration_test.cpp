@@ -10,6 +10,7 @@
 #include "platform/registry/registry_store.h"
 #include "server/opc/runtime_opc_services.h"
 #include "server/opc/tests/fake_tag_database.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::opc {
 namespace {
@@ -59,8 +60,8 @@ std::u16string Text(const Snapshot& s, const std::u16string& key, const std::u16
 class SelfRegistrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = std::filesystem::temp_directory_path() /
-            (std::string("opc_selfreg_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg");
+    file_ = ProcessTempPath(std::string("opc_selfreg_") +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg");
     std::filesystem::remove(file_);
     const std::string narrow = file_.string();
     registry::UseStoreFile(std::u16string(narrow.begin(), narrow.end()));

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "platform/paths/paths.h"
+#include "tests/support/temp_folder.h"
 
 namespace nx::opc::testing {
 
 class TempProgramFolder {
  public:
   explicit TempProgramFolder(const std::string& name)
-      : m_folder(Fresh(std::filesystem::temp_directory_path() / name)), m_program(Text(m_folder)) {}
+      : m_folder(Fresh(ProcessTempPath(name))), m_program(Text(m_folder)) {}
   ~TempProgramFolder() { std::filesystem::remove_all(m_folder); }
   TempProgramFolder(const TempProgramFolder&) = delete;
   TempProgramFolder& operator=(const TempProgramFolder&) = delete;

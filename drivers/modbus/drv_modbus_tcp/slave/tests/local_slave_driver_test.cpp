@@ -66,13 +66,15 @@ class LocalSlaveQualityTest : public DriverSlaveTest {
     return {tag, tick};
   }
 
-  // Moves the tick on to `tick` (never back) and runs the driver until the tag reports again;
-  // whether that report is good.
+  // Moves the tick on to `tick` (never back) and runs the driver until the tag has reported
+  // twice more; whether the second report is good. The first may come from a pass that read
+  // the tick before it moved; the second's pass began after (the tick moves on by less than
+  // a scan between them, far less than the checks' margins).
   bool GoodAt(driver_test::FakeTag& tag, DWORD tick) {
     const std::size_t before = tag.reports.Count();
     const DWORD now = host_->Tick().Now();
     if (static_cast<LONG>(tick - now) > 0) host_->Tick().Advance(tick - now);
-    EXPECT_TRUE(RunUntil([&](auto wait) { return tag.reports.WaitForCount(before + 1, wait); }));
+    EXPECT_TRUE(RunUntil([&](auto wait) { return tag.reports.WaitForCount(before + 2, wait); }));
     return tag.reports.Events().back().good;
   }
 
