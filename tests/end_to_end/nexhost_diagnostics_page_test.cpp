@@ -1,10 +1,10 @@
 // A Modbus Ethernet channel's diagnostics window in a real browser: the server's application
 // object runs in this process on a project whose one channel reads a holding register from
 // pymodbus's TCP server (in a private network, since a device on loopback would be the
-// driver's own local slave), an OPC client keeps the register scanned, the channel's
-// diagnostics window is opened as the main window's Diagnostics command opens it, and
-// nexhost_diagnostics_page_test.mjs checks in chromium that the window shows the running
-// read's frames while this thread serves the windows.
+// driver's own local slave), an OPC client keeps the register scanned, and
+// nexhost_diagnostics_page_test.mjs opens the channel's diagnostics window in chromium with
+// the main window's command and checks that it shows the running read's frames while this
+// thread serves the windows.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -49,15 +49,12 @@ TEST(NexhostDiagnosticsPageTest, TheChannelsDiagnosticsWindowShowsTheFramesOfARu
   OpcGroupClient client(server.app.GetAppClsid());
   ASSERT_EQ(client.AddItems({{u"Line.PLC.Level"}}).size(), 1u) << "the register is scanned";
 
-  // What the main window's Diagnostics command does for the selected channel.
-  channel->ShowDiagnostics();
-  ASSERT_TRUE(channel->AreDiagnosticsActive());
-
   ServerProcess browser(NX_NODE, {NX_DIAGNOSTICS_PAGE_SCRIPT, server.app.GetPageAddress(), "Line"});
   const int exit = browser.WaitForExit(120s, [] { ui::PumpMessages(); });
   browser.WaitForLine("\n", 1s);
   if (exit == kSkipped) GTEST_SKIP() << browser.Output();
   EXPECT_EQ(exit, 0) << browser.Output();
+  EXPECT_TRUE(channel->AreDiagnosticsActive()) << "the page opened the window";
   channel->HideDiagnostics();
 }
 
