@@ -1,10 +1,10 @@
 // A Modbus Ethernet channel's diagnostics window in a real browser: the server's application
 // object runs in this process on a project whose one channel reads a holding register from
 // pymodbus's TCP server (in a private network, since a device on loopback would be the
-// driver's own local slave), an OPC client keeps the register scanned, the channel's
-// diagnostics window is opened as the main window's Diagnostics command opens it, and
-// nexhost_diagnostics_page_test.mjs checks in chromium that the window shows the running
-// read's frames while this thread serves the windows.
+// driver's own local slave), an OPC client keeps the register scanned, and
+// nexhost_diagnostics_page_test.mjs opens the channel's diagnostics window in chromium with
+// the main window's command and checks that it shows the running read's frames while this
+// thread serves the windows.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,15 +12,12 @@
 #include <string>
 
 #include "common/contract/channel.h"
-#include "platform/com/class_registry.h"
-#include "platform/com/com_ptr.h"
-#include "platform/com/task_memory.h"
-#include "platform/opc/opc_da.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/message_pump.h"
 #include "server/model/channels/channel_table.h"
 #include "server/project/project.h"
 #include "tests/end_to_end/nexhost_fixture.h"
+#include "tests/end_to_end/opc_group_client.h"
 #include "tests/peers/net_namespace.h"
 #include "tests/peers/pymodbus_server.h"
 
@@ -31,35 +28,6 @@ using namespace std::chrono_literals;
 
 // The skip code of the browser tests (no chromium, no puppeteer-core).
 constexpr int kSkipped = 77;
-
-// An active OPC group that keeps one item scanned, removed when the client goes.
-class ScanningClient {
- public:
-  ScanningClient(const CLSID& server, const WCHAR* itemId) {
-    if (CoCreateInstance(server, nullptr, CLSCTX_SERVER, IID_IOPCServer, m_server.ReceiveVoid()) != S_OK) return;
-    DWORD revised = 0;
-    com::ComPtr<IOPCItemMgt> items;
-    if (m_server->AddGroup(u"Scan", TRUE, 100, 1, nullptr, nullptr, 0, &m_group, &revised, IID_IOPCItemMgt,
-                           reinterpret_cast<LPUNKNOWN*>(items.Receive())) != S_OK) {
-      return;
-    }
-    OPCITEMDEF definition{nullptr, const_cast<LPWSTR>(itemId), TRUE, 1, 0, nullptr, VT_EMPTY, 0};
-    OPCITEMRESULT* results = nullptr;
-    HRESULT* errors = nullptr;
-    m_scanning = items->AddItems(1, &definition, &results, &errors) == S_OK;
-    CoTaskMemFree(results);
-    CoTaskMemFree(errors);
-  }
-  ~ScanningClient() {
-    if (m_group != 0) m_server->RemoveGroup(m_group, TRUE);
-  }
-  bool Scanning() const { return m_scanning; }
-
- private:
-  com::ComPtr<IOPCServer> m_server;
-  OPCHANDLE m_group = 0;
-  bool m_scanning = false;
-};
 
 TEST(NexhostDiagnosticsPageTest, TheChannelsDiagnosticsWindowShowsTheFramesOfARunningRead) {
   if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "/usr/bin/python3 with pymodbus is not installed";
@@ -78,18 +46,15 @@ TEST(NexhostDiagnosticsPageTest, TheChannelsDiagnosticsWindowShowsTheFramesOfARu
   auto* channel = static_cast<CChannel*>(server.app.GetProject().GetChannelTable().Find(u"Line"));
   ASSERT_NE(channel, nullptr) << "the project is open";
   ASSERT_TRUE(channel->IsStarted());
-  ScanningClient client(server.app.GetAppClsid(), u"Line.PLC.Level");
-  ASSERT_TRUE(client.Scanning());
-
-  // What the main window's Diagnostics command does for the selected channel.
-  channel->ShowDiagnostics();
-  ASSERT_TRUE(channel->AreDiagnosticsActive());
+  OpcGroupClient client(server.app.GetAppClsid());
+  ASSERT_EQ(client.AddItems({{u"Line.PLC.Level"}}).size(), 1u) << "the register is scanned";
 
   ServerProcess browser(NX_NODE, {NX_DIAGNOSTICS_PAGE_SCRIPT, server.app.GetPageAddress(), "Line"});
   const int exit = browser.WaitForExit(120s, [] { ui::PumpMessages(); });
   browser.WaitForLine("\n", 1s);
   if (exit == kSkipped) GTEST_SKIP() << browser.Output();
   EXPECT_EQ(exit, 0) << browser.Output();
+  EXPECT_TRUE(channel->AreDiagnosticsActive()) << "the page opened the window";
   channel->HideDiagnostics();
 }
 

@@ -1,6 +1,7 @@
 // A channel's communication diagnostics window in a real browser, run by
-// nexhost_diagnostics_page_test (which serves the page, keeps the channel reading and has
-// opened the window): chromium (driven by puppeteer-core) finds the window titled with the
+// nexhost_diagnostics_page_test (which serves the page and keeps the channel reading):
+// chromium (driven by puppeteer-core) selects the channel in the device tree and opens its
+// window with the main window's View > Channel Diagnostics, finds the window titled with the
 // channel's name, sees its counters of sent and received bytes and good reads rise while the
 // status says it is capturing, sees the terminal draw the requests in the TX colour and the
 // replies in the RX colour (dark green and white on black by default), and pauses and
@@ -34,6 +35,13 @@ async function until(read, done, timeoutMs = 30000) {
 await withBrowser(puppeteer, server, async (browser) => {
   const page = await browser.newPage();
   await page.goto(address);
+  const treeItem = `xpath/.//div[@role='treeitem'][./span[text()='${channel}']]`;
+  await (await page.waitForSelector(treeItem, { timeout: 20000 })).click();
+  await (await page.waitForSelector("xpath/.//div[contains(@class,'menubar')]//button[text()='View']")).click();
+  const command = await page.waitForSelector("xpath/.//button[@role='menuitem'][starts-with(text(),'Channel Diagnostics')]");
+  assert.ok(await command.evaluate((item) => !item.disabled), "the command is enabled for the selected channel");
+  await command.click();
+
   const title = `${channel} - Communication Diagnostics`;
   const window = `xpath/.//div[contains(@class,'window')][./div[@class='caption'][text()='${title}']]`;
   assert.ok(await page.waitForSelector(window, { timeout: 20000 }), "the diagnostics window is shown");

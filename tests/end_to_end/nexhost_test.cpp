@@ -44,7 +44,10 @@
 #include "server/runtime/users/user.h"
 #include "server/runtime/users/user_table.h"
 #include "server/ui/dialogs/dialog_ids.h"
+#include "server/ui/main_window/status_bar.h"
 #include "tests/end_to_end/nexhost_fixture.h"
+#include "tests/end_to_end/nexhost_main_window.h"
+#include "tests/end_to_end/opc_group_client.h"
 
 namespace nx::app::test {
 namespace {
@@ -166,31 +169,17 @@ TEST(NexhostTest, TheApplicationServesSimulatorValuesToOpcAndDdeClients) {
 
   {
     // The application entered COM on this thread, its main thread.
-    com::ComPtr<IOPCServer> opc;
-    ASSERT_EQ(CoCreateInstance(app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, opc.ReceiveVoid()), S_OK);
-    OPCHANDLE groupHandle = 0;
-    DWORD revised = 0;
-    com::ComPtr<IOPCItemMgt> items;
-    ASSERT_EQ(opc->AddGroup(u"Plant", TRUE, 100, 1, nullptr, nullptr, 0, &groupHandle, &revised, IID_IOPCItemMgt,
-                            reinterpret_cast<LPUNKNOWN*>(items.Receive())),
-              S_OK);
-    OPCITEMDEF definition{nullptr, const_cast<LPWSTR>(u"Simulator.Functions.Ramp"), TRUE, 1, 0, nullptr, VT_EMPTY, 0};
-    OPCITEMRESULT* results = nullptr;
-    HRESULT* errors = nullptr;
-    ASSERT_EQ(items->AddItems(1, &definition, &results, &errors), S_OK);
-    const OPCHANDLE item = results[0].hServer;
-    CoTaskMemFree(results);
-    CoTaskMemFree(errors);
+    OpcGroupClient client(app.GetAppClsid());
+    const std::vector<OPCHANDLE> items = client.AddItems({{u"Simulator.Functions.Ramp"}});
+    ASSERT_EQ(items.size(), 1u);
     com::ComPtr<IOPCSyncIO> io;
-    ASSERT_EQ(items->QueryInterface(IID_IOPCSyncIO, io.ReceiveVoid()), S_OK);
+    ASSERT_EQ(client.Items()->QueryInterface(IID_IOPCSyncIO, io.ReceiveVoid()), S_OK);
     EXPECT_TRUE(SeesChangingValues([&]() -> std::optional<std::string> {
-      const std::optional<double> value = ReadCache(io.Get(), item);
+      const std::optional<double> value = ReadCache(io.Get(), items[0]);
       return value ? std::optional<std::string>(std::to_string(*value)) : std::nullopt;
     })) << "the ramp changes in the OPC client";
     io.Reset();
-    items.Reset();
-    EXPECT_EQ(opc->RemoveGroup(groupHandle, TRUE), S_OK);
-    opc.Reset();
+    EXPECT_EQ(client.RemoveGroup(), S_OK);
   }
   {
     dde::testing::Client client;
@@ -443,8 +432,8 @@ TEST(NexhostTest, TheApplicationHandlesItsCommands) {
   }
 }
 
-// The log-in dialog makes the user it accepts the current user; a cancelled one changes
-// nothing; the log-out brings the template user back.
+// The log-in dialog makes the user it accepts the current user, whom the status bar names; a
+// cancelled one changes nothing; the log-out brings the template user back.
 TEST(NexhostTest, UsersLogInThroughTheDialogAndOut) {
   ProgramFolder folder;
   {
@@ -466,7 +455,9 @@ TEST(NexhostTest, UsersLogInThroughTheDialogAndOut) {
   InProcessServer server;
   ASSERT_TRUE(server.started);
   auto current = [&] { return std::u16string(server.app.GetCurrentUser()->GetName()); };
+  auto shown = [&] { return StatusPaneText(server.app, ui::main_window::NexhostStatusBar::kUserPane); };
   ASSERT_EQ(current(), u"Default User");
+  EXPECT_EQ(shown(), u"") << "the status bar names no default user";
   auto logIn = [](const std::u16string& name, const std::u16string& password, int button) {
     return [=](CWnd& dialog) {
       ASSERT_TRUE(ui::user::ReplaceText(dialog, configui::kLoginNameEdit, name));
@@ -484,8 +475,10 @@ TEST(NexhostTest, UsersLogInThroughTheDialogAndOut) {
     server.app.OnUserLogin();
   }
   EXPECT_EQ(current(), u"Operator");
+  EXPECT_EQ(shown(), u"User: Operator");
   server.app.OnUserLogout();
   EXPECT_EQ(current(), u"Default User");
+  EXPECT_EQ(shown(), u"");
 }
 
 // The shortcut is a desktop entry in the user's applications folder that starts the program

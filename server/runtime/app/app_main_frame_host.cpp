@@ -43,4 +43,17 @@ void AppMainFrameHost::WinHelp(DWORD_PTR data, UINT command) { m_services.WinHel
 
 eventlog::CEventLog* AppMainFrameHost::GetEventLog() { return m_parts.eventLog.get(); }
 
+CString AppMainFrameHost::GetCurrentUserName() { return m_app.GetCurrentUserName(); }
+
+int AppMainFrameHost::GetActiveTagCount() { return static_cast<int>(m_parts.project.GetActiveTagCount()); }
+
+int AppMainFrameHost::GetClientTagCount() { return static_cast<int>(m_parts.project.GetReferencedTagCount()); }
+
+bool AppMainFrameHost::IsOpcCapturing() { return m_parts.opcCapture && m_parts.opcCapture->IsCapturing(); }
+
+// The data logger's runtime side runs while its host is connected to it.
+bool AppMainFrameHost::IsDataLoggerReady() { return m_parts.tablogger && m_parts.tablogger->IsConnected(); }
+
+bool AppMainFrameHost::HasOracleHost() { return m_parts.oracle != nullptr; }
+
 }  // namespace nx::app

@@ -1,6 +1,6 @@
 // What the main window asks of the application object: the start mode, the edition, the
-// user's rights, the clients, the save question, the log-out, the service's stop, the help and
-// the event log.
+// user's name and rights, the clients, the tag counts, the save question, the log-out, the
+// service's stop, the help, the event log, the OPC capture and the plug-in hosts.
 #pragma once
 
 #include "server/ui/main_window/main_frame_host.h"
@@ -32,6 +32,12 @@ class AppMainFrameHost final : public ui::main_window::MainFrameHost {
   void SetHiddenByClose() override;
   void WinHelp(DWORD_PTR data, UINT command) override;
   eventlog::CEventLog* GetEventLog() override;
+  CString GetCurrentUserName() override;
+  int GetActiveTagCount() override;
+  int GetClientTagCount() override;
+  bool IsOpcCapturing() override;
+  bool IsDataLoggerReady() override;
+  bool HasOracleHost() override;
 
  private:
   CServerApp& m_app;

@@ -98,6 +98,11 @@ CServerApp::~CServerApp() {
 CProject& CServerApp::GetProject() { return m_parts->project; }
 CDriverTable& CServerApp::GetDriverTable() { return m_parts->drivers; }
 users::CUser* CServerApp::GetCurrentUser() const { return m_parts->currentUser; }
+
+CString CServerApp::GetCurrentUserName() const {
+  users::CUser* user = GetCurrentUser();
+  return user != nullptr ? CString(user->GetName()) : CString();
+}
 int CServerApp::GetEditionCode() const { return m_parts->resources.GetEditionCode(); }
 
 CString CServerApp::LoadText(UINT id) const {
@@ -141,8 +146,7 @@ BOOL CServerApp::InitInstance() {
   m_parts->project.Reset();
   m_parts->eventLog = std::make_unique<eventlog::CEventLog>(m_parts->categories, GetEditionCode());
   if (!m_parts->eventLog->Open()) return FALSE;
-  m_parts->eventLog->SetUserNameSource(
-      [this] { return m_parts->currentUser != nullptr ? CString(m_parts->currentUser->GetName()) : CString(); });
+  m_parts->eventLog->SetUserNameSource([this] { return GetCurrentUserName(); });
   if (!LoadUsers()) return FALSE;
   if (m_commandLine.service || !m_parts->service.startAsService) {
     LogEventById(kInformation, kEvtServerStarting, dialogs::FormatModuleVersion(nullptr));
@@ -491,6 +495,9 @@ int CServerApp::ExitInstance() {
   if (parts.mainFrame != nullptr && parts.mainFrame->m_hWnd != nullptr) parts.mainFrame->DestroyWindow();
   m_pMainWnd = nullptr;
   parts.mainFrame.reset();
+  // A capture still running ends here, while the log that records its end and the resources
+  // of its message are there.
+  parts.opcCapture.reset();
   parts.project.Reset();
   parts.project.SetTelephony(nullptr);
   if (CTapiManager::Instance() == &parts.telephony) CTapiManager::Install(nullptr);

@@ -140,6 +140,8 @@ class CServerApp final : public CWinApp {
   CDriverTable& GetDriverTable();
   // The logged-in user; the template user while nobody is.
   users::CUser* GetCurrentUser() const;
+  // Its name; empty before the user table is loaded.
+  CString GetCurrentUserName() const;
   const std::u16string& GetProgramFolder() const { return m_programFolder; }
   const CServerCommandLineInfo& GetCommandLine() const { return m_commandLine; }
   const CLSID& GetAppClsid() const { return m_clsid; }

@@ -1,0 +1,20 @@
+// What a user reads off the main window of the application in the test's process: the text of
+// a status bar pane and the state of a command in the menu bar.
+#pragma once
+
+#include <string>
+
+#include "platform/win/types.h"
+#include "server/runtime/app/server_app.h"
+
+namespace nx::app::test {
+
+// The pane of that indicator once the bar took the application's values (the frame's timer
+// does the same each second).
+std::u16string StatusPaneText(CServerApp& app, UINT indicator);
+
+// The menu state of the command (MF_GRAYED, MF_CHECKED) after its popup asked for it, as it
+// does before it opens; 0xFFFFFFFF when no popup of the menu bar holds it.
+UINT MenuCommandState(CServerApp& app, UINT command);
+
+}  // namespace nx::app::test
