@@ -84,8 +84,12 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
   }
 
   bool ClickItem(WindowRecord& window, HTREEITEM item, UINT button, bool doubleClick) override {
+    if (button == NM_RCLICK) {
+      RightClick(window, item);
+      return true;
+    }
     if (!m_items.Find(item)) return false;
-    if (button != NM_RCLICK) Select(window, item, TVC_BYMOUSE);
+    Select(window, item, TVC_BYMOUSE);
     NMHDR notice{};
     NotifyParentOf(window, button, notice);
     if (doubleClick && m_items.Find(item)) {
@@ -93,6 +97,16 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
       if (m_items.Find(item)) Expand(window, item, TVE_TOGGLE, true);
     }
     return true;
+  }
+
+  // While the parent hears NM_RCLICK the item under the pointer (if any) is drop-highlighted,
+  // so that the parent can tell what was clicked.
+  void RightClick(WindowRecord& window, HTREEITEM item) {
+    const HTREEITEM before = m_dropTarget;
+    SelectItem(window, m_items.Find(item) ? item : nullptr, TVGN_DROPHILITE);
+    NMHDR notice{};
+    NotifyParentOf(window, NM_RCLICK, notice);
+    SelectItem(window, m_items.Find(before) ? before : nullptr, TVGN_DROPHILITE);
   }
 
   bool ClickCheckBox(WindowRecord& window, HTREEITEM item) override {

@@ -458,6 +458,10 @@ BOOL CDeviceView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRES
     case NM_CLICK:
       OnClick();
       return TRUE;
+    case NM_RCLICK:
+      // The item under the pointer (the tree shows it as the drop target meanwhile), or none.
+      GetTreeCtrl().SelectItem(GetTreeCtrl().GetDropHilightItem());
+      return TRUE;
     case NM_DBLCLK:
       OnDoubleClick();
       return TRUE;

@@ -292,6 +292,34 @@ TEST_F(DeviceViewTest, TheContextMenuOffersWhatThePointedAtSelectionAllows) {
   EXPECT_TRUE(shownCommands(screenPoint(Tree().GetRootItem())).empty());
 }
 
+TEST_F(DeviceViewTest, ARightClickSelectsTheItemUnderThePointerOrNothingOffTheItems) {
+  BuildProject();
+  View();
+  struct Case {
+    const WCHAR* selectedBefore;  // the path of a channel or device, null: none
+    const WCHAR* clicked;         // null: off the items
+    const WCHAR* selectedAfter;
+  };
+  const Case cases[] = {
+      {nullptr, u"Channel2", u"Channel2"},
+      {u"Channel2", u"Channel1.Device1", u"Channel1.Device1"},
+      {u"Channel1.Device1", u"Channel1.Device1", u"Channel1.Device1"},
+      {u"Channel1", nullptr, nullptr},
+      {nullptr, nullptr, nullptr},
+  };
+  auto item = [this](const WCHAR* path) -> HTREEITEM {
+    if (path == nullptr) return nullptr;
+    CTableObj* object = project.FindObject(path, kTypeChannel);
+    return View().FindItem(object != nullptr ? object : project.FindObject(path, kTypeDevice));
+  };
+  for (const Case& c : cases) {
+    Tree().SelectItem(item(c.selectedBefore));
+    ASSERT_TRUE(ui::user::RightClickTreeItem(Tree(), item(c.clicked)));
+    EXPECT_EQ(Tree().GetSelectedItem(), item(c.selectedAfter)) << (c.clicked ? "on an item" : "off the items");
+    EXPECT_EQ(Tree().GetDropHilightItem(), nullptr);
+  }
+}
+
 TEST_F(DeviceViewTest, TabPassesTheFocusOnAndEnterOpensTheSelectedObjectsProperties) {
   BuildProject();
   View();
