@@ -13,6 +13,9 @@
 #include "common/contract/tag.h"
 #include "common/contract/tag_group.h"
 #include "platform/ui/beep.h"
+#include "platform/ui/drag_drop.h"
+#include "platform/ui/drag_start.h"
+#include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
@@ -25,6 +28,7 @@
 #include "server/project/external/external_device_view_ids.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/object_clipboard.h"
+#include "server/ui/main_window/tag_view.h"
 #include "server/ui/main_window/tests/main_frame_test_support.h"
 
 namespace nx::ui::main_window::test {
@@ -447,6 +451,128 @@ TEST_F(DeviceViewTest, PastedTagsAreBoundedByTheRecordsTheClipboardHolds) {
     frame->SendMessage(WM_COMMAND, kCommandPaste);
     EXPECT_EQ(device->GetTagTable()->GetCount() - before, c.added) << c.name;
   }
+}
+
+TEST_F(DeviceViewTest, ObjectsDraggedOntoTheTreeMoveOrCopyAsTheRulesSayInOneUndoRecord) {
+  BuildProject();
+  AddChannel(u"Channel3", nx::project::files::test::kSimulator);
+  View();
+  auto& tagView = static_cast<CTagView&>(*frame->GetTagView());
+  auto onScreen = [](CWnd& window, CPoint point) {
+    window.ClientToScreen(&point);
+    return point;
+  };
+  auto labelOf = [this](CTableObj* object) {
+    CRect label;
+    Tree().EnsureVisible(View().FindItem(object));
+    EXPECT_TRUE(Tree().GetItemRect(View().FindItem(object), &label, TRUE));
+    return label.CenterPoint();
+  };
+  // The press of a drag: on the first dragged tag's row in the tag view (the owner selected
+  // in the tree, the dragged tags selected in the list), or on a device's or group's item.
+  auto pressOn = [&](const std::vector<CTableObj*>& dragged) {
+    if (dragged.front()->GetType() != kTypeTag) return onScreen(Tree(), labelOf(dragged.front()));
+    Tree().SelectItem(View().FindItem(dragged.front()->GetTable()->GetOwner()));
+    tagView.SelectRow(-1);
+    for (CTableObj* tag : dragged)
+      tagView.GetListCtrl().SetItemState(tagView.FindObjectRow(tag), LVIS_SELECTED, LVIS_SELECTED);
+    const int row = tagView.FindObjectRow(dragged.front());
+    return onScreen(tagView.GetListCtrl(), CPoint(5, (row + 1) * kListRowHeight + 5));
+  };
+  struct Case {
+    const char* name;
+    std::vector<const WCHAR*> dragged;  // tags, or one device or group
+    short type;
+    const WCHAR* target;
+    short targetType;
+    DWORD keys;
+    std::vector<const WCHAR*> present;  // of the dragged type, afterwards
+    std::vector<const WCHAR*> absent;
+    int undoRecords;
+  };
+  const Case cases[] = {
+      {"two tags move onto a group",
+       {u"Channel1.Device1.Counter", u"Channel1.Device1.Ramp"},
+       kTypeTag,
+       u"Channel1.Device1.G1",
+       kTypeTagGroup,
+       0,
+       {u"Channel1.Device1.G1.Counter", u"Channel1.Device1.G1.Ramp"},
+       {u"Channel1.Device1.Counter", u"Channel1.Device1.Ramp"},
+       1},
+      {"Ctrl copies a tag onto another driver's device",
+       {u"Channel1.Device1.G1.Ramp"},
+       kTypeTag,
+       u"Channel2.Device2",
+       kTypeDevice,
+       MK_CONTROL,
+       {u"Channel1.Device1.G1.Ramp", u"Channel2.Device2.Ramp"},
+       {},
+       1},
+      {"Ctrl with Shift refuses",
+       {u"Channel1.Device1.G1.Counter"},
+       kTypeTag,
+       u"Channel1.Device1",
+       kTypeDevice,
+       MK_CONTROL | MK_SHIFT,
+       {u"Channel1.Device1.G1.Counter"},
+       {u"Channel1.Device1.Counter"},
+       0},
+      {"a device moves onto a channel of its driver",
+       {u"Channel1.Device1"},
+       kTypeDevice,
+       u"Channel3",
+       kTypeChannel,
+       0,
+       {u"Channel3.Device1"},
+       {u"Channel1.Device1"},
+       1},
+      {"another driver's channel refuses a device",
+       {u"Channel3.Device1"},
+       kTypeDevice,
+       u"Channel2",
+       kTypeChannel,
+       0,
+       {u"Channel3.Device1"},
+       {u"Channel2.Device1"},
+       0},
+      {"Ctrl copies a group onto a device",
+       {u"Channel3.Device1.G1"},
+       kTypeTagGroup,
+       u"Channel2.Device2",
+       kTypeDevice,
+       MK_CONTROL,
+       {u"Channel3.Device1.G1", u"Channel2.Device2.G1"},
+       {},
+       1},
+      {"a group does not go into itself",
+       {u"Channel3.Device1.G1"},
+       kTypeTagGroup,
+       u"Channel3.Device1.G1",
+       kTypeTagGroup,
+       0,
+       {u"Channel3.Device1.G1"},
+       {u"Channel3.Device1.G1.G1"},
+       0},
+  };
+  for (const Case& c : cases) {
+    std::vector<CTableObj*> dragged;
+    for (const WCHAR* path : c.dragged) dragged.push_back(Find(path, c.type));
+    const CPoint from = pressOn(dragged);
+    const CPoint target = labelOf(Find(c.target, c.targetType));
+    const int undoBefore = editor.GetUndoCount();
+    ScriptedDrags drags{{DragStep::Move(Tree().m_hWnd, target, MK_LBUTTON | c.keys), DragStep::Drop()}};
+    ASSERT_TRUE(ui::user::DragMouse(from, CPoint(from.x, from.y + 2 * nx::ui::kDragDistance))) << c.name;
+    EXPECT_EQ(drags.Count(), 1) << c.name;
+    for (const WCHAR* path : c.present) EXPECT_NE(project.FindObject(path, c.type), nullptr) << c.name;
+    for (const WCHAR* path : c.absent) EXPECT_EQ(project.FindObject(path, c.type), nullptr) << c.name;
+    EXPECT_EQ(editor.GetUndoCount() - undoBefore, c.undoRecords) << c.name;
+    EXPECT_EQ(Tree().GetDropHilightItem(), nullptr) << c.name;
+  }
+  // Every drop is taken back, the move of the two tags included.
+  while (editor.CanUndo()) editor.Undo();
+  EXPECT_NE(project.FindObject(u"Channel1.Device1.Counter", kTypeTag), nullptr);
+  EXPECT_NE(project.FindObject(u"Channel1.Device1.Ramp", kTypeTag), nullptr);
 }
 
 }  // namespace
