@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,40 @@ class DeviceViewTest : public MainFrameTest {
     info.item.lParam = static_cast<LPARAM>(Tree().GetItemData(item));
     View().GetParent()->SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
     return {info.item.iImage, info.item.iSelectedImage};
+  }
+
+  CTagView& Tags() { return static_cast<CTagView&>(*frame->GetTagView()); }
+
+  // The centre of a shown object's label, in the tree's client area.
+  CPoint LabelOf(CTableObj* object) {
+    CRect label;
+    Tree().EnsureVisible(View().FindItem(object));
+    EXPECT_TRUE(Tree().GetItemRect(View().FindItem(object), &label, TRUE));
+    return label.CenterPoint();
+  }
+
+  // Where a drag is pressed on the screen: on the first dragged tag's row in the tag view
+  // (the owner selected in the tree, the dragged tags selected in the list), `x` into the
+  // row; or on a device's or group's item.
+  CPoint PressOn(const std::vector<CTableObj*>& dragged, int x = 5) {
+    CPoint point;
+    if (dragged.front()->GetType() != kTypeTag) {
+      point = LabelOf(dragged.front());
+      Tree().ClientToScreen(&point);
+      return point;
+    }
+    Tree().SelectItem(View().FindItem(dragged.front()->GetTable()->GetOwner()));
+    CListCtrl& list = Tags().GetListCtrl();
+    Tags().SelectRow(-1);
+    for (CTableObj* tag : dragged) list.SetItemState(Tags().FindObjectRow(tag), LVIS_SELECTED, LVIS_SELECTED);
+    point = CPoint(x, (Tags().FindObjectRow(dragged.front()) + 1) * kListRowHeight + 5);
+    list.ClientToScreen(&point);
+    return point;
+  }
+
+  // A press there and a move far enough to start a drag.
+  static bool DragFrom(CPoint from) {
+    return ui::user::DragMouse(from, CPoint(from.x, from.y + 2 * nx::ui::kDragDistance));
   }
 
   void Send(UINT message, CTableObj* object) {
@@ -457,28 +492,6 @@ TEST_F(DeviceViewTest, ObjectsDraggedOntoTheTreeMoveOrCopyAsTheRulesSayInOneUndo
   BuildProject();
   AddChannel(u"Channel3", nx::project::files::test::kSimulator);
   View();
-  auto& tagView = static_cast<CTagView&>(*frame->GetTagView());
-  auto onScreen = [](CWnd& window, CPoint point) {
-    window.ClientToScreen(&point);
-    return point;
-  };
-  auto labelOf = [this](CTableObj* object) {
-    CRect label;
-    Tree().EnsureVisible(View().FindItem(object));
-    EXPECT_TRUE(Tree().GetItemRect(View().FindItem(object), &label, TRUE));
-    return label.CenterPoint();
-  };
-  // The press of a drag: on the first dragged tag's row in the tag view (the owner selected
-  // in the tree, the dragged tags selected in the list), or on a device's or group's item.
-  auto pressOn = [&](const std::vector<CTableObj*>& dragged) {
-    if (dragged.front()->GetType() != kTypeTag) return onScreen(Tree(), labelOf(dragged.front()));
-    Tree().SelectItem(View().FindItem(dragged.front()->GetTable()->GetOwner()));
-    tagView.SelectRow(-1);
-    for (CTableObj* tag : dragged)
-      tagView.GetListCtrl().SetItemState(tagView.FindObjectRow(tag), LVIS_SELECTED, LVIS_SELECTED);
-    const int row = tagView.FindObjectRow(dragged.front());
-    return onScreen(tagView.GetListCtrl(), CPoint(5, (row + 1) * kListRowHeight + 5));
-  };
   struct Case {
     const char* name;
     std::vector<const WCHAR*> dragged;  // tags, or one device or group
@@ -558,11 +571,11 @@ TEST_F(DeviceViewTest, ObjectsDraggedOntoTheTreeMoveOrCopyAsTheRulesSayInOneUndo
   for (const Case& c : cases) {
     std::vector<CTableObj*> dragged;
     for (const WCHAR* path : c.dragged) dragged.push_back(Find(path, c.type));
-    const CPoint from = pressOn(dragged);
-    const CPoint target = labelOf(Find(c.target, c.targetType));
+    const CPoint from = PressOn(dragged);
+    const CPoint target = LabelOf(Find(c.target, c.targetType));
     const int undoBefore = editor.GetUndoCount();
     ScriptedDrags drags{{DragStep::Move(Tree().m_hWnd, target, MK_LBUTTON | c.keys), DragStep::Drop()}};
-    ASSERT_TRUE(ui::user::DragMouse(from, CPoint(from.x, from.y + 2 * nx::ui::kDragDistance))) << c.name;
+    ASSERT_TRUE(DragFrom(from)) << c.name;
     EXPECT_EQ(drags.Count(), 1) << c.name;
     for (const WCHAR* path : c.present) EXPECT_NE(project.FindObject(path, c.type), nullptr) << c.name;
     for (const WCHAR* path : c.absent) EXPECT_EQ(project.FindObject(path, c.type), nullptr) << c.name;
@@ -573,6 +586,66 @@ TEST_F(DeviceViewTest, ObjectsDraggedOntoTheTreeMoveOrCopyAsTheRulesSayInOneUndo
   while (editor.CanUndo()) editor.Undo();
   EXPECT_NE(project.FindObject(u"Channel1.Device1.Counter", kTypeTag), nullptr);
   EXPECT_NE(project.FindObject(u"Channel1.Device1.Ramp", kTypeTag), nullptr);
+}
+
+TEST_F(DeviceViewTest, DragsStartOnlyWhereTheyMayAndObjectsInUseStay) {
+  BuildProject();
+  AddChannel(u"Channel3", nx::project::files::test::kSimulator);
+  View();
+  CTableObj* channel3 = Find(u"Channel3", kTypeChannel);
+  CTableObj* device1 = Find(u"Channel1.Device1", kTypeDevice);
+  CTableObj* counter = Find(u"Channel1.Device1.Counter", kTypeTag);
+  CTableObj* ramp = Find(u"Channel1.Device1.Ramp", kTypeTag);
+  struct Case {
+    const char* name;
+    std::function<CPoint()> press;
+    bool rights;
+  };
+  const Case cases[] = {
+      {"a channel", [&] { return PressOn({channel3}); }, true},
+      {"a placeholder",
+       [&] {
+         CRect label;
+         Tree().GetItemRect(Tree().GetChildItem(View().FindItem(channel3)), &label, TRUE);
+         CPoint point = label.CenterPoint();
+         Tree().ClientToScreen(&point);
+         return point;
+       },
+       true},
+      {"a tag pressed beyond the first column",
+       [&] { return PressOn({counter}, Tags().GetListCtrl().GetColumnWidth(0) + 5); }, true},
+      {"a device without the right to change the project", [&] { return PressOn({device1}); }, false},
+      {"a tag without the right to change the project", [&] { return PressOn({counter}); }, false},
+  };
+  for (const Case& c : cases) {
+    ScriptedDrags drags{{DragStep::Move(Tree().m_hWnd, LabelOf(channel3)), DragStep::Drop()}};
+    const CPoint from = c.press();
+    std::optional<NoRightsScope> none;
+    if (!c.rights) none.emplace();
+    ASSERT_TRUE(DragFrom(from)) << c.name;
+    EXPECT_EQ(drags.Count(), 0) << c.name;
+  }
+
+  // Objects that clients use are not moved: a device fails the drop, a tag stays while the
+  // other tags move.
+  const int undoBefore = editor.GetUndoCount();
+  device1->AddRef();
+  counter->AddRef();
+  {
+    ScriptedDrags drags{{DragStep::Move(Tree().m_hWnd, LabelOf(channel3)), DragStep::Drop()}};
+    ASSERT_TRUE(DragFrom(PressOn({device1})));
+  }
+  EXPECT_EQ(project.FindObject(u"Channel1.Device1", kTypeDevice), device1);
+  CTableObj* group = Find(u"Channel1.Device1.G1", kTypeTagGroup);
+  {
+    ScriptedDrags drags{{DragStep::Move(Tree().m_hWnd, LabelOf(group)), DragStep::Drop()}};
+    ASSERT_TRUE(DragFrom(PressOn({counter, ramp})));
+  }
+  EXPECT_EQ(project.FindObject(u"Channel1.Device1.Counter", kTypeTag), counter);
+  EXPECT_NE(project.FindObject(u"Channel1.Device1.G1.Ramp", kTypeTag), nullptr);
+  EXPECT_EQ(editor.GetUndoCount() - undoBefore, 1);
+  device1->Release();
+  counter->Release();
 }
 
 }  // namespace
