@@ -58,8 +58,9 @@ class ClickableTreeView {
  public:
   virtual ~ClickableTreeView() = default;
   // A click on an item with the left button (NM_CLICK; the item is selected first) or the
-  // right one (NM_RCLICK, selecting nothing); a double click also toggles the item's
-  // expansion. False when there is no such item.
+  // right one (NM_RCLICK, selecting nothing; the item is drop-highlighted while the parent
+  // hears it, and a null item is a right click off the items); a double click also toggles
+  // the item's expansion. False when there is no such item.
   virtual bool ClickItem(WindowRecord& window, HTREEITEM item, UINT button, bool doubleClick) = 0;
   // A click on an item's button: it expands or collapses, telling the parent every time.
   virtual bool ClickButton(WindowRecord& window, HTREEITEM item) = 0;

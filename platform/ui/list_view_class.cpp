@@ -8,15 +8,19 @@
 // the others, and only one item has the focus. LVM_SORTITEMS orders the items by the
 // caller's compare function on their data words, keeping equal items in their order.
 // Deleting every item (and destroying the control) tells the parent LVN_DELETEALLITEMS and,
-// unless it answers TRUE (or the list is virtual), LVN_DELETEITEM for each item.
+// unless it answers TRUE (or the list is virtual), LVN_DELETEITEM for each item. A press on
+// an item followed by a move with the left button held tells the parent LVN_BEGINDRAG
+// (drag_start.h).
 #include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/control_classes.h"
+#include "platform/ui/drag_start.h"
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/list_view_rows.h"
+#include "platform/ui/scroll_bars.h"
 #include "platform/ui/window_events.h"
 
 namespace nx::ui {
@@ -121,6 +125,13 @@ class ListViewClass final : public WindowClass, public ClickableListView {
         return reinterpret_cast<LRESULT>(std::exchange(m_imageLists[wParam], reinterpret_cast<HIMAGELIST>(lParam)));
       case LVM_GETIMAGELIST:
         return wParam < m_imageLists.size() ? reinterpret_cast<LRESULT>(m_imageLists[wParam]) : 0;
+      case WM_LBUTTONDOWN:
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONUP:
+        m_dragStart.Track(
+            message, wParam, lParam, [&](POINT point) { return DraggableAt(window, point); },
+            [&](int item, POINT from) { BeginDrag(window, item, from); });
+        return 0;
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
       case WM_DESTROY:
@@ -162,6 +173,23 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CListCtrl>(); }
 
  private:
+  // The item a press at the point may drag.
+  std::optional<int> DraggableAt(const WindowRecord& window, POINT point) const {
+    if (point.y < kListRowHeight) return std::nullopt;  // the header
+    const int row = GetScrollPos(window.handle, SB_VERT) + point.y / kListRowHeight - 1;
+    if (!m_rows.Valid(row)) return std::nullopt;
+    return row;
+  }
+
+  void BeginDrag(const WindowRecord& window, int row, POINT from) {
+    if (!m_rows.Valid(row)) return;  // deleted since the press
+    NMLISTVIEW notice{};
+    notice.iItem = row;
+    notice.ptAction = from;
+    notice.lParam = m_rows.Data(row);
+    NotifyParentOf(window, LVN_BEGINDRAG, notice.hdr);
+  }
+
   bool ValidColumn(int index) const { return index >= 0 && index < static_cast<int>(m_columns.size()); }
 
   static void Changed(const WindowRecord& window) { MarkWindowChanged(window.handle, kWindowState); }
@@ -405,6 +433,7 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   ListViewRows m_rows{false};
   std::vector<Column> m_columns;
   DWORD m_exStyle = 0;
+  DragStart<int> m_dragStart;
   std::array<HIMAGELIST, 3> m_imageLists{};  // LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE
 };
 

@@ -97,6 +97,10 @@ inline constexpr int LVCFMT_LEFT = 0x0000;
 inline constexpr int LVCFMT_RIGHT = 0x0001;
 inline constexpr int LVCFMT_CENTER = 0x0002;
 
+// Where the rows stand (as the page draws them): below a header one row high, from the item
+// at the vertical scroll position on, kListRowHeight pixels each.
+inline constexpr int kListRowHeight = 20;
+
 // Notifications.
 inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
 inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
@@ -106,6 +110,9 @@ inline constexpr UINT LVN_INSERTITEM = static_cast<UINT>(-102);
 inline constexpr UINT LVN_DELETEITEM = static_cast<UINT>(-103);
 inline constexpr UINT LVN_DELETEALLITEMS = static_cast<UINT>(-104);
 inline constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
+// A press on an item and a move with the left button held (drag_start.h): iItem is the
+// item, ptAction the press point in the client area.
+inline constexpr UINT LVN_BEGINDRAG = static_cast<UINT>(-109);
 inline constexpr UINT LVN_GETDISPINFOW = static_cast<UINT>(-177);
 
 struct LVITEMW {

@@ -55,6 +55,10 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM item) {
   return SendMessage(TVM_SELECTITEM, TVGN_CARET, ItemArgument(item)) ? TRUE : FALSE;
 }
 
+BOOL CTreeCtrl::SelectDropTarget(HTREEITEM item) {
+  return SendMessage(TVM_SELECTITEM, TVGN_DROPHILITE, ItemArgument(item)) ? TRUE : FALSE;
+}
+
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM item) {
   return SendMessage(TVM_ENSUREVISIBLE, 0, ItemArgument(item)) ? TRUE : FALSE;
 }

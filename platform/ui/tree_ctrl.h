@@ -34,9 +34,13 @@ class CTreeCtrl : public CWnd {
   HTREEITEM GetParentItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PARENT); }
   HTREEITEM GetNextVisibleItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXTVISIBLE); }
   HTREEITEM GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
+  // The item shown as a drop target (null: none).
+  HTREEITEM GetDropHilightItem() const { return GetNextItem(nullptr, TVGN_DROPHILITE); }
   BOOL ItemHasChildren(HTREEITEM item) const;
   // Selects the item (null: none); the parent may refuse.
   BOOL SelectItem(HTREEITEM item);
+  // Shows the item as a drop target (null: none).
+  BOOL SelectDropTarget(HTREEITEM item);
   BOOL EnsureVisible(HTREEITEM item);
   // The item at a point of the client area (null: none) and where on it (TVHT_ flags).
   HTREEITEM HitTest(POINT point, UINT* flags = nullptr) const;

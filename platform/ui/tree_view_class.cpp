@@ -5,13 +5,15 @@
 // expansion (TVN_ITEMEXPANDING, TVN_ITEMEXPANDED; TVM_EXPAND tells only the first expansion
 // of an item, a user's every one). Deleting an item tells the parent TVN_DELETEITEM for it
 // and every item below it, deepest first. Arrow keys move the selection among the visible
-// items and expand or collapse them.
+// items and expand or collapse them. A press on an item followed by a move with the left
+// button held tells the parent TVN_BEGINDRAGW (drag_start.h).
 #include <algorithm>
 #include <array>
 #include <utility>
 
 #include "platform/text/compare.h"
 #include "platform/ui/control_classes.h"
+#include "platform/ui/drag_start.h"
 #include "platform/ui/tree_ctrl.h"
 #include "platform/ui/tree_items.h"
 #include "platform/ui/window_events.h"
@@ -73,6 +75,13 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
       case WM_KEYDOWN:
         Key(window, wParam);
         return 0;
+      case WM_LBUTTONDOWN:
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONUP:
+        m_dragStart.Track(
+            message, wParam, lParam, [&](POINT point) { return DraggableAt(window, point); },
+            [&](HTREEITEM item, POINT from) { BeginDrag(window, item, from); });
+        return 0;
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
       case WM_DESTROY:
@@ -84,8 +93,12 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
   }
 
   bool ClickItem(WindowRecord& window, HTREEITEM item, UINT button, bool doubleClick) override {
+    if (button == NM_RCLICK) {
+      RightClick(window, item);
+      return true;
+    }
     if (!m_items.Find(item)) return false;
-    if (button != NM_RCLICK) Select(window, item, TVC_BYMOUSE);
+    Select(window, item, TVC_BYMOUSE);
     NMHDR notice{};
     NotifyParentOf(window, button, notice);
     if (doubleClick && m_items.Find(item)) {
@@ -93,6 +106,32 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
       if (m_items.Find(item)) Expand(window, item, TVE_TOGGLE, true);
     }
     return true;
+  }
+
+  // While the parent hears NM_RCLICK the item under the pointer (if any) is drop-highlighted,
+  // so that the parent can tell what was clicked.
+  void RightClick(WindowRecord& window, HTREEITEM item) {
+    const HTREEITEM before = m_dropTarget;
+    SelectItem(window, m_items.Find(item) ? item : nullptr, TVGN_DROPHILITE);
+    NMHDR notice{};
+    NotifyParentOf(window, NM_RCLICK, notice);
+    SelectItem(window, m_items.Find(before) ? before : nullptr, TVGN_DROPHILITE);
+  }
+
+  // The item a press at the point may drag.
+  std::optional<HTREEITEM> DraggableAt(const WindowRecord& window, POINT point) const {
+    TVHITTESTINFO info{point, 0, nullptr};
+    HitTest(window, info);
+    if (info.hItem == nullptr || (info.flags & TVHT_ONITEM) == 0) return std::nullopt;
+    return info.hItem;
+  }
+
+  void BeginDrag(const WindowRecord& window, HTREEITEM item, POINT from) {
+    if (!m_items.Find(item)) return;  // deleted since the press
+    NMTREEVIEWW notice{};
+    notice.itemNew = Describe(item);
+    notice.ptDrag = from;
+    NotifyParentOf(window, TVN_BEGINDRAGW, notice.hdr);
   }
 
   bool ClickCheckBox(WindowRecord& window, HTREEITEM item) override {
@@ -400,6 +439,7 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
   TreeItems m_items;
   HTREEITEM m_selection = nullptr;
   HTREEITEM m_dropTarget = nullptr;
+  DragStart<HTREEITEM> m_dragStart;
   std::array<HIMAGELIST, 3> m_imageLists{};  // TVSIL_NORMAL, (unused), TVSIL_STATE
 };
 

@@ -125,6 +125,9 @@ inline constexpr UINT TVN_GETDISPINFOW = static_cast<UINT>(-452);
 inline constexpr UINT TVN_ITEMEXPANDINGW = static_cast<UINT>(-454);
 inline constexpr UINT TVN_ITEMEXPANDEDW = static_cast<UINT>(-455);
 inline constexpr UINT TVN_DELETEITEMW = static_cast<UINT>(-458);
+// A press on an item and a move with the left button held (drag_start.h): itemNew is the
+// item, ptDrag the press point in the client area.
+inline constexpr UINT TVN_BEGINDRAGW = static_cast<UINT>(-456);
 
 struct TVITEMW {
   UINT mask;

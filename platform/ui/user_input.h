@@ -48,8 +48,9 @@ bool ClickColumnHeader(HWND list, int column);
 bool ClickColumnHeader(const CWnd& dialog, int id, int column);
 
 // Clicks on a tree view's item: the left button selects it (NM_CLICK), the right one
-// tells NM_RCLICK (where a context menu opens); a double click also expands or collapses
-// the item. A click on an item's button expands or collapses it.
+// tells NM_RCLICK (where a context menu opens) with the item drop-highlighted meanwhile (a
+// null item: off the items); a double click also expands or collapses the item. A click on
+// an item's button expands or collapses it.
 bool ClickTreeItem(HWND tree, HTREEITEM item);
 bool DoubleClickTreeItem(HWND tree, HTREEITEM item);
 bool RightClickTreeItem(HWND tree, HTREEITEM item);

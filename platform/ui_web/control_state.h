@@ -19,14 +19,12 @@
 #include <boost/json/object.hpp>
 #include <string>
 
+#include "platform/ui/list_view_messages.h"
 #include "platform/win/types.h"
 
 namespace nx::ui::web {
 
 class WindowIds;
-
-// The height of a list view's row and header as the page draws them, in pixels.
-inline constexpr int kListRowHeight = 20;
 
 void DescribeControl(HWND window, const std::u16string& className, WindowIds& ids, boost::json::object& out);
 

@@ -11,6 +11,7 @@
 
 #include "platform/text/format.h"
 #include "platform/ui/bitmap_table.h"
+#include "platform/ui/drag_start.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/resource_module.h"
 #include "platform/ui/tests/test_windows.h"
@@ -55,7 +56,7 @@ class ListParent : public RecordingWindow {
       }
       if (info->item.mask & LVIF_IMAGE) info->item.iImage = static_cast<int>(info->item.lParam);
     });
-    for (UINT code : {NM_CLICK, NM_DBLCLK, LVN_COLUMNCLICK}) {
+    for (UINT code : {NM_CLICK, NM_DBLCLK, LVN_COLUMNCLICK, LVN_BEGINDRAG}) {
       HandleNotify(code, kListId, [this](NMHDR* header, LRESULT*) {
         const auto* notice = reinterpret_cast<NMLISTVIEW*>(header);
         clicks.push_back({header->code, notice->iItem, notice->iSubItem});
@@ -325,6 +326,35 @@ TEST(ListCtrlTest, AUsersClicksSelectAnItemAloneAndReachTheParent) {
   EXPECT_FALSE(user::ClickColumnHeader(parent, kListId, 2));
   list.EnableWindow(FALSE);
   EXPECT_FALSE(user::ClickListItem(parent, kListId, 0));
+}
+
+TEST(ListCtrlTest, APressOnAnItemAndAMoveWithTheButtonHeldBeginItsDrag) {
+  ListParent parent(LVS_REPORT);
+  parent.list.InsertColumn(0, u"Name");
+  parent.Add(u"a", 1);
+  parent.Add(u"b", 2);
+  struct Case {
+    const char* name;
+    CPoint from;  // in the list's client area: a header, then rows kListRowHeight high
+    CPoint to;
+    std::vector<ListParent::Click> clicks;
+  };
+  const Case cases[] = {
+      {"on the second item", {10, 2 * kListRowHeight + 5}, {10, 3 * kListRowHeight}, {{LVN_BEGINDRAG, 1, 0}}},
+      {"on the first item, sideways", {10, kListRowHeight + 5}, {30, kListRowHeight + 5}, {{LVN_BEGINDRAG, 0, 0}}},
+      {"too short a move", {10, kListRowHeight + 5}, {10 + nx::ui::kDragDistance, kListRowHeight + 5}, {}},
+      {"on the header", {10, 5}, {10, 2 * kListRowHeight}, {}},
+      {"below the items", {10, 3 * kListRowHeight + 5}, {10, kListRowHeight}, {}},
+  };
+  for (const Case& c : cases) {
+    parent.clicks.clear();
+    CPoint from = c.from;
+    CPoint to = c.to;
+    parent.list.ClientToScreen(&from);
+    parent.list.ClientToScreen(&to);
+    ASSERT_TRUE(user::DragMouse(from, to)) << c.name;
+    EXPECT_EQ(parent.clicks, c.clicks) << c.name;
+  }
 }
 
 // A virtual list's parent: the text of row i is "row i", and it counts what it was asked.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/drag_start.h"
 #include "platform/ui/header_ctrl.h"
 #include "platform/ui/tab_ctrl.h"
 #include "platform/ui/tests/test_windows.h"
@@ -49,6 +50,10 @@ class TreeParent : public RecordingWindow {
     for (UINT code : {NM_CLICK, NM_DBLCLK, NM_RCLICK}) {
       HandleNotify(code, kTreeId, [this](NMHDR* header, LRESULT*) { clicks.push_back(header->code); });
     }
+    HandleNotify(TVN_BEGINDRAGW, kTreeId, [this](NMHDR* header, LRESULT*) {
+      const auto* notice = reinterpret_cast<NMTREEVIEWW*>(header);
+      drags.push_back({notice->itemNew.hItem, notice->ptDrag});
+    });
     HandleNotify(TVN_GETDISPINFOW, kTreeId, [this](NMHDR* header, LRESULT*) {
       auto* info = reinterpret_cast<NMTVDISPINFOW*>(header);
       supplied = u"Device " + std::u16string(1, static_cast<char16_t>(u'0' + info->item.lParam));
@@ -61,6 +66,12 @@ class TreeParent : public RecordingWindow {
   CTreeCtrl tree;
   std::vector<TreeNotice> notices;
   std::vector<UINT> clicks;
+  struct Drag {
+    HTREEITEM item;
+    CPoint from;
+    friend bool operator==(const Drag&, const Drag&) = default;
+  };
+  std::vector<Drag> drags;
   HTREEITEM locked = nullptr;
   HTREEITEM closed = nullptr;
   std::u16string supplied;
@@ -139,6 +150,40 @@ TEST(TreeViewTest, SelectionAndExpansionAreOfferedToTheParentFirst) {
   ASSERT_TRUE(user::RightClickTreeItem(tree.m_hWnd, b));
   EXPECT_EQ(parent.clicks, (std::vector<UINT>{NM_CLICK, NM_DBLCLK, NM_RCLICK}));
   EXPECT_EQ(tree.GetSelectedItem(), root);  // a right click selects nothing
+}
+
+TEST(TreeViewTest, APressOnAnItemAndAMoveWithTheButtonHeldBeginItsDrag) {
+  TreeParent parent;
+  CTreeCtrl& tree = parent.tree;
+  HTREEITEM root = tree.InsertItem(u"Root");
+  HTREEITEM child = tree.InsertItem(u"Child", root);
+  tree.Expand(root, TVE_EXPAND);
+  const int label = kTreeIndent + kTreeButtonWidth + 10;  // on the child's label
+  struct Case {
+    const char* name;
+    CPoint from;  // in the tree's client area
+    CPoint to;
+    std::vector<TreeParent::Drag> drags;
+  };
+  const Case cases[] = {
+      {"on the child's label",
+       {label, kTreeRowHeight + 2},
+       {label, 3 * kTreeRowHeight},
+       {{child, {label, kTreeRowHeight + 2}}}},
+      {"on the root, sideways", {label, 2}, {label + 20, 2}, {{root, {label, 2}}}},
+      {"too short a move", {label, 2}, {label + nx::ui::kDragDistance, 2 + nx::ui::kDragDistance}, {}},
+      {"on the child's indent", {2, kTreeRowHeight + 2}, {2, 3 * kTreeRowHeight}, {}},
+      {"below the items", {label, 5 * kTreeRowHeight}, {label, 2}, {}},
+  };
+  for (const Case& c : cases) {
+    parent.drags.clear();
+    CPoint from = c.from;
+    CPoint to = c.to;
+    tree.ClientToScreen(&from);
+    tree.ClientToScreen(&to);
+    ASSERT_TRUE(user::DragMouse(from, to)) << c.name;
+    EXPECT_EQ(parent.drags, c.drags) << c.name;
+  }
 }
 
 TEST(TreeViewTest, DeletingAnItemTellsEveryItemBelowItDeepestFirst) {

@@ -20,11 +20,14 @@
 #include "server/project/editing/project_editor.h"
 #include "server/project/external/external_device_view_ids.h"
 #include "server/project/project.h"
+#include "server/ui/drag/drag_data_source.h"
 #include "server/ui/main_window/context_menu.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/object_message_handlers.h"
 #include "server/ui/main_window/object_owner.h"
 #include "server/ui/main_window/parent_frame.h"
+#include "server/ui/main_window/tree_drop.h"
+#include "server/ui/main_window/tree_drop_target.h"
 #include "server/widgets/confirm_deletions.h"
 
 namespace nx::ui::main_window {
@@ -93,6 +96,11 @@ BOOL CDeviceView::Create(LPCWSTR className, LPCWSTR text, DWORD style, const REC
   m_images.Create(nx::project::external::kExternalDeviceImages, kImageWidth, kImageGrowth, kMaskColour);
   GetTreeCtrl().SetImageList(&m_images, TVSIL_NORMAL);
   InsertPlaceholder(TVI_ROOT);
+  m_dropTarget = std::make_unique<CTreeDropTarget>(
+      GetTreeCtrl(), [this](CTableObj* target, std::span<CTableObj* const> dragged, DROPEFFECT effect) {
+        return DropOnTree(m_editor, target, dragged, effect);
+      });
+  m_dropTarget->Register(this);
   return TRUE;
 }
 
@@ -413,6 +421,15 @@ void CDeviceView::OnExpanded(const NMTREEVIEWW& notice) {
   }
 }
 
+void CDeviceView::OnBeginDrag(const NMTREEVIEWW& notice) {
+  auto* object = reinterpret_cast<CTableObj*>(notice.itemNew.lParam);
+  CTreeCtrl& tree = GetTreeCtrl();
+  if (!MayChangeProject() || object == nullptr || tree.GetParentItem(notice.itemNew.hItem) == nullptr) return;
+  nx::drag::CDragDataSource source(object);
+  source.DoDragDrop();
+  tree.SelectDropTarget(nullptr);
+}
+
 bool CDeviceView::OnChar(WPARAM key) {
   CWnd* frame = ParentFrameOf(*this);
   if (key == kTab) {
@@ -458,11 +475,18 @@ BOOL CDeviceView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRES
     case NM_CLICK:
       OnClick();
       return TRUE;
+    case NM_RCLICK:
+      // The item under the pointer (the tree shows it as the drop target meanwhile), or none.
+      GetTreeCtrl().SelectItem(GetTreeCtrl().GetDropHilightItem());
+      return TRUE;
     case NM_DBLCLK:
       OnDoubleClick();
       return TRUE;
     case TVN_SELCHANGEDW:
       if (m_selectionListener) m_selectionListener(GetSelectedItemData());
+      return TRUE;
+    case TVN_BEGINDRAGW:
+      OnBeginDrag(*reinterpret_cast<NMTREEVIEWW*>(header));
       return TRUE;
     case TVN_ITEMEXPANDEDW:
       OnExpanded(*reinterpret_cast<NMTREEVIEWW*>(header));

@@ -33,6 +33,8 @@ class CProjectEditor;
 
 namespace nx::ui::main_window {
 
+class CTreeDropTarget;
+
 class CDeviceView : public CTreeView {
  public:
   // The images of the image list (bitmap 410), the external device view's.
@@ -103,6 +105,9 @@ class CDeviceView : public CTreeView {
   void OnClick();
   void OnDoubleClick();
   void OnExpanded(const NMTREEVIEWW& notice);
+  // Drags a device or tag group (not a channel, not a placeholder) with the right to change
+  // the project.
+  void OnBeginDrag(const NMTREEVIEWW& notice);
   bool OnChar(WPARAM key);
   // Asks the main window for the context menu of the selected item, at its label's centre.
   void PostContextMenu(CWnd& frame);
@@ -120,6 +125,7 @@ class CDeviceView : public CTreeView {
   CProject& m_project;
   nx::project::editing::CProjectEditor& m_editor;
   CImageList m_images;
+  std::unique_ptr<CTreeDropTarget> m_dropTarget;
   CString m_text;  // the text last supplied to the tree
   bool m_batch = false;
   std::function<void(CTableObj*)> m_selectionListener;

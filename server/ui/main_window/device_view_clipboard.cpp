@@ -10,31 +10,17 @@
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/driver_host/server_messages.h"
-#include "server/model/tags/tag_group_table.h"
-#include "server/model/tags/tag_table.h"
 #include "server/project/editing/project_editor.h"
 #include "server/ui/main_window/device_view.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/object_clipboard.h"
+#include "server/ui/main_window/tag_validation.h"
 
 namespace nx::ui::main_window {
 namespace {
 
 // A device from the clipboard belongs to another driver than the channel.
 constexpr UINT kMessageOtherDriver = 2834;
-
-// Has the driver check the tags of a device or tag group and of its groups.
-void ValidateTagsOf(CTableObj* object) {
-  if (object->GetType() == kTypeDevice) {
-    auto* device = static_cast<CDevice*>(object);
-    device->GetTagTable()->ValidateTags();
-    device->GetTagGroupTable()->ValidateTags();
-  } else if (object->GetType() == kTypeTagGroup) {
-    auto* group = static_cast<CTagGroup*>(object);
-    group->GetTagTable()->ValidateTags();
-    group->GetTagGroupTable()->ValidateTags();
-  }
-}
 
 bool HoldsTags(CTableObj* object) {
   return object != nullptr && (object->GetType() == kTypeDevice || object->GetType() == kTypeTagGroup);

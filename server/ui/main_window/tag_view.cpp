@@ -10,10 +10,12 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/wait_cursor.h"
 #include "server/model/driver_host/clipboard_formats.h"
 #include "server/model/driver_host/server_strings.h"
 #include "server/model/records/record_services.h"
 #include "server/model/tags/tag_table.h"
+#include "server/ui/drag/drag_data_source.h"
 #include "server/ui/main_window/cell_tips.h"
 #include "server/ui/main_window/context_menu.h"
 #include "server/ui/main_window/main_window_ids.h"
@@ -321,6 +323,22 @@ bool CTagView::OnChar(WPARAM key) {
   return true;
 }
 
+void CTagView::OnBeginDrag(const NMLISTVIEW& notice) {
+  CListCtrl& list = GetListCtrl();
+  const int selected = static_cast<int>(list.GetSelectedCount());
+  if (selected == 0 || m_placeholder || !MayChangeProject() || notice.ptAction.x > list.GetColumnWidth(0)) return;
+  nx::drag::CDragDataSource source(selected);
+  if (selected == 1) {
+    source.Add(GetObjectAt(notice.iItem));
+  } else {
+    CWaitCursor wait;
+    for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED)) {
+      source.Add(GetObjectAt(row));
+    }
+  }
+  source.DoDragDrop();
+}
+
 BOOL CTagView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message != WM_NOTIFY) return CListView::OnChildNotify(message, wParam, lParam, result);
   auto* header = reinterpret_cast<NMHDR*>(lParam);
@@ -336,6 +354,9 @@ BOOL CTagView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
       return FALSE;
     case NM_DBLCLK:
       OnDoubleClick();
+      return TRUE;
+    case LVN_BEGINDRAG:
+      OnBeginDrag(*reinterpret_cast<NMLISTVIEW*>(header));
       return TRUE;
     default:
       return CListView::OnChildNotify(message, wParam, lParam, result);

@@ -94,6 +94,9 @@ class CTagView : public CListView {
   void SupplyCell(LVITEMW& item) const;
   void OnClick();
   void OnDoubleClick();
+  // Drags the selected tags (one selected: the start row's) when the press was in the first
+  // column and the user may change the project.
+  void OnBeginDrag(const NMLISTVIEW& notice);
   bool OnChar(WPARAM key);
 
   CImageList m_images;

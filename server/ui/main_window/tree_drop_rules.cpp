@@ -5,14 +5,10 @@
 #include "common/tables/table.h"
 #include "platform/ui/window_messages.h"
 #include "server/ui/main_window/main_window_ids.h"
+#include "server/ui/main_window/object_owner.h"
 
 namespace nx::ui::main_window {
 namespace {
-
-CTableObj* OwnerOf(CTableObj* object) {
-  CTable* table = object->GetTable();
-  return table != nullptr ? table->GetOwner() : nullptr;
-}
 
 // Whether `object` is `ancestor` or lies below it.
 bool IsWithin(CTableObj* object, CTableObj* ancestor) {

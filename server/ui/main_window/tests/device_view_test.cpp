@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "common/contract/tag.h"
 #include "common/contract/tag_group.h"
 #include "platform/ui/beep.h"
+#include "platform/ui/drag_drop.h"
+#include "platform/ui/drag_start.h"
+#include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
@@ -25,6 +29,7 @@
 #include "server/project/external/external_device_view_ids.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/object_clipboard.h"
+#include "server/ui/main_window/tag_view.h"
 #include "server/ui/main_window/tests/main_frame_test_support.h"
 
 namespace nx::ui::main_window::test {
@@ -72,6 +77,40 @@ class DeviceViewTest : public MainFrameTest {
     info.item.lParam = static_cast<LPARAM>(Tree().GetItemData(item));
     View().GetParent()->SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
     return {info.item.iImage, info.item.iSelectedImage};
+  }
+
+  CTagView& Tags() { return static_cast<CTagView&>(*frame->GetTagView()); }
+
+  // The centre of a shown object's label, in the tree's client area.
+  CPoint LabelOf(CTableObj* object) {
+    CRect label;
+    Tree().EnsureVisible(View().FindItem(object));
+    EXPECT_TRUE(Tree().GetItemRect(View().FindItem(object), &label, TRUE));
+    return label.CenterPoint();
+  }
+
+  // Where a drag is pressed on the screen: on the first dragged tag's row in the tag view
+  // (the owner selected in the tree, the dragged tags selected in the list), `x` into the
+  // row; or on a device's or group's item.
+  CPoint PressOn(const std::vector<CTableObj*>& dragged, int x = 5) {
+    CPoint point;
+    if (dragged.front()->GetType() != kTypeTag) {
+      point = LabelOf(dragged.front());
+      Tree().ClientToScreen(&point);
+      return point;
+    }
+    Tree().SelectItem(View().FindItem(dragged.front()->GetTable()->GetOwner()));
+    CListCtrl& list = Tags().GetListCtrl();
+    Tags().SelectRow(-1);
+    for (CTableObj* tag : dragged) list.SetItemState(Tags().FindObjectRow(tag), LVIS_SELECTED, LVIS_SELECTED);
+    point = CPoint(x, (Tags().FindObjectRow(dragged.front()) + 1) * kListRowHeight + 5);
+    list.ClientToScreen(&point);
+    return point;
+  }
+
+  // A press there and a move far enough to start a drag.
+  static bool DragFrom(CPoint from) {
+    return ui::user::DragMouse(from, CPoint(from.x, from.y + 2 * nx::ui::kDragDistance));
   }
 
   void Send(UINT message, CTableObj* object) {
@@ -292,6 +331,34 @@ TEST_F(DeviceViewTest, TheContextMenuOffersWhatThePointedAtSelectionAllows) {
   EXPECT_TRUE(shownCommands(screenPoint(Tree().GetRootItem())).empty());
 }
 
+TEST_F(DeviceViewTest, ARightClickSelectsTheItemUnderThePointerOrNothingOffTheItems) {
+  BuildProject();
+  View();
+  struct Case {
+    const WCHAR* selectedBefore;  // the path of a channel or device, null: none
+    const WCHAR* clicked;         // null: off the items
+    const WCHAR* selectedAfter;
+  };
+  const Case cases[] = {
+      {nullptr, u"Channel2", u"Channel2"},
+      {u"Channel2", u"Channel1.Device1", u"Channel1.Device1"},
+      {u"Channel1.Device1", u"Channel1.Device1", u"Channel1.Device1"},
+      {u"Channel1", nullptr, nullptr},
+      {nullptr, nullptr, nullptr},
+  };
+  auto item = [this](const WCHAR* path) -> HTREEITEM {
+    if (path == nullptr) return nullptr;
+    CTableObj* object = project.FindObject(path, kTypeChannel);
+    return View().FindItem(object != nullptr ? object : project.FindObject(path, kTypeDevice));
+  };
+  for (const Case& c : cases) {
+    Tree().SelectItem(item(c.selectedBefore));
+    ASSERT_TRUE(ui::user::RightClickTreeItem(Tree(), item(c.clicked)));
+    EXPECT_EQ(Tree().GetSelectedItem(), item(c.selectedAfter)) << (c.clicked ? "on an item" : "off the items");
+    EXPECT_EQ(Tree().GetDropHilightItem(), nullptr);
+  }
+}
+
 TEST_F(DeviceViewTest, TabPassesTheFocusOnAndEnterOpensTheSelectedObjectsProperties) {
   BuildProject();
   View();
@@ -419,6 +486,166 @@ TEST_F(DeviceViewTest, PastedTagsAreBoundedByTheRecordsTheClipboardHolds) {
     frame->SendMessage(WM_COMMAND, kCommandPaste);
     EXPECT_EQ(device->GetTagTable()->GetCount() - before, c.added) << c.name;
   }
+}
+
+TEST_F(DeviceViewTest, ObjectsDraggedOntoTheTreeMoveOrCopyAsTheRulesSayInOneUndoRecord) {
+  BuildProject();
+  AddChannel(u"Channel3", nx::project::files::test::kSimulator);
+  View();
+  struct Case {
+    const char* name;
+    std::vector<const WCHAR*> dragged;  // tags, or one device or group
+    short type;
+    const WCHAR* target;
+    short targetType;
+    DWORD keys;
+    std::vector<const WCHAR*> present;  // of the dragged type, afterwards
+    std::vector<const WCHAR*> absent;
+    int undoRecords;
+  };
+  const Case cases[] = {
+      {"two tags move onto a group",
+       {u"Channel1.Device1.Counter", u"Channel1.Device1.Ramp"},
+       kTypeTag,
+       u"Channel1.Device1.G1",
+       kTypeTagGroup,
+       0,
+       {u"Channel1.Device1.G1.Counter", u"Channel1.Device1.G1.Ramp"},
+       {u"Channel1.Device1.Counter", u"Channel1.Device1.Ramp"},
+       1},
+      {"Ctrl copies a tag onto another driver's device",
+       {u"Channel1.Device1.G1.Ramp"},
+       kTypeTag,
+       u"Channel2.Device2",
+       kTypeDevice,
+       MK_CONTROL,
+       {u"Channel1.Device1.G1.Ramp", u"Channel2.Device2.Ramp"},
+       {},
+       1},
+      {"Ctrl with Shift refuses",
+       {u"Channel1.Device1.G1.Counter"},
+       kTypeTag,
+       u"Channel1.Device1",
+       kTypeDevice,
+       MK_CONTROL | MK_SHIFT,
+       {u"Channel1.Device1.G1.Counter"},
+       {u"Channel1.Device1.Counter"},
+       0},
+      {"a device moves onto a channel of its driver",
+       {u"Channel1.Device1"},
+       kTypeDevice,
+       u"Channel3",
+       kTypeChannel,
+       0,
+       {u"Channel3.Device1"},
+       {u"Channel1.Device1"},
+       1},
+      {"another driver's channel refuses a device",
+       {u"Channel3.Device1"},
+       kTypeDevice,
+       u"Channel2",
+       kTypeChannel,
+       0,
+       {u"Channel3.Device1"},
+       {u"Channel2.Device1"},
+       0},
+      {"Ctrl copies a group onto a device",
+       {u"Channel3.Device1.G1"},
+       kTypeTagGroup,
+       u"Channel2.Device2",
+       kTypeDevice,
+       MK_CONTROL,
+       {u"Channel3.Device1.G1", u"Channel2.Device2.G1"},
+       {},
+       1},
+      {"a group does not go into itself",
+       {u"Channel3.Device1.G1"},
+       kTypeTagGroup,
+       u"Channel3.Device1.G1",
+       kTypeTagGroup,
+       0,
+       {u"Channel3.Device1.G1"},
+       {u"Channel3.Device1.G1.G1"},
+       0},
+  };
+  for (const Case& c : cases) {
+    std::vector<CTableObj*> dragged;
+    for (const WCHAR* path : c.dragged) dragged.push_back(Find(path, c.type));
+    const CPoint from = PressOn(dragged);
+    const CPoint target = LabelOf(Find(c.target, c.targetType));
+    const int undoBefore = editor.GetUndoCount();
+    ScriptedDrags drags{{DragStep::Move(Tree().m_hWnd, target, MK_LBUTTON | c.keys), DragStep::Drop()}};
+    ASSERT_TRUE(DragFrom(from)) << c.name;
+    EXPECT_EQ(drags.Count(), 1) << c.name;
+    for (const WCHAR* path : c.present) EXPECT_NE(project.FindObject(path, c.type), nullptr) << c.name;
+    for (const WCHAR* path : c.absent) EXPECT_EQ(project.FindObject(path, c.type), nullptr) << c.name;
+    EXPECT_EQ(editor.GetUndoCount() - undoBefore, c.undoRecords) << c.name;
+    EXPECT_EQ(Tree().GetDropHilightItem(), nullptr) << c.name;
+  }
+  // Every drop is taken back, the move of the two tags included.
+  while (editor.CanUndo()) editor.Undo();
+  EXPECT_NE(project.FindObject(u"Channel1.Device1.Counter", kTypeTag), nullptr);
+  EXPECT_NE(project.FindObject(u"Channel1.Device1.Ramp", kTypeTag), nullptr);
+}
+
+TEST_F(DeviceViewTest, DragsStartOnlyWhereTheyMayAndObjectsInUseStay) {
+  BuildProject();
+  AddChannel(u"Channel3", nx::project::files::test::kSimulator);
+  View();
+  CTableObj* channel3 = Find(u"Channel3", kTypeChannel);
+  CTableObj* device1 = Find(u"Channel1.Device1", kTypeDevice);
+  CTableObj* counter = Find(u"Channel1.Device1.Counter", kTypeTag);
+  CTableObj* ramp = Find(u"Channel1.Device1.Ramp", kTypeTag);
+  struct Case {
+    const char* name;
+    std::function<CPoint()> press;
+    bool rights;
+  };
+  const Case cases[] = {
+      {"a channel", [&] { return PressOn({channel3}); }, true},
+      {"a placeholder",
+       [&] {
+         CRect label;
+         Tree().GetItemRect(Tree().GetChildItem(View().FindItem(channel3)), &label, TRUE);
+         CPoint point = label.CenterPoint();
+         Tree().ClientToScreen(&point);
+         return point;
+       },
+       true},
+      {"a tag pressed beyond the first column",
+       [&] { return PressOn({counter}, Tags().GetListCtrl().GetColumnWidth(0) + 5); }, true},
+      {"a device without the right to change the project", [&] { return PressOn({device1}); }, false},
+      {"a tag without the right to change the project", [&] { return PressOn({counter}); }, false},
+  };
+  for (const Case& c : cases) {
+    ScriptedDrags drags{{DragStep::Move(Tree().m_hWnd, LabelOf(channel3)), DragStep::Drop()}};
+    const CPoint from = c.press();
+    std::optional<NoRightsScope> none;
+    if (!c.rights) none.emplace();
+    ASSERT_TRUE(DragFrom(from)) << c.name;
+    EXPECT_EQ(drags.Count(), 0) << c.name;
+  }
+
+  // Objects that clients use are not moved: a device fails the drop, a tag stays while the
+  // other tags move.
+  const int undoBefore = editor.GetUndoCount();
+  device1->AddRef();
+  counter->AddRef();
+  {
+    ScriptedDrags drags{{DragStep::Move(Tree().m_hWnd, LabelOf(channel3)), DragStep::Drop()}};
+    ASSERT_TRUE(DragFrom(PressOn({device1})));
+  }
+  EXPECT_EQ(project.FindObject(u"Channel1.Device1", kTypeDevice), device1);
+  CTableObj* group = Find(u"Channel1.Device1.G1", kTypeTagGroup);
+  {
+    ScriptedDrags drags{{DragStep::Move(Tree().m_hWnd, LabelOf(group)), DragStep::Drop()}};
+    ASSERT_TRUE(DragFrom(PressOn({counter, ramp})));
+  }
+  EXPECT_EQ(project.FindObject(u"Channel1.Device1.Counter", kTypeTag), counter);
+  EXPECT_NE(project.FindObject(u"Channel1.Device1.G1.Ramp", kTypeTag), nullptr);
+  EXPECT_EQ(editor.GetUndoCount() - undoBefore, 1);
+  device1->Release();
+  counter->Release();
 }
 
 }  // namespace
