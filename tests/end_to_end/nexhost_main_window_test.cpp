@@ -49,7 +49,7 @@ TEST(NexhostMainWindowTest, TheStatusBarCountsTheTagsThatClientsScanAndReferTo) 
   EXPECT_EQ(StatusPaneText(server.app, NexhostStatusBar::kTagsPane), u"Active tags: 0 of 0");
 }
 
-// The OPC diagnostics command is checked while the capture runs; the data logger's command is
+// The OPC diagnostics command is checked while the capture runs and opens its window; the data logger's command is
 // enabled while its plug-in's runtime side runs, the Oracle connector's only with its plug-in
 // (not built here).
 TEST(NexhostMainWindowTest, TheToolsCommandsFollowTheCaptureAndThePlugIns) {
@@ -73,6 +73,9 @@ TEST(NexhostMainWindowTest, TheToolsCommandsFollowTheCaptureAndThePlugIns) {
     EXPECT_EQ((capture & MF_GRAYED) != 0, false);
     EXPECT_EQ((MenuCommandState(server.app, ui::main_window::kCommandDataLogger) & MF_GRAYED) == 0, c.plugIns);
     EXPECT_NE(MenuCommandState(server.app, ui::main_window::kCommandOracleConnector) & MF_GRAYED, 0u);
+    // The OPC diagnostics window opens over the main window and goes before it at the stop.
+    server.app.m_pMainWnd->SendMessage(WM_COMMAND, ui::main_window::kCommandOpcDiagnostics);
+    server.app.m_pMainWnd->SendMessage(WM_COMMAND, ui::main_window::kCommandOpcDiagnostics);
   }
 }
 

@@ -56,4 +56,18 @@ bool AppMainFrameHost::IsDataLoggerReady() { return m_parts.tablogger && m_parts
 
 bool AppMainFrameHost::HasOracleHost() { return m_parts.oracle != nullptr; }
 
+void AppMainFrameHost::OpenOpcDiagnosticsWindow() {
+  if (!m_parts.opcCapture) return;
+  if (!m_parts.opcWindow) m_parts.opcWindow = std::make_unique<opcdiagui::COpcDiagnosticsWindow>(*m_parts.opcCapture);
+  m_parts.opcWindow->Open(static_cast<const WCHAR*>(GetDisplayName()), m_parts.mainFrame.get());
+}
+
+void AppMainFrameHost::ConfigureDataLogger(HWND window) {
+  if (m_parts.tablogger) m_parts.tablogger->Configure(window);
+}
+
+void AppMainFrameHost::ConfigureOracleConnector(HWND window) {
+  if (m_parts.oracle) m_parts.oracle->Configure(window);
+}
+
 }  // namespace nx::app

@@ -38,6 +38,9 @@ class AppMainFrameHost final : public ui::main_window::MainFrameHost {
   bool IsOpcCapturing() override;
   bool IsDataLoggerReady() override;
   bool HasOracleHost() override;
+  void OpenOpcDiagnosticsWindow() override;
+  void ConfigureDataLogger(HWND window) override;
+  void ConfigureOracleConnector(HWND window) override;
 
  private:
   CServerApp& m_app;

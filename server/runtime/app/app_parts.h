@@ -47,6 +47,7 @@
 #include "server/ui/channel_sheets/channel_sheet_services.h"
 #include "server/ui/device_sheets/device_sheet_services.h"
 #include "server/ui/main_window/main_frame.h"
+#include "server/ui/opc_diagnostics/diagnostics_window.h"
 
 namespace nx::app {
 
@@ -100,6 +101,9 @@ struct AppParts {
   std::optional<OffThreadMessageBoxes> offThreadBoxes;
   std::unique_ptr<AppMainFrameHost> frameHost;
   std::unique_ptr<ui::main_window::CAppMainFrame> mainFrame;
+  // The OPC diagnostics window over the capture, made when the main window's command first
+  // opens it; it goes before the main window that owns it.
+  std::unique_ptr<opcdiagui::COpcDiagnosticsWindow> opcWindow;
   std::vector<CString> recentFiles;
   std::vector<CNetworkAdapterEntry> adapters;
 };

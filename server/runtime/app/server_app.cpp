@@ -492,6 +492,7 @@ int CServerApp::ExitInstance() {
   parts.offThreadBoxes.reset();
   parts.display.reset();
   m_mainFrameWindow = nullptr;
+  parts.opcWindow.reset();
   if (parts.mainFrame != nullptr && parts.mainFrame->m_hWnd != nullptr) parts.mainFrame->DestroyWindow();
   m_pMainWnd = nullptr;
   parts.mainFrame.reset();

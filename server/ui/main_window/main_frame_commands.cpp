@@ -51,6 +51,9 @@ void CAppMainFrame::HandleCommands() {
   HandleCommand(kCommandNewTagGroup, [this] { GetDeviceView()->NewTagGroup(); });
   HandleCommand(kCommandNewTag, [this] { m_tagView->NewTag(); });
   HandleCommand(kCommandDiagnostics, [this] { ToggleDiagnostics(); });
+  HandleCommand(kCommandOpcDiagnostics, [this] { m_host.OpenOpcDiagnosticsWindow(); });
+  HandleCommand(kCommandDataLogger, [this] { m_host.ConfigureDataLogger(m_hWnd); });
+  HandleCommand(kCommandOracleConnector, [this] { m_host.ConfigureOracleConnector(m_hWnd); });
   HandleCommand(kCommandExportCsv, [this] { TransferCsv(true); });
   HandleCommand(kCommandImportCsv, [this] { TransferCsv(false); });
   HandleCommand(kCommandAutoScroll, [this] {

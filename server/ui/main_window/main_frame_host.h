@@ -58,6 +58,13 @@ class MainFrameHost {
   // host exists.
   virtual bool IsDataLoggerReady() { return false; }
   virtual bool HasOracleHost() { return false; }
+
+  // The commands that open what the application owns: the OPC diagnostics window (brought
+  // forward when open), and the data logger's and the Oracle connector's configuration over
+  // `window`. A host without them does nothing.
+  virtual void OpenOpcDiagnosticsWindow() {}
+  virtual void ConfigureDataLogger(HWND) {}
+  virtual void ConfigureOracleConnector(HWND) {}
 };
 
 }  // namespace nx::ui::main_window

@@ -273,6 +273,19 @@ TEST_F(CommandTableTest, TheDiagnosticsCommandOpensAndClosesTheSelectedChannelsW
   channel->EnableDiagnostics(false);
 }
 
+// The commands that open what the application owns hand the main window to the application.
+TEST_F(CommandTableTest, TheToolsCommandsAskTheApplicationToOpenWhatItOwns) {
+  host.rights = kModify;
+  host.dataLoggerReady = true;
+  host.oracleHost = true;
+  CAppMainFrame& main = Open();
+  main.OnProjectOpened();
+  for (const UINT command : {kCommandOpcDiagnostics, kCommandDataLogger, kCommandOracleConnector}) {
+    main.SendMessage(WM_COMMAND, command);
+  }
+  EXPECT_EQ(host.opened, (std::vector<std::u16string>{u"OPC diagnostics", u"data logger", u"Oracle"}));
+}
+
 TEST_F(CommandTableTest, PasteIsEnabledByTheFormatsTheSelectionTakes) {
   struct Case {
     const char* name;

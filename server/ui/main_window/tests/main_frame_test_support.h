@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/registry/registry_store.h"
 #include "platform/resources/version.h"
@@ -44,6 +46,11 @@ class FakeHost final : public MainFrameHost {
   CString GetCurrentUserName() override { return userName; }
   int GetActiveTagCount() override { return activeTags; }
   int GetClientTagCount() override { return clientTags; }
+  bool IsDataLoggerReady() override { return dataLoggerReady; }
+  bool HasOracleHost() override { return oracleHost; }
+  void OpenOpcDiagnosticsWindow() override { opened.push_back(u"OPC diagnostics"); }
+  void ConfigureDataLogger(HWND window) override { opened.push_back(window != nullptr ? u"data logger" : u""); }
+  void ConfigureOracleConnector(HWND window) override { opened.push_back(window != nullptr ? u"Oracle" : u""); }
 
   bool interactive = true;
   bool service = false;
@@ -65,6 +72,10 @@ class FakeHost final : public MainFrameHost {
   CString displayName = u"nexhost";
   int activeTags = 0;
   int clientTags = 0;
+  bool dataLoggerReady = false;
+  bool oracleHost = false;
+  // What the commands opened, in order; a configuration asked with no window is "".
+  std::vector<std::u16string> opened;
 };
 
 // The current user has no rights for the object's lifetime.
