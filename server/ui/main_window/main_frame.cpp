@@ -72,7 +72,7 @@ bool CAppMainFrame::CreateClient() {
   if (!m_toolBar.Create(this, WS_CHILD) || !m_toolBar.SetButtons(kToolBarButtons, std::size(kToolBarButtons))) {
     return false;
   }
-  if (!m_statusBar.Create(this)) return false;
+  if (!m_statusBar.CreateInFrame(this)) return false;
   if (!m_outer.CreateStatic(this, 2, 1)) return false;
   if (!m_inner.CreateStatic(&m_outer, 1, 2, WS_CHILD | WS_VISIBLE, m_outer.IdFromRowCol(0, 0))) return false;
   CRect client;

@@ -43,7 +43,7 @@ class BarText {
 
 }  // namespace
 
-bool NexhostStatusBar::Create(CWnd* frame) {
+bool NexhostStatusBar::CreateInFrame(CWnd* frame) {
   if (!CStatusBar::Create(frame, WS_CHILD, AFX_IDW_STATUS_BAR)) return false;
   TEXTMETRICW metrics{};
   BarText text(*this);

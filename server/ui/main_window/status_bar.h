@@ -28,8 +28,7 @@ class NexhostStatusBar : public CStatusBar {
 
   // Makes the bar (hidden) at the bottom of the frame with its five panes, and measures its
   // font's average character; false when the bar cannot be made.
-  using CStatusBar::Create;
-  bool Create(CWnd* frame);
+  bool CreateInFrame(CWnd* frame);
 
   // Pane 0 only takes the text. Another pane is sized to a text (unless it shows exactly
   // that text already) or collapsed for an empty one.
