@@ -31,11 +31,15 @@
 #include "server/ui/channel_sheets/channel_sheet_ids.h"
 #include "server/ui/channel_sheets/channel_sheet_services.h"
 #include "tests/support/server_resources.h"
+#include "tests/support/sheet_steps.h"
 
 namespace nx::ui::channels {
 namespace {
 
 using project::editing::test::EditingTest;
+using test::ActiveTemplate;
+using test::Press;
+using test::PressUntil;
 namespace files = project::files;
 
 constexpr const WCHAR* kSlaveDriver = u"Modbus Unsolicited Serial";
@@ -53,23 +57,6 @@ class ChannelSheetTest : public EditingTest {
 
   CChannelTable& Table() { return project.GetChannelTable(); }
   CDriver* Driver(const WCHAR* name) { return drivers.FindDriver(name); }
-  UINT ActiveTemplate(CPropertySheet& sheet) { return sheet.GetActivePage()->GetTemplateId(); }
-
-  // Presses the wizard button and lets posted work finish; the template shown then.
-  UINT Press(CPropertySheet& sheet, int button) {
-    EXPECT_TRUE(user::Click(sheet, button));
-    PumpMessages();
-    return ActiveTemplate(sheet);
-  }
-
-  // Presses the button until the page with the template shows (at most a dozen times); the
-  // templates shown on the way.
-  std::vector<UINT> PressUntil(CPropertySheet& sheet, int button, UINT until) {
-    std::vector<UINT> shown;
-    for (int step = 0; step < 12 && ActiveTemplate(sheet) != until; ++step) shown.push_back(Press(sheet, button));
-    EXPECT_EQ(ActiveTemplate(sheet), until);
-    return shown;
-  }
 
   // Runs the wizard for the driver (null: chosen on the driver page) with the script.
   INT_PTR RunWizard(CDriver* preset, const std::function<void(CChannelPropertySheet&)>& script) {

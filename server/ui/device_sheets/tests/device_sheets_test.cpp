@@ -31,11 +31,15 @@
 #include "server/ui/device_sheets/device_sheet_services.h"
 #include "server/ui/device_sheets/new_device_wizard.h"
 #include "tests/support/server_resources.h"
+#include "tests/support/sheet_steps.h"
 
 namespace nx::ui::devices {
 namespace {
 
 using project::editing::test::EditingTest;
+using test::ActiveTemplate;
+using test::Press;
+using test::PressUntil;
 namespace files = project::files;
 
 constexpr const WCHAR* kSlaveDriver = u"Modbus Unsolicited Serial";
@@ -64,7 +68,6 @@ class DeviceSheetTest : public EditingTest {
     channel->GetDeviceTable()->Add(device);
     return channel;
   }
-  static UINT ActiveTemplate(CPropertySheet& sheet) { return sheet.GetActivePage()->GetTemplateId(); }
   // The index of the sheet's page with that template, or -1.
   static int PageIndex(CPropertySheet& sheet, UINT templateId) {
     for (int i = 0; i < sheet.GetPageCount(); ++i) {
@@ -76,22 +79,6 @@ class DeviceSheetTest : public EditingTest {
     CString text;
     page.GetDlgItem(static_cast<int>(id))->GetWindowText(text);
     return static_cast<const WCHAR*>(text);
-  }
-
-  // Presses the button and lets posted work finish; the template shown then.
-  UINT Press(CPropertySheet& sheet, int button) {
-    EXPECT_TRUE(user::Click(sheet, button));
-    PumpMessages();
-    return ActiveTemplate(sheet);
-  }
-
-  // Presses the button until the page with the template shows (at most a few dozen times);
-  // the templates shown on the way.
-  std::vector<UINT> PressUntil(CPropertySheet& sheet, int button, UINT until) {
-    std::vector<UINT> shown;
-    for (int step = 0; step < 24 && ActiveTemplate(sheet) != until; ++step) shown.push_back(Press(sheet, button));
-    EXPECT_EQ(ActiveTemplate(sheet), until);
-    return shown;
   }
 
   INT_PTR RunWizard(CChannel* channel, const std::function<void(CNewDeviceWizard&)>& script) {
