@@ -10,6 +10,11 @@
 //
 // The server sits on an address of a private network namespace (devices on loopback would be
 // the driver's own local slaves), so the program needs the right to create one (root).
+//
+// A virtual machine's speed drifts by a factor of two and more within seconds, so that two
+// clients measured one after the other are not compared fairly. Each benchmark therefore runs
+// in several repetitions, the repetitions of all benchmarks in a random interleaving (on by
+// default here), and the medians compare the two clients.
 #include <benchmark/benchmark.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -42,6 +47,9 @@ namespace peer = nx::modbus_tcp::test;
 
 constexpr int kReadsPerLayout = 100;
 constexpr auto kWindow = std::chrono::milliseconds(200);
+// Windows per repetition, and repetitions per benchmark.
+constexpr int kWindows = 5;
+constexpr int kRepetitions = 7;
 
 enum Layout : int { kOneDeviceHundredBlocks = 0, kHundredDevices = 1 };
 
@@ -112,8 +120,7 @@ void Configure(FakeDevice& device) {
 }
 
 // The counters both clients report over the measured reads.
-void Report(benchmark::State& state, double seconds, double reads, double cpuUs, double askedPerS) {
-  state.counters["asked_per_s"] = askedPerS;
+void Report(benchmark::State& state, double seconds, double reads, double cpuUs) {
   state.counters["delivered_per_s"] = reads / seconds;
   state.counters["cpu_us_per_read"] = reads > 0 ? cpuUs / reads : 0;
 }
@@ -183,7 +190,8 @@ void BM_DriverReads(benchmark::State& state) {
     cpuUs += cpuAfter - cpuBefore;
   }
   if (failed) state.SkipWithError("a read failed");
-  Report(state, seconds, reads, cpuUs, static_cast<double>(tags.size()) * 1000.0 / scanRateMs);
+  Report(state, seconds, reads, cpuUs);
+  state.counters["asked_per_s"] = static_cast<double>(tags.size()) * 1000.0 / scanRateMs;
 }
 
 // The same reads, one after the other, with libmodbus's client: one context for the device of
@@ -240,7 +248,7 @@ void BM_LibmodbusClientReads(benchmark::State& state) {
     modbus_close(client);
     modbus_free(client);
   }
-  Report(state, seconds, reads, cpuUs, 0);
+  Report(state, seconds, reads, cpuUs);
 }
 
 BENCHMARK(BM_DriverReads)
@@ -250,14 +258,32 @@ BENCHMARK(BM_DriverReads)
     ->Args({kHundredDevices, 10})
     ->Args({kHundredDevices, 1})
     ->UseManualTime()
-    ->Iterations(15)
+    ->Iterations(kWindows)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibmodbusClientReads)
     ->ArgNames({"layout"})
     ->Arg(kOneDeviceHundredBlocks)
     ->Arg(kHundredDevices)
     ->UseManualTime()
-    ->Iterations(15)
+    ->Iterations(kWindows)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The benchmark library's own main, with the repetitions interleaved at random unless the
+// command line says otherwise.
+int main(int argc, char** argv) {
+  std::vector<char*> arguments(argv, argv + argc);
+  static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, interleaved);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
