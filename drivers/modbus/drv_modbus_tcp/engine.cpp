@@ -195,8 +195,10 @@ bool RequestWorker::ServeWithoutTraffic(CScanTag* record) {
     return true;
   }
   if (record->flags.blockRecord || record->flags.isArray || !record->flags.blockable) return false;
-  // A tag read in blocks asked for alone: served from the data its block holds.
-  if (const auto* data = static_cast<const BYTE*>(FwGetTagData(record))) {
+  // A tag read in blocks asked for alone: served from the data its block holds once a read of
+  // the block brought it; after a failed one that data is stale.
+  const auto* data = record->flags.lastReadGood ? static_cast<const BYTE*>(FwGetTagData(record)) : nullptr;
+  if (data != nullptr) {
     DecodeTagValue(*record, data);
     FwTagUpdate(record, false, nullptr, nullptr);
   } else {

@@ -1,13 +1,15 @@
 // The driver in the test host against libmodbus's TCP server: reads and writes of every data
-// type, several sockets per device sharing the channel's requests, a refused connect, and a
-// device that falls silent beside one that answers.
+// type, several sockets per device sharing the channel's requests, block members after their
+// block failed, a refused connect, and a device that falls silent beside one that answers.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "drivers/modbus/drv_modbus_tcp/tests/driver_fixture.h"
 #include "tests/peers/libmodbus_tcp_server.h"
@@ -144,6 +146,34 @@ TEST_F(TcpEngineTest, ARefusedConnectFailsTheReadWithinTheTimeout) {
   EXPECT_TRUE(failed);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_FALSE(word.reports.WaitFor([](const TagReport& r) { return r.good; }, std::chrono::milliseconds(0)));
+}
+
+// Tags read in one block are handed out alone as well, between their block's reads: served
+// from the block's data, they must not bring back its last good values once the block fails.
+TEST_F(TcpEngineTest, MembersOfAFailedBlockStayBad) {
+  auto server = std::make_unique<modbus::test::LibmodbusTcpServer>(kPeerAddressText, kPeerPort, FillMap);
+  ASSERT_TRUE(server->Listening());
+  FakeTag& first = Scan(u"400001", DATATYPE_WORD);
+  FakeTag& second = Scan(u"400002", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil(first, [](const TagReport& r) { return r.good && r.number == 100; }));
+  ASSERT_TRUE(RunUntil(second, [](const TagReport& r) { return r.good && r.number == 101; }));
+  server.reset();
+  bool failed = false;
+  for (int i = 0; i < 300 && !failed; ++i) {
+    host_->Tick().Advance(10);
+    failed = device_->errorStates.WaitFor([](bool error) { return error; }, std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(failed);
+  // Further passes over the failing block and its members.
+  for (int i = 0; i < 100; ++i) {
+    host_->Tick().Advance(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (FakeTag* tag : {&first, &second}) {
+    const std::vector<TagReport> reports = tag->reports.Events();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_FALSE(reports.back().good) << "a good value after the block failed, " << reports.size() << " reports";
+  }
 }
 
 // A peer that takes connections (the system completes them) and never answers.
