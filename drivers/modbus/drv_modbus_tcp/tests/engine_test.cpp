@@ -102,7 +102,11 @@ TEST_F(TcpEngineTest, SeveralSocketsPerDeviceShareTheChannelsRequests) {
   FakeTag* tags[] = {&Scan(u"400001", DATATYPE_WORD), &Scan(u"400040", DATATYPE_WORD), &Scan(u"400070", DATATYPE_WORD),
                      &Scan(u"000004", DATATYPE_BOOLEAN), &Scan(u"000040", DATATYPE_BOOLEAN)};
   for (FakeTag* tag : tags) EXPECT_TRUE(RunUntil(*tag, [](const TagReport& r) { return r.good; }));
-  EXPECT_EQ(server.Accepted(), 3) << "one socket per worker";
+  // At most one socket per worker. A worker reading a reply on its socket's thread takes the
+  // next request at once, so that on a slow machine two workers may serve every request before
+  // the third is given one.
+  EXPECT_GE(server.Accepted(), 2) << "the requests are shared";
+  EXPECT_LE(server.Accepted(), 3) << "one socket per worker";
 }
 
 // The target of a numeric ID is kept between requests; an edited ID is followed at once.
