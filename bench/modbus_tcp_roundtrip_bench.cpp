@@ -5,8 +5,9 @@
 // Two layouts: one device with 100 tags in 100 blocks (block size 1), and 100 devices with one
 // tag each (a socket each, one request at a time on the channel's one worker). Each is scanned at
 // 10 ms (10000 reads per second asked) and at 1 ms, which asks for more than the link carries
-// (saturated). Counters: reads per second asked and delivered, and the CPU time per read of the
-// process, in which only the client side runs: the server lives in a child process.
+// (saturated). Counters: reads per second asked (the driver's scan) and delivered, and the CPU
+// time per read of the process, in which only the client side runs: the server lives in a child
+// process.
 //
 // The server sits on an address of a private network namespace (devices on loopback would be
 // the driver's own local slaves), so the program needs the right to create one (root).
