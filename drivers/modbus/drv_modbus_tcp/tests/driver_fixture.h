@@ -57,6 +57,15 @@ class TcpDriverTest : public ::testing::Test {
     return false;
   }
 
+  // Runs the driver until the device reports an error, for at most 3 s; false when it never does.
+  bool RunUntilDeviceError(driver_test::FakeDevice& device) {
+    for (int i = 0; i < 300; ++i) {
+      host_->Tick().Advance(10);
+      if (device.errorStates.WaitFor([](bool error) { return error; }, std::chrono::milliseconds(10))) return true;
+    }
+    return false;
+  }
+
   // Runs the driver until the tag's write completes; true when it succeeded.
   bool RunUntilWritten(driver_test::FakeTag& tag) {
     const std::size_t before = tag.writes.Count();

@@ -127,12 +127,7 @@ TEST_F(TcpEngineTest, AnEditedDeviceIdIsFollowed) {
     host_->StartScan(word);
   };
   rescanWithId(u"<10.77.0.3>.1");  // no route to it
-  bool failed = false;
-  for (int i = 0; i < 300 && !failed; ++i) {
-    host_->Tick().Advance(10);
-    failed = device_->errorStates.WaitFor([](bool error) { return error; }, std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(failed);
+  EXPECT_TRUE(RunUntilDeviceError(*device_));
   EXPECT_FALSE(word.reports.WaitFor([](const TagReport& r) { return r.good; }, std::chrono::milliseconds(0)));
   rescanWithId(kPeerDeviceId);
   EXPECT_TRUE(RunUntil(word, [](const TagReport& r) { return r.good; }));
@@ -142,12 +137,7 @@ TEST_F(TcpEngineTest, ARefusedConnectFailsTheReadWithinTheTimeout) {
   device_->connectTimeoutS = 2;
   FakeTag& word = Scan(u"400003", DATATYPE_WORD);
   const auto start = std::chrono::steady_clock::now();
-  bool failed = false;
-  for (int i = 0; i < 300 && !failed; ++i) {
-    host_->Tick().Advance(10);
-    failed = device_->errorStates.WaitFor([](bool error) { return error; }, std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(failed);
+  EXPECT_TRUE(RunUntilDeviceError(*device_));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_FALSE(word.reports.WaitFor([](const TagReport& r) { return r.good; }, std::chrono::milliseconds(0)));
 }
@@ -162,12 +152,7 @@ TEST_F(TcpEngineTest, MembersOfAFailedBlockStayBad) {
   ASSERT_TRUE(RunUntil(first, [](const TagReport& r) { return r.good && r.number == 100; }));
   ASSERT_TRUE(RunUntil(second, [](const TagReport& r) { return r.good && r.number == 101; }));
   server.reset();
-  bool failed = false;
-  for (int i = 0; i < 300 && !failed; ++i) {
-    host_->Tick().Advance(10);
-    failed = device_->errorStates.WaitFor([](bool error) { return error; }, std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(failed);
+  ASSERT_TRUE(RunUntilDeviceError(*device_));
   // Further passes over the failing block and its members.
   for (int i = 0; i < 100; ++i) {
     host_->Tick().Advance(10);
@@ -220,12 +205,7 @@ TEST_F(TcpEngineTest, ASilentDeviceTimesOutWhileTheOtherIsReadOnTheSameWorker) {
   // holds all the same, and the answering device goes on being read.
   ASSERT_TRUE(RunUntil(answered, [](const TagReport& r) { return r.good; }));
   const auto start = std::chrono::steady_clock::now();
-  bool failed = false;
-  for (int i = 0; i < 300 && !failed; ++i) {
-    host_->Tick().Advance(10);
-    failed = quiet.errorStates.WaitFor([](bool error) { return error; }, std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(failed);
+  EXPECT_TRUE(RunUntilDeviceError(quiet));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << "waited for a reply";
   // Reads go on: the answering device's block keeps coming back good, between the silent
   // device's attempts (each holds the channel's one worker for its time-out).
