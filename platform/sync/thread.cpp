@@ -95,10 +95,20 @@ void ThreadObject::Cancel() {
 }
 
 bool ThreadObject::Join(DWORD timeoutMs) {
-  auto lock = LockDispatcher();
-  const std::array<WaitableObject*, 1> watched{this};
-  return WaitUntil(
-      lock, watched, [this] { return m_exitCode.has_value(); }, DeadlineAfter(timeoutMs));
+  {
+    auto lock = LockDispatcher();
+    const std::array<WaitableObject*, 1> watched{this};
+    if (!WaitUntil(
+            lock, watched, [this] { return m_exitCode.has_value(); }, DeadlineAfter(timeoutMs))) {
+      return false;
+    }
+  }
+  // The exit code is published just before the thread drops its own reference and runs its
+  // thread-local destructors; the caller holds a reference, so the thread cannot detach
+  // itself, and the system join waits out those last steps.
+  std::lock_guard join(m_joinLock);
+  if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+  return true;
 }
 
 std::optional<DWORD> ThreadObject::ExitCode() const {

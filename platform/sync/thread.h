@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -47,7 +48,9 @@ class ThreadObject final : public WaitableObject {
   // for a creator that cannot hand the thread out after all.
   void Cancel();
 
-  // Waits up to `timeoutMs` for the thread to end; true when it has ended.
+  // Waits up to `timeoutMs` for the thread to end; true when it has ended. Called by another
+  // thread, a true return also means that the thread's last steps (its thread-local
+  // destructors among them) are over: nothing of it runs any more.
   bool Join(DWORD timeoutMs);
 
   // The routine's result once the thread has ended; nothing while it runs.
@@ -67,6 +70,8 @@ class ThreadObject final : public WaitableObject {
   void Run(std::shared_ptr<ThreadObject> self, Routine routine);
 
   std::thread m_thread;
+  // Serialises the joins of the system thread by several waiters.
+  std::mutex m_joinLock;
   // Guarded by the dispatcher lock.
   DWORD m_id = 0;
   int m_osThreadId = 0;

@@ -90,6 +90,31 @@ TEST(ThreadTest, JoinWaitsAtMostItsTimeOut) {
   EXPECT_EQ(thread->ExitCode(), 3u);
 }
 
+// A thread-local object whose destructor, one of a thread's last steps, takes its time.
+std::atomic<bool> slowLocalDestroyed{false};
+struct SlowThreadLocal {
+  void Touch() {}
+  ~SlowThreadLocal() {
+    Sleep(100);
+    slowLocalDestroyed = true;
+  }
+};
+
+TEST(ThreadTest, AJoinFromAnotherThreadReturnsOnceTheThreadsLastStepsAreOver) {
+  slowLocalDestroyed = false;
+  auto thread = nx::sync::ThreadObject::Start(
+      [] {
+        thread_local SlowThreadLocal local;
+        local.Touch();
+        return 0u;
+      },
+      false);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_TRUE(thread->Join(10000));
+  EXPECT_TRUE(slowLocalDestroyed);
+  EXPECT_TRUE(thread->Join(0)) << "a second join finds the thread ended";
+}
+
 TEST(ThreadTest, EveryPriorityLevelIsAcceptedEvenWhereTheSystemRefusesIt) {
   Gate gate;
   GatedRun run{&gate, 0};

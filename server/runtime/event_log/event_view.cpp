@@ -53,7 +53,7 @@ CEventView::CEventView(CEventLog& log, int editionCode) : m_log(log), m_editionC
 
 CEventView::~CEventView() = default;
 
-BOOL CEventView::Create(CWnd* parent, const RECT& rect, UINT id) {
+BOOL CEventView::CreateInParent(CWnd* parent, const RECT& rect, UINT id) {
   if (!CListView::Create(nullptr, u"", LVS_OWNERDATA | LVS_SHOWSELALWAYS | WS_CHILD | WS_VISIBLE, rect, parent, id)) {
     return FALSE;
   }

@@ -52,7 +52,7 @@ class CEventView : public CListView {
 
   // Makes the list in the parent with its columns, images and the profile's order, and
   // starts polling the log.
-  BOOL Create(CWnd* parent, const RECT& rect, UINT id);
+  BOOL CreateInParent(CWnd* parent, const RECT& rect, UINT id);
 
   // The log index of a row: the row itself oldest first, else counted from the newest.
   int MapIndex(int row) const;

@@ -86,7 +86,7 @@ bool CAppMainFrame::CreateClient() {
   const CSize lower(client.Width(), client.Height() / 4);
   if (nx::eventlog::CEventLog* log = m_host.GetEventLog()) {
     auto events = std::make_unique<nx::eventlog::CEventView>(*log, m_host.GetEditionCode());
-    events->Create(&m_outer, CRect(CPoint(0, 0), lower), static_cast<UINT>(m_outer.IdFromRowCol(1, 0)));
+    events->CreateInParent(&m_outer, CRect(CPoint(0, 0), lower), static_cast<UINT>(m_outer.IdFromRowCol(1, 0)));
     m_eventView = std::move(events);
   } else {
     m_eventView = std::make_unique<CView>();

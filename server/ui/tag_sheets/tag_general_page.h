@@ -64,7 +64,6 @@ class CTagGeneralPage : public CPropertyPage {
   CString m_address;
   int m_access = 1;
   int m_respect = 1;
-  int m_addressValid = 0;
   DATATYPE m_dataType = DATATYPE_DEFAULT;
   UINT m_scanRate = 0;
 

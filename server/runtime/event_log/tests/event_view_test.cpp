@@ -43,7 +43,7 @@ class EventViewTest : public EventLogTest {
     folder.WriteAll("server.ini",
                     "[Event Log]\nLog File Path=" + folder.Os("server.log").string() + "\nMaximum Events=1000\n");
     EXPECT_TRUE(log.Open());
-    EXPECT_TRUE(view.Create(&frame, CRect(0, 0, 600, 300), 100));
+    EXPECT_TRUE(view.CreateInParent(&frame, CRect(0, 0, 600, 300), 100));
     Tick(2);  // the opening's change, then the catching up
   }
   ~EventViewTest() override { view.DestroyWindow(); }
@@ -218,7 +218,7 @@ TEST_F(EventViewTest, TheContextMenuTakesTheMainMenusTextsAndOffersCopyOnlyWithA
   EXPECT_NE(withSelection.GetMenuState(CEventView::kCopyCommand, MF_BYCOMMAND), 0xFFFFFFFFu);
 
   CEventView restricted{log, CEventView::kEditionWithoutCopy};
-  ASSERT_TRUE(restricted.Create(&frame, CRect(0, 0, 600, 300), 101));
+  ASSERT_TRUE(restricted.CreateInParent(&frame, CRect(0, 0, 600, 300), 101));
   restricted.SendMessage(WM_TIMER, CEventView::kRefreshTimer, 0);
   restricted.SendMessage(WM_TIMER, CEventView::kRefreshTimer, 0);
   ASSERT_TRUE(nx::ui::user::ClickListItem(restricted.m_hWnd, 0));
