@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <ctime>
-#include <string>
 
 #include "common/odbc/connect_string.h"
 #include "common/odbc/diagnostics.h"
 #include "common/odbc/handles.h"
+#include "platform/text/numbers.h"
 
 namespace nx::odbc {
 namespace {
@@ -91,8 +91,7 @@ CallOutcome Outcome(CallOutcome::Step step, std::u16string diagnostic = {}, std:
 
 std::u16string NameOfUnnamed(SQLSMALLINT kind, int place) {
   if (kind == ProcedureParameter::kReturnValue) return kUnnamedReturnValue;
-  const std::string digits = std::to_string(place);
-  return kUnnamedParameterPrefix + std::u16string(digits.begin(), digits.end());
+  return kUnnamedParameterPrefix + nx::text::IntegerToText(place);
 }
 
 }  // namespace

@@ -75,7 +75,6 @@ CDriverModule::CDriverModule(HINSTANCE instance) : m_instance(instance), m_info(
     m_info.szName[kDriverNameUnits - 1] = 0;
     m_info.szFamilyName[kDriverNameUnits - 1] = 0;
     m_contexts.reserve(m_info.dwMaxChannels);
-    m_registryKeyPath = nx::resources::DriverKeyPath(m_info.szName);
     m_versionText = VersionText(instance);
     m_disableDeactivateTag = ReadRegistryDword(u"DisableDeactivateTag", 0) != 0;
   } catch (...) {
@@ -91,7 +90,7 @@ CDriverModule::~CDriverModule() {
 }
 
 std::u16string CDriverModule::GetRegistryKeyPath() const {
-  if (!m_registryKeyPath.empty()) return m_registryKeyPath;
+  // The name may not be terminated yet while drv_GetDriverInfo runs.
   const std::u16string_view units(m_info.szName, kDriverNameUnits);
   return nx::resources::DriverKeyPath(units.substr(0, units.find(u'\0')));
 }

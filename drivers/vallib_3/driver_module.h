@@ -41,9 +41,9 @@ class CDriverModule {
   const WCHAR* GetDriverName() const { return m_info.szName; }
   // The module's file description, a blank and its version string.
   const CString& GetVersionText() const { return m_versionText; }
-  // "Software\<company>\<product>\Drivers\<driver name>" below HKEY_LOCAL_MACHINE. While
-  // drv_GetDriverInfo runs, built from the name the driver has set so far, so the options it
-  // reads there come from its own key.
+  // "Software\<company>\<product>\Drivers\<driver name>" below HKEY_LOCAL_MACHINE, from the
+  // name the driver has set: while drv_GetDriverInfo runs, the options it reads come from its
+  // own key.
   std::u16string GetRegistryKeyPath() const;
   // One REG_DWORD of the driver's key; `fallback` when the key or the value is missing
   // (FwReadRegistryDword).
@@ -100,7 +100,6 @@ class CDriverModule {
   const HINSTANCE m_instance;
   _tagDRIVERINFO m_info;
   CString m_versionText;
-  std::u16string m_registryKeyPath;
   std::vector<std::unique_ptr<CChannelContext>> m_contexts;  // at most dwMaxChannels
   CCriticalSection m_contextLock{nx::sync::LockLevel::kDriverContexts};
   ServerCallbacks m_callbacks;

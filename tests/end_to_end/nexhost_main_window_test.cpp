@@ -49,9 +49,9 @@ TEST(NexhostMainWindowTest, TheStatusBarCountsTheTagsThatClientsScanAndReferTo) 
   EXPECT_EQ(StatusPaneText(server.app, NexhostStatusBar::kTagsPane), u"Active tags: 0 of 0");
 }
 
-// The OPC diagnostics command is checked while the capture runs and opens its window; the data logger's command is
-// enabled while its plug-in's runtime side runs, the Oracle connector's only with its plug-in
-// (not built here).
+// The OPC diagnostics command is checked while the capture runs and opens its window; the
+// data logger's command is enabled while its plug-in's runtime side runs, the Oracle
+// connector's only with its plug-in (not built here).
 TEST(NexhostMainWindowTest, TheToolsCommandsFollowTheCaptureAndThePlugIns) {
   struct Case {
     const char* name;

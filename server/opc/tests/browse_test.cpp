@@ -14,10 +14,9 @@
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_da.h"
 #include "platform/opc/opc_errors.h"
-#include "platform/registry/registry_store.h"
 #include "server/opc/runtime_opc_module.h"
 #include "server/opc/tests/fake_tag_database.h"
-#include "tests/support/temp_folder.h"
+#include "server/opc/tests/test_registry_file.h"
 
 namespace nx::opc::testing {
 namespace {
@@ -48,11 +47,7 @@ std::vector<std::u16string> Strings(IEnumString* enumerator) {
 class BrowseTest : public ::testing::Test {
  protected:
   BrowseTest() {
-    m_file = ProcessTempPath(std::string("opc_browse_") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg");
-    std::filesystem::remove(m_file);
-    const std::string narrow = m_file.string();
-    registry::UseStoreFile(std::u16string(narrow.begin(), narrow.end()));
+    m_file = UseTestRegistryFile("opc_browse_");
     app.strings[CRuntimeOpcModule::kProgIdString] = u"Nexhost.OPC.BrowseTest";
     tags.branches[u""] = {u"Channel1"};
     tags.branches[u"Channel1"] = {u"Device1", u"Device2"};

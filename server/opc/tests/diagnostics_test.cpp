@@ -13,9 +13,9 @@
 
 #include "platform/paths/paths.h"
 #include "platform/registry/registry.h"
-#include "platform/registry/registry_store.h"
 #include "server/opc/diagnostics/opc_diagnostics.h"
 #include "server/opc/tests/temp_program_folder.h"
+#include "server/opc/tests/test_registry_file.h"
 
 namespace nx::opc::testing {
 namespace {
@@ -64,10 +64,7 @@ class DiagnosticsTest : public ::testing::Test {
 };
 
 TEST_F(DiagnosticsTest, OptionsAreReadFromTheApplicationsKeyAndClamped) {
-  const auto file = ProcessTempPath("opc_diagnostics_options.reg");
-  std::filesystem::remove(file);
-  const std::string narrow = file.string();
-  registry::UseStoreFile(std::u16string(narrow.begin(), narrow.end()));
+  const auto file = UseTestRegistryFile("opc_diagnostics_");
   const std::u16string appKey = u"Software\\Nexhost";
   COpcDiagnostics::Options defaults = COpcDiagnostics::ReadOptions(HKEY_CURRENT_USER, appKey);
   EXPECT_FALSE(defaults.autoStartup);

@@ -23,13 +23,12 @@
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_da.h"
 #include "platform/opc/opc_errors.h"
-#include "platform/registry/registry_store.h"
 #include "server/opc/groups/update_signals.h"
 #include "server/opc/runtime_opc_module.h"
 #include "server/opc/tests/changing_tag_database.h"
 #include "server/opc/tests/data_callback_stub.h"
 #include "server/opc/tests/fake_tag_database.h"
-#include "tests/support/temp_folder.h"
+#include "server/opc/tests/test_registry_file.h"
 
 namespace nx::opc::testing {
 
@@ -135,11 +134,7 @@ class RecordingCallback final : public DataCallbackStub {
 class GroupTest : public ::testing::Test {
  protected:
   GroupTest() {
-    m_file = ProcessTempPath(std::string("opc_group_") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg");
-    std::filesystem::remove(m_file);
-    const std::string narrow = m_file.string();
-    registry::UseStoreFile(std::u16string(narrow.begin(), narrow.end()));
+    m_file = UseTestRegistryFile("opc_group_");
     app.strings[CRuntimeOpcModule::kVendorString] = u"Nexhost Vendor";
     app.strings[CRuntimeOpcModule::kProgIdString] = u"Nexhost.OPC.GroupTest";
     app.strings[CRuntimeOpcModule::kDescriptionString] = u"Nexhost OPC group test server";

@@ -12,13 +12,12 @@
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_common.h"
 #include "platform/opc/opc_da.h"
-#include "platform/registry/registry_store.h"
 #include "server/opc/error_strings.h"
 #include "server/opc/handle_object.h"
 #include "server/opc/runtime_opc_module.h"
 #include "server/opc/server_state.h"
 #include "server/opc/tests/fake_tag_database.h"
-#include "tests/support/temp_folder.h"
+#include "server/opc/tests/test_registry_file.h"
 
 namespace nx::opc {
 namespace {
@@ -30,11 +29,7 @@ constexpr CLSID kServer{0x5C1D0A77, 0x1234, 0x4F00, {0x9A, 0x10, 0x00, 0x11, 0x2
 class OpcServerTest : public ::testing::Test {
  protected:
   OpcServerTest() {
-    file_ = ProcessTempPath(std::string("opc_server_") +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg");
-    std::filesystem::remove(file_);
-    const std::string narrow = file_.string();
-    registry::UseStoreFile(std::u16string(narrow.begin(), narrow.end()));
+    file_ = testing::UseTestRegistryFile("opc_server_");
     app.strings[CRuntimeOpcModule::kVendorString] = u"Nexhost Vendor";
     app.strings[CRuntimeOpcModule::kProgIdString] = u"Nexhost.OPC.Test";
     app.strings[CRuntimeOpcModule::kDescriptionString] = u"Nexhost OPC test server";

@@ -7,10 +7,9 @@
 #include <string>
 
 #include "platform/registry/registry.h"
-#include "platform/registry/registry_store.h"
 #include "server/opc/runtime_opc_services.h"
 #include "server/opc/tests/fake_tag_database.h"
-#include "tests/support/temp_folder.h"
+#include "server/opc/tests/test_registry_file.h"
 
 namespace nx::opc {
 namespace {
@@ -60,11 +59,7 @@ std::u16string Text(const Snapshot& s, const std::u16string& key, const std::u16
 class SelfRegistrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = ProcessTempPath(std::string("opc_selfreg_") +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg");
-    std::filesystem::remove(file_);
-    const std::string narrow = file_.string();
-    registry::UseStoreFile(std::u16string(narrow.begin(), narrow.end()));
+    file_ = testing::UseTestRegistryFile("opc_selfreg_");
     app.strings[kRunAsString] = u"Interactive User";
     record.description = u"Nexhost OPC Server";
     record.progId = u"Nexhost.OPC";
