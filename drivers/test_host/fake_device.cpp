@@ -43,7 +43,9 @@ void FakeDevice::SetEncapsulationTarget(const WCHAR* address, int port, ETHERNET
 }
 
 void FakeDevice::SetErrorState(bool error) {
-  m_errorState.store(error);
+  // A good read of a device without error changes nothing a server keeps, so that a run of
+  // them costs the host no more than it would cost a server.
+  if (m_errorState.exchange(error) == error && !error) return;
   errorStates.Add(error);
 }
 

@@ -44,7 +44,7 @@ class FakeDevice final : public CDevice {
   std::atomic<bool> autoDemotion{false};
   std::atomic<bool> discardWritesWhileDemoted{false};
 
-  // Every SetErrorState call, in order.
+  // Every SetErrorState call that reports an error or clears one, in order.
   Recorder<bool> errorStates;
 
   // The device's ID text (the decimal ID unless set), its number within its channel, its

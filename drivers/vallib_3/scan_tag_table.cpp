@@ -210,7 +210,7 @@ void CScanTagTable::FailDisabled(CScanTag* record) {
 }
 
 CScanTag* CScanTagTable::GetNextScheduledTag() {
-  ScanTableLock lock(*this);
+  m_lock.AssertHeld("the scan tag table");
   CScanTag* first = nullptr;
   int disabled = 0;
   while (CScanTag* record = m_scheduler.GetNext()) {
@@ -232,7 +232,7 @@ CScanTag* CScanTagTable::GetNextScheduledTag() {
 }
 
 void CScanTagTable::SetTagPending(CScanTag* record) {
-  ScanTableLock lock(*this);
+  m_lock.AssertHeld("the scan tag table");
   record->flags.inProgress = true;
   if (!record->flags.blockRecord) return;
   if (CScanBlock* block = BlockOf(record)) {

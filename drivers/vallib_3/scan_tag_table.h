@@ -62,9 +62,11 @@ class CScanTagTable {
   void DeactivateBlock(int blockIndex);
   // An array's element data, a member's place in its block buffer, else null.
   void* GetTagData(CScanTag* record);
-  // The next due read that is free to hand out; null when none.
+  // The next due read that is free to hand out; null when none. The caller holds the table
+  // lock for the whole selection, so that these two do not take it again.
   CScanTag* GetNextScheduledTag();
-  // Marks the record in progress (for a block, every member's block in progress).
+  // Marks the record in progress (for a block, every member's block in progress). The caller
+  // holds the table lock.
   void SetTagPending(CScanTag* record);
   // Whether a record is scanned or a request for a record or its block is with the driver.
   bool HasScannedOrPendingRecords();

@@ -56,6 +56,13 @@ DeviceSettings DeviceSettingsOf(CDevice* device) {
   return settings;
 }
 
+DeviceLink DeviceLinkOf(CDevice* device, Model model) {
+  if (device != nullptr) {
+    if (auto* prop = static_cast<CModbusEthernetDeviceProp*>(device->GetCustomProp())) return prop->Link(model);
+  }
+  return DeviceSettings{}.LinkFor(model);
+}
+
 const LocalHost& ThisComputer() {
   static const LocalHost local = FindThisComputer();
   return local;

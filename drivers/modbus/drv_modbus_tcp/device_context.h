@@ -14,6 +14,8 @@ ChannelSettings ChannelSettingsOf(CChannel* channel);
 // With the model's rules applied.
 DeviceSettings DeviceSettingsOf(CDevice* device);
 Model ModelOf(CDevice* device);
+// The port and protocol of a request to the device, for the model its tag was added with.
+DeviceLink DeviceLinkOf(CDevice* device, Model model);
 
 // This computer's IPv4 address (127.0.0.1 when it has none) and host name, found once.
 const LocalHost& ThisComputer();

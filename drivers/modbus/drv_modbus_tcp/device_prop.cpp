@@ -163,6 +163,11 @@ DeviceSettings CModbusEthernetDeviceProp::Get() {
   return settings;
 }
 
+DeviceLink CModbusEthernetDeviceProp::Link(Model model) {
+  PropLock lock(*this);
+  return m_settings.LinkFor(model);
+}
+
 bool CModbusEthernetDeviceProp::Set(const DeviceSettings& settings) {
   if (InUse()) return false;
   DeviceSettings stored = settings;

@@ -48,6 +48,9 @@ class CModbusEthernetDeviceProp final : public CCustomProp {
 
   // The stored settings with the model's rules applied, an inherited time-out resolved.
   DeviceSettings Get();
+  // What a request needs of them, for the model the request's tag was added with: cheaper
+  // than Get, which copies everything and looks the model up by name.
+  DeviceLink Link(Model model);
   // Stores every setting (block sizes clamped) unless the device is in use: false then, and
   // nothing changes. Marks the object modified when anything changed. The time-out stored is
   // the device's own from then on; a changed one restarts the clock of the device's unit.

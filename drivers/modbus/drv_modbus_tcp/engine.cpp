@@ -50,30 +50,6 @@ std::array<int, 2> ShownRange(const CScanTag& record) {
 
 }  // namespace
 
-void RequestRing::Push(CScanTag* record) {
-  std::lock_guard lock(m_mutex);
-  m_items.push_back(record);
-  m_count.store(m_items.size());
-}
-
-CScanTag* RequestRing::Pop() {
-  if (m_count.load() == 0) return nullptr;
-  std::lock_guard lock(m_mutex);
-  if (m_items.empty()) return nullptr;
-  CScanTag* record = m_items.front();
-  m_items.pop_front();
-  m_count.store(m_items.size());
-  return record;
-}
-
-std::vector<CScanTag*> RequestRing::TakeAll() {
-  std::lock_guard lock(m_mutex);
-  std::vector<CScanTag*> all(m_items.begin(), m_items.end());
-  m_items.clear();
-  m_count.store(0);
-  return all;
-}
-
 RequestWorker::RequestWorker(CChannelContext* context, CChannel* channel, int index, bool multipleSockets,
                              RequestRing& ring, const DriverOptions& options)
     : m_context(context),
@@ -161,7 +137,7 @@ void RequestWorker::NextRequest() {
   int portTags = 0;
   int localRequests = 0;
   for (;;) {
-    CScanTag* record = m_index < 2 ? m_ring.Pop() : nullptr;
+    CScanTag* record = m_index < 2 ? m_ring.Pop().value_or(nullptr) : nullptr;
     if (record == nullptr) record = FwGetNextRequest(m_context, 0);
     if (record == nullptr) return;
     const TagFields& fields = FieldsOf(*record);
@@ -209,10 +185,8 @@ bool RequestWorker::ServeWithoutTraffic(CScanTag* record) {
 
 bool RequestWorker::Serve(CScanTag* record) {
   const TagFields& fields = FieldsOf(*record);
-  if (m_index >= 2 && fields.area == Area::OutputCoils) {
-    m_ring.Push(record);
-    return true;
-  }
+  // A ring that cannot grow leaves the request with this worker.
+  if (m_index >= 2 && fields.area == Area::OutputCoils && m_ring.Push(record)) return true;
   if (ServeWithoutTraffic(record)) return true;
 
   m_current = record;
@@ -223,15 +197,15 @@ bool RequestWorker::Serve(CScanTag* record) {
     FailCurrent(false);
     return false;
   }
-  const DeviceSettings settings = DeviceSettingsOf(device);
-  m_socket = SocketFor(device, settings);
+  const DeviceLink link = DeviceLinkOf(device, static_cast<Model>(fields.model));
+  m_socket = SocketFor(device, link);
   if (m_socket == nullptr) {
     FwLogMessage(strings::kSocketFailed, static_cast<const WCHAR*>(DeviceName(*record)));
     FailCurrent(true);
     return false;
   }
   m_destination = {.address = target->address,
-                   .port = static_cast<std::uint16_t>(settings.port),
+                   .port = static_cast<std::uint16_t>(link.port),
                    .unit = target->unit,
                    .replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()))};
   m_readModifyWrite = false;
@@ -247,14 +221,24 @@ RequestWorker::KnownTarget* RequestWorker::KnownTargetOf(CDevice* device) {
   return &m_numericTargets[index];
 }
 
+bool RequestWorker::KnownTarget::Holds(const WCHAR* text) const {
+  if (idLength == 0) return false;
+  // Compared as it is read, so that the text is walked once.
+  for (std::size_t i = 0; i < idLength; ++i) {
+    if (text[i] != id[i]) return false;
+  }
+  return text[idLength] == u'\0';
+}
+
 std::optional<DeviceTarget> RequestWorker::ResolveTarget(CDevice* device) {
   const WCHAR* id = device->GetStringId();
-  const std::u16string_view idText = id != nullptr ? id : u"";
+  if (id == nullptr) id = u"";
   KnownTarget* known = KnownTargetOf(device);
-  if (known != nullptr && known->idLength != 0 && known->Id() == idText) {
+  if (known != nullptr && known->Holds(id)) {
     m_resolveReported = false;
     return known->target;
   }
+  const std::u16string_view idText = id;
   const std::optional<DeviceTarget> target = ResolveDeviceTarget(device);
   if (target) {
     m_resolveReported = false;
@@ -272,12 +256,12 @@ std::optional<DeviceTarget> RequestWorker::ResolveTarget(CDevice* device) {
   return std::nullopt;
 }
 
-modbus::MbapClient* RequestWorker::SocketFor(CDevice* device, const DeviceSettings& settings) {
+modbus::MbapClient* RequestWorker::SocketFor(CDevice* device, const DeviceLink& link) {
   const int slot = m_multipleSockets ? device->GetDriverNum() : 0;
   if (slot < 0 || slot >= kSocketSlots) return nullptr;
   const modbus::MbapTransport transport{
       .connectTimeoutS = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout())),
-      .udp = !settings.tcp,
+      .udp = !link.tcp,
       .interRequestDelayMs = static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS()))};
   const auto index = static_cast<std::size_t>(slot);
   if (index >= m_sockets.size()) m_sockets.resize(index + 1);
@@ -459,7 +443,7 @@ ChannelEngine::ChannelEngine(CChannelContext* context, CChannel* channel, const 
     : m_context(context), m_channel(channel), m_options(options) {}
 
 ChannelEngine::~ChannelEngine() {
-  for (CScanTag* record : m_ring.TakeAll()) FwReleaseRequest(record);
+  while (const std::optional<CScanTag*> record = m_ring.Pop()) FwReleaseRequest(*record);
   m_workers.clear();
 }
 

@@ -5,9 +5,7 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +18,7 @@
 #include "drivers/modbus/drv_modbus_tcp/device_target.h"
 #include "drivers/modbus/drv_modbus_tcp/settings.h"
 #include "drivers/protocols/modbus/pdu.h"
+#include "drivers/vallib_3/request_ring.h"
 #include "platform/win/types.h"
 
 class CChannel;
@@ -35,20 +34,7 @@ struct DriverOptions {
 };
 
 // Requests passed between workers (output coil requests of workers 2 and up go to 0 and 1).
-class RequestRing {
- public:
-  void Push(CScanTag* record);
-  CScanTag* Pop();
-  // Every request still queued, taken out.
-  std::vector<CScanTag*> TakeAll();
-
- private:
-  std::mutex m_mutex;
-  std::deque<CScanTag*> m_items;
-  // Items queued, read without the lock so that the workers that look at the ring before each
-  // request pass an empty one by without locking; one pushed meanwhile is found next time.
-  std::atomic<std::size_t> m_count{0};
-};
+using RequestRing = CRequestRing<CScanTag*>;
 
 class RequestWorker final : public modbus::MbapClientOwner {
  public:
@@ -88,11 +74,12 @@ class RequestWorker final : public modbus::MbapClientOwner {
     std::size_t idLength = 0;  // 0: none kept
     DeviceTarget target;
 
-    std::u16string_view Id() const { return {id.data(), idLength}; }
+    // Whether the kept ID is the text (which ends with a null).
+    bool Holds(const WCHAR* text) const;
   };
   // The target kept for the device, by its driver number; null for numbers out of range.
   KnownTarget* KnownTargetOf(CDevice* device);
-  modbus::MbapClient* SocketFor(CDevice* device, const DeviceSettings& settings);
+  modbus::MbapClient* SocketFor(CDevice* device, const DeviceLink& link);
   bool SendCurrentRequest();
   void Post();
   void Retry();

@@ -46,8 +46,8 @@ std::u16string_view PrivilegesText(ClientPrivileges privileges) {
 }
 
 void DeviceSettings::ApplyModelRules(Model model) {
+  tcp = LinkFor(model).tcp;
   if (model != Model::Modbus) {
-    tcp = true;
     blockStringReads = false;
     dataBadUntilWrite = false;
     slaveTimeoutS = 0;

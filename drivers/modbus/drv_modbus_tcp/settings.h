@@ -40,6 +40,12 @@ inline constexpr std::uint32_t kMaxRegisterBlock = 120;
 inline constexpr std::uint32_t kDefaultBlock = 32;
 inline constexpr std::uint32_t kDefaultPort = 502;
 
+// What every request to a device needs of its settings.
+struct DeviceLink {
+  std::uint32_t port = kDefaultPort;
+  bool tcp = true;  // off: UDP
+};
+
 struct DeviceSettings {
   std::uint32_t port = kDefaultPort;
   bool tcp = true;  // off: UDP
@@ -69,6 +75,8 @@ struct DeviceSettings {
   // RFM and Fluenta FGM put the high word first; only the Modbus model reads strings in blocks
   // and only Mailbox has privileges.
   void ApplyModelRules(Model model);
+  // The port and protocol with the model's rule applied: only the Modbus model speaks UDP.
+  DeviceLink LinkFor(Model model) const { return {.port = port, .tcp = tcp || model != Model::Modbus}; }
   // Block sizes into their ranges; coil blocks rounded down to a multiple of 8.
   void ClampBlockSizes();
   // The legacy settings block of old device records: output, input, holding and internal block

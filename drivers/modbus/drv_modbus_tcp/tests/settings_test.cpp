@@ -57,6 +57,14 @@ TEST(ModbusTcpDeviceSettings, ModelsForceTheirRules) {
   mailbox.ApplyModelRules(Model::Mailbox);
   EXPECT_EQ(mailbox.privileges, ClientPrivileges::MemoryMapWrites);
   EXPECT_TRUE(mailbox.zeroBasedAddressing);
+
+  // What each request reads of the settings follows the same rule.
+  DeviceSettings udp;
+  udp.tcp = false;
+  udp.port = 1502;
+  EXPECT_FALSE(udp.LinkFor(Model::Modbus).tcp);
+  EXPECT_TRUE(udp.LinkFor(Model::RoxarRfm).tcp);
+  EXPECT_EQ(udp.LinkFor(Model::Mailbox).port, 1502u);
 }
 
 TEST(ModbusTcpDeviceSettings, LegacyRecordSetsBlocksAddressingAndPrivileges) {
