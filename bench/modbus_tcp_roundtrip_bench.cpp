@@ -3,30 +3,33 @@
 // same reads from the same server in the same run.
 //
 // Two layouts: one device with 100 tags in 100 blocks (block size 1), and 100 devices with one
-// tag each (a socket each, one request at a time on the channel's one worker). Each is scanned at
-// 10 ms (10000 reads per second asked) and at 1 ms, which asks for more than the link carries
-// (saturated). Counters: reads per second asked (the driver's scan) and delivered, and the CPU
-// time per read of the process, in which only the client side runs: the server lives in a child
-// process.
+// tag each (a socket each, one request at a time on the channel's one worker). The driver is
+// scanned at 10 ms (10000 reads per second asked) and at 1 ms, which asks for more than the link
+// carries (saturated). Counters: reads per second asked (the driver's scan) and delivered, and
+// the CPU time per read of the process, in which only the client side runs: the server lives in
+// a child process.
 //
 // The server sits on an address of a private network namespace (devices on loopback would be
 // the driver's own local slaves), so the program needs the right to create one (root).
 //
 // A virtual machine's speed drifts by a factor of two and more within seconds, so that two
-// clients measured one after the other are not compared fairly. Each benchmark therefore runs
-// in several repetitions, the repetitions of all benchmarks in a random interleaving (on by
-// default here), and the medians compare the two clients.
+// clients measured one after the other are not compared fairly. The comparison therefore runs
+// in pairs of windows: the driver saturated, then libmodbus's client with the driver paused,
+// each pair on the same state of the machine; the medians of the pairs' ratios compare the two.
+// The driver's own benchmarks run in repetitions interleaved at random (on by default here).
 #include <benchmark/benchmark.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/xml/xml_file.h"
@@ -48,9 +51,10 @@ namespace peer = nx::modbus_tcp::test;
 
 constexpr int kReadsPerLayout = 100;
 constexpr auto kWindow = std::chrono::milliseconds(200);
-// Windows per repetition, and repetitions per benchmark.
+// Windows per repetition, and repetitions per benchmark; pairs of windows per comparison.
 constexpr int kWindows = 5;
 constexpr int kRepetitions = 7;
+constexpr int kPairs = 25;
 
 enum Layout : int { kOneDeviceHundredBlocks = 0, kHundredDevices = 1 };
 
@@ -120,136 +124,236 @@ void Configure(FakeDevice& device) {
   device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Settings", false), nullptr);
 }
 
-// The counters both clients report over the measured reads.
-void Report(benchmark::State& state, double seconds, double reads, double cpuUs) {
-  state.counters["delivered_per_s"] = reads / seconds;
-  state.counters["cpu_us_per_read"] = reads > 0 ? cpuUs / reads : 0;
+// A stretch of measured reads.
+struct Window {
+  double seconds = 0;
+  double reads = 0;
+  double cpuUs = 0;
+
+  double PerSecond() const { return seconds > 0 ? reads / seconds : 0; }
+  double CpuUsPerRead() const { return reads > 0 ? cpuUs / reads : 0; }
+  void Add(const Window& other) {
+    seconds += other.seconds;
+    reads += other.reads;
+    cpuUs += other.cpuUs;
+  }
+};
+
+// Runs `read` (which gives the reads it made) until the window has passed.
+template <typename Reads>
+Window MeasureWindow(Reads&& read) {
+  const double cpuBefore = ProcessCpuUs();
+  const auto start = std::chrono::steady_clock::now();
+  const double reads = read(start + kWindow);
+  const double cpuAfter = ProcessCpuUs();
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  return {.seconds = seconds.count(), .reads = reads, .cpuUs = cpuAfter - cpuBefore};
+}
+
+// The driver module in the test host with the layout's devices and tags, scanning them.
+class DriverUnderTest {
+ public:
+  DriverUnderTest(Layout layout, DWORD scanRateMs) : m_host(NX_MODBUS_TCP_MODULE), m_realTime(m_tick) {
+    m_host.Start();
+    m_channel = &m_host.AddChannel(u"Channel1");
+    const int devices = layout == kHundredDevices ? kReadsPerLayout : 1;
+    for (int i = 0; i < devices; ++i) {
+      const std::u16string name = u"Device" + Widen(std::to_string(i + 1));
+      FakeDevice& device = m_channel->AddDevice(name.c_str(), u"Modbus", i + 1);
+      m_devices.push_back(&device);
+      device.SetStringId((u"<" + Widen(peer::kPeerAddressText) + u">." + Widen(std::to_string(i % 255 + 1))).c_str());
+      device.requestTimeoutMs = 1000;
+      device.driverNum = i;
+      Configure(device);
+      const int tagsOfDevice = layout == kHundredDevices ? 1 : kReadsPerLayout;
+      for (int t = 0; t < tagsOfDevice; ++t) {
+        const std::u16string address = u"4" + Widen(std::to_string(100001 + t)).substr(1);
+        m_tags.push_back(
+            &device.AddTag((u"Word" + Widen(std::to_string(t))).c_str(), address.c_str(), DATATYPE_WORD, scanRateMs));
+      }
+    }
+    m_host.StartChannel(*m_channel);
+    for (FakeTag* tag : m_tags) m_host.AddTag(*tag);
+  }
+
+  std::size_t TagCount() const { return m_tags.size(); }
+  bool Failed() const { return m_failed; }
+
+  // Starts the scans and waits until every tag has been read once (the first reads also
+  // connect); false when they do not come.
+  bool Scan() {
+    m_channel->blockReads.Clear();
+    for (FakeTag* tag : m_tags) m_host.StartScan(*tag);
+    return m_channel->blockReads.WaitForCount(m_tags.size(), std::chrono::seconds(10));
+  }
+
+  // Stops the scans and waits until the read in progress has ended.
+  void Pause() {
+    for (FakeTag* tag : m_tags) m_host.StopScan(*tag);
+    std::size_t reads = m_channel->blockReads.Count();
+    for (int quiet = 0; quiet < 5;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const std::size_t now = m_channel->blockReads.Count();
+      quiet = now == reads ? quiet + 1 : 0;
+      reads = now;
+    }
+  }
+
+  Window Measure() {
+    // The host's records start empty each window, so that keeping them costs what a server's
+    // tag update would, not the growth of ever longer lists.
+    m_channel->blockReads.Clear();
+    for (FakeDevice* device : m_devices) device->errorStates.Clear();
+    for (FakeTag* tag : m_tags) tag->reports.Clear();
+    const Window window = MeasureWindow([&](std::chrono::steady_clock::time_point end) {
+      std::this_thread::sleep_until(end);
+      return static_cast<double>(m_channel->blockReads.Count());
+    });
+    m_failed = m_failed || m_channel->blockReads.CountIf([](bool good) { return !good; }) != 0;
+    return window;
+  }
+
+ private:
+  DriverHost m_host;
+  const RealTick m_tick;
+  const nx::win::ScopedTickSource m_realTime;
+  FakeChannel* m_channel = nullptr;
+  std::vector<FakeDevice*> m_devices;
+  std::vector<FakeTag*> m_tags;
+  bool m_failed = false;
+};
+
+// libmodbus's client doing the same reads one after the other: one context for the device of
+// the first layout, one context per device for the second.
+class LibmodbusClients {
+ public:
+  explicit LibmodbusClients(Layout layout) : m_layout(layout) {
+    const int contexts = layout == kHundredDevices ? kReadsPerLayout : 1;
+    for (int i = 0; i < contexts && m_error.empty(); ++i) {
+      modbus_t* client = modbus_new_tcp(peer::kPeerAddressText, peer::kPeerPort);
+      modbus_set_slave(client, i % 255 + 1);
+      if (modbus_connect(client) != 0) {
+        m_error = "libmodbus's client " + std::to_string(i) + " cannot connect: " + modbus_strerror(errno);
+        modbus_free(client);
+        break;
+      }
+      m_clients.push_back(client);
+    }
+  }
+  ~LibmodbusClients() {
+    for (modbus_t* client : m_clients) {
+      modbus_close(client);
+      modbus_free(client);
+    }
+  }
+  LibmodbusClients(const LibmodbusClients&) = delete;
+  LibmodbusClients& operator=(const LibmodbusClients&) = delete;
+
+  // Empty when every client connected.
+  const std::string& Error() const { return m_error; }
+  bool Failed() const { return m_failed; }
+
+  Window Measure() {
+    return MeasureWindow([&](std::chrono::steady_clock::time_point end) {
+      double done = 0;
+      std::uint16_t value = 0;
+      while (std::chrono::steady_clock::now() < end) {
+        for (int r = 0; r < kReadsPerLayout; ++r) {
+          modbus_t* client = m_clients[static_cast<std::size_t>(m_layout == kHundredDevices ? r : 0)];
+          const int address = m_layout == kHundredDevices ? 0 : r;
+          m_failed = m_failed || modbus_read_registers(client, address, 1, &value) != 1;
+        }
+        done += kReadsPerLayout;
+      }
+      benchmark::DoNotOptimize(value);
+      return done;
+    });
+  }
+
+ private:
+  const Layout m_layout;
+  std::vector<modbus_t*> m_clients;
+  std::string m_error;
+  bool m_failed = false;
+};
+
+// The rate and CPU time per read of one client, under its prefix.
+void Report(benchmark::State& state, const std::string& prefix, const Window& total) {
+  state.counters[prefix + "per_s"] = total.PerSecond();
+  state.counters[prefix + "cpu_us_per_read"] = total.CpuUsPerRead();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The one server of the run; false, the benchmark skipped, when there is none.
+bool ServerOrSkip(benchmark::State& state) {
+  std::string why;
+  if (StartServer(why)) return true;
+  state.SkipWithError(("no server in a private network: " + why).c_str());
+  return false;
 }
 
 // Args: layout, scan rate in ms.
 void BM_DriverReads(benchmark::State& state) {
-  const auto layout = static_cast<Layout>(state.range(0));
+  if (!ServerOrSkip(state)) return;
   const auto scanRateMs = static_cast<DWORD>(state.range(1));
-  std::string why;
-  if (!StartServer(why)) {
-    state.SkipWithError(("no server in a private network: " + why).c_str());
-    return;
-  }
-  DriverHost host(NX_MODBUS_TCP_MODULE);
-  const RealTick realTick;
-  const nx::win::ScopedTickSource realTime(realTick);
-  host.Start();
-  FakeChannel& channel = host.AddChannel(u"Channel1");
-  const int devices = layout == kHundredDevices ? kReadsPerLayout : 1;
-  std::vector<FakeDevice*> deviceList;
-  std::vector<FakeTag*> tags;
-  for (int i = 0; i < devices; ++i) {
-    const std::u16string name = u"Device" + Widen(std::to_string(i + 1));
-    FakeDevice& device = channel.AddDevice(name.c_str(), u"Modbus", i + 1);
-    deviceList.push_back(&device);
-    device.SetStringId((u"<" + Widen(peer::kPeerAddressText) + u">." + Widen(std::to_string(i % 255 + 1))).c_str());
-    device.requestTimeoutMs = 1000;
-    device.driverNum = i;
-    Configure(device);
-    const int tagsOfDevice = layout == kHundredDevices ? 1 : kReadsPerLayout;
-    for (int t = 0; t < tagsOfDevice; ++t) {
-      const std::u16string address = u"4" + Widen(std::to_string(100001 + t)).substr(1);
-      tags.push_back(
-          &device.AddTag((u"Word" + Widen(std::to_string(t))).c_str(), address.c_str(), DATATYPE_WORD, scanRateMs));
-    }
-  }
-  host.StartChannel(channel);
-  for (FakeTag* tag : tags) {
-    host.AddTag(*tag);
-    host.StartScan(*tag);
-  }
-  // Until every tag has been read once (the first reads also connect).
-  if (!channel.blockReads.WaitForCount(tags.size(), std::chrono::seconds(10))) {
+  DriverUnderTest driver(static_cast<Layout>(state.range(0)), scanRateMs);
+  if (!driver.Scan()) {
     state.SkipWithError("the first reads did not come");
     return;
   }
-  double seconds = 0;
-  double reads = 0;
-  double cpuUs = 0;
-  bool failed = false;
+  Window total;
   for (auto _ : state) {
-    // The host's records start empty each window, so that keeping them costs what a server's
-    // tag update would, not the growth of ever longer lists.
-    channel.blockReads.Clear();
-    for (FakeDevice* device : deviceList) device->errorStates.Clear();
-    for (FakeTag* tag : tags) tag->reports.Clear();
-    const double cpuBefore = ProcessCpuUs();
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(kWindow);
-    const std::size_t done = channel.blockReads.Count();
-    const double cpuAfter = ProcessCpuUs();
-    const std::chrono::duration<double> window = std::chrono::steady_clock::now() - start;
-    failed = failed || channel.blockReads.CountIf([](bool good) { return !good; }) != 0;
-    state.SetIterationTime(window.count());
-    seconds += window.count();
-    reads += static_cast<double>(done);
-    cpuUs += cpuAfter - cpuBefore;
+    const Window window = driver.Measure();
+    state.SetIterationTime(window.seconds);
+    total.Add(window);
   }
-  if (failed) state.SkipWithError("a read failed");
-  Report(state, seconds, reads, cpuUs);
-  state.counters["asked_per_s"] = static_cast<double>(tags.size()) * 1000.0 / scanRateMs;
+  if (driver.Failed()) state.SkipWithError("a read failed");
+  state.counters["delivered_per_s"] = total.PerSecond();
+  state.counters["cpu_us_per_read"] = total.CpuUsPerRead();
+  state.counters["asked_per_s"] = static_cast<double>(driver.TagCount()) * 1000.0 / scanRateMs;
 }
 
-// The same reads, one after the other, with libmodbus's client: one context for the device of
-// the first layout, one context per device for the second. Args: layout (the scan rate does not
-// apply: the client reads as fast as it can).
-void BM_LibmodbusClientReads(benchmark::State& state) {
+// Args: layout. Each iteration is a pair of windows, the driver saturated (1 ms scan) and then
+// libmodbus's client, the driver paused meanwhile.
+void BM_DriverAgainstLibmodbus(benchmark::State& state) {
+  if (!ServerOrSkip(state)) return;
   const auto layout = static_cast<Layout>(state.range(0));
-  std::string why;
-  if (!StartServer(why)) {
-    state.SkipWithError(("no server in a private network: " + why).c_str());
+  DriverUnderTest driver(layout, 1);
+  LibmodbusClients libmodbus(layout);
+  if (!libmodbus.Error().empty()) {
+    state.SkipWithError(libmodbus.Error().c_str());
     return;
   }
-  const int contexts = layout == kHundredDevices ? kReadsPerLayout : 1;
-  std::vector<modbus_t*> clients;
-  for (int i = 0; i < contexts; ++i) {
-    modbus_t* client = modbus_new_tcp(peer::kPeerAddressText, peer::kPeerPort);
-    modbus_set_slave(client, i % 255 + 1);
-    if (modbus_connect(client) != 0) {
-      modbus_free(client);
-      state.SkipWithError(
-          ("libmodbus's client " + std::to_string(i) + " cannot connect: " + std::string(modbus_strerror(errno)))
-              .c_str());
+  Window driverTotal;
+  Window libmodbusTotal;
+  std::vector<double> rateRatios;
+  std::vector<double> cpuRatios;
+  for (auto _ : state) {
+    if (!driver.Scan()) {
+      state.SkipWithError("the driver's first reads did not come");
       break;
     }
-    clients.push_back(client);
+    const Window own = driver.Measure();
+    driver.Pause();
+    const Window theirs = libmodbus.Measure();
+    state.SetIterationTime(own.seconds + theirs.seconds);
+    driverTotal.Add(own);
+    libmodbusTotal.Add(theirs);
+    if (theirs.PerSecond() > 0) rateRatios.push_back(own.PerSecond() / theirs.PerSecond());
+    if (theirs.CpuUsPerRead() > 0) cpuRatios.push_back(own.CpuUsPerRead() / theirs.CpuUsPerRead());
   }
-  std::uint16_t value = 0;
-  double seconds = 0;
-  double reads = 0;
-  double cpuUs = 0;
-  for (auto _ : state) {
-    if (clients.size() != static_cast<std::size_t>(contexts)) break;
-    const double cpuBefore = ProcessCpuUs();
-    const auto start = std::chrono::steady_clock::now();
-    const auto end = start + kWindow;
-    int done = 0;
-    while (std::chrono::steady_clock::now() < end) {
-      for (int r = 0; r < kReadsPerLayout; ++r) {
-        modbus_t* client = clients[static_cast<std::size_t>(layout == kHundredDevices ? r : 0)];
-        const int address = layout == kHundredDevices ? 0 : r;
-        if (modbus_read_registers(client, address, 1, &value) != 1) state.SkipWithError("a read failed");
-      }
-      done += kReadsPerLayout;
-    }
-    const double cpuAfter = ProcessCpuUs();
-    const std::chrono::duration<double> window = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(window.count());
-    seconds += window.count();
-    reads += done;
-    cpuUs += cpuAfter - cpuBefore;
-  }
-  benchmark::DoNotOptimize(value);
-  for (modbus_t* client : clients) {
-    modbus_close(client);
-    modbus_free(client);
-  }
-  Report(state, seconds, reads, cpuUs);
+  if (driver.Failed() || libmodbus.Failed()) state.SkipWithError("a read failed");
+  Report(state, "driver_", driverTotal);
+  Report(state, "libmodbus_", libmodbusTotal);
+  // Above 1: the driver reads faster; below 1: it spends less CPU time on a read.
+  state.counters["rate_ratio"] = Median(rateRatios);
+  state.counters["cpu_ratio"] = Median(cpuRatios);
 }
 
 BENCHMARK(BM_DriverReads)
@@ -263,14 +367,12 @@ BENCHMARK(BM_DriverReads)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibmodbusClientReads)
+BENCHMARK(BM_DriverAgainstLibmodbus)
     ->ArgNames({"layout"})
     ->Arg(kOneDeviceHundredBlocks)
     ->Arg(kHundredDevices)
     ->UseManualTime()
-    ->Iterations(kWindows)
-    ->Repetitions(kRepetitions)
-    ->ReportAggregatesOnly(true)
+    ->Iterations(kPairs)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
