@@ -187,11 +187,13 @@ class DriverUnderTest {
     return m_channel->blockReads.WaitForCount(m_tags.size(), std::chrono::seconds(10));
   }
 
-  // Stops the scans and waits until the read in progress has ended.
+  // Stops the scans and waits until the read in progress has ended (no read for 10 ms), at
+  // most a second.
   void Pause() {
     for (FakeTag* tag : m_tags) m_host.StopScan(*tag);
     std::size_t reads = m_channel->blockReads.Count();
-    for (int quiet = 0; quiet < 5;) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (int quiet = 0; quiet < 5 && std::chrono::steady_clock::now() < giveUp;) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       const std::size_t now = m_channel->blockReads.Count();
       quiet = now == reads ? quiet + 1 : 0;
