@@ -1,5 +1,19 @@
 # Helpers shared by every module's CMakeLists.txt.
 
+# nx_write_if_changed(<file> <text>)
+# Writes the text to the file unless the file holds it already. A file made at configure time
+# that a build step depends on (a module's export map) keeps its time when it is unchanged, so
+# that configuring again remakes nothing.
+function(nx_write_if_changed file text)
+  if(EXISTS ${file})
+    file(READ ${file} current)
+    if("${current}" STREQUAL "${text}")
+      return()
+    endif()
+  endif()
+  file(WRITE ${file} "${text}")
+endfunction()
+
 # nx_add_platform_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A shared library of the platform layer: one per folder, linked by everything above it.
 function(nx_add_platform_library name)
@@ -107,7 +121,7 @@ function(nx_driver name)
   list(APPEND exports ${ARG_EXTRA_EXPORTS})
   list(JOIN exports ";\n    " exportLines)
   set(versionScript ${CMAKE_CURRENT_BINARY_DIR}/${name}_exports.map)
-  file(WRITE ${versionScript} "{\n  global:\n    ${exportLines};\n  local:\n    *;\n};\n")
+  nx_write_if_changed(${versionScript} "{\n  global:\n    ${exportLines};\n  local:\n    *;\n};\n")
 
   add_library(${name} MODULE ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES

@@ -48,7 +48,8 @@ class CTableObj {
   // A rejected name leaves its reason in the CXmlFile's error text. 1 on success, 0 on failure.
   virtual int Load(CXmlFile* xml, void* element, const WCHAR* prefix);
   // Binary: the record head (reserved word, type, version, selected byte, name). Raises -1 on
-  // a short read or a damaged name. Derived classes read their fields after it.
+  // a short read, a type other than the record's own or a damaged name. Derived classes read
+  // their fields after it.
   virtual int Load(CFile* file, bool settingsOnly);
   virtual int Save(CXmlFile* xml, void* element, const WCHAR* prefix);
   virtual int Save(CFile* file, bool settingsOnly);

@@ -16,7 +16,9 @@ bool IsFileOnDisk(const CFile* file) { return file->m_hFile != CFile::hFileNull;
 int CTableObj::Load(CFile* file, bool /*settingsOnly*/) {
   using nx::tables::records::Read;
   Read<std::uint16_t>(file);  // reserved
-  m_type = Read<std::int16_t>(file);
+  // The kind is the class's: the model casts records by it, so a head that names another kind
+  // of record is damage, not a record to take on.
+  if (Read<std::int16_t>(file) != m_type) throw -1;
   m_version = Read<std::uint16_t>(file);
   SetSelected((Read<std::uint8_t>(file) & 1) != 0);
   if (IsFileOnDisk(file)) {

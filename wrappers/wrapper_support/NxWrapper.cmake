@@ -9,7 +9,7 @@ function(nx_add_wrapper target)
   set(exports DllMain ${ARG_EXPORTS})
   list(JOIN exports ";\n    " exportLines)
   set(versionScript ${CMAKE_CURRENT_BINARY_DIR}/${target}_exports.map)
-  file(WRITE ${versionScript} "{\n  global:\n    ${exportLines};\n  local:\n    *;\n};\n")
+  nx_write_if_changed(${versionScript} "{\n  global:\n    ${exportLines};\n  local:\n    *;\n};\n")
 
   add_library(${target} MODULE ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES

@@ -35,15 +35,30 @@ TEST(RecordBinaryTest, HeadIsWrittenFieldByField) {
   EXPECT_EQ(Written([&](CFile* f) { empty.CTableObj::Save(f, false); }), Hex("00 00 03 00 07 00 00 00 00 00 00"));
 }
 
-TEST(RecordBinaryTest, LoadTakesTypeVersionSelectionAndName) {
+TEST(RecordBinaryTest, LoadTakesVersionSelectionAndName) {
   TestRecord record;
-  MemoryOf file(Hex("FF FF 02 00 0C 00 03") + Hex("01 00 00 00 51 00") + Hex("09 00 00 00"));
+  MemoryOf file(Hex("FF FF 03 00 0C 00 03") + Hex("01 00 00 00 51 00") + Hex("09 00 00 00"));
   EXPECT_EQ(record.Load(file, false), 1);
-  EXPECT_EQ(record.GetType(), 2);
+  EXPECT_EQ(record.GetType(), kRecordTag);
   EXPECT_EQ(record.GetVersion(), 12) << "the stored version tells derived loads the format";
   EXPECT_TRUE(record.IsSelected()) << "bit 0 of the selected byte";
   EXPECT_EQ(std::u16string(record.GetName()), u"Q");
   EXPECT_EQ(record.m_value, 9u);
+}
+
+// Records are cast by their type: a head that names another kind of record fails the load
+// and leaves the record the kind it is.
+TEST(RecordBinaryTest, AHeadOfAnotherRecordTypeFailsTheLoad) {
+  for (const char* type : {"00 00", "01 00", "02 00", "FF FF"}) {
+    TestRecord record;
+    MemoryOf file(Hex("00 00") + Hex(type) + Hex("07 00 00") + Hex("01 00 00 00 51 00") + Hex("09 00 00 00"));
+    EXPECT_THROW(record.Load(file, false), int) << type;
+    EXPECT_EQ(record.GetType(), kRecordTag) << type;
+  }
+  TestTable table;
+  MemoryOf file(Framing("01 00 00 00", "FF FF FF FF") + Hex("00 00 02 00 07 00 00 01 00 00 00 7A 00 01 00 00 00"));
+  EXPECT_EQ(table.Load(file), 0);
+  EXPECT_EQ(table.GetCount(), 0);
 }
 
 TEST(TableBinaryTest, FramingAndRecordsAreWrittenInTableOrder) {
