@@ -29,6 +29,7 @@ constexpr CLSID kServer{0x5C1D0A77, 0x1234, 0x4F00, {0x9A, 0x10, 0x00, 0x11, 0x2
 class OpcServerTest : public ::testing::Test {
  protected:
   OpcServerTest() {
+    ResetProcessStateForTest();  // the module is the first of a process
     file_ = testing::UseTestRegistryFile("opc_server_");
     app.strings[CRuntimeOpcModule::kVendorString] = u"Nexhost Vendor";
     app.strings[CRuntimeOpcModule::kProgIdString] = u"Nexhost.OPC.Test";
