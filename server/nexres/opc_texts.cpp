@@ -1,6 +1,7 @@
-// The texts of the OPC result codes that the OPC server's GetErrorString answers, by string
-// number in the order of the codes: the Data Access codes, the Data eXchange codes, then the
-// Data Access 3.0 and complex data codes.
+// The OPC server's texts: those of the OPC result codes that GetErrorString answers, by string
+// number in the order of the codes (the Data Access codes, the Data eXchange codes, then the
+// Data Access 3.0 and complex data codes); the descriptions of the item properties that have
+// none from the project; the account its COM registration runs as.
 #include "platform/resources/string_table.h"
 
 namespace {
@@ -87,6 +88,12 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {10073, u"The data filter value does not follow the server's syntax."},
     {10074, u"The data filter could not be applied to the source data."},
     {10075, u"The value of the item is empty because the data filter excluded every field."},
+    // The item properties 101, 5003 and 5005.
+    {10250, u"Item Description"},
+    {10251, u"DDE Topic"},
+    {10252, u"Item Address"},
+    // The "RunAs" value of the server's COM registration.
+    {10500, u"Interactive User"},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 
