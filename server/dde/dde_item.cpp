@@ -26,9 +26,11 @@ void CDdeItem::OnInvalidate(WORD quality, const FILETIME* /*timestamp*/) {
   m_flags = static_cast<std::uint8_t>(m_flags & ~kWaiting);
 }
 
-void CDdeItem::OnWriteComplete(int result, DWORD /*transaction*/) {
+void CDdeItem::OnWriteComplete(int result, DWORD transaction) {
   std::lock_guard lock(m_lock);
   if (m_pendingWrites == 0) return;
+  if (m_awaitedWrite != 0 && transaction != m_awaitedWrite) return;
+  m_awaitedWrite = 0;
   --m_pendingWrites;
   if (m_owner != nullptr) m_owner->RecordWriteResult(result != 0, m_key);
 }
@@ -39,6 +41,7 @@ void CDdeItem::Reset(CDdeConversation* owner, std::uintptr_t key) {
   m_nextInConversation = nullptr;
   m_value.Clear();
   m_pendingWrites = 0;
+  m_awaitedWrite = 0;
   m_key = key;
   m_flags = 0;
   m_packedFlags = 0;
@@ -111,14 +114,16 @@ CDdeItem::PackedRead CDdeItem::ReadForClient(CValue& value) {
   return PackedRead::kValue;
 }
 
-void CDdeItem::AddPendingWrite() {
+void CDdeItem::AddPendingWrite(DWORD transaction) {
   std::lock_guard lock(m_lock);
   ++m_pendingWrites;
+  m_awaitedWrite = transaction;
 }
 
 void CDdeItem::DropPendingWrite() {
   std::lock_guard lock(m_lock);
   if (m_pendingWrites > 0) --m_pendingWrites;
+  m_awaitedWrite = 0;
 }
 
 }  // namespace nx::dde

@@ -75,7 +75,10 @@ class CDdeItem final : public CItem {
   std::uint32_t GetServerHandle() const { return m_serverHandle; }
   void SetServerHandle(std::uint32_t handle) { m_serverHandle = handle; }
 
-  void AddPendingWrite();
+  // Counts a write of the item. A poke's write names its transaction: then only the
+  // completion of that transaction is its result, and a late completion of an earlier write
+  // that was given up is not.
+  void AddPendingWrite(DWORD transaction = 0);
   void DropPendingWrite();
 
  private:
@@ -83,6 +86,7 @@ class CDdeItem final : public CItem {
   CDdeItem* m_nextInConversation = nullptr;
   CValue m_value;
   DWORD m_pendingWrites = 0;
+  DWORD m_awaitedWrite = 0;  // the transaction whose completion the poke waits for; 0: any
   std::uintptr_t m_key = 0;
   mutable std::mutex m_lock;
   std::uint8_t m_flags = 0;

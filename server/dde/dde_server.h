@@ -85,6 +85,8 @@ class CDdeServer {
   HDDEDATA AdviseData(CDdeConversation& conversation, HSZ item, UINT format);
   void AdviseStop(CDdeConversation& conversation, HSZ item);
   UINT Poke(CDdeConversation& conversation, HSZ item, UINT format, HDDEDATA data);
+  // The transaction of the next poke's write: never 0.
+  DWORD NextPokeTransaction();
   HDDEDATA BuildData(CDdeConversation& conversation, CDdeItem& item, UINT format);
   // Polls until `done` or the request time-out (or an abandoned wait): true when done.
   template <typename Done>
@@ -125,6 +127,7 @@ class CDdeServer {
   bool m_sharesMade = false;
   DWORD m_instance = 0;
   DWORD m_conversationCount = 0;
+  DWORD m_pokeTransaction = 0;  // DDE thread only
   HSZ m_packedItemName = nullptr;
   HSZ m_serviceName = nullptr;
   HSZ m_defaultServiceNameHandle = nullptr;

@@ -25,7 +25,8 @@ class IDdeServerHost {
   virtual bool RemoveItem(CDdeItem& item) = 0;
   // Asks for the item's current value again; it arrives through the item's update.
   virtual bool RefreshItem(CDdeItem& item) = 0;
-  // Writes the value to the item's tag; the result arrives through the item's write completion.
+  // Writes the value to the item's tag; the result arrives through the item's write completion,
+  // with `option` as its transaction.
   virtual bool WriteItem(CDdeItem& item, const VARIANT& value, int option) = 0;
   virtual bool ActivateItem(CDdeItem& item, bool active) = 0;
   virtual void AddConversation() = 0;

@@ -28,6 +28,11 @@ bool CDdeServer::WaitUntil(Done done) const {
   return true;
 }
 
+DWORD CDdeServer::NextPokeTransaction() {
+  if (++m_pokeTransaction == 0) ++m_pokeTransaction;
+  return m_pokeTransaction;
+}
+
 HDDEDATA CDdeServer::BuildData(CDdeConversation& conversation, CDdeItem& item, UINT format) {
   conversation.buffer = item.ReadValue([format](const CValue& value, bool valid) {
     return format == CF_TEXT ? WriteTextData(value, valid) : WriteXlTableData(value, valid);
@@ -92,9 +97,12 @@ UINT CDdeServer::Poke(CDdeConversation& conversation, HSZ itemName, UINT format,
   if (item == nullptr) return DDE_FNOTPROCESSED;
   const bool temporary = item->HasFlags(CDdeItem::kTemporaryPoke);
   conversation.TakeWriteResult();  // a late result of an earlier, abandoned write
-  item->AddPendingWrite();
+  // The write carries a transaction of its own, so that its completion, and no other, answers
+  // this poke.
+  const DWORD transaction = NextPokeTransaction();
+  item->AddPendingWrite(transaction);
   CDdeConversation::WriteResult result = CDdeConversation::kWriteFailed;
-  if (m_host.WriteItem(*item, value, 0)) {
+  if (m_host.WriteItem(*item, value, static_cast<int>(transaction))) {
     // A write that never completes must not hold the DDE thread: it fails after the
     // request time-out, and its late result is ignored.
     if (WaitUntil([&conversation] { return conversation.HasWriteResult(); })) {

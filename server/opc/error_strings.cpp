@@ -17,7 +17,27 @@ constexpr CodeRange kRanges[] = {
     {0x00040404, 0x00040404, 10068}, {0xC0040405, 0xC004040A, 10069}, {0x0004040B, 0x0004040B, 10075},
 };
 
+struct SystemMessage {
+  HRESULT code;
+  const char16_t* text;
+};
+
+// The system's texts of the results that the server's own calls answer.
+constexpr SystemMessage kSystemMessages[] = {
+    {S_OK, u"The operation completed successfully."},
+    {E_FAIL, u"Unspecified error"},
+    {E_INVALIDARG, u"The parameter is incorrect."},
+    {E_OUTOFMEMORY, u"Not enough memory resources are available to complete this operation."},
+};
+
 }  // namespace
+
+std::optional<std::u16string> SystemMessageText(HRESULT code) {
+  for (const SystemMessage& message : kSystemMessages) {
+    if (message.code == code) return message.text;
+  }
+  return std::nullopt;
+}
 
 std::optional<UINT> ErrorStringId(HRESULT code) {
   const auto value = static_cast<DWORD>(code);

@@ -389,8 +389,10 @@ HRESULT COpcServer::GetErrorText(HRESULT code, LCID, std::u16string& text) {
   HRESULT result = E_FAIL;
   if (const auto id = ErrorStringId(code)) {
     result = m_module.Services()->LoadString(*id, text);
+  } else if (const auto message = SystemMessageText(code)) {
+    text = *message;
+    result = S_OK;
   } else {
-    // This system keeps no message table of its own for other codes.
     text.clear();
   }
   if (FAILED(result)) text = u"Unknown Error";

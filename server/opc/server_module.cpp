@@ -35,6 +35,13 @@ COpcComplianceSettings& GetOpcComplianceSettings() { return g_module.load()->Com
 bool IsClassObjectRegistered() { return g_classObjectRegistered; }
 void SetClientCounterForTest(DWORD value) { g_clientCounter = value; }
 
+void ResetProcessStateForTest() {
+  g_securityInitialized = false;
+  g_selfRegistrationWritten = false;
+  g_clientCounter = 0;
+  SetServerState(OPC_STATUS_NOCONFIG);
+}
+
 COpcServerModule::COpcServerModule(const CLSID& clsid, COpcServerServices* services)
     : m_services(services), m_clsid(clsid), m_daSettings(clsid) {
   g_module = this;

@@ -111,5 +111,9 @@ bool IsClassObjectRegistered();
 
 // Sets the diagnostics client counter (tests of the wrap).
 void SetClientCounterForTest(DWORD value);
+// Gives the process-wide values (security and self-registration done, client counter, server
+// state) the values of a new process, so that tests that each make a module run in any order
+// in one process. Only while no module exists.
+void ResetProcessStateForTest();
 
 }  // namespace nx::opc

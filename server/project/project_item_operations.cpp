@@ -279,7 +279,7 @@ void CProject::ResolveDdeItem(CItem* item, std::vector<nx::project::ItemProperty
     if (mark >= 0) {
       CString aliasName = qualified.Left(mark);
       aliasName.Replace(u'.', u'_');
-      if (FindAlias(aliasName) != nullptr) topic = qualified.Left(mark);
+      if (FindAlias(aliasName) != nullptr) topic = aliasName;
     }
   }
   add(kPropertyTopic, text(topic), 0);

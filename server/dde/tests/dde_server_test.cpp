@@ -231,6 +231,32 @@ TEST_F(DdeConversationTest, APokeWhoseWriteNeverCompletesFailsAfterTheTimeOut) {
   EXPECT_EQ(project.BoundCount(), 0u);
 }
 
+// The late completion of a poke that gave up is not taken as the result of the next poke on
+// the advised item: each poke answers with the outcome of its own write.
+TEST_F(DdeConversationTest, APokeAnswersWithItsOwnWriteNotWithALateOneBeforeIt) {
+  StartServer();
+  const HCONV conversation = Connect();
+  ASSERT_NE(Transact(conversation, u"Tank.Level", CF_TEXT, XTYP_ADVSTART), nullptr);
+  struct Case {
+    int late;
+    FakeDdeProject::WriteOutcome own;
+    UINT status;
+  };
+  for (const Case c : {Case{1, FakeDdeProject::WriteOutcome::kFails, DDE_FNOTPROCESSED},
+                       Case{0, FakeDdeProject::WriteOutcome::kSucceeds, DDE_FACK}}) {
+    project.lateResult.reset();
+    project.writeOutcome = FakeDdeProject::WriteOutcome::kNeverCompletes;
+    DWORD status = 0xFFFF;
+    Transact(conversation, u"Tank.Level", CF_TEXT, XTYP_POKE, std::string("17", 3), &status, 10000);
+    EXPECT_EQ(status, DDE_FNOTPROCESSED);
+    project.lateResult = c.late;
+    project.writeOutcome = c.own;
+    Transact(conversation, u"Tank.Level", CF_TEXT, XTYP_POKE, std::string("18", 3), &status, 10000);
+    EXPECT_EQ(status, c.status) << "late result " << c.late;
+  }
+  EXPECT_EQ(project.BoundCount(), 1u);  // the advised item stays
+}
+
 TEST_F(DdeConversationTest, StopEndsEveryConversationAndWithdrawsTheNames) {
   Settings().serviceName = u"Plant";
   StartServer();

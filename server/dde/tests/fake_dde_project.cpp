@@ -50,12 +50,19 @@ bool FakeDdeProject::RefreshItem(CDdeItem& item) {
   return true;
 }
 
-bool FakeDdeProject::WriteItem(CDdeItem& item, const VARIANT& value, int /*option*/) {
+bool FakeDdeProject::WriteItem(CDdeItem& item, const VARIANT& value, int option) {
   std::lock_guard lock(m_lock);
   if (writeOutcome == WriteOutcome::kRefused) return false;
   m_written.emplace_back(value);
-  if (writeOutcome == WriteOutcome::kSucceeds) item.OnWriteComplete(1, 0);
-  if (writeOutcome == WriteOutcome::kFails) item.OnWriteComplete(0, 0);
+  if (lateResult) {
+    for (const auto& [late, transaction] : m_uncompleted) late->OnWriteComplete(*lateResult, transaction);
+    m_uncompleted.clear();
+  }
+  // The write's completion carries the writer's transaction, as the tag's does.
+  const auto transaction = static_cast<DWORD>(option);
+  if (writeOutcome == WriteOutcome::kSucceeds) item.OnWriteComplete(1, transaction);
+  if (writeOutcome == WriteOutcome::kFails) item.OnWriteComplete(0, transaction);
+  if (writeOutcome == WriteOutcome::kNeverCompletes) m_uncompleted.emplace_back(&item, transaction);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "server/dde/dde_project.h"
@@ -44,6 +45,9 @@ class FakeDdeProject final : public IDdeProject {
 
   CDdeSettings* settings = nullptr;
   WriteOutcome writeOutcome = WriteOutcome::kSucceeds;
+  // When set, the writes that have not completed complete with this result as the next write
+  // starts: a device that answers an abandoned write late.
+  std::optional<int> lateResult;
 
   std::vector<CString> UnknownAliases() const;
   std::vector<LoggedItem> LoggedItems() const;
@@ -63,6 +67,7 @@ class FakeDdeProject final : public IDdeProject {
   std::vector<CString> m_unknownAliases;
   std::vector<LoggedItem> m_loggedItems;
   std::vector<CValue> m_written;
+  std::vector<std::pair<CDdeItem*, DWORD>> m_uncompleted;
   int m_released = 0;
 };
 

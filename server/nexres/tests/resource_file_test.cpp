@@ -93,5 +93,26 @@ TEST(ResourceFileTest, EveryTextIdTheCodeNamesIsInTheFile) {
   }
 }
 
+// The OPC server answers GetErrorString for its 76 result codes with the strings 10000 to
+// 10075, one text each; the item properties without a description of their own take 10250 to
+// 10252, and the COM registration's account is 10500.
+TEST(ResourceFileTest, EveryTextTheOpcServerLoadsIsInTheFile) {
+  nx::paths::ScopedProgramFolder folder(Wide(NX_PROGRAM_DIR));
+  CResourceFile file;
+  ASSERT_TRUE(file.Load());
+  std::vector<std::u16string> texts;
+  for (UINT id = 10000; id <= 10075; ++id) {
+    const std::optional<std::u16string> text = resources::LoadString(file.GetModule(), id);
+    ASSERT_TRUE(text && !text->empty()) << id;
+    texts.push_back(*text);
+  }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end()) << "two codes share a text";
+  for (UINT id : {10250u, 10251u, 10252u, 10500u}) {
+    const std::optional<std::u16string> text = resources::LoadString(file.GetModule(), id);
+    EXPECT_TRUE(text && !text->empty()) << id;
+  }
+}
+
 }  // namespace
 }  // namespace nx::nexres

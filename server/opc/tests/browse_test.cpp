@@ -47,6 +47,7 @@ std::vector<std::u16string> Strings(IEnumString* enumerator) {
 class BrowseTest : public ::testing::Test {
  protected:
   BrowseTest() {
+    ResetProcessStateForTest();  // the module is the first of a process
     m_file = UseTestRegistryFile("opc_browse_");
     app.strings[CRuntimeOpcModule::kProgIdString] = u"Nexhost.OPC.BrowseTest";
     tags.branches[u""] = {u"Channel1"};

@@ -134,6 +134,7 @@ class RecordingCallback final : public DataCallbackStub {
 class GroupTest : public ::testing::Test {
  protected:
   GroupTest() {
+    ResetProcessStateForTest();  // the module is the first of a process
     m_file = UseTestRegistryFile("opc_group_");
     app.strings[CRuntimeOpcModule::kVendorString] = u"Nexhost Vendor";
     app.strings[CRuntimeOpcModule::kProgIdString] = u"Nexhost.OPC.GroupTest";

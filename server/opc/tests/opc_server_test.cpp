@@ -29,6 +29,7 @@ constexpr CLSID kServer{0x5C1D0A77, 0x1234, 0x4F00, {0x9A, 0x10, 0x00, 0x11, 0x2
 class OpcServerTest : public ::testing::Test {
  protected:
   OpcServerTest() {
+    ResetProcessStateForTest();  // the module is the first of a process
     file_ = testing::UseTestRegistryFile("opc_server_");
     app.strings[CRuntimeOpcModule::kVendorString] = u"Nexhost Vendor";
     app.strings[CRuntimeOpcModule::kProgIdString] = u"Nexhost.OPC.Test";
@@ -231,6 +232,24 @@ TEST_F(OpcServerTest, ErrorStringsAndLocales) {
   EXPECT_EQ(text, nullptr);
   EXPECT_EQ(common->GetErrorString(static_cast<HRESULT>(0xC0040002), &text), E_FAIL);
   EXPECT_EQ(server->GetErrorString(S_OK, 0, nullptr), E_INVALIDARG);
+  // The common COM results have the system's texts.
+  const struct {
+    HRESULT code;
+    const char16_t* text;
+  } cases[] = {
+      {S_OK, u"The operation completed successfully."},
+      {E_FAIL, u"Unspecified error"},
+      {E_INVALIDARG, u"The parameter is incorrect."},
+      {E_OUTOFMEMORY, u"Not enough memory resources are available to complete this operation."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(server->GetErrorString(c.code, 0x409, &text), S_OK) << std::hex << c.code;
+    EXPECT_EQ(std::u16string(text), c.text);
+    CoTaskMemFree(text);
+    ASSERT_EQ(common->GetErrorString(c.code, &text), S_OK) << std::hex << c.code;
+    EXPECT_EQ(std::u16string(text), c.text);
+    CoTaskMemFree(text);
+  }
 
   LCID locale = 0;
   EXPECT_EQ(common->GetLocaleID(&locale), S_OK);

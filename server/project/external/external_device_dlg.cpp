@@ -220,7 +220,9 @@ void CExternalDeviceDlg::SupplyText(NMHDR* header) {
 // ---- what the device view forwards ----
 
 void CExternalDeviceDlg::Refresh() {
-  RemovePlaceholder(TVI_ROOT);
+  // Anew: a refresh of a tree that shows the project already shows each object once.
+  m_tree.SelectItem(nullptr);
+  m_tree.DeleteAllItems();
   CChannelTable& channels = m_project.GetChannelTable();
   if (channels.GetCount() == 0) {
     AddPlaceholder(TVI_ROOT);

@@ -332,5 +332,26 @@ TEST_F(ItemOperationsTest, ItemPropertiesOfAClientTag) {
   EXPECT_EQ(properties[2].description, model::host::ServerText(kTextScalingType));
 }
 
+// The DDE topic of a device tag whose name holds ".!" is the alias name, with underscores,
+// when that alias exists; "_ddedata" otherwise.
+TEST_F(ItemOperationsTest, TheDdeTopicPropertyOfATagBehindAnAliasIsTheAliasName) {
+  CTag* tag = AddTag(*device, u"!Level", u"R2", DATATYPE_WORD);
+  RecordingItem item;
+  item.SetTag(tag);  // the item of the tag as a client sees it; the driver plays no part
+  const auto topic = [&] {
+    std::vector<ItemProperty> properties;
+    project.ResolveDdeItem(&item, properties);
+    CString text(u"(none)");
+    for (const ItemProperty& property : properties) {
+      if (property.id == DWORD{kPropertyTopic}) CValue::ValueToText(property.value, text);
+    }
+    return Narrow(text);
+  };
+  EXPECT_EQ(topic(), "_ddedata");
+  AddAlias(u"Channel1_Device1", u"Channel1.Device1");
+  EXPECT_EQ(topic(), "Channel1_Device1");
+  item.SetTag(nullptr);
+}
+
 }  // namespace
 }  // namespace nx::project::test

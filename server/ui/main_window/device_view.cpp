@@ -4,8 +4,12 @@
 #include "common/contract/device.h"
 #include "common/contract/tag_group.h"
 #include "common/tables/table.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/frame/frame_wnd.h"
+#include "platform/ui/gdi.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tree_view_messages.h"
@@ -43,6 +47,14 @@ constexpr WCHAR kSpace = u' ';
 constexpr UINT kTextConfirmDelete = 5130;
 // The channel diagnostics entry of a channel's context menu.
 constexpr UINT kTextDiagnostics = 5303;
+// The edition that always has the external device window, and the registry value that asks
+// for it in the others.
+constexpr int kEditionExternalDeviceView = 9;
+constexpr const WCHAR* kSharedKey = u"Software\\Valdora\\Common\\Plexaro";
+constexpr const WCHAR* kExternalDeviceViewValue = u"CreateExternalDeviceView";
+// The text colours of a placeholder that acts when clicked, and of one that does not.
+constexpr COLORREF kPlaceholderActs = RGB(0, 0, 255);
+constexpr COLORREF kPlaceholderIdle = RGB(100, 100, 100);
 
 // The table of the objects shown below an object, or null.
 CTable* ChildTable(CTableObj* object) {
@@ -75,8 +87,8 @@ bool DriversInstalled() {
 
 }  // namespace
 
-CDeviceView::CDeviceView(CProject& project, nx::project::editing::CProjectEditor& editor)
-    : m_project(project), m_editor(editor) {
+CDeviceView::CDeviceView(CProject& project, nx::project::editing::CProjectEditor& editor, int editionCode)
+    : m_project(project), m_editor(editor), m_editionCode(editionCode) {
   HandleProjectMessages();
   HandleCommand(kCommandDelete, [this] { DeleteSelected(); });
   HandleCommand(kCommandCopy, [this] { CopySelected(); });
@@ -101,7 +113,35 @@ BOOL CDeviceView::Create(LPCWSTR className, LPCWSTR text, DWORD style, const REC
         return DropOnTree(m_editor, target, dragged, effect);
       });
   m_dropTarget->Register(this);
+  if (WantsExternalDeviceWindow()) {
+    m_external = std::make_unique<nx::project::external::CExternalDeviceDlg>(m_project, m_externalLink, this);
+  }
   return TRUE;
+}
+
+bool CDeviceView::WantsExternalDeviceWindow() const {
+  if (m_editionCode == kEditionExternalDeviceView) return true;
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kSharedKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  const bool wanted = RegQueryValueEx(key, kExternalDeviceViewValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                                      &size) == ERROR_SUCCESS &&
+                      value != 0;
+  RegCloseKey(key);
+  return wanted;
+}
+
+void CDeviceView::ExternalLink::NewChannel() { m_view.NewChannel(); }
+
+void CDeviceView::ExternalLink::NewDevice(CChannel* channel) {
+  m_view.SelectObject(channel);
+  m_view.NewDevice();
+}
+
+void CDeviceView::ExternalLink::SelectObject(CTableObj* object) {
+  m_view.SelectObject(object);
+  if (auto* frame = dynamic_cast<CFrameWnd*>(ParentFrameOf(m_view))) frame->SetActiveView(&m_view);
 }
 
 void CDeviceView::Redraw(bool on) {
@@ -110,6 +150,7 @@ void CDeviceView::Redraw(bool on) {
 }
 
 void CDeviceView::Refresh() {
+  if (m_external) m_external->Refresh();
   CTreeCtrl& tree = GetTreeCtrl();
   tree.SelectItem(nullptr);
   tree.DeleteAllItems();
@@ -124,6 +165,7 @@ void CDeviceView::Refresh() {
 }
 
 void CDeviceView::Clear() {
+  if (m_external) m_external->DeleteAllItems();
   CTreeCtrl& tree = GetTreeCtrl();
   if (tree.GetRootItem() == nullptr) return;
   tree.SelectItem(nullptr);
@@ -134,6 +176,7 @@ void CDeviceView::Clear() {
 void CDeviceView::SetBatchUpdate(bool on) {
   m_batch = on;
   Redraw(!on);
+  if (m_external) m_external->SetBatchUpdate(on);
 }
 
 HTREEITEM CDeviceView::FindItem(CTableObj* object) const {
@@ -496,15 +539,55 @@ BOOL CDeviceView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRES
   }
 }
 
+void CDeviceView::OnPaint() {
+  CPaintDC dc(this);
+  CTreeView::WindowProc(WM_PAINT, 0, 0);
+  const COLORREF background = GetSysColor(COLOR_WINDOW);
+  COLORREF colour = MayChangeProject() && DriversInstalled() ? kPlaceholderActs : kPlaceholderIdle;
+  if (colour == background) colour = RGB(0, 0, 0);
+  CTreeCtrl& tree = GetTreeCtrl();
+  CRect client;
+  GetClientRect(&client);
+  // The items the tree shows whole, from the first one shown.
+  for (HTREEITEM item = tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE); item != nullptr;
+       item = tree.GetNextVisibleItem(item)) {
+    CRect label;
+    if (!tree.GetItemRect(item, &label, TRUE) || label.bottom > client.bottom) break;
+    if (tree.GetItemData(item) != 0) continue;
+    const bool highlighted = tree.GetItemState(item, TVIS_SELECTED | TVIS_DROPHILITED) != 0;
+    dc.SetBkColor(highlighted ? GetSysColor(COLOR_HIGHLIGHT) : background);
+    dc.SetTextColor(highlighted ? GetSysColor(COLOR_HIGHLIGHTTEXT) : colour);
+    dc.TextOut(label.left + 2, label.top + 1, tree.GetItemText(item));
+  }
+}
+
 LRESULT CDeviceView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CHAR && OnChar(wParam)) return 0;
+  if (message == WM_PAINT) {
+    OnPaint();
+    return 0;
+  }
+  if (message == WM_DESTROY) m_external.reset();
   return CTreeView::WindowProc(message, wParam, lParam);
 }
 
 void CDeviceView::HandleProjectMessages() {
-  HandleObjectMessages(*this, {.added = [this](CTableObj* object) { OnObjectAdded(object); },
-                               .changed = [this](CTableObj* object) { OnObjectChanged(object); },
-                               .removed = [this](CTableObj* object) { OnObjectRemoved(object); },
+  // Each change goes on to the external device window after the tree.
+  HandleObjectMessages(*this, {.added =
+                                   [this](CTableObj* object) {
+                                     OnObjectAdded(object);
+                                     if (m_external) m_external->OnObjectAdded(object);
+                                   },
+                               .changed =
+                                   [this](CTableObj* object) {
+                                     OnObjectChanged(object);
+                                     if (m_external) m_external->OnObjectChanged(object);
+                                   },
+                               .removed =
+                                   [this](CTableObj* object) {
+                                     OnObjectRemoved(object);
+                                     if (m_external) m_external->OnObjectDeleted(object);
+                                   },
                                .select = [this](CTableObj* object) { SelectObject(object); },
                                .bulk = [this](bool on) { SetBatchUpdate(on); }});
 }

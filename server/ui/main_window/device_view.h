@@ -8,7 +8,9 @@
 // the item, so that the object the project reports is found at once. Texts and images are
 // asked for when shown. An item's expanded state is kept in its object's selection flag, so
 // the project file remembers which branches were open. The tree changes only when the
-// project reports added, changed and removed objects (relayed by the main frame).
+// project reports added, changed and removed objects (relayed by the main frame). Where the
+// edition or the registry asks for it, the view also keeps the external device window, which
+// mirrors the tree for an external configuration client.
 //
 // User-interface thread only.
 #pragma once
@@ -40,7 +42,8 @@ class CDeviceView : public CTreeView {
   // The images of the image list (bitmap 410), the external device view's.
   using Image = nx::project::external::CExternalDeviceDlg::Image;
 
-  CDeviceView(CProject& project, nx::project::editing::CProjectEditor& editor);
+  // The edition code says whether the external device window is always made.
+  CDeviceView(CProject& project, nx::project::editing::CProjectEditor& editor, int editionCode);
   ~CDeviceView() override;
 
   BOOL Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
@@ -61,6 +64,9 @@ class CDeviceView : public CTreeView {
   void SelectObject(CTableObj* object);
   // The item of a shown object, or null.
   HTREEITEM FindItem(CTableObj* object) const;
+
+  // The external device window, while there is one.
+  nx::project::external::CExternalDeviceDlg* GetExternalDeviceWindow() const { return m_external.get(); }
 
   // Told the selected object (null for none or a placeholder) whenever the selection changes.
   void SetSelectionListener(std::function<void(CTableObj*)> listener) { m_selectionListener = std::move(listener); }
@@ -91,6 +97,25 @@ class CDeviceView : public CTreeView {
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
+  // What the external device window asks of the view: its New Channel and New Device
+  // commands, and the selection of an object with the view made the main window's active one.
+  class ExternalLink final : public nx::project::external::DeviceViewLink {
+   public:
+    explicit ExternalLink(CDeviceView& view) : m_view(view) {}
+    void NewChannel() override;
+    void NewDevice(CChannel* channel) override;
+    void SelectObject(CTableObj* object) override;
+
+   private:
+    CDeviceView& m_view;
+  };
+
+  // The external device window is made for its edition, or when the registry value
+  // "CreateExternalDeviceView" is there and not 0.
+  bool WantsExternalDeviceWindow() const;
+  // The tree paints itself; then each shown placeholder's text is drawn again in the colour
+  // that tells whether a click on it acts.
+  void OnPaint();
   // The messages the main frame relays: objects added, changed, removed and to select, and
   // the bulk-update bracket.
   void HandleProjectMessages();
@@ -129,6 +154,9 @@ class CDeviceView : public CTreeView {
   CString m_text;  // the text last supplied to the tree
   bool m_batch = false;
   std::function<void(CTableObj*)> m_selectionListener;
+  int m_editionCode;
+  ExternalLink m_externalLink{*this};
+  std::unique_ptr<nx::project::external::CExternalDeviceDlg> m_external;
 };
 
 }  // namespace nx::ui::main_window

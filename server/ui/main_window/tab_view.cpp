@@ -16,8 +16,10 @@ constexpr COLORREF kMaskColour = RGB(255, 0, 255);
 
 }  // namespace
 
-CTabView::CTabView(CProject& project, nx::project::editing::CProjectEditor& editor, CTagView& tagView)
-    : CFormView(kTemplate), m_tagView(tagView), m_deviceView(std::make_unique<CDeviceView>(project, editor)) {
+CTabView::CTabView(CProject& project, nx::project::editing::CProjectEditor& editor, CTagView& tagView, int editionCode)
+    : CFormView(kTemplate),
+      m_tagView(tagView),
+      m_deviceView(std::make_unique<CDeviceView>(project, editor, editionCode)) {
   m_deviceView->SetSelectionListener([this](CTableObj* object) { OnTreeSelectionChanged(object); });
   HandleNotify(TCN_SELCHANGE, kTabControl, [this](NMHDR*, LRESULT* result) {
     OnTabChanged();

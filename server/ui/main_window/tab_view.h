@@ -37,7 +37,8 @@ class CTabView : public CFormView {
   static constexpr int kDeviceTab = 0;
   static constexpr int kAdvancedTab = 1;
 
-  CTabView(CProject& project, nx::project::editing::CProjectEditor& editor, CTagView& tagView);
+  // The edition code goes to the device tree (it decides on the external device window).
+  CTabView(CProject& project, nx::project::editing::CProjectEditor& editor, CTagView& tagView, int editionCode);
   ~CTabView() override;
 
   // Makes the form with its tab strip, the tabs and the device tree.

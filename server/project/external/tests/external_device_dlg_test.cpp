@@ -83,6 +83,8 @@ TEST_F(ExternalDeviceDlgTest, ShowsChannelsDevicesAndGroupsButNoTags) {
   AddChannel(u"Empty", files::test::kMemoryTags);
   Open();
   EXPECT_EQ(Shown(), u"Channel1\n  Device1\n    G1\nChannel2\n  Device2\nEmpty\n  +\n");
+  window->Refresh();  // again, as each opening of a project does: nothing twice
+  EXPECT_EQ(Shown(), u"Channel1\n  Device1\n    G1\nChannel2\n  Device2\nEmpty\n  +\n");
 }
 
 TEST_F(ExternalDeviceDlgTest, TheFirstDeviceReplacesTheChannelPlaceholderAndItsDeletionBringsItBack) {

@@ -13,7 +13,9 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "common/contract/tag_group.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/beep.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/drag_drop.h"
 #include "platform/ui/drag_start.h"
 #include "platform/ui/list_view_messages.h"
@@ -48,9 +50,9 @@ class DeviceViewTest : public MainFrameTest {
 
   // The tree as text: one line per item, indented by depth; placeholders as "+", expanded
   // items marked with "v".
-  std::u16string Shown() {
+  std::u16string Shown() { return Shown(Tree()); }
+  static std::u16string Shown(CTreeCtrl& tree) {
     std::u16string text;
-    CTreeCtrl& tree = Tree();
     std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
       for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
         text += std::u16string(static_cast<std::size_t>(depth) * 2, u' ');
@@ -116,6 +118,30 @@ class DeviceViewTest : public MainFrameTest {
   void Send(UINT message, CTableObj* object) {
     View();
     frame->SendMessage(message, 0, reinterpret_cast<LPARAM>(object));
+  }
+
+  // Sets the registry value that asks for the external device window (none: removes it).
+  static void AskForTheExternalDeviceWindow(std::optional<DWORD> value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Valdora\\Common\\Plexaro", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    if (value) {
+      RegSetValueEx(key, u"CreateExternalDeviceView", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*value),
+                    sizeof(DWORD));
+    } else {
+      RegDeleteValue(key, u"CreateExternalDeviceView");
+    }
+    RegCloseKey(key);
+  }
+
+  // The placeholder texts the view drew over the tree when painted, with their colours.
+  std::vector<std::pair<std::u16string, COLORREF>> PaintedPlaceholders() {
+    std::vector<std::pair<std::u16string, COLORREF>> painted;
+    for (const ui::DrawRecord& record : ui::PaintWindow(View().m_hWnd)) {
+      if (record.kind == ui::DrawKind::Text) painted.emplace_back(record.text, record.colour);
+    }
+    return painted;
   }
 };
 
@@ -646,6 +672,107 @@ TEST_F(DeviceViewTest, DragsStartOnlyWhereTheyMayAndObjectsInUseStay) {
   EXPECT_EQ(editor.GetUndoCount() - undoBefore, 1);
   device1->Release();
   counter->Release();
+}
+
+TEST_F(DeviceViewTest, TheExternalDeviceWindowIsMadeForItsEditionOrWhenTheRegistryAsksForIt) {
+  struct Case {
+    const char* name;
+    int edition;
+    std::optional<DWORD> value;
+    bool made;
+  };
+  const Case cases[] = {
+      {"the standard edition", 0, std::nullopt, false},
+      {"the registry value 0", 0, 0, false},
+      {"the registry value 1", 0, 1, true},
+      {"its edition", 9, std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    AskForTheExternalDeviceWindow(c.value);
+    host.edition = c.edition;
+    frame.reset();
+    EXPECT_EQ(View().GetExternalDeviceWindow() != nullptr, c.made) << c.name;
+  }
+}
+
+TEST_F(DeviceViewTest, TheExternalDeviceWindowMirrorsTheTree) {
+  host.edition = 9;
+  BuildProject();
+  ASSERT_NE(View().GetExternalDeviceWindow(), nullptr);
+  CTreeCtrl& external = View().GetExternalDeviceWindow()->GetTree();
+  // The same items as the tree's, whichever are expanded.
+  const auto withoutExpansion = [](std::u16string shown) {
+    for (std::size_t at = shown.find(u" v\n"); at != std::u16string::npos; at = shown.find(u" v\n", at)) {
+      shown.erase(at, 2);
+    }
+    return shown;
+  };
+  const auto mirrored = [&] {
+    const std::u16string shown = withoutExpansion(Shown(external));
+    const std::u16string expected = withoutExpansion(Shown());
+    return shown == expected ? std::u16string(u"mirrored") : shown + u" but the tree shows " + expected;
+  };
+  EXPECT_EQ(mirrored(), u"mirrored");
+  EXPECT_NE(Shown(external), u"+\n");
+
+  CChannel* channel = AddChannel(u"Line", nx::project::files::test::kMemoryTags);
+  Send(kObjectAddedMessage, channel);
+  CDevice* device = AddDevice(*channel, u"Press");
+  Send(kObjectAddedMessage, device);
+  EXPECT_EQ(mirrored(), u"mirrored");
+  device->SetName(u"Stamp");
+  Send(kObjectChangedMessage, device);
+  EXPECT_EQ(mirrored(), u"mirrored");
+  Send(kObjectRemovedMessage, device);
+  device->Delete();
+  EXPECT_EQ(mirrored(), u"mirrored");
+  View().Refresh();
+  EXPECT_EQ(mirrored(), u"mirrored");
+
+  // A selection there selects the object here, and makes this the main window's active view.
+  CTableObj* group = Find(u"Channel1.Device1.G1", kTypeTagGroup);
+  frame->SetActiveView(nullptr);
+  ASSERT_TRUE(ui::user::ClickTreeItem(external.m_hWnd, View().GetExternalDeviceWindow()->FindItem(group)));
+  EXPECT_EQ(View().GetSelectedItemData(), group);
+  EXPECT_EQ(frame->GetActiveView(), &View());
+
+  frame->OnProjectClosing();
+  EXPECT_EQ(Shown(external), u"+\n");
+}
+
+// A placeholder's text is drawn over the tree in blue when a click on it acts (the right to
+// change the project and a driver to add a channel with), in grey when it does not, and in
+// the highlight's colours while it is selected.
+TEST_F(DeviceViewTest, PlaceholdersArePaintedInTheColourOfWhetherTheyAct) {
+  const std::u16string addChannel = nx::test::ServerMessage(nx::project::external::kTextAddFirstChannel);
+  View();
+  Tree().SelectItem(nullptr);
+  EXPECT_EQ(PaintedPlaceholders(), (std::vector<std::pair<std::u16string, COLORREF>>{{addChannel, RGB(0, 0, 255)}}));
+  {
+    NoRightsScope none;
+    EXPECT_EQ(PaintedPlaceholders(),
+              (std::vector<std::pair<std::u16string, COLORREF>>{{addChannel, RGB(100, 100, 100)}}));
+  }
+  {
+    CDriverTable none;
+    CDriverTable* installed = std::exchange(application.driverTable, &none);
+    EXPECT_EQ(PaintedPlaceholders(),
+              (std::vector<std::pair<std::u16string, COLORREF>>{{addChannel, RGB(100, 100, 100)}}));
+    application.driverTable = installed;
+  }
+  Tree().SelectItem(Tree().GetRootItem());
+  const std::vector<ui::DrawRecord> selected = ui::PaintWindow(View().m_hWnd);
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_EQ(selected[0].colour, GetSysColor(COLOR_HIGHLIGHTTEXT));
+  EXPECT_EQ(selected[0].backColour, GetSysColor(COLOR_HIGHLIGHT));
+
+  // Objects' items are the tree's own drawing; only the placeholder below a channel is drawn.
+  BuildProject();
+  AddChannel(u"Empty", nx::project::files::test::kMemoryTags);
+  View().Refresh();
+  Tree().SelectItem(nullptr);
+  const std::u16string addDevice = nx::test::ServerMessage(nx::project::external::kTextAddFirstDevice);
+  EXPECT_EQ(PaintedPlaceholders(), (std::vector<std::pair<std::u16string, COLORREF>>{{addDevice, RGB(0, 0, 255)}}));
 }
 
 }  // namespace
