@@ -110,7 +110,8 @@ void AppServices::StartServingModules() {
   m_app.StartServingModules();
   AppParts& parts = *m_app.m_parts;
   if (parts.tablogger) parts.tablogger->Start();
-  if (parts.oracle) parts.oracle->Start(1);
+  // Not a new project: that is the new-project command's own start.
+  if (parts.oracle) parts.oracle->Start(0);
   if (parts.ua_host) parts.ua_host->Start();
 }
 
@@ -127,6 +128,8 @@ void AppServices::AddToRecentFiles(const WCHAR* path) {
   const std::size_t limit = m_app.m_parts->general->mruCount;
   if (recent.size() > limit) recent.resize(limit);
 }
+
+void AppServices::SetServiceDefaultProject(const WCHAR* path) { m_app.m_parts->service.defaultProject = path; }
 
 DWORD AppServices::GetClientCount() { return m_app.GetClientCount(); }
 

@@ -83,6 +83,7 @@ class AppServices final : public model::host::Application,
   void RepaintMainWindow() override;
   void OnProjectSaved() override;
   void AddToRecentFiles(const WCHAR* path) override;
+  void SetServiceDefaultProject(const WCHAR* path) override;
 
   // ---- project::ClientCounter ----
   DWORD GetClientCount() override;
