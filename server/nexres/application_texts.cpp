@@ -6,6 +6,7 @@ namespace {
 constexpr nx::resources::StringEntry kStrings[] = {
     {1801, u"No driver was found in the drivers folder."},
     {1802, u"The server did not stop within %s seconds. It ends without releasing what still runs."},
+    {1804, u"The project could not be saved and stays open with its changes; the server goes on running."},
     {1834, u"Unable to load the user table 'userinfo.dat'."},
     {2871, u"Unable to start the server as a service."},
     {3840, u"User '%s' logged in."},

@@ -638,6 +638,9 @@ void COpcServer::ReleaseGroups() {
 
 void COpcServer::ReleaseAfterShutdown() {
   DisconnectGroups();
+  // A client in this process holds its groups without a proxy, which the disconnection would
+  // have destroyed: their items go now, before the project that their tags belong to.
+  ReleaseGroups();
   if (m_counted.exchange(false)) m_module.Services()->ClientDisconnected();
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/tree_ctrl.h"
+#include "server/ui/main_window/device_view.h"
 #include "server/ui/main_window/main_frame.h"
 
 namespace nx::app::test {
@@ -31,6 +33,15 @@ UINT MenuCommandState(CServerApp& app, UINT command) {
     return popup->GetMenuState(command, MF_BYCOMMAND);
   }
   return kNoSuchItem;
+}
+
+std::vector<std::u16string> DeviceTreeRoots(CServerApp& app) {
+  CTreeCtrl& tree = MainWindow(app).GetDeviceView()->GetTreeCtrl();
+  std::vector<std::u16string> texts;
+  for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item)) {
+    texts.emplace_back(tree.GetItemText(item));
+  }
+  return texts;
 }
 
 }  // namespace nx::app::test

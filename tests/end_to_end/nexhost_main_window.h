@@ -1,8 +1,9 @@
 // What a user reads off the main window of the application in the test's process: the text of
-// a status bar pane and the state of a command in the menu bar.
+// a status bar pane, the state of a command in the menu bar and the device tree's top items.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win/types.h"
 #include "server/runtime/app/server_app.h"
@@ -16,5 +17,8 @@ std::u16string StatusPaneText(CServerApp& app, UINT indicator);
 // The menu state of the command (MF_GRAYED, MF_CHECKED) after its popup asked for it, as it
 // does before it opens; 0xFFFFFFFF when no popup of the menu bar holds it.
 UINT MenuCommandState(CServerApp& app, UINT command);
+
+// The texts of the device tree's top items, as the tree draws them.
+std::vector<std::u16string> DeviceTreeRoots(CServerApp& app);
 
 }  // namespace nx::app::test

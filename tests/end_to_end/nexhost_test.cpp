@@ -42,6 +42,7 @@
 #include "server/runtime/app/server_app.h"
 #include "server/runtime/users/password.h"
 #include "server/runtime/users/user.h"
+#include "server/runtime/users/user_dialog_ids.h"
 #include "server/runtime/users/user_table.h"
 #include "server/ui/dialogs/dialog_ids.h"
 #include "server/ui/main_window/status_bar.h"
@@ -269,17 +270,22 @@ TEST(NexhostTest, TheStartupProjectCascade) {
 // A close of the main window of a server that COM started ("-opcrun") while an OPC client is
 // connected only hides it; the last client's leave then closes the server, and "Exit
 // Options" decide what becomes of a modified project: 0 asks and answers No after "Exit
-// Timeout", 1 saves, 2 closes without saving, 3 keeps the server running.
+// Timeout", 1 saves, 2 closes without saving, 3 keeps the server running. With 1 a save that
+// fails (its backup cannot be made) keeps the project open with its changes.
 TEST(NexhostTest, ExitOptionsDecideTheCloseOfAModifiedProject) {
   struct Case {
     int option;
     bool saved;
     bool running;
+    bool saveFails = false;
   };
-  for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, false}, Case{3, false, true}}) {
-    SCOPED_TRACE(c.option);
-    ProgramFolder folder(false, "[General]\nExit Options=" + std::to_string(c.option) + "\nExit Timeout=3\n");
+  for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, false}, Case{3, false, true},
+                       Case{1, false, true, true}}) {
+    SCOPED_TRACE(std::to_string(c.option) + (c.saveFails ? " with a failing save" : ""));
+    ProgramFolder folder(false, "[General]\nExit Options=" + std::to_string(c.option) + "\nExit Timeout=3\n" +
+                                    (c.saveFails ? "Backup Project On Save=1\n" : ""));
     const std::filesystem::path plant = CopyOfSimdemo(folder, "plant.opf");
+    if (c.saveFails) std::ofstream(folder.Path() / "Project Backups") << "a file where the backup folder goes";
     const auto before = std::filesystem::last_write_time(plant);
     paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
     InProcessServer server({"-opcrun", plant.string()});
@@ -308,6 +314,10 @@ TEST(NexhostTest, ExitOptionsDecideTheCloseOfAModifiedProject) {
     EXPECT_EQ(IsWindow(frame) != FALSE, c.running) << "the server closed";
     EXPECT_EQ((project.GetFlags() & CProject::kFlagStarted) != 0, c.running);
     EXPECT_EQ(std::filesystem::last_write_time(plant) != before, c.saved);
+    if (c.saveFails) {
+      EXPECT_TRUE(project.IsModified()) << "the changes are kept";
+      EXPECT_EQ(std::u16string(project.GetTitle()), u"Changed while running");
+    }
   }
 }
 
@@ -476,6 +486,18 @@ TEST(NexhostTest, UsersLogInThroughTheDialogAndOut) {
   }
   EXPECT_EQ(current(), u"Operator");
   EXPECT_EQ(shown(), u"User: Operator");
+  {
+    // The user manager does not delete the user logged in.
+    ui::ScriptedMessageBoxes boxes({IDYES});
+    ui::ScriptedDialogs dialogs{[](CWnd& dialog) {
+      ASSERT_TRUE(ui::user::ClickListItem(dialog, users::kUserList, 1));
+      ui::user::Click(dialog, users::kUserDelete);
+      ASSERT_TRUE(ui::user::Click(dialog, IDOK));
+    }};
+    server.app.SaveUserTable();
+  }
+  EXPECT_EQ(current(), u"Operator");
+  server.app.LogEvent(CServerApp::kInformation, u"an event names the user logged in");
   server.app.OnUserLogout();
   EXPECT_EQ(current(), u"Default User");
   EXPECT_EQ(shown(), u"");

@@ -13,6 +13,7 @@ import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync, stat
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { loadPuppeteer, startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
+import { chooseCommand } from "./main_window_page.mjs";
 
 const ID_WIZNEXT = 0x3024;
 const ID_WIZFINISH = 0x3025;
@@ -69,14 +70,6 @@ const shownControls = (page) =>
         .map((element) => element.dataset.controlId)
         .join(),
     wizard);
-
-async function chooseCommand(page, menu, command) {
-  const [popup] = await page.$$(`xpath/.//div[contains(@class,'menubar')]//button[text()='${menu}']`);
-  await popup.click();
-  const [item] = await page.$$(`xpath/.//button[@role='menuitem'][starts-with(text(),'${command}')]`);
-  assert.ok(item, `no ${menu} > ${command}`);
-  await item.click();
-}
 
 async function expand(item) {
   if ((await item.evaluate((row) => row.getAttribute("aria-expanded"))) !== "true") {

@@ -2,6 +2,7 @@
 
 #include "platform/com/class_registry.h"
 #include "platform/com/task_memory.h"
+#include "platform/com/variant.h"
 
 namespace nx::app::test {
 
@@ -32,6 +33,20 @@ std::vector<OPCHANDLE> OpcGroupClient::AddItems(const std::vector<Item>& items) 
   CoTaskMemFree(results);
   CoTaskMemFree(errors);
   return handles;
+}
+
+HRESULT OpcGroupClient::Read(OPCHANDLE item, OPCDATASOURCE source) {
+  com::ComPtr<IOPCSyncIO> io;
+  if (!Connected() || m_items->QueryInterface(IID_IOPCSyncIO, io.ReceiveVoid()) != S_OK) return E_NOINTERFACE;
+  OPCITEMSTATE* states = nullptr;
+  HRESULT* errors = nullptr;
+  const HRESULT result = io->Read(source, 1, &item, &states, &errors);
+  if (SUCCEEDED(result)) {
+    VariantClear(&states[0].vDataValue);
+    CoTaskMemFree(states);
+    CoTaskMemFree(errors);
+  }
+  return result;
 }
 
 HRESULT OpcGroupClient::RemoveGroup() {

@@ -26,6 +26,8 @@ class OpcGroupClient {
   // The server's handles of the items, in their order; empty when any of them failed.
   std::vector<OPCHANDLE> AddItems(const std::vector<Item>& items);
   IOPCItemMgt* Items() const { return m_items.Get(); }
+  // Reads the item through the group's synchronous I/O; the server's answer.
+  HRESULT Read(OPCHANDLE item, OPCDATASOURCE source = OPC_DS_DEVICE);
   // Removes the group now; the server's answer.
   HRESULT RemoveGroup();
 

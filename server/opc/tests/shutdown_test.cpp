@@ -1,5 +1,9 @@
 // The server's shutdown callback: its connection point, and what the module's shutdown does
 // to clients that accept the notice, clients without a callback and their groups.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/opc/opc_common.h"
 #include "server/opc/tests/group_fixture.h"
 
@@ -108,10 +112,19 @@ TEST_F(ShutdownTest, NotifiedClientKeepsItsGroupsForTheWaitPeriod) {
   ASSERT_EQ(ShutdownPoint()->Advise(&accepting, &cookie), S_OK);
 
   const auto started = std::chrono::steady_clock::now();
+  std::atomic<std::size_t> attachedDuringTheWait{0};
+  std::thread watcher([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    attachedDuringTheWait = tags.AttachedCount();
+  });
   ASSERT_TRUE(module->Stop(false));
+  watcher.join();
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
   EXPECT_EQ(accepting.Reasons(), std::vector<std::u16string>{u"Server is shutting down"});
-  EXPECT_EQ(tags.AttachedCount(), 1u);  // the client's group lives until the client lets go
+  EXPECT_EQ(attachedDuringTheWait.load(), 1u) << "the group keeps its item for the wait period";
+  // Then the client is cut off: the group it still holds lives on, empty, until it lets go,
+  // and no item of it is left on a tag that the project may destroy after the stop.
+  EXPECT_EQ(tags.AttachedCount(), 0u);
 }
 
 TEST_F(ShutdownTest, ClientWithoutCallbackLosesItsGroupsAtTheNotice) {

@@ -83,7 +83,8 @@ class RequestRunner {
     return true;
   }
   bool Delete(CTableObj* object) {
-    if (object == nullptr) return false;
+    // Refused while client items use it, as the main window's delete is.
+    if (object == nullptr || object->GetRefCount() != 0) return false;
     m_editor.DeleteObject(object, true);
     return true;
   }

@@ -24,6 +24,9 @@ class ProjectFileHost {
   // its title.
   virtual void OnProjectSaved() = 0;
   virtual void AddToRecentFiles(const WCHAR* path) = 0;
+  // What a replace closed (its path, or the untitled text): the project that a service start
+  // opens next.
+  virtual void SetServiceDefaultProject(const WCHAR* path) = 0;
   // The edition code the resource file reports.
   virtual int GetEditionCode() = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/files/file_exception.h"
 #include "platform/files/memory_file.h"
 #include "platform/paths/paths.h"
+#include "platform/ui/ui_thread.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/driver_host/server_strings.h"
 #include "server/model/persistence/buffered_file.h"
@@ -171,7 +172,7 @@ bool CProjectFileOperations::ReplaceProject(const WCHAR* path) {
     CString closed = m_project.GetPath();
     if (closed.IsEmpty()) closed = model::host::ServerText(kTextUntitled);
     LogFileEvent(kEvtClosingProject, Text(closed));
-    m_serviceDefaultProject = closed;
+    m_host.SetServiceDefaultProject(Text(closed));
   }
   m_project.Reset();
   m_lastProjectFolder.Empty();
@@ -303,11 +304,16 @@ bool CProjectFileOperations::BackUp(const CString& target) {
 }
 
 void CProjectFileOperations::CompleteSave(const CString& path) {
-  RememberFolder(path);
-  m_host.AddToRecentFiles(path);
   WriteFileListsOfEdition(m_host.GetEditionCode(),
                           {static_cast<const WCHAR*>(path), m_programFolder, &m_project.GetChannelTable()});
-  m_host.OnProjectSaved();
+  // The folder, the recent-file list and the main window belong to the user-interface
+  // thread: a save on a client's thread hands them over to it.
+  auto remember = [this, path] {
+    RememberFolder(path);
+    m_host.AddToRecentFiles(path);
+    m_host.OnProjectSaved();
+  };
+  if (ui::IsUiThread() || !ui::PostToUiThread(remember)) remember();
 }
 
 void CProjectFileOperations::RememberFolder(const CString& path) {

@@ -6,7 +6,9 @@
 // and from the project-control object.
 //
 // Open and replace run on the main thread. SaveProjectCopy (and SaveProject through it) also
-// runs on a COM caller's thread; the project's own lock serialises the document work.
+// runs on a COM caller's thread; the project's own lock serialises the document work, and
+// what a save changes besides the file (the last folder, the recent-file list, the main
+// window) is handed to the user-interface thread.
 //
 // A save replaces the target file as a whole: when it fails, the target keeps its former
 // content (a binary file is written under a staging name first, an XML document is written
@@ -59,8 +61,6 @@ class CProjectFileOperations {
   void SetQuiet(bool quiet) { m_quiet = quiet; }
   // The "General" setting that enables project backups.
   void SetBackupEnabled(bool enabled) { m_backup = enabled; }
-  // What a replace closed: the project that a service start opens next.
-  const CString& GetServiceDefaultProject() const { return m_serviceDefaultProject; }
 
  private:
   // The two opens without restarting the services; `replacing` shows no message box and
@@ -74,8 +74,8 @@ class CProjectFileOperations {
   void RestartServices();
   // Copies the target into the backup folder; false (event logged) when that fails.
   bool BackUp(const CString& target);
-  // Folder, recent files, deployment lists and the main frame after a save that is not a
-  // copy.
+  // Deployment lists, then folder, recent files and the main frame (on the user-interface
+  // thread) after a save that is not a copy.
   void CompleteSave(const CString& path);
   void RememberFolder(const CString& path);
   bool ShowsMessages(bool replacing) const { return !replacing && !m_quiet.load(); }
@@ -87,7 +87,6 @@ class CProjectFileOperations {
   CString m_lastProjectFolder;
   std::atomic<bool> m_quiet{false};
   bool m_backup = false;
-  CString m_serviceDefaultProject;
 };
 
 }  // namespace nx::project::files

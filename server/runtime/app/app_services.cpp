@@ -13,7 +13,12 @@
 #include "server/ui/tag_sheets/tag_sheet_services.h"
 
 namespace nx::app {
-namespace {}  // namespace
+namespace {
+
+// Set while this thread tells the listeners of an event.
+thread_local bool t_tellingListeners = false;
+
+}  // namespace
 
 void AppServices::AddEvent(int eventType, const WCHAR* text, const WCHAR* source) {
   m_app.LogEvent(eventType, text, source);
@@ -110,7 +115,8 @@ void AppServices::StartServingModules() {
   m_app.StartServingModules();
   AppParts& parts = *m_app.m_parts;
   if (parts.tablogger) parts.tablogger->Start();
-  if (parts.oracle) parts.oracle->Start(1);
+  // Not a new project: that is the new-project command's own start.
+  if (parts.oracle) parts.oracle->Start(0);
   if (parts.ua_host) parts.ua_host->Start();
 }
 
@@ -128,6 +134,8 @@ void AppServices::AddToRecentFiles(const WCHAR* path) {
   if (recent.size() > limit) recent.resize(limit);
 }
 
+void AppServices::SetServiceDefaultProject(const WCHAR* path) { m_app.m_parts->service.defaultProject = path; }
+
 DWORD AppServices::GetClientCount() { return m_app.GetClientCount(); }
 
 void AppServices::AddLogListener(plugins::CEventLogListener* listener) {
@@ -136,13 +144,41 @@ void AppServices::AddLogListener(plugins::CEventLogListener* listener) {
 }
 
 void AppServices::RemoveLogListener(plugins::CEventLogListener* listener) {
-  std::lock_guard lock(m_listenerLock);
+  std::unique_lock lock(m_listenerLock);
   std::erase(m_listeners, listener);
+  // Other threads may be calling it from their copies of the list: it goes when they are done.
+  const int own = t_tellingListeners ? 1 : 0;
+  m_listenersIdle.wait(lock, [this, own] { return m_telling <= own; });
 }
 
 void AppServices::TellListeners(int type, const WCHAR* text, const WCHAR* source) {
-  std::lock_guard lock(m_listenerLock);
-  for (plugins::CEventLogListener* listener : m_listeners) listener->OnLogEvent(type, text, source);
+  if (t_tellingListeners) return;
+  std::vector<plugins::CEventLogListener*> listeners;
+  {
+    std::lock_guard lock(m_listenerLock);
+    listeners = m_listeners;
+    ++m_telling;
+  }
+  t_tellingListeners = true;
+  struct Done {
+    AppServices& services;
+    ~Done() {
+      t_tellingListeners = false;
+      {
+        std::lock_guard lock(services.m_listenerLock);
+        --services.m_telling;
+      }
+      services.m_listenersIdle.notify_all();
+    }
+  } done{*this};
+  for (plugins::CEventLogListener* listener : listeners) {
+    {
+      // One that an earlier listener's call removed is not called.
+      std::lock_guard lock(m_listenerLock);
+      if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end()) continue;
+    }
+    listener->OnLogEvent(type, text, source);
+  }
 }
 
 void AppServices::CloseProjectViews() {

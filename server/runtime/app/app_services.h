@@ -5,6 +5,7 @@
 // object and the project it owns.
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -83,11 +84,15 @@ class AppServices final : public model::host::Application,
   void RepaintMainWindow() override;
   void OnProjectSaved() override;
   void AddToRecentFiles(const WCHAR* path) override;
+  void SetServiceDefaultProject(const WCHAR* path) override;
 
   // ---- project::ClientCounter ----
   DWORD GetClientCount() override;
 
   // The plug-in hosts' event listeners; TellListeners tells each of an event (any thread).
+  // Listeners are called without the list's lock held; an event that a listener logs while
+  // it is told (its own failure) goes to the event log but not to the listeners again. A
+  // listener removed is called no more once RemoveLogListener returns.
   void AddLogListener(plugins::CEventLogListener* listener);
   void RemoveLogListener(plugins::CEventLogListener* listener);
   void TellListeners(int type, const WCHAR* text, const WCHAR* source);
@@ -95,7 +100,10 @@ class AppServices final : public model::host::Application,
  private:
   CServerApp& m_app;
   std::mutex m_listenerLock;
+  std::condition_variable m_listenersIdle;
   std::vector<plugins::CEventLogListener*> m_listeners;  // newest first
+  // The threads telling listeners now.
+  int m_telling = 0;
 };
 
 }  // namespace nx::app

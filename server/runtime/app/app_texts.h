@@ -8,6 +8,7 @@ namespace nx::app {
 enum AppTextId : UINT {
   kEvtNoDrivers = 1801,
   kEvtStopTimedOut = 1802,  // seconds
+  kEvtCloseAfterFailedSave = 1804,
   kMsgUserTableNotLoaded = 1834,
   kEvtProjectClosing = 3806,  // project path
   kEvtUserLoggedIn = 3840,    // user name

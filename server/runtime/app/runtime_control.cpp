@@ -149,6 +149,8 @@ void CServerApp::RestartRuntime() {
 void CServerApp::CloseProject() {
   CWaitCursor wait;
   AppParts& parts = *m_parts;
+  // The main window lets go of the project's objects before they are destroyed.
+  m_services->CloseProjectViews();
   StopRuntime(false);
   parts.project.Stop();
   if ((parts.project.GetFlags() & CProject::kFlagHasFile) != 0) {
@@ -159,6 +161,7 @@ void CServerApp::CloseProject() {
   }
   parts.project.Reset();
   parts.files->SetQuiet(false);
+  if (parts.mainFrame) parts.mainFrame->UpdateTitle();
 }
 
 void CServerApp::SaveModifiedProject() {
@@ -170,7 +173,14 @@ void CServerApp::SaveModifiedProject() {
     const bool untitled = (parts.project.GetFlags() & CProject::kFlagNew) != 0;
     const int option = automatic ? parts.general->exitOption : -1;
     if (option == 1 && !parts.files->GetLastProjectFolder().IsEmpty() && !untitled) {
-      parts.files->SaveProject(nullptr);
+      if (!parts.files->SaveProject(nullptr)) {
+        // The save logged its failure; closing now would lose the edits, so the server
+        // goes on as with option 3.
+        LogEventById(kWarning, kEvtCloseAfterFailedSave);
+        m_closeCancelled = true;
+        parts.opc->SetCloseWhenIdle(false);
+        return;
+      }
       CloseProject();
       return;
     }
@@ -376,6 +386,8 @@ void CServerApp::OnUserLogout() {
 void CServerApp::SaveUserTable() {
   AppParts& parts = *m_parts;
   users::CUserListDialog dialog(parts.users, m_pMainWnd);
+  // The logged-in user stays: every event names them.
+  dialog.SetLoggedInUser(parts.currentUser);
   dialog.DoModal();
   if (parts.users.IsModified()) parts.users.SaveFile(m_programFolder.c_str());
   // The user logged in may have gone: the template user's rights apply then.

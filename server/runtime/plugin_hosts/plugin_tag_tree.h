@@ -40,6 +40,8 @@ class PlugInTagTree {
   // made or the tag not added.
   CTag* CreateTag(const WCHAR* groupPath, const WCHAR* name, DATATYPE type, bool writable,
                   IPlugInTagWriteHandler* writeHandler);
+  // Takes the group out with its sub-groups and tags; tags that clients still hold are
+  // invalidated and kept alive with the tree.
   bool DeleteGroup(const WCHAR* path);
   // Invalidates the tag and takes it out of its group; then every auto-generated group left
   // empty above it goes too, up to the first that is not auto-generated or not empty.
@@ -51,6 +53,11 @@ class PlugInTagTree {
   CTagTable* GetTagTable(const WCHAR* path);
 
  private:
+  // Takes the tags that clients hold out of the group and its sub-groups.
+  void RetireUsedTags(CTagGroup* group);
+  // Keeps a tag that has left the tree alive with it.
+  void Retire(CTag* tag);
+
   CTagGroupTable m_groups;
   std::mutex m_retiredLock;
   std::vector<std::unique_ptr<CTag>> m_retired;  // out of the tree, still referenced

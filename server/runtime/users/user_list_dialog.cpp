@@ -67,7 +67,11 @@ BOOL CUserListDialog::OnInitDialog() {
 void CUserListDialog::EnableUserButtons() {
   const auto* user = static_cast<CUser*>(m_list.GetSelectedRecord());
   m_propertiesButton.Enable(user != nullptr ? TRUE : FALSE);
-  m_deleteButton.Enable(user != nullptr && user->IsDeletable() ? TRUE : FALSE);
+  m_deleteButton.Enable(MayDelete(user) ? TRUE : FALSE);
+}
+
+bool CUserListDialog::MayDelete(const CUser* user) const {
+  return user != nullptr && user->IsDeletable() && user != m_loggedIn;
 }
 
 void CUserListDialog::OnNew() {
@@ -85,7 +89,7 @@ void CUserListDialog::OnProperties() {
 
 void CUserListDialog::OnDelete() {
   auto* user = static_cast<CUser*>(m_list.GetSelectedRecord());
-  if (user == nullptr || !user->IsDeletable()) return;
+  if (!MayDelete(user)) return;
   if (nx::widgets::ConfirmDeletions() &&
       AfxMessageBox(nx::model::host::ServerText(kMsgConfirmUserDelete), MB_YESNO | MB_ICONQUESTION) != IDYES) {
     return;
@@ -95,8 +99,9 @@ void CUserListDialog::OnDelete() {
   m_table.SetModified(true);
 }
 
-void ShowUserList(CUserTable& table, CWnd* parent) {
+void ShowUserList(CUserTable& table, CWnd* parent, const CUser* loggedIn) {
   CUserListDialog dialog(table, parent);
+  dialog.SetLoggedInUser(loggedIn);
   dialog.DoModal();
 }
 

@@ -1,7 +1,7 @@
 // The "User List" dialog: the users of the table in a list, with picture buttons to add a
 // user (New), edit the selected one (Properties, also a double click) and delete it
-// (Delete, only a user that is neither fixed nor the template, after a Yes to the question
-// when the server asks before deletions). The dialog changes the table it is given; the
+// (Delete, only a user that is neither fixed nor the template nor the one logged in, after a
+// Yes to the question when the server asks before deletions). The dialog changes the table it is given; the
 // caller saves the table when it is modified.
 #pragma once
 
@@ -12,11 +12,15 @@
 
 namespace nx::users {
 
+class CUser;
 class CUserTable;
 
 class CUserListDialog : public CDialog {
  public:
   explicit CUserListDialog(CUserTable& table, CWnd* parent = nullptr);
+
+  // The user logged in now (null: nobody), whom the dialog does not delete.
+  void SetLoggedInUser(const CUser* user) { m_loggedIn = user; }
 
   BOOL OnInitDialog() override;
 
@@ -25,8 +29,10 @@ class CUserListDialog : public CDialog {
   void OnProperties();
   void OnDelete();
   void EnableUserButtons();
+  bool MayDelete(const CUser* user) const;
 
   CUserTable& m_table;
+  const CUser* m_loggedIn = nullptr;
   CUserListCtrl m_list;
   CBitmapToolButton m_newButton;
   CBitmapToolButton m_propertiesButton;
@@ -34,7 +40,7 @@ class CUserListDialog : public CDialog {
   CDialogToolTipCtrl m_toolTip;
 };
 
-// Runs the "User List" dialog modally on the table.
-void ShowUserList(CUserTable& table, CWnd* parent = nullptr);
+// Runs the "User List" dialog modally on the table; the logged-in user is not deleted.
+void ShowUserList(CUserTable& table, CWnd* parent = nullptr, const CUser* loggedIn = nullptr);
 
 }  // namespace nx::users

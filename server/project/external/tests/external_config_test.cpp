@@ -5,6 +5,7 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "common/contract/item.h"
 #include "platform/com/task_memory.h"
 #include "platform/text/utf.h"
 #include "server/computed/alias.h"
@@ -111,6 +112,29 @@ TEST_F(ExternalConfigTest, DeletingRenamingAndRebuildingByName) {
   EXPECT_EQ(configuration->DeleteDevice(u"Line", u"Device2"), S_OK);
   EXPECT_EQ(configuration->DeleteChannel(u"Line"), S_OK);
   EXPECT_EQ(project.FindObject(u"Line", kRecordChannel), nullptr);
+}
+
+// A channel or device whose tags client items still use is not deleted: the request fails, as
+// the main window's delete is refused, and the objects stay; once the item is released they go.
+TEST_F(ExternalConfigTest, ObjectsInUseByClientItemsAreNotDeleted) {
+  class Item final : public CItem {
+   public:
+    void OnUpdate(const VARIANT&, const WORD*, const FILETIME*) override {}
+    void OnInvalidate(WORD, const FILETIME*) override {}
+    void OnWriteComplete(int, DWORD) override {}
+  } item;
+  project.Start();
+  DATATYPE type = DATATYPE_DEFAULT;
+  int writable = -1;
+  int complex = 0;
+  ASSERT_TRUE(project.ResolveItem(u"Channel1.Device1.Counter", type, writable, 0, complex, &item));
+  EXPECT_EQ(configuration->DeleteDevice(u"Channel1", u"Device1"), E_FAIL);
+  EXPECT_EQ(configuration->DeleteChannel(u"Channel1"), E_FAIL);
+  EXPECT_NE(project.FindObject(u"Channel1.Device1.Counter", kRecordTag), nullptr);
+  ASSERT_TRUE(project.ReleaseItem(&item));
+  EXPECT_EQ(configuration->DeleteDevice(u"Channel1", u"Device1"), S_OK);
+  EXPECT_EQ(configuration->DeleteChannel(u"Channel1"), S_OK);
+  EXPECT_EQ(project.FindObject(u"Channel1", kRecordChannel), nullptr);
 }
 
 TEST_F(ExternalConfigTest, AddingThroughTheWizardsReturnsTheNewName) {

@@ -1,9 +1,16 @@
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/paths/paths.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_pump.h"
+#include "platform/ui/ui_thread.h"
 #include "server/project/files/file_texts.h"
 #include "server/project/files/project_file_operations.h"
 #include "server/project/files/tests/files_test_support.h"
@@ -19,13 +26,35 @@ class RecordingHost final : public ProjectFileHost {
   void CloseProjectViews() override { calls.push_back("close views"); }
   void ReloadProjectViews() override { calls.push_back("reload views"); }
   void RepaintMainWindow() override { calls.push_back("repaint"); }
-  void OnProjectSaved() override { calls.push_back("saved"); }
-  void AddToRecentFiles(const WCHAR* path) override { recent.emplace_back(path); }
+  void OnProjectSaved() override {
+    calls.push_back("saved");
+    NoteThread();
+  }
+  void AddToRecentFiles(const WCHAR* path) override {
+    recent.emplace_back(path);
+    NoteThread();
+  }
+  void SetServiceDefaultProject(const WCHAR* path) override { serviceDefaultProject = path; }
   int GetEditionCode() override { return edition; }
 
   std::vector<std::string> calls;
   std::vector<std::u16string> recent;
+  std::u16string serviceDefaultProject;
   int edition = 0;
+
+  // The threads that added to the recent-file list and told of the save.
+  std::vector<std::thread::id> Threads() {
+    std::lock_guard lock(m_threadLock);
+    return m_threads;
+  }
+
+ private:
+  void NoteThread() {
+    std::lock_guard lock(m_threadLock);
+    m_threads.push_back(std::this_thread::get_id());
+  }
+  std::mutex m_threadLock;
+  std::vector<std::thread::id> m_threads;
 };
 
 class FileOperationsTest : public FilesTest {
@@ -181,6 +210,35 @@ TEST_F(FileOperationsTest, ACopyLeavesTitlePathRecentFilesAndMarksAlone) {
   EXPECT_EQ(project.GetPath(), CString(Path("current.opf").c_str()));
 }
 
+// A save on a client's thread (the project-control object's) leaves the last folder, the
+// recent-file list and the main window to the user-interface thread.
+TEST_F(FileOperationsTest, ASaveOnAClientsThreadHandsTheRestToTheUserInterfaceThread) {
+  RecordingHost threadHost;
+  CProjectFileOperations files{project, threadHost};
+  files.SetProgramFolder(folder.Root());
+  std::atomic<bool> stop{false};
+  std::promise<std::thread::id> registered;
+  std::thread uiThread([&] {
+    ui::RegisterUiThread();
+    registered.set_value(std::this_thread::get_id());
+    ui::RunMessageLoop([&] { return stop.load(); });
+    ui::UnregisterUiThread();
+  });
+  const std::thread::id uiId = registered.get_future().get();
+  BuildSample();
+  const std::u16string path = Path("plant.opf");
+  EXPECT_TRUE(files.SaveProjectCopy(path.c_str(), true, false));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (threadHost.Threads().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  stop = true;
+  ui::PostToUiThread([] {});
+  uiThread.join();
+  EXPECT_EQ(threadHost.Threads(), (std::vector<std::thread::id>{uiId, uiId}));
+  EXPECT_FALSE(files.GetLastProjectFolder().IsEmpty());
+}
+
 TEST_F(FileOperationsTest, AFailedSaveKeepsTheFormerFileAndTheMarks) {
   BuildSample();
   ASSERT_TRUE(operations.SaveProject(Path("plant.xml").c_str()));
@@ -203,7 +261,7 @@ TEST_F(FileOperationsTest, ReplaceClosesTheProjectAndOpensTheOtherWithoutBoxes) 
   host.calls.clear();
   TakeEvents();
   EXPECT_FALSE(operations.ReplaceProject(Path("missing.xml").c_str()));
-  EXPECT_EQ(operations.GetServiceDefaultProject(), CString(Path("plant.opf").c_str()));
+  EXPECT_EQ(host.serviceDefaultProject, Path("plant.opf"));
   EXPECT_TRUE(operations.GetLastProjectFolder().IsEmpty());
   EXPECT_EQ(project.GetChannelTable().GetCount(), 0) << "a failed replace leaves an empty project";
   EXPECT_TRUE(boxes.Boxes().empty());

@@ -47,6 +47,7 @@ class NoFileHost final : public ProjectFileHost {
   void RepaintMainWindow() override {}
   void OnProjectSaved() override {}
   void AddToRecentFiles(const WCHAR*) override {}
+  void SetServiceDefaultProject(const WCHAR*) override {}
   int GetEditionCode() override { return 0; }
 };
 

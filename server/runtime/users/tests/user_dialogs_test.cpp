@@ -87,6 +87,21 @@ TEST_F(UserDialogsTest, TheListShowsTheUsersAndEnablesDeleteOnlyForDeletableOnes
   EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{u"Delete the selected user?"}));
 }
 
+// The user logged in is not deleted: every event names them, and the table is saved with them.
+TEST_F(UserDialogsTest, TheLoggedInUserIsNotDeleted) {
+  nx::ui::ScriptedDialogs script{[](CWnd& dialog) {
+    ASSERT_TRUE(user::ClickListItem(dialog, kUserList, 2));
+    EXPECT_FALSE(Enabled(dialog, kUserDelete)) << "Operator is logged in";
+    user::Click(dialog, kUserDelete);
+    EXPECT_EQ(Column(dialog, 0), (Names{u"Admin", u"Default", u"Operator"}));
+    ASSERT_TRUE(user::Click(dialog, IDOK));
+  }};
+  CUser* loggedIn = table.FindUser(u"Operator");
+  ShowUserList(table, nullptr, loggedIn);
+  EXPECT_EQ(table.FindUser(u"Operator"), loggedIn);
+  EXPECT_FALSE(table.IsModified());
+}
+
 TEST_F(UserDialogsTest, ANewUserGetsTheTemplateRightsAndNeedsAValidNameAndPassword) {
   nx::ui::ScriptedDialogs script{[](CWnd& dialog) {
                                    ASSERT_TRUE(user::Click(dialog, kUserNew));
