@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <new>
 
 #include "common/contract/device.h"
@@ -68,8 +69,10 @@ void CScanScheduler::NoteImmediateRequest(CScanTag* record) {
 // a pass (the time since the previous update, at most the timer's pass, which brings the next
 // update while the driver is idle), it is due now rather than a whole pass late. The next
 // period counts from where this one nominally ended, so that early and late finds even out
-// and the average period is the rate; a find later than half a pass or half the rate is
-// carried only that far, so that a stall is not made up with reads faster than the rate.
+// and the average period is the rate. A late find is carried at most half a pass, so that a
+// stall is not made up with reads faster than the rate, and at most half of what the rate
+// exceeds the timer's pass: a node near the pass keeps in step with the passes instead of
+// having its periods end between two of them.
 void CScanScheduler::UpdateCountdowns() {
   const DWORD now = GetTickCount();
   const DWORD elapsed = nx::win::TickElapsed(now, m_lastCountdownUpdate);
@@ -83,11 +86,12 @@ void CScanScheduler::UpdateCountdowns() {
     }
     left -= elapsed;
     if (left > tolerance) {
-      node.countdown = static_cast<DWORD>(left);
+      node.countdown = static_cast<DWORD>(std::min<std::int64_t>(left, std::numeric_limits<DWORD>::max()));
       continue;
     }
     node.countdown = 0;
-    const std::int64_t carried = std::min<std::int64_t>(tolerance, node.rate / 2);
+    const std::int64_t beyondPass = static_cast<std::int64_t>(node.rate) - CTimerThread::kPassIntervalMs;
+    const std::int64_t carried = std::clamp<std::int64_t>(beyondPass / 2, 0, tolerance);
     node.dueOffset = static_cast<int>(std::min(-left, carried));
   }
 }

@@ -206,14 +206,17 @@ TEST_F(ScanSchedulerTest, PassesOfVaryingLengthCostNoPeriod) {
   }
 }
 
-// A timer that runs short or long all the time: the average period stays the rate (or the
-// pass, when the pass is longer), and no period strays more than a pass from the rate.
-TEST_F(ScanSchedulerTest, PeriodsKeepTheirRateOnATimerThatRunsShortOrLong) {
+// Passes that are short or long all the time (a timer off its period, or updates that come
+// more often than the timer's passes): a node is never read more often than its rate, a node
+// above the pass keeps its rate on average with no period more than a pass off, and a node at
+// the pass keeps in step with the passes, at most about one in ten of them late.
+TEST_F(ScanSchedulerTest, PeriodsKeepTheirRateWhenPassesAreShortOrLong) {
   struct Case {
     DWORD pass;
-    double fastMean;
+    double fastLeast;  // the 10 ms node's mean interval
+    double fastMost;
   };
-  for (const Case& c : {Case{9, 10.0}, Case{11, 11.0}, Case{7, 10.0}, Case{13, 13.0}}) {
+  for (const Case& c : {Case{9, 10.0, 11.0}, Case{7, 10.0, 11.0}, Case{11, 11.0, 11.0}, Case{13, 13.0, 13.0}}) {
     SCOPED_TRACE(testing::Message() << c.pass << " ms passes");
     CScanScheduler scheduler(false, &NoDemotedRecords);
     CScanTag fast;
@@ -229,7 +232,8 @@ TEST_F(ScanSchedulerTest, PeriodsKeepTheirRateOnATimerThatRunsShortOrLong) {
       tick_.Advance(c.pass);
       while (CScanTag* record = scheduler.GetNext()) reads[record].push_back(tick_.Now());
     }
-    EXPECT_NEAR(MeanInterval(reads[&fast]), c.fastMean, 0.05);
+    EXPECT_GE(MeanInterval(reads[&fast]), c.fastLeast - 0.05);
+    EXPECT_LE(MeanInterval(reads[&fast]), c.fastMost + 0.05);
     EXPECT_NEAR(MeanInterval(reads[&slow]), 100.0, 0.5);
     EXPECT_NEAR(MeanInterval(reads[&slower]), 1000.0, 5.0);
     for (auto [record, rate] : {std::pair{&slow, 100.0}, std::pair{&slower, 1000.0}}) {
@@ -237,6 +241,35 @@ TEST_F(ScanSchedulerTest, PeriodsKeepTheirRateOnATimerThatRunsShortOrLong) {
         EXPECT_NEAR(static_cast<double>(interval), rate, c.pass);
       }
     }
+  }
+}
+
+// A timer that waits 10 ms after each pass (passes of 10 and 11 ms), and a driver that asks
+// again as each read completes, a millisecond after it began: the node's six records take six
+// milliseconds of each period. The timer is slower than the rate; the node keeps in step with
+// its passes rather than starting a round early at the end of the previous one and waiting a
+// whole pass after.
+TEST_F(ScanSchedulerTest, ANodeAtThePassKeepsInStepWithASlowerTimer) {
+  std::vector<CScanTag*> records;
+  for (int i = 0; i < 6; ++i) records.push_back(AddRecord(10));
+  std::mt19937 random(20261219);
+  std::bernoulli_distribution late(0.3);
+  std::map<CScanTag*, std::vector<DWORD>> reads;
+  DWORD nextPass = tick_.Now() + kTickMs;
+  bool busy = false;
+  for (int ms = 0; ms < 30000; ++ms) {
+    tick_.Advance(1);
+    const bool pass = tick_.Now() == nextPass;
+    if (pass) nextPass += kTickMs + (late(random) ? 1 : 0);
+    if (!busy && !pass) continue;
+    CScanTag* record = scheduler_.GetNext();
+    busy = record != nullptr;
+    if (busy) reads[record].push_back(tick_.Now());
+  }
+  for (CScanTag* record : records) {
+    const std::vector<DWORD> intervals = Intervals(reads[record]);
+    EXPECT_LE(*std::max_element(intervals.begin() + 1, intervals.end()), 15u);
+    EXPECT_GE(*std::min_element(intervals.begin(), intervals.end()), 10u);
   }
 }
 
