@@ -2,12 +2,14 @@
 // follows real time, against libmodbus's TCP server; beside it libmodbus's own client doing the
 // same reads from the same server in the same run.
 //
-// Two layouts: one device with 100 tags in 100 blocks (block size 1), and 100 devices with one
-// tag each (a socket each, one request at a time on the channel's one worker). The driver is
-// scanned at 10 ms (10000 reads per second asked) and at 1 ms, which asks for more than the link
-// carries (saturated). Counters: reads per second asked (the driver's scan) and delivered, and
-// the CPU time per read of the process, in which only the client side runs: the server lives in
-// a child process.
+// Three layouts: one device with 100 tags in 100 blocks (block size 1), 100 devices with one
+// tag each (a socket each, one request at a time on the channel's one worker), and one device
+// with one tag. The driver is scanned at 10 ms (10000 reads per second asked for 100 tags) and
+// at 1 ms, which asks for more than the link carries (saturated). Counters: reads per second
+// asked (the driver's scan) and delivered, the CPU time per read of the process, in which only
+// the client side runs (the server lives in a child process), and the intervals between the
+// reads of each tag: their mean and the share of them longer than 1.5 times the scan rate (a
+// period skipped whole).
 //
 // The server sits on an address of a private network namespace (devices on loopback would be
 // the driver's own local slaves), so the program needs the right to create one (root).
@@ -56,7 +58,7 @@ constexpr int kWindows = 5;
 constexpr int kRepetitions = 7;
 constexpr int kPairs = 25;
 
-enum Layout : int { kOneDeviceHundredBlocks = 0, kHundredDevices = 1 };
+enum Layout : int { kOneDeviceHundredBlocks = 0, kHundredDevices = 1, kOneTag = 2 };
 
 void FillMap(modbus_mapping_t& map) {
   for (int i = 0; i < 100; ++i) map.tab_registers[i] = static_cast<std::uint16_t>(100 + i);
@@ -139,6 +141,16 @@ struct Window {
   }
 };
 
+// The intervals between the successive reads of each tag.
+struct Intervals {
+  double count = 0;
+  double totalMs = 0;
+  double longer = 0;  // longer than 1.5 times the scan rate
+
+  double MeanMs() const { return count > 0 ? totalMs / count : 0; }
+  double LongShare() const { return count > 0 ? longer / count : 0; }
+};
+
 // Runs `read` (which gives the reads it made) until the window has passed.
 template <typename Reads>
 Window MeasureWindow(Reads&& read) {
@@ -153,7 +165,8 @@ Window MeasureWindow(Reads&& read) {
 // The driver module in the test host with the layout's devices and tags, scanning them.
 class DriverUnderTest {
  public:
-  DriverUnderTest(Layout layout, DWORD scanRateMs) : m_host(NX_MODBUS_TCP_MODULE), m_realTime(m_tick) {
+  DriverUnderTest(Layout layout, DWORD scanRateMs)
+      : m_host(NX_MODBUS_TCP_MODULE), m_realTime(m_tick), m_scanRateMs(scanRateMs) {
     m_host.Start();
     m_channel = &m_host.AddChannel(u"Channel1");
     const int devices = layout == kHundredDevices ? kReadsPerLayout : 1;
@@ -165,7 +178,7 @@ class DriverUnderTest {
       device.requestTimeoutMs = 1000;
       device.driverNum = i;
       Configure(device);
-      const int tagsOfDevice = layout == kHundredDevices ? 1 : kReadsPerLayout;
+      const int tagsOfDevice = layout == kOneDeviceHundredBlocks ? kReadsPerLayout : 1;
       for (int t = 0; t < tagsOfDevice; ++t) {
         const std::u16string address = u"4" + Widen(std::to_string(100001 + t)).substr(1);
         m_tags.push_back(
@@ -178,6 +191,8 @@ class DriverUnderTest {
 
   std::size_t TagCount() const { return m_tags.size(); }
   bool Failed() const { return m_failed; }
+  // Over the windows measured so far.
+  const Intervals& ReadIntervals() const { return m_intervals; }
 
   // Starts the scans and waits until every tag has been read once (the first reads also
   // connect); false when they do not come.
@@ -212,6 +227,7 @@ class DriverUnderTest {
       return static_cast<double>(m_channel->blockReads.Count());
     });
     m_failed = m_failed || m_channel->blockReads.CountIf([](bool good) { return !good; }) != 0;
+    CountIntervals();
     return window;
   }
 
@@ -219,9 +235,25 @@ class DriverUnderTest {
   DriverHost m_host;
   const RealTick m_tick;
   const nx::win::ScopedTickSource m_realTime;
+  // The reads of the window just measured, tag by tag (outside the window's CPU time).
+  void CountIntervals() {
+    const double longMs = 1.5 * m_scanRateMs;
+    for (FakeTag* tag : m_tags) {
+      const std::vector<nx::driver_test::TagReport> reports = tag->reports.Events();
+      for (std::size_t i = 1; i < reports.size(); ++i) {
+        const std::chrono::duration<double, std::milli> interval = reports[i].received - reports[i - 1].received;
+        m_intervals.count += 1;
+        m_intervals.totalMs += interval.count();
+        m_intervals.longer += interval.count() > longMs ? 1 : 0;
+      }
+    }
+  }
+
   FakeChannel* m_channel = nullptr;
   std::vector<FakeDevice*> m_devices;
   std::vector<FakeTag*> m_tags;
+  const DWORD m_scanRateMs;
+  Intervals m_intervals;
   bool m_failed = false;
 };
 
@@ -319,6 +351,8 @@ void BM_DriverReads(benchmark::State& state) {
   state.counters["delivered_per_s"] = total.PerSecond();
   state.counters["cpu_us_per_read"] = total.CpuUsPerRead();
   state.counters["asked_per_s"] = static_cast<double>(driver.TagCount()) * 1000.0 / scanRateMs;
+  state.counters["interval_mean_ms"] = driver.ReadIntervals().MeanMs();
+  state.counters["interval_long_share"] = driver.ReadIntervals().LongShare();
 }
 
 // Args: layout. Each iteration is a pair of windows, the driver saturated (1 ms scan) and then
@@ -364,6 +398,7 @@ BENCHMARK(BM_DriverReads)
     ->Args({kOneDeviceHundredBlocks, 1})
     ->Args({kHundredDevices, 10})
     ->Args({kHundredDevices, 1})
+    ->Args({kOneTag, 10})
     ->UseManualTime()
     ->Iterations(kWindows)
     ->Repetitions(kRepetitions)

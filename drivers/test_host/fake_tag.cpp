@@ -35,11 +35,15 @@ void FakeTag::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME
                         .type = value.vt,
                         .number = NumberOf(value),
                         .quality = Given(quality),
-                        .timestamp = Given(timestamp)});
+                        .timestamp = Given(timestamp),
+                        .received = std::chrono::steady_clock::now()});
 }
 
 void FakeTag::OnInvalidate(const WORD* quality, const FILETIME* timestamp) {
-  reports.Add(TagReport{.good = false, .quality = Given(quality), .timestamp = Given(timestamp)});
+  reports.Add(TagReport{.good = false,
+                        .quality = Given(quality),
+                        .timestamp = Given(timestamp),
+                        .received = std::chrono::steady_clock::now()});
 }
 
 void FakeTag::OnWriteComplete(int result, DWORD transaction) {

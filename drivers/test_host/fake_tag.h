@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ struct TagReport {
   double number = 0;        // the value as a number, when it converts to one
   std::optional<WORD> quality;
   std::optional<FILETIME> timestamp;
+  std::chrono::steady_clock::time_point received;  // when the driver made the report
 };
 
 struct WriteCompletion {

@@ -1,9 +1,13 @@
 #include "drivers/vallib_3/scan_scheduler.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <new>
 
 #include "common/contract/device.h"
 #include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/timer_thread.h"
 #include "platform/win/clock.h"
 
 CScanScheduler::CScanScheduler(bool prioritizeSyncIO, FailDemoted failDemoted)
@@ -61,18 +65,34 @@ void CScanScheduler::NoteImmediateRequest(CScanTag* record) {
   if (record->flags.scheduled) ++record->schedulerNode->immediateCount;
 }
 
+// A node is due at the update nearest the end of its period: when the period ends within half
+// a pass (the time since the previous update, at most the timer's pass, which brings the next
+// update while the driver is idle), it is due now rather than a whole pass late. The next
+// period counts from where this one nominally ended, so that early and late finds even out
+// and the average period is the rate. A late find is carried at most half a pass, so that a
+// stall is not made up with reads faster than the rate, and at most half of what the rate
+// exceeds the timer's pass: a node near the pass keeps in step with the passes instead of
+// having its periods end between two of them.
 void CScanScheduler::UpdateCountdowns() {
   const DWORD now = GetTickCount();
   const DWORD elapsed = nx::win::TickElapsed(now, m_lastCountdownUpdate);
   m_lastCountdownUpdate = now;
+  const std::int64_t tolerance = std::min(elapsed, CTimerThread::kPassIntervalMs) / 2;
   for (CScanRateNode& node : m_nodes) {
+    std::int64_t left = node.countdown;
     if (node.countdown == 0) {
       node.queue.RewindCursor();
-      node.countdown = node.rate;
+      left = static_cast<std::int64_t>(node.rate) - node.dueOffset;
     }
-  }
-  for (CScanRateNode& node : m_nodes) {
-    node.countdown = node.countdown > elapsed ? node.countdown - elapsed : 0;
+    left -= elapsed;
+    if (left > tolerance) {
+      node.countdown = static_cast<DWORD>(std::min<std::int64_t>(left, std::numeric_limits<DWORD>::max()));
+      continue;
+    }
+    node.countdown = 0;
+    const std::int64_t beyondPass = static_cast<std::int64_t>(node.rate) - CTimerThread::kPassIntervalMs;
+    const std::int64_t carried = std::clamp<std::int64_t>(beyondPass / 2, 0, tolerance);
+    node.dueOffset = static_cast<int>(std::min(-left, carried));
   }
 }
 

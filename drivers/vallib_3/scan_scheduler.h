@@ -21,7 +21,14 @@ class CScanRateNode {
   explicit CScanRateNode(DWORD rate) : rate(rate) {}
 
   DWORD rate;
+  // Milliseconds left of the current period as of the last countdown update; 0 = due, the
+  // node hands out its queue until the next update starts a new period.
   DWORD countdown = kFirstCountdown;
+  // While due: how many milliseconds after the period's end the update that found it due came
+  // (negative: before the end), as far as it is carried. The next period is shortened
+  // (lengthened) by as much, so that a node found due a little late or early keeps its
+  // periods on average.
+  int dueOffset = 0;
   int immediateCount = 0;         // records of the queue with an immediate request
   bool lastWasImmediate = false;  // the last record handed out served an immediate request
   CScanQueue queue;

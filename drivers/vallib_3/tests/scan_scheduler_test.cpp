@@ -1,5 +1,5 @@
 // The scan scheduler on a simulated clock: periods, slow rates, immediate reads, and a
-// driver that serves one request per 10 ms tick.
+// driver that serves one request per 10 ms tick; periods on a timer whose passes vary.
 #include "drivers/vallib_3/scan_scheduler.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "drivers/vallib_3/scan_tag.h"
@@ -35,9 +36,14 @@ class ScanSchedulerTest : public ::testing::Test {
   // Runs the clock for `ms` in 10 ms ticks; each tick the driver takes up to
   // `perTick` requests. Returns the times at which each record was handed out.
   std::map<CScanTag*, std::vector<DWORD>> Run(DWORD ms, int perTick) {
+    return RunPasses(std::vector<DWORD>(ms / kTickMs, kTickMs), perTick);
+  }
+
+  // The same with the tick moved on by each of `passes` in turn.
+  std::map<CScanTag*, std::vector<DWORD>> RunPasses(const std::vector<DWORD>& passes, int perTick) {
     std::map<CScanTag*, std::vector<DWORD>> reads;
-    for (DWORD elapsed = 0; elapsed < ms; elapsed += kTickMs) {
-      tick_.Advance(kTickMs);
+    for (DWORD pass : passes) {
+      tick_.Advance(pass);
       for (int i = 0; i < perTick; ++i) {
         CScanTag* record = scheduler_.GetNext();
         if (record == nullptr) break;
@@ -45,6 +51,16 @@ class ScanSchedulerTest : public ::testing::Test {
       }
     }
     return reads;
+  }
+
+  static std::vector<DWORD> Intervals(const std::vector<DWORD>& times) {
+    std::vector<DWORD> intervals;
+    for (std::size_t i = 1; i < times.size(); ++i) intervals.push_back(times[i] - times[i - 1]);
+    return intervals;
+  }
+
+  static double MeanInterval(const std::vector<DWORD>& times) {
+    return times.size() < 2 ? 0 : static_cast<double>(times.back() - times.front()) / (times.size() - 1);
   }
 
   static DWORD LongestGap(const std::vector<DWORD>& times) {
@@ -157,6 +173,120 @@ TEST_F(ScanSchedulerTest, NodesStayInAscendingOrderOfRate) {
   AddRecord(1000);
   AddRecord(500);
   EXPECT_EQ(scheduler_.GetNodeCount(), 3u);
+}
+
+// The timer fires every 10 ms, and the tick sees each pass end up to a millisecond late, so
+// that passes measure 9, 10 or 11 ms in a random order. A pass a millisecond short must not
+// leave a node a whole pass to wait.
+TEST_F(ScanSchedulerTest, PassesOfVaryingLengthCostNoPeriod) {
+  std::mt19937 random(20261219);
+  std::bernoulli_distribution late(0.5);
+  std::vector<DWORD> passes;
+  DWORD lateness = 0;
+  for (int i = 0; i < 6000; ++i) {
+    const DWORD nextLateness = late(random) ? 1 : 0;
+    passes.push_back(kTickMs + nextLateness - lateness);
+    lateness = nextLateness;
+  }
+  ASSERT_EQ(std::count(passes.begin(), passes.end(), 9u) > 1000, true);
+  ASSERT_EQ(std::count(passes.begin(), passes.end(), 11u) > 1000, true);
+
+  CScanTag* fast = AddRecord(10);
+  CScanTag* slow = AddRecord(100);
+  auto reads = RunPasses(passes, 10);
+  std::vector<DWORD>& fastTimes = reads.at(fast);
+  std::vector<DWORD>& slowTimes = reads.at(slow);
+  // From the first read on (a new node waits 50 ms).
+  EXPECT_NEAR(MeanInterval(fastTimes), 10.0, 0.01);
+  EXPECT_NEAR(MeanInterval(slowTimes), 100.0, 0.1);
+  const std::vector<DWORD> fastIntervals = Intervals(fastTimes);
+  EXPECT_LE(*std::max_element(fastIntervals.begin(), fastIntervals.end()), 11u) << "waited a second pass";
+  for (DWORD interval : Intervals(slowTimes)) {
+    EXPECT_NEAR(static_cast<double>(interval), 100.0, 10.0);
+  }
+}
+
+// Passes that are short or long all the time (a timer off its period, or updates that come
+// more often than the timer's passes): a node is never read more often than its rate, a node
+// above the pass keeps its rate on average with no period more than a pass off, and a node at
+// the pass keeps in step with the passes, at most about one in ten of them late.
+TEST_F(ScanSchedulerTest, PeriodsKeepTheirRateWhenPassesAreShortOrLong) {
+  struct Case {
+    DWORD pass;
+    double fastLeast;  // the 10 ms node's mean interval
+    double fastMost;
+  };
+  for (const Case& c : {Case{9, 10.0, 11.0}, Case{7, 10.0, 11.0}, Case{11, 11.0, 11.0}, Case{13, 13.0, 13.0}}) {
+    SCOPED_TRACE(testing::Message() << c.pass << " ms passes");
+    CScanScheduler scheduler(false, &NoDemotedRecords);
+    CScanTag fast;
+    CScanTag slow;
+    CScanTag slower;
+    for (auto [record, rate] : {std::pair{&fast, 10u}, std::pair{&slow, 100u}, std::pair{&slower, 1000u}}) {
+      record->scanRate = rate;
+      record->flags.active = true;
+      scheduler.Schedule(record);
+    }
+    std::map<CScanTag*, std::vector<DWORD>> reads;
+    for (int i = 0; i < 30000 / static_cast<int>(c.pass); ++i) {
+      tick_.Advance(c.pass);
+      while (CScanTag* record = scheduler.GetNext()) reads[record].push_back(tick_.Now());
+    }
+    EXPECT_GE(MeanInterval(reads[&fast]), c.fastLeast - 0.05);
+    EXPECT_LE(MeanInterval(reads[&fast]), c.fastMost + 0.05);
+    EXPECT_NEAR(MeanInterval(reads[&slow]), 100.0, 0.5);
+    EXPECT_NEAR(MeanInterval(reads[&slower]), 1000.0, 5.0);
+    for (auto [record, rate] : {std::pair{&slow, 100.0}, std::pair{&slower, 1000.0}}) {
+      for (DWORD interval : Intervals(reads[record])) {
+        EXPECT_NEAR(static_cast<double>(interval), rate, c.pass);
+      }
+    }
+  }
+}
+
+// A timer that waits 10 ms after each pass (passes of 10 and 11 ms), and a driver that asks
+// again as each read completes, a millisecond after it began: the node's six records take six
+// milliseconds of each period. The timer is slower than the rate; the node keeps in step with
+// its passes rather than starting a round early at the end of the previous one and waiting a
+// whole pass after.
+TEST_F(ScanSchedulerTest, ANodeAtThePassKeepsInStepWithASlowerTimer) {
+  std::vector<CScanTag*> records;
+  for (int i = 0; i < 6; ++i) records.push_back(AddRecord(10));
+  std::mt19937 random(20261219);
+  std::bernoulli_distribution late(0.3);
+  std::map<CScanTag*, std::vector<DWORD>> reads;
+  DWORD nextPass = tick_.Now() + kTickMs;
+  bool busy = false;
+  for (int ms = 0; ms < 30000; ++ms) {
+    tick_.Advance(1);
+    const bool pass = tick_.Now() == nextPass;
+    if (pass) nextPass += kTickMs + (late(random) ? 1 : 0);
+    if (!busy && !pass) continue;
+    CScanTag* record = scheduler_.GetNext();
+    busy = record != nullptr;
+    if (busy) reads[record].push_back(tick_.Now());
+  }
+  for (CScanTag* record : records) {
+    const std::vector<DWORD> intervals = Intervals(reads[record]);
+    EXPECT_LE(*std::max_element(intervals.begin() + 1, intervals.end()), 15u);
+    EXPECT_GE(*std::min_element(intervals.begin(), intervals.end()), 10u);
+  }
+}
+
+// After the driver was away, a node is read once when it is back and then about at its rate
+// (its first period after may be a pass short), not in a burst that makes up the missed
+// periods.
+TEST_F(ScanSchedulerTest, AStallIsNotMadeUpWithFasterReads) {
+  CScanTag* fast = AddRecord(10);
+  CScanTag* slow = AddRecord(100);
+  Run(1000, 10);
+  std::vector<DWORD> passes(100, kTickMs);
+  passes.insert(passes.begin(), 350);
+  const auto reads = RunPasses(passes, 10);
+  for (auto [record, shortest] : {std::pair{fast, kTickMs}, std::pair{slow, 100 - kTickMs}}) {
+    const std::vector<DWORD> intervals = Intervals(reads.at(record));
+    EXPECT_GE(*std::min_element(intervals.begin(), intervals.end()), shortest) << "rate " << record->scanRate;
+  }
 }
 
 TEST(ScanQueueTest, RemovingKeepsTheCursorOnTheFollowingRecord) {
