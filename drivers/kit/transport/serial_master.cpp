@@ -124,8 +124,8 @@ void SerialMaster::TakeRequests() {
 // the gap between frames.
 bool SerialMaster::WaitForLateReply() {
   if (m_unanswered > 0) {
-    const bool sameFrame = m_lastSentLength == m_frameLength &&
-                           std::memcmp(m_lastSent.data(), m_frame.data(), m_frameLength) == 0;
+    const bool sameFrame =
+        m_lastSentLength == m_frameLength && std::memcmp(m_lastSent.data(), m_frame.data(), m_frameLength) == 0;
     if (!sameFrame) {
       if (m_sinceSendMs < m_lateWindowMs) return false;
       m_unanswered = 0;  // not coming any more

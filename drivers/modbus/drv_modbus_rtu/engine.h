@@ -17,9 +17,9 @@
 #include <optional>
 #include <string>
 
-#include "drivers/modbus/common/concept_tag_generation.h"
 #include "drivers/kit/transport/channel_serial_port.h"
 #include "drivers/kit/transport/serial_master.h"
+#include "drivers/modbus/common/concept_tag_generation.h"
 #include "drivers/modbus/drv_modbus_rtu/requests.h"
 #include "drivers/protocols/modbus/framing.h"
 #include "drivers/protocols/modbus/rtu_reply_assembler.h"

@@ -19,17 +19,15 @@ void CModbusChannel::Listen() {
     return;
   }
   const std::size_t echo = m_rejectRepeated ? m_frameLength + m_trailingBytes + m_leadingBytes : 0;
-  m_reply.Expect(nx::modbus::PduSizer::ForTransaction(*m_request), {.echoBytes = echo,
-                                                                    .leadingBytes = m_leadingBytes,
-                                                                    .trailingBytes = m_trailingBytes,
-                                                                    .mbapHead = m_tcpFraming});
+  m_reply.Expect(
+      nx::modbus::PduSizer::ForTransaction(*m_request),
+      {.echoBytes = echo, .leadingBytes = m_leadingBytes, .trailingBytes = m_trailingBytes, .mbapHead = m_tcpFraming});
 }
 
 void CModbusChannel::ListenAgain() { m_reply.Restart(); }
 
 nx::kit::SerialReceiver::Result CModbusChannel::Feed(std::uint8_t byte, std::size_t pending) {
-  return m_reply.Feed(byte, pending) == nx::modbus::RtuReplyAssembler::Result::Reply ? Result::Frame
-                                                                                     : Result::Pending;
+  return m_reply.Feed(byte, pending) == nx::modbus::RtuReplyAssembler::Result::Reply ? Result::Frame : Result::Pending;
 }
 
 nx::kit::SerialClient::Verdict CModbusChannel::OnFrame(nx::kit::SerialMaster&, std::size_t) {

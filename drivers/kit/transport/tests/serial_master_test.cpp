@@ -150,7 +150,7 @@ TEST_F(SerialMasterTest, AttemptsEachWaitTheTimeoutAndAStalledTickCountsTenMs) {
   ASSERT_EQ(port_.sent.size(), 1u);
   for (int i = 0; i < 10; ++i) Pass(1000);  // 100 ms counted: not over the time-out
   EXPECT_EQ(client_.timedOut, 0);
-  Pass(1000);                               // over: the line is quiet for a time-out
+  Pass(1000);  // over: the line is quiet for a time-out
   for (int i = 0; i < 9; ++i) Pass(1000);
   EXPECT_EQ(port_.sent.size(), 1u);
   Pass(1000);
