@@ -71,6 +71,10 @@ class Client final : public SerialClient {
   }
   Verdict OnFrame(SerialMaster& master, std::size_t) override {
     if (m_receiver.last[0] != current) return Verdict::Foreign;
+    if (m_receiver.last[1] == kBadValue) {
+      ++badReplies;
+      return Verdict::TimeOutNow;
+    }
     replies.push_back({current, m_receiver.last[1]});
     master.End();
     return Verdict::Done;
@@ -84,11 +88,14 @@ class Client final : public SerialClient {
     master.End();
   }
 
+  static constexpr std::uint8_t kBadValue = 0xEE;  // a reply that uses an attempt
+
   SerialTransaction transaction{.attempts = 1, .timeoutMs = 100};
   std::deque<Request> requests;
   std::uint8_t current = 0;
   std::vector<std::pair<std::uint8_t, std::uint8_t>> replies;  // frame, value
   int timedOut = 0;
+  int badReplies = 0;
   int broadcasts = 0;
   int servedLocally = 0;
 
@@ -98,6 +105,8 @@ class Client final : public SerialClient {
 
 class SerialMasterTest : public ::testing::Test {
  protected:
+  explicit SerialMasterTest(const SerialMasterRules& rules = {}) : master_(port_, client_, receiver_, rules) {}
+
   void Pass(std::uint32_t ms = 10) {
     port_.now += ms;
     master_.Tick(ms);
@@ -113,7 +122,7 @@ class SerialMasterTest : public ::testing::Test {
   RecordingPort port_;
   PairReceiver receiver_;
   Client client_{receiver_};
-  SerialMaster master_{port_, client_, receiver_, SerialMasterRules{}};
+  SerialMaster master_;
 };
 
 TEST_F(SerialMasterTest, InterRequestDelayComesBeforeTheFirstFrameOnly) {
@@ -184,6 +193,55 @@ TEST_F(SerialMasterTest, AReplyOfAnotherRequestIsForeignAndTheWaitGoesOn) {
   Reply(1, 10);
   ASSERT_EQ(client_.replies.size(), 1u);
   EXPECT_EQ(master_.Unanswered(), 0);
+}
+
+TEST_F(SerialMasterTest, ABadReplyUsesAnAttemptAndTheFrameGoesAgainAfterTheQuietLine) {
+  client_.transaction.attempts = 2;
+  client_.requests = {{.frame = 1}};
+  Pass();
+  Reply(1, Client::kBadValue);
+  EXPECT_EQ(master_.Unanswered(), 0);
+  Pass();  // the attempt is over
+  RunUntil(port_.now + 90);
+  EXPECT_EQ(port_.sent.size(), 1u) << "the line is quiet for a time-out first";
+  RunUntil(port_.now + 20);
+  ASSERT_EQ(port_.sent.size(), 2u);
+  Reply(1, 7);
+  ASSERT_EQ(client_.replies.size(), 1u);
+  EXPECT_EQ(client_.badReplies, 1);
+  EXPECT_EQ(client_.timedOut, 0);
+}
+
+// The protocols' other rules: each byte of the reply restarts the time-out; bytes the port
+// still holds behind a reply are drained before the next request.
+class SerialMasterRulesTest : public SerialMasterTest {
+ protected:
+  SerialMasterRulesTest()
+      : SerialMasterTest(SerialMasterRules{.timeoutFromLastByte = true, .drainPendingBytes = true}) {}
+};
+
+TEST_F(SerialMasterRulesTest, EachByteOfTheReplyRestartsTheTimeout) {
+  client_.requests = {{.frame = 1}};
+  Pass();
+  RunUntil(port_.now + 90);
+  master_.ReceiveByte(1, 0);
+  RunUntil(port_.now + 90);
+  EXPECT_EQ(client_.timedOut, 0);
+  master_.ReceiveByte(5, 0);
+  ASSERT_EQ(client_.replies.size(), 1u);
+}
+
+TEST_F(SerialMasterRulesTest, BytesBehindAReplyAreDrainedBeforeTheNextRequest) {
+  client_.requests = {{.frame = 1}, {.frame = 2}};
+  Pass();
+  master_.ReceiveByte(1, 3);
+  master_.ReceiveByte(10, 2);  // the reply, two bytes still to come
+  RunUntil(port_.now + 50);
+  EXPECT_EQ(port_.sent.size(), 1u);
+  master_.ReceiveByte(0, 1);
+  master_.ReceiveByte(0, 0);
+  Pass();
+  EXPECT_EQ(port_.sent.size(), 2u);
 }
 
 // A reply later than its time-out: just after it (inside the quiet line), and after the quiet
