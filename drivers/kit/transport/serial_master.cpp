@@ -20,8 +20,12 @@ class TickGuard {
   bool& m_flag;
 };
 
-std::uint32_t SaturatingAdd(std::uint32_t a, std::uint32_t b) {
-  return a > std::numeric_limits<std::uint32_t>::max() - b ? std::numeric_limits<std::uint32_t>::max() : a + b;
+constexpr std::uint32_t kForever = std::numeric_limits<std::uint32_t>::max();
+
+std::uint32_t SaturatingAdd(std::uint32_t a, std::uint32_t b) { return a > kForever - b ? kForever : a + b; }
+
+std::uint32_t SaturatingTimes(std::uint32_t a, std::uint32_t times) {
+  return times != 0 && a > kForever / times ? kForever : a * times;
 }
 
 }  // namespace
@@ -163,7 +167,7 @@ void SerialMaster::Send() {
   std::copy_n(m_frame.begin(), m_frameLength, m_lastSent.begin());
   m_lastSentLength = m_frameLength;
   m_sinceSendMs = 0;
-  m_lateWindowMs = m_transaction.timeoutMs * m_rules.lateReplyTimeouts;
+  m_lateWindowMs = SaturatingTimes(m_transaction.timeoutMs, m_rules.lateReplyTimeouts);
   if (m_transaction.broadcast) {
     m_state = State::Ready;
     m_port.Send(Frame(), wait, m_transaction.device);
@@ -197,7 +201,7 @@ void SerialMaster::WaitForReply(std::uint32_t elapsedMs) {
 // meanwhile start the silence anew; a late reply among them is counted as the frame's reply.
 void SerialMaster::Timeout() {
   m_retryDue = false;
-  m_quietPeriod = std::max(m_transaction.timeoutMs * m_rules.quietTimeouts, GapMs());
+  m_quietPeriod = std::max(SaturatingTimes(m_transaction.timeoutMs, m_rules.quietTimeouts), GapMs());
   m_quietLeft = m_quietPeriod;
   m_quietSpent = 0;
   m_gapDue = false;
@@ -215,7 +219,7 @@ void SerialMaster::Timeout() {
 // that never falls silent.
 bool SerialMaster::WaitForQuietLine(std::uint32_t counted) {
   m_quietSpent = SaturatingAdd(m_quietSpent, counted);
-  bool over = counted >= m_quietLeft || m_quietSpent >= m_rules.maxQuietPeriods * m_quietPeriod;
+  bool over = counted >= m_quietLeft || m_quietSpent >= SaturatingTimes(m_quietPeriod, m_rules.maxQuietPeriods);
   if (!over && m_gapDue && m_unanswered == 0 && m_silentMs >= GapMs()) over = true;
   m_quietLeft = over ? 0 : m_quietLeft - counted;
   if (over) m_state = State::Ready;
