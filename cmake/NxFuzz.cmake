@@ -108,3 +108,29 @@ function(add_fuzz_target name)
     set_tests_properties(${name} PROPERTIES LABELS unit)
   endif()
 endfunction()
+
+# nx_fakeport_fuzz_target(<name> SOURCE <file> MODULE <object library> FAKEPORT <module>
+#                         EXPORT <symbol>)
+# A fuzz target that plays a driver's line through the driver test host's fake port: it loads
+# the driver module <module> (built with the fake-port export <symbol>, from driver.cpp and
+# tests/port_factory_export.cpp of the calling folder, on the object library). Under NX_FUZZ
+# that module is built beside the fuzz programs, instrumented like them, its sanitizer and
+# coverage symbols coming from the fuzz program that loads it; in test builds the module of
+# the tests folder serves the corpus replay.
+function(nx_fakeport_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SOURCE;MODULE;FAKEPORT;EXPORT" "" ${ARGN})
+  if(NX_FUZZ)
+    target_compile_options(${ARG_MODULE} PRIVATE -fsanitize=fuzzer-no-link ${NX_FUZZ_SANITIZE})
+    nx_driver(${ARG_FAKEPORT}
+      SOURCES driver.cpp tests/port_factory_export.cpp
+      LIBS ${ARG_MODULE}
+      OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
+      EXTRA_EXPORTS ${ARG_EXPORT})
+    target_compile_options(${ARG_FAKEPORT} PRIVATE -fsanitize=fuzzer-no-link ${NX_FUZZ_SANITIZE})
+    target_link_options(${ARG_FAKEPORT} PRIVATE -Wl,-z,undefs)
+  endif()
+  if(NX_FUZZ OR NX_BUILD_TESTS)
+    add_fuzz_target(${name} SOURCES ${ARG_SOURCE} LIBS nx_driver_test_host nx_platform_bytes)
+    add_dependencies(${name} ${ARG_FAKEPORT})
+  endif()
+endfunction()

@@ -1,7 +1,6 @@
 #include "drivers/modbus/drv_modbus_ascii/engine.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -22,11 +21,16 @@ namespace {
 
 namespace exception = nx::modbus::exception;
 
-// Reads of write-only tags answered in one tick before the tick ends.
-constexpr int kLocalReadsPerTick = 49;
-// A tick that reports more than this counts as kLongTickMs toward the time-out.
-constexpr DWORD kLongTickLimitMs = 100;
-constexpr DWORD kLongTickMs = 10;
+// The cycle of an ASCII master: a stalled tick counts as 10 ms, the frame goes on the tick that
+// runs the RTS raise time down, the port's wait only under manual RTS, each character of the
+// reply restarts the time-out, and the next request waits for the next tick.
+constexpr nx::kit::SerialMasterRules kRules{
+    .sendAfterRaiseTime = false,
+    .sendWaitsAlways = false,
+    .timeoutFromLastByte = true,
+    .drainPendingBytes = false,
+    .nextRequestAtOnce = false,
+};
 
 // The displayed number of the first address of an area in messages.
 int AreaOffset(std::uint8_t code) {
@@ -49,7 +53,7 @@ std::uint16_t FieldAt(std::span<const std::uint8_t> pdu, std::size_t at) {
 }  // namespace
 
 CModbusAsciiChannel::CModbusAsciiChannel(CChannelContext* context, CChannel* channel)
-    : m_context(context), m_channel(channel) {}
+    : m_context(context), m_channel(channel), m_port(context), m_master(m_port, *this, *this, kRules) {}
 
 CModbusAsciiChannel::~CModbusAsciiChannel() = default;
 
@@ -66,42 +70,21 @@ void CModbusAsciiChannel::DecodeTagValue(CScanTag* record) { DecodeFromBlock(*re
 
 // ---- the request cycle ----
 
-void CModbusAsciiChannel::Tick(DWORD elapsedMs) {
-  if (!m_busy) {
-    if (m_import) {
-      if (m_import->Poll()) m_import.reset();
-      return;
-    }
-    TakeNextRequest();
-    if (!m_busy) return;
+nx::kit::SerialClient::Taken CModbusAsciiChannel::TakeNextRequest(nx::kit::SerialMaster&) {
+  if (m_import) {
+    if (m_import->Poll()) m_import.reset();
+    return Taken::Nothing;
   }
-  if (m_rtsManual && m_rtsWaitLeft > 0) {
-    m_rtsWaitLeft -= static_cast<long>(elapsedMs);
-    return;
-  }
-  if (m_awaiting) {
-    WaitForReply(elapsedMs);
+  CScanTag* record = FwGetNextRequest(m_context, 0);
+  if (record == nullptr) return Taken::Nothing;
+  if (ServeWithoutTraffic(record)) return Taken::ServedLocally;
+  LoadTransactionSettings(record);
+  if (record->flags.writeRequest) {
+    StartWrite(record);
   } else {
-    Send(elapsedMs);
+    StartRead(record);
   }
-}
-
-void CModbusAsciiChannel::TakeNextRequest() {
-  int servedLocally = 0;
-  while (CScanTag* record = FwGetNextRequest(m_context, 0)) {
-    if (ServeWithoutTraffic(record)) {
-      if (++servedLocally >= kLocalReadsPerTick) return;
-      std::this_thread::yield();
-      continue;
-    }
-    LoadTransactionSettings(record);
-    if (record->flags.writeRequest) {
-      StartWrite(record);
-    } else {
-      StartRead(record);
-    }
-    return;
-  }
+  return m_master.Busy() ? Taken::Started : Taken::Nothing;
 }
 
 // Reads of write-only tags keep the value last written; a block member handed out alone takes
@@ -130,22 +113,22 @@ bool CModbusAsciiChannel::ServeWithoutTraffic(CScanTag* record) {
 
 void CModbusAsciiChannel::LoadTransactionSettings(CScanTag* record) {
   CDevice* device = record->device;
-  m_attemptsLeft = std::max(1, device->GetAttempts());
-  m_requestTimeout = static_cast<DWORD>(std::max(0, device->GetRequestTimeout()));
   m_unit = static_cast<BYTE>(device->GetIntId());
   _tagCOMPARAMS params;
   m_channel->GetCommParams(params);
-  m_rtsManual = params.dwFlowControl == kFlowRtsManual;
-  m_rtsRaise = static_cast<long>(m_channel->GetRTSRaise());
-  m_rtsDrop = static_cast<long>(m_channel->GetRTSDrop());
-  m_rtsWait = static_cast<long>(m_channel->GetRTSWait());
-  m_rtsWaitLeft = m_rtsWait;
-  m_rtsRaised = false;
+  m_master.Begin({
+      .device = device,
+      .attempts = device->GetAttempts(),
+      .timeoutMs = static_cast<std::uint32_t>(std::max(0, device->GetRequestTimeout())),
+      .rtsManual = params.dwFlowControl == kFlowRtsManual,
+      .rtsRaiseMs = static_cast<std::uint32_t>(m_channel->GetRTSRaise()),
+      .rtsDropMs = static_cast<std::uint32_t>(m_channel->GetRTSDrop()),
+      .rtsWaitMs = static_cast<std::uint32_t>(m_channel->GetRTSWait()),
+  });
 }
 
 void CModbusAsciiChannel::StartWrite(CScanTag* record) {
   m_record = record;
-  m_busy = true;
   m_isWrite = true;
   m_rmwRead = NeedsReadModifyWrite(*record);
   if (!SetFrame(m_rmwRead ? BuildRegisterRead(*record) : BuildWriteRequest(*record))) FailWrite(true, false);
@@ -153,7 +136,6 @@ void CModbusAsciiChannel::StartWrite(CScanTag* record) {
 
 void CModbusAsciiChannel::StartRead(CScanTag* record) {
   m_record = record;
-  m_busy = true;
   m_isWrite = false;
   m_rmwRead = false;
   const std::optional<ReadRequest> read = BuildReadRequest(*record);
@@ -164,56 +146,16 @@ void CModbusAsciiChannel::StartRead(CScanTag* record) {
 
 bool CModbusAsciiChannel::SetFrame(const std::optional<nx::modbus::Request>& request) {
   m_request = request;
-  m_awaiting = false;
   if (!request) return false;
   // Writes are judged by their function code alone.
   m_request->expect.compareEcho = false;
   std::array<BYTE, nx::modbus::kAsciiMaxBinaryLength> binary{};
   const std::size_t length = nx::modbus::kAsciiFraming.wrap({.unit = m_unit}, request->Pdu(), binary);
   m_frameLength = nx::modbus::ToAsciiText(std::span<const BYTE>(binary.data(), length), m_frame);
-  return m_frameLength > 0;
+  return m_frameLength > 0 && m_master.SetFrame(std::span<const BYTE>(m_frame.data(), m_frameLength));
 }
 
-void CModbusAsciiChannel::Send(DWORD elapsedMs) {
-  if (m_rtsManual) {
-    if (!m_rtsRaised) {
-      FwSetRTS(m_context, true);
-      m_rtsRaised = true;
-      m_rtsRaiseLeft = m_rtsRaise;
-    }
-    m_rtsRaiseLeft -= static_cast<long>(elapsedMs);
-    if (m_rtsRaiseLeft > 0) return;
-  }
-  m_receiver.Expect(m_isWrite && !m_rmwRead, m_request->Function());
-  m_awaiting = true;
-  m_elapsed = 0;
-  m_rtsDropLeft = m_rtsDrop;
-  m_rtsRaised = false;
-  FwSendData(m_context, m_frame.data(), static_cast<DWORD>(m_frameLength), m_rtsManual, m_record->device);
-}
-
-void CModbusAsciiChannel::WaitForReply(DWORD elapsedMs) {
-  if (m_rtsManual) {
-    if (m_rtsDropLeft > 0) {
-      m_elapsed = 0;
-      m_rtsDropLeft -= static_cast<long>(elapsedMs);
-      return;
-    }
-    FwSetRTS(m_context, false);
-  }
-  m_elapsed += elapsedMs > kLongTickLimitMs ? kLongTickMs : elapsedMs;
-  if (m_elapsed > m_requestTimeout) Timeout();
-}
-
-void CModbusAsciiChannel::Timeout() {
-  m_awaiting = false;
-  m_receiver.Stop();
-  m_rtsWaitLeft = m_rtsWait;
-  m_rtsRaised = false;
-  if (m_attemptsLeft >= 2) {
-    --m_attemptsLeft;
-    return;
-  }
+void CModbusAsciiChannel::OnTimedOut(nx::kit::SerialMaster&) {
   if (m_isWrite) {
     FailWrite(true, true);
   } else {
@@ -221,13 +163,14 @@ void CModbusAsciiChannel::Timeout() {
   }
 }
 
+// Frames to unit 0 wait for a reply like any other; nothing is sent without one.
+void CModbusAsciiChannel::OnSentWithoutReply(nx::kit::SerialMaster&) { EndTransaction(); }
+
 void CModbusAsciiChannel::EndTransaction() {
-  m_busy = false;
-  m_awaiting = false;
   m_rmwRead = false;
   m_record = nullptr;
   m_request.reset();
-  m_receiver.Stop();
+  m_master.End();
 }
 
 void CModbusAsciiChannel::FailWrite(bool logFailure, bool updateDevice) {
@@ -242,21 +185,31 @@ void CModbusAsciiChannel::FailRead(bool updateDevice) {
 
 // ---- replies ----
 
-void CModbusAsciiChannel::ReceiveByte(BYTE byte, DWORD) {
-  if (!m_busy || !m_awaiting) return;
-  switch (m_receiver.Feed(byte)) {
-    case nx::modbus::AsciiReplyReceiver::Result::Ignored:
-      return;
-    case nx::modbus::AsciiReplyReceiver::Result::Accepted:
-      m_elapsed = 0;
-      return;
-    case nx::modbus::AsciiReplyReceiver::Result::Reply:
-      ProcessReply();
-      return;
-  }
+void CModbusAsciiChannel::Listen() {
+  m_listenWrite = m_isWrite && !m_rmwRead;
+  m_listenFunction = m_request->Function();
+  m_receiver.Expect(m_listenWrite, m_listenFunction);
 }
 
-void CModbusAsciiChannel::ProcessReply() {
+void CModbusAsciiChannel::ListenAgain() { m_receiver.Expect(m_listenWrite, m_listenFunction); }
+
+nx::kit::SerialReceiver::Result CModbusAsciiChannel::Feed(std::uint8_t byte, std::size_t) {
+  switch (m_receiver.Feed(byte)) {
+    case nx::modbus::AsciiReplyReceiver::Result::Ignored:
+      return Result::Pending;
+    case nx::modbus::AsciiReplyReceiver::Result::Accepted:
+      return Result::Progress;
+    case nx::modbus::AsciiReplyReceiver::Result::Reply:
+      return Result::Frame;
+  }
+  return Result::Pending;
+}
+
+nx::kit::SerialClient::Verdict CModbusAsciiChannel::OnFrame(nx::kit::SerialMaster&, std::size_t) {
+  return ProcessReply();
+}
+
+nx::kit::SerialClient::Verdict CModbusAsciiChannel::ProcessReply() {
   std::array<BYTE, nx::modbus::kAsciiMaxBinaryLength> binary{};
   std::size_t length = 0;
   if (m_receiver.Decode(binary, length) != nx::modbus::Cause::Ok) {
@@ -266,9 +219,10 @@ void CModbusAsciiChannel::ProcessReply() {
     } else {
       FailRead(false);
     }
-    return;
+    return Verdict::Done;
   }
-  if (m_rtsManual) FwSetRTS(m_context, false);
+  // Another station's reply (one that answers an earlier request late): the wait goes on.
+  if (binary[0] != m_unit) return Verdict::Foreign;
   const std::span<const std::uint8_t> pdu(binary.data() + 1, length - 2);
   const nx::modbus::Verdict verdict = nx::modbus::CheckPdu(*m_request, pdu);
   switch (verdict.cause) {
@@ -276,11 +230,10 @@ void CModbusAsciiChannel::ProcessReply() {
       break;
     case nx::modbus::Cause::Exception:
       HandleException(verdict.exceptionCode);
-      return;
+      return Verdict::Done;
     case nx::modbus::Cause::WrongFunction:
       // Not the reply to this request: the request times out on the next tick.
-      m_elapsed = m_requestTimeout;
-      return;
+      return Verdict::TimeOutNow;
     case nx::modbus::Cause::BadCount:
       FwLogMessage(strings::kBlockLengthMismatch, pdu.size() > 1 ? static_cast<int>(pdu[1]) : 0,
                    static_cast<int>(m_request->expect.byteCount));
@@ -289,25 +242,26 @@ void CModbusAsciiChannel::ProcessReply() {
       } else {
         FailRead(false);
       }
-      return;
+      return Verdict::Done;
     default:
       if (m_isWrite) {
         FailWrite(false, false);
       } else {
         FailRead(false);
       }
-      return;
+      return Verdict::Done;
   }
   if (m_rmwRead) {
     m_rmwRead = false;
     if (!SetFrame(BuildWriteRequest(*m_record, verdict.data))) FailWrite(true, false);
-    return;
+    return Verdict::Done;
   }
   if (m_isWrite) {
     ProcessWriteReply();
   } else {
     ProcessReadReply(verdict.data);
   }
+  return Verdict::Done;
 }
 
 void CModbusAsciiChannel::ProcessWriteReply() {

@@ -1,11 +1,12 @@
-// The Modbus ASCII driver's object for one channel: the request cycle on the timer's ticks
-// (next request, transaction settings, manual RTS, send, wait, retry) and on received
-// characters (the ASCII reply receiver, the checks of a whole reply, exceptions, the read-modify
-// -write of register bits), plus the tag import that runs while the channel is idle.
+// The Modbus ASCII driver's object for one channel: the client of the kit's serial master,
+// which runs the request cycle (manual RTS, send, time-out, attempts, the quiet line). The
+// object takes the requests and builds their frames, receives replies with the protocol
+// library's ASCII reply receiver and checks them (exceptions, the read-modify-write of register
+// bits), and runs the tag import while the channel is idle.
 //
 // The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
 // so the object needs no lock of its own. Time reaches it only as the ticks' elapsed
-// milliseconds; bytes go out only through FwSendData.
+// milliseconds; bytes go out only through the framework's port.
 #pragma once
 
 #include <array>
@@ -14,6 +15,8 @@
 #include <optional>
 #include <span>
 
+#include "drivers/kit/transport/channel_serial_port.h"
+#include "drivers/kit/transport/serial_master.h"
 #include "drivers/modbus/common/concept_tag_generation.h"
 #include "drivers/modbus/drv_modbus_ascii/requests.h"
 #include "drivers/protocols/modbus/ascii_framing.h"
@@ -28,33 +31,40 @@ class CScanTag;
 
 namespace modbus_ascii {
 
-class CModbusAsciiChannel {
+class CModbusAsciiChannel final : private nx::kit::SerialClient, private nx::kit::SerialReceiver {
  public:
   CModbusAsciiChannel(CChannelContext* context, CChannel* channel);
   ~CModbusAsciiChannel();
   CModbusAsciiChannel(const CModbusAsciiChannel&) = delete;
   CModbusAsciiChannel& operator=(const CModbusAsciiChannel&) = delete;
 
-  void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE byte, DWORD pending);
+  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
+  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
   void DecodeTagValue(CScanTag* record);
   void AutoGenerateTagDatabase(CDevice* device);
 
  private:
+  using Verdict = nx::kit::SerialClient::Verdict;
+
+  // The serial master's hooks.
+  Taken TakeNextRequest(nx::kit::SerialMaster& master) override;
+  Verdict OnFrame(nx::kit::SerialMaster& master, std::size_t pending) override;
+  void OnTimedOut(nx::kit::SerialMaster& master) override;
+  void OnSentWithoutReply(nx::kit::SerialMaster& master) override;
+  void Listen() override;
+  void ListenAgain() override;
+  Result Feed(std::uint8_t byte, std::size_t pending) override;
+
   // The request cycle.
-  void TakeNextRequest();
   bool ServeWithoutTraffic(CScanTag* record);
   void LoadTransactionSettings(CScanTag* record);
   void StartWrite(CScanTag* record);
   void StartRead(CScanTag* record);
   bool SetFrame(const std::optional<nx::modbus::Request>& request);
-  void WaitForReply(DWORD elapsedMs);
-  void Send(DWORD elapsedMs);
-  void Timeout();
   void EndTransaction();
 
   // Replies.
-  void ProcessReply();
+  Verdict ProcessReply();
   void HandleException(std::uint8_t code);
   void ProcessWriteReply();
   void ProcessReadReply(std::span<const std::uint8_t> data);
@@ -67,9 +77,11 @@ class CModbusAsciiChannel {
   CChannelContext* const m_context;
   CChannel* const m_channel;
 
+  nx::kit::ChannelSerialPort m_port;
+  nx::kit::SerialMaster m_master;
+
   // The transaction.
   CScanTag* m_record = nullptr;
-  bool m_busy = false;
   bool m_isWrite = false;
   bool m_rmwRead = false;  // the read of a read-modify-write is under way
   std::optional<nx::modbus::Request> m_request;
@@ -78,17 +90,9 @@ class CModbusAsciiChannel {
   std::array<BYTE, nx::modbus::kAsciiMaxTextLength> m_frame{};
   std::size_t m_frameLength = 0;
   nx::modbus::AsciiReplyReceiver m_receiver;
-  bool m_awaiting = false;  // a reply is awaited (the frame has gone out)
-  DWORD m_elapsed = 0;
-  DWORD m_requestTimeout = 0;
-  int m_attemptsLeft = 0;
+  bool m_listenWrite = false;  // the shape of the reply awaited last: a write's, with its function
+  std::uint8_t m_listenFunction = 0;
   BYTE m_unit = 0;
-
-  // Manual RTS.
-  bool m_rtsManual = false;
-  long m_rtsRaise = 0, m_rtsDrop = 0, m_rtsWait = 0;
-  long m_rtsRaiseLeft = 0, m_rtsDropLeft = 0, m_rtsWaitLeft = 0;
-  bool m_rtsRaised = false;
 
   // Tag generation.
   std::unique_ptr<nx::modbus_import::ConceptTagGeneration> m_import;

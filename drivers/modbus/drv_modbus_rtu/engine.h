@@ -1,11 +1,12 @@
-// The Modbus serial driver's object for one channel: the request cycle on the timer's ticks
-// (next request, transaction settings, inter-request delay, manual RTS, send, wait, retry) and
-// on received bytes (the receive state machine, the checks of a whole answer, exceptions and
-// bad frames), plus the Omni text transfers and the tag import that run on the same cycle.
+// The Modbus serial driver's object for one channel: the client of the kit's serial master,
+// which runs the request cycle (inter-request delay, manual RTS, send, time-out, attempts, the
+// quiet line). The object takes the requests and builds their RTU frames, assembles answers
+// with the protocol library's RTU reply assembler and checks them (exceptions, bad frames),
+// and runs the Omni text transfers and the tag import on the same cycle.
 //
 // The framework serialises Tick, ReceiveByte and DecodeTagValue with its channel table lock,
 // so the object needs no lock of its own. Time reaches it only as the ticks' elapsed
-// milliseconds; bytes go out only through FwSendData.
+// milliseconds; bytes go out only through the framework's port.
 #pragma once
 
 #include <array>
@@ -15,8 +16,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "drivers/kit/transport/channel_serial_port.h"
+#include "drivers/kit/transport/serial_master.h"
 #include "drivers/modbus/common/concept_tag_generation.h"
 #include "drivers/modbus/drv_modbus_rtu/requests.h"
 #include "drivers/protocols/modbus/framing.h"
@@ -44,15 +46,15 @@ bool IgnoreAddressErrors();
 void ReadOmniTextFolder();
 std::u16string OmniTextFolder();
 
-class CModbusChannel {
+class CModbusChannel final : private nx::kit::SerialClient, private nx::kit::SerialReceiver {
  public:
   CModbusChannel(CChannelContext* context, CChannel* channel);
   ~CModbusChannel();
   CModbusChannel(const CModbusChannel&) = delete;
   CModbusChannel& operator=(const CModbusChannel&) = delete;
 
-  void Tick(DWORD elapsedMs);
-  void ReceiveByte(BYTE byte, DWORD pending);
+  void Tick(DWORD elapsedMs) { m_master.Tick(elapsedMs); }
+  void ReceiveByte(BYTE byte, DWORD pending) { m_master.ReceiveByte(byte, pending); }
   void DecodeTagValue(CScanTag* record);
   void AutoGenerateTagDatabase(CDevice* device);
 
@@ -72,30 +74,31 @@ class CModbusChannel {
   };
 
  private:
+  using Verdict = nx::kit::SerialClient::Verdict;
+
+  // The serial master's hooks: requests (engine.cpp) and answers (engine_receive.cpp).
+  Taken TakeNextRequest(nx::kit::SerialMaster& master) override;
+  void BeforeSend(nx::kit::SerialMaster& master) override;
+  Verdict OnFrame(nx::kit::SerialMaster& master, std::size_t pending) override;
+  void OnTimedOut(nx::kit::SerialMaster& master) override;
+  void OnSentWithoutReply(nx::kit::SerialMaster& master) override;
+  void Listen() override;
+  void ListenAgain() override;
+  Result Feed(std::uint8_t byte, std::size_t pending) override;
+
   // The request cycle (engine.cpp).
-  void WhileIdle();
-  void StartNextRequest();
   bool ServeLocally(CScanTag* record);
   void StartWrite(CScanTag* record);
   void StartRead(CScanTag* record);
   void LoadTransactionSettings(CScanTag* record);
-  void SendFrame();
-  void WaitForAnswer(DWORD elapsedMs);
-  void Timeout();
-  void StartQuietLine();
-  void LineNotQuiet();
-  bool WaitForQuietLine(DWORD elapsedMs);
   bool SetFrame(const std::optional<Request>& request);
   void EndTransaction();
 
   // Answers (engine_receive.cpp).
   std::optional<std::span<const BYTE>> WithoutTcpHeader(std::span<const BYTE> frame) const;
-  void ProcessResponse(DWORD pending);
-  void ProcessWriteAnswer(BYTE function);
-  void ProcessReadAnswer(std::span<const BYTE> data, BYTE function);
-  void ContinueReadModifyWrite(std::span<const BYTE> data, DWORD pending);
-  void BadFrame(bool badCrc, DWORD pending);
-  void FinishAnswer(DWORD pending);
+  Verdict ProcessResponse();
+  Verdict ContinueReadModifyWrite(std::span<const BYTE> data);
+  Verdict BadFrame(bool badCrc);
 
   // Outcomes and their messages (engine_outcomes.cpp).
   void HandleException(BYTE code);
@@ -111,7 +114,7 @@ class CModbusChannel {
   bool StartOmniTextRead(CScanTag* record);
   void SendOmniStep();
   nx::modbus::PduSizer OmniReplySizer() const;
-  void ProcessOmniResponse(DWORD pending);
+  Verdict ProcessOmniResponse();
   void OmniPacketReceived(std::span<const BYTE> text, bool archive);
   void OmniTextComplete();
   void EndOmniTransfer();
@@ -122,42 +125,28 @@ class CModbusChannel {
   CChannelContext* const m_context;
   CChannel* const m_channel;
 
+  nx::kit::ChannelSerialPort m_port;
+  nx::kit::SerialMaster m_master;
+
   // The transaction.
   CScanTag* m_record = nullptr;
-  bool m_busy = false;
   bool m_isWrite = false;
   bool m_rmwPending = false;
-  int m_attemptsLeft = 0;
-  DWORD m_elapsed = 0;
-  DWORD m_requestTimeout = 0;
-  long m_delayLeft = 0;
   BYTE m_unit = 0;
   std::optional<Request> m_request;  // what the frame asks, for checking its answer
   std::array<BYTE, nx::modbus::kMaxAduLength> m_frame{};
   std::size_t m_frameLength = 0;
 
-  // The answer being received; not listening: ready to send.
+  // The answer being received.
   nx::modbus::RtuReplyAssembler m_reply;
-  bool m_retryPending = false;  // a bad frame: the attempt is counted as the next tick's time-out
-  DWORD m_drainElapsed = 0;
 
-  // After a time-out: the line must be silent for m_quietPeriod ms before the next frame.
-  DWORD m_quietPeriod = 0;
-  DWORD m_quietLeft = 0;
-  DWORD m_quietSpent = 0;
-
-  // Serial line and framing settings of the transaction.
-  bool m_rtsManual = false;
-  long m_rtsRaise = 0, m_rtsDrop = 0, m_rtsWait = 0;
-  long m_rtsRaiseLeft = 0, m_rtsDropLeft = 0, m_rtsWaitLeft = 0;
-  bool m_rtsDropDue = false;  // RTS is up after a send and falls once its drop time is over
+  // Framing settings of the transaction.
   DWORD m_leadingBytes = 0;
   DWORD m_trailingBytes = 0;
   bool m_rejectRepeated = false;
   bool m_tcpFraming = false;
   std::uint16_t m_transactionId = 0;
   bool m_deactivateOnIllegalAddress = true;
-  bool m_inTick = false;
 
   // Omni text transfer.
   int m_omniStep = kOmniNone;

@@ -240,36 +240,25 @@ nx::modbus::PduSizer CModbusChannel::OmniReplySizer() const {
   return nx::modbus::PduSizer::ForFunctions(kLayouts);
 }
 
-void CModbusChannel::ProcessOmniResponse(DWORD pending) {
+nx::kit::SerialClient::Verdict CModbusChannel::ProcessOmniResponse() {
   const std::optional<std::span<const BYTE>> unwrapped = WithoutTcpHeader(m_reply.Frame());
-  if (!unwrapped) {
-    m_reply.Restart();
-    return;
-  }
+  if (!unwrapped) return Verdict::Foreign;
   const std::span<const BYTE> frame = *unwrapped;
-  if (!m_tcpFraming && nx::modbus::Crc16(frame) != m_reply.ReceivedCrc()) {
-    BadFrame(true, pending);
-    return;
-  }
-  if (frame.size() < 3) {
-    BadFrame(false, pending);
-    return;
-  }
+  if (!m_tcpFraming && nx::modbus::Crc16(frame) != m_reply.ReceivedCrc()) return BadFrame(true);
+  if (frame.size() < 3) return BadFrame(false);
   const BYTE function = frame[1];
   const std::span<const BYTE> data = frame.subspan(2);
   if ((function & nx::modbus::kExceptionFlag) != 0) {
     if (!m_isWrite) EndOmniTransfer();
     HandleException(data[0]);
-    FinishAnswer(pending);
-    return;
+    return Verdict::Done;
   }
   switch (m_omniStep) {
     case kReportReadWait:
     case kArchiveReadWait:
       if (function != kOmniTextRead || data.size() < kTextHeaderBytes + kPacketBytes) break;
       OmniPacketReceived(data.subspan(kTextHeaderBytes, kPacketBytes), m_omniStep == kArchiveReadWait);
-      FinishAnswer(pending);
-      return;
+      return Verdict::Done;
     case kReportWriteWait:
       if (function != kOmniTextWrite) break;
       if (!m_omniMore) {
@@ -282,8 +271,7 @@ void CModbusChannel::ProcessOmniResponse(DWORD pending) {
                      static_cast<const WCHAR*>(device));
         FailWrite(false, false);
       }
-      FinishAnswer(pending);
-      return;
+      return Verdict::Done;
     case kArchivePointerWait:
       if (function != nx::modbus::fc::kReadHoldingRegisters || data.size() < 5 || data[0] != 4) break;
       m_omniValue =
@@ -300,8 +288,7 @@ void CModbusChannel::ProcessOmniResponse(DWORD pending) {
       } else {
         m_omniStep = kArchivePointerRead;
       }
-      FinishAnswer(pending);
-      return;
+      return Verdict::Done;
     case kArchivePointerWriteWait:
       if (function != nx::modbus::fc::kWriteMultipleRegisters) break;
       if (m_omniValue == kArchiveDone) {
@@ -309,12 +296,11 @@ void CModbusChannel::ProcessOmniResponse(DWORD pending) {
       } else {
         m_omniStep = kArchivePointerRead;
       }
-      FinishAnswer(pending);
-      return;
+      return Verdict::Done;
     default:
       break;
   }
-  BadFrame(false, pending);
+  return BadFrame(false);
 }
 
 void CModbusChannel::OmniPacketReceived(std::span<const BYTE> text, bool archive) {

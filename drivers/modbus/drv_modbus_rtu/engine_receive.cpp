@@ -10,26 +10,28 @@
 
 namespace modbus_rtu {
 
-void CModbusChannel::ReceiveByte(BYTE byte, DWORD pending) {
-  if (m_quietLeft > 0) {
-    LineNotQuiet();  // a late answer: dropped
+// The answer is awaited as the line brings it: the echo of the request with its leading and
+// trailing bytes (repeated-message rejection), leading bytes, the frame, trailing bytes. Omni
+// text transfers have none of them.
+void CModbusChannel::Listen() {
+  if (ServingOmniText()) {
+    m_reply.Expect(OmniReplySizer(), {.mbapHead = m_tcpFraming});
     return;
   }
-  if (!m_busy) return;
-  switch (m_reply.Feed(byte, pending)) {
-    case nx::modbus::RtuReplyAssembler::Result::Reply:
-      if (ServingOmniText()) {
-        ProcessOmniResponse(pending);
-      } else {
-        ProcessResponse(pending);
-      }
-      return;
-    case nx::modbus::RtuReplyAssembler::Result::Drained:
-      FinishAnswer(0);
-      return;
-    case nx::modbus::RtuReplyAssembler::Result::Pending:
-      return;
-  }
+  const std::size_t echo = m_rejectRepeated ? m_frameLength + m_trailingBytes + m_leadingBytes : 0;
+  m_reply.Expect(
+      nx::modbus::PduSizer::ForTransaction(*m_request),
+      {.echoBytes = echo, .leadingBytes = m_leadingBytes, .trailingBytes = m_trailingBytes, .mbapHead = m_tcpFraming});
+}
+
+void CModbusChannel::ListenAgain() { m_reply.Restart(); }
+
+nx::kit::SerialReceiver::Result CModbusChannel::Feed(std::uint8_t byte, std::size_t pending) {
+  return m_reply.Feed(byte, pending) == nx::modbus::RtuReplyAssembler::Result::Reply ? Result::Frame : Result::Pending;
+}
+
+nx::kit::SerialClient::Verdict CModbusChannel::OnFrame(nx::kit::SerialMaster&, std::size_t) {
+  return ServingOmniText() ? ProcessOmniResponse() : ProcessResponse();
 }
 
 // With Modbus TCP framing: the unit and PDU of an answer that carries the transaction sent
@@ -41,97 +43,55 @@ std::optional<std::span<const BYTE>> CModbusChannel::WithoutTcpHeader(std::span<
   return frame.subspan(nx::modbus::kMbapHeaderLength - 1);
 }
 
-void CModbusChannel::ProcessResponse(DWORD pending) {
+nx::kit::SerialClient::Verdict CModbusChannel::ProcessResponse() {
   const std::optional<std::span<const BYTE>> frame = WithoutTcpHeader(m_reply.Frame());
-  if (!frame || frame->empty() || (*frame)[0] != m_unit) {
-    m_reply.Restart();  // another transaction's or station's answer: the wait goes on
-    return;
-  }
-  if (!m_tcpFraming && nx::modbus::Crc16(*frame) != m_reply.ReceivedCrc()) {
-    BadFrame(true, pending);
-    return;
-  }
+  // Another transaction's or station's answer: the wait goes on.
+  if (!frame || frame->empty() || (*frame)[0] != m_unit) return Verdict::Foreign;
+  if (!m_tcpFraming && nx::modbus::Crc16(*frame) != m_reply.ReceivedCrc()) return BadFrame(true);
   const nx::modbus::Verdict verdict = nx::modbus::CheckPdu(*m_request, frame->subspan(1));
   if (verdict.cause == nx::modbus::Cause::Exception) {
     HandleException(verdict.exceptionCode);
-    FinishAnswer(pending);
-    return;
+    return Verdict::Done;
   }
-  if (verdict.cause != nx::modbus::Cause::Ok) {
-    BadFrame(false, pending);
-    return;
-  }
-  if (m_rmwPending) {
-    ContinueReadModifyWrite(verdict.data, pending);
-    return;
-  }
+  if (verdict.cause != nx::modbus::Cause::Ok) return BadFrame(false);
+  if (m_rmwPending) return ContinueReadModifyWrite(verdict.data);
   if (m_isWrite) {
     CompleteWrite();
   } else {
     DeliverReadData(verdict.data);
   }
-  FinishAnswer(pending);
+  return Verdict::Done;
 }
 
-void CModbusChannel::ContinueReadModifyWrite(std::span<const BYTE> data, DWORD pending) {
-  if (data.size() < 2) {
-    BadFrame(false, pending);
-    return;
-  }
+nx::kit::SerialClient::Verdict CModbusChannel::ContinueReadModifyWrite(std::span<const BYTE> data) {
+  if (data.size() < 2) return BadFrame(false);
   const std::uint16_t value = nx::modbus::GetU16(data.first<2>(), DataOrder(TagFields(*m_record)));
   m_rmwPending = false;
   m_isWrite = true;
   if (!SetFrame(BuildWriteRequest(*m_record, value))) FailWrite(true, false);
-  FinishAnswer(pending);
+  return Verdict::Done;
 }
 
 // A frame with a bad CRC, function code or byte count uses an attempt; the last one fails the
 // request without counting against the device.
-void CModbusChannel::BadFrame(bool badCrc, DWORD pending) {
-  if (m_attemptsLeft > 1) {
-    m_elapsed = m_requestTimeout;
-    m_retryPending = true;
-    FinishAnswer(pending);
-    return;
-  }
-  m_attemptsLeft = 0;
+nx::kit::SerialClient::Verdict CModbusChannel::BadFrame(bool badCrc) {
+  if (!m_master.LastAttempt()) return Verdict::TimeOutNow;
   if (m_isWrite || m_rmwPending) {
     ReportUnexpectedResponse();
     FailWrite(false, false);
+    return Verdict::Done;
+  }
+  ModbusTagFields& f = TagFields(*m_record);
+  if ((f.options & option::kReportUnexpected) != 0) ReportUnexpectedResponse();
+  if (badCrc) {
+    f.options &= ~option::kReportUnexpected;
   } else {
-    ModbusTagFields& f = TagFields(*m_record);
-    if ((f.options & option::kReportUnexpected) != 0) ReportUnexpectedResponse();
-    if (badCrc) {
-      f.options &= ~option::kReportUnexpected;
-    } else {
-      f.options |= option::kReportException | option::kReportUnexpected;
-    }
-    if (ServingOmniText()) EndOmniTransfer();
-    FwReadFailed(m_record, false, false);
-    EndTransaction();
+    f.options |= option::kReportException | option::kReportUnexpected;
   }
-  FinishAnswer(pending);
-}
-
-// After an answer: bytes still on their way are drained first. Then the next request starts at
-// once, the write of a read-modify-write goes on the next tick, or a retry waits out its time.
-void CModbusChannel::FinishAnswer(DWORD pending) {
-  if (m_rtsManual) FwSetRTS(m_context, false);
-  if (pending > 0) {
-    m_busy = true;
-    m_reply.Drain();
-    m_drainElapsed = 0;
-    return;
-  }
-  if (m_record == nullptr) {
-    m_reply.Stop();
-    m_busy = false;
-    Tick(0);
-  } else if (m_retryPending) {
-    m_reply.Restart();
-  } else {
-    m_reply.Stop();
-  }
+  if (ServingOmniText()) EndOmniTransfer();
+  FwReadFailed(m_record, false, false);
+  EndTransaction();
+  return Verdict::Done;
 }
 
 }  // namespace modbus_rtu

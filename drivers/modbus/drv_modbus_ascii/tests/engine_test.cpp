@@ -10,6 +10,7 @@
 
 #include "drivers/modbus/common/tests/concept_example.h"
 #include "drivers/modbus/drv_modbus_ascii/settings.h"
+#include "drivers/modbus/drv_modbus_ascii/tests/ascii_frames.h"
 #include "drivers/protocols/modbus/ascii_framing.h"
 #include "drivers/protocols/modbus/server.h"
 #include "drivers/protocols/modbus/tests/memory_map.h"
@@ -37,32 +38,23 @@ std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.e
 // A slave on the line: it answers unit 1 from its map in ASCII, unless told to misbehave.
 class AsciiSlave {
  public:
-  enum class Fault { None, Silent, LowerCaseLrc, BadLrc, WrongFunction };
+  enum class Fault { None, Silent, LowerCaseLrc, BadLrc, WrongFunction, OtherUnitFirst };
 
   AsciiSlave() : m_map(100) {}
 
   std::optional<Bytes> Answer(const SentFrame& frame) {
-    std::array<std::uint8_t, nx::modbus::kAsciiMaxBinaryLength> binary{};
-    std::size_t length = 0;
-    if (nx::modbus::FromAsciiText(frame.bytes, binary, length) != nx::modbus::Cause::Ok) return std::nullopt;
-    nx::modbus::AduHeader header;
-    std::span<const std::uint8_t> pdu;
-    if (nx::modbus::kAsciiFraming.check({binary.data(), length}, header, pdu) != nx::modbus::Cause::Ok) {
-      return std::nullopt;
-    }
+    const std::optional<testing::AsciiRequest> request = testing::ReadAsciiRequest(frame.bytes);
+    if (!request) return std::nullopt;
     const Fault fault = m_fault.load();
-    if (fault == Fault::Silent || header.unit != 1) return std::nullopt;
+    if (fault == Fault::Silent || request->header.unit != 1) return std::nullopt;
     nx::modbus::ReplyPdu reply{};
     std::size_t replyLength = 0;
     {
       std::lock_guard lock(m_mutex);
-      replyLength = nx::modbus::Serve(pdu, m_map, reply);
+      replyLength = nx::modbus::Serve(request->Pdu(), m_map, reply);
     }
     if (fault == Fault::WrongFunction) reply[0] = static_cast<std::uint8_t>(reply[0] ^ 0x01);
-    std::array<std::uint8_t, nx::modbus::kAsciiMaxBinaryLength> adu{};
-    const std::size_t aduLength = nx::modbus::kAsciiFraming.wrap(header, {reply.data(), replyLength}, adu);
-    Bytes text(nx::modbus::kAsciiMaxTextLength);
-    text.resize(nx::modbus::ToAsciiText({adu.data(), aduLength}, text));
+    Bytes text = testing::AsciiReplyText(request->header, {reply.data(), replyLength});
     if (fault == Fault::LowerCaseLrc || fault == Fault::BadLrc) {
       std::uint8_t& low = text[text.size() - 3];
       if (fault == Fault::BadLrc) {
@@ -74,7 +66,13 @@ class AsciiSlave {
         low = 'b';
       }
     }
-    return Bytes(text.begin(), text.end());
+    if (fault == Fault::OtherUnitFirst) {
+      // The same reply from unit 2 with its last data byte changed comes first.
+      reply[replyLength - 1] = static_cast<std::uint8_t>(reply[replyLength - 1] ^ 0x5A);
+      const Bytes other = testing::AsciiReplyText({.unit = 2}, {reply.data(), replyLength});
+      text.insert(text.begin(), other.begin(), other.end());
+    }
+    return text;
   }
 
   void SetRegister(std::size_t at, std::uint16_t value) {
@@ -205,6 +203,19 @@ TEST_F(AsciiEngineTest, EveryDataTypeReadsAndWrites) {
   }
   EXPECT_TRUE(slave_.Coil(4));
   EXPECT_EQ(slave_.Register(29), 0x0008) << "bit 3 set by a read-modify-write";
+}
+
+// On a line with several stations a reply from another unit (one that answers an earlier
+// request late) is not this request's: the wait goes on for the reply of the unit asked.
+TEST_F(AsciiEngineTest, AReplyFromAnotherUnitIsPassedBy) {
+  slave_.SetRegister(0, 0x1234);
+  slave_.SetFault(AsciiSlave::Fault::OtherUnitFirst);
+  FakeTag& word = Tag(u"400001", DATATYPE_WORD);
+  ASSERT_TRUE(RunUntil([&] { return word.reports.Count() >= 2; }));
+  for (const TagReport& report : word.reports.Events()) {
+    EXPECT_TRUE(report.good);
+    EXPECT_EQ(report.number, 0x1234);
+  }
 }
 
 TEST_F(AsciiEngineTest, StringsAndArraysReadAndWrite) {

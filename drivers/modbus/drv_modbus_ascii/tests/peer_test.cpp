@@ -7,60 +7,31 @@
 #include <memory>
 #include <string>
 
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/test_registry.h"
+#include "drivers/modbus/drv_modbus_ascii/tests/peer_fixture.h"
 #include "platform/com/variant.h"
-#include "platform/serial/port_names.h"
 #include "tests/peers/pymodbus_server.h"
-#include "tests/peers/socat_pair.h"
 
 namespace modbus_ascii {
 namespace {
 
-using nx::driver_test::DriverHost;
-using nx::driver_test::FakeChannel;
-using nx::driver_test::FakeDevice;
 using nx::driver_test::FakeTag;
-using nx::driver_test::TagReport;
 
-constexpr LONG kPort = 13;
 constexpr DWORD kPassMs = 10;
 
-class AsciiPymodbusTest : public ::testing::Test {
+class AsciiPymodbusTest : public AsciiPeerHostTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!socat_.Start(why)) GTEST_SKIP() << "no pseudo-terminal pair: " << why;
+    AsciiPeerHostTest::SetUp();
+    if (IsSkipped()) return;
     server_ = std::make_unique<nx::modbus::test::PymodbusServer>(NX_PYMODBUS_SERVER_SCRIPT, socat_.PathB());
     ASSERT_TRUE(server_->Started());
-    nx::serial::SetPortPath(kPort, socat_.PathA());
-    host_ = std::make_unique<DriverHost>(NX_MODBUS_ASCII_MODULE);
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    _tagCOMPARAMS params;
-    params.nPort = kPort;
-    params.dwBaudRate = 9600;
-    params.nDataBits = 8;
-    params.cParity = 'N';
-    channel_->SetCommParams(params);
-    device_ = &channel_->AddDevice(u"Device1", u"Modbus Ascii", 1);
-    device_->requestTimeoutMs = 1000;
-    device_->attempts = 3;
-    host_->StartChannel(*channel_);
+    StartDriver(1000, 3);
   }
   void TearDown() override {
-    host_.reset();
-    nx::serial::SetPortPath(kPort, "");
+    AsciiPeerHostTest::TearDown();
     server_.reset();
   }
 
-  FakeTag& Tag(const WCHAR* address, DATATYPE type, int access = 1) {
-    FakeTag& tag = device_->AddTag(address, address, type, 50);
-    tag.readWrite = access;
-    EXPECT_TRUE(host_->AddTag(tag));
-    host_->StartScan(tag);
-    return tag;
-  }
   bool RunUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (!done()) {
@@ -88,12 +59,7 @@ class AsciiPymodbusTest : public ::testing::Test {
     return tag.writes.Events().back().result;
   }
 
-  nx::driver_test::TestRegistry registry_;
-  nx::serial::testing::SocatPair socat_;
   std::unique_ptr<nx::modbus::test::PymodbusServer> server_;
-  std::unique_ptr<DriverHost> host_;
-  FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
 };
 
 TEST_F(AsciiPymodbusTest, EveryDataTypeReadsAndWrites) {

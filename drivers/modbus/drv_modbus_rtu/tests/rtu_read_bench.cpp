@@ -1,6 +1,8 @@
 // Block reads per second of the driver module as it ships, over a socat pseudo-terminal pair
 // against libmodbus's RTU slave, set to 9600 and 115200 baud, beside the most a real line at
-// that speed could carry for the frame sizes, and the process's CPU time per read.
+// that speed could carry for the frame sizes, and the process's CPU time per read. Beside them,
+// the time the line stands after one reply that comes late (or not at all): from the slave's
+// receipt of the request it answers late to its receipt of the next request.
 //
 // A pseudo-terminal does not pace bytes at the baud rate, so the measured rate shows what the
 // driver and the framework cost; the theoretical figure shows what the line would allow. The
@@ -11,9 +13,12 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +67,20 @@ class Slave {
     modbus_set_indication_timeout(m_ctx, 0, 100000);
     if (modbus_connect(m_ctx) == 0) m_thread = std::thread([this] { Serve(); });
   }
+  // The next request is answered after `late` ms (never, when negative).
+  void AnswerNextLate(std::chrono::milliseconds late) {
+    std::lock_guard lock(m_mutex);
+    m_late = late;
+    m_lateArmed = true;
+    m_afterLate.reset();
+  }
+  // From the receipt of the request answered late to the receipt of the next one, once both
+  // have come.
+  std::optional<double> RecoverySeconds() {
+    std::lock_guard lock(m_mutex);
+    if (!m_afterLate) return std::nullopt;
+    return std::chrono::duration<double>(*m_afterLate - m_lateAt).count();
+  }
   // The CPU time of the slave's thread so far.
   double CpuSeconds() {
     clockid_t clock{};
@@ -85,40 +104,93 @@ class Slave {
     std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
     while (!m_stop) {
       const int length = modbus_receive(m_ctx, request);
-      if (length > 0) modbus_reply(m_ctx, request, length, m_map);
+      if (length <= 0) continue;
+      std::optional<std::chrono::milliseconds> late;
+      {
+        std::lock_guard lock(m_mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (m_lateArmed) {
+          m_lateArmed = false;
+          m_lateAt = now;
+          m_lateSeen = true;
+          late = m_late;
+        } else if (m_lateSeen) {
+          m_lateSeen = false;
+          m_afterLate = now;
+        }
+      }
+      if (late && late->count() < 0) continue;
+      if (late) std::this_thread::sleep_for(*late);
+      modbus_reply(m_ctx, request, length, m_map);
     }
   }
   modbus_t* m_ctx;
   modbus_mapping_t* m_map;
+  std::mutex m_mutex;
+  std::chrono::milliseconds m_late{0};
+  bool m_lateArmed = false;
+  bool m_lateSeen = false;
+  std::chrono::steady_clock::time_point m_lateAt;
+  std::optional<std::chrono::steady_clock::time_point> m_afterLate;
   std::atomic<bool> m_stop{false};
   std::thread m_thread;
+};
+
+// The driver with one channel of one device, on end A of a socat pair whose end B a slave
+// serves.
+struct Line {
+  nx::driver_test::TestRegistry registry;
+  nx::serial::testing::SocatPair socat;
+  std::unique_ptr<Slave> slave;
+  std::unique_ptr<DriverHost> host;
+  FakeChannel* channel = nullptr;
+  FakeDevice* device = nullptr;
+
+  bool Start(benchmark::State& state, DWORD baud, int timeoutMs, int attempts) {
+    std::string why;
+    if (!socat.Start(why)) {
+      state.SkipWithError(("no pseudo-terminal pair: " + why).c_str());
+      return false;
+    }
+    nx::serial::SetPortPath(kPort, socat.PathA());
+    slave = std::make_unique<Slave>(socat.PathB(), static_cast<int>(baud));
+    host = std::make_unique<DriverHost>(NX_MODBUS_RTU_MODULE);
+    host->Start();
+    channel = &host->AddChannel(u"Channel1");
+    _tagCOMPARAMS params;
+    params.nPort = kPort;
+    params.dwBaudRate = baud;
+    params.cParity = 'N';
+    channel->SetCommParams(params);
+    device = &channel->AddDevice(u"Device1", u"Modbus", kUnit);
+    device->requestTimeoutMs = timeoutMs;
+    device->attempts = attempts;
+    host->StartChannel(*channel);
+    return true;
+  }
+  void Scan(const WCHAR* address) {
+    FakeTag& tag = device->AddTag(address, address, DATATYPE_WORD, kScanRateMs);
+    host->AddTag(tag);
+    host->StartScan(tag);
+  }
+  ~Line() {
+    if (host) host->Stop();
+    host.reset();
+    slave.reset();
+    nx::serial::SetPortPath(kPort, "");
+  }
 };
 
 // Arguments: baud rate, registers per read (1 or kBlockRegisters).
 void BM_BlockReadsOverPty(benchmark::State& state) {
   const auto baud = static_cast<DWORD>(state.range(0));
   const auto registers = static_cast<int>(state.range(1));
-  nx::driver_test::TestRegistry registry;
-  nx::serial::testing::SocatPair socat;
-  std::string why;
-  if (!socat.Start(why)) {
-    state.SkipWithError(("no pseudo-terminal pair: " + why).c_str());
-    return;
-  }
-  nx::serial::SetPortPath(kPort, socat.PathA());
-  Slave slave(socat.PathB(), static_cast<int>(baud));
+  Line line;
+  if (!line.Start(state, baud, 1000, 1)) return;
+  DriverHost& host = *line.host;
+  FakeChannel& channel = *line.channel;
+  Slave& slave = *line.slave;
   {
-    DriverHost host(NX_MODBUS_RTU_MODULE);
-    host.Start();
-    FakeChannel& channel = host.AddChannel(u"Channel1");
-    _tagCOMPARAMS params;
-    params.nPort = kPort;
-    params.dwBaudRate = baud;
-    params.cParity = 'N';
-    channel.SetCommParams(params);
-    FakeDevice& device = channel.AddDevice(u"Device1", u"Modbus", kUnit);
-    device.requestTimeoutMs = 1000;
-    host.StartChannel(channel);
     // One tag per block reads one register; a second at the block's end widens the read.
     std::vector<std::u16string> addresses;
     for (int block = 0; block < kBlocks; ++block) {
@@ -130,11 +202,7 @@ void BM_BlockReadsOverPty(benchmark::State& state) {
         addresses.emplace_back(text.begin(), text.end());
       }
     }
-    for (const std::u16string& address : addresses) {
-      FakeTag& tag = device.AddTag(address.c_str(), address.c_str(), DATATYPE_WORD, kScanRateMs);
-      host.AddTag(tag);
-      host.StartScan(tag);
-    }
+    for (const std::u16string& address : addresses) line.Scan(address.c_str());
     // Until every block has been read once.
     while (channel.blockReads.Count() < static_cast<std::size_t>(kBlocks)) host.Advance(kPassMs);
     std::size_t reads = 0;
@@ -157,10 +225,61 @@ void BM_BlockReadsOverPty(benchmark::State& state) {
     state.counters["reads_per_s"] = static_cast<double>(reads) / seconds;
     state.counters["line_max_reads_per_s"] = static_cast<double>(baud) / (kBitsPerCharacter * frameCharacters);
     state.counters["cpu_us_per_read"] = reads > 0 ? cpu * 1e6 / static_cast<double>(reads) : 0;
-    host.Stop();
   }
-  nx::serial::SetPortPath(kPort, "");
 }
+
+// Arguments: how late the one late reply comes, ms (-1: never). Two blocks of one register at
+// 9600 baud, a 200 ms time-out and one attempt, the real clock driving the ticks.
+void BM_RecoveryAfterOneLateReply(benchmark::State& state) {
+  const auto late = std::chrono::milliseconds(state.range(0));
+  Line line;
+  if (!line.Start(state, 9600, 200, 1)) return;
+  DriverHost& host = *line.host;
+  FakeChannel& channel = *line.channel;
+  Slave& slave = *line.slave;
+  line.Scan(u"400001");
+  line.Scan(u"400101");
+  {
+    // Ticks follow the real clock (a step above 100 ms would count as a stalled timer).
+    auto last = std::chrono::steady_clock::now();
+    const auto advance = [&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const auto now = std::chrono::steady_clock::now();
+      const auto step =
+          std::min(std::chrono::duration_cast<std::chrono::milliseconds>(now - last), std::chrono::milliseconds(90));
+      last = now;
+      host.Advance(static_cast<DWORD>(step.count()));
+    };
+    while (channel.blockReads.Count() < 2) advance();
+    std::vector<double> recoveries;
+    for (auto _ : state) {
+      slave.AnswerNextLate(late);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      std::optional<double> recovery;
+      while (!(recovery = slave.RecoverySeconds()) && std::chrono::steady_clock::now() < deadline) advance();
+      if (!recovery) {
+        state.SkipWithError("the line did not recover");
+        break;
+      }
+      recoveries.push_back(*recovery);
+      // Let the late reply, if any, pass before the next round.
+      const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+      while (std::chrono::steady_clock::now() < settle) advance();
+    }
+    if (!recoveries.empty()) {
+      std::sort(recoveries.begin(), recoveries.end());
+      state.counters["recovery_s"] = recoveries[recoveries.size() / 2];
+    }
+  }
+}
+
+BENCHMARK(BM_RecoveryAfterOneLateReply)
+    ->Arg(230)
+    ->Arg(450)
+    ->Arg(-1)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_BlockReadsOverPty)
     ->Args({9600, 1})

@@ -1,0 +1,15 @@
+#include "drivers/kit/transport/channel_serial_port.h"
+
+#include "drivers/vallib_3/services.h"
+
+namespace nx::kit {
+
+void ChannelSerialPort::Send(std::span<const std::uint8_t> frame, bool wait, CDevice* device) {
+  FwSendData(m_context, frame.data(), static_cast<DWORD>(frame.size()), wait, device);
+}
+
+void ChannelSerialPort::SetRts(bool raised) { FwSetRTS(m_context, raised); }
+
+double ChannelSerialPort::CharacterTimeMs() { return FwGetCharTime(m_context); }
+
+}  // namespace nx::kit

@@ -1,0 +1,303 @@
+#include "drivers/kit/transport/serial_master.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <thread>
+
+namespace nx::kit {
+namespace {
+
+class TickGuard {
+ public:
+  explicit TickGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~TickGuard() { m_flag = false; }
+  TickGuard(const TickGuard&) = delete;
+  TickGuard& operator=(const TickGuard&) = delete;
+
+ private:
+  bool& m_flag;
+};
+
+constexpr std::uint32_t kForever = std::numeric_limits<std::uint32_t>::max();
+
+std::uint32_t SaturatingAdd(std::uint32_t a, std::uint32_t b) { return a > kForever - b ? kForever : a + b; }
+
+std::uint32_t SaturatingTimes(std::uint32_t a, std::uint32_t times) {
+  return times != 0 && a > kForever / times ? kForever : a * times;
+}
+
+}  // namespace
+
+SerialMaster::SerialMaster(SerialPort& port, SerialClient& client, SerialReceiver& receiver,
+                           const SerialMasterRules& rules)
+    : m_port(port), m_client(client), m_receiver(receiver), m_rules(rules) {}
+
+std::uint32_t SerialMaster::Counted(std::uint32_t elapsedMs) const {
+  return elapsedMs > m_rules.stalledTickMs ? m_rules.stalledTickCountsMs : elapsedMs;
+}
+
+std::uint32_t SerialMaster::GapMs() {
+  const double gap = std::ceil(m_rules.interFrameGapCharacters * m_port.CharacterTimeMs());
+  return std::max<std::uint32_t>(1, gap > 0 ? static_cast<std::uint32_t>(gap) : 0);
+}
+
+void SerialMaster::Begin(const SerialTransaction& transaction) {
+  m_transaction = transaction;
+  m_busy = true;
+  m_attemptsLeft = std::max(1, transaction.attempts);
+  m_delayLeft = transaction.delayMs;
+  m_elapsed = 0;
+  m_retryDue = false;
+  m_rtsRaiseLeft = static_cast<long>(transaction.rtsRaiseMs);
+  m_rtsWaitLeft = static_cast<long>(transaction.rtsWaitMs);
+  m_rtsRaised = false;
+}
+
+bool SerialMaster::SetFrame(std::span<const std::uint8_t> frame) {
+  if (frame.size() > m_frame.size()) {
+    m_frameLength = 0;
+    return false;
+  }
+  std::copy(frame.begin(), frame.end(), m_frame.begin());
+  m_frameLength = frame.size();
+  return m_frameLength > 0;
+}
+
+void SerialMaster::End() {
+  m_busy = false;
+  m_retryDue = false;
+}
+
+void SerialMaster::Tick(std::uint32_t elapsedMs) {
+  if (m_inTick) return;
+  const TickGuard guard(m_inTick);
+  const std::uint32_t counted = Counted(elapsedMs);
+  m_sinceSendMs = SaturatingAdd(m_sinceSendMs, counted);
+  m_silentMs = SaturatingAdd(m_silentMs, counted);
+  if (m_state == State::Quiet && !WaitForQuietLine(counted)) return;
+  if (m_state == State::Draining) {
+    // Bytes announced as pending that never come end the drain after the request time-out.
+    m_drainElapsed = SaturatingAdd(m_drainElapsed, elapsedMs);
+    if (m_drainElapsed > m_transaction.timeoutMs) AfterReply();
+    return;
+  }
+  if (!m_busy) {
+    TakeRequests();
+    if (!m_busy) return;
+  }
+  if (m_delayLeft > 0) {
+    m_delayLeft = m_delayLeft > elapsedMs ? m_delayLeft - elapsedMs : 0;
+    if (m_delayLeft > 0) return;
+  }
+  if (m_transaction.rtsManual && m_rtsWaitLeft > 0) {
+    m_rtsWaitLeft -= static_cast<long>(elapsedMs);
+    return;
+  }
+  if (m_state == State::Listening) {
+    WaitForReply(elapsedMs);
+    return;
+  }
+  m_client.BeforeSend(*this);
+  if (!m_busy || !WaitForLateReply()) return;
+  if (m_transaction.rtsManual && !RaiseRts(elapsedMs)) return;
+  Send();
+}
+
+void SerialMaster::TakeRequests() {
+  int servedLocally = 0;
+  for (;;) {
+    switch (m_client.TakeNextRequest(*this)) {
+      case SerialClient::Taken::Nothing:
+      case SerialClient::Taken::Started:
+        return;
+      case SerialClient::Taken::ServedFromData:
+        continue;
+      case SerialClient::Taken::ServedLocally:
+        if (++servedLocally >= m_rules.localRequestsPerPass) return;
+        std::this_thread::yield();
+        continue;
+    }
+  }
+}
+
+// A frame that timed out may still be answered. Its reply cannot be told from the reply to
+// another frame (serial replies carry no request number), so only the same frame goes out
+// until the reply has come or its late window has passed; then the line must be silent for
+// the gap between frames.
+bool SerialMaster::WaitForLateReply() {
+  if (m_unanswered > 0) {
+    const bool sameFrame =
+        m_lastSentLength == m_frameLength && std::memcmp(m_lastSent.data(), m_frame.data(), m_frameLength) == 0;
+    if (!sameFrame) {
+      if (m_sinceSendMs < m_lateWindowMs) return false;
+      m_unanswered = 0;  // not coming any more
+    }
+  }
+  return !m_gapDue || m_silentMs >= GapMs();
+}
+
+// Manual RTS: raised before the frame, which goes once the raise time is over.
+bool SerialMaster::RaiseRts(std::uint32_t elapsedMs) {
+  const auto raise = static_cast<long>(m_transaction.rtsRaiseMs);
+  if (m_rules.sendAfterRaiseTime) {
+    if (m_rtsRaiseLeft <= 0) return true;
+    if (m_rtsRaiseLeft == raise) m_port.SetRts(true);
+    m_rtsRaiseLeft -= static_cast<long>(elapsedMs);
+    return false;
+  }
+  if (!m_rtsRaised) {
+    m_port.SetRts(true);
+    m_rtsRaised = true;
+    m_rtsRaiseLeft = raise;
+  }
+  m_rtsRaiseLeft -= static_cast<long>(elapsedMs);
+  return m_rtsRaiseLeft <= 0;
+}
+
+void SerialMaster::Send() {
+  const bool wait = m_rules.sendWaitsAlways || m_transaction.rtsManual;
+  m_rtsDropLeft = static_cast<long>(m_transaction.rtsDropMs);
+  m_rtsDropDue = m_transaction.rtsManual;
+  m_rtsRaised = false;
+  m_elapsed = 0;
+  m_retryDue = false;
+  m_gapDue = false;
+  std::copy_n(m_frame.begin(), m_frameLength, m_lastSent.begin());
+  m_lastSentLength = m_frameLength;
+  m_sinceSendMs = 0;
+  m_lateWindowMs = SaturatingTimes(m_transaction.timeoutMs, m_rules.lateReplyTimeouts);
+  if (m_transaction.broadcast) {
+    m_state = State::Ready;
+    m_port.Send(Frame(), wait, m_transaction.device);
+    m_client.OnSentWithoutReply(*this);
+    return;
+  }
+  ++m_unanswered;
+  m_state = State::Listening;
+  m_receiver.Listen();
+  m_port.Send(Frame(), wait, m_transaction.device);
+}
+
+void SerialMaster::WaitForReply(std::uint32_t elapsedMs) {
+  // RTS stays up for the whole drop time, counted from the tick after the send; it falls on
+  // the first tick that finds the time used up.
+  if (m_transaction.rtsManual && m_rtsDropLeft > 0) {
+    m_elapsed = 0;
+    m_rtsDropLeft -= static_cast<long>(elapsedMs);
+    return;
+  }
+  if (m_rtsDropDue) {
+    m_rtsDropDue = false;
+    m_port.SetRts(false);
+  }
+  m_elapsed += Counted(elapsedMs);
+  if (m_elapsed > m_transaction.timeoutMs) Timeout();
+}
+
+// After a time-out the line must stay silent for the quiet period (at least the gap between
+// frames) before anything is sent: a slave that was still busy may yet answer. Bytes that come
+// meanwhile start the silence anew; a late reply among them is counted as the frame's reply.
+void SerialMaster::Timeout() {
+  m_retryDue = false;
+  m_quietPeriod = std::max(SaturatingTimes(m_transaction.timeoutMs, m_rules.quietTimeouts), GapMs());
+  m_quietLeft = m_quietPeriod;
+  m_quietSpent = 0;
+  m_gapDue = false;
+  m_state = State::Quiet;
+  m_receiver.ListenAgain();
+  m_rtsRaiseLeft = static_cast<long>(m_transaction.rtsRaiseMs);
+  m_rtsWaitLeft = static_cast<long>(m_transaction.rtsWaitMs);
+  m_rtsRaised = false;
+  if (--m_attemptsLeft > 0) return;  // the same frame goes again once the line is quiet
+  m_client.OnTimedOut(*this);
+}
+
+// The wait ends when the line has been silent for the quiet period, when a late reply has come
+// and the line has been silent for the gap behind it, or after `maxQuietPeriods` of a line
+// that never falls silent.
+bool SerialMaster::WaitForQuietLine(std::uint32_t counted) {
+  m_quietSpent = SaturatingAdd(m_quietSpent, counted);
+  bool over = counted >= m_quietLeft || m_quietSpent >= SaturatingTimes(m_quietPeriod, m_rules.maxQuietPeriods);
+  if (!over && m_gapDue && m_unanswered == 0 && m_silentMs >= GapMs()) over = true;
+  m_quietLeft = over ? 0 : m_quietLeft - counted;
+  if (over) m_state = State::Ready;
+  return over;
+}
+
+void SerialMaster::ReceiveByte(std::uint8_t byte, std::size_t pending) {
+  m_silentMs = 0;
+  switch (m_state) {
+    case State::Quiet:
+      m_quietLeft = m_quietPeriod;
+      LateFrame(byte, pending);
+      return;
+    case State::Draining:
+      if (pending == 0) AfterReply();
+      return;
+    case State::Ready:
+      if (m_unanswered > 0) LateFrame(byte, pending);
+      return;
+    case State::Listening:
+      break;
+  }
+  switch (m_receiver.Feed(byte, pending)) {
+    case SerialReceiver::Result::Pending:
+      return;
+    case SerialReceiver::Result::Progress:
+      if (m_rules.timeoutFromLastByte) m_elapsed = 0;
+      return;
+    case SerialReceiver::Result::Frame:
+      break;
+  }
+  const SerialClient::Verdict verdict = m_client.OnFrame(*this, pending);
+  if (verdict == SerialClient::Verdict::Foreign) {
+    m_receiver.ListenAgain();
+    return;
+  }
+  if (m_unanswered > 0) --m_unanswered;
+  AfterFrame(verdict, pending);
+}
+
+// Bytes while no reply is awaited: the reply to a frame that timed out, or noise.
+void SerialMaster::LateFrame(std::uint8_t byte, std::size_t pending) {
+  m_gapDue = true;
+  if (m_receiver.Feed(byte, pending) != SerialReceiver::Result::Frame) return;
+  if (m_unanswered > 0) --m_unanswered;
+  m_receiver.ListenAgain();
+}
+
+void SerialMaster::AfterFrame(SerialClient::Verdict verdict, std::size_t pending) {
+  if (m_transaction.rtsManual) m_port.SetRts(false);
+  if (verdict == SerialClient::Verdict::TimeOutNow && m_busy) {
+    m_elapsed = m_transaction.timeoutMs;
+    m_retryDue = true;
+  }
+  if (m_rules.drainPendingBytes && pending > 0) {
+    m_state = State::Draining;
+    m_drainElapsed = 0;
+    return;
+  }
+  AfterReply();
+}
+
+// After a reply (and the bytes behind it): the next request, the retry that a bad reply has
+// made due, or the transaction's next frame.
+void SerialMaster::AfterReply() {
+  if (!m_busy) {
+    m_state = State::Ready;
+    if (m_unanswered > 0) m_receiver.ListenAgain();
+    if (m_rules.nextRequestAtOnce) Tick(0);
+    return;
+  }
+  if (m_retryDue) {
+    m_state = State::Listening;
+    m_receiver.ListenAgain();
+    return;
+  }
+  m_state = State::Ready;
+  if (m_unanswered > 0) m_receiver.ListenAgain();
+}
+
+}  // namespace nx::kit

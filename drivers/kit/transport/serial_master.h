@@ -1,0 +1,201 @@
+// The transaction cycle of a serial master, driven by the framework's timer ticks and the bytes
+// its port receives: the next request, the inter-request delay, manual RTS (wait, raise, drop),
+// the send, the time-out counted in ticks, attempts, the quiet line after a time-out, broadcasts
+// that get no reply, and the check that no reply to an earlier frame is taken for the reply to
+// another one. One request is outstanding at a time.
+//
+// What is protocol stays with the driver, behind two hooks: the `SerialClient` takes requests,
+// builds their frames and judges the replies; the `SerialReceiver` assembles the received
+// bytes and says when a frame is whole. Time reaches the master only as the ticks' elapsed
+// milliseconds; bytes go out only through a `SerialPort`.
+//
+// The framework serialises Tick and ReceiveByte per channel (its channel table lock), so the
+// master needs no lock of its own; it must not be entered from any other thread.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+class CDevice;
+
+namespace nx::kit {
+
+// Where the master's frames go: the framework's port of a channel context in a driver
+// (`ChannelSerialPort`), a stand-in in tests.
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+  // `wait`: the call returns once the frame has left the port (needed before RTS falls).
+  virtual void Send(std::span<const std::uint8_t> frame, bool wait, CDevice* device) = 0;
+  virtual void SetRts(bool raised) = 0;
+  // The time one character takes on the line at its settings, ms.
+  virtual double CharacterTimeMs() = 0;
+};
+
+// A protocol's framing of replies, fed byte by byte.
+class SerialReceiver {
+ public:
+  enum class Result : std::uint8_t {
+    Pending,   // taken; nothing whole yet
+    Progress,  // a byte of the reply (restarts the time-out where it counts from the last byte)
+    Frame,     // a whole frame (good or bad: the client judges it)
+  };
+
+  virtual ~SerialReceiver() = default;
+  // Waits for the reply to the frame just sent.
+  virtual void Listen() = 0;
+  // Waits for another frame shaped like the reply awaited last (after a frame of another
+  // station, or for a late reply).
+  virtual void ListenAgain() = 0;
+  virtual Result Feed(std::uint8_t byte, std::size_t pending) = 0;
+};
+
+class SerialMaster;
+
+// The driver's side of the cycle.
+class SerialClient {
+ public:
+  enum class Taken : std::uint8_t {
+    Nothing,         // no request to serve (or one finished without traffic): the pass ends
+    ServedLocally,   // served without traffic; counts against the pass's budget
+    ServedFromData,  // served from data already read; the next request follows at once
+    Started,         // a transaction has begun (`SerialMaster::Begin`, `SetFrame`)
+  };
+  enum class Verdict : std::uint8_t {
+    Done,        // the frame is used: the transaction has ended, or has its next frame set
+    Foreign,     // not this request's reply (another station, another transaction): wait on
+    TimeOutNow,  // a bad reply that uses an attempt: the next tick counts as the time-out
+  };
+
+  virtual ~SerialClient() = default;
+  virtual Taken TakeNextRequest(SerialMaster& master) = 0;
+  // Each tick before a frame goes out (a transfer of several steps sets its step's frame).
+  virtual void BeforeSend(SerialMaster&) {}
+  // A whole frame arrived while a reply was awaited; `pending`: bytes the port still holds.
+  virtual Verdict OnFrame(SerialMaster& master, std::size_t pending) = 0;
+  // The last attempt timed out: the client fails the request and ends the transaction.
+  virtual void OnTimedOut(SerialMaster& master) = 0;
+  // A frame that gets no reply (a broadcast) has gone out: the client ends the transaction.
+  virtual void OnSentWithoutReply(SerialMaster& master) = 0;
+};
+
+// The protocol's fixed rules of the cycle.
+struct SerialMasterRules {
+  // A tick longer than this (a stalled timer) counts as `stalledTickCountsMs` towards waits.
+  std::uint32_t stalledTickMs = 100;
+  std::uint32_t stalledTickCountsMs = 10;
+  // Manual RTS: the frame goes on the tick after the raise time has run down (true), or on the
+  // tick that runs it down (false).
+  bool sendAfterRaiseTime = true;
+  // Frames are sent with the port's wait always (true), or only under manual RTS (false).
+  bool sendWaitsAlways = true;
+  // Each byte of the reply restarts the time-out.
+  bool timeoutFromLastByte = false;
+  // Bytes the port still holds behind a reply are drained before the next frame.
+  bool drainPendingBytes = false;
+  // A transaction that ends on a reply takes the next request at once (from the receive path).
+  bool nextRequestAtOnce = false;
+  // Silence between frames, in character times.
+  double interFrameGapCharacters = 3.5;
+  // After a time-out the line must be silent this many time-outs before a frame goes; a line
+  // that never falls silent ends the wait after `maxQuietPeriods` of them.
+  std::uint32_t quietTimeouts = 1;
+  std::uint32_t maxQuietPeriods = 4;
+  // A frame not answered within its time-out may still be answered until this many time-outs
+  // after it was sent; only the same frame is sent again meanwhile.
+  std::uint32_t lateReplyTimeouts = 3;
+  // Requests served without traffic in one pass before the channel lets others run.
+  int localRequestsPerPass = 49;
+};
+
+// One transaction's settings, from its device and channel.
+struct SerialTransaction {
+  CDevice* device = nullptr;
+  int attempts = 1;
+  std::uint32_t timeoutMs = 0;
+  std::uint32_t delayMs = 0;  // before the first frame only
+  bool broadcast = false;     // no reply comes
+  bool rtsManual = false;
+  std::uint32_t rtsRaiseMs = 0;
+  std::uint32_t rtsDropMs = 0;
+  std::uint32_t rtsWaitMs = 0;
+};
+
+class SerialMaster {
+ public:
+  static constexpr std::size_t kMaxFrame = 1024;
+
+  SerialMaster(SerialPort& port, SerialClient& client, SerialReceiver& receiver, const SerialMasterRules& rules);
+  SerialMaster(const SerialMaster&) = delete;
+  SerialMaster& operator=(const SerialMaster&) = delete;
+
+  void Tick(std::uint32_t elapsedMs);
+  void ReceiveByte(std::uint8_t byte, std::size_t pending);
+
+  // For the client, while it takes a request: the transaction begins, with its first frame.
+  void Begin(const SerialTransaction& transaction);
+  // The frame to send next (the first, or the next step's); false when it does not fit.
+  bool SetFrame(std::span<const std::uint8_t> frame);
+  // The transaction is over (completed or failed); the channel takes the next request.
+  void End();
+
+  bool Busy() const { return m_busy; }
+  bool LastAttempt() const { return m_attemptsLeft <= 1; }
+  std::span<const std::uint8_t> Frame() const { return {m_frame.data(), m_frameLength}; }
+  // Frames sent whose replies have not come (and may still come).
+  int Unanswered() const { return m_unanswered; }
+
+ private:
+  enum class State : std::uint8_t { Ready, Listening, Draining, Quiet };
+
+  std::uint32_t Counted(std::uint32_t elapsedMs) const;
+  void TakeRequests();
+  bool WaitForLateReply();
+  bool RaiseRts(std::uint32_t elapsedMs);
+  void Send();
+  void WaitForReply(std::uint32_t elapsedMs);
+  void Timeout();
+  bool WaitForQuietLine(std::uint32_t counted);
+  void AfterFrame(SerialClient::Verdict verdict, std::size_t pending);
+  void AfterReply();
+  void LateFrame(std::uint8_t byte, std::size_t pending);
+  std::uint32_t GapMs();
+
+  SerialPort& m_port;
+  SerialClient& m_client;
+  SerialReceiver& m_receiver;
+  const SerialMasterRules m_rules;
+
+  SerialTransaction m_transaction;
+  State m_state = State::Ready;
+  bool m_busy = false;
+  bool m_inTick = false;
+  bool m_retryDue = false;  // a bad reply: the next tick counts as the time-out
+  int m_attemptsLeft = 0;
+  std::uint32_t m_elapsed = 0;
+  std::uint32_t m_delayLeft = 0;
+  std::uint32_t m_drainElapsed = 0;
+  std::array<std::uint8_t, kMaxFrame> m_frame{};
+  std::size_t m_frameLength = 0;
+
+  // Manual RTS countdowns.
+  long m_rtsRaiseLeft = 0, m_rtsDropLeft = 0, m_rtsWaitLeft = 0;
+  bool m_rtsRaised = false;
+  bool m_rtsDropDue = false;
+
+  // The line after a time-out, and replies that may still come.
+  std::uint32_t m_quietPeriod = 0;
+  std::uint32_t m_quietLeft = 0;
+  std::uint32_t m_quietSpent = 0;
+  std::uint32_t m_silentMs = 0;     // since the last byte received
+  std::uint32_t m_sinceSendMs = 0;  // since the last frame went out
+  std::uint32_t m_lateWindowMs = 0;
+  bool m_gapDue = false;  // bytes came while no reply was awaited: the gap is due before a frame
+  int m_unanswered = 0;
+  std::array<std::uint8_t, kMaxFrame> m_lastSent{};
+  std::size_t m_lastSentLength = 0;
+};
+
+}  // namespace nx::kit
