@@ -58,9 +58,17 @@ Request* CAsyncRequestQueue::Acquire(std::list<CAsyncRequest*>& pending, std::ve
 CAsyncReadRequest* CAsyncRequestQueue::AcquireReadRequest() { return Acquire(m_reads, m_freeReads); }
 CAsyncWriteRequest* CAsyncRequestQueue::AcquireWriteRequest() { return Acquire(m_writes, m_freeWrites); }
 
-void CAsyncRequestQueue::Release(CAsyncRequest* request) {
-  request->Cancel();
+void CAsyncRequestQueue::Release(CAsyncRequest* request, DWORD id) {
   std::lock_guard lock(m_lock);
+  if (m_ids.Find(id) != request) return;
+  // The worker completes a started asynchronous request under this lock and recycles it
+  // after its completion was sent; a synchronous write is completed by its outcomes and
+  // recycled by its caller.
+  if (request->Kind() != RequestKind::kSync && request->IsComplete()) return;
+  if (std::find(m_reads.begin(), m_reads.end(), request) == m_reads.end() &&
+      std::find(m_writes.begin(), m_writes.end(), request) == m_writes.end())
+    return;
+  request->Cancel();
   Recycle(request);
 }
 
@@ -90,11 +98,11 @@ void CAsyncRequestQueue::CancelAll() {
   }
 }
 
-void CAsyncRequestQueue::OnItemWriteComplete(DWORD id, OPCHANDLE serverHandle, bool success) {
+void CAsyncRequestQueue::OnItemWriteComplete(DWORD id, OPCHANDLE serverHandle, bool success, const HRESULT* error) {
   // Requests are never freed while the queue exists: a stale ID finds nothing or a reused
   // request, which ignores an item that it does not wait for.
   if (auto* request = dynamic_cast<CAsyncWriteRequest*>(m_ids.Find(id))) {
-    request->OnItemWriteComplete(serverHandle, success);
+    request->OnItemWriteComplete(serverHandle, success, error);
   }
 }
 

@@ -38,16 +38,20 @@ class CAsyncRequestQueue {
   // Null when none can be made.
   CAsyncReadRequest* AcquireReadRequest();
   CAsyncWriteRequest* AcquireWriteRequest();
-  // Cancels the request unless complete and recycles it.
-  void Release(CAsyncRequest* request);
+  // Gives back the request that the caller acquired under `id` (its ID when acquired):
+  // cancels it unless complete and recycles it. A request that the worker has completed is
+  // the worker's to recycle, and one already used again under another ID is left alone, so
+  // that a request never lands twice on its free list.
+  void Release(CAsyncRequest* request, DWORD id);
 
   enum class CancelResult { kUnknown, kCancelled, kAlreadyComplete };
   // Cancels the asynchronous request of the ID; its completion follows from the worker.
   CancelResult Cancel(DWORD id);
   // Cancels every pending request (the group is removed).
   void CancelAll();
-  // A device's write outcome for the item, reported under the ID the write was started with.
-  void OnItemWriteComplete(DWORD id, OPCHANDLE serverHandle, bool success);
+  // A device's write outcome for the item, reported under the ID the write was started with;
+  // `error` (DA 2.0/3.0) replaces the S_OK or E_FAIL of `success`.
+  void OnItemWriteComplete(DWORD id, OPCHANDLE serverHandle, bool success, const HRESULT* error = nullptr);
   std::size_t GetPendingCount() const;
 
  private:
