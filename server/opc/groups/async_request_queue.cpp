@@ -23,7 +23,17 @@ void CAsyncRequestQueue::Stop() {
     m_exit = true;
   }
   m_work.notify_all();
-  if (m_worker.joinable()) m_worker.join();
+  if (!m_worker.joinable()) return;
+  if (m_worker.get_id() == std::this_thread::get_id()) {
+    m_worker.detach();
+  } else {
+    m_worker.join();
+  }
+}
+
+const CAsyncRequestQueue*& CAsyncRequestQueue::SendingQueue() {
+  thread_local const CAsyncRequestQueue* queue = nullptr;
+  return queue;
 }
 
 template <typename Request>
@@ -118,6 +128,12 @@ void CAsyncRequestQueue::Work() {
     if (m_exit) return;
     lock.unlock();
     RunPass();
+    if (m_afterPass) {
+      // The owner goes, and the queue with it: nothing of it is touched after the action.
+      const std::function<void()> action = std::move(m_afterPass);
+      action();
+      return;
+    }
     lock.lock();
     m_work.wait_for(lock, kPassInterval, [this] { return m_exit; });
   }
@@ -141,8 +157,10 @@ void CAsyncRequestQueue::RunPass() {
         writes.emplace_back(request, std::move(completion));
     }
   }
+  SendingQueue() = this;
   for (auto& [request, completion] : reads) SendReadCompletion(completion, m_clientId);
   for (auto& [request, completion] : writes) SendWriteCompletion(completion, m_clientId);
+  SendingQueue() = nullptr;
   if (reads.empty() && writes.empty()) return;
   std::lock_guard lock(m_lock);
   for (auto& entry : reads) Recycle(entry.first);

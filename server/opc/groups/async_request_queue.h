@@ -12,6 +12,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -30,7 +31,15 @@ class CAsyncRequestQueue {
   // Ends the worker; pending requests go without completions.
   ~CAsyncRequestQueue();
   // Ends the worker now (its owner is going); pending requests get no completion. Idempotent.
+  // Called by a completion on the worker itself, it lets the worker go: the worker then ends
+  // without touching the queue again.
   void Stop();
+  // Whether this thread is the worker sending one of this queue's completions.
+  bool InCompletion() const { return SendingQueue() == this; }
+  // Runs `action` on the worker once the completions of the current pass are sent, and ends
+  // the worker: for an owner that a client let go inside a completion, whose destruction
+  // destroys the queue.
+  void AfterPass(std::function<void()> action) { m_afterPass = std::move(action); }
   CAsyncRequestQueue(const CAsyncRequestQueue&) = delete;
   CAsyncRequestQueue& operator=(const CAsyncRequestQueue&) = delete;
 
@@ -61,6 +70,8 @@ class CAsyncRequestQueue {
   // One read pass and one write pass; completions are sent after the queue lock is released.
   void RunPass();
   void Recycle(CAsyncRequest* request);
+  // The queue whose completions this thread is sending (null when none).
+  static const CAsyncRequestQueue*& SendingQueue();
 
   const AsyncItemSource& m_items;
   const DWORD m_clientId;
@@ -73,6 +84,7 @@ class CAsyncRequestQueue {
   std::vector<CAsyncWriteRequest*> m_freeWrites;
   std::vector<std::unique_ptr<CAsyncRequest>> m_all;
   HandleTable<CAsyncRequest> m_ids;
+  std::function<void()> m_afterPass;  // the worker's own
   std::thread m_worker;
 };
 

@@ -192,9 +192,14 @@ ULONG COpcGroup::Release() {
   }
   if (count != 0) return static_cast<ULONG>(count);
   WithServer([this](COpcServer& server) { server.RemoveGroupFromList(this); });
-  // Let go in a callback of the group's own update pass: the pass ends first.
+  // Let go in a callback of the group's own update pass, or in a completion of its request
+  // queue: the pass, or the queue's pass, ends first, on its thread.
   if (PassGroup() == this) {
     m_releasedInPass = true;
+    return 0;
+  }
+  if (m_requests.InCompletion()) {
+    m_requests.AfterPass([this] { delete this; });
     return 0;
   }
   delete this;

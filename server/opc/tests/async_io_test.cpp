@@ -177,6 +177,27 @@ TEST_F(AsyncIoTest, AClientMayReadAgainFromInsideACompletion) {
   EXPECT_EQ(recorder.Completions()[1].transaction, 2u);
 }
 
+TEST_F(AsyncIoTest, AClientMayLetItsGroupGoInsideACompletion) {
+  Build(1);
+  tags.AnswerReadsWith(7);
+  ASSERT_EQ(server->RemoveGroup(groupHandle, FALSE), OPC_S_INUSE);
+  std::atomic<bool> released{false};
+  recorder.onRecord = [&](const Completion&) {
+    io.Reset();
+    group.Reset();  // the last reference
+    released = true;
+  };
+  DWORD id = 0;
+  std::vector<HRESULT> errors;
+  ASSERT_EQ(Read(handles, 1, id, errors), S_OK);
+  ASSERT_TRUE(recorder.WaitFor(1));
+  for (int i = 0; i < 1000 && (!released || tags.AttachedCount() != 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(tags.AttachedCount(), 0u) << "the group went with its last reference";
+  com::ComPtr<IUnknown> found;
+  EXPECT_EQ(server->GetGroupByName(u"G", IID_IUnknown, found.Receive()), E_INVALIDARG);
+}
+
 TEST_F(AsyncIoTest, ADeviceReadOfAnInactiveItemLeavesItInactive) {
   Build(1);
   SetActive(handles, FALSE);
