@@ -165,8 +165,12 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     error = 0;
     return onWrite ? onWrite(item, value, transaction, error) : false;
   }
+  // Activations are refused while set.
+  std::atomic<bool> refuseActivation{false};
+
   int ActivateItem(CItem* item, bool active) override {
     RunNextCallHook();
+    if (active && refuseActivation) return 0;
     std::lock_guard lock(m_lock);
     if (active) {
       m_active.insert(item);

@@ -195,6 +195,35 @@ TEST_F(StoppingTest, EveryCallGivesUpWhenTheServerStopsDuringItsItems) {
   }
 }
 
+TEST_F(StoppingTest, ARefusedTemporaryActivationEndsTheReadWithoutHoldingTheQueue) {
+  RecordingCallback callback;
+  auto group = AddGroup<IOPCItemMgt>(u"Inactive");
+  std::vector<OPCHANDLE> handles;
+  ASSERT_EQ(AddItems(group.Get(), {u"T0", u"T1"}, handles), S_OK);
+  HRESULT* errors = nullptr;
+  ASSERT_EQ(group->SetActiveState(2, handles.data(), FALSE, &errors), S_OK);
+  CoTaskMemFree(errors);
+  AdviseCallback(group.Get(), &callback);
+  auto io = Part<IOPCAsyncIO2>(*group.Get(), IID_IOPCAsyncIO2);
+  tags.refuseActivation = true;
+  // The refusal comes once the queue's worker, which has the call's request to look at, is
+  // waiting for the group's item lock.
+  tags.OnNextCall([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
+  std::future<HRESULT> read = std::async(std::launch::async, [&] {
+    DWORD cancelId = 0;
+    HRESULT* readErrors = nullptr;
+    return FreeErrors(io->Read(2, handles.data(), 1, &cancelId, &readErrors), readErrors);
+  });
+  ExpectWithinBound(read, "the refused read");
+  EXPECT_EQ(read.get(), E_FAIL);
+  tags.refuseActivation = false;
+  std::future<void> stop = std::async(std::launch::async, [this] { module->Stop(false); });
+  ExpectWithinBound(stop, "the stop");
+  io.Reset();
+  group.Reset();
+  server.Reset();  // the group goes before the callback
+}
+
 // A client with one group of the items T0 and T1 that reads, writes and refreshes
 // asynchronously on a thread of its own until it is told to end. A client that accepted the
 // shutdown notice lets its server go and goes on with its group.
