@@ -235,6 +235,10 @@ void COpcGroup::SendKeepAlive() {
 }
 
 void COpcGroup::SendStreams(const ChangeSet& all) {
+  {
+    std::lock_guard lock(m_stateLock);
+    if (!m_sinks[0] && !m_sinks[1]) return;
+  }
   // Without buffered samples every entry is the streams' too.
   ChangeSet own;
   const bool sampled = std::any_of(all.Entries().begin(), all.Entries().end(),
