@@ -159,7 +159,8 @@ HRESULT COpcServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRat
   const COpcRequestGuard guard;
   if (Refused(guard, trace)) return E_FAIL;
   if (serverGroup == nullptr || revisedUpdateRate == nullptr || group == nullptr) return InvalidArguments(trace);
-  if (percentDeadband != nullptr && (*percentDeadband < 0.0f || *percentDeadband > 100.0f)) {
+  // NaN fails both comparisons.
+  if (percentDeadband != nullptr && !(*percentDeadband >= 0.0f && *percentDeadband <= 100.0f)) {
     trace.Line(u"Deadband out-of-range.  Result = 0x%08X", E_INVALIDARG);
     return E_INVALIDARG;
   }
@@ -198,10 +199,20 @@ HRESULT COpcServer::AddGroup(LPCWSTR name, BOOL active, DWORD requestedUpdateRat
   if (percentDeadband != nullptr) made->SetDeadband(*percentDeadband);
   SetLocale(lcid);
   *revisedUpdateRate = revised;
+  if (!ListGroupNamed(made, generated ? nullptr : name)) {
+    // Another call took the name since it was tested above.
+    made->MarkRemoved();
+    made->Release();
+    (*group)->Release();
+    *group = nullptr;
+    *revisedUpdateRate = 0;
+    trace.Line(u"A group with the name %s already exists.  Result = 0x%08X", name, OPC_E_DUPLICATENAME);
+    return OPC_E_DUPLICATENAME;
+  }
   *serverGroup = made->ServerHandle();
-  AddGroupToList(made);
+  const std::u16string assigned = made->GetName();
   const HRESULT result = revised != requestedUpdateRate ? OPC_S_UNSUPPORTEDRATE : S_OK;
-  if (generated) trace.Line(u"Server assigned group name = %s", groupName.c_str());
+  if (generated) trace.Line(u"Server assigned group name = %s", assigned.c_str());
   trace.Line(kSucceededLine, result);
   trace.Line(u"[out] ServerGroupHandle = 0x%08X", *serverGroup);
   trace.Line(u"[out] RevisedUpdateRate = %d", revised);
@@ -292,6 +303,8 @@ HRESULT COpcServer::RemoveGroup(OPCHANDLE serverGroup, BOOL force) {
   // Only this server's own groups are looked up: a handle of another client's group is as
   // unknown as a stale one.
   COpcGroup* found = nullptr;
+  HRESULT result = S_OK;
+  bool unlisted = false;
   {
     std::lock_guard lock(m_groupLock);
     for (COpcGroup* candidate : m_groups) {
@@ -300,13 +313,23 @@ HRESULT COpcServer::RemoveGroup(OPCHANDLE serverGroup, BOOL force) {
         break;
       }
     }
+    // Decided under the list lock, which every other way to a listed group takes: besides the
+    // look-up's and the server's, a reference is a client's. A group no client holds leaves
+    // the list at once, so that its name is free when the call returns.
+    if (found != nullptr && !force) {
+      if (found->ReferenceCount() > 2) {
+        result = OPC_S_INUSE;
+      } else {
+        unlisted = std::erase(m_groups, found) != 0;
+      }
+    }
   }
   if (found == nullptr) {
     trace.Line(u"Invalid server handle.  Result = 0x%08X", E_INVALIDARG);
     return E_INVALIDARG;
   }
+  if (unlisted) CountGroupRemoved();
   trace.Line(u"ServerGroupHandle 0x%08X -> GroupName = %s.", serverGroup, found->GetName().c_str());
-  HRESULT result = S_OK;
   if (force) {
     // The client's own references stay valid: the group is cut off, emptied and unlisted,
     // and goes when the client lets it go.
@@ -314,10 +337,10 @@ HRESULT COpcServer::RemoveGroup(OPCHANDLE serverGroup, BOOL force) {
     found->ReleaseAllItems();
     UnlistAndRelease(found, true);
   } else {
-    // Two references besides the look-up's: the server's and a client's.
-    if (found->ReferenceCount() > 2) result = OPC_S_INUSE;
     UnlistAndRelease(found, false);
   }
+  // Without a client's reference this is the last one: the group's destruction waits for its
+  // update thread, so no callback of the group runs once the call has returned.
   found->Release();
   trace.Line(result == OPC_S_INUSE ? u"Function succeeded, remove deferred since group still has references.  Result = "
                                      u"0x%08X"
@@ -545,11 +568,7 @@ void COpcServer::SetLocale(LCID lcid) {
   m_locale = lcid;
 }
 
-void COpcServer::AddGroupToList(COpcGroup* group) {
-  {
-    std::lock_guard lock(m_groupLock);
-    m_groups.insert(m_groups.begin(), group);
-  }
+void COpcServer::CountGroupAdded() {
   {
     std::lock_guard lock(m_dataLock);
     ++m_groupCount;
@@ -562,11 +581,40 @@ bool COpcServer::RemoveGroupFromList(COpcGroup* group) {
     std::lock_guard lock(m_groupLock);
     if (std::erase(m_groups, group) == 0) return false;
   }
+  CountGroupRemoved();
+  return true;
+}
+
+void COpcServer::CountGroupRemoved() {
   {
     std::lock_guard lock(m_dataLock);
     if (m_groupCount > 0) --m_groupCount;
   }
   m_module.DecrementGroupCount();
+}
+
+bool COpcServer::ListGroupNamed(COpcGroup* group, const char16_t* name) {
+  {
+    // One hold of the list lock for the name's test and the listing, so that two groups never
+    // get one name.
+    std::lock_guard lock(m_groupLock);
+    if (name == nullptr || *name == 0) {
+      group->StoreName(MakeUniqueGroupName());
+    } else if (HasGroupNamed(name)) {
+      return false;
+    } else {
+      group->StoreName(name);
+    }
+    m_groups.insert(m_groups.begin(), group);
+  }
+  CountGroupAdded();
+  return true;
+}
+
+bool COpcServer::RenameGroup(COpcGroup* group, const char16_t* name) {
+  std::lock_guard lock(m_groupLock);
+  if (HasGroupNamed(name)) return false;
+  group->StoreName(name);
   return true;
 }
 

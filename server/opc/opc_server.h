@@ -68,7 +68,11 @@ class COpcServer final : public IOPCServer, public IOPCCommon {
 
   // The group list (newest first). The server holds one reference on each listed group until
   // RemoveGroup or ReleaseGroups lets it go; a group leaves the list with its last reference.
-  void AddGroupToList(COpcGroup* group);
+  // Listing names the group: `name`, or without one (null or empty) the first free "Group%d";
+  // false (nothing listed) when a listed group already has `name`.
+  bool ListGroupNamed(COpcGroup* group, const char16_t* name);
+  // Renames a group unless a listed group has the name; false then.
+  bool RenameGroup(COpcGroup* group, const char16_t* name);
   bool RemoveGroupFromList(COpcGroup* group);
   bool HasGroupNamed(const std::u16string& name) const;
   // "Group0", "Group1", ...: the first name no group has.
@@ -92,6 +96,9 @@ class COpcServer final : public IOPCServer, public IOPCCommon {
   std::vector<COpcGroup*> ReferencedGroups() const;
   // Takes the group out of the list and lets the server's reference go (once).
   void UnlistAndRelease(COpcGroup* group, bool unlist);
+  // The server's and the module's group counts follow the list.
+  void CountGroupAdded();
+  void CountGroupRemoved();
   HRESULT ErrorString(int event, const char16_t* title, HRESULT error, LCID locale, bool checkLocale, LPWSTR* text);
 
   COpcServerModule& m_module;

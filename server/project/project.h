@@ -128,9 +128,10 @@ class CProject {
   // (may be null) receives S_OK, E_FAIL or OPC_E_BADRIGHTS, as the item's write answers.
   BOOL WriteItem(CItem* item, const VARIANT& value, DWORD handle, int trusted, HRESULT* result);
   // Asks for the attached item's current value again: an internal tag hands its stored value
-  // to its items at once, an advanced tag refreshes itself (its result), and a driver tag of
-  // an enabled device is answered by the driver's next scan, so only while the tag is
-  // scanned (the drivers have no one-shot read). FALSE for anything else.
+  // to its items at once, an advanced tag refreshes itself (its result), and a scanned driver
+  // tag of an enabled device is read by its driver at once (the framework makes the tag due
+  // now); its value reaches the items when the read completes. FALSE for anything else (a tag
+  // that is not scanned, a driver that is not loaded).
   BOOL RefreshItem(CItem* item);
   // Appends the item properties of the item's tag (a configured or client tag).
   void ResolveDdeItem(CItem* item, std::vector<nx::project::ItemProperty>& properties);

@@ -2,6 +2,7 @@
 #include "common/contract/item.h"
 #include "server/computed/computed_tag.h"
 #include "server/model/tags/internal_tag.h"
+#include "server/model/tags/tag_client_calls.h"
 #include "server/project/project.h"
 #include "server/project/project_lock.h"
 
@@ -17,6 +18,9 @@ BOOL CProject::RefreshItem(CItem* item) {
     static_cast<CInternalTag*>(tag)->UpdateClients();
     return TRUE;
   }
+  // The driver reads a scanned tag of an enabled device at once instead of at the tag's next
+  // scan; a tag that is not scanned would get no read.
   CDevice* device = item->GetDevice();
-  return device != nullptr && device->IsEnabled() && tag->IsActive() ? TRUE : FALSE;
+  if (device == nullptr || !device->IsEnabled() || !tag->IsActive()) return FALSE;
+  return nx::model::ReadClientItemNow(item) ? TRUE : FALSE;
 }

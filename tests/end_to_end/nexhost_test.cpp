@@ -201,6 +201,51 @@ TEST(NexhostTest, TheApplicationServesSimulatorValuesToOpcAndDdeClients) {
   }
 }
 
+TEST(NexhostTest, AnOpcDeviceReadInASlowGroupReadsTheDeviceAtOnce) {
+  ProgramFolder folder;
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  InProcessServer server;
+  ASSERT_TRUE(server.started);
+  com::ComPtr<IOPCServer> opc;
+  ASSERT_EQ(CoCreateInstance(server.app.GetAppClsid(), nullptr, CLSCTX_SERVER, IID_IOPCServer, opc.ReceiveVoid()),
+            S_OK);
+  OPCHANDLE group = 0;
+  DWORD revised = 0;
+  com::ComPtr<IOPCItemMgt> items;
+  ASSERT_EQ(opc->AddGroup(u"Slow", TRUE, 10000, 1, nullptr, nullptr, 0, &group, &revised, IID_IOPCItemMgt,
+                          reinterpret_cast<LPUNKNOWN*>(items.Receive())),
+            S_OK);
+  OPCITEMDEF definition{nullptr, const_cast<LPWSTR>(u"Simulator.Functions.Ramp"), TRUE, 1, 0, nullptr, VT_EMPTY, 0};
+  OPCITEMRESULT* results = nullptr;
+  HRESULT* errors = nullptr;
+  ASSERT_EQ(items->AddItems(1, &definition, &results, &errors), S_OK);
+  OPCHANDLE item = results[0].hServer;
+  CoTaskMemFree(results);
+  CoTaskMemFree(errors);
+  com::ComPtr<IOPCSyncIO> io;
+  ASSERT_EQ(items->QueryInterface(IID_IOPCSyncIO, io.ReceiveVoid()), S_OK);
+  // A tag that joins a slow scan is read soon; the next scan comes only after ten seconds.
+  const auto firstValue = std::chrono::steady_clock::now() + 5s;
+  while (!ReadCache(io.Get(), item) && std::chrono::steady_clock::now() < firstValue) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(ReadCache(io.Get(), item).has_value());
+
+  for (int read = 0; read < 2; ++read) {
+    SCOPED_TRACE(read);
+    const auto started = std::chrono::steady_clock::now();
+    OPCITEMSTATE* states = nullptr;
+    ASSERT_EQ(io->Read(OPC_DS_DEVICE, 1, &item, &states, &errors), S_OK);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "read from the device, not at the next scan";
+    EXPECT_EQ(errors[0], S_OK);
+    EXPECT_EQ(states[0].wQuality, 0xC0);
+    VariantClear(&states[0].vDataValue);
+    CoTaskMemFree(states);
+    CoTaskMemFree(errors);
+  }
+  io.Reset();
+  items.Reset();
+  EXPECT_EQ(opc->RemoveGroup(group, FALSE), S_OK);
+}
+
 // The interfaces the OPC server asks the application for: E_PENDING until the start-up ended
 // (a client that comes early waits for it), then the project-control object.
 TEST(NexhostTest, InterfacesWaitForTheEndOfTheStartup) {

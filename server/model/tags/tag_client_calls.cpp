@@ -31,6 +31,15 @@ bool SetClientItemActive(CItem* item, bool active, DWORD* countBefore) {
   return true;
 }
 
+bool ReadClientItemNow(CItem* item) {
+  CTag* tag = item->GetTag();
+  if (tag == nullptr) return false;
+  CDriver* driver = DriverOf(item->GetChannel());
+  if (driver == nullptr || !driver->IsLoaded()) return false;
+  driver->Rescan(tag);
+  return true;
+}
+
 int WriteTagToDriver(CDriver& driver, CTag* tag, const VARIANT& value, DWORD transaction) {
   if (value.vt == VT_EMPTY || !driver.IsLoaded()) return 0;
   CValue raw(value);

@@ -20,6 +20,12 @@ namespace nx::model {
 // items before the change.
 bool SetClientItemActive(CItem* item, bool active, DWORD* countBefore = nullptr);
 
+// Asks the driver of the attached item's channel to read the item's tag now (fn_Rescan): the
+// framework makes the tag due at once, so that its next selection of requests reads it, and the
+// value reaches the tag's items as every read's does. False when the item is not attached or the
+// driver's module is not loaded.
+bool ReadClientItemNow(CItem* item);
+
 // A client's write of a tag that is not internal: the value is converted by the tag's
 // scaling into the raw data type when the tag is scaled, then handed to the driver's
 // fn_WriteTag with the transaction. 0 when refused (an empty value, a scaling of type

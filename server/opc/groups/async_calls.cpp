@@ -62,25 +62,27 @@ HRESULT AsyncCalls::Read(COpcTrace& trace, const AsyncReadCall& call, DWORD* id,
   TaskArray<HRESULT> results(call.count);
   CAsyncReadRequest* request = results ? m_group.m_requests.AcquireReadRequest() : nullptr;
   if (request == nullptr) return OutOfMemory(trace);
+  const DWORD requestId = request->Id();
   trace.Line(call.initializing);
   const RequestKind kind = call.parameters.target.kind;
   const bool da10 = kind == RequestKind::kDa10;
   const bool cache = call.parameters.source == OPC_DS_CACHE;
   const bool filtered = cache && !call.parameters.ignoreDeadband;
   request->SetParameters(call.parameters);
-  const auto fail = [&](const char16_t* line) {
-    trace.Line(line, E_FAIL);
-    m_group.m_requests.Release(request);
-    return E_FAIL;
-  };
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
   bool anyUnknown = false;
   std::size_t reserved = 0;
+  // The line of the failure that ends the call; the request goes back to the queue only after
+  // the item lock is released, since the queue's worker takes the item lock under the queue's.
+  const char16_t* failure = nullptr;
   {
     std::lock_guard lock(m_group.m_itemLock);
     for (DWORD i = 0; i < call.count; ++i) {
-      if (!ServerRunning()) return fail(kAbortingLine);
+      if (!ServerRunning()) {
+        failure = kAbortingLine;
+        break;
+      }
       COpcItem* item = m_group.FindItem(call.handles[i]);
       if (item == nullptr) {
         results[i] = OPC_E_INVALIDHANDLE;
@@ -90,16 +92,23 @@ HRESULT AsyncCalls::Read(COpcTrace& trace, const AsyncReadCall& call, DWORD* id,
       trace.Line(u"ServerHandle 0x%08X -> ItemID = %s.", call.handles[i], item->GetItemId().c_str());
       const DWORD maxAge = call.maxAges != nullptr ? call.maxAges[i] : 0;
       const bool deviceRead = kind == RequestKind::kDa30 ? OlderThan(*item, now, maxAge) : !cache;
-      if (deviceRead && !RequestDeviceRead(*item) && !da10)
-        return fail(u"Failure starting in active item. Result = 0x%08X");
+      if (deviceRead && !RequestDeviceRead(*item) && !da10) {
+        failure = u"Failure starting in active item. Result = 0x%08X";
+        break;
+      }
       request->AddItem(call.handles[i], item->GetClientHandle(), maxAge);
       if (da10) reserved += StreamSize(*item, filtered);
       results[i] = S_OK;
     }
   }
+  if (failure != nullptr) {
+    trace.Line(failure, E_FAIL);
+    m_group.m_requests.Release(request, requestId);
+    return E_FAIL;
+  }
   // Without a transaction for every item, DA 1.0 and 2.0 make none; DA 3.0 reads the others.
   if (anyUnknown && kind != RequestKind::kDa30) {
-    m_group.m_requests.Release(request);
+    m_group.m_requests.Release(request, requestId);
   } else {
     *id = request->Id();
     request->Start(reserved, ReadDeadline());
@@ -120,6 +129,7 @@ HRESULT AsyncCalls::Refresh(COpcTrace& trace, const AsyncReadCall& call, DWORD* 
   // first.
   CAsyncReadRequest* request = m_group.m_requests.AcquireReadRequest();
   if (request == nullptr) return OutOfMemory(trace);
+  const DWORD requestId = request->Id();
   const RequestKind kind = call.parameters.target.kind;
   const bool device = call.parameters.source == OPC_DS_DEVICE;
   const bool filtered = !device && !call.parameters.ignoreDeadband;
@@ -127,7 +137,7 @@ HRESULT AsyncCalls::Refresh(COpcTrace& trace, const AsyncReadCall& call, DWORD* 
   const auto fail = [&](const char16_t* line, HRESULT result) {
     trace.Line(line, result);
     lock.unlock();
-    m_group.m_requests.Release(request);
+    m_group.m_requests.Release(request, requestId);
     return result;
   };
   if (m_group.m_items.empty()) return fail(u"There are no items belonging to this group.  Result = 0x%08X", E_FAIL);
@@ -161,20 +171,27 @@ HRESULT AsyncCalls::Write(COpcTrace& trace, const AsyncWriteCall& call, DWORD* i
   TaskArray<HRESULT> results(call.count);
   CAsyncWriteRequest* request = results ? m_group.m_requests.AcquireWriteRequest() : nullptr;
   if (request == nullptr) return OutOfMemory(trace);
+  const DWORD requestId = request->Id();
   trace.Line(call.initializing);
   const bool da10 = call.target.kind == RequestKind::kDa10;
   request->SetParameters(call.target);
+  // Never under the item lock (the queue's worker takes it under the queue's lock). Once
+  // started, the request may already be the worker's: the queue then keeps it.
   const auto abort = [&] {
     trace.Line(kAbortingLine, E_FAIL);
-    m_group.m_requests.Release(request);
+    m_group.m_requests.Release(request, requestId);
     return E_FAIL;
   };
   HRESULT result = S_OK;
   std::vector<bool> added(call.count, false);
+  bool stopped = false;
   {
     std::lock_guard lock(m_group.m_itemLock);
     for (DWORD i = 0; i < call.count; ++i) {
-      if (!ServerRunning()) return abort();
+      if (!ServerRunning()) {
+        stopped = true;
+        break;
+      }
       COpcItem* item = m_group.FindItem(call.handles[i]);
       if (item == nullptr) {
         results[i] = OPC_E_INVALIDHANDLE;
@@ -190,21 +207,24 @@ HRESULT AsyncCalls::Write(COpcTrace& trace, const AsyncWriteCall& call, DWORD* i
       result = S_FALSE;
     }
   }
+  if (stopped) return abort();
   request->Start();
-  // Without the request's lock: devices may report outcomes while the writes start.
+  // Without the request's lock: devices may report outcomes while the writes start. From here
+  // on the worker may complete and recycle the request at any time, so it is reached through
+  // its ID only, which then finds nothing (or a request that waits for other items).
   for (DWORD i = 0; i < call.count; ++i) {
     if (!ServerRunning()) return abort();
     if (!added[i]) continue;
-    HRESULT started = m_group.WriteItemValue(call.handles[i], *call.values[i], request->Id());
+    HRESULT started = m_group.WriteItemValue(call.handles[i], *call.values[i], requestId);
     // A write that cannot start fails in the completion; the call itself accepted the item.
     if (FAILED(started)) {
       if (da10) started = E_FAIL;
-      request->OnItemWriteComplete(call.handles[i], false, da10 ? nullptr : &started);
+      m_group.m_requests.OnItemWriteComplete(requestId, call.handles[i], false, da10 ? nullptr : &started);
     }
     results[i] = S_OK;
     PauseAfterWriteRun(i);
   }
-  *id = request->Id();
+  *id = requestId;
   TraceOutcome(trace, result, da10, *id, &results[0], call.count);
   *errors = results.Release();
   return result;

@@ -23,7 +23,17 @@ void CAsyncRequestQueue::Stop() {
     m_exit = true;
   }
   m_work.notify_all();
-  if (m_worker.joinable()) m_worker.join();
+  if (!m_worker.joinable()) return;
+  if (m_worker.get_id() == std::this_thread::get_id()) {
+    m_worker.detach();
+  } else {
+    m_worker.join();
+  }
+}
+
+const CAsyncRequestQueue*& CAsyncRequestQueue::SendingQueue() {
+  thread_local const CAsyncRequestQueue* queue = nullptr;
+  return queue;
 }
 
 template <typename Request>
@@ -58,9 +68,17 @@ Request* CAsyncRequestQueue::Acquire(std::list<CAsyncRequest*>& pending, std::ve
 CAsyncReadRequest* CAsyncRequestQueue::AcquireReadRequest() { return Acquire(m_reads, m_freeReads); }
 CAsyncWriteRequest* CAsyncRequestQueue::AcquireWriteRequest() { return Acquire(m_writes, m_freeWrites); }
 
-void CAsyncRequestQueue::Release(CAsyncRequest* request) {
-  request->Cancel();
+void CAsyncRequestQueue::Release(CAsyncRequest* request, DWORD id) {
   std::lock_guard lock(m_lock);
+  if (m_ids.Find(id) != request) return;
+  // The worker completes a started asynchronous request under this lock and recycles it
+  // after its completion was sent; a synchronous write is completed by its outcomes and
+  // recycled by its caller.
+  if (request->Kind() != RequestKind::kSync && request->IsComplete()) return;
+  if (std::find(m_reads.begin(), m_reads.end(), request) == m_reads.end() &&
+      std::find(m_writes.begin(), m_writes.end(), request) == m_writes.end())
+    return;
+  request->Cancel();
   Recycle(request);
 }
 
@@ -90,11 +108,11 @@ void CAsyncRequestQueue::CancelAll() {
   }
 }
 
-void CAsyncRequestQueue::OnItemWriteComplete(DWORD id, OPCHANDLE serverHandle, bool success) {
+void CAsyncRequestQueue::OnItemWriteComplete(DWORD id, OPCHANDLE serverHandle, bool success, const HRESULT* error) {
   // Requests are never freed while the queue exists: a stale ID finds nothing or a reused
   // request, which ignores an item that it does not wait for.
   if (auto* request = dynamic_cast<CAsyncWriteRequest*>(m_ids.Find(id))) {
-    request->OnItemWriteComplete(serverHandle, success);
+    request->OnItemWriteComplete(serverHandle, success, error);
   }
 }
 
@@ -110,6 +128,12 @@ void CAsyncRequestQueue::Work() {
     if (m_exit) return;
     lock.unlock();
     RunPass();
+    if (m_afterPass) {
+      // The owner goes, and the queue with it: nothing of it is touched after the action.
+      const std::function<void()> action = std::move(m_afterPass);
+      action();
+      return;
+    }
     lock.lock();
     m_work.wait_for(lock, kPassInterval, [this] { return m_exit; });
   }
@@ -133,8 +157,10 @@ void CAsyncRequestQueue::RunPass() {
         writes.emplace_back(request, std::move(completion));
     }
   }
+  SendingQueue() = this;
   for (auto& [request, completion] : reads) SendReadCompletion(completion, m_clientId);
   for (auto& [request, completion] : writes) SendWriteCompletion(completion, m_clientId);
+  SendingQueue() = nullptr;
   if (reads.empty() && writes.empty()) return;
   std::lock_guard lock(m_lock);
   for (auto& entry : reads) Recycle(entry.first);

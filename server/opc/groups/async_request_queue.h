@@ -12,6 +12,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -30,7 +31,15 @@ class CAsyncRequestQueue {
   // Ends the worker; pending requests go without completions.
   ~CAsyncRequestQueue();
   // Ends the worker now (its owner is going); pending requests get no completion. Idempotent.
+  // Called by a completion on the worker itself, it lets the worker go: the worker then ends
+  // without touching the queue again.
   void Stop();
+  // Whether this thread is the worker sending one of this queue's completions.
+  bool InCompletion() const { return SendingQueue() == this; }
+  // Runs `action` on the worker once the completions of the current pass are sent, and ends
+  // the worker: for an owner that a client let go inside a completion, whose destruction
+  // destroys the queue.
+  void AfterPass(std::function<void()> action) { m_afterPass = std::move(action); }
   CAsyncRequestQueue(const CAsyncRequestQueue&) = delete;
   CAsyncRequestQueue& operator=(const CAsyncRequestQueue&) = delete;
 
@@ -38,16 +47,20 @@ class CAsyncRequestQueue {
   // Null when none can be made.
   CAsyncReadRequest* AcquireReadRequest();
   CAsyncWriteRequest* AcquireWriteRequest();
-  // Cancels the request unless complete and recycles it.
-  void Release(CAsyncRequest* request);
+  // Gives back the request that the caller acquired under `id` (its ID when acquired):
+  // cancels it unless complete and recycles it. A request that the worker has completed is
+  // the worker's to recycle, and one already used again under another ID is left alone, so
+  // that a request never lands twice on its free list.
+  void Release(CAsyncRequest* request, DWORD id);
 
   enum class CancelResult { kUnknown, kCancelled, kAlreadyComplete };
   // Cancels the asynchronous request of the ID; its completion follows from the worker.
   CancelResult Cancel(DWORD id);
   // Cancels every pending request (the group is removed).
   void CancelAll();
-  // A device's write outcome for the item, reported under the ID the write was started with.
-  void OnItemWriteComplete(DWORD id, OPCHANDLE serverHandle, bool success);
+  // A device's write outcome for the item, reported under the ID the write was started with;
+  // `error` (DA 2.0/3.0) replaces the S_OK or E_FAIL of `success`.
+  void OnItemWriteComplete(DWORD id, OPCHANDLE serverHandle, bool success, const HRESULT* error = nullptr);
   std::size_t GetPendingCount() const;
 
  private:
@@ -57,6 +70,8 @@ class CAsyncRequestQueue {
   // One read pass and one write pass; completions are sent after the queue lock is released.
   void RunPass();
   void Recycle(CAsyncRequest* request);
+  // The queue whose completions this thread is sending (null when none).
+  static const CAsyncRequestQueue*& SendingQueue();
 
   const AsyncItemSource& m_items;
   const DWORD m_clientId;
@@ -69,6 +84,7 @@ class CAsyncRequestQueue {
   std::vector<CAsyncWriteRequest*> m_freeWrites;
   std::vector<std::unique_ptr<CAsyncRequest>> m_all;
   HandleTable<CAsyncRequest> m_ids;
+  std::function<void()> m_afterPass;  // the worker's own
   std::thread m_worker;
 };
 

@@ -12,6 +12,10 @@
 
 namespace nx::opc {
 
+// Who an entry of the update thread goes to: an item's buffered samples go to the data
+// callback, and the item's current value in their place to the OPC DA 1.0 streams.
+enum class EntryFor : unsigned char { kEveryone, kDataCallback, kStreams };
+
 struct ChangeEntry {
   OPCHANDLE clientHandle = 0;
   VARIANT value{};  // owned; empty when the value could not be produced
@@ -19,7 +23,8 @@ struct ChangeEntry {
   FILETIME updateTime{};
   FILETIME changeTime{};
   OPCHANDLE serverHandle = 0;  // the item's, for the trace
-  HRESULT error = S_OK;        // what reading the item gave (asynchronous reads)
+  HRESULT error = S_OK;        // what reading the item gave (asynchronous reads); a data change's success code
+  EntryFor target = EntryFor::kEveryone;
 };
 
 class ChangeSet {
@@ -38,6 +43,18 @@ class ChangeSet {
   }
 
   ChangeEntry& Add() { return m_entries.emplace_back(); }
+  // A copy of `entry` with a value of its own.
+  void AddCopy(const ChangeEntry& entry) {
+    ChangeEntry& copy = Add();
+    copy.clientHandle = entry.clientHandle;
+    VariantCopy(&copy.value, &entry.value);
+    copy.quality = entry.quality;
+    copy.updateTime = entry.updateTime;
+    copy.changeTime = entry.changeTime;
+    copy.serverHandle = entry.serverHandle;
+    copy.error = entry.error;
+    copy.target = entry.target;
+  }
   void Clear() {
     for (ChangeEntry& entry : m_entries) VariantClear(&entry.value);
     m_entries.clear();

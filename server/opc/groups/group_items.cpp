@@ -124,6 +124,12 @@ HRESULT COpcGroup::AddItems(DWORD count, OPCITEMDEF* items, OPCITEMRESULT** resu
   if (!out || !outErrors) return call.OutOfMemory();
   COpcServerServices& services = *GetServerServices();
   std::lock_guard lock(m_itemLock);
+  // A group cut off from its server (forced removal, shutdown) keeps no items: its update
+  // thread has ended and nothing would detach them from their tags again.
+  if (m_itemsReleased) {
+    call.trace.Line(u"This group has been previously removed.  Result = 0x%08X", E_FAIL);
+    return E_FAIL;
+  }
   for (DWORD i = 0; i < count; ++i) {
     if (!ServerRunning()) return call.Aborted();
     const OPCITEMDEF& definition = items[i];

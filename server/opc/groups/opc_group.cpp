@@ -81,6 +81,7 @@ COpcGroup::COpcGroup(std::u16string name, DWORD clientId, COpcGroup& source)
 }
 
 COpcGroup::~COpcGroup() {
+  m_destroying = true;
   // The client's callback and the completions go first: a client that watches its items leave
   // knows that the group holds none of its objects any more.
   m_callback.Clear();
@@ -97,13 +98,19 @@ void COpcGroup::StopThread() {
   m_signals.RequestExit();
   std::lock_guard lock(m_threadLock);
   if (!m_thread.joinable()) return;
-  // The last reference may go in a client's callback, on the update thread itself; the loop
-  // then ends without touching the group again.
   if (m_thread.get_id() == std::this_thread::get_id()) {
-    m_thread.detach();
-  } else {
-    m_thread.join();
+    // A client's callback on the update thread: the loop sees the exit after its pass. The
+    // group is destroyed there only after the pass (Release), and the loop then returns
+    // without touching it again.
+    if (m_destroying) m_thread.detach();
+    return;
   }
+  m_thread.join();
+}
+
+COpcGroup*& COpcGroup::PassGroup() {
+  thread_local COpcGroup* group = nullptr;
+  return group;
 }
 
 HRESULT COpcGroup::QueryInterface(REFIID iid, void** object) {
@@ -185,6 +192,16 @@ ULONG COpcGroup::Release() {
   }
   if (count != 0) return static_cast<ULONG>(count);
   WithServer([this](COpcServer& server) { server.RemoveGroupFromList(this); });
+  // Let go in a callback of the group's own update pass, or in a completion of its request
+  // queue: the pass, or the queue's pass, ends first, on its thread.
+  if (PassGroup() == this) {
+    m_releasedInPass = true;
+    return 0;
+  }
+  if (m_requests.InCompletion()) {
+    m_requests.AfterPass([this] { delete this; });
+    return 0;
+  }
   delete this;
   return 0;
 }
@@ -355,12 +372,12 @@ HRESULT COpcGroup::SetName(LPCWSTR name) {
     return E_FAIL;
   }
   bool duplicate = false;
-  WithServer([&](COpcServer& server) { duplicate = server.HasGroupNamed(name); });
+  const bool served = WithServer([&](COpcServer& server) { duplicate = !server.RenameGroup(this, name); });
   if (duplicate) {
     trace.Line(kDuplicateName, name, OPC_E_DUPLICATENAME);
     return OPC_E_DUPLICATENAME;
   }
-  StoreName(name);
+  if (!served) StoreName(name);
   trace.Line(kSucceededLine, S_OK);
   return S_OK;
 }
@@ -409,16 +426,22 @@ HRESULT COpcGroup::CloneGroup(LPCWSTR name, REFIID iid, LPUNKNOWN* group) {
     return E_OUTOFMEMORY;
   }
   clone->AddRef();  // the server's reference
+  bool duplicate = false;
   const bool listed = WithServer([&](COpcServer& server) {
     {
       std::lock_guard lock(clone->m_serverLock);
       clone->m_server = &server;
     }
-    server.AddGroupToList(clone);
+    // The name is tested again as the clone is listed: another call may have taken it.
+    duplicate = !server.ListGroupNamed(clone, name);
   });
-  if (!listed) {
+  if (!listed || duplicate) {
     clone->MarkRemoved();
     clone->Release();
+    if (duplicate) {
+      trace.Line(kDuplicateName, name, OPC_E_DUPLICATENAME);
+      return OPC_E_DUPLICATENAME;
+    }
     trace.Line(kFailedLine, E_FAIL);
     return E_FAIL;
   }
@@ -545,7 +568,6 @@ void COpcGroup::StopForShutdown() {
 void COpcGroup::ReleaseAllItems() {
   StopThread();
   std::lock_guard items(m_itemLock);
-  if (m_itemsReleased) return;
   while (!m_items.empty()) {
     COpcItem* item = m_items.front();
     item->SetActive(false, true);

@@ -159,7 +159,18 @@ class COpcGroup final : public COpcHandleObject,
 
   ~COpcGroup() override;
   void StartThread();
+  // Ends the update thread and waits for it; asked from a callback on the thread itself, the
+  // loop ends after its pass.
   void StopThread();
+
+  // The group whose update pass runs on this thread (null outside a pass).
+  static COpcGroup*& PassGroup();
+  struct UpdatePassScope {
+    explicit UpdatePassScope(COpcGroup& group) { PassGroup() = &group; }
+    ~UpdatePassScope() { PassGroup() = nullptr; }
+    UpdatePassScope(const UpdatePassScope&) = delete;
+    UpdatePassScope& operator=(const UpdatePassScope&) = delete;
+  };
 
   // Items (group_items.cpp).
   std::unique_lock<std::recursive_mutex> LockItems() const override { return std::unique_lock(m_itemLock); }
@@ -227,6 +238,8 @@ class COpcGroup final : public COpcHandleObject,
   UpdateSignals m_signals;
   std::mutex m_threadLock;
   std::thread m_thread;
+  std::atomic<bool> m_destroying{false};
+  bool m_releasedInPass = false;  // the update thread's own: the last reference went in its pass
   std::atomic<LONG> m_references{0};
 };
 

@@ -226,6 +226,11 @@ HRESULT COpcItem::PopSample(VARIANT& value, WORD& quality, FILETIME& time) {
   return SUCCEEDED(result) ? S_OK : result;
 }
 
+bool COpcItem::TakeSampleOverflow() {
+  std::lock_guard lock(m_lock);
+  return m_samples && m_samples->TakeOverflow();
+}
+
 bool COpcItem::TakeChanged() {
   const DWORD updateRate = m_group != nullptr ? m_group->GetRevisedUpdateRate() : 0;
   std::lock_guard lock(m_lock);

@@ -75,6 +75,8 @@ class COpcItem final : public COpcHandleObject, public CItem {
   // The oldest sample in the requested type: S_OK, E_FAIL when none is queued, E_UNEXPECTED
   // without a buffer.
   HRESULT PopSample(VARIANT& value, WORD& quality, FILETIME& time);
+  // Whether the full buffer dropped samples since the last call (false without a buffer).
+  bool TakeSampleOverflow();
 
   // Returns and clears the changed flag; a taken change marks the first value delivered. An
   // item sampled more slowly than its group updates, without a buffer, lets a change out at

@@ -38,6 +38,7 @@ bool SampleBuffer::Add(const VARIANT* value, WORD quality, const FILETIME& time,
   if (m_samples.size() >= kMaxSamples) {
     VariantClear(&m_samples.front().value);
     m_samples.pop_front();
+    m_overflowed = true;
   }
   Sample& sample = m_samples.emplace_back();
   if (value != nullptr) VariantCopy(&sample.value, value);

@@ -4,12 +4,14 @@
 // within the deadband of the newest sample only moves that sample's time.
 //
 // The buffer is bounded: at kMaxSamples the oldest sample gives way to the new one, so an item
-// whose samples are never taken (an inactive group, no callback) keeps the latest period.
+// whose samples are never taken (an inactive group, no callback) keeps the latest period; the
+// buffer remembers the loss until it is taken, so that the client can be told.
 // Not locked: the item guards it with its own lock.
 #pragma once
 
 #include <cstddef>
 #include <deque>
+#include <utility>
 
 #include "platform/com/variant.h"
 #include "platform/win/time.h"
@@ -32,6 +34,8 @@ class SampleBuffer {
   // Moves the oldest sample out; false when none is queued.
   bool Pop(VARIANT& value, WORD& quality, FILETIME& time);
   std::size_t Count() const { return m_samples.size(); }
+  // Whether samples were dropped since the last call.
+  bool TakeOverflow() { return std::exchange(m_overflowed, false); }
 
  private:
   struct Sample {
@@ -42,6 +46,7 @@ class SampleBuffer {
 
   DWORD m_samplingRate;
   std::deque<Sample> m_samples;
+  bool m_overflowed = false;
 };
 
 }  // namespace nx::opc

@@ -307,8 +307,9 @@ HRESULT COpcSyncIO::Write(DWORD count, OPCHANDLE* serverItems, VARIANT* values, 
   CAsyncWriteRequest* request = results ? m_group.m_requests.AcquireWriteRequest() : nullptr;
   if (request == nullptr) return OutOfMemory(trace);
   // The request belongs to this call until it has seen every outcome; then it is recycled.
+  const DWORD requestId = request->Id();
   const std::unique_ptr<CAsyncWriteRequest, std::function<void(CAsyncWriteRequest*)>> held(
-      request, [this](CAsyncWriteRequest* r) { m_group.m_requests.Release(r); });
+      request, [this, requestId](CAsyncWriteRequest* r) { m_group.m_requests.Release(r, requestId); });
   request->SetParameters(CompletionTarget{});
   std::vector<std::size_t> entryOf(count, kNoEntry);
   if (!WriteValues(trace, count, serverItems, values, *request, entryOf, &results[0])) return E_FAIL;

@@ -7,6 +7,7 @@
 
 #include "platform/com/file_time_now.h"
 #include "platform/com/task_memory.h"
+#include "platform/opc/opc_errors.h"
 #include "server/opc/groups/data_stream.h"
 #include "server/opc/groups/opc_group.h"
 #include "server/opc/groups/opc_item.h"
@@ -43,8 +44,11 @@ void COpcGroup::UpdateLoop() {
   DWORD keepAliveElapsed = 0;
   ChangeSet changes;
   for (;;) {
-    // A group being destroyed gets no reference: its last pass is skipped.
-    if (m_active && TryAddRef()) {
+    // The pass holds no reference of its own, so that the group's reference count is its
+    // clients' and the server's only; a group being destroyed skips its last pass, and one
+    // that a client lets go during a callback of the pass is destroyed when the pass ends.
+    if (m_active && !m_destroying) {
+      const UpdatePassScope pass(*this);
       {
         std::lock_guard items(m_itemLock);
         if (periodic) {
@@ -67,8 +71,10 @@ void COpcGroup::UpdateLoop() {
       } else {
         keepAliveElapsed = 0;
       }
-      // The client may have let the group go during a callback: then it is gone now.
-      if (Release() == 0) return;
+    }
+    if (m_releasedInPass) {
+      delete this;
+      return;
     }
     periodic = initial = false;
     if (exit) return;
@@ -115,18 +121,31 @@ void COpcGroup::Read(COpcItem& item, ChangeSet& changes, std::size_t samples) {
     entry.serverHandle = item.ServerHandle();
     return entry;
   };
-  // A buffered item sends its queued samples, oldest first, instead of its current value.
+  const auto addCurrent = [&](EntryFor target) {
+    ChangeEntry& entry = add();
+    const bool produced = SUCCEEDED(item.GetValue(entry.value, true, &entry.updateTime, &entry.changeTime));
+    entry.quality = produced ? item.GetQuality() : kQualityBad;
+    entry.target = target;
+  };
+  // A buffered item sends the data callback its queued samples, oldest first, instead of its
+  // current value; the OPC DA 1.0 streams get the current value only.
   if (const std::size_t queued = std::min(samples, item.QueuedSampleCount()); queued > 0) {
+    // Samples lost to the full buffer are told on the first good entry that follows them.
+    bool lost = item.TakeSampleOverflow();
     for (std::size_t n = 0; n < queued; ++n) {
       ChangeEntry& entry = add();
       if (FAILED(item.PopSample(entry.value, entry.quality, entry.updateTime))) entry.quality = kQualityBad;
       entry.changeTime = entry.updateTime;
+      entry.target = EntryFor::kDataCallback;
+      if (lost && IsGood(entry.quality)) {
+        entry.error = OPC_S_DATAQUEUEOVERFLOW;
+        lost = false;
+      }
     }
+    addCurrent(EntryFor::kStreams);
     return;
   }
-  ChangeEntry& entry = add();
-  const bool produced = SUCCEEDED(item.GetValue(entry.value, true, &entry.updateTime, &entry.changeTime));
-  entry.quality = produced ? item.GetQuality() : kQualityBad;
+  addCurrent(EntryFor::kEveryone);
 }
 
 void COpcGroup::Deliver(ChangeSet& changes) {
@@ -136,7 +155,11 @@ void COpcGroup::Deliver(ChangeSet& changes) {
 }
 
 void COpcGroup::SendDataCallback(IOPCDataCallback& callback, const ChangeSet& changes) {
-  const auto& entries = changes.Entries();
+  std::vector<const ChangeEntry*> entries;
+  entries.reserve(changes.Size());
+  for (const ChangeEntry& entry : changes.Entries()) {
+    if (entry.target != EntryFor::kStreams) entries.push_back(&entry);
+  }
   const std::size_t count = entries.size();
   COpcTrace trace(*GetServerServices());
   trace.Begin(63, u"IOPCDataCallback::OnDataChange ()", m_clientId, this);
@@ -155,19 +178,19 @@ void COpcGroup::SendDataCallback(IOPCDataCallback& callback, const ChangeSet& ch
   const bool latestTime = GetOpcDaSettings().latestCacheTimestamp;
   HRESULT master = S_OK;
   for (std::size_t i = 0; i < count; ++i) {
-    const ChangeEntry& entry = entries[i];
+    const ChangeEntry& entry = *entries[i];
     handles.data[i] = entry.clientHandle;
     VariantInit(&values.data[i]);
     VariantCopy(&values.data[i], &entry.value);
     qualities.data[i] = entry.quality;
     times.data[i] = latestTime ? entry.updateTime : entry.changeTime;
-    errors.data[i] = IsGood(entry.quality) ? S_OK : E_FAIL;
+    errors.data[i] = IsGood(entry.quality) ? entry.error : E_FAIL;
     if (errors.data[i] != S_OK) master = S_FALSE;
   }
   if (trace.IsOpen()) {
     for (std::size_t i = 0; i < count; ++i) {
       const DWORD index = static_cast<DWORD>(i);
-      trace.Line(u"[in] ItemID [%d] = %s", index, ItemIdText(entries[i].serverHandle).c_str());
+      trace.Line(u"[in] ItemID [%d] = %s", index, ItemIdText(entries[i]->serverHandle).c_str());
       trace.Line(u"[in] ClientItemHandle [%d] = 0x%08X", index, handles.data[i]);
       trace.Line(u"[in] Value [%d] = %s", index, ValueText(values.data[i]).c_str());
       TraceTime(trace, u"[in]", index, times.data[i]);
@@ -188,8 +211,9 @@ void COpcGroup::SendDataCallback(IOPCDataCallback& callback, const ChangeSet& ch
 }
 
 void COpcGroup::SendKeepAlive() {
+  // Like every data change, keep-alive callbacks wait while the client has disabled them.
   const auto callback = m_callback.Get<IOPCDataCallback>();
-  if (!callback) return;
+  if (!callback || !m_asyncEnable) return;
   COpcTrace trace(*GetServerServices());
   trace.Begin(63, u"IOPCDataCallback::OnDataChange (KeepAlive)", m_clientId, this);
   const OPCHANDLE group = m_clientGroup;
@@ -210,7 +234,21 @@ void COpcGroup::SendKeepAlive() {
   TraceCallResult(trace, callback->OnDataChange(0, group, S_OK, S_OK, 0, &handle, &value, &quality, &now, &error));
 }
 
-void COpcGroup::SendStreams(const ChangeSet& changes) {
+void COpcGroup::SendStreams(const ChangeSet& all) {
+  {
+    std::lock_guard lock(m_stateLock);
+    if (!m_sinks[0] && !m_sinks[1]) return;
+  }
+  // Without buffered samples every entry is the streams' too.
+  ChangeSet own;
+  const bool sampled = std::any_of(all.Entries().begin(), all.Entries().end(),
+                                   [](const ChangeEntry& entry) { return entry.target != EntryFor::kEveryone; });
+  if (sampled) {
+    for (const ChangeEntry& entry : all.Entries()) {
+      if (entry.target != EntryFor::kDataCallback) own.AddCopy(entry);
+    }
+  }
+  const ChangeSet& changes = sampled ? own : all;
   static constexpr struct {
     std::size_t slot;
     bool withTime;

@@ -12,6 +12,7 @@
 #include "platform/opc/da10_formats.h"
 #include "platform/ui/clipboard_formats.h"
 #include "server/opc/groups/opc_item.h"
+#include "server/opc/server_state.h"
 #include "server/opc/tests/group_clients.h"
 #include "server/opc/tests/group_fixture.h"
 
@@ -174,6 +175,27 @@ TEST_F(AsyncIoTest, AClientMayReadAgainFromInsideACompletion) {
   ASSERT_TRUE(recorder.WaitFor(2));
   EXPECT_EQ(recorder.Completions()[1].kind, Completion::kCancel);
   EXPECT_EQ(recorder.Completions()[1].transaction, 2u);
+}
+
+TEST_F(AsyncIoTest, AClientMayLetItsGroupGoInsideACompletion) {
+  Build(1);
+  tags.AnswerReadsWith(7);
+  ASSERT_EQ(server->RemoveGroup(groupHandle, FALSE), OPC_S_INUSE);
+  std::atomic<bool> released{false};
+  recorder.onRecord = [&](const Completion&) {
+    io.Reset();
+    group.Reset();  // the last reference
+    released = true;
+  };
+  DWORD id = 0;
+  std::vector<HRESULT> errors;
+  ASSERT_EQ(Read(handles, 1, id, errors), S_OK);
+  ASSERT_TRUE(recorder.WaitFor(1));
+  for (int i = 0; i < 1000 && (!released || tags.AttachedCount() != 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(tags.AttachedCount(), 0u) << "the group went with its last reference";
+  com::ComPtr<IUnknown> found;
+  EXPECT_EQ(server->GetGroupByName(u"G", IID_IUnknown, found.Receive()), E_INVALIDARG);
 }
 
 TEST_F(AsyncIoTest, ADeviceReadOfAnInactiveItemLeavesItInactive) {
@@ -348,6 +370,43 @@ TEST_F(AsyncIoTest, RemovingTheGroupCancelsAWriteThatNeverCompletes) {
   const Completion done = recorder.Completions()[0];
   EXPECT_EQ(done.kind, Completion::kCancel);
   EXPECT_EQ(done.transaction, 0x33u);
+}
+
+TEST_F(AsyncIoTest, AWriteThatStopsAfterItsCompletionLeavesItsRequestToTheQueue) {
+  Build(1);
+  // The device answers at once and the queue completes the write; only then does the server
+  // stop, before the call has gone over its last item.
+  tags.onWrite = [this](CItem* item, const VARIANT&, DWORD transaction, HRESULT&) {
+    item->OnWriteComplete(1, transaction);
+    EXPECT_TRUE(recorder.WaitFor(1));
+    SetServerState(OPC_STATUS_SUSPENDED);
+    return true;
+  };
+  std::vector<OPCHANDLE> list{handles[0], 0xBAD};
+  std::vector<VARIANT> values{LongValue(1), LongValue(2)};
+  DWORD id = 0;
+  HRESULT* errors = nullptr;
+  EXPECT_EQ(io->Write(2, list.data(), values.data(), 0x51, &id, &errors), E_FAIL);
+  EXPECT_EQ(errors, nullptr);
+  SetServerState(OPC_STATUS_RUNNING);
+
+  // Two later transactions have a request each.
+  tags.onWrite = [](CItem*, const VARIANT&, DWORD, HRESULT&) { return true; };  // never answered
+  DWORD first = 0, second = 0;
+  ASSERT_EQ(io->Write(1, handles.data(), values.data(), 0x52, &first, &errors), S_OK);
+  CoTaskMemFree(errors);
+  ASSERT_EQ(io->Write(1, handles.data(), values.data(), 0x53, &second, &errors), S_OK);
+  CoTaskMemFree(errors);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(io->Cancel2(first), S_OK);
+  EXPECT_EQ(io->Cancel2(second), S_OK);
+  ASSERT_TRUE(recorder.WaitFor(3));
+  std::vector<DWORD> cancelled;
+  for (const Completion& c : recorder.Completions()) {
+    if (c.kind == Completion::kCancel) cancelled.push_back(c.transaction);
+  }
+  std::sort(cancelled.begin(), cancelled.end());
+  EXPECT_EQ(cancelled, (std::vector<DWORD>{0x52, 0x53}));
 }
 
 TEST_F(AsyncIoTest, Cancel2CancelsOnlyARunningRequestAndCancelAcceptsAFinishedOne) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/contract/item.h"
@@ -77,7 +78,15 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     return m_active.size();
   }
 
+  // Runs once, in the next call the server makes (item resolution, reference, release, read,
+  // write or activation), on the thread and under the locks of that call.
+  void OnNextCall(std::function<void()> hook) {
+    std::lock_guard lock(m_lock);
+    m_nextCall = std::move(hook);
+  }
+
   bool ResolveItem(CItem* item, const std::u16string& id, ItemResolution& r, DWORD) override {
+    RunNextCallHook();
     std::lock_guard lock(m_lock);
     const auto found = m_tags.find(id);
     if (found == m_tags.end()) return false;
@@ -89,6 +98,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     return true;
   }
   bool AddItemReference(const std::u16string& id, ItemResolution& r, DWORD) override {
+    RunNextCallHook();
     std::lock_guard lock(m_lock);
     const auto found = m_tags.find(id);
     if (found == m_tags.end()) return false;
@@ -97,6 +107,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
     return true;
   }
   int ReleaseItem(CItem* item) override {
+    RunNextCallHook();
     std::lock_guard lock(m_lock);
     m_active.erase(item);
     const auto found = m_tagOf.find(item);
@@ -119,6 +130,7 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   }
 
   bool ReadItem(CItem* item) override {
+    RunNextCallHook();
     ++reads;
     const std::u16string id = IdOf(item);
     return onRead ? onRead(id) : true;
@@ -148,11 +160,17 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   }
 
   bool WriteItem(CItem* item, const VARIANT& value, DWORD transaction, DWORD, HRESULT& error) override {
+    RunNextCallHook();
     ++writes;
     error = 0;
     return onWrite ? onWrite(item, value, transaction, error) : false;
   }
+  // Activations are refused while set.
+  std::atomic<bool> refuseActivation{false};
+
   int ActivateItem(CItem* item, bool active) override {
+    RunNextCallHook();
+    if (active && refuseActivation) return 0;
     std::lock_guard lock(m_lock);
     if (active) {
       m_active.insert(item);
@@ -178,7 +196,17 @@ class ChangingTagDatabase final : public OpcTagDatabase {
   }
 
  private:
+  void RunNextCallHook() {
+    std::function<void()> hook;
+    {
+      std::lock_guard lock(m_lock);
+      hook = std::exchange(m_nextCall, nullptr);
+    }
+    if (hook) hook();
+  }
+
   mutable std::mutex m_lock;
+  std::function<void()> m_nextCall;
   std::map<std::u16string, Tag> m_tags;
   std::set<CItem*> m_active;
   std::map<CItem*, Tag*> m_tagOf;

@@ -109,6 +109,23 @@ TEST_F(DeliveryTest, KeepAliveComesEveryOtherPeriodWithoutChanges) {
   EXPECT_EQ(callback.Count(), 4u);
 }
 
+TEST_F(DeliveryTest, KeepAliveStopsWhileCallbacksAreDisabled) {
+  const auto group = AddGroup(u"Quiet", 1000);
+  clock.Settle();
+  DWORD keepAlive = 0;
+  ASSERT_EQ(group->SetKeepAlive(2000, &keepAlive), S_OK);
+  Advise(group.Get(), &callback);
+  const auto io = As<IOPCAsyncIO2>(group, IID_IOPCAsyncIO2);
+  ASSERT_EQ(io->SetEnable(FALSE), S_OK);
+  for (int i = 0; i < 6; ++i) clock.Tick();
+  EXPECT_EQ(callback.Count(), 0u);
+
+  ASSERT_EQ(io->SetEnable(TRUE), S_OK);
+  for (int i = 0; i < 2; ++i) clock.Tick();
+  ASSERT_EQ(callback.Count(), 1u);
+  EXPECT_TRUE(callback.Changes()[0].handles.empty());
+}
+
 TEST_F(DeliveryTest, ChangesAfterTheFirstValueGoOutWithThePeriod) {
   tags.AddTags(u"T", 1);
   const auto group = AddGroup<IOPCItemMgt>(u"Periodic", 1000);

@@ -1,7 +1,10 @@
 // Group state through IOPCGroupStateMgt(2): rates, keep-alive, partial SetState, the shared
 // locale, names, clones and the interfaces each OPC DA version offers.
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
+#include "server/opc/tests/group_clients.h"
 #include "server/opc/tests/group_fixture.h"
 
 namespace nx::opc::testing {
@@ -106,6 +109,22 @@ TEST_F(GroupTest, SetStateStopsAtAnInvalidDeadband) {
   EXPECT_EQ(s.clientGroup, 0x99u);
 }
 
+TEST_F(GroupTest, AddGroupRefusesADeadbandOutsideItsRange) {
+  for (const FLOAT deadband : {std::nanf(""), -std::nanf(""), 100.1f, -0.1f}) {
+    SCOPED_TRACE(deadband);
+    FLOAT requested = deadband;
+    OPCHANDLE handle = 0;
+    DWORD revised = 0;
+    ComPtr<IUnknown> group;
+    EXPECT_EQ(server->AddGroup(u"Refused", TRUE, 1000, 0, nullptr, &requested, 0, &handle, &revised, IID_IUnknown,
+                               group.Receive()),
+              E_INVALIDARG);
+    EXPECT_FALSE(group);
+  }
+  ComPtr<IUnknown> found;
+  EXPECT_EQ(server->GetGroupByName(u"Refused", IID_IUnknown, found.Receive()), E_INVALIDARG);
+}
+
 TEST_F(GroupTest, LocaleIsTheServersForAllItsGroups) {
   module->ComplianceSettings().Set(ComplianceOption::kRejectUnsupportedLanguageIds, true);
   const auto first = AddGroup(u"First");
@@ -174,6 +193,102 @@ TEST_F(GroupTest, ForcedRemoveLeavesTheClientAnEmptyGroup) {
   EXPECT_EQ(GetState(group.Get()).name, u"Forced");
   ComPtr<IUnknown> enumerator;
   EXPECT_EQ(items->CreateEnumerator(IID_IEnumOPCItemAttributes, enumerator.Receive()), S_FALSE);
+}
+
+TEST_F(GroupTest, RemoveGroupWaitsForTheCallbackOfAGroupNoClientHolds) {
+  tags.AddTags(u"T", 1);
+  OPCHANDLE handle = 0;
+  auto group = AddGroup(u"Busy", 1000, TRUE, &handle);
+  std::vector<OPCHANDLE> handles;
+  ASSERT_EQ(AddItems(As<IOPCItemMgt>(group, IID_IOPCItemMgt).Get(), {u"T0"}, handles), S_OK);
+  RecordingCallback callback;
+  std::atomic<bool> inCallback{false};
+  std::atomic<bool> letGo{false};
+  callback.onChange = [&](const DataChange&) {
+    inCallback = true;
+    while (!letGo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    inCallback = false;
+  };
+  AdviseCallback(group.Get(), &callback);
+  group.Reset();  // the server's reference is the only one left
+  tags.PublishLong(u"T0", 1);
+  while (!inCallback) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  std::atomic<bool> callbackRanAfterReturn{true};
+  std::thread remover([&] {
+    const HRESULT removed = server->RemoveGroup(handle, FALSE);
+    callbackRanAfterReturn = inCallback.load();
+    EXPECT_EQ(removed, S_OK) << "only the callback is running: no client holds the group";
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  letGo = true;
+  remover.join();
+  EXPECT_FALSE(callbackRanAfterReturn);
+  const std::size_t delivered = callback.Count();
+  tags.PublishLong(u"T0", 2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(callback.Count(), delivered);
+  EXPECT_EQ(tags.AttachedCount(), 0u);
+  // The name is free at once.
+  EXPECT_TRUE(AddGroup(u"Busy"));
+  server.Reset();  // no group outlives the callback
+}
+
+TEST_F(GroupTest, ConcurrentAddGroupsNeverShareAName) {
+  constexpr int kCallers = 8;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    for (const bool named : {true, false}) {
+      std::atomic<int> ready{0};
+      std::vector<ComPtr<IOPCGroupStateMgt>> made(kCallers);
+      std::vector<HRESULT> results(kCallers, E_FAIL);
+      std::vector<std::thread> callers;
+      for (int i = 0; i < kCallers; ++i) {
+        callers.emplace_back([&, i] {
+          ++ready;
+          while (ready < kCallers) std::this_thread::yield();
+          OPCHANDLE handle = 0;
+          DWORD revised = 0;
+          results[i] =
+              server->AddGroup(named ? u"Same" : nullptr, TRUE, 1000, 0, nullptr, nullptr, 0, &handle, &revised,
+                               IID_IOPCGroupStateMgt, reinterpret_cast<LPUNKNOWN*>(made[i].Receive()));
+        });
+      }
+      for (std::thread& caller : callers) caller.join();
+      std::vector<std::u16string> names;
+      for (int i = 0; i < kCallers; ++i) {
+        if (results[i] == S_OK) names.push_back(GetState(made[i].Get()).name);
+      }
+      if (named) {
+        EXPECT_EQ(names.size(), 1u);
+        EXPECT_EQ(std::count(results.begin(), results.end(), OPC_E_DUPLICATENAME), kCallers - 1);
+      } else {
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(kCallers));
+      }
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+      for (int i = 0; i < kCallers; ++i) {
+        if (results[i] == S_OK) server->RemoveGroup(GetState(made[i].Get()).serverGroup, TRUE);
+      }
+    }
+  }
+}
+
+TEST_F(GroupTest, AGroupCutOffByAForcedRemoveTakesNoItems) {
+  OPCHANDLE handle = 0;
+  auto group = AddGroup<IOPCItemMgt>(u"CutOff", 1000, TRUE, &handle);
+  tags.AddTags(u"T", 1);
+  ASSERT_EQ(server->RemoveGroup(handle, TRUE), S_OK);
+  std::vector<OPCHANDLE> handles;
+  std::vector<HRESULT> errors;
+  EXPECT_EQ(AddItems(group.Get(), {u"T0"}, handles, &errors), E_FAIL);
+  EXPECT_TRUE(handles.empty());
+  EXPECT_EQ(tags.AttachedCount(), 0u);
+  group.Reset();
+  // The tag has no client item left that could name the released group.
+  tags.PublishLong(u"T0", 5);
+  EXPECT_EQ(tags.AttachedCount(), 0u);
 }
 
 std::vector<std::pair<std::u16string, OPCHANDLE>> Enumerate(IOPCItemMgt* items,

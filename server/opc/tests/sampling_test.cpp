@@ -2,6 +2,11 @@
 // registration with the tag database, and the samples one callback carries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "platform/opc/da10_formats.h"
+#include "platform/ui/clipboard_formats.h"
 #include "platform/win/clock.h"
 #include "server/opc/groups/sample_buffer.h"
 #include "server/opc/tests/group_clients.h"
@@ -61,6 +66,7 @@ class SamplingTest : public GroupTest {
 
   ManualClock clock;
   RecordingCallback callback;
+  StreamSink sink;
   com::ComPtr<IOPCGroupStateMgt2> group;
   std::vector<OPCHANDLE> handles;
   com::ComPtr<IOPCItemSamplingMgt> sampling;
@@ -139,6 +145,51 @@ TEST_F(SamplingTest, AnUntakenBufferKeepsTheNewestSamples) {
   ASSERT_EQ(values.size(), SampleBuffer::kMaxSamples);
   EXPECT_EQ(values.front(), reports - static_cast<LONG>(SampleBuffer::kMaxSamples) + 1);
   EXPECT_EQ(values.back(), reports);
+}
+
+TEST_F(SamplingTest, AFullBufferTellsTheClientThatSamplesWereLost) {
+  Build(1);
+  BufferFirstItem(10, 0);
+  const LONG reports = static_cast<LONG>(SampleBuffer::kMaxSamples) + 5;
+  for (LONG k = 1; k <= reports; ++k) PublishAt(k, 10 * static_cast<ULONGLONG>(k));
+  ASSERT_EQ(NextCallbackValues().size(), SampleBuffer::kMaxSamples);
+  DataChange change = callback.Changes().back();
+  EXPECT_EQ(change.errors.front(), OPC_S_DATAQUEUEOVERFLOW) << "the oldest sample kept follows the lost ones";
+  EXPECT_EQ(std::count(change.errors.begin(), change.errors.end(), S_OK),
+            static_cast<std::ptrdiff_t>(SampleBuffer::kMaxSamples - 1));
+  EXPECT_EQ(change.masterError, S_FALSE);
+
+  // Told once: the next samples lost nothing.
+  PublishAt(reports + 1, 10 * static_cast<ULONGLONG>(reports + 1));
+  PublishAt(reports + 2, 10 * static_cast<ULONGLONG>(reports + 2));
+  ASSERT_EQ(NextCallbackValues().size(), 2u);
+  change = callback.Changes().back();
+  EXPECT_EQ(change.errors, (std::vector<HRESULT>{S_OK, S_OK}));
+  EXPECT_EQ(change.masterError, S_OK);
+}
+
+TEST_F(SamplingTest, Da10StreamsCarryABufferedItemsCurrentValueOnly) {
+  Build(1);
+  const auto data = As<IDataObject>(group, IID_IDataObject);
+  FORMATETC format{static_cast<CLIPFORMAT>(RegisterClipboardFormatW(kFormatData)), nullptr, DVASPECT_CONTENT, -1,
+                   TYMED_HGLOBAL};
+  DWORD connection = 0;
+  ASSERT_EQ(data->DAdvise(&format, 0, &sink, &connection), S_OK);
+  BufferFirstItem(100, 0);
+  ASSERT_TRUE(sink.WaitFor(1));
+  for (LONG k = 1; k <= 10; ++k) PublishAt(k, 100 * static_cast<ULONGLONG>(k));
+  EXPECT_EQ(NextCallbackValues(), (std::vector<LONG>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  ASSERT_TRUE(sink.WaitFor(2));
+  const auto stream = sink.Streams().back();
+  const auto u32 = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, stream.data() + at, sizeof value);
+    return value;
+  };
+  ASSERT_EQ(stream.size(), 20u + 12u + 16u);
+  EXPECT_EQ(u32(4), 1u) << "one entry for the item";
+  EXPECT_EQ(u32(20 + 4), 32u);
+  EXPECT_EQ(u32(32 + 8), 10u) << "its current value";
 }
 
 TEST_F(SamplingTest, AnItemSampledSlowerThanItsGroupChangesOncePerPeriodWithoutBuffer) {

@@ -210,6 +210,24 @@ TEST_F(ItemOperationsTest, WriteResults) {
   EXPECT_FALSE(project.WriteItem(&detached, empty, 1, 0, nullptr)) << "no result asked for";
 }
 
+TEST_F(ItemOperationsTest, ARefreshOfAScannedDeviceTagAsksItsDriverToReadItNow) {
+  Attach(first);
+  driver.TakeCalls();
+  EXPECT_FALSE(project.RefreshItem(&first)) << "not scanned: the driver would not read it";
+  EXPECT_EQ(driver.TakeCalls(), "");
+  ASSERT_TRUE(project.ActivateItem(&first, TRUE));
+  driver.TakeCalls();
+  EXPECT_TRUE(project.RefreshItem(&first));
+  EXPECT_EQ(driver.TakeCalls(), "fn_Rescan");
+
+  device->SetEnabled(false);
+  EXPECT_FALSE(project.RefreshItem(&first));
+  device->SetEnabled(true);
+  EXPECT_EQ(driver.TakeCalls(), "");
+  EXPECT_FALSE(project.RefreshItem(nullptr));
+  EXPECT_TRUE(project.ActivateItem(&first, FALSE));
+}
+
 TEST_F(ItemOperationsTest, AdvancedAndSystemTagsAreNotWrittenByClients) {
   auto* derived = new CAdvancedDerivedTag();
   derived->SetName(u"Sum");

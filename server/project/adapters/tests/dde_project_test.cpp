@@ -80,6 +80,7 @@ TEST_F(DdeProjectTest, AnItemIsReadAndWrittenThroughItsDriver) {
   ASSERT_TRUE(dde.ActivateItem(item, true));
   EXPECT_EQ(driver.TakeCalls(), "fn_StartScan");
   EXPECT_TRUE(dde.RefreshItem(item));
+  EXPECT_EQ(driver.TakeCalls(), "fn_Rescan") << "the driver reads the tag now";
 
   CValue text;
   text.SetString(u"7");

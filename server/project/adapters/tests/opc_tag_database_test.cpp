@@ -103,7 +103,8 @@ TEST_F(OpcTagDatabaseTest, ActivationReadsAndWritesReachTheDriver) {
   EXPECT_FALSE(database.ReadItem(&first)) << "an unscanned tag has no read to wait for";
   EXPECT_EQ(database.ActivateItem(&first, true), 1);
   EXPECT_EQ(driver.TakeCalls(), "fn_StartScan");
-  EXPECT_TRUE(database.ReadItem(&first)) << "the next scan answers";
+  EXPECT_TRUE(database.ReadItem(&first)) << "the driver reads the tag now";
+  EXPECT_EQ(driver.TakeCalls(), "fn_Rescan");
 
   HRESULT error = 0x12345678;
   EXPECT_TRUE(database.WriteItem(&first, Number(5), 9, 0, error));
