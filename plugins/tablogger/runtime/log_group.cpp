@@ -67,9 +67,6 @@ bool CLogGroup::Initialize() {
     m_items.push_back(std::make_unique<CLogItem>(ToU16(item.ItemID), item.DataType, this));
   for (const CConfigTrigger& trigger : m_configuration.Triggers)
     m_triggers.push_back(std::make_unique<CLogTrigger>(trigger));
-  // Items that never change are older than this: a change write logs only later changes.
-  std::lock_guard times(m_timeLock);
-  m_lastLoggedChange = nx::win::WallClockNow();
   return true;
 }
 
@@ -196,9 +193,9 @@ void CLogGroup::OnInternalTagWrite(CTag* tag, const VARIANT& value, DWORD transa
   m_tags.CompleteWrite(tag, transaction);
 }
 
-void CLogGroup::OnItemChanged(const FILETIME& changeTime) {
+void CLogGroup::OnItemChanged(const FILETIME&) {
   std::lock_guard lock(m_timeLock);
-  m_latestChange = std::max(m_latestChange, nx::win::FileTimeToTicks(changeTime));
+  ++m_reportedChanges;
 }
 
 void CLogGroup::SetErrorState(bool error) { m_tags.SetError(error); }
@@ -279,23 +276,26 @@ void CLogGroup::EvaluateTriggers() {
 
 void CLogGroup::LogOnChange() {
   std::lock_guard lock(m_databaseLock);
-  ULONGLONG latest = 0;
-  ULONGLONG since = 0;
+  uint64_t reported = 0;
   {
     std::lock_guard times(m_timeLock);
-    latest = m_latestChange;
-    since = m_lastLoggedChange;
+    reported = m_reportedChanges;
+    if (reported == m_loggedChanges) return;
   }
-  if (latest <= since) return;
+  // Changes that came while the last write ran may already be in it.
   // A write that fails leaves the changes to be logged by the next one.
-  if (LogDataSince(false, since) == 0) return;
+  if (HasUnloggedChanges() && LogData(false) == 0) return;
   std::lock_guard times(m_timeLock);
-  m_lastLoggedChange = std::max(m_lastLoggedChange, latest);
+  m_loggedChanges = reported;
 }
 
-int CLogGroup::LogData(bool force) { return LogDataSince(force, 0); }
+bool CLogGroup::HasUnloggedChanges() {
+  std::lock_guard lock(m_itemLock);
+  return std::any_of(m_items.begin(), m_items.end(),
+                     [](const std::unique_ptr<CLogItem>& item) { return IsUnlogged(*item, item->Read()); });
+}
 
-int CLogGroup::LogDataSince(bool force, ULONGLONG since) {
+int CLogGroup::LogData(bool force) {
   std::lock_guard lock(m_databaseLock);
   if (m_recordset == nullptr || !m_recordset->IsOpen()) return 0;
   if (!m_recordset->CanAppend()) {
@@ -306,9 +306,12 @@ int CLogGroup::LogDataSince(bool force, ULONGLONG since) {
   m_inTransaction = true;
   m_database.BeginTrans();
   m_writeFailed = false;
-  WriteRows(force, since);
+  m_writtenChanges.clear();
+  WriteRows(force);
   if (!m_writeFailed && m_database.EndTrans(true)) {
     m_inTransaction = false;
+    for (const auto& [item, changes] : m_writtenChanges) item->SetLoggedChanges(changes);
+    m_writtenChanges.clear();
     ++m_insertionCount;
     m_tags.SetInsertionCount(m_insertionCount);
     return 1;
@@ -316,6 +319,7 @@ int CLogGroup::LogDataSince(bool force, ULONGLONG since) {
   if (!m_writeFailed) ReportWriteFailure(m_database.GetConnection().LastError());
   if (m_inTransaction) m_database.EndTrans(false);
   m_inTransaction = false;
+  m_writtenChanges.clear();
   Close();
   return 0;
 }
@@ -327,9 +331,9 @@ void CLogGroup::ReportWriteFailure(const std::u16string& reason) {
   m_reportFlags |= kReportedWriteFailure;
 }
 
-bool CLogGroup::SetRowFields(const CConfigTableAlias& alias, const CLogItem& item, bool force) {
+bool CLogGroup::SetRowFields(const CConfigTableAlias& alias, const CLogItem& item, const CLogItem::State& state,
+                             bool force) {
   std::lock_guard lock(m_databaseLock);
-  const CLogItem::State state = item.Read();
   FILETIME time = force ? state.lastUpdate : state.lastChange;
   if (m_configuration.LocalTimestamps) {
     FILETIME local{};
@@ -357,13 +361,15 @@ bool CLogGroup::SetRowFields(const CConfigTableAlias& alias, const CLogItem& ite
   return ok;
 }
 
-void CNarrowLogGroup::WriteRows(bool force, ULONGLONG since) {
+void CNarrowLogGroup::WriteRows(bool force) {
   std::lock_guard lock(m_itemLock);
   const CConfigTableAlias& alias = m_configuration.TableAliases.begin()->second;
   for (const auto& item : m_items) {
     m_recordset->AddNew();
-    if (force || nx::win::FileTimeToTicks(item->Read().lastChange) > since) {
-      if (!SetRowFields(alias, *item, force)) {
+    const CLogItem::State state = item->Read();
+    if (force || IsUnlogged(*item, state)) {
+      if (!force) m_writtenChanges.emplace_back(item.get(), state.changes);
+      if (!SetRowFields(alias, *item, state, force)) {
         ReportWriteFailure(u"The table has no column of the data map");
         continue;
       }
@@ -372,13 +378,17 @@ void CNarrowLogGroup::WriteRows(bool force, ULONGLONG since) {
   }
 }
 
-void CWideLogGroup::WriteRows(bool force, ULONGLONG) {
+void CWideLogGroup::WriteRows(bool force) {
   std::lock_guard lock(m_itemLock);
   m_recordset->AddNew();
   for (const auto& item : m_items) {
+    // The row holds every item: a change write takes in the changes of all of them.
+    const CLogItem::State state = item->Read();
+    if (!force) m_writtenChanges.emplace_back(item.get(), state.changes);
     const auto alias = m_configuration.TableAliases.find(CString(item->GetItemId().c_str()));
     if (alias == m_configuration.TableAliases.end()) continue;
-    if (!SetRowFields(alias->second, *item, force)) ReportWriteFailure(u"The table has no column of the data map");
+    if (!SetRowFields(alias->second, *item, state, force))
+      ReportWriteFailure(u"The table has no column of the data map");
   }
   if (!m_recordset->Update()) ReportWriteFailure(m_recordset->LastError());
 }
