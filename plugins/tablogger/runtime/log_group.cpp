@@ -17,6 +17,7 @@ namespace {
 constexpr UINT kMsgWriteFailed = 50006;
 constexpr UINT kMsgOpenFailed = 50008;
 constexpr UINT kMsgNotAppendable = 50020;
+constexpr UINT kMsgWriteNotDone = 50025;
 constexpr UINT kMsgValidationFailed = 50028;
 constexpr UINT kMsgEmptyDataMap = 50255;
 constexpr UINT kMsgItemRefused = 50261;
@@ -299,8 +300,7 @@ int CLogGroup::LogData(bool force) {
   std::lock_guard lock(m_databaseLock);
   if (m_recordset == nullptr || !m_recordset->IsOpen()) return 0;
   if (!m_recordset->CanAppend()) {
-    if ((m_reportFlags & kReportedWriteFailure) == 0) LogMsg(kMsgNotAppendable);
-    m_reportFlags |= kReportedWriteFailure;
+    if (FirstWriteFailure()) LogMsg(kMsgNotAppendable);
     return 0;
   }
   m_inTransaction = true;
@@ -324,11 +324,19 @@ int CLogGroup::LogData(bool force) {
   return 0;
 }
 
-void CLogGroup::ReportWriteFailure(const std::u16string& reason) {
+bool CLogGroup::FirstWriteFailure() {
   m_writeFailed = true;
-  if ((m_reportFlags & kReportedWriteFailure) == 0)
-    LogMsg(kMsgWriteFailed, Chars(m_configuration.Name), reason.c_str());
+  const bool first = (m_reportFlags & kReportedWriteFailure) == 0;
   m_reportFlags |= kReportedWriteFailure;
+  return first;
+}
+
+void CLogGroup::ReportConversionFailure() {
+  if (FirstWriteFailure()) LogMsg(kMsgWriteNotDone, Chars(m_configuration.TableName), Chars(m_configuration.Name));
+}
+
+void CLogGroup::ReportWriteFailure(const std::u16string& reason) {
+  if (FirstWriteFailure()) LogMsg(kMsgWriteFailed, Chars(m_configuration.Name), reason.c_str());
 }
 
 bool CLogGroup::SetRowFields(const CConfigTableAlias& alias, const CLogItem& item, const CLogItem::State& state,
@@ -339,26 +347,33 @@ bool CLogGroup::SetRowFields(const CConfigTableAlias& alias, const CLogItem& ite
     FILETIME local{};
     if (FileTimeToLocalFileTime(&time, &local)) time = local;
   }
-  bool ok = true;
-  if (!alias.Name.ColumnHeader.IsEmpty()) {
-    VARIANT name;
-    VariantInit(&name);
-    name.vt = VT_BSTR;
-    name.bstrVal = SysAllocStringLen(item.GetItemId().data(), static_cast<UINT>(item.GetItemId().size()));
-    ok = m_recordset->SetValue(alias.Name.Ordinal, name, alias.Name.SqlDataType) && ok;
-    VariantClear(&name);
-  }
-  if (!alias.Value.ColumnHeader.IsEmpty())
-    ok = m_recordset->SetValue(alias.Value.Ordinal, state.value.Get(), alias.Value.SqlDataType) && ok;
-  if (!alias.Quality.ColumnHeader.IsEmpty()) {
-    VARIANT quality;
-    VariantInit(&quality);
-    quality.vt = VT_I2;
-    quality.iVal = static_cast<SHORT>(state.quality);
-    ok = m_recordset->SetValue(alias.Quality.Ordinal, quality, alias.Quality.SqlDataType) && ok;
-  }
-  if (!alias.Timestamp.ColumnHeader.IsEmpty()) ok = m_recordset->SetTimestamp(alias.Timestamp.Ordinal, time) && ok;
-  return ok;
+  bool noColumn = false;
+  bool notConverted = false;
+  const auto set = [&](const CConfigColumnAlias& column, const VARIANT& value) {
+    if (column.ColumnHeader.IsEmpty()) return;
+    const auto result = m_recordset->SetValue(column.Ordinal, value, column.SqlDataType);
+    noColumn = noColumn || result == CLogRecordset::SetResult::kNoColumn;
+    notConverted = notConverted || result == CLogRecordset::SetResult::kNotConverted;
+  };
+  VARIANT name;
+  VariantInit(&name);
+  name.vt = VT_BSTR;
+  name.bstrVal = SysAllocStringLen(item.GetItemId().data(), static_cast<UINT>(item.GetItemId().size()));
+  set(alias.Name, name);
+  VariantClear(&name);
+  set(alias.Value, state.value.Get());
+  VARIANT quality;
+  VariantInit(&quality);
+  quality.vt = VT_I2;
+  quality.iVal = static_cast<SHORT>(state.quality);
+  set(alias.Quality, quality);
+  if (!alias.Timestamp.ColumnHeader.IsEmpty())
+    noColumn = !m_recordset->SetTimestamp(alias.Timestamp.Ordinal, time) || noColumn;
+  // A value that does not convert to its column's type abandons the write: it is neither
+  // written as NULL nor taken for a successful write.
+  if (notConverted) ReportConversionFailure();
+  if (noColumn) ReportWriteFailure(u"The table has no column of the data map");
+  return !noColumn && !notConverted;
 }
 
 void CNarrowLogGroup::WriteRows(bool force) {
@@ -369,10 +384,7 @@ void CNarrowLogGroup::WriteRows(bool force) {
     const CLogItem::State state = item->Read();
     if (force || IsUnlogged(*item, state)) {
       if (!force) m_writtenChanges.emplace_back(item.get(), state.changes);
-      if (!SetRowFields(alias, *item, state, force)) {
-        ReportWriteFailure(u"The table has no column of the data map");
-        continue;
-      }
+      if (!SetRowFields(alias, *item, state, force)) continue;
     }
     if (!m_recordset->Update()) ReportWriteFailure(m_recordset->LastError());
   }
@@ -387,8 +399,7 @@ void CWideLogGroup::WriteRows(bool force) {
     if (!force) m_writtenChanges.emplace_back(item.get(), state.changes);
     const auto alias = m_configuration.TableAliases.find(CString(item->GetItemId().c_str()));
     if (alias == m_configuration.TableAliases.end()) continue;
-    if (!SetRowFields(alias->second, *item, state, force))
-      ReportWriteFailure(u"The table has no column of the data map");
+    SetRowFields(alias->second, *item, state, force);
   }
   if (!m_recordset->Update()) ReportWriteFailure(m_recordset->LastError());
 }

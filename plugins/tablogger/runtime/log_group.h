@@ -65,8 +65,12 @@ class CLogGroup : public RuntimeLogGroup,
   // Fills the columns of one item, as it was read, into the current new record; false on a
   // database error.
   bool SetRowFields(const CConfigTableAlias& alias, const CLogItem& item, const CLogItem::State& state, bool force);
-  // Reports a failure of a write once in the group's life.
+  // Report a failure of a write once in the group's life: one of the database, with the
+  // driver's message, and a value that does not convert to its column.
   void ReportWriteFailure(const std::u16string& reason);
+  void ReportConversionFailure();
+  // Marks the current write as failed; true when no write failure was reported before.
+  bool FirstWriteFailure();
 
   CConfigLogGroup m_configuration;
   std::recursive_mutex m_itemLock;

@@ -3,6 +3,7 @@
 // fit its column is reported instead of being written as NULL.
 #include <gtest/gtest.h>
 
+#include "platform/com/safearray.h"
 #include "plugins/tablogger/tests/fake_log_group.h"
 #include "plugins/tablogger/tests/log_group_rig.h"
 
@@ -100,6 +101,43 @@ TEST_P(BothDatabases, EveryChangeOfABusyGroupIsLoggedExactlyOnce) {
   EXPECT_EQ(Count(u"busy"), kRounds * items.size());
   EXPECT_EQ(Query(DataSource(), u"SELECT COUNT(*) FROM (SELECT DISTINCT _NAME, _VALUE FROM busy) t"),
             (Rows{{U16(std::to_string(kRounds * items.size()))}}));
+}
+
+// A value that does not convert to its integer column abandons the write with a message; no
+// row with a NULL value is written, and the next value that converts is logged.
+TEST_P(BothDatabases, ValueThatDoesNotConvertIsReportedAndNotWritten) {
+  VARIANT text;
+  VariantInit(&text);
+  text.vt = VT_BSTR;
+  text.bstrVal = SysAllocString(u"not a number");
+  VARIANT array;
+  VariantInit(&array);
+  array.vt = VT_ARRAY | VT_I4;
+  array.parray = SafeArrayCreateVector(VT_I4, 0, 2);
+  VARIANT huge;
+  VariantInit(&huge);
+  huge.vt = VT_R8;
+  huge.dblVal = 1e12;  // beyond a 32-bit integer column
+  const std::pair<const char16_t*, VARIANT*> cases[] = {{u"text", &text}, {u"array", &array}, {u"huge", &huge}};
+  for (const auto& [name, value] : cases) {
+    SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
+    const std::u16string table = std::u16string(u"conv_") + name;
+    MakeNarrowTable(table, u"INTEGER");
+    NumberRows(table);
+    const auto group = RunChangeGroup(table, {u"D.A"});
+    OpenTable(table);
+    rig.host.PushLong(u"D.A", 1);
+    ASSERT_TRUE(WaitFor([&] { return Count(table) == 1; }));
+    rig.host.Push(u"D.A", *value, kQualityGood);
+    ASSERT_TRUE(WaitFor([&] { return rig.HasMessage(50025, u"[" + table + u"]"); }));
+    rig.host.PushLong(u"D.A", 7);
+    OpenTable(table);
+    ASSERT_TRUE(WaitFor([&] { return Count(table) == 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(Query(DataSource(), u"SELECT _VALUE FROM " + table + u" ORDER BY id"), (Rows{{u"1"}, {u"7"}}));
+    group->Stop();
+  }
+  for (VARIANT* value : {&text, &array, &huge}) VariantClear(value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BothDatabases, ::testing::Values(u"lite", u"pg"), [](const auto& info) {
