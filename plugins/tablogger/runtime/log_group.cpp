@@ -222,6 +222,7 @@ bool CLogGroup::Open() {
   const DWORD start = GetTickCount();
   Close();
   if (!m_database.IsOpen() && !m_database.Connect()) return false;
+  const auto bound = m_database.Bound(kCallSectionBound);
   if (IsDataMapEmpty(m_configuration)) {
     if ((m_reportFlags & kReportedEmptyDataMap) == 0) LogMsg(kMsgEmptyDataMap, Chars(m_configuration.Name));
     m_reportFlags |= kReportedEmptyDataMap;
@@ -303,6 +304,7 @@ int CLogGroup::LogData(bool force) {
     if (FirstWriteFailure()) LogMsg(kMsgNotAppendable);
     return 0;
   }
+  const auto bound = m_database.Bound(kCallSectionBound);
   m_inTransaction = true;
   m_database.BeginTrans();
   m_writeFailed = false;
