@@ -1,5 +1,8 @@
 #include "server/runtime/plugin_hosts/tablogger_host.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -21,6 +24,17 @@ constexpr UINT kCopyChunk = 1024;
 constexpr const WCHAR* kConfigurationElement = u"Configuration";
 
 std::filesystem::path OsPath(const WCHAR* path) { return std::filesystem::path(nx::paths::ToOs(path)); }
+
+// The side file holds the data sources' logins: it is readable by the server's account only.
+// Made so before it is written (created empty when missing, so that no other user can open
+// it meanwhile) and again after, for a writer that replaced the file.
+void KeepOwnerOnly(const CString& path) {
+  const std::filesystem::path file = OsPath(path);
+  const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (descriptor >= 0) ::close(descriptor);
+  std::error_code error;
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+}
 
 void WriteWord(CFile* file, WORD value) {
   const BYTE bytes[2] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)};
@@ -176,8 +190,10 @@ void CTabloggerHost::Rehome(const WCHAR* newProjectPath) {
   const CString newSide = SidePathFor(newProjectPath);
   if (!m_sidePath.IsEmpty() && m_sidePath != newSide) {
     std::error_code error;
+    KeepOwnerOnly(newSide);
     std::filesystem::copy_file(OsPath(m_sidePath), OsPath(newSide), std::filesystem::copy_options::overwrite_existing,
                                error);
+    KeepOwnerOnly(newSide);
     std::filesystem::remove(OsPath(m_sidePath), error);
   }
   m_sidePath = newSide;
@@ -245,6 +261,7 @@ BOOL CTabloggerHost::LoadBinary(CFile* file, int) {
   EnsureSidePath();
   RecordWriteTime();
   if (m_sidePath.IsEmpty()) return FALSE;
+  KeepOwnerOnly(m_sidePath);
   CFile side;
   if (!side.Open(m_sidePath, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite)) return FALSE;
   if (!m_settings.IsEnabled() || !m_module.IsLoaded()) return FALSE;
@@ -256,6 +273,7 @@ BOOL CTabloggerHost::LoadBinary(CFile* file, int) {
   if (count > kMaxConfigurationBytes) return FALSE;
   CopyBytes(file, &side, count);
   side.Close();
+  KeepOwnerOnly(m_sidePath);
   RecordWriteTime();
   return TRUE;
 }
@@ -289,11 +307,14 @@ BOOL CTabloggerHost::LoadXml(CXmlFile* xml, void* element, const WCHAR* prefix) 
   std::lock_guard lock(m_lock);
   EnsureSidePath();
   RecordWriteTime();
+  if (m_sidePath.IsEmpty()) return FALSE;
+  KeepOwnerOnly(m_sidePath);
   CXmlFile side;
-  if (m_sidePath.IsEmpty() || !side.Open(m_sidePath, IXmlFile::modeWrite, nullptr)) return FALSE;
+  if (!side.Open(m_sidePath, IXmlFile::modeWrite, nullptr)) return FALSE;
   if (void* configuration = xml->GetElement(element, prefix, kConfigurationElement, false))
     side.AppendCopy(nullptr, *xml, configuration);
   side.Close();
+  KeepOwnerOnly(m_sidePath);
   RecordWriteTime();
   return TRUE;
 }

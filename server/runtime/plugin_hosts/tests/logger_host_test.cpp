@@ -162,6 +162,34 @@ TEST_F(LoggerHostTest, CallbackAnswersTheStubsPublishedTagsAndLogs) {
 namespace nx::plugins::test {
 namespace {
 
+// The side file holds the data sources' logins: however the host writes it, it is readable by
+// the server's account only.
+TEST_F(LoggerHostTest, EverySideFileTheHostWritesIsReadableByItsOwnerOnly) {
+  const auto ownerOnly = [](const std::filesystem::path& path) {
+    const auto permissions = std::filesystem::status(path).permissions();
+    return (permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all)) ==
+           std::filesystem::perms::none;
+  };
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  CPlugInManager manager;
+  manager.Add(&host);
+  const std::filesystem::path path = TempFolder() / "project.xml";
+  ASSERT_TRUE(SaveProjectXml(manager, path));
+  std::filesystem::remove(SideFile("plant.opf"));
+  ASSERT_TRUE(LoadProjectXml(manager, path, u"tablogger"));
+  EXPECT_TRUE(ownerOnly(SideFile("plant.opf"))) << "from an XML project";
+
+  std::vector<BYTE> bytes = {0, 0, 2, 0, 0, 0, 'x', 'y'};
+  CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+  std::filesystem::remove(SideFile("plant.opf"));
+  ASSERT_TRUE(host.LoadBinary(&in, 0));
+  EXPECT_TRUE(ownerOnly(SideFile("plant.opf"))) << "from a binary project";
+
+  host.Rehome(u"/projects/renamed.opf");
+  EXPECT_TRUE(ownerOnly(SideFile("renamed.opf"))) << "moved with the project";
+}
+
 TEST_F(LoggerHostTest, SideFileTravelsThroughAnXmlProject) {
   CTabloggerHost host(server, clsid);
   host.Start();
