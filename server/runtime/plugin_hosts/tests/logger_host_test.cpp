@@ -34,6 +34,15 @@ class LoggerHostTest : public PlugInHostTest {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  // Saves the side file into an XML project and loads it back from there.
+  bool ThroughXmlProject(CTabloggerHost& host) {
+    CPlugInManager manager;
+    manager.Add(&host);
+    const std::filesystem::path path = TempFolder() / "project.xml";
+    if (!SaveProjectXml(manager, path)) return false;
+    std::filesystem::remove(SideFile("plant.opf"));
+    return LoadProjectXml(manager, path, u"tablogger");
+  }
   ScopedFolder programFolder;
   CLSID clsid{};
 };
@@ -172,12 +181,7 @@ TEST_F(LoggerHostTest, EverySideFileTheHostWritesIsReadableByItsOwnerOnly) {
   };
   CTabloggerHost host(server, clsid);
   host.Start();
-  CPlugInManager manager;
-  manager.Add(&host);
-  const std::filesystem::path path = TempFolder() / "project.xml";
-  ASSERT_TRUE(SaveProjectXml(manager, path));
-  std::filesystem::remove(SideFile("plant.opf"));
-  ASSERT_TRUE(LoadProjectXml(manager, path, u"tablogger"));
+  ASSERT_TRUE(ThroughXmlProject(host));
   EXPECT_TRUE(ownerOnly(SideFile("plant.opf"))) << "from an XML project";
 
   std::vector<BYTE> bytes = {0, 0, 2, 0, 0, 0, 'x', 'y'};
@@ -193,12 +197,7 @@ TEST_F(LoggerHostTest, EverySideFileTheHostWritesIsReadableByItsOwnerOnly) {
 TEST_F(LoggerHostTest, SideFileTravelsThroughAnXmlProject) {
   CTabloggerHost host(server, clsid);
   host.Start();
-  CPlugInManager manager;
-  manager.Add(&host);
-  const std::filesystem::path path = TempFolder() / "project.xml";
-  ASSERT_TRUE(SaveProjectXml(manager, path));
-  std::filesystem::remove(SideFile("plant.opf"));
-  ASSERT_TRUE(LoadProjectXml(manager, path, u"tablogger"));
+  ASSERT_TRUE(ThroughXmlProject(host));
   const std::string side = Contents(SideFile("plant.opf"));
   EXPECT_NE(side.find("Configuration"), std::string::npos) << side;
   EXPECT_NE(side.find("Line1"), std::string::npos) << side;
