@@ -1,48 +1,6 @@
 #include "plugins/tablogger/runtime/connection_watchdog.h"
 
-#include <dirent.h>
-#include <stdlib.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <vector>
-
 namespace nx::tablogger {
-namespace {
-
-bool HasPeer(int socket) {
-  sockaddr_storage peer{};
-  socklen_t length = sizeof peer;
-  return ::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
-}
-
-ino_t SocketInode(int descriptor) {
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISSOCK(status.st_mode)) return 0;
-  return status.st_ino;
-}
-
-}  // namespace
-
-ConnectionWatchdog::Sockets ConnectionWatchdog::ConnectedSockets() {
-  Sockets sockets;
-  DIR* folder = ::opendir("/proc/self/fd");
-  if (folder == nullptr) return sockets;
-  std::vector<int> descriptors;
-  while (const dirent* entry = ::readdir(folder)) {
-    char* end = nullptr;
-    const long descriptor = ::strtol(entry->d_name, &end, 10);
-    if (end != entry->d_name && *end == 0 && descriptor != ::dirfd(folder))
-      descriptors.push_back(static_cast<int>(descriptor));
-  }
-  ::closedir(folder);
-  for (const int descriptor : descriptors) {
-    const ino_t inode = SocketInode(descriptor);
-    if (inode != 0 && HasPeer(descriptor)) sockets.emplace(descriptor, inode);
-  }
-  return sockets;
-}
 
 std::mutex& ConnectionWatchdog::ConnectLock() {
   static std::mutex lock;
@@ -53,7 +11,7 @@ ConnectionWatchdog::~ConnectionWatchdog() { Forget(); }
 
 void ConnectionWatchdog::Adopt(const Sockets& before, const Sockets& after) {
   Forget();
-  std::optional<std::pair<int, ino_t>> added;
+  std::optional<nx::net::ProcessSocket> added;
   for (const auto& socket : after) {
     if (before.contains(socket)) continue;
     if (added.has_value()) return;
@@ -61,8 +19,7 @@ void ConnectionWatchdog::Adopt(const Sockets& before, const Sockets& after) {
   }
   if (!added.has_value()) return;
   std::lock_guard lock(m_lock);
-  m_socket = added->first;
-  m_inode = added->second;
+  m_socket = added;
   m_quit = false;
   m_thread = std::thread([this] { Run(); });
 }
@@ -71,8 +28,7 @@ void ConnectionWatchdog::Forget() {
   {
     std::lock_guard lock(m_lock);
     m_quit = true;
-    m_socket = -1;
-    m_inode = 0;
+    m_socket.reset();
     m_deadline.reset();
   }
   m_changed.notify_all();
@@ -81,7 +37,7 @@ void ConnectionWatchdog::Forget() {
 
 bool ConnectionWatchdog::IsWatching() {
   std::lock_guard lock(m_lock);
-  return m_socket >= 0;
+  return m_socket.has_value();
 }
 
 void ConnectionWatchdog::Arm(std::chrono::milliseconds bound) {
@@ -117,7 +73,7 @@ void ConnectionWatchdog::Run() {
     if (m_changed.wait_until(lock, deadline) != std::cv_status::timeout || m_deadline != deadline) continue;
     // The connection closes its socket only after Forget, which needs this lock: the
     // descriptor is still the connection's, unless the driver replaced it meanwhile.
-    if (m_socket >= 0 && SocketInode(m_socket) == m_inode) ::shutdown(m_socket, SHUT_RDWR);
+    if (m_socket.has_value()) nx::net::ShutdownSocket(*m_socket);
     m_fired = true;
     m_deadline.reset();
   }

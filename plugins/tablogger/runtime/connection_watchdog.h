@@ -6,23 +6,20 @@
 // and the driver's blocked read returns at once with its communication error.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
-#include <utility>
+
+#include "platform/net/process_sockets.h"
 
 namespace nx::tablogger {
 
 class ConnectionWatchdog {
  public:
-  // The sockets of the process with a peer, as (descriptor, inode).
-  using Sockets = std::set<std::pair<int, ino_t>>;
-  static Sockets ConnectedSockets();
+  using Sockets = std::set<nx::net::ProcessSocket>;
   // Held over a connect and the two censuses around it, so that the connects of this
   // module's connections never see each other's sockets.
   static std::mutex& ConnectLock();
@@ -64,8 +61,7 @@ class ConnectionWatchdog {
 
   std::mutex m_lock;
   std::condition_variable m_changed;
-  int m_socket = -1;
-  ino_t m_inode = 0;
+  std::optional<nx::net::ProcessSocket> m_socket;
   std::optional<std::chrono::steady_clock::time_point> m_deadline;
   bool m_fired = false;
   bool m_quit = false;

@@ -32,10 +32,10 @@ bool CLogDatabase::Connect() {
     // The connection's socket is the one that the connect adds.
     std::lock_guard lock(ConnectionWatchdog::ConnectLock());
     Close();
-    const ConnectionWatchdog::Sockets before = ConnectionWatchdog::ConnectedSockets();
+    const ConnectionWatchdog::Sockets before = nx::net::ConnectedSockets();
     opened = m_connection.Open(
         {ToU16(m_login.DataSource), ToU16(m_login.User), ToU16(m_login.Password), m_login.ConnectTimeoutS});
-    if (opened) m_watchdog.Adopt(before, ConnectionWatchdog::ConnectedSockets());
+    if (opened) m_watchdog.Adopt(before, nx::net::ConnectedSockets());
   }
   if (!opened) {
     if (!m_failureReported)
