@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/listener_guard.h"
 #include "server/runtime/plugin_hosts/logger_host_callback.h"
+#include "server/runtime/plugin_hosts/logger_side_passwords.h"
 #include "server/runtime/plugin_hosts/plugin_namespace.h"
 #include "server/runtime/plugin_hosts/plugin_paths.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"
@@ -34,6 +38,22 @@ void KeepOwnerOnly(const CString& path) {
   if (descriptor >= 0) ::close(descriptor);
   std::error_code error;
   std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+}
+
+// Seals the plain passwords of the side file just written, as the data logger would on
+// saving it.
+void SealSidePasswords(const CString& path) {
+  const std::filesystem::path file = OsPath(path);
+  std::string configuration;
+  {
+    std::ifstream in(file, std::ios::binary);
+    configuration.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::u16string sidePath(static_cast<const WCHAR*>(path));
+  const std::string sealed =
+      SealPlainPasswords(configuration, nx::paths::Join(nx::paths::Folder(sidePath), kLoggerPasswordKeyFileName));
+  if (sealed == configuration) return;
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << sealed;
 }
 
 void WriteWord(CFile* file, WORD value) {
@@ -273,6 +293,7 @@ BOOL CTabloggerHost::LoadBinary(CFile* file, int) {
   if (count > kMaxConfigurationBytes) return FALSE;
   CopyBytes(file, &side, count);
   side.Close();
+  SealSidePasswords(m_sidePath);
   KeepOwnerOnly(m_sidePath);
   RecordWriteTime();
   return TRUE;
@@ -314,6 +335,7 @@ BOOL CTabloggerHost::LoadXml(CXmlFile* xml, void* element, const WCHAR* prefix) 
   if (void* configuration = xml->GetElement(element, prefix, kConfigurationElement, false))
     side.AppendCopy(nullptr, *xml, configuration);
   side.Close();
+  SealSidePasswords(m_sidePath);
   KeepOwnerOnly(m_sidePath);
   RecordWriteTime();
   return TRUE;
