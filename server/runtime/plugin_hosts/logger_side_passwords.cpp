@@ -16,7 +16,7 @@ constexpr std::string_view kSealedMarker = "nxpw1:";
 // The text of an element's content with the XML character references resolved; nothing
 // for a reference this does not know.
 std::optional<std::string> Unescaped(const std::string& text) {
-  static const std::regex reference("&(#x[0-9A-Fa-f]+|#[0-9]+|lt|gt|amp|quot|apos);");
+  static const std::regex reference("&(#x[0-9A-Fa-f]{1,6}|#[0-9]{1,7}|lt|gt|amp|quot|apos);");
   std::string plain;
   auto last = text.cbegin();
   size_t resolved = 0;
@@ -50,22 +50,33 @@ std::optional<std::string> Unescaped(const std::string& text) {
 }  // namespace
 
 std::string SealPlainPasswords(const std::string& configuration, const std::u16string& keyPath) {
-  // An element named Password, with or without a namespace prefix, holding text only.
-  static const std::regex password("<((?:[A-Za-z_][-.\\w]*:)?Password)(\\s[^<>]*)?>([^<]*)</\\1\\s*>");
   nx::odbc::PasswordProtection protection(keyPath);
   std::string sealed;
-  auto last = configuration.cbegin();
-  for (std::sregex_iterator it(configuration.begin(), configuration.end(), password), end; it != end; ++it) {
-    const std::string text = (*it)[3].str();
+  size_t copied = 0;
+  // Each element named Password, with or without a namespace prefix, that holds text only.
+  for (size_t open = configuration.find('<'); open != std::string::npos; open = configuration.find('<', open + 1)) {
+    const size_t nameEnd = configuration.find_first_of(" \t\r\n/>", open + 1);
+    if (nameEnd == std::string::npos) break;
+    const std::string_view name(configuration.data() + open + 1, nameEnd - open - 1);
+    const size_t colon = name.find(':');
+    if ((colon == std::string_view::npos ? name : name.substr(colon + 1)) != "Password") continue;
+    const size_t tagEnd = configuration.find_first_of("<>", nameEnd);
+    if (tagEnd == std::string::npos || configuration[tagEnd] != '>' || configuration[tagEnd - 1] == '/') continue;
+    const size_t textEnd = configuration.find('<', tagEnd + 1);
+    const std::string closing = "</" + std::string(name);
+    if (textEnd == std::string::npos || configuration.compare(textEnd, closing.size(), closing) != 0) continue;
+    const size_t after = configuration.find_first_not_of(" \t\r\n", textEnd + closing.size());
+    if (after == std::string::npos || configuration[after] != '>') continue;
+    const std::string text = configuration.substr(tagEnd + 1, textEnd - tagEnd - 1);
     const std::optional<std::string> plain = Unescaped(text);
     if (text.empty() || text.starts_with(kSealedMarker) || !plain.has_value()) continue;
     const std::optional<CString> protectedText = protection.Protect(CString(nx::text::Utf8ToUtf16(*plain).c_str()));
     if (!protectedText.has_value()) return configuration;
-    sealed.append(last, (*it)[3].first);
+    sealed.append(configuration, copied, tagEnd + 1 - copied);
     sealed += nx::text::Utf16ToUtf8(static_cast<const WCHAR*>(*protectedText));
-    last = (*it)[3].second;
+    copied = textEnd;
   }
-  sealed.append(last, configuration.cend());
+  sealed.append(configuration, copied, std::string::npos);
   return sealed;
 }
 
