@@ -91,8 +91,10 @@ bool Statement::Execute(const std::vector<Parameter>& parameters) {
     if (!Ok(Bind(statement, static_cast<SQLUSMALLINT>(i + 1), values[i], bound[i]))) return Fail();
   }
   const SQLRETURN result = SQLExecute(statement);
+  // The diagnostics first: resetting the parameters clears them.
+  const bool executed = Ok(result) || result == SQL_NO_DATA || Fail();
   SQLFreeStmt(statement, SQL_RESET_PARAMS);
-  return Ok(result) || result == SQL_NO_DATA || Fail();
+  return executed;
 }
 
 bool Statement::ExecuteDirect(const std::u16string& sql) {

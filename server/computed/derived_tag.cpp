@@ -1,7 +1,12 @@
 #include "server/computed/derived_tag.h"
 
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "server/computed/computed_messages.h"
 #include "server/computed/deferred_writes.h"
+#include "server/computed/project_services.h"
 #include "server/model/records/record_lock.h"
 #include "server/model/tags/tag_value_holder.h"
 #include "server/model/tags/value.h"
@@ -11,8 +16,40 @@ using nx::model::RecordLock;
 
 namespace nx::computed {
 
+namespace {
+
+// The range of an integer data type; none for the others.
+std::optional<std::pair<double, double>> IntegerRange(DATATYPE type) {
+  switch (type) {
+    case DATATYPE_CHAR:
+      return std::pair{-128.0, 127.0};
+    case DATATYPE_BYTE:
+      return std::pair{0.0, 255.0};
+    case DATATYPE_SHORT:
+      return std::pair{-32768.0, 32767.0};
+    case DATATYPE_WORD:
+      return std::pair{0.0, 65535.0};
+    case DATATYPE_LONG:
+      return std::pair{-2147483648.0, 2147483647.0};
+    case DATATYPE_DWORD:
+      return std::pair{0.0, 4294967295.0};
+    default:
+      return std::nullopt;
+  }
+}
+
+bool IsNumber(const CExpressionValue& value) {
+  return value.GetType() != CExpressionValue::kString && !value.IsUnset();
+}
+
+}  // namespace
+
 bool ToVariant(CExpressionValue value, DATATYPE type, VARIANT& out) {
   if (type < DATATYPE_STRING || type > DATATYPE_DOUBLE) return false;
+  if (const auto range = IntegerRange(type); range.has_value() && IsNumber(value)) {
+    const double number = value.AsDouble();
+    if (!std::isfinite(number) || number < range->first || number > range->second) return false;
+  }
   value.ChangeType(static_cast<CExpressionValue::Type>(type));
   CValue result;
   switch (type) {
@@ -121,7 +158,7 @@ void CAdvancedDerivedTag::Activate() {
     return nx::computed::LogCompleteNotConnected(m_trigger.GetCompleteItemId(), name);
   for (const CString& source : sources) {
     if (m_sources.count(source) != 0) continue;
-    auto holder = std::make_unique<CTagValue>(source, 0, nullptr);
+    auto holder = std::make_shared<CTagValue>(source, 0, nullptr);
     holder->Connect();  // one that does not connect never has a good value
     m_sources[source] = std::move(holder);
   }
@@ -142,8 +179,9 @@ void CAdvancedDerivedTag::Process(DWORD milliseconds) {
   if (!HasClientItems()) return;
   bool forced = false;
   if (m_refreshPending) {
+    // A source that never connected has nothing to deliver and holds nothing back.
     for (const auto& [name, holder] : m_sources)
-      if (holder->IsUpdated()) return;  // a source has not delivered anew yet
+      if (holder->IsConnected() && holder->IsUpdated()) return;  // a source has not delivered anew yet
     m_refreshPending = false;
     forced = true;
   }
@@ -161,16 +199,28 @@ void CAdvancedDerivedTag::Process(DWORD milliseconds) {
 
 void CAdvancedDerivedTag::Evaluate() {
   CValue result;
-  if (IsActive() && m_expression->Evaluate() && nx::computed::ToVariant(m_expression->GetResult(), m_dataType, result))
+  // An empty expression computes nothing: it has no result to deliver.
+  if (IsActive() && !m_expression->GetText().IsEmpty() && m_expression->Evaluate() &&
+      nx::computed::ToVariant(m_expression->GetResult(), m_dataType, result))
     DeliverResult(result);
   else
     DeliverNoResult();
 }
 
 int CAdvancedDerivedTag::Refresh() {
-  RecordLock lock(*this);
-  for (const auto& [name, holder] : m_sources) holder->SetUpdated();
-  m_refreshPending = true;
+  std::vector<std::shared_ptr<CTagValue>> connected;
+  {
+    RecordLock lock(*this);
+    // Marked before the reads are asked for, so that a read answered at once counts.
+    for (const auto& [name, holder] : m_sources) {
+      if (!holder->IsConnected()) continue;
+      holder->SetUpdated();
+      connected.push_back(holder);
+    }
+    m_refreshPending = true;
+  }
+  // Without the record lock: the project takes its own lock, which comes before any record's.
+  for (const auto& holder : connected) nx::computed::Project().RefreshItem(holder.get());
   return 1;
 }
 

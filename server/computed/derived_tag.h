@@ -57,14 +57,16 @@ class CAdvancedDerivedTag final : public CAdvancedTriggeredTag, public nx::compu
 
   DATATYPE m_dataType = DATATYPE_DOUBLE;
   std::unique_ptr<CExpression> m_expression;
-  std::map<CString, std::unique_ptr<CTagValue>, NoCase> m_sources;
+  // Shared so that Refresh can ask for the device reads after the record lock is released.
+  std::map<CString, std::shared_ptr<CTagValue>, NoCase> m_sources;
   bool m_refreshPending = false;
 };
 
 namespace nx::computed {
 
 // The expression's value as a VARIANT of the data type (String to Double); false for any
-// other data type.
+// other data type, and for a number that has no value in an integer data type (not finite,
+// or outside the type's range).
 bool ToVariant(CExpressionValue value, DATATYPE type, VARIANT& out);
 
 }  // namespace nx::computed

@@ -25,6 +25,9 @@ class ProjectServices {
   // Writes the value to the source of the connected client item; false when it cannot. The
   // neutral stand-in writes nothing.
   virtual bool WriteItem(CItem* item, const VARIANT& value) = 0;
+  // Asks for a device read of the connected client item's source; false when there is none
+  // to make. The neutral stand-in reads nothing.
+  virtual bool RefreshItem(CItem*) { return false; }
 };
 
 // Installs the services (null: the neutral stand-in) and returns the previous ones.

@@ -1,7 +1,8 @@
 // A worker thread whose stop is bounded without ever killing it. The thread's own blocking
 // calls are bounded (the data sources' login and query time-outs), so it normally ends well
 // within the bound and is joined. One that still overruns is reported and left running
-// detached; whatever it uses must be kept alive by what its function holds (shared owners).
+// detached; whatever it uses must be kept alive by what its function holds (shared owners),
+// and the plug-in module stays loaded for the rest of the process.
 #pragma once
 
 #include <chrono>

@@ -27,8 +27,17 @@ bool CLogDatabase::Connect() {
   // Every statement is bounded, so that a group waiting on a lock that another holds cannot
   // stall its data source's service thread for long.
   m_connection.SetQueryTimeout(static_cast<uint32_t>(std::chrono::ceil<std::chrono::seconds>(kQueryTimeout).count()));
-  if (!m_connection.Open(
-          {ToU16(m_login.DataSource), ToU16(m_login.User), ToU16(m_login.Password), m_login.ConnectTimeoutS})) {
+  bool opened = false;
+  {
+    // The connection's socket is the one that the connect adds.
+    std::lock_guard lock(ConnectionWatchdog::ConnectLock());
+    Close();
+    const ConnectionWatchdog::Sockets before = nx::net::ConnectedSockets();
+    opened = m_connection.Open(
+        {ToU16(m_login.DataSource), ToU16(m_login.User), ToU16(m_login.Password), m_login.ConnectTimeoutS});
+    if (opened) m_watchdog.Adopt(before, nx::net::ConnectedSockets());
+  }
+  if (!opened) {
     if (!m_failureReported)
       LogMsg(kMsgConnectFailed, static_cast<const WCHAR*>(m_login.DataSource), m_connection.LastError().c_str());
     m_failureReported = true;
@@ -37,6 +46,11 @@ bool CLogDatabase::Connect() {
   m_failureReported = false;
   m_quote = m_connection.IdentifierQuote();
   return true;
+}
+
+void CLogDatabase::Close() {
+  m_watchdog.Forget();
+  m_connection.Close();
 }
 
 bool CLogDatabase::BeginTrans() {

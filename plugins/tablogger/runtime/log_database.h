@@ -3,14 +3,22 @@
 // write in a transaction where the product takes one.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "common/odbc/connection.h"
 #include "plugins/tablogger/config/config_records.h"
 #include "plugins/tablogger/config/data_source_kinds.h"
+#include "plugins/tablogger/runtime/connection_watchdog.h"
+#include "plugins/tablogger/runtime/data_source.h"
 
 namespace nx::tablogger {
+
+// The longest a section of calls (one write, the checks of one open) may take before its
+// connection is cut: a statement's own time-out and a margin, inside the service thread's
+// stop bound.
+inline constexpr std::chrono::milliseconds kCallSectionBound = kQueryTimeout + std::chrono::milliseconds(2000);
 
 // The data source login of a configured log group.
 DataSourceLogin GroupLogin(const CConfigLogGroup& group);
@@ -22,7 +30,12 @@ class CLogDatabase {
   // Opens the connection (closed first when open). On failure reports 50003 with the
   // driver's reason, once until a connection succeeds.
   bool Connect();
-  void Close() { m_connection.Close(); }
+  void Close();
+  // Bounds the calls made while the section lives: when they have not ended by then, the
+  // connection is cut and the call that waits fails with the driver's communication error.
+  [[nodiscard]] ConnectionWatchdog::Section Bound(std::chrono::milliseconds bound) {
+    return ConnectionWatchdog::Section(m_watchdog, bound);
+  }
   bool IsOpen() const { return m_connection.IsOpen(); }
   // A transaction for one write; false (and none begun) when closed, on SQL Server, or when
   // the driver has none.
@@ -43,6 +56,7 @@ class CLogDatabase {
   E_DBMSKIND m_kind = DBMS_UNKNOWN;
   std::u16string m_quote;
   nx::odbc::Connection m_connection;
+  ConnectionWatchdog m_watchdog;
 };
 
 }  // namespace nx::tablogger

@@ -17,6 +17,7 @@ namespace {
 constexpr UINT kMsgWriteFailed = 50006;
 constexpr UINT kMsgOpenFailed = 50008;
 constexpr UINT kMsgNotAppendable = 50020;
+constexpr UINT kMsgWriteNotDone = 50025;
 constexpr UINT kMsgValidationFailed = 50028;
 constexpr UINT kMsgEmptyDataMap = 50255;
 constexpr UINT kMsgItemRefused = 50261;
@@ -67,9 +68,6 @@ bool CLogGroup::Initialize() {
     m_items.push_back(std::make_unique<CLogItem>(ToU16(item.ItemID), item.DataType, this));
   for (const CConfigTrigger& trigger : m_configuration.Triggers)
     m_triggers.push_back(std::make_unique<CLogTrigger>(trigger));
-  // Items that never change are older than this: a change write logs only later changes.
-  std::lock_guard times(m_timeLock);
-  m_lastLoggedChange = nx::win::WallClockNow();
   return true;
 }
 
@@ -196,9 +194,9 @@ void CLogGroup::OnInternalTagWrite(CTag* tag, const VARIANT& value, DWORD transa
   m_tags.CompleteWrite(tag, transaction);
 }
 
-void CLogGroup::OnItemChanged(const FILETIME& changeTime) {
+void CLogGroup::OnItemChanged(const FILETIME&) {
   std::lock_guard lock(m_timeLock);
-  m_latestChange = std::max(m_latestChange, nx::win::FileTimeToTicks(changeTime));
+  ++m_reportedChanges;
 }
 
 void CLogGroup::SetErrorState(bool error) { m_tags.SetError(error); }
@@ -224,6 +222,7 @@ bool CLogGroup::Open() {
   const DWORD start = GetTickCount();
   Close();
   if (!m_database.IsOpen() && !m_database.Connect()) return false;
+  const auto bound = m_database.Bound(kCallSectionBound);
   if (IsDataMapEmpty(m_configuration)) {
     if ((m_reportFlags & kReportedEmptyDataMap) == 0) LogMsg(kMsgEmptyDataMap, Chars(m_configuration.Name));
     m_reportFlags |= kReportedEmptyDataMap;
@@ -279,36 +278,42 @@ void CLogGroup::EvaluateTriggers() {
 
 void CLogGroup::LogOnChange() {
   std::lock_guard lock(m_databaseLock);
-  ULONGLONG latest = 0;
-  ULONGLONG since = 0;
+  uint64_t reported = 0;
   {
     std::lock_guard times(m_timeLock);
-    latest = m_latestChange;
-    since = m_lastLoggedChange;
+    reported = m_reportedChanges;
+    if (reported == m_loggedChanges) return;
   }
-  if (latest <= since) return;
+  // Changes that came while the last write ran may already be in it.
   // A write that fails leaves the changes to be logged by the next one.
-  if (LogDataSince(false, since) == 0) return;
+  if (HasUnloggedChanges() && LogData(false) == 0) return;
   std::lock_guard times(m_timeLock);
-  m_lastLoggedChange = std::max(m_lastLoggedChange, latest);
+  m_loggedChanges = reported;
 }
 
-int CLogGroup::LogData(bool force) { return LogDataSince(force, 0); }
+bool CLogGroup::HasUnloggedChanges() {
+  std::lock_guard lock(m_itemLock);
+  return std::any_of(m_items.begin(), m_items.end(),
+                     [](const std::unique_ptr<CLogItem>& item) { return IsUnlogged(*item, item->Read()); });
+}
 
-int CLogGroup::LogDataSince(bool force, ULONGLONG since) {
+int CLogGroup::LogData(bool force) {
   std::lock_guard lock(m_databaseLock);
   if (m_recordset == nullptr || !m_recordset->IsOpen()) return 0;
   if (!m_recordset->CanAppend()) {
-    if ((m_reportFlags & kReportedWriteFailure) == 0) LogMsg(kMsgNotAppendable);
-    m_reportFlags |= kReportedWriteFailure;
+    if (FirstWriteFailure()) LogMsg(kMsgNotAppendable);
     return 0;
   }
+  const auto bound = m_database.Bound(kCallSectionBound);
   m_inTransaction = true;
   m_database.BeginTrans();
   m_writeFailed = false;
-  WriteRows(force, since);
+  m_writtenChanges.clear();
+  WriteRows(force);
   if (!m_writeFailed && m_database.EndTrans(true)) {
     m_inTransaction = false;
+    for (const auto& [item, changes] : m_writtenChanges) item->SetLoggedChanges(changes);
+    m_writtenChanges.clear();
     ++m_insertionCount;
     m_tags.SetInsertionCount(m_insertionCount);
     return 1;
@@ -316,69 +321,87 @@ int CLogGroup::LogDataSince(bool force, ULONGLONG since) {
   if (!m_writeFailed) ReportWriteFailure(m_database.GetConnection().LastError());
   if (m_inTransaction) m_database.EndTrans(false);
   m_inTransaction = false;
+  m_writtenChanges.clear();
   Close();
   return 0;
 }
 
-void CLogGroup::ReportWriteFailure(const std::u16string& reason) {
+bool CLogGroup::FirstWriteFailure() {
   m_writeFailed = true;
-  if ((m_reportFlags & kReportedWriteFailure) == 0)
-    LogMsg(kMsgWriteFailed, Chars(m_configuration.Name), reason.c_str());
+  const bool first = (m_reportFlags & kReportedWriteFailure) == 0;
   m_reportFlags |= kReportedWriteFailure;
+  return first;
 }
 
-bool CLogGroup::SetRowFields(const CConfigTableAlias& alias, const CLogItem& item, bool force) {
+void CLogGroup::ReportConversionFailure() {
+  if (FirstWriteFailure()) LogMsg(kMsgWriteNotDone, Chars(m_configuration.TableName), Chars(m_configuration.Name));
+}
+
+void CLogGroup::ReportWriteFailure(const std::u16string& reason) {
+  if (FirstWriteFailure()) LogMsg(kMsgWriteFailed, Chars(m_configuration.Name), reason.c_str());
+}
+
+bool CLogGroup::SetRowFields(const CConfigTableAlias& alias, const CLogItem& item, const CLogItem::State& state,
+                             bool force) {
   std::lock_guard lock(m_databaseLock);
-  const CLogItem::State state = item.Read();
   FILETIME time = force ? state.lastUpdate : state.lastChange;
   if (m_configuration.LocalTimestamps) {
     FILETIME local{};
     if (FileTimeToLocalFileTime(&time, &local)) time = local;
   }
-  bool ok = true;
-  if (!alias.Name.ColumnHeader.IsEmpty()) {
-    VARIANT name;
-    VariantInit(&name);
-    name.vt = VT_BSTR;
-    name.bstrVal = SysAllocStringLen(item.GetItemId().data(), static_cast<UINT>(item.GetItemId().size()));
-    ok = m_recordset->SetValue(alias.Name.Ordinal, name, alias.Name.SqlDataType) && ok;
-    VariantClear(&name);
-  }
-  if (!alias.Value.ColumnHeader.IsEmpty())
-    ok = m_recordset->SetValue(alias.Value.Ordinal, state.value.Get(), alias.Value.SqlDataType) && ok;
-  if (!alias.Quality.ColumnHeader.IsEmpty()) {
-    VARIANT quality;
-    VariantInit(&quality);
-    quality.vt = VT_I2;
-    quality.iVal = static_cast<SHORT>(state.quality);
-    ok = m_recordset->SetValue(alias.Quality.Ordinal, quality, alias.Quality.SqlDataType) && ok;
-  }
-  if (!alias.Timestamp.ColumnHeader.IsEmpty()) ok = m_recordset->SetTimestamp(alias.Timestamp.Ordinal, time) && ok;
-  return ok;
+  bool noColumn = false;
+  bool notConverted = false;
+  const auto set = [&](const CConfigColumnAlias& column, const VARIANT& value) {
+    if (column.ColumnHeader.IsEmpty()) return;
+    const auto result = m_recordset->SetValue(column.Ordinal, value, column.SqlDataType);
+    noColumn = noColumn || result == CLogRecordset::SetResult::kNoColumn;
+    notConverted = notConverted || result == CLogRecordset::SetResult::kNotConverted;
+  };
+  VARIANT name;
+  VariantInit(&name);
+  name.vt = VT_BSTR;
+  name.bstrVal = SysAllocStringLen(item.GetItemId().data(), static_cast<UINT>(item.GetItemId().size()));
+  set(alias.Name, name);
+  VariantClear(&name);
+  set(alias.Value, state.value.Get());
+  VARIANT quality;
+  VariantInit(&quality);
+  quality.vt = VT_I2;
+  quality.iVal = static_cast<SHORT>(state.quality);
+  set(alias.Quality, quality);
+  if (!alias.Timestamp.ColumnHeader.IsEmpty())
+    noColumn = !m_recordset->SetTimestamp(alias.Timestamp.Ordinal, time) || noColumn;
+  // A value that does not convert to its column's type abandons the write: it is neither
+  // written as NULL nor taken for a successful write.
+  if (notConverted) ReportConversionFailure();
+  if (noColumn) ReportWriteFailure(u"The table has no column of the data map");
+  return !noColumn && !notConverted;
 }
 
-void CNarrowLogGroup::WriteRows(bool force, ULONGLONG since) {
+void CNarrowLogGroup::WriteRows(bool force) {
   std::lock_guard lock(m_itemLock);
   const CConfigTableAlias& alias = m_configuration.TableAliases.begin()->second;
   for (const auto& item : m_items) {
     m_recordset->AddNew();
-    if (force || nx::win::FileTimeToTicks(item->Read().lastChange) > since) {
-      if (!SetRowFields(alias, *item, force)) {
-        ReportWriteFailure(u"The table has no column of the data map");
-        continue;
-      }
+    const CLogItem::State state = item->Read();
+    if (force || IsUnlogged(*item, state)) {
+      if (!force) m_writtenChanges.emplace_back(item.get(), state.changes);
+      if (!SetRowFields(alias, *item, state, force)) continue;
     }
     if (!m_recordset->Update()) ReportWriteFailure(m_recordset->LastError());
   }
 }
 
-void CWideLogGroup::WriteRows(bool force, ULONGLONG) {
+void CWideLogGroup::WriteRows(bool force) {
   std::lock_guard lock(m_itemLock);
   m_recordset->AddNew();
   for (const auto& item : m_items) {
+    // The row holds every item: a change write takes in the changes of all of them.
+    const CLogItem::State state = item->Read();
+    if (!force) m_writtenChanges.emplace_back(item.get(), state.changes);
     const auto alias = m_configuration.TableAliases.find(CString(item->GetItemId().c_str()));
     if (alias == m_configuration.TableAliases.end()) continue;
-    if (!SetRowFields(alias->second, *item, force)) ReportWriteFailure(u"The table has no column of the data map");
+    SetRowFields(alias->second, *item, state, force);
   }
   if (!m_recordset->Update()) ReportWriteFailure(m_recordset->LastError());
 }

@@ -56,26 +56,35 @@ class CLogGroup : public RuntimeLogGroup,
   uint64_t GetInsertionCount() const;
 
  protected:
-  // The rows of one write. `since` is the last logged change time: a change write logs the
-  // items whose change is later.
-  virtual void WriteRows(bool force, ULONGLONG since) = 0;
-  // Fills the columns of one item into the current new record; false on a database error.
-  bool SetRowFields(const CConfigTableAlias& alias, const CLogItem& item, bool force);
-  // Reports a failure of a write once in the group's life.
+  // The rows of one write: every item when forced, otherwise the changes not yet logged.
+  virtual void WriteRows(bool force) = 0;
+  // Whether the item has a change that no change write has logged yet.
+  static bool IsUnlogged(const CLogItem& item, const CLogItem::State& state) {
+    return state.changes != item.LoggedChanges();
+  }
+  // Fills the columns of one item, as it was read, into the current new record; false on a
+  // database error.
+  bool SetRowFields(const CConfigTableAlias& alias, const CLogItem& item, const CLogItem::State& state, bool force);
+  // Report a failure of a write once in the group's life: one of the database, with the
+  // driver's message, and a value that does not convert to its column.
   void ReportWriteFailure(const std::u16string& reason);
+  void ReportConversionFailure();
+  // Marks the current write as failed; true when no write failure was reported before.
+  bool FirstWriteFailure();
 
   CConfigLogGroup m_configuration;
   std::recursive_mutex m_itemLock;
   std::vector<std::unique_ptr<CLogItem>> m_items;
   std::unique_ptr<CLogRecordset> m_recordset;
+  // The changes the current write holds, noted as logged when it commits.
+  std::vector<std::pair<CLogItem*, uint64_t>> m_writtenChanges;
 
  private:
   bool Open();
   void Close();
   void EvaluateTriggers();
   void LogOnChange();
-  // One write of the items changed after `since` (all of them when forced).
-  int LogDataSince(bool force, ULONGLONG since);
+  bool HasUnloggedChanges();
   int AddServerItemReferences();
   void DeleteServerItemReferences();
   void SetErrorState(bool error);
@@ -100,9 +109,11 @@ class CLogGroup : public RuntimeLogGroup,
   bool m_tableCreated = false;
   bool m_inTransaction = false;
   bool m_writeFailed = false;  // a row of the current write failed: the write is rolled back
+  // The changes the items reported and those a change write has taken in. Counted rather
+  // than compared by time stamp, so that a change is logged once whatever its stamp.
   mutable std::mutex m_timeLock;
-  ULONGLONG m_latestChange = 0;
-  ULONGLONG m_lastLoggedChange = 0;
+  uint64_t m_reportedChanges = 0;
+  uint64_t m_loggedChanges = 0;
   // The data source's confirmations of the subscription and the unsubscription.
   std::mutex m_completionLock;
   std::condition_variable m_completed;
@@ -116,7 +127,7 @@ class CNarrowLogGroup final : public CLogGroup {
   using CLogGroup::CLogGroup;
 
  protected:
-  void WriteRows(bool force, ULONGLONG since) override;
+  void WriteRows(bool force) override;
 };
 
 // One row per logging event, each item in the columns of its own alias.
@@ -125,7 +136,7 @@ class CWideLogGroup final : public CLogGroup {
   using CLogGroup::CLogGroup;
 
  protected:
-  void WriteRows(bool force, ULONGLONG since) override;
+  void WriteRows(bool force) override;
 };
 
 // The kind the configuration's alias map asks for.

@@ -55,14 +55,18 @@ void CLogItem::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIM
   std::lock_guard lock(m_lock);
   const WORD newQuality = quality != nullptr ? *quality : kQualityGood;
   const FILETIME time = timestamp != nullptr ? *timestamp : Now();
+  bool changed = false;
   if (newQuality != m_state.quality) {
     m_state.quality = newQuality;
-    m_state.lastChange = time;
-    m_changed = true;
+    changed = true;
   }
   if (VariantsDiffer(value, m_state.value.Get())) {
     m_state.value.Assign(value);
+    changed = true;
+  }
+  if (changed) {
     m_state.lastChange = time;
+    ++m_state.changes;
     m_changed = true;
   }
   m_state.lastUpdate = time;
@@ -81,6 +85,7 @@ void CLogItem::OnInvalidate(WORD quality, const FILETIME* timestamp) {
   if (quality != m_state.quality) {
     m_state.quality = quality;
     m_state.lastChange = time;
+    ++m_state.changes;
     if (m_active) m_changed = true;
   }
   m_state.lastUpdate = time;

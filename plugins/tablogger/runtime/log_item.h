@@ -36,6 +36,9 @@ class CLogItem final : public CItem {
     FILETIME lastUpdate{};
     FILETIME lastChange{};
     VARTYPE dataType = VT_EMPTY;
+    // Changes of value or quality since the item was made; tells changes apart whatever
+    // their time stamps.
+    uint64_t changes = 0;
   };
 
   // Without an owner (a trigger's item) updates change only the item itself.
@@ -45,6 +48,9 @@ class CLogItem final : public CItem {
   const std::u16string& GetItemId() const { return m_itemId; }
   State Read() const;
   bool IsReferenced() const { return m_referenced; }
+  // The changes a change write of the owner has logged; kept by the owner under its own lock.
+  uint64_t LoggedChanges() const { return m_loggedChanges; }
+  void SetLoggedChanges(uint64_t changes) { m_loggedChanges = changes; }
 
   // Adds the item to the server with the tag's own type and activates it; false when the
   // server refuses it.
@@ -64,6 +70,7 @@ class CLogItem final : public CItem {
   bool m_referenced = false;
   bool m_active = false;
   bool m_changed = false;
+  uint64_t m_loggedChanges = 0;
 };
 
 }  // namespace nx::tablogger

@@ -1,5 +1,6 @@
 #include "plugins/tablogger/runtime/log_recordset.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "common/odbc/connect_string.h"
@@ -16,6 +17,20 @@ constexpr uint32_t kNanosecondsPerMs = 1'000'000;
 bool IsDateType(int16_t sqlType) { return (sqlType >= 9 && sqlType <= 11) || (sqlType >= 91 && sqlType <= 93); }
 bool IsWholeType(int16_t sqlType) {
   return sqlType == kSqlTinyInt || sqlType == kSqlBigInt || sqlType == kSqlInteger || sqlType == kSqlSmallInt;
+}
+// Whether a whole number fits a whole column. A tiny integer column may be signed or not,
+// depending on the database: it takes either range.
+bool FitsWholeType(LONGLONG value, int16_t sqlType) {
+  switch (sqlType) {
+    case kSqlTinyInt:
+      return value >= INT8_MIN && value <= UINT8_MAX;
+    case kSqlSmallInt:
+      return value >= INT16_MIN && value <= INT16_MAX;
+    case kSqlInteger:
+      return value >= INT32_MIN && value <= INT32_MAX;
+    default:
+      return true;
+  }
 }
 bool IsRealType(int16_t sqlType) {
   return sqlType >= kSqlNumeric && sqlType <= kSqlDouble && sqlType != kSqlInteger && sqlType != kSqlSmallInt;
@@ -34,25 +49,30 @@ nx::odbc::Timestamp ToTimestamp(const SYSTEMTIME& time) {
 
 }  // namespace
 
-Parameter ToParameter(const VARIANT& value, int16_t sqlType) {
-  if (value.vt == VT_EMPTY || value.vt == VT_NULL) return {};
+bool ToParameter(const VARIANT& value, int16_t sqlType, Parameter& parameter) {
+  parameter = {};
+  if (value.vt == VT_EMPTY || value.vt == VT_NULL) return true;
   VARIANT converted;
-  Parameter parameter;
+  bool ok = false;
   if (sqlType == kSqlBit) {
-    if (Convert(value, VT_BOOL, converted)) parameter = Parameter::OfBit(converted.boolVal != 0);
+    ok = Convert(value, VT_BOOL, converted);
+    if (ok) parameter = Parameter::OfBit(converted.boolVal != 0);
   } else if (IsWholeType(sqlType)) {
-    if (Convert(value, VT_I8, converted)) parameter = Parameter::OfInteger(converted.llVal);
+    ok = Convert(value, VT_I8, converted) && FitsWholeType(converted.llVal, sqlType);
+    if (ok) parameter = Parameter::OfInteger(converted.llVal);
   } else if (IsRealType(sqlType)) {
-    if (Convert(value, VT_R8, converted)) parameter = Parameter::OfDouble(converted.dblVal);
+    ok = Convert(value, VT_R8, converted);
+    if (ok) parameter = Parameter::OfDouble(converted.dblVal);
   } else if (IsDateType(sqlType)) {
     SYSTEMTIME time{};
-    if (Convert(value, VT_DATE, converted) && nx::win::OleDateToSystemTime(converted.date, 1, time))
-      parameter = Parameter::OfTimestamp(ToTimestamp(time));
-  } else if (Convert(value, VT_BSTR, converted, VARIANT_ALPHABOOL)) {
-    parameter = Parameter::OfText(std::u16string(converted.bstrVal, SysStringLen(converted.bstrVal)));
+    ok = Convert(value, VT_DATE, converted) && nx::win::OleDateToSystemTime(converted.date, 1, time);
+    if (ok) parameter = Parameter::OfTimestamp(ToTimestamp(time));
+  } else {
+    ok = Convert(value, VT_BSTR, converted, VARIANT_ALPHABOOL);
+    if (ok) parameter = Parameter::OfText(std::u16string(converted.bstrVal, SysStringLen(converted.bstrVal)));
   }
   VariantClear(&converted);
-  return parameter;
+  return ok;
 }
 
 Parameter ToParameter(const FILETIME& time) {
@@ -100,10 +120,12 @@ bool CLogRecordset::CanAppend() { return !m_connection.IsReadOnly(); }
 
 void CLogRecordset::AddNew() { m_record.clear(); }
 
-bool CLogRecordset::SetValue(int32_t ordinal, const VARIANT& value, int16_t sqlType) {
-  if (ordinal < 0 || static_cast<size_t>(ordinal) >= m_columns.size()) return false;
-  m_record[ordinal] = ToParameter(value, sqlType);
-  return true;
+CLogRecordset::SetResult CLogRecordset::SetValue(int32_t ordinal, const VARIANT& value, int16_t sqlType) {
+  if (ordinal < 0 || static_cast<size_t>(ordinal) >= m_columns.size()) return SetResult::kNoColumn;
+  Parameter parameter;
+  if (!ToParameter(value, sqlType, parameter)) return SetResult::kNotConverted;
+  m_record[ordinal] = std::move(parameter);
+  return SetResult::kSet;
 }
 
 bool CLogRecordset::SetTimestamp(int32_t ordinal, const FILETIME& time) {

@@ -30,9 +30,10 @@ class CLogRecordset {
   bool CanAppend();
 
   void AddNew();
-  // Sets a column by ordinal from a value, converted to the column's SQL type; false when
-  // the ordinal is not a column of the table.
-  bool SetValue(int32_t ordinal, const VARIANT& value, int16_t sqlType);
+  enum class SetResult { kSet, kNoColumn, kNotConverted };
+  // Sets a column by ordinal from a value, converted to the column's SQL type. A value that
+  // does not convert (or does not fit the column) leaves the column as it was.
+  SetResult SetValue(int32_t ordinal, const VARIANT& value, int16_t sqlType);
   bool SetTimestamp(int32_t ordinal, const FILETIME& time);
   // Inserts the new record; a record with no column set inserts nothing.
   bool Update();
@@ -54,9 +55,9 @@ class CLogRecordset {
 };
 
 // A value as the parameter for a column of the SQL type: text for character columns,
-// Boolean, whole and real numbers, and timestamps from dates; empty values and values that
-// do not convert give NULL.
-nx::odbc::Parameter ToParameter(const VARIANT& value, int16_t sqlType);
+// Boolean, whole numbers within the column's range, real numbers, and timestamps from dates;
+// empty values give NULL. False when the value does not convert.
+bool ToParameter(const VARIANT& value, int16_t sqlType, nx::odbc::Parameter& parameter);
 nx::odbc::Parameter ToParameter(const FILETIME& time);
 
 }  // namespace nx::tablogger

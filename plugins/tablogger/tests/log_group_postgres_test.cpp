@@ -9,6 +9,8 @@
 namespace nx::tablogger::test {
 namespace {
 
+using namespace std::chrono_literals;
+
 class PostgresLogGroup : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(DataSources::Postgres().Started()) << "PostgreSQL did not start"; }
@@ -185,7 +187,43 @@ TEST_F(PostgresLogGroup, ServerKilledAndRestartedLosesOnlyWhatTheRetryRulesDrop)
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(Psql("SELECT string_agg(\"_VALUE\", ',' ORDER BY id) FROM crash"), "1,2,4,5\n");
   EXPECT_EQ(rig.MessageCount(u"Unable to query recordset on Log Group 'Crash'"), 1u);
+  EXPECT_EQ(rig.MessageCount(u"Unknown SQL error message"), 0u) << "the driver's message is reported";
   EXPECT_EQ(rig.host.Value(u"_Tablogger.Crash._NoError"), 1);
+}
+
+// A server that stops answering (frozen, while the machine still takes its packets): the
+// write is cut within its bound and reported with the driver's message, a stop during the
+// freeze ends within its bound, and after the thaw the next write tries again.
+TEST_F(PostgresLogGroup, FrozenServerCutsTheWriteWithinItsBound) {
+  Psql(
+      "DROP TABLE IF EXISTS frozen; CREATE TABLE frozen (id serial primary key, \"_NAME\" varchar(64), \"_VALUE\" "
+      "varchar(64), \"_QUALITY\" integer, \"_TIMESTAMP\" timestamp)");
+  const auto group = rig.Run(MakeGroup(u"Frozen", u"pg", u"frozen", true, {u"D.A"}, AlwaysTrigger(true, false)));
+  rig.PassReopenInterval();
+  ASSERT_TRUE(WaitFor([&] { return rig.host.Value(u"_Tablogger.Frozen._Triggered") == 1; }));
+  rig.host.PushLong(u"D.A", 1);
+  ASSERT_TRUE(WaitFor([&] { return Count("frozen") == 1; }));
+  FreezePostgres();
+  rig.host.PushLong(u"D.A", 2);
+  const bool reported = WaitFor([&] { return rig.HasMessage(50006, u"Frozen"); }, kServiceStopBound);
+  rig.host.PushLong(u"D.A", 3);
+  ThawPostgres();
+  ASSERT_TRUE(reported) << "the write waits for the server";
+  EXPECT_EQ(rig.MessageCount(u"Unknown SQL error message"), 0u);
+  rig.PassReopenInterval();
+  ASSERT_TRUE(WaitFor([&] { return Count("frozen") == 2; }));
+  EXPECT_EQ(Psql("SELECT string_agg(\"_VALUE\", ',' ORDER BY id) FROM frozen"), "1,3\n");
+
+  // Frozen again, while a write waits: the group stops within the data source's bound.
+  FreezePostgres();
+  rig.host.PushLong(u"D.A", 4);
+  std::this_thread::sleep_for(200ms);
+  const auto start = std::chrono::steady_clock::now();
+  group->Stop();
+  group->Uninitialize();
+  const auto stopped = std::chrono::steady_clock::now() - start;
+  ThawPostgres();
+  EXPECT_LT(stopped, kServiceStopBound);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "plugins/tablogger/tests/log_group_rig.h"
 
+#include <stdlib.h>
+
+#include <fstream>
+
 #include "plugins/tablogger/config/data_map.h"
 #include "plugins/tablogger/runtime/host_connection.h"
 #include "plugins/tablogger/runtime/messages.h"
@@ -28,6 +32,23 @@ void DataSources::TearDown() {
 }
 
 std::string DataSources::SqlitePath() { return s_folder->Os("log.sqlite").string(); }
+
+namespace {
+
+void SignalPostgres(const char* signal) {
+  std::ifstream pidFile(DataSources::Postgres().Folder().Os("data/postmaster.pid"));
+  long pid = 0;
+  if (!(pidFile >> pid) || pid <= 0) return;
+  const std::string postmaster = std::to_string(pid);
+  const std::string command =
+      std::string("kill -") + signal + " " + postmaster + " $(pgrep -P " + postmaster + ") 2>/dev/null";
+  if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+}
+
+}  // namespace
+
+void FreezePostgres() { SignalPostgres("STOP"); }
+void ThawPostgres() { SignalPostgres("CONT"); }
 
 Rows Query(const std::u16string& dataSource, const std::u16string& sql) {
   nx::odbc::Connection connection;

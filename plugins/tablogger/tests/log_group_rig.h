@@ -34,6 +34,12 @@ class DataSources : public ::testing::Environment {
   static std::unique_ptr<TempFolder> s_folder;
 };
 
+// Stops every process of the private PostgreSQL (SIGSTOP), as a hung server or a cut
+// network looks to its clients: connections stay up and nothing is answered. Thaw lets
+// them go on.
+void FreezePostgres();
+void ThawPostgres();
+
 // Runs SQL on a data source; the rows of its result as text ("NULL" for nulls).
 Rows Query(const std::u16string& dataSource, const std::u16string& sql);
 

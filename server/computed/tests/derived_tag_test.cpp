@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <thread>
@@ -206,6 +207,68 @@ TEST_F(DerivedTagTest, RefreshWaitsForEverySourceThenEvaluatesOnce) {
     EXPECT_EQ(Passes(3), (std::vector<int>{1}));
     m_tag->UpdateActiveRefCount(-1);
     m_tag->RemoveClientItem(&m_client);
+  }
+}
+
+// Refresh asks for a device read of every source; a source that never connected has nothing
+// to deliver and does not hold the evaluation back, which then reports bad quality.
+TEST_F(DerivedTagTest, RefreshReadsTheSourcesAndDoesNotWaitForOneThatNeverConnected) {
+  m_project.AddSource(u"C.D.Never", DATATYPE_DOUBLE);
+  m_project.RefuseItem(u"C.D.Never");
+  m_tag->SetExpression(u"TAG(C.D.A) + TAG(C.D.B) + TAG(C.D.Never)");
+  m_tag->SetRate(1, CRate::kHours);
+  Start();
+  EXPECT_EQ(m_tag->Refresh(), 1);
+  std::vector<CString> refreshed = m_project.TakeRefreshes();
+  std::sort(refreshed.begin(), refreshed.end());
+  EXPECT_EQ(refreshed, (std::vector<CString>{u"C.D.A", u"C.D.B"}));
+  Deliver(m_a, 4);
+  Deliver(m_b, 2);
+  m_tag->Process(100);
+  const std::vector<Report> reports = m_client.Take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_FALSE(reports[0].good);
+}
+
+// Results that have no value in the data type are bad, never a good 0 or a limit: an empty
+// expression, and numbers that are not finite or out of an integer type's range.
+TEST_F(DerivedTagTest, ResultsWithoutAValueInTheDataTypeAreBad) {
+  struct Case {
+    const WCHAR* expression;
+    DATATYPE type;
+    bool good;
+  };
+  const Case cases[] = {
+      {u"", DATATYPE_DOUBLE, false},
+      {u"1 / 0", DATATYPE_LONG, false},
+      {u"0 - 1 / 0", DATATYPE_SHORT, false},
+      {u"(1 / 0) - (1 / 0)", DATATYPE_DWORD, false},
+      {u"70000 * 70000", DATATYPE_LONG, false},
+      {u"70000 * 70000", DATATYPE_DWORD, false},
+      {u"40000", DATATYPE_SHORT, false},
+      {u"70000", DATATYPE_WORD, false},
+      {u"300", DATATYPE_BYTE, false},
+      {u"200", DATATYPE_CHAR, false},
+      {u"0 - 1", DATATYPE_WORD, false},
+      {u"1 / 0", DATATYPE_DOUBLE, true},
+      {u"40000", DATATYPE_WORD, true},
+      {u"0 - 128", DATATYPE_CHAR, true},
+      {u"70000 * 7000", DATATYPE_DWORD, true},
+      {u"255", DATATYPE_BYTE, true},
+  };
+  m_tag->SetRate(100, CRate::kMilliseconds);
+  Start();
+  for (const Case& c : cases) {
+    const std::u16string expression(c.expression);
+    SCOPED_TRACE(std::string(expression.begin(), expression.end()) + " as " + std::to_string(c.type));
+    m_tag->SetExpression(c.expression);
+    m_tag->SetDataType(c.type);
+    m_tag->UpdateActiveRefCount(-1);
+    m_tag->UpdateActiveRefCount(1);
+    m_tag->Process(100);
+    const std::vector<Report> reports = m_client.Take();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].good, c.good);
   }
 }
 

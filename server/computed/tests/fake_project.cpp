@@ -58,6 +58,17 @@ std::vector<FakeProject::Write> FakeProject::TakeWrites() {
   return std::exchange(m_writes, {});
 }
 
+bool FakeProject::RefreshItem(CItem* item) {
+  std::lock_guard lock(m_itemsLock);
+  m_refreshes.emplace_back(static_cast<CTagValue*>(item)->GetItemID());
+  return true;
+}
+
+std::vector<CString> FakeProject::TakeRefreshes() {
+  std::lock_guard lock(m_itemsLock);
+  return std::exchange(m_refreshes, {});
+}
+
 bool FakeProject::HasLeaves(const WCHAR* path) { return m_leafTables.count(CString(path)) != 0; }
 
 bool FakeProject::ResolveItem(const WCHAR* itemId, DWORD, CItem* item) {

@@ -60,6 +60,9 @@ class FakeProject final : public ProjectServices, public model::TagServices {
     double value;
   };
   std::vector<Write> TakeWrites();
+  // Records the device read asked for: the item ID of the value holder.
+  bool RefreshItem(CItem* item) override;
+  std::vector<CString> TakeRefreshes();
   // Runs inside each write, before it is recorded.
   std::function<void()> duringWrite;
 
@@ -85,6 +88,7 @@ class FakeProject final : public ProjectServices, public model::TagServices {
   std::mutex m_itemsLock;
   std::map<CItem*, CTableObj*> m_itemOwners;
   std::vector<Write> m_writes;
+  std::vector<CString> m_refreshes;
   EventRecorder m_events;
   ui::ScriptedMessageBoxes m_boxes;
   nx::test::ResourceApplication m_application;

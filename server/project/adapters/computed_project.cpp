@@ -26,4 +26,6 @@ bool ComputedProject::WriteItem(CItem* item, const VARIANT& value) {
   return m_project.WriteItem(item, value, 0, 1, nullptr) != FALSE;
 }
 
+bool ComputedProject::RefreshItem(CItem* item) { return m_project.RefreshItem(item) != FALSE; }
+
 }  // namespace nx::project::adapters

@@ -1,6 +1,12 @@
 #include "server/runtime/plugin_hosts/tablogger_host.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,6 +16,7 @@
 #include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/listener_guard.h"
 #include "server/runtime/plugin_hosts/logger_host_callback.h"
+#include "server/runtime/plugin_hosts/logger_side_passwords.h"
 #include "server/runtime/plugin_hosts/plugin_namespace.h"
 #include "server/runtime/plugin_hosts/plugin_paths.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"
@@ -21,6 +28,33 @@ constexpr UINT kCopyChunk = 1024;
 constexpr const WCHAR* kConfigurationElement = u"Configuration";
 
 std::filesystem::path OsPath(const WCHAR* path) { return std::filesystem::path(nx::paths::ToOs(path)); }
+
+// The side file holds the data sources' logins: it is readable by the server's account only.
+// Made so before it is written (created empty when missing, so that no other user can open
+// it meanwhile) and again after, for a writer that replaced the file.
+void KeepOwnerOnly(const CString& path) {
+  const std::filesystem::path file = OsPath(path);
+  const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (descriptor >= 0) ::close(descriptor);
+  std::error_code error;
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+}
+
+// Seals the plain passwords of the side file just written, as the data logger would on
+// saving it.
+void SealSidePasswords(const CString& path) {
+  const std::filesystem::path file = OsPath(path);
+  std::string configuration;
+  {
+    std::ifstream in(file, std::ios::binary);
+    configuration.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::u16string sidePath(static_cast<const WCHAR*>(path));
+  const std::string sealed =
+      SealPlainPasswords(configuration, nx::paths::Join(nx::paths::Folder(sidePath), kLoggerPasswordKeyFileName));
+  if (sealed == configuration) return;
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << sealed;
+}
 
 void WriteWord(CFile* file, WORD value) {
   const BYTE bytes[2] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)};
@@ -176,8 +210,10 @@ void CTabloggerHost::Rehome(const WCHAR* newProjectPath) {
   const CString newSide = SidePathFor(newProjectPath);
   if (!m_sidePath.IsEmpty() && m_sidePath != newSide) {
     std::error_code error;
+    KeepOwnerOnly(newSide);
     std::filesystem::copy_file(OsPath(m_sidePath), OsPath(newSide), std::filesystem::copy_options::overwrite_existing,
                                error);
+    KeepOwnerOnly(newSide);
     std::filesystem::remove(OsPath(m_sidePath), error);
   }
   m_sidePath = newSide;
@@ -245,6 +281,7 @@ BOOL CTabloggerHost::LoadBinary(CFile* file, int) {
   EnsureSidePath();
   RecordWriteTime();
   if (m_sidePath.IsEmpty()) return FALSE;
+  KeepOwnerOnly(m_sidePath);
   CFile side;
   if (!side.Open(m_sidePath, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite)) return FALSE;
   if (!m_settings.IsEnabled() || !m_module.IsLoaded()) return FALSE;
@@ -256,6 +293,8 @@ BOOL CTabloggerHost::LoadBinary(CFile* file, int) {
   if (count > kMaxConfigurationBytes) return FALSE;
   CopyBytes(file, &side, count);
   side.Close();
+  SealSidePasswords(m_sidePath);
+  KeepOwnerOnly(m_sidePath);
   RecordWriteTime();
   return TRUE;
 }
@@ -289,11 +328,15 @@ BOOL CTabloggerHost::LoadXml(CXmlFile* xml, void* element, const WCHAR* prefix) 
   std::lock_guard lock(m_lock);
   EnsureSidePath();
   RecordWriteTime();
+  if (m_sidePath.IsEmpty()) return FALSE;
+  KeepOwnerOnly(m_sidePath);
   CXmlFile side;
-  if (m_sidePath.IsEmpty() || !side.Open(m_sidePath, IXmlFile::modeWrite, nullptr)) return FALSE;
+  if (!side.Open(m_sidePath, IXmlFile::modeWrite, nullptr)) return FALSE;
   if (void* configuration = xml->GetElement(element, prefix, kConfigurationElement, false))
     side.AppendCopy(nullptr, *xml, configuration);
   side.Close();
+  SealSidePasswords(m_sidePath);
+  KeepOwnerOnly(m_sidePath);
   RecordWriteTime();
   return TRUE;
 }

@@ -67,6 +67,15 @@ TEST_F(ComputedProjectTest, ARisingTriggerWritesTheCompleteItemToItsDriverAfterT
   EXPECT_EQ(driver.LastWrite(), std::make_pair(VARTYPE(VT_BOOL), -1.0));
 }
 
+// A client's refresh of the derived tag asks the project again for the reads of its
+// sources, from inside the project's own refresh.
+TEST_F(ComputedProjectTest, ARefreshOfTheDerivedTagReadsItsSourcesThroughTheProject) {
+  Attach(m_client, u"_AdvancedTags.Derived");
+  ASSERT_TRUE(project.ActivateItem(&m_client, TRUE));
+  ASSERT_TRUE(m_derived->IsActive());
+  EXPECT_TRUE(project.RefreshItem(&m_client));
+}
+
 TEST_F(ComputedProjectTest, LookupsNameTheProjectsRecordsAndTables) {
   EXPECT_EQ(m_computed.FindObject(u"Channel1.Device1.Tag1", kRecordTag), tag1);
   EXPECT_EQ(m_computed.FindObject(u"_AdvancedTags.Derived", kRecordComputedTag), m_derived);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/odbc/password_protection.h"
 #include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
 #include "server/runtime/plugin_hosts/logger_host_callback.h"
@@ -33,6 +34,22 @@ class LoggerHostTest : public PlugInHostTest {
   static std::string Contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The data logger's part of a binary project holding the configuration.
+  static std::vector<BYTE> BinaryProject(const std::string& configuration) {
+    const size_t size = configuration.size();
+    std::vector<BYTE> bytes = {0, 0, static_cast<BYTE>(size), static_cast<BYTE>(size >> 8), 0, 0};
+    bytes.insert(bytes.end(), configuration.begin(), configuration.end());
+    return bytes;
+  }
+  // Saves the side file into an XML project and loads it back from there.
+  bool ThroughXmlProject(CTabloggerHost& host) {
+    CPlugInManager manager;
+    manager.Add(&host);
+    const std::filesystem::path path = TempFolder() / "project.xml";
+    if (!SaveProjectXml(manager, path)) return false;
+    std::filesystem::remove(SideFile("plant.opf"));
+    return LoadProjectXml(manager, path, u"tablogger");
   }
   ScopedFolder programFolder;
   CLSID clsid{};
@@ -162,15 +179,63 @@ TEST_F(LoggerHostTest, CallbackAnswersTheStubsPublishedTagsAndLogs) {
 namespace nx::plugins::test {
 namespace {
 
+// The side file holds the data sources' logins: however the host writes it, it is readable by
+// the server's account only.
+TEST_F(LoggerHostTest, EverySideFileTheHostWritesIsReadableByItsOwnerOnly) {
+  const auto ownerOnly = [](const std::filesystem::path& path) {
+    const auto permissions = std::filesystem::status(path).permissions();
+    return (permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all)) ==
+           std::filesystem::perms::none;
+  };
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  ASSERT_TRUE(ThroughXmlProject(host));
+  EXPECT_TRUE(ownerOnly(SideFile("plant.opf"))) << "from an XML project";
+
+  std::vector<BYTE> bytes = {0, 0, 2, 0, 0, 0, 'x', 'y'};
+  CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+  std::filesystem::remove(SideFile("plant.opf"));
+  ASSERT_TRUE(host.LoadBinary(&in, 0));
+  EXPECT_TRUE(ownerOnly(SideFile("plant.opf"))) << "from a binary project";
+
+  host.Rehome(u"/projects/renamed.opf");
+  EXPECT_TRUE(ownerOnly(SideFile("renamed.opf"))) << "moved with the project";
+}
+
+// A project that holds a data source password in the clear (written before passwords were
+// sealed, or by hand) puts it into the side file sealed, as the data logger saves it.
+TEST_F(LoggerHostTest, PlainPasswordsOfAProjectReachTheSideFileSealed) {
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  const std::string configuration =
+      "<tl:Configuration xmlns:tl=\"urn:logger\"><tl:LogGroupList><tl:LogGroup><tl:DataSource><tl:Name>pg</tl:Name>"
+      "<tl:User>u</tl:User><tl:Password>s3cr&amp;t &#233;</tl:Password></tl:DataSource></tl:LogGroup><tl:LogGroup>"
+      "<tl:DataSource><tl:Password/></tl:DataSource></tl:LogGroup></tl:LogGroupList></tl:Configuration>";
+  std::vector<BYTE> bytes = BinaryProject(configuration);
+  CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+  ASSERT_TRUE(host.LoadBinary(&in, 0));
+  const std::string side = Contents(SideFile("plant.opf"));
+  EXPECT_EQ(side.find("s3cr"), std::string::npos) << side;
+  const size_t start = side.find("<tl:Password>") + 13;
+  const std::string sealed = side.substr(start, side.find("</tl:Password>") - start);
+  nx::odbc::PasswordProtection key(nx::paths::FromOs((TempFolder() / "Project Backups" / "tablogger.key").string()));
+  EXPECT_EQ(std::u16string(key.Unprotect(CString(nx::paths::FromOs(sealed).c_str()))), u"s3cr&t \u00e9");
+  EXPECT_NE(side.find("<tl:Password/>"), std::string::npos) << "an empty password stays empty";
+  int modified = 1;
+  host.HasData(&modified);
+  EXPECT_EQ(modified, 0) << "sealing is part of the load";
+
+  // Sealed passwords are kept as they are.
+  std::vector<BYTE> sealedBytes = BinaryProject(side);
+  CMemFile reload(sealedBytes.data(), static_cast<UINT>(sealedBytes.size()));
+  ASSERT_TRUE(host.LoadBinary(&reload, 0));
+  EXPECT_EQ(Contents(SideFile("plant.opf")), side);
+}
+
 TEST_F(LoggerHostTest, SideFileTravelsThroughAnXmlProject) {
   CTabloggerHost host(server, clsid);
   host.Start();
-  CPlugInManager manager;
-  manager.Add(&host);
-  const std::filesystem::path path = TempFolder() / "project.xml";
-  ASSERT_TRUE(SaveProjectXml(manager, path));
-  std::filesystem::remove(SideFile("plant.opf"));
-  ASSERT_TRUE(LoadProjectXml(manager, path, u"tablogger"));
+  ASSERT_TRUE(ThroughXmlProject(host));
   const std::string side = Contents(SideFile("plant.opf"));
   EXPECT_NE(side.find("Configuration"), std::string::npos) << side;
   EXPECT_NE(side.find("Line1"), std::string::npos) << side;

@@ -1,0 +1,51 @@
+#include "platform/net/process_sockets.h"
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace nx::net {
+namespace {
+
+ino_t SocketInode(int descriptor) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISSOCK(status.st_mode)) return 0;
+  return status.st_ino;
+}
+
+bool HasPeer(int descriptor) {
+  sockaddr_storage peer{};
+  socklen_t length = sizeof peer;
+  return ::getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
+}
+
+}  // namespace
+
+std::set<ProcessSocket> ConnectedSockets() {
+  std::set<ProcessSocket> sockets;
+  DIR* folder = ::opendir("/proc/self/fd");
+  if (folder == nullptr) return sockets;
+  std::vector<int> descriptors;
+  while (const dirent* entry = ::readdir(folder)) {
+    char* end = nullptr;
+    const long descriptor = ::strtol(entry->d_name, &end, 10);
+    if (end != entry->d_name && *end == 0 && descriptor != ::dirfd(folder))
+      descriptors.push_back(static_cast<int>(descriptor));
+  }
+  ::closedir(folder);
+  for (const int descriptor : descriptors) {
+    const ino_t inode = SocketInode(descriptor);
+    if (inode != 0 && HasPeer(descriptor)) sockets.emplace(descriptor, inode);
+  }
+  return sockets;
+}
+
+bool ShutdownSocket(const ProcessSocket& socket) {
+  if (socket.first < 0 || SocketInode(socket.first) != socket.second) return false;
+  return ::shutdown(socket.first, SHUT_RDWR) == 0;
+}
+
+}  // namespace nx::net

@@ -1,0 +1,48 @@
+// The process's connected sockets: a new connection shows up, a shutdown wakes a thread
+// blocked on it, and a descriptor that names another socket by now is left alone.
+#include "platform/net/process_sockets.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
+
+namespace nx::net {
+namespace {
+
+TEST(ProcessSocketsTest, ShutdownWakesABlockedReadOfTheSocketItNames) {
+  const std::set<ProcessSocket> before = ConnectedSockets();
+  int pair[2] = {-1, -1};
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  const std::set<ProcessSocket> after = ConnectedSockets();
+  std::vector<ProcessSocket> added;
+  for (const ProcessSocket& socket : after)
+    if (!before.contains(socket)) added.push_back(socket);
+  ASSERT_EQ(added.size(), 2u);
+  const ProcessSocket ours = added[0].first == pair[0] ? added[0] : added[1];
+  ASSERT_EQ(ours.first, pair[0]);
+
+  auto read = std::async(std::launch::async, [&] {
+    char byte = 0;
+    return ::recv(pair[0], &byte, 1, 0);
+  });
+  EXPECT_EQ(read.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+  EXPECT_TRUE(ShutdownSocket(ours));
+  ASSERT_EQ(read.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(read.get(), 0);
+
+  // The descriptor closed and taken by another socket: not the one named any more.
+  ::close(pair[0]);
+  int other[2] = {-1, -1};
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, other), 0);
+  ASSERT_EQ(other[0], pair[0]);
+  EXPECT_FALSE(ShutdownSocket(ours));
+  char byte = 'x';
+  EXPECT_EQ(::send(other[1], &byte, 1, 0), 1);
+  EXPECT_EQ(::recv(other[0], &byte, 1, 0), 1) << "the other socket still works";
+  for (const int descriptor : {pair[1], other[0], other[1]}) ::close(descriptor);
+}
+
+}  // namespace
+}  // namespace nx::net
