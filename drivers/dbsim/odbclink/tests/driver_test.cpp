@@ -776,6 +776,34 @@ TEST_F(PostgresProcedures, UnnamedParametersGetAddressesThatWork) {
   EXPECT_TRUE(Reads(returned, 42));
 }
 
+// The catalogue matches a procedure's name as a pattern ('_' matches any character): the
+// parameters of getxtotal, and of get_total in another schema, are not get_total's.
+TEST_F(PostgresProcedures, ParametersAreThoseOfTheNamedProcedureOnly) {
+  DataSources::server->Query(
+      "CREATE OR REPLACE FUNCTION get_total(year integer, OUT total double precision) AS $$ SELECT year * 2.0::float8 "
+      "$$ LANGUAGE sql;"
+      "CREATE OR REPLACE FUNCTION getxtotal(a integer, b varchar, OUT c integer) AS $$ SELECT a $$ LANGUAGE sql;"
+      "CREATE SCHEMA IF NOT EXISTS zother;"
+      "CREATE OR REPLACE FUNCTION zother.get_total(x integer, y integer, OUT z integer) AS $$ SELECT x $$ "
+      "LANGUAGE sql;");
+  FakeChannel& channel = Channel(u"nexpg");
+  FakeDevice& plain = Procedure(channel, u"get_total");
+  FakeDevice& qualified = Procedure(channel, u"zother.get_total", u"Device2");
+  host_->StartChannel(channel);
+  FakeTag& year = Tag(plain, u"year", DATATYPE_LONG);
+  FakeTag& total = Tag(plain, u"total", DATATYPE_DOUBLE);
+  EXPECT_TRUE(Write(year, Number(21)));
+  EXPECT_TRUE(Write(Tag(plain, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN), Number(1)));
+  EXPECT_TRUE(Reads(total, 42));
+  FakeTag& x = Tag(qualified, u"x", DATATYPE_LONG);
+  FakeTag& z = Tag(qualified, u"z", DATATYPE_LONG);
+  EXPECT_TRUE(Write(x, Number(5)));
+  EXPECT_TRUE(Write(Tag(qualified, u"y", DATATYPE_LONG), Number(6)));
+  EXPECT_TRUE(Write(Tag(qualified, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN), Number(1)));
+  EXPECT_TRUE(Reads(z, 5));
+  EXPECT_EQ(Logged(u"Call to execute stored procedure"), 0u);
+}
+
 TEST_F(PostgresProcedures, ExecuteWithoutAConnectionSaysSoEachTime) {
   FakeChannel& channel = Channel(u"nosuchsource");
   FakeDevice& device = Procedure(channel, u"answer");
