@@ -91,9 +91,33 @@ void CDeviceAccess::RemoveTag(CAccessTag* tag) {
     close = m_tags.empty();
   }
   if (close && ClosesWhenLastTagGoes()) {
-    std::lock_guard lock(m_processing);
-    Close();
+    // A pass may wait for the data source: its end closes the connection instead.
+    std::unique_lock lock(m_processing, std::try_to_lock);
+    if (lock.owns_lock()) {
+      Close();
+    } else {
+      m_closePending = true;
+    }
   }
+}
+
+std::unique_lock<std::mutex> CDeviceAccess::LockForPass() {
+  std::unique_lock lock(m_processing);
+  if (m_closePending.exchange(false) && TagCount() == 0) Close();
+  return lock;
+}
+
+bool CDeviceAccess::PassEnding() const { return m_draining.load() > 0 || Stopping(); }
+
+std::vector<CScanTag*> CDeviceAccess::TakeRequests(std::size_t count) {
+  std::vector<CScanTag*> records;
+  records.reserve(count);
+  while (records.size() < count) {
+    CScanTag* record = PopRequest();
+    if (record == nullptr) break;
+    records.push_back(record);
+  }
+  return records;
 }
 
 std::size_t CDeviceAccess::TagCount() {
@@ -106,8 +130,12 @@ bool CDeviceAccess::Queue(CScanTag* record) { return m_queue.Push(record); }
 CScanTag* CDeviceAccess::PopRequest() { return m_queue.Pop().value_or(nullptr); }
 
 void CDeviceAccess::Drain() {
-  std::lock_guard lock(m_processing);
-  while (CScanTag* record = PopRequest()) FwReleaseRequest(record);
+  ++m_draining;  // a pass that runs gives its requests back without serving them
+  {
+    std::lock_guard lock(m_processing);
+    while (CScanTag* record = PopRequest()) FwReleaseRequest(record);
+  }
+  --m_draining;
 }
 
 const WCHAR* CDeviceAccess::DeviceName() { return m_device->GetName(); }
@@ -122,6 +150,7 @@ bool CDeviceAccess::Connect() {
     m_connectFailureReported = true;
     return false;
   };
+  m_connection.SetQueryTimeout(kQueryTimeoutSeconds);
   try {
     // The login's texts reach the driver manager as separate arguments, never parsed out
     // of a connect string, so no character of a name or password can add a keyword.
