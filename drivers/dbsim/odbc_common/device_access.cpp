@@ -6,6 +6,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "drivers/dbsim/odbc_common/channel_prop.h"
+#include "drivers/dbsim/odbc_common/data_sources.h"
 #include "drivers/dbsim/odbc_common/device_prop.h"
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -150,11 +151,10 @@ bool CDeviceAccess::Connect() {
     m_connectFailureReported = true;
     return false;
   };
-  m_connection.SetQueryTimeout(kQueryTimeoutSeconds);
   try {
     // The login's texts reach the driver manager as separate arguments, never parsed out
     // of a connect string, so no character of a name or password can add a keyword.
-    if (!m_connection.Open(m_channelProp->GetSettings()))
+    if (!OpenConnection(m_connection, m_channelProp->GetSettings()))
       return report(strings::kConnectFailed, m_connection.LastError().c_str());
     m_connectFailureReported = false;
     return true;

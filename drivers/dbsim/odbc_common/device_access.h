@@ -39,10 +39,6 @@ namespace odbc {
 class COdbcChannelProp;
 class COdbcDeviceProp;
 
-// The time-out of every statement of a device's connection, the data logger's: a statement
-// that waits for a lock of the database gives up after it.
-inline constexpr uint32_t kQueryTimeoutSeconds = 4;
-
 class CDeviceAccess {
  public:
   CDeviceAccess(CDevice* device, COdbcDeviceProp* deviceProp, CChannel* channel, COdbcChannelProp* channelProp);
