@@ -1,6 +1,7 @@
 #include "common/odbc/recordset.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "common/odbc/connect_string.h"
 #include "common/odbc/handles.h"
@@ -95,10 +96,10 @@ bool Recordset::Open(const std::u16string& sql) {
   Close();
   m_sql = sql;
   m_open = true;
-  return Run();
+  return Run(0);
 }
 
-bool Recordset::Requery() { return m_open ? Run() : Fail(u"The result set is not open"); }
+bool Recordset::Requery(size_t rowsWanted) { return m_open ? Run(rowsWanted) : Fail(u"The result set is not open"); }
 
 void Recordset::Close() {
   m_open = false;
@@ -124,8 +125,9 @@ bool Recordset::ReadFields(Statement& statement, Row& row) {
   return true;
 }
 
-bool Recordset::Execute() {
+bool Recordset::Execute(size_t limit) {
   auto statement = std::make_unique<Statement>(m_connection);
+  if (limit != 0) statement->SetMaxRows(limit);
   std::vector<RecordsetColumn> columns;
   if (!statement->ExecuteDirect(m_sql) || !DescribeColumns(*statement, columns)) {
     m_cursor.reset();
@@ -133,16 +135,17 @@ bool Recordset::Execute() {
   }
   m_columns = std::move(columns);
   m_cursor = std::move(statement);
+  m_limit = limit;
   m_fetched = 0;
   m_atEnd = false;
   return true;
 }
 
-bool Recordset::Run() {
+bool Recordset::Run(size_t rowsWanted) {
   m_lastError.clear();
   m_keysRead = false;  // the table may have changed: its key is read again when needed
   if (m_reading == Reading::kOnDemand) {
-    if (!Execute()) return false;
+    if (!Execute(rowsWanted)) return false;
     m_read.clear();
     m_counted = false;
     return true;
@@ -165,12 +168,21 @@ bool Recordset::Run() {
 
 bool Recordset::Reach(size_t row) {
   if (m_counted && row >= m_count) return false;
-  if (m_cursor == nullptr || m_fetched > row + 1) {
-    if (!Execute()) return false;
+  // A row before the cursor runs the query again as it ran; one beyond its limit for all rows.
+  if (m_cursor == nullptr || m_fetched > row + 1 || (m_limit != 0 && row >= m_limit)) {
+    if (!Execute(m_limit != 0 && row < m_limit ? m_limit : 0)) return false;
   }
-  while (m_fetched < row + 1) {
+  return FetchUntil(row + 1);
+}
+
+bool Recordset::FetchUntil(size_t rows) {
+  while (m_fetched < rows) {
     if (!m_cursor->Fetch()) {
       if (!m_cursor->LastError().empty()) return Fail(m_cursor->LastError());
+      if (m_limit != 0 && m_fetched == m_limit) {  // the limit's end, not the result's
+        if (!Execute(0)) return false;
+        continue;
+      }
       m_atEnd = true;
       m_counted = true;
       m_count = m_fetched;
@@ -208,12 +220,9 @@ bool Recordset::CountRows(size_t& count) {
     return true;
   }
   if (!m_open) return Fail(u"The result set is not open");
-  if (m_cursor == nullptr && !Execute()) return false;
-  while (m_cursor->Fetch()) ++m_fetched;
-  if (!m_cursor->LastError().empty()) return Fail(m_cursor->LastError());
-  m_atEnd = true;
-  m_counted = true;
-  count = m_count = m_fetched;
+  if ((m_cursor == nullptr || m_limit != 0) && !Execute(0)) return false;
+  if (FetchUntil(SIZE_MAX) || !m_lastError.empty()) return false;
+  count = m_count;
   return true;
 }
 

@@ -63,10 +63,16 @@ class Recordset {
 
   // Runs the query (and, kWhole, reads all its rows); false (LastError tells) when it fails.
   bool Open(const std::u16string& sql);
-  // Runs the query again; a failed run keeps the rows read before.
-  bool Requery();
+  // Runs the query again; a failed run keeps the rows read before. kOnDemand: `rowsWanted`
+  // (0: unknown) lets the data source send no more rows than that until a later row or the
+  // count is asked for, which runs the query again for all its rows.
+  bool Requery(size_t rowsWanted = 0);
   void Close();
   bool IsOpen() const { return m_open; }
+  // kOnDemand: ends the cursor's run, keeping the rows read; a later row runs the query
+  // again. An open cursor holds locks of some data sources (SQLite keeps other connections
+  // from writing while it reads), so a reader ends it when its pass ends.
+  void CloseCursor() { m_cursor.reset(); }
 
   const std::vector<RecordsetColumn>& Columns() const { return m_columns; }
   // The first column of that name, ignoring case; -1 when none.
@@ -103,14 +109,18 @@ class Recordset {
     bool isNull = false;
   };
   using Row = std::vector<Field>;
-  bool Run();
+  bool Run(size_t rowsWanted);
   bool Fail(const std::u16string& error);
-  // kOnDemand: runs the query and keeps its cursor before the first row.
-  bool Execute();
+  // kOnDemand: runs the query for at most `limit` rows (0: all) and keeps its cursor before
+  // the first row.
+  bool Execute(size_t limit);
   bool ReadFields(Statement& statement, Row& row);
   // kOnDemand: moves the cursor onto the row, running the query again when it has passed
   // it; false at the end or on failure.
   bool Reach(size_t row);
+  // Fetches until the cursor has fetched that many rows; false at the end (the count then
+  // known) or on failure.
+  bool FetchUntil(size_t rows);
   const Row* Find(size_t row) const;
   const Field& FieldOf(size_t row, int column) const;
   std::vector<int> KeyColumns(bool& primary);
@@ -127,6 +137,7 @@ class Recordset {
   std::vector<Row> m_rows;       // kWhole
   std::map<size_t, Row> m_read;  // kOnDemand: the rows read since the query ran
   std::unique_ptr<Statement> m_cursor;
+  size_t m_limit = 0;      // the rows the cursor's run may return at most (0: all)
   size_t m_fetched = 0;    // rows the cursor has fetched: it stands on row m_fetched - 1
   bool m_atEnd = false;    // the cursor has fetched its last row
   bool m_counted = false;  // m_count holds the rows of this run

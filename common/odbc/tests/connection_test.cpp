@@ -13,9 +13,10 @@
 #include "tests/support/odbc_rows.h"
 
 // The SQLite driver reads its data source settings through an ini library it loads and
-// unloads itself, and leaves that library's allocations behind.
+// unloads itself, and leaves that library's allocations behind; psqlODBC leaves behind a
+// block of the column information it gathers when it describes some results.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libsqlite3odbc.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsqlite3odbc.so\nleak:psqlodbcw.so\n"; }
 
 namespace nx::odbc {
 namespace {
@@ -199,6 +200,18 @@ TEST_P(OdbcDrivers, RowsOnDemandAreTheRowsReadWhole) {
   EXPECT_EQ(count, 50u);
   ASSERT_TRUE(onDemand.HasRow(1));
   EXPECT_EQ(onDemand.Text(1, 1), u"1");
+  // A requery for a few rows still gives any row, and the count, when they are asked for.
+  ASSERT_TRUE(onDemand.Requery(3));
+  ASSERT_TRUE(onDemand.HasRow(2));
+  ASSERT_TRUE(onDemand.HasRow(30));
+  EXPECT_EQ(onDemand.Text(30, 1), u"30");
+  ASSERT_TRUE(onDemand.Requery(3));
+  ASSERT_TRUE(onDemand.CountRows(count));
+  EXPECT_EQ(count, 50u);
+  ASSERT_TRUE(onDemand.Requery(50));  // as many as there are: the end is the result's end
+  EXPECT_FALSE(onDemand.HasRow(50));
+  ASSERT_TRUE(onDemand.CountRows(count));
+  EXPECT_EQ(count, 50u);
   // A requery reads the rows anew.
   ASSERT_TRUE(connection.Execute(u"DELETE FROM samples WHERE count >= 10"));
   ASSERT_TRUE(onDemand.Requery());

@@ -110,6 +110,7 @@ void CTimedTableAccess::Pass(bool advance) {
   } catch (const std::bad_alloc&) {
     fail(served);
   }
+  EndPass();
 }
 
 void CTimedTableAccess::MoveOn(long long passStart) {

@@ -103,15 +103,17 @@ uint64_t CResultSetAccess::Requery(const std::vector<CScanTag*>* records) {
     return uint64_t{0};
   };
   try {
-    m_recordset->Requery();
-    if (records != nullptr) {
-      std::vector<long long> rows;
-      for (CScanTag* record : *records) {
-        if (!TagFields<OdbcTagFields>(*record).internalTag)
-          rows.push_back(CellOf(TagFields<OdbcTagFields>(*record).accessTag->address).row);
-      }
-      m_recordset->ReadRecords(rows);
+    std::vector<long long> rows;
+    for (CScanTag* record : records != nullptr ? *records : std::vector<CScanTag*>{}) {
+      if (!TagFields<OdbcTagFields>(*record).internalTag)
+        rows.push_back(CellOf(TagFields<OdbcTagFields>(*record).accessTag->address).row);
     }
+    // The records up to the last one the requests address and the one after it (whether a
+    // record is the last), unless the pass counts them all.
+    const long long wanted =
+        rows.empty() || CountsRecords() ? 0 : std::max(*std::max_element(rows.begin(), rows.end()), 0LL) + 2;
+    m_recordset->Requery(wanted);
+    m_recordset->ReadRecords(rows);
     Requeried();
     m_requeryFailureReported = false;
     return ++m_requeries;
@@ -140,6 +142,10 @@ void CResultSetAccess::ServeAll(const std::vector<CScanTag*>& records, uint64_t&
   }
 }
 
+void CResultSetAccess::EndPass() {
+  if (m_recordset != nullptr) m_recordset->EndPass();
+}
+
 void CResultSetAccess::Process() {
   const auto lock = LockForPass();
   const std::size_t count = QueuedCount();
@@ -147,6 +153,7 @@ void CResultSetAccess::Process() {
   const std::vector<CScanTag*> records = TakeRequests(count);
   uint64_t requery = BeginPass(records);
   ServeAll(records, requery);
+  EndPass();
 }
 
 void CResultSetAccess::MissingRecord(CScanTag& record, bool write) {
@@ -399,12 +406,14 @@ void CQueryAccess::Process() {
     (triggerRead ? triggerReads : first).push_back(record);
   }
   ServeAll(first, requery);
+  EndPass();  // the trigger column's records were read ahead with the others
   if (triggerReads.empty()) return;
   if (WaitForStop(kSettleStep) || PassEnding()) {
     for (CScanTag* record : triggerReads) FwReleaseRequest(record);
     return;
   }
   ServeAll(triggerReads, requery);
+  EndPass();
 }
 
 }  // namespace odbc

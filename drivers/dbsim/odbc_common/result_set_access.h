@@ -67,11 +67,15 @@ class CResultSetAccess : public CDeviceAccess {
   // Serves the requests in order; the rest goes back to the framework when the pass is to
   // end early.
   void ServeAll(const std::vector<CScanTag*>& records, uint64_t& requery);
+  // Ends the pass's reading of the result set (its cursor holds the data source's locks).
+  void EndPass();
 
   // Runs after the result set was opened.
   virtual void Opened() {}
   // Runs after each successful requery (a DatabaseError counts as the requery's failure).
   virtual void Requeried() {}
+  // Whether every pass counts the records (so that the requery asks for all of them).
+  virtual bool CountsRecords() const { return false; }
 
   std::unique_ptr<CTagRecordset> m_recordset;
 
@@ -108,6 +112,7 @@ class CDynamicTableAccess final : public CResultSetAccess {
   void Opened() override { m_current = 0; }
   // The record count of the pass, read with the requery.
   void Requeried() override { m_recordset->GetRecordCount(); }
+  bool CountsRecords() const override { return true; }
 
  private:
   void ServeInternalRead(CScanTag& record);

@@ -1,5 +1,7 @@
 #include "drivers/dbsim/odbc_common/tag_recordset.h"
 
+#include <algorithm>
+
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/vallib_3/services.h"
 
@@ -16,8 +18,8 @@ void CTagRecordset::Open(const std::u16string& sql, const nx::odbc::UpdateTable&
   if (!m_readOnly) m_rows.SetUpdateTable(updateTable);
 }
 
-void CTagRecordset::Requery() {
-  if (!m_rows.Requery()) throw DatabaseError{m_rows.LastError()};
+void CTagRecordset::Requery(long long recordsWanted) {
+  if (!m_rows.Requery(static_cast<size_t>(std::max(recordsWanted, 0LL)))) throw DatabaseError{m_rows.LastError()};
 }
 
 long long CTagRecordset::GetRecordCount() {

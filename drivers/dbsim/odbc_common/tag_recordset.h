@@ -24,7 +24,11 @@ class CTagRecordset {
 
   // Runs the SQL; `updateTable` names the table writes go to (empty name: none).
   void Open(const std::u16string& sql, const nx::odbc::UpdateTable& updateTable);
-  void Requery();
+  // `recordsWanted` (0: unknown): the records the pass expects to read, which the data
+  // source need not send more of (more are read when asked for).
+  void Requery(long long recordsWanted = 0);
+  // Ends the reading of the pass: the data source's cursor is closed (the records read stay).
+  void EndPass() { m_rows.CloseCursor(); }
   // The number of records (the rows after the last one read are fetched to count them).
   long long GetRecordCount();
   // A number of records known to exist without asking the data source.
