@@ -678,8 +678,8 @@ TEST_F(PostgresDriver, WritesChangeTheCurrentRecordOnly) { WritesChangeTheCurren
 TEST_F(PostgresDriver, RecordsKeepTheirPlacesAcrossWrites) { RecordsKeepTheirPlacesAcrossWrites(u"nexpg"); }
 
 // A table locked by another client: the device's statements give up within their time-out,
-// and removing the device's last tag does not wait for the lock to go.
-TEST_F(PostgresDriver, LockedTableNeitherBlocksTheDeviceNorTheTagsRemoval) {
+// and deleting the channel does not wait for the lock to go.
+TEST_F(PostgresDriver, LockedTableNeitherBlocksTheDeviceNorTheChannelsDeletion) {
   FakeChannel& channel = Channel(u"nexpg");
   FakeDevice& device = Device(channel, odbc::kFixedTable, u"pgtypes");
   host_->StartChannel(channel);
@@ -701,12 +701,11 @@ TEST_F(PostgresDriver, LockedTableNeitherBlocksTheDeviceNorTheTagsRemoval) {
   EXPECT_LT(std::chrono::steady_clock::now() - locked, 10s);
   FakeTag& again = Tag(device, u"pgtypes [1].long", DATATYPE_LONG);
   EXPECT_TRUE(again.reports.WaitFor([](const TagReport& report) { return !report.good; }, 10s));
-  host_->StopScan(tag);
-  host_->StopScan(again);
-  EXPECT_TRUE(host_->RemoveTag(tag));
-  const auto removing = std::chrono::steady_clock::now();
-  EXPECT_TRUE(host_->RemoveTag(again));  // the device's access ends with its last tag
-  EXPECT_LT(std::chrono::steady_clock::now() - removing, 7s);
+  // The channel's deletion takes back the requests the device holds, without waiting for
+  // the lock.
+  const auto stopping = std::chrono::steady_clock::now();
+  host_->StopChannel(channel);
+  EXPECT_LT(std::chrono::steady_clock::now() - stopping, 7s);
   done.set_value();
   release.join();
 }
