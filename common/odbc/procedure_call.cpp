@@ -103,25 +103,6 @@ void BoundTimeout(SQLHSTMT statement, const Connection& connection) {
                  reinterpret_cast<SQLPOINTER>(uintptr_t{connection.GetQueryTimeout()}), 0);
 }
 
-// A procedure's name as its parts: "name", "schema.name" or "catalogue.schema.name".
-struct ProcedureName {
-  std::u16string catalog;
-  std::u16string schema;
-  std::u16string name;
-};
-
-ProcedureName ProcedureNameOf(const std::u16string& procedure) {
-  ProcedureName parts;
-  const size_t last = procedure.rfind(u'.');
-  parts.name = last == std::u16string::npos ? procedure : procedure.substr(last + 1);
-  if (last == std::u16string::npos || last == 0) return parts;
-  const size_t before = procedure.rfind(u'.', last - 1);
-  parts.schema =
-      before == std::u16string::npos ? procedure.substr(0, last) : procedure.substr(before + 1, last - before - 1);
-  if (before != std::u16string::npos) parts.catalog = procedure.substr(0, before);
-  return parts;
-}
-
 // Whether a catalogue row's procedure name is the asked one; a data source that numbers
 // the versions of a procedure reports it as "name;1".
 bool IsProcedureNamed(const std::u16string& reported, const std::u16string& name) {
@@ -167,6 +148,18 @@ Binding BindingOf(int16_t sqlType) {
   }
 }
 
+ProcedureName SplitProcedureName(const std::u16string& procedure) {
+  ProcedureName parts;
+  const size_t last = procedure.rfind(u'.');
+  parts.name = last == std::u16string::npos ? procedure : procedure.substr(last + 1);
+  if (last == std::u16string::npos || last == 0) return parts;
+  const size_t before = procedure.rfind(u'.', last - 1);
+  parts.schema =
+      before == std::u16string::npos ? procedure.substr(0, last) : procedure.substr(before + 1, last - before - 1);
+  if (before != std::u16string::npos) parts.catalog = procedure.substr(0, before);
+  return parts;
+}
+
 bool ReadProcedureParameters(Connection& connection, const std::u16string& procedure,
                              std::vector<ProcedureParameter>& parameters, std::u16string& error) {
   parameters.clear();
@@ -176,7 +169,7 @@ bool ReadProcedureParameters(Connection& connection, const std::u16string& proce
     return false;
   }
   BoundTimeout(statement.get(), connection);
-  const ProcedureName asked = ProcedureNameOf(procedure);
+  const ProcedureName asked = SplitProcedureName(procedure);
   detail::WideArgument catalogArgument(asked.catalog);
   detail::WideArgument schemaArgument(asked.schema);
   detail::WideArgument nameArgument(asked.name);
