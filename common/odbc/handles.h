@@ -35,6 +35,13 @@ class WideArgument {
   SQLINTEGER m_length;
 };
 
+// Names compared as data sources compare identifiers: ignoring the case of ASCII letters.
+inline bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
+  const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return upper(x) == upper(y); });
+}
+
 inline std::u16string FromBuffer(const std::vector<SQLWCHAR>& buffer) {
   const auto end = std::find(buffer.begin(), buffer.end(), SQLWCHAR{0});
   return std::u16string(buffer.begin(), end);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
+#include <utility>
 
 #include "common/odbc/connect_string.h"
 #include "common/odbc/diagnostics.h"
@@ -11,6 +13,7 @@
 namespace nx::odbc {
 namespace {
 
+using detail::EqualNoCase;
 using detail::Ok;
 
 struct CBinding {
@@ -94,6 +97,22 @@ std::u16string NameOfUnnamed(SQLSMALLINT kind, int place) {
   return kUnnamedParameterPrefix + nx::text::IntegerToText(place);
 }
 
+// Every statement of a call is bounded by the connection's query time-out.
+void BoundTimeout(SQLHSTMT statement, const Connection& connection) {
+  SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
+                 reinterpret_cast<SQLPOINTER>(uintptr_t{connection.GetQueryTimeout()}), 0);
+}
+
+// Whether a catalogue row's procedure name is the asked one; a data source that numbers
+// the versions of a procedure reports it as "name;1".
+bool IsProcedureNamed(const std::u16string& reported, const std::u16string& name) {
+  if (reported.size() < name.size() || !EqualNoCase(reported.substr(0, name.size()), name)) return false;
+  if (reported.size() == name.size()) return true;
+  return reported[name.size()] == u';' && reported.size() > name.size() + 1 &&
+         std::all_of(reported.begin() + static_cast<std::ptrdiff_t>(name.size()) + 1, reported.end(),
+                     [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
 }  // namespace
 
 Binding BindingOf(int16_t sqlType) {
@@ -129,6 +148,18 @@ Binding BindingOf(int16_t sqlType) {
   }
 }
 
+ProcedureName SplitProcedureName(const std::u16string& procedure) {
+  ProcedureName parts;
+  const size_t last = procedure.rfind(u'.');
+  parts.name = last == std::u16string::npos ? procedure : procedure.substr(last + 1);
+  if (last == std::u16string::npos || last == 0) return parts;
+  const size_t before = procedure.rfind(u'.', last - 1);
+  parts.schema =
+      before == std::u16string::npos ? procedure.substr(0, last) : procedure.substr(before + 1, last - before - 1);
+  if (before != std::u16string::npos) parts.catalog = procedure.substr(0, before);
+  return parts;
+}
+
 bool ReadProcedureParameters(Connection& connection, const std::u16string& procedure,
                              std::vector<ProcedureParameter>& parameters, std::u16string& error) {
   parameters.clear();
@@ -137,21 +168,38 @@ bool ReadProcedureParameters(Connection& connection, const std::u16string& proce
     error = ErrorText(HandleType::Connection, connection.NativeHandle());
     return false;
   }
-  detail::WideArgument name(procedure);
-  std::array<SQLWCHAR, 256> column{};
+  BoundTimeout(statement.get(), connection);
+  const ProcedureName asked = SplitProcedureName(procedure);
+  detail::WideArgument catalogArgument(asked.catalog);
+  detail::WideArgument schemaArgument(asked.schema);
+  detail::WideArgument nameArgument(asked.name);
+  // The catalogue takes the schema and the name as patterns, in which '_' and '%' match
+  // other characters: a row counts only when it names the asked procedure itself.
+  std::array<std::array<SQLWCHAR, 256>, 4> names{};  // catalogue, schema, procedure, parameter
   SQLSMALLINT kind = 0;
   SQLSMALLINT type = 0;
-  SQLLEN lengths[3] = {};
-  if (!Ok(SQLProcedureColumnsW(statement.get(), nullptr, 0, nullptr, 0, name.data(), name.length(), nullptr, 0)) ||
-      !Ok(SQLBindCol(statement.get(), 4, SQL_C_WCHAR, column.data(), sizeof column, &lengths[0])) ||
-      !Ok(SQLBindCol(statement.get(), 5, SQL_C_SSHORT, &kind, 0, &lengths[1])) ||
-      !Ok(SQLBindCol(statement.get(), 6, SQL_C_SSHORT, &type, 0, &lengths[2]))) {
+  SQLLEN lengths[6] = {};
+  const auto bindName = [&](SQLUSMALLINT column, std::array<SQLWCHAR, 256>& buffer, SQLLEN& length) {
+    return Ok(SQLBindCol(statement.get(), column, SQL_C_WCHAR, buffer.data(), sizeof buffer, &length));
+  };
+  if (!Ok(SQLProcedureColumnsW(statement.get(), asked.catalog.empty() ? nullptr : catalogArgument.data(),
+                               catalogArgument.length(), asked.schema.empty() ? nullptr : schemaArgument.data(),
+                               schemaArgument.length(), nameArgument.data(), nameArgument.length(), nullptr, 0)) ||
+      !bindName(1, names[0], lengths[0]) || !bindName(2, names[1], lengths[1]) || !bindName(3, names[2], lengths[2]) ||
+      !bindName(4, names[3], lengths[3]) || !Ok(SQLBindCol(statement.get(), 5, SQL_C_SSHORT, &kind, 0, &lengths[4])) ||
+      !Ok(SQLBindCol(statement.get(), 6, SQL_C_SSHORT, &type, 0, &lengths[5]))) {
     error = ErrorText(HandleType::Statement, statement.get());
     return false;
   }
-  int place = 0;  // among the parameters that are not return values
+  const auto text = [&](size_t index) {
+    const auto& buffer = names[index];
+    return lengths[index] == SQL_NULL_DATA ? std::u16string()
+                                           : std::u16string(buffer.begin(), std::find(buffer.begin(), buffer.end(), 0));
+  };
+  std::optional<std::pair<std::u16string, std::u16string>> owner;  // the catalogue and schema of the rows kept
+  int place = 0;                                                   // among the parameters that are not return values
   for (;;) {
-    column.fill(0);
+    for (auto& buffer : names) buffer.fill(0);
     const SQLRETURN fetched = SQLFetch(statement.get());
     if (fetched == SQL_NO_DATA) return true;
     if (!Ok(fetched)) {
@@ -159,8 +207,17 @@ bool ReadProcedureParameters(Connection& connection, const std::u16string& proce
       parameters.clear();
       return false;
     }
+    const std::u16string catalog = text(0);
+    const std::u16string schema = text(1);
+    if (!IsProcedureNamed(text(2), asked.name) || (!asked.schema.empty() && !EqualNoCase(schema, asked.schema)) ||
+        (!asked.catalog.empty() && !EqualNoCase(catalog, asked.catalog)))
+      continue;
+    // Without a schema in the asked name, procedures of that name in several schemas
+    // answer: the parameters are those of the first one.
+    if (!owner) owner.emplace(catalog, schema);
+    if (owner->first != catalog || owner->second != schema) continue;
     ProcedureParameter parameter;
-    parameter.name.assign(column.begin(), std::find(column.begin(), column.end(), SQLWCHAR{0}));
+    parameter.name = text(3);
     parameter.kind = kind;
     parameter.sqlType = type == 0 ? 1 : type;
     if (kind != ProcedureParameter::kReturnValue) ++place;
@@ -174,6 +231,7 @@ CallOutcome CallProcedure(Connection& connection, const std::u16string& procedur
   if (!IsPlainName(procedure)) return Outcome(CallOutcome::kNameNotUsable);
   detail::Handle statement(SQL_HANDLE_STMT, connection.NativeHandle());
   if (!statement) return Outcome(CallOutcome::kNoStatement);
+  BoundTimeout(statement.get(), connection);
   const auto statementError = [&] { return ErrorText(HandleType::Statement, statement.get()); };
   std::vector<SQL_TIMESTAMP_STRUCT> stamps(parameters.size());
   std::u16string markers;

@@ -75,6 +75,11 @@ bool Statement::Fail() {
   return false;
 }
 
+void Statement::SetMaxRows(uint64_t rows) {
+  if (m_handles->statement)
+    SQLSetStmtAttr(m_handles->statement.get(), SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(SQLULEN{rows}), 0);
+}
+
 bool Statement::Prepare(const std::u16string& sql) {
   if (!m_handles->statement) return false;
   detail::WideArgument text(sql);

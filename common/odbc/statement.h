@@ -62,6 +62,9 @@ class Statement {
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
+  // Lets the driver return at most that many rows of a result (0: all), asking the data
+  // source for no more where it can.
+  void SetMaxRows(uint64_t rows);
   bool Prepare(const std::u16string& sql);
   // Runs the prepared statement with one value per parameter marker, in order.
   bool Execute(const std::vector<Parameter>& parameters);

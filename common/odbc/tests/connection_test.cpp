@@ -1,19 +1,22 @@
 // The layer against SQLite's and PostgreSQL's ODBC drivers: connecting, statements with
-// parameters of every kind, transactions, the driver's answers and its failures.
+// parameters of every kind, transactions, the driver's answers and its failures, and
+// recordsets read whole or on demand and written back.
 #include "common/odbc/connection.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
+#include "common/odbc/recordset.h"
 #include "common/odbc/statement.h"
 #include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/odbc_rows.h"
 
 // The SQLite driver reads its data source settings through an ini library it loads and
-// unloads itself, and leaves that library's allocations behind.
+// unloads itself, and leaves that library's allocations behind; psqlODBC leaves behind a
+// block of the column information it gathers when it describes some results.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libsqlite3odbc.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsqlite3odbc.so\nleak:psqlodbcw.so\n"; }
 
 namespace nx::odbc {
 namespace {
@@ -120,6 +123,109 @@ TEST(OdbcConnection, BlockedWriterGivesUpWithinTheQueryTimeout) {
   EXPECT_FALSE(connection.Execute(u"INSERT INTO locked (name) VALUES ('blocked')"));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
   EXPECT_TRUE(holder.EndTransaction(false));
+}
+
+// A table without a key names a record by its values: a write to one of several records
+// that hold the same values is refused and changes none of them.
+TEST_P(OdbcDrivers, WriteToRecordsThatLookAlikeChangesNothing) {
+  for (const Recordset::Reading reading : {Recordset::Reading::kWhole, Recordset::Reading::kOnDemand}) {
+    connection.Execute(u"DROP TABLE alike");
+    ASSERT_TRUE(connection.Execute(u"CREATE TABLE alike (label VARCHAR(8), count INTEGER)"));
+    ASSERT_TRUE(connection.Execute(u"INSERT INTO alike VALUES ('a', 1), ('a', 1), ('b', 2)"));
+    Recordset rows(connection, reading);
+    ASSERT_TRUE(rows.Open(u"SELECT * FROM alike")) << Narrow(rows.LastError());
+    rows.SetUpdateTable({u"alike", u"alike", u"\""});
+    ASSERT_TRUE(rows.HasRow(0));
+    EXPECT_FALSE(rows.Update(0, 1, u"7"));
+    EXPECT_NE(rows.LastError().find(u"The write would change 2 records"), std::u16string::npos)
+        << Narrow(rows.LastError());
+    EXPECT_EQ(Rows(u"SELECT label, count FROM alike ORDER BY label"),
+              (test::OdbcRows{{u"a", u"1"}, {u"a", u"1"}, {u"b", u"2"}}));
+    EXPECT_EQ(rows.Text(0, 1), u"1");
+    ASSERT_TRUE(rows.HasRow(2));
+    EXPECT_TRUE(rows.Update(2, 1, u"9")) << Narrow(rows.LastError());
+    EXPECT_EQ(rows.Text(2, 1), u"9");
+    EXPECT_EQ(Rows(u"SELECT label, count FROM alike ORDER BY label, count"),
+              (test::OdbcRows{{u"a", u"1"}, {u"a", u"1"}, {u"b", u"9"}}));
+    EXPECT_TRUE(connection.Execute(u"DELETE FROM alike WHERE label = 'b'"));
+    EXPECT_FALSE(rows.Update(2, 1, u"10"));
+    EXPECT_EQ(rows.LastError(), u"The record is no longer in the table");
+  }
+}
+
+// Rows addressed by position come in the order of the table's key, and keep it when one is
+// written (PostgreSQL returns an updated row last otherwise).
+TEST_P(OdbcDrivers, KeyOrderKeepsRowsInPlaceAcrossWrites) {
+  connection.Execute(u"DROP TABLE keyed");
+  ASSERT_TRUE(connection.Execute(u"CREATE TABLE keyed (k VARCHAR(8) PRIMARY KEY, level INTEGER)"));
+  ASSERT_TRUE(connection.Execute(u"INSERT INTO keyed VALUES ('20', 2), ('10', 1), ('30', 3)"));
+  EXPECT_EQ(KeyOrder(connection, u"keyed", u"\""), u" ORDER BY \"k\"");
+  EXPECT_EQ(KeyOrder(connection, u"samples", u"\""), u"");  // no key: no order
+  Recordset rows(connection, Recordset::Reading::kOnDemand);
+  ASSERT_TRUE(rows.Open(u"SELECT * FROM keyed" + KeyOrder(connection, u"keyed", u"\"")));
+  rows.SetUpdateTable({u"keyed", u"keyed", u"\""});
+  ASSERT_TRUE(rows.HasRow(0));
+  EXPECT_EQ(rows.Text(0, 0), u"10");
+  EXPECT_TRUE(rows.Update(0, 1, u"5")) << Narrow(rows.LastError());
+  ASSERT_TRUE(rows.Requery());
+  ASSERT_TRUE(rows.HasRow(0));
+  EXPECT_EQ(rows.Text(0, 0), u"10");
+  EXPECT_EQ(rows.Text(0, 1), u"5");
+}
+
+// Rows read on demand are the rows read whole: any row in any order, the count, the end.
+TEST_P(OdbcDrivers, RowsOnDemandAreTheRowsReadWhole) {
+  Statement insert(connection);
+  ASSERT_TRUE(insert.Prepare(u"INSERT INTO samples (name, count) VALUES (?, ?)"));
+  ASSERT_TRUE(connection.BeginTransaction());
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(insert.Execute({Parameter::OfText(u"row"), Parameter::OfInteger(i)}));
+  }
+  ASSERT_TRUE(connection.EndTransaction(true));
+  const std::u16string sql = u"SELECT name, count FROM samples ORDER BY count";
+  Recordset whole(connection);
+  Recordset onDemand(connection, Recordset::Reading::kOnDemand);
+  ASSERT_TRUE(whole.Open(sql));
+  ASSERT_TRUE(onDemand.Open(sql));
+  EXPECT_EQ(whole.RowCount(), 50u);
+  ASSERT_TRUE(onDemand.ReadRows({40, 2, 7}));
+  for (const size_t row : {40u, 3u, 49u, 0u, 40u}) {  // back to rows the cursor has passed, and read ones
+    ASSERT_TRUE(onDemand.HasRow(row)) << row;
+    EXPECT_EQ(onDemand.Text(row, 1), whole.Text(row, 1));
+  }
+  EXPECT_FALSE(onDemand.HasRow(50));
+  EXPECT_TRUE(onDemand.LastError().empty());
+  size_t count = 0;
+  ASSERT_TRUE(onDemand.CountRows(count));
+  EXPECT_EQ(count, 50u);
+  ASSERT_TRUE(onDemand.HasRow(1));
+  EXPECT_EQ(onDemand.Text(1, 1), u"1");
+  // A requery for a few rows still gives any row, and the count, when they are asked for.
+  ASSERT_TRUE(onDemand.Requery(3));
+  ASSERT_TRUE(onDemand.HasRow(2));
+  ASSERT_TRUE(onDemand.HasRow(30));
+  EXPECT_EQ(onDemand.Text(30, 1), u"30");
+  ASSERT_TRUE(onDemand.Requery(3));
+  ASSERT_TRUE(onDemand.CountRows(count));
+  EXPECT_EQ(count, 50u);
+  ASSERT_TRUE(onDemand.Requery(50));  // as many as there are: the end is the result's end
+  EXPECT_FALSE(onDemand.HasRow(50));
+  ASSERT_TRUE(onDemand.CountRows(count));
+  EXPECT_EQ(count, 50u);
+  // A requery reads the rows anew.
+  ASSERT_TRUE(connection.Execute(u"DELETE FROM samples WHERE count >= 10"));
+  ASSERT_TRUE(onDemand.Requery());
+  EXPECT_FALSE(onDemand.HasRow(40));
+  ASSERT_TRUE(onDemand.CountRows(count));
+  EXPECT_EQ(count, 10u);
+  ASSERT_TRUE(onDemand.HasRow(1));
+  // A failed requery keeps what it read.
+  ASSERT_TRUE(connection.Execute(u"DROP TABLE samples"));
+  EXPECT_FALSE(onDemand.Requery());
+  EXPECT_EQ(onDemand.KnownRowCount(), 10u);
+  EXPECT_TRUE(onDemand.HasRow(1));
+  EXPECT_FALSE(onDemand.HasRow(5));
+  EXPECT_FALSE(onDemand.LastError().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, OdbcDrivers, ::testing::Values(u"nexlite", u"nexpg"),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
+#include <vector>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -73,9 +75,9 @@ void CTimedTableAccess::Run() {
 }
 
 std::optional<CTimedTableAccess::Source> CTimedTableAccess::MakeSource() {
-  const auto quoted = QuotedName(m_table);
-  if (!quoted) return std::nullopt;
-  return Source{u"SELECT * FROM " + *quoted, {}};
+  const auto sql = TableStatement(m_table);
+  if (!sql) return std::nullopt;
+  return Source{*sql, {}};
 }
 
 odbc::CellAddress CTimedTableAccess::CellOf(const std::u16string& address) const {
@@ -83,26 +85,39 @@ odbc::CellAddress CTimedTableAccess::CellOf(const std::u16string& address) const
 }
 
 void CTimedTableAccess::Pass(bool advance) {
-  std::lock_guard lock(m_processing);
-  std::size_t count = QueuedCount();
+  const auto lock = LockForPass();
+  const std::size_t count = QueuedCount();
   if (count == 0) return;
-  const uint64_t requery = BeginPass();
-  if (m_recordset == nullptr || requery == 0) return FailQueued();
-  // The same record number after the requery, or the last record of a table that shrank.
-  m_current = std::clamp(m_current, 0LL, std::max(m_recordset->GetRecordCount() - 1, 0LL));
-  const long long passStart = m_current;
-  while (count-- > 0) {
-    CScanTag* record = PopRequest();
-    if (record == nullptr) break;
-    Serve(*record, requery);
+  const std::vector<CScanTag*> records = TakeRequests(count);
+  // The requery reads the current record with the records ahead of the column reads.
+  uint64_t requery = BeginPass(records);
+  const auto fail = [&](size_t from) {
+    for (size_t i = from; i < records.size(); ++i) RefuseRequest(*records[i]);
+    FailQueued();
+  };
+  if (m_recordset == nullptr || requery == 0) return fail(0);
+  size_t served = 0;
+  try {
+    // The same record number after the requery, or the last record of a table that shrank.
+    if (!m_recordset->HasRecord(m_current))
+      m_current = std::clamp(m_current, 0LL, std::max(m_recordset->GetRecordCount() - 1, 0LL));
+    const long long passStart = m_current;
+    ServeAll(records, requery);
+    served = records.size();
+    if (advance && !PassEnding()) MoveOn(passStart);
+  } catch (const odbc::DatabaseError&) {
+    fail(served);
+  } catch (const std::bad_alloc&) {
+    fail(served);
   }
-  if (advance) MoveOn(passStart);
+  EndPass();
 }
 
 void CTimedTableAccess::MoveOn(long long passStart) {
-  const long long last = m_recordset->GetRecordCount() - 1;
-  if (last < 0) return;
-  if (passStart == last || m_current >= last) {
+  // The record after the one the pass began on tells whether that one was the last, so
+  // that moving on reads no further than the next record.
+  if (!m_recordset->HasRecord(0)) return;
+  if (!m_recordset->HasRecord(passStart + 1) || !m_recordset->HasRecord(m_current + 1)) {
     if (m_settings->GetMoveToFirst()) m_current = 0;
   } else {
     ++m_current;
@@ -120,11 +135,18 @@ void CTimedTableAccess::Serve(CScanTag& record, uint64_t requery) {
 
 void CTimedTableAccess::WriteMoveTo(CScanTag& record) {
   if (!IsMoveToAddress(TagFields<odbc::OdbcTagFields>(record).accessTag->address)) return CompleteWrite(record, false);
-  const long long records = m_recordset->GetRecordCount();
   const long long number = record.writeValue.GetLong();
-  const long long target = number > 0 ? number - 1 : records + number;
-  // Record 0 and numbers past either end leave the current record as it is.
-  if (number != 0 && target >= 0 && target < records) m_current = target;
+  try {
+    // Record 0 and numbers past either end leave the current record as it is.
+    if (number > 0 && m_recordset->HasRecord(number - 1)) {
+      m_current = number - 1;
+    } else if (number < 0) {
+      const long long records = m_recordset->GetRecordCount();
+      if (records + number >= 0) m_current = records + number;
+    }
+  } catch (const odbc::DatabaseError&) {
+    return CompleteWrite(record, false);
+  }
   ClearReport(record);
   CompleteWrite(record, true);
 }

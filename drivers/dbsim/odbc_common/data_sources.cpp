@@ -29,6 +29,11 @@ bool Listed(const nx::odbc::CatalogResult& result, const std::vector<CString>& n
 
 }  // namespace
 
+bool OpenConnection(nx::odbc::Connection& connection, const nx::odbc::Login& login) {
+  connection.SetQueryTimeout(kQueryTimeoutSeconds);
+  return connection.Open(login);
+}
+
 bool ListDataSources(std::vector<CString>& names) {
   nx::odbc::ForEachDataSource([&](const std::u16string& name, const std::u16string&) {
     names.emplace_back(name.c_str());
@@ -46,7 +51,7 @@ bool GetAccessMethods(const nx::odbc::Login& login, bool& tables, bool& procedur
   }
   tables = true;
   nx::odbc::Connection connection;
-  if (!connection.Open(login)) {
+  if (!OpenConnection(connection, login)) {
     error.Format(ModuleText(strings::kAccessMethodsUnavailable), connection.LastError().c_str());
     return false;
   }
@@ -73,7 +78,7 @@ bool GetRowCount(const nx::odbc::Login& login, const std::u16string& table, bool
   count = 0;
   nx::odbc::Connection connection;
   std::u16string reason;
-  if (connection.Open(login)) {
+  if (OpenConnection(connection, login)) {
     const auto name = TableNameInSql(table, mySql, connection.IdentifierQuote());
     nx::odbc::Recordset rows(connection);
     if (name && rows.Open(u"SELECT * FROM " + *name)) {
@@ -102,7 +107,7 @@ bool ValidateQuery(const nx::odbc::Login& login, const std::u16string& query, CS
     return false;
   }
   nx::odbc::Connection connection;
-  if (!connection.Open(login)) {
+  if (!OpenConnection(connection, login)) {
     error = connection.LastError().c_str();
     return false;
   }

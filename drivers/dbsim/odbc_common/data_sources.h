@@ -2,13 +2,25 @@
 // lists, and which access methods a data source offers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/odbc/connect_string.h"
 #include "platform/mfc/cstring.h"
 
+namespace nx::odbc {
+class Connection;
+}
+
 namespace odbc {
+
+// The time-out of every statement of the drivers' connections, the data logger's: a
+// statement that waits for a lock of the database gives up after it.
+inline constexpr uint32_t kQueryTimeoutSeconds = 4;
+
+// Connects with the login; every statement of the connection has kQueryTimeoutSeconds.
+bool OpenConnection(nx::odbc::Connection& connection, const nx::odbc::Login& login);
 
 // The names of the data sources; false when there is none.
 bool ListDataSources(std::vector<CString>& names);

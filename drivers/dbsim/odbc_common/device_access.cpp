@@ -6,6 +6,7 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "drivers/dbsim/odbc_common/channel_prop.h"
+#include "drivers/dbsim/odbc_common/data_sources.h"
 #include "drivers/dbsim/odbc_common/device_prop.h"
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -91,9 +92,33 @@ void CDeviceAccess::RemoveTag(CAccessTag* tag) {
     close = m_tags.empty();
   }
   if (close && ClosesWhenLastTagGoes()) {
-    std::lock_guard lock(m_processing);
-    Close();
+    // A pass may wait for the data source: its end closes the connection instead.
+    std::unique_lock lock(m_processing, std::try_to_lock);
+    if (lock.owns_lock()) {
+      Close();
+    } else {
+      m_closePending = true;
+    }
   }
+}
+
+std::unique_lock<std::mutex> CDeviceAccess::LockForPass() {
+  std::unique_lock lock(m_processing);
+  if (m_closePending.exchange(false) && TagCount() == 0) Close();
+  return lock;
+}
+
+bool CDeviceAccess::PassEnding() const { return m_draining.load() > 0 || Stopping(); }
+
+std::vector<CScanTag*> CDeviceAccess::TakeRequests(std::size_t count) {
+  std::vector<CScanTag*> records;
+  records.reserve(count);
+  while (records.size() < count) {
+    CScanTag* record = PopRequest();
+    if (record == nullptr) break;
+    records.push_back(record);
+  }
+  return records;
 }
 
 std::size_t CDeviceAccess::TagCount() {
@@ -106,8 +131,12 @@ bool CDeviceAccess::Queue(CScanTag* record) { return m_queue.Push(record); }
 CScanTag* CDeviceAccess::PopRequest() { return m_queue.Pop().value_or(nullptr); }
 
 void CDeviceAccess::Drain() {
-  std::lock_guard lock(m_processing);
-  while (CScanTag* record = PopRequest()) FwReleaseRequest(record);
+  ++m_draining;  // a pass that runs gives its requests back without serving them
+  {
+    std::lock_guard lock(m_processing);
+    while (CScanTag* record = PopRequest()) FwReleaseRequest(record);
+  }
+  --m_draining;
 }
 
 const WCHAR* CDeviceAccess::DeviceName() { return m_device->GetName(); }
@@ -125,7 +154,7 @@ bool CDeviceAccess::Connect() {
   try {
     // The login's texts reach the driver manager as separate arguments, never parsed out
     // of a connect string, so no character of a name or password can add a keyword.
-    if (!m_connection.Open(m_channelProp->GetSettings()))
+    if (!OpenConnection(m_connection, m_channelProp->GetSettings()))
       return report(strings::kConnectFailed, m_connection.LastError().c_str());
     m_connectFailureReported = false;
     return true;

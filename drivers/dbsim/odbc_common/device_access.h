@@ -6,8 +6,14 @@
 // Locks: the queue's own lock (push and pop only), the processing lock (a whole pass, or a
 // drain), the tag table lock (the access tags). None is held across a call that waits for
 // another of them in the other order.
+//
+// No caller waits without bound for the worker: every statement of the connection has the
+// query time-out, a pass gives back the requests it has not served yet as soon as the
+// worker is to stop or the queue is to be drained, and the last tag's removal never waits
+// for a pass: a pass that runs closes the connection when it ends.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -16,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/odbc/connection.h"
 #include "drivers/dbsim/odbc_common/access_tag.h"
@@ -73,6 +80,14 @@ class CDeviceAccess {
   std::size_t QueuedCount() { return m_queue.Count(); }
   std::size_t TagCount();
   CScanTag* PopRequest();
+  // The requests a pass serves: at most `count` taken from the queue.
+  std::vector<CScanTag*> TakeRequests(std::size_t count);
+  // Takes the processing lock for a pass, first closing the connection when the last tag
+  // went while a pass ran.
+  std::unique_lock<std::mutex> LockForPass();
+  // Whether the pass is to give back the requests it has not served (FwReleaseRequest): the
+  // worker is stopping or the queue is being drained.
+  bool PassEnding() const;
 
   bool Connect();
   virtual void Close();
@@ -96,6 +111,8 @@ class CDeviceAccess {
   void Worker();
 
   CRequestRing<CScanTag*> m_queue;
+  std::atomic<int> m_draining{0};
+  std::atomic<bool> m_closePending{false};
   std::mutex m_tagsLock;
   std::map<std::u16string, std::unique_ptr<CAccessTag>> m_tags;  // by upper-cased address
   mutable std::mutex m_stopLock;

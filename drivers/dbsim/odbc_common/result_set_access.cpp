@@ -91,7 +91,7 @@ void CResultSetAccess::Open() {
   }
 }
 
-uint64_t CResultSetAccess::Requery() {
+uint64_t CResultSetAccess::Requery(const std::vector<CScanTag*>* records) {
   if (m_recordset == nullptr) return 0;
   const auto failed = [this](UINT id, const auto&... args) {
     if (!m_requeryFailureReported && ReportsRequeryFailure()) {
@@ -103,7 +103,18 @@ uint64_t CResultSetAccess::Requery() {
     return uint64_t{0};
   };
   try {
-    m_recordset->Requery();
+    std::vector<long long> rows;
+    for (CScanTag* record : records != nullptr ? *records : std::vector<CScanTag*>{}) {
+      if (!TagFields<OdbcTagFields>(*record).internalTag)
+        rows.push_back(CellOf(TagFields<OdbcTagFields>(*record).accessTag->address).row);
+    }
+    // The records up to the last one the requests address and the one after it (whether a
+    // record is the last), unless the pass counts them all.
+    const long long wanted =
+        rows.empty() || CountsRecords() ? 0 : std::max(*std::max_element(rows.begin(), rows.end()), 0LL) + 2;
+    m_recordset->Requery(wanted);
+    m_recordset->ReadRecords(rows);
+    Requeried();
     m_requeryFailureReported = false;
     return ++m_requeries;
   } catch (const DatabaseError& error) {
@@ -113,23 +124,36 @@ uint64_t CResultSetAccess::Requery() {
   }
 }
 
-uint64_t CResultSetAccess::BeginPass() {
+uint64_t CResultSetAccess::BeginPass(const std::vector<CScanTag*>& records) {
   if (m_recordset == nullptr) Open();
-  return Requery();
+  return Requery(&records);
+}
+
+void CResultSetAccess::ServeAll(const std::vector<CScanTag*>& records, uint64_t& requery) {
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (PassEnding()) {
+      for (; i < records.size(); ++i) FwReleaseRequest(records[i]);
+      return;
+    }
+    CScanTag& record = *records[i];
+    const bool columnWrite = record.flags.writeRequest && !TagFields<OdbcTagFields>(record).internalTag;
+    Serve(record, requery);
+    if (columnWrite && IsMySql()) requery = Requery();
+  }
+}
+
+void CResultSetAccess::EndPass() {
+  if (m_recordset != nullptr) m_recordset->EndPass();
 }
 
 void CResultSetAccess::Process() {
-  std::lock_guard lock(m_processing);
-  std::size_t count = QueuedCount();
+  const auto lock = LockForPass();
+  const std::size_t count = QueuedCount();
   if (count == 0) return;
-  uint64_t requery = BeginPass();
-  while (count-- > 0) {
-    CScanTag* record = PopRequest();
-    if (record == nullptr) break;
-    const bool columnWrite = record->flags.writeRequest && !TagFields<OdbcTagFields>(*record).internalTag;
-    Serve(*record, requery);
-    if (columnWrite && IsMySql()) requery = Requery();
-  }
+  const std::vector<CScanTag*> records = TakeRequests(count);
+  uint64_t requery = BeginPass(records);
+  ServeAll(records, requery);
+  EndPass();
 }
 
 void CResultSetAccess::MissingRecord(CScanTag& record, bool write) {
@@ -180,6 +204,9 @@ void CResultSetAccess::ServeRead(CScanTag& record, uint64_t requery) {
     } else {
       DeliverText(record, text);
     }
+  } catch (const DatabaseError& error) {
+    ReportForTag(record, strings::kReadFailed, tag.address.c_str(), DeviceName(), error.text.c_str());
+    fail();
   } catch (const std::bad_alloc&) {
     ReportForTag(record, strings::kReadOutOfMemory, tag.address.c_str(), DeviceName());
     fail();
@@ -208,11 +235,17 @@ void CResultSetAccess::ServeWrite(CScanTag& record) {
   }
 }
 
-std::optional<CResultSetAccess::Source> CResultSetAccess::TableSource() {
-  const std::u16string table = WideText(m_deviceProp->GetTable());
+std::optional<std::u16string> CResultSetAccess::TableStatement(const std::u16string& table) {
   const auto quoted = QuotedName(table);
   if (!quoted) return std::nullopt;
-  return Source{u"SELECT * FROM " + *quoted, {*quoted, table, m_connection.IdentifierQuote()}};
+  return u"SELECT * FROM " + *quoted + nx::odbc::KeyOrder(m_connection, table, m_connection.IdentifierQuote());
+}
+
+std::optional<CResultSetAccess::Source> CResultSetAccess::TableSource() {
+  const std::u16string table = WideText(m_deviceProp->GetTable());
+  const auto sql = TableStatement(table);
+  if (!sql) return std::nullopt;
+  return Source{*sql, {*QuotedName(table), table, m_connection.IdentifierQuote()}};
 }
 
 CellAddress CDynamicTableAccess::CellOf(const std::u16string& address) const {
@@ -220,15 +253,15 @@ CellAddress CDynamicTableAccess::CellOf(const std::u16string& address) const {
   return {dot == std::u16string::npos ? std::u16string() : address.substr(dot + 1), m_current};
 }
 
-bool CDynamicTableAccess::AtBeginning() const { return m_recordset->GetRecordCount() == 0 || m_current < 0; }
+bool CDynamicTableAccess::AtBeginning() { return m_recordset->GetRecordCount() == 0 || m_current < 0; }
 
-bool CDynamicTableAccess::AtEnd() const {
+bool CDynamicTableAccess::AtEnd() {
   return m_recordset->GetRecordCount() == 0 || m_current >= m_recordset->GetRecordCount();
 }
 
 // A table without records has nothing that a failed requery could have changed.
 bool CDynamicTableAccess::ReportsRequeryFailure() {
-  return m_recordset != nullptr && m_recordset->GetRecordCount() > 0;
+  return m_recordset != nullptr && m_recordset->GetKnownRecordCount() > 0;
 }
 
 void CDynamicTableAccess::MissingRecord(CScanTag& record, bool write) {
@@ -247,10 +280,20 @@ void CDynamicTableAccess::MissingRecord(CScanTag& record, bool write) {
 
 void CDynamicTableAccess::Serve(CScanTag& record, uint64_t requery) {
   if (!TagFields<OdbcTagFields>(record).internalTag) return CResultSetAccess::Serve(record, requery);
-  if (record.flags.writeRequest) {
-    ServeInternalWrite(record);
-  } else {
-    ServeInternalRead(record);
+  // The record count, read with the pass's requery, cannot fail here but after a requery
+  // within the pass.
+  try {
+    if (record.flags.writeRequest) {
+      ServeInternalWrite(record);
+    } else {
+      ServeInternalRead(record);
+    }
+  } catch (const DatabaseError&) {
+    if (record.flags.writeRequest) {
+      CompleteWrite(record, false, false);
+    } else {
+      FwTagInvalidate(&record, nullptr, nullptr);
+    }
   }
 }
 
@@ -349,27 +392,28 @@ bool CQueryAccess::Settle() {
 
 void CQueryAccess::Process() {
   const std::u16string trigger = WideText(m_deviceProp->GetTriggerColumn());
-  std::lock_guard lock(m_processing);
-  std::size_t count = QueuedCount();
+  const auto lock = LockForPass();
+  const std::size_t count = QueuedCount();
   if (count == 0) return;
-  uint64_t requery = BeginPass();
+  const std::vector<CScanTag*> records = TakeRequests(count);
+  uint64_t requery = BeginPass(records);
+  std::vector<CScanTag*> first;
   std::vector<CScanTag*> triggerReads;
-  while (count-- > 0) {
-    CScanTag* record = PopRequest();
-    if (record == nullptr) break;
-    const bool write = record->flags.writeRequest;
-    if (!write && !trigger.empty() &&
-        CString(CellOf(TagFields<OdbcTagFields>(*record).accessTag->address).column.c_str())
-                .CompareNoCase(trigger.c_str()) == 0) {
-      triggerReads.push_back(record);
-      continue;
-    }
-    Serve(*record, requery);
-    if (write && IsMySql()) requery = Requery();
+  for (CScanTag* record : records) {
+    const bool triggerRead = !record->flags.writeRequest && !trigger.empty() &&
+                             CString(CellOf(TagFields<OdbcTagFields>(*record).accessTag->address).column.c_str())
+                                     .CompareNoCase(trigger.c_str()) == 0;
+    (triggerRead ? triggerReads : first).push_back(record);
   }
+  ServeAll(first, requery);
+  EndPass();  // the trigger column's records were read ahead with the others
   if (triggerReads.empty()) return;
-  WaitForStop(kSettleStep);
-  for (CScanTag* record : triggerReads) ServeRead(*record, requery);
+  if (WaitForStop(kSettleStep) || PassEnding()) {
+    for (CScanTag* record : triggerReads) FwReleaseRequest(record);
+    return;
+  }
+  ServeAll(triggerReads, requery);
+  EndPass();
 }
 
 }  // namespace odbc

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/odbc/recordset.h"
 #include "drivers/dbsim/odbc_common/addresses.h"
@@ -29,8 +30,12 @@ class CResultSetAccess : public CDeviceAccess {
     nx::odbc::UpdateTable updateTable;
   };
   virtual std::optional<Source> MakeSource() = 0;
-  // "SELECT * FROM" the device's table.
+  // "SELECT * FROM" the device's table, in the order of its primary key when it has one, so
+  // that a record keeps its position when it is written.
   std::optional<Source> TableSource();
+  // The statement of a table's result set: its name bare or quoted as the model writes it,
+  // its key's order; nothing (1506 logged once) when the name cannot be written.
+  std::optional<std::u16string> TableStatement(const std::u16string& table);
   virtual CellAddress CellOf(const std::u16string& address) const = 0;
   // A read or write of a cell whose record does not exist: by default the read is
   // invalidated and the write fails with the framework's message.
@@ -40,9 +45,9 @@ class CResultSetAccess : public CDeviceAccess {
 
   void Process() override;
   void Close() override;
-  // Opens the result set when it is not open; the requery number of the pass (0: no result
-  // set).
-  uint64_t BeginPass();
+  // Opens the result set when it is not open and reads it again with the records that the
+  // pass's requests address; the requery number of the pass (0: no result set).
+  uint64_t BeginPass(const std::vector<CScanTag*>& records);
   virtual void Serve(CScanTag& record, uint64_t requery);
   void ServeRead(CScanTag& record, uint64_t requery);
   void ServeWrite(CScanTag& record);
@@ -56,11 +61,21 @@ class CResultSetAccess : public CDeviceAccess {
   // The name quoted for SQL with the data source's identifier quote; nothing (1506 logged
   // once) when it cannot be.
   std::optional<std::u16string> QuotedName(const std::u16string& name);
-  // Reads the result set again; the number of this requery (0: no result set).
-  uint64_t Requery();
+  // Reads the result set again, and the records of the requests (when given); the number of
+  // this requery (0: no result set).
+  uint64_t Requery(const std::vector<CScanTag*>* records = nullptr);
+  // Serves the requests in order; the rest goes back to the framework when the pass is to
+  // end early.
+  void ServeAll(const std::vector<CScanTag*>& records, uint64_t& requery);
+  // Ends the pass's reading of the result set (its cursor holds the data source's locks).
+  void EndPass();
 
   // Runs after the result set was opened.
   virtual void Opened() {}
+  // Runs after each successful requery (a DatabaseError counts as the requery's failure).
+  virtual void Requeried() {}
+  // Whether every pass counts the records (so that the requery asks for all of them).
+  virtual bool CountsRecords() const { return false; }
 
   std::unique_ptr<CTagRecordset> m_recordset;
 
@@ -95,12 +110,15 @@ class CDynamicTableAccess final : public CResultSetAccess {
   bool ReportsRequeryFailure() override;
   void Serve(CScanTag& record, uint64_t requery) override;
   void Opened() override { m_current = 0; }
+  // The record count of the pass, read with the requery.
+  void Requeried() override { m_recordset->GetRecordCount(); }
+  bool CountsRecords() const override { return true; }
 
  private:
   void ServeInternalRead(CScanTag& record);
   void ServeInternalWrite(CScanTag& record);
-  bool AtBeginning() const;
-  bool AtEnd() const;
+  bool AtBeginning();
+  bool AtEnd();
 
   // The current record's index: -1 before the first, the record count after the last.
   long long m_current = 0;

@@ -158,7 +158,7 @@ void CStoredProcAccess::LoadParameters() {
 }
 
 void CStoredProcAccess::Process() {
-  std::lock_guard lock(m_processing);
+  const auto lock = LockForPass();
   std::size_t count = QueuedCount();
   if (count == 0) return;
   const std::u16string procedure = WideText(m_deviceProp->GetProcedure());
@@ -175,6 +175,10 @@ void CStoredProcAccess::Process() {
   while (count-- > 0) {
     CScanTag* record = PopRequest();
     if (record == nullptr) break;
+    if (PassEnding()) {
+      FwReleaseRequest(record);
+      continue;
+    }
     const bool execute = TagFields<OdbcTagFields>(*record).internalTag;
     if (record->flags.writeRequest) {
       if (execute) {

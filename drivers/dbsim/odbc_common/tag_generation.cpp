@@ -9,6 +9,7 @@
 #include "common/odbc/procedure_call.h"
 #include "common/odbc/recordset.h"
 #include "common/odbc/select_text.h"
+#include "drivers/dbsim/odbc_common/data_sources.h"
 #include "drivers/dbsim/odbc_common/sql_names.h"
 #include "platform/text/compare.h"
 
@@ -70,7 +71,7 @@ std::u16string GeneratedTags::Key(const std::u16string& group, const std::u16str
 
 bool OpenTable(nx::odbc::Connection& connection, nx::odbc::Recordset& rows, const GenerationSource& source,
                const std::u16string& table) {
-  if (!connection.Open(source.login)) return false;
+  if (!OpenConnection(connection, source.login)) return false;
   const auto name = TableNameInSql(table, source.mySql, connection.IdentifierQuote());
   return name && rows.Open(u"SELECT * FROM " + *name);
 }
@@ -172,7 +173,7 @@ bool GenerateQuery(const GenerationSource& source, const std::u16string& query, 
   return Guarded(container, [&](GeneratedTags& tags) {
     if (!nx::odbc::IsSingleSelect(query)) return;
     nx::odbc::Connection connection;
-    if (!connection.Open(source.login)) return;
+    if (!OpenConnection(connection, source.login)) return;
     nx::odbc::Recordset rows(connection);
     if (!rows.Open(query) || rows.RowCount() == 0) return;
     const size_t width = Decimal(static_cast<long long>(rows.RowCount())).size();
@@ -192,7 +193,7 @@ bool GenerateStoredProcedure(const GenerationSource& source, const std::u16strin
                              CTagDatabaseContainer& container) {
   return Guarded(container, [&](GeneratedTags& tags) {
     nx::odbc::Connection connection;
-    if (!connection.Open(source.login)) return;
+    if (!OpenConnection(connection, source.login)) return;
     std::vector<nx::odbc::ProcedureParameter> parameters;
     std::u16string error;
     if (!nx::odbc::ReadProcedureParameters(connection, procedure, parameters, error)) return;

@@ -1,6 +1,8 @@
 // Configuration texts on their way to the driver: a connect string built from arbitrary keys
-// and values reads back as exactly those pairs, and a quoted identifier is the name between
-// two quotes with no quote or control character inside.
+// and values reads back as exactly those pairs, a quoted identifier is the name between
+// two quotes with no quote or control character inside, and a procedure's name splits into
+// parts without dots that join to it again.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "common/odbc/connect_string.h"
+#include "common/odbc/procedure_call.h"
 
 namespace {
 
@@ -57,6 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       Check(*quoted == name);
     }
+  }
+  const nx::odbc::ProcedureName parts = nx::odbc::SplitProcedureName(name);
+  Check(parts.name.find(u'.') == std::u16string::npos && parts.schema.find(u'.') == std::u16string::npos);
+  const size_t dots = static_cast<size_t>(std::count(name.begin(), name.end(), u'.'));
+  if (dots == 0) {
+    Check(parts.name == name && parts.schema.empty() && parts.catalog.empty());
+  } else if (dots == 1 && name[0] == u'.') {
+    Check(u"." + parts.name == name && parts.schema.empty() && parts.catalog.empty());
+  } else if (dots == 1) {
+    Check(parts.schema + u"." + parts.name == name && parts.catalog.empty());
+  } else {
+    Check(parts.catalog + u"." + parts.schema + u"." + parts.name == name);
   }
   Pairs pairs;
   for (size_t i = 2; i + 1 < fields.size(); i += 2) pairs.emplace_back(fields[i], fields[i + 1]);

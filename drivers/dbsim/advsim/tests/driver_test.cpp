@@ -1,7 +1,7 @@
 // The module in the driver test host against SQLite's ODBC driver: records played back at
-// the device's interval (with and without moving to the first again), the first value of a
-// long interval, "MoveTo", a table the data source loses, and the tags generated for a
-// chosen table.
+// the device's interval in the order of the table's key (with and without moving to the
+// first again), the first value of a long interval, "MoveTo", a table the data source
+// loses, and the tags generated for a chosen table.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -164,6 +164,20 @@ TEST_F(AdvancedSimulator, RecordsFollowEachOtherAndTheFirstFollowsTheLast) {
   EXPECT_EQ(std::vector<double>(values.begin(), values.begin() + 5), (std::vector<double>{1, 2, 3, 1, 2}));
   EXPECT_TRUE(name.reports.WaitForCount(1, 10s));
   EXPECT_EQ(name.GetAddress(), std::u16string(u"orders . Name"));
+}
+
+// Records play back in the order of the table's key, whatever order they were stored in.
+TEST_F(AdvancedSimulator, RecordsFollowTheTablesKey) {
+  Sql(u"DROP TABLE IF EXISTS Keyed");
+  Sql(u"CREATE TABLE Keyed (Code TEXT PRIMARY KEY, Level INTEGER)");
+  Sql(u"INSERT INTO Keyed VALUES ('b', 2), ('c', 3), ('a', 1)");
+  FakeDevice& device = Device(250, true, u"Keyed");
+  host_->StartChannel(*channel_);
+  FakeTag& level = Tag(device, u"Keyed.Level", DATATYPE_LONG);
+  StartTicking();
+  ASSERT_TRUE(nx::test::WaitUntil([&] { return Sequence(level).size() >= 4; }, 20s));
+  const std::vector<double> values = Sequence(level);
+  EXPECT_EQ(std::vector<double>(values.begin(), values.begin() + 4), (std::vector<double>{1, 2, 3, 1}));
 }
 
 TEST_F(AdvancedSimulator, ANewFirstTagStartsAgainAtTheFirstRecord) {

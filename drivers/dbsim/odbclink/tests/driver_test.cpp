@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -158,6 +159,65 @@ class OdbcDriver : public ::testing::Test {
   std::vector<GeneratedTagEntry> Generated() {
     std::lock_guard lock(generatedLock_);
     return generated_;
+  }
+
+  // Makes the table anew ("name (columns)") with the rows.
+  void MakeTable(const WCHAR* dataSource, const std::u16string& definition, const std::u16string& rows) {
+    const std::u16string name = definition.substr(0, definition.find(u' '));
+    Sql(dataSource, u"DROP TABLE IF EXISTS " + name);
+    Sql(dataSource, u"CREATE TABLE " + definition);
+    Sql(dataSource, u"INSERT INTO " + name + u" VALUES " + rows);
+  }
+
+  // A dynamic table without a key, two of whose records look alike: a write to one of
+  // them is refused with the reason and changes neither; a write to a record that no other
+  // looks like lands in that record only.
+  void WritesChangeTheCurrentRecordOnly(const WCHAR* dataSource) {
+    MakeTable(dataSource, u"alike (label VARCHAR(8), level INTEGER)", u"('a', 1), ('a', 1), ('b', 2)");
+    FakeChannel& channel = Channel(dataSource);
+    FakeDevice& device = Device(channel, odbc::kDynamicTable, u"alike");
+    host_->StartChannel(channel);
+    FakeTag& level = Tag(device, u"alike.level", DATATYPE_LONG);
+    FakeTag& move = Tag(device, u"<INTERNALTAG VAR=Move />", DATATYPE_LONG);
+    EXPECT_TRUE(Reads(level, 1));
+    EXPECT_FALSE(Write(level, Number(7)));
+    EXPECT_TRUE(WaitLogged(
+        u"Unable to write database value '7' for tag 'alike.level' on device 'Device1' (Reason: 'The write would "
+        u"change 2 records"));
+    EXPECT_EQ(Rows(dataSource, u"SELECT label, level FROM alike ORDER BY label, level"),
+              (nx::test::OdbcRows{{u"a", u"1"}, {u"a", u"1"}, {u"b", u"2"}}));
+    EXPECT_TRUE(Write(move, Number(2)));
+    EXPECT_TRUE(Reads(level, 2));
+    EXPECT_TRUE(Write(level, Number(9)));
+    EXPECT_EQ(Rows(dataSource, u"SELECT label, level FROM alike ORDER BY label, level"),
+              (nx::test::OdbcRows{{u"a", u"1"}, {u"a", u"1"}, {u"b", u"9"}}));
+  }
+
+  // The records of a table with a key come in the key's order and keep their places when
+  // one is written: the current record stays the one written.
+  void RecordsKeepTheirPlacesAcrossWrites(const WCHAR* dataSource) {
+    MakeTable(dataSource, u"keyed (k VARCHAR(8) PRIMARY KEY, level INTEGER)", u"('20', 2), ('10', 1), ('30', 3)");
+    FakeChannel& channel = Channel(dataSource);
+    FakeDevice& dynamic = Device(channel, odbc::kDynamicTable, u"keyed");
+    FakeDevice& fixed = channel.AddDevice(u"Device2", u"Generic", 0);
+    Settings(fixed).SetTable(u"keyed");
+    Settings(fixed).SetWriteAccess(true);
+    Settings(fixed).SetQueryInterval(100);
+    host_->StartChannel(channel);
+    FakeTag& key = Tag(dynamic, u"keyed.k", DATATYPE_LONG);
+    FakeTag& level = Tag(dynamic, u"keyed.level", DATATYPE_LONG);
+    FakeTag& firstKey = Tag(fixed, u"keyed [1].k", DATATYPE_LONG);
+    FakeTag& firstLevel = Tag(fixed, u"keyed [1].level", DATATYPE_LONG);
+    EXPECT_TRUE(Reads(key, 10));
+    EXPECT_TRUE(Reads(firstKey, 10));
+    EXPECT_TRUE(Write(level, Number(5)));
+    EXPECT_TRUE(Reads(level, 5));
+    EXPECT_EQ(Next(key).number, 10);
+    EXPECT_TRUE(Write(firstLevel, Number(6)));
+    EXPECT_TRUE(Reads(firstLevel, 6));
+    EXPECT_EQ(Next(firstKey).number, 10);
+    EXPECT_EQ(Rows(dataSource, u"SELECT k, level FROM keyed ORDER BY k"),
+              (nx::test::OdbcRows{{u"10", u"6"}, {u"20", u"2"}, {u"30", u"3"}}));
   }
 
   std::unique_ptr<DriverHost> host_;
@@ -475,6 +535,10 @@ TEST_F(SqliteDriver, DynamicTableWithoutRecords) {
   EXPECT_EQ(Logged(u"Unable to query recordset"), 0u);
 }
 
+TEST_F(SqliteDriver, WritesChangeTheCurrentRecordOnly) { WritesChangeTheCurrentRecordOnly(u"nexlite"); }
+
+TEST_F(SqliteDriver, RecordsKeepTheirPlacesAcrossWrites) { RecordsKeepTheirPlacesAcrossWrites(u"nexlite"); }
+
 TEST_F(SqliteDriver, ReadOnlyResultSetRefusesWritesAndSaysSoOnce) {
   FakeChannel& channel = Channel(u"nexlite");
   FakeDevice& device =
@@ -489,7 +553,7 @@ TEST_F(SqliteDriver, ReadOnlyResultSetRefusesWritesAndSaysSoOnce) {
 
 TEST_F(SqliteDriver, QueryRowsAndTriggerColumnLast) {
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& device = Device(channel, odbc::kQuery, u"SELECT Amount, Done FROM orders WHERE id <= 3 ORDER BY id");
+  FakeDevice& device = Device(channel, odbc::kQuery, u"SELECT id, Amount, Done FROM orders WHERE id <= 3 ORDER BY id");
   Settings(device).SetTriggerColumn(u"done");
   host_->StartChannel(channel);
   FakeTag& third = Tag(device, u"Amount [3]", DATATYPE_DOUBLE);
@@ -501,8 +565,8 @@ TEST_F(SqliteDriver, QueryRowsAndTriggerColumnLast) {
   EXPECT_TRUE(Reads(done, 0));
   EXPECT_FALSE(Next(fourth).good);
   EXPECT_EQ(device.errorStates.CountIf([](bool error) { return error; }), 0u);
-  EXPECT_TRUE(Write(third, Number(31.5)));
-  EXPECT_EQ(Rows(u"nexlite", u"SELECT Amount FROM orders WHERE id = 3"), (nx::test::OdbcRows{{u"31.5"}}));
+  EXPECT_TRUE(Write(third, Number(31.5)));  // the key in the result names the one record
+  EXPECT_EQ(Rows(u"nexlite", u"SELECT id FROM orders WHERE Amount = 31.5"), (nx::test::OdbcRows{{u"3"}}));
 }
 
 TEST_F(SqliteDriver, HostileNamesAndStatementsNeverReachTheDataSource) {
@@ -609,6 +673,43 @@ TEST_F(PostgresDriver, EveryDataTypeReadsAndWrites) {
   }
 }
 
+TEST_F(PostgresDriver, WritesChangeTheCurrentRecordOnly) { WritesChangeTheCurrentRecordOnly(u"nexpg"); }
+
+TEST_F(PostgresDriver, RecordsKeepTheirPlacesAcrossWrites) { RecordsKeepTheirPlacesAcrossWrites(u"nexpg"); }
+
+// A table locked by another client: the device's statements give up within their time-out,
+// and deleting the channel does not wait for the lock to go.
+TEST_F(PostgresDriver, LockedTableNeitherBlocksTheDeviceNorTheChannelsDeletion) {
+  FakeChannel& channel = Channel(u"nexpg");
+  FakeDevice& device = Device(channel, odbc::kFixedTable, u"pgtypes");
+  host_->StartChannel(channel);
+  FakeTag& tag = Tag(device, u"pgtypes [2].long", DATATYPE_LONG);
+  EXPECT_TRUE(Reads(tag, 0));
+  nx::odbc::Connection holder;
+  ASSERT_TRUE(holder.Open({u"nexpg", u"postgres", u"", 5}));
+  ASSERT_TRUE(holder.BeginTransaction());
+  ASSERT_TRUE(holder.Execute(u"LOCK TABLE pgtypes IN ACCESS EXCLUSIVE MODE"));
+  // The lock goes after a while whatever happens, so that a device that waits for it
+  // cannot hold up the test for good.
+  std::promise<void> done;
+  std::thread release([&, finished = done.get_future()] {
+    finished.wait_for(40s);
+    holder.EndTransaction(false);
+  });
+  const auto locked = std::chrono::steady_clock::now();
+  EXPECT_TRUE(WaitLogged(u"Unable to query recordset on device 'Device1'"));
+  EXPECT_LT(std::chrono::steady_clock::now() - locked, 10s);
+  FakeTag& again = Tag(device, u"pgtypes [1].long", DATATYPE_LONG);
+  EXPECT_TRUE(again.reports.WaitFor([](const TagReport& report) { return !report.good; }, 10s));
+  // The channel's deletion takes back the requests the device holds, without waiting for
+  // the lock.
+  const auto stopping = std::chrono::steady_clock::now();
+  host_->StopChannel(channel);
+  EXPECT_LT(std::chrono::steady_clock::now() - stopping, 7s);
+  done.set_value();
+  release.join();
+}
+
 TEST_F(PostgresDriver, ServerRestartIsReportedAndReadsResume) {
   FakeChannel& channel = Channel(u"nexpg");
   FakeDevice& device = Device(channel, odbc::kFixedTable, u"pgtypes");
@@ -621,7 +722,6 @@ TEST_F(PostgresDriver, ServerRestartIsReportedAndReadsResume) {
   EXPECT_TRUE(WaitLogged(u"Unable to connect to data source on channel 'Channel1'"));
   EXPECT_TRUE(device.errorStates.WaitFor([](bool error) { return error; }));
   ASSERT_TRUE(DataSources::server->Start());
-  // The row updated goes last in the table's order, where the tag's position is.
   DataSources::server->Query("UPDATE pgtypes SET long = 31 WHERE id = 2");
   EXPECT_TRUE(Reads(tag, 31));
   EXPECT_FALSE(device.GetErrorState());
@@ -774,6 +874,34 @@ TEST_F(PostgresProcedures, UnnamedParametersGetAddressesThatWork) {
   EXPECT_TRUE(Write(argument, Number(21)));
   EXPECT_TRUE(Write(Tag(device, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN), Number(1)));
   EXPECT_TRUE(Reads(returned, 42));
+}
+
+// The catalogue matches a procedure's name as a pattern ('_' matches any character): the
+// parameters of getxtotal, and of get_total in another schema, are not get_total's.
+TEST_F(PostgresProcedures, ParametersAreThoseOfTheNamedProcedureOnly) {
+  DataSources::server->Query(
+      "CREATE OR REPLACE FUNCTION get_total(year integer, OUT total double precision) AS $$ SELECT year * 2.0::float8 "
+      "$$ LANGUAGE sql;"
+      "CREATE OR REPLACE FUNCTION getxtotal(a integer, b varchar, OUT c integer) AS $$ SELECT a $$ LANGUAGE sql;"
+      "CREATE SCHEMA IF NOT EXISTS zother;"
+      "CREATE OR REPLACE FUNCTION zother.get_total(x integer, y integer, OUT z integer) AS $$ SELECT x $$ "
+      "LANGUAGE sql;");
+  FakeChannel& channel = Channel(u"nexpg");
+  FakeDevice& plain = Procedure(channel, u"get_total");
+  FakeDevice& qualified = Procedure(channel, u"zother.get_total", u"Device2");
+  host_->StartChannel(channel);
+  FakeTag& year = Tag(plain, u"year", DATATYPE_LONG);
+  FakeTag& total = Tag(plain, u"total", DATATYPE_DOUBLE);
+  EXPECT_TRUE(Write(year, Number(21)));
+  EXPECT_TRUE(Write(Tag(plain, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN), Number(1)));
+  EXPECT_TRUE(Reads(total, 42));
+  FakeTag& x = Tag(qualified, u"x", DATATYPE_LONG);
+  FakeTag& z = Tag(qualified, u"z", DATATYPE_LONG);
+  EXPECT_TRUE(Write(x, Number(5)));
+  EXPECT_TRUE(Write(Tag(qualified, u"y", DATATYPE_LONG), Number(6)));
+  EXPECT_TRUE(Write(Tag(qualified, u"<INTERNALTAG VAR=Execute />", DATATYPE_BOOLEAN), Number(1)));
+  EXPECT_TRUE(Reads(z, 5));
+  EXPECT_EQ(Logged(u"Call to execute stored procedure"), 0u);
 }
 
 TEST_F(PostgresProcedures, ExecuteWithoutAConnectionSaysSoEachTime) {
