@@ -97,26 +97,33 @@ void CScanScheduler::UpdateCountdowns() {
 }
 
 // The record the node hands out now, or null. `holdCursor` is set when the whole search
-// must stop here (immediate requests held back by PrioritizeSyncIO).
+// must stop here (immediate requests held back by PrioritizeSyncIO). Immediate requests take
+// turns with the node's periodic reads; when no periodic read is due, an immediate request
+// does not wait for one, so that device reads one after another each read at once.
 CScanTag* CScanScheduler::TakeFromNode(CScanRateNode& node, bool& holdCursor) {
-  if (node.immediateCount > 0 && !node.lastWasImmediate) {
-    if (m_prioritizeSyncIo && m_immediateRequestNoted) {
-      if (nx::win::TickElapsed(GetTickCount(), m_lastImmediateRequest) < kImmediateSpacing) {
-        holdCursor = true;
-        return nullptr;
-      }
-      m_immediateRequestNoted = false;
-    }
-    CScanTag* record = node.queue.FindFirst([](const CScanTag& r) { return r.flags.immediateRead; });
-    if (record == nullptr) {
-      node.immediateCount = 0;
+  if (node.immediateCount > 0 && !node.lastWasImmediate) return TakeImmediate(node, holdCursor);
+  CScanTag* due = node.countdown == 0
+                      ? node.queue.TakeNext([](const CScanTag& r) { return r.flags.active && !r.flags.deactivated; })
+                      : nullptr;
+  if (due == nullptr && node.immediateCount > 0) return TakeImmediate(node, holdCursor);
+  return due;
+}
+
+CScanTag* CScanScheduler::TakeImmediate(CScanRateNode& node, bool& holdCursor) {
+  if (m_prioritizeSyncIo && m_immediateRequestNoted) {
+    if (nx::win::TickElapsed(GetTickCount(), m_lastImmediateRequest) < kImmediateSpacing) {
+      holdCursor = true;
       return nullptr;
     }
-    if (m_prioritizeSyncIo && record->flags.blockRecord) node.countdown = node.rate;
-    return record;
+    m_immediateRequestNoted = false;
   }
-  if (node.countdown != 0) return nullptr;
-  return node.queue.TakeNext([](const CScanTag& r) { return r.flags.active && !r.flags.deactivated; });
+  CScanTag* record = node.queue.FindFirst([](const CScanTag& r) { return r.flags.immediateRead; });
+  if (record == nullptr) {
+    node.immediateCount = 0;
+    return nullptr;
+  }
+  if (m_prioritizeSyncIo && record->flags.blockRecord) node.countdown = node.rate;
+  return record;
 }
 
 CScanTag* CScanScheduler::GetNext() {

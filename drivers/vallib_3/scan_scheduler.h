@@ -69,6 +69,7 @@ class CScanScheduler {
 
   NodeIterator FindOrCreateNode(DWORD rate);
   CScanTag* TakeFromNode(CScanRateNode& node, bool& holdCursor);
+  CScanTag* TakeImmediate(CScanRateNode& node, bool& holdCursor);
   void UpdateCountdowns();
   NodeIterator Next(NodeIterator node);
 

@@ -131,6 +131,20 @@ TEST_F(ScanSchedulerTest, ImmediateRequestIsServedBeforeTheCountdownRunsOut) {
   EXPECT_FALSE(other->flags.immediateServed);
 }
 
+TEST_F(ScanSchedulerTest, ImmediateRequestsOneAfterAnotherAreEachServedAtOnce) {
+  CScanTag* tag = AddRecord(10000);
+  Run(100, 10);  // read soon after its add; the next period is ten seconds away
+
+  for (int request = 0; request < 3; ++request) {
+    SCOPED_TRACE(request);
+    tag->flags.immediateRead = true;
+    scheduler_.NoteImmediateRequest(tag);
+    const auto reads = Run(50, 10);
+    ASSERT_EQ(reads.count(tag), 1u);
+    EXPECT_EQ(reads.at(tag).size(), 1u);
+  }
+}
+
 TEST_F(ScanSchedulerTest, PrioritizedImmediateRequestsKeepTheirSpacing) {
   CScanScheduler prioritized(true, &NoDemotedRecords);
   CScanTag tag;
