@@ -260,11 +260,15 @@ void UaConnection::SendOpenResponse(std::uint32_t requestId, const std::vector<s
   m_policy->Seal(m_out, start, plainStart);
 }
 
-void UaConnection::SendMessage(std::uint32_t requestId, const std::vector<std::uint8_t>& body) {
+void UaConnection::SendMessage(std::uint32_t requestId, const std::vector<std::uint8_t>& body, bool isFault) {
   const std::size_t perChunk = m_ack.sendBufferSize - tcp::kSymmetricOverhead - m_policy->Overhead();
   const std::size_t chunks = body.empty() ? 1 : (body.size() + perChunk - 1) / perChunk;
   const bool tooLarge = (m_peerMaxMessageSize != 0 && body.size() > m_peerMaxMessageSize) ||
                         (m_peerMaxChunkCount != 0 && chunks > m_peerMaxChunkCount);
+  if (tooLarge && isFault) {
+    // Not even the fault fits what the client accepts: the message is abandoned with an Error.
+    return Fail(status::kBadResponseTooLarge, "response larger than the client accepts");
+  }
   if (tooLarge) {
     std::vector<std::uint8_t> fault;
     Encoder e(fault);
@@ -273,7 +277,7 @@ void UaConnection::SendMessage(std::uint32_t requestId, const std::vector<std::u
     answer.responseHeader.serviceResult = status::kBadResponseTooLarge;
     Write(e, NodeId::Numeric(0, ids::kServiceFault));
     Write(e, answer);
-    return SendMessage(requestId, fault);
+    return SendMessage(requestId, fault, true);
   }
   for (std::size_t index = 0; index < chunks; ++index) {
     const std::size_t from = index * perChunk;

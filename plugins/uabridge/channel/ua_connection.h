@@ -69,7 +69,9 @@ class UaConnection {
   // Appends a chunk to the message being reassembled, within the limits.
   bool Append(std::span<const std::uint8_t> body);
   void SendOpenResponse(std::uint32_t requestId, const std::vector<std::uint8_t>& body);
-  void SendMessage(std::uint32_t requestId, const std::vector<std::uint8_t>& body);
+  // A response too large for the client is replaced by a ServiceFault; a fault that is too
+  // large (`isFault`) ends the connection with an Error.
+  void SendMessage(std::uint32_t requestId, const std::vector<std::uint8_t>& body, bool isFault = false);
   void Fail(UaStatus code, const char* reason);
   void Close(UaStatus reason);
 

@@ -14,13 +14,6 @@ constexpr std::size_t kNonceSize = 32;
 // The limit of a session time-out where the settings set none.
 constexpr double kLongestTimeoutMs = 4294967295.0;
 
-UaByteString RandomBytes(std::size_t count) {
-  std::random_device random;
-  std::vector<std::uint8_t> bytes(count);
-  for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());
-  return bytes;
-}
-
 template <typename T>
 void Respond(Encoder& response, std::uint32_t encodingId, const T& message) {
   Write(response, NodeId::Numeric(0, encodingId));
@@ -29,8 +22,22 @@ void Respond(Encoder& response, std::uint32_t encodingId, const T& message) {
 
 }  // namespace
 
-UaServices::UaServices(const ServerConfig& config, UaClock& clock, SessionHooks hooks)
-    : m_config(config), m_clock(clock), m_hooks(std::move(hooks)), m_startTime(clock.Now()) {}
+UaServices::UaServices(const ServerConfig& config, UaClock& clock, SessionHooks hooks, Random random)
+    : m_config(config),
+      m_clock(clock),
+      m_hooks(std::move(hooks)),
+      m_random(std::move(random)),
+      m_startTime(clock.Now()) {
+  if (!m_random) {
+    m_random = [device = std::make_shared<std::random_device>()] { return (*device)(); };
+  }
+}
+
+UaByteString UaServices::RandomBytes(std::size_t count) {
+  std::vector<std::uint8_t> bytes(count);
+  for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(m_random());
+  return bytes;
+}
 
 UaServices::~UaServices() { CloseAllSessions(); }
 
@@ -123,15 +130,14 @@ void UaServices::FindServers(Decoder& body, Encoder& response) {
   Respond(response, ids::kFindServersResponse, answer);
 }
 
-NodeId UaServices::RandomNodeId() const {
+NodeId UaServices::RandomNodeId() {
   NodeId id;
   id.ns = 1;
   id.kind = NodeId::Kind::Guid;
-  std::random_device random;
-  id.guid.data1 = random();
-  id.guid.data2 = static_cast<std::uint16_t>(random());
-  id.guid.data3 = static_cast<std::uint16_t>(random());
-  for (std::uint8_t& byte : id.guid.data4) byte = static_cast<std::uint8_t>(random());
+  id.guid.data1 = m_random();
+  id.guid.data2 = static_cast<std::uint16_t>(m_random());
+  id.guid.data3 = static_cast<std::uint16_t>(m_random());
+  for (std::uint8_t& byte : id.guid.data4) byte = static_cast<std::uint8_t>(m_random());
   return id;
 }
 

@@ -23,7 +23,10 @@ struct SessionHooks {
 
 class UaServices final : public ServiceDispatcher {
  public:
-  UaServices(const ServerConfig& config, UaClock& clock, SessionHooks hooks);
+  // Session ids, tokens and nonces come from `random` (the system's random device unless
+  // given: tests and fuzz targets pass numbers they can predict).
+  using Random = std::function<std::uint32_t()>;
+  UaServices(const ServerConfig& config, UaClock& clock, SessionHooks hooks, Random random = {});
   ~UaServices() override;
 
   void Dispatch(std::uint32_t channelId, const NodeId& requestType, Decoder& body, Encoder& response) override;
@@ -52,7 +55,8 @@ class UaServices final : public ServiceDispatcher {
   // `error` set otherwise. Counts as use of the session.
   Session* Find(const RequestHeader& request, std::uint32_t channelId, bool mustBeActive, UaStatus& error);
   void Remove(std::size_t index);
-  NodeId RandomNodeId() const;
+  NodeId RandomNodeId();
+  UaByteString RandomBytes(std::size_t count);
 
   void GetEndpoints(Decoder& body, Encoder& response);
   void FindServers(Decoder& body, Encoder& response);
@@ -65,6 +69,7 @@ class UaServices final : public ServiceDispatcher {
   const ServerConfig& m_config;
   UaClock& m_clock;
   SessionHooks m_hooks;
+  Random m_random;
   DateTime m_startTime;
   std::vector<Session> m_sessions;
 };

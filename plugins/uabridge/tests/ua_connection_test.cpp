@@ -217,6 +217,34 @@ TEST_F(UaConnectionTest, LimitsAndOrderViolationsAreRefusedAndClose) {
   }
 }
 
+TEST_F(UaConnectionTest, AResponseLargerThanTheClientAcceptsBecomesAFaultOrAnError) {
+  struct Case {
+    const char* name;
+    std::uint32_t maxMessageSize;
+    std::uint32_t maxChunkCount;
+    bool fault;
+  };
+  const Case cases[] = {
+      {"too many chunks", 0, 2, true}, {"too many bytes", 15000, 0, true}, {"not even a fault fits", 10, 0, false}};
+  for (const Case& c : cases) {
+    Make();
+    tcp::Hello hello = test::DefaultHello();
+    hello.maxMessageSize = c.maxMessageSize;
+    hello.maxChunkCount = c.maxChunkCount;
+    Feed(test::HelloChunk(hello));
+    Feed(test::OpenChunk(0, 1, 1, SecurityTokenRequestType::Issue));
+    services.answerSize = 20000;
+    const auto chunks = Feed(Msg(ChunkType::Final, 2, 3, {0x00, 0x01}));
+    ASSERT_EQ(chunks.size(), 1u) << c.name;
+    if (c.fault) {
+      EXPECT_EQ(test::FaultOf(chunks[0].body), status::kBadResponseTooLarge) << c.name;
+      EXPECT_FALSE(connection->IsClosed()) << c.name;
+    } else {
+      EXPECT_EQ(RefusedWith(chunks), status::kBadResponseTooLarge) << c.name;
+    }
+  }
+}
+
 TEST_F(UaConnectionTest, OnlyPolicyNoneIsOffered) {
   Make();
   Feed(test::HelloChunk(test::DefaultHello()));

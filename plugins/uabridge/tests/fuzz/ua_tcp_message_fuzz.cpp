@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {"opc.tcp://localhost:4840",
        {{"http://opcfoundation.org/UA/SecurityPolicy#None", nx::ua::MessageSecurityMode::None}}});
   FuzzClock clock;
-  nx::ua::UaServices services(config, clock, {});
+  // Zero for every random number: the session tokens are then all-zero Guids, which the
+  // seeds carry, so the services behind an activated session are reached.
+  nx::ua::UaServices services(config, clock, {}, [] { return 0u; });
   nx::ua::UaConnection connection(1, config.connection, services, clock);
   const std::size_t piece = data[0] == 0 ? size : data[0];
   for (std::size_t at = 1; at < size && !connection.IsClosed(); at += piece) {
