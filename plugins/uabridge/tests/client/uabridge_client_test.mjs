@@ -1,8 +1,9 @@
 // The OPC UA server interface against node-opcua's client: nexhost started on its default
 // project in a program folder of its own, with an endpoint on a free loopback port. A client
-// reads the endpoints, opens a session, reads the Server object's ServerStatus and closes;
-// ten clients do the same at once; a client that vanishes without closing holds its sessions
-// until their time-out, and then they are gone.
+// reads the endpoints, opens a session, reads the Server object's ServerStatus and closes; a
+// secure channel renewed by the client goes on serving; ten clients do the same at once; a
+// client that vanishes without closing holds its sessions until their time-out, and then they
+// are gone.
 //   node uabridge_client_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when node-opcua-client is missing (run npm ci in this folder).
 import assert from "node:assert/strict";
@@ -178,6 +179,36 @@ try {
     assert.ok(value.currentTime instanceof Date && Math.abs(value.currentTime - Date.now()) < 60000);
     assert.ok(value.startTime <= value.currentTime);
     assert.equal(state.value.value, 0);
+  });
+
+  await check("a secure channel renewed by the client goes on serving its session", async () => {
+    const client = OPCUAClient.create({
+      endpointMustExist: false,
+      connectionStrategy: { maxRetry: 0 },
+      defaultSecureTokenLifetime: 10000,
+    });
+    await within(10000, "connect", client.connect(url));
+    try {
+      const session = await within(10000, "create session", client.createSession());
+      const sessionId = session.sessionId.toString();
+      let token = null;
+      client.once("security_token_renewed", (_, renewed) => {
+        token = renewed;
+      });
+      // Reads keep the session (time-out 5 s) alive until the token (10 s) is renewed, and one after.
+      for (const started = Date.now(); token === null && Date.now() - started < 15000; ) {
+        const state = await within(5000, "read", session.read({ nodeId: "i=2259", attributeId: AttributeIds.Value }));
+        assert.equal(state.value.value, 0);
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+      }
+      assert.ok(token !== null && token.tokenId > 1, "the client renewed its token");
+      const state = await within(5000, "read", session.read({ nodeId: "i=2259", attributeId: AttributeIds.Value }));
+      assert.equal(state.value.value, 0);
+      assert.equal(session.sessionId.toString(), sessionId, "the same session throughout");
+      await within(5000, "close session", session.close());
+    } finally {
+      await within(5000, "disconnect", client.disconnect());
+    }
   });
 
   await check("ten clients at once", async () => {
