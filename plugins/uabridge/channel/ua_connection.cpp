@@ -235,15 +235,9 @@ void UaConnection::OnWholeMessage(tcp::MessageType type, std::uint32_t requestId
   }
   std::vector<std::uint8_t> out;
   Encoder e(out);
-  if (!Read(body, requestType)) {
-    ServiceFault fault;
-    fault.responseHeader.timestamp = m_clock.Now();
-    fault.responseHeader.serviceResult = body.Status();
-    Write(e, NodeId::Numeric(0, ids::kServiceFault));
-    Write(e, fault);
-  } else {
-    m_services.Dispatch(m_channelId, requestType, body, e);
-  }
+  if (!Read(body, requestType)) return Fail(body.Status(), "malformed request type");
+  if (const UaStatus decoded = m_services.Dispatch(m_channelId, requestType, body, e); IsBad(decoded))
+    return Fail(decoded, "malformed request, or one beyond the limits");
   SendMessage(requestId, out);
 }
 

@@ -38,8 +38,10 @@ class ServiceDispatcher {
  public:
   virtual ~ServiceDispatcher() = default;
   // One request of the channel `channelId`: `requestType` is the NodeId of its encoding and
-  // `body` holds the rest. Writes the response (its encoding's NodeId, then its body).
-  virtual void Dispatch(std::uint32_t channelId, const NodeId& requestType, Decoder& body, Encoder& response) = 0;
+  // `body` holds the rest. Writes the response (its encoding's NodeId, then its body) and
+  // returns Good; a request that does not decode (malformed, or beyond a limit) is not
+  // answered: its decoding status comes back, and the connection closes with it.
+  virtual UaStatus Dispatch(std::uint32_t channelId, const NodeId& requestType, Decoder& body, Encoder& response) = 0;
 };
 
 class UaConnection {

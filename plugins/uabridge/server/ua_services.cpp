@@ -41,7 +41,7 @@ UaByteString UaServices::RandomBytes(std::size_t count) {
 
 UaServices::~UaServices() { CloseAllSessions(); }
 
-void UaServices::Dispatch(std::uint32_t channelId, const NodeId& requestType, Decoder& body, Encoder& response) {
+UaStatus UaServices::Dispatch(std::uint32_t channelId, const NodeId& requestType, Decoder& body, Encoder& response) {
   if (requestType.ns != 0 || requestType.kind != NodeId::Kind::Numeric) {
     return Fault(response, RequestHeader{}, status::kBadServiceUnsupported);
   }
@@ -60,7 +60,7 @@ void UaServices::Dispatch(std::uint32_t channelId, const NodeId& requestType, De
       return ReadService(channelId, body, response);
     default: {
       RequestHeader header;
-      Read(body, header);
+      if (!Read(body, header)) return body.Status();
       return Fault(response, header, status::kBadServiceUnsupported);
     }
   }
@@ -74,8 +74,9 @@ ResponseHeader UaServices::Header(const RequestHeader& request, UaStatus result)
   return header;
 }
 
-void UaServices::Fault(Encoder& response, const RequestHeader& request, UaStatus result) const {
+UaStatus UaServices::Fault(Encoder& response, const RequestHeader& request, UaStatus result) const {
   Respond(response, ids::kServiceFault, ServiceFault{Header(request, result)});
+  return status::kGood;
 }
 
 ApplicationDescription UaServices::Description() const {
@@ -108,26 +109,28 @@ std::vector<EndpointDescription> UaServices::Endpoints() const {
   return endpoints;
 }
 
-void UaServices::GetEndpoints(Decoder& body, Encoder& response) {
+UaStatus UaServices::GetEndpoints(Decoder& body, Encoder& response) {
   GetEndpointsRequest request;
-  if (!Read(body, request)) return Fault(response, request.requestHeader, body.Status());
+  if (!Read(body, request)) return body.Status();
   GetEndpointsResponse answer{Header(request.requestHeader), {}};
   const bool tcpWanted =
       request.profileUris.empty() || std::any_of(request.profileUris.begin(), request.profileUris.end(),
                                                  [](const UaString& uri) { return uri == Str(kTransportProfileUri); });
   if (tcpWanted) answer.endpoints = Endpoints();
   Respond(response, ids::kGetEndpointsResponse, answer);
+  return status::kGood;
 }
 
-void UaServices::FindServers(Decoder& body, Encoder& response) {
+UaStatus UaServices::FindServers(Decoder& body, Encoder& response) {
   FindServersRequest request;
-  if (!Read(body, request)) return Fault(response, request.requestHeader, body.Status());
+  if (!Read(body, request)) return body.Status();
   FindServersResponse answer{Header(request.requestHeader), {}};
   const bool wanted = request.serverUris.empty() ||
                       std::any_of(request.serverUris.begin(), request.serverUris.end(),
                                   [this](const UaString& uri) { return uri == UaString(m_config.applicationUri); });
   if (wanted) answer.servers.push_back(Description());
   Respond(response, ids::kFindServersResponse, answer);
+  return status::kGood;
 }
 
 NodeId UaServices::RandomNodeId() {
@@ -141,9 +144,9 @@ NodeId UaServices::RandomNodeId() {
   return id;
 }
 
-void UaServices::CreateSession(std::uint32_t channelId, Decoder& body, Encoder& response) {
+UaStatus UaServices::CreateSession(std::uint32_t channelId, Decoder& body, Encoder& response) {
   CreateSessionRequest request;
-  if (!Read(body, request)) return Fault(response, request.requestHeader, body.Status());
+  if (!Read(body, request)) return body.Status();
   if (m_config.maxSessionCount != 0 && m_sessions.size() >= m_config.maxSessionCount)
     return Fault(response, request.requestHeader, status::kBadTooManySessions);
   const double longest = m_config.maxSessionTimeoutMs != 0 ? m_config.maxSessionTimeoutMs : kLongestTimeoutMs;
@@ -165,6 +168,7 @@ void UaServices::CreateSession(std::uint32_t channelId, Decoder& body, Encoder& 
   answer.serverEndpoints = Endpoints();
   answer.maxRequestMessageSize = m_config.connection.maxMessageSize;
   Respond(response, ids::kCreateSessionResponse, answer);
+  return status::kGood;
 }
 
 UaServices::Session* UaServices::Find(const RequestHeader& request, std::uint32_t channelId, bool mustBeActive,
@@ -187,9 +191,9 @@ UaServices::Session* UaServices::Find(const RequestHeader& request, std::uint32_
   return &*found;
 }
 
-void UaServices::ActivateSession(std::uint32_t channelId, Decoder& body, Encoder& response) {
+UaStatus UaServices::ActivateSession(std::uint32_t channelId, Decoder& body, Encoder& response) {
   ActivateSessionRequest request;
-  if (!Read(body, request)) return Fault(response, request.requestHeader, body.Status());
+  if (!Read(body, request)) return body.Status();
   UaStatus error = status::kGood;
   Session* session = Find(request.requestHeader, channelId, false, error);
   if (session == nullptr) return Fault(response, request.requestHeader, error);
@@ -211,11 +215,12 @@ void UaServices::ActivateSession(std::uint32_t channelId, Decoder& body, Encoder
   answer.responseHeader = Header(request.requestHeader);
   answer.serverNonce = RandomBytes(kNonceSize);
   Respond(response, ids::kActivateSessionResponse, answer);
+  return status::kGood;
 }
 
-void UaServices::CloseSession(std::uint32_t channelId, Decoder& body, Encoder& response) {
+UaStatus UaServices::CloseSession(std::uint32_t channelId, Decoder& body, Encoder& response) {
   CloseSessionRequest request;
-  if (!Read(body, request)) return Fault(response, request.requestHeader, body.Status());
+  if (!Read(body, request)) return body.Status();
   UaStatus error = status::kGood;
   Session* session = Find(request.requestHeader, channelId, false, error);
   if (session == nullptr) return Fault(response, request.requestHeader, error);
@@ -223,11 +228,12 @@ void UaServices::CloseSession(std::uint32_t channelId, Decoder& body, Encoder& r
     return Fault(response, request.requestHeader, status::kBadSecureChannelIdInvalid);
   Remove(static_cast<std::size_t>(session - m_sessions.data()));
   Respond(response, ids::kCloseSessionResponse, CloseSessionResponse{Header(request.requestHeader)});
+  return status::kGood;
 }
 
-void UaServices::ReadService(std::uint32_t channelId, Decoder& body, Encoder& response) {
+UaStatus UaServices::ReadService(std::uint32_t channelId, Decoder& body, Encoder& response) {
   ReadRequest request;
-  if (!Read(body, request)) return Fault(response, request.requestHeader, body.Status());
+  if (!Read(body, request)) return body.Status();
   UaStatus error = status::kGood;
   if (Find(request.requestHeader, channelId, true, error) == nullptr)
     return Fault(response, request.requestHeader, error);
@@ -249,6 +255,7 @@ void UaServices::ReadService(std::uint32_t channelId, Decoder& body, Encoder& re
     answer.results.push_back(std::move(value));
   }
   Respond(response, ids::kReadResponse, answer);
+  return status::kGood;
 }
 
 void UaServices::Remove(std::size_t index) {

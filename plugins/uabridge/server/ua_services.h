@@ -29,7 +29,7 @@ class UaServices final : public ServiceDispatcher {
   UaServices(const ServerConfig& config, UaClock& clock, SessionHooks hooks, Random random = {});
   ~UaServices() override;
 
-  void Dispatch(std::uint32_t channelId, const NodeId& requestType, Decoder& body, Encoder& response) override;
+  UaStatus Dispatch(std::uint32_t channelId, const NodeId& requestType, Decoder& body, Encoder& response) override;
 
   // Removes the sessions whose time-out has passed since their last request.
   void ExpireSessions();
@@ -58,13 +58,14 @@ class UaServices final : public ServiceDispatcher {
   NodeId RandomNodeId();
   UaByteString RandomBytes(std::size_t count);
 
-  void GetEndpoints(Decoder& body, Encoder& response);
-  void FindServers(Decoder& body, Encoder& response);
-  void CreateSession(std::uint32_t channelId, Decoder& body, Encoder& response);
-  void ActivateSession(std::uint32_t channelId, Decoder& body, Encoder& response);
-  void CloseSession(std::uint32_t channelId, Decoder& body, Encoder& response);
-  void ReadService(std::uint32_t channelId, Decoder& body, Encoder& response);
-  void Fault(Encoder& response, const RequestHeader& request, UaStatus result) const;
+  UaStatus GetEndpoints(Decoder& body, Encoder& response);
+  UaStatus FindServers(Decoder& body, Encoder& response);
+  UaStatus CreateSession(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus ActivateSession(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus CloseSession(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus ReadService(std::uint32_t channelId, Decoder& body, Encoder& response);
+  // Answers with a ServiceFault; returns Good (the request was answered).
+  UaStatus Fault(Encoder& response, const RequestHeader& request, UaStatus result) const;
 
   const ServerConfig& m_config;
   UaClock& m_clock;

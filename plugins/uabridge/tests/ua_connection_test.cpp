@@ -17,11 +17,12 @@ using test::Received;
 // body of `answerSize` bytes.
 class EchoServices final : public ServiceDispatcher {
  public:
-  void Dispatch(std::uint32_t, const NodeId& requestType, Decoder& body, Encoder& response) override {
+  UaStatus Dispatch(std::uint32_t, const NodeId& requestType, Decoder& body, Encoder& response) override {
     types.push_back(requestType);
     sizes.push_back(body.Remaining());
     Write(response, NodeId::Numeric(0, 9999));
     response.Bytes().insert(response.Bytes().end(), answerSize, 0xAB);
+    return status::kGood;
   }
   std::vector<NodeId> types;
   std::vector<std::size_t> sizes;
@@ -243,6 +244,12 @@ TEST_F(UaConnectionTest, AResponseLargerThanTheClientAcceptsBecomesAFaultOrAnErr
       EXPECT_EQ(RefusedWith(chunks), status::kBadResponseTooLarge) << c.name;
     }
   }
+}
+
+TEST_F(UaConnectionTest, ARequestWhoseTypeDoesNotDecodeIsRefusedAndCloses) {
+  Open();
+  EXPECT_EQ(RefusedWith(Feed(Msg(ChunkType::Final, 2, 3, {0x09}))), status::kBadDecodingError);
+  EXPECT_TRUE(services.types.empty());
 }
 
 TEST_F(UaConnectionTest, OnlyPolicyNoneIsOffered) {

@@ -144,6 +144,30 @@ TEST_F(UaServerTest, AHelloWithAbsurdSizesIsRefusedAndTheConnectionClosed) {
   EXPECT_TRUE(closed);
 }
 
+TEST_F(UaServerTest, AnArrayBeyondMaxArrayLengthIsRefusedAndTheConnectionClosed) {
+  const std::uint16_t port = FreePort();
+  Start(port);
+  net::Socket client = Connect(port);
+  std::vector<std::uint8_t> bytes = test::HelloChunk(test::DefaultHello());
+  const std::vector<std::uint8_t> open = test::OpenChunk(0, 1, 1, SecurityTokenRequestType::Issue);
+  bytes.insert(bytes.end(), open.begin(), open.end());
+  auto chunks = Exchange(client, bytes, 2);
+  ASSERT_EQ(chunks.size(), 2u);
+  // A Read of 70,000 nodes (the limit is 65,535) whose count is all there is of it.
+  std::vector<std::uint8_t> body = test::RequestBody(ids::kReadRequest, ReadRequest{});
+  body.resize(body.size() - 4);
+  Encoder e(body);
+  e.Int32(70000);
+  bool closed = false;
+  chunks = Exchange(
+      client,
+      test::SymmetricChunk(tcp::MessageType::Message, tcp::ChunkType::Final, chunks[1].channelId, 1, 2, 2, body), 2,
+      &closed);
+  ASSERT_EQ(chunks.size(), 1u);
+  EXPECT_EQ(test::ErrorOf(chunks[0]), status::kBadEncodingLimitsExceeded);
+  EXPECT_TRUE(closed);
+}
+
 TEST_F(UaServerTest, StopEndsWithinItsBoundWhileClientsHangOn) {
   const std::uint16_t port = FreePort();
   for (int round = 0; round < 20; ++round) {

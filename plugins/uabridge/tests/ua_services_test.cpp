@@ -26,7 +26,7 @@ class UaServicesTest : public ::testing::Test {
     Read(d, type);
     std::vector<std::uint8_t> out;
     Encoder e(out);
-    services->Dispatch(channel, type, d, e);
+    EXPECT_EQ(services->Dispatch(channel, type, d, e), status::kGood);
     return out;
   }
 
@@ -164,7 +164,7 @@ TEST_F(UaServicesTest, SessionsAreCountedLimitedAndTimedOut) {
   EXPECT_EQ(clients, 0);
 }
 
-TEST_F(UaServicesTest, MalformedAndUnknownRequestsGetAServiceFault) {
+TEST_F(UaServicesTest, MalformedRequestsAreNotAnsweredAndUnknownOnesGetAServiceFault) {
   std::vector<std::uint8_t> body = test::RequestBody(ids::kCreateSessionRequest, CreateSessionRequest{});
   body.resize(body.size() - 3);
   Decoder d(body, DecodeLimits{});
@@ -172,8 +172,9 @@ TEST_F(UaServicesTest, MalformedAndUnknownRequestsGetAServiceFault) {
   Read(d, type);
   std::vector<std::uint8_t> out;
   Encoder e(out);
-  services->Dispatch(1, type, d, e);
-  EXPECT_EQ(test::FaultOf(out), status::kBadDecodingError);
+  // Not answered: the connection closes with the decoding status.
+  EXPECT_EQ(services->Dispatch(1, type, d, e), status::kBadDecodingError);
+  EXPECT_TRUE(out.empty());
   EXPECT_EQ(clients, 0);
   EXPECT_EQ(test::FaultOf(Call(527, RequestHeader{})), status::kBadServiceUnsupported);
 }
