@@ -1,0 +1,72 @@
+#include "plugins/uabridge/bridge/host_config.h"
+
+#include "platform/net/host_names.h"
+#include "platform/text/utf.h"
+
+namespace nx::ua {
+namespace {
+
+std::string Utf8(const CString& text) {
+  return text::Utf16ToUtf8(
+      std::u16string_view(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())));
+}
+
+// The settings name policies and modes by their short names.
+bool ModeOf(const std::string& name, MessageSecurityMode& mode) {
+  if (name == "None")
+    mode = MessageSecurityMode::None;
+  else if (name == "Sign")
+    mode = MessageSecurityMode::Sign;
+  else if (name == "SignAndEncrypt")
+    mode = MessageSecurityMode::SignAndEncrypt;
+  else
+    return false;
+  return true;
+}
+
+}  // namespace
+
+ServerConfig ReadHostConfig(IUaHostCallback& host, std::vector<std::string>& skipped) {
+  ServerConfig config;
+  ConnectionLimits& limits = config.connection;
+  limits.maxMessageSize = host.GetMaxMessageSize();
+  limits.decode.maxAlloc = host.GetMaxAlloc();
+  limits.decode.maxStringLength = host.GetMaxStringLength();
+  limits.decode.maxByteStringLength = host.GetMaxByteStringLength();
+  limits.decode.maxArrayLength = host.GetMaxArrayLength();
+  config.maxSessionCount = host.GetMaxSessionCount();
+  config.minSessionTimeoutMs = host.GetMinSessionTimeout();
+  config.maxSessionTimeoutMs = host.GetMaxSessionTimeout();
+
+  std::string hostName;
+  net::LocalHostName(hostName);
+  config.applicationUri = "urn:" + hostName + ":nexhost";
+
+  const int count = host.GetEndpointCount();
+  for (int index = 0; index < count; ++index) {
+    CString url;
+    host.GetEndpointUrl(index, &url);
+    EndpointConfig endpoint{Utf8(url), {}};
+    const int policies = host.GetSecurityPolicyCount(url);
+    for (int p = 0; p < policies; ++p) {
+      CString policy;
+      host.GetSecurityPolicy(url, p, &policy);
+      const int modes = host.GetSecurityModeCount(url, policy);
+      for (int m = 0; m < modes; ++m) {
+        CString modeName;
+        host.GetSecurityMode(url, policy, m, &modeName);
+        MessageSecurityMode mode = MessageSecurityMode::Invalid;
+        // Only policy None with mode None is served until the channel can sign and encrypt.
+        if (Utf8(policy) == "None" && ModeOf(Utf8(modeName), mode) && mode == MessageSecurityMode::None) {
+          endpoint.security.push_back({std::string(kSecurityPolicyNoneUri), mode});
+        } else {
+          skipped.push_back(endpoint.url + " " + Utf8(policy) + " " + Utf8(modeName));
+        }
+      }
+    }
+    config.endpoints.push_back(std::move(endpoint));
+  }
+  return config;
+}
+
+}  // namespace nx::ua

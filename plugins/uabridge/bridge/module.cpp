@@ -1,0 +1,63 @@
+// The OPC UA server interface's entry points, plugins/uabridge.dll: UAInitialize reads the
+// "OPC UA" settings through the host callback and starts the server; UAUninitialize stops it
+// and joins its thread. The host calls them one at a time.
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "common/contract/plugin_host_callbacks.h"
+#include "platform/text/utf.h"
+#include "plugins/uabridge/bridge/host_config.h"
+#include "plugins/uabridge/server/ua_server.h"
+
+namespace {
+
+constexpr int kEventInformation = 0;
+constexpr int kEventError = 2;
+
+std::unique_ptr<nx::ua::UaServer>& Server() {
+  static std::unique_ptr<nx::ua::UaServer> server;
+  return server;
+}
+
+void Log(IUaHostCallback* host, bool error, const std::string& text) {
+  host->LogEvent(error ? kEventError : kEventInformation, nx::text::Utf8ToUtf16("OPC UA: " + text).c_str());
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int UAInitialize(IUaHostCallback* host) {
+  if (host == nullptr || Server() != nullptr) return 0;
+  try {
+    std::vector<std::string> skipped;
+    nx::ua::ServerConfig config = nx::ua::ReadHostConfig(*host, skipped);
+    for (const std::string& pair : skipped) Log(host, true, "the endpoint security " + pair + " is not offered yet");
+    nx::ua::SessionHooks hooks{[host] { host->AddClient(); }, [host] { host->RemoveClient(); }};
+    auto server = std::make_unique<nx::ua::UaServer>(
+        std::move(config), std::move(hooks), [host](bool error, const std::string& text) { Log(host, error, text); });
+    if (!server->Start()) {
+      Log(host, true, "no endpoint could be served");
+      return 0;
+    }
+    for (const nx::ua::EndpointConfig& endpoint : server->OfferedEndpoints()) {
+      Log(host, false, "serving " + endpoint.url);
+      std::printf("nexhost: the OPC UA endpoint is at %s\n", endpoint.url.c_str());
+    }
+    std::fflush(stdout);
+    Server() = std::move(server);
+    return 1;
+  } catch (const std::exception& e) {
+    Log(host, true, std::string("cannot start: ") + e.what());
+    return 0;
+  }
+}
+
+extern "C" __attribute__((visibility("default"))) void UAUninitialize() {
+  try {
+    if (Server() != nullptr) Server()->Stop();
+    Server().reset();
+  } catch (...) {
+    // A server whose thread could not be joined is left as it is, never freed under it.
+    (void)Server().release();
+  }
+}

@@ -1,0 +1,39 @@
+// What the OPC UA server offers, read once from the host's "OPC UA" settings when it starts:
+// the decoding and message limits, the session limits, the endpoints with their security
+// pairs, and the server's own description.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plugins/uabridge/channel/ua_connection.h"
+#include "plugins/uabridge/encoding/ua_structures.h"
+
+namespace nx::ua {
+
+struct EndpointSecurity {
+  std::string policyUri;
+  MessageSecurityMode mode = MessageSecurityMode::None;
+};
+
+struct EndpointConfig {
+  std::string url;
+  std::vector<EndpointSecurity> security;  // only what this server can offer
+};
+
+struct ServerConfig {
+  ConnectionLimits connection;
+  std::uint32_t maxSessionCount = 0;  // 0: no limit
+  std::uint32_t minSessionTimeoutMs = 5000;
+  std::uint32_t maxSessionTimeoutMs = 0;  // 0: no limit
+  std::vector<EndpointConfig> endpoints;
+  std::string applicationUri = "urn:nexhost";
+  std::string productUri = "urn:nexhost";
+  std::string applicationName = "nexhost";
+  std::string softwareVersion;
+};
+
+inline constexpr const char* kTransportProfileUri = "http://opcfoundation.org/UA-Profile/Transport/uatcp-uasc-uabinary";
+
+}  // namespace nx::ua

@@ -1,0 +1,207 @@
+#include "plugins/uabridge/server/ua_server.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/net/host_names.h"
+#include "platform/net/socket_errors.h"
+
+namespace nx::ua {
+namespace {
+
+constexpr std::size_t kReadBlock = 65536;
+constexpr int kBacklog = 64;
+constexpr std::size_t kMaxPending = 4 * kReadBlock;
+// How long a connection that is closing may take to send its last message.
+constexpr std::uint64_t kClosingGraceMs = 1000;
+
+bool IsLoopback(std::uint32_t address) { return (address >> 24) == 127; }
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string Dotted(std::uint32_t address) {
+  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+}
+
+}  // namespace
+
+bool ParseEndpointUrl(const std::string& url, EndpointAddress& address) {
+  constexpr std::string_view kScheme = "opc.tcp://";
+  if (url.size() <= kScheme.size() || Lower(url.substr(0, kScheme.size())) != kScheme) return false;
+  const std::string rest = url.substr(kScheme.size());
+  const std::string authority = rest.substr(0, rest.find('/'));
+  const std::size_t colon = authority.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == authority.size()) return false;
+  const std::string port = authority.substr(colon + 1);
+  if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return false;
+  const unsigned long value = std::stoul(port);
+  if (value == 0 || value > 65535) return false;
+  address.host = authority.substr(0, colon);
+  address.port = static_cast<std::uint16_t>(value);
+  return true;
+}
+
+std::vector<std::uint32_t> LoopbackAddressesOf(const std::string& host, const std::string& localHostName,
+                                               const std::vector<std::uint32_t>& resolved) {
+  std::vector<std::uint32_t> loopback;
+  std::copy_if(resolved.begin(), resolved.end(), std::back_inserter(loopback), IsLoopback);
+  const bool thisComputer = Lower(host) == "localhost" || Lower(host) == Lower(localHostName);
+  if (loopback.empty() && thisComputer) loopback.push_back(net::kLoopbackAddress);
+  return loopback;
+}
+
+UaServer::UaServer(ServerConfig config, SessionHooks hooks, Log log)
+    : m_config(std::move(config)), m_hooks(std::move(hooks)), m_log(std::move(log)) {}
+
+UaServer::~UaServer() { Stop(); }
+
+bool UaServer::Start() {
+  if (!m_wake.IsValid()) return false;
+  std::string localName;
+  net::LocalHostName(localName);
+  std::vector<EndpointConfig> offered;
+  for (EndpointConfig& endpoint : m_config.endpoints) {
+    EndpointAddress address;
+    if (!ParseEndpointUrl(endpoint.url, address)) {
+      m_log(true, "the endpoint URL " + endpoint.url + " is not an opc.tcp URL with a port");
+      continue;
+    }
+    if (endpoint.security.empty()) {
+      m_log(true, "the endpoint " + endpoint.url + " has no security policy that this server offers yet");
+      continue;
+    }
+    std::vector<std::uint32_t> resolved;
+    net::ResolveIPv4(address.host, resolved);
+    const std::vector<std::uint32_t> listen = LoopbackAddressesOf(address.host, localName, resolved);
+    if (listen.empty()) {
+      m_log(true, "the endpoint " + endpoint.url + " is not offered: without security only loopback is served");
+      continue;
+    }
+    bool listening = false;
+    for (std::uint32_t ip : listen) {
+      net::Socket socket;
+      int error = net::Socket::Create(net::Protocol::Tcp, socket);
+      if (error == 0) error = socket.SetOption(net::SocketOption::ReuseAddress, 1);
+      if (error == 0) error = socket.Bind({ip, address.port});
+      if (error == 0) error = socket.Listen(kBacklog);
+      if (error == 0) error = socket.SetNonBlocking(true);
+      if (error != 0) {
+        m_log(true, "cannot listen on " + Dotted(ip) + ":" + std::to_string(address.port) + " for " + endpoint.url +
+                        " (error " + std::to_string(error) + ")");
+        continue;
+      }
+      m_listeners.push_back(std::move(socket));
+      listening = true;
+    }
+    if (listening) offered.push_back(std::move(endpoint));
+  }
+  m_config.endpoints = std::move(offered);
+  if (m_listeners.empty()) return false;
+  m_services = std::make_unique<UaServices>(m_config, m_clock, m_hooks);
+  m_thread = std::thread([this] { Run(); });
+  return true;
+}
+
+void UaServer::Stop() {
+  if (m_thread.joinable()) {
+    m_wake.Set();
+    m_thread.join();
+  }
+  m_connections.clear();
+  m_listeners.clear();
+  if (m_services) m_services->CloseAllSessions();
+  m_services.reset();
+}
+
+std::vector<std::uint16_t> UaServer::ListeningPorts() const {
+  std::vector<std::uint16_t> ports;
+  for (const net::Socket& listener : m_listeners) {
+    net::Endpoint local;
+    if (listener.LocalEndpoint(local) == 0) ports.push_back(local.port);
+  }
+  return ports;
+}
+
+void UaServer::Run() {
+  std::vector<net::PollEntry> entries;
+  while (!m_wake.IsSet()) {
+    entries.clear();
+    for (const net::Socket& listener : m_listeners) entries.push_back({listener.Fd(), true, false, false, false});
+    for (const auto& connection : m_connections) {
+      // A client that sends requests without reading the answers is not read from until
+      // they have gone out.
+      const bool wantRead =
+          !connection->protocol->IsClosed() && !connection->peerClosed && connection->pending.size() < kMaxPending;
+      entries.push_back({connection->socket.Fd(), wantRead, !connection->pending.empty(), false, false});
+    }
+    int error = 0;
+    const net::PollResult result = net::Poll(entries, kLoopWait, &m_wake, error);
+    if (result == net::PollResult::Woken) break;
+    if (result == net::PollResult::Ready) {
+      for (std::size_t index = 0; index < m_listeners.size(); ++index) {
+        if (entries[index].readable) Accept(m_listeners[index]);
+      }
+      // Connections accepted just now are past the end of `entries`: they are polled next time.
+      for (std::size_t index = 0; index + m_listeners.size() < entries.size(); ++index) {
+        const net::PollEntry& entry = entries[index + m_listeners.size()];
+        Connection& connection = *m_connections[index];
+        if (entry.readable) ReadFrom(connection);
+        if (entry.writable || !connection.pending.empty()) WriteTo(connection);
+      }
+    }
+    const std::uint64_t now = m_clock.SteadyMs();
+    for (auto& connection : m_connections) {
+      connection->protocol->Tick();
+      if (connection->protocol->IsClosed() && connection->closingSinceMs == 0) connection->closingSinceMs = now;
+    }
+    std::erase_if(m_connections, [now](const std::unique_ptr<Connection>& c) {
+      const bool closing = c->protocol->IsClosed() || c->peerClosed;
+      return closing && (c->pending.empty() || c->peerClosed || now - c->closingSinceMs > kClosingGraceMs);
+    });
+    m_services->ExpireSessions();
+  }
+}
+
+void UaServer::Accept(net::Socket& listener) {
+  net::Socket socket;
+  if (listener.Accept(socket, nullptr, net::Timeout{0}, nullptr) != 0) return;
+  if (socket.SetNonBlocking(true) != 0) return;
+  socket.SetOption(net::SocketOption::NoDelay, 1);
+  auto connection = std::make_unique<Connection>();
+  connection->socket = std::move(socket);
+  connection->protocol = std::make_unique<UaConnection>(m_nextChannelId++, m_config.connection, *m_services, m_clock);
+  m_connections.push_back(std::move(connection));
+}
+
+void UaServer::ReadFrom(Connection& connection) {
+  std::vector<std::uint8_t> buffer(kReadBlock);
+  std::size_t received = 0;
+  const int error = connection.socket.Receive(buffer.data(), buffer.size(), received, net::ReceiveMode::NoWait);
+  if (error != 0 || received == 0) {
+    if (error == 0 || error != WSAEWOULDBLOCK) connection.peerClosed = true;
+    return;
+  }
+  connection.protocol->Receive(std::span<const std::uint8_t>(buffer.data(), received));
+  std::vector<std::uint8_t>& out = connection.protocol->Output();
+  connection.pending.insert(connection.pending.end(), out.begin(), out.end());
+  out.clear();
+}
+
+void UaServer::WriteTo(Connection& connection) {
+  if (connection.pending.empty() || connection.peerClosed) return;
+  std::size_t sent = 0;
+  const int error =
+      connection.socket.Send(connection.pending.data(), connection.pending.size(), sent, net::SendMode::NoWait);
+  if (error != 0 && error != WSAEWOULDBLOCK) {
+    connection.peerClosed = true;
+    return;
+  }
+  connection.pending.erase(connection.pending.begin(), connection.pending.begin() + static_cast<std::ptrdiff_t>(sent));
+}
+
+}  // namespace nx::ua

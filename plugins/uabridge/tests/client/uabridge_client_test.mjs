@@ -1,0 +1,245 @@
+// The OPC UA server interface against node-opcua's client: nexhost started on its default
+// project in a program folder of its own, with an endpoint on a free loopback port. A client
+// reads the endpoints, opens a session, reads the Server object's ServerStatus and closes; a
+// secure channel renewed by the client goes on serving; ten clients do the same at once; a
+// client that vanishes without closing holds its sessions until their time-out, and then they
+// are gone.
+//   node uabridge_client_test.mjs PROGRAM_FOLDER
+// Exits 77 (skipped) when node-opcua-client is missing (run npm ci in this folder).
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { startProgram } from "../../../../platform/ui_web/tests/browser/harness.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const require = createRequire(join(here, "package.json"));
+let opcua;
+try {
+  opcua = require("node-opcua-client");
+} catch {
+  console.log("SKIPPED: no node-opcua-client (run npm ci in plugins/uabridge/tests/client)");
+  process.exit(77);
+}
+const { OPCUAClient, AttributeIds, MessageSecurityMode, SecurityPolicy } = opcua;
+
+const kSessionTimeoutMs = 5000;
+const kMaxSessions = 10;
+
+function within(ms, what, promise) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer in ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+function newClient() {
+  return OPCUAClient.create({
+    endpointMustExist: false,
+    securityMode: MessageSecurityMode.None,
+    securityPolicy: SecurityPolicy.None,
+    connectionStrategy: { maxRetry: 0, initialDelay: 100, maxDelay: 200 },
+    requestedSessionTimeout: kSessionTimeoutMs,
+  });
+}
+
+// Connects, opens a session, reads ServerStatus and closes; gives what was read.
+async function oneClient(url) {
+  const client = newClient();
+  await within(10000, "connect", client.connect(url));
+  try {
+    const session = await within(10000, "create session", client.createSession());
+    const status = await within(5000, "read", session.read({ nodeId: "i=2256", attributeId: AttributeIds.Value }));
+    const state = await within(5000, "read", session.read({ nodeId: "i=2259", attributeId: AttributeIds.Value }));
+    await within(5000, "close session", session.close());
+    return { status, state };
+  } finally {
+    await within(5000, "disconnect", client.disconnect());
+  }
+}
+
+async function createSessionOrError(url) {
+  const client = newClient();
+  await within(10000, "connect", client.connect(url));
+  try {
+    const session = await within(10000, "create session", client.createSession());
+    await within(5000, "close session", session.close());
+    return null;
+  } catch (error) {
+    return String(error?.message ?? error);
+  } finally {
+    await within(5000, "disconnect", client.disconnect());
+  }
+}
+
+// The vanishing client: a process of its own that opens `count` sessions, says so, and is
+// then killed without closing anything.
+async function vanishingClient(url, count) {
+  const script = `
+    const { OPCUAClient } = require(${JSON.stringify(require.resolve("node-opcua-client"))});
+    (async () => {
+      for (let i = 0; i < ${count}; ++i) {
+        const client = OPCUAClient.create({ endpointMustExist: false, connectionStrategy: { maxRetry: 0 },
+                                            requestedSessionTimeout: ${kSessionTimeoutMs} });
+        await client.connect(${JSON.stringify(url)});
+        await client.createSession();
+      }
+      console.log("sessions open");
+      setInterval(() => {}, 1000);
+    })().catch((e) => { console.log("failed " + e.message); process.exit(1); });`;
+  const child = spawn(process.execPath, ["-e", script], { stdio: ["ignore", "pipe", "inherit"] });
+  await within(30000, "the vanishing client's sessions", new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (data) => {
+      out += data;
+      if (out.includes("sessions open")) resolve();
+      if (out.includes("failed")) reject(new Error(out));
+    });
+    child.on("exit", () => reject(new Error(`the vanishing client ended: ${out}`)));
+  }));
+  const gone = new Promise((resolve) => child.on("exit", resolve));
+  child.kill("SIGKILL");
+  await gone;
+}
+
+const built = resolve(process.argv[2]);
+const port = await freePort();
+const url = `opc.tcp://127.0.0.1:${port}`;
+const root = mkdtempSync(join(tmpdir(), "nx-uabridge-"));
+const folder = join(root, "bin");
+mkdirSync(folder);
+mkdirSync(join(root, "run"));
+for (const name of readdirSync(built)) {
+  if (name === "nexhost") copyFileSync(join(built, name), join(folder, name));
+  else if (/\.(so|dll)$/.test(name) || ["drivers", "plugins", "projects", "schemas", "web"].includes(name)) {
+    symlinkSync(join(built, name), join(folder, name));
+  }
+}
+writeFileSync(
+  join(folder, "nexhost.ini"),
+  "[Web]\nPort=0\n[OPC UA]\n" +
+    `EndPoint0_URL=${url}\nEndPoint0_SecurityPolicy0=None\nEndPoint0_SecurityMode0=None\n` +
+    `MaxSessionCount=${kMaxSessions}\nMinSessionTimeout(ms)=${kSessionTimeoutMs}\nMaxSessionTimeout(ms)=${kSessionTimeoutMs}\n`,
+);
+
+let passed = 0;
+let failed = 0;
+async function check(name, body) {
+  try {
+    await body();
+    ++passed;
+    console.log(`ok: ${name}`);
+  } catch (error) {
+    ++failed;
+    console.log(`FAILED: ${name}: ${error?.stack ?? error}`);
+  }
+}
+
+const program = startProgram(join(folder, "nexhost"), [], { ...process.env, XDG_RUNTIME_DIR: join(root, "run") });
+try {
+  const [, offered] = await program.line(/the OPC UA endpoint is at (\S+)/, 60000);
+  await program.line(/the configuration page is at (\S+)/, 60000);
+  assert.equal(offered, url);
+
+  await check("a client reads the endpoints, opens a session, reads ServerStatus and closes", async () => {
+    const client = newClient();
+    await within(10000, "connect", client.connect(url));
+    try {
+      const endpoints = await within(5000, "get endpoints", client.getEndpoints());
+      assert.equal(endpoints.length, 1);
+      assert.equal(endpoints[0].endpointUrl, url);
+      assert.equal(endpoints[0].securityMode, MessageSecurityMode.None);
+      assert.equal(endpoints[0].securityPolicyUri, SecurityPolicy.None);
+      const servers = await within(5000, "find servers", client.findServers());
+      assert.equal(servers.length, 1);
+      assert.deepEqual(servers[0].discoveryUrls, [url]);
+    } finally {
+      await within(5000, "disconnect", client.disconnect());
+    }
+    const { status, state } = await oneClient(url);
+    assert.equal(status.statusCode.name, "Good");
+    const value = status.value.value;
+    assert.equal(value.state, 0 /* Running */);
+    assert.ok(value.currentTime instanceof Date && Math.abs(value.currentTime - Date.now()) < 60000);
+    assert.ok(value.startTime <= value.currentTime);
+    assert.equal(state.value.value, 0);
+  });
+
+  await check("a secure channel renewed by the client goes on serving its session", async () => {
+    const client = OPCUAClient.create({
+      endpointMustExist: false,
+      connectionStrategy: { maxRetry: 0 },
+      defaultSecureTokenLifetime: 10000,
+    });
+    await within(10000, "connect", client.connect(url));
+    try {
+      const session = await within(10000, "create session", client.createSession());
+      const sessionId = session.sessionId.toString();
+      let token = null;
+      client.once("security_token_renewed", (_, renewed) => {
+        token = renewed;
+      });
+      // Reads keep the session (time-out 5 s) alive until the token (10 s) is renewed, and one after.
+      for (const started = Date.now(); token === null && Date.now() - started < 15000; ) {
+        const state = await within(5000, "read", session.read({ nodeId: "i=2259", attributeId: AttributeIds.Value }));
+        assert.equal(state.value.value, 0);
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+      }
+      assert.ok(token !== null && token.tokenId > 1, "the client renewed its token");
+      const state = await within(5000, "read", session.read({ nodeId: "i=2259", attributeId: AttributeIds.Value }));
+      assert.equal(state.value.value, 0);
+      assert.equal(session.sessionId.toString(), sessionId, "the same session throughout");
+      await within(5000, "close session", session.close());
+    } finally {
+      await within(5000, "disconnect", client.disconnect());
+    }
+  });
+
+  await check("ten clients at once", async () => {
+    const results = await Promise.all(Array.from({ length: 10 }, () => oneClient(url)));
+    for (const { status } of results) assert.equal(status.value.value.state, 0);
+  });
+
+  await check("a client that vanishes without closing is cleaned up after its session time-out", async () => {
+    await vanishingClient(url, kMaxSessions);
+    const vanished = Date.now();
+    // Its sessions outlive its connections...
+    const refused = await createSessionOrError(url);
+    assert.ok(refused && refused.includes("BadTooManySessions"), `a new session was refused: ${refused}`);
+    // ... until their time-out has passed.
+    let error = refused;
+    while (error !== null && Date.now() - vanished < 4 * kSessionTimeoutMs) {
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      error = await createSessionOrError(url);
+    }
+    assert.equal(error, null, "a session can be opened once the vanished client's have timed out");
+    const waited = Date.now() - vanished;
+    assert.ok(waited >= kSessionTimeoutMs - 1000, `the sessions lived their time-out (${waited} ms)`);
+  });
+} finally {
+  program.stop();
+  const code = await program.exited();
+  if (code !== 0) {
+    ++failed;
+    console.log(`FAILED: the server stops in order on SIGTERM (${code})`);
+  }
+  rmSync(root, { recursive: true, force: true });
+}
+console.log(`uabridge_client_test: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
