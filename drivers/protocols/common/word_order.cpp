@@ -1,9 +1,9 @@
-#include "drivers/protocols/modbus/words.h"
+#include "drivers/protocols/common/word_order.h"
 
 #include <bit>
 #include <cassert>
 
-namespace nx::modbus {
+namespace nx::protocols {
 
 std::uint16_t GetU16(std::span<const std::uint8_t, 2> wire, WordOrder order) {
   const unsigned first = order.highByteFirst ? wire[0] : wire[1];
@@ -76,4 +76,4 @@ std::uint16_t RegisterBitMask(unsigned bit, bool modiconOrder) {
   return static_cast<std::uint16_t>(1u << (modiconOrder ? 15 - bit : bit));
 }
 
-}  // namespace nx::modbus
+}  // namespace nx::protocols

@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/register_values.h"
+#include "drivers/kit/values/register_values.h"
 
 #include <bit>
 #include <cstring>
@@ -7,14 +7,14 @@
 #include "drivers/vallib_3/services.h"
 #include "drivers/vallib_3/variant_value.h"
 
-namespace nx::modbus_values {
+namespace nx::kit {
 namespace {
 
-using nx::modbus::GetDouble;
-using nx::modbus::GetFloat;
-using nx::modbus::GetU16;
-using nx::modbus::GetU32;
-using nx::modbus::ZeroIfNotNormal;
+using nx::protocols::GetDouble;
+using nx::protocols::GetFloat;
+using nx::protocols::GetU16;
+using nx::protocols::GetU32;
+using nx::protocols::ZeroIfNotNormal;
 
 // Bits of one register value in its native form (BCD already converted), from wire bytes of
 // at least RegisterValueBytes(type).
@@ -42,13 +42,13 @@ std::uint64_t ReadWireBits(DATATYPE type, std::span<const BYTE> wire, WordOrder 
 void WriteWireBits(DATATYPE type, std::uint64_t bits, WordOrder order, std::span<BYTE> wire) {
   switch (RegisterValueBytes(type)) {
     case 2:
-      nx::modbus::PutU16(static_cast<std::uint16_t>(bits), order, wire.first<2>());
+      nx::protocols::PutU16(static_cast<std::uint16_t>(bits), order, wire.first<2>());
       break;
     case 4:
-      nx::modbus::PutU32(static_cast<std::uint32_t>(bits), order, wire.first<4>());
+      nx::protocols::PutU32(static_cast<std::uint32_t>(bits), order, wire.first<4>());
       break;
     case 8:
-      nx::modbus::PutU64(bits, order, wire.first<8>());
+      nx::protocols::PutU64(bits, order, wire.first<8>());
       break;
     default:
       break;
@@ -220,4 +220,4 @@ bool EncodeRegisterArray(DATATYPE type, std::span<const BYTE> elements, std::siz
   return true;
 }
 
-}  // namespace nx::modbus_values
+}  // namespace nx::kit

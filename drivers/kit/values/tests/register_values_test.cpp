@@ -1,4 +1,4 @@
-#include "drivers/modbus/common/register_values.h"
+#include "drivers/kit/values/register_values.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "drivers/vallib_3/variant_value.h"
 
-namespace nx::modbus_values {
+namespace nx::kit {
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -139,4 +139,4 @@ TEST(ModbusRegisterValuesTest, EncodeIsTheInverseOfDecode) {
 }
 
 }  // namespace
-}  // namespace nx::modbus_values
+}  // namespace nx::kit
