@@ -74,6 +74,11 @@ function(nx_vallib_driver_code_options target)
   endif()
 endfunction()
 
+# The kit's libraries call into the driver framework, which a driver module links whole and so
+# never through them: programs that link a driver's code without the module (its tests) list
+# them before the framework.
+set(NX_KIT_LIBS nx_kit_transport nx_kit_text nx_kit_blocks nx_kit_values)
+
 # nx_driver(<name>
 #           [CORE <target> CORE_SOURCES ... [CORE_LIBS ...]]
 #           SOURCES ... [LIBS ...]
@@ -141,15 +146,16 @@ function(nx_driver name)
   nx_vallib_driver_code_options(${name})
 
   if(ARG_TESTS)
-    # The framework after the core's own libraries, which call into it.
+    # The framework after the core's own libraries and the kit, which call into it.
     nx_add_test(${name}_unit_test
       SOURCES ${ARG_TESTS}
-      LIBS ${ARG_CORE} ${ARG_TEST_LIBS} ${ARG_CORE_LIBS} nx_vallib
+      LIBS ${ARG_CORE} ${ARG_TEST_LIBS} ${ARG_CORE_LIBS} ${NX_KIT_LIBS} nx_vallib
       LABEL unit)
   endif()
   foreach(source ${ARG_FUZZ})
     get_filename_component(target ${source} NAME_WE)
-    add_fuzz_target(${target} SOURCES ${source} ${ARG_FUZZ_SOURCES} LIBS ${ARG_CORE} ${ARG_FUZZ_LIBS} ${ARG_CORE_LIBS} nx_vallib)
+    add_fuzz_target(${target} SOURCES ${source} ${ARG_FUZZ_SOURCES}
+                    LIBS ${ARG_CORE} ${ARG_FUZZ_LIBS} ${ARG_CORE_LIBS} ${NX_KIT_LIBS} nx_vallib)
   endforeach()
 endfunction()
 

@@ -7,12 +7,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # A tree that keeps the layers: every library includes what lies below it, and a driver its
-# family's shared code, the framework, the driver kit and its own folder.
+# family's shared code, the framework, the kit, the protocol libraries and its own folder.
 make_tree() {
   local tree=$1
   mkdir -p "$tree"/{platform/win,common/values,server/model/tags,server/widgets,drivers/vallib_3,drivers/modbus/common}
   mkdir -p "$tree"/{drivers/modbus/drv_rtu,drivers/modbus/drv_tcp,drivers/modbus/tests,wrappers/resolver/tests}
-  mkdir -p "$tree"/drivers/kit/transport
+  mkdir -p "$tree"/{drivers/kit/transport,drivers/kit/text,drivers/protocols/common,drivers/protocols/modbus/tests,drivers/dbsim/sim_common}
   printf '#pragma once\n' > "$tree/platform/win/types.h"
   printf '#include "platform/win/types.h"\n' > "$tree/common/values/value.h"
   printf '#include "server/widgets/list.h"\n#include "common/values/value.h"\n' > "$tree/server/model/tags/tag.cpp"
@@ -20,8 +20,17 @@ make_tree() {
   printf '#include "common/values/value.h"\n' > "$tree/drivers/vallib_3/framework.h"
   printf '#include "drivers/vallib_3/framework.h"\n' > "$tree/drivers/modbus/common/frames.h"
   printf '#include "drivers/vallib_3/framework.h"\n' > "$tree/drivers/kit/transport/serial_master.h"
+  printf '#include <cstdint>\n' > "$tree/drivers/protocols/common/bits.h"
+  printf '#include "drivers/protocols/common/bits.h"\n' > "$tree/drivers/protocols/modbus/pdu.h"
+  printf '#include <sys/socket.h>\n#include <chrono>\n#include "drivers/protocols/modbus/pdu.h"\n' \
+    > "$tree/drivers/protocols/modbus/tests/peer_test.cpp"
+  printf '#include "drivers/vallib_3/framework.h"\n#include "drivers/protocols/common/bits.h"\n' \
+    > "$tree/drivers/kit/text/cursor.h"
+  printf '#include "drivers/vallib_3/framework.h"\n' > "$tree/drivers/dbsim/sim_common/sim.h"
   printf '#include "drivers/modbus/common/frames.h"\n#include "drivers/modbus/drv_rtu/rtu.h"\n' \
     > "$tree/drivers/modbus/drv_rtu/rtu.cpp"
+  printf '#include "drivers/kit/text/cursor.h"\n#include "drivers/protocols/modbus/pdu.h"\n' \
+    >> "$tree/drivers/modbus/drv_rtu/rtu.cpp"
   printf '#include "drivers/kit/transport/serial_master.h"\n' >> "$tree/drivers/modbus/drv_rtu/rtu.cpp"
   printf '#pragma once\n' > "$tree/drivers/modbus/drv_rtu/rtu.h"
   printf '#include "drivers/modbus/drv_rtu/rtu.h"\n' > "$tree/drivers/modbus/tests/family_test.cpp"
@@ -61,6 +70,16 @@ drivers/modbus/drv_rtu/rtu.cpp|"drivers/modbus/drv_tcp/tcp.h"|a driver includes 
 drivers/modbus/common/frames.h|"drivers/modbus/drv_tcp/tcp.h"|a driver includes no other driver's folder
 drivers/vallib_3/framework.h|"drivers/modbus/drv_rtu/rtu.h"|a driver includes no other driver's folder
 drivers/kit/transport/serial_master.h|"drivers/modbus/drv_rtu/rtu.h"|a driver includes no other driver's folder
+drivers/modbus/drv_rtu/rtu.cpp|"drivers/dbsim/sim_common/sim.h"|a driver includes only its own family's shared code
+drivers/modbus/common/frames.h|"drivers/dbsim/sim_common/sim.h"|a driver includes only its own family's shared code
+drivers/kit/text/cursor.h|"drivers/modbus/common/frames.h"|a driver includes only its own family's shared code
+drivers/protocols/modbus/pdu.h|"drivers/modbus/common/frames.h"|a driver includes only its own family's shared code
+drivers/protocols/modbus/pdu.h|<sys/socket.h>|drivers/protocols/ is pure
+drivers/protocols/common/bits.h|<chrono>|drivers/protocols/ is pure
+drivers/protocols/modbus/pdu.h|"platform/net/socket.h"|drivers/protocols/ is pure
+drivers/protocols/modbus/pdu.h|"platform/win/clock.h"|drivers/protocols/ is pure
+drivers/protocols/modbus/pdu.h|"drivers/vallib_3/framework.h"|drivers/protocols/ is pure
+drivers/protocols/common/bits.h|"drivers/kit/text/cursor.h"|drivers/protocols/ is pure
 drivers/modbus/drv_rtu/rtu.cpp|"wrappers/resolver/query.h"|their interface headers are in common/contract
 server/model/tags/tag.cpp|"wrappers/resolver/query.h"|their interface headers are in common/contract
 server/model/tags/tag.cpp|<sys/socket.h>|OS headers outside platform/

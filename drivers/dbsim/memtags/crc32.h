@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/bytes/crc.h"
+
 namespace memtags {
 
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
+inline std::uint32_t Crc32(std::span<const std::uint8_t> bytes) { return nx::bytes::kCrc32Table.Compute(bytes); }
 
 }  // namespace memtags

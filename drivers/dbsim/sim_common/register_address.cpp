@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "drivers/kit/text/text_cursor.h"
 #include "platform/text/chars.h"
 #include "platform/text/compare.h"
 
@@ -14,147 +15,49 @@ constexpr int kOutOfRange = 5;
 
 // Numbers stop growing just above the 32-bit range, so that a long run of digits can
 // neither wrap round to a valid register nor overflow the accumulator.
-constexpr std::int64_t kNumberCap = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-
-enum class State {
-  Start,        // a letter
-  Letter,       // the first digit of the register number
-  Number,       // digits, '.' or '['
-  BitStart,     // the first digit of the bit
-  Bit,          // digits
-  FirstStart,   // the first digit of the first dimension
-  First,        // digits or ']'
-  SecondOpen,   // '['
-  SecondStart,  // the first digit of the second dimension
-  Second,       // digits or ']'
-  Closed,       // nothing more
-};
+constexpr std::uint64_t kNumberCap = std::uint64_t{std::numeric_limits<std::int32_t>::max()} + 1;
 
 bool IsLetter(WCHAR c) {
   if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return true;
   return c > 0x7F && nx::text::ToUpper(c) != nx::text::ToLower(c);
 }
 
-void Accumulate(std::int64_t& value, WCHAR digit) { value = std::min(value * 10 + (digit - u'0'), kNumberCap); }
-
-int Clamped(std::int64_t value) {
-  return static_cast<int>(std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
-}
-
-bool IsAccepting(State state) {
-  switch (state) {
-    case State::Number:
-    case State::Bit:
-    case State::First:
-    case State::SecondOpen:
-    case State::Second:
-    case State::Closed:
-      return true;
-    default:
-      return false;
-  }
-}
-
-struct Numbers {
-  std::int64_t number = 0;
-  std::int64_t bit = 0;
-  std::int64_t first = 0;
-  std::int64_t second = 0;
-};
-
-// One character in a state: the next state, or nothing for a character the state refuses.
-bool Step(State& state, WCHAR c, Numbers& numbers, WCHAR& letter) {
-  const bool digit = nx::text::IsDigit(c);
-  switch (state) {
-    case State::Start:
-      if (!IsLetter(c)) return false;
-      letter = c;
-      state = State::Letter;
-      return true;
-    case State::Letter:
-      if (!digit) return false;
-      Accumulate(numbers.number, c);
-      state = State::Number;
-      return true;
-    case State::Number:
-      if (digit) {
-        Accumulate(numbers.number, c);
-      } else if (c == u'.') {
-        state = State::BitStart;
-      } else if (c == u'[') {
-        state = State::FirstStart;
-      } else {
-        return false;
-      }
-      return true;
-    case State::BitStart:
-    case State::Bit:
-      if (!digit) return false;
-      Accumulate(numbers.bit, c);
-      state = State::Bit;
-      return true;
-    case State::FirstStart:
-      if (!digit) return false;
-      Accumulate(numbers.first, c);
-      state = State::First;
-      return true;
-    case State::First:
-      if (digit) {
-        Accumulate(numbers.first, c);
-      } else if (c == u']') {
-        state = State::SecondOpen;
-      } else {
-        return false;
-      }
-      return true;
-    case State::SecondOpen:
-      if (c != u'[') return false;
-      state = State::SecondStart;
-      return true;
-    case State::SecondStart:
-      if (!digit) return false;
-      Accumulate(numbers.second, c);
-      state = State::Second;
-      return true;
-    case State::Second:
-      if (digit) {
-        Accumulate(numbers.second, c);
-      } else if (c == u']') {
-        state = State::Closed;
-      } else {
-        return false;
-      }
-      return true;
-    case State::Closed:
-      return false;
-  }
-  return false;
+int Clamped(std::uint64_t value) {
+  return static_cast<int>(std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
 
 int ParseSimRegister(const CString& text, RegisterAddress& address) {
   address = RegisterAddress{};
-  State state = State::Start;
-  Numbers numbers;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const WCHAR c = text[i];
-    if (nx::text::IsSpace(c)) continue;
-    if (!Step(state, c, numbers, address.letter)) return kSyntaxError;
+  // White space may stand anywhere.
+  const std::u16string written = nx::kit::WithoutBlanks(
+      std::u16string_view(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength())),
+      nx::kit::Blanks::AnyWhiteSpace);
+  nx::kit::TextCursor cursor(written);
+  if (!IsLetter(cursor.Peek())) return kSyntaxError;
+  address.letter = cursor.Peek();
+  cursor.Advance();
+  const nx::kit::NumberRules numbers{.cap = kNumberCap};
+  const auto number = cursor.Number(numbers);
+  if (!number) return kSyntaxError;
+  nx::kit::DotSuffix bit;
+  nx::kit::ArrayDimensions dimensions;
+  nx::kit::SuffixRead array = nx::kit::SuffixRead::Absent;
+  const nx::kit::SuffixRead dot = nx::kit::ReadDotSuffix(cursor, numbers, u"", bit);
+  if (dot == nx::kit::SuffixRead::Absent) {
+    // The last bracket may stay open at the end: "K0100 [10".
+    array = nx::kit::ReadArraySuffix(cursor, {.number = numbers, .openAtEnd = true}, dimensions);
   }
-  if (!IsAccepting(state)) return kSyntaxError;
-  if (numbers.number >= kNumberCap) return kOutOfRange;
-  address.number = static_cast<int>(numbers.number);
-  if (state == State::Bit) address.bit = Clamped(numbers.bit);
-
-  const bool twoDimensions = state == State::Second || state == State::Closed;
-  const bool oneDimension = state == State::First || state == State::SecondOpen;
-  if (twoDimensions) {
-    address.rows = Clamped(numbers.first);
-    address.columns = Clamped(numbers.second);
-  } else if (oneDimension) {
-    address.rows = 1;
-    address.columns = Clamped(numbers.first);
+  if (dot == nx::kit::SuffixRead::Syntax || array == nx::kit::SuffixRead::Syntax || !cursor.AtEnd()) {
+    return kSyntaxError;
+  }
+  if (*number >= kNumberCap) return kOutOfRange;
+  address.number = static_cast<int>(*number);
+  if (dot == nx::kit::SuffixRead::Read) address.bit = Clamped(bit.number);
+  if (array == nx::kit::SuffixRead::Read) {
+    address.rows = Clamped(dimensions.rows);
+    address.columns = Clamped(dimensions.columns);
   }
   if (address.IsArray()) {
     address.count = std::int64_t{address.rows} * address.columns;

@@ -1,51 +1,14 @@
 #include "drivers/modbus/common/address_text.h"
 
-#include <algorithm>
+#include "drivers/kit/text/text_cursor.h"
 
 namespace nx::modbus_address {
 namespace {
 
-// Numbers are kept below this while they are read, so that no digit count overflows them.
-constexpr std::uint64_t kNumberCap = 0xFFFFFFFFull;
+using kit::SuffixRead;
+using kit::TextCursor;
 
-int DigitValue(char16_t c, unsigned base) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (base == 16 && c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
-class Cursor {
- public:
-  explicit Cursor(std::u16string_view text) : m_text(text) {}
-
-  bool AtEnd() const { return m_pos >= m_text.size(); }
-  char16_t Peek() const { return AtEnd() ? u'\0' : m_text[m_pos]; }
-  void Advance() { m_pos = std::min(m_pos + 1, m_text.size()); }
-  bool Take(char16_t c) {
-    if (AtEnd() || m_text[m_pos] != c) return false;
-    ++m_pos;
-    return true;
-  }
-  std::size_t Position() const { return m_pos; }
-  void Rewind(std::size_t position) { m_pos = position; }
-  void SkipBlanks() {
-    while (!AtEnd() && m_text[m_pos] == u' ') ++m_pos;
-  }
-  // One or more digits of `base`; false when there is none.
-  bool Number(unsigned base, std::uint32_t& value) {
-    std::uint64_t result = 0;
-    const std::size_t start = m_pos;
-    for (int digit; !AtEnd() && (digit = DigitValue(m_text[m_pos], base)) >= 0; ++m_pos) {
-      result = std::min(result * base + static_cast<unsigned>(digit), kNumberCap);
-    }
-    value = static_cast<std::uint32_t>(result);
-    return m_pos > start;
-  }
-
- private:
-  std::u16string_view m_text;
-  std::size_t m_pos = 0;
-};
+kit::NumberRules NumberBase(unsigned base) { return {.base = base}; }
 
 bool IsAreaDigit(char16_t c) { return c == u'0' || c == u'1' || c == u'3' || c == u'4'; }
 
@@ -54,57 +17,56 @@ std::optional<AddressText> Fail(TextProblem& problem, TextProblem why) {
   return std::nullopt;
 }
 
-// "[" c "]" or "[" r "][" c "]", blanks allowed inside and between the brackets.
-bool ReadDimension(Cursor& cursor, std::uint32_t& value, TextProblem& problem) {
-  cursor.SkipBlanks();
-  if (!cursor.Number(10, value)) return false;
-  cursor.SkipBlanks();
-  if (!cursor.Take(u']')) return false;
-  if (value > kMaxWrittenNumber) {
-    problem = TextProblem::OutOfRange;
-    return false;
-  }
-  return true;
-}
-
-bool ReadSuffix(Cursor& cursor, AddressText& result, TextProblem& problem) {
-  const unsigned base = result.hex ? 16 : 10;
-  if (cursor.Take(u'.')) {
-    std::uint32_t number = 0;
-    if (!cursor.Number(base, number)) return false;
-    if (cursor.Peek() == u'H' || cursor.Peek() == u'L') {
-      result.suffix = Suffix::String;
-      result.stringOrder = cursor.Peek();
-      result.stringLength = number;
-      cursor.Advance();
+bool ReadSuffix(TextCursor& cursor, AddressText& result, TextProblem& problem) {
+  kit::DotSuffix dot;
+  switch (kit::ReadDotSuffix(cursor, NumberBase(result.hex ? 16 : 10), u"HL", dot)) {
+    case SuffixRead::Read:
+      if (dot.letter != 0) {
+        result.suffix = Suffix::String;
+        result.stringOrder = dot.letter;
+        result.stringLength = static_cast<std::uint32_t>(dot.number);
+        return true;
+      }
+      if (dot.number >= kBitNumberLimit) return false;
+      result.suffix = Suffix::Bit;
+      result.bit = static_cast<std::uint32_t>(dot.number);
       return true;
-    }
-    if (number >= kBitNumberLimit) return false;
-    result.suffix = Suffix::Bit;
-    result.bit = number;
-    return true;
+    case SuffixRead::Absent:
+      break;
+    default:
+      return false;
   }
   if (cursor.Take(u'#')) {
     result.suffix = Suffix::CoilGroup;
-    return cursor.Number(10, result.groupBits);
+    const auto bits = cursor.Number();
+    result.groupBits = static_cast<std::uint32_t>(bits.value_or(0));
+    return bits.has_value();
   }
-  cursor.SkipBlanks();
-  if (!cursor.Take(u'[')) return true;
+  // "[" c "]" or "[" r "][" c "]", blanks allowed inside and between the brackets.
+  kit::ArrayDimensions dimensions;
+  switch (kit::ReadArraySuffix(cursor, {.blanks = true, .limit = kMaxWrittenNumber}, dimensions)) {
+    case SuffixRead::Absent:
+      return true;
+    case SuffixRead::Read:
+      result.suffix = Suffix::Array;
+      result.rows = static_cast<std::uint32_t>(dimensions.rows);
+      result.columns = static_cast<std::uint32_t>(dimensions.columns);
+      return true;
+    case SuffixRead::OutOfRange:
+      result.suffix = Suffix::Array;
+      problem = TextProblem::OutOfRange;
+      return false;
+    case SuffixRead::Syntax:
+      break;
+  }
   result.suffix = Suffix::Array;
-  std::uint32_t first = 0;
-  if (!ReadDimension(cursor, first, problem)) return false;
-  cursor.SkipBlanks();
-  if (!cursor.Take(u'[')) {
-    result.rows = 1;
-    result.columns = first;
-    return true;
-  }
-  result.rows = first;
-  return ReadDimension(cursor, result.columns, problem);
+  return false;
 }
 
-std::optional<AddressText> ReadAddressAndSuffix(Cursor& cursor, AddressText result, TextProblem& problem) {
-  if (!cursor.Number(result.hex ? 16 : 10, result.address)) return Fail(problem, TextProblem::Syntax);
+std::optional<AddressText> ReadAddressAndSuffix(TextCursor& cursor, AddressText result, TextProblem& problem) {
+  const auto address = cursor.Number(NumberBase(result.hex ? 16 : 10));
+  if (!address) return Fail(problem, TextProblem::Syntax);
+  result.address = static_cast<std::uint32_t>(*address);
   if (result.address > kMaxWrittenNumber) return Fail(problem, TextProblem::OutOfRange);
   problem = TextProblem::Syntax;
   if (!ReadSuffix(cursor, result, problem)) return std::nullopt;
@@ -116,7 +78,7 @@ std::optional<AddressText> ReadAddressAndSuffix(Cursor& cursor, AddressText resu
 }  // namespace
 
 std::optional<AddressText> ParseAddressText(std::u16string_view text, TextProblem& problem) {
-  Cursor cursor(text);
+  TextCursor cursor(text);
   AddressText result;
   result.writeOnly = cursor.Take(u'W');
   result.hex = cursor.Take(u'H');
@@ -134,7 +96,7 @@ std::optional<AddressText> ParseAddressText(std::u16string_view text, TextProble
 }
 
 std::optional<AddressText> ParsePlainAddressText(std::u16string_view text, TextProblem& problem) {
-  Cursor cursor(text);
+  TextCursor cursor(text);
   return ReadAddressAndSuffix(cursor, AddressText{}, problem);
 }
 
@@ -157,12 +119,9 @@ CString FormatAddressText(const AddressForm& form) {
       text.AppendFormat(form.hex ? u".%X%c" : u".%u%c", form.stringLength, static_cast<WCHAR>(form.stringOrder));
       break;
     case Suffix::Array:
-      if (form.blankBeforeArray) text += u' ';
-      if (form.rows == 1) {
-        text.AppendFormat(u"[%u]", form.columns);
-      } else {
-        text.AppendFormat(u"[%u][%u]", form.rows, form.columns);
-      }
+      text += kit::FormatArraySuffix({.oneDimension = form.rows == 1, .rows = form.rows, .columns = form.columns},
+                                     {.blankBefore = form.blankBeforeArray})
+                  .c_str();
       break;
     case Suffix::CoilGroup:
       text.AppendFormat(u"#%u", form.groupBits);

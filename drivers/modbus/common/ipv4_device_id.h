@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "drivers/kit/text/device_id.h"
+
 namespace nx::modbus {
 
 // The address in host byte order; nothing for any other text (a part above 255 included).
 std::optional<std::uint32_t> ParseIpv4DeviceId(std::u16string_view text);
 
 // An address a device can have: neither all parts 0 nor all parts 255.
-inline bool IsDeviceAddress(std::uint32_t address) { return address != 0 && address != 0xFFFFFFFFu; }
+inline bool IsDeviceAddress(std::uint32_t address) { return kit::IsHostAddress(address); }
 
 // The normal form "a.b.c.d".
 std::u16string FormatIpv4DeviceId(std::uint32_t address);

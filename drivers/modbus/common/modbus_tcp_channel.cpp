@@ -6,9 +6,11 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/kit/values/element_type.h"
+#include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/common/ipv4_device_id.h"
 #include "drivers/modbus/common/modbus_tcp_fields.h"
-#include "drivers/modbus/common/register_values.h"
+#include "drivers/protocols/common/bits.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -20,22 +22,6 @@ CString DeviceName(const CScanTag& record) {
   CString name;
   record.GetDeviceName(name);
   return name;
-}
-
-DATATYPE BaseType(const CScanTag& record) {
-  const int type = record.dataType;
-  return static_cast<DATATYPE>(record.flags.isArray && type >= DATATYPE_STRING_ARRAY ? type - DATATYPE_STRING_ARRAY
-                                                                                     : type);
-}
-
-// Coils packed from bit 0 of `data` go to the bits from `firstBit` of `buffer`.
-void PlaceCoils(std::span<const std::uint8_t> data, std::size_t count, BYTE* buffer, unsigned firstBit) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const bool on = (data[i / 8] >> (i % 8) & 1) != 0;
-    const std::size_t bit = firstBit + i;
-    const auto mask = static_cast<BYTE>(1u << (bit % 8));
-    buffer[bit / 8] = static_cast<BYTE>(on ? buffer[bit / 8] | mask : buffer[bit / 8] & ~mask);
-  }
 }
 
 // Addresses in block messages count areas as the user types them.
@@ -57,7 +43,7 @@ int AreaBase(TcpArea area) {
 bool WritesWholeRegister(const CScanTag& record) {
   const ModbusTcpFields& fields = TcpFieldsOf(record);
   if (fields.byteTag) return true;
-  return BaseType(record) == DATATYPE_BOOLEAN && !record.flags.isArray && !fields.booleanAsFloat &&
+  return kit::ElementType(record) == DATATYPE_BOOLEAN && !record.flags.isArray && !fields.booleanAsFloat &&
          fields.writeFunction != fc::kWriteSingleCoil && fields.writeFunction != fc::kMaskWriteRegister;
 }
 
@@ -372,13 +358,15 @@ void CModbusTcpChannel::CompleteRequest(std::span<const std::uint8_t> data) {
   if (record.flags.isArray) {
     auto* elements = static_cast<BYTE*>(record.value.GetDataPtr());
     const std::size_t count = std::size_t{record.arrayRows} * record.arrayColumns;
-    stored = elements != nullptr && modbus_values::DecodeArray(BaseType(record), data, TcpWordOrder(fields), count,
-                                                               {elements, record.value.GetDataSize()});
+    stored = elements != nullptr && kit::DecodeArray(kit::ElementType(record), data, TcpWordOrder(fields), count,
+                                                     {elements, record.value.GetDataSize()});
   } else if (!record.flags.blockRecord) {
     stored = m_dialect.DecodeValue(record, data, 0);
   } else if (auto* buffer = static_cast<BYTE*>(FwGetTagData(&record))) {
     if (IsCoilArea(fields.area)) {
-      PlaceCoils(data, fields.count, buffer, static_cast<unsigned>(record.offset % 8));
+      const std::size_t firstBit = static_cast<std::size_t>(record.offset % 8);
+      protocols::CopyPackedBits(data, fields.count, {buffer, protocols::PackedBitBytes(firstBit + fields.count)},
+                                firstBit);
     } else {
       std::copy_n(data.begin(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(record.dataSize)), buffer);
     }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/values/datatype.h"
+#include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/common/modbus_tcp_fields.h"
-#include "drivers/modbus/common/register_values.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/scan_tag.h"
 
@@ -80,7 +80,7 @@ TcpWrite ByteWrite(CScanTag& record, ModbusTcpFields& fields, std::uint16_t curr
 
 TcpWrite ValueWrite(CScanTag& record, const ModbusTcpFields& fields, std::span<std::uint8_t> pdu) {
   const DATATYPE type = BaseType(record);
-  const std::size_t valueBytes = modbus_values::RegisterValueBytes(type);
+  const std::size_t valueBytes = kit::RegisterValueBytes(type);
   if (valueBytes == 0 || valueBytes > 4) return {};
   const WordOrder order = TcpWordOrder(fields);
   std::uint8_t wire[kMaxWriteDataBytes];
@@ -88,13 +88,13 @@ TcpWrite ValueWrite(CScanTag& record, const ModbusTcpFields& fields, std::span<s
     const std::size_t count = std::size_t{record.arrayRows} * record.arrayColumns;
     const auto* elements = static_cast<const BYTE*>(record.writeValue.GetDataPtr());
     if (elements == nullptr || count * valueBytes > sizeof wire ||
-        !modbus_values::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order,
-                                            std::span(wire).first(count * valueBytes))) {
+        !kit::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order,
+                                  std::span(wire).first(count * valueBytes))) {
       return {};
     }
     return Registers(std::span(wire).first(count * valueBytes), pdu);
   }
-  if (!modbus_values::EncodeRegisterValue(type, record.writeValue, order, std::span(wire).first(valueBytes))) return {};
+  if (!kit::EncodeRegisterValue(type, record.writeValue, order, std::span(wire).first(valueBytes))) return {};
   if (valueBytes == 2) return OneRegister(fields.writeFunction, GetWord(wire), pdu);
   return Registers(std::span(wire).first(valueBytes), pdu);
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "drivers/kit/text/text_cursor.h"
 #include "drivers/modbus/common/address_text.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
@@ -16,12 +17,7 @@ constexpr int kBitsPerRegister = 16;
 
 // The text without blanks, in upper case, as the address grammar reads it.
 std::u16string Normalised(std::u16string_view text) {
-  std::u16string result;
-  for (char16_t c : text) {
-    if (c == u' ' || c == u'\t') continue;
-    result += (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
-  }
-  return result;
+  return nx::kit::UpperAscii(nx::kit::WithoutBlanks(text, nx::kit::Blanks::SpaceAndTab));
 }
 
 Area AreaOfDigit(std::uint8_t digit) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "common/contract/model_info.h"
+#include "drivers/kit/text/device_id.h"
 #include "drivers/modbus/common/model_hints.h"
 #include "platform/text/compare.h"
 
@@ -64,14 +65,8 @@ void FillModelInfo(Model model, CModelInfo& info) {
 }
 
 bool IsDeviceIdValid(const WCHAR* id) {
-  if (id == nullptr || *id == 0) return false;
-  int value = 0;
-  for (const WCHAR* c = id; *c != 0; ++c) {
-    if (*c < u'0' || *c > u'9') return false;
-    value = value * 10 + (*c - u'0');
-    if (value > kMaxId) return false;
-  }
-  return value >= kMinId;
+  return id != nullptr &&
+         nx::kit::ParseStation(id, static_cast<std::uint32_t>(kMinId), static_cast<std::uint32_t>(kMaxId)).has_value();
 }
 
 }  // namespace modbus_listen

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "drivers/modbus/common/register_strings.h"
-#include "drivers/modbus/common/register_values.h"
+#include "drivers/kit/values/register_values.h"
+#include "drivers/protocols/common/register_text.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/text/ansi.h"
@@ -81,10 +81,10 @@ bool ReadArray(CScanTag& record, const SlaveTagFields& f, CModbusSlaveImage& ima
     for (DWORD i = 0; i < a.Elements(); ++i) {
       if (image.Bit(a.area, a.address + i)) packed[i / 8] = static_cast<BYTE>(packed[i / 8] | 1u << (i % 8));
     }
-    return nx::modbus_values::DecodeArray(base, packed, OrderOf(f), a.Elements(), storage);
+    return nx::kit::DecodeArray(base, packed, OrderOf(f), a.Elements(), storage);
   }
   const std::vector<BYTE> wire = WireOf(a, Covered(a).count, image);
-  return nx::modbus_values::DecodeArray(base, wire, OrderOf(f), a.Elements(), storage);
+  return nx::kit::DecodeArray(base, wire, OrderOf(f), a.Elements(), storage);
 }
 
 bool WriteArray(CScanTag& record, const SlaveTagFields& f, CModbusSlaveImage& image) {
@@ -106,8 +106,8 @@ bool WriteArray(CScanTag& record, const SlaveTagFields& f, CModbusSlaveImage& im
     }
     return true;
   }
-  std::vector<BYTE> wire(a.Elements() * nx::modbus_values::RegisterValueBytes(base));
-  if (!nx::modbus_values::EncodeRegisterArray(base, storage, a.Elements(), OrderOf(f), wire)) return false;
+  std::vector<BYTE> wire(a.Elements() * nx::kit::RegisterValueBytes(base));
+  if (!nx::kit::EncodeRegisterArray(base, storage, a.Elements(), OrderOf(f), wire)) return false;
   StoreWire(a, wire, image);
   return true;
 }
@@ -131,10 +131,10 @@ bool ReadTagValue(CScanTag& record, CModbusSlaveImage& image) {
   }
   const std::vector<BYTE> wire = WireOf(a, covered.count, image);
   if (a.stringOrder != 0) {
-    record.value.SetStringA(nx::modbus_values::TextFromRegisters(wire, a.stringLength, a.stringOrder == 'L').c_str());
+    record.value.SetStringA(nx::protocols::TextFromRegisters(wire, a.stringLength, a.stringOrder == 'L').c_str());
     return true;
   }
-  return nx::modbus_values::DecodeRegisterValue(BaseType(record), wire, OrderOf(f), record.value);
+  return nx::kit::DecodeRegisterValue(BaseType(record), wire, OrderOf(f), record.value);
 }
 
 bool WriteTagValue(CScanTag& record, CModbusSlaveImage& image) {
@@ -156,10 +156,10 @@ bool WriteTagValue(CScanTag& record, CModbusSlaveImage& image) {
     CVariantValue::ValueToText(record.writeValue, text);
     const std::string narrow =
         nx::text::Utf16ToAnsi(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
-    StoreWire(a, nx::modbus_values::TextToRegisters(narrow, a.stringLength, a.stringOrder == 'L'), image);
+    StoreWire(a, nx::protocols::TextToRegisters(narrow, a.stringLength, a.stringOrder == 'L'), image);
   } else {
-    std::vector<BYTE> wire(nx::modbus_values::RegisterValueBytes(BaseType(record)));
-    written = nx::modbus_values::EncodeRegisterValue(BaseType(record), record.writeValue, OrderOf(f), wire);
+    std::vector<BYTE> wire(nx::kit::RegisterValueBytes(BaseType(record)));
+    written = nx::kit::EncodeRegisterValue(BaseType(record), record.writeValue, OrderOf(f), wire);
     if (written) StoreWire(a, wire, image);
   }
   if (written) image.MarkWritten(a.area, covered.first, covered.count);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/common/address_text.h"
-#include "drivers/modbus/common/register_values.h"
 #include "drivers/modbus/drv_modbus_tcp/register_map.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -44,7 +45,7 @@ std::uint32_t BlockSizeOf(Area area, const DeviceSettings& settings) {
   return 1;
 }
 
-bool IsRegisterType(int type) { return modbus_values::RegisterValueBytes(static_cast<DATATYPE>(type)) != 0; }
+bool IsRegisterType(int type) { return kit::RegisterValueBytes(static_cast<DATATYPE>(type)) != 0; }
 
 // Coils: Boolean, or a Boolean array within the block size.
 int CheckCoils(const AddressText& text, std::uint32_t start, const DeviceSettings& settings, Area area, int& dataType,
@@ -66,7 +67,7 @@ int CheckRegisterValues(const AddressText& text, std::uint32_t start, const Devi
   if (dataType == DATATYPE_DEFAULT) dataType = DATATYPE_WORD;
   if (!IsRegisterType(dataType)) return kAddressBadDataType;
   if (device.model == Model::Mailbox && dataType == DATATYPE_DOUBLE) return kAddressBadDataType;
-  const std::uint32_t registers = modbus_values::RegisterValueBytes(static_cast<DATATYPE>(dataType)) / 2;
+  const std::uint32_t registers = kit::RegisterValueBytes(static_cast<DATATYPE>(dataType)) / 2;
   if (!check.isArray) return start + registers - 1 <= kLastAddress ? kAddressValid : kAddressOutOfRange;
   const std::uint32_t total = registers * check.rows * check.columns;
   if (total > BlockSizeOf(area, device.settings) || start + total - 1 > kLastAddress) return kAddressBadArraySize;
@@ -121,7 +122,7 @@ std::uint8_t HoldingWriteFunction(const AddressText& text, int dataType, const A
     if (settings.holdingBitMaskWrites) return modbus::fc::kMaskWriteRegister;
     return settings.function06 ? modbus::fc::kWriteSingleRegister : modbus::fc::kWriteMultipleRegisters;
   }
-  const bool singleRegister = !check.isArray && modbus_values::RegisterValueBytes(static_cast<DATATYPE>(dataType)) == 2;
+  const bool singleRegister = !check.isArray && kit::RegisterValueBytes(static_cast<DATATYPE>(dataType)) == 2;
   return singleRegister && settings.function06 ? modbus::fc::kWriteSingleRegister : modbus::fc::kWriteMultipleRegisters;
 }
 
@@ -318,47 +319,40 @@ void PlaceInBlocks(const AddressCheck& check, DATATYPE dataType, const DeviceSet
   record.arrayRows = check.rows;
   record.arrayColumns = check.columns;
   record.bitMask = fields.bitMask;
-  record.blockKey2 = 0;
-  record.offset = 0;
   if (fields.portTag) {
     // Served from the device's settings: never read in a block.
-    record.dataSize = static_cast<int>(modbus_values::RegisterValueBytes(dataType));
-    record.blockKey1 = 0;
-    record.flags.blockable = false;
+    kit::SetOwnRead(record, static_cast<int>(kit::RegisterValueBytes(dataType)));
     return;
   }
-  const bool coils = IsCoilArea(fields.area);
-  const std::uint32_t blockSize = BlockSizeOf(fields.area, settings);
-  const std::uint32_t blockStart = fields.start - fields.start % blockSize;
-  record.blockKey1 = (static_cast<DWORD>(deviceNumber) * 8 + check.keyArea) * 65536 + blockStart;
+  const bool mapModel = IsRegisterMapModel(static_cast<Model>(fields.model));
+  const kit::BlockArea area{.keyArea = check.keyArea,
+                            .blockSize = BlockSizeOf(fields.area, settings),
+                            .unitBytes = mapModel ? fields.valueBytes : 2u,
+                            .bitAddressed = IsCoilArea(fields.area) && fields.groupBits == 0};
+  kit::BlockSpot spot = kit::PlaceInArea(deviceNumber, area, fields.start);
   const bool writeOnly = (fields.options & option::kWriteOnly) != 0;
   bool blockable = !check.isArray && !writeOnly;
-  std::uint32_t blockBytes = blockSize * 2;
+  int dataSize = 0;
   if (fields.groupBits != 0) {
     // A coil group is read on its own, as many coils as it has.
-    record.dataSize = 2;
+    spot.offset = 0;
+    dataSize = 2;
     blockable = false;
-  } else if (coils) {
-    record.flags.bitAddressed = true;
-    record.dataSize = check.isArray ? check.rows * check.columns : 1;
-    record.offset = static_cast<int>(fields.start - blockStart);
-    blockBytes = blockSize;
-  } else if (IsRegisterMapModel(static_cast<Model>(fields.model))) {
+  } else if (area.bitAddressed) {
+    dataSize = check.isArray ? check.rows * check.columns : 1;
+  } else if (mapModel) {
     // One whole value per address.
-    record.dataSize = fields.valueBytes;
-    record.offset = static_cast<int>((fields.start - blockStart) * fields.valueBytes);
-    blockBytes = std::min<std::uint32_t>(blockSize * fields.valueBytes, kBlockBufferBytes);
+    dataSize = fields.valueBytes;
+    spot.blockUnits = std::min<std::uint32_t>(spot.blockUnits, kBlockBufferBytes);
   } else if (fields.stringBytes != 0) {
-    record.dataSize = fields.stringBytes;
-    record.offset = static_cast<int>((fields.start - blockStart) * 2);
+    dataSize = fields.stringBytes;
     blockable = blockable && settings.blockStringReads;
   } else {
-    const std::size_t bytes = fields.bitMask != 0 ? 2 : modbus_values::RegisterValueBytes(dataType);
-    record.dataSize = static_cast<int>(check.isArray ? bytes * check.rows * check.columns : bytes);
-    record.offset = static_cast<int>((fields.start - blockStart) * 2);
+    const std::size_t bytes = fields.bitMask != 0 ? 2 : kit::RegisterValueBytes(dataType);
+    dataSize = static_cast<int>(check.isArray ? bytes * check.rows * check.columns : bytes);
   }
   // A value that would cross its block's end is read on its own.
-  record.flags.blockable = blockable && static_cast<std::uint32_t>(record.offset + record.dataSize) <= blockBytes;
+  kit::SetBlockFields(record, spot, area, dataSize, blockable);
 }
 
 }  // namespace nx::modbus_tcp

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "common/contract/device.h"
-#include "drivers/modbus/common/register_values.h"
+#include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
 #include "drivers/modbus/drv_modbus_tcp/device_prop.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -20,11 +20,10 @@ DATATYPE TypeOf(const CScanTag& record) { return static_cast<DATATYPE>(record.da
 
 void ServePortTag(CScanTag& record) {
   std::array<BYTE, 4> wire{};
-  const std::size_t bytes = modbus_values::RegisterValueBytes(TypeOf(record));
+  const std::size_t bytes = kit::RegisterValueBytes(TypeOf(record));
   if (record.flags.writeRequest) {
     auto* prop = static_cast<CModbusEthernetDeviceProp*>(record.device->GetCustomProp());
-    const bool encoded =
-        modbus_values::EncodeRegisterValue(TypeOf(record), record.writeValue, kBigEndian, {wire.data(), bytes});
+    const bool encoded = kit::EncodeRegisterValue(TypeOf(record), record.writeValue, kBigEndian, {wire.data(), bytes});
     if (prop == nullptr || !encoded) {
       FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
       return;
@@ -37,7 +36,7 @@ void ServePortTag(CScanTag& record) {
   }
   const DWORD port = DeviceSettingsOf(record.device).port;
   for (std::size_t i = 0; i < bytes; ++i) wire[i] = static_cast<BYTE>(port >> (8 * (bytes - 1 - i)));
-  if (modbus_values::DecodeRegisterValue(TypeOf(record), {wire.data(), bytes}, kBigEndian, record.value)) {
+  if (kit::DecodeRegisterValue(TypeOf(record), {wire.data(), bytes}, kBigEndian, record.value)) {
     FwTagUpdate(&record, false, nullptr, nullptr);
   } else {
     FwTagInvalidate(&record, nullptr, nullptr);

@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "drivers/modbus/common/register_strings.h"
-#include "drivers/modbus/common/register_values.h"
+#include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/drv_modbus_tcp/decode.h"
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
+#include "drivers/protocols/common/register_text.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/variant_value.h"
 #include "platform/text/ansi.h"
@@ -56,7 +56,7 @@ std::optional<modbus::Request> WriteString(const CScanTag& record, const TagFiel
   CVariantValue::ValueToText(record.writeValue, text);
   const std::string narrow = text::Utf16ToAnsi(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
   return modbus::WriteRegisters(kWriteMultipleRegisters, fields.start,
-                                modbus_values::TextToRegisters(narrow, fields.stringBytes, fields.stringLowFirst));
+                                protocols::TextToRegisters(narrow, fields.stringBytes, fields.stringLowFirst));
 }
 
 // The bytes one quantity unit of a multiple-register write counts: the register map models
@@ -82,16 +82,16 @@ modbus::Request WriteSingleFloat(const TagFields& fields, std::span<const std::u
 std::optional<modbus::Request> WriteRegisterValues(CScanTag& record, const TagFields& fields) {
   const DATATYPE type = BaseType(record);
   const modbus::WordOrder order = OrderOf(record);
-  std::vector<std::uint8_t> wire(modbus_values::RegisterValueBytes(type) * ElementCount(record));
+  std::vector<std::uint8_t> wire(kit::RegisterValueBytes(type) * ElementCount(record));
   if (wire.empty()) return std::nullopt;
   if (record.flags.isArray) {
     CVariantValue& value = record.writeValue;
     const auto* elements = static_cast<const BYTE*>(value.GetDataPtr());
     if (elements == nullptr ||
-        !modbus_values::EncodeRegisterArray(type, {elements, value.GetDataSize()}, ElementCount(record), order, wire)) {
+        !kit::EncodeRegisterArray(type, {elements, value.GetDataSize()}, ElementCount(record), order, wire)) {
       return std::nullopt;
     }
-  } else if (!modbus_values::EncodeRegisterValue(type, record.writeValue, order, wire)) {
+  } else if (!kit::EncodeRegisterValue(type, record.writeValue, order, wire)) {
     return std::nullopt;
   }
   if (fields.writeFunction == kWriteSingleRegister && wire.size() == 2) {

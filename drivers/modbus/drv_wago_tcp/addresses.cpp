@@ -1,5 +1,7 @@
 #include "drivers/modbus/drv_wago_tcp/addresses.h"
 
+#include "drivers/kit/blocks/block_placement.h"
+#include "drivers/kit/text/text_cursor.h"
 #include "drivers/modbus/drv_wago_tcp/process_image.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/vallib_3/driver_hooks.h"
@@ -15,42 +17,8 @@ constexpr std::uint32_t kLastNumber = 65536;
 constexpr std::uint32_t kTooLarge = kLastNumber + 1;
 constexpr std::uint32_t kRegisterCount = 65536;
 
-class Reader {
- public:
-  explicit Reader(std::u16string_view text) {
-    for (const char16_t c : text) {
-      if (c != u' ') m_text += c;
-    }
-  }
-  bool AtEnd() const { return m_at == m_text.size(); }
-  char16_t Peek() const { return AtEnd() ? u'\0' : m_text[m_at]; }
-  bool Take(char16_t c) {
-    if (Peek() != c) return false;
-    ++m_at;
-    return true;
-  }
-  // One or more digits; larger numbers stay at kTooLarge.
-  std::optional<std::uint32_t> Number(bool hex) {
-    std::uint32_t value = 0;
-    std::size_t digits = 0;
-    for (int digit; (digit = Digit(Peek(), hex)) >= 0; ++m_at, ++digits) {
-      value = std::min(value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit), kTooLarge);
-    }
-    if (digits == 0) return std::nullopt;
-    return value;
-  }
-
- private:
-  static int Digit(char16_t c, bool hex) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (hex && c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (hex && c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-  }
-
-  std::u16string m_text;
-  std::size_t m_at = 0;
-};
+// Numbers as typed; larger ones stay at kTooLarge.
+kit::NumberRules NumberRules(bool hex) { return {.base = hex ? 16u : 10u, .cap = kTooLarge, .lowerCaseHex = true}; }
 
 TcpArea AreaOf(char16_t digit) {
   switch (digit) {
@@ -108,11 +76,7 @@ CString NormalForm(const WagoAddressText& a) {
       suffix = u"L";
       break;
     case Suffix::Array:
-      if (a.oneBracket) {
-        suffix.Format(u" [%u]", a.columns);
-      } else {
-        suffix.Format(u" [%u][%u]", a.rows, a.columns);
-      }
+      suffix = kit::FormatArraySuffix({.oneDimension = a.oneBracket, .rows = a.rows, .columns = a.columns}).c_str();
       break;
     case Suffix::None:
       break;
@@ -203,37 +167,40 @@ std::uint8_t ReadFunction(char16_t area) {
 }  // namespace
 
 std::optional<WagoAddressText> ParseWagoAddress(std::u16string_view text) {
-  Reader in(text);
+  const std::u16string written = kit::WithoutBlanks(text);
+  kit::TextCursor in(written);
   WagoAddressText a;
-  a.hex = in.Take(u'H') || in.Take(u'h');
+  a.hex = in.TakeNoCase(u'H');
   a.area = in.Peek();
   if (a.area != u'0' && a.area != u'1' && a.area != u'3' && a.area != u'4') return std::nullopt;
-  in.Take(a.area);
-  const auto number = in.Number(a.hex);
+  in.Advance();
+  const auto number = in.Number(NumberRules(a.hex));
   if (!number) return std::nullopt;
-  a.number = *number;
-  if (in.Take(u'.')) {
-    const auto bit = in.Number(a.hex);
-    if (!bit) return std::nullopt;
+  a.number = static_cast<std::uint32_t>(*number);
+  kit::DotSuffix bit;
+  kit::ArrayDimensions dimensions;
+  const kit::SuffixRead read = kit::ReadDotSuffix(in, NumberRules(a.hex), u"", bit);
+  if (read == kit::SuffixRead::Read) {
     a.suffix = Suffix::Bit;
-    a.bit = *bit;
-  } else if (in.Take(u'H') || in.Take(u'h')) {
+    a.bit = static_cast<std::uint32_t>(bit.number);
+  } else if (read != kit::SuffixRead::Absent) {
+    return std::nullopt;
+  } else if (in.TakeNoCase(u'H')) {
     a.suffix = Suffix::HighByte;
-  } else if (in.Take(u'L') || in.Take(u'l')) {
+  } else if (in.TakeNoCase(u'L')) {
     a.suffix = Suffix::LowByte;
-  } else if (in.Take(u'[')) {
-    const auto first = in.Number(false);
-    if (!first || !in.Take(u']')) return std::nullopt;
-    a.suffix = Suffix::Array;
-    a.rows = 1;
-    a.columns = *first;
-    a.oneBracket = true;
-    if (in.Take(u'[')) {
-      const auto second = in.Number(false);
-      if (!second || !in.Take(u']')) return std::nullopt;
-      a.rows = *first;
-      a.columns = *second;
-      a.oneBracket = false;
+  } else {
+    switch (kit::ReadArraySuffix(in, {.number = NumberRules(false)}, dimensions)) {
+      case kit::SuffixRead::Absent:
+        break;
+      case kit::SuffixRead::Read:
+        a.suffix = Suffix::Array;
+        a.oneBracket = dimensions.oneDimension;
+        a.rows = static_cast<std::uint32_t>(dimensions.rows);
+        a.columns = static_cast<std::uint32_t>(dimensions.columns);
+        break;
+      default:
+        return std::nullopt;
     }
   }
   if (!in.AtEnd()) return std::nullopt;
@@ -289,44 +256,30 @@ void PlaceWagoTag(const WagoAddressCheck& check, const WagoSettings& settings, i
   record.flags.isArray = check.isArray;
   record.arrayRows = check.rows;
   record.arrayColumns = check.columns;
-  record.blockKey2 = 0;
   if (check.isArray) {
     // Arrays are read on their own.
-    record.dataSize = check.valueBytes;
-    record.blockKey1 = 0;
-    record.offset = 0;
-    record.flags.blockable = false;
+    kit::SetOwnRead(record, check.valueBytes);
     return;
   }
-  const bool coils = modbus::IsCoilArea(fields.area);
-  std::uint32_t blockSize = 0;
+  kit::BlockArea area{.keyArea = static_cast<std::uint32_t>(fields.area),
+                      .bitAddressed = modbus::IsCoilArea(fields.area)};
   switch (fields.area) {
     case TcpArea::OutputCoils:
-      blockSize = settings.outputCoilBlock;
+      area.blockSize = settings.outputCoilBlock;
       break;
     case TcpArea::InputCoils:
-      blockSize = settings.inputCoilBlock;
+      area.blockSize = settings.inputCoilBlock;
       break;
     case TcpArea::HoldingRegisters:
-      blockSize = settings.holdingBlock;
+      area.blockSize = settings.holdingBlock;
       break;
     case TcpArea::InputRegisters:
-      blockSize = settings.internalBlock;
+      area.blockSize = settings.internalBlock;
       break;
   }
-  const std::uint32_t base = fields.address - fields.address % blockSize;
-  record.blockKey1 = (static_cast<DWORD>(deviceNumber) * 8 + static_cast<DWORD>(fields.area)) << 16 | base;
-  record.flags.bitAddressed = coils;
-  if (coils) {
-    record.dataSize = 1;
-    record.offset = static_cast<int>(fields.address - base);
-    record.flags.blockable = true;
-    return;
-  }
-  record.dataSize = check.valueBytes;
-  record.offset = static_cast<int>((fields.address - base) * 2);
   // A value that would cross its block's end is read on its own.
-  record.flags.blockable = static_cast<std::uint32_t>(record.offset + record.dataSize) <= blockSize * 2;
+  kit::SetBlockFields(record, kit::PlaceInArea(deviceNumber, area, fields.address), area,
+                      area.bitAddressed ? 1 : check.valueBytes, true);
 }
 
 }  // namespace nx::wago

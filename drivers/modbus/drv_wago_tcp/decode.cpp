@@ -1,7 +1,7 @@
 #include "drivers/modbus/drv_wago_tcp/decode.h"
 
+#include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/common/modbus_tcp_fields.h"
-#include "drivers/modbus/common/register_values.h"
 #include "drivers/vallib_3/scan_tag.h"
 
 namespace nx::wago {
@@ -9,13 +9,13 @@ namespace nx::wago {
 bool DecodeWagoValue(CScanTag& record, std::span<const std::uint8_t> data, unsigned coilBit) {
   modbus::ModbusTcpFields& fields = modbus::TcpFieldsOf(record);
   if (modbus::IsCoilArea(fields.area)) {
-    return modbus_values::DecodeCoil(data, static_cast<std::uint8_t>(1u << (coilBit % 8)), record.value);
+    return kit::DecodeCoil(data, static_cast<std::uint8_t>(1u << (coilBit % 8)), record.value);
   }
   if (data.size() < 2) return false;
   if (fields.bitMask != 0) {
     // The register's contents are known now: a write of the bit needs no read first.
     fields.readBeforeBitWrite = false;
-    return modbus_values::DecodeRegisterBit(data, fields.bitMask, modbus::TcpWordOrder(fields), record.value);
+    return kit::DecodeRegisterBit(data, fields.bitMask, modbus::TcpWordOrder(fields), record.value);
   }
   if (fields.byteTag) {
     record.value.SetByte(fields.lowByte ? data[1] : data[0]);
@@ -26,8 +26,8 @@ bool DecodeWagoValue(CScanTag& record, std::span<const std::uint8_t> data, unsig
     record.value.SetFloat(static_cast<float>(tenths * 0.1));
     return true;
   }
-  return modbus_values::DecodeRegisterValue(static_cast<DATATYPE>(record.dataType), data, modbus::TcpWordOrder(fields),
-                                            record.value);
+  return kit::DecodeRegisterValue(static_cast<DATATYPE>(record.dataType), data, modbus::TcpWordOrder(fields),
+                                  record.value);
 }
 
 }  // namespace nx::wago

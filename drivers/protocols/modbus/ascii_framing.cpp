@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "drivers/protocols/common/checksums.h"
+
 namespace nx::modbus {
 namespace {
 
@@ -38,11 +40,7 @@ int AsciiHexDigit(std::uint8_t c) {
   return -1;
 }
 
-std::uint8_t Lrc(std::span<const std::uint8_t> bytes) {
-  std::uint8_t sum = 0;
-  for (const std::uint8_t b : bytes) sum = static_cast<std::uint8_t>(sum + b);
-  return static_cast<std::uint8_t>(-sum);
-}
+std::uint8_t Lrc(std::span<const std::uint8_t> bytes) { return protocols::Lrc(bytes); }
 
 const Framing kAsciiFraming = {
     .headLength = kUnitLength,

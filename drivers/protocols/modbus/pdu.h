@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 
+#include "drivers/protocols/common/bits.h"
+
 namespace nx::modbus {
 
 // Function codes.
@@ -135,6 +137,6 @@ std::optional<Request> ReadWriteRegisters(std::uint16_t readAddress, std::uint16
 std::optional<Request> Diagnostics(std::uint16_t subFunction, std::span<const std::uint8_t> data);
 
 // Bytes that `count` bits take when packed eight to a byte.
-constexpr std::size_t PackedBitBytes(std::size_t count) { return (count + 7) / 8; }
+using protocols::PackedBitBytes;
 
 }  // namespace nx::modbus

@@ -3,25 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/bytes/crc.h"
+
 namespace nx::modbus {
 namespace {
 
 constexpr std::size_t kUnitLength = 1;
 constexpr std::size_t kCrcLength = 2;
-
-constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
-  std::array<std::uint16_t, 256> table{};
-  for (unsigned i = 0; i < table.size(); ++i) {
-    std::uint16_t crc = static_cast<std::uint16_t>(i);
-    for (int bit = 0; bit < 8; ++bit) {
-      crc = static_cast<std::uint16_t>((crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1);
-    }
-    table[i] = crc;
-  }
-  return table;
-}
-
-constexpr std::array<std::uint16_t, 256> kCrcTable = MakeCrcTable();
 
 // Whether the last two bytes are the CRC of the ones before them.
 bool CrcMatches(std::span<const std::uint8_t> adu) {
@@ -52,11 +40,7 @@ Cause Check(std::span<const std::uint8_t> adu, AduHeader& header, std::span<cons
 }  // namespace
 
 std::uint16_t Crc16(std::span<const std::uint8_t> bytes) {
-  std::uint16_t crc = 0xFFFF;
-  for (const std::uint8_t b : bytes) {
-    crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTable[(crc ^ b) & 0xFF]);
-  }
-  return crc;
+  return static_cast<std::uint16_t>(nx::bytes::kCrc16ModbusTable.Compute(bytes));
 }
 
 const Framing kRtuFraming = {

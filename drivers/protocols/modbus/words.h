@@ -1,45 +1,27 @@
-// Values that span registers: how a device lays out 16-, 32- and 64-bit integers and floats on the
-// wire, by its byte and word order settings, and the numbering of bits inside a register. Pure
-// functions over fixed-size spans of wire bytes.
+// Values that span registers, as the Modbus code names them: the word orders of
+// drivers/protocols/common/word_order.h.
 //
 // Devices that hold one 32-bit (or 64-bit) value per register address lay the value out the same
 // way; only their quantities count differently (see the registerBytes of ReadRegisters and
-// WriteRegisters).
+// WriteRegisters). Modbus drivers read floats that are not normal as 0 (ZeroIfNotNormal).
 #pragma once
 
-#include <cstdint>
-#include <span>
+#include "drivers/protocols/common/word_order.h"
 
 namespace nx::modbus {
 
-struct WordOrder {
-  // Each 16-bit register high byte first (the protocol's own order); else low byte first.
-  bool highByteFirst = true;
-  // The register at the lower address holds the low 16 bits of a 32-bit value.
-  bool lowWordFirst = true;
-  // The lower 32-bit half of a 64-bit value comes first.
-  bool lowDwordFirst = true;
-};
-
-std::uint16_t GetU16(std::span<const std::uint8_t, 2> wire, WordOrder order);
-std::uint32_t GetU32(std::span<const std::uint8_t, 4> wire, WordOrder order);
-std::uint64_t GetU64(std::span<const std::uint8_t, 8> wire, WordOrder order);
-float GetFloat(std::span<const std::uint8_t, 4> wire, WordOrder order);
-double GetDouble(std::span<const std::uint8_t, 8> wire, WordOrder order);
-
-void PutU16(std::uint16_t value, WordOrder order, std::span<std::uint8_t, 2> wire);
-void PutU32(std::uint32_t value, WordOrder order, std::span<std::uint8_t, 4> wire);
-void PutU64(std::uint64_t value, WordOrder order, std::span<std::uint8_t, 8> wire);
-void PutFloat(float value, WordOrder order, std::span<std::uint8_t, 4> wire);
-void PutDouble(double value, WordOrder order, std::span<std::uint8_t, 8> wire);
-
-// 0 for a value whose exponent bits are all ones (infinity, NaN) or all zeros (zero, denormals);
-// the value itself otherwise. Modbus drivers read such floats as 0.
-float ZeroIfNotNormal(float value);
-double ZeroIfNotNormal(double value);
-
-// The mask of bit `bit` (0-15; 0 for any other) of a register. With Modicon bit ordering bit 0
-// is the most significant bit; otherwise the least.
-std::uint16_t RegisterBitMask(unsigned bit, bool modiconOrder);
+using protocols::GetDouble;
+using protocols::GetFloat;
+using protocols::GetU16;
+using protocols::GetU32;
+using protocols::GetU64;
+using protocols::PutDouble;
+using protocols::PutFloat;
+using protocols::PutU16;
+using protocols::PutU32;
+using protocols::PutU64;
+using protocols::RegisterBitMask;
+using protocols::WordOrder;
+using protocols::ZeroIfNotNormal;
 
 }  // namespace nx::modbus

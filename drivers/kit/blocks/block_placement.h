@@ -1,0 +1,57 @@
+// Where a tag sits in the framework's read blocks: the block key from the device, the area and
+// the block's aligned start; the block size of the tag's area; the offset of the tag in the
+// block (in bits for bit-addressed areas, else in bytes); and the crossing check, which reads a
+// value that would cross its block's end on its own. Drivers give the key's layout (how many
+// areas or groups a device has) and their block sizes; the framework groups tags by key.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/types.h"
+
+class CScanTag;
+
+namespace nx::kit {
+
+// The first address of the block of `blockSize` addresses that holds `start`.
+constexpr std::uint32_t AlignedStart(std::uint32_t start, std::uint32_t blockSize) {
+  return blockSize == 0 ? start : start - start % blockSize;
+}
+
+// The block key: the device and the area (or group) above the block's start (16 bits).
+constexpr DWORD BlockKey(int deviceNumber, std::uint32_t area, std::uint32_t blockStart,
+                         std::uint32_t areasPerDevice = 8) {
+  return (static_cast<DWORD>(deviceNumber) * areasPerDevice + area) << 16 | blockStart;
+}
+
+// Whether `size` bytes (or bits) at `offset` stay inside a block of `blockUnits`.
+constexpr bool FitsInBlock(int offset, int size, std::uint32_t blockUnits) {
+  return offset >= 0 && size >= 0 && static_cast<std::uint32_t>(offset + size) <= blockUnits;
+}
+
+// An area as its tags are placed in blocks.
+struct BlockArea {
+  std::uint32_t keyArea = 0;    // the area (or group) code of the key
+  std::uint32_t blockSize = 1;  // addresses per block
+  std::uint32_t unitBytes = 2;  // bytes an address takes (registers 2)
+  bool bitAddressed = false;    // coils and the like: offsets in bits, a block of blockSize bits
+  std::uint32_t areasPerDevice = 8;
+};
+
+struct BlockSpot {
+  DWORD key = 0;
+  std::uint32_t blockStart = 0;
+  int offset = 0;                // from the block's start: bits when bit-addressed, else bytes
+  std::uint32_t blockUnits = 0;  // the block's size in the offset's units
+};
+
+BlockSpot PlaceInArea(int deviceNumber, const BlockArea& area, std::uint32_t start);
+
+// The record's block fields: key, offset, size, bit addressing, and whether it is read in its
+// block (`blockable` and the value does not cross the block's end).
+void SetBlockFields(CScanTag& record, const BlockSpot& spot, const BlockArea& area, int dataSize, bool blockable);
+
+// A tag read on its own: key 0, offset 0, never in a block.
+void SetOwnRead(CScanTag& record, int dataSize);
+
+}  // namespace nx::kit

@@ -1,0 +1,89 @@
+#include "drivers/kit/text/device_id.h"
+
+namespace nx::kit {
+namespace {
+
+constexpr std::uint32_t kMaxOctet = 255;
+
+}  // namespace
+
+std::optional<std::uint32_t> ReadIpv4(TextCursor& cursor, const Ipv4Rules& rules) {
+  const std::size_t start = cursor.Position();
+  const NumberRules number{.base = 10, .cap = 0xFFFFFFFFu, .maxDigits = rules.maxDigits};
+  std::uint32_t address = 0;
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0 && !cursor.Take(u'.')) {
+      cursor.Rewind(start);
+      return std::nullopt;
+    }
+    if (rules.blanksBeforeParts) cursor.SkipBlanks();
+    const auto value = cursor.Number(number);
+    if (!value || *value > kMaxOctet) {
+      cursor.Rewind(start);
+      return std::nullopt;
+    }
+    if (rules.closeAfterPart != 0) cursor.Take(rules.closeAfterPart);
+    if (rules.blanksAfterParts) cursor.SkipBlanks();
+    address = address << 8 | static_cast<std::uint32_t>(*value);
+  }
+  return address;
+}
+
+DottedCheck CheckDotted(std::u16string_view text, const Ipv4Rules& rules, bool hostAddressesOnly) {
+  TextCursor cursor(text);
+  if (rules.blanksBeforeParts) cursor.SkipBlanks();
+  if (cursor.Peek() < u'0' || cursor.Peek() > u'9') return {};
+  cursor.Rewind(0);
+  const auto address = ReadIpv4(cursor, rules);
+  if (!address || !cursor.AtEnd() || (hostAddressesOnly && !IsHostAddress(*address))) {
+    return {.verdict = Dotted::Invalid};
+  }
+  return {.verdict = Dotted::Valid, .address = *address};
+}
+
+std::u16string FormatIpv4(std::uint32_t address) {
+  std::u16string text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    if (!text.empty()) text += u'.';
+    text += DecimalText(address >> shift & 0xFF);
+  }
+  return text;
+}
+
+std::optional<std::u16string> ReadBracketedHost(TextCursor& cursor) {
+  const std::size_t start = cursor.Position();
+  if (!cursor.Take(u'<')) return std::nullopt;
+  const std::u16string_view rest = cursor.Rest();
+  const std::size_t close = rest.find(u'>');
+  if (close == std::u16string_view::npos) {
+    cursor.Rewind(start);
+    return std::nullopt;
+  }
+  std::u16string name = WithoutBlanks(rest.substr(0, close));
+  if (name.empty()) {
+    cursor.Rewind(start);
+    return std::nullopt;
+  }
+  cursor.Rewind(cursor.Position() + close + 1);
+  return name;
+}
+
+std::optional<std::uint32_t> ReadUnitSuffix(TextCursor& cursor, const UnitRules& rules) {
+  if (rules.blanks) cursor.SkipBlanks();
+  if (cursor.AtEnd()) return rules.absent;
+  if (!cursor.Take(u'.')) return std::nullopt;
+  if (rules.blanks) cursor.SkipBlanks();
+  const auto unit = cursor.Number({.base = 10, .cap = 0xFFFFFFFFu, .maxDigits = rules.maxDigits});
+  if (rules.blanks) cursor.SkipBlanks();
+  if (!unit || !cursor.AtEnd() || *unit > rules.highest) return std::nullopt;
+  return static_cast<std::uint32_t>(*unit);
+}
+
+std::optional<std::uint32_t> ParseStation(std::u16string_view text, std::uint32_t lowest, std::uint32_t highest) {
+  TextCursor cursor(text);
+  const auto value = cursor.Number({.base = 10, .cap = std::uint64_t{highest} + 1});
+  if (!value || !cursor.AtEnd() || *value < lowest || *value > highest) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
+}
+
+}  // namespace nx::kit

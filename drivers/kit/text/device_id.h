@@ -1,0 +1,62 @@
+// Reading device IDs: dotted IPv4 addresses, host names in angle brackets, a unit or station
+// number after '.', and plain station numbers in a range. Each driver puts these together in
+// the forms it accepts and chooses the rules (blanks, digits, which addresses it refuses); the
+// canonical rewrite of a valid ID is the driver's normal form built from the parts read here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "drivers/kit/text/text_cursor.h"
+
+namespace nx::kit {
+
+struct Ipv4Rules {
+  bool blanksBeforeParts = true;  // blanks before each of the four numbers
+  bool blanksAfterParts = true;   // blanks after each number (before the '.' or the end)
+  char16_t closeAfterPart = 0;    // a character that may follow each number once (such as '>')
+  std::size_t maxDigits = 3;      // digits of each number; 0: any count (leading zeros)
+};
+
+// Four numbers of at most 255 separated by '.'; the address in host byte order. Nothing, and
+// the cursor where it was, for any other text.
+std::optional<std::uint32_t> ReadIpv4(TextCursor& cursor, const Ipv4Rules& rules = {});
+
+// The addresses no device can have: 0.0.0.0 and 255.255.255.255.
+inline bool IsHostAddress(std::uint32_t address) { return address != 0 && address != 0xFFFFFFFFu; }
+
+// The three answers to "is this text a dotted IPv4 address?": not dotted at all (it does not
+// start with a digit: a host name, say), dotted but invalid (a number above 255, a part
+// missing, refused 0.0.0.0 or 255.255.255.255), or a valid address.
+enum class Dotted : std::uint8_t { NotDotted, Invalid, Valid };
+struct DottedCheck {
+  Dotted verdict = Dotted::NotDotted;
+  std::uint32_t address = 0;  // when Valid
+};
+// The whole text as an address (blanks around it allowed by the rules), refusing 0.0.0.0 and
+// 255.255.255.255 when `hostAddressesOnly`.
+DottedCheck CheckDotted(std::u16string_view text, const Ipv4Rules& rules, bool hostAddressesOnly);
+
+// "a.b.c.d".
+std::u16string FormatIpv4(std::uint32_t address);
+
+// At an opening '<': the name up to the next '>' with blanks dropped, the cursor after the
+// '>'. Nothing when there is no '<' here, no '>' after it, or the name is empty.
+std::optional<std::u16string> ReadBracketedHost(TextCursor& cursor);
+
+struct UnitRules {
+  bool blanks = true;           // blanks before the '.', after it and at the end
+  std::size_t maxDigits = 3;    // 0: any count
+  std::uint32_t highest = 255;  // a larger unit is refused
+  std::uint32_t absent = 0;     // the unit when the text ends without one
+};
+// The rest of the text: nothing more (the absent unit), or "." and a unit number. Nothing when
+// anything else follows or the unit is too large.
+std::optional<std::uint32_t> ReadUnitSuffix(TextCursor& cursor, const UnitRules& rules = {});
+
+// A station number that is the whole text: decimal digits only, `lowest` to `highest`.
+std::optional<std::uint32_t> ParseStation(std::u16string_view text, std::uint32_t lowest, std::uint32_t highest);
+
+}  // namespace nx::kit

@@ -1,0 +1,106 @@
+#include "drivers/kit/text/device_id.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace nx::kit;
+
+std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+
+TEST(DeviceIdText, ReadsDottedAddressesByTheDriversRules) {
+  struct Case {
+    std::u16string_view text;
+    Ipv4Rules rules;
+    std::optional<std::uint32_t> address;
+    bool atEnd;
+  };
+  const Ipv4Rules tight{.blanksBeforeParts = true, .blanksAfterParts = false, .closeAfterPart = u'>'};
+  const Ipv4Rules anyDigits{.maxDigits = 0};
+  const Case cases[] = {
+      {u"192.168.0.1", {}, 0xC0A80001, true},    {u" 192 . 168 . 0 . 1 ", {}, 0xC0A80001, true},
+      {u"192.168.0.1.7", {}, 0xC0A80001, false}, {u"256.0.0.1", {}, std::nullopt, false},
+      {u"1.2.3", {}, std::nullopt, false},       {u"1..2.3", {}, std::nullopt, false},
+      {u"0001.2.3.4", {}, std::nullopt, false},  {u"0001.2.3.4", anyDigits, 0x01020304, true},
+      {u"1 .2.3.4", tight, std::nullopt, false}, {u" 1. 2. 3. 4 ", tight, 0x01020304, false},
+      {u"1>.2>.3>.4>", tight, 0x01020304, true}, {u"", {}, std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    TextCursor cursor(c.text);
+    EXPECT_EQ(ReadIpv4(cursor, c.rules), c.address) << Narrow(c.text);
+    if (c.address) {
+      EXPECT_EQ(cursor.AtEnd(), c.atEnd) << Narrow(c.text);
+    } else {
+      EXPECT_EQ(cursor.Position(), 0u) << Narrow(c.text);
+    }
+  }
+}
+
+TEST(DeviceIdText, AnswersTheDottedCheckThreeWays) {
+  struct Case {
+    std::u16string_view text;
+    bool hostAddressesOnly;
+    Dotted verdict;
+  };
+  const Case cases[] = {
+      {u"10.0.0.1", true, Dotted::Valid},  {u"plc-1", true, Dotted::NotDotted},
+      {u"", true, Dotted::NotDotted},      {u"10.0.0.256", true, Dotted::Invalid},
+      {u"10.0.0", true, Dotted::Invalid},  {u"10.0.0.1x", true, Dotted::Invalid},
+      {u"0.0.0.0", true, Dotted::Invalid}, {u"255.255.255.255", true, Dotted::Invalid},
+      {u"0.0.0.0", false, Dotted::Valid},  {u" 255.255.255.255 ", false, Dotted::Valid},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckDotted(c.text, {}, c.hostAddressesOnly).verdict, c.verdict) << Narrow(c.text);
+  }
+  EXPECT_EQ(CheckDotted(u"10.1.2.3", {}, true).address, 0x0A010203u);
+  EXPECT_EQ(FormatIpv4(0x0A010203), u"10.1.2.3");
+  EXPECT_EQ(FormatIpv4(0), u"0.0.0.0");
+}
+
+TEST(DeviceIdText, ReadsHostNamesAndUnits) {
+  TextCursor host(u"<my host>.7");
+  EXPECT_EQ(ReadBracketedHost(host), u"myhost");
+  EXPECT_EQ(ReadUnitSuffix(host), 7u);
+  for (const std::u16string_view bad : {u"<>", u"< >", u"<open", u"name>"}) {
+    TextCursor cursor(bad);
+    EXPECT_FALSE(ReadBracketedHost(cursor)) << Narrow(bad);
+    EXPECT_EQ(cursor.Position(), 0u) << Narrow(bad);
+  }
+  struct Case {
+    std::u16string_view text;
+    UnitRules rules;
+    std::optional<std::uint32_t> unit;
+  };
+  const Case units[] = {
+      {u"", {}, 0u},
+      {u"  ", {.absent = 1}, 1u},
+      {u" . 12 ", {}, 12u},
+      {u".255", {}, 255u},
+      {u".256", {}, std::nullopt},
+      {u".0012", {}, std::nullopt},
+      {u".", {}, std::nullopt},
+      {u"x", {}, std::nullopt},
+      {u".1 2", {}, std::nullopt},
+      {u". 1", {.blanks = false}, std::nullopt},
+      {u".0012", {.maxDigits = 0, .highest = 99}, 12u},
+  };
+  for (const Case& c : units) {
+    TextCursor cursor(c.text);
+    EXPECT_EQ(ReadUnitSuffix(cursor, c.rules), c.unit) << Narrow(c.text);
+  }
+}
+
+TEST(DeviceIdText, ReadsStationsInTheirRange) {
+  EXPECT_EQ(ParseStation(u"1", 1, 255), 1u);
+  EXPECT_EQ(ParseStation(u"0255", 1, 255), 255u);
+  EXPECT_FALSE(ParseStation(u"256", 1, 255));
+  EXPECT_FALSE(ParseStation(u"0", 1, 255));
+  EXPECT_FALSE(ParseStation(u"", 1, 255));
+  EXPECT_FALSE(ParseStation(u" 1", 1, 255));
+  EXPECT_FALSE(ParseStation(u"1a", 1, 255));
+  EXPECT_FALSE(ParseStation(u"99999999999999999999", 1, 255));
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// The device-ID readers on arbitrary text: the first byte chooses the rules, the rest is the
+// text (as UTF-16 code units, two bytes each). A valid dotted address reads back from its
+// normal form as the same address; a refused read leaves the cursor where it was.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "drivers/kit/text/device_id.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const std::uint8_t choice = data[0];
+  std::u16string text;
+  for (std::size_t i = 1; i + 1 < size; i += 2) text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+  using namespace nx::kit;
+  const Ipv4Rules rules{.blanksBeforeParts = (choice & 0x01) != 0,
+                        .blanksAfterParts = (choice & 0x02) != 0,
+                        .closeAfterPart = (choice & 0x04) != 0 ? u'>' : u'\0',
+                        .maxDigits = (choice & 0x08) != 0 ? 0u : 3u};
+  const bool hostOnly = (choice & 0x10) != 0;
+  const DottedCheck check = CheckDotted(text, rules, hostOnly);
+  if (check.verdict == Dotted::Valid) {
+    if (hostOnly && !IsHostAddress(check.address)) __builtin_trap();
+    const DottedCheck again = CheckDotted(FormatIpv4(check.address), {}, hostOnly);
+    if (again.verdict != Dotted::Valid || again.address != check.address) __builtin_trap();
+  }
+  TextCursor cursor(text);
+  if ((choice & 0x20) != 0) {
+    if (!ReadBracketedHost(cursor) && cursor.Position() != 0) __builtin_trap();
+  } else if (!ReadIpv4(cursor, rules) && cursor.Position() != 0) {
+    __builtin_trap();
+  }
+  const auto unit = ReadUnitSuffix(cursor, {.blanks = (choice & 0x40) != 0, .highest = 255});
+  if (unit && *unit > 255) __builtin_trap();
+  const auto station = ParseStation(text, 1, (choice & 0x80) != 0 ? 999 : 255);
+  if (station && (*station < 1 || *station > 999)) __builtin_trap();
+  return 0;
+}

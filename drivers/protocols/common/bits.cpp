@@ -1,0 +1,10 @@
+#include "drivers/protocols/common/bits.h"
+
+namespace nx::protocols {
+
+void CopyPackedBits(std::span<const std::uint8_t> from, std::size_t count, std::span<std::uint8_t> to,
+                    std::size_t firstBit) {
+  for (std::size_t i = 0; i < count; ++i) SetPackedBit(to, firstBit + i, PackedBit(from, i));
+}
+
+}  // namespace nx::protocols
