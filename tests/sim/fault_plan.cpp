@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace nx::sim {
@@ -23,9 +24,13 @@ FaultPlan& FaultPlan::From(std::uint64_t first, Fault fault) {
 }
 
 FaultPlan& FaultPlan::Random(std::uint32_t seed, double probability, std::vector<Fault> faults, std::uint64_t first) {
-  if (seed == 0) seed = std::random_device{}() | 1u;
-  std::fprintf(stderr, "fault plan: random faults with seed %u (probability %.2f, %zu kinds)\n", seed, probability,
-               faults.size());
+  if (seed == 0) {
+    const char* given = std::getenv("NX_SIM_SEED");
+    seed = given != nullptr ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10)) : 0;
+    if (seed == 0) seed = std::random_device{}() | 1u;
+  }
+  std::fprintf(stderr, "fault plan: random faults with seed %u (probability %.2f, %zu kinds; NX_SIM_SEED=%u replays it)\n",
+               seed, probability, faults.size(), seed);
   m_random = RandomPart{.seed = seed, .probability = probability, .faults = std::move(faults), .first = first};
   return *this;
 }

@@ -74,7 +74,8 @@ class FaultPlan {
   FaultPlan& From(std::uint64_t first, Fault fault);
   // Each request from `first` on gets one of `faults` with `probability`, drawn from `seed`
   // and the request's number alone (so a failing run replays with the seed it printed).
-  // A zero seed takes one from the system. Prints the seed on the test's error stream.
+  // A zero seed takes the one in the environment variable NX_SIM_SEED, or else one from the
+  // system. Prints the seed on the test's error stream.
   FaultPlan& Random(std::uint32_t seed, double probability, std::vector<Fault> faults, std::uint64_t first = 1);
 
   FaultPlan& Connect(ConnectFault fault) {

@@ -84,7 +84,7 @@ class ModbusTables : public DataMap {
 
 // A Modbus TCP device serving its tables through the protocol library's serving side, for its
 // unit (any unit when none is given).
-class MbapSlave final : public MbapCodec, public ModbusTables {
+class MbapSlave : public MbapCodec, public ModbusTables {
  public:
   static constexpr int kAnyUnit = -1;
 
