@@ -29,7 +29,8 @@ FaultPlan& FaultPlan::Random(std::uint32_t seed, double probability, std::vector
     seed = given != nullptr ? static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10)) : 0;
     if (seed == 0) seed = std::random_device{}() | 1u;
   }
-  std::fprintf(stderr, "fault plan: random faults with seed %u (probability %.2f, %zu kinds; NX_SIM_SEED=%u replays it)\n",
+  std::fprintf(stderr,
+               "fault plan: random faults with seed %u (probability %.2f, %zu kinds; NX_SIM_SEED=%u replays it)\n",
                seed, probability, faults.size(), seed);
   m_random = RandomPart{.seed = seed, .probability = probability, .faults = std::move(faults), .first = first};
   return *this;
@@ -43,10 +44,12 @@ std::vector<Fault> FaultPlan::FaultsOf(std::uint64_t request) const {
     }
   }
   if (m_random && !m_random->faults.empty() && request >= m_random->first) {
-    std::seed_seq sequence{m_random->seed, static_cast<std::uint32_t>(request), static_cast<std::uint32_t>(request >> 32)};
+    std::seed_seq sequence{m_random->seed, static_cast<std::uint32_t>(request),
+                           static_cast<std::uint32_t>(request >> 32)};
     std::mt19937 draw(sequence);
     if (std::uniform_real_distribution<double>(0, 1)(draw) < m_random->probability) {
-      faults.push_back(m_random->faults[std::uniform_int_distribution<std::size_t>(0, m_random->faults.size() - 1)(draw)]);
+      faults.push_back(
+          m_random->faults[std::uniform_int_distribution<std::size_t>(0, m_random->faults.size() - 1)(draw)]);
     }
   }
   std::stable_sort(faults.begin(), faults.end(), [](const Fault& a, const Fault& b) { return a.kind < b.kind; });

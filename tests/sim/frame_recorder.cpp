@@ -34,9 +34,8 @@ std::vector<Bytes> FrameRecorder::BytesOf(Direction direction) const {
 }
 
 std::size_t FrameRecorder::CountLocked(Direction direction) const {
-  return static_cast<std::size_t>(std::count_if(m_frames.begin(), m_frames.end(), [direction](const RecordedFrame& f) {
-    return f.direction == direction;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      m_frames.begin(), m_frames.end(), [direction](const RecordedFrame& f) { return f.direction == direction; }));
 }
 
 std::size_t FrameRecorder::Count(Direction direction) const {

@@ -42,8 +42,8 @@ class ReceivePathRig {
     const WCHAR* module = nullptr;
     const char* portFactoryExport = nullptr;
     DWORD tickStepMs = 5;
-    int slot = 0;                      // the driver slot whose port is fuzzed
-    DWORD passMs = 10;                 // the tick of each pass while the port is opened
+    int slot = 0;       // the driver slot whose port is fuzzed
+    DWORD passMs = 10;  // the tick of each pass while the port is opened
     int passesToOpenThePort = 500;
   };
   // Adds the channels, devices and tags (through AddTag) and starts the channels; false when

@@ -70,8 +70,10 @@ Schedule Shape(const Codec& codec, std::span<const std::uint8_t> request, Frames
   if (Has(faults, FaultKind::RepeatedReply)) frames.insert(frames.end(), answer.begin(), answer.end());
   if (frames.empty()) return {};
   for (const Fault& fault : faults) {
-    if (fault.kind == FaultKind::NoiseBefore) frames.front().insert(frames.front().begin(), fault.noise.begin(), fault.noise.end());
-    if (fault.kind == FaultKind::NoiseAfter) frames.back().insert(frames.back().end(), fault.noise.begin(), fault.noise.end());
+    if (fault.kind == FaultKind::NoiseBefore)
+      frames.front().insert(frames.front().begin(), fault.noise.begin(), fault.noise.end());
+    if (fault.kind == FaultKind::NoiseAfter)
+      frames.back().insert(frames.back().end(), fault.noise.begin(), fault.noise.end());
   }
 
   Schedule schedule;
@@ -132,8 +134,8 @@ Schedule Simulator::Handle(std::span<const std::uint8_t> request, std::uint64_t 
   }
   std::string note;
   for (const Fault& fault : faults) note += (note.empty() ? "" : ", ") + Describe(fault);
-  m_frames.Add({.direction = Direction::ToDevice, .ms = nowMs, .bytes = Bytes(request.begin(), request.end()),
-                .note = note});
+  m_frames.Add(
+      {.direction = Direction::ToDevice, .ms = nowMs, .bytes = Bytes(request.begin(), request.end()), .note = note});
   Frames answer = m_codec.Answer(request);
   {
     std::lock_guard lock(m_mutex);

@@ -52,8 +52,8 @@ std::uint64_t SteadyMs() {
 std::uint32_t TestLoopbackAddress() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   if (test == nullptr) return net::kLoopbackAddress;
-  const auto hash = static_cast<std::uint32_t>(
-      std::hash<std::string>{}(std::string(test->test_suite_name()) + "." + test->name()));
+  const auto hash =
+      static_cast<std::uint32_t>(std::hash<std::string>{}(std::string(test->test_suite_name()) + "." + test->name()));
   // 127.x.y.z with z in 2..254: never the network's, the broadcast or 127.0.0.1's neighbours'.
   return 0x7F000000u | (hash & 0x00FFFF00u) | (2 + (hash & 0xFFu) % 253);
 }

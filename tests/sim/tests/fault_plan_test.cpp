@@ -72,7 +72,9 @@ TEST(FaultShapeTest, EachFaultShapesTheAnswerAsNamed) {
 
 TEST(FaultPlanTest, FaultsGoToTheRequestsScheduled) {
   FaultPlan plan;
-  plan.For(2, 2, {.kind = FaultKind::Silent}).On(5, {.kind = FaultKind::Late, .ms = 10}).From(7, {.kind = FaultKind::Echo});
+  plan.For(2, 2, {.kind = FaultKind::Silent})
+      .On(5, {.kind = FaultKind::Late, .ms = 10})
+      .From(7, {.kind = FaultKind::Echo});
   plan.On(7, {.kind = FaultKind::Silent});
   const auto kinds = [&](std::uint64_t request) {
     std::vector<FaultKind> found;
@@ -131,7 +133,8 @@ TEST(SimulatorTest, RecordsRequestsAndTheFaultsThatShapedTheirAnswers) {
   EXPECT_EQ(Text(second), "+0 05 01 07 11 1E | +0 05 01 08 21 2F") << "the answer before goes again first";
   for (const Piece& piece : second) simulator.Sent(piece, 21);
   EXPECT_EQ(simulator.Requests(), 2u);
-  EXPECT_EQ(simulator.Record().BytesOf(Direction::ToDevice), (std::vector<Bytes>{Hex("05 01 07 10 1D"), Hex("05 01 08 20 2E")}));
+  EXPECT_EQ(simulator.Record().BytesOf(Direction::ToDevice),
+            (std::vector<Bytes>{Hex("05 01 07 10 1D"), Hex("05 01 08 20 2E")}));
   EXPECT_EQ(simulator.Record().Count(Direction::FromDevice), 2u);
   EXPECT_EQ(simulator.Record().Dump(),
             "frames (-> to the device, <- from it):\n"

@@ -2,10 +2,9 @@
 // pseudo-terminal pair, TCP (with its connect faults) and UDP on a loopback address of the
 // test's own.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>

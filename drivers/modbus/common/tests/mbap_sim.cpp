@@ -23,8 +23,8 @@ std::size_t MbapFrameLength(std::span<const std::uint8_t> input) {
 
 Bytes AnswerWith(const Bytes& request, const Bytes& pdu, int transactionDelta) {
   const auto transaction = static_cast<std::uint16_t>(((request[0] << 8) | request[1]) + transactionDelta);
-  Bytes frame{static_cast<std::uint8_t>(transaction >> 8), static_cast<std::uint8_t>(transaction), 0, 0, 0, 0,
-              request[6]};
+  Bytes frame{
+      static_cast<std::uint8_t>(transaction >> 8), static_cast<std::uint8_t>(transaction), 0, 0, 0, 0, request[6]};
   PutLength(frame, pdu.size() + 1);
   frame.insert(frame.end(), pdu.begin(), pdu.end());
   return frame;

@@ -108,11 +108,20 @@ TEST_F(TcpFaultTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) 
       {"hung up, then never accepted", {hangUp}, 1, sim::ConnectFault::NeverAccept},
       {"late and split", {{.kind = FaultKind::Late, .ms = 100}, {.kind = FaultKind::Split, .ms = 20}}},
       {"any of them at random",
-       {{.kind = FaultKind::Silent}, {.kind = FaultKind::Late, .ms = 400}, {.kind = FaultKind::ByteByByte, .ms = 2},
-        garbleFunction, garbleCount, {.kind = FaultKind::NoiseBefore}, {.kind = FaultKind::Echo},
-        {.kind = FaultKind::WrongSequence}, {.kind = FaultKind::StaleReply}, {.kind = FaultKind::RepeatedReply},
+       {{.kind = FaultKind::Silent},
+        {.kind = FaultKind::Late, .ms = 400},
+        {.kind = FaultKind::ByteByByte, .ms = 2},
+        garbleFunction,
+        garbleCount,
+        {.kind = FaultKind::NoiseBefore},
+        {.kind = FaultKind::Echo},
+        {.kind = FaultKind::WrongSequence},
+        {.kind = FaultKind::StaleReply},
+        {.kind = FaultKind::RepeatedReply},
         hangUp},
-       20, sim::ConnectFault::None, true},
+       20,
+       sim::ConnectFault::None,
+       true},
   };
 
   std::uint16_t expected = 1000;
@@ -121,9 +130,8 @@ TEST_F(TcpFaultTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) 
     // Each case starts from a device that behaves, read with its own value.
     slave.SetHolding(0, ++expected);
     const auto current = [&](const TagReport& r) { return r.good && r.number == expected; };
-    ASSERT_TRUE(RunFor([&] { return value.reports.CountIf(current) > 0; }, 10s))
-        << "no good read before the case\n"
-        << simulator.Record().Dump();
+    ASSERT_TRUE(RunFor([&] { return value.reports.CountIf(current) > 0; }, 10s)) << "no good read before the case\n"
+                                                                                 << simulator.Record().Dump();
     simulator.Record().Clear();
     const std::size_t valueFrom = value.reports.Count();
     const std::size_t counterFrom = counter.reports.Count();

@@ -12,12 +12,12 @@
 #include "drivers/test_host/test_registry.h"
 #include "drivers/vallib_3/ports/tests/port_driver/port_driver_api.h"
 #include "drivers/vallib_3/ports/tests/port_test_support.h"
-#include "tests/sim/peer.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 #include "platform/serial/port_names.h"
 #include "platform/serial/serial_port.h"
 #include "tests/peers/socat_pair.h"
+#include "tests/sim/peer.h"
 
 namespace port_tests {
 namespace {
@@ -181,7 +181,8 @@ TEST_F(DriverPortsTest, WithoutTheSocketWrapperAnEncapsulationChannelFailsCleanl
 }
 
 TEST_F(DriverPortsTest, StartsAndStopsAgainstADeviceThatNeverAnswers) {
-  nx::sim::TcpPeer device(std::make_unique<nx::sim::SilentCodec>(), {}, nx::net::kLoopbackAddress, 0, nx::sim::Connections::Replace);
+  nx::sim::TcpPeer device(std::make_unique<nx::sim::SilentCodec>(), {}, nx::net::kLoopbackAddress, 0,
+                          nx::sim::Connections::Replace);
   devices.push_back(std::make_unique<CTestDevice>(u"127.0.0.1", device.Port(), ETHERNET_PROTOCOL_TCPIP));
   Load();
   CTestChannel& channel = Channel(u"Silent");
@@ -192,7 +193,9 @@ TEST_F(DriverPortsTest, StartsAndStopsAgainstADeviceThatNeverAnswers) {
 }
 
 TEST_F(DriverPortsTest, StartsAndStopsAgainstADeviceThatHangsUpMidFrame) {
-  nx::sim::TcpPeer device(std::make_unique<nx::sim::EchoCodec>(), nx::sim::FaultPlan().From(1, {.kind = nx::sim::FaultKind::HangUp}), nx::net::kLoopbackAddress, 0, nx::sim::Connections::Replace);
+  nx::sim::TcpPeer device(std::make_unique<nx::sim::EchoCodec>(),
+                          nx::sim::FaultPlan().From(1, {.kind = nx::sim::FaultKind::HangUp}), nx::net::kLoopbackAddress,
+                          0, nx::sim::Connections::Replace);
   devices.push_back(std::make_unique<CTestDevice>(u"127.0.0.1", device.Port(), ETHERNET_PROTOCOL_TCPIP));
   Load();
   CTestChannel& channel = Channel(u"HangsUp");

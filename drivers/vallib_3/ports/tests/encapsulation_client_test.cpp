@@ -56,7 +56,8 @@ class EncapsulationClientTest : public ::testing::Test {
 };
 
 TEST_F(EncapsulationClientTest, TcpFramesReachTheDeviceAndItsAnswersTheDriver) {
-  nx::sim::TcpPeer device(std::make_unique<nx::sim::EchoCodec>(), {}, nx::net::kLoopbackAddress, 0, nx::sim::Connections::Replace);
+  nx::sim::TcpPeer device(std::make_unique<nx::sim::EchoCodec>(), {}, nx::net::kLoopbackAddress, 0,
+                          nx::sim::Connections::Replace);
   CTestDevice& target = Device(device.Port(), ETHERNET_PROTOCOL_TCPIP);
   CCommPort& p = MakePort();
   ASSERT_TRUE(p.Open(false, nullptr));
@@ -92,8 +93,10 @@ TEST_F(EncapsulationClientTest, UdpFramesTravelAsDatagrams) {
 }
 
 TEST_F(EncapsulationClientTest, EachFrameGoesToTheDeviceItIsFor) {
-  nx::sim::TcpPeer first(std::make_unique<nx::sim::SilentCodec>(), {}, nx::net::kLoopbackAddress, 0, nx::sim::Connections::Replace);
-  nx::sim::TcpPeer second(std::make_unique<nx::sim::SilentCodec>(), {}, nx::net::kLoopbackAddress, 0, nx::sim::Connections::Replace);
+  nx::sim::TcpPeer first(std::make_unique<nx::sim::SilentCodec>(), {}, nx::net::kLoopbackAddress, 0,
+                         nx::sim::Connections::Replace);
+  nx::sim::TcpPeer second(std::make_unique<nx::sim::SilentCodec>(), {}, nx::net::kLoopbackAddress, 0,
+                          nx::sim::Connections::Replace);
   CTestDevice& a = Device(first.Port(), ETHERNET_PROTOCOL_TCPIP);
   CTestDevice& b = Device(second.Port(), ETHERNET_PROTOCOL_TCPIP);
   MakePort();
@@ -107,7 +110,9 @@ TEST_F(EncapsulationClientTest, EachFrameGoesToTheDeviceItIsFor) {
 }
 
 TEST_F(EncapsulationClientTest, APeerThatHangsUpIsReconnectedForTheNextFrame) {
-  nx::sim::TcpPeer device(std::make_unique<nx::sim::EchoCodec>(), nx::sim::FaultPlan().From(1, {.kind = nx::sim::FaultKind::HangUp}), nx::net::kLoopbackAddress, 0, nx::sim::Connections::Replace);
+  nx::sim::TcpPeer device(std::make_unique<nx::sim::EchoCodec>(),
+                          nx::sim::FaultPlan().From(1, {.kind = nx::sim::FaultKind::HangUp}), nx::net::kLoopbackAddress,
+                          0, nx::sim::Connections::Replace);
   CTestDevice& target = Device(device.Port(), ETHERNET_PROTOCOL_TCPIP);
   MakePort();
   ASSERT_TRUE(port->Open(false, nullptr));
@@ -190,7 +195,8 @@ TEST_F(EncapsulationClientTest, AFailingSocketStartUpOrCleanUpIsLoggedWithItsErr
 // first request, to the channel's own target with flag bit 20.
 TEST_F(EncapsulationClientTest, ASecondChannelOnTheSameAdapterAndPortLogsItsBindFailureOnce) {
   constexpr DWORD kFlags = kDriverFlagEncapsulationIdleConnect | kDriverFlagEncapsulationBindAdapter;
-  nx::sim::UdpPeer device(std::make_unique<nx::sim::SilentCodec>(), {}, 0x7F000002);  // 127.0.0.2, so that 127.0.0.1 stays free
+  nx::sim::UdpPeer device(std::make_unique<nx::sim::SilentCodec>(), {},
+                          0x7F000002);  // 127.0.0.2, so that 127.0.0.1 stays free
   CTestChannel secondChannel(u"Channel2");
   for (CTestChannel* c : {&channel, &secondChannel}) {
     c->encapsulationAddress = u"127.0.0.2";

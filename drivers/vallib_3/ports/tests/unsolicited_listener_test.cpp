@@ -6,8 +6,8 @@
 
 #include "drivers/vallib_3/ports/comm_port.h"
 #include "drivers/vallib_3/ports/tests/port_test_support.h"
-#include "tests/sim/peer.h"
 #include "platform/net/socket.h"
+#include "tests/sim/peer.h"
 
 namespace port_tests {
 namespace {
