@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,6 +27,11 @@ class Codec {
   // that has arrived as one request.
   virtual std::size_t RequestLength(std::span<const std::uint8_t> input) const { return input.size(); }
 
+  // Whether the request is for this device at all (on a multi-drop line, the others stay
+  // silent). Requests for others are recorded but neither answered nor counted, so that a
+  // fault plan's request numbers are this device's.
+  virtual bool Addressed(std::span<const std::uint8_t> /*request*/) const { return true; }
+
   // The device's answer to one request.
   virtual Frames Answer(std::span<const std::uint8_t> request) = 0;
 
@@ -39,8 +45,16 @@ class Codec {
   // Makes the frame come from (or go to) another station, check code fixed; false where the
   // protocol names no station.
   virtual bool ToOtherStation(Bytes& /*frame*/) const { return false; }
-  // A fault of the protocol's own (an exception reply, a NAK, a link-level oddity), chosen
-  // by `kind` with `argument`; false when the codec knows no such fault.
+  // A fault of the protocol's own that answers in place of the device (an exception reply
+  // or a NAK: the request is not carried out), chosen by `kind` with `argument`; nothing when
+  // the codec knows no such fault.
+  virtual std::optional<Frames> AnswerInstead(int /*kind*/, int /*argument*/,
+                                              std::span<const std::uint8_t> /*request*/) {
+    return std::nullopt;
+  }
+  // A fault of the protocol's own that changes the answer (a check code in lower case, a
+  // link-level oddity), chosen by `kind` with `argument`; false when the codec knows no such
+  // fault.
   virtual bool ApplyOwnFault(int /*kind*/, int /*argument*/, std::span<const std::uint8_t> /*request*/,
                              Bytes& /*frame*/) const {
     return false;

@@ -24,7 +24,8 @@ namespace nx::sim {
 
 enum class FaultKind {
   Silent,         // no answer at all
-  OwnFault,       // the codec's own fault `custom` with `value` (an exception, a NAK)
+  OwnFault,       // the codec's own fault `custom` with `value`: an answer in place of the
+                  // device's (an exception, a NAK) or a change to it
   Garble,         // the byte at `at` XOR `value`; the check code fixed when `fixCheck`
   BadCheck,       // the check code is wrong
   WrongSequence,  // the sequence number moved on by `at` (by 1 unless given)
@@ -32,7 +33,7 @@ enum class FaultKind {
   StaleReply,     // the answer to the request before goes out again ahead of this one's
   RepeatedReply,  // this answer twice
   Echo,           // the request comes back ahead of the answer
-  NoiseBefore,    // `noise` ahead of the answer
+  NoiseBefore,    // `noise` ahead of the answer (behind an echo)
   NoiseAfter,     // `noise` behind the answer
   HangUp,         // the first `at` bytes of the first frame, then the connection is hung up
                   // (a serial line or the test host's port just stops there)

@@ -1,6 +1,7 @@
 #include "tests/sim/simulator.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace nx::sim {
 namespace {
@@ -65,13 +66,19 @@ Schedule Shape(const Codec& codec, std::span<const std::uint8_t> request, Frames
   for (const Fault& fault : faults) {
     if (fault.kind == FaultKind::Echo) frames.emplace_back(request.begin(), request.end());
   }
+  const std::size_t echoes = frames.size();
   if (Has(faults, FaultKind::StaleReply)) frames.insert(frames.end(), previous.begin(), previous.end());
   frames.insert(frames.end(), answer.begin(), answer.end());
   if (Has(faults, FaultKind::RepeatedReply)) frames.insert(frames.end(), answer.begin(), answer.end());
   if (frames.empty()) return {};
   for (const Fault& fault : faults) {
-    if (fault.kind == FaultKind::NoiseBefore)
-      frames.front().insert(frames.front().begin(), fault.noise.begin(), fault.noise.end());
+    if (fault.kind == FaultKind::NoiseBefore) {
+      if (echoes < frames.size()) {
+        frames[echoes].insert(frames[echoes].begin(), fault.noise.begin(), fault.noise.end());
+      } else {
+        frames.push_back(fault.noise);
+      }
+    }
     if (fault.kind == FaultKind::NoiseAfter)
       frames.back().insert(frames.back().end(), fault.noise.begin(), fault.noise.end());
   }
@@ -125,6 +132,13 @@ std::uint64_t Simulator::Requests() const {
 }
 
 Schedule Simulator::Handle(std::span<const std::uint8_t> request, std::uint64_t nowMs) {
+  if (!m_codec.Addressed(request)) {
+    m_frames.Add({.direction = Direction::ToDevice,
+                  .ms = nowMs,
+                  .bytes = Bytes(request.begin(), request.end()),
+                  .note = "for another device"});
+    return {};
+  }
   std::vector<Fault> faults;
   Frames previous;
   {
@@ -136,7 +150,12 @@ Schedule Simulator::Handle(std::span<const std::uint8_t> request, std::uint64_t 
   for (const Fault& fault : faults) note += (note.empty() ? "" : ", ") + Describe(fault);
   m_frames.Add(
       {.direction = Direction::ToDevice, .ms = nowMs, .bytes = Bytes(request.begin(), request.end()), .note = note});
-  Frames answer = m_codec.Answer(request);
+  std::optional<Frames> instead;
+  for (const Fault& fault : faults) {
+    if (fault.kind == FaultKind::OwnFault && !instead)
+      instead = m_codec.AnswerInstead(fault.custom, fault.value, request);
+  }
+  Frames answer = instead ? std::move(*instead) : m_codec.Answer(request);
   {
     std::lock_guard lock(m_mutex);
     m_lastAnswer = answer;

@@ -60,6 +60,7 @@ TEST(FaultShapeTest, EachFaultShapesTheAnswerAsNamed) {
       {{{.kind = FaultKind::Garble, .at = 1}, {.kind = FaultKind::HangUp, .at = 3}, {.kind = FaultKind::ByteByByte}},
        "+0 05 | +0 FE | +0 07 !"},
       {{{.kind = FaultKind::Echo}, {.kind = FaultKind::HangUp, .at = 2}}, "+0 05 01 !"},
+      {{{.kind = FaultKind::Echo}, {.kind = FaultKind::NoiseBefore}}, "+0 05 01 07 10 1D | +0 00 FF 05 01 07 11 1E"},
   };
   for (const Case& c : cases) {
     std::vector<Fault> faults = c.faults;
@@ -142,6 +143,23 @@ TEST(SimulatorTest, RecordsRequestsAndTheFaultsThatShapedTheirAnswers) {
             "      20 ms  -> 05 01 08 20 2E  [the answer before, again]\n"
             "      21 ms  <- 05 01 07 11 1E\n"
             "      21 ms  <- 05 01 08 21 2F\n");
+}
+
+TEST(SimulatorTest, AnswersInPlaceOfTheDeviceAndLeavesOtherStationsRequestsUncounted) {
+  ToyCodec codec;
+  Simulator simulator(codec);
+  FaultPlan plan;
+  plan.On(1, {.kind = FaultKind::OwnFault, .custom = 2}).On(2, {.kind = FaultKind::Silent});
+  simulator.SetPlan(plan);
+  EXPECT_TRUE(simulator.Handle(Hex("05 09 07 10 25"), 1).empty()) << "station 9's request";
+  EXPECT_EQ(Text(simulator.Handle(Hex("05 01 07 10 1D"), 2)), "+0 15");
+  EXPECT_EQ(codec.answered, 0) << "a NAK in place of the device: the request is not carried out";
+  EXPECT_TRUE(simulator.Handle(Hex("05 09 07 10 25"), 3).empty());
+  EXPECT_TRUE(simulator.Handle(Hex("05 01 07 10 1D"), 4).empty()) << "this device's second request";
+  EXPECT_EQ(Text(simulator.Handle(Hex("05 01 07 10 1D"), 5)), "+0 05 01 07 11 1E");
+  EXPECT_EQ(simulator.Requests(), 3u);
+  EXPECT_EQ(simulator.Record().Count(Direction::ToDevice), 5u) << simulator.Record().Dump();
+  EXPECT_EQ(simulator.Record().Events()[0].note, "for another device");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A small device for the simulator's own tests. A frame is its length (all of it), the
-// station, a sequence number, the data and a sum of all bytes before it; the device answers
-// with the same head and each data byte plus one.
+// station, a sequence number, the data and a sum of all bytes before it; the device is
+// station 1 and answers with the same head and each data byte plus one.
 #pragma once
 
 #include <numeric>
@@ -16,7 +16,9 @@ class ToyCodec final : public Codec {
     const std::size_t length = input[0] < 4 ? 1 : input[0];  // a byte that heads no frame goes alone
     return input.size() >= length ? length : 0;
   }
+  bool Addressed(std::span<const std::uint8_t> request) const override { return request.size() < 2 || request[1] == 1; }
   Frames Answer(std::span<const std::uint8_t> request) override {
+    ++answered;
     if (request.size() < 4) return {};
     Bytes answer(request.begin(), request.end() - 1);
     for (std::size_t i = 3; i < answer.size(); ++i) ++answer[i];
@@ -37,6 +39,10 @@ class ToyCodec final : public Codec {
     FixCheck(frame);
     return true;
   }
+  // Fault 2: a NAK in place of the answer.
+  std::optional<Frames> AnswerInstead(int kind, int, std::span<const std::uint8_t>) override {
+    return kind == 2 ? std::optional(Frames{{0x15}}) : std::nullopt;
+  }
   // Fault 1: the answer's data byte is `argument` instead.
   bool ApplyOwnFault(int kind, int argument, std::span<const std::uint8_t>, Bytes& frame) const override {
     if (kind != 1 || frame.size() < 5) return false;
@@ -44,6 +50,8 @@ class ToyCodec final : public Codec {
     FixCheck(frame);
     return true;
   }
+
+  int answered = 0;  // requests carried out
 };
 
 }  // namespace nx::sim::test

@@ -50,13 +50,10 @@ bool MbapCodec::ToOtherStation(sim::Bytes& frame) const {
   return true;
 }
 
-bool MbapCodec::ApplyOwnFault(int kind, int argument, std::span<const std::uint8_t>, sim::Bytes& frame) const {
-  if (kind != kExceptionReply || frame.size() <= kHeader) return false;
-  frame[kHeader] |= kExceptionFlag;
-  frame.resize(kHeader + 2);
-  frame[kHeader + 1] = static_cast<std::uint8_t>(argument);
-  PutLength(frame, 3);
-  return true;
+std::optional<sim::Frames> MbapCodec::AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) {
+  if (kind != kExceptionReply || request.size() <= kHeader) return std::nullopt;
+  const Bytes pdu{static_cast<std::uint8_t>(request[kHeader] | kExceptionFlag), static_cast<std::uint8_t>(argument)};
+  return sim::Frames{AnswerWith(Bytes(request.begin(), request.end()), pdu)};
 }
 
 sim::Frames MbapScriptCodec::Answer(std::span<const std::uint8_t> request) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,7 +26,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The codec's own faults (FaultKind::OwnFault's `custom`).
 enum MbapOwnFault : int {
-  kExceptionReply = 1,  // the answer is an exception reply with the fault's `value` as code
+  kExceptionReply = 1,  // an exception reply with the fault's `value` as code, the request not carried out
 };
 
 // The length of the MBAP frame at the head of `input` once it is all there; 0 before.
@@ -39,7 +40,7 @@ class MbapCodec : public sim::Codec {
   bool BreakCheck(sim::Bytes& frame) const override;
   bool ShiftSequence(sim::Bytes& frame, int delta) const override;
   bool ToOtherStation(sim::Bytes& frame) const override;
-  bool ApplyOwnFault(int kind, int argument, std::span<const std::uint8_t> request, sim::Bytes& frame) const override;
+  std::optional<sim::Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
 };
 
 // The answers to one request frame (MBAP header and PDU): each one sent on its own (one
