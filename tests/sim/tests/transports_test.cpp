@@ -176,8 +176,8 @@ TEST_F(SimTransportTest, APseudoTerminalCarriesRequestsAndAnswers) {
 
 class Collected final : public CPortReceiver {
  public:
-  void OnBytesReceived(const BYTE* bytes, DWORD count) override { bytes_.Add(Bytes(bytes, bytes + count)); }
-  driver_test::Recorder<Bytes> bytes_;
+  void OnBytesReceived(const BYTE* data, DWORD count) override { bytes.Add(Bytes(data, data + count)); }
+  driver_test::Recorder<Bytes> bytes;
 };
 
 TEST_F(SimTransportTest, TheTestHostsPortAnswersOnTheSimulatedTick) {
@@ -192,15 +192,15 @@ TEST_F(SimTransportTest, TheTestHostsPortAnswersOnTheSimulatedTick) {
   auto port = factory.Create(PortKind::SerialOrEncapsulation, {.slot = 0, .receiver = &receiver});
   ASSERT_TRUE(port->Open(false, nullptr));
   port->Send(kRequest.data(), static_cast<DWORD>(kRequest.size()), false, nullptr);
-  EXPECT_FALSE(receiver.bytes_.WaitForCount(1, 50ms)) << "not before the tick reaches it";
+  EXPECT_FALSE(receiver.bytes.WaitForCount(1, 50ms)) << "not before the tick reaches it";
   tick.Advance(299);
-  EXPECT_FALSE(receiver.bytes_.WaitForCount(1, 50ms));
+  EXPECT_FALSE(receiver.bytes.WaitForCount(1, 50ms));
   tick.Advance(1);
-  ASSERT_TRUE(receiver.bytes_.WaitForCount(1));
-  EXPECT_FALSE(receiver.bytes_.WaitForCount(2, 50ms)) << "the second piece is 50 ms later";
+  ASSERT_TRUE(receiver.bytes.WaitForCount(1));
+  EXPECT_FALSE(receiver.bytes.WaitForCount(2, 50ms)) << "the second piece is 50 ms later";
   tick.Advance(50);
-  ASSERT_TRUE(receiver.bytes_.WaitForCount(2));
-  EXPECT_EQ(receiver.bytes_.Events(), (std::vector<Bytes>{Hex("05"), Hex("01 07 11 1E")}));
+  ASSERT_TRUE(receiver.bytes.WaitForCount(2));
+  EXPECT_EQ(receiver.bytes.Events(), (std::vector<Bytes>{Hex("05"), Hex("01 07 11 1E")}));
   const auto frames = simulator_.Record().Events();
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_EQ(frames[0].ms, 5000u);
