@@ -84,7 +84,9 @@ bool TcpServer::Listen(int backlog) {
   m_listener.SetOption(net::SocketOption::ReuseAddress, 1);
   const std::uint16_t port = BindAny(m_listener, m_endpoint.address, m_endpoint.port);
   if (port == 0 || m_listener.Listen(backlog) != 0) return false;
-  m_endpoint.port = port;
+  // The port is set once, before the serving thread starts; a listener opened again (after a
+  // connect fault) binds the same port, and the endpoint is read by the test's thread.
+  if (m_endpoint.port == 0) m_endpoint.port = port;
   return true;
 }
 
