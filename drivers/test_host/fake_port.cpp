@@ -60,9 +60,11 @@ DWORD FakePort::Send(const BYTE* data, DWORD length, bool, CDevice* device) {
     {
       std::lock_guard lock(m_answersMutex);
       DWORD due = GetTickCount();
+      bool timed = false;
       for (AnswerPiece& piece : answer) {
         due += piece.afterMs;
-        m_answers.push_back({.due = due, .bytes = std::move(piece.bytes)});
+        timed = timed || piece.afterMs > 0;
+        m_answers.push_back({.due = due, .timed = timed, .bytes = std::move(piece.bytes)});
       }
     }
     m_answersChanged.notify_all();
@@ -78,7 +80,7 @@ void FakePort::DeliverAnswers() {
   for (;;) {
     m_answersChanged.wait(lock, [this] { return m_ending || !m_answers.empty(); });
     if (m_ending) return;
-    if (static_cast<std::int32_t>(GetTickCount() - m_answers.front().due) < 0) {
+    if (m_answers.front().timed && static_cast<std::int32_t>(GetTickCount() - m_answers.front().due) < 0) {
       m_answersChanged.wait_for(lock, std::chrono::milliseconds(1));
       continue;
     }

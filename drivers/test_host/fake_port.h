@@ -90,6 +90,7 @@ class FakePort final : public CChannelPort {
   std::condition_variable m_answersChanged;
   struct DueAnswer {
     DWORD due = 0;
+    bool timed = false;  // false: delivered at once, whatever the tick does
     Bytes bytes;
   };
   std::deque<DueAnswer> m_answers;
