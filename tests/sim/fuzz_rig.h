@@ -67,14 +67,15 @@ class ReceivePathRig {
   driver_test::DriverHost& Host() { return *m_host; }
   driver_test::FakePort& Port() { return *m_port; }
 
-  // A tag of `device`, added to the driver and (when `scanned`) scanned; its records are
-  // trimmed with the host's.
+  // A tag of `device`, added to the driver and (when `scanned`) scanned; its records and its
+  // device's are trimmed with the host's.
   driver_test::FakeTag& AddTag(driver_test::FakeDevice& device, const WCHAR* address, DATATYPE type, bool scanned,
                                DWORD scanRateMs = 10) {
     driver_test::FakeTag& tag = device.AddTag(address, address, type, scanRateMs);
     m_host->AddTag(tag);
     if (scanned) m_host->StartScan(tag);
     m_tags.push_back(&tag);
+    if (std::find(m_devices.begin(), m_devices.end(), &device) == m_devices.end()) m_devices.push_back(&device);
     return tag;
   }
   // A channel whose records are trimmed with the host's.
@@ -119,12 +120,14 @@ class ReceivePathRig {
   }
   void Trim() {
     Trim(m_port->sent);
+    Trim(m_port->rts);
     Trim(m_host->Ports().sent);
     Trim(m_host->Log());
     for (driver_test::FakeChannel* channel : m_channels) {
       Trim(channel->blockReads);
       Trim(channel->tagWrites);
     }
+    for (driver_test::FakeDevice* device : m_devices) Trim(device->errorStates);
     for (driver_test::FakeTag* tag : m_tags) {
       Trim(tag->reports);
       Trim(tag->writes);
@@ -144,6 +147,7 @@ class ReceivePathRig {
   std::unique_ptr<driver_test::DriverHost> m_host;
   driver_test::FakePort* m_port = nullptr;
   std::vector<driver_test::FakeChannel*> m_channels;
+  std::vector<driver_test::FakeDevice*> m_devices;
   std::vector<driver_test::FakeTag*> m_tags;
 };
 
