@@ -10,6 +10,14 @@
 #     instrumented too. Every target is listed (name, program, seed corpus; tab-separated) in
 #     ${CMAKE_BINARY_DIR}/fuzz-targets.txt and built by the target `fuzz-targets`;
 #     scripts/run-fuzzers builds and runs them.
+#
+# add_receive_path_fuzz_target(<name> SOURCES <file>... MODULE <target> OBJECTS <object library>
+#                              MODULE_SOURCES <file>... EXPORT <name>)
+#   A driver's receive path fuzzed through the driver test host (tests/sim/fuzz_rig.h): the
+#   target above, loading the driver module MODULE (built from MODULE_SOURCES and the engine's
+#   OBJECTS, with the fake-port export EXPORT). Test builds define MODULE themselves (their
+#   engine tests load it); fuzz builds get it here beside the fuzz programs, instrumented like
+#   them, its sanitizer and coverage symbols coming from the fuzz program that loads it.
 
 option(NX_FUZZ "Build the fuzz targets as libFuzzer programs (clang only)" OFF)
 
@@ -109,28 +117,20 @@ function(add_fuzz_target name)
   endif()
 endfunction()
 
-# nx_fakeport_fuzz_target(<name> SOURCE <file> MODULE <object library> FAKEPORT <module>
-#                         EXPORT <symbol>)
-# A fuzz target that plays a driver's line through the driver test host's fake port: it loads
-# the driver module <module> (built with the fake-port export <symbol>, from driver.cpp and
-# tests/port_factory_export.cpp of the calling folder, on the object library). Under NX_FUZZ
-# that module is built beside the fuzz programs, instrumented like them, its sanitizer and
-# coverage symbols coming from the fuzz program that loads it; in test builds the module of
-# the tests folder serves the corpus replay.
-function(nx_fakeport_fuzz_target name)
-  cmake_parse_arguments(ARG "" "SOURCE;MODULE;FAKEPORT;EXPORT" "" ${ARGN})
+function(add_receive_path_fuzz_target name)
+  cmake_parse_arguments(ARG "" "MODULE;OBJECTS;EXPORT" "SOURCES;MODULE_SOURCES" ${ARGN})
   if(NX_FUZZ)
-    target_compile_options(${ARG_MODULE} PRIVATE -fsanitize=fuzzer-no-link ${NX_FUZZ_SANITIZE})
-    nx_driver(${ARG_FAKEPORT}
-      SOURCES driver.cpp tests/port_factory_export.cpp
-      LIBS ${ARG_MODULE}
+    target_compile_options(${ARG_OBJECTS} PRIVATE -fsanitize=fuzzer-no-link ${NX_FUZZ_SANITIZE})
+    nx_driver(${ARG_MODULE}
+      SOURCES ${ARG_MODULE_SOURCES}
+      LIBS ${ARG_OBJECTS}
       OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
       EXTRA_EXPORTS ${ARG_EXPORT})
-    target_compile_options(${ARG_FAKEPORT} PRIVATE -fsanitize=fuzzer-no-link ${NX_FUZZ_SANITIZE})
-    target_link_options(${ARG_FAKEPORT} PRIVATE -Wl,-z,undefs)
+    target_compile_options(${ARG_MODULE} PRIVATE -fsanitize=fuzzer-no-link ${NX_FUZZ_SANITIZE})
+    target_link_options(${ARG_MODULE} PRIVATE -Wl,-z,undefs)
   endif()
   if(NX_FUZZ OR NX_BUILD_TESTS)
-    add_fuzz_target(${name} SOURCES ${ARG_SOURCE} LIBS nx_driver_test_host nx_platform_bytes)
-    add_dependencies(${name} ${ARG_FAKEPORT})
+    add_fuzz_target(${name} SOURCES ${ARG_SOURCES} LIBS nx_driver_test_host nx_platform_bytes)
+    add_dependencies(${name} ${ARG_MODULE})
   endif()
 endfunction()

@@ -1,6 +1,8 @@
 #include "drivers/test_host/fake_port.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 
 #include "platform/win/clock.h"
 
@@ -53,23 +55,36 @@ DWORD FakePort::Send(const BYTE* data, DWORD length, bool, CDevice* device) {
   const SentFrame frame{.bytes = Bytes(data, data + length), .device = device};
   sent.Add(frame);
   m_factory.sent.Add(frame);
-  if (auto answer = m_factory.Answer(frame)) {
+  std::vector<AnswerPiece> answer = m_factory.Answer(frame);
+  if (!answer.empty()) {
     {
       std::lock_guard lock(m_answersMutex);
-      m_answers.push_back(std::move(*answer));
+      DWORD due = GetTickCount();
+      bool timed = false;
+      for (AnswerPiece& piece : answer) {
+        due += piece.afterMs;
+        timed = timed || piece.afterMs > 0;
+        m_answers.push_back({.due = due, .timed = timed, .bytes = std::move(piece.bytes)});
+      }
     }
     m_answersChanged.notify_all();
   }
   return length;
 }
 
-// The port's thread: hands each answer to the driver, as a port's read thread does.
+// The port's thread: hands each answer to the driver once it is due, as a port's read thread
+// does. The simulated tick tells nobody when it moves, so a piece not yet due is looked at
+// again every millisecond.
 void FakePort::DeliverAnswers() {
   std::unique_lock lock(m_answersMutex);
   for (;;) {
     m_answersChanged.wait(lock, [this] { return m_ending || !m_answers.empty(); });
     if (m_ending) return;
-    Bytes answer = std::move(m_answers.front());
+    if (m_answers.front().timed && static_cast<std::int32_t>(GetTickCount() - m_answers.front().due) < 0) {
+      m_answersChanged.wait_for(lock, std::chrono::milliseconds(1));
+      continue;
+    }
+    Bytes answer = std::move(m_answers.front().bytes);
     m_answers.pop_front();
     lock.unlock();
     Deliver(answer);
@@ -86,17 +101,29 @@ std::unique_ptr<CChannelPort> FakePortFactory::Create(PortKind kind, const PortB
 }
 
 void FakePortFactory::SetResponder(Responder responder) {
+  TimedResponder timed;
+  if (responder) {
+    timed = [responder = std::move(responder)](const SentFrame& frame) {
+      std::optional<Bytes> answer = responder(frame);
+      return answer ? std::vector<AnswerPiece>{{.afterMs = 0, .bytes = std::move(*answer)}}
+                    : std::vector<AnswerPiece>{};
+    };
+  }
+  SetTimedResponder(std::move(timed));
+}
+
+void FakePortFactory::SetTimedResponder(TimedResponder responder) {
   std::lock_guard lock(m_mutex);
   m_responder = std::move(responder);
 }
 
-std::optional<Bytes> FakePortFactory::Answer(const SentFrame& frame) {
-  Responder responder;
+std::vector<AnswerPiece> FakePortFactory::Answer(const SentFrame& frame) {
+  TimedResponder responder;
   {
     std::lock_guard lock(m_mutex);
     responder = m_responder;
   }
-  return responder ? responder(frame) : std::nullopt;
+  return responder ? responder(frame) : std::vector<AnswerPiece>{};
 }
 
 FakePort* FakePortFactory::PortOfSlot(int slot) {

@@ -2,6 +2,9 @@
 // it records every frame the driver sends and hands received bytes to the driver, either
 // those a test delivers (Deliver, on the test's thread) or the answers of the factory's
 // responder, which the port's own thread delivers after each send, as a port thread would.
+// A timed responder answers in pieces, each due some milliseconds of the simulated tick
+// after the one before (the first: after the send); the port delivers a piece once the tick
+// has reached it, so answers can come late and in pieces as the test moves the tick on.
 #pragma once
 
 #include <atomic>
@@ -33,6 +36,13 @@ struct RtsChange {
 
 // Answers a sent frame with the bytes the device would send back; nothing for silence.
 using Responder = std::function<std::optional<Bytes>(const SentFrame& frame)>;
+
+// One piece of an answer: due `afterMs` of the tick after the piece before it.
+struct AnswerPiece {
+  DWORD afterMs = 0;
+  Bytes bytes;
+};
+using TimedResponder = std::function<std::vector<AnswerPiece>(const SentFrame& frame)>;
 
 class FakePortFactory;
 
@@ -78,7 +88,12 @@ class FakePort final : public CChannelPort {
 
   std::mutex m_answersMutex;
   std::condition_variable m_answersChanged;
-  std::deque<Bytes> m_answers;
+  struct DueAnswer {
+    DWORD due = 0;
+    bool timed = false;  // false: delivered at once, whatever the tick does
+    Bytes bytes;
+  };
+  std::deque<DueAnswer> m_answers;
   bool m_ending = false;
   std::thread m_answerThread;
 };
@@ -89,7 +104,9 @@ class FakePortFactory final : public CChannelPortFactory {
 
   // Answers for every port of this factory; empty: nobody answers.
   void SetResponder(Responder responder);
-  std::optional<Bytes> Answer(const SentFrame& frame);
+  // Answers in timed pieces instead; replaces the responder.
+  void SetTimedResponder(TimedResponder responder);
+  std::vector<AnswerPiece> Answer(const SentFrame& frame);
   // Ports built from now on fail to open while this is set.
   std::atomic<bool> refuseOpen{false};
 
@@ -104,7 +121,7 @@ class FakePortFactory final : public CChannelPortFactory {
   void Forget(FakePort* port);
 
   std::mutex m_mutex;
-  Responder m_responder;
+  TimedResponder m_responder;
   std::vector<FakePort*> m_ports;
   std::atomic<int> m_created{0};
 };

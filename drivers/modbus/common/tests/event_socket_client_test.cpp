@@ -53,7 +53,7 @@ TEST(EventSocketClient, FramesEachKindBehindTheHeaderWithTheUnit) {
     EXPECT_EQ(frame[1], i + 1) << "transaction IDs count from 1";
     EXPECT_EQ(owner.responses.Events()[i], Bytes(c.frameAfterTransaction.begin() + 5, c.frameAfterTransaction.end()));
   }
-  EXPECT_EQ(peer.connections.load(), 1) << "one connection serves every request";
+  EXPECT_EQ(peer.Connections(), 1) << "one connection serves every request";
 
   // A PDU shorter than its kind says is not sent.
   const Bytes shortWrite{16, 0, 1, 0, 2, 4, 1, 2};
@@ -73,9 +73,9 @@ TEST(EventSocketClient, AnotherPortReconnectsAndAFailedConnectIsAnEmptyReply) {
   ASSERT_TRUE(owner.responses.WaitForCount(1));
   ASSERT_TRUE(client.PostRequest(read, 1, second.Endpoint().address, 1000, second.Endpoint().port, RequestKind::Read));
   ASSERT_TRUE(owner.responses.WaitForCount(2));
-  EXPECT_EQ(first.connections.load(), 1);
-  EXPECT_EQ(second.connections.load(), 1);
-  EXPECT_TRUE(driver_test::WaitUntil([&] { return first.closes.load() == 1; }));
+  EXPECT_EQ(first.Connections(), 1);
+  EXPECT_EQ(second.Connections(), 1);
+  EXPECT_TRUE(driver_test::WaitUntil([&] { return first.Closes() == 1; }));
 
   // All bits set is no device.
   client.SetConnectTimeout(2);

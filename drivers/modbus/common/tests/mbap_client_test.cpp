@@ -80,7 +80,7 @@ TEST(MbapClient, ReadsOverTcpWithTransactionsFromOne) {
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0], (Bytes{0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x01, 0x03, 0x00, 0x00, 0x00, 0x02}));
   EXPECT_EQ(requests[1][1], 0x02);
-  EXPECT_EQ(peer.connections.load(), 1) << "the second request reuses the connection";
+  EXPECT_EQ(peer.Connections(), 1) << "the second request reuses the connection";
 }
 
 TEST(MbapClient, LateAnswerToThePreviousRequestIsDropped) {
@@ -138,7 +138,7 @@ TEST(MbapClient, ResponsesInPiecesOrWithStaleBytesAround) {
     ASSERT_TRUE(f.owner.responses.WaitForCount(2));
     EXPECT_EQ(f.owner.responses.Events(), (std::vector<Bytes>{kTwoRegisters, kTwoRegisters}));
     EXPECT_EQ(f.client.BadReplies(), 0u);
-    EXPECT_EQ(peer.connections.load(), 1);
+    EXPECT_EQ(peer.Connections(), 1);
   }
 }
 
@@ -157,12 +157,12 @@ TEST(MbapClient, SeventeenthBadReplyInARowClosesTheSocket) {
   ASSERT_TRUE(f.client.BuildRequest(kReadTwoRegisters, To(peer)));
   ASSERT_TRUE(f.owner.responses.WaitForCount(17));
   EXPECT_FALSE(f.client.IsConnected());
-  EXPECT_TRUE(driver_test::WaitUntil([&] { return peer.closes.load() == 1; }));
+  EXPECT_TRUE(driver_test::WaitUntil([&] { return peer.Closes() == 1; }));
 
   // The next request connects anew, and a good reply there counts from 0 again.
   ASSERT_TRUE(f.client.BuildRequest(kReadTwoRegisters, To(peer)));
   ASSERT_TRUE(f.owner.responses.WaitForCount(18));
-  EXPECT_EQ(peer.connections.load(), 2);
+  EXPECT_EQ(peer.Connections(), 2);
   EXPECT_EQ(f.client.BadReplies(), 1u);
 }
 
@@ -219,10 +219,10 @@ TEST(MbapClient, AnotherAddressPortOrProtocolReconnects) {
   post(To(first), 1);
   post(To(second), 2);
   post(To(first), 3);
-  EXPECT_EQ(first.connections.load(), 2);
-  EXPECT_EQ(second.connections.load(), 1);
+  EXPECT_EQ(first.Connections(), 2);
+  EXPECT_EQ(second.Connections(), 1);
   post(To(samePortOther), 4);
-  EXPECT_EQ(samePortOther.connections.load(), 1);
+  EXPECT_EQ(samePortOther.Connections(), 1);
 
   ScriptedMbapPeer udp(net::Protocol::Udp, answer);
   f.client.SetTarget({.udp = true});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@
 #include "tests/peers/net_namespace.h"
 
 namespace nx::modbus_tcp::test {
+
+// kPeerAddressText as a number, for the simulators' servers.
+inline constexpr std::uint32_t kPeerAddress = 0x0A4D0002;
 
 class TcpDriverTest : public ::testing::Test {
  protected:

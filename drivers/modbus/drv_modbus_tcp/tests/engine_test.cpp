@@ -1,11 +1,6 @@
 // The driver in the test host against libmodbus's TCP server: reads and writes of every data
 // type, several sockets per device sharing the channel's requests, block members after their
 // block failed, a refused connect, and a device that falls silent beside one that answers.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -13,6 +8,7 @@
 
 #include "drivers/modbus/drv_modbus_tcp/tests/driver_fixture.h"
 #include "tests/peers/libmodbus_tcp_server.h"
+#include "tests/sim/peer.h"
 
 // After the project's headers: libmodbus defines TRUE and FALSE as macros.
 #include <modbus.h>
@@ -165,32 +161,12 @@ TEST_F(TcpEngineTest, MembersOfAFailedBlockStayBad) {
   }
 }
 
-// A peer that takes connections (the system completes them) and never answers.
-class SilentPeer {
- public:
-  explicit SilentPeer(int port) : m_fd(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    inet_pton(AF_INET, kPeerAddressText, &address.sin_addr);
-    m_listening =
-        m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(m_fd, 8) == 0;
-  }
-  ~SilentPeer() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  bool Listening() const { return m_listening; }
-
- private:
-  int m_fd;
-  bool m_listening = false;
-};
-
 TEST_F(TcpEngineTest, ASilentDeviceTimesOutWhileTheOtherIsReadOnTheSameWorker) {
   modbus::test::LibmodbusTcpServer server(kPeerAddressText, kPeerPort, FillMap);
   ASSERT_TRUE(server.Listening());
-  SilentPeer silent(kPeerPort + 1);
-  ASSERT_TRUE(silent.Listening());
+  // A device that takes connections and never answers.
+  sim::TcpPeer silent(std::make_unique<sim::SilentCodec>(), {}, kPeerAddress, kPeerPort + 1);
+  ASSERT_NE(silent.Port(), 0);
   driver_test::FakeDevice& quiet = channel_->AddDevice(u"Device2", u"Modbus", 2);
   quiet.SetStringId(kPeerDeviceId);
   quiet.driverNum = 1;

@@ -10,7 +10,6 @@
 
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
-#include "drivers/vallib_3/ports/tests/loopback_peers.h"
 #include "drivers/vallib_3/ports/tests/port_driver/port_driver_api.h"
 #include "drivers/vallib_3/ports/tests/port_test_support.h"
 #include "platform/paths/paths.h"
@@ -18,6 +17,7 @@
 #include "platform/serial/port_names.h"
 #include "platform/serial/serial_port.h"
 #include "tests/peers/socat_pair.h"
+#include "tests/sim/peer.h"
 
 namespace port_tests {
 namespace {
@@ -181,24 +181,27 @@ TEST_F(DriverPortsTest, WithoutTheSocketWrapperAnEncapsulationChannelFailsCleanl
 }
 
 TEST_F(DriverPortsTest, StartsAndStopsAgainstADeviceThatNeverAnswers) {
-  CTcpPeer device(PeerBehaviour::Silent);
+  nx::sim::TcpPeer device(std::make_unique<nx::sim::SilentCodec>(), {}, nx::net::kLoopbackAddress, 0,
+                          nx::sim::Connections::Replace);
   devices.push_back(std::make_unique<CTestDevice>(u"127.0.0.1", device.Port(), ETHERNET_PROTOCOL_TCPIP));
   Load();
   CTestChannel& channel = Channel(u"Silent");
   channel.devices.push_back(devices.back().get());
   UsePort(channel, kPortEncapsulation);
-  Churn(channel, [&] { return device.chunks.Count(); });
-  EXPECT_EQ(device.connections, kChurnCycles);
+  Churn(channel, [&] { return device.Received().size(); });
+  EXPECT_EQ(device.Transport().connections, kChurnCycles);
 }
 
 TEST_F(DriverPortsTest, StartsAndStopsAgainstADeviceThatHangsUpMidFrame) {
-  CTcpPeer device(PeerBehaviour::HalfThenClose);
+  nx::sim::TcpPeer device(std::make_unique<nx::sim::EchoCodec>(),
+                          nx::sim::FaultPlan().From(1, {.kind = nx::sim::FaultKind::HangUp}), nx::net::kLoopbackAddress,
+                          0, nx::sim::Connections::Replace);
   devices.push_back(std::make_unique<CTestDevice>(u"127.0.0.1", device.Port(), ETHERNET_PROTOCOL_TCPIP));
   Load();
   CTestChannel& channel = Channel(u"HangsUp");
   channel.devices.push_back(devices.back().get());
   UsePort(channel, kPortEncapsulation);
-  Churn(channel, [&] { return device.chunks.Count(); });
+  Churn(channel, [&] { return device.Received().size(); });
 }
 
 TEST_F(DriverPortsTest, StartsAndStopsASerialChannelWhoseDeviceNeverAnswers) {

@@ -6,8 +6,8 @@
 
 #include "common/contract/driver_info.h"
 #include "drivers/vallib_3/ports/comm_port.h"
-#include "drivers/vallib_3/ports/tests/loopback_peers.h"
 #include "drivers/vallib_3/ports/tests/port_test_support.h"
+#include "tests/sim/peer.h"
 
 namespace port_tests {
 namespace {
@@ -56,7 +56,8 @@ class EncapsulationClientTest : public ::testing::Test {
 };
 
 TEST_F(EncapsulationClientTest, TcpFramesReachTheDeviceAndItsAnswersTheDriver) {
-  CTcpPeer device(PeerBehaviour::Echo);
+  nx::sim::TcpPeer device(std::make_unique<nx::sim::EchoCodec>(), {}, nx::net::kLoopbackAddress, 0,
+                          nx::sim::Connections::Replace);
   CTestDevice& target = Device(device.Port(), ETHERNET_PROTOCOL_TCPIP);
   CCommPort& p = MakePort();
   ASSERT_TRUE(p.Open(false, nullptr));
@@ -70,62 +71,66 @@ TEST_F(EncapsulationClientTest, TcpFramesReachTheDeviceAndItsAnswersTheDriver) {
   EXPECT_EQ(SendWhenFree("again", &target), 5u);
   ASSERT_TRUE(site->received.WaitForCount(10));
   EXPECT_EQ(Received(), "helloagain");
-  EXPECT_EQ(device.connections, 1) << "one connection serves every frame";
+  EXPECT_EQ(device.Transport().connections, 1) << "one connection serves every frame";
   EXPECT_EQ(TextOf(channel.AllSent()), "helloagain");
   EXPECT_FALSE(p.SetRts(true)) << "no RTS on a socket";
 }
 
 TEST_F(EncapsulationClientTest, UdpFramesTravelAsDatagrams) {
-  CUdpPeer device(PeerBehaviour::Echo);
+  nx::sim::UdpPeer device(std::make_unique<nx::sim::EchoCodec>());
   CTestDevice& target = Device(device.Port(), ETHERNET_PROTOCOL_UDP);
   CCommPort& p = MakePort();
   ASSERT_TRUE(p.Open(false, nullptr));
   EXPECT_EQ(Send("one", &target), 3u);
-  ASSERT_TRUE(device.datagrams.WaitForCount(1));
+  ASSERT_TRUE(device.WaitForRequests(1));
   ASSERT_TRUE(site->received.WaitForCount(3));
   EXPECT_TRUE(p.SendChar('2', &target));
-  ASSERT_TRUE(device.datagrams.WaitForCount(2));
-  EXPECT_EQ(TextOf(device.datagrams.Events()[0]), "one");
-  EXPECT_EQ(TextOf(device.datagrams.Events()[1]), "2");
+  ASSERT_TRUE(device.WaitForRequests(2));
+  EXPECT_EQ(TextOf(device.Received()[0]), "one");
+  EXPECT_EQ(TextOf(device.Received()[1]), "2");
   ASSERT_TRUE(site->received.WaitForCount(4));
   EXPECT_EQ(Received(), "one2");
 }
 
 TEST_F(EncapsulationClientTest, EachFrameGoesToTheDeviceItIsFor) {
-  CTcpPeer first(PeerBehaviour::Silent);
-  CTcpPeer second(PeerBehaviour::Silent);
+  nx::sim::TcpPeer first(std::make_unique<nx::sim::SilentCodec>(), {}, nx::net::kLoopbackAddress, 0,
+                         nx::sim::Connections::Replace);
+  nx::sim::TcpPeer second(std::make_unique<nx::sim::SilentCodec>(), {}, nx::net::kLoopbackAddress, 0,
+                          nx::sim::Connections::Replace);
   CTestDevice& a = Device(first.Port(), ETHERNET_PROTOCOL_TCPIP);
   CTestDevice& b = Device(second.Port(), ETHERNET_PROTOCOL_TCPIP);
   MakePort();
   ASSERT_TRUE(port->Open(false, nullptr));
   EXPECT_EQ(Send("to-a", &a), 4u);
-  ASSERT_TRUE(first.chunks.WaitForCount(1));
+  ASSERT_TRUE(first.WaitForRequests(1));
   EXPECT_EQ(SendWhenFree("to-b", &b), 4u);
-  ASSERT_TRUE(second.chunks.WaitForCount(1));
+  ASSERT_TRUE(second.WaitForRequests(1));
   EXPECT_EQ(TextOf(first.AllReceived()), "to-a");
   EXPECT_EQ(TextOf(second.AllReceived()), "to-b");
 }
 
 TEST_F(EncapsulationClientTest, APeerThatHangsUpIsReconnectedForTheNextFrame) {
-  CTcpPeer device(PeerBehaviour::HalfThenClose);
+  nx::sim::TcpPeer device(std::make_unique<nx::sim::EchoCodec>(),
+                          nx::sim::FaultPlan().From(1, {.kind = nx::sim::FaultKind::HangUp}), nx::net::kLoopbackAddress,
+                          0, nx::sim::Connections::Replace);
   CTestDevice& target = Device(device.Port(), ETHERNET_PROTOCOL_TCPIP);
   MakePort();
   ASSERT_TRUE(port->Open(false, nullptr));
   EXPECT_EQ(Send("abcd", &target), 4u);
   ASSERT_TRUE(site->received.WaitForCount(2));  // half an answer, then the peer is gone
   EXPECT_EQ(SendWhenFree("efgh", &target), 4u);
-  ASSERT_TRUE(device.chunks.WaitForCount(2));
-  EXPECT_EQ(device.connections, 2);
+  ASSERT_TRUE(device.WaitForRequests(2));
+  EXPECT_EQ(device.Transport().connections, 2);
   EXPECT_EQ(TextOf(device.AllReceived()), "abcdefgh");
 
   port->Disconnect();  // a device error drops the connection
   EXPECT_EQ(SendWhenFree("ijkl", &target), 4u);
-  ASSERT_TRUE(device.chunks.WaitForCount(3));
-  EXPECT_EQ(device.connections, 3);
+  ASSERT_TRUE(device.WaitForRequests(3));
+  EXPECT_EQ(device.Transport().connections, 3);
 }
 
 TEST_F(EncapsulationClientTest, AConnectionThatIsNotMadeInTimeDropsTheFrame) {
-  CStalledTcpAddress nowhere;
+  nx::sim::StalledTcpAddress nowhere;
   CTestDevice& target = Device(nowhere.Port(), ETHERNET_PROTOCOL_TCPIP, 1);
   MakePort();
   ASSERT_TRUE(port->Open(false, nullptr));
@@ -190,7 +195,8 @@ TEST_F(EncapsulationClientTest, AFailingSocketStartUpOrCleanUpIsLoggedWithItsErr
 // first request, to the channel's own target with flag bit 20.
 TEST_F(EncapsulationClientTest, ASecondChannelOnTheSameAdapterAndPortLogsItsBindFailureOnce) {
   constexpr DWORD kFlags = kDriverFlagEncapsulationIdleConnect | kDriverFlagEncapsulationBindAdapter;
-  CUdpPeer device(PeerBehaviour::Silent, 0x7F000002);  // 127.0.0.2, so that 127.0.0.1 stays free
+  nx::sim::UdpPeer device(std::make_unique<nx::sim::SilentCodec>(), {},
+                          0x7F000002);  // 127.0.0.2, so that 127.0.0.1 stays free
   CTestChannel secondChannel(u"Channel2");
   for (CTestChannel* c : {&channel, &secondChannel}) {
     c->encapsulationAddress = u"127.0.0.2";
@@ -203,7 +209,7 @@ TEST_F(EncapsulationClientTest, ASecondChannelOnTheSameAdapterAndPortLogsItsBind
   ASSERT_TRUE(first.Open(false, nullptr));
   CTestPortSite* firstSite = site;
   ASSERT_TRUE(WaitUntil([&] { return first.Send(reinterpret_cast<const BYTE*>("1"), 1, false, nullptr) == 1; }));
-  ASSERT_TRUE(device.datagrams.WaitForCount(1));
+  ASSERT_TRUE(device.WaitForRequests(1));
 
   auto secondSite = std::make_unique<CTestPortSite>(secondChannel, kFlags);
   CRecordingPortLog& secondLog = secondSite->log;
@@ -221,18 +227,18 @@ TEST_F(EncapsulationClientTest, ASecondChannelOnTheSameAdapterAndPortLogsItsBind
   EXPECT_EQ(secondLog.entries.Events()[0].id, 1013u);
   EXPECT_EQ(secondLog.entries.Events()[0].detail, u"Loopback " + Decimal(device.Port()) + u" Channel2");
   EXPECT_EQ(firstSite->log.entries.Count(), 0u);
-  EXPECT_EQ(device.datagrams.Count(), 1u) << "the second channel sent nothing";
+  EXPECT_EQ(device.Received().size(), 1u) << "the second channel sent nothing";
 }
 
 TEST_F(EncapsulationClientTest, AWrapperWithoutHostNameLookUpsCannotBindToThisComputersAddress) {
-  CUdpPeer device(PeerBehaviour::Silent);
+  nx::sim::UdpPeer device(std::make_unique<nx::sim::SilentCodec>());
   CTestDevice& target = Device(device.Port(), ETHERNET_PROTOCOL_UDP);
   CCommPort& p = MakePort(kDriverFlagEncapsulationBindAdapter, ShimWithoutHostNamesFolder());
   ASSERT_TRUE(p.Open(false, nullptr));
   EXPECT_EQ(Send("first", &target), 5u);
   EXPECT_EQ(SendWhenFree("second", &target), 6u) << "the first frame was dropped";
   p.Close();
-  EXPECT_EQ(device.datagrams.Count(), 0u);
+  EXPECT_EQ(device.Received().size(), 0u);
   EXPECT_EQ(site->log.entries.Count(), 0u);
 }
 

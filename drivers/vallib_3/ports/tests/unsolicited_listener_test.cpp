@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "drivers/vallib_3/ports/comm_port.h"
-#include "drivers/vallib_3/ports/tests/loopback_peers.h"
 #include "drivers/vallib_3/ports/tests/port_test_support.h"
 #include "platform/net/socket.h"
+#include "tests/sim/peer.h"
 
 namespace port_tests {
 namespace {
@@ -20,7 +20,7 @@ class ListenerTest : public ::testing::Test {
  protected:
   CCommPort& MakeListener(ETHERNET_PROTOCOL protocol) {
     channel.unsolicitedPort =
-        FreePort(protocol == ETHERNET_PROTOCOL_UDP ? nx::net::Protocol::Udp : nx::net::Protocol::Tcp);
+        nx::sim::FreePort(protocol == ETHERNET_PROTOCOL_UDP ? nx::net::Protocol::Udp : nx::net::Protocol::Tcp);
     channel.unsolicitedProtocol = protocol;
     channel.adapterAddress = TableAddress(127, 0, 0, 1);
     auto owned = std::make_unique<CTestPortSite>(channel, 0);

@@ -1,11 +1,11 @@
-// The ASCII driver's receive path as a port drives it (the kit's serial driver rig): reading
-// register and coil blocks, a coil group, an array and a string from two units, and a
+// The ASCII driver's receive path as a port drives it (the Modbus serial rig on the receive-path
+// rig): reading register and coil blocks, a coil group, an array and a string from two units, and a
 // read-modify-write of a register bit, while the input plays the line.
-#include "drivers/kit/transport/tests/serial_driver_fuzz.h"
+#include "drivers/modbus/common/tests/serial_receive_fuzz.h"
 
 namespace {
 
-const nx::kit::fuzz::RigPlan kPlan{
+const nx::modbus::fuzz::SerialRigPlan kPlan{
     .module = u"drv_modbus_ascii_fakeport_u.dll",
     .factoryExport = "ModbusAsciiSetPortFactory",
     .model = u"Modbus Ascii",
@@ -21,4 +21,4 @@ const nx::kit::fuzz::RigPlan kPlan{
 
 }  // namespace
 
-NX_SERIAL_DRIVER_FUZZ_TARGET(kPlan)
+NX_MODBUS_SERIAL_FUZZ_TARGET(kPlan)

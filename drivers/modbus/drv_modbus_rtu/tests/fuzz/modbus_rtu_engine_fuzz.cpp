@@ -1,10 +1,10 @@
-// The serial driver's receive path as a port drives it (the kit's serial driver rig): reading
-// blocks, coils, an array and a string from two units while the input plays the line.
-#include "drivers/kit/transport/tests/serial_driver_fuzz.h"
+// The serial driver's receive path as a port drives it (the Modbus serial rig on the receive-path
+// rig): reading blocks, coils, an array and a string from two units while the input plays the line.
+#include "drivers/modbus/common/tests/serial_receive_fuzz.h"
 
 namespace {
 
-const nx::kit::fuzz::RigPlan kPlan{
+const nx::modbus::fuzz::SerialRigPlan kPlan{
     .module = u"drv_modbus_rtu_fakeport_u.dll",
     .factoryExport = "ModbusRtuSetPortFactory",
     .model = u"Modbus",
@@ -20,4 +20,4 @@ const nx::kit::fuzz::RigPlan kPlan{
 
 }  // namespace
 
-NX_SERIAL_DRIVER_FUZZ_TARGET(kPlan)
+NX_MODBUS_SERIAL_FUZZ_TARGET(kPlan)

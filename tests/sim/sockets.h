@@ -1,0 +1,103 @@
+// Simulators on loopback sockets: a TCP server and a UDP server that serve on a thread of
+// their own until destroyed, a TCP address whose connects are never answered, and the
+// addresses tests use. A TCP server cuts the byte stream into requests with its codec; a UDP
+// server takes each datagram as one request and sends each piece of an answer as a datagram.
+//
+// Every test may take a loopback address of its own (TestLoopbackAddress: 127.x.y.z from the
+// test's name), so that simulators on fixed ports run in parallel test processes.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "platform/net/io_wait.h"
+#include "platform/net/socket.h"
+#include "tests/sim/simulator.h"
+
+namespace nx::sim {
+
+// Milliseconds on the steady clock since the first call in this process: the time sockets
+// and pseudo-terminals record frames at.
+std::uint64_t SteadyMs();
+
+// 127.x.y.z from the running test's full name (127.0.0.1 outside a test).
+std::uint32_t TestLoopbackAddress();
+// A port of `address` no socket is bound to at the moment.
+std::uint16_t FreePort(net::Protocol protocol, std::uint32_t address = net::kLoopbackAddress);
+
+// What the server does with a connection that comes while one is open.
+enum class Connections {
+  Queue,    // it waits until the one before is closed
+  Replace,  // the one before is closed
+};
+
+class TcpServer {
+ public:
+  // Listens on `address` and `port` (0: a port of the system's choice).
+  TcpServer(Simulator& simulator, std::uint32_t address = net::kLoopbackAddress, std::uint16_t port = 0,
+            Connections connections = Connections::Queue);
+  ~TcpServer();
+  TcpServer(const TcpServer&) = delete;
+  TcpServer& operator=(const TcpServer&) = delete;
+
+  bool Listening() const { return m_endpoint.port != 0; }
+  net::Endpoint Endpoint() const { return m_endpoint; }
+  std::uint16_t Port() const { return m_endpoint.port; }
+
+  std::atomic<int> connections{0};  // accepted
+  std::atomic<int> closes{0};       // closed by the client
+
+ private:
+  void Serve();
+  // Makes the listener fit the plan's connect fault.
+  void Arrange(ConnectFault fault);
+  bool Listen(int backlog);
+  // Serves what arrived on the connection; false when it is closed.
+  bool Receive(Bytes& pending);
+
+  Simulator& m_simulator;
+  const Connections m_policy;
+  net::Endpoint m_endpoint;
+  net::Socket m_listener;
+  net::Socket m_filler;  // fills the queue of a listener that never accepts
+  net::Socket m_connection;
+  ConnectFault m_arranged = ConnectFault::None;
+  net::WakeEvent m_stop;
+  std::thread m_thread;
+};
+
+class UdpServer {
+ public:
+  UdpServer(Simulator& simulator, std::uint32_t address = net::kLoopbackAddress, std::uint16_t port = 0);
+  ~UdpServer();
+  UdpServer(const UdpServer&) = delete;
+  UdpServer& operator=(const UdpServer&) = delete;
+
+  bool Listening() const { return m_endpoint.port != 0; }
+  net::Endpoint Endpoint() const { return m_endpoint; }
+  std::uint16_t Port() const { return m_endpoint.port; }
+
+ private:
+  void Serve();
+
+  Simulator& m_simulator;
+  net::Endpoint m_endpoint;
+  net::Socket m_socket;
+  net::WakeEvent m_stop;
+  std::thread m_thread;
+};
+
+// A TCP address whose connection attempts never complete: a listener with a full queue.
+class StalledTcpAddress {
+ public:
+  explicit StalledTcpAddress(std::uint32_t address = net::kLoopbackAddress);
+  std::uint16_t Port() const { return m_port; }
+
+ private:
+  net::Socket m_listener;
+  net::Socket m_queued;
+  std::uint16_t m_port = 0;
+};
+
+}  // namespace nx::sim

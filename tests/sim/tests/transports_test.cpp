@@ -1,0 +1,212 @@
+// One simulator on each transport: the test host's fake port on the simulated tick, a
+// pseudo-terminal pair, TCP (with its connect faults) and UDP on a loopback address of the
+// test's own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/net/io_wait.h"
+#include "platform/win/clock.h"
+#include "tests/sim/fake_port.h"
+#include "tests/sim/pty.h"
+#include "tests/sim/sockets.h"
+#include "tests/sim/tests/toy_codec.h"
+#include "tests/support/hex.h"
+
+namespace nx::sim::test {
+namespace {
+
+using namespace std::chrono_literals;
+using nx::test::Hex;
+
+const Bytes kRequest = Hex("05 01 07 10 1D");
+const Bytes kAnswer = Hex("05 01 07 11 1E");
+
+// Receives until `count` bytes came or `limit` passed; what came.
+Bytes ReceiveBytes(net::Socket& socket, std::size_t count, net::Timeout limit = 2s) {
+  Bytes got(count);
+  std::size_t have = 0;
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (have < count && std::chrono::steady_clock::now() < end) {
+    std::size_t received = 0;
+    if (socket.Receive(got.data() + have, count - have, received, 50ms, nullptr) != 0 && received == 0) continue;
+    if (received == 0) break;  // closed
+    have += received;
+  }
+  got.resize(have);
+  return got;
+}
+
+class SimTransportTest : public ::testing::Test {
+ protected:
+  ToyCodec codec_;
+  Simulator simulator_{codec_};
+};
+
+TEST_F(SimTransportTest, TcpCutsTheStreamIntoRequestsAndAnswersLateAndInPieces) {
+  FaultPlan plan;
+  plan.On(2, {.kind = FaultKind::Late, .ms = 200}).On(2, {.kind = FaultKind::Split, .at = 2, .ms = 100});
+  simulator_.SetPlan(plan);
+  TcpServer server(simulator_, TestLoopbackAddress());
+  ASSERT_TRUE(server.Listening());
+  net::Socket client;
+  ASSERT_EQ(net::Socket::Create(net::Protocol::Tcp, client), 0);
+  ASSERT_EQ(client.Connect(server.Endpoint(), 2s, nullptr), 0);
+  // Two requests in one send, the first of them cut in the middle by the send before.
+  std::size_t sent = 0;
+  client.SendAll(kRequest.data(), 2, sent, 1s, nullptr);
+  std::this_thread::sleep_for(20ms);
+  Bytes rest(kRequest.begin() + 2, kRequest.end());
+  rest.insert(rest.end(), kRequest.begin(), kRequest.end());
+  client.SendAll(rest.data(), rest.size(), sent, 1s, nullptr);
+  EXPECT_EQ(ReceiveBytes(client, 5), kAnswer);
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(ReceiveBytes(client, 5), kAnswer);
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, 250ms) << simulator_.Record().Dump();
+  ASSERT_TRUE(simulator_.Record().WaitForCount(Direction::FromDevice, 3));
+  const auto frames = simulator_.Record().Events();
+  ASSERT_EQ(frames.size(), 5u) << simulator_.Record().Dump();
+  EXPECT_EQ(frames[2].note, "late 200 ms, split at 2, 100 ms apart");
+  EXPECT_GE(frames[4].ms - frames[3].ms, 90u) << simulator_.Record().Dump();
+  EXPECT_EQ(server.connections.load(), 1);
+}
+
+TEST_F(SimTransportTest, TcpHangsUpMidFrameAndTakesTheNextConnection) {
+  FaultPlan plan;
+  plan.On(1, {.kind = FaultKind::HangUp, .at = 3});
+  simulator_.SetPlan(plan);
+  TcpServer server(simulator_, TestLoopbackAddress());
+  for (const Bytes& expected : {Hex("05 01 07"), kAnswer}) {
+    net::Socket client;
+    net::Socket::Create(net::Protocol::Tcp, client);
+    ASSERT_EQ(client.Connect(server.Endpoint(), 2s, nullptr), 0);
+    std::size_t sent = 0;
+    client.SendAll(kRequest.data(), kRequest.size(), sent, 1s, nullptr);
+    EXPECT_EQ(ReceiveBytes(client, 5), expected) << simulator_.Record().Dump();
+  }
+  EXPECT_EQ(server.connections.load(), 2);
+}
+
+TEST_F(SimTransportTest, TcpConnectFaultsHoldUntilThePlanChanges) {
+  TcpServer server(simulator_, TestLoopbackAddress());
+  const auto attempt = [&] {
+    net::Socket client;
+    net::Socket::Create(net::Protocol::Tcp, client);
+    return client.Connect(server.Endpoint(), 300ms, nullptr);
+  };
+  const auto arrange = [&](ConnectFault fault) {
+    simulator_.SetPlan(FaultPlan().Connect(fault));
+    std::this_thread::sleep_for(100ms);  // the server looks at its plan every 20 ms
+  };
+  arrange(ConnectFault::Refuse);
+  EXPECT_NE(attempt(), 0) << "refused";
+  arrange(ConnectFault::NeverAccept);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NE(attempt(), 0) << "never answered";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms) << "the attempt waited for its time limit";
+  arrange(ConnectFault::CloseAtOnce);
+  {
+    net::Socket client;
+    net::Socket::Create(net::Protocol::Tcp, client);
+    ASSERT_EQ(client.Connect(server.Endpoint(), 1s, nullptr), 0);
+    EXPECT_TRUE(ReceiveBytes(client, 1).empty()) << "hung up at once";
+  }
+  arrange(ConnectFault::None);
+  net::Socket client;
+  net::Socket::Create(net::Protocol::Tcp, client);
+  ASSERT_EQ(client.Connect(server.Endpoint(), 1s, nullptr), 0) << "on the same port again";
+  std::size_t sent = 0;
+  client.SendAll(kRequest.data(), kRequest.size(), sent, 1s, nullptr);
+  EXPECT_EQ(ReceiveBytes(client, 5), kAnswer);
+}
+
+TEST_F(SimTransportTest, UdpSendsEachPieceAsADatagram) {
+  FaultPlan plan;
+  plan.From(1, {.kind = FaultKind::Echo}).From(1, {.kind = FaultKind::NoiseAfter, .noise = {0xAA}});
+  simulator_.SetPlan(plan);
+  UdpServer server(simulator_, TestLoopbackAddress());
+  ASSERT_TRUE(server.Listening());
+  net::Socket client;
+  net::Socket::Create(net::Protocol::Udp, client);
+  std::size_t sent = 0;
+  client.SendTo(server.Endpoint(), kRequest.data(), kRequest.size(), sent);
+  Bytes answer = kAnswer;
+  answer.push_back(0xAA);
+  for (const Bytes& expected : {kRequest, answer}) {
+    Bytes datagram(64);
+    std::size_t received = 0;
+    net::Endpoint from;
+    ASSERT_EQ(client.ReceiveFrom(datagram.data(), datagram.size(), received, from, 2s, nullptr), 0);
+    datagram.resize(received);
+    EXPECT_EQ(datagram, expected);
+  }
+}
+
+TEST_F(SimTransportTest, APseudoTerminalCarriesRequestsAndAnswers) {
+  FaultPlan plan;
+  plan.On(1, {.kind = FaultKind::ByteByByte, .ms = 10});
+  simulator_.SetPlan(plan);
+  PtyServer server(simulator_);
+  std::string why;
+  if (!server.Start(why)) GTEST_SKIP() << why;
+  const int fd = open(server.DevicePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios settings{};
+  tcgetattr(fd, &settings);
+  cfmakeraw(&settings);
+  tcsetattr(fd, TCSANOW, &settings);
+  ASSERT_EQ(write(fd, kRequest.data(), kRequest.size()), static_cast<ssize_t>(kRequest.size()));
+  Bytes got;
+  const auto end = std::chrono::steady_clock::now() + 2s;
+  while (got.size() < kAnswer.size() && std::chrono::steady_clock::now() < end) {
+    int error = 0;
+    if (net::WaitReady(fd, net::Direction::Read, 100ms, nullptr, error) != net::PollResult::Ready) continue;
+    std::uint8_t byte[8];
+    const ssize_t n = read(fd, byte, sizeof byte);
+    if (n > 0) got.insert(got.end(), byte, byte + n);
+  }
+  close(fd);
+  EXPECT_EQ(got, kAnswer);
+  EXPECT_EQ(simulator_.Record().Count(Direction::FromDevice), 5u) << simulator_.Record().Dump();
+}
+
+class Collected final : public CPortReceiver {
+ public:
+  void OnBytesReceived(const BYTE* data, DWORD count) override { bytes.Add(Bytes(data, data + count)); }
+  driver_test::Recorder<Bytes> bytes;
+};
+
+TEST_F(SimTransportTest, TheTestHostsPortAnswersOnTheSimulatedTick) {
+  win::SimulatedTick tick(5000);
+  win::ScopedTickSource scope(tick);
+  FaultPlan plan;
+  plan.On(1, {.kind = FaultKind::Late, .ms = 300}).On(1, {.kind = FaultKind::Split, .at = 1, .ms = 50});
+  simulator_.SetPlan(plan);
+  driver_test::FakePortFactory factory;
+  factory.SetTimedResponder(OnFakePort(simulator_));
+  Collected receiver;
+  auto port = factory.Create(PortKind::SerialOrEncapsulation, {.slot = 0, .receiver = &receiver});
+  ASSERT_TRUE(port->Open(false, nullptr));
+  port->Send(kRequest.data(), static_cast<DWORD>(kRequest.size()), false, nullptr);
+  EXPECT_FALSE(receiver.bytes.WaitForCount(1, 50ms)) << "not before the tick reaches it";
+  tick.Advance(299);
+  EXPECT_FALSE(receiver.bytes.WaitForCount(1, 50ms));
+  tick.Advance(1);
+  ASSERT_TRUE(receiver.bytes.WaitForCount(1));
+  EXPECT_FALSE(receiver.bytes.WaitForCount(2, 50ms)) << "the second piece is 50 ms later";
+  tick.Advance(50);
+  ASSERT_TRUE(receiver.bytes.WaitForCount(2));
+  EXPECT_EQ(receiver.bytes.Events(), (std::vector<Bytes>{Hex("05"), Hex("01 07 11 1E")}));
+  const auto frames = simulator_.Record().Events();
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].ms, 5000u);
+  EXPECT_EQ(frames[1].ms, 5300u);
+  EXPECT_EQ(frames[2].ms, 5350u) << simulator_.Record().Dump();
+}
+
+}  // namespace
+}  // namespace nx::sim::test
