@@ -29,6 +29,10 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {1923,
      u"Computed tag '%s' is not started: a source item is missing, is an array, is a complex tag or refers back "
      u"to the tag."},
+    {1886, u"Line %d of the CSV file: the alias cannot be mapped to '%s'."},
+    {1887, u"Line %d of the CSV file: the alias name '%s' begins with an underscore ('_')."},
+    {5203, u"Alias Name"},
+    {5204, u"Mapped To"},
     {2895, u"The alias name '%s' for '%s' is already used by an alias of '%s'; the alias was named '%s' instead."},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};

@@ -69,8 +69,7 @@ TEST_F(ComputedClipboardTest, TagsReadBackInOrderWithTheirKinds) {
 }
 
 TEST_F(ComputedClipboardTest, AKindThatIsNoKindEndsTheTagsKeepingThoseBefore) {
-  const std::vector<BYTE> block =
-      Joined({Int32(3), Entry(m_derived), Int32(6), Entry(m_average), Entry(m_cumulative)});
+  const std::vector<BYTE> block = Joined({Int32(3), Entry(m_derived), Int32(6), Entry(m_average), Entry(m_cumulative)});
   const TagsBlock read = ReadTagsBlock(block);
   EXPECT_EQ(read.end, TagsBlock::End::BadKind);
   ASSERT_EQ(read.tags.size(), 1u);
