@@ -18,6 +18,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
@@ -33,7 +34,16 @@ class CTagDatabaseContainer;
 class CTagGroup;
 class CWnd;
 
+namespace nx::computed::views {
+struct AliasTarget;
+}
+
 namespace nx::project::editing {
+
+// What an alias can be mapped to: every channel with its devices and their tag groups (with
+// `offerOwnGroups` also the internal groups that the channels and devices let be aliased),
+// then the computed tag groups when the root holds tags or groups.
+std::vector<nx::computed::views::AliasTarget> AliasTargetsOf(CProject& project, bool offerOwnGroups);
 
 class CProjectEditor {
  public:
@@ -52,6 +62,9 @@ class CProjectEditor {
   int AddDevice(CChannel* channel, CString& name, CWnd* parent);
   // The group name dialog below a device or a tag group; a failure inside is logged.
   int AddTagGroup(CTableObj* parent, CString& name, CWnd* window);
+
+  // The alias list dialog on the project's alias table, modally.
+  void EditAliases(CWnd* parent);
 
   // ---- operations on objects ----
   // Adds a prepared object of any editable kind to its parent (channels: the channel

@@ -50,6 +50,7 @@ void CAppMainFrame::HandleCommands() {
   HandleCommand(kCommandNewDevice, [this] { GetDeviceView()->NewDevice(); });
   HandleCommand(kCommandNewTagGroup, [this] { GetDeviceView()->NewTagGroup(); });
   HandleCommand(kCommandNewTag, [this] { m_tagView->NewTag(); });
+  HandleCommand(kCommandAliases, [this] { m_editor.EditAliases(this); });
   HandleCommand(kCommandDiagnostics, [this] { ToggleDiagnostics(); });
   HandleCommand(kCommandOpcDiagnostics, [this] { m_host.OpenOpcDiagnosticsWindow(); });
   HandleCommand(kCommandDataLogger, [this] { m_host.ConfigureDataLogger(m_hWnd); });
