@@ -23,8 +23,9 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {5412, u"A string cannot be used in a numeric expression."},
     {5414, u"Only String tags can be used in a string expression."},
     {5415, u"'%s' is a computed tag; expressions can only use device tags."},
-    {5416, u"'%s' is an array tag; expressions cannot use arrays."},
-    {5417, u"The expression is nested too deeply."},
+    {5416, u"'%s' is an array tag; arrays cannot be used here."},
+    {5417, u"'%s' is a complex tag, which cannot be the source of another advanced tag."},
+    {5419, u"The expression is nested too deeply."},
     {1921, u"Unable to connect to item '%s' of computed tag '%s'."},
     {1923,
      u"Computed tag '%s' is not started: a source item is missing, is an array, is a complex tag or refers back "
