@@ -16,6 +16,7 @@
 #include "server/model/driver_host/server_strings.h"
 #include "server/model/records/object_messages.h"
 #include "server/widgets/confirm_deletions.h"
+#include "server/widgets/object_tree_item.h"
 
 namespace nx::computed::views {
 namespace {
@@ -221,27 +222,17 @@ void CAdvancedView::SelectObject(CTableObj* object) {
 
 HTREEITEM CAdvancedView::InsertObject(HTREEITEM parent, CTableObj* object) {
   CTreeCtrl& tree = GetTreeCtrl();
-  TVINSERTSTRUCTW insert{};
-  insert.hParent = parent != nullptr ? parent : TVI_ROOT;
+  if (parent == nullptr) parent = TVI_ROOT;
   // Sorted by name among its siblings (the texts are supplied on demand, so the tree cannot
   // sort them itself).
-  insert.hInsertAfter = TVI_FIRST;
+  HTREEITEM after = TVI_FIRST;
   const CString name(object->GetName());
-  for (HTREEITEM sibling = insert.hParent == TVI_ROOT ? tree.GetRootItem() : tree.GetChildItem(insert.hParent);
-       sibling != nullptr; sibling = tree.GetNextSiblingItem(sibling)) {
+  for (HTREEITEM sibling = parent == TVI_ROOT ? tree.GetRootItem() : tree.GetChildItem(parent); sibling != nullptr;
+       sibling = tree.GetNextSiblingItem(sibling)) {
     auto* other = reinterpret_cast<CTableObj*>(tree.GetItemData(sibling));
-    if (other != nullptr && CString(other->GetName()).CompareNoCase(name) < 0) insert.hInsertAfter = sibling;
+    if (other != nullptr && CString(other->GetName()).CompareNoCase(name) < 0) after = sibling;
   }
-  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
-  insert.item.pszText = LPSTR_TEXTCALLBACKW;
-  insert.item.iImage = I_IMAGECALLBACK;
-  insert.item.iSelectedImage = I_IMAGECALLBACK;
-  insert.item.lParam = reinterpret_cast<LPARAM>(object);
-  if (object->IsSelected()) {
-    insert.item.mask |= TVIF_STATE;
-    insert.item.state = TVIS_EXPANDED;
-    insert.item.stateMask = TVIS_EXPANDED;
-  }
+  TVINSERTSTRUCTW insert = nx::widgets::ObjectTreeItem(parent, after, object);
   HTREEITEM item = tree.InsertItem(&insert);
   if (item != nullptr) object->SetParam(reinterpret_cast<ULONG_PTR>(item));
   return item;
