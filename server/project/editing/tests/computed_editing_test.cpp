@@ -1,4 +1,5 @@
-// The project's alias list: the targets it offers and the dialog on the project's aliases.
+// The project's alias list (the targets it offers, the dialog on the project's aliases) and
+// its advanced tag sheets, whose changes are undo steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,10 +7,14 @@
 #include <vector>
 
 #include "platform/ui/list_ctrl.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/property_sheet.h"
 #include "platform/ui/resource_module.h"
+#include "platform/ui/user_input.h"
 #include "server/computed/alias.h"
 #include "server/computed/alias_table.h"
+#include "server/computed/computed_tag.h"
 #include "server/computed/computed_tag_group.h"
 #include "server/computed/ui/alias_dialogs.h"
 #include "server/computed/ui/computed_ui_ids.h"
@@ -69,6 +74,23 @@ TEST_F(AliasEditingTest, EditAliasesRunsTheListOnTheProjectsAliases) {
   }};
   editor.EditAliases(nullptr);
   EXPECT_NE(std::find(names.begin(), names.end(), u"Pump"), names.end());
+}
+
+TEST_F(AliasEditingTest, AnAdvancedTagMadeInItsSheetIsOneUndoStep) {
+  CAdvancedTagGroup& root = project.GetAdvancedTagRoot();
+  nx::ui::ScriptedDialogs script{[](CWnd& sheet) {
+    CWnd& page = *static_cast<CPropertySheet&>(sheet).GetActivePage();
+    ASSERT_TRUE(nx::ui::user::ReplaceText(page, nx::computed::views::kTagName, u"Sum"));
+    ASSERT_TRUE(nx::ui::user::ReplaceText(page, nx::computed::views::kExpression,
+                                          u"TAG(Channel1.Device1.Counter) + TAG(Channel1.Device1.Ramp)"));
+    ASSERT_TRUE(nx::ui::user::Click(sheet, IDOK));
+  }};
+  const int before = editor.GetUndoCount();
+  editor.NewAdvancedTag(CAdvancedTag::kDerived, &root, nullptr);
+  ASSERT_NE(root.GetTags().Find(u"Sum"), nullptr);
+  EXPECT_EQ(editor.GetUndoCount(), before + 1);
+  editor.Undo();
+  EXPECT_EQ(root.GetTags().Find(u"Sum"), nullptr);
 }
 
 }  // namespace
