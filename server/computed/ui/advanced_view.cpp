@@ -15,6 +15,8 @@
 #include "server/model/driver_host/clipboard_formats.h"
 #include "server/model/driver_host/server_strings.h"
 #include "server/model/records/object_messages.h"
+#include "server/ui/drag/drag_data_source.h"
+#include "server/ui/drag/tree_drop_target.h"
 #include "server/widgets/confirm_deletions.h"
 #include "server/widgets/object_tree_item.h"
 
@@ -186,8 +188,20 @@ CAdvancedView::CAdvancedView(CAdvancedTagGroup& root, AdvancedTagHost& host) : m
 CAdvancedView::~CAdvancedView() = default;
 
 BOOL CAdvancedView::Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CTreeView::Create(className, text, style | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, rect,
-                           parent, id);
+  if (!CTreeView::Create(className, text, style | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, rect,
+                         parent, id)) {
+    return FALSE;
+  }
+  m_dropTarget = std::make_unique<nx::drag::CObjectTreeDropTarget>(
+      GetTreeCtrl(), AdvancedDropEffect,
+      [this](CTableObj* target, std::span<CTableObj* const> dragged, DROPEFFECT effect) {
+        CWaitCursor wait;
+        if (!DropOnGroup(m_host, *static_cast<CAdvancedTagGroup*>(target), dragged, effect)) return false;
+        SelectObject(target);
+        return true;
+      });
+  m_dropTarget->Register(this);
+  return TRUE;
 }
 
 CWnd* CAdvancedView::Frame() const { return m_frame != nullptr ? m_frame : GetParent(); }
@@ -404,6 +418,17 @@ BOOL CAdvancedView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
       if ((item.mask & TVIF_SELECTEDIMAGE) != 0) item.iSelectedImage = owned ? 2 : 0;
       return TRUE;
     }
+    case TVN_BEGINDRAGW: {
+      const auto& notice = *reinterpret_cast<NMTREEVIEWW*>(header);
+      auto* object = reinterpret_cast<CTableObj*>(notice.itemNew.lParam);
+      // The root cannot be dragged.
+      if (!m_host.CanModify() || object == nullptr || GetTreeCtrl().GetParentItem(notice.itemNew.hItem) == nullptr)
+        return TRUE;
+      nx::drag::CDragDataSource source(object);
+      source.DoDragDrop();
+      GetTreeCtrl().SelectDropTarget(nullptr);
+      return TRUE;
+    }
     case NM_DBLCLK:
       // The click before it selected the item under the pointer.
       if (GetTreeCtrl().GetSelectedItem() != nullptr) {
@@ -417,6 +442,7 @@ BOOL CAdvancedView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
 
 LRESULT CAdvancedView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CHAR && OnChar(wParam)) return 0;
+  if (message == WM_DESTROY && m_dropTarget) m_dropTarget->Revoke();
   return CTreeView::WindowProc(message, wParam, lParam);
 }
 

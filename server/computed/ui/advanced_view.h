@@ -9,15 +9,21 @@
 // User-interface thread only.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "platform/ui/drag_drop.h"
 #include "platform/ui/frame/ctrl_views.h"
+#include "platform/ui/tree_ctrl.h"
 
 class CAdvancedTagGroup;
 class CMenu;
 class CTableObj;
+
+namespace nx::drag {
+class CObjectTreeDropTarget;
+}
 
 namespace nx::computed::views {
 
@@ -100,6 +106,8 @@ class CAdvancedView : public CTreeView {
   CAdvancedTagGroup& m_root;
   AdvancedTagHost& m_host;
   CWnd* m_frame = nullptr;
+  // The drop of configuration objects: AdvancedDropEffect, then DropOnGroup.
+  std::unique_ptr<nx::drag::CObjectTreeDropTarget> m_dropTarget;
 };
 
 }  // namespace nx::computed::views
