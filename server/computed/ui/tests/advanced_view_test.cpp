@@ -11,9 +11,12 @@
 #include "common/tables/record_fields.h"
 #include "platform/files/memory_file.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/drag_drop.h"
+#include "platform/ui/drag_start.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_module.h"
+#include "platform/ui/user_input.h"
 #include "platform/ui/window.h"
 #include "server/computed/computed_clipboard.h"
 #include "server/computed/computed_tag_group.h"
@@ -273,6 +276,33 @@ TEST_F(AdvancedViewTest, CopyAndPasteAGroupAndTheContextMenu) {
   view.GetTreeCtrl().ClientToScreen(&point);
   view.OnContextMenu(groupMenu, nullptr, point);
   EXPECT_EQ(groupMenu.GetMenuItemCount(), 8 + 7);  // the new commands, then cut to properties
+}
+
+TEST_F(AdvancedViewTest, AGroupDraggedInTheTreeMovesAndTheRootCannotBeDragged) {
+  Show();
+  frame.ShowWindow(SW_SHOW);
+  CTreeCtrl& tree = view.GetTreeCtrl();
+  tree.Expand(tree.GetRootItem(), TVE_EXPAND);
+  const auto label = [&](CTableObj* object) {
+    CRect rect;
+    tree.GetItemRect(reinterpret_cast<HTREEITEM>(object->GetParam()), &rect, TRUE);
+    return rect.CenterPoint();
+  };
+  const auto drag = [&](CTableObj* from, CTableObj* to) {
+    nx::ui::ScriptedDrags drags{{nx::ui::DragStep::Move(tree.m_hWnd, label(to)), nx::ui::DragStep::Drop()}};
+    CPoint start = label(from);
+    tree.ClientToScreen(&start);
+    nx::ui::user::DragMouse(start, CPoint(start.x, start.y + 2 * nx::ui::kDragDistance));
+    return drags.Count();
+  };
+  EXPECT_EQ(drag(other, plant), 1);
+  EXPECT_EQ(root.GetGroups().Find(u"Other"), nullptr);
+  EXPECT_NE(plant->GetGroups().Find(u"Other"), nullptr);
+  EXPECT_EQ(host.log,
+            (std::vector<std::string>{"move", "record Other", "delete Other", "add Other to Plant", "commit"}));
+  host.log.clear();
+  EXPECT_EQ(drag(&root, plant), 0);  // the root is not dragged
+  EXPECT_TRUE(host.log.empty());
 }
 
 }  // namespace
