@@ -156,7 +156,6 @@ const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 constexpr nx::resources::StringEntry kStrings[] = {
     {2836, u"The alias name '%s' is already in use."},
     {5155, u"Delete the selected alias?"},
-    {2820, u"Another tag of this group already has that name."},
     {2883, u"There is no tag or advanced tag '%s'."},
     {2884, u"The rate must be at least 10 milliseconds."},
     {2885, u"The maximum value must lie between %d and %d."},

@@ -86,7 +86,7 @@ TEST_F(AdvancedTagSheetTest, TheGeneralPartChecksTheName) {
   const Case cases[] = {
       {u"", u"Please enter a name."},
       {u"_x", u"Names may not begin with an underscore ('_')."},
-      {u"MEAN", u"Another tag of this group already has that name."},
+      {u"MEAN", u"Another tag here already has this name. Please enter a different name."},
   };
   for (const Case& c : cases) {
     boxes.Boxes();
