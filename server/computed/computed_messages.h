@@ -35,7 +35,7 @@ enum : UINT {
   kMsgNumericTagInString = 5414,         // (none)
   kMsgComputedTagOperand = 5415,         // the name
   kMsgArrayTagOperand = 5416,            // the name
-  kMsgExpressionTooDeep = 5417,          // (none)
+  kMsgExpressionTooDeep = 5419,          // (none)
 };
 
 // The text of an expression parser message with its argument, at most 512 characters; a

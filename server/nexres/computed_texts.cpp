@@ -23,12 +23,17 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {5412, u"A string cannot be used in a numeric expression."},
     {5414, u"Only String tags can be used in a string expression."},
     {5415, u"'%s' is a computed tag; expressions can only use device tags."},
-    {5416, u"'%s' is an array tag; expressions cannot use arrays."},
-    {5417, u"The expression is nested too deeply."},
+    {5416, u"'%s' is an array tag; arrays cannot be used here."},
+    {5417, u"'%s' is a complex tag, which cannot be the source of another advanced tag."},
+    {5419, u"The expression is nested too deeply."},
     {1921, u"Unable to connect to item '%s' of computed tag '%s'."},
     {1923,
      u"Computed tag '%s' is not started: a source item is missing, is an array, is a complex tag or refers back "
      u"to the tag."},
+    {1886, u"Line %d of the CSV file: the alias cannot be mapped to '%s'."},
+    {1887, u"Line %d of the CSV file: the alias name '%s' begins with an underscore ('_')."},
+    {5203, u"Alias Name"},
+    {5204, u"Mapped To"},
     {2895, u"The alias name '%s' for '%s' is already used by an alias of '%s'; the alias was named '%s' instead."},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};

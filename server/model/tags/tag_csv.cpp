@@ -1,6 +1,5 @@
 // CSV export and import of a tag table: one header line of column titles, then one line per
 // tag. The import takes any subset of the columns in any order, as its header says.
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/driver_host/server_messages.h"
 #include "server/model/tags/csv_fields.h"
+#include "server/model/tags/csv_file.h"
 #include "server/model/tags/scaling.h"
 #include "server/model/tags/tag_services.h"
 #include "server/model/tags/tag_table.h"
@@ -50,10 +50,9 @@ constexpr std::array<UINT, kColumnCount> kTitleIds{
     kTitleClampLow, kTitleClampHigh, kTitleUnits,    kTitleDescription,     kTitleNegateValue,
 };
 
-constexpr std::size_t kMaxTitleChars = 63;
-constexpr std::size_t kMaxFieldChars = 1023;
-// Lines are read in pieces of this many characters, the line feed included.
-constexpr UINT kPieceChars = 2047;
+using csv::kMaxFieldChars;
+using csv::kMaxTitleChars;
+using csv::LineReader;
 
 const WCHAR* const kReadWrite = u"R/W";
 const WCHAR* const kReadOnly = u"RO";
@@ -147,56 +146,13 @@ struct ImportFault {
   CString text;
 };
 
-class LineReader {
- public:
-  explicit LineReader(CStdioFile& file) : m_file(file) {}
-
-  // The next piece of a line: its first kPieceChars characters, or what is left of it,
-  // with the line feed when it fits. Nothing at the end of the file.
-  std::optional<std::u16string> Piece() {
-    std::u16string buffer(kPieceChars + 1, u'\0');
-    if (m_file.ReadString(buffer.data(), kPieceChars + 1) == nullptr) return std::nullopt;
-    buffer.resize(std::char_traits<char16_t>::length(buffer.c_str()));
-    return buffer;
-  }
-  // The next whole line's first piece; the rest of a longer line is dropped.
-  std::optional<std::u16string> Line() {
-    std::optional<std::u16string> first = Piece();
-    for (auto piece = first; piece && !EndsLine(*piece);) piece = Piece();
-    return first;
-  }
-
-  static bool EndsLine(const std::u16string& piece) { return !piece.empty() && piece.back() == u'\n'; }
-
- private:
-  CStdioFile& m_file;
-};
-
-// A comment (first character after white space ";") or a blank line, before the header.
-bool IsSkippedBeforeHeader(const std::u16string& line) {
-  const std::size_t first = line.find_first_not_of(u" \t\r\v\f");
-  return first == std::u16string::npos || line[first] == u'\n' || line[first] == u';';
-}
-
-std::optional<Column> ColumnOfTitle(const std::u16string& title) {
-  for (std::size_t i = 0; i < kColumnCount; ++i) {
-    if (nx::text::CompareNoCase(title, static_cast<const WCHAR*>(Titles()[i])) == 0) return static_cast<Column>(i);
-  }
-  return std::nullopt;
-}
-
+// The columns of the header line.
 std::optional<ImportFault> ReadHeader(const std::u16string& line, WCHAR delimiter, std::vector<Column>& columns) {
-  std::size_t position = 0;
-  while (std::optional<csv::Field> field = csv::ReadField(line, position, delimiter, kMaxTitleChars + 1)) {
-    if (field->tooLong) return ImportFault(kMsgCsvTitleTooLong);
-    const std::optional<Column> column = ColumnOfTitle(field->text);
-    if (!column) return ImportFault(kMsgCsvUnknownTitle, 0, field->text.c_str());
-    if (std::find(columns.begin(), columns.end(), *column) != columns.end()) {
-      return ImportFault(kMsgCsvDuplicateTitle, 0, field->text.c_str());
-    }
-    columns.push_back(*column);
+  std::vector<std::size_t> indexes;
+  if (std::optional<csv::HeaderFault> fault = csv::ReadHeader(line, delimiter, Titles(), indexes)) {
+    return ImportFault(fault->messageId, 0, fault->title.c_str());
   }
-  if (columns.empty()) return ImportFault(kMsgCsvNoTitles);
+  for (const std::size_t index : indexes) columns.push_back(static_cast<Column>(index));
   return std::nullopt;
 }
 
@@ -332,11 +288,8 @@ std::optional<ImportFault> ImportRows(CTagTable& table, LineReader& reader, cons
 
 std::optional<ImportFault> ImportTags(CTagTable& table, CStdioFile& file, WCHAR delimiter) {
   LineReader reader(file);
-  std::optional<std::u16string> header;
-  do {
-    header = reader.Line();
-    if (!header) return ImportFault();  // no header: nothing to say
-  } while (IsSkippedBeforeHeader(*header));
+  const std::optional<std::u16string> header = reader.Header();
+  if (!header) return ImportFault();  // no header: nothing to say
   std::vector<Column> columns;
   if (std::optional<ImportFault> fault = ReadHeader(*header, delimiter, columns)) return fault;
 

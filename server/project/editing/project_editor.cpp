@@ -135,8 +135,10 @@ void CProjectEditor::EditObject(CTableObj* object, CWnd* parent) {
     case kRecordTag:
       if (auto* table = static_cast<CTagTable*>(object->GetTable())) table->EditTag(static_cast<CTag*>(object), parent);
       break;
+    case kRecordComputedTag:
+      EditAdvancedTag(static_cast<CAdvancedTag*>(object), parent);
+      return;
     default:
-      // Computed tags and groups are edited by the configuration interface's own sheets.
       return;
   }
   if (!tracksPath) return;

@@ -17,12 +17,15 @@
 // so what it sends there is handled at once.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 #include "server/project/editing/undo_list.h"
 
+class CAdvancedTag;
 class CAdvancedTagGroup;
 class CChannel;
 class CDevice;
@@ -33,7 +36,17 @@ class CTagDatabaseContainer;
 class CTagGroup;
 class CWnd;
 
+namespace nx::computed::views {
+struct AliasTarget;
+class AdvancedTagHost;
+}  // namespace nx::computed::views
+
 namespace nx::project::editing {
+
+// What an alias can be mapped to: every channel with its devices and their tag groups (with
+// `offerOwnGroups` also the internal groups that the channels and devices let be aliased),
+// then the computed tag groups when the root holds tags or groups.
+std::vector<nx::computed::views::AliasTarget> AliasTargetsOf(CProject& project, bool offerOwnGroups);
 
 class CProjectEditor {
  public:
@@ -52,6 +65,20 @@ class CProjectEditor {
   int AddDevice(CChannel* channel, CString& name, CWnd* parent);
   // The group name dialog below a device or a tag group; a failure inside is logged.
   int AddTagGroup(CTableObj* parent, CString& name, CWnd* window);
+
+  // The alias list dialog on the project's alias table, modally.
+  void EditAliases(CWnd* parent);
+
+  // ---- advanced tags ----
+  // The project as the advanced tag sheet and view use it (this editor's undo records).
+  nx::computed::views::AdvancedTagHost& AdvancedTags();
+  // The tag browse dialog those dialogs open; without one they browse nothing.
+  void SetTagBrowser(std::function<bool(CWnd*, CString&)> browse);
+  // The property sheet of a tag of the kind made new in the group, or of an existing tag.
+  void NewAdvancedTag(int kind, CAdvancedTagGroup* group, CWnd* parent);
+  void EditAdvancedTag(CAdvancedTag* tag, CWnd* parent);
+  // A new group under the parent; nonzero when one was added.
+  int AddAdvancedTagGroup(CAdvancedTagGroup* parent, CWnd* window);
 
   // ---- operations on objects ----
   // Adds a prepared object of any editable kind to its parent (channels: the channel
@@ -118,6 +145,8 @@ class CProjectEditor {
   void ClearUndo() { m_history.Clear(); }
 
  private:
+  class AdvancedTagEditing;
+
   // Whether the tables of that record type destroy an object they refuse.
   static bool TableDestroysRefused(short type);
   // Sets and clears bits of the project's flags word under the project lock.
@@ -146,6 +175,9 @@ class CProjectEditor {
   CProject& m_project;
   CUndoList m_history;
   std::unique_ptr<UndoRecord> m_open;  // the open record, while the open bit is set
+  // Made when first asked for; shared, so that its class stays private to its own file.
+  std::shared_ptr<nx::computed::views::AdvancedTagHost> m_advancedTags;
+  std::function<bool(CWnd*, CString&)> m_browseTag;
 };
 
 }  // namespace nx::project::editing

@@ -34,6 +34,7 @@
 #include "server/ui/controls/local_time.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/opc_diagnostics/capture_settings.h"
+#include "server/ui/tag_sheets/tag_sheet_services.h"
 
 namespace nx::app {
 namespace {
@@ -127,6 +128,8 @@ BOOL CServerApp::InitInstance() {
   m_parts->computedProject = std::make_unique<project::adapters::ComputedProject>(m_parts->project);
   m_parts->computedServices.emplace(m_parts->computedProject.get());
   m_parts->editor = std::make_unique<project::editing::CProjectEditor>(m_parts->project);
+  m_parts->editor->SetTagBrowser(
+      [this](CWnd* parent, CString& path) { return ui::tags::BrowseTag(m_parts->project, parent, path); });
   m_parts->undo = std::make_unique<project::editing::CUndoDialogServices>(
       *m_parts->editor, [this](DWORD data, UINT command) { m_services->WinHelp(data, command); });
   m_parts->channelSheets = std::make_unique<ui::channels::ChannelSheetServices>(

@@ -33,6 +33,7 @@
 #include "server/ui/main_window/tree_drop.h"
 #include "server/ui/main_window/tree_drop_target.h"
 #include "server/widgets/confirm_deletions.h"
+#include "server/widgets/object_tree_item.h"
 
 namespace nx::ui::main_window {
 namespace {
@@ -197,19 +198,7 @@ HTREEITEM CDeviceView::InsertObjectTree(CTableObj* object, bool select) {
       if (HTREEITEM shown = FindItem(table->GetAt(i))) after = shown;
     }
   }
-  TVINSERTSTRUCTW insert{};
-  insert.hParent = parent;
-  insert.hInsertAfter = after;
-  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
-  insert.item.pszText = LPSTR_TEXTCALLBACKW;
-  insert.item.iImage = I_IMAGECALLBACK;
-  insert.item.iSelectedImage = I_IMAGECALLBACK;
-  insert.item.lParam = reinterpret_cast<LPARAM>(object);
-  if (object->IsSelected()) {
-    insert.item.mask |= TVIF_STATE;
-    insert.item.state = TVIS_EXPANDED;
-    insert.item.stateMask = TVIS_EXPANDED;
-  }
+  TVINSERTSTRUCTW insert = nx::widgets::ObjectTreeItem(parent, after, object);
   HTREEITEM item = tree.InsertItem(&insert);
   if (item == nullptr) return nullptr;
   object->SetParam(reinterpret_cast<ULONG_PTR>(item));

@@ -5,6 +5,7 @@
 #include "platform/ui/frame/bar_messages.h"
 #include "platform/ui/frame/view.h"
 #include "platform/ui/help.h"
+#include "server/computed/ui/advanced_view.h"
 #include "server/model/driver_host/server_strings.h"
 #include "server/project/project.h"
 #include "server/runtime/event_log/event_view.h"
@@ -134,12 +135,14 @@ CView* CAppMainFrame::GetTagView() const { return m_tagView.get(); }
 
 void CAppMainFrame::OnProjectOpened() {
   GetDeviceView()->Refresh();
+  m_tabView->GetAdvancedView().Refresh();
   m_lastModified = false;
   UpdateTitle();
 }
 
 void CAppMainFrame::OnProjectClosing() {
   GetDeviceView()->Clear();
+  m_tabView->GetAdvancedView().GetTreeCtrl().DeleteAllItems();
   m_lastModified = false;
 }
 

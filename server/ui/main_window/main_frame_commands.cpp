@@ -8,6 +8,7 @@
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/help.h"
 #include "platform/ui/menu.h"
+#include "server/computed/ui/advanced_view.h"
 #include "server/model/devices/device_table.h"
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/driver_host/runtime_services.h"
@@ -48,8 +49,23 @@ void CAppMainFrame::HandleCommands() {
   });
   HandleCommand(kCommandNewChannel, [this] { GetDeviceView()->NewChannel(); });
   HandleCommand(kCommandNewDevice, [this] { GetDeviceView()->NewDevice(); });
-  HandleCommand(kCommandNewTagGroup, [this] { GetDeviceView()->NewTagGroup(); });
+  HandleCommand(kCommandNewTagGroup, [this] {
+    if (m_tabView->IsAdvancedTabActive())
+      m_tabView->GetAdvancedView().NewGroup();
+    else
+      GetDeviceView()->NewTagGroup();
+  });
+  // The new advanced tag commands, in kind order: complex, derived, cumulative, minimum,
+  // maximum, average.
+  static constexpr std::pair<UINT, int> kNewAdvancedTags[] = {{40077, 0}, {40078, 1}, {40080, 2},
+                                                              {40081, 5}, {40082, 4}, {40083, 3}};
+  for (const auto& [command, kind] : kNewAdvancedTags) {
+    HandleCommand(command, [this, kind = kind] {
+      m_editor.NewAdvancedTag(kind, m_tabView->GetAdvancedView().GetSelectedGroup(), this);
+    });
+  }
   HandleCommand(kCommandNewTag, [this] { m_tagView->NewTag(); });
+  HandleCommand(kCommandAliases, [this] { m_editor.EditAliases(this); });
   HandleCommand(kCommandDiagnostics, [this] { ToggleDiagnostics(); });
   HandleCommand(kCommandOpcDiagnostics, [this] { m_host.OpenOpcDiagnosticsWindow(); });
   HandleCommand(kCommandDataLogger, [this] { m_host.ConfigureDataLogger(m_hWnd); });
@@ -84,7 +100,9 @@ void CAppMainFrame::ToggleDiagnostics() {
 
 CTableObj* CAppMainFrame::GetSelectedObject() const {
   CView* active = GetActiveView();
-  if (active == GetDeviceView() || active == m_tabView.get()) return m_tabView->GetSelectedObject();
+  if (active == GetDeviceView() || active == m_tabView.get() || active == &m_tabView->GetAdvancedView()) {
+    return m_tabView->GetSelectedObject();
+  }
   if (active == m_tagView.get()) return m_tagView->GetFirstSelectedObject();
   return nullptr;
 }
@@ -102,7 +120,7 @@ CommandContext CAppMainFrame::CurrentCommandContext() {
   CView* active = GetActiveView();
   auto* events = dynamic_cast<nx::eventlog::CEventView*>(m_eventView.get());
   context.advancedTree = m_tabView->IsAdvancedTabActive();
-  if (active == GetDeviceView() || active == m_tabView.get()) {
+  if (active == GetDeviceView() || active == m_tabView.get() || active == &m_tabView->GetAdvancedView()) {
     context.pane = context.advancedTree ? CommandPane::kAdvancedTree : CommandPane::kDeviceTree;
   } else if (active == m_tagView.get()) {
     context.pane = CommandPane::kTagView;
@@ -110,6 +128,7 @@ CommandContext CAppMainFrame::CurrentCommandContext() {
     context.pane = CommandPane::kEventPane;
   }
   context.selected = GetSelectedObject();
+  context.advancedGroupSelected = context.advancedTree && m_tabView->GetAdvancedView().GetSelectedGroup() != nullptr;
   context.treeWithinDevice = GetDeviceView()->GetSelectedDevice() != nullptr;
   context.treeWithinChannel = GetDeviceView()->GetSelectedChannel() != nullptr;
   if (events != nullptr) {

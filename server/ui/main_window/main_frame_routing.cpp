@@ -7,6 +7,7 @@
 #include "common/tables/table_obj.h"
 #include "platform/ui/frame/view.h"
 #include "platform/ui/menu.h"
+#include "server/computed/ui/advanced_view.h"
 #include "server/project/editing/project_editor.h"
 #include "server/runtime/event_log/event_view.h"
 #include "server/ui/main_window/device_view.h"
@@ -23,6 +24,8 @@ CWnd* CAppMainFrame::ViewOfType(short type) const {
     case kTypeDevice:
     case kTypeTagGroup:
       return GetTreeView();
+    case kTypeAdvancedGroup:
+      return m_tabView ? &m_tabView->GetAdvancedView() : nullptr;
     case kTypeTag:
     case kTypeAdvancedTag:
       return GetTagView();
@@ -83,12 +86,19 @@ bool CAppMainFrame::OnContextMenu(HWND window, POINT point) {
   for (int position = m_contextMenu.GetMenuItemCount() - 1; position >= 0; --position) {
     m_contextMenu.DeleteMenu(static_cast<UINT>(position), MF_BYPOSITION);
   }
-  const HWND panes[] = {m_outer.m_hWnd,          m_inner.m_hWnd,    m_tabView->m_hWnd,
-                        GetDeviceView()->m_hWnd, m_tagView->m_hWnd, m_eventView->m_hWnd};
+  const HWND panes[] = {m_outer.m_hWnd,
+                        m_inner.m_hWnd,
+                        m_tabView->m_hWnd,
+                        GetDeviceView()->m_hWnd,
+                        m_tagView->m_hWnd,
+                        m_eventView->m_hWnd,
+                        m_tabView->GetAdvancedView().m_hWnd};
   if (std::find(std::begin(panes), std::end(panes), window) == std::end(panes)) return false;
   HMENU mainMenu = ::GetMenu(m_hWnd);
   if (active == GetDeviceView()) {
     GetDeviceView()->BuildContextMenu(m_contextMenu, mainMenu, point);
+  } else if (active == &m_tabView->GetAdvancedView()) {
+    m_tabView->GetAdvancedView().OnContextMenu(m_contextMenu, CMenu::FromHandle(mainMenu), point);
   } else if (active == m_tagView.get()) {
     m_tagView->BuildContextMenu(m_contextMenu, mainMenu);
   } else if (auto* events = dynamic_cast<nx::eventlog::CEventView*>(active)) {

@@ -1,8 +1,13 @@
 #include "server/ui/main_window/tab_view.h"
 
 #include "platform/ui/tree_view_messages.h"
+#include "server/computed/computed_tag_group.h"
+#include "server/computed/ui/advanced_view.h"
 #include "server/model/driver_host/server_strings.h"
+#include "server/project/editing/project_editor.h"
+#include "server/project/project.h"
 #include "server/ui/main_window/device_view.h"
+#include "server/ui/main_window/parent_frame.h"
 #include "server/ui/main_window/tag_view.h"
 
 namespace nx::ui::main_window {
@@ -19,7 +24,9 @@ constexpr COLORREF kMaskColour = RGB(255, 0, 255);
 CTabView::CTabView(CProject& project, nx::project::editing::CProjectEditor& editor, CTagView& tagView, int editionCode)
     : CFormView(kTemplate),
       m_tagView(tagView),
-      m_deviceView(std::make_unique<CDeviceView>(project, editor, editionCode)) {
+      m_deviceView(std::make_unique<CDeviceView>(project, editor, editionCode)),
+      m_advancedView(
+          std::make_unique<nx::computed::views::CAdvancedView>(project.GetAdvancedTagRoot(), editor.AdvancedTags())) {
   m_deviceView->SetSelectionListener([this](CTableObj* object) { OnTreeSelectionChanged(object); });
   HandleNotify(TCN_SELCHANGE, kTabControl, [this](NMHDR*, LRESULT* result) {
     OnTabChanged();
@@ -42,6 +49,8 @@ BOOL CTabView::Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& 
   m_tabs.InsertItem(kDeviceTab, nx::model::host::ServerText(kTextDeviceTab), kDeviceTab);
   if (!m_deviceView->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(), this, kDeviceViewId)) return FALSE;
   m_tabs.InsertItem(kAdvancedTab, nx::model::host::ServerText(kTextAdvancedTab), kAdvancedTab);
+  if (!m_advancedView->Create(nullptr, u"", WS_CHILD, CRect(), this, kAdvancedViewId)) return FALSE;
+  m_advancedView->SetFrame(ParentFrameOf(*this));
   m_tabs.SetCurSel(kDeviceTab);
   Layout();
   return TRUE;
@@ -56,13 +65,14 @@ void CTabView::Layout() {
   m_tabs.GetClientRect(&strip);
   const int height = strip.Height();
   m_tabs.MoveWindow(client.left + 1, client.bottom - height, client.Width() - 2, height);
-  if (m_deviceView->m_hWnd != nullptr) {
-    m_deviceView->MoveWindow(client.left + 1, client.top + 1, client.Width() - 2,
-                             client.bottom - height - client.top - 2);
+  for (CWnd* tree : {static_cast<CWnd*>(m_deviceView.get()), static_cast<CWnd*>(m_advancedView.get())}) {
+    if (tree->m_hWnd == nullptr) continue;
+    tree->MoveWindow(client.left + 1, client.top + 1, client.Width() - 2, client.bottom - height - client.top - 2);
   }
 }
 
 CTableObj* CTabView::GetSelectedObject() const {
+  if (IsAdvancedTabActive()) return m_advancedView->GetSelectedGroup();
   return IsDeviceTabActive() ? m_deviceView->GetSelectedItemData() : nullptr;
 }
 
@@ -88,9 +98,11 @@ void CTabView::OnTabChanged() {
   switch (m_tabs.GetCurSel()) {
     case kAdvancedTab:
       m_deviceView->ShowWindow(SW_HIDE);
+      m_advancedView->ShowWindow(SW_SHOW);
       ListContents(nullptr);
       break;
     case kDeviceTab:
+      m_advancedView->ShowWindow(SW_HIDE);
       m_deviceView->ShowWindow(SW_SHOW);
       ListContents(m_deviceView->GetSelectedItemData());
       break;

@@ -3,8 +3,7 @@
 // the selected item of the shown tree is drawn bold, and the tag view lists the contents of
 // the object it stands for whenever the selection or the tab changes.
 //
-// This build has no advanced tag tree: its tab shows an empty page and the tag view lists
-// nothing there.
+// The tag view lists nothing while the advanced tag tree is shown.
 //
 // User-interface thread only.
 #pragma once
@@ -23,6 +22,10 @@ namespace nx::project::editing {
 class CProjectEditor;
 }
 
+namespace nx::computed::views {
+class CAdvancedView;
+}
+
 namespace nx::ui::main_window {
 
 class CDeviceView;
@@ -34,6 +37,7 @@ class CTabView : public CFormView {
   static constexpr UINT kImages = 509;
   static constexpr UINT kTabControl = 1314;
   static constexpr UINT kDeviceViewId = 101;
+  static constexpr UINT kAdvancedViewId = 102;
   static constexpr int kDeviceTab = 0;
   static constexpr int kAdvancedTab = 1;
 
@@ -45,6 +49,7 @@ class CTabView : public CFormView {
   BOOL Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
 
   CDeviceView& GetDeviceView() const { return *m_deviceView; }
+  nx::computed::views::CAdvancedView& GetAdvancedView() const { return *m_advancedView; }
   CTagView& GetTagView() const { return m_tagView; }
   CTabCtrl& GetTabCtrl() { return m_tabs; }
   bool IsDeviceTabActive() const { return m_tabs.GetCurSel() == kDeviceTab; }
@@ -63,6 +68,7 @@ class CTabView : public CFormView {
 
   CTagView& m_tagView;
   std::unique_ptr<CDeviceView> m_deviceView;
+  std::unique_ptr<nx::computed::views::CAdvancedView> m_advancedView;
   CTabCtrl m_tabs;
   CImageList m_images;
   HTREEITEM m_boldItem = nullptr;

@@ -7,9 +7,13 @@
 #include <string>
 
 #include "platform/ui/cmd_ui.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/user_input.h"
+#include "server/computed/computed_tag_group.h"
+#include "server/computed/ui/advanced_view.h"
 #include "server/model/tags/tag_table.h"
+#include "server/project/project.h"
 #include "server/ui/main_window/device_view.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/tag_view.h"
@@ -94,6 +98,26 @@ TEST_F(TabViewTest, SwitchingTabsShowsOneTreeAndListsWhatItSelects) {
   ASSERT_TRUE(nx::ui::user::ClickTab(tabs.GetTabCtrl().m_hWnd, CTabView::kAdvancedTab));
   ASSERT_TRUE(nx::ui::user::ClickTab(tabs.GetTabCtrl().m_hWnd, CTabView::kDeviceTab));
   EXPECT_EQ(tabs.GetTagView().GetShownTable(), nullptr);
+}
+
+TEST_F(TabViewTest, TheAdvancedTabShowsTheAdvancedTagGroupsAndOffersTheNewTagCommands) {
+  CTabView& tabs = Tabs();
+  ASSERT_TRUE(nx::ui::user::ClickTab(tabs.GetTabCtrl().m_hWnd, CTabView::kAdvancedTab));
+  nx::computed::views::CAdvancedView& advanced = tabs.GetAdvancedView();
+  EXPECT_TRUE(advanced.IsWindowVisible());
+  CTreeCtrl& tree = advanced.GetTreeCtrl();
+  ASSERT_NE(tree.GetRootItem(), nullptr);
+  EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), u"AdvancedTags");
+  frame->SetActiveView(&advanced);
+  EXPECT_FALSE(nx::ui::IsCommandEnabled(*frame, 40078));
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetRootItem()));
+  EXPECT_EQ(tabs.GetSelectedObject(), &project.GetAdvancedTagRoot());
+  EXPECT_TRUE(nx::ui::IsCommandEnabled(*frame, 40078));
+  int shown = 0;
+  nx::ui::ScriptedDialogs script{[&](CWnd&) { ++shown; }};
+  frame->SendMessage(WM_COMMAND, 40078, 0);
+  EXPECT_EQ(shown, 1);  // the derived tag's sheet, cancelled
+  EXPECT_EQ(project.GetAdvancedTagRoot().GetTags().GetCount(), 0);
 }
 
 }  // namespace
