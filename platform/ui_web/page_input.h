@@ -17,6 +17,12 @@
 //   {"type":"scroll","window":N,"index":I}           a list view's top row as the page shows it
 //   {"type":"spin","window":N,"steps":S}             an up-down's arrows pressed S times (-: down)
 //   {"type":"expand","window":N,"index":I}           a tree view's shown item's button clicked
+//   {"type":"dblclick","window":N,"index":I}         a list view's row or a tree view's shown
+//                                                    item double-clicked
+//   {"type":"context","window":N,"index":I}          a right click on a list view's row or a
+//                                                    tree view's shown item (-1: off the items),
+//                                                    or on another window (I -1)
+//   {"type":"focus","window":N}                      the window took the page's focus
 //   {"type":"indicator","window":N,"icon":I,"button":B}
 //                                                    the status indicator I of the window clicked
 //                                                    with the left (B 0) or the right (B 1) button
@@ -37,11 +43,27 @@ inline constexpr unsigned kShift = 1, kControl = 2, kAlt = 4;
 inline constexpr std::int64_t kMaxCoordinate = 32767;
 
 struct PageInput {
-  enum class Kind { kClick, kText, kChoose, kKey, kScroll, kSpin, kExpand, kCommand, kDrag, kPaste, kIndicator };
+  enum class Kind {
+    kClick,
+    kText,
+    kChoose,
+    kKey,
+    kScroll,
+    kSpin,
+    kExpand,
+    kCommand,
+    kDrag,
+    kPaste,
+    kIndicator,
+    kDoubleClick,
+    kContextMenu,
+    kFocus
+  };
   Kind kind = Kind::kClick;
   std::uint32_t window = 0;
-  // kChoose: the item (-1: none); kKey: the virtual-key code; kScroll: the top row; kSpin:
-  // the steps; kExpand: the item; kCommand: the command; kIndicator: the icon
+  // kChoose, kContextMenu: the item (-1: none); kKey: the virtual-key code; kScroll: the top
+  // row; kSpin: the steps; kExpand, kDoubleClick: the item; kCommand: the command;
+  // kIndicator: the icon
   std::int32_t index = 0;
   std::u16string text;                   // kText
   std::uint8_t modifiers = 0;            // kKey: kShift | kControl | kAlt

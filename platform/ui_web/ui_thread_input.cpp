@@ -66,6 +66,32 @@ bool Expand(HWND tree, int index) {
   return item != nullptr && user::ClickTreeButton(tree, item);
 }
 
+// A double click on a list view's row or a tree view's shown item.
+bool DoubleClick(HWND window, int index) {
+  const std::u16string name = WindowClassName(window);
+  if (name == WC_LISTVIEW) return user::DoubleClickListItem(window, index);
+  if (name != WC_TREEVIEW) return false;
+  HTREEITEM item = ShownTreeItemAt(window, index);
+  return item != nullptr && user::DoubleClickTreeItem(window, item);
+}
+
+// A right click on a list view's row, a tree view's shown item (-1: off the items) or
+// another window, which asks for its context menu.
+bool RightClick(HWND window, int index) {
+  const std::u16string name = WindowClassName(window);
+  if (name == WC_LISTVIEW) return user::RightClickListItem(window, index);
+  if (name == WC_TREEVIEW) {
+    HTREEITEM item = index < 0 ? nullptr : ShownTreeItemAt(window, index);
+    return (index < 0 || item != nullptr) && user::RightClickTreeItem(window, item);
+  }
+  if (index != -1 || !IsWindowEnabled(window) || !IsWindowVisible(window)) return false;
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT middle{client.right / 2, client.bottom / 2};
+  ClientToScreen(window, &middle);
+  return user::ClickAt(middle, MouseButton::Right);
+}
+
 // The key with the modifiers the page says are held.
 bool PressKey(HWND window, const PageInput& input) {
   const auto key = static_cast<WPARAM>(input.index);
@@ -117,6 +143,12 @@ bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
       return WindowClassName(window) == UPDOWN_CLASS && user::Spin(window, input.index);
     case PageInput::Kind::kExpand:
       return Expand(window, input.index);
+    case PageInput::Kind::kDoubleClick:
+      return DoubleClick(window, input.index);
+    case PageInput::Kind::kContextMenu:
+      return RightClick(window, input.index);
+    case PageInput::Kind::kFocus:
+      return user::Focus(window);
     case PageInput::Kind::kIndicator:
       return ClickStatusIndicator(window, static_cast<UINT>(input.index), input.rightButton);
   }

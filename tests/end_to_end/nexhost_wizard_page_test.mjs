@@ -9,11 +9,10 @@
 //   node nexhost_wizard_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
-import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync, symlinkSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { rmSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer, startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand } from "./main_window_page.mjs";
+import { chooseCommand, programFolder } from "./main_window_page.mjs";
 
 const ID_WIZNEXT = 0x3024;
 const ID_WIZFINISH = 0x3025;
@@ -35,22 +34,7 @@ const TAG_TYPE = "Float";
 const built = resolve(process.argv[2]);
 const puppeteer = await loadPuppeteer();
 
-// The built program folder's parts, the program copied so that it finds this folder as its
-// own, and the projects copied so that saving leaves the build's default project alone.
-const root = mkdtempSync(join(tmpdir(), "nx-wizard-"));
-const folder = join(root, "bin");
-mkdirSync(folder);
-mkdirSync(join(root, "run"));
-for (const name of readdirSync(built)) {
-  if (name === "nexhost") copyFileSync(join(built, name), join(folder, name));
-  else if (name === "projects") cpSync(join(built, name), join(folder, name), { recursive: true });
-  else if (/\.(so|dll)$/.test(name) || ["drivers", "plugins", "schemas", "web"].includes(name)) {
-    symlinkSync(join(built, name), join(folder, name));
-  }
-}
-writeFileSync(join(folder, "nexhost.ini"), "[Web]\nPort=0\n");
-const project = join(folder, "projects", "simdemo.opf");
-const env = { ...process.env, XDG_RUNTIME_DIR: join(root, "run") };
+const { root, folder, project, env } = programFolder(built, "nx-wizard-");
 
 const control = (id) => `[data-control-id="${id}"]`;
 const wizard = `.window:has(${control(ID_WIZNEXT)})`;

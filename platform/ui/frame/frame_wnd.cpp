@@ -41,7 +41,11 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* message) {
 }
 
 void CFrameWnd::OnIdleUpdateCmdUI() {
-  if (m_hWnd) SendToDescendants(m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+  if (!m_hWnd) return;
+  SendToDescendants(m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+  // The menu bar too: a display that shows it without asking before each opening (the page)
+  // shows the states of now.
+  nx::ui::UpdateMenuBar(m_hWnd);
 }
 
 void CFrameWnd::RecalcLayout() {

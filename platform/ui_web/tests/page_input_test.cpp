@@ -30,6 +30,10 @@ TEST(PageInputTest, ReadsEachKindOfInput) {
        {Kind::kDrag, 2, 0, u"", 0, 9, {5, -6, 70, 8}}},
       {R"({"type":"indicator","window":3,"icon":0,"button":0})", {Kind::kIndicator, 3, 0, u""}},
       {R"({"type":"indicator","window":3,"icon":65535,"button":1})", {Kind::kIndicator, 3, 65535, u"", 0, 0, {}, true}},
+      {R"({"type":"dblclick","window":5,"index":12})", {Kind::kDoubleClick, 5, 12, u""}},
+      {R"({"type":"context","window":5,"index":-1})", {Kind::kContextMenu, 5, -1, u""}},
+      {R"({"type":"context","window":5,"index":3})", {Kind::kContextMenu, 5, 3, u""}},
+      {R"({"type":"focus","window":6})", {Kind::kFocus, 6, 0, u""}},
   };
   for (const auto& test : cases) {
     const auto parsed = ParsePageInput(test.message);
@@ -78,6 +82,12 @@ TEST(PageInputTest, RefusesMalformedAndOutOfBoundsInput) {
       R"({"type":"indicator","window":1,"icon":65536,"button":0})",
       R"({"type":"indicator","window":1,"icon":0,"button":2})",
       R"({"type":"indicator","window":1,"button":0})",
+      R"({"type":"dblclick","window":1,"index":-1})",
+      R"({"type":"dblclick","window":1})",
+      R"({"type":"context","window":1,"index":-2})",
+      R"({"type":"context","window":1})",
+      R"({"type":"focus"})",
+      R"({"type":"focus","window":0})",
       R"({"type":"click","window":1,"extra":{"deep":[1]}})",
       "{\"type\":\"text\",\"window\":1,\"text\":\"\xff\"}",
       longText,

@@ -50,6 +50,8 @@ CAppMainFrame::CAppMainFrame(CProject& project, nx::project::editing::CProjectEd
     return;
   }
   ::SetMenu(m_hWnd, menu);
+  m_accelerators = CreateMainAccelerators();
+  SetAccelerators(m_accelerators);
   if (!CreateClient()) {
     DestroyWindow();
     return;
@@ -66,6 +68,7 @@ CAppMainFrame::CAppMainFrame(CProject& project, nx::project::editing::CProjectEd
 
 CAppMainFrame::~CAppMainFrame() {
   if (m_hWnd != nullptr) DestroyWindow();
+  if (m_accelerators != nullptr) DestroyAcceleratorTable(m_accelerators);
 }
 
 bool CAppMainFrame::CreateClient() {
