@@ -43,8 +43,16 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
   if (!ReadInteger(object, "window", 1, UINT32_MAX, number)) return PageInputError{"no valid window"};
   input.window = static_cast<std::uint32_t>(number);
 
-  if (name == "click" || name == "focus") {
-    input.kind = name == "click" ? PageInput::Kind::kClick : PageInput::Kind::kFocus;
+  if (name == "click" || name == "focus" || name == "close") {
+    input.kind = name == "click"   ? PageInput::Kind::kClick
+                 : name == "focus" ? PageInput::Kind::kFocus
+                                   : PageInput::Kind::kClose;
+  } else if (name == "move") {
+    input.kind = PageInput::Kind::kMove;
+    if (!ReadInteger(object, "x", -kMaxCoordinate, kMaxCoordinate, number)) return PageInputError{"no valid point"};
+    input.points[0] = static_cast<std::int32_t>(number);
+    if (!ReadInteger(object, "y", -kMaxCoordinate, kMaxCoordinate, number)) return PageInputError{"no valid point"};
+    input.points[1] = static_cast<std::int32_t>(number);
   } else if (name == "text" || name == "paste") {
     input.kind = name == "text" ? PageInput::Kind::kText : PageInput::Kind::kPaste;
     const json::value* text = Field(object, "text");

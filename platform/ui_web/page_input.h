@@ -23,6 +23,9 @@
 //                                                    tree view's shown item (-1: off the items),
 //                                                    or on another window (I -1)
 //   {"type":"focus","window":N}                      the window took the page's focus
+//   {"type":"close","window":N}                      a top-level window's close box clicked
+//   {"type":"move","window":N,"x":X,"y":Y}           a top-level window dragged by its caption
+//                                                    to (X, Y) on the screen
 //   {"type":"indicator","window":N,"icon":I,"button":B}
 //                                                    the status indicator I of the window clicked
 //                                                    with the left (B 0) or the right (B 1) button
@@ -57,7 +60,9 @@ struct PageInput {
     kIndicator,
     kDoubleClick,
     kContextMenu,
-    kFocus
+    kFocus,
+    kClose,
+    kMove
   };
   Kind kind = Kind::kClick;
   std::uint32_t window = 0;
@@ -68,7 +73,8 @@ struct PageInput {
   std::u16string text;                   // kText
   std::uint8_t modifiers = 0;            // kKey: kShift | kControl | kAlt
   std::uint32_t target = 0;              // kDrag: the window dropped on
-  std::array<std::int32_t, 4> points{};  // kDrag: x, y in the window, x, y in the target
+  std::array<std::int32_t, 4> points{};  // kDrag: x, y in the window, x, y in the target;
+                                         // kMove: x, y on the screen
   bool rightButton = false;              // kIndicator
   friend bool operator==(const PageInput&, const PageInput&) = default;
 };

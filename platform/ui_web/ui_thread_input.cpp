@@ -7,6 +7,7 @@
 #include "platform/ui/control_messages.h"
 #include "platform/ui/frame/bar_messages.h"
 #include "platform/ui/list_view_messages.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/notify_icon.h"
 #include "platform/ui/scroll_bars.h"
 #include "platform/ui/tab_ctrl.h"
@@ -92,6 +93,25 @@ bool RightClick(HWND window, int index) {
   return user::ClickAt(middle, MouseButton::Right);
 }
 
+// A top-level window's own frame: its close box (none without a system menu, or with its
+// Close item grey) and its caption, by which it is moved. A disabled window (under a modal
+// one) takes neither.
+bool CloseTopLevel(HWND window) {
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  if ((style & WS_CHILD) != 0 || (style & WS_SYSMENU) == 0 || !IsWindowEnabled(window)) return false;
+  if (HMENU system = GetSystemMenu(window, FALSE);
+      system != nullptr && (GetMenuState(system, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED) != 0) {
+    return false;
+  }
+  return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE;
+}
+
+bool MoveTopLevel(HWND window, int x, int y) {
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  if ((style & WS_CHILD) != 0 || (style & WS_CAPTION) != WS_CAPTION || !IsWindowEnabled(window)) return false;
+  return SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER) != FALSE;
+}
+
 // The key with the modifiers the page says are held.
 bool PressKey(HWND window, const PageInput& input) {
   const auto key = static_cast<WPARAM>(input.index);
@@ -149,6 +169,10 @@ bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
       return RightClick(window, input.index);
     case PageInput::Kind::kFocus:
       return user::Focus(window);
+    case PageInput::Kind::kClose:
+      return CloseTopLevel(window);
+    case PageInput::Kind::kMove:
+      return MoveTopLevel(window, input.points[0], input.points[1]);
     case PageInput::Kind::kIndicator:
       return ClickStatusIndicator(window, static_cast<UINT>(input.index), input.rightButton);
   }

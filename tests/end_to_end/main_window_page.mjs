@@ -42,6 +42,10 @@ export async function withServerPage(puppeteer, where, run) {
     const [, address] = await program.line(/the configuration page is at (\S+)/, 60000);
     await withBrowser(puppeteer, program, async (browser) => {
       const page = await browser.newPage();
+      // What the browser reports as errors of the page (a script's, a missing file's).
+      page.errors = [];
+      page.on("console", (message) => message.type() === "error" && page.errors.push(message.text()));
+      page.on("pageerror", (error) => page.errors.push(error.message));
       await page.setViewport({ width: 1280, height: 800 });
       await page.goto(address);
       await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
@@ -59,28 +63,32 @@ export const tagRow = (first) =>
   `xpath/.//div[contains(@class,'listview')]//div[@role='row'][./div[1][starts-with(text(),'${first}')]]`;
 export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Clicks what the selector finds (options as ElementHandle.click's), finding it again when
-// the page redrew it between the finding and the click.
-export async function clickOn(page, selector, options = {}) {
+// Runs `act(element)` on what the selector finds, finding it again when the page redrew it
+// in the meantime (the server's states replace a tree's items and a list's rows).
+async function onFresh(page, selector, act) {
   for (let attempt = 0; ; ++attempt) {
     const element = await page.waitForSelector(selector, { timeout: 20000 });
     try {
-      await element.click(options);
-      return;
+      return await act(element);
     } catch (error) {
-      if (attempt >= 5 || !/detached|not clickable/.test(error.message)) throw error;
+      if (attempt >= 10 || !/detached|not clickable/.test(error.message)) throw error;
       await pause(100);
     }
   }
 }
 
+// Clicks what the selector finds (options as ElementHandle.click's).
+export function clickOn(page, selector, options = {}) {
+  return onFresh(page, selector, (element) => element.click(options));
+}
+
 // Opens the children of the tree item the selector finds when they are shown closed.
-export async function expand(page, selector) {
-  await page.waitForSelector(selector, { timeout: 20000 });
-  const [item] = await page.$$(selector);
-  if ((await item.evaluate((row) => row.getAttribute("aria-expanded"))) !== "true") {
-    await (await item.$(".expander")).click();
-  }
+export function expand(page, selector) {
+  return onFresh(page, selector, async (item) => {
+    if ((await item.evaluate((row) => row.getAttribute("aria-expanded"))) !== "true") {
+      await (await item.$(".expander")).click();
+    }
+  });
 }
 
 // The simulator's "Functions" device chosen in the tree, so that the tag view lists its tags.

@@ -12,7 +12,7 @@ import assert from "node:assert/strict";
 import { rmSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer, startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, programFolder } from "./main_window_page.mjs";
+import { chooseCommand, clickOn, expand, programFolder } from "./main_window_page.mjs";
 
 const ID_WIZNEXT = 0x3024;
 const ID_WIZFINISH = 0x3025;
@@ -54,12 +54,6 @@ const shownControls = (page) =>
         .map((element) => element.dataset.controlId)
         .join(),
     wizard);
-
-async function expand(item) {
-  if ((await item.evaluate((row) => row.getAttribute("aria-expanded"))) !== "true") {
-    await (await item.$(".expander")).click();
-  }
-}
 
 async function typeInto(page, selector, text) {
   await page.click(selector, { clickCount: 3 });
@@ -105,13 +99,13 @@ async function withServer(run) {
 try {
   await withServer(async (page) => {
     for (const name of ["Simulator", "Memory"]) {
-      await (await page.waitForSelector(treeItem(name))).click();
+      await clickOn(page, treeItem(name));
       await chooseCommand(page, "Edit", "Delete");
       await (await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 10000 })).click();
       await page.waitForSelector(treeItem(name), { hidden: true, timeout: 10000 });
     }
 
-    await (await page.waitForSelector(addItem("channel"), { timeout: 10000 })).click();
+    await clickOn(page, addItem("channel"));
     await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
     await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, CHANNEL);
     await page.click(`${wizard} ${control(ID_WIZNEXT)}`);
@@ -119,15 +113,14 @@ try {
     await page.select(`${wizard} ${control(DRIVER_LIST)}`, "Simulator");
     await finishWizard(page);
 
-    const channel = await page.waitForSelector(treeItem(CHANNEL), { timeout: 10000 });
-    await expand(channel);
-    await (await page.waitForSelector(addItem("device"), { timeout: 10000 })).click();
+    await expand(page, treeItem(CHANNEL));
+    await clickOn(page, addItem("device"));
     await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
     await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, DEVICE);
     await finishWizard(page);
-    await (await page.waitForSelector(treeItem(DEVICE), { timeout: 10000 })).click();
+    await clickOn(page, treeItem(DEVICE));
 
-    await (await page.waitForSelector(tagRow("Click to add a tag"), { timeout: 10000 })).click();
+    await clickOn(page, tagRow("Click to add a tag"));
     await page.waitForSelector(`${tagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 10000 });
     await typeInto(page, `${tagSheet} ${control(TAG_NAME_EDIT)}`, TAG);
     await typeInto(page, `${tagSheet} ${control(TAG_ADDRESS_EDIT)}`, TAG_ADDRESS);
@@ -146,9 +139,8 @@ try {
 
   // The saved project, loaded again, holds the channel, its device and the device's tag.
   await withServer(async (page) => {
-    const channel = await page.waitForSelector(treeItem(CHANNEL), { timeout: 20000 });
-    await expand(channel);
-    await (await page.waitForSelector(treeItem(DEVICE), { timeout: 10000 })).click();
+    await expand(page, treeItem(CHANNEL));
+    await clickOn(page, treeItem(DEVICE));
     const [name, address, type] = await rowTexts(await page.waitForSelector(tagRow(TAG), { timeout: 10000 }));
     assert.deepEqual([name, address, type], [TAG, TAG_SAVED_ADDRESS, TAG_TYPE], "the tag is in the saved project");
   });

@@ -51,11 +51,12 @@ void CFrameWnd::OnIdleUpdateCmdUI() {
 void CFrameWnd::RecalcLayout() {
   CRect room;
   GetClientRect(&room);
-  if (CWnd* tools = GetDlgItem(AFX_IDW_TOOLBAR); tools && tools->IsWindowVisible()) {
+  // A bar counts by its own visible style: the frame itself may not be shown yet.
+  if (CWnd* tools = GetDlgItem(AFX_IDW_TOOLBAR); tools && (tools->GetStyle() & WS_VISIBLE)) {
     tools->MoveWindow(room.left, room.top, room.Width(), kToolBarHeight);
     room.top += kToolBarHeight;
   }
-  if (CWnd* status = GetDlgItem(AFX_IDW_STATUS_BAR); status && status->IsWindowVisible()) {
+  if (CWnd* status = GetDlgItem(AFX_IDW_STATUS_BAR); status && (status->GetStyle() & WS_VISIBLE)) {
     status->MoveWindow(room.left, room.bottom - kStatusBarHeight, room.Width(), kStatusBarHeight);
     room.bottom -= kStatusBarHeight;
   }

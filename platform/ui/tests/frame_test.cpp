@@ -103,6 +103,17 @@ TEST_F(MainWindow, TheFrameLaysOutItsBarsAroundTheView) {
   EXPECT_EQ(PlaceIn(frame, view).right, client.right);
 }
 
+TEST_F(MainWindow, AFrameNotShownYetLaysOutItsBarsAsTheyWillShow) {
+  frame.ShowWindow(SW_HIDE);
+  frame.MoveWindow(0, 0, 800, 600);
+  frame.RecalcLayout();
+  frame.ShowWindow(SW_SHOW);
+  EXPECT_GT(PlaceIn(frame, tools).Height(), 1);
+  EXPECT_GT(PlaceIn(frame, status).Height(), 1);
+  EXPECT_EQ(PlaceIn(frame, view).top, PlaceIn(frame, tools).bottom);
+  EXPECT_EQ(PlaceIn(frame, view).bottom, PlaceIn(frame, status).top);
+}
+
 TEST_F(MainWindow, BarsFollowTheUpdateHandlersWhenTheApplicationIdles) {
   app.OnIdle(0);
   EXPECT_TRUE(tools.IsButtonEnabled(kConnect));

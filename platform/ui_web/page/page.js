@@ -7,7 +7,7 @@
 
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
   BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9, ES_PASSWORD = 0x20, WS_TABSTOP = 0x10000,
-  SS_NOPREFIX = 0x80;
+  SS_NOPREFIX = 0x80, WS_SYSMENU = 0x80000, WS_CAPTION = 0xc00000;
 const LIST_ROW_HEIGHT = 20;  // as the server counts a list view's rows (control_state.h)
 const windows = new Map();   // id -> state
 const elements = new Map();  // id -> element
@@ -73,6 +73,14 @@ function create(state) {
     frame.className = "window";
     frame.innerHTML = '<div class="caption"></div><div class="client"></div>';
     frame.setAttribute("role", "dialog");
+    const close = document.createElement("button");
+    close.type = "button";
+    close.className = "close-box";
+    close.textContent = "\u2715";
+    close.title = close.ariaLabel = "Close";
+    close.addEventListener("click", () => send({ type: "close", window: id }));
+    frame.querySelector(".caption").after(close);
+    moveByCaption(frame, id);
     return frame;
   }
   switch (state.class) {
@@ -164,6 +172,30 @@ function create(state) {
       return container;
     }
   }
+}
+
+// A top-level window follows its caption while it is dragged; where it is let go goes to the
+// server, which moves the window there.
+function moveByCaption(frame, id) {
+  const caption = frame.querySelector(".caption");
+  caption.addEventListener("mousedown", (event) => {
+    if (event.button !== 0 || frame.inert) return;
+    event.preventDefault();
+    const start = { x: event.clientX, y: event.clientY, left: frame.offsetLeft, top: frame.offsetTop };
+    const follow = (move) => {
+      frame.style.left = Math.max(0, start.left + move.clientX - start.x) + "px";
+      frame.style.top = Math.max(0, start.top + move.clientY - start.y) + "px";
+    };
+    const drop = () => {
+      document.removeEventListener("mousemove", follow);
+      document.removeEventListener("mouseup", drop);
+      if (frame.offsetLeft !== start.left || frame.offsetTop !== start.top) {
+        send({ type: "move", window: id, x: frame.offsetLeft, y: frame.offsetTop });
+      }
+    };
+    document.addEventListener("mousemove", follow);
+    document.addEventListener("mouseup", drop);
+  });
 }
 
 // A list view of virtual rows: a scrolled body as tall as all its rows, of which only those
@@ -553,6 +585,7 @@ function update(element, state) {
     element.querySelector(".client").style.width = width + "px";
     element.querySelector(".client").style.height = height + "px";
     element.querySelector(".caption").textContent = state.text;
+    element.querySelector(":scope > .close-box").hidden = !(state.style & WS_SYSMENU) || !(state.style & WS_CAPTION);
     element.hidden = !state.visible;
     element.classList.toggle("popup-menu", state.class === "#32768");
     // A window disabled by a modal dialog or message box over it takes no input.
@@ -821,7 +854,9 @@ function clientPoint(element, x, y) {
 let dragStart = null;
 document.addEventListener("mousedown", (event) => {
   dragStart = null;
-  if (event.button !== 0 || event.target.closest("input,select,textarea,button,label,#login,.menubar,.menu")) return;
+  if (event.button !== 0 || event.target.closest("input,select,textarea,button,label,#login,.menubar,.menu,.caption")) {
+    return;
+  }
   if (event.offsetX >= event.target.clientWidth || event.offsetY >= event.target.clientHeight) return;
   const source = event.target.closest("[data-window]");
   if (source) dragStart = { source, x: event.clientX, y: event.clientY };

@@ -34,6 +34,8 @@ TEST(PageInputTest, ReadsEachKindOfInput) {
       {R"({"type":"context","window":5,"index":-1})", {Kind::kContextMenu, 5, -1, u""}},
       {R"({"type":"context","window":5,"index":3})", {Kind::kContextMenu, 5, 3, u""}},
       {R"({"type":"focus","window":6})", {Kind::kFocus, 6, 0, u""}},
+      {R"({"type":"close","window":6})", {Kind::kClose, 6, 0, u""}},
+      {R"({"type":"move","window":6,"x":-40,"y":12})", {Kind::kMove, 6, 0, u"", 0, 0, {-40, 12, 0, 0}}},
   };
   for (const auto& test : cases) {
     const auto parsed = ParsePageInput(test.message);
@@ -88,6 +90,10 @@ TEST(PageInputTest, RefusesMalformedAndOutOfBoundsInput) {
       R"({"type":"context","window":1})",
       R"({"type":"focus"})",
       R"({"type":"focus","window":0})",
+      R"({"type":"close"})",
+      R"({"type":"move","window":1,"x":5})",
+      R"({"type":"move","window":1,"x":5,"y":32768})",
+      R"({"type":"move","window":1,"x":"5","y":6})",
       R"({"type":"click","window":1,"extra":{"deep":[1]}})",
       "{\"type\":\"text\",\"window\":1,\"text\":\"\xff\"}",
       longText,
