@@ -47,9 +47,14 @@ class ClickableListView {
   // A click on an item's check box (LVS_EX_CHECKBOXES): it toggles, the parent hears
   // NM_CLICK. False when there are no check boxes or no such item.
   virtual bool ClickCheckBox(WindowRecord& window, int index) = 0;
+  // A right click on an item (-1: off the items): an item not yet selected is selected alone,
+  // the parent hears NM_RCLICK, and unless it answers nonzero the list asks for its context
+  // menu (WM_CONTEXTMENU) at the item's place on the screen.
+  virtual bool RightClickItem(WindowRecord& window, int index) = 0;
 };
 
 bool ClickListViewItem(HWND list, int index, bool doubleClick);
+bool RightClickListViewItem(HWND list, int index);
 bool ClickListViewColumn(HWND list, int column);
 bool ClickListViewCheckBox(HWND list, int index);
 

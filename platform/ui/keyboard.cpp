@@ -73,4 +73,29 @@ bool PreTranslate(MSG& message) {
   return false;
 }
 
+void TranslateKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN || Down(static_cast<int>(VK_CONTROL)) || Down(static_cast<int>(VK_MENU))) return;
+  WCHAR character = 0;
+  switch (message.wParam) {
+    case VK_RETURN:
+      character = u'\r';
+      break;
+    case VK_TAB:
+      character = u'\t';
+      break;
+    case VK_ESCAPE:
+      character = 0x1B;
+      break;
+    case VK_BACK:
+      character = u'\b';
+      break;
+    case VK_SPACE:
+      character = u' ';
+      break;
+    default:
+      return;
+  }
+  PostMessageW(message.hwnd, WM_CHAR, character, message.lParam);
+}
+
 }  // namespace nx::ui

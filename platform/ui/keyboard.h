@@ -54,4 +54,10 @@ void SetKeyDown(int key, bool down);
 // (CWnd::PreTranslateMessage); true when one took it, and it is not to be dispatched.
 bool PreTranslate(MSG& message);
 
+// What TranslateMessage does for the keys that type a control character: a WM_KEYDOWN of
+// Enter, Tab, Escape, Backspace or Space, without Ctrl or Alt held, posts its character
+// (WM_CHAR) to the same window. A key taken before dispatch (an accelerator, a dialog's
+// key) types nothing.
+void TranslateKey(const MSG& message);
+
 }  // namespace nx::ui

@@ -170,6 +170,27 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     return true;
   }
 
+  bool RightClickItem(WindowRecord& window, int index) override {
+    if (index != -1 && !m_rows.Valid(index)) return false;
+    if (index != -1 && (m_rows.State(index) & LVIS_SELECTED) == 0) {
+      for (int other : m_rows.With(LVIS_SELECTED)) SetState(window, other, 0, LVIS_SELECTED);
+      SetState(window, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    NMITEMACTIVATE notice{};
+    notice.iItem = index;
+    if (NotifyParentOf(window, NM_RCLICK, notice.hdr) != 0) return true;
+    // The middle of the item's first cell (below the header row), or the bottom of the
+    // client area for a click off the items.
+    CRect client;
+    GetClientRect(window.handle, &client);
+    POINT point{std::min<LONG>(kListRowHeight, client.right), client.bottom - 1};
+    if (index != -1) {
+      point.y = (index - GetScrollPos(window.handle, SB_VERT) + 1) * kListRowHeight + kListRowHeight / 2;
+    }
+    SendContextMenu(window.handle, point);
+    return true;
+  }
+
   std::unique_ptr<CWnd> MakeWrapper() const override { return std::make_unique<CListCtrl>(); }
 
  private:
@@ -450,6 +471,12 @@ bool ClickListViewItem(HWND list, int index, bool doubleClick) {
   std::shared_ptr<WindowRecord> record;
   ClickableListView* view = ListViewOf(list, record);
   return view && view->ClickItem(*record, index, doubleClick);
+}
+
+bool RightClickListViewItem(HWND list, int index) {
+  std::shared_ptr<WindowRecord> record;
+  ClickableListView* view = ListViewOf(list, record);
+  return view && view->RightClickItem(*record, index);
 }
 
 bool ClickListViewColumn(HWND list, int column) {

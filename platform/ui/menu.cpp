@@ -191,7 +191,11 @@ BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCW
 BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text) {
   auto found = Locate(menu, position, flags);
   if (!found) return FALSE;
-  found->Item() = nx::ui::MakeItem(menu, flags, idOrPopup, text);
+  nx::ui::MenuItem made = nx::ui::MakeItem(menu, flags, idOrPopup, text);
+  nx::ui::MenuItem& item = found->Item();
+  // Set again as it stands (an update handler's text, every idle), the menu has not changed.
+  if (made.flags == item.flags && made.id == item.id && made.text == item.text && made.popup == item.popup) return TRUE;
+  item = std::move(made);
   nx::ui::MarkChanged(menu);
   return TRUE;
 }
@@ -384,6 +388,10 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect) 
 }
 
 namespace nx::ui {
+
+void UpdateMenuBar(HWND window) {
+  if (HMENU bar = GetMenu(window)) InitSubmenus(bar, window);
+}
 
 bool ChooseMenuCommand(HWND window, UINT command) {
   HMENU bar = GetMenu(window);

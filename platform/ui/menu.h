@@ -81,6 +81,10 @@ namespace nx::ui {
 // False when the menu bar has no such command or it is grey.
 bool ChooseMenuCommand(HWND window, UINT command);
 
+// Every popup of the window's menu bar updated (WM_INITMENUPOPUP) as if it opened, so that
+// the bar a display shows holds the states its commands have now.
+void UpdateMenuBar(HWND window);
+
 // A menu's items as a shown popup offered them.
 struct ShownMenuItem {
   UINT id;  // 0 for separators and popups

@@ -7,6 +7,7 @@
 
 #include "platform/resources/string_table.h"
 #include "platform/text/utf.h"
+#include "platform/ui/frame/app.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/process_hook.h"
 #include "platform/ui/resource_module.h"
@@ -99,13 +100,23 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
       {owner ? nx::ui::SafeOwner(owner) : nullptr, nx::ui::TextOf(text), nx::ui::TextOf(caption), style, 0});
 }
 
+namespace {
+
+// The application's boxes are captioned with its name.
+std::u16string AppCaption() {
+  CWinApp* app = AfxGetApp();
+  return app != nullptr ? nx::ui::TextOf(app->m_pszAppName) : std::u16string();
+}
+
+}  // namespace
+
 int AfxMessageBox(LPCWSTR text, UINT style, UINT helpContext) {
-  return nx::ui::Show({nx::ui::SafeOwner(nullptr), nx::ui::TextOf(text), std::u16string(), style, helpContext});
+  return nx::ui::Show({nx::ui::SafeOwner(nullptr), nx::ui::TextOf(text), AppCaption(), style, helpContext});
 }
 
 int AfxMessageBox(UINT promptId, UINT style, UINT helpContext) {
   const std::u16string prompt =
       nx::ui::LoadResourceString(promptId).value_or(nx::resources::MissingTextPlaceholder(promptId));
-  return nx::ui::Show({nx::ui::SafeOwner(nullptr), prompt, std::u16string(), style,
+  return nx::ui::Show({nx::ui::SafeOwner(nullptr), prompt, AppCaption(), style,
                        helpContext == static_cast<UINT>(-1) ? promptId : helpContext});
 }

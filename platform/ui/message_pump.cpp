@@ -31,6 +31,7 @@ void Dispatch(MSG& message) {
   if (message.hwnd == nullptr) {
     if (const ThreadMessageHandler handler = ThreadMessages().Get()) handler(message);
   } else if (!PreTranslate(message)) {
+    TranslateKey(message);
     DispatchMessageW(&message);
   }
   FlushWindowChanges();

@@ -114,8 +114,17 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
     const HTREEITEM before = m_dropTarget;
     SelectItem(window, m_items.Find(item) ? item : nullptr, TVGN_DROPHILITE);
     NMHDR notice{};
-    NotifyParentOf(window, NM_RCLICK, notice);
+    const LRESULT answer = NotifyParentOf(window, NM_RCLICK, notice);
     SelectItem(window, m_items.Find(before) ? before : nullptr, TVGN_DROPHILITE);
+    if (answer != 0) return;
+    // Unless the parent took the click, the tree asks for its context menu, at the middle of
+    // the item's label (the bottom of the client area off the items).
+    CRect rect;
+    GetClientRect(window.handle, &rect);
+    POINT point{std::min<LONG>(10, rect.right), rect.bottom - 1};
+    *reinterpret_cast<HTREEITEM*>(&rect) = item;
+    if (m_items.Find(item) && ItemRect(window, true, rect)) point = rect.CenterPoint();
+    SendContextMenu(window.handle, point);
   }
 
   // The item a press at the point may drag.

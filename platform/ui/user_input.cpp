@@ -27,6 +27,15 @@ bool Act(HWND control, Action action) {
   return done;
 }
 
+// A press of the mouse on a control, which gives it the focus before it acts.
+template <typename Action>
+bool ActFocused(HWND control, Action action) {
+  return Act(control, [&] {
+    SetFocus(control);
+    return action();
+  });
+}
+
 void SendCharacters(HWND control, std::u16string_view characters) {
   for (char16_t c : characters) SendMessageW(control, WM_CHAR, c, 0);
 }
@@ -79,7 +88,7 @@ bool ChooseItem(const CWnd& dialog, int id, int index) {
 }
 
 bool ClickListItem(HWND list, int index) {
-  return Act(list, [&] { return ClickListViewItem(list, index, false); });
+  return ActFocused(list, [&] { return ClickListViewItem(list, index, false); });
 }
 
 bool ClickListItem(const CWnd& dialog, int id, int index) {
@@ -87,23 +96,31 @@ bool ClickListItem(const CWnd& dialog, int id, int index) {
 }
 
 bool DoubleClickListItem(HWND list, int index) {
-  return Act(list, [&] { return ClickListViewItem(list, index, true); });
+  return ActFocused(list, [&] { return ClickListViewItem(list, index, true); });
 }
 
 bool DoubleClickListItem(const CWnd& dialog, int id, int index) {
   return DoubleClickListItem(::GetDlgItem(dialog.GetSafeHwnd(), id), index);
 }
 
+bool RightClickListItem(HWND list, int index) {
+  return ActFocused(list, [&] { return RightClickListViewItem(list, index); });
+}
+
 bool ClickTreeItem(HWND tree, HTREEITEM item) {
-  return Act(tree, [&] { return ClickTreeViewItem(tree, item, NM_CLICK, false); });
+  return ActFocused(tree, [&] { return ClickTreeViewItem(tree, item, NM_CLICK, false); });
 }
 
 bool DoubleClickTreeItem(HWND tree, HTREEITEM item) {
-  return Act(tree, [&] { return ClickTreeViewItem(tree, item, NM_CLICK, true); });
+  return ActFocused(tree, [&] { return ClickTreeViewItem(tree, item, NM_CLICK, true); });
 }
 
 bool RightClickTreeItem(HWND tree, HTREEITEM item) {
-  return Act(tree, [&] { return ClickTreeViewItem(tree, item, NM_RCLICK, false); });
+  return ActFocused(tree, [&] { return ClickTreeViewItem(tree, item, NM_RCLICK, false); });
+}
+
+bool Focus(HWND control) {
+  return ActFocused(control, [] { return true; });
 }
 
 bool ClickTreeButton(HWND tree, HTREEITEM item) {

@@ -35,12 +35,16 @@ bool Paste(HWND edit);
 bool ChooseItem(HWND box, int index);
 bool ChooseItem(const CWnd& dialog, int id, int index);
 
+// Clicks on list and tree views give them the focus first, as a press of the mouse does.
 // A click (or double click) on an item of a list view, which selects it alone (NM_CLICK,
 // then NM_DBLCLK); -1 clicks below the last item, which deselects them all.
 bool ClickListItem(HWND list, int index);
 bool ClickListItem(const CWnd& dialog, int id, int index);
 bool DoubleClickListItem(HWND list, int index);
 bool DoubleClickListItem(const CWnd& dialog, int id, int index);
+// A right click on an item of a list view (-1: off the items): an item not yet selected is
+// selected alone, the parent hears NM_RCLICK and the list asks for its context menu.
+bool RightClickListItem(HWND list, int index);
 // A click on the check box of a list view's item (LVS_EX_CHECKBOXES), which toggles it.
 bool ClickListCheckBox(HWND list, int index);
 // A click on a list view's column header (LVN_COLUMNCLICK).
@@ -48,15 +52,19 @@ bool ClickColumnHeader(HWND list, int column);
 bool ClickColumnHeader(const CWnd& dialog, int id, int column);
 
 // Clicks on a tree view's item: the left button selects it (NM_CLICK), the right one
-// tells NM_RCLICK (where a context menu opens) with the item drop-highlighted meanwhile (a
-// null item: off the items); a double click also expands or collapses the item. A click on
-// an item's button expands or collapses it.
+// tells NM_RCLICK with the item drop-highlighted meanwhile (a null item: off the items) and
+// then, unless the parent took it, asks for the tree's context menu (WM_CONTEXTMENU); a
+// double click also expands or collapses the item. A click on an item's button expands or
+// collapses it.
 bool ClickTreeItem(HWND tree, HTREEITEM item);
 bool DoubleClickTreeItem(HWND tree, HTREEITEM item);
 bool RightClickTreeItem(HWND tree, HTREEITEM item);
 bool ClickTreeButton(HWND tree, HTREEITEM item);
 // A click on an item's check box (TVS_CHECKBOXES), which toggles it.
 bool ClickTreeCheckBox(HWND tree, HTREEITEM item);
+
+// The focus put on the control, as a click on it or tabbing to it does.
+bool Focus(HWND control);
 
 // A click on a tab control's tab; the parent may refuse the change.
 bool ClickTab(HWND tabs, int index);

@@ -4,6 +4,7 @@
 
 #include "platform/text/compare.h"
 #include "platform/ui/control_classes.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_events.h"
@@ -65,12 +66,17 @@ LRESULT WindowClass::Handle(WindowRecord& window, UINT message, WPARAM wParam, L
       return 0;
     case WM_RBUTTONUP: {
       // A right click asks for the window's context menu, at the point on the screen.
-      POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      ClientToScreen(window.handle, &point);
-      SendMessageW(window.handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.handle),
-                   MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+      SendContextMenu(window.handle, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
     }
+    case WM_KEYUP:
+      // The menu key and Shift+F10 ask for the context menu from the keyboard: at no point
+      // (-1, -1), the window choosing where it opens.
+      if (wParam == VK_APPS || (wParam == VK_F10 && GetKeyState(static_cast<int>(VK_SHIFT)) < 0)) {
+        SendMessageW(window.handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.handle),
+                     MAKELPARAM(0xFFFF, 0xFFFF));
+      }
+      return 0;
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
       // Left to the parent when the window has no use for it.
@@ -116,6 +122,12 @@ LRESULT NotifyParentOf(const WindowRecord& control, UINT code, NMHDR& header) {
   header = NMHDR{control.handle, control.id, code};
   if (!control.parent) return 0;
   return SendMessageW(control.parent, WM_NOTIFY, control.id, reinterpret_cast<LPARAM>(&header));
+}
+
+void SendContextMenu(HWND window, POINT clientPoint) {
+  ClientToScreen(window, &clientPoint);
+  SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+               MAKELPARAM(static_cast<WORD>(clientPoint.x), static_cast<WORD>(clientPoint.y)));
 }
 
 std::vector<HWND> GroupOf(HWND control) {

@@ -124,6 +124,10 @@ void NotifyParent(const WindowRecord& control, WORD code);
 // the parent's answer, 0 without a parent.
 LRESULT NotifyParentOf(const WindowRecord& control, UINT code, NMHDR& header);
 
+// Asks the window for its context menu (WM_CONTEXTMENU) at a point of its client area, as a
+// right click there does.
+void SendContextMenu(HWND window, POINT clientPoint);
+
 // The run of siblings that forms the control's group in its dialog: from the nearest
 // sibling at or before it with WS_GROUP up to the next one with WS_GROUP.
 std::vector<HWND> GroupOf(HWND control);

@@ -94,7 +94,10 @@ inline constexpr WPARAM VK_UP = 0x26;
 inline constexpr WPARAM VK_RIGHT = 0x27;
 inline constexpr WPARAM VK_DOWN = 0x28;
 inline constexpr WPARAM VK_DELETE = 0x2E;
+inline constexpr WPARAM VK_APPS = 0x5D;
 inline constexpr WPARAM VK_F1 = 0x70;
+inline constexpr WPARAM VK_F6 = 0x75;
+inline constexpr WPARAM VK_F10 = 0x79;
 
 // Window styles.
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;

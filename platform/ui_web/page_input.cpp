@@ -43,8 +43,16 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
   if (!ReadInteger(object, "window", 1, UINT32_MAX, number)) return PageInputError{"no valid window"};
   input.window = static_cast<std::uint32_t>(number);
 
-  if (name == "click") {
-    input.kind = PageInput::Kind::kClick;
+  if (name == "click" || name == "focus" || name == "close") {
+    input.kind = name == "click"   ? PageInput::Kind::kClick
+                 : name == "focus" ? PageInput::Kind::kFocus
+                                   : PageInput::Kind::kClose;
+  } else if (name == "move") {
+    input.kind = PageInput::Kind::kMove;
+    if (!ReadInteger(object, "x", -kMaxCoordinate, kMaxCoordinate, number)) return PageInputError{"no valid point"};
+    input.points[0] = static_cast<std::int32_t>(number);
+    if (!ReadInteger(object, "y", -kMaxCoordinate, kMaxCoordinate, number)) return PageInputError{"no valid point"};
+    input.points[1] = static_cast<std::int32_t>(number);
   } else if (name == "text" || name == "paste") {
     input.kind = name == "text" ? PageInput::Kind::kText : PageInput::Kind::kPaste;
     const json::value* text = Field(object, "text");
@@ -53,8 +61,8 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
     if (utf8.size() > kMaxPageText * 3) return PageInputError{"text too long"};
     input.text = nx::text::Utf8ToUtf16(std::string_view(utf8.data(), utf8.size()));
     if (input.text.size() > kMaxPageText) return PageInputError{"text too long"};
-  } else if (name == "choose") {
-    input.kind = PageInput::Kind::kChoose;
+  } else if (name == "choose" || name == "context") {
+    input.kind = name == "choose" ? PageInput::Kind::kChoose : PageInput::Kind::kContextMenu;
     if (!ReadInteger(object, "index", -1, kMaxItemIndex, number)) return PageInputError{"no valid index"};
     input.index = static_cast<std::int32_t>(number);
   } else if (name == "key") {
@@ -66,8 +74,10 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
         return PageInputError{"no valid modifiers"};
       input.modifiers = static_cast<std::uint8_t>(number);
     }
-  } else if (name == "scroll" || name == "expand") {
-    input.kind = name == "scroll" ? PageInput::Kind::kScroll : PageInput::Kind::kExpand;
+  } else if (name == "scroll" || name == "expand" || name == "dblclick") {
+    input.kind = name == "scroll"   ? PageInput::Kind::kScroll
+                 : name == "expand" ? PageInput::Kind::kExpand
+                                    : PageInput::Kind::kDoubleClick;
     if (!ReadInteger(object, "index", 0, kMaxItemIndex, number)) return PageInputError{"no valid index"};
     input.index = static_cast<std::int32_t>(number);
   } else if (name == "command") {

@@ -17,6 +17,15 @@
 //   {"type":"scroll","window":N,"index":I}           a list view's top row as the page shows it
 //   {"type":"spin","window":N,"steps":S}             an up-down's arrows pressed S times (-: down)
 //   {"type":"expand","window":N,"index":I}           a tree view's shown item's button clicked
+//   {"type":"dblclick","window":N,"index":I}         a list view's row or a tree view's shown
+//                                                    item double-clicked
+//   {"type":"context","window":N,"index":I}          a right click on a list view's row or a
+//                                                    tree view's shown item (-1: off the items),
+//                                                    or on another window (I -1)
+//   {"type":"focus","window":N}                      the window took the page's focus
+//   {"type":"close","window":N}                      a top-level window's close box clicked
+//   {"type":"move","window":N,"x":X,"y":Y}           a top-level window dragged by its caption
+//                                                    to (X, Y) on the screen
 //   {"type":"indicator","window":N,"icon":I,"button":B}
 //                                                    the status indicator I of the window clicked
 //                                                    with the left (B 0) or the right (B 1) button
@@ -37,16 +46,35 @@ inline constexpr unsigned kShift = 1, kControl = 2, kAlt = 4;
 inline constexpr std::int64_t kMaxCoordinate = 32767;
 
 struct PageInput {
-  enum class Kind { kClick, kText, kChoose, kKey, kScroll, kSpin, kExpand, kCommand, kDrag, kPaste, kIndicator };
+  enum class Kind {
+    kClick,
+    kText,
+    kChoose,
+    kKey,
+    kScroll,
+    kSpin,
+    kExpand,
+    kCommand,
+    kDrag,
+    kPaste,
+    kIndicator,
+    kDoubleClick,
+    kContextMenu,
+    kFocus,
+    kClose,
+    kMove
+  };
   Kind kind = Kind::kClick;
   std::uint32_t window = 0;
-  // kChoose: the item (-1: none); kKey: the virtual-key code; kScroll: the top row; kSpin:
-  // the steps; kExpand: the item; kCommand: the command; kIndicator: the icon
+  // kChoose, kContextMenu: the item (-1: none); kKey: the virtual-key code; kScroll: the top
+  // row; kSpin: the steps; kExpand, kDoubleClick: the item; kCommand: the command;
+  // kIndicator: the icon
   std::int32_t index = 0;
   std::u16string text;                   // kText
   std::uint8_t modifiers = 0;            // kKey: kShift | kControl | kAlt
   std::uint32_t target = 0;              // kDrag: the window dropped on
-  std::array<std::int32_t, 4> points{};  // kDrag: x, y in the window, x, y in the target
+  std::array<std::int32_t, 4> points{};  // kDrag: x, y in the window, x, y in the target;
+                                         // kMove: x, y on the screen
   bool rightButton = false;              // kIndicator
   friend bool operator==(const PageInput&, const PageInput&) = default;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/control_messages.h"
 #include "platform/ui/frame/bar_messages.h"
 #include "platform/ui/list_view_messages.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/notify_icon.h"
 #include "platform/ui/scroll_bars.h"
 #include "platform/ui/tab_ctrl.h"
@@ -66,6 +67,51 @@ bool Expand(HWND tree, int index) {
   return item != nullptr && user::ClickTreeButton(tree, item);
 }
 
+// A double click on a list view's row or a tree view's shown item.
+bool DoubleClick(HWND window, int index) {
+  const std::u16string name = WindowClassName(window);
+  if (name == WC_LISTVIEW) return user::DoubleClickListItem(window, index);
+  if (name != WC_TREEVIEW) return false;
+  HTREEITEM item = ShownTreeItemAt(window, index);
+  return item != nullptr && user::DoubleClickTreeItem(window, item);
+}
+
+// A right click on a list view's row, a tree view's shown item (-1: off the items) or
+// another window, which asks for its context menu.
+bool RightClick(HWND window, int index) {
+  const std::u16string name = WindowClassName(window);
+  if (name == WC_LISTVIEW) return user::RightClickListItem(window, index);
+  if (name == WC_TREEVIEW) {
+    HTREEITEM item = index < 0 ? nullptr : ShownTreeItemAt(window, index);
+    return (index < 0 || item != nullptr) && user::RightClickTreeItem(window, item);
+  }
+  if (index != -1 || !IsWindowEnabled(window) || !IsWindowVisible(window)) return false;
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT middle{client.right / 2, client.bottom / 2};
+  ClientToScreen(window, &middle);
+  return user::ClickAt(middle, MouseButton::Right);
+}
+
+// A top-level window's own frame: its close box (none without a system menu, or with its
+// Close item grey) and its caption, by which it is moved. A disabled window (under a modal
+// one) takes neither.
+bool CloseTopLevel(HWND window) {
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  if ((style & WS_CHILD) != 0 || (style & WS_SYSMENU) == 0 || !IsWindowEnabled(window)) return false;
+  if (HMENU system = GetSystemMenu(window, FALSE);
+      system != nullptr && (GetMenuState(system, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED) != 0) {
+    return false;
+  }
+  return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE;
+}
+
+bool MoveTopLevel(HWND window, int x, int y) {
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  if ((style & WS_CHILD) != 0 || (style & WS_CAPTION) != WS_CAPTION || !IsWindowEnabled(window)) return false;
+  return SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER) != FALSE;
+}
+
 // The key with the modifiers the page says are held.
 bool PressKey(HWND window, const PageInput& input) {
   const auto key = static_cast<WPARAM>(input.index);
@@ -117,6 +163,16 @@ bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
       return WindowClassName(window) == UPDOWN_CLASS && user::Spin(window, input.index);
     case PageInput::Kind::kExpand:
       return Expand(window, input.index);
+    case PageInput::Kind::kDoubleClick:
+      return DoubleClick(window, input.index);
+    case PageInput::Kind::kContextMenu:
+      return RightClick(window, input.index);
+    case PageInput::Kind::kFocus:
+      return user::Focus(window);
+    case PageInput::Kind::kClose:
+      return CloseTopLevel(window);
+    case PageInput::Kind::kMove:
+      return MoveTopLevel(window, input.points[0], input.points[1]);
     case PageInput::Kind::kIndicator:
       return ClickStatusIndicator(window, static_cast<UINT>(input.index), input.rightButton);
   }

@@ -15,6 +15,9 @@ using namespace nx::opcdiagui;
 using nx::ui::ControlTemplate;
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    // The events the capture logs when it starts and stops.
+    {3861, u"OPC diagnostics capture started."},
+    {3862, u"OPC diagnostics capture stopped."},
     {kOpenFailedText, u"The diagnostics file '%s' could not be opened."},
     {kSaveFailedText, u"The diagnostics could not be saved to '%s'."},
     {kDetailHeader, u"Details"},

@@ -1,11 +1,99 @@
 // What the browser tests of the server's page do with its main window.
 import assert from "node:assert/strict";
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, symlinkSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 
 // Opens the menu bar's popup and chooses the command whose text starts with `command`.
 export async function chooseCommand(page, menu, command) {
-  const [popup] = await page.$$(`xpath/.//div[contains(@class,'menubar')]//button[text()='${menu}']`);
+  const [popup] = await page.$$(`xpath/.//div[contains(@class,'menubar')]//button[.='${menu}']`);
   await popup.click();
-  const [item] = await page.$$(`xpath/.//button[@role='menuitem'][starts-with(text(),'${command}')]`);
+  const [item] = await page.$$(`xpath/.//button[@role='menuitem'][starts-with(.,'${command}')]`);
   assert.ok(item, `no ${menu} > ${command}`);
   await item.click();
+}
+
+// A program folder of its own for nexhost under a new temporary root: the program copied
+// (so that it finds this folder as its own), the projects copied (so that saving leaves the
+// build's alone) and the rest of the build linked. Gives the root, the folder, the default
+// project's path and the server's environment.
+export function programFolder(built, prefix) {
+  const root = mkdtempSync(join(tmpdir(), prefix));
+  const folder = join(root, "bin");
+  mkdirSync(folder);
+  mkdirSync(join(root, "run"));
+  for (const name of readdirSync(built)) {
+    if (name === "nexhost") copyFileSync(join(built, name), join(folder, name));
+    else if (name === "projects") cpSync(join(built, name), join(folder, name), { recursive: true });
+    else if (/\.(so|dll)$/.test(name) || ["drivers", "plugins", "schemas", "web"].includes(name)) {
+      symlinkSync(join(built, name), join(folder, name));
+    }
+  }
+  writeFileSync(join(folder, "nexhost.ini"), "[Web]\nPort=0\n");
+  return { root, folder, project: join(folder, "projects", "simdemo.opf"), env: { ...process.env, XDG_RUNTIME_DIR: join(root, "run") } };
+}
+
+// Runs `run(page, program)` on the configuration page of a nexhost started in the folder, at
+// 1280x800, once the device tree shows; the server must then stop in order on SIGTERM.
+export async function withServerPage(puppeteer, where, run) {
+  const program = startProgram(join(where.folder, "nexhost"), [], where.env);
+  try {
+    const [, address] = await program.line(/the configuration page is at (\S+)/, 60000);
+    await withBrowser(puppeteer, program, async (browser) => {
+      const page = await browser.newPage();
+      // What the browser reports as errors of the page (a script's, a missing file's).
+      page.errors = [];
+      page.on("console", (message) => message.type() === "error" && page.errors.push(message.text()));
+      page.on("pageerror", (error) => page.errors.push(error.message));
+      await page.setViewport({ width: 1280, height: 800 });
+      await page.goto(address);
+      await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
+      await run(page, program);
+    });
+  } finally {
+    program.stop();
+    assert.equal(await program.exited(), 0, "the server stops in order on SIGTERM");
+  }
+}
+
+export const control = (id) => `[data-control-id="${id}"]`;
+export const treeItem = (text) => `xpath/.//div[@role='treeitem'][./span[text()='${text}']]`;
+export const tagRow = (first) =>
+  `xpath/.//div[contains(@class,'listview')]//div[@role='row'][./div[1][starts-with(text(),'${first}')]]`;
+export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Runs `act(element)` on what the selector finds, finding it again when the page redrew it
+// in the meantime (the server's states replace a tree's items and a list's rows).
+async function onFresh(page, selector, act) {
+  for (let attempt = 0; ; ++attempt) {
+    const element = await page.waitForSelector(selector, { timeout: 20000 });
+    try {
+      return await act(element);
+    } catch (error) {
+      if (attempt >= 10 || !/detached|not clickable/.test(error.message)) throw error;
+      await pause(100);
+    }
+  }
+}
+
+// Clicks what the selector finds (options as ElementHandle.click's).
+export function clickOn(page, selector, options = {}) {
+  return onFresh(page, selector, (element) => element.click(options));
+}
+
+// Opens the children of the tree item the selector finds when they are shown closed.
+export function expand(page, selector) {
+  return onFresh(page, selector, async (item) => {
+    if ((await item.evaluate((row) => row.getAttribute("aria-expanded"))) !== "true") {
+      await (await item.$(".expander")).click();
+    }
+  });
+}
+
+// The simulator's "Functions" device chosen in the tree, so that the tag view lists its tags.
+export async function showSimulatorTags(page) {
+  await expand(page, treeItem("Simulator"));
+  await clickOn(page, treeItem("Functions"));
+  return page.waitForSelector(tagRow("Counter"), { timeout: 20000 });
 }

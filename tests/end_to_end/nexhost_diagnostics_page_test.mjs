@@ -37,8 +37,8 @@ await withBrowser(puppeteer, server, async (browser) => {
   await page.goto(address);
   const treeItem = `xpath/.//div[@role='treeitem'][./span[text()='${channel}']]`;
   await (await page.waitForSelector(treeItem, { timeout: 20000 })).click();
-  await (await page.waitForSelector("xpath/.//div[contains(@class,'menubar')]//button[text()='View']")).click();
-  const command = await page.waitForSelector("xpath/.//button[@role='menuitem'][starts-with(text(),'Channel Diagnostics')]");
+  await (await page.waitForSelector("xpath/.//div[contains(@class,'menubar')]//button[.='View']")).click();
+  const command = await page.waitForSelector("xpath/.//button[@role='menuitem'][starts-with(.,'Channel Diagnostics')]");
   assert.ok(await command.evaluate((item) => !item.disabled), "the command is enabled for the selected channel");
   await command.click();
 

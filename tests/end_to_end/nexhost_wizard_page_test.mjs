@@ -9,11 +9,10 @@
 //   node nexhost_wizard_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
-import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync, symlinkSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { rmSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer, startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand } from "./main_window_page.mjs";
+import { chooseCommand, clickOn, expand, programFolder } from "./main_window_page.mjs";
 
 const ID_WIZNEXT = 0x3024;
 const ID_WIZFINISH = 0x3025;
@@ -35,22 +34,7 @@ const TAG_TYPE = "Float";
 const built = resolve(process.argv[2]);
 const puppeteer = await loadPuppeteer();
 
-// The built program folder's parts, the program copied so that it finds this folder as its
-// own, and the projects copied so that saving leaves the build's default project alone.
-const root = mkdtempSync(join(tmpdir(), "nx-wizard-"));
-const folder = join(root, "bin");
-mkdirSync(folder);
-mkdirSync(join(root, "run"));
-for (const name of readdirSync(built)) {
-  if (name === "nexhost") copyFileSync(join(built, name), join(folder, name));
-  else if (name === "projects") cpSync(join(built, name), join(folder, name), { recursive: true });
-  else if (/\.(so|dll)$/.test(name) || ["drivers", "plugins", "schemas", "web"].includes(name)) {
-    symlinkSync(join(built, name), join(folder, name));
-  }
-}
-writeFileSync(join(folder, "nexhost.ini"), "[Web]\nPort=0\n");
-const project = join(folder, "projects", "simdemo.opf");
-const env = { ...process.env, XDG_RUNTIME_DIR: join(root, "run") };
+const { root, folder, project, env } = programFolder(built, "nx-wizard-");
 
 const control = (id) => `[data-control-id="${id}"]`;
 const wizard = `.window:has(${control(ID_WIZNEXT)})`;
@@ -70,12 +54,6 @@ const shownControls = (page) =>
         .map((element) => element.dataset.controlId)
         .join(),
     wizard);
-
-async function expand(item) {
-  if ((await item.evaluate((row) => row.getAttribute("aria-expanded"))) !== "true") {
-    await (await item.$(".expander")).click();
-  }
-}
 
 async function typeInto(page, selector, text) {
   await page.click(selector, { clickCount: 3 });
@@ -121,13 +99,13 @@ async function withServer(run) {
 try {
   await withServer(async (page) => {
     for (const name of ["Simulator", "Memory"]) {
-      await (await page.waitForSelector(treeItem(name))).click();
+      await clickOn(page, treeItem(name));
       await chooseCommand(page, "Edit", "Delete");
       await (await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 10000 })).click();
       await page.waitForSelector(treeItem(name), { hidden: true, timeout: 10000 });
     }
 
-    await (await page.waitForSelector(addItem("channel"), { timeout: 10000 })).click();
+    await clickOn(page, addItem("channel"));
     await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
     await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, CHANNEL);
     await page.click(`${wizard} ${control(ID_WIZNEXT)}`);
@@ -135,15 +113,14 @@ try {
     await page.select(`${wizard} ${control(DRIVER_LIST)}`, "Simulator");
     await finishWizard(page);
 
-    const channel = await page.waitForSelector(treeItem(CHANNEL), { timeout: 10000 });
-    await expand(channel);
-    await (await page.waitForSelector(addItem("device"), { timeout: 10000 })).click();
+    await expand(page, treeItem(CHANNEL));
+    await clickOn(page, addItem("device"));
     await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
     await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, DEVICE);
     await finishWizard(page);
-    await (await page.waitForSelector(treeItem(DEVICE), { timeout: 10000 })).click();
+    await clickOn(page, treeItem(DEVICE));
 
-    await (await page.waitForSelector(tagRow("Click to add a tag"), { timeout: 10000 })).click();
+    await clickOn(page, tagRow("Click to add a tag"));
     await page.waitForSelector(`${tagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 10000 });
     await typeInto(page, `${tagSheet} ${control(TAG_NAME_EDIT)}`, TAG);
     await typeInto(page, `${tagSheet} ${control(TAG_ADDRESS_EDIT)}`, TAG_ADDRESS);
@@ -162,9 +139,8 @@ try {
 
   // The saved project, loaded again, holds the channel, its device and the device's tag.
   await withServer(async (page) => {
-    const channel = await page.waitForSelector(treeItem(CHANNEL), { timeout: 20000 });
-    await expand(channel);
-    await (await page.waitForSelector(treeItem(DEVICE), { timeout: 10000 })).click();
+    await expand(page, treeItem(CHANNEL));
+    await clickOn(page, treeItem(DEVICE));
     const [name, address, type] = await rowTexts(await page.waitForSelector(tagRow(TAG), { timeout: 10000 }));
     assert.deepEqual([name, address, type], [TAG, TAG_SAVED_ADDRESS, TAG_TYPE], "the tag is in the saved project");
   });

@@ -41,17 +41,22 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* message) {
 }
 
 void CFrameWnd::OnIdleUpdateCmdUI() {
-  if (m_hWnd) SendToDescendants(m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+  if (!m_hWnd) return;
+  SendToDescendants(m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+  // The menu bar too: a display that shows it without asking before each opening (the page)
+  // shows the states of now.
+  nx::ui::UpdateMenuBar(m_hWnd);
 }
 
 void CFrameWnd::RecalcLayout() {
   CRect room;
   GetClientRect(&room);
-  if (CWnd* tools = GetDlgItem(AFX_IDW_TOOLBAR); tools && tools->IsWindowVisible()) {
+  // A bar counts by its own visible style: the frame itself may not be shown yet.
+  if (CWnd* tools = GetDlgItem(AFX_IDW_TOOLBAR); tools && (tools->GetStyle() & WS_VISIBLE)) {
     tools->MoveWindow(room.left, room.top, room.Width(), kToolBarHeight);
     room.top += kToolBarHeight;
   }
-  if (CWnd* status = GetDlgItem(AFX_IDW_STATUS_BAR); status && status->IsWindowVisible()) {
+  if (CWnd* status = GetDlgItem(AFX_IDW_STATUS_BAR); status && (status->GetStyle() & WS_VISIBLE)) {
     status->MoveWindow(room.left, room.bottom - kStatusBarHeight, room.Width(), kStatusBarHeight);
     room.bottom -= kStatusBarHeight;
   }

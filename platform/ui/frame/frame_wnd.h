@@ -2,7 +2,8 @@
 // its bars and views. Commands (menu items, accelerators, buttons of its bars) go first to
 // the active view (and from there to the view's document), then to the frame's own
 // handlers, then to the application (app.h). On idle the frame sends WM_IDLEUPDATECMDUI to
-// every window inside it, so that tool and status bars run their update handlers.
+// every window inside it, so that tool and status bars run their update handlers, and
+// updates its menu bar's popups.
 #pragma once
 
 #include "platform/ui/keyboard.h"

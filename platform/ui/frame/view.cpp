@@ -9,8 +9,20 @@ CView::~CView() {
   if (m_pDocument) m_pDocument->RemoveView(this);
 }
 
+namespace {
+
+// The frame the view is in: its nearest frame ancestor (a view may sit in a splitter).
+CFrameWnd* FrameOf(const CView& view) {
+  for (CWnd* parent = view.GetParent(); parent != nullptr; parent = parent->GetParent()) {
+    if (auto* frame = dynamic_cast<CFrameWnd*>(parent)) return frame;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void CView::LeaveFrame() {
-  auto* frame = dynamic_cast<CFrameWnd*>(GetParent());
+  CFrameWnd* frame = FrameOf(*this);
   if (frame && frame->GetActiveView() == this) frame->SetActiveView(nullptr);
 }
 
@@ -38,6 +50,11 @@ LRESULT CView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnPrepareDC(&dc);
     OnDraw(&dc);
     return 0;
+  }
+  if (message == WM_SETFOCUS) {
+    // A view the user clicks or tabs into becomes its frame's active view, which takes the
+    // commands first.
+    if (CFrameWnd* frame = FrameOf(*this); frame && frame->GetActiveView() != this) frame->SetActiveView(this);
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }

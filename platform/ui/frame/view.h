@@ -1,6 +1,7 @@
 // CView: a child window of a frame that shows a document (document.h). Commands reach the
 // view first when it is the frame's active view, then its document. The view draws itself
 // in OnDraw when it is painted (WM_PAINT); OnUpdate, by default, marks it for painting.
+// A view that gets the focus becomes its frame's active view.
 #pragma once
 
 #include "platform/ui/window.h"

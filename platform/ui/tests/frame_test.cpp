@@ -103,6 +103,17 @@ TEST_F(MainWindow, TheFrameLaysOutItsBarsAroundTheView) {
   EXPECT_EQ(PlaceIn(frame, view).right, client.right);
 }
 
+TEST_F(MainWindow, AFrameNotShownYetLaysOutItsBarsAsTheyWillShow) {
+  frame.ShowWindow(SW_HIDE);
+  frame.MoveWindow(0, 0, 800, 600);
+  frame.RecalcLayout();
+  frame.ShowWindow(SW_SHOW);
+  EXPECT_GT(PlaceIn(frame, tools).Height(), 1);
+  EXPECT_GT(PlaceIn(frame, status).Height(), 1);
+  EXPECT_EQ(PlaceIn(frame, view).top, PlaceIn(frame, tools).bottom);
+  EXPECT_EQ(PlaceIn(frame, view).bottom, PlaceIn(frame, status).top);
+}
+
 TEST_F(MainWindow, BarsFollowTheUpdateHandlersWhenTheApplicationIdles) {
   app.OnIdle(0);
   EXPECT_TRUE(tools.IsButtonEnabled(kConnect));
@@ -160,6 +171,20 @@ TEST_F(MainWindow, StatusPanesTakeTheirWidthsAndTheStretchingPaneTheRest) {
   EXPECT_EQ(id, kMonitor);
   EXPECT_EQ(style, SBPS_NORMAL);
   EXPECT_EQ(width, 30);
+}
+
+TEST_F(MainWindow, TheMenuBarFollowsTheUpdateHandlersWhenTheApplicationIdles) {
+  HMENU server = GetSubMenu(GetMenu(frame), 0);
+  HMENU submenu = GetSubMenu(server, 2);
+  app.OnIdle(0);
+  EXPECT_EQ(GetMenuState(server, kConnect, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_EQ(GetMenuState(server, kDisconnect, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+  EXPECT_EQ(GetMenuState(submenu, kMonitor, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  connected = true;
+  app.OnIdle(0);
+  EXPECT_EQ(GetMenuState(server, kConnect, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+  EXPECT_EQ(GetMenuState(server, kDisconnect, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_EQ(GetMenuState(submenu, kMonitor, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
 }
 
 TEST_F(MainWindow, MenuCommandsAreUpdatedOnTheWayAndGreyOnesCannotBeChosen) {
@@ -288,13 +313,22 @@ TEST(ViewTest, AScrollViewDrawsInDocumentCoordinatesShiftedByItsPosition) {
   EXPECT_EQ(view.GetScrollPosition(), CPoint(0, 2000 - 300));  // the last page of the window's height
 }
 
-TEST(ViewTest, ListAndTreeViewsAreTheirControls) {
+// A frame split between a tree view with one item and a list view.
+class SplitViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeSplitFrame(frame, splitter, tree, list);
+    channel = tree.GetTreeCtrl().InsertItem(u"Channel1");
+  }
+
   CFrameWnd frame;
   CSplitterWnd splitter;
   CTreeView tree;
   CListView list;
-  MakeSplitFrame(frame, splitter, tree, list);
-  HTREEITEM channel = tree.GetTreeCtrl().InsertItem(u"Channel1");
+  HTREEITEM channel = nullptr;
+};
+
+TEST_F(SplitViewTest, ListAndTreeViewsAreTheirControls) {
   ASSERT_TRUE(user::ClickTreeItem(tree, channel));
   EXPECT_EQ(tree.GetTreeCtrl().GetSelectedItem(), channel);
   EXPECT_EQ(CWnd::FromHandle(tree), &tree);  // the view stays the window's object
@@ -302,6 +336,71 @@ TEST(ViewTest, ListAndTreeViewsAreTheirControls) {
   EXPECT_EQ(list.GetListCtrl().InsertItem(0, u"Ramp"), 0);
   EXPECT_EQ(list.GetStyle() & LVS_TYPEMASK, LVS_REPORT);
   EXPECT_EQ(nx::ui::PaintWindow(list).size(), 0u);  // the control paints itself
+}
+
+TEST_F(SplitViewTest, AViewTheUserClicksOrFocusesBecomesTheActiveOneAndRightClicksAskForItsMenu) {
+  list.GetListCtrl().InsertColumn(0, u"Tag");
+  list.GetListCtrl().InsertItem(0, u"Ramp");
+  list.GetListCtrl().InsertItem(1, u"Sine");
+  frame.SetActiveView(&tree);
+  // The frame is the views' grandparent (the splitter sits between them).
+  ASSERT_TRUE(user::ClickListItem(list, 1));
+  EXPECT_EQ(frame.GetActiveView(), &list);
+  ASSERT_TRUE(user::ClickTreeItem(tree, channel));
+  EXPECT_EQ(frame.GetActiveView(), &tree);
+  ASSERT_TRUE(user::Focus(list));
+  EXPECT_EQ(frame.GetActiveView(), &list);
+
+  struct Asked {
+    HWND window;
+    CPoint point;
+    bool operator==(const Asked&) const = default;
+  };
+  std::vector<Asked> asked;
+  frame.HandleMessage(WM_CONTEXTMENU, [&](WPARAM wParam, LPARAM lParam) {
+    asked.push_back({reinterpret_cast<HWND>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))});
+    return LRESULT{0};
+  });
+  auto onScreen = [](const CWnd& window, CPoint point) {
+    window.ClientToScreen(&point);
+    return point;
+  };
+  // A right click on a row not selected selects it alone; the menu is asked for at the row.
+  ASSERT_TRUE(user::RightClickListItem(list, 0));
+  EXPECT_EQ(list.GetListCtrl().GetSelectedCount(), 1u);
+  EXPECT_EQ(list.GetListCtrl().GetNextItem(-1, LVNI_SELECTED), 0);
+  ASSERT_TRUE(user::RightClickTreeItem(tree, channel));
+  EXPECT_EQ(frame.GetActiveView(), &tree);
+  CRect label;
+  ASSERT_TRUE(tree.GetTreeCtrl().GetItemRect(channel, &label, TRUE));
+  // From the keyboard: Shift+F10 and the menu key, at no point.
+  ASSERT_TRUE(user::PressKey(list, VK_F10, {VK_SHIFT}));
+  ASSERT_TRUE(user::PressKey(tree, VK_APPS));
+  ASSERT_TRUE(user::PressKey(tree, VK_F10));  // F10 alone asks for nothing
+  const std::vector<Asked> expected = {{list.m_hWnd, onScreen(list, CPoint(20, 30))},
+                                       {tree.m_hWnd, onScreen(tree, label.CenterPoint())},
+                                       {list.m_hWnd, CPoint(-1, -1)},
+                                       {tree.m_hWnd, CPoint(-1, -1)}};
+  EXPECT_EQ(asked, expected);
+}
+
+TEST(ViewTest, KeysThatTypeAControlCharacterReachTheWindowAsThatCharacterToo) {
+  CFrameWnd frame;
+  CSplitterWnd splitter;
+  CListView left;
+  CListView right;
+  MakeSplitFrame(frame, splitter, left, right);
+  std::u16string typed;
+  left.HandleMessage(WM_CHAR, [&](WPARAM wParam, LPARAM) {
+    typed.push_back(static_cast<char16_t>(wParam));
+    return LRESULT{0};
+  });
+  for (WPARAM key : {VK_RETURN, VK_TAB, VK_ESCAPE, VK_BACK, VK_SPACE, WPARAM{'A'}, VK_F1}) {
+    ASSERT_TRUE(user::PressKey(left, key));
+  }
+  ASSERT_TRUE(user::PressKey(left, VK_RETURN, {VK_MENU}));    // Alt+Enter types nothing
+  ASSERT_TRUE(user::PressKey(left, VK_SPACE, {VK_CONTROL}));  // nor does Ctrl+Space
+  EXPECT_EQ(typed, u"\r\t\x1b\b ");
 }
 
 constexpr UINT kStatusForm = 7401;

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "platform/ui/frame/app.h"
+
 namespace {
 
 using namespace nx::ui;
@@ -24,6 +26,17 @@ TEST(MessageBoxTest, ScriptAnswersInOrderAndRecordsEveryBox) {
   EXPECT_EQ(boxes[1].text, u"Save changes?");
   EXPECT_EQ(boxes[1].helpContext, 12u);
   EXPECT_EQ(boxes[2].caption, u"");
+}
+
+TEST(MessageBoxTest, TheApplicationsBoxesBearItsName) {
+  CWinApp app;
+  app.m_pszAppName = u"Plexaro";
+  ScriptedMessageBoxes script{IDOK, IDOK};
+  AfxMessageBox(u"The shortcut was created.", MB_OK | MB_ICONINFORMATION);
+  MessageBoxW(nullptr, u"Port busy", nullptr, MB_OK);
+  ASSERT_EQ(script.Boxes().size(), 2u);
+  EXPECT_EQ(script.Boxes()[0].caption, u"Plexaro");
+  EXPECT_EQ(script.Boxes()[1].caption, u"");  // a box of the system's own: its display's caption
 }
 
 TEST(MessageBoxTest, ScriptsNestAndRestoreTheAnswererBefore) {

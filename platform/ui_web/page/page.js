@@ -1,17 +1,20 @@
 // Draws the server's window tree and sends the user's input back. The server sends
 // {"type":"windows","changes":[...]} with each changed window's state (or {"id","destroyed"});
 // the page sends {"type":"click"|"text"|"choose"|"key"|"scroll"|"spin"|"expand"|"command"|
-// "drag"|"paste"|"indicator","window":id,...}; the server also sends {"type":"clipboard","text"}
-// for the browser's clipboard.
+// "drag"|"paste"|"indicator"|"dblclick"|"context"|"focus","window":id,...}; the server also
+// sends {"type":"clipboard","text"} for the browser's clipboard.
 "use strict";
 
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
-  BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9, ES_PASSWORD = 0x20, WS_TABSTOP = 0x10000;
+  BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9, ES_PASSWORD = 0x20, WS_TABSTOP = 0x10000,
+  SS_NOPREFIX = 0x80, WS_SYSMENU = 0x80000, WS_CAPTION = 0xc00000;
 const LIST_ROW_HEIGHT = 20;  // as the server counts a list view's rows (control_state.h)
 const windows = new Map();   // id -> state
 const elements = new Map();  // id -> element
 const toolTips = new Map();  // window id -> its tooltip's text
 let socket = null;
+let serverFocus = 0;          // the window the server last gave the focus
+const sentFocus = [];         // the focus moves the page told the server, not yet seen back
 
 function send(message) {
   if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
@@ -20,6 +23,38 @@ function send(message) {
 // A caption without its mnemonic marks ("&Yes" -> "Yes", "&&" -> "&").
 function plain(text) {
   return text.replace(/&(&?)/g, "$1");
+}
+
+// The letter a caption's mnemonic mark stands before ("&Name:" -> "n"), or "".
+function mnemonic(text) {
+  const found = /(?:^|[^&])(?:&&)*&([^&])/.exec(text);
+  return found ? found[1].toLowerCase() : "";
+}
+
+// Shows a caption in the element with its mnemonic letter underlined.
+function showCaption(element, text) {
+  const parts = [];
+  let run = "";
+  let underlined = false;
+  for (let i = 0; i < text.length; ++i) {
+    if (text[i] !== "&" || i + 1 >= text.length) {
+      run += text[i];
+    } else if (text[i + 1] === "&") {
+      run += "&";
+      ++i;
+    } else if (!underlined) {
+      parts.push(run);
+      const letter = document.createElement("u");
+      letter.textContent = text[++i];
+      parts.push(letter);
+      run = "";
+      underlined = true;
+    } else {
+      run += text[++i];
+    }
+  }
+  parts.push(run);
+  element.replaceChildren(...parts);
 }
 
 function buttonKind(state) {
@@ -38,6 +73,14 @@ function create(state) {
     frame.className = "window";
     frame.innerHTML = '<div class="caption"></div><div class="client"></div>';
     frame.setAttribute("role", "dialog");
+    const close = document.createElement("button");
+    close.type = "button";
+    close.className = "close-box";
+    close.textContent = "\u2715";
+    close.title = close.ariaLabel = "Close";
+    close.addEventListener("click", () => send({ type: "close", window: id }));
+    frame.querySelector(".caption").after(close);
+    moveByCaption(frame, id);
     return frame;
   }
   switch (state.class) {
@@ -131,6 +174,30 @@ function create(state) {
   }
 }
 
+// A top-level window follows its caption while it is dragged; where it is let go goes to the
+// server, which moves the window there.
+function moveByCaption(frame, id) {
+  const caption = frame.querySelector(".caption");
+  caption.addEventListener("mousedown", (event) => {
+    if (event.button !== 0 || frame.inert) return;
+    event.preventDefault();
+    const start = { x: event.clientX, y: event.clientY, left: frame.offsetLeft, top: frame.offsetTop };
+    const follow = (move) => {
+      frame.style.left = Math.max(0, start.left + move.clientX - start.x) + "px";
+      frame.style.top = Math.max(0, start.top + move.clientY - start.y) + "px";
+    };
+    const drop = () => {
+      document.removeEventListener("mousemove", follow);
+      document.removeEventListener("mouseup", drop);
+      if (frame.offsetLeft !== start.left || frame.offsetTop !== start.top) {
+        send({ type: "move", window: id, x: frame.offsetLeft, y: frame.offsetTop });
+      }
+    };
+    document.addEventListener("mousemove", follow);
+    document.addEventListener("mouseup", drop);
+  });
+}
+
 // A list view of virtual rows: a scrolled body as tall as all its rows, of which only those
 // the server sent (from its top row on) are drawn; scrolling tells the server the new top row.
 function createListView(id) {
@@ -162,7 +229,18 @@ function createListView(id) {
   return list;
 }
 
+// Whether the element already shows these parts of the state: a state sent for another
+// reason (the focus, the place) leaves its rows alone, so that a click that began on a row
+// ends on the same row.
+function alreadyShown(element, parts) {
+  const key = JSON.stringify(parts);
+  if (element.dataset.shown === key) return true;
+  element.dataset.shown = key;
+  return false;
+}
+
 function updateListView(element, state) {
+  if (alreadyShown(element, [state.columns, state.rows, state.top, state.count, state.selected, state.rect])) return;
   const header = element.querySelector(".header");
   header.replaceChildren(...state.columns.map((column) => {
     const cell = document.createElement("div");
@@ -188,12 +266,25 @@ function updateListView(element, state) {
       cell.style.width = (widths[column] ?? 80) + "px";
       row.append(cell);
     });
-    row.addEventListener("click", () => send({ type: "choose", window: state.id, index }));
+    addItemInput(row, state.id, index);
     return row;
   }));
 }
 
+// A row or item of a list or tree view: a click chooses it, a double click and a right click
+// (its context menu) go to the server as such.
+function addItemInput(row, id, index) {
+  row.addEventListener("click", () => send({ type: "choose", window: id, index }));
+  row.addEventListener("dblclick", () => send({ type: "dblclick", window: id, index }));
+  row.addEventListener("contextmenu", (event) => {
+    event.preventDefault();
+    event.stopPropagation();
+    send({ type: "context", window: id, index });
+  });
+}
+
 function updateTreeView(element, state) {
+  if (alreadyShown(element, state.items)) return;
   element.replaceChildren(...state.items.map((item, index) => {
     const row = document.createElement("div");
     row.className = "item";
@@ -211,12 +302,14 @@ function updateTreeView(element, state) {
     const text = document.createElement("span");
     text.textContent = item.text;
     row.append(button, text);
-    row.addEventListener("click", () => send({ type: "choose", window: state.id, index }));
+    addItemInput(row, state.id, index);
     return row;
   }));
 }
 
 function updateTabs(element, state) {
+  if (alreadyShown(element, [state.items, state.selection])) return;
+  const hadFocus = element.contains(document.activeElement);
   const list = element.firstChild;
   list.replaceChildren(...state.items.map((text, index) => {
     const tab = document.createElement("button");
@@ -224,7 +317,7 @@ function updateTabs(element, state) {
     tab.setAttribute("role", "tab");
     tab.setAttribute("aria-selected", index === state.selection);
     tab.tabIndex = index === state.selection ? 0 : -1;
-    tab.textContent = plain(text);
+    showCaption(tab, text);
     tab.addEventListener("click", () => send({ type: "choose", window: state.id, index }));
     tab.addEventListener("keydown", (event) => {
       const step = event.key === "ArrowRight" ? 1 : event.key === "ArrowLeft" ? -1 : 0;
@@ -234,6 +327,7 @@ function updateTabs(element, state) {
     });
     return tab;
   }));
+  if (hadFocus) list.querySelector("[aria-selected=true]")?.focus();
 }
 
 function updateStatusBar(element, state) {
@@ -390,7 +484,14 @@ function menuList(items, id) {
     const choose = document.createElement("button");
     choose.type = "button";
     choose.setAttribute("role", "menuitem");
-    choose.textContent = plain(item.text.split("\t")[0]);
+    const [caption, keys] = item.text.split("\t");
+    showCaption(choose, caption);
+    if (keys) {
+      const shortcut = document.createElement("span");
+      shortcut.className = "shortcut";
+      shortcut.textContent = keys;
+      choose.append(shortcut);
+    }
     entry.append(choose);
     if (item.items) {
       const popup = menuList(item.items, id);
@@ -400,6 +501,7 @@ function menuList(items, id) {
       choose.addEventListener("click", () => { popup.hidden = !popup.hidden; });
     } else {
       choose.disabled = item.grey;
+      choose.dataset.command = item.command;
       if (item.checked) choose.setAttribute("aria-checked", "true");
       choose.addEventListener("click", () => {
         closeMenus();
@@ -427,12 +529,21 @@ function updateMenuBar(frame, state) {
     bar.setAttribute("role", "menubar");
     frame.querySelector(".caption").after(bar);
   }
+  // The same menus with other states (the server updates them as their commands change) are
+  // updated in place: an open menu stays open under the user's pointer.
+  const shape = JSON.stringify(state.menu, (key, value) => (key === "grey" || key === "checked" ? undefined : value));
+  if (bar.dataset.shape === shape) {
+    showMenuStates(bar, state.menu);
+    return;
+  }
+  bar.dataset.shape = shape;
   bar.replaceChildren(...state.menu.filter((item) => !item.separator).map((item) => {
     const top = document.createElement("div");
     top.className = "top";
     const open = document.createElement("button");
     open.type = "button";
-    open.textContent = plain(item.text);
+    showCaption(open, item.text);
+    open.dataset.mnemonic = mnemonic(item.text);
     top.append(open);
     if (item.items) {
       const list = menuList(item.items, state.id);
@@ -445,10 +556,24 @@ function updateMenuBar(frame, state) {
       });
     } else {
       open.disabled = item.grey;
+      open.dataset.command = item.command;
       open.addEventListener("click", () => send({ type: "command", window: state.id, command: item.command }));
     }
     return top;
   }));
+}
+
+function showMenuStates(bar, menu) {
+  const states = new Map();
+  const collect = (items) => items.forEach((item) => (item.items ? collect(item.items) : states.set(String(item.command), item)));
+  collect(menu);
+  for (const button of bar.querySelectorAll("button[data-command]")) {
+    const item = states.get(button.dataset.command);
+    if (!item) continue;
+    button.disabled = item.grey;
+    if (item.checked) button.setAttribute("aria-checked", "true");
+    else button.removeAttribute("aria-checked");
+  }
 }
 
 // Brings the element up to the window's state.
@@ -460,6 +585,7 @@ function update(element, state) {
     element.querySelector(".client").style.width = width + "px";
     element.querySelector(".client").style.height = height + "px";
     element.querySelector(".caption").textContent = state.text;
+    element.querySelector(":scope > .close-box").hidden = !(state.style & WS_SYSMENU) || !(state.style & WS_CAPTION);
     element.hidden = !state.visible;
     element.classList.toggle("popup-menu", state.class === "#32768");
     // A window disabled by a modal dialog or message box over it takes no input.
@@ -477,10 +603,10 @@ function update(element, state) {
   if ("disabled" in input) input.disabled = !state.enabled;
   if (!(state.style & WS_TABSTOP) && input.tabIndex === 0 && state.class !== "Button") input.tabIndex = -1;
   switch (element.tagName) {
-    case "BUTTON": element.textContent = plain(state.text); break;
-    case "FIELDSET": element.firstChild.textContent = plain(state.text); break;
+    case "BUTTON": showCaption(element, state.text); break;
+    case "FIELDSET": showCaption(element.firstChild, state.text); break;
     case "LABEL":
-      element.lastChild.textContent = plain(state.text);
+      showCaption(element.lastChild, state.text);
       input.checked = state.check === 1;
       input.indeterminate = state.check === 2;
       break;
@@ -496,11 +622,28 @@ function update(element, state) {
         case "SysTreeView32": updateTreeView(element, state); break;
         case "msctls_statusbar32": updateStatusBar(element, state); break;
         case "ToolbarWindow32": updateToolBar(element, state); break;
-        case "Static": element.textContent = state.text; break;
+        case "Static":
+          if (state.style & SS_NOPREFIX) element.textContent = state.text;
+          else showCaption(element, state.text);
+          break;
       }
   }
   drawOn(element, state);
-  if (state.focus && document.activeElement !== input) input.focus();
+  // The page follows the server's focus only when the server moves it: the server's answer
+  // to a move of the page's own (a Tab, a click), or a state sent while such a move is on
+  // its way, does not pull the focus back.
+  if (!state.focus) {
+    if (serverFocus === state.id) serverFocus = 0;
+  } else if (serverFocus !== state.id) {
+    serverFocus = state.id;
+    const own = sentFocus.indexOf(state.id);
+    if (own >= 0) {
+      sentFocus.splice(0, own + 1);
+    } else {
+      const target = element.querySelector(":scope > .body, [role=tab][aria-selected=true]") ?? input;
+      if (document.activeElement !== target) target.focus();
+    }
+  }
 }
 
 // A tooltip window's tools become the titles of the windows they stand for.
@@ -581,12 +724,75 @@ function connect() {
   });
 }
 
+// The menus drawn by the page answer the keyboard as a menu bar does: Alt and a menu's
+// letter opens it, the arrows move through its items (up and down) and to the neighbouring
+// menus (left and right), Enter chooses, Escape closes. True when the key was the menus'.
+function menuKey(event) {
+  const inMenu = event.target.closest?.(".menubar");
+  if (event.altKey && !event.ctrlKey && /^[a-z0-9]$/i.test(event.key)) {
+    const frame = event.target.closest?.("#desktop > .window") ?? [...document.querySelectorAll("#desktop > .window")]
+      .reverse().find((window) => !window.hidden && !window.inert);
+    const open = frame?.querySelector(`:scope > .menubar > .top > button[data-mnemonic="${event.key.toLowerCase()}"]`);
+    if (!open || frame.inert) return false;
+    openTopMenu(open.parentElement);
+    return true;
+  }
+  if (!inMenu) return false;
+  const list = event.target.closest(".menu");
+  const top = event.target.closest(".top");
+  const step = { ArrowDown: 1, ArrowUp: -1 }[event.key];
+  if (step && list) {
+    const items = [...list.querySelectorAll(":scope > li > button:not([disabled])")];
+    const at = items.indexOf(event.target);
+    items[(at + step + items.length) % items.length]?.focus();
+    return true;
+  }
+  if (step && !list) {
+    openTopMenu(top);
+    return true;
+  }
+  if (event.key === "ArrowRight" && event.target.getAttribute("aria-haspopup")) {
+    const popup = event.target.nextElementSibling;
+    popup.hidden = false;
+    popup.querySelector("button:not([disabled])")?.focus();
+    return true;
+  }
+  const side = { ArrowRight: 1, ArrowLeft: -1 }[event.key];
+  if (side) {
+    const tops = [...inMenu.querySelectorAll(":scope > .top")];
+    openTopMenu(tops[(tops.indexOf(top) + side + tops.length) % tops.length]);
+    return true;
+  }
+  if (event.key === "Escape") {
+    closeMenus();
+    top.querySelector(":scope > button").blur();
+    return true;
+  }
+  return false;
+}
+
+// Opens a menu of the bar, closing the others, with the focus on its first item it can choose.
+function openTopMenu(top) {
+  closeMenus();
+  const list = top.querySelector(":scope > .menu");
+  if (!list) {
+    top.querySelector(":scope > button").focus();
+    return;
+  }
+  list.hidden = false;
+  (list.querySelector(":scope > li > button:not([disabled])") ?? top.querySelector(":scope > button")).focus();
+}
+
 // Keys the server's windows take themselves: accelerators (with Ctrl or Alt), function keys,
 // Enter and Escape (a dialog's default and cancel buttons). Tab and the arrows stay with the
 // page, which moves the focus as the server's dialogs do.
 document.addEventListener("keydown", (event) => {
   if (event.target.closest?.("#login")) return;
-  const functionKey = /^F([1-9]|1[0-2])$/.test(event.key);
+  if (menuKey(event)) {
+    event.preventDefault();
+    return;
+  }
+  const functionKey = /^F([1-9]|1[0-2])$/.test(event.key) || event.key === "ContextMenu";
   const dialogKey = (event.key === "Enter" && event.target.tagName !== "BUTTON") || event.key === "Escape";
   const accelerator = (event.ctrlKey || event.altKey) && !["Control", "Alt", "Shift"].includes(event.key);
   if (!functionKey && !dialogKey && !accelerator) return;
@@ -602,6 +808,26 @@ document.addEventListener("keydown", (event) => {
   if (accelerator || functionKey) event.preventDefault();
   const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
   send({ type: "key", window: Number(target.dataset.window), key: event.keyCode, modifiers });
+});
+
+// The focus the user moves in the page (a click, Tab) moves to the same window on the server.
+document.addEventListener("focusin", (event) => {
+  const control = event.target.closest?.(".control[data-window]");
+  if (!control || control.closest("[inert]")) return;
+  const id = Number(control.dataset.window);
+  if (id === serverFocus && !sentFocus.length) return;
+  sentFocus.push(id);
+  if (sentFocus.length > 16) sentFocus.shift();
+  send({ type: "focus", window: id });
+});
+
+// A right click elsewhere on a list or tree view (off its items) or on another control asks
+// for its context menu; the page's own text fields keep the browser's.
+document.addEventListener("contextmenu", (event) => {
+  if (event.target.closest("input,select,textarea,#login,.menubar,.menu")) return;
+  const control = event.target.closest(".control[data-window]");
+  event.preventDefault();
+  if (control && !control.closest("[inert]")) send({ type: "context", window: Number(control.dataset.window), index: -1 });
 });
 
 // A paste outside the page's own text fields: the browser's clipboard text goes to the server's
@@ -628,7 +854,9 @@ function clientPoint(element, x, y) {
 let dragStart = null;
 document.addEventListener("mousedown", (event) => {
   dragStart = null;
-  if (event.button !== 0 || event.target.closest("input,select,textarea,button,label,#login,.menubar,.menu")) return;
+  if (event.button !== 0 || event.target.closest("input,select,textarea,button,label,#login,.menubar,.menu,.caption")) {
+    return;
+  }
   if (event.offsetX >= event.target.clientWidth || event.offsetY >= event.target.clientHeight) return;
   const source = event.target.closest("[data-window]");
   if (source) dragStart = { source, x: event.clientX, y: event.clientY };

@@ -95,7 +95,8 @@ TEST(ResourceFileTest, EveryTextIdTheCodeNamesIsInTheFile) {
 
 // The OPC server answers GetErrorString for its 76 result codes with the strings 10000 to
 // 10075, one text each; the item properties without a description of their own take 10250 to
-// 10252, and the COM registration's account is 10500.
+// 10252, and the COM registration's account is 10500; the diagnostics capture logs 3861 and
+// 3862.
 TEST(ResourceFileTest, EveryTextTheOpcServerLoadsIsInTheFile) {
   nx::paths::ScopedProgramFolder folder(Wide(NX_PROGRAM_DIR));
   CResourceFile file;
@@ -108,7 +109,8 @@ TEST(ResourceFileTest, EveryTextTheOpcServerLoadsIsInTheFile) {
   }
   std::sort(texts.begin(), texts.end());
   EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end()) << "two codes share a text";
-  for (UINT id : {10250u, 10251u, 10252u, 10500u}) {
+  // The OPC diagnostics capture's start and stop events.
+  for (UINT id : {3861u, 3862u, 10250u, 10251u, 10252u, 10500u}) {
     const std::optional<std::u16string> text = resources::LoadString(file.GetModule(), id);
     EXPECT_TRUE(text && !text->empty()) << id;
   }

@@ -486,13 +486,20 @@ bool CDeviceView::OnChar(WPARAM key) {
   return true;
 }
 
-void CDeviceView::PostContextMenu(CWnd& frame) {
+bool CDeviceView::SelectedItemPoint(POINT& screenPoint) const {
   CTreeCtrl& tree = GetTreeCtrl();
   CRect label;
   HTREEITEM item = tree.GetSelectedItem();
-  if (item == nullptr || !tree.GetItemRect(item, &label, TRUE)) return;
-  POINT centre = label.CenterPoint();
-  tree.ClientToScreen(&centre);
+  if (item == nullptr || !tree.GetItemRect(item, &label, TRUE)) return false;
+  screenPoint = label.CenterPoint();
+  tree.ClientToScreen(&screenPoint);
+  return true;
+}
+
+void CDeviceView::PostContextMenu(CWnd& frame) {
+  POINT centre{};
+  if (!SelectedItemPoint(centre)) return;
+  CTreeCtrl& tree = GetTreeCtrl();
   frame.PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.m_hWnd),
                     MAKELPARAM(static_cast<WORD>(centre.x), static_cast<WORD>(centre.y)));
 }

@@ -75,6 +75,9 @@ class CDeviceView : public CTreeView {
   // off the items; the commands of the channel, device or tag group when the point is on the
   // selected one; nothing on another item or a placeholder. Texts are those of `mainMenu`.
   void BuildContextMenu(CMenu& popup, HMENU mainMenu, POINT screenPoint) const;
+  // The middle of the selected item's label on the screen, where a context menu asked for
+  // from the keyboard opens; false without a selected item.
+  bool SelectedItemPoint(POINT& screenPoint) const;
 
   // The commands started from the placeholders and the main window.
   void NewChannel();

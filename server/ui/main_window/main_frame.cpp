@@ -51,6 +51,8 @@ CAppMainFrame::CAppMainFrame(CProject& project, nx::project::editing::CProjectEd
     return;
   }
   ::SetMenu(m_hWnd, menu);
+  m_accelerators = CreateMainAccelerators();
+  SetAccelerators(m_accelerators);
   if (!CreateClient()) {
     DestroyWindow();
     return;
@@ -67,6 +69,7 @@ CAppMainFrame::CAppMainFrame(CProject& project, nx::project::editing::CProjectEd
 
 CAppMainFrame::~CAppMainFrame() {
   if (m_hWnd != nullptr) DestroyWindow();
+  if (m_accelerators != nullptr) DestroyAcceleratorTable(m_accelerators);
 }
 
 bool CAppMainFrame::CreateClient() {

@@ -130,6 +130,7 @@ class CAppMainFrame : public CFrameWnd {
   CToolBar m_toolBar;
   NexhostStatusBar m_statusBar{m_host};
   CMenu m_contextMenu;
+  HACCEL m_accelerators = nullptr;
   CSplitterWnd m_outer;
   CSplitterWnd m_inner;
   std::unique_ptr<CTagView> m_tagView;

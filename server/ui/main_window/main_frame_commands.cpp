@@ -75,6 +75,7 @@ void CAppMainFrame::HandleCommands() {
   HandleCommand(kCommandAutoScroll, [this] {
     if (auto* events = dynamic_cast<nx::eventlog::CEventView*>(m_eventView.get())) events->ToggleAutoScroll();
   });
+  HandleCommand(kCommandNextPane, [this] { ActivateNextPane(reinterpret_cast<LPARAM>(GetActiveView())); });
   HandleCommand(kCommandViewToolBar, [this] { ToggleBar(m_toolBar); });
   HandleCommand(kCommandViewStatusBar, [this] { ToggleBar(m_statusBar); });
 }

@@ -95,6 +95,14 @@ bool CAppMainFrame::OnContextMenu(HWND window, POINT point) {
                         m_tabView->GetAdvancedView().m_hWnd};
   if (std::find(std::begin(panes), std::end(panes), window) == std::end(panes)) return false;
   HMENU mainMenu = ::GetMenu(m_hWnd);
+  if (point.x == -1 && point.y == -1) {
+    // Asked for from the keyboard (Shift+F10, the menu key): the tree's menu opens at its
+    // selected item, any other at the pane's top left corner.
+    CRect pane;
+    active->GetWindowRect(&pane);
+    point = pane.TopLeft();
+    if (active == GetDeviceView()) GetDeviceView()->SelectedItemPoint(point);
+  }
   if (active == GetDeviceView()) {
     GetDeviceView()->BuildContextMenu(m_contextMenu, mainMenu, point);
   } else if (active == &m_tabView->GetAdvancedView()) {

@@ -1,9 +1,11 @@
 #include "server/ui/main_window/main_menu.h"
 
 #include <initializer_list>
+#include <iterator>
 
 #include "platform/mfc/cstring.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/window_messages.h"
 #include "server/model/driver_host/server_strings.h"
 #include "server/ui/main_window/main_window_ids.h"
 
@@ -36,9 +38,9 @@ void RemoveAt(HMENU menu, std::initializer_list<UINT> positions) {
 HMENU BuildMainMenu() {
   HMENU bar = CreateMenu();
   AppendPopup(bar, u"&File",
-              {{57600, u"&New\tCtrl+N"},
-               {57601, u"&Open...\tCtrl+O"},
-               {57603, u"&Save\tCtrl+S"},
+              {{kCommandFileNew, u"&New\tCtrl+N"},
+               {kCommandFileOpen, u"&Open...\tCtrl+O"},
+               {kCommandFileSave, u"&Save\tCtrl+S"},
                {40001, u"Save &As..."},
                {0, nullptr},
                {40059, u"Create &Shortcut..."},
@@ -46,7 +48,7 @@ HMENU BuildMainMenu() {
                {kCommandEnd, u"E&xit"},
                {kCommandShutDown, u"Shut &Down Server"}});
   AppendPopup(bar, u"&Edit",
-              {{57643, u"&Undo\tCtrl+Z"},
+              {{kCommandUndo, u"&Undo\tCtrl+Z"},
                {0, nullptr},
                {kCommandCut, u"Cu&t\tCtrl+X"},
                {kCommandCopy, u"&Copy\tCtrl+C"},
@@ -90,6 +92,22 @@ HMENU BuildMainMenu() {
                {0, nullptr},
                {40005, u"&About..."}});
   return bar;
+}
+
+HACCEL CreateMainAccelerators() {
+  const ACCEL keys[] = {
+      {FVIRTKEY | FCONTROL, 'N', static_cast<WORD>(kCommandFileNew)},
+      {FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(kCommandFileOpen)},
+      {FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(kCommandFileSave)},
+      {FVIRTKEY | FCONTROL, 'Z', static_cast<WORD>(kCommandUndo)},
+      {FVIRTKEY | FCONTROL, 'X', static_cast<WORD>(kCommandCut)},
+      {FVIRTKEY | FCONTROL, 'C', static_cast<WORD>(kCommandCopy)},
+      {FVIRTKEY | FCONTROL, 'V', static_cast<WORD>(kCommandPaste)},
+      {FVIRTKEY, static_cast<WORD>(VK_DELETE), static_cast<WORD>(kCommandDelete)},
+      {FVIRTKEY | FALT, static_cast<WORD>(VK_RETURN), static_cast<WORD>(kCommandProperties)},
+      {FVIRTKEY, static_cast<WORD>(VK_F6), static_cast<WORD>(kCommandNextPane)},
+  };
+  return CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 }
 
 void AdjustMainMenu(HMENU menu, int editionCode, bool interactiveStart) {

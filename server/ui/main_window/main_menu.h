@@ -3,12 +3,18 @@
 // 1 Edit, 2 View, 3 Users, 4 Tools, 5 Help.
 #pragma once
 
+#include "platform/ui/keyboard.h"
 #include "platform/win/types.h"
 
 namespace nx::ui::main_window {
 
 // A new menu bar with the six menus; the caller owns it.
 HMENU BuildMainMenu();
+
+// The main window's accelerators (104), the keys its menu shows: Ctrl+N, Ctrl+O, Ctrl+S,
+// Ctrl+Z, Ctrl+X, Ctrl+C, Ctrl+V, Del, Alt+Enter, and F6 to the next pane; the caller owns
+// the table.
+HACCEL CreateMainAccelerators();
 
 // Removes what an interactively started program or the edition does not offer: the
 // shut-down command when started interactively; the help finder (and the contents command

@@ -97,6 +97,8 @@ inline constexpr UINT kCommandFileOpen = 57601;
 inline constexpr UINT kCommandFileSave = 57603;
 inline constexpr UINT kCommandUndo = 57643;
 inline constexpr UINT kCommandHelp = 57670;
+// The focus to the next pane (the tree, the tag view, the event pane, round).
+inline constexpr UINT kCommandNextPane = 57680;
 inline constexpr UINT kCommandViewToolBar = 59392;
 inline constexpr UINT kCommandViewStatusBar = 59393;
 inline constexpr UINT kCommandCut = 57635;

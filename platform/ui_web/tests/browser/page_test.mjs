@@ -59,11 +59,11 @@ await withBrowser(puppeteer, demo, async (browser) => {
   await page.waitForFunction((s) => !document.querySelector(s).closest(".window").inert, {}, control(4));
 
   // The menu bar: File > Save, then the same command by its accelerator, Ctrl+S.
-  const [file] = await page.$$("xpath/.//div[contains(@class,'menubar')]//button[text()='File']");
+  const [file] = await page.$$("xpath/.//div[contains(@class,'menubar')]//button[.='File']");
   await file.click();
-  const [print] = await page.$$("xpath/.//button[@role='menuitem'][text()='Print']");
+  const [print] = await page.$$("xpath/.//button[@role='menuitem'][starts-with(.,'Print')]");
   assert.ok(await print.evaluate((item) => item.disabled), "a grey command can be chosen");
-  const [save] = await page.$$("xpath/.//button[@role='menuitem'][text()='Save']");
+  const [save] = await page.$$("xpath/.//button[@role='menuitem'][starts-with(.,'Save')]");
   await save.click();
   await page.waitForFunction((s) => document.querySelector(s).textContent === "Saved", {}, control(101));
   // (A second message box sets the text back, so that the accelerator's change shows.)

@@ -13,6 +13,9 @@
 #include "platform/ui/display_metrics.h"
 #include "platform/ui/frame/view.h"
 #include "platform/ui/help.h"
+#include "platform/ui/list_view_messages.h"
+#include "platform/ui/user_input.h"
+#include "server/ui/main_window/device_view.h"
 #include "server/ui/main_window/main_window_ids.h"
 #include "server/ui/main_window/tab_view.h"
 #include "server/ui/main_window/tests/main_frame_test_support.h"
@@ -365,6 +368,35 @@ TEST_F(MainFrameTest, TabPassesTheFocusFromPaneToPaneInACircle) {
   }
   main.SendMessage(kActivateNextPaneMessage, 0, reinterpret_cast<LPARAM>(&main));
   EXPECT_EQ(main.GetActiveView(), main.GetTreeView());
+}
+
+TEST_F(MainFrameTest, APaneTheUserClicksTakesTheCommandsAndTheMenusKeysReachThem) {
+  BuildProject();
+  CAppMainFrame& main = Open();
+  main.OnProjectOpened();
+  main.ShowWindow(SW_SHOW);
+  CDeviceView& tree = *main.GetDeviceView();
+  CView& tags = *main.GetTagView();
+  CTableObj* device = Find(u"Channel1.Device1", kTypeDevice);
+  ASSERT_TRUE(ui::user::ClickTreeItem(tree.m_hWnd, tree.FindItem(device)));
+  EXPECT_EQ(main.GetActiveView(), &tree);
+  ASSERT_GT(tags.SendMessage(LVM_GETITEMCOUNT), 0);
+  // A click on a tag's row makes the tag view the pane the commands are for.
+  ASSERT_TRUE(ui::user::ClickListItem(tags.m_hWnd, 0));
+  EXPECT_EQ(main.GetActiveView(), &tags);
+  // F6 passes on to the next pane, as Tab does.
+  ASSERT_TRUE(ui::user::PressKey(tags.m_hWnd, VK_F6));
+  EXPECT_EQ(main.GetActiveView(), main.GetEventPane());
+  ASSERT_TRUE(ui::user::PressKey(main.GetEventPane()->m_hWnd, VK_F6));
+  EXPECT_EQ(main.GetActiveView(), &tree);
+  // Ctrl+Z takes back the last edit.
+  editor.BeginUndoEdit();
+  main.SendMessage(kObjectChangedMessage, 0, reinterpret_cast<LPARAM>(device));
+  device->SetName(u"Renamed");
+  main.SendMessage(kObjectChangedMessage, 0, reinterpret_cast<LPARAM>(device));
+  editor.CommitUndo();
+  ASSERT_TRUE(ui::user::PressKey(tree.m_hWnd, 'Z', {VK_CONTROL}));
+  EXPECT_EQ(std::u16string(device->GetName()), u"Device1");
 }
 
 TEST_F(MainFrameTest, TheTitleShowsTheProjectPathAndItsModifiedMark) {
