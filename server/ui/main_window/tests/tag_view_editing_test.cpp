@@ -161,6 +161,10 @@ TEST_F(TagViewEditingTest, TheAdvancedContextMenuOffersTheNewTagKindsAndTheEditC
   for (int i = 0; i < popup.GetMenuItemCount(); ++i) ids.push_back(popup.GetMenuItemID(i));
   EXPECT_EQ(ids, (std::vector<UINT>{40083, 40077, 40078, 40082, 40081, 40080, 0, kCommandCut, kCommandCopy,
                                     kCommandDelete, 0, kCommandProperties}));
+  // The entries read as in the menu bar.
+  CString text;
+  popup.GetMenuString(40078, text, MF_BYCOMMAND);
+  EXPECT_EQ(std::u16string(text), u"New &Derived Tag...");
 }
 
 TEST_F(TagViewEditingTest, DeletingSeveralRowsAsksForEachAndKeepsThoseAnsweredNo) {
