@@ -12,8 +12,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/sync/swmr_guard.h"
 #include "drivers/protocols/modbus/server.h"
+#include "platform/sync/swmr_guard.h"
 #include "platform/win/types.h"
 
 namespace nx::modbus_slave {
