@@ -147,17 +147,17 @@ TEST_F(StreamServerTest, AReplacedConnectionNeverFreesItsSuccessorsSlot) {
 
 TEST_F(StreamServerTest, AnIdleConnectionIsClosedAndABusyOneIsNot) {
   StreamServerSettings settings = Settings(2);
-  settings.idleClose = 150ms;
+  settings.idleClose = 300ms;
   ASSERT_TRUE(server.Start(settings));
   auto idle = Connect();
   ASSERT_TRUE(Echoes(*idle, 1));
   auto busy = Connect();
   const auto start = std::chrono::steady_clock::now();
-  for (std::uint8_t i = 0; i < 8; ++i) {
+  for (std::uint8_t i = 0; i < 20; ++i) {
     ASSERT_TRUE(Echoes(*busy, i)) << "pass " << int{i};
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(30ms);
   }
-  EXPECT_GT(std::chrono::steady_clock::now() - start, 300ms);
+  EXPECT_GT(std::chrono::steady_clock::now() - start, 600ms);
   EXPECT_TRUE(ClosedByServer(*idle));
   EXPECT_TRUE(Eventually([&] { return EndOf(1) == ConnectionEnd::Idle; }));
   EXPECT_EQ(EndOf(2), ConnectionEnd::None);
