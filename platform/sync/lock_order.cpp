@@ -18,6 +18,12 @@ const char* LockLevelName(LockLevel level) {
       return "driver channel table";
     case LockLevel::kScanTagTable:
       return "scan tag table";
+    case LockLevel::kKitServerSlots:
+      return "kit server slots";
+    case LockLevel::kKitDatagramReceivers:
+      return "kit datagram receivers";
+    case LockLevel::kKitListener:
+      return "kit listener";
     case LockLevel::kCustomProperties:
       return "custom properties";
     case LockLevel::kRecords:

@@ -12,7 +12,7 @@
 #include "platform/files/file.h"
 #include "platform/text/compare.h"
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 namespace {
 
 using namespace nx::modbus_settings;
@@ -258,4 +258,4 @@ int CModbusSlaveDeviceProp::Save(CFile* file) {
   return 1;
 }
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

@@ -14,7 +14,7 @@
 class CChannel;
 class CDevice;
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 
 enum class Model { Modbus = 0, DanielsEnron = 1 };
 inline constexpr int kModelCount = 2;
@@ -103,4 +103,4 @@ SlaveDeviceSettings SettingsOf(CDevice* device);
 CModbusSlaveDeviceProp* DevicePropOf(CDevice* device);
 ModbusUnsolSer_Channel_Prop* ChannelPropOf(CChannel* channel);
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

@@ -8,7 +8,7 @@
 
 class CDriverPageEntry;
 
-namespace modbus_listen::pages {
+namespace nx::modbus_listen::pages {
 
 class CTimeoutPage : public CSettingsObjectPage<ModbusUnsolSer_Channel_Prop, ChannelSettings> {
  public:
@@ -42,4 +42,4 @@ class CMemoryPage : public CSettingsObjectPage<CModbusSlaveDeviceProp, SlaveDevi
 bool AssignChannelPage(CDriverPageEntry* entry);
 bool AssignDevicePage(CDriverPageEntry* entry);
 
-}  // namespace modbus_listen::pages
+}  // namespace nx::modbus_listen::pages

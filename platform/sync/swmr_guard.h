@@ -1,6 +1,6 @@
 // A single-writer/multiple-reader guard made of three kernel objects: any number of readers
-// share the guarded data, a writer excludes everyone else. The driver guards each area of its
-// unit memory maps and each mailbox image with one.
+// share the guarded data, a writer excludes everyone else. The Modbus Ethernet driver's slave
+// guards each area of its unit memory maps and each mailbox image with one.
 //
 // The objects are unnamed unless a name suffix is given; a name (its prefix and the suffix)
 // must stay below 100 characters. Objects shared by name between processes do not exist here,
@@ -8,6 +8,8 @@
 #pragma once
 
 #include "platform/win/types.h"
+
+namespace nx::sync {
 
 struct SWMRG {
   HANDLE hMutexNoWriter = nullptr;   // owned by a writer, and briefly by a reader registering or leaving
@@ -27,8 +29,6 @@ void SWMRGDoneWriting(SWMRG* guard);
 // The wait's result: WAIT_OBJECT_0 when the caller is now counted as a reader.
 DWORD SWMRGWaitToRead(SWMRG* guard, DWORD timeoutMs);
 void SWMRGDoneReading(SWMRG* guard);
-
-namespace nx::modbus_slave {
 
 // Holds a guard for reading (or writing) for its scope; the waits have no time limit.
 class ReadLock {
@@ -53,4 +53,4 @@ class WriteLock {
   SWMRG& m_guard;
 };
 
-}  // namespace nx::modbus_slave
+}  // namespace nx::sync

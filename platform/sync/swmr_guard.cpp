@@ -1,10 +1,11 @@
-#include "drivers/modbus/drv_modbus_tcp/slave/swmr_guard.h"
+#include "platform/sync/swmr_guard.h"
 
 #include <limits>
 #include <string>
 
 #include "platform/sync/kernel_api.h"
 
+namespace nx::sync {
 namespace {
 
 constexpr std::size_t kMaxNameUnits = 100;
@@ -80,3 +81,5 @@ void SWMRGDoneReading(SWMRG* guard) {
   if (readersLeft == 0) SetEvent(guard->hEventNoReaders);
   ReleaseMutex(guard->hMutexNoWriter);
 }
+
+}  // namespace nx::sync

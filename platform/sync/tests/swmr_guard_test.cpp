@@ -1,4 +1,4 @@
-#include "drivers/modbus/drv_modbus_tcp/slave/swmr_guard.h"
+#include "platform/sync/swmr_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+namespace nx::sync {
 namespace {
 
 class SwmrGuardTest : public ::testing::Test {
@@ -64,11 +65,11 @@ TEST_F(SwmrGuardTest, WritersExcludeReadersAndEachOther) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 200; ++i) {
         if (t % 2 == 0) {
-          nx::modbus_slave::WriteLock lock(guard_);
+          WriteLock lock(guard_);
           if (++writers != 1 || readers != 0) breach = true;
           --writers;
         } else {
-          nx::modbus_slave::ReadLock lock(guard_);
+          ReadLock lock(guard_);
           ++readers;
           if (writers != 0) breach = true;
           --readers;
@@ -91,3 +92,4 @@ TEST(SwmrGuardNames, SuffixTooLongFailsAndLeavesNoHandles) {
 }
 
 }  // namespace
+}  // namespace nx::sync
