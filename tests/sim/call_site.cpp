@@ -50,9 +50,8 @@ std::vector<CallFault> CallPlan::FaultsOf(const std::string& call, std::uint64_t
 }
 
 CallSite::~CallSite() {
+  Close();
   std::unique_lock lock(m_mutex);
-  m_closing = true;
-  m_changed.notify_all();
   m_changed.wait(lock, [this] {
     return std::all_of(m_hung.begin(), m_hung.end(), [](const auto& hung) { return hung.second == 0; });
   });
@@ -99,6 +98,12 @@ CallOutcome CallSite::Enter(const std::string& name, std::string text) {
     m_changed.notify_all();
   }
   return outcome;
+}
+
+void CallSite::Close() {
+  std::lock_guard lock(m_mutex);
+  m_closing = true;
+  m_changed.notify_all();
 }
 
 void CallSite::Release(const std::string& name) {

@@ -85,6 +85,9 @@ class CallSite {
   CallOutcome Enter(const std::string& name, std::string text = {});
   // Lets the calls of `name` that hang now return (every hung call when `name` is empty).
   void Release(const std::string& name = {});
+  // Lets every hung call return and hangs none from now on: for a stand-in that is shutting
+  // down while a caller may still wait in it.
+  void Close();
   // The calls of `name` hung now.
   std::size_t Hung(const std::string& name) const;
   bool WaitForHung(const std::string& name, std::size_t count,
