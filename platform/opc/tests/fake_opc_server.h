@@ -4,9 +4,10 @@
 // Its calls go through one call site (tests/sim/call_site.h), which records them and whose
 // plan the test sets: a call answers the plan's result code instead ("GetStatus" failing) or
 // hangs until released, an item ("AddItem", one call each) is refused with the plan's code,
-// and a data change ("OnDataChange") comes late or never.
+// and a read's completion ("Read") or a data change ("OnDataChange") comes late or never.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -51,10 +52,12 @@ inline std::optional<HRESULT> Planned(sim::CallSite& calls, const char* name, st
   return result ? std::optional(static_cast<HRESULT>(*result)) : std::nullopt;
 }
 
-class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCItemMgt> {
+class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCItemMgt, IOPCAsyncIO2> {
  public:
   FakeGroup(Counters& counters, sim::CallSite& calls, std::u16string name, OPCHANDLE clientGroup)
-      : m_counters(counters), m_calls(calls), m_name(std::move(name)), m_clientGroup(clientGroup) {}
+      : m_counters(counters), m_calls(calls), m_name(std::move(name)), m_clientGroup(clientGroup) {
+    m_container.Add(m_dataCallbackPoint);
+  }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
@@ -63,6 +66,8 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
     }
     if (iid == IID_IDataObject) return AnswerInterface(static_cast<IDataObject*>(this), object);
     if (iid == IID_IOPCItemMgt) return AnswerInterface(static_cast<IOPCItemMgt*>(this), object);
+    if (iid == IID_IOPCAsyncIO2) return AnswerInterface(static_cast<IOPCAsyncIO2*>(this), object);
+    if (iid == IID_IConnectionPointContainer) return AnswerInterface(&m_container, object);
     return AnswerInterface(nullptr, object);
   }
 
@@ -95,6 +100,49 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
   HRESULT SetClientHandles(DWORD, OPCHANDLE*, OPCHANDLE*, HRESULT**) override { return E_NOTIMPL; }
   HRESULT SetDatatypes(DWORD, OPCHANDLE*, VARTYPE*, HRESULT**) override { return E_NOTIMPL; }
   HRESULT CreateEnumerator(REFIID, LPUNKNOWN*) override { return E_NOTIMPL; }
+
+  // IOPCAsyncIO2: reads only. Each item reads as its server handle; the completion goes to the
+  // data callbacks at once, late or never, as the plan of "Read" says.
+  HRESULT Read(DWORD count, OPCHANDLE* serverItems, DWORD transactionId, DWORD* cancelId, HRESULT** errors) override {
+    const sim::CallOutcome outcome = m_calls.Enter("Read", "Read " + std::to_string(transactionId));
+    if (outcome.result) return static_cast<HRESULT>(*outcome.result);
+    if (count == 0 || serverItems == nullptr || cancelId == nullptr || errors == nullptr) return E_INVALIDARG;
+    *errors = static_cast<HRESULT*>(CoTaskMemAlloc(count * sizeof(HRESULT)));
+    if (*errors == nullptr) return E_OUTOFMEMORY;
+    std::fill_n(*errors, count, S_OK);
+    *cancelId = transactionId;
+    if (!outcome.callback) return S_OK;
+    std::vector<OPCHANDLE> items(serverItems, serverItems + count);
+    auto complete = [this, transactionId, items, sinks = m_dataCallbackPoint.Sinks<IOPCDataCallback>()] {
+      std::vector<VARIANT> values(items.size());
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        values[i].vt = VT_I4;
+        values[i].lVal = static_cast<LONG>(items[i]);
+      }
+      std::vector<WORD> qualities(items.size(), OPC_QUALITY_GOOD);
+      std::vector<FILETIME> times(items.size(), FILETIME{1, 2});
+      std::vector<HRESULT> results(items.size(), S_OK);
+      std::vector<OPCHANDLE> clients = items;
+      for (const auto& sink : sinks) {
+        sink->OnReadComplete(transactionId, m_clientGroup, S_OK, S_OK, static_cast<DWORD>(items.size()), clients.data(),
+                             values.data(), qualities.data(), times.data(), results.data());
+      }
+    };
+    if (outcome.callbackAfterMs == 0) {
+      complete();
+    } else {
+      m_late.emplace_back([complete, delay = outcome.callbackAfterMs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        complete();
+      });
+    }
+    return S_OK;
+  }
+  HRESULT Write(DWORD, OPCHANDLE*, VARIANT*, DWORD, DWORD*, HRESULT**) override { return E_NOTIMPL; }
+  HRESULT Refresh2(OPCDATASOURCE, DWORD, DWORD*) override { return E_NOTIMPL; }
+  HRESULT Cancel2(DWORD) override { return E_NOTIMPL; }
+  HRESULT SetEnable(BOOL) override { return E_NOTIMPL; }
+  HRESULT GetEnable(BOOL*) override { return E_NOTIMPL; }
 
   // IOPCGroupStateMgt
   HRESULT GetState(DWORD* updateRate, BOOL* active, LPWSTR* name, LONG*, FLOAT*, DWORD*, OPCHANDLE* clientGroup,
@@ -170,7 +218,10 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
   }
 
  private:
-  ~FakeGroup() override { ++m_counters.groupsDestroyed; }
+  ~FakeGroup() override {
+    for (std::thread& late : m_late) late.join();
+    ++m_counters.groupsDestroyed;
+  }
 
   Counters& m_counters;
   sim::CallSite& m_calls;
@@ -178,6 +229,10 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
   OPCHANDLE m_clientGroup;
   OPCHANDLE m_lastItem = 0;
   ComPtr<IAdviseSink> m_dataSink;
+  com::ConnectionPointContainer m_container{*static_cast<IOPCGroupStateMgt*>(this)};
+  com::ConnectionPoint m_dataCallbackPoint{*static_cast<IOPCGroupStateMgt*>(this), m_container, IID_IOPCDataCallback,
+                                           1};
+  std::vector<std::thread> m_late;  // completions on their way
 };
 
 class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +77,36 @@ class StreamSink final : public ComObject<IAdviseSink> {
   std::vector<std::u16string> texts;
   std::vector<OPCHANDLE> groups;
   std::vector<WORD> qualities;
+};
+
+// Collects read completions, from whatever thread they come on.
+class ReadCompletions final : public ComObject<IOPCDataCallback> {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    return nx::com::AnswerInterface(iid == IID_IUnknown || iid == IID_IOPCDataCallback ? this : nullptr, object);
+  }
+  HRESULT OnDataChange(DWORD, OPCHANDLE, HRESULT, HRESULT, DWORD, OPCHANDLE*, VARIANT*, WORD*, FILETIME*,
+                       HRESULT*) override {
+    return S_OK;
+  }
+  HRESULT OnReadComplete(DWORD transactionId, OPCHANDLE, HRESULT, HRESULT, DWORD, OPCHANDLE*, VARIANT*, WORD*,
+                         FILETIME*, HRESULT*) override {
+    std::lock_guard lock(m_mutex);
+    m_transactions.push_back(transactionId);
+    return S_OK;
+  }
+  HRESULT OnWriteComplete(DWORD, OPCHANDLE, HRESULT, DWORD, OPCHANDLE*, HRESULT*) override { return S_OK; }
+  HRESULT OnCancelComplete(DWORD, OPCHANDLE) override { return S_OK; }
+
+  std::vector<DWORD> Transactions() {
+    std::lock_guard lock(m_mutex);
+    return m_transactions;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<DWORD> m_transactions;
 };
 
 class OpcBoundary : public ::testing::Test {
@@ -290,6 +321,48 @@ TEST_F(OpcBoundary, PlannedFaultsReachTheClientThroughTheBoundary) {
 
   EXPECT_EQ(calls.Count("GetStatus"), 2u);
   EXPECT_NE(calls.Dump().find("AddItem Tank.Missing  [result"), std::string::npos) << calls.Dump();
+}
+
+TEST_F(OpcBoundary, ReadCompletionsComeAtOnceLateOrNeverAsPlanned) {
+  using nx::sim::CallFaultKind;
+  Connect();
+  factory_->calls.SetPlan(nx::sim::CallPlan()
+                              .On("Read", 2, {.kind = CallFaultKind::NoCallback})
+                              .On("Read", 3, {.kind = CallFaultKind::LateCallback, .ms = 150})
+                              .On("Read", 4, {.kind = CallFaultKind::Result, .result = E_FAIL}));
+  OPCHANDLE serverGroup = 0;
+  auto group = AddGroup(serverGroup);
+  ComPtr<IConnectionPointContainer> container;
+  ASSERT_EQ(group->QueryInterface(IID_IConnectionPointContainer, container.ReceiveVoid()), S_OK);
+  ComPtr<IConnectionPoint> point;
+  ASSERT_EQ(container->FindConnectionPoint(IID_IOPCDataCallback, point.Receive()), S_OK);
+  auto completions = ComPtr<ReadCompletions>::Share(new ReadCompletions);
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(completions.Get(), &cookie), S_OK);
+  ComPtr<IOPCAsyncIO2> io;
+  ASSERT_EQ(group->QueryInterface(IID_IOPCAsyncIO2, io.ReceiveVoid()), S_OK);
+
+  OPCHANDLE item = 1;
+  const auto read = [&](DWORD transaction) {
+    DWORD cancel = 0;
+    HRESULT* errors = nullptr;
+    const HRESULT result = io->Read(1, &item, transaction, &cancel, &errors);
+    CoTaskMemFree(errors);
+    return result;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(read(11), S_OK);
+  EXPECT_EQ(read(12), S_OK) << "accepted, never completed";
+  EXPECT_EQ(read(13), S_OK) << "accepted, completed late";
+  EXPECT_EQ(read(14), E_FAIL);
+  EXPECT_EQ(completions->Transactions(), std::vector<DWORD>{11});
+  const auto deadline = start + 5s;
+  while (completions->Transactions().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+  EXPECT_EQ(completions->Transactions(), (std::vector<DWORD>{11, 13}));
+  EXPECT_EQ(point->Unadvise(cookie), S_OK);
 }
 
 }  // namespace
