@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
 #include "common/xml/xml_file.h"
+#include "drivers/kit/settings/tests/settings_files.h"
 #include "platform/files/memory_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -96,6 +98,25 @@ TEST(AsciiSettingsTest, XmlRoundTripsAndClampsBlockSizes) {
   EXPECT_EQ(clamped.Get().outputCoilBlock, 8u);
   EXPECT_EQ(clamped.Get().holdingBlock, 120u);
   EXPECT_EQ(clamped.Get().inputCoilBlock, 32u);
+}
+
+TEST(ModbusAsciiSettingsFilesTest, RecordsAndXmlOfEarlierBuildsLoadAndSaveUnchanged) {
+  const std::filesystem::path folder = NX_SETTINGS_FILES;
+  struct Case {
+    const char* name;
+    const WCHAR* model;
+    bool changed;
+  };
+  for (const Case& c :
+       {Case{"modbus_ascii_defaults", u"Modbus Ascii", false}, Case{"modbus_ascii_changed", u"Modbus Ascii", true},
+        Case{"flow_computers_changed", u"Flow Computers", true}}) {
+    nx::kit::test::ModelDevice device(c.model);
+    nx::kit::test::CheckSettingsFiles<CModbusAsciiDeviceProp>(
+        folder, c.name, [&] { return std::make_unique<CModbusAsciiDeviceProp>(&device, nullptr); },
+        [&](CModbusAsciiDeviceProp& prop) {
+          if (c.changed) ASSERT_TRUE(prop.Set(Changed()));
+        });
+  }
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// Checks a settings object against the project files it was once saved to: the binary record
+// and the XML element saved from the same settings, and its summary text. Saving the settings
+// again, loading either file and saving both again, and the summary after each, give the
+// files byte for byte. A case whose files are missing writes them (to be checked in) and fails.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/contract/custom_prop.h"
+#include "common/contract/device.h"
+#include "common/xml/xml_file.h"
+#include "platform/files/memory_file.h"
+#include "platform/paths/paths.h"
+#include "platform/text/utf.h"
+#include "tests/support/temp_folder.h"
+
+namespace nx::kit::test {
+
+// A device of the named model, the owner a device's settings object asks for its model.
+class ModelDevice final : public CDevice {
+ public:
+  explicit ModelDevice(const WCHAR* model) : CDevice(false, kDeviceRecordVersion), m_model(model) {}
+  const WCHAR* GetModel() override { return m_model.c_str(); }
+
+ private:
+  std::u16string m_model;
+};
+
+struct SavedSettings {
+  std::string record;  // the binary record, header included
+  std::string xml;     // the document with the settings under its root element "Device"
+  std::string text;    // the summary text, UTF-8
+};
+
+inline std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+inline SavedSettings SaveAll(CCustomProp& prop, const TempFolder& dir) {
+  SavedSettings saved;
+  CMemFile file;
+  prop.Save(&file);
+  const std::vector<BYTE> record = file.Detach();
+  saved.record.assign(record.begin(), record.end());
+  {
+    CXmlFile xml;
+    EXPECT_TRUE(xml.Open(dir.Wide("saved.xml").c_str(), IXmlFile::modeWrite, nullptr));
+    void* root = xml.WriteElement(nullptr, nullptr, u"Device", false, u"");
+    EXPECT_TRUE(prop.Save(&xml, root, nullptr));
+  }
+  saved.xml = dir.ReadAll("saved.xml");
+  CString text;
+  prop.GetSettingsText(text);
+  saved.text = nx::text::Utf16ToUtf8(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
+  return saved;
+}
+
+inline void ExpectSame(const SavedSettings& saved, const SavedSettings& files, const char* after) {
+  EXPECT_EQ(saved.record, files.record) << "binary record " << after;
+  EXPECT_EQ(saved.xml, files.xml) << "XML " << after;
+  EXPECT_EQ(saved.text, files.text) << "summary " << after;
+}
+
+// `blank` makes a settings object as a new record gets it; `fill` gives it the case's settings.
+// `xmlHoldsAll` false: the XML leaves out settings the case's model fixes, so that the record
+// saved after loading the XML is not compared.
+template <class Prop, class Blank, class Fill>
+void CheckSettingsFiles(const std::filesystem::path& folder, const std::string& name, Blank blank, Fill fill,
+                        bool xmlHoldsAll = true) {
+  SCOPED_TRACE(name);
+  TempFolder dir;
+  std::unique_ptr<Prop> filled = blank();
+  fill(*filled);
+  const SavedSettings now = SaveAll(*filled, dir);
+  const auto path = [&](const char* ext) { return folder / (name + ext); };
+  if (!std::filesystem::exists(path(".bin"))) {
+    WriteFileBytes(path(".bin"), now.record);
+    WriteFileBytes(path(".xml"), now.xml);
+    WriteFileBytes(path(".txt"), now.text);
+    ADD_FAILURE() << "wrote the files of a new case to " << folder;
+    return;
+  }
+  const SavedSettings files{ReadFileBytes(path(".bin")), ReadFileBytes(path(".xml")), ReadFileBytes(path(".txt"))};
+  ExpectSame(now, files, "saved from the settings");
+
+  std::unique_ptr<Prop> fromRecord = blank();
+  std::vector<BYTE> record(files.record.begin(), files.record.end());
+  CMemFile recordFile(record.data(), static_cast<UINT>(record.size()));
+  fromRecord->Load(&recordFile);
+  EXPECT_EQ(recordFile.GetPosition(), record.size()) << "the load reads the whole record";
+  ExpectSame(SaveAll(*fromRecord, dir), files, "after loading the record");
+
+  std::unique_ptr<Prop> fromXml = blank();
+  {
+    CXmlFile xml;
+    ASSERT_TRUE(xml.Open(nx::paths::FromOs(path(".xml").string()).c_str(), IXmlFile::modeRead, nullptr));
+    ASSERT_TRUE(fromXml->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  }
+  SavedSettings afterXml = SaveAll(*fromXml, dir);
+  if (!xmlHoldsAll) afterXml.record = files.record;
+  ExpectSame(afterXml, files, "after loading the XML");
+}
+
+}  // namespace nx::kit::test
