@@ -114,7 +114,9 @@ TEST(ModbusAsciiSettingsFilesTest, RecordsAndXmlOfEarlierBuildsLoadAndSaveUnchan
     nx::kit::test::CheckSettingsFiles<CModbusAsciiDeviceProp>(
         folder, c.name, [&] { return std::make_unique<CModbusAsciiDeviceProp>(&device, nullptr); },
         [&](CModbusAsciiDeviceProp& prop) {
-          if (c.changed) ASSERT_TRUE(prop.Set(Changed()));
+          if (c.changed) {
+            ASSERT_TRUE(prop.Set(Changed()));
+          }
         });
   }
 }

@@ -305,7 +305,9 @@ TEST(ModbusRtuSettingsFilesTest, RecordsAndXmlOfEarlierBuildsLoadAndSaveUnchange
     nx::kit::test::CheckSettingsFiles<CModbusDeviceProp>(
         folder, c.name, [&] { return std::make_unique<CModbusDeviceProp>(&device, nullptr); },
         [&](CModbusDeviceProp& prop) {
-          if (c.changed) ASSERT_TRUE(prop.Set(ChangedEverySetting()));
+          if (c.changed) {
+            ASSERT_TRUE(prop.Set(ChangedEverySetting()));
+          }
         },
         c.xmlHoldsAll);
   }
