@@ -49,6 +49,13 @@ inline void WriteFileBytes(const std::filesystem::path& path, const std::string&
   out << bytes;
 }
 
+// Loads the settings from the XML `body` of an element "Device".
+inline void LoadDeviceXml(CCustomProp& prop, const char16_t* body) {
+  CXmlFile xml;
+  ASSERT_TRUE(xml.OpenFragment((std::u16string(u"<Device>") + body + u"</Device>").c_str()));
+  ASSERT_TRUE(prop.Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+}
+
 inline SavedSettings SaveAll(CCustomProp& prop, const TempFolder& dir) {
   SavedSettings saved;
   CMemFile file;

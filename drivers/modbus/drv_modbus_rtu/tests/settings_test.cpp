@@ -167,11 +167,7 @@ class ModbusRtuSettingsXmlTest : public ::testing::Test {
     }
     return dir_.ReadAll("device.xml");
   }
-  void Load(CModbusDeviceProp& prop, const char16_t* body) {
-    CXmlFile xml;
-    ASSERT_TRUE(xml.OpenFragment((std::u16string(u"<Device>") + body + u"</Device>").c_str()));
-    ASSERT_TRUE(prop.Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
-  }
+  static void Load(CModbusDeviceProp& prop, const char16_t* body) { nx::kit::test::LoadDeviceXml(prop, body); }
 
   TempFolder dir_;
 };
