@@ -14,24 +14,14 @@
 #include <vector>
 
 #include "common/contract/custom_prop.h"
-#include "common/contract/device.h"
 #include "common/xml/xml_file.h"
+#include "drivers/kit/settings/tests/model_device.h"
 #include "platform/files/memory_file.h"
 #include "platform/paths/paths.h"
 #include "platform/text/utf.h"
 #include "tests/support/temp_folder.h"
 
 namespace nx::kit::test {
-
-// A device of the named model, the owner a device's settings object asks for its model.
-class ModelDevice final : public CDevice {
- public:
-  explicit ModelDevice(const WCHAR* model) : CDevice(false, kDeviceRecordVersion), m_model(model) {}
-  const WCHAR* GetModel() override { return m_model.c_str(); }
-
- private:
-  std::u16string m_model;
-};
 
 struct SavedSettings {
   std::string record;  // the binary record, header included
