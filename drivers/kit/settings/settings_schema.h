@@ -17,7 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <variant>
+#include <type_traits>
 #include <vector>
 
 #include "platform/mfc/cstring.h"
@@ -73,9 +73,25 @@ struct Accessor {
   void (*set)(S&, std::int64_t) = nullptr;
 };
 
+// The member a field reads and writes: at most one of these is set (none: a value kept by no
+// member).
 template <class S>
-using MemberRef = std::variant<std::monostate, bool S::*, std::uint8_t S::*, std::uint16_t S::*, std::uint32_t S::*,
-                               std::int32_t S::*, CString S::*, std::u16string S::*, Accessor<S>>;
+struct MemberRef {
+  bool S::*flag = nullptr;
+  std::uint8_t S::*u8 = nullptr;
+  std::uint16_t S::*u16 = nullptr;
+  std::uint32_t S::*u32 = nullptr;
+  std::int32_t S::*i32 = nullptr;
+  CString S::*text = nullptr;
+  std::u16string S::*wide = nullptr;
+  Accessor<S> accessor{};
+
+  constexpr bool Empty() const {
+    return flag == nullptr && u8 == nullptr && u16 == nullptr && u32 == nullptr && i32 == nullptr && text == nullptr &&
+           wide == nullptr && accessor.get == nullptr;
+  }
+  constexpr bool IsText() const { return text != nullptr || wide != nullptr; }
+};
 
 // The summary line of a field.
 enum class SummaryKind : std::uint8_t {
@@ -163,13 +179,28 @@ struct Field {
 template <class S, class T>
 constexpr Field<S> Member(T S::*m) {
   Field<S> f;
-  f.member = m;
+  if constexpr (std::is_same_v<T, bool>) {
+    f.member.flag = m;
+  } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+    f.member.u8 = m;
+  } else if constexpr (std::is_same_v<T, std::uint16_t>) {
+    f.member.u16 = m;
+  } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+    f.member.u32 = m;
+  } else if constexpr (std::is_same_v<T, std::int32_t>) {
+    f.member.i32 = m;
+  } else if constexpr (std::is_same_v<T, CString>) {
+    f.member.text = m;
+  } else {
+    static_assert(std::is_same_v<T, std::u16string>, "a member of another type needs an Accessor (EnumMember)");
+    f.member.wide = m;
+  }
   return f;
 }
 template <class S>
 constexpr Field<S> Member(Accessor<S> accessor) {
   Field<S> f;
-  f.member = accessor;
+  f.member.accessor = accessor;
   return f;
 }
 // A value old records hold that no member keeps; `take` receives it (null: dropped).
@@ -231,60 +262,46 @@ namespace schema {
 // The field's value as a number (text members: 0).
 template <class S>
 std::int64_t NumberOf(const Field<S>& f, const S& s) {
-  return std::visit(
-      [&](const auto& m) -> std::int64_t {
-        using M = std::decay_t<decltype(m)>;
-        if constexpr (std::is_same_v<M, std::monostate>) {
-          return 0;
-        } else if constexpr (std::is_same_v<M, Accessor<S>>) {
-          return m.get(s);
-        } else if constexpr (std::is_same_v<M, CString S::*> || std::is_same_v<M, std::u16string S::*>) {
-          return 0;
-        } else {
-          return static_cast<std::int64_t>(s.*m);
-        }
-      },
-      f.member);
+  const MemberRef<S>& m = f.member;
+  if (m.flag != nullptr) return s.*m.flag ? 1 : 0;
+  if (m.u8 != nullptr) return s.*m.u8;
+  if (m.u16 != nullptr) return s.*m.u16;
+  if (m.u32 != nullptr) return s.*m.u32;
+  if (m.i32 != nullptr) return s.*m.i32;
+  if (m.accessor.get != nullptr) return m.accessor.get(s);
+  return 0;
 }
 
 template <class S>
 void SetNumber(const Field<S>& f, S& s, std::int64_t value) {
-  std::visit(
-      [&](const auto& m) {
-        using M = std::decay_t<decltype(m)>;
-        if constexpr (std::is_same_v<M, std::monostate>) {
-          if (f.dropped != nullptr) f.dropped(s, value);
-        } else if constexpr (std::is_same_v<M, Accessor<S>>) {
-          m.set(s, value);
-        } else if constexpr (std::is_same_v<M, CString S::*> || std::is_same_v<M, std::u16string S::*>) {
-        } else if constexpr (std::is_same_v<M, bool S::*>) {
-          s.*m = value != 0;
-        } else {
-          using T = std::remove_reference_t<decltype(s.*m)>;
-          s.*m = static_cast<T>(value);
-        }
-      },
-      f.member);
+  const MemberRef<S>& m = f.member;
+  if (m.flag != nullptr) s.*m.flag = value != 0;
+  if (m.u8 != nullptr) s.*m.u8 = static_cast<std::uint8_t>(value);
+  if (m.u16 != nullptr) s.*m.u16 = static_cast<std::uint16_t>(value);
+  if (m.u32 != nullptr) s.*m.u32 = static_cast<std::uint32_t>(value);
+  if (m.i32 != nullptr) s.*m.i32 = static_cast<std::int32_t>(value);
+  if (m.accessor.set != nullptr) m.accessor.set(s, value);
+  if (m.Empty() && f.dropped != nullptr) f.dropped(s, value);
 }
 
 template <class S>
 CString TextOf(const Field<S>& f, const S& s) {
-  if (const auto* m = std::get_if<CString S::*>(&f.member)) return s.**m;
-  if (const auto* m = std::get_if<std::u16string S::*>(&f.member)) return CString((s.**m).c_str());
+  if (f.member.text != nullptr) return s.*f.member.text;
+  if (f.member.wide != nullptr) return CString((s.*f.member.wide).c_str());
   return {};
 }
 
 template <class S>
 void SetText(const Field<S>& f, S& s, const CString& text) {
-  if (const auto* m = std::get_if<CString S::*>(&f.member)) s.** m = text;
-  if (const auto* m = std::get_if<std::u16string S::*>(&f.member)) {
-    s.** m = std::u16string(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength()));
+  if (f.member.text != nullptr) s.*f.member.text = text;
+  if (f.member.wide != nullptr) {
+    s.*f.member.wide = std::u16string(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength()));
   }
 }
 
 template <class S>
 bool IsText(const Field<S>& f) {
-  return std::holds_alternative<CString S::*>(f.member) || std::holds_alternative<std::u16string S::*>(f.member);
+  return f.member.IsText();
 }
 
 // The value into the field's range.
@@ -320,7 +337,7 @@ void ClampAll(const Schema<S>& schema, S& s) {
 template <class S>
 bool Differ(const Schema<S>& schema, const S& a, const S& b, bool onlyFixedInUse = false) {
   for (const Field<S>& f : schema.fields) {
-    if (std::holds_alternative<std::monostate>(f.member) || (onlyFixedInUse && f.whileInUse)) continue;
+    if (f.member.Empty() || (onlyFixedInUse && f.whileInUse)) continue;
     if (schema::IsText(f) ? schema::TextOf(f, a) != schema::TextOf(f, b)
                           : schema::NumberOf(f, a) != schema::NumberOf(f, b)) {
       return true;
