@@ -71,12 +71,17 @@ inline void ExpectSame(const SavedSettings& saved, const SavedSettings& files, c
   EXPECT_EQ(saved.text, files.text) << "summary " << after;
 }
 
+// What loading the XML gives back.
+enum class XmlHolds : std::uint8_t {
+  All,   // every setting: the record saved after loading the XML is the record file
+  Some,  // the XML leaves out settings the case's model fixes: the record is not compared
+  None,  // a binary-only class: its XML is empty and not loaded
+};
+
 // `blank` makes a settings object as a new record gets it; `fill` gives it the case's settings.
-// `xmlHoldsAll` false: the XML leaves out settings the case's model fixes, so that the record
-// saved after loading the XML is not compared.
 template <class Prop, class Blank, class Fill>
 void CheckSettingsFiles(const std::filesystem::path& folder, const std::string& name, Blank blank, Fill fill,
-                        bool xmlHoldsAll = true) {
+                        XmlHolds xmlHolds = XmlHolds::All) {
   SCOPED_TRACE(name);
   TempFolder dir;
   std::unique_ptr<Prop> filled = blank();
@@ -100,14 +105,16 @@ void CheckSettingsFiles(const std::filesystem::path& folder, const std::string& 
   EXPECT_EQ(recordFile.GetPosition(), record.size()) << "the load reads the whole record";
   ExpectSame(SaveAll(*fromRecord, dir), files, "after loading the record");
 
+  if (xmlHolds == XmlHolds::None) return;
   std::unique_ptr<Prop> fromXml = blank();
   {
     CXmlFile xml;
     ASSERT_TRUE(xml.Open(nx::paths::FromOs(path(".xml").string()).c_str(), IXmlFile::modeRead, nullptr));
-    ASSERT_TRUE(fromXml->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+    CCustomProp& base = *fromXml;  // classes without XML of their own hide the XML load
+    ASSERT_TRUE(base.Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
   }
   SavedSettings afterXml = SaveAll(*fromXml, dir);
-  if (!xmlHoldsAll) afterXml.record = files.record;
+  if (xmlHolds == XmlHolds::Some) afterXml.record = files.record;
   ExpectSame(afterXml, files, "after loading the XML");
 }
 

@@ -291,12 +291,12 @@ TEST(ModbusRtuSettingsFilesTest, RecordsAndXmlOfEarlierBuildsLoadAndSaveUnchange
     const char* name;
     const WCHAR* model;
     bool changed;
-    bool xmlHoldsAll = true;  // Omni and Daniel S500 keep model-fixed values in the record only
+    nx::kit::test::XmlHolds xml = nx::kit::test::XmlHolds::All;  // Omni and Daniel S500 fix some
   };
-  for (const Case& c :
-       {Case{"modbus_defaults", u"Modbus", false}, Case{"modbus_changed", u"Modbus", true},
-        Case{"omni_changed", u"Omni", true, false}, Case{"daniel_s500_changed", u"Daniel S500", true, false},
-        Case{"dynamic_fluid_meter_changed", u"Dynamic Fluid Meter", true}}) {
+  for (const Case& c : {Case{"modbus_defaults", u"Modbus", false}, Case{"modbus_changed", u"Modbus", true},
+                        Case{"omni_changed", u"Omni", true, nx::kit::test::XmlHolds::Some},
+                        Case{"daniel_s500_changed", u"Daniel S500", true, nx::kit::test::XmlHolds::Some},
+                        Case{"dynamic_fluid_meter_changed", u"Dynamic Fluid Meter", true}}) {
     ModelDevice device(c.model);
     nx::kit::test::CheckSettingsFiles<CModbusDeviceProp>(
         folder, c.name, [&] { return std::make_unique<CModbusDeviceProp>(&device, nullptr); },
@@ -305,7 +305,7 @@ TEST(ModbusRtuSettingsFilesTest, RecordsAndXmlOfEarlierBuildsLoadAndSaveUnchange
             ASSERT_TRUE(prop.Set(ChangedEverySetting()));
           }
         },
-        c.xmlHoldsAll);
+        c.xml);
   }
 }
 
