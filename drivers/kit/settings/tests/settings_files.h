@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -116,6 +117,31 @@ void CheckSettingsFiles(const std::filesystem::path& folder, const std::string& 
   SavedSettings afterXml = SaveAll(*fromXml, dir);
   if (xmlHolds == XmlHolds::Some) afterXml.record = files.record;
   ExpectSame(afterXml, files, "after loading the XML");
+}
+
+// A case of a device settings object: its files' name, the owner's model, and whether it takes
+// the changed settings or keeps a new record's.
+struct ModelCase {
+  const char* name;
+  const WCHAR* model;
+  bool changed;
+  XmlHolds xml = XmlHolds::All;
+};
+
+// Every case with a device of its model; `make(owner)` makes the settings object and
+// `change(prop)` gives it the changed settings.
+template <class Prop, class Make, class Change>
+void CheckModelCases(const std::filesystem::path& folder, std::initializer_list<ModelCase> cases, Make make,
+                     Change change) {
+  for (const ModelCase& c : cases) {
+    ModelDevice device(c.model);
+    CheckSettingsFiles<Prop>(
+        folder, c.name, [&] { return make(&device); },
+        [&](Prop& prop) {
+          if (c.changed) change(prop);
+        },
+        c.xml);
+  }
 }
 
 }  // namespace nx::kit::test

@@ -101,24 +101,14 @@ TEST(AsciiSettingsTest, XmlRoundTripsAndClampsBlockSizes) {
 }
 
 TEST(ModbusAsciiSettingsFilesTest, RecordsAndXmlOfEarlierBuildsLoadAndSaveUnchanged) {
-  const std::filesystem::path folder = NX_SETTINGS_FILES;
-  struct Case {
-    const char* name;
-    const WCHAR* model;
-    bool changed;
-  };
-  for (const Case& c :
-       {Case{"modbus_ascii_defaults", u"Modbus Ascii", false}, Case{"modbus_ascii_changed", u"Modbus Ascii", true},
-        Case{"flow_computers_changed", u"Flow Computers", true}}) {
-    nx::kit::test::ModelDevice device(c.model);
-    nx::kit::test::CheckSettingsFiles<CModbusAsciiDeviceProp>(
-        folder, c.name, [&] { return std::make_unique<CModbusAsciiDeviceProp>(&device, nullptr); },
-        [&](CModbusAsciiDeviceProp& prop) {
-          if (c.changed) {
-            ASSERT_TRUE(prop.Set(Changed()));
-          }
-        });
-  }
+  using nx::kit::test::ModelCase;
+  nx::kit::test::CheckModelCases<CModbusAsciiDeviceProp>(
+      NX_SETTINGS_FILES,
+      {ModelCase{"modbus_ascii_defaults", u"Modbus Ascii", false},
+       ModelCase{"modbus_ascii_changed", u"Modbus Ascii", true},
+       ModelCase{"flow_computers_changed", u"Flow Computers", true}},
+      [](CTableObj* owner) { return std::make_unique<CModbusAsciiDeviceProp>(owner, nullptr); },
+      [](CModbusAsciiDeviceProp& prop) { ASSERT_TRUE(prop.Set(Changed())); });
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 namespace modbus_listen {
 namespace {
 
-using nx::kit::test::ModelDevice;
-
 TEST(ModbusListenSettingsFilesTest, ChannelRecordsAndXmlOfEarlierBuildsLoadAndSaveUnchanged) {
   const std::filesystem::path folder = NX_SETTINGS_FILES;
   for (const bool changed : {false, true}) {
@@ -27,27 +25,20 @@ TEST(ModbusListenSettingsFilesTest, ChannelRecordsAndXmlOfEarlierBuildsLoadAndSa
 }
 
 TEST(ModbusListenSettingsFilesTest, DeviceRecordsAndXmlOfEarlierBuildsLoadAndSaveUnchanged) {
-  const std::filesystem::path folder = NX_SETTINGS_FILES;
-  struct Case {
-    const char* name;
-    const WCHAR* model;
-    bool changed;
-  };
-  for (const Case& c :
-       {Case{"device_modbus_defaults", u"Modbus", false}, Case{"device_daniels_defaults", u"Daniels/Enron", false},
-        Case{"device_modbus_changed", u"Modbus", true}}) {
-    ModelDevice device(c.model);
-    nx::kit::test::CheckSettingsFiles<CModbusSlaveDeviceProp>(
-        folder, c.name, [&] { return std::make_unique<CModbusSlaveDeviceProp>(&device, nullptr); },
-        [&](CModbusSlaveDeviceProp& prop) {
-          if (!c.changed) return;
-          ASSERT_TRUE(prop.Set({.zeroBased = false,
-                                .firstWordLow = false,
-                                .firstDwordLow = false,
-                                .allowedAddresses = 20000,
-                                .badUntilWrite = true}));
-        });
-  }
+  using nx::kit::test::ModelCase;
+  nx::kit::test::CheckModelCases<CModbusSlaveDeviceProp>(
+      NX_SETTINGS_FILES,
+      {ModelCase{"device_modbus_defaults", u"Modbus", false},
+       ModelCase{"device_daniels_defaults", u"Daniels/Enron", false},
+       ModelCase{"device_modbus_changed", u"Modbus", true}},
+      [](CTableObj* owner) { return std::make_unique<CModbusSlaveDeviceProp>(owner, nullptr); },
+      [](CModbusSlaveDeviceProp& prop) {
+        ASSERT_TRUE(prop.Set({.zeroBased = false,
+                              .firstWordLow = false,
+                              .firstDwordLow = false,
+                              .allowedAddresses = 20000,
+                              .badUntilWrite = true}));
+      });
 }
 
 }  // namespace

@@ -286,27 +286,15 @@ ModbusDeviceSettings ChangedEverySetting() {
 }
 
 TEST(ModbusRtuSettingsFilesTest, RecordsAndXmlOfEarlierBuildsLoadAndSaveUnchanged) {
-  const std::filesystem::path folder = NX_SETTINGS_FILES;
-  struct Case {
-    const char* name;
-    const WCHAR* model;
-    bool changed;
-    nx::kit::test::XmlHolds xml = nx::kit::test::XmlHolds::All;  // Omni and Daniel S500 fix some
-  };
-  for (const Case& c : {Case{"modbus_defaults", u"Modbus", false}, Case{"modbus_changed", u"Modbus", true},
-                        Case{"omni_changed", u"Omni", true, nx::kit::test::XmlHolds::Some},
-                        Case{"daniel_s500_changed", u"Daniel S500", true, nx::kit::test::XmlHolds::Some},
-                        Case{"dynamic_fluid_meter_changed", u"Dynamic Fluid Meter", true}}) {
-    ModelDevice device(c.model);
-    nx::kit::test::CheckSettingsFiles<CModbusDeviceProp>(
-        folder, c.name, [&] { return std::make_unique<CModbusDeviceProp>(&device, nullptr); },
-        [&](CModbusDeviceProp& prop) {
-          if (c.changed) {
-            ASSERT_TRUE(prop.Set(ChangedEverySetting()));
-          }
-        },
-        c.xml);
-  }
+  using nx::kit::test::ModelCase;
+  constexpr auto kSome = nx::kit::test::XmlHolds::Some;  // Omni and Daniel S500 fix some settings
+  nx::kit::test::CheckModelCases<CModbusDeviceProp>(
+      NX_SETTINGS_FILES,
+      {ModelCase{"modbus_defaults", u"Modbus", false}, ModelCase{"modbus_changed", u"Modbus", true},
+       ModelCase{"omni_changed", u"Omni", true, kSome}, ModelCase{"daniel_s500_changed", u"Daniel S500", true, kSome},
+       ModelCase{"dynamic_fluid_meter_changed", u"Dynamic Fluid Meter", true}},
+      [](CTableObj* owner) { return std::make_unique<CModbusDeviceProp>(owner, nullptr); },
+      [](CModbusDeviceProp& prop) { ASSERT_TRUE(prop.Set(ChangedEverySetting())); });
 }
 
 }  // namespace
