@@ -55,8 +55,8 @@ std::vector<std::uint32_t> LoopbackAddressesOf(const std::string& host, const st
   return loopback;
 }
 
-UaServer::UaServer(ServerConfig config, SessionHooks hooks, Log log)
-    : m_config(std::move(config)), m_hooks(std::move(hooks)), m_log(std::move(log)) {}
+UaServer::UaServer(ServerConfig config, SessionHooks hooks, Log log, IUaHostCallback* host)
+    : m_config(std::move(config)), m_hooks(std::move(hooks)), m_log(std::move(log)), m_host(host) {}
 
 UaServer::~UaServer() { Stop(); }
 
@@ -102,7 +102,7 @@ bool UaServer::Start() {
   }
   m_config.endpoints = std::move(offered);
   if (m_listeners.empty()) return false;
-  m_services = std::make_unique<UaServices>(m_config, m_clock, m_hooks);
+  m_services = std::make_unique<UaServices>(m_config, m_clock, m_hooks, UaServices::Random{}, m_host);
   m_thread = std::thread([this] { Run(); });
   return true;
 }
@@ -154,6 +154,8 @@ void UaServer::Run() {
         if (entry.writable || !connection.pending.empty()) WriteTo(connection);
       }
     }
+    m_services->Poll();
+    SendDeferredReplies();
     const std::uint64_t now = m_clock.SteadyMs();
     for (auto& connection : m_connections) {
       connection->protocol->Tick();
@@ -164,6 +166,22 @@ void UaServer::Run() {
       return closing && (c->pending.empty() || c->peerClosed || now - c->closingSinceMs > kClosingGraceMs);
     });
     m_services->ExpireSessions();
+  }
+}
+
+void UaServer::SendDeferredReplies() {
+  for (DeferredReply& reply : m_services->TakeReplies()) {
+    const auto found = std::find_if(m_connections.begin(), m_connections.end(), [&reply](const auto& connection) {
+      return connection->protocol->ChannelId() == reply.channelId;
+    });
+    // The channel the request came on is gone: so is the client waiting for the answer.
+    if (found == m_connections.end()) continue;
+    Connection& connection = **found;
+    connection.protocol->SendResponse(reply.requestId, reply.body);
+    std::vector<std::uint8_t>& out = connection.protocol->Output();
+    connection.pending.insert(connection.pending.end(), out.begin(), out.end());
+    out.clear();
+    WriteTo(connection);
   }
 }
 
