@@ -43,8 +43,8 @@ class ServiceDispatcher {
   // the answer comes later (UaConnection::SendResponse with the same request id). A request
   // that does not decode (malformed, or beyond a limit) is not answered: its decoding status
   // comes back, and the connection closes with it.
-  virtual UaStatus Dispatch(std::uint32_t channelId, std::uint32_t requestId, const NodeId& requestType,
-                            Decoder& body, Encoder& response) = 0;
+  virtual UaStatus Dispatch(std::uint32_t channelId, std::uint32_t requestId, const NodeId& requestType, Decoder& body,
+                            Encoder& response) = 0;
 };
 
 class UaConnection {

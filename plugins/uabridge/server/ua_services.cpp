@@ -5,7 +5,6 @@
 #include <random>
 #include <utility>
 
-
 namespace nx::ua {
 namespace {
 
@@ -242,8 +241,7 @@ UaStatus UaServices::CloseSession(std::uint32_t channelId, Decoder& body, Encode
   return status::kGood;
 }
 
-UaStatus UaServices::ReadService(std::uint32_t channelId, std::uint32_t requestId, Decoder& body,
-                                 Encoder& response) {
+UaStatus UaServices::ReadService(std::uint32_t channelId, std::uint32_t requestId, Decoder& body, Encoder& response) {
   ReadRequest request;
   if (!Read(body, request)) return body.Status();
   UaStatus error = status::kGood;
@@ -282,8 +280,8 @@ UaStatus UaServices::ReadService(std::uint32_t channelId, std::uint32_t requestI
       continue;
     }
     const TagItem::Sample sample = tag->Read();
-    const bool fresh = sample.updates != 0 && request.maxAge > 0 &&
-                       static_cast<double>(now - sample.receivedMs) <= request.maxAge;
+    const bool fresh =
+        sample.updates != 0 && request.maxAge > 0 && static_cast<double>(now - sample.receivedMs) <= request.maxAge;
     if (fresh) {
       result = AddressSpace::ValueOf(sample);
     } else {
@@ -296,7 +294,8 @@ UaStatus UaServices::ReadService(std::uint32_t channelId, std::uint32_t requestI
   }
   std::uint64_t wait = kLongestDeviceWaitMs;
   // Answered well within the client's own time-out.
-  if (request.requestHeader.timeoutHint != 0) wait = std::min<std::uint64_t>(wait, request.requestHeader.timeoutHint / 2);
+  if (request.requestHeader.timeoutHint != 0)
+    wait = std::min<std::uint64_t>(wait, request.requestHeader.timeoutHint / 2);
   pending.channelId = channelId;
   pending.requestId = requestId;
   pending.header = request.requestHeader;
@@ -404,8 +403,7 @@ UaStatus UaServices::BrowseService(std::uint32_t channelId, Decoder& body, Encod
     BrowseResult result;
     std::vector<ReferenceDescription> references;
     result.statusCode = m_space.Browse(description, references);
-    if (!IsBad(result.statusCode))
-      Page(*session, std::move(references), request.requestedMaxReferencesPerNode, result);
+    if (!IsBad(result.statusCode)) Page(*session, std::move(references), request.requestedMaxReferencesPerNode, result);
     answer.results.push_back(std::move(result));
   }
   Respond(response, ids::kBrowseResponse, answer);
@@ -426,8 +424,8 @@ UaStatus UaServices::BrowseNextService(std::uint32_t channelId, Decoder& body, E
   std::vector<ContinuationPoint>& points = session->continuationPoints;
   for (const UaByteString& id : request.continuationPoints) {
     BrowseResult result;
-    const auto found =
-        std::find_if(points.begin(), points.end(), [&id](const ContinuationPoint& point) { return id && point.id == id; });
+    const auto found = std::find_if(points.begin(), points.end(),
+                                    [&id](const ContinuationPoint& point) { return id && point.id == id; });
     if (found == points.end()) {
       result.statusCode = status::kBadContinuationPointInvalid;
     } else {

@@ -271,8 +271,8 @@ TagItem* AddressSpace::ValueItem(const NodeId& node, UaStatus& error) {
   const std::string* path = TagPath(node);
   TagItem* item = path != nullptr ? Item(*path) : nullptr;
   if (item == nullptr) {
-    error = path != nullptr && Classify(*path) == Kind::Folder ? status::kBadAttributeIdInvalid
-                                                                : status::kBadNodeIdUnknown;
+    error =
+        path != nullptr && Classify(*path) == Kind::Folder ? status::kBadAttributeIdInvalid : status::kBadNodeIdUnknown;
     return nullptr;
   }
   if (!item->active) item->active = m_host->ActivateItem(item, TRUE) != FALSE;

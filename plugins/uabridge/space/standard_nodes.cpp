@@ -69,8 +69,8 @@ StandardNode Object(std::uint32_t id, const char* name, std::uint32_t type, std:
   return node;
 }
 
-StandardNode Variable(std::uint32_t id, const char* name, std::uint32_t type, std::uint32_t dataType,
-                      std::int32_t rank, std::function<Variant(const ServerObject&)> value,
+StandardNode Variable(std::uint32_t id, const char* name, std::uint32_t type, std::uint32_t dataType, std::int32_t rank,
+                      std::function<Variant(const ServerObject&)> value,
                       std::vector<StandardReference> references = {}) {
   StandardNode node;
   node.id = id;
@@ -113,6 +113,17 @@ StandardNode DataType(std::uint32_t id, const char* name, std::vector<std::uint3
   return Type(id, NodeClass::DataType, name, isAbstract, std::move(subtypes));
 }
 
+// A bound of one call as the decoding budget (MaxAlloc) lets a request of it decode: the
+// operations of one call take at least an element of T each, with room left for their texts.
+template <typename T>
+std::function<Variant(const ServerObject&)> CallLimit(std::uint32_t bound) {
+  return [bound](const ServerObject& s) {
+    const std::uint32_t budget = s.config.connection.decode.maxAlloc;
+    const std::uint32_t fits = budget == 0 ? bound : static_cast<std::uint32_t>(budget / (2 * sizeof(T)));
+    return Count(std::max<std::uint32_t>(1, std::min(bound, fits)));
+  };
+}
+
 std::vector<StandardNode> MakeNodes() {
   const auto limit = [](std::uint32_t value) { return [value](const ServerObject&) { return Count(value); }; };
   std::vector<StandardNode> nodes = {
@@ -138,23 +149,23 @@ std::vector<StandardNode> MakeNodes() {
                [](const ServerObject& s) {
                  return Variant{BuiltIn::String, true, {UaString(s.config.applicationUri)}, {}};
                }),
-      Property(ids::kServerNamespaceArray, "NamespaceArray", BuiltInId(BuiltIn::String), kOneDimension,
-               [](const ServerObject& s) {
-                 return Variant{
-                     BuiltIn::String, true, {Str("http://opcfoundation.org/UA/"), UaString(s.config.applicationUri)}, {}};
-               }),
-      Variable(
-          ids::kServerStatus, "ServerStatus", kServerStatusType, kTypeServerStatus, kScalar,
+      Property(
+          ids::kServerNamespaceArray, "NamespaceArray", BuiltInId(BuiltIn::String), kOneDimension,
           [](const ServerObject& s) {
-            const ServerStatusDataType status{s.startTime, s.now, ServerState::Running, MakeBuildInfo(s), 0, {}};
-            return Variant::Of(BuiltIn::ExtensionObject, Wrap(ids::kServerStatusDataType, status));
-          },
-          {{kHasComponent, ids::kServerStatusStartTime},
-           {kHasComponent, ids::kServerStatusCurrentTime},
-           {kHasComponent, ids::kServerStatusState},
-           {kHasComponent, ids::kServerStatusBuildInfo},
-           {kHasComponent, ids::kServerStatusSecondsTillShutdown},
-           {kHasComponent, ids::kServerStatusShutdownReason}}),
+            return Variant{
+                BuiltIn::String, true, {Str("http://opcfoundation.org/UA/"), UaString(s.config.applicationUri)}, {}};
+          }),
+      Variable(ids::kServerStatus, "ServerStatus", kServerStatusType, kTypeServerStatus, kScalar,
+               [](const ServerObject& s) {
+                 const ServerStatusDataType status{s.startTime, s.now, ServerState::Running, MakeBuildInfo(s), 0, {}};
+                 return Variant::Of(BuiltIn::ExtensionObject, Wrap(ids::kServerStatusDataType, status));
+               },
+               {{kHasComponent, ids::kServerStatusStartTime},
+                {kHasComponent, ids::kServerStatusCurrentTime},
+                {kHasComponent, ids::kServerStatusState},
+                {kHasComponent, ids::kServerStatusBuildInfo},
+                {kHasComponent, ids::kServerStatusSecondsTillShutdown},
+                {kHasComponent, ids::kServerStatusShutdownReason}}),
       Variable(ids::kServerStatusStartTime, "StartTime", kBaseDataVariableType, kTypeUtcTime, kScalar,
                [](const ServerObject& s) { return Time(s.startTime); }),
       Variable(ids::kServerStatusCurrentTime, "CurrentTime", kBaseDataVariableType, kTypeUtcTime, kScalar,
@@ -163,15 +174,16 @@ std::vector<StandardNode> MakeNodes() {
                [](const ServerObject&) {
                  return Variant::Of(BuiltIn::Int32, static_cast<std::int32_t>(ServerState::Running));
                }),
-      Variable(
-          ids::kServerStatusBuildInfo, "BuildInfo", kBuildInfoType, kTypeBuildInfo, kScalar,
-          [](const ServerObject& s) { return Variant::Of(BuiltIn::ExtensionObject, Wrap(ids::kBuildInfo, MakeBuildInfo(s))); },
-          {{kHasComponent, ids::kBuildInfoProductUri},
-           {kHasComponent, ids::kBuildInfoManufacturerName},
-           {kHasComponent, ids::kBuildInfoProductName},
-           {kHasComponent, ids::kBuildInfoSoftwareVersion},
-           {kHasComponent, ids::kBuildInfoBuildNumber},
-           {kHasComponent, ids::kBuildInfoBuildDate}}),
+      Variable(ids::kServerStatusBuildInfo, "BuildInfo", kBuildInfoType, kTypeBuildInfo, kScalar,
+               [](const ServerObject& s) {
+                 return Variant::Of(BuiltIn::ExtensionObject, Wrap(ids::kBuildInfo, MakeBuildInfo(s)));
+               },
+               {{kHasComponent, ids::kBuildInfoProductUri},
+                {kHasComponent, ids::kBuildInfoManufacturerName},
+                {kHasComponent, ids::kBuildInfoProductName},
+                {kHasComponent, ids::kBuildInfoSoftwareVersion},
+                {kHasComponent, ids::kBuildInfoBuildNumber},
+                {kHasComponent, ids::kBuildInfoBuildDate}}),
       Variable(ids::kBuildInfoProductName, "ProductName", kBaseDataVariableType, BuiltInId(BuiltIn::String), kScalar,
                [](const ServerObject& s) { return Text(s.config.applicationName); }),
       Variable(ids::kBuildInfoProductUri, "ProductUri", kBaseDataVariableType, BuiltInId(BuiltIn::String), kScalar,
@@ -209,13 +221,14 @@ std::vector<StandardNode> MakeNodes() {
               {kHasProperty, kMaxNodesPerWriteNode},
               {kHasProperty, kMaxNodesPerBrowseNode},
               {kHasProperty, kMaxNodesPerTranslateNode}}),
-      Property(kMaxNodesPerReadNode, "MaxNodesPerRead", BuiltInId(BuiltIn::UInt32), kScalar, limit(kMaxNodesPerRead)),
+      Property(kMaxNodesPerReadNode, "MaxNodesPerRead", BuiltInId(BuiltIn::UInt32), kScalar,
+               CallLimit<ReadValueId>(kMaxNodesPerRead)),
       Property(kMaxNodesPerWriteNode, "MaxNodesPerWrite", BuiltInId(BuiltIn::UInt32), kScalar,
-               limit(kMaxNodesPerWrite)),
+               CallLimit<WriteValue>(kMaxNodesPerWrite)),
       Property(kMaxNodesPerBrowseNode, "MaxNodesPerBrowse", BuiltInId(BuiltIn::UInt32), kScalar,
-               limit(kMaxNodesPerBrowse)),
+               CallLimit<BrowseDescription>(kMaxNodesPerBrowse)),
       Property(kMaxNodesPerTranslateNode, "MaxNodesPerTranslateBrowsePathsToNodeIds", BuiltInId(BuiltIn::UInt32),
-               kScalar, limit(kMaxNodesPerTranslate)),
+               kScalar, CallLimit<BrowsePath>(kMaxNodesPerTranslate)),
 
       Type(kBaseObjectType, NodeClass::ObjectType, "BaseObjectType", false,
            {kFolderType, kServerType, kServerCapabilitiesType, kOperationLimitsType}),
@@ -223,7 +236,8 @@ std::vector<StandardNode> MakeNodes() {
       Type(kServerType, NodeClass::ObjectType, "ServerType", false, {}),
       Type(kServerCapabilitiesType, NodeClass::ObjectType, "ServerCapabilitiesType", false, {}),
       Type(kOperationLimitsType, NodeClass::ObjectType, "OperationLimitsType", false, {}),
-      Type(kBaseVariableType, NodeClass::VariableType, "BaseVariableType", true, {kBaseDataVariableType, kPropertyType}),
+      Type(kBaseVariableType, NodeClass::VariableType, "BaseVariableType", true,
+           {kBaseDataVariableType, kPropertyType}),
       Type(kBaseDataVariableType, NodeClass::VariableType, "BaseDataVariableType", false,
            {kServerStatusType, kBuildInfoType}),
       Type(kPropertyType, NodeClass::VariableType, "PropertyType", false, {}),
@@ -245,12 +259,10 @@ std::vector<StandardNode> MakeNodes() {
       DataType(kBaseDataType, "BaseDataType",
                {BuiltInId(BuiltIn::Boolean), kTypeNumber, BuiltInId(BuiltIn::String), BuiltInId(BuiltIn::DateTime),
                 BuiltInId(BuiltIn::ByteString), BuiltInId(BuiltIn::NodeId), BuiltInId(BuiltIn::StatusCode),
-                BuiltInId(BuiltIn::QualifiedName), BuiltInId(BuiltIn::LocalizedText), kTypeStructure,
-                kTypeEnumeration},
+                BuiltInId(BuiltIn::QualifiedName), BuiltInId(BuiltIn::LocalizedText), kTypeStructure, kTypeEnumeration},
                true),
       DataType(BuiltInId(BuiltIn::Boolean), "Boolean"),
-      DataType(kTypeNumber, "Number",
-               {kTypeInteger, BuiltInId(BuiltIn::Float), BuiltInId(BuiltIn::Double)}, true),
+      DataType(kTypeNumber, "Number", {kTypeInteger, BuiltInId(BuiltIn::Float), BuiltInId(BuiltIn::Double)}, true),
       DataType(kTypeInteger, "Integer",
                {BuiltInId(BuiltIn::SByte), BuiltInId(BuiltIn::Int16), BuiltInId(BuiltIn::Int32),
                 BuiltInId(BuiltIn::Int64), kTypeUInteger},
@@ -333,8 +345,8 @@ bool IsReferenceSubtype(std::uint32_t type, std::uint32_t base) {
   for (int depth = 0; depth < 8; ++depth) {
     if (type == base) return true;
     const std::vector<StandardReference> parents = StandardParents(type);
-    const auto super = std::find_if(parents.begin(), parents.end(),
-                                    [](const StandardReference& r) { return r.type == kHasSubtype; });
+    const auto super =
+        std::find_if(parents.begin(), parents.end(), [](const StandardReference& r) { return r.type == kHasSubtype; });
     if (super == parents.end()) return false;
     type = super->target;
   }

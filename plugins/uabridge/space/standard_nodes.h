@@ -84,7 +84,7 @@ struct StandardNode {
   std::uint32_t id = 0;
   NodeClass nodeClass = NodeClass::Object;
   const char* name = "";
-  std::uint32_t typeDefinition = 0;  // 0: none (the type nodes)
+  std::uint32_t typeDefinition = 0;           // 0: none (the type nodes)
   std::vector<StandardReference> references;  // forward, hierarchical
   // Variables:
   std::uint32_t dataType = 0;

@@ -52,9 +52,9 @@ struct TypePair {
 };
 
 constexpr TypePair kVarTypes[] = {
-    {VT_BOOL, BuiltIn::Boolean}, {VT_I1, BuiltIn::SByte},    {VT_UI1, BuiltIn::Byte},   {VT_I2, BuiltIn::Int16},
-    {VT_UI2, BuiltIn::UInt16},   {VT_I4, BuiltIn::Int32},    {VT_INT, BuiltIn::Int32},  {VT_UI4, BuiltIn::UInt32},
-    {VT_UINT, BuiltIn::UInt32},  {VT_I8, BuiltIn::Int64},    {VT_UI8, BuiltIn::UInt64}, {VT_R4, BuiltIn::Float},
+    {VT_BOOL, BuiltIn::Boolean}, {VT_I1, BuiltIn::SByte},    {VT_UI1, BuiltIn::Byte},      {VT_I2, BuiltIn::Int16},
+    {VT_UI2, BuiltIn::UInt16},   {VT_I4, BuiltIn::Int32},    {VT_INT, BuiltIn::Int32},     {VT_UI4, BuiltIn::UInt32},
+    {VT_UINT, BuiltIn::UInt32},  {VT_I8, BuiltIn::Int64},    {VT_UI8, BuiltIn::UInt64},    {VT_R4, BuiltIn::Float},
     {VT_R8, BuiltIn::Double},    {VT_BSTR, BuiltIn::String}, {VT_DATE, BuiltIn::DateTime},
 };
 

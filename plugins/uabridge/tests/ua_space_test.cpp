@@ -352,10 +352,17 @@ TEST_F(UaSpaceTest, AttributesOfTagsFoldersAndStandardNodes) {
   EXPECT_EQ(std::get<std::int32_t>(response.results[2].value->values[0]), 32);
   EXPECT_EQ(std::get<std::int32_t>(response.results[3].value->values[0]), 2);
 
-  // The operation limits a client plans its calls by.
+  // The operation limit a client plans its reads by: a read of that many tags decodes within
+  // the decoding budget.
   ASSERT_TRUE(
       test::ResponseOf(Call(ids::kReadRequest, ReadOf({NodeId::Numeric(0, 11705)})), ids::kReadResponse, response));
-  EXPECT_EQ(std::get<std::uint32_t>(response.results[0].value->values[0]), kMaxNodesPerRead);
+  const std::uint32_t limit = std::get<std::uint32_t>(response.results[0].value->values[0]);
+  EXPECT_GT(limit, 1000u);
+  EXPECT_LE(limit, kMaxNodesPerRead);
+  const ReadRequest most =
+      ReadOf(std::vector<NodeId>(limit, TagNodeId("Line.Pump.Name.Of.Thirty.Chars")), kAttributeDataType);
+  ASSERT_TRUE(test::ResponseOf(Call(ids::kReadRequest, most), ids::kReadResponse, response));
+  EXPECT_EQ(response.results.size(), limit);
 }
 
 TEST_F(UaSpaceTest, AValueReadWaitsForTheDeviceAndIsSharedBetweenSessions) {

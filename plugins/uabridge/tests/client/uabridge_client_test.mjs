@@ -11,13 +11,12 @@
 // Exits 77 (skipped) when node-opcua-client is missing (run npm ci in this folder).
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { rmSync } from "node:fs";
 import { createRequire } from "node:module";
-import { createServer } from "node:net";
-import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { startProgram } from "../../../../platform/ui_web/tests/browser/harness.mjs";
+import { freePort, uaProgramFolder, within } from "./ua_program.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(join(here, "package.json"));
@@ -33,25 +32,6 @@ const { OPCUAClient, AttributeIds, BrowseDirection, DataType, MessageSecurityMod
 
 const kSessionTimeoutMs = 5000;
 const kMaxSessions = 10;
-
-function within(ms, what, promise) {
-  let timer;
-  const late = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`${what}: no answer in ${ms} ms`)), ms);
-  });
-  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.on("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
 
 function newClient() {
   return OPCUAClient.create({
@@ -161,21 +141,11 @@ async function vanishingClient(url, count) {
 const built = resolve(process.argv[2]);
 const port = await freePort();
 const url = `opc.tcp://127.0.0.1:${port}`;
-const root = mkdtempSync(join(tmpdir(), "nx-uabridge-"));
-const folder = join(root, "bin");
-mkdirSync(folder);
-mkdirSync(join(root, "run"));
-for (const name of readdirSync(built)) {
-  if (name === "nexhost") copyFileSync(join(built, name), join(folder, name));
-  else if (/\.(so|dll)$/.test(name) || ["drivers", "plugins", "projects", "schemas", "web"].includes(name)) {
-    symlinkSync(join(built, name), join(folder, name));
-  }
-}
-writeFileSync(
-  join(folder, "nexhost.ini"),
-  "[Web]\nPort=0\n[OPC UA]\n" +
-    `EndPoint0_URL=${url}\nEndPoint0_SecurityPolicy0=None\nEndPoint0_SecurityMode0=None\n` +
-    `MaxSessionCount=${kMaxSessions}\nMinSessionTimeout(ms)=${kSessionTimeoutMs}\nMaxSessionTimeout(ms)=${kSessionTimeoutMs}\n`,
+const { root, folder, env } = uaProgramFolder(
+  built,
+  "nx-uabridge-",
+  url,
+  `MaxSessionCount=${kMaxSessions}\nMinSessionTimeout(ms)=${kSessionTimeoutMs}\nMaxSessionTimeout(ms)=${kSessionTimeoutMs}\n`,
 );
 
 let passed = 0;
@@ -191,7 +161,7 @@ async function check(name, body) {
   }
 }
 
-const program = startProgram(join(folder, "nexhost"), [], { ...process.env, XDG_RUNTIME_DIR: join(root, "run") });
+const program = startProgram(join(folder, "nexhost"), [], env);
 try {
   const [, offered] = await program.line(/the OPC UA endpoint is at (\S+)/, 60000);
   await program.line(/the configuration page is at (\S+)/, 60000);
@@ -325,7 +295,7 @@ try {
       assert.equal(translated.targets[0].targetId.toString(), setpoint);
 
       const limits = await within(5000, "read", session.read({ nodeId: "i=11705", attributeId: AttributeIds.Value }));
-      assert.ok(limits.value.value >= 10000, "MaxNodesPerRead");
+      assert.ok(limits.value.value >= 1000 && limits.value.value <= 20000, `MaxNodesPerRead ${limits.value.value}`);
       await within(5000, "close session", session.close());
     } finally {
       await within(5000, "disconnect", client.disconnect());
