@@ -342,7 +342,8 @@ void UaServices::Poll() {
     m_replies.push_back(std::move(reply));
     m_pendingReads.erase(m_pendingReads.begin() + static_cast<std::ptrdiff_t>(index));
   }
-  if (m_pendingReads.empty() && now - m_lastIdleCheckMs >= 1000) {
+  // A waiting read used its items at most kLongestDeviceWaitMs ago: none of them is idle.
+  if (now - m_lastIdleCheckMs >= 1000) {
     m_lastIdleCheckMs = now;
     m_space.ReleaseIdle(kItemIdleMs);
   }

@@ -62,6 +62,7 @@ class UaServices final : public ServiceDispatcher {
   // The longest a Read waits for its tags' devices, and how long an item is kept unused.
   static constexpr std::uint64_t kLongestDeviceWaitMs = 3000;
   static constexpr std::uint64_t kItemIdleMs = 60000;
+  static_assert(kItemIdleMs > kLongestDeviceWaitMs, "an item a read waits for is never idle");
 
   // Removes the sessions whose time-out has passed since their last request.
   void ExpireSessions();

@@ -19,6 +19,13 @@ constexpr std::uint32_t kTypeUtcTime = 294;
 constexpr std::uint32_t kTypeBuildInfo = 338;
 constexpr std::uint32_t kTypeServerState = 852;
 constexpr std::uint32_t kTypeServerStatus = 862;
+// Reference types that no node here uses.
+constexpr std::uint32_t kHasEventSource = 36;
+constexpr std::uint32_t kHasModellingRule = 37;
+constexpr std::uint32_t kHasEncoding = 38;
+constexpr std::uint32_t kHasDescription = 39;
+constexpr std::uint32_t kGeneratesEvent = 41;
+constexpr std::uint32_t kHasNotifier = 48;
 // Folders of the type nodes, object and variable types.
 constexpr std::uint32_t kObjectTypes = 88;
 constexpr std::uint32_t kVariableTypes = 89;
@@ -246,8 +253,16 @@ std::vector<StandardNode> MakeNodes() {
 
       ReferenceType(kReferences, "References", true, nullptr, {kHierarchicalReferences, kNonHierarchicalReferences}),
       ReferenceType(kHierarchicalReferences, "HierarchicalReferences", true, "InverseHierarchicalReferences",
-                    {kHasChild, kOrganizes}),
-      ReferenceType(kNonHierarchicalReferences, "NonHierarchicalReferences", true, nullptr, {kHasTypeDefinition}),
+                    {kHasChild, kOrganizes, kHasEventSource}),
+      ReferenceType(kNonHierarchicalReferences, "NonHierarchicalReferences", true, nullptr,
+                    {kHasTypeDefinition, kHasModellingRule, kHasEncoding, kHasDescription, kGeneratesEvent}),
+      // Named by clients' browses although no node here has references of them.
+      ReferenceType(kHasEventSource, "HasEventSource", false, "EventSourceOf", {kHasNotifier}),
+      ReferenceType(kHasNotifier, "HasNotifier", false, "NotifierOf", {}),
+      ReferenceType(kHasModellingRule, "HasModellingRule", false, "ModellingRuleOf", {}),
+      ReferenceType(kHasEncoding, "HasEncoding", false, "EncodingOf", {}),
+      ReferenceType(kHasDescription, "HasDescription", false, "DescriptionOf", {}),
+      ReferenceType(kGeneratesEvent, "GeneratesEvent", false, "GeneratedBy", {}),
       ReferenceType(kHasChild, "HasChild", true, "ChildOf", {kAggregates, kHasSubtype}),
       ReferenceType(kAggregates, "Aggregates", true, "AggregatedBy", {kHasComponent, kHasProperty}),
       ReferenceType(kOrganizes, "Organizes", false, "OrganizedBy", {}),

@@ -242,19 +242,22 @@ TEST_F(UaSpaceTest, TheTreeHangsUnderObjectsAsFoldersAndVariables) {
   // Inverse: a tag's parent folder; a top folder's is Objects.
   BrowseRequest up;
   up.requestHeader.authenticationToken = token;
-  up.nodesToBrowse = {{TagNodeId("Line.Pump.Speed"), BrowseDirection::Inverse, {}, false, 0, 63},
-                      {TagNodeId("Line"), BrowseDirection::Inverse, {}, false, 0, 63},
-                      {TagNodeId("No.Such"), BrowseDirection::Forward, {}, false, 0, 63},
-                      {TagNodeId("Line"), BrowseDirection::Invalid, {}, false, 0, 63},
-                      {NodeId::Numeric(0, nodes::kServer),
-                       BrowseDirection::Forward,
-                       {},
-                       false,
-                       static_cast<std::uint32_t>(NodeClass::Variable),
-                       63}};
+  up.nodesToBrowse = {
+      {TagNodeId("Line.Pump.Speed"), BrowseDirection::Inverse, {}, false, 0, 63},
+      {TagNodeId("Line"), BrowseDirection::Inverse, {}, false, 0, 63},
+      {TagNodeId("No.Such"), BrowseDirection::Forward, {}, false, 0, 63},
+      {TagNodeId("Line"), BrowseDirection::Invalid, {}, false, 0, 63},
+      {TagNodeId("Line"), BrowseDirection::Forward, NodeId::Numeric(0, 12345), false, 0, 63},
+      {NodeId::Numeric(0, nodes::kObjects), BrowseDirection::Forward, NodeId::Numeric(0, 48), true, 0, 63},
+      {NodeId::Numeric(0, nodes::kServer),
+       BrowseDirection::Forward,
+       {},
+       false,
+       static_cast<std::uint32_t>(NodeClass::Variable),
+       63}};
   BrowseResponse inverse;
   ASSERT_TRUE(test::ResponseOf(Call(ids::kBrowseRequest, up), ids::kBrowseResponse, inverse));
-  ASSERT_EQ(inverse.results.size(), 5u);
+  ASSERT_EQ(inverse.results.size(), 7u);
   ASSERT_EQ(inverse.results[0].references.size(), 1u);
   EXPECT_EQ(inverse.results[0].references[0].nodeId.nodeId, TagNodeId("Line.Pump"));
   EXPECT_FALSE(inverse.results[0].references[0].isForward);
@@ -262,8 +265,12 @@ TEST_F(UaSpaceTest, TheTreeHangsUnderObjectsAsFoldersAndVariables) {
   EXPECT_EQ(inverse.results[1].references[0].nodeId.nodeId, NodeId::Numeric(0, nodes::kObjects));
   EXPECT_EQ(inverse.results[2].statusCode, status::kBadNodeIdUnknown);
   EXPECT_EQ(inverse.results[3].statusCode, status::kBadBrowseDirectionInvalid);
+  EXPECT_EQ(inverse.results[4].statusCode, status::kBadReferenceTypeIdInvalid);
+  // A reference type the nodes do not use: none, and no fault.
+  EXPECT_EQ(inverse.results[5].statusCode, status::kGood);
+  EXPECT_TRUE(inverse.results[5].references.empty());
   // Only the variables of Server: ServerArray, NamespaceArray, ServerStatus.
-  EXPECT_EQ(Names(inverse.results[4].references),
+  EXPECT_EQ(Names(inverse.results[6].references),
             (std::vector<std::string>{"ServerArray", "NamespaceArray", "ServerStatus"}));
 }
 
