@@ -102,13 +102,16 @@ bool UaServer::Start() {
   }
   m_config.endpoints = std::move(offered);
   if (m_listeners.empty()) return false;
-  m_services = std::make_unique<UaServices>(m_config, m_clock, m_hooks, UaServices::Random{}, m_host);
+  m_services = std::make_unique<UaServices>(m_config, m_clock, m_hooks, UaServices::Random{}, m_host, [this] {
+    if (!m_woken.exchange(true)) m_wake.Set();
+  });
   m_thread = std::thread([this] { Run(); });
   return true;
 }
 
 void UaServer::Stop() {
   if (m_thread.joinable()) {
+    m_stopping = true;
     m_wake.Set();
     m_thread.join();
   }
@@ -129,7 +132,7 @@ std::vector<std::uint16_t> UaServer::ListeningPorts() const {
 
 void UaServer::Run() {
   std::vector<net::PollEntry> entries;
-  while (!m_wake.IsSet()) {
+  while (!m_stopping) {
     entries.clear();
     for (const net::Socket& listener : m_listeners) entries.push_back({listener.Fd(), true, false, false, false});
     for (const auto& connection : m_connections) {
@@ -141,7 +144,12 @@ void UaServer::Run() {
     }
     int error = 0;
     const net::PollResult result = net::Poll(entries, kLoopWait, &m_wake, error);
-    if (result == net::PollResult::Woken) break;
+    if (m_stopping) break;
+    if (result == net::PollResult::Woken) {
+      // A notification: what came since is seen by the next poll.
+      m_wake.Reset();
+      m_woken = false;
+    }
     if (result == net::PollResult::Ready) {
       for (std::size_t index = 0; index < m_listeners.size(); ++index) {
         if (entries[index].readable) Accept(m_listeners[index]);

@@ -1,6 +1,6 @@
 // The OPC UA server's network side: it listens on the endpoints' addresses and serves every
 // connection from one event loop thread, which also runs the services and the time-outs and
-// sends the answers completed later (at the latest one poll wait after they complete).
+// sends the answers completed later: the items' notifications wake it while a read waits.
 // The thread is started by Start and joined by Stop; every wait in it is bounded (the poll
 // waits at most kLoopWait and wakes at once on Stop), so Stop returns within that bound.
 #pragma once
@@ -79,7 +79,10 @@ class UaServer {
   std::vector<net::Socket> m_listeners;
   std::vector<std::unique_ptr<Connection>> m_connections;
   std::uint32_t m_nextChannelId = 1;
+  // Set to stop the loop, and by notifications that a waiting read may need.
   net::WakeEvent m_wake;
+  std::atomic<bool> m_stopping{false};
+  std::atomic<bool> m_woken{false};
   std::thread m_thread;
 };
 

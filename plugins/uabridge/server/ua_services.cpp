@@ -22,13 +22,16 @@ void Respond(Encoder& response, std::uint32_t encodingId, const T& message) {
 }  // namespace
 
 UaServices::UaServices(const ServerConfig& config, UaClock& clock, SessionHooks hooks, Random random,
-                       IUaHostCallback* host)
+                       IUaHostCallback* host, std::function<void()> wake)
     : m_config(config),
       m_clock(clock),
       m_hooks(std::move(hooks)),
       m_random(std::move(random)),
       m_startTime(clock.Now()),
-      m_space(host, clock) {
+      m_wake(std::move(wake)),
+      m_space(host, clock, [this] {
+        if (m_wake && m_readsWait.load(std::memory_order_relaxed)) m_wake();
+      }) {
   if (!m_random) {
     m_random = [device = std::make_shared<std::random_device>()] { return (*device)(); };
   }
@@ -302,6 +305,7 @@ UaStatus UaServices::ReadService(std::uint32_t channelId, std::uint32_t requestI
   pending.timestamps = timestamps;
   pending.deadlineMs = now + wait;
   m_pendingReads.push_back(std::move(pending));
+  m_readsWait = true;
   return status::kGoodCompletesAsynchronously;
 }
 
@@ -342,6 +346,7 @@ void UaServices::Poll() {
     m_replies.push_back(std::move(reply));
     m_pendingReads.erase(m_pendingReads.begin() + static_cast<std::ptrdiff_t>(index));
   }
+  m_readsWait = !m_pendingReads.empty();
   // A waiting read used its items at most kLongestDeviceWaitMs ago: none of them is idle.
   if (now - m_lastIdleCheckMs >= 1000) {
     m_lastIdleCheckMs = now;

@@ -14,6 +14,7 @@
 // Single-threaded: the event loop calls every operation.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -42,10 +43,12 @@ class UaServices final : public ServiceDispatcher {
  public:
   // Session ids, tokens, nonces and continuation points come from `random` (the system's
   // random device unless given: tests and fuzz targets pass numbers they can predict). The
-  // tags come from `host`; without one the address space holds namespace 0 alone.
+  // tags come from `host`; without one the address space holds namespace 0 alone. `wake` is
+  // called (on a driver's thread) when an item that a waiting read may need has a new value,
+  // so that the loop polls again without waiting out its poll.
   using Random = std::function<std::uint32_t()>;
   UaServices(const ServerConfig& config, UaClock& clock, SessionHooks hooks, Random random = {},
-             IUaHostCallback* host = nullptr);
+             IUaHostCallback* host = nullptr, std::function<void()> wake = {});
   ~UaServices() override;
 
   UaStatus Dispatch(std::uint32_t channelId, std::uint32_t requestId, const NodeId& requestType, Decoder& body,
@@ -140,6 +143,9 @@ class UaServices final : public ServiceDispatcher {
   Random m_random;
   DateTime m_startTime;
   std::vector<Session> m_sessions;
+  const std::function<void()> m_wake;
+  // Whether a read waits, for the items' notifications on the drivers' threads.
+  std::atomic<bool> m_readsWait{false};
   AddressSpace m_space;
   std::vector<PendingRead> m_pendingReads;
   std::vector<DeferredReply> m_replies;

@@ -98,7 +98,8 @@ NodeId TagNodeId(const std::string& path) {
   return id;
 }
 
-AddressSpace::AddressSpace(IUaHostCallback* host, UaClock& clock) : m_host(host), m_clock(clock) {}
+AddressSpace::AddressSpace(IUaHostCallback* host, UaClock& clock, std::function<void()> notified)
+    : m_host(host), m_clock(clock), m_notified(std::move(notified)) {}
 
 AddressSpace::~AddressSpace() { ReleaseAll(); }
 
@@ -228,7 +229,7 @@ TagItem* AddressSpace::Item(const std::string& path) {
     return found->second.get();
   }
   if (m_host == nullptr) return nullptr;
-  auto item = std::make_unique<TagItem>(path, m_clock);
+  auto item = std::make_unique<TagItem>(path, m_clock, &m_notified);
   DATATYPE type = DATATYPE_DEFAULT;
   int writable = -1;
   // Rate 0: the tag's own scan rate.

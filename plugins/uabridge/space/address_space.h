@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,8 +44,9 @@ NodeId TagNodeId(const std::string& path);
 
 class AddressSpace {
  public:
-  // Without a host (tests of the services alone) the tag namespace is empty.
-  AddressSpace(IUaHostCallback* host, UaClock& clock);
+  // Without a host (tests of the services alone) the tag namespace is empty. `notified` is
+  // called after every notification of an item, on the notifying thread (TagItem).
+  AddressSpace(IUaHostCallback* host, UaClock& clock, std::function<void()> notified = {});
   ~AddressSpace();
   AddressSpace(const AddressSpace&) = delete;
   AddressSpace& operator=(const AddressSpace&) = delete;
@@ -83,6 +85,7 @@ class AddressSpace {
 
   IUaHostCallback* m_host;
   UaClock& m_clock;
+  const std::function<void()> m_notified;
   std::unordered_map<std::string, std::unique_ptr<TagItem>> m_items;
   std::uint32_t m_transaction = 0;
 };

@@ -43,13 +43,16 @@ void TagItem::OnInvalidate(WORD quality, const FILETIME* timestamp) {
 void TagItem::Store(std::optional<Variant> value, UaStatus code, const FILETIME* timestamp) {
   const DateTime now = m_clock.Now();
   const std::uint64_t steady = m_clock.SteadyMs();
-  std::lock_guard lock(m_lock);
-  m_sample.value = std::move(value);
-  m_sample.status = code;
-  m_sample.sourceTime = timestamp != nullptr ? ToDateTime(*timestamp) : now;
-  m_sample.serverTime = now;
-  m_sample.receivedMs = steady;
-  ++m_sample.updates;
+  {
+    std::lock_guard lock(m_lock);
+    m_sample.value = std::move(value);
+    m_sample.status = code;
+    m_sample.sourceTime = timestamp != nullptr ? ToDateTime(*timestamp) : now;
+    m_sample.serverTime = now;
+    m_sample.receivedMs = steady;
+    ++m_sample.updates;
+  }
+  if (m_notified != nullptr && *m_notified) (*m_notified)();
 }
 
 }  // namespace nx::ua

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,7 +29,10 @@ class TagItem final : public CItem {
     std::uint64_t updates = 0;     // notifications so far
   };
 
-  TagItem(std::string itemId, UaClock& clock) : m_itemId(std::move(itemId)), m_clock(clock) {}
+  // `notified` (when not null) is called after each notification, on the notifying thread,
+  // with no lock of the item held.
+  TagItem(std::string itemId, UaClock& clock, const std::function<void()>* notified = nullptr)
+      : m_itemId(std::move(itemId)), m_clock(clock), m_notified(notified) {}
 
   const std::string& ItemId() const { return m_itemId; }
   Sample Read() const;
@@ -49,6 +53,7 @@ class TagItem final : public CItem {
 
   const std::string m_itemId;
   UaClock& m_clock;
+  const std::function<void()>* m_notified;
   mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kUaItemValue};
   Sample m_sample;
 };

@@ -458,6 +458,24 @@ TEST_F(UaSpaceTest, WritesGoToTheTagAsItsOwnType) {
   EXPECT_EQ(host.writes.size(), 2u);
 }
 
+TEST_F(UaSpaceTest, ANotificationWakesTheLoopWhileAReadWaits) {
+  std::atomic<int> wakes{0};
+  services =
+      std::make_unique<UaServices>(config, clock, SessionHooks{}, UaServices::Random{}, &host, [&wakes] { ++wakes; });
+  token = Session();
+  // Once the item is there with its first value, nothing waits: no wake.
+  Call(ids::kReadRequest, ReadOf({TagNodeId("Line.Pump.Speed")}), status::kGoodCompletesAsynchronously);
+  host.UpdateFloat(u"Line.Pump.Speed", 1.0f);
+  EXPECT_EQ(wakes, 1);
+  services->Poll();
+  services->TakeReplies();
+  host.UpdateFloat(u"Line.Pump.Speed", 2.0f);
+  EXPECT_EQ(wakes, 1);
+  Call(ids::kReadRequest, ReadOf({TagNodeId("Line.Pump.Speed")}), status::kGoodCompletesAsynchronously);
+  host.UpdateFloat(u"Line.Pump.Speed", 3.0f);
+  EXPECT_EQ(wakes, 2);
+}
+
 TEST_F(UaSpaceTest, ADriverThreadNotifiesWhileTheLoopReads) {
   Call(ids::kReadRequest, ReadOf({TagNodeId("Line.Pump.Speed")}), status::kGoodCompletesAsynchronously);
   CItem* item = host.items.at(u"Line.Pump.Speed");
