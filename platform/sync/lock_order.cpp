@@ -44,6 +44,8 @@ const char* LockLevelName(LockLevel level) {
       return "port state";
     case LockLevel::kUiState:
       return "user-interface state";
+    case LockLevel::kUaItemValue:
+      return "OPC UA item value";
     case LockLevel::kHandleTable:
       return "handle table";
     case LockLevel::kAtomTable:

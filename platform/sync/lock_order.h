@@ -51,6 +51,9 @@ enum class LockLevel : int {
   // The user-interface layer's own state (work queue, window records, modal loops, menus,
   // message boxes, clipboard, drag and drop): held for that state only, no handler runs.
   kUiState = 600,
+  // An OPC UA server item's value, quality and times: set by the tag's notifications under the
+  // tag's record lock, read by the OPC UA server's loop; nothing is taken under it.
+  kUaItemValue = 700,
   // The platform's own: handle and atom tables, and the dispatcher of every waitable object
   // and message queue, the innermost lock of all.
   kHandleTable = 900,
