@@ -709,17 +709,20 @@ function notice(text) {
 }
 
 function connect() {
-  let opened = false;
+  // Whether the server answered at all: a socket closed before any word from the server was
+  // refused for want of a session (the login form then shows); one closed after the server's
+  // own notice (another browser edits, the session expired) shows only that notice.
+  let answered = false;
   socket = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/ws");
   socket.addEventListener("message", (event) => {
     const message = JSON.parse(event.data);
-    if (message.type === "hello") opened = true;
-    else if (message.type === "windows") apply(message.changes);
+    answered = true;
+    if (message.type === "windows") apply(message.changes);
     else if (message.type === "clipboard") navigator.clipboard?.writeText(message.text).catch(() => {});
     else if (message.type === "busy" || message.type === "expired") notice(message.message);
   });
   socket.addEventListener("close", () => {
-    if (!opened) document.getElementById("login").hidden = false;
+    if (!answered) document.getElementById("login").hidden = false;
     else if (document.getElementById("notice").hidden) notice("The connection to the server was lost. Reload the page.");
   });
 }
