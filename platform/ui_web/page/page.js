@@ -250,6 +250,12 @@ function updateListView(element, state) {
   }));
   const body = element.querySelector(".body");
   element.querySelector(".spacer").style.height = state.count * LIST_ROW_HEIGHT + "px";
+  // A top row the server moved (a list that follows its newest row) scrolls the body there;
+  // the page's own scrolling comes back as the row it already shows.
+  if (String(state.top) !== element.dataset.top) {
+    element.dataset.top = state.top;
+    if (Math.floor(body.scrollTop / LIST_ROW_HEIGHT) !== state.top) body.scrollTop = state.top * LIST_ROW_HEIGHT;
+  }
   const rows = element.querySelector(".rows");
   rows.style.top = state.top * LIST_ROW_HEIGHT + "px";
   const widths = state.columns.length ? state.columns.map((column) => column.width) : [body.clientWidth];
