@@ -1,8 +1,9 @@
 // Draws the server's window tree and sends the user's input back. The server sends
 // {"type":"windows","changes":[...]} with each changed window's state (or {"id","destroyed"});
 // the page sends {"type":"click"|"text"|"choose"|"key"|"scroll"|"spin"|"expand"|"command"|
-// "drag"|"paste"|"indicator"|"dblclick"|"context"|"focus","window":id,...}; the server also
-// sends {"type":"clipboard","text"} for the browser's clipboard.
+// "drag"|"paste"|"indicator"|"dblclick"|"context"|"focus","window":id,...} and the screen
+// the windows stand on (its viewport, sendViewport) as {"type":"viewport","width","height"};
+// the server also sends {"type":"clipboard","text"} for the browser's clipboard.
 "use strict";
 
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
@@ -708,6 +709,32 @@ function apply(changes) {
   }
 }
 
+// The browser's viewport is the screen of the server's windows. A top-level window's
+// rectangle is its client area here, and the page draws its border, caption and menu bar
+// around it: the screen told is the viewport less the most the page draws around one. Sent
+// when it changes.
+let toldScreen = "";
+function sendViewport() {
+  let aroundWidth = 0;
+  let aroundHeight = 0;
+  for (const frame of document.querySelectorAll("#desktop > .window:not([hidden])")) {
+    const client = frame.querySelector(":scope > .client");
+    aroundWidth = Math.max(aroundWidth, frame.offsetWidth - client.offsetWidth);
+    aroundHeight = Math.max(aroundHeight, frame.offsetHeight - client.offsetHeight);
+  }
+  const width = window.innerWidth - aroundWidth;
+  const height = window.innerHeight - aroundHeight;
+  if (toldScreen === `${width}x${height}`) return;
+  toldScreen = `${width}x${height}`;
+  send({ type: "viewport", width, height });
+}
+
+let resizing = 0;
+window.addEventListener("resize", () => {
+  clearTimeout(resizing);
+  resizing = setTimeout(sendViewport, 200);
+});
+
 function notice(text) {
   const box = document.getElementById("notice");
   box.textContent = text;
@@ -723,9 +750,17 @@ function connect() {
   socket.addEventListener("message", (event) => {
     const message = JSON.parse(event.data);
     answered = true;
-    if (message.type === "windows") apply(message.changes);
-    else if (message.type === "clipboard") navigator.clipboard?.writeText(message.text).catch(() => {});
-    else if (message.type === "busy" || message.type === "expired") notice(message.message);
+    if (message.type === "hello") {
+      toldScreen = "";
+      sendViewport();
+    } else if (message.type === "windows") {
+      apply(message.changes);
+      sendViewport();
+    } else if (message.type === "clipboard") {
+      navigator.clipboard?.writeText(message.text).catch(() => {});
+    } else if (message.type === "busy" || message.type === "expired") {
+      notice(message.message);
+    }
   });
   socket.addEventListener("close", () => {
     if (!answered) document.getElementById("login").hidden = false;
