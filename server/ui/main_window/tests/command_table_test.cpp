@@ -13,6 +13,8 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/message_pump.h"
+#include "platform/ui/user_input.h"
 #include "server/computed/computed_tag_group.h"
 #include "server/model/channel_runtime/channel_diagnostics_window.h"
 #include "server/model/channel_runtime/channel_runtime_services.h"
@@ -284,6 +286,16 @@ TEST_F(CommandTableTest, TheToolsCommandsAskTheApplicationToOpenWhatItOwns) {
     main.SendMessage(WM_COMMAND, command);
   }
   EXPECT_EQ(host.opened, (std::vector<std::u16string>{u"OPC diagnostics", u"data logger", u"Oracle"}));
+}
+
+TEST_F(CommandTableTest, TheHelpMenusDialogsOpenOverTheMainWindow) {
+  CAppMainFrame& main = Open();
+  main.OnProjectOpened();
+  for (const UINT command : {kCommandAbout, kCommandDriverHelp, kCommandSupport}) {
+    ASSERT_TRUE(nx::ui::user::ChooseMenuCommand(main.m_hWnd, command)) << command;
+    nx::ui::PumpMessages();
+  }
+  EXPECT_EQ(host.opened, (std::vector<std::u16string>{u"About", u"Driver help", u"Technical support"}));
 }
 
 TEST_F(CommandTableTest, PasteIsEnabledByTheFormatsTheSelectionTakes) {
