@@ -74,6 +74,8 @@ void AppMainFrameHost::ConfigureOracleConnector(HWND window) {
   if (m_parts.oracle) m_parts.oracle->Configure(window);
 }
 
+void AppMainFrameHost::ShowSettings() { m_parts.categories.ShowSettings(nullptr); }
+
 void AppMainFrameHost::ShowAbout(CWnd* parent) {
   dialogs::CAboutDlg about(
       nullptr,

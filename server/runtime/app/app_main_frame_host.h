@@ -42,6 +42,7 @@ class AppMainFrameHost final : public ui::main_window::MainFrameHost {
   void OpenOpcDiagnosticsWindow() override;
   void ConfigureDataLogger(HWND window) override;
   void ConfigureOracleConnector(HWND window) override;
+  void ShowSettings() override;
   void ShowAbout(CWnd* parent) override;
   void ShowDriverHelp(CWnd* parent) override;
   void ShowTechSupport(CWnd* parent) override;

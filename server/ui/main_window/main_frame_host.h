@@ -67,6 +67,8 @@ class MainFrameHost {
   virtual void OpenOpcDiagnosticsWindow() {}
   virtual void ConfigureDataLogger(HWND) {}
   virtual void ConfigureOracleConnector(HWND) {}
+  // The settings sheet of the application's setting categories.
+  virtual void ShowSettings() {}
   // The Help menu's dialogs the application owns, modal over `parent`: About (with the
   // versions of the modules), the drivers' help and the technical support.
   virtual void ShowAbout(CWnd*) {}

@@ -277,7 +277,7 @@ TEST_F(CommandTableTest, TheDiagnosticsCommandOpensAndClosesTheSelectedChannelsW
 
 // The commands that open what the application owns hand the main window to the application.
 TEST_F(CommandTableTest, TheToolsCommandsAskTheApplicationToOpenWhatItOwns) {
-  host.rights = kModify;
+  host.rights = kModify | kRightChangeSettings;
   host.dataLoggerReady = true;
   host.oracleHost = true;
   CAppMainFrame& main = Open();
@@ -286,6 +286,9 @@ TEST_F(CommandTableTest, TheToolsCommandsAskTheApplicationToOpenWhatItOwns) {
     main.SendMessage(WM_COMMAND, command);
   }
   EXPECT_EQ(host.opened, (std::vector<std::u16string>{u"OPC diagnostics", u"data logger", u"Oracle"}));
+  ASSERT_TRUE(nx::ui::user::ChooseMenuCommand(main.m_hWnd, kCommandSettings));
+  nx::ui::PumpMessages();
+  EXPECT_EQ(host.opened.back(), u"settings");
 }
 
 TEST_F(CommandTableTest, TheHelpMenusDialogsOpenOverTheMainWindow) {
