@@ -126,6 +126,21 @@ function create(state) {
       tabs.className = "tabs";
       tabs.append(document.createElement("div"));
       tabs.firstChild.setAttribute("role", "tablist");
+      // The scroll arrows a tab strip shows when its tabs do not fit: each moves the strip by
+      // one tab.
+      const arrows = document.createElement("div");
+      arrows.className = "tab-arrows";
+      arrows.hidden = true;
+      for (const [text, step, label] of [["\u25c0", -1, "Previous tabs"], ["\u25b6", 1, "Next tabs"]]) {
+        const arrow = document.createElement("button");
+        arrow.type = "button";
+        arrow.tabIndex = -1;
+        arrow.textContent = text;
+        arrow.setAttribute("aria-label", label);
+        arrow.addEventListener("click", () => scrollTabs(tabs, step));
+        arrows.append(arrow);
+      }
+      tabs.append(arrows);
       return tabs;
     }
     case "msctls_updown32": {
@@ -335,6 +350,24 @@ function updateTabs(element, state) {
     return tab;
   }));
   if (hadFocus) list.querySelector("[aria-selected=true]")?.focus();
+  const arrows = element.querySelector(":scope > .tab-arrows");
+  arrows.hidden = list.scrollWidth <= list.clientWidth;
+  // The strip leaves room for its arrows, and shows the selected tab.
+  list.style.marginRight = arrows.hidden ? "" : arrows.offsetWidth + "px";
+  const selected = list.querySelector("[aria-selected=true]");
+  if (selected && (selected.offsetLeft < list.scrollLeft ||
+      selected.offsetLeft + selected.offsetWidth > list.scrollLeft + list.clientWidth)) {
+    list.scrollLeft = selected.offsetLeft;
+  }
+}
+
+// Moves a tab strip by one tab: the first tab shown becomes the one before or after it.
+function scrollTabs(element, step) {
+  const list = element.firstChild;
+  const tabs = [...list.children];
+  const first = tabs.findIndex((tab) => tab.offsetLeft + 1 >= list.scrollLeft);
+  const next = tabs[Math.max(0, Math.min(tabs.length - 1, (first < 0 ? 0 : first) + step))];
+  if (next) list.scrollLeft = next.offsetLeft;
 }
 
 function updateStatusBar(element, state) {
