@@ -47,6 +47,22 @@ async function typeName(page, name) {
   await page.keyboard.press("Tab");
 }
 
+// File > `command`, opened again when the server redrew the menu bar between the opening and
+// the choice (nothing was chosen then), until the file dialog shows.
+async function openDialog(page, command) {
+  for (let attempt = 0; ; ++attempt) {
+    try {
+      await chooseCommand(page, "File", command);
+      break;
+    } catch (error) {
+      if (attempt >= 5 || !/detached|not clickable/.test(error.message)) throw error;
+      await page.keyboard.press("Escape");
+      await pause(200);
+    }
+  }
+  await page.waitForSelector(dialog, { visible: true, timeout: 10000 });
+}
+
 async function titleEndsWith(page, end) {
   await page.waitForFunction((selector, text) => document.querySelector(selector).textContent.endsWith(text),
     { timeout: 20000 }, `${main} > .caption`, end);
@@ -54,8 +70,7 @@ async function titleEndsWith(page, end) {
 
 try {
   await withServerPage(puppeteer, where, async (page) => {
-    await chooseCommand(page, "File", "Save As");
-    await page.waitForSelector(dialog, { visible: true, timeout: 10000 });
+    await openDialog(page, "Save As");
     await waitFor(page, folderShown, "/projects", "the save dialog starts in");
     assert.equal(await page.$eval(`${dialog} ${control(NAME)}`, (edit) => edit.value), "simdemo");
     assert.deepEqual(await listed(page), ["[..]", "simdemo.opf"]);
@@ -84,8 +99,7 @@ try {
     assert.ok(existsSync(join(projects, "line2.opf")), "the project was not saved under its new name");
 
     // Open, chosen from the list, then typed.
-    await chooseCommand(page, "File", "Open");
-    await page.waitForSelector(dialog, { visible: true, timeout: 10000 });
+    await openDialog(page, "Open");
     await waitFor(page, listed, ["[..]", "line2.opf", "simdemo.opf"], "the open dialog lists");
     await pick(page, "simdemo.opf");
     await page.waitForFunction((selector) => document.querySelector(selector).value === "simdemo.opf", {},
@@ -93,8 +107,7 @@ try {
     await page.click(`${dialog} ${control(IDOK)}`);
     await titleEndsWith(page, "simdemo.opf]");
 
-    await chooseCommand(page, "File", "Open");
-    await page.waitForSelector(dialog, { visible: true, timeout: 10000 });
+    await openDialog(page, "Open");
     await typeName(page, "line2");
     await page.click(`${dialog} ${control(IDOK)}`);
     await titleEndsWith(page, "line2.opf]");
