@@ -16,6 +16,7 @@ import {
 const IDOK = 1;
 const DIAGNOSTICS_CHECK = 1120;
 const DIAGNOSTICS_COMMAND = 40052;
+const PROPERTIES_COMMAND = 40007;
 const channelSheet = `.window:has(${control(DIAGNOSTICS_CHECK)})`;
 const diagnostics = "xpath/.//div[contains(@class,'window')][./div[@class='caption'][text()='Simulator - Communication Diagnostics']]";
 
@@ -35,6 +36,9 @@ try {
     await page.waitForFunction((selector) => document.querySelector(selector)?.disabled, { timeout: 10000 },
       `#desktop > .window .menubar button[data-command="${DIAGNOSTICS_COMMAND}"]`);
 
+    // The channel chosen, as the menu shows it: its properties can be opened.
+    await page.waitForSelector(`#desktop > .window .menubar button[data-command="${PROPERTIES_COMMAND}"]:not([disabled])`,
+      { timeout: 10000 });
     await chooseCommand(page, "Edit", "Properties");
     const check = await page.waitForSelector(`${channelSheet} ${control(DIAGNOSTICS_CHECK)} input`, { visible: true });
     await check.click();
