@@ -95,6 +95,9 @@ inline constexpr WORD CBN_SELENDOK = 9;
 inline constexpr UINT kComboEditId = 1001;
 
 // List boxes.
+// Static controls: the text's "&" is a plain character, not a mnemonic mark.
+inline constexpr DWORD SS_NOPREFIX = 0x0080;
+
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
 inline constexpr DWORD LBS_SORT = 0x0002;
 
