@@ -9,8 +9,8 @@
 #include "server/computed/computed_tag.h"
 #include "server/computed/computed_tag_group.h"
 #include "server/computed/computed_tag_kinds.h"
-#include "server/project/editing/main_window_messages.h"
 #include "server/model/tags/tag_table.h"
+#include "server/project/editing/main_window_messages.h"
 #include "server/project/editing/tests/editing_test_support.h"
 
 namespace nx::project::editing::test {
