@@ -36,6 +36,8 @@ const char* LockLevelName(LockLevel level) {
       return "host resolver";
     case LockLevel::kPortState:
       return "port state";
+    case LockLevel::kDriverJob:
+      return "driver job";
     case LockLevel::kUiState:
       return "user-interface state";
     case LockLevel::kHandleTable:

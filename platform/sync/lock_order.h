@@ -42,6 +42,8 @@ enum class LockLevel : int {
   kHostResolver = 520,
   // The state of a framework port (serial session, socket, I/O thread, transmit buffer).
   kPortState = 530,
+  // A driver's tag generation job: its own state only, neither the work nor the hand-over.
+  kDriverJob = 540,
   // The user-interface layer's own state (work queue, window records, modal loops, menus,
   // message boxes, clipboard, drag and drop): held for that state only, no handler runs.
   kUiState = 600,
