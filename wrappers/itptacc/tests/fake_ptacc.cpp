@@ -1,6 +1,6 @@
 // A PTACC of the tests' own: every function records its call and answers its place in the
 // wrapper's binding order plus 300 (in its own result type).
-#include "wrappers/itptacc/itptacc_api.h"
+#include "common/contract/itptacc_api.h"
 #include "wrappers/wrapper_support/tests/fake_vendor.h"
 
 using fake_vendor::Answer;

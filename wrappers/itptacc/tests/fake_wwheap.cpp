@@ -1,5 +1,5 @@
 // A WWHEAP of the tests' own.
-#include "wrappers/itptacc/itptacc_api.h"
+#include "common/contract/itptacc_api.h"
 #include "wrappers/wrapper_support/tests/fake_vendor.h"
 
 using fake_vendor::Answer;

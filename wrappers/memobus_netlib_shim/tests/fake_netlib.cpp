@@ -1,6 +1,6 @@
 // A netlib of the tests' own: every function records its call and answers its place in the
 // wrapper's binding order plus 200; NCB_OPEN answers the path handle 0x200 + 5.
-#include "wrappers/memobus_netlib_shim/netlib_api.h"
+#include "common/contract/netlib_api.h"
 #include "wrappers/wrapper_support/tests/fake_vendor.h"
 
 using fake_vendor::Answer;
