@@ -28,6 +28,12 @@ const char* LockLevelName(LockLevel level) {
       return "diagnostics view";
     case LockLevel::kPortLifecycle:
       return "port lifecycle";
+    case LockLevel::kSharedFileExchange:
+      return "shared file exchange";
+    case LockLevel::kSharedFileMapping:
+      return "shared file mapping";
+    case LockLevel::kSharedFileHeader:
+      return "shared file header";
     case LockLevel::kRequestRing:
       return "request ring";
     case LockLevel::kTagValueHolder:

@@ -36,6 +36,11 @@ enum class LockLevel : int {
   kDiagnosticsView = 350,
   // A framework port's opening and closing: its session and I/O thread state come after.
   kPortLifecycle = 400,
+  // A shared-memory file of several processes: the lock its users hold around an exchange,
+  // then the file's mapping in this process, then the attach count in the file's header.
+  kSharedFileExchange = 450,
+  kSharedFileMapping = 460,
+  kSharedFileHeader = 470,
   // Leaf locks: nothing is taken under them.
   kRequestRing = 500,
   kTagValueHolder = 510,
