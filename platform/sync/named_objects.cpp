@@ -112,8 +112,13 @@ void AppendPart(std::string& out, std::u16string_view part) {
 // `fromDeadOwner` telling how, or the error (ETIMEDOUT past the deadline).
 int LockRobust(pthread_mutex_t* mutex, const struct timespec* deadline, bool& fromDeadOwner) {
   fromDeadOwner = false;
-  int result =
-      deadline != nullptr ? pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, deadline) : pthread_mutex_lock(mutex);
+  // A free mutex, or one whose owner died before, is taken at once; only a held one is waited
+  // for.
+  int result = pthread_mutex_trylock(mutex);
+  if (result == EBUSY) {
+    result =
+        deadline != nullptr ? pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, deadline) : pthread_mutex_lock(mutex);
+  }
   if (result == EOWNERDEAD) {
     pthread_mutex_consistent(mutex);
     fromDeadOwner = true;
