@@ -177,9 +177,31 @@ inline constexpr UINT TTM_ADDTOOLW = WM_USER + 50;
 inline constexpr UINT TTM_DELTOOLW = WM_USER + 51;
 inline constexpr UINT TTM_GETTEXTW = WM_USER + 56;
 inline constexpr UINT TTM_UPDATETIPTEXTW = WM_USER + 57;
+// Shows (wParam TRUE) or hides the tip of the tool at lParam (a TOOLINFOW): the tooltip's
+// window text becomes the tool's text, asked of the tool's window for a call-back tool.
+// (TTM_TRACKACTIVATE above.)
 // The tool at index wParam into the TOOLINFOW at lParam (its text into lpszText, when given,
 // at most 80 units with the terminating zero); FALSE when there is no such tool.
 inline constexpr UINT TTM_ENUMTOOLSW = WM_USER + 58;
+
+// A tool's text given as LPSTR_TEXTCALLBACKW is asked for each time it is needed (the tip is
+// shown, TTM_GETTEXTW): the tooltip sends WM_NOTIFY TTN_GETDISPINFOW (TTN_NEEDTEXTW) with an
+// NMTTDISPINFOW to the tool's window (idFrom: the tool's ID). The window answers with
+// lpszText (a text of its own, or a string ID with hinst), or fills szText; with
+// TTF_DI_SETITEM in uFlags the tooltip keeps the answer and asks no more.
+inline constexpr UINT TTN_FIRST = static_cast<UINT>(-520);
+inline constexpr UINT TTN_GETDISPINFOW = TTN_FIRST - 10;
+inline constexpr UINT TTN_NEEDTEXTW = TTN_GETDISPINFOW;
+inline constexpr UINT TTF_DI_SETITEM = 0x8000;
+
+struct NMTTDISPINFOW {
+  NMHDR hdr;
+  LPWSTR lpszText;
+  WCHAR szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+};
 
 struct TOOLINFOW {
   UINT cbSize;

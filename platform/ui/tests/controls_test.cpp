@@ -438,4 +438,65 @@ TEST(ToolTipTest, KeepsAToolPerWindowWithItsText) {
   EXPECT_EQ(tips.GetToolCount(), 0);
 }
 
+// The owner of call-back tools: it answers each ask with a new text, in one of the three ways.
+class TipOwner : public RecordingWindow {
+ public:
+  enum class Answer { kOwnText, kFilledBuffer, kKeptForGood };
+  Answer answer = Answer::kOwnText;
+  int asked = 0;
+
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* ask = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+    if (ask->hdr.code != TTN_GETDISPINFOW) return RecordingWindow::OnNotify(wParam, lParam, result);
+    m_text = u"Tip " + nx::text::Format(u"%d", ++asked);
+    if (answer == Answer::kFilledBuffer) {
+      std::copy(m_text.begin(), m_text.end(), ask->szText);
+      ask->szText[m_text.size()] = 0;
+    } else {
+      ask->lpszText = m_text.data();
+    }
+    if (answer == Answer::kKeptForGood) ask->uFlags |= TTF_DI_SETITEM;
+    return TRUE;
+  }
+
+ private:
+  std::u16string m_text;
+};
+
+TEST(ToolTipTest, ACallBackToolsTextIsAskedForEachTimeItIsShown) {
+  TipOwner owner;
+  HWND button = owner.Add(WC_BUTTON, BS_PUSHBUTTON, 1281, u"Browse");
+  CToolTipCtrl tips;
+  ASSERT_TRUE(tips.Create(&owner, TTS_ALWAYSTIP));
+  CWnd* buttonObject = CWnd::FromHandle(button);
+  ASSERT_TRUE(tips.AddTool(buttonObject, LPSTR_TEXTCALLBACKW));
+  EXPECT_EQ(owner.asked, 0) << "not asked before it is needed";
+
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = owner.m_hWnd;
+  tool.uId = reinterpret_cast<UINT_PTR>(button);
+  const auto shown = [&] {
+    tips.SendMessage(TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    CString text;
+    tips.GetWindowText(text);
+    return std::u16string(static_cast<const WCHAR*>(text));
+  };
+  EXPECT_EQ(shown(), u"Tip 1");
+  EXPECT_EQ(shown(), u"Tip 2") << "asked again at each showing";
+  owner.answer = TipOwner::Answer::kFilledBuffer;
+  CString text;
+  tips.GetText(text, buttonObject);
+  EXPECT_EQ(text, u"Tip 3");
+  owner.answer = TipOwner::Answer::kKeptForGood;
+  EXPECT_EQ(shown(), u"Tip 4");
+  EXPECT_EQ(shown(), u"Tip 4") << "kept, not asked again";
+  EXPECT_EQ(owner.asked, 4);
+  tips.SendMessage(TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+  tips.GetWindowText(text);
+  EXPECT_EQ(text, u"") << "hidden";
+}
+
 }  // namespace
