@@ -34,6 +34,12 @@ const char* LockLevelName(LockLevel level) {
       return "diagnostics view";
     case LockLevel::kPortLifecycle:
       return "port lifecycle";
+    case LockLevel::kSharedFileExchange:
+      return "shared file exchange";
+    case LockLevel::kSharedFileMapping:
+      return "shared file mapping";
+    case LockLevel::kSharedFileHeader:
+      return "shared file header";
     case LockLevel::kRequestRing:
       return "request ring";
     case LockLevel::kTagValueHolder:
@@ -42,6 +48,8 @@ const char* LockLevelName(LockLevel level) {
       return "host resolver";
     case LockLevel::kPortState:
       return "port state";
+    case LockLevel::kDriverJob:
+      return "driver job";
     case LockLevel::kUiState:
       return "user-interface state";
     case LockLevel::kUaItemValue:

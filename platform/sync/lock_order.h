@@ -42,12 +42,19 @@ enum class LockLevel : int {
   kDiagnosticsView = 350,
   // A framework port's opening and closing: its session and I/O thread state come after.
   kPortLifecycle = 400,
+  // A shared-memory file of several processes: the lock its users hold around an exchange,
+  // then the file's mapping in this process, then the attach count in the file's header.
+  kSharedFileExchange = 450,
+  kSharedFileMapping = 460,
+  kSharedFileHeader = 470,
   // Leaf locks: nothing is taken under them.
   kRequestRing = 500,
   kTagValueHolder = 510,
   kHostResolver = 520,
   // The state of a framework port (serial session, socket, I/O thread, transmit buffer).
   kPortState = 530,
+  // A driver's tag generation job: its own state only, neither the work nor the hand-over.
+  kDriverJob = 540,
   // The user-interface layer's own state (work queue, window records, modal loops, menus,
   // message boxes, clipboard, drag and drop): held for that state only, no handler runs.
   kUiState = 600,
