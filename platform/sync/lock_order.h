@@ -21,6 +21,9 @@ enum class LockLevel : int {
   kDriverContexts = 100,
   kDriverChannelTable = 110,
   kScanTagTable = 120,
+  // The driver kit's event loop of a channel: the work posted to it from other threads. A
+  // driver posts under its own locks; no handler runs under it.
+  kKitEventLoop = 160,
   // A driver's custom properties of a channel or device: their owner's record comes after.
   kCustomProperties = 200,
   // Every table's and record's own lock (CTable, CTableObj): the project's channels, devices,
