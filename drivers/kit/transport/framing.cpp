@@ -60,6 +60,11 @@ void NumberMatcher::Expect(std::uint32_t number) {
   m_haveExpected = true;
 }
 
+void NumberMatcher::OnRequest(std::span<const std::uint8_t> request) {
+  std::uint32_t number = 0;
+  if (ReadNumber(request, m_field, number)) Expect(number);
+}
+
 Matcher::Verdict NumberMatcher::Judge(std::span<const std::uint8_t> frame) {
   std::uint32_t number = 0;
   if (!ReadNumber(frame, m_field, number)) return Verdict::FailTry;

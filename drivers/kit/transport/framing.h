@@ -78,6 +78,8 @@ class Matcher {
   };
 
   virtual ~Matcher() = default;
+  // The request about to go out, on the link's thread: the matcher learns what answers it.
+  virtual void OnRequest(std::span<const std::uint8_t> /*request*/) {}
   virtual Verdict Judge(std::span<const std::uint8_t> frame) = 0;
 };
 
@@ -93,8 +95,9 @@ bool ReadNumber(std::span<const std::uint8_t> frame, const NumberField& field, s
 
 // Transaction or sequence numbers: a reply with the number of the request in progress is
 // accepted, one with the number of an earlier request (the last `staleWindow` of them) is
-// dropped, any other fails the try. The driver gives every request (every attempt, where its
-// protocol asks for that) its number through Expect.
+// dropped, any other fails the try. The request carries its number in the same field as its
+// reply (the driver gives every request, or every attempt where its protocol asks for that, a
+// number of its own); Expect sets it where it does not.
 class NumberMatcher final : public Matcher {
  public:
   explicit NumberMatcher(const NumberField& field, std::size_t staleWindow = 1)
@@ -102,6 +105,7 @@ class NumberMatcher final : public Matcher {
   // The number of the request about to go out; the one before becomes stale.
   void Expect(std::uint32_t number);
   std::uint32_t Expected() const { return m_expected; }
+  void OnRequest(std::span<const std::uint8_t> request) override;
   Verdict Judge(std::span<const std::uint8_t> frame) override;
 
  private:

@@ -34,7 +34,11 @@ bool Link::Request(const LinkPeer& peer, std::span<const std::uint8_t> frame, DW
 }
 
 void Link::SetRules(const LinkRules& rules) {
-  m_loop.RunAndWait([&] { m_rules = rules; });
+  if (m_loop.OnLoopThread() || !m_loop.Post([this, rules] { m_rules = rules; })) m_rules = rules;
+}
+
+void Link::CloseSoon() {
+  if (m_loop.OnLoopThread() || !m_loop.Post([this] { CloseSocket(); })) CloseSocket();
 }
 
 void Link::Close() {
@@ -52,6 +56,7 @@ void Link::Start(const LinkPeer& peer, std::vector<std::uint8_t> frame, DWORD re
   m_peer = peer;
   m_request = std::move(frame);
   m_replyTimeoutMs = replyTimeoutMs;
+  m_matcher.OnRequest(m_request);
   m_outstanding.store(true);
   m_idleTimer.Cancel();
   if (m_socket.IsOpen()) {

@@ -94,8 +94,11 @@ class Link : protected IoHandler {
   // false when a request is outstanding (nothing is told); elsewhere the request is posted and
   // false only when the loop does not run.
   bool Request(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWORD replyTimeoutMs);
-  // Replaces the rules; a change of the connect rules takes effect at the next connect.
+  // Replaces the rules, before any request posted after it; a change of the connect rules
+  // takes effect at the next connect. Never waits.
   void SetRules(const LinkRules& rules);
+  // Closes the link before any request posted after it. Never waits.
+  void CloseSoon();
   // Closes the link; a request outstanding is told nothing more. From any thread: waits for
   // the loop (the caller must hold no lock the owner's hooks take).
   void Close();

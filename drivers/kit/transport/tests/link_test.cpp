@@ -79,10 +79,7 @@ struct Device {
   // Sends the next request and waits for its outcome.
   Outcome Ask(Bytes body, DWORD timeoutMs = 1000) {
     const std::size_t before = owner.outcomes.Count();
-    loop.RunAndWait([&] {
-      matcher.Expect(++number);
-      client->Request(peer, Frame(number, body), timeoutMs);
-    });
+    loop.RunAndWait([&] { client->Request(peer, Frame(++number, body), timeoutMs); });
     EXPECT_TRUE(owner.outcomes.WaitForCount(before + 1, 5s));
     return owner.outcomes.Events().at(before);
   }
@@ -232,10 +229,7 @@ TEST(StreamClient, ReplyTimeOutRunsOnTheTickSource) {
   LinkRules rules;
   rules.restartTimeOutOnBytes = true;
   StreamDevice device(server.Endpoint(), rules);
-  device.loop.RunAndWait([&] {
-    device.matcher.Expect(1);
-    device.client->Request(device.peer, Frame(1, {1}), 500);
-  });
+  ASSERT_TRUE(device.client->Request(device.peer, Frame(1, {1}), 500));
   std::this_thread::sleep_for(100ms);
   device.loop.Nudge();
   std::this_thread::sleep_for(50ms);
