@@ -143,18 +143,59 @@ std::uint64_t EventLoop::NowMs() {
 net::Timeout EventLoop::UntilNextTimer() {
   if (m_timers.empty()) return net::kNoTimeLimit;
   const std::uint64_t now = NowMs();
-  const std::uint64_t due = m_timers.begin()->first;
+  const std::uint64_t due = m_timers.front()->m_due;
   return net::Timeout(due <= now ? 0 : static_cast<net::Timeout::rep>(std::min<std::uint64_t>(due - now, 1u << 30)));
 }
 
 void EventLoop::RunTimers() {
+  if (m_timers.empty()) return;
   const std::uint64_t now = NowMs();
-  while (!m_timers.empty() && m_timers.begin()->first <= now) {
-    LoopTimer* timer = m_timers.begin()->second;
-    m_timers.erase(m_timers.begin());
-    timer->m_armed = false;
+  while (!m_timers.empty() && m_timers.front()->m_due <= now) {
+    LoopTimer* timer = m_timers.front();
+    HeapRemove(0);
     timer->m_onExpiry();  // may arm this or any other timer again, or destroy its owner
   }
+}
+
+void EventLoop::HeapPlace(std::size_t index, LoopTimer* timer) {
+  m_timers[index] = timer;
+  timer->m_index = index;
+}
+
+void EventLoop::HeapUp(std::size_t index) {
+  LoopTimer* timer = m_timers[index];
+  while (index > 0) {
+    const std::size_t parent = (index - 1) / 2;
+    if (m_timers[parent]->m_due <= timer->m_due) break;
+    HeapPlace(index, m_timers[parent]);
+    index = parent;
+  }
+  HeapPlace(index, timer);
+}
+
+void EventLoop::HeapDown(std::size_t index) {
+  LoopTimer* timer = m_timers[index];
+  const std::size_t size = m_timers.size();
+  for (;;) {
+    std::size_t child = 2 * index + 1;
+    if (child >= size) break;
+    if (child + 1 < size && m_timers[child + 1]->m_due < m_timers[child]->m_due) ++child;
+    if (timer->m_due <= m_timers[child]->m_due) break;
+    HeapPlace(index, m_timers[child]);
+    index = child;
+  }
+  HeapPlace(index, timer);
+}
+
+void EventLoop::HeapRemove(std::size_t index) {
+  LoopTimer* removed = m_timers[index];
+  LoopTimer* last = m_timers.back();
+  m_timers.pop_back();
+  removed->m_index = LoopTimer::kNotArmed;
+  if (removed == last) return;
+  HeapPlace(index, last);
+  HeapUp(index);
+  HeapDown(last->m_index);
 }
 
 void EventLoop::RunPosted() {
@@ -205,15 +246,19 @@ void EventLoop::Run() {
 LoopTimer::LoopTimer(EventLoop& loop, std::function<void()> onExpiry) : m_loop(loop), m_onExpiry(std::move(onExpiry)) {}
 
 void LoopTimer::Arm(DWORD ms) {
-  Cancel();
-  m_entry = m_loop.m_timers.emplace(m_loop.NowMs() + ms, this);
-  m_armed = true;
+  m_due = m_loop.NowMs() + ms;
+  if (Armed()) {
+    m_loop.HeapUp(m_index);
+    m_loop.HeapDown(m_index);
+    return;
+  }
+  m_loop.m_timers.push_back(this);
+  m_index = m_loop.m_timers.size() - 1;
+  m_loop.HeapUp(m_index);
 }
 
 void LoopTimer::Cancel() {
-  if (!m_armed) return;
-  m_loop.m_timers.erase(m_entry);
-  m_armed = false;
+  if (Armed()) m_loop.HeapRemove(m_index);
 }
 
 }  // namespace nx::kit

@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "platform/net/io_wait.h"
@@ -99,10 +98,17 @@ class EventLoop {
   std::vector<Slot> m_handlers;  // by descriptor
   std::size_t m_watched = 0;
 
+  // The armed timers, a binary heap on their due times (each timer knows its place in it), so
+  // that arming and cancelling allocate nothing once the heap has grown.
+  void HeapPlace(std::size_t index, LoopTimer* timer);
+  void HeapUp(std::size_t index);
+  void HeapDown(std::size_t index);
+  void HeapRemove(std::size_t index);
+
   DWORD m_lastTick = 0;
   std::uint64_t m_nowMs = 0;
   bool m_tickRead = false;
-  std::multimap<std::uint64_t, LoopTimer*> m_timers;
+  std::vector<LoopTimer*> m_timers;
 
   sync::OwnedThread m_thread;
 };
@@ -119,15 +125,17 @@ class LoopTimer {
   // Expires `ms` from now (re-armed when armed already).
   void Arm(DWORD ms);
   void Cancel();
-  bool Armed() const { return m_armed; }
+  bool Armed() const { return m_index != kNotArmed; }
 
  private:
   friend class EventLoop;
 
+  static constexpr std::size_t kNotArmed = static_cast<std::size_t>(-1);
+
   EventLoop& m_loop;
   std::function<void()> m_onExpiry;
-  bool m_armed = false;
-  std::multimap<std::uint64_t, LoopTimer*>::iterator m_entry;
+  std::uint64_t m_due = 0;
+  std::size_t m_index = kNotArmed;  // in the loop's heap
 };
 
 }  // namespace nx::kit

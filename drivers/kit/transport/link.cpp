@@ -20,7 +20,11 @@ Link::Link(EventLoop& loop, LinkOwner& owner, const Framer& framer, Matcher& mat
 bool Link::Request(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWORD replyTimeoutMs) {
   if (m_loop.OnLoopThread()) {
     if (m_outstanding.load()) return false;
-    Start(peer, {frame.begin(), frame.end()}, replyTimeoutMs);
+    // Called from inside an owner's hook, perhaps under its lock: an outcome known at once is
+    // told on the loop's next round, never from inside this call.
+    m_starting = true;
+    Start(peer, frame, replyTimeoutMs);
+    m_starting = false;
     return true;
   }
   return m_loop.Post(
@@ -29,7 +33,7 @@ bool Link::Request(const LinkPeer& peer, std::span<const std::uint8_t> frame, DW
           m_owner.OnNoReply(LinkFailure::Busy);
           return;
         }
-        Start(peer, std::move(bytes), replyTimeoutMs);
+        Start(peer, bytes, replyTimeoutMs);
       });
 }
 
@@ -50,11 +54,11 @@ void Link::Close() {
   });
 }
 
-void Link::Start(const LinkPeer& peer, std::vector<std::uint8_t> frame, DWORD replyTimeoutMs) {
+void Link::Start(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWORD replyTimeoutMs) {
   // Another device ID, adapter or local port: a fresh connection.
   if (!(peer == m_peer)) CloseSocket();
   m_peer = peer;
-  m_request = std::move(frame);
+  m_request.assign(frame.begin(), frame.end());
   m_replyTimeoutMs = replyTimeoutMs;
   m_matcher.OnRequest(m_request);
   m_outstanding.store(true);
@@ -120,6 +124,10 @@ void Link::Fail(LinkFailure why, bool close) {
   m_delaying = false;
   if (close) CloseSocket();
   if (!m_outstanding.exchange(false)) return;
+  if (m_starting) {
+    m_loop.Post([this, why] { m_owner.OnNoReply(why); });
+    return;
+  }
   m_owner.OnNoReply(why);
 }
 
@@ -130,6 +138,10 @@ void Link::Deliver(std::span<const std::uint8_t> frame) {
   m_reply.assign(frame.begin(), frame.end());
   if (m_rules.idleCloseMs != 0) m_idleTimer.Arm(m_rules.idleCloseMs);
   m_outstanding.store(false);
+  if (m_starting) {
+    m_loop.Post([this] { m_owner.OnReply(m_reply); });
+    return;
+  }
   m_owner.OnReply(m_reply);
 }
 

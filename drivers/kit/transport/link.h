@@ -4,7 +4,8 @@
 //
 // A link has at most one request outstanding. Request may be called from any thread (off the
 // loop's thread it is posted); the outcome, a reply or the news that none came, reaches the
-// owner on the loop's thread, which may post the next request from inside it. The link
+// owner on the loop's thread, never from inside Request, and the owner may post the next
+// request from inside it. The link
 // connects on demand and closes when the rules say: a time-out, a peer's close (a zero-byte
 // receive closes at once), too many bad replies in a row, an idle time, a change of peer or
 // protocol.
@@ -118,7 +119,7 @@ class Link : protected IoHandler {
   virtual void SendNow() = 0;   // the request goes out on the open link
   virtual void OnClosing() {}
 
-  void Start(const LinkPeer& peer, std::vector<std::uint8_t> frame, DWORD replyTimeoutMs);
+  void Start(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWORD replyTimeoutMs);
   // The request on a link open already: after the inter-request delay.
   void SendRequest();
   bool Open();
@@ -146,6 +147,7 @@ class Link : protected IoHandler {
   LinkPeer m_peer;
   bool m_bindReport = true;
   bool m_delaying = false;  // the inter-request delay runs
+  bool m_starting = false;  // Request runs on the loop's thread
   std::vector<std::uint8_t> m_request;
   DWORD m_replyTimeoutMs = 0;
   std::vector<std::uint8_t> m_reply;  // the frame handed to the owner

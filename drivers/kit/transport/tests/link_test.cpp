@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -283,6 +284,61 @@ TEST(StreamClient, TerminatedFramesWithAnInterRequestDelay) {
   EXPECT_GE(Clock::now() - start, 75ms);
   EXPECT_EQ(std::get<Bytes>(owner.outcomes.Events()[0]), (Bytes{'R', 'D', '\r'}));
   EXPECT_EQ(std::get<Bytes>(owner.outcomes.Events()[1]), (Bytes{'W', 'R', ' ', '1', '\r'}));
+}
+
+// An owner that posts its next request from inside each outcome, under a lock of its own that
+// its hooks take, as the drivers' channel objects do.
+class ChainingOwner final : public LinkOwner {
+ public:
+  void OnReply(std::span<const std::uint8_t>) override { Next(true); }
+  void OnNoReply(LinkFailure why) override {
+    failures.Add(why);
+    Next(false);
+  }
+  void Next(bool replied) {
+    std::lock_guard lock(mutex);  // deadlocks when told from inside the Request below
+    if (replied) ++replies;
+    if (chained-- <= 0) return;
+    const std::uint8_t request[] = {0, static_cast<std::uint8_t>(++number), 0, 1, 7};
+    client->Request(nextPeer, request, 1000);
+  }
+  std::mutex mutex;
+  Link* client = nullptr;
+  LinkPeer nextPeer;
+  int chained = 0;
+  int replies = 0;
+  std::uint8_t number = 0;
+  driver_test::Recorder<LinkFailure> failures;
+};
+
+TEST(StreamClient, OutcomesKnownAtOnceAreNeverToldFromInsideRequest) {
+  SequenceCodec codec;
+  sim::Simulator simulator(codec);
+  sim::TcpServer server(simulator);
+  EventLoop loop;
+  ASSERT_TRUE(loop.Start());
+  ChainingOwner owner;
+  const LengthFieldFramer framer({.headerLength = kHeader, .offset = 2, .width = 2, .minFrame = 5, .maxFrame = 64});
+  NumberMatcher matcher({.offset = 0, .width = 2});
+  StreamClient client(loop, owner, framer, matcher);
+  owner.client = &client;
+  // The first reply chains a request to the broadcast address, whose connect fails at once,
+  // and that failure chains one to the device again.
+  owner.nextPeer = {.remote = {0xFFFFFFFFu, 502}};
+  owner.chained = 1;
+  loop.RunAndWait([&] { client.Request({.remote = server.Endpoint()}, Frame(0, {1}), 1000); });
+  ASSERT_TRUE(owner.failures.WaitForCount(1));
+  EXPECT_EQ(owner.failures.Events()[0], LinkFailure::ConnectFailed);
+  {
+    std::lock_guard lock(owner.mutex);
+    owner.nextPeer = {.remote = server.Endpoint()};
+    owner.chained = 1;
+  }
+  loop.RunAndWait([&] { client.Request({.remote = {0xFFFFFFFFu, 502}}, Frame(0, {1}), 1000); });
+  ASSERT_TRUE(driver_test::WaitUntil([&] {
+    std::lock_guard lock(owner.mutex);
+    return owner.replies == 2;
+  }));
 }
 
 struct DatagramDevice : Device<DatagramClient> {
