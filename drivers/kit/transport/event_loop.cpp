@@ -49,6 +49,7 @@ bool EventLoop::Stop(DWORD boundMs) {
     m_stopping = true;
     m_posted.clear();
   }
+  m_wakeAsked.store(true);
   m_wake.Set();
   return m_thread.Join(boundMs);
 }
@@ -61,6 +62,7 @@ bool EventLoop::Post(std::function<void()> work) {
     if (m_stopping || !Running()) return false;
     m_posted.push_back(std::move(work));
   }
+  m_wakeAsked.store(true);
   m_wake.Set();
   return true;
 }
@@ -93,7 +95,10 @@ void EventLoop::RunAndWait(const std::function<void()>& work) {
   }
 }
 
-void EventLoop::Nudge() { m_wake.Set(); }
+void EventLoop::Nudge() {
+  m_wakeAsked.store(true);
+  m_wake.Set();
+}
 
 std::uint64_t EventLoop::KeyOf(int fd) const {
   return std::uint64_t{m_handlers[static_cast<std::size_t>(fd)].generation} << 32 | static_cast<std::uint32_t>(fd);
@@ -215,8 +220,16 @@ void EventLoop::Run() {
   t_loop = this;
   std::array<net::Readiness, kReadyPerWait> ready;
   for (;;) {
+    // After a run of direct waits the other descriptors are looked at without waiting, so that
+    // one busy device never keeps them waiting for long.
+    const bool direct = TryDirectWait();
+    if (direct && ++m_directRun % 16 != 0) {
+      RunTimers();
+      continue;
+    }
+    if (!direct) m_directRun = 0;
     int error = 0;
-    const int count = m_set.Wait(ready, UntilNextTimer(), error);
+    const int count = m_set.Wait(ready, direct ? net::Timeout::zero() : UntilNextTimer(), error);
     if (count < 0) break;
     bool woken = false;
     for (int i = 0; i < count; ++i) {
@@ -231,6 +244,7 @@ void EventLoop::Run() {
       if (handler != nullptr) handler->OnReady(event.readable, event.writable);
     }
     if (woken) {
+      m_wakeAsked.store(false);
       m_wake.Reset();
       {
         std::lock_guard lock(m_mutex);
@@ -241,6 +255,15 @@ void EventLoop::Run() {
     RunTimers();
   }
   t_loop = nullptr;
+}
+
+bool EventLoop::TryDirectWait() {
+  IoHandler* handler = std::exchange(m_direct, nullptr);
+  if (handler == nullptr || m_busy != 1 || m_wakeAsked.load()) return false;
+  // Never past a timer that is due.
+  const net::Timeout untilTimer = UntilNextTimer();
+  if (untilTimer != net::kNoTimeLimit && untilTimer < net::Timeout(kDirectWaitMs)) return false;
+  return handler->WaitDirect(kDirectWaitMs);
 }
 
 LoopTimer::LoopTimer(EventLoop& loop, std::function<void()> onExpiry) : m_loop(loop), m_onExpiry(std::move(onExpiry)) {}

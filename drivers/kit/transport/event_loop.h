@@ -9,8 +9,15 @@
 //
 // Stop is bounded: it asks the thread to end and waits at most the bound; handlers never run
 // after it returned true.
+//
+// A loop on which one client alone has a request in flight, and nothing else waits to be done,
+// lets that client wait for the first bytes of its reply in a receive that waits in the kernel
+// (`OfferDirectWait`), bounded by kDirectWaitMs: a run of requests to one device then costs no
+// readiness wait per request. Work posted meanwhile, and the other descriptors, wait at most
+// that bound.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,6 +35,9 @@ namespace nx::kit {
 class IoHandler {
  public:
   virtual void OnReady(bool readable, bool writable) = 0;
+  // Waits up to `ms` for its descriptor in a receive that waits in the kernel, and handles what
+  // came; false when nothing came (or it cannot wait so), and the loop waits as it does.
+  virtual bool WaitDirect(DWORD /*ms*/) { return false; }
 
  protected:
   ~IoHandler() = default;
@@ -39,6 +49,8 @@ class EventLoop {
  public:
   // How long Stop waits for the loop's thread by default, ms.
   static constexpr DWORD kStopBoundMs = 5000;
+  // The longest a direct wait holds the loop, ms.
+  static constexpr DWORD kDirectWaitMs = 20;
 
   EventLoop();
   ~EventLoop();
@@ -67,6 +79,11 @@ class EventLoop {
   int Change(int fd, IoHandler& handler, bool wantRead, bool wantWrite);
   void Unwatch(int fd, IoHandler& handler);
 
+  // On the loop's thread: a client has a request in flight (+1) or no longer (-1).
+  void CountBusy(int delta) { m_busy += delta; }
+  // On the loop's thread: the handler has just sent the request it alone has in flight.
+  void OfferDirectWait(IoHandler& handler) { m_direct = &handler; }
+
   // Descriptors watched now, for tests and benchmarks.
   std::size_t Watched() const { return m_watched; }
 
@@ -87,16 +104,22 @@ class EventLoop {
   net::Timeout UntilNextTimer();
   void RunTimers();
   void RunPosted();
+  // Whether the offered direct wait runs, and how it went.
+  bool TryDirectWait();
 
   net::ReadinessSet m_set;
   net::WakeEvent m_wake;
   sync::OrderedMutex m_mutex{sync::LockLevel::kKitEventLoop};
   std::vector<std::function<void()>> m_posted;  // under m_mutex
   bool m_stopping = false;                      // under m_mutex
+  std::atomic<bool> m_wakeAsked{false};         // posted work, a stop or a nudge waits
   std::vector<std::function<void()>> m_running;
 
   std::vector<Slot> m_handlers;  // by descriptor
   std::size_t m_watched = 0;
+  int m_busy = 0;
+  IoHandler* m_direct = nullptr;
+  unsigned m_directRun = 0;  // direct waits in a row
 
   // The armed timers, a binary heap on their due times (each timer knows its place in it), so
   // that arming and cancelling allocate nothing once the heap has grown.

@@ -47,7 +47,7 @@ void Link::CloseSoon() {
 
 void Link::Close() {
   m_loop.RunAndWait([this] {
-    m_outstanding.store(false);
+    SetOutstanding(false);
     CloseSocket();
     m_timer.Cancel();
     m_idleTimer.Cancel();
@@ -61,7 +61,7 @@ void Link::Start(const LinkPeer& peer, std::span<const std::uint8_t> frame, DWOR
   m_request.assign(frame.begin(), frame.end());
   m_replyTimeoutMs = replyTimeoutMs;
   m_matcher.OnRequest(m_request);
-  m_outstanding.store(true);
+  SetOutstanding(true);
   m_idleTimer.Cancel();
   if (m_socket.IsOpen()) {
     SendRequest();
@@ -123,7 +123,8 @@ void Link::Fail(LinkFailure why, bool close) {
   m_timer.Cancel();
   m_delaying = false;
   if (close) CloseSocket();
-  if (!m_outstanding.exchange(false)) return;
+  if (!m_outstanding.load()) return;
+  SetOutstanding(false);
   if (m_starting) {
     m_loop.Post([this, why] { m_owner.OnNoReply(why); });
     return;
@@ -137,7 +138,7 @@ void Link::Deliver(std::span<const std::uint8_t> frame) {
   // The owner may post the next request from inside OnReply, which reuses the buffers.
   m_reply.assign(frame.begin(), frame.end());
   if (m_rules.idleCloseMs != 0) m_idleTimer.Arm(m_rules.idleCloseMs);
-  m_outstanding.store(false);
+  SetOutstanding(false);
   if (m_starting) {
     m_loop.Post([this] { m_owner.OnReply(m_reply); });
     return;
@@ -176,6 +177,10 @@ void Link::DrainSocket() {
   std::size_t received = 0;
   while (m_socket.Receive(discard, sizeof discard, received, net::ReceiveMode::NoWait) == 0 && received > 0) {
   }
+}
+
+void Link::SetOutstanding(bool outstanding) {
+  if (m_outstanding.exchange(outstanding) != outstanding) m_loop.CountBusy(outstanding ? 1 : -1);
 }
 
 bool Link::Sent(std::span<const std::uint8_t> frame) {

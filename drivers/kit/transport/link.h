@@ -135,6 +135,8 @@ class Link : protected IoHandler {
   // Drops what waits in the socket.
   void DrainSocket();
   bool Sent(std::span<const std::uint8_t> frame);
+  // The request is in flight or no longer; the loop counts its busy links.
+  void SetOutstanding(bool outstanding);
 
   EventLoop& m_loop;
   LinkOwner& m_owner;

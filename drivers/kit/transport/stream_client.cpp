@@ -33,6 +33,9 @@ void StreamClient::OnConnected() {
   m_timer.Cancel();
   m_loop.Change(m_socket.Fd(), *this, true, false);
   m_connected.store(true);
+  m_directReady = m_socket.SetNonBlocking(false) == 0 &&
+                  m_socket.SetOption(net::SocketOption::ReceiveTimeout, EventLoop::kDirectWaitMs) == 0;
+  if (!m_directReady) m_socket.SetNonBlocking(true);
   SendNow();
 }
 
@@ -51,12 +54,25 @@ void StreamClient::SendNow() {
   ArmReplyTimer();
   // Bytes kept from before may hold a stale answer, and behind it this one's.
   if (Kept() != 0) Judge();
+  if (m_phase == Phase::Awaiting && m_directReady) m_loop.OfferDirectWait(*this);
+}
+
+bool StreamClient::WaitDirect(DWORD ms) {
+  if (m_phase != Phase::Awaiting || !m_directReady || ms < EventLoop::kDirectWaitMs || m_end == m_in.size()) {
+    return false;
+  }
+  std::size_t received = 0;
+  const int error = m_socket.Receive(m_in.data() + m_end, m_in.size() - m_end, received);
+  if (error == WSAEWOULDBLOCK) return false;  // nothing within the direct wait
+  if (Received(error, received)) Judge();
+  return true;
 }
 
 void StreamClient::OnClosing() {
   m_phase = Phase::Idle;
   m_drainNext = false;
   m_discardLeft = 0;
+  m_directReady = false;
   DropKept();
 }
 
@@ -117,22 +133,27 @@ bool StreamClient::ReceiveAvailable() {
     std::size_t received = 0;
     const int error = m_socket.Receive(m_in.data() + m_end, m_in.size() - m_end, received, net::ReceiveMode::NoWait);
     if (error == WSAEWOULDBLOCK) return true;
-    if (error != 0 || received == 0) {
-      // A peer that closed, or a connection that failed, is given up at once.
-      const bool awaited = m_phase != Phase::Idle;
-      m_phase = Phase::Idle;
-      if (awaited) {
-        Fail(LinkFailure::Closed, true);
-      } else {
-        CloseSocket();
-      }
-      return false;
-    }
-    m_owner.OnRxFrame(std::span<const std::uint8_t>(m_in).subspan(m_end, received));
-    m_end += received;
-    if (m_phase == Phase::Awaiting && m_rules.restartTimeOutOnBytes) ArmReplyTimer();
+    if (!Received(error, received)) return false;
     if (m_end < m_in.size()) return true;
   }
+}
+
+bool StreamClient::Received(int error, std::size_t received) {
+  if (error != 0 || received == 0) {
+    // A peer that closed, or a connection that failed, is given up at once.
+    const bool awaited = m_phase != Phase::Idle;
+    m_phase = Phase::Idle;
+    if (awaited) {
+      Fail(LinkFailure::Closed, true);
+    } else {
+      CloseSocket();
+    }
+    return false;
+  }
+  m_owner.OnRxFrame(std::span<const std::uint8_t>(m_in).subspan(m_end, received));
+  m_end += received;
+  if (m_phase == Phase::Awaiting && m_rules.restartTimeOutOnBytes) ArmReplyTimer();
+  return true;
 }
 
 void StreamClient::Take(std::size_t count) {

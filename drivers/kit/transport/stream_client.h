@@ -26,6 +26,7 @@ class StreamClient final : public Link {
   enum class Phase : std::uint8_t { Idle, Connecting, Awaiting, Discarding };
 
   void OnReady(bool readable, bool writable) override;
+  bool WaitDirect(DWORD ms) override;
   void OnOpened() override;
   void SendNow() override;
   void OnClosing() override;
@@ -34,12 +35,17 @@ class StreamClient final : public Link {
   void OnConnected();
   // Receives what the socket holds; false when the link closed.
   bool ReceiveAvailable();
+  // Takes `received` bytes that came into the free room; false when the link closed.
+  bool Received(int error, std::size_t received);
   void Judge();
   void Take(std::size_t count);
   void DropKept() { m_begin = m_end = 0; }
 
   Phase m_phase = Phase::Idle;
   bool m_drainNext = false;
+  // The connected socket is in blocking mode with a receive time-out of the loop's direct
+  // wait; every other receive and send says that it does not wait.
+  bool m_directReady = false;
   std::size_t m_discardLeft = 0;
   std::vector<std::uint8_t> m_in;
   std::size_t m_begin = 0;

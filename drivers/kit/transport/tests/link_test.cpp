@@ -220,6 +220,25 @@ TEST(StreamClient, RefusedUnansweredAndUnboundConnectsFail) {
   EXPECT_EQ(device.owner.bindFailures.Count(), 1u) << "told once until a bind succeeds";
 }
 
+TEST(StreamClient, ArrivingBytesRestartTheTimeOutWhereTheRulesSay) {
+  // A reply of 6 bytes, 40 ms apart: 200 ms in all, against a time-out of 120 ms.
+  for (const bool restart : {false, true}) {
+    SequenceCodec codec;
+    sim::Simulator simulator(codec);
+    sim::TcpServer server(simulator);
+    simulator.SetPlan(sim::FaultPlan().On(1, {.kind = FaultKind::ByteByByte, .ms = 40}));
+    LinkRules rules;
+    rules.restartTimeOutOnBytes = restart;
+    StreamDevice device(server.Endpoint(), rules);
+    const Outcome outcome = device.Ask({1, 2}, 120);
+    if (restart) {
+      EXPECT_EQ(std::get<Bytes>(outcome), Frame(1, {2, 1}));
+    } else {
+      EXPECT_EQ(std::get<LinkFailure>(outcome), LinkFailure::TimedOut);
+    }
+  }
+}
+
 TEST(StreamClient, ReplyTimeOutRunsOnTheTickSource) {
   win::SimulatedTick tick(1000);
   win::ScopedTickSource scoped(tick);
