@@ -83,6 +83,10 @@ class EventLoop {
   void CountBusy(int delta) { m_busy += delta; }
   // On the loop's thread: the handler has just sent the request it alone has in flight.
   void OfferDirectWait(IoHandler& handler) { m_direct = &handler; }
+  // On the loop's thread: the handler closes (or goes), and must not be offered the wait.
+  void WithdrawDirectWait(const IoHandler& handler) {
+    if (m_direct == &handler) m_direct = nullptr;
+  }
 
   // Descriptors watched now, for tests and benchmarks.
   std::size_t Watched() const { return m_watched; }

@@ -110,6 +110,7 @@ bool Link::Open() {
 }
 
 void Link::CloseSocket() {
+  m_loop.WithdrawDirectWait(*this);
   if (m_socket.IsOpen()) {
     OnClosing();
     m_loop.Unwatch(m_socket.Fd(), *this);

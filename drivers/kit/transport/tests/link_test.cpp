@@ -220,6 +220,27 @@ TEST(StreamClient, RefusedUnansweredAndUnboundConnectsFail) {
   EXPECT_EQ(device.owner.bindFailures.Count(), 1u) << "told once until a bind succeeds";
 }
 
+TEST(StreamClient, ClientGoneWithItsRequestInFlightIsNeverWaitedOn) {
+  SequenceCodec codec;
+  sim::Simulator simulator(codec);
+  sim::TcpServer server(simulator);
+  sim::StalledTcpAddress stalled;
+  simulator.SetPlan(sim::FaultPlan().On(2, {.kind = FaultKind::Late, .ms = 50}));
+  StreamDevice device(server.Endpoint());
+  ASSERT_TRUE(std::holds_alternative<Bytes>(device.Ask({1})));
+  Owner otherOwner;
+  StreamClient other(device.loop, otherOwner, device.framer, device.matcher);
+  // Sent on the open connection and gone in the same round of the loop, while another link of
+  // the loop has a request in flight (its connect).
+  device.loop.RunAndWait([&] {
+    device.client->Request(device.peer, Frame(2, {2}), 1000);
+    device.client.reset();
+    other.Request({.remote = {net::kLoopbackAddress, stalled.Port()}}, Frame(3, {3}), 1000);
+  });
+  device.loop.RunAndWait([] {});
+  EXPECT_EQ(device.owner.outcomes.Count(), 1u);
+}
+
 TEST(StreamClient, ArrivingBytesRestartTheTimeOutWhereTheRulesSay) {
   // A reply of 6 bytes, 40 ms apart: 200 ms in all, against a time-out of 120 ms.
   for (const bool restart : {false, true}) {
