@@ -1,6 +1,8 @@
 #include "drivers/vallib_3/timer_thread.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "platform/sync/event.h"
 #include "platform/sync/thread.h"
@@ -10,13 +12,32 @@
 
 namespace {
 
+// How long to wait for the pass due at `due`: at most one interval, nothing when it is due.
+DWORD WaitBefore(DWORD due, DWORD now) {
+  const auto ahead = static_cast<std::int32_t>(due - now);
+  return static_cast<DWORD>(std::clamp<std::int32_t>(ahead, 0, CTimerThread::kPassIntervalMs));
+}
+
+// The pass after the one due at `due`, which ended at `now`: one interval later, so that a pass
+// that starts late or runs a few milliseconds does not push every later pass back. After a
+// stall of a whole interval or more, or a tick that stands still or steps back, the schedule
+// starts again from now instead of running the missed passes back to back.
+DWORD NextDue(DWORD due, DWORD now) {
+  const DWORD next = due + CTimerThread::kPassIntervalMs;
+  const auto ahead = static_cast<std::int32_t>(next - now);
+  const auto interval = static_cast<std::int32_t>(CTimerThread::kPassIntervalMs);
+  return ahead > -interval && ahead <= interval ? next : now + CTimerThread::kPassIntervalMs;
+}
+
 DWORD RunPasses(const std::shared_ptr<nx::sync::Event>& stopEvent, const CTimerThread::Pass& pass, DWORD startTick) {
   const std::array<std::shared_ptr<nx::sync::WaitableObject>, 1> stop{stopEvent};
   DWORD previous = startTick;
-  while (nx::sync::WaitForObjects(stop, false, CTimerThread::kPassIntervalMs) == WAIT_TIMEOUT) {
+  DWORD due = startTick + CTimerThread::kPassIntervalMs;
+  while (nx::sync::WaitForObjects(stop, false, WaitBefore(due, GetTickCount())) == WAIT_TIMEOUT) {
     const DWORD now = GetTickCount();
     pass(nx::win::TickElapsed(now, previous));
     previous = now;
+    due = NextDue(due, GetTickCount());
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // The driver's timer thread: every 10 ms it measures the time since its previous pass on
 // the tick (GetTickCount, so a wrap of the counter still gives the right small value) and
-// runs one pass with it. It asks for time-critical priority and runs at normal priority
+// runs one pass with it. The passes keep a fixed schedule on the tick: the time a pass takes
+// is not added to the interval. It asks for time-critical priority and runs at normal priority
 // where the system refuses.
 //
 // Stop signals the thread and joins it within a bound. A thread that does not end within

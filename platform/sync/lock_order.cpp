@@ -20,6 +20,12 @@ const char* LockLevelName(LockLevel level) {
       return "scan tag table";
     case LockLevel::kKitEventLoop:
       return "kit event loop";
+    case LockLevel::kKitServerSlots:
+      return "kit server slots";
+    case LockLevel::kKitDatagramReceivers:
+      return "kit datagram receivers";
+    case LockLevel::kKitListener:
+      return "kit listener";
     case LockLevel::kCustomProperties:
       return "custom properties";
     case LockLevel::kRecords:

@@ -24,6 +24,12 @@ enum class LockLevel : int {
   // The driver kit's event loop of a channel: the work posted to it from other threads. A
   // driver posts under its own locks; no handler runs under it.
   kKitEventLoop = 160,
+  // The driver kit's listeners: a stream server's connection slots, a datagram server's
+  // receivers by sender, a listening socket. Held for that state only: no serving routine or
+  // receiver runs under them.
+  kKitServerSlots = 170,
+  kKitDatagramReceivers = 171,
+  kKitListener = 172,
   // A driver's custom properties of a channel or device: their owner's record comes after.
   kCustomProperties = 200,
   // Every table's and record's own lock (CTable, CTableObj): the project's channels, devices,

@@ -4,6 +4,7 @@
 #include "server/computed/computed_messages.h"
 #include "server/computed/deferred_writes.h"
 #include "server/model/records/record_lock.h"
+#include "server/model/tags/tag_value_holder.h"
 #include "server/model/tags/value.h"
 
 using nx::computed::ComputeTrigger;
@@ -38,31 +39,50 @@ void CAdvancedComplexTag::SetElements(const Elements& elements) {
   SetModified(true);
 }
 
+// The checks under the record lock; the trigger and copies of the elements are connected
+// after it, since connecting reaches the items' drivers, and attached under it again.
 void CAdvancedComplexTag::Activate() {
-  RecordLock lock(*this);
   CString name;
-  GetQualifiedName(name);
-  bool passed = true;
-  for (const auto& [itemId, element] : m_elements) passed = passed && PassesSourceCheck(itemId, name, false);
-  const bool byTag = m_trigger.GetMode() == ComputeTrigger::kByTag;
-  if (byTag) {
-    passed = passed && PassesSourceCheck(m_trigger.GetTriggerItemId(), name, true) &&
-             PassesSourceCheck(m_trigger.GetCompleteItemId(), name, true);
+  bool byTag = false;
+  std::vector<std::unique_ptr<CComplexTagElement>> connecting;
+  {
+    RecordLock lock(*this);
+    GetQualifiedName(name);
+    bool passed = true;
+    for (const auto& [itemId, element] : m_elements) passed = passed && PassesSourceCheck(itemId, name, false);
+    byTag = m_trigger.GetMode() == ComputeTrigger::kByTag;
+    if (byTag) {
+      passed = passed && PassesSourceCheck(m_trigger.GetTriggerItemId(), name, true) &&
+               PassesSourceCheck(m_trigger.GetCompleteItemId(), name, true);
+    }
+    if (!passed) return nx::computed::LogSourceCheckFailed(name);
+    for (const auto& [itemId, element] : m_elements)
+      connecting.push_back(std::make_unique<CComplexTagElement>(*element));
   }
-  if (!passed) return nx::computed::LogSourceCheckFailed(name);
-  if (byTag && !m_trigger.ConnectTrigger())
-    return nx::computed::LogTriggerNotConnected(m_trigger.GetTriggerItemId(), name);
-  if (byTag && !m_trigger.ConnectComplete())
-    return nx::computed::LogCompleteNotConnected(m_trigger.GetCompleteItemId(), name);
-  for (const auto& [itemId, element] : m_elements) element->Activate(name);
+  ComputeTrigger::Holders trigger;
+  if (byTag) {
+    trigger = m_trigger.Connect();
+    if (trigger.trigger == nullptr) return nx::computed::LogTriggerNotConnected(m_trigger.GetTriggerItemId(), name);
+    if (trigger.complete == nullptr) return nx::computed::LogCompleteNotConnected(m_trigger.GetCompleteItemId(), name);
+  }
+  for (const auto& element : connecting) element->Activate(name);
+  RecordLock lock(*this);
+  m_trigger.Attach(std::move(trigger));
+  for (const auto& connected : connecting) {
+    const auto found = m_elements.find(connected->GetItemId());
+    if (connected->IsActive() && found != m_elements.end()) found->second->Attach(connected->Release());
+  }
   SetActive(true);
 }
 
 void CAdvancedComplexTag::Deactivate() {
+  // Released after the record lock, since releasing reaches the items' drivers.
+  ComputeTrigger::Holders trigger;
+  std::vector<CComplexTagElement::Connections> elements;
   RecordLock lock(*this);
   SetActive(false);
-  m_trigger.Disconnect();
-  for (const auto& [itemId, element] : m_elements) element->Deactivate();
+  trigger = m_trigger.Detach();
+  for (const auto& [itemId, element] : m_elements) elements.push_back(element->Release());
 }
 
 void CAdvancedComplexTag::Process(DWORD milliseconds) {

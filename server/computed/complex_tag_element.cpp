@@ -37,23 +37,33 @@ bool CComplexTagElement::Activate(const CString& tagName) {
     return false;
   }
   if (m_trigger.GetMode() == ComputeTrigger::kByTag) {
-    if (!m_trigger.ConnectTrigger()) {
+    ComputeTrigger::Holders trigger = m_trigger.Connect();
+    if (trigger.trigger == nullptr) {
       nx::computed::LogElementTriggerNotConnected(m_trigger.GetTriggerItemId(), m_itemId, tagName);
       return false;
     }
-    if (!m_trigger.ConnectComplete()) {
+    if (trigger.complete == nullptr) {
       nx::computed::LogElementCompleteNotConnected(m_trigger.GetCompleteItemId(), m_itemId, tagName);
       return false;
     }
+    m_trigger.Attach(std::move(trigger));
   }
   m_active = true;
   return true;
 }
 
-void CComplexTagElement::Deactivate() {
+void CComplexTagElement::Attach(Connections connections) {
+  m_source = std::move(connections.source);
+  m_trigger.Attach(std::move(connections.trigger));
+  m_active = true;
+}
+
+CComplexTagElement::Connections CComplexTagElement::Release() {
   m_active = false;
-  m_trigger.Disconnect();
-  m_source.reset();
+  Connections connections;
+  connections.trigger = m_trigger.Detach();
+  connections.source = std::move(m_source);
+  return connections;
 }
 
 void CComplexTagElement::Process(DWORD milliseconds) {

@@ -26,10 +26,21 @@ class CComplexTagElement {
   nx::computed::ComputeTrigger& Trigger() { return m_trigger; }
   const nx::computed::ComputeTrigger& Trigger() const { return m_trigger; }
 
+  // What an active element is connected to.
+  struct Connections {
+    std::unique_ptr<CTagValue> source;
+    nx::computed::ComputeTrigger::Holders trigger;
+  };
+
   // Connects the source and, by tag, the trigger and complete items; false (logged with the
-  // complex tag's name) when one cannot be connected.
+  // complex tag's name) when one cannot be connected. Connecting reaches the items' drivers:
+  // the complex tag connects a copy of the element with no record lock held and attaches
+  // the copy's connections under it.
   bool Activate(const CString& tagName);
-  void Deactivate();
+  // Active with the connections.
+  void Attach(Connections connections);
+  // Inactive: the connections, taken away for their owner to release.
+  Connections Release();
   bool IsActive() const { return m_active; }
 
   // One pass: a sample when the trigger says so, and true written to the complete item after

@@ -57,21 +57,25 @@ bool ComputeTrigger::SetCompleteItemId(const WCHAR* itemId) {
   return true;
 }
 
-bool ComputeTrigger::ConnectTrigger() {
-  m_trigger = ConnectHolder(m_triggerItemId);
-  return m_trigger != nullptr;
+ComputeTrigger::Holders ComputeTrigger::Connect() const {
+  Holders holders;
+  holders.trigger = ConnectHolder(m_triggerItemId);
+  if (holders.trigger != nullptr) holders.complete = ConnectHolder(m_completeItemId);
+  return holders;
 }
 
-bool ComputeTrigger::ConnectComplete() {
-  m_complete = ConnectHolder(m_completeItemId);
-  return m_complete != nullptr;
+void ComputeTrigger::Attach(Holders holders) {
+  m_trigger = std::move(holders.trigger);
+  m_complete = std::move(holders.complete);
 }
 
-void ComputeTrigger::Disconnect() {
+ComputeTrigger::Holders ComputeTrigger::Detach() {
+  Holders holders{std::move(m_trigger), std::move(m_complete)};
   m_trigger.reset();
   m_complete.reset();
   m_elapsed = 0;
   m_triggerState = true;
+  return holders;
 }
 
 bool ComputeTrigger::RateReached(DWORD milliseconds) {

@@ -38,12 +38,19 @@ class ComputeTrigger {
   bool SetTriggerItemId(const WCHAR* itemId);
   bool SetCompleteItemId(const WCHAR* itemId);
 
-  // By tag: connect the trigger holder and the complete holder; false when the item cannot
-  // be connected.
-  bool ConnectTrigger();
-  bool ConnectComplete();
-  // Deletes the holders and starts the time and trigger state over.
-  void Disconnect();
+  // The holders of the trigger and complete items. Connecting reaches the items' drivers, so
+  // a tag connects them with no record lock held and attaches them under its lock; what is
+  // detached is released after the lock, too.
+  struct Holders {
+    std::unique_ptr<CTagValue> trigger;
+    std::shared_ptr<CTagValue> complete;
+  };
+  // By tag: the two holders, connected; a null trigger when its item cannot be connected
+  // (the complete item is then not tried), else a null complete when that one cannot.
+  Holders Connect() const;
+  void Attach(Holders holders);
+  // Takes the holders away and starts the time and trigger state over.
+  Holders Detach();
 
   // By rate: adds the pass and answers whether the rate is reached (starting over then).
   bool RateReached(DWORD milliseconds);

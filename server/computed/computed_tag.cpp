@@ -47,13 +47,21 @@ void CAdvancedTag::RemoveClientItem(CItem* item) {
 }
 
 DWORD CAdvancedTag::UpdateActiveRefCount(int delta) {
-  RecordLock lock(*this);
-  const DWORD before = m_activeRefCount;
-  if (before == 0 && delta < 0) return 0;  // a deactivation without an activation
-  m_activeRefCount = before + static_cast<DWORD>(delta);
+  DWORD before = 0;
+  DWORD after = 0;
+  {
+    RecordLock lock(*this);
+    before = m_activeRefCount;
+    if (before == 0 && delta < 0) return 0;  // a deactivation without an activation
+    after = before + static_cast<DWORD>(delta);
+    m_activeRefCount = after;
+  }
+  // Connecting the sources reaches their drivers' scan tables, which come before any record
+  // lock: the record lock is not held for it. The caller's project lock keeps the
+  // activations of one tag in order.
   if (before == 0) {
     Activate();
-  } else if (m_activeRefCount == 0) {
+  } else if (after == 0) {
     Deactivate();
   }
   return before;

@@ -37,22 +37,32 @@ void CAdvancedOracleCumulativeTag::SetCounterItemId(const WCHAR* itemId) {
 DWORD CAdvancedOracleCumulativeTag::GetMaximumValue() { return GetSetting(m_maximumValue); }
 void CAdvancedOracleCumulativeTag::SetMaximumValue(DWORD maximum) { SetSetting(m_maximumValue, maximum); }
 
+// The check under the record lock; the counter is connected after it, since connecting
+// reaches its driver, and attached under it again.
 void CAdvancedOracleCumulativeTag::Activate() {
-  RecordLock lock(*this);
   CString name;
-  GetQualifiedName(name);
-  if (!PassesSourceCheck(m_counterItemId, name, true)) {
-    nx::computed::LogSourceCheckFailed(name);
-    return;
+  CString counterItemId;
+  {
+    RecordLock lock(*this);
+    GetQualifiedName(name);
+    counterItemId = m_counterItemId;
+    if (!PassesSourceCheck(counterItemId, name, true)) {
+      nx::computed::LogSourceCheckFailed(name);
+      return;
+    }
   }
-  m_counter = ConnectSource(m_counterItemId, name);
-  if (m_counter != nullptr) SetActive(true);
+  std::unique_ptr<CTagValue> counter = ConnectSource(counterItemId, name);
+  if (counter == nullptr) return;
+  RecordLock lock(*this);
+  m_counter = std::move(counter);
+  SetActive(true);
 }
 
 void CAdvancedOracleCumulativeTag::Deactivate() {
+  std::unique_ptr<CTagValue> counter;  // released after the record lock
   RecordLock lock(*this);
   SetActive(false);
-  m_counter.reset();
+  counter = std::move(m_counter);
   m_previous.Clear();
   m_pacer.Reset();
 }

@@ -138,38 +138,52 @@ bool CAdvancedDerivedTag::CheckSources(const CString& name, const std::vector<CS
   return true;
 }
 
+// The checks and the expression under the record lock; the sources and the trigger are
+// connected after it, since connecting reaches their drivers, and attached under it again.
 void CAdvancedDerivedTag::Activate() {
-  RecordLock lock(*this);
   CString name;
-  GetQualifiedName(name);
   std::vector<CString> sources;
-  m_expression->GetTagNames(sources);
-  const bool byTag = m_trigger.GetMode() == ComputeTrigger::kByTag;
-  std::vector<CString> checked = sources;
-  if (byTag) {
-    checked.push_back(m_trigger.GetTriggerItemId());
-    checked.push_back(m_trigger.GetCompleteItemId());
+  bool byTag = false;
+  {
+    RecordLock lock(*this);
+    GetQualifiedName(name);
+    m_expression->GetTagNames(sources);
+    byTag = m_trigger.GetMode() == ComputeTrigger::kByTag;
+    std::vector<CString> checked = sources;
+    if (byTag) {
+      checked.push_back(m_trigger.GetTriggerItemId());
+      checked.push_back(m_trigger.GetCompleteItemId());
+    }
+    if (!CheckSources(name, checked)) return;
+    if (!m_expression->Compile()) return nx::computed::LogExpressionNotPrepared(name, m_expression->GetErrorText());
   }
-  if (!CheckSources(name, checked)) return;
-  if (!m_expression->Compile()) return nx::computed::LogExpressionNotPrepared(name, m_expression->GetErrorText());
-  if (byTag && !m_trigger.ConnectTrigger())
-    return nx::computed::LogTriggerNotConnected(m_trigger.GetTriggerItemId(), name);
-  if (byTag && !m_trigger.ConnectComplete())
-    return nx::computed::LogCompleteNotConnected(m_trigger.GetCompleteItemId(), name);
+  ComputeTrigger::Holders trigger;
+  if (byTag) {
+    trigger = m_trigger.Connect();
+    if (trigger.trigger == nullptr) return nx::computed::LogTriggerNotConnected(m_trigger.GetTriggerItemId(), name);
+    if (trigger.complete == nullptr) return nx::computed::LogCompleteNotConnected(m_trigger.GetCompleteItemId(), name);
+  }
+  std::map<CString, std::shared_ptr<CTagValue>, NoCase> holders;
   for (const CString& source : sources) {
-    if (m_sources.count(source) != 0) continue;
+    if (holders.count(source) != 0) continue;
     auto holder = std::make_shared<CTagValue>(source, 0, nullptr);
     holder->Connect();  // one that does not connect never has a good value
-    m_sources[source] = std::move(holder);
+    holders[source] = std::move(holder);
   }
+  RecordLock lock(*this);
+  m_trigger.Attach(std::move(trigger));
+  m_sources = std::move(holders);
   SetActive(true);
 }
 
 void CAdvancedDerivedTag::Deactivate() {
+  // Released after the record lock, since releasing reaches the sources' drivers.
+  ComputeTrigger::Holders trigger;
+  std::map<CString, std::shared_ptr<CTagValue>, NoCase> sources;
   RecordLock lock(*this);
   SetActive(false);
-  m_trigger.Disconnect();
-  m_sources.clear();
+  trigger = m_trigger.Detach();
+  sources.swap(m_sources);
   m_refreshPending = false;
 }
 

@@ -41,26 +41,38 @@ void CAdvancedRunStatisticTag::SetValueItemId(const WCHAR* itemId) { SetSetting(
 CString CAdvancedRunStatisticTag::GetRunItemId() { return GetSetting(m_runItemId); }
 void CAdvancedRunStatisticTag::SetRunItemId(const WCHAR* itemId) { SetSetting(m_runItemId, CString(itemId)); }
 
+// The checks under the record lock; the sources are connected after it, since connecting
+// reaches their drivers, and attached under it again.
 void CAdvancedRunStatisticTag::Activate() {
-  RecordLock lock(*this);
   CString name;
-  GetQualifiedName(name);
-  if (!PassesSourceCheck(m_valueItemId, name, true) || !PassesSourceCheck(m_runItemId, name, true)) {
-    nx::computed::LogSourceCheckFailed(name);
-    return;
+  CString valueItemId;
+  CString runItemId;
+  {
+    RecordLock lock(*this);
+    GetQualifiedName(name);
+    valueItemId = m_valueItemId;
+    runItemId = m_runItemId;
+    if (!PassesSourceCheck(valueItemId, name, true) || !PassesSourceCheck(runItemId, name, true)) {
+      nx::computed::LogSourceCheckFailed(name);
+      return;
+    }
   }
-  m_value = ConnectSource(m_valueItemId, name);
-  if (m_value == nullptr) return;
-  m_run = ConnectSource(m_runItemId, name);
-  if (m_run == nullptr) return;
-  SetActive(true);
+  std::unique_ptr<CTagValue> value = ConnectSource(valueItemId, name);
+  std::unique_ptr<CTagValue> run = value != nullptr ? ConnectSource(runItemId, name) : nullptr;
+  // A value holder without its run holder stays: the passes report its bad quality.
+  RecordLock lock(*this);
+  m_value = std::move(value);
+  m_run = std::move(run);
+  if (m_value != nullptr && m_run != nullptr) SetActive(true);
 }
 
 void CAdvancedRunStatisticTag::Deactivate() {
+  std::unique_ptr<CTagValue> value;  // released after the record lock
+  std::unique_ptr<CTagValue> run;
   RecordLock lock(*this);
   SetActive(false);
-  m_value.reset();
-  m_run.reset();
+  value = std::move(m_value);
+  run = std::move(m_run);
   m_statistic->Reset();
   m_pacer.Reset();
   m_runWasOn = false;

@@ -53,6 +53,12 @@ ProgramFolder::ProgramFolder(bool withProjects, const std::string& iniText) {
 
 ProgramFolder::~ProgramFolder() { ::unsetenv("XDG_RUNTIME_DIR"); }
 
+std::filesystem::path CopyDefaultProject(const ProgramFolder& folder, const std::string& name) {
+  const std::filesystem::path copy = folder.Path() / name;
+  std::filesystem::copy_file(std::filesystem::path(NX_PROGRAM_DIR) / "projects/simdemo.opf", copy);
+  return copy;
+}
+
 InProcessServer::InProcessServer(std::vector<std::string> arguments) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());

@@ -31,6 +31,9 @@ class ProgramFolder {
   TempFolder m_folder;
 };
 
+// A copy of the built default project in the folder under the name; its path.
+std::filesystem::path CopyDefaultProject(const ProgramFolder& folder, const std::string& name);
+
 // The application object of the test's process (the test's thread is its main thread), shut
 // down at the end of the test however it ends.
 class InProcessServer {

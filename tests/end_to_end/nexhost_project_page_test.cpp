@@ -25,8 +25,7 @@ constexpr int kSkipped = 77;
 
 TEST(NexhostProjectPageTest, NewAndOpenFromThePageWithClientItemsAttached) {
   ProgramFolder folder(false, "[General]\nConfirm Disconnect=0\n");
-  const std::filesystem::path plant = folder.Path() / "plant.opf";
-  std::filesystem::copy_file(std::filesystem::path(NX_PROGRAM_DIR) / "projects/simdemo.opf", plant);
+  const std::filesystem::path plant = CopyDefaultProject(folder, "plant.opf");
   paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
   InProcessServer server({plant.string()});
   ASSERT_TRUE(server.started);

@@ -35,18 +35,34 @@ std::vector<OPCHANDLE> OpcGroupClient::AddItems(const std::vector<Item>& items) 
   return handles;
 }
 
-HRESULT OpcGroupClient::Read(OPCHANDLE item, OPCDATASOURCE source) {
+HRESULT OpcGroupClient::Read(OPCHANDLE item, OPCDATASOURCE source, OPCITEMSTATE* state) {
   com::ComPtr<IOPCSyncIO> io;
   if (!Connected() || m_items->QueryInterface(IID_IOPCSyncIO, io.ReceiveVoid()) != S_OK) return E_NOINTERFACE;
   OPCITEMSTATE* states = nullptr;
   HRESULT* errors = nullptr;
   const HRESULT result = io->Read(source, 1, &item, &states, &errors);
   if (SUCCEEDED(result)) {
-    VariantClear(&states[0].vDataValue);
+    if (state != nullptr) {
+      *state = states[0];
+    } else {
+      VariantClear(&states[0].vDataValue);
+    }
     CoTaskMemFree(states);
     CoTaskMemFree(errors);
   }
   return result;
+}
+
+HRESULT OpcGroupClient::Write(OPCHANDLE item, const VARIANT& value) {
+  com::ComPtr<IOPCSyncIO> io;
+  if (!Connected() || m_items->QueryInterface(IID_IOPCSyncIO, io.ReceiveVoid()) != S_OK) return E_NOINTERFACE;
+  VARIANT copy = value;
+  HRESULT* errors = nullptr;
+  const HRESULT result = io->Write(1, &item, &copy, &errors);
+  if (FAILED(result)) return result;
+  const HRESULT answer = errors[0];
+  CoTaskMemFree(errors);
+  return answer;
 }
 
 HRESULT OpcGroupClient::RemoveGroup() {

@@ -26,8 +26,11 @@ class OpcGroupClient {
   // The server's handles of the items, in their order; empty when any of them failed.
   std::vector<OPCHANDLE> AddItems(const std::vector<Item>& items);
   IOPCItemMgt* Items() const { return m_items.Get(); }
-  // Reads the item through the group's synchronous I/O; the server's answer.
-  HRESULT Read(OPCHANDLE item, OPCDATASOURCE source = OPC_DS_DEVICE);
+  // Reads the item through the group's synchronous I/O; the server's answer. With `state`,
+  // the item's state read (its value is the caller's to clear).
+  HRESULT Read(OPCHANDLE item, OPCDATASOURCE source = OPC_DS_DEVICE, OPCITEMSTATE* state = nullptr);
+  // Writes the value through the group's synchronous I/O; the item's answer.
+  HRESULT Write(OPCHANDLE item, const VARIANT& value);
   // Removes the group now; the server's answer.
   HRESULT RemoveGroup();
 

@@ -69,7 +69,7 @@ std::string Describe(const Fault& fault) {
     case FaultKind::BadCheck:
       return "bad check code";
     case FaultKind::WrongSequence:
-      return "wrong sequence number";
+      return fault.thenOwn ? "a wrong sequence number first" : "wrong sequence number";
     case FaultKind::OtherStation:
       return fault.thenOwn ? "another station's answer first" : "another station's answer";
     case FaultKind::StaleReply:

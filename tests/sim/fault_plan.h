@@ -28,7 +28,8 @@ enum class FaultKind {
                   // device's (an exception, a NAK) or a change to it
   Garble,         // the byte at `at` XOR `value`; the check code fixed when `fixCheck`
   BadCheck,       // the check code is wrong
-  WrongSequence,  // the sequence number moved on by `at` (by 1 unless given)
+  WrongSequence,  // the sequence number moved on by `at` (by 1 unless given); with `thenOwn`,
+                  // that answer first and then the right one
   OtherStation,   // the answer comes from another station instead (with `thenOwn`: first)
   StaleReply,     // the answer to the request before goes out again ahead of this one's
   RepeatedReply,  // this answer twice

@@ -37,7 +37,13 @@ void ChangeContent(const Codec& codec, std::span<const std::uint8_t> request, Fr
         codec.BreakCheck(frame);
         break;
       case FaultKind::WrongSequence:
-        codec.ShiftSequence(frame, fault.at == kMiddle || fault.at == 0 ? 1 : fault.at);
+        if (fault.thenOwn) {
+          Bytes other = frame;
+          codec.ShiftSequence(other, fault.at == kMiddle || fault.at == 0 ? 1 : fault.at);
+          changed.push_back(std::move(other));
+        } else {
+          codec.ShiftSequence(frame, fault.at == kMiddle || fault.at == 0 ? 1 : fault.at);
+        }
         break;
       case FaultKind::OtherStation:
         if (fault.thenOwn) {

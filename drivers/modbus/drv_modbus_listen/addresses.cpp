@@ -6,7 +6,7 @@
 #include "drivers/modbus/common/address_text.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 namespace {
 
 constexpr std::uint32_t kHighestAddress = 65536;  // as entered, decimal or hexadecimal
@@ -202,4 +202,4 @@ std::u16string NormalForm(const SlaveTagAddress& a) {
   return std::u16string(text, static_cast<std::size_t>(text.GetLength()));
 }
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

@@ -13,7 +13,7 @@
 #include "drivers/modbus/drv_modbus_listen/image.h"
 #include "platform/win/types.h"
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 
 // What a device's settings and model decide about its addresses.
 struct AddressRules {
@@ -69,4 +69,4 @@ struct BitPlace {
 };
 BitPlace PlaceOf(const SlaveTagAddress& address);
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

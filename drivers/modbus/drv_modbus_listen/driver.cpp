@@ -22,9 +22,9 @@
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/version.h"
 
-using modbus_listen::CModbusSlaveChannel;
-using modbus_listen::CModbusSlaveDeviceProp;
-using modbus_listen::ModbusUnsolSer_Channel_Prop;
+using nx::modbus_listen::CModbusSlaveChannel;
+using nx::modbus_listen::CModbusSlaveDeviceProp;
+using nx::modbus_listen::ModbusUnsolSer_Channel_Prop;
 
 namespace {
 
@@ -60,21 +60,21 @@ CString Text(UINT textId) {
   return text;
 }
 
-modbus_listen::AddressRules RulesOf(CDevice* device) {
-  const modbus_listen::SlaveDeviceSettings settings = modbus_listen::SettingsOf(device);
+nx::modbus_listen::AddressRules RulesOf(CDevice* device) {
+  const nx::modbus_listen::SlaveDeviceSettings settings = nx::modbus_listen::SettingsOf(device);
   return {.zeroBased = settings.zeroBased,
           .allowedAddresses = settings.allowedAddresses,
-          .danielsEnron = modbus_listen::ModelOf(device) == modbus_listen::Model::DanielsEnron};
+          .danielsEnron = nx::modbus_listen::ModelOf(device) == nx::modbus_listen::Model::DanielsEnron};
 }
 
 }  // namespace
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  SetDriverInfoName(info->szName, Text(modbus_listen::strings::kDriverName));
-  SetDriverInfoName(info->szFamilyName, Text(modbus_listen::strings::kFamilyName));
+  SetDriverInfoName(info->szName, Text(nx::modbus_listen::strings::kDriverName));
+  SetDriverInfoName(info->szFamilyName, Text(nx::modbus_listen::strings::kFamilyName));
   info->dwInterfaceType = kInterfaceFrameworkPort;
   info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = modbus_listen::kModelCount;
+  info->dwNumModels = nx::modbus_listen::kModelCount;
   info->DefaultComParams = _tagCOMPARAMS{.nPort = 1,
                                          .dwBaudRate = 9600,
                                          .nDataBits = 8,
@@ -102,26 +102,26 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
 }
 
 int drv_GetModelIndex(const WCHAR* modelName) {
-  const auto model = modbus_listen::FindModel(modelName);
+  const auto model = nx::modbus_listen::FindModel(modelName);
   return model ? static_cast<int>(*model) : -1;
 }
 
 int drv_GetModelInfo(int index, CModelInfo* info) {
-  const auto model = modbus_listen::ModelAt(index);
+  const auto model = nx::modbus_listen::ModelAt(index);
   if (!model || info == nullptr) return 0;
-  modbus_listen::FillModelInfo(*model, *info);
+  nx::modbus_listen::FillModelInfo(*model, *info);
   return 1;
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return modbus_listen::IsDeviceIdValid(deviceId) ? 1 : 0;
+  return nx::modbus_listen::IsDeviceIdValid(deviceId) ? 1 : 0;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int&) {
-  const modbus_listen::AddressCheck result = modbus_listen::CheckAddress(
+  const nx::modbus_listen::AddressCheck result = nx::modbus_listen::CheckAddress(
       std::u16string_view(address, static_cast<std::size_t>(address.GetLength())), dataType, RulesOf(device));
   if (result.code != kAddressValid) return result.code;
-  address = modbus_listen::NormalForm(result.address).c_str();
+  address = nx::modbus_listen::NormalForm(result.address).c_str();
   dataType = result.address.dataType;
   return kAddressValid;
 }
@@ -134,9 +134,9 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return new CModbusSlaveDeviceProp(device, static_cast<CModbusSlaveDeviceProp*>(source));
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { modbus_listen::pages::AssignChannelPage(pageEntry); }
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { nx::modbus_listen::pages::AssignChannelPage(pageEntry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) {
-  return modbus_listen::pages::AssignDevicePage(pageEntry) ? 1 : 0;
+  return nx::modbus_listen::pages::AssignDevicePage(pageEntry) ? 1 : 0;
 }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
@@ -148,7 +148,7 @@ int drv_ParseTagAddress(CScanTag* record) {
   const bool arrayType = record->dataType >= kArrayDataTypeOffset;
   const int dataType = arrayType ? record->dataType - kArrayDataTypeOffset : record->dataType;
   const WCHAR* address = record->tag->GetAddress();
-  const modbus_listen::AddressCheck result = modbus_listen::CheckAddress(address, dataType, RulesOf(device));
+  const nx::modbus_listen::AddressCheck result = nx::modbus_listen::CheckAddress(address, dataType, RulesOf(device));
   const bool array = result.address.IsArray();
   if (result.code != kAddressValid || (arrayType && !array)) {
     CString deviceName;
@@ -156,7 +156,7 @@ int drv_ParseTagAddress(CScanTag* record) {
     FwLogMessage(framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(deviceName));
     return 0;
   }
-  const modbus_listen::SlaveDeviceSettings settings = modbus_listen::SettingsOf(device);
+  const nx::modbus_listen::SlaveDeviceSettings settings = nx::modbus_listen::SettingsOf(device);
   record->dataType = static_cast<DATATYPE>(result.address.dataType + (array ? kArrayDataTypeOffset : 0));
   record->flags.blockable = false;
   if (array) {
@@ -164,16 +164,17 @@ int drv_ParseTagAddress(CScanTag* record) {
     record->arrayRows = static_cast<WORD>(result.address.rows == 0 ? 1 : result.address.rows);
     record->arrayColumns = static_cast<WORD>(result.address.columns);
   }
-  SetTagFields(*record, modbus_listen::SlaveTagFields{.address = result.address,
-                                                      .firstWordLow = settings.firstWordLow,
-                                                      .firstDwordLow = settings.firstDwordLow});
-  if (ModbusUnsolSer_Channel_Prop* prop = modbus_listen::ChannelPropOf(record->context->GetChannel())) prop->AddTag();
+  SetTagFields(*record, nx::modbus_listen::SlaveTagFields{.address = result.address,
+                                                          .firstWordLow = settings.firstWordLow,
+                                                          .firstDwordLow = settings.firstDwordLow});
+  if (ModbusUnsolSer_Channel_Prop* prop = nx::modbus_listen::ChannelPropOf(record->context->GetChannel()))
+    prop->AddTag();
   return 1;
 }
 
 void drv_ReleaseTag(CScanTag* record) {
   if (record->flags.blockRecord || record->context == nullptr) return;
-  if (ModbusUnsolSer_Channel_Prop* prop = modbus_listen::ChannelPropOf(record->context->GetChannel())) {
+  if (ModbusUnsolSer_Channel_Prop* prop = nx::modbus_listen::ChannelPropOf(record->context->GetChannel())) {
     prop->RemoveTag();
   }
 }

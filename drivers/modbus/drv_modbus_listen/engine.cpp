@@ -12,7 +12,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 namespace {
 
 // A channel has at most this many devices on the line.
@@ -252,4 +252,4 @@ void CModbusSlaveChannel::WriteTag(CScanTag* record) {
   FwCompleteWrite(record, written, false, kOwnWriteHandles, false);
 }
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

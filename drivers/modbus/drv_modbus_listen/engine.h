@@ -22,7 +22,7 @@ class CChannelContext;
 class CDevice;
 class CScanTag;
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 
 // The devices of a channel as units on the line.
 class ChannelUnits final : public nx::modbus::SlaveUnits {
@@ -86,4 +86,4 @@ class CModbusSlaveChannel {
   bool m_timedOut = false;
 };
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

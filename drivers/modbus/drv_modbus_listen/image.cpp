@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 namespace {
 
 using nx::modbus::Table;
@@ -124,4 +124,4 @@ std::uint8_t CModbusSlaveImage::WriteHoldingRegisters(std::uint16_t start, std::
   return 0;
 }
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

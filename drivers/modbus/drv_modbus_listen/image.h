@@ -17,7 +17,7 @@
 #include "drivers/protocols/modbus/server.h"
 #include "platform/win/types.h"
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 
 enum class Area : std::uint8_t { OutputCoils, InputCoils, InputRegisters, HoldingRegisters };
 inline constexpr int kAreaCount = 4;
@@ -74,4 +74,4 @@ class CModbusSlaveImage final : public nx::modbus::DataMap {
   std::array<std::array<std::uint32_t, kWideRangeSize>, 2> m_wide{};
 };
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

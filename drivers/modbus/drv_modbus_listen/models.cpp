@@ -7,7 +7,7 @@
 #include "drivers/modbus/common/model_hints.h"
 #include "platform/text/compare.h"
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 namespace {
 
 using namespace nx::modbus_hints;
@@ -69,4 +69,4 @@ bool IsDeviceIdValid(const WCHAR* id) {
          nx::kit::ParseStation(id, static_cast<std::uint32_t>(kMinId), static_cast<std::uint32_t>(kMaxId)).has_value();
 }
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

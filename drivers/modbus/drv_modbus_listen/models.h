@@ -9,7 +9,7 @@
 
 class CModelInfo;
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 
 std::optional<Model> FindModel(const WCHAR* name);
 std::optional<Model> ModelAt(int index);
@@ -18,4 +18,4 @@ void FillModelInfo(Model model, CModelInfo& info);
 // A device ID: a decimal number 1 to 255.
 bool IsDeviceIdValid(const WCHAR* id);
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

@@ -7,7 +7,7 @@
 #include "drivers/protocols/modbus/pdu.h"
 #include "platform/bytes/byte_reader.h"
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 namespace {
 
 namespace fc = nx::modbus::fc;
@@ -149,4 +149,4 @@ std::size_t AnswerRequest(const SlaveRequest& request, CModbusSlaveImage& image,
   return length;
 }
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

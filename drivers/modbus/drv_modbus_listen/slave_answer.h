@@ -12,7 +12,7 @@
 #include "drivers/modbus/drv_modbus_listen/image.h"
 #include "drivers/protocols/modbus/server.h"
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 
 // The most 32-bit values a read reply and a write request carry.
 inline constexpr std::uint16_t kMaxWideReadValues = 62;
@@ -28,4 +28,4 @@ struct SlaveRequest {
 std::size_t AnswerRequest(const SlaveRequest& request, CModbusSlaveImage& image, bool danielsEnron,
                           nx::modbus::ReplyPdu& reply);
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

@@ -5,7 +5,7 @@
 
 namespace {
 
-namespace strings = modbus_listen::strings;
+namespace strings = nx::modbus_listen::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kAddressSizeChanged, u"Address size for device '%s' changed from '%d' to '%d'."},

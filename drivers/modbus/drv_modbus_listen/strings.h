@@ -3,7 +3,7 @@
 
 #include "platform/win/types.h"
 
-namespace modbus_listen::strings {
+namespace nx::modbus_listen::strings {
 
 // Messages.
 inline constexpr UINT kAddressSizeChanged = 1502;
@@ -16,4 +16,4 @@ inline constexpr UINT kFamilyName = 4001;
 inline constexpr UINT kCommunicationsTimeoutText = 3505;
 inline constexpr UINT kRequestTimeoutText = 3508;
 
-}  // namespace modbus_listen::strings
+}  // namespace nx::modbus_listen::strings

@@ -8,7 +8,7 @@
 #include "drivers/vallib_3/services.h"
 #include "platform/text/ansi.h"
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 namespace {
 
 bool IsCoilArea(Area area) { return area == Area::OutputCoils || area == Area::InputCoils; }
@@ -166,4 +166,4 @@ bool WriteTagValue(CScanTag& record, CModbusSlaveImage& image) {
   return written;
 }
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

@@ -10,7 +10,7 @@
 
 class CScanTag;
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 
 // What a tag keeps in its scan record.
 struct SlaveTagFields {
@@ -29,4 +29,4 @@ bool ReadTagValue(CScanTag& record, CModbusSlaveImage& image);
 // cannot be converted or the image does not hold the whole value.
 bool WriteTagValue(CScanTag& record, CModbusSlaveImage& image);
 
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

@@ -9,6 +9,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "drivers/test_host/recorder.h"
 #include "platform/win/clock.h"
@@ -34,6 +35,25 @@ TEST(TimerThreadTest, PassesGetTheElapsedTickAcrossItsWrap) {
   tick.Advance(5);
   ASSERT_TRUE(WaitUntil([&] { return total.load() == 0x35; }));
   EXPECT_TRUE(timer.Stop());
+}
+
+// Passes that take a few milliseconds each still come every 10 ms on the real tick: the
+// schedule does not slip by the time a pass takes (100 passes a second; at most 71 if it did).
+TEST(TimerThreadTest, PassesKeepTheirScheduleWhileEachTakesTime) {
+  std::atomic<int> passes{0};
+  CTimerThread timer;
+  timer.Start([&](DWORD) {
+    ++passes;
+    std::this_thread::sleep_for(4ms);
+  });
+  const DWORD start = GetTickCount();
+  const int before = passes.load();
+  std::this_thread::sleep_for(1s);
+  const int counted = passes.load() - before;
+  const DWORD measuredMs = nx::win::TickElapsed(GetTickCount(), start);
+  EXPECT_TRUE(timer.Stop());
+  EXPECT_GE(counted * 10, static_cast<int>(measuredMs) * 80 / 100) << counted << " passes in " << measuredMs << " ms";
+  EXPECT_LE(counted * 10, static_cast<int>(measuredMs) + 20) << counted << " passes in " << measuredMs << " ms";
 }
 
 TEST(TimerThreadTest, StopsPromptlyAndCanStartAgain) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace nx::dde::testing {
@@ -28,7 +30,10 @@ std::optional<CONVCONTEXT> TextServer::LastContext() {
   return m_lastContext;
 }
 
-TextServer::~TextServer() { Uninitialize(); }
+TextServer::~TextServer() {
+  calls.Close();  // a transaction hung in the server's thread returns, so that it can stop
+  Uninitialize();
+}
 
 void TextServer::PostAdvise(const char16_t* topic, const char16_t* item) {
   Run([&] {
@@ -53,8 +58,13 @@ void TextServer::SetValue(std::string value) {
 
 HDDEDATA TextServer::Answer(const Transaction& t) {
   m_seen.Record(m_id, t);
+  const auto planned = [&](const char* name) {
+    const std::u16string item = t.hsz2 ? TextOf(m_id, t.hsz2) : TextOf(m_id, t.hsz1);
+    return calls.Enter(name, std::string(name) + " " + std::string(item.begin(), item.end()));
+  };
   switch (t.type) {
     case XTYP_CONNECT: {
+      if (const auto result = planned("Connect").result) return Flags(static_cast<UINT>(*result));
       std::lock_guard lock(m_valueMutex);
       m_lastContext.reset();
       if (t.data1 != 0) m_lastContext = *reinterpret_cast<const CONVCONTEXT*>(t.data1);
@@ -67,18 +77,22 @@ HDDEDATA TextServer::Answer(const Transaction& t) {
     }
     case XTYP_REQUEST:
     case XTYP_ADVREQ: {
+      const sim::CallOutcome outcome = planned(t.type == XTYP_REQUEST ? "Request" : "AdviseRequest");
+      if (outcome.result) return reinterpret_cast<HDDEDATA>(static_cast<std::intptr_t>(*outcome.result));
+      if (!outcome.callback) return nullptr;
       if (t.type == XTYP_REQUEST && blockRequests > 0) {
         --blockRequests;
         return CBR_BLOCK;
       }
+      std::this_thread::sleep_for(std::chrono::milliseconds(outcome.callbackAfterMs));
       if (beforeAnswer) beforeAnswer();
       std::lock_guard lock(m_valueMutex);
       return TextData(m_id, m_value);
     }
     case XTYP_POKE:
-      return Flags(pokeAnswer.load());
+      return Flags(static_cast<UINT>(planned("Poke").result.value_or(pokeAnswer.load())));
     case XTYP_ADVSTART:
-      return Flags(TRUE);
+      return Flags(static_cast<UINT>(planned("AdviseStart").result.value_or(TRUE)));
     default:
       return nullptr;
   }

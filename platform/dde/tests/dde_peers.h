@@ -1,5 +1,9 @@
 // The two ends the tests talk through: a CF_TEXT server on a thread of its own, and a client
-// on the test's thread.
+// on the test's thread. The server answers through a call site (tests/sim/call_site.h) that
+// records its transactions and whose plan gives the cues: a connect, request, advise start or
+// poke answered with the plan's result instead (0 refuses a connect or an item; CBR_BLOCK,
+// -1, holds a request back), a request that hangs until released or is answered late, or
+// not at all.
 #pragma once
 
 #include <atomic>
@@ -9,6 +13,7 @@
 #include <string>
 
 #include "dde_test_support.h"
+#include "tests/sim/call_site.h"
 
 namespace nx::dde::testing {
 
@@ -39,6 +44,8 @@ class TextServer {
   // Runs on the server's thread before a request or advise request is answered; set it before
   // the transactions it is meant for.
   std::function<void()> beforeAnswer;
+  // "Connect", "Request", "AdviseRequest", "AdviseStart" and "Poke", each with the item.
+  sim::CallSite calls;
 
  private:
   HDDEDATA Answer(const Transaction& transaction);

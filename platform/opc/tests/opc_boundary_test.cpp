@@ -3,7 +3,10 @@
 // behave as they would across processes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/com/persist_file.h"
@@ -14,6 +17,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using nx::com::ComObject;
 using nx::com::ComPtr;
 using nx::com::testing::ComScope;
@@ -73,6 +77,36 @@ class StreamSink final : public ComObject<IAdviseSink> {
   std::vector<std::u16string> texts;
   std::vector<OPCHANDLE> groups;
   std::vector<WORD> qualities;
+};
+
+// Collects read completions, from whatever thread they come on.
+class ReadCompletions final : public ComObject<IOPCDataCallback> {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    return nx::com::AnswerInterface(iid == IID_IUnknown || iid == IID_IOPCDataCallback ? this : nullptr, object);
+  }
+  HRESULT OnDataChange(DWORD, OPCHANDLE, HRESULT, HRESULT, DWORD, OPCHANDLE*, VARIANT*, WORD*, FILETIME*,
+                       HRESULT*) override {
+    return S_OK;
+  }
+  HRESULT OnReadComplete(DWORD transactionId, OPCHANDLE, HRESULT, HRESULT, DWORD, OPCHANDLE*, VARIANT*, WORD*,
+                         FILETIME*, HRESULT*) override {
+    std::lock_guard lock(m_mutex);
+    m_transactions.push_back(transactionId);
+    return S_OK;
+  }
+  HRESULT OnWriteComplete(DWORD, OPCHANDLE, HRESULT, DWORD, OPCHANDLE*, HRESULT*) override { return S_OK; }
+  HRESULT OnCancelComplete(DWORD, OPCHANDLE) override { return S_OK; }
+
+  std::vector<DWORD> Transactions() {
+    std::lock_guard lock(m_mutex);
+    return m_transactions;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<DWORD> m_transactions;
 };
 
 class OpcBoundary : public ::testing::Test {
@@ -222,6 +256,113 @@ TEST_F(OpcBoundary, Da10DataStreamsTravelInGlobalMemory) {
   EXPECT_EQ(sink->qualities, std::vector<WORD>{OPC_QUALITY_GOOD});
   EXPECT_EQ(nx::com::GlobalMemory().BlocksInUse(), blocks);
   ASSERT_EQ(data->DUnadvise(connection), S_OK);
+}
+
+// The cues the server's call plan gives, as the client meets them through the boundary: a
+// failing GetStatus, a hung one that returns once released, a refused item, a data change
+// that never comes and one that comes late.
+TEST_F(OpcBoundary, PlannedFaultsReachTheClientThroughTheBoundary) {
+  using nx::sim::CallFaultKind;
+  Connect();
+  nx::sim::CallSite& calls = factory_->calls;
+  calls.SetPlan(nx::sim::CallPlan()
+                    .On("GetStatus", 1, {.kind = CallFaultKind::Result, .result = E_FAIL})
+                    .On("GetStatus", 2, {.kind = CallFaultKind::Hang})
+                    .On("AddItem", 2, {.kind = CallFaultKind::Result, .result = OPC_E_UNKNOWNITEMID})
+                    .On("OnDataChange", 1, {.kind = CallFaultKind::NoCallback})
+                    .On("OnDataChange", 2, {.kind = CallFaultKind::LateCallback, .ms = 100}));
+
+  OPCSERVERSTATUS* status = nullptr;
+  EXPECT_EQ(server_->GetStatus(&status), E_FAIL);
+  std::thread releaser([&] {
+    if (calls.WaitForHung("GetStatus", 1)) calls.Release("GetStatus");
+  });
+  ASSERT_EQ(server_->GetStatus(&status), S_OK) << "once released";
+  releaser.join();
+  CoTaskMemFree(status);
+
+  OPCHANDLE serverGroup = 0;
+  auto group = AddGroup(serverGroup);
+  ComPtr<IOPCItemMgt> items;
+  ASSERT_EQ(group->QueryInterface(IID_IOPCItemMgt, items.ReceiveVoid()), S_OK);
+  std::u16string level = u"Tank.Level";
+  std::u16string missing = u"Tank.Missing";
+  OPCITEMDEF definitions[2] = {{nullptr, level.data(), TRUE, 1, 0, nullptr, VT_EMPTY, 0},
+                               {nullptr, missing.data(), TRUE, 2, 0, nullptr, VT_EMPTY, 0}};
+  OPCITEMRESULT* results = nullptr;
+  HRESULT* errors = nullptr;
+  ASSERT_EQ(items->AddItems(2, definitions, &results, &errors), S_FALSE);
+  EXPECT_EQ(errors[0], S_OK);
+  EXPECT_NE(results[0].hServer, 0u);
+  EXPECT_EQ(errors[1], OPC_E_UNKNOWNITEMID);
+  CoTaskMemFree(results);
+  CoTaskMemFree(errors);
+
+  ComPtr<IDataObject> data;
+  ASSERT_EQ(group->QueryInterface(IID_IDataObject, data.ReceiveVoid()), S_OK);
+  FORMATETC format{static_cast<CLIPFORMAT>(RegisterClipboardFormatW(nx::opc::kFormatDataTime)), nullptr,
+                   DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  auto sink = ComPtr<StreamSink>::Share(new StreamSink);
+  DWORD connection = 0;
+  ASSERT_EQ(data->DAdvise(&format, 0, sink.Get(), &connection), S_OK);
+  for (const char16_t* text : {u"never", u"late"}) {
+    VARIANT value;
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(text);
+    const auto sent = std::chrono::steady_clock::now();
+    factory_->last->Group(serverGroup)->SendTimedValue(5, value, OPC_QUALITY_GOOD);
+    VariantClear(&value);
+    if (text == std::u16string_view(u"late")) {
+      EXPECT_GE(std::chrono::steady_clock::now() - sent, 100ms);
+    }
+  }
+  EXPECT_EQ(sink->texts, std::vector<std::u16string>{u"late"});
+  ASSERT_EQ(data->DUnadvise(connection), S_OK);
+
+  EXPECT_EQ(calls.Count("GetStatus"), 2u);
+  EXPECT_NE(calls.Dump().find("AddItem Tank.Missing  [result"), std::string::npos) << calls.Dump();
+}
+
+TEST_F(OpcBoundary, ReadCompletionsComeAtOnceLateOrNeverAsPlanned) {
+  using nx::sim::CallFaultKind;
+  Connect();
+  factory_->calls.SetPlan(nx::sim::CallPlan()
+                              .On("Read", 2, {.kind = CallFaultKind::NoCallback})
+                              .On("Read", 3, {.kind = CallFaultKind::LateCallback, .ms = 150})
+                              .On("Read", 4, {.kind = CallFaultKind::Result, .result = E_FAIL}));
+  OPCHANDLE serverGroup = 0;
+  auto group = AddGroup(serverGroup);
+  ComPtr<IConnectionPointContainer> container;
+  ASSERT_EQ(group->QueryInterface(IID_IConnectionPointContainer, container.ReceiveVoid()), S_OK);
+  ComPtr<IConnectionPoint> point;
+  ASSERT_EQ(container->FindConnectionPoint(IID_IOPCDataCallback, point.Receive()), S_OK);
+  auto completions = ComPtr<ReadCompletions>::Share(new ReadCompletions);
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(completions.Get(), &cookie), S_OK);
+  ComPtr<IOPCAsyncIO2> io;
+  ASSERT_EQ(group->QueryInterface(IID_IOPCAsyncIO2, io.ReceiveVoid()), S_OK);
+
+  OPCHANDLE item = 1;
+  const auto read = [&](DWORD transaction) {
+    DWORD cancel = 0;
+    HRESULT* errors = nullptr;
+    const HRESULT result = io->Read(1, &item, transaction, &cancel, &errors);
+    CoTaskMemFree(errors);
+    return result;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(read(11), S_OK);
+  EXPECT_EQ(read(12), S_OK) << "accepted, never completed";
+  EXPECT_EQ(read(13), S_OK) << "accepted, completed late";
+  EXPECT_EQ(read(14), E_FAIL);
+  EXPECT_EQ(completions->Transactions(), std::vector<DWORD>{11});
+  const auto deadline = start + 5s;
+  while (completions->Transactions().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+  EXPECT_EQ(completions->Transactions(), (std::vector<DWORD>{11, 13}));
+  EXPECT_EQ(point->Unadvise(cookie), S_OK);
 }
 
 }  // namespace

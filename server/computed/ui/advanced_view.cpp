@@ -429,6 +429,9 @@ BOOL CAdvancedView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
       GetTreeCtrl().SelectDropTarget(nullptr);
       return TRUE;
     }
+    case TVN_SELCHANGEDW:
+      if (m_selectionListener) m_selectionListener(GetSelectedGroup());
+      return FALSE;
     case NM_DBLCLK:
       // The click before it selected the item under the pointer.
       if (GetTreeCtrl().GetSelectedItem() != nullptr) {

@@ -9,6 +9,7 @@
 // User-interface thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -71,6 +72,8 @@ class CAdvancedView : public CTreeView {
 
   BOOL Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
   void SetFrame(CWnd* frame) { m_frame = frame; }
+  // Called with the newly selected group (null for none) whenever the selection changes.
+  void SetSelectionListener(std::function<void(CTableObj*)> listener) { m_selectionListener = std::move(listener); }
 
   // Rebuilds the tree from the root group.
   void Refresh();
@@ -106,6 +109,7 @@ class CAdvancedView : public CTreeView {
   CAdvancedTagGroup& m_root;
   AdvancedTagHost& m_host;
   CWnd* m_frame = nullptr;
+  std::function<void(CTableObj*)> m_selectionListener;
   // The drop of configuration objects: AdvancedDropEffect, then DropOnGroup.
   std::unique_ptr<nx::drag::CObjectTreeDropTarget> m_dropTarget;
 };

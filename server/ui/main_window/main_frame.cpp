@@ -82,7 +82,7 @@ bool CAppMainFrame::CreateClient() {
   CRect client;
   GetClientRect(&client);
   const CSize upper(client.Width() / 2, client.Height() * 3 / 4);
-  m_tagView = std::make_unique<CTagView>();
+  m_tagView = std::make_unique<CTagView>(m_editor);
   m_tabView = std::make_unique<CTabView>(m_project, m_editor, *m_tagView, m_host.GetEditionCode());
   if (!m_inner.CreateView(0, 1, m_tagView.get(), upper) || !m_inner.CreateView(0, 0, m_tabView.get(), upper)) {
     return false;

@@ -13,20 +13,27 @@ namespace nx::ui::main_window {
 namespace {
 
 struct Item {
-  UINT command;  // 0: a separator
+  UINT command;  // 0: a separator, or the submenu's title
   const WCHAR* text;
+  HMENU submenu = nullptr;
 };
 
-void AppendPopup(HMENU bar, const WCHAR* title, std::initializer_list<Item> items) {
+HMENU MakePopup(std::initializer_list<Item> items) {
   HMENU popup = CreatePopupMenu();
   for (const Item& item : items) {
-    if (item.command == 0) {
+    if (item.submenu != nullptr) {
+      AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(item.submenu), item.text);
+    } else if (item.command == 0) {
       AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
     } else {
       AppendMenuW(popup, MF_STRING, item.command, item.text);
     }
   }
-  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), title);
+  return popup;
+}
+
+void AppendPopup(HMENU bar, const WCHAR* title, std::initializer_list<Item> items) {
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup(items)), title);
 }
 
 void RemoveAt(HMENU menu, std::initializer_list<UINT> positions) {
@@ -47,6 +54,13 @@ HMENU BuildMainMenu() {
                {0, nullptr},
                {kCommandEnd, u"E&xit"},
                {kCommandShutDown, u"Shut &Down Server"}});
+  // The new advanced tag commands, in the order of the advanced tag view's menu.
+  HMENU advanced = MakePopup({{40083, u"New &Average Tag..."},
+                              {40077, u"New &Complex Tag..."},
+                              {40078, u"New &Derived Tag..."},
+                              {40082, u"New Ma&ximum Tag..."},
+                              {40081, u"New M&inimum Tag..."},
+                              {40080, u"New C&umulative Tag..."}});
   AppendPopup(bar, u"&Edit",
               {{kCommandUndo, u"&Undo\tCtrl+Z"},
                {0, nullptr},
@@ -59,6 +73,7 @@ HMENU BuildMainMenu() {
                {kCommandNewDevice, u"New De&vice..."},
                {kCommandNewTagGroup, u"New Tag &Group..."},
                {kCommandNewTag, u"New T&ag..."},
+               {0, u"New Adva&nced Tag", advanced},
                {0, nullptr},
                {kCommandImportCsv, u"&Import CSV..."},
                {kCommandExportCsv, u"E&xport CSV..."},

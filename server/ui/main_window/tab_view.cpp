@@ -27,7 +27,10 @@ CTabView::CTabView(CProject& project, nx::project::editing::CProjectEditor& edit
       m_deviceView(std::make_unique<CDeviceView>(project, editor, editionCode)),
       m_advancedView(
           std::make_unique<nx::computed::views::CAdvancedView>(project.GetAdvancedTagRoot(), editor.AdvancedTags())) {
-  m_deviceView->SetSelectionListener([this](CTableObj* object) { OnTreeSelectionChanged(object); });
+  m_deviceView->SetSelectionListener(
+      [this](CTableObj* object) { OnTreeSelectionChanged(m_deviceView->GetTreeCtrl(), m_deviceBoldItem, object); });
+  m_advancedView->SetSelectionListener(
+      [this](CTableObj* object) { OnTreeSelectionChanged(m_advancedView->GetTreeCtrl(), m_advancedBoldItem, object); });
   HandleNotify(TCN_SELCHANGE, kTabControl, [this](NMHDR*, LRESULT* result) {
     OnTabChanged();
     *result = 0;
@@ -76,17 +79,20 @@ CTableObj* CTabView::GetSelectedObject() const {
   return IsDeviceTabActive() ? m_deviceView->GetSelectedItemData() : nullptr;
 }
 
-void CTabView::OnTreeSelectionChanged(CTableObj* object) {
-  CTreeCtrl& tree = m_deviceView->GetTreeCtrl();
-  if (m_boldItem != nullptr) tree.SetItemState(m_boldItem, 0, TVIS_BOLD);
-  m_boldItem = nullptr;
+void CTabView::OnTreeSelectionChanged(CTreeCtrl& tree, HTREEITEM& boldItem, CTableObj* object) {
+  if (boldItem != nullptr) tree.SetItemState(boldItem, 0, TVIS_BOLD);
+  boldItem = nullptr;
   HTREEITEM selected = tree.GetSelectedItem();
   if (selected != nullptr && object == nullptr) return;  // a placeholder
   if (selected != nullptr) {
     tree.SetItemState(selected, TVIS_BOLD, TVIS_BOLD);
-    m_boldItem = selected;
+    boldItem = selected;
   }
   ListContents(object);
+}
+
+void CTabView::SetTagViewMode(bool advanced) {
+  if (m_tagView.m_hWnd != nullptr) m_tagView.SetAdvancedMode(advanced);
 }
 
 void CTabView::ListContents(CTableObj* object) {
@@ -99,11 +105,13 @@ void CTabView::OnTabChanged() {
     case kAdvancedTab:
       m_deviceView->ShowWindow(SW_HIDE);
       m_advancedView->ShowWindow(SW_SHOW);
-      ListContents(nullptr);
+      SetTagViewMode(true);
+      ListContents(m_advancedView->GetSelectedGroup());
       break;
     case kDeviceTab:
       m_advancedView->ShowWindow(SW_HIDE);
       m_deviceView->ShowWindow(SW_SHOW);
+      SetTagViewMode(false);
       ListContents(m_deviceView->GetSelectedItemData());
       break;
     default:

@@ -13,6 +13,7 @@
 #include "platform/ui/frame/form_view.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/tab_ctrl.h"
+#include "platform/ui/tree_ctrl.h"
 #include "platform/ui/tree_view_messages.h"
 
 class CProject;
@@ -62,16 +63,21 @@ class CTabView : public CFormView {
 
  private:
   void Layout();
-  void OnTreeSelectionChanged(CTableObj* object);
+  // A selection change in the tree of the current tab: its selected item is the bold one and
+  // the tag view lists its object.
+  void OnTreeSelectionChanged(CTreeCtrl& tree, HTREEITEM& boldItem, CTableObj* object);
   void OnTabChanged();
   void ListContents(CTableObj* object);
+  void SetTagViewMode(bool advanced);
 
   CTagView& m_tagView;
   std::unique_ptr<CDeviceView> m_deviceView;
   std::unique_ptr<nx::computed::views::CAdvancedView> m_advancedView;
   CTabCtrl m_tabs;
   CImageList m_images;
-  HTREEITEM m_boldItem = nullptr;
+  // The bold (selected) item of each tree.
+  HTREEITEM m_deviceBoldItem = nullptr;
+  HTREEITEM m_advancedBoldItem = nullptr;
 };
 
 }  // namespace nx::ui::main_window

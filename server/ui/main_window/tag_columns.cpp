@@ -3,6 +3,7 @@
 #include "common/contract/tag.h"
 #include "common/values/datatype.h"
 #include "platform/text/compare.h"
+#include "server/computed/computed_tag.h"
 #include "server/model/tags/scaling.h"
 
 namespace nx::ui::main_window {
@@ -42,6 +43,19 @@ CString TagCellText(CTag& tag, int column) {
   }
 }
 
+CString AdvancedTagCellText(CAdvancedTag& tag, int column) {
+  switch (column) {
+    case 0:
+      return tag.GetName();
+    case 1:
+      return DataTypeName(tag.GetDataType());
+    case 2:
+      return tag.GetDescription();
+    default:
+      return CString();
+  }
+}
+
 int CompareTags(CTag& a, CTag& b, int column) {
   int order = 0;
   switch (column) {
@@ -63,6 +77,11 @@ int CompareTags(CTag& a, CTag& b, int column) {
     default:
       break;
   }
+  return order != 0 ? order : lstrcmpW(a.GetName(), b.GetName());
+}
+
+int CompareAdvancedTags(CAdvancedTag& a, CAdvancedTag& b, int column) {
+  const int order = column == 2 ? lstrcmpW(a.GetDescription(), b.GetDescription()) : 0;
   return order != 0 ? order : lstrcmpW(a.GetName(), b.GetName());
 }
 

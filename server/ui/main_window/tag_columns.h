@@ -1,10 +1,11 @@
-// The columns of the tag view: their titles, default widths, the text of each cell and the
-// order each column sorts in (ties go by name).
+// The columns of the tag view, for tags and for advanced tags: their titles, default widths,
+// the text of each cell and the order each column sorts in (ties go by name).
 #pragma once
 
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
+class CAdvancedTag;
 class CTag;
 
 namespace nx::ui::main_window {
@@ -24,9 +25,18 @@ inline constexpr TagColumn kTagColumns[] = {
 };
 inline constexpr int kTagColumnCount = static_cast<int>(std::size(kTagColumns));
 
+inline constexpr TagColumn kAdvancedTagColumns[] = {
+    {5183, 80},   // name
+    {5187, 80},   // data type
+    {5185, 160},  // description
+};
+inline constexpr int kAdvancedTagColumnCount = static_cast<int>(std::size(kAdvancedTagColumns));
+
 CString TagCellText(CTag& tag, int column);
+CString AdvancedTagCellText(CAdvancedTag& tag, int column);
 // Negative, zero or positive as `a` sorts before, with or after `b` by the column
-// (ascending); equal cells go by name.
+// (ascending); equal cells go by name. Advanced tags sort by description or name only.
 int CompareTags(CTag& a, CTag& b, int column);
+int CompareAdvancedTags(CAdvancedTag& a, CAdvancedTag& b, int column);
 
 }  // namespace nx::ui::main_window

@@ -1,5 +1,6 @@
 #include "server/ui/main_window/tag_view.h"
 
+#include <span>
 #include <vector>
 
 #include "common/contract/device.h"
@@ -11,10 +12,14 @@
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/wait_cursor.h"
+#include "server/computed/computed_tag.h"
+#include "server/computed/computed_tag_group.h"
+#include "server/computed/computed_tag_table.h"
 #include "server/model/driver_host/clipboard_formats.h"
 #include "server/model/driver_host/server_strings.h"
 #include "server/model/records/record_services.h"
 #include "server/model/tags/tag_table.h"
+#include "server/project/editing/project_editor.h"
 #include "server/ui/drag/drag_data_source.h"
 #include "server/ui/main_window/cell_tips.h"
 #include "server/ui/main_window/context_menu.h"
@@ -26,7 +31,8 @@
 namespace nx::ui::main_window {
 namespace {
 
-constexpr char16_t kSection[] = u"Tag View";
+constexpr char16_t kTagSection[] = u"Tag View";
+constexpr char16_t kAdvancedSection[] = u"Advanced Tag View";
 constexpr COLORREF kMaskColour = RGB(255, 0, 255);
 constexpr int kImageWidth = 16;
 constexpr int kImageGrowth = 3;
@@ -41,9 +47,26 @@ std::u16string ColumnKey(int column) {
 
 bool MayChangeProject() { return (nx::model::Records().GetCurrentUserRights() & kRightModifyProject) != 0; }
 
+struct ModeColumns {
+  const char16_t* section;
+  std::span<const TagColumn> columns;
+};
+
+CString CellText(CTableObj* object, int column) {
+  if (object->GetType() == kTypeAdvancedTag) return AdvancedTagCellText(*static_cast<CAdvancedTag*>(object), column);
+  return TagCellText(*static_cast<CTag*>(object), column);
+}
+
+ModeColumns ColumnsOf(bool advanced) {
+  return advanced ? ModeColumns{kAdvancedSection, kAdvancedTagColumns} : ModeColumns{kTagSection, kTagColumns};
+}
+
 }  // namespace
 
-CTagView::CTagView() { HandleProjectMessages(); }
+CTagView::CTagView(nx::project::editing::CProjectEditor& editor) : m_editor(editor) {
+  HandleProjectMessages();
+  HandleEditCommands();
+}
 
 CTagView::~CTagView() {
   if (m_hWnd != nullptr) DestroyWindow();
@@ -70,23 +93,35 @@ void CTagView::BuildColumns() {
   CListCtrl& list = GetListCtrl();
   while (list.DeleteColumn(0)) {
   }
-  for (int column = 0; column < kTagColumnCount; ++column) {
-    int width = GetAppProfileInt(kSection, ColumnKey(column), kTagColumns[column].defaultWidth);
-    if (width < 0) width = kTagColumns[column].defaultWidth;
-    list.InsertColumn(column, nx::model::host::ServerText(kTagColumns[column].title), LVCFMT_LEFT, width, column);
+  const ModeColumns mode = ColumnsOf(m_advanced);
+  const int count = static_cast<int>(mode.columns.size());
+  for (int column = 0; column < count; ++column) {
+    const TagColumn& spec = mode.columns[static_cast<std::size_t>(column)];
+    int width = GetAppProfileInt(mode.section, ColumnKey(column), spec.defaultWidth);
+    if (width < 0) width = spec.defaultWidth;
+    list.InsertColumn(column, nx::model::host::ServerText(spec.title), LVCFMT_LEFT, width, column);
   }
-  m_sortColumn = GetAppProfileInt(kSection, u"Sort Column", m_sortColumn);
-  if (m_sortColumn < 0 || m_sortColumn >= kTagColumnCount) m_sortColumn = 0;
-  m_descending = GetAppProfileInt(kSection, u"Sort Order", m_descending ? 1 : 0) != 0;
+  m_sortColumn = GetAppProfileInt(mode.section, u"Sort Column", m_sortColumn);
+  if (m_sortColumn < 0 || m_sortColumn >= count) m_sortColumn = 0;
+  m_descending = GetAppProfileInt(mode.section, u"Sort Order", m_descending ? 1 : 0) != 0;
 }
 
 void CTagView::SaveColumns() {
   CListCtrl& list = GetListCtrl();
-  for (int column = 0; column < kTagColumnCount; ++column) {
-    WriteAppProfileInt(kSection, ColumnKey(column), list.GetColumnWidth(column));
+  const ModeColumns mode = ColumnsOf(m_advanced);
+  for (int column = 0; column < static_cast<int>(mode.columns.size()); ++column) {
+    WriteAppProfileInt(mode.section, ColumnKey(column), list.GetColumnWidth(column));
   }
-  WriteAppProfileInt(kSection, u"Sort Column", m_sortColumn);
-  WriteAppProfileInt(kSection, u"Sort Order", m_descending ? 1 : 0);
+  WriteAppProfileInt(mode.section, u"Sort Column", m_sortColumn);
+  WriteAppProfileInt(mode.section, u"Sort Order", m_descending ? 1 : 0);
+}
+
+void CTagView::SetAdvancedMode(bool advanced) {
+  if (advanced == m_advanced) return;
+  SaveColumns();
+  m_advanced = advanced;
+  BuildColumns();
+  Invalidate();
 }
 
 void CTagView::SetRowCount() { GetListCtrl().SetItemCount(m_placeholder ? 1 : m_rows.GetCount()); }
@@ -105,10 +140,15 @@ void CTagView::ShowContents(CTableObj* object) {
   m_placeholder = false;
   m_rows.Clear();
   m_table = nullptr;
-  if (object != nullptr && object->GetType() == kTypeDevice) m_table = static_cast<CDevice*>(object)->GetTagTable();
-  if (object != nullptr && object->GetType() == kTypeTagGroup) m_table = static_cast<CTagGroup*>(object)->GetTagTable();
-  if (m_table != nullptr && m_table->GetCount() > 0) {
-    m_rows.Fill(static_cast<std::uint32_t>(m_table->GetCount()), m_sortColumn, m_descending, CompareRecords());
+  m_advancedTable = nullptr;
+  const short type = object != nullptr ? object->GetType() : short{-1};
+  if (type == kTypeDevice) m_table = static_cast<CDevice*>(object)->GetTagTable();
+  if (type == kTypeTagGroup) m_table = static_cast<CTagGroup*>(object)->GetTagTable();
+  if (type == kTypeAdvancedGroup) m_advancedTable = &static_cast<CAdvancedTagGroup*>(object)->GetTags();
+  CTable* table = ShownTable();
+  if (table != nullptr && table->GetCount() > 0) {
+    CWaitCursor wait;
+    m_rows.Fill(static_cast<std::uint32_t>(table->GetCount()), m_sortColumn, m_descending, CompareRecords());
   }
   SetRowCount();
   if (m_rows.GetCount() > 0) SelectRow(0);
@@ -117,7 +157,21 @@ void CTagView::ShowContents(CTableObj* object) {
   Invalidate();
 }
 
+UINT CTagView::ClipboardFormat() const { return m_advancedTable != nullptr ? g_cfAdvancedTag : g_cfTag; }
+
+CTable* CTagView::ShownTable() const {
+  if (m_table != nullptr) return m_table;
+  return m_advancedTable;
+}
+
 TagRowMap::Compare CTagView::CompareRecords() const {
+  if (m_advancedTable != nullptr) {
+    return [this](std::uint32_t a, std::uint32_t b) {
+      return CompareAdvancedTags(*static_cast<CAdvancedTag*>(m_advancedTable->GetAt(static_cast<int>(a))),
+                                 *static_cast<CAdvancedTag*>(m_advancedTable->GetAt(static_cast<int>(b))),
+                                 m_sortColumn);
+    };
+  }
   return [this](std::uint32_t a, std::uint32_t b) {
     return CompareTags(*static_cast<CTag*>(m_table->GetAt(static_cast<int>(a))),
                        *static_cast<CTag*>(m_table->GetAt(static_cast<int>(b))), m_sortColumn);
@@ -127,7 +181,7 @@ TagRowMap::Compare CTagView::CompareRecords() const {
 void CTagView::SortMap() { m_rows.Sort(m_sortColumn, m_descending, CompareRecords()); }
 
 void CTagView::SortRows() {
-  if (m_table == nullptr) return;
+  if (ShownTable() == nullptr) return;
   CListCtrl& list = GetListCtrl();
   std::vector<std::uint32_t> selected;
   int focused = -1;
@@ -187,24 +241,27 @@ void CTagView::SelectRow(int row) {
 }
 
 bool CTagView::IsShownTag(CTableObj* object) const {
-  return m_table != nullptr && object != nullptr && object->GetType() == kTypeTag && object->GetTable() == m_table;
+  if (object == nullptr) return false;
+  if (m_table != nullptr) return object->GetType() == kTypeTag && object->GetTable() == m_table;
+  return m_advancedTable != nullptr && object->GetType() == kTypeAdvancedTag && object->GetTable() == m_advancedTable;
 }
 
 int CTagView::FindObjectRow(CTableObj* object) const {
   if (!IsShownTag(object)) return -1;
   for (int row = 0; row < m_rows.GetCount(); ++row) {
-    if (m_table->GetAt(m_rows.RecordAt(row)) == object) return row;
+    if (ShownTable()->GetAt(m_rows.RecordAt(row)) == object) return row;
   }
   return -1;
 }
 
-CTag* CTagView::GetObjectAt(int row) const {
+CTableObj* CTagView::GetObjectAt(int row) const {
   const int record = m_rows.RecordAt(row);
-  return m_table != nullptr && record >= 0 ? static_cast<CTag*>(m_table->GetAt(record)) : nullptr;
+  CTable* table = ShownTable();
+  return table != nullptr && record >= 0 ? table->GetAt(record) : nullptr;
 }
 
-CTag* CTagView::GetFirstSelectedObject(int* rowOut) const {
-  if (m_table == nullptr || m_placeholder) return nullptr;
+CTableObj* CTagView::GetFirstSelectedObject(int* rowOut) const {
+  if (ShownTable() == nullptr || m_placeholder) return nullptr;
   CListCtrl& list = GetListCtrl();
   int row = list.GetNextItem(-1, LVNI_SELECTED);
   if (row < 0) return nullptr;
@@ -223,21 +280,21 @@ void CTagView::NewTag() {
 void CTagView::OnObjectAdded(CTableObj* object) {
   if (!IsShownTag(object)) return;
   int index = -1;
-  if (m_table->Find(object->GetName(), &index) != object || index < 0) return;
+  if (ShownTable()->Find(object->GetName(), &index) != object || index < 0) return;
   SetPlaceholder(false);
   // The table keeps its records in name order: the new one may stand anywhere in it.
   m_rows.Insert(static_cast<std::uint32_t>(index));
   if (m_bulk) return;
-  SelectRow(-1);
+  if (!m_pasting) SelectRow(-1);
   SetRowCount();
-  SortMap();
+  if (!m_pasting) SortMap();
   SelectRow(FindObjectRow(object));
 }
 
 void CTagView::OnObjectRemoved(CTableObj* object) {
   if (!IsShownTag(object)) return;
   int index = -1;
-  if (m_table->Find(object->GetName(), &index) != object || index < 0) return;
+  if (ShownTable()->Find(object->GetName(), &index) != object || index < 0) return;
   SelectRow(-1);
   m_rows.Remove(static_cast<std::uint32_t>(index));
   if (!m_bulk) SetRowCount();
@@ -245,7 +302,7 @@ void CTagView::OnObjectRemoved(CTableObj* object) {
 }
 
 void CTagView::OnObjectChanged(CTableObj* object) {
-  if (m_table == nullptr || m_bulk) return;
+  if (ShownTable() == nullptr || m_bulk) return;
   SelectRow(-1);
   SortRows();
   const int row = FindObjectRow(object);
@@ -253,11 +310,11 @@ void CTagView::OnObjectChanged(CTableObj* object) {
 }
 
 void CTagView::SupplyCell(LVITEMW& item) const {
-  CTag* tag = GetObjectAt(item.iItem);
-  const bool placeholder = tag == nullptr && m_placeholder && item.iItem == 0;
+  CTableObj* object = GetObjectAt(item.iItem);
+  const bool placeholder = object == nullptr && m_placeholder && item.iItem == 0;
   if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
     // The placeholder's hint stands in its first cell, where the list draws it.
-    const CString text = tag != nullptr                      ? TagCellText(*tag, item.iSubItem)
+    const CString text = object != nullptr                   ? CellText(object, item.iSubItem)
                          : placeholder && item.iSubItem == 0 ? nx::model::host::ServerText(kTextAddTag)
                                                              : CString();
     const int length = std::min(text.GetLength(), item.cchTextMax - 1);
@@ -265,17 +322,27 @@ void CTagView::SupplyCell(LVITEMW& item) const {
     item.pszText[length] = 0;
   }
   if ((item.mask & LVIF_IMAGE) == 0) return;
-  if (tag == nullptr) {
+  if (object == nullptr) {
     if (placeholder) item.iImage = MayChangeProject() ? kImageAddTag : kImageInvalid;
     return;
   }
+  if (object->GetType() == kTypeAdvancedTag) {
+    item.iImage = kImageFirstAdvancedKind + static_cast<CAdvancedTag*>(object)->GetKind();
+    return;
+  }
+  auto* tag = static_cast<CTag*>(object);
   item.iImage = !tag->IsValid() ? kImageInvalid : tag->GetReadWrite() == 0 ? kImageReadOnly : kImageReadWrite;
 }
 
 void CTagView::BuildContextMenu(CMenu& popup, HMENU mainMenu) const {
-  if (m_table == nullptr) return;
-  AppendCommands(popup, mainMenu, {kCommandNewTag});
-  const bool tagsOnClipboard = IsClipboardFormatAvailable(g_cfTag) != FALSE;
+  if (ShownTable() == nullptr) return;
+  if (m_advancedTable != nullptr) {
+    // New average, complex, derived, maximum, minimum and cumulative tag.
+    AppendCommands(popup, mainMenu, {40083, 40077, 40078, 40082, 40081, 40080});
+  } else {
+    AppendCommands(popup, mainMenu, {kCommandNewTag});
+  }
+  const bool tagsOnClipboard = IsClipboardFormatAvailable(ClipboardFormat()) != FALSE;
   if (GetFirstSelectedObject() == nullptr) {
     if (tagsOnClipboard) AppendCommands(popup, mainMenu, {0, kCommandPaste});
     return;
@@ -287,8 +354,8 @@ void CTagView::BuildContextMenu(CMenu& popup, HMENU mainMenu) const {
 
 std::u16string CTagView::GetCellTipText(UINT_PTR id) const {
   if (id == 0) return {};
-  CTag* tag = GetObjectAt(CellTipRow(id));
-  return tag != nullptr ? TipText(std::u16string(TagCellText(*tag, CellTipColumn(id)))) : std::u16string();
+  CTableObj* object = GetObjectAt(CellTipRow(id));
+  return object != nullptr ? TipText(std::u16string(CellText(object, CellTipColumn(id)))) : std::u16string();
 }
 
 void CTagView::OnClick() {

@@ -41,6 +41,7 @@ TEST(FaultShapeTest, EachFaultShapesTheAnswerAsNamed) {
       {{{.kind = FaultKind::BadCheck}}, "+0 05 01 07 11 E1"},
       {{{.kind = FaultKind::WrongSequence}}, "+0 05 01 08 11 1F"},
       {{{.kind = FaultKind::WrongSequence, .at = -1}}, "+0 05 01 06 11 1D"},
+      {{{.kind = FaultKind::WrongSequence, .at = -1, .thenOwn = true}}, "+0 05 01 06 11 1D | +0 05 01 07 11 1E"},
       {{{.kind = FaultKind::OtherStation}}, "+0 05 02 07 11 1F"},
       {{{.kind = FaultKind::OtherStation, .thenOwn = true}}, "+0 05 02 07 11 1F | +0 05 01 07 11 1E"},
       {{{.kind = FaultKind::StaleReply}}, "+0 05 01 06 11 1D | +0 05 01 07 11 1E"},

@@ -54,4 +54,8 @@ class ToyCodec final : public Codec {
   int answered = 0;  // requests carried out
 };
 
+// A request to the device and its answer.
+inline const Bytes kRequest{0x05, 0x01, 0x07, 0x10, 0x1D};
+inline const Bytes kAnswer{0x05, 0x01, 0x07, 0x11, 0x1E};
+
 }  // namespace nx::sim::test

@@ -23,9 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using nx::test::Hex;
 
-const Bytes kRequest = Hex("05 01 07 10 1D");
-const Bytes kAnswer = Hex("05 01 07 11 1E");
-
 // Receives until `count` bytes came or `limit` passed; what came.
 Bytes ReceiveBytes(net::Socket& socket, std::size_t count, net::Timeout limit = 2s) {
   Bytes got(count);

@@ -1,10 +1,10 @@
 // A WWHEAP of the tests' own.
+#include "tests/sim/stand_in.h"
 #include "wrappers/itptacc/itptacc_api.h"
-#include "wrappers/wrapper_support/tests/fake_vendor.h"
 
-using fake_vendor::Answer;
+using nx::sim::stand_in::Answer;
 
-NX_FAKE_EXPORT ULONG_PTR wwHeap_Register(ULONG_PTR a, void* b, const char* c, int d) {
+NX_STAND_IN_EXPORT ULONG_PTR wwHeap_Register(ULONG_PTR a, void* b, const char* c, int d) {
   return Answer<ULONG_PTR>("wwHeap_Register", 400, a, b, c, d);
 }
-NX_FAKE_EXPORT int wwHeap_Unregister(const char* a, int b) { return Answer<int>("wwHeap_Unregister", 401, a, b); }
+NX_STAND_IN_EXPORT int wwHeap_Unregister(const char* a, int b) { return Answer<int>("wwHeap_Unregister", 401, a, b); }

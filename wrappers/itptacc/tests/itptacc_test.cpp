@@ -52,10 +52,10 @@ TEST_F(PointAccessWrapperTest, HeapCallsCarryTheWrappersSourcePosition) {
   ASSERT_NE(LoadWrapper(NX_ITPTACC), nullptr);
   int anchor = 0;
   EXPECT_EQ(Export<HeapRegisterFunction>("EDL_wwHeap_Register")(7, &anchor), 400u);
-  EXPECT_EQ(LastCall(NX_FAKE_WWHEAP),
-            fake_vendor::CallText("wwHeap_Register", ULONG_PTR{7}, static_cast<void*>(&anchor), "itptacc.cpp", 35));
+  EXPECT_EQ(LastCall(NX_FAKE_WWHEAP), nx::sim::stand_in::CallText("wwHeap_Register", ULONG_PTR{7},
+                                                                  static_cast<void*>(&anchor), "itptacc.cpp", 35));
   EXPECT_EQ(Export<HeapUnregisterFunction>("EDL_wwHeap_Unregister")(), 401);
-  EXPECT_EQ(LastCall(NX_FAKE_WWHEAP), fake_vendor::CallText("wwHeap_Unregister", "itptacc.cpp", 41));
+  EXPECT_EQ(LastCall(NX_FAKE_WWHEAP), nx::sim::stand_in::CallText("wwHeap_Unregister", "itptacc.cpp", 41));
 }
 
 TEST_F(PointAccessWrapperTest, EitherLibraryMissingStopsTheWrappersLoad) {

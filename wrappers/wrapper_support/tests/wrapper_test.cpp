@@ -35,8 +35,8 @@ HMODULE WrapperTest::LoadWrapper(const char* path) {
 
 std::string WrapperTest::LastCall(const char* fakePath) {
   if (m_fake == nullptr) m_fake = LoadLibrary(nx::paths::FromOs(fakePath).c_str());
-  const auto lastCall = reinterpret_cast<const char* (*)()>(GetProcAddress(m_fake, "FakeLastCall"));
-  if (lastCall == nullptr) throw std::runtime_error("the fake library lacks FakeLastCall");
+  const auto lastCall = reinterpret_cast<const char* (*)()>(GetProcAddress(m_fake, "StandInLastCall"));
+  if (lastCall == nullptr) throw std::runtime_error("the fake library lacks StandInLastCall");
   return lastCall();
 }
 

@@ -9,7 +9,7 @@
 
 #include "drivers/test_host/test_registry.h"
 #include "platform/resources/library.h"
-#include "wrappers/wrapper_support/tests/fake_vendor.h"
+#include "tests/sim/stand_in.h"
 
 namespace wrapper_tests {
 
@@ -40,7 +40,7 @@ class WrapperTest : public ::testing::Test {
     const auto function = Export<Function>(exportName);
     if (function == nullptr) return;
     EXPECT_EQ(function(args...), expected) << exportName;
-    EXPECT_EQ(LastCall(fakePath), fake_vendor::CallText(target, args...)) << exportName;
+    EXPECT_EQ(LastCall(fakePath), nx::sim::stand_in::CallText(target, args...)) << exportName;
   }
 
  private:

@@ -22,6 +22,10 @@ void ModbusTables::SetCoil(std::uint16_t address, bool on) {
   std::lock_guard lock(m_mutex);
   m_coils[address] = on ? 1 : 0;
 }
+void ModbusTables::SetDiscreteInput(std::uint16_t address, bool on) {
+  std::lock_guard lock(m_mutex);
+  m_inputs[address] = on ? 1 : 0;
+}
 bool ModbusTables::Coil(std::uint16_t address) {
   std::lock_guard lock(m_mutex);
   return m_coils[address] != 0;

@@ -24,6 +24,7 @@ class ModbusTables : public DataMap {
   std::uint16_t Holding(std::uint16_t address);
   void SetInput(std::uint16_t address, std::uint16_t value);
   void SetCoil(std::uint16_t address, bool on);
+  void SetDiscreteInput(std::uint16_t address, bool on);
   bool Coil(std::uint16_t address);
 
   bool Contains(Table table, std::uint32_t start, std::uint32_t count) const override;

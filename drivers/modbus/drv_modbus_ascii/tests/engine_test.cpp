@@ -1,176 +1,22 @@
 // The request cycle of the Modbus ASCII driver in the driver test host: reads and writes of
-// every data type answered by a slave that speaks ASCII on the fake port, exceptions, bad
-// LRCs, time-outs and attempts, on the simulated tick.
+// every data type answered by a simulated ASCII slave on the fake port, exceptions, bad LRCs,
+// time-outs and attempts, on the simulated tick.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <bit>
-#include <memory>
 #include <string>
 
 #include "drivers/modbus/common/tests/concept_example.h"
 #include "drivers/modbus/drv_modbus_ascii/settings.h"
-#include "drivers/modbus/drv_modbus_ascii/tests/ascii_frames.h"
-#include "drivers/protocols/modbus/ascii_framing.h"
-#include "drivers/protocols/modbus/server.h"
-#include "drivers/protocols/modbus/tests/memory_map.h"
-#include "drivers/test_host/driver_host.h"
-#include "drivers/test_host/test_registry.h"
-#include "platform/com/variant.h"
+#include "drivers/modbus/drv_modbus_ascii/tests/engine_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace modbus_ascii {
 namespace {
 
-using nx::driver_test::Bytes;
-using nx::driver_test::DriverHost;
-using nx::driver_test::FakeChannel;
-using nx::driver_test::FakeDevice;
-using nx::driver_test::FakeTag;
-using nx::driver_test::LogLine;
-using nx::driver_test::SentFrame;
-using nx::driver_test::TagReport;
-
-constexpr DWORD kPassMs = 10;
-
-std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-// A slave on the line: it answers unit 1 from its map in ASCII, unless told to misbehave.
-class AsciiSlave {
- public:
-  enum class Fault { None, Silent, LowerCaseLrc, BadLrc, WrongFunction, OtherUnitFirst };
-
-  AsciiSlave() : m_map(100) {}
-
-  std::optional<Bytes> Answer(const SentFrame& frame) {
-    const std::optional<testing::AsciiRequest> request = testing::ReadAsciiRequest(frame.bytes);
-    if (!request) return std::nullopt;
-    const Fault fault = m_fault.load();
-    if (fault == Fault::Silent || request->header.unit != 1) return std::nullopt;
-    nx::modbus::ReplyPdu reply{};
-    std::size_t replyLength = 0;
-    {
-      std::lock_guard lock(m_mutex);
-      replyLength = nx::modbus::Serve(request->Pdu(), m_map, reply);
-    }
-    if (fault == Fault::WrongFunction) reply[0] = static_cast<std::uint8_t>(reply[0] ^ 0x01);
-    Bytes text = testing::AsciiReplyText(request->header, {reply.data(), replyLength});
-    if (fault == Fault::LowerCaseLrc || fault == Fault::BadLrc) {
-      std::uint8_t& low = text[text.size() - 3];
-      if (fault == Fault::BadLrc) {
-        low = low == '0' ? '1' : '0';
-      } else {
-        std::uint8_t& high = text[text.size() - 4];
-        // Force a letter into the LRC, then write it in lower case.
-        high = 'A';
-        low = 'b';
-      }
-    }
-    if (fault == Fault::OtherUnitFirst) {
-      // The same reply from unit 2 with its last data byte changed comes first.
-      reply[replyLength - 1] = static_cast<std::uint8_t>(reply[replyLength - 1] ^ 0x5A);
-      const Bytes other = testing::AsciiReplyText({.unit = 2}, {reply.data(), replyLength});
-      text.insert(text.begin(), other.begin(), other.end());
-    }
-    return text;
-  }
-
-  void SetRegister(std::size_t at, std::uint16_t value) {
-    std::lock_guard lock(m_mutex);
-    m_map.Registers(nx::modbus::Table::HoldingRegisters)[at] = value;
-  }
-  std::uint16_t Register(std::size_t at) {
-    std::lock_guard lock(m_mutex);
-    return m_map.Registers(nx::modbus::Table::HoldingRegisters)[at];
-  }
-  void SetCoil(std::size_t at, bool on) {
-    std::lock_guard lock(m_mutex);
-    m_map.Bits(nx::modbus::Table::Coils)[at] = on ? 1 : 0;
-  }
-  bool Coil(std::size_t at) {
-    std::lock_guard lock(m_mutex);
-    return m_map.Bits(nx::modbus::Table::Coils)[at] != 0;
-  }
-  void SetFault(Fault fault) { m_fault = fault; }
-
- private:
-  std::mutex m_mutex;
-  nx::modbus::testing::MemoryMap m_map;
-  std::atomic<Fault> m_fault{Fault::None};
-};
-
-class AsciiEngineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    host_ = std::make_unique<DriverHost>(u"drv_modbus_ascii_fakeport_u.dll", "ModbusAsciiSetPortFactory");
-    host_->Ports().SetResponder([this](const SentFrame& frame) { return slave_.Answer(frame); });
-    ASSERT_TRUE(host_->Start());
-    channel_ = &host_->AddChannel(u"Channel1");
-    device_ = &channel_->AddDevice(u"Device1", u"Modbus Ascii", 1);
-    device_->requestTimeoutMs = 100;
-    device_->attempts = 3;
-    host_->StartChannel(*channel_);
-  }
-
-  FakeTag& Tag(const WCHAR* address, DATATYPE type, bool scanned = true, DWORD rateMs = 100) {
-    FakeTag& tag = device_->AddTag(address, address, type, rateMs);
-    tag.readWrite = 1;
-    EXPECT_TRUE(host_->AddTag(tag)) << std::string(address, address + std::u16string_view(address).size());
-    if (scanned) host_->StartScan(tag);
-    return tag;
-  }
-  bool RunUntil(const std::function<bool()>& done, DWORD ms = 3000) {
-    for (DWORD elapsed = 0; elapsed < ms; elapsed += kPassMs) {
-      if (done()) return true;
-      if (!host_->Advance(kPassMs)) return false;
-    }
-    return done();
-  }
-  static std::optional<double> LastGood(const FakeTag& tag) {
-    std::optional<double> value;
-    for (const TagReport& report : tag.reports.Events()) {
-      if (report.good) value = report.number;
-    }
-    return value;
-  }
-  bool Write(FakeTag& tag, VARTYPE type, double value) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_R8;
-    v.dblVal = value;
-    VARIANT typed;
-    VariantInit(&typed);
-    VariantChangeType(&typed, &v, 0, type);
-    const bool queued = host_->Entry().WriteTag(&tag, &typed, 1) != 0;
-    VariantClear(&typed);
-    return queued;
-  }
-  // Queues the write and runs until it completes; its result (1 success).
-  int WriteAndWait(FakeTag& tag, VARTYPE type, double value) {
-    const std::size_t before = tag.writes.Count();
-    if (!Write(tag, type, value)) return -1;
-    if (!RunUntil([&] { return tag.writes.Count() > before; })) return -2;
-    return tag.writes.Events().back().result;
-  }
-  std::vector<std::string> Sent() const {
-    std::vector<std::string> frames;
-    for (const SentFrame& frame : host_->Ports().sent.Events()) frames.push_back(Text(frame.bytes));
-    return frames;
-  }
-  std::size_t LogCount(const std::u16string& text) const {
-    return host_->Log().CountIf([&](const LogLine& line) { return line.text == text; });
-  }
-
-  nx::driver_test::TestRegistry registry_;
-  AsciiSlave slave_;
-  std::unique_ptr<DriverHost> host_;
-  FakeChannel* channel_ = nullptr;
-  FakeDevice* device_ = nullptr;
-};
-
 TEST_F(AsciiEngineTest, ReadsTwoRegistersWithTheDocumentedFrame) {
-  slave_.SetRegister(0, 0x1234);
-  slave_.SetRegister(1, 0x0001);
+  slave_.SetHolding(0, 0x1234);
+  slave_.SetHolding(1, 0x0001);
   FakeTag& word = Tag(u"400001", DATATYPE_WORD);
   FakeTag& second = Tag(u"400002", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return LastGood(word) && LastGood(second); }));
@@ -202,14 +48,14 @@ TEST_F(AsciiEngineTest, EveryDataTypeReadsAndWrites) {
         << std::string(c.address, c.address + 9) << " reads " << LastGood(tag).value_or(-999);
   }
   EXPECT_TRUE(slave_.Coil(4));
-  EXPECT_EQ(slave_.Register(29), 0x0008) << "bit 3 set by a read-modify-write";
+  EXPECT_EQ(slave_.Holding(29), 0x0008) << "bit 3 set by a read-modify-write";
 }
 
 // On a line with several stations a reply from another unit (one that answers an earlier
 // request late) is not this request's: the wait goes on for the reply of the unit asked.
 TEST_F(AsciiEngineTest, AReplyFromAnotherUnitIsPassedBy) {
-  slave_.SetRegister(0, 0x1234);
-  slave_.SetFault(AsciiSlave::Fault::OtherUnitFirst);
+  slave_.SetHolding(0, 0x1234);
+  Misbehave({.kind = FaultKind::OtherStation, .thenOwn = true});
   FakeTag& word = Tag(u"400001", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return word.reports.Count() >= 2; }));
   for (const TagReport& report : word.reports.Events()) {
@@ -228,12 +74,12 @@ TEST_F(AsciiEngineTest, StringsAndArraysReadAndWrite) {
   VariantClear(&value);
   ASSERT_TRUE(RunUntil([&] { return text.writes.Count() == 1; }));
   EXPECT_EQ(text.writes.Events().back().result, 1);
-  EXPECT_EQ(slave_.Register(40), ('P' << 8) | 'U');
-  EXPECT_EQ(slave_.Register(42), (' ' << 8) | '7');
+  EXPECT_EQ(slave_.Holding(40), ('P' << 8) | 'U');
+  EXPECT_EQ(slave_.Holding(42), (' ' << 8) | '7');
 
-  slave_.SetRegister(50, 7);
-  slave_.SetRegister(51, 8);
-  slave_.SetRegister(52, 9);
+  slave_.SetHolding(50, 7);
+  slave_.SetHolding(51, 8);
+  slave_.SetHolding(52, 9);
   FakeTag& array = Tag(u"400051[3]", DATATYPE_WORD_ARRAY);
   ASSERT_TRUE(RunUntil([&] { return array.reports.CountIf([](const TagReport& r) { return r.good; }) > 0; }));
 }
@@ -251,11 +97,12 @@ TEST_F(AsciiEngineTest, ExceptionsDeactivateBadBlocks) {
 }
 
 TEST_F(AsciiEngineTest, GarbledRepliesFailAtOnceWithoutRetry) {
-  slave_.SetRegister(0, 5);
+  slave_.SetHolding(0, 5);
   FakeTag& tag = Tag(u"400001", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }));
-  for (const AsciiSlave::Fault fault : {AsciiSlave::Fault::LowerCaseLrc, AsciiSlave::Fault::BadLrc}) {
-    slave_.SetFault(fault);
+  const Fault lowerCaseLrc{.kind = FaultKind::OwnFault, .custom = nx::modbus::test::kLowerCaseCheck};
+  for (const Fault& fault : {lowerCaseLrc, Fault{.kind = FaultKind::BadCheck}}) {
+    Misbehave(fault);
     const std::size_t before = Sent().size();
     ASSERT_TRUE(RunUntil([&] { return Sent().size() > before; }));
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(host_->Advance(kPassMs));
@@ -267,7 +114,7 @@ TEST_F(AsciiEngineTest, GarbledRepliesFailAtOnceWithoutRetry) {
 
 // A tag read once a minute, so that only the attempts of its first read reach the line.
 TEST_F(AsciiEngineTest, SilenceUsesEveryAttemptThenTheDeviceIsNotResponding) {
-  slave_.SetFault(AsciiSlave::Fault::Silent);
+  Misbehave({.kind = FaultKind::Silent});
   Tag(u"400001", DATATYPE_WORD, true, 60000);
   ASSERT_TRUE(RunUntil([&] { return device_->GetErrorState(); }));
   EXPECT_EQ(Sent().size(), 3u) << "three attempts";
@@ -277,7 +124,7 @@ TEST_F(AsciiEngineTest, SilenceUsesEveryAttemptThenTheDeviceIsNotResponding) {
 TEST_F(AsciiEngineTest, OneAttemptFailsOnTheFirstTimeoutAndLongTicksCountTenMs) {
   device_->attempts = 1;
   device_->requestTimeoutMs = 100;
-  slave_.SetFault(AsciiSlave::Fault::Silent);
+  Misbehave({.kind = FaultKind::Silent});
   Tag(u"400001", DATATYPE_WORD, true, 60000);
   ASSERT_TRUE(RunUntil([&] { return !Sent().empty(); }));
   // Five ticks of 500 ms count as 50 ms: not yet past the 100 ms time-out.
@@ -292,7 +139,7 @@ TEST_F(AsciiEngineTest, WriteOnlyTagsAreNeverReadAndShowTheWrittenValue) {
   EXPECT_EQ(WriteAndWait(tag, VT_UI2, 77), 1);
   ASSERT_TRUE(RunUntil([&] { return LastGood(tag) == 77; }));
   for (const std::string& frame : Sent()) EXPECT_EQ(frame.substr(3, 2), "06") << frame;
-  EXPECT_EQ(slave_.Register(4), 77);
+  EXPECT_EQ(slave_.Holding(4), 77);
 }
 
 TEST_F(AsciiEngineTest, ManualRtsRisesBeforeTheFrameAndFallsAfterTheDropDelay) {
@@ -302,7 +149,7 @@ TEST_F(AsciiEngineTest, ManualRtsRisesBeforeTheFrameAndFallsAfterTheDropDelay) {
   channel_->SetCommParams(params);
   channel_->rtsRaiseMs = 20;
   channel_->rtsDropMs = 30;
-  slave_.SetRegister(0, 9);
+  slave_.SetHolding(0, 9);
   FakeTag& tag = Tag(u"400001", DATATYPE_WORD);
   ASSERT_TRUE(RunUntil([&] { return LastGood(tag) == 9; }));
   nx::driver_test::FakePort* port = host_->Ports().PortOfSlot(0);
@@ -330,7 +177,7 @@ TEST_F(AsciiEngineTest, TagGenerationImportsTheVariableFileWhileTheChannelIsIdle
   EXPECT_EQ(tags.addresses, example::kExampleAddresses);
   EXPECT_EQ(LogCount(u"Imported tag name '1st value' is invalid.  Name changed to '1st_value'."), 1u);
 
-  slave_.SetRegister(2, 102);
+  slave_.SetHolding(2, 102);
   FakeTag& tag = Tag(u"400003", DATATYPE_WORD);
   EXPECT_TRUE(RunUntil([&] { return LastGood(tag) == 102; }));
 }

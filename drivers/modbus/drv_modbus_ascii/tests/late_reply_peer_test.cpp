@@ -1,25 +1,16 @@
-// A slave slower than the request time-out, on a socat pseudo-terminal pair: an ASCII slave
-// answers late just after the time-out, or after the quiet line that follows it, once or every
-// time. ASCII replies carry no request number, so a late reply must never be taken for the
-// reply to the next block: every good value a tag gets is its own register's.
-#include <fcntl.h>
+// A slave slower than the request time-out, on a socat pseudo-terminal pair: a simulated ASCII
+// slave answers late just after the time-out, or after the quiet line that follows it, once or
+// every time; requests that come while it waits queue on the line, unread. ASCII replies carry no request number, so a
+// late reply must never be taken for the reply to the next block: every good value a tag gets is its own register's.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "drivers/modbus/drv_modbus_ascii/tests/ascii_frames.h"
+#include "drivers/modbus/common/tests/serial_sim.h"
 #include "drivers/modbus/drv_modbus_ascii/tests/peer_fixture.h"
-#include "drivers/protocols/modbus/server.h"
-#include "drivers/protocols/modbus/tests/memory_map.h"
+#include "tests/sim/pty.h"
 
 namespace modbus_ascii {
 namespace {
@@ -30,76 +21,6 @@ using ms = std::chrono::milliseconds;
 
 constexpr std::uint16_t kFirstValue = 1111;
 constexpr std::uint16_t kSecondValue = 2222;
-
-// An ASCII slave of unit 1 on the device's end of the line, on a thread of its own: it reads
-// each request up to its LF, waits as told, and answers from its map. Requests that come while
-// it waits queue on the line, unread.
-class LateAsciiSlave {
- public:
-  LateAsciiSlave(const std::string& path, std::function<ms(std::size_t request)> delay)
-      : m_map(200), m_delay(std::move(delay)) {
-    m_fd = open(path.c_str(), O_RDWR | O_NOCTTY);
-    if (m_fd < 0) return;
-    termios tio{};
-    tcgetattr(m_fd, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(m_fd, TCSANOW, &tio);
-    m_thread = std::thread([this] { Serve(); });
-  }
-  ~LateAsciiSlave() {
-    m_stop = true;
-    if (m_thread.joinable()) m_thread.join();
-    if (m_fd >= 0) close(m_fd);
-  }
-  LateAsciiSlave(const LateAsciiSlave&) = delete;
-  LateAsciiSlave& operator=(const LateAsciiSlave&) = delete;
-
-  bool Running() const { return m_thread.joinable(); }
-  void SetRegister(std::size_t at, std::uint16_t value) {
-    std::lock_guard lock(m_mutex);
-    m_map.Registers(nx::modbus::Table::HoldingRegisters)[at] = value;
-  }
-  std::size_t Requests() const { return m_requests.load(); }
-
- private:
-  void Serve() {
-    std::vector<std::uint8_t> text;
-    while (!m_stop) {
-      pollfd ready{.fd = m_fd, .events = POLLIN, .revents = 0};
-      if (poll(&ready, 1, 50) <= 0) continue;
-      std::uint8_t byte = 0;
-      if (read(m_fd, &byte, 1) != 1) continue;
-      if (byte == ':') text.clear();
-      text.push_back(byte);
-      if (byte != '\n') continue;
-      const std::vector<std::uint8_t> reply = Answer(text);
-      const std::size_t number = m_requests++;
-      text.clear();
-      std::this_thread::sleep_for(m_delay(number));
-      if (!reply.empty() && write(m_fd, reply.data(), reply.size()) < 0) return;
-    }
-  }
-
-  std::vector<std::uint8_t> Answer(const std::vector<std::uint8_t>& text) {
-    const std::optional<testing::AsciiRequest> request = testing::ReadAsciiRequest(text);
-    if (!request || request->header.unit != 1) return {};
-    nx::modbus::ReplyPdu reply{};
-    std::size_t replyLength = 0;
-    {
-      std::lock_guard lock(m_mutex);
-      replyLength = nx::modbus::Serve(request->Pdu(), m_map, reply);
-    }
-    return testing::AsciiReplyText(request->header, {reply.data(), replyLength});
-  }
-
-  int m_fd = -1;
-  std::mutex m_mutex;
-  nx::modbus::testing::MemoryMap m_map;
-  std::function<ms(std::size_t)> m_delay;
-  std::atomic<std::size_t> m_requests{0};
-  std::atomic<bool> m_stop{false};
-  std::thread m_thread;
-};
 
 struct LateCase {
   const char* name;
@@ -137,23 +58,28 @@ class AsciiLateReplyPeerTest : public AsciiPeerHostTest, public ::testing::WithP
 
 TEST_P(AsciiLateReplyPeerTest, ALateReplyIsNeverTakenForTheNextBlocksReply) {
   const LateCase& c = GetParam();
-  LateAsciiSlave slave(socat_.PathB(),
-                       [c](std::size_t request) { return c.everyTime || request == 0 ? c.lateBy : ms(0); });
-  ASSERT_TRUE(slave.Running());
-  slave.SetRegister(0, kFirstValue);
-  slave.SetRegister(100, kSecondValue);
+  nx::modbus::test::AsciiSlave slave(1);
+  nx::sim::Simulator simulator(slave);
+  const nx::sim::Fault late{.kind = nx::sim::FaultKind::Late, .ms = static_cast<unsigned>(c.lateBy.count())};
+  simulator.SetPlan(c.everyTime ? nx::sim::FaultPlan().From(1, late) : nx::sim::FaultPlan().On(1, late));
+  nx::sim::PtyServer line(simulator);
+  std::string why;
+  ASSERT_TRUE(line.Start(why)) << why;
+  nx::serial::SetPortPath(kPort, line.DevicePath());
+  slave.SetHolding(0, kFirstValue);
+  slave.SetHolding(100, kSecondValue);
   StartDriver(200, c.attempts);
   // Two blocks of one register each, far apart.
   FakeTag& first = Tag(u"400001");
   FakeTag& second = Tag(u"400101");
   if (c.everyTime) {
-    ASSERT_TRUE(RunInRealTimeUntil([&] { return slave.Requests() >= 8; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(RunInRealTimeUntil([&] { return simulator.Requests() >= 8; }, std::chrono::seconds(30)));
   } else {
     ASSERT_TRUE(RunInRealTimeUntil([&] { return GoodReports(first) >= 3 && GoodReports(second) >= 3; },
                                    std::chrono::seconds(30)));
   }
-  EXPECT_EQ(WrongReports(first, kFirstValue), 0u);
-  EXPECT_EQ(WrongReports(second, kSecondValue), 0u);
+  EXPECT_EQ(WrongReports(first, kFirstValue), 0u) << simulator.Record().Dump();
+  EXPECT_EQ(WrongReports(second, kSecondValue), 0u) << simulator.Record().Dump();
 }
 
 // The time-out is 200 ms: 230 ms is just after it, 450 ms after the quiet line that follows it.

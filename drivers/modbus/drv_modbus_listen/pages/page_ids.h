@@ -3,7 +3,7 @@
 
 #include "platform/win/types.h"
 
-namespace modbus_listen::pages {
+namespace nx::modbus_listen::pages {
 
 // Dialog templates.
 inline constexpr UINT kTimeoutProperty = 30506;
@@ -29,4 +29,4 @@ inline constexpr UINT kBadUntilWrite = 1014;
 // The request time-out edit takes at most this many characters.
 inline constexpr int kRequestTimeoutDigits = 5;
 
-}  // namespace modbus_listen::pages
+}  // namespace nx::modbus_listen::pages

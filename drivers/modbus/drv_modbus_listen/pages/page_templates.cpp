@@ -2,7 +2,7 @@
 #include "drivers/modbus/common/pages/page_controls.h"
 #include "drivers/modbus/drv_modbus_listen/pages/page_ids.h"
 
-namespace modbus_listen::pages {
+namespace nx::modbus_listen::pages {
 namespace {
 
 using nx::modbus_pages::CheckBoxRow;
@@ -36,4 +36,4 @@ constexpr DialogTemplate kTemplates[] = {
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace
-}  // namespace modbus_listen::pages
+}  // namespace nx::modbus_listen::pages

@@ -5,7 +5,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
-namespace modbus_listen::pages {
+namespace nx::modbus_listen::pages {
 namespace {
 
 constexpr UINT kTimeoutOrder[] = {kTimeoutWizard};
@@ -77,4 +77,4 @@ bool AssignDevicePage(CDriverPageEntry* entry) {
   return true;
 }
 
-}  // namespace modbus_listen::pages
+}  // namespace nx::modbus_listen::pages

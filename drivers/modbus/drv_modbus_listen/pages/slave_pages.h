@@ -8,7 +8,7 @@
 
 class CDriverPageEntry;
 
-namespace modbus_listen::pages {
+namespace nx::modbus_listen::pages {
 
 class CTimeoutPage : public CSettingsObjectPage<ModbusUnsolSer_Channel_Prop, ChannelSettings> {
  public:
@@ -35,11 +35,11 @@ class CMemoryPage : public CSettingsObjectPage<CModbusSlaveDeviceProp, SlaveDevi
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   void CopyFields(SlaveDeviceSettings& stored) const override;
-  bool IsInUse() const override { return prop_.IsDeviceInUse(); }
+  bool IsInUse() const override { return prop_.IsInUse(); }
 };
 
 // Makes the page the entry asks for (it stores itself in the entry); false for none.
 bool AssignChannelPage(CDriverPageEntry* entry);
 bool AssignDevicePage(CDriverPageEntry* entry);
 
-}  // namespace modbus_listen::pages
+}  // namespace nx::modbus_listen::pages

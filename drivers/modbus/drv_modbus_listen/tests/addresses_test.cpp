@@ -6,7 +6,7 @@
 
 #include "drivers/vallib_3/driver_hooks.h"
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 namespace {
 
 struct Case {
@@ -100,4 +100,4 @@ TEST(SlaveAddressTest, AllowedAddressesBoundTheImage) {
 }
 
 }  // namespace
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

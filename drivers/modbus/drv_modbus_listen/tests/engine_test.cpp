@@ -13,7 +13,7 @@
 #include "platform/com/variant.h"
 #include "tests/support/hex.h"
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 namespace {
 
 using nx::driver_test::DriverHost;
@@ -232,4 +232,4 @@ TEST_F(SlaveEngineTest, APartialRequestIsDroppedAfterTheRequestTimeout) {
 }
 
 }  // namespace
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

@@ -18,7 +18,7 @@
 // After the project's headers: libmodbus defines TRUE and FALSE as macros.
 #include <modbus.h>
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 namespace {
 
 using nx::driver_test::DriverHost;
@@ -140,4 +140,4 @@ TEST_F(SlavePeerTest, MbpollReadsAndWritesTheImage) {
 }
 
 }  // namespace
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

@@ -6,7 +6,7 @@
 
 #include "tests/support/hex.h"
 
-namespace modbus_listen {
+namespace nx::modbus_listen {
 namespace {
 
 using nx::test::Hex;
@@ -107,4 +107,4 @@ TEST(SlaveImageTest, ResizeKeepsTheContentsUpToTheSmallerSize) {
 }
 
 }  // namespace
-}  // namespace modbus_listen
+}  // namespace nx::modbus_listen

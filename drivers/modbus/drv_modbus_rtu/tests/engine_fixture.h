@@ -1,5 +1,5 @@
-// The Modbus serial driver loaded in the driver test host with a slave answering on the fake
-// port, on the simulated tick.
+// The Modbus serial driver loaded in the driver test host with a simulated RTU slave answering
+// on the fake port, on the simulated tick, through a fault plan and a recorder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,15 +7,18 @@
 #include <memory>
 #include <string>
 
-#include "drivers/modbus/drv_modbus_rtu/tests/modbus_slave.h"
+#include "drivers/modbus/common/tests/serial_sim.h"
 #include "drivers/modbus/drv_modbus_rtu/tests/number_variant.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
+#include "tests/sim/fake_port.h"
+#include "tests/sim/simulator.h"
 
 namespace modbus_rtu_test {
 
+using nx::driver_test::Bytes;
 using nx::driver_test::DriverHost;
 using nx::driver_test::FakeChannel;
 using nx::driver_test::FakeDevice;
@@ -24,6 +27,10 @@ using nx::driver_test::LogLine;
 using nx::driver_test::SentFrame;
 using nx::driver_test::TagReport;
 using nx::driver_test::WaitUntil;
+using nx::modbus::test::RtuFrame;
+using nx::sim::Fault;
+using nx::sim::FaultKind;
+using nx::sim::FaultPlan;
 
 inline constexpr const WCHAR* kModuleName = u"drv_modbus_rtu_fakeport_u.dll";
 inline constexpr const char* kSetPortFactory = "ModbusRtuSetPortFactory";
@@ -37,7 +44,7 @@ class ModbusRtuEngineTest : public ::testing::Test {
 
   void Start(const WCHAR* model, int unit = kUnit) {
     host_ = std::make_unique<DriverHost>(kModuleName, kSetPortFactory);
-    host_->Ports().SetResponder(slave_.Responder());
+    host_->Ports().SetTimedResponder(nx::sim::OnFakePort(sim_));
     ASSERT_TRUE(host_->Start());
     channel_ = &host_->AddChannel(u"Channel1");
     device_ = &channel_->AddDevice(u"Device1", model, unit);
@@ -104,7 +111,8 @@ class ModbusRtuEngineTest : public ::testing::Test {
   }
 
   nx::driver_test::TestRegistry registry_;
-  ModbusSlave slave_{kUnit};
+  nx::modbus::test::RtuSlave slave_{kUnit};
+  nx::sim::Simulator sim_{slave_};
   std::unique_ptr<DriverHost> host_;
   FakeChannel* channel_ = nullptr;
   FakeDevice* device_ = nullptr;

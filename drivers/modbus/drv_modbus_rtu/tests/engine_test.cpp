@@ -16,11 +16,11 @@
 namespace modbus_rtu_test {
 namespace {
 
-FaultPlan Faults(void (*set)(FaultPlan&)) {
-  FaultPlan plan;
-  set(plan);
-  return plan;
-}
+using nx::modbus::test::kSerialException;
+
+// An answer with another function code: the function byte garbled under a good CRC.
+Fault OtherFunction(std::uint8_t flip) { return {.kind = FaultKind::Garble, .at = 1, .value = flip, .fixCheck = true}; }
+Fault Exception(std::uint8_t code) { return {.kind = FaultKind::OwnFault, .value = code, .custom = kSerialException}; }
 
 // The function code of every frame sent so far.
 std::vector<int> Functions(const std::vector<Bytes>& frames) {
@@ -289,7 +289,7 @@ TEST_F(ModbusRtuEngineTest, BroadcastWritesCompleteWithoutAnAnswerAndReadsWithou
 TEST_F(ModbusRtuEngineTest, ThreeAttemptsThenOneNotResponding) {
   device_->attempts = 3;
   device_->requestTimeoutMs = 100;
-  slave_.SetFaults(Faults([](FaultPlan& plan) { plan.silentRequests = 1000; }));
+  sim_.SetPlan(FaultPlan().From(1, {.kind = FaultKind::Silent}));
   Tag(u"400001", DATATYPE_WORD, true, 60000);
   const std::u16string notResponding = u"Device 'Channel1.Device1' is not responding.";
   ASSERT_TRUE(RunUntil([&] { return LogCount(notResponding) > 0; }, 1000));
@@ -304,7 +304,7 @@ TEST_F(ModbusRtuEngineTest, ThreeAttemptsThenOneNotResponding) {
 TEST_F(ModbusRtuEngineTest, EachAttemptWaitsLongerThanTheTimeoutAndAStalledTickCountsTenMs) {
   device_->attempts = 2;
   device_->requestTimeoutMs = 100;
-  slave_.SetFaults(Faults([](FaultPlan& plan) { plan.silentRequests = 1000; }));
+  sim_.SetPlan(FaultPlan().From(1, {.kind = FaultKind::Silent}));
   Tag(u"400001", DATATYPE_WORD, true, 60000);
   ASSERT_TRUE(RunUntil([&] { return !Sent().empty(); }));         // at most 10 ms of the wait are gone
   for (int i = 0; i < 9; ++i) ASSERT_TRUE(host_->Advance(1000));  // stalled: 9 x 10 ms, not over 100
@@ -319,7 +319,7 @@ TEST_F(ModbusRtuEngineTest, EachAttemptWaitsLongerThanTheTimeoutAndAStalledTickC
 }
 
 TEST_F(ModbusRtuEngineTest, IllegalAddressExceptionDeactivatesTheBlock) {
-  slave_.SetFaults(Faults([](FaultPlan& plan) { plan.exception = 2; }));
+  sim_.SetPlan(FaultPlan().From(1, Exception(2)));
   FakeTag& first = Tag(u"400001", DATATYPE_WORD);
   FakeTag& second = Tag(u"400002", DATATYPE_WORD);
   Run(500);
@@ -339,7 +339,7 @@ class ModbusRtuIgnoreAddressErrorsTest : public ModbusRtuEngineTest {
 };
 
 TEST_F(ModbusRtuIgnoreAddressErrorsTest, IllegalAddressOnlyFailsTheReadSilently) {
-  slave_.SetFaults(Faults([](FaultPlan& plan) { plan.exception = 2; }));
+  sim_.SetPlan(FaultPlan().From(1, Exception(2)));
   Tag(u"400001", DATATYPE_WORD, true, 50);
   ASSERT_TRUE(RunUntil([&] { return Sent().size() >= 3; }));
   EXPECT_EQ(LogCount(u"Bad address in block [400001 to 400001] on device 'Channel1.Device1'"), 0u);
@@ -348,7 +348,7 @@ TEST_F(ModbusRtuIgnoreAddressErrorsTest, IllegalAddressOnlyFailsTheReadSilently)
 
 TEST_F(ModbusRtuEngineTest, OtherExceptionsFailTheReadWithoutRetry) {
   device_->attempts = 3;
-  slave_.SetFaults(Faults([](FaultPlan& plan) { plan.exception = 4; }));
+  sim_.SetPlan(FaultPlan().From(1, Exception(4)));
   Tag(u"400001", DATATYPE_WORD, true, 60000);
   const std::u16string refused =
       u"Block address [400001 to 400001] on device 'Channel1.Device1' responded with exception code '4'.";
@@ -367,7 +367,7 @@ TEST_F(ModbusRtuEngineTest, OtherExceptionsFailTheReadWithoutRetry) {
 TEST_F(ModbusRtuEngineTest, BadCrcUsesAnAttemptAndTheRetrySucceeds) {
   device_->attempts = 2;
   slave_.SetHolding(0, 77);
-  slave_.SetFaults(Faults([](FaultPlan& plan) { plan.badCrcAnswers = 1; }));
+  sim_.SetPlan(FaultPlan().On(1, {.kind = FaultKind::BadCheck}));
   FakeTag& tag = Tag(u"400001", DATATYPE_WORD, true, 60000);
   ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }));
   EXPECT_EQ(LastGood(tag), 77);
@@ -376,7 +376,7 @@ TEST_F(ModbusRtuEngineTest, BadCrcUsesAnAttemptAndTheRetrySucceeds) {
 }
 
 TEST_F(ModbusRtuEngineTest, BadAnswersOnTheLastAttemptAreReportedWithoutTheDeviceError) {
-  slave_.SetFaults(Faults([](FaultPlan& plan) { plan.wrongFunctionAnswers = 1000; }));
+  sim_.SetPlan(FaultPlan().From(1, OtherFunction(0x07)));  // 3 -> 4
   Tag(u"400001", DATATYPE_WORD, true, 60000);
   const std::u16string unexpected =
       u"Unable to read block address [400001 to 400001] on device "
@@ -388,7 +388,7 @@ TEST_F(ModbusRtuEngineTest, BadAnswersOnTheLastAttemptAreReportedWithoutTheDevic
 
 TEST_F(ModbusRtuEngineTest, AnotherUnitsAnswerIsIgnoredAndTheRightOneAccepted) {
   slave_.SetHolding(0, 42);
-  slave_.SetFaults(Faults([](FaultPlan& plan) { plan.wrongUnitAnswers = 1; }));
+  sim_.SetPlan(FaultPlan().On(1, {.kind = FaultKind::OtherStation, .thenOwn = true}));
   FakeTag& tag = Tag(u"400001", DATATYPE_WORD, true, 60000);
   ASSERT_TRUE(RunUntil([&] { return LastGood(tag).has_value(); }));
   EXPECT_EQ(LastGood(tag), 42);
@@ -397,7 +397,7 @@ TEST_F(ModbusRtuEngineTest, AnotherUnitsAnswerIsIgnoredAndTheRightOneAccepted) {
 
 TEST_F(ModbusRtuEngineTest, GarbageAroundAnAnswerNeitherCrashesNorCounts) {
   slave_.SetHolding(0, 5);
-  slave_.SetFaults(Faults([](FaultPlan& plan) { plan.after = Bytes(300, 0xAA); }));
+  sim_.SetPlan(FaultPlan().From(1, {.kind = FaultKind::NoiseAfter, .noise = Bytes(300, 0xAA)}));
   FakeTag& tag = Tag(u"400001", DATATYPE_WORD, true, 50);
   ASSERT_TRUE(RunUntil([&] { return tag.reports.Count() >= 3; }));
   EXPECT_EQ(BadReports(tag), 0u);
@@ -405,7 +405,7 @@ TEST_F(ModbusRtuEngineTest, GarbageAroundAnAnswerNeitherCrashesNorCounts) {
 
 TEST_F(ModbusRtuEngineTest, WriteAnsweredWithAnotherFunctionIsRetried) {
   device_->attempts = 2;
-  slave_.SetFaults(Faults([](FaultPlan& plan) { plan.wrongFunctionAnswers = 1; }));
+  sim_.SetPlan(FaultPlan().On(1, OtherFunction(0x13)));  // 16 -> 3
   FakeTag& tag = Tag(u"400010", DATATYPE_FLOAT, false);
   ASSERT_TRUE(Write(tag, Number(VT_R4, 2.5)));
   ASSERT_TRUE(RunUntil([&] { return tag.writes.Count() == 1; }));
@@ -424,7 +424,7 @@ TEST_F(ModbusRtuEngineTest, InterRequestDelayComesOnceBeforeATransaction) {
   device_->interRequestDelayMs = 200;
   device_->attempts = 2;
   device_->requestTimeoutMs = 50;
-  slave_.SetFaults(Faults([](FaultPlan& plan) { plan.silentRequests = 1; }));
+  sim_.SetPlan(FaultPlan().On(1, {.kind = FaultKind::Silent}));
   slave_.SetHolding(0, 9);
   FakeTag& tag = Tag(u"400001", DATATYPE_WORD, true, 60000);
   Run(150);
@@ -445,7 +445,8 @@ TEST_F(ModbusRtuEngineTest, RandomAnswersAreHandledSafely) {
   std::mutex mutex;
   host_->Ports().SetResponder([&](const SentFrame& frame) -> std::optional<Bytes> {
     std::lock_guard lock(mutex);
-    Bytes answer = slave_.Answer(frame.bytes).value_or(Bytes{});
+    Bytes answer;
+    for (const Bytes& piece : slave_.Answer(frame.bytes)) answer.insert(answer.end(), piece.begin(), piece.end());
     switch (next() % 4) {
       case 0:  // truncated
         answer.resize(answer.size() * (next() % 100) / 100);

@@ -32,11 +32,7 @@ TEST_F(ModbusRtuSerialLineTest, RtsFallsOnTheTickAfterItsDropTimeIsOver) {
   channel_->SetCommParams(params);
   channel_->rtsRaiseMs = 20;
   channel_->rtsDropMs = 30;
-  slave_.SetFaults([] {
-    FaultPlan plan;
-    plan.silentRequests = 1000;
-    return plan;
-  }());
+  sim_.SetPlan(FaultPlan().From(1, {.kind = FaultKind::Silent}));
   channel_->PaceTick(&host_->Tick(), kPassMs);
   Tag(u"400001", DATATYPE_WORD, true, 60000);
   ASSERT_TRUE(WaitUntil([&] { return host_->Ports().PortOfSlot(0) != nullptr && Port().rts.Count() >= 2; }));

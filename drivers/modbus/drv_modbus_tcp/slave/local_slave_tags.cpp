@@ -58,7 +58,7 @@ bool AllWritten(UnitMaps& maps, const UnitMap& map, const modbus::Request& read)
   if (!table) return false;
   const auto start = static_cast<std::uint32_t>(pdu[1] << 8 | pdu[2]);
   const auto count = static_cast<std::uint32_t>(pdu[3] << 8 | pdu[4]);
-  modbus_slave::ReadLock lock(maps.Guard(*table));
+  sync::ReadLock lock(maps.Guard(*table));
   return map.AllWritten(*table, start, count);
 }
 

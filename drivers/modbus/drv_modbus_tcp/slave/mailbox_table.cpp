@@ -47,7 +47,7 @@ std::uint32_t ImageRegisters(const std::vector<std::uint8_t>& image) {
 }  // namespace
 
 MailboxTable::~MailboxTable() {
-  for (auto& entry : m_entries) SWMRGDelete(&entry->guard);
+  for (auto& entry : m_entries) sync::SWMRGDelete(&entry->guard);
 }
 
 int MailboxTable::Add(std::u16string_view key) {
@@ -58,7 +58,7 @@ int MailboxTable::Add(std::u16string_view key) {
     if (m_entries[i]->key == key) return static_cast<int>(i);
   }
   auto entry = std::make_unique<Entry>();
-  if (!SWMRGInitialize(&entry->guard, nullptr)) return -1;
+  if (!sync::SWMRGInitialize(&entry->guard, nullptr)) return -1;
   entry->key.assign(key);
   entry->address = parsed->address;
   entry->unit = parsed->unit;
@@ -85,7 +85,7 @@ bool MailboxTable::Grow(Entry& entry, std::uint32_t end) {
   // One register more than the range needs, rounded up to the next multiple of the growth
   // step above it, within the largest image.
   const std::uint32_t needed = std::min(end + 1, kMaxImageRegisters);
-  WriteLock write(entry.guard);
+  sync::WriteLock write(entry.guard);
   if (ImageRegisters(entry.image) >= needed) return true;
   const std::uint32_t size = std::min(kMaxImageRegisters, (needed / kImageGrowth + 1) * kImageGrowth);
   try {
@@ -103,7 +103,7 @@ std::uint8_t MailboxTable::Read(std::uint32_t address, std::uint8_t unit, std::u
   if (!Grow(*entry, std::uint32_t{start} + static_cast<std::uint32_t>(registers.size()))) {
     return modbus::exception::kServerDeviceFailure;
   }
-  ReadLock read(entry->guard);
+  sync::ReadLock read(entry->guard);
   for (std::size_t i = 0; i < registers.size(); ++i) {
     const std::size_t at = 2 * (start + i);
     registers[i] = static_cast<std::uint16_t>(entry->image[at] << 8 | entry->image[at + 1]);
@@ -118,7 +118,7 @@ std::uint8_t MailboxTable::Write(std::uint32_t address, std::uint8_t unit, std::
   if (!Grow(*entry, std::uint32_t{start} + static_cast<std::uint32_t>(registers.size()))) {
     return modbus::exception::kServerDeviceFailure;
   }
-  WriteLock write(entry->guard);
+  sync::WriteLock write(entry->guard);
   for (std::size_t i = 0; i < registers.size(); ++i) {
     const std::size_t at = 2 * (start + i);
     entry->image[at] = static_cast<std::uint8_t>(registers[i] >> 8);
@@ -130,7 +130,7 @@ std::uint8_t MailboxTable::Write(std::uint32_t address, std::uint8_t unit, std::
 bool MailboxTable::ReadImage(int index, std::uint32_t start, std::span<std::uint8_t> wire) {
   Entry* entry = At(index);
   if (entry == nullptr) return false;
-  ReadLock read(entry->guard);
+  sync::ReadLock read(entry->guard);
   const std::size_t from = 2 * std::size_t{start};
   if (from + wire.size() > entry->image.size()) return false;
   std::copy_n(entry->image.begin() + static_cast<std::ptrdiff_t>(from), wire.size(), wire.begin());
@@ -140,14 +140,14 @@ bool MailboxTable::ReadImage(int index, std::uint32_t start, std::span<std::uint
 bool MailboxTable::UpdateImage(int index, std::uint32_t start, std::uint32_t count, const ImageChange& change) {
   Entry* entry = At(index);
   if (entry == nullptr || !Grow(*entry, start + count)) return false;
-  WriteLock write(entry->guard);
+  sync::WriteLock write(entry->guard);
   return change(std::span<std::uint8_t>(entry->image).subspan(2 * std::size_t{start}, 2 * std::size_t{count}));
 }
 
 std::uint32_t MailboxTable::ImageSize(int index) {
   Entry* entry = At(index);
   if (entry == nullptr) return 0;
-  ReadLock read(entry->guard);
+  sync::ReadLock read(entry->guard);
   return ImageRegisters(entry->image);
 }
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "drivers/modbus/drv_modbus_tcp/slave/swmr_guard.h"
+#include "platform/sync/swmr_guard.h"
 
 namespace nx::modbus_slave {
 
@@ -58,7 +58,7 @@ class MailboxTable {
 
  private:
   struct Entry {
-    SWMRG guard;
+    sync::SWMRG guard;
     std::u16string key;
     std::uint32_t address = 0;  // host byte order
     std::uint8_t unit = 0;

@@ -1,21 +1,17 @@
 // The driver's Modbus server: listens on one port over TCP or UDP on every local address and
-// hands each request PDU to a handler. TCP: an accept thread and one thread per connection, at
-// most 32 connections; the 33rd replaces the connection accepted earliest. UDP: one thread
-// answers every datagram to its sender.
+// hands each request PDU to a handler. TCP runs on the kit's stream server: a thread per
+// connection, at most 32 connections; the 33rd replaces the connection accepted earliest. UDP
+// runs on the kit's datagram server: one thread answers every datagram to its sender.
 #pragma once
 
-#include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <list>
-#include <memory>
-#include <mutex>
 #include <span>
 
+#include "drivers/kit/transport/datagram_server.h"
+#include "drivers/kit/transport/stream_server.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/request_handler.h"
 #include "platform/net/socket.h"
-#include "platform/sync/owned_thread.h"
 
 namespace nx::modbus_slave {
 
@@ -39,42 +35,18 @@ class SlaveServer {
   // Stops listening, ends every connection and joins every thread.
   void Stop();
 
-  bool IsListening() const { return m_server.Owned(); }
-  std::uint16_t Port() const { return m_port; }
+  bool IsListening() const { return m_tcp.IsRunning() || m_udp.IsRunning(); }
+  std::uint16_t Port() { return m_tcp.IsRunning() ? m_tcp.Port() : m_udp.Port(); }
   // TCP connections being served now.
-  std::size_t LiveConnections();
+  std::size_t LiveConnections() { return m_tcp.LiveConnections(); }
 
  private:
-  struct Connection {
-    net::Socket socket;
-    std::uint32_t peer = 0;
-    std::uint64_t sequence = 0;  // order of acceptance
-    nx::sync::OwnedThread thread;
-    bool finished = false;
-  };
-
-  void AcceptLoop();
-  void Admit(net::Socket socket, std::uint32_t peer);
-  std::size_t ChooseSlot();
-  void Serve(Connection& connection);
-  void EndConnection(Connection& connection);
-  void ReapFinished();
-  void UdpLoop();
-  // Reads exactly `buffer.size()` bytes; false when the peer closes, the read fails or the
-  // server stops.
-  bool ReadExactly(net::Socket& socket, std::span<std::uint8_t> buffer);
-  bool SkipBytes(net::Socket& socket, std::size_t count);
+  void Serve(kit::StreamConnection& connection);
+  void AnswerDatagram(std::span<const std::uint8_t> datagram, const net::Endpoint& sender);
 
   const Handler m_handler;
-  net::Socket m_listener;
-  net::WakeEvent m_stop;
-  nx::sync::OwnedThread m_server;
-  std::uint16_t m_port = 0;
-
-  std::mutex m_table;  // guards what follows
-  std::array<Connection*, kMaxConnections> m_slots{};
-  std::list<std::unique_ptr<Connection>> m_connections;  // every connection thread not yet joined
-  std::uint64_t m_accepted = 0;
+  kit::StreamServer m_tcp;
+  kit::DatagramServer m_udp;
 };
 
 }  // namespace nx::modbus_slave

@@ -98,12 +98,12 @@ std::size_t ServeFromUnitMap(UnitMaps& maps, UnitMap& map, std::span<const std::
     if (request[0] == modbus::fc::kDiagnostics) return modbus::Serve(request, view, reply, kMapLimits);
     return modbus::WriteExceptionReply(request[0], modbus::exception::kIllegalFunction, reply);
   }
-  SWMRG& guard = maps.Guard(access->table);
+  sync::SWMRG& guard = maps.Guard(access->table);
   if (access->write) {
-    WriteLock lock(guard);
+    sync::WriteLock lock(guard);
     return modbus::Serve(request, view, reply, kMapLimits);
   }
-  ReadLock lock(guard);
+  sync::ReadLock lock(guard);
   return modbus::Serve(request, view, reply, kMapLimits);
 }
 

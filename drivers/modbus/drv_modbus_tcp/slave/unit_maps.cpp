@@ -63,12 +63,12 @@ bool UnitMap::AllWritten(Table table, std::uint32_t start, std::uint32_t count) 
 
 UnitMaps::UnitMaps(DWORD startTick) {
   m_accessTicks.fill(startTick);
-  for (SWMRG& guard : m_guards) SWMRGInitialize(&guard, nullptr);
+  for (sync::SWMRG& guard : m_guards) sync::SWMRGInitialize(&guard, nullptr);
   Allocate(0);
 }
 
 UnitMaps::~UnitMaps() {
-  for (SWMRG& guard : m_guards) SWMRGDelete(&guard);
+  for (sync::SWMRG& guard : m_guards) sync::SWMRGDelete(&guard);
 }
 
 UnitMap& UnitMaps::Allocate(std::uint8_t unit) {

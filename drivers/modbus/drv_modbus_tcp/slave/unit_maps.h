@@ -12,8 +12,8 @@
 #include <span>
 #include <vector>
 
-#include "drivers/modbus/drv_modbus_tcp/slave/swmr_guard.h"
 #include "drivers/protocols/modbus/server.h"
+#include "platform/sync/swmr_guard.h"
 #include "platform/win/types.h"
 
 namespace nx::modbus_slave {
@@ -64,14 +64,14 @@ class UnitMaps {
   void SetAccessTime(int unit, DWORD tick);  // units outside 0..255 are ignored
   DWORD AccessTime(int unit) const;          // outside 0..255: the current tick
 
-  SWMRG& Guard(Table table) { return m_guards[static_cast<std::size_t>(table)]; }
+  sync::SWMRG& Guard(Table table) { return m_guards[static_cast<std::size_t>(table)]; }
 
  private:
   std::mutex m_allocation;
   std::array<std::unique_ptr<UnitMap>, kUnitCount> m_maps;
   mutable std::mutex m_accessLock;
   std::array<DWORD, kUnitCount> m_accessTicks;
-  std::array<SWMRG, 4> m_guards;
+  std::array<sync::SWMRG, 4> m_guards;
 };
 
 }  // namespace nx::modbus_slave

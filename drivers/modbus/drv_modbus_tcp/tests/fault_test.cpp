@@ -13,6 +13,7 @@
 
 #include "drivers/modbus/common/tests/mbap_sim.h"
 #include "drivers/modbus/drv_modbus_tcp/tests/driver_fixture.h"
+#include "tests/sim/fault_cases.h"
 #include "tests/sim/sockets.h"
 
 namespace nx::modbus_tcp::test {
@@ -20,7 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using driver_test::FakeTag;
-using driver_test::TagReport;
 using sim::Fault;
 using sim::FaultKind;
 
@@ -51,14 +51,6 @@ class CountingSlave final : public modbus::test::MbapSlave {
   int m_served = 0;
 };
 
-struct Case {
-  const char* name;
-  std::vector<Fault> faults;
-  int requests = 2;  // faulted requests in a row
-  sim::ConnectFault connect = sim::ConnectFault::None;
-  bool atRandom = false;  // each of the requests one of `faults` or none, from a seed printed
-};
-
 class TcpFaultTest : public TcpDriverTest {
  protected:
   // Runs until `done` holds, for at most `limit`.
@@ -84,7 +76,7 @@ TEST_F(TcpFaultTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) 
   const Fault garbleFunction{.kind = FaultKind::Garble, .at = 7, .value = 0x01};
   const Fault garbleCount{.kind = FaultKind::Garble, .at = 8, .value = 0x01};
   const Fault hangUp{.kind = FaultKind::HangUp};
-  const std::vector<Case> cases = {
+  const std::vector<sim::FaultCase> cases = {
       {"silent", {{.kind = FaultKind::Silent}}, 3},
       {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
       {"late past the time-out", {{.kind = FaultKind::Late, .ms = 700}}},
@@ -124,60 +116,14 @@ TEST_F(TcpFaultTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) 
        true},
   };
 
-  std::uint16_t expected = 1000;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    // Each case starts from a device that behaves, read with its own value.
-    slave.SetHolding(0, ++expected);
-    const auto current = [&](const TagReport& r) { return r.good && r.number == expected; };
-    ASSERT_TRUE(RunFor([&] { return value.reports.CountIf(current) > 0; }, 10s)) << "no good read before the case\n"
-                                                                                 << simulator.Record().Dump();
-    simulator.Record().Clear();
-    const std::size_t valueFrom = value.reports.Count();
-    const std::size_t counterFrom = counter.reports.Count();
-
-    const std::uint64_t first = simulator.Requests() + 1;
-    sim::FaultPlan plan;
-    if (c.atRandom) {
-      plan.Random(0, 0.6, c.faults, first);
-    } else {
-      for (const Fault& fault : c.faults) plan.For(first, static_cast<std::uint64_t>(c.requests), fault);
-    }
-    plan.Connect(c.connect);
-    simulator.SetPlan(plan);
-    const std::uint64_t last = first + static_cast<std::uint64_t>(c.requests) - 1;
-    ASSERT_TRUE(RunFor([&] { return simulator.Requests() >= last; }, 30s)) << simulator.Record().Dump();
-    if (c.connect != sim::ConnectFault::None) RunFor([] { return false; }, 1s);  // attempts meet the fault
-    simulator.SetPlan({});
-
-    // Recovered: a good read of the value after the faulted requests.
-    const std::size_t healedFrom = value.reports.Count();
-    EXPECT_TRUE(RunFor(
-        [&] {
-          const auto reports = value.reports.Events();
-          return std::any_of(reports.begin() + static_cast<std::ptrdiff_t>(healedFrom), reports.end(), current);
-        },
-        15s))
-        << "the driver did not recover\n"
-        << simulator.Record().Dump();
-
-    const auto values = value.reports.Events();
-    for (std::size_t i = valueFrom; i < values.size(); ++i) {
-      if (values[i].good) {
-        EXPECT_EQ(values[i].number, expected) << "a wrong value with good quality\n" << simulator.Record().Dump();
-      }
-    }
-    const auto counts = counter.reports.Events();
-    double highest = 0;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-      if (!counts[i].good) continue;
-      if (i >= counterFrom) {
-        EXPECT_NE(counts[i].number, kPoisoned) << "another transaction's data\n" << simulator.Record().Dump();
-        EXPECT_GE(counts[i].number, highest) << "an older answer's data\n" << simulator.Record().Dump();
-      }
-      if (counts[i].number != kPoisoned) highest = std::max(highest, counts[i].number);
-    }
-  }
+  sim::RunFaultCases(
+      {.simulator = simulator,
+       .value = value,
+       .counter = counter,
+       .setValue = [&](std::uint16_t v) { slave.SetHolding(0, v); },
+       .run = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) { return RunFor(done, limit); },
+       .poisoned = kPoisoned},
+      cases);
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/registry/registry_store.h"
 #include "platform/resources/version.h"
 #include "platform/sync/message_queue.h"
+#include "platform/ui/frame/ctrl_views.h"
+#include "platform/ui/list_view_messages.h"
 #include "platform/ui/resource_module.h"
 #include "server/model/records/record_services.h"
 #include "server/project/editing/tests/editing_test_support.h"
@@ -89,6 +92,24 @@ class NoRightsScope final : public model::RecordServices {
  private:
   model::ScopedRecordServices m_installed;
 };
+
+// What a view answers when its list asks for a cell: the text and the image.
+inline std::pair<std::u16string, int> ListCell(CListView& view, int row, int column) {
+  CListCtrl& list = view.GetListCtrl();
+  WCHAR buffer[260] = {};
+  NMLVDISPINFOW info{};
+  info.hdr.hwndFrom = list.m_hWnd;
+  info.hdr.idFrom = static_cast<UINT_PTR>(list.GetDlgCtrlID());
+  info.hdr.code = LVN_GETDISPINFOW;
+  info.item.mask = LVIF_TEXT | LVIF_IMAGE;
+  info.item.iItem = row;
+  info.item.iSubItem = column;
+  info.item.pszText = buffer;
+  info.item.cchTextMax = 260;
+  info.item.iImage = -1;
+  view.GetParent()->SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+  return {buffer, info.item.iImage};
+}
 
 class MainFrameTest : public nx::project::editing::test::EditingTest {
  protected:

@@ -46,7 +46,7 @@ class TagViewTest : public MainFrameTest {
     std::vector<std::u16string> names;
     if (View().ShowsPlaceholder()) names.emplace_back(u"+");
     for (int row = 0; !View().ShowsPlaceholder() && row < List().GetItemCount(); ++row) {
-      CTag* tag = View().GetObjectAt(row);
+      CTableObj* tag = View().GetObjectAt(row);
       names.emplace_back(tag != nullptr ? std::u16string(tag->GetName()) : u"?");
     }
     return names;
@@ -59,21 +59,7 @@ class TagViewTest : public MainFrameTest {
     return names;
   }
   // What the view answers when the list asks for a cell.
-  std::pair<std::u16string, int> Cell(int row, int column) {
-    WCHAR buffer[260] = {};
-    NMLVDISPINFOW info{};
-    info.hdr.hwndFrom = List().m_hWnd;
-    info.hdr.idFrom = static_cast<UINT_PTR>(List().GetDlgCtrlID());
-    info.hdr.code = LVN_GETDISPINFOW;
-    info.item.mask = LVIF_TEXT | LVIF_IMAGE;
-    info.item.iItem = row;
-    info.item.iSubItem = column;
-    info.item.pszText = buffer;
-    info.item.cchTextMax = 260;
-    info.item.iImage = -1;
-    View().GetParent()->SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
-    return {buffer, info.item.iImage};
-  }
+  std::pair<std::u16string, int> Cell(int row, int column) { return ListCell(View(), row, column); }
   CDevice* Device1() { return static_cast<CDevice*>(Find(u"Channel1.Device1", kTypeDevice)); }
   CTag* Added(CDevice& device, const WCHAR* name, const WCHAR* address) {
     CTag* tag = AddTag(device, name, address, DATATYPE_WORD);
@@ -179,7 +165,7 @@ TEST_F(TagViewTest, ABulkUpdateAppendsRowsAndSortsOnceAtItsEnd) {
 TEST_F(TagViewTest, CellsShowTheTagsSettings) {
   BuildProject();
   Show(u"Channel1.Device1", kTypeDevice);
-  CTag* counter = View().GetObjectAt(0);
+  auto* counter = static_cast<CTag*>(View().GetObjectAt(0));
   ASSERT_NE(counter, nullptr);
   for (int column = 0; column < kTagColumnCount; ++column) {
     EXPECT_EQ(Cell(0, column).first, std::u16string(TagCellText(*counter, column))) << column;

@@ -10,7 +10,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
 
-namespace modbus_listen::pages {
+namespace nx::modbus_listen::pages {
 namespace {
 
 using namespace nx::ui;
@@ -75,4 +75,4 @@ TEST_F(SlavePagesTest, TheTimeoutPageStoresBothTimeouts) {
 }
 
 }  // namespace
-}  // namespace modbus_listen::pages
+}  // namespace nx::modbus_listen::pages

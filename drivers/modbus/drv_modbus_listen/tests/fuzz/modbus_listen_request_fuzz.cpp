@@ -12,7 +12,7 @@
 #include "drivers/protocols/modbus/rtu_request_assembler.h"
 
 using namespace nx::modbus;
-using modbus_listen::CModbusSlaveImage;
+using nx::modbus_listen::CModbusSlaveImage;
 
 namespace {
 
@@ -25,8 +25,8 @@ class OneUnit final : public SlaveUnits {
   OneUnit(std::uint8_t unit, bool danielsEnron) : m_unit(unit), m_danielsEnron(danielsEnron) {}
   bool Serves(std::uint8_t unit) const override { return unit == m_unit; }
   ValueWidth SingleWriteWidth(std::uint8_t unit, std::uint16_t start) const override {
-    modbus_listen::WideRange range;
-    if (!m_danielsEnron || !modbus_listen::InWideRange(start, range)) return ValueWidth::Narrow;
+    nx::modbus_listen::WideRange range;
+    if (!m_danielsEnron || !nx::modbus_listen::InWideRange(start, range)) return ValueWidth::Narrow;
     return unit == kBroadcastUnit ? ValueWidth::Either : ValueWidth::Wide;
   }
 
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> pdu = assembler.Pdu();
     ReplyPdu reply{};
     const std::size_t length =
-        modbus_listen::AnswerRequest({.pdu = pdu, .wideValue = assembler.WideValue()}, image, danielsEnron, reply);
+        nx::modbus_listen::AnswerRequest({.pdu = pdu, .wideValue = assembler.WideValue()}, image, danielsEnron, reply);
     Require(length >= 2 && length <= kMaxPduLength);
     if (reply[0] == (pdu[0] | kExceptionFlag)) {
       Require(length == 2 && reply[1] >= exception::kIllegalFunction && reply[1] <= exception::kIllegalDataValue);

@@ -1,0 +1,63 @@
+// A derived tag made through the advanced tag view in a real browser, run by
+// nexhost_advanced_tag_page_test (which serves the page and answers the open dialog with the
+// project's file): on the Advanced Tags tab the root group's context menu offers the new
+// derived tag, its sheet takes the name and an expression over two of the project's tags, the
+// tag view lists the new tag; the project is saved, opened again, and the tag is listed again.
+//   node nexhost_advanced_tag_page_test.mjs PAGE_ADDRESS
+// Exits 77 (skipped) when chromium or puppeteer-core is missing.
+import assert from "node:assert/strict";
+import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
+import { chooseCommand, clickOn, control, pause, tagRow, treeItem } from "./main_window_page.mjs";
+
+const NEW_DERIVED_TAG = 40078;
+const IDOK = 1;
+const TAG_NAME_EDIT = 1249;
+const EXPRESSION_EDIT = 1299;
+const TAG = "Sum";
+const EXPRESSION = "TAG(Simulator.Registers.Constant) + TAG(Memory.Setpoints.Setpoint)";
+const sheet = `.window:has(${control(EXPRESSION_EDIT)})`;
+const popupMenu = ".window.popup-menu";
+const advancedTab = "xpath/.//button[@role='tab'][.='Advanced Tags']";
+
+const [address] = process.argv.slice(2);
+const puppeteer = await loadPuppeteer();
+// The server runs in the calling test's process: it ends that itself.
+const server = { stop() {} };
+
+async function typeInto(page, selector, text) {
+  await page.click(selector, { clickCount: 3 });
+  await page.keyboard.type(text);
+  await page.keyboard.press("Tab");
+}
+
+// The advanced tab with its root group chosen: the tag view lists the root's tags.
+async function showAdvancedRoot(page) {
+  await clickOn(page, advancedTab);
+  await clickOn(page, treeItem("AdvancedTags"));
+}
+
+await withBrowser(puppeteer, server, async (browser) => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(address);
+  await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
+  await showAdvancedRoot(page);
+
+  await clickOn(page, treeItem("AdvancedTags"), { button: "right" });
+  await clickOn(page, `${popupMenu} ${control(NEW_DERIVED_TAG)}`);
+  await page.waitForSelector(`${sheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 10000 });
+  await typeInto(page, `${sheet} ${control(TAG_NAME_EDIT)}`, TAG);
+  await typeInto(page, `${sheet} ${control(EXPRESSION_EDIT)}`, EXPRESSION);
+  await page.click(`${sheet} ${control(IDOK)}`);
+  await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 10000 }, sheet);
+  assert.ok(await page.waitForSelector(tagRow(TAG), { timeout: 10000 }), "the tag view lists the new tag");
+
+  await chooseCommand(page, "File", "Save");
+  await pause(500);
+  await chooseCommand(page, "File", "Open");
+  await page.waitForSelector(tagRow(TAG), { hidden: true, timeout: 20000 });
+  await page.waitForSelector(treeItem("Simulator"), { timeout: 20000 });
+  await showAdvancedRoot(page);
+  assert.ok(await page.waitForSelector(tagRow(TAG), { timeout: 20000 }), "the opened project holds the tag");
+  console.log("nexhost_advanced_tag_page_test: passed");
+});

@@ -1,0 +1,90 @@
+#include "tests/sim/fault_cases.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/win/clock.h"
+
+namespace nx::sim {
+
+using namespace std::chrono_literals;
+using driver_test::TagReport;
+
+namespace {
+
+void RunCase(const FaultRun& run, const FaultCase& c, std::uint16_t expected) {
+  Simulator& simulator = run.simulator;
+  run.setValue(expected);
+  const auto current = [&](const TagReport& r) { return r.good && r.number == expected; };
+  ASSERT_TRUE(run.run([&] { return run.value.reports.CountIf(current) > 0; }, 10s)) << "no good read before the case\n"
+                                                                                    << simulator.Record().Dump();
+  simulator.Record().Clear();
+  const std::size_t valueFrom = run.value.reports.Count();
+  const std::size_t counterFrom = run.counter.reports.Count();
+
+  const std::uint64_t first = simulator.Requests() + 1;
+  FaultPlan plan;
+  if (c.atRandom) {
+    plan.Random(0, 0.6, c.faults, first);
+  } else {
+    for (const Fault& fault : c.faults) plan.For(first, static_cast<std::uint64_t>(c.requests), fault);
+  }
+  plan.Connect(c.connect);
+  simulator.SetPlan(plan);
+  const std::uint64_t last = first + static_cast<std::uint64_t>(c.requests) - 1;
+  ASSERT_TRUE(run.run([&] { return simulator.Requests() >= last; }, 60s)) << simulator.Record().Dump();
+  if (c.connect != ConnectFault::None) run.run([] { return false; }, 1s);  // attempts meet the fault
+  simulator.SetPlan({});
+
+  // Recovered: a good read of the value after the faulted requests.
+  const std::size_t healedFrom = run.value.reports.Count();
+  EXPECT_TRUE(run.run(
+      [&] {
+        const auto reports = run.value.reports.Events();
+        return std::any_of(reports.begin() + static_cast<std::ptrdiff_t>(healedFrom), reports.end(), current);
+      },
+      15s))
+      << "the driver did not recover\n"
+      << simulator.Record().Dump();
+
+  const auto values = run.value.reports.Events();
+  for (std::size_t i = valueFrom; i < values.size(); ++i) {
+    if (values[i].good) {
+      EXPECT_EQ(values[i].number, expected) << "a wrong value with good quality\n" << simulator.Record().Dump();
+    }
+  }
+  const auto counts = run.counter.reports.Events();
+  double highest = 0;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (!counts[i].good) continue;
+    if (i >= counterFrom) {
+      EXPECT_NE(counts[i].number, run.poisoned) << "another request's data\n" << simulator.Record().Dump();
+      EXPECT_GE(counts[i].number, highest) << "an older answer's data\n" << simulator.Record().Dump();
+    }
+    if (counts[i].number != run.poisoned) highest = std::max(highest, counts[i].number);
+  }
+}
+
+}  // namespace
+
+bool WaitOnTick(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const DWORD until = GetTickCount() + static_cast<DWORD>(limit.count());
+  while (!done()) {
+    if (static_cast<LONG>(GetTickCount() - until) > 0) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+void RunFaultCases(const FaultRun& run, const std::vector<FaultCase>& cases) {
+  std::uint16_t expected = 1000;
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunCase(run, c, ++expected);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+}  // namespace nx::sim
