@@ -18,6 +18,8 @@ const char* LockLevelName(LockLevel level) {
       return "driver channel table";
     case LockLevel::kScanTagTable:
       return "scan tag table";
+    case LockLevel::kKitEventLoop:
+      return "kit event loop";
     case LockLevel::kKitServerSlots:
       return "kit server slots";
     case LockLevel::kKitDatagramReceivers:

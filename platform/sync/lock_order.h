@@ -21,6 +21,9 @@ enum class LockLevel : int {
   kDriverContexts = 100,
   kDriverChannelTable = 110,
   kScanTagTable = 120,
+  // The driver kit's event loop of a channel: the work posted to it from other threads. A
+  // driver posts under its own locks; no handler runs under it.
+  kKitEventLoop = 160,
   // The driver kit's listeners: a stream server's connection slots, a datagram server's
   // receivers by sender, a listening socket. Held for that state only: no serving routine or
   // receiver runs under them.

@@ -67,9 +67,8 @@ CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel
 }
 
 CModbusTcpChannel::~CModbusTcpChannel() {
-  // Client threads call OnResponse, which takes the lock: all are asked to stop before any is
-  // waited for, and every thread ends before any socket closes, since one may be receiving on
-  // another's thread.
+  // The loop calls OnResponse, which takes the lock: every client is asked to tell nothing more
+  // before any is closed on the loop.
   for (auto& client : m_clients) {
     if (client) client->RequestStop();
   }
@@ -79,6 +78,7 @@ CModbusTcpChannel::~CModbusTcpChannel() {
   for (auto& client : m_clients) {
     if (client) client->StopThread();
   }
+  m_loop.Stop();
   std::lock_guard lock(m_lock);
   if (m_current != nullptr) FwReleaseRequest(m_current);
   m_current = nullptr;
@@ -196,7 +196,7 @@ CEventSocketClient* CModbusTcpChannel::ClientFor(CDevice* device) {
     return client.get();
   }
   // A client whose thread does not start is not kept: the device's next request tries again.
-  auto made = std::make_unique<CEventSocketClient>(*this, connectTimeout);
+  auto made = std::make_unique<CEventSocketClient>(*this, connectTimeout, m_loop);
   if (!made->StartThread()) return nullptr;
   client = std::move(made);
   return client.get();

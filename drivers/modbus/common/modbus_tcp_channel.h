@@ -8,8 +8,9 @@
 // What differs from one driver to the next (its device settings, tag generation, value
 // decoding and where reads reach) is the driver's ModbusTcpDialect.
 //
-// Threads: OnTick runs on the timer thread, OnResponse on a client's thread; both work on the
-// request under the channel lock, and the next request is posted from the reply's thread.
+// Threads: OnTick runs on the timer thread, OnResponse on the channel's event loop, which serves
+// the sockets of all its devices; both work on the request under the channel lock, and the next
+// request is posted from the reply's thread.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 
 #include "common/contract/tag_database_container.h"
 #include "drivers/kit/jobs/generation_job.h"
+#include "drivers/kit/transport/event_loop.h"
 #include "drivers/modbus/common/event_socket_client.h"
 #include "drivers/modbus/common/modbus_tcp_request.h"
 #include "platform/win/types.h"
@@ -117,6 +119,7 @@ class CModbusTcpChannel final : public MbapClientOwner {
 
   std::mutex m_lock;
   bool m_usable = false;
+  kit::EventLoop m_loop;  // outlives the clients
   std::vector<std::unique_ptr<CEventSocketClient>> m_clients;
   CScanTag* m_current = nullptr;
   State m_state = State::Idle;
