@@ -89,8 +89,10 @@ TEST(EventStoreTest, ImagesThatAreNoEventLogAreStartedAfresh) {
   std::vector<BYTE> overCounted = good;
   overCounted[8] = 2;
   const std::vector<BYTE> cut(good.begin(), good.end() - 1);
+  std::vector<BYTE> trailing = good;
+  trailing.push_back(0x7F);
   const std::pair<std::vector<BYTE>, DWORD> cases[] = {
-      {good, 1}, {versionOne, 0}, {wrongMagic, 0}, {overCounted, 0}, {cut, 0}, {{}, 0},
+      {good, 1}, {trailing, 1}, {versionOne, 0}, {wrongMagic, 0}, {overCounted, 0}, {cut, 0}, {{}, 0},
   };
   for (const auto& [image, count] : cases) {
     CEventLogFile log;
@@ -100,6 +102,12 @@ TEST(EventStoreTest, ImagesThatAreNoEventLogAreStartedAfresh) {
     const std::vector<BYTE> header = log.Image();
     ASSERT_GE(header.size(), CEventLogFile::kHeaderBytes);
     EXPECT_EQ(header[4], 2);  // version 2 in either case
+    // What is appended is a record of the log, whatever followed the records before.
+    ASSERT_TRUE(log.Append(entry));
+    const std::vector<BYTE> after = log.Image();
+    std::vector<DWORD> offsets;
+    ASSERT_TRUE(IndexEventImage(after.data(), after.size(), offsets));
+    EXPECT_EQ(offsets.size(), count + 1);
   }
 }
 

@@ -37,15 +37,21 @@ void WriteHeader(CFile& file, DWORD count) {
   Write<std::uint32_t>(&file, 0);
 }
 
-// "3/7/26".
-CString DateText(const SYSTEMTIME& time) {
+CString LevelText(DWORD level) {
+  CString text;
+  text.Format(u"%u", static_cast<unsigned>(level));
+  return text;
+}
+
+}  // namespace
+
+CString EventDateText(const SYSTEMTIME& time) {
   CString text;
   text.Format(u"%d/%d/%02d", time.wMonth, time.wDay, time.wYear % 100);
   return text;
 }
 
-// " 3:07:09 PM", 500 ms and more rounding the seconds up.
-CString TimeText(const SYSTEMTIME& time) {
+CString EventTimeText(const SYSTEMTIME& time) {
   int seconds = time.wHour * 3600 + time.wMinute * 60 + time.wSecond + (time.wMilliseconds >= 500 ? 1 : 0);
   seconds %= 24 * 3600;
   const int hour = seconds / 3600;
@@ -54,14 +60,6 @@ CString TimeText(const SYSTEMTIME& time) {
   text.Format(u"%2d:%02d:%02d %s", hour12, seconds / 60 % 60, seconds % 60, hour < 12 ? u"AM" : u"PM");
   return text;
 }
-
-CString LevelText(DWORD level) {
-  CString text;
-  text.Format(u"%u", static_cast<unsigned>(level));
-  return text;
-}
-
-}  // namespace
 
 void EventEntry::Read(CFile* file) {
   nx::tables::records::Read<std::uint16_t>(file);  // reserved
@@ -96,7 +94,7 @@ void EventEntry::Write(CFile* file) const {
   WriteArchiveString(file, text);
 }
 
-bool IndexEventImage(const BYTE* data, std::size_t size, std::vector<DWORD>& offsets) {
+bool IndexEventImage(const BYTE* data, std::size_t size, std::vector<DWORD>& offsets, DWORD* end) {
   offsets.clear();
   if (data == nullptr || size < CEventLogFile::kHeaderBytes || size > 0xFFFFFFFFu) return false;
   CMemFile file(const_cast<BYTE*>(data), static_cast<UINT>(size));
@@ -112,6 +110,7 @@ bool IndexEventImage(const BYTE* data, std::size_t size, std::vector<DWORD>& off
       offsets.push_back(file.GetPosition());
       entry.Read(&file);
     }
+    if (end != nullptr) *end = file.GetPosition();
   } catch (...) {
     offsets.clear();
     return false;
@@ -126,8 +125,10 @@ bool CEventLogFile::Open(const CString& path, std::vector<BYTE> image) {
   m_path = path;
   m_image.SetLength(0);
   std::vector<DWORD> offsets;
-  if (IndexEventImage(image.data(), image.size(), offsets)) {
-    m_image.Write(image.data(), static_cast<UINT>(image.size()));
+  DWORD end = 0;
+  if (IndexEventImage(image.data(), image.size(), offsets, &end)) {
+    // Bytes after the last record are no part of the log: records are appended in their place.
+    m_image.Write(image.data(), end);
     m_offsets = std::move(offsets);
   } else {
     StartFresh();
@@ -236,7 +237,8 @@ bool CEventLogFile::WriteSelectionAsText(const std::vector<DWORD>& indices, CFil
   EventEntry entry;
   for (const DWORD index : indices) {
     if (!GetRecord(index, entry)) return false;
-    rows.push_back({DateText(entry.time), TimeText(entry.time), entry.source, entry.text, LevelText(entry.level)});
+    rows.push_back(
+        {EventDateText(entry.time), EventTimeText(entry.time), entry.source, entry.text, LevelText(entry.level)});
   }
   int widths[kColumns] = {};
   for (const auto& row : rows) {

@@ -33,10 +33,15 @@ struct EventEntry {
   void Write(CFile* file) const;
 };
 
+// "3/7/26".
+CString EventDateText(const SYSTEMTIME& time);
+// " 3:07:09 PM": with seconds, 500 ms and more rounding them up.
+CString EventTimeText(const SYSTEMTIME& time);
+
 // The offsets of the records of a log image; false when the image is not an event log
 // (short header, wrong magic, another version, a count the image cannot hold, a record that
-// cannot be read).
-bool IndexEventImage(const BYTE* data, std::size_t size, std::vector<DWORD>& offsets);
+// cannot be read). `end`, when given, receives the offset after the last record.
+bool IndexEventImage(const BYTE* data, std::size_t size, std::vector<DWORD>& offsets, DWORD* end = nullptr);
 
 class CEventLogFile {
  public:
