@@ -69,6 +69,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {52131,
      u"Unable to retrieve column information. Please verify your DSN infromation and ensure that you have entered a "
      u"valid table name. "},
+    {52174, u"&Copy\tCtrl+C"},
     {52182, u"_TriggeredGroupCount"},
     {52183, u"_NonTriggeredGroupCount"},
     {52192, u"_DisabledGroupCount"},
