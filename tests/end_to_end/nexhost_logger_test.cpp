@@ -21,6 +21,7 @@
 #include "plugins/tablogger/config/cfg_archive.h"
 #include "plugins/tablogger/config/data_map.h"
 #include "plugins/tablogger/config/data_source_kinds.h"
+#include "plugins/tablogger/ui/tablogger_applet.h"
 #include "tests/end_to_end/nexhost_fixture.h"
 #include "tests/support/odbc_ini_fixture.h"
 
@@ -170,6 +171,55 @@ TEST(NexhostLoggerTest, SimulatorTagsAreLoggedOnceEachAndAFrozenDatabaseDoesNotH
   Signal(database, "CONT");
   EXPECT_EQ(exitCode, 0) << server.Output();
   EXPECT_LT(stopped, 20s);
+}
+
+// The rows of a query of the SQLite file, one line each.
+std::vector<std::string> SqliteLines(const std::string& file, const std::string& sql) {
+  std::string text;
+  if (FILE* pipe = ::popen(("sqlite3 '" + file + "' \"" + sql + "\"").c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+    ::pclose(pipe);
+  }
+  return Lines(text);
+}
+
+// The configurator's operations on the running server's configuration file: the group it
+// adds and applies is taken up by the server's logger, which writes the simulator's values.
+TEST(NexhostLoggerTest, AGroupAppliedThroughTheConfiguratorIsLoggedByTheRunningServer) {
+  const TempFolder odbc;
+  const std::string lite = odbc.Os("log.sqlite").string();
+  nx::test::UseOdbcIni(odbc, "[lite]\nDriver=SQLite3\nDatabase=" + lite + "\n", "");
+  ASSERT_EQ(std::system(("sqlite3 '" + lite +
+                         "' 'CREATE TABLE simlog (id INTEGER PRIMARY KEY, _NAME VARCHAR(64), _VALUE VARCHAR(64), "
+                         "_QUALITY INTEGER, _TIMESTAMP TIMESTAMP)'")
+                            .c_str()),
+            0);
+
+  ProgramFolder folder;
+  ServerProcess server(folder, {});
+  ASSERT_TRUE(server.WaitForLine(kReadyLine, 60s)) << server.Output();
+  const std::u16string side = nx::paths::FromOs((folder.Path() / "Project Backups" / "simdemo.opf.tablogger").string());
+  const std::u16string schema = nx::paths::FromOs((folder.Path() / "schemas" / "tablogger.xsd").string());
+  nx::tablogger::CTabloggerApplet applet(nx::paths::FromOs((folder.Path() / "plugins").string()));
+  ASSERT_EQ(applet.Initialize(side.c_str(), schema.c_str(), -1), 1);
+  const nx::tablogger::CConfigLogGroup group = Group(u"Lite", u"lite", nx::tablogger::DBMS_UNKNOWN);
+  ASSERT_NE(applet.AddConfigLogGroup(&group), nullptr);
+  ASSERT_TRUE(applet.SaveConfiguration());
+
+  // The table opens ten seconds after the group is made.
+  const auto deadline = std::chrono::steady_clock::now() + 40s;
+  std::vector<std::string> counter;
+  while (std::chrono::steady_clock::now() < deadline && counter.size() < 3) {
+    std::this_thread::sleep_for(500ms);
+    counter = SqliteLines(lite, "SELECT _VALUE FROM simlog WHERE _NAME = 'Simulator.Functions.Counter' ORDER BY id");
+  }
+  ASSERT_GE(counter.size(), 3u) << server.Output() << Listing(folder.Path());
+  for (size_t i = 1; i < counter.size(); ++i) EXPECT_GT(std::stoll(counter[i]), std::stoll(counter[i - 1]));
+  applet.Stop();
+  // The stop itself is the other test's subject.
+  server.Signal(SIGTERM);
+  server.WaitForExit(40s);
 }
 
 }  // namespace

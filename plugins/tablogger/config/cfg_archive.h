@@ -64,4 +64,8 @@ class CCfgArchive {
   std::map<CString, CString> m_sealed;  // password -> its sealed text, for this save
 };
 
+// Copies `from` over `to`, readable by the owner only. False when the copy fails, with the
+// system's text for the failure (without line breaks; empty when there is none).
+bool CopyOwnerOnly(const WCHAR* from, const WCHAR* to, CString& reason);
+
 }  // namespace nx::tablogger

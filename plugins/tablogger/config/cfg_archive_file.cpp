@@ -44,20 +44,14 @@ bool RegisterSchema(CXmlFile& xml, const WCHAR* schemaPath, CString& errorText) 
   return true;
 }
 
-// Copies the configuration file into the backup folder as "<file name>.bak", readable by
-// the owner only; false with the error text when the copy fails.
+// Copies the configuration file into the backup folder as "<file name>.bak".
 bool MakeBackup(const WCHAR* configPath, const WCHAR* backupFolder, CString& errorText) {
   const std::u16string backupPath =
       paths::Join(backupFolder != nullptr ? backupFolder : u"", std::u16string(paths::FileName(configPath)) + u".bak");
   std::error_code error;
   fs::create_directories(OsPath(backupFolder), error);
-  const fs::path target = fs::path(paths::ToOs(backupPath));
-  error.clear();
-  fs::copy_file(OsPath(configPath), target, fs::copy_options::overwrite_existing, error);
-  if (!error) fs::permissions(target, kOwnerOnly, error);
-  if (!error) return true;
-  CString reason(text::Utf8ToUtf16(error.message()).c_str());
-  reason.Replace(u"\r\n", u"");
+  CString reason;
+  if (CopyOwnerOnly(configPath, backupPath.c_str(), reason)) return true;
   errorText = reason.IsEmpty()
                   ? Message(kMsgBackupFailed, backupPath.c_str())
                   : Message(kMsgBackupFailedWithReason, backupPath.c_str(), static_cast<const WCHAR*>(reason));
@@ -65,6 +59,17 @@ bool MakeBackup(const WCHAR* configPath, const WCHAR* backupFolder, CString& err
 }
 
 }  // namespace
+
+bool CopyOwnerOnly(const WCHAR* from, const WCHAR* to, CString& reason) {
+  std::error_code error;
+  const fs::path target = OsPath(to);
+  fs::copy_file(OsPath(from), target, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::permissions(target, kOwnerOnly, error);
+  if (!error) return true;
+  reason = text::Utf8ToUtf16(error.message()).c_str();
+  reason.Replace(u"\r\n", u"");
+  return false;
+}
 
 bool CCfgArchive::GetSchemaNamespace(const WCHAR* schemaPath, CString& name) {
   std::error_code error;

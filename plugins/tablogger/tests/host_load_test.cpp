@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "plugins/tablogger/tests/fake_log_group.h"
 #include "server/model/tags/internal_tag.h"
@@ -25,6 +26,7 @@ class TabloggerModuleTest : public PlugInHostTest {
     std::filesystem::create_directories(TempFolder() / "plugins");
     std::filesystem::create_symlink(NX_TABLOGGER_MODULE_DIR "/tablogger.dll",
                                     TempFolder() / "plugins" / "tablogger.dll");
+    std::filesystem::create_directory_symlink(NX_TABLOGGER_SCHEMA_DIR, TempFolder() / "schemas");
   }
   ScopedFolder programFolder;
   CLSID clsid{};
@@ -53,8 +55,19 @@ TEST_F(TabloggerModuleTest, TheHostRunsThePlugInAndSeesItsCounters) {
   host.Stop(true);
 }
 
+TEST_F(TabloggerModuleTest, WithoutItsSchemaThePlugInDoesNotComeUpAndLeavesNothingRunning) {
+  std::filesystem::remove(TempFolder() / "schemas");
+  {
+    CTabloggerHost host(server, clsid);
+    host.Start();
+    EXPECT_FALSE(host.IsConnected()) << "the configuration side cannot load without the schema";
+    EXPECT_EQ(host.Runtime()->HasContent(nullptr), 0);
+  }
+  // The runtime's executive thread would now call the host that is gone.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
 TEST_F(TabloggerModuleTest, BothHalvesAnswerEveryOperationOfTheirTable) {
-  std::filesystem::create_directory_symlink(NX_TABLOGGER_SCHEMA_DIR, TempFolder() / "schemas");
   const ::TempFolder odbcFolder;
   nx::test::UseOdbcIni(odbcFolder, "[lite]\nDriver=SQLite3\nDatabase=" + odbcFolder.Os("log.sqlite").string() + "\n",
                        "");

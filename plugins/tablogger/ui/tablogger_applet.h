@@ -1,29 +1,105 @@
-// The data logger's configuration object as the host connects it. The configuration window,
-// its event store and the saving of the configuration come with the configuration side;
-// until then the object answers the host with the neutral results: it comes up, holds no
-// data and saves nothing.
+// The data logger's configuration object as the host connects it. It owns the configuration
+// the user edits (a table of editable log groups), reads and writes the configuration file
+// through the configuration archive, keeps a ".dlp" copy of the file loaded last in the
+// plug-in folder's "Project Backups" from which the session can be restored, and keeps the
+// event messages of the runtime and the configurator for the event view.
+//
+// The configuration file is the only channel to the runtime: a change applied here is written
+// to the file, and the runtime reloads the file when its last-write time changes.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/contract/plugin_host_callbacks.h"
+#include "common/tables/table.h"
+#include "plugins/tablogger/config/log_group_obj.h"
 #include "plugins/tablogger/runtime/messages.h"
+#include "plugins/tablogger/ui/event_store.h"
 
 namespace nx::tablogger {
 
+// The table of the session's log groups.
+class CLogGroupTable final : public CTable {
+ public:
+  CLogGroupTable() : CTable(kRecordLogGroup, true, 64) {}
+  CTableObj* CreateRecord() override { return new CLogGroupObj(); }
+  CLogGroupObj* At(int index) const { return static_cast<CLogGroupObj*>(GetAt(index)); }
+};
+
+// The table of triggers of the session's own: kept empty.
+class CTriggerTable final : public CTable {
+ public:
+  CTriggerTable() : CTable(kRecordTrigger, true, 64) {}
+  CTableObj* CreateRecord() override { return new CTriggerObj(); }
+};
+
 class CTabloggerApplet final : public ITabloggerObject {
  public:
+  // `plugInFolder`: where "Project Backups" goes; empty takes the folder of the plug-in
+  // module (of the program when the plug-in is linked into it).
+  explicit CTabloggerApplet(std::u16string plugInFolder = {});
+  ~CTabloggerApplet();
+  CTabloggerApplet(const CTabloggerApplet&) = delete;
+  CTabloggerApplet& operator=(const CTabloggerApplet&) = delete;
+
   int HasContent(int* modified) override;
   int OpenWindow(HWND*, const WCHAR*, const CLSID*) override { return 0; }
-  int Initialize(const WCHAR*, const WCHAR*, int) override { return 1; }
-  void Stop() override {}
-  // The configurator's title.
+  // Opens the event store, keeps both paths and loads the configuration.
+  int Initialize(const WCHAR* configPath, const WCHAR* schemaPath, int) override;
+  // Ends the session and closes the event store.
+  void Stop() override;
   const WCHAR* GetTitle() override { return m_title.Get(); }
-  int Load(const WCHAR*) override { return 0; }
-  int Save(const WCHAR*) override { return 0; }
-  void OnConfigFileChange(const WCHAR*, int) override {}
-  void AddEvent(const WCHAR*, const WCHAR*, int) override {}
+  int Load(const WCHAR* configPath) override;
+  int Save(const WCHAR* configPath) override;
+  // reload 1: take up the file at its new path (the session is written there and loaded
+  // again); 0: write the session to the path kept so far.
+  void OnConfigFileChange(const WCHAR* configPath, int reload) override;
+  // Keeps the messages of the runtime and of the configurator; others are ignored.
+  void AddEvent(const WCHAR* source, const WCHAR* text, int level) override;
+
+  bool SaveConfiguration();
+  bool IsModified();
+  void SetModified(bool modified);
+  // Puts the file of the last load back (keeping its times, so that the runtime does not
+  // reload it) and loads it again.
+  void Restore();
+  // Adds a copy of `record`, refused (null, with a message box) when its name is taken; or,
+  // without a record, a new group named "Untitled", "Untitled0", "Untitled1", ...
+  CLogGroupObj* AddConfigLogGroup(const CConfigLogGroup* record);
+  // Takes the group out of the table; it is deleted when the session ends.
+  void RemoveConfigLogGroup(CLogGroupObj* group);
+
+  CLogGroupTable& LogGroups() { return m_logGroups; }
+  CEventStore& Events() { return m_events; }
+  const CString& ConfigPath() const { return m_configPath; }
+  // "<plug-in folder>/Project Backups/<configuration file name>.dlp".
+  std::u16string BackupPath() const;
+  // Where the last configuration file that could not be loaded was moved; empty when none.
+  const std::u16string& SetAsidePath() const { return m_setAsidePath; }
 
  private:
+  bool LoadConfiguration();
+  bool SaveTo();
+  // Deletes the backup and the removed groups.
+  void CloseSession();
+  std::u16string BackupFolder() const;
+  // Moves an existing file the archive cannot read out of the way, so that no later save
+  // writes over it.
+  void SetAsideUnreadable();
+
   LazyPlugInText m_title{kTextConfiguratorTitle};
+  std::u16string m_plugInFolder;
+  CString m_configPath;
+  CString m_schemaPath;
+  bool m_sessionModified = false;
+  CEventStore m_events;
+  CLogGroupTable m_logGroups;
+  std::vector<CLogGroupObj*> m_removed;
+  CTriggerTable m_triggers;
+  CString m_documentTitle;
+  CString m_documentComments;
+  std::u16string m_setAsidePath;
 };
 
 }  // namespace nx::tablogger

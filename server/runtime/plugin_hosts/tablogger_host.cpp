@@ -162,10 +162,18 @@ void CTabloggerHost::Start() {
   if (runtimeConnected != 0 && appletConnected != 0) {
     const CString side = m_sidePath;
     const CString schema = m_schemaPath;
-    if (ITabloggerObject* runtime = Runtime())
+    ITabloggerObject* runtime = Runtime();
+    if (runtime != nullptr)
       connected = CallBounded("Initialize", [runtime, side, schema] { return runtime->Initialize(side, schema, -1); });
-    if (ITabloggerObject* applet = Applet())
+    ITabloggerObject* applet = Applet();
+    if (applet != nullptr)
       connected = CallBounded("Initialize", [applet, side, schema] { return applet->Initialize(side, schema, -1); });
+    // A plug-in that did not come up as a whole is not left running: its threads would go on
+    // calling a host that counts the plug-in as stopped.
+    if (connected == 0) {
+      if (runtime != nullptr) CallBounded("Stop", [runtime] { runtime->Stop(); });
+      if (applet != nullptr) CallBounded("Stop", [applet] { applet->Stop(); });
+    }
   }
   m_connected.store(connected);
   if (connected == 0) LogEventById(kMsgPlugInStartFailed, static_cast<const WCHAR*>(m_displayName));
