@@ -18,6 +18,7 @@
 #include "drivers/modbus/common/tests/modbus_tables.h"
 #include "drivers/protocols/modbus/server.h"
 #include "tests/sim/codec.h"
+#include "tests/sim/master.h"
 
 namespace nx::modbus::test {
 
@@ -40,6 +41,23 @@ class MbapCodec : public sim::Codec {
   bool ShiftSequence(sim::Bytes& frame, int delta) const override;
   bool ToOtherStation(sim::Bytes& frame) const override;
   std::optional<sim::Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
+};
+
+// A Modbus TCP master, for the slave server's tests: its requests take the MBAP hooks above
+// (a "bad check" is a length field one too long, another station the next unit), and an
+// answer ends where its length field says.
+class MbapMasterCodec final : public sim::MasterCodec {
+ public:
+  std::size_t AnswerLength(std::span<const std::uint8_t> input) const override { return MbapFrameLength(input); }
+  bool BreakCheck(sim::Bytes& frame) const override { return m_frames.BreakCheck(frame); }
+  bool ToOtherStation(sim::Bytes& frame) const override { return m_frames.ToOtherStation(frame); }
+
+ private:
+  class Frames final : public MbapCodec {
+   public:
+    sim::Frames Answer(std::span<const std::uint8_t>) override { return {}; }
+  };
+  Frames m_frames;
 };
 
 // The answers to one request frame (MBAP header and PDU): each one sent on its own (one
