@@ -33,7 +33,8 @@ Bytes FakePortLink::Take() {
   driver_test::FakePort& port = Port();
   const auto sent = port.sent.Events();
   Bytes taken;
-  for (; m_taken < sent.size(); ++m_taken) taken.insert(taken.end(), sent[m_taken].bytes.begin(), sent[m_taken].bytes.end());
+  for (; m_taken < sent.size(); ++m_taken)
+    taken.insert(taken.end(), sent[m_taken].bytes.begin(), sent[m_taken].bytes.end());
   return taken;
 }
 
@@ -84,7 +85,8 @@ std::optional<Bytes> Master::Ask(std::span<const std::uint8_t> request, unsigned
   for (const Fault& fault : faults) note += (note.empty() ? "" : ", ") + Describe(fault);
   m_link.Take();  // what came late for an earlier request is not this one's answer
   const Schedule schedule = Shape(m_codec, request, {Bytes(request.begin(), request.end())}, {}, faults);
-  if (schedule.empty()) m_frames.Add({.direction = Direction::ToDevice, .ms = m_link.NowMs(), .bytes = {}, .note = note});
+  if (schedule.empty())
+    m_frames.Add({.direction = Direction::ToDevice, .ms = m_link.NowMs(), .bytes = {}, .note = note});
   for (const Piece& piece : schedule) {
     if (piece.afterMs > 0) m_link.Pass(piece.afterMs);
     m_link.Send(piece.bytes);

@@ -46,21 +46,21 @@ TEST(SlaveMasterFaultTest, NoSpoiledRequestIsWrittenAndTheNextGoodOneIsAnswered)
       {"hang-up mid-frame", {{.kind = FaultKind::HangUp}}, Applied::Never},
       {"silent", {{.kind = FaultKind::Silent}}, Applied::Never},
   };
-  sim::RunMasterFaultCases(
-      {.master = master,
-       .write = [](std::uint16_t value) {
-         const std::uint8_t pdu[] = {0x06, 0x00, 0x02, static_cast<std::uint8_t>(value >> 8),
-                                     static_cast<std::uint8_t>(value)};
-         return RtuFrame(1, pdu);
-       },
-       .read = RtuFrame(1, std::vector<std::uint8_t>{0x03, 0x00, 0x02, 0x00, 0x01}),
-       .readValue = [](const sim::Bytes& answer) -> std::optional<std::uint16_t> {
-         if (answer.size() != 7 || answer[1] != 0x03) return std::nullopt;
-         return static_cast<std::uint16_t>((answer[3] << 8) | answer[4]);
-       },
-       // Longer than the channel's request time-out.
-       .quietMs = 300},
-      cases);
+  sim::RunMasterFaultCases({.master = master,
+                            .write =
+                                [](std::uint16_t value) {
+                                  const std::uint8_t pdu[] = {0x06, 0x00, 0x02, static_cast<std::uint8_t>(value >> 8),
+                                                              static_cast<std::uint8_t>(value)};
+                                  return RtuFrame(1, pdu);
+                                },
+                            .read = RtuFrame(1, std::vector<std::uint8_t>{0x03, 0x00, 0x02, 0x00, 0x01}),
+                            .readValue = [](const sim::Bytes& answer) -> std::optional<std::uint16_t> {
+                              if (answer.size() != 7 || answer[1] != 0x03) return std::nullopt;
+                              return static_cast<std::uint16_t>((answer[3] << 8) | answer[4]);
+                            },
+                            // Longer than the channel's request time-out.
+                            .quietMs = 300},
+                           cases);
 }
 
 }  // namespace

@@ -17,8 +17,18 @@ using sim::Applied;
 using sim::FaultKind;
 
 sim::Bytes Mbap(std::uint8_t function, std::uint16_t address, std::uint16_t value) {
-  return {0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x01, function, static_cast<std::uint8_t>(address >> 8),
-          static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+  return {0x00,
+          0x01,
+          0x00,
+          0x00,
+          0x00,
+          0x06,
+          0x01,
+          function,
+          static_cast<std::uint8_t>(address >> 8),
+          static_cast<std::uint8_t>(address),
+          static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value)};
 }
 
 TEST(SlaveServerMasterFaultTest, NoSpoiledRequestIsWrittenAndTheNextGoodOneIsAnswered) {
@@ -48,17 +58,16 @@ TEST(SlaveServerMasterFaultTest, NoSpoiledRequestIsWrittenAndTheNextGoodOneIsAns
       {"hang-up mid-frame", {{.kind = FaultKind::HangUp}}, Applied::Never},
       {"silent", {{.kind = FaultKind::Silent}}, Applied::Never},
   };
-  sim::RunMasterFaultCases(
-      {.master = master,
-       .write = [](std::uint16_t value) { return Mbap(0x06, 2, value); },
-       .read = Mbap(0x03, 2, 1),
-       .readValue = [](const sim::Bytes& answer) -> std::optional<std::uint16_t> {
-         if (answer.size() != 11 || answer[7] != 0x03) return std::nullopt;
-         return static_cast<std::uint16_t>((answer[9] << 8) | answer[10]);
-       },
-       .answerMs = 500,
-       .quietMs = 100},
-      cases);
+  sim::RunMasterFaultCases({.master = master,
+                            .write = [](std::uint16_t value) { return Mbap(0x06, 2, value); },
+                            .read = Mbap(0x03, 2, 1),
+                            .readValue = [](const sim::Bytes& answer) -> std::optional<std::uint16_t> {
+                              if (answer.size() != 11 || answer[7] != 0x03) return std::nullopt;
+                              return static_cast<std::uint16_t>((answer[9] << 8) | answer[10]);
+                            },
+                            .answerMs = 500,
+                            .quietMs = 100},
+                           cases);
   server.Stop();
 }
 
