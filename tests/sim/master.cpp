@@ -1,6 +1,9 @@
 #include "tests/sim/master.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -43,6 +46,46 @@ void FakePortLink::Pass(unsigned ms) {
 }
 
 std::uint64_t FakePortLink::NowMs() const { return GetTickCount(); }
+
+SerialLink::SerialLink(const std::string& path, std::function<void(unsigned ms)> pass) : m_pass(std::move(pass)) {
+  m_fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (m_fd < 0) return;
+  termios settings{};
+  tcgetattr(m_fd, &settings);
+  cfmakeraw(&settings);
+  tcsetattr(m_fd, TCSANOW, &settings);
+}
+
+SerialLink::~SerialLink() {
+  if (m_fd >= 0) close(m_fd);
+}
+
+void SerialLink::Send(std::span<const std::uint8_t> bytes) {
+  std::size_t sent = 0;
+  while (m_fd >= 0 && sent < bytes.size()) {
+    const ssize_t n = write(m_fd, bytes.data() + sent, bytes.size() - sent);
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+Bytes SerialLink::Take() {
+  Bytes taken;
+  std::uint8_t buffer[512];
+  for (ssize_t n; m_fd >= 0 && (n = read(m_fd, buffer, sizeof buffer)) > 0;)
+    taken.insert(taken.end(), buffer, buffer + n);
+  return taken;
+}
+
+void SerialLink::Pass(unsigned ms) {
+  if (m_pass) {
+    m_pass(ms);
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+}
+
+std::uint64_t SerialLink::NowMs() const { return SteadyMs(); }
 
 TcpClientLink::TcpClientLink(net::Endpoint server) : m_server(server) { Restart(); }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "drivers/test_host/driver_host.h"
@@ -72,6 +73,25 @@ class FakePortLink final : public MasterLink {
   const unsigned m_passMs;
   std::size_t m_taken = 0;
   driver_test::FakePort* m_port = nullptr;
+};
+
+// One end of a serial line (a pseudo-terminal pair's), raw, on steady time; `pass` lets the
+// slave run while time goes by (the test host's passes), a sleep when none is given.
+class SerialLink final : public MasterLink {
+ public:
+  explicit SerialLink(const std::string& path, std::function<void(unsigned ms)> pass = {});
+  ~SerialLink() override;
+  SerialLink(const SerialLink&) = delete;
+  SerialLink& operator=(const SerialLink&) = delete;
+  bool IsOpen() const { return m_fd >= 0; }
+  void Send(std::span<const std::uint8_t> bytes) override;
+  Bytes Take() override;
+  void Pass(unsigned ms) override;
+  std::uint64_t NowMs() const override;
+
+ private:
+  int m_fd = -1;
+  std::function<void(unsigned ms)> m_pass;
 };
 
 // A TCP connection to a slave, on steady time; connected again on Restart and after a hang-up.
