@@ -177,7 +177,7 @@ const char* Named(Applied applied) {
 void RunMasterFaultCases(const MasterFaultRun& run, const std::vector<MasterFaultCase>& cases) {
   Master& master = run.master;
   std::uint16_t value = 2000;
-  // The value the slave holds before each case: written by a good request.
+  // The value the slave holds, read back with a good request.
   const auto readBack = [&]() -> std::optional<std::uint16_t> {
     const std::optional<Bytes> answer = master.Ask(run.read, run.answerMs);
     return answer ? run.readValue(*answer) : std::nullopt;
