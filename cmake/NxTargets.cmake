@@ -77,7 +77,7 @@ endfunction()
 # The kit's libraries call into the driver framework, which a driver module links whole and so
 # never through them: programs that link a driver's code without the module (its tests) list
 # them before the framework.
-set(NX_KIT_LIBS nx_kit_transport nx_kit_text nx_kit_blocks nx_kit_values)
+set(NX_KIT_LIBS nx_kit_transport nx_kit_text nx_kit_blocks nx_kit_values nx_kit_jobs)
 
 # nx_driver(<name>
 #           [CORE <target> CORE_SOURCES ... [CORE_LIBS ...]]

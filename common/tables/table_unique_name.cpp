@@ -5,6 +5,7 @@
 
 #include "common/tables/table.h"
 #include "common/tables/table_lock.h"
+#include "common/tables/unique_name.h"
 
 namespace {
 
@@ -37,9 +38,10 @@ CString Decimal(std::uint32_t number) {
 
 }  // namespace
 
-bool CTable::MakeUniqueName(CString& name) const {
-  nx::tables::TableLock lock(*this);
-  if (Find(name) == nullptr) return true;
+namespace nx::tables {
+
+bool MakeUniqueName(CString& name, const std::function<bool(const CString&)>& taken) {
+  if (!taken(name)) return true;
 
   const int lastPeriod = name.ReverseFind(u'.');
   const CString prefix = name.Left(lastPeriod + 1);
@@ -51,11 +53,18 @@ bool CTable::MakeUniqueName(CString& name) const {
     // Shorten the stem so that it and the number fit; a 32-bit number always leaves room.
     stem = stem.Left(kMaxStemLength - digits.GetLength());
     const CString candidate = prefix + stem + digits;
-    if (Find(candidate) == nullptr) {
+    if (!taken(candidate)) {
       name = candidate;
       return true;
     }
     if (number == std::numeric_limits<std::uint32_t>::max()) return false;
     ++number;
   }
+}
+
+}  // namespace nx::tables
+
+bool CTable::MakeUniqueName(CString& name) const {
+  nx::tables::TableLock lock(*this);
+  return nx::tables::MakeUniqueName(name, [this](const CString& candidate) { return Find(candidate) != nullptr; });
 }

@@ -18,6 +18,8 @@ const char* LockLevelName(LockLevel level) {
       return "driver channel table";
     case LockLevel::kScanTagTable:
       return "scan tag table";
+    case LockLevel::kKitEventLoop:
+      return "kit event loop";
     case LockLevel::kKitServerSlots:
       return "kit server slots";
     case LockLevel::kKitDatagramReceivers:
@@ -34,6 +36,12 @@ const char* LockLevelName(LockLevel level) {
       return "diagnostics view";
     case LockLevel::kPortLifecycle:
       return "port lifecycle";
+    case LockLevel::kSharedFileExchange:
+      return "shared file exchange";
+    case LockLevel::kSharedFileMapping:
+      return "shared file mapping";
+    case LockLevel::kSharedFileHeader:
+      return "shared file header";
     case LockLevel::kRequestRing:
       return "request ring";
     case LockLevel::kTagValueHolder:
@@ -42,8 +50,12 @@ const char* LockLevelName(LockLevel level) {
       return "host resolver";
     case LockLevel::kPortState:
       return "port state";
+    case LockLevel::kDriverJob:
+      return "driver job";
     case LockLevel::kUiState:
       return "user-interface state";
+    case LockLevel::kUaItemValue:
+      return "OPC UA item value";
     case LockLevel::kHandleTable:
       return "handle table";
     case LockLevel::kAtomTable:

@@ -21,6 +21,9 @@ enum class LockLevel : int {
   kDriverContexts = 100,
   kDriverChannelTable = 110,
   kScanTagTable = 120,
+  // The driver kit's event loop of a channel: the work posted to it from other threads. A
+  // driver posts under its own locks; no handler runs under it.
+  kKitEventLoop = 160,
   // The driver kit's listeners: a stream server's connection slots, a datagram server's
   // receivers by sender, a listening socket. Held for that state only: no serving routine or
   // receiver runs under them.
@@ -42,15 +45,25 @@ enum class LockLevel : int {
   kDiagnosticsView = 350,
   // A framework port's opening and closing: its session and I/O thread state come after.
   kPortLifecycle = 400,
+  // A shared-memory file of several processes: the lock its users hold around an exchange,
+  // then the file's mapping in this process, then the attach count in the file's header.
+  kSharedFileExchange = 450,
+  kSharedFileMapping = 460,
+  kSharedFileHeader = 470,
   // Leaf locks: nothing is taken under them.
   kRequestRing = 500,
   kTagValueHolder = 510,
   kHostResolver = 520,
   // The state of a framework port (serial session, socket, I/O thread, transmit buffer).
   kPortState = 530,
+  // A driver's tag generation job: its own state only, neither the work nor the hand-over.
+  kDriverJob = 540,
   // The user-interface layer's own state (work queue, window records, modal loops, menus,
   // message boxes, clipboard, drag and drop): held for that state only, no handler runs.
   kUiState = 600,
+  // An OPC UA server item's value, quality and times: set by the tag's notifications under the
+  // tag's record lock, read by the OPC UA server's loop; nothing is taken under it.
+  kUaItemValue = 700,
   // The platform's own: handle and atom tables, and the dispatcher of every waitable object
   // and message queue, the innermost lock of all.
   kHandleTable = 900,

@@ -17,6 +17,7 @@ std::unique_ptr<WindowClass> MakeEditClass();
 std::unique_ptr<WindowClass> MakeComboBoxClass();
 std::unique_ptr<WindowClass> MakeListBoxClass();
 std::unique_ptr<WindowClass> MakeUpDownClass();
+std::unique_ptr<WindowClass> MakeIpAddressClass();
 std::unique_ptr<WindowClass> MakeToolTipClass();
 std::unique_ptr<WindowClass> MakeListViewClass();
 std::unique_ptr<WindowClass> MakeTreeViewClass();

@@ -95,6 +95,9 @@ inline constexpr WORD CBN_SELENDOK = 9;
 inline constexpr UINT kComboEditId = 1001;
 
 // List boxes.
+// Static controls: the text's "&" is a plain character, not a mnemonic mark.
+inline constexpr DWORD SS_NOPREFIX = 0x0080;
+
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
 inline constexpr DWORD LBS_SORT = 0x0002;
 
@@ -177,9 +180,66 @@ inline constexpr UINT TTM_ADDTOOLW = WM_USER + 50;
 inline constexpr UINT TTM_DELTOOLW = WM_USER + 51;
 inline constexpr UINT TTM_GETTEXTW = WM_USER + 56;
 inline constexpr UINT TTM_UPDATETIPTEXTW = WM_USER + 57;
+// Shows (wParam TRUE) or hides the tip of the tool at lParam (a TOOLINFOW): the tooltip's
+// window text becomes the tool's text, asked of the tool's window for a call-back tool.
+// (TTM_TRACKACTIVATE above.)
 // The tool at index wParam into the TOOLINFOW at lParam (its text into lpszText, when given,
 // at most 80 units with the terminating zero); FALSE when there is no such tool.
 inline constexpr UINT TTM_ENUMTOOLSW = WM_USER + 58;
+
+// IPv4 address controls: four fields, each blank or a number within its range (0 to 255 at
+// first). IPM_SETADDRESS takes the address in lParam (first field in the high byte),
+// IPM_GETADDRESS writes it to the DWORD at lParam (blank fields as 0) and answers how many
+// fields are not blank; IPM_SETRANGE gives field wParam the range MAKEIPRANGE(low, high);
+// IPM_SETFOCUS makes field wParam the one typed into. The user's typing: digits fill the
+// current field (the third digit, or a value past the range's top, which is cut to it, ends
+// the field), '.' or a blank ends a field that is not blank, Backspace takes back a digit or
+// goes back a field. The parent hears EN_CHANGE (WM_COMMAND) at each change and, as each field
+// is left, WM_NOTIFY IPN_FIELDCHANGED with the field and its value (-1: blank), which it may
+// change; a value below the range is raised to its bottom then. The window text is the dotted
+// form, blank fields empty.
+inline constexpr UINT IPM_CLEARADDRESS = WM_USER + 100;
+inline constexpr UINT IPM_SETADDRESS = WM_USER + 101;
+inline constexpr UINT IPM_GETADDRESS = WM_USER + 102;
+inline constexpr UINT IPM_SETRANGE = WM_USER + 103;
+inline constexpr UINT IPM_SETFOCUS = WM_USER + 104;
+inline constexpr UINT IPM_ISBLANK = WM_USER + 105;
+inline constexpr UINT IPN_FIRST = static_cast<UINT>(-860);
+inline constexpr UINT IPN_FIELDCHANGED = IPN_FIRST;
+
+struct NMIPADDRESS {
+  NMHDR hdr;
+  int iField;
+  int iValue;
+};
+
+constexpr DWORD MAKEIPADDRESS(BYTE b1, BYTE b2, BYTE b3, BYTE b4) {
+  return (static_cast<DWORD>(b1) << 24) | (static_cast<DWORD>(b2) << 16) | (static_cast<DWORD>(b3) << 8) | b4;
+}
+constexpr LPARAM MAKEIPRANGE(BYTE low, BYTE high) { return static_cast<LPARAM>((static_cast<WORD>(high) << 8) | low); }
+constexpr BYTE FIRST_IPADDRESS(DWORD x) { return static_cast<BYTE>(x >> 24); }
+constexpr BYTE SECOND_IPADDRESS(DWORD x) { return static_cast<BYTE>(x >> 16); }
+constexpr BYTE THIRD_IPADDRESS(DWORD x) { return static_cast<BYTE>(x >> 8); }
+constexpr BYTE FOURTH_IPADDRESS(DWORD x) { return static_cast<BYTE>(x); }
+
+// A tool's text given as LPSTR_TEXTCALLBACKW is asked for each time it is needed (the tip is
+// shown, TTM_GETTEXTW): the tooltip sends WM_NOTIFY TTN_GETDISPINFOW (TTN_NEEDTEXTW) with an
+// NMTTDISPINFOW to the tool's window (idFrom: the tool's ID). The window answers with
+// lpszText (a text of its own, or a string ID with hinst), or fills szText; with
+// TTF_DI_SETITEM in uFlags the tooltip keeps the answer and asks no more.
+inline constexpr UINT TTN_FIRST = static_cast<UINT>(-520);
+inline constexpr UINT TTN_GETDISPINFOW = TTN_FIRST - 10;
+inline constexpr UINT TTN_NEEDTEXTW = TTN_GETDISPINFOW;
+inline constexpr UINT TTF_DI_SETITEM = 0x8000;
+
+struct NMTTDISPINFOW {
+  NMHDR hdr;
+  LPWSTR lpszText;
+  WCHAR szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+};
 
 struct TOOLINFOW {
   UINT cbSize;
@@ -200,4 +260,5 @@ inline constexpr const WCHAR* WC_STATIC = u"Static";
 inline constexpr const WCHAR* WC_COMBOBOX = u"ComboBox";
 inline constexpr const WCHAR* WC_LISTBOX = u"ListBox";
 inline constexpr const WCHAR* UPDOWN_CLASS = u"msctls_updown32";
+inline constexpr const WCHAR* WC_IPADDRESS = u"SysIPAddress32";
 inline constexpr const WCHAR* TOOLTIPS_CLASS = u"tooltips_class32";

@@ -154,6 +154,16 @@ BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
   return CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | style, CRect(), parent, 0);
 }
 
+int CIPAddressCtrl::GetAddress(BYTE& b1, BYTE& b2, BYTE& b3, BYTE& b4) const {
+  DWORD address = 0;
+  const int filled = GetAddress(address);
+  b1 = FIRST_IPADDRESS(address);
+  b2 = SECOND_IPADDRESS(address);
+  b3 = THIRD_IPADDRESS(address);
+  b4 = FOURTH_IPADDRESS(address);
+  return filled;
+}
+
 TOOLINFOW CToolTipCtrl::ToolOf(CWnd* window, UINT_PTR id) const {
   TOOLINFOW tool{};
   tool.cbSize = sizeof(TOOLINFOW);

@@ -89,6 +89,24 @@ class CListBox : public CWnd {
   DWORD_PTR GetItemData(int index) const;
 };
 
+// An IPv4 address control (WC_IPADDRESS).
+class CIPAddressCtrl : public CWnd {
+ public:
+  void ClearAddress() { SendMessage(IPM_CLEARADDRESS); }
+  BOOL IsBlank() const { return SendMessage(IPM_ISBLANK) != 0 ? TRUE : FALSE; }
+  // The number of fields that are not blank.
+  int GetAddress(DWORD& address) const {
+    return static_cast<int>(SendMessage(IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address)));
+  }
+  int GetAddress(BYTE& b1, BYTE& b2, BYTE& b3, BYTE& b4) const;
+  void SetAddress(DWORD address) { SendMessage(IPM_SETADDRESS, 0, static_cast<LPARAM>(address)); }
+  void SetAddress(BYTE b1, BYTE b2, BYTE b3, BYTE b4) { SetAddress(MAKEIPADDRESS(b1, b2, b3, b4)); }
+  void SetFieldFocus(WORD field) { SendMessage(IPM_SETFOCUS, field); }
+  void SetFieldRange(int field, BYTE low, BYTE high) {
+    SendMessage(IPM_SETRANGE, static_cast<WPARAM>(field), MAKEIPRANGE(low, high));
+  }
+};
+
 class CSpinButtonCtrl : public CWnd {
  public:
   using CWnd::Create;

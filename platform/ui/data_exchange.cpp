@@ -177,6 +177,15 @@ void DDX_Text(CDataExchange* dx, int id, double& value) { nx::ui::ExchangeReal(d
 
 void DDX_Text(CDataExchange* dx, int id, float& value) { nx::ui::ExchangeReal(dx, id, value, nx::ui::kFloatDigits); }
 
+void DDX_IPAddress(CDataExchange* dx, int id, DWORD& address) {
+  HWND control = dx->PrepareCtrl(id);
+  if (dx->m_bSaveAndValidate) {
+    SendMessageW(control, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address));
+  } else {
+    SendMessageW(control, IPM_SETADDRESS, 0, static_cast<LPARAM>(address));
+  }
+}
+
 void DDX_Check(CDataExchange* dx, int id, int& value) {
   HWND control = dx->PrepareCtrl(id);
   if (dx->m_bSaveAndValidate) {

@@ -66,6 +66,8 @@ void DDX_CBIndex(CDataExchange* dx, int id, int& index);
 void DDX_CBString(CDataExchange* dx, int id, CString& value);
 void DDX_CBStringExact(CDataExchange* dx, int id, CString& value);
 void DDX_LBIndex(CDataExchange* dx, int id, int& index);
+// An IPv4 address control's address (blank fields as 0).
+void DDX_IPAddress(CDataExchange* dx, int id, DWORD& address);
 void DDX_LBString(CDataExchange* dx, int id, CString& value);
 // Makes `control` the object of the dialog's control (once).
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);

@@ -42,6 +42,16 @@ class FixedDisplayMetrics : public DisplayMetrics {
   CSize MeasureText(const LOGFONTW& font, std::u16string_view text) const override;
 };
 
+// The fixed rules on a screen of another size (a renderer's viewport).
+class SizedScreenMetrics : public FixedDisplayMetrics {
+ public:
+  explicit SizedScreenMetrics(CSize screen) : m_screen(screen) {}
+  CSize ScreenSize() const override { return m_screen; }
+
+ private:
+  CSize m_screen;
+};
+
 // Installs the metrics for the whole process (null: the fixed rules again) and returns the
 // ones replaced. Installed metrics must answer from any thread.
 std::shared_ptr<const DisplayMetrics> SetDisplayMetrics(std::shared_ptr<const DisplayMetrics> metrics);

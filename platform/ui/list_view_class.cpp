@@ -92,7 +92,7 @@ class ListViewClass final : public WindowClass, public ClickableListView {
       case LVM_FINDITEMW:
         return FindItem(index, reinterpret_cast<const LVFINDINFOW*>(lParam));
       case LVM_ENSUREVISIBLE:
-        return m_rows.Valid(index) ? TRUE : FALSE;
+        return EnsureVisible(window, index) ? TRUE : FALSE;
       case LVM_SORTITEMS:
         return Sort(window, reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
       case LVM_INSERTCOLUMNW:
@@ -209,6 +209,23 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     notice.ptAction = from;
     notice.lParam = m_rows.Data(row);
     NotifyParentOf(window, LVN_BEGINDRAG, notice.hdr);
+  }
+
+  // Scrolls as little as brings the row among those shown below the header.
+  bool EnsureVisible(const WindowRecord& window, int index) {
+    if (!m_rows.Valid(index)) return false;
+    RECT client{};
+    GetClientRect(window.handle, &client);
+    const int shown = std::max(1, (client.bottom - client.top) / kListRowHeight - 1);
+    const int top = GetScrollPos(window.handle, SB_VERT);
+    if (index >= top && index < top + shown) return true;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_POS;
+    info.nMax = std::max(0, m_rows.Count() - 1);
+    info.nPos = index < top ? index : index - shown + 1;
+    SetScrollInfo(window.handle, SB_VERT, &info, TRUE);
+    return true;
   }
 
   bool ValidColumn(int index) const { return index >= 0 && index < static_cast<int>(m_columns.size()); }

@@ -1,11 +1,14 @@
 // Tooltip controls: the tools (a window, or an ID within a window) with their texts, and the
-// largest tip width. Nothing is shown here, so showing, hiding and tracking a tip change
-// nothing.
+// largest tip width. A shown tip (TTM_TRACKACTIVATE) is the tooltip's window text; nothing
+// is drawn here. A call-back tool's text is asked of its window each time it is needed.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "platform/resources/string_table.h"
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/list_view_messages.h"
 #include "platform/ui/window_events.h"
 
 namespace nx::ui {
@@ -20,7 +23,18 @@ struct Tool {
   UINT_PTR id;
   RECT rect;
   std::u16string text;
+  bool callback;  // the text is asked of the tool's window
 };
+
+bool IsCallback(LPCWSTR text) { return text == LPSTR_TEXTCALLBACKW; }
+
+// A text given as a string ID (below 0x10000) with the module that holds it.
+std::u16string TextOf(LPCWSTR text, HINSTANCE module) {
+  if (text == nullptr || IsCallback(text)) return u"";
+  const auto value = reinterpret_cast<std::uintptr_t>(text);
+  if (value < 0x10000) return nx::resources::LoadString(module, static_cast<UINT>(value)).value_or(u"");
+  return text;
+}
 
 class ToolTipClass final : public WindowClass {
  public:
@@ -32,7 +46,12 @@ class ToolTipClass final : public WindowClass {
     switch (message) {
       case TTM_ADDTOOLW: {
         if (!info) return FALSE;
-        Tool tool{info->uFlags, info->hwnd, info->uId, info->rect, info->lpszText ? info->lpszText : u""};
+        Tool tool{info->uFlags,
+                  info->hwnd,
+                  info->uId,
+                  info->rect,
+                  TextOf(info->lpszText, info->hinst),
+                  IsCallback(info->lpszText)};
         if (Tool* existing = Find(info)) {
           *existing = std::move(tool);
         } else {
@@ -53,16 +72,27 @@ class ToolTipClass final : public WindowClass {
         out->hwnd = tool.window;
         out->uId = tool.id;
         out->rect = tool.rect;
-        if (out->lpszText) CopyText(tool.text, out->lpszText, kEnumToolTextMax);
+        if (out->lpszText) CopyText(tool.callback ? u"" : tool.text, out->lpszText, kEnumToolTextMax);
         return TRUE;
       }
       case TTM_GETTEXTW:
-        if (const Tool* tool = Find(info); tool && info->lpszText) {
-          return CopyText(tool->text, info->lpszText, static_cast<int>(wParam));
+        if (Tool* tool = Find(info); tool && info->lpszText) {
+          return CopyText(CurrentText(window, *tool), info->lpszText, static_cast<int>(wParam));
         }
         return 0;
       case TTM_UPDATETIPTEXTW:
-        if (Tool* tool = Find(info)) tool->text = info->lpszText ? info->lpszText : u"";
+        if (Tool* tool = Find(info)) {
+          tool->text = TextOf(info->lpszText, info->hinst);
+          tool->callback = IsCallback(info->lpszText);
+        }
+        return 0;
+      case TTM_TRACKACTIVATE:
+        if (Tool* tool = Find(info); tool && wParam) {
+          window.text = CurrentText(window, *tool);
+        } else {
+          window.text.clear();
+        }
+        MarkWindowChanged(window.handle, kWindowText);
         return 0;
       case TTM_SETMAXTIPWIDTH:
         return std::exchange(m_maxWidth, static_cast<int>(lParam));
@@ -77,6 +107,22 @@ class ToolTipClass final : public WindowClass {
 
  private:
   static bool Same(const Tool& tool, const TOOLINFOW& info) { return tool.window == info.hwnd && tool.id == info.uId; }
+
+  // The tool's text now: a call-back tool asks its window (TTN_GETDISPINFOW).
+  static std::u16string CurrentText(const WindowRecord& window, Tool& tool) {
+    if (!tool.callback) return tool.text;
+    NMTTDISPINFOW ask{};
+    ask.hdr = {window.handle, tool.id, TTN_GETDISPINFOW};
+    ask.uFlags = tool.flags;
+    SendMessageW(tool.window, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&ask));
+    ask.szText[std::size(ask.szText) - 1] = 0;
+    std::u16string text = ask.lpszText == nullptr ? ask.szText : TextOf(ask.lpszText, ask.hinst);
+    if (ask.uFlags & TTF_DI_SETITEM) {
+      tool.text = text;
+      tool.callback = false;
+    }
+    return text;
+  }
 
   Tool* Find(const TOOLINFOW* info) {
     if (!info) return nullptr;

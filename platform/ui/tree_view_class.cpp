@@ -399,8 +399,9 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
     if (request.mask & TVIF_PARAM) node->data = request.lParam;
     if (request.mask & TVIF_CHILDREN) node->childrenFlag = request.cChildren;
     if (request.mask & TVIF_STATE) {
-      // Selection and expansion go through their own messages.
-      const UINT mask = request.stateMask & ~(TVIS_SELECTED | TVIS_EXPANDED | TVIS_EXPANDEDONCE);
+      // Expansion goes through its own message. The selected state may be given to any item,
+      // as trees that select several items do; the current item (the caret) stays.
+      const UINT mask = request.stateMask & ~(TVIS_EXPANDED | TVIS_EXPANDEDONCE);
       node->state = (node->state & ~mask) | (request.state & mask);
     }
     Changed(window);

@@ -28,6 +28,7 @@ constexpr NamedClass kBuiltInClasses[] = {
     {u"ComboBox", MakeComboBoxClass},
     {u"ListBox", MakeListBoxClass},
     {u"msctls_updown32", MakeUpDownClass},
+    {u"SysIPAddress32", MakeIpAddressClass},
     {u"tooltips_class32", MakeToolTipClass},
     {u"ToolbarWindow32", MakeToolBarClass},
     {u"msctls_statusbar32", MakeStatusBarClass},

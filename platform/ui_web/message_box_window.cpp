@@ -139,9 +139,7 @@ class MessageBoxWindow : public CWnd {
 
  private:
   HWND AddControl(LPCWSTR className, const std::u16string& text, DWORD style, UINT id, RECT place) {
-    return CreateWindowExW(0, className, text.c_str(), style | WS_CHILD | WS_VISIBLE, place.left, place.top,
-                           place.right, place.bottom, m_hWnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)),
-                           nullptr, nullptr);
+    return AddWindowControl(m_hWnd, className, text, style, id, place);
   }
 
   bool Has(int answer) const { return std::find(m_buttons.begin(), m_buttons.end(), answer) != m_buttons.end(); }
@@ -160,6 +158,12 @@ class MessageBoxWindow : public CWnd {
 };
 
 }  // namespace
+
+HWND AddWindowControl(HWND window, LPCWSTR className, const std::u16string& text, DWORD style, UINT id, RECT place) {
+  return CreateWindowExW(0, className, text.c_str(), style | WS_CHILD | WS_VISIBLE, place.left, place.top, place.right,
+                         place.bottom, window, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr,
+                         nullptr);
+}
 
 int ShowMessageBoxWindow(const MessageBoxRequest& box) {
   MessageBoxWindow window(box);

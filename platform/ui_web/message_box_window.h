@@ -6,6 +6,9 @@
 // the box has it (OK where OK is its only button) and are ignored otherwise.
 #pragma once
 
+#include <string>
+
+#include "platform/ui/geometry.h"
 #include "platform/ui/message_box.h"
 
 namespace nx::ui::web {
@@ -17,5 +20,9 @@ inline constexpr int kMessageBoxTextId = 0xFFFF;
 // the thread is never blocked while the box is up. The box's default answer when the loop
 // ends without one (WM_QUIT came, or the window was destroyed).
 int ShowMessageBoxWindow(const MessageBoxRequest& box);
+
+// A visible child control of a window the page's boxes and dialogs make, at `place` (left,
+// top, width, height).
+HWND AddWindowControl(HWND window, LPCWSTR className, const std::u16string& text, DWORD style, UINT id, RECT place);
 
 }  // namespace nx::ui::web

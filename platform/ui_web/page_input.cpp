@@ -1,5 +1,6 @@
 #include "platform/ui_web/page_input.h"
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 
@@ -40,6 +41,14 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
 
   PageInput input;
   std::int64_t number = 0;
+  if (name == "viewport") {
+    input.kind = PageInput::Kind::kViewport;
+    if (!ReadInteger(object, "width", 1, kMaxCoordinate, number)) return PageInputError{"no valid size"};
+    input.points[0] = static_cast<std::int32_t>(std::max(number, kLeastViewport));
+    if (!ReadInteger(object, "height", 1, kMaxCoordinate, number)) return PageInputError{"no valid size"};
+    input.points[1] = static_cast<std::int32_t>(std::max(number, kLeastViewport));
+    return input;
+  }
   if (!ReadInteger(object, "window", 1, UINT32_MAX, number)) return PageInputError{"no valid window"};
   input.window = static_cast<std::uint32_t>(number);
 

@@ -29,6 +29,10 @@
 //   {"type":"indicator","window":N,"icon":I,"button":B}
 //                                                    the status indicator I of the window clicked
 //                                                    with the left (B 0) or the right (B 1) button
+//   {"type":"viewport","width":W,"height":H}        the screen the windows stand on: the
+//                                                    browser's viewport less what the page draws
+//                                                    around a top-level window's rectangle (names
+//                                                    no window: `window` stays 0)
 #pragma once
 
 #include <array>
@@ -44,6 +48,9 @@ inline constexpr std::int64_t kMaxItemIndex = 1'000'000;
 inline constexpr std::int64_t kMaxSpinSteps = 100;
 inline constexpr unsigned kShift = 1, kControl = 2, kAlt = 4;
 inline constexpr std::int64_t kMaxCoordinate = 32767;
+// A viewport smaller than this is taken as this (a browser window shrunk to nothing would
+// otherwise squeeze every window to nothing).
+inline constexpr std::int64_t kLeastViewport = 200;
 
 struct PageInput {
   enum class Kind {
@@ -62,7 +69,8 @@ struct PageInput {
     kContextMenu,
     kFocus,
     kClose,
-    kMove
+    kMove,
+    kViewport
   };
   Kind kind = Kind::kClick;
   std::uint32_t window = 0;
@@ -74,7 +82,7 @@ struct PageInput {
   std::uint8_t modifiers = 0;            // kKey: kShift | kControl | kAlt
   std::uint32_t target = 0;              // kDrag: the window dropped on
   std::array<std::int32_t, 4> points{};  // kDrag: x, y in the window, x, y in the target;
-                                         // kMove: x, y on the screen
+                                         // kMove: x, y on the screen; kViewport: width, height
   bool rightButton = false;              // kIndicator
   friend bool operator==(const PageInput&, const PageInput&) = default;
 };

@@ -84,6 +84,7 @@ class PageSocket : public PageChannel, public std::enable_shared_from_this<PageS
       return;
     }
     const PageInput& input = std::get<PageInput>(parsed);
+    if (input.kind == PageInput::Kind::kViewport) return m_context.input.OnPageInput(nullptr, input);
     HWND window = m_context.windows.WindowOf(input.window);
     if (window == nullptr || (input.kind == PageInput::Kind::kDrag && !m_context.windows.WindowOf(input.target))) {
       const std::uint32_t unknown = window == nullptr ? input.window : input.target;

@@ -1,10 +1,13 @@
 #include "platform/ui_web/ui_thread_input.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
+#include "platform/sync/current_thread.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/control_messages.h"
+#include "platform/ui/display_metrics.h"
 #include "platform/ui/frame/bar_messages.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/tab_ctrl.h"
 #include "platform/ui/ui_thread.h"
 #include "platform/ui/user_input.h"
+#include "platform/ui/window_class.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui_web/page_drag.h"
 #include "platform/ui_web/shown_tree_items.h"
@@ -112,6 +116,33 @@ bool MoveTopLevel(HWND window, int x, int y) {
   return SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER) != FALSE;
 }
 
+// The page's viewport becomes the screen. The thread's top-level windows that run past it
+// come back on it: a maximized one fills it, any other keeps its place as far as its size
+// lets it and shrinks to the screen when larger.
+bool ApplyViewport(CSize viewport) {
+  if (CurrentDisplayMetrics()->ScreenSize() != viewport)
+    SetDisplayMetrics(std::make_shared<SizedScreenMetrics>(viewport));
+  const CRect screen = ScreenArea();
+  for (HWND window : TopLevelWindows()) {
+    if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) continue;
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    if ((style & WS_CHILD) != 0) continue;
+    CRect rect;
+    GetWindowRect(window, &rect);
+    CRect fitted = screen;
+    if ((style & WS_MAXIMIZE) == 0) {
+      const CSize size(std::min(rect.Width(), screen.Width()), std::min(rect.Height(), screen.Height()));
+      const CPoint place(std::clamp(rect.left, screen.left, screen.right - size.cx),
+                         std::clamp(rect.top, screen.top, screen.bottom - size.cy));
+      fitted = CRect(place, size);
+    }
+    if (fitted != rect)
+      SetWindowPos(window, nullptr, fitted.left, fitted.top, fitted.Width(), fitted.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return true;
+}
+
 // The key with the modifiers the page says are held.
 bool PressKey(HWND window, const PageInput& input) {
   const auto key = static_cast<WPARAM>(input.index);
@@ -138,6 +169,7 @@ bool PressKey(HWND window, const PageInput& input) {
 }  // namespace
 
 bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
+  if (input.kind == PageInput::Kind::kViewport) return ApplyViewport(CSize(input.points[0], input.points[1]));
   if (!IsWindow(window)) return false;
   switch (input.kind) {
     case PageInput::Kind::kClick:
@@ -175,6 +207,8 @@ bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
       return MoveTopLevel(window, input.points[0], input.points[1]);
     case PageInput::Kind::kIndicator:
       return ClickStatusIndicator(window, static_cast<UINT>(input.index), input.rightButton);
+    case PageInput::Kind::kViewport:
+      break;
   }
   return false;
 }

@@ -9,6 +9,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {1804, u"The project could not be saved and stays open with its changes; the server goes on running."},
     {1834, u"Unable to load the user table 'userinfo.dat'."},
     {2871, u"Unable to start the server as a service."},
+    {2881, u"The server stopped with unsaved changes to the project '%s'. The changes are lost."},
     {3840, u"User '%s' logged in."},
     {3841, u"User '%s' logged out."},
     {3843, u"DDE clients are connected. Disconnect them before restarting the DDE server."},

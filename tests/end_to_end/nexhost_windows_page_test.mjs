@@ -1,5 +1,5 @@
 // The page's windows in a real browser: the main window's tool and status bars have their
-// height from the start; a window opened later (View > OPC Diagnostics) is drawn above the
+// height from the start, and the main window fits the viewport, also when it shrinks; a window opened later (View > OPC Diagnostics) is drawn above the
 // main window's menu bar and tab strip, moves where its caption is dragged (and stays there
 // when the server sends it again), and closes by its close box; the browser reports no
 // error of the page.
@@ -21,6 +21,20 @@ try {
       const height = await page.$eval(`${main} ${bar}`, (element) => element.getBoundingClientRect().height);
       assert.ok(height > 10, `the main window's ${bar} is ${height} pixels tall`);
     }
+    // The viewport is the server's screen: the main window fits it, also once it shrinks.
+    for (const [width, height] of [[1280, 800], [1024, 600]]) {
+      await page.setViewport({ width, height });
+      await page.waitForFunction((selector, right, bottom) => {
+        const box = document.querySelector(selector).getBoundingClientRect();
+        const status = document.querySelector(`${selector} .statusbar`).getBoundingClientRect();
+        return box.left >= 0 && box.top >= 0 && box.right <= right && box.bottom <= bottom && status.bottom <= bottom &&
+          status.height > 10;
+      }, { timeout: 10000 }, main, width, height).catch(async () => {
+        const box = await page.$eval(main, (element) => JSON.stringify(element.getBoundingClientRect()));
+        assert.fail(`the main window runs past the ${width}x${height} viewport: ${box}`);
+      });
+    }
+    await page.setViewport({ width: 1280, height: 800 });
 
     const before = await page.$$eval("#desktop > .window:not([hidden])", (all) => all.length);
     await chooseCommand(page, "View", "OPC Diagnostics");

@@ -1,7 +1,7 @@
 // The exports both Focas wrappers offer.
 #include <type_traits>
 
-#include "wrappers/focaswrap/focas_api.h"
+#include "common/contract/focas_api.h"
 #include "wrappers/focaswrap/focas_library.h"
 #include "wrappers/wrapper_support/wrapper_export.h"
 

@@ -2,7 +2,7 @@
 // and its entry, which binds every function.
 #include <type_traits>
 
-#include "wrappers/focaswrap/focas_api.h"
+#include "common/contract/focas_api.h"
 #include "wrappers/focaswrap/focas_library.h"
 #include "wrappers/wrapper_support/wrapper_export.h"
 

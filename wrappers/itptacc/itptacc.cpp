@@ -1,7 +1,7 @@
 // The point-access wrapper's exports and its entry, which binds PTACC and WWHEAP.
 #include <type_traits>
 
-#include "wrappers/itptacc/itptacc_api.h"
+#include "common/contract/itptacc_api.h"
 #include "wrappers/wrapper_support/vendor_library.h"
 #include "wrappers/wrapper_support/wrapper_export.h"
 

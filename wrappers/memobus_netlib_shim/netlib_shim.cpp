@@ -1,7 +1,7 @@
 // The Modbus Plus wrapper's exports and its entry, which binds netlib.
 #include <type_traits>
 
-#include "wrappers/memobus_netlib_shim/netlib_api.h"
+#include "common/contract/netlib_api.h"
 #include "wrappers/wrapper_support/vendor_library.h"
 #include "wrappers/wrapper_support/wrapper_export.h"
 

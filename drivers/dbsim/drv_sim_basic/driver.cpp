@@ -28,102 +28,102 @@
 
 namespace {
 
-using sim::CSimChannel;
+using nx::dbsim::CSimChannel;
 
 constexpr DWORD kWizardPage = 20006;
 constexpr DWORD kSheetPage = 30006;
 
 CDriverChannelTable<CSimChannel> g_channels;
 // Between drv_Start and drv_Stop.
-std::unique_ptr<sim::CSimFunctionTable> g_functions;
+std::unique_ptr<nx::dbsim::CSimFunctionTable> g_functions;
 
 CString DefaultDataFile() {
-  return sim::DefaultPersistenceFile(nx::resources::ModuleFileName(FwGetResourceHandle()),
-                                     sim::CSimulatorChannelProp::kDefaultFileName);
+  return nx::dbsim::DefaultPersistenceFile(nx::resources::ModuleFileName(FwGetResourceHandle()),
+                                           nx::dbsim::CSimulatorChannelProp::kDefaultFileName);
 }
 
 // The function item of the tag, shared by every tag of the device with the same address.
-bool AttachFunction(CScanTag& record, const sim::SimFunctionParams& function) {
+bool AttachFunction(CScanTag& record, const nx::dbsim::SimFunctionParams& function) {
   if (g_functions == nullptr) return false;
   CString key;
   record.GetDeviceName(key);
   key += u'-';
   key += record.tag->GetAddress();
-  sim::TagArea area{.kind = sim::kAreaFunction};
+  nx::dbsim::TagArea area{.kind = nx::dbsim::kAreaFunction};
   area.item = g_functions->GetItem(key, function);
   area.table = g_functions.get();
-  sim::StoreArea(record, area);
+  nx::dbsim::StoreArea(record, area);
   return area.item != nullptr;
 }
 
 }  // namespace
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  sim::SimDriverIdentity identity;
-  identity.name = sim::ModuleText(sim::strings::kDriverName);
-  identity.modelCount = sim::kModelCount;
+  nx::dbsim::SimDriverIdentity identity;
+  identity.name = nx::dbsim::ModuleText(nx::dbsim::strings::kDriverName);
+  identity.modelCount = nx::dbsim::kModelCount;
   identity.wizardPage = kWizardPage;
   identity.sheetPage = kSheetPage;
-  sim::FillSimDriverInfo(*info, identity);
+  nx::dbsim::FillSimDriverInfo(*info, identity);
   return 1;
 }
 
-int drv_GetModelIndex(const WCHAR* modelName) { return sim::SimModelIndex(modelName); }
+int drv_GetModelIndex(const WCHAR* modelName) { return nx::dbsim::SimModelIndex(modelName); }
 
 int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && sim::FillSimModelInfo(index, *info) ? 1 : 0;
+  return info != nullptr && nx::dbsim::FillSimModelInfo(index, *info) ? 1 : 0;
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return sim::IsDeviceIdValid(deviceId) ? 1 : 0;
+  return nx::dbsim::IsDeviceIdValid(deviceId) ? 1 : 0;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return sim::FormatSimAddress(device != nullptr ? device->GetModel() : nullptr, address, dataType, access);
+  return nx::dbsim::FormatSimAddress(device != nullptr ? device->GetModel() : nullptr, address, dataType, access);
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  auto prop = std::make_unique<sim::CSimulatorChannelProp>(channel, DefaultDataFile());
+  auto prop = std::make_unique<nx::dbsim::CSimulatorChannelProp>(channel, DefaultDataFile());
   if (source != nullptr) prop->Copy(*source);
   return prop.release();
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
-  sim::AssignItemPersistencePage(entry, sim::kSimPersistencePage);
+  nx::dbsim::AssignItemPersistencePage(entry, nx::dbsim::kSimPersistencePage);
 }
 int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {
-  g_functions = std::make_unique<sim::CSimFunctionTable>();
+  g_functions = std::make_unique<nx::dbsim::CSimFunctionTable>();
   g_channels.Clear();
-  sim::LoadInitStringsSetting();
+  nx::dbsim::LoadInitStringsSetting();
 }
 
 void drv_Stop() {
   g_channels.Clear();
   g_functions.reset();
-  sim::SaveInitStringsSetting();
+  nx::dbsim::SaveInitStringsSetting();
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
   CString address = record->tag->GetAddress();
   int type = record->dataType;
   int access = record->access;
-  sim::CSimAddress parsed;
-  if (sim::CheckSimAddress(record->device->GetModel(), address, type, access, parsed) != kAddressValid) {
-    sim::LogAddressNotValid(*record);
+  nx::dbsim::CSimAddress parsed;
+  if (nx::dbsim::CheckSimAddress(record->device->GetModel(), address, type, access, parsed) != kAddressValid) {
+    nx::dbsim::LogAddressNotValid(*record);
     return 0;
   }
-  if (parsed.kind == sim::kAreaFunction) return AttachFunction(*record, parsed.function) ? 1 : 0;
-  sim::AttachRegister(*record, parsed.kind, parsed.where, parsed.mask, type);
+  if (parsed.kind == nx::dbsim::kAreaFunction) return AttachFunction(*record, parsed.function) ? 1 : 0;
+  nx::dbsim::AttachRegister(*record, parsed.kind, parsed.where, parsed.mask, type);
   return 1;
 }
 
 void drv_ReleaseTag(CScanTag* record) {
-  const sim::TagArea area = sim::AreaOf(*record);
-  if (area.kind == sim::kAreaFunction && area.item != nullptr && area.table != nullptr) {
+  const nx::dbsim::TagArea area = nx::dbsim::AreaOf(*record);
+  if (area.kind == nx::dbsim::kAreaFunction && area.item != nullptr && area.table != nullptr) {
     area.table->ReleaseItem(area.item);
   }
 }

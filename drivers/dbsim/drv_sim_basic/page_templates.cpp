@@ -1,7 +1,7 @@
 // The dialog templates of the simulator's item persistence page.
 #include "drivers/dbsim/drv_sim_basic/page_templates.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 using nx::ui::ControlTemplate;
@@ -22,4 +22,4 @@ constexpr DialogTemplate kTemplates[] = {
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace
-}  // namespace sim
+}  // namespace nx::dbsim

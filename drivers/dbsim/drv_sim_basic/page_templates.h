@@ -3,9 +3,9 @@
 
 #include "drivers/dbsim/sim_common/pages/item_persistence_page.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 inline constexpr ItemPersistenceForm kSimPersistencePage{
     .wizardTemplate = 20006, .propertyTemplate = 30006, .browse = false};
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -11,7 +11,7 @@
 #include "drivers/dbsim/sim_common/tag_area.h"
 #include "drivers/vallib_3/scan_tag.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 CItemPersistenceProp* PropOf(CChannel* channel) {
@@ -75,4 +75,4 @@ bool CSimChannel::Serve(CScanTag& record) {
       });
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

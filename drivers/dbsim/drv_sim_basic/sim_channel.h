@@ -15,7 +15,7 @@ class CChannelContext;
 class CDevice;
 class CScanTag;
 
-namespace sim {
+namespace nx::dbsim {
 
 struct TagArea;
 
@@ -48,4 +48,4 @@ class CSimChannel {
   CItemPersistenceTriggers m_persistence;
 };
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -5,7 +5,7 @@
 
 namespace {
 
-namespace strings = sim::strings;
+namespace strings = nx::dbsim::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kNoDataFile, u"Please enter a data file."},

@@ -7,11 +7,11 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace memtags {
+namespace nx::memtags {
 
 struct MemAddress {
-  sim::AreaKind kind = sim::kAreaNone;  // kAreaK for D registers, kAreaS for strings
-  sim::RegisterAddress where;
+  nx::dbsim::AreaKind kind = nx::dbsim::kAreaNone;  // kAreaK for D registers, kAreaS for strings
+  nx::dbsim::RegisterAddress where;
   DWORD mask = 0;
 };
 
@@ -23,4 +23,4 @@ int CheckMemAddress(const WCHAR* modelName, CString& address, int& type, int& ac
 // The check, and on success the canonical text in place of the address.
 int FormatMemAddress(const WCHAR* modelName, CString& address, int& type, int& access);
 
-}  // namespace memtags
+}  // namespace nx::memtags

@@ -5,9 +5,9 @@
 
 #include "drivers/dbsim/sim_common/channel_prop.h"
 
-namespace memtags {
+namespace nx::memtags {
 
-class CMemBasedChannelProp final : public sim::CItemPersistenceProp {
+class CMemBasedChannelProp final : public nx::dbsim::CItemPersistenceProp {
  public:
   static constexpr const WCHAR* kRecordName = u"MemBasedDriverChannelProp";
   static constexpr const WCHAR* kDefaultFileName = u"MemoryDriverState.dat";
@@ -16,4 +16,4 @@ class CMemBasedChannelProp final : public sim::CItemPersistenceProp {
       : CItemPersistenceProp(owner, kRecordName, defaultFile) {}
 };
 
-}  // namespace memtags
+}  // namespace nx::memtags

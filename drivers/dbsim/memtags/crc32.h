@@ -7,8 +7,8 @@
 
 #include "platform/bytes/crc.h"
 
-namespace memtags {
+namespace nx::memtags {
 
 inline std::uint32_t Crc32(std::span<const std::uint8_t> bytes) { return nx::bytes::kCrc32Table.Compute(bytes); }
 
-}  // namespace memtags
+}  // namespace nx::memtags

@@ -27,7 +27,7 @@
 
 namespace {
 
-using memtags::CMemChannel;
+using nx::memtags::CMemChannel;
 
 constexpr DWORD kDriverId = 3289;
 constexpr DWORD kFamilyId = 24;
@@ -37,70 +37,71 @@ constexpr DWORD kSheetPage = 30766;
 CDriverChannelTable<CMemChannel> g_channels;
 
 CString DefaultDataFile() {
-  return sim::DefaultPersistenceFile(nx::resources::ModuleFileName(FwGetResourceHandle()),
-                                     memtags::CMemBasedChannelProp::kDefaultFileName);
+  return nx::dbsim::DefaultPersistenceFile(nx::resources::ModuleFileName(FwGetResourceHandle()),
+                                           nx::memtags::CMemBasedChannelProp::kDefaultFileName);
 }
 
 }  // namespace
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  sim::FillSimDriverInfo(*info, sim::SimDriverIdentity{.name = sim::ModuleText(sim::strings::kDriverName),
-                                                       .modelCount = memtags::kModelCount,
-                                                       .driverId = kDriverId,
-                                                       .wizardPage = kWizardPage,
-                                                       .sheetPage = kSheetPage,
-                                                       .familyId = kFamilyId,
-                                                       .familyName = sim::ModuleText(memtags::strings::kFamilyName)});
+  nx::dbsim::FillSimDriverInfo(
+      *info, nx::dbsim::SimDriverIdentity{.name = nx::dbsim::ModuleText(nx::dbsim::strings::kDriverName),
+                                          .modelCount = nx::memtags::kModelCount,
+                                          .driverId = kDriverId,
+                                          .wizardPage = kWizardPage,
+                                          .sheetPage = kSheetPage,
+                                          .familyId = kFamilyId,
+                                          .familyName = nx::dbsim::ModuleText(nx::memtags::strings::kFamilyName)});
   return 1;
 }
 
-int drv_GetModelIndex(const WCHAR* modelName) { return memtags::MemModelIndex(modelName); }
+int drv_GetModelIndex(const WCHAR* modelName) { return nx::memtags::MemModelIndex(modelName); }
 
 int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && memtags::FillMemModelInfo(index, *info) ? 1 : 0;
+  return info != nullptr && nx::memtags::FillMemModelInfo(index, *info) ? 1 : 0;
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
-  return sim::IsDeviceIdValid(deviceId) ? 1 : 0;
+  return nx::dbsim::IsDeviceIdValid(deviceId) ? 1 : 0;
 }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return memtags::FormatMemAddress(device != nullptr ? device->GetModel() : nullptr, address, dataType, access);
+  return nx::memtags::FormatMemAddress(device != nullptr ? device->GetModel() : nullptr, address, dataType, access);
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  auto prop = std::make_unique<memtags::CMemBasedChannelProp>(channel, DefaultDataFile());
+  auto prop = std::make_unique<nx::memtags::CMemBasedChannelProp>(channel, DefaultDataFile());
   if (source != nullptr) prop->Copy(*source);
   return prop.release();
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
-  sim::AssignItemPersistencePage(entry, memtags::kMemPersistencePage);
+  nx::dbsim::AssignItemPersistencePage(entry, nx::memtags::kMemPersistencePage);
 }
 int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {
   g_channels.Clear();
-  sim::LoadInitStringsSetting();
+  nx::dbsim::LoadInitStringsSetting();
 }
 
 void drv_Stop() {
   g_channels.Clear();
-  sim::SaveInitStringsSetting();
+  nx::dbsim::SaveInitStringsSetting();
 }
 
 int drv_ParseTagAddress(CScanTag* record) {
   CString address = record->tag->GetAddress();
   int type = record->dataType;
   int access = record->access;
-  memtags::MemAddress parsed;
-  if (memtags::CheckMemAddress(record->device->GetModel(), address, type, access, parsed) != kAddressValid) {
-    sim::LogAddressNotValid(*record);
+  nx::memtags::MemAddress parsed;
+  if (nx::memtags::CheckMemAddress(record->device->GetModel(), address, type, access, parsed) != kAddressValid) {
+    nx::dbsim::LogAddressNotValid(*record);
     return 0;
   }
-  sim::AttachRegister(*record, parsed.kind, parsed.where, parsed.mask, type);
+  nx::dbsim::AttachRegister(*record, parsed.kind, parsed.where, parsed.mask, type);
   return 1;
 }
 

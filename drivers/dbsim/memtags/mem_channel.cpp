@@ -11,34 +11,35 @@
 #include "drivers/dbsim/sim_common/tag_area.h"
 #include "drivers/vallib_3/scan_tag.h"
 
-namespace memtags {
+namespace nx::memtags {
 namespace {
 
-sim::CItemPersistenceProp* PropOf(CChannel* channel) {
+nx::dbsim::CItemPersistenceProp* PropOf(CChannel* channel) {
   return channel != nullptr ? dynamic_cast<CMemBasedChannelProp*>(channel->GetCustomProp()) : nullptr;
 }
 
-sim::RegisterSpot SpotOf(CMemDevice& device, const sim::TagArea& area) {
-  return sim::RegisterSpot{.area = device.d, .offset = static_cast<std::size_t>(area.number), .width = 1};
+nx::dbsim::RegisterSpot SpotOf(CMemDevice& device, const nx::dbsim::TagArea& area) {
+  return nx::dbsim::RegisterSpot{.area = device.d, .offset = static_cast<std::size_t>(area.number), .width = 1};
 }
 
-bool Write(CMemDevice& device, const sim::TagArea& area, CScanTag& record) {
-  if (area.kind == sim::kAreaS) return sim::WriteStringRegister(device.strings, area.number, record.writeValue);
-  if (area.kind != sim::kAreaK) return false;
-  return sim::WriteRegisterValue(SpotOf(device, area), sim::ShapeOf(record, area), record.writeValue);
+bool Write(CMemDevice& device, const nx::dbsim::TagArea& area, CScanTag& record) {
+  if (area.kind == nx::dbsim::kAreaS)
+    return nx::dbsim::WriteStringRegister(device.strings, area.number, record.writeValue);
+  if (area.kind != nx::dbsim::kAreaK) return false;
+  return nx::dbsim::WriteRegisterValue(SpotOf(device, area), nx::dbsim::ShapeOf(record, area), record.writeValue);
 }
 
-bool Read(CMemDevice& device, const sim::TagArea& area, CScanTag& record) {
-  if (area.kind == sim::kAreaS) return sim::ReadStringRegister(device.strings, area.number, record.value);
-  if (area.kind != sim::kAreaK) return false;
-  return sim::ReadRegisterValue(SpotOf(device, area), sim::ShapeOf(record, area), false, record.value);
+bool Read(CMemDevice& device, const nx::dbsim::TagArea& area, CScanTag& record) {
+  if (area.kind == nx::dbsim::kAreaS) return nx::dbsim::ReadStringRegister(device.strings, area.number, record.value);
+  if (area.kind != nx::dbsim::kAreaK) return false;
+  return nx::dbsim::ReadRegisterValue(SpotOf(device, area), nx::dbsim::ShapeOf(record, area), false, record.value);
 }
 
 }  // namespace
 
 CMemChannel::CMemChannel(CChannelContext* context, CChannel* channel)
     : m_context(context),
-      m_devices(sim::InitStringsSetting()),
+      m_devices(nx::dbsim::InitStringsSetting()),
       m_store(m_devices, m_log),
       m_persistence(PropOf(channel), m_store) {
   m_persistence.OnChannelCreated();
@@ -48,7 +49,7 @@ CMemChannel::~CMemChannel() { m_persistence.OnChannelDeleted(); }
 
 void CMemChannel::Tick(DWORD) {
   m_persistence.OnTick();
-  sim::ServeRequests(m_context, [this](CScanTag& record) { return Serve(record); });
+  nx::dbsim::ServeRequests(m_context, [this](CScanTag& record) { return Serve(record); });
 }
 
 CMemDevice* CMemChannel::DeviceFor(const CScanTag& record) {
@@ -58,11 +59,11 @@ CMemDevice* CMemChannel::DeviceFor(const CScanTag& record) {
 }
 
 bool CMemChannel::Serve(CScanTag& record) {
-  const sim::TagArea area = sim::AreaOf(record);
+  const nx::dbsim::TagArea area = nx::dbsim::AreaOf(record);
   CMemDevice* device = DeviceFor(record);
-  return sim::ServeRequest(
+  return nx::dbsim::ServeRequest(
       record, device != nullptr, [&] { return Write(*device, area, record); },
       [&] { return device != nullptr && Read(*device, area, record); });
 }
 
-}  // namespace memtags
+}  // namespace nx::memtags

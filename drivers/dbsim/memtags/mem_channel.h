@@ -15,7 +15,7 @@ class CChannelContext;
 class CDevice;
 class CScanTag;
 
-namespace memtags {
+namespace nx::memtags {
 
 class CMemChannel {
  public:
@@ -37,10 +37,10 @@ class CMemChannel {
   CMemDevice* DeviceFor(const CScanTag& record);
 
   CChannelContext* const m_context;
-  sim::CDeviceSlots<CMemDevice> m_devices;
-  sim::CFrameworkItemStateLog m_log;
+  nx::dbsim::CDeviceSlots<CMemDevice> m_devices;
+  nx::dbsim::CFrameworkItemStateLog m_log;
   CMemItemStore m_store;
-  sim::CItemPersistenceTriggers m_persistence;
+  nx::dbsim::CItemPersistenceTriggers m_persistence;
 };
 
-}  // namespace memtags
+}  // namespace nx::memtags

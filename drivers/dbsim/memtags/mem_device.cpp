@@ -1,9 +1,9 @@
 #include "drivers/dbsim/memtags/mem_device.h"
 
-namespace memtags {
+namespace nx::memtags {
 
 CMemDevice::CMemDevice(int model, bool initStrings) : m_model(model) {
-  sim::ResetStringRegisters(strings, initStrings);
+  nx::dbsim::ResetStringRegisters(strings, initStrings);
 }
 
 void CMemDevice::UseModel(int model) {
@@ -14,7 +14,7 @@ void CMemDevice::UseModel(int model) {
 
 void CMemDevice::Clear(bool initStrings) {
   d.fill(0);
-  sim::ResetStringRegisters(strings, initStrings);
+  nx::dbsim::ResetStringRegisters(strings, initStrings);
 }
 
-}  // namespace memtags
+}  // namespace nx::memtags

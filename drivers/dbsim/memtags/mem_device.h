@@ -8,7 +8,7 @@
 #include "drivers/dbsim/sim_common/string_registers.h"
 #include "platform/win/types.h"
 
-namespace memtags {
+namespace nx::memtags {
 
 class CMemDevice {
  public:
@@ -24,10 +24,10 @@ class CMemDevice {
   void Clear(bool initStrings);
 
   std::array<BYTE, kAreaBytes> d{};
-  sim::StringRegisters strings;
+  nx::dbsim::StringRegisters strings;
 
  private:
   int m_model;
 };
 
-}  // namespace memtags
+}  // namespace nx::memtags

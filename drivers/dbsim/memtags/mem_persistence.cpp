@@ -8,22 +8,24 @@
 #include "drivers/dbsim/sim_common/module_text.h"
 #include "drivers/dbsim/sim_common/strings.h"
 
-namespace memtags {
+namespace nx::memtags {
 namespace {
 
-void LogReason(sim::ItemStateLog& log, UINT reason) { log.Log(sim::strings::kLoadFailed, sim::ModuleText(reason)); }
+void LogReason(nx::dbsim::ItemStateLog& log, UINT reason) {
+  log.Log(nx::dbsim::strings::kLoadFailed, nx::dbsim::ModuleText(reason));
+}
 
 }  // namespace
 
-bool LoadMemItemState(sim::CDeviceSlots<CMemDevice>& devices, const CString& path, bool report,
-                      sim::ItemStateLog& log) {
+bool LoadMemItemState(nx::dbsim::CDeviceSlots<CMemDevice>& devices, const CString& path, bool report,
+                      nx::dbsim::ItemStateLog& log) {
   std::vector<BYTE> bytes;
-  const sim::FileOutcome read = sim::ReadStateFile(path, bytes);
-  if (read.status == sim::FileStatus::OpenFailed) {
-    if (report) log.Log(sim::strings::kLoadFailed, read.error);
+  const nx::dbsim::FileOutcome read = nx::dbsim::ReadStateFile(path, bytes);
+  if (read.status == nx::dbsim::FileStatus::OpenFailed) {
+    if (report) log.Log(nx::dbsim::strings::kLoadFailed, read.error);
     return false;
   }
-  if (read.status == sim::FileStatus::TransferFailed) {
+  if (read.status == nx::dbsim::FileStatus::TransferFailed) {
     LogReason(log, strings::kNotLoadedReason);
     return false;
   }
@@ -43,13 +45,14 @@ bool LoadMemItemState(sim::CDeviceSlots<CMemDevice>& devices, const CString& pat
       return false;
   }
   if (ApplyMemState(records, devices)) return true;
-  if (report) LogReason(log, sim::strings::kNoDeviceMemory);
+  if (report) LogReason(log, nx::dbsim::strings::kNoDeviceMemory);
   return false;
 }
 
-void SaveMemItemState(const sim::CDeviceSlots<CMemDevice>& devices, const CString& path, sim::ItemStateLog& log) {
-  const sim::FileOutcome written = sim::WriteStateFile(path, EncodeMemState(devices));
-  if (written.status != sim::FileStatus::Ok) log.Log(sim::strings::kSaveFailed, written.error);
+void SaveMemItemState(const nx::dbsim::CDeviceSlots<CMemDevice>& devices, const CString& path,
+                      nx::dbsim::ItemStateLog& log) {
+  const nx::dbsim::FileOutcome written = nx::dbsim::WriteStateFile(path, EncodeMemState(devices));
+  if (written.status != nx::dbsim::FileStatus::Ok) log.Log(nx::dbsim::strings::kSaveFailed, written.error);
 }
 
 void CMemItemStore::Load(const CString& path, bool report) {
@@ -57,8 +60,8 @@ void CMemItemStore::Load(const CString& path, bool report) {
     m_log.Log(strings::kRestored);
     return;
   }
-  m_log.Log(sim::strings::kLoadFailed, sim::ModuleText(strings::kClearedReason));
+  m_log.Log(nx::dbsim::strings::kLoadFailed, nx::dbsim::ModuleText(strings::kClearedReason));
   m_devices.ForEach([&](int, CMemDevice& device) { device.Clear(m_devices.InitStrings()); });
 }
 
-}  // namespace memtags
+}  // namespace nx::memtags

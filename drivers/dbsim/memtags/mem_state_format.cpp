@@ -9,7 +9,7 @@
 #include "platform/bytes/byte_reader.h"
 #include "platform/bytes/byte_writer.h"
 
-namespace memtags {
+namespace nx::memtags {
 namespace {
 
 constexpr WORD kOldVersion = 1;
@@ -19,13 +19,13 @@ constexpr std::size_t kCrcBytes = 4;
 constexpr std::size_t kMinRecordBytes = 4 + 4 + 2 + 4 + 4;
 
 MemStateDecode ReadRecord(nx::bytes::ByteReader& in, bool byId, MemStateRecord& record) {
-  if (!sim::ReadSlot(in, byId, record.slot) || !sim::ReadModel(in, kModelCount, record.model)) {
+  if (!nx::dbsim::ReadSlot(in, byId, record.slot) || !nx::dbsim::ReadModel(in, kModelCount, record.model)) {
     return MemStateDecode::Damaged;
   }
   WORD block = 0;
   if (!in.u16le(block)) return MemStateDecode::Damaged;
   if (block != kBlockVersion) return MemStateDecode::UnknownBlock;
-  if (!sim::ReadArea(in, CMemDevice::kAreaBytes, record.d) || !sim::ReadStringList(in, record.strings)) {
+  if (!nx::dbsim::ReadArea(in, CMemDevice::kAreaBytes, record.d) || !nx::dbsim::ReadStringList(in, record.strings)) {
     return MemStateDecode::Damaged;
   }
   return MemStateDecode::Ok;
@@ -37,7 +37,7 @@ MemStateDecode ReadRecords(std::span<const BYTE> body, std::vector<MemStateRecor
   if (!in.u16le(version)) return MemStateDecode::Damaged;
   if (version != kOldVersion && version != kMemStateVersion) return MemStateDecode::OtherVersion;
   std::uint32_t count = 0;
-  if (!in.u32le(count) || count > static_cast<std::uint32_t>(sim::kMaxDeviceId) ||
+  if (!in.u32le(count) || count > static_cast<std::uint32_t>(nx::dbsim::kMaxDeviceId) ||
       count > in.remaining() / kMinRecordBytes) {
     return MemStateDecode::Damaged;
   }
@@ -52,7 +52,7 @@ MemStateDecode ReadRecords(std::span<const BYTE> body, std::vector<MemStateRecor
 
 }  // namespace
 
-std::vector<BYTE> EncodeMemState(const sim::CDeviceSlots<CMemDevice>& devices) {
+std::vector<BYTE> EncodeMemState(const nx::dbsim::CDeviceSlots<CMemDevice>& devices) {
   std::vector<BYTE> bytes;
   nx::bytes::ByteWriter out(bytes);
   out.u16le(kMemStateVersion);
@@ -61,8 +61,8 @@ std::vector<BYTE> EncodeMemState(const sim::CDeviceSlots<CMemDevice>& devices) {
     out.i32le(slot);
     out.i32le(device.Model());
     out.u16le(kBlockVersion);
-    sim::WriteArea(out, device.d);
-    sim::WriteStringList(out, device.strings);
+    nx::dbsim::WriteArea(out, device.d);
+    nx::dbsim::WriteStringList(out, device.strings);
   });
   out.u32le(Crc32(bytes));
   return bytes;
@@ -80,14 +80,14 @@ MemStateDecode DecodeMemState(std::span<const BYTE> bytes, std::vector<MemStateR
   return result;
 }
 
-bool ApplyMemState(const std::vector<MemStateRecord>& records, sim::CDeviceSlots<CMemDevice>& devices) {
+bool ApplyMemState(const std::vector<MemStateRecord>& records, nx::dbsim::CDeviceSlots<CMemDevice>& devices) {
   for (const MemStateRecord& record : records) {
-    CMemDevice* device = devices.Acquire(record.slot + sim::kMinDeviceId, record.model);
+    CMemDevice* device = devices.Acquire(record.slot + nx::dbsim::kMinDeviceId, record.model);
     if (device == nullptr) return false;
-    sim::CopyArea(record.d, device->d);
-    sim::CopyStrings(record.strings, device->strings);
+    nx::dbsim::CopyArea(record.d, device->d);
+    nx::dbsim::CopyStrings(record.strings, device->strings);
   }
   return true;
 }
 
-}  // namespace memtags
+}  // namespace nx::memtags

@@ -14,7 +14,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace memtags {
+namespace nx::memtags {
 
 inline constexpr WORD kMemStateVersion = 2;
 
@@ -35,12 +35,12 @@ enum class MemStateDecode {
 };
 
 // The whole file, CRC included.
-std::vector<BYTE> EncodeMemState(const sim::CDeviceSlots<CMemDevice>& devices);
+std::vector<BYTE> EncodeMemState(const nx::dbsim::CDeviceSlots<CMemDevice>& devices);
 
 // Checks the CRC, then reads every record; nothing is applied.
 MemStateDecode DecodeMemState(std::span<const BYTE> bytes, std::vector<MemStateRecord>& records);
 
 // Puts the records into the devices; false when a device cannot be allocated.
-bool ApplyMemState(const std::vector<MemStateRecord>& records, sim::CDeviceSlots<CMemDevice>& devices);
+bool ApplyMemState(const std::vector<MemStateRecord>& records, nx::dbsim::CDeviceSlots<CMemDevice>& devices);
 
-}  // namespace memtags
+}  // namespace nx::memtags

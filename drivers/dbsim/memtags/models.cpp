@@ -5,7 +5,7 @@
 #include "drivers/dbsim/sim_common/register_hints.h"
 #include "platform/text/compare.h"
 
-namespace memtags {
+namespace nx::memtags {
 namespace {
 
 constexpr const WCHAR* kModelName = u"N/A";
@@ -16,10 +16,10 @@ int MemModelIndex(const WCHAR* name) { return name != nullptr && lstrcmpiW(name,
 
 bool FillMemModelInfo(int index, CModelInfo& info) {
   if (index != 0) return false;
-  sim::FillModelRecord(info, kModelName);
-  sim::AddRegisterHints(info, u'D', 1, true, true);
-  sim::AddStringHint(info);
+  nx::dbsim::FillModelRecord(info, kModelName);
+  nx::dbsim::AddRegisterHints(info, u'D', 1, true, true);
+  nx::dbsim::AddStringHint(info);
   return true;
 }
 
-}  // namespace memtags
+}  // namespace nx::memtags

@@ -5,7 +5,7 @@
 
 class CModelInfo;
 
-namespace memtags {
+namespace nx::memtags {
 
 inline constexpr int kModelCount = 1;
 // Registers D0000 to D9999, one byte each.
@@ -16,4 +16,4 @@ int MemModelIndex(const WCHAR* name);
 // The model record with its hints: D, then S. False for an unknown index.
 bool FillMemModelInfo(int index, CModelInfo& info);
 
-}  // namespace memtags
+}  // namespace nx::memtags

@@ -4,9 +4,9 @@
 
 #include "drivers/dbsim/sim_common/pages/item_persistence_page.h"
 
-namespace memtags {
+namespace nx::memtags {
 
-inline constexpr sim::ItemPersistenceForm kMemPersistencePage{
+inline constexpr nx::dbsim::ItemPersistenceForm kMemPersistencePage{
     .wizardTemplate = 20766, .propertyTemplate = 30766, .browse = true};
 
-}  // namespace memtags
+}  // namespace nx::memtags

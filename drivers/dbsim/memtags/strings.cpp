@@ -8,8 +8,8 @@
 
 namespace {
 
-namespace mem = memtags::strings;
-namespace strings = sim::strings;
+namespace mem = nx::memtags::strings;
+namespace strings = nx::dbsim::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kNoDataFile, u"Please enter a data file."},

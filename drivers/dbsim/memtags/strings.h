@@ -4,7 +4,7 @@
 
 #include "platform/win/types.h"
 
-namespace memtags::strings {
+namespace nx::memtags::strings {
 
 inline constexpr UINT kRestored = 3500;  // "Item state data restored."
 // The reasons of message 2502.
@@ -13,4 +13,4 @@ inline constexpr UINT kNotLoadedReason = 4507;
 inline constexpr UINT kClearedReason = 4508;
 inline constexpr UINT kFamilyName = 4509;
 
-}  // namespace memtags::strings
+}  // namespace nx::memtags::strings

@@ -7,7 +7,7 @@
 #include "drivers/dbsim/sim_common/register_checks.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 // The K and R areas: 10000 registers of the model's width.
@@ -68,4 +68,4 @@ int FormatSimAddress(const WCHAR* modelName, CString& address, int& type, int& a
   return kAddressValid;
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -7,7 +7,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 // Checks the address for a device of the named model. `type` is a DATATYPE (-1 Default) and
 // `access` -1 (driver chooses), 0 or 1; on success both hold what the address gets. The text
@@ -19,4 +19,4 @@ int CheckSimAddress(const WCHAR* modelName, CString& address, int& type, int& ac
 // "K0001", "r 00 12 . 3" becomes "R0012.03").
 int FormatSimAddress(const WCHAR* modelName, CString& address, int& type, int& access);
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -4,9 +4,9 @@
 
 #include "platform/win/types.h"
 
-namespace sim::strings {
+namespace nx::dbsim::strings {
 
 inline constexpr UINT kBrowseFilter = 4504;
 inline constexpr UINT kBrowseTitle = 4505;
 
-}  // namespace sim::strings
+}  // namespace nx::dbsim::strings

@@ -12,7 +12,7 @@
 #include "platform/paths/paths.h"
 #include "platform/sync/scoped_lock.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 constexpr const WCHAR* kGroupElement = u"ItemPersistence";
@@ -193,4 +193,4 @@ bool CItemPersistenceProp::OwnerInUse() const {
   return owner != nullptr && owner->GetRefCount() != 0;
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -13,7 +13,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 // The driver's folder's parent, then "Projects/" and the file name: for a driver in
 // /x/drivers, /x/Projects/SimDriverState.dat. Empty for an empty module path.
@@ -73,4 +73,4 @@ class CSimulatorChannelProp final : public CItemPersistenceProp {
       : CItemPersistenceProp(owner, kRecordName, defaultFile) {}
 };
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -5,7 +5,7 @@
 #include "common/contract/model_info.h"
 #include "platform/text/numbers.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 bool IsDeviceIdValid(const WCHAR* id) {
   if (id == nullptr) return false;
@@ -22,4 +22,4 @@ void FillModelRecord(CModelInfo& info, const WCHAR* modelName) {
   info.SetMaxDevices(kMaxDeviceId);
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -6,7 +6,7 @@
 
 class CModelInfo;
 
-namespace sim {
+namespace nx::dbsim {
 
 inline constexpr int kMinDeviceId = 1;
 inline constexpr int kMaxDeviceId = 999;
@@ -17,4 +17,4 @@ bool IsDeviceIdValid(const WCHAR* id);
 // Name, numeric IDs 1 to 999 (default 1) and 999 devices per channel.
 void FillModelRecord(CModelInfo& info, const WCHAR* modelName);
 
-}  // namespace sim
+}  // namespace nx::dbsim

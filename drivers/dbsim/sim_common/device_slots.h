@@ -9,7 +9,7 @@
 
 #include "drivers/dbsim/sim_common/device_ids.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 // Device provides Device(int model, bool initStrings) and UseModel(int model), which clears
 // its register areas when the model changes.
@@ -66,4 +66,4 @@ class CDeviceSlots {
   const bool m_initStrings;
 };
 
-}  // namespace sim
+}  // namespace nx::dbsim

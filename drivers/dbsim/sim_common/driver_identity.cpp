@@ -2,7 +2,7 @@
 
 #include "drivers/vallib_3/driver_info_name.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 constexpr DWORD kMaxChannels = 100;
@@ -30,4 +30,4 @@ void FillSimDriverInfo(_tagDRIVERINFO& info, const SimDriverIdentity& identity) 
   if (!identity.familyName.IsEmpty()) SetDriverInfoName(info.szFamilyName, identity.familyName);
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -6,7 +6,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 struct SimDriverIdentity {
   CString name;
@@ -21,4 +21,4 @@ struct SimDriverIdentity {
 // Fills the driver's values into a block that holds the framework's defaults.
 void FillSimDriverInfo(_tagDRIVERINFO& info, const SimDriverIdentity& identity);
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -2,7 +2,7 @@
 
 #include "drivers/vallib_3/services.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 void CFrameworkItemStateLog::Log(UINT messageId, const CString& reason) {
   FwLogMessage(messageId, static_cast<const WCHAR*>(reason));
@@ -10,4 +10,4 @@ void CFrameworkItemStateLog::Log(UINT messageId, const CString& reason) {
 
 void CFrameworkItemStateLog::Log(UINT messageId) { FwLogMessage(messageId); }
 
-}  // namespace sim
+}  // namespace nx::dbsim

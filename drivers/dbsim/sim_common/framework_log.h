@@ -4,7 +4,7 @@
 
 #include "drivers/dbsim/sim_common/item_state_log.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 class CFrameworkItemStateLog final : public ItemStateLog {
  public:
@@ -12,4 +12,4 @@ class CFrameworkItemStateLog final : public ItemStateLog {
   void Log(UINT messageId) override;
 };
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -11,7 +11,7 @@
 #include "platform/text/chars.h"
 #include "platform/text/numbers.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 constexpr std::int32_t kMinRate = 10;
@@ -381,4 +381,4 @@ CString FormatSimFunction(const SimFunctionParams& function, int type) {
   return text;
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -5,7 +5,7 @@
 #include "drivers/dbsim/sim_common/sim_address.h"
 #include "platform/mfc/cstring.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 // Parses and checks a function address (one that holds "("); `type` comes without its array
 // offset and leaves with the type the function gets. Returns 0 or a check code; on success
@@ -16,4 +16,4 @@ int ParseSimFunction(const CString& text, CSimAddress& address, int& type);
 // "RAMP (100, 0.000000, 10.500000, 1.000000)", "USER (500,on,off)".
 CString FormatSimFunction(const SimFunctionParams& function, int type);
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -7,7 +7,7 @@
 #include "common/tables/table_lock.h"
 #include "platform/win/clock.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 constexpr int kGrowStep = 64;
@@ -80,4 +80,4 @@ void CSimFunctionTable::Run(std::stop_token stop) {
   }
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

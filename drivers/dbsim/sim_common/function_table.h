@@ -20,7 +20,7 @@
 
 class CVariantValue;
 
-namespace sim {
+namespace nx::dbsim {
 
 class CSimFunctionTable final : public CTable {
  public:
@@ -54,4 +54,4 @@ class CSimFunctionTable final : public CTable {
   std::jthread m_thread;  // last: it stops before the rest goes
 };
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -6,7 +6,7 @@
 #include "drivers/dbsim/sim_common/register_values.h"
 #include "drivers/vallib_3/variant_value.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 // The constants of the sine as the system has them (3.14159 based).
@@ -133,4 +133,4 @@ std::unique_ptr<CSimFunction> CreateSimFunction(const WCHAR* key, const SimFunct
   return nullptr;
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

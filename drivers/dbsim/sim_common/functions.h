@@ -17,7 +17,7 @@
 
 class CVariantValue;
 
-namespace sim {
+namespace nx::dbsim {
 
 // Record type of the function items in their table.
 inline constexpr short kRecordSimFunction = 100;
@@ -108,4 +108,4 @@ class CSimUser final : public CSimFunction {
 std::unique_ptr<CSimFunction> CreateSimFunction(const WCHAR* key, const SimFunctionParams& params,
                                                 CRuntimeRandom& random);
 
-}  // namespace sim
+}  // namespace nx::dbsim

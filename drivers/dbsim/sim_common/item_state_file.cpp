@@ -8,7 +8,7 @@
 #include "platform/files/file.h"
 #include "platform/paths/paths.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 // No file a channel writes comes near this; anything larger is refused before it is read.
@@ -76,4 +76,4 @@ FileOutcome WriteStateFile(const CString& path, std::span<const BYTE> bytes) {
   return FileOutcome{};
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

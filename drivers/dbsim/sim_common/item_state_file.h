@@ -8,7 +8,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 enum class FileStatus { Ok, OpenFailed, TransferFailed };
 
@@ -28,4 +28,4 @@ FileOutcome WriteStateFile(const CString& path, std::span<const BYTE> bytes);
 // open reports.
 CString NoFileErrorText(const CString& path);
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -6,7 +6,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 class ItemStateLog {
  public:
@@ -15,4 +15,4 @@ class ItemStateLog {
   virtual void Log(UINT messageId) = 0;
 };
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -5,7 +5,7 @@
 #include "drivers/dbsim/sim_common/register_hints.h"
 #include "platform/text/compare.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 constexpr const WCHAR* kModelNames[kModelCount] = {u"16 Bit Device", u"8 Bit Device"};
@@ -33,4 +33,4 @@ bool FillSimModelInfo(int index, CModelInfo& info) {
   return true;
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -7,7 +7,7 @@
 
 class CModelInfo;
 
-namespace sim {
+namespace nx::dbsim {
 
 inline constexpr int kModelCount = 2;
 // Registers K0000 to K9999 and R0000 to R9999.
@@ -20,4 +20,4 @@ int RegisterWidth(int model);
 // The model record with its hints: K, then R, then S. False for an unknown index.
 bool FillSimModelInfo(int index, CModelInfo& info);
 
-}  // namespace sim
+}  // namespace nx::dbsim

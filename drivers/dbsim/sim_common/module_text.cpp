@@ -5,7 +5,7 @@
 
 #include "platform/resources/string_table.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 CString ModuleText(UINT id) {
   const auto* const inThisModule = reinterpret_cast<const void*>(&ModuleText);
@@ -13,4 +13,4 @@ CString ModuleText(UINT id) {
   return CString(text ? text->c_str() : nx::resources::MissingTextPlaceholder(id).c_str());
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -1,6 +1,6 @@
 #include "drivers/dbsim/sim_common/persistence_triggers.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 void CItemPersistenceTriggers::OnChannelCreated() {
   if (m_prop == nullptr || !m_prop->IsEnabled() || m_prop->IsNewChannel()) return;
@@ -23,4 +23,4 @@ void CItemPersistenceTriggers::OnChannelDeleted() noexcept {
   }
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

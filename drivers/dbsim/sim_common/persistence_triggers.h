@@ -7,7 +7,7 @@
 #include "drivers/dbsim/sim_common/channel_prop.h"
 #include "platform/mfc/cstring.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 // A channel's devices as a data file sees them.
 class ItemStateStore {
@@ -33,4 +33,4 @@ class CItemPersistenceTriggers {
   ItemStateStore& m_store;
 };
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -7,7 +7,7 @@
 #include "platform/text/chars.h"
 #include "platform/text/compare.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 constexpr int kSyntaxError = 1;
@@ -84,4 +84,4 @@ CString FormatRegisterAddress(const RegisterAddress& address) {
   return text;
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

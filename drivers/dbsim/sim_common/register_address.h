@@ -9,7 +9,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 struct RegisterAddress {
   WCHAR letter = 0;
@@ -33,4 +33,4 @@ int ParseSimRegister(const CString& text, RegisterAddress& address);
 // "K0001", "R0010.05", "K0100 [10]", "K0100 [2] [5]".
 CString FormatRegisterAddress(const RegisterAddress& address);
 
-}  // namespace sim
+}  // namespace nx::dbsim

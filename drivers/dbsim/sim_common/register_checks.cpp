@@ -5,7 +5,7 @@
 #include "common/values/datatype.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 int RegisterElementSize(int type, int registerWidth) {
   if (type == DATATYPE_BOOLEAN) return registerWidth;
@@ -49,4 +49,4 @@ int CheckStringRegister(const RegisterAddress& address, int& type, int& access) 
   return kAddressValid;
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -6,7 +6,7 @@
 #include "drivers/dbsim/sim_common/register_address.h"
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 // Strings S0000 to S0999.
 inline constexpr int kStringRegisterCount = 1000;
@@ -33,4 +33,4 @@ int CheckNumericRegister(const RegisterAddress& address, const RegisterAreaLayou
 // read/write.
 int CheckStringRegister(const RegisterAddress& address, int& type, int& access);
 
-}  // namespace sim
+}  // namespace nx::dbsim

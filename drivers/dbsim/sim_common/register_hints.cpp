@@ -5,7 +5,7 @@
 #include "drivers/dbsim/sim_common/register_checks.h"
 #include "platform/mfc/cstring.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 constexpr int kLastRegister = 9999;
@@ -51,4 +51,4 @@ void AddStringHint(CModelInfo& info) {
   info.AddHint(text, DATATYPE_STRING, true);
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

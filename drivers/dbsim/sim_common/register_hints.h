@@ -6,7 +6,7 @@
 
 class CModelInfo;
 
-namespace sim {
+namespace nx::dbsim {
 
 // The hints of one numeric area: for Char, Byte (unless left out), Boolean, Short, Word,
 // Long, DWord, BCD, LBCD, Float and Double in that order; Boolean as the bits of registers 0
@@ -16,4 +16,4 @@ void AddRegisterHints(CModelInfo& info, WCHAR letter, int registerWidth, bool wi
 // "S0-S999 String".
 void AddStringHint(CModelInfo& info);
 
-}  // namespace sim
+}  // namespace nx::dbsim

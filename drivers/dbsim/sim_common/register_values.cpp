@@ -13,7 +13,7 @@
 #include "platform/bytes/byte_order.h"
 #include "platform/text/ansi.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 constexpr double kFloatStep = 1.25;
@@ -265,4 +265,4 @@ void ReadStringValue(const CString& text, CVariantValue& value) {
 
 void WriteStringValue(const CVariantValue& value, CString& text) { CVariantValue::ValueToText(value, text); }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -12,7 +12,7 @@
 
 class CVariantValue;
 
-namespace sim {
+namespace nx::dbsim {
 
 // What the address parse left in the scan tag for a register value.
 struct ValueShape {
@@ -49,4 +49,4 @@ bool WriteRegisterValue(RegisterSpot spot, const ValueShape& shape, CVariantValu
 void ReadStringValue(const CString& text, CVariantValue& value);
 void WriteStringValue(const CVariantValue& value, CString& text);
 
-}  // namespace sim
+}  // namespace nx::dbsim

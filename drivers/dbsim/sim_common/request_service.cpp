@@ -3,7 +3,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 CScanTag* NextRequest(CChannelContext* context) { return FwGetNextRequest(context, 0); }
 
@@ -26,4 +26,4 @@ void FailRead(CScanTag& record) {
   FwTagInvalidate(&record, nullptr, nullptr);
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -8,7 +8,7 @@
 class CChannelContext;
 class CScanTag;
 
-namespace sim {
+namespace nx::dbsim {
 
 inline constexpr int kMaxRequestsPerTick = 201;
 
@@ -64,4 +64,4 @@ bool ServeRequest(CScanTag& record, bool deviceFound, Write&& write, Read&& read
   return true;
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace sim {
+namespace nx::dbsim {
 
 class CRuntimeRandom {
  public:
@@ -18,4 +18,4 @@ class CRuntimeRandom {
   std::uint32_t m_state = 1;
 };
 
-}  // namespace sim
+}  // namespace nx::dbsim

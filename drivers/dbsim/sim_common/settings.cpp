@@ -4,7 +4,7 @@
 
 #include "drivers/vallib_3/services.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 constexpr const WCHAR* kInitStringsName = u"InitStrings";
@@ -22,4 +22,4 @@ void SaveInitStringsSetting() { FwWriteRegistryDword(kInitStringsName, g_initStr
 
 bool InitStringsSetting() { return g_initStrings; }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -7,7 +7,7 @@
 
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 // A stored value as the driver takes it: negative counts as 0, above 1 as 1.
 inline bool InitStringsFromStored(DWORD stored) { return static_cast<std::int32_t>(stored) > 0; }
@@ -16,4 +16,4 @@ void LoadInitStringsSetting();
 void SaveInitStringsSetting();
 bool InitStringsSetting();
 
-}  // namespace sim
+}  // namespace nx::dbsim

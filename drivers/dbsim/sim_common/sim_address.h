@@ -9,7 +9,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 // Models of the simulator: the width of a register.
 inline constexpr int kModel16Bit = 0;  // "16 Bit Device": a register is a 16-bit word
@@ -53,4 +53,4 @@ struct CSimAddress {
   SimFunctionParams function;
 };
 
-}  // namespace sim
+}  // namespace nx::dbsim

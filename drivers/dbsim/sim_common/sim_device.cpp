@@ -1,6 +1,6 @@
 #include "drivers/dbsim/sim_common/sim_device.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 CSimDevice::CSimDevice(int model, bool initStrings) : m_model(model) { ResetStringRegisters(strings, initStrings); }
 
@@ -11,4 +11,4 @@ void CSimDevice::UseModel(int model) {
   r.fill(0);
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -9,7 +9,7 @@
 #include "drivers/dbsim/sim_common/string_registers.h"
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 class CSimDevice {
  public:
@@ -30,4 +30,4 @@ class CSimDevice {
   int m_model;
 };
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -7,7 +7,7 @@
 #include "drivers/dbsim/sim_common/sim_state_format.h"
 #include "drivers/dbsim/sim_common/strings.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 void LoadSimItemState(CDeviceSlots<CSimDevice>& devices, const CString& path, bool report, ItemStateLog& log) {
   std::vector<BYTE> bytes;
@@ -39,4 +39,4 @@ void SaveSimItemState(const CDeviceSlots<CSimDevice>& devices, const CString& pa
   if (written.status != FileStatus::Ok) log.Log(strings::kSaveFailed, written.error);
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -8,7 +8,7 @@
 #include "drivers/dbsim/sim_common/sim_device.h"
 #include "platform/mfc/cstring.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 // Loads the file into the devices. A file that cannot be opened logs 2502 with its error
 // when `report` is set; a newer version or an unknown device block loads nothing and logs
@@ -32,4 +32,4 @@ class CSimItemStore final : public ItemStateStore {
   ItemStateLog& m_log;
 };
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -7,7 +7,7 @@
 #include "platform/bytes/byte_reader.h"
 #include "platform/bytes/byte_writer.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 constexpr WORD kOldVersion = 0;
@@ -78,4 +78,4 @@ bool ApplySimState(const std::vector<SimStateRecord>& records, CDeviceSlots<CSim
   return true;
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -14,7 +14,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 inline constexpr WORD kSimStateVersion = 1;
 
@@ -44,4 +44,4 @@ SimStateDecode DecodeSimState(std::span<const BYTE> bytes, std::vector<SimStateR
 // applied.
 bool ApplySimState(const std::vector<SimStateRecord>& records, CDeviceSlots<CSimDevice>& devices);
 
-}  // namespace sim
+}  // namespace nx::dbsim

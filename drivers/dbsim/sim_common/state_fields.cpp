@@ -6,7 +6,7 @@
 
 #include "drivers/dbsim/sim_common/device_ids.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 void WriteArea(nx::bytes::ByteWriter& out, std::span<const BYTE> area) {
   out.u32le(static_cast<std::uint32_t>(area.size()));
@@ -76,4 +76,4 @@ void CopyStrings(const std::vector<CString>& from, StringRegisters& to) {
   std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -13,7 +13,7 @@
 #include "platform/bytes/byte_writer.h"
 #include "platform/mfc/cstring.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 // Strings longer than this are cut when saved: a longer count could not be read back.
 inline constexpr int kMaxStateStringLength = 65535;
@@ -38,4 +38,4 @@ bool ReadModel(nx::bytes::ByteReader& in, int modelCount, int& model);
 void CopyArea(const std::vector<BYTE>& from, std::span<BYTE> to);
 void CopyStrings(const std::vector<CString>& from, StringRegisters& to);
 
-}  // namespace sim
+}  // namespace nx::dbsim

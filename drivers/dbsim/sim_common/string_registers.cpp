@@ -2,7 +2,7 @@
 
 #include "drivers/dbsim/sim_common/register_values.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 void ResetStringRegisters(StringRegisters& strings, bool initStrings) {
   for (int i = 0; i < kStringRegisterCount; ++i) {
@@ -26,4 +26,4 @@ bool WriteStringRegister(StringRegisters& strings, int number, const CVariantVal
   return true;
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

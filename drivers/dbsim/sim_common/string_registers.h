@@ -8,7 +8,7 @@
 
 class CVariantValue;
 
-namespace sim {
+namespace nx::dbsim {
 
 using StringRegisters = std::array<CString, kStringRegisterCount>;
 
@@ -20,4 +20,4 @@ void ResetStringRegisters(StringRegisters& strings, bool initStrings);
 bool ReadStringRegister(const StringRegisters& strings, int number, CVariantValue& value);
 bool WriteStringRegister(StringRegisters& strings, int number, const CVariantValue& value);
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -4,7 +4,7 @@
 
 #include "platform/win/types.h"
 
-namespace sim::strings {
+namespace nx::dbsim::strings {
 
 // Messages.
 inline constexpr UINT kNoDataFile = 2500;
@@ -20,4 +20,4 @@ inline constexpr UINT kPersistenceEnabled = 4501;   // "\r\nItem persistence: En
 inline constexpr UINT kPersistenceDisabled = 4502;  // "\r\nItem persistence: Disabled\r\n"
 inline constexpr UINT kPersistenceDataFile = 4503;  // "Item persistence data file: '%s'"
 
-}  // namespace sim::strings
+}  // namespace nx::dbsim::strings

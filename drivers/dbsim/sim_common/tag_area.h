@@ -10,7 +10,7 @@
 #include "drivers/vallib_3/tag_fields.h"
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 class CSimFunction;
 class CSimFunctionTable;
@@ -38,4 +38,4 @@ inline ValueShape ShapeOf(const CScanTag& record, const TagArea& area) {
                     .mask = area.mask};
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

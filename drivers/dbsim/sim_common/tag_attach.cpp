@@ -7,7 +7,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {}  // namespace
 
 void AttachRegister(CScanTag& record, AreaKind kind, const RegisterAddress& where, DWORD mask, int checkedType) {
@@ -26,4 +26,4 @@ void LogAddressNotValid(const CScanTag& record) {
   FwLogMessage(framework_strings::kAddressNotValid, record.tag->GetAddress(), static_cast<const WCHAR*>(device));
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -8,7 +8,7 @@
 
 class CScanTag;
 
-namespace sim {
+namespace nx::dbsim {
 
 // The driver area takes the kind, number and mask; the tag is read on its own (never in a
 // block), and an array gets its rows, columns and data length from the checked type.
@@ -18,4 +18,4 @@ void AttachRegister(CScanTag& record, AreaKind kind, const RegisterAddress& wher
 // full name.
 void LogAddressNotValid(const CScanTag& record);
 
-}  // namespace sim
+}  // namespace nx::dbsim

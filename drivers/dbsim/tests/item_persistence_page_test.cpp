@@ -14,7 +14,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/user_input.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 using namespace nx::ui;
@@ -251,4 +251,4 @@ INSTANTIATE_TEST_SUITE_P(Memtags, MemtagsBrowseTest, ::testing::Values(kDrivers[
                          [](const auto&) { return std::string("memtags"); });
 
 }  // namespace
-}  // namespace sim
+}  // namespace nx::dbsim

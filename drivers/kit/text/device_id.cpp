@@ -79,9 +79,10 @@ std::optional<std::uint32_t> ReadUnitSuffix(TextCursor& cursor, const UnitRules&
   return static_cast<std::uint32_t>(*unit);
 }
 
-std::optional<std::uint32_t> ParseStation(std::u16string_view text, std::uint32_t lowest, std::uint32_t highest) {
+std::optional<std::uint32_t> ParseStation(std::u16string_view text, std::uint32_t lowest, std::uint32_t highest,
+                                          std::size_t maxDigits) {
   TextCursor cursor(text);
-  const auto value = cursor.Number({.base = 10, .cap = std::uint64_t{highest} + 1});
+  const auto value = cursor.Number({.base = 10, .cap = std::uint64_t{highest} + 1, .maxDigits = maxDigits});
   if (!value || !cursor.AtEnd() || *value < lowest || *value > highest) return std::nullopt;
   return static_cast<std::uint32_t>(*value);
 }

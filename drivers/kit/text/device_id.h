@@ -56,7 +56,9 @@ struct UnitRules {
 // anything else follows or the unit is too large.
 std::optional<std::uint32_t> ReadUnitSuffix(TextCursor& cursor, const UnitRules& rules = {});
 
-// A station number that is the whole text: decimal digits only, `lowest` to `highest`.
-std::optional<std::uint32_t> ParseStation(std::u16string_view text, std::uint32_t lowest, std::uint32_t highest);
+// A station number that is the whole text: decimal digits only, `lowest` to `highest`, and at
+// most `maxDigits` digits, leading zeros included (0: any count).
+std::optional<std::uint32_t> ParseStation(std::u16string_view text, std::uint32_t lowest, std::uint32_t highest,
+                                          std::size_t maxDigits = 0);
 
 }  // namespace nx::kit

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/contract/tag_database_container.h"
+#include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/modbus/common/concept_record.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/files/file_exception.h"
@@ -26,7 +27,7 @@ void ReportOpenFailure(const CFileException& error) {
 class ConceptImport {
  public:
   ConceptImport(CTagDatabaseContainer& tags, bool displayDescriptions, const ImportMessages& messages)
-      : m_tags(tags), m_displayDescriptions(displayDescriptions), m_messages(messages) {}
+      : m_tags(tags, displayDescriptions), m_displayDescriptions(displayDescriptions), m_messages(messages) {}
 
   // One record line (without its line end), counted from 1.
   void ImportRecord(std::u16string_view line, int number) {
@@ -58,15 +59,15 @@ class ConceptImport {
     GeneratedTagEntry entry;
     entry.name = name.c_str();
     entry.address = record.address.c_str();
-    if (m_displayDescriptions) entry.description = record.description.c_str();
+    entry.description = record.description.c_str();
     entry.dataType = *type;
     entry.scanRate = kScanRateMs;
     entry.access = IsWritableAddress(record.address) ? 1 : 0;
     entry.scaledDataType = DATATYPE_DOUBLE;
-    m_tags.AddTag(entry);
+    m_tags.Add(entry);
   }
 
-  CTagDatabaseContainer& m_tags;
+  nx::kit::TagBuilder m_tags;
   const bool m_displayDescriptions;
   const ImportMessages& m_messages;
 };

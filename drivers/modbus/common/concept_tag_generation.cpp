@@ -3,46 +3,31 @@
 #include <utility>
 
 #include "common/contract/tag_database_container.h"
-#include "drivers/vallib_3/services.h"
 
 namespace nx::modbus_import {
 namespace {
 
-constexpr int kImportGrowStep = 1000;
-
-std::unique_ptr<CTagDatabaseContainer> NewContainer(CDevice* device) {
-  auto tags = std::make_unique<CTagDatabaseContainer>(kImportGrowStep);
-  tags->SetDevice(device);
-  return tags;
+CString LoadedText(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
 }
 
 }  // namespace
 
 ConceptTagGeneration::ConceptTagGeneration(CChannelContext* context, CDevice* device, ImportRequest request)
-    : m_context(context), m_device(device), m_request(std::move(request)) {}
+    : m_device(device),
+      m_request(std::move(request)),
+      m_import(nx::kit::HandToServer(context), LoadedText(m_request.messages.lowMemory)) {}
 
 bool ConceptTagGeneration::Poll() {
-  std::unique_ptr<CTagDatabaseContainer> tags;
-  if (!m_import.Running()) {
-    const bool started = m_import.Start([tags = NewContainer(m_device), request = m_request]() mutable {
-      if (!ImportConceptVariableFile(*tags, request.file, request.descriptions, request.messages)) {
-        tags->SetFailed(true);
-      }
-      return std::move(tags);
+  if (!m_started) {
+    m_started = m_import.Start(m_device, [request = m_request](CTagDatabaseContainer& tags) {
+      return ImportConceptVariableFile(tags, request.file, request.descriptions, request.messages);
     });
-    if (started) return false;
-    tags = NewContainer(m_device);
-    CString text;
-    text.LoadString(m_request.messages.lowMemory);
-    tags->SetFailed(true);
-    tags->SetMessageText(text);
-  } else {
-    std::optional<std::unique_ptr<CTagDatabaseContainer>> imported = m_import.TakeResult();
-    if (!imported) return false;
-    tags = std::move(*imported);
+    return false;
   }
-  FwAddGeneratedTags(m_context, tags.get());
-  return true;
+  return m_import.Poll();
 }
 
 }  // namespace nx::modbus_import

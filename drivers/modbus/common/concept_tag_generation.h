@@ -1,17 +1,15 @@
 // Automatic tag generation for one device of a Modbus driver: the device's Concept variable
-// file is imported on a thread of its own while the channel is idle, and the tags (or the
-// failure) go to the server once the thread has ended. The tick never waits for the import.
+// file is imported by the kit's generation job, on a thread of its own while the channel is
+// idle, and the tags (or the failure) go to the server on a tick after the thread has ended.
+// The tick never waits for the import.
 #pragma once
 
-#include <memory>
-
+#include "drivers/kit/jobs/generation_job.h"
 #include "drivers/modbus/common/concept_import.h"
-#include "drivers/vallib_3/background_job.h"
 #include "platform/mfc/cstring.h"
 
 class CChannelContext;
 class CDevice;
-class CTagDatabaseContainer;
 
 namespace nx::modbus_import {
 
@@ -32,15 +30,15 @@ class ConceptTagGeneration {
   CDevice* Device() const { return m_device; }
 
   // The first call starts the import; later calls look whether it has ended. True once the
-  // tags (or the failure, the low-memory text when the thread cannot start) have been handed
-  // to the server.
+  // tags (or the failure: the low-memory text when the thread cannot start or memory runs
+  // out) have been handed to the server.
   bool Poll();
 
  private:
-  CChannelContext* const m_context;
   CDevice* const m_device;
   const ImportRequest m_request;
-  CBackgroundJob<std::unique_ptr<CTagDatabaseContainer>> m_import;
+  bool m_started = false;
+  nx::kit::TagGenerationJob m_import;
 };
 
 }  // namespace nx::modbus_import

@@ -6,6 +6,11 @@ CEventSocketClient::CEventSocketClient(MbapClientOwner& owner, std::uint32_t con
     : m_client(owner, {.connectTimeoutS = connectTimeoutSeconds}),
       m_transport{.connectTimeoutS = connectTimeoutSeconds} {}
 
+CEventSocketClient::CEventSocketClient(MbapClientOwner& owner, std::uint32_t connectTimeoutSeconds,
+                                       kit::EventLoop& loop)
+    : m_client(owner, {.connectTimeoutS = connectTimeoutSeconds}, loop),
+      m_transport{.connectTimeoutS = connectTimeoutSeconds} {}
+
 void CEventSocketClient::SetConnectTimeout(std::uint32_t seconds) {
   m_transport.connectTimeoutS = seconds;
   m_client.SetTarget(m_transport);

@@ -1,7 +1,8 @@
 // The Modbus TCP client socket of one device of a Modbus TCP channel object: a request PDU
 // named by its kind goes out behind the MBAP header with the device's unit ID, on a
 // connection kept open from one request to the next; the reply PDU, or the news that none
-// came, goes back to the owner's OnResponse on the client's own thread.
+// came, goes back to the owner's OnResponse on the client's event loop (the channel's, when it
+// is given one).
 //
 // The connection, the transaction IDs, the matching of replies and the closing after time-outs,
 // errors and more than 16 bad replies in a row are the MBAP client's.
@@ -18,6 +19,8 @@ namespace nx::modbus {
 class CEventSocketClient {
  public:
   CEventSocketClient(MbapClientOwner& owner, std::uint32_t connectTimeoutSeconds);
+  // On the channel's event loop.
+  CEventSocketClient(MbapClientOwner& owner, std::uint32_t connectTimeoutSeconds, kit::EventLoop& loop);
   CEventSocketClient(const CEventSocketClient&) = delete;
   CEventSocketClient& operator=(const CEventSocketClient&) = delete;
 

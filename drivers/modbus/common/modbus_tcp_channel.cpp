@@ -18,6 +18,9 @@
 namespace nx::modbus {
 namespace {
 
+// A generation's failure text reaches the server cut to this many characters.
+constexpr std::size_t kMaxFailureText = 128;
+
 CString DeviceName(const CScanTag& record) {
   CString name;
   record.GetDeviceName(name);
@@ -50,7 +53,11 @@ bool WritesWholeRegister(const CScanTag& record) {
 }  // namespace
 
 CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel, const ModbusTcpDialect& dialect)
-    : m_context(context), m_channel(channel), m_dialect(dialect) {
+    : m_context(context),
+      m_channel(channel),
+      m_dialect(dialect),
+      m_generation(kit::HandToServer(context),
+                   CString(dialect.Text(tcp_message::kLowResources).substr(0, kMaxFailureText).c_str())) {
   try {
     m_clients.resize(kTcpClientSlots);
     m_usable = true;
@@ -60,9 +67,8 @@ CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel
 }
 
 CModbusTcpChannel::~CModbusTcpChannel() {
-  // Client threads call OnResponse, which takes the lock: all are asked to stop before any is
-  // waited for, and every thread ends before any socket closes, since one may be receiving on
-  // another's thread.
+  // The loop calls OnResponse, which takes the lock: every client is asked to tell nothing more
+  // before any is closed on the loop.
   for (auto& client : m_clients) {
     if (client) client->RequestStop();
   }
@@ -72,7 +78,7 @@ CModbusTcpChannel::~CModbusTcpChannel() {
   for (auto& client : m_clients) {
     if (client) client->StopThread();
   }
-  if (m_generation.joinable()) m_generation.join();
+  m_loop.Stop();
   std::lock_guard lock(m_lock);
   if (m_current != nullptr) FwReleaseRequest(m_current);
   m_current = nullptr;
@@ -87,45 +93,27 @@ void CModbusTcpChannel::OnTick(DWORD) {
     return;
   }
   if (m_current != nullptr) return;
+  // Requests wait while the device's tags are generated, until they have been handed over.
+  if (m_generation.Busy()) {
+    if (m_generation.Poll()) m_pendingGeneration = nullptr;
+    return;
+  }
   if (m_pendingGeneration == nullptr) CheckNextDevice();
   if (m_pendingGeneration == nullptr) {
     NextRequest();
     return;
   }
+  const kit::GenerationWork work = [this](CTagDatabaseContainer& tags) {
+    m_dialect.GenerateTags(tags);
+    return true;
+  };
   if (m_dialect.GeneratesOnTick()) {
-    try {
-      RunGeneration();
-      FinishGeneration();
-    } catch (...) {
-      m_pendingGeneration = nullptr;
-    }
+    // Between requests on the timer thread, and handed over in the same tick.
+    m_generation.Run(m_pendingGeneration, work);
+    if (m_generation.Poll()) m_pendingGeneration = nullptr;
     return;
   }
-  if (!m_generation.joinable()) {
-    m_generationDone = false;
-    try {
-      m_generation = std::thread([this] {
-        try {
-          RunGeneration();
-        } catch (...) {
-          m_container.SetFailed(true);  // the server hears of the failure, not of half the tags
-          m_container.Empty();
-        }
-        m_generationDone = true;
-      });
-    } catch (const std::system_error&) {
-      m_container.Empty();
-      m_container.SetDevice(m_pendingGeneration);
-      m_container.SetFailed(true);
-      m_container.SetMessageText(m_dialect.Text(tcp_message::kLowResources).substr(0, 128).c_str());
-      FinishGeneration();
-    }
-    return;
-  }
-  if (m_generationDone) {
-    m_generation.join();
-    FinishGeneration();
-  }
+  m_generation.Start(m_pendingGeneration, work);
 }
 
 void CModbusTcpChannel::SetPendingGeneration(CDevice* device) {
@@ -141,20 +129,6 @@ void CModbusTcpChannel::CheckNextDevice() {
   }
   if (device->GetRefCount() == 0 && m_dialect.TakeGenerationRequest(device)) m_pendingGeneration = device;
   ++m_nextDeviceToCheck;
-}
-
-void CModbusTcpChannel::RunGeneration() {
-  m_container.Empty();
-  m_container.SetDevice(m_pendingGeneration);
-  m_container.SetFailed(false);
-  m_container.SetMessageText(u"");
-  m_dialect.GenerateTags(m_container);
-}
-
-void CModbusTcpChannel::FinishGeneration() {
-  FwAddGeneratedTags(m_context, &m_container);
-  m_container.Empty();
-  m_pendingGeneration = nullptr;
 }
 
 void CModbusTcpChannel::Retry() {
@@ -222,7 +196,7 @@ CEventSocketClient* CModbusTcpChannel::ClientFor(CDevice* device) {
     return client.get();
   }
   // A client whose thread does not start is not kept: the device's next request tries again.
-  auto made = std::make_unique<CEventSocketClient>(*this, connectTimeout);
+  auto made = std::make_unique<CEventSocketClient>(*this, connectTimeout, m_loop);
   if (!made->StartThread()) return nullptr;
   client = std::move(made);
   return client.get();

@@ -8,21 +8,22 @@
 // What differs from one driver to the next (its device settings, tag generation, value
 // decoding and where reads reach) is the driver's ModbusTcpDialect.
 //
-// Threads: OnTick runs on the timer thread, OnResponse on a client's thread; both work on the
-// request under the channel lock, and the next request is posted from the reply's thread.
+// Threads: OnTick runs on the timer thread, OnResponse on the channel's event loop, which serves
+// the sockets of all its devices; both work on the request under the channel lock, and the next
+// request is posted from the reply's thread.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/contract/tag_database_container.h"
+#include "drivers/kit/jobs/generation_job.h"
+#include "drivers/kit/transport/event_loop.h"
 #include "drivers/modbus/common/event_socket_client.h"
 #include "drivers/modbus/common/modbus_tcp_request.h"
 #include "platform/win/types.h"
@@ -110,8 +111,6 @@ class CModbusTcpChannel final : public MbapClientOwner {
   void FailCurrent();
   void Finish();
   void CheckNextDevice();
-  void RunGeneration();
-  void FinishGeneration();
   std::uint16_t CurrentRegister();
 
   CChannelContext* const m_context;
@@ -120,6 +119,7 @@ class CModbusTcpChannel final : public MbapClientOwner {
 
   std::mutex m_lock;
   bool m_usable = false;
+  kit::EventLoop m_loop;  // outlives the clients
   std::vector<std::unique_ptr<CEventSocketClient>> m_clients;
   CScanTag* m_current = nullptr;
   State m_state = State::Idle;
@@ -138,11 +138,9 @@ class CModbusTcpChannel final : public MbapClientOwner {
   std::uint32_t m_replyTimeoutMs = 0;
   std::uint16_t m_peerPort = 0;
 
-  CTagDatabaseContainer m_container{64};
-  CDevice* m_pendingGeneration = nullptr;
-  std::thread m_generation;
-  std::atomic<bool> m_generationDone{false};
+  CDevice* m_pendingGeneration = nullptr;  // from its ask until its tags are handed over
   int m_nextDeviceToCheck = 0;
+  kit::TagGenerationJob m_generation;  // last: its thread ends before the rest goes
 };
 
 }  // namespace nx::modbus

@@ -11,6 +11,7 @@
 
 #include "common/contract/custom_prop.h"
 #include "common/xml/xml_access.h"
+#include "drivers/kit/settings/settings_schema.h"
 #include "platform/mfc/cstring.h"
 #include "platform/sync/scoped_lock.h"
 #include "platform/win/types.h"
@@ -88,7 +89,7 @@ struct DataOptionFields {
   static constexpr std::size_t kAccessOptions = 5;
 
   // The nine in the order above, each with its XML element.
-  std::array<std::pair<const WCHAR*, bool Settings::*>, 9> Elements() const {
+  constexpr std::array<std::pair<const WCHAR*, bool Settings::*>, 9> Elements() const {
     return {{{u"ZeroBasedAddressing", zeroBased},
              {u"ZeroBasedBitAddressingRegisters", zeroBasedBits},
              {u"HoldingRegisterBitMaskWrites", maskWrites},
@@ -109,7 +110,7 @@ struct BlockSizeFields {
   DWORD Settings::*internalRegisters;
   DWORD Settings::*holdingRegisters;
 
-  std::array<std::pair<const WCHAR*, DWORD Settings::*>, 4> Elements() const {
+  constexpr std::array<std::pair<const WCHAR*, DWORD Settings::*>, 4> Elements() const {
     return {{{u"Output", outputCoils},
              {u"Input", inputCoils},
              {u"Internal", internalRegisters},
@@ -168,6 +169,81 @@ void AppendDataOptions(CString& text, DataOptionPart part, const DataOptionTexts
   for (std::size_t i = first; i < end; ++i) {
     AppendChoice(text, settings.*elements[i].second, texts.onOff[i].first, texts.onOff[i].second);
   }
+}
+
+// ---- the entries of these settings in a driver's schema (drivers/kit/settings) ----
+
+// Where a field sits in a driver's binary record: its slot and the version it came with.
+struct RecordAt {
+  int slot = kit::kNoSlot;
+  WORD since = 0;
+};
+
+// The nine data options in the order of DataOptionFields: flags in the record, booleans in the
+// XML group "Settings" (an absent group gives the model's defaults), a heading before each part
+// of the summary and a line for each option.
+template <class Settings>
+constexpr std::array<kit::Field<Settings>, 9> DataOptionEntries(const DataOptionFields<Settings>& fields,
+                                                                const DataOptionTexts& texts,
+                                                                const std::array<RecordAt, 9>& record) {
+  std::array<kit::Field<Settings>, 9> entries{};
+  const auto elements = fields.Elements();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    entries[i] = kit::Member(elements[i].second)
+                     .InRecord(kit::RecordKind::Flag, record[i].slot, record[i].since)
+                     .InXml(kit::XmlKind::Bool, u"Settings", elements[i].first)
+                     .WhenAbsent(kit::Absent::Default)
+                     .Choice(texts.onOff[i].first, texts.onOff[i].second);
+  }
+  entries[0] = entries[0].Heading(texts.accessHeading);
+  entries[DataOptionFields<Settings>::kAccessOptions] =
+      entries[DataOptionFields<Settings>::kAccessOptions].Heading(texts.encodingHeading);
+  return entries;
+}
+
+// The block size limits of a driver.
+struct BlockSizeRange {
+  DWORD minCoils;
+  DWORD maxCoils;  // coil blocks are also rounded down to a multiple of 8
+  DWORD minRegisters;
+  DWORD maxRegisters;
+};
+
+// The four read block sizes in the order of BlockSizeFields: 32 bits in the record, numbers in
+// the XML group "BlockSizes", clamped wherever they come in, one summary line `summary` of all four.
+template <class Settings>
+constexpr std::array<kit::Field<Settings>, 4> BlockSizeEntries(const BlockSizeFields<Settings>& fields,
+                                                               const BlockSizeRange& range, UINT summary,
+                                                               const std::array<RecordAt, 4>& record) {
+  std::array<kit::Field<Settings>, 4> entries{};
+  const auto elements = fields.Elements();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const bool coils = i < 2;
+    entries[i] = kit::Member(elements[i].second)
+                     .InRecord(kit::RecordKind::Dword, record[i].slot, record[i].since)
+                     .InXml(kit::XmlKind::Number, u"BlockSizes", elements[i].first)
+                     .Clamped(coils ? range.minCoils : range.minRegisters, coils ? range.maxCoils : range.maxRegisters,
+                              coils ? 8 : 1);
+  }
+  entries[0] = entries[0].Format(summary, 4);
+  return entries;
+}
+
+// The variable import file and the flag word whose bit 0 keeps imported tags' descriptions, in
+// the XML group "VariableImportSettings".
+template <class Settings>
+constexpr std::array<kit::Field<Settings>, 2> ImportEntries(CString Settings::*file, DWORD Settings::*flags,
+                                                            DWORD descriptionsBit, UINT fileText, UINT shownText,
+                                                            UINT hiddenText, const std::array<RecordAt, 2>& record) {
+  return {kit::Member(file)
+              .InRecord(kit::RecordKind::Text, record[0].slot, record[0].since)
+              .InXml(kit::XmlKind::Text, u"VariableImportSettings", u"VariableImportFile")
+              .Format(fileText),
+          kit::Member(flags)
+              .InRecord(kit::RecordKind::Dword, record[1].slot, record[1].since)
+              .InXml(kit::XmlKind::Bit, u"VariableImportSettings", u"DisplayDescriptions")
+              .Bits(descriptionsBit)
+              .Choice(shownText, hiddenText)};
 }
 
 }  // namespace nx::modbus_settings

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "drivers/modbus/common/register_strings.h"
-#include "drivers/modbus/common/register_values.h"
+#include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/drv_modbus_ascii/tag_layout.h"
+#include "drivers/protocols/common/register_text.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -32,18 +32,18 @@ bool DecodeFromBlock(CScanTag& member) {
     return true;
   }
   if (type == DATATYPE_BOOLEAN && area::IsCoil(f.area)) {
-    return nx::modbus_values::DecodeCoil(bytes, static_cast<std::uint8_t>(1u << (member.offset % 8)), member.value);
+    return nx::kit::DecodeCoil(bytes, static_cast<std::uint8_t>(1u << (member.offset % 8)), member.value);
   }
-  if (type == DATATYPE_BOOLEAN) return nx::modbus_values::DecodeRegisterBit(bytes, f.mask, OrderOf(f), member.value);
+  if (type == DATATYPE_BOOLEAN) return nx::kit::DecodeRegisterBit(bytes, f.mask, OrderOf(f), member.value);
   if ((f.options & option::kCoilGroup) != 0) {
-    return nx::modbus_values::DecodeCoilGroup(bytes, f.groupShift, f.groupBits, member.value);
+    return nx::kit::DecodeCoilGroup(bytes, f.groupShift, f.groupBits, member.value);
   }
-  return nx::modbus_values::DecodeRegisterValue(type, bytes, OrderOf(f), member.value);
+  return nx::kit::DecodeRegisterValue(type, bytes, OrderOf(f), member.value);
 }
 
 void DecodeString(CScanTag& record, std::span<const BYTE> data) {
   const AsciiTagFields& f = FieldsOf(record);
-  record.value.SetStringA(nx::modbus_values::TextFromRegisters(data, f.stringLength, f.lowFirstString != 0).c_str());
+  record.value.SetStringA(nx::protocols::TextFromRegisters(data, f.stringLength, f.lowFirstString != 0).c_str());
 }
 
 bool DecodeArrayData(CScanTag& record, std::span<const BYTE> data) {
@@ -51,8 +51,7 @@ bool DecodeArrayData(CScanTag& record, std::span<const BYTE> data) {
   if (elements == nullptr) return false;
   const auto base = static_cast<DATATYPE>(record.dataType - kArrayDataTypeOffset);
   const std::size_t count = std::size_t{record.arrayRows} * record.arrayColumns;
-  return nx::modbus_values::DecodeArray(base, data, OrderOf(FieldsOf(record)), count,
-                                        {elements, record.value.GetDataSize()});
+  return nx::kit::DecodeArray(base, data, OrderOf(FieldsOf(record)), count, {elements, record.value.GetDataSize()});
 }
 
 }  // namespace modbus_ascii

@@ -5,11 +5,11 @@
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
-#include "drivers/modbus/common/register_strings.h"
 #include "drivers/modbus/drv_modbus_ascii/decode.h"
 #include "drivers/modbus/drv_modbus_ascii/settings.h"
 #include "drivers/modbus/drv_modbus_ascii/strings.h"
 #include "drivers/modbus/drv_modbus_ascii/tag_layout.h"
+#include "drivers/protocols/common/register_text.h"
 #include "drivers/protocols/modbus/reply_check.h"
 #include "drivers/protocols/modbus/words.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -297,7 +297,7 @@ void CModbusAsciiChannel::StoreWrittenValue() {
     } else if (record->dataType == DATATYPE_STRING) {
       CString text;
       CVariantValue::ValueToText(record->writeValue, text);
-      const std::vector<BYTE> wire = nx::modbus_values::TextToRegisters(
+      const std::vector<BYTE> wire = nx::protocols::TextToRegisters(
           nx::text::Utf16ToAnsi(std::u16string_view(text, static_cast<std::size_t>(text.GetLength()))), f.stringLength,
           f.lowFirstString != 0);
       std::copy(wire.begin(), wire.end(), bytes);

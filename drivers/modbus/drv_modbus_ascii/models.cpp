@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/contract/model_info.h"
+#include "drivers/kit/text/device_id.h"
 #include "drivers/modbus/common/model_hints.h"
 #include "platform/text/compare.h"
 
@@ -69,15 +70,10 @@ std::optional<Model> ModelAt(int index) {
 }
 
 std::optional<int> ParseDeviceId(const WCHAR* text) {
-  if (text == nullptr || *text == 0) return std::nullopt;
-  int value = 0;
-  for (const WCHAR* c = text; *c != 0; ++c) {
-    if (*c < u'0' || *c > u'9') return std::nullopt;
-    value = value * 10 + (*c - u'0');
-    if (value > kMaxDeviceId) return std::nullopt;
-  }
-  if (value < kMinDeviceId) return std::nullopt;
-  return value;
+  if (text == nullptr) return std::nullopt;
+  const auto id = nx::kit::ParseStation(text, kMinDeviceId, kMaxDeviceId);
+  if (!id) return std::nullopt;
+  return static_cast<int>(*id);
 }
 
 void FillModelInfo(Model model, CModelInfo& info) {

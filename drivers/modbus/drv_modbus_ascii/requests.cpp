@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "drivers/modbus/common/register_strings.h"
-#include "drivers/modbus/common/register_values.h"
+#include "drivers/kit/values/element_type.h"
+#include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/drv_modbus_ascii/tag_layout.h"
+#include "drivers/protocols/common/register_text.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "platform/text/ansi.h"
 
@@ -16,11 +17,6 @@ namespace fc = nx::modbus::fc;
 using nx::modbus::Request;
 
 std::uint16_t Address(std::uint32_t start) { return static_cast<std::uint16_t>(start); }
-
-DATATYPE BaseType(const CScanTag& record) {
-  return static_cast<DATATYPE>(record.dataType >= kArrayDataTypeOffset ? record.dataType - kArrayDataTypeOffset
-                                                                       : record.dataType);
-}
 
 std::optional<ReadRequest> BlockRead(const CScanTag& block) {
   const AsciiTagFields& f = FieldsOf(block);
@@ -93,12 +89,12 @@ std::optional<Request> StringWrite(const CScanTag& record, const AsciiTagFields&
   CVariantValue::ValueToText(record.writeValue, text);
   const std::string narrow =
       nx::text::Utf16ToAnsi(std::u16string_view(text, static_cast<std::size_t>(text.GetLength())));
-  const std::vector<BYTE> wire = nx::modbus_values::TextToRegisters(narrow, f.stringLength, f.lowFirstString != 0);
+  const std::vector<BYTE> wire = nx::protocols::TextToRegisters(narrow, f.stringLength, f.lowFirstString != 0);
   return nx::modbus::WriteRegisters(fc::kWriteMultipleRegisters, Address(f.start), wire);
 }
 
 std::optional<Request> ArrayWrite(const CScanTag& record, const AsciiTagFields& f) {
-  const DATATYPE base = BaseType(record);
+  const DATATYPE base = nx::kit::ElementType(record);
   const std::size_t count = std::size_t{record.arrayRows} * record.arrayColumns;
   CVariantValue elements(record.writeValue);
   try {
@@ -115,8 +111,8 @@ std::optional<Request> ArrayWrite(const CScanTag& record, const AsciiTagFields& 
     for (std::size_t i = 0; i < count; ++i) coils[i] = (storage[2 * i] | storage[2 * i + 1]) != 0 ? 1 : 0;
     return nx::modbus::WriteMultipleCoils(Address(f.start), coils);
   }
-  std::vector<std::uint8_t> wire(count * nx::modbus_values::RegisterValueBytes(base));
-  if (!nx::modbus_values::EncodeRegisterArray(base, storage, count, OrderOf(f), wire)) return std::nullopt;
+  std::vector<std::uint8_t> wire(count * nx::kit::RegisterValueBytes(base));
+  if (!nx::kit::EncodeRegisterArray(base, storage, count, OrderOf(f), wire)) return std::nullopt;
   return nx::modbus::WriteRegisters(fc::kWriteMultipleRegisters, Address(f.start), wire);
 }
 
@@ -155,10 +151,10 @@ std::optional<Request> BuildRegisterRead(const CScanTag& record) {
 
 std::vector<BYTE> WrittenRegisterBytes(const CScanTag& record) {
   const AsciiTagFields& f = FieldsOf(record);
-  const DATATYPE type = BaseType(record);
-  std::vector<BYTE> wire(nx::modbus_values::RegisterValueBytes(type));
+  const DATATYPE type = nx::kit::ElementType(record);
+  std::vector<BYTE> wire(nx::kit::RegisterValueBytes(type));
   if (wire.empty() || area::IsCoil(f.area) || record.flags.isArray ||
-      !nx::modbus_values::EncodeRegisterValue(type, record.writeValue, OrderOf(f), wire)) {
+      !nx::kit::EncodeRegisterValue(type, record.writeValue, OrderOf(f), wire)) {
     return {};
   }
   return wire;

@@ -3,70 +3,49 @@
 #include <algorithm>
 
 #include "common/contract/device.h"
-#include "common/tables/file_string.h"
-#include "common/tables/record_fields.h"
-#include "common/xml/xml_file.h"
+#include "drivers/modbus/common/serial_texts.h"
 #include "drivers/modbus/drv_modbus_ascii/strings.h"
 
 namespace modbus_ascii {
 namespace {
 
-using namespace nx::modbus_settings;
-using nx::tables::records::Read;
-using nx::tables::records::Write;
-
-constexpr DataOptionTexts kDataOptionTexts =
-    nx::modbus_serial::DataOptionTexts(strings::kFunction05, strings::kFunction15Only);
+using nx::kit::Member;
+using nx::modbus_settings::RecordAt;
+using S = AsciiDeviceSettings;
 
 DWORD ClampCoilBlock(DWORD size) {
-  const DWORD clamped = std::clamp(size, AsciiDeviceSettings::kMinCoilBlock, AsciiDeviceSettings::kMaxCoilBlock);
+  const DWORD clamped = std::clamp(size, S::kMinCoilBlock, S::kMaxCoilBlock);
   return clamped - clamped % 8;
 }
 
-DWORD ClampRegisterBlock(DWORD size) {
-  return std::clamp(size, AsciiDeviceSettings::kMinRegisterBlock, AsciiDeviceSettings::kMaxRegisterBlock);
-}
+DWORD ClampRegisterBlock(DWORD size) { return std::clamp(size, S::kMinRegisterBlock, S::kMaxRegisterBlock); }
 
-// The record after the custom-property header, fields missing from older versions left as
-// they are.
-void ReadRecord(CFile* file, WORD version, AsciiDeviceSettings& s) {
-  s.outputCoilBlock = Read<DWORD>(file);
-  s.inputCoilBlock = Read<DWORD>(file);
-  s.holdingBlock = Read<DWORD>(file);
-  s.internalBlock = Read<DWORD>(file);
-  s.zeroBased = ReadFlag(file);
-  s.firstWordLow = ReadFlag(file);
-  if (version >= 1) {
-    s.modbusByteOrder = ReadFlag(file);
-    s.function06 = ReadFlag(file);
-    s.zeroBasedBits = ReadFlag(file);
-    s.modiconBits = ReadFlag(file);
-    s.firstDwordLow = ReadFlag(file);
-    s.maskWrites = ReadFlag(file);
-    ReadFileString(file, s.importFile);
-    s.flags = Read<DWORD>(file);
-  }
-  if (version >= 2) s.function05 = ReadFlag(file);
-  if (version >= 3) s.blockStrings = Read<DWORD>(file) != 0;
-}
+// The record: block sizes, zero-based and word order (version 0), seven more data options, the
+// import file and flags (1), function 05 (2), block reads of strings (3).
+constexpr auto kFields = [] {
+  const auto data = nx::modbus_settings::DataOptionEntries(
+      kDataOptionFields, nx::modbus_serial::DataOptionTexts(strings::kFunction05, strings::kFunction15Only),
+      {RecordAt{4, 0}, RecordAt{8, 1}, RecordAt{11, 1}, RecordAt{7, 1}, RecordAt{14, 2}, RecordAt{6, 1}, RecordAt{5, 0},
+       RecordAt{10, 1}, RecordAt{9, 1}});
+  const auto blocks = nx::modbus_settings::BlockSizeEntries(
+      kBlockSizeFields, {S::kMinCoilBlock, S::kMaxCoilBlock, S::kMinRegisterBlock, S::kMaxRegisterBlock},
+      strings::kBlockSizes, {RecordAt{0, 0}, RecordAt{1, 0}, RecordAt{3, 0}, RecordAt{2, 0}});
+  const std::array strings{Member(&S::blockStrings)
+                               .InRecord(nx::kit::RecordKind::Dword, 15, 3)
+                               .InXml(nx::kit::XmlKind::Bool, u"BlockSizes", u"PerformBlockStringRead")};
+  const auto import = nx::modbus_settings::ImportEntries(
+      &S::importFile, &S::flags, S::kDisplayDescriptions, strings::kImportFileName, strings::kShowDescriptions,
+      strings::kHideDescriptions, {RecordAt{12, 1}, RecordAt{13, 1}});
+  return nx::kit::JoinFields(data, blocks, strings, import);
+}();
 
-void WriteRecord(CFile* file, const AsciiDeviceSettings& s) {
-  Write<DWORD>(file, s.outputCoilBlock);
-  Write<DWORD>(file, s.inputCoilBlock);
-  Write<DWORD>(file, s.holdingBlock);
-  Write<DWORD>(file, s.internalBlock);
-  WriteFlag(file, s.zeroBased);
-  WriteFlag(file, s.firstWordLow);
-  WriteFlag(file, s.modbusByteOrder);
-  WriteFlag(file, s.function06);
-  WriteFlag(file, s.zeroBasedBits);
-  WriteFlag(file, s.modiconBits);
-  WriteFlag(file, s.firstDwordLow);
-  WriteFlag(file, s.maskWrites);
-  WriteFileString(file, s.importFile);
-  Write<DWORD>(file, s.flags);
-  WriteFlag(file, s.function05);
-  Write<DWORD>(file, s.blockStrings ? 1 : 0);
+constexpr nx::kit::Schema<S> kSchema{kFields, CModbusAsciiDeviceProp::kVersion};
+
+// Loads start from the defaults; Set and the saved record take the model's rules.
+constexpr nx::kit::PropRules kPropRules{.rulesOnSet = true, .recordWithRules = true};
+
+CDevice* DeviceOf(CTableObj* owner) {
+  return owner != nullptr && owner->GetType() == kRecordDevice ? static_cast<CDevice*>(owner) : nullptr;
 }
 
 }  // namespace
@@ -94,107 +73,14 @@ AsciiDeviceSettings SettingsOf(CDevice* device) {
 }
 
 CModbusAsciiDeviceProp::CModbusAsciiDeviceProp(CTableObj* owner, const CModbusAsciiDeviceProp* source)
-    : CCustomProp(owner, kVersion),
-      m_device(owner != nullptr && owner->GetType() == kRecordDevice ? static_cast<CDevice*>(owner) : nullptr) {
+    : SchemaProp(owner, kSchema, kPropRules, AsciiDeviceSettings{}), m_device(DeviceOf(owner)) {
   if (source != nullptr) Copy(*source);
 }
 
 Model CModbusAsciiDeviceProp::CurrentModel() const { return ModelOf(m_device); }
 
-void CModbusAsciiDeviceProp::Copy(const CCustomProp& other) {
-  CCustomProp::Copy(other);
-  auto* source = const_cast<CModbusAsciiDeviceProp*>(static_cast<const CModbusAsciiDeviceProp*>(&other));
-  if (source == this) return;
-  const AsciiDeviceSettings copied = source->Get();
-  PropLock lock(*this);
-  m_settings = copied;
-}
-
-AsciiDeviceSettings CModbusAsciiDeviceProp::Get() {
-  PropLock lock(*this);
-  return WithRules(m_settings, CurrentModel());
-}
-
-bool CModbusAsciiDeviceProp::IsDeviceInUse() const {
-  CTableObj* owner = GetOwner();
-  return owner != nullptr && owner->GetRefCount() != 0;
-}
-
-bool CModbusAsciiDeviceProp::Set(const AsciiDeviceSettings& settings) {
-  if (IsDeviceInUse()) return false;
-  const AsciiDeviceSettings stored = WithRules(settings, CurrentModel());
-  bool changed = false;
-  {
-    PropLock lock(*this);
-    changed = !(m_settings == stored);
-    m_settings = stored;
-  }
-  if (changed) SetModified(true);
-  return true;
-}
-
-int CModbusAsciiDeviceProp::Load(CFile* file) {
-  CCustomProp::Load(file);
-  AsciiDeviceSettings loaded;
-  ReadRecord(file, GetVersion(), loaded);
-  SetVersion(kVersion);
-  if (IsDeviceInUse()) return 1;
-  PropLock lock(*this);
-  m_settings = loaded;
-  return 1;
-}
-
-int CModbusAsciiDeviceProp::Save(CFile* file) {
-  SetVersion(kVersion);
-  CCustomProp::Save(file);
-  const AsciiDeviceSettings s = Get();
-  WriteRecord(file, s);
-  return 1;
-}
-
-bool CModbusAsciiDeviceProp::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
-  if (!CCustomProp::Load(xml, element, prefix)) return false;
-  AsciiDeviceSettings s;
-  ReadDataOptions(xml, xml->GetElement(element, prefix, u"Settings", false), prefix, kDataOptionFields, s);
-  void* blocks = xml->GetElement(element, prefix, u"BlockSizes", false);
-  ReadBlockSizes(xml, blocks, prefix, kBlockSizeFields, s);
-  ReadXml(xml, blocks, prefix, u"PerformBlockStringRead", s.blockStrings);
-  void* import = xml->GetElement(element, prefix, u"VariableImportSettings", false);
-  ReadXml(xml, import, prefix, u"VariableImportFile", s.importFile);
-  ReadXmlBoolFlag(xml, import, prefix, u"DisplayDescriptions", s.flags);
-  PropLock lock(*this);
-  m_settings = s;
-  return true;
-}
-
-bool CModbusAsciiDeviceProp::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
-  if (!CCustomProp::Save(xml, element, prefix)) return false;
-  const AsciiDeviceSettings s = Get();
-  XmlWriter out(xml, prefix);
-  void* settings = out.Group(element, u"Settings");
-  WriteDataAccess(out, settings, kDataOptionFields, s, true);
-  const auto elements = kDataOptionFields.Elements();
-  for (std::size_t i = kDataOptionFields.kAccessOptions; i < elements.size(); ++i) {
-    out.Value(settings, elements[i].first, s.*elements[i].second);
-  }
-  void* blocks = out.Group(element, u"BlockSizes");
-  WriteBlockSizes(out, blocks, kBlockSizeFields, s);
-  out.Value(blocks, u"PerformBlockStringRead", s.blockStrings);
-  void* import = out.Group(element, u"VariableImportSettings");
-  out.Value(import, u"VariableImportFile", static_cast<const WCHAR*>(s.importFile));
-  out.Value(import, u"DisplayDescriptions", (s.flags & AsciiDeviceSettings::kDisplayDescriptions) != 0);
-  return out.Ok();
-}
-
-void CModbusAsciiDeviceProp::GetSettingsText(CString& text) {
-  const AsciiDeviceSettings s = Get();
-  AppendDataOptions(text, DataOptionPart::Access, kDataOptionTexts, kDataOptionFields, s);
-  AppendDataOptions(text, DataOptionPart::Encoding, kDataOptionTexts, kDataOptionFields, s);
-  AppendFormatted(text, strings::kBlockSizes, static_cast<int>(s.outputCoilBlock), static_cast<int>(s.inputCoilBlock),
-                  static_cast<int>(s.internalBlock), static_cast<int>(s.holdingBlock));
-  AppendFormatted(text, strings::kImportFileName, s.importFile);
-  AppendChoice(text, (s.flags & AsciiDeviceSettings::kDisplayDescriptions) != 0, strings::kShowDescriptions,
-               strings::kHideDescriptions);
+AsciiDeviceSettings CModbusAsciiDeviceProp::Rules(AsciiDeviceSettings settings) const {
+  return WithRules(settings, CurrentModel());
 }
 
 }  // namespace modbus_ascii

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/contract/custom_prop.h"
+#include "drivers/kit/settings/schema_prop.h"
 #include "drivers/modbus/common/settings_io.h"
 #include "drivers/modbus/drv_modbus_ascii/models.h"
 #include "platform/mfc/cstring.h"
@@ -58,31 +59,18 @@ Model ModelOf(CDevice* device);
 // The settings of the device's settings object (the defaults when it has none), with the rules.
 AsciiDeviceSettings SettingsOf(CDevice* device);
 
-class CModbusAsciiDeviceProp final : public CCustomProp {
+class CModbusAsciiDeviceProp final : public nx::kit::SchemaProp<AsciiDeviceSettings> {
  public:
   static constexpr WORD kVersion = 3;
 
   // The defaults; with `source`, a copy of its version and settings.
   CModbusAsciiDeviceProp(CTableObj* owner, const CModbusAsciiDeviceProp* source);
 
-  void Copy(const CCustomProp& other) override;
-  void GetSettingsText(CString& text) override;
-  bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
-  int Load(CFile* file) override;
-  bool Save(CXmlFile* xml, void* element, const WCHAR* prefix) override;
-  int Save(CFile* file) override;
-
-  // The stored settings with the model's rules applied.
-  AsciiDeviceSettings Get();
-  // Stores the settings unless the device is in use: false then, and nothing changes.
-  bool Set(const AsciiDeviceSettings& settings);
-  bool IsDeviceInUse() const;
-
  private:
+  AsciiDeviceSettings Rules(AsciiDeviceSettings settings) const override;
   Model CurrentModel() const;
 
   CDevice* const m_device;  // the owner as a device, for its model
-  AsciiDeviceSettings m_settings;
 };
 
 }  // namespace modbus_ascii

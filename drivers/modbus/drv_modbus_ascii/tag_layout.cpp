@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/scan_tag.h"
 
 namespace modbus_ascii {
@@ -9,6 +10,7 @@ namespace {
 
 constexpr std::uint32_t kBlockStartMask = 0xFFFF;
 constexpr DWORD kWideGroup = 8;
+constexpr std::uint32_t kGroupsPerDevice = 256;  // the block key holds the device above a group byte
 
 std::uint32_t OptionsFor(const AsciiAddress& a, const AsciiDeviceSettings& s) {
   std::uint32_t options = 0;
@@ -73,8 +75,8 @@ void LayOutTag(const AsciiAddress& a, const AsciiDeviceSettings& s, int deviceNu
     return;
   }
   const std::uint32_t length = BlockLength(a, s);
-  const std::uint32_t within = a.start % length;
-  const std::uint32_t blockStart = a.start - within;
+  const std::uint32_t blockStart = nx::kit::AlignedStart(a.start, length);
+  const std::uint32_t within = a.start - blockStart;
   if (a.dataType == DATATYPE_STRING) {
     record.dataSize = static_cast<int>(a.stringLength);
     const bool fits = within + a.stringLength / 2 <= length;
@@ -98,7 +100,7 @@ void LayOutTag(const AsciiAddress& a, const AsciiDeviceSettings& s, int deviceNu
   }
   record.flags.blockable = true;
   const DWORD group = a.area + (a.wide ? kWideGroup : 0);
-  record.blockKey1 = (static_cast<DWORD>(deviceNumber) * 256 + group) * 65536 + blockStart;
+  record.blockKey1 = nx::kit::BlockKey(deviceNumber, group, blockStart, kGroupsPerDevice);
   record.blockKey2 = (a.writeOnly ? 1u : 0u) | (a.groupBits != 0 ? 2u : 0u);
   SetTagFields(record, f);
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "common/contract/custom_prop.h"
+#include "drivers/kit/settings/schema_prop.h"
 #include "drivers/modbus/drv_modbus_listen/image.h"
 #include "platform/win/types.h"
 
@@ -43,21 +44,11 @@ struct SlaveDeviceSettings {
 SlaveDeviceSettings DefaultDeviceSettings(Model model);
 DWORD ClampAllowedAddresses(DWORD addresses);
 
-class ModbusUnsolSer_Channel_Prop final : public CCustomProp {
+class ModbusUnsolSer_Channel_Prop final : public nx::kit::SchemaProp<ChannelSettings> {
  public:
   static constexpr WORD kVersion = 1;
 
   ModbusUnsolSer_Channel_Prop(CTableObj* owner, const ModbusUnsolSer_Channel_Prop* source);
-
-  void Copy(const CCustomProp& other) override;
-  void GetSettingsText(CString& text) override;
-  bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
-  int Load(CFile* file) override;
-  bool Save(CXmlFile* xml, void* element, const WCHAR* prefix) override;
-  int Save(CFile* file) override;
-
-  ChannelSettings Get();
-  void Set(const ChannelSettings& settings);
 
   // The channel's tags: one more per parsed tag, one less per removed scan record.
   void AddTag() { ++m_tags; }
@@ -67,32 +58,19 @@ class ModbusUnsolSer_Channel_Prop final : public CCustomProp {
   DWORD Tags() const { return m_tags.load(); }
 
  private:
-  ChannelSettings m_settings;
   std::atomic<DWORD> m_tags{0};
 };
 
-class CModbusSlaveDeviceProp final : public CCustomProp {
+class CModbusSlaveDeviceProp final : public nx::kit::SchemaProp<SlaveDeviceSettings> {
  public:
   static constexpr WORD kVersion = 4;
 
   // The model's defaults; with `source`, its settings (the image is the new object's own).
   CModbusSlaveDeviceProp(CTableObj* owner, const CModbusSlaveDeviceProp* source);
 
-  void Copy(const CCustomProp& other) override;
-  bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
-  int Load(CFile* file) override;
-  bool Save(CXmlFile* xml, void* element, const WCHAR* prefix) override;
-  int Save(CFile* file) override;
-
-  SlaveDeviceSettings Get();
-  // Stores the settings unless the device is in use: false then, and nothing changes.
-  bool Set(const SlaveDeviceSettings& settings);
-  bool IsDeviceInUse() const;
-
   CModbusSlaveImage& Image() { return m_image; }
 
  private:
-  SlaveDeviceSettings m_settings;
   CModbusSlaveImage m_image;
 };
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "drivers/modbus/common/register_values.h"
+#include "drivers/kit/values/register_values.h"
 #include "drivers/protocols/modbus/pdu.h"
 #include "drivers/protocols/modbus/words.h"
 
@@ -73,9 +73,7 @@ struct Context {
 
 }  // namespace
 
-std::uint32_t RegisterCount(DATATYPE type) {
-  return static_cast<std::uint32_t>(nx::modbus_values::RegisterValueBytes(type) / 2);
-}
+std::uint32_t RegisterCount(DATATYPE type) { return static_cast<std::uint32_t>(nx::kit::RegisterValueBytes(type) / 2); }
 
 namespace {
 

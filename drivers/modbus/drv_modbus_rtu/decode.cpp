@@ -5,18 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "drivers/modbus/common/register_values.h"
+#include "drivers/kit/values/element_type.h"
+#include "drivers/kit/values/register_values.h"
 #include "drivers/modbus/drv_modbus_rtu/requests.h"
+#include "drivers/protocols/common/bits.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
 namespace modbus_rtu {
 namespace {
 
-using nx::modbus_values::DecodeCoil;
-using nx::modbus_values::DecodeCoilGroup;
-using nx::modbus_values::DecodeRegisterBit;
-using nx::modbus_values::DecodeRegisterValue;
+using nx::kit::DecodeCoil;
+using nx::kit::DecodeCoilGroup;
+using nx::kit::DecodeRegisterBit;
+using nx::kit::DecodeRegisterValue;
 
 constexpr std::size_t kPacketStringChars = 8;
 constexpr std::size_t kString16Chars = 16;
@@ -95,25 +97,16 @@ bool CopyBitsToTagData(CScanTag& record, std::span<const BYTE> data) {
   const ModbusTagFields& f = TagFields(record);
   const std::size_t first = static_cast<std::size_t>(f.bitStart) % 8;
   const std::size_t count = std::min(static_cast<std::size_t>(std::max(f.bitCount, 0)), 8 * data.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t at = first + i;
-    const auto bit = static_cast<BYTE>(1u << (at % 8));
-    if ((data[i / 8] >> (i % 8) & 1) != 0) {
-      target[at / 8] = static_cast<BYTE>(target[at / 8] | bit);
-    } else {
-      target[at / 8] = static_cast<BYTE>(target[at / 8] & ~bit);
-    }
-  }
+  nx::protocols::CopyPackedBits(data, count, {target, nx::protocols::PackedBitBytes(first + count)}, first);
   return true;
 }
 
 bool DecodeArrayData(CScanTag& record, std::span<const BYTE> data) {
   auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
   if (elements == nullptr) return false;
-  const auto base = static_cast<DATATYPE>(record.dataType - kArrayDataTypeOffset);
+  const DATATYPE base = nx::kit::ElementType(record);
   const std::size_t count = std::size_t{record.arrayRows} * record.arrayColumns;
-  return nx::modbus_values::DecodeArray(base, data, DataOrder(TagFields(record)), count,
-                                        {elements, record.value.GetDataSize()});
+  return nx::kit::DecodeArray(base, data, DataOrder(TagFields(record)), count, {elements, record.value.GetDataSize()});
 }
 
 void DecodeStringData(CScanTag& record, std::span<const BYTE> data) {

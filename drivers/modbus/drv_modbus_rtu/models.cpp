@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/contract/model_info.h"
+#include "drivers/kit/text/device_id.h"
 #include "drivers/modbus/common/model_hints.h"
 #include "platform/mfc/cstring.h"
 #include "platform/text/compare.h"
@@ -177,17 +178,13 @@ bool ForcesOneBasedAddressing(Model model) {
   return model == Model::Omni || model == Model::DanielS500 || model == Model::DynamicFluidMeter;
 }
 
+constexpr std::size_t kDeviceIdDigits = 3;
+
 std::optional<int> ParseDeviceId(const WCHAR* text) {
   if (text == nullptr) return std::nullopt;
-  const std::u16string_view digits(text);
-  if (digits.empty() || digits.size() > 3) return std::nullopt;
-  int id = 0;
-  for (const char16_t digit : digits) {
-    if (digit < u'0' || digit > u'9') return std::nullopt;
-    id = id * 10 + (digit - u'0');
-  }
-  if (id > kMaxDeviceId) return std::nullopt;
-  return id;
+  const auto id = nx::kit::ParseStation(text, 0, kMaxDeviceId, kDeviceIdDigits);
+  if (!id) return std::nullopt;
+  return static_cast<int>(*id);
 }
 
 void FillModelInfo(Model model, CModelInfo& info) {

@@ -33,7 +33,7 @@ bool ForcesOneBasedAddressing(Model model);
 
 // Device IDs: 0 (broadcast) to 255.
 inline constexpr int kMaxDeviceId = 255;
-// The decimal value of `text` when it is a device ID.
+// The decimal value of `text` when it is a device ID: at most three digits ("007", not "0007").
 std::optional<int> ParseDeviceId(const WCHAR* text);
 
 // Fills the model record: name, numeric IDs 0 to 255 (default 1), 255 devices, an

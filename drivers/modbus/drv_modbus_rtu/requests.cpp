@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "drivers/modbus/common/register_values.h"
+#include "drivers/kit/values/element_type.h"
+#include "drivers/kit/values/register_values.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/variant_value.h"
 #include "platform/text/ansi.h"
@@ -101,8 +102,8 @@ std::optional<Request> CoilGroupWrite(const CScanTag& record, const ModbusTagFie
 std::optional<Request> RegisterValueWrite(const CScanTag& record, const ModbusTagFields& f, DATATYPE type) {
   const WordOrder order = DataOrder(f);
   std::array<std::uint8_t, 8> wire{};
-  const std::size_t size = nx::modbus_values::RegisterValueBytes(type);
-  if (!nx::modbus_values::EncodeRegisterValue(type, record.writeValue, order, wire)) return std::nullopt;
+  const std::size_t size = nx::kit::RegisterValueBytes(type);
+  if (!nx::kit::EncodeRegisterValue(type, record.writeValue, order, wire)) return std::nullopt;
   const std::uint16_t address = Address(f.startAddress);
   if (f.writeFunction == fc::kWriteSingleRegister && size == 2) {
     return nx::modbus::WriteSingleRegister(address, static_cast<std::uint16_t>(wire[0] << 8 | wire[1]));
@@ -113,7 +114,7 @@ std::optional<Request> RegisterValueWrite(const CScanTag& record, const ModbusTa
 }
 
 std::optional<Request> ArrayWrite(const CScanTag& record, const ModbusTagFields& f) {
-  const auto base = static_cast<DATATYPE>(record.dataType - kArrayDataTypeOffset);
+  const DATATYPE base = nx::kit::ElementType(record);
   const std::size_t count = std::size_t{record.arrayRows} * record.arrayColumns;
   CVariantValue elements(record.writeValue);
   elements.ChangeArrayType(DataTypeToVarType(base));
@@ -127,8 +128,8 @@ std::optional<Request> ArrayWrite(const CScanTag& record, const ModbusTagFields&
     for (std::size_t i = 0; i < count; ++i) coils[i] = (storage[2 * i] | storage[2 * i + 1]) != 0 ? 1 : 0;
     return nx::modbus::WriteMultipleCoils(address, coils);
   }
-  std::vector<std::uint8_t> wire(count * nx::modbus_values::RegisterValueBytes(base));
-  if (!nx::modbus_values::EncodeRegisterArray(base, storage, count, DataOrder(f), wire)) return std::nullopt;
+  std::vector<std::uint8_t> wire(count * nx::kit::RegisterValueBytes(base));
+  if (!nx::kit::EncodeRegisterArray(base, storage, count, DataOrder(f), wire)) return std::nullopt;
   return nx::modbus::WriteRegisters(fc::kWriteMultipleRegisters, address, wire);
 }
 

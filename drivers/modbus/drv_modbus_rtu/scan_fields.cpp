@@ -1,5 +1,6 @@
 #include "drivers/modbus/drv_modbus_rtu/scan_fields.h"
 
+#include "drivers/kit/blocks/block_placement.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/tag_fields.h"
 
@@ -7,6 +8,8 @@ namespace modbus_rtu {
 namespace {
 
 static_assert(ScanTagFields<ModbusTagFields>);
+
+constexpr std::uint32_t kGroupsPerDevice = 256;  // the block key holds the device above a group byte
 
 std::uint32_t OptionsFor(const ModbusAddress& address, const ModbusDeviceSettings& settings) {
   std::uint32_t options = option::kReportException | option::kReportUnexpected;
@@ -101,21 +104,20 @@ ParsedTag LayOutTag(const ModbusAddress& address, const ModbusDeviceSettings& se
       p.dataSize = 1;
       p.offset = static_cast<int>(address.start % length);
     }
-    blockStart = address.start - address.start % length;
+    blockStart = nx::kit::AlignedStart(address.start, length);
   } else if (area::IsOmniPacket(address.area)) {
     p.offset = 0;
     p.dataSize = kOmniPacketDataSize;
     blockStart = address.start;
   } else {
-    const std::uint32_t within = address.start % length;
-    p.offset = static_cast<int>(within) * area::BytesPerAddress(address.area);
+    blockStart = nx::kit::AlignedStart(address.start, length);
+    p.offset = static_cast<int>(address.start - blockStart) * area::BytesPerAddress(address.area);
     if (address.area == area::kOmniString8) p.dataSize = 8;
     if (address.area == area::kOmniString16) p.dataSize = 16;
-    blockStart = address.start - within;
   }
   p.blockable = true;
   const DWORD group = BlockGroupOf(address);
-  p.blockKey1 = (static_cast<DWORD>(deviceNumber) * 256 + group) * 65536 + blockStart;
+  p.blockKey1 = nx::kit::BlockKey(deviceNumber, group, blockStart, kGroupsPerDevice);
   p.blockKey2 = (address.writeOnly ? 1 : 0) + (address.groupBits > 0 ? 2 : 0);
   return parsed;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/contract/custom_prop.h"
+#include "drivers/kit/settings/schema_prop.h"
 #include "drivers/modbus/common/settings_io.h"
 #include "drivers/modbus/drv_modbus_rtu/models.h"
 #include "platform/mfc/cstring.h"
@@ -75,7 +76,7 @@ DWORD ClampRegisterBlock(DWORD size);
 ModbusDeviceSettings SettingsOf(CDevice* device);
 Model ModelOf(CDevice* device);
 
-class CModbusDeviceProp final : public CCustomProp {
+class CModbusDeviceProp final : public nx::kit::SchemaProp<ModbusDeviceSettings> {
  public:
   static constexpr WORD kVersion = 8;
 
@@ -84,29 +85,17 @@ class CModbusDeviceProp final : public CCustomProp {
   CModbusDeviceProp(CTableObj* owner, const CModbusDeviceProp* source);
   ~CModbusDeviceProp() override;
 
-  void Copy(const CCustomProp& other) override;
   void ApplySettingsRecord(nx::bytes::ByteReader record) override;
-  void GetSettingsText(CString& text) override;
-  bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
-  int Load(CFile* file) override;
-  bool Save(CXmlFile* xml, void* element, const WCHAR* prefix) override;
-  int Save(CFile* file) override;
-
-  // The stored settings with the model's rules applied.
-  ModbusDeviceSettings Get();
-  // Stores the settings unless the device is in use (its reference count is not 0): false
-  // then, and nothing changes. Marks the object modified when anything changed.
-  bool Set(const ModbusDeviceSettings& settings);
-  bool IsDeviceInUse() const;
 
   // The device's Omni triggers and paths, made on the first call.
   COmniPacketTable& GetOmniPacketTable();
 
  private:
+  ModbusDeviceSettings Rules(ModbusDeviceSettings settings) const override;
+  int Variant() const override;
   Model CurrentModel() const;
 
   CDevice* const m_device;  // the owner as a device, for its model; null for other owners
-  ModbusDeviceSettings m_settings;
   std::unique_ptr<COmniPacketTable> m_omniTable;
 };
 

@@ -51,18 +51,18 @@ std::array<int, 2> ShownRange(const CScanTag& record) {
 }  // namespace
 
 RequestWorker::RequestWorker(CChannelContext* context, CChannel* channel, int index, bool multipleSockets,
-                             RequestRing& ring, const DriverOptions& options)
+                             RequestRing& ring, const DriverOptions& options, kit::EventLoop& loop)
     : m_context(context),
       m_channel(channel),
       m_index(index),
       m_multipleSockets(multipleSockets),
       m_ring(ring),
-      m_options(options) {}
+      m_options(options),
+      m_loop(loop) {}
 
 RequestWorker::~RequestWorker() {
-  // The sockets stop first (their threads call OnResponse, which takes the lock); all are asked
-  // before any is waited for, and every thread ends before any socket closes, since one may be
-  // receiving on another's thread.
+  // The sockets stop first (the channel's loop calls OnResponse, which takes the lock): all are
+  // asked to tell nothing more before any is closed on the loop.
   for (auto& socket : m_sockets) {
     if (socket) socket->RequestStop();
   }
@@ -270,7 +270,7 @@ modbus::MbapClient* RequestWorker::SocketFor(CDevice* device, const DeviceLink& 
     socket->SetTarget(transport);
     return socket.get();
   }
-  auto made = std::make_unique<modbus::MbapClient>(*this, transport);
+  auto made = std::make_unique<modbus::MbapClient>(*this, transport, m_loop);
   if (!made->StartThread()) return nullptr;
   socket = std::move(made);
   return socket.get();
@@ -445,6 +445,7 @@ ChannelEngine::ChannelEngine(CChannelContext* context, CChannel* channel, const 
 ChannelEngine::~ChannelEngine() {
   while (const std::optional<CScanTag*> record = m_ring.Pop()) FwReleaseRequest(*record);
   m_workers.clear();
+  m_loop.Stop();
 }
 
 void ChannelEngine::BuildWorkers() {
@@ -458,7 +459,8 @@ void ChannelEngine::BuildWorkers() {
   m_workerCount = settings.maxSocketsPerDevice;
   const int count = multiple != 0 ? m_workerCount : 1;
   for (int index = 0; index < count; ++index) {
-    m_workers.push_back(std::make_unique<RequestWorker>(m_context, m_channel, index, multiple != 0, m_ring, m_options));
+    m_workers.push_back(
+        std::make_unique<RequestWorker>(m_context, m_channel, index, multiple != 0, m_ring, m_options, m_loop));
   }
 }
 

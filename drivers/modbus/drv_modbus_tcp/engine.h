@@ -1,7 +1,8 @@
 // The request machinery of one channel: its request workers, each of which takes requests
 // from the framework (or from the ring the workers share), posts them through a Modbus
 // TCP/UDP client socket per device and completes them from the responses, with retries up
-// to the device's attempts.
+// to the device's attempts. Every socket of the channel is served by the channel's one event
+// loop, whatever the number of its devices.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drivers/kit/transport/event_loop.h"
 #include "drivers/modbus/common/concept_tag_generation.h"
 #include "drivers/modbus/common/mbap_client.h"
 #include "drivers/modbus/drv_modbus_tcp/device_target.h"
@@ -40,7 +42,7 @@ class RequestWorker final : public modbus::MbapClientOwner {
  public:
   // With `multipleSockets`, each device has a socket of its own; otherwise one serves all.
   RequestWorker(CChannelContext* context, CChannel* channel, int index, bool multipleSockets, RequestRing& ring,
-                const DriverOptions& options);
+                const DriverOptions& options, kit::EventLoop& loop);
   ~RequestWorker();
   RequestWorker(const RequestWorker&) = delete;
   RequestWorker& operator=(const RequestWorker&) = delete;
@@ -95,6 +97,7 @@ class RequestWorker final : public modbus::MbapClientOwner {
   const bool m_multipleSockets;
   RequestRing& m_ring;
   const DriverOptions m_options;
+  kit::EventLoop& m_loop;
 
   std::mutex m_lock;
   std::vector<std::unique_ptr<modbus::MbapClient>> m_sockets;  // by socket slot, made on demand
@@ -130,6 +133,7 @@ class ChannelEngine {
   CChannel* const m_channel;
   const DriverOptions m_options;
   RequestRing m_ring;
+  kit::EventLoop m_loop;  // outlives the workers and their sockets
   std::vector<std::unique_ptr<RequestWorker>> m_workers;
   int m_multipleSockets = -1;
   int m_workerCount = -1;

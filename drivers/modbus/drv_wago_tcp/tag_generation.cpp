@@ -1,6 +1,7 @@
 #include "drivers/modbus/drv_wago_tcp/tag_generation.h"
 
 #include "common/contract/tag_database_container.h"
+#include "drivers/kit/jobs/tag_builder.h"
 #include "drivers/modbus/drv_wago_tcp/process_image.h"
 #include "platform/text/format.h"
 
@@ -30,8 +31,8 @@ struct Direction {
 
 class SlotTags {
  public:
-  SlotTags(CTagDatabaseContainer& container, const TagWords& words, int slot, const ModuleRecord& module)
-      : m_container(container), m_words(words), m_slot(slot), m_entry(CatalogueAt(module.index)), m_module(module) {}
+  SlotTags(kit::TagBuilder& tags, const TagWords& words, int slot, const ModuleRecord& module)
+      : m_tags(tags), m_words(words), m_slot(slot), m_entry(CatalogueAt(module.index)), m_module(module) {}
 
   void Add(const std::u16string& name, const std::u16string& address, DATATYPE type, DWORD access) {
     GeneratedTagEntry tag;
@@ -41,7 +42,7 @@ class SlotTags {
     tag.dataType = type;
     tag.scanRate = kScanRateMs;
     tag.access = access;
-    m_container.AddTag(tag);
+    m_tags.Add(tag);
   }
 
   std::u16string Name(const std::u16string& word, int n) const {
@@ -92,7 +93,7 @@ class SlotTags {
   }
 
  private:
-  CTagDatabaseContainer& m_container;
+  kit::TagBuilder& m_tags;
   const TagWords& m_words;
   const int m_slot;
   const CatalogueEntry& m_entry;
@@ -103,6 +104,7 @@ class SlotTags {
 
 void GenerateModuleTags(const SlotList& slots, const TagWords& words, CTagDatabaseContainer& container) {
   const auto layout = LayOutImage(slots);
+  kit::TagBuilder builder(container);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const ModuleRecord& module = slots[i];
     if (module.Empty()) continue;
@@ -131,7 +133,7 @@ void GenerateModuleTags(const SlotList& slots, const TagWords& words, CTagDataba
                         c.outputWords,
                         static_cast<DATATYPE>(module.outputType),
                         kReadWrite};
-    SlotTags tags(container, words, static_cast<int>(i) + 1, module);
+    SlotTags tags(builder, words, static_cast<int>(i) + 1, module);
     const SlotImage& image = layout[i];
     int inputRegister = image.inputRegisters.first;
     int holdingRegister = image.holdingRegisters.first;

@@ -1,45 +1,15 @@
-// The helpers every driver is made of: the background job that hands its result over once,
-// after its work ended; the driver's fields in a scan tag's area; the name fields of the
-// information block.
+// The helpers every driver is made of: the driver's fields in a scan tag's area; the name
+// fields of the information block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <future>
 #include <memory>
-#include <optional>
 #include <string>
-#include <thread>
 
-#include "drivers/vallib_3/background_job.h"
 #include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace {
-
-TEST(BackgroundJobTest, HandsTheResultOverOnceAfterTheWorkEnded) {
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  CBackgroundJob<std::unique_ptr<int>> job;
-  EXPECT_FALSE(job.TakeResult().has_value()) << "no job started";
-  ASSERT_TRUE(job.Start([released] {
-    released.wait();
-    return std::make_unique<int>(42);
-  }));
-  EXPECT_TRUE(job.Running());
-  EXPECT_FALSE(job.Start([] { return std::make_unique<int>(0); })) << "one job at a time";
-  EXPECT_FALSE(job.TakeResult().has_value()) << "the work still runs";
-  release.set_value();
-  std::optional<std::unique_ptr<int>> result;
-  for (int i = 0; i < 1000 && !result; ++i) {
-    result = job.TakeResult();
-    if (!result) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(result.has_value());
-  EXPECT_EQ(**result, 42);
-  EXPECT_FALSE(job.Running());
-  EXPECT_FALSE(job.TakeResult().has_value()) << "handed over once";
-}
 
 struct Fields {
   int kind;

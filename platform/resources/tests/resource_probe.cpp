@@ -1,4 +1,6 @@
-// A module with a string table, a version record, a DllMain and two entry points.
+// A module with a string table, binary resources, a version record, a DllMain and two entry
+// points.
+#include "platform/resources/binary_resource.h"
 #include "platform/resources/library.h"
 #include "platform/resources/string_table.h"
 #include "platform/resources/tests/probe_exports.h"
@@ -11,6 +13,10 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {kProbeFailureTextId, u"Driver failed to initialize."},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
+
+constexpr std::uint8_t kImage[] = {0x02, 0x10, 0x00, 0xFF};
+constexpr nx::resources::BinaryResource kResources[] = {{u"EXE", kProbeImageId, kImage}};
+const nx::resources::BinaryResourceRegistrar kResourceTable{kResources};
 
 constexpr nx::resources::ModuleVersionRecord kVersion{
     .fileVersion = {4, 8, 12, 15},

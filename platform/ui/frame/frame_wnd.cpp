@@ -42,6 +42,9 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* message) {
 
 void CFrameWnd::OnIdleUpdateCmdUI() {
   if (!m_hWnd) return;
+  // The frame first (its own idle work, such as its title), then everything inside it.
+  SendMessageW(m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+  if (!IsWindow(m_hWnd)) return;
   SendToDescendants(m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
   // The menu bar too: a display that shows it without asking before each opening (the page)
   // shows the states of now.

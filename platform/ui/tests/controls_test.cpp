@@ -438,4 +438,158 @@ TEST(ToolTipTest, KeepsAToolPerWindowWithItsText) {
   EXPECT_EQ(tips.GetToolCount(), 0);
 }
 
+// The parent of an IPv4 address control: records each field left and may change its value.
+class AddressParent : public RecordingWindow {
+ public:
+  std::vector<std::pair<int, int>> fieldsLeft;  // field, value
+  int replaceField = -1;
+  int replacement = 0;
+
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* notice = reinterpret_cast<NMIPADDRESS*>(lParam);
+    if (notice->hdr.code != IPN_FIELDCHANGED) return RecordingWindow::OnNotify(wParam, lParam, result);
+    fieldsLeft.emplace_back(notice->iField, notice->iValue);
+    if (notice->iField == replaceField) notice->iValue = replacement;
+    return TRUE;
+  }
+};
+
+class IpAddressTest : public ::testing::Test {
+ protected:
+  IpAddressTest() : handle(parent.Add(WC_IPADDRESS, WS_TABSTOP, kId)) {
+    control = static_cast<CIPAddressCtrl*>(CWnd::FromHandle(handle));
+  }
+  std::u16string Shown() const {
+    CString text;
+    control->GetWindowText(text);
+    return static_cast<const WCHAR*>(text);
+  }
+  static constexpr UINT kId = 1010;
+  AddressParent parent;
+  HWND handle;
+  CIPAddressCtrl* control;
+};
+
+TEST_F(IpAddressTest, TypedAddressesFillTheFieldsWithinTheirRanges) {
+  struct Case {
+    const char16_t* typed;
+    const char16_t* shown;
+    int filled;
+  };
+  const Case kCases[] = {
+      {u"192.168.0.1", u"192.168.0.1", 4},
+      {u"19216801", u"192.168.1.", 3},  // three digits end a field
+      {u"300.1", u"255.1..", 2},        // past the top: cut, and the field ends
+      {u"10..2", u"10.2..", 2},         // a dot ends only a field that is not blank
+      {u"12\b\b7", u"7...", 1},
+      {u"1.2\b\b3", u"3...", 1},  // back over an empty field into the one before
+  };
+  for (const Case& c : kCases) {
+    std::u16string typed;
+    for (const char16_t* at = c.typed; *at != 0; ++at) {
+      if (at[0] == u'\\' && at[1] == u'b') {
+        typed += u'\b';
+        ++at;
+      } else {
+        typed += *at;
+      }
+    }
+    control->ClearAddress();
+    ASSERT_TRUE(user::Type(handle, typed));
+    DWORD address = 0;
+    EXPECT_EQ(control->GetAddress(address), c.filled) << std::string(typed.begin(), typed.end());
+    EXPECT_EQ(Shown(), c.shown) << std::string(typed.begin(), typed.end());
+  }
+  EXPECT_EQ(parent.IdsWith(EN_CHANGE).empty(), false) << "the parent hears each change";
+}
+
+TEST_F(IpAddressTest, AddressesGoInAndOutAsNumbersAndTheParentMayChangeAField) {
+  EXPECT_TRUE(control->IsBlank());
+  control->SetAddress(10, 0, 0, 254);
+  EXPECT_FALSE(control->IsBlank());
+  BYTE b[4] = {};
+  EXPECT_EQ(control->GetAddress(b[0], b[1], b[2], b[3]), 4);
+  EXPECT_EQ((std::vector<int>{b[0], b[1], b[2], b[3]}), (std::vector<int>{10, 0, 0, 254}));
+  EXPECT_EQ(Shown(), u"10.0.0.254");
+
+  control->ClearAddress();
+  control->SetFieldRange(0, 1, 223);
+  parent.replaceField = 1;
+  parent.replacement = 77;
+  ASSERT_TRUE(user::Type(handle, u"0.5."));
+  EXPECT_EQ(Shown(), u"1.77..") << "below the range raised to its bottom; the parent's value kept";
+  EXPECT_EQ(parent.fieldsLeft, (std::vector<std::pair<int, int>>{{0, 0}, {1, 5}}));
+
+  CDataExchange out(&parent, TRUE);
+  DWORD address = 0;
+  DDX_IPAddress(&out, static_cast<int>(kId), address);
+  EXPECT_EQ(address, MAKEIPADDRESS(1, 77, 0, 0));
+  CDataExchange in(&parent, FALSE);
+  address = MAKEIPADDRESS(172, 16, 3, 9);
+  DDX_IPAddress(&in, static_cast<int>(kId), address);
+  EXPECT_EQ(Shown(), u"172.16.3.9");
+}
+
+// The owner of call-back tools: it answers each ask with a new text, in one of the three ways.
+class TipOwner : public RecordingWindow {
+ public:
+  enum class Answer { kOwnText, kFilledBuffer, kKeptForGood };
+  Answer answer = Answer::kOwnText;
+  int asked = 0;
+
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* ask = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+    if (ask->hdr.code != TTN_GETDISPINFOW) return RecordingWindow::OnNotify(wParam, lParam, result);
+    m_text = u"Tip " + nx::text::Format(u"%d", ++asked);
+    if (answer == Answer::kFilledBuffer) {
+      std::copy(m_text.begin(), m_text.end(), ask->szText);
+      ask->szText[m_text.size()] = 0;
+    } else {
+      ask->lpszText = m_text.data();
+    }
+    if (answer == Answer::kKeptForGood) ask->uFlags |= TTF_DI_SETITEM;
+    return TRUE;
+  }
+
+ private:
+  std::u16string m_text;
+};
+
+TEST(ToolTipTest, ACallBackToolsTextIsAskedForEachTimeItIsShown) {
+  TipOwner owner;
+  HWND button = owner.Add(WC_BUTTON, BS_PUSHBUTTON, 1281, u"Browse");
+  CToolTipCtrl tips;
+  ASSERT_TRUE(tips.Create(&owner, TTS_ALWAYSTIP));
+  CWnd* buttonObject = CWnd::FromHandle(button);
+  ASSERT_TRUE(tips.AddTool(buttonObject, LPSTR_TEXTCALLBACKW));
+  EXPECT_EQ(owner.asked, 0) << "not asked before it is needed";
+
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = owner.m_hWnd;
+  tool.uId = reinterpret_cast<UINT_PTR>(button);
+  const auto shown = [&] {
+    tips.SendMessage(TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    CString text;
+    tips.GetWindowText(text);
+    return std::u16string(static_cast<const WCHAR*>(text));
+  };
+  EXPECT_EQ(shown(), u"Tip 1");
+  EXPECT_EQ(shown(), u"Tip 2") << "asked again at each showing";
+  owner.answer = TipOwner::Answer::kFilledBuffer;
+  CString text;
+  tips.GetText(text, buttonObject);
+  EXPECT_EQ(text, u"Tip 3");
+  owner.answer = TipOwner::Answer::kKeptForGood;
+  EXPECT_EQ(shown(), u"Tip 4");
+  EXPECT_EQ(shown(), u"Tip 4") << "kept, not asked again";
+  EXPECT_EQ(owner.asked, 4);
+  tips.SendMessage(TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+  tips.GetWindowText(text);
+  EXPECT_EQ(text, u"") << "hidden";
+}
+
 }  // namespace

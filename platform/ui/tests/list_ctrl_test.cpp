@@ -405,6 +405,22 @@ TEST(ListCtrlTest, AVirtualListOfAHundredThousandRowsAsksOnlyForWhatIsRead) {
   EXPECT_EQ(list.GetNextItem(59999, LVNI_ALL), -1);
 }
 
+TEST(ListCtrlTest, EnsureVisibleScrollsAsLittleAsBringsTheRowInView) {
+  // 100 pixels: the header and four rows.
+  ListParent parent(LVS_REPORT | LVS_OWNERDATA);
+  parent.list.SetItemCount(50);
+  struct Case {
+    int row;
+    BOOL result;
+    int top;
+  };
+  for (const Case& step : {Case{2, TRUE, 0}, Case{49, TRUE, 46}, Case{47, TRUE, 46}, Case{10, TRUE, 10},
+                           Case{13, TRUE, 10}, Case{14, TRUE, 11}, Case{50, FALSE, 11}, Case{-1, FALSE, 11}}) {
+    EXPECT_EQ(parent.list.EnsureVisible(step.row, FALSE), step.result) << step.row;
+    EXPECT_EQ(GetScrollPos(parent.list.m_hWnd, SB_VERT), step.top) << step.row;
+  }
+}
+
 TEST(ListCtrlTest, CheckBoxesToggleByClickAndTellTheParent) {
   ListParent parent(LVS_REPORT);
   CListCtrl& list = parent.list;

@@ -152,6 +152,24 @@ TEST(TreeViewTest, SelectionAndExpansionAreOfferedToTheParentFirst) {
   EXPECT_EQ(tree.GetSelectedItem(), root);  // a right click selects nothing
 }
 
+TEST(TreeViewTest, AnyItemMayBeMarkedSelectedBesideTheCurrentOne) {
+  TreeParent parent;
+  CTreeCtrl& tree = parent.tree;
+  HTREEITEM a = tree.InsertItem(u"A");
+  HTREEITEM b = tree.InsertItem(u"B");
+  HTREEITEM c = tree.InsertItem(u"C");
+  ASSERT_TRUE(tree.SelectItem(a));
+  parent.notices.clear();
+  EXPECT_TRUE(tree.SetItemState(c, TVIS_SELECTED, TVIS_SELECTED));
+  EXPECT_EQ(tree.GetItemState(c, TVIS_SELECTED), TVIS_SELECTED);
+  EXPECT_EQ(tree.GetItemState(a, TVIS_SELECTED), TVIS_SELECTED);
+  EXPECT_EQ(tree.GetItemState(b, TVIS_SELECTED), 0u);
+  EXPECT_EQ(tree.GetSelectedItem(), a) << "the current item stays";
+  EXPECT_TRUE(parent.notices.empty()) << "no selection change to tell";
+  EXPECT_TRUE(tree.SetItemState(c, 0, TVIS_SELECTED));
+  EXPECT_EQ(tree.GetItemState(c, TVIS_SELECTED), 0u);
+}
+
 TEST(TreeViewTest, APressOnAnItemAndAMoveWithTheButtonHeldBeginItsDrag) {
   TreeParent parent;
   CTreeCtrl& tree = parent.tree;

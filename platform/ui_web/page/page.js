@@ -1,8 +1,9 @@
 // Draws the server's window tree and sends the user's input back. The server sends
 // {"type":"windows","changes":[...]} with each changed window's state (or {"id","destroyed"});
 // the page sends {"type":"click"|"text"|"choose"|"key"|"scroll"|"spin"|"expand"|"command"|
-// "drag"|"paste"|"indicator"|"dblclick"|"context"|"focus","window":id,...}; the server also
-// sends {"type":"clipboard","text"} for the browser's clipboard.
+// "drag"|"paste"|"indicator"|"dblclick"|"context"|"focus","window":id,...} and the screen
+// the windows stand on (its viewport, sendViewport) as {"type":"viewport","width","height"};
+// the server also sends {"type":"clipboard","text"} for the browser's clipboard.
 "use strict";
 
 const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 4, BS_3STATE = 5,
@@ -125,6 +126,21 @@ function create(state) {
       tabs.className = "tabs";
       tabs.append(document.createElement("div"));
       tabs.firstChild.setAttribute("role", "tablist");
+      // The scroll arrows a tab strip shows when its tabs do not fit: each moves the strip by
+      // one tab.
+      const arrows = document.createElement("div");
+      arrows.className = "tab-arrows";
+      arrows.hidden = true;
+      for (const [text, step, label] of [["\u25c0", -1, "Previous tabs"], ["\u25b6", 1, "Next tabs"]]) {
+        const arrow = document.createElement("button");
+        arrow.type = "button";
+        arrow.tabIndex = -1;
+        arrow.textContent = text;
+        arrow.setAttribute("aria-label", label);
+        arrow.addEventListener("click", () => scrollTabs(tabs, step));
+        arrows.append(arrow);
+      }
+      tabs.append(arrows);
       return tabs;
     }
     case "msctls_updown32": {
@@ -250,6 +266,12 @@ function updateListView(element, state) {
   }));
   const body = element.querySelector(".body");
   element.querySelector(".spacer").style.height = state.count * LIST_ROW_HEIGHT + "px";
+  // A top row the server moved (a list that follows its newest row) scrolls the body there;
+  // the page's own scrolling comes back as the row it already shows.
+  if (String(state.top) !== element.dataset.top) {
+    element.dataset.top = state.top;
+    if (Math.floor(body.scrollTop / LIST_ROW_HEIGHT) !== state.top) body.scrollTop = state.top * LIST_ROW_HEIGHT;
+  }
   const rows = element.querySelector(".rows");
   rows.style.top = state.top * LIST_ROW_HEIGHT + "px";
   const widths = state.columns.length ? state.columns.map((column) => column.width) : [body.clientWidth];
@@ -328,6 +350,24 @@ function updateTabs(element, state) {
     return tab;
   }));
   if (hadFocus) list.querySelector("[aria-selected=true]")?.focus();
+  const arrows = element.querySelector(":scope > .tab-arrows");
+  arrows.hidden = list.scrollWidth <= list.clientWidth;
+  // The strip leaves room for its arrows, and shows the selected tab.
+  list.style.marginRight = arrows.hidden ? "" : arrows.offsetWidth + "px";
+  const selected = list.querySelector("[aria-selected=true]");
+  if (selected && (selected.offsetLeft < list.scrollLeft ||
+      selected.offsetLeft + selected.offsetWidth > list.scrollLeft + list.clientWidth)) {
+    list.scrollLeft = selected.offsetLeft;
+  }
+}
+
+// Moves a tab strip by one tab: the first tab shown becomes the one before or after it.
+function scrollTabs(element, step) {
+  const list = element.firstChild;
+  const tabs = [...list.children];
+  const first = tabs.findIndex((tab) => tab.offsetLeft + 1 >= list.scrollLeft);
+  const next = tabs[Math.max(0, Math.min(tabs.length - 1, (first < 0 ? 0 : first) + step))];
+  if (next) list.scrollLeft = next.offsetLeft;
 }
 
 function updateStatusBar(element, state) {
@@ -702,6 +742,32 @@ function apply(changes) {
   }
 }
 
+// The browser's viewport is the screen of the server's windows. A top-level window's
+// rectangle is its client area here, and the page draws its border, caption and menu bar
+// around it: the screen told is the viewport less the most the page draws around one. Sent
+// when it changes.
+let toldScreen = "";
+function sendViewport() {
+  let aroundWidth = 0;
+  let aroundHeight = 0;
+  for (const frame of document.querySelectorAll("#desktop > .window:not([hidden])")) {
+    const client = frame.querySelector(":scope > .client");
+    aroundWidth = Math.max(aroundWidth, frame.offsetWidth - client.offsetWidth);
+    aroundHeight = Math.max(aroundHeight, frame.offsetHeight - client.offsetHeight);
+  }
+  const width = window.innerWidth - aroundWidth;
+  const height = window.innerHeight - aroundHeight;
+  if (toldScreen === `${width}x${height}`) return;
+  toldScreen = `${width}x${height}`;
+  send({ type: "viewport", width, height });
+}
+
+let resizing = 0;
+window.addEventListener("resize", () => {
+  clearTimeout(resizing);
+  resizing = setTimeout(sendViewport, 200);
+});
+
 function notice(text) {
   const box = document.getElementById("notice");
   box.textContent = text;
@@ -709,17 +775,28 @@ function notice(text) {
 }
 
 function connect() {
-  let opened = false;
+  // Whether the server answered at all: a socket closed before any word from the server was
+  // refused for want of a session (the login form then shows); one closed after the server's
+  // own notice (another browser edits, the session expired) shows only that notice.
+  let answered = false;
   socket = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/ws");
   socket.addEventListener("message", (event) => {
     const message = JSON.parse(event.data);
-    if (message.type === "hello") opened = true;
-    else if (message.type === "windows") apply(message.changes);
-    else if (message.type === "clipboard") navigator.clipboard?.writeText(message.text).catch(() => {});
-    else if (message.type === "busy" || message.type === "expired") notice(message.message);
+    answered = true;
+    if (message.type === "hello") {
+      toldScreen = "";
+      sendViewport();
+    } else if (message.type === "windows") {
+      apply(message.changes);
+      sendViewport();
+    } else if (message.type === "clipboard") {
+      navigator.clipboard?.writeText(message.text).catch(() => {});
+    } else if (message.type === "busy" || message.type === "expired") {
+      notice(message.message);
+    }
   });
   socket.addEventListener("close", () => {
-    if (!opened) document.getElementById("login").hidden = false;
+    if (!answered) document.getElementById("login").hidden = false;
     else if (document.getElementById("notice").hidden) notice("The connection to the server was lost. Reload the page.");
   });
 }

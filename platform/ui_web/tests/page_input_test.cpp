@@ -36,6 +36,8 @@ TEST(PageInputTest, ReadsEachKindOfInput) {
       {R"({"type":"focus","window":6})", {Kind::kFocus, 6, 0, u""}},
       {R"({"type":"close","window":6})", {Kind::kClose, 6, 0, u""}},
       {R"({"type":"move","window":6,"x":-40,"y":12})", {Kind::kMove, 6, 0, u"", 0, 0, {-40, 12, 0, 0}}},
+      {R"({"type":"viewport","width":1280,"height":800})", {Kind::kViewport, 0, 0, u"", 0, 0, {1280, 800, 0, 0}}},
+      {R"({"type":"viewport","width":1,"height":32767})", {Kind::kViewport, 0, 0, u"", 0, 0, {200, 32767, 0, 0}}},
   };
   for (const auto& test : cases) {
     const auto parsed = ParsePageInput(test.message);
@@ -95,6 +97,10 @@ TEST(PageInputTest, RefusesMalformedAndOutOfBoundsInput) {
       R"({"type":"move","window":1,"x":5,"y":32768})",
       R"({"type":"move","window":1,"x":"5","y":6})",
       R"({"type":"click","window":1,"extra":{"deep":[1]}})",
+      R"({"type":"viewport","width":1280})",
+      R"({"type":"viewport","width":0,"height":800})",
+      R"({"type":"viewport","width":1280,"height":32768})",
+      R"({"type":"viewport","width":1280.5,"height":800})",
       "{\"type\":\"text\",\"window\":1,\"text\":\"\xff\"}",
       longText,
   };

@@ -13,6 +13,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/display_metrics.h"
 #include "platform/ui/frame/control_bars.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
@@ -273,6 +274,33 @@ TEST_F(PageRendererTest, ATopLevelWindowSendsItsMenuBarAndItsCommandsComeBack) {
   EXPECT_TRUE(ApplyPageInput(frame, {PageInput::Kind::kCommand, 1, 0xE103, u""}));
   EXPECT_FALSE(ApplyPageInput(frame, {PageInput::Kind::kCommand, 1, 0xE104, u""}));
   EXPECT_FALSE(ApplyPageInput(frame, {PageInput::Kind::kCommand, 1, 0xE105, u""}));
+}
+
+TEST_F(PageRendererTest, ThePagesViewportBecomesTheScreenAndTheWindowsComeBackOnIt) {
+  CWnd main;
+  CWnd small;
+  CWnd maximized;
+  main.CreateEx(0, u"TestFrame", u"Main", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, CRect(10, 10, 1132, 822), nullptr, 0);
+  small.CreateEx(0, u"TestFrame", u"Small", WS_POPUP | WS_VISIBLE, CRect(900, 500, 1100, 600), nullptr, 0);
+  maximized.CreateEx(0, u"TestFrame", u"Big", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
+  maximized.ShowWindow(SW_SHOWMAXIMIZED);
+  const auto rect = [](const CWnd& window) {
+    CRect place;
+    window.GetWindowRect(&place);
+    return place;
+  };
+  EXPECT_TRUE(ApplyPageInput(nullptr, {PageInput::Kind::kViewport, 0, 0, u"", 0, 0, {1000, 700, 0, 0}}));
+  EXPECT_EQ(ScreenArea(), CRect(0, 0, 1000, 700));
+  // Too large: as large as the screen; past its edge: moved in, keeping its size.
+  EXPECT_EQ(rect(main), CRect(0, 0, 1000, 700));
+  EXPECT_EQ(rect(small), CRect(800, 500, 1000, 600));
+  EXPECT_EQ(rect(maximized), CRect(0, 0, 1000, 700));
+  // A window within the screen stays where it is.
+  small.MoveWindow(100, 100, 200, 100);
+  EXPECT_TRUE(ApplyPageInput(nullptr, {PageInput::Kind::kViewport, 0, 0, u"", 0, 0, {900, 600, 0, 0}}));
+  EXPECT_EQ(rect(small), CRect(100, 100, 300, 200));
+  EXPECT_EQ(rect(main), CRect(0, 0, 900, 600));
+  SetDisplayMetrics(nullptr);
 }
 
 TEST_F(PageRendererTest, ATooltipsToolsAreSentAsTheTextsOfTheirWindows) {

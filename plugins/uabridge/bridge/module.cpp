@@ -34,7 +34,8 @@ extern "C" __attribute__((visibility("default"))) int UAInitialize(IUaHostCallba
     for (const std::string& pair : skipped) Log(host, true, "the endpoint security " + pair + " is not offered yet");
     nx::ua::SessionHooks hooks{[host] { host->AddClient(); }, [host] { host->RemoveClient(); }};
     auto server = std::make_unique<nx::ua::UaServer>(
-        std::move(config), std::move(hooks), [host](bool error, const std::string& text) { Log(host, error, text); });
+        std::move(config), std::move(hooks), [host](bool error, const std::string& text) { Log(host, error, text); },
+        host);
     if (!server->Start()) {
       Log(host, true, "no endpoint could be served");
       return 0;

@@ -236,9 +236,15 @@ void UaConnection::OnWholeMessage(tcp::MessageType type, std::uint32_t requestId
   std::vector<std::uint8_t> out;
   Encoder e(out);
   if (!Read(body, requestType)) return Fail(body.Status(), "malformed request type");
-  if (const UaStatus decoded = m_services.Dispatch(m_channelId, requestType, body, e); IsBad(decoded))
-    return Fail(decoded, "malformed request, or one beyond the limits");
+  const UaStatus decoded = m_services.Dispatch(m_channelId, requestId, requestType, body, e);
+  if (IsBad(decoded)) return Fail(decoded, "malformed request, or one beyond the limits");
+  if (decoded == status::kGoodCompletesAsynchronously) return;
   SendMessage(requestId, out);
+}
+
+void UaConnection::SendResponse(std::uint32_t requestId, const std::vector<std::uint8_t>& body) {
+  if (m_closed || !m_channelOpen) return;
+  SendMessage(requestId, body);
 }
 
 void UaConnection::SendOpenResponse(std::uint32_t requestId, const std::vector<std::uint8_t>& body) {

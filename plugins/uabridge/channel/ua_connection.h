@@ -37,11 +37,14 @@ struct ConnectionLimits {
 class ServiceDispatcher {
  public:
   virtual ~ServiceDispatcher() = default;
-  // One request of the channel `channelId`: `requestType` is the NodeId of its encoding and
-  // `body` holds the rest. Writes the response (its encoding's NodeId, then its body) and
-  // returns Good; a request that does not decode (malformed, or beyond a limit) is not
-  // answered: its decoding status comes back, and the connection closes with it.
-  virtual UaStatus Dispatch(std::uint32_t channelId, const NodeId& requestType, Decoder& body, Encoder& response) = 0;
+  // One request `requestId` of the channel `channelId`: `requestType` is the NodeId of its
+  // encoding and `body` holds the rest. Writes the response (its encoding's NodeId, then its
+  // body) and returns Good; or writes nothing and returns Good_CompletesAsynchronously when
+  // the answer comes later (UaConnection::SendResponse with the same request id). A request
+  // that does not decode (malformed, or beyond a limit) is not answered: its decoding status
+  // comes back, and the connection closes with it.
+  virtual UaStatus Dispatch(std::uint32_t channelId, std::uint32_t requestId, const NodeId& requestType, Decoder& body,
+                            Encoder& response) = 0;
 };
 
 class UaConnection {
@@ -51,6 +54,8 @@ class UaConnection {
   void Receive(std::span<const std::uint8_t> bytes);
   // Closes a channel whose token has passed its lifetime (with a quarter's grace) unrenewed.
   void Tick();
+  // The answer to a request that the dispatcher completed later; nothing once closed.
+  void SendResponse(std::uint32_t requestId, const std::vector<std::uint8_t>& body);
 
   std::vector<std::uint8_t>& Output() { return m_out; }
   bool IsClosed() const { return m_closed; }

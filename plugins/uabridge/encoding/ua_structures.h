@@ -1,5 +1,6 @@
 // The structures of the services this server answers: the message headers, the secure
-// channel, discovery, session and Read services, and the Server object's status.
+// channel, discovery, session, view (Browse, BrowseNext, TranslateBrowsePathsToNodeIds),
+// Read and Write services, and the Server object's status.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,18 @@ enum class ApplicationType : std::int32_t { Server = 0, Client = 1, ClientAndSer
 enum class UserTokenType : std::int32_t { Anonymous = 0, UserName = 1, Certificate = 2, IssuedToken = 3 };
 enum class TimestampsToReturn : std::int32_t { Source = 0, Server = 1, Both = 2, Neither = 3, Invalid = 4 };
 enum class ServerState : std::int32_t { Running = 0, Failed = 1, NoConfiguration = 2, Suspended = 3, Shutdown = 4 };
+enum class BrowseDirection : std::int32_t { Forward = 0, Inverse = 1, Both = 2, Invalid = 3 };
+enum class NodeClass : std::int32_t {
+  Unspecified = 0,
+  Object = 1,
+  Variable = 2,
+  Method = 4,
+  ObjectType = 8,
+  VariableType = 16,
+  ReferenceType = 32,
+  DataType = 64,
+  View = 128,
+};
 
 struct RequestHeader {
   NodeId authenticationToken;
@@ -231,6 +244,135 @@ struct ReadRequest {
 struct ReadResponse {
   ResponseHeader responseHeader;
   std::vector<DataValue> results;
+  std::vector<DiagnosticInfo> diagnosticInfos;
+  UA_FIELDS(responseHeader, results, diagnosticInfos)
+};
+
+struct ViewDescription {
+  NodeId viewId;
+  DateTime timestamp = 0;
+  std::uint32_t viewVersion = 0;
+  UA_FIELDS(viewId, timestamp, viewVersion)
+};
+
+struct BrowseDescription {
+  NodeId nodeId;
+  BrowseDirection browseDirection = BrowseDirection::Forward;
+  NodeId referenceTypeId;
+  bool includeSubtypes = false;
+  std::uint32_t nodeClassMask = 0;
+  std::uint32_t resultMask = 0;
+  UA_FIELDS(nodeId, browseDirection, referenceTypeId, includeSubtypes, nodeClassMask, resultMask)
+};
+
+struct ReferenceDescription {
+  NodeId referenceTypeId;
+  bool isForward = true;
+  ExpandedNodeId nodeId;
+  QualifiedName browseName;
+  LocalizedText displayName;
+  NodeClass nodeClass = NodeClass::Unspecified;
+  ExpandedNodeId typeDefinition;
+  UA_FIELDS(referenceTypeId, isForward, nodeId, browseName, displayName, nodeClass, typeDefinition)
+};
+
+struct BrowseResult {
+  UaStatus statusCode = status::kGood;
+  UaByteString continuationPoint;
+  std::vector<ReferenceDescription> references;
+  UA_FIELDS(statusCode, continuationPoint, references)
+};
+
+struct BrowseRequest {
+  RequestHeader requestHeader;
+  ViewDescription view;
+  std::uint32_t requestedMaxReferencesPerNode = 0;
+  std::vector<BrowseDescription> nodesToBrowse;
+  UA_FIELDS(requestHeader, view, requestedMaxReferencesPerNode, nodesToBrowse)
+};
+
+struct BrowseResponse {
+  ResponseHeader responseHeader;
+  std::vector<BrowseResult> results;
+  std::vector<DiagnosticInfo> diagnosticInfos;
+  UA_FIELDS(responseHeader, results, diagnosticInfos)
+};
+
+struct BrowseNextRequest {
+  RequestHeader requestHeader;
+  bool releaseContinuationPoints = false;
+  std::vector<UaByteString> continuationPoints;
+  UA_FIELDS(requestHeader, releaseContinuationPoints, continuationPoints)
+};
+
+struct BrowseNextResponse {
+  ResponseHeader responseHeader;
+  std::vector<BrowseResult> results;
+  std::vector<DiagnosticInfo> diagnosticInfos;
+  UA_FIELDS(responseHeader, results, diagnosticInfos)
+};
+
+struct RelativePathElement {
+  NodeId referenceTypeId;
+  bool isInverse = false;
+  bool includeSubtypes = false;
+  QualifiedName targetName;
+  UA_FIELDS(referenceTypeId, isInverse, includeSubtypes, targetName)
+};
+
+struct RelativePath {
+  std::vector<RelativePathElement> elements;
+  UA_FIELDS(elements)
+};
+
+struct BrowsePath {
+  NodeId startingNode;
+  RelativePath relativePath;
+  UA_FIELDS(startingNode, relativePath)
+};
+
+struct BrowsePathTarget {
+  ExpandedNodeId targetId;
+  std::uint32_t remainingPathIndex = 0;
+  UA_FIELDS(targetId, remainingPathIndex)
+};
+
+struct BrowsePathResult {
+  UaStatus statusCode = status::kGood;
+  std::vector<BrowsePathTarget> targets;
+  UA_FIELDS(statusCode, targets)
+};
+
+struct TranslateBrowsePathsRequest {
+  RequestHeader requestHeader;
+  std::vector<BrowsePath> browsePaths;
+  UA_FIELDS(requestHeader, browsePaths)
+};
+
+struct TranslateBrowsePathsResponse {
+  ResponseHeader responseHeader;
+  std::vector<BrowsePathResult> results;
+  std::vector<DiagnosticInfo> diagnosticInfos;
+  UA_FIELDS(responseHeader, results, diagnosticInfos)
+};
+
+struct WriteValue {
+  NodeId nodeId;
+  std::uint32_t attributeId = 0;
+  UaString indexRange;
+  DataValue value;
+  UA_FIELDS(nodeId, attributeId, indexRange, value)
+};
+
+struct WriteRequest {
+  RequestHeader requestHeader;
+  std::vector<WriteValue> nodesToWrite;
+  UA_FIELDS(requestHeader, nodesToWrite)
+};
+
+struct WriteResponse {
+  ResponseHeader responseHeader;
+  std::vector<UaStatus> results;
   std::vector<DiagnosticInfo> diagnosticInfos;
   UA_FIELDS(responseHeader, results, diagnosticInfos)
 };

@@ -55,8 +55,8 @@ std::vector<std::uint32_t> LoopbackAddressesOf(const std::string& host, const st
   return loopback;
 }
 
-UaServer::UaServer(ServerConfig config, SessionHooks hooks, Log log)
-    : m_config(std::move(config)), m_hooks(std::move(hooks)), m_log(std::move(log)) {}
+UaServer::UaServer(ServerConfig config, SessionHooks hooks, Log log, IUaHostCallback* host)
+    : m_config(std::move(config)), m_hooks(std::move(hooks)), m_log(std::move(log)), m_host(host) {}
 
 UaServer::~UaServer() { Stop(); }
 
@@ -102,13 +102,16 @@ bool UaServer::Start() {
   }
   m_config.endpoints = std::move(offered);
   if (m_listeners.empty()) return false;
-  m_services = std::make_unique<UaServices>(m_config, m_clock, m_hooks);
+  m_services = std::make_unique<UaServices>(m_config, m_clock, m_hooks, UaServices::Random{}, m_host, [this] {
+    if (!m_woken.exchange(true)) m_wake.Set();
+  });
   m_thread = std::thread([this] { Run(); });
   return true;
 }
 
 void UaServer::Stop() {
   if (m_thread.joinable()) {
+    m_stopping = true;
     m_wake.Set();
     m_thread.join();
   }
@@ -129,7 +132,7 @@ std::vector<std::uint16_t> UaServer::ListeningPorts() const {
 
 void UaServer::Run() {
   std::vector<net::PollEntry> entries;
-  while (!m_wake.IsSet()) {
+  while (!m_stopping) {
     entries.clear();
     for (const net::Socket& listener : m_listeners) entries.push_back({listener.Fd(), true, false, false, false});
     for (const auto& connection : m_connections) {
@@ -141,7 +144,12 @@ void UaServer::Run() {
     }
     int error = 0;
     const net::PollResult result = net::Poll(entries, kLoopWait, &m_wake, error);
-    if (result == net::PollResult::Woken) break;
+    if (m_stopping) break;
+    if (result == net::PollResult::Woken) {
+      // A notification: what came since is seen by the next poll.
+      m_wake.Reset();
+      m_woken = false;
+    }
     if (result == net::PollResult::Ready) {
       for (std::size_t index = 0; index < m_listeners.size(); ++index) {
         if (entries[index].readable) Accept(m_listeners[index]);
@@ -154,6 +162,8 @@ void UaServer::Run() {
         if (entry.writable || !connection.pending.empty()) WriteTo(connection);
       }
     }
+    m_services->Poll();
+    SendDeferredReplies();
     const std::uint64_t now = m_clock.SteadyMs();
     for (auto& connection : m_connections) {
       connection->protocol->Tick();
@@ -164,6 +174,22 @@ void UaServer::Run() {
       return closing && (c->pending.empty() || c->peerClosed || now - c->closingSinceMs > kClosingGraceMs);
     });
     m_services->ExpireSessions();
+  }
+}
+
+void UaServer::SendDeferredReplies() {
+  for (DeferredReply& reply : m_services->TakeReplies()) {
+    const auto found = std::find_if(m_connections.begin(), m_connections.end(), [&reply](const auto& connection) {
+      return connection->protocol->ChannelId() == reply.channelId;
+    });
+    // The channel the request came on is gone: so is the client waiting for the answer.
+    if (found == m_connections.end()) continue;
+    Connection& connection = **found;
+    connection.protocol->SendResponse(reply.requestId, reply.body);
+    std::vector<std::uint8_t>& out = connection.protocol->Output();
+    connection.pending.insert(connection.pending.end(), out.begin(), out.end());
+    out.clear();
+    WriteTo(connection);
   }
 }
 

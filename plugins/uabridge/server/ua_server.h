@@ -1,5 +1,6 @@
 // The OPC UA server's network side: it listens on the endpoints' addresses and serves every
-// connection from one event loop thread, which also runs the services and the time-outs.
+// connection from one event loop thread, which also runs the services and the time-outs and
+// sends the answers completed later: the items' notifications wake it while a read waits.
 // The thread is started by Start and joined by Stop; every wait in it is bounded (the poll
 // waits at most kLoopWait and wakes at once on Stop), so Stop returns within that bound.
 #pragma once
@@ -37,7 +38,8 @@ class UaServer {
  public:
   using Log = std::function<void(bool error, const std::string& text)>;
 
-  UaServer(ServerConfig config, SessionHooks hooks, Log log);
+  // The tags come from `host` (none: namespace 0 alone).
+  UaServer(ServerConfig config, SessionHooks hooks, Log log, IUaHostCallback* host = nullptr);
   ~UaServer();
   UaServer(const UaServer&) = delete;
   UaServer& operator=(const UaServer&) = delete;
@@ -66,16 +68,21 @@ class UaServer {
   void Accept(net::Socket& listener);
   void ReadFrom(Connection& connection);
   void WriteTo(Connection& connection);
+  void SendDeferredReplies();
 
   ServerConfig m_config;
   SessionHooks m_hooks;
   Log m_log;
+  IUaHostCallback* m_host;
   SystemClock m_clock;
   std::unique_ptr<UaServices> m_services;
   std::vector<net::Socket> m_listeners;
   std::vector<std::unique_ptr<Connection>> m_connections;
   std::uint32_t m_nextChannelId = 1;
+  // Set to stop the loop, and by notifications that a waiting read may need.
   net::WakeEvent m_wake;
+  std::atomic<bool> m_stopping{false};
+  std::atomic<bool> m_woken{false};
   std::thread m_thread;
 };
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-
-#include "plugins/uabridge/server/server_object.h"
+#include <utility>
 
 namespace nx::ua {
 namespace {
@@ -22,12 +21,17 @@ void Respond(Encoder& response, std::uint32_t encodingId, const T& message) {
 
 }  // namespace
 
-UaServices::UaServices(const ServerConfig& config, UaClock& clock, SessionHooks hooks, Random random)
+UaServices::UaServices(const ServerConfig& config, UaClock& clock, SessionHooks hooks, Random random,
+                       IUaHostCallback* host, std::function<void()> wake)
     : m_config(config),
       m_clock(clock),
       m_hooks(std::move(hooks)),
       m_random(std::move(random)),
-      m_startTime(clock.Now()) {
+      m_startTime(clock.Now()),
+      m_wake(std::move(wake)),
+      m_space(host, clock, [this] {
+        if (m_wake && m_readsWait.load(std::memory_order_relaxed)) m_wake();
+      }) {
   if (!m_random) {
     m_random = [device = std::make_shared<std::random_device>()] { return (*device)(); };
   }
@@ -41,7 +45,8 @@ UaByteString UaServices::RandomBytes(std::size_t count) {
 
 UaServices::~UaServices() { CloseAllSessions(); }
 
-UaStatus UaServices::Dispatch(std::uint32_t channelId, const NodeId& requestType, Decoder& body, Encoder& response) {
+UaStatus UaServices::Dispatch(std::uint32_t channelId, std::uint32_t requestId, const NodeId& requestType,
+                              Decoder& body, Encoder& response) {
   if (requestType.ns != 0 || requestType.kind != NodeId::Kind::Numeric) {
     return Fault(response, RequestHeader{}, status::kBadServiceUnsupported);
   }
@@ -57,7 +62,15 @@ UaStatus UaServices::Dispatch(std::uint32_t channelId, const NodeId& requestType
     case ids::kCloseSessionRequest:
       return CloseSession(channelId, body, response);
     case ids::kReadRequest:
-      return ReadService(channelId, body, response);
+      return ReadService(channelId, requestId, body, response);
+    case ids::kWriteRequest:
+      return WriteService(channelId, body, response);
+    case ids::kBrowseRequest:
+      return BrowseService(channelId, body, response);
+    case ids::kBrowseNextRequest:
+      return BrowseNextService(channelId, body, response);
+    case ids::kTranslateBrowsePathsRequest:
+      return TranslateService(channelId, body, response);
     default: {
       RequestHeader header;
       if (!Read(body, header)) return body.Status();
@@ -155,7 +168,7 @@ UaStatus UaServices::CreateSession(std::uint32_t channelId, Decoder& body, Encod
   if (!std::isfinite(timeout)) timeout = longest;
   timeout = std::clamp(timeout, shortest, longest);
 
-  Session session{RandomNodeId(), RandomNodeId(), channelId, timeout, m_clock.SteadyMs(), false};
+  Session session{RandomNodeId(), RandomNodeId(), channelId, timeout, m_clock.SteadyMs(), false, {}};
   m_sessions.push_back(session);
   if (m_hooks.added) m_hooks.added();
 
@@ -231,30 +244,220 @@ UaStatus UaServices::CloseSession(std::uint32_t channelId, Decoder& body, Encode
   return status::kGood;
 }
 
-UaStatus UaServices::ReadService(std::uint32_t channelId, Decoder& body, Encoder& response) {
+UaStatus UaServices::ReadService(std::uint32_t channelId, std::uint32_t requestId, Decoder& body, Encoder& response) {
   ReadRequest request;
   if (!Read(body, request)) return body.Status();
   UaStatus error = status::kGood;
   if (Find(request.requestHeader, channelId, true, error) == nullptr)
     return Fault(response, request.requestHeader, error);
   if (request.nodesToRead.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
+  if (request.nodesToRead.size() > kMaxNodesPerRead)
+    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
   if (request.maxAge < 0 || std::isnan(request.maxAge))
     return Fault(response, request.requestHeader, status::kBadMaxAgeInvalid);
   const auto timestamps = request.timestampsToReturn;
   if (timestamps < TimestampsToReturn::Source || timestamps > TimestampsToReturn::Neither)
     return Fault(response, request.requestHeader, status::kBadTimestampsToReturnInvalid);
   const ServerObject server{m_config, m_startTime, m_clock.Now()};
-  ReadResponse answer;
-  answer.responseHeader = Header(request.requestHeader);
-  for (const ReadValueId& item : request.nodesToRead) {
-    DataValue value = ReadServerNode(server, item);
+  const std::uint64_t now = m_clock.SteadyMs();
+  PendingRead pending;
+  pending.results.resize(request.nodesToRead.size());
+  for (std::size_t index = 0; index < request.nodesToRead.size(); ++index) {
+    const ReadValueId& item = request.nodesToRead[index];
+    DataValue& result = pending.results[index];
+    if (!AddressSpace::IsTagValue(item)) {
+      result = m_space.Read(item, server);
+      continue;
+    }
+    if (item.indexRange && !item.indexRange->empty()) {
+      result.status = status::kBadIndexRangeInvalid;
+      continue;
+    }
+    if (item.dataEncoding.name && !item.dataEncoding.name->empty()) {
+      result.status = status::kBadDataEncodingInvalid;
+      continue;
+    }
+    TagItem* tag = m_space.ValueItem(item.nodeId, error);
+    if (tag == nullptr) {
+      result.status = error;
+      continue;
+    }
+    const TagItem::Sample sample = tag->Read();
+    const bool fresh =
+        sample.updates != 0 && request.maxAge > 0 && static_cast<double>(now - sample.receivedMs) <= request.maxAge;
+    if (fresh) {
+      result = AddressSpace::ValueOf(sample);
+    } else {
+      pending.waits.push_back({index, tag, sample.updates});
+    }
+  }
+  if (pending.waits.empty()) {
+    RespondToRead(response, request.requestHeader, timestamps, std::move(pending.results));
+    return status::kGood;
+  }
+  std::uint64_t wait = kLongestDeviceWaitMs;
+  // Answered well within the client's own time-out.
+  if (request.requestHeader.timeoutHint != 0)
+    wait = std::min<std::uint64_t>(wait, request.requestHeader.timeoutHint / 2);
+  pending.channelId = channelId;
+  pending.requestId = requestId;
+  pending.header = request.requestHeader;
+  pending.timestamps = timestamps;
+  pending.deadlineMs = now + wait;
+  m_pendingReads.push_back(std::move(pending));
+  m_readsWait = true;
+  return status::kGoodCompletesAsynchronously;
+}
+
+void UaServices::RespondToRead(Encoder& response, const RequestHeader& header, TimestampsToReturn timestamps,
+                               std::vector<DataValue> results) const {
+  for (DataValue& value : results) {
     if (timestamps == TimestampsToReturn::Server || timestamps == TimestampsToReturn::Neither)
       value.sourceTimestamp.reset();
     if (timestamps == TimestampsToReturn::Source || timestamps == TimestampsToReturn::Neither)
       value.serverTimestamp.reset();
-    answer.results.push_back(std::move(value));
   }
+  ReadResponse answer;
+  answer.responseHeader = Header(header);
+  answer.results = std::move(results);
   Respond(response, ids::kReadResponse, answer);
+}
+
+void UaServices::Poll() {
+  const std::uint64_t now = m_clock.SteadyMs();
+  for (std::size_t index = 0; index < m_pendingReads.size();) {
+    PendingRead& pending = m_pendingReads[index];
+    const bool answered = std::all_of(pending.waits.begin(), pending.waits.end(), [](const PendingRead::Wait& wait) {
+      return wait.item->Updates() > wait.updatesBefore;
+    });
+    if (!answered && now < pending.deadlineMs) {
+      ++index;
+      continue;
+    }
+    // What each item holds now: a device that did not answer in time has the value (or the
+    // bad status) of its last notification, or none yet.
+    for (const PendingRead::Wait& wait : pending.waits) {
+      pending.results[wait.index] = AddressSpace::ValueOf(wait.item->Read());
+      wait.item->lastUsedMs = now;
+    }
+    DeferredReply reply{pending.channelId, pending.requestId, {}};
+    Encoder e(reply.body);
+    RespondToRead(e, pending.header, pending.timestamps, std::move(pending.results));
+    m_replies.push_back(std::move(reply));
+    m_pendingReads.erase(m_pendingReads.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  m_readsWait = !m_pendingReads.empty();
+  // A waiting read used its items at most kLongestDeviceWaitMs ago: none of them is idle.
+  if (now - m_lastIdleCheckMs >= 1000) {
+    m_lastIdleCheckMs = now;
+    m_space.ReleaseIdle(kItemIdleMs);
+  }
+}
+
+std::vector<DeferredReply> UaServices::TakeReplies() { return std::exchange(m_replies, {}); }
+
+UaStatus UaServices::WriteService(std::uint32_t channelId, Decoder& body, Encoder& response) {
+  WriteRequest request;
+  if (!Read(body, request)) return body.Status();
+  UaStatus error = status::kGood;
+  if (Find(request.requestHeader, channelId, true, error) == nullptr)
+    return Fault(response, request.requestHeader, error);
+  if (request.nodesToWrite.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
+  if (request.nodesToWrite.size() > kMaxNodesPerWrite)
+    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
+  WriteResponse answer;
+  answer.responseHeader = Header(request.requestHeader);
+  for (const WriteValue& value : request.nodesToWrite) answer.results.push_back(m_space.Write(value));
+  Respond(response, ids::kWriteResponse, answer);
+  return status::kGood;
+}
+
+void UaServices::Page(Session& session, std::vector<ReferenceDescription> references, std::uint32_t maxReferences,
+                      BrowseResult& result) {
+  if (maxReferences == 0 || references.size() <= maxReferences) {
+    result.references = std::move(references);
+    return;
+  }
+  if (session.continuationPoints.size() >= kMaxBrowseContinuationPoints) {
+    result.statusCode = status::kBadNoContinuationPoints;
+    return;
+  }
+  ContinuationPoint point;
+  point.id = RandomBytes(16);
+  point.maxReferences = maxReferences;
+  point.remaining.assign(std::make_move_iterator(references.begin() + maxReferences),
+                         std::make_move_iterator(references.end()));
+  references.resize(maxReferences);
+  result.references = std::move(references);
+  result.continuationPoint = point.id;
+  session.continuationPoints.push_back(std::move(point));
+}
+
+UaStatus UaServices::BrowseService(std::uint32_t channelId, Decoder& body, Encoder& response) {
+  BrowseRequest request;
+  if (!Read(body, request)) return body.Status();
+  UaStatus error = status::kGood;
+  Session* session = Find(request.requestHeader, channelId, true, error);
+  if (session == nullptr) return Fault(response, request.requestHeader, error);
+  if (request.nodesToBrowse.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
+  if (request.nodesToBrowse.size() > kMaxNodesPerBrowse)
+    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
+  if (!request.view.viewId.IsNull()) return Fault(response, request.requestHeader, status::kBadViewIdUnknown);
+  BrowseResponse answer;
+  answer.responseHeader = Header(request.requestHeader);
+  for (const BrowseDescription& description : request.nodesToBrowse) {
+    BrowseResult result;
+    std::vector<ReferenceDescription> references;
+    result.statusCode = m_space.Browse(description, references);
+    if (!IsBad(result.statusCode)) Page(*session, std::move(references), request.requestedMaxReferencesPerNode, result);
+    answer.results.push_back(std::move(result));
+  }
+  Respond(response, ids::kBrowseResponse, answer);
+  return status::kGood;
+}
+
+UaStatus UaServices::BrowseNextService(std::uint32_t channelId, Decoder& body, Encoder& response) {
+  BrowseNextRequest request;
+  if (!Read(body, request)) return body.Status();
+  UaStatus error = status::kGood;
+  Session* session = Find(request.requestHeader, channelId, true, error);
+  if (session == nullptr) return Fault(response, request.requestHeader, error);
+  if (request.continuationPoints.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
+  if (request.continuationPoints.size() > kMaxNodesPerBrowse)
+    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
+  BrowseNextResponse answer;
+  answer.responseHeader = Header(request.requestHeader);
+  std::vector<ContinuationPoint>& points = session->continuationPoints;
+  for (const UaByteString& id : request.continuationPoints) {
+    BrowseResult result;
+    const auto found = std::find_if(points.begin(), points.end(),
+                                    [&id](const ContinuationPoint& point) { return id && point.id == id; });
+    if (found == points.end()) {
+      result.statusCode = status::kBadContinuationPointInvalid;
+    } else {
+      ContinuationPoint point = std::move(*found);
+      points.erase(found);
+      if (!request.releaseContinuationPoints) Page(*session, std::move(point.remaining), point.maxReferences, result);
+    }
+    answer.results.push_back(std::move(result));
+  }
+  Respond(response, ids::kBrowseNextResponse, answer);
+  return status::kGood;
+}
+
+UaStatus UaServices::TranslateService(std::uint32_t channelId, Decoder& body, Encoder& response) {
+  TranslateBrowsePathsRequest request;
+  if (!Read(body, request)) return body.Status();
+  UaStatus error = status::kGood;
+  if (Find(request.requestHeader, channelId, true, error) == nullptr)
+    return Fault(response, request.requestHeader, error);
+  if (request.browsePaths.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
+  if (request.browsePaths.size() > kMaxNodesPerTranslate)
+    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
+  TranslateBrowsePathsResponse answer;
+  answer.responseHeader = Header(request.requestHeader);
+  for (const BrowsePath& path : request.browsePaths) answer.results.push_back(m_space.Translate(path));
+  Respond(response, ids::kTranslateBrowsePathsResponse, answer);
   return status::kGood;
 }
 

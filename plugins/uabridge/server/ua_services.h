@@ -1,17 +1,27 @@
 // The services behind every secure channel: discovery (GetEndpoints, FindServers), sessions
-// (CreateSession, ActivateSession with the anonymous identity, CloseSession) and Read of the
-// Server object. It owns the sessions: they outlive the channel they were made on, until
-// closed or timed out (ExpireSessions); the host hears of each one made and each one gone.
+// (CreateSession, ActivateSession with the anonymous identity, CloseSession), the view
+// services (Browse, BrowseNext with continuation points held per session,
+// TranslateBrowsePathsToNodeIds), Read and Write over the address space. It owns the
+// sessions: they outlive the channel they were made on, until closed or timed out
+// (ExpireSessions); the host hears of each one made and each one gone.
+//
+// A Read of tags that needs values the items do not hold yet (a MaxAge of 0, or older
+// values than it allows, or tags read for the first time) is answered later: it waits,
+// without holding up the loop, until every such item has had a notification since the
+// request came, or until its wait is up, and its answer is then taken by the loop
+// (TakeReplies) and sent on the request's channel.
 //
 // Single-threaded: the event loop calls every operation.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "plugins/uabridge/channel/ua_connection.h"
 #include "plugins/uabridge/server/server_config.h"
+#include "plugins/uabridge/space/address_space.h"
 
 namespace nx::ua {
 
@@ -21,15 +31,41 @@ struct SessionHooks {
   std::function<void()> removed;
 };
 
+// An answer completed after its request: the channel and request it belongs to, and the
+// response (its encoding's NodeId, then its body).
+struct DeferredReply {
+  std::uint32_t channelId = 0;
+  std::uint32_t requestId = 0;
+  std::vector<std::uint8_t> body;
+};
+
 class UaServices final : public ServiceDispatcher {
  public:
-  // Session ids, tokens and nonces come from `random` (the system's random device unless
-  // given: tests and fuzz targets pass numbers they can predict).
+  // Session ids, tokens, nonces and continuation points come from `random` (the system's
+  // random device unless given: tests and fuzz targets pass numbers they can predict). The
+  // tags come from `host`; without one the address space holds namespace 0 alone. `wake` is
+  // called (on a driver's thread) when an item that a waiting read may need has a new value,
+  // so that the loop polls again without waiting out its poll.
   using Random = std::function<std::uint32_t()>;
-  UaServices(const ServerConfig& config, UaClock& clock, SessionHooks hooks, Random random = {});
+  UaServices(const ServerConfig& config, UaClock& clock, SessionHooks hooks, Random random = {},
+             IUaHostCallback* host = nullptr, std::function<void()> wake = {});
   ~UaServices() override;
 
-  UaStatus Dispatch(std::uint32_t channelId, const NodeId& requestType, Decoder& body, Encoder& response) override;
+  UaStatus Dispatch(std::uint32_t channelId, std::uint32_t requestId, const NodeId& requestType, Decoder& body,
+                    Encoder& response) override;
+
+  // Completes the reads whose items have answered or whose wait is up, and releases the
+  // items no read has used for a while. Called on every turn of the loop.
+  void Poll();
+  // The answers completed since the last call.
+  std::vector<DeferredReply> TakeReplies();
+  std::size_t PendingReads() const { return m_pendingReads.size(); }
+  AddressSpace& Space() { return m_space; }
+
+  // The longest a Read waits for its tags' devices, and how long an item is kept unused.
+  static constexpr std::uint64_t kLongestDeviceWaitMs = 3000;
+  static constexpr std::uint64_t kItemIdleMs = 60000;
+  static_assert(kItemIdleMs > kLongestDeviceWaitMs, "an item a read waits for is never idle");
 
   // Removes the sessions whose time-out has passed since their last request.
   void ExpireSessions();
@@ -40,6 +76,12 @@ class UaServices final : public ServiceDispatcher {
   std::vector<EndpointDescription> Endpoints() const;
 
  private:
+  struct ContinuationPoint {
+    UaByteString id;
+    std::uint32_t maxReferences = 0;
+    std::vector<ReferenceDescription> remaining;
+  };
+
   struct Session {
     NodeId sessionId;
     NodeId token;
@@ -47,6 +89,24 @@ class UaServices final : public ServiceDispatcher {
     double timeoutMs = 0;
     std::uint64_t lastUsedMs = 0;
     bool activated = false;
+    std::vector<ContinuationPoint> continuationPoints;
+  };
+
+  // A Read that waits for items: the results it has, and the items it waits for with the
+  // notification count each had when the request came.
+  struct PendingRead {
+    struct Wait {
+      std::size_t index = 0;
+      TagItem* item = nullptr;
+      std::uint64_t updatesBefore = 0;
+    };
+    std::uint32_t channelId = 0;
+    std::uint32_t requestId = 0;
+    RequestHeader header;
+    TimestampsToReturn timestamps = TimestampsToReturn::Both;
+    std::vector<DataValue> results;
+    std::vector<Wait> waits;
+    std::uint64_t deadlineMs = 0;
   };
 
   ApplicationDescription Description() const;
@@ -63,7 +123,17 @@ class UaServices final : public ServiceDispatcher {
   UaStatus CreateSession(std::uint32_t channelId, Decoder& body, Encoder& response);
   UaStatus ActivateSession(std::uint32_t channelId, Decoder& body, Encoder& response);
   UaStatus CloseSession(std::uint32_t channelId, Decoder& body, Encoder& response);
-  UaStatus ReadService(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus ReadService(std::uint32_t channelId, std::uint32_t requestId, Decoder& body, Encoder& response);
+  UaStatus WriteService(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus BrowseService(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus BrowseNextService(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus TranslateService(std::uint32_t channelId, Decoder& body, Encoder& response);
+  // Gives a browse result the first `maxReferences` of `references` (0: all), and the rest
+  // to a new continuation point of the session.
+  void Page(Session& session, std::vector<ReferenceDescription> references, std::uint32_t maxReferences,
+            BrowseResult& result);
+  void RespondToRead(Encoder& response, const RequestHeader& header, TimestampsToReturn timestamps,
+                     std::vector<DataValue> results) const;
   // Answers with a ServiceFault; returns Good (the request was answered).
   UaStatus Fault(Encoder& response, const RequestHeader& request, UaStatus result) const;
 
@@ -73,6 +143,13 @@ class UaServices final : public ServiceDispatcher {
   Random m_random;
   DateTime m_startTime;
   std::vector<Session> m_sessions;
+  const std::function<void()> m_wake;
+  // Whether a read waits, for the items' notifications on the drivers' threads.
+  std::atomic<bool> m_readsWait{false};
+  AddressSpace m_space;
+  std::vector<PendingRead> m_pendingReads;
+  std::vector<DeferredReply> m_replies;
+  std::uint64_t m_lastIdleCheckMs = 0;
 };
 
 }  // namespace nx::ua

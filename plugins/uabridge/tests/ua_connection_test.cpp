@@ -17,7 +17,8 @@ using test::Received;
 // body of `answerSize` bytes.
 class EchoServices final : public ServiceDispatcher {
  public:
-  UaStatus Dispatch(std::uint32_t, const NodeId& requestType, Decoder& body, Encoder& response) override {
+  UaStatus Dispatch(std::uint32_t, std::uint32_t, const NodeId& requestType, Decoder& body,
+                    Encoder& response) override {
     types.push_back(requestType);
     sizes.push_back(body.Remaining());
     Write(response, NodeId::Numeric(0, 9999));

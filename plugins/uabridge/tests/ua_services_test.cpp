@@ -26,7 +26,7 @@ class UaServicesTest : public ::testing::Test {
     Read(d, type);
     std::vector<std::uint8_t> out;
     Encoder e(out);
-    EXPECT_EQ(services->Dispatch(channel, type, d, e), status::kGood);
+    EXPECT_EQ(services->Dispatch(channel, 1, type, d, e), status::kGood);
     return out;
   }
 
@@ -173,10 +173,11 @@ TEST_F(UaServicesTest, MalformedRequestsAreNotAnsweredAndUnknownOnesGetAServiceF
   std::vector<std::uint8_t> out;
   Encoder e(out);
   // Not answered: the connection closes with the decoding status.
-  EXPECT_EQ(services->Dispatch(1, type, d, e), status::kBadDecodingError);
+  EXPECT_EQ(services->Dispatch(1, 1, type, d, e), status::kBadDecodingError);
   EXPECT_TRUE(out.empty());
   EXPECT_EQ(clients, 0);
-  EXPECT_EQ(test::FaultOf(Call(527, RequestHeader{})), status::kBadServiceUnsupported);
+  // AddNodes: the address space is the project's, not the clients'.
+  EXPECT_EQ(test::FaultOf(Call(488, RequestHeader{})), status::kBadServiceUnsupported);
 }
 
 }  // namespace

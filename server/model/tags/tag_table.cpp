@@ -80,6 +80,14 @@ int CTagTable::AddTag(CTag* tag, bool notify, CWnd* parent, CString* name) {
     SetModified(true);
     return 1;
   }
+  // The driver is asked before the table's lock is taken: its answer may read the device's
+  // own settings, whose lock comes before any record's.
+  CDevice* device = nx::model::DeviceAtOrAbove(GetOwner());
+  CDriver* driver = nx::model::DriverOf(device);
+  if (driver != nullptr)
+    CheckTag(*driver, device, *tag);
+  else
+    tag->SetValid(false);
   int index = -1;
   {
     nx::tables::TableLock lock(*this);
@@ -89,12 +97,6 @@ int CTagTable::AddTag(CTag* tag, bool notify, CWnd* parent, CString* name) {
       return 0;
     }
     tag->SetNameEx(unique);
-    CDevice* device = nx::model::DeviceAtOrAbove(GetOwner());
-    CDriver* driver = nx::model::DriverOf(device);
-    if (driver != nullptr)
-      CheckTag(*driver, device, *tag);
-    else
-      tag->SetValid(false);
     index = Add(tag);
     if (index < 0) {
       delete tag;

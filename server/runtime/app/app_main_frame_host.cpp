@@ -1,9 +1,13 @@
 #include "server/runtime/app/app_main_frame_host.h"
 
+#include "server/model/dialogs/driver_help_dialog.h"
 #include "server/runtime/app/app_parts.h"
 #include "server/runtime/app/app_services.h"
 #include "server/runtime/app/app_texts.h"
 #include "server/runtime/app/server_app.h"
+#include "server/runtime/dialogs/about_dialog.h"
+#include "server/ui/dialogs/tech_support_dialog.h"
+#include "server/ui/dialogs/version_dialog.h"
 
 namespace nx::app {
 
@@ -68,6 +72,29 @@ void AppMainFrameHost::ConfigureDataLogger(HWND window) {
 
 void AppMainFrameHost::ConfigureOracleConnector(HWND window) {
   if (m_parts.oracle) m_parts.oracle->Configure(window);
+}
+
+void AppMainFrameHost::ShowSettings() { m_parts.categories.ShowSettings(nullptr); }
+
+void AppMainFrameHost::ShowAbout(CWnd* parent) {
+  dialogs::CAboutDlg about(
+      nullptr,
+      [this](CWnd* over) {
+        configui::CVersionDlg versions(&m_parts.drivers, &m_parts.plugIns, over);
+        versions.DoModal();
+      },
+      parent);
+  about.DoModal();
+}
+
+void AppMainFrameHost::ShowDriverHelp(CWnd* parent) {
+  CDriverHelpDlg help(parent);
+  help.DoModal();
+}
+
+void AppMainFrameHost::ShowTechSupport(CWnd* parent) {
+  configui::CTechSupportDlg support(parent);
+  support.DoModal();
 }
 
 }  // namespace nx::app

@@ -1,6 +1,7 @@
 // What the main window asks of the application object: the start mode, the edition, the
 // user's name and rights, the clients, the tag counts, the save question, the log-out, the
-// service's stop, the help, the event log, the OPC capture and the plug-in hosts.
+// service's stop, the help, the event log, the OPC capture, the plug-in hosts and the Help
+// menu's dialogs.
 #pragma once
 
 #include "server/ui/main_window/main_frame_host.h"
@@ -41,6 +42,10 @@ class AppMainFrameHost final : public ui::main_window::MainFrameHost {
   void OpenOpcDiagnosticsWindow() override;
   void ConfigureDataLogger(HWND window) override;
   void ConfigureOracleConnector(HWND window) override;
+  void ShowSettings() override;
+  void ShowAbout(CWnd* parent) override;
+  void ShowDriverHelp(CWnd* parent) override;
+  void ShowTechSupport(CWnd* parent) override;
 
  private:
   CServerApp& m_app;

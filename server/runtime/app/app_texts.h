@@ -10,9 +10,10 @@ enum AppTextId : UINT {
   kEvtStopTimedOut = 1802,  // seconds
   kEvtCloseAfterFailedSave = 1804,
   kMsgUserTableNotLoaded = 1834,
-  kEvtProjectClosing = 3806,  // project path
-  kEvtUserLoggedIn = 3840,    // user name
-  kEvtUserLoggedOut = 3841,   // user name
+  kEvtProjectClosing = 3806,      // project path
+  kEvtUserLoggedIn = 3840,        // user name
+  kEvtUserLoggedOut = 3841,       // user name
+  kEvtUnsavedChangesLost = 2881,  // project path
   kMsgDdeClientsConnected = 3843,
   kEvtReady = 3844,  // the configuration page's address
   kTextUntitled = 5172,

@@ -154,14 +154,18 @@ void CServerApp::CloseProject() {
   StopRuntime(false);
   parts.project.Stop();
   if ((parts.project.GetFlags() & CProject::kFlagHasFile) != 0) {
-    const CString path = parts.project.GetPath();
-    const CString shown = path.IsEmpty() ? LoadText(kTextUntitled) : path;
+    const CString shown = ShownProjectPath();
     LogEventById(kInformation, kEvtProjectClosing, shown);
     parts.service.defaultProject = shown;
   }
   parts.project.Reset();
   parts.files->SetQuiet(false);
   if (parts.mainFrame) parts.mainFrame->UpdateTitle();
+}
+
+CString CServerApp::ShownProjectPath() const {
+  const CString path = m_parts->project.GetPath();
+  return path.IsEmpty() ? LoadText(kTextUntitled) : path;
 }
 
 void CServerApp::SaveModifiedProject() {

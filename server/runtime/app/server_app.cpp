@@ -468,6 +468,9 @@ int CServerApp::ExitInstance() {
     ui::UnregisterUiThread();
     return 0;
   }
+  // A stop that comes without a close of the project (the service manager's, a signal) leaves
+  // no one to ask about unsaved edits: the log says that they are lost.
+  if (parts.project.IsModified()) LogEventById(kWarning, kEvtUnsavedChangesLost, ShownProjectPath());
   // The runtime stops and the modules go in a worker with a bound, while this thread keeps
   // its windows served. A module that does not let go in time is left running with
   // everything it may use: the process then ends without releasing it.

@@ -152,6 +152,10 @@ class CServerApp final : public CWinApp {
   friend class AppPlugInServer;
   friend class AppServices;
 
+  // The project's path as events and the service settings name it (a project without a
+  // file has the untitled text).
+  CString ShownProjectPath() const;
+
   // Start-up steps.
   bool LoadIdentity();
   bool TakeInstanceLock();

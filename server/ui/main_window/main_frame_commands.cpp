@@ -68,6 +68,10 @@ void CAppMainFrame::HandleCommands() {
   HandleCommand(kCommandAliases, [this] { m_editor.EditAliases(this); });
   HandleCommand(kCommandDiagnostics, [this] { ToggleDiagnostics(); });
   HandleCommand(kCommandOpcDiagnostics, [this] { m_host.OpenOpcDiagnosticsWindow(); });
+  HandleCommand(kCommandSettings, [this] { m_host.ShowSettings(); });
+  HandleCommand(kCommandAbout, [this] { m_host.ShowAbout(this); });
+  HandleCommand(kCommandDriverHelp, [this] { m_host.ShowDriverHelp(this); });
+  HandleCommand(kCommandSupport, [this] { m_host.ShowTechSupport(this); });
   HandleCommand(kCommandDataLogger, [this] { m_host.ConfigureDataLogger(m_hWnd); });
   HandleCommand(kCommandOracleConnector, [this] { m_host.ConfigureOracleConnector(m_hWnd); });
   HandleCommand(kCommandExportCsv, [this] { TransferCsv(true); });

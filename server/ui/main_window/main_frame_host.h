@@ -7,6 +7,8 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
+class CWnd;
+
 namespace nx::eventlog {
 class CEventLog;
 }
@@ -65,6 +67,13 @@ class MainFrameHost {
   virtual void OpenOpcDiagnosticsWindow() {}
   virtual void ConfigureDataLogger(HWND) {}
   virtual void ConfigureOracleConnector(HWND) {}
+  // The settings sheet of the application's setting categories.
+  virtual void ShowSettings() {}
+  // The Help menu's dialogs the application owns, modal over `parent`: About (with the
+  // versions of the modules), the drivers' help and the technical support.
+  virtual void ShowAbout(CWnd*) {}
+  virtual void ShowDriverHelp(CWnd*) {}
+  virtual void ShowTechSupport(CWnd*) {}
 };
 
 }  // namespace nx::ui::main_window

@@ -1,6 +1,6 @@
 // Both Focas wrappers in front of a Fwlib32 of the tests' own.
+#include "common/contract/focas_api.h"
 #include "platform/win/last_error.h"
-#include "wrappers/focaswrap/focas_api.h"
 #include "wrappers/focaswrap/focas_library.h"
 #include "wrappers/wrapper_support/tests/wrapper_test.h"
 

@@ -1,7 +1,7 @@
 // A PTACC of the tests' own: every function records its call and answers its place in the
 // wrapper's binding order plus 300 (in its own result type).
+#include "common/contract/itptacc_api.h"
 #include "tests/sim/stand_in.h"
-#include "wrappers/itptacc/itptacc_api.h"
 
 using itptacc::Accessor;
 using itptacc::Point;

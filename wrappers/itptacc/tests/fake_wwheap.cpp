@@ -1,6 +1,6 @@
 // A WWHEAP of the tests' own.
+#include "common/contract/itptacc_api.h"
 #include "tests/sim/stand_in.h"
-#include "wrappers/itptacc/itptacc_api.h"
 
 using nx::sim::stand_in::Answer;
 

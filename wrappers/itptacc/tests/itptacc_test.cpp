@@ -1,6 +1,6 @@
 // The point-access wrapper in front of a PTACC and a WWHEAP of the tests' own.
+#include "common/contract/itptacc_api.h"
 #include "platform/win/last_error.h"
-#include "wrappers/itptacc/itptacc_api.h"
 #include "wrappers/wrapper_support/tests/wrapper_test.h"
 
 namespace wrapper_tests {

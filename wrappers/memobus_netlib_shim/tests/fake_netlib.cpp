@@ -1,7 +1,7 @@
 // A netlib of the tests' own: every function records its call and answers its place in the
 // wrapper's binding order plus 200; NCB_OPEN answers the path handle 0x200 + 5.
+#include "common/contract/netlib_api.h"
 #include "tests/sim/stand_in.h"
-#include "wrappers/memobus_netlib_shim/netlib_api.h"
 
 using netlib::Handle;
 using nx::sim::stand_in::Answer;

@@ -1,6 +1,6 @@
 // The Modbus Plus wrapper in front of a netlib of the tests' own.
+#include "common/contract/netlib_api.h"
 #include "platform/win/last_error.h"
-#include "wrappers/memobus_netlib_shim/netlib_api.h"
 #include "wrappers/wrapper_support/tests/wrapper_test.h"
 
 namespace wrapper_tests {

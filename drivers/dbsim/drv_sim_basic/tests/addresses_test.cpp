@@ -9,7 +9,7 @@
 #include "common/values/datatype.h"
 #include "drivers/dbsim/sim_common/models.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 constexpr const WCHAR* k16 = u"16 Bit Device";
@@ -186,4 +186,4 @@ TEST(SimModels, RecordsAndHints) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -12,7 +12,7 @@
 #include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 namespace fs = std::filesystem;
@@ -217,4 +217,4 @@ TEST_F(SimulatorChannelPropXml, MissingElementsGiveTheDefaults) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace nx::dbsim

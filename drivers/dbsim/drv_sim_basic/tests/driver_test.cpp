@@ -362,7 +362,7 @@ TEST_F(SimDriverTest, PersistedValuesSurviveAStopAndARestartOfTheDriver) {
     ASSERT_TRUE(host_->Start());
     channel_ = &host_->AddChannel(u"Channel1");
     device_ = &channel_->AddDevice(u"Device1", k16, 1);
-    auto* prop = dynamic_cast<sim::CItemPersistenceProp*>(channel_->CustomProp());
+    auto* prop = dynamic_cast<nx::dbsim::CItemPersistenceProp*>(channel_->CustomProp());
     ASSERT_NE(prop, nullptr) << "the driver made no channel property";
     prop->SetEnabled(true);
     prop->SetDataFile(dataFile.c_str());

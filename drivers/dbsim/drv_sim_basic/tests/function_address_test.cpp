@@ -7,7 +7,7 @@
 #include "common/values/datatype.h"
 #include "drivers/dbsim/sim_common/addresses.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 struct Case {
@@ -122,4 +122,4 @@ TEST(SimFunctionAddresses, ParametersReachTheResult) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -13,7 +13,7 @@
 #include "drivers/vallib_3/variant_value.h"
 #include "platform/win/clock.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 SimFunctionParams ParamsOf(const char16_t* address, int type = DATATYPE_DEFAULT) {
@@ -228,4 +228,4 @@ TEST_F(FunctionTableTest, UpdateThreadStepsOnTheTick) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -14,7 +14,7 @@
 #include "drivers/dbsim/sim_common/sim_state_format.h"
 #include "drivers/dbsim/sim_common/strings.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 namespace fs = std::filesystem;
@@ -200,4 +200,4 @@ TEST(PersistenceTriggers, FollowTheProperty) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace nx::dbsim

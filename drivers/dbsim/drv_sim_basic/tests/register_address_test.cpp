@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 struct ParseCase {
@@ -75,4 +75,4 @@ TEST(ParseSimRegister, KeepsTheNumbersAndCount) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace nx::dbsim

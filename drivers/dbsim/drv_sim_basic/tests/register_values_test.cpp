@@ -13,7 +13,7 @@
 #include "common/values/datatype.h"
 #include "drivers/vallib_3/variant_value.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 class RegisterValuesTest : public ::testing::Test {
@@ -194,4 +194,4 @@ TEST(StringValues, TextsGoThroughEightBitText) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -7,7 +7,7 @@
 #include "drivers/dbsim/sim_common/sim_state_format.h"
 #include "platform/bytes/byte_writer.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 // A file with one record whose fields a test chooses.
@@ -143,4 +143,4 @@ TEST(SimStateFormat, EveryTruncationIsDamaged) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace nx::dbsim

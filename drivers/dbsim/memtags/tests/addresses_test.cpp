@@ -9,7 +9,7 @@
 #include "common/values/datatype.h"
 #include "drivers/dbsim/memtags/models.h"
 
-namespace memtags {
+namespace nx::memtags {
 namespace {
 
 struct Case {
@@ -87,4 +87,4 @@ TEST(MemModels, RecordAndHints) {
 }
 
 }  // namespace
-}  // namespace memtags
+}  // namespace nx::memtags

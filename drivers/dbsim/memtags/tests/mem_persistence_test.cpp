@@ -12,7 +12,7 @@
 #include "drivers/dbsim/memtags/mem_state_format.h"
 #include "platform/bytes/byte_writer.h"
 
-namespace memtags {
+namespace nx::memtags {
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,7 +23,7 @@ struct LogEntry {
   bool operator==(const LogEntry&) const = default;
 };
 
-class RecordingLog final : public sim::ItemStateLog {
+class RecordingLog final : public nx::dbsim::ItemStateLog {
  public:
   void Log(UINT messageId, const CString& reason) override { entries.push_back({messageId, reason}); }
   void Log(UINT messageId) override { entries.push_back({messageId, CString()}); }
@@ -59,7 +59,7 @@ class MemPersistenceTest : public ::testing::Test {
 
   // A channel's devices with values in them, saved to the file.
   void SaveSome() {
-    sim::CDeviceSlots<CMemDevice> devices(true);
+    nx::dbsim::CDeviceSlots<CMemDevice> devices(true);
     devices.Acquire(1, 0)->d[100] = 0x34;
     devices.Acquire(9, 0)->strings[3] = u"three";
     CMemItemStore(devices, log_).Save(path_);
@@ -74,7 +74,7 @@ class MemPersistenceTest : public ::testing::Test {
 TEST_F(MemPersistenceTest, SaveCreatesTheFileAndALoadRestores) {
   SaveSome();
   ASSERT_TRUE(fs::exists(File()));
-  sim::CDeviceSlots<CMemDevice> devices(false);
+  nx::dbsim::CDeviceSlots<CMemDevice> devices(false);
   CMemItemStore(devices, log_).Load(path_, true);
   EXPECT_EQ(log_.entries, std::vector<LogEntry>{kRestored});
   EXPECT_EQ(devices.Count(), 2);
@@ -88,7 +88,7 @@ TEST_F(MemPersistenceTest, AChangedByteClearsEveryDevice) {
   std::vector<BYTE> bytes = FileBytes();
   bytes[bytes.size() / 2] ^= 0x40;
   WriteFile(bytes);
-  sim::CDeviceSlots<CMemDevice> devices(true);
+  nx::dbsim::CDeviceSlots<CMemDevice> devices(true);
   CMemDevice* device = devices.Acquire(1, 0);
   device->d[5] = 5;
   device->strings[0] = u"changed";
@@ -101,13 +101,13 @@ TEST_F(MemPersistenceTest, AChangedByteClearsEveryDevice) {
 TEST_F(MemPersistenceTest, ShortFilesFailWithoutTheirOwnMessage) {
   SaveSome();
   WriteFile({2, 0, 0});
-  sim::CDeviceSlots<CMemDevice> devices(false);
+  nx::dbsim::CDeviceSlots<CMemDevice> devices(false);
   CMemItemStore(devices, log_).Load(path_, true);
   EXPECT_EQ(log_.entries, std::vector<LogEntry>{kCleared});
 }
 
 TEST_F(MemPersistenceTest, MissingFileOnTheFirstStart) {
-  sim::CDeviceSlots<CMemDevice> devices(false);
+  nx::dbsim::CDeviceSlots<CMemDevice> devices(false);
   CMemItemStore(devices, log_).Load(path_, true);
   ASSERT_EQ(log_.entries.size(), 2u);
   EXPECT_EQ(log_.entries[0].id, 2502u);
@@ -122,17 +122,17 @@ TEST_F(MemPersistenceTest, MissingFileOnTheFirstStart) {
 }
 
 TEST_F(MemPersistenceTest, DamageUnderAGoodCrcIsReported) {
-  sim::CDeviceSlots<CMemDevice> one(false);
+  nx::dbsim::CDeviceSlots<CMemDevice> one(false);
   one.Acquire(1, 0);
   std::vector<BYTE> bytes = EncodeMemState(one);
   bytes.resize(bytes.size() - 4 - 100);  // the last strings cut off
   nx::bytes::ByteWriter(bytes).u32le(Crc32(bytes));
   fs::create_directories(File().parent_path());
   WriteFile(bytes);
-  sim::CDeviceSlots<CMemDevice> devices(false);
+  nx::dbsim::CDeviceSlots<CMemDevice> devices(false);
   EXPECT_FALSE(LoadMemItemState(devices, path_, false, log_));
   EXPECT_EQ(log_.entries, std::vector<LogEntry>{kNotLoaded});
 }
 
 }  // namespace
-}  // namespace memtags
+}  // namespace nx::memtags

@@ -8,7 +8,7 @@
 #include "drivers/dbsim/memtags/mem_state_format.h"
 #include "platform/bytes/byte_writer.h"
 
-namespace memtags {
+namespace nx::memtags {
 namespace {
 
 // Replaces the last four bytes by the CRC of the rest, so that a change reaches the check
@@ -31,7 +31,7 @@ TEST(Crc32, StandardCheckValue) {
 }
 
 TEST(MemStateFormat, RoundTripWithItsCrc) {
-  sim::CDeviceSlots<CMemDevice> devices(true);
+  nx::dbsim::CDeviceSlots<CMemDevice> devices(true);
   CMemDevice* device = devices.Acquire(3, 0);
   device->d[100] = 0x34;
   device->d[19999] = 1;  // the unaddressable half is kept too
@@ -43,7 +43,7 @@ TEST(MemStateFormat, RoundTripWithItsCrc) {
 
   std::vector<MemStateRecord> records;
   ASSERT_EQ(DecodeMemState(bytes, records), MemStateDecode::Ok);
-  sim::CDeviceSlots<CMemDevice> restored(false);
+  nx::dbsim::CDeviceSlots<CMemDevice> restored(false);
   ASSERT_TRUE(ApplyMemState(records, restored));
   CMemDevice* back = restored.Acquire(3, 0);
   EXPECT_EQ(back->d, device->d);
@@ -51,7 +51,7 @@ TEST(MemStateFormat, RoundTripWithItsCrc) {
 }
 
 TEST(MemStateFormat, AnyChangedByteFailsTheCrc) {
-  sim::CDeviceSlots<CMemDevice> devices(false);
+  nx::dbsim::CDeviceSlots<CMemDevice> devices(false);
   devices.Acquire(1, 0);
   const std::vector<BYTE> bytes = EncodeMemState(devices);
   for (std::size_t at = 0; at < bytes.size(); at += at < 32 || bytes.size() - at < 32 ? 1 : 499) {
@@ -101,4 +101,4 @@ TEST(MemStateFormat, VersionsBlocksAndBounds) {
 }
 
 }  // namespace
-}  // namespace memtags
+}  // namespace nx::memtags

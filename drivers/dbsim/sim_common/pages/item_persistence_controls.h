@@ -6,7 +6,7 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/win/types.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 inline constexpr UINT kPersistenceEnableBox = 1000;
 inline constexpr UINT kPersistenceFileEdit = 1001;
@@ -33,4 +33,4 @@ constexpr nx::ui::ControlTemplate PersistenceExplanation(const WCHAR* text) {
   return {WC_STATIC, 0xFFFF, text, 0, {84, 96, 330, 224}};
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

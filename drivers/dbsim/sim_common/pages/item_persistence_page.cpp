@@ -14,7 +14,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/property_sheet.h"
 
-namespace sim {
+namespace nx::dbsim {
 namespace {
 
 constexpr const WCHAR* kDataFileExtension = u"dat";
@@ -129,4 +129,4 @@ void AssignItemPersistencePage(CDriverPageEntry* entry, const ItemPersistenceFor
   new CItemPersistencePage(entry, form);  // the page stores itself in the entry
 }
 
-}  // namespace sim
+}  // namespace nx::dbsim

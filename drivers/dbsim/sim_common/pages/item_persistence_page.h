@@ -16,7 +16,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/ui/filter_edit.h"
 
-namespace sim {
+namespace nx::dbsim {
 
 struct ItemPersistenceForm {
   UINT wizardTemplate;
@@ -57,4 +57,4 @@ class CItemPersistencePage : public CDriverPropertyPage {
 // index 0 of a channel whose property is an item persistence property; nothing otherwise.
 void AssignItemPersistencePage(CDriverPageEntry* entry, const ItemPersistenceForm& form);
 
-}  // namespace sim
+}  // namespace nx::dbsim

@@ -101,6 +101,11 @@ TEST(DeviceIdText, ReadsStationsInTheirRange) {
   EXPECT_FALSE(ParseStation(u" 1", 1, 255));
   EXPECT_FALSE(ParseStation(u"1a", 1, 255));
   EXPECT_FALSE(ParseStation(u"99999999999999999999", 1, 255));
+  // A digit limit counts leading zeros too.
+  EXPECT_EQ(ParseStation(u"007", 0, 255, 3), 7u);
+  EXPECT_EQ(ParseStation(u"255", 0, 255, 3), 255u);
+  EXPECT_FALSE(ParseStation(u"0007", 0, 255, 3));
+  EXPECT_FALSE(ParseStation(u"", 0, 255, 3));
 }
 
 }  // namespace

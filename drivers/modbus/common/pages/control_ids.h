@@ -4,6 +4,7 @@
 // IDs; the pages and their dialog templates are built from them.
 #pragma once
 
+#include "drivers/kit/pages/block_sizes_page.h"
 #include "platform/win/types.h"
 
 namespace nx::modbus_pages {
@@ -37,11 +38,7 @@ struct BlockSizeIds {
 };
 
 // A page's templates (wizard form, property form) and help context.
-struct PageTemplateIds {
-  UINT wizardTemplate;
-  UINT propertyTemplate;
-  DWORD help;
-};
+using PageTemplateIds = nx::kit::pages::PageTemplateIds;
 
 struct ImportPageIds : PageTemplateIds {
   UINT file;

@@ -3,22 +3,21 @@
 // their spin buttons, each made from the driver's own control IDs.
 #pragma once
 
-#include <algorithm>
 #include <array>
-#include <cstddef>
 
+#include "drivers/kit/pages/page_controls.h"
 #include "drivers/modbus/common/pages/control_ids.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
 
 namespace nx::modbus_pages {
 
-using nx::ui::ControlTemplate;
+using nx::kit::pages::ControlTemplate;
 
-inline constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
-inline constexpr DWORD kNumberEdit = ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER;
-inline constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
-inline constexpr SIZE kPageSize{340, 240};
+using nx::kit::pages::kCheckBox;
+using nx::kit::pages::kNumberEdit;
+using nx::kit::pages::kPageSize;
+using nx::kit::pages::kSpin;
 
 // A check box across the page, its top at `top`.
 constexpr ControlTemplate CheckBoxRow(UINT id, const WCHAR* text, LONG top) {
@@ -42,28 +41,15 @@ constexpr std::array<ControlTemplate, 4> DataEncodingControls(const DataSettings
           CheckBoxRow(ids.modiconBits, u"Use Modicon bit &ordering ( bit 0 is MSB )", top + 72)};
 }
 
-// One edit with its spin button at `top`; the edit comes just before the spin button, which
-// takes it as its buddy.
-constexpr std::array<ControlTemplate, 2> EditWithSpin(UINT edit, UINT spin, LONG top) {
-  return {ControlTemplate{WC_EDIT, edit, u"", kNumberEdit, {160, top, 230, top + 22}},
-          ControlTemplate{UPDOWN_CLASS, spin, u"", kSpin, {230, top, 246, top + 22}}};
-}
-
-// The parts of a dialog template joined in their order.
-template <std::size_t... N>
-constexpr std::array<ControlTemplate, (N + ...)> Join(const std::array<ControlTemplate, N>&... parts) {
-  std::array<ControlTemplate, (N + ...)> joined{};
-  auto next = joined.begin();
-  ((next = std::copy(parts.begin(), parts.end(), next)), ...);
-  return joined;
-}
+using nx::kit::pages::EditWithSpin;
+using nx::kit::pages::Join;
 
 // The four block size rows, 30 pixels apart from the top of the page.
 constexpr std::array<ControlTemplate, 8> BlockSizeControls(const BlockSizeIds& ids) {
-  return Join(EditWithSpin(ids.outputCoilsEdit, ids.outputCoilsSpin, 10),
-              EditWithSpin(ids.inputCoilsEdit, ids.inputCoilsSpin, 40),
-              EditWithSpin(ids.internalRegistersEdit, ids.internalRegistersSpin, 70),
-              EditWithSpin(ids.holdingRegistersEdit, ids.holdingRegistersSpin, 100));
+  return nx::kit::pages::BlockSizeControls<4>({{{ids.outputCoilsEdit, ids.outputCoilsSpin},
+                                                {ids.inputCoilsEdit, ids.inputCoilsSpin},
+                                                {ids.internalRegistersEdit, ids.internalRegistersSpin},
+                                                {ids.holdingRegistersEdit, ids.holdingRegistersSpin}}});
 }
 
 // The labels of the four block size rows.

@@ -22,7 +22,7 @@ class CAsciiDevicePage : public CSettingsObjectPage<CModbusAsciiDeviceProp, Asci
   LRESULT OnWizardBack() override;
 
  protected:
-  bool IsInUse() const override { return prop_.IsDeviceInUse(); }
+  bool IsInUse() const override { return prop_.IsInUse(); }
   Model DeviceModel() const { return m_model; }
 
  private:

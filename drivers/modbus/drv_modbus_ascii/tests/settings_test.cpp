@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
 #include "common/xml/xml_file.h"
+#include "drivers/kit/settings/tests/settings_files.h"
 #include "platform/files/memory_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -96,6 +98,17 @@ TEST(AsciiSettingsTest, XmlRoundTripsAndClampsBlockSizes) {
   EXPECT_EQ(clamped.Get().outputCoilBlock, 8u);
   EXPECT_EQ(clamped.Get().holdingBlock, 120u);
   EXPECT_EQ(clamped.Get().inputCoilBlock, 32u);
+}
+
+TEST(ModbusAsciiSettingsFilesTest, RecordsAndXmlOfEarlierBuildsLoadAndSaveUnchanged) {
+  using nx::kit::test::ModelCase;
+  nx::kit::test::CheckModelCases<CModbusAsciiDeviceProp>(
+      NX_SETTINGS_FILES,
+      {ModelCase{"modbus_ascii_defaults", u"Modbus Ascii", false},
+       ModelCase{"modbus_ascii_changed", u"Modbus Ascii", true},
+       ModelCase{"flow_computers_changed", u"Flow Computers", true}},
+      [](CTableObj* owner) { return std::make_unique<CModbusAsciiDeviceProp>(owner, nullptr); },
+      [](CModbusAsciiDeviceProp& prop) { ASSERT_TRUE(prop.Set(Changed())); });
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class CMemoryPage : public CSettingsObjectPage<CModbusSlaveDeviceProp, SlaveDevi
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   void CopyFields(SlaveDeviceSettings& stored) const override;
-  bool IsInUse() const override { return prop_.IsDeviceInUse(); }
+  bool IsInUse() const override { return prop_.IsInUse(); }
 };
 
 // Makes the page the entry asks for (it stores itself in the entry); false for none.

@@ -23,7 +23,7 @@ class CModbusDevicePage : public CSettingsObjectPage<CModbusDeviceProp, ModbusDe
   LRESULT OnWizardBack() override;
 
  protected:
-  bool IsInUse() const override { return prop_.IsDeviceInUse(); }
+  bool IsInUse() const override { return prop_.IsInUse(); }
 
   Model DeviceModel() const { return m_model; }
 

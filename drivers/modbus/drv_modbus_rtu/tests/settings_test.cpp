@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "common/contract/device.h"
 #include "common/tables/record_fields.h"
 #include "common/xml/xml_file.h"
+#include "drivers/kit/settings/tests/settings_files.h"
 #include "drivers/modbus/drv_modbus_rtu/omni_packet_table.h"
 #include "platform/files/memory_file.h"
 #include "tests/support/temp_folder.h"
@@ -16,14 +18,7 @@
 namespace modbus_rtu {
 namespace {
 
-class ModelDevice final : public CDevice {
- public:
-  explicit ModelDevice(const WCHAR* model) : CDevice(false, kDeviceRecordVersion), m_model(model) {}
-  const WCHAR* GetModel() override { return m_model.c_str(); }
-
- private:
-  std::u16string m_model;
-};
+using nx::kit::test::ModelDevice;
 
 std::vector<BYTE> Saved(CModbusDeviceProp& prop) {
   CMemFile file;
@@ -172,11 +167,7 @@ class ModbusRtuSettingsXmlTest : public ::testing::Test {
     }
     return dir_.ReadAll("device.xml");
   }
-  void Load(CModbusDeviceProp& prop, const char16_t* body) {
-    CXmlFile xml;
-    ASSERT_TRUE(xml.OpenFragment((std::u16string(u"<Device>") + body + u"</Device>").c_str()));
-    ASSERT_TRUE(prop.Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
-  }
+  static void Load(CModbusDeviceProp& prop, const char16_t* body) { nx::kit::test::LoadDeviceXml(prop, body); }
 
   TempFolder dir_;
 };
@@ -266,6 +257,44 @@ TEST(ModbusRtuOmniPacketTableTest, EntriesByTransferAddress) {
   EXPECT_FALSE(table.GetPath(0)) << "256 characters are too long";
   table.SetPath(0, "/tmp/archive.txt");
   EXPECT_EQ(table.GetPath(0), "/tmp/archive.txt");
+}
+
+// Every setting away from its default.
+ModbusDeviceSettings ChangedEverySetting() {
+  ModbusDeviceSettings s;
+  s.outputCoilBlock = 64;
+  s.inputCoilBlock = 16;
+  s.holdingBlock = 100;
+  s.internalBlock = 8;
+  s.firstWordLow = false;
+  s.zeroBased = false;
+  s.modbusByteOrder = false;
+  s.function06 = false;
+  s.importFile = u"plant vars.txt";
+  s.flags = 0;
+  s.zeroBasedBits = false;
+  s.modiconBits = true;
+  s.firstDwordLow = false;
+  s.maskWrites = true;
+  s.function05 = false;
+  s.tcpFraming = 1;
+  s.deactivateOnIllegalAddress = 0;
+  s.leadingBytes = 3;
+  s.trailingBytes = 2;
+  s.rejectRepeated = 1;
+  return s;
+}
+
+TEST(ModbusRtuSettingsFilesTest, RecordsAndXmlOfEarlierBuildsLoadAndSaveUnchanged) {
+  using nx::kit::test::ModelCase;
+  constexpr auto kSome = nx::kit::test::XmlHolds::Some;  // Omni and Daniel S500 fix some settings
+  nx::kit::test::CheckModelCases<CModbusDeviceProp>(
+      NX_SETTINGS_FILES,
+      {ModelCase{"modbus_defaults", u"Modbus", false}, ModelCase{"modbus_changed", u"Modbus", true},
+       ModelCase{"omni_changed", u"Omni", true, kSome}, ModelCase{"daniel_s500_changed", u"Daniel S500", true, kSome},
+       ModelCase{"dynamic_fluid_meter_changed", u"Dynamic Fluid Meter", true}},
+      [](CTableObj* owner) { return std::make_unique<CModbusDeviceProp>(owner, nullptr); },
+      [](CModbusDeviceProp& prop) { ASSERT_TRUE(prop.Set(ChangedEverySetting())); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The Modbus Ethernet driver's device property sheet in a real browser: chromium, driven by
 // puppeteer-core, opens the page of the test program (ui_web_device_sheet), reaches every
-// control of the first page by the keyboard alone, changes the holding-register block size on
+// control of the first page by the keyboard alone, every tab by the mouse through the tab
+// strip's scroll arrows, changes the holding-register block size on
 // the Block Sizes page, presses Apply, and the device's stored settings must change.
 //   node device_sheet_test.mjs PATH_TO_ui_web_device_sheet PATH_TO_DRIVER_MODULE
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
@@ -39,6 +40,32 @@ await withBrowser(puppeteer, program, async (browser) => {
     reached.add(await page.evaluate(() => document.activeElement.closest("[data-control-id]")?.dataset.controlId));
   }
   for (const id of focusable) assert.ok(reached.has(id), `control ${id} is not reached by Tab`);
+
+  // Every tab by the mouse alone: the strip is wider than the sheet and shows its scroll
+  // arrows; where a tab is not shown, the next arrow brings it, and a click on it selects it.
+  assert.ok(await page.$(".tab-arrows:not([hidden])"), "the tab strip shows no scroll arrows");
+  const tabCount = await page.$$eval("[role=tab]", (all) => all.length);
+  // The middle of the tab when the user can click it there (not clipped, not under the arrows).
+  const clickable = (index) => page.evaluate((i) => {
+    const tab = document.querySelectorAll("[role=tab]")[i];
+    const box = tab.getBoundingClientRect();
+    const strip = tab.parentElement.getBoundingClientRect();
+    const x = box.left + box.width / 2;
+    const y = box.top + box.height / 2;
+    return box.left >= strip.left - 1 && box.right <= strip.right + 1 && document.elementFromPoint(x, y) === tab
+      ? { x, y } : null;
+  }, index);
+  for (let index = 0; index < tabCount; ++index) {
+    let at = await clickable(index);
+    for (let step = 0; step < tabCount && !at; ++step) {
+      await page.click(".tab-arrows button[aria-label='Next tabs']");
+      at = await clickable(index);
+    }
+    assert.ok(at, `tab ${index} of ${tabCount} cannot be reached by the mouse`);
+    await page.mouse.click(at.x, at.y);
+    await page.waitForFunction((i) => document.querySelectorAll("[role=tab]")[i]?.getAttribute("aria-selected") === "true",
+      { timeout: 10000 }, index);
+  }
 
   // The Block Sizes page: a new holding-register block size, then Apply.
   const tabs = await page.$$eval("[role=tab]", (all) => all.map((tab) => tab.textContent));

@@ -3,11 +3,14 @@
 // every control by the keyboard alone, answers a message box, sees a self-painting window,
 // chooses a command from the menu bar, by its accelerator and by its tool bar button (whose
 // title is the command's tip);
-// each change must come back from the server.
+// each change must come back from the server; a second browser meanwhile is told that this one
+// edits.
 //   node page_test.mjs PATH_TO_ui_web_page_demo
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { loadPuppeteer, startProgram, withBrowser } from "./harness.mjs";
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const puppeteer = await loadPuppeteer();
 const demo = startProgram(process.argv[2]);
@@ -86,5 +89,15 @@ await withBrowser(puppeteer, demo, async (browser) => {
   const tool = await page.waitForSelector(".toolbar button[title='Save']");
   await tool.click();
   await page.waitForFunction((s) => document.querySelector(s).textContent === "Saved", {}, control(101));
+
+  // A second browser on loopback while this one edits: it is told so, and is not asked to log
+  // in (loopback needs no login).
+  const other = await (await browser.createBrowserContext()).newPage();
+  await other.goto(address);
+  await other.waitForSelector("#notice:not([hidden])");
+  assert.match(await other.$eval("#notice", (box) => box.textContent), /^Another browser is editing/);
+  await pause(300);
+  assert.ok(await other.$eval("#login", (form) => form.hidden), "the login form shows under the notice");
+  assert.equal(await other.$("[data-control-id]"), null);
   console.log("page_test: passed");
 });

@@ -3,18 +3,20 @@
 // reads the endpoints, opens a session, reads the Server object's ServerStatus and closes; a
 // secure channel renewed by the client goes on serving; ten clients do the same at once; a
 // client that vanishes without closing holds its sessions until their time-out, and then they
-// are gone.
+// are gone. The project's tags are an address space under Objects: a client browses the whole
+// tree (a few references at a time, through continuation points), reads every tag's value,
+// data type and access level, writes a memory tag and reads it back, and is refused a write
+// to a read-only tag and a read of a node that does not exist.
 //   node uabridge_client_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when node-opcua-client is missing (run npm ci in this folder).
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { rmSync } from "node:fs";
 import { createRequire } from "node:module";
-import { createServer } from "node:net";
-import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { startProgram } from "../../../../platform/ui_web/tests/browser/harness.mjs";
+import { freePort, uaProgramFolder, within } from "./ua_program.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(join(here, "package.json"));
@@ -25,29 +27,11 @@ try {
   console.log("SKIPPED: no node-opcua-client (run npm ci in plugins/uabridge/tests/client)");
   process.exit(77);
 }
-const { OPCUAClient, AttributeIds, MessageSecurityMode, SecurityPolicy } = opcua;
+const { OPCUAClient, AttributeIds, BrowseDirection, DataType, MessageSecurityMode, NodeClass, SecurityPolicy, makeBrowsePath } =
+  opcua;
 
 const kSessionTimeoutMs = 5000;
 const kMaxSessions = 10;
-
-function within(ms, what, promise) {
-  let timer;
-  const late = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`${what}: no answer in ${ms} ms`)), ms);
-  });
-  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.on("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
 
 function newClient() {
   return OPCUAClient.create({
@@ -72,6 +56,42 @@ async function oneClient(url) {
   } finally {
     await within(5000, "disconnect", client.disconnect());
   }
+}
+
+// Every node below `start` through hierarchical references, each as { nodeId, nodeClass,
+// browseName }, browsed `perCall` references at a time.
+async function browseTree(session, start, perCall) {
+  session.requestedMaxReferencesPerNode = perCall;
+  const found = [];
+  const seen = new Set([start]);
+  const queue = [start];
+  let continued = 0;
+  while (queue.length > 0) {
+    const nodeId = queue.shift();
+    let result = await within(5000, "browse", session.browse({
+      nodeId,
+      referenceTypeId: "HierarchicalReferences",
+      includeSubtypes: true,
+      browseDirection: BrowseDirection.Forward,
+      resultMask: 63,
+    }));
+    assert.equal(result.statusCode.name, "Good", `browse ${nodeId}`);
+    const references = [...result.references];
+    while (result.continuationPoint && result.continuationPoint.length > 0) {
+      ++continued;
+      result = await within(5000, "browse next", session.browseNext(result.continuationPoint, false));
+      assert.equal(result.statusCode.name, "Good", `browse next ${nodeId}`);
+      references.push(...result.references);
+    }
+    for (const reference of references) {
+      const id = reference.nodeId.toString();
+      if (seen.has(id)) continue;
+      seen.add(id);
+      found.push({ nodeId: id, nodeClass: reference.nodeClass, browseName: reference.browseName.toString() });
+      queue.push(id);
+    }
+  }
+  return { found, continued };
 }
 
 async function createSessionOrError(url) {
@@ -121,21 +141,11 @@ async function vanishingClient(url, count) {
 const built = resolve(process.argv[2]);
 const port = await freePort();
 const url = `opc.tcp://127.0.0.1:${port}`;
-const root = mkdtempSync(join(tmpdir(), "nx-uabridge-"));
-const folder = join(root, "bin");
-mkdirSync(folder);
-mkdirSync(join(root, "run"));
-for (const name of readdirSync(built)) {
-  if (name === "nexhost") copyFileSync(join(built, name), join(folder, name));
-  else if (/\.(so|dll)$/.test(name) || ["drivers", "plugins", "projects", "schemas", "web"].includes(name)) {
-    symlinkSync(join(built, name), join(folder, name));
-  }
-}
-writeFileSync(
-  join(folder, "nexhost.ini"),
-  "[Web]\nPort=0\n[OPC UA]\n" +
-    `EndPoint0_URL=${url}\nEndPoint0_SecurityPolicy0=None\nEndPoint0_SecurityMode0=None\n` +
-    `MaxSessionCount=${kMaxSessions}\nMinSessionTimeout(ms)=${kSessionTimeoutMs}\nMaxSessionTimeout(ms)=${kSessionTimeoutMs}\n`,
+const { root, folder, env } = uaProgramFolder(
+  built,
+  "nx-uabridge-",
+  url,
+  `MaxSessionCount=${kMaxSessions}\nMinSessionTimeout(ms)=${kSessionTimeoutMs}\nMaxSessionTimeout(ms)=${kSessionTimeoutMs}\n`,
 );
 
 let passed = 0;
@@ -151,7 +161,7 @@ async function check(name, body) {
   }
 }
 
-const program = startProgram(join(folder, "nexhost"), [], { ...process.env, XDG_RUNTIME_DIR: join(root, "run") });
+const program = startProgram(join(folder, "nexhost"), [], env);
 try {
   const [, offered] = await program.line(/the OPC UA endpoint is at (\S+)/, 60000);
   await program.line(/the configuration page is at (\S+)/, 60000);
@@ -205,6 +215,87 @@ try {
       const state = await within(5000, "read", session.read({ nodeId: "i=2259", attributeId: AttributeIds.Value }));
       assert.equal(state.value.value, 0);
       assert.equal(session.sessionId.toString(), sessionId, "the same session throughout");
+      await within(5000, "close session", session.close());
+    } finally {
+      await within(5000, "disconnect", client.disconnect());
+    }
+  });
+
+  await check("a client browses the project's tags from Objects down, reads them and writes a memory tag", async () => {
+    const client = newClient();
+    await within(10000, "connect", client.connect(url));
+    try {
+      const session = await within(10000, "create session", client.createSession());
+      const { found, continued } = await browseTree(session, "i=85", 3);
+      assert.ok(continued > 0, "the tree came in pieces through continuation points");
+      const ids = found.map((node) => node.nodeId);
+      for (const id of ["ns=0;i=2253", "ns=1;s=Simulator", "ns=1;s=Simulator.Functions", "ns=1;s=Memory.Setpoints",
+                        "ns=1;s=Simulator.Functions.Counter", "ns=1;s=Memory.Setpoints.Setpoint"]) {
+        assert.ok(ids.includes(id), `${id} is in the tree`);
+      }
+      assert.ok(ids.some((id) => id.startsWith("ns=1;s=_System.")), "the server's _System tags are in the tree");
+      const tags = found.filter((node) => node.nodeId.startsWith("ns=1;") && node.nodeClass === NodeClass.Variable);
+      assert.ok(tags.length >= 10, `the project's tags (${tags.length})`);
+
+      const attributes = [AttributeIds.Value, AttributeIds.DataType, AttributeIds.AccessLevel];
+      const reads = tags.flatMap((tag) => attributes.map((attributeId) => ({ nodeId: tag.nodeId, attributeId })));
+      const values = await within(10000, "read every tag", session.read(reads));
+      const byTag = new Map();
+      tags.forEach((tag, index) => byTag.set(tag.nodeId, values.slice(3 * index, 3 * index + 3)));
+      for (const [id, [value, type, access]] of byTag) {
+        assert.equal(type.statusCode.name, "Good", `${id} data type`);
+        assert.equal(access.statusCode.name, "Good", `${id} access level`);
+        assert.ok((access.value.value & 1) === 1, `${id} is readable`);
+        if (id.startsWith("ns=1;s=Simulator.") || id.startsWith("ns=1;s=Memory.")) {
+          assert.equal(value.statusCode.name, "Good", `${id} value`);
+        }
+      }
+      const [counterValue, counterType, counterAccess] = byTag.get("ns=1;s=Simulator.Functions.Counter");
+      assert.equal(counterType.value.value.toString(), "ns=0;i=6", "a Long tag is an Int32");
+      assert.equal(counterValue.value.dataType, DataType.Int32);
+      assert.equal(counterAccess.value.value, 1, "the counter is read only");
+      const [, setpointType, setpointAccess] = byTag.get("ns=1;s=Memory.Setpoints.Setpoint");
+      assert.equal(setpointType.value.value.toString(), "ns=0;i=10", "a Float tag is a Float");
+      assert.equal(setpointAccess.value.value, 3, "the setpoint is read and write");
+
+      const setpoint = "ns=1;s=Memory.Setpoints.Setpoint";
+      const written = await within(5000, "write", session.write({
+        nodeId: setpoint,
+        attributeId: AttributeIds.Value,
+        value: { value: { dataType: DataType.Float, value: 42.5 } },
+      }));
+      assert.equal(written.name, "Good");
+      let readBack = null;
+      for (const started = Date.now(); Date.now() - started < 10000; ) {
+        readBack = await within(5000, "read back", session.read({ nodeId: setpoint, attributeId: AttributeIds.Value }));
+        if (readBack.value.value === 42.5) break;
+      }
+      assert.equal(readBack.statusCode.name, "Good");
+      assert.equal(readBack.value.value, 42.5);
+
+      const wrongType = await within(5000, "write", session.write({
+        nodeId: setpoint,
+        attributeId: AttributeIds.Value,
+        value: { value: { dataType: DataType.String, value: "high" } },
+      }));
+      assert.equal(wrongType.name, "BadTypeMismatch");
+      const readOnly = await within(5000, "write", session.write({
+        nodeId: "ns=1;s=Simulator.Functions.Counter",
+        attributeId: AttributeIds.Value,
+        value: { value: { dataType: DataType.Int32, value: 7 } },
+      }));
+      assert.equal(readOnly.name, "BadNotWritable");
+      const unknown = await within(5000, "read", session.read({ nodeId: "ns=1;s=No.Such.Tag", attributeId: AttributeIds.Value }));
+      assert.equal(unknown.statusCode.name, "BadNodeIdUnknown");
+
+      const [translated] = await within(5000, "translate", session.translateBrowsePath([
+        makeBrowsePath("i=85", "/1:Memory/1:Setpoints/1:Setpoint"),
+      ]));
+      assert.equal(translated.statusCode.name, "Good");
+      assert.equal(translated.targets[0].targetId.toString(), setpoint);
+
+      const limits = await within(5000, "read", session.read({ nodeId: "i=11705", attributeId: AttributeIds.Value }));
+      assert.ok(limits.value.value >= 1000 && limits.value.value <= 20000, `MaxNodesPerRead ${limits.value.value}`);
       await within(5000, "close session", session.close());
     } finally {
       await within(5000, "disconnect", client.disconnect());

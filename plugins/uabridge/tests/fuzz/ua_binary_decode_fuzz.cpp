@@ -66,6 +66,14 @@ const Decode kTypes[] = {
     RoundTrip<tcp::Acknowledge>,
     RoundTrip<tcp::ErrorMessage>,
     RoundTrip<tcp::AsymmetricSecurityHeader>,
+    RoundTrip<BrowseRequest>,
+    RoundTrip<BrowseResponse>,
+    RoundTrip<BrowseNextRequest>,
+    RoundTrip<BrowseNextResponse>,
+    RoundTrip<TranslateBrowsePathsRequest>,
+    RoundTrip<TranslateBrowsePathsResponse>,
+    RoundTrip<WriteRequest>,
+    RoundTrip<WriteResponse>,
 };
 
 }  // namespace

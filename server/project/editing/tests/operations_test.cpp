@@ -9,6 +9,7 @@
 #include "server/computed/computed_tag.h"
 #include "server/computed/computed_tag_group.h"
 #include "server/computed/computed_tag_kinds.h"
+#include "server/model/tags/tag_table.h"
 #include "server/project/editing/main_window_messages.h"
 #include "server/project/editing/tests/editing_test_support.h"
 
@@ -68,6 +69,20 @@ TEST_F(OperationsTest, FindObjectResolvesEachKindByItsPathForm) {
   for (const auto& c : cases) {
     EXPECT_EQ(project.FindObject(c.path, c.type), c.expected) << text::Utf16ToUtf8(c.path) << " kind " << c.type;
   }
+}
+
+// The driver checks a new tag's address against its device's own settings, whose lock comes
+// before any record lock in the lock order: the tag table is not locked while it asks.
+TEST_F(OperationsTest, ATagOfADeviceWithSettingsOfItsOwnIsCheckedOutsideItsTablesLock) {
+  CChannel* channel = AddChannel(u"Line", files::test::kModbusEthernet);
+  CDevice* device = AddDevice(*channel, u"PLC");
+  ASSERT_NE(device, nullptr);
+  auto* tag = new CTag(true);
+  tag->SetName(u"Level");
+  tag->SetAddress(u"400001");
+  tag->SetRawDataType(DATATYPE_WORD);
+  ASSERT_NE(editor.AddObject(device, tag, true), 0);
+  EXPECT_TRUE(static_cast<CTag*>(device->GetTagTable()->Find(u"Level"))->IsValid());
 }
 
 TEST_F(OperationsTest, RenameRefusesPeriodsQuotesAndTakenNamesInAnyCase) {

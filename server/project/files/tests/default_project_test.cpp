@@ -1,4 +1,7 @@
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/contract/tag.h"
 #include "platform/paths/paths.h"
@@ -41,6 +44,25 @@ TEST_F(DefaultProjectTest, TheBuiltDefaultProjectLoadsWithValidTagsOfBothDrivers
   CStringArray running;
   project.GetChannelNames(running, true);
   EXPECT_EQ(running.GetSize(), 2);
+}
+
+// The binary file saves again byte for byte. (Its XML is not compared: once reloaded, the
+// simulation drivers name their state files in the folder of the driver host that loaded them,
+// which the test host makes anew.)
+TEST_F(DefaultProjectTest, TheBuiltDefaultProjectSavesAsItWasWritten) {
+  const std::vector<std::uint8_t> built = [] {
+    std::ifstream in(NX_DEFAULT_PROJECT, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  ASSERT_FALSE(built.empty());
+  {
+    CBufferedFile file(paths::FromOs(NX_DEFAULT_PROJECT).c_str(), CFile::modeRead);
+    ASSERT_NO_THROW(project.Load(file));
+  }
+  CBufferedFile file(Path("again.opf").c_str(), CFile::modeCreate | CFile::modeWrite);
+  ASSERT_TRUE(project.Save(file, false));
+  file.Close();
+  EXPECT_EQ(ReadBytes("again.opf"), built);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/message_pump.h"
+#include "platform/ui/user_input.h"
 #include "server/computed/computed_tag_group.h"
 #include "server/model/channel_runtime/channel_diagnostics_window.h"
 #include "server/model/channel_runtime/channel_runtime_services.h"
@@ -275,7 +277,7 @@ TEST_F(CommandTableTest, TheDiagnosticsCommandOpensAndClosesTheSelectedChannelsW
 
 // The commands that open what the application owns hand the main window to the application.
 TEST_F(CommandTableTest, TheToolsCommandsAskTheApplicationToOpenWhatItOwns) {
-  host.rights = kModify;
+  host.rights = kModify | kRightChangeSettings;
   host.dataLoggerReady = true;
   host.oracleHost = true;
   CAppMainFrame& main = Open();
@@ -284,6 +286,19 @@ TEST_F(CommandTableTest, TheToolsCommandsAskTheApplicationToOpenWhatItOwns) {
     main.SendMessage(WM_COMMAND, command);
   }
   EXPECT_EQ(host.opened, (std::vector<std::u16string>{u"OPC diagnostics", u"data logger", u"Oracle"}));
+  ASSERT_TRUE(nx::ui::user::ChooseMenuCommand(main.m_hWnd, kCommandSettings));
+  nx::ui::PumpMessages();
+  EXPECT_EQ(host.opened.back(), u"settings");
+}
+
+TEST_F(CommandTableTest, TheHelpMenusDialogsOpenOverTheMainWindow) {
+  CAppMainFrame& main = Open();
+  main.OnProjectOpened();
+  for (const UINT command : {kCommandAbout, kCommandDriverHelp, kCommandSupport}) {
+    ASSERT_TRUE(nx::ui::user::ChooseMenuCommand(main.m_hWnd, command)) << command;
+    nx::ui::PumpMessages();
+  }
+  EXPECT_EQ(host.opened, (std::vector<std::u16string>{u"About", u"Driver help", u"Technical support"}));
 }
 
 TEST_F(CommandTableTest, PasteIsEnabledByTheFormatsTheSelectionTakes) {

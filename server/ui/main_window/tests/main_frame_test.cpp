@@ -412,6 +412,17 @@ TEST_F(MainFrameTest, TheTitleShowsTheProjectPathAndItsModifiedMark) {
   EXPECT_EQ(std::u16string(title), u"nexhost - [/srv/projects/line.opf *]");
 }
 
+TEST_F(MainFrameTest, TheModifiedMarkComesWhenTheApplicationIdlesAfterAnEdit) {
+  CAppMainFrame& main = Open();
+  project.SetPath(u"/srv/projects/line.opf");
+  main.OnProjectOpened();
+  BuildProject();
+  main.OnIdleUpdateCmdUI();
+  CString title;
+  main.GetWindowText(title);
+  EXPECT_EQ(std::u16string(title), u"nexhost - [/srv/projects/line.opf *]");
+}
+
 TEST_F(MainFrameTest, HelpTopicsGoToTheApplicationsHelp) {
   Open().SendMessage(kShowHelpTopicMessage, 0, 1017);
   EXPECT_EQ(host.helpData, 1017u);

@@ -52,6 +52,10 @@ class FakeHost final : public MainFrameHost {
   bool IsDataLoggerReady() override { return dataLoggerReady; }
   bool HasOracleHost() override { return oracleHost; }
   void OpenOpcDiagnosticsWindow() override { opened.push_back(u"OPC diagnostics"); }
+  void ShowSettings() override { opened.push_back(u"settings"); }
+  void ShowAbout(CWnd* parent) override { opened.push_back(parent != nullptr ? u"About" : u""); }
+  void ShowDriverHelp(CWnd* parent) override { opened.push_back(parent != nullptr ? u"Driver help" : u""); }
+  void ShowTechSupport(CWnd* parent) override { opened.push_back(parent != nullptr ? u"Technical support" : u""); }
   void ConfigureDataLogger(HWND window) override { opened.push_back(window != nullptr ? u"data logger" : u""); }
   void ConfigureOracleConnector(HWND window) override { opened.push_back(window != nullptr ? u"Oracle" : u""); }
 

@@ -37,19 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CString address(text.c_str());
   int checkedType = type;
   int checkedAccess = access;
-  sim::CSimAddress result;
-  const int code = sim::CheckSimAddress(model, address, checkedType, checkedAccess, result);
+  nx::dbsim::CSimAddress result;
+  const int code = nx::dbsim::CheckSimAddress(model, address, checkedType, checkedAccess, result);
   CString canonical(text.c_str());
   int formatType = type;
   int formatAccess = access;
-  if (sim::FormatSimAddress(model, canonical, formatType, formatAccess) != code) std::abort();
+  if (nx::dbsim::FormatSimAddress(model, canonical, formatType, formatAccess) != code) std::abort();
   if (code != 0) return 0;
 
   CString again = canonical;
   int againType = formatType;
   int againAccess = formatAccess;
-  const int againCode = sim::FormatSimAddress(model, again, againType, againAccess);
-  if (result.kind != sim::kAreaFunction && (againCode != 0 || again != canonical || againType != formatType)) {
+  const int againCode = nx::dbsim::FormatSimAddress(model, again, againType, againAccess);
+  if (result.kind != nx::dbsim::kAreaFunction && (againCode != 0 || again != canonical || againType != formatType)) {
     std::abort();
   }
   return 0;

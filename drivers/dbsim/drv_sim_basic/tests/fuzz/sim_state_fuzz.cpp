@@ -9,12 +9,13 @@
 #include "drivers/dbsim/sim_common/sim_state_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<sim::SimStateRecord> records;
-  if (sim::DecodeSimState(std::span(data, size), records) != sim::SimStateDecode::Ok) return 0;
-  sim::CDeviceSlots<sim::CSimDevice> devices(false);
-  if (!sim::ApplySimState(records, devices)) std::abort();
-  std::vector<sim::SimStateRecord> again;
-  if (sim::DecodeSimState(sim::EncodeSimState(devices), again) != sim::SimStateDecode::Ok) std::abort();
+  std::vector<nx::dbsim::SimStateRecord> records;
+  if (nx::dbsim::DecodeSimState(std::span(data, size), records) != nx::dbsim::SimStateDecode::Ok) return 0;
+  nx::dbsim::CDeviceSlots<nx::dbsim::CSimDevice> devices(false);
+  if (!nx::dbsim::ApplySimState(records, devices)) std::abort();
+  std::vector<nx::dbsim::SimStateRecord> again;
+  if (nx::dbsim::DecodeSimState(nx::dbsim::EncodeSimState(devices), again) != nx::dbsim::SimStateDecode::Ok)
+    std::abort();
   if (static_cast<int>(again.size()) != devices.Count()) std::abort();
   return 0;
 }

@@ -13,12 +13,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   std::vector<std::uint8_t> bytes(data + 1, data + size);
-  if ((data[0] & 1) != 0) nx::bytes::ByteWriter(bytes).u32le(memtags::Crc32(bytes));
-  std::vector<memtags::MemStateRecord> records;
-  if (memtags::DecodeMemState(bytes, records) != memtags::MemStateDecode::Ok) return 0;
-  sim::CDeviceSlots<memtags::CMemDevice> devices(false);
-  if (!memtags::ApplyMemState(records, devices)) std::abort();
-  std::vector<memtags::MemStateRecord> again;
-  if (memtags::DecodeMemState(memtags::EncodeMemState(devices), again) != memtags::MemStateDecode::Ok) std::abort();
+  if ((data[0] & 1) != 0) nx::bytes::ByteWriter(bytes).u32le(nx::memtags::Crc32(bytes));
+  std::vector<nx::memtags::MemStateRecord> records;
+  if (nx::memtags::DecodeMemState(bytes, records) != nx::memtags::MemStateDecode::Ok) return 0;
+  nx::dbsim::CDeviceSlots<nx::memtags::CMemDevice> devices(false);
+  if (!nx::memtags::ApplyMemState(records, devices)) std::abort();
+  std::vector<nx::memtags::MemStateRecord> again;
+  if (nx::memtags::DecodeMemState(nx::memtags::EncodeMemState(devices), again) != nx::memtags::MemStateDecode::Ok)
+    std::abort();
   return 0;
 }

@@ -1,0 +1,73 @@
+// A device page of read block sizes: one row per size (the Modbus serial drivers' four: output
+// coils, input coils, internal and holding registers; two for devices with one size per kind
+// of memory), each an edit with a spin button that steps by the page's step, refused by the
+// dialog outside the row's range. `DevicePage` is the driver's base of its device pages over
+// `Settings` (a CSettingsObjectPage); the settings object clamps what is stored.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "common/contract/driver_page_entry.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
+
+namespace nx::kit::pages {
+
+// A page's templates (wizard form, property form) and help context.
+struct PageTemplateIds {
+  UINT wizardTemplate;
+  UINT propertyTemplate;
+  DWORD help;
+};
+
+template <class Settings>
+struct BlockSizeRow {
+  UINT edit;
+  UINT spin;
+  DWORD Settings::*size;
+  DWORD minimum;
+  DWORD maximum;
+};
+
+template <class DevicePage, class Settings, std::size_t N>
+class CBlockSizesPage : public DevicePage {
+ public:
+  using Rows = std::array<BlockSizeRow<Settings>, N>;
+
+  BOOL OnInitDialog() override {
+    for (const BlockSizeRow<Settings>& row : m_rows) {
+      if (auto* spin = this->template GetDlgItemAs<CSpinButtonCtrl>(static_cast<int>(row.spin))) {
+        spin->SetRange32(static_cast<int>(row.minimum), static_cast<int>(row.maximum));
+        UDACCEL step{0, m_spinStep};
+        spin->SetAccel(1, &step);
+      }
+    }
+    return DevicePage::OnInitDialog();
+  }
+
+ protected:
+  CBlockSizesPage(CDriverPageEntry* entry, const PageTemplateIds& templates, const Rows& rows, UINT spinStep = 8)
+      : DevicePage(entry, templates.wizardTemplate, templates.propertyTemplate, templates.help),
+        m_rows(rows),
+        m_spinStep(spinStep) {
+    for (const BlockSizeRow<Settings>& row : m_rows) this->TrackChanges({}, {row.edit});
+  }
+
+  void DoDataExchange(CDataExchange* dx) override {
+    for (const BlockSizeRow<Settings>& row : m_rows) {
+      DDX_Text(dx, static_cast<int>(row.edit), this->shown_.*row.size);
+      DDV_MinMaxUInt(dx, this->shown_.*row.size, row.minimum, row.maximum);
+    }
+  }
+
+  void CopyFields(Settings& stored) const override {
+    for (const BlockSizeRow<Settings>& row : m_rows) stored.*row.size = this->shown_.*row.size;
+  }
+
+ private:
+  const Rows m_rows;
+  const UINT m_spinStep;
+};
+
+}  // namespace nx::kit::pages

@@ -1,0 +1,539 @@
+// A settings class described once, as a table of its fields, from which the versioned binary
+// record, the XML element and the summary text are all read and written, so that the three
+// cannot drift apart.
+//
+// The table lists the fields in the order of the XML (groups in the order they first appear,
+// elements in table order) and of the summary; each field says where it sits in the binary
+// record (its slot) and from which record version on (and until which version) it is there. A
+// field whose width changes with the version is two entries for the same member, each with its
+// versions; a value an old record holds and a new one no longer does is an entry without a
+// member, with a hook that takes the value read. Secret text is sealed in the record from the
+// version that seals it (older records hold it plain) through the settings object's sealing.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/mfc/cstring.h"
+#include "platform/win/types.h"
+
+class CFile;
+class IXmlFile;
+
+namespace nx::kit {
+
+// How a field is kept in the binary record.
+enum class RecordKind : std::uint8_t {
+  None,    // not in the record (XML or memory only)
+  Flag,    // one byte; any byte other than 0 reads as set
+  Word,    // 16 bits
+  Dword,   // 32 bits
+  Text,    // a file string
+  Sealed,  // a file string holding the sealed form of secret text
+};
+
+// How a field is kept in the XML.
+enum class XmlKind : std::uint8_t {
+  None,    // not in the XML (binary or memory only)
+  Bool,    // "true"/"false"; a number member holds 1 or 0
+  Number,  // a 32-bit number
+  Text,
+  Bit,     // "true"/"false" for the bits of `mask` of a number member
+  Choice,  // one of the field's spellings, the number member its index
+};
+
+// How a field reads when its XML group, or its element in a group that is there, is absent.
+enum class Absent : std::uint8_t {
+  Keep,     // the value it has
+  Default,  // the default of a new record
+};
+
+// The several spellings of an enumeration's values (the first of each is written; any of
+// them, in any case, reads) and the value that unknown text reads as.
+struct Spelling {
+  std::int64_t value = 0;
+  std::u16string_view names[3] = {};
+};
+
+struct Choices {
+  std::span<const Spelling> spellings;
+  std::int64_t unknown = 0;
+};
+
+// A member reached through functions, for members of other types (enumerations).
+template <class S>
+struct Accessor {
+  std::int64_t (*get)(const S&) = nullptr;
+  void (*set)(S&, std::int64_t) = nullptr;
+};
+
+// The member a field reads and writes: at most one of these is set (none: a value kept by no
+// member).
+template <class S>
+struct MemberRef {
+  bool S::*flag = nullptr;
+  std::uint8_t S::*u8 = nullptr;
+  std::uint16_t S::*u16 = nullptr;
+  std::uint32_t S::*u32 = nullptr;
+  std::int32_t S::*i32 = nullptr;
+  CString S::*text = nullptr;
+  std::u16string S::*wide = nullptr;
+  Accessor<S> accessor{};
+
+  constexpr bool Empty() const {
+    return flag == nullptr && u8 == nullptr && u16 == nullptr && u32 == nullptr && i32 == nullptr && text == nullptr &&
+           wide == nullptr && accessor.get == nullptr;
+  }
+  constexpr bool IsText() const { return text != nullptr || wide != nullptr; }
+};
+
+// The summary line of a field.
+enum class SummaryKind : std::uint8_t {
+  None,
+  Choice,  // `id` when set, `offId` when clear
+  Format,  // `id` formatted with the value (%d or %s), or with the values of `count` fields from this one
+};
+
+inline constexpr WORD kNoVersion = 0xFFFF;
+// Record slots: fields are written in slot order; a field without a slot is not in the record.
+inline constexpr int kNoSlot = -1;
+
+template <class S>
+struct Field {
+  MemberRef<S> member{};
+
+  RecordKind record = RecordKind::None;
+  int slot = kNoSlot;
+  WORD since = 0;                               // the first record version that holds it
+  WORD until = kNoVersion;                      // the first record version that no longer does
+  WORD sealedSince = kNoVersion;                // Sealed: older records hold the text plain
+  void (*dropped)(S&, std::int64_t) = nullptr;  // a memberless entry: takes the value read
+
+  XmlKind xml = XmlKind::None;
+  const WCHAR* group = nullptr;  // null: an element of the settings object's own element
+  const WCHAR* element = nullptr;
+  DWORD mask = 0;     // XmlKind::Bit
+  Choices choices{};  // XmlKind::Choice
+  Absent absentGroup = Absent::Keep;
+  Absent absentElement = Absent::Keep;
+  std::uint32_t omitFor = 0;  // variants (models) for which the element is not written
+
+  // Clamped into [low, high] and rounded down to a multiple of `multiple` wherever a value
+  // comes in (the record, the XML, Set).
+  std::optional<std::int64_t> low;
+  std::optional<std::int64_t> high;
+  std::int64_t multiple = 1;
+
+  bool whileInUse = false;  // may change while the owner is in use
+
+  SummaryKind summary = SummaryKind::None;
+  UINT id = 0;
+  UINT offId = 0;
+  int count = 1;
+  UINT heading = 0;  // a line written before this field's
+
+  // Builders, so that a table reads one field to a line.
+  constexpr Field InRecord(RecordKind kind, int at, WORD from = 0, WORD to = kNoVersion) const {
+    return With(&Field::record, kind).With(&Field::slot, at).With(&Field::since, from).With(&Field::until, to);
+  }
+  constexpr Field SealedFrom(WORD version) const { return With(&Field::sealedSince, version); }
+  constexpr Field InXml(XmlKind kind, const WCHAR* inGroup, const WCHAR* name) const {
+    return With(&Field::xml, kind).With(&Field::group, inGroup).With(&Field::element, name);
+  }
+  constexpr Field Bits(DWORD bits) const { return With(&Field::mask, bits); }
+  constexpr Field OneOf(Choices spelled) const { return With(&Field::choices, spelled); }
+  constexpr Field WhenAbsent(Absent whenGroupAbsent, Absent whenElementAbsent = Absent::Keep) const {
+    return With(&Field::absentGroup, whenGroupAbsent).With(&Field::absentElement, whenElementAbsent);
+  }
+  constexpr Field OmittedFor(std::uint32_t variants) const { return With(&Field::omitFor, variants); }
+  constexpr Field Clamped(std::int64_t from, std::int64_t to, std::int64_t step = 1) const {
+    return With(&Field::low, std::optional<std::int64_t>(from))
+        .With(&Field::high, std::optional<std::int64_t>(to))
+        .With(&Field::multiple, step);
+  }
+  constexpr Field AtMost(std::int64_t to) const { return With(&Field::high, std::optional<std::int64_t>(to)); }
+  constexpr Field WhileInUse() const { return With(&Field::whileInUse, true); }
+  constexpr Field Choice(UINT onText, UINT offText) const {
+    return With(&Field::summary, SummaryKind::Choice).With(&Field::id, onText).With(&Field::offId, offText);
+  }
+  constexpr Field Format(UINT text, int fields = 1) const {
+    return With(&Field::summary, SummaryKind::Format).With(&Field::id, text).With(&Field::count, fields);
+  }
+  constexpr Field Heading(UINT text) const { return With(&Field::heading, text); }
+
+  template <class T, class V>
+  constexpr Field With(T Field::*member, V value) const {
+    Field f = *this;
+    f.*member = static_cast<T>(value);
+    return f;
+  }
+};
+
+// A field of member `m`.
+template <class S, class T>
+constexpr Field<S> Member(T S::*m) {
+  Field<S> f;
+  if constexpr (std::is_same_v<T, bool>) {
+    f.member.flag = m;
+  } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+    f.member.u8 = m;
+  } else if constexpr (std::is_same_v<T, std::uint16_t>) {
+    f.member.u16 = m;
+  } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+    f.member.u32 = m;
+  } else if constexpr (std::is_same_v<T, std::int32_t>) {
+    f.member.i32 = m;
+  } else if constexpr (std::is_same_v<T, CString>) {
+    f.member.text = m;
+  } else {
+    static_assert(std::is_same_v<T, std::u16string>, "a member of another type needs an Accessor (EnumMember)");
+    f.member.wide = m;
+  }
+  return f;
+}
+template <class S>
+constexpr Field<S> Member(Accessor<S> accessor) {
+  Field<S> f;
+  f.member.accessor = accessor;
+  return f;
+}
+// A value old records hold that no member keeps; `take` receives it (null: dropped).
+template <class S>
+constexpr Field<S> Dropped(void (*take)(S&, std::int64_t) = nullptr) {
+  Field<S> f;
+  f.dropped = take;
+  return f;
+}
+
+// One table of several parts (parts a family shares, then the driver's own).
+template <class S, std::size_t... N>
+constexpr auto JoinFields(const std::array<Field<S>, N>&... parts) {
+  std::array<Field<S>, (N + ...)> all{};
+  std::size_t at = 0;
+  ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+  return all;
+}
+
+// The bit of a variant (model index) for OmittedFor.
+constexpr std::uint32_t VariantBit(int variant) { return std::uint32_t{1} << variant; }
+
+// What an enumeration member looks like as a number.
+template <auto M, class S, class E>
+constexpr Accessor<S> EnumAccessorOf(E S::*) {
+  return {[](const S& s) { return static_cast<std::int64_t>(s.*M); },
+          [](S& s, std::int64_t v) { s.*M = static_cast<E>(v); }};
+}
+template <auto M>
+constexpr auto EnumMember() {
+  return Member(EnumAccessorOf<M>(M));
+}
+
+// Seals and opens secret text (nx::odbc::PasswordProtection is one).
+class SecretSealing {
+ public:
+  virtual ~SecretSealing() = default;
+  // The sealed text, or nothing when it cannot be sealed (the record is then not written).
+  virtual std::optional<CString> Seal(const CString& secret) = 0;
+  virtual CString Open(const CString& stored) = 0;
+};
+
+// The schema of a settings class.
+template <class S>
+struct Schema {
+  std::span<const Field<S>> fields;
+  WORD version = 0;                   // the record version saved
+  const WCHAR* recordName = nullptr;  // a name written before the record; a load that finds
+                                      // another name there rewinds and reads nothing
+  // Fixes a record of an older version up after it is read (the fields it lacks hold the
+  // defaults of a new record).
+  void (*fixUp)(S& settings, WORD version) = nullptr;
+};
+
+// ---- what the table yields: values of one field ----
+
+namespace schema {
+
+// The field's value as a number (text members: 0).
+template <class S>
+std::int64_t NumberOf(const Field<S>& f, const S& s) {
+  const MemberRef<S>& m = f.member;
+  if (m.flag != nullptr) return s.*m.flag ? 1 : 0;
+  if (m.u8 != nullptr) return s.*m.u8;
+  if (m.u16 != nullptr) return s.*m.u16;
+  if (m.u32 != nullptr) return s.*m.u32;
+  if (m.i32 != nullptr) return s.*m.i32;
+  if (m.accessor.get != nullptr) return m.accessor.get(s);
+  return 0;
+}
+
+template <class S>
+void SetNumber(const Field<S>& f, S& s, std::int64_t value) {
+  const MemberRef<S>& m = f.member;
+  if (m.flag != nullptr) s.*m.flag = value != 0;
+  if (m.u8 != nullptr) s.*m.u8 = static_cast<std::uint8_t>(value);
+  if (m.u16 != nullptr) s.*m.u16 = static_cast<std::uint16_t>(value);
+  if (m.u32 != nullptr) s.*m.u32 = static_cast<std::uint32_t>(value);
+  if (m.i32 != nullptr) s.*m.i32 = static_cast<std::int32_t>(value);
+  if (m.accessor.set != nullptr) m.accessor.set(s, value);
+  if (m.Empty() && f.dropped != nullptr) f.dropped(s, value);
+}
+
+template <class S>
+CString TextOf(const Field<S>& f, const S& s) {
+  if (f.member.text != nullptr) return s.*f.member.text;
+  if (f.member.wide != nullptr) return CString((s.*f.member.wide).c_str());
+  return {};
+}
+
+template <class S>
+void SetText(const Field<S>& f, S& s, const CString& text) {
+  if (f.member.text != nullptr) s.*f.member.text = text;
+  if (f.member.wide != nullptr) {
+    s.*f.member.wide = std::u16string(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength()));
+  }
+}
+
+template <class S>
+bool IsText(const Field<S>& f) {
+  return f.member.IsText();
+}
+
+// The value into the field's range.
+template <class S>
+std::int64_t Clamp(const Field<S>& f, std::int64_t value) {
+  if (f.low && value < *f.low) value = *f.low;
+  if (f.high && value > *f.high) value = *f.high;
+  if (f.multiple > 1) value -= value % f.multiple;
+  return value;
+}
+
+template <class S>
+void ClampInPlace(const Field<S>& f, S& s) {
+  if (f.low || f.high || f.multiple > 1) SetNumber(f, s, Clamp(f, NumberOf(f, s)));
+}
+
+// Whether the field is in a record of `version`.
+template <class S>
+bool InRecord(const Field<S>& f, WORD version) {
+  return f.record != RecordKind::None && f.slot != kNoSlot && version >= f.since && version < f.until;
+}
+
+}  // namespace schema
+
+// Every clamp of the table applied to `s`.
+template <class S>
+void ClampAll(const Schema<S>& schema, S& s) {
+  for (const Field<S>& f : schema.fields) schema::ClampInPlace(f, s);
+}
+
+// Whether two settings differ in any field of the table (the fields `onlyInUse` false; with
+// it, the fields that may not change while in use).
+template <class S>
+bool Differ(const Schema<S>& schema, const S& a, const S& b, bool onlyFixedInUse = false) {
+  for (const Field<S>& f : schema.fields) {
+    if (f.member.Empty() || (onlyFixedInUse && f.whileInUse)) continue;
+    if (schema::IsText(f) ? schema::TextOf(f, a) != schema::TextOf(f, b)
+                          : schema::NumberOf(f, a) != schema::NumberOf(f, b)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// `to` with the fields that may change while in use taken from `from`.
+template <class S>
+void CopyInUseFields(const Schema<S>& schema, const S& from, S& to) {
+  for (const Field<S>& f : schema.fields) {
+    if (!f.whileInUse) continue;
+    if (schema::IsText(f)) {
+      schema::SetText(f, to, schema::TextOf(f, from));
+    } else {
+      schema::SetNumber(f, to, schema::NumberOf(f, from));
+    }
+  }
+}
+
+// ---- the binary record, the XML and the summary, type-erased below ----
+
+namespace schema {
+
+// One field seen without its settings class: what the readers and writers need.
+struct FieldView {
+  RecordKind record;
+  XmlKind xml;
+  WORD sealedSince;
+  const WCHAR* group;
+  const WCHAR* element;
+  DWORD mask;
+  Choices choices;
+  SummaryKind summary;
+  UINT id;
+  UINT offId;
+  int count;
+  UINT heading;
+};
+
+// A value as the readers and writers pass it.
+struct Value {
+  std::int64_t number = 0;
+  CString text;
+};
+
+// Reads one record field (the caller clamps it); a short record throws as the record layer does.
+Value ReadRecordValue(CFile* file, const FieldView& f, WORD version, SecretSealing* sealing);
+// Sealed text is written as it is (WriteRecordFields seals it first).
+void WriteRecordValue(CFile* file, const FieldView& f, const Value& value);
+
+// The element's value into `value`; false when the element is absent.
+bool ReadXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldView& f, Value& value);
+bool WriteXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldView& f, const Value& value);
+
+void AppendSummaryLine(CString& text, const FieldView& f, std::span<const Value> values);
+
+template <class S>
+FieldView ViewOf(const Field<S>& f) {
+  return {f.record,  f.xml,     f.sealedSince, f.group, f.element, f.mask,
+          f.choices, f.summary, f.id,          f.offId, f.count,   f.heading};
+}
+
+template <class S>
+Value ValueOf(const Field<S>& f, const S& s) {
+  return IsText(f) ? Value{0, TextOf(f, s)} : Value{NumberOf(f, s), {}};
+}
+
+template <class S>
+void Store(const Field<S>& f, S& s, const Value& v) {
+  if (IsText(f)) {
+    SetText(f, s, v.text);
+  } else {
+    SetNumber(f, s, Clamp(f, v.number));
+  }
+}
+
+}  // namespace schema
+
+// The fields a record of `version` holds, in slot order, into `s` (the fields it lacks keep
+// their values), then the schema's fix-up. A short record throws as the record layer does.
+template <class S>
+void ReadRecord(CFile* file, WORD version, const Schema<S>& schema, S& s, SecretSealing* sealing = nullptr) {
+  int last = kNoSlot;
+  for (;;) {
+    const Field<S>* next = nullptr;
+    for (const Field<S>& f : schema.fields) {
+      if (!schema::InRecord(f, version) || f.slot <= last) continue;
+      if (next == nullptr || f.slot < next->slot) next = &f;
+    }
+    if (next == nullptr) break;
+    last = next->slot;
+    for (const Field<S>& f : schema.fields) {
+      if (f.slot == last && schema::InRecord(f, version)) {
+        schema::Store(f, s, schema::ReadRecordValue(file, schema::ViewOf(f), version, sealing));
+        break;
+      }
+    }
+  }
+  if (schema.fixUp != nullptr) schema.fixUp(s, version);
+}
+
+// The record of the schema's version; false (and nothing written) when secret text cannot
+// be sealed.
+bool WriteRecordFields(CFile* file, std::span<const schema::FieldView> fields, std::span<const schema::Value> values,
+                       std::span<const int> order, SecretSealing* sealing);
+
+template <class S>
+bool WriteRecord(CFile* file, const Schema<S>& schema, const S& s, SecretSealing* sealing = nullptr) {
+  std::vector<schema::FieldView> views;
+  std::vector<schema::Value> values;
+  std::vector<int> order;
+  for (const Field<S>& f : schema.fields) {
+    if (!schema::InRecord(f, schema.version)) continue;
+    views.push_back(schema::ViewOf(f));
+    values.push_back(schema::ValueOf(f, s));
+    order.push_back(f.slot);
+  }
+  return WriteRecordFields(file, views, values, order, sealing);
+}
+
+namespace schema {
+
+// The groups of one settings element, found or made once each.
+class XmlGroups {
+ public:
+  XmlGroups(IXmlFile* xml, void* element, const WCHAR* prefix) : m_xml(xml), m_element(element), m_prefix(prefix) {}
+
+  // The group (the element itself for null); null when it is absent.
+  void* Find(const WCHAR* name);
+  // The group, written when first asked for; null when it could not be written.
+  void* Make(const WCHAR* name);
+
+ private:
+  void** Slot(const WCHAR* name);
+
+  IXmlFile* m_xml;
+  void* m_element;
+  const WCHAR* m_prefix;
+  std::vector<std::pair<std::u16string_view, void*>> m_groups;
+};
+
+}  // namespace schema
+
+// The XML under `element` into `s`: elements that are there are read; absent ones and absent
+// groups as the fields say, with `defaults` the settings of a new record.
+template <class S>
+void ReadXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>& schema, const S& defaults, S& s) {
+  schema::XmlGroups groups(xml, element, prefix);
+  for (const Field<S>& f : schema.fields) {
+    if (f.xml == XmlKind::None) continue;
+    void* group = groups.Find(f.group);
+    schema::Value value = schema::ValueOf(f, s);
+    const bool read = group != nullptr && schema::ReadXmlValue(xml, group, prefix, schema::ViewOf(f), value);
+    const Absent absent = group == nullptr ? f.absentGroup : f.absentElement;
+    if (!read && absent == Absent::Default) {
+      const schema::Value fallback = schema::ValueOf(f, defaults);
+      value = f.xml != XmlKind::Bit
+                  ? fallback
+                  : schema::Value{(value.number & ~std::int64_t{f.mask}) | (fallback.number & f.mask), {}};
+    }
+    schema::Store(f, s, value);
+  }
+}
+
+// The XML under `element`, the elements omitted for `variant` left out; false when an element
+// could not be written.
+template <class S>
+bool WriteXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>& schema, const S& s, int variant) {
+  schema::XmlGroups groups(xml, element, prefix);
+  bool ok = true;
+  for (const Field<S>& f : schema.fields) {
+    if (f.xml == XmlKind::None) continue;
+    void* group = groups.Make(f.group);
+    if ((f.omitFor & VariantBit(variant)) != 0) {
+      ok = ok && group != nullptr;
+      continue;
+    }
+    ok = ok && group != nullptr && schema::WriteXmlValue(xml, group, prefix, schema::ViewOf(f), schema::ValueOf(f, s));
+  }
+  return ok;
+}
+
+// The summary lines of the fields that have one, in table order.
+template <class S>
+void AppendSummary(CString& text, const Schema<S>& schema, const S& s) {
+  const std::span<const Field<S>> fields = schema.fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const Field<S>& f = fields[i];
+    if (f.summary == SummaryKind::None && f.heading == 0) continue;
+    std::vector<schema::Value> values;
+    const std::size_t count = f.summary == SummaryKind::Format ? static_cast<std::size_t>(f.count) : 1;
+    for (std::size_t k = i; k < i + count && k < fields.size(); ++k) values.push_back(schema::ValueOf(fields[k], s));
+    schema::AppendSummaryLine(text, schema::ViewOf(f), values);
+  }
+}
+
+}  // namespace nx::kit

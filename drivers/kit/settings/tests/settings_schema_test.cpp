@@ -1,0 +1,260 @@
+// The settings schema on a settings class of its own, with what the Modbus tables do not use:
+// a field whose width changes with the version, a value old records hold that no member keeps,
+// a fix-up of old records, an enumeration of several spellings, secret text sealed from a
+// version on, a record name, a field that may change in use and one kept in memory only.
+#include "drivers/kit/settings/settings_schema.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/tables/file_string.h"
+#include "common/tables/record_fields.h"
+#include "drivers/kit/settings/password_sealing.h"
+#include "drivers/kit/settings/schema_prop.h"
+#include "drivers/kit/settings/tests/settings_files.h"
+#include "platform/resources/string_table.h"
+
+namespace nx::kit {
+namespace {
+
+using tables::records::Write;
+
+constexpr nx::resources::StringEntry kTexts[] = {
+    {1, u"Rate %d\r\n"}, {2, u"Enabled\r\n"}, {3, u"Disabled\r\n"}, {4, u"Retries %d\r\n"}};
+const nx::resources::StringTableRegistrar kTextsRegistrar{kTexts};
+
+struct Sample {
+  std::uint32_t rate = 9600;
+  bool enabled = true;
+  std::uint32_t legacy = 0;  // what old records held in a field no longer stored
+  std::uint32_t mode = 0;
+  CString password;
+  std::uint32_t retries = 3;
+  std::uint32_t polls = 0;  // kept in memory only
+};
+
+enum Mode : std::uint32_t { kFast = 0, kSlow = 1, kOff = 2 };
+constexpr std::array<Spelling, 3> kModes{
+    {{kFast, {u"Fast", u"F"}}, {kSlow, {u"Slow", u"S", u"Lazy"}}, {kOff, {u"Off"}}}};
+
+constexpr std::array kFields{
+    Member(&Sample::rate).InRecord(RecordKind::Word, 0, 0, 2),
+    Member(&Sample::rate).InRecord(RecordKind::Dword, 0, 2).InXml(XmlKind::Number, u"Line", u"Rate").Format(1),
+    Member(&Sample::enabled)
+        .InRecord(RecordKind::Flag, 1)
+        .InXml(XmlKind::Bool, u"Line", u"Enabled")
+        .WhenAbsent(Absent::Keep, Absent::Default)
+        .Choice(2, 3),
+    Dropped<Sample>([](Sample& s, std::int64_t v) {
+      s.legacy = static_cast<std::uint32_t>(v);
+    }).InRecord(RecordKind::Dword, 2, 0, 1),
+    Member(&Sample::mode)
+        .InRecord(RecordKind::Dword, 3, 1)
+        .InXml(XmlKind::Choice, u"Line", u"Mode")
+        .OneOf({kModes, kOff})
+        .WhenAbsent(Absent::Default),
+    Member(&Sample::password)
+        .InRecord(RecordKind::Sealed, 4, 1)
+        .SealedFrom(3)
+        .InXml(XmlKind::Text, u"Login", u"Password"),
+    Member(&Sample::retries)
+        .InRecord(RecordKind::Dword, 5)
+        .InXml(XmlKind::Number, nullptr, u"Retries")
+        .Clamped(1, 10)
+        .OmittedFor(VariantBit(1))
+        .WhileInUse()
+        .Format(4),
+    Member(&Sample::polls),
+};
+
+// Records before version 1 had no mode: they were slow.
+constexpr Schema<Sample> kSchema{kFields, 3, u"SampleRecord", [](Sample& s, WORD version) {
+                                   if (version < 1) s.mode = kSlow;
+                                 }};
+
+class SampleProp final : public SchemaProp<Sample> {
+ public:
+  SampleProp(CTableObj* owner, std::u16string keyPath, int variant = 0)
+      : SchemaProp(owner, kSchema, PropRules{}, Sample{}), m_sealing(std::move(keyPath)), m_variant(variant) {}
+
+ private:
+  Sample NewRecord() const override {
+    Sample s;
+    s.mode = kSlow;  // a new record's mode differs from the blank one's
+    return s;
+  }
+  int Variant() const override { return m_variant; }
+  SecretSealing* Sealing() override { return &m_sealing; }
+
+  PasswordSealing m_sealing;
+  int m_variant;
+};
+
+class SettingsSchemaTest : public ::testing::Test {
+ protected:
+  std::u16string Key() const { return dir_.Wide("secrets.key"); }
+
+  // A record of `version` as an older build wrote it, behind the record name.
+  static std::vector<BYTE> OldRecord(WORD version, const std::function<void(CFile*)>& fields) {
+    CMemFile file;
+    WriteFileString(&file, CString(u"SampleRecord"));
+    Write<WORD>(&file, 0);
+    Write<WORD>(&file, version);
+    fields(&file);
+    return file.Detach();
+  }
+
+  static void LoadRecord(SampleProp& prop, std::vector<BYTE> bytes) {
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    ASSERT_EQ(prop.Load(&file), 1);
+    EXPECT_EQ(file.GetPosition(), bytes.size());
+  }
+
+  static void LoadXml(SampleProp& prop, const char16_t* body) { test::LoadDeviceXml(prop, body); }
+
+  TempFolder dir_;
+};
+
+TEST_F(SettingsSchemaTest, OldRecordsLoadByTheirVersionAndSaveAsTheCurrentOne) {
+  SampleProp prop(nullptr, Key());
+  // Version 0: a 16-bit rate, the flag, a value no member keeps now, and the retries.
+  LoadRecord(prop, OldRecord(0, [](CFile* f) {
+               Write<WORD>(f, 19200);
+               Write<BYTE>(f, 0);
+               Write<DWORD>(f, 77);
+               Write<DWORD>(f, 50);
+             }));
+  Sample s = prop.Get();
+  EXPECT_EQ(s.rate, 19200u);
+  EXPECT_FALSE(s.enabled);
+  EXPECT_EQ(s.legacy, 77u) << "the dropped value reaches its hook";
+  EXPECT_EQ(s.mode, kSlow) << "the fix-up of version 0";
+  EXPECT_EQ(s.retries, 10u) << "clamped";
+
+  // Version 1: the mode and a plain password come in; the rate is still 16 bits.
+  LoadRecord(prop, OldRecord(1, [](CFile* f) {
+               Write<WORD>(f, 4800);
+               Write<BYTE>(f, 1);
+               Write<DWORD>(f, kOff);
+               WriteFileString(f, CString(u"plain secret"));
+               Write<DWORD>(f, 2);
+             }));
+  s = prop.Get();
+  EXPECT_EQ(s.rate, 4800u);
+  EXPECT_EQ(s.mode, kOff);
+  EXPECT_EQ(s.password, u"plain secret") << "older records hold the secret plain";
+
+  // Saved as version 3: a 32-bit rate and the password sealed; it loads back the same.
+  CMemFile out;
+  ASSERT_EQ(prop.Save(&out), 1);
+  std::vector<BYTE> saved = out.Detach();
+  const std::string bytes(saved.begin(), saved.end());
+  EXPECT_EQ(bytes.find("p\0l\0a\0i\0n", 0, 10), std::string::npos) << "no secret in the clear";
+  SampleProp back(nullptr, Key());
+  LoadRecord(back, saved);
+  EXPECT_EQ(back.GetVersion(), 3);
+  EXPECT_EQ(back.Get().password, u"plain secret");
+  EXPECT_EQ(back.Get().rate, 4800u);
+  EXPECT_EQ(back.Get().mode, kOff);
+}
+
+TEST_F(SettingsSchemaTest, ARecordOfAnotherNameIsLeftForItsOwner) {
+  SampleProp prop(nullptr, Key());
+  CMemFile file;
+  WriteFileString(&file, CString(u"OtherRecord"));
+  Write<WORD>(&file, 0);
+  file.SeekToBegin();
+  ASSERT_EQ(prop.Load(&file), 1);
+  EXPECT_EQ(file.GetPosition(), 0u);
+}
+
+TEST_F(SettingsSchemaTest, ARecordWhoseSecretCannotBeSealedIsNotWritten) {
+  SampleProp prop(nullptr, (dir_.Os("missing") / "secrets.key").u16string());
+  Sample s = prop.Get();
+  s.password = u"secret";
+  prop.Set(s);
+  CMemFile out;
+  EXPECT_EQ(prop.Save(&out), 0);
+  EXPECT_TRUE(out.Detach().empty());
+}
+
+TEST_F(SettingsSchemaTest, XmlSpellingsAbsentElementsAndOmittedElements) {
+  SampleProp prop(nullptr, Key());
+  Sample s = prop.Get();
+  s.enabled = false;
+  s.retries = 7;
+  prop.Set(s);
+  // Any spelling in any case; an absent element takes the new record's default; an absent group
+  // keeps what the settings had.
+  LoadXml(prop, u"<Line><Mode>lazy</Mode></Line>");
+  EXPECT_EQ(prop.Get().mode, kSlow);
+  EXPECT_TRUE(prop.Get().enabled) << "absent element: the default";
+  EXPECT_EQ(prop.Get().retries, 3u) << "the XML loads over a blank record";
+  LoadXml(prop, u"<Line><Mode>Sideways</Mode><Rate>1200</Rate></Line><Retries>0</Retries>");
+  EXPECT_EQ(prop.Get().mode, kOff) << "unknown text";
+  EXPECT_EQ(prop.Get().rate, 1200u);
+  EXPECT_EQ(prop.Get().retries, 1u) << "clamped";
+  LoadXml(prop, u"<Retries>4</Retries>");
+  EXPECT_EQ(prop.Get().mode, kSlow) << "absent group: the new record's default";
+
+  const auto saved = [&](SampleProp& p) {
+    CXmlFile xml;
+    EXPECT_TRUE(xml.Open(dir_.Wide("out.xml").c_str(), IXmlFile::modeWrite, nullptr));
+    EXPECT_TRUE(p.Save(&xml, xml.WriteElement(nullptr, nullptr, u"Device", false, u""), nullptr));
+    xml.Close();
+    return dir_.ReadAll("out.xml");
+  };
+  const std::string text = saved(prop);
+  EXPECT_NE(text.find("<Mode>Slow</Mode>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Retries>4</Retries>"), std::string::npos) << text;
+  EXPECT_EQ(text.find("polls"), std::string::npos) << text;
+  SampleProp other(nullptr, Key(), 1);
+  EXPECT_EQ(saved(other).find("Retries"), std::string::npos) << "omitted for variant 1";
+}
+
+TEST_F(SettingsSchemaTest, InUseOnlyTheFieldsThatMayChangeChange) {
+  test::ModelDevice device(u"Sample");
+  SampleProp prop(&device, Key());
+  device.AddRef();
+  Sample s = prop.Get();
+  s.rate = 300;
+  s.retries = 9;
+  EXPECT_FALSE(prop.Set(s)) << "the rate is refused";
+  EXPECT_EQ(prop.Get().rate, 9600u);
+  EXPECT_EQ(prop.Get().retries, 9u);
+  EXPECT_TRUE(prop.IsModified());
+
+  SampleProp source(nullptr, Key());
+  Sample other = source.Get();
+  other.rate = 1200;
+  other.retries = 5;
+  source.Set(other);
+  CMemFile out;
+  ASSERT_EQ(source.Save(&out), 1);
+  LoadRecord(prop, out.Detach());
+  EXPECT_EQ(prop.Get().rate, 9600u) << "a load in use reads past what may not change";
+  EXPECT_EQ(prop.Get().retries, 5u);
+  device.Release();
+}
+
+TEST_F(SettingsSchemaTest, TheSummaryHasTheFieldsLinesInTableOrder) {
+  SampleProp prop(nullptr, Key());
+  Sample s = prop.Get();
+  s.rate = 1200;
+  prop.Set(s);
+  CString text;
+  prop.GetSettingsText(text);
+  EXPECT_EQ(text, u"Rate 1200\r\nEnabled\r\nRetries 3\r\n");
+  s.enabled = false;
+  prop.Set(s);
+  text.Empty();
+  prop.GetSettingsText(text);
+  EXPECT_EQ(text, u"Rate 1200\r\nDisabled\r\nRetries 3\r\n");
+}
+
+}  // namespace
+}  // namespace nx::kit

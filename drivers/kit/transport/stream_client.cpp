@@ -1,0 +1,226 @@
+#include "drivers/kit/transport/stream_client.h"
+
+#include <algorithm>
+#include <span>
+
+#include "platform/net/socket_errors.h"
+
+namespace nx::kit {
+
+StreamClient::StreamClient(EventLoop& loop, LinkOwner& owner, const Framer& framer, Matcher& matcher,
+                           const LinkRules& rules)
+    : Link(loop, owner, framer, matcher, rules, net::Protocol::Tcp),
+      m_in(std::max<std::size_t>(rules.receiveCapacity, 16)) {}
+
+StreamClient::~StreamClient() { Close(); }
+
+void StreamClient::OnOpened() {
+  m_phase = Phase::Connecting;
+  const int started = m_socket.StartConnect(m_peer.remote);
+  if (started == 0) {
+    OnConnected();
+    return;
+  }
+  if (started != WSAEWOULDBLOCK) {
+    Fail(LinkFailure::ConnectFailed, true);
+    return;
+  }
+  m_loop.Change(m_socket.Fd(), *this, true, true);
+  m_timer.Arm(m_rules.connectTimeoutMs);
+}
+
+void StreamClient::OnConnected() {
+  m_timer.Cancel();
+  m_loop.Change(m_socket.Fd(), *this, true, false);
+  m_connected.store(true);
+  m_directReady = m_socket.SetNonBlocking(false) == 0 &&
+                  m_socket.SetOption(net::SocketOption::ReceiveTimeout, EventLoop::kDirectWaitMs) == 0;
+  if (!m_directReady) m_socket.SetNonBlocking(true);
+  SendNow();
+}
+
+void StreamClient::SendNow() {
+  if (m_rules.drainBeforeSend || m_drainNext) {
+    DropKept();
+    DrainSocket();
+    m_drainNext = false;
+  }
+  if (!Sent(m_request)) {
+    m_phase = Phase::Idle;
+    Fail(LinkFailure::SendFailed, true);
+    return;
+  }
+  m_phase = Phase::Awaiting;
+  ArmReplyTimer();
+  // Bytes kept from before may hold a stale answer, and behind it this one's.
+  if (Kept() != 0) Judge();
+  if (m_phase == Phase::Awaiting && m_directReady) m_loop.OfferDirectWait(*this);
+}
+
+bool StreamClient::WaitDirect(DWORD ms) {
+  if (m_phase != Phase::Awaiting || !m_directReady || ms < EventLoop::kDirectWaitMs || m_end == m_in.size()) {
+    return false;
+  }
+  std::size_t received = 0;
+  const int error = m_socket.Receive(m_in.data() + m_end, m_in.size() - m_end, received);
+  if (error == WSAEWOULDBLOCK) return false;  // nothing within the direct wait
+  if (Received(error, received)) Judge();
+  return true;
+}
+
+void StreamClient::OnClosing() {
+  m_phase = Phase::Idle;
+  m_drainNext = false;
+  m_discardLeft = 0;
+  m_directReady = false;
+  DropKept();
+}
+
+void StreamClient::OnTimer() {
+  switch (m_phase) {
+    case Phase::Connecting:
+      m_phase = Phase::Idle;
+      Fail(LinkFailure::ConnectFailed, true);
+      return;
+    case Phase::Discarding:
+      // The rest of a bad reply did not come: the stream is out of step.
+      m_phase = Phase::Idle;
+      Fail(LinkFailure::BadReply, true);
+      return;
+    case Phase::Awaiting:
+    case Phase::Idle:
+      break;
+  }
+  m_phase = Phase::Idle;
+  Link::OnTimer();
+}
+
+void StreamClient::OnReady(bool readable, bool writable) {
+  if (m_phase == Phase::Connecting) {
+    if (!writable && !readable) return;
+    if (m_socket.FinishConnect(net::Timeout::zero(), nullptr) != 0) {
+      m_phase = Phase::Idle;
+      Fail(LinkFailure::ConnectFailed, true);
+      return;
+    }
+    OnConnected();
+    return;
+  }
+  if (!readable || !ReceiveAvailable()) return;
+  if (m_phase == Phase::Awaiting || m_phase == Phase::Discarding) Judge();
+}
+
+bool StreamClient::ReceiveAvailable() {
+  for (;;) {
+    if (m_end == m_in.size()) {
+      if (m_begin == 0) {
+        // Full: more than any reply may take. Between requests that is stale input; while
+        // a reply is awaited it is a bad one.
+        DropKept();
+        if (m_phase == Phase::Awaiting) {
+          m_phase = Phase::Idle;
+          m_drainNext = true;
+          Fail(LinkFailure::BadReply, !CountBadReply());
+          return false;
+        }
+      } else {
+        std::copy(m_in.begin() + static_cast<std::ptrdiff_t>(m_begin),
+                  m_in.begin() + static_cast<std::ptrdiff_t>(m_end), m_in.begin());
+        m_end -= m_begin;
+        m_begin = 0;
+      }
+    }
+    std::size_t received = 0;
+    const int error = m_socket.Receive(m_in.data() + m_end, m_in.size() - m_end, received, net::ReceiveMode::NoWait);
+    if (error == WSAEWOULDBLOCK) return true;
+    if (!Received(error, received)) return false;
+    if (m_end < m_in.size()) return true;
+  }
+}
+
+bool StreamClient::Received(int error, std::size_t received) {
+  if (error != 0 || received == 0) {
+    // A peer that closed, or a connection that failed, is given up at once.
+    const bool awaited = m_phase != Phase::Idle;
+    m_phase = Phase::Idle;
+    if (awaited) {
+      Fail(LinkFailure::Closed, true);
+    } else {
+      CloseSocket();
+    }
+    return false;
+  }
+  m_owner.OnRxFrame(std::span<const std::uint8_t>(m_in).subspan(m_end, received));
+  m_end += received;
+  if (m_phase == Phase::Awaiting && m_rules.restartTimeOutOnBytes) ArmReplyTimer();
+  return true;
+}
+
+void StreamClient::Take(std::size_t count) {
+  m_begin += count;
+  if (m_begin == m_end) DropKept();
+}
+
+void StreamClient::Judge() {
+  if (m_phase == Phase::Discarding) {
+    const std::size_t dropped = std::min(m_discardLeft, Kept());
+    Take(dropped);
+    m_discardLeft -= dropped;
+    if (m_discardLeft != 0) return;
+    // Whatever follows a bad reply is stale too.
+    m_phase = Phase::Idle;
+    m_drainNext = true;
+    Fail(LinkFailure::BadReply, false);
+    return;
+  }
+  while (m_phase == Phase::Awaiting && Kept() != 0) {
+    const std::span<const std::uint8_t> kept(m_in.data() + m_begin, Kept());
+    const Framer::Result framed = m_framer.Scan(kept);
+    if (framed.status == Framer::Status::NeedMore) return;
+    if (framed.status == Framer::Status::Bad) {
+      if (!CountBadReply()) {
+        m_phase = Phase::Idle;
+        Fail(LinkFailure::BadReply, false);
+        return;
+      }
+      if (framed.length > Kept()) {
+        // Its rest is drained as it comes, within the reply time-out.
+        m_discardLeft = framed.length - Kept();
+        DropKept();
+        m_phase = Phase::Discarding;
+        return;
+      }
+      DropKept();
+      m_phase = Phase::Idle;
+      m_drainNext = true;
+      Fail(LinkFailure::BadReply, false);
+      return;
+    }
+    const auto frame = kept.first(framed.length);
+    const Matcher::Verdict verdict = m_matcher.Judge(frame);
+    switch (verdict) {
+      case Matcher::Verdict::Drop:
+        Take(frame.size());
+        continue;
+      case Matcher::Verdict::Accept:
+        Take(frame.size());
+        m_phase = Phase::Idle;
+        // Bytes beyond the reply are no answer to anything: dropped before the next request.
+        m_drainNext = Kept() != 0;
+        Deliver(frame);
+        return;
+      case Matcher::Verdict::FailTry:
+      case Matcher::Verdict::FailNoRetry: {
+        const bool retry = verdict != Matcher::Verdict::FailNoRetry;
+        Take(frame.size());
+        m_phase = Phase::Idle;
+        m_drainNext = true;
+        const bool open = CountBadReply();
+        Fail(retry ? LinkFailure::BadReply : LinkFailure::NoRetry, !open);
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace nx::kit

@@ -1,0 +1,55 @@
+// A device's TCP link (link.h) on a channel's event loop: a connect on demand within the
+// connect time-out, the request sent with MSG_NOSIGNAL, the received bytes cut into frames by
+// the framer and judged by the matcher: stale and duplicate replies are dropped, a bad one
+// fails the try (its rest drained), and an oversized one is drained whole before the try
+// fails. Bytes that come between requests are kept and judged with the next reply, so that a
+// late answer is dropped as stale rather than taken for it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "drivers/kit/transport/link.h"
+
+namespace nx::kit {
+
+class StreamClient final : public Link {
+ public:
+  StreamClient(EventLoop& loop, LinkOwner& owner, const Framer& framer, Matcher& matcher, const LinkRules& rules = {});
+  ~StreamClient();
+
+  // Bytes received and not yet taken, for tests.
+  std::size_t Kept() const { return m_end - m_begin; }
+
+ private:
+  enum class Phase : std::uint8_t { Idle, Connecting, Awaiting, Discarding };
+
+  void OnReady(bool readable, bool writable) override;
+  bool WaitDirect(DWORD ms) override;
+  void OnOpened() override;
+  void SendNow() override;
+  void OnClosing() override;
+  void OnTimer() override;
+
+  void OnConnected();
+  // Receives what the socket holds; false when the link closed.
+  bool ReceiveAvailable();
+  // Takes `received` bytes that came into the free room; false when the link closed.
+  bool Received(int error, std::size_t received);
+  void Judge();
+  void Take(std::size_t count);
+  void DropKept() { m_begin = m_end = 0; }
+
+  Phase m_phase = Phase::Idle;
+  bool m_drainNext = false;
+  // The connected socket is in blocking mode with a receive time-out of the loop's direct
+  // wait; every other receive and send says that it does not wait.
+  bool m_directReady = false;
+  std::size_t m_discardLeft = 0;
+  std::vector<std::uint8_t> m_in;
+  std::size_t m_begin = 0;
+  std::size_t m_end = 0;
+};
+
+}  // namespace nx::kit

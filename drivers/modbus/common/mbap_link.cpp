@@ -1,0 +1,39 @@
+#include "drivers/modbus/common/mbap_link.h"
+
+#include "drivers/protocols/modbus/mbap_framing.h"
+
+namespace nx::modbus {
+
+kit::LengthField MbapLengthField(std::size_t pduLimit) {
+  // The length field counts the unit byte that ends the header, and the PDU.
+  return {.headerLength = kMbapHeaderLength - 1,
+          .offset = 4,
+          .width = 2,
+          .bigEndian = true,
+          .adjust = 0,
+          .minFrame = kMbapHeaderLength + 1,
+          .maxFrame = kMbapHeaderLength + pduLimit - 1};
+}
+
+void MbapMatcher::OnRequest(std::span<const std::uint8_t> request) {
+  const std::optional<MbapHeader> header = ReadMbapHeader(request);
+  if (!header) return;
+  m_ids.previous = m_ids.current;
+  m_ids.current = header->transaction;
+}
+
+kit::Matcher::Verdict MbapMatcher::Judge(std::span<const std::uint8_t> frame) {
+  const std::optional<MbapHeader> header = ReadMbapHeader(frame);
+  if (!header) return Verdict::FailTry;
+  switch (MatchHeader(*header, m_ids, m_pduLimit)) {
+    case HeaderMatch::Current:
+      return Verdict::Accept;
+    case HeaderMatch::Previous:
+      return Verdict::Drop;
+    case HeaderMatch::Bad:
+      break;
+  }
+  return Verdict::FailTry;
+}
+
+}  // namespace nx::modbus

@@ -1,0 +1,49 @@
+// What the OPC UA interface's node tests share: bounded waits, a free loopback port, and
+// nexhost in a program folder of its own with an "OPC UA" endpoint on that port.
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, symlinkSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+export function within(ms, what, promise) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer in ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// A program folder under a new temporary root: nexhost copied from `built`, its modules,
+// projects and page linked, and an ini file with a page on any port, the endpoint `url` and
+// the "OPC UA" lines `uaSettings`. The projects folder is copied when `ownProjects` is set, so
+// that the test may save into it.
+export function uaProgramFolder(built, prefix, url, uaSettings = "", ownProjects = false) {
+  const root = mkdtempSync(join(tmpdir(), prefix));
+  const folder = join(root, "bin");
+  mkdirSync(folder);
+  mkdirSync(join(root, "run"));
+  for (const name of readdirSync(built)) {
+    if (name === "nexhost") copyFileSync(join(built, name), join(folder, name));
+    else if (name === "projects" && ownProjects) mkdirSync(join(folder, name));
+    else if (/\.(so|dll)$/.test(name) || ["drivers", "plugins", "projects", "schemas", "web"].includes(name)) {
+      symlinkSync(join(built, name), join(folder, name));
+    }
+  }
+  writeFileSync(
+    join(folder, "nexhost.ini"),
+    "[Web]\nPort=0\n[OPC UA]\n" +
+      `EndPoint0_URL=${url}\nEndPoint0_SecurityPolicy0=None\nEndPoint0_SecurityMode0=None\n${uaSettings}`,
+  );
+  return { root, folder, env: { ...process.env, XDG_RUNTIME_DIR: join(root, "run") } };
+}

@@ -1,0 +1,91 @@
+// Unsaved edits in a real browser: the main window's title has no modified mark on a fresh
+// page and gets one after an edit; the event pane follows the events that come later, more
+// than it has rows (OPC diagnostics captures started and stopped); stopping the server then
+// logs that the unsaved changes are lost.
+//   node nexhost_edits_page_test.mjs PROGRAM_FOLDER
+// Exits 77 (skipped) when chromium or puppeteer-core is missing.
+import assert from "node:assert/strict";
+import { readFileSync, rmSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
+import {
+  chooseCommand, clickOn, control, pause, programFolder, showSimulatorTags, withServerPage,
+} from "./main_window_page.mjs";
+
+const IDOK = 1;
+const START_CAPTURE = 40066;
+const STOP_CAPTURE = 40067;
+const main = "#desktop > .window:has(> .menubar)";
+
+const puppeteer = await loadPuppeteer();
+const where = programFolder(resolve(process.argv[2]), "nx-edits-");
+
+const title = (page) => page.$eval(`${main} > .caption`, (caption) => caption.textContent);
+
+// What the event pane shows: its rows' event texts (the last column), the number of its
+// events, and whether its body is scrolled to the last of them.
+function eventPaneShows(page) {
+  return page.evaluate(() => {
+    const pane = [...document.querySelectorAll(".listview")].find((list) =>
+      [...list.querySelectorAll(":scope > .header > div")].some((cell) => cell.textContent === "Date"));
+    if (!pane) return null;
+    const body = pane.querySelector(".body");
+    const rows = [...pane.querySelectorAll(".rows > .row")].filter((row) => {
+      const box = row.getBoundingClientRect();
+      const room = body.getBoundingClientRect();
+      return box.top >= room.top - 1 && box.bottom <= room.bottom + 1;
+    });
+    return {
+      texts: rows.map((row) => row.lastElementChild.textContent),
+      last: Math.max(-1, ...rows.map((row) => Number(row.dataset.row))),
+      count: Math.round(pane.querySelector(".spacer").getBoundingClientRect().height / 20),
+    };
+  });
+}
+
+async function waitForEventPane(page, test, what) {
+  let shown = null;
+  for (let wait = 0; wait < 100; ++wait) {
+    shown = await eventPaneShows(page);
+    if (shown && test(shown)) return shown;
+    await pause(100);
+  }
+  assert.fail(`${what}: the event pane shows ${JSON.stringify(shown)}`);
+}
+
+try {
+  await withServerPage(puppeteer, where, async (page) => {
+    assert.match(await title(page), /- \[.*[^*]\]$/, "a fresh project has no modified mark");
+
+    await showSimulatorTags(page);
+    await chooseCommand(page, "Edit", "New Tag Group");
+    await (await page.waitForSelector(`.window ${control(IDOK)}`, { visible: true, timeout: 10000 })).click();
+    await page.waitForFunction((selector) => document.querySelector(selector).textContent.endsWith(" *]"),
+      { timeout: 10000 }, `${main} > .caption`);
+
+    // Later events, more than the pane has rows (captures started and stopped): the pane
+    // follows them.
+    const before = await page.$$eval("#desktop > .window:not([hidden])", (all) => all.length);
+    await chooseCommand(page, "View", "OPC Diagnostics");
+    await page.waitForFunction((count) => document.querySelectorAll("#desktop > .window:not([hidden])").length > count,
+      { timeout: 10000 }, before);
+    const diagnostics = await page.evaluate(() => [...document.querySelectorAll("#desktop > .window:not([hidden])")].pop()
+      .dataset.window);
+    const first = await eventPaneShows(page);
+    for (let capture = 0; capture < first.texts.length; ++capture) {
+      for (const command of [START_CAPTURE, STOP_CAPTURE]) {
+        await clickOn(page, `#desktop > .window[data-window="${diagnostics}"] .toolbar button[data-command="${command}"]:not([disabled])`);
+      }
+    }
+    await waitForEventPane(page, (shown) => shown.count >= first.count + 2 * first.texts.length &&
+      shown.last === shown.count - 1 && shown.texts.at(-1) === "OPC diagnostics capture stopped." &&
+      shown.texts.at(-2) === "OPC diagnostics capture started.", "after the captures");
+  });
+  // The event log's file beside the program keeps the event's text (in UTF-16).
+  const log = readFileSync(join(where.folder, "nexhost.log"));
+  const lost = `The server stopped with unsaved changes to the project '${where.project}'. The changes are lost.`;
+  assert.ok(log.includes(Buffer.from(lost, "utf16le")), "the event log does not say that the unsaved changes are lost");
+  console.log("nexhost_edits_page_test: passed");
+} finally {
+  rmSync(where.root, { recursive: true, force: true });
+}

@@ -1,0 +1,49 @@
+// The Help menu in a real browser: Help Contents, whose help file the page cannot show, is
+// answered with a box that says so instead of nothing; About opens the About dialog (and its
+// versions dialog); Technical Support and Drivers open theirs.
+//   node nexhost_help_page_test.mjs PROGRAM_FOLDER
+// Exits 77 (skipped) when chromium or puppeteer-core is missing.
+import assert from "node:assert/strict";
+import { rmSync } from "node:fs";
+import { resolve } from "node:path";
+import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
+import { chooseCommand, control, programFolder, withServerPage } from "./main_window_page.mjs";
+
+const IDOK = 1;
+const IDCANCEL = 2;
+const VERSIONS_BUTTON = 1239;
+const window = (caption) => `xpath/.//div[contains(@class,'window')][./div[@class='caption'][starts-with(text(),'${caption}')]]`;
+const boxSaying = (text) => `xpath/.//div[contains(@class,'window')][.//text()[contains(.,'${text}')]]`;
+
+const puppeteer = await loadPuppeteer();
+const where = programFolder(resolve(process.argv[2]), "nx-help-");
+
+// Waits for what the selector finds, presses its button `id` and waits for it to go.
+async function answer(page, selector, id) {
+  const found = await page.waitForSelector(selector, { visible: true, timeout: 10000 });
+  await (await found.waitForSelector(control(id))).click();
+  await page.waitForSelector(selector, { hidden: true, timeout: 10000 });
+}
+
+try {
+  await withServerPage(puppeteer, where, async (page) => {
+    await chooseCommand(page, "Help", "Help Contents");
+    await answer(page, boxSaying("cannot be shown here"), IDOK);
+
+    await chooseCommand(page, "Help", "About");
+    const about = await page.waitForSelector(window("About"), { visible: true, timeout: 10000 });
+    await (await about.waitForSelector(control(VERSIONS_BUTTON))).click();
+    await answer(page, window("Version"), IDOK);
+    await answer(page, window("About"), IDOK);
+
+    await chooseCommand(page, "Help", "Technical Support");
+    await answer(page, window("Technical Support"), IDOK);
+
+    await chooseCommand(page, "Help", "Drivers");
+    await answer(page, window("Driver Help"), IDCANCEL);
+    assert.deepEqual(page.errors, [], "the browser reports no errors of the page");
+  });
+  console.log("nexhost_help_page_test: passed");
+} finally {
+  rmSync(where.root, { recursive: true, force: true });
+}
