@@ -62,4 +62,28 @@ std::string FrameRecorder::Dump() const {
   return text;
 }
 
+std::string FrameRecorder::Text2pcapInput() const {
+  std::string text;
+  char line[64];
+  for (const RecordedFrame& frame : Events()) {
+    if (frame.bytes.empty()) continue;
+    const std::uint64_t seconds = frame.ms / 1000;
+    std::snprintf(
+        line, sizeof line, "%c %02llu:%02llu:%02llu.%03llu\n", frame.direction == Direction::ToDevice ? 'I' : 'O',
+        static_cast<unsigned long long>(seconds / 3600 % 24), static_cast<unsigned long long>(seconds / 60 % 60),
+        static_cast<unsigned long long>(seconds % 60), static_cast<unsigned long long>(frame.ms % 1000));
+    text += line;
+    for (std::size_t at = 0; at < frame.bytes.size(); at += 16) {
+      std::snprintf(line, sizeof line, "%06zx", at);
+      text += line;
+      for (std::size_t i = at; i < std::min(at + 16, frame.bytes.size()); ++i) {
+        std::snprintf(line, sizeof line, " %02x", frame.bytes[i]);
+        text += line;
+      }
+      text += '\n';
+    }
+  }
+  return text;
+}
+
 }  // namespace nx::sim

@@ -40,6 +40,12 @@ class FrameRecorder {
   // One line a frame: "  1234 ms  -> 00 01 00 00 00 06 01 03 00 00 00 01", "<-" for answers,
   // with the faults behind.
   std::string Dump() const;
+  // Every frame as text2pcap reads it, so that tshark decodes them with its dissectors: each
+  // frame an "I" (to the device) or "O" (from it) with its time, then its bytes. A capture of a
+  // TCP device on port 502:
+  //
+  //   text2pcap -D -t '%H:%M:%S.%f' -T 50000,502 frames.txt frames.pcapng   (UDP: -u)
+  std::string Text2pcapInput() const;
 
  private:
   std::size_t CountLocked(Direction direction) const;

@@ -13,7 +13,9 @@
 
 namespace nx::sim {
 
-PtyServer::PtyServer(Simulator& simulator) : m_simulator(simulator) {}
+PtyServer::PtyServer(Simulator& simulator) : m_line{&simulator} {}
+
+PtyServer::PtyServer(std::vector<Simulator*> line) : m_line(std::move(line)) {}
 
 PtyServer::~PtyServer() {
   m_stop.Set();
@@ -52,21 +54,29 @@ void PtyServer::Serve() {
     }
     pending.insert(pending.end(), buffer.begin(), buffer.begin() + got);
     for (;;) {
-      const std::size_t length = m_simulator.TheCodec().RequestLength(pending);
+      const std::size_t length = m_line.front()->TheCodec().RequestLength(pending);
       if (length == 0 || length > pending.size()) break;
       const Bytes request(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(length));
       pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(length));
-      for (const Piece& piece : m_simulator.Handle(request, SteadyMs())) {
-        if (piece.afterMs > 0) {
-          std::vector<net::PollEntry> none;
-          if (net::Poll(none, net::Timeout(piece.afterMs), &m_stop, error) == net::PollResult::Woken) return;
-        }
-        if (!piece.bytes.empty() && write(m_fd, piece.bytes.data(), piece.bytes.size()) < 0) return;
-        m_simulator.Sent(piece, SteadyMs());
-        if (piece.hangUp) break;  // a serial line just stops
-      }
+      if (!Answer(request)) return;
     }
   }
+}
+
+bool PtyServer::Answer(const Bytes& request) {
+  for (Simulator* station : m_line) {
+    for (const Piece& piece : station->Handle(request, SteadyMs())) {
+      if (piece.afterMs > 0) {
+        std::vector<net::PollEntry> none;
+        int error = 0;
+        if (net::Poll(none, net::Timeout(piece.afterMs), &m_stop, error) == net::PollResult::Woken) return false;
+      }
+      if (!piece.bytes.empty() && write(m_fd, piece.bytes.data(), piece.bytes.size()) < 0) return false;
+      station->Sent(piece, SteadyMs());
+      if (piece.hangUp) break;  // a serial line just stops
+    }
+  }
+  return true;
 }
 
 }  // namespace nx::sim

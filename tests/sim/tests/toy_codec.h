@@ -1,6 +1,6 @@
 // A small device for the simulator's own tests. A frame is its length (all of it), the
 // station, a sequence number, the data and a sum of all bytes before it; the device is
-// station 1 and answers with the same head and each data byte plus one.
+// station 1 (unless told another) and answers with the same head and each data byte plus one.
 #pragma once
 
 #include <numeric>
@@ -11,12 +11,15 @@ namespace nx::sim::test {
 
 class ToyCodec final : public Codec {
  public:
+  explicit ToyCodec(std::uint8_t station = 1) : m_station(station) {}
   std::size_t RequestLength(std::span<const std::uint8_t> input) const override {
     if (input.empty()) return 0;
     const std::size_t length = input[0] < 4 ? 1 : input[0];  // a byte that heads no frame goes alone
     return input.size() >= length ? length : 0;
   }
-  bool Addressed(std::span<const std::uint8_t> request) const override { return request.size() < 2 || request[1] == 1; }
+  bool Addressed(std::span<const std::uint8_t> request) const override {
+    return request.size() < 2 || request[1] == m_station;
+  }
   Frames Answer(std::span<const std::uint8_t> request) override {
     ++answered;
     if (request.size() < 4) return {};
@@ -52,6 +55,9 @@ class ToyCodec final : public Codec {
   }
 
   int answered = 0;  // requests carried out
+
+ private:
+  const std::uint8_t m_station;
 };
 
 // A request to the device and its answer.

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -35,6 +36,31 @@ Bytes ReceiveBytes(net::Socket& socket, std::size_t count, net::Timeout limit = 
     have += received;
   }
   got.resize(have);
+  return got;
+}
+
+// One end of a pseudo-terminal pair, raw; -1 when it does not open.
+int OpenRaw(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+  if (fd < 0) return fd;
+  termios settings{};
+  tcgetattr(fd, &settings);
+  cfmakeraw(&settings);
+  tcsetattr(fd, TCSANOW, &settings);
+  return fd;
+}
+
+// Reads until `count` bytes came or 2 s passed; what came.
+Bytes ReadBytes(int fd, std::size_t count) {
+  Bytes got;
+  const auto end = std::chrono::steady_clock::now() + 2s;
+  while (got.size() < count && std::chrono::steady_clock::now() < end) {
+    int error = 0;
+    if (net::WaitReady(fd, net::Direction::Read, 100ms, nullptr, error) != net::PollResult::Ready) continue;
+    std::uint8_t byte[8];
+    const ssize_t n = read(fd, byte, sizeof byte);
+    if (n > 0) got.insert(got.end(), byte, byte + n);
+  }
   return got;
 }
 
@@ -150,25 +176,39 @@ TEST_F(SimTransportTest, APseudoTerminalCarriesRequestsAndAnswers) {
   PtyServer server(simulator_);
   std::string why;
   if (!server.Start(why)) GTEST_SKIP() << why;
-  const int fd = open(server.DevicePath().c_str(), O_RDWR | O_NOCTTY);
+  const int fd = OpenRaw(server.DevicePath());
   ASSERT_GE(fd, 0);
-  termios settings{};
-  tcgetattr(fd, &settings);
-  cfmakeraw(&settings);
-  tcsetattr(fd, TCSANOW, &settings);
   ASSERT_EQ(write(fd, kRequest.data(), kRequest.size()), static_cast<ssize_t>(kRequest.size()));
-  Bytes got;
-  const auto end = std::chrono::steady_clock::now() + 2s;
-  while (got.size() < kAnswer.size() && std::chrono::steady_clock::now() < end) {
-    int error = 0;
-    if (net::WaitReady(fd, net::Direction::Read, 100ms, nullptr, error) != net::PollResult::Ready) continue;
-    std::uint8_t byte[8];
-    const ssize_t n = read(fd, byte, sizeof byte);
-    if (n > 0) got.insert(got.end(), byte, byte + n);
-  }
+  const Bytes got = ReadBytes(fd, kAnswer.size());
   close(fd);
   EXPECT_EQ(got, kAnswer);
   EXPECT_EQ(simulator_.Record().Count(Direction::FromDevice), 5u) << simulator_.Record().Dump();
+}
+
+TEST_F(SimTransportTest, StationsOnOnePseudoTerminalLineAnswerTheirOwnAddress) {
+  ToyCodec secondCodec(2);
+  Simulator second(secondCodec);
+  PtyServer server({&simulator_, &second});
+  std::string why;
+  if (!server.Start(why)) GTEST_SKIP() << why;
+  const int fd = OpenRaw(server.DevicePath());
+  ASSERT_GE(fd, 0);
+  // To station 2, then to station 1, in one write: each answers its own.
+  const Bytes requests = Hex("05 02 07 10 1E  05 01 07 10 1D");
+  ASSERT_EQ(write(fd, requests.data(), requests.size()), static_cast<ssize_t>(requests.size()));
+  const Bytes got = ReadBytes(fd, 10);
+  close(fd);
+  EXPECT_EQ(got, Hex("05 02 07 11 1F  05 01 07 11 1E"));
+  EXPECT_EQ(codec_.answered, 1);
+  EXPECT_EQ(secondCodec.answered, 1);
+  for (const Simulator* station : {&simulator_, &second}) {
+    const auto frames = station->Record().Events();
+    ASSERT_EQ(frames.size(), 3u) << station->Record().Dump();
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                            [](const RecordedFrame& frame) { return frame.note == "for another device"; }),
+              1)
+        << station->Record().Dump();
+  }
 }
 
 class Collected final : public CPortReceiver {

@@ -69,4 +69,62 @@ sim::Frames MbapSlave::Answer(std::span<const std::uint8_t> request) {
   return {AnswerWith(Bytes(request.begin(), request.end()), Bytes(reply.begin(), reply.begin() + length))};
 }
 
+sim::Frames CountingMbapSlave::Answer(std::span<const std::uint8_t> request) {
+  SetHolding(static_cast<std::uint16_t>(m_base + 1), static_cast<std::uint16_t>(++m_served));
+  return MbapSlave::Answer(request);
+}
+
+bool CountingMbapSlave::ShiftSequence(sim::Bytes& frame, int delta) const {
+  // A read reply's data bytes all 0xEE.
+  if (frame.size() > 9 && frame[7] == 3) std::fill(frame.begin() + 9, frame.end(), 0xEE);
+  return MbapSlave::ShiftSequence(frame, delta);
+}
+
+std::vector<sim::FaultCase> MbapFaultCases() {
+  using sim::Fault;
+  using sim::FaultKind;
+  const Fault garbleFunction{.kind = FaultKind::Garble, .at = 7, .value = 0x01};
+  const Fault garbleCount{.kind = FaultKind::Garble, .at = 8, .value = 0x01};
+  const Fault hangUp{.kind = FaultKind::HangUp};
+  return {
+      {"silent", {{.kind = FaultKind::Silent}}, 3},
+      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
+      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 700}}},
+      {"split", {{.kind = FaultKind::Split, .at = 4, .ms = 50}}},
+      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 5}}},
+      {"protocol garbled", {{.kind = FaultKind::Garble, .at = 2, .value = 0x01}}},
+      {"function garbled", {garbleFunction}},
+      {"byte count garbled", {garbleCount}},
+      {"length wrong", {{.kind = FaultKind::BadCheck}}},
+      {"noise before", {{.kind = FaultKind::NoiseBefore}}},
+      {"noise after", {{.kind = FaultKind::NoiseAfter}}},
+      {"echo", {{.kind = FaultKind::Echo}}},
+      {"wrong transaction", {{.kind = FaultKind::WrongSequence}}},
+      {"stale answer first", {{.kind = FaultKind::StaleReply}}},
+      {"answer twice", {{.kind = FaultKind::RepeatedReply}}},
+      {"another unit's answer", {{.kind = FaultKind::OtherStation}}},
+      {"another unit's answer first", {{.kind = FaultKind::OtherStation, .thenOwn = true}}},
+      {"exception", {{.kind = FaultKind::OwnFault, .value = 4, .custom = kExceptionReply}}},
+      {"hung up mid-frame", {hangUp}},
+      {"hung up, then refused", {hangUp}, 1, sim::ConnectFault::Refuse},
+      {"hung up, then never accepted", {hangUp}, 1, sim::ConnectFault::NeverAccept},
+      {"late and split", {{.kind = FaultKind::Late, .ms = 100}, {.kind = FaultKind::Split, .ms = 20}}},
+      {"any of them at random",
+       {{.kind = FaultKind::Silent},
+        {.kind = FaultKind::Late, .ms = 400},
+        {.kind = FaultKind::ByteByByte, .ms = 2},
+        garbleFunction,
+        garbleCount,
+        {.kind = FaultKind::NoiseBefore},
+        {.kind = FaultKind::Echo},
+        {.kind = FaultKind::WrongSequence},
+        {.kind = FaultKind::StaleReply},
+        {.kind = FaultKind::RepeatedReply},
+        hangUp},
+       20,
+       sim::ConnectFault::None,
+       true},
+  };
+}
+
 }  // namespace nx::modbus::test

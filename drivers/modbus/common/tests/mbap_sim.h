@@ -18,6 +18,8 @@
 #include "drivers/modbus/common/tests/modbus_tables.h"
 #include "drivers/protocols/modbus/server.h"
 #include "tests/sim/codec.h"
+#include "tests/sim/fault_cases.h"
+#include "tests/sim/master.h"
 
 namespace nx::modbus::test {
 
@@ -40,6 +42,23 @@ class MbapCodec : public sim::Codec {
   bool ShiftSequence(sim::Bytes& frame, int delta) const override;
   bool ToOtherStation(sim::Bytes& frame) const override;
   std::optional<sim::Frames> AnswerInstead(int kind, int argument, std::span<const std::uint8_t> request) override;
+};
+
+// A Modbus TCP master, for the slave server's tests: its requests take the MBAP hooks above
+// (a "bad check" is a length field one too long, another station the next unit), and an
+// answer ends where its length field says.
+class MbapMasterCodec final : public sim::MasterCodec {
+ public:
+  std::size_t AnswerLength(std::span<const std::uint8_t> input) const override { return MbapFrameLength(input); }
+  bool BreakCheck(sim::Bytes& frame) const override { return m_frames.BreakCheck(frame); }
+  bool ToOtherStation(sim::Bytes& frame) const override { return m_frames.ToOtherStation(frame); }
+
+ private:
+  class Frames final : public MbapCodec {
+   public:
+    sim::Frames Answer(std::span<const std::uint8_t>) override { return {}; }
+  };
+  Frames m_frames;
 };
 
 // The answers to one request frame (MBAP header and PDU): each one sent on its own (one
@@ -72,5 +91,27 @@ class MbapSlave : public MbapCodec, public ModbusTables {
 
 // The answer to a request frame with the request's header (its transaction) and this PDU.
 Bytes AnswerWith(const Bytes& request, const Bytes& pdu, int transactionDelta = 0);
+
+// A slave of unit 1 for the fault cases (tests/sim/fault_cases.h): holding register `base`
+// holds the value, `base` + 1 counts the requests served, so that an answer to an older
+// request reads lower than one already delivered; answers with another transaction carry
+// 0xEEEE there. (An answer from another unit carries the device's own data: Modbus TCP
+// clients match answers by transaction alone, as gateways need, so another unit's answer to
+// this transaction is this request's answer.)
+class CountingMbapSlave final : public MbapSlave {
+ public:
+  explicit CountingMbapSlave(std::uint16_t base = 0) : MbapSlave(1), m_base(base) {}
+  sim::Frames Answer(std::span<const std::uint8_t> request) override;
+  bool ShiftSequence(sim::Bytes& frame, int delta) const override;
+  void SetValue(std::uint16_t value) { SetHolding(m_base, value); }
+
+ private:
+  const std::uint16_t m_base;
+  int m_served = 0;
+};
+
+// The fault cases of a Modbus TCP device, every fault of the plan (connect faults too), then
+// at random, for a device read with a 300 ms time-out.
+std::vector<sim::FaultCase> MbapFaultCases();
 
 }  // namespace nx::modbus::test

@@ -15,6 +15,13 @@
 namespace nx::modbus::test {
 namespace {
 
+void FixRtuCrc(sim::Bytes& frame) {
+  if (frame.size() < 3) return;
+  const std::uint16_t crc = Crc16({frame.data(), frame.size() - 2});
+  frame[frame.size() - 2] = static_cast<std::uint8_t>(crc);
+  frame[frame.size() - 1] = static_cast<std::uint8_t>(crc >> 8);
+}
+
 // Sizes requests for every unit, single-register writes 16-bit.
 class AnyUnit final : public SlaveUnits {
  public:
@@ -118,11 +125,29 @@ std::size_t RtuSlave::RequestLength(std::span<const std::uint8_t> input) const {
   return 0;
 }
 
-void RtuSlave::FixCheck(sim::Bytes& frame) const {
-  if (frame.size() < 3) return;
-  const std::uint16_t crc = Crc16({frame.data(), frame.size() - 2});
-  frame[frame.size() - 2] = static_cast<std::uint8_t>(crc);
-  frame[frame.size() - 1] = static_cast<std::uint8_t>(crc >> 8);
+void RtuSlave::FixCheck(sim::Bytes& frame) const { FixRtuCrc(frame); }
+
+std::size_t RtuMasterCodec::AnswerLength(std::span<const std::uint8_t> input) const {
+  if (input.size() < 3) return 0;
+  const std::uint8_t function = input[1];
+  std::size_t length = input.size();
+  if ((function & 0x80) != 0) {
+    length = 5;
+  } else if (function >= 1 && function <= 4) {
+    length = 5 + std::size_t{input[2]};
+  } else if (function == 5 || function == 6 || function == 15 || function == 16) {
+    length = 8;
+  }
+  return input.size() >= length ? length : 0;
+}
+
+void RtuMasterCodec::FixCheck(sim::Bytes& frame) const { FixRtuCrc(frame); }
+
+bool RtuMasterCodec::ToOtherStation(sim::Bytes& frame) const {
+  if (frame.size() < 3) return false;
+  frame[0] = static_cast<std::uint8_t>(frame[0] + 1);
+  FixRtuCrc(frame);
+  return true;
 }
 
 std::optional<std::pair<std::uint8_t, sim::Bytes>> RtuSlave::Read(std::span<const std::uint8_t> frame) const {

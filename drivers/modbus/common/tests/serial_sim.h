@@ -20,6 +20,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "tests/sim/codec.h"
 #include "tests/sim/fault_cases.h"
+#include "tests/sim/master.h"
 
 namespace nx::modbus::test {
 
@@ -92,6 +93,15 @@ class AsciiSlave : public SerialSlave {
  protected:
   std::optional<std::pair<std::uint8_t, sim::Bytes>> Read(std::span<const std::uint8_t> frame) const override;
   sim::Bytes Wrap(std::uint8_t unit, std::span<const std::uint8_t> pdu) const override;
+};
+
+// A master on an RTU line, for the slave driver's tests: its requests' CRC is fixed after a
+// garble, another station is the next unit, and an answer ends where its function code says.
+class RtuMasterCodec final : public sim::MasterCodec {
+ public:
+  std::size_t AnswerLength(std::span<const std::uint8_t> input) const override;
+  void FixCheck(sim::Bytes& frame) const override;
+  bool ToOtherStation(sim::Bytes& frame) const override;
 };
 
 // A slave whose holding register 1 counts the requests it served, for the fault cases

@@ -21,35 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using driver_test::FakeTag;
-using sim::Fault;
-using sim::FaultKind;
 
 constexpr double kPoisoned = 0xEEEE;
-
-// Holding register 1 counts the requests served, so that an answer to an older request reads
-// lower than one already delivered; answers with another transaction carry other data. (An
-// answer from another unit carries the device's own data: the driver matches answers by
-// transaction alone, as Modbus TCP gateways need, so another unit's answer to this
-// transaction is this request's answer.)
-class CountingSlave final : public modbus::test::MbapSlave {
- public:
-  CountingSlave() : MbapSlave(1) {}
-  sim::Frames Answer(std::span<const std::uint8_t> request) override {
-    SetHolding(1, static_cast<std::uint16_t>(++m_served));
-    return MbapSlave::Answer(request);
-  }
-  bool ShiftSequence(sim::Bytes& frame, int delta) const override {
-    return Poison(frame) && MbapSlave::ShiftSequence(frame, delta);
-  }
-
- private:
-  // A read reply's data bytes all 0xEE.
-  static bool Poison(sim::Bytes& frame) {
-    if (frame.size() > 9 && frame[7] == 3) std::fill(frame.begin() + 9, frame.end(), 0xEE);
-    return true;
-  }
-  int m_served = 0;
-};
 
 class TcpFaultTest : public TcpDriverTest {
  protected:
@@ -65,7 +38,7 @@ class TcpFaultTest : public TcpDriverTest {
 };
 
 TEST_F(TcpFaultTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) {
-  CountingSlave slave;
+  modbus::test::CountingMbapSlave slave;
   sim::Simulator simulator(slave);
   sim::TcpServer server(simulator, kPeerAddress, static_cast<std::uint16_t>(kPeerPort));
   ASSERT_TRUE(server.Listening());
@@ -73,57 +46,14 @@ TEST_F(TcpFaultTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) 
   FakeTag& value = Scan(u"400001", DATATYPE_WORD);
   FakeTag& counter = Scan(u"400002", DATATYPE_WORD);
 
-  const Fault garbleFunction{.kind = FaultKind::Garble, .at = 7, .value = 0x01};
-  const Fault garbleCount{.kind = FaultKind::Garble, .at = 8, .value = 0x01};
-  const Fault hangUp{.kind = FaultKind::HangUp};
-  const std::vector<sim::FaultCase> cases = {
-      {"silent", {{.kind = FaultKind::Silent}}, 3},
-      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
-      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 700}}},
-      {"split", {{.kind = FaultKind::Split, .at = 4, .ms = 50}}},
-      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 5}}},
-      {"protocol garbled", {{.kind = FaultKind::Garble, .at = 2, .value = 0x01}}},
-      {"function garbled", {garbleFunction}},
-      {"byte count garbled", {garbleCount}},
-      {"length wrong", {{.kind = FaultKind::BadCheck}}},
-      {"noise before", {{.kind = FaultKind::NoiseBefore}}},
-      {"noise after", {{.kind = FaultKind::NoiseAfter}}},
-      {"echo", {{.kind = FaultKind::Echo}}},
-      {"wrong transaction", {{.kind = FaultKind::WrongSequence}}},
-      {"stale answer first", {{.kind = FaultKind::StaleReply}}},
-      {"answer twice", {{.kind = FaultKind::RepeatedReply}}},
-      {"another unit's answer", {{.kind = FaultKind::OtherStation}}},
-      {"another unit's answer first", {{.kind = FaultKind::OtherStation, .thenOwn = true}}},
-      {"exception", {{.kind = FaultKind::OwnFault, .value = 4, .custom = modbus::test::kExceptionReply}}},
-      {"hung up mid-frame", {hangUp}},
-      {"hung up, then refused", {hangUp}, 1, sim::ConnectFault::Refuse},
-      {"hung up, then never accepted", {hangUp}, 1, sim::ConnectFault::NeverAccept},
-      {"late and split", {{.kind = FaultKind::Late, .ms = 100}, {.kind = FaultKind::Split, .ms = 20}}},
-      {"any of them at random",
-       {{.kind = FaultKind::Silent},
-        {.kind = FaultKind::Late, .ms = 400},
-        {.kind = FaultKind::ByteByByte, .ms = 2},
-        garbleFunction,
-        garbleCount,
-        {.kind = FaultKind::NoiseBefore},
-        {.kind = FaultKind::Echo},
-        {.kind = FaultKind::WrongSequence},
-        {.kind = FaultKind::StaleReply},
-        {.kind = FaultKind::RepeatedReply},
-        hangUp},
-       20,
-       sim::ConnectFault::None,
-       true},
-  };
-
   sim::RunFaultCases(
       {.simulator = simulator,
        .value = value,
        .counter = counter,
-       .setValue = [&](std::uint16_t v) { slave.SetHolding(0, v); },
+       .setValue = [&](std::uint16_t v) { slave.SetValue(v); },
        .run = [&](const std::function<bool()>& done, std::chrono::milliseconds limit) { return RunFor(done, limit); },
        .poisoned = kPoisoned},
-      cases);
+      modbus::test::MbapFaultCases());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/tables/record_fields.h"
+#include "drivers/modbus/common/tests/mbap_sim.h"
 #include "drivers/modbus/common/tests/scripted_mbap_peer.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
@@ -19,6 +20,8 @@
 #include "platform/files/memory_file.h"
 #include "tests/peers/libmodbus_tcp_server.h"
 #include "tests/peers/net_namespace.h"
+#include "tests/sim/fault_cases.h"
+#include "tests/sim/sockets.h"
 
 // After the project's headers: libmodbus defines TRUE and FALSE as macros.
 #include <modbus.h>
@@ -274,6 +277,26 @@ TEST_F(WagoDriverTest, LargestModuleListGeneratesItsTagsInOnePass) {
 }
 
 // The scripted device on loopback: silence, exception 4 and a wrong length.
+// The coupler simulated through every fault of the plan, one case after another: no tag
+// reports a wrong value with good quality, and once the coupler behaves again the driver reads
+// it again.
+TEST_F(WagoDriverTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) {
+  modbus::test::CountingMbapSlave coupler(512);  // holding registers 0 and 1, read at 512
+  sim::Simulator simulator(coupler);
+  sim::TcpServer server(simulator, net::kLoopbackAddress);
+  ASSERT_TRUE(server.Listening());
+  StartDriver(OnPort(server.Port()), u"127.0.0.1");
+  FakeTag& value = Scan(u"400001", DATATYPE_WORD);
+  FakeTag& counter = Scan(u"400002", DATATYPE_WORD);
+  sim::RunFaultCases({.simulator = simulator,
+                      .value = value,
+                      .counter = counter,
+                      .setValue = [&](std::uint16_t v) { coupler.SetValue(v); },
+                      .run = [&](const std::function<bool()>& done,
+                                 std::chrono::milliseconds limit) { return RunUntil(done, limit); }},
+                     modbus::test::MbapFaultCases());
+}
+
 class WagoScriptedTest : public WagoDriverTest {
  protected:
   void StartAgainst(ScriptedMbapPeer& peer) {
