@@ -50,8 +50,6 @@ const char* LockLevelName(LockLevel level) {
       return "scan tag table";
     case LockLevel::kKitShared:
       return "kit shared";
-    case LockLevel::kDriverTagRegistry:
-      return "driver tag registry";
     case LockLevel::kCustomProperties:
       return "custom properties";
     case LockLevel::kRecords:
@@ -78,14 +76,16 @@ const char* LockLevelName(LockLevel level) {
       return "logger time";
     case LockLevel::kLoggerState:
       return "logger state";
+    case LockLevel::kDriverTagRegistry:
+      return "driver tag registry";
     case LockLevel::kDriverLeaf:
       return "driver leaf";
     case LockLevel::kTool:
       return "tool";
-    case LockLevel::kPlatformLoader:
-      return "platform loader";
     case LockLevel::kPlatformService:
       return "platform service";
+    case LockLevel::kPlatformObject:
+      return "platform object";
     case LockLevel::kPlatformState:
       return "platform state";
     case LockLevel::kThreadJoin:

@@ -59,10 +59,6 @@ enum class LockLevel : int {
   // event loop, servers and listeners), 180-189 its other shared code. Held under a driver's
   // nested locks, never across a completion.
   kKitShared = 180,
-  // A driver's registry that its tag hooks reach (drv_AddTag and drv_ReleaseTag, which the
-  // framework calls under the scan tag table): the shared devices or connections its tags are
-  // counted in. Nothing of the driver band is taken under it.
-  kDriverTagRegistry = 190,
   // A driver's custom properties of a channel or device: their owner's record comes after.
   kCustomProperties = 200,
   // Every table's and record's own lock (CTable, CTableObj): the project's channels, devices,
@@ -96,20 +92,24 @@ enum class LockLevel : int {
   kLoggerItem = 712,
   kLoggerTime = 716,
   kLoggerState = 718,
-  // Drivers' leaf locks (800-819): a settings record, a list held for one set or get, a test
-  // device's data; taken under anything a driver or the framework holds, nothing under them
-  // but the platform's own.
-  kDriverLeaf = 800,
+  // Drivers' late locks (800-819), taken under anything a driver or the framework holds. First
+  // a driver's registry that its tag hooks reach (drv_AddTag and drv_ReleaseTag, which run
+  // under the scan tag table and the tag's record lock): the shared devices or connections
+  // its tags are counted in. Then its leaf locks: a settings record, a list held for one set
+  // or get, a test device's data; nothing under them but the platform's own.
+  kDriverTagRegistry = 800,
+  kDriverLeaf = 810,
   // Tools' locks (820-849): programs outside the server, whose locks nest only over the
   // platform's.
   kTool = 820,
-  // The platform's own state (850-949): the leaf states of its services (registry store and
-  // profile, resources and loader, COM registrations and streams, DDE tables, serial port
-  // counters, telephony lines, paths and names, time zones), then the thread joins, the handle
-  // and atom tables, and the dispatcher of every waitable object and message queue, the
-  // innermost lock of all.
-  kPlatformLoader = 850,
-  kPlatformService = 860,
+  // The platform's own state (850-949): a service's outer lock (the telephony provider, the COM
+  // boundary, the DDE state, the profile); an object of a service (a line device, a COM proxy
+  // manager or connection point, the registry store); the leaf states (paths, module
+  // registrations, COM classes, memory blocks and streams, DDE tables, serial port names and
+  // counters, telephony queues); then the thread joins, the handle and atom tables, and the
+  // dispatcher of every waitable object and message queue, the innermost lock of all.
+  kPlatformService = 855,
+  kPlatformObject = 862,
   kPlatformState = 870,
   kThreadJoin = 880,
   kHandleTable = 900,

@@ -1,9 +1,9 @@
 #include "drivers/dbsim/sim_common/function_table.h"
 
+#include <chrono>
 #include <mutex>
 
 #include "common/tables/table_lock.h"
-#include "platform/sync/tick_wait.h"
 #include "platform/win/clock.h"
 
 namespace sim {
@@ -72,7 +72,8 @@ void CSimFunctionTable::CatchUp(DWORD now) {
 
 void CSimFunctionTable::Run() {
   std::unique_lock lock(m_stopLock);
-  while (!nx::sync::WaitOnTick(m_stopChanged, lock, kStepMs, [this] { return m_stop; })) {
+  // A real pace: each pass steps the items by what the tick has moved since the last step.
+  while (!m_stopChanged.wait_for(lock, std::chrono::milliseconds(kStepMs), [this] { return m_stop; })) {
     lock.unlock();
     {
       // The tick is read under the lock, so that no read steps the items past it in between.

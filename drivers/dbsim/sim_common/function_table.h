@@ -4,7 +4,7 @@
 //
 // Items are stepped by 10 ms for every 10 ms of the tick (GetTickCount) since the last step,
 // so values follow the tick whether it is the real one or a simulated one. The update thread
-// catches up every 10 ms of the tick; a read catches up first as well, so it always sees every step
+// catches up every 10 ms; a read catches up first as well, so it always sees every step
 // that is due. A tick that jumps by more than a minute (a suspended machine) makes the items
 // skip the rest; one up to a minute behind the last step is a stale reading and steps nothing.
 //
