@@ -28,6 +28,7 @@
 #include "drivers/test_host/fake_port.h"
 #include "drivers/test_host/fake_tag.h"
 #include "drivers/test_host/recorder.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/clock.h"
 
 namespace nx::driver_test {
@@ -109,7 +110,7 @@ class DriverHost {
   Recorder<LogLine> m_log;
   Recorder<HelpRequest> m_help;
   std::vector<std::unique_ptr<FakeChannel>> m_channels;
-  std::mutex m_channelsMutex;
+  nx::sync::OrderedMutex m_channelsMutex{nx::sync::LockLevel::kDriverLeaf};
   std::vector<FakeChannel*> m_startedChannels;  // with a context, in start order
   std::u16string m_driverName;
   HMODULE m_module = nullptr;

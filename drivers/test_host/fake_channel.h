@@ -16,6 +16,7 @@
 #include "common/contract/tag_database_container.h"
 #include "drivers/test_host/custom_prop_holder.h"
 #include "drivers/test_host/recorder.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/clock.h"
 
 namespace nx::driver_test {
@@ -85,7 +86,7 @@ class FakeChannel final : public CChannel {
 
  private:
   std::u16string m_driverName;
-  mutable std::mutex m_paramsMutex;
+  mutable nx::sync::OrderedMutex m_paramsMutex{nx::sync::LockLevel::kDriverLeaf};
   _tagCOMPARAMS m_params;
   std::atomic<DWORD> m_passes{0};
   std::atomic<nx::win::SimulatedTick*> m_pacedTick{nullptr};

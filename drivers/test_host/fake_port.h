@@ -18,6 +18,7 @@
 
 #include "drivers/test_host/recorder.h"
 #include "drivers/vallib_3/channel_port.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::driver_test {
 
@@ -86,8 +87,8 @@ class FakePort final : public CChannelPort {
   std::atomic<bool> m_open{false};
   void* m_outsideHandle = nullptr;
 
-  std::mutex m_answersMutex;
-  std::condition_variable m_answersChanged;
+  nx::sync::OrderedMutex m_answersMutex{nx::sync::LockLevel::kDriverLeaf};
+  std::condition_variable_any m_answersChanged;
   struct DueAnswer {
     DWORD due = 0;
     bool timed = false;  // false: delivered at once, whatever the tick does
@@ -120,7 +121,7 @@ class FakePortFactory final : public CChannelPortFactory {
   friend class FakePort;
   void Forget(FakePort* port);
 
-  std::mutex m_mutex;
+  nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kDriverLeaf};
   TimedResponder m_responder;
   std::vector<FakePort*> m_ports;
   std::atomic<int> m_created{0};

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
 #include "tests/support/wait_until.h"
 
 namespace nx::driver_test {
@@ -66,8 +67,8 @@ class Recorder {
   }
 
  private:
-  mutable std::mutex m_mutex;
-  mutable std::condition_variable m_changed;
+  mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kDriverLeaf};
+  mutable std::condition_variable_any m_changed;
   std::vector<Event> m_events;
 };
 

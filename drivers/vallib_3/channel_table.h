@@ -8,6 +8,16 @@
 // object under the lock. NX_FORWARD_SLOT_HOOKS(table) defines the driver's slot hooks over a
 // table whose channel class provides Tick(elapsedMs), ReceiveByte(byte, pending),
 // DecodeTagValue(record) and AutoGenerateTagDatabase(device).
+//
+// Completions from a driver's own threads (a socket, listener or worker thread): the
+// framework decodes a completed block's tags under the scan tag table's lock, and
+// drv_DecodeTagValue takes this table's lock again. A tick completes inside its slot
+// operation, so the order is this table, the driver's own locks, then the scan tag table. A
+// thread of the driver's own completes (FwCompleteBlock, FwCompleteWrite, a read completion)
+// only inside With(slot, ...) too, and so takes the locks in the same order; completing
+// outside it would take this table under the scan tag table, an inversion that deadlocks
+// with the tick. The driver's locks held across a completion lie in the driver band
+// (lock_order.h), between this table and the scan tag table.
 #pragma once
 
 #include <array>
@@ -55,9 +65,14 @@ class CDriverChannelTable {
     return -1;
   }
 
+  // The channel object goes after the lock is released: its destructor may wait for a thread
+  // of its own that is waiting for a slot operation.
   void Delete(int slot) {
-    Lock lock(m_lock);
-    if (InRange(slot)) m_slots[slot].reset();
+    std::unique_ptr<Channel> old;
+    {
+      Lock lock(m_lock);
+      if (InRange(slot)) old = std::move(m_slots[slot]);
+    }
   }
 
   // The lock is released also when the operation throws; the exception passes on.

@@ -3,8 +3,9 @@
 //
 // drv_Tick comes from the timer thread, drv_ReceiveByte from the port threads of the same
 // channel, drv_DecodeTagValue from the thread that completes a block read (normally the
-// timer thread within the driver's tick); the rest come from the server's threads. The
-// driver's channel table lock (channel_table.h) serialises the slot hooks.
+// timer thread within the driver's tick; a driver's own thread completes inside its slot's
+// operation, channel_table.h); the rest come from the server's threads. The driver's channel
+// table lock (channel_table.h) serialises the slot hooks.
 #pragma once
 
 #include "common/contract/driver_info.h"

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
+
 namespace {
 
 // Threads that are in the multithreaded apartment.
@@ -20,8 +22,8 @@ struct ThreadApartment {
 
 thread_local ThreadApartment currentThread;
 
-std::mutex& SecurityMutex() {
-  static auto& mutex = *new std::mutex;
+nx::sync::OrderedMutex& SecurityMutex() {
+  static auto& mutex = *new nx::sync::OrderedMutex(nx::sync::LockLevel::kPlatformState);
   return mutex;
 }
 std::optional<nx::com::SecuritySettings>& Security() {

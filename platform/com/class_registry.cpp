@@ -14,6 +14,7 @@
 #include "platform/net/host_names.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_read.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/text/compare.h"
 #include "platform/text/utf.h"
 
@@ -29,7 +30,7 @@ struct Registration {
 };
 
 struct ClassTable {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kPlatformState};
   std::vector<Registration> registrations;  // oldest first
   DWORD lastCookie = 0;
 };

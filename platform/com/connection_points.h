@@ -13,6 +13,7 @@
 #include "platform/com/enumerators.h"
 #include "platform/com/guid.h"
 #include "platform/com/unknown.h"
+#include "platform/sync/ordered_mutex.h"
 
 // {B196B284-BAB4-101A-B69C-00AA00341D07}
 inline constexpr IID IID_IConnectionPointContainer{
@@ -142,7 +143,7 @@ class ConnectionPoint final : public IConnectionPoint {
   IConnectionPointContainer& m_container;
   const IID m_sinkIid;
   const ULONG m_maxSinks;
-  mutable std::mutex m_mutex;
+  mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kPlatformObject};
   std::vector<ConnectionElement> m_connections;
   DWORD m_lastCookie = 0;
 };

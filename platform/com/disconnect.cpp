@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/com/standard_proxies.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::com {
 
@@ -35,7 +36,7 @@ class ProxyManager {
     return targets;
   }
 
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kPlatformObject};
   IUnknown* const identity;  // the object's IUnknown; its reference is held by the IUnknown proxy
   std::vector<Entry> entries;
   ULONG clientReferences = 0;
@@ -58,7 +59,7 @@ class UnknownProxy final : public InterfaceProxy<IUnknown> {
 };
 
 struct Boundary {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kPlatformService};
   std::unordered_map<IUnknown*, ProxyManager*> managers;  // connected objects by identity
 };
 
@@ -68,7 +69,7 @@ Boundary& TheBoundary() {
 }
 
 struct ProxyMakers {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kPlatformState};
   std::vector<std::pair<IID, ProxyMaker>> makers;
 };
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/sync/handle_table.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/last_error.h"
 
 namespace nx::com {
@@ -30,8 +31,8 @@ sync::HandleTable<GlobalBlock>& Blocks() {
 }
 
 // Guards the fields of every block (the table guards only which handles exist).
-std::mutex& BlockMutex() {
-  static auto& mutex = *new std::mutex;
+nx::sync::OrderedMutex& BlockMutex() {
+  static auto& mutex = *new nx::sync::OrderedMutex(nx::sync::LockLevel::kPlatformState);
   return mutex;
 }
 

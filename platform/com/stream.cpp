@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/com/com_object.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct StreamMemory {
   HGLOBAL block = nullptr;
   ULONGLONG size = 0;
   bool deleteOnRelease = false;
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kPlatformState};
 
   ~StreamMemory() {
     if (deleteOnRelease) GlobalFree(block);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/sync/handle_table.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 namespace nx::dde {
@@ -67,7 +68,7 @@ class DataTable {
   std::uintptr_t AddBlock(std::shared_ptr<Block> block);
   void RemoveBlock(std::uintptr_t number);
 
-  mutable std::mutex m_mutex;
+  mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kPlatformState};
   sync::HandleTable<Block> m_blocks;
   std::unordered_set<std::uintptr_t> m_numbers;
 };

@@ -72,7 +72,7 @@ bool IsFilteredOut(const Instance& instance, const Delivery& delivery) {
 
 // Calls the instance's callback with the delivery, the lock released meanwhile. The end of
 // the conversation it is for shows the transaction as running.
-std::uintptr_t Call(std::unique_lock<std::mutex>& lock, Instance& instance, Delivery& d) {
+std::uintptr_t Call(std::unique_lock<nx::sync::OrderedMutex>& lock, Instance& instance, Delivery& d) {
   const std::uintptr_t conversation = d.conversation ? d.conversation->handle[d.side] : 0;
   const std::uintptr_t data = d.data.Number() != 0 ? d.data.Number() : d.plainData;
   const ULONG_PTR data1 = d.context ? reinterpret_cast<ULONG_PTR>(&*d.context) : d.data1;
@@ -89,7 +89,7 @@ std::uintptr_t Call(std::unique_lock<std::mutex>& lock, Instance& instance, Deli
 // Runs the delivery on the instance: the callback (0 when a filter refuses the transaction),
 // then its finish. A blockable transaction answered with CBR_BLOCK holds its conversation and
 // waits, first in line, to be run again.
-void Run(std::unique_lock<std::mutex>& lock, Instance& instance, Delivery delivery) {
+void Run(std::unique_lock<nx::sync::OrderedMutex>& lock, Instance& instance, Delivery delivery) {
   const std::uintptr_t result = IsFilteredOut(instance, delivery) ? 0 : Call(lock, instance, delivery);
   if (result == NumberOf(CBR_BLOCK) && IsBlockable(delivery.type) && delivery.conversation &&
       !delivery.conversation->terminated && instance.alive) {
@@ -102,7 +102,7 @@ void Run(std::unique_lock<std::mutex>& lock, Instance& instance, Delivery delive
 }
 
 // Runs the next callback of the instance. False when none may run.
-bool RunNext(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Instance>& instance) {
+bool RunNext(std::unique_lock<nx::sync::OrderedMutex>& lock, const std::shared_ptr<Instance>& instance) {
   if (!instance->alive) return false;
   std::optional<Delivery> delivery = TakeNext(*instance);
   if (!delivery) return false;
@@ -110,7 +110,7 @@ bool RunNext(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Instance>
   return true;
 }
 
-bool RunNextOfThread(std::unique_lock<std::mutex>& lock, DWORD threadId) {
+bool RunNextOfThread(std::unique_lock<nx::sync::OrderedMutex>& lock, DWORD threadId) {
   for (const auto& instance : State::Get().Instances()) {
     if (instance->threadId == threadId && RunNext(lock, instance)) return true;
   }
@@ -137,11 +137,12 @@ void RunWaitingCallbacks(const std::weak_ptr<Instance>& weak) {
   if (instance->alive && HasRunnable(*instance)) PostMessageW(instance->window, kDeliverMessage, 0, 0);
 }
 
-void RunNow(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Instance>& instance, Delivery delivery) {
+void RunNow(std::unique_lock<nx::sync::OrderedMutex>& lock, const std::shared_ptr<Instance>& instance,
+            Delivery delivery) {
   if (instance->alive) Run(lock, *instance, std::move(delivery));
 }
 
-bool WaitForCall(std::unique_lock<std::mutex>& lock, const PendingCall& call, Clock::time_point deadline) {
+bool WaitForCall(std::unique_lock<nx::sync::OrderedMutex>& lock, const PendingCall& call, Clock::time_point deadline) {
   const DWORD self = GetCurrentThreadId();
   auto& changed = State::Get().changed;
   for (;;) {

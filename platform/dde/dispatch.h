@@ -18,11 +18,12 @@ void RunWaitingCallbacks(const std::weak_ptr<Instance>& instance);
 
 // Runs the delivery on the instance at once, on the calling thread (the instance's), with
 // the state lock held on entry and on return.
-void RunNow(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Instance>& instance, Delivery delivery);
+void RunNow(std::unique_lock<nx::sync::OrderedMutex>& lock, const std::shared_ptr<Instance>& instance,
+            Delivery delivery);
 
 // Waits, with the state lock held, until the call is done or the deadline passes, running
 // meanwhile the callbacks due to the calling thread's instances (a server on the same thread
 // answers this way). True when the call is done.
-bool WaitForCall(std::unique_lock<std::mutex>& lock, const PendingCall& call, Clock::time_point deadline);
+bool WaitForCall(std::unique_lock<nx::sync::OrderedMutex>& lock, const PendingCall& call, Clock::time_point deadline);
 
 }  // namespace nx::dde

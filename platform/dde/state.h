@@ -16,6 +16,7 @@
 #include "platform/dde/ddeml.h"
 #include "platform/dde/string_table.h"
 #include "platform/sync/handle_table.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::dde {
 
@@ -141,9 +142,9 @@ class State {
  public:
   static State& Get();
 
-  std::unique_lock<std::mutex> Lock() { return std::unique_lock(m_mutex); }
+  std::unique_lock<nx::sync::OrderedMutex> Lock() { return std::unique_lock(m_mutex); }
   // Woken whenever a callback is queued or has run, a call ends, or gating changes.
-  std::condition_variable changed;
+  std::condition_variable_any changed;
 
   // The rest needs the lock.
 
@@ -162,7 +163,7 @@ class State {
   void RetireConversationHandle(std::uintptr_t number);
 
  private:
-  std::mutex m_mutex;
+  nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kPlatformService};
   sync::HandleTable<Instance> m_instanceTable;
   std::vector<std::shared_ptr<Instance>> m_instances;
   sync::HandleTable<ConversationEnd> m_conversationTable;

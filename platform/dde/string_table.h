@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/sync/handle_table.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 namespace nx::dde {
@@ -51,7 +52,7 @@ class StringTable {
   // Removes the entry when nobody holds it any more. Mutex held.
   void DropIfUnused(std::uintptr_t number, Entry& entry);
 
-  mutable std::mutex m_mutex;
+  mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kPlatformState};
   sync::HandleTable<Entry> m_entries;
   std::unordered_map<std::u16string, std::uintptr_t> m_byKey;
 };

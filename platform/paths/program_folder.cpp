@@ -4,11 +4,12 @@
 #include <system_error>
 
 #include "platform/paths/paths.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::paths {
 namespace {
 
-std::mutex g_overrideLock;
+nx::sync::OrderedMutex g_overrideLock{nx::sync::LockLevel::kPlatformState};
 std::optional<std::u16string> g_override;
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/paths/paths.h"
 #include "platform/registry/ini_document.h"
 #include "platform/registry/text_file.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/text/chars.h"
 #include "platform/text/format.h"
 #include "platform/text/numbers.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-std::mutex& ProfileLock() {
-  static auto* const lock = new std::mutex;
+nx::sync::OrderedMutex& ProfileLock() {
+  static auto* const lock = new nx::sync::OrderedMutex(nx::sync::LockLevel::kPlatformService);
   return *lock;
 }
 

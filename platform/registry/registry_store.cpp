@@ -11,6 +11,7 @@
 #include "platform/registry/registry_file.h"
 #include "platform/registry/registry_store_internal.h"
 #include "platform/registry/text_file.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::registry {
 namespace {
@@ -28,7 +29,7 @@ struct KeyLocation {
 };
 
 struct Store {
-  std::mutex lock;
+  nx::sync::OrderedMutex lock{nx::sync::LockLevel::kPlatformObject};
   std::u16string file;  // empty until first use
   bool loaded = false;
   Hives hives;
@@ -61,7 +62,7 @@ class LockedStore {
 
  private:
   Store& m_store;
-  std::lock_guard<std::mutex> m_lock;
+  std::lock_guard<nx::sync::OrderedMutex> m_lock;
 };
 
 bool Save(Store& store, const Hives& hives) { return ReplaceFile(paths::ToOs(store.file), WriteRegistryText(hives)); }

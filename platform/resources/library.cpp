@@ -18,6 +18,9 @@ namespace {
 
 // Serialises loads and releases, including the DllMain calls they make; DllMain may
 // itself load or release modules.
+// Kept outside the lock order: its holder runs a module's start-up and close-down code, which
+// takes whatever locks the module's own code takes (a driver's stop takes its contexts and
+// channel table), and modules are loaded and released under any lock of their callers.
 std::recursive_mutex& LoaderLock() {
   static auto* const lock = new std::recursive_mutex;
   return *lock;

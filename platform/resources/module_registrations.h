@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/resources/module_key.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::resources {
 
@@ -50,7 +51,7 @@ class ModuleRegistrations {
 
  private:
   using Entry = std::pair<ModuleKey, const Data*>;
-  std::mutex m_lock;
+  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kPlatformState};
   std::vector<Entry> m_entries;
 };
 

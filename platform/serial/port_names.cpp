@@ -5,12 +5,14 @@
 #include <map>
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
+
 namespace nx::serial {
 
 namespace {
 
-std::mutex& PathsLock() {
-  static std::mutex lock;
+nx::sync::OrderedMutex& PathsLock() {
+  static nx::sync::OrderedMutex lock{nx::sync::LockLevel::kPlatformState};
   return lock;
 }
 

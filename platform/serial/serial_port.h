@@ -15,6 +15,7 @@
 
 #include "platform/net/io_wait.h"
 #include "platform/serial/serial_settings.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 namespace nx::serial {
@@ -105,7 +106,7 @@ class SerialPort {
   DWORD SetModemLine(int line, bool raised);
 
   int m_fd = -1;
-  std::mutex m_countsMutex;
+  nx::sync::OrderedMutex m_countsMutex{nx::sync::LockLevel::kPlatformState};
   LineErrors m_counted;  // the device's totals at the last TakeLineErrors; guarded by countsMutex_
   net::WakeEvent m_wake;
 };

@@ -10,12 +10,42 @@ namespace nx::sync {
 
 const char* LockLevelName(LockLevel level) {
   switch (level) {
+    case LockLevel::kLoggerPlugin:
+      return "logger plug-in";
+    case LockLevel::kLoggerNamespace:
+      return "logger namespace";
+    case LockLevel::kLoggerSubscriptions:
+      return "logger subscriptions";
+    case LockLevel::kLoggerRegistration:
+      return "logger registration";
+    case LockLevel::kLoggerDatabase:
+      return "logger database";
+    case LockLevel::kLoggerGroupItems:
+      return "logger group items";
+    case LockLevel::kLoggerTableCreation:
+      return "logger table creation";
+    case LockLevel::kLoggerGroupTags:
+      return "logger group tags";
+    case LockLevel::kLoggerConnect:
+      return "logger connect";
     case LockLevel::kProject:
       return "project";
     case LockLevel::kDriverContexts:
       return "driver contexts";
     case LockLevel::kDriverChannelTable:
       return "driver channel table";
+    case LockLevel::kDriverRegistry:
+      return "driver registry";
+    case LockLevel::kDriverCard:
+      return "driver card";
+    case LockLevel::kDriverChannel:
+      return "driver channel";
+    case LockLevel::kDriverRequestList:
+      return "driver request list";
+    case LockLevel::kDriverObject:
+      return "driver object";
+    case LockLevel::kDriverLibrary:
+      return "driver library";
     case LockLevel::kScanTagTable:
       return "scan tag table";
     case LockLevel::kKitEventLoop:
@@ -26,6 +56,8 @@ const char* LockLevelName(LockLevel level) {
       return "kit datagram receivers";
     case LockLevel::kKitListener:
       return "kit listener";
+    case LockLevel::kKitShared:
+      return "kit shared";
     case LockLevel::kCustomProperties:
       return "custom properties";
     case LockLevel::kRecords:
@@ -56,6 +88,26 @@ const char* LockLevelName(LockLevel level) {
       return "user-interface state";
     case LockLevel::kUaItemValue:
       return "OPC UA item value";
+    case LockLevel::kLoggerItem:
+      return "logger item";
+    case LockLevel::kLoggerTime:
+      return "logger time";
+    case LockLevel::kLoggerState:
+      return "logger state";
+    case LockLevel::kDriverTagRegistry:
+      return "driver tag registry";
+    case LockLevel::kDriverLeaf:
+      return "driver leaf";
+    case LockLevel::kTool:
+      return "tool";
+    case LockLevel::kPlatformService:
+      return "platform service";
+    case LockLevel::kPlatformObject:
+      return "platform object";
+    case LockLevel::kPlatformState:
+      return "platform state";
+    case LockLevel::kThreadJoin:
+      return "thread join";
     case LockLevel::kHandleTable:
       return "handle table";
     case LockLevel::kAtomTable:

@@ -13,14 +13,51 @@
 namespace nx::sync {
 
 enum class LockLevel : int {
-  // The project's lock, outermost of all: every item operation, lookup and browse of the
-  // project runs under it and reaches tags, drivers and client items from there.
+  // Plug-ins' outer locks (10-49): taken before the project's lock, by a plug-in's own thread
+  // or entry point that then reaches the project through the host's item operations. Locks
+  // of different plug-ins never nest. 20-29 are the OPC UA bridge's.
+  // The table logger's (10-19), outermost first: the plug-in object; the runtime's namespace
+  // of server tags; the data sources' subscription lock, held across a service pass; a log
+  // group's registration, database, item list and table creation locks; the group's own
+  // server tags; the database connect lock.
+  kLoggerPlugin = 10,
+  kLoggerNamespace = 11,
+  kLoggerSubscriptions = 12,
+  kLoggerRegistration = 13,
+  kLoggerDatabase = 14,
+  kLoggerGroupItems = 15,
+  kLoggerTableCreation = 16,
+  kLoggerGroupTags = 17,
+  kLoggerConnect = 18,
+  // The project's lock, outermost of the server: every item operation, lookup and browse of
+  // the project runs under it and reaches tags, drivers and client items from there.
   kProject = 50,
-  // The driver framework's: the channel contexts, a driver's channel table, a scan tag table.
-  // A driver holds them while it calls the server's records.
+  // The driver framework's: the channel contexts, then a driver's channel table (the table of
+  // slots every slot hook runs under; a driver's own thread takes it too before it completes a
+  // request, channel_table.h).
   kDriverContexts = 100,
   kDriverChannelTable = 110,
-  kScanTagTable = 120,
+  // The driver band (111-149): a driver's own nested locks, taken under its channel table and
+  // held while it completes a request (which takes the scan tag table next). Locks of different
+  // drivers never nest, so every driver uses these levels; a driver with a deeper order of its
+  // own uses the numbers between them, named in its header.
+  // A driver's registry of what its channels share (cards, connections, listeners, pollers).
+  kDriverRegistry = 114,
+  // One card, adapter, shared connection or poller that several channels or devices use.
+  kDriverCard = 118,
+  // One channel, connection or feed: its transaction state and completion.
+  kDriverChannel = 122,
+  // A channel's request list or queue, or a connection's item table.
+  kDriverRequestList = 126,
+  // One object a request reaches: a monitored object, a group, an item, a finish lock.
+  kDriverObject = 130,
+  // A vendor library's lock, held for one call into the library: the innermost nested lock.
+  kDriverLibrary = 140,
+  // A channel context's scan tag table, blocks and scheduler: the completion of a request.
+  kScanTagTable = 150,
+  // The driver kit (160-189): 160-179 its transport engines (stream and datagram clients, the
+  // event loop, servers and listeners), 180-189 its other shared code. Held under a driver's
+  // nested locks, never across a completion.
   // The driver kit's event loop of a channel: the work posted to it from other threads. A
   // driver posts under its own locks; no handler runs under it.
   kKitEventLoop = 160,
@@ -30,6 +67,7 @@ enum class LockLevel : int {
   kKitServerSlots = 170,
   kKitDatagramReceivers = 171,
   kKitListener = 172,
+  kKitShared = 180,
   // A driver's custom properties of a channel or device: their owner's record comes after.
   kCustomProperties = 200,
   // Every table's and record's own lock (CTable, CTableObj): the project's channels, devices,
@@ -61,11 +99,38 @@ enum class LockLevel : int {
   // The user-interface layer's own state (work queue, window records, modal loops, menus,
   // message boxes, clipboard, drag and drop): held for that state only, no handler runs.
   kUiState = 600,
+  // Plug-ins' inner locks (700-799): taken under the server's tag and record locks (value
+  // updates, write completions reach a plug-in on driver and server threads); a plug-in holds
+  // none of them while it calls the project. 700-709 are the OPC UA bridge's.
   // An OPC UA server item's value, quality and times: set by the tag's notifications under the
   // tag's record lock, read by the OPC UA server's loop; nothing is taken under it.
   kUaItemValue = 700,
-  // The platform's own: handle and atom tables, and the dispatcher of every waitable object
-  // and message queue, the innermost lock of all.
+  // The table logger's inner locks: an item's or a trigger's value (taken on a value
+  // update), then its group's change count, then its leaf states (the executive's events,
+  // the configuration's path, the connection watchdog).
+  kLoggerItem = 712,
+  kLoggerTime = 716,
+  kLoggerState = 718,
+  // Drivers' late locks (800-819), taken under anything a driver or the framework holds. First
+  // a driver's registry that its tag hooks reach (drv_AddTag and drv_ReleaseTag, which run
+  // under the scan tag table and the tag's record lock): the shared devices or connections
+  // its tags are counted in. Then its leaf locks: a settings record, a list held for one set
+  // or get, a test device's data; nothing under them but the platform's own.
+  kDriverTagRegistry = 800,
+  kDriverLeaf = 810,
+  // Tools' locks (820-849): programs outside the server, whose locks nest only over the
+  // platform's.
+  kTool = 820,
+  // The platform's own state (850-949): a service's outer lock (the telephony provider, the COM
+  // boundary, the DDE state, the profile); an object of a service (a line device, a COM proxy
+  // manager or connection point, the registry store); the leaf states (paths, module
+  // registrations, COM classes, memory blocks and streams, DDE tables, serial port names and
+  // counters, telephony queues); then the thread joins, the handle and atom tables, and the
+  // dispatcher of every waitable object and message queue, the innermost lock of all.
+  kPlatformService = 855,
+  kPlatformObject = 862,
+  kPlatformState = 870,
+  kThreadJoin = 880,
   kHandleTable = 900,
   kAtomTable = 910,
   kDispatcher = 950,

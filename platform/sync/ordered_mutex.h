@@ -1,19 +1,23 @@
-// A std::mutex with its level in the one lock order (lock_order.h), for the places that lock
-// a standard mutex; it meets the standard's Lockable requirements (std::lock_guard,
-// std::unique_lock, std::condition_variable_any).
+// A standard mutex with its level in the one lock order (lock_order.h), for the places that
+// lock a standard mutex; it meets the standard's Lockable requirements (std::lock_guard,
+// std::unique_lock, std::condition_variable_any). OrderedMutex is a std::mutex,
+// OrderedRecursiveMutex a std::recursive_mutex that its holder may take again; a timed
+// standard mutex is BasicOrderedMutex<std::timed_mutex> and the like.
 #pragma once
 
+#include <chrono>
 #include <mutex>
 
 #include "platform/sync/lock_order.h"
 
 namespace nx::sync {
 
-class OrderedMutex {
+template <typename Mutex>
+class BasicOrderedMutex {
  public:
-  explicit OrderedMutex(LockLevel level) : m_level(level) {}
-  OrderedMutex(const OrderedMutex&) = delete;
-  OrderedMutex& operator=(const OrderedMutex&) = delete;
+  explicit BasicOrderedMutex(LockLevel level) : m_level(level) {}
+  BasicOrderedMutex(const BasicOrderedMutex&) = delete;
+  BasicOrderedMutex& operator=(const BasicOrderedMutex&) = delete;
 
   void lock() {
     CheckLockOrder(this, m_level);
@@ -25,6 +29,14 @@ class OrderedMutex {
     NoteLockTaken(this, m_level);
     return true;
   }
+  // Timed mutexes only: gives up after `timeout`.
+  template <typename Rep, typename Period>
+  bool try_lock_for(const std::chrono::duration<Rep, Period>& timeout) {
+    CheckLockOrder(this, m_level);
+    if (!m_mutex.try_lock_for(timeout)) return false;
+    NoteLockTaken(this, m_level);
+    return true;
+  }
   void unlock() {
     NoteLockReleased(this);
     m_mutex.unlock();
@@ -32,9 +44,14 @@ class OrderedMutex {
   // Debug builds: aborts unless the calling thread holds the mutex.
   void AssertHeld(const char* what) const { AssertLockHeld(this, what); }
 
+  LockLevel Level() const { return m_level; }
+
  private:
   LockLevel m_level;
-  std::mutex m_mutex;
+  Mutex m_mutex;
 };
+
+using OrderedMutex = BasicOrderedMutex<std::mutex>;
+using OrderedRecursiveMutex = BasicOrderedMutex<std::recursive_mutex>;
 
 }  // namespace nx::sync

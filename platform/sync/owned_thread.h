@@ -1,8 +1,11 @@
-// A thread owned by one object: started with any routine, asked whether it has ended, and
-// joined with a bound: Join(timeout) gives up after the bound and leaves the thread running
-// (and owned). Destroying a thread that still runs waits for it (its routine may use its
-// owner and the module's code), so the owner makes every blocking step of the routine
-// stoppable and joins with its bound first where it must not wait long.
+// A thread owned by one object: started with any routine (at a priority, normal where the
+// system refuses it), asked whether it has ended, and joined with a bound: Join(timeout)
+// gives up after the bound and leaves the thread running (and owned). Destroying a thread
+// that still runs waits for it (its routine may use its owner and the module's code), so the
+// owner makes every blocking step of the routine stoppable and joins with its bound first
+// where it must not wait long. A thread that overran its bound (a call into a vendor library
+// or a data source that never returns) can be retired: let go to end on its own, with
+// nothing waiting for it; its routine then holds what it uses by shared owners.
 #pragma once
 
 #include <atomic>
@@ -14,6 +17,9 @@
 #include <thread>
 #include <utility>
 
+#include "platform/sync/ordered_mutex.h"
+#include "platform/sync/os_thread.h"
+#include "platform/sync/thread.h"
 #include "platform/win/types.h"
 
 namespace nx::sync {
@@ -27,14 +33,16 @@ class OwnedThread {
   OwnedThread(const OwnedThread&) = delete;
   OwnedThread& operator=(const OwnedThread&) = delete;
 
-  // Starts `routine` on a new thread; false when one already runs here or the system
-  // refuses a thread.
+  // Starts `routine` on a new thread at `priority` (THREAD_PRIORITY_IDLE ..
+  // THREAD_PRIORITY_TIME_CRITICAL; normal scheduling where the system refuses it); false when
+  // one already runs here or the system refuses a thread.
   template <typename Routine>
-  bool Start(Routine routine) {
+  bool Start(Routine routine, int priority = THREAD_PRIORITY_NORMAL) {
     if (m_thread.joinable()) return false;
     auto state = std::make_shared<State>();
     try {
-      m_thread = std::thread([state, routine = std::move(routine)]() mutable {
+      m_thread = std::thread([state, priority, routine = std::move(routine)]() mutable {
+        if (priority != THREAD_PRIORITY_NORMAL) ApplyThreadPriority(CurrentOsThreadId(), priority);
         routine();
         state->MarkEnded();
       });
@@ -61,10 +69,18 @@ class OwnedThread {
     return true;
   }
 
+  // Joins within `timeoutMs`, or else lets the thread go to end on its own (nothing waits for
+  // it any more, the destructor neither); true when it had ended.
+  bool JoinOrRetire(DWORD timeoutMs) {
+    if (Join(timeoutMs)) return true;
+    m_thread.detach();
+    return false;
+  }
+
  private:
   struct State {
-    std::mutex mutex;
-    std::condition_variable changed;
+    OrderedMutex mutex{LockLevel::kThreadJoin};
+    std::condition_variable_any changed;
     std::atomic<bool> ended{false};
 
     void MarkEnded() {

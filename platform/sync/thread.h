@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/sync/current_thread.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/sync/waitable.h"
 
 inline constexpr int THREAD_PRIORITY_IDLE = -15;
@@ -71,7 +72,7 @@ class ThreadObject final : public WaitableObject {
 
   std::thread m_thread;
   // Serialises the joins of the system thread by several waiters.
-  std::mutex m_joinLock;
+  nx::sync::OrderedMutex m_joinLock{nx::sync::LockLevel::kThreadJoin};
   // Guarded by the dispatcher lock.
   DWORD m_id = 0;
   int m_osThreadId = 0;

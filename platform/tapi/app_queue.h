@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/tapi/tapi.h"
 
 namespace nx::tapi {
@@ -35,7 +36,7 @@ class AppQueue : public std::enable_shared_from_this<AppQueue> {
   void Deliver();
 
   const LINECALLBACK m_callback;
-  std::mutex m_mutex;
+  nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kPlatformState};
   std::deque<LineMessage> m_queue;
   HWND m_window = nullptr;
   bool m_closed = false;

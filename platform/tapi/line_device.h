@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/serial/serial_port.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/tapi/app_queue.h"
 #include "platform/tapi/device_config.h"
 #include "platform/tapi/modem_lines.h"
@@ -115,7 +116,7 @@ class LineDevice {
   serial::SerialPort m_port;
   ModemLineReader m_reader;  // the worker's, and Close's once the worker has ended
 
-  std::mutex m_mutex;
+  nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kPlatformObject};
   std::condition_variable_any m_wake;
   std::deque<Command> m_commands;
   ModemDeviceConfig m_config;

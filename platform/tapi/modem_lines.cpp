@@ -3,13 +3,14 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/tapi/provider.h"
 
 namespace nx::tapi {
 namespace {
 
 struct Answerers {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kPlatformState};
   ConfigDialogAnswerer config;
   TranslateDialogAnswerer translate;
 };

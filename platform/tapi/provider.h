@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/tapi/app_queue.h"
 #include "platform/tapi/device_config.h"
 #include "platform/tapi/line_device.h"
@@ -46,7 +47,7 @@ class Provider {
     std::shared_ptr<LineDevice> device;
   };
 
-  std::mutex m_mutex;
+  nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kPlatformService};
   bool m_linesSet = false;
   std::vector<ModemLine> m_lines;
   std::map<DWORD, ModemDeviceConfig> m_configs;

@@ -4,13 +4,14 @@
 #include <mutex>
 
 #include "platform/sync/current_thread.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/last_error.h"
 
 namespace nx::ui {
 namespace {
 
 struct Clipboard {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   DWORD openedBy = 0;  // thread id; 0 when closed
   std::map<UINT, std::vector<BYTE>> formats;
   DWORD sequence = 0;  // counts the changes of `formats`

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/resources/string_table.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/text/utf.h"
 #include "platform/ui/frame/app.h"
 #include "platform/ui/modal.h"
@@ -48,7 +49,7 @@ int Show(const MessageBoxRequest& box) {
 }  // namespace
 
 struct ScriptedMessageBoxes::Script {
-  std::mutex mutex;
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
   std::deque<int> answers;
   std::vector<MessageBoxRequest> boxes;
 };

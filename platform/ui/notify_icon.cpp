@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/ui/window_events.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui/window_messages.h"
@@ -16,7 +17,7 @@ struct Icon {
   std::u16string tip;
 };
 
-std::mutex g_lock;
+nx::sync::OrderedMutex g_lock{nx::sync::LockLevel::kUiState};
 std::vector<Icon> g_icons;
 
 std::u16string TipOf(const NOTIFYICONDATAW& data) {

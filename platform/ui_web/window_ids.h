@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 namespace nx::ui::web {
@@ -22,7 +23,7 @@ class WindowIds {
   std::uint32_t Forget(HWND window);
 
  private:
-  mutable std::mutex m_mutex;
+  mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kUiState};
   std::uint32_t m_next = 1;
   std::map<HWND, std::uint32_t> m_ids;
   std::map<std::uint32_t, HWND> m_windows;

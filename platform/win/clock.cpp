@@ -32,6 +32,8 @@ std::atomic<const WallClock*> gWallClock{&kSystemWallClock};
 
 }  // namespace
 
+bool TickIsReal() { return gTickSource.load() == &kSteadyTick; }
+
 ULONGLONG WallClockNow() { return gWallClock.load()->Now(); }
 
 ScopedTickSource::ScopedTickSource(const TickSource& source) : m_previous(gTickSource.exchange(&source)) {}

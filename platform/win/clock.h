@@ -13,6 +13,10 @@ DWORD GetTickCount();
 
 namespace nx::win {
 
+// Whether the installed tick source is the real one, which moves with the steady clock (a
+// simulated source moves only when a test moves it).
+bool TickIsReal();
+
 // Milliseconds from `since` to `now` across a wrap of the tick, valid up to 2^32 - 1 ms.
 constexpr DWORD TickElapsed(DWORD now, DWORD since) { return now - since; }
 

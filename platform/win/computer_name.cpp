@@ -11,6 +11,8 @@
 namespace nx::win {
 namespace {
 
+// A plain mutex: the lock order lives in platform/sync, which stands on this library; the
+// lock is held for one copy of the name and nothing is taken under it.
 std::mutex& OverrideLock() {
   static auto* const lock = new std::mutex;
   return *lock;

@@ -22,7 +22,9 @@ std::optional<LONGLONG> UtcOffsetAt(LONGLONG unixSeconds) {
   const auto when = static_cast<time_t>(unixSeconds);
   tm fields{};
   // tzset re-reads the zone and frees and replaces the C library's zone names; one caller at a
-  // time, so that threads converting times at once never see them half replaced.
+  // time, so that threads converting times at once never see them half replaced. A plain
+  // mutex: the lock order lives in platform/sync, which stands on this library, and nothing
+  // is taken under it.
   static std::mutex zoneLock;
   {
     const std::lock_guard lock(zoneLock);

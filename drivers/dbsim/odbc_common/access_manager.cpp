@@ -55,16 +55,26 @@ std::shared_ptr<CDeviceAccess> CAccessManager::Find(const CTableObj* device) {
 
 CAccessTag* CAccessManager::AddTag(CScanTag* record) {
   if (record == nullptr || record->device == nullptr || record->tag == nullptr) return nullptr;
-  std::lock_guard lock(m_lock);
-  Entry& entry = m_devices[record->device];
-  if (entry.access == nullptr)
-    entry.access = m_factory != nullptr ? m_factory(record->device) : MakeAccess(record->device);
-  if (entry.access == nullptr) {
-    m_devices.erase(record->device);
-    return nullptr;
+  // A device's object is made outside the registry's lock: making it reads the device's
+  // custom properties, whose lock comes before this one. One made meanwhile by another tag of
+  // the device wins; the spare goes after the lock is let go.
+  std::shared_ptr<CDeviceAccess> made;
+  for (;;) {
+    std::shared_ptr<CDeviceAccess> spare;
+    {
+      std::lock_guard lock(m_lock);
+      Entry& entry = m_devices[record->device];
+      if (entry.access == nullptr) entry.access = std::move(made);
+      spare = std::move(made);
+      if (entry.access != nullptr) {
+        ++entry.references;
+        return entry.access->AddTag(record->tag->GetAddress());
+      }
+      m_devices.erase(record->device);
+    }
+    made = m_factory != nullptr ? m_factory(record->device) : MakeAccess(record->device);
+    if (made == nullptr) return nullptr;
   }
-  ++entry.references;
-  return entry.access->AddTag(record->tag->GetAddress());
 }
 
 void CAccessManager::RemoveTag(CScanTag* record) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
+
 class CChannel;
 class CDevice;
 class CScanTag;
@@ -50,7 +52,7 @@ class CAccessManager {
   std::shared_ptr<CDeviceAccess> Find(const CTableObj* device);
 
   AccessFactory m_factory = nullptr;
-  std::mutex m_lock;
+  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kDriverTagRegistry};
   std::map<const CTableObj*, Entry> m_devices;
 };
 

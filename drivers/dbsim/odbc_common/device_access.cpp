@@ -31,12 +31,7 @@ CDeviceAccess::CDeviceAccess(CDevice* device, COdbcDeviceProp* deviceProp, CChan
 CDeviceAccess::~CDeviceAccess() { Stop(); }
 
 bool CDeviceAccess::Start() {
-  try {
-    m_worker = std::thread([this] { Worker(); });
-    return true;
-  } catch (const std::system_error&) {
-    return false;
-  }
+  return m_worker.Start([this] { Worker(); });
 }
 
 void CDeviceAccess::Stop() {
@@ -45,7 +40,7 @@ void CDeviceAccess::Stop() {
     m_stop = true;
   }
   m_stopSignal.notify_all();
-  if (m_worker.joinable()) m_worker.join();
+  m_worker.Join(INFINITE);
 }
 
 bool CDeviceAccess::WaitForStop(std::chrono::milliseconds time) {
@@ -102,7 +97,7 @@ void CDeviceAccess::RemoveTag(CAccessTag* tag) {
   }
 }
 
-std::unique_lock<std::mutex> CDeviceAccess::LockForPass() {
+std::unique_lock<nx::sync::OrderedMutex> CDeviceAccess::LockForPass() {
   std::unique_lock lock(m_processing);
   if (m_closePending.exchange(false) && TagCount() == 0) Close();
   return lock;

@@ -21,7 +21,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/odbc/connection.h"
@@ -29,6 +28,8 @@
 #include "drivers/vallib_3/request_ring.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/mfc/cstring.h"
+#include "platform/sync/ordered_mutex.h"
+#include "platform/sync/owned_thread.h"
 
 class CChannel;
 class CDevice;
@@ -74,7 +75,8 @@ class CDeviceAccess {
   // Whether connection and open failures are logged at every attempt rather than once
   // until the next success.
   virtual bool RepeatsFailureReports() const { return false; }
-  // Waits for the stop or the time; true when stopped.
+  // Waits for the stop or the time; true when stopped. The time is real: the data source's
+  // passes and settling waits follow the database, which a simulated tick does not move.
   bool WaitForStop(std::chrono::milliseconds time);
   bool Stopping() const;
   std::size_t QueuedCount() { return m_queue.Count(); }
@@ -84,7 +86,7 @@ class CDeviceAccess {
   std::vector<CScanTag*> TakeRequests(std::size_t count);
   // Takes the processing lock for a pass, first closing the connection when the last tag
   // went while a pass ran.
-  std::unique_lock<std::mutex> LockForPass();
+  std::unique_lock<nx::sync::OrderedMutex> LockForPass();
   // Whether the pass is to give back the requests it has not served (FwReleaseRequest): the
   // worker is stopping or the queue is being drained.
   bool PassEnding() const;
@@ -104,7 +106,7 @@ class CDeviceAccess {
   CChannel* m_channel;
   COdbcChannelProp* m_channelProp;
   nx::odbc::Connection m_connection;
-  std::mutex m_processing;
+  nx::sync::OrderedMutex m_processing{nx::sync::LockLevel::kDriverChannel};
   bool m_connectFailureReported = false;
 
  private:
@@ -113,12 +115,12 @@ class CDeviceAccess {
   CRequestRing<CScanTag*> m_queue;
   std::atomic<int> m_draining{0};
   std::atomic<bool> m_closePending{false};
-  std::mutex m_tagsLock;
+  nx::sync::OrderedMutex m_tagsLock{nx::sync::LockLevel::kDriverLeaf};
   std::map<std::u16string, std::unique_ptr<CAccessTag>> m_tags;  // by upper-cased address
-  mutable std::mutex m_stopLock;
-  std::condition_variable m_stopSignal;
+  mutable nx::sync::OrderedMutex m_stopLock{nx::sync::LockLevel::kDriverLeaf};
+  std::condition_variable_any m_stopSignal;
   bool m_stop = false;
-  std::thread m_worker;
+  nx::sync::OwnedThread m_worker;
 };
 
 template <typename... Args>

@@ -1,7 +1,6 @@
 #include "drivers/dbsim/sim_common/function_table.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 
 #include "common/tables/table_lock.h"
@@ -14,14 +13,17 @@ constexpr int kGrowStep = 64;
 
 }  // namespace
 
-CSimFunctionTable::CSimFunctionTable()
-    : CTable(kRecordSimFunction, false, kGrowStep),
-      m_lastStep(GetTickCount()),
-      m_thread([this](std::stop_token stop) { Run(stop); }) {}
+CSimFunctionTable::CSimFunctionTable() : CTable(kRecordSimFunction, false, kGrowStep), m_lastStep(GetTickCount()) {
+  m_thread.Start([this] { Run(); });
+}
 
 CSimFunctionTable::~CSimFunctionTable() {
-  m_thread.request_stop();
-  m_thread.join();
+  {
+    std::lock_guard lock(m_stopLock);
+    m_stop = true;
+  }
+  m_stopChanged.notify_all();
+  m_thread.Join(INFINITE);
 }
 
 CSimFunction* CSimFunctionTable::GetItem(const WCHAR* key, const SimFunctionParams& params) {
@@ -68,15 +70,17 @@ void CSimFunctionTable::CatchUp(DWORD now) {
   }
 }
 
-void CSimFunctionTable::Run(std::stop_token stop) {
-  std::mutex mutex;
-  std::condition_variable_any wake;
-  std::unique_lock lock(mutex);
-  while (!wake.wait_for(lock, stop, std::chrono::milliseconds(kStepMs), [] { return false; }) &&
-         !stop.stop_requested()) {
-    // The tick is read under the lock, so that no read steps the items past it in between.
-    nx::tables::TableLock tableLock(*this);
-    CatchUp(GetTickCount());
+void CSimFunctionTable::Run() {
+  std::unique_lock lock(m_stopLock);
+  // A real pace: each pass steps the items by what the tick has moved since the last step.
+  while (!m_stopChanged.wait_for(lock, std::chrono::milliseconds(kStepMs), [this] { return m_stop; })) {
+    lock.unlock();
+    {
+      // The tick is read under the lock, so that no read steps the items past it in between.
+      nx::tables::TableLock tableLock(*this);
+      CatchUp(GetTickCount());
+    }
+    lock.lock();
   }
 }
 

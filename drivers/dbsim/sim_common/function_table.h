@@ -11,12 +11,13 @@
 // The table lock guards the items: creating, stepping, reading and deleting them.
 #pragma once
 
-#include <stop_token>
-#include <thread>
+#include <condition_variable>
 
 #include "common/tables/table.h"
 #include "drivers/dbsim/sim_common/functions.h"
 #include "drivers/dbsim/sim_common/runtime_random.h"
+#include "platform/sync/ordered_mutex.h"
+#include "platform/sync/owned_thread.h"
 
 class CVariantValue;
 
@@ -47,11 +48,14 @@ class CSimFunctionTable final : public CTable {
   void CatchUp(DWORD now);
 
  private:
-  void Run(std::stop_token stop);
+  void Run();
 
   CRuntimeRandom m_random;
   DWORD m_lastStep;
-  std::jthread m_thread;  // last: it stops before the rest goes
+  nx::sync::OrderedMutex m_stopLock{nx::sync::LockLevel::kDriverLeaf};
+  std::condition_variable_any m_stopChanged;
+  bool m_stop = false;
+  nx::sync::OwnedThread m_thread;  // last: it stops before the rest goes
 };
 
 }  // namespace nx::dbsim

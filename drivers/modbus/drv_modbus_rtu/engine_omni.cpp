@@ -18,6 +18,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/paths/paths.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/text/ansi.h"
 
 namespace modbus_rtu {
@@ -83,7 +84,7 @@ bool CreateDirectoryPath(const std::filesystem::path& folder) {
 
 constexpr const char16_t* kDefaultOmniTextFolder = u"data/omni/";
 
-std::mutex g_omniTextFolderMutex;
+nx::sync::OrderedMutex g_omniTextFolderMutex{nx::sync::LockLevel::kDriverLeaf};
 std::u16string g_omniTextFolder;
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 namespace modbus_rtu {
@@ -31,7 +32,7 @@ class COmniPacketTable {
   void SetPath(DWORD address, const std::string& path);
 
  private:
-  mutable std::mutex m_mutex;
+  mutable nx::sync::OrderedMutex m_mutex{nx::sync::LockLevel::kDriverLeaf};
   std::array<BYTE, kEntries> m_triggers{};
   std::array<std::string, kEntries> m_paths;
 };

@@ -9,6 +9,7 @@
 #include "drivers/vallib_3/ports/socket_transfer.h"
 #include "drivers/vallib_3/ports/winsock_users.h"
 #include "platform/net/socket_errors.h"
+#include "platform/sync/tick_wait.h"
 
 namespace {
 
@@ -130,13 +131,13 @@ bool CEncapsulationClient::ConnectWait(CIoThread::Run& run) {
   if (m_socket.IsOpen()) return true;
   if (!Connect()) return false;
   m_connecting = true;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_target.connectTimeoutSeconds);
+  // The time-out counts on the tick; the socket is looked at in real steps meanwhile.
+  const nx::sync::TickDeadline deadline(static_cast<DWORD>(m_target.connectTimeoutSeconds) * 1000);
   bool writable = false;
   for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    writable = m_socket.WaitWritable(std::clamp(left, 0ms, kConnectStep));
-    if (writable || left <= kConnectStep || run.StopRequested() || !m_socket.IsOpen()) break;
+    const auto left = std::chrono::milliseconds(deadline.Left());
+    writable = m_socket.WaitWritable(std::min(left, kConnectStep));
+    if (writable || deadline.Passed() || run.StopRequested() || !m_socket.IsOpen()) break;
   }
   m_connecting = false;
   if (!writable) m_socket.Close();

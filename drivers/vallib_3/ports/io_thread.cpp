@@ -6,6 +6,7 @@
 #include "drivers/vallib_3/ports/delivery_gauge.h"
 #include "platform/sync/current_thread.h"
 #include "platform/sync/thread.h"
+#include "platform/sync/tick_wait.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ bool CIoThread::Run::StopRequested() const {
 bool CIoThread::Run::Sleep(std::chrono::milliseconds duration) {
   std::unique_lock lock(m_mutex);
   m_changed.wait_for(lock, duration, [this] { return m_stop || m_notified; });
+  m_notified = false;
+  return !m_stop;
+}
+
+bool CIoThread::Run::SleepOnTick(DWORD ms) {
+  std::unique_lock lock(m_mutex);
+  nx::sync::WaitOnTick(m_changed, lock, ms, [this] { return m_stop || m_notified; });
   m_notified = false;
   return !m_stop;
 }
@@ -92,6 +100,8 @@ bool CIoThread::Stop(std::chrono::milliseconds bound) {
     Retire(std::move(thread));
     return false;
   }
+  // A bound on a thread's end, not a protocol time: the steady clock, whatever tick is
+  // installed.
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     if (thread->Join(kJoinStepMs)) return true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/sync/ordered_mutex.h"
+#include "platform/win/types.h"
 
 namespace nx::sync {
 class ThreadObject;
@@ -29,8 +30,12 @@ class CIoThread {
    public:
     bool StopRequested() const;
     // Sleeps up to `duration`, less when woken (Notify) or asked to stop; false once asked
-    // to stop.
+    // to stop. For the thread's polling pace, in real time: what it waits for (bytes, a
+    // frame to send) comes in real time.
     bool Sleep(std::chrono::milliseconds duration);
+    // The same for a delay the protocol sets (the RTS drop after a frame), counted on the
+    // tick (platform/sync/tick_wait.h).
+    bool SleepOnTick(DWORD ms);
     void RequestStop();
     void Notify();
 

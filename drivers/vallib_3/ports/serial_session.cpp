@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/contract/channel.h"
+#include "platform/sync/tick_wait.h"
 
 namespace {
 
@@ -173,18 +174,18 @@ void CSerialSession::TransmitToggled(const std::vector<BYTE>& frame, CIoThread::
   Report(errors);
   m_transmit.Drop();
   if (written.bytes > 0) m_port.site.Channel()->OnTxFrame(frame.data(), static_cast<DWORD>(written.bytes));
-  run.Sleep(std::chrono::milliseconds(m_rtsDelayMs));
+  run.SleepOnTick(m_rtsDelayMs);
   std::lock_guard lock(m_writeMutex);
   if (m_lineOpen) m_line->SetRts(false);
 }
 
 // Under the write lock.
 void CSerialSession::WaitUntilSent(std::chrono::milliseconds limit, CIoThread::Run& run) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const nx::sync::TickDeadline deadline(static_cast<DWORD>(limit.count()));
   for (;;) {
     std::size_t queued = 0;
     if (m_line->BytesPendingOut(queued) != ERROR_SUCCESS || queued == 0) return;
-    if (std::chrono::steady_clock::now() >= deadline || !run.Sleep(kDrainStep)) return;
+    if (deadline.Passed() || !run.Sleep(kDrainStep)) return;
   }
 }
 
@@ -209,7 +210,9 @@ std::chrono::milliseconds CSerialSession::WriteLimit(std::size_t length) const {
 
 DWORD CSerialSession::Send(const BYTE* data, DWORD length, bool wait, CDevice* device) {
   if (!m_ready) return 0;
-  // A frame for a modem line gets one short wait for the one before it.
+  // A frame for a modem line gets one short wait for the one before it. The wait runs on the
+  // thread that ticks the driver (which is what moves a test's simulated tick), so it stays a
+  // real pause.
   if (wait && m_outside && m_transmit.IsWaiting()) std::this_thread::sleep_for(kBusyRetryWait);
   if (m_transmit.IsWaiting()) return 0;
   if (wait && !m_manualRts && !m_outside) {

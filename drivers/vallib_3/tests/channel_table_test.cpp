@@ -1,13 +1,19 @@
 // The driver channel table: slots handed out lowest first, operations forwarded to the
-// slot's object under the table lock, bad and empty slots ignored.
+// slot's object under the table lock, bad and empty slots ignored; a channel's own thread
+// completes through its slot's operation.
 #include "drivers/vallib_3/channel_table.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
+
+#include "platform/sync/owned_thread.h"
 
 namespace {
 
@@ -99,5 +105,84 @@ TEST(ChannelTableTest, TablesOfAnySizeForwardTheDriversArguments) {
   table.With(256, [&](ConfiguredChannel&) { seen = 1; });
   EXPECT_EQ(seen, 0);
 }
+
+// A channel with a thread of its own (a socket or worker thread) that completes requests
+// the way the framework does: the scan tag table's lock, under which the framework asks the
+// driver to decode each tag.
+class WorkerChannel;
+using WorkerTable = CDriverChannelTable<WorkerChannel>;
+
+struct WorkerShared {
+  WorkerTable* table = nullptr;
+  int slot = 0;
+  CCriticalSection scanTable{nx::sync::LockLevel::kScanTagTable};
+  std::atomic<int> completions{0};
+  std::atomic<int> decodes{0};
+  std::atomic<int> ticks{0};
+};
+
+void CompleteLikeTheFramework(WorkerShared& shared) {
+  nx::sync::ScopedLock<CCriticalSection> scanTable(shared.scanTable);
+  shared.table->DecodeTagValue(shared.slot, nullptr);
+  ++shared.completions;
+}
+
+class WorkerChannel {
+ public:
+  WorkerChannel(CChannelContext* context, CChannel*) : m_shared(*reinterpret_cast<WorkerShared*>(context)) {
+    m_thread.Start([this] {
+      while (!m_stop) {
+        // The one rule for a driver's own threads: a completion runs inside the slot's
+        // operation, so the slot lock comes before the scan tag table's, as on the tick.
+        m_shared.table->With(m_shared.slot, [this](WorkerChannel&) { CompleteLikeTheFramework(m_shared); });
+        std::this_thread::yield();
+      }
+    });
+  }
+  // The channel's thread ends with it.
+  ~WorkerChannel() {
+    m_stop = true;
+    m_thread.Join(INFINITE);
+  }
+  void Tick(DWORD) { ++m_shared.ticks; }
+  void DecodeTagValue(CScanTag*) { ++m_shared.decodes; }
+
+ private:
+  WorkerShared& m_shared;
+  std::atomic<bool> m_stop{false};
+  nx::sync::OwnedThread m_thread;
+};
+
+TEST(ChannelTableTest, AChannelsOwnThreadCompletesBesideTheTicksAndEndsWhenTheSlotIsDeleted) {
+  WorkerTable table;
+  WorkerShared shared;
+  shared.table = &table;
+  shared.slot = 0;
+  ASSERT_EQ(table.Create(reinterpret_cast<CChannelContext*>(&shared), nullptr), 0);
+  for (int i = 0; i < 200 || shared.completions < 20; ++i) {
+    table.Tick(0, 10);
+    // A tick that completes takes the same locks in the same order.
+    table.With(0, [&](WorkerChannel&) { CompleteLikeTheFramework(shared); });
+  }
+  // Deleting the slot destroys the channel, which waits for its thread: the thread may be
+  // waiting for the slot lock just then, so the table lets it go first.
+  auto deleted = std::async(std::launch::async, [&] { table.Delete(0); });
+  ASSERT_EQ(deleted.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(shared.decodes.load(), shared.completions.load());
+  EXPECT_GE(shared.ticks.load(), 200);
+}
+
+#ifndef NDEBUG
+TEST(ChannelTableDeathTest, ACompletionOutsideTheSlotsOperationIsAnInversion) {
+  EXPECT_DEATH(
+      {
+        WorkerTable table;
+        WorkerShared shared;
+        shared.table = &table;
+        CompleteLikeTheFramework(shared);
+      },
+      "taking a driver channel table lock \\(level 110\\) while holding a scan tag table lock");
+}
+#endif
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/sync/ordered_mutex.h"
+
 namespace nx::tablogger {
 
 class ConfigLocation {
@@ -20,7 +22,7 @@ class ConfigLocation {
   }
 
  private:
-  std::mutex m_lock;
+  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kLoggerState};
   std::u16string m_path;
 };
 

@@ -2,8 +2,8 @@
 
 namespace nx::tablogger {
 
-std::mutex& ConnectionWatchdog::ConnectLock() {
-  static std::mutex lock;
+nx::sync::OrderedMutex& ConnectionWatchdog::ConnectLock() {
+  static nx::sync::OrderedMutex lock{nx::sync::LockLevel::kLoggerConnect};
   return lock;
 }
 
@@ -21,7 +21,7 @@ void ConnectionWatchdog::Adopt(const Sockets& before, const Sockets& after) {
   std::lock_guard lock(m_lock);
   m_socket = added;
   m_quit = false;
-  m_thread = std::thread([this] { Run(); });
+  m_thread.Start([this] { Run(); });
 }
 
 void ConnectionWatchdog::Forget() {
@@ -32,7 +32,7 @@ void ConnectionWatchdog::Forget() {
     m_deadline.reset();
   }
   m_changed.notify_all();
-  if (m_thread.joinable()) m_thread.join();
+  m_thread.Join(INFINITE);
 }
 
 bool ConnectionWatchdog::IsWatching() {

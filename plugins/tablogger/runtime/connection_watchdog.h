@@ -11,9 +11,10 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 
 #include "platform/net/process_sockets.h"
+#include "platform/sync/ordered_mutex.h"
+#include "platform/sync/owned_thread.h"
 
 namespace nx::tablogger {
 
@@ -22,7 +23,7 @@ class ConnectionWatchdog {
   using Sockets = std::set<nx::net::ProcessSocket>;
   // Held over a connect and the two censuses around it, so that the connects of this
   // module's connections never see each other's sockets.
-  static std::mutex& ConnectLock();
+  static nx::sync::OrderedMutex& ConnectLock();
 
   ConnectionWatchdog() = default;
   ~ConnectionWatchdog();
@@ -59,13 +60,13 @@ class ConnectionWatchdog {
  private:
   void Run();
 
-  std::mutex m_lock;
-  std::condition_variable m_changed;
+  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kLoggerState};
+  std::condition_variable_any m_changed;
   std::optional<nx::net::ProcessSocket> m_socket;
   std::optional<std::chrono::steady_clock::time_point> m_deadline;
   bool m_fired = false;
   bool m_quit = false;
-  std::thread m_thread;
+  nx::sync::OwnedThread m_thread;
 };
 
 }  // namespace nx::tablogger

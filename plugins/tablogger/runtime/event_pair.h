@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/sync/ordered_mutex.h"
+
 namespace nx::tablogger {
 
 class EventPair {
@@ -30,8 +32,8 @@ class EventPair {
   }
 
  private:
-  std::mutex m_lock;
-  std::condition_variable m_changed;
+  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kLoggerState};
+  std::condition_variable_any m_changed;
   std::array<bool, 2> m_set{};
 };
 

@@ -31,14 +31,17 @@ void GroupTags::Create(RuntimeExecutive& runtime, const std::u16string& groupNam
   if (host == nullptr) return;
   const std::u16string branch = PlugInText(kTextNamespaceGroup) + u"." + groupName;
   if (host->CreateGroupPath(branch.c_str()) == FALSE) return;
-  std::lock_guard lock(m_lock);
-  m_host = host;
+  // The namespace's lock comes before this one: the tags are made before it is taken.
+  std::array<CTag*, kTagCount> tags{};
   for (size_t tag = 0; tag < kTagDefinitions.size(); ++tag) {
     const TagDefinition& definition = kTagDefinitions[tag];
-    m_tags[tag] = runtime.AddNamespaceItem(branch, definition.name, definition.type, definition.writable,
-                                           definition.writable ? writer : std::weak_ptr<InternalTagWriter>());
-    if (m_tags[tag] == nullptr) break;
+    tags[tag] = runtime.AddNamespaceItem(branch, definition.name, definition.type, definition.writable,
+                                         definition.writable ? writer : std::weak_ptr<InternalTagWriter>());
+    if (tags[tag] == nullptr) break;
   }
+  std::lock_guard lock(m_lock);
+  m_host = host;
+  m_tags = tags;
   const auto set = [&](Tag tag, auto setter) {
     if (m_tags[tag] != nullptr) setter(m_tags[tag]);
   };

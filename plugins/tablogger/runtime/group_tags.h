@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/sync/ordered_mutex.h"
 #include "plugins/tablogger/runtime/runtime_namespace.h"
 
 namespace nx::tablogger {
@@ -52,7 +53,7 @@ class GroupTags {
   void SetBool(Tag tag, bool value);
   void SetDWord(Tag tag, DWORD value);
 
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kLoggerGroupTags};
   ILoggerHostCallback* m_host = nullptr;
   std::array<CTag*, kTagCount> m_tags{};
   std::atomic<bool> m_enabled{false};

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
 #include "plugins/tablogger/config/config_records.h"
 #include "plugins/tablogger/runtime/group_tags.h"
 #include "plugins/tablogger/runtime/log_database.h"
@@ -73,7 +74,7 @@ class CLogGroup : public RuntimeLogGroup,
   bool FirstWriteFailure();
 
   CConfigLogGroup m_configuration;
-  std::recursive_mutex m_itemLock;
+  nx::sync::OrderedRecursiveMutex m_itemLock{nx::sync::LockLevel::kLoggerGroupItems};
   std::vector<std::unique_ptr<CLogItem>> m_items;
   std::unique_ptr<CLogRecordset> m_recordset;
   // The changes the current write holds, noted as logged when it commits.
@@ -97,9 +98,9 @@ class CLogGroup : public RuntimeLogGroup,
   const CString m_configuredTableName;
   const std::map<CString, CConfigTableAlias> m_configuredAliases;
   CLogDatabase m_database;
-  mutable std::recursive_mutex m_databaseLock;
-  std::recursive_mutex m_registrationLock;
-  std::mutex m_createLock;
+  mutable nx::sync::OrderedRecursiveMutex m_databaseLock{nx::sync::LockLevel::kLoggerDatabase};
+  nx::sync::OrderedRecursiveMutex m_registrationLock{nx::sync::LockLevel::kLoggerRegistration};
+  nx::sync::OrderedMutex m_createLock{nx::sync::LockLevel::kLoggerTableCreation};
   std::vector<std::unique_ptr<CLogTrigger>> m_triggers;
   GroupTags m_tags;
   DWORD m_reopenStart;
@@ -111,12 +112,12 @@ class CLogGroup : public RuntimeLogGroup,
   bool m_writeFailed = false;  // a row of the current write failed: the write is rolled back
   // The changes the items reported and those a change write has taken in. Counted rather
   // than compared by time stamp, so that a change is logged once whatever its stamp.
-  mutable std::mutex m_timeLock;
+  mutable nx::sync::OrderedMutex m_timeLock{nx::sync::LockLevel::kLoggerTime};
   uint64_t m_reportedChanges = 0;
   uint64_t m_loggedChanges = 0;
   // The data source's confirmations of the subscription and the unsubscription.
-  std::mutex m_completionLock;
-  std::condition_variable m_completed;
+  nx::sync::OrderedMutex m_completionLock{nx::sync::LockLevel::kLoggerState};
+  std::condition_variable_any m_completed;
   bool m_subscribed = false;
   bool m_unsubscribed = false;
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/contract/item.h"
+#include "platform/sync/ordered_mutex.h"
 #include "plugins/tablogger/runtime/owned_variant.h"
 
 class ILoggerHostCallback;
@@ -65,7 +66,7 @@ class CLogItem final : public CItem {
  private:
   const std::u16string m_itemId;
   ItemChangeListener* const m_owner;
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kLoggerItem};
   State m_state;
   bool m_referenced = false;
   bool m_active = false;

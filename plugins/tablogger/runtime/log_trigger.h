@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
 #include "plugins/tablogger/config/config_records.h"
 #include "plugins/tablogger/runtime/log_item.h"
 
@@ -40,7 +41,7 @@ class CLogTrigger {
   const CConfigTrigger& m_configuration;
   const bool m_hasWindow;
   std::vector<Expression> m_expressions;
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kLoggerItem};
   DWORD m_stopwatchStart;
   bool m_active = false;
 };

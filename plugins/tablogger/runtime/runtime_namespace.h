@@ -11,6 +11,7 @@
 
 #include "common/contract/plugin_host_callbacks.h"
 #include "common/values/datatype.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 class CTag;
@@ -45,7 +46,7 @@ class RuntimeNamespace final : private IPlugInTagWriteHandler {
   void RemoveAll();
   // The lock around the namespace steps; re-entrant, so that a load may hold it while the
   // log groups register their items.
-  std::recursive_mutex& Lock() { return m_lock; }
+  nx::sync::OrderedRecursiveMutex& Lock() { return m_lock; }
 
  private:
   struct Entry {
@@ -58,7 +59,7 @@ class RuntimeNamespace final : private IPlugInTagWriteHandler {
 
   ILoggerHostCallback* m_callback;
   std::u16string m_ownGroup;
-  std::recursive_mutex m_lock;
+  nx::sync::OrderedRecursiveMutex m_lock{nx::sync::LockLevel::kLoggerNamespace};
   std::map<std::u16string, Entry> m_items;
   std::map<std::u16string, CTag*> m_inUse;
 };

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "plugins/tablogger/runtime/thread_stop.h"
+
 namespace nx::tablogger {
 namespace {
 
@@ -22,7 +24,7 @@ bool CSubscriptionManager::Subscribe(const std::shared_ptr<CDataSourceSubscriber
     const Lock lock = LockWithinBound();
     if (!lock.owns_lock() || m_state->subscribers.contains(subscriber->GetName())) return false;
   }
-  if (!m_thread.IsRunning()) {
+  if (!m_thread.Owned()) {
     m_state->stopping.store(false);
     m_thread.Start([state = m_state] { ServiceThreadProc(state); });
   }
@@ -62,9 +64,9 @@ void CSubscriptionManager::Shutdown() {
     }
     first->Uninitialize();
   }
-  if (!m_thread.IsRunning()) return;
+  if (!m_thread.Owned()) return;
   m_state->events.Set(kQuitEvent);
-  m_thread.StopWithin(m_stopBound, u"data source '" + m_name + u"' service");
+  StopWithin(m_thread, m_stopBound, u"data source '" + m_name + u"' service");
 }
 
 void CSubscriptionManager::ServiceThreadProc(const std::shared_ptr<State>& state) {

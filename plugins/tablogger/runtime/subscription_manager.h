@@ -13,7 +13,8 @@
 #include <mutex>
 #include <string>
 
-#include "plugins/tablogger/runtime/bounded_thread.h"
+#include "platform/sync/ordered_mutex.h"
+#include "platform/sync/owned_thread.h"
 #include "plugins/tablogger/runtime/data_source_subscriber.h"
 #include "plugins/tablogger/runtime/event_pair.h"
 
@@ -48,7 +49,7 @@ class CSubscriptionManager {
   struct State {
     explicit State(std::chrono::milliseconds serviceTick) : tick(serviceTick) {}
     const std::chrono::milliseconds tick;
-    std::recursive_timed_mutex lock;
+    nx::sync::BasicOrderedMutex<std::recursive_timed_mutex> lock{nx::sync::LockLevel::kLoggerSubscriptions};
     EventPair events;  // 0: subscribe, 1: quit
     std::list<std::shared_ptr<CDataSourceSubscriber>> pending;
     std::map<std::u16string, std::shared_ptr<CDataSourceSubscriber>> subscribers;
@@ -56,7 +57,7 @@ class CSubscriptionManager {
     // lock again ahead of the shut-down each time a slow service ends.
     std::atomic<bool> stopping{false};
   };
-  using Lock = std::unique_lock<std::recursive_timed_mutex>;
+  using Lock = std::unique_lock<nx::sync::BasicOrderedMutex<std::recursive_timed_mutex>>;
   static void ServiceThreadProc(const std::shared_ptr<State>& state);
   // The lock, waited for at most the stop bound (a service that overran holds it).
   Lock LockWithinBound() const { return Lock(m_state->lock, m_stopBound); }
@@ -64,7 +65,7 @@ class CSubscriptionManager {
   std::u16string m_name;
   std::chrono::milliseconds m_stopBound;
   std::shared_ptr<State> m_state;
-  BoundedThread m_thread;
+  nx::sync::OwnedThread m_thread;
 };
 
 }  // namespace nx::tablogger

@@ -4,6 +4,7 @@
 
 #include "plugins/tablogger/config/file_configuration_reader.h"
 #include "plugins/tablogger/runtime/host_connection.h"
+#include "plugins/tablogger/runtime/thread_stop.h"
 
 namespace nx::tablogger {
 
@@ -20,7 +21,7 @@ int CTablogger::HasContent(int* modified) {
 
 int CTablogger::Initialize(const WCHAR* configPath, const WCHAR* schemaPath, int) {
   std::lock_guard lock(m_lock);
-  if (m_thread.IsRunning()) return 1;
+  if (m_thread.Owned()) return 1;
   m_location->Set(configPath != nullptr ? configPath : u"");
   m_executive = std::make_shared<RuntimeExecutive>(RuntimeCallback(), m_location,
                                                    schemaPath != nullptr ? schemaPath : u"", m_reader);
@@ -32,7 +33,7 @@ void CTablogger::Stop() {
   std::lock_guard lock(m_lock);
   if (m_executive == nullptr) return;
   m_executive->RequestQuit();
-  m_thread.StopWithin(kExecutiveStopBound, u"Tablogger executive");
+  StopWithin(m_thread, kExecutiveStopBound, u"Tablogger executive");
   m_executive.reset();
 }
 

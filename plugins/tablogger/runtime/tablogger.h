@@ -10,7 +10,8 @@
 #include <mutex>
 
 #include "common/contract/plugin_host_callbacks.h"
-#include "plugins/tablogger/runtime/bounded_thread.h"
+#include "platform/sync/ordered_mutex.h"
+#include "platform/sync/owned_thread.h"
 #include "plugins/tablogger/runtime/config_location.h"
 #include "plugins/tablogger/runtime/configuration_reader.h"
 #include "plugins/tablogger/runtime/messages.h"
@@ -46,9 +47,9 @@ class CTablogger final : public ITabloggerObject {
   std::shared_ptr<ConfigurationReader> m_reader;
   LazyPlugInText m_title{kTextRuntimeTitle};
   std::shared_ptr<ConfigLocation> m_location = std::make_shared<ConfigLocation>();
-  std::mutex m_lock;
+  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kLoggerPlugin};
   std::shared_ptr<RuntimeExecutive> m_executive;
-  BoundedThread m_thread;
+  nx::sync::OwnedThread m_thread;
 };
 
 }  // namespace nx::tablogger

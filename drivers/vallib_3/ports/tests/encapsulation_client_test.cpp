@@ -3,10 +3,12 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "common/contract/driver_info.h"
 #include "drivers/vallib_3/ports/comm_port.h"
 #include "drivers/vallib_3/ports/tests/port_test_support.h"
+#include "platform/win/clock.h"
 #include "tests/sim/peer.h"
 
 namespace port_tests {
@@ -150,6 +152,28 @@ TEST_F(EncapsulationClientTest, AConnectionThatIsNotMadeInTimeDropsTheFrame) {
   port->Close();
   EXPECT_LT(Clock::now() - closing, 500ms);
   EXPECT_FALSE(port->IsOpen());
+}
+
+// The connect time-out counts on the tick: on a simulated one the attempt lasts, however much
+// real time passes, until the test moves the tick past it (here across the tick's wrap).
+TEST_F(EncapsulationClientTest, TheConnectTimeOutRunsOnTheTick) {
+  nx::win::SimulatedTick tick(0xFFFFFE00);
+  const nx::win::ScopedTickSource scope(tick);
+  nx::sim::StalledTcpAddress nowhere;
+  CTestDevice& target = Device(nowhere.Port(), ETHERNET_PROTOCOL_TCPIP, 1);
+  MakePort();
+  ASSERT_TRUE(port->Open(false, nullptr));
+  EXPECT_EQ(Send("lost", &target), 4u);
+  ASSERT_TRUE(WaitUntil([&] { return port->IsConnecting(); }));
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(port->IsConnecting()) << "real time does not end the attempt";
+  tick.Advance(999);
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(port->IsConnecting()) << "a millisecond is still to go";
+  tick.Advance(1);
+  EXPECT_TRUE(WaitUntil([&] { return !port->IsConnecting(); }, 5s));
+  EXPECT_EQ(channel.sentFrames.Count(), 0u);
+  port->Close();
 }
 
 TEST_F(EncapsulationClientTest, WithoutTheSocketWrapperEthernetPortsFailAndSaySoOnce) {
