@@ -27,7 +27,7 @@ try {
   console.log("SKIPPED: no node-opcua-client (run npm ci in plugins/uabridge/tests/client)");
   process.exit(77);
 }
-const { OPCUAClient, AttributeIds, BrowseDirection, DataType, MessageSecurityMode, NodeClass, SecurityPolicy, makeBrowsePath } =
+const { OPCUAClient, ClientSubscription, ClientMonitoredItem, TimestampsToReturn, AttributeIds, BrowseDirection, DataType, MessageSecurityMode, NodeClass, SecurityPolicy, makeBrowsePath } =
   opcua;
 
 const kSessionTimeoutMs = 5000;
@@ -296,6 +296,67 @@ try {
 
       const limits = await within(5000, "read", session.read({ nodeId: "i=11705", attributeId: AttributeIds.Value }));
       assert.ok(limits.value.value >= 1000 && limits.value.value <= 20000, `MaxNodesPerRead ${limits.value.value}`);
+      await within(5000, "close session", session.close());
+    } finally {
+      await within(5000, "disconnect", client.disconnect());
+    }
+  });
+
+  await check("a subscription delivers every change of ramp, counter and random tags in order, keep-alives, and ends", async () => {
+    const client = newClient();
+    await within(10000, "connect", client.connect(url));
+    try {
+      const session = await within(10000, "create session", client.createSession());
+      const subscription = ClientSubscription.create(session, {
+        requestedPublishingInterval: 100,
+        requestedLifetimeCount: 100,
+        requestedMaxKeepAliveCount: 5,
+        maxNotificationsPerPublish: 0,
+        publishingEnabled: true,
+      });
+      await within(5000, "subscribe", new Promise((resolve) => subscription.on("started", resolve)));
+      // Revised to the settings' bounds: keep-alives at least every 5 s.
+      assert.ok(subscription.publishingInterval >= 50);
+      assert.ok(subscription.maxKeepAliveCount * subscription.publishingInterval >= 5000);
+      const tags = ["Ramp", "Counter", "Random"].map((name) => `ns=1;s=Simulator.Functions.${name}`);
+      const seen = new Map(tags.map((tag) => [tag, []]));
+      for (const tag of tags) {
+        const item = ClientMonitoredItem.create(subscription, { nodeId: tag, attributeId: AttributeIds.Value },
+          { samplingInterval: 100, queueSize: 100, discardOldest: true }, TimestampsToReturn.Both);
+        item.on("changed", (value) => seen.get(tag).push(value));
+      }
+      await new Promise((resolve) => setTimeout(resolve, 4000));
+      for (const [tag, values] of seen) {
+        assert.ok(values.length >= 3, `${tag}: ${values.length} changes`);
+        for (let i = 1; i < values.length; ++i) {
+          assert.ok(values[i].sourceTimestamp > values[i - 1].sourceTimestamp, `${tag}: source times increase`);
+        }
+      }
+      // The ramp (0.5 every 100 ms) changes at every scan.
+      const ramp = seen.get(tags[0]);
+      assert.ok(ramp.length >= 20, `the ramp's changes: ${ramp.length}`);
+      for (let i = 1; i < ramp.length; ++i) {
+        const step = (ramp[i].value.value - ramp[i - 1].value.value + 100.5) % 100.5;
+        assert.ok(Math.abs(step - 0.5) < 1e-6 || ramp[i].value.value === 0, `no ramp change lost (${step})`);
+      }
+
+      // A subscription of a tag that does not change sends keep-alives.
+      const quiet = ClientSubscription.create(session, {
+        requestedPublishingInterval: 100,
+        requestedLifetimeCount: 300,
+        requestedMaxKeepAliveCount: 5,
+        publishingEnabled: true,
+      });
+      await within(5000, "subscribe", new Promise((resolve) => quiet.on("started", resolve)));
+      let keepAlives = 0;
+      quiet.on("keepalive", () => ++keepAlives);
+      ClientMonitoredItem.create(quiet, { nodeId: "ns=1;s=Memory.Setpoints.Setpoint", attributeId: AttributeIds.Value },
+        { samplingInterval: 100, queueSize: 1 }, TimestampsToReturn.Both);
+      await new Promise((resolve) => setTimeout(resolve, 6000 + 1000));
+      assert.ok(keepAlives >= 1, `keep-alives: ${keepAlives}`);
+
+      await within(5000, "terminate", subscription.terminate());
+      await within(5000, "terminate", quiet.terminate());
       await within(5000, "close session", session.close());
     } finally {
       await within(5000, "disconnect", client.disconnect());
