@@ -499,7 +499,8 @@ void UaServices::Remove(std::size_t index) {
 void UaServices::ExpireSessions() {
   const std::uint64_t now = m_clock.SteadyMs();
   for (std::size_t index = m_sessions.size(); index-- > 0;) {
-    const Session& session = m_sessions[index];
+    Session& session = m_sessions[index];
+    if (!session.publishes.empty()) session.lastUsedMs = now;
     if (static_cast<double>(now - session.lastUsedMs) > session.timeoutMs) Remove(index);
   }
 }

@@ -80,7 +80,11 @@ class UaServices final : public ServiceDispatcher {
   static constexpr std::uint64_t kItemIdleMs = 60000;
   static_assert(kItemIdleMs > kLongestDeviceWaitMs, "an item a read waits for is never idle");
 
-  // Removes the sessions whose time-out has passed since their last request.
+  // The channel's connection is gone: the Publish requests that came on it wait no more.
+  void ChannelClosed(std::uint32_t channelId);
+  // Removes the sessions whose time-out has passed since their last request. A session with a
+  // Publish request waiting on an open channel is in use: a keep-alive interval may be longer
+  // than its time-out.
   void ExpireSessions();
   // Removes every session (the server stops).
   void CloseAllSessions();

@@ -105,6 +105,11 @@ std::vector<std::unique_ptr<UaServices::MonitoredItem>>::iterator UaServices::It
                       [id](const auto& monitored) { return monitored->id == id; });
 }
 
+void UaServices::ChannelClosed(std::uint32_t channelId) {
+  for (Session& session : m_sessions)
+    std::erase_if(session.publishes, [channelId](const PendingPublish& p) { return p.channelId == channelId; });
+}
+
 std::size_t UaServices::PendingPublishes() const {
   std::size_t count = 0;
   for (const Session& session : m_sessions) count += session.publishes.size();

@@ -293,6 +293,27 @@ TEST_F(UaSubscriptionTest, AClosedSessionTakesItsSubscriptionsAndWaitingPublishe
   EXPECT_EQ(response.responseHeader.serviceResult, status::kBadNoSubscription);
 }
 
+TEST_F(UaSubscriptionTest, AWaitingPublishKeepsItsSessionUntilItsChannelCloses) {
+  // Keep-alives every 5 s at the least, as long as the shortest session time-out.
+  const std::uint32_t id = Subscribe(100).subscriptionId;
+  Monitor(id, "Line.Pump.Speed");
+  Publish();
+  EXPECT_EQ(Turn(100).size(), 1u);  // the first keep-alive
+  Publish();
+  for (int second = 0; second < 20; ++second) {
+    clock.ms += 1000;
+    services->ExpireSessions();
+  }
+  EXPECT_EQ(services->SessionCount(), 1u);
+  services->ChannelClosed(1);
+  EXPECT_EQ(services->PendingPublishes(), 0u);
+  clock.ms += config.minSessionTimeoutMs + 1;
+  services->ExpireSessions();
+  EXPECT_EQ(services->SessionCount(), 0u);
+  EXPECT_EQ(services->SubscriptionCount(), 0u);
+  EXPECT_EQ(host.activated, 0);
+}
+
 TEST_F(UaSubscriptionTest, ADriverThreadNotifiesWhileTheLoopPublishes) {
   const std::uint32_t id = Subscribe(100).subscriptionId;
   Monitor(id, "Line.Pump.Speed", 10000);

@@ -108,23 +108,44 @@ async function createSessionOrError(url) {
   }
 }
 
-// The vanishing client: a process of its own that opens `count` sessions, says so, and is
-// then killed without closing anything.
-async function vanishingClient(url, count) {
+// The vanishing client: a process of its own that opens `count` sessions (the first with a
+// subscription of `monitored` items over the simulator's tags), says so, and is then killed
+// without closing anything.
+async function vanishingClient(url, count, monitored = 0) {
   const script = `
-    const { OPCUAClient } = require(${JSON.stringify(require.resolve("node-opcua-client"))});
+    const opcua = require(${JSON.stringify(require.resolve("node-opcua-client"))});
+    const { OPCUAClient, ClientSubscription, ClientMonitoredItemGroup, TimestampsToReturn } = opcua;
     (async () => {
       for (let i = 0; i < ${count}; ++i) {
         const client = OPCUAClient.create({ endpointMustExist: false, connectionStrategy: { maxRetry: 0 },
                                             requestedSessionTimeout: ${kSessionTimeoutMs} });
         await client.connect(${JSON.stringify(url)});
-        await client.createSession();
+        const session = await client.createSession();
+        if (i === 0 && ${monitored} > 0) {
+          const subscription = ClientSubscription.create(session, { requestedPublishingInterval: 100,
+            requestedLifetimeCount: 100, requestedMaxKeepAliveCount: 10, publishingEnabled: true });
+          await new Promise((resolve) => subscription.on("started", resolve));
+          const tags = ["Ramp", "Counter", "Random"];
+          // In calls of 1,000 items, within the request's decoding budget.
+          const groups = [];
+          for (let first = 0; first < ${monitored}; first += 1000) {
+            const items = Array.from({ length: Math.min(1000, ${monitored} - first) }, (_, n) =>
+              ({ nodeId: "ns=1;s=Simulator.Functions." + tags[(first + n) % 3], attributeId: opcua.AttributeIds.Value }));
+            const group = ClientMonitoredItemGroup.create(subscription, items, { samplingInterval: 100, queueSize: 10 },
+                                                          TimestampsToReturn.Both);
+            await new Promise((resolve, reject) => { group.on("initialized", resolve); group.on("err", reject); });
+            groups.push(group);
+          }
+          let changes = 0;
+          for (const group of groups) group.on("changed", () => ++changes);
+          while (changes < ${monitored}) await new Promise((resolve) => setTimeout(resolve, 100));
+        }
       }
       console.log("sessions open");
       setInterval(() => {}, 1000);
     })().catch((e) => { console.log("failed " + e.message); process.exit(1); });`;
   const child = spawn(process.execPath, ["-e", script], { stdio: ["ignore", "pipe", "inherit"] });
-  await within(30000, "the vanishing client's sessions", new Promise((resolve, reject) => {
+  await within(60000, "the vanishing client's sessions", new Promise((resolve, reject) => {
     let out = "";
     child.stdout.on("data", (data) => {
       out += data;
@@ -366,6 +387,13 @@ try {
   await check("ten clients at once", async () => {
     const results = await Promise.all(Array.from({ length: 10 }, () => oneClient(url)));
     for (const { status } of results) assert.equal(status.value.value.state, 0);
+  });
+
+  await check("a client with 10,000 monitored items that vanishes is cleaned up", async () => {
+    await vanishingClient(url, 1, 10000);
+    // Its session and subscription go after the session's time-out; the server serves on.
+    await new Promise((resolve) => setTimeout(resolve, kSessionTimeoutMs + 2000));
+    assert.equal(await createSessionOrError(url), null);
   });
 
   await check("a client that vanishes without closing is cleaned up after its session time-out", async () => {
