@@ -319,8 +319,11 @@ TEST_F(UaSubscriptionTest, ADriverThreadNotifiesWhileTheLoopPublishes) {
   Monitor(id, "Line.Pump.Speed", 10000);
   constexpr int kUpdates = 2000;
   std::atomic<bool> done{false};
-  std::thread driver([this, &done] {
+  // The driver keeps within the item's buffer of changes not yet taken, however the threads run.
+  std::atomic<int> taken{0};
+  std::thread driver([this, &done, &taken] {
     for (int update = 1; update <= kUpdates; ++update) {
+      while (update - taken.load() > static_cast<int>(TagItem::kMaxChanges) / 2) std::this_thread::yield();
       host.UpdateFloat(u"Line.Pump.Speed", static_cast<float>(update));
       std::this_thread::yield();
     }
@@ -333,6 +336,7 @@ TEST_F(UaSubscriptionTest, ADriverThreadNotifiesWhileTheLoopPublishes) {
       const std::vector<float> values = Values(answer);
       received.insert(received.end(), values.begin(), values.end());
     }
+    taken = static_cast<int>(received.size());
     std::this_thread::yield();
   }
   driver.join();
