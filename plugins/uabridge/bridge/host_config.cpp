@@ -37,6 +37,13 @@ ServerConfig ReadHostConfig(IUaHostCallback& host, std::vector<std::string>& ski
   config.maxSessionCount = host.GetMaxSessionCount();
   config.minSessionTimeoutMs = host.GetMinSessionTimeout();
   config.maxSessionTimeoutMs = host.GetMaxSessionTimeout();
+  config.minPublishingIntervalMs = host.GetMinPublishingInterval();
+  config.maxPublishingIntervalMs = host.GetMaxPublishingInterval();
+  config.minKeepAliveIntervalMs = host.GetMinKeepAliveInterval();
+  config.minSubscriptionLifetimeMs = host.GetMinSubscriptionLifetime();
+  config.maxSubscriptionLifetimeMs = host.GetMaxSubscriptionLifetime();
+  config.maxRetransmissionQueueSize = host.GetMaxRetransmitionQueueSize();
+  config.maxNotificationsPerPublish = host.GetMaxNotificationsPerPublish();
 
   std::string hostName;
   net::LocalHostName(hostName);

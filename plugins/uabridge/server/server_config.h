@@ -27,6 +27,15 @@ struct ServerConfig {
   std::uint32_t maxSessionCount = 0;  // 0: no limit
   std::uint32_t minSessionTimeoutMs = 5000;
   std::uint32_t maxSessionTimeoutMs = 0;  // 0: no limit
+  // The bounds that subscriptions' requested intervals, counts and sizes are revised to
+  // (0 where a maximum is "no limit").
+  std::uint32_t minPublishingIntervalMs = 50;
+  std::uint32_t maxPublishingIntervalMs = 0;
+  std::uint32_t minKeepAliveIntervalMs = 5000;
+  std::uint32_t minSubscriptionLifetimeMs = 10000;
+  std::uint32_t maxSubscriptionLifetimeMs = 0;
+  std::uint32_t maxRetransmissionQueueSize = 5;
+  std::uint32_t maxNotificationsPerPublish = 0;
   std::vector<EndpointConfig> endpoints;
   std::string applicationUri = "urn:nexhost";
   std::string productUri = "urn:nexhost";

@@ -169,9 +169,11 @@ void UaServer::Run() {
       connection->protocol->Tick();
       if (connection->protocol->IsClosed() && connection->closingSinceMs == 0) connection->closingSinceMs = now;
     }
-    std::erase_if(m_connections, [now](const std::unique_ptr<Connection>& c) {
+    std::erase_if(m_connections, [this, now](const std::unique_ptr<Connection>& c) {
       const bool closing = c->protocol->IsClosed() || c->peerClosed;
-      return closing && (c->pending.empty() || c->peerClosed || now - c->closingSinceMs > kClosingGraceMs);
+      const bool gone = closing && (c->pending.empty() || c->peerClosed || now - c->closingSinceMs > kClosingGraceMs);
+      if (gone) m_services->ChannelClosed(c->protocol->ChannelId());
+      return gone;
     });
     m_services->ExpireSessions();
   }

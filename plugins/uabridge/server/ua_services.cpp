@@ -71,6 +71,28 @@ UaStatus UaServices::Dispatch(std::uint32_t channelId, std::uint32_t requestId, 
       return BrowseNextService(channelId, body, response);
     case ids::kTranslateBrowsePathsRequest:
       return TranslateService(channelId, body, response);
+    case ids::kCreateSubscriptionRequest:
+      return CreateSubscription(channelId, body, response);
+    case ids::kModifySubscriptionRequest:
+      return ModifySubscription(channelId, body, response);
+    case ids::kSetPublishingModeRequest:
+      return SetPublishingMode(channelId, body, response);
+    case ids::kDeleteSubscriptionsRequest:
+      return DeleteSubscriptions(channelId, body, response);
+    case ids::kTransferSubscriptionsRequest:
+      return TransferSubscriptions(channelId, body, response);
+    case ids::kCreateMonitoredItemsRequest:
+      return CreateMonitoredItems(channelId, body, response);
+    case ids::kModifyMonitoredItemsRequest:
+      return ModifyMonitoredItems(channelId, body, response);
+    case ids::kSetMonitoringModeRequest:
+      return SetMonitoringMode(channelId, body, response);
+    case ids::kDeleteMonitoredItemsRequest:
+      return DeleteMonitoredItems(channelId, body, response);
+    case ids::kPublishRequest:
+      return PublishService(channelId, requestId, body, response);
+    case ids::kRepublishRequest:
+      return RepublishService(channelId, body, response);
     default: {
       RequestHeader header;
       if (!Read(body, header)) return body.Status();
@@ -168,7 +190,7 @@ UaStatus UaServices::CreateSession(std::uint32_t channelId, Decoder& body, Encod
   if (!std::isfinite(timeout)) timeout = longest;
   timeout = std::clamp(timeout, shortest, longest);
 
-  Session session{RandomNodeId(), RandomNodeId(), channelId, timeout, m_clock.SteadyMs(), false, {}};
+  Session session{RandomNodeId(), RandomNodeId(), channelId, timeout, m_clock.SteadyMs(), false, {}, {}};
   m_sessions.push_back(session);
   if (m_hooks.added) m_hooks.added();
 
@@ -347,6 +369,8 @@ void UaServices::Poll() {
     m_pendingReads.erase(m_pendingReads.begin() + static_cast<std::ptrdiff_t>(index));
   }
   m_readsWait = !m_pendingReads.empty();
+  DeliverChanges();
+  TickSubscriptions(now);
   // A waiting read used its items at most kLongestDeviceWaitMs ago: none of them is idle.
   if (now - m_lastIdleCheckMs >= 1000) {
     m_lastIdleCheckMs = now;
@@ -462,6 +486,12 @@ UaStatus UaServices::TranslateService(std::uint32_t channelId, Decoder& body, En
 }
 
 void UaServices::Remove(std::size_t index) {
+  // Its subscriptions go with it, releasing their items; its waiting Publish requests are
+  // not answered (the session is gone).
+  m_sessions[index].publishes.clear();
+  const NodeId sessionId = m_sessions[index].sessionId;
+  for (std::size_t s = m_subscriptions.size(); s-- > 0;)
+    if (m_subscriptions[s]->sessionId == sessionId) DeleteSubscription(s);
   m_sessions.erase(m_sessions.begin() + static_cast<std::ptrdiff_t>(index));
   if (m_hooks.removed) m_hooks.removed();
 }
@@ -469,7 +499,8 @@ void UaServices::Remove(std::size_t index) {
 void UaServices::ExpireSessions() {
   const std::uint64_t now = m_clock.SteadyMs();
   for (std::size_t index = m_sessions.size(); index-- > 0;) {
-    const Session& session = m_sessions[index];
+    Session& session = m_sessions[index];
+    if (!session.publishes.empty()) session.lastUsedMs = now;
     if (static_cast<double>(now - session.lastUsedMs) > session.timeoutMs) Remove(index);
   }
 }

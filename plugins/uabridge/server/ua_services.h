@@ -11,15 +11,28 @@
 // request came, or until its wait is up, and its answer is then taken by the loop
 // (TakeReplies) and sent on the request's channel.
 //
+// Subscriptions belong to their session and go with it. Their monitored items of tag values
+// watch the tags' items: each notification's sample is kept by the item until the loop takes
+// it, and the loop hands it to the monitored items' queues through their filters; at each
+// publishing interval a subscription with notifications (or a keep-alive due) answers one of
+// its session's waiting Publish requests, which are completed later like a waiting Read.
+// A subscription that finds no Publish request for its lifetime count of intervals is
+// deleted, releasing its items.
+//
 // Single-threaded: the event loop calls every operation.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "plugins/uabridge/channel/ua_connection.h"
+#include "plugins/uabridge/encoding/ua_subscription_structures.h"
 #include "plugins/uabridge/server/server_config.h"
 #include "plugins/uabridge/space/address_space.h"
 
@@ -67,11 +80,19 @@ class UaServices final : public ServiceDispatcher {
   static constexpr std::uint64_t kItemIdleMs = 60000;
   static_assert(kItemIdleMs > kLongestDeviceWaitMs, "an item a read waits for is never idle");
 
-  // Removes the sessions whose time-out has passed since their last request.
+  // The channel's connection is gone: the Publish requests that came on it wait no more.
+  void ChannelClosed(std::uint32_t channelId);
+  // Removes the sessions whose time-out has passed since their last request. A session with a
+  // Publish request waiting on an open channel is in use: a keep-alive interval may be longer
+  // than its time-out.
   void ExpireSessions();
   // Removes every session (the server stops).
   void CloseAllSessions();
   std::size_t SessionCount() const { return m_sessions.size(); }
+  std::size_t SubscriptionCount() const { return m_subscriptions.size(); }
+  std::size_t PendingPublishes() const;
+  // The most Publish requests a session may have waiting.
+  static constexpr std::size_t kMaxPublishesPerSession = 100;
   // The endpoints as GetEndpoints and CreateSession describe them.
   std::vector<EndpointDescription> Endpoints() const;
 
@@ -82,6 +103,15 @@ class UaServices final : public ServiceDispatcher {
     std::vector<ReferenceDescription> remaining;
   };
 
+  // A Publish request waiting for a subscription to have something to send.
+  struct PendingPublish {
+    std::uint32_t channelId = 0;
+    std::uint32_t requestId = 0;
+    RequestHeader header;
+    std::vector<UaStatus> ackResults;
+    std::uint64_t deadlineMs = 0;  // 0: none
+  };
+
   struct Session {
     NodeId sessionId;
     NodeId token;
@@ -90,6 +120,40 @@ class UaServices final : public ServiceDispatcher {
     std::uint64_t lastUsedMs = 0;
     bool activated = false;
     std::vector<ContinuationPoint> continuationPoints;
+    std::deque<PendingPublish> publishes;
+  };
+
+  struct MonitoredItem {
+    std::uint32_t id = 0;
+    std::uint32_t clientHandle = 0;
+    ReadValueId target;
+    TagItem* item = nullptr;  // null: a node of namespace 0, reported once
+    MonitoringMode mode = MonitoringMode::Reporting;
+    TimestampsToReturn timestamps = TimestampsToReturn::Both;
+    double samplingIntervalMs = 0;
+    std::uint32_t queueSize = 1;
+    bool discardOldest = true;
+    DataChangeFilter filter;
+    std::optional<DataValue> last;  // the last value queued
+    std::deque<DataValue> queue;
+  };
+
+  struct Subscription {
+    std::uint32_t id = 0;
+    NodeId sessionId;
+    double intervalMs = 0;
+    std::uint32_t lifetimeCount = 0;
+    std::uint32_t keepAliveCount = 0;
+    std::uint32_t maxNotifications = 0;  // 0: no limit
+    bool enabled = true;
+    std::vector<std::unique_ptr<MonitoredItem>> items;
+    std::uint32_t nextSequence = 1;
+    std::deque<NotificationMessage> sent;  // kept for Republish until acknowledged
+    std::uint32_t keepAliveCounter = 0;
+    std::uint32_t lifetimeCounter = 0;
+    std::uint64_t nextTickMs = 0;
+    bool messageSent = false;  // the first message is sent at once, a keep-alive if need be
+    bool late = false;         // has something to send and found no Publish request
   };
 
   // A Read that waits for items: the results it has, and the items it waits for with the
@@ -134,6 +198,46 @@ class UaServices final : public ServiceDispatcher {
             BrowseResult& result);
   void RespondToRead(Encoder& response, const RequestHeader& header, TimestampsToReturn timestamps,
                      std::vector<DataValue> results) const;
+  UaStatus CreateSubscription(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus ModifySubscription(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus SetPublishingMode(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus DeleteSubscriptions(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus TransferSubscriptions(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus CreateMonitoredItems(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus ModifyMonitoredItems(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus SetMonitoringMode(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus DeleteMonitoredItems(std::uint32_t channelId, Decoder& body, Encoder& response);
+  UaStatus PublishService(std::uint32_t channelId, std::uint32_t requestId, Decoder& body, Encoder& response);
+  UaStatus RepublishService(std::uint32_t channelId, Decoder& body, Encoder& response);
+  // The subscription of that id in the session; null when there is none.
+  Subscription* SubscriptionOf(const Session& session, std::uint32_t id);
+  // Answers a request naming subscriptions (or monitored items of one) with a status for
+  // each: `apply` is called for each one the session has.
+  UaStatus ForSubscriptions(std::uint32_t channelId, const RequestHeader& header,
+                            const std::vector<std::uint32_t>& subscriptionIds, std::uint32_t responseId,
+                            Encoder& response, const std::function<void(Subscription&)>& apply);
+  UaStatus ForMonitoredItems(std::uint32_t channelId, const RequestHeader& header, std::uint32_t subscriptionId,
+                             const std::vector<std::uint32_t>& itemIds, std::uint32_t responseId, Encoder& response,
+                             const std::function<void(Subscription&, std::size_t)>& apply);
+  // The subscription of a request: null with `error` set for a bad session or id.
+  Subscription* SubscriptionFor(const RequestHeader& header, std::uint32_t channelId, std::uint32_t id,
+                                UaStatus& error);
+  static std::vector<std::unique_ptr<MonitoredItem>>::iterator ItemWithId(Subscription& subscription, std::uint32_t id);
+  // Revises the requested interval and counts to the settings' bounds.
+  void Revise(Subscription& subscription, double interval, std::uint32_t lifetime, std::uint32_t keepAlive,
+              std::uint32_t maxNotifications) const;
+  // Applies requested parameters; the status of the filter.
+  UaStatus Parameterise(MonitoredItem& monitored, const MonitoringParameters& parameters) const;
+  void Enqueue(MonitoredItem& monitored, DataValue value);
+  void DeleteSubscription(std::size_t index);
+  void DeleteMonitored(Subscription& subscription, std::size_t index);
+  void DeliverChanges();
+  void TickSubscriptions(std::uint64_t now);
+  // Answers the session's oldest waiting Publish from the subscription; false when none waits.
+  bool SendPublish(Subscription& subscription, Session& session, bool keepAlive);
+  Session* SessionOf(const NodeId& sessionId);
+  bool ReadWaitsFor(const TagItem* item) const;
+
   // Answers with a ServiceFault; returns Good (the request was answered).
   UaStatus Fault(Encoder& response, const RequestHeader& request, UaStatus result) const;
 
@@ -150,6 +254,10 @@ class UaServices final : public ServiceDispatcher {
   std::vector<PendingRead> m_pendingReads;
   std::vector<DeferredReply> m_replies;
   std::uint64_t m_lastIdleCheckMs = 0;
+  std::vector<std::unique_ptr<Subscription>> m_subscriptions;
+  std::unordered_map<const TagItem*, std::vector<MonitoredItem*>> m_watchers;
+  std::uint32_t m_nextSubscriptionId = 1;
+  std::uint32_t m_nextMonitoredId = 1;
 };
 
 }  // namespace nx::ua

@@ -229,7 +229,7 @@ TagItem* AddressSpace::Item(const std::string& path) {
     return found->second.get();
   }
   if (m_host == nullptr) return nullptr;
-  auto item = std::make_unique<TagItem>(path, m_clock, &m_notified);
+  auto item = std::make_unique<TagItem>(path, m_clock, &m_notified, &m_changes);
   DATATYPE type = DATATYPE_DEFAULT;
   int writable = -1;
   // Rate 0: the tag's own scan rate.
@@ -245,12 +245,31 @@ TagItem* AddressSpace::Item(const std::string& path) {
 void AddressSpace::Release(TagItem& item) {
   if (item.active) m_host->ActivateItem(&item, FALSE);
   m_host->ReleaseItem(&item);
+  // Released: no notification of it is running or comes.
+  m_changes.Remove(&item);
+}
+
+void AddressSpace::Monitor(TagItem& item) {
+  if (item.monitors++ == 0) item.Watch(true);
+}
+
+void AddressSpace::Unmonitor(TagItem& item, bool keep) {
+  if (item.monitors == 0 || --item.monitors != 0) return;
+  item.Watch(false);
+  if (keep) {
+    item.lastUsedMs = m_clock.SteadyMs();
+    return;
+  }
+  const auto found = m_items.find(item.ItemId());
+  if (found == m_items.end()) return;
+  Release(item);
+  m_items.erase(found);
 }
 
 void AddressSpace::ReleaseIdle(std::uint64_t idleMs) {
   const std::uint64_t now = m_clock.SteadyMs();
   for (auto entry = m_items.begin(); entry != m_items.end();) {
-    if (now - entry->second->lastUsedMs > idleMs) {
+    if (entry->second->monitors == 0 && now - entry->second->lastUsedMs > idleMs) {
       Release(*entry->second);
       entry = m_items.erase(entry);
     } else {

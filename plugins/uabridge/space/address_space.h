@@ -67,8 +67,15 @@ class AddressSpace {
 
   UaStatus Write(const WriteValue& value);
 
-  // Deactivates and releases the items not used for `idleMs`.
+  // Deactivates and releases the items not used for `idleMs` and not monitored.
   void ReleaseIdle(std::uint64_t idleMs);
+  // A monitored item on the tag's item comes or goes: the first one makes the item keep its
+  // changes (TakeChanged), the last one deactivates and releases the item at once unless
+  // `keep` (a read still waits for it), so that the device stops scanning the tag.
+  void Monitor(TagItem& item);
+  void Unmonitor(TagItem& item, bool keep);
+  // The monitored items that have had notifications since the last call.
+  std::vector<TagItem*> TakeChanged() { return m_changes.Take(); }
   void ReleaseAll();
   std::size_t ItemCount() const { return m_items.size(); }
 
@@ -86,6 +93,7 @@ class AddressSpace {
   IUaHostCallback* m_host;
   UaClock& m_clock;
   const std::function<void()> m_notified;
+  ChangeList m_changes;
   std::unordered_map<std::string, std::unique_ptr<TagItem>> m_items;
   std::uint32_t m_transaction = 0;
 };

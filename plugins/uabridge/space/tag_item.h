@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/contract/item.h"
 #include "common/values/datatype.h"
@@ -16,6 +17,22 @@
 #include "plugins/uabridge/encoding/ua_types.h"
 
 namespace nx::ua {
+
+class TagItem;
+
+// The watched items that have changes the loop has not taken yet, each once: filled on the
+// drivers' threads (with no item lock held), emptied by the loop.
+class ChangeList {
+ public:
+  void Add(TagItem* item);
+  std::vector<TagItem*> Take();
+  // Forgets an item about to go (its notifications have stopped).
+  void Remove(const TagItem* item);
+
+ private:
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kUaItemValue};
+  std::vector<TagItem*> m_items;
+};
 
 class TagItem final : public CItem {
  public:
@@ -31,12 +48,21 @@ class TagItem final : public CItem {
 
   // `notified` (when not null) is called after each notification, on the notifying thread,
   // with no lock of the item held.
-  TagItem(std::string itemId, UaClock& clock, const std::function<void()>* notified = nullptr)
-      : m_itemId(std::move(itemId)), m_clock(clock), m_notified(notified) {}
+  // While the item is watched, every notification's sample is also kept until the loop takes
+  // it (TakeChanges) and the item is put on `changes` once until then.
+  TagItem(std::string itemId, UaClock& clock, const std::function<void()>* notified = nullptr,
+          ChangeList* changes = nullptr)
+      : m_itemId(std::move(itemId)), m_clock(clock), m_notified(notified), m_changes(changes) {}
 
   const std::string& ItemId() const { return m_itemId; }
   Sample Read() const;
   std::uint64_t Updates() const;
+
+  void Watch(bool watched);
+  // The samples since the last call, oldest first; at most kMaxChanges (the oldest are dropped
+  // when the loop falls behind).
+  std::vector<Sample> TakeChanges();
+  static constexpr std::size_t kMaxChanges = 1000;
 
   void OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME* timestamp) override;
   void OnInvalidate(WORD quality, const FILETIME* timestamp) override;
@@ -47,6 +73,7 @@ class TagItem final : public CItem {
   bool writable = false;
   bool active = false;
   std::uint64_t lastUsedMs = 0;
+  std::size_t monitors = 0;  // the monitored items of the subscriptions on it
 
  private:
   void Store(std::optional<Variant> value, UaStatus status, const FILETIME* timestamp);
@@ -54,8 +81,12 @@ class TagItem final : public CItem {
   const std::string m_itemId;
   UaClock& m_clock;
   const std::function<void()>* m_notified;
+  ChangeList* const m_changes;
   mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kUaItemValue};
   Sample m_sample;
+  bool m_watched = false;
+  bool m_listed = false;
+  std::vector<Sample> m_pending;
 };
 
 }  // namespace nx::ua

@@ -2,6 +2,7 @@
 // of UA TCP that builds the chunks a client sends and reads the ones the server answers.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ class ManualClock final : public UaClock {
  public:
   std::uint64_t SteadyMs() override { return ms; }
   DateTime Now() override { return 133000000000000000LL + static_cast<DateTime>(ms) * 10000; }
-  std::uint64_t ms = 1000;
+  // Atomic: a test's driver thread reads the time of its notifications while the test moves it.
+  std::atomic<std::uint64_t> ms{1000};
 };
 
 std::vector<std::uint8_t> Hex(const std::string& text);

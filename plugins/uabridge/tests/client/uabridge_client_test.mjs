@@ -27,7 +27,7 @@ try {
   console.log("SKIPPED: no node-opcua-client (run npm ci in plugins/uabridge/tests/client)");
   process.exit(77);
 }
-const { OPCUAClient, AttributeIds, BrowseDirection, DataType, MessageSecurityMode, NodeClass, SecurityPolicy, makeBrowsePath } =
+const { OPCUAClient, ClientSubscription, ClientMonitoredItem, TimestampsToReturn, AttributeIds, BrowseDirection, DataType, MessageSecurityMode, NodeClass, SecurityPolicy, makeBrowsePath } =
   opcua;
 
 const kSessionTimeoutMs = 5000;
@@ -108,23 +108,44 @@ async function createSessionOrError(url) {
   }
 }
 
-// The vanishing client: a process of its own that opens `count` sessions, says so, and is
-// then killed without closing anything.
-async function vanishingClient(url, count) {
+// The vanishing client: a process of its own that opens `count` sessions (the first with a
+// subscription of `monitored` items over the simulator's tags), says so, and is then killed
+// without closing anything.
+async function vanishingClient(url, count, monitored = 0) {
   const script = `
-    const { OPCUAClient } = require(${JSON.stringify(require.resolve("node-opcua-client"))});
+    const opcua = require(${JSON.stringify(require.resolve("node-opcua-client"))});
+    const { OPCUAClient, ClientSubscription, ClientMonitoredItemGroup, TimestampsToReturn } = opcua;
     (async () => {
       for (let i = 0; i < ${count}; ++i) {
         const client = OPCUAClient.create({ endpointMustExist: false, connectionStrategy: { maxRetry: 0 },
                                             requestedSessionTimeout: ${kSessionTimeoutMs} });
         await client.connect(${JSON.stringify(url)});
-        await client.createSession();
+        const session = await client.createSession();
+        if (i === 0 && ${monitored} > 0) {
+          const subscription = ClientSubscription.create(session, { requestedPublishingInterval: 100,
+            requestedLifetimeCount: 100, requestedMaxKeepAliveCount: 10, publishingEnabled: true });
+          await new Promise((resolve) => subscription.on("started", resolve));
+          const tags = ["Ramp", "Counter", "Random"];
+          // In calls of 1,000 items, within the request's decoding budget.
+          const groups = [];
+          for (let first = 0; first < ${monitored}; first += 1000) {
+            const items = Array.from({ length: Math.min(1000, ${monitored} - first) }, (_, n) =>
+              ({ nodeId: "ns=1;s=Simulator.Functions." + tags[(first + n) % 3], attributeId: opcua.AttributeIds.Value }));
+            const group = ClientMonitoredItemGroup.create(subscription, items, { samplingInterval: 100, queueSize: 10 },
+                                                          TimestampsToReturn.Both);
+            await new Promise((resolve, reject) => { group.on("initialized", resolve); group.on("err", reject); });
+            groups.push(group);
+          }
+          let changes = 0;
+          for (const group of groups) group.on("changed", () => ++changes);
+          while (changes < ${monitored}) await new Promise((resolve) => setTimeout(resolve, 100));
+        }
       }
       console.log("sessions open");
       setInterval(() => {}, 1000);
     })().catch((e) => { console.log("failed " + e.message); process.exit(1); });`;
   const child = spawn(process.execPath, ["-e", script], { stdio: ["ignore", "pipe", "inherit"] });
-  await within(30000, "the vanishing client's sessions", new Promise((resolve, reject) => {
+  await within(60000, "the vanishing client's sessions", new Promise((resolve, reject) => {
     let out = "";
     child.stdout.on("data", (data) => {
       out += data;
@@ -302,9 +323,77 @@ try {
     }
   });
 
+  await check("a subscription delivers every change of ramp, counter and random tags in order, keep-alives, and ends", async () => {
+    const client = newClient();
+    await within(10000, "connect", client.connect(url));
+    try {
+      const session = await within(10000, "create session", client.createSession());
+      const subscription = ClientSubscription.create(session, {
+        requestedPublishingInterval: 100,
+        requestedLifetimeCount: 100,
+        requestedMaxKeepAliveCount: 5,
+        maxNotificationsPerPublish: 0,
+        publishingEnabled: true,
+      });
+      await within(5000, "subscribe", new Promise((resolve) => subscription.on("started", resolve)));
+      // Revised to the settings' bounds: keep-alives at least every 5 s.
+      assert.ok(subscription.publishingInterval >= 50);
+      assert.ok(subscription.maxKeepAliveCount * subscription.publishingInterval >= 5000);
+      const tags = ["Ramp", "Counter", "Random"].map((name) => `ns=1;s=Simulator.Functions.${name}`);
+      const seen = new Map(tags.map((tag) => [tag, []]));
+      for (const tag of tags) {
+        const item = ClientMonitoredItem.create(subscription, { nodeId: tag, attributeId: AttributeIds.Value },
+          { samplingInterval: 100, queueSize: 100, discardOldest: true }, TimestampsToReturn.Both);
+        item.on("changed", (value) => seen.get(tag).push(value));
+      }
+      await new Promise((resolve) => setTimeout(resolve, 4000));
+      for (const [tag, values] of seen) {
+        assert.ok(values.length >= 3, `${tag}: ${values.length} changes`);
+        for (let i = 1; i < values.length; ++i) {
+          assert.ok(values[i].sourceTimestamp > values[i - 1].sourceTimestamp, `${tag}: source times increase`);
+        }
+      }
+      // The ramp (0.5 every 100 ms) changes at every scan.
+      const ramp = seen.get(tags[0]);
+      assert.ok(ramp.length >= 20, `the ramp's changes: ${ramp.length}`);
+      for (let i = 1; i < ramp.length; ++i) {
+        const step = (ramp[i].value.value - ramp[i - 1].value.value + 100.5) % 100.5;
+        assert.ok(Math.abs(step - 0.5) < 1e-6 || ramp[i].value.value === 0, `no ramp change lost (${step})`);
+      }
+
+      // A subscription of a tag that does not change sends keep-alives.
+      const quiet = ClientSubscription.create(session, {
+        requestedPublishingInterval: 100,
+        requestedLifetimeCount: 300,
+        requestedMaxKeepAliveCount: 5,
+        publishingEnabled: true,
+      });
+      await within(5000, "subscribe", new Promise((resolve) => quiet.on("started", resolve)));
+      let keepAlives = 0;
+      quiet.on("keepalive", () => ++keepAlives);
+      ClientMonitoredItem.create(quiet, { nodeId: "ns=1;s=Memory.Setpoints.Setpoint", attributeId: AttributeIds.Value },
+        { samplingInterval: 100, queueSize: 1 }, TimestampsToReturn.Both);
+      await new Promise((resolve) => setTimeout(resolve, 6000 + 1000));
+      assert.ok(keepAlives >= 1, `keep-alives: ${keepAlives}`);
+
+      await within(5000, "terminate", subscription.terminate());
+      await within(5000, "terminate", quiet.terminate());
+      await within(5000, "close session", session.close());
+    } finally {
+      await within(5000, "disconnect", client.disconnect());
+    }
+  });
+
   await check("ten clients at once", async () => {
     const results = await Promise.all(Array.from({ length: 10 }, () => oneClient(url)));
     for (const { status } of results) assert.equal(status.value.value.state, 0);
+  });
+
+  await check("a client with 10,000 monitored items that vanishes is cleaned up", async () => {
+    await vanishingClient(url, 1, 10000);
+    // Its session and subscription go after the session's time-out; the server serves on.
+    await new Promise((resolve) => setTimeout(resolve, kSessionTimeoutMs + 2000));
+    assert.equal(await createSessionOrError(url), null);
   });
 
   await check("a client that vanishes without closing is cleaned up after its session time-out", async () => {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plugins/uabridge/encoding/ua_structures.h"
+#include "plugins/uabridge/encoding/ua_subscription_structures.h"
 #include "plugins/uabridge/transport/ua_tcp.h"
 
 namespace {
@@ -74,6 +75,20 @@ const Decode kTypes[] = {
     RoundTrip<TranslateBrowsePathsResponse>,
     RoundTrip<WriteRequest>,
     RoundTrip<WriteResponse>,
+    RoundTrip<CreateSubscriptionRequest>,
+    RoundTrip<ModifySubscriptionRequest>,
+    RoundTrip<SetPublishingModeRequest>,
+    RoundTrip<DeleteSubscriptionsRequest>,
+    RoundTrip<TransferSubscriptionsRequest>,
+    RoundTrip<CreateMonitoredItemsRequest>,
+    RoundTrip<ModifyMonitoredItemsRequest>,
+    RoundTrip<SetMonitoringModeRequest>,
+    RoundTrip<DeleteMonitoredItemsRequest>,
+    RoundTrip<PublishRequest>,
+    RoundTrip<PublishResponse>,
+    RoundTrip<RepublishRequest>,
+    RoundTrip<DataChangeFilter>,
+    RoundTrip<DataChangeNotification>,
 };
 
 }  // namespace
