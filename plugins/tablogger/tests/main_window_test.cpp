@@ -1,8 +1,6 @@
 // The configuration window driven headless over a real configuration object: its placement
 // in the host's profile, its title, the enabling of its commands, Apply and closing, and the
 // log group tree's Add, Copy, Remove and context menus.
-#include "plugins/tablogger/ui/main_wnd.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,8 +20,10 @@
 #include "platform/ui/window_messages.h"
 #include "plugins/tablogger/config/log_group_obj.h"
 #include "plugins/tablogger/ui/event_view.h"
+#include "plugins/tablogger/ui/general_tab_page.h"
 #include "plugins/tablogger/ui/info_prompt.h"
 #include "plugins/tablogger/ui/log_group_view.h"
+#include "plugins/tablogger/ui/main_wnd.h"
 #include "plugins/tablogger/ui/tab_view.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
 #include "tests/support/odbc_ini_fixture.h"
@@ -35,9 +35,11 @@ namespace {
 std::string Configuration(const std::vector<std::string>& names) {
   std::string groups;
   for (const std::string& name : names) {
-    groups += "<LogGroup><Name>" + name +
-              "</Name><DataSource><Name>plant</Name></DataSource><LogItemList/><TableAliasMap/><TriggerList/>"
-              "</LogGroup>";
+    groups +=
+        "<LogGroup><Name>" + name +
+        "</Name><UpdateRateMS>1000</UpdateRateMS><DataSource><Name>first</Name><ConnectTimeoutS>5</ConnectTimeoutS>"
+        "</DataSource><LogItemList/><TableAliasMap/><TriggerList/>"
+        "</LogGroup>";
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration "
          "xmlns=\"http://nexhost.local/schemas/tablogger\"><Title>T</Title><LogGroupList>" +
@@ -48,7 +50,8 @@ class MainWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     odbc = new TempFolder;
-    nx::test::UseOdbcIni(*odbc, "[plant]\nDriver=SQLite3\nDatabase=/nonexistent/plant.db\n", "");
+    // User data sources: the process keeps the system ini folder it read first.
+    nx::test::UseOdbcIni(*odbc, "", "[first]\nDriver=SQLite3\nDatabase=/nonexistent/first.db\n");
   }
   static void TearDownTestSuite() {
     delete odbc;
@@ -62,8 +65,7 @@ class MainWindowTest : public ::testing::Test {
   // Loads the groups and opens the window through the configuration object.
   CMainWnd& Open(const std::vector<std::string>& names = {}) {
     folder.WriteAll("project.xml", Configuration(names));
-    EXPECT_EQ(applet.Initialize(folder.Wide("project.xml").c_str(), paths::FromOs(NX_TABLOGGER_SCHEMA).c_str(), 0),
-              1);
+    EXPECT_EQ(applet.Initialize(folder.Wide("project.xml").c_str(), paths::FromOs(NX_TABLOGGER_SCHEMA).c_str(), 0), 1);
     HWND hostWindow = host.m_hWnd;
     const CLSID server{};
     EXPECT_EQ(applet.OpenWindow(&hostWindow, u"Test.Server", &server), 1);
@@ -177,7 +179,9 @@ TEST_F(MainWindowTest, TitleAndApplyFollowTheSessionsModifiedState) {
   Command(window, CMainWnd::kEnableLogGroupCommand);
   EXPECT_EQ(prompt, u"Click '&Apply' to update runtime log groups.");
   EXPECT_TRUE(applet.LogGroups().At(0)->Get().EnabledAtRuntime);
-  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Line*", u"Untitled"}));
+  // The new group, without a data source, took the machine's first one on its General page.
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Line*", u"Untitled*"}));
+  EXPECT_EQ(applet.LogGroups().At(1)->Get().DataSource, u"first");
   EXPECT_EQ(tree.ItemImage(line), CLogGroupView::kDisabledImage);
   ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetNextSiblingItem(line)));
 
@@ -212,7 +216,8 @@ TEST_F(MainWindowTest, GroupCommandsNeedTheTreeActiveWithAGroupSelectedAndReachI
 
   Command(window, CMainWnd::kAddLogGroupCommand);  // offered to the tree from the event view
   nx::ui::PumpMessages();
-  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Line", u"Untitled"}));
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Line", u"Untitled*"}));
+  EXPECT_EQ(window.GetTabView()->GetLogGroup(), applet.LogGroups().At(1)) << "the new group is selected";
 }
 
 TEST_F(MainWindowTest, TreeCopiesWithNumberedNamesAndAsksBeforeRemoving) {
@@ -278,6 +283,84 @@ TEST_F(MainWindowTest, CancellingTheClosingQuestionKeepsTheWindowAndTheChanges) 
   EXPECT_EQ(boxes.Boxes()[1].helpContext, 2u);
   EXPECT_EQ(applet.LogGroups().GetCount(), 1) << "No discards the session's changes";
   EXPECT_TRUE(::IsWindowEnabled(host.m_hWnd));
+}
+
+TEST_F(MainWindowTest, GeneralPageAcceptsValuesWithinTheirLimitsAndAsksToRevertOthers) {
+  CMainWnd& window = Open({"Line", "Other"});
+  CLogGroupView& tree = *window.GetLogGroupView();
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetRootItem()));
+  CGeneralTabPage* page = window.GetTabView()->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  const auto text = [&](UINT id) {
+    CString value;
+    page->GetDlgItemText(static_cast<int>(id), value);
+    return std::u16string(static_cast<const WCHAR*>(value));
+  };
+  EXPECT_EQ(text(CGeneralTabPage::kName), u"Line");
+  EXPECT_EQ(text(CGeneralTabPage::kUpdateRate), u"1000");
+  EXPECT_NE(page->GetDlgItem(static_cast<int>(CGeneralTabPage::kPassword))->GetStyle() & ES_PASSWORD, 0u)
+      << "the password is masked";
+
+  struct Case {
+    UINT control;
+    std::u16string entered;
+    std::u16string question;  // empty: accepted
+    std::u16string shownAfterRevert;
+  };
+  const std::u16string longest(256, u'n');
+  const std::vector<Case> cases{
+      {CGeneralTabPage::kName, u"OTHER", u"The log group name OTHER is already in use.\n\nRevert to last valid name?",
+       u"Line"},
+      {CGeneralTabPage::kName, longest + u"n", u"Names must not be empty", u"Line"},
+      {CGeneralTabPage::kName, u"_hidden", u"Names must not be empty", u"Line"},
+      {CGeneralTabPage::kDescription, std::u16string(4097, u'd'),
+       u"Descriptions must be no more than 4096 characters.\n\nRevert to last valid description?", u""},
+      {CGeneralTabPage::kUpdateRate, u"9", u"Update rate must fall between 10 and 99999 ms.", u"1000"},
+      {CGeneralTabPage::kUpdateRate, u"100000", u"Update rate must fall between 10 and 99999 ms.", u"1000"},
+      {CGeneralTabPage::kLoginTimeout, u"0", u"The data source login timeout must fall between 1 and 99999 S.", u"5"},
+      {CGeneralTabPage::kLoginTimeout, u"100000", u"The data source login timeout must fall between 1 and 99999 S.",
+       u"5"},
+      {CGeneralTabPage::kUser, std::u16string(257, u'u'), u"Data source user names must be no more than 256", u""},
+      {CGeneralTabPage::kPassword, std::u16string(257, u'p'), u"Data source passwords must be no more than 256", u""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.control);
+    const CConfigLogGroup before = line.Get();
+    page->SetDlgItemText(static_cast<int>(test.control), test.entered.c_str());
+    nx::ui::ScriptedMessageBoxes boxes{IDNO, IDYES};
+    EXPECT_FALSE(window.ValidateActivePage()) << "No stays on the page";
+    EXPECT_EQ(line.Get(), before) << "nothing of a refused value reaches the group";
+    EXPECT_TRUE(window.ValidateActivePage()) << "Yes reverts";
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind(test.question, 0), 0u);
+    EXPECT_EQ(text(test.control), test.shownAfterRevert);
+    EXPECT_EQ(line.Get(), before);
+  }
+
+  const std::vector<std::pair<UINT, std::u16string>> accepted{
+      {CGeneralTabPage::kName, longest},
+      {CGeneralTabPage::kUpdateRate, u"10"},
+      {CGeneralTabPage::kUpdateRate, u"99999"},
+      {CGeneralTabPage::kLoginTimeout, u"99999"},
+      {CGeneralTabPage::kDescription, std::u16string(4096, u'd')}};
+  nx::ui::ScriptedMessageBoxes none;
+  for (const auto& [control, entered] : accepted) {
+    page->SetDlgItemText(static_cast<int>(control), entered.c_str());
+    EXPECT_TRUE(window.ValidateActivePage());
+  }
+  EXPECT_TRUE(none.Boxes().empty());
+  EXPECT_EQ(line.Get().Name, CString(longest.c_str()));
+  EXPECT_EQ(line.Get().UpdateRateMS, 99999);
+  EXPECT_EQ(line.Get().ConnectTimeoutS, 99999);
+  EXPECT_EQ(line.Get().Description.GetLength(), 4096);
+
+  // Enabled takes effect with the click, before any save.
+  line.ClearModified();
+  const bool enabled = line.Get().EnabledAtRuntime;
+  ASSERT_TRUE(nx::ui::user::Click(*page, static_cast<int>(CGeneralTabPage::kEnabled)));
+  EXPECT_TRUE(line.IsModified());
+  EXPECT_NE(line.Get().EnabledAtRuntime, enabled);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "common/contract/plugin_host_callbacks.h"
 #include "platform/resources/string_table.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui/window_messages.h"
@@ -51,7 +51,8 @@ CLogGroupView::CLogGroupView(CTabloggerApplet& applet, CMainWnd& window) : m_app
 BOOL CLogGroupView::Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (!CTreeView::Create(className, text, style | WS_CHILD | WS_VISIBLE | WS_BORDER, rect, parent, id)) return FALSE;
   CTreeCtrl& tree = GetTreeCtrl();
-  if (m_images.Create(kImages, kImageWidth, kImageGrowBy, kImageTransparent)) tree.SetImageList(&m_images, TVSIL_NORMAL);
+  if (m_images.Create(kImages, kImageWidth, kImageGrowBy, kImageTransparent))
+    tree.SetImageList(&m_images, TVSIL_NORMAL);
   CLogGroupTable& groups = m_applet.LogGroups();
   for (int i = 0; i < groups.GetCount(); ++i) InsertGroupItem(groups.At(i));
   return TRUE;
@@ -152,7 +153,7 @@ BOOL CLogGroupView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
 }
 
 void CLogGroupView::OnSelectionChanged(HTREEITEM previous, HTREEITEM current) {
-  if (m_changingSelection) return;
+  if (m_changingSelection || m_closing) return;
   m_changingSelection = true;
   CTreeCtrl& tree = GetTreeCtrl();
   if (current != nullptr) tree.SetItemState(current, TVIS_BOLD, TVIS_BOLD);

@@ -38,6 +38,9 @@ class CLogGroupView final : public CTreeView {
   CString ItemText(HTREEITEM item);
   int ItemImage(HTREEITEM item);
 
+  // From now on the view shows no texts or images and follows no selection change.
+  void BeginClosing() { m_closing = true; }
+
   void OnAdd();
   void OnCopy();
   void OnRemove();

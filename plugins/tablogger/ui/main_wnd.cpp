@@ -71,8 +71,7 @@ HMENU BuildMenu() {
       u"&Edit");
   add(Popup({{CMainWnd::kToolBarCommand, u"&Toolbar"}}), u"&View");
   add(Popup({{CMainWnd::kResetPromptsCommand, u"Re&set Prompt Dialogs..."}}), u"&Tools");
-  add(Popup({{CEventView::kAutoScrollCommand, u"&Autoscroll"}, {CEventView::kResetCommand, u"&Reset"}}),
-      u"&Event Log");
+  add(Popup({{CEventView::kAutoScrollCommand, u"&Autoscroll"}, {CEventView::kResetCommand, u"&Reset"}}), u"&Event Log");
   add(Popup({{CMainWnd::kHelpContentsCommand, u"&Contents"},
              {CMainWnd::kHelpSearchCommand, u"&Search"},
              {CMainWnd::kAboutCommand, u"&About..."}}),
@@ -275,12 +274,16 @@ void CMainWnd::OnClose() {
         OnApply();
         break;
       case IDNO:
+        // The views let go of the groups the reload deletes.
+        m_logGroupView->BeginClosing();
+        m_tabView->SetLogGroup(nullptr);
         m_applet.Restore();
         break;
       default:
         return;
     }
   }
+  m_logGroupView->BeginClosing();
   if (m_titleTimer != 0) {
     KillTimer(m_titleTimer);
     m_titleTimer = 0;
