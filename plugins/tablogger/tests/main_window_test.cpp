@@ -363,5 +363,51 @@ TEST_F(MainWindowTest, GeneralPageAcceptsValuesWithinTheirLimitsAndAsksToRevertO
   EXPECT_NE(line.Get().EnabledAtRuntime, enabled);
 }
 
+TEST_F(MainWindowTest, APageThatRejectsItsInputKeepsTheSelectionAndStopsApply) {
+  CMainWnd& window = Open({"Line", "Other"});
+  CLogGroupView& tree = *window.GetLogGroupView();
+  const HTREEITEM line = tree.GetTreeCtrl().GetRootItem();
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, line));
+  window.GetTabView()->GetActivePage()->SetDlgItemText(static_cast<int>(CGeneralTabPage::kUpdateRate), u"9");
+
+  // Add, the selection change and the click after it, Apply: each asks and is answered No.
+  nx::ui::ScriptedMessageBoxes boxes{IDNO, IDNO, IDNO, IDNO};
+  Command(window, CMainWnd::kAddLogGroupCommand);
+  nx::ui::PumpMessages();
+  EXPECT_EQ(applet.LogGroups().GetCount(), 2) << "Add waits for the page";
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetNextSiblingItem(line)));
+  EXPECT_EQ(tree.GetTreeCtrl().GetSelectedItem(), line) << "the previous group is selected again";
+  EXPECT_EQ(window.GetTabView()->GetLogGroup(), applet.LogGroups().At(0));
+  applet.SetModified(true);
+  const std::string before = folder.ReadAll("project.xml");
+  Command(window, CMainWnd::kApplyCommand);
+  EXPECT_EQ(folder.ReadAll("project.xml"), before) << "Apply waits for the page";
+  EXPECT_TRUE(applet.IsModified());
+  EXPECT_EQ(boxes.Boxes().size(), 4u);
+}
+
+TEST_F(MainWindowTest, ResetCommandsClearThePromptStatesAndTheEventLog) {
+  CMainWnd& window = Open({"Line"});
+  nx::ui::WriteAppProfileInt(kInfoPromptSection, u"52140", 1);
+  nx::ui::WriteAppProfileInt(u"Question Dialog", u"1", 1);
+  {
+    nx::ui::ScriptedMessageBoxes boxes{IDNO};
+    Command(window, CMainWnd::kResetPromptsCommand);
+    EXPECT_EQ(CInfoPromptDlg::IsPromptSuppressed(52140), 1) << "No keeps them";
+  }
+  nx::ui::ScriptedMessageBoxes boxes{IDYES};
+  Command(window, CMainWnd::kResetPromptsCommand);
+  EXPECT_EQ(CInfoPromptDlg::IsPromptSuppressed(52140), 0);
+  EXPECT_EQ(nx::ui::GetAppProfileInt(u"Question Dialog", u"1", 0), 0);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONQUESTION, static_cast<UINT>(MB_ICONQUESTION));
+
+  applet.AddEvent(u"Tablogger Configurator", u"one", 0);
+  EXPECT_TRUE(nx::ui::IsCommandEnabled(window, CEventView::kResetCommand));
+  Command(window, CEventView::kResetCommand);
+  EXPECT_EQ(applet.Events().GetEventCount(), 0u);
+  EXPECT_FALSE(nx::ui::IsCommandEnabled(window, CEventView::kResetCommand));
+}
+
 }  // namespace
 }  // namespace nx::tablogger
