@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/com/class_registry.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 #include "platform/text/utf.h"
@@ -12,7 +11,6 @@
 #include "plugins/tablogger/config/cfg_archive.h"
 #include "plugins/tablogger/config/data_source_kinds.h"
 #include "plugins/tablogger/runtime/host_connection.h"
-#include "plugins/tablogger/ui/main_wnd.h"
 
 namespace nx::tablogger {
 namespace {
@@ -42,8 +40,6 @@ void CopyReporting(const std::u16string& from, const std::u16string& to, const s
     LogMsg(kMsgBackupFailedWithReason, backupPath.c_str(), static_cast<const WCHAR*>(reason));
   }
 }
-
-constexpr WCHAR kDefaultServerProgId[] = u"Valdora.Plexaro.V4";
 
 }  // namespace
 
@@ -84,33 +80,7 @@ int CTabloggerApplet::Initialize(const WCHAR* configPath, const WCHAR* schemaPat
   return LoadConfiguration() ? 1 : 0;
 }
 
-CMainWnd* CTabloggerApplet::GetMainWindow() const {
-  return m_mainWindow != nullptr && m_mainWindow->m_hWnd != nullptr ? m_mainWindow.get() : nullptr;
-}
-
-int CTabloggerApplet::OpenWindow(HWND* host, const WCHAR* progId, const CLSID* serverClsid) {
-  m_hostWindow = host != nullptr ? *host : nullptr;
-  if (progId != nullptr) {
-    m_progId = progId;
-    if (serverClsid != nullptr) m_serverClsid = *serverClsid;
-  } else {
-    m_progId = kDefaultServerProgId;
-    CLSID resolved{};
-    if (FAILED(CLSIDFromProgID(kDefaultServerProgId, &resolved))) return 0;
-    if (serverClsid != nullptr) *const_cast<CLSID*>(serverClsid) = resolved;
-  }
-  if (GetMainWindow() != nullptr) return 1;
-  m_mainWindow = std::make_unique<CMainWnd>(*this, m_hostWindow);
-  if (m_mainWindow->m_hWnd == nullptr) {
-    m_mainWindow.reset();
-    return 0;
-  }
-  m_mainWindow->Open();
-  return 1;
-}
-
 void CTabloggerApplet::Stop() {
-  m_mainWindow.reset();
   CloseSession();
   m_events.Close();
 }

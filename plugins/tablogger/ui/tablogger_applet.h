@@ -8,7 +8,6 @@
 // to the file, and the runtime reloads the file when its last-write time changes.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,6 @@
 #include "plugins/tablogger/ui/event_store.h"
 
 namespace nx::tablogger {
-
-class CMainWnd;
 
 // The table of the session's log groups.
 class CLogGroupTable final : public CTable {
@@ -47,10 +44,7 @@ class CTabloggerApplet final : public ITabloggerObject {
   CTabloggerApplet& operator=(const CTabloggerApplet&) = delete;
 
   int HasContent(int* modified) override;
-  // Opens the configuration window owned by `*host`, disabling the host window while it is
-  // open; 1 when it opened. Without a ProgID the default server's is taken and its class id
-  // resolved into `*serverClsid`.
-  int OpenWindow(HWND* host, const WCHAR* progId, const CLSID* serverClsid) override;
+  int OpenWindow(HWND*, const WCHAR*, const CLSID*) override { return 0; }
   // Opens the event store, keeps both paths and loads the configuration.
   int Initialize(const WCHAR* configPath, const WCHAR* schemaPath, int) override;
   // Ends the session and closes the event store.
@@ -75,12 +69,6 @@ class CTabloggerApplet final : public ITabloggerObject {
   CLogGroupObj* AddConfigLogGroup(const CConfigLogGroup* record);
   // Takes the group out of the table; it is deleted when the session ends.
   void RemoveConfigLogGroup(CLogGroupObj* group);
-
-  // The configuration window while it is open, else null.
-  CMainWnd* GetMainWindow() const;
-  HWND HostWindow() const { return m_hostWindow; }
-  const CString& ServerProgId() const { return m_progId; }
-  const CLSID& ServerClassId() const { return m_serverClsid; }
 
   CLogGroupTable& LogGroups() { return m_logGroups; }
   CEventStore& Events() { return m_events; }
@@ -112,10 +100,6 @@ class CTabloggerApplet final : public ITabloggerObject {
   CString m_documentTitle;
   CString m_documentComments;
   std::u16string m_setAsidePath;
-  HWND m_hostWindow = nullptr;
-  CString m_progId;
-  CLSID m_serverClsid{};
-  std::unique_ptr<CMainWnd> m_mainWindow;
 };
 
 }  // namespace nx::tablogger
