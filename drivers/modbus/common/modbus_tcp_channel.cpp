@@ -1,6 +1,7 @@
 #include "drivers/modbus/common/modbus_tcp_channel.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 #include <system_error>
 

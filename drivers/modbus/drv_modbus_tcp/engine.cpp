@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
