@@ -2,13 +2,12 @@
 // request outstanding; a response carries either its transaction identifier, the one of the
 // request before it (a late answer, read and dropped), or anything else (a bad response).
 //
-// Pure code over a byte source, so that the socket client and the fuzz target run the same
+// Pure code over a header, so that the socket's matcher and the fuzz target run the same
 // matching.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "drivers/protocols/modbus/mbap_framing.h"
 
@@ -34,44 +33,5 @@ enum class HeaderMatch {
 
 // A header declaring no PDU bytes (nothing to match a request with) is bad as well.
 HeaderMatch MatchHeader(const MbapHeader& header, TransactionIds ids, std::size_t pduLimit);
-
-// Where a TCP response's bytes come from: fills the whole span or fails.
-class MbapByteSource {
- public:
-  virtual bool ReceiveExactly(std::span<std::uint8_t> into) = 0;
-
- protected:
-  ~MbapByteSource() = default;
-};
-
-enum class ReplyOutcome {
-  Matched,     // the response PDU is in the buffer
-  Incomplete,  // a matching header, but its PDU did not arrive whole (or no header came)
-  Bad,         // a response that answers neither request
-};
-
-struct TcpReply {
-  ReplyOutcome outcome = ReplyOutcome::Incomplete;
-  std::size_t pduLength = 0;    // Matched: PDU bytes in the buffer
-  std::size_t declaredPdu = 0;  // Bad: PDU bytes the bad header declared
-};
-
-// Reads headers from the source until one answers the request in progress: late answers to the
-// previous request are read whole and dropped. The PDU goes to `pdu`.
-TcpReply ReadTcpReply(MbapByteSource& source, TransactionIds ids, std::span<std::uint8_t, kMbapClientBufferSize> pdu);
-
-enum class DatagramMatch {
-  Matched,     // answers the request in progress, PDU as long as declared
-  Incomplete,  // answers it, but the datagram holds more or fewer PDU bytes than declared
-  Previous,    // a late answer to the previous request: skip it and read the next
-  Bad,
-};
-
-struct UdpReply {
-  DatagramMatch match = DatagramMatch::Bad;
-  std::span<const std::uint8_t> pdu = {};  // Matched: inside the datagram
-};
-
-UdpReply MatchDatagram(std::span<const std::uint8_t> datagram, TransactionIds ids);
 
 }  // namespace nx::modbus

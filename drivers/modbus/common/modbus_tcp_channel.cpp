@@ -1,6 +1,7 @@
 #include "drivers/modbus/common/modbus_tcp_channel.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "drivers/modbus/common/modbus_tcp_fields.h"
 #include "drivers/protocols/common/bits.h"
 #include "drivers/protocols/modbus/pdu.h"
+#include "drivers/protocols/modbus/request_kind.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -56,10 +58,11 @@ CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel
     : m_context(context),
       m_channel(channel),
       m_dialect(dialect),
+      m_cycle(*this, channel, m_loop, tcp_message::kBindFailed),
       m_generation(kit::HandToServer(context),
                    CString(dialect.Text(tcp_message::kLowResources).substr(0, kMaxFailureText).c_str())) {
   try {
-    m_clients.resize(kTcpClientSlots);
+    m_cycle.ReserveSockets();
     m_usable = true;
   } catch (const std::bad_alloc&) {
     FwLogMessage(tcp_message::kNoClientTable);
@@ -67,32 +70,17 @@ CModbusTcpChannel::CModbusTcpChannel(CChannelContext* context, CChannel* channel
 }
 
 CModbusTcpChannel::~CModbusTcpChannel() {
-  // The loop calls OnResponse, which takes the lock: every client is asked to tell nothing more
-  // before any is closed on the loop.
-  for (auto& client : m_clients) {
-    if (client) client->RequestStop();
-  }
-  for (auto& client : m_clients) {
-    if (client) client->Join();
-  }
-  for (auto& client : m_clients) {
-    if (client) client->StopThread();
-  }
+  // The sockets stop first: the loop completes replies under the cycle's lock.
+  m_cycle.StopSockets();
   m_loop.Stop();
-  std::lock_guard lock(m_lock);
+  std::lock_guard lock(m_cycle.Lock());
   if (m_current != nullptr) FwReleaseRequest(m_current);
   m_current = nullptr;
 }
 
-void CModbusTcpChannel::OnTick(DWORD) {
-  // A client thread holding the lock is handling a reply and posts the next request itself.
-  std::unique_lock lock(m_lock, std::try_to_lock);
-  if (!lock.owns_lock() || !m_usable) return;
-  if (m_state == State::Failed) {
-    Retry();
-    return;
-  }
-  if (m_current != nullptr) return;
+void CModbusTcpChannel::OnTick(DWORD) { m_cycle.Tick(); }
+
+void CModbusTcpChannel::OnIdle() {
   // Requests wait while the device's tags are generated, until they have been handed over.
   if (m_generation.Busy()) {
     if (m_generation.Poll()) m_pendingGeneration = nullptr;
@@ -117,7 +105,7 @@ void CModbusTcpChannel::OnTick(DWORD) {
 }
 
 void CModbusTcpChannel::SetPendingGeneration(CDevice* device) {
-  std::lock_guard lock(m_lock);
+  std::lock_guard lock(m_cycle.Lock());
   if (m_pendingGeneration == nullptr) m_pendingGeneration = device;
 }
 
@@ -131,20 +119,7 @@ void CModbusTcpChannel::CheckNextDevice() {
   ++m_nextDeviceToCheck;
 }
 
-void CModbusTcpChannel::Retry() {
-  if (m_current == nullptr) {
-    m_state = State::Idle;
-    return;
-  }
-  if (--m_attemptsLeft > 0) {
-    Post();
-    return;
-  }
-  FailCurrent();
-}
-
 void CModbusTcpChannel::NextRequest() {
-  m_state = State::Idle;
   while (CScanTag* record = FwGetNextRequest(m_context, 0)) {
     if (!Serve(record)) return;
   }
@@ -165,41 +140,29 @@ bool CModbusTcpChannel::Serve(CScanTag* record) {
   }
   m_current = record;
   CDevice* device = record->device;
-  CEventSocketClient* client = device != nullptr ? ClientFor(device) : nullptr;
-  if (client == nullptr) {
+  MbapClient* socket =
+      device != nullptr
+          ? m_cycle.SocketFor(device->GetDriverNum(),
+                              {.connectTimeoutS = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout()))})
+          : nullptr;
+  if (socket == nullptr) {
     FwLogMessage(tcp_message::kNoSocket, static_cast<const WCHAR*>(DeviceName(*record)));
     FailCurrent();
     return false;
   }
-  m_client = client;
-  m_attemptsLeft = device->GetAttempts();
-  m_replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()));
   const WCHAR* id = device->GetStringId();
-  // An ID that is no address reaches no device: the client refuses all bits set.
-  m_peerAddress = ParseIpv4DeviceId(id != nullptr ? id : u"").value_or(0xFFFFFFFFu);
-  m_peerPort = m_dialect.PeerPort(device);
-  m_unit = TcpFieldsOf(*record).unitId;
+  m_cycle.Begin(*socket,
+                {// An ID that is no address reaches no device: the socket refuses all bits set.
+                 .address = ParseIpv4DeviceId(id != nullptr ? id : u"").value_or(0xFFFFFFFFu),
+                 .port = m_dialect.PeerPort(device),
+                 .unit = TcpFieldsOf(*record).unitId,
+                 .replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()))},
+                device->GetAttempts());
   m_readRegister.reset();
   m_readPhase = record->flags.writeRequest && NeedsReadBeforeWrite(*record);
   if (SendCurrentRequest()) return false;
   FailCurrent();
   return true;
-}
-
-CEventSocketClient* CModbusTcpChannel::ClientFor(CDevice* device) {
-  const int slot = device->GetDriverNum();
-  if (slot < 0 || slot >= kTcpClientSlots) return nullptr;
-  const auto connectTimeout = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout()));
-  auto& client = m_clients[static_cast<std::size_t>(slot)];
-  if (client) {
-    client->SetConnectTimeout(connectTimeout);
-    return client.get();
-  }
-  // A client whose thread does not start is not kept: the device's next request tries again.
-  auto made = std::make_unique<CEventSocketClient>(*this, connectTimeout, m_loop);
-  if (!made->StartThread()) return nullptr;
-  client = std::move(made);
-  return client.get();
 }
 
 std::uint16_t CModbusTcpChannel::CurrentRegister() {
@@ -210,43 +173,31 @@ std::uint16_t CModbusTcpChannel::CurrentRegister() {
 
 bool CModbusTcpChannel::SendCurrentRequest() {
   CScanTag& record = *m_current;
+  RequestKind kind = RequestKind::Read;
   if (record.flags.writeRequest && !m_readPhase) {
     const TcpWrite write = BuildTcpWritePdu(record, CurrentRegister(), m_writePdu);
     if (write.length == 0) return false;
     m_posted = std::span<const std::uint8_t>(m_writePdu, write.length);
-    m_postedKind = write.kind;
+    kind = write.kind;
   } else {
     const std::uint16_t start = PrepareTcpRead(record);
     BuildTcpReadPdu(record, m_dialect.ReadStart(TcpFieldsOf(record), start), m_readPdu);
     m_posted = m_readPdu;
-    m_postedKind = RequestKind::Read;
   }
-  return Post();
+  // A PDU shorter than its kind says, or a post that fails, counts as an attempt without a reply.
+  return m_cycle.Send(m_posted.first(RequestPduLength(kind, m_posted)));
 }
 
-// A post that fails counts as an attempt without a reply.
-bool CModbusTcpChannel::Post() {
-  const bool posted =
-      m_client->PostRequest(m_posted, m_unit, m_peerAddress, m_replyTimeoutMs, m_peerPort, m_postedKind);
-  m_state = posted ? State::Sent : State::Failed;
-  return posted;
-}
-
-void CModbusTcpChannel::OnResponse(std::span<const std::uint8_t> pdu) {
-  std::lock_guard lock(m_lock);
-  if (m_current == nullptr || m_state != State::Sent) return;
-  if (pdu.empty()) {
-    m_state = State::Failed;
-    return;
-  }
-  m_state = State::Processing;
+void CModbusTcpChannel::OnReply(std::span<const std::uint8_t> pdu) {
   if (m_current->flags.writeRequest && !m_readPhase) {
     HandleWriteReply(pdu);
   } else {
     HandleReadReply(pdu);
   }
-  // A failed request waits for the tick; a bit write whose write went out waits for its reply.
-  if (m_state != State::Idle) return;
+}
+
+// A device asking for tag generation holds the next request back until its tags are handed over.
+void CModbusTcpChannel::OnFinishedByReply() {
   if (!m_dialect.GeneratesOnTick()) {
     if (m_pendingGeneration != nullptr) return;
     CheckNextDevice();
@@ -310,7 +261,7 @@ void CModbusTcpChannel::HandleWriteReply(std::span<const std::uint8_t> pdu) {
   // A write the device refused or answered wrongly is not sent again.
   FwCompleteWrite(m_current, false, true, kOwnWriteHandles, true);
   Finish();
-  m_state = State::Failed;
+  m_cycle.Abandon();
 }
 
 void CModbusTcpChannel::CompleteRequest(std::span<const std::uint8_t> data) {
@@ -386,7 +337,7 @@ void CModbusTcpChannel::Finish() {
   m_current = nullptr;
   m_readPhase = false;
   m_readRegister.reset();
-  m_state = State::Idle;
+  m_cycle.Finish();
 }
 
 void DecodeBlockMember(CScanTag& record, const ModbusTcpDialect& dialect) {
@@ -395,26 +346,6 @@ void DecodeBlockMember(CScanTag& record, const ModbusTcpDialect& dialect) {
   const bool coils = IsCoilArea(TcpFieldsOf(record).area);
   const std::size_t bytes = coils ? 1 : static_cast<std::size_t>(record.dataSize);
   dialect.DecodeValue(record, {data, bytes}, coils ? static_cast<unsigned>(record.offset % 8) : 0);
-}
-
-std::uint32_t CModbusTcpChannel::AdapterAddress() {
-  DWORD address = 0;
-  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&address);
-  return address == 0 ? kNoAdapter : address;
-}
-
-void CModbusTcpChannel::OnTxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-void CModbusTcpChannel::OnRxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-// The adapter's name is asked for only here, so that requests copy no text.
-void CModbusTcpChannel::OnBindFailed() {
-  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
-  FwLogMessage(tcp_message::kBindFailed, name != nullptr ? name : u"");
 }
 
 }  // namespace nx::modbus

@@ -1,30 +1,26 @@
 // The driver channel object of the Modbus-TCP based drivers: one per server channel, driven by
-// the framework's timer tick. It takes the channel's requests one at a time, sends each through
-// the client socket of its device (one per device, made on the device's first request and kept),
-// checks the reply, completes the request through the framework and retries unanswered
-// requests up to the device's attempts. It also runs the driver's tag generation for devices
-// that ask for it.
+// the framework's timer tick. On the Modbus request cycle (a socket per device, made on the
+// device's first request and kept; retries up to the device's attempts) it takes the channel's
+// requests one at a time, builds each request's PDU, checks the reply and completes the request
+// through the framework. It also runs the driver's tag generation for devices that ask for it.
 //
 // What differs from one driver to the next (its device settings, tag generation, value
 // decoding and where reads reach) is the driver's ModbusTcpDialect.
 //
-// Threads: OnTick runs on the timer thread, OnResponse on the channel's event loop, which serves
-// the sockets of all its devices; both work on the request under the channel lock, and the next
-// request is posted from the reply's thread.
+// Threads: OnTick runs on the timer thread, replies come on the channel's event loop, which
+// serves the sockets of all its devices; both work on the request under the cycle's lock, and
+// the next request is posted from the reply's thread.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "common/contract/tag_database_container.h"
 #include "drivers/kit/jobs/generation_job.h"
 #include "drivers/kit/transport/event_loop.h"
-#include "drivers/modbus/common/event_socket_client.h"
+#include "drivers/modbus/common/mbap_request_cycle.h"
 #include "drivers/modbus/common/modbus_tcp_request.h"
 #include "platform/win/types.h"
 
@@ -74,10 +70,7 @@ inline constexpr UINT kBadLength = 2502;
 // A block member's value from the block data read, decoded by the dialect.
 void DecodeBlockMember(CScanTag& record, const ModbusTcpDialect& dialect);
 
-// One client per device number.
-inline constexpr int kTcpClientSlots = 8192;
-
-class CModbusTcpChannel final : public MbapClientOwner {
+class CModbusTcpChannel final : public MbapCycleClient {
  public:
   CModbusTcpChannel(CChannelContext* context, CChannel* channel, const ModbusTcpDialect& dialect);
   ~CModbusTcpChannel();
@@ -88,22 +81,17 @@ class CModbusTcpChannel final : public MbapClientOwner {
   void DecodeTagValue(CScanTag& record) const { DecodeBlockMember(record, m_dialect); }
   void SetPendingGeneration(CDevice* device);
 
-  void OnResponse(std::span<const std::uint8_t> pdu) override;
-  std::uint32_t AdapterAddress() override;
-  void OnTxFrame(std::span<const std::uint8_t> frame) override;
-  void OnRxFrame(std::span<const std::uint8_t> frame) override;
-  void OnBindFailed() override;
+  bool OnTick() override { return m_usable; }
+  void OnIdle() override;
+  void OnReply(std::span<const std::uint8_t> pdu) override;
+  void OnFinishedByReply() override;
+  void OnAttemptsSpent() override { FailCurrent(); }
 
  private:
-  enum class State { Idle, Sent, Processing, Failed };
-
-  // The steps below run under lock_.
+  // The steps below run under the cycle's lock.
   void NextRequest();
   bool Serve(CScanTag* record);
-  CEventSocketClient* ClientFor(CDevice* device);
   bool SendCurrentRequest();
-  bool Post();
-  void Retry();
   void HandleReadReply(std::span<const std::uint8_t> pdu);
   void HandleWriteReply(std::span<const std::uint8_t> pdu);
   void CompleteRequest(std::span<const std::uint8_t> data);
@@ -117,13 +105,10 @@ class CModbusTcpChannel final : public MbapClientOwner {
   CChannel* const m_channel;
   const ModbusTcpDialect& m_dialect;
 
-  std::mutex m_lock;
   bool m_usable = false;
-  kit::EventLoop m_loop;  // outlives the clients
-  std::vector<std::unique_ptr<CEventSocketClient>> m_clients;
+  kit::EventLoop m_loop;  // outlives the cycle's sockets
+  MbapRequestCycle m_cycle;
   CScanTag* m_current = nullptr;
-  State m_state = State::Idle;
-  int m_attemptsLeft = 0;
   bool m_readPhase = false;                     // a bit write reads its register first
   std::optional<std::uint16_t> m_readRegister;  // what that read found
 
@@ -131,12 +116,6 @@ class CModbusTcpChannel final : public MbapClientOwner {
   std::uint8_t m_writePdu[kTcpWritePduCapacity] = {};
   std::uint8_t m_readPdu[kTcpReadPduLength] = {};
   std::span<const std::uint8_t> m_posted;
-  RequestKind m_postedKind = RequestKind::Read;
-  CEventSocketClient* m_client = nullptr;
-  std::uint8_t m_unit = 0;
-  std::uint32_t m_peerAddress = 0;
-  std::uint32_t m_replyTimeoutMs = 0;
-  std::uint16_t m_peerPort = 0;
 
   CDevice* m_pendingGeneration = nullptr;  // from its ask until its tags are handed over
   int m_nextDeviceToCheck = 0;

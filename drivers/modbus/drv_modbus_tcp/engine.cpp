@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -22,8 +23,8 @@
 namespace nx::modbus_tcp {
 namespace {
 
-// Socket slots, and the driver numbers whose targets a worker keeps.
-constexpr int kSocketSlots = 8192;
+// The driver numbers whose targets a worker keeps: one per socket slot.
+constexpr int kSocketSlots = modbus::kTcpClientSlots;
 // "PORT" tags served in one pass before the worker gives the tick back.
 constexpr int kPortTagsPerPass = 50;
 // Requests of local slave and mailbox devices served in one pass.
@@ -53,50 +54,37 @@ std::array<int, 2> ShownRange(const CScanTag& record) {
 RequestWorker::RequestWorker(CChannelContext* context, CChannel* channel, int index, bool multipleSockets,
                              RequestRing& ring, const DriverOptions& options, kit::EventLoop& loop)
     : m_context(context),
-      m_channel(channel),
       m_index(index),
       m_multipleSockets(multipleSockets),
       m_ring(ring),
       m_options(options),
-      m_loop(loop) {}
+      m_cycle(*this, channel, loop, strings::kBindFailed) {}
 
 RequestWorker::~RequestWorker() {
-  // The sockets stop first (the channel's loop calls OnResponse, which takes the lock): all are
-  // asked to tell nothing more before any is closed on the loop.
-  for (auto& socket : m_sockets) {
-    if (socket) socket->RequestStop();
-  }
-  for (auto& socket : m_sockets) {
-    if (socket) socket->Join();
-  }
-  for (auto& socket : m_sockets) {
-    if (socket) socket->Stop();
-  }
-  std::lock_guard lock(m_lock);
+  // The sockets stop first: the channel's loop completes replies under the cycle's lock.
+  m_cycle.StopSockets();
+  std::lock_guard lock(m_cycle.Lock());
   if (m_current != nullptr) FwReleaseRequest(m_current);
   m_current = nullptr;
 }
 
-void RequestWorker::Tick() {
-  // A socket thread holding the lock is completing a response and will post the next request
-  // itself: the tick has nothing to do until the next one, and waiting would hand the lock to
-  // this thread and back between every two requests.
-  std::unique_lock lock(m_lock, std::try_to_lock);
-  if (!lock.owns_lock()) return;
+void RequestWorker::Tick() { m_cycle.Tick(); }
+
+bool RequestWorker::OnTick() {
   if (DriverGlobals().TakeChanged()) RestartSlaveServer();
-  if (m_state == State::Idle) {
-    if (!m_generation) {
-      NextRequest();
-    } else if (m_generation->Poll()) {
-      m_generation.reset();
-    }
-  } else if (m_state == State::NoResponse) {
-    Retry();
+  return true;
+}
+
+void RequestWorker::OnIdle() {
+  if (!m_generation) {
+    NextRequest();
+  } else if (m_generation->Poll()) {
+    m_generation.reset();
   }
 }
 
 bool RequestWorker::Generate(CDevice* device) {
-  std::lock_guard lock(m_lock);
+  std::lock_guard lock(m_cycle.Lock());
   if (m_generation) return false;
   const DeviceSettings settings = DeviceSettingsOf(device);
   m_generation = std::make_unique<modbus_import::ConceptTagGeneration>(
@@ -115,25 +103,11 @@ bool RequestWorker::Generate(CDevice* device) {
 }
 
 bool RequestWorker::IsGenerating() {
-  std::lock_guard lock(m_lock);
+  std::lock_guard lock(m_cycle.Lock());
   return m_generation != nullptr;
 }
 
-void RequestWorker::Retry() {
-  if (m_current == nullptr) {
-    m_state = State::Idle;
-    return;
-  }
-  if (m_attemptsLeft-- <= 1) {
-    FailCurrent(true);
-    return;
-  }
-  // The same PDU again, on the same socket.
-  Post();
-}
-
 void RequestWorker::NextRequest() {
-  m_state = State::Idle;
   int portTags = 0;
   int localRequests = 0;
   for (;;) {
@@ -191,23 +165,24 @@ bool RequestWorker::Serve(CScanTag* record) {
 
   m_current = record;
   CDevice* device = record->device;
-  m_attemptsLeft = device->GetAttempts();
   const std::optional<DeviceTarget> target = ResolveTarget(device);
   if (!target) {
     FailCurrent(false);
     return false;
   }
   const DeviceLink link = DeviceLinkOf(device, static_cast<Model>(fields.model));
-  m_socket = SocketFor(device, link);
-  if (m_socket == nullptr) {
+  modbus::MbapClient* socket = SocketFor(device, link);
+  if (socket == nullptr) {
     FwLogMessage(strings::kSocketFailed, static_cast<const WCHAR*>(DeviceName(*record)));
     FailCurrent(true);
     return false;
   }
-  m_destination = {.address = target->address,
-                   .port = static_cast<std::uint16_t>(link.port),
-                   .unit = target->unit,
-                   .replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()))};
+  m_cycle.Begin(*socket,
+                {.address = target->address,
+                 .port = static_cast<std::uint16_t>(link.port),
+                 .unit = target->unit,
+                 .replyTimeoutMs = static_cast<std::uint32_t>(std::max(1, device->GetRequestTimeout()))},
+                device->GetAttempts());
   m_readModifyWrite = false;
   if (!SendCurrentRequest()) FailCurrent(true);
   return false;
@@ -258,22 +233,10 @@ std::optional<DeviceTarget> RequestWorker::ResolveTarget(CDevice* device) {
 
 modbus::MbapClient* RequestWorker::SocketFor(CDevice* device, const DeviceLink& link) {
   const int slot = m_multipleSockets ? device->GetDriverNum() : 0;
-  if (slot < 0 || slot >= kSocketSlots) return nullptr;
-  const modbus::MbapTransport transport{
-      .connectTimeoutS = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout())),
-      .udp = !link.tcp,
-      .interRequestDelayMs = static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS()))};
-  const auto index = static_cast<std::size_t>(slot);
-  if (index >= m_sockets.size()) m_sockets.resize(index + 1);
-  std::unique_ptr<modbus::MbapClient>& socket = m_sockets[index];
-  if (socket) {
-    socket->SetTarget(transport);
-    return socket.get();
-  }
-  auto made = std::make_unique<modbus::MbapClient>(*this, transport, m_loop);
-  if (!made->StartThread()) return nullptr;
-  socket = std::move(made);
-  return socket.get();
+  return m_cycle.SocketFor(
+      slot, {.connectTimeoutS = static_cast<std::uint32_t>(std::max(0, device->GetConnectTimeout())),
+             .udp = !link.tcp,
+             .interRequestDelayMs = static_cast<std::uint32_t>(std::max(0, device->GetInterRequestDelayMS()))});
 }
 
 bool RequestWorker::SendCurrentRequest() {
@@ -284,31 +247,22 @@ bool RequestWorker::SendCurrentRequest() {
     m_request = BuildReadRequest(*m_current);
   }
   if (!m_request) return false;
-  Post();
+  // One that cannot go out is retried on the next tick.
+  m_cycle.Send(m_request->Pdu());
   return true;
 }
 
-// A request that cannot be sent counts as one without a response: the next tick retries it or
-// fails it.
-void RequestWorker::Post() {
-  m_state = m_socket->BuildRequest(m_request->Pdu(), m_destination) ? State::Waiting : State::NoResponse;
-}
-
-void RequestWorker::OnResponse(std::span<const std::uint8_t> pdu) {
-  std::lock_guard lock(m_lock);
-  if (m_current == nullptr || m_state != State::Waiting) return;
-  if (pdu.empty()) {
-    m_state = State::NoResponse;
-    return;
-  }
-  m_state = State::Processing;
+void RequestWorker::OnReply(std::span<const std::uint8_t> pdu) {
   if (!m_current->flags.writeRequest || m_readModifyWrite) {
     ValidateRead(pdu);
   } else {
     ValidateWrite(pdu);
   }
-  // A pending tag generation starts on the next tick, with the worker idle.
-  if (m_state == State::Idle && !m_generation) NextRequest();
+}
+
+// A pending tag generation starts on the next tick, with the worker idle.
+void RequestWorker::OnFinishedByReply() {
+  if (!m_generation) NextRequest();
 }
 
 void RequestWorker::ValidateRead(std::span<const std::uint8_t> pdu) {
@@ -323,7 +277,7 @@ void RequestWorker::ValidateRead(std::span<const std::uint8_t> pdu) {
             modbus::GetU16(std::span<const std::uint8_t, 2>(verdict.data.first(2)), OrderOf(record));
         m_request = BuildWriteRequest(record, value);
         if (m_request) {
-          Post();
+          m_cycle.Send(m_request->Pdu());
         } else {
           FailCurrent(true);
         }
@@ -398,7 +352,7 @@ void RequestWorker::ValidateWrite(std::span<const std::uint8_t> pdu) {
   }
   // A failed write leaves the worker for the next tick.
   m_current = nullptr;
-  m_state = State::NoResponse;
+  m_cycle.Abandon();
 }
 
 void RequestWorker::FailCurrent(bool reportNotResponding) {
@@ -416,27 +370,7 @@ void RequestWorker::FailCurrent(bool reportNotResponding) {
 void RequestWorker::Finish() {
   m_current = nullptr;
   m_readModifyWrite = false;
-  m_state = State::Idle;
-}
-
-std::uint32_t RequestWorker::AdapterAddress() {
-  DWORD address = 0;
-  if (m_channel != nullptr) m_channel->GetNetworkAdapterInfo(&address);
-  return address == 0 ? modbus::kNoAdapter : address;
-}
-
-void RequestWorker::OnTxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-void RequestWorker::OnRxFrame(std::span<const std::uint8_t> frame) {
-  if (m_channel != nullptr) m_channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
-}
-
-// The adapter's name is asked for only here, so that requests copy no text.
-void RequestWorker::OnBindFailed() {
-  const WCHAR* name = m_channel != nullptr ? m_channel->GetNetworkAdapterInfo(nullptr) : nullptr;
-  FwLogMessage(strings::kBindFailed, name != nullptr ? name : u"");
+  m_cycle.Finish();
 }
 
 ChannelEngine::ChannelEngine(CChannelContext* context, CChannel* channel, const DriverOptions& options)

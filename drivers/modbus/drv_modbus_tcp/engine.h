@@ -1,14 +1,13 @@
 // The request machinery of one channel: its request workers, each of which takes requests
-// from the framework (or from the ring the workers share), posts them through a Modbus
-// TCP/UDP client socket per device and completes them from the responses, with retries up
-// to the device's attempts. Every socket of the channel is served by the channel's one event
-// loop, whatever the number of its devices.
+// from the framework (or from the ring the workers share), serves what needs no traffic, and
+// builds, checks and completes the rest on the Modbus request cycle (the socket per device,
+// the retries up to the device's attempts). Every socket of the channel is served by the
+// channel's one event loop, whatever the number of its devices.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "drivers/kit/transport/event_loop.h"
 #include "drivers/modbus/common/concept_tag_generation.h"
 #include "drivers/modbus/common/mbap_client.h"
+#include "drivers/modbus/common/mbap_request_cycle.h"
 #include "drivers/modbus/drv_modbus_tcp/device_target.h"
 #include "drivers/modbus/drv_modbus_tcp/settings.h"
 #include "drivers/protocols/modbus/pdu.h"
@@ -38,7 +38,7 @@ struct DriverOptions {
 // Requests passed between workers (output coil requests of workers 2 and up go to 0 and 1).
 using RequestRing = CRequestRing<CScanTag*>;
 
-class RequestWorker final : public modbus::MbapClientOwner {
+class RequestWorker final : public modbus::MbapCycleClient {
  public:
   // With `multipleSockets`, each device has a socket of its own; otherwise one serves all.
   RequestWorker(CChannelContext* context, CChannel* channel, int index, bool multipleSockets, RequestRing& ring,
@@ -52,16 +52,14 @@ class RequestWorker final : public modbus::MbapClientOwner {
   bool Generate(CDevice* device);
   bool IsGenerating();
 
-  void OnResponse(std::span<const std::uint8_t> pdu) override;
-  std::uint32_t AdapterAddress() override;
-  void OnTxFrame(std::span<const std::uint8_t> frame) override;
-  void OnRxFrame(std::span<const std::uint8_t> frame) override;
-  void OnBindFailed() override;
+  bool OnTick() override;
+  void OnIdle() override;
+  void OnReply(std::span<const std::uint8_t> pdu) override;
+  void OnFinishedByReply() override;
+  void OnAttemptsSpent() override { FailCurrent(true); }
 
  private:
-  enum class State { Idle, Waiting, Processing, NoResponse };
-
-  // The steps below run under lock_.
+  // The steps below run under the cycle's lock.
   void NextRequest();
   bool Serve(CScanTag* record);  // false: the worker stays with the request or went idle
   bool ServeWithoutTraffic(CScanTag* record);
@@ -83,8 +81,6 @@ class RequestWorker final : public modbus::MbapClientOwner {
   KnownTarget* KnownTargetOf(CDevice* device);
   modbus::MbapClient* SocketFor(CDevice* device, const DeviceLink& link);
   bool SendCurrentRequest();
-  void Post();
-  void Retry();
   void ValidateRead(std::span<const std::uint8_t> pdu);
   void ValidateWrite(std::span<const std::uint8_t> pdu);
   void FailCurrent(bool reportNotResponding);
@@ -92,22 +88,15 @@ class RequestWorker final : public modbus::MbapClientOwner {
   void LogOnce(CScanTag& record, UINT message, int first, int last, int code, int function);
 
   CChannelContext* const m_context;
-  CChannel* const m_channel;
   const int m_index;
   const bool m_multipleSockets;
   RequestRing& m_ring;
   const DriverOptions m_options;
-  kit::EventLoop& m_loop;
 
-  std::mutex m_lock;
-  std::vector<std::unique_ptr<modbus::MbapClient>> m_sockets;  // by socket slot, made on demand
+  modbus::MbapRequestCycle m_cycle;
   CScanTag* m_current = nullptr;
-  State m_state = State::Idle;
-  int m_attemptsLeft = 0;
   bool m_readModifyWrite = false;  // the current write is in its read phase
   std::optional<modbus::Request> m_request;
-  modbus::MbapClient* m_socket = nullptr;
-  modbus::MbapDestination m_destination;
   bool m_resolveReported = false;             // 1512 was logged; cleared when the device resolves again
   std::vector<KnownTarget> m_numericTargets;  // by driver number
   std::unique_ptr<modbus_import::ConceptTagGeneration> m_generation;

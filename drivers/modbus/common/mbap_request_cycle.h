@@ -1,0 +1,113 @@
+// The request cycle of a Modbus TCP/UDP channel object, one for every Modbus driver that polls
+// devices over Ethernet: one request in flight at a time, sent through the MBAP client of its
+// device's socket slot on the channel's event loop, retried on the tick after a request that
+// got no usable reply until the device's attempts are spent, the next request taken on the
+// reply's thread as soon as one ends.
+//
+// What is the driver's (where requests come from, what is served without traffic, how the
+// PDU is built, how a reply is checked and completed, its messages, tag generation) is its
+// MbapCycleClient, whose hooks run under the cycle's lock.
+//
+// Threads: Tick runs on the timer thread and gives the tick back at once while a reply holds
+// the lock (that thread posts the next request itself); replies come on the loop's thread.
+// StopSockets waits for the loop: call it without holding the lock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "drivers/modbus/common/mbap_client.h"
+#include "platform/win/types.h"
+
+class CChannel;
+
+namespace nx::kit {
+class EventLoop;
+}  // namespace nx::kit
+
+namespace nx::modbus {
+
+// Socket slots of a cycle: one per device number (or slot 0 for all).
+inline constexpr int kTcpClientSlots = 8192;
+
+class MbapCycleClient {
+ public:
+  // First thing on every tick; false: the cycle does nothing more this tick.
+  virtual bool OnTick() { return true; }
+  // A tick found the cycle idle: take requests, serve them, Begin and Send one, or do other work.
+  virtual void OnIdle() = 0;
+  // A reply PDU to the request in flight: Finish, Send the transaction's next PDU, or Abandon.
+  virtual void OnReply(std::span<const std::uint8_t> pdu) = 0;
+  // A reply ended the transaction and the cycle is idle: the next request may go at once.
+  virtual void OnFinishedByReply() = 0;
+  // The last attempt got no usable reply: complete the request as failed and Finish.
+  virtual void OnAttemptsSpent() = 0;
+
+ protected:
+  ~MbapCycleClient() = default;
+};
+
+class MbapRequestCycle final : public MbapClientOwner {
+ public:
+  // Binding failures are logged with `bindFailedMessage` and the adapter's name.
+  MbapRequestCycle(MbapCycleClient& client, CChannel* channel, kit::EventLoop& loop, UINT bindFailedMessage);
+  ~MbapRequestCycle();
+  MbapRequestCycle(const MbapRequestCycle&) = delete;
+  MbapRequestCycle& operator=(const MbapRequestCycle&) = delete;
+
+  // The lock the hooks run under, for the client's own steps off the cycle's threads.
+  std::mutex& Lock() { return m_lock; }
+  void Tick();
+  // Makes every socket slot at once; throws std::bad_alloc.
+  void ReserveSockets() { m_sockets.resize(kTcpClientSlots); }
+  // Stops every socket: first all tell nothing more, then the loop is waited for, then they close.
+  void StopSockets();
+
+  // The steps below are the hooks' (under the lock).
+  // The socket of the slot with the transport set; made on first use. Null for a slot out of
+  // range or a socket whose loop does not start (the next request tries again).
+  MbapClient* SocketFor(int slot, const MbapTransport& transport);
+  // A transaction starts on the socket to the destination, with the device's attempts.
+  void Begin(MbapClient& socket, const MbapDestination& destination, int attempts);
+  // Sends a PDU of the transaction (kept, so that a retry sends it again). False when it could
+  // not go out: the next tick retries it.
+  bool Send(std::span<const std::uint8_t> pdu);
+  // The transaction ended: idle.
+  void Finish();
+  // The transaction ended without a retry; the cycle waits for the next tick.
+  void Abandon();
+  bool Idle() const { return m_state == State::Idle; }
+
+  void OnResponse(std::span<const std::uint8_t> pdu) override;
+  std::uint32_t AdapterAddress() override;
+  void OnTxFrame(std::span<const std::uint8_t> frame) override;
+  void OnRxFrame(std::span<const std::uint8_t> frame) override;
+  void OnBindFailed() override;
+
+ private:
+  enum class State { Idle, Sent, Processing, Failed };
+
+  void Retry();
+  bool Post();
+
+  MbapCycleClient& m_client;
+  CChannel* const m_channel;
+  kit::EventLoop& m_loop;
+  const UINT m_bindFailedMessage;
+
+  std::mutex m_lock;
+  std::vector<std::unique_ptr<MbapClient>> m_sockets;  // by slot
+  State m_state = State::Idle;
+  bool m_active = false;  // a transaction is in progress
+  int m_attemptsLeft = 0;
+  MbapClient* m_socket = nullptr;
+  MbapDestination m_destination;
+  std::uint8_t m_pdu[kMbapClientBufferSize] = {};
+  std::size_t m_pduLength = 0;
+};
+
+}  // namespace nx::modbus
