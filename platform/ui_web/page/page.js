@@ -10,6 +10,9 @@ const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 
   BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9, ES_PASSWORD = 0x20, WS_TABSTOP = 0x10000,
   SS_NOPREFIX = 0x80, WS_SYSMENU = 0x80000, WS_CAPTION = 0xc00000;
 const LIST_ROW_HEIGHT = 20;  // as the server counts a list view's rows (control_state.h)
+const LIST_DIVIDER_REACH = 3;  // pixels either side of a column divider that grab it
+const LIST_TIP_MARGIN = 20;  // a cell's text this close to its width gets a tip
+const LIST_TIP_LENGTH = 4095;
 const windows = new Map();   // id -> state
 const elements = new Map();  // id -> element
 const toolTips = new Map();  // window id -> its tooltip's text
@@ -242,7 +245,59 @@ function createListView(id) {
     const visible = Math.floor(body.clientHeight / LIST_ROW_HEIGHT);
     if (next < state.top || next >= state.top + visible) body.scrollTop = Math.max(0, next - visible + 1) * LIST_ROW_HEIGHT;
   });
+  addColumnSizing(list);
+  // A cell whose text does not fit (up to LIST_TIP_MARGIN pixels of room left) shows its
+  // whole text as its tip.
+  body.addEventListener("mouseover", (event) => {
+    const cell = event.target.closest(".row > div");
+    if (!cell) return;
+    const text = document.createRange();
+    text.selectNodeContents(cell);
+    if (text.getBoundingClientRect().width < cell.offsetWidth - LIST_TIP_MARGIN) cell.removeAttribute("title");
+    else cell.title = cell.textContent.slice(0, LIST_TIP_LENGTH);
+  });
   return list;
+}
+
+// The header's column dividers: the pointer shows where one can be dragged, and while it is
+// the column follows it; where it is let go reaches the server as a drag over the header.
+function addColumnSizing(list) {
+  const header = list.querySelector(".header");
+  const dividerAt = (x) => {
+    const cells = [...header.children];
+    const left = header.getBoundingClientRect().left + header.clientLeft;
+    let right = 0;
+    let found = -1;
+    cells.forEach((cell, index) => {
+      right += cell.offsetWidth;
+      if (Math.abs(x - left - right) <= LIST_DIVIDER_REACH) found = index;
+    });
+    return found;
+  };
+  header.addEventListener("mousemove", (event) => {
+    if (event.buttons === 0) header.style.cursor = dividerAt(event.clientX) >= 0 ? "col-resize" : "";
+  });
+  header.addEventListener("mousedown", (event) => {
+    const column = dividerAt(event.clientX);
+    if (event.button !== 0 || column < 0) return;
+    const cell = header.children[column];
+    const start = { x: event.clientX, width: cell.offsetWidth };
+    const follow = (move) => {
+      const width = Math.max(0, start.width + move.clientX - start.x) + "px";
+      cell.style.width = width;
+      for (const row of list.querySelectorAll(".row")) {
+        if (row.children[column]) row.children[column].style.width = width;
+      }
+    };
+    const drop = (up) => {
+      document.removeEventListener("mousemove", follow);
+      document.removeEventListener("mouseup", drop);
+      // A move too short to be a drag leaves the column as it was.
+      if (Math.hypot(up.clientX - start.x, up.clientY - start.y) < 5) follow({ clientX: start.x });
+    };
+    document.addEventListener("mousemove", follow);
+    document.addEventListener("mouseup", drop);
+  });
 }
 
 // Whether the element already shows these parts of the state: a state sent for another
