@@ -13,6 +13,7 @@ const LIST_ROW_HEIGHT = 20;  // as the server counts a list view's rows (control
 const LIST_DIVIDER_REACH = 3;  // pixels either side of a column divider that grab it
 const LIST_TIP_MARGIN = 20;  // a cell's text this close to its width gets a tip
 const LIST_TIP_LENGTH = 4095;
+const CAPTION_LEAST_SIZE = 8;  // pixels: the smallest font a caption is drawn in to fit
 const windows = new Map();   // id -> state
 const elements = new Map();  // id -> element
 const toolTips = new Map();  // window id -> its tooltip's text
@@ -59,6 +60,32 @@ function showCaption(element, text) {
   }
   parts.push(run);
   element.replaceChildren(...parts);
+}
+
+// Whether the text drawn in `text` lies within `box`'s rectangle; a box not laid out (hidden)
+// holds any text.
+function textFits(box, text) {
+  const outer = box.getBoundingClientRect();
+  if (outer.width === 0 && outer.height === 0) return true;
+  const range = document.createRange();
+  range.selectNodeContents(text);
+  const inner = range.getBoundingClientRect();
+  if (inner.width === 0) return true;
+  const slack = 0.5;
+  return inner.left >= outer.left - slack && inner.right <= outer.right + slack &&
+    inner.top >= outer.top - slack && inner.bottom <= outer.bottom + slack;
+}
+
+// The rectangles of the dialog templates are made for the dialog font; a caption that the
+// browser's font still draws wider is drawn smaller, down to CAPTION_LEAST_SIZE, so that it
+// is not cut or spilled over the next control.
+function fitCaption(box, text) {
+  text.style.fontSize = "";
+  let size = parseFloat(getComputedStyle(text).fontSize);
+  while (!textFits(box, text) && size > CAPTION_LEAST_SIZE) {
+    size = Math.max(CAPTION_LEAST_SIZE, size - 0.5);
+    text.style.fontSize = size + "px";
+  }
 }
 
 function buttonKind(state) {
@@ -698,10 +725,25 @@ function update(element, state) {
   if ("disabled" in input) input.disabled = !state.enabled;
   if (!(state.style & WS_TABSTOP) && input.tabIndex === 0 && state.class !== "Button") input.tabIndex = -1;
   switch (element.tagName) {
-    case "BUTTON": showCaption(element, state.text); break;
-    case "FIELDSET": showCaption(element.firstChild, state.text); break;
+    case "BUTTON":
+      // A button that shows a picture keeps its caption as its name and tip, not as its face.
+      element.classList.toggle("picture", Boolean(state.picture));
+      if (state.picture) {
+        element.replaceChildren();
+        element.ariaLabel = plain(state.text);
+        if (!element.title) element.title = plain(state.text);
+        break;
+      }
+      showCaption(element, state.text);
+      fitCaption(element, element);
+      break;
+    case "FIELDSET":
+      showCaption(element.firstChild, state.text);
+      fitCaption(element, element.firstChild);
+      break;
     case "LABEL":
       showCaption(element.lastChild, state.text);
+      fitCaption(element, element.lastChild);
       input.checked = state.check === 1;
       input.indeterminate = state.check === 2;
       break;
@@ -720,6 +762,7 @@ function update(element, state) {
         case "Static":
           if (state.style & SS_NOPREFIX) element.textContent = state.text;
           else showCaption(element, state.text);
+          fitCaption(element, element);
           break;
       }
   }
