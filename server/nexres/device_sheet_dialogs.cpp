@@ -54,8 +54,9 @@ constexpr std::array<nx::ui::ControlTemplate, N + M> Joined(const nx::ui::Contro
 constexpr auto kNumericIdentityControls = Joined(kIdentityControls, kNumericIdentityTail);
 constexpr auto kStringIdentityControls = Joined(kIdentityControls, kStringIdentityTail);
 constexpr nx::ui::ControlTemplate kNameControls[] = {
-    {WC_STATIC, 0xFFFF, u"A device name has at most 256 characters and no '.' or '\"'.", 0, {10, 10, 340, 26}},
+    {WC_STATIC, 0xFFFF, u"Device &name:", 0, {10, 10, 340, 26}},
     {WC_EDIT, dv::kNameEdit, u"", kEdit, {10, 30, 340, 52}},
+    {WC_STATIC, 0xFFFF, u"A device name has at most 256 characters and no '.' or '\"'.", 0, {10, 60, 340, 76}},
 };
 constexpr nx::ui::ControlTemplate kModelControls[] = {
     {WC_STATIC, 0xFFFF, u"Model:", 0, {10, 12, 100, 30}},

@@ -1,7 +1,8 @@
 // The captions of the configuration window's dialogs in a real browser: every button, check
-// box, group box and label of the new-tag sheet and of the device's property sheet, on each
-// of its tabs, draws its whole text within its own rectangle (none cut, none spilled over
-// its neighbour) and shows no raw mnemonic mark.
+// box, group box and label of the new-tag sheet, of the device's property sheet on each of
+// its tabs and of the channel wizard's first pages draws its whole text within its own
+// rectangle (none cut, none spilled over its neighbour) and shows no raw mnemonic mark; the
+// wizard's title bar names its page, and its fields have labels.
 //   node nexhost_captions_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
@@ -12,9 +13,19 @@ import { chooseCommand, clickOn, control, pause, programFolder, showSimulatorTag
 
 const IDCANCEL = 2;
 const TAG_NAME_EDIT = 1249;
+const ID_WIZNEXT = 0x3024;
 
 const puppeteer = await loadPuppeteer();
 const where = programFolder(resolve(process.argv[2]), "nx-captions-");
+
+// The caption and label texts of the shown dialog (the topmost window).
+function dialogTexts(page) {
+  return page.evaluate(() => {
+    const dialog = [...document.querySelectorAll("#desktop > .window:not([hidden])")].at(-1);
+    const shown = [...dialog.querySelectorAll(".control.static")].filter((label) => !label.closest(".hidden"));
+    return { title: dialog.querySelector(".caption").textContent, labels: shown.map((label) => label.textContent) };
+  });
+}
 
 // The captions of the shown dialog (the topmost window) that do not fit their rectangle or
 // show a "&", with their texts.
@@ -54,12 +65,31 @@ try {
 
     await clickOn(page, treeItem("Functions"));
     await chooseCommand(page, "Edit", "Properties");
-    const tabs = await page.waitForSelector(".window [role=tab]", { visible: true, timeout: 10000 });
-    assert.ok(tabs);
-    const count = await page.$$eval(".window [role=tab]", (all) => all.length);
+    const sheetTabs = () => {
+      const dialog = [...document.querySelectorAll("#desktop > .window:not([hidden])")].at(-1);
+      return dialog.querySelector(".caption").textContent.endsWith("Properties") ? [...dialog.querySelectorAll("[role=tab]")] : [];
+    };
+    await page.waitForFunction(`(${sheetTabs})().length > 0`, { timeout: 10000 });
+    const count = await page.evaluate(`(${sheetTabs})().length`);
     for (let tab = 0; tab < count; ++tab) {
-      await page.evaluate((index) => document.querySelectorAll(".window [role=tab]")[index].click(), tab);
+      await page.evaluate(`(${sheetTabs})()[${tab}].click()`);
       await expectCaptionsFit(page, `the device sheet's tab ${tab + 1}`);
+    }
+    await page.evaluate(() => {
+      const dialog = [...document.querySelectorAll("#desktop > .window:not([hidden])")].at(-1);
+      dialog.querySelector('[data-control-id="2"]').click();
+    });
+    await page.waitForFunction(`(${sheetTabs})().length === 0`, { timeout: 10000 });
+
+    await chooseCommand(page, "Edit", "New Channel");
+    for (const [title, label] of [["New Channel - Name", "Channel name:"], ["New Channel - Driver", "Device driver:"]]) {
+      await page.waitForFunction((text) => [...document.querySelectorAll(".window > .caption")].some(
+        (caption) => caption.textContent === text), { timeout: 10000 }, title);
+      const texts = await dialogTexts(page);
+      assert.equal(texts.title, title, "the wizard's title bar names its page");
+      assert.ok(texts.labels.includes(label), `${title} labels its field: ${JSON.stringify(texts.labels)}`);
+      await expectCaptionsFit(page, title);
+      if (title.endsWith("Name")) await clickOn(page, `#desktop > .window:last-child ${control(ID_WIZNEXT)}`);
     }
   });
   console.log("nexhost_captions_page_test: passed");
