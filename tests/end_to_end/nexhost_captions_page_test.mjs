@@ -2,18 +2,24 @@
 // box, group box and label of the new-tag sheet, of the device's property sheet on each of
 // its tabs and of the channel wizard's first pages draws its whole text within its own
 // rectangle (none cut, none spilled over its neighbour) and shows no raw mnemonic mark; the
-// wizard's title bar names its page, and its fields have labels.
+// wizard's title bar names its page, and its fields have labels. The main window and the
+// new-tag sheet at 1280x800 are compared with their reference images (reference/), with the
+// main window's title (which names the project's temporary folder) and the event pane's rows
+// (which carry the time) left out.
 //   node nexhost_captions_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
-import { resolve } from "node:path";
-import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { expectLikeReference, loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
 import { chooseCommand, clickOn, control, pause, programFolder, showSimulatorTags, treeItem, withServerPage } from "./main_window_page.mjs";
 
 const IDCANCEL = 2;
 const TAG_NAME_EDIT = 1249;
 const ID_WIZNEXT = 0x3024;
+
+const references = join(dirname(fileURLToPath(import.meta.url)), "reference");
 
 const puppeteer = await loadPuppeteer();
 const where = programFolder(resolve(process.argv[2]), "nx-captions-");
@@ -57,9 +63,22 @@ async function expectCaptionsFit(page, what) {
 try {
   await withServerPage(puppeteer, where, async (page) => {
     await showSimulatorTags(page);
+    await pause(500);
+    await page.evaluate(() => {
+      for (const caption of document.querySelectorAll(".window > .caption")) {
+        if (caption.textContent.includes("/")) caption.style.color = "transparent";
+      }
+      for (const list of document.querySelectorAll(".listview")) {
+        if (list.querySelector(".header > div")?.textContent === "Date") list.querySelector(".rows").style.visibility = "hidden";
+      }
+    });
+    await expectLikeReference(page.browser(), await page.screenshot(), join(references, "main_window.png"));
+
     await chooseCommand(page, "Edit", "New Tag.");
     await page.waitForSelector(control(TAG_NAME_EDIT), { visible: true, timeout: 10000 });
     await expectCaptionsFit(page, "the new-tag sheet");
+    const sheet = await page.$(`.window:has(${control(TAG_NAME_EDIT)})`);
+    await expectLikeReference(page.browser(), await sheet.screenshot(), join(references, "new_tag_sheet.png"));
     await clickOn(page, `.window:has(${control(TAG_NAME_EDIT)}) ${control(IDCANCEL)}`);
     await page.waitForSelector(control(TAG_NAME_EDIT), { hidden: true, timeout: 10000 });
 
