@@ -4,7 +4,7 @@
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { basename, join } from "node:path";
 
 const chromium = "/usr/bin/chromium";
 
@@ -99,7 +99,7 @@ export async function withBrowser(puppeteer, program, test, extraArgs = []) {
 // of one size and differ in at most REFERENCE_TOLERANCE of their pixels (a channel off by
 // more than REFERENCE_CHANNEL_SLACK), so that a changed layout fails and is seen in review.
 // With NX_UPDATE_REFERENCES=1 in the environment the screenshot becomes the reference. A
-// screenshot that does not match is written beside the reference as "<name>.actual.png".
+// screenshot that does not match is written to the temporary folder as "<name>.actual.png".
 const REFERENCE_TOLERANCE = 0.005;
 const REFERENCE_CHANNEL_SLACK = 48;
 
@@ -136,7 +136,7 @@ export async function expectLikeReference(browser, shot, reference) {
       return { share: differing / (a.width * a.height) };
     }, Buffer.from(shot).toString("base64"), readFileSync(reference).toString("base64"), REFERENCE_CHANNEL_SLACK);
     if (result.size || result.share > REFERENCE_TOLERANCE) {
-      const actual = reference.replace(/\.png$/, ".actual.png");
+      const actual = join(tmpdir(), basename(reference).replace(/\.png$/, ".actual.png"));
       writeFileSync(actual, shot);
       throw new Error(`${actual} differs from ${reference}: ` +
         (result.size ?? `${(result.share * 100).toFixed(2)}% of the pixels`));
