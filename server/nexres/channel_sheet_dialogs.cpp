@@ -50,8 +50,8 @@ constexpr nx::ui::ControlTemplate kSerialControls[] = {
     {WC_BUTTON, ch::kStopBits2, u"2", BS_AUTORADIOBUTTON, {140, 130, 180, 150}},
     {WC_COMBOBOX, ch::kFlowControl, u"", kDropList, {90, 160, 200, 300}},
     {WC_BUTTON, ch::kUseModem, u"Use modem", kCheck, {220, 10, 340, 30}},
-    {WC_BUTTON, ch::kSerialOption, u"Report communication errors", kCheck, {220, 40, 340, 60}},
-    {WC_BUTTON, ch::kUseEncapsulation, u"Use Ethernet encapsulation", kCheck, {220, 70, 340, 90}},
+    {WC_BUTTON, ch::kSerialOption, u"Report comm. errors", kCheck, {220, 40, 345, 60}},
+    {WC_BUTTON, ch::kUseEncapsulation, u"Use encapsulation", kCheck, {220, 70, 345, 90}},
 };
 constexpr nx::ui::ControlTemplate kRtsControls[] = {
     {WC_STATIC, kLabel, u"Raise (ms):", 0, {10, 13, 115, 30}},

@@ -39,7 +39,11 @@ constexpr nx::ui::ControlTemplate kNumericIdentityTail[] = {
 };
 constexpr nx::ui::ControlTemplate kStringIdentityTail[] = {
     {WC_EDIT, dv::kIdEdit, u"", kEdit, {110, 125, 310, 147}},
-    {WC_BUTTON, dv::kIdWizardButton, u"Device ID wizard\nFinds the device's ID", WS_TABSTOP, {314, 125, 340, 147}},
+    {WC_BUTTON,
+     dv::kIdWizardButton,
+     u"Device ID wizard\nFinds the device's ID",
+     BS_BITMAP | WS_TABSTOP,
+     {314, 125, 340, 147}},
 };
 
 template <std::size_t N, std::size_t M>
@@ -71,7 +75,11 @@ constexpr nx::ui::ControlTemplate kNumericIdControls[] = {
 constexpr nx::ui::ControlTemplate kStringIdControls[] = {
     {WC_STATIC, 0xFFFF, u"Device ID:", 0, {10, 12, 100, 30}},
     {WC_EDIT, dv::kIdEdit, u"", kEdit, {110, 10, 310, 32}},
-    {WC_BUTTON, dv::kIdWizardButton, u"Device ID wizard\nFinds the device's ID", WS_TABSTOP, {314, 10, 340, 32}},
+    {WC_BUTTON,
+     dv::kIdWizardButton,
+     u"Device ID wizard\nFinds the device's ID",
+     BS_BITMAP | WS_TABSTOP,
+     {314, 10, 340, 32}},
 };
 constexpr nx::ui::ControlTemplate kSummaryControls[] = {
     {WC_STATIC, dv::kSummaryText, u"", 0, {10, 10, 340, 230}},
