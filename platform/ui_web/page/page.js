@@ -80,12 +80,17 @@ function textFits(box, text) {
 // browser's font still draws wider is drawn smaller, down to CAPTION_LEAST_SIZE, so that it
 // is not cut or spilled over the next control.
 function fitCaption(box, text) {
+  // A caption already fitted to this rectangle is left as it is (a state sent for another
+  // reason costs no layout); one not laid out yet is fitted once it is.
+  const key = JSON.stringify([text.textContent, box.style.width, box.style.height]);
+  if (box.dataset.fitted === key) return;
   text.style.fontSize = "";
   let size = parseFloat(getComputedStyle(text).fontSize);
   while (!textFits(box, text) && size > CAPTION_LEAST_SIZE) {
     size = Math.max(CAPTION_LEAST_SIZE, size - 0.5);
     text.style.fontSize = size + "px";
   }
+  if (box.getBoundingClientRect().width > 0) box.dataset.fitted = key;
 }
 
 function buttonKind(state) {
