@@ -10,14 +10,21 @@
 // Deleting every item (and destroying the control) tells the parent LVN_DELETEALLITEMS and,
 // unless it answers TRUE (or the list is virtual), LVN_DELETEITEM for each item. A press on
 // an item followed by a move with the left button held tells the parent LVN_BEGINDRAG
-// (drag_start.h).
+// (drag_start.h). A press on the header row within kDividerReach pixels of a column's right
+// edge drags that divider: the column becomes as wide as from its left edge to where the
+// button is let go, between HDN_BEGINTRACKW (TRUE refuses the drag) and HDN_ENDTRACKW. The
+// header's notices go to the list itself, as its header's parent, as from the header's ID 0;
+// what the list's own window does not take it passes on to its parent as its own notice.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/control_classes.h"
 #include "platform/ui/drag_start.h"
+#include "platform/ui/header_ctrl.h"
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/list_view_rows.h"
 #include "platform/ui/scroll_bars.h"
@@ -35,6 +42,8 @@ struct Column {
   std::u16string title;
   int subItem = 0;
 };
+
+constexpr int kDividerReach = 4;
 
 constexpr UINT kStateBits = LVIS_FOCUSED | LVIS_SELECTED | LVIS_STATEIMAGEMASK;
 constexpr UINT kUnchecked = INDEXTOSTATEIMAGEMASK(1);
@@ -128,10 +137,13 @@ class ListViewClass final : public WindowClass, public ClickableListView {
       case WM_LBUTTONDOWN:
       case WM_MOUSEMOVE:
       case WM_LBUTTONUP:
+        if (TrackDivider(window, message, PointOf(lParam))) return 0;
         m_dragStart.Track(
             message, wParam, lParam, [&](POINT point) { return DraggableAt(window, point); },
             [&](int item, POINT from) { BeginDrag(window, item, from); });
         return 0;
+      case WM_NOTIFY:
+        return ForwardHeaderNotice(window, reinterpret_cast<NMHDR*>(lParam));
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
       case WM_DESTROY:
@@ -209,6 +221,57 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     notice.ptAction = from;
     notice.lParam = m_rows.Data(row);
     NotifyParentOf(window, LVN_BEGINDRAG, notice.hdr);
+  }
+
+  // The column whose right edge a press on the header row at the point is near, the last
+  // one where edges meet (a column dragged to nothing can be widened again).
+  std::optional<int> DividerAt(POINT point) const {
+    if (point.y < 0 || point.y >= kListRowHeight) return std::nullopt;
+    std::optional<int> found;
+    int right = 0;
+    for (std::size_t each = 0; each < m_columns.size(); ++each) {
+      right += m_columns[each].width;
+      if (std::abs(point.x - right) <= kDividerReach) found = static_cast<int>(each);
+    }
+    return found;
+  }
+
+  // Follows a drag of a column divider; false when the message is not part of one.
+  bool TrackDivider(WindowRecord& window, UINT message, POINT point) {
+    if (message == WM_LBUTTONDOWN) {
+      m_divider = DividerAt(point);
+      if (!m_divider) return false;
+      HDITEMW change{};
+      change.mask = HDI_WIDTH;
+      change.cxy = m_columns[static_cast<std::size_t>(*m_divider)].width;
+      if (NotifyHeader(window, HDN_BEGINTRACKW, *m_divider, change) != 0) m_divider.reset();
+      return true;
+    }
+    if (!m_divider) return false;
+    if (message != WM_LBUTTONUP) return true;
+    const int column = *std::exchange(m_divider, std::nullopt);
+    if (!ValidColumn(column)) return true;  // deleted while dragged
+    int left = 0;
+    for (int each = 0; each < column; ++each) left += m_columns[static_cast<std::size_t>(each)].width;
+    HDITEMW change{};
+    change.mask = HDI_WIDTH;
+    change.cxy = std::max<int>(0, point.x - left);
+    m_columns[static_cast<std::size_t>(column)].width = change.cxy;
+    Changed(window);
+    NotifyHeader(window, HDN_ENDTRACKW, column, change);
+    return true;
+  }
+
+  static LRESULT NotifyHeader(const WindowRecord& window, UINT code, int column, HDITEMW& item) {
+    NMHEADERW notice{{window.handle, 0, code}, column, 0, &item};
+    return SendMessageW(window.handle, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice.hdr));
+  }
+
+  // A header notice the list's window left alone goes on to the parent.
+  static LRESULT ForwardHeaderNotice(const WindowRecord& window, NMHDR* notice) {
+    if (notice == nullptr || notice->hwndFrom != window.handle || notice->idFrom != 0) return 0;
+    if (notice->code != HDN_BEGINTRACKW && notice->code != HDN_ENDTRACKW) return 0;
+    return NotifyParentOf(window, notice->code, *notice);
   }
 
   // Scrolls as little as brings the row among those shown below the header.
@@ -472,6 +535,7 @@ class ListViewClass final : public WindowClass, public ClickableListView {
   std::vector<Column> m_columns;
   DWORD m_exStyle = 0;
   DragStart<int> m_dragStart;
+  std::optional<int> m_divider;              // the column whose divider is being dragged
   std::array<HIMAGELIST, 3> m_imageLists{};  // LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE
 };
 

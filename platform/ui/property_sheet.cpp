@@ -205,6 +205,11 @@ bool CPropertySheet::Activate(int index, int direction) {
     if (CPropertyPage* current = GetActivePage(); current && current != page) current->ShowWindow(SW_HIDE);
     m_active = index;
     SelectTab(index);
+    // A wizard's title bar names the step it is on: the page's title, else the sheet's.
+    if (IsWizard()) {
+      const CString title = PageTitle(*page);
+      SetWindowText(title.IsEmpty() ? m_caption : title);
+    }
     page->ShowWindow(SW_SHOW);
     EnableButton(IDHELP, (page->m_psp.dwFlags & PSP_HASHELP) != 0);
     return true;

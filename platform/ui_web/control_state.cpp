@@ -191,6 +191,8 @@ json::array Tools(HWND tips, WindowIds& ids) {
 void DescribeControl(HWND window, const std::u16string& className, WindowIds& ids, json::object& out) {
   if (className == WC_BUTTON) {
     out["check"] = SendMessageW(window, BM_GETCHECK, 0, 0);
+    // A button that shows a picture in place of its caption (the caption stays its tip).
+    if (SendMessageW(window, BM_GETIMAGE, IMAGE_BITMAP, 0) != 0) out["picture"] = true;
   } else if (className == WC_LISTBOX) {
     out["items"] = BoxItems(window, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
     out["selection"] = SendMessageW(window, LB_GETCURSEL, 0, 0);

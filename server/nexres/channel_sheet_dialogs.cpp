@@ -12,24 +12,36 @@ namespace ch = nx::ui::channels;
 constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
 
+constexpr UINT kLabel = 0xFFFF;  // a label that no code addresses
+
 constexpr nx::ui::ControlTemplate kNameControls[] = {
+    {WC_STATIC, kLabel, u"Channel &name:", 0, {10, 10, 340, 26}},
+    {WC_EDIT, ch::kNameEdit, u"", ES_AUTOHSCROLL | WS_TABSTOP, {10, 30, 340, 52}},
     {WC_STATIC,
      ch::kNameLimitText,
      u"A channel name has at most 256 characters and no '.' or '\"'.",
      0,
-     {10, 10, 340, 26}},
-    {WC_EDIT, ch::kNameEdit, u"", ES_AUTOHSCROLL | WS_TABSTOP, {10, 30, 340, 52}},
+     {10, 60, 340, 76}},
 };
 constexpr nx::ui::ControlTemplate kDriverControls[] = {
-    {WC_COMBOBOX, ch::kDriverList, u"", kDropList | CBS_SORT, {10, 10, 340, 200}},
-    {WC_BUTTON, ch::kDiagnostics, u"Enable diagnostics", kCheck, {10, 40, 340, 60}},
+    {WC_STATIC, kLabel, u"Device &driver:", 0, {10, 10, 340, 26}},
+    {WC_COMBOBOX, ch::kDriverList, u"", kDropList | CBS_SORT, {10, 30, 340, 220}},
+    {WC_BUTTON, ch::kDiagnostics, u"Enable diagnostics", kCheck, {10, 62, 340, 82}},
 };
 constexpr nx::ui::ControlTemplate kGeneralControls[] = {
-    {WC_EDIT, ch::kNameEdit, u"", ES_AUTOHSCROLL | WS_TABSTOP, {10, 10, 340, 32}},
-    {WC_COMBOBOX, ch::kDriverList, u"", kDropList, {10, 40, 340, 200}},
+    {WC_STATIC, kLabel, u"&Name:", 0, {10, 13, 95, 30}},
+    {WC_EDIT, ch::kNameEdit, u"", ES_AUTOHSCROLL | WS_TABSTOP, {100, 10, 340, 32}},
+    {WC_STATIC, kLabel, u"&Driver:", 0, {10, 43, 95, 60}},
+    {WC_COMBOBOX, ch::kDriverList, u"", kDropList, {100, 40, 340, 200}},
     {WC_BUTTON, ch::kDiagnostics, u"Enable diagnostics", kCheck, {10, 70, 340, 90}},
 };
 constexpr nx::ui::ControlTemplate kSerialControls[] = {
+    {WC_STATIC, kLabel, u"Port:", 0, {10, 13, 85, 30}},
+    {WC_STATIC, kLabel, u"Baud rate:", 0, {10, 43, 85, 60}},
+    {WC_STATIC, kLabel, u"Data bits:", 0, {10, 73, 85, 90}},
+    {WC_STATIC, kLabel, u"Parity:", 0, {10, 103, 85, 120}},
+    {WC_STATIC, kLabel, u"Stop bits:", 0, {10, 133, 85, 150}},
+    {WC_STATIC, kLabel, u"Flow control:", 0, {10, 163, 85, 180}},
     {WC_COMBOBOX, ch::kSerialPort, u"", kDropList, {90, 10, 200, 200}},
     {WC_COMBOBOX, ch::kBaudRate, u"", kDropList, {90, 40, 200, 200}},
     {WC_COMBOBOX, ch::kDataBits, u"", kDropList, {90, 70, 200, 200}},
@@ -38,10 +50,13 @@ constexpr nx::ui::ControlTemplate kSerialControls[] = {
     {WC_BUTTON, ch::kStopBits2, u"2", BS_AUTORADIOBUTTON, {140, 130, 180, 150}},
     {WC_COMBOBOX, ch::kFlowControl, u"", kDropList, {90, 160, 200, 300}},
     {WC_BUTTON, ch::kUseModem, u"Use modem", kCheck, {220, 10, 340, 30}},
-    {WC_BUTTON, ch::kSerialOption, u"Report communication errors", kCheck, {220, 40, 340, 60}},
-    {WC_BUTTON, ch::kUseEncapsulation, u"Use Ethernet encapsulation", kCheck, {220, 70, 340, 90}},
+    {WC_BUTTON, ch::kSerialOption, u"Report comm. errors", kCheck, {220, 40, 345, 60}},
+    {WC_BUTTON, ch::kUseEncapsulation, u"Use encapsulation", kCheck, {220, 70, 345, 90}},
 };
 constexpr nx::ui::ControlTemplate kRtsControls[] = {
+    {WC_STATIC, kLabel, u"Raise (ms):", 0, {10, 13, 115, 30}},
+    {WC_STATIC, kLabel, u"Drop (ms):", 0, {10, 43, 115, 60}},
+    {WC_STATIC, kLabel, u"Wait (ms):", 0, {10, 73, 115, 90}},
     {WC_EDIT, ch::kRtsRaise, u"", ES_NUMBER | WS_TABSTOP, {120, 10, 180, 32}},
     {UPDOWN_CLASS, ch::kRtsRaiseSpin, u"", UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS, {180, 10, 196, 32}},
     {WC_EDIT, ch::kRtsDrop, u"", ES_NUMBER | WS_TABSTOP, {120, 40, 180, 62}},
@@ -60,9 +75,15 @@ constexpr nx::ui::ControlTemplate kModemControls[] = {
     {WC_BUTTON, ch::kPhoneBookButton, u"Phone Book...", BS_PUSHBUTTON | WS_TABSTOP, {10, 194, 170, 218}},
 };
 constexpr nx::ui::ControlTemplate kNetworkAdapterControls[] = {
-    {WC_COMBOBOX, ch::kAdapterList, u"", kDropList, {10, 10, 340, 200}},
+    {WC_STATIC, kLabel, u"Network &adapter:", 0, {10, 10, 340, 26}},
+    {WC_COMBOBOX, ch::kAdapterList, u"", kDropList, {10, 30, 340, 220}},
 };
 constexpr nx::ui::ControlTemplate kEncapsulationControls[] = {
+    {WC_STATIC, kLabel, u"Adapter:", 0, {10, 13, 95, 30}},
+    {WC_STATIC, kLabel, u"IP address:", 0, {10, 43, 95, 60}},
+    {WC_STATIC, kLabel, u"Port:", 0, {10, 73, 95, 90}},
+    {WC_STATIC, kLabel, u"Protocol:", 0, {10, 103, 95, 120}},
+    {WC_STATIC, kLabel, u"Connect timeout:", 0, {10, 133, 95, 150}},
     {WC_COMBOBOX, ch::kAdapterList, u"", kDropList, {100, 10, 340, 200}},
     {WC_EDIT, ch::kEncapsulationIp, u"", ES_AUTOHSCROLL | WS_TABSTOP, {100, 40, 240, 62}},
     {WC_COMBOBOX, ch::kEthernetPort, u"", CBS_DROPDOWN | WS_TABSTOP, {100, 70, 180, 200}},
@@ -75,6 +96,7 @@ constexpr nx::ui::ControlTemplate kEncapsulationControls[] = {
      {140, 130, 156, 152}},
 };
 constexpr nx::ui::ControlTemplate kUnsolicitedControls[] = {
+    {WC_STATIC, kLabel, u"&Mode:", 0, {10, 13, 90, 30}},
     {WC_COMBOBOX, ch::kUnsolicitedMode, u"", kDropList, {100, 10, 340, 200}},
     {WC_STATIC, ch::kUnsolicitedPortLabel, u"Port:", 0, {10, 40, 90, 60}},
     {WC_COMBOBOX, ch::kEthernetPort, u"", CBS_DROPDOWN | WS_TABSTOP, {100, 40, 180, 200}},
@@ -97,6 +119,7 @@ constexpr nx::ui::ControlTemplate kWriteOptimizationControls[] = {
      u"Write only the latest value for all tags",
      BS_AUTORADIOBUTTON,
      {10, 60, 340, 80}},
+    {WC_STATIC, kLabel, u"&Consecutive writes at most:", 0, {10, 93, 195, 110}},
     {WC_EDIT, ch::kMaxConsecutiveWrites, u"", ES_NUMBER | WS_TABSTOP, {200, 90, 240, 112}},
     {UPDOWN_CLASS,
      ch::kMaxConsecutiveWritesSpin,

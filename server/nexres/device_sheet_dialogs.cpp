@@ -39,7 +39,11 @@ constexpr nx::ui::ControlTemplate kNumericIdentityTail[] = {
 };
 constexpr nx::ui::ControlTemplate kStringIdentityTail[] = {
     {WC_EDIT, dv::kIdEdit, u"", kEdit, {110, 125, 310, 147}},
-    {WC_BUTTON, dv::kIdWizardButton, u"Device ID wizard\nFinds the device's ID", WS_TABSTOP, {314, 125, 340, 147}},
+    {WC_BUTTON,
+     dv::kIdWizardButton,
+     u"Device ID wizard\nFinds the device's ID",
+     BS_BITMAP | WS_TABSTOP,
+     {314, 125, 340, 147}},
 };
 
 template <std::size_t N, std::size_t M>
@@ -54,8 +58,9 @@ constexpr std::array<nx::ui::ControlTemplate, N + M> Joined(const nx::ui::Contro
 constexpr auto kNumericIdentityControls = Joined(kIdentityControls, kNumericIdentityTail);
 constexpr auto kStringIdentityControls = Joined(kIdentityControls, kStringIdentityTail);
 constexpr nx::ui::ControlTemplate kNameControls[] = {
-    {WC_STATIC, 0xFFFF, u"A device name has at most 256 characters and no '.' or '\"'.", 0, {10, 10, 340, 26}},
+    {WC_STATIC, 0xFFFF, u"Device &name:", 0, {10, 10, 340, 26}},
     {WC_EDIT, dv::kNameEdit, u"", kEdit, {10, 30, 340, 52}},
+    {WC_STATIC, 0xFFFF, u"A device name has at most 256 characters and no '.' or '\"'.", 0, {10, 60, 340, 76}},
 };
 constexpr nx::ui::ControlTemplate kModelControls[] = {
     {WC_STATIC, 0xFFFF, u"Model:", 0, {10, 12, 100, 30}},
@@ -70,7 +75,11 @@ constexpr nx::ui::ControlTemplate kNumericIdControls[] = {
 constexpr nx::ui::ControlTemplate kStringIdControls[] = {
     {WC_STATIC, 0xFFFF, u"Device ID:", 0, {10, 12, 100, 30}},
     {WC_EDIT, dv::kIdEdit, u"", kEdit, {110, 10, 310, 32}},
-    {WC_BUTTON, dv::kIdWizardButton, u"Device ID wizard\nFinds the device's ID", WS_TABSTOP, {314, 10, 340, 32}},
+    {WC_BUTTON,
+     dv::kIdWizardButton,
+     u"Device ID wizard\nFinds the device's ID",
+     BS_BITMAP | WS_TABSTOP,
+     {314, 10, 340, 32}},
 };
 constexpr nx::ui::ControlTemplate kSummaryControls[] = {
     {WC_STATIC, dv::kSummaryText, u"", 0, {10, 10, 340, 230}},

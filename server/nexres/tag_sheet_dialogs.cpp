@@ -18,6 +18,8 @@ constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
+// A push button that shows a picture; its caption is its tip.
+constexpr DWORD kPicture = BS_PUSHBUTTON | BS_BITMAP | WS_TABSTOP;
 
 constexpr ControlTemplate kGeneralControls[] = {
     {WC_STATIC, 0xFFFF, u"&Name:", 0, {10, 12, 90, 28}},
@@ -26,8 +28,8 @@ constexpr ControlTemplate kGeneralControls[] = {
     {WC_EDIT, tg::kDescriptionEdit, u"", kEdit, {95, 40, 300, 62}},
     {WC_STATIC, 0xFFFF, u"&Address:", 0, {10, 72, 90, 88}},
     {WC_EDIT, tg::kAddressEdit, u"", kEdit, {95, 70, 270, 92}},
-    {WC_BUTTON, tg::kValidateButton, u"Check the address now", kPush, {274, 70, 296, 92}},
-    {WC_BUTTON, tg::kHintsButton, u"Address hints", kPush, {300, 70, 322, 92}},
+    {WC_BUTTON, tg::kValidateButton, u"Check the address now", kPicture, {274, 70, 296, 92}},
+    {WC_BUTTON, tg::kHintsButton, u"Address hints", kPicture, {300, 70, 322, 92}},
     {WC_STATIC, 0xFFFF, u"Data &type:", 0, {10, 102, 90, 118}},
     {WC_COMBOBOX, tg::kDataTypeList, u"", kDropList, {95, 100, 220, 300}},
     {WC_STATIC, 0xFFFF, u"&Client access:", 0, {10, 132, 90, 148}},
@@ -35,12 +37,12 @@ constexpr ControlTemplate kGeneralControls[] = {
     {WC_STATIC, 0xFFFF, u"&Scan rate (ms):", 0, {10, 162, 90, 178}},
     {WC_EDIT, tg::kScanRateEdit, u"", kEdit, {95, 160, 180, 182}},
     {UPDOWN_CLASS, tg::kScanRateSpin, u"", UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS, {180, 160, 196, 182}},
-    {WC_BUTTON, tg::kPreviousButton, u"Previous tag", kPush, {10, 200, 32, 222}},
-    {WC_BUTTON, tg::kNextButton, u"Next tag", kPush, {36, 200, 58, 222}},
-    {WC_BUTTON, tg::kNewButton, u"New tag", kPush, {70, 200, 92, 222}},
-    {WC_BUTTON, tg::kDuplicateButton, u"Duplicate the tag with the next address", kPush, {96, 200, 118, 222}},
-    {WC_BUTTON, tg::kDeleteButton, u"Delete the tag", kPush, {122, 200, 144, 222}},
-    {WC_BUTTON, tg::kChooseButton, u"Choose a tag from a list", kPush, {156, 200, 178, 222}},
+    {WC_BUTTON, tg::kPreviousButton, u"Previous tag", kPicture, {10, 200, 32, 222}},
+    {WC_BUTTON, tg::kNextButton, u"Next tag", kPicture, {36, 200, 58, 222}},
+    {WC_BUTTON, tg::kNewButton, u"New tag", kPicture, {70, 200, 92, 222}},
+    {WC_BUTTON, tg::kDuplicateButton, u"Duplicate the tag with the next address", kPicture, {96, 200, 118, 222}},
+    {WC_BUTTON, tg::kDeleteButton, u"Delete the tag", kPicture, {122, 200, 144, 222}},
+    {WC_BUTTON, tg::kChooseButton, u"Choose a tag from a list", kPicture, {156, 200, 178, 222}},
 };
 
 constexpr ControlTemplate kScalingControls[] = {

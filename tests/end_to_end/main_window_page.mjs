@@ -93,7 +93,17 @@ export function expand(page, selector) {
 
 // The simulator's "Functions" device chosen in the tree, so that the tag view lists its tags.
 export async function showSimulatorTags(page) {
-  await expand(page, treeItem("Simulator"));
+  // A click on the button of an item that the page is drawing anew at that moment is lost
+  // with the old item: the channel is opened again until its device shows.
+  for (let attempt = 0; ; ++attempt) {
+    await expand(page, treeItem("Simulator"));
+    try {
+      await page.waitForSelector(treeItem("Functions"), { timeout: 5000 });
+      break;
+    } catch (error) {
+      if (attempt >= 3) throw error;
+    }
+  }
   await clickOn(page, treeItem("Functions"));
   return page.waitForSelector(tagRow("Counter"), { timeout: 20000 });
 }

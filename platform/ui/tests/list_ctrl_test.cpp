@@ -12,6 +12,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/drag_start.h"
+#include "platform/ui/header_ctrl.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/resource_module.h"
 #include "platform/ui/tests/test_windows.h"
@@ -354,6 +355,71 @@ TEST(ListCtrlTest, APressOnAnItemAndAMoveWithTheButtonHeldBeginItsDrag) {
     parent.list.ClientToScreen(&to);
     ASSERT_TRUE(user::DragMouse(from, to)) << c.name;
     EXPECT_EQ(parent.clicks, c.clicks) << c.name;
+  }
+}
+
+struct HeaderNotice {
+  UINT code;
+  int column;
+  int width;
+  friend bool operator==(const HeaderNotice&, const HeaderNotice&) = default;
+};
+
+TEST(ListCtrlTest, ADragOfAColumnDividerOnTheHeaderSetsTheColumnsWidth) {
+  using Notice = HeaderNotice;
+  struct Case {
+    const char* name;
+    CPoint from;  // in the list's client area; the header row is at the top
+    CPoint to;
+    bool refuse;
+    std::vector<int> widths;
+    std::vector<Notice> notices;
+  };
+  const Case cases[] = {
+      {"the first divider widened",
+       {60, 5},
+       {100, 5},
+       false,
+       {100, 80},
+       {{HDN_BEGINTRACKW, 0, 60}, {HDN_ENDTRACKW, 0, 100}}},
+      {"the second divider, pressed a little left of it, narrowed",
+       {138, 10},
+       {120, 30},
+       false,
+       {60, 60},
+       {{HDN_BEGINTRACKW, 1, 80}, {HDN_ENDTRACKW, 1, 60}}},
+      {"dragged past the column's left edge",
+       {140, 5},
+       {40, 5},
+       false,
+       {60, 0},
+       {{HDN_BEGINTRACKW, 1, 80}, {HDN_ENDTRACKW, 1, 0}}},
+      {"refused by the parent", {60, 5}, {100, 5}, true, {60, 80}, {{HDN_BEGINTRACKW, 0, 60}}},
+      {"pressed in the middle of a column title", {30, 5}, {90, 5}, false, {60, 80}, {}},
+      {"pressed below the header", {60, kListRowHeight + 5}, {100, kListRowHeight + 5}, false, {60, 80}, {}},
+  };
+  for (const Case& c : cases) {
+    ListParent parent(LVS_REPORT);
+    parent.list.InsertColumn(0, u"Name", LVCFMT_LEFT, 60);
+    parent.list.InsertColumn(1, u"Address", LVCFMT_LEFT, 80);
+    parent.Add(u"a", 1);
+    std::vector<Notice> notices;
+    for (UINT code : {HDN_BEGINTRACKW, HDN_ENDTRACKW}) {
+      parent.HandleNotify(code, kListId, [&](NMHDR* header, LRESULT* result) {
+        const auto* notice = reinterpret_cast<NMHEADERW*>(header);
+        notices.push_back({header->code, notice->iItem, notice->pitem->cxy});
+        *result = header->code == HDN_BEGINTRACKW && c.refuse ? TRUE : FALSE;
+      });
+    }
+    CPoint from = c.from;
+    CPoint to = c.to;
+    parent.list.ClientToScreen(&from);
+    parent.list.ClientToScreen(&to);
+    ASSERT_TRUE(user::DragMouse(from, to)) << c.name;
+    EXPECT_EQ((std::vector<int>{parent.list.GetColumnWidth(0), parent.list.GetColumnWidth(1)}), c.widths) << c.name;
+    EXPECT_EQ(notices, c.notices) << c.name;
+    // A press on the header begins no row's drag; one on a row still does.
+    EXPECT_EQ(parent.clicks.empty(), c.from.y < kListRowHeight) << c.name;
   }
 }
 

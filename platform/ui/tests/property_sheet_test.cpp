@@ -387,6 +387,12 @@ TEST(PropertySheetWithoutPages, CannotBeShown) {
   EXPECT_EQ(empty.DoModal(), -1);
 }
 
+std::u16string WindowText(const CWnd& window) {
+  CString text;
+  window.GetWindowText(text);
+  return std::u16string(static_cast<const WCHAR*>(text));
+}
+
 class WizardTest : public ::testing::Test {
  protected:
   Settings settings;
@@ -408,13 +414,16 @@ class WizardTest : public ::testing::Test {
 TEST_F(WizardTest, WalksPagesByTemplateId) {
   ScriptedDialogs script{[&](CWnd&) {
     EXPECT_EQ(wizard.GetActivePage(), &namePage);
+    EXPECT_EQ(WindowText(wizard), u"Name");           // the title bar names the page
     EXPECT_FALSE(ButtonEnabled(wizard, ID_WIZBACK));  // the page's posted buttons arrived
     EXPECT_TRUE(ButtonEnabled(wizard, ID_WIZNEXT));
 
     ASSERT_TRUE(user::Click(wizard, ID_WIZNEXT));
     EXPECT_EQ(wizard.GetActivePage(), &ratePage);
+    EXPECT_EQ(WindowText(wizard), u"Rate");
     ASSERT_TRUE(user::Click(wizard, ID_WIZNEXT));
     EXPECT_EQ(wizard.GetActivePage(), &summaryPage);
+    EXPECT_EQ(WindowText(wizard), u"Summary");
     EXPECT_FALSE(ButtonEnabled(wizard, ID_WIZNEXT));
     EXPECT_TRUE(ButtonEnabled(wizard, ID_WIZFINISH));
 

@@ -10,6 +10,10 @@ const BS_TYPEMASK = 0xf, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3, BS_RADIOBUTTON = 
   BS_AUTO3STATE = 6, BS_GROUPBOX = 7, BS_AUTORADIOBUTTON = 9, ES_PASSWORD = 0x20, WS_TABSTOP = 0x10000,
   SS_NOPREFIX = 0x80, WS_SYSMENU = 0x80000, WS_CAPTION = 0xc00000;
 const LIST_ROW_HEIGHT = 20;  // as the server counts a list view's rows (control_state.h)
+const LIST_DIVIDER_REACH = 3;  // pixels either side of a column divider that grab it
+const LIST_TIP_MARGIN = 20;  // a cell's text this close to its width gets a tip
+const LIST_TIP_LENGTH = 4095;
+const CAPTION_LEAST_SIZE = 8;  // pixels: the smallest font a caption is drawn in to fit
 const windows = new Map();   // id -> state
 const elements = new Map();  // id -> element
 const toolTips = new Map();  // window id -> its tooltip's text
@@ -56,6 +60,37 @@ function showCaption(element, text) {
   }
   parts.push(run);
   element.replaceChildren(...parts);
+}
+
+// Whether the text drawn in `text` lies within `box`'s rectangle; a box not laid out (hidden)
+// holds any text.
+function textFits(box, text) {
+  const outer = box.getBoundingClientRect();
+  if (outer.width === 0 && outer.height === 0) return true;
+  const range = document.createRange();
+  range.selectNodeContents(text);
+  const inner = range.getBoundingClientRect();
+  if (inner.width === 0) return true;
+  const slack = 0.5;
+  return inner.left >= outer.left - slack && inner.right <= outer.right + slack &&
+    inner.top >= outer.top - slack && inner.bottom <= outer.bottom + slack;
+}
+
+// The rectangles of the dialog templates are made for the dialog font; a caption that the
+// browser's font still draws wider is drawn smaller, down to CAPTION_LEAST_SIZE, so that it
+// is not cut or spilled over the next control.
+function fitCaption(box, text) {
+  // A caption already fitted to this rectangle is left as it is (a state sent for another
+  // reason costs no layout); one not laid out yet is fitted once it is.
+  const key = JSON.stringify([text.textContent, box.style.width, box.style.height]);
+  if (box.dataset.fitted === key) return;
+  text.style.fontSize = "";
+  let size = parseFloat(getComputedStyle(text).fontSize);
+  while (!textFits(box, text) && size > CAPTION_LEAST_SIZE) {
+    size = Math.max(CAPTION_LEAST_SIZE, size - 0.5);
+    text.style.fontSize = size + "px";
+  }
+  if (box.getBoundingClientRect().width > 0) box.dataset.fitted = key;
 }
 
 function buttonKind(state) {
@@ -242,7 +277,59 @@ function createListView(id) {
     const visible = Math.floor(body.clientHeight / LIST_ROW_HEIGHT);
     if (next < state.top || next >= state.top + visible) body.scrollTop = Math.max(0, next - visible + 1) * LIST_ROW_HEIGHT;
   });
+  addColumnSizing(list);
+  // A cell whose text does not fit (up to LIST_TIP_MARGIN pixels of room left) shows its
+  // whole text as its tip.
+  body.addEventListener("mouseover", (event) => {
+    const cell = event.target.closest(".row > div");
+    if (!cell) return;
+    const text = document.createRange();
+    text.selectNodeContents(cell);
+    if (text.getBoundingClientRect().width < cell.offsetWidth - LIST_TIP_MARGIN) cell.removeAttribute("title");
+    else cell.title = cell.textContent.slice(0, LIST_TIP_LENGTH);
+  });
   return list;
+}
+
+// The header's column dividers: the pointer shows where one can be dragged, and while it is
+// the column follows it; where it is let go reaches the server as a drag over the header.
+function addColumnSizing(list) {
+  const header = list.querySelector(".header");
+  const dividerAt = (x) => {
+    const cells = [...header.children];
+    const left = header.getBoundingClientRect().left + header.clientLeft;
+    let right = 0;
+    let found = -1;
+    cells.forEach((cell, index) => {
+      right += cell.offsetWidth;
+      if (Math.abs(x - left - right) <= LIST_DIVIDER_REACH) found = index;
+    });
+    return found;
+  };
+  header.addEventListener("mousemove", (event) => {
+    if (event.buttons === 0) header.style.cursor = dividerAt(event.clientX) >= 0 ? "col-resize" : "";
+  });
+  header.addEventListener("mousedown", (event) => {
+    const column = dividerAt(event.clientX);
+    if (event.button !== 0 || column < 0) return;
+    const cell = header.children[column];
+    const start = { x: event.clientX, width: cell.offsetWidth };
+    const follow = (move) => {
+      const width = Math.max(0, start.width + move.clientX - start.x) + "px";
+      cell.style.width = width;
+      for (const row of list.querySelectorAll(".row")) {
+        if (row.children[column]) row.children[column].style.width = width;
+      }
+    };
+    const drop = (up) => {
+      document.removeEventListener("mousemove", follow);
+      document.removeEventListener("mouseup", drop);
+      // A move too short to be a drag leaves the column as it was.
+      if (Math.hypot(up.clientX - start.x, up.clientY - start.y) < 5) follow({ clientX: start.x });
+    };
+    document.addEventListener("mousemove", follow);
+    document.addEventListener("mouseup", drop);
+  });
 }
 
 // Whether the element already shows these parts of the state: a state sent for another
@@ -643,10 +730,25 @@ function update(element, state) {
   if ("disabled" in input) input.disabled = !state.enabled;
   if (!(state.style & WS_TABSTOP) && input.tabIndex === 0 && state.class !== "Button") input.tabIndex = -1;
   switch (element.tagName) {
-    case "BUTTON": showCaption(element, state.text); break;
-    case "FIELDSET": showCaption(element.firstChild, state.text); break;
+    case "BUTTON":
+      // A button that shows a picture keeps its caption as its name and tip, not as its face.
+      element.classList.toggle("picture", Boolean(state.picture));
+      if (state.picture) {
+        element.replaceChildren();
+        element.ariaLabel = plain(state.text);
+        if (!element.title) element.title = plain(state.text);
+        break;
+      }
+      showCaption(element, state.text);
+      fitCaption(element, element);
+      break;
+    case "FIELDSET":
+      showCaption(element.firstChild, state.text);
+      fitCaption(element, element.firstChild);
+      break;
     case "LABEL":
       showCaption(element.lastChild, state.text);
+      fitCaption(element, element.lastChild);
       input.checked = state.check === 1;
       input.indeterminate = state.check === 2;
       break;
@@ -665,6 +767,7 @@ function update(element, state) {
         case "Static":
           if (state.style & SS_NOPREFIX) element.textContent = state.text;
           else showCaption(element, state.text);
+          fitCaption(element, element);
           break;
       }
   }

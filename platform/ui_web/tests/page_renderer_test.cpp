@@ -102,6 +102,21 @@ TEST_F(PageRendererTest, SendsEachBatchOfChangedWindowsAsOneMessage) {
   EXPECT_EQ(ids_.WindowOf(checkId), nullptr);
 }
 
+TEST_F(PageRendererTest, AButtonThatShowsAPictureSaysSoAndKeepsItsCaption) {
+  RecordingWindow dialog;
+  HWND button = dialog.Add(WC_BUTTON, BS_PUSHBUTTON, 2, u"Check the address now");
+  auto messages = Take();
+  EXPECT_FALSE(Latest(messages, ids_.IdOf(button))->contains("picture"));
+  CBitmap picture;
+  ASSERT_TRUE(picture.LoadBitmap(420));  // any numbered bitmap loads
+  SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(static_cast<HBITMAP>(picture)));
+  messages = Take();
+  const json::object* shown = Latest(messages, ids_.IdOf(button));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->at("picture"), true);
+  EXPECT_EQ(shown->at("text"), "Check the address now");
+}
+
 TEST_F(PageRendererTest, SendsTheWholeTreeToAPageThatOpens) {
   RecordingWindow dialog;
   HWND edit = dialog.Add(WC_EDIT, WS_TABSTOP, 1, u"502");

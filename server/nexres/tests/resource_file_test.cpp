@@ -9,6 +9,7 @@
 
 #include "platform/paths/paths.h"
 #include "platform/resources/string_table.h"
+#include "platform/ui/dialog_layout_check.h"
 #include "platform/ui/dialog_template.h"
 #include "server/nexres/edition.h"
 #include "tests/support/named_ids.h"
@@ -114,6 +115,30 @@ TEST(ResourceFileTest, EveryTextTheOpcServerLoadsIsInTheFile) {
     const std::optional<std::u16string> text = resources::LoadString(file.GetModule(), id);
     EXPECT_TRUE(text && !text->empty()) << id;
   }
+}
+
+}  // namespace
+}  // namespace nx::nexres
+
+namespace nx::nexres {
+namespace {
+
+// Every dialog of the resource file drawn in the dialog font: no control outside its dialog,
+// no two shown controls over each other, no caption wider or taller than its control.
+TEST(ResourceFileTest, EveryDialogTemplateLaysItsControlsOutWithinTheDialogAndTheirCaptionsWhole) {
+  nx::paths::ScopedProgramFolder folder(Wide(NX_PROGRAM_DIR));
+  CResourceFile file;
+  ASSERT_TRUE(file.Load());
+  std::vector<std::string> faults;
+  for (UINT id : nx::ui::ListDialogTemplateIds(file.GetModule())) {
+    const nx::ui::DialogTemplate* form = nx::ui::FindDialogTemplate(file.GetModule(), id);
+    if (form == nullptr) continue;
+    for (const nx::ui::LayoutFault& fault : nx::ui::CheckDialogLayout(*form)) {
+      faults.push_back("dialog " + std::to_string(fault.dialog) + ", control " + std::to_string(fault.control) + ": " +
+                       fault.what);
+    }
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 }  // namespace

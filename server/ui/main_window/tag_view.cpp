@@ -9,6 +9,7 @@
 #include "platform/ui/app_profile.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/header_ctrl.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/wait_cursor.h"
@@ -430,8 +431,17 @@ BOOL CTagView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
   }
 }
 
+// The placeholder row stands aside while a column divider is dragged, and comes back after
+// when the list is still empty.
+void CTagView::OnHeaderNotice(const NMHDR& notice) {
+  if (notice.hwndFrom != m_hWnd || notice.idFrom != 0) return;
+  if (notice.code == HDN_BEGINTRACKW) SetPlaceholder(false);
+  if (notice.code == HDN_ENDTRACKW) SetPlaceholder(true);
+}
+
 LRESULT CTagView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CHAR && OnChar(wParam)) return 0;
+  if (message == WM_NOTIFY && lParam != 0) OnHeaderNotice(*reinterpret_cast<const NMHDR*>(lParam));
   return CListView::WindowProc(message, wParam, lParam);
 }
 

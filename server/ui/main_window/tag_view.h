@@ -104,6 +104,7 @@ class CTagView : public CListView {
  private:
   void HandleProjectMessages();
   void HandleEditCommands();
+  void OnHeaderNotice(const NMHDR& notice);
   // The table whose records the rows show: the tag table or the advanced tag table.
   CTable* ShownTable() const;
   // The clipboard format of the mode's tags.

@@ -1,12 +1,15 @@
 // The Modbus Ethernet driver's device property sheet in a real browser: chromium, driven by
-// puppeteer-core, opens the page of the test program (ui_web_device_sheet), reaches every
+// puppeteer-core, opens the page of the test program (ui_web_device_sheet) at 1280x800,
+// compares the sheet as first drawn with its reference image, reaches every
 // control of the first page by the keyboard alone, every tab by the mouse through the tab
 // strip's scroll arrows, changes the holding-register block size on
 // the Block Sizes page, presses Apply, and the device's stored settings must change.
 //   node device_sheet_test.mjs PATH_TO_ui_web_device_sheet PATH_TO_DRIVER_MODULE
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
-import { loadPuppeteer, startProgram, withBrowser } from "./harness.mjs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { expectLikeReference, loadPuppeteer, startProgram, withBrowser } from "./harness.mjs";
 
 const HOLDING_REGISTERS_EDIT = 1010;
 const ID_APPLY_NOW = 0x3021;
@@ -18,11 +21,17 @@ const [, before] = await program.line(/model: holdingBlock=(\d+)/);
 
 await withBrowser(puppeteer, program, async (browser) => {
   const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
   await page.goto(address);
   const control = (id) => `[data-control-id="${id}"]`;
   const sheet = "xpath/.//div[contains(@class,'window')][./div[@class='caption'][text()='Device1 Properties']]";
   await page.waitForSelector(sheet);
   await page.waitForSelector("[role=tab][aria-selected=true]");
+  // The sheet as first drawn, kept as a reference image.
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const drawn = await page.$(sheet);
+  await expectLikeReference(browser, await drawn.screenshot(),
+    join(dirname(fileURLToPath(import.meta.url)), "reference", "modbus_device_sheet.png"));
 
   // Keyboard only: from the selected tab, Tab reaches every control of the shown page and the
   // sheet's buttons that take the focus.

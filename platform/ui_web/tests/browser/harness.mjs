@@ -2,9 +2,9 @@
 // missing, a test program that prints "page: <address>" and further lines, and a headless
 // chromium with a profile of its own.
 import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { basename, join } from "node:path";
 
 const chromium = "/usr/bin/chromium";
 
@@ -92,5 +92,56 @@ export async function withBrowser(puppeteer, program, test, extraArgs = []) {
     await browser.close();
     program.stop();
     rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Compares a screenshot (PNG) with the reference image kept at `reference`: the two must be
+// of one size and differ in at most REFERENCE_TOLERANCE of their pixels (a channel off by
+// more than REFERENCE_CHANNEL_SLACK), so that a changed layout fails and is seen in review.
+// With NX_UPDATE_REFERENCES=1 in the environment the screenshot becomes the reference. A
+// screenshot that does not match is written to the temporary folder as "<name>.actual.png".
+const REFERENCE_TOLERANCE = 0.005;
+const REFERENCE_CHANNEL_SLACK = 48;
+
+export async function expectLikeReference(browser, shot, reference) {
+  if (process.env.NX_UPDATE_REFERENCES === "1") {
+    writeFileSync(reference, shot);
+    return;
+  }
+  if (!existsSync(reference)) throw new Error(`no reference image ${reference} (NX_UPDATE_REFERENCES=1 makes it)`);
+  const page = await browser.newPage();
+  try {
+    const result = await page.evaluate(async (actual, expected, slack) => {
+      const pixels = async (base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const image = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const g = canvas.getContext("2d");
+        g.drawImage(image, 0, 0);
+        return { width: image.width, height: image.height, data: g.getImageData(0, 0, image.width, image.height).data };
+      };
+      const [a, b] = [await pixels(actual), await pixels(expected)];
+      if (a.width !== b.width || a.height !== b.height) {
+        return { size: `${a.width}x${a.height}, not ${b.width}x${b.height}` };
+      }
+      let differing = 0;
+      for (let i = 0; i < a.data.length; i += 4) {
+        for (let channel = 0; channel < 3; ++channel) {
+          if (Math.abs(a.data[i + channel] - b.data[i + channel]) > slack) {
+            ++differing;
+            break;
+          }
+        }
+      }
+      return { share: differing / (a.width * a.height) };
+    }, Buffer.from(shot).toString("base64"), readFileSync(reference).toString("base64"), REFERENCE_CHANNEL_SLACK);
+    if (result.size || result.share > REFERENCE_TOLERANCE) {
+      const actual = join(tmpdir(), basename(reference).replace(/\.png$/, ".actual.png"));
+      writeFileSync(actual, shot);
+      throw new Error(`${actual} differs from ${reference}: ` +
+        (result.size ?? `${(result.share * 100).toFixed(2)}% of the pixels`));
+    }
+  } finally {
+    await page.close();
   }
 }

@@ -104,6 +104,27 @@ TEST_F(TagViewTest, ADeviceWithoutTagsShowsThePlaceholderUntilItsFirstTag) {
   EXPECT_EQ(device->GetTagTable()->GetCount(), 0);
 }
 
+TEST_F(TagViewTest, ThePlaceholderStandsAsideWhileAColumnDividerIsDragged) {
+  BuildProject();
+  Show(u"Channel2.Device2", kTypeDevice);
+  const int width = List().GetColumnWidth(0);
+  List().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(width, 5));
+  EXPECT_EQ(Rows(), std::vector<std::u16string>{});
+  List().SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(width + 30, 5));
+  List().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(width + 30, 5));
+  EXPECT_EQ(Rows(), std::vector<std::u16string>{u"+"});
+  EXPECT_EQ(List().GetColumnWidth(0), width + 30);
+
+  Show(u"Channel1.Device1", kTypeDevice);
+  CPoint from(width + 30, 5);
+  CPoint to(width, 5);
+  List().ClientToScreen(&from);
+  List().ClientToScreen(&to);
+  ASSERT_TRUE(ui::user::DragMouse(from, to));
+  EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"Counter", u"Ramp"}));
+  EXPECT_EQ(List().GetColumnWidth(0), width);
+}
+
 TEST_F(TagViewTest, SortingByAColumnTiesByNameAndAClickOnTheSameColumnReverses) {
   BuildProject();
   CDevice* device = Device1();
