@@ -163,7 +163,7 @@ void CAdvancedDerivedTag::Activate() {
     if (trigger.trigger == nullptr) return nx::computed::LogTriggerNotConnected(m_trigger.GetTriggerItemId(), name);
     if (trigger.complete == nullptr) return nx::computed::LogCompleteNotConnected(m_trigger.GetCompleteItemId(), name);
   }
-  std::map<CString, std::shared_ptr<CTagValue>, NoCase> holders;
+  SourceHolders holders;
   for (const CString& source : sources) {
     if (holders.count(source) != 0) continue;
     auto holder = std::make_shared<CTagValue>(source, 0, nullptr);
@@ -179,7 +179,7 @@ void CAdvancedDerivedTag::Activate() {
 void CAdvancedDerivedTag::Deactivate() {
   // Released after the record lock, since releasing reaches the sources' drivers.
   ComputeTrigger::Holders trigger;
-  std::map<CString, std::shared_ptr<CTagValue>, NoCase> sources;
+  SourceHolders sources;
   RecordLock lock(*this);
   SetActive(false);
   trigger = m_trigger.Detach();

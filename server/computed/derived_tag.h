@@ -49,6 +49,8 @@ class CAdvancedDerivedTag final : public CAdvancedTriggeredTag, public nx::compu
   struct NoCase {
     bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
   };
+  // A value holder per source the expression names.
+  using SourceHolders = std::map<CString, std::shared_ptr<CTagValue>, NoCase>;
 
   // Checks every source the tag names; false (logged) when one fails.
   bool CheckSources(const CString& name, const std::vector<CString>& sources);
@@ -58,7 +60,7 @@ class CAdvancedDerivedTag final : public CAdvancedTriggeredTag, public nx::compu
   DATATYPE m_dataType = DATATYPE_DOUBLE;
   std::unique_ptr<CExpression> m_expression;
   // Shared so that Refresh can ask for the device reads after the record lock is released.
-  std::map<CString, std::shared_ptr<CTagValue>, NoCase> m_sources;
+  SourceHolders m_sources;
   bool m_refreshPending = false;
 };
 
