@@ -3,7 +3,7 @@
 #include "common/values/datatype.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
-namespace advsim {
+namespace nx::advsim {
 namespace {
 
 constexpr int kReadOnly = 0;
@@ -56,4 +56,4 @@ std::u16string ColumnOf(const std::u16string& address) {
   return dot == std::u16string::npos ? address : address.substr(dot + 1);
 }
 
-}  // namespace advsim
+}  // namespace nx::advsim

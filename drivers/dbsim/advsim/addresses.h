@@ -8,7 +8,7 @@
 
 #include "platform/mfc/cstring.h"
 
-namespace advsim {
+namespace nx::advsim {
 
 inline constexpr const WCHAR* kMoveToAddress = u"<INTERNALTAG VAR=MoveTo />";
 
@@ -30,4 +30,4 @@ bool IsMoveToAddress(const std::u16string& address);
 // The column a table address reads: the text after its last '.' (all of it without one).
 std::u16string ColumnOf(const std::u16string& address);
 
-}  // namespace advsim
+}  // namespace nx::advsim

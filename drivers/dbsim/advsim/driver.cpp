@@ -25,16 +25,16 @@
 
 namespace {
 
-using advsim::CSimDeviceProp;
+using nx::advsim::CSimDeviceProp;
 
 constexpr DWORD kDriverId = 3289;
 constexpr WORD kDeviceWizardPages = 2;
 constexpr DWORD kFamilyNumber = 24;
 constexpr const WCHAR* kPasswordKeyFile = u"advsim.key";
 
-CDriverChannelTable<advsim::CSimChannel> g_channels;
+CDriverChannelTable<nx::advsim::CSimChannel> g_channels;
 
-advsim::SimAddressRules RulesOf(CDevice* device) {
+nx::advsim::SimAddressRules RulesOf(CDevice* device) {
   auto* prop = device != nullptr ? dynamic_cast<CSimDeviceProp*>(device->GetCustomProp()) : nullptr;
   if (prop == nullptr) return {.accessMethod = ~DWORD{0}, .table = CString()};
   return {prop->GetAccessMethod(), prop->GetTableName(), prop->IsGenerationPending()};
@@ -42,49 +42,49 @@ advsim::SimAddressRules RulesOf(CDevice* device) {
 
 }  // namespace
 
-NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* name) { return odbc::NewModelName(name); }
+NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* name) { return nx::odbc_common::NewModelName(name); }
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  odbc::FillDriverInfo(*info, {.name = odbc::ModuleText(advsim::strings::kDriverName),
-                               .driverId = kDriverId,
-                               .firstChannelPage = advsim::pages::kChannelPages.sourceWizard,
-                               .lastChannelPage = advsim::pages::kChannelPages.timeoutWizard,
-                               .firstDevicePage = advsim::pages::kTableWizard,
-                               .lastDevicePage = advsim::pages::kTimingWizard,
-                               .deviceWizardPages = kDeviceWizardPages,
-                               .familyId = kFamilyNumber,
-                               .familyName = odbc::ModuleText(advsim::strings::kFamilyName)});
+  nx::odbc_common::FillDriverInfo(*info, {.name = nx::odbc_common::ModuleText(nx::advsim::strings::kDriverName),
+                                          .driverId = kDriverId,
+                                          .firstChannelPage = nx::advsim::pages::kChannelPages.sourceWizard,
+                                          .lastChannelPage = nx::advsim::pages::kChannelPages.timeoutWizard,
+                                          .firstDevicePage = nx::advsim::pages::kTableWizard,
+                                          .lastDevicePage = nx::advsim::pages::kTimingWizard,
+                                          .deviceWizardPages = kDeviceWizardPages,
+                                          .familyId = kFamilyNumber,
+                                          .familyName = nx::odbc_common::ModuleText(nx::advsim::strings::kFamilyName)});
   return 1;
 }
 
-int drv_GetModelIndex(const WCHAR* modelName) { return odbc::ModelIndex(modelName); }
+int drv_GetModelIndex(const WCHAR* modelName) { return nx::odbc_common::ModelIndex(modelName); }
 
 int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && odbc::FillModelInfo(index, *info) ? 1 : 0;
+  return info != nullptr && nx::odbc_common::FillModelInfo(index, *info) ? 1 : 0;
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString&, CString*) { return 1; }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return advsim::CheckSimAddress(RulesOf(device), address, dataType, access);
+  return nx::advsim::CheckSimAddress(RulesOf(device), address, dataType, access);
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return odbc::NewChannelProp(channel, source, kPasswordKeyFile);
+  return nx::odbc_common::NewChannelProp(channel, source, kPasswordKeyFile);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
   auto prop = std::make_unique<CSimDeviceProp>(
-      device, [](CTableObj* owner) { advsim::SimAccessManager().RemoveDevice(owner); });
+      device, [](CTableObj* owner) { nx::advsim::SimAccessManager().RemoveDevice(owner); });
   if (source != nullptr) prop->Copy(*source);
   return prop.release();
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) {
-  odbc::pages::AssignChannelPage(entry, advsim::pages::kChannelPages);
+  nx::odbc_common::pages::AssignChannelPage(entry, nx::advsim::pages::kChannelPages);
 }
 
-int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return advsim::pages::AssignDevicePage(entry) ? 1 : 0; }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::advsim::pages::AssignDevicePage(entry) ? 1 : 0; }
 
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
@@ -93,9 +93,9 @@ void drv_Start() { g_channels.Clear(); }
 void drv_Stop() { g_channels.Clear(); }
 
 int drv_ParseTagAddress(CScanTag* record) {
-  return odbc::AttachTag(*record, drv_IsAddressValid, advsim::SimAccessManager()) ? 1 : 0;
+  return nx::odbc_common::AttachTag(*record, drv_IsAddressValid, nx::advsim::SimAccessManager()) ? 1 : 0;
 }
 
-void drv_ReleaseTag(CScanTag* record) { odbc::DetachTag(*record, advsim::SimAccessManager()); }
+void drv_ReleaseTag(CScanTag* record) { nx::odbc_common::DetachTag(*record, nx::advsim::SimAccessManager()); }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)

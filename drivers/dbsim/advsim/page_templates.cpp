@@ -3,13 +3,13 @@
 #include "drivers/dbsim/advsim/pages/device_page_ids.h"
 #include "drivers/dbsim/odbc_common/pages/channel_page_templates.h"
 
-namespace advsim::pages {
+namespace nx::advsim::pages {
 namespace {
 
+using nx::odbc_common::pages::kChannelLabel;
+using nx::odbc_common::pages::kChannelPageSize;
 using nx::ui::ControlTemplate;
 using nx::ui::DialogTemplate;
-using odbc::pages::kChannelLabel;
-using odbc::pages::kChannelPageSize;
 
 constexpr const WCHAR* kTableLabel = u"&Table selection:";
 
@@ -63,10 +63,10 @@ constexpr ControlTemplate kTimingSheetControls[] = {ADVSIM_TIMING_CONTROLS(10)};
 
 constexpr DialogTemplate kTemplates[] = {
     {kChannelPages.sourceWizard, u"New Channel - Data Source Selection", kChannelPageSize,
-     odbc::pages::kSourceWizardControls},
+     nx::odbc_common::pages::kSourceWizardControls},
     {kChannelPages.timeoutWizard, u"New Channel - Data Source Login Timeout", kChannelPageSize,
-     odbc::pages::kTimeoutWizardControls},
-    {kChannelPages.channelSheet, u"Data Source Settings", kChannelPageSize, odbc::pages::kSheetControls},
+     nx::odbc_common::pages::kTimeoutWizardControls},
+    {kChannelPages.channelSheet, u"Data Source Settings", kChannelPageSize, nx::odbc_common::pages::kSheetControls},
     {kTableWizard, u"New Device - Data Source Table Selection", kChannelPageSize, kTableWizardControls},
     {kTableSheet, u"Table Settings", kChannelPageSize, kTableSheetControls},
     {kTimingWizard, u"New Device - Timing Options", kChannelPageSize, kTimingWizardControls},
@@ -75,4 +75,4 @@ constexpr DialogTemplate kTemplates[] = {
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace
-}  // namespace advsim::pages
+}  // namespace nx::advsim::pages

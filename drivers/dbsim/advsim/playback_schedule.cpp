@@ -1,6 +1,6 @@
 #include "drivers/dbsim/advsim/playback_schedule.h"
 
-namespace advsim {
+namespace nx::advsim {
 
 PlaybackPass PlaybackSchedule::Step(DWORD intervalMs, std::size_t queued) {
   m_elapsedMs += kStepMs;
@@ -22,4 +22,4 @@ PlaybackPass PlaybackSchedule::Step(DWORD intervalMs, std::size_t queued) {
   return PlaybackPass::kServe;
 }
 
-}  // namespace advsim
+}  // namespace nx::advsim

@@ -10,7 +10,7 @@
 
 #include "platform/win/types.h"
 
-namespace advsim {
+namespace nx::advsim {
 
 enum class PlaybackPass { kNone, kAdvance, kServe };
 
@@ -32,4 +32,4 @@ class PlaybackSchedule {
   int m_steadyLooks = 0;
 };
 
-}  // namespace advsim
+}  // namespace nx::advsim

@@ -5,7 +5,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace advsim {
+namespace nx::advsim {
 
 inline void RefuseRequest(CScanTag& record) {
   if (record.flags.writeRequest) {
@@ -15,4 +15,4 @@ inline void RefuseRequest(CScanTag& record) {
   }
 }
 
-}  // namespace advsim
+}  // namespace nx::advsim

@@ -2,7 +2,7 @@
 // kRequestsPerTick in one tick (the framework keeps the rest for the next).
 #pragma once
 
-namespace advsim {
+namespace nx::advsim {
 
 inline constexpr int kRequestsPerTick = 257;
 
@@ -21,4 +21,4 @@ int DispatchRequests(Next next, Queue queue, Refuse refuse) {
   return taken;
 }
 
-}  // namespace advsim
+}  // namespace nx::advsim

@@ -2,11 +2,11 @@
 
 #include "drivers/dbsim/advsim/timed_table_access.h"
 
-namespace advsim {
+namespace nx::advsim {
 
-odbc::CAccessManager& SimAccessManager() {
-  static odbc::CAccessManager manager(&CTimedTableAccess::Make);
+nx::odbc_common::CAccessManager& SimAccessManager() {
+  static nx::odbc_common::CAccessManager manager(&CTimedTableAccess::Make);
   return manager;
 }
 
-}  // namespace advsim
+}  // namespace nx::advsim

@@ -3,8 +3,8 @@
 
 #include "drivers/dbsim/odbc_common/access_manager.h"
 
-namespace advsim {
+namespace nx::advsim {
 
-odbc::CAccessManager& SimAccessManager();
+nx::odbc_common::CAccessManager& SimAccessManager();
 
-}  // namespace advsim
+}  // namespace nx::advsim

@@ -17,7 +17,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace advsim {
+namespace nx::advsim {
 namespace {
 
 constexpr int kGenerationGrowStep = 64;
@@ -33,20 +33,20 @@ void CSimChannel::Tick(DWORD) {
 }
 
 void CSimChannel::GenerateTags() {
-  auto* channelProp = dynamic_cast<odbc::COdbcChannelProp*>(m_channel->GetCustomProp());
+  auto* channelProp = dynamic_cast<nx::odbc_common::COdbcChannelProp*>(m_channel->GetCustomProp());
   if (channelProp == nullptr || channelProp->GetPendingGenerations() <= 0) return;
   for (int index = 0; CDevice* device = m_channel->GetDevice(index); ++index) {
     auto* prop = dynamic_cast<CSimDeviceProp*>(device->GetCustomProp());
     if (prop == nullptr || !prop->IsGenerationPending()) continue;
-    FwLogMessage(odbc::strings::kGenerationStarted, device->GetName());
+    FwLogMessage(nx::odbc_common::strings::kGenerationStarted, device->GetName());
     if (prop->GetAccessMethod() == CSimDeviceProp::kTableAccess) {
       CTagDatabaseContainer container(kGenerationGrowStep);
       container.SetDevice(device);
-      if (GenerateTableTags(channelProp->GetSettings(), odbc::WideText(prop->GetTableName()),
-                            odbc::IsMySqlDevice(device), container)) {
+      if (GenerateTableTags(channelProp->GetSettings(), nx::odbc_common::WideText(prop->GetTableName()),
+                            nx::odbc_common::IsMySqlDevice(device), container)) {
         FwAddGeneratedTags(m_context, &container);
       } else {
-        FwLogMessage(odbc::strings::kGenerationFailed, device->GetName());
+        FwLogMessage(nx::odbc_common::strings::kGenerationFailed, device->GetName());
       }
     }
     prop->SetGenerationPending(false);
@@ -54,4 +54,4 @@ void CSimChannel::GenerateTags() {
   }
 }
 
-}  // namespace advsim
+}  // namespace nx::advsim

@@ -10,7 +10,7 @@ class CChannelContext;
 class CDevice;
 class CScanTag;
 
-namespace advsim {
+namespace nx::advsim {
 
 class CSimChannel {
  public:
@@ -31,4 +31,4 @@ class CSimChannel {
   CChannel* m_channel;
 };
 
-}  // namespace advsim
+}  // namespace nx::advsim

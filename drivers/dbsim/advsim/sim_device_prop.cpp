@@ -7,7 +7,7 @@
 #include "drivers/dbsim/odbc_common/owner_in_use.h"
 #include "platform/sync/scoped_lock.h"
 
-namespace advsim {
+namespace nx::advsim {
 namespace {
 
 using PropLock = nx::sync::ScopedLock<CCustomProp>;
@@ -17,7 +17,7 @@ using nx::tables::records::Write;
 template <typename... Args>
 CString Line(UINT id, Args... args) {
   CString text;
-  text.Format(odbc::ModuleText(id), args...);
+  text.Format(nx::odbc_common::ModuleText(id), args...);
   return text;
 }
 
@@ -118,7 +118,7 @@ int CSimDeviceProp::Load(CFile* file) {
     if (version != 0) loaded.interval = Read<DWORD>(file);
   }
   PropLock lock(*this);
-  if (!odbc::OwnerInUse(*this)) m_fields = loaded;
+  if (!nx::odbc_common::OwnerInUse(*this)) m_fields = loaded;
   return 1;
 }
 
@@ -135,4 +135,4 @@ int CSimDeviceProp::Save(CFile* file) {
   return 1;
 }
 
-}  // namespace advsim
+}  // namespace nx::advsim

@@ -14,7 +14,7 @@
 #include "common/contract/custom_prop.h"
 #include "platform/mfc/cstring.h"
 
-namespace advsim {
+namespace nx::advsim {
 
 class CSimDeviceProp final : public CCustomProp {
  public:
@@ -64,4 +64,4 @@ class CSimDeviceProp final : public CCustomProp {
   bool m_generationPending = false;
 };
 
-}  // namespace advsim
+}  // namespace nx::advsim

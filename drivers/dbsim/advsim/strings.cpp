@@ -7,8 +7,8 @@
 
 namespace {
 
-namespace shared = odbc::strings;
-namespace own = advsim::strings;
+namespace shared = nx::odbc_common::strings;
+namespace own = nx::advsim::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {shared::kConnectFailed, u"Unable to connect to data source on channel '%s' (Reason: '%s')."},

@@ -5,7 +5,7 @@
 
 #include "platform/win/types.h"
 
-namespace advsim::strings {
+namespace nx::advsim::strings {
 
 inline constexpr UINT kDriverName = 4601;  // "Advanced Simulator"
 inline constexpr UINT kFamilyName = 4509;
@@ -20,4 +20,4 @@ inline constexpr UINT kMoveToFirstOff = 4514;
 // The tab title of the table settings page.
 inline constexpr UINT kTableTab = 10001;
 
-}  // namespace advsim::strings
+}  // namespace nx::advsim::strings

@@ -10,23 +10,24 @@
 #include "drivers/dbsim/odbc_common/tag_generation.h"
 #include "drivers/dbsim/odbc_common/wide_text.h"
 
-namespace advsim {
+namespace nx::advsim {
 namespace {
 
-bool AddColumnTags(const nx::odbc::Login& login, const std::u16string& table, bool mySql, odbc::GeneratedTags& tags) {
+bool AddColumnTags(const nx::odbc::Login& login, const std::u16string& table, bool mySql,
+                   nx::odbc_common::GeneratedTags& tags) {
   std::vector<CString> columns;
   CString error;
-  if (!odbc::ListColumns(login, table, columns, error)) return false;
+  if (!nx::odbc_common::ListColumns(login, table, columns, error)) return false;
   nx::odbc::Connection connection;
   nx::odbc::Recordset rows(connection);
-  if (!odbc::OpenTable(connection, rows, {login, mySql, false}, table)) return false;
+  if (!nx::odbc_common::OpenTable(connection, rows, {login, mySql, false}, table)) return false;
   bool added = false;
   for (const CString& listed : columns) {
-    const int index = rows.FindColumn(odbc::WideText(listed));
+    const int index = rows.FindColumn(nx::odbc_common::WideText(listed));
     if (index < 0) continue;
-    const std::u16string address = table + u"." + odbc::WideText(listed);
+    const std::u16string address = table + u"." + nx::odbc_common::WideText(listed);
     const int sqlType = rows.Columns()[static_cast<size_t>(index)].description.sqlType;
-    tags.Add(u"", odbc::SanitizedName(address), address, odbc::DataTypeOfSqlType(sqlType), false);
+    tags.Add(u"", nx::odbc_common::SanitizedName(address), address, nx::odbc_common::DataTypeOfSqlType(sqlType), false);
     added = true;
   }
   return added;
@@ -38,7 +39,7 @@ bool GenerateTableTags(const nx::odbc::Login& login, const std::u16string& table
                        CTagDatabaseContainer& container) {
   if (login.dataSource.empty() || table.empty()) return false;
   try {
-    odbc::GeneratedTags tags(container);
+    nx::odbc_common::GeneratedTags tags(container);
     if (!AddColumnTags(login, table, mySql, tags)) return false;
     tags.Add(u"", kMoveToName, kMoveToAddress, DATATYPE_LONG, true);
     return true;
@@ -47,4 +48,4 @@ bool GenerateTableTags(const nx::odbc::Login& login, const std::u16string& table
   }
 }
 
-}  // namespace advsim
+}  // namespace nx::advsim

@@ -9,7 +9,7 @@
 #include "common/contract/tag_database_container.h"
 #include "common/odbc/connect_string.h"
 
-namespace advsim {
+namespace nx::advsim {
 
 inline constexpr const char16_t* kMoveToName = u"MoveTo";
 
@@ -18,4 +18,4 @@ inline constexpr const char16_t* kMoveToName = u"MoveTo";
 bool GenerateTableTags(const nx::odbc::Login& login, const std::u16string& table, bool mySql,
                        CTagDatabaseContainer& container);
 
-}  // namespace advsim
+}  // namespace nx::advsim

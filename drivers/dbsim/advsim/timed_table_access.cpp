@@ -19,10 +19,10 @@
 #include "drivers/vallib_3/services.h"
 #include "platform/win/clock.h"
 
-namespace advsim {
+namespace nx::advsim {
 namespace {
 
-namespace strings = odbc::strings;
+namespace strings = nx::odbc_common::strings;
 
 // How long the worker sleeps between looks at the tick.
 constexpr std::chrono::milliseconds kTickPoll{10};
@@ -34,16 +34,17 @@ void CompleteWrite(CScanTag& record, bool success) {
 }  // namespace
 
 CTimedTableAccess::CTimedTableAccess(CDevice* device, CSimDeviceProp* settings, CChannel* channel,
-                                     odbc::COdbcChannelProp* channelProp)
+                                     nx::odbc_common::COdbcChannelProp* channelProp)
     : CResultSetAccess(device, nullptr, channel, channelProp),
       m_settings(settings),
-      m_table(odbc::WideText(settings->GetTableName())) {}
+      m_table(nx::odbc_common::WideText(settings->GetTableName())) {}
 
-std::shared_ptr<odbc::CDeviceAccess> CTimedTableAccess::Make(CDevice* device) {
+std::shared_ptr<nx::odbc_common::CDeviceAccess> CTimedTableAccess::Make(CDevice* device) {
   auto* settings = dynamic_cast<CSimDeviceProp*>(device->GetCustomProp());
   // A device's record lies in its channel's.
   auto* channel = static_cast<CChannel*>(device->GetParent());
-  auto* channelProp = channel != nullptr ? dynamic_cast<odbc::COdbcChannelProp*>(channel->GetCustomProp()) : nullptr;
+  auto* channelProp =
+      channel != nullptr ? dynamic_cast<nx::odbc_common::COdbcChannelProp*>(channel->GetCustomProp()) : nullptr;
   if (settings == nullptr || channelProp == nullptr || settings->GetAccessMethod() != CSimDeviceProp::kTableAccess)
     return nullptr;
   auto access = std::make_shared<CTimedTableAccess>(device, settings, channel, channelProp);
@@ -80,7 +81,7 @@ std::optional<CTimedTableAccess::Source> CTimedTableAccess::MakeSource() {
   return Source{*sql, {}};
 }
 
-odbc::CellAddress CTimedTableAccess::CellOf(const std::u16string& address) const {
+nx::odbc_common::CellAddress CTimedTableAccess::CellOf(const std::u16string& address) const {
   return {ColumnOf(address), m_current};
 }
 
@@ -105,7 +106,7 @@ void CTimedTableAccess::Pass(bool advance) {
     ServeAll(records, requery);
     served = records.size();
     if (advance && !PassEnding()) MoveOn(passStart);
-  } catch (const odbc::DatabaseError&) {
+  } catch (const nx::odbc_common::DatabaseError&) {
     fail(served);
   } catch (const std::bad_alloc&) {
     fail(served);
@@ -125,7 +126,7 @@ void CTimedTableAccess::MoveOn(long long passStart) {
 }
 
 void CTimedTableAccess::Serve(CScanTag& record, uint64_t requery) {
-  if (!TagFields<odbc::OdbcTagFields>(record).internalTag) {
+  if (!TagFields<nx::odbc_common::OdbcTagFields>(record).internalTag) {
     if (record.flags.writeRequest) return CompleteWrite(record, false);
     return ServeRead(record, requery);
   }
@@ -134,7 +135,8 @@ void CTimedTableAccess::Serve(CScanTag& record, uint64_t requery) {
 }
 
 void CTimedTableAccess::WriteMoveTo(CScanTag& record) {
-  if (!IsMoveToAddress(TagFields<odbc::OdbcTagFields>(record).accessTag->address)) return CompleteWrite(record, false);
+  if (!IsMoveToAddress(TagFields<nx::odbc_common::OdbcTagFields>(record).accessTag->address))
+    return CompleteWrite(record, false);
   const long long number = record.writeValue.GetLong();
   try {
     // Record 0 and numbers past either end leave the current record as it is.
@@ -144,7 +146,7 @@ void CTimedTableAccess::WriteMoveTo(CScanTag& record) {
       const long long records = m_recordset->GetRecordCount();
       if (records + number >= 0) m_current = records + number;
     }
-  } catch (const odbc::DatabaseError&) {
+  } catch (const nx::odbc_common::DatabaseError&) {
     return CompleteWrite(record, false);
   }
   ClearReport(record);
@@ -152,7 +154,7 @@ void CTimedTableAccess::WriteMoveTo(CScanTag& record) {
 }
 
 void CTimedTableAccess::ReadInternalTag(CScanTag& record) {
-  const std::u16string& address = TagFields<odbc::OdbcTagFields>(record).accessTag->address;
+  const std::u16string& address = TagFields<nx::odbc_common::OdbcTagFields>(record).accessTag->address;
   if (!IsMoveToAddress(address)) {
     FwLogMessage(strings::kInvalidInternalTag, address.c_str(), DeviceName());
     FwDeactivateTag(&record);
@@ -165,9 +167,10 @@ void CTimedTableAccess::ReadInternalTag(CScanTag& record) {
 
 void CTimedTableAccess::MissingRecord(CScanTag& record, bool write) {
   if (write) return CompleteWrite(record, false);
-  const CString reason = odbc::ModuleText(strings::kNoCurrentRecord);
-  ReportForTag(record, strings::kReadFailed, TagFields<odbc::OdbcTagFields>(record).accessTag->address.c_str(),
-               DeviceName(), static_cast<const WCHAR*>(reason));
+  const CString reason = nx::odbc_common::ModuleText(strings::kNoCurrentRecord);
+  ReportForTag(record, strings::kReadFailed,
+               TagFields<nx::odbc_common::OdbcTagFields>(record).accessTag->address.c_str(), DeviceName(),
+               static_cast<const WCHAR*>(reason));
   FwUpdateDeviceErrorState(m_device, true, false);
   FwTagInvalidate(&record, nullptr, nullptr);
 }
@@ -176,4 +179,4 @@ void CTimedTableAccess::FailQueued() {
   while (CScanTag* record = PopRequest()) RefuseRequest(*record);
 }
 
-}  // namespace advsim
+}  // namespace nx::advsim

@@ -23,30 +23,31 @@ class CChannel;
 class CDevice;
 class CScanTag;
 
-namespace odbc {
+namespace nx::odbc_common {
 class COdbcChannelProp;
 }
 
-namespace advsim {
+namespace nx::advsim {
 
 class CSimDeviceProp;
 
-class CTimedTableAccess final : public odbc::CResultSetAccess {
+class CTimedTableAccess final : public nx::odbc_common::CResultSetAccess {
  public:
   // The device's settings are its own record; the ODBC client's device record stays unset.
-  CTimedTableAccess(CDevice* device, CSimDeviceProp* settings, CChannel* channel, odbc::COdbcChannelProp* channelProp);
+  CTimedTableAccess(CDevice* device, CSimDeviceProp* settings, CChannel* channel,
+                    nx::odbc_common::COdbcChannelProp* channelProp);
   ~CTimedTableAccess() override { Stop(); }
 
   // The started access object of a device whose settings name the table access; null for
   // any other device or when no worker can be started.
-  static std::shared_ptr<odbc::CDeviceAccess> Make(CDevice* device);
+  static std::shared_ptr<nx::odbc_common::CDeviceAccess> Make(CDevice* device);
 
  protected:
   void Run() override;
   // A pass that serves the queue without moving the record.
   void Process() override { Pass(false); }
   std::optional<Source> MakeSource() override;
-  odbc::CellAddress CellOf(const std::u16string& address) const override;
+  nx::odbc_common::CellAddress CellOf(const std::u16string& address) const override;
   void MissingRecord(CScanTag& record, bool write) override;
   // A requery that fails closes the table: the next pass opens it again.
   bool ReportsRequeryFailure() override { return false; }
@@ -69,4 +70,4 @@ class CTimedTableAccess final : public odbc::CResultSetAccess {
   long long m_current = 0;
 };
 
-}  // namespace advsim
+}  // namespace nx::advsim

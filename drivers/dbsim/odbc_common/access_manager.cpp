@@ -11,7 +11,7 @@
 #include "drivers/dbsim/odbc_common/stored_proc_access.h"
 #include "drivers/vallib_3/scan_tag.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 std::shared_ptr<CDeviceAccess> MakeAccess(CDevice* device) {
@@ -124,4 +124,4 @@ void CAccessManager::RemoveDevice(const CTableObj* device) {
   }
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -13,7 +13,7 @@ class CDevice;
 class CScanTag;
 class CTableObj;
 
-namespace odbc {
+namespace nx::odbc_common {
 
 class CDeviceAccess;
 struct CAccessTag;
@@ -59,4 +59,4 @@ class CAccessManager {
 // The one registry of the module.
 CAccessManager& AccessManager();
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

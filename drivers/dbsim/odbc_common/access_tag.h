@@ -7,7 +7,7 @@
 
 #include "drivers/vallib_3/tag_fields.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 struct CAccessTag {
   std::u16string address;
@@ -26,4 +26,4 @@ struct OdbcTagFields {
   bool internalTag;
 };
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -6,7 +6,7 @@
 #include "common/values/datatype.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 constexpr const WCHAR* kDynamicInternalTags[] = {
@@ -169,4 +169,4 @@ CellAddress ParseQueryCell(const std::u16string& address) {
   return cell;
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

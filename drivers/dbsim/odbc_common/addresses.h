@@ -10,7 +10,7 @@
 
 #include "platform/mfc/cstring.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 enum AccessMethod : int { kFixedTable = 0, kDynamicTable = 1, kQuery = 2, kStoredProcedure = 3 };
 
@@ -50,4 +50,4 @@ CellAddress ParseTableCell(const std::u16string& address);
 // at the end of the text.
 CellAddress ParseQueryCell(const std::u16string& address);
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -11,7 +11,7 @@
 #include "drivers/dbsim/odbc_common/wide_text.h"
 #include "platform/sync/scoped_lock.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 using PropLock = nx::sync::ScopedLock<CCustomProp>;
@@ -152,4 +152,4 @@ int COdbcChannelProp::Save(CFile* file) {
   return 1;
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -12,7 +12,7 @@
 #include "common/odbc/connect_string.h"
 #include "platform/mfc/cstring.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 class COdbcChannelProp final : public CCustomProp {
  public:
@@ -56,4 +56,4 @@ class COdbcChannelProp final : public CCustomProp {
   int m_pendingGenerations = 0;
 };
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -10,7 +10,7 @@
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/dbsim/odbc_common/tag_generation.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 // The outcome of a catalogue read: the failure's reason, or the text for an empty list.
@@ -117,4 +117,4 @@ bool ValidateQuery(const nx::odbc::Login& login, const std::u16string& query, CS
   return false;
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -13,7 +13,7 @@ namespace nx::odbc {
 class Connection;
 }
 
-namespace odbc {
+namespace nx::odbc_common {
 
 // The time-out of every statement of the drivers' connections, the data logger's: a
 // statement that waits for a lock of the database gives up after it.
@@ -42,4 +42,4 @@ bool ListProcedures(const nx::odbc::Login& login, std::vector<CString>& procedur
 // Runs the query once; only one SELECT is run at all.
 bool ValidateQuery(const nx::odbc::Login& login, const std::u16string& query, CString& error);
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

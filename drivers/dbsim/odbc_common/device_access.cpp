@@ -11,7 +11,7 @@
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 std::u16string KeyOf(const std::u16string& address) {
@@ -160,4 +160,4 @@ bool CDeviceAccess::Connect() {
 
 void CDeviceAccess::Close() { m_connection.Close(); }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -35,7 +35,7 @@ class CChannel;
 class CDevice;
 class CScanTag;
 
-namespace odbc {
+namespace nx::odbc_common {
 
 class COdbcChannelProp;
 class COdbcDeviceProp;
@@ -131,4 +131,4 @@ void CDeviceAccess::ReportForTag(CScanTag& record, int id, const Args&... args) 
   FwLogMessage(static_cast<UINT>(id), args...);
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -7,7 +7,7 @@
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "platform/sync/scoped_lock.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 using PropLock = nx::sync::ScopedLock<CCustomProp>;
@@ -253,4 +253,4 @@ int COdbcDeviceProp::Save(CFile* file) {
   return 1;
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

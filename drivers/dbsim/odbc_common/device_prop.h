@@ -11,7 +11,7 @@
 #include "drivers/dbsim/odbc_common/addresses.h"
 #include "platform/mfc/cstring.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 class COdbcDeviceProp final : public CCustomProp {
  public:
@@ -84,4 +84,4 @@ class COdbcDeviceProp final : public CCustomProp {
   bool m_generationPending = false;
 };
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

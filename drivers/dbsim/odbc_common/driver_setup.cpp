@@ -17,7 +17,7 @@
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 constexpr DWORD kMaxChannels = 100;
@@ -78,4 +78,4 @@ void DetachTag(CScanTag& record, CAccessManager& manager) {
   TagFields<OdbcTagFields>(record).accessTag = nullptr;
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -15,7 +15,7 @@ class CDevice;
 class CScanTag;
 class CTableObj;
 
-namespace odbc {
+namespace nx::odbc_common {
 
 class CAccessManager;
 
@@ -44,4 +44,4 @@ bool AttachTag(CScanTag& record, const AddressCheck& check, CAccessManager& mana
 // The tag release hook: drops the references an attached tag holds.
 void DetachTag(CScanTag& record, CAccessManager& manager);
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

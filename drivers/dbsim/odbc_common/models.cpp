@@ -3,7 +3,7 @@
 #include "common/contract/model_info.h"
 #include "platform/mfc/cstring.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 constexpr const WCHAR* kModels[kModelCount] = {u"Generic", u"MySQL"};
@@ -31,4 +31,4 @@ bool FillModelInfo(int index, CModelInfo& info) {
   return true;
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -7,7 +7,7 @@
 
 class CModelInfo;
 
-namespace odbc {
+namespace nx::odbc_common {
 
 inline constexpr int kModelCount = 2;
 
@@ -18,4 +18,4 @@ int ModelIndex(const WCHAR* name);
 // False outside 0 to kModelCount - 1.
 bool FillModelInfo(int index, CModelInfo& info);
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

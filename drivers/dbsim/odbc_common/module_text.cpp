@@ -5,7 +5,7 @@
 
 #include "platform/resources/string_table.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 CString ModuleText(UINT id) {
   const std::optional<std::u16string> text =
@@ -13,4 +13,4 @@ CString ModuleText(UINT id) {
   return CString(text ? text->c_str() : nx::resources::MissingTextPlaceholder(id).c_str());
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -4,9 +4,9 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 // The text of that ID, or the placeholder text when the table has none.
 CString ModuleText(UINT id);
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

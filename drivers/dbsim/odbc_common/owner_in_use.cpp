@@ -2,11 +2,11 @@
 
 #include "common/tables/table_obj.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 bool OwnerInUse(const CCustomProp& prop) {
   CTableObj* owner = prop.GetOwner();
   return owner != nullptr && owner->GetRefCount() != 0;
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

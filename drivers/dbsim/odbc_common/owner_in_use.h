@@ -4,8 +4,8 @@
 
 #include "common/contract/custom_prop.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 bool OwnerInUse(const CCustomProp& prop);
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -17,7 +17,7 @@
 #include "drivers/dbsim/odbc_common/wide_text.h"
 #include "drivers/vallib_3/scan_tag.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 // A DWord's text read as a whole unsigned number: the framework's text conversion reads
@@ -416,4 +416,4 @@ void CQueryAccess::Process() {
   EndPass();
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -15,7 +15,7 @@
 #include "drivers/dbsim/odbc_common/device_access.h"
 #include "drivers/dbsim/odbc_common/tag_recordset.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 class CResultSetAccess : public CDeviceAccess {
  public:
@@ -145,4 +145,4 @@ class CQueryAccess final : public CResultSetAccess {
   bool Settle();
 };
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -4,7 +4,7 @@
 #include "common/odbc/connect_string.h"
 #include "platform/mfc/cstring.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 std::optional<std::u16string> TableNameInSql(const std::u16string& name, bool mySql, const std::u16string& quote) {
   const bool bare = mySql && nx::odbc::QuoteIdentifier(name, u"").has_value();
@@ -15,4 +15,4 @@ bool IsMySqlDevice(CDevice* device) {
   return device != nullptr && CString(device->GetModel()).CompareNoCase(u"MySQL") == 0;
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

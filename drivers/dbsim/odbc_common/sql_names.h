@@ -8,11 +8,11 @@
 
 class CDevice;
 
-namespace odbc {
+namespace nx::odbc_common {
 
 std::optional<std::u16string> TableNameInSql(const std::u16string& name, bool mySql, const std::u16string& quote);
 
 // Whether the device's model is "MySQL".
 bool IsMySqlDevice(CDevice* device);
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

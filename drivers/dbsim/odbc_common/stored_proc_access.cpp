@@ -12,7 +12,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "platform/win/time.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 using nx::odbc::Binding;
@@ -310,4 +310,4 @@ void CStoredProcAccess::Execute(CScanTag& record) {
   if (close) Close();
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -10,7 +10,7 @@
 #include "common/odbc/procedure_call.h"
 #include "drivers/dbsim/odbc_common/device_access.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 class CStoredProcAccess final : public CDeviceAccess {
  public:
@@ -40,4 +40,4 @@ class CStoredProcAccess final : public CDeviceAccess {
   std::vector<nx::odbc::ProcedureParameter> m_parameters;
 };
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

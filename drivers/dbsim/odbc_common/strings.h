@@ -4,7 +4,7 @@
 
 #include "platform/win/types.h"
 
-namespace odbc::strings {
+namespace nx::odbc_common::strings {
 
 // Connection, result set and value messages of the device access objects.
 inline constexpr UINT kConnectFailed = 1501;          // channel, reason
@@ -72,4 +72,4 @@ inline constexpr UINT kNoProcedures = 4609;
 inline constexpr UINT kNoDataSourceChosen = 10005;
 inline constexpr UINT kDataSourceNotConfigured = 10006;
 
-}  // namespace odbc::strings
+}  // namespace nx::odbc_common::strings

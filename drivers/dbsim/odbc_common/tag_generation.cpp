@@ -13,7 +13,7 @@
 #include "drivers/dbsim/odbc_common/sql_names.h"
 #include "platform/text/compare.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 std::u16string Decimal(long long value, size_t width = 0) {
@@ -222,4 +222,4 @@ bool GenerateStoredProcedure(const GenerationSource& source, const std::u16strin
   });
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

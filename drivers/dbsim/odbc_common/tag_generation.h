@@ -15,7 +15,7 @@
 #include "common/odbc/recordset.h"
 #include "platform/mfc/cstring.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 struct GenerationSource {
   nx::odbc::Login login;
@@ -69,4 +69,4 @@ bool GenerateQuery(const GenerationSource& source, const std::u16string& query, 
 bool GenerateStoredProcedure(const GenerationSource& source, const std::u16string& procedure,
                              CTagDatabaseContainer& container);
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

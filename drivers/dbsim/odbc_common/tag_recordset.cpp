@@ -5,7 +5,7 @@
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "drivers/vallib_3/services.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 CTagRecordset::CTagRecordset(nx::odbc::Connection& connection, std::u16string dataSource)
     : m_connection(connection),
@@ -62,4 +62,4 @@ bool CTagRecordset::SetFieldText(long long row, const std::u16string& column, co
   return true;
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

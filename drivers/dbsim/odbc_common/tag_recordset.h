@@ -11,7 +11,7 @@
 #include "common/odbc/connection.h"
 #include "common/odbc/recordset.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 struct DatabaseError {
   std::u16string text;  // the data source's message, without line feeds
@@ -51,4 +51,4 @@ class CTagRecordset {
   bool m_readOnlyReported = false;
 };
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -4,7 +4,7 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "platform/win/time.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 // A field as _wtoi reads it: leading digits, 0 when there are none.
@@ -55,4 +55,4 @@ CString WriteText(const CScanTag& record) {
   return text;
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -8,7 +8,7 @@
 
 class CScanTag;
 
-namespace odbc {
+namespace nx::odbc_common {
 
 // The OLE date of a column's text, by its length: 10 'YYYY-MM-DD'; 19 or 23
 // 'YYYY-MM-DD HH:MM:SS[.fff]'; 8 or 12 'HH:MM:SS[.fff]' on 1899-12-30; any other length
@@ -19,4 +19,4 @@ double ColumnTextToDate(const std::u16string& text);
 // date's 'T' replaced by a blank ('YYYY-MM-DD HH:MM:SS.fff').
 CString WriteText(const CScanTag& record);
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

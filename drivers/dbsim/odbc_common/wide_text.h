@@ -5,10 +5,10 @@
 
 #include "platform/mfc/cstring.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 
 inline std::u16string WideText(const CString& text) {
   return std::u16string(text, static_cast<size_t>(text.GetLength()));
 }
 
-}  // namespace odbc
+}  // namespace nx::odbc_common

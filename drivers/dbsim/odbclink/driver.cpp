@@ -32,58 +32,58 @@ constexpr WORD kDeviceWizardPages = 6;
 constexpr DWORD kScanRateMs = 10;
 constexpr const WCHAR* kPasswordKeyFile = u"odbclink.key";
 
-CDriverChannelTable<odbclink::COdbcChannel> g_channels;
+CDriverChannelTable<nx::odbclink::COdbcChannel> g_channels;
 DWORD g_miscellaneousQuerySettings = 0;
 
-odbc::AddressRules RulesOf(CDevice* device) {
-  auto* prop = device != nullptr ? dynamic_cast<odbc::COdbcDeviceProp*>(device->GetCustomProp()) : nullptr;
+nx::odbc_common::AddressRules RulesOf(CDevice* device) {
+  auto* prop = device != nullptr ? dynamic_cast<nx::odbc_common::COdbcDeviceProp*>(device->GetCustomProp()) : nullptr;
   if (prop == nullptr) return {.accessMethod = -1, .table = CString()};
   return {prop->GetAccessMethod(), prop->GetTable(), prop->GetWriteAccess(), prop->IsGenerationPending()};
 }
 
 }  // namespace
 
-NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* name) { return odbc::NewModelName(name); }
+NX_DRIVER_EXPORT const WCHAR* fn_GetNewModelName(const WCHAR* name) { return nx::odbc_common::NewModelName(name); }
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
-  odbc::FillDriverInfo(*info, {.name = odbc::ModuleText(odbclink::strings::kDriverName),
-                               .driverId = kDriverId,
-                               .firstChannelPage = kFirstChannelPage,
-                               .lastChannelPage = kLastChannelPage,
-                               .firstDevicePage = kFirstDevicePage,
-                               .lastDevicePage = kLastDevicePage,
-                               .deviceWizardPages = kDeviceWizardPages,
-                               .familyId = 0,
-                               .familyName = CString()});
+  nx::odbc_common::FillDriverInfo(*info, {.name = nx::odbc_common::ModuleText(nx::odbclink::strings::kDriverName),
+                                          .driverId = kDriverId,
+                                          .firstChannelPage = kFirstChannelPage,
+                                          .lastChannelPage = kLastChannelPage,
+                                          .firstDevicePage = kFirstDevicePage,
+                                          .lastDevicePage = kLastDevicePage,
+                                          .deviceWizardPages = kDeviceWizardPages,
+                                          .familyId = 0,
+                                          .familyName = CString()});
   return 1;
 }
 
-int drv_GetModelIndex(const WCHAR* modelName) { return odbc::ModelIndex(modelName); }
+int drv_GetModelIndex(const WCHAR* modelName) { return nx::odbc_common::ModelIndex(modelName); }
 
 int drv_GetModelInfo(int index, CModelInfo* info) {
-  return info != nullptr && odbc::FillModelInfo(index, *info) ? 1 : 0;
+  return info != nullptr && nx::odbc_common::FillModelInfo(index, *info) ? 1 : 0;
 }
 
 int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString&, CString*) { return 1; }
 
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  return odbc::CheckAddress(RulesOf(device), address, dataType, access);
+  return nx::odbc_common::CheckAddress(RulesOf(device), address, dataType, access);
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return odbc::NewChannelProp(channel, source, kPasswordKeyFile);
+  return nx::odbc_common::NewChannelProp(channel, source, kPasswordKeyFile);
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
-  auto prop = std::make_unique<odbc::COdbcDeviceProp>(
-      device, [](CTableObj* owner) { odbc::AccessManager().RemoveDevice(owner); });
+  auto prop = std::make_unique<nx::odbc_common::COdbcDeviceProp>(
+      device, [](CTableObj* owner) { nx::odbc_common::AccessManager().RemoveDevice(owner); });
   if (source != nullptr) prop->Copy(*source);
   return prop.release();
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { odbc::pages::AssignChannelPage(entry); }
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { nx::odbc_common::pages::AssignChannelPage(entry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* entry) {
-  return odbclink::pages::AssignDevicePage(entry, g_miscellaneousQuerySettings != 0) ? 1 : 0;
+  return nx::odbclink::pages::AssignDevicePage(entry, g_miscellaneousQuerySettings != 0) ? 1 : 0;
 }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
@@ -96,13 +96,13 @@ void drv_Stop() { g_channels.Clear(); }
 
 int drv_ParseTagAddress(CScanTag* record) {
   const auto check = [](CDevice* device, CString& address, int& type, int& access) {
-    return odbc::CheckAddress(RulesOf(device), address, type, access);
+    return nx::odbc_common::CheckAddress(RulesOf(device), address, type, access);
   };
-  if (!odbc::AttachTag(*record, check, odbc::AccessManager())) return 0;
+  if (!nx::odbc_common::AttachTag(*record, check, nx::odbc_common::AccessManager())) return 0;
   record->scanRate = kScanRateMs;
   return 1;
 }
 
-void drv_ReleaseTag(CScanTag* record) { odbc::DetachTag(*record, odbc::AccessManager()); }
+void drv_ReleaseTag(CScanTag* record) { nx::odbc_common::DetachTag(*record, nx::odbc_common::AccessManager()); }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)

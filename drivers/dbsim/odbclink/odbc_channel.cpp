@@ -17,14 +17,14 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
-namespace odbclink {
+namespace nx::odbclink {
 namespace {
 
 constexpr int kGenerationGrowStep = 64;
 
 }  // namespace
 
-COdbcChannel::~COdbcChannel() { odbc::AccessManager().ReleaseChannel(m_channel); }
+COdbcChannel::~COdbcChannel() { nx::odbc_common::AccessManager().ReleaseChannel(m_channel); }
 
 void COdbcChannel::Tick(DWORD) {
   GenerateTags();
@@ -32,42 +32,43 @@ void COdbcChannel::Tick(DWORD) {
 }
 
 void COdbcChannel::GenerateTags() {
-  auto* channelProp = dynamic_cast<odbc::COdbcChannelProp*>(m_channel->GetCustomProp());
+  auto* channelProp = dynamic_cast<nx::odbc_common::COdbcChannelProp*>(m_channel->GetCustomProp());
   if (channelProp == nullptr || channelProp->GetPendingGenerations() <= 0) return;
   for (int index = 0; CDevice* device = m_channel->GetDevice(index); ++index) {
-    auto* prop = dynamic_cast<odbc::COdbcDeviceProp*>(device->GetCustomProp());
+    auto* prop = dynamic_cast<nx::odbc_common::COdbcDeviceProp*>(device->GetCustomProp());
     if (prop == nullptr || !prop->IsGenerationPending()) continue;
-    FwLogMessage(odbc::strings::kGenerationStarted, device->GetName());
-    const odbc::GenerationSource source{channelProp->GetSettings(), odbc::IsMySqlDevice(device),
-                                        prop->GetWriteAccess()};
+    FwLogMessage(nx::odbc_common::strings::kGenerationStarted, device->GetName());
+    const nx::odbc_common::GenerationSource source{channelProp->GetSettings(), nx::odbc_common::IsMySqlDevice(device),
+                                                   prop->GetWriteAccess()};
     CTagDatabaseContainer container(kGenerationGrowStep);
     container.SetDevice(device);
-    const std::u16string table = odbc::WideText(prop->GetTable());
+    const std::u16string table = nx::odbc_common::WideText(prop->GetTable());
     bool generated = true;
     switch (prop->GetAccessMethod()) {
-      case odbc::kFixedTable: {
+      case nx::odbc_common::kFixedTable: {
         int maxRecords = 0;
         std::vector<CString> columns;
         prop->GetFixedTableOptions(&maxRecords, &columns, nullptr);
         if (maxRecords > 0 && !columns.empty())
-          generated = odbc::GenerateFixedTable(source, table, maxRecords, columns, container);
+          generated = nx::odbc_common::GenerateFixedTable(source, table, maxRecords, columns, container);
         break;
       }
-      case odbc::kDynamicTable:
-        generated = odbc::GenerateDynamicTable(source, table, container);
+      case nx::odbc_common::kDynamicTable:
+        generated = nx::odbc_common::GenerateDynamicTable(source, table, container);
         break;
-      case odbc::kQuery:
-        generated = odbc::GenerateQuery(source, odbc::WideText(prop->GetQuery()), container);
+      case nx::odbc_common::kQuery:
+        generated = nx::odbc_common::GenerateQuery(source, nx::odbc_common::WideText(prop->GetQuery()), container);
         break;
-      case odbc::kStoredProcedure:
-        generated = odbc::GenerateStoredProcedure(source, odbc::WideText(prop->GetProcedure()), container);
+      case nx::odbc_common::kStoredProcedure:
+        generated = nx::odbc_common::GenerateStoredProcedure(source, nx::odbc_common::WideText(prop->GetProcedure()),
+                                                             container);
         break;
       default:
         generated = false;
         break;
     }
     if (!generated) {
-      FwLogMessage(odbc::strings::kGenerationFailed, device->GetName());
+      FwLogMessage(nx::odbc_common::strings::kGenerationFailed, device->GetName());
     } else if (container.GetCount() > 0) {
       FwAddGeneratedTags(m_context, &container);
     }
@@ -79,7 +80,7 @@ void COdbcChannel::GenerateTags() {
 void COdbcChannel::DispatchRequests() {
   int handed = 0;
   while (CScanTag* record = FwGetNextRequest(m_context, 0)) {
-    if (!odbc::AccessManager().QueueRequest(record)) {
+    if (!nx::odbc_common::AccessManager().QueueRequest(record)) {
       if (record->flags.writeRequest) {
         FwCompleteWrite(record, false, true, kOwnWriteHandles, false);
       } else {
@@ -93,4 +94,4 @@ void COdbcChannel::DispatchRequests() {
   }
 }
 
-}  // namespace odbclink
+}  // namespace nx::odbclink

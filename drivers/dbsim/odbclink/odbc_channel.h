@@ -9,7 +9,7 @@ class CChannelContext;
 class CDevice;
 class CScanTag;
 
-namespace odbclink {
+namespace nx::odbclink {
 
 class COdbcChannel {
  public:
@@ -36,4 +36,4 @@ class COdbcChannel {
   CChannel* m_channel;
 };
 
-}  // namespace odbclink
+}  // namespace nx::odbclink

@@ -1,7 +1,7 @@
 // The dialog templates of the ODBC client driver's channel pages.
 #include "drivers/dbsim/odbc_common/pages/channel_page_templates.h"
 
-namespace odbc::pages {
+namespace nx::odbc_common::pages {
 namespace {
 
 using nx::ui::DialogTemplate;
@@ -14,4 +14,4 @@ constexpr DialogTemplate kTemplates[] = {
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace
-}  // namespace odbc::pages
+}  // namespace nx::odbc_common::pages

@@ -7,7 +7,7 @@
 
 namespace {
 
-namespace strings = odbc::strings;
+namespace strings = nx::odbc_common::strings;
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kConnectFailed, u"Unable to connect to data source on channel '%s' (Reason: '%s')."},
@@ -76,13 +76,13 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kAccessMethodsUnavailable, u"Unable to retrieve supported access methods (Reason: %s)."},
     {strings::kNoDataSourceChosen, u"At least one Data Source must be configured and selected."},
     {strings::kDataSourceNotConfigured, u"DSN is not configured."},
-    {odbclink::strings::kDriverName, u"ODBC Client Driver"},
-    {odbclink::strings::kSchemaText, u"%s"},
-    {odbclink::strings::kQueryValidationFailed, u"Query validation failed due to the following:\n\n%s"},
-    {odbclink::strings::kFixedTableName, u"Fixed Table"},
-    {odbclink::strings::kDynamicTableName, u"Dynamic Table"},
-    {odbclink::strings::kQueryName, u"Query"},
-    {odbclink::strings::kStoredProcedureName, u"Stored Procedure"},
+    {nx::odbclink::strings::kDriverName, u"ODBC Client Driver"},
+    {nx::odbclink::strings::kSchemaText, u"%s"},
+    {nx::odbclink::strings::kQueryValidationFailed, u"Query validation failed due to the following:\n\n%s"},
+    {nx::odbclink::strings::kFixedTableName, u"Fixed Table"},
+    {nx::odbclink::strings::kDynamicTableName, u"Dynamic Table"},
+    {nx::odbclink::strings::kQueryName, u"Query"},
+    {nx::odbclink::strings::kStoredProcedureName, u"Stored Procedure"},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 

@@ -4,7 +4,7 @@
 
 #include "platform/win/types.h"
 
-namespace odbclink::strings {
+namespace nx::odbclink::strings {
 
 inline constexpr UINT kDriverName = 4601;  // "ODBC Client Driver"
 // A message box of a text the schema questions gave (already formatted).
@@ -16,4 +16,4 @@ inline constexpr UINT kDynamicTableName = 10002;
 inline constexpr UINT kQueryName = 10003;
 inline constexpr UINT kStoredProcedureName = 10004;
 
-}  // namespace odbclink::strings
+}  // namespace nx::odbclink::strings

@@ -57,6 +57,7 @@ class SchemaProp : public CCustomProp {
 
   // The settings with the model's rules applied.
   S Get() {
+    Settle();
     const S stored = Stored();
     return Rules(stored);
   }
@@ -94,8 +95,14 @@ class SchemaProp : public CCustomProp {
     if (m_schema.recordName != nullptr) {
       const ULONGLONG start = file->GetPosition();
       CString name;
-      ReadFileString(file, name);
-      if (nx::text::CompareNoCase(static_cast<const WCHAR*>(name), m_schema.recordName) != 0) {
+      bool named = false;
+      try {
+        ReadFileString(file, name);
+        named = nx::text::CompareNoCase(static_cast<const WCHAR*>(name), m_schema.recordName) == 0;
+      } catch (int) {
+        if (!m_schema.unreadableNameRewinds) throw;
+      }
+      if (!named) {
         file->Seek(static_cast<LONG>(start), CFile::begin);
         return 1;
       }
@@ -103,12 +110,14 @@ class SchemaProp : public CCustomProp {
     CCustomProp::Load(file);
     S loaded = m_rules.recordStart == LoadStart::Current ? Stored() : S{};
     ReadRecord(file, GetVersion(), m_schema, loaded, Sealing());
+    FixUpRecord(loaded, GetVersion());
     SetVersion(m_schema.version);
     Keep(loaded);
     return 1;
   }
 
   int Save(CFile* file) override {
+    Settle();
     const S stored = Stored();
     const S saved = m_rules.recordWithRules ? Rules(stored) : stored;
     CMemFile record;
@@ -141,7 +150,7 @@ class SchemaProp : public CCustomProp {
 
   void GetSettingsText(CString& text) override {
     const S s = Get();
-    AppendSummary(text, m_schema, s);
+    AppendSummary(text, m_schema, s, SummaryConditions(s));
     AppendSummaryPart(text, s);
   }
 
@@ -159,6 +168,13 @@ class SchemaProp : public CCustomProp {
     change(m_settings);
   }
 
+  // What `look` reads of the stored settings, under the lock, without copying them all.
+  template <class Look>
+  auto Inspect(Look&& look) {
+    PropLock lock(*this);
+    return look(static_cast<const S&>(m_settings));
+  }
+
   // The settings with the values the owner's model fixes.
   virtual S Rules(S settings) const { return settings; }
   // The defaults of a new record for the owner's model (what absent XML groups fall back to).
@@ -173,6 +189,14 @@ class SchemaProp : public CCustomProp {
     return true;
   }
   virtual void AppendSummaryPart(CString& /*text*/, const S& /*settings*/) {}
+  // The conditions that hold for the summary lines under conditions (SummaryWhen).
+  virtual std::uint32_t SummaryConditions(const S& /*settings*/) const { return VariantBit(Variant()); }
+  // Fixes a loaded record of `version` up with what the object knows (a registry fallback),
+  // after the schema's own fix-up.
+  virtual void FixUpRecord(S& /*settings*/, WORD /*version*/) {}
+  // Brings the stored settings up to date before they are read or saved (a value taken from
+  // elsewhere once); called without the lock held.
+  virtual void Settle() {}
   // The sealing of secret fields; null when the class has none.
   virtual SecretSealing* Sealing() { return nullptr; }
 

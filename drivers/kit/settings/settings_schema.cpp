@@ -33,6 +33,7 @@ Value ReadRecordValue(CFile* file, const FieldView& f, WORD version, SecretSeali
       if (version >= f.sealedSince && sealing != nullptr) value.text = sealing->Open(value.text);
       break;
     case RecordKind::None:
+    case RecordKind::Part:  // read by its own function
       break;
   }
   return value;
@@ -54,6 +55,7 @@ void WriteRecordValue(CFile* file, const FieldView& f, const Value& value) {
       WriteFileString(file, value.text);
       break;
     case RecordKind::None:
+    case RecordKind::Part:  // written by its own function
       break;
   }
 }
@@ -99,6 +101,18 @@ bool ReadXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldVi
   return false;
 }
 
+namespace {
+
+// The first spelling of the value; the first of all for a value without one.
+std::u16string SpellingOf(const Choices& choices, std::int64_t value) {
+  for (const Spelling& spelling : choices.spellings) {
+    if (spelling.value == value) return std::u16string(spelling.names[0]);
+  }
+  return choices.spellings.empty() ? std::u16string{} : std::u16string(choices.spellings.front().names[0]);
+}
+
+}  // namespace
+
 bool WriteXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldView& f, const Value& value) {
   switch (f.xml) {
     case XmlKind::Bool:
@@ -109,14 +123,8 @@ bool WriteXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldV
       return xml->WriteElement(group, prefix, f.element, true, static_cast<XmlFirstInt32>(value.number)) != nullptr;
     case XmlKind::Text:
       return xml->WriteElement(group, prefix, f.element, true, static_cast<const WCHAR*>(value.text)) != nullptr;
-    case XmlKind::Choice: {
-      std::u16string name;
-      for (const Spelling& spelling : f.choices.spellings) {
-        if (spelling.value == value.number && name.empty()) name = spelling.names[0];
-      }
-      if (name.empty() && !f.choices.spellings.empty()) name = f.choices.spellings.front().names[0];
-      return xml->WriteElement(group, prefix, f.element, true, name.c_str()) != nullptr;
-    }
+    case XmlKind::Choice:
+      return xml->WriteElement(group, prefix, f.element, true, SpellingOf(f.choices, value.number).c_str()) != nullptr;
     case XmlKind::None:
       break;
   }
@@ -133,6 +141,15 @@ CString ModuleText(UINT id) {
 
 int AsInt(const Value& v) { return static_cast<int>(v.number); }
 
+// The value as the XML spells it: text, a choice's spelling or a number.
+CString AsText(const FieldView& f, const Value& v) {
+  if (f.xml == XmlKind::Choice) return CString(SpellingOf(f.choices, v.number).c_str());
+  if (f.xml == XmlKind::Text || f.record == RecordKind::Text) return v.text;
+  CString number;
+  number.Format(u"%d", AsInt(v));
+  return number;
+}
+
 }  // namespace
 
 void AppendSummaryLine(CString& text, const FieldView& f, std::span<const Value> values) {
@@ -143,13 +160,19 @@ void AppendSummaryLine(CString& text, const FieldView& f, std::span<const Value>
     text += ModuleText(on ? f.id : f.offId);
     return;
   }
+  if (f.summary == SummaryKind::Label) {
+    text += ModuleText(f.id);
+    text += AsText(f, values[0]);
+    text += u"\r\n";
+    return;
+  }
   if (f.summary != SummaryKind::Format) return;
   const CString format = ModuleText(f.id);
   CString line;
   switch (values.size()) {
     case 1:
-      if (f.xml == XmlKind::Text || f.record == RecordKind::Text) {
-        line.Format(format, values[0].text);
+      if (f.xml == XmlKind::Text || f.xml == XmlKind::Choice || f.record == RecordKind::Text) {
+        line.Format(format, static_cast<const WCHAR*>(AsText(f, values[0])));
       } else {
         line.Format(format, AsInt(values[0]));
       }
@@ -196,7 +219,8 @@ void* XmlGroups::Make(const WCHAR* name) {
 namespace nx::kit {
 
 bool WriteRecordFields(CFile* file, std::span<const schema::FieldView> fields, std::span<const schema::Value> values,
-                       std::span<const int> order, SecretSealing* sealing) {
+                       std::span<const int> order, SecretSealing* sealing,
+                       const std::function<void(CFile*, std::size_t)>& writePart) {
   std::vector<std::size_t> byOrder(fields.size());
   std::iota(byOrder.begin(), byOrder.end(), std::size_t{0});
   std::stable_sort(byOrder.begin(), byOrder.end(), [&](std::size_t a, std::size_t b) { return order[a] < order[b]; });
@@ -209,7 +233,13 @@ bool WriteRecordFields(CFile* file, std::span<const schema::FieldView> fields, s
     if (!sealed) return false;
     stored[i].text = *sealed;
   }
-  for (const std::size_t i : byOrder) schema::WriteRecordValue(file, fields[i], stored[i]);
+  for (const std::size_t i : byOrder) {
+    if (fields[i].record == RecordKind::Part) {
+      writePart(file, i);
+    } else {
+      schema::WriteRecordValue(file, fields[i], stored[i]);
+    }
+  }
   return true;
 }
 

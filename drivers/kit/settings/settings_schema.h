@@ -3,8 +3,10 @@
 // cannot drift apart.
 //
 // The table lists the fields in the order of the XML (groups in the order they first appear,
-// elements in table order) and of the summary; each field says where it sits in the binary
-// record (its slot) and from which record version on (and until which version) it is there. A
+// elements in table order) and of the summary (unless fields give summary keys); each field
+// says where it sits in the binary record (its slot) and from which record version on (and
+// until which version) it is there. What no field kind expresses in the record (a repeated
+// record) is a part the settings class reads and writes itself at its slot. A
 // field whose width changes with the version is two entries for the same member, each with its
 // versions; a value an old record holds and a new one no longer does is an entry without a
 // member, with a hook that takes the value read. Secret text is sealed in the record from the
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +39,7 @@ enum class RecordKind : std::uint8_t {
   Dword,   // 32 bits
   Text,    // a file string
   Sealed,  // a file string holding the sealed form of secret text
+  Part,    // a part the settings class reads and writes itself (RecordPart)
 };
 
 // How a field is kept in the XML.
@@ -97,7 +101,21 @@ struct MemberRef {
 enum class SummaryKind : std::uint8_t {
   None,
   Choice,  // `id` when set, `offId` when clear
-  Format,  // `id` formatted with the value (%d or %s), or with the values of `count` fields from this one
+  Format,  // `id` formatted with the value (%d, or %s for text and a choice's spelling), or with
+           // the values of `count` fields from this one
+  Label,   // `id`, then the value as text (a choice's spelling) and a line end
+};
+
+// A part of the binary record that no field kind expresses (a repeated record with its count
+// and checks), read and written by the settings class's own functions at its field's slot.
+template <class S>
+struct RecordPart {
+  // Reads the part of a record of `version`; throws as the record layer does when the record
+  // is short or unusable.
+  void (*read)(CFile* file, WORD version, S& settings) = nullptr;
+  void (*write)(CFile* file, const S& settings) = nullptr;
+  bool (*same)(const S& a, const S& b) = nullptr;  // whether the part of the two is equal
+  void (*copy)(const S& from, S& to) = nullptr;    // the part of `from` into `to`
 };
 
 inline constexpr WORD kNoVersion = 0xFFFF;
@@ -114,6 +132,7 @@ struct Field {
   WORD until = kNoVersion;                      // the first record version that no longer does
   WORD sealedSince = kNoVersion;                // Sealed: older records hold the text plain
   void (*dropped)(S&, std::int64_t) = nullptr;  // a memberless entry: takes the value read
+  const RecordPart<S>* part = nullptr;          // RecordKind::Part
 
   XmlKind xml = XmlKind::None;
   const WCHAR* group = nullptr;  // null: an element of the settings object's own element
@@ -137,6 +156,12 @@ struct Field {
   UINT offId = 0;
   int count = 1;
   UINT heading = 0;  // a line written before this field's
+  // The summary line (and heading) only when one of these conditions holds; the settings
+  // object says which hold (by default the bit of its variant). 0: always.
+  std::uint32_t summaryWhen = 0;
+  // Where the line sits in the summary: lines go by this key, in table order among equal keys,
+  // for a summary whose order differs from the XML's.
+  int summaryAt = 0;
 
   // Builders, so that a table reads one field to a line.
   constexpr Field InRecord(RecordKind kind, int at, WORD from = 0, WORD to = kNoVersion) const {
@@ -165,7 +190,13 @@ struct Field {
   constexpr Field Format(UINT text, int fields = 1) const {
     return With(&Field::summary, SummaryKind::Format).With(&Field::id, text).With(&Field::count, fields);
   }
+  constexpr Field Label(UINT text) const { return With(&Field::summary, SummaryKind::Label).With(&Field::id, text); }
   constexpr Field Heading(UINT text) const { return With(&Field::heading, text); }
+  constexpr Field SummaryWhen(std::uint32_t conditions) const { return With(&Field::summaryWhen, conditions); }
+  constexpr Field SummaryAt(int key) const { return With(&Field::summaryAt, key); }
+  constexpr Field InPart(const RecordPart<S>* hooks, int at, WORD from = 0, WORD to = kNoVersion) const {
+    return InRecord(RecordKind::Part, at, from, to).With(&Field::part, hooks);
+  }
 
   template <class T, class V>
   constexpr Field With(T Field::*member, V value) const {
@@ -211,6 +242,12 @@ constexpr Field<S> Dropped(void (*take)(S&, std::int64_t) = nullptr) {
   return f;
 }
 
+// A part of the record (RecordKind::Part) that no member holds alone.
+template <class S>
+constexpr Field<S> Part() {
+  return Field<S>{};
+}
+
 // One table of several parts (parts a family shares, then the driver's own).
 template <class S, std::size_t... N>
 constexpr auto JoinFields(const std::array<Field<S>, N>&... parts) {
@@ -253,6 +290,9 @@ struct Schema {
   // Fixes a record of an older version up after it is read (the fields it lacks hold the
   // defaults of a new record).
   void (*fixUp)(S& settings, WORD version) = nullptr;
+  // A record name that cannot be read (the file ends before it) rewinds as another name does,
+  // rather than failing the load.
+  bool unreadableNameRewinds = false;
 };
 
 // ---- what the table yields: values of one field ----
@@ -337,7 +377,12 @@ void ClampAll(const Schema<S>& schema, S& s) {
 template <class S>
 bool Differ(const Schema<S>& schema, const S& a, const S& b, bool onlyFixedInUse = false) {
   for (const Field<S>& f : schema.fields) {
-    if (f.member.Empty() || (onlyFixedInUse && f.whileInUse)) continue;
+    if (onlyFixedInUse && f.whileInUse) continue;
+    if (f.part != nullptr) {
+      if (!f.part->same(a, b)) return true;
+      continue;
+    }
+    if (f.member.Empty()) continue;
     if (schema::IsText(f) ? schema::TextOf(f, a) != schema::TextOf(f, b)
                           : schema::NumberOf(f, a) != schema::NumberOf(f, b)) {
       return true;
@@ -351,7 +396,9 @@ template <class S>
 void CopyInUseFields(const Schema<S>& schema, const S& from, S& to) {
   for (const Field<S>& f : schema.fields) {
     if (!f.whileInUse) continue;
-    if (schema::IsText(f)) {
+    if (f.part != nullptr) {
+      f.part->copy(from, to);
+    } else if (schema::IsText(f)) {
       schema::SetText(f, to, schema::TextOf(f, from));
     } else {
       schema::SetNumber(f, to, schema::NumberOf(f, from));
@@ -433,7 +480,11 @@ void ReadRecord(CFile* file, WORD version, const Schema<S>& schema, S& s, Secret
     last = next->slot;
     for (const Field<S>& f : schema.fields) {
       if (f.slot == last && schema::InRecord(f, version)) {
-        schema::Store(f, s, schema::ReadRecordValue(file, schema::ViewOf(f), version, sealing));
+        if (f.part != nullptr) {
+          f.part->read(file, version, s);
+        } else {
+          schema::Store(f, s, schema::ReadRecordValue(file, schema::ViewOf(f), version, sealing));
+        }
         break;
       }
     }
@@ -442,22 +493,26 @@ void ReadRecord(CFile* file, WORD version, const Schema<S>& schema, S& s, Secret
 }
 
 // The record of the schema's version; false (and nothing written) when secret text cannot
-// be sealed.
+// be sealed. `writePart(file, i)` writes the part of field `i` (RecordKind::Part).
 bool WriteRecordFields(CFile* file, std::span<const schema::FieldView> fields, std::span<const schema::Value> values,
-                       std::span<const int> order, SecretSealing* sealing);
+                       std::span<const int> order, SecretSealing* sealing,
+                       const std::function<void(CFile*, std::size_t)>& writePart = {});
 
 template <class S>
 bool WriteRecord(CFile* file, const Schema<S>& schema, const S& s, SecretSealing* sealing = nullptr) {
   std::vector<schema::FieldView> views;
   std::vector<schema::Value> values;
   std::vector<int> order;
+  std::vector<const RecordPart<S>*> parts;
   for (const Field<S>& f : schema.fields) {
     if (!schema::InRecord(f, schema.version)) continue;
     views.push_back(schema::ViewOf(f));
     values.push_back(schema::ValueOf(f, s));
     order.push_back(f.slot);
+    parts.push_back(f.part);
   }
-  return WriteRecordFields(file, views, values, order, sealing);
+  return WriteRecordFields(file, views, values, order, sealing,
+                           [&](CFile* out, std::size_t i) { parts[i]->write(out, s); });
 }
 
 namespace schema {
@@ -522,13 +577,22 @@ bool WriteXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>
   return ok;
 }
 
-// The summary lines of the fields that have one, in table order.
+// The summary lines of the fields that have one, by their summary keys (in table order among
+// equal keys); lines under conditions only when one of them is among `conditions`.
 template <class S>
-void AppendSummary(CString& text, const Schema<S>& schema, const S& s) {
+void AppendSummary(CString& text, const Schema<S>& schema, const S& s, std::uint32_t conditions = ~std::uint32_t{0}) {
   const std::span<const Field<S>> fields = schema.fields;
+  std::vector<std::size_t> byKey;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const Field<S>& f = fields[i];
     if (f.summary == SummaryKind::None && f.heading == 0) continue;
+    if (f.summaryWhen != 0 && (f.summaryWhen & conditions) == 0) continue;
+    byKey.push_back(i);
+  }
+  std::stable_sort(byKey.begin(), byKey.end(),
+                   [&](std::size_t a, std::size_t b) { return fields[a].summaryAt < fields[b].summaryAt; });
+  for (const std::size_t i : byKey) {
+    const Field<S>& f = fields[i];
     std::vector<schema::Value> values;
     const std::size_t count = f.summary == SummaryKind::Format ? static_cast<std::size_t>(f.count) : 1;
     for (std::size_t k = i; k < i + count && k < fields.size(); ++k) values.push_back(schema::ValueOf(fields[k], s));

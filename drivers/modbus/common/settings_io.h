@@ -231,8 +231,8 @@ constexpr std::array<kit::Field<Settings>, 4> BlockSizeEntries(const BlockSizeFi
 
 // The variable import file and the flag word whose bit 0 keeps imported tags' descriptions, in
 // the XML group "VariableImportSettings".
-template <class Settings>
-constexpr std::array<kit::Field<Settings>, 2> ImportEntries(CString Settings::*file, DWORD Settings::*flags,
+template <class Settings, class Text>
+constexpr std::array<kit::Field<Settings>, 2> ImportEntries(Text Settings::*file, DWORD Settings::*flags,
                                                             DWORD descriptionsBit, UINT fileText, UINT shownText,
                                                             UINT hiddenText, const std::array<RecordAt, 2>& record) {
   return {kit::Member(file)

@@ -34,9 +34,9 @@ struct Rules {
 std::uint32_t BlockSizeOf(Area area, const DeviceSettings& settings) {
   switch (area) {
     case Area::OutputCoils:
-      return settings.outputBlock;
+      return settings.outputCoilBlock;
     case Area::InputCoils:
-      return settings.inputBlock;
+      return settings.inputCoilBlock;
     case Area::InputRegisters:
       return settings.internalBlock;
     case Area::HoldingRegisters:
@@ -84,7 +84,7 @@ int CheckRegisterBit(const AddressText& text, const DeviceSettings& settings, in
     --bit;
   }
   if (bit >= kRegisterBits) return kAddressOutOfRange;
-  if (settings.modiconBitOrdering) bit = kRegisterBits - 1 - bit;
+  if (settings.modiconBits) bit = kRegisterBits - 1 - bit;
   check.fields.bitMask = static_cast<std::uint16_t>(1u << bit);
   return kAddressValid;
 }
@@ -119,7 +119,7 @@ int CheckString(const AddressText& text, std::uint32_t start, const DeviceContex
 std::uint8_t HoldingWriteFunction(const AddressText& text, int dataType, const AddressCheck& check,
                                   const DeviceSettings& settings) {
   if (text.suffix == Suffix::Bit) {
-    if (settings.holdingBitMaskWrites) return modbus::fc::kMaskWriteRegister;
+    if (settings.maskWrites) return modbus::fc::kMaskWriteRegister;
     return settings.function06 ? modbus::fc::kWriteSingleRegister : modbus::fc::kWriteMultipleRegisters;
   }
   const bool singleRegister = !check.isArray && kit::RegisterValueBytes(static_cast<DATATYPE>(dataType)) == 2;
@@ -262,7 +262,7 @@ AddressCheck CheckAddress(const CString& text, const DeviceContext& device, int&
     return check;
   }
   std::uint32_t start = address.address;
-  if (device.settings.zeroBasedAddressing) {
+  if (device.settings.zeroBased) {
     if (start == 0) {
       check.code = kAddressOutOfRange;
       return check;
@@ -291,7 +291,7 @@ AddressCheck CheckAddress(const CString& text, const DeviceContext& device, int&
   fields.options = static_cast<std::uint16_t>(
       (address.writeOnly ? option::kWriteOnly : 0) | (settings.modbusByteOrder ? option::kHighByteFirst : 0) |
       (settings.firstWordLow ? option::kFirstWordLow : 0) | (settings.firstDwordLow ? option::kFirstDwordLow : 0) |
-      (settings.zeroBasedAddressing ? option::kZeroBased : 0) | option::kReportErrors);
+      (settings.zeroBased ? option::kZeroBased : 0) | option::kReportErrors);
   fields.deviceWrites = device.kind == DeviceKind::Mailbox && settings.privileges == ClientPrivileges::DeviceWrites;
   Rules rules;
   rules.keyArea = address.area;
@@ -346,7 +346,7 @@ void PlaceInBlocks(const AddressCheck& check, DATATYPE dataType, const DeviceSet
     spot.blockUnits = std::min<std::uint32_t>(spot.blockUnits, kBlockBufferBytes);
   } else if (fields.stringBytes != 0) {
     dataSize = fields.stringBytes;
-    blockable = blockable && settings.blockStringReads;
+    blockable = blockable && settings.blockStrings;
   } else {
     const std::size_t bytes = fields.bitMask != 0 ? 2 : kit::RegisterValueBytes(dataType);
     dataSize = static_cast<int>(check.isArray ? bytes * check.rows * check.columns : bytes);

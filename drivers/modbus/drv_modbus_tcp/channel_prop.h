@@ -1,35 +1,28 @@
 // The settings object the server keeps with each channel of the driver: socket usage, the
 // legacy communications time-out of old projects, and access to the driver-global settings
-// of the driver's own Modbus server.
+// of the driver's own Modbus server. Its record and XML come from a field table on the kit's
+// settings schema.
 #pragma once
 
-#include "common/contract/custom_prop.h"
+#include "drivers/kit/settings/schema_prop.h"
 #include "drivers/modbus/drv_modbus_tcp/global_settings.h"
 #include "drivers/modbus/drv_modbus_tcp/settings.h"
 
 namespace nx::modbus_tcp {
 
-class CModbusEthernetChannelProp final : public CCustomProp {
+class CModbusEthernetChannelProp final : public kit::SchemaProp<ChannelSettings> {
  public:
   static constexpr WORD kVersion = 4;
 
-  // The defaults; with `source`, a copy of its version and settings.
+  // The defaults; with `source`, a copy of its version and settings. A record that does not
+  // begin with this object's name text, or ends before it, leaves the defaults and the file
+  // position where the text began.
   CModbusEthernetChannelProp(CTableObj* owner, const CModbusEthernetChannelProp* source);
 
-  void Copy(const CCustomProp& other) override;
-  void GetSettingsText(CString& text) override;
-  bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
-  // A record that does not begin with this object's name text leaves the defaults and the
-  // file position where the text began.
-  int Load(CFile* file) override;
-  bool Save(CXmlFile* xml, void* element, const WCHAR* prefix) override;
-  int Save(CFile* file) override;
-
-  ChannelSettings Get();
   // UseMultipleSockets, with MaxSocketsPerDevice in `max`.
   bool IsMultipleSockets(int& max);
-  // Stores both (max 1 when single) and marks the object modified; refused (false) while the
-  // channel is in use.
+  // Stores both (max 1 when single) and marks the object modified when they changed; refused
+  // (false) while the channel is in use.
   bool SetSocketUsage(bool multiple, int max);
   DWORD GetLegacyTimeout();
   void SetLocalAddress(DWORD address);
@@ -45,8 +38,12 @@ class CModbusEthernetChannelProp final : public CCustomProp {
   void SetGlobalChanged(bool changed);
 
  private:
-  ChannelSettings m_settings;
-  DWORD m_localAddress = 0;
+  ChannelSettings Rules(ChannelSettings settings) const override;
+  std::uint32_t SummaryConditions(const ChannelSettings& settings) const override;
+  // The Modbus server's port and protocol, after the channel's own lines.
+  void AppendSummaryPart(CString& text, const ChannelSettings& settings) override;
+
+  DWORD m_localAddress = 0;  // not stored
 };
 
 }  // namespace nx::modbus_tcp

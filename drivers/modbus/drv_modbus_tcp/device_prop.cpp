@@ -1,13 +1,10 @@
 #include "drivers/modbus/drv_modbus_tcp/device_prop.h"
 
+#include <array>
 #include <optional>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
-#include "common/tables/file_string.h"
-#include "common/tables/record_fields.h"
-#include "common/xml/xml_file.h"
-#include "drivers/modbus/common/settings_io.h"
 #include "drivers/modbus/drv_modbus_tcp/channel_prop.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
 #include "drivers/modbus/drv_modbus_tcp/strings.h"
@@ -15,9 +12,29 @@
 namespace nx::modbus_tcp {
 namespace {
 
-using namespace modbus_settings;
-using tables::records::Read;
-using tables::records::Write;
+using kit::Absent;
+using kit::Member;
+using kit::RecordKind;
+using kit::VariantBit;
+using kit::XmlKind;
+using modbus_settings::RecordAt;
+using S = DeviceSettings;
+
+constexpr std::uint32_t Models(std::initializer_list<Model> models) {
+  std::uint32_t bits = 0;
+  for (const Model m : models) bits |= VariantBit(static_cast<int>(m));
+  return bits;
+}
+
+constexpr std::uint32_t kAllModels = (std::uint32_t{1} << kModelCount) - 1;
+constexpr std::uint32_t kModbusOnly = kAllModels & ~Models({Model::Modbus});
+constexpr std::uint32_t kMailboxOnly = kAllModels & ~Models({Model::Mailbox});
+constexpr std::uint32_t kRegisterMaps = Models({Model::Instromet, Model::RoxarRfm, Model::FluentaFgm});
+constexpr std::uint32_t kHighWordFirst = Models({Model::RoxarRfm, Model::FluentaFgm});
+// A summary condition beyond the models' bits: the device is served from the driver's map.
+constexpr std::uint32_t kLocalSlave = std::uint32_t{1} << 31;
+
+constexpr std::array<kit::Spelling, 2> kProtocols{{{1, {u"TCP/IP"}}, {0, {u"UDP"}}}};
 
 constexpr modbus_settings::DataOptionTexts kDataOptionTexts{
     strings::kDataAccessOptions,
@@ -32,92 +49,123 @@ constexpr modbus_settings::DataOptionTexts kDataOptionTexts{
       {strings::kFirstDwordLow, strings::kFirstDwordHigh},
       {strings::kModiconBits, strings::kNoModiconBits}}}};
 
-constexpr DWORD kProtocolTcp = 1;
-constexpr DWORD kProtocolUdp = 0;
+// The record: block sizes, zero-based addressing, word order, mask writes and privileges
+// (version 0), the port (1), the import file and flags (2), Modicon bits (3), the protocol and
+// four data options (4), the time-out (5), function 05 (6), deactivation (7), block string
+// reads (8) and bad until write (9). The summary goes its own way through the XML's order:
+// the encoding options start with the byte order, and the local slave's lines come before the
+// import file.
+constexpr auto kFields = [] {
+  auto data = modbus_settings::DataOptionEntries(
+      kDataOptionFields, kDataOptionTexts,
+      {RecordAt{4, 0}, RecordAt{12, 4}, RecordAt{6, 0}, RecordAt{11, 4}, RecordAt{15, 6}, RecordAt{10, 4},
+       RecordAt{5, 0}, RecordAt{13, 4}, RecordAt{7, 3}});
+  data[0] = data[0].OmittedFor(kRegisterMaps);
+  const auto blocks = modbus_settings::BlockSizeEntries(
+      kBlockSizeFields, {kMinCoilBlock, kMaxCoilBlock, kMinRegisterBlock, kMaxRegisterBlock}, strings::kBlockSizes,
+      {RecordAt{0, 0}, RecordAt{1, 0}, RecordAt{3, 0}, RecordAt{2, 0}});
+  const auto import = modbus_settings::ImportEntries(&S::importFile, &S::flags, S::kDisplayDescriptions,
+                                                     strings::kImportFileName, strings::kShowDescriptions,
+                                                     strings::kHideDescriptions, {RecordAt{20, 2}, RecordAt{21, 2}});
+  const std::array communications{
+      Member(&S::port)
+          .InRecord(RecordKind::Dword, 19, 1)
+          .InXml(XmlKind::Number, u"Communications", u"Port")
+          .WhileInUse()
+          .Format(strings::kPortNumber),
+      Member(&S::tcp)
+          .InRecord(RecordKind::Dword, 9, 4)
+          .InXml(XmlKind::Choice, u"Communications", u"Protocol")
+          .OneOf({kProtocols, 1})
+          .OmittedFor(kModbusOnly)
+          .Format(strings::kIpProtocol),
+  };
+  const std::array settings{
+      data[0],
+      data[1],
+      data[2],
+      data[3],
+      data[4],
+      kit::EnumMember<&S::privileges>()
+          .InRecord(RecordKind::Dword, 8)
+          .InXml(XmlKind::Choice, u"Settings", u"ClientPrivileges")
+          .OneOf({kPrivilegeSpellings, 0})
+          .OmittedFor(kMailboxOnly)
+          .Label(strings::kMailboxPrivileges)
+          .SummaryWhen(VariantBit(static_cast<int>(Model::Mailbox))),
+      data[6].OmittedFor(kHighWordFirst).SummaryAt(2),
+      data[5].OmittedFor(kHighWordFirst | Models({Model::Mailbox})).SummaryAt(1),
+      data[7].SummaryAt(2),
+      data[8].SummaryAt(2),
+  };
+  const std::array rest{
+      blocks[0].SummaryAt(2),
+      blocks[1],
+      blocks[2],
+      blocks[3],
+      Member(&S::blockStrings)
+          .InRecord(RecordKind::Dword, 17, 8)
+          .InXml(XmlKind::Number, u"BlockSizes", u"PerformBlockStringRead")
+          .OmittedFor(kModbusOnly)
+          .Choice(strings::kBlockStringReads, strings::kNoBlockStringReads)
+          .SummaryAt(2),
+      import[0].WhileInUse().SummaryAt(4),
+      import[1].WhileInUse().SummaryAt(4),
+      Member(&S::badUntilWrite)
+          .InRecord(RecordKind::Flag, 18, 9)
+          .InXml(XmlKind::Bool, nullptr, u"DataBadUntilWrite")
+          .OmittedFor(kModbusOnly)
+          .Choice(strings::kBadUntilWrite, strings::kGoodOnStartup)
+          .SummaryWhen(kLocalSlave)
+          .SummaryAt(3),
+      Member(&S::communicationsTimeoutS)
+          .InRecord(RecordKind::Dword, 14, 5)
+          .InXml(XmlKind::Number, nullptr, u"Timeout")
+          .OmittedFor(kModbusOnly)
+          .Format(strings::kCommTimeout)
+          .SummaryWhen(kLocalSlave)
+          .SummaryAt(3),
+      Member(&S::deactivateOnIllegalAddress)
+          .InRecord(RecordKind::Dword, 16, 7)
+          .InXml(XmlKind::Bool, u"ErrorHandling", u"DeactivateOnIllegalAddressException")
+          .Choice(strings::kDeactivateOnIllegal, strings::kKeepOnIllegal)
+          .SummaryAt(4),
+      Member(&S::inheritLegacyTimeout),
+  };
+  return kit::JoinFields(communications, settings, rest);
+}();
 
-// The fields of the binary record, in their order, as far as `version` has them; the rest
-// keep the values of `s`.
-void ReadRecord(CFile* file, WORD version, DeviceSettings& s, bool legacyFunction06) {
-  s.outputBlock = Read<DWORD>(file);
-  s.inputBlock = Read<DWORD>(file);
-  s.holdingBlock = Read<DWORD>(file);
-  s.internalBlock = Read<DWORD>(file);
-  s.zeroBasedAddressing = ReadFlag(file);
-  s.firstWordLow = ReadFlag(file);
-  s.holdingBitMaskWrites = ReadFlag(file);
-  if (version >= 3) s.modiconBitOrdering = ReadFlag(file);
-  s.privileges = static_cast<ClientPrivileges>(Read<DWORD>(file));
-  if (version >= 4) {
-    s.tcp = Read<DWORD>(file) != kProtocolUdp;
-    s.modbusByteOrder = ReadFlag(file);
-    s.function06 = ReadFlag(file);
-    s.zeroBasedBits = ReadFlag(file);
-    s.firstDwordLow = ReadFlag(file);
-  } else {
-    s.function06 = legacyFunction06;
-  }
-  if (version >= 5) s.slaveTimeoutS = Read<DWORD>(file);
-  if (version >= 6) s.function05 = ReadFlag(file);
-  if (version >= 7) s.deactivateOnIllegalAddress = Read<DWORD>(file) != 0;
-  if (version >= 8) s.blockStringReads = Read<DWORD>(file) != 0;
-  if (version >= 9) s.dataBadUntilWrite = ReadFlag(file);
-  if (version >= 1) s.port = Read<DWORD>(file);
-  if (version >= 2) {
-    CString importFile;
-    ReadFileString(file, importFile);
-    s.importFile = static_cast<const WCHAR*>(importFile);
-    s.importFlags = Read<DWORD>(file);
-  }
-  s.ClampBlockSizes();
+// Records before version 5 had no time-out of their own: the channel's legacy one is taken.
+constexpr kit::Schema<S> kSchema{kFields, CModbusEthernetDeviceProp::kVersion, nullptr,
+                                 [](S& s, WORD version) { s.inheritLegacyTimeout = version < 5; }};
+
+// Records load from the blank settings, the XML too, stored with the model's rules applied;
+// Set and the record keep what they are given.
+constexpr kit::PropRules kPropRules{.rulesOnXmlLoad = true};
+
+CDevice* DeviceOf(CTableObj* owner) {
+  return owner != nullptr && owner->GetType() == kRecordDevice ? static_cast<CDevice*>(owner) : nullptr;
 }
 
-void WriteRecord(CFile* file, const DeviceSettings& s) {
-  Write<DWORD>(file, s.outputBlock);
-  Write<DWORD>(file, s.inputBlock);
-  Write<DWORD>(file, s.holdingBlock);
-  Write<DWORD>(file, s.internalBlock);
-  WriteFlag(file, s.zeroBasedAddressing);
-  WriteFlag(file, s.firstWordLow);
-  WriteFlag(file, s.holdingBitMaskWrites);
-  WriteFlag(file, s.modiconBitOrdering);
-  Write<DWORD>(file, static_cast<DWORD>(s.privileges));
-  Write<DWORD>(file, s.tcp ? kProtocolTcp : kProtocolUdp);
-  WriteFlag(file, s.modbusByteOrder);
-  WriteFlag(file, s.function06);
-  WriteFlag(file, s.zeroBasedBits);
-  WriteFlag(file, s.firstDwordLow);
-  Write<DWORD>(file, s.slaveTimeoutS);
-  WriteFlag(file, s.function05);
-  Write<DWORD>(file, s.deactivateOnIllegalAddress ? 1 : 0);
-  Write<DWORD>(file, s.blockStringReads ? 1 : 0);
-  WriteFlag(file, s.dataBadUntilWrite);
-  Write<DWORD>(file, s.port);
-  WriteFileString(file, CString(s.importFile.c_str()));
-  Write<DWORD>(file, s.importFlags);
+S ModelDefaults(CDevice* device) {
+  S s;
+  s.ApplyModelRules(ModelOf(device));
+  return s;
 }
 
-void ReadXmlFlag(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, bool& value) {
-  DWORD number = value ? 1 : 0;
-  ReadXml(xml, group, prefix, name, number);
-  value = number != 0;
-}
-
-void ReadXmlText(IXmlFile* xml, void* group, const WCHAR* prefix, const WCHAR* name, std::u16string& value) {
-  CString text(value.c_str());
-  ReadXml(xml, group, prefix, name, text);
-  value = static_cast<const WCHAR*>(text);
+std::optional<DeviceId> IdOf(CDevice* device) {
+  if (device == nullptr || device->GetStringId() == nullptr) return std::nullopt;
+  return ParseDeviceId(device->GetStringId());
 }
 
 // The unit of the device's ID; 0 when it does not parse.
 std::uint8_t UnitOf(CDevice* device) {
-  if (device == nullptr || device->GetStringId() == nullptr) return 0;
-  const std::optional<DeviceId> id = ParseDeviceId(device->GetStringId());
+  const std::optional<DeviceId> id = IdOf(device);
   return id ? id->unit : 0;
 }
 
 bool IsLocalSlave(CDevice* device, Model model) {
-  if (device == nullptr || device->GetStringId() == nullptr) return false;
-  const std::optional<DeviceId> id = ParseDeviceId(device->GetStringId());
+  const std::optional<DeviceId> id = IdOf(device);
   return id && KindOfDevice(model, *id, ThisComputer()) == DeviceKind::LocalSlave;
 }
 
@@ -125,222 +173,80 @@ bool IsLocalSlave(CDevice* device, Model model) {
 
 CModbusEthernetDeviceProp::CModbusEthernetDeviceProp(CTableObj* owner, const CModbusEthernetDeviceProp* source,
                                                      RegistryReader registry, UnitAccessNote noteUnitAccess)
-    : CCustomProp(owner, kVersion),
-      m_device(owner != nullptr && owner->GetType() == kRecordDevice ? static_cast<CDevice*>(owner) : nullptr),
+    : SchemaProp(owner, kSchema, kPropRules, ModelDefaults(DeviceOf(owner))),
+      m_device(DeviceOf(owner)),
       m_registry(registry),
       m_noteUnitAccess(noteUnitAccess) {
-  m_settings.ApplyModelRules(CurrentModel());
   if (source != nullptr) Copy(*source);
 }
 
 Model CModbusEthernetDeviceProp::CurrentModel() const { return ModelOf(m_device); }
 
-bool CModbusEthernetDeviceProp::InUse() const {
-  CTableObj* owner = GetOwner();
-  return owner != nullptr && owner->GetRefCount() != 0;
-}
-
-void CModbusEthernetDeviceProp::Copy(const CCustomProp& other) {
-  CCustomProp::Copy(other);
-  const auto* source = static_cast<const CModbusEthernetDeviceProp*>(&other);
-  if (source == this) return;
-  PropLock lock(*this);
-  m_settings = source->m_settings;
-  m_inheritLegacyTimeout = source->m_inheritLegacyTimeout;
-}
-
-void CModbusEthernetDeviceProp::ApplySettingsRecord(bytes::ByteReader record) {
-  PropLock lock(*this);
-  m_settings.ApplySettingsRecord(record);
-}
-
-DeviceSettings CModbusEthernetDeviceProp::Get() {
-  const Model model = CurrentModel();
-  PropLock lock(*this);
-  ResolveInheritedTimeout();
-  DeviceSettings settings = m_settings;
-  settings.ApplyModelRules(model);
+DeviceSettings CModbusEthernetDeviceProp::Rules(DeviceSettings settings) const {
+  settings.ApplyModelRules(CurrentModel());
   return settings;
 }
 
-DeviceLink CModbusEthernetDeviceProp::Link(Model model) {
-  PropLock lock(*this);
-  return m_settings.LinkFor(model);
+int CModbusEthernetDeviceProp::Variant() const { return static_cast<int>(CurrentModel()); }
+
+std::uint32_t CModbusEthernetDeviceProp::SummaryConditions(const DeviceSettings& /*settings*/) const {
+  const Model model = CurrentModel();
+  return VariantBit(static_cast<int>(model)) | (IsLocalSlave(m_device, model) ? kLocalSlave : 0);
 }
 
-bool CModbusEthernetDeviceProp::Set(const DeviceSettings& settings) {
-  if (InUse()) return false;
-  DeviceSettings stored = settings;
-  stored.ClampBlockSizes();
-  bool changed = false;
-  bool timeoutChanged = false;
-  {
-    PropLock lock(*this);
-    ResolveInheritedTimeout();
-    m_inheritLegacyTimeout = false;
-    changed = !(m_settings == stored);
-    timeoutChanged = m_settings.slaveTimeoutS != stored.slaveTimeoutS;
-    if (changed) m_settings = stored;
-  }
-  if (changed) SetModified(true);
-  if (timeoutChanged && m_noteUnitAccess != nullptr) m_noteUnitAccess(UnitOf(m_device));
-  return true;
+void CModbusEthernetDeviceProp::FixUpRecord(DeviceSettings& settings, WORD version) {
+  if (version < 4) settings.function06 = m_registry != nullptr && m_registry(u"UsepvetSingle", 0) >= 1;
 }
 
-void CModbusEthernetDeviceProp::SetPort(DWORD port) {
-  bool changed = false;
-  {
-    PropLock lock(*this);
-    changed = m_settings.port != port;
-    m_settings.port = port;
-  }
-  if (changed) SetModified(true);
-}
-
-void CModbusEthernetDeviceProp::ResolveInheritedTimeout() {
-  if (!m_inheritLegacyTimeout) return;
+void CModbusEthernetDeviceProp::Settle() {
+  if (!Inspect([](const S& s) { return s.inheritLegacyTimeout; })) return;
   CTableObj* channel = m_device != nullptr ? m_device->GetParent() : nullptr;
   if (channel == nullptr || channel->GetType() != kRecordChannel) return;
   auto* prop = static_cast<CModbusEthernetChannelProp*>(static_cast<CChannel*>(channel)->GetCustomProp());
   if (prop == nullptr) return;
-  m_settings.slaveTimeoutS = prop->GetLegacyTimeout();
-  m_inheritLegacyTimeout = false;
+  const DWORD legacy = prop->GetLegacyTimeout();
+  Modify([&](S& s) {
+    if (!s.inheritLegacyTimeout) return;
+    s.communicationsTimeoutS = legacy;
+    s.inheritLegacyTimeout = false;
+  });
+}
+
+void CModbusEthernetDeviceProp::ApplySettingsRecord(bytes::ByteReader record) {
+  Modify([&](S& s) { s.ApplySettingsRecord(record); });
+}
+
+DeviceLink CModbusEthernetDeviceProp::Link(Model model) {
+  return Inspect([&](const S& s) { return s.LinkFor(model); });
+}
+
+bool CModbusEthernetDeviceProp::Set(const DeviceSettings& settings) {
+  Settle();
+  const auto timeout = [](const S& s) { return s.communicationsTimeoutS; };
+  const DWORD before = Inspect(timeout);
+  S asked = settings;
+  asked.inheritLegacyTimeout = false;
+  const bool whole = SchemaProp::Set(asked);
+  if (Inspect(timeout) != before && m_noteUnitAccess != nullptr) m_noteUnitAccess(UnitOf(m_device));
+  return whole;
+}
+
+void CModbusEthernetDeviceProp::SetPort(DWORD port) {
+  bool changed = false;
+  Modify([&](S& s) {
+    changed = s.port != port;
+    s.port = port;
+  });
+  if (changed) SetModified(true);
 }
 
 DWORD CModbusEthernetDeviceProp::GetCommTimeout() {
-  PropLock lock(*this);
-  ResolveInheritedTimeout();
-  return m_settings.slaveTimeoutS;
+  Settle();
+  return Inspect([](const S& s) { return s.communicationsTimeoutS; });
 }
 
 bool CModbusEthernetDeviceProp::CommTimeoutElapsed(DWORD since, DWORD now) {
   return SlaveTimeoutElapsed(GetCommTimeout(), since, now);
-}
-
-int CModbusEthernetDeviceProp::Load(CFile* file) {
-  CCustomProp::Load(file);
-  const WORD version = GetVersion();
-  DeviceSettings loaded;
-  const bool legacyFunction06 = version < 4 && m_registry != nullptr && m_registry(u"UsepvetSingle", 0) >= 1;
-  ReadRecord(file, version, loaded, legacyFunction06);
-  SetVersion(kVersion);
-  PropLock lock(*this);
-  m_settings = loaded;
-  m_inheritLegacyTimeout = version < 5;
-  return 1;
-}
-
-int CModbusEthernetDeviceProp::Save(CFile* file) {
-  SetVersion(kVersion);
-  CCustomProp::Save(file);
-  GetCommTimeout();  // an inherited time-out is saved as the device's own
-  PropLock lock(*this);
-  WriteRecord(file, m_settings);
-  return 1;
-}
-
-bool CModbusEthernetDeviceProp::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
-  if (!CCustomProp::Load(xml, element, prefix)) return false;
-  const Model model = CurrentModel();
-  DeviceSettings s;
-  s.ApplyModelRules(model);
-
-  void* communications = xml->GetElement(element, prefix, u"Communications", false);
-  ReadXml(xml, communications, prefix, u"Port", s.port);
-  CString protocol(u"TCP/IP");
-  ReadXml(xml, communications, prefix, u"Protocol", protocol);
-  s.tcp = protocol.CompareNoCase(u"UDP") != 0;
-
-  void* settings = xml->GetElement(element, prefix, u"Settings", false);
-  ReadDataOptions(xml, settings, prefix, kDataOptionFields, s);
-  std::u16string privileges(PrivilegesText(s.privileges));
-  ReadXmlText(xml, settings, prefix, u"ClientPrivileges", privileges);
-  s.privileges = PrivilegesFromText(privileges);
-
-  void* blocks = xml->GetElement(element, prefix, u"BlockSizes", false);
-  ReadBlockSizes(xml, blocks, prefix, kBlockSizeFields, s);
-  ReadXmlFlag(xml, blocks, prefix, u"PerformBlockStringRead", s.blockStringReads);
-  s.ClampBlockSizes();
-
-  void* import = xml->GetElement(element, prefix, u"VariableImportSettings", false);
-  ReadXmlText(xml, import, prefix, u"VariableImportFile", s.importFile);
-  bool descriptions = (s.importFlags & 1) != 0;
-  ReadXml(xml, import, prefix, u"DisplayDescriptions", descriptions);
-  s.importFlags = descriptions ? s.importFlags | 1 : s.importFlags & ~std::uint32_t{1};
-
-  ReadXml(xml, element, prefix, u"DataBadUntilWrite", s.dataBadUntilWrite);
-  ReadXml(xml, element, prefix, u"Timeout", s.slaveTimeoutS);
-  void* errors = xml->GetElement(element, prefix, u"ErrorHandling", false);
-  ReadXml(xml, errors, prefix, u"DeactivateOnIllegalAddressException", s.deactivateOnIllegalAddress);
-
-  s.ApplyModelRules(model);
-  PropLock lock(*this);
-  m_settings = s;
-  m_inheritLegacyTimeout = false;
-  return true;
-}
-
-bool CModbusEthernetDeviceProp::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
-  if (!CCustomProp::Save(xml, element, prefix)) return false;
-  const Model model = CurrentModel();
-  const bool modbus = model == Model::Modbus;
-  const DeviceSettings s = Get();
-  XmlWriter out(xml, prefix);
-
-  void* communications = out.Group(element, u"Communications");
-  out.Value(communications, u"Port", static_cast<DWORD>(s.port));
-  if (modbus) out.Value(communications, u"Protocol", s.tcp ? u"TCP/IP" : u"UDP");
-
-  void* settings = out.Group(element, u"Settings");
-  WriteDataAccess(out, settings, kDataOptionFields, s, !IsRegisterMapModel(model));
-  if (model == Model::Mailbox) {
-    out.Value(settings, u"ClientPrivileges", std::u16string(PrivilegesText(s.privileges)).c_str());
-  }
-  const bool highWordFirstModel = model == Model::RoxarRfm || model == Model::FluentaFgm;
-  if (!highWordFirstModel) out.Value(settings, u"FirstWordLow32BitDataTypes", s.firstWordLow);
-  if (!highWordFirstModel && model != Model::Mailbox) out.Value(settings, u"DefaultModbusByteOrder", s.modbusByteOrder);
-  out.Value(settings, u"FirstDWordLow64BitDataTypes", s.firstDwordLow);
-  out.Value(settings, u"ModiconBitOrdering", s.modiconBitOrdering);
-
-  void* blocks = out.Group(element, u"BlockSizes");
-  WriteBlockSizes(out, blocks, kBlockSizeFields, s);
-  if (modbus) out.Value(blocks, u"PerformBlockStringRead", static_cast<DWORD>(s.blockStringReads ? 1 : 0));
-
-  void* import = out.Group(element, u"VariableImportSettings");
-  out.Value(import, u"VariableImportFile", s.importFile.c_str());
-  out.Value(import, u"DisplayDescriptions", (s.importFlags & 1) != 0);
-
-  if (modbus) {
-    out.Value(element, u"DataBadUntilWrite", s.dataBadUntilWrite);
-    out.Value(element, u"Timeout", static_cast<DWORD>(s.slaveTimeoutS));
-  }
-  void* errors = out.Group(element, u"ErrorHandling");
-  out.Value(errors, u"DeactivateOnIllegalAddressException", s.deactivateOnIllegalAddress);
-  return out.Ok();
-}
-
-void CModbusEthernetDeviceProp::GetSettingsText(CString& text) {
-  const Model model = CurrentModel();
-  const DeviceSettings s = Get();
-  AppendFormatted(text, strings::kPortNumber, static_cast<int>(s.port));
-  AppendFormatted(text, strings::kIpProtocol, s.tcp ? u"TCP/IP" : u"UDP");
-  AppendDataOptions(text, DataOptionPart::Access, kDataOptionTexts, kDataOptionFields, s);
-  if (model == Model::Mailbox) {
-    AppendString(text, strings::kMailboxPrivileges);
-    text += CString(std::u16string(PrivilegesText(s.privileges)).c_str());
-    text += u"\r\n";
-  }
-  AppendDataOptions(text, DataOptionPart::Encoding, kDataOptionTexts, kDataOptionFields, s);
-  AppendFormatted(text, strings::kBlockSizes, static_cast<int>(s.outputBlock), static_cast<int>(s.inputBlock),
-                  static_cast<int>(s.internalBlock), static_cast<int>(s.holdingBlock));
-  AppendChoice(text, s.blockStringReads, strings::kBlockStringReads, strings::kNoBlockStringReads);
-  if (IsLocalSlave(m_device, model)) {
-    AppendChoice(text, s.dataBadUntilWrite, strings::kBadUntilWrite, strings::kGoodOnStartup);
-    AppendFormatted(text, strings::kCommTimeout, static_cast<int>(s.slaveTimeoutS));
-  }
-  AppendFormatted(text, strings::kImportFileName, s.importFile.c_str());
-  AppendChoice(text, (s.importFlags & 1) != 0, strings::kShowDescriptions, strings::kHideDescriptions);
-  AppendChoice(text, s.deactivateOnIllegalAddress, strings::kDeactivateOnIllegal, strings::kKeepOnIllegal);
 }
 
 }  // namespace nx::modbus_tcp

@@ -90,8 +90,7 @@ bool RequestWorker::Generate(CDevice* device) {
   m_generation = std::make_unique<modbus_import::ConceptTagGeneration>(
       m_context, device,
       modbus_import::ImportRequest{
-          CString(settings.importFile.c_str()),
-          (settings.importFlags & DeviceSettings::kImportDisplayDescriptions) != 0,
+          CString(settings.importFile.c_str()), (settings.flags & DeviceSettings::kDisplayDescriptions) != 0,
           modbus_import::ImportMessages{.importing = strings::kImportingFile,
                                         .lowMemory = strings::kImportLowMemory,
                                         .fileException = strings::kImportFileException,

@@ -1,15 +1,43 @@
 #include "drivers/modbus/drv_modbus_tcp/global_settings.h"
 
+#include <array>
 #include <utility>
 
-#include "common/tables/record_fields.h"
-#include "drivers/modbus/common/settings_io.h"
+#include "drivers/kit/settings/settings_schema.h"
+#include "drivers/modbus/drv_modbus_tcp/strings.h"
 
 namespace nx::modbus_tcp {
 namespace {
 
-constexpr const WCHAR* kProtocolElement = u"GlobalUnsolicitedProtocol";
-constexpr const WCHAR* kPortElement = u"GlobalUnsolicitedPort";
+using kit::Absent;
+using kit::RecordKind;
+using kit::XmlKind;
+
+constexpr std::array<kit::Spelling, 2> kProtocols{{{static_cast<std::int64_t>(ServerProtocol::Udp), {u"UDP"}},
+                                                   {static_cast<std::int64_t>(ServerProtocol::Tcp), {u"TCP/IP"}}}};
+
+// The protocol in the record: 1 is UDP, anything else TCP.
+constexpr kit::Accessor<ServerSettings> kProtocol{
+    [](const ServerSettings& s) { return static_cast<std::int64_t>(s.protocol); },
+    [](ServerSettings& s, std::int64_t v) { s.protocol = v == 1 ? ServerProtocol::Udp : ServerProtocol::Tcp; }};
+
+// The record and the XML hold the protocol, then the port; the description names the port first.
+constexpr std::array kFields{
+    kit::Member(kProtocol)
+        .InRecord(RecordKind::Dword, 0)
+        .InXml(XmlKind::Choice, nullptr, u"GlobalUnsolicitedProtocol")
+        .OneOf({kProtocols, static_cast<std::int64_t>(ServerProtocol::Tcp)})
+        .WhenAbsent(Absent::Default, Absent::Default)
+        .Format(strings::kIpProtocol)
+        .SummaryAt(1),
+    kit::Member(&ServerSettings::port)
+        .InRecord(RecordKind::Dword, 1)
+        .InXml(XmlKind::Number, nullptr, u"GlobalUnsolicitedPort")
+        .WhenAbsent(Absent::Default, Absent::Default)
+        .Format(strings::kPortNumber),
+};
+
+constexpr kit::Schema<ServerSettings> kSchema{kFields};
 
 }  // namespace
 
@@ -50,35 +78,26 @@ bool GlobalSettings::TakeChanged() {
 }
 
 void GlobalSettings::Load(CFile* file) {
-  const auto protocol = tables::records::Read<DWORD>(file);
-  const auto port = tables::records::Read<DWORD>(file);
+  ServerSettings loaded;
+  kit::ReadRecord(file, kSchema.version, kSchema, loaded);
   std::lock_guard lock(m_mutex);
-  m_settings = {.protocol = protocol == 1 ? ServerProtocol::Udp : ServerProtocol::Tcp, .port = port};
+  m_settings = loaded;
 }
 
-void GlobalSettings::Save(CFile* file) const {
-  const ServerSettings settings = Get();
-  tables::records::Write<DWORD>(file, static_cast<DWORD>(settings.protocol));
-  tables::records::Write<DWORD>(file, settings.port);
-}
+void GlobalSettings::Save(CFile* file) const { kit::WriteRecord(file, kSchema, Get()); }
 
 void GlobalSettings::Load(IXmlFile* xml, void* parent, const WCHAR* prefix) {
-  CString protocol;
-  DWORD port = ServerSettings{}.port;
-  modbus_settings::ReadXml(xml, parent, prefix, kProtocolElement, protocol);
-  modbus_settings::ReadXml(xml, parent, prefix, kPortElement, port);
+  ServerSettings loaded;
+  kit::ReadXml(xml, parent, prefix, kSchema, ServerSettings{}, loaded);
   std::lock_guard lock(m_mutex);
-  m_settings = {.protocol = protocol.CompareNoCase(u"UDP") == 0 ? ServerProtocol::Udp : ServerProtocol::Tcp,
-                .port = port};
+  m_settings = loaded;
 }
 
 bool GlobalSettings::Save(IXmlFile* xml, void* parent, const WCHAR* prefix) const {
-  const ServerSettings settings = Get();
-  modbus_settings::XmlWriter out(xml, prefix);
-  out.Value(parent, kProtocolElement, settings.protocol == ServerProtocol::Udp ? u"UDP" : u"TCP/IP");
-  out.Value(parent, kPortElement, settings.port);
-  return out.Ok();
+  return kit::WriteXml(xml, parent, prefix, kSchema, Get(), 0);
 }
+
+void GlobalSettings::AppendSettingsText(CString& text) const { kit::AppendSummary(text, kSchema, Get()); }
 
 GlobalSettings& DriverGlobals() {
   static GlobalSettings globals;

@@ -1,11 +1,11 @@
 // The driver-global settings of the driver's own Modbus server (its protocol and port), saved
-// with the project through the driver's exports, and whether a setter changed them since the
-// server last started.
+// with the project through the driver's exports from a field table on the kit's settings
+// schema, and whether a setter changed them since the server last started.
 #pragma once
 
-#include <mutex>
-
 #include "common/xml/xml_access.h"
+#include "platform/mfc/cstring.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 class CFile;
@@ -38,9 +38,11 @@ class GlobalSettings {
   // "GlobalUnsolicitedPort" under `parent`; missing elements give the defaults.
   void Load(IXmlFile* xml, void* parent, const WCHAR* prefix);
   bool Save(IXmlFile* xml, void* parent, const WCHAR* prefix) const;
+  // The port and protocol lines of the channel's description text.
+  void AppendSettingsText(CString& text) const;
 
  private:
-  mutable std::mutex m_mutex;
+  mutable sync::OrderedMutex m_mutex{sync::LockLevel::kDriverLeaf};
   ServerSettings m_settings;
   bool m_changed = false;
 };

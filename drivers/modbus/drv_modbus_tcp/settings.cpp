@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/text/compare.h"
+
 namespace nx::modbus_tcp {
 namespace {
-
-constexpr std::array<std::u16string_view, 3> kPrivilegeNames{u"Read Only", u"Device Writes", u"Memory Map Writes"};
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
-}
 
 std::uint32_t ClampCoilBlock(std::uint32_t size) { return std::clamp(size, kMinCoilBlock, kMaxCoilBlock) / 8 * 8; }
 
@@ -34,53 +28,53 @@ void ChannelSettings::Normalise() {
 }
 
 ClientPrivileges PrivilegesFromText(std::u16string_view text) {
-  for (std::size_t i = 0; i < kPrivilegeNames.size(); ++i) {
-    if (EqualNoCase(text, kPrivilegeNames[i])) return static_cast<ClientPrivileges>(i);
+  for (const kit::Spelling& spelling : kPrivilegeSpellings) {
+    if (nx::text::CompareNoCase(text, spelling.names[0]) == 0) return static_cast<ClientPrivileges>(spelling.value);
   }
   return ClientPrivileges::ReadOnly;
 }
 
 std::u16string_view PrivilegesText(ClientPrivileges privileges) {
   const auto index = static_cast<std::size_t>(privileges);
-  return index < kPrivilegeNames.size() ? kPrivilegeNames[index] : kPrivilegeNames[0];
+  return (index < kPrivilegeSpellings.size() ? kPrivilegeSpellings[index] : kPrivilegeSpellings[0]).names[0];
 }
 
 void DeviceSettings::ApplyModelRules(Model model) {
   tcp = LinkFor(model).tcp;
   if (model != Model::Modbus) {
-    blockStringReads = false;
-    dataBadUntilWrite = false;
-    slaveTimeoutS = 0;
+    blockStrings = false;
+    badUntilWrite = false;
+    communicationsTimeoutS = 0;
   }
   if (model != Model::Mailbox) privileges = ClientPrivileges::ReadOnly;
-  if (IsRegisterMapModel(model)) zeroBasedAddressing = false;
+  if (IsRegisterMapModel(model)) zeroBased = false;
   if (model == Model::RoxarRfm || model == Model::FluentaFgm) firstWordLow = false;
   if (model == Model::Mailbox || model == Model::RoxarRfm || model == Model::FluentaFgm) modbusByteOrder = true;
 }
 
 void DeviceSettings::ClampBlockSizes() {
-  outputBlock = ClampCoilBlock(outputBlock);
-  inputBlock = ClampCoilBlock(inputBlock);
+  outputCoilBlock = ClampCoilBlock(outputCoilBlock);
+  inputCoilBlock = ClampCoilBlock(inputCoilBlock);
   internalBlock = ClampRegisterBlock(internalBlock);
   holdingBlock = ClampRegisterBlock(holdingBlock);
 }
 
 void DeviceSettings::ApplySettingsRecord(bytes::ByteReader record) {
   std::uint32_t output = 0, input = 0, holding = 0, internal = 0;
-  std::uint8_t zeroBased = 0, lowWord = 0;
+  std::uint8_t zeroBasedByte = 0, lowWord = 0;
   std::uint16_t privilegeWord = 0;
   if (!record.u32le(output) || !record.u32le(input) || !record.u32le(holding) || !record.u32le(internal) ||
-      !record.u8(zeroBased) || !record.u8(lowWord) || !record.u16le(privilegeWord)) {
+      !record.u8(zeroBasedByte) || !record.u8(lowWord) || !record.u16le(privilegeWord)) {
     return;
   }
-  outputBlock = output;
-  inputBlock = input;
+  outputCoilBlock = output;
+  inputCoilBlock = input;
   holdingBlock = holding;
   internalBlock = internal;
   ClampBlockSizes();
-  zeroBasedAddressing = zeroBased != 0;
+  zeroBased = zeroBasedByte != 0;
   firstWordLow = lowWord != 0;
-  holdingBitMaskWrites = false;
+  maskWrites = false;
   privileges = PrivilegesFromWord(privilegeWord);
 }
 

@@ -2,9 +2,11 @@
 // their defaults per model and the clamps applied where settings come in.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "drivers/kit/settings/settings_schema.h"
 #include "drivers/modbus/drv_modbus_tcp/models.h"
 #include "drivers/protocols/modbus/words.h"
 #include "platform/bytes/byte_reader.h"
@@ -29,6 +31,13 @@ enum class ClientPrivileges : std::uint32_t {
   MemoryMapWrites = 2,
 };
 
+// The names of the privileges, as the XML and the pages spell them.
+inline constexpr std::array<kit::Spelling, 3> kPrivilegeSpellings{{
+    {static_cast<std::int64_t>(ClientPrivileges::ReadOnly), {u"Read Only"}},
+    {static_cast<std::int64_t>(ClientPrivileges::DeviceWrites), {u"Device Writes"}},
+    {static_cast<std::int64_t>(ClientPrivileges::MemoryMapWrites), {u"Memory Map Writes"}},
+}};
+
 // "Read Only", "Device Writes" or "Memory Map Writes" in any case; anything else is ReadOnly.
 ClientPrivileges PrivilegesFromText(std::u16string_view text);
 std::u16string_view PrivilegesText(ClientPrivileges privileges);
@@ -47,29 +56,33 @@ struct DeviceLink {
 };
 
 struct DeviceSettings {
+  static constexpr std::uint32_t kDisplayDescriptions = 1;  // flags bit 0
+
   std::uint32_t port = kDefaultPort;
   bool tcp = true;  // off: UDP
-  bool zeroBasedAddressing = true;
+  bool zeroBased = true;
   bool zeroBasedBits = true;
-  bool holdingBitMaskWrites = true;
+  bool maskWrites = true;
   bool function06 = true;
   bool function05 = true;
   ClientPrivileges privileges = ClientPrivileges::ReadOnly;
   bool firstWordLow = true;
   bool modbusByteOrder = true;
   bool firstDwordLow = true;
-  bool modiconBitOrdering = false;
-  std::uint32_t outputBlock = kDefaultBlock;
-  std::uint32_t inputBlock = kDefaultBlock;
+  bool modiconBits = false;
+  std::uint32_t outputCoilBlock = kDefaultBlock;
+  std::uint32_t inputCoilBlock = kDefaultBlock;
   std::uint32_t internalBlock = kDefaultBlock;
   std::uint32_t holdingBlock = kDefaultBlock;
-  bool blockStringReads = false;
+  bool blockStrings = false;
   std::u16string importFile = u"*.txt";
-  static constexpr std::uint32_t kImportDisplayDescriptions = 1;  // importFlags bit 0
-  std::uint32_t importFlags = kImportDisplayDescriptions;         // imported tags keep their descriptions
-  bool dataBadUntilWrite = false;
-  std::uint32_t slaveTimeoutS = 0;
+  std::uint32_t flags = kDisplayDescriptions;  // imported tags keep their descriptions
+  bool badUntilWrite = false;
+  std::uint32_t communicationsTimeoutS = 0;  // a local slave's; 0: none
   bool deactivateOnIllegalAddress = true;
+  // Set for a device saved before it had its own time-out: the first read takes the channel's
+  // legacy time-out (kept in memory only).
+  bool inheritLegacyTimeout = false;
 
   // The settings a model forces: the register map models address from 0 and speak TCP; Roxar
   // RFM and Fluenta FGM put the high word first; only the Modbus model reads strings in blocks

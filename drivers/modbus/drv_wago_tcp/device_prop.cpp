@@ -1,18 +1,21 @@
 #include "drivers/modbus/drv_wago_tcp/device_prop.h"
 
+#include <array>
+#include <utility>
+
 #include "common/tables/record_fields.h"
-#include "common/tables/table_obj.h"
 #include "drivers/modbus/common/settings_io.h"
 #include "drivers/modbus/drv_wago_tcp/strings.h"
 
 namespace nx::wago {
 namespace {
 
-using modbus_settings::PropLock;
-using modbus_settings::ReadFlag;
-using modbus_settings::WriteFlag;
+using kit::Member;
+using kit::RecordKind;
+using modbus_settings::RecordAt;
 using tables::records::Read;
 using tables::records::Write;
+using S = WagoSettings;
 
 ModuleRecord ReadModule(CFile* file) {
   ModuleRecord m;
@@ -63,104 +66,93 @@ ModuleRecord Refilled(const ModuleRecord& stored) {
   return module;
 }
 
-}  // namespace
-
-CWagoDeviceProp::CWagoDeviceProp(CTableObj* owner, const CWagoDeviceProp* source) : CCustomProp(owner, kVersion) {
-  if (source != nullptr) Copy(*source);
-}
-
-bool CWagoDeviceProp::InUse() const {
-  CTableObj* owner = GetOwner();
-  return owner != nullptr && owner->GetRefCount() != 0;
-}
-
-void CWagoDeviceProp::Copy(const CCustomProp& other) {
-  CCustomProp::Copy(other);
-  auto& source = const_cast<CWagoDeviceProp&>(static_cast<const CWagoDeviceProp&>(other));
-  const WagoSettings copied = source.Get();
-  PropLock lock(*this);
-  m_settings = copied;
-}
-
-WagoSettings CWagoDeviceProp::Get() {
-  PropLock lock(*this);
-  return m_settings;
-}
-
-void CWagoDeviceProp::Set(const WagoSettings& settings) {
-  WagoSettings stored = settings;
-  stored.ClampBlockSizes();
-  PropLock lock(*this);
-  if (stored.slots != m_settings.slots) m_generateTags = true;
-  m_settings = stored;
-  SetModified(true);
-}
-
-bool CWagoDeviceProp::TakeGenerateRequest() {
-  PropLock lock(*this);
-  return std::exchange(m_generateTags, false);
-}
-
-int CWagoDeviceProp::Load(CFile* file) {
-  CCustomProp::Load(file);
-  const WORD version = GetVersion();
-  WagoSettings loaded;
-  loaded.outputCoilBlock = Read<DWORD>(file);
-  loaded.inputCoilBlock = Read<DWORD>(file);
-  loaded.holdingBlock = Read<DWORD>(file);
-  loaded.internalBlock = Read<DWORD>(file);
-  loaded.oneBased = ReadFlag(file);
-  loaded.firstWordLow = ReadFlag(file);
-  loaded.maskWrites = ReadFlag(file);
+// The slot list in the record: the module count, then each occupied slot's index and module
+// in slot order. Records before version 2 hold no modules.
+void ReadSlots(CFile* file, WORD version, S& s) {
   const std::int32_t modules = Read<std::int32_t>(file);
-  if (modules < 0 || modules > kSlotCount || (modules > 0 && version < kVersion)) throw -1;
+  if (modules < 0 || modules > kSlotCount || (modules > 0 && version < CWagoDeviceProp::kVersion)) throw -1;
+  s.slots = SlotList{};
   for (std::int32_t i = 0; i < modules; ++i) {
     const std::int32_t slot = Read<std::int32_t>(file);
     if (slot < 0 || slot >= kSlotCount) throw -1;
-    loaded.slots[static_cast<std::size_t>(slot)] = Refilled(ReadModule(file));
+    s.slots[static_cast<std::size_t>(slot)] = Refilled(ReadModule(file));
   }
-  loaded.port = Read<DWORD>(file);
-  loaded.ClampBlockSizes();
-  SetVersion(kVersion);
-  PropLock lock(*this);
-  if (InUse()) {
-    // A device in use keeps its settings; only its port follows the project.
-    m_settings.port = loaded.port;
-    return 1;
-  }
-  m_settings = loaded;
-  m_generateTags = loaded.ModuleCount() > 0;
-  return 1;
 }
 
-int CWagoDeviceProp::Save(CFile* file) {
-  SetVersion(kVersion);
-  CCustomProp::Save(file);
-  const WagoSettings s = Get();
-  Write<DWORD>(file, s.outputCoilBlock);
-  Write<DWORD>(file, s.inputCoilBlock);
-  Write<DWORD>(file, s.holdingBlock);
-  Write<DWORD>(file, s.internalBlock);
-  WriteFlag(file, s.oneBased);
-  WriteFlag(file, s.firstWordLow);
-  WriteFlag(file, s.maskWrites);
+void WriteSlots(CFile* file, const S& s) {
   Write<std::int32_t>(file, s.ModuleCount());
   for (std::size_t slot = 0; slot < s.slots.size(); ++slot) {
     if (s.slots[slot].Empty()) continue;
     Write<std::int32_t>(file, static_cast<std::int32_t>(slot));
     WriteModule(file, s.slots[slot]);
   }
-  Write<DWORD>(file, s.port);
-  return 1;
 }
 
-void CWagoDeviceProp::GetSettingsText(CString& text) {
-  const WagoSettings s = Get();
-  modbus_settings::AppendFormatted(text, strings::kPortNumber, static_cast<int>(s.port));
-  modbus_settings::AppendFormatted(text, strings::kBlockSizes, static_cast<int>(s.outputCoilBlock),
-                                   static_cast<int>(s.inputCoilBlock), static_cast<int>(s.internalBlock),
-                                   static_cast<int>(s.holdingBlock));
-  modbus_settings::AppendFormatted(text, strings::kConfiguredSlots, s.ModuleCount());
+constexpr kit::RecordPart<S> kSlots{ReadSlots, WriteSlots, [](const S& a, const S& b) { return a.slots == b.slots; },
+                                    [](const S& from, S& to) { to.slots = from.slots; }};
+
+constexpr modbus_settings::BlockSizeFields<S> kBlockSizeFields{&S::outputCoilBlock, &S::inputCoilBlock,
+                                                               &S::internalBlock, &S::holdingBlock};
+
+// The record: the four block sizes, three flags, the slot list and the port; no XML. The
+// summary: the port, the block sizes, then the number of configured slots.
+constexpr auto kFields = [] {
+  auto blocks = modbus_settings::BlockSizeEntries(
+      kBlockSizeFields, {kMinCoilBlock, kMaxCoilBlock, kMinRegisterBlock, kMaxRegisterBlock}, strings::kBlockSizes,
+      {RecordAt{0, 0}, RecordAt{1, 0}, RecordAt{3, 0}, RecordAt{2, 0}});
+  for (auto& block : blocks) block = block.InXml(kit::XmlKind::None, nullptr, nullptr);
+  const std::array port{
+      Member(&S::port).InRecord(RecordKind::Dword, 8).WhileInUse().Format(strings::kPortNumber),
+  };
+  const std::array own{
+      Member(&S::oneBased).InRecord(RecordKind::Flag, 4),
+      Member(&S::firstWordLow).InRecord(RecordKind::Flag, 5),
+      Member(&S::maskWrites).InRecord(RecordKind::Flag, 6),
+      kit::Part<S>().InPart(&kSlots, 7),
+  };
+  return kit::JoinFields(port, blocks, own);
+}();
+
+constexpr kit::Schema<S> kSchema{kFields, CWagoDeviceProp::kVersion};
+
+// The XML, which holds nothing of the device, leaves its settings as they are.
+constexpr kit::PropRules kPropRules{.xmlStart = kit::LoadStart::Current};
+
+}  // namespace
+
+CWagoDeviceProp::CWagoDeviceProp(CTableObj* owner, const CWagoDeviceProp* source)
+    : SchemaProp(owner, kSchema, kPropRules, WagoSettings{}) {
+  if (source != nullptr) Copy(*source);
+}
+
+int CWagoDeviceProp::Load(CFile* file) {
+  const bool inUse = IsInUse();
+  const int loaded = SchemaProp::Load(file);
+  if (!inUse) {
+    const bool modules = Get().ModuleCount() > 0;
+    kit::PropLock lock(*this);
+    m_generateTags = modules;
+  }
+  return loaded;
+}
+
+bool CWagoDeviceProp::Set(const WagoSettings& settings) {
+  const SlotList before = Get().slots;
+  const bool whole = SchemaProp::Set(settings);
+  if (Get().slots != before) {
+    kit::PropLock lock(*this);
+    m_generateTags = true;
+  }
+  return whole;
+}
+
+bool CWagoDeviceProp::TakeGenerateRequest() {
+  kit::PropLock lock(*this);
+  return std::exchange(m_generateTags, false);
+}
+
+void CWagoDeviceProp::AppendSummaryPart(CString& text, const WagoSettings& settings) {
+  modbus_settings::AppendFormatted(text, strings::kConfiguredSlots, settings.ModuleCount());
 }
 
 }  // namespace nx::wago

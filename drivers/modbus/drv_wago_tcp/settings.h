@@ -1,5 +1,6 @@
 // A WAGO device's settings: read block sizes, addressing and word order, mask writes, the TCP
-// port and the modules of its 64 slots.
+// port and the modules of its 64 slots. The block sizes are clamped into their limits wherever
+// they come in (the settings object's field table).
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,6 @@ struct WagoSettings {
   DWORD port = 502;
   SlotList slots;
 
-  void ClampBlockSizes();
   int ModuleCount() const;
 };
 

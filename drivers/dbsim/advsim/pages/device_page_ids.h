@@ -4,11 +4,11 @@
 #include "drivers/dbsim/odbc_common/pages/channel_page_ids.h"
 #include "platform/win/types.h"
 
-namespace advsim::pages {
+namespace nx::advsim::pages {
 
 // The channel pages are the ODBC client's under these dialogs; the wizard goes on from its
 // first page without a data source chosen.
-inline constexpr odbc::pages::ChannelPageIds kChannelPages{20316, 20317, 30316, false};
+inline constexpr nx::odbc_common::pages::ChannelPageIds kChannelPages{20316, 20317, 30316, false};
 
 inline constexpr UINT kTableWizard = 5106;
 inline constexpr UINT kTableSheet = 5111;
@@ -28,4 +28,4 @@ inline constexpr DWORD kTimingHelp = 3002;
 inline constexpr int kIntervalDigits = 8;
 inline constexpr int kIntervalSpinStep = 100;
 
-}  // namespace advsim::pages
+}  // namespace nx::advsim::pages

@@ -16,15 +16,16 @@
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/wait_cursor.h"
 
-namespace advsim::pages {
+namespace nx::advsim::pages {
 namespace {
 
 constexpr std::array<UINT, 2> kWizardOrder{kTableWizard, kTimingWizard};
 
 CSimDeviceProp& SettingsOf(CDriverPageEntry* entry) { return *static_cast<CSimDeviceProp*>(entry->customProp); }
 
-odbc::COdbcChannelProp* ChannelSettingsOf(CDriverPageEntry* entry) {
-  return entry->channel != nullptr ? dynamic_cast<odbc::COdbcChannelProp*>(entry->channel->GetCustomProp()) : nullptr;
+nx::odbc_common::COdbcChannelProp* ChannelSettingsOf(CDriverPageEntry* entry) {
+  return entry->channel != nullptr ? dynamic_cast<nx::odbc_common::COdbcChannelProp*>(entry->channel->GetCustomProp())
+                                   : nullptr;
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ CTablePage::CTablePage(CDriverPageEntry* entry)
       m_prop(SettingsOf(entry)),
       m_channelProp(ChannelSettingsOf(entry)) {
   if (!IsWizardPage()) {
-    m_tabTitle = odbc::ModuleText(strings::kTableTab);
+    m_tabTitle = nx::odbc_common::ModuleText(strings::kTableTab);
     m_psp.pszTitle = m_tabTitle;
     m_psp.dwFlags |= PSP_USETITLE;
   }
@@ -115,7 +116,8 @@ void CTablePage::FillTableList() {
   list->ResetContent();
   std::vector<CString> tables;
   CString error;
-  if (!odbc::ListTables(m_channelProp != nullptr ? m_channelProp->GetSettings() : nx::odbc::Login{}, tables, error)) {
+  if (!nx::odbc_common::ListTables(m_channelProp != nullptr ? m_channelProp->GetSettings() : nx::odbc::Login{}, tables,
+                                   error)) {
     AfxMessageBox(error, MB_OK);
     return;
   }
@@ -191,4 +193,4 @@ bool AssignDevicePage(CDriverPageEntry* entry) {
   return false;
 }
 
-}  // namespace advsim::pages
+}  // namespace nx::advsim::pages

@@ -11,11 +11,11 @@
 #include "platform/mfc/cstring.h"
 #include "platform/ui/numeric_edit.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 class COdbcChannelProp;
 }
 
-namespace advsim::pages {
+namespace nx::advsim::pages {
 
 class CTablePage final : public CDriverSettingsPage {
  public:
@@ -44,7 +44,7 @@ class CTablePage final : public CDriverSettingsPage {
   bool SelectTable(const CString& table);
 
   CSimDeviceProp& m_prop;
-  odbc::COdbcChannelProp* m_channelProp;
+  nx::odbc_common::COdbcChannelProp* m_channelProp;
   CString m_table;
   CString m_tabTitle;
   bool m_markModifiedWhenShown = false;
@@ -76,4 +76,4 @@ class CTimingPage final : public CDriverSettingsPage {
 // when the entry asks for none.
 bool AssignDevicePage(CDriverPageEntry* entry);
 
-}  // namespace advsim::pages
+}  // namespace nx::advsim::pages

@@ -7,7 +7,7 @@
 #include "common/values/datatype.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
-namespace advsim {
+namespace nx::advsim {
 namespace {
 
 struct Case {
@@ -81,4 +81,4 @@ TEST(SimAddressRules, ColumnIsTheTextAfterTheLastPeriod) {
 }
 
 }  // namespace
-}  // namespace advsim
+}  // namespace nx::advsim

@@ -28,7 +28,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libsqlite3od
 
 namespace {
 
-using advsim::CSimDeviceProp;
+using nx::advsim::CSimDeviceProp;
 using nx::driver_test::DriverHost;
 using nx::driver_test::FakeChannel;
 using nx::driver_test::FakeDevice;
@@ -84,7 +84,9 @@ class AdvancedSimulator : public ::testing::Test {
     host_.reset();
   }
 
-  odbc::COdbcChannelProp& ChannelSettings() { return *static_cast<odbc::COdbcChannelProp*>(channel_->CustomProp()); }
+  nx::odbc_common::COdbcChannelProp& ChannelSettings() {
+    return *static_cast<nx::odbc_common::COdbcChannelProp*>(channel_->CustomProp());
+  }
   static CSimDeviceProp& Settings(FakeDevice& device) { return *static_cast<CSimDeviceProp*>(device.CustomProp()); }
 
   FakeDevice& Device(DWORD interval, bool moveToFirst = true, const WCHAR* table = u"Orders") {

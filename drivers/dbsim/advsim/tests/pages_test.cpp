@@ -23,7 +23,7 @@
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 extern "C" const char* __lsan_default_suppressions() { return "leak:libsqlite3odbc.so\n"; }
 
-namespace advsim::pages {
+namespace nx::advsim::pages {
 namespace {
 
 using namespace nx::ui;
@@ -53,7 +53,9 @@ class DevicePagesTest : public DevicePagesFixture {
     OpenDevice(u"Generic");
     ChannelProp().SetDataSource(u"simlite");
   }
-  odbc::COdbcChannelProp& ChannelProp() { return *static_cast<odbc::COdbcChannelProp*>(channel_->CustomProp()); }
+  nx::odbc_common::COdbcChannelProp& ChannelProp() {
+    return *static_cast<nx::odbc_common::COdbcChannelProp*>(channel_->CustomProp());
+  }
   CSimDeviceProp& Prop() { return *static_cast<CSimDeviceProp*>(device_->CustomProp()); }
 
   std::vector<CPropertyPage*> MakeChannelPages(bool wizard) {
@@ -119,7 +121,7 @@ TEST_F(DevicePagesTest, TheChannelWizardGoesOnWithoutADataSource) {
   ScriptedMessageBoxes boxes;
   RunPropertySheet(pages, [&](CPropertySheet& sheet) {
     CPropertyPage& page = Show(sheet, pages.at(0));
-    page.GetDlgItemAs<CComboBox>(static_cast<int>(odbc::pages::kSourceList))->SetCurSel(-1);
+    page.GetDlgItemAs<CComboBox>(static_cast<int>(nx::odbc_common::pages::kSourceList))->SetCurSel(-1);
     EXPECT_EQ(page.OnWizardNext(), static_cast<LRESULT>(kChannelPages.timeoutWizard));
     ASSERT_TRUE(user::Click(sheet, IDCANCEL));
   });
@@ -235,4 +237,4 @@ TEST_F(DevicePagesTest, IntervalsOutsideTheRangeAreRefused) {
 }
 
 }  // namespace
-}  // namespace advsim::pages
+}  // namespace nx::advsim::pages

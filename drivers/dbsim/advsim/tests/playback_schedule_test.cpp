@@ -8,7 +8,7 @@
 
 #include "drivers/dbsim/advsim/request_dispatch.h"
 
-namespace advsim {
+namespace nx::advsim {
 namespace {
 
 // The looks (1-based) that gave `kind` among the first `looks`, with `queued` requests.
@@ -66,4 +66,4 @@ TEST(RequestDispatch, HandsOverAtMost257RequestsATick) {
 }
 
 }  // namespace
-}  // namespace advsim
+}  // namespace nx::advsim

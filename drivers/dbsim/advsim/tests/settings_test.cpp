@@ -11,7 +11,7 @@
 #include "drivers/dbsim/advsim/sim_device_prop.h"
 #include "platform/files/memory_file.h"
 
-namespace advsim {
+namespace nx::advsim {
 namespace {
 
 using nx::tables::records::Write;
@@ -168,4 +168,4 @@ TEST(SimDeviceSettings, ACopyEndsForItsOwnDeviceOnly) {
 }
 
 }  // namespace
-}  // namespace advsim
+}  // namespace nx::advsim

@@ -3,7 +3,7 @@
 
 #include "platform/win/types.h"
 
-namespace odbc::pages {
+namespace nx::odbc_common::pages {
 
 inline constexpr UINT kSourceWizard = 20231;   // data source, user name, password
 inline constexpr UINT kTimeoutWizard = 20232;  // login time-out
@@ -34,4 +34,4 @@ inline constexpr DWORD kChannelSheetHelp = 2002;
 inline constexpr UINT kMinLoginTimeout = 1;
 inline constexpr UINT kMaxLoginTimeout = 99999;
 
-}  // namespace odbc::pages
+}  // namespace nx::odbc_common::pages

@@ -6,7 +6,7 @@
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
 
-namespace odbc::pages {
+namespace nx::odbc_common::pages {
 
 inline constexpr SIZE kChannelPageSize{340, 240};
 inline constexpr WORD kChannelLabel = 0xFFFF;
@@ -66,4 +66,4 @@ inline constexpr nx::ui::ControlTemplate kSheetControls[] = {
 #undef ODBC_SOURCE_CONTROLS
 #undef ODBC_TIMEOUT_CONTROLS
 
-}  // namespace odbc::pages
+}  // namespace nx::odbc_common::pages

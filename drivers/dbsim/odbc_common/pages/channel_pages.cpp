@@ -13,7 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
-namespace odbc::pages {
+namespace nx::odbc_common::pages {
 namespace {
 
 constexpr int kTimeoutDigits = 5;
@@ -125,4 +125,4 @@ void AssignChannelPage(CDriverPageEntry* entry, const ChannelPageIds& ids) {
     new CChannelLoginPage(entry, entry->index == 1, ids);
 }
 
-}  // namespace odbc::pages
+}  // namespace nx::odbc_common::pages

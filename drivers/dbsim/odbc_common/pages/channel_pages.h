@@ -10,7 +10,7 @@
 #include "drivers/vallib_3/pages/driver_settings_page.h"
 #include "platform/mfc/cstring.h"
 
-namespace odbc::pages {
+namespace nx::odbc_common::pages {
 
 class CChannelLoginPage final : public CDriverSettingsPage {
  public:
@@ -50,4 +50,4 @@ class CChannelLoginPage final : public CDriverSettingsPage {
 void AssignChannelPage(CDriverPageEntry* entry);
 void AssignChannelPage(CDriverPageEntry* entry, const ChannelPageIds& ids);
 
-}  // namespace odbc::pages
+}  // namespace nx::odbc_common::pages

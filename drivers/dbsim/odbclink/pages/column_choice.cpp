@@ -11,7 +11,7 @@
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/wait_cursor.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 namespace {
 
 constexpr int kColumnWidth = 200;
@@ -39,8 +39,8 @@ void ColumnChoice::List(const nx::odbc::Login& login, const std::u16string& tabl
   CString error;
   {
     CWaitCursor wait;
-    if (!odbc::ListColumns(login, table, columns, error)) ShowSchemaText(error);
-    if (!odbc::GetRowCount(login, table, mySql, count, error)) ShowSchemaText(error);
+    if (!nx::odbc_common::ListColumns(login, table, columns, error)) ShowSchemaText(error);
+    if (!nx::odbc_common::GetRowCount(login, table, mySql, count, error)) ShowSchemaText(error);
   }
   for (int i = 0; i < static_cast<int>(columns.size()); ++i) list->InsertItem(i, columns[static_cast<size_t>(i)]);
   Check(checked);
@@ -82,4 +82,4 @@ void ColumnChoice::Show(bool show) {
   }
 }
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

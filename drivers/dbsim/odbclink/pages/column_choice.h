@@ -13,7 +13,7 @@
 
 class CWnd;
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 class ColumnChoice {
  public:
@@ -42,4 +42,4 @@ class ColumnChoice {
   int m_limit = 1;
 };
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

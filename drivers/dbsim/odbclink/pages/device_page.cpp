@@ -12,11 +12,12 @@
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/wait_cursor.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 namespace {
 
-odbc::COdbcChannelProp* ChannelProp(const CDriverPageEntry& entry) {
-  return entry.channel != nullptr ? dynamic_cast<odbc::COdbcChannelProp*>(entry.channel->GetCustomProp()) : nullptr;
+nx::odbc_common::COdbcChannelProp* ChannelProp(const CDriverPageEntry& entry) {
+  return entry.channel != nullptr ? dynamic_cast<nx::odbc_common::COdbcChannelProp*>(entry.channel->GetCustomProp())
+                                  : nullptr;
 }
 
 }  // namespace
@@ -24,7 +25,7 @@ odbc::COdbcChannelProp* ChannelProp(const CDriverPageEntry& entry) {
 COdbcDevicePage::COdbcDevicePage(CDriverPageEntry* entry, UINT wizardTemplateId, UINT sheetTemplateId, DWORD wizardHelp,
                                  DWORD sheetHelp)
     : CDriverSettingsPage(entry, wizardTemplateId, sheetTemplateId, entry->wizard != 0 ? wizardHelp : sheetHelp),
-      m_prop(*static_cast<odbc::COdbcDeviceProp*>(entry->customProp)) {}
+      m_prop(*static_cast<nx::odbc_common::COdbcDeviceProp*>(entry->customProp)) {}
 
 BOOL COdbcDevicePage::OnKillActive() {
   if (!IsWizardPage()) return CDriverSettingsPage::OnKillActive();
@@ -50,22 +51,22 @@ LRESULT COdbcDevicePage::OnWizardBack() {
 bool COdbcDevicePage::IsInUse() const { return Entry().device != nullptr && Entry().device->GetRefCount() != 0; }
 
 nx::odbc::Login COdbcDevicePage::Login() const {
-  odbc::COdbcChannelProp* channel = ChannelProp(Entry());
+  nx::odbc_common::COdbcChannelProp* channel = ChannelProp(Entry());
   return channel != nullptr ? channel->GetSettings() : nx::odbc::Login{};
 }
 
-bool COdbcDevicePage::IsMySql() const { return odbc::IsMySqlDevice(Entry().device); }
+bool COdbcDevicePage::IsMySql() const { return nx::odbc_common::IsMySqlDevice(Entry().device); }
 
 void COdbcDevicePage::RequestGeneration() {
   if (m_prop.IsGenerationPending()) return;
   m_prop.SetGenerationPending(true);
-  if (odbc::COdbcChannelProp* channel = ChannelProp(Entry())) channel->BeginGeneration();
+  if (nx::odbc_common::COdbcChannelProp* channel = ChannelProp(Entry())) channel->BeginGeneration();
 }
 
 bool COdbcDevicePage::WithdrawGeneration() {
   if (!m_prop.IsGenerationPending()) return false;
   m_prop.SetGenerationPending(false);
-  if (odbc::COdbcChannelProp* channel = ChannelProp(Entry())) channel->EndGeneration();
+  if (nx::odbc_common::COdbcChannelProp* channel = ChannelProp(Entry())) channel->EndGeneration();
   return true;
 }
 
@@ -115,4 +116,4 @@ void COdbcDevicePage::SetWizardButtons(DWORD buttons) {
   if (auto* sheet = dynamic_cast<CPropertySheet*>(GetParent())) sheet->SetWizardButtons(buttons);
 }
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -15,7 +15,7 @@
 #include "drivers/vallib_3/pages/driver_settings_page.h"
 #include "platform/mfc/cstring.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 // A message box with a text the schema questions gave.
 void ShowSchemaText(const CString& text);
@@ -40,7 +40,7 @@ class COdbcDevicePage : public CDriverSettingsPage {
   virtual bool CanGoForward() { return true; }
   virtual void OnGoingBack() {}
 
-  odbc::COdbcDeviceProp& Prop() const { return m_prop; }
+  nx::odbc_common::COdbcDeviceProp& Prop() const { return m_prop; }
   int Method() const { return m_prop.GetAccessMethod(); }
   nx::odbc::Login Login() const;
   bool IsMySql() const;
@@ -55,7 +55,7 @@ class COdbcDevicePage : public CDriverSettingsPage {
   // Data exchange of a drop-down list's choice: loading selects the entry equal to `value`,
   // else the first (and `value` becomes it); saving takes the selected entry (empty: none).
   void ExchangeChoice(CDataExchange* dx, UINT id, CString& value);
-  // A schema question of the data source (odbc::ListTables, ...).
+  // A schema question of the data source (nx::odbc_common::ListTables, ...).
   using SchemaQuestion = bool (*)(const nx::odbc::Login&, std::vector<CString>&, CString&);
   // Fills the drop-down list with the names the question gives; a failure leaves it empty
   // and shows its text. True when the list holds a name.
@@ -63,7 +63,7 @@ class COdbcDevicePage : public CDriverSettingsPage {
   void SetWizardButtons(DWORD buttons);
 
  private:
-  odbc::COdbcDeviceProp& m_prop;
+  nx::odbc_common::COdbcDeviceProp& m_prop;
 };
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -3,7 +3,7 @@
 
 #include "platform/win/types.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 // New-device wizard pages, in page-index order.
 inline constexpr UINT kMethodWizard = 5105;      // access method
@@ -51,4 +51,4 @@ inline constexpr DWORD kTimingHelp = 3008;
 inline constexpr UINT kMinQueryInterval = 100;
 inline constexpr UINT kMaxQueryInterval = 99999999;
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -5,7 +5,7 @@
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/window_messages.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 namespace {
 
 using nx::ui::ControlTemplate;
@@ -173,4 +173,4 @@ constexpr DialogTemplate kTemplates[] = {
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 }  // namespace
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

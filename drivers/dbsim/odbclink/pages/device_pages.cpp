@@ -7,7 +7,7 @@
 #include "drivers/dbsim/odbclink/pages/table_pages.h"
 #include "drivers/dbsim/odbclink/pages/timing_pages.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 namespace {
 
 bool AssignWizardPage(CDriverPageEntry* entry) {
@@ -36,19 +36,19 @@ bool AssignWizardPage(CDriverPageEntry* entry) {
 }
 
 bool AssignPropertyPage(CDriverPageEntry* entry, int method, bool miscellaneousQuerySettings) {
-  const bool query = method == odbc::kQuery;
+  const bool query = method == nx::odbc_common::kQuery;
   switch (entry->index) {
     case 0:
       if (query) {
         new CQueryPage(entry);
-      } else if (method == odbc::kStoredProcedure) {
+      } else if (method == nx::odbc_common::kStoredProcedure) {
         new CProcedurePage(entry);
       } else {
         new CTableSettingsPage(entry);
       }
       return true;
     case 1:
-      if (method == odbc::kStoredProcedure) return false;
+      if (method == nx::odbc_common::kStoredProcedure) return false;
       new CTimingPage(entry);
       return true;
     case 2:
@@ -63,10 +63,10 @@ bool AssignPropertyPage(CDriverPageEntry* entry, int method, bool miscellaneousQ
 }  // namespace
 
 bool AssignDevicePage(CDriverPageEntry* entry, bool miscellaneousQuerySettings) {
-  auto* prop = entry != nullptr ? dynamic_cast<odbc::COdbcDeviceProp*>(entry->customProp) : nullptr;
+  auto* prop = entry != nullptr ? dynamic_cast<nx::odbc_common::COdbcDeviceProp*>(entry->customProp) : nullptr;
   if (prop == nullptr) return false;
   if (entry->wizard != 0) return AssignWizardPage(entry);
   return AssignPropertyPage(entry, prop->GetAccessMethod(), miscellaneousQuerySettings);
 }
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

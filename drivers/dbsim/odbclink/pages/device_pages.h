@@ -6,9 +6,9 @@
 
 #include "common/contract/driver_page_entry.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 // Makes the entry's page (which the entry then owns); false when the index has none.
 bool AssignDevicePage(CDriverPageEntry* entry, bool miscellaneousQuerySettings);
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -8,7 +8,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/wait_cursor.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 CMethodPage::CMethodPage(CDriverPageEntry* entry)
     : COdbcDevicePage(entry, kMethodWizard, kMethodWizard, kMethodWizardHelp, kMethodWizardHelp) {
@@ -23,18 +23,18 @@ BOOL CMethodPage::OnInitDialog() {
     bool asked = false;
     {
       CWaitCursor wait;
-      asked = odbc::GetAccessMethods(Login(), tables, procedures, error);
+      asked = nx::odbc_common::GetAccessMethods(Login(), tables, procedures, error);
     }
     if (!asked) ShowSchemaText(error);
     const auto add = [&](UINT nameId, int method) {
-      list->SetItemData(list->AddString(odbc::ModuleText(nameId)), static_cast<DWORD_PTR>(method));
+      list->SetItemData(list->AddString(nx::odbc_common::ModuleText(nameId)), static_cast<DWORD_PTR>(method));
     };
     if (tables) {
-      add(strings::kFixedTableName, odbc::kFixedTable);
-      add(strings::kDynamicTableName, odbc::kDynamicTable);
+      add(strings::kFixedTableName, nx::odbc_common::kFixedTable);
+      add(strings::kDynamicTableName, nx::odbc_common::kDynamicTable);
     }
-    add(strings::kQueryName, odbc::kQuery);
-    if (procedures) add(strings::kStoredProcedureName, odbc::kStoredProcedure);
+    add(strings::kQueryName, nx::odbc_common::kQuery);
+    if (procedures) add(strings::kStoredProcedureName, nx::odbc_common::kStoredProcedure);
   }
   return COdbcDevicePage::OnInitDialog();
 }
@@ -60,13 +60,13 @@ void CMethodPage::StoreSettings() { Prop().SetAccessMethod(m_method); }
 
 LRESULT CMethodPage::NextPage() const {
   switch (m_method) {
-    case odbc::kQuery:
+    case nx::odbc_common::kQuery:
       return kQueryWizard;
-    case odbc::kStoredProcedure:
+    case nx::odbc_common::kStoredProcedure:
       return kProcedureWizard;
     default:
       return kTableWizard;
   }
 }
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -5,7 +5,7 @@
 
 #include "drivers/dbsim/odbclink/pages/device_page.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 class CMethodPage final : public COdbcDevicePage {
  public:
@@ -20,7 +20,7 @@ class CMethodPage final : public COdbcDevicePage {
   LRESULT NextPage() const override;
 
  private:
-  int m_method = odbc::kFixedTable;
+  int m_method = nx::odbc_common::kFixedTable;
 };
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -6,7 +6,7 @@
 #include "drivers/dbsim/odbc_common/strings.h"
 #include "platform/text/compare.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 namespace {
 
 constexpr std::u16string_view kBlanks = u" \t\r\n";
@@ -18,11 +18,11 @@ constexpr std::size_t kMaxDigits = 10;
 
 UINT QueryWordFault(const std::u16string& query) {
   const std::size_t start = query.find_first_not_of(kBlanks);
-  if (start == std::u16string::npos) return odbc::strings::kQueryEmpty;
+  if (start == std::u16string::npos) return nx::odbc_common::strings::kQueryEmpty;
   const std::size_t end = query.find_first_of(kBlanks, start);
   const std::u16string_view word =
       std::u16string_view(query).substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
-  return nx::text::CompareNoCase(word, kSelect) == 0 ? 0 : odbc::strings::kOnlySelectQueries;
+  return nx::text::CompareNoCase(word, kSelect) == 0 ? 0 : nx::odbc_common::strings::kOnlySelectQueries;
 }
 
 int RecordsToStore(const std::u16string& text, int limit) {
@@ -34,4 +34,4 @@ int RecordsToStore(const std::u16string& text, int limit) {
   return static_cast<int>(std::clamp<long long>(value, 1, std::max(limit, 1)));
 }
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

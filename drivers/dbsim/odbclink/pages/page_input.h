@@ -6,7 +6,7 @@
 
 #include "platform/win/types.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 // The ID of the reason the query fails the word test (the empty-query or only-SELECT text),
 // 0 when, trimmed, its first word is SELECT (letter case ignored). Blanks are spaces, tabs
@@ -17,4 +17,4 @@ UINT QueryWordFault(const std::u16string& query);
 // text that is no number gives `limit`), at least 1.
 int RecordsToStore(const std::u16string& text, int limit);
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -9,7 +9,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/property_sheet.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 namespace {
 
 constexpr const WCHAR* kStickyClearInputs = u"ClearInputsAfterExecuteIsSticky";
@@ -37,7 +37,7 @@ CProcedurePage::CProcedurePage(CDriverPageEntry* entry)
 
 BOOL CProcedurePage::OnInitDialog() {
   if (!IsWizardPage()) {
-    m_hasProcedures = FillList(kProcedureList, odbc::ListProcedures);
+    m_hasProcedures = FillList(kProcedureList, nx::odbc_common::ListProcedures);
     auto* list = GetDlgItemAs<CComboBox>(static_cast<int>(kProcedureList));
     const bool chosenNow = m_hasProcedures && list->FindStringExact(-1, m_procedure) < 0;
     if (chosenNow) {
@@ -54,7 +54,8 @@ BOOL CProcedurePage::OnInitDialog() {
 BOOL CProcedurePage::OnSetActive() {
   if (IsWizardPage()) {
     auto* list = GetDlgItemAs<CComboBox>(static_cast<int>(kProcedureList));
-    if (list != nullptr && list->GetCount() == 0) m_hasProcedures = FillList(kProcedureList, odbc::ListProcedures);
+    if (list != nullptr && list->GetCount() == 0)
+      m_hasProcedures = FillList(kProcedureList, nx::odbc_common::ListProcedures);
   }
   COdbcDevicePage::OnSetActive();
   if (IsWizardPage() && !m_hasProcedures) SetWizardButtons(PSWIZB_BACK);
@@ -98,4 +99,4 @@ void CProcedurePage::UpdateTags() {
   RequestGeneration();
 }
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -5,7 +5,7 @@
 
 #include "drivers/dbsim/odbclink/pages/device_page.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 class CProcedurePage final : public COdbcDevicePage {
  public:
@@ -31,4 +31,4 @@ class CProcedurePage final : public COdbcDevicePage {
   bool m_hasProcedures = false;
 };
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -4,15 +4,15 @@
 #include "drivers/dbsim/odbc_common/module_text.h"
 #include "drivers/dbsim/odbclink/pages/page_input.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 bool CheckQuery(const nx::odbc::Login& login, const CString& query, CString& reason) {
   const std::u16string text(query, static_cast<std::size_t>(query.GetLength()));
   if (const UINT fault = QueryWordFault(text)) {
-    reason = odbc::ModuleText(fault);
+    reason = nx::odbc_common::ModuleText(fault);
     return false;
   }
-  return odbc::ValidateQuery(login, text, reason);
+  return nx::odbc_common::ValidateQuery(login, text, reason);
 }
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -8,9 +8,9 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 // The word test (QueryWordFault), then one run on the data source; false with the reason in `reason`.
 bool CheckQuery(const nx::odbc::Login& login, const CString& query, CString& reason);
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -8,7 +8,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/wait_cursor.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 CQueryPage::CQueryPage(CDriverPageEntry* entry)
     : COdbcDevicePage(entry, kQueryWizard, kQuerySheet, kQueryWizardHelp, kQuerySheetHelp) {
@@ -82,4 +82,4 @@ void CQueryPage::UpdateTags() {
   StoreSettings();
 }
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -5,7 +5,7 @@
 
 #include "drivers/dbsim/odbclink/pages/device_page.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 class CQueryPage final : public COdbcDevicePage {
  public:
@@ -34,4 +34,4 @@ class CQueryPage final : public COdbcDevicePage {
   bool m_needsValidation = false;
 };
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

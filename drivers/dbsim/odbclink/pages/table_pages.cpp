@@ -12,7 +12,7 @@
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/property_sheet.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 namespace {
 
 std::u16string Wide(const CString& text) { return std::u16string(text, static_cast<size_t>(text.GetLength())); }
@@ -32,7 +32,7 @@ CTablePage::CTablePage(CDriverPageEntry* entry)
 }
 
 BOOL CTablePage::OnSetActive() {
-  if (ListIsEmpty(*this, kTableList)) FillList(kTableList, odbc::ListTables);
+  if (ListIsEmpty(*this, kTableList)) FillList(kTableList, nx::odbc_common::ListTables);
   COdbcDevicePage::OnSetActive();
   if (ListIsEmpty(*this, kTableList)) SetWizardButtons(PSWIZB_BACK);
   return TRUE;
@@ -59,7 +59,7 @@ BOOL CGenerationPage::OnInitDialog() {
 }
 
 BOOL CGenerationPage::OnSetActive() {
-  const bool fixed = Method() == odbc::kFixedTable;
+  const bool fixed = Method() == nx::odbc_common::kFixedTable;
   const CString table = Prop().GetTable();
   if (fixed && table != m_listedTable) {
     m_columns.List(Login(), Wide(table), IsMySql(), [](const CString&) { return true; });
@@ -81,7 +81,7 @@ void CGenerationPage::ReloadSettings() { m_writeAccess = Prop().GetWriteAccess()
 void CGenerationPage::StoreSettings() {
   int records = 0;
   std::vector<CString> columns;
-  if (Method() == odbc::kFixedTable) {
+  if (Method() == nx::odbc_common::kFixedTable) {
     records = m_columns.TakeRecords();
     columns = m_columns.CheckedColumns();
   }
@@ -95,14 +95,16 @@ void CGenerationPage::OnGoingBack() {
 
 LRESULT CGenerationPage::NextPage() const { return kTimingWizard; }
 
-LRESULT CGenerationPage::PreviousPage() const { return Method() == odbc::kQuery ? kQueryWizard : kTableWizard; }
+LRESULT CGenerationPage::PreviousPage() const {
+  return Method() == nx::odbc_common::kQuery ? kQueryWizard : kTableWizard;
+}
 
 // ---- The property sheet's table settings ----
 
 CTableSettingsPage::CTableSettingsPage(CDriverPageEntry* entry)
     : COdbcDevicePage(entry, kTableSheet, kTableSheet, kTableSheetHelp, kTableSheetHelp),
-      m_tabTitle(
-          odbc::ModuleText(Method() == odbc::kDynamicTable ? strings::kDynamicTableName : strings::kFixedTableName)) {
+      m_tabTitle(nx::odbc_common::ModuleText(Method() == nx::odbc_common::kDynamicTable ? strings::kDynamicTableName
+                                                                                        : strings::kFixedTableName)) {
   m_psp.dwFlags |= PSP_USETITLE;
   m_psp.pszTitle = m_tabTitle;
   ReloadSettings();
@@ -113,7 +115,7 @@ CTableSettingsPage::CTableSettingsPage(CDriverPageEntry* entry)
 
 BOOL CTableSettingsPage::OnInitDialog() {
   m_columns.Attach(*this);
-  m_hasTables = FillList(kTableList, odbc::ListTables);
+  m_hasTables = FillList(kTableList, nx::odbc_common::ListTables);
   bool chosenNow = false;
   if (m_hasTables) {
     auto* list = GetDlgItemAs<CComboBox>(static_cast<int>(kTableList));
@@ -185,4 +187,4 @@ void CTableSettingsPage::OnTableChosen() {
   m_columns.ShowRecords(m_columns.Limit());
 }
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -9,7 +9,7 @@
 #include "drivers/dbsim/odbclink/pages/device_page.h"
 #include "drivers/dbsim/odbclink/pages/device_page_ids.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 class CTablePage final : public COdbcDevicePage {
  public:
@@ -63,7 +63,7 @@ class CTableSettingsPage final : public COdbcDevicePage {
   void ApplyControlRules() override;
 
  private:
-  bool IsFixedTable() const { return Method() == odbc::kFixedTable; }
+  bool IsFixedTable() const { return Method() == nx::odbc_common::kFixedTable; }
   bool IsStoredColumn(const CString& column) const;
   void OnTableChosen();
 
@@ -76,4 +76,4 @@ class CTableSettingsPage final : public COdbcDevicePage {
   bool m_hasTables = false;
 };
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

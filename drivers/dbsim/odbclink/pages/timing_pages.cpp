@@ -4,7 +4,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 namespace {
 
 constexpr int kIntervalDigits = 8;
@@ -31,7 +31,7 @@ BOOL CTimingPage::OnInitDialog() {
 
 BOOL CTimingPage::OnSetActive() {
   // A stored-procedure device runs its procedure on request and has no interval.
-  if (IsWizardPage() && Method() == odbc::kStoredProcedure) return FALSE;
+  if (IsWizardPage() && Method() == nx::odbc_common::kStoredProcedure) return FALSE;
   return COdbcDevicePage::OnSetActive();
 }
 
@@ -45,7 +45,7 @@ void CTimingPage::ReloadSettings() { m_interval = static_cast<UINT>(Prop().GetQu
 void CTimingPage::StoreSettings() { Prop().SetQueryInterval(static_cast<int>(m_interval)); }
 
 LRESULT CTimingPage::PreviousPage() const {
-  return Method() == odbc::kStoredProcedure ? kProcedureWizard : kGenerationWizard;
+  return Method() == nx::odbc_common::kStoredProcedure ? kProcedureWizard : kGenerationWizard;
 }
 
 CTriggerPage::CTriggerPage(CDriverPageEntry* entry) : COdbcDevicePage(entry, kTriggerSheet, kTriggerSheet, 0, 0) {
@@ -60,4 +60,4 @@ void CTriggerPage::ReloadSettings() { m_trigger = Prop().GetTriggerColumn(); }
 
 void CTriggerPage::StoreSettings() { Prop().SetTriggerColumn(m_trigger); }
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

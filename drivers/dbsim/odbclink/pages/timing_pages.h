@@ -6,7 +6,7 @@
 #include "drivers/dbsim/odbclink/pages/device_page.h"
 #include "platform/ui/numeric_edit.h"
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 
 class CTimingPage final : public COdbcDevicePage {
  public:
@@ -39,4 +39,4 @@ class CTriggerPage final : public COdbcDevicePage {
   CString m_trigger;
 };
 
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -8,7 +8,7 @@
 #include "common/values/datatype.h"
 #include "drivers/vallib_3/driver_hooks.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 struct Case {
@@ -95,4 +95,4 @@ TEST(OdbcAddresses, CellsOfTablesAndQueries) {
 }
 
 }  // namespace
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -16,7 +16,7 @@
 #include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/temp_folder.h"
 
-namespace odbc::pages {
+namespace nx::odbc_common::pages {
 namespace {
 
 using namespace nx::ui;
@@ -175,4 +175,4 @@ TEST_F(ChannelPagesTest, TheWizardWalksBetweenTheServersPages) {
 }
 
 }  // namespace
-}  // namespace odbc::pages
+}  // namespace nx::odbc_common::pages

@@ -12,7 +12,7 @@
 #include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/temp_folder.h"
 
-namespace odbclink::test {
+namespace nx::odbclink::test {
 
 class DataSourcesEnvironment : public ::testing::Environment {
  public:
@@ -37,4 +37,4 @@ class DataSourcesEnvironment : public ::testing::Environment {
   virtual void Fill() {}
 };
 
-}  // namespace odbclink::test
+}  // namespace nx::odbclink::test

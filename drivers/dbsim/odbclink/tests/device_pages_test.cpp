@@ -26,7 +26,7 @@
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 extern "C" const char* __lsan_default_suppressions() { return "leak:libsqlite3odbc.so\n"; }
 
-namespace odbclink::pages {
+namespace nx::odbclink::pages {
 namespace {
 
 using namespace nx::ui;
@@ -41,7 +41,7 @@ void Run(const std::u16string& dataSource, const std::u16string& sql) {
 }
 
 // SQLite with three tables and the private PostgreSQL with two functions, for every test.
-class DataSources : public odbclink::test::DataSourcesEnvironment {
+class DataSources : public nx::odbclink::test::DataSourcesEnvironment {
  protected:
   void Fill() override {
     Run(u"nexlite", u"CREATE TABLE orders (id INTEGER, Amount REAL, Placed TEXT, Done INTEGER)");
@@ -96,14 +96,16 @@ class DevicePagesTest : public DevicePagesFixture {
   // A new host whose device uses the method on the data source.
   void UseDevice(int method, const WCHAR* dataSource = u"nexlite") {
     OpenDevice(u"Generic");
-    auto* channel = static_cast<odbc::COdbcChannelProp*>(channel_->CustomProp());
+    auto* channel = static_cast<nx::odbc_common::COdbcChannelProp*>(channel_->CustomProp());
     channel->SetDataSource(dataSource);
     channel->SetUserName(u"postgres");
     Prop().SetAccessMethod(method);
   }
-  odbc::COdbcDeviceProp& Prop() { return *static_cast<odbc::COdbcDeviceProp*>(device_->CustomProp()); }
+  nx::odbc_common::COdbcDeviceProp& Prop() {
+    return *static_cast<nx::odbc_common::COdbcDeviceProp*>(device_->CustomProp());
+  }
   int PendingAtChannel() {
-    return static_cast<odbc::COdbcChannelProp*>(channel_->CustomProp())->GetPendingGenerations();
+    return static_cast<nx::odbc_common::COdbcChannelProp*>(channel_->CustomProp())->GetPendingGenerations();
   }
 
   // The new-device wizard between the server's pages, shown at the driver's first page;
@@ -148,11 +150,11 @@ TEST_F(DevicePagesTest, TheWizardHasSixPagesAndTheSheetThePagesOfTheMethod) {
     bool miscellaneous;
     std::vector<UINT> templates;
   } const cases[] = {
-      {odbc::kFixedTable, false, {kTableSheet, kTimingSheet}},
-      {odbc::kDynamicTable, true, {kTableSheet, kTimingSheet}},
-      {odbc::kQuery, false, {kQuerySheet, kTimingSheet}},
-      {odbc::kQuery, true, {kQuerySheet, kTimingSheet, kTriggerSheet}},
-      {odbc::kStoredProcedure, true, {kProcedureSheet}},
+      {nx::odbc_common::kFixedTable, false, {kTableSheet, kTimingSheet}},
+      {nx::odbc_common::kDynamicTable, true, {kTableSheet, kTimingSheet}},
+      {nx::odbc_common::kQuery, false, {kQuerySheet, kTimingSheet}},
+      {nx::odbc_common::kQuery, true, {kQuerySheet, kTimingSheet, kTriggerSheet}},
+      {nx::odbc_common::kStoredProcedure, true, {kProcedureSheet}},
   };
   for (const Case& c : cases) {
     registry_.SetDriverDword(kDriverName, u"EnableMiscellaneousQuerySettings", c.miscellaneous ? 1 : 0);
@@ -177,7 +179,7 @@ TEST_F(DevicePagesTest, TheMethodsOfferedFollowTheDataSource) {
       {u"", {u"Query"}, {u"DSN is not configured."}},
   };
   for (const Case& c : cases) {
-    UseDevice(odbc::kFixedTable, c.dataSource);
+    UseDevice(nx::odbc_common::kFixedTable, c.dataSource);
     ScriptedMessageBoxes boxes;
     RunWizard([&](CPropertySheet& wizard) {
       ASSERT_EQ(Shown(wizard), kMethodWizard);
@@ -197,13 +199,21 @@ TEST_F(DevicePagesTest, TheWizardShowsThePagesOfTheMethodChosen) {
     int method;
     bool pendingAfterwards;  // Back from the generation page takes the request back
   } const cases[] = {
-      {u"nexlite", 0, {kMethodWizard, kTableWizard, kGenerationWizard, kTimingWizard}, odbc::kFixedTable, false},
-      {u"nexlite", 1, {kMethodWizard, kTableWizard, kGenerationWizard, kTimingWizard}, odbc::kDynamicTable, false},
-      {u"nexlite", 2, {kMethodWizard, kQueryWizard, kGenerationWizard, kTimingWizard}, odbc::kQuery, false},
-      {u"nexpg", 3, {kMethodWizard, kProcedureWizard}, odbc::kStoredProcedure, true},
+      {u"nexlite",
+       0,
+       {kMethodWizard, kTableWizard, kGenerationWizard, kTimingWizard},
+       nx::odbc_common::kFixedTable,
+       false},
+      {u"nexlite",
+       1,
+       {kMethodWizard, kTableWizard, kGenerationWizard, kTimingWizard},
+       nx::odbc_common::kDynamicTable,
+       false},
+      {u"nexlite", 2, {kMethodWizard, kQueryWizard, kGenerationWizard, kTimingWizard}, nx::odbc_common::kQuery, false},
+      {u"nexpg", 3, {kMethodWizard, kProcedureWizard}, nx::odbc_common::kStoredProcedure, true},
   };
   for (const Case& c : cases) {
-    UseDevice(odbc::kFixedTable, c.dataSource);
+    UseDevice(nx::odbc_common::kFixedTable, c.dataSource);
     const WizardWalk walk = WalkDeviceWizard([&](CPropertyPage& page) {
       if (page.GetTemplateId() == kMethodWizard) {
         ASSERT_TRUE(user::ChooseItem(page, kMethodList, c.entry));
@@ -220,7 +230,7 @@ TEST_F(DevicePagesTest, TheWizardShowsThePagesOfTheMethodChosen) {
     EXPECT_EQ(Prop().GetAccessMethod(), c.method);
     EXPECT_EQ(Prop().IsGenerationPending(), c.pendingAfterwards) << c.entry;
     EXPECT_EQ(PendingAtChannel(), c.pendingAfterwards ? 1 : 0) << c.entry;
-    if (c.method != odbc::kStoredProcedure) {
+    if (c.method != nx::odbc_common::kStoredProcedure) {
       EXPECT_EQ(Prop().GetQueryInterval(), 1500);
     }
   }
@@ -241,7 +251,7 @@ TEST_F(DevicePagesTest, TheQueryCheckTellsWhyAQueryIsTurnedDown) {
       {u"   ", failed + u"The query string is empty."},
       {u"SELECT nothing FROM nowhere", failed},
   };
-  UseDevice(odbc::kQuery);
+  UseDevice(nx::odbc_common::kQuery);
   for (const Case& c : cases) {
     ScriptedMessageBoxes boxes;
     RunWizard([&](CPropertySheet& wizard) {
@@ -266,7 +276,7 @@ TEST_F(DevicePagesTest, TheQueryCheckTellsWhyAQueryIsTurnedDown) {
 }
 
 TEST_F(DevicePagesTest, TheWizardChoosesColumnsAndRecordsOfAFixedTable) {
-  UseDevice(odbc::kFixedTable);
+  UseDevice(nx::odbc_common::kFixedTable);
   RunWizard([&](CPropertySheet& wizard) {
     wizard.PressButton(PSBTN_NEXT);
     CPropertyPage& tables = *wizard.GetActivePage();
@@ -304,7 +314,7 @@ TEST_F(DevicePagesTest, TheWizardChoosesColumnsAndRecordsOfAFixedTable) {
 }
 
 TEST_F(DevicePagesTest, ACancelledWizardLeavesNoGenerationRequest) {
-  UseDevice(odbc::kFixedTable);
+  UseDevice(nx::odbc_common::kFixedTable);
   RunWizard([&](CPropertySheet& wizard) {
     for (int page = 0; page < 3; ++page) wizard.PressButton(PSBTN_NEXT);
     ASSERT_EQ(Shown(wizard), kTimingWizard);
@@ -316,7 +326,7 @@ TEST_F(DevicePagesTest, ACancelledWizardLeavesNoGenerationRequest) {
 }
 
 TEST_F(DevicePagesTest, WithoutProceduresTheWizardOffersOnlyBack) {
-  UseDevice(odbc::kStoredProcedure);
+  UseDevice(nx::odbc_common::kStoredProcedure);
   ScriptedMessageBoxes boxes;
   RunWizard([&](CPropertySheet& wizard) {
     ASSERT_TRUE(wizard.SetActivePage(5));  // the procedure page
@@ -333,7 +343,7 @@ TEST_F(DevicePagesTest, WithoutProceduresTheWizardOffersOnlyBack) {
 TEST_F(DevicePagesTest, TheWizardRemembersTheClearInputsChoice) {
   ASSERT_TRUE(DataSources::server->Started());
   registry_.SetDriverDword(kDriverName, u"ClearInputsAfterExecuteIsSticky", 1);
-  UseDevice(odbc::kStoredProcedure, u"nexpg");
+  UseDevice(nx::odbc_common::kStoredProcedure, u"nexpg");
   RunWizard([&](CPropertySheet& wizard) {
     ASSERT_TRUE(user::ChooseItem(*wizard.GetActivePage(), kMethodList, 3));
     wizard.PressButton(PSBTN_NEXT);
@@ -353,7 +363,7 @@ TEST_F(DevicePagesTest, TheWizardRemembersTheClearInputsChoice) {
 
 TEST_F(DevicePagesTest, TheProcedurePageUpdatesTagsAndStoresItsChoices) {
   ASSERT_TRUE(DataSources::server->Started());
-  UseDevice(odbc::kStoredProcedure, u"nexpg");
+  UseDevice(nx::odbc_common::kStoredProcedure, u"nexpg");
   Prop().SetProcedure(u"gettotals");
   RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
     CPropertyPage& page = Show(sheet, pages[0]);
@@ -372,7 +382,7 @@ TEST_F(DevicePagesTest, TheProcedurePageUpdatesTagsAndStoresItsChoices) {
 }
 
 TEST_F(DevicePagesTest, TableSettingsShowTheStoredColumnsAndListAnotherTable) {
-  UseDevice(odbc::kFixedTable);
+  UseDevice(nx::odbc_common::kFixedTable);
   Prop().SetTable(u"orders");
   const int records = 3;
   const std::vector<CString> columns{u"AMOUNT"};
@@ -400,7 +410,7 @@ TEST_F(DevicePagesTest, TableSettingsShowTheStoredColumnsAndListAnotherTable) {
 }
 
 TEST_F(DevicePagesTest, AGoneTableGivesWayToTheFirstAndADynamicTableHasNoColumns) {
-  UseDevice(odbc::kDynamicTable);
+  UseDevice(nx::odbc_common::kDynamicTable);
   Prop().SetTable(u"dropped");
   RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
     CPropertyPage& page = Show(sheet, pages[0]);
@@ -415,7 +425,7 @@ TEST_F(DevicePagesTest, AGoneTableGivesWayToTheFirstAndADynamicTableHasNoColumns
 }
 
 TEST_F(DevicePagesTest, TheQuerySheetChecksAnEditedQueryBeforeItStoresIt) {
-  UseDevice(odbc::kQuery);
+  UseDevice(nx::odbc_common::kQuery);
   Prop().SetQuery(u"SELECT * FROM parts");
   ScriptedMessageBoxes boxes;
   RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
@@ -437,7 +447,7 @@ TEST_F(DevicePagesTest, TheQuerySheetChecksAnEditedQueryBeforeItStoresIt) {
 }
 
 TEST_F(DevicePagesTest, UpdateTagsStoresTheQueryAndAsksForTags) {
-  UseDevice(odbc::kQuery);
+  UseDevice(nx::odbc_common::kQuery);
   Prop().SetQuery(u"SELECT * FROM parts");
   RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
     CPropertyPage& page = Show(sheet, pages[0]);
@@ -463,7 +473,7 @@ TEST_F(DevicePagesTest, TheQueryIntervalIsCheckedForItsRange) {
       {u"123456789", true, 12345678},
   };
   for (const Case& c : cases) {
-    UseDevice(odbc::kFixedTable);
+    UseDevice(nx::odbc_common::kFixedTable);
     Prop().SetTable(u"orders");
     ScriptedMessageBoxes boxes;
     RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
@@ -481,7 +491,7 @@ TEST_F(DevicePagesTest, TheQueryIntervalIsCheckedForItsRange) {
 }
 
 TEST_F(DevicePagesTest, PagesOfADeviceInUseChangeNothing) {
-  UseDevice(odbc::kQuery);
+  UseDevice(nx::odbc_common::kQuery);
   Prop().SetQuery(u"SELECT * FROM parts");
   ScriptedMessageBoxes boxes;
   RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
@@ -501,4 +511,4 @@ TEST_F(DevicePagesTest, PagesOfADeviceInUseChangeNothing) {
 }
 
 }  // namespace
-}  // namespace odbclink::pages
+}  // namespace nx::odbclink::pages

@@ -47,10 +47,10 @@ constexpr const WCHAR* kModulePath = u"" ODBCLINK_PATH;
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-using DataSources = odbclink::test::DataSourcesEnvironment;
+using DataSources = nx::odbclink::test::DataSourcesEnvironment;
 const auto* const kDataSources = ::testing::AddGlobalTestEnvironment(new DataSources);
 
-using odbc::test::OleDate;
+using nx::odbc_common::test::OleDate;
 
 // The driver loaded with one channel on a data source; the host's tick runs on its own, as
 // the server's timer would.
@@ -88,26 +88,26 @@ class OdbcDriver : public ::testing::Test {
 
   FakeChannel& Channel(const WCHAR* dataSource, const WCHAR* name = u"Channel1") {
     FakeChannel& channel = host_->AddChannel(name);
-    auto* prop = static_cast<odbc::COdbcChannelProp*>(channel.CustomProp());
+    auto* prop = static_cast<nx::odbc_common::COdbcChannelProp*>(channel.CustomProp());
     prop->SetDataSource(dataSource);
     prop->SetUserName(u"postgres");
     return channel;
   }
   FakeDevice& Device(FakeChannel& channel, int method, const WCHAR* tableOrQuery, const WCHAR* model = u"Generic") {
     FakeDevice& device = channel.AddDevice(u"Device1", model, 0);
-    auto* prop = static_cast<odbc::COdbcDeviceProp*>(device.CustomProp());
+    auto* prop = static_cast<nx::odbc_common::COdbcDeviceProp*>(device.CustomProp());
     prop->SetAccessMethod(method);
     prop->SetWriteAccess(true);
     prop->SetQueryInterval(100);
-    if (method == odbc::kQuery) {
+    if (method == nx::odbc_common::kQuery) {
       prop->SetQuery(tableOrQuery);
     } else {
       prop->SetTable(tableOrQuery);
     }
     return device;
   }
-  static odbc::COdbcDeviceProp& Settings(FakeDevice& device) {
-    return *static_cast<odbc::COdbcDeviceProp*>(device.CustomProp());
+  static nx::odbc_common::COdbcDeviceProp& Settings(FakeDevice& device) {
+    return *static_cast<nx::odbc_common::COdbcDeviceProp*>(device.CustomProp());
   }
   FakeTag& Tag(FakeDevice& device, const WCHAR* address, DATATYPE type) {
     FakeTag& tag = device.AddTag(address, address, type, 100);
@@ -175,7 +175,7 @@ class OdbcDriver : public ::testing::Test {
   void WritesChangeTheCurrentRecordOnly(const WCHAR* dataSource) {
     MakeTable(dataSource, u"alike (label VARCHAR(8), level INTEGER)", u"('a', 1), ('a', 1), ('b', 2)");
     FakeChannel& channel = Channel(dataSource);
-    FakeDevice& device = Device(channel, odbc::kDynamicTable, u"alike");
+    FakeDevice& device = Device(channel, nx::odbc_common::kDynamicTable, u"alike");
     host_->StartChannel(channel);
     FakeTag& level = Tag(device, u"alike.level", DATATYPE_LONG);
     FakeTag& move = Tag(device, u"<INTERNALTAG VAR=Move />", DATATYPE_LONG);
@@ -198,7 +198,7 @@ class OdbcDriver : public ::testing::Test {
   void RecordsKeepTheirPlacesAcrossWrites(const WCHAR* dataSource) {
     MakeTable(dataSource, u"keyed (k VARCHAR(8) PRIMARY KEY, level INTEGER)", u"('20', 2), ('10', 1), ('30', 3)");
     FakeChannel& channel = Channel(dataSource);
-    FakeDevice& dynamic = Device(channel, odbc::kDynamicTable, u"keyed");
+    FakeDevice& dynamic = Device(channel, nx::odbc_common::kDynamicTable, u"keyed");
     FakeDevice& fixed = channel.AddDevice(u"Device2", u"Generic", 0);
     Settings(fixed).SetTable(u"keyed");
     Settings(fixed).SetWriteAccess(true);
@@ -246,7 +246,7 @@ class SqliteDriver : public OdbcDriver {
 
 TEST_F(SqliteDriver, FixedTableAddressesAreRewrittenAndRowsRead) {
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders");
+  FakeDevice& device = Device(channel, nx::odbc_common::kFixedTable, u"orders");
   host_->StartChannel(channel);
   CString address(u"orders [ 0012 ].Amount");
   int type = -1;
@@ -268,19 +268,19 @@ TEST_F(SqliteDriver, FixedTableAddressesAreRewrittenAndRowsRead) {
 
 TEST(DataSourceQuestions, ListAndAccessMethods) {
   std::vector<CString> names;
-  ASSERT_TRUE(odbc::ListDataSources(names));
+  ASSERT_TRUE(nx::odbc_common::ListDataSources(names));
   EXPECT_NE(std::find(names.begin(), names.end(), CString(u"nexlite")), names.end());
   bool tables = true;
   bool procedures = true;
   CString error;
-  EXPECT_FALSE(odbc::GetAccessMethods({u"", u"", u"", 5}, tables, procedures, error));
+  EXPECT_FALSE(nx::odbc_common::GetAccessMethods({u"", u"", u"", 5}, tables, procedures, error));
   EXPECT_FALSE(tables);
   EXPECT_FALSE(procedures);
   EXPECT_EQ(error, CString(u"DSN is not configured."));
-  EXPECT_FALSE(odbc::GetAccessMethods({u"nosuchsource", u"", u"", 5}, tables, procedures, error));
+  EXPECT_FALSE(nx::odbc_common::GetAccessMethods({u"nosuchsource", u"", u"", 5}, tables, procedures, error));
   EXPECT_EQ(error.Find(u"Unable to retrieve supported access methods (Reason: "), 0);
   ASSERT_TRUE(DataSources::server->Started());
-  EXPECT_TRUE(odbc::GetAccessMethods({u"nexpg", u"postgres", u"", 5}, tables, procedures, error));
+  EXPECT_TRUE(nx::odbc_common::GetAccessMethods({u"nexpg", u"postgres", u"", 5}, tables, procedures, error));
   EXPECT_TRUE(tables);
   EXPECT_TRUE(procedures);
 }
@@ -289,20 +289,20 @@ TEST_F(SqliteDriver, SchemaAsThePagesSeeIt) {
   const nx::odbc::Login login{u"nexlite", u"", u"", 5};
   std::vector<CString> names;
   CString error;
-  ASSERT_TRUE(odbc::ListTables(login, names, error)) << Narrow(std::u16string(error, error.GetLength()));
+  ASSERT_TRUE(nx::odbc_common::ListTables(login, names, error)) << Narrow(std::u16string(error, error.GetLength()));
   EXPECT_NE(std::find(names.begin(), names.end(), CString(u"orders")), names.end());
   names.clear();
-  ASSERT_TRUE(odbc::ListColumns(login, u"orders", names, error));
+  ASSERT_TRUE(nx::odbc_common::ListColumns(login, u"orders", names, error));
   EXPECT_EQ(names, (std::vector<CString>{u"id", u"Amount", u"Placed", u"Done"}));
   long long count = 0;
-  EXPECT_TRUE(odbc::GetRowCount(login, u"orders", false, count, error));
+  EXPECT_TRUE(nx::odbc_common::GetRowCount(login, u"orders", false, count, error));
   EXPECT_EQ(count, 5);
-  EXPECT_FALSE(odbc::GetRowCount(login, u"x\"; DROP TABLE orders; --", false, count, error));
+  EXPECT_FALSE(nx::odbc_common::GetRowCount(login, u"x\"; DROP TABLE orders; --", false, count, error));
   EXPECT_EQ(error.Find(u"Unable to retrieve table row count (Reason: The name"), 0);
-  EXPECT_TRUE(odbc::ValidateQuery(login, u"SELECT Amount FROM orders", error));
-  EXPECT_FALSE(odbc::ValidateQuery(login, u"SELECT 1; DROP TABLE orders", error));
+  EXPECT_TRUE(nx::odbc_common::ValidateQuery(login, u"SELECT Amount FROM orders", error));
+  EXPECT_FALSE(nx::odbc_common::ValidateQuery(login, u"SELECT 1; DROP TABLE orders", error));
   EXPECT_EQ(error, CString(u"Only 'SELECT' queries are supported by the ODBC client driver."));
-  EXPECT_FALSE(odbc::ValidateQuery(login, u"SELECT nothing FROM nowhere", error));
+  EXPECT_FALSE(nx::odbc_common::ValidateQuery(login, u"SELECT nothing FROM nowhere", error));
   EXPECT_EQ(Rows(u"nexlite", u"SELECT COUNT(*) FROM orders"), (nx::test::OdbcRows{{u"5"}}));
 }
 
@@ -320,7 +320,7 @@ TEST_F(SqliteDriver, ModelsAndOldModelNames) {
 // A "MySQL" device names its table bare and reads again after each write.
 TEST_F(SqliteDriver, MySqlModelReadsItsWriteInTheSamePass) {
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders", u"MySQL");
+  FakeDevice& device = Device(channel, nx::odbc_common::kFixedTable, u"orders", u"MySQL");
   host_->StartChannel(channel);
   FakeTag& tag = Tag(device, u"orders [1].Done", DATATYPE_LONG);
   EXPECT_TRUE(Reads(tag, 0));
@@ -330,7 +330,7 @@ TEST_F(SqliteDriver, MySqlModelReadsItsWriteInTheSamePass) {
 
 TEST_F(SqliteDriver, LastTagGoneEndsTheDeviceAccessAndANewTagStartsAgain) {
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders");
+  FakeDevice& device = Device(channel, nx::odbc_common::kFixedTable, u"orders");
   host_->StartChannel(channel);
   FakeTag& first = Tag(device, u"orders [3].Amount", DATATYPE_DOUBLE);
   EXPECT_TRUE(Reads(first, 30.5));
@@ -343,7 +343,7 @@ TEST_F(SqliteDriver, LastTagGoneEndsTheDeviceAccessAndANewTagStartsAgain) {
 
 TEST_F(SqliteDriver, MalformedAddressesAreRefusedWithTheMessage) {
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders");
+  FakeDevice& device = Device(channel, nx::odbc_common::kFixedTable, u"orders");
   host_->StartChannel(channel);
   for (const WCHAR* address : {u"orders [1a].Amount", u"orders [].Amount", u"x; drop table y [1].A"}) {
     FakeTag& tag = device.AddTag(address, address, DATATYPE_LONG, 100);
@@ -354,7 +354,7 @@ TEST_F(SqliteDriver, MalformedAddressesAreRefusedWithTheMessage) {
 
 TEST_F(SqliteDriver, EqualAddressesShareOneFetchAndWritesLand) {
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders");
+  FakeDevice& device = Device(channel, nx::odbc_common::kFixedTable, u"orders");
   host_->StartChannel(channel);
   FakeTag& first = Tag(device, u"orders [2].Amount", DATATYPE_DOUBLE);
   FakeTag& second = Tag(device, u"ORDERS [2].amount", DATATYPE_DOUBLE);
@@ -369,7 +369,7 @@ TEST_F(SqliteDriver, EqualAddressesShareOneFetchAndWritesLand) {
 
 TEST_F(SqliteDriver, DateColumnsFollowTheTextRules) {
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders");
+  FakeDevice& device = Device(channel, nx::odbc_common::kFixedTable, u"orders");
   host_->StartChannel(channel);
   FakeTag& placed = Tag(device, u"orders [5].Placed", DATATYPE_DATE);
   EXPECT_TRUE(Reads(placed, OleDate(2004, 3, 15, 0, 0, 0)));
@@ -385,12 +385,12 @@ TEST_F(SqliteDriver, DateColumnsFollowTheTextRules) {
 
 TEST_F(SqliteDriver, ConnectionFailuresAreLoggedOnceUntilASuccess) {
   FakeChannel& channel = Channel(u"nosuchsource");
-  FakeDevice& device = Device(channel, odbc::kFixedTable, u"orders");
+  FakeDevice& device = Device(channel, nx::odbc_common::kFixedTable, u"orders");
   host_->StartChannel(channel);
   FakeTag& tag = Tag(device, u"orders [1].Amount", DATATYPE_DOUBLE);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(Next(tag).good);
   EXPECT_EQ(Logged(u"Unable to connect to data source on channel 'Channel1'"), 1u);
-  auto* prop = static_cast<odbc::COdbcChannelProp*>(channel.CustomProp());
+  auto* prop = static_cast<nx::odbc_common::COdbcChannelProp*>(channel.CustomProp());
   prop->SetDataSource(u"nexlite");
   EXPECT_TRUE(Reads(tag, 10.5));
   prop->SetDataSource(u"nosuchsource");
@@ -403,24 +403,24 @@ TEST_F(SqliteDriver, ConnectionFailuresAreLoggedOnceUntilASuccess) {
 
 // Asks for the device's tag generation as its pages do.
 void RequestGeneration(FakeChannel& channel, FakeDevice& device) {
-  static_cast<odbc::COdbcDeviceProp*>(device.CustomProp())->SetGenerationPending(true);
-  static_cast<odbc::COdbcChannelProp*>(channel.CustomProp())->BeginGeneration();
+  static_cast<nx::odbc_common::COdbcDeviceProp*>(device.CustomProp())->SetGenerationPending(true);
+  static_cast<nx::odbc_common::COdbcChannelProp*>(channel.CustomProp())->BeginGeneration();
 }
 
 TEST_F(SqliteDriver, TagsAreGeneratedForEveryPendingDeviceInOrder) {
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& fixed = Device(channel, odbc::kFixedTable, u"orders");
+  FakeDevice& fixed = Device(channel, nx::odbc_common::kFixedTable, u"orders");
   std::vector<CString> columns{u"Amount", u"Gone"};
   const int records = 12;
   Settings(fixed).SetFixedTableOptions(&records, &columns, true);
   FakeDevice& dynamic = channel.AddDevice(u"Device2", u"Generic", 0);
-  Settings(dynamic).SetAccessMethod(odbc::kDynamicTable);
+  Settings(dynamic).SetAccessMethod(nx::odbc_common::kDynamicTable);
   Settings(dynamic).SetTable(u"orders");
   FakeDevice& empty = channel.AddDevice(u"Device3", u"Generic", 0);
-  Settings(empty).SetAccessMethod(odbc::kQuery);
+  Settings(empty).SetAccessMethod(nx::odbc_common::kQuery);
   Settings(empty).SetQuery(u"SELECT Amount FROM orders WHERE id > 99");
   FakeDevice& query = channel.AddDevice(u"Device4", u"Generic", 0);
-  Settings(query).SetAccessMethod(odbc::kQuery);
+  Settings(query).SetAccessMethod(nx::odbc_common::kQuery);
   Settings(query).SetQuery(u"SELECT Amount AS \"Unit Price\" FROM orders");
   CollectGenerated(channel);
   host_->StartChannel(channel);
@@ -451,7 +451,7 @@ TEST_F(SqliteDriver, TagsAreGeneratedForEveryPendingDeviceInOrder) {
   EXPECT_EQ(entries[23].groupPath, CString(u"Unit_Price"));
   EXPECT_TRUE(WaitLogged(u"Failed to automatically generate tags for device 'Device3'."));
   EXPECT_EQ(Logged(u"Attempting to automatically generate tags for device"), 4u);
-  EXPECT_EQ(static_cast<odbc::COdbcChannelProp*>(channel.CustomProp())->GetPendingGenerations(), 0);
+  EXPECT_EQ(static_cast<nx::odbc_common::COdbcChannelProp*>(channel.CustomProp())->GetPendingGenerations(), 0);
 }
 
 // Generated names are cut to the server's length and unique within their group; a table of
@@ -462,12 +462,12 @@ TEST_F(SqliteDriver, GeneratedNamesAreBoundedAndUniqueAndBinaryTablesSaySo) {
   Sql(u"nexlite", u"CREATE TABLE blobs (a BLOB, b BLOB)");
   const std::u16string longName(255, u'a');
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& query = Device(channel, odbc::kQuery,
+  FakeDevice& query = Device(channel, nx::odbc_common::kQuery,
                              (u"SELECT Amount AS \"" + longName +
                               u"\", Amount AS \"Unit Price\", Done AS \"Unit_Price\" FROM orders WHERE id = 1")
                                  .c_str());
   FakeDevice& binary = channel.AddDevice(u"Device2", u"Generic", 0);
-  Settings(binary).SetAccessMethod(odbc::kDynamicTable);
+  Settings(binary).SetAccessMethod(nx::odbc_common::kDynamicTable);
   Settings(binary).SetTable(u"blobs");
   FakeDevice& noColumns = channel.AddDevice(u"Device3", u"Generic", 0);
   Settings(noColumns).SetTable(u"orders");
@@ -480,7 +480,10 @@ TEST_F(SqliteDriver, GeneratedNamesAreBoundedAndUniqueAndBinaryTablesSaySo) {
   EXPECT_TRUE(WaitLogged(u"Failed to automatically generate tags for device 'Device2'."));
   EXPECT_TRUE(WaitLogged(u"Attempting to automatically generate tags for device 'Device3'."));
   EXPECT_TRUE(nx::test::WaitUntil(
-      [&] { return static_cast<odbc::COdbcChannelProp*>(channel.CustomProp())->GetPendingGenerations() == 0; }, 10s));
+      [&] {
+        return static_cast<nx::odbc_common::COdbcChannelProp*>(channel.CustomProp())->GetPendingGenerations() == 0;
+      },
+      10s));
   ASSERT_TRUE(channel.generatedTags.WaitForCount(1, 10s));
   const std::vector<GeneratedTagEntry> entries = Generated();
   ASSERT_EQ(entries.size(), 3u);
@@ -497,7 +500,7 @@ TEST_F(SqliteDriver, GeneratedNamesAreBoundedAndUniqueAndBinaryTablesSaySo) {
 // Internal tags move the one current record of a dynamic table; column tags show it.
 TEST_F(SqliteDriver, DynamicTableMovesItsCurrentRecord) {
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& device = Device(channel, odbc::kDynamicTable, u"orders");
+  FakeDevice& device = Device(channel, nx::odbc_common::kDynamicTable, u"orders");
   host_->StartChannel(channel);
   FakeTag& amount = Tag(device, u"orders.Amount", DATATYPE_DOUBLE);
   FakeTag& current = Tag(device, u"<INTERNALTAG VAR=CurrentRecord />", DATATYPE_LONG);
@@ -524,7 +527,7 @@ TEST_F(SqliteDriver, DynamicTableMovesItsCurrentRecord) {
 TEST_F(SqliteDriver, DynamicTableWithoutRecords) {
   Sql(u"nexlite", u"DELETE FROM orders");
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& device = Device(channel, odbc::kDynamicTable, u"orders");
+  FakeDevice& device = Device(channel, nx::odbc_common::kDynamicTable, u"orders");
   host_->StartChannel(channel);
   FakeTag& count = Tag(device, u"<INTERNALTAG VAR=RecordCount />", DATATYPE_LONG);
   FakeTag& first = Tag(device, u"<INTERNALTAG VAR=MoveFirst />", DATATYPE_BOOLEAN);
@@ -541,8 +544,8 @@ TEST_F(SqliteDriver, RecordsKeepTheirPlacesAcrossWrites) { RecordsKeepTheirPlace
 
 TEST_F(SqliteDriver, ReadOnlyResultSetRefusesWritesAndSaysSoOnce) {
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& device =
-      Device(channel, odbc::kQuery, u"SELECT a.Amount FROM orders a JOIN orders b ON a.id = b.id ORDER BY a.id");
+  FakeDevice& device = Device(channel, nx::odbc_common::kQuery,
+                              u"SELECT a.Amount FROM orders a JOIN orders b ON a.id = b.id ORDER BY a.id");
   host_->StartChannel(channel);
   FakeTag& tag = Tag(device, u"Amount [1]", DATATYPE_DOUBLE);
   EXPECT_TRUE(Reads(tag, 10.5));
@@ -553,7 +556,8 @@ TEST_F(SqliteDriver, ReadOnlyResultSetRefusesWritesAndSaysSoOnce) {
 
 TEST_F(SqliteDriver, QueryRowsAndTriggerColumnLast) {
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& device = Device(channel, odbc::kQuery, u"SELECT id, Amount, Done FROM orders WHERE id <= 3 ORDER BY id");
+  FakeDevice& device =
+      Device(channel, nx::odbc_common::kQuery, u"SELECT id, Amount, Done FROM orders WHERE id <= 3 ORDER BY id");
   Settings(device).SetTriggerColumn(u"done");
   host_->StartChannel(channel);
   FakeTag& third = Tag(device, u"Amount [3]", DATATYPE_DOUBLE);
@@ -571,9 +575,9 @@ TEST_F(SqliteDriver, QueryRowsAndTriggerColumnLast) {
 
 TEST_F(SqliteDriver, HostileNamesAndStatementsNeverReachTheDataSource) {
   FakeChannel& channel = Channel(u"nexlite");
-  FakeDevice& table = Device(channel, odbc::kFixedTable, u"orders\"; DROP TABLE orders; --");
+  FakeDevice& table = Device(channel, nx::odbc_common::kFixedTable, u"orders\"; DROP TABLE orders; --");
   FakeDevice& query = channel.AddDevice(u"Device2", u"Generic", 0);
-  Settings(query).SetAccessMethod(odbc::kQuery);
+  Settings(query).SetAccessMethod(nx::odbc_common::kQuery);
   Settings(query).SetQueryInterval(100);
   Settings(query).SetQuery(u"SELECT 1 AS x; DROP TABLE orders");
   host_->StartChannel(channel);
@@ -641,9 +645,9 @@ TEST_F(PostgresDriver, EveryDataTypeReadsAndWrites) {
       {u"day", DATATYPE_DATE, OleDate(2004, 3, 15), VT_DATE, OleDate(2006, 1, 2), "2006-01-02"},
   };
   FakeChannel& channel = Channel(u"nexpg");
-  FakeDevice& table = Device(channel, odbc::kFixedTable, u"pgtypes");
+  FakeDevice& table = Device(channel, nx::odbc_common::kFixedTable, u"pgtypes");
   FakeDevice& query = channel.AddDevice(u"Device2", u"Generic", 0);
-  Settings(query).SetAccessMethod(odbc::kQuery);
+  Settings(query).SetAccessMethod(nx::odbc_common::kQuery);
   Settings(query).SetQueryInterval(100);
   Settings(query).SetQuery(u"SELECT * FROM pgtypes ORDER BY id");
   host_->StartChannel(channel);
@@ -681,7 +685,7 @@ TEST_F(PostgresDriver, RecordsKeepTheirPlacesAcrossWrites) { RecordsKeepTheirPla
 // and deleting the channel does not wait for the lock to go.
 TEST_F(PostgresDriver, LockedTableNeitherBlocksTheDeviceNorTheChannelsDeletion) {
   FakeChannel& channel = Channel(u"nexpg");
-  FakeDevice& device = Device(channel, odbc::kFixedTable, u"pgtypes");
+  FakeDevice& device = Device(channel, nx::odbc_common::kFixedTable, u"pgtypes");
   host_->StartChannel(channel);
   FakeTag& tag = Tag(device, u"pgtypes [2].long", DATATYPE_LONG);
   EXPECT_TRUE(Reads(tag, 0));
@@ -712,7 +716,7 @@ TEST_F(PostgresDriver, LockedTableNeitherBlocksTheDeviceNorTheChannelsDeletion) 
 
 TEST_F(PostgresDriver, ServerRestartIsReportedAndReadsResume) {
   FakeChannel& channel = Channel(u"nexpg");
-  FakeDevice& device = Device(channel, odbc::kFixedTable, u"pgtypes");
+  FakeDevice& device = Device(channel, nx::odbc_common::kFixedTable, u"pgtypes");
   host_->StartChannel(channel);
   FakeTag& tag = Tag(device, u"pgtypes [2].long", DATATYPE_LONG);
   EXPECT_TRUE(Reads(tag, 0));
@@ -744,7 +748,7 @@ class PostgresProcedures : public OdbcDriver {
   }
   FakeDevice& Procedure(FakeChannel& channel, const WCHAR* name, const WCHAR* device = u"Device1") {
     FakeDevice& made = channel.AddDevice(device, u"Generic", 0);
-    Settings(made).SetAccessMethod(odbc::kStoredProcedure);
+    Settings(made).SetAccessMethod(nx::odbc_common::kStoredProcedure);
     Settings(made).SetProcedure(name);
     return made;
   }
@@ -821,7 +825,7 @@ TEST_F(PostgresProcedures, ParametersBecomeTagsAndProceduresAreListed) {
             (std::vector<std::u16string>{u"input_year", u"input_label", u"output_total", u"output_echo", u"Execute"}));
   std::vector<CString> procedures;
   CString error;
-  ASSERT_TRUE(odbc::ListProcedures({u"nexpg", u"postgres", u"", 5}, procedures, error));
+  ASSERT_TRUE(nx::odbc_common::ListProcedures({u"nexpg", u"postgres", u"", 5}, procedures, error));
   EXPECT_NE(std::find(procedures.begin(), procedures.end(), CString(u"gettotals")), procedures.end());
 }
 

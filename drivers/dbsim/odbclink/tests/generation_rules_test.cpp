@@ -3,7 +3,7 @@
 
 #include "drivers/dbsim/odbc_common/tag_generation.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 TEST(GenerationRules, NamesKeepLettersAndDigitsOnly) {
@@ -34,4 +34,4 @@ TEST(GenerationRules, SqlTypesToDataTypes) {
 }
 
 }  // namespace
-}  // namespace odbc
+}  // namespace nx::odbc_common

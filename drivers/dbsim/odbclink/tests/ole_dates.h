@@ -3,7 +3,7 @@
 
 #include "platform/win/time.h"
 
-namespace odbc::test {
+namespace nx::odbc_common::test {
 
 inline double OleDate(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0) {
   SYSTEMTIME time{};
@@ -18,4 +18,4 @@ inline double OleDate(WORD year, WORD month, WORD day, WORD hour = 0, WORD minut
   return date;
 }
 
-}  // namespace odbc::test
+}  // namespace nx::odbc_common::test

@@ -57,10 +57,10 @@ void BM_TagReads(benchmark::State& state, bool query) {
   DriverHost host(u"" ODBCLINK_PATH);
   host.Start();
   FakeChannel& channel = host.AddChannel(u"Channel1");
-  static_cast<odbc::COdbcChannelProp*>(channel.CustomProp())->SetDataSource(u"benchlite");
+  static_cast<nx::odbc_common::COdbcChannelProp*>(channel.CustomProp())->SetDataSource(u"benchlite");
   FakeDevice& device = channel.AddDevice(u"Device1", u"Generic", 0);
-  auto& settings = *static_cast<odbc::COdbcDeviceProp*>(device.CustomProp());
-  settings.SetAccessMethod(query ? odbc::kQuery : odbc::kFixedTable);
+  auto& settings = *static_cast<nx::odbc_common::COdbcDeviceProp*>(device.CustomProp());
+  settings.SetAccessMethod(query ? nx::odbc_common::kQuery : nx::odbc_common::kFixedTable);
   settings.SetTable(u"readings");
   settings.SetQuery(u"SELECT * FROM readings");
   settings.SetQueryInterval(100);

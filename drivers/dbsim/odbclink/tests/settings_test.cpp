@@ -13,7 +13,7 @@
 #include "platform/files/memory_file.h"
 #include "tests/support/temp_folder.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 using nx::tables::records::Write;
@@ -186,4 +186,4 @@ TEST(DeviceSettings, ColumnListAndSummary) {
 }
 
 }  // namespace
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -5,7 +5,7 @@
 
 #include "drivers/dbsim/odbclink/tests/ole_dates.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 using test::OleDate;
@@ -28,4 +28,4 @@ TEST(ColumnTextToDate, ByLength) {
 }
 
 }  // namespace
-}  // namespace odbc
+}  // namespace nx::odbc_common

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -23,8 +24,9 @@ namespace {
 
 using tables::records::Write;
 
-constexpr nx::resources::StringEntry kTexts[] = {
-    {1, u"Rate %d\r\n"}, {2, u"Enabled\r\n"}, {3, u"Disabled\r\n"}, {4, u"Retries %d\r\n"}};
+constexpr nx::resources::StringEntry kTexts[] = {{1, u"Rate %d\r\n"},    {2, u"Enabled\r\n"}, {3, u"Disabled\r\n"},
+                                                 {4, u"Retries %d\r\n"}, {5, u"Tail: "},      {6, u"Link %s\r\n"},
+                                                 {8, u"Each card\r\n"}};
 const nx::resources::StringTableRegistrar kTextsRegistrar{kTexts};
 
 struct Sample {
@@ -254,6 +256,182 @@ TEST_F(SettingsSchemaTest, TheSummaryHasTheFieldsLinesInTableOrder) {
   text.Empty();
   prop.GetSettingsText(text);
   EXPECT_EQ(text, u"Rate 1200\r\nDisabled\r\nRetries 3\r\n");
+}
+
+// A rack of cards: a repeated record of its own (a count, then each used slot and its card)
+// between two plain fields, a summary whose order and lines differ from the XML's, and a
+// record name that a file ending before it rewinds.
+struct Rack {
+  std::uint32_t port = 502;
+  std::uint32_t mode = kFast;
+  bool eachCard = false;                // whether a line for each card is wanted
+  std::array<std::uint8_t, 4> cards{};  // 0: an empty slot
+  std::uint32_t tail = 7;
+  bool took = false;  // set by the object's own fix-up
+};
+
+void ReadCards(CFile* file, WORD /*version*/, Rack& r) {
+  const auto count = tables::records::Read<std::int32_t>(file);
+  if (count < 0 || count > 4) throw -1;
+  r.cards = {};
+  for (std::int32_t i = 0; i < count; ++i) {
+    const auto slot = tables::records::Read<std::int32_t>(file);
+    if (slot < 0 || slot >= 4) throw -1;
+    r.cards[static_cast<std::size_t>(slot)] = tables::records::Read<BYTE>(file);
+  }
+}
+
+void WriteCards(CFile* file, const Rack& r) {
+  Write<std::int32_t>(file, static_cast<std::int32_t>(
+                                std::count_if(r.cards.begin(), r.cards.end(), [](std::uint8_t c) { return c != 0; })));
+  for (std::size_t slot = 0; slot < r.cards.size(); ++slot) {
+    if (r.cards[slot] == 0) continue;
+    Write<std::int32_t>(file, static_cast<std::int32_t>(slot));
+    Write<BYTE>(file, r.cards[slot]);
+  }
+}
+
+constexpr RecordPart<Rack> kCards{ReadCards, WriteCards,
+                                  [](const Rack& a, const Rack& b) { return a.cards == b.cards; },
+                                  [](const Rack& from, Rack& to) { to.cards = from.cards; }};
+
+constexpr std::uint32_t kEachCard = 1u << 31;
+
+constexpr std::array kRackFields{
+    Member(&Rack::mode)
+        .InRecord(RecordKind::Dword, 0)
+        .InXml(XmlKind::Choice, nullptr, u"Mode")
+        .OneOf({kModes, kFast})
+        .Format(6)
+        .SummaryAt(1),
+    Member(&Rack::tail).Label(5).SummaryWhen(VariantBit(1)).SummaryAt(2),
+    Part<Rack>().InPart(&kCards, 1).WhileInUse(),
+    Member(&Rack::eachCard).Heading(8).SummaryWhen(kEachCard).SummaryAt(2),
+    Member(&Rack::port).InRecord(RecordKind::Dword, 3).InXml(XmlKind::Number, nullptr, u"Port").Format(1),
+    Member(&Rack::tail).InRecord(RecordKind::Dword, 2),
+};
+
+constexpr Schema<Rack> kRackSchema{
+    .fields = kRackFields, .version = 1, .recordName = u"Rack", .unreadableNameRewinds = true};
+
+class RackProp final : public SchemaProp<Rack> {
+ public:
+  explicit RackProp(CTableObj* owner = nullptr, int variant = 0)
+      : SchemaProp(owner, kRackSchema, PropRules{}, Rack{}), m_variant(variant) {}
+
+  int cardsSummary = 0;  // how many times the summary's own part ran
+
+ private:
+  int Variant() const override { return m_variant; }
+  std::uint32_t SummaryConditions(const Rack& r) const override {
+    return VariantBit(m_variant) | (r.eachCard ? kEachCard : 0);
+  }
+  void FixUpRecord(Rack& r, WORD /*version*/) override { r.took = true; }
+  void AppendSummaryPart(CString& text, const Rack& r) override {
+    text += CString(r.cards[0] != 0 ? u"first slot used\r\n" : u"first slot empty\r\n");
+  }
+
+  int m_variant;
+};
+
+std::vector<BYTE> RackRecord(const std::function<void(CFile*)>& fields) {
+  CMemFile file;
+  WriteFileString(&file, CString(u"Rack"));
+  Write<WORD>(&file, 0);
+  Write<WORD>(&file, 1);
+  fields(&file);
+  return file.Detach();
+}
+
+TEST(SettingsSchemaPartTest, ARepeatedRecordSitsAtItsSlotWithItsOwnChecks) {
+  const std::vector<BYTE> record = RackRecord([](CFile* f) {
+    Write<DWORD>(f, kSlow);
+    Write<std::int32_t>(f, 2);
+    Write<std::int32_t>(f, 1);
+    Write<BYTE>(f, 9);
+    Write<std::int32_t>(f, 3);
+    Write<BYTE>(f, 4);
+    Write<DWORD>(f, 70);
+    Write<DWORD>(f, 1502);
+  });
+  RackProp prop;
+  {
+    std::vector<BYTE> bytes = record;
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    ASSERT_EQ(prop.Load(&file), 1);
+    EXPECT_EQ(file.GetPosition(), bytes.size());
+  }
+  const Rack r = prop.Get();
+  EXPECT_EQ(r.mode, kSlow);
+  EXPECT_EQ(r.cards, (std::array<std::uint8_t, 4>{0, 9, 0, 4}));
+  EXPECT_EQ(r.tail, 70u);
+  EXPECT_EQ(r.port, 1502u);
+  EXPECT_TRUE(r.took) << "the object's own fix-up";
+  CMemFile out;
+  ASSERT_EQ(prop.Save(&out), 1);
+  EXPECT_EQ(out.Detach(), record);
+
+  // A changed part marks the object modified; the part's checks fail the load.
+  Rack changed = r;
+  changed.cards[0] = 5;
+  RackProp other;
+  other.Set(r);
+  other.SetModified(false);
+  other.Set(changed);
+  EXPECT_TRUE(other.IsModified());
+  std::vector<BYTE> bad = RackRecord([](CFile* f) {
+    Write<DWORD>(f, kFast);
+    Write<std::int32_t>(f, 5);
+  });
+  CMemFile badFile(bad.data(), static_cast<UINT>(bad.size()));
+  EXPECT_THROW(other.Load(&badFile), int);
+
+  // In use only the part, which may change then, is taken.
+  test::ModelDevice device(u"Rack");
+  RackProp used(&device);
+  device.AddRef();
+  Rack asked = used.Get();
+  asked.port = 1;
+  asked.cards = {1, 1, 1, 1};
+  EXPECT_FALSE(used.Set(asked));
+  EXPECT_EQ(used.Get().port, 502u);
+  EXPECT_EQ(used.Get().cards, asked.cards);
+  device.Release();
+}
+
+TEST(SettingsSchemaPartTest, ARecordNameTheFileEndsBeforeRewindsWhereTheSchemaSaysSo) {
+  RackProp prop;
+  CMemFile empty;
+  EXPECT_EQ(prop.Load(&empty), 1);
+  EXPECT_EQ(empty.GetPosition(), 0u);
+  CMemFile cut;
+  Write<BYTE>(&cut, 0xFF);  // a length prefix and no text
+  cut.SeekToBegin();
+  EXPECT_EQ(prop.Load(&cut), 1);
+  EXPECT_EQ(cut.GetPosition(), 0u);
+
+  SampleProp sample(nullptr, u"");
+  CMemFile none;
+  EXPECT_THROW(sample.Load(&none), int) << "without the option a missing name fails the load";
+}
+
+TEST(SettingsSchemaPartTest, SummaryLinesGoByTheirKeysAndConditions) {
+  RackProp prop;
+  Rack r = prop.Get();
+  r.mode = kOff;
+  prop.Set(r);
+  CString text;
+  prop.GetSettingsText(text);
+  EXPECT_EQ(text, u"Rate 502\r\nLink Off\r\nfirst slot empty\r\n") << "keys before the conditions' lines";
+
+  r.eachCard = true;
+  r.cards[0] = 3;
+  RackProp variant(nullptr, 1);
+  variant.Set(r);
+  text.Empty();
+  variant.GetSettingsText(text);
+  EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(text)),
+            u"Rate 502\r\nLink Off\r\nTail: 7\r\nEach card\r\nfirst slot used\r\n");
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ CBlockSizesPage::CBlockSizesPage(CDriverPageEntry* entry)
 
 void CBlockSizesPage::DoDataExchange(CDataExchange* dx) {
   Shared::DoDataExchange(dx);
-  DDX_Check(dx, kBlockStringReads, shown_.blockStringReads);
+  DDX_Check(dx, kBlockStringReads, shown_.blockStrings);
 }
 
 void CBlockSizesPage::CopyFields(DeviceSettings& stored) const {
   Shared::CopyFields(stored);
-  stored.blockStringReads = shown_.blockStringReads;
+  stored.blockStrings = shown_.blockStrings;
 }
 
 void CBlockSizesPage::ApplyControlRules() { EnableControl(kBlockStringReads, DeviceModel() == Model::Modbus); }

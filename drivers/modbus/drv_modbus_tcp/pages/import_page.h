@@ -14,7 +14,7 @@ class CImportPage : public modbus_pages::CImportPage<CEthernetDevicePage, Device
  public:
   explicit CImportPage(CDriverPageEntry* entry)
       : modbus_pages::CImportPage<CEthernetDevicePage, DeviceSettings, std::u16string>(
-            entry, kImportPageIds, &DeviceSettings::importFile, &DeviceSettings::importFlags) {}
+            entry, kImportPageIds, &DeviceSettings::importFile, &DeviceSettings::flags) {}
 };
 
 }  // namespace nx::modbus_tcp::pages

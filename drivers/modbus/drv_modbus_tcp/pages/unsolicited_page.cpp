@@ -16,14 +16,14 @@ CUnsolicitedPage::CUnsolicitedPage(CDriverPageEntry* entry)
 }
 
 void CUnsolicitedPage::DoDataExchange(CDataExchange* dx) {
-  DDX_Check(dx, kDataBadUntilWrite, shown_.dataBadUntilWrite);
-  DDX_Text(dx, kSlaveTimeout, shown_.slaveTimeoutS);
-  DDV_MinMaxUInt(dx, shown_.slaveTimeoutS, 0, kMaxSlaveTimeoutS);
+  DDX_Check(dx, kDataBadUntilWrite, shown_.badUntilWrite);
+  DDX_Text(dx, kSlaveTimeout, shown_.communicationsTimeoutS);
+  DDV_MinMaxUInt(dx, shown_.communicationsTimeoutS, 0, kMaxSlaveTimeoutS);
 }
 
 void CUnsolicitedPage::CopyFields(DeviceSettings& stored) const {
-  stored.dataBadUntilWrite = shown_.dataBadUntilWrite;
-  if (IsLocalSlave()) stored.slaveTimeoutS = shown_.slaveTimeoutS;
+  stored.badUntilWrite = shown_.badUntilWrite;
+  if (IsLocalSlave()) stored.communicationsTimeoutS = shown_.communicationsTimeoutS;
 }
 
 void CUnsolicitedPage::ApplyControlRules() {

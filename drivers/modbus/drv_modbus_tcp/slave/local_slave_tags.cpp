@@ -69,7 +69,7 @@ void Read(UnitMaps& maps, UnitMap& map, const DeviceSettings& settings, CScanTag
       request ? std::optional(Exchange(maps, map, *request, {}, reply)) : std::nullopt;
   if (!verdict || verdict->cause != modbus::Cause::Ok ||
       !StoreReadData(record, verdict->data, static_cast<BYTE*>(FwGetTagData(&record))) ||
-      (settings.dataBadUntilWrite && !AllWritten(maps, map, *request))) {
+      (settings.badUntilWrite && !AllWritten(maps, map, *request))) {
     FwReadFailed(&record, false, false);
     return;
   }
@@ -103,7 +103,7 @@ void Write(UnitMaps& maps, UnitMap& map, CScanTag& record) {
 
 void ServeFromUnit(UnitMaps& maps, std::uint8_t unit, CScanTag& record) {
   const DeviceSettings settings = DeviceSettingsOf(record.device);
-  if (SlaveTimeoutElapsed(settings.slaveTimeoutS, maps.AccessTime(unit), GetTickCount())) {
+  if (SlaveTimeoutElapsed(settings.communicationsTimeoutS, maps.AccessTime(unit), GetTickCount())) {
     if (record.flags.writeRequest) {
       FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
     } else {

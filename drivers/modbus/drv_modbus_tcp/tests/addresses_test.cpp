@@ -69,7 +69,7 @@ TEST(TcpAddresses, WriteFunctionsFollowTheSettings) {
   EXPECT_EQ(CheckAddress(u"400001.2", device, type, access).fields.writeFunction, 22);
   EXPECT_EQ(CheckAddress(u"000001", device, type, access).fields.writeFunction, 5);
   device.settings.function06 = false;
-  device.settings.holdingBitMaskWrites = false;
+  device.settings.maskWrites = false;
   device.settings.function05 = false;
   type = DATATYPE_WORD;
   EXPECT_EQ(CheckAddress(u"400001", device, type, access).fields.writeFunction, 16);
@@ -101,7 +101,7 @@ TEST(TcpAddresses, KindsAndModelsNarrowWhatIsAllowed) {
 
 TEST(TcpAddresses, OneBasedDevicesTakeAddressZero) {
   DeviceContext device = Remote();
-  device.settings.zeroBasedAddressing = false;
+  device.settings.zeroBased = false;
   int type = -1;
   int access = -1;
   const AddressCheck check = CheckAddress(u"400000", device, type, access);

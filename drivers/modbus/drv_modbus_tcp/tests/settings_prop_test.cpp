@@ -153,14 +153,14 @@ TEST(ModbusTcpDeviceProp, VersionNineRecordLoadsAndSavesTheSameBytes) {
   file.SeekToBegin();
   ASSERT_EQ(prop.Load(&file), 1);
   const DeviceSettings s = prop.Get();
-  EXPECT_EQ(s.outputBlock, 64u);
+  EXPECT_EQ(s.outputCoilBlock, 64u);
   EXPECT_EQ(s.holdingBlock, 100u);
-  EXPECT_TRUE(s.modiconBitOrdering);
+  EXPECT_TRUE(s.modiconBits);
   EXPECT_FALSE(s.tcp);
   EXPECT_FALSE(s.function06);
   EXPECT_EQ(prop.GetCommTimeout(), 45u);
-  EXPECT_TRUE(s.blockStringReads);
-  EXPECT_TRUE(s.dataBadUntilWrite);
+  EXPECT_TRUE(s.blockStrings);
+  EXPECT_TRUE(s.badUntilWrite);
   EXPECT_EQ(s.port, 1502u);
   EXPECT_EQ(s.importFile, u"plant.txt");
 
@@ -235,8 +235,8 @@ TEST(ModbusTcpDeviceProp, VersionFourRecordInheritsTheChannelsLegacyTimeoutOnce)
   CModbusEthernetDeviceProp edited(&device, nullptr, NoRegistry);
   ASSERT_EQ(edited.Load(&file), 1);
   DeviceSettings settings = edited.Get();
-  EXPECT_EQ(settings.slaveTimeoutS, 25u) << "shown inherited";
-  settings.slaveTimeoutS = 40;
+  EXPECT_EQ(settings.communicationsTimeoutS, 25u) << "shown inherited";
+  settings.communicationsTimeoutS = 40;
   ASSERT_TRUE(edited.Set(settings));
   CMemFile savedEdit;
   edited.Save(&savedEdit);
@@ -244,6 +244,27 @@ TEST(ModbusTcpDeviceProp, VersionFourRecordInheritsTheChannelsLegacyTimeoutOnce)
   CModbusEthernetDeviceProp reloaded(&device, nullptr, NoRegistry);
   reloaded.Load(&savedEdit);
   EXPECT_EQ(reloaded.GetCommTimeout(), 40u);
+}
+
+TEST(ModbusTcpDeviceProp, WhileTheDeviceIsInUseOnlyThePortAndImportSettingsChange) {
+  TestDevice device(u"Modbus", u"<10.0.0.1>.1");
+  CModbusEthernetDeviceProp prop(&device, nullptr, NoRegistry);
+  device.AddRef();
+  DeviceSettings s = prop.Get();
+  s.port = 1502;
+  s.importFile = u"plant.txt";
+  s.flags = 0;
+  s.holdingBlock = 10;
+  s.tcp = false;
+  EXPECT_FALSE(prop.Set(s)) << "the block size and protocol are refused";
+  const DeviceSettings now = prop.Get();
+  EXPECT_EQ(now.port, 1502u);
+  EXPECT_EQ(now.importFile, u"plant.txt");
+  EXPECT_EQ(now.flags, 0u);
+  EXPECT_EQ(now.holdingBlock, kDefaultBlock);
+  EXPECT_TRUE(now.tcp);
+  EXPECT_TRUE(prop.IsModified());
+  device.Release();
 }
 
 class ModbusTcpPropXmlTest : public ::testing::Test {
@@ -291,9 +312,9 @@ TEST_F(ModbusTcpPropXmlTest, ModbusDeviceRoundTripsAndMissingElementsTakeDefault
   DeviceSettings s = prop.Get();
   s.tcp = false;
   s.port = 1502;
-  s.inputBlock = 64;
-  s.blockStringReads = true;
-  s.slaveTimeoutS = 9;
+  s.inputCoilBlock = 64;
+  s.blockStrings = true;
+  s.communicationsTimeoutS = 9;
   s.deactivateOnIllegalAddress = false;
   ASSERT_TRUE(prop.Set(s));
   const std::string text = SaveText([&](CXmlFile& xml, void* root) { return prop.Save(&xml, root, nullptr); });
@@ -308,10 +329,10 @@ TEST_F(ModbusTcpPropXmlTest, ModbusDeviceRoundTripsAndMissingElementsTakeDefault
   LoadText(u"<BlockSizes><Output>33</Output></BlockSizes>",
            [&](CXmlFile& file, void* root) { ASSERT_TRUE(loaded.Load(&file, root, nullptr)); });
   const DeviceSettings back = loaded.Get();
-  EXPECT_EQ(back.outputBlock, 32u);
+  EXPECT_EQ(back.outputCoilBlock, 32u);
   EXPECT_TRUE(back.tcp);
   EXPECT_EQ(back.port, 502u);
-  EXPECT_TRUE(back.holdingBitMaskWrites);
+  EXPECT_TRUE(back.maskWrites);
   EXPECT_TRUE(back.deactivateOnIllegalAddress);
 }
 

@@ -31,10 +31,10 @@ TEST(ModbusTcpDeviceSettings, BlockSizesAreClamped) {
                         {121, 120, 120}, {2007, 2000, 120}, {0xFFFFFFFF, 2000, 120}};
   for (const Case& c : cases) {
     DeviceSettings s;
-    s.outputBlock = s.inputBlock = s.internalBlock = s.holdingBlock = c.in;
+    s.outputCoilBlock = s.inputCoilBlock = s.internalBlock = s.holdingBlock = c.in;
     s.ClampBlockSizes();
-    EXPECT_EQ(s.outputBlock, c.coil) << c.in;
-    EXPECT_EQ(s.inputBlock, c.coil) << c.in;
+    EXPECT_EQ(s.outputCoilBlock, c.coil) << c.in;
+    EXPECT_EQ(s.inputCoilBlock, c.coil) << c.in;
     EXPECT_EQ(s.internalBlock, c.reg) << c.in;
     EXPECT_EQ(s.holdingBlock, c.reg) << c.in;
   }
@@ -49,14 +49,14 @@ TEST(ModbusTcpDeviceSettings, ModelsForceTheirRules) {
   EXPECT_FALSE(roxar.firstWordLow);
   EXPECT_TRUE(roxar.modbusByteOrder);
   EXPECT_TRUE(roxar.tcp);
-  EXPECT_FALSE(roxar.zeroBasedAddressing);
+  EXPECT_FALSE(roxar.zeroBased);
   EXPECT_EQ(roxar.privileges, ClientPrivileges::ReadOnly);
 
   DeviceSettings mailbox;
   mailbox.privileges = ClientPrivileges::MemoryMapWrites;
   mailbox.ApplyModelRules(Model::Mailbox);
   EXPECT_EQ(mailbox.privileges, ClientPrivileges::MemoryMapWrites);
-  EXPECT_TRUE(mailbox.zeroBasedAddressing);
+  EXPECT_TRUE(mailbox.zeroBased);
 
   // What each request reads of the settings follows the same rule.
   DeviceSettings udp;
@@ -99,19 +99,19 @@ TEST(ModbusTcpDeviceSettings, LegacyRecordSetsBlocksAddressingAndPrivileges) {
                                            static_cast<std::uint8_t>(c.word >> 8)};
     DeviceSettings s;
     s.ApplySettingsRecord(bytes::ByteReader(record));
-    EXPECT_EQ(s.outputBlock, 8u);
-    EXPECT_EQ(s.inputBlock, 2000u);
+    EXPECT_EQ(s.outputCoilBlock, 8u);
+    EXPECT_EQ(s.inputCoilBlock, 2000u);
     EXPECT_EQ(s.holdingBlock, 120u);
     EXPECT_EQ(s.internalBlock, 1u);
-    EXPECT_FALSE(s.zeroBasedAddressing);
+    EXPECT_FALSE(s.zeroBased);
     EXPECT_TRUE(s.firstWordLow);
-    EXPECT_FALSE(s.holdingBitMaskWrites);
+    EXPECT_FALSE(s.maskWrites);
     EXPECT_EQ(s.privileges, c.want) << c.word;
   }
   DeviceSettings untouched;
   untouched.ApplySettingsRecord(bytes::ByteReader(std::vector<std::uint8_t>(10, 0xFF)));
-  EXPECT_EQ(untouched.outputBlock, kDefaultBlock);
-  EXPECT_TRUE(untouched.holdingBitMaskWrites);
+  EXPECT_EQ(untouched.outputCoilBlock, kDefaultBlock);
+  EXPECT_TRUE(untouched.maskWrites);
 }
 
 TEST(ModbusTcpDeviceSettings, PrivilegeNames) {

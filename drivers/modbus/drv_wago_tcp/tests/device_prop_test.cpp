@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/tables/record_fields.h"
+#include "drivers/kit/settings/tests/model_device.h"
 #include "platform/files/memory_file.h"
 
 namespace nx::wago {
@@ -92,6 +93,37 @@ TEST(WagoDeviceProp, UnusableRecordsFailTheLoad) {
     CWagoDeviceProp prop(nullptr, nullptr);
     EXPECT_THROW(prop.Load(&file), int) << c.name;
   }
+}
+
+TEST(WagoDeviceProp, WhileTheDeviceIsInUseOnlyThePortFollows) {
+  CWagoDeviceProp source(nullptr, nullptr);
+  WagoSettings other;
+  other.port = 1502;
+  other.holdingBlock = 64;
+  other.slots[2] = ModuleFromCatalogue(3);
+  source.Set(other);
+  CMemFile file;
+  source.Save(&file);
+
+  nx::kit::test::ModelDevice device(u"750-842");
+  CWagoDeviceProp prop(&device, nullptr);
+  device.AddRef();
+  file.SeekToBegin();
+  prop.Load(&file);
+  EXPECT_EQ(file.GetPosition(), file.GetLength()) << "the whole record is read";
+  EXPECT_EQ(prop.Get().port, 1502u);
+  EXPECT_EQ(prop.Get().holdingBlock, 32u);
+  EXPECT_TRUE(prop.Get().slots[2].Empty());
+  EXPECT_FALSE(prop.TakeGenerateRequest()) << "no generation for a device in use";
+
+  WagoSettings asked = prop.Get();
+  asked.port = 503;
+  asked.slots[0] = ModuleFromCatalogue(3);
+  EXPECT_FALSE(prop.Set(asked));
+  EXPECT_EQ(prop.Get().port, 503u);
+  EXPECT_TRUE(prop.Get().slots[0].Empty());
+  EXPECT_FALSE(prop.TakeGenerateRequest());
+  device.Release();
 }
 
 }  // namespace

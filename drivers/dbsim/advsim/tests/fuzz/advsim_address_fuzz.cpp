@@ -15,19 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto c = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
     if (c != 0) address.push_back(c);
   }
-  const advsim::SimAddressRules rules{static_cast<DWORD>(data[0] % 2), u"Sales.2009", (data[0] & 2) != 0};
+  const nx::advsim::SimAddressRules rules{static_cast<DWORD>(data[0] % 2), u"Sales.2009", (data[0] & 2) != 0};
   CString checked(address.c_str());
   int type = static_cast<int>(data[1] % 34) - 1;
   int access = static_cast<int>(data[0] >> 2) % 3 - 1;
-  if (advsim::CheckSimAddress(rules, checked, type, access) == kAddressValid) {
+  if (nx::advsim::CheckSimAddress(rules, checked, type, access) == kAddressValid) {
     CString again = checked;
     int typeAgain = type;
     int accessAgain = access;
-    if (advsim::CheckSimAddress(rules, again, typeAgain, accessAgain) != kAddressValid || again != checked ||
+    if (nx::advsim::CheckSimAddress(rules, again, typeAgain, accessAgain) != kAddressValid || again != checked ||
         typeAgain != type || accessAgain != access)
       std::abort();
   }
-  (void)advsim::ColumnOf(address);
-  (void)advsim::IsMoveToAddress(address);
+  (void)nx::advsim::ColumnOf(address);
+  (void)nx::advsim::IsMoveToAddress(address);
   return 0;
 }

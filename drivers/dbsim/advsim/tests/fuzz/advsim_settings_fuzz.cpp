@@ -10,7 +10,7 @@
 
 namespace {
 
-bool Loads(advsim::CSimDeviceProp& prop, std::vector<BYTE> bytes) {
+bool Loads(nx::advsim::CSimDeviceProp& prop, std::vector<BYTE> bytes) {
   CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
   try {
     return prop.Load(&file) == 1;
@@ -22,14 +22,14 @@ bool Loads(advsim::CSimDeviceProp& prop, std::vector<BYTE> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  advsim::CSimDeviceProp prop(nullptr);
+  nx::advsim::CSimDeviceProp prop(nullptr);
   if (!Loads(prop, std::vector<BYTE>(data, data + size))) return 0;
   CMemFile saved;
   if (prop.Save(&saved) != 1) std::abort();
-  advsim::CSimDeviceProp again(nullptr);
+  nx::advsim::CSimDeviceProp again(nullptr);
   if (!Loads(again, saved.Detach())) std::abort();
   if (again.GetAccessMethod() != prop.GetAccessMethod() || again.GetTableName() != prop.GetTableName()) std::abort();
-  if (prop.GetAccessMethod() == advsim::CSimDeviceProp::kTableAccess &&
+  if (prop.GetAccessMethod() == nx::advsim::CSimDeviceProp::kTableAccess &&
       (again.GetInterval() != prop.GetInterval() || again.GetMoveToFirst() != prop.GetMoveToFirst()))
     std::abort();
   return 0;

@@ -19,17 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (char16_t c : text) {
     if (c != 0) address.push_back(c);
   }
-  odbc::AddressRules rules{method, u"Orders", writeAccess, false};
+  nx::odbc_common::AddressRules rules{method, u"Orders", writeAccess, false};
   CString checked(address.c_str());
   int type = static_cast<int>(data[1] >> 1) % 34 - 1;
   int access = -1;
-  if (odbc::CheckAddress(rules, checked, type, access) == kAddressValid) {
+  if (nx::odbc_common::CheckAddress(rules, checked, type, access) == kAddressValid) {
     CString again = checked;
     int typeAgain = type;
     int accessAgain = access;
-    if (odbc::CheckAddress(rules, again, typeAgain, accessAgain) != kAddressValid || again != checked) std::abort();
+    if (nx::odbc_common::CheckAddress(rules, again, typeAgain, accessAgain) != kAddressValid || again != checked)
+      std::abort();
   }
-  (void)odbc::ParseTableCell(address);
-  (void)odbc::ParseQueryCell(address);
+  (void)nx::odbc_common::ParseTableCell(address);
+  (void)nx::odbc_common::ParseQueryCell(address);
   return 0;
 }

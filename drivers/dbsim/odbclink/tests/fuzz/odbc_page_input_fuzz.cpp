@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int limit = 1 + (data[0] | (data[1] << 8));
   std::u16string text;
   for (size_t i = 2; i + 1 < size; i += 2) text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
-  (void)odbclink::pages::QueryWordFault(text);
-  const int records = odbclink::pages::RecordsToStore(text, limit);
+  (void)nx::odbclink::pages::QueryWordFault(text);
+  const int records = nx::odbclink::pages::RecordsToStore(text, limit);
   if (records < 1 || records > limit) std::abort();
   return 0;
 }

@@ -120,8 +120,8 @@ TEST_F(EthernetPagesTest, BlockSizesAreRefusedOutsideTheirRangesAndStoredClamped
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(Prop().Get().holdingBlock, 120u);
-  EXPECT_EQ(Prop().Get().outputBlock, 1992u);  // rounded down to a multiple of 8
-  EXPECT_TRUE(Prop().Get().blockStringReads);
+  EXPECT_EQ(Prop().Get().outputCoilBlock, 1992u);  // rounded down to a multiple of 8
+  EXPECT_TRUE(Prop().Get().blockStrings);
 }
 
 TEST_F(EthernetPagesTest, ModelsDisableWhatTheyFix) {
