@@ -343,5 +343,27 @@ TEST_F(UaSecurityTest, WithoutSecurityAPasswordStillTravelsEncryptedAndOnlyLoopb
   EXPECT_EQ(Activate(remote, remote.client.MakeAnonymousActivation(remoteSession)), status::kBadIdentityTokenRejected);
 }
 
+TEST(UaServerIdentity, IsMadeOnceForItsApplicationAndItsKeyIsTheServersAlone) {
+  const fs::path pki = fs::path(::testing::TempDir()) / ("ua-identity-" + std::to_string(::getpid()));
+  fs::remove_all(pki);
+  std::string error;
+  const std::optional<ServerIdentity> made = LoadOrMakeIdentity(pki.string(), "urn:host:nexhost", "host", error);
+  ASSERT_TRUE(made) << error;
+  EXPECT_EQ(made->certificate.ApplicationUri(), "urn:host:nexhost");
+  EXPECT_TRUE(made->certificate.IsTimeValid());
+  const fs::path key = pki / "own" / "private" / "uabridge.pem";
+  EXPECT_EQ(fs::status(key).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+  EXPECT_EQ(fs::status(key.parent_path()).permissions() & (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none);
+  // Kept while the application is the same; made again for another one.
+  const std::optional<ServerIdentity> again = LoadOrMakeIdentity(pki.string(), "urn:host:nexhost", "host", error);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->certificate.Der(), made->certificate.Der());
+  const std::optional<ServerIdentity> renamed = LoadOrMakeIdentity(pki.string(), "urn:other:nexhost", "other", error);
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(renamed->certificate.ApplicationUri(), "urn:other:nexhost");
+  fs::remove_all(pki);
+}
+
 }  // namespace
 }  // namespace nx::ua
