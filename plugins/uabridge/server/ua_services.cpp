@@ -351,9 +351,10 @@ UaStatus UaServices::CheckIdentity(const ExtensionObject& identity, const Channe
     return status::kBadIdentityTokenInvalid;
   const auto secretEnd = plain.begin() + 4 + static_cast<std::ptrdiff_t>(length - nonce.size());
   if (!crypto::SameBytes(crypto::View(&*secretEnd, nonce.size()), nonce)) return status::kBadIdentityTokenInvalid;
-  const std::string password(plain.begin() + 4, secretEnd);
+  std::string password(plain.begin() + 4, secretEnd);
   std::fill(plain.begin(), plain.end(), 0);
   const bool accepted = m_users->Check(*user.userName, password, mayWrite);
+  std::fill(password.begin(), password.end(), '\0');
   return accepted ? status::kGood : status::kBadUserAccessDenied;
 }
 
