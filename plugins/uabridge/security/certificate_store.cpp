@@ -76,8 +76,9 @@ std::optional<ServerIdentity> LoadOrMakeIdentity(const std::string& pkiFolder, c
   if (ReadFile(certificatePath, der) && ReadFile(keyPath, pem)) {
     std::optional<crypto::Certificate> certificate = crypto::Certificate::FromDer(der);
     crypto::Key key = crypto::Key::FromPem(pem);
-    // The key must be the certificate's, and the certificate must name this application.
-    if (certificate && !key.IsNull() && certificate->ApplicationUri() == applicationUri) {
+    // The key must be the certificate's, and the certificate must name this application and
+    // still be valid.
+    if (certificate && !key.IsNull() && certificate->ApplicationUri() == applicationUri && certificate->IsTimeValid()) {
       const crypto::Bytes probe = crypto::Random(32);
       const crypto::Bytes signature = key.Sign(crypto::Signature::RsaPkcs15Sha256, probe);
       if (certificate->PublicKey().Verify(crypto::Signature::RsaPkcs15Sha256, probe, signature))

@@ -20,8 +20,8 @@ struct ServerIdentity {
 };
 
 // The certificate and key of the folder, or new ones for `applicationUri` when there are
-// none (or they no longer match the URI or each other); nothing, with `error`, when neither
-// can be had.
+// none (or they no longer match the URI or each other, or the certificate has expired);
+// nothing, with `error`, when neither can be had.
 std::optional<ServerIdentity> LoadOrMakeIdentity(const std::string& pkiFolder, const std::string& applicationUri,
                                                  const std::string& hostName, std::string& error);
 
