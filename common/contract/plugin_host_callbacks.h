@@ -198,6 +198,11 @@ class IUaHostCallback {
   virtual void GetSecurityPolicy(const WCHAR* endpointUrl, int index, CString* policy) = 0;
   virtual int GetSecurityModeCount(const WCHAR* endpointUrl, const WCHAR* policy) = 0;
   virtual void GetSecurityMode(const WCHAR* endpointUrl, const WCHAR* policy, int index, CString* mode) = 0;
+  // After the table's settings lookups, the server's user manager. With a name: whether the
+  // user may log in with the password, and then the user's rights bits in *rights; without a
+  // name (null): the rights of nobody logged in (the template user's). FALSE when there is no
+  // such user.
+  virtual BOOL CheckUser(const WCHAR* name, const WCHAR* password, DWORD* rights) = 0;
 
  protected:
   ~IUaHostCallback() = default;

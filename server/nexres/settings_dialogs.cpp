@@ -90,6 +90,7 @@ constexpr ControlTemplate kUaControls[] = {
     {WC_BUTTON, CUaSettingsPage::kAddSecurity, u"A&dd...", kPush, {240, 120, 310, 140}},
     {WC_BUTTON, CUaSettingsPage::kEditSecurity, u"Ed&it...", kPush, {240, 145, 310, 165}},
     {WC_BUTTON, CUaSettingsPage::kRemoveSecurity, u"Re&move", kPush, {240, 170, 310, 190}},
+    {WC_STATIC, 0xFFFF, u"Security None and anonymous access: loopback only.", 0, {10, 228, 310, 244}},
 };
 
 constexpr ControlTemplate kUaEndpointControls[] = {
@@ -112,7 +113,7 @@ constexpr nx::ui::DialogTemplate kTemplates[] = {
     {CGeneralSettingsPage::kTemplate, u"General", {320, 250}, kGeneralControls},
     {CViewSettingsPage::kTemplate, u"View", {320, 80}, kViewControls},
     {CDdeSettingsPage::kTemplate, u"DDE", {320, 200}, kDdeControls},
-    {CUaSettingsPage::kTemplate, u"OPC UA", {320, 230}, kUaControls},
+    {CUaSettingsPage::kTemplate, u"OPC UA", {320, 250}, kUaControls},
     {CUaEndpointDialog::kTemplate, u"Endpoint", {310, 75}, kUaEndpointControls},
     {CUaSecurityDialog::kTemplate, u"Security", {310, 105}, kUaSecurityControls},
 };

@@ -1,7 +1,10 @@
 #include "plugins/uabridge/bridge/host_config.h"
 
+#include <algorithm>
+
 #include "platform/net/host_names.h"
 #include "platform/text/utf.h"
+#include "plugins/uabridge/channel/security_policy.h"
 
 namespace nx::ua {
 namespace {
@@ -24,7 +27,24 @@ bool ModeOf(const std::string& name, MessageSecurityMode& mode) {
   return true;
 }
 
+// The rights bit of project changes and system-tag writes.
+constexpr DWORD kWriteRight = 1u << 2;
+
 }  // namespace
+
+bool HostUsers::Check(const std::string& user, const std::string& password, bool& mayWrite) {
+  DWORD rights = 0;
+  std::u16string typed = text::Utf8ToUtf16(password);
+  const bool accepted = m_host.CheckUser(text::Utf8ToUtf16(user).c_str(), typed.c_str(), &rights) != FALSE;
+  std::fill(typed.begin(), typed.end(), u'\0');
+  mayWrite = accepted && (rights & kWriteRight) != 0;
+  return accepted;
+}
+
+bool HostUsers::AnonymousMayWrite() {
+  DWORD rights = 0;
+  return m_host.CheckUser(nullptr, nullptr, &rights) != FALSE && (rights & kWriteRight) != 0;
+}
 
 ServerConfig ReadHostConfig(IUaHostCallback& host, std::vector<std::string>& skipped) {
   ServerConfig config;
@@ -63,9 +83,14 @@ ServerConfig ReadHostConfig(IUaHostCallback& host, std::vector<std::string>& ski
         CString modeName;
         host.GetSecurityMode(url, policy, m, &modeName);
         MessageSecurityMode mode = MessageSecurityMode::Invalid;
-        // Only policy None with mode None is served until the channel can sign and encrypt.
-        if (Utf8(policy) == "None" && ModeOf(Utf8(modeName), mode) && mode == MessageSecurityMode::None) {
+        // Policy None goes with mode None alone, the others with Sign or SignAndEncrypt.
+        const std::string name = Utf8(policy);
+        const SecurityPolicyInfo* secured = PolicyNamed(name);
+        const bool known = ModeOf(Utf8(modeName), mode);
+        if (known && name == "None" && mode == MessageSecurityMode::None) {
           endpoint.security.push_back({std::string(kSecurityPolicyNoneUri), mode});
+        } else if (known && secured != nullptr && mode != MessageSecurityMode::None) {
+          endpoint.security.push_back({std::string(secured->uri), mode});
         } else {
           skipped.push_back(endpoint.url + " " + Utf8(policy) + " " + Utf8(modeName));
         }

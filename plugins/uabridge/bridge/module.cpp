@@ -1,11 +1,13 @@
 // The OPC UA server interface's entry points, plugins/uabridge.dll: UAInitialize reads the
-// "OPC UA" settings through the host callback and starts the server; UAUninitialize stops it
+// "OPC UA" settings through the host callback and starts the server, its certificates in the
+// program folder's "pki" folder and its users the host's; UAUninitialize stops it
 // and joins its thread. The host calls them one at a time.
 #include <cstdio>
 #include <exception>
 #include <memory>
 
 #include "common/contract/plugin_host_callbacks.h"
+#include "platform/paths/paths.h"
 #include "platform/text/utf.h"
 #include "plugins/uabridge/bridge/host_config.h"
 #include "plugins/uabridge/server/ua_server.h"
@@ -20,6 +22,12 @@ std::unique_ptr<nx::ua::UaServer>& Server() {
   return server;
 }
 
+// The host's users, for as long as the server runs.
+std::unique_ptr<nx::ua::HostUsers>& Users() {
+  static std::unique_ptr<nx::ua::HostUsers> users;
+  return users;
+}
+
 void Log(IUaHostCallback* host, bool error, const std::string& text) {
   host->LogEvent(error ? kEventError : kEventInformation, nx::text::Utf8ToUtf16("OPC UA: " + text).c_str());
 }
@@ -31,11 +39,13 @@ extern "C" __attribute__((visibility("default"))) int UAInitialize(IUaHostCallba
   try {
     std::vector<std::string> skipped;
     nx::ua::ServerConfig config = nx::ua::ReadHostConfig(*host, skipped);
-    for (const std::string& pair : skipped) Log(host, true, "the endpoint security " + pair + " is not offered yet");
+    for (const std::string& pair : skipped) Log(host, true, "the endpoint security " + pair + " is not offered");
+    config.pkiFolder = nx::paths::ToOs(nx::paths::ProgramFolder() + u"pki");
     nx::ua::SessionHooks hooks{[host] { host->AddClient(); }, [host] { host->RemoveClient(); }};
+    auto users = std::make_unique<nx::ua::HostUsers>(*host);
     auto server = std::make_unique<nx::ua::UaServer>(
         std::move(config), std::move(hooks), [host](bool error, const std::string& text) { Log(host, error, text); },
-        host);
+        host, users.get());
     if (!server->Start()) {
       Log(host, true, "no endpoint could be served");
       return 0;
@@ -46,6 +56,7 @@ extern "C" __attribute__((visibility("default"))) int UAInitialize(IUaHostCallba
     }
     std::fflush(stdout);
     Server() = std::move(server);
+    Users() = std::move(users);
     return 1;
   } catch (const std::exception& e) {
     Log(host, true, std::string("cannot start: ") + e.what());
@@ -57,6 +68,7 @@ extern "C" __attribute__((visibility("default"))) void UAUninitialize() {
   try {
     if (Server() != nullptr) Server()->Stop();
     Server().reset();
+    Users().reset();
   } catch (...) {
     // A server whose thread could not be joined is left as it is, never freed under it.
     (void)Server().release();

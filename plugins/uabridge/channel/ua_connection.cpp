@@ -1,6 +1,7 @@
 #include "plugins/uabridge/channel/ua_connection.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "plugins/uabridge/encoding/ua_structures.h"
 
@@ -13,7 +14,7 @@ using tcp::MessageType;
 // The bytes of a secure conversation chunk after the header: channel id, then either the
 // asymmetric security header (OPN) or the token id (MSG, CLO), then the sequence header.
 constexpr std::size_t kChannelIdSize = 4;
-constexpr std::size_t kSequenceHeaderSize = 8;
+constexpr std::size_t kSequenceHeaderSize = tcp::kSequenceHeaderSize;
 
 std::uint32_t ChunkLimitFor(std::uint32_t maxMessageSize, std::uint32_t bufferSize) {
   const std::uint32_t body = bufferSize - static_cast<std::uint32_t>(tcp::kSymmetricOverhead);
@@ -23,8 +24,8 @@ std::uint32_t ChunkLimitFor(std::uint32_t maxMessageSize, std::uint32_t bufferSi
 }  // namespace
 
 UaConnection::UaConnection(std::uint32_t channelId, const ConnectionLimits& limits, ServiceDispatcher& services,
-                           UaClock& clock)
-    : m_channelId(channelId), m_limits(limits), m_services(services), m_clock(clock) {
+                           UaClock& clock, const SecurityContext* security)
+    : m_channelId(channelId), m_limits(limits), m_services(services), m_clock(clock), m_security(security) {
   m_limits.receiveBufferSize = std::max(m_limits.receiveBufferSize, tcp::kMinBufferSize);
   m_limits.sendBufferSize = std::max(m_limits.sendBufferSize, tcp::kMinBufferSize);
 }
@@ -135,6 +136,72 @@ bool UaConnection::Append(std::span<const std::uint8_t> body) {
   return true;
 }
 
+bool UaConnection::IsOffered(const std::string& uri, MessageSecurityMode mode) const {
+  if (m_security == nullptr) return uri == kSecurityPolicyNoneUri && mode == MessageSecurityMode::None;
+  // Never without security on an address other than loopback.
+  if (!m_security->loopback && mode == MessageSecurityMode::None) return false;
+  return std::find(m_security->offered.begin(), m_security->offered.end(), EndpointSecurity{uri, mode}) !=
+         m_security->offered.end();
+}
+
+bool UaConnection::ChoosePolicy(std::string_view uri) {
+  const std::string text(uri);
+  const bool none = uri == kSecurityPolicyNoneUri;
+  const SecurityPolicyInfo* policy = none ? nullptr : FindPolicy(uri);
+  m_info.discoveryOnly = none && !IsOffered(text, MessageSecurityMode::None);
+  const bool offered =
+      none || (policy != nullptr && m_security != nullptr && m_security->identity != nullptr &&
+               (IsOffered(text, MessageSecurityMode::Sign) || IsOffered(text, MessageSecurityMode::SignAndEncrypt)));
+  if (!offered) {
+    Fail(status::kBadSecurityPolicyRejected, "security policy not offered");
+    return false;
+  }
+  m_policyChosen = true;
+  m_info.policyUri = text;
+  m_info.policy = policy;
+  return true;
+}
+
+bool UaConnection::OpenSecuredOpen(std::span<const std::uint8_t> chunk, std::size_t securedAt,
+                                   const tcp::AsymmetricSecurityHeader& security) {
+  const ServerIdentity& identity = *m_security->identity;
+  const UaByteString& sender = security.senderCertificate;
+  std::optional<crypto::Certificate> certificate;
+  if (sender) certificate = crypto::Certificate::FromDer(*sender);
+  if (!certificate) {
+    Fail(status::kBadCertificateInvalid, "no client certificate");
+    return false;
+  }
+  // A renewal comes from the client that opened the channel.
+  if (m_info.clientCertificate && certificate->Der() != m_info.clientCertificate->Der()) {
+    Fail(status::kBadSecurityChecksFailed, "another client certificate");
+    return false;
+  }
+  const UaByteString& thumbprint = security.receiverCertificateThumbprint;
+  if (!thumbprint || *thumbprint != identity.certificate.Thumbprint()) {
+    Fail(status::kBadCertificateInvalid, "encrypted for another certificate");
+    return false;
+  }
+  if (const UaStatus opened =
+          OpenAsymmetric(*m_info.policy, identity.privateKey, certificate->PublicKey(), chunk, securedAt, m_plain);
+      IsBad(opened)) {
+    Fail(opened, "chunk failed the security check");
+    return false;
+  }
+  // Checked once the client has shown it holds the certificate's key, so that only such
+  // certificates are kept among the rejected ones.
+  if (!m_info.clientCertificate) {
+    if (const UaStatus trusted =
+            m_security->trust != nullptr ? m_security->trust->Check(*certificate) : status::kBadSecurityChecksFailed;
+        IsBad(trusted)) {
+      Fail(trusted, "client certificate refused");
+      return false;
+    }
+    m_info.clientCertificate = std::move(certificate);
+  }
+  return true;
+}
+
 void UaConnection::OnOpen(const tcp::Header& header, std::span<const std::uint8_t> chunk) {
   if (header.chunk != ChunkType::Final) return Fail(status::kBadTcpMessageTypeInvalid, "OpenSecureChannel in chunks");
   Decoder d(chunk.subspan(tcp::kHeaderSize), m_limits.decode);
@@ -142,18 +209,19 @@ void UaConnection::OnOpen(const tcp::Header& header, std::span<const std::uint8_
   tcp::AsymmetricSecurityHeader security;
   if (!d.UInt32(channelId) || !Read(d, security)) return Fail(status::kBadDecodingError, "malformed security header");
   const std::string_view uri = security.securityPolicyUri ? std::string_view(*security.securityPolicyUri) : "";
-  if (m_policy == nullptr) {
-    m_policy = MakeSecurityPolicy(uri);
-    if (m_policy == nullptr) return Fail(status::kBadSecurityPolicyRejected, "security policy not offered");
-  } else if (uri != m_policy->Uri()) {
+  if (!m_policyChosen) {
+    if (!ChoosePolicy(uri)) return;
+  } else if (uri != m_info.policyUri) {
     return Fail(status::kBadSecurityPolicyRejected, "security policy changed");
   }
   if (m_channelOpen && channelId != m_channelId) return Fail(status::kBadTcpSecureChannelUnknown, "unknown channel");
   const std::size_t securedAt = tcp::kHeaderSize + (chunk.size() - tcp::kHeaderSize - d.Remaining());
-  std::span<const std::uint8_t> plain;
-  if (const UaStatus opened = m_policy->Open(chunk, chunk.subspan(securedAt), plain); IsBad(opened))
-    return Fail(opened, "chunk failed the security check");
-  Decoder body(plain, m_limits.decode);
+  if (m_info.policy != nullptr) {
+    if (!OpenSecuredOpen(chunk, securedAt, security)) return;
+  } else {
+    m_plain.assign(chunk.begin() + static_cast<std::ptrdiff_t>(securedAt), chunk.end());
+  }
+  Decoder body(m_plain, m_limits.decode);
   tcp::SequenceHeader sequence;
   if (!Read(body, sequence)) return Fail(status::kBadDecodingError, "malformed sequence header");
   if (!CheckSequence(sequence.sequenceNumber)) return;
@@ -164,23 +232,41 @@ void UaConnection::OnOpen(const tcp::Header& header, std::span<const std::uint8_
   if (!Read(body, request)) return Fail(body.Status(), "malformed OpenSecureChannel request");
   const bool renew = request.requestType == SecurityTokenRequestType::Renew;
   if (renew != m_channelOpen) return Fail(status::kBadTcpSecureChannelUnknown, "renewal of no channel, or issue twice");
-  if (request.securityMode != MessageSecurityMode::None)
+  const bool modeOffered = m_info.discoveryOnly ? request.securityMode == MessageSecurityMode::None
+                                                : IsOffered(m_info.policyUri, request.securityMode);
+  if (!modeOffered || (renew && request.securityMode != m_info.mode))
     return Fail(status::kBadSecurityModeRejected, "security mode not offered");
+  crypto::Bytes serverNonce;
+  Token token;
+  if (m_info.policy != nullptr) {
+    const UaByteString& clientNonce = request.clientNonce;
+    if (!clientNonce || clientNonce->size() != kNonceLength) return Fail(status::kBadNonceInvalid, "client nonce");
+    serverNonce = crypto::Random(kNonceLength);
+    token.receive = DeriveKeys(*m_info.policy, serverNonce, *clientNonce);
+    token.send = DeriveKeys(*m_info.policy, *clientNonce, serverNonce);
+  }
 
   const std::uint32_t requested =
       request.requestedLifetime != 0 ? request.requestedLifetime : m_limits.maxTokenLifetimeMs;
   m_tokenLifetimeMs = std::clamp(requested, m_limits.minTokenLifetimeMs, m_limits.maxTokenLifetimeMs);
-  m_previousTokenId = m_channelOpen ? m_tokenId : 0;
-  ++m_tokenId;
+  token.id = m_token.id + 1;
+  m_previousToken = m_channelOpen ? std::move(m_token) : Token{};
+  m_token = std::move(token);
   m_tokenCreatedMs = m_clock.SteadyMs();
-  m_channelOpen = true;
+  if (!m_channelOpen) {
+    m_info.mode = request.securityMode;
+    m_info.loopback = m_security == nullptr || m_security->loopback;
+    m_info.anonymous = m_security == nullptr || (m_security->loopback && m_security->anonymous);
+    m_channelOpen = true;
+    m_services.ChannelOpened(m_channelId, m_info);
+  }
 
   OpenSecureChannelResponse response;
   response.responseHeader.timestamp = m_clock.Now();
   response.responseHeader.requestHandle = request.requestHeader.requestHandle;
   response.serverProtocolVersion = tcp::kProtocolVersion;
-  response.securityToken = {m_channelId, m_tokenId, m_clock.Now(), m_tokenLifetimeMs};
-  response.serverNonce = std::vector<std::uint8_t>();
+  response.securityToken = {m_channelId, m_token.id, m_clock.Now(), m_tokenLifetimeMs};
+  response.serverNonce = std::move(serverNonce);
   std::vector<std::uint8_t> out;
   Encoder e(out);
   Write(e, NodeId::Numeric(0, ids::kOpenSecureChannelResponse));
@@ -195,15 +281,20 @@ void UaConnection::OnSymmetric(const tcp::Header& header, std::span<const std::u
   if (!d.UInt32(channelId) || !d.UInt32(tokenId)) return Fail(status::kBadDecodingError, "truncated chunk");
   if (!m_channelOpen || channelId != m_channelId)
     return Fail(status::kBadTcpSecureChannelUnknown, "no such secure channel");
-  if (tokenId == m_tokenId) {
-    m_previousTokenId = 0;  // the client has moved to the new token
-  } else if (tokenId == 0 || tokenId != m_previousTokenId) {
+  const Token* token = nullptr;
+  if (tokenId == m_token.id) {
+    token = &m_token;
+  } else if (tokenId != 0 && tokenId == m_previousToken.id) {
+    token = &m_previousToken;
+  } else {
     return Fail(status::kBadSecureChannelTokenUnknown, "unknown security token");
   }
   const std::size_t securedAt = tcp::kHeaderSize + kChannelIdSize + 4;
-  std::span<const std::uint8_t> plain;
-  if (const UaStatus opened = m_policy->Open(chunk, chunk.subspan(securedAt), plain); IsBad(opened))
+  if (const UaStatus opened = OpenSymmetric(m_info.mode, token->receive, chunk, securedAt, m_plain); IsBad(opened))
     return Fail(opened, "chunk failed the security check");
+  // The client has moved to the new token: the old one is gone.
+  if (token == &m_token) m_previousToken = Token{};
+  const std::span<const std::uint8_t> plain(m_plain);
   Decoder body(plain, m_limits.decode);
   tcp::SequenceHeader sequence;
   if (!Read(body, sequence)) return Fail(status::kBadDecodingError, "truncated chunk");
@@ -252,16 +343,27 @@ void UaConnection::SendOpenResponse(std::uint32_t requestId, const std::vector<s
   tcp::BeginChunk(m_out, MessageType::Open, ChunkType::Final);
   Encoder e(m_out);
   e.UInt32(m_channelId);
-  Write(e, tcp::AsymmetricSecurityHeader{UaString(std::string(m_policy->Uri())), UaByteString(), UaByteString()});
+  tcp::AsymmetricSecurityHeader security{m_info.policyUri, UaByteString(), UaByteString()};
+  if (m_info.policy != nullptr) {
+    security.senderCertificate = m_security->identity->certificate.Der();
+    security.receiverCertificateThumbprint = m_info.clientCertificate->Thumbprint();
+  }
+  Write(e, security);
   const std::size_t plainStart = m_out.size();
   Write(e, tcp::SequenceHeader{++m_sendSequence, requestId});
   m_out.insert(m_out.end(), body.begin(), body.end());
   tcp::FinishChunk(m_out, start);
-  m_policy->Seal(m_out, start, plainStart);
+  if (m_info.policy != nullptr && !SealAsymmetric(*m_info.policy, m_security->identity->privateKey,
+                                                  m_info.clientCertificate->PublicKey(), m_out, start, plainStart)) {
+    m_out.resize(start);
+    Fail(status::kBadSecurityChecksFailed, "the response could not be secured");
+  }
 }
 
 void UaConnection::SendMessage(std::uint32_t requestId, const std::vector<std::uint8_t>& body, bool isFault) {
-  const std::size_t perChunk = m_ack.sendBufferSize - tcp::kSymmetricOverhead - m_policy->Overhead();
+  const std::size_t perChunk = m_ack.sendBufferSize - tcp::kSymmetricOverhead - SymmetricOverhead(m_info.mode);
+  // Until the client uses a renewed token, what goes is secured with the one before.
+  const Token& token = m_previousToken.id != 0 ? m_previousToken : m_token;
   const std::size_t chunks = body.empty() ? 1 : (body.size() + perChunk - 1) / perChunk;
   const bool tooLarge = (m_peerMaxMessageSize != 0 && body.size() > m_peerMaxMessageSize) ||
                         (m_peerMaxChunkCount != 0 && chunks > m_peerMaxChunkCount);
@@ -286,13 +388,13 @@ void UaConnection::SendMessage(std::uint32_t requestId, const std::vector<std::u
     tcp::BeginChunk(m_out, MessageType::Message, index + 1 == chunks ? ChunkType::Final : ChunkType::Intermediate);
     Encoder e(m_out);
     e.UInt32(m_channelId);
-    e.UInt32(m_tokenId);
+    e.UInt32(token.id);
     const std::size_t plainStart = m_out.size();
     Write(e, tcp::SequenceHeader{++m_sendSequence, requestId});
     m_out.insert(m_out.end(), body.begin() + static_cast<std::ptrdiff_t>(from),
                  body.begin() + static_cast<std::ptrdiff_t>(from + count));
     tcp::FinishChunk(m_out, start);
-    m_policy->Seal(m_out, start, plainStart);
+    SealSymmetric(m_info.mode, token.send, m_out, start, plainStart);
   }
 }
 
@@ -301,7 +403,10 @@ void UaConnection::Fail(UaStatus code, const char* reason) {
   const std::size_t start = m_out.size();
   tcp::BeginChunk(m_out, MessageType::Error, ChunkType::Final);
   Encoder e(m_out);
-  Write(e, tcp::ErrorMessage{code, Str(reason)});
+  // The reason names the code too, for clients that show the text alone.
+  char text[160];
+  std::snprintf(text, sizeof text, "%s (0x%08X)", reason, static_cast<unsigned>(code));
+  Write(e, tcp::ErrorMessage{code, Str(text)});
   tcp::FinishChunk(m_out, start);
   Close(code);
 }

@@ -4,20 +4,25 @@
 //
 // It takes the Hello and answers with the negotiated sizes, reassembles the chunks of each
 // message under the negotiated buffer size, MaxMessageSize and chunk count, opens and renews
-// the secure channel (policy None), checks channel, token and sequence numbers of every chunk,
-// and hands each whole request to the service dispatcher. A violation sends an Error message
+// the secure channel, checks channel, token, signature and sequence number of every chunk,
+// and hands each whole request to the service dispatcher. Without a security context only
+// policy None is served; with one, the pairs of policy and mode it offers, the client's
+// certificate checked against the trust list. A violation sends an Error message
 // with the UA status and closes: after that the connection takes no more input, and the event
 // loop closes the socket once Output() is sent.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "plugins/uabridge/channel/security_policy.h"
 #include "plugins/uabridge/channel/ua_clock.h"
 #include "plugins/uabridge/encoding/ua_binary.h"
+#include "plugins/uabridge/security/certificate_store.h"
 #include "plugins/uabridge/transport/ua_tcp.h"
 
 namespace nx::ua {
@@ -33,10 +38,37 @@ struct ConnectionLimits {
   DecodeLimits decode;
 };
 
+// What the endpoint a connection came in on offers: the server's certificate and key, the
+// trust list, the pairs of policy and mode, whether it listens on loopback only and whether
+// it allows anonymous sessions.
+struct SecurityContext {
+  const ServerIdentity* identity = nullptr;
+  TrustList* trust = nullptr;
+  std::vector<EndpointSecurity> offered;
+  bool loopback = true;
+  bool anonymous = true;
+};
+
+// The security of an open channel as the services see it.
+struct ChannelInfo {
+  std::string policyUri{kSecurityPolicyNoneUri};
+  const SecurityPolicyInfo* policy = nullptr;  // null: None
+  MessageSecurityMode mode = MessageSecurityMode::None;
+  std::optional<crypto::Certificate> clientCertificate;
+  std::string peer;  // the client's address, for the log
+  bool loopback = true;
+  bool anonymous = true;
+  // A channel without security to an endpoint that does not offer None: discovery alone
+  // (GetEndpoints and FindServers), so that a client learns the endpoints and the certificate.
+  bool discoveryOnly = false;
+};
+
 // The services behind the secure channel.
 class ServiceDispatcher {
  public:
   virtual ~ServiceDispatcher() = default;
+  // A channel was opened (its first token issued).
+  virtual void ChannelOpened(std::uint32_t /*channelId*/, const ChannelInfo& /*info*/) {}
   // One request `requestId` of the channel `channelId`: `requestType` is the NodeId of its
   // encoding and `body` holds the rest. Writes the response (its encoding's NodeId, then its
   // body) and returns Good; or writes nothing and returns Good_CompletesAsynchronously when
@@ -49,7 +81,12 @@ class ServiceDispatcher {
 
 class UaConnection {
  public:
-  UaConnection(std::uint32_t channelId, const ConnectionLimits& limits, ServiceDispatcher& services, UaClock& clock);
+  // `security` (kept by the caller, outliving the connection) offers policies with security;
+  // null offers None alone.
+  UaConnection(std::uint32_t channelId, const ConnectionLimits& limits, ServiceDispatcher& services, UaClock& clock,
+               const SecurityContext* security = nullptr);
+  // The client's address, as the log names it.
+  void SetPeer(std::string peer) { m_info.peer = std::move(peer); }
 
   void Receive(std::span<const std::uint8_t> bytes);
   // Closes a channel whose token has passed its lifetime (with a quarter's grace) unrenewed.
@@ -73,6 +110,13 @@ class UaConnection {
   void OnSymmetric(const tcp::Header& header, std::span<const std::uint8_t> chunk);
   void OnWholeMessage(tcp::MessageType type, std::uint32_t requestId);
   bool CheckSequence(std::uint32_t sequenceNumber);
+  // Chooses the policy of the first OpenSecureChannel; false (closed) when it is not offered.
+  bool ChoosePolicy(std::string_view uri);
+  // Checks the certificates and security of an OpenSecureChannel chunk and gives its plain
+  // text in m_plain; false (closed) when it fails.
+  bool OpenSecuredOpen(std::span<const std::uint8_t> chunk, std::size_t securedAt,
+                       const tcp::AsymmetricSecurityHeader& security);
+  bool IsOffered(const std::string& uri, MessageSecurityMode mode) const;
   // Appends a chunk to the message being reassembled, within the limits.
   bool Append(std::span<const std::uint8_t> body);
   void SendOpenResponse(std::uint32_t requestId, const std::vector<std::uint8_t>& body);
@@ -86,7 +130,19 @@ class UaConnection {
   ConnectionLimits m_limits;
   ServiceDispatcher& m_services;
   UaClock& m_clock;
-  std::unique_ptr<SecurityPolicy> m_policy;
+  const SecurityContext* m_security;
+  bool m_policyChosen = false;
+  ChannelInfo m_info;
+  // The keys of a token: the client's to check what comes, the server's to secure what goes.
+  struct Token {
+    std::uint32_t id = 0;
+    SymmetricKeys receive;
+    SymmetricKeys send;
+  };
+  Token m_token;
+  // The token before the last renewal, until the client uses the new one.
+  Token m_previousToken;
+  std::vector<std::uint8_t> m_plain;
 
   std::vector<std::uint8_t> m_in;
   std::vector<std::uint8_t> m_out;
@@ -99,8 +155,6 @@ class UaConnection {
   std::uint32_t m_peerMaxChunkCount = 0;
 
   bool m_channelOpen = false;
-  std::uint32_t m_tokenId = 0;
-  std::uint32_t m_previousTokenId = 0;
   std::uint64_t m_tokenCreatedMs = 0;
   std::uint32_t m_tokenLifetimeMs = 0;
   bool m_sequenceStarted = false;

@@ -214,6 +214,14 @@ struct AnonymousIdentityToken {
   UA_FIELDS(policyId)
 };
 
+struct UserNameIdentityToken {
+  UaString policyId;
+  UaString userName;
+  UaByteString password;
+  UaString encryptionAlgorithm;
+  UA_FIELDS(policyId, userName, password, encryptionAlgorithm)
+};
+
 struct CloseSessionRequest {
   RequestHeader requestHeader;
   bool deleteSubscriptions = false;

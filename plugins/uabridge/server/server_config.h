@@ -1,8 +1,9 @@
 // What the OPC UA server offers, read once from the host's "OPC UA" settings when it starts:
 // the decoding and message limits, the session limits, the endpoints with their security
-// pairs, and the server's own description.
+// pairs, the server's own description and where its certificates are.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,14 +13,15 @@
 
 namespace nx::ua {
 
-struct EndpointSecurity {
-  std::string policyUri;
-  MessageSecurityMode mode = MessageSecurityMode::None;
-};
-
 struct EndpointConfig {
   std::string url;
   std::vector<EndpointSecurity> security;  // only what this server can offer
+  // Anonymous sessions are allowed where the endpoint offers policy None (on loopback only).
+  bool AllowsAnonymous() const {
+    return std::find(security.begin(), security.end(),
+                     EndpointSecurity{std::string(kSecurityPolicyNoneUri), MessageSecurityMode::None}) !=
+           security.end();
+  }
 };
 
 struct ServerConfig {
@@ -41,6 +43,9 @@ struct ServerConfig {
   std::string productUri = "urn:nexhost";
   std::string applicationName = "nexhost";
   std::string softwareVersion;
+  // Where the certificates are kept (the "pki" folder of the program folder); empty: none,
+  // and only policy None is served.
+  std::string pkiFolder;
 };
 
 inline constexpr const char* kTransportProfileUri = "http://opcfoundation.org/UA-Profile/Transport/uatcp-uasc-uabinary";

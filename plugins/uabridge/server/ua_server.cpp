@@ -55,13 +55,63 @@ std::vector<std::uint32_t> LoopbackAddressesOf(const std::string& host, const st
   return loopback;
 }
 
-UaServer::UaServer(ServerConfig config, SessionHooks hooks, Log log, IUaHostCallback* host)
-    : m_config(std::move(config)), m_hooks(std::move(hooks)), m_log(std::move(log)), m_host(host) {}
+std::vector<EndpointSecurity> SecuredPairs(const std::vector<EndpointSecurity>& pairs) {
+  std::vector<EndpointSecurity> secured;
+  std::copy_if(pairs.begin(), pairs.end(), std::back_inserter(secured),
+               [](const EndpointSecurity& pair) { return pair.mode != MessageSecurityMode::None; });
+  return secured;
+}
+
+UaServer::UaServer(ServerConfig config, SessionHooks hooks, Log log, IUaHostCallback* host, UserDirectory* users)
+    : m_config(std::move(config)), m_hooks(std::move(hooks)), m_log(std::move(log)), m_host(host), m_users(users) {}
+
+void UaServer::PrepareSecurity() {
+  const bool secured =
+      std::any_of(m_config.endpoints.begin(), m_config.endpoints.end(),
+                  [](const EndpointConfig& endpoint) { return !SecuredPairs(endpoint.security).empty(); });
+  if (!secured) return;
+  std::string error = "no folder for the certificates";
+  std::string hostName;
+  net::LocalHostName(hostName);
+  if (!m_config.pkiFolder.empty())
+    m_identity = LoadOrMakeIdentity(m_config.pkiFolder, m_config.applicationUri, hostName, error);
+  if (m_identity) {
+    m_trust = std::make_unique<TrustList>(m_config.pkiFolder, [this](const std::string& text) { m_log(true, text); });
+    return;
+  }
+  m_log(true, "no endpoint security other than None is offered: " + error);
+  for (EndpointConfig& endpoint : m_config.endpoints)
+    std::erase_if(endpoint.security,
+                  [](const EndpointSecurity& pair) { return pair.mode != MessageSecurityMode::None; });
+}
+
+bool UaServer::Listen(const std::vector<std::uint32_t>& addresses, std::uint16_t port, const std::string& url,
+                      SecurityContext context) {
+  bool listening = false;
+  for (std::uint32_t ip : addresses) {
+    net::Socket socket;
+    int error = net::Socket::Create(net::Protocol::Tcp, socket);
+    if (error == 0) error = socket.SetOption(net::SocketOption::ReuseAddress, 1);
+    if (error == 0) error = socket.Bind({ip, port});
+    if (error == 0) error = socket.Listen(kBacklog);
+    if (error == 0) error = socket.SetNonBlocking(true);
+    if (error != 0) {
+      m_log(true, "cannot listen on " + Dotted(ip) + ":" + std::to_string(port) + " for " + url + " (error " +
+                      std::to_string(error) + ")");
+      continue;
+    }
+    m_listeners.push_back(std::move(socket));
+    m_contexts.push_back(std::make_unique<SecurityContext>(context));
+    listening = true;
+  }
+  return listening;
+}
 
 UaServer::~UaServer() { Stop(); }
 
 bool UaServer::Start() {
   if (!m_wake.IsValid()) return false;
+  PrepareSecurity();
   std::string localName;
   net::LocalHostName(localName);
   std::vector<EndpointConfig> offered;
@@ -72,31 +122,28 @@ bool UaServer::Start() {
       continue;
     }
     if (endpoint.security.empty()) {
-      m_log(true, "the endpoint " + endpoint.url + " has no security policy that this server offers yet");
+      m_log(true, "the endpoint " + endpoint.url + " has no security policy that this server offers");
       continue;
     }
     std::vector<std::uint32_t> resolved;
     net::ResolveIPv4(address.host, resolved);
-    const std::vector<std::uint32_t> listen = LoopbackAddressesOf(address.host, localName, resolved);
-    if (listen.empty()) {
+    const std::vector<std::uint32_t> loopback = LoopbackAddressesOf(address.host, localName, resolved);
+    std::vector<std::uint32_t> external;
+    std::copy_if(resolved.begin(), resolved.end(), std::back_inserter(external),
+                 [](std::uint32_t ip) { return !IsLoopback(ip); });
+    const SecurityContext base{m_identity ? &*m_identity : nullptr, m_trust.get(), {}, true, false};
+    SecurityContext local = base;
+    local.offered = endpoint.security;
+    local.anonymous = endpoint.AllowsAnonymous();
+    bool listening = Listen(loopback, address.port, endpoint.url, local);
+    // On any other address: never policy None, never anonymous.
+    SecurityContext remote = base;
+    remote.offered = SecuredPairs(endpoint.security);
+    remote.loopback = false;
+    if (!remote.offered.empty()) listening = Listen(external, address.port, endpoint.url, remote) || listening;
+    if (!listening && loopback.empty() && remote.offered.empty()) {
       m_log(true, "the endpoint " + endpoint.url + " is not offered: without security only loopback is served");
       continue;
-    }
-    bool listening = false;
-    for (std::uint32_t ip : listen) {
-      net::Socket socket;
-      int error = net::Socket::Create(net::Protocol::Tcp, socket);
-      if (error == 0) error = socket.SetOption(net::SocketOption::ReuseAddress, 1);
-      if (error == 0) error = socket.Bind({ip, address.port});
-      if (error == 0) error = socket.Listen(kBacklog);
-      if (error == 0) error = socket.SetNonBlocking(true);
-      if (error != 0) {
-        m_log(true, "cannot listen on " + Dotted(ip) + ":" + std::to_string(address.port) + " for " + endpoint.url +
-                        " (error " + std::to_string(error) + ")");
-        continue;
-      }
-      m_listeners.push_back(std::move(socket));
-      listening = true;
     }
     if (listening) offered.push_back(std::move(endpoint));
   }
@@ -105,6 +152,8 @@ bool UaServer::Start() {
   m_services = std::make_unique<UaServices>(m_config, m_clock, m_hooks, UaServices::Random{}, m_host, [this] {
     if (!m_woken.exchange(true)) m_wake.Set();
   });
+  m_services->SetSecurity(m_identity ? &*m_identity : nullptr, m_users,
+                          [this](const std::string& text) { m_log(true, text); });
   m_thread = std::thread([this] { Run(); });
   return true;
 }
@@ -117,6 +166,7 @@ void UaServer::Stop() {
   }
   m_connections.clear();
   m_listeners.clear();
+  m_contexts.clear();
   if (m_services) m_services->CloseAllSessions();
   m_services.reset();
 }
@@ -152,7 +202,7 @@ void UaServer::Run() {
     }
     if (result == net::PollResult::Ready) {
       for (std::size_t index = 0; index < m_listeners.size(); ++index) {
-        if (entries[index].readable) Accept(m_listeners[index]);
+        if (entries[index].readable) Accept(index);
       }
       // Connections accepted just now are past the end of `entries`: they are polled next time.
       for (std::size_t index = 0; index + m_listeners.size() < entries.size(); ++index) {
@@ -195,14 +245,17 @@ void UaServer::SendDeferredReplies() {
   }
 }
 
-void UaServer::Accept(net::Socket& listener) {
+void UaServer::Accept(std::size_t listener) {
   net::Socket socket;
-  if (listener.Accept(socket, nullptr, net::Timeout{0}, nullptr) != 0) return;
+  net::Endpoint peer;
+  if (m_listeners[listener].Accept(socket, &peer, net::Timeout{0}, nullptr) != 0) return;
   if (socket.SetNonBlocking(true) != 0) return;
   socket.SetOption(net::SocketOption::NoDelay, 1);
   auto connection = std::make_unique<Connection>();
   connection->socket = std::move(socket);
-  connection->protocol = std::make_unique<UaConnection>(m_nextChannelId++, m_config.connection, *m_services, m_clock);
+  connection->protocol = std::make_unique<UaConnection>(m_nextChannelId++, m_config.connection, *m_services, m_clock,
+                                                        m_contexts[listener].get());
+  connection->protocol->SetPeer(Dotted(peer.address) + ":" + std::to_string(peer.port));
   m_connections.push_back(std::move(connection));
 }
 

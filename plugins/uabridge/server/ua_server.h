@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,18 +29,23 @@ struct EndpointAddress {
 };
 bool ParseEndpointUrl(const std::string& url, EndpointAddress& address);
 
-// Where a policy-None endpoint of that host listens: the loopback addresses the host resolves
-// to; for this computer's own name (or "localhost") that resolves to none of them, 127.0.0.1.
-// Empty when the host is another machine's.
+// Where an endpoint of that host listens with every pair it has (policy None and anonymous
+// access included): the loopback addresses the host resolves to; for this computer's own name
+// (or "localhost") that resolves to none of them, 127.0.0.1. Empty when the host is another
+// machine's.
 std::vector<std::uint32_t> LoopbackAddressesOf(const std::string& host, const std::string& localHostName,
                                                const std::vector<std::uint32_t>& resolved);
+// The pairs an endpoint offers on an address other than loopback: never policy None.
+std::vector<EndpointSecurity> SecuredPairs(const std::vector<EndpointSecurity>& pairs);
 
 class UaServer {
  public:
   using Log = std::function<void(bool error, const std::string& text)>;
 
-  // The tags come from `host` (none: namespace 0 alone).
-  UaServer(ServerConfig config, SessionHooks hooks, Log log, IUaHostCallback* host = nullptr);
+  // The tags come from `host` (none: namespace 0 alone); user names are checked by `users`
+  // (none: only anonymous sessions), which outlives the server.
+  UaServer(ServerConfig config, SessionHooks hooks, Log log, IUaHostCallback* host = nullptr,
+           UserDirectory* users = nullptr);
   ~UaServer();
   UaServer(const UaServer&) = delete;
   UaServer& operator=(const UaServer&) = delete;
@@ -50,6 +56,8 @@ class UaServer {
   void Stop();
   // The endpoints offered, as listened on (after Start).
   const std::vector<EndpointConfig>& OfferedEndpoints() const { return m_config.endpoints; }
+  // The application instance certificate (after Start; null when only None is served).
+  const ServerIdentity* Identity() const { return m_identity ? &*m_identity : nullptr; }
   // The local ports of the listeners, in the order opened.
   std::vector<std::uint16_t> ListeningPorts() const;
 
@@ -65,7 +73,13 @@ class UaServer {
   };
 
   void Run();
-  void Accept(net::Socket& listener);
+  // Loads or makes the certificate when a pair with security is configured; without it the
+  // pairs with security are dropped.
+  void PrepareSecurity();
+  // Listens on the addresses for the endpoint with that context; false when none could be.
+  bool Listen(const std::vector<std::uint32_t>& addresses, std::uint16_t port, const std::string& url,
+              SecurityContext context);
+  void Accept(std::size_t listener);
   void ReadFrom(Connection& connection);
   void WriteTo(Connection& connection);
   void SendDeferredReplies();
@@ -74,7 +88,12 @@ class UaServer {
   SessionHooks m_hooks;
   Log m_log;
   IUaHostCallback* m_host;
+  UserDirectory* m_users;
   SystemClock m_clock;
+  std::optional<ServerIdentity> m_identity;
+  std::unique_ptr<TrustList> m_trust;
+  // The security of each listener's endpoint, in the order of m_listeners.
+  std::vector<std::unique_ptr<SecurityContext>> m_contexts;
   std::unique_ptr<UaServices> m_services;
   std::vector<net::Socket> m_listeners;
   std::vector<std::unique_ptr<Connection>> m_connections;

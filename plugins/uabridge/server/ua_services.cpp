@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <utility>
 
 namespace nx::ua {
 namespace {
 
 constexpr const char* kAnonymousPolicyId = "anonymous";
+constexpr const char* kUserNamePolicyId = "username";
+// The policy a password is encrypted with on a channel without security.
+constexpr std::string_view kPasswordPolicyName = "Basic256Sha256";
+// The longest password this server takes, in bytes.
+constexpr std::size_t kMaxPasswordBytes = 256;
 constexpr std::size_t kNonceSize = 32;
 // The limit of a session time-out where the settings set none.
 constexpr double kLongestTimeoutMs = 4294967295.0;
@@ -33,7 +37,11 @@ UaServices::UaServices(const ServerConfig& config, UaClock& clock, SessionHooks 
         if (m_wake && m_readsWait.load(std::memory_order_relaxed)) m_wake();
       }) {
   if (!m_random) {
-    m_random = [device = std::make_shared<std::random_device>()] { return (*device)(); };
+    m_random = [] {
+      const crypto::Bytes bytes = crypto::Random(4);
+      return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+             static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    };
   }
 }
 
@@ -43,6 +51,26 @@ UaByteString UaServices::RandomBytes(std::size_t count) {
   return bytes;
 }
 
+void UaServices::SetSecurity(const ServerIdentity* identity, UserDirectory* users, Log log) {
+  m_identity = identity;
+  m_users = users;
+  m_log = std::move(log);
+}
+
+void UaServices::ChannelOpened(std::uint32_t channelId, const ChannelInfo& info) { m_channels[channelId] = info; }
+
+const ChannelInfo& UaServices::ChannelOf(std::uint32_t channelId) const {
+  static const ChannelInfo kNone;
+  const auto found = m_channels.find(channelId);
+  return found != m_channels.end() ? found->second : kNone;
+}
+
+void UaServices::LogRefused(const ChannelInfo& channel, const std::string& what) {
+  if (m_log)
+    m_log("a session activation from " + (channel.peer.empty() ? "an unknown address" : channel.peer) +
+          " was refused: " + what);
+}
+
 UaServices::~UaServices() { CloseAllSessions(); }
 
 UaStatus UaServices::Dispatch(std::uint32_t channelId, std::uint32_t requestId, const NodeId& requestType,
@@ -50,9 +78,16 @@ UaStatus UaServices::Dispatch(std::uint32_t channelId, std::uint32_t requestId, 
   if (requestType.ns != 0 || requestType.kind != NodeId::Kind::Numeric) {
     return Fault(response, RequestHeader{}, status::kBadServiceUnsupported);
   }
+  const bool discovery =
+      requestType.numeric == ids::kGetEndpointsRequest || requestType.numeric == ids::kFindServersRequest;
+  if (ChannelOf(channelId).discoveryOnly && !discovery) {
+    RequestHeader header;
+    if (!Read(body, header)) return body.Status();
+    return Fault(response, header, status::kBadSecurityPolicyRejected);
+  }
   switch (requestType.numeric) {
     case ids::kGetEndpointsRequest:
-      return GetEndpoints(body, response);
+      return GetEndpoints(channelId, body, response);
     case ids::kFindServersRequest:
       return FindServers(body, response);
     case ids::kCreateSessionRequest:
@@ -124,34 +159,50 @@ ApplicationDescription UaServices::Description() const {
   return description;
 }
 
-std::vector<EndpointDescription> UaServices::Endpoints() const {
+std::vector<EndpointDescription> UaServices::Endpoints(bool loopback) const {
   std::vector<EndpointDescription> endpoints;
   const ApplicationDescription server = Description();
   for (const EndpointConfig& endpoint : m_config.endpoints) {
     for (const EndpointSecurity& security : endpoint.security) {
+      const bool none = security.mode == MessageSecurityMode::None;
+      if (none && !loopback) continue;
       EndpointDescription description;
       description.endpointUrl = endpoint.url;
       description.server = server;
+      if (m_identity != nullptr) description.serverCertificate = m_identity->certificate.Der();
       description.securityMode = security.mode;
       description.securityPolicyUri = security.policyUri;
-      description.userIdentityTokens.push_back(
-          UserTokenPolicy{Str(kAnonymousPolicyId), UserTokenType::Anonymous, {}, {}, {}});
+      if (loopback && endpoint.AllowsAnonymous())
+        description.userIdentityTokens.push_back(
+            UserTokenPolicy{Str(kAnonymousPolicyId), UserTokenType::Anonymous, {}, {}, {}});
+      // A password travels encrypted for the server's certificate: with the channel's own
+      // policy, or on a channel without security with the policy the token names.
+      if (m_identity != nullptr && m_users != nullptr) {
+        const std::string_view tokenPolicy = none ? PolicyNamed(kPasswordPolicyName)->uri : security.policyUri;
+        description.userIdentityTokens.push_back(
+            UserTokenPolicy{Str(kUserNamePolicyId), UserTokenType::UserName, {}, {}, std::string(tokenPolicy)});
+      }
       description.transportProfileUri = Str(kTransportProfileUri);
-      description.securityLevel = 0;
+      // Encrypted above signed above none; the newer policies above Basic256Sha256.
+      const auto mode = static_cast<std::uint8_t>(security.mode);
+      const SecurityPolicyInfo* policy = FindPolicy(security.policyUri);
+      description.securityLevel =
+          none ? 0
+               : static_cast<std::uint8_t>((mode - 1) * 4 + (policy != nullptr && policy->name != "Basic256Sha256"));
       endpoints.push_back(std::move(description));
     }
   }
   return endpoints;
 }
 
-UaStatus UaServices::GetEndpoints(Decoder& body, Encoder& response) {
+UaStatus UaServices::GetEndpoints(std::uint32_t channelId, Decoder& body, Encoder& response) {
   GetEndpointsRequest request;
   if (!Read(body, request)) return body.Status();
   GetEndpointsResponse answer{Header(request.requestHeader), {}};
   const bool tcpWanted =
       request.profileUris.empty() || std::any_of(request.profileUris.begin(), request.profileUris.end(),
                                                  [](const UaString& uri) { return uri == Str(kTransportProfileUri); });
-  if (tcpWanted) answer.endpoints = Endpoints();
+  if (tcpWanted) answer.endpoints = Endpoints(ChannelOf(channelId).loopback);
   Respond(response, ids::kGetEndpointsResponse, answer);
   return status::kGood;
 }
@@ -190,7 +241,36 @@ UaStatus UaServices::CreateSession(std::uint32_t channelId, Decoder& body, Encod
   if (!std::isfinite(timeout)) timeout = longest;
   timeout = std::clamp(timeout, shortest, longest);
 
-  Session session{RandomNodeId(), RandomNodeId(), channelId, timeout, m_clock.SteadyMs(), false, {}, {}};
+  const ChannelInfo& channel = ChannelOf(channelId);
+  SignatureData signature;
+  if (channel.policy != nullptr && m_identity == nullptr)
+    return Fault(response, request.requestHeader, status::kBadSecurityChecksFailed);
+  if (channel.policy != nullptr) {
+    // The client shows the certificate of its channel, under the URI it describes itself with,
+    // and a nonce; the server signs that certificate and nonce with its own key.
+    const UaByteString& nonce = request.clientNonce;
+    if (!nonce || nonce->size() < kNonceLength || nonce->size() > 128)
+      return Fault(response, request.requestHeader, status::kBadNonceInvalid);
+    if (!request.clientCertificate || *request.clientCertificate != channel.clientCertificate->Der())
+      return Fault(response, request.requestHeader, status::kBadCertificateInvalid);
+    if (request.clientDescription.applicationUri != UaString(channel.clientCertificate->ApplicationUri()))
+      return Fault(response, request.requestHeader, status::kBadCertificateUriInvalid);
+    crypto::Bytes data = *request.clientCertificate;
+    data.insert(data.end(), nonce->begin(), nonce->end());
+    signature.algorithm = std::string(channel.policy->signatureUri);
+    signature.signature = m_identity->privateKey.Sign(channel.policy->signature, data);
+  }
+
+  Session session{RandomNodeId(),
+                  RandomNodeId(),
+                  channelId,
+                  timeout,
+                  m_clock.SteadyMs(),
+                  false,
+                  {},
+                  {},
+                  crypto::Random(kNonceSize),
+                  channel.clientCertificate};
   m_sessions.push_back(session);
   if (m_hooks.added) m_hooks.added();
 
@@ -199,8 +279,10 @@ UaStatus UaServices::CreateSession(std::uint32_t channelId, Decoder& body, Encod
   answer.sessionId = session.sessionId;
   answer.authenticationToken = session.token;
   answer.revisedSessionTimeout = timeout;
-  answer.serverNonce = RandomBytes(kNonceSize);
-  answer.serverEndpoints = Endpoints();
+  answer.serverNonce = session.serverNonce;
+  if (m_identity != nullptr) answer.serverCertificate = m_identity->certificate.Der();
+  answer.serverSignature = std::move(signature);
+  answer.serverEndpoints = Endpoints(channel.loopback);
   answer.maxRequestMessageSize = m_config.connection.maxMessageSize;
   Respond(response, ids::kCreateSessionResponse, answer);
   return status::kGood;
@@ -226,29 +308,97 @@ UaServices::Session* UaServices::Find(const RequestHeader& request, std::uint32_
   return &*found;
 }
 
+UaStatus UaServices::CheckIdentity(const ExtensionObject& identity, const ChannelInfo& channel, const Session& session,
+                                   bool& mayWrite, std::string& who) {
+  const bool anonymousAllowed = channel.loopback && channel.anonymous;
+  // No token at all, or an anonymous one naming the offered policy.
+  if (identity.typeId.IsNull() && identity.body == ExtensionObject::Body::None) {
+    who = "anonymous";
+    mayWrite = m_users == nullptr || m_users->AnonymousMayWrite();
+    return anonymousAllowed ? status::kGood : status::kBadIdentityTokenRejected;
+  }
+  if (identity.body != ExtensionObject::Body::Binary) return status::kBadIdentityTokenInvalid;
+  Decoder token(identity.bytes, m_config.connection.decode);
+  if (identity.typeId == NodeId::Numeric(0, ids::kAnonymousIdentityToken)) {
+    AnonymousIdentityToken anonymous;
+    if (!Read(token, anonymous) || (anonymous.policyId && *anonymous.policyId != kAnonymousPolicyId))
+      return status::kBadIdentityTokenInvalid;
+    who = "anonymous";
+    mayWrite = m_users == nullptr || m_users->AnonymousMayWrite();
+    return anonymousAllowed ? status::kGood : status::kBadIdentityTokenRejected;
+  }
+  if (identity.typeId != NodeId::Numeric(0, ids::kUserNameIdentityToken)) return status::kBadIdentityTokenInvalid;
+  UserNameIdentityToken user;
+  if (!Read(token, user) || user.policyId != Str(kUserNamePolicyId) || !user.userName || !user.password)
+    return status::kBadIdentityTokenInvalid;
+  who = "user " + *user.userName;
+  if (m_identity == nullptr || m_users == nullptr) return status::kBadIdentityTokenRejected;
+  // The password comes encrypted for the server's certificate (never as plain text): its
+  // length, the password, then the server's last nonce.
+  const SecurityPolicyInfo* policy = nullptr;
+  for (const std::string_view name : {"Basic256Sha256", "Aes256_Sha256_RsaPss"}) {
+    const SecurityPolicyInfo* candidate = PolicyNamed(name);
+    if (user.encryptionAlgorithm == UaString(std::string(candidate->encryptionUri))) policy = candidate;
+  }
+  if (policy == nullptr) return status::kBadIdentityTokenInvalid;
+  crypto::Bytes plain;
+  if (!m_identity->privateKey.Decrypt(policy->encryption, *user.password, plain) || plain.size() < 4)
+    return status::kBadIdentityTokenInvalid;
+  const std::size_t length = static_cast<std::size_t>(plain[0]) | static_cast<std::size_t>(plain[1]) << 8 |
+                             static_cast<std::size_t>(plain[2]) << 16 | static_cast<std::size_t>(plain[3]) << 24;
+  const crypto::Bytes& nonce = *session.serverNonce;
+  if (length > plain.size() - 4 || length < nonce.size() || length - nonce.size() > kMaxPasswordBytes)
+    return status::kBadIdentityTokenInvalid;
+  const auto secretEnd = plain.begin() + 4 + static_cast<std::ptrdiff_t>(length - nonce.size());
+  if (!crypto::SameBytes(crypto::View(&*secretEnd, nonce.size()), nonce)) return status::kBadIdentityTokenInvalid;
+  std::string password(plain.begin() + 4, secretEnd);
+  std::fill(plain.begin(), plain.end(), 0);
+  const bool accepted = m_users->Check(*user.userName, password, mayWrite);
+  std::fill(password.begin(), password.end(), '\0');
+  return accepted ? status::kGood : status::kBadUserAccessDenied;
+}
+
 UaStatus UaServices::ActivateSession(std::uint32_t channelId, Decoder& body, Encoder& response) {
   ActivateSessionRequest request;
   if (!Read(body, request)) return body.Status();
   UaStatus error = status::kGood;
   Session* session = Find(request.requestHeader, channelId, false, error);
   if (session == nullptr) return Fault(response, request.requestHeader, error);
-  // Only the anonymous identity is offered: no token at all, or an anonymous one naming the
-  // offered policy.
-  const ExtensionObject& identity = request.userIdentityToken;
-  if (!identity.typeId.IsNull() || identity.body != ExtensionObject::Body::None) {
-    if (identity.typeId != NodeId::Numeric(0, ids::kAnonymousIdentityToken) ||
-        identity.body != ExtensionObject::Body::Binary)
-      return Fault(response, request.requestHeader, status::kBadIdentityTokenInvalid);
-    Decoder token(identity.bytes, DecodeLimits{});
-    AnonymousIdentityToken anonymous;
-    if (!Read(token, anonymous) || (anonymous.policyId && *anonymous.policyId != kAnonymousPolicyId))
-      return Fault(response, request.requestHeader, status::kBadIdentityTokenInvalid);
+  const ChannelInfo& channel = ChannelOf(channelId);
+  if (channel.policy != nullptr && m_identity == nullptr)
+    return Fault(response, request.requestHeader, status::kBadSecurityChecksFailed);
+  if (channel.policy != nullptr) {
+    // The client signs the server's certificate and last nonce with the key of the
+    // certificate it created the session with, on a channel secured with that certificate.
+    const SignatureData& signature = request.clientSignature;
+    const bool sameClient = session->clientCertificate && channel.clientCertificate &&
+                            session->clientCertificate->Der() == channel.clientCertificate->Der();
+    crypto::Bytes data = m_identity->certificate.Der();
+    data.insert(data.end(), session->serverNonce->begin(), session->serverNonce->end());
+    if (!sameClient || signature.algorithm != UaString(std::string(channel.policy->signatureUri)) ||
+        !signature.signature ||
+        !channel.clientCertificate->PublicKey().Verify(channel.policy->signature, data, *signature.signature)) {
+      LogRefused(channel, "the client's signature is wrong");
+      return Fault(response, request.requestHeader, status::kBadApplicationSignatureInvalid);
+    }
+  } else if (session->clientCertificate) {
+    return Fault(response, request.requestHeader, status::kBadSecurityChecksFailed);
+  }
+  bool mayWrite = true;
+  std::string who;
+  if (const UaStatus checked = CheckIdentity(request.userIdentityToken, channel, *session, mayWrite, who);
+      IsBad(checked)) {
+    // The nonce stays: the client tries again with it, as it has no other.
+    LogRefused(channel, who.empty() ? "an identity token that this server does not take" : who);
+    return Fault(response, request.requestHeader, checked);
   }
   session->activated = true;
   session->channelId = channelId;
+  session->mayWrite = mayWrite;
+  session->serverNonce = crypto::Random(kNonceSize);
   ActivateSessionResponse answer;
   answer.responseHeader = Header(request.requestHeader);
-  answer.serverNonce = RandomBytes(kNonceSize);
+  answer.serverNonce = session->serverNonce;
   Respond(response, ids::kActivateSessionResponse, answer);
   return status::kGood;
 }
@@ -384,14 +534,16 @@ UaStatus UaServices::WriteService(std::uint32_t channelId, Decoder& body, Encode
   WriteRequest request;
   if (!Read(body, request)) return body.Status();
   UaStatus error = status::kGood;
-  if (Find(request.requestHeader, channelId, true, error) == nullptr)
-    return Fault(response, request.requestHeader, error);
+  const Session* session = Find(request.requestHeader, channelId, true, error);
+  if (session == nullptr) return Fault(response, request.requestHeader, error);
   if (request.nodesToWrite.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
   if (request.nodesToWrite.size() > kMaxNodesPerWrite)
     return Fault(response, request.requestHeader, status::kBadTooManyOperations);
   WriteResponse answer;
   answer.responseHeader = Header(request.requestHeader);
-  for (const WriteValue& value : request.nodesToWrite) answer.results.push_back(m_space.Write(value));
+  // A user without the right to change the project writes nothing.
+  for (const WriteValue& value : request.nodesToWrite)
+    answer.results.push_back(session->mayWrite ? m_space.Write(value) : status::kBadUserAccessDenied);
   Respond(response, ids::kWriteResponse, answer);
   return status::kGood;
 }

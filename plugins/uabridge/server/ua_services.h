@@ -1,5 +1,6 @@
 // The services behind every secure channel: discovery (GetEndpoints, FindServers), sessions
-// (CreateSession, ActivateSession with the anonymous identity, CloseSession), the view
+// (CreateSession, ActivateSession with the anonymous identity or a user name and password,
+// CloseSession; on a channel with security both sides sign the other's nonce), the view
 // services (Browse, BrowseNext with continuation points held per session,
 // TranslateBrowsePathsToNodeIds), Read and Write over the address space. It owns the
 // sessions: they outlive the channel they were made on, until closed or timed out
@@ -38,6 +39,16 @@
 
 namespace nx::ua {
 
+// The server's users: who may log in with which password, and whether a session may write.
+class UserDirectory {
+ public:
+  virtual ~UserDirectory() = default;
+  // Whether the user may log in with the password; `mayWrite` tells the user's rights then.
+  virtual bool Check(const std::string& user, const std::string& password, bool& mayWrite) = 0;
+  // Whether a session without a user may write.
+  virtual bool AnonymousMayWrite() = 0;
+};
+
 // What the services tell the host about sessions.
 struct SessionHooks {
   std::function<void()> added;
@@ -66,6 +77,13 @@ class UaServices final : public ServiceDispatcher {
 
   UaStatus Dispatch(std::uint32_t channelId, std::uint32_t requestId, const NodeId& requestType, Decoder& body,
                     Encoder& response) override;
+  void ChannelOpened(std::uint32_t channelId, const ChannelInfo& info) override;
+
+  // The server's certificate and key (for the session signatures and the passwords
+  // encrypted for it), its users (without them no user name is accepted) and the log of
+  // refused activations; all outlive the services.
+  using Log = std::function<void(const std::string& text)>;
+  void SetSecurity(const ServerIdentity* identity, UserDirectory* users, Log log);
 
   // Completes the reads whose items have answered or whose wait is up, and releases the
   // items no read has used for a while. Called on every turn of the loop.
@@ -80,7 +98,8 @@ class UaServices final : public ServiceDispatcher {
   static constexpr std::uint64_t kItemIdleMs = 60000;
   static_assert(kItemIdleMs > kLongestDeviceWaitMs, "an item a read waits for is never idle");
 
-  // The channel's connection is gone: the Publish requests that came on it wait no more.
+  // The channel's connection is gone: the Publish requests that came on it wait no more,
+  // and its security is forgotten.
   void ChannelClosed(std::uint32_t channelId);
   // Removes the sessions whose time-out has passed since their last request. A session with a
   // Publish request waiting on an open channel is in use: a keep-alive interval may be longer
@@ -93,8 +112,9 @@ class UaServices final : public ServiceDispatcher {
   std::size_t PendingPublishes() const;
   // The most Publish requests a session may have waiting.
   static constexpr std::size_t kMaxPublishesPerSession = 100;
-  // The endpoints as GetEndpoints and CreateSession describe them.
-  std::vector<EndpointDescription> Endpoints() const;
+  // The endpoints as GetEndpoints and CreateSession describe them to a client on loopback, or
+  // on another address (no policy None, no anonymous access there).
+  std::vector<EndpointDescription> Endpoints(bool loopback = true) const;
 
  private:
   struct ContinuationPoint {
@@ -121,6 +141,11 @@ class UaServices final : public ServiceDispatcher {
     bool activated = false;
     std::vector<ContinuationPoint> continuationPoints;
     std::deque<PendingPublish> publishes;
+    // The nonce the client signs, and a password is encrypted with, at the next activation.
+    UaByteString serverNonce;
+    // The client's certificate on a channel with security (its signature is checked).
+    std::optional<crypto::Certificate> clientCertificate;
+    bool mayWrite = true;
   };
 
   struct MonitoredItem {
@@ -182,10 +207,15 @@ class UaServices final : public ServiceDispatcher {
   NodeId RandomNodeId();
   UaByteString RandomBytes(std::size_t count);
 
-  UaStatus GetEndpoints(Decoder& body, Encoder& response);
+  UaStatus GetEndpoints(std::uint32_t channelId, Decoder& body, Encoder& response);
   UaStatus FindServers(Decoder& body, Encoder& response);
   UaStatus CreateSession(std::uint32_t channelId, Decoder& body, Encoder& response);
   UaStatus ActivateSession(std::uint32_t channelId, Decoder& body, Encoder& response);
+  // Checks the identity of an activation: Good with `mayWrite` set, or why it is refused.
+  UaStatus CheckIdentity(const ExtensionObject& identity, const ChannelInfo& channel, const Session& session,
+                         bool& mayWrite, std::string& who);
+  const ChannelInfo& ChannelOf(std::uint32_t channelId) const;
+  void LogRefused(const ChannelInfo& channel, const std::string& what);
   UaStatus CloseSession(std::uint32_t channelId, Decoder& body, Encoder& response);
   UaStatus ReadService(std::uint32_t channelId, std::uint32_t requestId, Decoder& body, Encoder& response);
   UaStatus WriteService(std::uint32_t channelId, Decoder& body, Encoder& response);
@@ -243,6 +273,10 @@ class UaServices final : public ServiceDispatcher {
 
   const ServerConfig& m_config;
   UaClock& m_clock;
+  const ServerIdentity* m_identity = nullptr;
+  UserDirectory* m_users = nullptr;
+  Log m_log;
+  std::unordered_map<std::uint32_t, ChannelInfo> m_channels;
   SessionHooks m_hooks;
   Random m_random;
   DateTime m_startTime;

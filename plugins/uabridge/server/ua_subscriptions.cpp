@@ -106,6 +106,7 @@ std::vector<std::unique_ptr<UaServices::MonitoredItem>>::iterator UaServices::It
 }
 
 void UaServices::ChannelClosed(std::uint32_t channelId) {
+  m_channels.erase(channelId);
   for (Session& session : m_sessions)
     std::erase_if(session.publishes, [channelId](const PendingPublish& p) { return p.channelId == channelId; });
 }

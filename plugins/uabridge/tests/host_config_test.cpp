@@ -55,6 +55,22 @@ class FakeHost final : public IUaHostCallback {
   void GetSecurityMode(const WCHAR* url, const WCHAR* policy, int index, CString* mode) override {
     *mode = ModesOf(url, policy).at(static_cast<std::size_t>(index));
   }
+  // The user manager: name, password and rights; the template user has no name.
+  struct User {
+    std::u16string name;
+    std::u16string password;
+    DWORD rights;
+  };
+  std::vector<User> users;
+  BOOL CheckUser(const WCHAR* name, const WCHAR* password, DWORD* rights) override {
+    for (const User& user : users) {
+      const bool match =
+          name == nullptr ? user.name.empty() : !user.name.empty() && user.name == name && user.password == password;
+      if (match) *rights = user.rights;
+      if (match) return TRUE;
+    }
+    return FALSE;
+  }
 
  private:
   const Endpoint& Of(const WCHAR* url) {
@@ -75,7 +91,11 @@ TEST(UaHostConfig, TheSettingsBecomeWhatTheServerOffers) {
   FakeHost host;
   host.endpoints = {
       {u"opc.tcp://127.0.0.1:4840", {{u"None", {u"None"}}, {u"Basic256Sha256", {u"Sign", u"SignAndEncrypt"}}}},
-      {u"opc.tcp://plant:4841", {{u"Basic256Sha256", {u"SignAndEncrypt"}}}},
+      {u"opc.tcp://plant:4841",
+       {{u"Aes128_Sha256_RsaOaep", {u"SignAndEncrypt", u"None"}},
+        {u"Aes256_Sha256_RsaPss", {u"Sign"}},
+        {u"None", {u"Sign"}},
+        {u"Basic128Rsa15", {u"Sign"}}}},
   };
   std::vector<std::string> skipped;
   const ServerConfig config = ReadHostConfig(host, skipped);
@@ -89,14 +109,40 @@ TEST(UaHostConfig, TheSettingsBecomeWhatTheServerOffers) {
   EXPECT_EQ(config.maxSessionTimeoutMs, 9000u);
   ASSERT_EQ(config.endpoints.size(), 2u);
   EXPECT_EQ(config.endpoints[0].url, "opc.tcp://127.0.0.1:4840");
-  ASSERT_EQ(config.endpoints[0].security.size(), 1u);
-  EXPECT_EQ(config.endpoints[0].security[0].policyUri, "http://opcfoundation.org/UA/SecurityPolicy#None");
-  EXPECT_EQ(config.endpoints[0].security[0].mode, MessageSecurityMode::None);
-  // Signed and encrypted pairs are not served yet: named to be logged, and left out.
-  EXPECT_TRUE(config.endpoints[1].security.empty());
-  EXPECT_EQ(skipped, (std::vector<std::string>{"opc.tcp://127.0.0.1:4840 Basic256Sha256 Sign",
-                                               "opc.tcp://127.0.0.1:4840 Basic256Sha256 SignAndEncrypt",
-                                               "opc.tcp://plant:4841 Basic256Sha256 SignAndEncrypt"}));
+  const std::string policies = "http://opcfoundation.org/UA/SecurityPolicy#";
+  EXPECT_EQ(config.endpoints[0].security,
+            (std::vector<EndpointSecurity>{{policies + "None", MessageSecurityMode::None},
+                                           {policies + "Basic256Sha256", MessageSecurityMode::Sign},
+                                           {policies + "Basic256Sha256", MessageSecurityMode::SignAndEncrypt}}));
+  EXPECT_EQ(config.endpoints[1].security,
+            (std::vector<EndpointSecurity>{{policies + "Aes128_Sha256_RsaOaep", MessageSecurityMode::SignAndEncrypt},
+                                           {policies + "Aes256_Sha256_RsaPss", MessageSecurityMode::Sign}}));
+  // A secured policy without a mode, None with one, and a policy this server does not have
+  // are named to be logged, and left out.
+  EXPECT_EQ(skipped,
+            (std::vector<std::string>{"opc.tcp://plant:4841 Aes128_Sha256_RsaOaep None",
+                                      "opc.tcp://plant:4841 None Sign", "opc.tcp://plant:4841 Basic128Rsa15 Sign"}));
+}
+
+TEST(UaHostConfig, UsersAreTheHostsAndMayWriteWithTheProjectRight) {
+  FakeHost host;
+  host.users = {{u"", u"", 1u << 1 | 1u << 2}, {u"anna", u"geheim", 1u << 2}, {u"bob", u"pw", 1u << 4}};
+  HostUsers users(host);
+  struct Case {
+    const char* name;
+    const char* password;
+    bool accepted;
+    bool mayWrite;
+  };
+  for (const Case& c : {Case{"anna", "geheim", true, true}, Case{"bob", "pw", true, false},
+                        Case{"anna", "pw", false, false}, Case{"carl", "", false, false}}) {
+    bool mayWrite = !c.mayWrite;
+    EXPECT_EQ(users.Check(c.name, c.password, mayWrite), c.accepted) << c.name;
+    EXPECT_EQ(mayWrite, c.mayWrite) << c.name;
+  }
+  EXPECT_TRUE(users.AnonymousMayWrite());
+  host.users[0].rights = 1u << 1;
+  EXPECT_FALSE(users.AnonymousMayWrite());
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ class TagTreeHost final : public IUaHostCallback {
   void GetSecurityPolicy(const WCHAR*, int, CString*) override {}
   int GetSecurityModeCount(const WCHAR*, const WCHAR*) override { return 0; }
   void GetSecurityMode(const WCHAR*, const WCHAR*, int, CString*) override {}
+  BOOL CheckUser(const WCHAR*, const WCHAR*, DWORD*) override { return FALSE; }
 
   // A driver's notification of a new value of the tag.
   void Update(const std::u16string& itemId, VARIANT value, WORD quality = 0xC0) {

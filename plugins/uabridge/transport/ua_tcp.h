@@ -16,8 +16,9 @@ inline constexpr std::size_t kHeaderSize = 8;
 inline constexpr std::uint32_t kMinBufferSize = 8192;
 inline constexpr std::uint32_t kMaxEndpointUrlLength = 4096;
 inline constexpr std::uint32_t kProtocolVersion = 0;
+inline constexpr std::size_t kSequenceHeaderSize = 8;
 // Header, secure channel id, token id and sequence header of a symmetric chunk.
-inline constexpr std::size_t kSymmetricOverhead = kHeaderSize + 4 + 4 + 8;
+inline constexpr std::size_t kSymmetricOverhead = kHeaderSize + 4 + 4 + kSequenceHeaderSize;
 
 enum class MessageType : std::uint8_t { Hello, Acknowledge, Error, ReverseHello, Open, Message, Close };
 enum class ChunkType : std::uint8_t { Final = 'F', Intermediate = 'C', Abort = 'A' };

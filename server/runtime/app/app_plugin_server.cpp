@@ -6,6 +6,8 @@
 #include "server/runtime/app/app_parts.h"
 #include "server/runtime/app/app_services.h"
 #include "server/runtime/app/server_app.h"
+#include "server/runtime/users/user.h"
+#include "server/runtime/users/user_table.h"
 #include "server/ui/tag_sheets/tag_sheet_services.h"
 
 namespace nx::app {
@@ -91,6 +93,16 @@ void AppPlugInServer::RemoveLogListener(plugins::CEventLogListener* listener) {
 
 bool AppPlugInServer::BrowseTag(HWND parent, CString& itemPath) {
   return ui::tags::BrowseTag(m_app.m_parts->project, CWnd::FromHandle(parent), itemPath);
+}
+
+bool AppPlugInServer::CheckUser(const WCHAR* name, const CString& password, DWORD& rights) {
+  users::CUserTable& table = m_app.m_parts->users;
+  if (name != nullptr && !table.CheckLogin(name, password)) return false;
+  table.Lock();
+  const users::CUser* user = name != nullptr ? table.FindUser(name) : table.GetTemplateUser();
+  if (user != nullptr) rights = user->GetRights();
+  table.Unlock();
+  return user != nullptr;
 }
 
 }  // namespace nx::app

@@ -36,6 +36,7 @@ class AppPlugInServer final : public plugins::PlugInServer {
   // A plug-in's own category is not the server's to load: it keeps its defaults.
   void RegisterSettingsCategory(void*) override {}
   bool BrowseTag(HWND parent, CString& itemPath) override;
+  bool CheckUser(const WCHAR* name, const CString& password, DWORD& rights) override;
 
  private:
   CServerApp& m_app;

@@ -96,6 +96,11 @@ class PlugInServer {
   virtual void RegisterSettingsCategory(void* category) = 0;
   // The tag browse dialog over the parent; false when cancelled.
   virtual bool BrowseTag(HWND parent, CString& itemPath) = 0;
+
+  // ---- users ----
+  // With a name: whether the user may log in with the password, and then its rights bits;
+  // without one (null): the rights of nobody logged in. False when there is no such user.
+  virtual bool CheckUser(const WCHAR* name, const CString& password, DWORD& rights) = 0;
 };
 
 }  // namespace nx::plugins

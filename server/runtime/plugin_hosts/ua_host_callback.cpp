@@ -83,4 +83,12 @@ void CUaHostCallback::GetSecurityMode(const WCHAR* endpointUrl, const WCHAR* pol
   if (mode != nullptr) *mode = m_settings.GetSecurityMode(endpointUrl, policy, index);
 }
 
+BOOL CUaHostCallback::CheckUser(const WCHAR* name, const WCHAR* password, DWORD* rights) {
+  if (rights == nullptr) return FALSE;
+  DWORD found = 0;
+  if (!m_server.CheckUser(name, CString(password != nullptr ? password : u""), found)) return FALSE;
+  *rights = found;
+  return TRUE;
+}
+
 }  // namespace nx::plugins

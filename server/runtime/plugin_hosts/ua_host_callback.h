@@ -49,6 +49,7 @@ class CUaHostCallback final : public IUaHostCallback {
   void GetSecurityPolicy(const WCHAR* endpointUrl, int index, CString* policy) override;
   int GetSecurityModeCount(const WCHAR* endpointUrl, const WCHAR* policy) override;
   void GetSecurityMode(const WCHAR* endpointUrl, const WCHAR* policy, int index, CString* mode) override;
+  BOOL CheckUser(const WCHAR* name, const WCHAR* password, DWORD* rights) override;
 
  private:
   PlugInServer& m_server;

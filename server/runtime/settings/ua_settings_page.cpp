@@ -17,7 +17,8 @@ namespace nx::settings {
 namespace {
 
 constexpr const WCHAR* kNone = u"None";
-constexpr const WCHAR* kPolicies[] = {u"None", u"Basic128Rsa15", u"Basic256", u"Basic256Sha256"};
+constexpr const WCHAR* kPolicies[] = {u"None",           u"Basic128Rsa15",         u"Basic256",
+                                      u"Basic256Sha256", u"Aes128_Sha256_RsaOaep", u"Aes256_Sha256_RsaPss"};
 constexpr const WCHAR* kModes[] = {u"None", u"Sign", u"SignAndEncrypt"};
 
 CListCtrl& List(CWnd& page, int id) { return *static_cast<CListCtrl*>(page.GetDlgItem(id)); }

@@ -47,3 +47,20 @@ export function uaProgramFolder(built, prefix, url, uaSettings = "", ownProjects
   );
   return { root, folder, env: { ...process.env, XDG_RUNTIME_DIR: join(root, "run") } };
 }
+
+// Named checks that go on after a failure: `check(name, body)` runs one and says how it went;
+// `passed` and `failed` count them.
+export function checks() {
+  const counts = { passed: 0, failed: 0 };
+  counts.check = async (name, body) => {
+    try {
+      await body();
+      ++counts.passed;
+      console.log(`ok: ${name}`);
+    } catch (error) {
+      ++counts.failed;
+      console.log(`FAILED: ${name}: ${error?.stack ?? error}`);
+    }
+  };
+  return counts;
+}

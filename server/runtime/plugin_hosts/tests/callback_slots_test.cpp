@@ -114,6 +114,7 @@ TEST(CallbackSlots, OpcUa) {
   EXPECT_EQ(SlotOf(&T::GetSecurityPolicy), 28u);
   EXPECT_EQ(SlotOf(&T::GetSecurityModeCount), 29u);
   EXPECT_EQ(SlotOf(&T::GetSecurityMode), 30u);
+  EXPECT_EQ(SlotOf(&T::CheckUser), 31u);
 }
 
 TEST(CallbackSlots, FastDdeSuiteLink) {

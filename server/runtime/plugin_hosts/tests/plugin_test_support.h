@@ -109,6 +109,7 @@ class FakeServer final : public PlugInServer {
   void RemoveLogListener(CEventLogListener* listener) override;
   void RegisterSettingsCategory(void* category) override { registeredCategories.push_back(category); }
   bool BrowseTag(HWND, CString& itemPath) override;
+  bool CheckUser(const WCHAR*, const CString&, DWORD&) override { return false; }
 
   CString projectPath{u"/projects/plant.opf"};
   int editionCode = 0;
