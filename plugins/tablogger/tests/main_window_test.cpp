@@ -459,5 +459,41 @@ TEST_F(MainWindowTest, StopOnAnotherThreadClosesTheWindowOnItsOwnThread) {
   ui.join();
 }
 
+// A window thread that serves nothing while the session stops: the stop gives up after its
+// limit and leaves the window and the session as they are; the window closes when its thread
+// takes its messages again.
+TEST_F(MainWindowTest, StopGivesUpOnAWindowThreadThatServesNothingAndTheWindowClosesLater) {
+  folder.WriteAll("project.xml", Configuration({"Line"}));
+  ASSERT_EQ(applet.Initialize(folder.Wide("project.xml").c_str(), paths::FromOs(NX_TABLOGGER_SCHEMA).c_str(), 0), 1);
+  std::atomic<HWND> opened{nullptr};
+  std::atomic<bool> busy{true};
+  std::thread ui([&] {
+    HWND noOwner = nullptr;
+    const CLSID server{};
+    if (applet.OpenWindow(&noOwner, u"Test.Server", &server) == 1) opened = applet.GetMainWindow()->m_hWnd;
+    while (busy.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    nx::ui::RunMessageLoop([&] { return !IsWindow(opened.load()); });
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (opened.load() == nullptr && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const HWND window = opened.load();
+  ASSERT_NE(window, nullptr);
+
+  const auto started = std::chrono::steady_clock::now();
+  applet.Stop();
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited, std::chrono::milliseconds(CTabloggerApplet::kWindowCloseLimitMs));
+  EXPECT_LT(waited, std::chrono::milliseconds(CTabloggerApplet::kWindowCloseLimitMs + 2000));
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_TRUE(applet.Events().IsOpen()) << "the window still shows the event log";
+
+  busy = false;
+  ui.join();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(Stored(u"cx"), 1280) << "it closed as on Exit";
+}
+
 }  // namespace
 }  // namespace nx::tablogger
