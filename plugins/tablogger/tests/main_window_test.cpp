@@ -495,5 +495,47 @@ TEST_F(MainWindowTest, StopGivesUpOnAWindowThreadThatServesNothingAndTheWindowCl
   EXPECT_EQ(Stored(u"cx"), 1280) << "it closed as on Exit";
 }
 
+// The session stops while the window asks its closing question: the box's loop serves the
+// close, and the answer then given applies nothing to the stopped session.
+TEST_F(MainWindowTest, AStopServedWhileTheClosingQuestionIsUpEndsTheClose) {
+  folder.WriteAll("project.xml", Configuration({"Line"}));
+  ASSERT_EQ(applet.Initialize(folder.Wide("project.xml").c_str(), paths::FromOs(NX_TABLOGGER_SCHEMA).c_str(), 0), 1);
+  applet.SetModified(true);
+  const std::string before = folder.ReadAll("project.xml");
+  std::atomic<HWND> opened{nullptr};
+  std::atomic<bool> asking{false};
+  std::atomic<bool> done{false};
+  std::atomic<DWORD> windowThread{0};
+  const nx::ui::MessageBoxAnswerer previous = nx::ui::SetMessageBoxAnswerer([&](const nx::ui::MessageBoxRequest&) {
+    asking = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (IsWindow(opened.load()) && std::chrono::steady_clock::now() < until) {
+      nx::ui::PumpMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return IDYES;
+  });
+  std::thread ui([&] {
+    windowThread = GetCurrentThreadId();
+    HWND noOwner = nullptr;
+    const CLSID server{};
+    if (applet.OpenWindow(&noOwner, u"Test.Server", &server) == 1) opened = applet.GetMainWindow()->m_hWnd;
+    PostMessageW(opened.load(), WM_CLOSE, 0, 0);
+    nx::ui::RunMessageLoop([&] { return done.load(); });
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!asking.load() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(asking.load());
+  applet.Stop();
+  EXPECT_FALSE(IsWindow(opened.load()));
+  done = true;
+  PostThreadMessageW(windowThread.load(), WM_NULL, 0, 0);
+  ui.join();
+  nx::ui::SetMessageBoxAnswerer(previous);
+  EXPECT_EQ(folder.ReadAll("project.xml"), before) << "Yes came after the stop";
+}
+
 }  // namespace
 }  // namespace nx::tablogger

@@ -269,7 +269,11 @@ void CMainWnd::OnApply() {
 
 void CMainWnd::OnClose() {
   if (m_applet.IsModified() && IsWindowVisible()) {
-    switch (AfxMessageBox(kCloseQuestion, MB_YESNOCANCEL, 2)) {
+    const int answer = AfxMessageBox(kCloseQuestion, MB_YESNOCANCEL, 2);
+    // The session stopped while the question was up (its loop served the close): nothing of
+    // the answer is applied to it.
+    if (m_hWnd == nullptr) return;
+    switch (answer) {
       case IDYES:
         OnApply();
         break;

@@ -130,8 +130,9 @@ bool CTabloggerApplet::CloseMainWindow() {
       return false;
     }
   }
-  // The window is gone: what is left of its object is no window's.
-  m_mainWindow.reset();
+  // The window is gone. Its object stays until the next window replaces it or the applet
+  // ends: the close may have been served inside a modal loop of one of the window's own
+  // handlers, which goes on with the object once the loop returns.
   m_mainWindowHandle = nullptr;
   return true;
 }
