@@ -537,5 +537,28 @@ TEST_F(MainWindowTest, AStopServedWhileTheClosingQuestionIsUpEndsTheClose) {
   EXPECT_EQ(folder.ReadAll("project.xml"), before) << "Yes came after the stop";
 }
 
+// The host reloads the session while the window shows it (a load, or the configuration file
+// moved to a new name): the window closes first, so that no view keeps a group the reload
+// replaces, and the edits of the session go to the new file.
+TEST_F(MainWindowTest, ReloadingTheSessionClosesTheWindowThatShowsItsGroups) {
+  CMainWnd& window = Open({"Line", "Tank"});
+  window.GetLogGroupView()->SelectLogGroup(applet.LogGroups().At(1));
+  Command(window, CMainWnd::kAddLogGroupCommand);
+  nx::ui::PumpMessages();
+
+  applet.OnConfigFileChange(folder.Wide("moved.xml").c_str(), 1);
+  nx::ui::PumpMessages();
+  EXPECT_EQ(applet.GetMainWindow(), nullptr);
+  ASSERT_EQ(applet.LogGroups().GetCount(), 3);
+  EXPECT_NE(folder.ReadAll("moved.xml").find("Untitled"), std::string::npos);
+
+  CMainWnd& again = Open({"Other"});
+  again.GetLogGroupView()->SelectLogGroup(applet.LogGroups().At(0));
+  EXPECT_EQ(applet.Load(folder.Wide("moved.xml").c_str()), 1);
+  nx::ui::PumpMessages();
+  EXPECT_EQ(applet.GetMainWindow(), nullptr);
+  EXPECT_EQ(applet.LogGroups().GetCount(), 3);
+}
+
 }  // namespace
 }  // namespace nx::tablogger

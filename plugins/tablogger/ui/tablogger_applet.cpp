@@ -138,6 +138,7 @@ bool CTabloggerApplet::CloseMainWindow() {
 }
 
 int CTabloggerApplet::Load(const WCHAR* configPath) {
+  if (!CloseMainWindow()) return 0;
   CloseSession();
   m_configPath = configPath != nullptr ? configPath : u"";
   return LoadConfiguration() ? 1 : 0;
@@ -153,6 +154,7 @@ void CTabloggerApplet::OnConfigFileChange(const WCHAR* configPath, int reload) {
     SaveTo();
     return;
   }
+  if (!CloseMainWindow()) return;
   CloseSession();
   m_configPath = configPath != nullptr ? configPath : u"";
   SaveTo();

@@ -60,6 +60,9 @@ class CTabloggerApplet final : public ITabloggerObject {
   void Stop() override;
   static constexpr UINT kWindowCloseLimitMs = 10000;
   const WCHAR* GetTitle() override { return m_title.Get(); }
+  // Load and OnConfigFileChange with reload replace the session's groups: an open window is
+  // closed first as Stop closes it; when it cannot be (its thread serves nothing), nothing
+  // changes and Load answers 0.
   int Load(const WCHAR* configPath) override;
   int Save(const WCHAR* configPath) override;
   // reload 1: take up the file at its new path (the session is written there and loaded
