@@ -1,12 +1,18 @@
 // The plug-in module loaded by the server's data logger host from a program folder: both
 // halves connect, the runtime publishes its "_Tablogger" counters at 0 in the host's tag
-// tree, and a stop withdraws them.
+// tree, and a stop withdraws them and closes the configuration window.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
+#include <vector>
 
+#include "platform/ui/tests/test_windows.h"
+#include "platform/ui/window_class.h"
+#include "platform/ui/window_functions.h"
 #include "plugins/tablogger/tests/fake_log_group.h"
 #include "server/model/tags/internal_tag.h"
 #include "server/runtime/plugin_hosts/plugin_tag_tree.h"
@@ -19,6 +25,11 @@ namespace nx::plugins::test {
 namespace {
 
 using nx::tablogger::test::WaitFor;
+
+size_t ThreadCount() {
+  return static_cast<size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
+}
 
 class TabloggerModuleTest : public PlugInHostTest {
  protected:
@@ -109,6 +120,42 @@ TEST_F(TabloggerModuleTest, BothHalvesAnswerEveryOperationOfTheirTable) {
 
   host.Stop(true);
   EXPECT_EQ(runtime->HasContent(&modified), 0) << "the groups ended with the executive";
+}
+
+// The host stops the plug-in on a worker thread while the thread that opened the window
+// waits for it: that thread closes the window, and the stop ends well within its limit.
+TEST_F(TabloggerModuleTest, StoppingWithTheWindowOpenClosesItOnItsOwnThreadAndLeavesNoThread) {
+  nx::ui::testing::RecordingWindow owner;
+  CTabloggerHost host(server, clsid);
+  host.Start();
+  ASSERT_TRUE(host.IsConnected());
+  host.Stop(false);
+  // The count once it has stayed the same for 200 ms.
+  size_t threadsWithoutPlugIn = ThreadCount();
+  for (int round = 0, steady = 0; steady < 4 && round < 60; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const size_t now = ThreadCount();
+    steady = now == threadsWithoutPlugIn ? steady + 1 : 0;
+    threadsWithoutPlugIn = now;
+  }
+
+  host.Start();
+  ASSERT_TRUE(host.IsConnected());
+  const std::vector<HWND> windowsBefore = nx::ui::TopLevelWindows();
+  host.Configure(owner.m_hWnd);
+  ASSERT_GT(nx::ui::TopLevelWindows().size(), windowsBefore.size()) << "the configuration window opened";
+  EXPECT_FALSE(::IsWindowEnabled(owner.m_hWnd));
+
+  const auto started = std::chrono::steady_clock::now();
+  host.Stop(false);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(GetCallTimeLimitMs()));
+  EXPECT_EQ(nx::ui::TopLevelWindows(), windowsBefore);
+  EXPECT_TRUE(::IsWindowEnabled(owner.m_hWnd)) << "the closing window enables its owner again";
+  EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsWithoutPlugIn; })) << ThreadCount();
+
+  host.Start();
+  EXPECT_TRUE(host.IsConnected()) << "the stop did not count as hung";
+  host.Stop(true);
 }
 
 }  // namespace

@@ -3,14 +3,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/com/class_registry.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
+#include "platform/sync/message_queue.h"
 #include "platform/text/utf.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "plugins/tablogger/config/cfg_archive.h"
 #include "plugins/tablogger/config/data_source_kinds.h"
 #include "plugins/tablogger/runtime/host_connection.h"
+#include "plugins/tablogger/ui/main_wnd.h"
 
 namespace nx::tablogger {
 namespace {
@@ -40,6 +43,8 @@ void CopyReporting(const std::u16string& from, const std::u16string& to, const s
     LogMsg(kMsgBackupFailedWithReason, backupPath.c_str(), static_cast<const WCHAR*>(reason));
   }
 }
+
+constexpr WCHAR kDefaultServerProgId[] = u"Valdora.Plexaro.V4";
 
 }  // namespace
 
@@ -80,12 +85,60 @@ int CTabloggerApplet::Initialize(const WCHAR* configPath, const WCHAR* schemaPat
   return LoadConfiguration() ? 1 : 0;
 }
 
+CMainWnd* CTabloggerApplet::GetMainWindow() const {
+  return m_mainWindow != nullptr && m_mainWindow->m_hWnd != nullptr ? m_mainWindow.get() : nullptr;
+}
+
+int CTabloggerApplet::OpenWindow(HWND* host, const WCHAR* progId, const CLSID* serverClsid) {
+  m_hostWindow = host != nullptr ? *host : nullptr;
+  if (progId != nullptr) {
+    m_progId = progId;
+    if (serverClsid != nullptr) m_serverClsid = *serverClsid;
+  } else {
+    m_progId = kDefaultServerProgId;
+    CLSID resolved{};
+    if (FAILED(CLSIDFromProgID(kDefaultServerProgId, &resolved))) return 0;
+    if (serverClsid != nullptr) *const_cast<CLSID*>(serverClsid) = resolved;
+  }
+  if (GetMainWindow() != nullptr) return 1;
+  m_mainWindow = std::make_unique<CMainWnd>(*this, m_hostWindow);
+  if (m_mainWindow->m_hWnd == nullptr) {
+    m_mainWindow.reset();
+    return 0;
+  }
+  m_mainWindowHandle = m_mainWindow->m_hWnd;
+  m_mainWindow->Open();
+  return 1;
+}
+
 void CTabloggerApplet::Stop() {
+  if (!CloseMainWindow()) return;
   CloseSession();
   m_events.Close();
 }
 
+bool CTabloggerApplet::CloseMainWindow() {
+  if (m_mainWindow == nullptr) return true;
+  if (::IsWindow(m_mainWindowHandle)) {
+    // Handled at once on the window's own thread; from another thread, served by that thread
+    // while it pumps or waits for this call.
+    DWORD_PTR closed = 0;
+    if (SendMessageTimeoutW(m_mainWindowHandle, CMainWnd::kStopMessage, 0, 0, SMTO_NORMAL, kWindowCloseLimitMs,
+                            &closed) == 0 &&
+        ::IsWindow(m_mainWindowHandle)) {
+      PostMessageW(m_mainWindowHandle, CMainWnd::kStopMessage, 0, 0);
+      return false;
+    }
+  }
+  // The window is gone. Its object stays until the next window replaces it or the applet
+  // ends: the close may have been served inside a modal loop of one of the window's own
+  // handlers, which goes on with the object once the loop returns.
+  m_mainWindowHandle = nullptr;
+  return true;
+}
+
 int CTabloggerApplet::Load(const WCHAR* configPath) {
+  if (!CloseMainWindow()) return 0;
   CloseSession();
   m_configPath = configPath != nullptr ? configPath : u"";
   return LoadConfiguration() ? 1 : 0;
@@ -101,6 +154,7 @@ void CTabloggerApplet::OnConfigFileChange(const WCHAR* configPath, int reload) {
     SaveTo();
     return;
   }
+  if (!CloseMainWindow()) return;
   CloseSession();
   m_configPath = configPath != nullptr ? configPath : u"";
   SaveTo();

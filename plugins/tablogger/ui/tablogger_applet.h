@@ -8,6 +8,7 @@
 // to the file, and the runtime reloads the file when its last-write time changes.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "plugins/tablogger/ui/event_store.h"
 
 namespace nx::tablogger {
+
+class CMainWnd;
 
 // The table of the session's log groups.
 class CLogGroupTable final : public CTable {
@@ -44,12 +47,22 @@ class CTabloggerApplet final : public ITabloggerObject {
   CTabloggerApplet& operator=(const CTabloggerApplet&) = delete;
 
   int HasContent(int* modified) override;
-  int OpenWindow(HWND*, const WCHAR*, const CLSID*) override { return 0; }
+  // Opens the configuration window owned by `*host`, disabling the host window while it is
+  // open; 1 when it opened. Without a ProgID the default server's is taken and its class id
+  // resolved into `*serverClsid`.
+  int OpenWindow(HWND* host, const WCHAR* progId, const CLSID* serverClsid) override;
   // Opens the event store, keeps both paths and loads the configuration.
   int Initialize(const WCHAR* configPath, const WCHAR* schemaPath, int) override;
-  // Ends the session and closes the event store.
+  // Closes the configuration window on the thread that owns it, then ends the session and
+  // closes the event store. From another thread the close is sent to the window's thread and
+  // waited for at most kWindowCloseLimitMs; when that thread serves nothing meanwhile, the
+  // close stays posted to it and the session is left as it is for the window.
   void Stop() override;
+  static constexpr UINT kWindowCloseLimitMs = 10000;
   const WCHAR* GetTitle() override { return m_title.Get(); }
+  // Load and OnConfigFileChange with reload replace the session's groups: an open window is
+  // closed first as Stop closes it; when it cannot be (its thread serves nothing), nothing
+  // changes and Load answers 0.
   int Load(const WCHAR* configPath) override;
   int Save(const WCHAR* configPath) override;
   // reload 1: take up the file at its new path (the session is written there and loaded
@@ -70,6 +83,12 @@ class CTabloggerApplet final : public ITabloggerObject {
   // Takes the group out of the table; it is deleted when the session ends.
   void RemoveConfigLogGroup(CLogGroupObj* group);
 
+  // The configuration window while it is open, else null.
+  CMainWnd* GetMainWindow() const;
+  HWND HostWindow() const { return m_hostWindow; }
+  const CString& ServerProgId() const { return m_progId; }
+  const CLSID& ServerClassId() const { return m_serverClsid; }
+
   CLogGroupTable& LogGroups() { return m_logGroups; }
   CEventStore& Events() { return m_events; }
   const CString& ConfigPath() const { return m_configPath; }
@@ -81,6 +100,8 @@ class CTabloggerApplet final : public ITabloggerObject {
  private:
   bool LoadConfiguration();
   bool SaveTo();
+  // False when the window is still open.
+  bool CloseMainWindow();
   // Deletes the backup and the removed groups.
   void CloseSession();
   std::u16string BackupFolder() const;
@@ -100,6 +121,12 @@ class CTabloggerApplet final : public ITabloggerObject {
   CString m_documentTitle;
   CString m_documentComments;
   std::u16string m_setAsidePath;
+  HWND m_hostWindow = nullptr;
+  CString m_progId;
+  CLSID m_serverClsid{};
+  std::unique_ptr<CMainWnd> m_mainWindow;
+  // The window as it was opened: its object is used on its own thread only.
+  HWND m_mainWindowHandle = nullptr;
 };
 
 }  // namespace nx::tablogger

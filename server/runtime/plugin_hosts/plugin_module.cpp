@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "platform/paths/paths.h"
+#include "platform/sync/kernel_api.h"
+#include "platform/sync/message_queue.h"
 #include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"
 
@@ -27,11 +29,45 @@ bool ModuleFileExists(const WCHAR* fileName) {
 }
 
 struct BoundedCallState {
+  BoundedCallState() : finishedEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~BoundedCallState() {
+    if (finishedEvent != nullptr) CloseHandle(finishedEvent);
+  }
+  BoundedCallState(const BoundedCallState&) = delete;
+  BoundedCallState& operator=(const BoundedCallState&) = delete;
+
   std::mutex lock;
   std::condition_variable done;
   bool finished = false;
   bool threw = false;
+  // Set once `finished` is.
+  HANDLE finishedEvent;
 };
+
+// Waits for the worker to finish, at most `limitMs`, serving the messages other threads send
+// to the calling thread's windows meanwhile: a call that has to reach one of them (a plug-in
+// closing its window on stopping) is served rather than left waiting for the thread that
+// waits for the call. Posted messages stay queued. False on time-out.
+bool WaitServingSentMessages(BoundedCallState& state, DWORD limitMs) {
+  if (state.finishedEvent == nullptr) {
+    std::unique_lock lock(state.lock);
+    return state.done.wait_for(lock, std::chrono::milliseconds(limitMs), [&state] { return state.finished; });
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const DWORD wait = left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
+    const DWORD woke = MsgWaitForMultipleObjects(1, &state.finishedEvent, FALSE, wait, QS_SENDMESSAGE);
+    if (woke == WAIT_OBJECT_0 + 1) {
+      MSG ignored{};
+      PeekMessageW(&ignored, nullptr, 0, 0, PM_NOREMOVE);
+      continue;
+    }
+    std::lock_guard lock(state.lock);
+    return state.finished;
+  }
+}
 
 }  // namespace
 
@@ -65,23 +101,22 @@ PlugInModule::Outcome PlugInModule::RunBounded(std::function<void()> call, std::
     } catch (...) {
       threw = true;
     }
-    std::lock_guard lock(state->lock);
-    state->finished = true;
-    state->threw = threw;
-    state->done.notify_all();
+    {
+      std::lock_guard lock(state->lock);
+      state->finished = true;
+      state->threw = threw;
+      state->done.notify_all();
+    }
+    if (state->finishedEvent != nullptr) SetEvent(state->finishedEvent);
   });
-  std::unique_lock lock(state->lock);
-  if (!state->done.wait_for(lock, std::chrono::milliseconds(GetCallTimeLimitMs()),
-                            [&state] { return state->finished; })) {
-    lock.unlock();
+  if (!WaitServingSentMessages(*state, GetCallTimeLimitMs())) {
     m_hung.store(true);
     worker.detach();
     return Outcome::Hung;
   }
-  const bool threw = state->threw;
-  lock.unlock();
   worker.join();
-  return threw ? Outcome::Threw : Outcome::Returned;
+  std::lock_guard lock(state->lock);
+  return state->threw ? Outcome::Threw : Outcome::Returned;
 }
 
 void PlugInModule::ReportMissingEntry(const char* entry) const {

@@ -3,9 +3,11 @@
 //
 // Guarded calls: an exception thrown by the plug-in is caught and logged (event 1960) and
 // the call counts as failed. Start and stop calls run on a worker thread and are waited for
-// at most the call time limit: a call still running then is logged (event 1961), left
-// running with the objects it uses, and the module is marked hung: it is never called
-// again and never unloaded, so that the running call keeps its code and data.
+// at most the call time limit, the waiting thread serving the messages other threads send to
+// its windows meanwhile (a plug-in stopping closes the window it opened on that thread): a
+// call still running then is logged (event 1961), left running with the objects it uses,
+// and the module is marked hung: it is never called again and never unloaded, so that the
+// running call keeps its code and data.
 #pragma once
 
 #include <atomic>

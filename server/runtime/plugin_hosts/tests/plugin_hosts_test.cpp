@@ -8,6 +8,8 @@
 #include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
 #include "platform/registry/registry.h"
+#include "platform/sync/current_thread.h"
+#include "platform/sync/message_queue.h"
 #include "platform/win/computer_name.h"
 #include "server/runtime/plugin_hosts/ce_deployment_library.h"
 #include "server/runtime/plugin_hosts/dx_host.h"
@@ -15,6 +17,7 @@
 #include "server/runtime/plugin_hosts/nio_host.h"
 #include "server/runtime/plugin_hosts/oracle_host.h"
 #include "server/runtime/plugin_hosts/plugin_manager.h"
+#include "server/runtime/plugin_hosts/plugin_module.h"
 #include "server/runtime/plugin_hosts/plugin_paths.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"
 #include "server/runtime/plugin_hosts/tests/plugin_test_support.h"
@@ -128,6 +131,26 @@ TEST_F(HostsTest, HungStopIsLoggedAndDoesNotHoldTheServer) {
   EXPECT_EQ(stubs::Entries().size(), 2u);
   stubs::ReleaseHung();
   EXPECT_TRUE(stubs::WaitForEntry("UAUninitialize.released", 1, std::chrono::seconds(5)));
+}
+
+// A bounded call that has to reach a window of the thread waiting for it (a plug-in closing
+// the window it opened there) is served by that thread and does not count as hung.
+TEST_F(HostsTest, TheThreadWaitingForABoundedCallServesTheMessagesTheCallSendsIt) {
+  PlugInModule module(u"OPC UA");
+  ASSERT_TRUE(module.Load(ProgramFilePath(u"plugins\\uabridge.dll")));
+  DWORD servedOn = 0;
+  HWND window = nx::sync::CreateMessageWindow([&servedOn](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message != WM_APP) return 0;
+    servedOn = GetCurrentThreadId();
+    return 7;
+  });
+  ASSERT_NE(window, nullptr);
+  const auto answer = module.InvokeBounded(
+      "Stop", [window] { return static_cast<int>(SendMessageW(window, WM_APP, 0, 0)); }, nullptr);
+  EXPECT_EQ(answer, std::optional<int>(7));
+  EXPECT_EQ(servedOn, GetCurrentThreadId());
+  EXPECT_FALSE(module.IsHung());
+  nx::sync::DestroyMessageWindow(window);
 }
 
 TEST_F(HostsTest, HostDeletedWhileItsCallHangsKeepsTheCallsObjects) {

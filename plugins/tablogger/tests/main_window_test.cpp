@@ -1,0 +1,564 @@
+// The configuration window driven headless over a real configuration object: its placement
+// in the host's profile, its title, the enabling of its commands, Apply and closing, and the
+// log group tree's Add, Copy, Remove and context menus, and its closing when the session
+// stops on another thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/paths/paths.h"
+#include "platform/registry/registry_store.h"
+#include "platform/sync/current_thread.h"
+#include "platform/ui/app_profile.h"
+#include "platform/ui/cmd_ui.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_pump.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/tests/test_windows.h"
+#include "platform/ui/user_input.h"
+#include "platform/ui/window_functions.h"
+#include "platform/ui/window_messages.h"
+#include "plugins/tablogger/config/log_group_obj.h"
+#include "plugins/tablogger/ui/event_view.h"
+#include "plugins/tablogger/ui/general_tab_page.h"
+#include "plugins/tablogger/ui/info_prompt.h"
+#include "plugins/tablogger/ui/log_group_view.h"
+#include "plugins/tablogger/ui/main_wnd.h"
+#include "plugins/tablogger/ui/tab_view.h"
+#include "plugins/tablogger/ui/tablogger_applet.h"
+#include "tests/support/odbc_ini_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace nx::tablogger {
+namespace {
+
+std::string Configuration(const std::vector<std::string>& names) {
+  std::string groups;
+  for (const std::string& name : names) {
+    groups +=
+        "<LogGroup><Name>" + name +
+        "</Name><UpdateRateMS>1000</UpdateRateMS><DataSource><Name>first</Name><ConnectTimeoutS>5</ConnectTimeoutS>"
+        "</DataSource><LogItemList/><TableAliasMap/><TriggerList/>"
+        "</LogGroup>";
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration "
+         "xmlns=\"http://nexhost.local/schemas/tablogger\"><Title>T</Title><LogGroupList>" +
+         groups + "</LogGroupList></Configuration>";
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    odbc = new TempFolder;
+    // User data sources: the process keeps the system ini folder it read first.
+    nx::test::UseOdbcIni(*odbc, "", "[first]\nDriver=SQLite3\nDatabase=/nonexistent/first.db\n");
+  }
+  static void TearDownTestSuite() {
+    delete odbc;
+    odbc = nullptr;
+  }
+  MainWindowTest() { nx::registry::UseStoreFile(folder.Wide("registry.reg")); }
+  ~MainWindowTest() override {
+    if (IsWindow(host.m_hWnd)) ::EnableWindow(host.m_hWnd, TRUE);
+  }
+
+  // Loads the groups and opens the window through the configuration object.
+  CMainWnd& Open(const std::vector<std::string>& names = {}) {
+    folder.WriteAll("project.xml", Configuration(names));
+    EXPECT_EQ(applet.Initialize(folder.Wide("project.xml").c_str(), paths::FromOs(NX_TABLOGGER_SCHEMA).c_str(), 0), 1);
+    HWND hostWindow = host.m_hWnd;
+    const CLSID server{};
+    EXPECT_EQ(applet.OpenWindow(&hostWindow, u"Test.Server", &server), 1);
+    CMainWnd* window = applet.GetMainWindow();
+    EXPECT_NE(window, nullptr);
+    return *window;
+  }
+  static int Stored(const char16_t* entry) { return nx::ui::GetAppProfileInt(CMainWnd::kSection, entry, -1); }
+  static CRect Rect(const CWnd& window) {
+    CRect rect;
+    window.GetWindowRect(&rect);
+    return rect;
+  }
+  static int ColumnWidth(CSplitterWnd& splitter) {
+    int current = 0;
+    int least = 0;
+    splitter.GetColumnInfo(0, current, least);
+    return current;
+  }
+  static int RowHeight(CSplitterWnd& splitter) {
+    int current = 0;
+    int least = 0;
+    splitter.GetRowInfo(0, current, least);
+    return current;
+  }
+  static std::vector<std::u16string> Names(CLogGroupView& view) {
+    std::vector<std::u16string> names;
+    CTreeCtrl& tree = view.GetTreeCtrl();
+    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item)) {
+      names.emplace_back(static_cast<const WCHAR*>(view.ItemText(item)));
+    }
+    return names;
+  }
+  static void Command(CMainWnd& window, UINT id) { window.SendMessage(WM_COMMAND, id, 0); }
+
+  static TempFolder* odbc;
+  TempFolder folder;
+  nx::ui::testing::RecordingWindow host;
+  CTabloggerApplet applet{folder.Wide("plugin")};
+};
+TempFolder* MainWindowTest::odbc = nullptr;
+
+TEST_F(MainWindowTest, OpensWithTheDefaultGeometryAndStoresItOnlyWhenClosedInTheNormalState) {
+  CMainWnd& window = Open({"Line"});
+  EXPECT_FALSE(::IsWindowEnabled(host.m_hWnd)) << "the host stays disabled while the window is open";
+  EXPECT_EQ(Rect(window), CRect(10, 10, 1290, 829));
+  EXPECT_EQ(ColumnWidth(window.GetInnerSplitter()), 320);
+  EXPECT_EQ(RowHeight(window.GetOuterSplitter()), 273);
+  EXPECT_TRUE(window.GetToolBar().IsWindowVisible());
+  EXPECT_EQ(window.GetActiveView(), window.GetLogGroupView());
+
+  Command(window, CMainWnd::kToolBarCommand);
+  EXPECT_FALSE(window.GetToolBar().IsWindowVisible());
+  window.SendMessage(WM_CLOSE);
+  EXPECT_EQ(applet.GetMainWindow(), nullptr);
+  EXPECT_TRUE(::IsWindowEnabled(host.m_hWnd));
+  EXPECT_EQ(Stored(u"x"), 10);
+  EXPECT_EQ(Stored(u"cx"), 1280);
+  EXPECT_EQ(Stored(u"cy"), 819);
+  EXPECT_EQ(Stored(u"Data Logger Log Group View Width"), 320);
+  EXPECT_EQ(Stored(u"Data Logger Main View Height"), 273);
+  EXPECT_EQ(Stored(u"Data Logger Toolbar"), 0);
+
+  // Opened again: the stored toolbar state holds; a position off the screen comes back at
+  // 10, 10; a maximised window leaves the stored values alone.
+  nx::ui::WriteAppProfileInt(CMainWnd::kSection, u"x", 5000);
+  nx::ui::WriteAppProfileInt(CMainWnd::kSection, u"cx", 700);
+  HWND hostWindow = host.m_hWnd;
+  ASSERT_EQ(applet.OpenWindow(&hostWindow, u"Test.Server", nullptr), 1);
+  CMainWnd& again = *applet.GetMainWindow();
+  EXPECT_FALSE(again.GetToolBar().IsWindowVisible());
+  EXPECT_EQ(Rect(again), CRect(10, 10, 710, 829));
+  again.ShowWindow(SW_SHOWMAXIMIZED);
+  again.SendMessage(WM_CLOSE);
+  EXPECT_EQ(Stored(u"x"), 5000);
+  EXPECT_EQ(Stored(u"cx"), 700);
+}
+
+TEST_F(MainWindowTest, TitleAndApplyFollowTheSessionsModifiedState) {
+  CMainWnd& window = Open({"Line"});
+  const auto title = [&] {
+    CString text;
+    window.GetWindowText(text);
+    return std::u16string(static_cast<const WCHAR*>(text));
+  };
+  EXPECT_EQ(title(), u"Tablogger Configurator");
+  EXPECT_FALSE(nx::ui::IsCommandEnabled(window, CMainWnd::kApplyCommand));
+
+  Command(window, CMainWnd::kAddLogGroupCommand);
+  nx::ui::PumpMessages();
+  window.SendMessage(WM_TIMER, CMainWnd::kTitleTimer, 0);
+  EXPECT_EQ(title(), u"Tablogger Configurator [session is modified]");
+  EXPECT_TRUE(nx::ui::IsCommandEnabled(window, CMainWnd::kApplyCommand));
+  EXPECT_TRUE(window.GetToolBar().IsButtonEnabled(CMainWnd::kApplyCommand)) << "the tick updates the bar";
+  CLogGroupView& tree = *window.GetLogGroupView();
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Line", u"Untitled"}));
+
+  // Enable Log Group tells how to reach the runtime, then switches the (loaded as disabled)
+  // group on; the tree
+  // marks it modified and keeps its applied picture until Apply.
+  std::u16string prompt;
+  nx::ui::ScriptedDialogs dialogs{[&](CWnd& dialog) {
+    CString text;
+    dialog.GetDlgItemText(static_cast<int>(kInfoPromptText), text);
+    prompt = static_cast<const WCHAR*>(text);
+    EXPECT_TRUE(nx::ui::user::Click(dialog, IDOK));
+  }};
+  const HTREEITEM line = tree.GetTreeCtrl().GetRootItem();
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, line));
+  EXPECT_EQ(tree.ItemImage(line), CLogGroupView::kDisabledImage);
+  Command(window, CMainWnd::kEnableLogGroupCommand);
+  EXPECT_EQ(prompt, u"Click '&Apply' to update runtime log groups.");
+  EXPECT_TRUE(applet.LogGroups().At(0)->Get().EnabledAtRuntime);
+  // The new group, without a data source, took the machine's first one on its General page.
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Line*", u"Untitled*"}));
+  EXPECT_EQ(applet.LogGroups().At(1)->Get().DataSource, u"first");
+  EXPECT_EQ(tree.ItemImage(line), CLogGroupView::kDisabledImage);
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetNextSiblingItem(line)));
+
+  Command(window, CMainWnd::kApplyCommand);
+  window.SendMessage(WM_TIMER, CMainWnd::kTitleTimer, 0);
+  EXPECT_EQ(title(), u"Tablogger Configurator");
+  EXPECT_FALSE(applet.IsModified());
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Line", u"Untitled"}));
+  EXPECT_EQ(tree.ItemImage(line), CLogGroupView::kEnabledImage);
+  EXPECT_NE(folder.ReadAll("project.xml").find("Untitled"), std::string::npos)
+      << "Apply writes the file the runtime reloads";
+  EXPECT_EQ(window.GetLogGroupView()->GetSelectedLogGroup(), applet.LogGroups().At(1)) << "the selection stays";
+}
+
+TEST_F(MainWindowTest, GroupCommandsNeedTheTreeActiveWithAGroupSelectedAndReachItFromOtherPanes) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupView& tree = *window.GetLogGroupView();
+  const std::vector<UINT> groupCommands{CMainWnd::kCopyLogGroupCommand, CMainWnd::kRemoveLogGroupCommand,
+                                        CMainWnd::kEnableLogGroupCommand};
+  for (UINT id : groupCommands) EXPECT_FALSE(nx::ui::IsCommandEnabled(window, id)) << id << " without a selection";
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetRootItem()));
+  EXPECT_EQ(window.GetTabView()->GetLogGroup(), applet.LogGroups().At(0)) << "the selection shows its pages";
+  for (UINT id : groupCommands) EXPECT_TRUE(nx::ui::IsCommandEnabled(window, id)) << id;
+
+  window.SetActiveView(window.GetEventView());
+  for (UINT id : groupCommands) EXPECT_FALSE(nx::ui::IsCommandEnabled(window, id)) << id << " in the event view";
+  // Numbers of the range without an entry: two are enabled, the others not.
+  EXPECT_TRUE(nx::ui::IsCommandEnabled(window, 1041));
+  EXPECT_TRUE(nx::ui::IsCommandEnabled(window, 1050));
+  EXPECT_FALSE(nx::ui::IsCommandEnabled(window, 1044));
+  EXPECT_FALSE(nx::ui::IsCommandEnabled(window, CEventView::kResetCommand)) << "the event log is empty";
+
+  Command(window, CMainWnd::kAddLogGroupCommand);  // offered to the tree from the event view
+  nx::ui::PumpMessages();
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Line", u"Untitled*"}));
+  EXPECT_EQ(window.GetTabView()->GetLogGroup(), applet.LogGroups().At(1)) << "the new group is selected";
+}
+
+TEST_F(MainWindowTest, TreeCopiesWithNumberedNamesAndAsksBeforeRemoving) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupView& tree = *window.GetLogGroupView();
+  const HTREEITEM line = tree.GetTreeCtrl().GetRootItem();
+  for (int copy = 0; copy < 2; ++copy) {
+    ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, line));
+    Command(window, CMainWnd::kCopyLogGroupCommand);
+    nx::ui::PumpMessages();
+  }
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Line", u"Line0", u"Line1"}));
+
+  nx::ui::ScriptedMessageBoxes boxes{IDNO, IDYES};
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, line));
+  tree.SendMessage(WM_KEYUP, VK_DELETE, 0);
+  EXPECT_EQ(Names(tree).size(), 3u) << "No keeps the group";
+  tree.SendMessage(WM_KEYUP, VK_DELETE, 0);
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  EXPECT_EQ(boxes.Boxes()[0].text, u"Delete log group 'Line' and all associated configuration data?");
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Line0", u"Line1"}));
+  EXPECT_EQ(applet.LogGroups().GetCount(), 2);
+}
+
+TEST_F(MainWindowTest, AClickOnAnEmptyTreeAddsUntitledAndRightClicksOfferWhatApplies) {
+  CMainWnd& window = Open();
+  CLogGroupView& tree = *window.GetLogGroupView();
+  nx::ui::ScriptedPopupMenus menus;
+  ASSERT_TRUE(nx::ui::user::RightClickTreeItem(tree.m_hWnd, nullptr));
+  const auto first = menus.Shown();
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(first[0].size(), 1u);
+  EXPECT_EQ(first[0][0].id, CMainWnd::kAddLogGroupCommand);
+
+  tree.SendMessage(WM_LBUTTONDOWN, 0, 0);
+  nx::ui::PumpMessages();
+  EXPECT_EQ(Names(tree), (std::vector<std::u16string>{u"Untitled"}));
+  EXPECT_EQ(tree.GetSelectedLogGroup(), applet.LogGroups().At(0));
+
+  ASSERT_TRUE(nx::ui::user::RightClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetRootItem()));
+  const auto shown = menus.Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  std::vector<UINT> offered;
+  for (const auto& item : shown[1]) offered.push_back(item.id);
+  EXPECT_EQ(offered, (std::vector<UINT>{CMainWnd::kRemoveLogGroupCommand, CMainWnd::kCopyLogGroupCommand,
+                                        CMainWnd::kEnableLogGroupCommand}));
+}
+
+TEST_F(MainWindowTest, CancellingTheClosingQuestionKeepsTheWindowAndTheChanges) {
+  CMainWnd& window = Open({"Line"});
+  Command(window, CMainWnd::kAddLogGroupCommand);
+  nx::ui::PumpMessages();
+  nx::ui::ScriptedMessageBoxes boxes{IDCANCEL, IDNO};
+  window.SendMessage(WM_CLOSE);
+  ASSERT_EQ(applet.GetMainWindow(), &window);
+  EXPECT_TRUE(applet.IsModified());
+  EXPECT_EQ(applet.LogGroups().GetCount(), 2);
+  EXPECT_FALSE(::IsWindowEnabled(host.m_hWnd));
+
+  Command(window, CMainWnd::kExitCommand);
+  EXPECT_EQ(applet.GetMainWindow(), nullptr);
+  ASSERT_EQ(boxes.Boxes().size(), 2u);
+  EXPECT_EQ(boxes.Boxes()[1].helpContext, 2u);
+  EXPECT_EQ(applet.LogGroups().GetCount(), 1) << "No discards the session's changes";
+  EXPECT_TRUE(::IsWindowEnabled(host.m_hWnd));
+}
+
+TEST_F(MainWindowTest, GeneralPageAcceptsValuesWithinTheirLimitsAndAsksToRevertOthers) {
+  CMainWnd& window = Open({"Line", "Other"});
+  CLogGroupView& tree = *window.GetLogGroupView();
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetRootItem()));
+  CGeneralTabPage* page = window.GetTabView()->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  const auto text = [&](UINT id) {
+    CString value;
+    page->GetDlgItemText(static_cast<int>(id), value);
+    return std::u16string(static_cast<const WCHAR*>(value));
+  };
+  EXPECT_EQ(text(CGeneralTabPage::kName), u"Line");
+  EXPECT_EQ(text(CGeneralTabPage::kUpdateRate), u"1000");
+  EXPECT_NE(page->GetDlgItem(static_cast<int>(CGeneralTabPage::kPassword))->GetStyle() & ES_PASSWORD, 0u)
+      << "the password is masked";
+
+  struct Case {
+    UINT control;
+    std::u16string entered;
+    std::u16string question;  // empty: accepted
+    std::u16string shownAfterRevert;
+  };
+  const std::u16string longest(256, u'n');
+  const std::vector<Case> cases{
+      {CGeneralTabPage::kName, u"OTHER", u"The log group name OTHER is already in use.\n\nRevert to last valid name?",
+       u"Line"},
+      {CGeneralTabPage::kName, longest + u"n", u"Names must not be empty", u"Line"},
+      {CGeneralTabPage::kName, u"_hidden", u"Names must not be empty", u"Line"},
+      {CGeneralTabPage::kDescription, std::u16string(4097, u'd'),
+       u"Descriptions must be no more than 4096 characters.\n\nRevert to last valid description?", u""},
+      {CGeneralTabPage::kUpdateRate, u"9", u"Update rate must fall between 10 and 99999 ms.", u"1000"},
+      {CGeneralTabPage::kUpdateRate, u"100000", u"Update rate must fall between 10 and 99999 ms.", u"1000"},
+      {CGeneralTabPage::kLoginTimeout, u"0", u"The data source login timeout must fall between 1 and 99999 S.", u"5"},
+      {CGeneralTabPage::kLoginTimeout, u"100000", u"The data source login timeout must fall between 1 and 99999 S.",
+       u"5"},
+      {CGeneralTabPage::kUser, std::u16string(257, u'u'), u"Data source user names must be no more than 256", u""},
+      {CGeneralTabPage::kPassword, std::u16string(257, u'p'), u"Data source passwords must be no more than 256", u""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.control);
+    const CConfigLogGroup before = line.Get();
+    page->SetDlgItemText(static_cast<int>(test.control), test.entered.c_str());
+    nx::ui::ScriptedMessageBoxes boxes{IDNO, IDYES};
+    EXPECT_FALSE(window.ValidateActivePage()) << "No stays on the page";
+    EXPECT_EQ(line.Get(), before) << "nothing of a refused value reaches the group";
+    EXPECT_TRUE(window.ValidateActivePage()) << "Yes reverts";
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind(test.question, 0), 0u);
+    EXPECT_EQ(text(test.control), test.shownAfterRevert);
+    EXPECT_EQ(line.Get(), before);
+  }
+
+  const std::vector<std::pair<UINT, std::u16string>> accepted{
+      {CGeneralTabPage::kName, longest},
+      {CGeneralTabPage::kUpdateRate, u"10"},
+      {CGeneralTabPage::kUpdateRate, u"99999"},
+      {CGeneralTabPage::kLoginTimeout, u"99999"},
+      {CGeneralTabPage::kDescription, std::u16string(4096, u'd')}};
+  nx::ui::ScriptedMessageBoxes none;
+  for (const auto& [control, entered] : accepted) {
+    page->SetDlgItemText(static_cast<int>(control), entered.c_str());
+    EXPECT_TRUE(window.ValidateActivePage());
+  }
+  EXPECT_TRUE(none.Boxes().empty());
+  EXPECT_EQ(line.Get().Name, CString(longest.c_str()));
+  EXPECT_EQ(line.Get().UpdateRateMS, 99999);
+  EXPECT_EQ(line.Get().ConnectTimeoutS, 99999);
+  EXPECT_EQ(line.Get().Description.GetLength(), 4096);
+
+  // Enabled takes effect with the click, before any save.
+  line.ClearModified();
+  const bool enabled = line.Get().EnabledAtRuntime;
+  ASSERT_TRUE(nx::ui::user::Click(*page, static_cast<int>(CGeneralTabPage::kEnabled)));
+  EXPECT_TRUE(line.IsModified());
+  EXPECT_NE(line.Get().EnabledAtRuntime, enabled);
+}
+
+TEST_F(MainWindowTest, APageThatRejectsItsInputKeepsTheSelectionAndStopsApply) {
+  CMainWnd& window = Open({"Line", "Other"});
+  CLogGroupView& tree = *window.GetLogGroupView();
+  const HTREEITEM line = tree.GetTreeCtrl().GetRootItem();
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, line));
+  window.GetTabView()->GetActivePage()->SetDlgItemText(static_cast<int>(CGeneralTabPage::kUpdateRate), u"9");
+
+  // Add, the selection change and the click after it, Apply: each asks and is answered No.
+  nx::ui::ScriptedMessageBoxes boxes{IDNO, IDNO, IDNO, IDNO};
+  Command(window, CMainWnd::kAddLogGroupCommand);
+  nx::ui::PumpMessages();
+  EXPECT_EQ(applet.LogGroups().GetCount(), 2) << "Add waits for the page";
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetNextSiblingItem(line)));
+  EXPECT_EQ(tree.GetTreeCtrl().GetSelectedItem(), line) << "the previous group is selected again";
+  EXPECT_EQ(window.GetTabView()->GetLogGroup(), applet.LogGroups().At(0));
+  applet.SetModified(true);
+  const std::string before = folder.ReadAll("project.xml");
+  Command(window, CMainWnd::kApplyCommand);
+  EXPECT_EQ(folder.ReadAll("project.xml"), before) << "Apply waits for the page";
+  EXPECT_TRUE(applet.IsModified());
+  EXPECT_EQ(boxes.Boxes().size(), 4u);
+}
+
+TEST_F(MainWindowTest, ResetCommandsClearThePromptStatesAndTheEventLog) {
+  CMainWnd& window = Open({"Line"});
+  nx::ui::WriteAppProfileInt(kInfoPromptSection, u"52140", 1);
+  nx::ui::WriteAppProfileInt(u"Question Dialog", u"1", 1);
+  {
+    nx::ui::ScriptedMessageBoxes boxes{IDNO};
+    Command(window, CMainWnd::kResetPromptsCommand);
+    EXPECT_EQ(CInfoPromptDlg::IsPromptSuppressed(52140), 1) << "No keeps them";
+  }
+  nx::ui::ScriptedMessageBoxes boxes{IDYES};
+  Command(window, CMainWnd::kResetPromptsCommand);
+  EXPECT_EQ(CInfoPromptDlg::IsPromptSuppressed(52140), 0);
+  EXPECT_EQ(nx::ui::GetAppProfileInt(u"Question Dialog", u"1", 0), 0);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONQUESTION, static_cast<UINT>(MB_ICONQUESTION));
+
+  applet.AddEvent(u"Tablogger Configurator", u"one", 0);
+  EXPECT_TRUE(nx::ui::IsCommandEnabled(window, CEventView::kResetCommand));
+  Command(window, CEventView::kResetCommand);
+  EXPECT_EQ(applet.Events().GetEventCount(), 0u);
+  EXPECT_FALSE(nx::ui::IsCommandEnabled(window, CEventView::kResetCommand));
+}
+
+// The host stops the session on a thread of its own while the window's thread runs its loop:
+// the window closes there as Exit closes it, without asking, and gives its owner back.
+TEST_F(MainWindowTest, StopOnAnotherThreadClosesTheWindowOnItsOwnThread) {
+  folder.WriteAll("project.xml", Configuration({"Line"}));
+  ASSERT_EQ(applet.Initialize(folder.Wide("project.xml").c_str(), paths::FromOs(NX_TABLOGGER_SCHEMA).c_str(), 0), 1);
+  applet.SetModified(true);
+  std::atomic<HWND> owner{nullptr};
+  std::atomic<HWND> opened{nullptr};
+  std::atomic<DWORD> windowThread{0};
+  std::atomic<bool> stopped{false};
+  std::thread ui([&] {
+    windowThread = GetCurrentThreadId();
+    // The owner is a window of the same thread, as the host's main window is.
+    nx::ui::testing::RecordingWindow ownerWindow;
+    HWND ownerHandle = ownerWindow.m_hWnd;
+    const CLSID server{};
+    if (applet.OpenWindow(&ownerHandle, u"Test.Server", &server) == 1) {
+      owner = ownerHandle;
+      opened = applet.GetMainWindow()->m_hWnd;
+    }
+    nx::ui::RunMessageLoop([&] { return stopped.load(); });
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (opened.load() == nullptr && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const HWND window = opened.load();
+  EXPECT_NE(window, nullptr);
+  EXPECT_FALSE(::IsWindowEnabled(owner.load()));
+
+  const auto started = std::chrono::steady_clock::now();
+  applet.Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - started,
+            std::chrono::milliseconds(CTabloggerApplet::kWindowCloseLimitMs));
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(applet.GetMainWindow(), nullptr);
+  EXPECT_TRUE(::IsWindowEnabled(owner.load()));
+  EXPECT_EQ(Stored(u"cx"), 1280) << "the placement was kept as on closing";
+  EXPECT_TRUE(applet.IsModified()) << "the session's changes stay for the host to save";
+
+  stopped = true;
+  PostThreadMessageW(windowThread.load(), WM_NULL, 0, 0);
+  ui.join();
+}
+
+// A window thread that serves nothing while the session stops: the stop gives up after its
+// limit and leaves the window and the session as they are; the window closes when its thread
+// takes its messages again.
+TEST_F(MainWindowTest, StopGivesUpOnAWindowThreadThatServesNothingAndTheWindowClosesLater) {
+  folder.WriteAll("project.xml", Configuration({"Line"}));
+  ASSERT_EQ(applet.Initialize(folder.Wide("project.xml").c_str(), paths::FromOs(NX_TABLOGGER_SCHEMA).c_str(), 0), 1);
+  std::atomic<HWND> opened{nullptr};
+  std::atomic<bool> busy{true};
+  std::thread ui([&] {
+    HWND noOwner = nullptr;
+    const CLSID server{};
+    if (applet.OpenWindow(&noOwner, u"Test.Server", &server) == 1) opened = applet.GetMainWindow()->m_hWnd;
+    while (busy.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    nx::ui::RunMessageLoop([&] { return !IsWindow(opened.load()); });
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (opened.load() == nullptr && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const HWND window = opened.load();
+  ASSERT_NE(window, nullptr);
+
+  const auto started = std::chrono::steady_clock::now();
+  applet.Stop();
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(waited, std::chrono::milliseconds(CTabloggerApplet::kWindowCloseLimitMs));
+  EXPECT_LT(waited, std::chrono::milliseconds(CTabloggerApplet::kWindowCloseLimitMs + 2000));
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_TRUE(applet.Events().IsOpen()) << "the window still shows the event log";
+
+  busy = false;
+  ui.join();
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(Stored(u"cx"), 1280) << "it closed as on Exit";
+}
+
+// The session stops while the window asks its closing question: the box's loop serves the
+// close, and the answer then given applies nothing to the stopped session.
+TEST_F(MainWindowTest, AStopServedWhileTheClosingQuestionIsUpEndsTheClose) {
+  folder.WriteAll("project.xml", Configuration({"Line"}));
+  ASSERT_EQ(applet.Initialize(folder.Wide("project.xml").c_str(), paths::FromOs(NX_TABLOGGER_SCHEMA).c_str(), 0), 1);
+  applet.SetModified(true);
+  const std::string before = folder.ReadAll("project.xml");
+  std::atomic<HWND> opened{nullptr};
+  std::atomic<bool> asking{false};
+  std::atomic<bool> done{false};
+  std::atomic<DWORD> windowThread{0};
+  const nx::ui::MessageBoxAnswerer previous = nx::ui::SetMessageBoxAnswerer([&](const nx::ui::MessageBoxRequest&) {
+    asking = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (IsWindow(opened.load()) && std::chrono::steady_clock::now() < until) {
+      nx::ui::PumpMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return IDYES;
+  });
+  std::thread ui([&] {
+    windowThread = GetCurrentThreadId();
+    HWND noOwner = nullptr;
+    const CLSID server{};
+    if (applet.OpenWindow(&noOwner, u"Test.Server", &server) == 1) opened = applet.GetMainWindow()->m_hWnd;
+    PostMessageW(opened.load(), WM_CLOSE, 0, 0);
+    nx::ui::RunMessageLoop([&] { return done.load(); });
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!asking.load() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(asking.load());
+  applet.Stop();
+  EXPECT_FALSE(IsWindow(opened.load()));
+  done = true;
+  PostThreadMessageW(windowThread.load(), WM_NULL, 0, 0);
+  ui.join();
+  nx::ui::SetMessageBoxAnswerer(previous);
+  EXPECT_EQ(folder.ReadAll("project.xml"), before) << "Yes came after the stop";
+}
+
+// The host reloads the session while the window shows it (a load, or the configuration file
+// moved to a new name): the window closes first, so that no view keeps a group the reload
+// replaces, and the edits of the session go to the new file.
+TEST_F(MainWindowTest, ReloadingTheSessionClosesTheWindowThatShowsItsGroups) {
+  CMainWnd& window = Open({"Line", "Tank"});
+  window.GetLogGroupView()->SelectLogGroup(applet.LogGroups().At(1));
+  Command(window, CMainWnd::kAddLogGroupCommand);
+  nx::ui::PumpMessages();
+
+  applet.OnConfigFileChange(folder.Wide("moved.xml").c_str(), 1);
+  nx::ui::PumpMessages();
+  EXPECT_EQ(applet.GetMainWindow(), nullptr);
+  ASSERT_EQ(applet.LogGroups().GetCount(), 3);
+  EXPECT_NE(folder.ReadAll("moved.xml").find("Untitled"), std::string::npos);
+
+  CMainWnd& again = Open({"Other"});
+  again.GetLogGroupView()->SelectLogGroup(applet.LogGroups().At(0));
+  EXPECT_EQ(applet.Load(folder.Wide("moved.xml").c_str()), 1);
+  nx::ui::PumpMessages();
+  EXPECT_EQ(applet.GetMainWindow(), nullptr);
+  EXPECT_EQ(applet.LogGroups().GetCount(), 3);
+}
+
+}  // namespace
+}  // namespace nx::tablogger
