@@ -6,6 +6,7 @@
 
 #include "tools/txnedit/model/device_profile.h"
 #include "tools/txnedit/model/memory_records.h"
+#include "tools/txnedit/model/model_texts.h"
 #include "tools/txnedit/model/steps.h"
 
 namespace nx::txn {
@@ -189,6 +190,16 @@ TEST(TxnModelTest, ACopyThroughMemoryIsDeepAndTakesAFreeNameWhereItIsAdded) {
   EXPECT_NE(copied->GetTransactions().GetAt(0), read);
   ASSERT_TRUE(profile.AddTag(static_cast<CTxnTag*>(copy.release())));
   EXPECT_NE(profile.GetTags().Find(u"Tag_2"), nullptr);
+}
+
+TEST(TxnModelTest, DefaultNamesComeFromTheLinkingModulesTexts) {
+  SetDefaultNameSource([](DefaultName which) { return CString(which == DefaultName::kCommand ? u"Schritt_1" : u""); });
+  CTxnTransaction transaction(kTxnRead);
+  ASSERT_TRUE(transaction.InsertCommand(CTxnCommand::Create(kStepTransmit), 0));
+  ASSERT_TRUE(transaction.InsertCommand(CTxnCommand::Create(kStepTransmit), 1));
+  SetDefaultNameSource(nullptr);
+  EXPECT_EQ(CString(transaction.GetAt(1)->GetName()), CString(u"Schritt_2"));
+  EXPECT_EQ(CString(transaction.GetName()), CString(u"Read"));  // an empty text keeps the model's word
 }
 
 }  // namespace
