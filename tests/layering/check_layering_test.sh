@@ -35,6 +35,10 @@ make_tree() {
   printf '#pragma once\n' > "$tree/drivers/modbus/drv_rtu/rtu.h"
   printf '#include "drivers/modbus/drv_rtu/rtu.h"\n' > "$tree/drivers/modbus/tests/family_test.cpp"
   printf '#pragma once\n' > "$tree/wrappers/resolver/query.h"
+  mkdir -p "$tree"/{tools/txnedit/model,drivers/usercfg/txndrv}
+  printf '#include "common/values/value.h"\n' > "$tree/tools/txnedit/model/profile.h"
+  printf '#include "tools/txnedit/model/profile.h"\n' > "$tree/drivers/usercfg/txndrv/driver.cpp"
+  printf '#include "tools/txnedit/model/profile.h"\n' > "$tree/tools/txnedit/editor.h"
   printf '#include "wrappers/resolver/query.h"\n' > "$tree/wrappers/resolver/tests/query_test.cpp"
 }
 
@@ -85,6 +89,11 @@ server/model/tags/tag.cpp|"wrappers/resolver/query.h"|their interface headers ar
 server/model/tags/tag.cpp|<sys/socket.h>|OS headers outside platform/
 server/opc/groups/opc_group.cpp|"server/project/project.h"|server/dde/ reach the project through their interfaces only
 server/dde/dde_server.cpp|"server/project/project_lock.h"|server/dde/ reach the project through their interfaces only
+tools/txnedit/model/profile.h|"drivers/vallib_3/framework.h"|the definition model includes only platform/, common/ and itself
+tools/txnedit/model/profile.h|"server/model/tags/tag.h"|the definition model includes only platform/, common/ and itself
+drivers/modbus/drv_rtu/rtu.cpp|"tools/txnedit/model/profile.h"|of tools/, drivers include only the definition model
+drivers/usercfg/txndrv/driver.cpp|"tools/txnedit/editor.h"|of tools/, drivers include only the definition model
+common/values/value.h|"tools/txnedit/model/profile.h"|common/ includes only platform/ and common/
 CASES
 
 [ $failures -eq 0 ] && echo "check-layering cases: ok"
