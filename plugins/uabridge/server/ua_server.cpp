@@ -105,15 +105,14 @@ bool UaServer::Start() {
   m_services = std::make_unique<UaServices>(m_config, m_clock, m_hooks, UaServices::Random{}, m_host, [this] {
     if (!m_woken.exchange(true)) m_wake.Set();
   });
-  m_thread = std::thread([this] { Run(); });
-  return true;
+  return m_thread.Start([this] { Run(); });
 }
 
 void UaServer::Stop() {
-  if (m_thread.joinable()) {
+  if (m_thread.Owned()) {
     m_stopping = true;
     m_wake.Set();
-    m_thread.join();
+    m_thread.Join(INFINITE);
   }
   m_connections.clear();
   m_listeners.clear();
