@@ -75,11 +75,11 @@ BOOL ReleaseMutex(HANDLE mutex) {
       mutex, [](nx::sync::Mutex& m) { return m.Release() ? TRUE : FailWith<BOOL>(ERROR_NOT_OWNER, FALSE); });
 }
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs) {
-  return WaitForMultipleObjects(1, &handle, FALSE, timeoutMs);
-}
+namespace {
 
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs) {
+// Checks a wait's handles and runs `wait(objects)` on the objects behind them.
+template <typename Wait>
+DWORD WaitOnHandles(DWORD count, const HANDLE* handles, BOOL waitAll, Wait wait) {
   if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || !handles) return FailWith(ERROR_INVALID_PARAMETER, WAIT_FAILED);
   if (waitAll) {
     std::vector<HANDLE> sorted(handles, handles + count);
@@ -90,5 +90,27 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
   }
   auto objects = nx::sync::FindWaitableObjects({handles, count});
   if (!objects) return FailWith(ERROR_INVALID_HANDLE, WAIT_FAILED);
-  return nx::sync::WaitForObjects(*objects, waitAll != FALSE, timeoutMs);
+  return wait(*objects);
+}
+
+}  // namespace
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs) {
+  return WaitForMultipleObjects(1, &handle, FALSE, timeoutMs);
+}
+
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs) {
+  return WaitOnHandles(count, handles, waitAll, [&](const auto& objects) {
+    return nx::sync::WaitForObjects(objects, waitAll != FALSE, timeoutMs);
+  });
+}
+
+DWORD WaitForSingleObjectOnTick(HANDLE handle, DWORD timeoutMs) {
+  return WaitForMultipleObjectsOnTick(1, &handle, FALSE, timeoutMs);
+}
+
+DWORD WaitForMultipleObjectsOnTick(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs) {
+  return WaitOnHandles(count, handles, waitAll, [&](const auto& objects) {
+    return nx::sync::WaitForObjectsOnTick(objects, waitAll != FALSE, timeoutMs);
+  });
 }

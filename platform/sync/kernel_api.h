@@ -30,6 +30,11 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs);
 // wait-all.
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs);
 
+// The same two waits with the time-out counted on the tick (platform/sync/tick_wait.h), for
+// drivers, plug-ins and tools, whose tests run their time-outs on a simulated tick.
+DWORD WaitForSingleObjectOnTick(HANDLE handle, DWORD timeoutMs);
+DWORD WaitForMultipleObjectsOnTick(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs);
+
 inline HANDLE CreateEvent(LPVOID securityAttributes, BOOL manualReset, BOOL initialState, LPCWSTR name) {
   return CreateEventW(securityAttributes, manualReset, initialState, name);
 }

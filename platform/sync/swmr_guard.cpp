@@ -55,13 +55,13 @@ void SWMRGDelete(SWMRG* guard) {
 
 DWORD SWMRGWaitToWrite(SWMRG* guard, DWORD timeoutMs) {
   const HANDLE both[] = {guard->hMutexNoWriter, guard->hEventNoReaders};
-  return WaitForMultipleObjects(2, both, TRUE, timeoutMs);
+  return WaitForMultipleObjectsOnTick(2, both, TRUE, timeoutMs);
 }
 
 void SWMRGDoneWriting(SWMRG* guard) { ReleaseMutex(guard->hMutexNoWriter); }
 
 DWORD SWMRGWaitToRead(SWMRG* guard, DWORD timeoutMs) {
-  const DWORD result = WaitForSingleObject(guard->hMutexNoWriter, timeoutMs);
+  const DWORD result = WaitForSingleObjectOnTick(guard->hMutexNoWriter, timeoutMs);
   if (result != WAIT_OBJECT_0) return result;
   LONG readersBefore = 0;
   ReleaseSemaphore(guard->hSemNumReaders, 1, &readersBefore);

@@ -22,6 +22,7 @@ BOOL SWMRGInitialize(SWMRG* guard, const WCHAR* nameSuffix);
 // Closes the handles that exist.
 void SWMRGDelete(SWMRG* guard);
 
+// The time-outs of the waits below count on the tick (tick_wait.h).
 // The wait's result: WAIT_OBJECT_0 when the caller now writes (and owns the mutex).
 DWORD SWMRGWaitToWrite(SWMRG* guard, DWORD timeoutMs);
 void SWMRGDoneWriting(SWMRG* guard);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 
 #include "platform/sync/current_thread.h"
 
@@ -17,8 +18,13 @@ std::optional<std::vector<std::shared_ptr<WaitableObject>>> FindWaitableObjects(
   return objects;
 }
 
-DWORD WaitForObjects(std::span<const std::shared_ptr<WaitableObject>> objects, bool waitAll, DWORD timeoutMs,
-                     const ExtraWakeCondition* extra) {
+namespace {
+
+// Waits with `until(lock, watched, ready)`, which blocks until ready() holds or its time-out
+// passes, and takes what satisfied the wait.
+template <typename Until>
+DWORD WaitForObjectsWith(std::span<const std::shared_ptr<WaitableObject>> objects, bool waitAll,
+                         const ExtraWakeCondition* extra, Until until) {
   assert(!(waitAll && extra));
   const DWORD self = GetCurrentThreadId();
   std::vector<WaitableObject*> watched;
@@ -27,20 +33,37 @@ DWORD WaitForObjects(std::span<const std::shared_ptr<WaitableObject>> objects, b
 
   std::size_t hit = 0;  // what satisfied a wait-any: an object index, or objects.size() for `extra`
   auto signalled = [self](const std::shared_ptr<WaitableObject>& object) { return object->IsSignalledFor(self); };
-  auto ready = [&] {
+  const std::function<bool()> ready = [&] {
     if (waitAll) return std::all_of(objects.begin(), objects.end(), signalled);
     hit = static_cast<std::size_t>(std::find_if(objects.begin(), objects.end(), signalled) - objects.begin());
     return hit < objects.size() || (extra && extra->ready());
   };
 
   auto lock = LockDispatcher();
-  if (!WaitUntil(lock, watched, ready, DeadlineAfter(timeoutMs))) return WAIT_TIMEOUT;
+  if (!until(lock, std::span<WaitableObject* const>(watched), ready)) return WAIT_TIMEOUT;
   if (waitAll) {
     for (const auto& object : objects) object->Acquire(self);
     return WAIT_OBJECT_0;
   }
   if (hit < objects.size()) objects[hit]->Acquire(self);
   return WAIT_OBJECT_0 + static_cast<DWORD>(hit);
+}
+
+}  // namespace
+
+DWORD WaitForObjects(std::span<const std::shared_ptr<WaitableObject>> objects, bool waitAll, DWORD timeoutMs,
+                     const ExtraWakeCondition* extra) {
+  const Deadline deadline = DeadlineAfter(timeoutMs);
+  return WaitForObjectsWith(objects, waitAll, extra, [&](DispatcherLock& lock, auto watched, const auto& ready) {
+    return WaitUntil(lock, watched, ready, deadline);
+  });
+}
+
+DWORD WaitForObjectsOnTick(std::span<const std::shared_ptr<WaitableObject>> objects, bool waitAll, DWORD timeoutMs) {
+  const TickDeadline deadline(timeoutMs);
+  return WaitForObjectsWith(objects, waitAll, nullptr, [&](DispatcherLock& lock, auto watched, const auto& ready) {
+    return WaitUntilOnTick(lock, watched, ready, deadline);
+  });
 }
 
 }  // namespace nx::sync

@@ -28,5 +28,8 @@ std::optional<std::vector<std::shared_ptr<WaitableObject>>> FindWaitableObjects(
 // WAIT_OBJECT_0 + objects.size(). WAIT_TIMEOUT when the time passes first.
 DWORD WaitForObjects(std::span<const std::shared_ptr<WaitableObject>> objects, bool waitAll, DWORD timeoutMs,
                      const ExtraWakeCondition* extra = nullptr);
+// The same, with the time-out counted on the tick (tick_wait.h): the waits of drivers,
+// plug-ins and tools, whose tests run them on a simulated tick.
+DWORD WaitForObjectsOnTick(std::span<const std::shared_ptr<WaitableObject>> objects, bool waitAll, DWORD timeoutMs);
 
 }  // namespace nx::sync

@@ -66,4 +66,13 @@ bool WaitUntil(DispatcherLock& lock, std::span<WaitableObject* const> watched, c
   return true;
 }
 
+bool WaitUntilOnTick(DispatcherLock& lock, std::span<WaitableObject* const> watched, const std::function<bool()>& ready,
+                     const TickDeadline& deadline) {
+  AssertDispatcherHeld();
+  if (ready()) return true;
+  std::condition_variable_any wakeUp;
+  WaitRegistration registration(watched, wakeUp);
+  return WaitOnTick(wakeUp, lock, deadline, ready);
+}
+
 }  // namespace nx::sync

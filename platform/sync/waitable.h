@@ -14,6 +14,7 @@
 
 #include "platform/sync/kernel_object.h"
 #include "platform/sync/ordered_mutex.h"
+#include "platform/sync/tick_wait.h"
 
 namespace nx::sync {
 
@@ -51,5 +52,8 @@ Deadline DeadlineAfter(DWORD timeoutMs);
 // last answer.
 bool WaitUntil(DispatcherLock& lock, std::span<WaitableObject* const> watched, const std::function<bool()>& ready,
                Deadline deadline);
+// The same, with the time-out counted on the tick (tick_wait.h).
+bool WaitUntilOnTick(DispatcherLock& lock, std::span<WaitableObject* const> watched, const std::function<bool()>& ready,
+                     const TickDeadline& deadline);
 
 }  // namespace nx::sync

@@ -45,7 +45,13 @@ void CDeviceAccess::Stop() {
 
 bool CDeviceAccess::WaitForStop(std::chrono::milliseconds time) {
   std::unique_lock lock(m_stopLock);
-  return m_stopSignal.wait_for(lock, time, [this] { return m_stop; });
+  return nx::sync::WaitOnTick(m_stopSignal, lock, static_cast<DWORD>(time.count()), [this] { return m_stop; });
+}
+
+bool CDeviceAccess::WaitInPass(std::chrono::milliseconds time) {
+  std::unique_lock lock(m_stopLock);
+  return nx::sync::WaitOnTick(m_stopSignal, lock, static_cast<DWORD>(time.count()),
+                              [this] { return m_stop || m_draining.load() > 0; });
 }
 
 bool CDeviceAccess::Stopping() const {
@@ -126,7 +132,12 @@ bool CDeviceAccess::Queue(CScanTag* record) { return m_queue.Push(record); }
 CScanTag* CDeviceAccess::PopRequest() { return m_queue.Pop().value_or(nullptr); }
 
 void CDeviceAccess::Drain() {
-  ++m_draining;  // a pass that runs gives its requests back without serving them
+  {
+    // A pass that runs gives its requests back without serving them, and stops waiting.
+    std::lock_guard lock(m_stopLock);
+    ++m_draining;
+  }
+  m_stopSignal.notify_all();
   {
     std::lock_guard lock(m_processing);
     while (CScanTag* record = PopRequest()) FwReleaseRequest(record);

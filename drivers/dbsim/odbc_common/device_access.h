@@ -30,6 +30,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/sync/ordered_mutex.h"
 #include "platform/sync/owned_thread.h"
+#include "platform/sync/tick_wait.h"
 
 class CChannel;
 class CDevice;
@@ -75,9 +76,13 @@ class CDeviceAccess {
   // Whether connection and open failures are logged at every attempt rather than once
   // until the next success.
   virtual bool RepeatsFailureReports() const { return false; }
-  // Waits for the stop or the time; true when stopped. The time is real: the data source's
-  // passes and settling waits follow the database, which a simulated tick does not move.
+  // Waits for the stop or the time; true when stopped. The time counts on the tick, so that a
+  // test on a simulated tick decides when the next pass or settling step comes; a stop ends
+  // the wait at once on either tick.
   bool WaitForStop(std::chrono::milliseconds time);
+  // A wait of the time inside a pass; true when the pass is to end (PassEnding), which a stop
+  // or a drain tells at once: a drain, which waits for the pass, never waits for the time.
+  bool WaitInPass(std::chrono::milliseconds time);
   bool Stopping() const;
   std::size_t QueuedCount() { return m_queue.Count(); }
   std::size_t TagCount();

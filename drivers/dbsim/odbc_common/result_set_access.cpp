@@ -408,7 +408,7 @@ void CQueryAccess::Process() {
   ServeAll(first, requery);
   EndPass();  // the trigger column's records were read ahead with the others
   if (triggerReads.empty()) return;
-  if (WaitForStop(kSettleStep) || PassEnding()) {
+  if (WaitInPass(kSettleStep)) {
     for (CScanTag* record : triggerReads) FwReleaseRequest(record);
     return;
   }

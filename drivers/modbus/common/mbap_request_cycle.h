@@ -16,11 +16,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <vector>
 
 #include "drivers/modbus/common/mbap_client.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 class CChannel;
@@ -60,7 +60,7 @@ class MbapRequestCycle final : public MbapClientOwner {
   MbapRequestCycle& operator=(const MbapRequestCycle&) = delete;
 
   // The lock the hooks run under, for the client's own steps off the cycle's threads.
-  std::mutex& Lock() { return m_lock; }
+  sync::OrderedMutex& Lock() { return m_lock; }
   void Tick();
   // Makes every socket slot at once; throws std::bad_alloc.
   void ReserveSockets() { m_sockets.resize(kTcpClientSlots); }
@@ -99,7 +99,9 @@ class MbapRequestCycle final : public MbapClientOwner {
   kit::EventLoop& m_loop;
   const UINT m_bindFailedMessage;
 
-  std::mutex m_lock;
+  // The channel's transaction state: taken under the driver's channel table by the tick, alone
+  // by the loop's thread, and held while a reply completes its request (the scan tag table).
+  sync::OrderedMutex m_lock{sync::LockLevel::kDriverChannel};
   std::vector<std::unique_ptr<MbapClient>> m_sockets;  // by slot
   State m_state = State::Idle;
   bool m_active = false;  // a transaction is in progress

@@ -1,6 +1,7 @@
 #include "drivers/modbus/drv_modbus_listen/image.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace nx::modbus_listen {
 namespace {

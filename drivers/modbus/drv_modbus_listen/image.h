@@ -11,10 +11,10 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "drivers/protocols/modbus/server.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 namespace nx::modbus_listen {
@@ -65,7 +65,8 @@ class CModbusSlaveImage final : public nx::modbus::DataMap {
  private:
   static std::size_t Index(Area area) { return static_cast<std::size_t>(area); }
 
-  std::mutex m_resizeLock;
+  // A leaf lock, held for one resize only.
+  nx::sync::OrderedMutex m_resizeLock{nx::sync::LockLevel::kDriverLeaf};
   DWORD m_size = 0;
   // Bits one per address (coils, inputs) and registers, by area; written flags by area.
   std::array<std::vector<std::uint8_t>, 2> m_bits;

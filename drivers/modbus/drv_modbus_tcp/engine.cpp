@@ -68,11 +68,11 @@ RequestWorker::~RequestWorker() {
   m_current = nullptr;
 }
 
-void RequestWorker::Tick() { m_cycle.Tick(); }
-
-bool RequestWorker::OnTick() {
+void RequestWorker::Tick() {
+  // The server's restart joins its threads and takes the server's own locks, which come before
+  // the cycle's: it runs before the cycle's lock is taken.
   if (DriverGlobals().TakeChanged()) RestartSlaveServer();
-  return true;
+  m_cycle.Tick();
 }
 
 void RequestWorker::OnIdle() {

@@ -52,7 +52,6 @@ class RequestWorker final : public modbus::MbapCycleClient {
   bool Generate(CDevice* device);
   bool IsGenerating();
 
-  bool OnTick() override;
   void OnIdle() override;
   void OnReply(std::span<const std::uint8_t> pdu) override;
   void OnFinishedByReply() override;

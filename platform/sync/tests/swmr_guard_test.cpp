@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/win/clock.h"
 
 namespace nx::sync {
 namespace {
@@ -54,6 +57,47 @@ TEST_F(SwmrGuardTest, ReaderTimesOutWhileAWriterIsInsideAndIsNotCounted) {
   leave.set_value();
   writer.join();
   EXPECT_TRUE(WriterCouldEnter()) << "the timed-out reader must not count as inside";
+}
+
+// A wait's time-out counts on the tick: on a simulated one it ends when the tick has moved past
+// it, not after its time of real waiting.
+TEST_F(SwmrGuardTest, TimedWaitsCountOnTheTick) {
+  struct Case {
+    const char* what;
+    bool holderWrites;  // what is inside while the other waits
+  };
+  for (const Case& c : {Case{"a reader waits for a writer", true}, Case{"a writer waits for a reader", false}}) {
+    SCOPED_TRACE(c.what);
+    nx::win::SimulatedTick tick(0xFFFFFFF0);
+    const nx::win::ScopedTickSource scope(tick);
+    std::promise<void> entered, leave;
+    std::thread holder([&] {
+      if (c.holderWrites) {
+        SWMRGWaitToWrite(&guard_, INFINITE);
+      } else {
+        SWMRGWaitToRead(&guard_, INFINITE);
+      }
+      entered.set_value();
+      leave.get_future().wait();
+      if (c.holderWrites) {
+        SWMRGDoneWriting(&guard_);
+      } else {
+        SWMRGDoneReading(&guard_);
+      }
+    });
+    entered.get_future().wait();
+    auto waited = std::async(std::launch::async, [&] {
+      return c.holderWrites ? SWMRGWaitToRead(&guard_, 2000) : SWMRGWaitToWrite(&guard_, 2000);
+    });
+    EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    tick.Advance(2000);
+    ASSERT_EQ(waited.wait_for(std::chrono::milliseconds(1000)), std::future_status::ready)
+        << "the tick has passed the time-out";
+    EXPECT_EQ(waited.get(), static_cast<DWORD>(WAIT_TIMEOUT));
+    leave.set_value();
+    holder.join();
+    EXPECT_TRUE(WriterCouldEnter()) << "the waiter that timed out holds nothing";
+  }
 }
 
 TEST_F(SwmrGuardTest, WritersExcludeReadersAndEachOther) {

@@ -7,11 +7,11 @@
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "platform/files/memory_file.h"
 #include "platform/mfc/cstring.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/sync/thread.h"
 #include "platform/win/time.h"
 #include "platform/win/types.h"
@@ -85,15 +85,17 @@ class CEventLogFile {
   void Wake();
   void MaintenanceLoop();
 
-  std::recursive_mutex m_lock;
+  // The log's own state, a leaf of the plug-in's inner locks: taken again by its holder (a
+  // selection's text reads its records), with only the wake lock taken under it.
+  nx::sync::OrderedRecursiveMutex m_lock{nx::sync::LockLevel::kLoggerState};
   CString m_path;
   bool m_open = false;
   DWORD m_limit = 0;
   CMemFile m_image{1024};
   std::vector<DWORD> m_offsets;
 
-  std::mutex m_wakeLock;
-  std::condition_variable m_wake;
+  nx::sync::OrderedMutex m_wakeLock{nx::sync::LockLevel::kLoggerState};
+  std::condition_variable_any m_wake;
   bool m_quit = false;
   bool m_refresh = false;
   std::shared_ptr<nx::sync::ThreadObject> m_thread;

@@ -154,15 +154,14 @@ bool UaServer::Start() {
   });
   m_services->SetSecurity(m_identity ? &*m_identity : nullptr, m_users,
                           [this](const std::string& text) { m_log(true, text); });
-  m_thread = std::thread([this] { Run(); });
-  return true;
+  return m_thread.Start([this] { Run(); });
 }
 
 void UaServer::Stop() {
-  if (m_thread.joinable()) {
+  if (m_thread.Owned()) {
     m_stopping = true;
     m_wake.Set();
-    m_thread.join();
+    m_thread.Join(INFINITE);
   }
   m_connections.clear();
   m_listeners.clear();

@@ -11,11 +11,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/net/io_wait.h"
 #include "platform/net/socket.h"
+#include "platform/sync/owned_thread.h"
 #include "plugins/uabridge/channel/ua_clock.h"
 #include "plugins/uabridge/server/server_config.h"
 #include "plugins/uabridge/server/ua_services.h"
@@ -102,7 +102,7 @@ class UaServer {
   net::WakeEvent m_wake;
   std::atomic<bool> m_stopping{false};
   std::atomic<bool> m_woken{false};
-  std::thread m_thread;
+  nx::sync::OwnedThread m_thread;
 };
 
 }  // namespace nx::ua

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/net/socket.h"
+#include "platform/win/clock.h"
 #include "plugins/uabridge/tests/ua_test_support.h"
 
 namespace nx::ua {
@@ -183,6 +184,22 @@ TEST_F(UaServerTest, StopEndsWithinItsBoundWhileClientsHangOn) {
     EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
     server.reset();
   }
+}
+
+// The server's time-outs (sessions, subscriptions, closing connections) follow the tick, so
+// that they run on a test's simulated tick, and its count goes on past the tick's wrap.
+TEST(UaSystemClockTest, CountsTheTickAcrossItsWrapAndNeverBackwards) {
+  nx::win::SimulatedTick tick(0xFFFFFFF0);
+  const nx::win::ScopedTickSource scope(tick);
+  SystemClock clock;
+  const std::uint64_t start = clock.SteadyMs();
+  EXPECT_NE(start, 0u) << "0 means a time not set";
+  tick.Advance(0x30);  // past the wrap
+  EXPECT_EQ(clock.SteadyMs() - start, 0x30u);
+  tick.Set(0x10);  // a reading older than the last, as another thread may see it
+  EXPECT_EQ(clock.SteadyMs() - start, 0x30u);
+  tick.Set(0x25);
+  EXPECT_EQ(clock.SteadyMs() - start, 0x35u);
 }
 
 }  // namespace

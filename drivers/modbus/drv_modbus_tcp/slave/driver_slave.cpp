@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
@@ -19,6 +20,7 @@
 #include "drivers/modbus/drv_modbus_tcp/tag_fields.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/clock.h"
 
 namespace nx::modbus_tcp {
@@ -68,8 +70,13 @@ struct DriverSlave {
 };
 
 // Guards the slave's life and its server's start and stop: a worker's restart may meet the
-// driver's start or stop.
-std::mutex g_lifecycle;
+// driver's start or stop. A worker's tick takes it under the channel table; the server's
+// own locks and its threads' ends come after it.
+sync::OrderedMutex g_lifecycle{sync::LockLevel::kDriverRegistry};
+// Guards the slave's pointer for the notes of a unit's use, which come from a tag's parse
+// (under the scan tag table) and from the configuration's ID checks at any time. Set and
+// cleared under g_lifecycle; the slave is made and destroyed outside it.
+sync::OrderedMutex g_slaveLock{sync::LockLevel::kDriverTagRegistry};
 std::unique_ptr<DriverSlave> g_slave;
 
 // Under g_lifecycle.
@@ -89,15 +96,25 @@ int MailboxEntryOf(modbus_slave::SlaveData& data, CDevice* device) {
 
 void StartDriverSlave() {
   std::lock_guard lock(g_lifecycle);
-  g_slave = std::make_unique<DriverSlave>();
+  auto made = std::make_unique<DriverSlave>();
+  std::unique_ptr<DriverSlave> old;
+  {
+    std::lock_guard slave(g_slaveLock);
+    old = std::exchange(g_slave, std::move(made));
+  }
+  old.reset();  // its server stops before the new one takes the port
   if (static_cast<int>(FwReadRegistryDword(u"EnableSlave", kEnableSlaveDefault)) <= 0) return;
   if (!StartServer(DriverGlobals().Get())) FwLogMessage(strings::kSlaveStartFailed);
 }
 
 void StopDriverSlave() {
   std::lock_guard lock(g_lifecycle);
-  if (g_slave) g_slave->server.Stop();
-  g_slave.reset();
+  std::unique_ptr<DriverSlave> stopped;
+  {
+    std::lock_guard slave(g_slaveLock);
+    stopped = std::move(g_slave);
+  }
+  stopped.reset();  // stops the server and joins its threads
 }
 
 void RestartSlaveServer() {
@@ -118,7 +135,7 @@ void RestartSlaveServer() {
 // Also called from the server's threads when a device's ID changes, whether or not the driver
 // runs.
 void NoteUnitAccess(std::uint8_t unit) {
-  std::lock_guard lock(g_lifecycle);
+  std::lock_guard lock(g_slaveLock);
   if (g_slave) g_slave->data.Maps().SetAccessTime(unit, GetTickCount());
 }
 

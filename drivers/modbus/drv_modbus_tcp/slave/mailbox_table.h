@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/sync/swmr_guard.h"
 
 namespace nx::modbus_slave {
@@ -70,7 +70,9 @@ class MailboxTable {
   // Grows the image to hold registers up to `end` (exclusive); false when it cannot.
   static bool Grow(Entry& entry, std::uint32_t end);
 
-  std::mutex m_lock;
+  // A leaf lock over the list of entries: a tag's parse adds under the scan tag table, the
+  // server's threads look up; no image's guard is taken under it.
+  sync::OrderedMutex m_lock{sync::LockLevel::kDriverLeaf};
   std::vector<std::unique_ptr<Entry>> m_entries;
 };
 

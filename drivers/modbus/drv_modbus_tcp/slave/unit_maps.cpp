@@ -1,6 +1,7 @@
 #include "drivers/modbus/drv_modbus_tcp/slave/unit_maps.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/win/clock.h"
 

@@ -8,11 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <vector>
 
 #include "drivers/protocols/modbus/server.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/sync/swmr_guard.h"
 #include "platform/win/types.h"
 
@@ -67,9 +67,11 @@ class UnitMaps {
   sync::SWMRG& Guard(Table table) { return m_guards[static_cast<std::size_t>(table)]; }
 
  private:
-  std::mutex m_allocation;
+  // Leaf locks: the server's threads, a tag's parse under the scan tag table and the
+  // configuration's ID checks take them for one look-up or change.
+  sync::OrderedMutex m_allocation{sync::LockLevel::kDriverLeaf};
   std::array<std::unique_ptr<UnitMap>, kUnitCount> m_maps;
-  mutable std::mutex m_accessLock;
+  mutable sync::OrderedMutex m_accessLock{sync::LockLevel::kDriverLeaf};
   std::array<DWORD, kUnitCount> m_accessTicks;
   std::array<sync::SWMRG, 4> m_guards;
 };
