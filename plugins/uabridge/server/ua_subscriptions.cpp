@@ -205,9 +205,10 @@ UaStatus UaServices::ForMonitoredItems(std::uint32_t channelId, const RequestHea
   StatusResultsResponse answer{Header(header), {}, {}};
   for (const std::uint32_t id : itemIds) {
     const auto found = ItemWithId(*subscription, id);
-    if (found != subscription->items.end())
-      apply(*subscription, static_cast<std::size_t>(found - subscription->items.begin()));
-    answer.results.push_back(found != subscription->items.end() ? status::kGood : status::kBadMonitoredItemIdInvalid);
+    // Told before `apply`, which may delete the item (and move the end onto it).
+    const bool exists = found != subscription->items.end();
+    if (exists) apply(*subscription, static_cast<std::size_t>(found - subscription->items.begin()));
+    answer.results.push_back(exists ? status::kGood : status::kBadMonitoredItemIdInvalid);
   }
   Respond(response, responseId, answer);
   return status::kGood;

@@ -243,6 +243,20 @@ TEST_F(UaSubscriptionTest, FiltersAndQueuesDecideWhatIsReported) {
   EXPECT_EQ(Monitor(id, "No.Such.Tag").statusCode, status::kBadNodeIdUnknown);
 }
 
+TEST_F(UaSubscriptionTest, ADeletedMonitoredItemIsReportedDeletedThoughItWasTheSubscriptionsLast) {
+  const std::uint32_t id = Subscribe().subscriptionId;
+  const MonitoredItemCreateResult item = Monitor(id, "Line.Pump.Speed");
+  DeleteMonitoredItemsRequest request;
+  request.requestHeader.authenticationToken = token;
+  request.subscriptionId = id;
+  request.monitoredItemIds = {item.monitoredItemId, item.monitoredItemId};
+  StatusResultsResponse response;
+  ASSERT_TRUE(
+      test::ResponseOf(Call(ids::kDeleteMonitoredItemsRequest, request), ids::kDeleteMonitoredItemsResponse, response));
+  EXPECT_EQ(response.results, (std::vector<UaStatus>{status::kGood, status::kBadMonitoredItemIdInvalid}));
+  EXPECT_EQ(host.activated, 0);
+}
+
 TEST_F(UaSubscriptionTest, AClientThatStopsPublishingOrAcknowledgingIsCleanedUp) {
   config.maxRetransmissionQueueSize = 3;
   const CreateSubscriptionResponse created = Subscribe(100, 5, 30);
