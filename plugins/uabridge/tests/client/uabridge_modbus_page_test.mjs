@@ -107,6 +107,24 @@ async function finishWizard(page, fields = {}) {
   assert.fail("the wizard never offered Finish");
 }
 
+// The channel chosen in the tree and deleted. A click on an item (or a menu) that the page
+// draws anew at that moment is lost with the old one: each step is done again until it shows.
+async function deleteChannel(page, name) {
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    await clickOn(page, treeItem(name));
+    const chosen = await page.waitForSelector(`${treeItem(name)}[contains(concat(' ', @class, ' '), ' selected ')]`,
+                                              { timeout: 1000 }).catch(() => null);
+    if (chosen === null) continue;
+    await chooseCommand(page, "Edit", "Delete").catch(() => {});
+    const yes = await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 3000 }).catch(() => null);
+    if (yes === null) continue;
+    await yes.click();
+    await page.waitForSelector(treeItem(name), { hidden: true, timeout: 10000 });
+    return;
+  }
+  assert.fail(`the channel ${name} could not be deleted`);
+}
+
 // Accepts on the peer address's `port` and passes every byte on to the slave; counts what the
 // server sends.
 function relay(port, slavePort) {
@@ -159,12 +177,7 @@ try {
     await page.goto(address);
     await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
     // The default project's channels go, so that the tree offers to add one.
-    for (const name of ["Simulator", "Memory"]) {
-      await clickOn(page, treeItem(name));
-      await chooseCommand(page, "Edit", "Delete");
-      await (await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 10000 })).click();
-      await page.waitForSelector(treeItem(name), { hidden: true, timeout: 10000 });
-    }
+    for (const name of ["Simulator", "Memory"]) await deleteChannel(page, name);
     await clickOn(page, addItem("channel"));
     await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
     await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, "Line");
