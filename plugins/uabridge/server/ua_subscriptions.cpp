@@ -203,12 +203,14 @@ UaStatus UaServices::ForMonitoredItems(std::uint32_t channelId, const RequestHea
   Subscription* subscription = SubscriptionFor(header, channelId, subscriptionId, error);
   if (subscription == nullptr) return Fault(response, header, error);
   if (itemIds.empty()) return Fault(response, header, status::kBadNothingToDo);
+  if (itemIds.size() > kMaxMonitoredItemsPerCall) return Fault(response, header, status::kBadTooManyOperations);
   StatusResultsResponse answer{Header(header), {}, {}};
   for (const std::uint32_t id : itemIds) {
     const auto found = ItemWithId(*subscription, id);
-    if (found != subscription->items.end())
-      apply(*subscription, static_cast<std::size_t>(found - subscription->items.begin()));
-    answer.results.push_back(found != subscription->items.end() ? status::kGood : status::kBadMonitoredItemIdInvalid);
+    // Told before `apply`, which may delete the item (and move the end onto it).
+    const bool exists = found != subscription->items.end();
+    if (exists) apply(*subscription, static_cast<std::size_t>(found - subscription->items.begin()));
+    answer.results.push_back(exists ? status::kGood : status::kBadMonitoredItemIdInvalid);
   }
   Respond(response, responseId, answer);
   return status::kGood;
@@ -301,6 +303,8 @@ UaStatus UaServices::CreateMonitoredItems(std::uint32_t channelId, Decoder& body
   if (!ValidTimestamps(timestamps))
     return Fault(response, request.requestHeader, status::kBadTimestampsToReturnInvalid);
   if (request.itemsToCreate.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
+  if (request.itemsToCreate.size() > kMaxMonitoredItemsPerCall)
+    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
   const ServerObject server{m_config, m_startTime, m_clock.Now()};
   CreateMonitoredItemsResponse answer;
   answer.responseHeader = Header(request.requestHeader);
@@ -357,6 +361,8 @@ UaStatus UaServices::ModifyMonitoredItems(std::uint32_t channelId, Decoder& body
   if (!ValidTimestamps(timestamps))
     return Fault(response, request.requestHeader, status::kBadTimestampsToReturnInvalid);
   if (request.itemsToModify.empty()) return Fault(response, request.requestHeader, status::kBadNothingToDo);
+  if (request.itemsToModify.size() > kMaxMonitoredItemsPerCall)
+    return Fault(response, request.requestHeader, status::kBadTooManyOperations);
   ModifyMonitoredItemsResponse answer;
   answer.responseHeader = Header(request.requestHeader);
   for (const MonitoredItemModifyRequest& modify : request.itemsToModify) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "plugins/uabridge/encoding/ua_subscription_structures.h"
+
 namespace nx::ua {
 namespace {
 
@@ -47,6 +49,7 @@ constexpr std::uint32_t kMaxNodesPerReadNode = 11705;
 constexpr std::uint32_t kMaxNodesPerWriteNode = 11707;
 constexpr std::uint32_t kMaxNodesPerBrowseNode = 11710;
 constexpr std::uint32_t kMaxNodesPerTranslateNode = 11712;
+constexpr std::uint32_t kMaxMonitoredItemsPerCallNode = 11714;
 
 constexpr std::int32_t kScalar = -1;
 constexpr std::int32_t kOneDimension = 1;
@@ -227,7 +230,8 @@ std::vector<StandardNode> MakeNodes() {
              {{kHasProperty, kMaxNodesPerReadNode},
               {kHasProperty, kMaxNodesPerWriteNode},
               {kHasProperty, kMaxNodesPerBrowseNode},
-              {kHasProperty, kMaxNodesPerTranslateNode}}),
+              {kHasProperty, kMaxNodesPerTranslateNode},
+              {kHasProperty, kMaxMonitoredItemsPerCallNode}}),
       Property(kMaxNodesPerReadNode, "MaxNodesPerRead", BuiltInId(BuiltIn::UInt32), kScalar,
                CallLimit<ReadValueId>(kMaxNodesPerRead)),
       Property(kMaxNodesPerWriteNode, "MaxNodesPerWrite", BuiltInId(BuiltIn::UInt32), kScalar,
@@ -236,6 +240,8 @@ std::vector<StandardNode> MakeNodes() {
                CallLimit<BrowseDescription>(kMaxNodesPerBrowse)),
       Property(kMaxNodesPerTranslateNode, "MaxNodesPerTranslateBrowsePathsToNodeIds", BuiltInId(BuiltIn::UInt32),
                kScalar, CallLimit<BrowsePath>(kMaxNodesPerTranslate)),
+      Property(kMaxMonitoredItemsPerCallNode, "MaxMonitoredItemsPerCall", BuiltInId(BuiltIn::UInt32), kScalar,
+               CallLimit<MonitoredItemCreateRequest>(kMaxMonitoredItemsPerCall)),
 
       Type(kBaseObjectType, NodeClass::ObjectType, "BaseObjectType", false,
            {kFolderType, kServerType, kServerCapabilitiesType, kOperationLimitsType}),

@@ -72,6 +72,7 @@ inline constexpr std::uint32_t kMaxNodesPerRead = 20000;
 inline constexpr std::uint32_t kMaxNodesPerWrite = 10000;
 inline constexpr std::uint32_t kMaxNodesPerBrowse = 5000;
 inline constexpr std::uint32_t kMaxNodesPerTranslate = 5000;
+inline constexpr std::uint32_t kMaxMonitoredItemsPerCall = 10000;
 // Continuation points one session may hold at once.
 inline constexpr std::uint16_t kMaxBrowseContinuationPoints = 10;
 

@@ -4,6 +4,7 @@
 // Republish, and the clean-up of subscriptions whose client is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -241,6 +242,89 @@ TEST_F(UaSubscriptionTest, FiltersAndQueuesDecideWhatIsReported) {
   const DataChangeFilter negative{DataChangeTrigger::StatusValue, DeadbandType::Absolute, -1};
   EXPECT_EQ(Monitor(id, "Line.Pump.Speed", 1, true, &negative).statusCode, status::kBadDeadbandFilterInvalid);
   EXPECT_EQ(Monitor(id, "No.Such.Tag").statusCode, status::kBadNodeIdUnknown);
+}
+
+TEST_F(UaSubscriptionTest, ADeletedMonitoredItemIsReportedDeletedThoughItWasTheSubscriptionsLast) {
+  const std::uint32_t id = Subscribe().subscriptionId;
+  const MonitoredItemCreateResult item = Monitor(id, "Line.Pump.Speed");
+  DeleteMonitoredItemsRequest request;
+  request.requestHeader.authenticationToken = token;
+  request.subscriptionId = id;
+  request.monitoredItemIds = {item.monitoredItemId, item.monitoredItemId};
+  StatusResultsResponse response;
+  ASSERT_TRUE(
+      test::ResponseOf(Call(ids::kDeleteMonitoredItemsRequest, request), ids::kDeleteMonitoredItemsResponse, response));
+  EXPECT_EQ(response.results, (std::vector<UaStatus>{status::kGood, status::kBadMonitoredItemIdInvalid}));
+  EXPECT_EQ(host.activated, 0);
+}
+
+TEST_F(UaSubscriptionTest, MonitoredItemCallsAreBoundedAsServerCapabilitiesAnnounces) {
+  const auto announced = [this] {
+    ReadRequest read;
+    read.requestHeader.authenticationToken = token;
+    read.nodesToRead.push_back({NodeId::Numeric(0, 11714), kAttributeValue, {}, {}});  // MaxMonitoredItemsPerCall
+    ReadResponse response;
+    EXPECT_TRUE(test::ResponseOf(Call(ids::kReadRequest, read), ids::kReadResponse, response));
+    const bool served = response.results.size() == 1 && response.results[0].value.has_value();
+    EXPECT_TRUE(served) << "ServerCapabilities holds MaxMonitoredItemsPerCall";
+    return served ? std::get<std::uint32_t>(response.results[0].value->values[0]) : 0u;
+  };
+  const std::uint32_t id = Subscribe().subscriptionId;
+  const auto create = [this, id](std::size_t count) {
+    CreateMonitoredItemsRequest request;
+    request.requestHeader.authenticationToken = token;
+    request.subscriptionId = id;
+    MonitoredItemCreateRequest item;
+    item.itemToMonitor = {TagNodeId("Line.Pump.Speed"), kAttributeValue, {}, {}};
+    item.requestedParameters = {1, 100, {}, 1, true};
+    request.itemsToCreate.assign(count, item);
+    return request;
+  };
+  // As many items as announced decode within the decoding budget and are all monitored.
+  const std::uint32_t bound = announced();
+  EXPECT_GE(bound, 1000u);
+  EXPECT_LT(bound, kMaxMonitoredItemsPerCall);
+  CreateMonitoredItemsResponse created;
+  ASSERT_TRUE(test::ResponseOf(Call(ids::kCreateMonitoredItemsRequest, create(bound)),
+                               ids::kCreateMonitoredItemsResponse, created));
+  ASSERT_EQ(created.results.size(), bound);
+  EXPECT_TRUE(std::all_of(created.results.begin(), created.results.end(),
+                          [](const MonitoredItemCreateResult& result) { return result.statusCode == status::kGood; }));
+
+  // A budget that decodes more: the call's own bound is announced, and a call of more items
+  // is refused whole, whichever monitored-item service it is.
+  config.connection.decode.maxAlloc = limits.maxAlloc = 64u << 20;
+  EXPECT_EQ(announced(), kMaxMonitoredItemsPerCall);
+  const std::size_t over = kMaxMonitoredItemsPerCall + 1;
+  EXPECT_EQ(test::FaultOf(Call(ids::kCreateMonitoredItemsRequest, create(over))), status::kBadTooManyOperations);
+  ModifyMonitoredItemsRequest modify;
+  modify.requestHeader.authenticationToken = token;
+  modify.subscriptionId = id;
+  modify.itemsToModify.assign(over,
+                              MonitoredItemModifyRequest{created.results[0].monitoredItemId, {1, 200, {}, 1, true}});
+  EXPECT_EQ(test::FaultOf(Call(ids::kModifyMonitoredItemsRequest, modify)), status::kBadTooManyOperations);
+  const std::vector<std::uint32_t> many(over, created.results[0].monitoredItemId);
+  SetMonitoringModeRequest mode;
+  mode.requestHeader.authenticationToken = token;
+  mode.subscriptionId = id;
+  mode.monitoringMode = MonitoringMode::Disabled;
+  mode.monitoredItemIds = many;
+  EXPECT_EQ(test::FaultOf(Call(ids::kSetMonitoringModeRequest, mode)), status::kBadTooManyOperations);
+  DeleteMonitoredItemsRequest remove;
+  remove.requestHeader.authenticationToken = token;
+  remove.subscriptionId = id;
+  remove.monitoredItemIds = many;
+  EXPECT_EQ(test::FaultOf(Call(ids::kDeleteMonitoredItemsRequest, remove)), status::kBadTooManyOperations);
+
+  // The refused calls changed nothing: the items are there and go with one call.
+  remove.monitoredItemIds.clear();
+  for (const MonitoredItemCreateResult& result : created.results)
+    remove.monitoredItemIds.push_back(result.monitoredItemId);
+  StatusResultsResponse removed;
+  ASSERT_TRUE(
+      test::ResponseOf(Call(ids::kDeleteMonitoredItemsRequest, remove), ids::kDeleteMonitoredItemsResponse, removed));
+  EXPECT_EQ(static_cast<std::size_t>(std::count(removed.results.begin(), removed.results.end(), status::kGood)), bound);
+  EXPECT_EQ(host.activated, 0);
 }
 
 TEST_F(UaSubscriptionTest, AClientThatStopsPublishingOrAcknowledgingIsCleanedUp) {

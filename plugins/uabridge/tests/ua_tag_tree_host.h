@@ -142,7 +142,7 @@ class TagTreeFixture : public ::testing::Test {
   template <typename T>
   std::vector<std::uint8_t> Call(std::uint32_t encodingId, const T& request, UaStatus expected = status::kGood) {
     std::vector<std::uint8_t> body = RequestBody(encodingId, request);
-    Decoder d(body, DecodeLimits{});
+    Decoder d(body, limits);
     NodeId type;
     Read(d, type);
     std::vector<std::uint8_t> out;
@@ -152,6 +152,7 @@ class TagTreeFixture : public ::testing::Test {
   }
 
   ServerConfig config;
+  DecodeLimits limits;  // what the connection lets a request decode to
   ManualClock clock;
   TagTreeHost host;
   std::unique_ptr<UaServices> services;

@@ -26,8 +26,8 @@ export function freePort() {
 
 // A program folder under a new temporary root: nexhost copied from `built`, its modules,
 // projects and page linked, and an ini file with a page on any port, the endpoint `url` and
-// the "OPC UA" lines `uaSettings`. The projects folder is copied when `ownProjects` is set, so
-// that the test may save into it.
+// the "OPC UA" lines `uaSettings`. With `ownProjects` the projects folder is a new, empty one
+// of its own (the server then starts on an empty project, and the test may save into it).
 export function uaProgramFolder(built, prefix, url, uaSettings = "", ownProjects = false) {
   const root = mkdtempSync(join(tmpdir(), prefix));
   const folder = join(root, "bin");

@@ -6,7 +6,9 @@
 // are gone. The project's tags are an address space under Objects: a client browses the whole
 // tree (a few references at a time, through continuation points), reads every tag's value,
 // data type and access level, writes a memory tag and reads it back, and is refused a write
-// to a read-only tag and a read of a node that does not exist.
+// to a read-only tag and a read of a node that does not exist. A subscription makes the
+// simulator's device scan its tags and its deletion stops that, as the channel's statistics
+// tags show.
 //   node uabridge_client_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when node-opcua-client is missing (run npm ci in this folder).
 import assert from "node:assert/strict";
@@ -242,6 +244,57 @@ try {
     }
   });
 
+  // Before any check reads the simulator's tags (a read keeps its tag scanned for a minute).
+  await check("a subscription makes the device scan its tags and its deletion stops it, as the channel's statistics show", async () => {
+    const client = newClient();
+    await within(10000, "connect", client.connect(url));
+    try {
+      const session = await within(10000, "create session", client.createSession());
+      const diagnostics = "ns=1;s=Simulator._System._EnableDiagnostics";
+      const enable = (on) => within(5000, "write", session.write({
+        nodeId: diagnostics, attributeId: AttributeIds.Value, value: { value: { dataType: DataType.Boolean, value: on } },
+      }));
+      assert.equal((await enable(true)).name, "Good");
+      // The counter tag's item follows every count: its value is never older than a minute.
+      const goodReads = async () => {
+        const read = await within(5000, "read", session.read(
+          { nodeId: "ns=1;s=Simulator._Statistics._SuccessfulReads", attributeId: AttributeIds.Value }, 60000));
+        assert.equal(read.statusCode.name, "Good", "the channel's count of good reads");
+        return read.value.value;
+      };
+      const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+      const idle = await goodReads();
+      await pause(1000);
+      assert.equal(await goodReads(), idle, "nothing is scanned before a client asks");
+
+      const subscription = ClientSubscription.create(session, {
+        requestedPublishingInterval: 100, requestedLifetimeCount: 100, requestedMaxKeepAliveCount: 10, publishingEnabled: true,
+      });
+      await within(5000, "subscribe", new Promise((resolve) => subscription.on("started", resolve)));
+      let changes = 0;
+      for (const tag of ["Functions.Ramp", "Registers.Register1"]) {
+        const item = ClientMonitoredItem.create(subscription, { nodeId: `ns=1;s=Simulator.${tag}`, attributeId: AttributeIds.Value },
+          { samplingInterval: 100, queueSize: 10 }, TimestampsToReturn.Both);
+        item.on("changed", () => ++changes);
+      }
+      await pause(2000);
+      const scanning = await goodReads();
+      // Two tags at 100 ms for two seconds: some forty reads, whatever the blocks.
+      assert.ok(scanning - idle >= 10, `the device is scanned while subscribed (${scanning - idle} reads)`);
+      assert.ok(changes > 0, "the subscription reported changes");
+
+      await within(5000, "terminate", subscription.terminate());
+      await pause(500);  // a read already under way completes
+      const stopped = await goodReads();
+      await pause(1500);
+      assert.equal(await goodReads(), stopped, "no reads once the subscription is deleted");
+      assert.equal((await enable(false)).name, "Good");
+      await within(5000, "close session", session.close());
+    } finally {
+      await within(5000, "disconnect", client.disconnect());
+    }
+  });
+
   await check("a client browses the project's tags from Objects down, reads them and writes a memory tag", async () => {
     const client = newClient();
     await within(10000, "connect", client.connect(url));
@@ -317,6 +370,8 @@ try {
 
       const limits = await within(5000, "read", session.read({ nodeId: "i=11705", attributeId: AttributeIds.Value }));
       assert.ok(limits.value.value >= 1000 && limits.value.value <= 20000, `MaxNodesPerRead ${limits.value.value}`);
+      const perCall = await within(5000, "read", session.read({ nodeId: "i=11714", attributeId: AttributeIds.Value }));
+      assert.ok(perCall.value.value >= 1000 && perCall.value.value <= 10000, `MaxMonitoredItemsPerCall ${perCall.value.value}`);
       await within(5000, "close session", session.close());
     } finally {
       await within(5000, "disconnect", client.disconnect());

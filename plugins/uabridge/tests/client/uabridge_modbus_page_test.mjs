@@ -4,8 +4,12 @@
 // device on it at pymodbus's TCP server, through a relay that counts what the server sends
 // the device. Nothing reaches the device until node-opcua's client reads a holding register
 // of it by its address; the value read is what the slave holds.
+// A Modbus device whose ID names this computer (any 127.x address among them) is the
+// driver's own local slave, served from its memory: so the whole test runs in a network
+// namespace of its own, whose loopback also holds the relay's address.
 //   node uabridge_modbus_page_test.mjs PROGRAM_FOLDER
-// Exits 77 (skipped) when node-opcua-client, chromium, puppeteer-core or pymodbus is missing.
+// Exits 77 (skipped) when node-opcua-client, chromium, puppeteer-core or pymodbus is missing,
+// or where no network namespace can be made (unshare and ip, as root).
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { rmSync } from "node:fs";
@@ -16,6 +20,19 @@ import { fileURLToPath } from "node:url";
 import { loadPuppeteer, startProgram, withBrowser } from "../../../../platform/ui_web/tests/browser/harness.mjs";
 import { chooseCommand, clickOn, control, expand, pause, treeItem } from "../../../../tests/end_to_end/main_window_page.mjs";
 import { freePort, uaProgramFolder, within } from "./ua_program.mjs";
+
+const kPeerAddress = "10.77.0.2";
+const kInNamespace = "NX_UABRIDGE_PRIVATE_NETWORK";
+if (process.env[kInNamespace] !== "1") {
+  const setUp = `ip link set lo up && ip addr add ${kPeerAddress}/32 dev lo`;
+  if (spawnSync("unshare", ["--net", "sh", "-c", setUp], { stdio: "ignore" }).status !== 0) {
+    console.log("SKIPPED: no network namespace of its own (unshare --net and ip, as root)");
+    process.exit(77);
+  }
+  const inner = spawnSync("unshare", ["--net", "sh", "-c", `${setUp} && exec "$0" "$@"`, process.execPath, ...process.argv.slice(1)],
+                          { stdio: "inherit", env: { ...process.env, [kInNamespace]: "1" } });
+  process.exit(inner.status ?? 1);
+}
 
 const here = dirname(fileURLToPath(import.meta.url));
 const require = createRequire(join(here, "package.json"));
@@ -90,7 +107,26 @@ async function finishWizard(page, fields = {}) {
   assert.fail("the wizard never offered Finish");
 }
 
-// Accepts on `port` and passes every byte on to the slave; counts what the server sends.
+// The channel chosen in the tree and deleted. A click on an item (or a menu) that the page
+// draws anew at that moment is lost with the old one: each step is done again until it shows.
+async function deleteChannel(page, name) {
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    await clickOn(page, treeItem(name));
+    const chosen = await page.waitForSelector(`${treeItem(name)}[contains(concat(' ', @class, ' '), ' selected ')]`,
+                                              { timeout: 1000 }).catch(() => null);
+    if (chosen === null) continue;
+    await chooseCommand(page, "Edit", "Delete").catch(() => {});
+    const yes = await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 3000 }).catch(() => null);
+    if (yes === null) continue;
+    await yes.click();
+    await page.waitForSelector(treeItem(name), { hidden: true, timeout: 10000 });
+    return;
+  }
+  assert.fail(`the channel ${name} could not be deleted`);
+}
+
+// Accepts on the peer address's `port` and passes every byte on to the slave; counts what the
+// server sends.
 function relay(port, slavePort) {
   const state = { toDevice: 0, server: null };
   state.server = createServer((client) => {
@@ -105,7 +141,7 @@ function relay(port, slavePort) {
     client.on("error", () => device.destroy());
     device.on("error", () => client.destroy());
   });
-  return new Promise((resolve) => state.server.listen(port, "127.0.0.1", () => resolve(state)));
+  return new Promise((resolve) => state.server.listen(port, kPeerAddress, () => resolve(state)));
 }
 
 async function listening(port) {
@@ -139,13 +175,9 @@ try {
   await withBrowser(puppeteer, program, async (browser) => {
     const page = await browser.newPage();
     await page.goto(address);
+    await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
     // The default project's channels go, so that the tree offers to add one.
-    for (const name of ["Simulator", "Memory"]) {
-      await clickOn(page, treeItem(name));
-      await chooseCommand(page, "Edit", "Delete");
-      await (await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 10000 })).click();
-      await page.waitForSelector(treeItem(name), { hidden: true, timeout: 10000 });
-    }
+    for (const name of ["Simulator", "Memory"]) await deleteChannel(page, name);
     await clickOn(page, addItem("channel"));
     await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
     await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, "Line");
@@ -158,7 +190,7 @@ try {
     await clickOn(page, addItem("device"));
     await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
     await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, "PLC");
-    await finishWizard(page, { [DEVICE_ID_EDIT]: "<127.0.0.1>.1", [PORT_EDIT]: String(relayPort) });
+    await finishWizard(page, { [DEVICE_ID_EDIT]: `<${kPeerAddress}>.1`, [PORT_EDIT]: String(relayPort) });
     await page.waitForSelector(treeItem("PLC"), { timeout: 10000 });
 
     // No client has the tag yet: the device is left alone.
