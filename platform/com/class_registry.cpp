@@ -33,6 +33,9 @@ struct ClassTable {
   nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kPlatformState};
   std::vector<Registration> registrations;  // oldest first
   DWORD lastCookie = 0;
+  // A test's other computer and the classes it serves.
+  std::u16string remoteMachine;
+  std::vector<Registration> remoteRegistrations;
 };
 
 ClassTable& Classes() {
@@ -46,10 +49,15 @@ ClassTable& Classes() {
   return table;
 }
 
+std::u16string_view MachineName(const COSERVERINFO* serverInfo) {
+  std::u16string_view name = serverInfo != nullptr && serverInfo->pwszName != nullptr ? serverInfo->pwszName : u"";
+  while (!name.empty() && name.front() == u'\\') name.remove_prefix(1);
+  return name;
+}
+
 bool IsThisMachine(const COSERVERINFO* serverInfo) {
   if (serverInfo == nullptr || serverInfo->pwszName == nullptr) return true;
-  std::u16string_view name = serverInfo->pwszName;
-  while (!name.empty() && name.front() == u'\\') name.remove_prefix(1);
+  const std::u16string_view name = MachineName(serverInfo);
   if (name.empty() || nx::text::CompareNoCase(name, u"localhost") == 0 || name == u"127.0.0.1") return true;
   std::string host;
   return nx::net::LocalHostName(host) == 0 && nx::text::CompareNoCase(name, nx::text::Utf8ToUtf16(host)) == 0;
@@ -64,7 +72,19 @@ struct Activation {
 
 HRESULT FindClassObject(REFCLSID clsid, DWORD clsContext, const COSERVERINFO* serverInfo, Activation& found) {
   if (!nx::com::CanUseCom()) return CO_E_NOTINITIALIZED;
-  if (!IsThisMachine(serverInfo)) return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+  if (!IsThisMachine(serverInfo)) {
+    ClassTable& table = Classes();
+    std::lock_guard lock(table.mutex);
+    const bool served = !table.remoteMachine.empty() && (clsContext & CLSCTX_REMOTE_SERVER) != 0 &&
+                        nx::text::CompareNoCase(MachineName(serverInfo), table.remoteMachine) == 0;
+    if (!served) return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+    const auto newest = std::find_if(table.remoteRegistrations.rbegin(), table.remoteRegistrations.rend(),
+                                     [&](const Registration& r) { return r.clsid == clsid; });
+    if (newest == table.remoteRegistrations.rend()) return REGDB_E_CLASSNOTREG;
+    found.classObject = newest->classObject;
+    found.behindBoundary = true;
+    return S_OK;
+  }
   // A remote request that names this machine is served as a local one.
   if ((clsContext & CLSCTX_REMOTE_SERVER) != 0) clsContext |= CLSCTX_LOCAL_SERVER;
   ClassTable& table = Classes();
@@ -90,6 +110,33 @@ std::u16string ClassKeyPath(REFCLSID clsid) {
 }
 
 }  // namespace
+
+namespace nx::com {
+
+ScopedRemoteMachine::ScopedRemoteMachine(std::u16string_view machine) {
+  ClassTable& table = Classes();
+  std::lock_guard lock(table.mutex);
+  table.remoteMachine = std::u16string(machine);
+}
+
+ScopedRemoteMachine::~ScopedRemoteMachine() {
+  std::vector<Registration> released;
+  {
+    ClassTable& table = Classes();
+    std::lock_guard lock(table.mutex);
+    table.remoteMachine.clear();
+    released.swap(table.remoteRegistrations);
+  }
+}
+
+void ScopedRemoteMachine::Register(REFCLSID clsid, IUnknown* classObject) {
+  ClassTable& table = Classes();
+  std::lock_guard lock(table.mutex);
+  table.remoteRegistrations.push_back(
+      Registration{0, clsid, ComPtr<IUnknown>::Share(classObject), CLSCTX_REMOTE_SERVER});
+}
+
+}  // namespace nx::com
 
 HRESULT CoRegisterClassObject(REFCLSID clsid, LPUNKNOWN classObject, DWORD clsContext, DWORD, DWORD* cookie) {
   if (classObject == nullptr || cookie == nullptr) return E_INVALIDARG;
