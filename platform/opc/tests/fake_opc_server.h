@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,6 +29,7 @@
 #include "platform/opc/opc_common.h"
 #include "platform/opc/opc_da.h"
 #include "platform/opc/opc_errors.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/ui/clipboard_formats.h"
 #include "tests/sim/call_site.h"
 
@@ -40,9 +42,15 @@ using com::ComPtr;
 inline constexpr CLSID CLSID_FakeOpcServer{
     0x6A1F0300, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x30}};
 
+// What every server and group of one factory share: counts of destroyed objects and the
+// server's address space as the test sets it before any client connects.
 struct Counters {
   std::atomic<int> serversDestroyed{0};
   std::atomic<int> groupsDestroyed{0};
+  // The canonical type of an item ID (VT_BSTR when not listed).
+  std::map<std::u16string, VARTYPE> canonicalTypes;
+  // Groups answer no IOPCDataCallback connection point: clients take the OPC DA 1.0 path.
+  bool refuseDataCallback = false;
 };
 
 // What the plan makes of call `name`: its result code in place of the server's own, after a
@@ -67,7 +75,9 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
     if (iid == IID_IDataObject) return AnswerInterface(static_cast<IDataObject*>(this), object);
     if (iid == IID_IOPCItemMgt) return AnswerInterface(static_cast<IOPCItemMgt*>(this), object);
     if (iid == IID_IOPCAsyncIO2) return AnswerInterface(static_cast<IOPCAsyncIO2*>(this), object);
-    if (iid == IID_IConnectionPointContainer) return AnswerInterface(&m_container, object);
+    if (iid == IID_IConnectionPointContainer && !m_counters.refuseDataCallback) {
+      return AnswerInterface(&m_container, object);
+    }
     return AnswerInterface(nullptr, object);
   }
 
@@ -89,13 +99,33 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
         continue;
       }
       (*results)[i].hServer = ++m_lastItem;
-      (*results)[i].vtCanonicalDataType = VT_BSTR;
+      const auto canonical = m_counters.canonicalTypes.find(id);
+      (*results)[i].vtCanonicalDataType = canonical != m_counters.canonicalTypes.end() ? canonical->second : VT_BSTR;
       (*results)[i].dwAccessRights = OPC_READABLE | OPC_WRITEABLE;
+      std::lock_guard lock(m_itemsLock);
+      m_items[(*results)[i].hServer] = Item{id, items[i].hClient};
     }
     return all;
   }
   HRESULT ValidateItems(DWORD, OPCITEMDEF*, BOOL, OPCITEMRESULT**, HRESULT**) override { return E_NOTIMPL; }
-  HRESULT RemoveItems(DWORD, OPCHANDLE*, HRESULT**) override { return E_NOTIMPL; }
+  // Each call is "RemoveItems", with the item IDs in its text.
+  HRESULT RemoveItems(DWORD count, OPCHANDLE* serverItems, HRESULT** errors) override {
+    std::string text = "RemoveItems";
+    {
+      std::lock_guard lock(m_itemsLock);
+      for (DWORD i = 0; serverItems != nullptr && i < count; ++i) {
+        const auto found = m_items.find(serverItems[i]);
+        if (found != m_items.end()) text += " " + std::string(found->second.id.begin(), found->second.id.end());
+      }
+    }
+    if (auto planned = Planned(m_calls, "RemoveItems", text)) return *planned;
+    if (count == 0 || serverItems == nullptr || errors == nullptr) return E_INVALIDARG;
+    *errors = static_cast<HRESULT*>(CoTaskMemAlloc(count * sizeof(HRESULT)));
+    if (*errors == nullptr) return E_OUTOFMEMORY;
+    std::lock_guard lock(m_itemsLock);
+    for (DWORD i = 0; i < count; ++i) (*errors)[i] = m_items.erase(serverItems[i]) != 0 ? S_OK : OPC_E_INVALIDHANDLE;
+    return S_OK;
+  }
   HRESULT SetActiveState(DWORD, OPCHANDLE*, BOOL, HRESULT**) override { return E_NOTIMPL; }
   HRESULT SetClientHandles(DWORD, OPCHANDLE*, OPCHANDLE*, HRESULT**) override { return E_NOTIMPL; }
   HRESULT SetDatatypes(DWORD, OPCHANDLE*, VARTYPE*, HRESULT**) override { return E_NOTIMPL; }
@@ -128,17 +158,98 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
                              values.data(), qualities.data(), times.data(), results.data());
       }
     };
-    if (outcome.callbackAfterMs == 0) {
-      complete();
-    } else {
-      m_late.emplace_back([complete, delay = outcome.callbackAfterMs] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        complete();
-      });
-    }
+    Deliver(outcome, complete);
     return S_OK;
   }
-  HRESULT Write(DWORD, OPCHANDLE*, VARIANT*, DWORD, DWORD*, HRESULT**) override { return E_NOTIMPL; }
+  // Writes: the call "Write"; each item's refusal at the request from the plan of "WriteItem
+  // <id>" and its completion's error from that of "WriteResult <id>"; the completion comes at
+  // once, late or never, as the plan of "Write" says. The values are kept by item ID.
+  HRESULT Write(DWORD count, OPCHANDLE* serverItems, VARIANT* values, DWORD transactionId, DWORD* cancelId,
+                HRESULT** errors) override {
+    const sim::CallOutcome outcome = m_calls.Enter("Write", "Write " + std::to_string(count));
+    if (outcome.result) return static_cast<HRESULT>(*outcome.result);
+    if (count == 0 || serverItems == nullptr || values == nullptr || cancelId == nullptr || errors == nullptr) {
+      return E_INVALIDARG;
+    }
+    *errors = static_cast<HRESULT*>(CoTaskMemAlloc(count * sizeof(HRESULT)));
+    if (*errors == nullptr) return E_OUTOFMEMORY;
+    *cancelId = transactionId;
+    std::vector<OPCHANDLE> clients;
+    std::vector<HRESULT> results;
+    HRESULT all = S_OK;
+    for (DWORD i = 0; i < count; ++i) {
+      Item item;
+      {
+        std::lock_guard lock(m_itemsLock);
+        const auto found = m_items.find(serverItems[i]);
+        if (found != m_items.end()) item = found->second;
+      }
+      const std::string id(item.id.begin(), item.id.end());
+      (*errors)[i] =
+          item.id.empty() ? OPC_E_INVALIDHANDLE : Planned(m_calls, "WriteItem", "WriteItem " + id).value_or(S_OK);
+      if (FAILED((*errors)[i])) {
+        all = S_FALSE;
+        continue;
+      }
+      {
+        std::lock_guard lock(m_itemsLock);
+        VariantCopy(&m_written[item.id], &values[i]);
+      }
+      clients.push_back(item.client);
+      results.push_back(Planned(m_calls, "WriteResult", "WriteResult " + id).value_or(S_OK));
+    }
+    if (!outcome.callback || clients.empty()) return all;
+    auto complete = [this, transactionId, clients, results, sinks = m_dataCallbackPoint.Sinks<IOPCDataCallback>()] {
+      std::vector<OPCHANDLE> handles = clients;
+      std::vector<HRESULT> codes = results;
+      for (const auto& sink : sinks) {
+        sink->OnWriteComplete(transactionId, m_clientGroup, S_OK, static_cast<DWORD>(handles.size()), handles.data(),
+                              codes.data());
+      }
+    };
+    Deliver(outcome, complete);
+    return all;
+  }
+
+  // The value last written to an item (VT_EMPTY when none was).
+  VARIANT Written(const std::u16string& itemId) {
+    std::lock_guard lock(m_itemsLock);
+    VARIANT copy;
+    VariantInit(&copy);
+    const auto found = m_written.find(itemId);
+    if (found != m_written.end()) VariantCopy(&copy, &found->second);
+    return copy;
+  }
+
+  // The client's handle of an item ID (0 when it has no such item).
+  OPCHANDLE ClientOf(const std::u16string& itemId) {
+    std::lock_guard lock(m_itemsLock);
+    for (const auto& [server, item] : m_items) {
+      if (item.id == itemId) return item.client;
+    }
+    return 0;
+  }
+  std::size_t ItemCount() {
+    std::lock_guard lock(m_itemsLock);
+    return m_items.size();
+  }
+
+  // An OPC DA 2.0 data change of the items of `clients`, each with `value`: the sinks'
+  // answer (the last one's).
+  HRESULT SendDataChange(std::vector<OPCHANDLE> clients, const VARIANT& value, WORD quality,
+                         std::optional<OPCHANDLE> group = std::nullopt) {
+    std::vector<VARIANT> values(clients.size(), value);
+    std::vector<WORD> qualities(clients.size(), quality);
+    std::vector<FILETIME> times(clients.size(), FILETIME{3, 4});
+    std::vector<HRESULT> errors(clients.size(), S_OK);
+    HRESULT answer = S_OK;
+    for (const auto& sink : m_dataCallbackPoint.Sinks<IOPCDataCallback>()) {
+      answer = sink->OnDataChange(0, group.value_or(m_clientGroup), S_OK, S_OK, static_cast<DWORD>(clients.size()),
+                                  clients.data(), values.data(), qualities.data(), times.data(), errors.data());
+    }
+    return answer;
+  }
+  OPCHANDLE ClientGroup() const { return m_clientGroup; }
   HRESULT Refresh2(OPCDATASOURCE, DWORD, DWORD*) override { return E_NOTIMPL; }
   HRESULT Cancel2(DWORD) override { return E_NOTIMPL; }
   HRESULT SetEnable(BOOL) override { return E_NOTIMPL; }
@@ -220,7 +331,26 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
  private:
   ~FakeGroup() override {
     for (std::thread& late : m_late) late.join();
+    for (auto& [id, value] : m_written) VariantClear(&value);
     ++m_counters.groupsDestroyed;
+  }
+
+  struct Item {
+    std::u16string id;
+    OPCHANDLE client = 0;
+  };
+
+  // A completion at once, or late on a thread of its own, as the call's outcome says.
+  template <typename Completion>
+  void Deliver(const sim::CallOutcome& outcome, Completion complete) {
+    if (outcome.callbackAfterMs == 0) {
+      complete();
+      return;
+    }
+    m_late.emplace_back([complete, delay = outcome.callbackAfterMs] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      complete();
+    });
   }
 
   Counters& m_counters;
@@ -228,6 +358,9 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
   std::u16string m_name;
   OPCHANDLE m_clientGroup;
   OPCHANDLE m_lastItem = 0;
+  sync::OrderedMutex m_itemsLock{sync::LockLevel::kDriverLeaf};
+  std::map<OPCHANDLE, Item> m_items;
+  std::map<std::u16string, VARIANT> m_written;
   ComPtr<IAdviseSink> m_dataSink;
   com::ConnectionPointContainer m_container{*static_cast<IOPCGroupStateMgt*>(this)};
   com::ConnectionPoint m_dataCallbackPoint{*static_cast<IOPCGroupStateMgt*>(this), m_container, IID_IOPCDataCallback,
@@ -259,6 +392,7 @@ class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
     if (FAILED(result)) return result;
     *serverGroup = ++m_lastHandle;
     *revisedUpdateRate = requestedUpdateRate < 10 ? 10 : requestedUpdateRate;
+    std::lock_guard lock(m_groupsLock);
     m_groups[*serverGroup] = made;
     return *revisedUpdateRate == requestedUpdateRate ? S_OK : OPC_S_UNSUPPORTEDRATE;
   }
@@ -271,15 +405,21 @@ class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
     if (*status == nullptr) return E_OUTOFMEMORY;
     **status = OPCSERVERSTATUS{};
     (*status)->dwServerState = OPC_STATUS_RUNNING;
+    std::lock_guard lock(m_groupsLock);
     (*status)->dwGroupCount = static_cast<DWORD>(m_groups.size());
     return S_OK;
   }
   HRESULT RemoveGroup(OPCHANDLE serverGroup, BOOL force) override {
     if (auto planned = Planned(m_calls, "RemoveGroup")) return *planned;
-    const auto found = m_groups.find(serverGroup);
-    if (found == m_groups.end()) return E_INVALIDARG;
-    if (force) CoDisconnectObject(static_cast<IOPCGroupStateMgt*>(found->second.Get()), 0);
-    m_groups.erase(found);
+    ComPtr<FakeGroup> removed;
+    {
+      std::lock_guard lock(m_groupsLock);
+      const auto found = m_groups.find(serverGroup);
+      if (found == m_groups.end()) return E_INVALIDARG;
+      removed = found->second;
+      m_groups.erase(found);
+    }
+    if (force) CoDisconnectObject(static_cast<IOPCGroupStateMgt*>(removed.Get()), 0);
     return S_OK;
   }
   HRESULT CreateGroupEnumerator(OPCENUMSCOPE, REFIID, LPUNKNOWN*) override { return E_NOTIMPL; }
@@ -296,13 +436,25 @@ class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
     return S_OK;
   }
 
+  // The clients that listen for the shutdown notice (0 once every client has let go).
+  std::size_t ShutdownListeners() { return m_shutdownPoint.Sinks<IOPCShutdown>().size(); }
+
   // What the server's own code does: tell the clients it shuts down; reach a group.
   void SendShutdownNotice() {
     for (const auto& sink : m_shutdownPoint.Sinks<IOPCShutdown>()) sink->ShutdownRequest(u"Server is shutting down");
   }
-  FakeGroup* Group(OPCHANDLE serverGroup) {
+  // The group (held for the caller: the client may remove it meanwhile).
+  ComPtr<FakeGroup> Group(OPCHANDLE serverGroup) {
+    std::lock_guard lock(m_groupsLock);
     const auto found = m_groups.find(serverGroup);
-    return found == m_groups.end() ? nullptr : found->second.Get();
+    return found == m_groups.end() ? ComPtr<FakeGroup>() : found->second;
+  }
+  // Every group the server holds.
+  std::vector<ComPtr<FakeGroup>> Groups() {
+    std::lock_guard lock(m_groupsLock);
+    std::vector<ComPtr<FakeGroup>> groups;
+    for (const auto& [handle, group] : m_groups) groups.push_back(group);
+    return groups;
   }
 
   std::u16string clientName;
@@ -313,6 +465,7 @@ class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
   Counters& m_counters;
   sim::CallSite& m_calls;
   OPCHANDLE m_lastHandle = 0;
+  sync::OrderedMutex m_groupsLock{sync::LockLevel::kDriverLeaf};
   std::map<OPCHANDLE, ComPtr<FakeGroup>> m_groups;
   com::ConnectionPointContainer m_container{*static_cast<IOPCServer*>(this)};
   com::ConnectionPoint m_shutdownPoint{*static_cast<IOPCServer*>(this), m_container, IID_IOPCShutdown, 1};
@@ -332,14 +485,34 @@ class FakeServerFactory final : public ComObject<IClassFactory> {
     created->AddRef();
     const HRESULT result = created->QueryInterface(iid, object);
     last = created;
+    if (keepServers) {
+      std::lock_guard lock(m_keptLock);
+      m_kept.push_back(ComPtr<FakeServer>::Share(created));
+    }
     created->Release();
     return result;
+  }
+
+  // With keepServers set, every server made, held (so that a test on another thread can
+  // reach one the client has let go); the newest, or null.
+  ComPtr<FakeServer> Newest() {
+    std::lock_guard lock(m_keptLock);
+    return m_kept.empty() ? ComPtr<FakeServer>() : m_kept.back();
+  }
+  std::size_t Made() {
+    std::lock_guard lock(m_keptLock);
+    return m_kept.size();
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
 
   Counters counters;
   sim::CallSite calls;         // of every server and group it makes
   FakeServer* last = nullptr;  // the server's own view of the last object made
+  std::atomic<bool> keepServers{false};
+
+ private:
+  sync::OrderedMutex m_keptLock{sync::LockLevel::kDriverLeaf};
+  std::vector<ComPtr<FakeServer>> m_kept;
 };
 
 }  // namespace nx::opc::testing
