@@ -12,12 +12,6 @@
 #include "drivers/vallib_3/tag_fields.h"
 
 namespace nx::opclink {
-namespace {
-
-constexpr DWORD kImportedScanRateMs = 100;
-
-}  // namespace
-
 void OpcChannel::Tick() {
   TheClientRegistry().CompleteWrites(m_channel);
   CheckImports();
@@ -25,17 +19,11 @@ void OpcChannel::Tick() {
 }
 
 void OpcChannel::CheckImports() {
-  CDevice* device = m_channel != nullptr ? m_channel->GetDevice(m_deviceIndex) : nullptr;
-  if (device == nullptr) {
-    m_deviceIndex = 0;
-    return;
-  }
-  if (COpcDeviceProp* prop = DevicePropOf(device); prop != nullptr && prop->IsImportPending()) {
-    if (device->GetRefCount() > 0) return;
-    CreateImportedTags(m_context, device, *prop);
-    prop->SetImportPending(false);
-  }
-  ++m_deviceIndex;
+  CDevice* device = m_imports.Next(m_channel);
+  if (device == nullptr) return;
+  COpcDeviceProp& prop = *DevicePropOf(device);
+  CreateImportedTags(m_context, device, prop);
+  prop.SetImportPending(false);
 }
 
 void CreateImportedTags(CChannelContext* context, CDevice* device, COpcDeviceProp& prop) {
@@ -44,22 +32,19 @@ void CreateImportedTags(CChannelContext* context, CDevice* device, COpcDevicePro
   tags.SetDevice(device);
   for (const ImportItem& item : prop.ImportItems()) {
     const WCHAR* name = static_cast<const WCHAR*>(item.tagName);
-    if (!item.validated) {
-      FwLogMessage(strings::kImportNotValidated, name, deviceName.c_str());
-    } else if (item.dataType >= DATATYPE_STRING_ARRAY) {
-      FwLogMessage(strings::kImportArray, name, deviceName.c_str());
-    } else if (item.dataType == DATATYPE_DEFAULT) {
-      FwLogMessage(strings::kImportType, name, deviceName.c_str());
-    } else {
-      GeneratedTagEntry entry;
-      entry.groupPath = item.groupPath;
-      entry.name = item.tagName;
-      entry.address = item.itemId;
-      entry.dataType = static_cast<DATATYPE>(item.dataType);
-      entry.scanRate = kImportedScanRateMs;
-      entry.access = static_cast<DWORD>(item.access);
-      entry.scaledDataType = DATATYPE_DOUBLE;
-      tags.AddTag(entry);
+    switch (JudgeImportItem(item)) {
+      case ImportVerdict::NotValidated:
+        FwLogMessage(strings::kImportNotValidated, name, deviceName.c_str());
+        break;
+      case ImportVerdict::Array:
+        FwLogMessage(strings::kImportArray, name, deviceName.c_str());
+        break;
+      case ImportVerdict::NoDataType:
+        FwLogMessage(strings::kImportType, name, deviceName.c_str());
+        break;
+      case ImportVerdict::Tag:
+        tags.AddTag(ImportedTagEntry(item));
+        break;
     }
   }
   prop.ClearImportItems();

@@ -3,6 +3,7 @@
 // the devices' import lists.
 #pragma once
 
+#include "drivers/clients/opclink/import.h"
 #include "drivers/clients/opclink/settings.h"
 
 class CChannel;
@@ -28,12 +29,11 @@ class OpcChannel {
   void ServeRequests();
 
   CChannel* Channel() const { return m_channel; }
-  int DeviceIndex() const { return m_deviceIndex; }
 
  private:
   CChannelContext* const m_context;
   CChannel* const m_channel;
-  int m_deviceIndex = 0;
+  ImportCursor m_imports;
 };
 
 // The import list of the device made into tags: records that fail validation, are arrays or

@@ -364,17 +364,21 @@ TEST_F(OpcLinkEngine, AStopWhileAServerCallHangsEndsWithinTheBound) {
 
 TEST_F(OpcLinkEngine, PolledReadsTimeOutOnceAndUnsupportedTypesReadBad) {
   factory_->counters.canonicalTypes[u"Money"] = VT_CY;
+  factory_->counters.canonicalTypes[u"Grid"] = VT_ARRAY | VT_I4;
   Channel(std::u16string(u"<OPCServer><ProgID>") + kProgId + u"</ProgID></OPCServer>");
   FakeDevice& device = Device(
       u"<OPCGroup><UpdateMode>1</UpdateMode><UpdateRate>200</UpdateRate></OPCGroup>"
       u"<CommunicationsParameters><ReadTimeout>500</ReadTimeout></CommunicationsParameters>");
   FakeTag& tag = device.AddTag(u"T", u"X", DATATYPE_LONG, 100);
   FakeTag& money = device.AddTag(u"M", u"Money", DATATYPE_DOUBLE, 100);
+  FakeTag& grid = device.AddTag(u"G", u"Grid", DATATYPE_LONG, 100);
   factory_->calls.SetPlan(sim::CallPlan().From("Read", 2, {.kind = sim::CallFaultKind::NoCallback}));
   Start();
   Attach(tag);
   Attach(money);
+  Attach(grid);
   ASSERT_TRUE(WaitLogged(u"Item 'Money' on device 'Channel1.Device1' has an unsupported datatype.")) << Log();
+  ASSERT_TRUE(WaitLogged(u"Item 'Grid' on device 'Channel1.Device1' has an unsupported datatype.")) << Log();
   // The first poll completes: the fake reads an item as its server handle.
   ASSERT_TRUE(WaitUntil([&] { return tag.reports.CountIf([](const TagReport& r) { return r.good; }) > 0; }))
       << factory_->calls.Dump();
@@ -383,7 +387,10 @@ TEST_F(OpcLinkEngine, PolledReadsTimeOutOnceAndUnsupportedTypesReadBad) {
   EXPECT_EQ(Logged(u"Read request timeout"), 1u) << "once while the device stays in error";
   EXPECT_TRUE(device.GetErrorState());
   EXPECT_TRUE(WaitUntil([&] { return tag.reports.Events().back().quality == OPC_QUALITY_BAD; }));
-  EXPECT_EQ(money.reports.CountIf([](const TagReport& r) { return r.good && r.quality == OPC_QUALITY_GOOD; }), 0u);
+  for (FakeTag* unsupported : {&money, &grid}) {
+    EXPECT_EQ(unsupported->reports.CountIf([](const TagReport& r) { return r.good && r.quality == OPC_QUALITY_GOOD; }),
+              0u);
+  }
 }
 
 TEST_F(OpcLinkEngine, AnOpcDa10ServerSendsItsChangesAsStreams) {
