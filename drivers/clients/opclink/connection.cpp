@@ -16,6 +16,7 @@
 #include "platform/com/persist_file.h"
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_categories.h"
+#include "platform/resources/library.h"
 #include "platform/sync/tick_wait.h"
 #include "platform/win/clock.h"
 
@@ -245,6 +246,7 @@ bool ConnectionCore::QueryServerStatus() {
 bool ConnectionCore::WaitForStop(DWORD ms) {
   // On the tick source: with a simulated tick a step comes once the test has moved it on.
   std::unique_lock lock(m_stopLock);
+  if (m_stop) return true;
   return nx::sync::WaitOnTick(m_stopSignal, lock, ms, [this] { return m_stop; });
 }
 
@@ -417,9 +419,21 @@ bool ServerConnection::StartWorker() {
   return m_worker.Start([core = m_core] { core->Run(); });
 }
 
+namespace {
+
+// A worker left running executes the driver's code until its call returns: the module stays
+// loaded from then on, so that unloading the driver cannot pull the code from under it.
+void KeepModuleLoaded() {
+  static const HMODULE pinned = LoadLibrary(nx::resources::ModuleFileName(FwGetResourceHandle()).c_str());
+  (void)pinned;
+}
+
+}  // namespace
+
 ServerConnection::~ServerConnection() {
   m_core->Stop();
   if (!m_worker.JoinOrRetire(kStopBoundMs)) {
+    KeepModuleLoaded();
     FwLogMessage(strings::kWorkerLeft, m_core->ChannelName().c_str(), static_cast<int>(kStopBoundMs));
   }
 }

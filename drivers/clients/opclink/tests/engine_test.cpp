@@ -358,8 +358,9 @@ TEST_F(OpcLinkEngine, AStopWhileAServerCallHangsEndsWithinTheBound) {
   EXPECT_GE(took, 2400ms);
   EXPECT_EQ(Logged(u"The server connection of channel 'Channel1' did not stop within 2500 ms"), 1u) << Log();
   factory_->calls.Release("GetStatus");
-  // The worker left running ends on its own once the call returns.
-  std::this_thread::sleep_for(200ms);
+  // The worker left running ends on its own once the call returns: it lets the server go.
+  EXPECT_TRUE(WaitUntil([&] { return factory_->Newest()->ShutdownListeners() == 0; }));
+  std::this_thread::sleep_for(100ms);
 }
 
 TEST_F(OpcLinkEngine, PolledReadsTimeOutOnceAndUnsupportedTypesReadBad) {
