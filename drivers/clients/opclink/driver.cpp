@@ -42,8 +42,6 @@ constexpr nx::resources::ModuleVersionRecord kVersion{
 };
 const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
-// The framework opens no port for a driver of this interface type.
-constexpr DWORD kInterfaceOwnClient = 5;
 constexpr DWORD kDriverId = 3331;
 constexpr DWORD kFamilyId = 0;
 constexpr DWORD kBlockBufferSize = 1;
@@ -70,7 +68,7 @@ std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   SetDriverInfoName(info->szName, OwnString(strings::kDriverName).c_str());
-  info->dwInterfaceType = kInterfaceOwnClient;
+  info->dwInterfaceType = kInterfaceClient;
   info->dwMaxChannels = kMaxChannels;
   info->dwNumModels = 1;
   info->dwDriverID = kDriverId;

@@ -134,7 +134,7 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
   // IOPCAsyncIO2: reads only. Each item reads as its server handle; the completion goes to the
   // data callbacks at once, late or never, as the plan of "Read" says.
   HRESULT Read(DWORD count, OPCHANDLE* serverItems, DWORD transactionId, DWORD* cancelId, HRESULT** errors) override {
-    const sim::CallOutcome outcome = m_calls.Enter("Read", "Read " + std::to_string(transactionId));
+    const sim::CallOutcome outcome = m_calls.Enter("Read", "Read " + std::to_string(count) + " items");
     if (outcome.result) return static_cast<HRESULT>(*outcome.result);
     if (count == 0 || serverItems == nullptr || cancelId == nullptr || errors == nullptr) return E_INVALIDARG;
     *errors = static_cast<HRESULT*>(CoTaskMemAlloc(count * sizeof(HRESULT)));

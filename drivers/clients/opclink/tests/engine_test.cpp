@@ -187,6 +187,35 @@ TEST_F(OpcLinkEngine, ThreeHundredTagsAreAddedInBatchesOf128) {
   EXPECT_EQ(factory_->calls.Count("AddItems"), 3u) << "128, 128 and 44";
 }
 
+TEST_F(OpcLinkEngine, APollReadsInBatchesOneAfterTheOther) {
+  Channel(std::u16string(u"<OPCServer><ProgID>") + kProgId + u"</ProgID></OPCServer>");
+  FakeDevice& device = Device(
+      u"<OPCGroup><UpdateMode>1</UpdateMode><UpdateRate>60000</UpdateRate></OPCGroup>"
+      u"<CommunicationsParameters><ReadTimeout>30000</ReadTimeout></CommunicationsParameters>");
+  std::vector<FakeTag*> tags;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string id = "Item" + std::to_string(i);
+    tags.push_back(&device.AddTag(std::u16string(id.begin(), id.end()).c_str(),
+                                  std::u16string(id.begin(), id.end()).c_str(), DATATYPE_LONG, 1000));
+  }
+  // The first read's completion comes 300 ms late: the second waits for it.
+  factory_->calls.SetPlan(sim::CallPlan().On("Read", 1, {.kind = sim::CallFaultKind::LateCallback, .ms = 300}));
+  ASSERT_TRUE(host_.Start());
+  host_.StartChannel(*channel_);
+  for (FakeTag* tag : tags) Attach(*tag);
+  Start();
+  ASSERT_TRUE(factory_->calls.WaitForCount("Read", 2)) << factory_->calls.Dump();
+  std::vector<sim::RecordedCall> reads;
+  for (const sim::RecordedCall& call : factory_->calls.Calls()) {
+    if (call.name == "Read") reads.push_back(call);
+  }
+  ASSERT_GE(reads.size(), 2u);
+  EXPECT_EQ(reads[0].text, "Read 512 items");
+  EXPECT_EQ(reads[1].text, "Read 488 items");
+  EXPECT_GE(reads[1].ms - reads[0].ms, 290u) << "issued once the first had completed";
+  EXPECT_EQ(Logged(u"Read request timeout"), 0u) << Log();
+}
+
 TEST_F(OpcLinkEngine, WritesCompleteByTheirItemsOutcome) {
   Channel(std::u16string(u"<OPCServer><ProgID>") + kProgId + u"</ProgID></OPCServer>");
   FakeDevice& device = Device();
