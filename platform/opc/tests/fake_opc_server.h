@@ -60,7 +60,7 @@ inline std::optional<HRESULT> Planned(sim::CallSite& calls, const char* name, st
   return result ? std::optional(static_cast<HRESULT>(*result)) : std::nullopt;
 }
 
-class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCItemMgt, IOPCAsyncIO2> {
+class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCItemMgt, IOPCAsyncIO2, IOPCAsyncIO> {
  public:
   FakeGroup(Counters& counters, sim::CallSite& calls, std::u16string name, OPCHANDLE clientGroup)
       : m_counters(counters), m_calls(calls), m_name(std::move(name)), m_clientGroup(clientGroup) {
@@ -75,6 +75,7 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
     if (iid == IID_IDataObject) return AnswerInterface(static_cast<IDataObject*>(this), object);
     if (iid == IID_IOPCItemMgt) return AnswerInterface(static_cast<IOPCItemMgt*>(this), object);
     if (iid == IID_IOPCAsyncIO2) return AnswerInterface(static_cast<IOPCAsyncIO2*>(this), object);
+    if (iid == IID_IOPCAsyncIO) return AnswerInterface(static_cast<IOPCAsyncIO*>(this), object);
     if (iid == IID_IConnectionPointContainer && !m_counters.refuseDataCallback) {
       return AnswerInterface(&m_container, object);
     }
@@ -178,25 +179,13 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
     std::vector<HRESULT> results;
     HRESULT all = S_OK;
     for (DWORD i = 0; i < count; ++i) {
-      Item item;
-      {
-        std::lock_guard lock(m_itemsLock);
-        const auto found = m_items.find(serverItems[i]);
-        if (found != m_items.end()) item = found->second;
-      }
-      const std::string id(item.id.begin(), item.id.end());
-      (*errors)[i] =
-          item.id.empty() ? OPC_E_INVALIDHANDLE : Planned(m_calls, "WriteItem", "WriteItem " + id).value_or(S_OK);
-      if (FAILED((*errors)[i])) {
+      const std::optional<std::pair<OPCHANDLE, HRESULT>> accepted = Accept(serverItems[i], values[i], (*errors)[i]);
+      if (!accepted) {
         all = S_FALSE;
         continue;
       }
-      {
-        std::lock_guard lock(m_itemsLock);
-        VariantCopy(&m_written[item.id], &values[i]);
-      }
-      clients.push_back(item.client);
-      results.push_back(Planned(m_calls, "WriteResult", "WriteResult " + id).value_or(S_OK));
+      clients.push_back(accepted->first);
+      results.push_back(accepted->second);
     }
     if (!outcome.callback || clients.empty()) return all;
     auto complete = [this, transactionId, clients, results, sinks = m_dataCallbackPoint.Sinks<IOPCDataCallback>()] {
@@ -289,17 +278,78 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
     if (format->tymed != TYMED_HGLOBAL || format->dwAspect != DVASPECT_CONTENT || format->lindex != -1) {
       return DV_E_FORMATETC;
     }
-    if (format->cfFormat != RegisterClipboardFormatW(kFormatDataTime)) return OLE_E_ADVISENOTSUPPORTED;
-    if (m_dataSink) return CONNECT_E_ADVISELIMIT;
-    const HRESULT result = sink->QueryInterface(IID_IAdviseSink, m_dataSink.ReceiveVoid());
+    ComPtr<IAdviseSink>* slot = nullptr;
+    if (format->cfFormat == RegisterClipboardFormatW(kFormatDataTime)) slot = &m_dataSink;
+    if (format->cfFormat == RegisterClipboardFormatW(kFormatWriteComplete)) slot = &m_writeSink;
+    if (slot == nullptr) return OLE_E_ADVISENOTSUPPORTED;
+    if (*slot) return CONNECT_E_ADVISELIMIT;
+    const HRESULT result = sink->QueryInterface(IID_IAdviseSink, slot->ReceiveVoid());
     if (SUCCEEDED(result)) *connection = format->cfFormat;
     return result;
   }
-  HRESULT DUnadvise(DWORD) override {
-    m_dataSink.Reset();
+  HRESULT DUnadvise(DWORD connection) override {
+    if (connection == RegisterClipboardFormatW(kFormatWriteComplete)) {
+      m_writeSink.Reset();
+    } else {
+      m_dataSink.Reset();
+    }
     return S_OK;
   }
   HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+  // IOPCAsyncIO, the OPC DA 1.0 requests: a read ("Read") completes as a time-stamped data
+  // stream with the transaction ID, each item reading as its server handle; a write ("Write",
+  // each item's refusal and completion error planned as for IOPCAsyncIO2) completes as a
+  // write stream.
+  HRESULT Read(DWORD connection, OPCDATASOURCE, DWORD count, OPCHANDLE* serverItems, DWORD* transactionId,
+               HRESULT** errors) override {
+    const sim::CallOutcome outcome = m_calls.Enter("Read", "Read " + std::to_string(count) + " items");
+    if (outcome.result) return static_cast<HRESULT>(*outcome.result);
+    if (count == 0 || serverItems == nullptr || transactionId == nullptr || errors == nullptr) return E_INVALIDARG;
+    if (connection == 0 || !m_dataSink) return CONNECT_E_NOCONNECTION;
+    *errors = static_cast<HRESULT*>(CoTaskMemAlloc(count * sizeof(HRESULT)));
+    if (*errors == nullptr) return E_OUTOFMEMORY;
+    std::fill_n(*errors, count, S_OK);
+    *transactionId = ++m_lastTransaction;
+    if (!outcome.callback) return S_OK;
+    std::vector<std::pair<OPCHANDLE, LONG>> items;
+    {
+      std::lock_guard lock(m_itemsLock);
+      for (DWORD i = 0; i < count; ++i) {
+        const auto found = m_items.find(serverItems[i]);
+        items.emplace_back(found != m_items.end() ? found->second.client : 0, static_cast<LONG>(serverItems[i]));
+      }
+    }
+    Deliver(outcome, [this, items, transaction = *transactionId] { SendStream(items, transaction); });
+    return S_OK;
+  }
+  HRESULT Write(DWORD connection, DWORD count, OPCHANDLE* serverItems, VARIANT* values, DWORD* transactionId,
+                HRESULT** errors) override {
+    const sim::CallOutcome outcome = m_calls.Enter("Write", "Write " + std::to_string(count));
+    if (outcome.result) return static_cast<HRESULT>(*outcome.result);
+    if (count == 0 || serverItems == nullptr || values == nullptr || transactionId == nullptr || errors == nullptr) {
+      return E_INVALIDARG;
+    }
+    if (connection == 0 || !m_writeSink) return CONNECT_E_NOCONNECTION;
+    *errors = static_cast<HRESULT*>(CoTaskMemAlloc(count * sizeof(HRESULT)));
+    if (*errors == nullptr) return E_OUTOFMEMORY;
+    *transactionId = ++m_lastTransaction;
+    std::vector<std::pair<OPCHANDLE, HRESULT>> results;
+    HRESULT all = S_OK;
+    for (DWORD i = 0; i < count; ++i) {
+      const std::optional<std::pair<OPCHANDLE, HRESULT>> accepted = Accept(serverItems[i], values[i], (*errors)[i]);
+      if (!accepted) {
+        all = S_FALSE;
+        continue;
+      }
+      results.push_back(*accepted);
+    }
+    if (!outcome.callback || results.empty()) return all;
+    Deliver(outcome, [this, results, transaction = *transactionId] { SendWriteStream(results, transaction); });
+    return all;
+  }
+  HRESULT Refresh(DWORD, OPCDATASOURCE, DWORD*) override { return E_NOTIMPL; }
+  HRESULT Cancel(DWORD) override { return E_NOTIMPL; }
 
   // Sends one item's value in a time-stamped data stream, as the group's update thread does:
   // at once, late (the call returns when it has gone) or never, as the plan of "OnDataChange"
@@ -315,20 +365,75 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
         out, OPCGROUPHEADER{static_cast<DWORD>(valueOffset + ValueImageSize(value)), 1, m_clientGroup, 0, S_OK});
     WriteItemHeader(out, OPCITEMHEADER1{clientItem, valueOffset, quality, 0, FILETIME{1, 2}});
     WriteValue(out, value, StringLength::Characters);
+    Hand(m_dataSink, kFormatDataTime, image);
+  }
+
+  // A data stream of VT_I4 values to the data advise; a write stream to the write advise.
+  void SendStream(const std::vector<std::pair<OPCHANDLE, LONG>>& items, DWORD transactionId) {
+    std::vector<std::uint8_t> image;
+    bytes::ByteWriter out(image);
+    const auto count = static_cast<DWORD>(items.size());
+    const DWORD valuesAt = static_cast<DWORD>(kGroupHeaderSize + kItemHeaderWithTimeSize * items.size());
+    WriteGroupHeader(out, OPCGROUPHEADER{static_cast<DWORD>(valuesAt + kVariantImageSize * items.size()), count,
+                                         m_clientGroup, transactionId, S_OK});
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      WriteItemHeader(out, OPCITEMHEADER1{items[i].first, static_cast<DWORD>(valuesAt + kVariantImageSize * i),
+                                          OPC_QUALITY_GOOD, 0, FILETIME{1, 2}});
+    }
+    for (const auto& item : items) {
+      VARIANT value;
+      VariantInit(&value);
+      value.vt = VT_I4;
+      value.lVal = item.second;
+      WriteValue(out, value, StringLength::Characters);
+    }
+    Hand(m_dataSink, kFormatDataTime, image);
+  }
+  void SendWriteStream(const std::vector<std::pair<OPCHANDLE, HRESULT>>& results, DWORD transactionId) {
+    std::vector<std::uint8_t> image;
+    bytes::ByteWriter out(image);
+    WriteGroupHeader(out, OPCGROUPHEADERWRITE{static_cast<DWORD>(results.size()), m_clientGroup, transactionId, S_OK});
+    for (const auto& [client, error] : results) WriteItemHeader(out, OPCITEMHEADERWRITE{client, error});
+    Hand(m_writeSink, kFormatWriteComplete, image);
+  }
+
+ private:
+  // One item of a write: refused (nothing, *error its code) or accepted with its value kept,
+  // and its client handle and completion error.
+  std::optional<std::pair<OPCHANDLE, HRESULT>> Accept(OPCHANDLE serverItem, const VARIANT& value, HRESULT& error) {
+    Item item;
+    {
+      std::lock_guard lock(m_itemsLock);
+      const auto found = m_items.find(serverItem);
+      if (found != m_items.end()) item = found->second;
+    }
+    const std::string id(item.id.begin(), item.id.end());
+    error = item.id.empty() ? OPC_E_INVALIDHANDLE : Planned(m_calls, "WriteItem", "WriteItem " + id).value_or(S_OK);
+    if (FAILED(error)) return std::nullopt;
+    {
+      std::lock_guard lock(m_itemsLock);
+      VariantCopy(&m_written[item.id], &value);
+    }
+    return std::pair(item.client, Planned(m_calls, "WriteResult", "WriteResult " + id).value_or(S_OK));
+  }
+
+  // The stream in global memory to the sink, freed after the call.
+  static void Hand(const ComPtr<IAdviseSink>& sink, const char16_t* formatName,
+                   const std::vector<std::uint8_t>& image) {
+    if (!sink) return;
     HGLOBAL memory = GlobalAlloc(GMEM_FIXED, image.size());
     if (memory == nullptr) return;
     std::copy(image.begin(), image.end(), static_cast<std::uint8_t*>(GlobalLock(memory)));
     GlobalUnlock(memory);
-    FORMATETC format{static_cast<CLIPFORMAT>(RegisterClipboardFormatW(kFormatDataTime)), nullptr, DVASPECT_CONTENT, -1,
+    FORMATETC format{static_cast<CLIPFORMAT>(RegisterClipboardFormatW(formatName)), nullptr, DVASPECT_CONTENT, -1,
                      TYMED_HGLOBAL};
     STGMEDIUM medium{};
     medium.tymed = TYMED_HGLOBAL;
     medium.hGlobal = memory;
-    m_dataSink->OnDataChange(&format, &medium);
+    sink->OnDataChange(&format, &medium);
     GlobalFree(memory);
   }
 
- private:
   ~FakeGroup() override {
     for (std::thread& late : m_late) late.join();
     for (auto& [id, value] : m_written) VariantClear(&value);
@@ -362,6 +467,8 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
   std::map<OPCHANDLE, Item> m_items;
   std::map<std::u16string, VARIANT> m_written;
   ComPtr<IAdviseSink> m_dataSink;
+  ComPtr<IAdviseSink> m_writeSink;
+  DWORD m_lastTransaction = 0;
   com::ConnectionPointContainer m_container{*static_cast<IOPCGroupStateMgt*>(this)};
   com::ConnectionPoint m_dataCallbackPoint{*static_cast<IOPCGroupStateMgt*>(this), m_container, IID_IOPCDataCallback,
                                            1};

@@ -443,5 +443,29 @@ TEST_F(OpcLinkEngine, AnOpcDa10ServerSendsItsChangesAsStreams) {
   })) << Log();
 }
 
+TEST_F(OpcLinkEngine, AnOpcDa10ServerIsPolledAndWrittenThroughItsStreams) {
+  factory_->counters.refuseDataCallback = true;
+  Channel(std::u16string(u"<OPCServer><ProgID>") + kProgId + u"</ProgID></OPCServer>");
+  FakeDevice& device = Device(u"<OPCGroup><UpdateMode>1</UpdateMode><UpdateRate>500</UpdateRate></OPCGroup>");
+  FakeTag& a = device.AddTag(u"A", u"A", DATATYPE_LONG, 100);
+  FakeTag& b = device.AddTag(u"B", u"B", DATATYPE_LONG, 100);
+  // B's write fails in the write stream.
+  factory_->calls.SetPlan(sim::CallPlan().On("WriteResult", 2, {.kind = sim::CallFaultKind::Result, .result = E_FAIL}));
+  Start();
+  Attach(a);
+  Attach(b);
+  // A polled read completes as a data stream: each item reads as its server handle.
+  ASSERT_TRUE(WaitUntil([&] { return Reads(a, 1) && Reads(b, 2); })) << factory_->calls.Dump() << Log();
+  VARIANT value = Long(9);
+  ASSERT_TRUE(host_.WriteValue(a, value, 1));
+  ASSERT_TRUE(host_.WriteValue(b, value, 1));
+  ASSERT_TRUE(WaitUntil([&] { return a.writes.Count() == 1 && b.writes.Count() == 1; })) << factory_->calls.Dump();
+  EXPECT_EQ(a.writes.Events()[0].result, 1);
+  EXPECT_EQ(b.writes.Events()[0].result, 0);
+  EXPECT_EQ(Logged(u"Async Write 1.0 failed for 'B' on device 'Channel1.Device1'. Callback item error: 0x80004005."),
+            1u)
+      << Log();
+}
+
 }  // namespace
 }  // namespace nx::opclink
