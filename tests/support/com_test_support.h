@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/com/apartment.h"
+#include "platform/com/guid.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
 #include "platform/text/utf.h"
@@ -46,6 +47,13 @@ class TemporaryRegistry {
  private:
   std::filesystem::path folder_;
 };
+
+// The class's text form, "{...}".
+inline std::u16string ClsidText(REFCLSID clsid) {
+  OLECHAR text[kGuidStringLength];
+  StringFromGUID2(clsid, text, kGuidStringLength);
+  return text;
+}
 
 // Sets the default value of a key under HKEY_CLASSES_ROOT (a ProgID's CLSID, a class's
 // description or LocalServer32), making the key when it is missing.

@@ -20,22 +20,17 @@
 namespace {
 
 using nx::com::ComPtr;
+using nx::com::testing::ClsidText;
 using nx::com::testing::SetClassesRootDefault;
 
 constexpr CLSID kBoth{0x6A1F0500, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x50}};
 constexpr CLSID kOld{0x6A1F0501, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x51}};
 
-std::u16string Text(REFCLSID clsid) {
-  OLECHAR text[kGuidStringLength];
-  StringFromGUID2(clsid, text, kGuidStringLength);
-  return text;
-}
-
 void RegisterServer(REFCLSID clsid, const std::u16string& progId, const std::u16string& description,
                     std::vector<CATID> categories) {
-  SetClassesRootDefault(progId + u"\\CLSID", Text(clsid));
-  SetClassesRootDefault(u"CLSID\\" + Text(clsid), description);
-  SetClassesRootDefault(u"CLSID\\" + Text(clsid) + u"\\ProgID", progId);
+  SetClassesRootDefault(progId + u"\\CLSID", ClsidText(clsid));
+  SetClassesRootDefault(u"CLSID\\" + ClsidText(clsid), description);
+  SetClassesRootDefault(u"CLSID\\" + ClsidText(clsid) + u"\\ProgID", progId);
   ComPtr<ICatRegister> registrar;
   ASSERT_EQ(CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER, IID_ICatRegister,
                              registrar.ReceiveVoid()),
@@ -49,7 +44,7 @@ class OpcServerList : public ::testing::Test {
   void SetUp() override {
     RegisterServer(kBoth, u"Nx.Both.2", u"Both kinds", {CATID_OPCDAServer10, CATID_OPCDAServer20});
     RegisterServer(kOld, u"Nx.Old.1", u"Old kind", {CATID_OPCDAServer10});
-    SetClassesRootDefault(u"CLSID\\" + Text(kBoth) + u"\\VersionIndependentProgID", u"Nx.Both");
+    SetClassesRootDefault(u"CLSID\\" + ClsidText(kBoth) + u"\\VersionIndependentProgID", u"Nx.Both");
     ASSERT_EQ(nx::opc::RegisterServerList(&cookie_), S_OK);
   }
   void TearDown() override { CoRevokeClassObject(cookie_); }

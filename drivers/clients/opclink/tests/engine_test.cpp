@@ -59,10 +59,9 @@ class OpcLinkEngine : public ::testing::Test {
     ASSERT_EQ(
         CoRegisterClassObject(CLSID_FakeOpcServer, factory_.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_),
         S_OK);
-    OLECHAR clsid[kGuidStringLength];
-    StringFromGUID2(CLSID_FakeOpcServer, clsid, kGuidStringLength);
+    const std::u16string clsid = nx::com::testing::ClsidText(CLSID_FakeOpcServer);
     SetClassesRootDefault(std::u16string(kProgId) + u"\\CLSID", clsid);
-    SetClassesRootDefault(u"CLSID\\" + std::u16string(clsid) + u"\\LocalServer32", u"/opt/elsewhere/fakeopc");
+    SetClassesRootDefault(u"CLSID\\" + clsid + u"\\LocalServer32", u"/opt/elsewhere/fakeopc");
     channel_ = &host_.AddChannel(u"Channel1");
   }
   void TearDown() override {
@@ -271,15 +270,25 @@ TEST_F(OpcLinkEngine, AMissingServerIsReportedOncePerRunOfFailures) {
   EXPECT_EQ(tag.writes.Events()[0].result, 0);
 }
 
-TEST_F(OpcLinkEngine, TheOwnServerAndAnotherComputerAreNotConnected) {
+TEST_F(OpcLinkEngine, NeitherTheOwnServerNorAnUnreachableComputerIsConnected) {
+  // The fake's program lies in the program folder: it is this server itself. PC9 is no
+  // computer this process reaches.
   const nx::paths::ScopedProgramFolder folder(u"/opt/elsewhere/");
   Channel(std::u16string(u"<OPCServer><ProgID>") + kProgId + u"</ProgID></OPCServer>");
-  FakeDevice& device = Device();
-  FakeTag& tag = device.AddTag(u"T", u"X", DATATYPE_LONG, 100);
+  FakeChannel& remote = host_.AddChannel(u"Channel2");
+  nx::kit::test::LoadDeviceXml(*remote.CustomProp(),
+                               (std::u16string(u"<OPCServer><ProgID>") + kProgId +
+                                u"</ProgID><RemoteMachineName>PC9</RemoteMachineName></OPCServer>")
+                                   .c_str());
+  FakeTag& own = Device().AddTag(u"T", u"X", DATATYPE_LONG, 100);
+  FakeTag& far = remote.AddDevice(u"Device1", u"OPC DA", 0).AddTag(u"T", u"X", DATATYPE_LONG, 100);
   Start();
-  Attach(tag);
-  ASSERT_TRUE(WaitLogged(u"Failed to connect to server on channel 'Channel1'."));
-  EXPECT_EQ(factory_->Made(), 0u) << "the server in the program folder is this server itself";
+  host_.StartChannel(remote);
+  Attach(own);
+  Attach(far);
+  EXPECT_TRUE(WaitLogged(u"Failed to connect to server on channel 'Channel1'."));
+  EXPECT_TRUE(WaitLogged(u"Failed to connect to server on channel 'Channel2'."));
+  EXPECT_EQ(factory_->Made(), 0u);
 }
 
 TEST_F(OpcLinkEngine, ARemoteMachineIsReachedOnlyAsARemoteServer) {
@@ -307,17 +316,6 @@ TEST_F(OpcLinkEngine, ARemoteMachineIsReachedOnlyAsARemoteServer) {
   Attach(again);
   ASSERT_TRUE(factory_->calls.WaitForCount("AddGroup", 1, 10000ms)) << Log();
   EXPECT_EQ(factory_->Made(), 1u);
-}
-
-TEST_F(OpcLinkEngine, AnotherComputerWithoutItsHookIsNotReached) {
-  Channel(std::u16string(u"<OPCServer><ProgID>") + kProgId +
-          u"</ProgID><RemoteMachineName>PC9</RemoteMachineName></OPCServer>");
-  FakeDevice& device = Device();
-  FakeTag& tag = device.AddTag(u"T", u"X", DATATYPE_LONG, 100);
-  Start();
-  Attach(tag);
-  ASSERT_TRUE(WaitLogged(u"Failed to connect to server on channel 'Channel1'."));
-  EXPECT_EQ(factory_->Made(), 0u);
 }
 
 TEST_F(OpcLinkEngine, AFailingStatusQueryAndAShutdownReconnect) {

@@ -11,16 +11,11 @@
 namespace nx::opclink {
 namespace {
 
+using nx::com::testing::ClsidText;
 using nx::com::testing::SetClassesRootDefault;
 
 constexpr CLSID kOwnClass{0x6A1F0400, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x40}};
 constexpr CLSID kOtherClass{0x6A1F0401, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x41}};
-
-std::u16string Text(REFCLSID clsid) {
-  OLECHAR text[kGuidStringLength];
-  StringFromGUID2(clsid, text, kGuidStringLength);
-  return text;
-}
 
 TEST(OpcLinkServerIdentity, ThisComputerByItsNames) {
   // A host name longer than 15 characters is still this computer's, and only its own.
@@ -39,12 +34,12 @@ TEST(OpcLinkServerIdentity, OwnServerByItsProgramFolder) {
   nx::com::testing::ComScope com;
   nx::com::testing::TemporaryRegistry registry;
   const nx::paths::ScopedProgramFolder folder(u"/opt/nexus/bin/");
-  SetClassesRootDefault(u"CLSID\\" + Text(kOwnClass) + u"\\LocalServer32", u"/OPT/Nexus/bin/nexhost -Embedding");
-  SetClassesRootDefault(u"CLSID\\" + Text(kOtherClass) + u"\\LocalServer32", u"/opt/nexus/tests/nexhost");
-  SetClassesRootDefault(u"Nx.Own.1\\CLSID", Text(kOwnClass));
-  SetClassesRootDefault(u"Nx.Other.1\\CLSID", Text(kOtherClass));
-  EXPECT_TRUE(IsOwnServerClsid(Text(kOwnClass)));
-  EXPECT_FALSE(IsOwnServerClsid(Text(kOtherClass)));
+  SetClassesRootDefault(u"CLSID\\" + ClsidText(kOwnClass) + u"\\LocalServer32", u"/OPT/Nexus/bin/nexhost -Embedding");
+  SetClassesRootDefault(u"CLSID\\" + ClsidText(kOtherClass) + u"\\LocalServer32", u"/opt/nexus/tests/nexhost");
+  SetClassesRootDefault(u"Nx.Own.1\\CLSID", ClsidText(kOwnClass));
+  SetClassesRootDefault(u"Nx.Other.1\\CLSID", ClsidText(kOtherClass));
+  EXPECT_TRUE(IsOwnServerClsid(ClsidText(kOwnClass)));
+  EXPECT_FALSE(IsOwnServerClsid(ClsidText(kOtherClass)));
   EXPECT_TRUE(IsOwnServerProgID(u"Nx.Own.1"));
   EXPECT_FALSE(IsOwnServerProgID(u"Nx.Other.1"));
   EXPECT_FALSE(IsOwnServerProgID(u"Nx.Missing.1"));
