@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,12 +23,21 @@ namespace {
 
 using nx::com::ComPtr;
 
+// The class object is held through a shared owner, so that an activation takes it from the
+// table without counting a reference under the table's lock: a class object may be a proxy,
+// whose reference counting takes locks of its own.
+using HeldClassObject = std::shared_ptr<const ComPtr<IUnknown>>;
+
 struct Registration {
   DWORD cookie;
   CLSID clsid;
-  ComPtr<IUnknown> classObject;
+  HeldClassObject classObject;
   DWORD contexts;
 };
+
+HeldClassObject Hold(IUnknown* classObject) {
+  return std::make_shared<const ComPtr<IUnknown>>(ComPtr<IUnknown>::Share(classObject));
+}
 
 struct ClassTable {
   nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kPlatformState};
@@ -41,9 +51,8 @@ struct ClassTable {
 ClassTable& Classes() {
   static auto& table = *[] {
     auto* created = new ClassTable;
-    created->registrations.push_back(Registration{0, CLSID_StdComponentCategoriesMgr,
-                                                  ComPtr<IUnknown>::Share(nx::com::CategoriesClassObject()),
-                                                  CLSCTX_INPROC_SERVER});
+    created->registrations.push_back(
+        Registration{0, CLSID_StdComponentCategoriesMgr, Hold(nx::com::CategoriesClassObject()), CLSCTX_INPROC_SERVER});
     return created;
   }();
   return table;
@@ -66,7 +75,7 @@ bool IsThisMachine(const COSERVERINFO* serverInfo) {
 // The class object serving the request, and whether the objects it makes sit behind the
 // boundary (local or remote activation) rather than being handed out directly.
 struct Activation {
-  ComPtr<IUnknown> classObject;
+  HeldClassObject classObject;
   bool behindBoundary = false;
 };
 
@@ -130,10 +139,10 @@ ScopedRemoteMachine::~ScopedRemoteMachine() {
 }
 
 void ScopedRemoteMachine::Register(REFCLSID clsid, IUnknown* classObject) {
+  HeldClassObject held = Hold(classObject);
   ClassTable& table = Classes();
   std::lock_guard lock(table.mutex);
-  table.remoteRegistrations.push_back(
-      Registration{0, clsid, ComPtr<IUnknown>::Share(classObject), CLSCTX_REMOTE_SERVER});
+  table.remoteRegistrations.push_back(Registration{0, clsid, std::move(held), CLSCTX_REMOTE_SERVER});
 }
 
 }  // namespace nx::com
@@ -142,20 +151,20 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, LPUNKNOWN classObject, DWORD clsCo
   if (classObject == nullptr || cookie == nullptr) return E_INVALIDARG;
   *cookie = 0;
   if (!nx::com::CanUseCom()) return CO_E_NOTINITIALIZED;
+  HeldClassObject held = Hold(classObject);
   ClassTable& table = Classes();
   std::lock_guard lock(table.mutex);
   do {
     ++table.lastCookie;
   } while (table.lastCookie == 0 || std::any_of(table.registrations.begin(), table.registrations.end(),
                                                 [&](const Registration& r) { return r.cookie == table.lastCookie; }));
-  table.registrations.push_back(
-      Registration{table.lastCookie, clsid, ComPtr<IUnknown>::Share(classObject), clsContext});
+  table.registrations.push_back(Registration{table.lastCookie, clsid, std::move(held), clsContext});
   *cookie = table.lastCookie;
   return S_OK;
 }
 
 HRESULT CoRevokeClassObject(DWORD cookie) {
-  ComPtr<IUnknown> revoked;
+  HeldClassObject revoked;
   {
     ClassTable& table = Classes();
     std::lock_guard lock(table.mutex);
@@ -174,7 +183,7 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, COSERVERINFO* serverI
   Activation activation;
   HRESULT result = FindClassObject(clsid, clsContext, serverInfo, activation);
   if (FAILED(result)) return result;
-  result = activation.classObject->QueryInterface(iid, object);
+  result = (*activation.classObject)->QueryInterface(iid, object);
   if (FAILED(result) || !activation.behindBoundary) return result;
   return nx::com::ExportInterface(iid, object);
 }
@@ -199,7 +208,7 @@ HRESULT CoCreateInstanceEx(REFCLSID clsid, IUnknown* outer, DWORD clsContext, CO
   if (FAILED(result)) return failAll(result);
   if (activation.behindBoundary && outer != nullptr) return failAll(CLASS_E_NOAGGREGATION);
   ComPtr<IClassFactory> factory;
-  result = activation.classObject->QueryInterface(IID_IClassFactory, factory.ReceiveVoid());
+  result = (*activation.classObject)->QueryInterface(IID_IClassFactory, factory.ReceiveVoid());
   if (FAILED(result)) return failAll(result);
   if (!factory) return failAll(E_NOINTERFACE);
 
