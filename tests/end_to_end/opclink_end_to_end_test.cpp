@@ -59,13 +59,22 @@ TEST(OpclinkEndToEnd, AChannelServesTheServersMemoryTagsAsItsOwn) {
     FakeTag& mode = device.AddTag(u"Mode", u"Memory.Setpoints.Mode", DATATYPE_WORD, 100);
     ASSERT_TRUE(host.Start());
     host.StartChannel(channel);
-    std::atomic<bool> pacing{true};
-    std::thread pacer([&] {
-      while (pacing) {
-        host.Tick().Advance(10);
-        std::this_thread::sleep_for(1ms);
+    // The driver's tick moves on 10 ms every real millisecond, until the block ends however it does.
+    struct Pacer {
+      explicit Pacer(DriverHost& host)
+          : thread([this, &host] {
+              while (pacing) {
+                host.Tick().Advance(10);
+                std::this_thread::sleep_for(1ms);
+              }
+            }) {}
+      ~Pacer() {
+        pacing = false;
+        thread.join();
       }
-    });
+      std::atomic<bool> pacing{true};
+      std::thread thread;
+    } pacer(host);
     for (FakeTag* tag : {&setpoint, &mode}) {
       ASSERT_TRUE(host.AddTag(*tag));
       host.StartScan(*tag);
@@ -77,13 +86,17 @@ TEST(OpclinkEndToEnd, AChannelServesTheServersMemoryTagsAsItsOwn) {
     value.vt = VT_R4;
     value.fltVal = 12.5f;
     ASSERT_TRUE(host.WriteValue(setpoint, value, 1));
-    EXPECT_TRUE(PumpMessagesUntil([&] { return setpoint.writes.Count() == 1; }, 10s));
-    if (setpoint.writes.Count() == 1) EXPECT_EQ(setpoint.writes.Events()[0].result, 1);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return setpoint.writes.Count() == 1; }, 10s));
+    EXPECT_EQ(setpoint.writes.Events()[0].result, 1);
     EXPECT_TRUE(PumpMessagesUntil(
         [&] { return setpoint.reports.CountIf([](const TagReport& r) { return r.good && r.number == 12.5; }) > 0; },
         10s));
-    pacing = false;
-    pacer.join();
+    // Each scan of the 100 ms tags hands over the value last received, changed or not.
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] { return setpoint.reports.CountIf([](const TagReport& r) { return r.good && r.number == 12.5; }) >= 5; },
+        10s));
+    EXPECT_TRUE(
+        PumpMessagesUntil([&] { return mode.reports.CountIf([](const TagReport& r) { return r.good; }) >= 5; }, 10s));
     host.Stop();
   }
   CoRevokeClassObject(cookie);
