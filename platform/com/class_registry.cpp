@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,34 +23,50 @@ namespace {
 
 using nx::com::ComPtr;
 
+// The class object is held through a shared owner, so that an activation takes it from the
+// table without counting a reference under the table's lock: a class object may be a proxy,
+// whose reference counting takes locks of its own.
+using HeldClassObject = std::shared_ptr<const ComPtr<IUnknown>>;
+
 struct Registration {
   DWORD cookie;
   CLSID clsid;
-  ComPtr<IUnknown> classObject;
+  HeldClassObject classObject;
   DWORD contexts;
 };
+
+HeldClassObject Hold(IUnknown* classObject) {
+  return std::make_shared<const ComPtr<IUnknown>>(ComPtr<IUnknown>::Share(classObject));
+}
 
 struct ClassTable {
   nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kPlatformState};
   std::vector<Registration> registrations;  // oldest first
   DWORD lastCookie = 0;
+  // A test's other computer and the classes it serves.
+  std::u16string remoteMachine;
+  std::vector<Registration> remoteRegistrations;
 };
 
 ClassTable& Classes() {
   static auto& table = *[] {
     auto* created = new ClassTable;
-    created->registrations.push_back(Registration{0, CLSID_StdComponentCategoriesMgr,
-                                                  ComPtr<IUnknown>::Share(nx::com::CategoriesClassObject()),
-                                                  CLSCTX_INPROC_SERVER});
+    created->registrations.push_back(
+        Registration{0, CLSID_StdComponentCategoriesMgr, Hold(nx::com::CategoriesClassObject()), CLSCTX_INPROC_SERVER});
     return created;
   }();
   return table;
 }
 
+std::u16string_view MachineName(const COSERVERINFO* serverInfo) {
+  std::u16string_view name = serverInfo != nullptr && serverInfo->pwszName != nullptr ? serverInfo->pwszName : u"";
+  while (!name.empty() && name.front() == u'\\') name.remove_prefix(1);
+  return name;
+}
+
 bool IsThisMachine(const COSERVERINFO* serverInfo) {
   if (serverInfo == nullptr || serverInfo->pwszName == nullptr) return true;
-  std::u16string_view name = serverInfo->pwszName;
-  while (!name.empty() && name.front() == u'\\') name.remove_prefix(1);
+  const std::u16string_view name = MachineName(serverInfo);
   if (name.empty() || nx::text::CompareNoCase(name, u"localhost") == 0 || name == u"127.0.0.1") return true;
   std::string host;
   return nx::net::LocalHostName(host) == 0 && nx::text::CompareNoCase(name, nx::text::Utf8ToUtf16(host)) == 0;
@@ -58,13 +75,25 @@ bool IsThisMachine(const COSERVERINFO* serverInfo) {
 // The class object serving the request, and whether the objects it makes sit behind the
 // boundary (local or remote activation) rather than being handed out directly.
 struct Activation {
-  ComPtr<IUnknown> classObject;
+  HeldClassObject classObject;
   bool behindBoundary = false;
 };
 
 HRESULT FindClassObject(REFCLSID clsid, DWORD clsContext, const COSERVERINFO* serverInfo, Activation& found) {
   if (!nx::com::CanUseCom()) return CO_E_NOTINITIALIZED;
-  if (!IsThisMachine(serverInfo)) return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+  if (!IsThisMachine(serverInfo)) {
+    ClassTable& table = Classes();
+    std::lock_guard lock(table.mutex);
+    const bool served = !table.remoteMachine.empty() && (clsContext & CLSCTX_REMOTE_SERVER) != 0 &&
+                        nx::text::CompareNoCase(MachineName(serverInfo), table.remoteMachine) == 0;
+    if (!served) return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+    const auto newest = std::find_if(table.remoteRegistrations.rbegin(), table.remoteRegistrations.rend(),
+                                     [&](const Registration& r) { return r.clsid == clsid; });
+    if (newest == table.remoteRegistrations.rend()) return REGDB_E_CLASSNOTREG;
+    found.classObject = newest->classObject;
+    found.behindBoundary = true;
+    return S_OK;
+  }
   // A remote request that names this machine is served as a local one.
   if ((clsContext & CLSCTX_REMOTE_SERVER) != 0) clsContext |= CLSCTX_LOCAL_SERVER;
   ClassTable& table = Classes();
@@ -91,24 +120,51 @@ std::u16string ClassKeyPath(REFCLSID clsid) {
 
 }  // namespace
 
+namespace nx::com {
+
+ScopedRemoteMachine::ScopedRemoteMachine(std::u16string_view machine) {
+  ClassTable& table = Classes();
+  std::lock_guard lock(table.mutex);
+  table.remoteMachine = std::u16string(machine);
+}
+
+ScopedRemoteMachine::~ScopedRemoteMachine() {
+  std::vector<Registration> released;
+  {
+    ClassTable& table = Classes();
+    std::lock_guard lock(table.mutex);
+    table.remoteMachine.clear();
+    released.swap(table.remoteRegistrations);
+  }
+}
+
+void ScopedRemoteMachine::Register(REFCLSID clsid, IUnknown* classObject) {
+  HeldClassObject held = Hold(classObject);
+  ClassTable& table = Classes();
+  std::lock_guard lock(table.mutex);
+  table.remoteRegistrations.push_back(Registration{0, clsid, std::move(held), CLSCTX_REMOTE_SERVER});
+}
+
+}  // namespace nx::com
+
 HRESULT CoRegisterClassObject(REFCLSID clsid, LPUNKNOWN classObject, DWORD clsContext, DWORD, DWORD* cookie) {
   if (classObject == nullptr || cookie == nullptr) return E_INVALIDARG;
   *cookie = 0;
   if (!nx::com::CanUseCom()) return CO_E_NOTINITIALIZED;
+  HeldClassObject held = Hold(classObject);
   ClassTable& table = Classes();
   std::lock_guard lock(table.mutex);
   do {
     ++table.lastCookie;
   } while (table.lastCookie == 0 || std::any_of(table.registrations.begin(), table.registrations.end(),
                                                 [&](const Registration& r) { return r.cookie == table.lastCookie; }));
-  table.registrations.push_back(
-      Registration{table.lastCookie, clsid, ComPtr<IUnknown>::Share(classObject), clsContext});
+  table.registrations.push_back(Registration{table.lastCookie, clsid, std::move(held), clsContext});
   *cookie = table.lastCookie;
   return S_OK;
 }
 
 HRESULT CoRevokeClassObject(DWORD cookie) {
-  ComPtr<IUnknown> revoked;
+  HeldClassObject revoked;
   {
     ClassTable& table = Classes();
     std::lock_guard lock(table.mutex);
@@ -127,7 +183,7 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, COSERVERINFO* serverI
   Activation activation;
   HRESULT result = FindClassObject(clsid, clsContext, serverInfo, activation);
   if (FAILED(result)) return result;
-  result = activation.classObject->QueryInterface(iid, object);
+  result = (*activation.classObject)->QueryInterface(iid, object);
   if (FAILED(result) || !activation.behindBoundary) return result;
   return nx::com::ExportInterface(iid, object);
 }
@@ -152,7 +208,7 @@ HRESULT CoCreateInstanceEx(REFCLSID clsid, IUnknown* outer, DWORD clsContext, CO
   if (FAILED(result)) return failAll(result);
   if (activation.behindBoundary && outer != nullptr) return failAll(CLASS_E_NOAGGREGATION);
   ComPtr<IClassFactory> factory;
-  result = activation.classObject->QueryInterface(IID_IClassFactory, factory.ReceiveVoid());
+  result = (*activation.classObject)->QueryInterface(IID_IClassFactory, factory.ReceiveVoid());
   if (FAILED(result)) return failAll(result);
   if (!factory) return failAll(E_NOINTERFACE);
 

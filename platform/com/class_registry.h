@@ -16,6 +16,8 @@
 // always registered as an in-process server.
 #pragma once
 
+#include <string_view>
+
 #include "platform/com/guid.h"
 #include "platform/com/unknown.h"
 
@@ -76,6 +78,26 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, COSERVERINFO* serverI
 HRESULT CoCreateInstanceEx(REFCLSID clsid, IUnknown* outer, DWORD clsContext, COSERVERINFO* serverInfo, DWORD count,
                            MULTI_QI* results);
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD clsContext, REFIID iid, LPVOID* object);
+
+namespace nx::com {
+
+// For tests: one other computer. While the object lives, an activation that names `machine`
+// (in any case, leading backslashes ignored) and allows CLSCTX_REMOTE_SERVER is served by the
+// class objects registered here for it, behind the boundary as a remote server's objects are;
+// a request that names it without the remote context fails as one for any other computer.
+// One at a time.
+class ScopedRemoteMachine {
+ public:
+  explicit ScopedRemoteMachine(std::u16string_view machine);
+  ~ScopedRemoteMachine();
+  ScopedRemoteMachine(const ScopedRemoteMachine&) = delete;
+  ScopedRemoteMachine& operator=(const ScopedRemoteMachine&) = delete;
+
+  // The class object (it gets a reference) serves `clsid` on that computer.
+  void Register(REFCLSID clsid, IUnknown* classObject);
+};
+
+}  // namespace nx::com
 
 // The CLSID a ProgID is registered for; CO_E_CLASSSTRING when it has none.
 HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid);

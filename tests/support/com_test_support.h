@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "platform/com/apartment.h"
+#include "platform/com/guid.h"
+#include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
 #include "platform/text/utf.h"
 #include "tests/support/wait_until.h"
@@ -45,6 +47,25 @@ class TemporaryRegistry {
  private:
   std::filesystem::path folder_;
 };
+
+// The class's text form, "{...}".
+inline std::u16string ClsidText(REFCLSID clsid) {
+  OLECHAR text[kGuidStringLength];
+  StringFromGUID2(clsid, text, kGuidStringLength);
+  return text;
+}
+
+// Sets the default value of a key under HKEY_CLASSES_ROOT (a ProgID's CLSID, a class's
+// description or LocalServer32), making the key when it is missing.
+inline void SetClassesRootDefault(const std::u16string& path, const std::u16string& value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                           nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueEx(key, u"", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
+  RegCloseKey(key);
+}
 
 using nx::test::WaitUntil;
 

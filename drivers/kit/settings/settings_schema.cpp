@@ -1,6 +1,7 @@
 #include "drivers/kit/settings/settings_schema.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 #include "common/tables/file_string.h"
@@ -82,6 +83,12 @@ bool ReadXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldVi
     }
     case XmlKind::Text:
       return xml->ReadElement(group, prefix, f.element, true, value.text) != nullptr;
+    case XmlKind::Single: {
+      float number = std::bit_cast<float>(static_cast<std::uint32_t>(value.number));
+      if (xml->ReadElement(group, prefix, f.element, true, number) == nullptr) return false;
+      value.number = std::bit_cast<std::uint32_t>(number);
+      return true;
+    }
     case XmlKind::Choice: {
       CString text;
       if (xml->ReadElement(group, prefix, f.element, true, text) == nullptr) return false;
@@ -123,6 +130,9 @@ bool WriteXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldV
       return xml->WriteElement(group, prefix, f.element, true, static_cast<XmlFirstInt32>(value.number)) != nullptr;
     case XmlKind::Text:
       return xml->WriteElement(group, prefix, f.element, true, static_cast<const WCHAR*>(value.text)) != nullptr;
+    case XmlKind::Single:
+      return xml->WriteElement(group, prefix, f.element, true,
+                               std::bit_cast<float>(static_cast<std::uint32_t>(value.number))) != nullptr;
     case XmlKind::Choice:
       return xml->WriteElement(group, prefix, f.element, true, SpellingOf(f.choices, value.number).c_str()) != nullptr;
     case XmlKind::None:

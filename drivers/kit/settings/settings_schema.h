@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -50,6 +51,7 @@ enum class XmlKind : std::uint8_t {
   Text,
   Bit,     // "true"/"false" for the bits of `mask` of a number member
   Choice,  // one of the field's spellings, the number member its index
+  Single,  // a floating-point number; the member holds the bits of its IEEE single (SingleMember)
 };
 
 // How a field reads when its XML group, or its element in a group that is there, is absent.
@@ -269,6 +271,18 @@ constexpr Accessor<S> EnumAccessorOf(E S::*) {
 template <auto M>
 constexpr auto EnumMember() {
   return Member(EnumAccessorOf<M>(M));
+}
+
+// A 32-bit floating-point member, seen by the table as the bits of its IEEE single: a
+// RecordKind::Dword field writes those bits as they are, XmlKind::Single the number they hold.
+template <auto M, class S>
+constexpr Accessor<S> SingleAccessorOf(float S::*) {
+  return {[](const S& s) { return static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(s.*M)); },
+          [](S& s, std::int64_t v) { s.*M = std::bit_cast<float>(static_cast<std::uint32_t>(v)); }};
+}
+template <auto M>
+constexpr auto SingleMember() {
+  return Member(SingleAccessorOf<M>(M));
 }
 
 // Seals and opens secret text (nx::odbc::PasswordProtection is one).

@@ -170,6 +170,21 @@ TEST_F(ClassRegistry, ClassObjectsComeAsTheyAreInProcessAndBehindTheBoundaryOthe
   EXPECT_NE(dynamic_cast<nx::com::ProxyBase*>(source.Get()), nullptr);  // made behind the boundary too
 }
 
+TEST_F(ClassRegistry, AClassObjectFromBehindTheBoundaryRegistersAndActivatesUnderAnotherClass) {
+  // A proxy counts its references under locks of its own: the table takes and gives its
+  // reference outside its lock.
+  Register(CLSCTX_LOCAL_SERVER);
+  ComPtr<IClassFactory> proxy;
+  ASSERT_EQ(CoGetClassObject(CLSID_TestSource, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory, proxy.ReceiveVoid()),
+            S_OK);
+  const CLSID other{0x6A1F0700, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x70}};
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(other, proxy.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  ComPtr<ITestSource> source;
+  EXPECT_EQ(CoCreateInstance(other, nullptr, CLSCTX_LOCAL_SERVER, IID_ITestSource, source.ReceiveVoid()), S_OK);
+  EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+}
+
 TEST_F(ClassRegistry, ThreadsOutsideComCannotActivate) {
   Register(CLSCTX_INPROC_SERVER);
   CoUninitialize();  // the fixture's entry

@@ -190,7 +190,7 @@ TEST_F(OpcBoundary, ShutdownNoticeReachesTheClientAndTheServerCutsItOff) {
   EXPECT_EQ(sink->reasons, std::vector<std::u16string>{u"Server is shutting down"});
 
   // The server's shutdown: it cuts off its groups and itself, as its own code sees them.
-  CoDisconnectObject(static_cast<IOPCGroupStateMgt*>(factory_->last->Group(serverGroup)), 0);
+  CoDisconnectObject(static_cast<IOPCGroupStateMgt*>(factory_->last->Group(serverGroup).Get()), 0);
   CoDisconnectObject(static_cast<IOPCServer*>(factory_->last), 0);
   point.Reset();  // the client's connection point keeps the server alive, as a stub would
   EXPECT_EQ(factory_->counters.serversDestroyed, 1);

@@ -434,5 +434,44 @@ TEST(SettingsSchemaPartTest, SummaryLinesGoByTheirKeysAndConditions) {
             u"Rate 502\r\nLink Off\r\nTail: 7\r\nEach card\r\nfirst slot used\r\n");
 }
 
+// A floating-point member: its IEEE single in the record, its number in the XML.
+struct Damping {
+  float percent = 0.0f;
+};
+constexpr std::array kDampingFields{
+    SingleMember<&Damping::percent>().InRecord(RecordKind::Dword, 0).InXml(XmlKind::Single, u"Group", u"Deadband"),
+};
+constexpr Schema<Damping> kDampingSchema{kDampingFields, 1};
+
+class DampingProp final : public SchemaProp<Damping> {
+ public:
+  DampingProp() : SchemaProp(nullptr, kDampingSchema, PropRules{}, Damping{}) {}
+};
+
+TEST_F(SettingsSchemaTest, ASingleIsItsBitsInTheRecordAndItsNumberInTheXml) {
+  DampingProp prop;
+  prop.Set(Damping{12.5f});
+  CMemFile file;
+  ASSERT_EQ(prop.Save(&file), 1);
+  const std::vector<BYTE> bytes = file.Detach();
+  ASSERT_GE(bytes.size(), 4u);
+  const float expected = 12.5f;
+  EXPECT_EQ(std::vector<BYTE>(bytes.end() - 4, bytes.end()),
+            std::vector<BYTE>(reinterpret_cast<const BYTE*>(&expected), reinterpret_cast<const BYTE*>(&expected) + 4));
+  DampingProp loaded;
+  CMemFile in(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+  ASSERT_EQ(loaded.Load(&in), 1);
+  EXPECT_EQ(loaded.Get().percent, 12.5f);
+
+  test::LoadDeviceXml(loaded, u"<Group><Deadband>0.25</Deadband></Group>");
+  EXPECT_EQ(loaded.Get().percent, 0.25f);
+  CXmlFile xml;
+  ASSERT_TRUE(xml.Open(dir_.Wide("single.xml").c_str(), IXmlFile::modeWrite, nullptr));
+  ASSERT_TRUE(loaded.Save(&xml, xml.WriteElement(nullptr, nullptr, u"Device", false, u""), nullptr));
+  xml.Close();
+  const std::string text = dir_.ReadAll("single.xml");
+  EXPECT_NE(text.find("<Deadband>0.25"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace nx::kit

@@ -1,0 +1,49 @@
+// The driver's string table.
+#include "drivers/clients/opclink/strings.h"
+
+#include "drivers/vallib_3/framework_strings.h"
+#include "platform/resources/string_table.h"
+
+namespace {
+
+namespace strings = nx::opclink::strings;
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {framework_strings::kAddressNotValid, u"Address '%s' is not valid on device '%s'."},
+    {strings::kConnectFailed, u"Failed to connect to server on channel '%s'."},
+    {strings::kReconnectShutdown, u"Reconnecting server on channel '%s' due to shutdown notification."},
+    {strings::kReconnectWatchdog, u"Reconnecting server on channel '%s' due to watchdog failure on device '%s'."},
+    {strings::kReconnectStatus, u"Reconnecting server on channel '%s' due to GetStatus failure."},
+    {strings::kAddGroupFailed, u"Failed to add group for device '%s'. Reason: 0x%08X."},
+    {strings::kAddGroupFailedText, u"Failed to add group for device '%s'. Reason: 0x%08X '%s'."},
+    {strings::kNoItemManagement, u"Failed to acquire item management interface for device '%s'."},
+    {strings::kNoCallback, u"Failed to establish callback for device '%s'."},
+    {strings::kAddItemFailed, u"Add item failed for '%s' on device '%s'. %s"},
+    {strings::kWrite10Failed, u"Async Write 1.0 failed for '%s' on device '%s'. %s"},
+    {strings::kWrite10CallbackError, u"Async Write 1.0 failed for '%s' on device '%s'. Callback item error: 0x%08X."},
+    {strings::kWrite20Failed, u"Async Write 2.0 failed for '%s' on device '%s'. %s"},
+    {strings::kWrite20CallbackError, u"Async Write 2.0 failed for '%s' on device '%s'. Callback item error: 0x%08X."},
+    {strings::kImportNotValidated, u"Tag '%s' on device '%s' was not imported. Item failed OPC server validation."},
+    {strings::kImportArray, u"Tag '%s' on device '%s' was not imported. Arrays are not supported by this driver."},
+    {strings::kImportType, u"Tag '%s' on device '%s' was not imported. Data type is not supported by this driver."},
+    {strings::kAddWatchdogFailed, u"Add watchdog item failed for '%s' on device '%s'. %s"},
+    {strings::kUnsupportedType, u"Item '%s' on device '%s' has an unsupported datatype."},
+    {strings::kReadTimeout, u"Read request timeout on device '%s'."},
+    {strings::kWriteTimeout, u"Write request timeout on device '%s'."},
+    {strings::kWorkerLeft,
+     u"The server connection of channel '%s' did not stop within %d ms and is left to end on its own."},
+    {strings::kWatchdogAdded, u"Successfully added watchdog item '%s' on device '%s'."},
+    {strings::kDriverName, u"OPC DA Client Driver"},
+    {strings::kContextInProc, u"InProc"},
+    {strings::kContextLocal, u"Local"},
+    {strings::kContextAny, u"Any"},
+    {strings::kModeException, u"Exception"},
+    {strings::kModePoll, u"Poll"},
+    {strings::kFunctionError, u"Function error"},
+    {strings::kItemError, u"Item error"},
+    {strings::kUnknown, u"Unknown"},
+};
+
+const nx::resources::StringTableRegistrar kRegistrar{kStrings};
+
+}  // namespace

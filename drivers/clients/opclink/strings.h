@@ -1,0 +1,44 @@
+// IDs of the driver's own texts (strings.cpp); the framework's texts are named in
+// drivers/vallib_3/framework_strings.h.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::opclink::strings {
+
+// Messages.
+inline constexpr UINT kConnectFailed = 2500;
+inline constexpr UINT kReconnectShutdown = 2501;
+inline constexpr UINT kReconnectWatchdog = 2502;
+inline constexpr UINT kReconnectStatus = 2503;
+inline constexpr UINT kAddGroupFailed = 2504;
+inline constexpr UINT kAddGroupFailedText = 2505;
+inline constexpr UINT kNoItemManagement = 2506;
+inline constexpr UINT kNoCallback = 2507;
+inline constexpr UINT kAddItemFailed = 2508;
+inline constexpr UINT kWrite10Failed = 2511;
+inline constexpr UINT kWrite10CallbackError = 2514;
+inline constexpr UINT kWrite20Failed = 2515;
+inline constexpr UINT kWrite20CallbackError = 2518;
+inline constexpr UINT kImportNotValidated = 2519;
+inline constexpr UINT kImportArray = 2520;
+inline constexpr UINT kImportType = 2521;
+inline constexpr UINT kAddWatchdogFailed = 2522;
+inline constexpr UINT kUnsupportedType = 2523;
+inline constexpr UINT kReadTimeout = 2524;
+inline constexpr UINT kWriteTimeout = 2525;
+inline constexpr UINT kWorkerLeft = 2526;
+inline constexpr UINT kWatchdogAdded = 3500;
+
+// Texts.
+inline constexpr UINT kDriverName = 4502;
+inline constexpr UINT kContextInProc = 4504;
+inline constexpr UINT kContextLocal = 4505;
+inline constexpr UINT kContextAny = 4506;
+inline constexpr UINT kModeException = 4507;
+inline constexpr UINT kModePoll = 4508;
+inline constexpr UINT kFunctionError = 4528;
+inline constexpr UINT kItemError = 4529;
+inline constexpr UINT kUnknown = 4530;
+
+}  // namespace nx::opclink::strings
