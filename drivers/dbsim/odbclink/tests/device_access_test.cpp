@@ -15,7 +15,7 @@
 #include "platform/win/clock.h"
 #include "tests/support/wait_until.h"
 
-namespace odbc {
+namespace nx::odbc_common {
 namespace {
 
 using namespace std::chrono_literals;
@@ -89,4 +89,4 @@ TEST(DeviceAccessTest, ADrainEndsAPassThatWaitsInsideIt) {
 }
 
 }  // namespace
-}  // namespace odbc
+}  // namespace nx::odbc_common
