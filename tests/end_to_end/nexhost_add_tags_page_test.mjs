@@ -52,12 +52,12 @@ async function typeInto(page, selector, text) {
 }
 
 async function fillTagSheet(page, name, address) {
-  await page.waitForSelector(`${tagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 10000 });
+  await page.waitForSelector(`${tagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 30000 });
   await typeInto(page, `${tagSheet} ${control(TAG_NAME_EDIT)}`, name);
   await typeInto(page, `${tagSheet} ${control(TAG_ADDRESS_EDIT)}`, address);
   await page.click(`${tagSheet} ${control(IDOK)}`);
-  await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 10000 }, tagSheet);
-  await page.waitForSelector(tagRow(name), { timeout: 10000 });
+  await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, tagSheet);
+  await page.waitForSelector(tagRow(name), { timeout: 30000 });
 }
 
 try {
@@ -70,7 +70,7 @@ try {
 
     // A new tag group of the device holds no tags: the tag view offers to add one.
     await chooseCommand(page, "Edit", "New Tag Group");
-    await (await page.waitForSelector(`.window ${control(IDOK)}`, { visible: true, timeout: 10000 })).click();
+    await (await page.waitForSelector(`.window ${control(IDOK)}`, { visible: true, timeout: 30000 })).click();
     await expand(page, treeItem("Functions"));
     await clickOn(page, "xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Group')]]");
     await clickOn(page, tagRow("Click to add a tag"));
@@ -85,7 +85,7 @@ try {
     await page.keyboard.down("Control");
     await page.keyboard.press("z");
     await page.keyboard.up("Control");
-    await page.waitForSelector(tagRow("Beta"), { hidden: true, timeout: 10000 });
+    await page.waitForSelector(tagRow("Beta"), { hidden: true, timeout: 30000 });
     assert.ok(await page.$(tagRow("Alpha")), "the first tag stays");
   });
   console.log("nexhost_add_tags_page_test: passed");

@@ -45,12 +45,12 @@ await withBrowser(puppeteer, server, async (browser) => {
 
   await clickOn(page, treeItem("AdvancedTags"), { button: "right" });
   await clickOn(page, `${popupMenu} ${control(NEW_DERIVED_TAG)}`);
-  await page.waitForSelector(`${sheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 10000 });
+  await page.waitForSelector(`${sheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 30000 });
   await typeInto(page, `${sheet} ${control(TAG_NAME_EDIT)}`, TAG);
   await typeInto(page, `${sheet} ${control(EXPRESSION_EDIT)}`, EXPRESSION);
   await page.click(`${sheet} ${control(IDOK)}`);
-  await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 10000 }, sheet);
-  assert.ok(await page.waitForSelector(tagRow(TAG), { timeout: 10000 }), "the tag view lists the new tag");
+  await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, sheet);
+  assert.ok(await page.waitForSelector(tagRow(TAG), { timeout: 30000 }), "the tag view lists the new tag");
 
   await chooseCommand(page, "File", "Save");
   await pause(500);

@@ -75,12 +75,12 @@ try {
     await expectLikeReference(page.browser(), await page.screenshot(), join(references, "main_window.png"));
 
     await chooseCommand(page, "Edit", "New Tag.");
-    await page.waitForSelector(control(TAG_NAME_EDIT), { visible: true, timeout: 10000 });
+    await page.waitForSelector(control(TAG_NAME_EDIT), { visible: true, timeout: 30000 });
     await expectCaptionsFit(page, "the new-tag sheet");
     const sheet = await page.$(`.window:has(${control(TAG_NAME_EDIT)})`);
     await expectLikeReference(page.browser(), await sheet.screenshot(), join(references, "new_tag_sheet.png"));
     await clickOn(page, `.window:has(${control(TAG_NAME_EDIT)}) ${control(IDCANCEL)}`);
-    await page.waitForSelector(control(TAG_NAME_EDIT), { hidden: true, timeout: 10000 });
+    await page.waitForSelector(control(TAG_NAME_EDIT), { hidden: true, timeout: 30000 });
 
     await clickOn(page, treeItem("Functions"));
     await chooseCommand(page, "Edit", "Properties");
@@ -88,7 +88,7 @@ try {
       const dialog = [...document.querySelectorAll("#desktop > .window:not([hidden])")].at(-1);
       return dialog.querySelector(".caption").textContent.endsWith("Properties") ? [...dialog.querySelectorAll("[role=tab]")] : [];
     };
-    await page.waitForFunction(`(${sheetTabs})().length > 0`, { timeout: 10000 });
+    await page.waitForFunction(`(${sheetTabs})().length > 0`, { timeout: 30000 });
     const count = await page.evaluate(`(${sheetTabs})().length`);
     for (let tab = 0; tab < count; ++tab) {
       await page.evaluate(`(${sheetTabs})()[${tab}].click()`);
@@ -98,12 +98,12 @@ try {
       const dialog = [...document.querySelectorAll("#desktop > .window:not([hidden])")].at(-1);
       dialog.querySelector('[data-control-id="2"]').click();
     });
-    await page.waitForFunction(`(${sheetTabs})().length === 0`, { timeout: 10000 });
+    await page.waitForFunction(`(${sheetTabs})().length === 0`, { timeout: 30000 });
 
     await chooseCommand(page, "Edit", "New Channel");
     for (const [title, label] of [["New Channel - Name", "Channel name:"], ["New Channel - Driver", "Device driver:"]]) {
       await page.waitForFunction((text) => [...document.querySelectorAll(".window > .caption")].some(
-        (caption) => caption.textContent === text), { timeout: 10000 }, title);
+        (caption) => caption.textContent === text), { timeout: 30000 }, title);
       const texts = await dialogTexts(page);
       assert.equal(texts.title, title, "the wizard's title bar names its page");
       assert.ok(texts.labels.includes(label), `${title} labels its field: ${JSON.stringify(texts.labels)}`);

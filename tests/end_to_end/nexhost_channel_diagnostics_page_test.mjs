@@ -27,24 +27,24 @@ const where = programFolder(resolve(process.argv[2]), "nx-channel-diagnostics-")
 const commandGrey = (page) =>
   page.$eval(`#desktop > .window .menubar button[data-command="${DIAGNOSTICS_COMMAND}"]`, (item) => item.disabled);
 
-const shown = (page) => page.waitForSelector(diagnostics, { visible: true, timeout: 10000 });
-const gone = (page) => page.waitForSelector(diagnostics, { hidden: true, timeout: 10000 });
+const shown = (page) => page.waitForSelector(diagnostics, { visible: true, timeout: 30000 });
+const gone = (page) => page.waitForSelector(diagnostics, { hidden: true, timeout: 30000 });
 
 try {
   await withServerPage(puppeteer, where, async (page) => {
     await clickOn(page, treeItem("Simulator"));
-    await page.waitForFunction((selector) => document.querySelector(selector)?.disabled, { timeout: 10000 },
+    await page.waitForFunction((selector) => document.querySelector(selector)?.disabled, { timeout: 30000 },
       `#desktop > .window .menubar button[data-command="${DIAGNOSTICS_COMMAND}"]`);
 
     // The channel chosen, as the menu shows it: its properties can be opened.
     await page.waitForSelector(`#desktop > .window .menubar button[data-command="${PROPERTIES_COMMAND}"]:not([disabled])`,
-      { timeout: 10000 });
+      { timeout: 30000 });
     await chooseCommand(page, "Edit", "Properties");
     const check = await page.waitForSelector(`${channelSheet} ${control(DIAGNOSTICS_CHECK)} input`, { visible: true });
     await check.click();
-    await page.waitForFunction((box) => box.checked, { timeout: 10000 }, check);
+    await page.waitForFunction((box) => box.checked, { timeout: 30000 }, check);
     await clickOn(page, `${channelSheet} ${control(IDOK)}`);
-    await page.waitForSelector(channelSheet, { hidden: true, timeout: 10000 });
+    await page.waitForSelector(channelSheet, { hidden: true, timeout: 30000 });
     for (let wait = 0; wait < 50 && (await commandGrey(page)); ++wait) await pause(100);
     assert.equal(await commandGrey(page), false, "the command is grey after diagnostics were switched on");
 

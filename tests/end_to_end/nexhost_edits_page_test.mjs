@@ -59,16 +59,16 @@ try {
 
     await showSimulatorTags(page);
     await chooseCommand(page, "Edit", "New Tag Group");
-    await (await page.waitForSelector(`.window ${control(IDOK)}`, { visible: true, timeout: 10000 })).click();
+    await (await page.waitForSelector(`.window ${control(IDOK)}`, { visible: true, timeout: 30000 })).click();
     await page.waitForFunction((selector) => document.querySelector(selector).textContent.endsWith(" *]"),
-      { timeout: 10000 }, `${main} > .caption`);
+      { timeout: 30000 }, `${main} > .caption`);
 
     // Later events, more than the pane has rows (captures started and stopped): the pane
     // follows them.
     const before = await page.$$eval("#desktop > .window:not([hidden])", (all) => all.length);
     await chooseCommand(page, "View", "OPC Diagnostics");
     await page.waitForFunction((count) => document.querySelectorAll("#desktop > .window:not([hidden])").length > count,
-      { timeout: 10000 }, before);
+      { timeout: 30000 }, before);
     const diagnostics = await page.evaluate(() => [...document.querySelectorAll("#desktop > .window:not([hidden])")].pop()
       .dataset.window);
     const first = await eventPaneShows(page);

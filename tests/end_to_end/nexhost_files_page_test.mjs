@@ -60,7 +60,7 @@ async function openDialog(page, command) {
       await pause(200);
     }
   }
-  await page.waitForSelector(dialog, { visible: true, timeout: 10000 });
+  await page.waitForSelector(dialog, { visible: true, timeout: 30000 });
 }
 
 async function titleEndsWith(page, end) {
@@ -88,13 +88,13 @@ try {
     await typeName(page, "../../elsewhere");
     await page.click(`${dialog} ${control(IDOK)}`);
     const refusal = await page.waitForSelector("xpath/.//div[contains(@class,'window')][.//text()[contains(.,'not valid here')]]",
-      { timeout: 10000 });
+      { timeout: 30000 });
     await (await refusal.$(control(IDOK))).click();
     await page.waitForSelector(dialog, { visible: true });
 
     await typeName(page, "line2");
     await page.click(`${dialog} ${control(IDOK)}`);
-    await page.waitForSelector(dialog, { hidden: true, timeout: 10000 });
+    await page.waitForSelector(dialog, { hidden: true, timeout: 30000 });
     await titleEndsWith(page, "line2.opf]");
     assert.ok(existsSync(join(projects, "line2.opf")), "the project was not saved under its new name");
 

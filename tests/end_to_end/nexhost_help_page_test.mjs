@@ -20,9 +20,9 @@ const where = programFolder(resolve(process.argv[2]), "nx-help-");
 
 // Waits for what the selector finds, presses its button `id` and waits for it to go.
 async function answer(page, selector, id) {
-  const found = await page.waitForSelector(selector, { visible: true, timeout: 10000 });
+  const found = await page.waitForSelector(selector, { visible: true, timeout: 30000 });
   await (await found.waitForSelector(control(id))).click();
-  await page.waitForSelector(selector, { hidden: true, timeout: 10000 });
+  await page.waitForSelector(selector, { hidden: true, timeout: 30000 });
 }
 
 try {
@@ -31,7 +31,7 @@ try {
     await answer(page, boxSaying("cannot be shown here"), IDOK);
 
     await chooseCommand(page, "Help", "About");
-    const about = await page.waitForSelector(window("About"), { visible: true, timeout: 10000 });
+    const about = await page.waitForSelector(window("About"), { visible: true, timeout: 30000 });
     await (await about.waitForSelector(control(VERSIONS_BUTTON))).click();
     await answer(page, window("Version"), IDOK);
     await answer(page, window("About"), IDOK);

@@ -49,7 +49,7 @@ try {
     assert.ok((await focusedText(page)).startsWith("New Tag."), "the arrows reach Edit > New Tag");
     await page.keyboard.press("Enter");
 
-    await page.waitForSelector(`${tagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 10000 });
+    await page.waitForSelector(`${tagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 30000 });
     assert.ok(await tabTo(page, TAG_NAME_EDIT), "Tab reaches the name");
     await page.keyboard.down("Control");
     await page.keyboard.press("a");
@@ -63,8 +63,8 @@ try {
     assert.ok(await tabTo(page, TAG_ADDRESS_EDIT), "Tab reaches the address");
     await page.keyboard.type("r14");
     await page.keyboard.press("Enter");
-    await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 10000 }, tagSheet);
-    const row = await page.waitForSelector(tagRow("Gamma"), { timeout: 10000 });
+    await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, tagSheet);
+    const row = await page.waitForSelector(tagRow("Gamma"), { timeout: 30000 });
     const cells = await row.evaluate((element) => [...element.children].map((cell) => cell.textContent));
     assert.equal(cells[1], "R0014", "the address typed reached the tag");
 

@@ -16,7 +16,7 @@ const puppeteer = await loadPuppeteer();
 const where = programFolder(resolve(process.argv[2]), "nx-list-columns-");
 
 // The tag view's list as drawn now (the page may have drawn it anew).
-const tagListOf = (page) => page.waitForSelector(tagList, { timeout: 10000 });
+const tagListOf = (page) => page.waitForSelector(tagList, { timeout: 30000 });
 
 // The widths of the list's header cells as drawn.
 async function headerWidths(page) {

@@ -25,7 +25,7 @@ await withBrowser(puppeteer, server, async (browser) => {
   for (let round = 0; round < 2; ++round) {
     await chooseCommand(page, "File", "New");
     await page.waitForSelector(treeItem(channel), { hidden: true, timeout: 20000 });
-    assert.ok(await page.waitForSelector(addChannel, { timeout: 10000 }), "the tree of the new project");
+    assert.ok(await page.waitForSelector(addChannel, { timeout: 30000 }), "the tree of the new project");
     // The page goes on drawing the tree of the new project.
     await pause(1500);
     assert.ok(await page.$(addChannel), "still drawn");

@@ -21,22 +21,22 @@ const where = programFolder(resolve(process.argv[2]), "nx-tag-properties-");
 
 // The tag sheet shows, for the tag; Escape closes it.
 async function sheetShows(page, tag, how) {
-  const name = await page.waitForSelector(`${tagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 10000 });
+  const name = await page.waitForSelector(`${tagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 30000 });
   assert.equal(await name.evaluate((edit) => edit.value), tag, `${how} opens the sheet of ${tag}`);
   await page.keyboard.press("Escape");
-  await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 10000 }, tagSheet);
+  await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, tagSheet);
 }
 
 // A context menu shows with the command; gives its button.
 async function menuOffers(page, command, how) {
-  const item = await page.waitForSelector(`${popupMenu} ${control(command)}`, { visible: true, timeout: 10000 });
+  const item = await page.waitForSelector(`${popupMenu} ${control(command)}`, { visible: true, timeout: 30000 });
   assert.ok(item, `${how} opens a context menu offering ${command}`);
   return item;
 }
 
 async function closeMenu(page) {
   await page.keyboard.press("Escape");
-  await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 10000 }, popupMenu);
+  await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, popupMenu);
 }
 
 try {

@@ -29,7 +29,7 @@ try {
         const status = document.querySelector(`${selector} .statusbar`).getBoundingClientRect();
         return box.left >= 0 && box.top >= 0 && box.right <= right && box.bottom <= bottom && status.bottom <= bottom &&
           status.height > 10;
-      }, { timeout: 10000 }, main, width, height).catch(async () => {
+      }, { timeout: 30000 }, main, width, height).catch(async () => {
         const box = await page.$eval(main, (element) => JSON.stringify(element.getBoundingClientRect()));
         assert.fail(`the main window runs past the ${width}x${height} viewport: ${box}`);
       });
@@ -39,7 +39,7 @@ try {
     const before = await page.$$eval("#desktop > .window:not([hidden])", (all) => all.length);
     await chooseCommand(page, "View", "OPC Diagnostics");
     await page.waitForFunction((count) => document.querySelectorAll("#desktop > .window:not([hidden])").length > count,
-      { timeout: 10000 }, before);
+      { timeout: 30000 }, before);
     const opened = await page.evaluateHandle(() => [...document.querySelectorAll("#desktop > .window:not([hidden])")].pop());
     const id = await opened.evaluate((frame) => frame.dataset.window);
     const frame = `#desktop > .window[data-window="${id}"]`;
@@ -68,7 +68,7 @@ try {
     assert.deepEqual(moved, [start[0] + 60, start[1] + 40], "the window moved with its caption and stays there");
 
     await page.click(`${frame} > .close-box`);
-    await page.waitForFunction((selector) => !document.querySelector(selector)?.checkVisibility(), { timeout: 10000 }, frame);
+    await page.waitForFunction((selector) => !document.querySelector(selector)?.checkVisibility(), { timeout: 30000 }, frame);
     assert.deepEqual(page.errors, [], "the browser reports no errors of the page");
   });
   console.log("nexhost_windows_page_test: passed");

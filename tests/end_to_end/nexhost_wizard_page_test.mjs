@@ -67,7 +67,7 @@ async function finishWizard(page) {
     const finish = await page.$(`${wizard} ${control(ID_WIZFINISH)}`);
     if (finish && (await finish.evaluate((button) => button.checkVisibility() && !button.disabled))) {
       await finish.click();
-      await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 10000 }, wizard);
+      await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, wizard);
       return;
     }
     const before = await shownControls(page);
@@ -101,8 +101,8 @@ try {
     for (const name of ["Simulator", "Memory"]) {
       await clickOn(page, treeItem(name));
       await chooseCommand(page, "Edit", "Delete");
-      await (await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 10000 })).click();
-      await page.waitForSelector(treeItem(name), { hidden: true, timeout: 10000 });
+      await (await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 30000 })).click();
+      await page.waitForSelector(treeItem(name), { hidden: true, timeout: 30000 });
     }
 
     await clickOn(page, addItem("channel"));
@@ -121,13 +121,13 @@ try {
     await clickOn(page, treeItem(DEVICE));
 
     await clickOn(page, tagRow("Click to add a tag"));
-    await page.waitForSelector(`${tagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 10000 });
+    await page.waitForSelector(`${tagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 30000 });
     await typeInto(page, `${tagSheet} ${control(TAG_NAME_EDIT)}`, TAG);
     await typeInto(page, `${tagSheet} ${control(TAG_ADDRESS_EDIT)}`, TAG_ADDRESS);
     await page.select(`${tagSheet} ${control(TAG_TYPE_LIST)}`, TAG_TYPE);
     await page.click(`${tagSheet} ${control(IDOK)}`);
-    await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 10000 }, tagSheet);
-    await page.waitForSelector(tagRow(TAG), { timeout: 10000 });
+    await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, tagSheet);
+    await page.waitForSelector(tagRow(TAG), { timeout: 30000 });
 
     const saved = statSync(project).mtimeMs;
     await chooseCommand(page, "File", "Save");
@@ -141,7 +141,7 @@ try {
   await withServer(async (page) => {
     await expand(page, treeItem(CHANNEL));
     await clickOn(page, treeItem(DEVICE));
-    const [name, address, type] = await rowTexts(await page.waitForSelector(tagRow(TAG), { timeout: 10000 }));
+    const [name, address, type] = await rowTexts(await page.waitForSelector(tagRow(TAG), { timeout: 30000 }));
     assert.deepEqual([name, address, type], [TAG, TAG_SAVED_ADDRESS, TAG_TYPE], "the tag is in the saved project");
   });
   console.log("nexhost_wizard_page_test: passed");

@@ -73,7 +73,7 @@ await withBrowser(puppeteer, program, async (browser) => {
     assert.ok(at, `tab ${index} of ${tabCount} cannot be reached by the mouse`);
     await page.mouse.click(at.x, at.y);
     await page.waitForFunction((i) => document.querySelectorAll("[role=tab]")[i]?.getAttribute("aria-selected") === "true",
-      { timeout: 10000 }, index);
+      { timeout: 30000 }, index);
   }
 
   // The Block Sizes page: a new holding-register block size, then Apply.

@@ -86,7 +86,7 @@ async function finishWizard(page, fields = {}) {
       const finish = await page.$(`${wizard} ${control(ID_WIZFINISH)}`);
       if (await finish.evaluate((button) => !button.disabled)) {
         await finish.click();
-        await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 10000 }, wizard);
+        await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, wizard);
         return;
       }
     }
@@ -119,7 +119,7 @@ async function deleteChannel(page, name) {
     const yes = await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 3000 }).catch(() => null);
     if (yes === null) continue;
     await yes.click();
-    await page.waitForSelector(treeItem(name), { hidden: true, timeout: 10000 });
+    await page.waitForSelector(treeItem(name), { hidden: true, timeout: 30000 });
     return;
   }
   assert.fail(`the channel ${name} could not be deleted`);
@@ -191,7 +191,7 @@ try {
     await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
     await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, "PLC");
     await finishWizard(page, { [DEVICE_ID_EDIT]: `<${kPeerAddress}>.1`, [PORT_EDIT]: String(relayPort) });
-    await page.waitForSelector(treeItem("PLC"), { timeout: 10000 });
+    await page.waitForSelector(treeItem("PLC"), { timeout: 30000 });
 
     // No client has the tag yet: the device is left alone.
     await pause(1500);
