@@ -123,4 +123,17 @@ std::vector<LayoutFault> CheckDialogLayout(const DialogTemplate& form) {
   return faults;
 }
 
+std::vector<std::string> CheckDialogLayouts(HINSTANCE module) {
+  std::vector<std::string> faults;
+  for (UINT id : ListDialogTemplateIds(module)) {
+    const DialogTemplate* form = FindDialogTemplate(module, id);
+    if (form == nullptr) continue;
+    for (const LayoutFault& fault : CheckDialogLayout(*form)) {
+      faults.push_back("dialog " + std::to_string(fault.dialog) + ", control " + std::to_string(fault.control) + ": " +
+                       fault.what);
+    }
+  }
+  return faults;
+}
+
 }  // namespace nx::ui

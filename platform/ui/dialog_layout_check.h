@@ -20,4 +20,7 @@ struct LayoutFault {
 
 std::vector<LayoutFault> CheckDialogLayout(const DialogTemplate& form);
 
+// The faults of every dialog template of the module, each as "dialog D, control C: what".
+std::vector<std::string> CheckDialogLayouts(HINSTANCE module);
+
 }  // namespace nx::ui

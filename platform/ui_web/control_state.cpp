@@ -7,11 +7,14 @@
 #include "platform/ui/control_messages.h"
 #include "platform/ui/frame/bar_messages.h"
 #include "platform/ui/frame/control_bars.h"
+#include "platform/ui/gdi.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/scroll_bars.h"
 #include "platform/ui/tab_ctrl.h"
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/window_functions.h"
+#include "platform/ui_web/pictures.h"
 #include "platform/ui_web/shown_tree_items.h"
 #include "platform/ui_web/window_ids.h"
 
@@ -27,6 +30,26 @@ constexpr int kMaxItemText = 1024;
 constexpr int kMaxColumns = 64;
 constexpr int kMaxParts = 64;
 constexpr int kMaxButtons = 256;
+
+// What a button or tool bar leaves out of its pictures: the button face they are drawn on.
+constexpr COLORREF kButtonFace = RGB(192, 192, 192);
+
+json::object PictureState(const std::string& address, LONG left, SIZE size) {
+  return json::object{{"address", address}, {"left", left}, {"width", size.cx}, {"height", size.cy}};
+}
+
+// Image `image` of an image list as the page draws it: the picture of the bitmap that holds
+// it and where in the picture it is; nothing when the list has no such image or its bitmap
+// is not drawn.
+std::optional<json::object> ListImage(HIMAGELIST list, int image) {
+  const std::optional<ImageListSource> source = ImageListSourceOf(list);
+  if (!source) return std::nullopt;
+  const std::optional<ImagePlace> place = FindImage(*source, image);
+  if (!place) return std::nullopt;
+  const std::string address = PictureAddress({place->bitmap.bitmap, place->bitmap.transparent});
+  if (address.empty()) return std::nullopt;
+  return PictureState(address, place->column * source->imageSize.cx, source->imageSize);
+}
 
 std::string Utf8(std::u16string text) {
   text.resize(std::char_traits<char16_t>::length(text.data()));
@@ -153,18 +176,21 @@ void DescribeStatusBar(HWND bar, json::object& out) {
 
 void DescribeToolBar(HWND bar, json::object& out) {
   const int count = std::min(static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0)), kMaxButtons);
+  const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(bar, TB_GETIMAGELIST, 0, 0));
   json::array buttons;
   for (int i = 0; i < count; ++i) {
     TBBUTTON button{};
     SendMessageW(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
     const bool separator = (button.fsStyle & TBSTYLE_SEP) != 0;
-    buttons.emplace_back(
-        json::object{{"command", button.idCommand},
-                     {"image", button.iBitmap},
-                     {"separator", separator},
-                     {"enabled", (button.fsState & TBSTATE_ENABLED) != 0},
-                     {"checked", (button.fsState & TBSTATE_CHECKED) != 0},
-                     {"tip", separator ? std::string() : Utf8(CommandTip(static_cast<UINT>(button.idCommand)))}});
+    json::object entry{{"command", button.idCommand},
+                       {"image", button.iBitmap},
+                       {"separator", separator},
+                       {"enabled", (button.fsState & TBSTATE_ENABLED) != 0},
+                       {"checked", (button.fsState & TBSTATE_CHECKED) != 0},
+                       {"tip", separator ? std::string() : Utf8(CommandTip(static_cast<UINT>(button.idCommand)))}};
+    if (std::optional<json::object> picture = separator ? std::nullopt : ListImage(images, button.iBitmap))
+      entry["picture"] = std::move(*picture);
+    buttons.emplace_back(std::move(entry));
   }
   out["buttons"] = std::move(buttons);
 }
@@ -191,8 +217,18 @@ json::array Tools(HWND tips, WindowIds& ids) {
 void DescribeControl(HWND window, const std::u16string& className, WindowIds& ids, json::object& out) {
   if (className == WC_BUTTON) {
     out["check"] = SendMessageW(window, BM_GETCHECK, 0, 0);
-    // A button that shows a picture in place of its caption (the caption stays its tip).
-    if (SendMessageW(window, BM_GETIMAGE, IMAGE_BITMAP, 0) != 0) out["picture"] = true;
+    // A button that shows a picture in place of its caption (the caption stays its tip): the
+    // picture, where its module draws it.
+    const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(window, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    if (bitmap != nullptr) {
+      const std::optional<BitmapSource> source = BitmapSourceOf(bitmap);
+      const std::string address = source ? PictureAddress({*source, kButtonFace}) : std::string();
+      if (address.empty()) {
+        out["picture"] = true;
+      } else {
+        out["picture"] = PictureState(address, 0, source->size);
+      }
+    }
   } else if (className == WC_LISTBOX) {
     out["items"] = BoxItems(window, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
     out["selection"] = SendMessageW(window, LB_GETCURSEL, 0, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/resources/string_table.h"
+#include "platform/ui/bitmap_table.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dc.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui_web/control_state.h"
+#include "platform/ui_web/pictures.h"
 #include "platform/ui_web/tests/virtual_list_window.h"
 #include "platform/ui_web/ui_thread_input.h"
 #include "platform/ui_web/window_ids.h"
@@ -360,6 +362,51 @@ TEST_F(PageRendererTest, AToolBarsButtonsAreSentWithTheTipsOfTheirCommands) {
       {"command":0,"image":0,"separator":true,"enabled":true,"checked":false,"tip":""},
       {"command":33282,"image":1,"separator":false,"enabled":true,"checked":false,"tip":"Stop \"Capture\""},
       {"command":33283,"image":2,"separator":false,"enabled":true,"checked":false,"tip":""}])"));
+}
+
+// A tool bar's strip of three images of 16 by 1 pixels, and a button's picture, as the program
+// draws them.
+constexpr std::string_view kDot[] = {"k..............."};
+constexpr nx::ui::PictureRows kStrip[] = {kDot, kDot, kDot};
+constexpr UINT kStripBitmap = 7101;
+constexpr UINT kButtonBitmap = 7102;
+constexpr nx::ui::BitmapDeclaration kDrawnBitmaps[] = {{kStripBitmap, {48, 1}, kStrip},
+                                                       {kButtonBitmap, {16, 1}, kStrip}};
+const nx::ui::BitmapTableRegistrar kDrawnBitmapTable{kDrawnBitmaps};
+
+TEST_F(PageRendererTest, PicturesOfButtonsAndToolBarButtonsAreSentAsThePartsOfTheirPicturesToShow) {
+  RecordingWindow frame;
+  HWND button = frame.Add(WC_BUTTON, BS_PUSHBUTTON, 2, u"Next");
+  CBitmap picture;
+  ASSERT_TRUE(picture.LoadBitmap(kButtonBitmap));
+  SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(static_cast<HBITMAP>(picture)));
+  CToolBar bar;
+  ASSERT_TRUE(bar.Create(&frame));
+  const UINT buttons[] = {kStartCommand, ID_SEPARATOR, kStopCommand, kUntoldCommand, kUntoldCommand + 1};
+  ASSERT_TRUE(bar.SetButtons(buttons, 5));
+  ASSERT_TRUE(bar.LoadBitmap(kStripBitmap));
+  const auto messages = Take();
+
+  const json::object* pressed = Latest(messages, ids_.IdOf(button));
+  ASSERT_NE(pressed, nullptr);
+  const std::string address(pressed->at("picture").at("address").as_string());
+  EXPECT_EQ(pressed->at("picture"), json::parse(R"({"address":")" + address + R"(","left":0,"width":16,"height":1})"));
+  EXPECT_EQ(address, PictureAddress({{nullptr, kButtonBitmap, {16, 1}}, RGB(192, 192, 192)}))
+      << "the button face is left out of a button's picture";
+
+  const json::object* state = Latest(messages, ids_.IdOf(bar));
+  ASSERT_NE(state, nullptr);
+  const json::array& shown = state->at("buttons").as_array();
+  ASSERT_EQ(shown.size(), 5u);
+  const std::string strip = PictureAddress({{nullptr, kStripBitmap, {48, 1}}, RGB(192, 192, 192)});
+  ASSERT_FALSE(strip.empty());
+  EXPECT_FALSE(shown[1].as_object().contains("picture")) << "a gap has no picture";
+  for (const auto& [index, left] : {std::pair{0, 0}, std::pair{2, 16}, std::pair{3, 32}}) {
+    EXPECT_EQ(shown[index].at("picture"), json::parse(R"({"address":")" + strip + R"(","left":)" +
+                                                      std::to_string(left) + R"(,"width":16,"height":1})"))
+        << index;
+  }
+  EXPECT_FALSE(shown[4].as_object().contains("picture")) << "the strip holds no fourth image";
 }
 
 TEST_F(PageRendererTest, AWindowsStatusIndicatorsAreSentWithTheirTipsAndTheirClicksComeBack) {
