@@ -133,6 +133,19 @@ void DescribeListView(HWND list, json::object& out) {
   json::array selected;
   for (int row = top; row < std::min(count, top + fit); ++row)
     if (SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) != 0) selected.emplace_back(row);
+  // The rows' images from the small image list, beside their first cells.
+  if (const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0))) {
+    json::array pictures;
+    for (int row = top; row < std::min(count, top + fit); ++row) {
+      LVITEMW item{};
+      item.mask = LVIF_IMAGE;
+      item.iItem = row;
+      SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+      std::optional<json::object> picture = ListImage(images, item.iImage);
+      pictures.emplace_back(picture ? json::value(std::move(*picture)) : json::value(nullptr));
+    }
+    out["pictures"] = std::move(pictures);
+  }
   out["columns"] = std::move(columns);
   out["count"] = count;
   out["top"] = top;
@@ -140,22 +153,42 @@ void DescribeListView(HWND list, json::object& out) {
   out["selected"] = std::move(selected);
 }
 
+// The image a tree item shows (its selected image while selected); the parent is asked for
+// an image it keeps itself, as the tree asks it when it draws the item.
+int TreeItemImage(HWND tree, const TVITEMW& item) {
+  const bool selected = (item.state & TVIS_SELECTED) != 0;
+  const int image = selected ? item.iSelectedImage : item.iImage;
+  if (image != I_IMAGECALLBACK) return image;
+  NMTVDISPINFOW info{};
+  info.hdr = NMHDR{tree, static_cast<UINT_PTR>(GetDlgCtrlID(tree)), TVN_GETDISPINFOW};
+  info.item = item;
+  info.item.mask = selected ? TVIF_SELECTEDIMAGE : TVIF_IMAGE;
+  info.item.pszText = nullptr;
+  info.item.cchTextMax = 0;
+  SendMessageW(GetParent(tree), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+  return selected ? info.item.iSelectedImage : info.item.iImage;
+}
+
 void DescribeTreeView(HWND tree, json::object& out) {
+  const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
   json::array items;
   for (const ShownTreeItem& shown : ShownTreeItems(tree)) {
     ItemText text;
     TVITEMW item{};
-    item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN;
+    item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
     item.hItem = shown.item;
     item.stateMask = TVIS_EXPANDED | TVIS_SELECTED;
     SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&text.Into(item)));
     const bool hasChildren =
         item.cChildren != 0 || SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(shown.item));
-    items.emplace_back(json::object{{"level", shown.level},
-                                    {"text", text.Take()},
-                                    {"expanded", (item.state & TVIS_EXPANDED) != 0},
-                                    {"children", hasChildren},
-                                    {"selected", (item.state & TVIS_SELECTED) != 0}});
+    json::object entry{{"level", shown.level},
+                       {"text", text.Take()},
+                       {"expanded", (item.state & TVIS_EXPANDED) != 0},
+                       {"children", hasChildren},
+                       {"selected", (item.state & TVIS_SELECTED) != 0}};
+    if (std::optional<json::object> picture = images ? ListImage(images, TreeItemImage(tree, item)) : std::nullopt)
+      entry["picture"] = std::move(*picture);
+    items.emplace_back(std::move(entry));
   }
   out["items"] = std::move(items);
 }

@@ -6,10 +6,12 @@
 //   SysTabControl32           "items" (the tabs' texts), "selection"
 //   msctls_updown32           "position", "range" [lower, upper]
 //   SysListView32             "columns" [{"text","width"}], "count", "top", "rows" (only those
-//                             from "top" that fit its height: [[cell, ...], ...]), "selected"
+//                             from "top" that fit its height: [[cell, ...], ...]), "selected",
+//                             and with a small image list "pictures", each row's image (or
+//                             null) where drawn
 //   SysTreeView32             "items": the items shown (the top ones and the children of
 //                             expanded items), [{"item","level","text","expanded","children",
-//                             "selected"}]
+//                             "selected","picture"}], "picture" the item's image where drawn
 //   msctls_statusbar32        "parts" [{"text","right"}]
 //   ToolbarWindow32           "buttons" [{"command","image","separator","enabled","checked","tip",
 //                             "picture"}]: "tip" the tip of the button's command (empty for

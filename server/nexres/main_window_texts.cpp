@@ -7,6 +7,7 @@
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/tab_ctrl.h"
+#include "server/nexres/pictures.h"
 
 namespace {
 
@@ -58,7 +59,10 @@ const nx::resources::StringTableRegistrar kStringTable{kStrings};
 
 // The tag view's row images: read only, read/write, invalid, several dragged, add a tag; the
 // tab view's pictures of its two tabs.
-constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{402, {80, 16}}, {509, {32, 16}}};
+constexpr nx::ui::PictureRows kTagViewImages[] = {
+    nx::nexres::kReadOnlyTagItemPicture, nx::nexres::kReadWriteTagItemPicture, nx::nexres::kInvalidTagItemPicture,
+    nx::nexres::kDraggedTagsItemPicture, nx::nexres::kAddTagItemPicture};
+constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{402, {80, 16}, kTagViewImages}, {509, {32, 16}}};
 const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 
 // The tab view: its tab strip, which the view moves to its bottom edge.

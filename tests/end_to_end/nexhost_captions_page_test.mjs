@@ -1,6 +1,7 @@
 // The captions and pictures of the configuration window in a real browser: every button of
-// the main window's tool bar shows its picture (no number, its command named by its tip) and
-// the new-tag sheet's picture buttons theirs; every button, check box, group box and label of
+// the main window's tool bar shows its picture (no number, its command named by its tip), the
+// device tree's items and the tag view's rows their images, and the new-tag sheet's picture
+// buttons theirs; every button, check box, group box and label of
 // the new-tag sheet, of the device's property sheet on each of
 // its tabs and of the channel wizard's first pages draws its whole text within its own
 // rectangle (none cut, none spilled over its neighbour) and shows no raw mnemonic mark; the
@@ -95,6 +96,16 @@ try {
       assert.ok(face.name, "each tool bar button is named by its tip");
     }
     assert.deepEqual(toolBar.widths, [13 * 16], "the tool bar's images come from one picture the browser reads");
+    // The device tree's items and the tag view's rows show their images.
+    const items = await page.evaluate(() => {
+      const tagView = [...document.querySelectorAll(".listview")].find(
+        (list) => list.querySelector(".header > div")?.textContent === "Tag Name");
+      const pictured = (rows) => rows.map((row) => Boolean(row.querySelector(".picture-image")));
+      const deviceTree = [...document.querySelectorAll(".tree")].find((tree) => tree.textContent.includes("Simulator"));
+      return { tree: pictured([...deviceTree.querySelectorAll(".item")]), tags: pictured([...tagView.querySelectorAll(".row")]) };
+    });
+    assert.ok(items.tree.length > 0 && items.tree.every(Boolean), `every tree item shows its image: ${items.tree}`);
+    assert.ok(items.tags.length > 0 && items.tags.every(Boolean), `every tag row shows its image: ${items.tags}`);
     await page.evaluate(() => {
       for (const caption of document.querySelectorAll(".window > .caption")) {
         if (caption.textContent.includes("/")) caption.style.color = "transparent";

@@ -343,7 +343,8 @@ function alreadyShown(element, parts) {
 }
 
 function updateListView(element, state) {
-  if (alreadyShown(element, [state.columns, state.rows, state.top, state.count, state.selected, state.rect])) return;
+  if (alreadyShown(element, [state.columns, state.rows, state.top, state.count, state.selected, state.rect,
+    state.pictures])) return;
   const header = element.querySelector(".header");
   header.replaceChildren(...state.columns.map((column) => {
     const cell = document.createElement("div");
@@ -373,6 +374,8 @@ function updateListView(element, state) {
       const cell = document.createElement("div");
       cell.textContent = text;
       cell.style.width = (widths[column] ?? 80) + "px";
+      // The row's image beside its first cell's text.
+      if (column === 0 && state.pictures?.[offset]) cell.prepend(pictureElement(state.pictures[offset]));
       row.append(cell);
     });
     addItemInput(row, state.id, index);
@@ -410,7 +413,7 @@ function updateTreeView(element, state) {
     });
     const text = document.createElement("span");
     text.textContent = item.text;
-    row.append(button, text);
+    row.append(button, ...(item.picture ? [pictureElement(item.picture)] : []), text);
     addItemInput(row, state.id, index);
     return row;
   }));

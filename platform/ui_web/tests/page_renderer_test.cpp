@@ -16,6 +16,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/display_metrics.h"
 #include "platform/ui/frame/control_bars.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_pump.h"
@@ -407,6 +408,79 @@ TEST_F(PageRendererTest, PicturesOfButtonsAndToolBarButtonsAreSentAsThePartsOfTh
         << index;
   }
   EXPECT_FALSE(shown[4].as_object().contains("picture")) << "the strip holds no fourth image";
+}
+
+// A parent that keeps its tree's images itself: image 2, and image 1 while selected.
+class ImageKeepingWindow : public RecordingWindow {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == TVN_GETDISPINFOW) {
+      TVITEMW& item = reinterpret_cast<NMTVDISPINFOW*>(lParam)->item;
+      if (item.mask & TVIF_IMAGE) item.iImage = 2;
+      if (item.mask & TVIF_SELECTEDIMAGE) item.iSelectedImage = 1;
+      return 0;
+    }
+    return RecordingWindow::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(PageRendererTest, TreeItemsAndListRowsAreSentWithTheImagesOfTheirImageLists) {
+  ImageKeepingWindow dialog;
+  CImageList images;
+  ASSERT_TRUE(images.Create(kStripBitmap, 16, 0, RGB(255, 0, 255)));
+  const std::string strip = PictureAddress({{nullptr, kStripBitmap, {48, 1}}, RGB(255, 0, 255)});
+  const auto picture = [&strip](int left) {
+    return json::parse(R"({"address":")" + strip + R"(","left":)" + std::to_string(left) +
+                       R"(,"width":16,"height":1})");
+  };
+
+  HWND tree = dialog.Add(WC_TREEVIEW, 0, 6);
+  SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
+  const auto insert = [tree](const char16_t* text, int image) {
+    TVINSERTSTRUCTW insert{TVI_ROOT, TVI_LAST, {}};
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.pszText = const_cast<LPWSTR>(text);
+    insert.item.iImage = insert.item.iSelectedImage = image;
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+  };
+  insert(u"Its own", 0);
+  HTREEITEM asked = insert(u"Asked", I_IMAGECALLBACK);
+  insert(u"Beyond the list", 7);
+
+  HWND list = dialog.Add(WC_LISTVIEW, LVS_REPORT, 7);
+  ::MoveWindow(list, 10, 100, 200, 100, TRUE);
+  SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH;
+  column.pszText = const_cast<LPWSTR>(u"Name");
+  column.cx = 100;
+  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  for (const auto& [text, image] : {std::pair{u"First", 1}, std::pair{u"Second", 5}}) {
+    LVITEMW row{};
+    row.mask = LVIF_TEXT | LVIF_IMAGE;
+    row.iItem = 9;
+    row.pszText = const_cast<LPWSTR>(text);
+    row.iImage = image;
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
+  }
+  auto messages = Take();
+
+  const json::object* state = Latest(messages, ids_.IdOf(tree));
+  ASSERT_NE(state, nullptr);
+  const json::array& items = state->at("items").as_array();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].at("picture"), picture(0));
+  EXPECT_EQ(items[1].at("picture"), picture(32)) << "the image the parent keeps";
+  EXPECT_FALSE(items[2].as_object().contains("picture")) << "no such image in the list";
+  state = Latest(messages, ids_.IdOf(list));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("pictures"), json::array({picture(16), nullptr}));
+
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(asked));
+  messages = Take();
+  state = Latest(messages, ids_.IdOf(tree));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("items").at(1).at("picture"), picture(16)) << "the selected image the parent keeps";
 }
 
 TEST_F(PageRendererTest, AWindowsStatusIndicatorsAreSentWithTheirTipsAndTheirClicksComeBack) {

@@ -134,23 +134,41 @@ TEST(ResourceFileTest, EveryDialogTemplateLaysItsControlsOutWithinTheDialogAndTh
   EXPECT_EQ(nx::ui::CheckDialogLayouts(file.GetModule()), std::vector<std::string>{});
 }
 
-// The tool bars' and picture buttons' bitmaps are drawn at their declared sizes, each image
-// of 16 pixels holding a picture (none left blank by a missing or misplaced image).
-TEST(ResourceFileTest, ToolBarAndButtonBitmapsAreDrawnWithAPictureInEveryImage) {
+// The tool bars', picture buttons' and item lists' bitmaps are drawn at their declared sizes,
+// each image of 16 pixels holding a picture on its background (none left blank by a missing
+// or misplaced image).
+TEST(ResourceFileTest, ToolBarButtonAndItemBitmapsAreDrawnWithAPictureInEveryImage) {
   nx::paths::ScopedProgramFolder folder(Wide(NX_PROGRAM_DIR));
   CResourceFile file;
   ASSERT_TRUE(file.Load());
-  constexpr COLORREF kFace = RGB(192, 192, 192);
+  constexpr COLORREF kFace = RGB(192, 192, 192);  // of tool bars and buttons
+  constexpr COLORREF kMask = RGB(255, 0, 255);    // of image lists
   struct Case {
     UINT id;
     SIZE size;
+    COLORREF background = kFace;
   };
   const Case cases[] = {
-      {105, {13 * 16, 15}},  // the main window's tool bar: 13 buttons
-      {484, {9 * 16, 15}},   // the OPC diagnostics window's: 9 buttons
-      {301, {16, 16}},      {101, {16, 16}}, {300, {16, 16}}, {302, {16, 16}}, {303, {16, 16}}, {306, {16, 16}},
-      {304, {16, 16}},      {307, {16, 16}}, {305, {16, 16}}, {308, {16, 16}}, {409, {16, 16}}, {413, {16, 16}},
-      {414, {16, 16}},      {446, {16, 16}}, {444, {16, 16}}, {445, {16, 16}},
+      {105, {13 * 16, 15}},        // the main window's tool bar: 13 buttons
+      {484, {9 * 16, 15}},         // the OPC diagnostics window's: 9 buttons
+      {410, {8 * 16, 16}, kMask},  // the device tree's items
+      {402, {5 * 16, 16}, kMask},  // the tag view's rows
+      {301, {16, 16}},
+      {101, {16, 16}},
+      {300, {16, 16}},
+      {302, {16, 16}},
+      {303, {16, 16}},
+      {306, {16, 16}},
+      {304, {16, 16}},
+      {307, {16, 16}},
+      {305, {16, 16}},
+      {308, {16, 16}},
+      {409, {16, 16}},
+      {413, {16, 16}},
+      {414, {16, 16}},
+      {446, {16, 16}},
+      {444, {16, 16}},
+      {445, {16, 16}},
   };
   for (const Case& c : cases) {
     const std::optional<nx::ui::BitmapPixels> drawn = nx::ui::DeclaredBitmapPixels(file.GetModule(), c.id);
@@ -161,7 +179,7 @@ TEST(ResourceFileTest, ToolBarAndButtonBitmapsAreDrawnWithAPictureInEveryImage) 
       bool pictured = false;
       for (LONG y = 0; y < c.size.cy; ++y)
         for (LONG x = image * 16; x < (image + 1) * 16; ++x)
-          pictured = pictured || drawn->pixels[static_cast<std::size_t>(y * c.size.cx + x)] != kFace;
+          pictured = pictured || drawn->pixels[static_cast<std::size_t>(y * c.size.cx + x)] != c.background;
       EXPECT_TRUE(pictured) << "bitmap " << c.id << ", image " << image;
     }
   }
