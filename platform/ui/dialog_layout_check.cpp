@@ -103,7 +103,7 @@ std::vector<LayoutFault> CheckDialogLayout(const DialogTemplate& form) {
       faults.push_back({form.id, control.id, "outside the dialog"});
     }
     if (const std::optional<CSize> room = CaptionRoom(control); room && control.text && *control.text) {
-      const bool multiline = Is(control, WC_STATIC);
+      const bool multiline = Is(control, WC_STATIC) || (control.style & BS_MULTILINE) != 0;
       const std::u16string shown = Shown(control.text);
       const CSize extent = multiline ? WrappedExtent(font, shown, room->cx) : CSize(MeasureText(font, shown));
       if (extent.cx > room->cx || extent.cy > room->cy) {
@@ -118,6 +118,19 @@ std::vector<LayoutFault> CheckDialogLayout(const DialogTemplate& form) {
       if (common.IntersectRect(rect, Drawn(next))) {
         faults.push_back({form.id, control.id, "overlaps control " + std::to_string(next.id)});
       }
+    }
+  }
+  return faults;
+}
+
+std::vector<std::string> CheckDialogLayouts(HINSTANCE module) {
+  std::vector<std::string> faults;
+  for (UINT id : ListDialogTemplateIds(module)) {
+    const DialogTemplate* form = FindDialogTemplate(module, id);
+    if (form == nullptr) continue;
+    for (const LayoutFault& fault : CheckDialogLayout(*form)) {
+      faults.push_back("dialog " + std::to_string(fault.dialog) + ", control " + std::to_string(fault.control) + ": " +
+                       fault.what);
     }
   }
   return faults;

@@ -7,11 +7,14 @@
 #include "platform/ui/control_messages.h"
 #include "platform/ui/frame/bar_messages.h"
 #include "platform/ui/frame/control_bars.h"
+#include "platform/ui/gdi.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/scroll_bars.h"
 #include "platform/ui/tab_ctrl.h"
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/window_functions.h"
+#include "platform/ui_web/pictures.h"
 #include "platform/ui_web/shown_tree_items.h"
 #include "platform/ui_web/window_ids.h"
 
@@ -27,6 +30,26 @@ constexpr int kMaxItemText = 1024;
 constexpr int kMaxColumns = 64;
 constexpr int kMaxParts = 64;
 constexpr int kMaxButtons = 256;
+
+// What a button or tool bar leaves out of its pictures: the button face they are drawn on.
+constexpr COLORREF kButtonFace = RGB(192, 192, 192);
+
+json::object PictureState(const std::string& address, LONG left, SIZE size) {
+  return json::object{{"address", address}, {"left", left}, {"width", size.cx}, {"height", size.cy}};
+}
+
+// Image `image` of an image list as the page draws it: the picture of the bitmap that holds
+// it and where in the picture it is; nothing when the list has no such image or its bitmap
+// is not drawn.
+std::optional<json::object> ListImage(HIMAGELIST list, int image) {
+  const std::optional<ImageListSource> source = ImageListSourceOf(list);
+  if (!source) return std::nullopt;
+  const std::optional<ImagePlace> place = FindImage(*source, image);
+  if (!place) return std::nullopt;
+  const std::string address = PictureAddress({place->bitmap.bitmap, place->bitmap.transparent});
+  if (address.empty()) return std::nullopt;
+  return PictureState(address, place->column * source->imageSize.cx, source->imageSize);
+}
 
 std::string Utf8(std::u16string text) {
   text.resize(std::char_traits<char16_t>::length(text.data()));
@@ -110,6 +133,19 @@ void DescribeListView(HWND list, json::object& out) {
   json::array selected;
   for (int row = top; row < std::min(count, top + fit); ++row)
     if (SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) != 0) selected.emplace_back(row);
+  // The rows' images from the small image list, beside their first cells.
+  if (const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0))) {
+    json::array pictures;
+    for (int row = top; row < std::min(count, top + fit); ++row) {
+      LVITEMW item{};
+      item.mask = LVIF_IMAGE;
+      item.iItem = row;
+      SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+      std::optional<json::object> picture = ListImage(images, item.iImage);
+      pictures.emplace_back(picture ? json::value(std::move(*picture)) : json::value(nullptr));
+    }
+    out["pictures"] = std::move(pictures);
+  }
   out["columns"] = std::move(columns);
   out["count"] = count;
   out["top"] = top;
@@ -117,22 +153,42 @@ void DescribeListView(HWND list, json::object& out) {
   out["selected"] = std::move(selected);
 }
 
+// The image a tree item shows (its selected image while selected); the parent is asked for
+// an image it keeps itself, as the tree asks it when it draws the item.
+int TreeItemImage(HWND tree, const TVITEMW& item) {
+  const bool selected = (item.state & TVIS_SELECTED) != 0;
+  const int image = selected ? item.iSelectedImage : item.iImage;
+  if (image != I_IMAGECALLBACK) return image;
+  NMTVDISPINFOW info{};
+  info.hdr = NMHDR{tree, static_cast<UINT_PTR>(GetDlgCtrlID(tree)), TVN_GETDISPINFOW};
+  info.item = item;
+  info.item.mask = selected ? TVIF_SELECTEDIMAGE : TVIF_IMAGE;
+  info.item.pszText = nullptr;
+  info.item.cchTextMax = 0;
+  SendMessageW(GetParent(tree), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+  return selected ? info.item.iSelectedImage : info.item.iImage;
+}
+
 void DescribeTreeView(HWND tree, json::object& out) {
+  const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
   json::array items;
   for (const ShownTreeItem& shown : ShownTreeItems(tree)) {
     ItemText text;
     TVITEMW item{};
-    item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN;
+    item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
     item.hItem = shown.item;
     item.stateMask = TVIS_EXPANDED | TVIS_SELECTED;
     SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&text.Into(item)));
     const bool hasChildren =
         item.cChildren != 0 || SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(shown.item));
-    items.emplace_back(json::object{{"level", shown.level},
-                                    {"text", text.Take()},
-                                    {"expanded", (item.state & TVIS_EXPANDED) != 0},
-                                    {"children", hasChildren},
-                                    {"selected", (item.state & TVIS_SELECTED) != 0}});
+    json::object entry{{"level", shown.level},
+                       {"text", text.Take()},
+                       {"expanded", (item.state & TVIS_EXPANDED) != 0},
+                       {"children", hasChildren},
+                       {"selected", (item.state & TVIS_SELECTED) != 0}};
+    if (std::optional<json::object> picture = images ? ListImage(images, TreeItemImage(tree, item)) : std::nullopt)
+      entry["picture"] = std::move(*picture);
+    items.emplace_back(std::move(entry));
   }
   out["items"] = std::move(items);
 }
@@ -153,18 +209,21 @@ void DescribeStatusBar(HWND bar, json::object& out) {
 
 void DescribeToolBar(HWND bar, json::object& out) {
   const int count = std::min(static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0)), kMaxButtons);
+  const auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(bar, TB_GETIMAGELIST, 0, 0));
   json::array buttons;
   for (int i = 0; i < count; ++i) {
     TBBUTTON button{};
     SendMessageW(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
     const bool separator = (button.fsStyle & TBSTYLE_SEP) != 0;
-    buttons.emplace_back(
-        json::object{{"command", button.idCommand},
-                     {"image", button.iBitmap},
-                     {"separator", separator},
-                     {"enabled", (button.fsState & TBSTATE_ENABLED) != 0},
-                     {"checked", (button.fsState & TBSTATE_CHECKED) != 0},
-                     {"tip", separator ? std::string() : Utf8(CommandTip(static_cast<UINT>(button.idCommand)))}});
+    json::object entry{{"command", button.idCommand},
+                       {"image", button.iBitmap},
+                       {"separator", separator},
+                       {"enabled", (button.fsState & TBSTATE_ENABLED) != 0},
+                       {"checked", (button.fsState & TBSTATE_CHECKED) != 0},
+                       {"tip", separator ? std::string() : Utf8(CommandTip(static_cast<UINT>(button.idCommand)))}};
+    if (std::optional<json::object> picture = separator ? std::nullopt : ListImage(images, button.iBitmap))
+      entry["picture"] = std::move(*picture);
+    buttons.emplace_back(std::move(entry));
   }
   out["buttons"] = std::move(buttons);
 }
@@ -191,8 +250,18 @@ json::array Tools(HWND tips, WindowIds& ids) {
 void DescribeControl(HWND window, const std::u16string& className, WindowIds& ids, json::object& out) {
   if (className == WC_BUTTON) {
     out["check"] = SendMessageW(window, BM_GETCHECK, 0, 0);
-    // A button that shows a picture in place of its caption (the caption stays its tip).
-    if (SendMessageW(window, BM_GETIMAGE, IMAGE_BITMAP, 0) != 0) out["picture"] = true;
+    // A button that shows a picture in place of its caption (the caption stays its tip): the
+    // picture, where its module draws it.
+    const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(window, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    if (bitmap != nullptr) {
+      const std::optional<BitmapSource> source = BitmapSourceOf(bitmap);
+      const std::string address = source ? PictureAddress({*source, kButtonFace}) : std::string();
+      if (address.empty()) {
+        out["picture"] = true;
+      } else {
+        out["picture"] = PictureState(address, 0, source->size);
+      }
+    }
   } else if (className == WC_LISTBOX) {
     out["items"] = BoxItems(window, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
     out["selection"] = SendMessageW(window, LB_GETCURSEL, 0, 0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/text/utf.h"
+#include "platform/ui_web/pictures.h"
 
 namespace nx::ui::web {
 namespace {
@@ -62,6 +63,11 @@ json::array DescribeDrawing(const std::vector<DrawRecord>& records) {
         break;
       case DrawKind::Truncated:
         drawn["dropped"] = record.dropped;
+        break;
+      case DrawKind::Bitmap:
+        // Copied as it is, nothing left out; where its module does not draw it, its place shows.
+        if (std::string address = PictureAddress({record.bitmap, std::nullopt}); !address.empty())
+          drawn["picture"] = std::move(address);
         break;
       default:
         break;

@@ -4,7 +4,8 @@
 //            "polygon"|"polyline"|"bitmap"|"truncated",
 //    "rect":[left,top,right,bottom], "clip":[...] (absent: none), and as the kind needs:
 //    "text","format","colour","back","opaque","font":{"height","weight","italic",
-//    "underline","face"}, "pen":{"style","width","colour"}, "points":[[x,y],...], "dropped"}
+//    "underline","face"}, "pen":{"style","width","colour"}, "points":[[x,y],...], "dropped",
+//    "picture" (of a bitmap its module draws: the picture's address, pictures.h)}
 // Colours are "#rrggbb".
 #pragma once
 

@@ -8,6 +8,7 @@
 #include "platform/ui_web/cookies.h"
 #include "platform/ui_web/login_check.h"
 #include "platform/ui_web/page_files.h"
+#include "platform/ui_web/pictures.h"
 
 namespace nx::ui::web {
 namespace {
@@ -89,6 +90,11 @@ HttpResponse Route(const HttpRequest& request, ServerContext& context, const std
     return request.method() == http::verb::post ? Login(request, context, peer)
                                                 : Refusal(request, http::status::method_not_allowed);
   if (request.method() != http::verb::get) return Refusal(request, http::status::method_not_allowed);
+  if (const std::optional<std::uint32_t> number = PictureNumberOf(request.target())) {
+    std::optional<std::string> png = PicturePng(*number);
+    return png ? Answer(request, http::status::ok, "image/png", std::move(*png))
+               : Refusal(request, http::status::not_found);
+  }
   return ServeFile(request, context);
 }
 

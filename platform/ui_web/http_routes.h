@@ -11,7 +11,8 @@ namespace nx::ui::web {
 using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 
-// "/" and the page's files (GET), "/login" (POST {"user":..,"password":..}).
+// "/" and the page's files (GET), the pictures it was given (GET "/pictures/N.png"), "/login"
+// (POST {"user":..,"password":..}).
 HttpResponse Route(const HttpRequest& request, ServerContext& context, const std::string& peer);
 
 // Whether a WebSocket upgrade comes from the page (same origin) of a live session, whose

@@ -28,4 +28,20 @@ std::optional<PageFile> PageFileOf(std::string_view target) {
   return std::nullopt;
 }
 
+std::optional<std::uint32_t> PictureNumberOf(std::string_view target) {
+  constexpr std::string_view kFolder = "/pictures/";
+  constexpr std::string_view kExtension = ".png";
+  constexpr std::size_t kMaxDigits = 10;
+  if (!target.starts_with(kFolder) || !target.ends_with(kExtension)) return std::nullopt;
+  const std::string_view digits = target.substr(kFolder.size(), target.size() - kFolder.size() - kExtension.size());
+  if (digits.empty() || digits.size() > kMaxDigits || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
+  std::uint64_t number = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (number > UINT32_MAX) return std::nullopt;
+  return static_cast<std::uint32_t>(number);
+}
+
 }  // namespace nx::ui::web

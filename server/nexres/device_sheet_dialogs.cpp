@@ -7,6 +7,7 @@
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
+#include "server/nexres/pictures.h"
 #include "server/ui/device_sheets/device_sheet_ids.h"
 
 namespace {
@@ -152,8 +153,10 @@ constexpr nx::ui::DialogTemplate kTemplates[] = {
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
-constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{dv::kIdWizardBitmap, {16, 16}},
-                                                  {dv::kIdWizardDisabledBitmap, {16, 16}}};
+// The device ID's wizard button, enabled and greyed.
+constexpr nx::ui::PictureRows kWizard[] = {nx::nexres::kWandPicture};
+constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{dv::kIdWizardBitmap, {16, 16}, kWizard},
+                                                  {dv::kIdWizardDisabledBitmap, {16, 16}, kWizard, true}};
 const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 
 constexpr nx::resources::StringEntry kStrings[] = {

@@ -4,6 +4,7 @@
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/tree_view_messages.h"
+#include "server/nexres/pictures.h"
 #include "server/project/external/external_device_view_ids.h"
 
 namespace {
@@ -22,7 +23,13 @@ constexpr nx::ui::DialogTemplate kTemplates[] = {
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
-constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{external::kExternalDeviceImages, {128, 16}}};
+// The device tree's images: channel, device, group, open group, stopped channel, idle
+// device, the placeholders that add a channel and a device.
+constexpr nx::ui::PictureRows kDeviceTreeImages[] = {
+    nx::nexres::kChannelItemPicture,    nx::nexres::kDeviceItemPicture,         nx::nexres::kGroupItemPicture,
+    nx::nexres::kOpenGroupItemPicture,  nx::nexres::kStoppedChannelItemPicture, nx::nexres::kIdleDeviceItemPicture,
+    nx::nexres::kAddChannelItemPicture, nx::nexres::kAddDeviceItemPicture};
+constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{external::kExternalDeviceImages, {128, 16}, kDeviceTreeImages}};
 const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 
 constexpr nx::resources::StringEntry kStrings[] = {

@@ -1,11 +1,13 @@
 // The texts and resources of the main window: its status bar's panes, the notification-area
-// icon's tip and menu, the log-out item, the single help command of the edition that has one,
-// the tab view's template, pictures and titles, the device tree's delete questions and paste
-// refusal, the CSV transfer's file dialogs, and the tag view's column titles and placeholder.
+// icon's tip and menu, the tool bar's prompts and tips, the log-out item, the single help
+// command of the edition that has one, the tab view's template, pictures and titles, the
+// device tree's delete questions and paste refusal, the CSV transfer's file dialogs, and the
+// tag view's column titles and placeholder.
 #include "platform/resources/string_table.h"
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/tab_ctrl.h"
+#include "server/nexres/pictures.h"
 
 namespace {
 
@@ -38,12 +40,29 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {5294, u"&Exit %s"},
     {5352, u"Click to add a tag."},
     {5360, u"&Help"},
+    // The tool bar's commands: a prompt and, after the line break, the button's tip (Open, 57601,
+    // is the OPC diagnostics window's too).
+    {57600, u"Create a new project\nNew Project"},
+    {57603, u"Save the project\nSave Project"},
+    {40019, u"Add a channel to the project\nNew Channel"},
+    {40021, u"Add a device to the selected channel\nNew Device"},
+    {40031, u"Add a tag group to the selected device or tag group\nNew Tag Group"},
+    {40010, u"Add a tag to the selected device or tag group\nNew Tag"},
+    {57643, u"Undo the last edit\nUndo"},
+    {57635, u"Cut the selection to the clipboard\nCut"},
+    {57634, u"Copy the selection to the clipboard\nCopy"},
+    {57637, u"Paste the clipboard's contents\nPaste"},
+    {40006, u"Delete the selection\nDelete"},
+    {40007, u"Show the properties of the selection\nProperties"},
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 
 // The tag view's row images: read only, read/write, invalid, several dragged, add a tag; the
 // tab view's pictures of its two tabs.
-constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{402, {80, 16}}, {509, {32, 16}}};
+constexpr nx::ui::PictureRows kTagViewImages[] = {
+    nx::nexres::kReadOnlyTagItemPicture, nx::nexres::kReadWriteTagItemPicture, nx::nexres::kInvalidTagItemPicture,
+    nx::nexres::kDraggedTagsItemPicture, nx::nexres::kAddTagItemPicture};
+constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{402, {80, 16}, kTagViewImages}, {509, {32, 16}}};
 const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 
 // The tab view: its tab strip, which the view moves to its bottom edge.

@@ -1,5 +1,6 @@
 // The tag property sheet's pages, the tag list dialog and the tag browse dialog: their
-// templates, bitmaps and texts.
+// templates, bitmaps (the general page's buttons drawn, each also greyed for its disabled
+// face) and texts.
 #include "platform/resources/string_table.h"
 #include "platform/ui/bitmap_table.h"
 #include "platform/ui/control_messages.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tree_view_messages.h"
+#include "server/nexres/pictures.h"
 #include "server/ui/tag_sheets/tag_sheet_ids.h"
 
 namespace {
@@ -94,24 +96,34 @@ constexpr nx::ui::DialogTemplate kTemplates[] = {
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
 constexpr SIZE kButtonPicture = {16, 16};
+using nx::ui::PictureRows;
+constexpr PictureRows kNext[] = {nx::nexres::kNextPicture};
+constexpr PictureRows kPrevious[] = {nx::nexres::kPreviousPicture};
+constexpr PictureRows kNew[] = {nx::nexres::kNewFilePicture};
+constexpr PictureRows kDelete[] = {nx::nexres::kDeletePicture};
+constexpr PictureRows kDuplicate[] = {nx::nexres::kCopyPicture};
+constexpr PictureRows kChoose[] = {nx::nexres::kChoosePicture};
+constexpr PictureRows kValidate[] = {nx::nexres::kValidatePicture};
+constexpr PictureRows kHints[] = {nx::nexres::kHintsPicture};
+constexpr bool kGreyed = true;
 constexpr nx::ui::BitmapDeclaration kBitmaps[] = {
     {tg::kBrowseImages, {12 * 16, 16}},
-    {tg::kNextBitmap, kButtonPicture},
-    {tg::kNextDisabledBitmap, kButtonPicture},
-    {tg::kPreviousBitmap, kButtonPicture},
-    {tg::kPreviousDisabledBitmap, kButtonPicture},
-    {tg::kNewBitmap, kButtonPicture},
-    {tg::kNewDisabledBitmap, kButtonPicture},
-    {tg::kDeleteBitmap, kButtonPicture},
-    {tg::kDeleteDisabledBitmap, kButtonPicture},
-    {tg::kDuplicateBitmap, kButtonPicture},
-    {tg::kDuplicateDisabledBitmap, kButtonPicture},
-    {tg::kChooseBitmap, kButtonPicture},
-    {tg::kChooseDisabledBitmap, kButtonPicture},
-    {tg::kValidateBitmap, kButtonPicture},
-    {tg::kValidateDisabledBitmap, kButtonPicture},
-    {tg::kHintsBitmap, kButtonPicture},
-    {tg::kHintsDisabledBitmap, kButtonPicture},
+    {tg::kNextBitmap, kButtonPicture, kNext},
+    {tg::kNextDisabledBitmap, kButtonPicture, kNext, kGreyed},
+    {tg::kPreviousBitmap, kButtonPicture, kPrevious},
+    {tg::kPreviousDisabledBitmap, kButtonPicture, kPrevious, kGreyed},
+    {tg::kNewBitmap, kButtonPicture, kNew},
+    {tg::kNewDisabledBitmap, kButtonPicture, kNew, kGreyed},
+    {tg::kDeleteBitmap, kButtonPicture, kDelete},
+    {tg::kDeleteDisabledBitmap, kButtonPicture, kDelete, kGreyed},
+    {tg::kDuplicateBitmap, kButtonPicture, kDuplicate},
+    {tg::kDuplicateDisabledBitmap, kButtonPicture, kDuplicate, kGreyed},
+    {tg::kChooseBitmap, kButtonPicture, kChoose},
+    {tg::kChooseDisabledBitmap, kButtonPicture, kChoose, kGreyed},
+    {tg::kValidateBitmap, kButtonPicture, kValidate},
+    {tg::kValidateDisabledBitmap, kButtonPicture, kValidate, kGreyed},
+    {tg::kHintsBitmap, kButtonPicture, kHints},
+    {tg::kHintsDisabledBitmap, kButtonPicture, kHints, kGreyed},
 };
 const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 

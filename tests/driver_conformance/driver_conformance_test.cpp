@@ -1,17 +1,20 @@
 // What every driver module of the program folder must do, whoever wrote it: be found by the
 // server's driver host, describe itself with a sound information block, export its entry
 // points and nothing else, carry the framework's texts, survive channels and tags being started, stopped and unloaded
-// again and again, and answer a null or unknown handle at every entry point without a crash.
+// again and again, answer a null or unknown handle at every entry point without a crash, lay
+// out its dialogs so that nothing is cut or covered, and give its description and version.
 // The suite runs once per "*_u.dll" in the program folder's drivers/, through the server's
 // own driver host (CDriverTable, CDriver, CChannelTable).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -23,7 +26,9 @@
 #include "common/contract/tag.h"
 #include "platform/com/variant.h"
 #include "platform/resources/library.h"
+#include "platform/resources/version.h"
 #include "platform/serial/port_names.h"
+#include "platform/ui/dialog_layout_check.h"
 #include "server/model/channels/channel_table.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/driver_entry_points.h"
@@ -331,6 +336,28 @@ TEST_P(DriverConformance, CarriesEveryTextOfTheFramework) {
   ASSERT_NE(module, nullptr) << dlerror();
   nx::test::ExpectEveryNamedIdHasText(dlsym(module, "fn_GetDriverInfo"), {"drivers/vallib_3/framework_strings.h"});
   dlclose(module);
+}
+
+// Every dialog of the driver drawn in the dialog font: no control outside its dialog, no two
+// shown controls over each other, no caption wider or taller than its control.
+TEST_P(DriverConformance, EveryDialogTemplateLaysItsControlsOutWithinTheDialogAndTheirCaptionsWhole) {
+  HMODULE module = LoadLibrary(ModulePath().c_str());
+  ASSERT_NE(module, nullptr);
+  const std::vector<std::string> faults = nx::ui::CheckDialogLayouts(module);
+  FreeLibrary(module);
+  EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// The driver announces itself when it starts with its description and version: its version
+// record must give both, or the event reads " V0.0.0.0 - U".
+TEST_P(DriverConformance, DescribesItselfAndItsVersionForTheEventItsStartLogs) {
+  HMODULE module = LoadLibrary(ModulePath().c_str());
+  ASSERT_NE(module, nullptr);
+  const std::optional<nx::resources::ModuleVersion> version = nx::resources::GetModuleVersion(module);
+  FreeLibrary(module);
+  ASSERT_TRUE(version) << "the driver has no version record";
+  EXPECT_FALSE(version->fileDescription.empty());
+  EXPECT_NE(version->fileVersion, (std::array<WORD, 4>{})) << "version 0.0.0.0";
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {

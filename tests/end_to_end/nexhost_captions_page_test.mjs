@@ -1,5 +1,8 @@
-// The captions of the configuration window's dialogs in a real browser: every button, check
-// box, group box and label of the new-tag sheet, of the device's property sheet on each of
+// The captions and pictures of the configuration window in a real browser: every button of
+// the main window's tool bar shows its picture (no number, its command named by its tip), the
+// device tree's items and the tag view's rows their images, and the new-tag sheet's picture
+// buttons theirs; every button, check box, group box and label of
+// the new-tag sheet, of the device's property sheet on each of
 // its tabs and of the channel wizard's first pages draws its whole text within its own
 // rectangle (none cut, none spilled over its neighbour) and shows no raw mnemonic mark; the
 // wizard's title bar names its page, and its fields have labels. The main window and the
@@ -55,6 +58,27 @@ function badCaptions(page) {
   });
 }
 
+// The pictures shown in the buttons the selector finds: per button its text, whether it shows
+// a picture and its name; and the width of each picture as the browser read it (0: refused).
+function buttonPictures(page, selector) {
+  return page.evaluate(async (selector) => {
+    const buttons = [...document.querySelectorAll(selector)].filter((button) => !button.closest(".hidden"));
+    const addresses = new Set();
+    const faces = buttons.map((button) => {
+      const picture = button.querySelector(".picture-image");
+      if (picture) addresses.add(picture.style.backgroundImage.replace(/^url\("?|"?\)$/g, ""));
+      return { text: button.textContent, pictured: Boolean(picture), name: button.ariaLabel };
+    });
+    const widths = await Promise.all([...addresses].map((address) => new Promise((resolve) => {
+      const probe = new Image();
+      probe.onload = () => resolve(probe.naturalWidth);
+      probe.onerror = () => resolve(0);
+      probe.src = address;
+    })));
+    return { faces, widths };
+  }, selector);
+}
+
 async function expectCaptionsFit(page, what) {
   await pause(300);
   assert.deepEqual(await badCaptions(page), [], `${what}: captions cut or spilled`);
@@ -64,6 +88,24 @@ try {
   await withServerPage(puppeteer, where, async (page) => {
     await showSimulatorTags(page);
     await pause(500);
+    const toolBar = await buttonPictures(page, ".toolbar > button");
+    assert.equal(toolBar.faces.length, 13, "the main window's tool bar has its 13 buttons");
+    for (const face of toolBar.faces) {
+      assert.deepEqual({ text: face.text, pictured: face.pictured }, { text: "", pictured: true },
+        `the tool bar button "${face.name}" shows a picture and no number`);
+      assert.ok(face.name, "each tool bar button is named by its tip");
+    }
+    assert.deepEqual(toolBar.widths, [13 * 16], "the tool bar's images come from one picture the browser reads");
+    // The device tree's items and the tag view's rows show their images.
+    const items = await page.evaluate(() => {
+      const tagView = [...document.querySelectorAll(".listview")].find(
+        (list) => list.querySelector(".header > div")?.textContent === "Tag Name");
+      const pictured = (rows) => rows.map((row) => Boolean(row.querySelector(".picture-image")));
+      const deviceTree = [...document.querySelectorAll(".tree")].find((tree) => tree.textContent.includes("Simulator"));
+      return { tree: pictured([...deviceTree.querySelectorAll(".item")]), tags: pictured([...tagView.querySelectorAll(".row")]) };
+    });
+    assert.ok(items.tree.length > 0 && items.tree.every(Boolean), `every tree item shows its image: ${items.tree}`);
+    assert.ok(items.tags.length > 0 && items.tags.every(Boolean), `every tag row shows its image: ${items.tags}`);
     await page.evaluate(() => {
       for (const caption of document.querySelectorAll(".window > .caption")) {
         if (caption.textContent.includes("/")) caption.style.color = "transparent";
@@ -77,6 +119,11 @@ try {
     await chooseCommand(page, "Edit", "New Tag.");
     await page.waitForSelector(control(TAG_NAME_EDIT), { visible: true, timeout: 30000 });
     await expectCaptionsFit(page, "the new-tag sheet");
+    const sheetButtons = await buttonPictures(page, `.window:has(${control(TAG_NAME_EDIT)}) button.control.picture`);
+    assert.ok(sheetButtons.faces.length >= 2, `the new-tag sheet has its picture buttons: ${JSON.stringify(sheetButtons)}`);
+    assert.ok(sheetButtons.faces.every((face) => face.pictured && face.name), JSON.stringify(sheetButtons.faces));
+    assert.ok(sheetButtons.widths.length > 0 && sheetButtons.widths.every((width) => width === 16),
+      `the sheet's pictures are read: ${sheetButtons.widths}`);
     const sheet = await page.$(`.window:has(${control(TAG_NAME_EDIT)})`);
     await expectLikeReference(page.browser(), await sheet.screenshot(), join(references, "new_tag_sheet.png"));
     await clickOn(page, `.window:has(${control(TAG_NAME_EDIT)}) ${control(IDCANCEL)}`);

@@ -1,16 +1,18 @@
 // The Help menu in a real browser: Help Contents, whose help file the page cannot show, is
 // answered with a box that says so instead of nothing; About opens the About dialog (and its
-// versions dialog); Technical Support and Drivers open theirs.
+// versions dialog); Technical Support and Drivers open theirs. The Help button of a driver's
+// page, whose help file cannot be opened either, is answered with a box that says so too.
 //   node nexhost_help_page_test.mjs PROGRAM_FOLDER
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { resolve } from "node:path";
 import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, control, programFolder, withServerPage } from "./main_window_page.mjs";
+import { chooseCommand, clickOn, control, programFolder, treeItem, withServerPage } from "./main_window_page.mjs";
 
 const IDOK = 1;
 const IDCANCEL = 2;
+const IDHELP = 9;
 const VERSIONS_BUTTON = 1239;
 const window = (caption) => `xpath/.//div[contains(@class,'window')][./div[@class='caption'][starts-with(text(),'${caption}')]]`;
 const boxSaying = (text) => `xpath/.//div[contains(@class,'window')][.//text()[contains(.,'${text}')]]`;
@@ -41,6 +43,19 @@ try {
 
     await chooseCommand(page, "Help", "Drivers");
     await answer(page, window("Driver Help"), IDCANCEL);
+
+    // The simulator's own page of its channel's sheet.
+    await clickOn(page, treeItem("Simulator"));
+    await chooseCommand(page, "Edit", "Properties");
+    const sheet = await page.waitForSelector(window("Channel Properties"), { visible: true, timeout: 10000 });
+    const [driverPage] = await sheet.$$("xpath/.//*[@role='tab'][contains(.,'Item Persistence')]");
+    assert.ok(driverPage, "the channel's sheet shows the driver's page");
+    await driverPage.click();
+    const help = await sheet.$(control(IDHELP));
+    await page.waitForFunction((button) => !button.disabled, { timeout: 10000 }, help);
+    await help.click();
+    await answer(page, boxSaying("drv_sim_basic.chm"), IDOK);
+    await answer(page, window("Channel Properties"), IDCANCEL);
     assert.deepEqual(page.errors, [], "the browser reports no errors of the page");
   });
   console.log("nexhost_help_page_test: passed");

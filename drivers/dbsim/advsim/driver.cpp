@@ -22,8 +22,20 @@
 #include "drivers/vallib_3/scan_hooks.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
+#include "platform/resources/version.h"
 
 namespace {
+
+// What the driver announces of itself (its description and version) when it starts.
+constexpr nx::resources::ModuleVersionRecord kVersion{
+    .fileVersion = {1, 0, 0, 0},
+    .productVersion = {1, 0, 0, 0},
+    .productName = u"Advanced Simulator",
+    .fileDescription = u"Advanced Simulator Driver",
+    .internalName = u"advsim",
+    .fileVersionText = u"1.0.0.0",
+};
+const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
 using nx::advsim::CSimDeviceProp;
 

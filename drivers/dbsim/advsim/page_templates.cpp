@@ -32,16 +32,16 @@ constexpr ControlTemplate kTableSheetControls[] = {
 };
 
 #define ADVSIM_TIMING_CONTROLS(top)                                                                                \
-  ControlTemplate{WC_STATIC, kChannelLabel, u"&Record Selection Interval:", 0, {10, top, 180, top + 18}},          \
-      ControlTemplate{WC_EDIT, kIntervalEdit, u"", ES_NUMBER | WS_TABSTOP | WS_BORDER, {180, top, 260, top + 22}}, \
+  ControlTemplate{WC_STATIC, kChannelLabel, u"&Record Selection Interval:", 0, {10, top, 170, top + 18}},          \
+      ControlTemplate{WC_EDIT, kIntervalEdit, u"", ES_NUMBER | WS_TABSTOP | WS_BORDER, {170, top, 250, top + 22}}, \
       ControlTemplate{UPDOWN_CLASS,                                                                                \
                       kIntervalSpin,                                                                               \
                       u"",                                                                                         \
                       UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_NOTHOUSANDS,                                           \
-                      {260, top, 276, top + 22}},                                                                  \
-      ControlTemplate{WC_STATIC, kChannelLabel, u"milliseconds", 0, {282, top, 340, top + 18}}, ControlTemplate {  \
+                      {250, top, 266, top + 22}},                                                                  \
+      ControlTemplate{WC_STATIC, kChannelLabel, u"milliseconds", 0, {272, top, 336, top + 18}}, ControlTemplate {  \
     WC_BUTTON, kMoveToFirstCheck, u"&Automatically move to the first record when the last record is reached.",     \
-        BS_AUTOCHECKBOX | WS_TABSTOP, {                                                                            \
+        BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP, {                                                             \
       10, top + 34, 330, top + 70                                                                                  \
     }                                                                                                              \
   }

@@ -24,8 +24,20 @@
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/library.h"
+#include "platform/resources/version.h"
 
 namespace {
+
+// What the driver announces of itself (its description and version) when it starts.
+constexpr nx::resources::ModuleVersionRecord kVersion{
+    .fileVersion = {1, 0, 0, 0},
+    .productVersion = {1, 0, 0, 0},
+    .productName = u"Memory Based",
+    .fileDescription = u"Memory Based Driver",
+    .internalName = u"memtags",
+    .fileVersionText = u"1.0.0.0",
+};
+const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
 using nx::memtags::CMemChannel;
 

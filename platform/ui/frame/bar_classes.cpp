@@ -1,7 +1,7 @@
 // The built-in behaviour of tool bars (buttons with a command, an image, a style and an
-// enabled and checked state; a user's click on an enabled button tells the parent
-// WM_COMMAND with the button's command) and status bars (parts, each with a right edge and a
-// text).
+// enabled and checked state, and the image list the images are taken from; a user's click
+// on an enabled button tells the parent WM_COMMAND with the button's command) and status bars (parts, each with a right
+// edge and a text).
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -44,6 +44,13 @@ class ToolBarClass final : public WindowClass {
         return Find(id) && (Find(id)->fsState & TBSTATE_ENABLED) ? TRUE : FALSE;
       case TB_ISBUTTONCHECKED:
         return Find(id) && (Find(id)->fsState & TBSTATE_CHECKED) ? TRUE : FALSE;
+      case TB_SETIMAGELIST: {
+        HIMAGELIST previous = std::exchange(m_images, reinterpret_cast<HIMAGELIST>(lParam));
+        if (previous != m_images) Changed(window);
+        return reinterpret_cast<LRESULT>(previous);
+      }
+      case TB_GETIMAGELIST:
+        return reinterpret_cast<LRESULT>(m_images);
       default:
         return WindowClass::Handle(window, message, wParam, lParam);
     }
@@ -80,6 +87,7 @@ class ToolBarClass final : public WindowClass {
   }
 
   std::vector<TBBUTTON> m_buttons;
+  HIMAGELIST m_images = nullptr;  // not owned
 };
 
 class StatusBarClass final : public WindowClass {

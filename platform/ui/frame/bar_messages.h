@@ -13,6 +13,8 @@ inline constexpr UINT TB_ISBUTTONCHECKED = WM_USER + 10;
 inline constexpr UINT TB_GETBUTTON = WM_USER + 23;
 inline constexpr UINT TB_BUTTONCOUNT = WM_USER + 24;
 inline constexpr UINT TB_COMMANDTOINDEX = WM_USER + 25;
+inline constexpr UINT TB_SETIMAGELIST = WM_USER + 48;  // lParam: the image list (not owned); answers the previous
+inline constexpr UINT TB_GETIMAGELIST = WM_USER + 49;
 inline constexpr UINT TB_ADDBUTTONSW = WM_USER + 68;
 
 inline constexpr BYTE TBSTATE_CHECKED = 0x01;

@@ -64,6 +64,13 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   return SendMessage(TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())) ? TRUE : FALSE;
 }
 
+BOOL CToolBar::LoadBitmap(UINT id) {
+  constexpr int kImageWidth = 16;
+  if (!m_images.Create(id, kImageWidth, 0, RGB(192, 192, 192))) return FALSE;
+  SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images.GetSafeHandle()));
+  return TRUE;
+}
+
 void CToolBar::OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) {
   ToolCmdUI state(*this);
   state.m_pOther = this;

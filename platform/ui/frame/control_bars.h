@@ -10,6 +10,7 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/ui/frame/bar_messages.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/window.h"
 
 class CControlBar : public CWnd {
@@ -27,12 +28,19 @@ class CToolBar : public CControlBar {
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = AFX_IDW_TOOLBAR);
   // One button per command, images in order; ID_SEPARATOR makes a gap.
   BOOL SetButtons(const UINT* ids, int count);
+  // The buttons' images: bitmap `id` of the current resource module cut into images 16
+  // pixels wide, its button face colour (192, 192, 192) left out. FALSE when the bar has its
+  // images already.
+  BOOL LoadBitmap(UINT id);
   int GetCount() const { return static_cast<int>(SendMessage(TB_BUTTONCOUNT)); }
   int CommandToIndex(UINT id) const { return static_cast<int>(SendMessage(TB_COMMANDTOINDEX, id)); }
   BOOL IsButtonEnabled(UINT id) const { return SendMessage(TB_ISBUTTONENABLED, id) ? TRUE : FALSE; }
   BOOL IsButtonChecked(UINT id) const { return SendMessage(TB_ISBUTTONCHECKED, id) ? TRUE : FALSE; }
 
   void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) override;
+
+ private:
+  CImageList m_images;
 };
 
 class CStatusBar : public CControlBar {

@@ -43,6 +43,12 @@ TEST(DialogLayoutCheckTest, FindsControlsOutsideOverlappingOrWithCutCaptions) {
       {"a check box whose box leaves too little room",
        {{WC_BUTTON, 4, u"Enabled", BS_AUTOCHECKBOX, {10, 10, 50, 30}}},
        {"4 caption \"Enabled\" cut"}},
+      {"a check box that breaks its caption into lines, tall enough for them",
+       {{WC_BUTTON, 4, u"Move to the first one after the last", BS_AUTOCHECKBOX | BS_MULTILINE, {10, 10, 110, 50}}},
+       {}},
+      {"a check box that breaks its caption into more lines than it is tall for",
+       {{WC_BUTTON, 4, u"Move to the first one after the last", BS_AUTOCHECKBOX | BS_MULTILINE, {10, 10, 110, 24}}},
+       {"4 caption \"Move to the first one after the last\" cut"}},
       {"a combo box's list below its field, a group box around, an up-down on its edit, a hidden alternative, "
        "a picture button",
        {{WC_BUTTON, 5, u"Group", BS_GROUPBOX, {5, 5, 195, 95}},

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "platform/resources/library.h"
+#include "platform/ui/bitmap_table.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/resource_module.h"
@@ -58,6 +63,42 @@ TEST(BitmapTest, BitmapsRecordWhereTheyWereLoadedFrom) {
   EXPECT_EQ(BitmapSourceOf(reinterpret_cast<HBITMAP>(image))->id, 446u);
   EXPECT_EQ(LoadBitmapW(nullptr, u"named"), nullptr);
   DeleteObject(reinterpret_cast<HGDIOBJ>(image));
+}
+
+// Two images side by side of 3 by 2 pixels, the second narrower than its room; drawn as they
+// are and greyed.
+constexpr std::string_view kFirst[] = {"kR.", "wbM"};
+constexpr std::string_view kSecond[] = {"N", "?"};
+constexpr PictureRows kImages[] = {kFirst, kSecond};
+constexpr BitmapDeclaration kBitmaps[] = {
+    {6101, {5, 2}, kImages}, {6102, {5, 2}, kImages, true}, {6103, {5, 2}}, {6104, {2, 2}, kImages}};
+const BitmapTableRegistrar kBitmapTable{kBitmaps};
+
+TEST(BitmapTest, DrawnBitmapsGiveTheirPixelsImageByImageAndGreyed) {
+  constexpr COLORREF face = RGB(192, 192, 192), black = RGB(0, 0, 0), red = RGB(255, 0, 0), white = RGB(255, 255, 255),
+                     navy = RGB(0, 0, 128), mask = RGB(255, 0, 255), lime = RGB(0, 255, 0), grey = RGB(128, 128, 128);
+  struct Case {
+    UINT id;
+    std::vector<COLORREF> pixels;
+  };
+  const Case cases[] = {
+      // The second image begins where the first one's rows end; what it leaves out (and a
+      // character of no colour) is the face.
+      {6101, {black, red, face, lime, face, white, navy, mask, face, face}},
+      // Greyed: what is drawn grey, the background below and right of it lit.
+      {6102, {grey, grey, face, grey, face, grey, grey, white, face, white}},
+      // Cut at the bitmap's width.
+      {6104, {black, red, white, navy}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<BitmapPixels> drawn = DeclaredBitmapPixels(nullptr, c.id);
+    ASSERT_TRUE(drawn) << c.id;
+    EXPECT_EQ(drawn->size.cx * drawn->size.cy, static_cast<LONG>(drawn->pixels.size())) << c.id;
+    EXPECT_EQ(drawn->pixels, c.pixels) << c.id;
+  }
+  EXPECT_FALSE(DeclaredBitmapPixels(nullptr, 6103)) << "declared, not drawn";
+  EXPECT_FALSE(DeclaredBitmapPixels(nullptr, 6199)) << "not declared";
+  EXPECT_EQ(DeclaredBitmapSize(nullptr, 6103)->cx, 5);
 }
 
 TEST(DeviceContextTest, MeasuresWithTheWindowsFont) {

@@ -343,7 +343,8 @@ function alreadyShown(element, parts) {
 }
 
 function updateListView(element, state) {
-  if (alreadyShown(element, [state.columns, state.rows, state.top, state.count, state.selected, state.rect])) return;
+  if (alreadyShown(element, [state.columns, state.rows, state.top, state.count, state.selected, state.rect,
+    state.pictures])) return;
   const header = element.querySelector(".header");
   header.replaceChildren(...state.columns.map((column) => {
     const cell = document.createElement("div");
@@ -373,6 +374,8 @@ function updateListView(element, state) {
       const cell = document.createElement("div");
       cell.textContent = text;
       cell.style.width = (widths[column] ?? 80) + "px";
+      // The row's image beside its first cell's text.
+      if (column === 0 && state.pictures?.[offset]) cell.prepend(pictureElement(state.pictures[offset]));
       row.append(cell);
     });
     addItemInput(row, state.id, index);
@@ -410,7 +413,7 @@ function updateTreeView(element, state) {
     });
     const text = document.createElement("span");
     text.textContent = item.text;
-    row.append(button, text);
+    row.append(button, ...(item.picture ? [pictureElement(item.picture)] : []), text);
     addItemInput(row, state.id, index);
     return row;
   }));
@@ -470,6 +473,32 @@ function updateStatusBar(element, state) {
   }));
 }
 
+// The pictures the server has named, each loaded once.
+const pictures = new Map();
+
+function pictureImage(address) {
+  let image = pictures.get(address);
+  if (!image) {
+    image = new Image();
+    image.src = address;
+    pictures.set(address, image);
+  }
+  return image;
+}
+
+// The part of a picture that the state names: {"address","left","width","height"}.
+function pictureElement(picture) {
+  const image = document.createElement("span");
+  image.className = "picture-image";
+  Object.assign(image.style, {
+    width: picture.width + "px",
+    height: picture.height + "px",
+    backgroundImage: `url("${picture.address}")`,
+    backgroundPosition: `${-picture.left}px 0`,
+  });
+  return image;
+}
+
 function updateToolBar(element, state) {
   element.replaceChildren(...state.buttons.map((button, index) => {
     if (button.separator) {
@@ -479,8 +508,12 @@ function updateToolBar(element, state) {
     }
     const press = document.createElement("button");
     press.type = "button";
-    press.textContent = button.image >= 0 ? String(button.image + 1) : "";
-    if (button.tip) press.title = button.tip;
+    // The button shows its image; its tip names it.
+    if (button.picture) press.append(pictureElement(button.picture));
+    if (button.tip) {
+      press.title = button.tip;
+      press.ariaLabel = button.tip;
+    }
     press.dataset.command = button.command;
     press.disabled = !button.enabled;
     press.setAttribute("aria-pressed", button.checked);
@@ -585,11 +618,19 @@ function drawOn(element, state) {
         pathOf(g, record.points, false);
         strokeWith(g, record.pen);
         break;
-      case "bitmap":
-        // The picture stays on the server: its place is shown.
-        g.strokeStyle = "#999";
-        g.strokeRect(left + 0.5, top + 0.5, Math.max(right - left, 16) - 1, Math.max(bottom - top, 16) - 1);
+      case "bitmap": {
+        const image = record.picture && pictureImage(record.picture);
+        if (image?.complete && image.naturalWidth) {
+          g.drawImage(image, left, top);
+        } else {
+          // Its place is shown until the picture has come (then the window is drawn again),
+          // or for good where the server has no picture of it.
+          if (image && !image.complete) image.addEventListener("load", () => drawOn(element, state), { once: true });
+          g.strokeStyle = "#999";
+          g.strokeRect(left + 0.5, top + 0.5, Math.max(right - left, 16) - 1, Math.max(bottom - top, 16) - 1);
+        }
         break;
+      }
     }
     g.restore();
   }
@@ -734,7 +775,8 @@ function update(element, state) {
       // A button that shows a picture keeps its caption as its name and tip, not as its face.
       element.classList.toggle("picture", Boolean(state.picture));
       if (state.picture) {
-        element.replaceChildren();
+        element.replaceChildren(...(typeof state.picture === "object" ? [pictureElement(state.picture)] : []));
+        element.classList.toggle("drawn", typeof state.picture === "object");
         element.ariaLabel = plain(state.text);
         if (!element.title) element.title = plain(state.text);
         break;

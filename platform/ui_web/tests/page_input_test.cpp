@@ -124,5 +124,15 @@ TEST(PageInputTest, ServesOnlyPlainNamesOfThePageFolder) {
     EXPECT_FALSE(PageFileOf(target)) << target;
 }
 
+TEST(PageInputTest, NamesAPictureOnlyByItsPlainNumber) {
+  EXPECT_EQ(PictureNumberOf("/pictures/1.png"), 1u);
+  EXPECT_EQ(PictureNumberOf("/pictures/4294967295.png"), 4294967295u);
+  EXPECT_EQ(PictureNumberOf("/pictures/0.png"), 0u) << "a plain number, though it names no picture";
+  for (const char* target : {"/pictures/00.png", "/pictures/01.png", "/pictures/4294967296.png", "/pictures/.png",
+                             "/pictures/1.png?x", "/pictures/+1.png", "/pictures/1a.png", "/pictures//1.png",
+                             "/pictures/1.PNG", "pictures/1.png", "/pictures/12345678901.png"})
+    EXPECT_FALSE(PictureNumberOf(target)) << target;
+}
+
 }  // namespace
 }  // namespace nx::ui::web

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "platform/resources/string_table.h"
+#include "platform/ui/bitmap_table.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/display_metrics.h"
 #include "platform/ui/frame/control_bars.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_pump.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui_web/control_state.h"
+#include "platform/ui_web/pictures.h"
 #include "platform/ui_web/tests/virtual_list_window.h"
 #include "platform/ui_web/ui_thread_input.h"
 #include "platform/ui_web/window_ids.h"
@@ -360,6 +363,124 @@ TEST_F(PageRendererTest, AToolBarsButtonsAreSentWithTheTipsOfTheirCommands) {
       {"command":0,"image":0,"separator":true,"enabled":true,"checked":false,"tip":""},
       {"command":33282,"image":1,"separator":false,"enabled":true,"checked":false,"tip":"Stop \"Capture\""},
       {"command":33283,"image":2,"separator":false,"enabled":true,"checked":false,"tip":""}])"));
+}
+
+// A tool bar's strip of three images of 16 by 1 pixels, and a button's picture, as the program
+// draws them.
+constexpr std::string_view kDot[] = {"k..............."};
+constexpr nx::ui::PictureRows kStrip[] = {kDot, kDot, kDot};
+constexpr UINT kStripBitmap = 7101;
+constexpr UINT kButtonBitmap = 7102;
+constexpr nx::ui::BitmapDeclaration kDrawnBitmaps[] = {{kStripBitmap, {48, 1}, kStrip},
+                                                       {kButtonBitmap, {16, 1}, kStrip}};
+const nx::ui::BitmapTableRegistrar kDrawnBitmapTable{kDrawnBitmaps};
+
+TEST_F(PageRendererTest, PicturesOfButtonsAndToolBarButtonsAreSentAsThePartsOfTheirPicturesToShow) {
+  RecordingWindow frame;
+  HWND button = frame.Add(WC_BUTTON, BS_PUSHBUTTON, 2, u"Next");
+  CBitmap picture;
+  ASSERT_TRUE(picture.LoadBitmap(kButtonBitmap));
+  SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(static_cast<HBITMAP>(picture)));
+  CToolBar bar;
+  ASSERT_TRUE(bar.Create(&frame));
+  const UINT buttons[] = {kStartCommand, ID_SEPARATOR, kStopCommand, kUntoldCommand, kUntoldCommand + 1};
+  ASSERT_TRUE(bar.SetButtons(buttons, 5));
+  ASSERT_TRUE(bar.LoadBitmap(kStripBitmap));
+  const auto messages = Take();
+
+  const json::object* pressed = Latest(messages, ids_.IdOf(button));
+  ASSERT_NE(pressed, nullptr);
+  const std::string address(pressed->at("picture").at("address").as_string());
+  EXPECT_EQ(pressed->at("picture"), json::parse(R"({"address":")" + address + R"(","left":0,"width":16,"height":1})"));
+  EXPECT_EQ(address, PictureAddress({{nullptr, kButtonBitmap, {16, 1}}, RGB(192, 192, 192)}))
+      << "the button face is left out of a button's picture";
+
+  const json::object* state = Latest(messages, ids_.IdOf(bar));
+  ASSERT_NE(state, nullptr);
+  const json::array& shown = state->at("buttons").as_array();
+  ASSERT_EQ(shown.size(), 5u);
+  const std::string strip = PictureAddress({{nullptr, kStripBitmap, {48, 1}}, RGB(192, 192, 192)});
+  ASSERT_FALSE(strip.empty());
+  EXPECT_FALSE(shown[1].as_object().contains("picture")) << "a gap has no picture";
+  for (const auto& [index, left] : {std::pair{0, 0}, std::pair{2, 16}, std::pair{3, 32}}) {
+    EXPECT_EQ(shown[index].at("picture"), json::parse(R"({"address":")" + strip + R"(","left":)" +
+                                                      std::to_string(left) + R"(,"width":16,"height":1})"))
+        << index;
+  }
+  EXPECT_FALSE(shown[4].as_object().contains("picture")) << "the strip holds no fourth image";
+}
+
+// A parent that keeps its tree's images itself: image 2, and image 1 while selected.
+class ImageKeepingWindow : public RecordingWindow {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == TVN_GETDISPINFOW) {
+      TVITEMW& item = reinterpret_cast<NMTVDISPINFOW*>(lParam)->item;
+      if (item.mask & TVIF_IMAGE) item.iImage = 2;
+      if (item.mask & TVIF_SELECTEDIMAGE) item.iSelectedImage = 1;
+      return 0;
+    }
+    return RecordingWindow::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(PageRendererTest, TreeItemsAndListRowsAreSentWithTheImagesOfTheirImageLists) {
+  ImageKeepingWindow dialog;
+  CImageList images;
+  ASSERT_TRUE(images.Create(kStripBitmap, 16, 0, RGB(255, 0, 255)));
+  const std::string strip = PictureAddress({{nullptr, kStripBitmap, {48, 1}}, RGB(255, 0, 255)});
+  const auto picture = [&strip](int left) {
+    return json::parse(R"({"address":")" + strip + R"(","left":)" + std::to_string(left) +
+                       R"(,"width":16,"height":1})");
+  };
+
+  HWND tree = dialog.Add(WC_TREEVIEW, 0, 6);
+  SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
+  const auto insert = [tree](const char16_t* text, int image) {
+    TVINSERTSTRUCTW insert{TVI_ROOT, TVI_LAST, {}};
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.pszText = const_cast<LPWSTR>(text);
+    insert.item.iImage = insert.item.iSelectedImage = image;
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+  };
+  insert(u"Its own", 0);
+  HTREEITEM asked = insert(u"Asked", I_IMAGECALLBACK);
+  insert(u"Beyond the list", 7);
+
+  HWND list = dialog.Add(WC_LISTVIEW, LVS_REPORT, 7);
+  ::MoveWindow(list, 10, 100, 200, 100, TRUE);
+  SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images.GetSafeHandle()));
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH;
+  column.pszText = const_cast<LPWSTR>(u"Name");
+  column.cx = 100;
+  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  for (const auto& [text, image] : {std::pair{u"First", 1}, std::pair{u"Second", 5}}) {
+    LVITEMW row{};
+    row.mask = LVIF_TEXT | LVIF_IMAGE;
+    row.iItem = 9;
+    row.pszText = const_cast<LPWSTR>(text);
+    row.iImage = image;
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
+  }
+  auto messages = Take();
+
+  const json::object* state = Latest(messages, ids_.IdOf(tree));
+  ASSERT_NE(state, nullptr);
+  const json::array& items = state->at("items").as_array();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].at("picture"), picture(0));
+  EXPECT_EQ(items[1].at("picture"), picture(32)) << "the image the parent keeps";
+  EXPECT_FALSE(items[2].as_object().contains("picture")) << "no such image in the list";
+  state = Latest(messages, ids_.IdOf(list));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("pictures"), json::array({picture(16), nullptr}));
+
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(asked));
+  messages = Take();
+  state = Latest(messages, ids_.IdOf(tree));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("items").at(1).at("picture"), picture(16)) << "the selected image the parent keeps";
 }
 
 TEST_F(PageRendererTest, AWindowsStatusIndicatorsAreSentWithTheirTipsAndTheirClicksComeBack) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <atomic>
 #include <filesystem>
@@ -10,9 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ui/bitmap_table.h"
 #include "platform/ui_web/http_routes.h"
 #include "platform/ui_web/login_check.h"
 #include "platform/ui_web/page_input_sink.h"
+#include "platform/ui_web/pictures.h"
 #include "platform/ui_web/tests/page_client.h"
 #include "platform/ui_web/window_ids.h"
 
@@ -149,6 +152,65 @@ TEST_F(WebServerTest, ServesThePageWithAnHttpOnlyExpiringSessionCookie) {
   EXPECT_EQ(Get("/", session)[http::field::set_cookie], "");  // a live session keeps its cookie
   EXPECT_EQ(Get("/missing.js").result(), http::status::not_found);
   EXPECT_EQ(Get("/../index.html").result(), http::status::not_found);
+}
+
+// Two bitmaps of the program: one drawn (two images of 2 by 2 pixels: red and green on the
+// button face, and blue), one not.
+constexpr std::string_view kRedGreen[] = {"R.", ".N"};
+constexpr std::string_view kBlue[] = {"BB", "BB"};
+constexpr nx::ui::PictureRows kImages[] = {kRedGreen, kBlue};
+constexpr UINT kDrawnBitmap = 7001;
+constexpr UINT kUndrawnBitmap = 7002;
+constexpr nx::ui::BitmapDeclaration kBitmaps[] = {{kDrawnBitmap, {4, 2}, kImages}, {kUndrawnBitmap, {4, 2}}};
+const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
+
+// A PNG file as libpng reads it: RGBA bytes row by row; empty when libpng refuses the file.
+struct ReadPicture {
+  unsigned width = 0;
+  unsigned height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+ReadPicture ReadPng(const std::string& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return {};
+  return {image.width, image.height, std::move(rgba)};
+}
+
+TEST_F(WebServerTest, ServesThePicturesThePageWasGivenAsPngFilesAndNothingElse) {
+  Start();
+  const Picture drawn{{nullptr, kDrawnBitmap, {4, 2}}, RGB(192, 192, 192)};
+  const std::string address = PictureAddress(drawn);
+  ASSERT_THAT(address, ::testing::MatchesRegex("/pictures/[1-9][0-9]*\\.png"));
+  EXPECT_EQ(PictureAddress(drawn), address) << "a picture keeps its number";
+  const std::string opaque = PictureAddress({drawn.bitmap, std::nullopt});
+  EXPECT_NE(opaque, address) << "the same bitmap with nothing left out is another picture";
+  EXPECT_EQ(PictureAddress({{nullptr, kUndrawnBitmap, {4, 2}}, std::nullopt}), "") << "a bitmap not drawn has none";
+
+  const auto response = Get(address);
+  ASSERT_EQ(response.result(), http::status::ok);
+  EXPECT_EQ(response[http::field::content_type], "image/png");
+  const ReadPicture picture = ReadPng(response.body());
+  ASSERT_EQ(picture.width, 4u);
+  ASSERT_EQ(picture.height, 2u);
+  const std::vector<std::uint8_t> red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255},
+                                  face = {192, 192, 192, 0};
+  std::vector<std::uint8_t> expected;
+  for (const auto* pixel : {&red, &face, &blue, &blue, &face, &green, &blue, &blue})
+    expected.insert(expected.end(), pixel->begin(), pixel->end());
+  EXPECT_EQ(picture.rgba, expected);
+  const ReadPicture solid = ReadPng(Get(opaque).body());
+  ASSERT_EQ(solid.rgba.size(), expected.size());
+  EXPECT_EQ(solid.rgba[7], 255) << "the face stays where nothing is left out";
+
+  for (const char* target :
+       {"/pictures/0.png", "/pictures/999999.png", "/pictures/01.png", "/pictures/1.bmp", "/pictures/-1.png",
+        "/pictures/.png", "/pictures/1.png/x", "/pictures/../index.html", "/pictures/99999999999.png"})
+    EXPECT_EQ(Get(target).result(), http::status::not_found) << target;
 }
 
 TEST_F(WebServerTest, RefusesAWebSocketWithoutALiveSessionOrFromAForeignPage) {

@@ -9,8 +9,10 @@
 
 #include "platform/paths/paths.h"
 #include "platform/resources/string_table.h"
+#include "platform/ui/bitmap_table.h"
 #include "platform/ui/dialog_layout_check.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/gdi.h"
 #include "server/nexres/edition.h"
 #include "tests/support/named_ids.h"
 
@@ -129,16 +131,58 @@ TEST(ResourceFileTest, EveryDialogTemplateLaysItsControlsOutWithinTheDialogAndTh
   nx::paths::ScopedProgramFolder folder(Wide(NX_PROGRAM_DIR));
   CResourceFile file;
   ASSERT_TRUE(file.Load());
-  std::vector<std::string> faults;
-  for (UINT id : nx::ui::ListDialogTemplateIds(file.GetModule())) {
-    const nx::ui::DialogTemplate* form = nx::ui::FindDialogTemplate(file.GetModule(), id);
-    if (form == nullptr) continue;
-    for (const nx::ui::LayoutFault& fault : nx::ui::CheckDialogLayout(*form)) {
-      faults.push_back("dialog " + std::to_string(fault.dialog) + ", control " + std::to_string(fault.control) + ": " +
-                       fault.what);
+  EXPECT_EQ(nx::ui::CheckDialogLayouts(file.GetModule()), std::vector<std::string>{});
+}
+
+// The tool bars', picture buttons' and item lists' bitmaps are drawn at their declared sizes,
+// each image of 16 pixels holding a picture on its background (none left blank by a missing
+// or misplaced image).
+TEST(ResourceFileTest, ToolBarButtonAndItemBitmapsAreDrawnWithAPictureInEveryImage) {
+  nx::paths::ScopedProgramFolder folder(Wide(NX_PROGRAM_DIR));
+  CResourceFile file;
+  ASSERT_TRUE(file.Load());
+  constexpr COLORREF kFace = RGB(192, 192, 192);  // of tool bars and buttons
+  constexpr COLORREF kMask = RGB(255, 0, 255);    // of image lists
+  struct Case {
+    UINT id;
+    SIZE size;
+    COLORREF background = kFace;
+  };
+  const Case cases[] = {
+      {105, {13 * 16, 15}},        // the main window's tool bar: 13 buttons
+      {484, {9 * 16, 15}},         // the OPC diagnostics window's: 9 buttons
+      {410, {8 * 16, 16}, kMask},  // the device tree's items
+      {402, {5 * 16, 16}, kMask},  // the tag view's rows
+      {301, {16, 16}},
+      {101, {16, 16}},
+      {300, {16, 16}},
+      {302, {16, 16}},
+      {303, {16, 16}},
+      {306, {16, 16}},
+      {304, {16, 16}},
+      {307, {16, 16}},
+      {305, {16, 16}},
+      {308, {16, 16}},
+      {409, {16, 16}},
+      {413, {16, 16}},
+      {414, {16, 16}},
+      {446, {16, 16}},
+      {444, {16, 16}},
+      {445, {16, 16}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<nx::ui::BitmapPixels> drawn = nx::ui::DeclaredBitmapPixels(file.GetModule(), c.id);
+    ASSERT_TRUE(drawn) << c.id;
+    ASSERT_EQ(drawn->size.cx, c.size.cx) << c.id;
+    ASSERT_EQ(drawn->size.cy, c.size.cy) << c.id;
+    for (LONG image = 0; image < c.size.cx / 16; ++image) {
+      bool pictured = false;
+      for (LONG y = 0; y < c.size.cy; ++y)
+        for (LONG x = image * 16; x < (image + 1) * 16; ++x)
+          pictured = pictured || drawn->pixels[static_cast<std::size_t>(y * c.size.cx + x)] != c.background;
+      EXPECT_TRUE(pictured) << "bitmap " << c.id << ", image " << image;
     }
   }
-  EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ CAppMainFrame::~CAppMainFrame() {
 }
 
 bool CAppMainFrame::CreateClient() {
-  if (!m_toolBar.Create(this, WS_CHILD) || !m_toolBar.SetButtons(kToolBarButtons, std::size(kToolBarButtons))) {
+  if (!m_toolBar.Create(this, WS_CHILD) || !m_toolBar.SetButtons(kToolBarButtons, std::size(kToolBarButtons)) ||
+      !m_toolBar.LoadBitmap(kToolBar)) {
     return false;
   }
   if (!m_statusBar.CreateInFrame(this)) return false;

@@ -90,7 +90,8 @@ BOOL COpcDiagnosticsFrame::Create(LPCWSTR title, CWnd* parent) {
 }
 
 bool COpcDiagnosticsFrame::CreatePanes(const CRect& client) {
-  if (!m_toolBar.Create(this) || !m_toolBar.SetButtons(kToolBarButtons, static_cast<int>(std::size(kToolBarButtons)))) {
+  if (!m_toolBar.Create(this) || !m_toolBar.SetButtons(kToolBarButtons, static_cast<int>(std::size(kToolBarButtons))) ||
+      !m_toolBar.LoadBitmap(kToolBar)) {
     return false;
   }
   const int half = client.Height() / 2;

@@ -9,6 +9,7 @@
 namespace nx::odbc_common::pages {
 
 inline constexpr SIZE kChannelPageSize{340, 240};
+// The wizard pages' picture, beside their explanation and above their fields.
 inline constexpr WORD kChannelLabel = 0xFFFF;
 
 #define ODBC_SOURCE_CONTROLS(top)                                                                                 \
@@ -38,7 +39,7 @@ inline constexpr WORD kChannelLabel = 0xFFFF;
   }
 
 inline constexpr nx::ui::ControlTemplate kSourceWizardControls[] = {
-    nx::ui::ControlTemplate{WC_STATIC, kBitmap, u"", 0, {10, 10, 74, 138}},
+    nx::ui::ControlTemplate{WC_STATIC, kBitmap, u"", 0, {10, 10, 74, 100}},
     nx::ui::ControlTemplate{
         WC_STATIC,
         kChannelLabel,
@@ -50,7 +51,7 @@ inline constexpr nx::ui::ControlTemplate kSourceWizardControls[] = {
     ODBC_SOURCE_CONTROLS(110)};
 
 inline constexpr nx::ui::ControlTemplate kTimeoutWizardControls[] = {
-    nx::ui::ControlTemplate{WC_STATIC, kBitmap, u"", 0, {10, 10, 74, 138}},
+    nx::ui::ControlTemplate{WC_STATIC, kBitmap, u"", 0, {10, 10, 74, 100}},
     nx::ui::ControlTemplate{WC_STATIC,
                             kChannelLabel,
                             u"Set how long we should wait for a connection to a data source before timing out.\n\nThe "

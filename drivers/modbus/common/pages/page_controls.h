@@ -33,12 +33,12 @@ constexpr std::array<ControlTemplate, 5> DataAccessControls(const DataSettingsId
           CheckBoxRow(ids.function05, u"Use Modbus function 0&5 for single coil writes", 106)};
 }
 
-// The data encoding check boxes, the first at `top`.
-constexpr std::array<ControlTemplate, 4> DataEncodingControls(const DataSettingsIds& ids, LONG top) {
+// The data encoding check boxes, the first at `top`, each `step` below the one before.
+constexpr std::array<ControlTemplate, 4> DataEncodingControls(const DataSettingsIds& ids, LONG top, LONG step = 24) {
   return {CheckBoxRow(ids.modbusByteOrder, u"Use default Modbus &byte order", top),
-          CheckBoxRow(ids.firstWordLow, u"First &word low in 32 bit data types", top + 24),
-          CheckBoxRow(ids.firstDwordLow, u"First &DWord low in 64 bit data types", top + 48),
-          CheckBoxRow(ids.modiconBits, u"Use Modicon bit &ordering ( bit 0 is MSB )", top + 72)};
+          CheckBoxRow(ids.firstWordLow, u"First &word low in 32 bit data types", top + step),
+          CheckBoxRow(ids.firstDwordLow, u"First &DWord low in 64 bit data types", top + 2 * step),
+          CheckBoxRow(ids.modiconBits, u"Use Modicon bit &ordering ( bit 0 is MSB )", top + 3 * step)};
 }
 
 using nx::kit::pages::EditWithSpin;

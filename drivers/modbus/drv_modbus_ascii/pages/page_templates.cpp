@@ -11,9 +11,10 @@ using nx::modbus_pages::kPageSize;
 using nx::ui::ControlTemplate;
 using nx::ui::DialogTemplate;
 
+// The ranges beside the rows they bound: the two coil rows, the two register rows.
 constexpr std::array<ControlTemplate, 2> kBlockRanges = {{
-    {WC_STATIC, 0xFFFF, u"Coils (8-2000 in multiples of 8)", 0, {160, 2, 330, 10}},
-    {WC_STATIC, 0xFFFF, u"Registers (1-120)", 0, {160, 62, 330, 70}},
+    {WC_STATIC, 0xFFFF, u"Coils (8-2000 in multiples of 8)", 0, {252, 12, 338, 58}},
+    {WC_STATIC, 0xFFFF, u"Registers (1-120)", 0, {252, 72, 338, 118}},
 }};
 constexpr std::array<ControlTemplate, 1> kBlockStringsBox = {{
     {WC_BUTTON, kBlockStrings, u"&Perform block read on strings", kCheckBox, {10, 132, 330, 150}},

@@ -46,8 +46,10 @@ constexpr std::array<ControlTemplate, 1> kPrivilegesList = {
     {{WC_COMBOBOX, kPrivileges, u"", kList, {160, 130, 330, 200}}}};
 constexpr auto kAccessControls =
     modbus_pages::Join(modbus_pages::DataAccessControls(kDataSettingsIds), kPrivilegesList);
-constexpr auto kEncodingControls = modbus_pages::DataEncodingControls(kDataSettingsIds, 154);
-constexpr auto kSettingsControls = modbus_pages::Join(kAccessControls, kEncodingControls);
+constexpr auto kEncodingControls = modbus_pages::DataEncodingControls(kDataSettingsIds, 10);
+// Both on one page: the encoding rows closer together, below the privileges' list.
+constexpr auto kSettingsControls =
+    modbus_pages::Join(kAccessControls, modbus_pages::DataEncodingControls(kDataSettingsIds, 158, 20));
 
 constexpr std::array<ControlTemplate, 1> kStringReadsBox = {
     {modbus_pages::CheckBoxRow(kBlockStringReads, u"Perform &block reads on strings", 132)}};

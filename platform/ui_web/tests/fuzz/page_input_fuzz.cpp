@@ -1,7 +1,8 @@
 // The page's input as the server reads it: a WebSocket message, a Cookie header, a request
-// target. Each parse must end in a value or a refusal, never a fault.
+// target (a page file or a picture). Each parse must end in a value or a refusal, never a fault.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/ui_web/cookies.h"
@@ -26,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)nx::ui::web::FindCookie(text, nx::ui::web::kSessionCookie);
   if (const auto file = nx::ui::web::PageFileOf(text)) {
     if (file->name.find('/') != std::string::npos || file->name.find("..") != std::string::npos) __builtin_trap();
+  }
+  if (const auto number = nx::ui::web::PictureNumberOf(text)) {
+    // Only the one spelling of a number names a picture.
+    if (text != "/pictures/" + std::to_string(*number) + ".png") __builtin_trap();
   }
   return 0;
 }
