@@ -19,6 +19,9 @@ Value ReadRecordValue(CFile* file, const FieldView& f, WORD version, SecretSeali
     case RecordKind::Flag:
       value.number = Read<BYTE>(file) != 0 ? 1 : 0;
       break;
+    case RecordKind::Byte:
+      value.number = Read<BYTE>(file);
+      break;
     case RecordKind::Word:
       value.number = Read<WORD>(file);
       break;
@@ -42,6 +45,9 @@ void WriteRecordValue(CFile* file, const FieldView& f, const Value& value) {
   switch (f.record) {
     case RecordKind::Flag:
       Write<BYTE>(file, value.number != 0 ? 1 : 0);
+      break;
+    case RecordKind::Byte:
+      Write<BYTE>(file, static_cast<BYTE>(value.number));
       break;
     case RecordKind::Word:
       Write<WORD>(file, static_cast<WORD>(value.number));
@@ -79,6 +85,7 @@ bool ReadXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldVi
       return true;
     }
     case XmlKind::Text:
+    case XmlKind::Sealed:  // opened by the caller
       return xml->ReadElement(group, prefix, f.element, true, value.text) != nullptr;
     case XmlKind::Choice: {
       CString text;
@@ -108,6 +115,7 @@ bool WriteXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldV
     case XmlKind::Number:
       return xml->WriteElement(group, prefix, f.element, true, static_cast<XmlFirstInt32>(value.number)) != nullptr;
     case XmlKind::Text:
+    case XmlKind::Sealed:  // sealed already
       return xml->WriteElement(group, prefix, f.element, true, static_cast<const WCHAR*>(value.text)) != nullptr;
     case XmlKind::Choice: {
       std::u16string name;
