@@ -258,6 +258,35 @@ TEST_F(SnmpSettingsTest, ModuleListsGiveTheirModuleNames) {
   EXPECT_EQ(copy->Get().projectModuleList, u"1100000;IF-MIB;");
 }
 
+TEST_F(SnmpSettingsTest, SettingsHandedOverInMemoryAskForNewTagsWhenTheirTagsChange) {
+  auto source = NewProp();
+  CMemFile saved;
+  ASSERT_EQ(source->Save(&saved), 1);
+  const std::vector<BYTE> record = saved.Detach();
+
+  // Traps turned on, and the analyst's port count changed, ask for new tags.
+  struct Case {
+    std::function<void(SnmpDeviceSettings&)> before;
+    bool regenerate;
+  };
+  const Case kCases[] = {
+      {[](SnmpDeviceSettings&) {}, false},
+      {[](SnmpDeviceSettings& s) { s.trapEnabled = 0; }, true},
+      {[](SnmpDeviceSettings& s) { s.networkAnalystNumPorts = 8; }, true},
+      {[](SnmpDeviceSettings& s) { s.trapFieldCount = 4; }, true},
+      {[](SnmpDeviceSettings& s) { s.networkAnalystEnabled = 1; }, false},
+      {[](SnmpDeviceSettings& s) { s.snmpPort = 1161; }, false},
+  };
+  for (const Case& c : kCases) {
+    auto prop = NewProp();
+    SnmpDeviceSettings s = prop->Get();
+    c.before(s);
+    prop->Set(s);
+    Load(*prop, record);
+    EXPECT_EQ(prop->TagsNeedRegeneration(), c.regenerate);
+  }
+}
+
 TEST_F(SnmpSettingsTest, SummaryShowsTheSettingsAndNoSecrets) {
   auto prop = NewProp();
   CString text;
