@@ -387,6 +387,10 @@ int ParseSnmpOidAddress(std::u16string_view address, int& dataType, int& access,
   } catch (const NetSnmpFailure&) {
     return kAddressSyntaxError;
   }
+  // A name the library does not find is matched as a regular expression over the MIB tree:
+  // repetition operators in it can make that expression grow beyond any memory, so no OID
+  // text holds them.
+  if (text.find_first_of(u"*+?{}|^$\\") != std::u16string::npos) return kAddressSyntaxError;
   const std::optional<std::vector<std::uint32_t>> arcs = ParseOidText(nx::text::Utf16ToUtf8(text));
   if (!arcs || arcs->empty() || arcs->size() > kMaxOidLength) return kAddressSyntaxError;
   const std::vector<std::uint32_t>& oid = *arcs;

@@ -115,7 +115,7 @@ void Initialise(LibraryState& s) {
   std::string mibs = Narrow(nx::paths::Join(folder, u"snmp/mibs"));
   if (mibs.size() > 255) mibs.resize(255);
   call.netsnmp_set_mib_directory(mibs.c_str());
-  call.netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_QUICK_PRINT, 1);
+  call.netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_MIB_PARSE_LABEL, 1);
   call.snmptrapd_register_configs();
   // init_snmp has initialised the MIB tree already: a second init_mib would only lose the
   // library's first tables.

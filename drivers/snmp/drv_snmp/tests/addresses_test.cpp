@@ -136,6 +136,10 @@ TEST(SnmpObjectAddresses, TypesAccessesAndSuffixesFollowTheMibNodeAndTheText) {
       {u"NX-TEST-MIB::testOctets64", D, kU, kAddressValid, DATATYPE_DOUBLE, kRO},
       // What the library does not parse.
       {u"not an oid", D, kU, kAddressSyntaxError},
+      // Names the library would match as regular expressions with repetitions.
+      {u"o/++++++++++++++++++++++++++++++++++++++++++++", D, kU, kAddressSyntaxError},
+      {u"sys*Time.0", D, kU, kAddressSyntaxError},
+      {u"sys{2}.0", D, kU, kAddressSyntaxError},
       {u"[4]", D, kU, kAddressSyntaxError},
   };
   for (const Case& c : kCases) Check(c);
