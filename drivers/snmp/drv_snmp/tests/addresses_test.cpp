@@ -20,16 +20,16 @@ namespace {
 class LibraryEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    folder_ = std::make_unique<test::SnmpTestFolder>();
-    SetNetSnmpFolder(folder_->WidePath());
+    m_folder = std::make_unique<test::SnmpTestFolder>();
+    SetNetSnmpFolder(m_folder->WidePath());
   }
   void TearDown() override {
     StopNetSnmp();
-    folder_.reset();
+    m_folder.reset();
   }
 
  private:
-  std::unique_ptr<test::SnmpTestFolder> folder_;
+  std::unique_ptr<test::SnmpTestFolder> m_folder;
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new LibraryEnvironment);
 
