@@ -92,6 +92,15 @@ FARPROC GetProcAddress(HMODULE module, const char* procName) {
   return reinterpret_cast<FARPROC>(symbol);
 }
 
+FARPROC FindLinkedEntry(HMODULE module, const char* procName) {
+  constexpr std::uintptr_t kHighestOrdinal = 0xFFFF;
+  void* symbol = nullptr;
+  if (module != nullptr && reinterpret_cast<std::uintptr_t>(procName) > kHighestOrdinal)
+    symbol = dlsym(module, procName);
+  if (symbol == nullptr) SetLastError(ERROR_PROC_NOT_FOUND);
+  return reinterpret_cast<FARPROC>(symbol);
+}
+
 BOOL FreeLibrary(HMODULE module) {
   std::lock_guard lock(LoaderLock());
   const auto held = LoadCounts().find(module);

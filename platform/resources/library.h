@@ -30,6 +30,11 @@ HMODULE LoadLibrary(const WCHAR* fileName);
 // module only imports are not found, and neither are ordinals (names below 0x10000).
 FARPROC GetProcAddress(HMODULE module, const char* procName);
 
+// The name as the module itself resolves it: its own export or one of the libraries it was
+// linked with (a library whose calls live in the libraries it depends on); null
+// (ERROR_PROC_NOT_FOUND) otherwise, and for ordinals.
+FARPROC FindLinkedEntry(HMODULE module, const char* procName);
+
 // Releases one LoadLibrary of the module; FALSE (ERROR_INVALID_HANDLE) for a module that
 // LoadLibrary does not hold.
 BOOL FreeLibrary(HMODULE module);

@@ -133,7 +133,7 @@ class SchemaProp : public CCustomProp {
   bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override {
     if (!CCustomProp::Load(xml, element, prefix)) return false;
     S loaded = m_rules.xmlStart == LoadStart::Current ? Stored() : S{};
-    ReadXml(xml, element, prefix, m_schema, NewRecord(), loaded);
+    ReadXml(xml, element, prefix, m_schema, NewRecord(), loaded, Sealing());
     if (!LoadXmlPart(xml, element, prefix, loaded)) return false;
     if (m_rules.rulesOnXmlLoad) loaded = Rules(loaded);
     PropLock lock(*this);
@@ -144,7 +144,7 @@ class SchemaProp : public CCustomProp {
   bool Save(CXmlFile* xml, void* element, const WCHAR* prefix) override {
     if (!CCustomProp::Save(xml, element, prefix)) return false;
     const S s = Get();
-    const bool table = WriteXml(xml, element, prefix, m_schema, s, Variant());
+    const bool table = WriteXml(xml, element, prefix, m_schema, s, Variant(), Sealing());
     return SaveXmlPart(xml, element, prefix, s) && table;
   }
 

@@ -20,6 +20,9 @@ Value ReadRecordValue(CFile* file, const FieldView& f, WORD version, SecretSeali
     case RecordKind::Flag:
       value.number = Read<BYTE>(file) != 0 ? 1 : 0;
       break;
+    case RecordKind::Byte:
+      value.number = Read<BYTE>(file);
+      break;
     case RecordKind::Word:
       value.number = Read<WORD>(file);
       break;
@@ -44,6 +47,9 @@ void WriteRecordValue(CFile* file, const FieldView& f, const Value& value) {
   switch (f.record) {
     case RecordKind::Flag:
       Write<BYTE>(file, value.number != 0 ? 1 : 0);
+      break;
+    case RecordKind::Byte:
+      Write<BYTE>(file, static_cast<BYTE>(value.number));
       break;
     case RecordKind::Word:
       Write<WORD>(file, static_cast<WORD>(value.number));
@@ -82,6 +88,7 @@ bool ReadXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldVi
       return true;
     }
     case XmlKind::Text:
+    case XmlKind::Sealed:  // opened by the caller
       return xml->ReadElement(group, prefix, f.element, true, value.text) != nullptr;
     case XmlKind::Single: {
       float number = std::bit_cast<float>(static_cast<std::uint32_t>(value.number));
@@ -129,6 +136,7 @@ bool WriteXmlValue(IXmlFile* xml, void* group, const WCHAR* prefix, const FieldV
     case XmlKind::Number:
       return xml->WriteElement(group, prefix, f.element, true, static_cast<XmlFirstInt32>(value.number)) != nullptr;
     case XmlKind::Text:
+    case XmlKind::Sealed:  // sealed already
       return xml->WriteElement(group, prefix, f.element, true, static_cast<const WCHAR*>(value.text)) != nullptr;
     case XmlKind::Single:
       return xml->WriteElement(group, prefix, f.element, true,

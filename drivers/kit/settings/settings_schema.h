@@ -36,6 +36,7 @@ namespace nx::kit {
 enum class RecordKind : std::uint8_t {
   None,    // not in the record (XML or memory only)
   Flag,    // one byte; any byte other than 0 reads as set
+  Byte,    // one byte, its value (a character, a small number)
   Word,    // 16 bits
   Dword,   // 32 bits
   Text,    // a file string
@@ -52,6 +53,7 @@ enum class XmlKind : std::uint8_t {
   Bit,     // "true"/"false" for the bits of `mask` of a number member
   Choice,  // one of the field's spellings, the number member its index
   Single,  // a floating-point number; the member holds the bits of its IEEE single (SingleMember)
+  Sealed,  // secret text in its sealed form (the settings object's sealing), plain text read as it is
 };
 
 // How a field reads when its XML group, or its element in a group that is there, is absent.
@@ -553,15 +555,18 @@ class XmlGroups {
 }  // namespace schema
 
 // The XML under `element` into `s`: elements that are there are read; absent ones and absent
-// groups as the fields say, with `defaults` the settings of a new record.
+// groups as the fields say, with `defaults` the settings of a new record. Sealed elements are
+// opened with `sealing` (none: taken as they are).
 template <class S>
-void ReadXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>& schema, const S& defaults, S& s) {
+void ReadXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>& schema, const S& defaults, S& s,
+             SecretSealing* sealing = nullptr) {
   schema::XmlGroups groups(xml, element, prefix);
   for (const Field<S>& f : schema.fields) {
     if (f.xml == XmlKind::None) continue;
     void* group = groups.Find(f.group);
     schema::Value value = schema::ValueOf(f, s);
     const bool read = group != nullptr && schema::ReadXmlValue(xml, group, prefix, schema::ViewOf(f), value);
+    if (read && f.xml == XmlKind::Sealed && sealing != nullptr) value.text = sealing->Open(value.text);
     const Absent absent = group == nullptr ? f.absentGroup : f.absentElement;
     if (!read && absent == Absent::Default) {
       const schema::Value fallback = schema::ValueOf(f, defaults);
@@ -574,9 +579,10 @@ void ReadXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>&
 }
 
 // The XML under `element`, the elements omitted for `variant` left out; false when an element
-// could not be written.
+// could not be written, or a sealed one could not be sealed (without `sealing`, or when it fails).
 template <class S>
-bool WriteXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>& schema, const S& s, int variant) {
+bool WriteXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>& schema, const S& s, int variant,
+              SecretSealing* sealing = nullptr) {
   schema::XmlGroups groups(xml, element, prefix);
   bool ok = true;
   for (const Field<S>& f : schema.fields) {
@@ -586,7 +592,16 @@ bool WriteXml(IXmlFile* xml, void* element, const WCHAR* prefix, const Schema<S>
       ok = ok && group != nullptr;
       continue;
     }
-    ok = ok && group != nullptr && schema::WriteXmlValue(xml, group, prefix, schema::ViewOf(f), schema::ValueOf(f, s));
+    schema::Value value = schema::ValueOf(f, s);
+    if (f.xml == XmlKind::Sealed) {
+      const std::optional<CString> sealed = sealing != nullptr ? sealing->Seal(value.text) : std::nullopt;
+      if (!sealed) {
+        ok = false;
+        continue;
+      }
+      value.text = *sealed;
+    }
+    ok = ok && group != nullptr && schema::WriteXmlValue(xml, group, prefix, schema::ViewOf(f), value);
   }
   return ok;
 }

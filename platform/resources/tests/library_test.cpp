@@ -33,6 +33,17 @@ TEST_F(LibraryTest, BindsOnlyTheModulesOwnExports) {
   }
 }
 
+TEST_F(LibraryTest, LinkedEntriesAreFoundInTheModuleAndTheLibrariesItUses) {
+  EXPECT_NE(FindLinkedEntry(probe_, "probe_attach_count"), nullptr);
+  EXPECT_NE(FindLinkedEntry(probe_, "malloc"), nullptr);
+  const char* const ordinal2 = reinterpret_cast<const char*>(std::uintptr_t{2});
+  for (const char* name : {"no_such_entry_anywhere", ordinal2}) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(FindLinkedEntry(probe_, name), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+  }
+}
+
 TEST_F(LibraryTest, PathWithBackslashesReachesTheSameModule) {
   std::u16string path = ModuleFileName(probe_);
   for (char16_t& c : path) {

@@ -218,6 +218,61 @@ TEST_F(SettingsSchemaTest, XmlSpellingsAbsentElementsAndOmittedElements) {
   EXPECT_EQ(saved(other).find("Retries"), std::string::npos) << "omitted for variant 1";
 }
 
+// A byte stored as its value, and secret text sealed in the XML as in the record.
+struct Secrets {
+  std::uint8_t marker = ';';
+  CString secret;
+};
+
+constexpr std::array kSecretFields{
+    Member(&Secrets::marker).InRecord(RecordKind::Byte, 0),
+    Member(&Secrets::secret).InRecord(RecordKind::Sealed, 1).SealedFrom(0).InXml(XmlKind::Sealed, u"Login", u"Secret"),
+};
+constexpr Schema<Secrets> kSecretsSchema{kSecretFields, 1};
+
+class SecretsProp final : public SchemaProp<Secrets> {
+ public:
+  explicit SecretsProp(std::u16string keyPath)
+      : SchemaProp(nullptr, kSecretsSchema, PropRules{}, Secrets{}), m_sealing(std::move(keyPath)) {}
+  SecretSealing* Sealing() override { return &m_sealing; }
+
+ private:
+  PasswordSealing m_sealing;
+};
+
+TEST_F(SettingsSchemaTest, BytesKeepTheirValueAndSealedXmlHoldsNoPlainSecret) {
+  SecretsProp prop(Key());
+  prop.Set(Secrets{'|', u"hidden words"});
+  CMemFile out;
+  ASSERT_EQ(prop.Save(&out), 1);
+  const std::vector<BYTE> record = out.Detach();
+  ASSERT_GE(record.size(), 5u);
+  EXPECT_EQ(record[4], '|');
+
+  CXmlFile xml;
+  ASSERT_TRUE(xml.Open(dir_.Wide("secret.xml").c_str(), IXmlFile::modeWrite, nullptr));
+  ASSERT_TRUE(prop.Save(&xml, xml.WriteElement(nullptr, nullptr, u"Device", false, u""), nullptr));
+  xml.Close();
+  const std::string text = dir_.ReadAll("secret.xml");
+  EXPECT_NE(text.find("<Secret>nxpw1:"), std::string::npos) << text;
+  EXPECT_EQ(text.find("hidden"), std::string::npos) << text;
+
+  SecretsProp fromXml(Key());
+  CXmlFile in;
+  ASSERT_TRUE(in.Open(dir_.Wide("secret.xml").c_str(), IXmlFile::modeRead, nullptr));
+  ASSERT_TRUE(fromXml.Load(&in, in.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  EXPECT_EQ(fromXml.Get().secret, u"hidden words");
+  SecretsProp plain(Key());
+  test::LoadDeviceXml(plain, u"<Login><Secret>typed in</Secret></Login>");
+  EXPECT_EQ(plain.Get().secret, u"typed in") << "a plain value is taken as it is";
+
+  SecretsProp unsealable((dir_.Os("missing") / "secrets.key").u16string());
+  unsealable.Set(Secrets{';', u"x"});
+  CXmlFile refused;
+  ASSERT_TRUE(refused.Open(dir_.Wide("refused.xml").c_str(), IXmlFile::modeWrite, nullptr));
+  EXPECT_FALSE(unsealable.Save(&refused, refused.WriteElement(nullptr, nullptr, u"Device", false, u""), nullptr));
+}
+
 TEST_F(SettingsSchemaTest, InUseOnlyTheFieldsThatMayChangeChange) {
   test::ModelDevice device(u"Sample");
   SampleProp prop(&device, Key());

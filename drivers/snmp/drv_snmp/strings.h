@@ -1,0 +1,40 @@
+// IDs of the driver's own texts (strings.cpp); the framework's texts (2001 to 2016) are its own.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace snmp::strings {
+
+// Messages.
+inline constexpr UINT kLowResources = 1512;
+inline constexpr UINT kAnalystNotEnabled = 1515;
+
+// The information block.
+inline constexpr UINT kDriverName = 4601;
+inline constexpr UINT kFamilyName = 4602;
+
+// The settings summary.
+inline constexpr UINT kSummaryCommunications = 4501;
+inline constexpr UINT kSummaryTraps = 4502;
+inline constexpr UINT kSummaryAnalyst = 4503;
+inline constexpr UINT kSummaryFloor = 4504;
+inline constexpr UINT kSummaryNoFloor = 4505;
+inline constexpr UINT kSummaryNoTraps = 4506;
+inline constexpr UINT kSummaryUnlocked = 4507;
+inline constexpr UINT kSummaryNoAnalyst = 4508;
+inline constexpr UINT kSummaryTemplate = 4509;
+inline constexpr UINT kTcp = 4603;
+inline constexpr UINT kUdp = 4604;
+inline constexpr UINT kEnabled = 4607;
+inline constexpr UINT kDisabled = 4608;
+inline constexpr UINT kVersion1 = 4611;
+inline constexpr UINT kVersion2c = 4612;
+inline constexpr UINT kVersion3 = 4613;
+inline constexpr UINT kTemplateSwitch = 7008;
+inline constexpr UINT kTemplateSinglePhaseUps = 7009;
+inline constexpr UINT kTemplateThreePhaseUps = 7010;
+inline constexpr UINT kTemplateOther = 7011;
+inline constexpr UINT kTemplateNone = 7012;
+inline constexpr UINT kTemplatePorts = 7021;
+
+}  // namespace snmp::strings

@@ -1,0 +1,100 @@
+// The library's start and stop in one process: bound from the driver's folder or not at all,
+// initialised once for the process, the receive thread stopped at once while it waits for
+// sockets, and no file of the system's configuration or state touched.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "drivers/snmp/drv_snmp/netsnmp_library.h"
+#include "drivers/snmp/drv_snmp/tests/snmp_test_folder.h"
+#include "tests/support/wait_until.h"
+
+namespace snmp {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every file and folder under `root` with its size and change time.
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> Snapshot(const char* root) {
+  std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
+  std::error_code error;
+  if (!std::filesystem::exists(root, error)) return files;
+  files[root] = {0, std::filesystem::last_write_time(root, error)};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
+    const std::uintmax_t size = entry.is_regular_file(error) ? entry.file_size(error) : 0;
+    files[entry.path().string()] = {size, entry.last_write_time(error)};
+  }
+  return files;
+}
+
+TEST(SnmpLibrary, AFolderWithoutTheLibraryDoesNotStart) {
+  test::SnmpTestFolder folder(false);
+  SetNetSnmpFolder(folder.WidePath());
+  EXPECT_THROW(StartNetSnmp(true), NetSnmpFailure);
+  EXPECT_FALSE(CurrentNetSnmpState().started);
+  EXPECT_FALSE(CurrentNetSnmpState().receiving);
+  EXPECT_FALSE(ParseOidText("1.3.6").has_value());
+  StopNetSnmp();
+
+  // With the library in place the next start binds it.
+  test::SnmpTestFolder complete;
+  SetNetSnmpFolder(complete.WidePath());
+  EXPECT_NO_THROW(StartNetSnmp(false));
+  EXPECT_TRUE(CurrentNetSnmpState().started);
+  EXPECT_EQ(ParseOidText("1.3.6"), (std::vector<std::uint32_t>{1, 3, 6}));
+}
+
+TEST(SnmpLibrary, AStartWithoutThenWithTheThreadInitialisesOnce) {
+  test::SnmpTestFolder folder;
+  SetNetSnmpFolder(folder.WidePath());
+  const auto etc = Snapshot("/etc/snmp");
+  const auto state = Snapshot("/var/lib/snmp");
+  const int before = CurrentNetSnmpState().initialisations;
+
+  StartNetSnmp(false);
+  EXPECT_TRUE(CurrentNetSnmpState().started);
+  EXPECT_FALSE(CurrentNetSnmpState().receiving);
+  EXPECT_EQ(ParseOidText("NX-TEST-MIB::sysContact.0"), (std::vector<std::uint32_t>{1, 3, 6, 1, 2, 1, 1, 4, 0}));
+  StartNetSnmp(true);
+  StartNetSnmp(true);
+  const NetSnmpState running = CurrentNetSnmpState();
+  EXPECT_TRUE(running.receiving);
+  EXPECT_EQ(running.initialisations, before + 1);
+  EXPECT_TRUE(nx::test::WaitUntil([] { return CurrentNetSnmpState().passes >= 3; }, 5s));
+  StopNetSnmp();
+  EXPECT_FALSE(CurrentNetSnmpState().receiving);
+  // The address checks go on using the library between a stop and the next start.
+  EXPECT_TRUE(CurrentNetSnmpState().started);
+  EXPECT_TRUE(ParseOidText("NX-TEST-MIB::sysUpTime.0").has_value());
+  StartNetSnmp(true);
+  EXPECT_TRUE(CurrentNetSnmpState().receiving);
+  StopNetSnmp();
+  EXPECT_EQ(CurrentNetSnmpState().initialisations, before + 1);
+
+  EXPECT_EQ(Snapshot("/etc/snmp"), etc);
+  EXPECT_EQ(Snapshot("/var/lib/snmp"), state);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/snmp/conf/snmptrapd.conf"));
+}
+
+TEST(SnmpLibrary, AStopWhileTheThreadWaitsForSocketsReturnsAtOnce) {
+  test::SnmpTestFolder folder;
+  SetNetSnmpFolder(folder.WidePath());
+  const int before = CurrentNetSnmpState().initialisations;
+  for (int round = 0; round < 3; ++round) {
+    StartNetSnmp(true);
+    const std::uint64_t passes = CurrentNetSnmpState().passes;
+    ASSERT_TRUE(nx::test::WaitUntil([&] { return CurrentNetSnmpState().passes > passes; }, 5s));
+    // The thread is now in its wait of up to a second for the library's sockets.
+    std::this_thread::sleep_for(50ms);
+    const auto start = std::chrono::steady_clock::now();
+    StopNetSnmp();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms) << "round " << round;
+  }
+  EXPECT_LE(CurrentNetSnmpState().initialisations, before + 1);
+}
+
+}  // namespace
+}  // namespace snmp
