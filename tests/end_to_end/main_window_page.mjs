@@ -5,13 +5,22 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
 
-// Opens the menu bar's popup and chooses the command whose text starts with `command`.
+// Opens the menu bar's popup and chooses the command whose text starts with `command`. A click
+// on a popup that the page draws anew at that moment is lost with the old one: the menu is
+// opened again until the chosen command has closed it.
 export async function chooseCommand(page, menu, command) {
-  const [popup] = await page.$$(`xpath/.//div[contains(@class,'menubar')]//button[.='${menu}']`);
-  await popup.click();
-  const [item] = await page.$$(`xpath/.//button[@role='menuitem'][starts-with(.,'${command}')]`);
-  assert.ok(item, `no ${menu} > ${command}`);
-  await item.click();
+  const item = `xpath/.//button[@role='menuitem'][starts-with(.,'${command}')]`;
+  for (let attempt = 0; ; ++attempt) {
+    await clickOn(page, `xpath/.//div[contains(@class,'menubar')]//button[.='${menu}']`);
+    try {
+      await clickOn(page, item);
+      await page.waitForSelector(item, { hidden: true, timeout: 5000 });
+      return;
+    } catch (error) {
+      if (attempt >= 3) throw error;
+      if (await page.$(item)) await page.keyboard.press("Escape");
+    }
+  }
 }
 
 // A program folder of its own for nexhost under a new temporary root: the program copied
@@ -91,6 +100,20 @@ export function expand(page, selector) {
   });
 }
 
+// The tree item of that text chosen: a click on an item that the page draws anew at that
+// moment is lost with the old item, so it is clicked again until the tree shows it chosen.
+export async function chooseTreeItem(page, text) {
+  const chosen = `${treeItem(text)}[contains(concat(' ', @class, ' '), ' selected ')]`;
+  for (let attempt = 0; ; ++attempt) {
+    await clickOn(page, treeItem(text));
+    try {
+      return await page.waitForSelector(chosen, { timeout: 5000 });
+    } catch (error) {
+      if (attempt >= 5) throw error;
+    }
+  }
+}
+
 // The simulator's "Functions" device chosen in the tree, so that the tag view lists its tags.
 export async function showSimulatorTags(page) {
   // A click on the button of an item that the page is drawing anew at that moment is lost
@@ -104,6 +127,6 @@ export async function showSimulatorTags(page) {
       if (attempt >= 3) throw error;
     }
   }
-  await clickOn(page, treeItem("Functions"));
+  await chooseTreeItem(page, "Functions");
   return page.waitForSelector(tagRow("Counter"), { timeout: 20000 });
 }

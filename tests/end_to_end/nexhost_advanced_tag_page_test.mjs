@@ -7,7 +7,7 @@
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, clickOn, control, pause, tagRow, treeItem } from "./main_window_page.mjs";
+import { chooseCommand, clickOn, control, pause, tagRow, treeItem, chooseTreeItem } from "./main_window_page.mjs";
 
 const NEW_DERIVED_TAG = 40078;
 const IDOK = 1;
@@ -33,7 +33,7 @@ async function typeInto(page, selector, text) {
 // The advanced tab with its root group chosen: the tag view lists the root's tags.
 async function showAdvancedRoot(page) {
   await clickOn(page, advancedTab);
-  await clickOn(page, treeItem("AdvancedTags"));
+  await chooseTreeItem(page, "AdvancedTags");
 }
 
 await withBrowser(puppeteer, server, async (browser) => {

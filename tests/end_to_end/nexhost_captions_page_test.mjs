@@ -16,7 +16,7 @@ import { rmSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { expectLikeReference, loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, clickOn, control, pause, programFolder, showSimulatorTags, treeItem, withServerPage } from "./main_window_page.mjs";
+import { chooseCommand, clickOn, control, pause, programFolder, showSimulatorTags, treeItem, withServerPage, chooseTreeItem } from "./main_window_page.mjs";
 
 const IDCANCEL = 2;
 const TAG_NAME_EDIT = 1249;
@@ -129,7 +129,7 @@ try {
     await clickOn(page, `.window:has(${control(TAG_NAME_EDIT)}) ${control(IDCANCEL)}`);
     await page.waitForSelector(control(TAG_NAME_EDIT), { hidden: true, timeout: 30000 });
 
-    await clickOn(page, treeItem("Functions"));
+    await chooseTreeItem(page, "Functions");
     await chooseCommand(page, "Edit", "Properties");
     const sheetTabs = () => {
       const dialog = [...document.querySelectorAll("#desktop > .window:not([hidden])")].at(-1);

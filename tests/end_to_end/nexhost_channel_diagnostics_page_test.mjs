@@ -11,6 +11,7 @@ import { resolve } from "node:path";
 import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
 import {
   chooseCommand, clickOn, control, pause, programFolder, treeItem, withServerPage,
+  chooseTreeItem,
 } from "./main_window_page.mjs";
 
 const IDOK = 1;
@@ -32,7 +33,7 @@ const gone = (page) => page.waitForSelector(diagnostics, { hidden: true, timeout
 
 try {
   await withServerPage(puppeteer, where, async (page) => {
-    await clickOn(page, treeItem("Simulator"));
+    await chooseTreeItem(page, "Simulator");
     await page.waitForFunction((selector) => document.querySelector(selector)?.disabled, { timeout: 30000 },
       `#desktop > .window .menubar button[data-command="${DIAGNOSTICS_COMMAND}"]`);
 

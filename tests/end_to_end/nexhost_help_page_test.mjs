@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { resolve } from "node:path";
 import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, clickOn, control, programFolder, treeItem, withServerPage } from "./main_window_page.mjs";
+import { chooseCommand, clickOn, control, programFolder, treeItem, withServerPage, chooseTreeItem } from "./main_window_page.mjs";
 
 const IDOK = 1;
 const IDCANCEL = 2;
@@ -45,7 +45,7 @@ try {
     await answer(page, window("Driver Help"), IDCANCEL);
 
     // The simulator's own page of its channel's sheet.
-    await clickOn(page, treeItem("Simulator"));
+    await chooseTreeItem(page, "Simulator");
     await chooseCommand(page, "Edit", "Properties");
     const sheet = await page.waitForSelector(window("Channel Properties"), { visible: true, timeout: 10000 });
     const [driverPage] = await sheet.$$("xpath/.//*[@role='tab'][contains(.,'Item Persistence')]");

@@ -12,7 +12,7 @@ import assert from "node:assert/strict";
 import { rmSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer, startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, clickOn, expand, programFolder } from "./main_window_page.mjs";
+import { chooseCommand, clickOn, expand, programFolder, chooseTreeItem } from "./main_window_page.mjs";
 
 const ID_WIZNEXT = 0x3024;
 const ID_WIZFINISH = 0x3025;
@@ -99,7 +99,7 @@ async function withServer(run) {
 try {
   await withServer(async (page) => {
     for (const name of ["Simulator", "Memory"]) {
-      await clickOn(page, treeItem(name));
+      await chooseTreeItem(page, name);
       await chooseCommand(page, "Edit", "Delete");
       await (await page.waitForSelector(`.window ${control(IDYES)}`, { timeout: 30000 })).click();
       await page.waitForSelector(treeItem(name), { hidden: true, timeout: 30000 });
@@ -118,7 +118,7 @@ try {
     await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true });
     await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, DEVICE);
     await finishWizard(page);
-    await clickOn(page, treeItem(DEVICE));
+    await chooseTreeItem(page, DEVICE);
 
     await clickOn(page, tagRow("Click to add a tag"));
     await page.waitForSelector(`${tagSheet} ${control(TAG_NAME_EDIT)}`, { visible: true, timeout: 30000 });
@@ -140,7 +140,7 @@ try {
   // The saved project, loaded again, holds the channel, its device and the device's tag.
   await withServer(async (page) => {
     await expand(page, treeItem(CHANNEL));
-    await clickOn(page, treeItem(DEVICE));
+    await chooseTreeItem(page, DEVICE);
     const [name, address, type] = await rowTexts(await page.waitForSelector(tagRow(TAG), { timeout: 30000 }));
     assert.deepEqual([name, address, type], [TAG, TAG_SAVED_ADDRESS, TAG_TYPE], "the tag is in the saved project");
   });
