@@ -182,6 +182,8 @@ TEST_F(SimTransportTest, APseudoTerminalCarriesRequestsAndAnswers) {
   const Bytes got = ReadBytes(fd, kAnswer.size());
   close(fd);
   EXPECT_EQ(got, kAnswer);
+  // The last byte is recorded after it went out, so the record may lag the answer a moment.
+  EXPECT_TRUE(simulator_.Record().WaitForCount(Direction::FromDevice, 5u)) << simulator_.Record().Dump();
   EXPECT_EQ(simulator_.Record().Count(Direction::FromDevice), 5u) << simulator_.Record().Dump();
 }
 
@@ -202,6 +204,7 @@ TEST_F(SimTransportTest, StationsOnOnePseudoTerminalLineAnswerTheirOwnAddress) {
   EXPECT_EQ(codec_.answered, 1);
   EXPECT_EQ(secondCodec.answered, 1);
   for (const Simulator* station : {&simulator_, &second}) {
+    EXPECT_TRUE(station->Record().WaitForCount(Direction::FromDevice, 1)) << station->Record().Dump();
     const auto frames = station->Record().Events();
     ASSERT_EQ(frames.size(), 3u) << station->Record().Dump();
     EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
