@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/contract/resolver_api.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 namespace nx::resolver {
@@ -20,7 +21,8 @@ class QueryRegistry {
   void Close(ULONG_PTR query);
 
  private:
-  mutable std::mutex m_lock;
+  // A leaf: drivers ask the resolver under their own locks.
+  mutable sync::OrderedMutex m_lock{sync::LockLevel::kDriverLeaf};
   std::set<ULONG_PTR> m_open;
   ULONG_PTR m_next = 1;
 };

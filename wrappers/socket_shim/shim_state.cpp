@@ -4,11 +4,13 @@
 #include <set>
 
 #include "platform/net/socket_errors.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::socket_shim {
 namespace {
 
-std::mutex g_mutex;
+// A leaf: the drivers that load the shim call it under their own locks.
+sync::OrderedMutex g_mutex{sync::LockLevel::kDriverLeaf};
 int g_startups = 0;                       // guarded by g_mutex
 std::set<winsock::SOCKET> g_nonBlocking;  // guarded by g_mutex
 thread_local int t_lastError = 0;
