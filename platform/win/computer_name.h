@@ -2,6 +2,7 @@
 // name a test has set.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,7 @@ class ScopedComputerName {
   ScopedComputerName& operator=(const ScopedComputerName&) = delete;
 
  private:
-  std::u16string m_previous;
-  bool m_hadPrevious;
+  std::optional<std::u16string> m_previous;
 };
 
 }  // namespace nx::win

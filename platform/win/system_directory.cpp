@@ -3,21 +3,14 @@
 #include <unistd.h>
 
 #include <climits>
-#include <mutex>
-#include <optional>
+
+#include "platform/win/text_override.h"
 
 namespace nx::win {
 namespace {
 
-// A plain mutex: the lock order lives in platform/sync, which stands on this library; the
-// lock is held for one copy of the folder and nothing is taken under it.
-std::mutex& OverrideLock() {
-  static auto* const lock = new std::mutex;
-  return *lock;
-}
-
-std::optional<std::u16string>& Override() {
-  static auto* const folder = new std::optional<std::u16string>;
+TextOverride& Override() {
+  static auto* const folder = new TextOverride;
   return *folder;
 }
 
@@ -35,26 +28,16 @@ std::u16string ProgramSystemFolder() {
 }
 
 std::u16string SystemFolder() {
-  std::lock_guard lock(OverrideLock());
-  return Override() ? *Override() : ProgramSystemFolder();
+  const auto folder = Override().Get();
+  return folder ? *folder : ProgramSystemFolder();
 }
 
 }  // namespace
 
-ScopedSystemDirectory::ScopedSystemDirectory(std::u16string_view folder) {
-  std::lock_guard lock(OverrideLock());
-  m_hadPrevious = Override().has_value();
-  if (m_hadPrevious) m_previous = *Override();
-  Override() = std::u16string(folder);
-}
+ScopedSystemDirectory::ScopedSystemDirectory(std::u16string_view folder)
+    : m_previous(Override().Exchange(std::u16string(folder))) {}
 
-ScopedSystemDirectory::~ScopedSystemDirectory() {
-  std::lock_guard lock(OverrideLock());
-  if (m_hadPrevious)
-    Override() = m_previous;
-  else
-    Override().reset();
-}
+ScopedSystemDirectory::~ScopedSystemDirectory() { Override().Exchange(std::move(m_previous)); }
 
 }  // namespace nx::win
 

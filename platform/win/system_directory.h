@@ -3,6 +3,7 @@
 // set.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,7 @@ class ScopedSystemDirectory {
   ScopedSystemDirectory& operator=(const ScopedSystemDirectory&) = delete;
 
  private:
-  std::u16string m_previous;
-  bool m_hadPrevious;
+  std::optional<std::u16string> m_previous;
 };
 
 }  // namespace nx::win
