@@ -35,9 +35,11 @@ struct Pinger {
   std::uint16_t sequence = 0;
 };
 
+// An object of the library, not of the heap: it goes (closing the sockets left open) when
+// icmp.dll is unloaded.
 nx::sync::HandleTable<Pinger>& Pingers() {
-  static auto* const table = new nx::sync::HandleTable<Pinger>();
-  return *table;
+  static nx::sync::HandleTable<Pinger> table;
+  return table;
 }
 
 std::uint16_t Checksum(const std::uint8_t* data, std::size_t size) {

@@ -38,6 +38,9 @@ struct ICMP_ECHO_REPLY {
 
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~std::uintptr_t{0});
 
+// With C linkage: icmp.dll exports them by these names.
+extern "C" {
+
 // INVALID_HANDLE_VALUE when no socket can be had (GetLastError says why).
 HANDLE IcmpCreateFile();
 BOOL IcmpCloseHandle(HANDLE handle);
@@ -45,3 +48,5 @@ BOOL IcmpCloseHandle(HANDLE handle);
 // sizeof(ICMP_ECHO_REPLY) + requestSize + 8 bytes. Options may be null (TTL 128, TOS 0).
 DWORD IcmpSendEcho(HANDLE handle, IPAddr destination, void* requestData, WORD requestSize,
                    IP_OPTION_INFORMATION* options, void* replyBuffer, DWORD replySize, DWORD timeoutMs);
+
+}  // extern "C"
