@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/win/last_error.h"
@@ -55,13 +57,31 @@ Echo SendEcho(const char* destination, DWORD timeoutMs, IP_OPTION_INFORMATION* o
   return echo;
 }
 
-TEST(IcmpEcho, ThisComputerAnswers) {
+// iputils' ping's round-trip time in ms to the address; negative when it got no answer or is
+// missing.
+double IputilsPingMs(const char* address) {
+  const std::string command = std::string("LC_ALL=C ping -n -c 1 -W 1 ") + address + " 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (out == nullptr) return -1;
+  double ms = -1;
+  char line[512];
+  while (fgets(line, sizeof(line), out) != nullptr) {
+    if (const char* time = std::strstr(line, "time=")) ms = std::atof(time + 5);
+  }
+  pclose(out);
+  return ms;
+}
+
+TEST(IcmpEcho, ThisComputerAnswersAsItAnswersPing) {
   IP_OPTION_INFORMATION options{.Ttl = 5, .Tos = 0x10, .Flags = 0, .OptionsSize = 0, .OptionsData = nullptr};
   const Echo echo = SendEcho("127.0.0.1", 1000, &options);
   ASSERT_EQ(echo.replies, 1u) << "error " << echo.error;
   EXPECT_EQ(echo.status, IP_SUCCESS);
-  EXPECT_LT(echo.roundTrip, 1000u);
   EXPECT_TRUE(echo.dataMatches);
+  const double ping = IputilsPingMs("127.0.0.1");
+  if (ping < 0) GTEST_SKIP() << "no answer to iputils' ping (package iputils-ping)";
+  // Whole milliseconds against ping's fractions, on a machine others share.
+  EXPECT_LE(static_cast<double>(echo.roundTrip), ping + 20.0);
 }
 
 TEST(IcmpEcho, RefusesStaleHandlesAndSmallBuffers) {
