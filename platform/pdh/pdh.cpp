@@ -49,11 +49,7 @@ HANDLE Handle(std::uintptr_t number) { return reinterpret_cast<HANDLE>(number); 
 bool IsLocalMachine(std::u16string_view machine) {
   if (machine.empty()) return true;
   if (nx::text::CompareNoCase(machine, u"localhost") == 0) return true;
-  DWORD size = 0;
-  GetComputerNameW(nullptr, &size);
-  std::u16string host(size, u'\0');
-  if (GetComputerNameW(host.data(), &size) == FALSE) return false;
-  host.resize(size);
+  const std::u16string host = nx::win::ComputerName();
   return !host.empty() && nx::text::CompareNoCase(host, machine) == 0;
 }
 

@@ -24,12 +24,12 @@ std::u16string HostName() {
   return wide;
 }
 
+}  // namespace
+
 std::u16string ComputerName() {
   const auto name = Override().Get();
   return name ? *name : HostName();
 }
-
-}  // namespace
 
 ScopedComputerName::ScopedComputerName(std::u16string_view name)
     : m_previous(Override().Exchange(std::u16string(name))) {}

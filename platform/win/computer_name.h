@@ -17,6 +17,9 @@ BOOL GetComputerNameW(WCHAR* buffer, DWORD* size);
 
 namespace nx::win {
 
+// The name GetComputerNameW gives, whatever its length; empty when the OS cannot tell.
+std::u16string ComputerName();
+
 // Makes GetComputerNameW answer `name` until destroyed. For tests.
 class ScopedComputerName {
  public:

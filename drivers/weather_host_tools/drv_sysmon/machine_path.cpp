@@ -1,7 +1,5 @@
 #include "drivers/weather_host_tools/drv_sysmon/machine_path.h"
 
-#include <vector>
-
 #include "platform/win/computer_name.h"
 
 namespace nx::sysmon {
@@ -11,12 +9,7 @@ constexpr const WCHAR* kLocalHost = u"localhost";
 
 // The computer's name in lower case, or nothing when it cannot be read.
 CString LocalHostName() {
-  DWORD size = 0;
-  GetComputerNameW(nullptr, &size);  // the size needed, zero included
-  std::vector<WCHAR> buffer(size + 1u);
-  size = static_cast<DWORD>(buffer.size());
-  if (GetComputerNameW(buffer.data(), &size) == FALSE) return CString();
-  CString name(buffer.data());
+  CString name(nx::win::ComputerName().c_str());
   name.MakeLower();
   return name;
 }
