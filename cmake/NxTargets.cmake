@@ -79,6 +79,21 @@ endfunction()
 # them before the framework.
 set(NX_KIT_LIBS nx_kit_transport nx_kit_text nx_kit_blocks nx_kit_values nx_kit_jobs)
 
+# nx_driver_core(<target> SOURCES ... [LIBS ...])
+# A driver's core: a static library of driver code, hidden, that the module and the unit and
+# fuzz tests link (nx_driver's CORE).
+function(nx_driver_core name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  nx_vallib_driver_code_options(${name})
+endfunction()
+
 # nx_driver(<name>
 #           [CORE <target> CORE_SOURCES ... [CORE_LIBS ...]]
 #           SOURCES ... [LIBS ...]
@@ -112,14 +127,7 @@ function(nx_driver name)
   endif()
 
   if(ARG_CORE)
-    add_library(${ARG_CORE} STATIC ${ARG_CORE_SOURCES})
-    set_target_properties(${ARG_CORE} PROPERTIES
-      POSITION_INDEPENDENT_CODE ON
-      CXX_VISIBILITY_PRESET hidden
-      VISIBILITY_INLINES_HIDDEN ON)
-    target_include_directories(${ARG_CORE} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${ARG_CORE} PUBLIC ${ARG_CORE_LIBS})
-    nx_vallib_driver_code_options(${ARG_CORE})
+    nx_driver_core(${ARG_CORE} SOURCES ${ARG_CORE_SOURCES} LIBS ${ARG_CORE_LIBS})
   endif()
 
   set(exports "DllMain;fn_*")

@@ -3,23 +3,15 @@
 #include <unistd.h>
 
 #include <climits>
-#include <mutex>
-#include <optional>
 
 #include "platform/win/last_error.h"
+#include "platform/win/text_override.h"
 
 namespace nx::win {
 namespace {
 
-// A plain mutex: the lock order lives in platform/sync, which stands on this library; the
-// lock is held for one copy of the name and nothing is taken under it.
-std::mutex& OverrideLock() {
-  static auto* const lock = new std::mutex;
-  return *lock;
-}
-
-std::optional<std::u16string>& Override() {
-  static auto* const name = new std::optional<std::u16string>;
+TextOverride& Override() {
+  static auto* const name = new TextOverride;
   return *name;
 }
 
@@ -32,27 +24,17 @@ std::u16string HostName() {
   return wide;
 }
 
-std::u16string ComputerName() {
-  std::lock_guard lock(OverrideLock());
-  return Override() ? *Override() : HostName();
-}
-
 }  // namespace
 
-ScopedComputerName::ScopedComputerName(std::u16string_view name) {
-  std::lock_guard lock(OverrideLock());
-  m_hadPrevious = Override().has_value();
-  if (m_hadPrevious) m_previous = *Override();
-  Override() = std::u16string(name);
+std::u16string ComputerName() {
+  const auto name = Override().Get();
+  return name ? *name : HostName();
 }
 
-ScopedComputerName::~ScopedComputerName() {
-  std::lock_guard lock(OverrideLock());
-  if (m_hadPrevious)
-    Override() = m_previous;
-  else
-    Override().reset();
-}
+ScopedComputerName::ScopedComputerName(std::u16string_view name)
+    : m_previous(Override().Exchange(std::u16string(name))) {}
+
+ScopedComputerName::~ScopedComputerName() { Override().Exchange(std::move(m_previous)); }
 
 }  // namespace nx::win
 

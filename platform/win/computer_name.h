@@ -2,6 +2,7 @@
 // name a test has set.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ BOOL GetComputerNameW(WCHAR* buffer, DWORD* size);
 
 namespace nx::win {
 
+// The name GetComputerNameW gives, whatever its length; empty when the OS cannot tell.
+std::u16string ComputerName();
+
 // Makes GetComputerNameW answer `name` until destroyed. For tests.
 class ScopedComputerName {
  public:
@@ -25,8 +29,7 @@ class ScopedComputerName {
   ScopedComputerName& operator=(const ScopedComputerName&) = delete;
 
  private:
-  std::u16string m_previous;
-  bool m_hadPrevious;
+  std::optional<std::u16string> m_previous;
 };
 
 }  // namespace nx::win

@@ -7,31 +7,46 @@ constexpr std::uint32_t kMaxOctet = 255;
 
 }  // namespace
 
-std::optional<std::uint32_t> ReadIpv4(TextCursor& cursor, const Ipv4Rules& rules) {
+std::optional<std::array<std::uint32_t, 4>> ReadDottedNumbers(TextCursor& cursor, const Ipv4Rules& rules) {
   const std::size_t start = cursor.Position();
   const NumberRules number{.base = 10, .cap = 0xFFFFFFFFu, .maxDigits = rules.maxDigits};
-  std::uint32_t address = 0;
-  for (int part = 0; part < 4; ++part) {
+  std::array<std::uint32_t, 4> numbers{};
+  for (std::size_t part = 0; part < numbers.size(); ++part) {
     if (part > 0 && !cursor.Take(u'.')) {
       cursor.Rewind(start);
       return std::nullopt;
     }
-    if (rules.blanksBeforeParts) cursor.SkipBlanks();
+    if (rules.blanksBeforeParts) cursor.SkipBlanks(rules.blanks);
     const auto value = cursor.Number(number);
-    if (!value || *value > kMaxOctet) {
+    if (!value) {
       cursor.Rewind(start);
       return std::nullopt;
     }
     if (rules.closeAfterPart != 0) cursor.Take(rules.closeAfterPart);
-    if (rules.blanksAfterParts) cursor.SkipBlanks();
-    address = address << 8 | static_cast<std::uint32_t>(*value);
+    if (rules.blanksAfterParts) cursor.SkipBlanks(rules.blanks);
+    numbers[part] = static_cast<std::uint32_t>(*value);
+  }
+  return numbers;
+}
+
+std::optional<std::uint32_t> ReadIpv4(TextCursor& cursor, const Ipv4Rules& rules) {
+  const std::size_t start = cursor.Position();
+  const auto numbers = ReadDottedNumbers(cursor, rules);
+  if (!numbers) return std::nullopt;
+  std::uint32_t address = 0;
+  for (const std::uint32_t value : *numbers) {
+    if (value > kMaxOctet) {
+      cursor.Rewind(start);
+      return std::nullopt;
+    }
+    address = address << 8 | value;
   }
   return address;
 }
 
 DottedCheck CheckDotted(std::u16string_view text, const Ipv4Rules& rules, bool hostAddressesOnly) {
   TextCursor cursor(text);
-  if (rules.blanksBeforeParts) cursor.SkipBlanks();
+  if (rules.blanksBeforeParts) cursor.SkipBlanks(rules.blanks);
   if (cursor.Peek() < u'0' || cursor.Peek() > u'9') return {};
   cursor.Rewind(0);
   const auto address = ReadIpv4(cursor, rules);

@@ -4,6 +4,7 @@
 // canonical rewrite of a valid ID is the driver's normal form built from the parts read here.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +19,13 @@ struct Ipv4Rules {
   bool blanksAfterParts = true;   // blanks after each number (before the '.' or the end)
   char16_t closeAfterPart = 0;    // a character that may follow each number once (such as '>')
   std::size_t maxDigits = 3;      // digits of each number; 0: any count (leading zeros)
+  Blanks blanks = Blanks::Space;  // what counts as a blank
 };
+
+// Four numbers separated by '.', each as written (capped at UINT32_MAX), so that a driver can
+// tell a number above 255 from text that is not four numbers at all. Nothing, and the cursor
+// where it was, for any other text.
+std::optional<std::array<std::uint32_t, 4>> ReadDottedNumbers(TextCursor& cursor, const Ipv4Rules& rules = {});
 
 // Four numbers of at most 255 separated by '.'; the address in host byte order. Nothing, and
 // the cursor where it was, for any other text.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -35,6 +36,31 @@ TEST(DeviceIdText, ReadsDottedAddressesByTheDriversRules) {
     } else {
       EXPECT_EQ(cursor.Position(), 0u) << Narrow(c.text);
     }
+  }
+}
+
+// The numbers as written, so that a driver tells "a number above 255" from "not four numbers".
+TEST(DeviceIdText, ReadsDottedNumbersWithoutBoundingThem) {
+  using Numbers = std::array<std::uint32_t, 4>;
+  const Ipv4Rules whiteSpace{.blanksBeforeParts = false, .blanks = Blanks::AnyWhiteSpace};
+  struct Case {
+    std::u16string_view text;
+    Ipv4Rules rules;
+    std::optional<Numbers> numbers;
+    std::size_t end;
+  };
+  const Case cases[] = {
+      {u"1.2.3.999", {}, Numbers{1, 2, 3, 999}, 9},
+      {u"1.2.3.1234", {}, std::nullopt, 0},
+      {u"1\t.2 .3\r.4\n", whiteSpace, Numbers{1, 2, 3, 4}, 11},
+      {u"1\t.2.3.4", {}, std::nullopt, 0},
+      {u"1. 2.3.4", whiteSpace, std::nullopt, 0},
+      {u"1.2.3.4.5", {}, Numbers{1, 2, 3, 4}, 7},
+  };
+  for (const Case& c : cases) {
+    TextCursor cursor(c.text);
+    EXPECT_EQ(ReadDottedNumbers(cursor, c.rules), c.numbers) << Narrow(c.text);
+    EXPECT_EQ(cursor.Position(), c.end) << Narrow(c.text);
   }
 }
 

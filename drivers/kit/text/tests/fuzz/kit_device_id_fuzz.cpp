@@ -1,5 +1,5 @@
-// The device-ID readers on arbitrary text: the first byte chooses the rules, the rest is the
-// text (as UTF-16 code units, two bytes each). A valid dotted address reads back from its
+// The device-ID readers on arbitrary text: the first byte and the length choose the rules, the
+// rest is the text (as UTF-16 code units, two bytes each). A valid dotted address reads back from its
 // normal form as the same address; a refused read leaves the cursor where it was.
 #include <cstddef>
 #include <cstdint>
@@ -16,13 +16,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Ipv4Rules rules{.blanksBeforeParts = (choice & 0x01) != 0,
                         .blanksAfterParts = (choice & 0x02) != 0,
                         .closeAfterPart = (choice & 0x04) != 0 ? u'>' : u'\0',
-                        .maxDigits = (choice & 0x08) != 0 ? 0u : 3u};
+                        .maxDigits = (choice & 0x08) != 0 ? 0u : 3u,
+                        .blanks = static_cast<Blanks>(size % 3)};
   const bool hostOnly = (choice & 0x10) != 0;
   const DottedCheck check = CheckDotted(text, rules, hostOnly);
   if (check.verdict == Dotted::Valid) {
     if (hostOnly && !IsHostAddress(check.address)) __builtin_trap();
     const DottedCheck again = CheckDotted(FormatIpv4(check.address), {}, hostOnly);
     if (again.verdict != Dotted::Valid || again.address != check.address) __builtin_trap();
+  }
+  // The four numbers as written agree with the address wherever an address is read.
+  TextCursor numbersCursor(text);
+  const auto numbers = ReadDottedNumbers(numbersCursor, rules);
+  TextCursor addressCursor(text);
+  const auto address = ReadIpv4(addressCursor, rules);
+  if (!numbers && numbersCursor.Position() != 0) __builtin_trap();
+  if (address) {
+    if (!numbers || numbersCursor.Position() != addressCursor.Position()) __builtin_trap();
+    std::uint32_t joined = 0;
+    for (const std::uint32_t n : *numbers) joined = joined << 8 | n;
+    if (joined != *address) __builtin_trap();
   }
   TextCursor cursor(text);
   if ((choice & 0x20) != 0) {

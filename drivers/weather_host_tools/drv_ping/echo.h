@@ -1,0 +1,31 @@
+// One echo of a ping device: up to its attempts, through the echo functions of the ICMP
+// library the driver has loaded. A host counts as answering only when an echo returned a
+// reply and the reply's status is IP_SUCCESS: no reply, and no attempt, are failures.
+#pragma once
+
+#include "platform/icmp/icmp.h"
+
+namespace nx::ping {
+
+inline constexpr const char kEchoData[] = "abcdefghijklmn";
+inline constexpr WORD kEchoDataSize = 14;
+inline constexpr DWORD kReplyAreaSize = 8220;
+inline constexpr UCHAR kEchoTtl = 64;
+
+struct IcmpFunctions {
+  HANDLE (*createFile)() = nullptr;
+  BOOL (*closeHandle)(HANDLE) = nullptr;
+  DWORD (*sendEcho)(HANDLE, IPAddr, void*, WORD, IP_OPTION_INFORMATION*, void*, DWORD, DWORD) = nullptr;
+};
+
+struct EchoOutcome {
+  bool answered = false;
+  DWORD replies = 0;  // of the last attempt
+  ULONG status = 0;   // of the first reply record; IP_REQ_TIMED_OUT when there is none
+  ULONG roundTripMs = 0;
+  USHORT dataSize = 0;
+};
+
+EchoOutcome EchoHost(const IcmpFunctions& icmp, IPAddr address, int attempts, DWORD timeoutMs);
+
+}  // namespace nx::ping
