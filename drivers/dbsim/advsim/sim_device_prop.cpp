@@ -66,16 +66,6 @@ CSimDeviceProp::~CSimDeviceProp() {
   if (m_ownerGone != nullptr && GetOwner() != nullptr) m_ownerGone(GetOwner());
 }
 
-template <typename T>
-void CSimDeviceProp::Change(T S::*field, const T& value) {
-  bool changed = false;
-  Modify([&](S& s) {
-    changed = !(s.*field == value);
-    s.*field = value;
-  });
-  if (changed) SetModified(true);
-}
-
 DWORD CSimDeviceProp::GetAccessMethod() {
   return Inspect([](const S& s) { return s.accessMethod; });
 }
@@ -84,19 +74,21 @@ CString CSimDeviceProp::GetTableName() {
   return Inspect([](const S& s) { return s.table; });
 }
 
-void CSimDeviceProp::SetTableName(const CString& table) { Change(&S::table, table); }
+void CSimDeviceProp::SetTableName(const CString& table) { ChangeMember(&S::table, table); }
 
 DWORD CSimDeviceProp::GetInterval() {
   return Inspect([](const S& s) { return s.interval; });
 }
 
-void CSimDeviceProp::SetInterval(DWORD milliseconds) { Change(&S::interval, static_cast<std::uint32_t>(milliseconds)); }
+void CSimDeviceProp::SetInterval(DWORD milliseconds) {
+  ChangeMember(&S::interval, static_cast<std::uint32_t>(milliseconds));
+}
 
 bool CSimDeviceProp::GetMoveToFirst() {
   return Inspect([](const S& s) { return s.moveToFirst; });
 }
 
-void CSimDeviceProp::SetMoveToFirst(bool moveToFirst) { Change(&S::moveToFirst, moveToFirst); }
+void CSimDeviceProp::SetMoveToFirst(bool moveToFirst) { ChangeMember(&S::moveToFirst, moveToFirst); }
 
 bool CSimDeviceProp::IsGenerationPending() {
   kit::PropLock lock(*this);

@@ -60,9 +60,6 @@ class CSimDeviceProp final : public kit::SchemaProp<SimDeviceSettings> {
  private:
   std::uint32_t SummaryConditions(const SimDeviceSettings& settings) const override;
   void AppendSummaryPart(CString& text, const SimDeviceSettings& settings) override;
-  // Sets one setting, marking the property modified when it changes.
-  template <typename T>
-  void Change(T SimDeviceSettings::*field, const T& value);
 
   OwnerGone m_ownerGone;
   bool m_generationPending = false;  // under the object's lock
