@@ -18,12 +18,6 @@
 #include "drivers/vallib_3/services.h"
 
 namespace nx::advsim {
-namespace {
-
-constexpr int kGenerationGrowStep = 64;
-
-}  // namespace
-
 CSimChannel::~CSimChannel() { SimAccessManager().ReleaseChannel(m_channel); }
 
 void CSimChannel::Tick(DWORD) {
@@ -33,25 +27,13 @@ void CSimChannel::Tick(DWORD) {
 }
 
 void CSimChannel::GenerateTags() {
-  auto* channelProp = dynamic_cast<nx::odbc_common::COdbcChannelProp*>(m_channel->GetCustomProp());
-  if (channelProp == nullptr || channelProp->GetPendingGenerations() <= 0) return;
-  for (int index = 0; CDevice* device = m_channel->GetDevice(index); ++index) {
-    auto* prop = dynamic_cast<CSimDeviceProp*>(device->GetCustomProp());
-    if (prop == nullptr || !prop->IsGenerationPending()) continue;
-    FwLogMessage(nx::odbc_common::strings::kGenerationStarted, device->GetName());
-    if (prop->GetAccessMethod() == CSimDeviceProp::kTableAccess) {
-      CTagDatabaseContainer container(kGenerationGrowStep);
-      container.SetDevice(device);
-      if (GenerateTableTags(channelProp->GetSettings(), nx::odbc_common::WideText(prop->GetTableName()),
-                            nx::odbc_common::IsMySqlDevice(device), container)) {
-        FwAddGeneratedTags(m_context, &container);
-      } else {
-        FwLogMessage(nx::odbc_common::strings::kGenerationFailed, device->GetName());
-      }
-    }
-    prop->SetGenerationPending(false);
-    channelProp->EndGeneration();
-  }
+  m_generations.Tick<CSimDeviceProp>(
+      *m_channel, [](CDevice& device, CSimDeviceProp& prop, nx::odbc_common::COdbcChannelProp& channelProp,
+                     CTagDatabaseContainer& tags) {
+        if (prop.GetAccessMethod() != CSimDeviceProp::kTableAccess) return true;
+        return GenerateTableTags(channelProp.GetSettings(), nx::odbc_common::WideText(prop.GetTableName()),
+                                 nx::odbc_common::IsMySqlDevice(&device), tags);
+      });
 }
 
 }  // namespace nx::advsim

@@ -3,6 +3,7 @@
 // devices' access objects. Deleting it gives back the requests still queued at them.
 #pragma once
 
+#include "drivers/dbsim/odbc_common/channel_generations.h"
 #include "platform/win/types.h"
 
 class CChannel;
@@ -14,7 +15,8 @@ namespace nx::advsim {
 
 class CSimChannel {
  public:
-  CSimChannel(CChannelContext* context, CChannel* channel) : m_context(context), m_channel(channel) {}
+  CSimChannel(CChannelContext* context, CChannel* channel)
+      : m_context(context), m_channel(channel), m_generations(context) {}
   ~CSimChannel();
   CSimChannel(const CSimChannel&) = delete;
   CSimChannel& operator=(const CSimChannel&) = delete;
@@ -29,6 +31,7 @@ class CSimChannel {
 
   CChannelContext* m_context;
   CChannel* m_channel;
+  nx::odbc_common::ChannelGenerations m_generations;
 };
 
 }  // namespace nx::advsim

@@ -1,76 +1,102 @@
 #include "drivers/dbsim/advsim/sim_device_prop.h"
 
-#include "common/tables/file_string.h"
-#include "common/tables/record_fields.h"
+#include <array>
+
 #include "drivers/dbsim/advsim/strings.h"
 #include "drivers/dbsim/odbc_common/module_text.h"
-#include "drivers/dbsim/odbc_common/owner_in_use.h"
-#include "platform/sync/scoped_lock.h"
 
 namespace nx::advsim {
 namespace {
 
-using PropLock = nx::sync::ScopedLock<CCustomProp>;
-using nx::tables::records::Read;
-using nx::tables::records::Write;
+using S = SimDeviceSettings;
+using kit::Field;
+using kit::Member;
+using kit::RecordKind;
 
-template <typename... Args>
-CString Line(UINT id, Args... args) {
-  CString text;
-  text.Format(nx::odbc_common::ModuleText(id), args...);
-  return text;
-}
+// The summary lines of a table's settings only while the device plays back a table.
+constexpr std::uint32_t kTableShown = 1;
+
+// What a record of the table access method holds after the method, in its order.
+constexpr std::array<Field<S>, 3> kTableFields{{
+    Member(&S::table).InRecord(RecordKind::Text, 0).Format(strings::kTableSelection).SummaryWhen(kTableShown),
+    Member(&S::moveToFirst).InRecord(RecordKind::Dword, 1).SummaryWhen(kTableShown),
+    Member(&S::interval).InRecord(RecordKind::Dword, 2, 1).Format(strings::kRecordInterval).SummaryWhen(kTableShown),
+}};
+constexpr kit::Schema<S> kTableLayout{.fields = kTableFields, .version = CSimDeviceProp::kVersion};
+
+// The table's settings follow the method only for the table access method.
+constexpr kit::RecordPart<S> kTablePart{.read =
+                                            [](CFile* file, WORD version, S& s) {
+                                              if (s.accessMethod == kTableAccess)
+                                                kit::ReadRecord(file, version, kTableLayout, s);
+                                            },
+                                        .write =
+                                            [](CFile* file, const S& s) {
+                                              if (s.accessMethod == kTableAccess)
+                                                kit::WriteRecord(file, kTableLayout, s);
+                                            },
+                                        .same = [](const S& a, const S& b) { return !kit::Differ(kTableLayout, a, b); },
+                                        .copy =
+                                            [](const S& from, S& to) {
+                                              to.table = from.table;
+                                              to.moveToFirst = from.moveToFirst;
+                                              to.interval = from.interval;
+                                            }};
+
+// The record: the method, then the table's part; the summary: the table's lines, move to
+// first after the interval.
+constexpr std::array<Field<S>, 5> kFields{{
+    Member(&S::accessMethod).InRecord(RecordKind::Dword, 0),
+    kit::Part<S>().InPart(&kTablePart, 1),
+    kTableFields[0].With(&Field<S>::slot, kit::kNoSlot),
+    kTableFields[2].With(&Field<S>::slot, kit::kNoSlot),
+    kTableFields[1].With(&Field<S>::slot, kit::kNoSlot).Choice(strings::kMoveToFirstOn, strings::kMoveToFirstOff),
+}};
+constexpr kit::Schema<S> kSchema{.fields = kFields, .version = CSimDeviceProp::kVersion};
+
+// A record's absent fields keep what the device has; an XML load keeps everything.
+constexpr kit::PropRules kRules{.recordStart = kit::LoadStart::Current, .xmlStart = kit::LoadStart::Current};
 
 }  // namespace
 
 CSimDeviceProp::CSimDeviceProp(CTableObj* owner, OwnerGone ownerGone)
-    : CCustomProp(owner, kVersion), m_ownerGone(ownerGone) {}
+    : SchemaProp(owner, kSchema, kRules, S{}), m_ownerGone(ownerGone) {}
 
 CSimDeviceProp::~CSimDeviceProp() {
   if (m_ownerGone != nullptr && GetOwner() != nullptr) m_ownerGone(GetOwner());
 }
 
-template <typename T>
-void CSimDeviceProp::Change(T Fields::*field, const T& value) {
-  PropLock lock(*this);
-  if (m_fields.*field == value) return;
-  m_fields.*field = value;
-  SetModified(true);
-}
-
 DWORD CSimDeviceProp::GetAccessMethod() {
-  PropLock lock(*this);
-  return m_fields.accessMethod;
+  return Inspect([](const S& s) { return s.accessMethod; });
 }
 
 CString CSimDeviceProp::GetTableName() {
-  PropLock lock(*this);
-  return m_fields.table;
+  return Inspect([](const S& s) { return s.table; });
 }
 
-void CSimDeviceProp::SetTableName(const CString& table) { Change(&Fields::table, table); }
+void CSimDeviceProp::SetTableName(const CString& table) { ChangeMember(&S::table, table); }
 
 DWORD CSimDeviceProp::GetInterval() {
-  PropLock lock(*this);
-  return m_fields.interval;
+  return Inspect([](const S& s) { return s.interval; });
 }
 
-void CSimDeviceProp::SetInterval(DWORD milliseconds) { Change(&Fields::interval, milliseconds); }
+void CSimDeviceProp::SetInterval(DWORD milliseconds) {
+  ChangeMember(&S::interval, static_cast<std::uint32_t>(milliseconds));
+}
 
 bool CSimDeviceProp::GetMoveToFirst() {
-  PropLock lock(*this);
-  return m_fields.moveToFirst;
+  return Inspect([](const S& s) { return s.moveToFirst; });
 }
 
-void CSimDeviceProp::SetMoveToFirst(bool moveToFirst) { Change(&Fields::moveToFirst, moveToFirst); }
+void CSimDeviceProp::SetMoveToFirst(bool moveToFirst) { ChangeMember(&S::moveToFirst, moveToFirst); }
 
 bool CSimDeviceProp::IsGenerationPending() {
-  PropLock lock(*this);
+  kit::PropLock lock(*this);
   return m_generationPending;
 }
 
 void CSimDeviceProp::SetGenerationPending(bool pending) {
-  PropLock lock(*this);
+  kit::PropLock lock(*this);
   m_generationPending = pending;
 }
 
@@ -80,59 +106,17 @@ void CSimDeviceProp::Copy(const CCustomProp& other) {
     CCustomProp::Copy(other);
     return;
   }
-  Fields fields;
-  bool pending = false;
-  {
-    PropLock lock(*typed);
-    fields = typed->m_fields;
-    pending = typed->m_generationPending;
-  }
-  PropLock lock(*this);
-  CCustomProp::Copy(other);
-  m_fields = fields;
-  m_generationPending = pending;
+  SchemaProp::Copy(other);
+  const bool pending = typed->IsGenerationPending();
+  SetGenerationPending(pending);
 }
 
-void CSimDeviceProp::GetSettingsText(CString& text) {
-  PropLock lock(*this);
-  if (m_fields.accessMethod != kTableAccess) return;
-  text += Line(strings::kTableSelection, static_cast<const WCHAR*>(m_fields.table));
-  text += Line(strings::kRecordInterval, static_cast<int>(m_fields.interval));
-  text += Line(m_fields.moveToFirst ? strings::kMoveToFirstOn : strings::kMoveToFirstOff);
-  text += Line(strings::kReadOnlyTags);
+std::uint32_t CSimDeviceProp::SummaryConditions(const S& settings) const {
+  return settings.accessMethod == kTableAccess ? kTableShown : 0;
 }
 
-int CSimDeviceProp::Load(CFile* file) {
-  CCustomProp::Load(file);
-  const WORD version = GetVersion();
-  SetVersion(kVersion);
-  Fields loaded;
-  {
-    PropLock lock(*this);
-    loaded = m_fields;
-  }
-  loaded.accessMethod = Read<DWORD>(file);
-  if (loaded.accessMethod == kTableAccess) {
-    ReadFileString(file, loaded.table);
-    loaded.moveToFirst = Read<DWORD>(file) != 0;
-    if (version != 0) loaded.interval = Read<DWORD>(file);
-  }
-  PropLock lock(*this);
-  if (!nx::odbc_common::OwnerInUse(*this)) m_fields = loaded;
-  return 1;
-}
-
-int CSimDeviceProp::Save(CFile* file) {
-  PropLock lock(*this);
-  SetVersion(kVersion);
-  CCustomProp::Save(file);
-  Write<DWORD>(file, m_fields.accessMethod);
-  if (m_fields.accessMethod == kTableAccess) {
-    WriteFileString(file, m_fields.table);
-    Write<DWORD>(file, m_fields.moveToFirst ? 1 : 0);
-    Write<DWORD>(file, m_fields.interval);
-  }
-  return 1;
+void CSimDeviceProp::AppendSummaryPart(CString& text, const S& settings) {
+  if (settings.accessMethod == kTableAccess) text += nx::odbc_common::ModuleText(strings::kReadOnlyTags);
 }
 
 }  // namespace nx::advsim

@@ -1,18 +1,17 @@
 #include "drivers/dbsim/odbc_common/device_prop.h"
 
-#include "common/tables/file_string.h"
-#include "common/tables/record_fields.h"
+#include <array>
+
 #include "drivers/dbsim/odbc_common/module_text.h"
-#include "drivers/dbsim/odbc_common/owner_in_use.h"
 #include "drivers/dbsim/odbc_common/strings.h"
-#include "platform/sync/scoped_lock.h"
 
 namespace nx::odbc_common {
 namespace {
 
-using PropLock = nx::sync::ScopedLock<CCustomProp>;
-using nx::tables::records::Read;
-using nx::tables::records::Write;
+using S = OdbcDeviceSettings;
+using kit::Field;
+using kit::Member;
+using kit::RecordKind;
 
 constexpr WCHAR kColumnEnd = u'\t';
 
@@ -34,104 +33,160 @@ CString Line(UINT id, Args... args) {
   return text;
 }
 
+// What a record holds after the access method, for each method.
+constexpr std::array<Field<S>, 5> kFixedTableFields{{
+    Member(&S::table).InRecord(RecordKind::Text, 0),
+    Member(&S::maxRecords).InRecord(RecordKind::Dword, 1),
+    Member(&S::columns).InRecord(RecordKind::Text, 2),
+    Member(&S::writeAccess).InRecord(RecordKind::Dword, 3),
+    Member(&S::queryInterval).InRecord(RecordKind::Dword, 4, 1),
+}};
+constexpr std::array<Field<S>, 3> kDynamicTableFields{{
+    Member(&S::table).InRecord(RecordKind::Text, 0),
+    Member(&S::writeAccess).InRecord(RecordKind::Dword, 1),
+    Member(&S::queryInterval).InRecord(RecordKind::Dword, 2, 1),
+}};
+constexpr std::array<Field<S>, 3> kQueryFields{{
+    Member(&S::query).InRecord(RecordKind::Text, 0),
+    Member(&S::queryInterval).InRecord(RecordKind::Dword, 1, 1),
+    Member(&S::triggerColumn).InRecord(RecordKind::Text, 2, 2),
+}};
+constexpr std::array<Field<S>, 3> kProcedureFields{{
+    Member(&S::procedure).InRecord(RecordKind::Text, 0),
+    Member(&S::clearInputs).InRecord(RecordKind::Dword, 1, 3),
+    Member(&S::reinitialize).InRecord(RecordKind::Dword, 2, 4),
+}};
+constexpr std::array<kit::Schema<S>, 4> kMethodLayouts{{
+    {.fields = kFixedTableFields, .version = COdbcDeviceProp::kVersion},
+    {.fields = kDynamicTableFields, .version = COdbcDeviceProp::kVersion},
+    {.fields = kQueryFields, .version = COdbcDeviceProp::kVersion},
+    {.fields = kProcedureFields, .version = COdbcDeviceProp::kVersion},
+}};
+
+// The layout of the method's record; none for an unknown method (nothing follows it).
+const kit::Schema<S>* LayoutOf(const S& s) {
+  return s.accessMethod >= kFixedTable && s.accessMethod <= kStoredProcedure
+             ? &kMethodLayouts[static_cast<std::size_t>(s.accessMethod)]
+             : nullptr;
+}
+
+// The method's record. While the device is in use only a stored procedure's clear-inputs and
+// reinitialize flags follow a load (a record of another method leaves them as they are).
+constexpr kit::RecordPart<S> kMethodPart{
+    .read =
+        [](CFile* file, WORD version, S& s) {
+          if (const kit::Schema<S>* layout = LayoutOf(s)) kit::ReadRecord(file, version, *layout, s);
+        },
+    .write =
+        [](CFile* file, const S& s) {
+          if (const kit::Schema<S>* layout = LayoutOf(s)) kit::WriteRecord(file, *layout, s);
+        },
+    .same =
+        [](const S& a, const S& b) {
+          for (const kit::Schema<S>& layout : kMethodLayouts) {
+            if (kit::Differ(layout, a, b)) return false;
+          }
+          return true;
+        },
+    .copy =
+        [](const S& from, S& to) {
+          to.clearInputs = from.clearInputs;
+          to.reinitialize = from.reinitialize;
+        },
+};
+
+constexpr std::array<Field<S>, 2> kFields{{
+    Member(&S::accessMethod).InRecord(RecordKind::Dword, 0),
+    kit::Part<S>().InPart(&kMethodPart, 1).WhileInUse(),
+}};
+constexpr kit::Schema<S> kSchema{.fields = kFields, .version = COdbcDeviceProp::kVersion};
+
+// A record's absent fields keep what the device has; an XML load keeps everything.
+constexpr kit::PropRules kRules{.recordStart = kit::LoadStart::Current, .xmlStart = kit::LoadStart::Current};
+
 }  // namespace
 
 COdbcDeviceProp::COdbcDeviceProp(CTableObj* owner, OwnerGone ownerGone)
-    : CCustomProp(owner, kVersion), m_ownerGone(ownerGone) {}
+    : SchemaProp(owner, kSchema, kRules, S{}), m_ownerGone(ownerGone) {}
 
 COdbcDeviceProp::~COdbcDeviceProp() {
   if (m_ownerGone != nullptr && GetOwner() != nullptr) m_ownerGone(GetOwner());
 }
 
 template <typename T>
-T COdbcDeviceProp::Get(T Fields::*field) {
-  PropLock lock(*this);
-  return m_fields.*field;
+T COdbcDeviceProp::Get(T S::*field) {
+  return Inspect([field](const S& s) { return s.*field; });
 }
 
-template <typename T>
-void COdbcDeviceProp::Set(T Fields::*field, const T& value) {
-  PropLock lock(*this);
-  if (m_fields.*field == value) return;
-  m_fields.*field = value;
-  SetModified(true);
+int COdbcDeviceProp::GetAccessMethod() { return Get(&S::accessMethod); }
+CString COdbcDeviceProp::GetTable() { return Get(&S::table); }
+CString COdbcDeviceProp::GetColumns() { return Get(&S::columns); }
+CString COdbcDeviceProp::GetQuery() { return Get(&S::query); }
+CString COdbcDeviceProp::GetTriggerColumn() { return Get(&S::triggerColumn); }
+CString COdbcDeviceProp::GetProcedure() { return Get(&S::procedure); }
+int COdbcDeviceProp::GetMaxRecords() { return Get(&S::maxRecords); }
+bool COdbcDeviceProp::GetWriteAccess() { return Get(&S::writeAccess); }
+int COdbcDeviceProp::GetQueryInterval() { return Get(&S::queryInterval); }
+bool COdbcDeviceProp::GetClearInputs() { return Get(&S::clearInputs); }
+bool COdbcDeviceProp::GetReinitialize() { return Get(&S::reinitialize); }
+void COdbcDeviceProp::SetAccessMethod(int method) { ChangeMember(&S::accessMethod, std::int32_t{method}); }
+void COdbcDeviceProp::SetTable(const CString& value) { ChangeMember(&S::table, value); }
+void COdbcDeviceProp::SetColumns(const CString& value) { ChangeMember(&S::columns, value); }
+void COdbcDeviceProp::SetQuery(const CString& value) { ChangeMember(&S::query, value); }
+void COdbcDeviceProp::SetTriggerColumn(const CString& value) { ChangeMember(&S::triggerColumn, value); }
+void COdbcDeviceProp::SetProcedure(const CString& value) { ChangeMember(&S::procedure, value); }
+void COdbcDeviceProp::SetMaxRecords(int value) { ChangeMember(&S::maxRecords, std::int32_t{value}); }
+void COdbcDeviceProp::SetWriteAccess(bool value) { ChangeMember(&S::writeAccess, value); }
+void COdbcDeviceProp::SetQueryInterval(int milliseconds) {
+  ChangeMember(&S::queryInterval, std::int32_t{milliseconds});
 }
-
-int COdbcDeviceProp::GetAccessMethod() { return Get(&Fields::accessMethod); }
-CString COdbcDeviceProp::GetTable() { return Get(&Fields::table); }
-CString COdbcDeviceProp::GetColumns() { return Get(&Fields::columns); }
-CString COdbcDeviceProp::GetQuery() { return Get(&Fields::query); }
-CString COdbcDeviceProp::GetTriggerColumn() { return Get(&Fields::triggerColumn); }
-CString COdbcDeviceProp::GetProcedure() { return Get(&Fields::procedure); }
-int COdbcDeviceProp::GetMaxRecords() { return Get(&Fields::maxRecords); }
-bool COdbcDeviceProp::GetWriteAccess() { return Get(&Fields::writeAccess); }
-int COdbcDeviceProp::GetQueryInterval() { return Get(&Fields::queryInterval); }
-bool COdbcDeviceProp::GetClearInputs() { return Get(&Fields::clearInputs); }
-bool COdbcDeviceProp::GetReinitialize() { return Get(&Fields::reinitialize); }
-void COdbcDeviceProp::SetAccessMethod(int method) { Set(&Fields::accessMethod, method); }
-void COdbcDeviceProp::SetTable(const CString& value) { Set(&Fields::table, value); }
-void COdbcDeviceProp::SetColumns(const CString& value) { Set(&Fields::columns, value); }
-void COdbcDeviceProp::SetQuery(const CString& value) { Set(&Fields::query, value); }
-void COdbcDeviceProp::SetTriggerColumn(const CString& value) { Set(&Fields::triggerColumn, value); }
-void COdbcDeviceProp::SetProcedure(const CString& value) { Set(&Fields::procedure, value); }
-void COdbcDeviceProp::SetMaxRecords(int value) { Set(&Fields::maxRecords, value); }
-void COdbcDeviceProp::SetWriteAccess(bool value) { Set(&Fields::writeAccess, value); }
-void COdbcDeviceProp::SetQueryInterval(int milliseconds) { Set(&Fields::queryInterval, milliseconds); }
-void COdbcDeviceProp::SetClearInputs(bool value) { Set(&Fields::clearInputs, value); }
-void COdbcDeviceProp::SetReinitialize(bool value) { Set(&Fields::reinitialize, value); }
+void COdbcDeviceProp::SetClearInputs(bool value) { ChangeMember(&S::clearInputs, value); }
+void COdbcDeviceProp::SetReinitialize(bool value) { ChangeMember(&S::reinitialize, value); }
 
 void COdbcDeviceProp::GetFixedTableOptions(int* maxRecords, std::vector<CString>* columns, bool* writeAccess) {
-  PropLock lock(*this);
-  if (maxRecords != nullptr) *maxRecords = m_fields.maxRecords;
-  if (writeAccess != nullptr) *writeAccess = m_fields.writeAccess;
-  if (columns != nullptr) *columns = SplitColumns(m_fields.columns);
+  Inspect([&](const S& s) {
+    if (maxRecords != nullptr) *maxRecords = s.maxRecords;
+    if (writeAccess != nullptr) *writeAccess = s.writeAccess;
+    if (columns != nullptr) *columns = SplitColumns(s.columns);
+    return 0;
+  });
 }
 
 void COdbcDeviceProp::SetFixedTableOptions(const int* maxRecords, const std::vector<CString>* columns,
                                            bool writeAccess) {
-  PropLock lock(*this);
-  if (maxRecords != nullptr) m_fields.maxRecords = *maxRecords;
-  if (columns != nullptr) {
-    m_fields.columns.Empty();
-    for (const CString& name : *columns) m_fields.columns += name + CString(kColumnEnd);
-  }
-  m_fields.writeAccess = writeAccess;
+  Modify([&](S& s) {
+    if (maxRecords != nullptr) s.maxRecords = *maxRecords;
+    if (columns != nullptr) {
+      s.columns.Empty();
+      for (const CString& name : *columns) s.columns += name + CString(kColumnEnd);
+    }
+    s.writeAccess = writeAccess;
+  });
   SetModified(true);
 }
 
 bool COdbcDeviceProp::IsGenerationPending() {
-  PropLock lock(*this);
+  kit::PropLock lock(*this);
   return m_generationPending;
 }
 
 void COdbcDeviceProp::SetGenerationPending(bool pending) {
-  PropLock lock(*this);
+  kit::PropLock lock(*this);
   m_generationPending = pending;
 }
 
 void COdbcDeviceProp::Copy(const CCustomProp& other) {
-  const auto* typed = dynamic_cast<const COdbcDeviceProp*>(&other);
+  auto* typed = dynamic_cast<COdbcDeviceProp*>(const_cast<CCustomProp*>(&other));
   if (typed == nullptr) {
     CCustomProp::Copy(other);
     return;
   }
-  auto& source = const_cast<COdbcDeviceProp&>(*typed);
-  Fields fields;
-  bool pending = false;
-  {
-    PropLock lock(source);
-    fields = source.m_fields;
-    pending = source.m_generationPending;
-  }
-  PropLock lock(*this);
-  CCustomProp::Copy(other);
-  m_fields = fields;
-  m_generationPending = pending;
+  SchemaProp::Copy(other);
+  SetGenerationPending(typed->IsGenerationPending());
 }
 
-void COdbcDeviceProp::GetSettingsText(CString& text) {
-  PropLock lock(*this);
-  const Fields& f = m_fields;
+void COdbcDeviceProp::AppendSummaryPart(CString& text, const S& settings) {
+  const S& f = settings;
   const auto autoCreate = [&] {
     text += Line(strings::kAutoCreateOptions);
     text += Line(f.writeAccess ? strings::kAutoCreateWritable : strings::kAutoCreateReadOnly);
@@ -169,88 +224,6 @@ void COdbcDeviceProp::GetSettingsText(CString& text) {
     default:
       break;
   }
-}
-
-int COdbcDeviceProp::Load(CFile* file) {
-  CCustomProp::Load(file);
-  const WORD version = GetVersion();
-  SetVersion(kVersion);
-  Fields loaded;
-  {
-    PropLock lock(*this);
-    loaded = m_fields;
-  }
-  const auto flag = [&] { return Read<DWORD>(file) != 0; };
-  loaded.accessMethod = static_cast<int>(Read<DWORD>(file));
-  switch (loaded.accessMethod) {
-    case kFixedTable:
-      ReadFileString(file, loaded.table);
-      loaded.maxRecords = static_cast<int>(Read<DWORD>(file));
-      ReadFileString(file, loaded.columns);
-      loaded.writeAccess = flag();
-      if (version >= 1) loaded.queryInterval = static_cast<int>(Read<DWORD>(file));
-      break;
-    case kDynamicTable:
-      ReadFileString(file, loaded.table);
-      loaded.writeAccess = flag();
-      if (version >= 1) loaded.queryInterval = static_cast<int>(Read<DWORD>(file));
-      break;
-    case kQuery:
-      ReadFileString(file, loaded.query);
-      if (version >= 1) loaded.queryInterval = static_cast<int>(Read<DWORD>(file));
-      if (version >= 2) ReadFileString(file, loaded.triggerColumn);
-      break;
-    case kStoredProcedure:
-      ReadFileString(file, loaded.procedure);
-      if (version >= 3) loaded.clearInputs = flag();
-      if (version >= 4) loaded.reinitialize = flag();
-      break;
-    default:
-      break;
-  }
-  PropLock lock(*this);
-  if (!OwnerInUse(*this)) {
-    m_fields = loaded;
-  } else if (loaded.accessMethod == kStoredProcedure) {
-    m_fields.clearInputs = loaded.clearInputs;
-    m_fields.reinitialize = loaded.reinitialize;
-  }
-  return 1;
-}
-
-int COdbcDeviceProp::Save(CFile* file) {
-  PropLock lock(*this);
-  const Fields& f = m_fields;
-  SetVersion(kVersion);
-  CCustomProp::Save(file);
-  Write<DWORD>(file, static_cast<DWORD>(f.accessMethod));
-  switch (f.accessMethod) {
-    case kFixedTable:
-      WriteFileString(file, f.table);
-      Write<DWORD>(file, static_cast<DWORD>(f.maxRecords));
-      WriteFileString(file, f.columns);
-      Write<DWORD>(file, f.writeAccess ? 1 : 0);
-      Write<DWORD>(file, static_cast<DWORD>(f.queryInterval));
-      break;
-    case kDynamicTable:
-      WriteFileString(file, f.table);
-      Write<DWORD>(file, f.writeAccess ? 1 : 0);
-      Write<DWORD>(file, static_cast<DWORD>(f.queryInterval));
-      break;
-    case kQuery:
-      WriteFileString(file, f.query);
-      Write<DWORD>(file, static_cast<DWORD>(f.queryInterval));
-      WriteFileString(file, f.triggerColumn);
-      break;
-    case kStoredProcedure:
-      WriteFileString(file, f.procedure);
-      Write<DWORD>(file, f.clearInputs ? 1 : 0);
-      Write<DWORD>(file, f.reinitialize ? 1 : 0);
-      break;
-    default:
-      break;
-  }
-  return 1;
 }
 
 }  // namespace nx::odbc_common

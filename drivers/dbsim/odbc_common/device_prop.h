@@ -1,22 +1,40 @@
 // The settings of a device of the ODBC client driver: its access method and what that
-// method reads. Every accessor takes the property's lock; a change marks it modified. A
+// method reads, a field table on the kit's settings schema with each method's record a part
+// of its own, kept in binary projects only. Every accessor takes the property's lock; a change marks it modified. A
 // load into a device in use reads the record through and keeps the settings (a stored
 // procedure's clear-inputs and reinitialize flags excepted). Destroying the property tells
 // its owner's end to the callback given (the driver removes the device's access object).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
-#include "common/contract/custom_prop.h"
 #include "drivers/dbsim/odbc_common/addresses.h"
+#include "drivers/kit/settings/schema_prop.h"
 #include "platform/mfc/cstring.h"
 
 namespace nx::odbc_common {
 
-class COdbcDeviceProp final : public CCustomProp {
+inline constexpr int kDefaultQueryInterval = 250;
+
+struct OdbcDeviceSettings {
+  std::int32_t accessMethod = kFixedTable;
+  CString table;
+  CString columns;
+  CString query;
+  CString triggerColumn;
+  CString procedure;
+  std::int32_t maxRecords = 0;
+  bool writeAccess = false;
+  std::int32_t queryInterval = kDefaultQueryInterval;
+  bool clearInputs = false;
+  bool reinitialize = true;
+};
+
+class COdbcDeviceProp final : public kit::SchemaProp<OdbcDeviceSettings> {
  public:
   static constexpr WORD kVersion = 4;
-  static constexpr int kDefaultQueryInterval = 250;
+  static constexpr int kDefaultQueryInterval = nx::odbc_common::kDefaultQueryInterval;
 
   using OwnerGone = void (*)(CTableObj* owner);
 
@@ -53,35 +71,16 @@ class COdbcDeviceProp final : public CCustomProp {
   bool IsGenerationPending();
   void SetGenerationPending(bool pending);
 
+  // The settings and the pending generation of another property of this kind.
   void Copy(const CCustomProp& other) override;
-  void GetSettingsText(CString& text) override;
-  using CCustomProp::Load;
-  using CCustomProp::Save;
-  int Load(CFile* file) override;
-  int Save(CFile* file) override;
 
  private:
-  struct Fields {
-    int accessMethod = kFixedTable;
-    CString table;
-    CString columns;
-    CString query;
-    CString triggerColumn;
-    CString procedure;
-    int maxRecords = 0;
-    bool writeAccess = false;
-    int queryInterval = kDefaultQueryInterval;
-    bool clearInputs = false;
-    bool reinitialize = true;
-  };
+  void AppendSummaryPart(CString& text, const OdbcDeviceSettings& settings) override;
   template <typename T>
-  T Get(T Fields::*field);
-  template <typename T>
-  void Set(T Fields::*field, const T& value);
+  T Get(T OdbcDeviceSettings::*field);
 
   OwnerGone m_ownerGone;
-  Fields m_fields;
-  bool m_generationPending = false;
+  bool m_generationPending = false;  // under the object's lock
 };
 
 }  // namespace nx::odbc_common

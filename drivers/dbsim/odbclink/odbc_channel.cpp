@@ -18,12 +18,6 @@
 #include "drivers/vallib_3/services.h"
 
 namespace nx::odbclink {
-namespace {
-
-constexpr int kGenerationGrowStep = 64;
-
-}  // namespace
-
 COdbcChannel::~COdbcChannel() { nx::odbc_common::AccessManager().ReleaseChannel(m_channel); }
 
 void COdbcChannel::Tick(DWORD) {
@@ -32,49 +26,31 @@ void COdbcChannel::Tick(DWORD) {
 }
 
 void COdbcChannel::GenerateTags() {
-  auto* channelProp = dynamic_cast<nx::odbc_common::COdbcChannelProp*>(m_channel->GetCustomProp());
-  if (channelProp == nullptr || channelProp->GetPendingGenerations() <= 0) return;
-  for (int index = 0; CDevice* device = m_channel->GetDevice(index); ++index) {
-    auto* prop = dynamic_cast<nx::odbc_common::COdbcDeviceProp*>(device->GetCustomProp());
-    if (prop == nullptr || !prop->IsGenerationPending()) continue;
-    FwLogMessage(nx::odbc_common::strings::kGenerationStarted, device->GetName());
-    const nx::odbc_common::GenerationSource source{channelProp->GetSettings(), nx::odbc_common::IsMySqlDevice(device),
-                                                   prop->GetWriteAccess()};
-    CTagDatabaseContainer container(kGenerationGrowStep);
-    container.SetDevice(device);
-    const std::u16string table = nx::odbc_common::WideText(prop->GetTable());
-    bool generated = true;
-    switch (prop->GetAccessMethod()) {
+  using nx::odbc_common::COdbcDeviceProp;
+  m_generations.Tick<COdbcDeviceProp>(*m_channel, [](CDevice& device, COdbcDeviceProp& prop,
+                                                     nx::odbc_common::COdbcChannelProp& channelProp,
+                                                     CTagDatabaseContainer& tags) {
+    const nx::odbc_common::GenerationSource source{channelProp.GetSettings(), nx::odbc_common::IsMySqlDevice(&device),
+                                                   prop.GetWriteAccess()};
+    const std::u16string table = nx::odbc_common::WideText(prop.GetTable());
+    switch (prop.GetAccessMethod()) {
       case nx::odbc_common::kFixedTable: {
         int maxRecords = 0;
         std::vector<CString> columns;
-        prop->GetFixedTableOptions(&maxRecords, &columns, nullptr);
-        if (maxRecords > 0 && !columns.empty())
-          generated = nx::odbc_common::GenerateFixedTable(source, table, maxRecords, columns, container);
-        break;
+        prop.GetFixedTableOptions(&maxRecords, &columns, nullptr);
+        if (maxRecords <= 0 || columns.empty()) return true;
+        return nx::odbc_common::GenerateFixedTable(source, table, maxRecords, columns, tags);
       }
       case nx::odbc_common::kDynamicTable:
-        generated = nx::odbc_common::GenerateDynamicTable(source, table, container);
-        break;
+        return nx::odbc_common::GenerateDynamicTable(source, table, tags);
       case nx::odbc_common::kQuery:
-        generated = nx::odbc_common::GenerateQuery(source, nx::odbc_common::WideText(prop->GetQuery()), container);
-        break;
+        return nx::odbc_common::GenerateQuery(source, nx::odbc_common::WideText(prop.GetQuery()), tags);
       case nx::odbc_common::kStoredProcedure:
-        generated = nx::odbc_common::GenerateStoredProcedure(source, nx::odbc_common::WideText(prop->GetProcedure()),
-                                                             container);
-        break;
+        return nx::odbc_common::GenerateStoredProcedure(source, nx::odbc_common::WideText(prop.GetProcedure()), tags);
       default:
-        generated = false;
-        break;
+        return false;
     }
-    if (!generated) {
-      FwLogMessage(nx::odbc_common::strings::kGenerationFailed, device->GetName());
-    } else if (container.GetCount() > 0) {
-      FwAddGeneratedTags(m_context, &container);
-    }
-    prop->SetGenerationPending(false);
-    channelProp->EndGeneration();
-  }
+  });
 }
 
 void COdbcChannel::DispatchRequests() {

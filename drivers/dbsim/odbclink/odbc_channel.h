@@ -2,6 +2,7 @@
 // asked for, then hands the framework's ready requests to the devices' access objects.
 #pragma once
 
+#include "drivers/dbsim/odbc_common/channel_generations.h"
 #include "platform/win/types.h"
 
 class CChannel;
@@ -16,7 +17,8 @@ class COdbcChannel {
   // Requests handed over before the tick gives up the rest of its time slice once.
   static constexpr int kRequestsBeforeYield = 256;
 
-  COdbcChannel(CChannelContext* context, CChannel* channel) : m_context(context), m_channel(channel) {}
+  COdbcChannel(CChannelContext* context, CChannel* channel)
+      : m_context(context), m_channel(channel), m_generations(context) {}
   // Gives back every request still queued at the channel's devices.
   ~COdbcChannel();
   COdbcChannel(const COdbcChannel&) = delete;
@@ -34,6 +36,7 @@ class COdbcChannel {
 
   CChannelContext* m_context;
   CChannel* m_channel;
+  nx::odbc_common::ChannelGenerations m_generations;
 };
 
 }  // namespace nx::odbclink

@@ -1,25 +1,41 @@
 #include "drivers/dbsim/sim_common/channel_prop.h"
 
+#include <array>
 #include <string>
 
-#include "common/tables/file_string.h"
-#include "common/tables/record_fields.h"
-#include "common/tables/table_obj.h"
-#include "common/xml/xml_file.h"
-#include "drivers/dbsim/sim_common/module_text.h"
 #include "drivers/dbsim/sim_common/strings.h"
-#include "platform/files/file.h"
 #include "platform/paths/paths.h"
-#include "platform/sync/scoped_lock.h"
 
 namespace nx::dbsim {
 namespace {
 
-constexpr const WCHAR* kGroupElement = u"ItemPersistence";
-constexpr const WCHAR* kEnabledElement = u"Enabled";
-constexpr const WCHAR* kFileElement = u"File";
+using S = PersistenceSettings;
+using kit::Absent;
+using kit::Member;
+using kit::RecordKind;
+using kit::XmlKind;
 
-using PropLock = nx::sync::ScopedLock<CCustomProp>;
+constexpr const WCHAR* kGroupElement = u"ItemPersistence";
+
+// The data file's summary line only while persistence is enabled.
+constexpr std::uint32_t kEnabledShown = 1;
+
+constexpr std::array<kit::Field<S>, 2> kFields{{
+    Member(&S::enabled)
+        .InRecord(RecordKind::Dword, 0)
+        .InXml(XmlKind::Bool, kGroupElement, u"Enabled")
+        .WhenAbsent(Absent::Default, Absent::Default)
+        .Choice(strings::kPersistenceEnabled, strings::kPersistenceDisabled),
+    Member(&S::dataFile)
+        .InRecord(RecordKind::Text, 1)
+        .InXml(XmlKind::Text, kGroupElement, u"File")
+        .WhenAbsent(Absent::Default, Absent::Default)
+        .Format(strings::kPersistenceDataFile)
+        .SummaryWhen(kEnabledShown),
+}};
+
+// A channel in use reads a record and keeps its values (no field may change in use).
+constexpr kit::PropRules kRules{};
 
 }  // namespace
 
@@ -33,164 +49,75 @@ CString DefaultPersistenceFile(std::u16string_view modulePath, const WCHAR* file
   return CString(path.c_str());
 }
 
+PersistenceSchema::PersistenceSchema(const WCHAR* recordName)
+    : schema{.fields = kFields, .version = 0, .recordName = recordName, .unreadableNameRewinds = true} {}
+
 CItemPersistenceProp::CItemPersistenceProp(CTableObj* owner, const WCHAR* recordName, const CString& defaultFile)
-    : CCustomProp(owner, 0), m_recordName(recordName), m_defaultFile(defaultFile), m_dataFile(defaultFile) {}
+    : PersistenceSchema(recordName),
+      SchemaProp(owner, schema, kRules, S{.enabled = false, .dataFile = defaultFile}),
+      m_defaultFile(defaultFile) {}
 
 bool CItemPersistenceProp::IsEnabled() {
-  PropLock lock(*this);
-  return m_enabled;
+  return Inspect([](const S& s) { return s.enabled; });
 }
 
 CString CItemPersistenceProp::GetDataFile() {
-  PropLock lock(*this);
-  return m_dataFile;
+  return Inspect([](const S& s) { return s.dataFile; });
 }
 
-void CItemPersistenceProp::SetEnabled(bool enabled) {
-  PropLock lock(*this);
-  if (enabled == m_enabled) return;
-  m_enabled = enabled;
+void CItemPersistenceProp::TakeChange(bool changed) {
+  if (!changed) return;
+  kit::PropLock lock(*this);
   m_reloadPending = true;
-  SetModified(true);
 }
 
-void CItemPersistenceProp::SetDataFile(const CString& path) {
-  PropLock lock(*this);
-  if (path == m_dataFile) return;
-  m_dataFile = path;
-  m_reloadPending = true;
-  SetModified(true);
-}
+void CItemPersistenceProp::SetEnabled(bool enabled) { TakeChange(ChangeMember(&S::enabled, enabled)); }
+
+void CItemPersistenceProp::SetDataFile(const CString& path) { TakeChange(ChangeMember(&S::dataFile, path)); }
 
 bool CItemPersistenceProp::IsNewChannel() {
-  PropLock lock(*this);
+  kit::PropLock lock(*this);
   return m_newChannel;
 }
 
 void CItemPersistenceProp::SetNewChannel(bool newChannel) {
-  PropLock lock(*this);
+  kit::PropLock lock(*this);
   m_newChannel = newChannel;
 }
 
 bool CItemPersistenceProp::IsReloadPending() {
-  PropLock lock(*this);
+  kit::PropLock lock(*this);
   return m_reloadPending;
 }
 
 void CItemPersistenceProp::SetReloadPending(bool pending) {
-  PropLock lock(*this);
+  kit::PropLock lock(*this);
   m_reloadPending = pending;
 }
 
 void CItemPersistenceProp::Copy(const CCustomProp& other) {
-  const auto* typed = dynamic_cast<const CItemPersistenceProp*>(&other);
+  auto* typed = dynamic_cast<CItemPersistenceProp*>(const_cast<CCustomProp*>(&other));
   if (typed == nullptr) {
     CCustomProp::Copy(other);
     return;
   }
-  // Reading takes the source's lock; its settings stay as they are.
-  auto& source = const_cast<CItemPersistenceProp&>(*typed);
-  bool enabled = false;
-  bool newChannel = false;
-  bool reloadPending = false;
-  CString path;
-  {
-    PropLock lock(source);
-    enabled = source.m_enabled;
-    path = source.m_dataFile;
-    newChannel = source.m_newChannel;
-    reloadPending = source.m_reloadPending;
-  }
-  PropLock lock(*this);
-  CCustomProp::Copy(other);
-  m_enabled = enabled;
-  m_dataFile = path;
+  SchemaProp::Copy(other);
+  const bool newChannel = typed->IsNewChannel();
+  const bool reloadPending = typed->IsReloadPending();
+  kit::PropLock lock(*this);
   m_newChannel = newChannel;
   m_reloadPending = reloadPending;
 }
 
-void CItemPersistenceProp::GetSettingsText(CString& text) {
-  PropLock lock(*this);
-  if (!m_enabled) {
-    text += ModuleText(strings::kPersistenceDisabled);
-    return;
-  }
-  text += ModuleText(strings::kPersistenceEnabled);
-  CString line;
-  line.Format(ModuleText(strings::kPersistenceDataFile), m_dataFile);
-  text += line;
-}
-
 bool CItemPersistenceProp::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
-  bool enabled = false;
-  CString path = m_defaultFile;
-  if (void* group = xml->GetElement(element, prefix, kGroupElement, false)) {
-    xml->ReadElement(group, prefix, kEnabledElement, true, enabled);
-    xml->ReadElement(group, prefix, kFileElement, true, path);
-    xml->ReleaseElement(group);
-  }
-  TakeLoaded(enabled, path);
-  return true;
+  if (IsInUse()) return true;
+  return SchemaProp::Load(xml, element, prefix);
 }
 
-int CItemPersistenceProp::Load(CFile* file) {
-  const DWORD start = file->GetPosition();
-  CString name;
-  bool named = true;
-  try {
-    ReadFileString(file, name);
-  } catch (int) {
-    named = false;
-  }
-  if (!named || name.CompareNoCase(m_recordName) != 0) {
-    // No record of this property here: the project predates it.
-    file->Seek(static_cast<LONG>(start), CFile::begin);
-    return 1;
-  }
-  CCustomProp::Load(file);
-  SetVersion(0);
-  const DWORD enabled = nx::tables::records::Read<DWORD>(file);
-  CString path;
-  ReadFileString(file, path);
-  TakeLoaded(enabled != 0, path);
-  return 1;
-}
+S CItemPersistenceProp::NewRecord() const { return S{.enabled = false, .dataFile = m_defaultFile}; }
 
-bool CItemPersistenceProp::Save(CXmlFile* xml, void* element, const WCHAR* prefix) {
-  bool enabled = false;
-  CString path;
-  {
-    PropLock lock(*this);
-    enabled = m_enabled;
-    path = m_dataFile;
-  }
-  void* group = xml->WriteElement(element, prefix, kGroupElement, false, u"");
-  if (group == nullptr) return false;
-  const bool written = xml->WriteElement(group, prefix, kEnabledElement, true, enabled) != nullptr &&
-                       xml->WriteElement(group, prefix, kFileElement, true, static_cast<const WCHAR*>(path)) != nullptr;
-  xml->ReleaseElement(group);
-  return written;
-}
-
-int CItemPersistenceProp::Save(CFile* file) {
-  WriteFileString(file, CString(m_recordName));
-  PropLock lock(*this);
-  CCustomProp::Save(file);
-  nx::tables::records::Write<DWORD>(file, m_enabled ? 1 : 0);
-  WriteFileString(file, m_dataFile);
-  return 1;
-}
-
-void CItemPersistenceProp::TakeLoaded(bool enabled, const CString& path) {
-  if (OwnerInUse()) return;
-  PropLock lock(*this);
-  m_enabled = enabled;
-  m_dataFile = path;
-}
-
-bool CItemPersistenceProp::OwnerInUse() const {
-  CTableObj* owner = GetOwner();
-  return owner != nullptr && owner->GetRefCount() != 0;
+std::uint32_t CItemPersistenceProp::SummaryConditions(const S& settings) const {
+  return settings.enabled ? kEnabledShown : 0;
 }
 
 }  // namespace nx::dbsim

@@ -1,5 +1,6 @@
 // The channel property of the simulation drivers: whether item persistence is enabled and
-// which data file it uses, stored with the project in binary and XML form. The simulator's
+// which data file it uses, stored with the project in binary and XML form from a field table
+// on the kit's settings schema. The simulator's
 // record is "SimulatorChannelProp" with the default file "SimDriverState.dat" in the
 // "projects" folder beside the driver's folder.
 //
@@ -7,9 +8,10 @@
 // (reference count above 0) read the record but keep the values in force.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-#include "common/contract/custom_prop.h"
+#include "drivers/kit/settings/schema_prop.h"
 #include "platform/mfc/cstring.h"
 #include "platform/win/types.h"
 
@@ -19,7 +21,18 @@ namespace nx::dbsim {
 // /x/drivers, /x/Projects/SimDriverState.dat. Empty for an empty module path.
 CString DefaultPersistenceFile(std::u16string_view modulePath, const WCHAR* fileName);
 
-class CItemPersistenceProp : public CCustomProp {
+struct PersistenceSettings {
+  bool enabled = false;
+  CString dataFile;
+};
+
+// The schema of a property of one record name, ahead of the settings object that uses it.
+struct PersistenceSchema {
+  explicit PersistenceSchema(const WCHAR* recordName);
+  kit::Schema<PersistenceSettings> schema;
+};
+
+class CItemPersistenceProp : private PersistenceSchema, public kit::SchemaProp<PersistenceSettings> {
  public:
   CItemPersistenceProp(CTableObj* owner, const WCHAR* recordName, const CString& defaultFile);
 
@@ -39,28 +52,23 @@ class CItemPersistenceProp : public CCustomProp {
 
   // Takes the base word, the settings and both flags of another property of this kind.
   void Copy(const CCustomProp& other) override;
-  // "Item persistence: Enabled" with the data file, or "Item persistence: Disabled".
-  void GetSettingsText(CString& text) override;
   // Element "ItemPersistence" with "Enabled" and "File": a missing element or value gives
-  // its default.
+  // its default. Kept out while a running driver uses the channel.
   bool Load(CXmlFile* xml, void* element, const WCHAR* prefix) override;
   // Record name, base record, 32-bit enabled, data file. A record of another name (or none
-  // at all) is left unread: the position goes back and the defaults stay.
-  int Load(CFile* file) override;
-  bool Save(CXmlFile* xml, void* element, const WCHAR* prefix) override;
-  int Save(CFile* file) override;
+  // at all) is left unread: the position goes back and the defaults stay. A running driver's
+  // channel reads the record and keeps the values in force.
+  using SchemaProp::Load;
 
  private:
-  // Stores loaded values unless a running driver uses the channel.
-  void TakeLoaded(bool enabled, const CString& path);
-  bool OwnerInUse() const;
+  PersistenceSettings NewRecord() const override;
+  std::uint32_t SummaryConditions(const PersistenceSettings& settings) const override;
+  // A changed setting sets the reload flag.
+  void TakeChange(bool changed);
 
-  const WCHAR* const m_recordName;
   const CString m_defaultFile;
-  bool m_enabled = false;
-  CString m_dataFile;
-  bool m_newChannel = false;
-  bool m_reloadPending = false;
+  bool m_newChannel = false;     // under the object's lock
+  bool m_reloadPending = false;  // under the object's lock
 };
 
 // The simulator's property.

@@ -168,6 +168,19 @@ class SchemaProp : public CCustomProp {
     change(m_settings);
   }
 
+  // Sets one member of the stored settings, under the lock, whatever the owner's use; marks the
+  // object modified and tells whether the value changed.
+  template <class T>
+  bool ChangeMember(T S::*member, const T& value) {
+    bool changed = false;
+    Modify([&](S& s) {
+      changed = !(s.*member == value);
+      s.*member = value;
+    });
+    if (changed) SetModified(true);
+    return changed;
+  }
+
   // What `look` reads of the stored settings, under the lock, without copying them all.
   template <class Look>
   auto Inspect(Look&& look) {

@@ -5,6 +5,7 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/kit/text/device_id.h"
 #include "drivers/modbus/drv_modbus_tcp/channel_prop.h"
 #include "drivers/modbus/drv_modbus_tcp/device_prop.h"
 #include "platform/net/host_names.h"
@@ -14,18 +15,13 @@ namespace {
 
 std::u16string Widen(const std::string& text) { return {text.begin(), text.end()}; }
 
-std::u16string DottedText(std::uint32_t address) {
-  return Widen(std::to_string(address >> 24) + "." + std::to_string(address >> 16 & 0xFF) + "." +
-               std::to_string(address >> 8 & 0xFF) + "." + std::to_string(address & 0xFF));
-}
-
 LocalHost FindThisComputer() {
   LocalHost local{u"127.0.0.1", u""};
   std::string name;
   if (net::LocalHostName(name) != 0) return local;
   local.name = Widen(name);
   std::vector<std::uint32_t> addresses;
-  if (net::ResolveIPv4(name, addresses) == 0 && !addresses.empty()) local.address = DottedText(addresses.front());
+  if (net::ResolveIPv4(name, addresses) == 0 && !addresses.empty()) local.address = kit::FormatIpv4(addresses.front());
   return local;
 }
 

@@ -1,28 +1,19 @@
 #include "drivers/modbus/drv_modbus_tcp/device_target.h"
 
 #include <algorithm>
-#include <string>
 
 #include "common/contract/device.h"
+#include "drivers/kit/text/device_id.h"
+#include "drivers/kit/text/text_cursor.h"
 #include "drivers/modbus/drv_modbus_tcp/device_id.h"
 #include "drivers/vallib_3/services.h"
 
 namespace nx::modbus_tcp {
 
 std::optional<std::uint32_t> DottedAddress(std::u16string_view text) {
-  const std::optional<DeviceId> id = ParseDeviceId(text);
-  if (!id || !id->numeric) return std::nullopt;
-  std::uint32_t address = 0;
-  unsigned octet = 0;
-  for (const char16_t c : id->host) {
-    if (c == u'.') {
-      address = address << 8 | octet;
-      octet = 0;
-    } else {
-      octet = octet * 10 + static_cast<unsigned>(c - u'0');
-    }
-  }
-  return address << 8 | octet;
+  const kit::DottedCheck check = kit::CheckDotted(text, {}, /*hostAddressesOnly=*/true);
+  if (check.verdict != kit::Dotted::Valid) return std::nullopt;
+  return check.address;
 }
 
 std::optional<DeviceTarget> ResolveDeviceTarget(CDevice* device) {
@@ -43,15 +34,8 @@ std::optional<DeviceTarget> ResolveDeviceTarget(CDevice* device) {
   return DeviceTarget{.address = *address, .unit = id->unit, .numeric = id->numeric};
 }
 
-std::u16string DottedText(std::uint32_t address) {
-  const std::string text = std::to_string(address >> 24) + "." + std::to_string(address >> 16 & 0xFF) + "." +
-                           std::to_string(address >> 8 & 0xFF) + "." + std::to_string(address & 0xFF);
-  return {text.begin(), text.end()};
-}
-
 std::u16string TargetText(const DeviceTarget& target) {
-  const std::string unit = std::to_string(target.unit);
-  return DottedText(target.address) + u"." + std::u16string(unit.begin(), unit.end());
+  return kit::FormatIpv4(target.address) + u"." + kit::DecimalText(target.unit);
 }
 
 }  // namespace nx::modbus_tcp

@@ -17,14 +17,11 @@ struct DeviceTarget {
   bool numeric = false;  // the ID names the address itself: nothing was resolved
 };
 
-// "a.b.c.d" as an IPv4 address in host byte order.
+// "a.b.c.d" as an IPv4 address in host byte order; nothing for 0.0.0.0 and 255.255.255.255.
 std::optional<std::uint32_t> DottedAddress(std::u16string_view text);
 
 // Nothing when the device's ID does not parse or its host name does not resolve.
 std::optional<DeviceTarget> ResolveDeviceTarget(CDevice* device);
-
-// "a.b.c.d" of an address in host byte order.
-std::u16string DottedText(std::uint32_t address);
 
 // "a.b.c.d.u": the key of a mailbox device's image.
 std::u16string TargetText(const DeviceTarget& target);

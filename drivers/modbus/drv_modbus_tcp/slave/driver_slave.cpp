@@ -8,6 +8,7 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/kit/text/device_id.h"
 #include "drivers/modbus/drv_modbus_tcp/device_context.h"
 #include "drivers/modbus/drv_modbus_tcp/device_id.h"
 #include "drivers/modbus/drv_modbus_tcp/device_target.h"
@@ -32,13 +33,13 @@ constexpr DWORD kEnableSlaveDefault = 1;
 class LoggedReports final : public modbus_slave::MailboxReports {
  public:
   void UndefinedDevice(std::uint32_t address, std::uint8_t unit) override {
-    FwLogMessage(strings::kUndefinedMailbox, DottedText(address).c_str(), static_cast<int>(unit));
+    FwLogMessage(strings::kUndefinedMailbox, kit::FormatIpv4(address).c_str(), static_cast<int>(unit));
   }
   void UnsupportedRequest(std::uint32_t address) override {
-    FwLogMessage(strings::kUnsupportedMailboxRequest, DottedText(address).c_str());
+    FwLogMessage(strings::kUnsupportedMailboxRequest, kit::FormatIpv4(address).c_str());
   }
   void ImageAllocationFailed(std::uint32_t address) override {
-    FwLogMessage(strings::kMailboxAllocation, DottedText(address).c_str());
+    FwLogMessage(strings::kMailboxAllocation, kit::FormatIpv4(address).c_str());
   }
 };
 
