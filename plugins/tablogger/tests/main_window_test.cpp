@@ -24,6 +24,7 @@
 #include "platform/ui/window_functions.h"
 #include "platform/ui/window_messages.h"
 #include "plugins/tablogger/config/log_group_obj.h"
+#include "plugins/tablogger/ui/browse_node.h"
 #include "plugins/tablogger/ui/event_view.h"
 #include "plugins/tablogger/ui/general_tab_page.h"
 #include "plugins/tablogger/ui/info_prompt.h"
@@ -107,6 +108,25 @@ class MainWindowTest : public ::testing::Test {
     return names;
   }
   static void Command(CMainWnd& window, UINT id) { window.SendMessage(WM_COMMAND, id, 0); }
+  // Selects the first log group and clicks the page's tab.
+  template <class Page>
+  static Page& ShowPage(CMainWnd& window, int index) {
+    CLogGroupView& tree = *window.GetLogGroupView();
+    EXPECT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetRootItem()));
+    CTabView& view = *window.GetTabView();
+    EXPECT_TRUE(nx::ui::user::ClickTab(view.GetTabCtrl().m_hWnd, index));
+    EXPECT_EQ(view.GetActivePageIndex(), index);
+    return *static_cast<Page*>(view.GetActivePage());
+  }
+  // Answers an information prompt with OK, keeping its text.
+  static nx::ui::ModalDriver Acknowledge(std::u16string& prompt) {
+    return [&prompt](CWnd& dialog) {
+      CString text;
+      dialog.GetDlgItemText(static_cast<int>(kInfoPromptText), text);
+      prompt = static_cast<const WCHAR*>(text);
+      EXPECT_TRUE(nx::ui::user::Click(dialog, IDOK));
+    };
+  }
 
   static TempFolder* odbc;
   TempFolder folder;
@@ -174,12 +194,7 @@ TEST_F(MainWindowTest, TitleAndApplyFollowTheSessionsModifiedState) {
   // group on; the tree
   // marks it modified and keeps its applied picture until Apply.
   std::u16string prompt;
-  nx::ui::ScriptedDialogs dialogs{[&](CWnd& dialog) {
-    CString text;
-    dialog.GetDlgItemText(static_cast<int>(kInfoPromptText), text);
-    prompt = static_cast<const WCHAR*>(text);
-    EXPECT_TRUE(nx::ui::user::Click(dialog, IDOK));
-  }};
+  nx::ui::ScriptedDialogs dialogs{Acknowledge(prompt)};
   const HTREEITEM line = tree.GetTreeCtrl().GetRootItem();
   ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, line));
   EXPECT_EQ(tree.ItemImage(line), CLogGroupView::kDisabledImage);
@@ -662,11 +677,7 @@ TEST_F(MainWindowTest, TheTriggersPageListsTheTriggersNamesNewOnesAndKeepsTheLas
     line.Triggers().Add(new CTriggerObj(*trigger));
   }
   line.ClearModified();
-  CLogGroupView& tree = *window.GetLogGroupView();
-  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetRootItem()));
-  CTabView& view = *window.GetTabView();
-  ASSERT_TRUE(nx::ui::user::ClickTab(view.GetTabCtrl().m_hWnd, 2));
-  auto& page = *static_cast<CTriggerTabPage*>(view.GetActivePage());
+  auto& page = ShowPage<CTriggerTabPage>(window, 2);
   CListCtrl& list = page.GetList();
   using Row = std::vector<std::u16string>;
   EXPECT_EQ(pages::Rows(list, CTriggerTabPage::kColumnCount),
@@ -735,11 +746,7 @@ TEST_F(MainWindowTest, TheDataMapPageListsTheItemsAndChecksTheTableName) {
   named.TableName = u"Log";
   line.Assign(named);
   line.ClearModified();
-  CLogGroupView& tree = *window.GetLogGroupView();
-  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetRootItem()));
-  CTabView& view = *window.GetTabView();
-  ASSERT_TRUE(nx::ui::user::ClickTab(view.GetTabCtrl().m_hWnd, 1));
-  auto& page = *static_cast<CItemTabPage*>(view.GetActivePage());
+  auto& page = ShowPage<CItemTabPage>(window, 1);
   using Row = std::vector<std::u16string>;
   EXPECT_EQ(pages::Rows(page.GetList(), CItemTabPage::kColumnCount),
             (std::vector<Row>{{u"Sim.Ramp", u"Path", u"Double"}, {u"Sim.Sine", u"Path", u"Double"}}));
@@ -751,7 +758,8 @@ TEST_F(MainWindowTest, TheDataMapPageListsTheItemsAndChecksTheTableName) {
   EXPECT_EQ(text(CItemTabPage::kItemGroup), u"&Server Item List (group update rate is 1000ms, 2 items defined)");
   EXPECT_EQ(text(CItemTabPage::kTableName), u"Log");
   EXPECT_TRUE(page.GetDlgItem(static_cast<int>(CItemTabPage::kMapFields))->IsWindowEnabled());
-  EXPECT_FALSE(page.GetDlgItem(static_cast<int>(CItemTabPage::kModify))->IsWindowEnabled());
+  EXPECT_EQ(pages::Selected(page.GetList()), 0) << "showing the page selects the first row";
+  EXPECT_TRUE(page.GetDlgItem(static_cast<int>(CItemTabPage::kModify))->IsWindowEnabled());
   EXPECT_FALSE(line.IsModified());
 
   struct Case {
@@ -791,6 +799,64 @@ TEST_F(MainWindowTest, TheDataMapPageListsTheItemsAndChecksTheTableName) {
   ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kNewTableOnce)));
   EXPECT_TRUE(window.ValidateActivePage());
   EXPECT_EQ(line.Get().AutoGenerateTable, kCreateTableOnce);
+}
+
+TEST_F(MainWindowTest, TheDataMapPageAddsChosenItemsRefusingDuplicatesDeletesAndSwitchesTheFormat) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  line.SetTableFormat(TableFormat::Narrow, DBMS_UNKNOWN);
+  CConfigLogItem held;
+  held.ItemID = u"Sim.Ramp";
+  line.AddItem(held, DBMS_UNKNOWN);
+  line.ClearModified();
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+
+  // Three chosen items, one of them held already under another case.
+  CBrowseNode ramp(u"Ramp", CBrowseNode::kItem, u"SIM.RAMP\n5");
+  CBrowseNode sine(u"Sine", CBrowseNode::kItem, u"Sim.Sine\n5");
+  CBrowseNode count(u"Count", CBrowseNode::kItem, u"Sim.Count\n3");
+  const std::vector<CBrowseNode*> chosen{&ramp, &sine, &count};
+  std::u16string prompt;
+  {
+    nx::ui::ScriptedDialogs dialogs{Acknowledge(prompt)};
+    page.SendMessage(CItemTabPage::kAddNodesMessage, reinterpret_cast<WPARAM>(&chosen));
+    nx::ui::PumpMessages();
+  }
+  EXPECT_EQ(prompt, u"Rejected 1 duplicate items.");
+  ASSERT_EQ(line.Items().GetCount(), 3);
+  EXPECT_EQ(page.GetList().GetItemCount(), 3);
+  EXPECT_NE(line.Items().FindKey(u"Sim.Count"), nullptr);
+  EXPECT_EQ(line.Items().FindKey(u"Sim.Count")->Get().UpdateRateMS, 1000) << "the group's update rate";
+  EXPECT_TRUE(line.IsModified());
+
+  // Deleting the last row selects the new last row.
+  CListCtrl& list = page.GetList();
+  ASSERT_TRUE(nx::ui::user::ClickListItem(list.m_hWnd, 2));
+  ASSERT_TRUE(page.GetDlgItem(static_cast<int>(CItemTabPage::kDelete))->IsWindowEnabled());
+  const CString deleted = list.GetItemText(2, 0);
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kDelete)));
+  EXPECT_EQ(line.Items().FindKey(deleted), nullptr);
+  EXPECT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(pages::Selected(list), 1);
+
+  // Narrow to wide: No keeps the narrow button and the data map, Yes rebuilds it wide.
+  ASSERT_TRUE(line.IsNarrow());
+  const CConfigLogGroup before = line.Get();
+  {
+    nx::ui::ScriptedMessageBoxes boxes{IDNO};
+    ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kWide)));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind(u"You have chosen to switch table formats.", 0), 0u);
+  }
+  EXPECT_TRUE(page.IsDlgButtonChecked(static_cast<int>(CItemTabPage::kNarrow)));
+  EXPECT_FALSE(page.IsDlgButtonChecked(static_cast<int>(CItemTabPage::kWide)));
+  EXPECT_EQ(line.Get().TableAliases, before.TableAliases);
+  {
+    nx::ui::ScriptedMessageBoxes boxes{IDYES};
+    ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kWide)));
+  }
+  EXPECT_FALSE(line.IsNarrow());
+  EXPECT_EQ(line.Aliases().GetCount(), 2) << "one alias per item";
 }
 
 }  // namespace

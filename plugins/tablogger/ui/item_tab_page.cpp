@@ -12,6 +12,8 @@
 #include "plugins/tablogger/config/log_group_obj.h"
 #include "plugins/tablogger/runtime/column_info.h"
 #include "plugins/tablogger/runtime/messages.h"
+#include "plugins/tablogger/ui/browse_node.h"
+#include "plugins/tablogger/ui/info_prompt.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
 
 namespace nx::tablogger {
@@ -21,6 +23,8 @@ constexpr UINT kHelpContext = 1001;
 constexpr UINT kTextHeader = 52132;
 constexpr UINT kTextEmptyTableName = 52229;
 constexpr UINT kTextLongTableName = 52208;
+constexpr UINT kTextDuplicates = 52034;
+constexpr UINT kTextSwitchFormat = 52160;
 constexpr UINT kColumnTitles[CItemTabPage::kColumnCount] = {52021, 52022, 52023};
 constexpr int kColumnDivisors[CItemTabPage::kColumnCount] = {3, 3, 3};
 
@@ -28,6 +32,10 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {52021, u"ItemID"},
     {52022, u"Access Path"},
     {52023, u"Data Type"},
+    {kTextDuplicates, u"Rejected %d duplicate items."},
+    {kTextSwitchFormat,
+     u"You have chosen to switch table formats. Any existing column-to-item-field mapping will be reset. Do you want "
+     u"to continue?"},
     {kTextHeader, u"&Server Item List (group update rate is %dms, %d items defined)"},
     {kTextEmptyTableName,
      u"The table name is currently empty. This name is used to create new tables or to link to existing "
@@ -96,12 +104,88 @@ CItemTabPage::CItemTabPage(CTabloggerApplet& applet) : CTabPage(kTemplate, kHelp
       if (m_group != nullptr && static_cast<int>(id - kExistingTable) != m_tableMode) MarkModified();
     });
   }
+  HandleNotification(BN_CLICKED, kNarrow, [this] { OnFormatClicked(0); });
+  HandleNotification(BN_CLICKED, kWide, [this] { OnFormatClicked(1); });
+  HandleCommand(kDelete, [this] { OnDelete(); });
+  HandleNotify(LVN_ITEMCHANGED, kList, [this](NMHDR*, LRESULT*) { UpdateButtons(); });
   HandleNotification(CBN_EDITCHANGE, kTableName, [this] { MarkModified(); });
   HandleNotification(CBN_SELCHANGE, kTableName, [this] { MarkModified(); });
 }
 
 void CItemTabPage::MarkModified() {
   if (m_initialised && m_group != nullptr) m_group->SetModified(true);
+}
+
+void CItemTabPage::UpdateButtons() {
+  if (m_list.m_hWnd == nullptr) return;
+  const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+  const bool chosen = row >= 0 && (m_list.GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED) != 0;
+  for (UINT id : {kModify, kDelete}) {
+    if (CWnd* button = GetDlgItem(static_cast<int>(id))) button->EnableWindow(chosen ? TRUE : FALSE);
+  }
+}
+
+void CItemTabPage::AddNodes(std::span<CBrowseNode* const> nodes) {
+  if (m_group == nullptr) return;
+  const E_DBMSKIND kind = GetDbmsKind(m_group->Get().DataSource);
+  int duplicates = 0;
+  for (const CBrowseNode* node : nodes) {
+    bool held = false;
+    for (int i = 0; i < m_group->Items().GetCount() && !held; ++i) {
+      held = m_group->Items().At(i)->Get().ItemID.CompareNoCase(static_cast<const WCHAR*>(node->m_itemId)) == 0;
+    }
+    if (held) {
+      ++duplicates;
+      continue;
+    }
+    CConfigLogItem item;
+    item.AccessPath = node->m_accessPath;
+    item.ItemID = node->m_itemId;
+    item.DataType = static_cast<uint16_t>(node->m_dataType);
+    item.UpdateRateMS = m_group->Get().UpdateRateMS;
+    m_group->AddItem(item, kind);
+  }
+  if (duplicates > 0) PostMessage(kPromptMessage, 0, duplicates);
+  FillList();
+  RefreshHeader();
+  Invalidate();
+}
+
+void CItemTabPage::OnDelete() {
+  if (m_group == nullptr || m_list.m_hWnd == nullptr) return;
+  std::vector<CString> chosen;
+  int last = -1;
+  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
+    chosen.push_back(m_list.GetItemText(row, 0));
+    last = row;
+  }
+  if (chosen.empty()) return;
+  last -= static_cast<int>(chosen.size()) - 1;
+  for (const CString& itemId : chosen) m_group->RemoveItem(itemId);
+  FillList();
+  const int count = m_list.GetItemCount();
+  if (count > 0) {
+    const int row = last < count ? last : count - 1;
+    m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  RefreshHeader();
+  UpdateButtons();
+}
+
+void CItemTabPage::OnFormatClicked(int format) {
+  if (m_group == nullptr) return;
+  const int current = m_group->IsNarrow() ? 0 : 1;
+  if (m_group->Aliases().GetCount() > 0 && format == current) return;
+  if (AfxMessageBox(PlugInText(kTextSwitchFormat).c_str(), MB_YESNO) != IDYES) {
+    const UINT previous = current == 0 ? kNarrow : kWide;
+    CheckRadioButton(static_cast<int>(kNarrow), static_cast<int>(kWide), static_cast<int>(previous));
+    if (CWnd* button = GetDlgItem(static_cast<int>(previous))) button->SetFocus();
+    return;
+  }
+  m_tableFormat = format;
+  m_group->SetTableFormat(format == 0 ? TableFormat::Narrow : TableFormat::Wide,
+                          GetDbmsKind(m_group->Get().DataSource));
+  m_group->SetModified(true);
 }
 
 void CItemTabPage::FillList() {
@@ -202,6 +286,18 @@ void CItemTabPage::DoDataExchange(CDataExchange* dx) {
 }
 
 LRESULT CItemTabPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kAddNodesMessage) {
+    if (const auto* nodes = reinterpret_cast<const std::vector<CBrowseNode*>*>(wParam)) AddNodes(*nodes);
+    return 0;
+  }
+  if (message == kPromptMessage) {
+    if (wParam == 0) {
+      CString text;
+      text.Format(PlugInText(kTextDuplicates).c_str(), static_cast<int>(lParam));
+      CInfoPromptDlg(static_cast<const WCHAR*>(text), this).DoModal();
+    }
+    return 0;
+  }
   const LRESULT result = CTabPage::WindowProc(message, wParam, lParam);
   if (message == WM_SHOWWINDOW && wParam != FALSE) OnShow();
   return result;

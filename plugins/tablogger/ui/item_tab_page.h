@@ -2,14 +2,19 @@
 // created (an existing table, a new one at every start, or one made once and appended to)
 // and the table's format (narrow: one row per value; wide: every item in every row). Saving
 // the page checks the table name: an empty or too long name asks whether to revert, and an
-// Oracle data source takes it in upper case.
+// Oracle data source takes it in upper case. Items chosen in the item browser are added
+// unless the group holds one of the same item ID; the duplicates are counted in one prompt.
 #pragma once
+
+#include <span>
+#include <vector>
 
 #include "platform/ui/list_ctrl.h"
 #include "plugins/tablogger/ui/tab_page.h"
 
 namespace nx::tablogger {
 
+class CBrowseNode;
 class CTabloggerApplet;
 
 class CItemTabPage final : public CTabPage {
@@ -31,11 +36,18 @@ class CItemTabPage final : public CTabPage {
   static constexpr const char16_t* kSection = u"LogGroupItemView";
   static constexpr int kColumnCount = 3;
   static constexpr int kMaxTableNameLength = 256;
+  // Sent by the item browser: wParam, the chosen nodes (const std::vector<CBrowseNode*>*).
+  static constexpr UINT kAddNodesMessage = 1025;
+  // Posted to the page itself: wParam 0, lParam the count of refused duplicates.
+  static constexpr UINT kPromptMessage = 1026;
 
   explicit CItemTabPage(CTabloggerApplet& applet);
 
   void SetLogGroup(CLogGroupObj* group) override;
   CListCtrl& GetList() { return m_list; }
+  // Adds the nodes' items that the group does not hold yet (item IDs compared without regard
+  // to case) and posts the count of the others to the page.
+  void AddNodes(std::span<CBrowseNode* const> nodes);
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -47,6 +59,9 @@ class CItemTabPage final : public CTabPage {
   void FillList();
   void MarkModified();
   void SaveTableName(CDataExchange* dx);
+  void OnDelete();
+  void OnFormatClicked(int format);
+  void UpdateButtons();
 
   CTabloggerApplet& m_applet;
   CLogGroupObj* m_group = nullptr;
