@@ -859,5 +859,43 @@ TEST_F(MainWindowTest, TheDataMapPageAddsChosenItemsRefusingDuplicatesDeletesAnd
   EXPECT_EQ(line.Aliases().GetCount(), 2) << "one alias per item";
 }
 
+TEST_F(MainWindowTest, SavingTheDataMapPageRebuildsTheMapForANewTableModeAndSaysWhatIsMissing) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  line.SetTableFormat(TableFormat::Narrow, DBMS_UNKNOWN);
+  CConfigLogItem item;
+  item.ItemID = std::u16string(70, u'n').c_str();
+  line.AddItem(item, DBMS_UNKNOWN);
+  CConfigLogGroup named = line.Get();
+  named.TableName = u"Log";
+  line.Assign(named);
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+  ASSERT_FALSE(line.IsDataMapComplete()) << "an existing table's columns are the user's to map";
+
+  std::u16string prompt;
+  {
+    nx::ui::ScriptedDialogs dialogs{Acknowledge(prompt)};
+    EXPECT_TRUE(window.ValidateActivePage());
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+  }
+  EXPECT_EQ(prompt.rfind(u"You have not yet configured the links between your process items", 0), 0u);
+
+  // A table made once: its default narrow columns, the name column as long as the longest
+  // item ID.
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kNewTableOnce)));
+  {
+    nx::ui::ScriptedDialogs dialogs{Acknowledge(prompt)};
+    EXPECT_TRUE(window.ValidateActivePage());
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+  }
+  EXPECT_NE(prompt.find(u"has been expanded to [70]"), std::u16string::npos)
+      << std::string(prompt.begin(), prompt.end());
+  EXPECT_EQ(line.Get().AutoGenerateTable, kCreateTableOnce);
+  EXPECT_TRUE(line.IsDataMapComplete());
+  const CConfigTableAlias alias = line.Get().TableAliases.at(kInternalAliasKey);
+  EXPECT_EQ(alias.Name.ColumnHeader, u"_NAME");
+  EXPECT_EQ(alias.Name.Length, 70);
+}
+
 }  // namespace
 }  // namespace nx::tablogger

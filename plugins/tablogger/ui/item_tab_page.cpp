@@ -1,5 +1,7 @@
 #include "plugins/tablogger/ui/item_tab_page.h"
 
+#include <algorithm>
+
 #include "platform/resources/string_table.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
@@ -36,6 +38,13 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {kTextSwitchFormat,
      u"You have chosen to switch table formats. Any existing column-to-item-field mapping will be reset. Do you want "
      u"to continue?"},
+    {CItemTabPage::kIncompleteDataMapPrompt,
+     u"You have not yet configured the links between your process items and the column header names. Until this "
+     u"link is established, Tablogger Runtime will be unable to log data using this log group. After adding items, "
+     u"click 'Map Fields' on the 'Data Map' page to perform this action. "},
+    {CItemTabPage::kLongItemNamePrompt,
+     u"At least one fully qualified log item name exceeds the narrow format 'name' column maximum length.\nThe "
+     u"default length for this column has been expanded to [%d].\n\nClick 'Map Fields' to adjust this length further."},
     {kTextHeader, u"&Server Item List (group update rate is %dms, %d items defined)"},
     {kTextEmptyTableName,
      u"The table name is currently empty. This name is used to create new tables or to link to existing "
@@ -278,11 +287,44 @@ void CItemTabPage::DoDataExchange(CDataExchange* dx) {
   DDX_Radio(dx, static_cast<int>(kNarrow), m_tableFormat);
   if (!dx->m_bSaveAndValidate || m_group == nullptr) return;
   SaveTableName(dx);
-  if (m_tableMode != m_group->Get().AutoGenerateTable) {
+  SaveDataMap();
+}
+
+void CItemTabPage::SaveDataMap() {
+  const E_DBMSKIND kind = GetDbmsKind(m_group->Get().DataSource);
+  CString text;
+  if (const UINT result = m_group->ApplyCheck(kind, text); result != 1) {
+    CInfoPromptDlg(result, static_cast<const WCHAR*>(text), this).DoModal();
+  }
+  const int storedMode = m_group->Get().AutoGenerateTable;
+  const int storedFormat = m_group->IsNarrow() ? 0 : 1;
+  // The mode goes in first: the default data map of a table the logger creates names its
+  // columns, that of an existing table leaves them to the user.
+  if (m_tableMode != storedMode) {
     CConfigLogGroup changed = m_group->Get();
     changed.AutoGenerateTable = m_tableMode;
     m_group->Assign(changed);
   }
+  if ((storedMode == kUseExistingTable) != (m_tableMode == kUseExistingTable) || m_group->Aliases().GetCount() == 0 ||
+      storedFormat != m_tableFormat) {
+    m_group->SetTableFormat(m_tableFormat == 0 ? TableFormat::Narrow : TableFormat::Wide, kind);
+  }
+  if (IsWindowVisible() && m_dataMapPrompt && !m_group->IsDataMapComplete()) {
+    CInfoPromptDlg(kIncompleteDataMapPrompt, this).DoModal();
+  }
+  CTableAliasObj* internal = m_group->Aliases().FindKey(kInternalAliasKey);
+  if (!m_group->IsNarrow() || m_tableMode == kUseExistingTable || internal == nullptr) return;
+  int longest = 0;
+  for (int i = 0; i < m_group->Items().GetCount(); ++i) {
+    longest = std::max(longest, m_group->Items().At(i)->Get().ItemID.GetLength());
+  }
+  CConfigTableAlias alias = internal->Get();
+  if (longest <= alias.Name.Length) return;
+  CString prompt;
+  prompt.Format(PlugInText(kLongItemNamePrompt).c_str(), longest);
+  if (CInfoPromptDlg(kLongItemNamePrompt, static_cast<const WCHAR*>(prompt), this).DoModal() < 0) return;
+  alias.Name.Length = longest;
+  internal->Assign(alias);
 }
 
 LRESULT CItemTabPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

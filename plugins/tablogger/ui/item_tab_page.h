@@ -40,6 +40,8 @@ class CItemTabPage final : public CTabPage {
   static constexpr UINT kAddNodesMessage = 1025;
   // Posted to the page itself: wParam 0, lParam the count of refused duplicates.
   static constexpr UINT kPromptMessage = 1026;
+  static constexpr UINT kIncompleteDataMapPrompt = 52140;
+  static constexpr UINT kLongItemNamePrompt = 52237;
 
   explicit CItemTabPage(CTabloggerApplet& applet);
 
@@ -59,11 +61,17 @@ class CItemTabPage final : public CTabPage {
   void FillList();
   void MarkModified();
   void SaveTableName(CDataExchange* dx);
+  // The checks after the table name: the apply check's prompt, the data map rebuilt for a
+  // new format or table mode, the incomplete data map's prompt and the narrow name column
+  // widened to the longest item ID.
+  void SaveDataMap();
   void OnDelete();
   void OnFormatClicked(int format);
   void UpdateButtons();
 
   CTabloggerApplet& m_applet;
+  // False while Map Fields saves the page: no prompt about an incomplete data map then.
+  bool m_dataMapPrompt = true;
   CLogGroupObj* m_group = nullptr;
   bool m_initialised = false;
   CListCtrl m_list;
