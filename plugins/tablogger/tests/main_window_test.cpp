@@ -726,6 +726,25 @@ TEST_F(MainWindowTest, TheTriggersPageListsTheTriggersNamesNewOnesAndKeepsTheLas
     line.Triggers().Add(new CTriggerObj(named));
   }
 
+  // The controls follow the page's width, and stay where they are when it is too narrow.
+  const auto placeOf = [&page](UINT id) {
+    CRect rect;
+    page.GetDlgItem(static_cast<int>(id))->GetWindowRect(&rect);
+    page.ScreenToClient(&rect);
+    return rect;
+  };
+  page.MoveWindow(0, 0, 600, 400);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kGroupBox).right, 590);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kList).right, 580);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kDelete).right, 580);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kModify).right, placeOf(CTriggerTabPage::kDelete).left - 20);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kAdd).right, placeOf(CTriggerTabPage::kModify).left - 20);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kDelete).Width(), 70) << "the buttons keep their sizes";
+  const CRect wide = placeOf(CTriggerTabPage::kAdd);
+  page.MoveWindow(0, 0, 150, 400);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kAdd), wide);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kGroupBox).right, 590);
+
   // The column widths are kept when the page goes.
   list.SetColumnWidth(2, 77);
   EXPECT_TRUE(window.ShowLogGroupPages(nullptr, false));

@@ -46,7 +46,7 @@ const nx::resources::StringTableRegistrar kStringTable{kStrings};
 
 constexpr UINT kLabel = 0xFFFF;
 constexpr nx::ui::ControlTemplate kControls[] = {
-    {WC_BUTTON, 53044, u"&Logging Triggers", BS_GROUPBOX, {6, 4, 420, 300}},
+    {WC_BUTTON, CTriggerTabPage::kGroupBox, u"&Logging Triggers", BS_GROUPBOX, {6, 4, 420, 300}},
     {WC_LISTVIEW,
      CTriggerTabPage::kList,
      u"",
@@ -157,12 +157,48 @@ void CTriggerTabPage::OnDelete() {
   UpdateButtons();
 }
 
+void CTriggerTabPage::LayOut() {
+  CWnd* box = GetDlgItem(static_cast<int>(kGroupBox));
+  CWnd* list = GetDlgItem(static_cast<int>(kList));
+  CWnd* buttons[] = {GetDlgItem(static_cast<int>(kDelete)), GetDlgItem(static_cast<int>(kModify)),
+                     GetDlgItem(static_cast<int>(kAdd))};
+  if (box == nullptr || list == nullptr || buttons[0] == nullptr || buttons[1] == nullptr || buttons[2] == nullptr) {
+    return;
+  }
+  const auto rectOf = [this](CWnd* control) {
+    CRect rect;
+    control->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    return rect;
+  };
+  CRect client;
+  GetClientRect(&client);
+  CRect boxRect = rectOf(box);
+  boxRect.right = client.right - 10;
+  CRect listRect = rectOf(list);
+  listRect.left = boxRect.left + 10;
+  listRect.right = boxRect.right - 10;
+  CRect placed[3];
+  int right = listRect.right;
+  for (int i = 0; i < 3; ++i) {
+    const CRect rect = rectOf(buttons[i]);
+    placed[i] = CRect(right - rect.Width(), rect.top, right, rect.bottom);
+    right = placed[i].left - 20;
+  }
+  if (placed[2].left <= listRect.left) return;
+  box->MoveWindow(boxRect.left, boxRect.top, boxRect.Width(), boxRect.Height());
+  list->MoveWindow(listRect.left, listRect.top, listRect.Width(), listRect.Height());
+  for (int i = 0; i < 3; ++i)
+    buttons[i]->MoveWindow(placed[i].left, placed[i].top, placed[i].Width(), placed[i].Height());
+}
+
 LRESULT CTriggerTabPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY && m_initialised && m_list.m_hWnd != nullptr) {
     StoreColumnWidths(m_list, kSection, kColumnCount);
   }
   const LRESULT result = CTabPage::WindowProc(message, wParam, lParam);
   if (message == WM_SHOWWINDOW && wParam != FALSE) OnShow();
+  if (message == WM_WINDOWPOSCHANGED) LayOut();
   return result;
 }
 

@@ -18,6 +18,7 @@ class CTriggerTabPage final : public CTabPage {
   static constexpr UINT kAdd = 53046;
   static constexpr UINT kModify = 53047;
   static constexpr UINT kDelete = 53048;
+  static constexpr UINT kGroupBox = 53044;
   static constexpr const char16_t* kSection = u"TriggerItemView";
   static constexpr int kColumnCount = 5;
 
@@ -34,6 +35,10 @@ class CTriggerTabPage final : public CTabPage {
 
  private:
   void OnShow();
+  // The group box reaches 10 pixels short of the page's right edge, the list 10 inside it, and
+  // the buttons stand in a row along the list's right end, 20 pixels apart; nothing moves
+  // when the page is too narrow for them.
+  void LayOut();
   void OnDelete();
   void UpdateButtons();
   void AppendRow(CTriggerObj* trigger);
