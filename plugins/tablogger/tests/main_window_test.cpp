@@ -1,7 +1,7 @@
 // The configuration window driven headless over a real configuration object: its placement
 // in the host's profile, its title, the enabling of its commands, Apply and closing, and the
-// log group tree's Add, Copy, Remove and context menus, and its closing when the session
-// stops on another thread.
+// log group tree's Add, Copy, Remove and context menus, the tabbed pages of a group (General,
+// Data Map, Triggers), and its closing when the session stops on another thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,13 +24,16 @@
 #include "platform/ui/window_functions.h"
 #include "platform/ui/window_messages.h"
 #include "plugins/tablogger/config/log_group_obj.h"
+#include "plugins/tablogger/ui/browse_node.h"
 #include "plugins/tablogger/ui/event_view.h"
 #include "plugins/tablogger/ui/general_tab_page.h"
 #include "plugins/tablogger/ui/info_prompt.h"
+#include "plugins/tablogger/ui/item_tab_page.h"
 #include "plugins/tablogger/ui/log_group_view.h"
 #include "plugins/tablogger/ui/main_wnd.h"
 #include "plugins/tablogger/ui/tab_view.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
+#include "plugins/tablogger/ui/trigger_tab_page.h"
 #include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -56,7 +59,7 @@ class MainWindowTest : public ::testing::Test {
   static void SetUpTestSuite() {
     odbc = new TempFolder;
     // User data sources: the process keeps the system ini folder it read first.
-    nx::test::UseOdbcIni(*odbc, "", "[first]\nDriver=SQLite3\nDatabase=/nonexistent/first.db\n");
+    nx::test::UseOdbcIni(*odbc, "", "[first]\nDriver=SQLite3\nDatabase=/nonexistent/first.db\n[orcl]\nDriver=Oracle\n");
   }
   static void TearDownTestSuite() {
     delete odbc;
@@ -105,6 +108,25 @@ class MainWindowTest : public ::testing::Test {
     return names;
   }
   static void Command(CMainWnd& window, UINT id) { window.SendMessage(WM_COMMAND, id, 0); }
+  // Selects the first log group and clicks the page's tab.
+  template <class Page>
+  static Page& ShowPage(CMainWnd& window, int index) {
+    CLogGroupView& tree = *window.GetLogGroupView();
+    EXPECT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetRootItem()));
+    CTabView& view = *window.GetTabView();
+    EXPECT_TRUE(nx::ui::user::ClickTab(view.GetTabCtrl().m_hWnd, index));
+    EXPECT_EQ(view.GetActivePageIndex(), index);
+    return *static_cast<Page*>(view.GetActivePage());
+  }
+  // Answers an information prompt with OK, keeping its text.
+  static nx::ui::ModalDriver Acknowledge(std::u16string& prompt) {
+    return [&prompt](CWnd& dialog) {
+      CString text;
+      dialog.GetDlgItemText(static_cast<int>(kInfoPromptText), text);
+      prompt = static_cast<const WCHAR*>(text);
+      EXPECT_TRUE(nx::ui::user::Click(dialog, IDOK));
+    };
+  }
 
   static TempFolder* odbc;
   TempFolder folder;
@@ -172,12 +194,7 @@ TEST_F(MainWindowTest, TitleAndApplyFollowTheSessionsModifiedState) {
   // group on; the tree
   // marks it modified and keeps its applied picture until Apply.
   std::u16string prompt;
-  nx::ui::ScriptedDialogs dialogs{[&](CWnd& dialog) {
-    CString text;
-    dialog.GetDlgItemText(static_cast<int>(kInfoPromptText), text);
-    prompt = static_cast<const WCHAR*>(text);
-    EXPECT_TRUE(nx::ui::user::Click(dialog, IDOK));
-  }};
+  nx::ui::ScriptedDialogs dialogs{Acknowledge(prompt)};
   const HTREEITEM line = tree.GetTreeCtrl().GetRootItem();
   ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, line));
   EXPECT_EQ(tree.ItemImage(line), CLogGroupView::kDisabledImage);
@@ -294,7 +311,7 @@ TEST_F(MainWindowTest, GeneralPageAcceptsValuesWithinTheirLimitsAndAsksToRevertO
   CMainWnd& window = Open({"Line", "Other"});
   CLogGroupView& tree = *window.GetLogGroupView();
   ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetRootItem()));
-  CGeneralTabPage* page = window.GetTabView()->GetActivePage();
+  CTabPage* page = window.GetTabView()->GetActivePage();
   ASSERT_NE(page, nullptr);
   CLogGroupObj& line = *applet.LogGroups().At(0);
   const auto text = [&](UINT id) {
@@ -558,6 +575,345 @@ TEST_F(MainWindowTest, ReloadingTheSessionClosesTheWindowThatShowsItsGroups) {
   nx::ui::PumpMessages();
   EXPECT_EQ(applet.GetMainWindow(), nullptr);
   EXPECT_EQ(applet.LogGroups().GetCount(), 3);
+}
+
+namespace pages {
+
+std::u16string TabText(CTabCtrl& tabs, int index) {
+  WCHAR text[64] = {};
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = static_cast<int>(std::size(text));
+  tabs.GetItem(index, &item);
+  return text;
+}
+
+std::vector<std::vector<std::u16string>> Rows(CListCtrl& list, int columns) {
+  std::vector<std::vector<std::u16string>> rows;
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    rows.emplace_back();
+    for (int column = 0; column < columns; ++column) {
+      rows.back().emplace_back(static_cast<const WCHAR*>(list.GetItemText(row, column)));
+    }
+  }
+  return rows;
+}
+
+int Selected(CListCtrl& list) { return list.GetNextItem(-1, LVNI_SELECTED); }
+
+}  // namespace pages
+
+TEST_F(MainWindowTest, TheTabViewShowsThreePagesAndAPageThatRejectsItsInputKeepsItsTab) {
+  CMainWnd& window = Open({"Line", "Other"});
+  CLogGroupView& tree = *window.GetLogGroupView();
+  CTabView& view = *window.GetTabView();
+  EXPECT_EQ(view.GetPageCount(), 0) << "no pages before a group is shown";
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, tree.GetTreeCtrl().GetRootItem()));
+  CTabCtrl& tabs = view.GetTabCtrl();
+  ASSERT_EQ(tabs.GetItemCount(), 3);
+  EXPECT_EQ(pages::TabText(tabs, 0), u"General");
+  EXPECT_EQ(pages::TabText(tabs, 1), u"Data Map");
+  EXPECT_EQ(pages::TabText(tabs, 2), u"Triggers");
+  ASSERT_EQ(view.GetActivePageIndex(), 0);
+  EXPECT_TRUE(view.GetPage(0)->IsWindowVisible());
+  EXPECT_FALSE(view.GetPage(2)->IsWindowVisible());
+
+  // An update rate out of its limits: No keeps the General tab, Yes reverts and goes on.
+  view.GetPage(0)->SetDlgItemText(static_cast<int>(CGeneralTabPage::kUpdateRate), u"9");
+  {
+    nx::ui::ScriptedMessageBoxes boxes{IDNO, IDYES};
+    ASSERT_TRUE(nx::ui::user::ClickTab(tabs.m_hWnd, 2));
+    EXPECT_EQ(view.GetActivePageIndex(), 0);
+    EXPECT_EQ(tabs.GetCurSel(), 0) << "the tab goes back to the page on display";
+    EXPECT_TRUE(view.GetPage(0)->IsWindowVisible());
+    ASSERT_TRUE(nx::ui::user::ClickTab(tabs.m_hWnd, 2));
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+  }
+  EXPECT_EQ(view.GetActivePageIndex(), 2);
+  EXPECT_TRUE(view.GetPage(2)->IsWindowVisible());
+  EXPECT_FALSE(view.GetPage(0)->IsWindowVisible());
+  EXPECT_EQ(applet.LogGroups().At(0)->Get().UpdateRateMS, 1000);
+
+  // The Tab key's hand-over: to the next page, and from the last one to the tree.
+  ASSERT_TRUE(view.SetActivePage(1));
+  view.SendMessage(CMainWnd::kFocusTreeMessage);
+  EXPECT_EQ(view.GetActivePageIndex(), 2);
+  view.SendMessage(CMainWnd::kFocusTreeMessage);
+  nx::ui::PumpMessages();
+  EXPECT_EQ(view.GetActivePageIndex(), 2);
+  EXPECT_EQ(::GetFocus(), tree.m_hWnd);
+
+  // Another group keeps the pages and the page on display; no group removes them.
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd,
+                                          tree.GetTreeCtrl().GetNextSiblingItem(tree.GetTreeCtrl().GetRootItem())));
+  EXPECT_EQ(view.GetPageCount(), 3);
+  EXPECT_EQ(view.GetLogGroup(), applet.LogGroups().At(1));
+  EXPECT_TRUE(window.ShowLogGroupPages(nullptr, false));
+  EXPECT_EQ(view.GetPageCount(), 0);
+  EXPECT_EQ(tabs.GetItemCount(), 0);
+}
+
+TEST_F(MainWindowTest, TheTriggersPageListsTheTriggersNamesNewOnesAndKeepsTheLast) {
+  nx::ui::WriteAppProfileInt(CTriggerTabPage::kSection, u"0", -5);
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  CConfigTrigger always;
+  always.Name = u"A";
+  always.Description = u"all day";
+  CConfigTrigger absolute;
+  absolute.Name = u"B";
+  absolute.AlwaysActive = false;
+  absolute.LogOnIntervalMS = 500;
+  absolute.LogOnEvent = false;
+  CConfigTrigger startOnly = absolute;
+  startOnly.Name = u"C";
+  startOnly.Expressions.emplace_back();
+  startOnly.Expressions.back().Start.ItemID = u"Run";
+  CConfigTrigger startAndStop = startOnly;
+  startAndStop.Name = u"D";
+  startAndStop.Expressions.back().Stop.ItemID = u"Halt";
+  for (const CConfigTrigger* trigger : {&always, &absolute, &startOnly, &startAndStop}) {
+    line.Triggers().Add(new CTriggerObj(*trigger));
+  }
+  line.ClearModified();
+  auto& page = ShowPage<CTriggerTabPage>(window, 2);
+  CListCtrl& list = page.GetList();
+  using Row = std::vector<std::u16string>;
+  EXPECT_EQ(pages::Rows(list, CTriggerTabPage::kColumnCount),
+            (std::vector<Row>{{u"A", u"all day", u"No", u"Yes", u"Always Triggered"},
+                              {u"B", u"", u"500", u"No", u"Absolute"},
+                              {u"C", u"", u"500", u"No", u"Start expression only"},
+                              {u"D", u"", u"500", u"No", u"Start and stop expressions defined"}}));
+  CRect client;
+  list.GetClientRect(&client);
+  EXPECT_EQ(list.GetColumnWidth(0), client.Width() / 8) << "a negative stored width falls back";
+  EXPECT_EQ(list.GetColumnWidth(1), client.Width() / 4);
+  EXPECT_EQ(pages::Selected(list), 0) << "showing the page selects the first row";
+  EXPECT_FALSE(line.IsModified());
+
+  // Delete selects the row now at the same place, else the last one; the last trigger stays.
+  ASSERT_TRUE(nx::ui::user::ClickListItem(list.m_hWnd, 1));
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CTriggerTabPage::kDelete)));
+  EXPECT_EQ(line.Triggers().FindKey(u"B"), nullptr);
+  EXPECT_TRUE(line.IsModified());
+  EXPECT_EQ(pages::Selected(list), 1);
+  ASSERT_TRUE(nx::ui::user::ClickListItem(list.m_hWnd, 2));
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CTriggerTabPage::kDelete)));
+  EXPECT_EQ(pages::Selected(list), 1) << "the new last row";
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CTriggerTabPage::kDelete)));
+  ASSERT_EQ(list.GetItemCount(), 1);
+  EXPECT_FALSE(page.GetDlgItem(static_cast<int>(CTriggerTabPage::kDelete))->IsWindowEnabled());
+  EXPECT_TRUE(page.GetDlgItem(static_cast<int>(CTriggerTabPage::kModify))->IsWindowEnabled());
+  {
+    nx::ui::ScriptedMessageBoxes boxes{IDOK};
+    page.SendMessage(WM_COMMAND, CTriggerTabPage::kDelete, 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              u"Log groups require that at least one trigger must be configured. You can not "
+              u"delete the last trigger. ");
+  }
+  EXPECT_EQ(list.GetItemCount(), 1);
+  EXPECT_EQ(line.Triggers().GetCount(), 1);
+
+  // New triggers are named after the last candidate with the counter appended.
+  line.Triggers().Delete(line.Triggers().At(0));
+  for (const char16_t* expected : {u"Untitled", u"Untitled0", u"Untitled01", u"Untitled012"}) {
+    const CString name = CTriggerTabPage::UniqueTriggerName(line);
+    EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(name)), expected);
+    CConfigTrigger named;
+    named.Name = name;
+    line.Triggers().Add(new CTriggerObj(named));
+  }
+
+  // The controls follow the page's width, and stay where they are when it is too narrow.
+  const auto placeOf = [&page](UINT id) {
+    CRect rect;
+    page.GetDlgItem(static_cast<int>(id))->GetWindowRect(&rect);
+    page.ScreenToClient(&rect);
+    return rect;
+  };
+  page.MoveWindow(0, 0, 600, 400);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kGroupBox).right, 590);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kList).right, 580);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kDelete).right, 580);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kModify).right, placeOf(CTriggerTabPage::kDelete).left - 20);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kAdd).right, placeOf(CTriggerTabPage::kModify).left - 20);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kDelete).Width(), 70) << "the buttons keep their sizes";
+  const CRect wide = placeOf(CTriggerTabPage::kAdd);
+  page.MoveWindow(0, 0, 150, 400);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kAdd), wide);
+  EXPECT_EQ(placeOf(CTriggerTabPage::kGroupBox).right, 590);
+
+  // The column widths are kept when the page goes.
+  list.SetColumnWidth(2, 77);
+  EXPECT_TRUE(window.ShowLogGroupPages(nullptr, false));
+  EXPECT_EQ(nx::ui::GetAppProfileInt(CTriggerTabPage::kSection, u"2", -1), 77);
+}
+
+TEST_F(MainWindowTest, TheDataMapPageListsTheItemsAndChecksTheTableName) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  for (const char16_t* id : {u"Sim.Ramp", u"Sim.Sine"}) {
+    CConfigLogItem item;
+    item.ItemID = id;
+    item.AccessPath = u"Path";
+    item.DataType = 5;
+    line.AddItem(item, DBMS_UNKNOWN);
+  }
+  CConfigLogGroup named = line.Get();
+  named.TableName = u"Log";
+  line.Assign(named);
+  line.ClearModified();
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+  using Row = std::vector<std::u16string>;
+  EXPECT_EQ(pages::Rows(page.GetList(), CItemTabPage::kColumnCount),
+            (std::vector<Row>{{u"Sim.Ramp", u"Path", u"Double"}, {u"Sim.Sine", u"Path", u"Double"}}));
+  const auto text = [&](UINT id) {
+    CString value;
+    page.GetDlgItemText(static_cast<int>(id), value);
+    return std::u16string(static_cast<const WCHAR*>(value));
+  };
+  EXPECT_EQ(text(CItemTabPage::kItemGroup), u"&Server Item List (group update rate is 1000ms, 2 items defined)");
+  EXPECT_EQ(text(CItemTabPage::kTableName), u"Log");
+  EXPECT_TRUE(page.GetDlgItem(static_cast<int>(CItemTabPage::kMapFields))->IsWindowEnabled());
+  EXPECT_EQ(pages::Selected(page.GetList()), 0) << "showing the page selects the first row";
+  EXPECT_TRUE(page.GetDlgItem(static_cast<int>(CItemTabPage::kModify))->IsWindowEnabled());
+  EXPECT_FALSE(line.IsModified());
+
+  struct Case {
+    std::u16string entered;
+    const char16_t* question;
+  };
+  const Case cases[] = {
+      {u"", u"The table name is currently empty."},
+      {std::u16string(257, u't'), u"The maximum table name length of 256 characters has been exceeded."},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.entered.size());
+    page.SetDlgItemText(static_cast<int>(CItemTabPage::kTableName), test.entered.c_str());
+    nx::ui::ScriptedMessageBoxes boxes{IDNO, IDYES};
+    EXPECT_FALSE(window.ValidateActivePage()) << "No stays on the page";
+    const HWND combo = page.GetDlgItem(static_cast<int>(CItemTabPage::kTableName))->m_hWnd;
+    EXPECT_TRUE(::GetFocus() == combo || ::IsChild(combo, ::GetFocus())) << "the combo has the focus";
+    EXPECT_TRUE(window.ValidateActivePage()) << "Yes reverts";
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind(test.question, 0), 0u);
+    EXPECT_EQ(text(CItemTabPage::kTableName), u"Log");
+    EXPECT_EQ(line.Get().TableName, u"Log");
+  }
+
+  // A new name is taken as typed, and in upper case for an Oracle data source.
+  page.SetDlgItemText(static_cast<int>(CItemTabPage::kTableName), u"history");
+  EXPECT_TRUE(window.ValidateActivePage());
+  EXPECT_EQ(line.Get().TableName, u"history");
+  CConfigLogGroup oracle = line.Get();
+  oracle.DataSource = u"orcl";
+  line.Assign(oracle);
+  page.SetDlgItemText(static_cast<int>(CItemTabPage::kTableName), u"Trend");
+  EXPECT_TRUE(window.ValidateActivePage());
+  EXPECT_EQ(line.Get().TableName, u"TREND");
+
+  // The table mode goes into the group.
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kNewTableOnce)));
+  EXPECT_TRUE(window.ValidateActivePage());
+  EXPECT_EQ(line.Get().AutoGenerateTable, kCreateTableOnce);
+}
+
+TEST_F(MainWindowTest, TheDataMapPageAddsChosenItemsRefusingDuplicatesDeletesAndSwitchesTheFormat) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  line.SetTableFormat(TableFormat::Narrow, DBMS_UNKNOWN);
+  CConfigLogItem held;
+  held.ItemID = u"Sim.Ramp";
+  line.AddItem(held, DBMS_UNKNOWN);
+  line.ClearModified();
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+
+  // Three chosen items, one of them held already under another case.
+  CBrowseNode ramp(u"Ramp", CBrowseNode::kItem, u"SIM.RAMP\n5");
+  CBrowseNode sine(u"Sine", CBrowseNode::kItem, u"Sim.Sine\n5");
+  CBrowseNode count(u"Count", CBrowseNode::kItem, u"Sim.Count\n3");
+  const std::vector<CBrowseNode*> chosen{&ramp, &sine, &count};
+  std::u16string prompt;
+  {
+    nx::ui::ScriptedDialogs dialogs{Acknowledge(prompt)};
+    page.SendMessage(CItemTabPage::kAddNodesMessage, reinterpret_cast<WPARAM>(&chosen));
+    nx::ui::PumpMessages();
+  }
+  EXPECT_EQ(prompt, u"Rejected 1 duplicate items.");
+  ASSERT_EQ(line.Items().GetCount(), 3);
+  EXPECT_EQ(page.GetList().GetItemCount(), 3);
+  EXPECT_NE(line.Items().FindKey(u"Sim.Count"), nullptr);
+  EXPECT_EQ(line.Items().FindKey(u"Sim.Count")->Get().UpdateRateMS, 1000) << "the group's update rate";
+  EXPECT_TRUE(line.IsModified());
+
+  // Deleting the last row selects the new last row.
+  CListCtrl& list = page.GetList();
+  ASSERT_TRUE(nx::ui::user::ClickListItem(list.m_hWnd, 2));
+  ASSERT_TRUE(page.GetDlgItem(static_cast<int>(CItemTabPage::kDelete))->IsWindowEnabled());
+  const CString deleted = list.GetItemText(2, 0);
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kDelete)));
+  EXPECT_EQ(line.Items().FindKey(deleted), nullptr);
+  EXPECT_EQ(list.GetItemCount(), 2);
+  EXPECT_EQ(pages::Selected(list), 1);
+
+  // Narrow to wide: No keeps the narrow button and the data map, Yes rebuilds it wide.
+  ASSERT_TRUE(line.IsNarrow());
+  const CConfigLogGroup before = line.Get();
+  {
+    nx::ui::ScriptedMessageBoxes boxes{IDNO};
+    ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kWide)));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind(u"You have chosen to switch table formats.", 0), 0u);
+  }
+  EXPECT_TRUE(page.IsDlgButtonChecked(static_cast<int>(CItemTabPage::kNarrow)));
+  EXPECT_FALSE(page.IsDlgButtonChecked(static_cast<int>(CItemTabPage::kWide)));
+  EXPECT_EQ(line.Get().TableAliases, before.TableAliases);
+  {
+    nx::ui::ScriptedMessageBoxes boxes{IDYES};
+    ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kWide)));
+  }
+  EXPECT_FALSE(line.IsNarrow());
+  EXPECT_EQ(line.Aliases().GetCount(), 2) << "one alias per item";
+}
+
+TEST_F(MainWindowTest, SavingTheDataMapPageRebuildsTheMapForANewTableModeAndSaysWhatIsMissing) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  line.SetTableFormat(TableFormat::Narrow, DBMS_UNKNOWN);
+  CConfigLogItem item;
+  item.ItemID = std::u16string(70, u'n').c_str();
+  line.AddItem(item, DBMS_UNKNOWN);
+  CConfigLogGroup named = line.Get();
+  named.TableName = u"Log";
+  line.Assign(named);
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+  ASSERT_FALSE(line.IsDataMapComplete()) << "an existing table's columns are the user's to map";
+
+  std::u16string prompt;
+  {
+    nx::ui::ScriptedDialogs dialogs{Acknowledge(prompt)};
+    EXPECT_TRUE(window.ValidateActivePage());
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+  }
+  EXPECT_EQ(prompt.rfind(u"You have not yet configured the links between your process items", 0), 0u);
+
+  // A table made once: its default narrow columns, the name column as long as the longest
+  // item ID.
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kNewTableOnce)));
+  {
+    nx::ui::ScriptedDialogs dialogs{Acknowledge(prompt)};
+    EXPECT_TRUE(window.ValidateActivePage());
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+  }
+  EXPECT_NE(prompt.find(u"has been expanded to [70]"), std::u16string::npos)
+      << std::string(prompt.begin(), prompt.end());
+  EXPECT_EQ(line.Get().AutoGenerateTable, kCreateTableOnce);
+  EXPECT_TRUE(line.IsDataMapComplete());
+  const CConfigTableAlias alias = line.Get().TableAliases.at(kInternalAliasKey);
+  EXPECT_EQ(alias.Name.ColumnHeader, u"_NAME");
+  EXPECT_EQ(alias.Name.Length, 70);
 }
 
 }  // namespace

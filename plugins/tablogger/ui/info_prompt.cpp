@@ -37,8 +37,10 @@ std::u16string Entry(UINT messageId) { return text::Utf8ToUtf16(std::to_string(m
 CInfoPromptDlg::CInfoPromptDlg(UINT messageId, CWnd* parent)
     : CDialog(kInfoPromptDialog, parent), m_messageId(messageId) {}
 
-CInfoPromptDlg::CInfoPromptDlg(const WCHAR* text, CWnd* parent)
-    : CDialog(kInfoPromptDialog, parent), m_messageId(0), m_text(text != nullptr ? text : u"") {}
+CInfoPromptDlg::CInfoPromptDlg(const WCHAR* text, CWnd* parent) : CInfoPromptDlg(0, text, parent) {}
+
+CInfoPromptDlg::CInfoPromptDlg(UINT messageId, const WCHAR* text, CWnd* parent)
+    : CDialog(kInfoPromptDialog, parent), m_messageId(messageId), m_text(text != nullptr ? text : u"") {}
 
 int CInfoPromptDlg::IsPromptSuppressed(UINT messageId) {
   return nx::ui::GetAppProfileInt(kInfoPromptSection, Entry(messageId), 0);

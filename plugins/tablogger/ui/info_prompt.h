@@ -19,6 +19,8 @@ class CInfoPromptDlg final : public CDialog {
   // Takes its template from the plug-in module.
   explicit CInfoPromptDlg(UINT messageId, CWnd* parent = nullptr);
   explicit CInfoPromptDlg(const WCHAR* text, CWnd* parent = nullptr);
+  // A formatted text shown and switched off under its message's number.
+  CInfoPromptDlg(UINT messageId, const WCHAR* text, CWnd* parent = nullptr);
 
   // IDOK at once when the prompt is switched off; else the dialog's answer.
   INT_PTR DoModal() override;

@@ -176,7 +176,7 @@ bool CMainWnd::ValidateActivePage() { return m_tabView == nullptr || m_tabView->
 
 bool CMainWnd::ShowLogGroupPages(CLogGroupObj* group, bool validate) {
   if (validate && !ValidateActivePage()) return false;
-  m_tabView->SetLogGroup(group);
+  m_tabView->SetLogGroup(group, validate);
   return true;
 }
 

@@ -2,7 +2,12 @@
 // template that shows one log group's settings (or none) and opens its help topic on F1.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "platform/ui/frame/form_view.h"
+
+class CListCtrl;
 
 namespace nx::tablogger {
 
@@ -18,6 +23,15 @@ class CTabPage : public CFormView {
   virtual void ShowHelp();
 
  protected:
+  // A list's report columns with the titles' texts, each as wide as the profile's entry of its
+  // index in `section` says, or, when that is missing or negative, the list's client width
+  // divided by the column's divisor.
+  static void InsertProfileColumns(CListCtrl& list, std::u16string_view section, std::span<const UINT> titles,
+                                   std::span<const int> divisors);
+  static void StoreColumnWidths(CListCtrl& list, std::u16string_view section, int columns);
+  // Selects and focuses the list's first row, when there is one.
+  static void SelectFirstRow(CListCtrl& list);
+
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
