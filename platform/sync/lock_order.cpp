@@ -92,6 +92,8 @@ const char* LockLevelName(LockLevel level) {
       return "logger item";
     case LockLevel::kLoggerTime:
       return "logger time";
+    case LockLevel::kLoggerEventStore:
+      return "logger event store";
     case LockLevel::kLoggerState:
       return "logger state";
     case LockLevel::kDriverTagRegistry:

@@ -134,19 +134,13 @@ bool CEventLogFile::Open(const CString& path, std::vector<BYTE> image) {
   } else {
     StartFresh();
   }
-  if (!m_thread) {
+  if (!m_thread.Owned()) {
     {
       std::lock_guard wake(m_wakeLock);
       m_quit = false;
       m_refresh = false;
     }
-    m_thread = nx::sync::ThreadObject::Start(
-        [this] {
-          MaintenanceLoop();
-          return DWORD{0};
-        },
-        false);
-    if (m_thread) m_thread->SetPriority(THREAD_PRIORITY_LOWEST);
+    m_thread.Start([this] { MaintenanceLoop(); }, THREAD_PRIORITY_LOWEST);
   }
   m_open = true;
   if (m_offsets.size() >= m_limit + kTrimSlack) Wake();
@@ -154,21 +148,19 @@ bool CEventLogFile::Open(const CString& path, std::vector<BYTE> image) {
 }
 
 void CEventLogFile::Close() {
-  std::shared_ptr<nx::sync::ThreadObject> thread;
   {
     std::lock_guard lock(m_lock);
-    thread = std::move(m_thread);
     m_open = false;
   }
-  if (thread) {
+  if (m_thread.Owned()) {
     {
       std::lock_guard wake(m_wakeLock);
       m_quit = true;
     }
     m_wake.notify_all();
     // The thread takes the log's lock to trim: wait for it without holding that lock. A
-    // thread that does not end in time is left to end on its own; it holds its object.
-    thread->Join(kCloseWaitMs);
+    // thread that does not end in time is let go to end on its own.
+    m_thread.JoinOrRetire(kCloseWaitMs);
   }
   std::lock_guard lock(m_lock);
   m_image.SetLength(0);

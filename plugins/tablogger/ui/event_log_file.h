@@ -12,7 +12,7 @@
 #include "platform/files/memory_file.h"
 #include "platform/mfc/cstring.h"
 #include "platform/sync/ordered_mutex.h"
-#include "platform/sync/thread.h"
+#include "platform/sync/owned_thread.h"
 #include "platform/win/time.h"
 #include "platform/win/types.h"
 
@@ -98,7 +98,7 @@ class CEventLogFile {
   std::condition_variable_any m_wake;
   bool m_quit = false;
   bool m_refresh = false;
-  std::shared_ptr<nx::sync::ThreadObject> m_thread;
+  nx::sync::OwnedThread m_thread;
 };
 
 }  // namespace nx::tablogger

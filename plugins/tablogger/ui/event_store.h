@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
 #include "plugins/tablogger/ui/event_log_file.h"
 
 namespace nx::tablogger {
@@ -42,7 +43,8 @@ class CEventStore {
   CEventLogFile& Filter() { return m_filter; }
 
  private:
-  std::recursive_mutex m_lock;
+  // Taken again by its holder; the two log files' locks are taken under it.
+  nx::sync::OrderedRecursiveMutex m_lock{nx::sync::LockLevel::kLoggerEventStore};
   bool m_open = false;
   bool m_full = false;
   bool m_changed = false;
