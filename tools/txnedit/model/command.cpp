@@ -50,6 +50,19 @@ void CTxnCommand::TransferRecord(CFile* file, bool reading) {
   TransferOwn(own);
 }
 
+std::unique_ptr<CTxnCommand> CTxnCommand::ReadWithKind(CFile* file) {
+  std::unique_ptr<CTxnCommand> step(Create(tables::records::Read<std::uint32_t>(file)));
+  if (!step) throw -1;
+  step->Load(file, false);
+  return step;
+}
+
+void CTxnCommand::SaveWithKind(CFile* file) {
+  if (!IsStepKind(m_kind)) throw -1;
+  tables::records::Write<std::uint32_t>(file, m_kind);
+  Save(file, false);
+}
+
 CTxnCommandTable::CTxnCommandTable() : CTable(kTypeCommand, true, 64) {}
 
 bool CTxnCommandTable::InsertCommand(CTxnCommand* step, int index) {
@@ -70,12 +83,7 @@ void CTxnCommandTable::Transfer(CFile* file, bool reading) {
   if (!reading) {
     Write<std::uint16_t>(file, kTableVersion);
     Write<std::int32_t>(file, GetCount());
-    for (int i = 0; i < GetCount(); ++i) {
-      CTxnCommand* step = GetAt(i);
-      if (!IsStepKind(step->GetKind())) throw -1;
-      Write<std::uint32_t>(file, step->GetKind());
-      step->Save(file, false);
-    }
+    for (int i = 0; i < GetCount(); ++i) GetAt(i)->SaveWithKind(file);
     return;
   }
   DeleteAll();
@@ -86,9 +94,7 @@ void CTxnCommandTable::Transfer(CFile* file, bool reading) {
     if (count < 0) throw -1;
     CheckCount(file, static_cast<std::uint64_t>(count), kMinStoredStepBytes, kMaxStoredSteps);
     for (int i = 0; i < count; ++i) {
-      std::unique_ptr<CTxnCommand> step(CTxnCommand::Create(Read<std::uint32_t>(file)));
-      if (!step) throw -1;
-      step->Load(file, false);
+      std::unique_ptr<CTxnCommand> step = CTxnCommand::ReadWithKind(file);
       if (!InsertCommand(step.get(), GetCount())) throw -1;
       step.release();
     }

@@ -32,6 +32,10 @@ class CTxnCommand : public CTxnRecord {
   static CTxnCommand* Create(unsigned kind);
   // A deep copy, unselected, unmodified and in no table; null for a kind outside 1..39.
   static CTxnCommand* Clone(const CTxnCommand* step);
+  // A stored step led by its u32 kind, which chooses the class; raises -1 for a kind outside
+  // 1..39 or a damaged record.
+  static std::unique_ptr<CTxnCommand> ReadWithKind(CFile* file);
+  void SaveWithKind(CFile* file);
 
   unsigned GetKind() const { return m_kind; }
   const CString& GetDescription() const { return m_description; }
@@ -46,14 +50,13 @@ class CTxnCommand : public CTxnRecord {
   explicit CTxnCommand(unsigned kind);
   CTxnCommand(const CTxnCommand& other) = default;
 
-  // The versions of the kind's own part: the one written and the highest read (kAnyVersion:
-  // no limit).
+  // The versions of the kind's own part: the one written and the highest read
+  // (kAnyRecordVersion: no limit).
   struct OwnVersions {
     unsigned written;
     unsigned readLimit;
   };
-  static constexpr unsigned kAnyVersion = kAnyRecordVersion;
-  virtual OwnVersions Versions() const { return {0, kAnyVersion}; }
+  virtual OwnVersions Versions() const { return {0, kAnyRecordVersion}; }
   // The kind's own fields, in stored order, both ways.
   virtual void TransferOwn(RecordIo& /*io*/) {}
 

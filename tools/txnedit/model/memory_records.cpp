@@ -71,10 +71,7 @@ void WriteClipboardSteps(CFile* file, const std::vector<CTxnCommand*>& steps) {
   file->SetLength(0);
   Write<std::uint32_t>(file, static_cast<std::uint32_t>(ClipboardKind::kSteps));
   Write<std::uint32_t>(file, static_cast<std::uint32_t>(steps.size()));
-  for (CTxnCommand* step : steps) {
-    Write<std::uint32_t>(file, step->GetKind());
-    step->Save(file, false);
-  }
+  for (CTxnCommand* step : steps) step->SaveWithKind(file);
 }
 
 bool ReadClipboard(CFile* file, ClipboardContent& content) {
@@ -87,12 +84,7 @@ bool ReadClipboard(CFile* file, ClipboardContent& content) {
     if (kind == ClipboardKind::kSteps) {
       const auto count = Read<std::uint32_t>(file);
       CheckCount(file, count, kMinStoredStepBytes, kMaxStoredSteps);
-      for (std::uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<CTxnCommand> step(CTxnCommand::Create(Read<std::uint32_t>(file)));
-        if (!step) throw -1;
-        step->Load(file, false);
-        content.steps.push_back(std::move(step));
-      }
+      for (std::uint32_t i = 0; i < count; ++i) content.steps.push_back(CTxnCommand::ReadWithKind(file));
     } else {
       content.object = NewObjectOfType(TypeOfKind(kind));
       if (!content.object) throw -1;

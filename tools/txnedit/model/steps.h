@@ -105,7 +105,7 @@ class CTxnTestCharacterCmd final : public CTxnConditionalCmd, public TestCharact
   CTxnTestCharacterCmd() : CTxnConditionalCmd(kStepTestCharacter) {}
 
  private:
-  OwnVersions Versions() const override { return {3, kAnyVersion}; }
+  OwnVersions Versions() const override { return {3, kAnyRecordVersion}; }
   void TransferOwn(RecordIo& io) override;
 };
 
@@ -253,7 +253,7 @@ class CTxnCopyBufferCmd final : public CTxnCommand, public CopyBufferFields {
   CTxnCopyBufferCmd() : CTxnCommand(kStepCopyBuffer) {}
 
  private:
-  OwnVersions Versions() const override { return {3, kAnyVersion}; }
+  OwnVersions Versions() const override { return {3, kAnyRecordVersion}; }
   void TransferOwn(RecordIo& io) override;
 };
 
@@ -269,7 +269,7 @@ class CTxnModifyByteCmd final : public CTxnCommand, public ModifyByteFields {
   CTxnModifyByteCmd() : CTxnCommand(kStepModifyByte) {}
 
  private:
-  OwnVersions Versions() const override { return {3, kAnyVersion}; }
+  OwnVersions Versions() const override { return {3, kAnyRecordVersion}; }
   void TransferOwn(RecordIo& io) override;
 };
 
@@ -284,7 +284,7 @@ class CTxnSeekCharacterCmd final : public CTxnCommand, public SeekCharacterField
   CTxnSeekCharacterCmd() : CTxnCommand(kStepSeekCharacter) {}
 
  private:
-  OwnVersions Versions() const override { return {2, kAnyVersion}; }
+  OwnVersions Versions() const override { return {2, kAnyRecordVersion}; }
   void TransferOwn(RecordIo& io) override;
 };
 
@@ -299,7 +299,7 @@ class CTxnMoveBufferPointerCmd final : public CTxnCommand, public MoveBufferPoin
   CTxnMoveBufferPointerCmd() : CTxnCommand(kStepMoveBufferPointer) {}
 
  private:
-  OwnVersions Versions() const override { return {2, kAnyVersion}; }
+  OwnVersions Versions() const override { return {2, kAnyRecordVersion}; }
   void TransferOwn(RecordIo& io) override;
 };
 
@@ -344,7 +344,7 @@ class CTxnTestBitWithinByteCmd final : public CTxnConditionalCmd, public TestBit
   CTxnTestBitWithinByteCmd() : CTxnConditionalCmd(kStepTestBitWithinByte) {}
 
  private:
-  OwnVersions Versions() const override { return {1, kAnyVersion}; }
+  OwnVersions Versions() const override { return {1, kAnyRecordVersion}; }
   void TransferOwn(RecordIo& io) override;
 };
 
@@ -391,7 +391,7 @@ class CTxnHandleEscapeCharactersCmd final : public CTxnCommand, public HandleEsc
   std::size_t GetEscapeCharacters(BYTE* buffer, std::size_t capacity) const;
 
  private:
-  OwnVersions Versions() const override { return {1, kAnyVersion}; }
+  OwnVersions Versions() const override { return {1, kAnyRecordVersion}; }
   void TransferOwn(RecordIo& io) override;
 };
 
