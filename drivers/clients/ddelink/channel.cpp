@@ -226,8 +226,8 @@ void DdeChannel::ProcessAdvise(Service& service, DdeLink& link) {
 void DdeChannel::Check(Service& service, DdeLink& link) {
   DdeEngine& engine = *service.engine;
   const std::atomic<bool>* abort = &service.abort;
-  if (engine.Request(link, abort) || (engine.Connect(link.Conversation(), abort) && engine.StartAdvise(link, abort) &&
-                                      engine.Request(link, abort))) {
+  if (engine.Request(link, abort) ||
+      (engine.Connect(link.Conversation(), abort) && engine.StartAdvise(link, abort) && engine.Request(link, abort))) {
     link.SetWaiting(false);
     return;
   }

@@ -36,7 +36,7 @@ CDriverChannelTable<DdeChannel, kMaxChannels> g_channels;
 
 // The driver's engine, from its start to its stop; tags attached before the first tick get
 // their links at once, the DDEML thread starts with the channel's first tick.
-nx::sync::OrderedMutex g_engineLock{nx::sync::LockLevel::kDriverRegistry};
+nx::sync::OrderedMutex g_engineLock{nx::sync::LockLevel::kDriverTagRegistry};
 std::shared_ptr<DdeEngine> g_engine;
 
 std::shared_ptr<DdeEngine> Engine() {

@@ -19,6 +19,10 @@ using Lock = std::lock_guard<nx::sync::OrderedMutex>;
 // The engine whose DDEML thread runs: callbacks reach it (one engine per driver).
 std::atomic<DdeEngine*> g_running{nullptr};
 
+// The generations of link handles, never repeated within the process: a handle kept from an
+// engine that is gone finds nothing in the next one.
+std::atomic<std::uint32_t> g_generations{0};
+
 // How long a waiting caller or the idle DDEML thread waits before it looks at its messages
 // (and its abort flag) again.
 constexpr DWORD kWaitStepMs = 100;
@@ -154,8 +158,9 @@ LinkHandle DdeEngine::FindOrCreateLink(const std::u16string& service, const std:
       Lock conversationLock(conversation->m_lock);
       conversation->m_links.push_back(link);
     }
-    m_slots.push_back({link, 1});
-    return {static_cast<std::uint32_t>(m_slots.size() - 1), 1};
+    const std::uint32_t generation = g_generations.fetch_add(1) + 1;
+    m_slots.push_back({link, generation});
+    return {static_cast<std::uint32_t>(m_slots.size() - 1), generation};
   } catch (...) {
     return {};
   }
@@ -181,7 +186,8 @@ std::size_t DdeEngine::LinkCount() const {
 // ---- the DDEML thread and its commands ----
 
 struct DdeEngine::Command {
-  explicit Command(std::function<bool()> run) : work(std::move(run)), done(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+  explicit Command(std::function<bool()> run)
+      : work(std::move(run)), done(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
   ~Command() {
     if (done != nullptr) CloseHandle(done);
   }
@@ -296,8 +302,7 @@ bool DdeEngine::StopAdvise(DdeLink& link, Abort abort) {
 bool DdeEngine::Request(DdeLink& link, Abort abort) {
   return RunCommand([this, &link] { return DoRequest(link); }, abort);
 }
-bool DdeEngine::Poke(DdeLink& link, const std::string& text, const std::shared_ptr<PokeOutcome>& outcome,
-                     Abort abort) {
+bool DdeEngine::Poke(DdeLink& link, const std::string& text, const std::shared_ptr<PokeOutcome>& outcome, Abort abort) {
   return RunCommand([this, &link, text, outcome] { return DoPoke(link, text, outcome); }, abort);
 }
 bool DdeEngine::Reinitialize(Abort abort) {

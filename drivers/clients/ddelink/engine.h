@@ -177,8 +177,7 @@ class DdeEngine {
   bool Request(DdeLink& link, Abort abort = nullptr);
   // The text is poked asynchronously; its completion sets `outcome`. False when the poke could
   // not be started.
-  bool Poke(DdeLink& link, const std::string& text, const std::shared_ptr<PokeOutcome>& outcome,
-            Abort abort = nullptr);
+  bool Poke(DdeLink& link, const std::string& text, const std::shared_ptr<PokeOutcome>& outcome, Abort abort = nullptr);
   bool Reinitialize(Abort abort = nullptr);
 
  private:
@@ -203,7 +202,7 @@ class DdeEngine {
   bool Transact(const DdeLink& link, UINT type, const std::string* text, DWORD* transaction);
 
   static HDDEDATA Callback(UINT type, UINT format, HCONV conversation, HSZ hsz1, HSZ hsz2, HDDEDATA data,
-                                    ULONG_PTR data1, ULONG_PTR data2);
+                           ULONG_PTR data1, ULONG_PTR data2);
   HDDEDATA OnCallback(UINT type, HCONV handle, HSZ item, HDDEDATA data, ULONG_PTR transaction);
   std::shared_ptr<DdeConversation> ConversationOf(HCONV handle) const;
   bool StoreData(DdeConversation& conversation, HSZ item, HDDEDATA data);

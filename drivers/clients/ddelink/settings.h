@@ -16,7 +16,7 @@
 namespace nx::ddelink {
 
 struct DeviceSettings {
-  std::uint32_t checkIntervalS = 15;       // 0: no checks
+  std::uint32_t checkIntervalS = 15;  // 0: no checks
   std::uint32_t initialUpdateDelayS = 5;
 };
 

@@ -2,7 +2,6 @@
 #include "drivers/clients/ddelink/strings.h"
 
 #include "drivers/clients/ddelink/addresses.h"
-
 #include "drivers/vallib_3/framework_strings.h"
 #include "platform/resources/string_table.h"
 

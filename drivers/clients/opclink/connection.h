@@ -17,9 +17,9 @@
 #include <string>
 
 #include "drivers/clients/opclink/group.h"
-#include "drivers/kit/queues/locked_queue.h"
 #include "drivers/clients/opclink/settings.h"
 #include "drivers/clients/opclink/sinks.h"
+#include "drivers/kit/queues/locked_queue.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/connection_points.h"
 #include "platform/opc/opc_common.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "drivers/clients/opclink/live_objects.h"
-#include "drivers/kit/queues/locked_queue.h"
 #include "drivers/clients/opclink/settings.h"
+#include "drivers/kit/queues/locked_queue.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/connection_points.h"
 #include "platform/com/data_object.h"
