@@ -9,6 +9,7 @@
 #include "drivers/clients/ddelink/addresses.h"
 #include "drivers/clients/ddelink/channel.h"
 #include "drivers/clients/ddelink/engine.h"
+#include "drivers/clients/ddelink/pages/device_page.h"
 #include "drivers/clients/ddelink/settings.h"
 #include "drivers/clients/ddelink/strings.h"
 #include "drivers/kit/blocks/block_placement.h"
@@ -60,8 +61,8 @@ constexpr DWORD kDriverId = 3259;
 constexpr DWORD kClearedFlags = kDriverFlagModemLines | kDriverFlagChannelProperties | kDriverFlagConnectTimeout |
                                 kDriverFlagTiming | kDriverFlagAutoDemotion;
 static_assert(kClearedFlags == 0x40191);
-constexpr DWORD kDeviceWizardPage = 5105;
-constexpr DWORD kDevicePropertyPage = 5205;
+constexpr DWORD kDeviceWizardPage = nx::ddelink::pages::kWizardPage;
+constexpr DWORD kDevicePropertyPage = nx::ddelink::pages::kSheetPage;
 
 std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
 
@@ -119,7 +120,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::ddelink::pages::AssignDevicePage(entry) ? 1 : 0; }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {
