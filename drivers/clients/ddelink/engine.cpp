@@ -198,13 +198,13 @@ struct DdeEngine::Command {
 };
 
 bool DdeEngine::Start() {
-  if (m_thread.Owned()) return true;
+  if (m_running.load()) return true;
   m_commandEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   m_stopEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   DdeEngine* none = nullptr;
-  const bool started = m_commandEvent != nullptr && m_stopEvent != nullptr &&
-                       g_running.compare_exchange_strong(none, this) && m_thread.Start([this] { ThreadMain(); }) &&
-                       RunCommand([this] { return DoInitialize(); }, nullptr);
+  m_running = m_commandEvent != nullptr && m_stopEvent != nullptr && g_running.compare_exchange_strong(none, this) &&
+              m_thread.Start([this] { ThreadMain(); });
+  const bool started = m_running && RunCommand([this] { return DoInitialize(); }, nullptr);
   if (!started) Stop();
   return started;
 }
@@ -212,9 +212,11 @@ bool DdeEngine::Start() {
 void DdeEngine::Stop() {
   if (m_thread.Owned()) {
     Uninitialize();
+    m_running = false;
     SetEvent(m_stopEvent);
     m_thread.Join(INFINITE);
   }
+  m_running = false;
   DdeEngine* self = this;
   g_running.compare_exchange_strong(self, nullptr);
   {
@@ -227,7 +229,7 @@ void DdeEngine::Stop() {
 }
 
 bool DdeEngine::RunCommand(std::function<bool()> work, Abort abort) {
-  if (!m_thread.Owned() || m_thread.Ended()) return false;
+  if (!m_running.load() || m_thread.Ended()) return false;
   auto command = std::make_shared<Command>(std::move(work));
   if (command->done == nullptr) return false;
   {
@@ -239,7 +241,7 @@ bool DdeEngine::RunCommand(std::function<bool()> work, Abort abort) {
     const DWORD woken = MsgWaitForMultipleObjects(1, &command->done, FALSE, kWaitStepMs, QS_ALLINPUT);
     if (woken == WAIT_OBJECT_0) return command->result.load();
     if (woken == WAIT_OBJECT_0 + 1) DispatchWaiting();
-    if ((abort != nullptr && abort->load()) || m_thread.Ended()) {
+    if ((abort != nullptr && abort->load()) || !m_running.load() || m_thread.Ended()) {
       command->abandoned = true;
       return false;
     }

@@ -162,7 +162,7 @@ class DdeEngine {
 
   // Starts the thread and runs Initialize there; false (and no thread) when either fails.
   bool Start();
-  bool Running() const { return m_thread.Owned(); }
+  bool Running() const { return m_running.load(); }
   // Uninitializes, ends the thread and waits for it.
   void Stop();
 
@@ -227,6 +227,9 @@ class DdeEngine {
   std::deque<std::shared_ptr<Command>> m_commands;
   HANDLE m_commandEvent = nullptr;
   HANDLE m_stopEvent = nullptr;
+  // Commands are taken from the thread's start to the beginning of its stop (a channel's
+  // service thread let go after its bound may still hand one in).
+  std::atomic<bool> m_running{false};
   nx::sync::OwnedThread m_thread;
 };
 

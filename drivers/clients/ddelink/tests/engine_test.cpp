@@ -33,6 +33,7 @@ class DdeLinkEngine : public ::testing::Test {
   void SetUp() override {
     channel_ = &host_.AddChannel(u"Channel1");
     device_ = &channel_->AddDevice(u"Device1", u"Default", 0);
+    device_->requestTimeoutMs = 1000;  // the server's default
   }
   void TearDown() override {
     server_.calls.Release();
@@ -196,7 +197,6 @@ TEST_F(DdeLinkEngine, AnUnansweredPokeFailsTheWriteAfterTheRequestTimeOut) {
   Start();
   FakeTag& tag = Tag(u"Server|Topic!Item", DATATYPE_WORD);
   Advised(tag);
-  device_->requestTimeoutMs = 1000;
   server_.calls.SetPlan(sim::CallPlan().From("Poke", 1, {.kind = sim::CallFaultKind::Hang}));
   ASSERT_TRUE(host_.WriteWord(tag, 5, 41));
   ASSERT_TRUE(RunUntil([&] { return server_.calls.Hung("Poke") == 1; }, 500)) << server_.calls.Dump();
