@@ -10,6 +10,7 @@
 
 #include "common/values/datatype.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/tick_pacer.h"
 #include "platform/paths/paths.h"
 #include "tests/end_to_end/nexhost_fixture.h"
 #include "tests/support/pump_until.h"
@@ -73,21 +74,7 @@ TEST(DdelinkEndToEnd, AChannelReadsAndWritesTheServersMemoryTagsThroughItsDdeSer
   ASSERT_TRUE(host.Start());
   host.StartChannel(channel);
   // The driver's tick moves on 10 ms every real millisecond, until the test ends however it does.
-  struct Pacer {
-    explicit Pacer(DriverHost& host)
-        : thread([this, &host] {
-            while (pacing) {
-              host.Tick().Advance(10);
-              std::this_thread::sleep_for(1ms);
-            }
-          }) {}
-    ~Pacer() {
-      pacing = false;
-      thread.join();
-    }
-    std::atomic<bool> pacing{true};
-    std::thread thread;
-  } pacer(host);
+  nx::driver_test::TickPacer pacer(host);
   for (FakeTag* tag : {&setpoint, &mode, &reinitialize}) {
     ASSERT_TRUE(host.AddTag(*tag));
     host.StartScan(*tag);

@@ -11,6 +11,7 @@
 #include "common/tables/record_fields.h"
 #include "common/values/datatype.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/tick_pacer.h"
 #include "platform/com/bstr.h"
 #include "platform/dde/tests/dde_peers.h"
 #include "platform/files/memory_file.h"
@@ -263,13 +264,7 @@ TEST_F(DdeLinkEngine, WritingTrueToTheSpecialTagRestartsEveryConversationAndAdvi
 TEST_F(DdeLinkEngine, ChannelsDeletedWhileTheServerNeverAnswersStopWithinTheirBound) {
   server_.calls.SetPlan(sim::CallPlan().From("Connect", 1, {.kind = sim::CallFaultKind::Hang}));
   ASSERT_TRUE(host_.Start());
-  std::atomic<bool> pacing{true};
-  std::thread pacer([&] {
-    while (pacing) {
-      host_.Tick().Advance(10);
-      std::this_thread::sleep_for(1ms);
-    }
-  });
+  nx::driver_test::TickPacer pacer(host_);
   FakeTag& tag = device_->AddTag(u"T1", u"Server|Topic!Item", DATATYPE_WORD, 100);
   std::chrono::steady_clock::duration longest{};
   for (int cycle = 0; cycle < 200; ++cycle) {
@@ -288,8 +283,6 @@ TEST_F(DdeLinkEngine, ChannelsDeletedWhileTheServerNeverAnswersStopWithinTheirBo
   EXPECT_LT(longest, 2500ms);
   EXPECT_EQ(
       host_.Log().CountIf([](const LogLine& l) { return l.text.find(u"is left to end") != std::u16string::npos; }), 0u);
-  pacing = false;
-  pacer.join();
   server_.calls.Release();
 }
 
