@@ -10,6 +10,7 @@
 #include "common/values/datatype.h"
 #include "drivers/kit/settings/tests/settings_files.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/tick_pacer.h"
 #include "platform/com/class_registry.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
@@ -151,21 +152,7 @@ TEST(OpclinkEndToEnd, AChannelServesTheServersMemoryTagsAsItsOwn) {
     host.StartChannel(channel);
     host.StartChannel(old);
     // The driver's tick moves on 10 ms every real millisecond, until the block ends however it does.
-    struct Pacer {
-      explicit Pacer(DriverHost& host)
-          : thread([this, &host] {
-              while (pacing) {
-                host.Tick().Advance(10);
-                std::this_thread::sleep_for(1ms);
-              }
-            }) {}
-      ~Pacer() {
-        pacing = false;
-        thread.join();
-      }
-      std::atomic<bool> pacing{true};
-      std::thread thread;
-    } pacer(host);
+    nx::driver_test::TickPacer pacer(host);
     for (FakeTag* tag : {&setpoint, &mode, &oldMode}) {
       ASSERT_TRUE(host.AddTag(*tag));
       host.StartScan(*tag);

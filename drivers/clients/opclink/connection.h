@@ -17,9 +17,9 @@
 #include <string>
 
 #include "drivers/clients/opclink/group.h"
-#include "drivers/clients/opclink/locked_queue.h"
 #include "drivers/clients/opclink/settings.h"
 #include "drivers/clients/opclink/sinks.h"
+#include "drivers/kit/queues/locked_queue.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/connection_points.h"
 #include "platform/opc/opc_common.h"
@@ -106,8 +106,8 @@ class ConnectionCore {
   int m_attached = 0;
   ChannelSettings m_settings;
 
-  LockedQueue<GroupOp> m_groupOps;
-  LockedQueue<std::pair<CScanTag*, bool>> m_writeCompletions;
+  nx::kit::LockedQueue<GroupOp> m_groupOps;
+  nx::kit::LockedQueue<std::pair<CScanTag*, bool>> m_writeCompletions;
 
   // The worker's.
   std::atomic<bool> m_connected{false};

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "drivers/clients/opclink/live_objects.h"
-#include "drivers/clients/opclink/locked_queue.h"
 #include "drivers/clients/opclink/settings.h"
+#include "drivers/kit/queues/locked_queue.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/connection_points.h"
 #include "platform/com/data_object.h"
@@ -228,7 +228,7 @@ class OpcGroup final : public LiveObject {
   int m_tagCount = 0;
   nx::sync::OrderedMutex m_nameLock{nx::sync::LockLevel::kDriverLeaf};
 
-  LockedQueue<ItemOp> m_itemOps;
+  nx::kit::LockedQueue<ItemOp> m_itemOps;
 
   // The worker's, some read elsewhere.
   std::atomic<bool> m_added{false};
@@ -255,18 +255,18 @@ class OpcGroup final : public LiveObject {
   DWORD m_dataConnection = 0;
   DWORD m_writeConnection = 0;
 
-  LockedQueue<PendingWrite> m_incomingWrites;
+  nx::kit::LockedQueue<PendingWrite> m_incomingWrites;
   std::deque<PendingWrite> m_writesToIssue;
   std::vector<PendingWrite> m_writeBatch;
   DWORD m_writeTransaction = 0;
   DWORD m_writeStart = 0;
-  LockedQueue<std::unique_ptr<WriteResult>> m_writeResults;
+  nx::kit::LockedQueue<std::unique_ptr<WriteResult>> m_writeResults;
 
   std::deque<std::weak_ptr<OpcItem>> m_readQueue;
   std::vector<std::shared_ptr<OpcItem>> m_readBatch;
   DWORD m_readTransaction = 0;
   DWORD m_readStart = 0;
-  LockedQueue<std::unique_ptr<ReadResult>> m_readResults;
+  nx::kit::LockedQueue<std::unique_ptr<ReadResult>> m_readResults;
 };
 
 }  // namespace nx::opclink

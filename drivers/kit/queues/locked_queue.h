@@ -9,7 +9,7 @@
 
 #include "platform/sync/ordered_mutex.h"
 
-namespace nx::opclink {
+namespace nx::kit {
 
 template <class T>
 class LockedQueue {
@@ -49,4 +49,4 @@ class LockedQueue {
   std::deque<T> m_items;
 };
 
-}  // namespace nx::opclink
+}  // namespace nx::kit

@@ -1,0 +1,195 @@
+// The DDE client driver: its hooks, information block and slot table. Wiring only: the
+// addresses, settings, engine and request service live in the files beside it.
+#include <memory>
+
+#include "common/contract/device.h"
+#include "common/contract/driver_info.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/clients/ddelink/addresses.h"
+#include "drivers/clients/ddelink/channel.h"
+#include "drivers/clients/ddelink/engine.h"
+#include "drivers/clients/ddelink/pages/device_page.h"
+#include "drivers/clients/ddelink/settings.h"
+#include "drivers/clients/ddelink/strings.h"
+#include "drivers/kit/blocks/block_placement.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_info_name.h"
+#include "drivers/vallib_3/framework_strings.h"
+#include "drivers/vallib_3/scan_hooks.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_fields.h"
+#include "platform/resources/string_table.h"
+#include "platform/resources/version.h"
+#include "platform/sync/ordered_mutex.h"
+#include "platform/text/compare.h"
+
+namespace {
+
+using namespace nx::ddelink;
+
+constexpr int kMaxChannels = 1;
+constexpr const WCHAR* kModelName = u"Default";
+
+CDriverChannelTable<DdeChannel, kMaxChannels> g_channels;
+
+// The driver's engine, from its start to its stop; tags attached before the first tick get
+// their links at once, the DDEML thread starts with the channel's first tick.
+nx::sync::OrderedMutex g_engineLock{nx::sync::LockLevel::kDriverTagRegistry};
+std::shared_ptr<DdeEngine> g_engine;
+
+std::shared_ptr<DdeEngine> Engine() {
+  std::lock_guard lock(g_engineLock);
+  return g_engine;
+}
+
+constexpr nx::resources::ModuleVersionRecord kVersion{
+    .fileVersion = {1, 0, 0, 0},
+    .productVersion = {1, 0, 0, 0},
+    .productName = u"DDE Client",
+    .fileDescription = u"DDE Client Driver",
+    .internalName = u"ddelink",
+    .fileVersionText = u"1.0.0.0",
+};
+const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+
+constexpr DWORD kDriverId = 3259;
+// The framework's defaults without modem lines, channel pages, the connect time-out, timing
+// and auto-demotion; the driver's own device page.
+constexpr DWORD kClearedFlags = kDriverFlagModemLines | kDriverFlagChannelProperties | kDriverFlagConnectTimeout |
+                                kDriverFlagTiming | kDriverFlagAutoDemotion;
+static_assert(kClearedFlags == 0x40191);
+constexpr DWORD kDeviceWizardPage = nx::ddelink::pages::kWizardPage;
+constexpr DWORD kDevicePropertyPage = nx::ddelink::pages::kSheetPage;
+
+std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
+
+}  // namespace
+
+int drv_GetDriverInfo(_tagDRIVERINFO* info) {
+  SetDriverInfoName(info->szName, OwnString(strings::kDriverName).c_str());
+  info->dwInterfaceType = kInterfaceClient;
+  info->dwMaxChannels = kMaxChannels;
+  info->dwNumModels = 1;
+  info->dwDriverID = kDriverId;
+  info->dwFlags = (info->dwFlags & ~kClearedFlags) | kDriverFlagDeviceProperties;
+  info->wNumDeviceWizardPages = 1;
+  info->dwDevicePageIDs[0] = kDeviceWizardPage;
+  info->dwDevicePageIDs[1] = kDeviceWizardPage;
+  info->dwDevicePageIDs[2] = kDevicePropertyPage;
+  info->dwDevicePageIDs[3] = kDevicePropertyPage;
+  return 1;
+}
+
+int drv_GetModelIndex(const WCHAR* modelName) {
+  return modelName != nullptr && nx::text::CompareNoCase(modelName, kModelName) == 0 ? 0 : -1;
+}
+
+int drv_GetModelInfo(int index, CModelInfo* info) {
+  if (index != 0 || info == nullptr) return 0;
+  info->SetName(kModelName);
+  info->SetIDType(CModelInfo::IDTYPE_NUMERIC);
+  info->SetMinID(0);
+  info->SetMaxID(0);
+  info->SetDefID(0);
+  info->SetMaxDevices(1);
+  info->AddHint(OwnString(strings::kAddressHint).c_str(), DATATYPE_DWORD, true);
+  info->AddTag(OwnString(strings::kReinitializeTag).c_str(), DATATYPE_BOOLEAN, true);
+  return 1;
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+  return IsValidDeviceId(std::u16string_view(static_cast<const WCHAR*>(deviceId), deviceId.GetLength())) ? 1 : 0;
+}
+
+int drv_IsAddressValid(CDevice*, CString& address, int& dataType, int&) {
+  const ParsedAddress parsed =
+      ParseDdeAddress(std::u16string_view(static_cast<const WCHAR*>(address), address.GetLength()), dataType);
+  if (parsed.code == kAddressValid && !parsed.special) address = parsed.Normal().c_str();
+  return parsed.code;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  return new CDdeChannelProp(channel, dynamic_cast<CDdeChannelProp*>(source));
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return new CDdeDeviceProp(device, dynamic_cast<CDdeDeviceProp*>(source));
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::ddelink::pages::AssignDevicePage(entry) ? 1 : 0; }
+void drv_GetRuntimeFileDependencies(CStringArray*) {}
+
+void drv_Start() {
+  g_channels.Clear();
+  std::lock_guard lock(g_engineLock);
+  g_engine = std::make_shared<DdeEngine>();
+}
+
+void drv_Stop() {
+  g_channels.Clear();
+  std::shared_ptr<DdeEngine> engine;
+  {
+    std::lock_guard lock(g_engineLock);
+    engine.swap(g_engine);
+  }
+  if (engine != nullptr) engine->Stop();
+}
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  std::shared_ptr<DdeEngine> engine = Engine();
+  return engine != nullptr ? g_channels.Create(context, channel, std::move(engine)) : -1;
+}
+
+void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
+
+void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
+
+void drv_ReceiveByte(int, BYTE, DWORD) {}
+void drv_DecodeTagValue(int, CScanTag*) {}
+void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  if (record == nullptr || record->device == nullptr || record->tag == nullptr) return 0;
+  int dataType =
+      record->dataType >= DATATYPE_STRING_ARRAY ? record->dataType - DATATYPE_STRING_ARRAY : record->dataType;
+  const WCHAR* address = record->tag->GetAddress();
+  const ParsedAddress parsed = ParseDdeAddress(address != nullptr ? address : u"", dataType);
+  if (parsed.code != kAddressValid) {
+    CString name;
+    record->GetDeviceName(name);
+    FwLogMessage(framework_strings::kAddressNotValid, address != nullptr ? address : u"",
+                 static_cast<const WCHAR*>(name));
+    return 0;
+  }
+  nx::kit::SetOwnRead(*record, 0);
+  TagLink tag;
+  tag.special = parsed.special;
+  if (!parsed.special) {
+    const std::shared_ptr<DdeEngine> engine = Engine();
+    tag.link = engine != nullptr ? engine->FindOrCreateLink(parsed.parts.service, parsed.parts.topic, parsed.parts.item)
+                                 : LinkHandle{};
+    std::shared_ptr<DdeLink> link = engine != nullptr ? engine->Find(tag.link) : nullptr;
+    if (link == nullptr) {
+      FwLogMessage(strings::kLinkNotCreated, address);
+      SetTagFields(*record, tag);
+      FwDeactivateTag(record);
+      return 1;
+    }
+    link->AddTag();
+  }
+  SetTagFields(*record, tag);
+  return 1;
+}
+
+void drv_ReleaseTag(CScanTag* record) {
+  if (record == nullptr) return;
+  const TagLink tag = TagFields<TagLink>(*record);
+  const std::shared_ptr<DdeEngine> engine = Engine();
+  if (!tag.link || engine == nullptr) return;
+  if (auto link = engine->Find(tag.link)) link->ReleaseTag();
+  SetTagFields(*record, TagLink{});
+}
