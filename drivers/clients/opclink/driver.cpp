@@ -7,6 +7,7 @@
 #include "drivers/clients/opclink/addresses.h"
 #include "drivers/clients/opclink/channel.h"
 #include "drivers/clients/opclink/connection.h"
+#include "drivers/clients/opclink/pages/channel_pages.h"
 #include "drivers/clients/opclink/settings.h"
 #include "drivers/clients/opclink/sinks.h"
 #include "drivers/clients/opclink/strings.h"
@@ -115,7 +116,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return new COpcDeviceProp(device, static_cast<COpcDeviceProp*>(source));
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { nx::opclink::pages::AssignChannelPage(entry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
