@@ -15,8 +15,10 @@
 #include "drivers/test_host/driver_host.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/user_input.h"
 
 namespace nx::driver_test {
 
@@ -152,6 +154,20 @@ inline std::unique_ptr<DriverPages> MakeChannelPages(DriverHost& host, FakeChann
     host.Entry().AssignChannelPropSheet(entry);
     return entry->page != nullptr;
   });
+}
+
+// The sheet of an object in use: every control of its pages is disabled, and a text put into
+// `edit` of `pages[page]` anyway is refused with the framework's in-use message when the sheet
+// is applied.
+inline void ExpectInUseSheetRefusesChanges(const std::vector<CPropertyPage*>& pages, std::size_t page, UINT edit) {
+  nx::ui::ScriptedMessageBoxes boxes;
+  RunPropertySheet(pages, [&](CPropertySheet& sheet) {
+    ExpectAllControlsDisabled(sheet, pages);
+    Show(sheet, pages.at(page)).SetDlgItemText(static_cast<int>(edit), u"changed anyway");
+    EXPECT_TRUE(nx::ui::user::Click(sheet, IDOK));
+  });
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, u"Items on this page may not be changed while the driver is processing tags.");
 }
 
 // Walks a wizard of the driver's wizard `pages` between the server's pages before and after

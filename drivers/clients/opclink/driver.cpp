@@ -8,6 +8,7 @@
 #include "drivers/clients/opclink/channel.h"
 #include "drivers/clients/opclink/connection.h"
 #include "drivers/clients/opclink/pages/channel_pages.h"
+#include "drivers/clients/opclink/pages/device_pages.h"
 #include "drivers/clients/opclink/settings.h"
 #include "drivers/clients/opclink/sinks.h"
 #include "drivers/clients/opclink/strings.h"
@@ -117,7 +118,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { nx::opclink::pages::AssignChannelPage(entry); }
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::opclink::pages::AssignDevicePage(entry) ? 1 : 0; }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {

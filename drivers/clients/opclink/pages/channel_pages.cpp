@@ -2,11 +2,11 @@
 
 #include <array>
 #include <string_view>
-#include <tuple>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "drivers/clients/opclink/machine_name.h"
+#include "drivers/clients/opclink/pages/number_fields.h"
 #include "drivers/clients/opclink/server_identity.h"
 #include "drivers/clients/opclink/strings.h"
 #include "drivers/vallib_3/services.h"
@@ -22,8 +22,10 @@ constexpr std::array kWizardOrder{kServerWizard, kConnectionWizard};
 // The connection types in the order of the list.
 constexpr std::array<std::uint32_t, 3> kTypes{kContextInProc, kContextLocal, kContextAny};
 constexpr std::array<UINT, 3> kTypeNames{strings::kContextInProc, strings::kContextLocal, strings::kContextAny};
-constexpr int kRetryDigits = 3;
-constexpr int kStatusDigits = 2;
+constexpr NumberField<ChannelSettings> kIntervals[] = {
+    {kRetryEdit, kRetrySpin, 3, kMinRetryS, kMaxRetryS, &ChannelSettings::connectionRetryIntervalS},
+    {kStatusEdit, kStatusSpin, 2, kMinStatusS, kMaxStatusS, &ChannelSettings::integrityPollIntervalS},
+};
 
 std::u16string_view View(const CString& text) {
   return {static_cast<const WCHAR*>(text), std::size_t(text.GetLength())};
@@ -136,38 +138,22 @@ COpcConnectionPage::COpcConnectionPage(CDriverPageEntry* entry)
 }
 
 BOOL COpcConnectionPage::OnInitDialog() {
-  m_retryEdit.SubclassDlgItem(static_cast<int>(kRetryEdit), this);
-  m_statusEdit.SubclassDlgItem(static_cast<int>(kStatusEdit), this);
-  m_retryEdit.LimitText(kRetryDigits);
-  m_statusEdit.LimitText(kStatusDigits);
-  for (const auto& [spin, lowest, highest] :
-       {std::tuple{kRetrySpin, kMinRetryS, kMaxRetryS}, std::tuple{kStatusSpin, kMinStatusS, kMaxStatusS}}) {
-    if (auto* control = GetDlgItemAs<CSpinButtonCtrl>(static_cast<int>(spin))) {
-      control->SetRange32(static_cast<int>(lowest), static_cast<int>(highest));
-    }
-  }
+  AttachNumberFields<ChannelSettings>(*this, kIntervals, m_edits);
   return CDriverSettingsPage::OnInitDialog();
 }
 
 LRESULT COpcConnectionPage::WizardTarget(int step) const { return WizardStep(kWizardOrder, step); }
 
 void COpcConnectionPage::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, kRetryEdit, m_retryS);
-  if (Checking(dx)) DDV_MinMaxUInt(dx, m_retryS, kMinRetryS, kMaxRetryS);
-  DDX_Text(dx, kStatusEdit, m_statusS);
-  if (Checking(dx)) DDV_MinMaxUInt(dx, m_statusS, kMinStatusS, kMaxStatusS);
+  ExchangeNumberFields<ChannelSettings>(dx, Checking(dx), kIntervals, m_copy);
 }
 
-void COpcConnectionPage::ReloadSettings() {
-  const ChannelSettings settings = m_prop.Get();
-  m_retryS = settings.connectionRetryIntervalS;
-  m_statusS = settings.integrityPollIntervalS;
-}
+void COpcConnectionPage::ReloadSettings() { m_copy = m_prop.Get(); }
 
 void COpcConnectionPage::StoreSettings() {
   ChannelSettings settings = m_prop.Get();
-  settings.connectionRetryIntervalS = m_retryS;
-  settings.integrityPollIntervalS = m_statusS;
+  settings.connectionRetryIntervalS = m_copy.connectionRetryIntervalS;
+  settings.integrityPollIntervalS = m_copy.integrityPollIntervalS;
   m_prop.Set(settings);
 }
 

@@ -1,7 +1,7 @@
 // The channel pages of the OPC DA client driver: the OPC server to connect to (ProgID, remote
 // machine, connection type) and the connection's retry and status intervals, each a wizard page
-// and a property page. Each edits a copy of the channel's settings; a page of a channel in use
-// changes nothing.
+// and a property page; and the base of all its pages. Each edits a copy of the channel's
+// settings; a page of a channel in use changes nothing.
 #pragma once
 
 #include "drivers/clients/opclink/pages/page_ids.h"
@@ -70,10 +70,8 @@ class COpcConnectionPage final : public COpcSettingsPage {
 
  private:
   COpcChannelProp& m_prop;
-  CNumericEdit m_retryEdit;
-  CNumericEdit m_statusEdit;
-  UINT m_retryS = kMinRetryS;
-  UINT m_statusS = kMinStatusS;
+  CNumericEdit m_edits[2];
+  ChannelSettings m_copy;
 };
 
 // For drv_AssignChannelPropSheet: makes the entry's page (which the entry then owns).

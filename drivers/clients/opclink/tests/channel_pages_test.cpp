@@ -185,17 +185,7 @@ TEST_F(OpcLinkChannelPages, IntervalsOutsideTheirRangesAreRefused) {
 
 TEST_F(OpcLinkChannelPages, ThePagesOfAChannelInUseChangeNothing) {
   channel_->AddRef();
-  const std::vector<CPropertyPage*> pages = MakePages(false);
-  ScriptedMessageBoxes boxes;
-  RunPropertySheet(pages, [&](CPropertySheet& sheet) {
-    ExpectAllControlsDisabled(sheet, pages);
-    // A change made anyway is refused when the sheet applies it.
-    CPropertyPage& page = Show(sheet, pages.at(0));
-    page.SetDlgItemText(kProgIdEdit, u"Other.Server.1");
-    ASSERT_TRUE(user::Click(sheet, IDOK));
-  });
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, u"Items on this page may not be changed while the driver is processing tags.");
+  ExpectInUseSheetRefusesChanges(MakePages(false), 0, kProgIdEdit);
   EXPECT_EQ(Prop().Get().progId, CString(u"Vendor.Server.1"));
   channel_->Release();
 }
