@@ -41,6 +41,25 @@ inline constexpr UINT kNoProgId = 4522;
 inline constexpr UINT kOwnProgId = 4526;
 inline constexpr UINT kBadMachineAddress = 4527;
 inline constexpr UINT kFunctionError = 4528;
+// Summary lines.
+inline constexpr UINT kSummaryProgId = 4600;
+inline constexpr UINT kSummaryMachine = 4601;
+inline constexpr UINT kSummaryConnectionType = 4602;
+inline constexpr UINT kSummaryRetry = 4603;
+inline constexpr UINT kSummaryStatus = 4604;
+inline constexpr UINT kSummaryGroupName = 4605;
+inline constexpr UINT kSummaryUpdateMode = 4606;
+inline constexpr UINT kSummaryUpdateRate = 4607;
+inline constexpr UINT kSummaryDeadband = 4608;
+inline constexpr UINT kSummaryLanguage = 4610;
+inline constexpr UINT kSummaryMaxRead = 4611;
+inline constexpr UINT kSummaryMaxWrite = 4612;
+inline constexpr UINT kSummaryReadTimeout = 4613;
+inline constexpr UINT kSummaryWriteTimeout = 4614;
+inline constexpr UINT kSummaryWatchdogOn = 4615;
+inline constexpr UINT kSummaryWatchdogOff = 4616;
+inline constexpr UINT kSummaryWatchdogItem = 4617;
+inline constexpr UINT kSummaryWatchdogPeriods = 4618;
 inline constexpr UINT kItemError = 4529;
 inline constexpr UINT kUnknown = 4530;
 
