@@ -7,6 +7,7 @@
 #include "common/contract/device.h"
 #include "drivers/clients/opclink/machine_name.h"
 #include "drivers/clients/opclink/pages/number_fields.h"
+#include "drivers/clients/opclink/pages/server_browser.h"
 #include "drivers/clients/opclink/server_identity.h"
 #include "drivers/clients/opclink/strings.h"
 #include "drivers/vallib_3/services.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/resource_module.h"
 
 namespace nx::opclink::pages {
 namespace {
@@ -79,6 +82,19 @@ COpcServerPage::COpcServerPage(CDriverPageEntry* entry)
     OnControlChanged();
     ApplyControlRules();
   });
+  HandleCommand(kSelectServerButton, [this] { SelectServer(); });
+}
+
+void COpcServerPage::SelectServer() {
+  // The browser takes its template and texts from the driver module.
+  const nx::ui::ScopedResourceModule driverResources{FwGetResourceHandle()};
+  COpcServerBrowserDlg browser(this);
+  GetDlgItemText(kProgIdEdit, browser.m_progId);
+  GetDlgItemText(kMachineEdit, browser.m_machine);
+  if (browser.DoModal() != IDOK) return;
+  SetDlgItemText(kProgIdEdit, browser.m_progId);
+  SetDlgItemText(kMachineEdit, browser.m_machine);
+  SetModifiedFlag(TRUE);
 }
 
 BOOL COpcServerPage::OnInitDialog() {

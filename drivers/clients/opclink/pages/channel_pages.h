@@ -50,6 +50,9 @@ class COpcServerPage final : public COpcSettingsPage {
   void ApplyControlRules() override;
 
  private:
+  // Opens "Select OPC Server" over the texts typed; OK puts the chosen server in their place.
+  void SelectServer();
+
   COpcChannelProp& m_prop;
   CString m_progId;
   CString m_machine;

@@ -1,7 +1,10 @@
 // The dialog templates of the driver's channel and device pages.
 #include "drivers/clients/opclink/pages/page_ids.h"
+#include "drivers/clients/opclink/pages/server_browser.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tree_view_messages.h"
 
 namespace nx::opclink::pages {
 namespace {
@@ -142,7 +145,24 @@ constexpr ControlTemplate kImportSheetControls[] = {OPC_IMPORT_CONTROLS(10)};
 #undef OPC_IMPORT_CONTROLS
 #undef OPC_WIZARD_HEAD
 
+constexpr ControlTemplate kServerBrowserControls[] = {
+    ControlTemplate{WC_TREEVIEW,
+                    kServerTree,
+                    u"",
+                    TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | WS_TABSTOP | WS_BORDER,
+                    {10, 10, 330, 180}},
+    ControlTemplate{WC_STATIC, kLabel, u"&Prog ID:", 0, {10, 190, 150, 208}},
+    ControlTemplate{WC_EDIT, kBrowserProgIdEdit, u"", kEditStyle, {156, 190, 330, 212}},
+    ControlTemplate{WC_STATIC, kLabel, u"Remote &machine name:", 0, {10, 218, 150, 236}},
+    ControlTemplate{WC_EDIT, kBrowserMachineEdit, u"", kEditStyle, {156, 218, 330, 240}},
+    ControlTemplate{WC_BUTTON, static_cast<WORD>(IDOK), u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {100, 250, 170, 274}},
+    ControlTemplate{
+        WC_BUTTON, static_cast<WORD>(IDCANCEL), u"Cancel", BS_PUSHBUTTON | WS_TABSTOP, {180, 250, 250, 274}},
+    ControlTemplate{WC_BUTTON, kBrowserHelpButton, u"Help", BS_PUSHBUTTON | WS_TABSTOP, {260, 250, 330, 274}},
+};
+
 constexpr DialogTemplate kTemplates[] = {
+    {kServerBrowserTemplate, u"Select OPC Server", {340, 284}, kServerBrowserControls},
     {kServerWizard, u"New Channel - OPC Server", kPageSize, kServerWizardControls},
     {kServerSheet, u"OPC Server", kPageSize, kServerSheetControls},
     {kConnectionWizard, u"New Channel - Connection", kPageSize, kConnectionWizardControls},
