@@ -25,8 +25,9 @@ constexpr std::array kWizardOrder{kServerWizard, kConnectionWizard};
 // The connection types in the order of the list.
 constexpr std::array<std::uint32_t, 3> kTypes{kContextInProc, kContextLocal, kContextAny};
 constexpr std::array<UINT, 3> kTypeNames{strings::kContextInProc, strings::kContextLocal, strings::kContextAny};
+constexpr UDACCEL kRetrySteps[] = {{0, 1}, {1, 10}};
 constexpr NumberField<ChannelSettings> kIntervals[] = {
-    {kRetryEdit, kRetrySpin, 3, kMinRetryS, kMaxRetryS, &ChannelSettings::connectionRetryIntervalS},
+    {kRetryEdit, kRetrySpin, 3, kMinRetryS, kMaxRetryS, &ChannelSettings::connectionRetryIntervalS, kRetrySteps},
     {kStatusEdit, kStatusSpin, 2, kMinStatusS, kMaxStatusS, &ChannelSettings::integrityPollIntervalS},
 };
 

@@ -15,17 +15,19 @@ namespace {
 
 using S = DeviceSettings;
 
+constexpr UDACCEL kRateSteps[] = {{0, 1}, {1, 10}, {2, 100}, {3, 1000}, {4, 10000}, {5, 100000}};
+constexpr UDACCEL kHundreds[] = {{0, 100}};
 constexpr NumberField<S> kGroupNumbers[] = {
-    {kUpdateRateEdit, kUpdateRateSpin, 7, 0, 3600000, &S::updateRateMs},
+    {kUpdateRateEdit, kUpdateRateSpin, 7, 0, 3600000, &S::updateRateMs, kRateSteps},
     {kLanguageEdit, 0, 5, 0, 65535, &S::languageId},
 };
 constexpr NumberField<S> kReadFields[] = {
-    {kMaxReadEdit, kMaxReadSpin, 3, 1, 512, &S::maxItemsPerRead},
-    {kReadTimeoutEdit, kReadTimeoutSpin, 5, 100, 30000, &S::readTimeoutMs},
+    {kMaxReadEdit, kMaxReadSpin, 3, 1, 512, &S::maxItemsPerRead, kHundreds},
+    {kReadTimeoutEdit, kReadTimeoutSpin, 5, 100, 30000, &S::readTimeoutMs, kHundreds},
 };
 constexpr NumberField<S> kWriteFields[] = {
-    {kMaxWriteEdit, kMaxWriteSpin, 3, 1, 512, &S::maxItemsPerWrite},
-    {kWriteTimeoutEdit, kWriteTimeoutSpin, 5, 100, 30000, &S::writeTimeoutMs},
+    {kMaxWriteEdit, kMaxWriteSpin, 3, 1, 512, &S::maxItemsPerWrite, kHundreds},
+    {kWriteTimeoutEdit, kWriteTimeoutSpin, 5, 100, 30000, &S::writeTimeoutMs, kHundreds},
 };
 // In the order of the page.
 constexpr NumberField<S> kRequestNumbers[] = {kReadFields[0], kWriteFields[0], kReadFields[1], kWriteFields[1]};

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/numeric_edit.h"
@@ -20,7 +22,12 @@ struct NumberField {
   UINT lowest;
   UINT highest;
   std::uint32_t S::*member;
+  std::span<const UDACCEL> steps = {};  // the spin's steps by the seconds it is held; empty: its own
 };
+
+// The style of the fields' spins: they write their position into the edit beside them as a
+// plain number, wrap around at either end and follow the arrow keys.
+inline constexpr DWORD kNumberSpinStyle = UDS_WRAP | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
 
 // Turns the page's edits into unsigned decimal edits with their limits and gives each spin
 // its range; `edits` holds one edit object per field.
@@ -30,7 +37,12 @@ void AttachNumberFields(CWnd& page, std::span<const NumberField<S>> fields, std:
     edits[i].SubclassDlgItem(static_cast<int>(fields[i].edit), &page);
     edits[i].LimitText(fields[i].digits);
     if (auto* spin = page.GetDlgItemAs<CSpinButtonCtrl>(static_cast<int>(fields[i].spin))) {
+      spin->SetBuddy(&edits[i]);
       spin->SetRange32(static_cast<int>(fields[i].lowest), static_cast<int>(fields[i].highest));
+      if (!fields[i].steps.empty()) {
+        std::vector<UDACCEL> steps(fields[i].steps.begin(), fields[i].steps.end());
+        spin->SetAccel(static_cast<int>(steps.size()), steps.data());
+      }
     }
   }
 }

@@ -1,4 +1,5 @@
 // The dialog templates of the driver's channel and device pages.
+#include "drivers/clients/opclink/pages/number_fields.h"
 #include "drivers/clients/opclink/pages/page_ids.h"
 #include "drivers/clients/opclink/pages/server_browser.h"
 #include "platform/ui/control_messages.h"
@@ -34,11 +35,12 @@ constexpr DWORD kNumberStyle = ES_NUMBER | WS_TABSTOP | WS_BORDER;
 #define OPC_CONNECTION_CONTROLS(top)                                                                        \
   ControlTemplate{WC_STATIC, kLabel, u"&Retry failed connection every", 0, {10, top, 190, top + 18}},       \
       ControlTemplate{WC_EDIT, kRetryEdit, u"", kNumberStyle, {196, top, 246, top + 22}},                   \
-      ControlTemplate{UPDOWN_CLASS, kRetrySpin, u"", 0, {246, top, 262, top + 22}},                         \
+      ControlTemplate{UPDOWN_CLASS, kRetrySpin, u"", kNumberSpinStyle, {246, top, 262, top + 22}},          \
       ControlTemplate{WC_STATIC, kLabel, u"seconds.", 0, {268, top, 330, top + 18}},                        \
       ControlTemplate{WC_STATIC, kLabel, u"&Query server &status every", 0, {10, top + 30, 190, top + 48}}, \
       ControlTemplate{WC_EDIT, kStatusEdit, u"", kNumberStyle, {196, top + 30, 246, top + 52}},             \
-      ControlTemplate{UPDOWN_CLASS, kStatusSpin, u"", 0, {246, top + 30, 262, top + 52}}, ControlTemplate { \
+      ControlTemplate{UPDOWN_CLASS, kStatusSpin, u"", kNumberSpinStyle, {246, top + 30, 262, top + 52}},    \
+      ControlTemplate {                                                                                     \
     WC_STATIC, kLabel, u"seconds.", 0, { 268, top + 30, 330, top + 48 }                                     \
   }
 
@@ -70,7 +72,7 @@ constexpr ControlTemplate kConnectionSheetControls[] = {OPC_CONNECTION_CONTROLS(
 #define OPC_NUMBER(label, top, edit, spin)                                                            \
   ControlTemplate{WC_STATIC, kLabel, label, 0, {10, top, 190, top + 18}},                             \
       ControlTemplate{WC_EDIT, edit, u"", kNumberStyle, {196, top, 266, top + 22}}, ControlTemplate { \
-    UPDOWN_CLASS, spin, u"", 0, { 266, top, 282, top + 22 }                                           \
+    UPDOWN_CLASS, spin, u"", kNumberSpinStyle, { 266, top, 282, top + 22 }                            \
   }
 
 #define OPC_GROUP_CONTROLS(top)                                                                                   \

@@ -163,6 +163,17 @@ TEST_F(OpcLinkChannelPages, TheConnectionTypeAndIntervalsAreStored) {
   EXPECT_EQ(Prop().Get().integrityPollIntervalS, 30u);
 }
 
+TEST_F(OpcLinkChannelPages, TheRetrySpinWrapsAroundAtEitherEnd) {
+  RunSheet(1, [&](CPropertySheet& sheet, CPropertyPage& page) {
+    ASSERT_TRUE(user::ReplaceText(page, kRetryEdit, u"600"));
+    ASSERT_TRUE(user::Spin(page, static_cast<int>(kRetrySpin), 1));
+    EXPECT_EQ(ControlText(page, kRetryEdit), u"5");
+    ASSERT_TRUE(user::Spin(page, static_cast<int>(kRetrySpin), -1));
+    EXPECT_EQ(ControlText(page, kRetryEdit), u"600");
+    ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+  });
+}
+
 TEST_F(OpcLinkChannelPages, IntervalsOutsideTheirRangesAreRefused) {
   struct Case {
     UINT edit;

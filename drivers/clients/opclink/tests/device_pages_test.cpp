@@ -164,6 +164,31 @@ TEST_F(OpcLinkDevicePages, NumbersOutsideTheirRangesAreRefused) {
   }
 }
 
+TEST_F(OpcLinkDevicePages, TheSpinsStepTheirEditsAndWrapAroundAtTheEnds) {
+  struct Case {
+    std::size_t page;
+    UINT edit;
+    UINT spin;
+    const char16_t* start;
+    int steps;
+    const char16_t* shown;
+  };
+  SetMode(kModePoll);
+  for (const Case& c : {Case{0, kUpdateRateEdit, kUpdateRateSpin, u"0", 1, u"1"},
+                        Case{0, kUpdateRateEdit, kUpdateRateSpin, u"0", -1, u"3600000"},
+                        Case{1, kMaxReadEdit, kMaxReadSpin, u"100", 1, u"200"},
+                        Case{1, kWriteTimeoutEdit, kWriteTimeoutSpin, u"1000", -2, u"800"}}) {
+    SCOPED_TRACE(c.edit);
+    RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+      CPropertyPage& page = Show(sheet, pages[c.page]);
+      ASSERT_TRUE(user::ReplaceText(page, c.edit, c.start));
+      ASSERT_TRUE(user::Spin(page, static_cast<int>(c.spin), c.steps));
+      EXPECT_EQ(ControlText(page, c.edit), c.shown);
+      ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+    });
+  }
+}
+
 TEST_F(OpcLinkDevicePages, ThePagesOfADeviceInUseChangeNothing) {
   device_->AddRef();
   ExpectInUseSheetRefusesChanges(MakeDevicePages(false), 0, kGroupNameEdit);
