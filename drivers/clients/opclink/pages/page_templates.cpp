@@ -106,8 +106,11 @@ constexpr ControlTemplate kConnectionSheetControls[] = {OPC_CONNECTION_CONTROLS(
       ControlTemplate{WC_EDIT, kWatchdogItemEdit, u"", kEditStyle, {10, top + 48, 290, top + 70}},                   \
       ControlTemplate{                                                                                               \
           WC_BUTTON, kWatchdogBrowseButton, u"...", BS_PUSHBUTTON | WS_TABSTOP, {296, top + 48, 330, top + 70}},     \
-      OPC_NUMBER(u"&Reconnect after", top + 76, kPeriodsEdit, kPeriodsSpin), ControlTemplate {                       \
-    WC_STATIC, kLabel, u"missed updates", 0, { 288, top + 76, 336, top + 94 }                                        \
+      ControlTemplate{WC_STATIC, kLabel, u"&Reconnect after", 0, {10, top + 76, 130, top + 94}},                     \
+      ControlTemplate{WC_EDIT, kPeriodsEdit, u"", kNumberStyle, {136, top + 76, 176, top + 98}},                     \
+      ControlTemplate{UPDOWN_CLASS, kPeriodsSpin, u"", kNumberSpinStyle, {176, top + 76, 192, top + 98}},            \
+      ControlTemplate {                                                                                              \
+    WC_STATIC, kLabel, u"missed updates", 0, { 198, top + 76, 330, top + 94 }                                        \
   }
 
 #define OPC_IMPORT_CONTROLS(top)                                                                                 \
