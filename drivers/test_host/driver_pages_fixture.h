@@ -15,8 +15,10 @@
 #include "drivers/test_host/driver_host.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/user_input.h"
 
 namespace nx::driver_test {
 
@@ -142,6 +144,52 @@ inline constexpr nx::ui::DialogTemplate kServerTemplates[] = {
     {kServerPageAfter, u"New Device - Summary", {340, 240}, kServerControls}};
 inline const nx::ui::DialogTemplateRegistrar kServerTemplateTable{kServerTemplates};
 
+// The driver's pages of the channel, made by its AssignChannelPropSheet; the wizard's lie
+// between the server's pages.
+inline std::unique_ptr<DriverPages> MakeChannelPages(DriverHost& host, FakeChannel& channel, bool wizard) {
+  PageRequest request{&channel, nullptr, channel.CustomProp(), wizard};
+  request.previousTemplate = kServerPageBefore;
+  request.nextTemplate = kServerPageAfter;
+  return std::make_unique<DriverPages>(request, [&host](CDriverPageEntry* entry) {
+    host.Entry().AssignChannelPropSheet(entry);
+    return entry->page != nullptr;
+  });
+}
+
+// The sheet of an object in use: every control of its pages is disabled, and a text put into
+// `edit` of `pages[page]` anyway is refused with the framework's in-use message when the sheet
+// is applied.
+inline void ExpectInUseSheetRefusesChanges(const std::vector<CPropertyPage*>& pages, std::size_t page, UINT edit) {
+  nx::ui::ScriptedMessageBoxes boxes;
+  RunPropertySheet(pages, [&](CPropertySheet& sheet) {
+    ExpectAllControlsDisabled(sheet, pages);
+    Show(sheet, pages.at(page)).SetDlgItemText(static_cast<int>(edit), u"changed anyway");
+    EXPECT_TRUE(nx::ui::user::Click(sheet, IDOK));
+  });
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, u"Items on this page may not be changed while the driver is processing tags.");
+}
+
+// Walks a wizard of the driver's wizard `pages` between the server's pages before and after
+// them, forward and back; `onPage` acts on each driver page on the way forward.
+inline WizardWalk WalkPagesWizard(const std::vector<CPropertyPage*>& pages,
+                                  const std::function<void(CPropertyPage&)>& onPage = {}) {
+  CPropertyPage before(kServerPageBefore);
+  CPropertyPage after(kServerPageAfter);
+  CPropertySheet wizard(u"New");
+  wizard.SetWizardMode();
+  wizard.AddPage(&before);
+  for (CPropertyPage* page : pages) wizard.AddPage(page);
+  wizard.AddPage(&after);
+  WizardWalk walk;
+  nx::ui::ScriptedDialogs dialogs{[&](CWnd&) {
+    walk = WalkWizard(wizard, &before, &after, onPage);
+    wizard.EndDialog(ID_WIZFINISH);
+  }};
+  wizard.DoModal();
+  return walk;
+}
+
 // One device of the driver `module` on a started host, and its device pages.
 class DevicePagesFixture : public ::testing::Test {
  protected:
@@ -180,21 +228,7 @@ class DevicePagesFixture : public ::testing::Test {
   // Walks the new-device wizard from the server's page before the driver's to the one
   // after and back; `onPage` acts on each driver page on the way forward.
   WizardWalk WalkDeviceWizard(const std::function<void(CPropertyPage&)>& onPage = {}) {
-    const std::vector<CPropertyPage*> pages = MakeDevicePages(true);
-    CPropertyPage before(kServerPageBefore);
-    CPropertyPage after(kServerPageAfter);
-    CPropertySheet wizard(u"New Device");
-    wizard.SetWizardMode();
-    wizard.AddPage(&before);
-    for (CPropertyPage* page : pages) wizard.AddPage(page);
-    wizard.AddPage(&after);
-    WizardWalk walk;
-    nx::ui::ScriptedDialogs dialogs{[&](CWnd&) {
-      walk = WalkWizard(wizard, &before, &after, onPage);
-      wizard.EndDialog(ID_WIZFINISH);
-    }};
-    wizard.DoModal();
-    return walk;
+    return WalkPagesWizard(MakeDevicePages(true), onPage);
   }
 
   // Whether the control is enabled on the page of the sheet that has it, shown first.

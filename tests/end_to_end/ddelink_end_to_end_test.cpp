@@ -74,7 +74,7 @@ TEST(DdelinkEndToEnd, AChannelReadsAndWritesTheServersMemoryTagsThroughItsDdeSer
   ASSERT_TRUE(host.Start());
   host.StartChannel(channel);
   // The driver's tick moves on 10 ms every real millisecond, until the test ends however it does.
-  nx::driver_test::TickPacer pacer(host);
+  nx::driver_test::TickPacer pacer(host, 10);
   for (FakeTag* tag : {&setpoint, &mode, &reinitialize}) {
     ASSERT_TRUE(host.AddTag(*tag));
     host.StartScan(*tag);

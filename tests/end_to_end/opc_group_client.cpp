@@ -3,13 +3,29 @@
 #include "platform/com/class_registry.h"
 #include "platform/com/task_memory.h"
 #include "platform/com/variant.h"
+#include "server/opc/tests/data_callback_stub.h"
 
 namespace nx::app::test {
 
-OpcGroupClient::OpcGroupClient(const CLSID& server) {
+class OpcGroupClient::ChangeCallback final : public opc::testing::DataCallbackStub {
+ public:
+  explicit ChangeCallback(OpcGroupClient::ChangeSink sink) : m_sink(std::move(sink)) {}
+  ~ChangeCallback() = default;
+  HRESULT OnDataChange(DWORD, OPCHANDLE, HRESULT, HRESULT, DWORD count, OPCHANDLE* items, VARIANT* values, WORD*,
+                       FILETIME*, HRESULT*) override {
+    if (count == 0 || items == nullptr || values == nullptr) return E_INVALIDARG;
+    m_sink(count, items, values);
+    return S_OK;
+  }
+
+ private:
+  const OpcGroupClient::ChangeSink m_sink;
+};
+
+OpcGroupClient::OpcGroupClient(const CLSID& server, DWORD updateRate) {
   if (CoCreateInstance(server, nullptr, CLSCTX_SERVER, IID_IOPCServer, m_server.ReceiveVoid()) != S_OK) return;
   DWORD revised = 0;
-  if (m_server->AddGroup(u"Plant", TRUE, 100, 1, nullptr, nullptr, 0, &m_group, &revised, IID_IOPCItemMgt,
+  if (m_server->AddGroup(u"Plant", TRUE, updateRate, 1, nullptr, nullptr, 0, &m_group, &revised, IID_IOPCItemMgt,
                          reinterpret_cast<LPUNKNOWN*>(m_items.Receive())) != S_OK) {
     m_items.Reset();
   }
@@ -54,19 +70,44 @@ HRESULT OpcGroupClient::Read(OPCHANDLE item, OPCDATASOURCE source, OPCITEMSTATE*
 }
 
 HRESULT OpcGroupClient::Write(OPCHANDLE item, const VARIANT& value) {
+  HRESULT answer = E_FAIL;
+  const HRESULT result = Write({&item, 1}, {&value, 1}, &answer);
+  return FAILED(result) ? result : answer;
+}
+
+HRESULT OpcGroupClient::Write(std::span<const OPCHANDLE> items, std::span<const VARIANT> values, HRESULT* first) {
   com::ComPtr<IOPCSyncIO> io;
   if (!Connected() || m_items->QueryInterface(IID_IOPCSyncIO, io.ReceiveVoid()) != S_OK) return E_NOINTERFACE;
-  VARIANT copy = value;
+  if (items.empty() || items.size() != values.size()) return E_INVALIDARG;
+  std::vector<OPCHANDLE> handles(items.begin(), items.end());
+  std::vector<VARIANT> copies(values.begin(), values.end());
   HRESULT* errors = nullptr;
-  const HRESULT result = io->Write(1, &item, &copy, &errors);
+  const HRESULT result = io->Write(static_cast<DWORD>(handles.size()), handles.data(), copies.data(), &errors);
   if (FAILED(result)) return result;
-  const HRESULT answer = errors[0];
+  if (first != nullptr) *first = errors[0];
   CoTaskMemFree(errors);
-  return answer;
+  return result;
+}
+
+bool OpcGroupClient::AdviseChanges(ChangeSink sink) {
+  com::ComPtr<IConnectionPointContainer> points;
+  if (!Connected() || m_point || m_items->QueryInterface(IID_IConnectionPointContainer, points.ReceiveVoid()) != S_OK ||
+      points->FindConnectionPoint(IID_IOPCDataCallback, m_point.Receive()) != S_OK) {
+    return false;
+  }
+  auto callback = std::make_unique<ChangeCallback>(std::move(sink));
+  if (m_point->Advise(callback.get(), &m_cookie) != S_OK) {
+    m_point.Reset();
+    return false;
+  }
+  m_callback = std::move(callback);
+  return true;
 }
 
 HRESULT OpcGroupClient::RemoveGroup() {
   if (!Connected()) return S_FALSE;
+  if (m_point) m_point->Unadvise(m_cookie);
+  m_point.Reset();
   m_items.Reset();
   return m_server->RemoveGroup(m_group, TRUE);
 }

@@ -7,6 +7,8 @@
 #include "drivers/clients/opclink/addresses.h"
 #include "drivers/clients/opclink/channel.h"
 #include "drivers/clients/opclink/connection.h"
+#include "drivers/clients/opclink/pages/channel_pages.h"
+#include "drivers/clients/opclink/pages/device_pages.h"
 #include "drivers/clients/opclink/settings.h"
 #include "drivers/clients/opclink/sinks.h"
 #include "drivers/clients/opclink/strings.h"
@@ -115,8 +117,8 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return new COpcDeviceProp(device, static_cast<COpcDeviceProp*>(source));
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+void drv_AssignChannelPropSheet(CDriverPageEntry* entry) { nx::opclink::pages::AssignChannelPage(entry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::opclink::pages::AssignDevicePage(entry) ? 1 : 0; }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {

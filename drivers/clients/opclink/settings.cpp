@@ -1,9 +1,12 @@
 #include "drivers/clients/opclink/settings.h"
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
+#include "drivers/clients/opclink/strings.h"
 #include "platform/text/compare.h"
 
 namespace nx::opclink {
@@ -98,6 +101,25 @@ constexpr std::array kDeviceFields{
 constexpr nx::kit::Schema<C> kChannelSchema{kChannelFields, COpcChannelProp::kVersion};
 constexpr nx::kit::Schema<D> kDeviceSchema{kDeviceFields, COpcDeviceProp::kVersion};
 
+// The text of the string, formatted with the value.
+template <typename Value>
+CString Line(UINT id, Value value) {
+  CString format;
+  format.LoadString(id);
+  CString line;
+  line.Format(format, value);
+  return line;
+}
+
+// The spelling of a choice; empty for a value that has none.
+CString Spelling(std::uint32_t value, std::initializer_list<std::pair<std::uint32_t, UINT>> choices) {
+  CString text;
+  for (const auto& [choice, id] : choices) {
+    if (choice == value) text.LoadString(id);
+  }
+  return text;
+}
+
 // Loads start from a new record; a record loaded while the owner is referenced is read and
 // dropped, so that a running connection keeps its settings.
 constexpr nx::kit::PropRules kRules{};
@@ -107,6 +129,17 @@ constexpr nx::kit::PropRules kRules{};
 COpcChannelProp::COpcChannelProp(CTableObj* owner, const COpcChannelProp* source)
     : SchemaProp(owner, kChannelSchema, kRules, ChannelSettings{}) {
   if (source != nullptr) Copy(*source);
+}
+
+void COpcChannelProp::AppendSummaryPart(CString& text, const ChannelSettings& s) {
+  const CString type = Spelling(s.connectionType, {{kContextInProc, strings::kContextInProc},
+                                                   {kContextLocal, strings::kContextLocal},
+                                                   {kContextAny, strings::kContextAny}});
+  text += Line(strings::kSummaryProgId, static_cast<const WCHAR*>(s.progId));
+  text += Line(strings::kSummaryMachine, static_cast<const WCHAR*>(s.remoteMachineName));
+  text += Line(strings::kSummaryConnectionType, static_cast<const WCHAR*>(type));
+  text += Line(strings::kSummaryRetry, static_cast<int>(s.connectionRetryIntervalS));
+  text += Line(strings::kSummaryStatus, static_cast<int>(s.integrityPollIntervalS));
 }
 
 COpcDeviceProp::COpcDeviceProp(CTableObj* owner, const COpcDeviceProp* source)
@@ -128,6 +161,25 @@ void COpcDeviceProp::Copy(const CCustomProp& other) {
   nx::kit::PropLock lock(*this);
   m_import = std::move(items);
   m_importPending = pending;
+}
+
+void COpcDeviceProp::AppendSummaryPart(CString& text, const DeviceSettings& s) {
+  const CString mode =
+      Spelling(s.updateMode, {{kModeException, strings::kModeException}, {kModePoll, strings::kModePoll}});
+  text += Line(strings::kSummaryGroupName, static_cast<const WCHAR*>(s.name));
+  text += Line(strings::kSummaryUpdateMode, static_cast<const WCHAR*>(mode));
+  text += Line(strings::kSummaryUpdateRate, static_cast<int>(s.updateRateMs));
+  text += Line(strings::kSummaryDeadband, static_cast<double>(s.deadband));
+  text += Line(strings::kSummaryLanguage, static_cast<int>(s.languageId));
+  text += Line(strings::kSummaryMaxRead, static_cast<int>(s.maxItemsPerRead));
+  text += Line(strings::kSummaryMaxWrite, static_cast<int>(s.maxItemsPerWrite));
+  text += Line(strings::kSummaryReadTimeout, static_cast<int>(s.readTimeoutMs));
+  text += Line(strings::kSummaryWriteTimeout, static_cast<int>(s.writeTimeoutMs));
+  CString enabled;
+  enabled.LoadString(s.watchdogEnabled ? strings::kSummaryWatchdogOn : strings::kSummaryWatchdogOff);
+  text += enabled;
+  text += Line(strings::kSummaryWatchdogItem, static_cast<const WCHAR*>(s.watchdogItemId));
+  text += Line(strings::kSummaryWatchdogPeriods, static_cast<int>(s.watchdogPeriods));
 }
 
 void COpcDeviceProp::AddImportItem(const ImportItem& item) {

@@ -59,6 +59,10 @@ class COpcChannelProp final : public nx::kit::SchemaProp<ChannelSettings> {
  public:
   static constexpr WORD kVersion = 1;
   COpcChannelProp(CTableObj* owner, const COpcChannelProp* source);
+
+ protected:
+  // One line per setting: ProgID, machine, connection type, retry and status intervals.
+  void AppendSummaryPart(CString& text, const ChannelSettings& settings) override;
 };
 
 class COpcDeviceProp final : public nx::kit::SchemaProp<DeviceSettings> {
@@ -76,6 +80,10 @@ class COpcDeviceProp final : public nx::kit::SchemaProp<DeviceSettings> {
   void ClearImportItems();
   bool IsImportPending();
   void SetImportPending(bool pending);
+
+ protected:
+  // One line per setting of the group, its requests and its watchdog, whatever the mode.
+  void AppendSummaryPart(CString& text, const DeviceSettings& settings) override;
 
  private:
   std::vector<ImportItem> m_import;

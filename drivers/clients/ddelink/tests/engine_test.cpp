@@ -264,7 +264,7 @@ TEST_F(DdeLinkEngine, WritingTrueToTheSpecialTagRestartsEveryConversationAndAdvi
 TEST_F(DdeLinkEngine, ChannelsDeletedWhileTheServerNeverAnswersStopWithinTheirBound) {
   server_.calls.SetPlan(sim::CallPlan().From("Connect", 1, {.kind = sim::CallFaultKind::Hang}));
   ASSERT_TRUE(host_.Start());
-  nx::driver_test::TickPacer pacer(host_);
+  nx::driver_test::TickPacer pacer(host_, 10);
   FakeTag& tag = device_->AddTag(u"T1", u"Server|Topic!Item", DATATYPE_WORD, 100);
   std::chrono::steady_clock::duration longest{};
   for (int cycle = 0; cycle < 200; ++cycle) {

@@ -129,5 +129,40 @@ TEST(OpcLinkSettings, ACopyOfADeviceHasItsOwnImportList) {
   EXPECT_EQ(copy.ImportItems().size(), 1u);
 }
 
+TEST(OpcLinkSettings, TheSummariesGiveEverySettingOnALineOfItsOwn) {
+  COpcChannelProp channel(nullptr, nullptr);
+  ChannelSettings server = channel.Get();
+  server.progId = u"Vendor.Server.1";
+  server.remoteMachineName = u"PC1";
+  server.connectionType = kContextLocal;
+  server.connectionRetryIntervalS = 60;
+  channel.Set(server);
+  CString text(u"Channel");
+  channel.GetSettingsText(text);
+  EXPECT_EQ(text, CString(u"Channel\r\nProg ID: Vendor.Server.1\r\nMachine name: PC1\r\nConnection type: Local\r\n"
+                          u"\r\nRetry failed connection every 60 seconds\r\nCheck server status every 5 seconds\r\n"));
+  // A connection type without a name shows none.
+  server.connectionType = 2;
+  channel.Set(server);
+  text.Empty();
+  channel.GetSettingsText(text);
+  EXPECT_NE(text.Find(u"Connection type: \r\n"), -1);
+
+  COpcDeviceProp device(nullptr, nullptr);
+  DeviceSettings group = device.Get();
+  group.name = u"Line1";
+  group.updateMode = kModePoll;
+  group.deadband = 2.5f;
+  group.watchdogItemId = u"Beat";
+  device.Set(group);
+  text.Empty();
+  device.GetSettingsText(text);
+  EXPECT_EQ(text, CString(u"\r\nGroup name: Line1\r\nUpdate mode: Poll\r\nUpdate rate (ms): 50\r\n"
+                          u"Deadband: 2.500000\r\nLanguage ID: 1033\r\n\r\nMax items per read: 512\r\n"
+                          u"Max items per write: 512\r\nRead timeout (ms): 1000\r\nWrite timeout (ms): 1000\r\n"
+                          u"\r\nWatchdog enabled: No\r\nWatchdog item ID: Beat\r\n"
+                          u"Watchdog timeout (updates): 3\r\n"));
+}
+
 }  // namespace
 }  // namespace nx::opclink
