@@ -254,9 +254,9 @@ class TableCheck {
   PcccAddress& a_;
   const PcccFileEntry* e_ = nullptr;
   bool writable_ = false;
-  int length_ = -1;     // A file: the string length
-  int character_ = 0;   // A file: the first character
-  int count_ = 0;       // values of an array or characters of a string
+  int length_ = -1;    // A file: the string length
+  int character_ = 0;  // A file: the first character
+  int count_ = 0;      // values of an array or characters of a string
   int wordsPerValue_ = 1;
 };
 
@@ -272,8 +272,8 @@ const PcccFileEntry* FindFileEntry(std::span<const PcccFileEntry> table, char16_
   return nullptr;
 }
 
-AddressCode ValidateTableAddress(std::u16string_view text, const PcccTableDevice& device, int& dataType,
-                                 int& writable, PcccTableAddress& out) {
+AddressCode ValidateTableAddress(std::u16string_view text, const PcccTableDevice& device, int& dataType, int& writable,
+                                 PcccTableAddress& out) {
   out = PcccTableAddress{};
   out.address.model = device.model;
   return TableCheck(device, out).Run(text, dataType, writable);

@@ -29,15 +29,15 @@ enum class AddressCode : int {
 
 // Which data types a file takes.
 enum class FileKind : std::uint8_t {
-  Io,         // O, I: Boolean, Short, Word, BCD; SLC slot addresses on slot models
-  Word,       // S, B, N: Boolean, Short, Word, BCD, Long, DWord, LBCD
-  Float,      // F
-  Bcd,        // D: BCD, LBCD
-  Ascii,      // A: Char or Byte, String with a length after '/'
-  String,     // ST
-  BitMember,  // a bit of a structure (T4:0.DN): Boolean
-  WordMember, // a word of a structure (T4:0.ACC): Short, Word
-  FloatMember // a float of a structure (PD10:0.SP): Float
+  Io,          // O, I: Boolean, Short, Word, BCD; SLC slot addresses on slot models
+  Word,        // S, B, N: Boolean, Short, Word, BCD, Long, DWord, LBCD
+  Float,       // F
+  Bcd,         // D: BCD, LBCD
+  Ascii,       // A: Char or Byte, String with a length after '/'
+  String,      // ST
+  BitMember,   // a bit of a structure (T4:0.DN): Boolean
+  WordMember,  // a word of a structure (T4:0.ACC): Short, Word
+  FloatMember  // a float of a structure (PD10:0.SP): Float
 };
 
 struct PcccFileEntry {
@@ -90,7 +90,7 @@ const PcccFileEntry* FindFileEntry(std::span<const PcccFileEntry> table, char16_
 // Checks `text` (upper or lower case). `dataType` comes as the tag's type (an array type
 // counts as its scalar) or -1 and leaves as the type the tag gets; `writable` likewise (-1:
 // the entry decides; 1 asks for a read/write tag). `out` is meaningful for Valid only.
-AddressCode ValidateTableAddress(std::u16string_view text, const PcccTableDevice& device, int& dataType,
-                                 int& writable, PcccTableAddress& out);
+AddressCode ValidateTableAddress(std::u16string_view text, const PcccTableDevice& device, int& dataType, int& writable,
+                                 PcccTableAddress& out);
 
 }  // namespace nx::pccc

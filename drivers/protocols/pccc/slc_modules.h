@@ -33,6 +33,7 @@ struct SlcSlot {
 
   bool Empty() const { return module == kNoModule; }
   int Words(bool input) const { return input ? inputWords : outputWords; }
+  bool operator==(const SlcSlot&) const = default;
 };
 
 using SlcSlotTable = std::array<SlcSlot, kSlcSlots>;

@@ -132,7 +132,7 @@ TEST(TableCheckBlocks, PlacesTagsInBlocksOfTheRequestSize) {
     int blockStart;
   } cases[] = {
       {u"N7:0", 230, 230, 0, 0, 0},     {u"N7:115", 230, 230, 1, 0, 115}, {u"N7:120", 64, 64, 3, 48, 96},
-      {u"T4:10.ACC", 64, 60, 1, 0, 10},  {u"T4:3.DN", 230, 228, 0, 18, 0}, {u"ST9:7", 230, 84, 7, 0, 7},
+      {u"T4:10.ACC", 64, 60, 1, 0, 10}, {u"T4:3.DN", 230, 228, 0, 18, 0}, {u"ST9:7", 230, 84, 7, 0, 7},
       {u"A9:65", 64, 64, 1, 0, 64},     {u"A9:3/4", 64, 64, 0, 6, 0},
   };
   for (const Placement& c : cases) {

@@ -33,8 +33,8 @@ TEST(SlcModules, FindsTheSlotOfAWord) {
     int word;
     int slot;
     int offset;
-  } cases[] = {{true, 0, 1, 0}, {true, 1, 2, 0}, {true, 2, 2, 1}, {true, 3, -1, -1}, {true, -1, -1, -1},
-               {false, 0, 4, 0}, {false, 1, 4, 1}, {false, 2, -1, -1}};
+  } cases[] = {{true, 0, 1, 0},    {true, 1, 2, 0},  {true, 2, 2, 1},  {true, 3, -1, -1},
+               {true, -1, -1, -1}, {false, 0, 4, 0}, {false, 1, 4, 1}, {false, 2, -1, -1}};
   for (const Case& c : cases) {
     const SlotWord w = FindSlotForWord(t, c.input, c.word);
     EXPECT_EQ(w.slot, c.slot) << c.input << " " << c.word;
