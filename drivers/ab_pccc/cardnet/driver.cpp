@@ -5,6 +5,7 @@
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
 #include "drivers/ab_pccc/cardnet/addresses.h"
+#include "drivers/ab_pccc/cardnet/board_registration.h"
 #include "drivers/ab_pccc/cardnet/channel_prop.h"
 #include "drivers/ab_pccc/cardnet/device_id.h"
 #include "drivers/ab_pccc/cardnet/device_prop.h"
@@ -20,6 +21,7 @@
 #include "drivers/vallib_3/services.h"
 #include "platform/resources/string_table.h"
 #include "platform/resources/version.h"
+#include "platform/sync/thread.h"
 
 namespace {
 
@@ -69,6 +71,20 @@ constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperti
 static_assert(kDriverFlags == (0x1 | 0x80118));
 
 std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
+
+void LogBoardMessage(UINT id, const WCHAR* argument) {
+  if (argument != nullptr) {
+    FwLogMessage(id, argument);
+  } else {
+    FwLogMessage(id);
+  }
+}
+void PauseFor(DWORD milliseconds) { Sleep(milliseconds); }
+
+DriverXBoards& Boards() {
+  static DriverXBoards boards(LogBoardMessage, PauseFor);
+  return boards;
+}
 
 CCardChannelProp* ChannelPropOf(CChannel* channel) {
   return channel != nullptr ? static_cast<CCardChannelProp*>(channel->GetCustomProp()) : nullptr;
@@ -164,7 +180,7 @@ int drv_ParseTagAddress(CScanTag* record) {
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
-  return new CCardChannelProp(channel, static_cast<CCardChannelProp*>(source), QuietCardHost());
+  return new CCardChannelProp(channel, static_cast<CCardChannelProp*>(source), Boards());
 }
 
 CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {

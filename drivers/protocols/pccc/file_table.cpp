@@ -58,6 +58,8 @@ bool TypeAllowed(FileKind kind, int type, bool withLength) {
 
 bool IsStructure(const PcccFileEntry& e) { return e.elementSize > 0; }
 
+constexpr int kCountCap = 1000000;
+
 class TableCheck {
  public:
   TableCheck(const PcccTableDevice& device, PcccTableAddress& out) : d_(device), out_(out), a_(out.address) {}
@@ -189,7 +191,7 @@ class TableCheck {
     character_ = a_.element;
     if (array) {
       outType = type + kArrayDataTypeOffset;
-      count_ = a_.arrayRows * a_.arrayColumns;
+      count_ = ArrayCount();
       if (count_ > d_.requestSize) return AddressCode::ArraySize;
       if (character_ % 2 != 0) {
         if (writable_) return AddressCode::ReadOnly;
@@ -214,7 +216,7 @@ class TableCheck {
 
   AddressCode Array(int type, int& outType) {
     outType = type + kArrayDataTypeOffset;
-    count_ = a_.arrayRows * a_.arrayColumns;
+    count_ = ArrayCount();
     const int size = IsStructure(*e_) ? e_->elementSize : TypeSize(type);
     if (size <= 0 || count_ > d_.requestSize / size) return AddressCode::ArraySize;
     a_.elementCount = count_;
@@ -222,6 +224,13 @@ class TableCheck {
     a_.bitMask = e_->bitMask;
     a_.subElementOffset = e_->subElementOffset;
     return AddressCode::Valid;
+  }
+
+  // Rows times columns; dimensions past every limit give a count past every limit, not an
+  // overflow.
+  int ArrayCount() const {
+    const long long count = static_cast<long long>(a_.arrayRows) * a_.arrayColumns;
+    return count > kCountCap ? kCountCap : static_cast<int>(count);
   }
 
   // The last element (A file: character) the tag occupies.

@@ -73,6 +73,8 @@ const Case kCases[] = {
     {u"N7:3 [4]", 1, -1, -1, C::Valid, DATATYPE_WORD_ARRAY, 8, 0xFFFF, 3},
     {u"N7:3 [115]", 1, -1, -1, C::Valid, DATATYPE_WORD_ARRAY, 230, 0xFFFF, 3},
     {u"N7:3 [116]", 1, -1, -1, C::ArraySize},
+    {u"N7:3 [451615][9551615]", 1, -1, -1, C::ArraySize},
+    {u"A9:0 [451615][9551615]", 1, DATATYPE_CHAR, 0, C::ArraySize},
     // A 32-bit value takes two words of the file, arrays too.
     {u"N7:998", 1, DATATYPE_LONG, -1, C::Valid, DATATYPE_LONG, 4, 0xFFFF, 998},
     {u"N7:999", 1, DATATYPE_LONG, -1, C::Range},
