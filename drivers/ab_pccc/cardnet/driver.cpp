@@ -10,6 +10,7 @@
 #include "drivers/ab_pccc/cardnet/device_id.h"
 #include "drivers/ab_pccc/cardnet/device_prop.h"
 #include "drivers/ab_pccc/cardnet/models.h"
+#include "drivers/ab_pccc/cardnet/pages/device_pages.h"
 #include "drivers/ab_pccc/cardnet/strings.h"
 #include "drivers/ab_pccc/cardnet/tag_fields.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -188,7 +189,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() { g_channels.Clear(); }
