@@ -351,11 +351,16 @@ void CCardChannelProp::RegisterIsaBoard() {
 
 void CCardChannelProp::DetectPktxCard() {
   const S s = Stored();
-  if (!IsPktxCard(s.cardType)) return;
+  if (IsPktxCard(s.cardType)) DetectPktxCardAt(s.pciCardInstance);
+}
+
+void CCardChannelProp::DetectPktxCardAt(int instance) {
+  S s = Stored();
+  s.pciCardInstance = instance;
   CTableObj* owner = GetOwner();
   const bool inUse = owner != nullptr && owner->GetRefCount() != 0;
   kit::PropLock lock(*this);
-  m_host.DetectPktxCard(s.pciCardInstance, BoardNameOf(s, m_legacyNt), inUse);
+  m_host.DetectPktxCard(instance, BoardNameOf(s, m_legacyNt), inUse);
 }
 
 int CCardChannelProp::Load(CFile* file) {

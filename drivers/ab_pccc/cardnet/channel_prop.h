@@ -96,6 +96,8 @@ class CCardChannelProp final : public kit::SchemaProp<CardChannelSettings> {
   // The board registration of the record's card: the ISA entry, or the PKTX detection.
   void RegisterIsaBoard();
   void DetectPktxCard();
+  // The detection for another PCI card instance than the stored one (the pages' choice).
+  void DetectPktxCardAt(int instance);
 
  private:
   bool LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, CardChannelSettings& settings) override;

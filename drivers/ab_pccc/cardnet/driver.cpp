@@ -188,7 +188,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return new CCardDeviceProp(device, static_cast<CCardDeviceProp*>(source));
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
 int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 

@@ -39,6 +39,21 @@ inline constexpr UINT kSummaryInterrupt = 4648;
 inline constexpr UINT kSummaryPciSlot = 4649;
 inline constexpr UINT kSummaryPktxChannel = 4650;
 
+// Channel pages.
+inline constexpr UINT kMatchingChannels = 5000;
+inline constexpr UINT kPortConflict = 5001;
+inline constexpr UINT kChannelsUpdated = 5002;
+inline constexpr UINT kStationConflictsWithDevice = 4630;
+inline constexpr UINT kStationRangeOctal = 6000;
+inline constexpr UINT kStationRangeDecimal = 6001;
+inline constexpr UINT kStationOctalLabel = 6002;
+inline constexpr UINT kStationDecimalLabel = 6003;
+inline constexpr UINT kFieldMemory = 6004;
+inline constexpr UINT kFieldInterrupt = 6005;
+inline constexpr UINT kFieldPciInstance = 6006;
+inline constexpr UINT kFieldPktxChannel = 6007;
+inline constexpr UINT kFieldIoPort = 6008;
+
 // SLC module names worded this driver's way: 5500 + the catalogue index.
 inline constexpr UINT kModuleNames = 5500;
 

@@ -5,6 +5,7 @@
 #include "common/contract/device.h"
 #include "common/contract/driver_page_entry.h"
 #include "drivers/ab_pccc/cardnet/models.h"
+#include "drivers/ab_pccc/cardnet/pages/interface_card_page.h"
 #include "drivers/ab_pccc/cardnet/pages/page_ids.h"
 #include "drivers/ab_pccc/cardnet/strings.h"
 #include "drivers/vallib_3/framework_strings.h"
@@ -267,7 +268,15 @@ LRESULT CDeviceWizardEndPage::OnWizardBack() {
 }
 LRESULT CDeviceWizardEndPage::OnWizardNext() { return static_cast<LRESULT>(Entry().nextTemplate); }
 
-// ---- the hook ----
+// ---- the hooks ----
+
+void AssignChannelPage(CDriverPageEntry* entry) {
+  if (entry == nullptr || entry->wizard != 0 || entry->index != 0 ||
+      dynamic_cast<CCardChannelProp*>(entry->customProp) == nullptr) {
+    return;
+  }
+  new CInterfaceCardPage(entry);  // the page stores itself in the entry
+}
 
 int AssignDevicePage(CDriverPageEntry* entry) {
   if (entry == nullptr || dynamic_cast<CCardDeviceProp*>(entry->customProp) == nullptr) return 0;

@@ -69,6 +69,10 @@ class CDeviceWizardEndPage final : public CDevicePage {
   LRESULT OnWizardNext() override;
 };
 
+// Makes the channel's Interface Card page for index 0 of a property sheet (it stores itself in
+// the entry).
+void AssignChannelPage(CDriverPageEntry* entry);
+
 // Makes the device page of the entry's index (it stores itself in the entry); 0 for none.
 int AssignDevicePage(CDriverPageEntry* entry);
 

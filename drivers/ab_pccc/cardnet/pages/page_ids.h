@@ -26,4 +26,23 @@ inline constexpr UINT kGenericInputWords = 1005;
 inline constexpr UINT kGenericOutputWords = 1006;
 inline constexpr UINT kRequestSize = 1009;
 
+// The channel's Interface Card page.
+inline constexpr UINT kInterfaceCardProperty = 30346;
+inline constexpr DWORD kChannelHelp = 3013;
+
+inline constexpr UINT kCardType = 1010;
+inline constexpr UINT kNetwork = 1011;
+inline constexpr UINT kStation = 1012;
+inline constexpr UINT kBaudRate = 1013;
+inline constexpr UINT kField1 = 1018;
+inline constexpr UINT kField2 = 1019;
+inline constexpr UINT kField3 = 1020;
+inline constexpr UINT kCardTypeLabel = 1021;
+inline constexpr UINT kNetworkLabel = 1022;
+inline constexpr UINT kStationLabel = 1023;
+inline constexpr UINT kBaudRateLabel = 1024;
+inline constexpr UINT kField3Label = 1025;
+inline constexpr UINT kField2Label = 1026;
+inline constexpr UINT kField1Label = 1027;
+
 }  // namespace nx::cardnet::pages

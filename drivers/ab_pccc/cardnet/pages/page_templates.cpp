@@ -38,7 +38,27 @@ constexpr ControlTemplate kGenericModuleControls[] = {
     {WC_BUTTON, IDCANCEL, u"Cancel", BS_PUSHBUTTON | WS_TABSTOP, {110, 76, 180, 98}},
 };
 
+constexpr DWORD kList = CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL;
+
+constexpr ControlTemplate kInterfaceCardControls[] = {
+    {WC_STATIC, kCardTypeLabel, u"Board Type:", 0, {10, 12, 150, 30}},
+    {WC_COMBOBOX, kCardType, u"", kList, {160, 10, 300, 150}},
+    {WC_STATIC, kNetworkLabel, u"Network:", 0, {10, 42, 150, 60}},
+    {WC_COMBOBOX, kNetwork, u"", kList, {160, 40, 300, 120}},
+    {WC_STATIC, kStationLabel, u"Station Address (oct):", 0, {10, 72, 150, 90}},
+    {WC_EDIT, kStation, u"", ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, {160, 70, 220, 92}},
+    {WC_STATIC, kBaudRateLabel, u"Baud Rate:", 0, {10, 102, 150, 120}},
+    {WC_COMBOBOX, kBaudRate, u"", kList, {160, 100, 300, 200}},
+    {WC_STATIC, kField1Label, u"", 0, {10, 142, 150, 160}},
+    {WC_COMBOBOX, kField1, u"", kList, {160, 140, 300, 230}},
+    {WC_STATIC, kField2Label, u"", 0, {10, 172, 150, 190}},
+    {WC_COMBOBOX, kField2, u"", kList, {160, 170, 300, 236}},
+    {WC_STATIC, kField3Label, u"", 0, {10, 202, 150, 220}},
+    {WC_COMBOBOX, kField3, u"", kList, {160, 200, 300, 236}},
+};
+
 constexpr DialogTemplate kTemplates[] = {
+    {kInterfaceCardProperty, u"Interface Card", kPageSize, kInterfaceCardControls},
     {kRequestSizeWizard, u"New Device - Communications Parameters", kPageSize, kRequestSizeControls},
     {kRequestSizeProperty, u"Communications Parameters", kPageSize, kRequestSizeControls},
     {kSlotConfigWizard, u"New Device - Slot Configuration", kPageSize, kSlotConfigControls},
