@@ -343,6 +343,12 @@ std::u16string CCardChannelProp::PreviousBoardName() {
   return m_previousBoardName;
 }
 
+void CCardChannelProp::RegisterPciBoardsOnLegacySystem() {
+  if (!m_host.IsLegacySystem()) return;
+  m_host.RegisterPciBoards();
+  m_legacyNt = true;
+}
+
 void CCardChannelProp::RegisterIsaBoard() {
   const S s = Stored();
   if (!IsIsaCard(s.cardType)) return;

@@ -93,6 +93,8 @@ class CCardChannelProp final : public kit::SchemaProp<CardChannelSettings> {
   std::u16string GetBoardName();
   std::u16string PreviousBoardName();
 
+  // On the old systems that need them, the PCI board families (and the legacy flag set).
+  void RegisterPciBoardsOnLegacySystem();
   // The board registration of the record's card: the ISA entry, or the PKTX detection.
   void RegisterIsaBoard();
   void DetectPktxCard();

@@ -5,6 +5,7 @@
 #include "common/contract/device.h"
 #include "common/contract/driver_page_entry.h"
 #include "drivers/ab_pccc/cardnet/models.h"
+#include "drivers/ab_pccc/cardnet/pages/channel_wizard.h"
 #include "drivers/ab_pccc/cardnet/pages/interface_card_page.h"
 #include "drivers/ab_pccc/cardnet/pages/page_ids.h"
 #include "drivers/ab_pccc/cardnet/strings.h"
@@ -271,8 +272,11 @@ LRESULT CDeviceWizardEndPage::OnWizardNext() { return static_cast<LRESULT>(Entry
 // ---- the hooks ----
 
 void AssignChannelPage(CDriverPageEntry* entry) {
-  if (entry == nullptr || entry->wizard != 0 || entry->index != 0 ||
-      dynamic_cast<CCardChannelProp*>(entry->customProp) == nullptr) {
+  if (entry != nullptr && entry->wizard != 0) {
+    AssignChannelWizardPage(entry);
+    return;
+  }
+  if (entry == nullptr || entry->index != 0 || dynamic_cast<CCardChannelProp*>(entry->customProp) == nullptr) {
     return;
   }
   new CInterfaceCardPage(entry);  // the page stores itself in the entry

@@ -11,6 +11,7 @@
 #include "drivers/ab_pccc/cardnet/board_registration.h"
 #include "drivers/ab_pccc/cardnet/pages/channel_checks.h"
 #include "drivers/ab_pccc/cardnet/pages/page_ids.h"
+#include "drivers/ab_pccc/cardnet/pages/page_lists.h"
 #include "drivers/ab_pccc/cardnet/strings.h"
 #include "drivers/vallib_3/driver_module.h"
 #include "drivers/vallib_3/framework_strings.h"
@@ -22,82 +23,14 @@ namespace nx::cardnet::pages {
 namespace {
 
 using S = CardChannelSettings;
-using Items = std::vector<std::pair<std::u16string, int>>;
 
 constexpr CardType kTypeOrder[] = {kCardKt, kCardKtxd, kCardPktx, kCardPktxd, kCardPcmkb, kCardSstIsa, kCardSstPci};
-constexpr int kIsaInterrupts[] = {kNoInterrupt, 3, 4, 5, 7};
 
 struct Row {
   UINT label;
   UINT list;
 };
 constexpr Row kRows[] = {{kField1Label, kField1}, {kField2Label, kField2}, {kField3Label, kField3}};
-
-std::u16string Hex(int value) {
-  CString text;
-  text.Format(u"%X", value);
-  return std::u16string(std::u16string_view(text));
-}
-
-Items ValueRange(int first, int last, int step) {
-  Items items;
-  for (int v = first; v <= last; v += step) items.emplace_back(Hex(v), v);
-  return items;
-}
-
-Items MemoryWindows(int type) {
-  return type == kCardSstIsa ? ValueRange(0xA0000, 0xF8000, 0x4000) : ValueRange(0xA0000, 0xEF000, 0x1000);
-}
-
-Items IoPorts() {
-  Items items = ValueRange(0x200, 0x2F8, 8);
-  const Items high = ValueRange(0x600, 0x6F8, 8);
-  items.insert(items.end(), high.begin(), high.end());
-  return items;
-}
-
-Items IsaInterrupts() {
-  Items items;
-  for (int irq : kIsaInterrupts) items.emplace_back(InterruptName(irq), irq);
-  return items;
-}
-
-Items Instances(int type) { return ValueRange(0, type == kCardSstPci ? 0 : 3, 1); }
-
-CString Text(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
-// Fills the list and selects the entry of `value`, or the first.
-void Fill(CComboBox* list, const Items& items, int value) {
-  if (list == nullptr) return;
-  list->ResetContent();
-  int selected = 0;
-  for (const auto& [text, data] : items) {
-    const int at = list->AddString(text.c_str());
-    list->SetItemData(at, static_cast<DWORD_PTR>(static_cast<std::uint32_t>(data)));
-    if (data == value) selected = at;
-  }
-  list->SetCurSel(items.empty() ? -1 : selected);
-}
-
-void Select(CComboBox* list, int value) {
-  if (list == nullptr) return;
-  for (int i = 0; i < list->GetCount(); ++i) {
-    if (static_cast<int>(static_cast<std::uint32_t>(list->GetItemData(i))) == value) {
-      list->SetCurSel(i);
-      return;
-    }
-  }
-  list->SetCurSel(list->GetCount() > 0 ? 0 : -1);
-}
-
-int Data(const CComboBox* list, int absent) {
-  if (list == nullptr || list->GetCurSel() < 0) return absent;
-  return static_cast<int>(static_cast<std::uint32_t>(list->GetItemData(list->GetCurSel())));
-}
 
 }  // namespace
 
@@ -117,52 +50,42 @@ bool CInterfaceCardPage::InUse() const {
   return owner != nullptr && owner->GetRefCount() != 0;
 }
 
-int CInterfaceCardPage::SelectedType() const { return Data(GetDlgItemAs<CComboBox>(kCardType), kCardKt); }
-int CInterfaceCardPage::SelectedNetwork() const { return Data(GetDlgItemAs<CComboBox>(kNetwork), kNetworkDhPlus); }
+int CInterfaceCardPage::SelectedType() const { return SelectedValue(GetDlgItemAs<CComboBox>(kCardType), kCardKt); }
+int CInterfaceCardPage::SelectedNetwork() const {
+  return SelectedValue(GetDlgItemAs<CComboBox>(kNetwork), kNetworkDhPlus);
+}
 
 BOOL CInterfaceCardPage::OnInitDialog() {
   const BOOL result = CDriverPropertyPage::OnInitDialog();
   station_.SubclassDlgItem(kStation, this);
   station_.LimitText(2);
-  Items types;
+  ListItems types;
   for (CardType type : kTypeOrder) types.emplace_back(std::u16string(CardTypeName(type)), type);
   const S s = prop_.Get();
-  Fill(GetDlgItemAs<CComboBox>(kCardType), types, s.cardType);
+  FillList(GetDlgItemAs<CComboBox>(kCardType), types, s.cardType);
   BuildLayout(SelectedType());
   return result;
 }
 
 void CInterfaceCardPage::ShowNetworks(int type, int network) {
-  const CardInfo* card = FindCard(type);
-  Items networks{{u"DH+", kNetworkDhPlus}};
-  if (card != nullptr && card->dh485) networks.emplace_back(u"DH-485", kNetworkDh485);
-  Fill(GetDlgItemAs<CComboBox>(kNetwork), networks, network);
+  FillList(GetDlgItemAs<CComboBox>(kNetwork), NetworksOf(type), network);
 }
 
 void CInterfaceCardPage::SetStationMode(int network) {
   const bool dh485 = network == kNetworkDh485;
-  SetDlgItemText(kStationLabel, Text(dh485 ? strings::kStationDecimalLabel : strings::kStationOctalLabel));
+  SetDlgItemText(kStationLabel, PageText(dh485 ? strings::kStationDecimalLabel : strings::kStationOctalLabel));
   station_.SetMode(dh485 ? CNumericEdit::kUnsigned : CNumericEdit::kOctal);
 }
 
 void CInterfaceCardPage::ShowBauds(int type, int network, int baud) {
-  Items bauds;
-  if (network == kNetworkDh485) {
-    for (int i = kFirstDh485Baud; i < kBaudCount; ++i) bauds.emplace_back(std::u16string(BaudRateName(i)), i);
-  } else {
-    const int last = type == kCardKt ? 0 : kFirstDh485Baud - 1;
-    for (int i = 0; i <= last; ++i) bauds.emplace_back(std::u16string(BaudRateName(i)), i);
-  }
-  Fill(GetDlgItemAs<CComboBox>(kBaudRate), bauds, baud);
+  FillList(GetDlgItemAs<CComboBox>(kBaudRate), BaudsOf(type, network), baud);
 }
 
 void CInterfaceCardPage::ShowPktxChannels(int type, int instance, int channel) {
   if (PktxPresent(instance) == 0 || PktxdPresent(instance) != 0) {
     prop_.DetectPktxCardAt(instance);
   }
-  int count = type == kCardPktx ? PktxPresent(instance) : PktxdPresent(instance);
-  if (count == 0) count = 1;
-  Fill(GetDlgItemAs<CComboBox>(kField2), ValueRange(1, count, 1), channel);
+  FillList(GetDlgItemAs<CComboBox>(kField2), HexRange(1, PktxChannelCount(type, instance), 1), channel);
 }
 
 void CInterfaceCardPage::BuildLayout(int type) {
@@ -179,10 +102,10 @@ void CInterfaceCardPage::BuildLayout(int type) {
   SetStationMode(network);
   station_.SetValue(static_cast<unsigned long>(IsSstCard(type) && s.stationAddress == 0 ? 1 : s.stationAddress));
   ShowBauds(type, network, s.baudRate);
-  auto row = [&](int index, UINT label, const Items& items, int value) {
+  auto row = [&](int index, UINT label, const ListItems& items, int value) {
     const Row& r = kRows[index];
-    SetDlgItemText(static_cast<int>(r.label), Text(label));
-    Fill(GetDlgItemAs<CComboBox>(static_cast<int>(r.list)), items, value);
+    SetDlgItemText(static_cast<int>(r.label), PageText(label));
+    FillList(GetDlgItemAs<CComboBox>(static_cast<int>(r.list)), items, value);
     for (UINT id : {r.label, r.list}) {
       if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->ShowWindow(SW_SHOW);
     }
@@ -190,23 +113,23 @@ void CInterfaceCardPage::BuildLayout(int type) {
   switch (type) {
     case kCardKt:
     case kCardKtxd:
-      row(0, strings::kFieldMemory, MemoryWindows(type), s.memoryAddress);
-      row(1, strings::kFieldInterrupt, IsaInterrupts(), s.interrupt);
+      row(0, strings::kFieldMemory, MemoryWindowsOf(type), s.memoryAddress);
+      row(1, strings::kFieldInterrupt, InterruptsOf(type, false), s.interrupt);
       break;
     case kCardPktx:
     case kCardPktxd:
-      row(0, strings::kFieldPciInstance, Instances(type), s.pciCardInstance);
+      row(0, strings::kFieldPciInstance, PciInstancesOf(type), s.pciCardInstance);
       row(1, strings::kFieldPktxChannel, {}, s.pktxChannel);
-      ShowPktxChannels(type, Data(GetDlgItemAs<CComboBox>(kField1), 0), s.pktxChannel);
+      ShowPktxChannels(type, SelectedValue(GetDlgItemAs<CComboBox>(kField1), 0), s.pktxChannel);
       break;
     case kCardPcmkb:
     case kCardSstPci:
-      row(0, strings::kFieldPciInstance, Instances(type), s.pciCardInstance);
+      row(0, strings::kFieldPciInstance, PciInstancesOf(type), s.pciCardInstance);
       break;
     case kCardSstIsa:
-      row(0, strings::kFieldMemory, MemoryWindows(type), s.memoryAddress);
+      row(0, strings::kFieldMemory, MemoryWindowsOf(type), s.memoryAddress);
       row(1, strings::kFieldIoPort, IoPorts(), s.ioPort);
-      row(2, strings::kFieldInterrupt, IsaInterrupts(), s.interrupt);
+      row(2, strings::kFieldInterrupt, InterruptsOf(type, false), s.interrupt);
       break;
     default:
       break;
@@ -228,14 +151,15 @@ void CInterfaceCardPage::OnNetworkChanged() {
 
 void CInterfaceCardPage::OnField1Changed() {
   const int type = SelectedType();
-  if (IsPktxCard(type)) ShowPktxChannels(type, Data(GetDlgItemAs<CComboBox>(kField1), 0), prop_.GetPktxChannel());
+  if (IsPktxCard(type))
+    ShowPktxChannels(type, SelectedValue(GetDlgItemAs<CComboBox>(kField1), 0), prop_.GetPktxChannel());
   OnControlChanged();
 }
 
 // Every list back on the stored values.
 void CInterfaceCardPage::ShowStored() {
   const S s = prop_.Get();
-  Select(GetDlgItemAs<CComboBox>(kCardType), s.cardType);
+  SelectValue(GetDlgItemAs<CComboBox>(kCardType), s.cardType);
   BuildLayout(s.cardType);
 }
 
@@ -259,28 +183,28 @@ CInterfaceCardPage::Shown CInterfaceCardPage::Read() {
   switch (s.cardType) {
     case kCardKt:
     case kCardKtxd:
-      s.memoryAddress = Data(field1, s.memoryAddress);
-      s.interrupt = Data(field2, s.interrupt);
+      s.memoryAddress = SelectedValue(field1, s.memoryAddress);
+      s.interrupt = SelectedValue(field2, s.interrupt);
       break;
     case kCardPktx:
     case kCardPktxd:
-      s.pciCardInstance = Data(field1, s.pciCardInstance);
-      s.pktxChannel = Data(field2, s.pktxChannel);
+      s.pciCardInstance = SelectedValue(field1, s.pciCardInstance);
+      s.pktxChannel = SelectedValue(field2, s.pktxChannel);
       break;
     case kCardSstPci:
     case kCardPcmkb:
-      s.pciCardInstance = Data(field1, s.pciCardInstance);
+      s.pciCardInstance = SelectedValue(field1, s.pciCardInstance);
       break;
     case kCardSstIsa:
-      s.memoryAddress = Data(field1, s.memoryAddress);
-      s.ioPort = Data(field2, s.ioPort);
-      s.interrupt = Data(field3, s.interrupt);
+      s.memoryAddress = SelectedValue(field1, s.memoryAddress);
+      s.ioPort = SelectedValue(field2, s.ioPort);
+      s.interrupt = SelectedValue(field3, s.interrupt);
       break;
     default:
       return shown;
   }
   s.network = SelectedNetwork();
-  s.baudRate = Data(GetDlgItemAs<CComboBox>(kBaudRate), s.baudRate);
+  s.baudRate = SelectedValue(GetDlgItemAs<CComboBox>(kBaudRate), s.baudRate);
   s.stationAddress = static_cast<int>(station_.GetValue());
   shown.valid = true;
   return shown;
@@ -313,7 +237,7 @@ bool CInterfaceCardPage::StationFree(int station) {
     CDevice* device = channel->GetDevice(i);
     if (device == nullptr) return true;
     if (device->GetIntId() != station) continue;
-    CString format = Text(strings::kStationConflictsWithDevice);
+    CString format = PageText(strings::kStationConflictsWithDevice);
     CString text;
     text.Format(static_cast<const WCHAR*>(format), station, device->GetName());
     if (CDriverModule* module = GetDriverModule()) module->MessageBox(text, nullptr, MB_OK | MB_ICONINFORMATION);
@@ -380,7 +304,7 @@ void CInterfaceCardPage::Apply(const Shown& shown) {
           changed |= prop_.SetMemoryAddress(s.memoryAddress) != 0;
           changed |= prop_.SetIOPort(s.ioPort) != 0;
           if (CheckPortConflict(prop_) != 0) {
-            Select(GetDlgItemAs<CComboBox>(kField2), prop_.GetIOPort());
+            SelectValue(GetDlgItemAs<CComboBox>(kField2), prop_.GetIOPort());
             SetModifiedFlag(FALSE);
             return;
           }

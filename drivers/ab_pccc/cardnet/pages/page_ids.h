@@ -45,4 +45,27 @@ inline constexpr UINT kField3Label = 1025;
 inline constexpr UINT kField2Label = 1026;
 inline constexpr UINT kField1Label = 1027;
 
+// The new-channel wizard's pages, in page-index order, and their controls.
+inline constexpr UINT kWizardType = 20346;
+inline constexpr UINT kWizardNetwork = 20347;
+inline constexpr UINT kWizardStation = 20348;
+inline constexpr UINT kWizardBaud = 20349;
+inline constexpr UINT kWizardMemory = 20350;
+inline constexpr UINT kWizardIoPort = 20351;
+inline constexpr UINT kWizardInterrupt = 20352;
+inline constexpr UINT kWizardPciInstance = 20353;
+inline constexpr UINT kWizardPktxChannel = 20354;
+inline constexpr UINT kWizardEnd = 20355;
+
+inline constexpr UINT kWizardTypeList = 1010;
+inline constexpr UINT kWizardNetworkList = 1011;
+inline constexpr UINT kWizardStationEdit = 1012;
+inline constexpr UINT kWizardBaudList = 1013;
+inline constexpr UINT kWizardMemoryList = 1014;
+inline constexpr UINT kWizardIoPortList = 1015;
+inline constexpr UINT kWizardInterruptList = 1016;
+inline constexpr UINT kWizardPktxChannelList = 1017;
+inline constexpr UINT kWizardPciInstanceList = 1033;
+inline constexpr UINT kWizardStationLabel = 1034;
+
 }  // namespace nx::cardnet::pages

@@ -10,6 +10,7 @@
 #include "common/xml/xml_file.h"
 #include "drivers/ab_pccc/cardnet/channel_prop.h"
 #include "drivers/ab_pccc/cardnet/pages/page_ids.h"
+#include "drivers/ab_pccc/cardnet/pages/tests/combo_items.h"
 #include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
@@ -29,16 +30,7 @@ using driver_test::Show;
 namespace user = nx::ui::user;
 using S = CardChannelSettings;
 
-std::vector<std::u16string> Items(CWnd& page, UINT id) {
-  std::vector<std::u16string> items;
-  auto* list = page.GetDlgItemAs<CComboBox>(static_cast<int>(id));
-  for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
-    CString text;
-    list->GetLBText(i, text);
-    items.emplace_back(std::u16string_view(text));
-  }
-  return items;
-}
+using testing::Items;
 
 int IndexOf(CWnd& page, UINT id, std::u16string_view text) {
   const std::vector<std::u16string> items = Items(page, id);
