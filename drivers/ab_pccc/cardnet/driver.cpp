@@ -9,6 +9,7 @@
 #include "drivers/ab_pccc/cardnet/channel_prop.h"
 #include "drivers/ab_pccc/cardnet/device_id.h"
 #include "drivers/ab_pccc/cardnet/device_prop.h"
+#include "drivers/ab_pccc/cardnet/model_hints.h"
 #include "drivers/ab_pccc/cardnet/models.h"
 #include "drivers/ab_pccc/cardnet/pages/device_pages.h"
 #include "drivers/ab_pccc/cardnet/strings.h"
@@ -138,6 +139,7 @@ int drv_GetModelInfo(int index, CModelInfo* info) {
   info->SetMinID(0);
   info->SetMaxID(kMaxDeviceIdDhPlus);
   info->SetMaxDevices(kMaxDevicesPerModel);
+  for (const AddressHint& hint : ModelHints(index)) info->AddHint(hint.text.c_str(), hint.type, hint.readWrite);
   return 1;
 }
 

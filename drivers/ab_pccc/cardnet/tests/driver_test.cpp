@@ -9,6 +9,7 @@
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
 #include "common/xml/xml_file.h"
+#include "drivers/ab_pccc/cardnet/model_hints.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/bytes/byte_order.h"
 
@@ -83,6 +84,8 @@ TEST_F(CardDriverTest, ModelsTakeIdsUpTo63) {
     EXPECT_EQ(info.GetMinID(), 0);
     EXPECT_EQ(info.GetMaxID(), 63);
     EXPECT_EQ(info.GetMaxDevices(), 1024);
+    EXPECT_EQ(info.GetNumHints(), nx::cardnet::ModelHints(i).size());
+    EXPECT_GT(info.GetNumHints(), 50u);
   }
   CModelInfo info;
   EXPECT_EQ(host_->Entry().GetModelInfo(3, &info), 0);
