@@ -73,37 +73,37 @@ std::u16string WithNumber(const char* format, int value) {
 
 class XmlCard {
  public:
-  XmlCard(CXmlFile* xml, const WCHAR* prefix) : xml_(xml), prefix_(prefix) {}
+  XmlCard(CXmlFile* xml, const WCHAR* prefix) : m_xml(xml), m_prefix(prefix) {}
 
-  void* Child(void* parent, const WCHAR* name) { return xml_->GetElement(parent, prefix_, name, false); }
-  bool Has(void* parent, const WCHAR* name) { return xml_->GetElement(parent, prefix_, name, true) != nullptr; }
+  void* Child(void* parent, const WCHAR* name) { return m_xml->GetElement(parent, m_prefix, name, false); }
+  bool Has(void* parent, const WCHAR* name) { return m_xml->GetElement(parent, m_prefix, name, true) != nullptr; }
 
   std::optional<std::u16string> Text(void* parent, const WCHAR* name) {
     CString text;
-    if (xml_->ReadElement(parent, prefix_, name, true, text) == nullptr) return std::nullopt;
+    if (m_xml->ReadElement(parent, m_prefix, name, true, text) == nullptr) return std::nullopt;
     return std::u16string(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength()));
   }
   std::int32_t Number(void* parent, const WCHAR* name, std::int32_t absent) {
     XmlFirstInt32 value = absent;
-    xml_->ReadElement(parent, prefix_, name, true, value);
+    m_xml->ReadElement(parent, m_prefix, name, true, value);
     return value;
   }
 
   bool Write(void* parent, const WCHAR* name, std::u16string_view text) {
     const std::u16string value(text);
-    return xml_->WriteElement(parent, prefix_, name, true, value.c_str()) != nullptr;
+    return m_xml->WriteElement(parent, m_prefix, name, true, value.c_str()) != nullptr;
   }
   bool Write(void* parent, const WCHAR* name, std::int32_t value) {
-    return xml_->WriteElement(parent, prefix_, name, true, static_cast<XmlFirstInt32>(value)) != nullptr;
+    return m_xml->WriteElement(parent, m_prefix, name, true, static_cast<XmlFirstInt32>(value)) != nullptr;
   }
-  void* Open(void* parent, const WCHAR* name) { return xml_->WriteElement(parent, prefix_, name, false, u""); }
+  void* Open(void* parent, const WCHAR* name) { return m_xml->WriteElement(parent, m_prefix, name, false, u""); }
   void Release(void* element) {
-    if (element != nullptr && element != IXmlFile::FoundMarker()) xml_->ReleaseElement(element);
+    if (element != nullptr && element != IXmlFile::FoundMarker()) m_xml->ReleaseElement(element);
   }
 
  private:
-  CXmlFile* xml_;
-  const WCHAR* prefix_;
+  CXmlFile* m_xml;
+  const WCHAR* m_prefix;
 };
 
 bool SameText(std::u16string_view a, std::u16string_view b) { return kit::UpperAscii(a) == kit::UpperAscii(b); }

@@ -22,7 +22,7 @@ std::u16string Name(DATATYPE type) { return DataTypeName(type); }
 
 class Hints {
  public:
-  explicit Hints(int model) : plc5_(model == kModelPlc5) {}
+  explicit Hints(int model) : m_plc5(model == kModelPlc5) {}
 
   std::vector<AddressHint> Build() {
     Io(u"O");
@@ -30,14 +30,14 @@ class Hints {
     Status();
     WordFile(u"B", 3);
     WordFile(u"N", 7);
-    Structure(u"T", 4, {u"DN", u"TT", u"EN"}, {u"ACC", u"PRE"}, plc5_ ? 1999 : 999, false);
-    Structure(u"C", 5, {u"UA", u"UN", u"OV", u"DN", u"CD", u"CU"}, {u"ACC", u"PRE"}, plc5_ ? 1999 : 999, false);
-    Structure(u"R", 6, {u"FD", u"IN", u"UL", u"ER", u"EM", u"DN", u"EU", u"EN"}, {u"LEN", u"POS"}, plc5_ ? 1999 : 999,
+    Structure(u"T", 4, {u"DN", u"TT", u"EN"}, {u"ACC", u"PRE"}, m_plc5 ? 1999 : 999, false);
+    Structure(u"C", 5, {u"UA", u"UN", u"OV", u"DN", u"CD", u"CU"}, {u"ACC", u"PRE"}, m_plc5 ? 1999 : 999, false);
+    Structure(u"R", 6, {u"FD", u"IN", u"UL", u"ER", u"EM", u"DN", u"EU", u"EN"}, {u"LEN", u"POS"}, m_plc5 ? 1999 : 999,
               false);
-    Range(u"F", 8, 8, plc5_ ? 1999 : 999, DATATYPE_FLOAT, true);
+    Range(u"F", 8, 8, m_plc5 ? 1999 : 999, DATATYPE_FLOAT, true);
     Ascii();
-    Add(u"ST" + Number(plc5_ ? 3 : 9) + u":0-ST999:999", DATATYPE_STRING);
-    if (plc5_) {
+    Add(u"ST" + Number(m_plc5 ? 3 : 9) + u":0-ST999:999", DATATYPE_STRING);
+    if (m_plc5) {
       Range(u"D", 3, 999, 1999, DATATYPE_BCD, true);
       Range(u"D", 3, 999, 1998, DATATYPE_LBCD, true);
       Members(u"PD", 999,
@@ -62,7 +62,7 @@ class Hints {
                {DATATYPE_WORD, {u"FILE", u"ELEM", u"RLEN", u"DLEN"}},
                {DATATYPE_SHORT, {u"FILE", u"ELEM", u"RLEN", u"DLEN"}}});
     }
-    return std::move(hints_);
+    return std::move(m_hints);
   }
 
  private:
@@ -72,12 +72,12 @@ class Hints {
   };
 
   void Add(const std::u16string& addresses, DATATYPE type, bool readWrite = true) {
-    hints_.push_back({addresses + u" " + Name(type), type, readWrite});
+    m_hints.push_back({addresses + u" " + Name(type), type, readWrite});
   }
 
   void Io(const std::u16string& f) {
     const std::u16string c = f;
-    if (plc5_) {
+    if (m_plc5) {
       Add(c + u":0/0-" + c + u":277/0..." + c + u":0/17-" + c + u":277/17 (octal)", DATATYPE_BOOLEAN);
       Add(c + u"/0-" + c + u"/" + Number(3071, true) + u" (octal)", DATATYPE_BOOLEAN);
       for (DATATYPE t : {DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_BCD}) Add(c + u":0-" + c + u":277 (octal)", t);
@@ -107,7 +107,7 @@ class Hints {
   void WordFile(const std::u16string& f, int file) {
     const std::u16string c = f + Number(file);
     for (DATATYPE t : kWordTypes) {
-      const int v = (plc5_ ? 1999 : 999) - static_cast<int>(GetDataTypeSize(t)) / 4;
+      const int v = (m_plc5 ? 1999 : 999) - static_cast<int>(GetDataTypeSize(t)) / 4;
       if (t == DATATYPE_BOOLEAN) {
         Add(c + u":0/0-" + c + u":" + Number(v) + u"/0..." + c + u":0/15-" + c + u":" + Number(v) + u"/15", t);
         Add(c + u"/0-" + c + u"/" + Number(16 * v + 15), t);
@@ -140,10 +140,10 @@ class Hints {
   }
 
   void Ascii() {
-    const int first = plc5_ ? 3 : 9;
-    const int last = plc5_ ? 3999 : 1999;
+    const int first = m_plc5 ? 3 : 9;
+    const int last = m_plc5 ? 3999 : 1999;
     for (DATATYPE t : {DATATYPE_CHAR, DATATYPE_BYTE}) Range(u"A", first, 999, last, t, true);
-    Add(u"A" + Number(first) + u":0/1-A999:" + Number(plc5_ ? 1999 : 999) + u"/236", DATATYPE_STRING);
+    Add(u"A" + Number(first) + u":0/1-A999:" + Number(m_plc5 ? 1999 : 999) + u"/236", DATATYPE_STRING);
   }
 
   void Members(const std::u16string& f, int last, std::initializer_list<MemberGroup> groups) {
@@ -158,8 +158,8 @@ class Hints {
   static constexpr DATATYPE kWordTypes[] = {DATATYPE_BOOLEAN, DATATYPE_SHORT, DATATYPE_WORD, DATATYPE_BCD,
                                             DATATYPE_LONG,    DATATYPE_DWORD, DATATYPE_LBCD};
 
-  const bool plc5_;
-  std::vector<AddressHint> hints_;
+  const bool m_plc5;
+  std::vector<AddressHint> m_hints;
 };
 
 }  // namespace

@@ -18,13 +18,13 @@ int Accumulate(int value, int base, char16_t digit) {
 
 class SyntaxMachine {
  public:
-  SyntaxMachine(const PcccSyntax& syntax, PcccAddress& a) : syntax_(syntax), a_(a) {}
+  SyntaxMachine(const PcccSyntax& syntax, PcccAddress& a) : m_syntax(syntax), m_a(a) {}
 
   bool Run(std::u16string_view text) {
     for (char16_t c : text) {
       if (!Step(c)) return false;
     }
-    switch (state_) {
+    switch (m_state) {
       case 0:
       case 1:
       case 4:
@@ -41,15 +41,15 @@ class SyntaxMachine {
   }
 
  private:
-  bool Octal() const { return a_.model == syntax_.plc5Model && a_.IsIoFile(); }
+  bool Octal() const { return m_a.model == m_syntax.plc5Model && m_a.IsIoFile(); }
   bool ElementDigit(char16_t c) const { return Octal() ? (c >= u'0' && c <= u'7') : IsDigit(c); }
 
   bool Step(char16_t c) {
-    switch (state_) {
+    switch (m_state) {
       case 0:
         if (!IsLetter(c)) return false;
-        a_.fileLetter1 = Upper(c);
-        state_ = 1;
+        m_a.fileLetter1 = Upper(c);
+        m_state = 1;
         return true;
       case 1:
       case 2:
@@ -57,23 +57,23 @@ class SyntaxMachine {
         return StepFile(c);
       case 4:
         if (!ElementDigit(c)) return false;
-        a_.element = c - u'0';
-        state_ = 5;
+        m_a.element = c - u'0';
+        m_state = 5;
         return true;
       case 5:
         return StepElement(c);
       case 6:
         if (!IsDigit(c)) return false;
-        a_.slotWord = c - u'0';
-        state_ = 7;
+        m_a.slotWord = c - u'0';
+        m_state = 7;
         return true;
       case 7:
         if (IsDigit(c)) {
-          a_.slotWord = Accumulate(a_.slotWord, 10, c);
+          m_a.slotWord = Accumulate(m_a.slotWord, 10, c);
           return true;
         }
         if (c == u'/') {
-          state_ = 8;
+          m_state = 8;
           return true;
         }
         return false;
@@ -86,9 +86,9 @@ class SyntaxMachine {
       case 13:
         if (c == u' ') return true;
         if (c != u'[') return false;
-        state_ = state_ == 11 ? 12 : 14;
-        number_ = 0;
-        digits_ = 0;
+        m_state = m_state == 11 ? 12 : 14;
+        m_number = 0;
+        m_digits = 0;
         return true;
       case 12:
       case 14:
@@ -102,31 +102,31 @@ class SyntaxMachine {
 
   bool StepFile(char16_t c) {
     if (IsDigit(c)) {
-      if (state_ == 3 && a_.fileNumber >= 0) {
-        a_.fileNumber = Accumulate(a_.fileNumber, 10, c);
+      if (m_state == 3 && m_a.fileNumber >= 0) {
+        m_a.fileNumber = Accumulate(m_a.fileNumber, 10, c);
       } else {
-        a_.fileNumber = c - u'0';
+        m_a.fileNumber = c - u'0';
       }
-      state_ = 3;
+      m_state = 3;
       return true;
     }
     if (c == u':') {
-      state_ = 4;
+      m_state = 4;
       return true;
     }
     if (c == u'/') {
-      state_ = 8;
+      m_state = 8;
       return true;
     }
-    if (IsLetter(c) && a_.fileNumber < 0) {
-      if (state_ == 1 && syntax_.maxFileLetters >= 2) {
-        a_.fileLetter2 = Upper(c);
-        state_ = 2;
+    if (IsLetter(c) && m_a.fileNumber < 0) {
+      if (m_state == 1 && m_syntax.maxFileLetters >= 2) {
+        m_a.fileLetter2 = Upper(c);
+        m_state = 2;
         return true;
       }
-      if (state_ == 2 && syntax_.maxFileLetters >= 3) {
-        a_.fileLetter3 = Upper(c);
-        state_ = 3;
+      if (m_state == 2 && m_syntax.maxFileLetters >= 3) {
+        m_a.fileLetter3 = Upper(c);
+        m_state = 3;
         return true;
       }
     }
@@ -135,33 +135,33 @@ class SyntaxMachine {
 
   bool StepElement(char16_t c) {
     if (ElementDigit(c)) {
-      a_.element = Accumulate(a_.element, Octal() ? 8 : 10, c);
+      m_a.element = Accumulate(m_a.element, Octal() ? 8 : 10, c);
       return true;
     }
     switch (c) {
       case u' ':
-        state_ = 11;
+        m_state = 11;
         return true;
       case u'.':
-        if (a_.IsIoFile()) {
-          if (!syntax_.IsSlotModel(a_.model)) return false;
-          state_ = 6;
+        if (m_a.IsIoFile()) {
+          if (!m_syntax.IsSlotModel(m_a.model)) return false;
+          m_state = 6;
         } else {
-          state_ = 10;
+          m_state = 10;
         }
         return true;
       case u'/':
-        state_ = 8;
+        m_state = 8;
         return true;
       case u'[':
-        state_ = 12;
-        number_ = 0;
-        digits_ = 0;
+        m_state = 12;
+        m_number = 0;
+        m_digits = 0;
         return true;
       case u'W':
       case u'w':
-        if (!syntax_.writtenStringSuffix || a_.fileLetter1 != u'S' || a_.fileLetter2 != u'T') return false;
-        a_.keepWrittenString = 1;
+        if (!m_syntax.writtenStringSuffix || m_a.fileLetter1 != u'S' || m_a.fileLetter2 != u'T') return false;
+        m_a.keepWrittenString = 1;
         return true;
       default:
         return false;
@@ -169,63 +169,63 @@ class SyntaxMachine {
   }
 
   bool StepBit(char16_t c) {
-    if (!ElementDigit(c) || ++bitDigits_ > 5) return false;
-    a_.bit = state_ == 8 ? c - u'0' : a_.bit * (Octal() ? 8 : 10) + (c - u'0');
-    state_ = 9;
+    if (!ElementDigit(c) || ++m_bitDigits > 5) return false;
+    m_a.bit = m_state == 8 ? c - u'0' : m_a.bit * (Octal() ? 8 : 10) + (c - u'0');
+    m_state = 9;
     return true;
   }
 
   bool StepSubElement(char16_t c) {
     if (c == u' ') return true;
-    if (!IsLetter(c) && !(c == u'_' && syntax_.underscoreInSubElement)) return false;
-    a_.subElementName = a_.subElementName * 256u + Upper(c);
-    if (++letters_ == 4) state_ = 15;
+    if (!IsLetter(c) && !(c == u'_' && m_syntax.underscoreInSubElement)) return false;
+    m_a.subElementName = m_a.subElementName * 256u + Upper(c);
+    if (++m_letters == 4) m_state = 15;
     return true;
   }
 
   bool StepDimension(char16_t c) {
     if (c == u' ') return true;
     if (IsDigit(c)) {
-      number_ = Accumulate(number_, 10, c);
-      ++digits_;
+      m_number = Accumulate(m_number, 10, c);
+      ++m_digits;
       return true;
     }
-    if (c != u']' || digits_ == 0 || number_ == 0) return false;
-    if (state_ == 12) {
-      a_.arrayRows = number_;
-      state_ = 13;
+    if (c != u']' || m_digits == 0 || m_number == 0) return false;
+    if (m_state == 12) {
+      m_a.arrayRows = m_number;
+      m_state = 13;
     } else {
-      a_.arrayColumns = number_;
-      state_ = 15;
+      m_a.arrayColumns = m_number;
+      m_state = 15;
     }
     return true;
   }
 
   void Finish() {
-    if (a_.arrayRows > 0 && a_.arrayColumns == 0) {
-      a_.arrayColumns = a_.arrayRows;
-      a_.arrayRows = 1;
-      a_.oneDimensional = 1;
+    if (m_a.arrayRows > 0 && m_a.arrayColumns == 0) {
+      m_a.arrayColumns = m_a.arrayRows;
+      m_a.arrayRows = 1;
+      m_a.oneDimensional = 1;
     }
-    a_.bitAsTyped = a_.bit;
-    a_.elementAsTyped = a_.element;
-    if (a_.bit <= 15 && (a_.element >= 0 || a_.bit < 0)) return;
+    m_a.bitAsTyped = m_a.bit;
+    m_a.elementAsTyped = m_a.element;
+    if (m_a.bit <= 15 && (m_a.element >= 0 || m_a.bit < 0)) return;
     // A bit past 15 moves into the following words (B3/35 is B3:2/3).
-    if (a_.IsIoFile() && syntax_.IsSlotModel(a_.model)) {
-      a_.slotWord += a_.bit / 16;
+    if (m_a.IsIoFile() && m_syntax.IsSlotModel(m_a.model)) {
+      m_a.slotWord += m_a.bit / 16;
     } else {
-      a_.element = (a_.element < 0 ? 0 : a_.element) + a_.bit / 16;
+      m_a.element = (m_a.element < 0 ? 0 : m_a.element) + m_a.bit / 16;
     }
-    a_.bit %= 16;
+    m_a.bit %= 16;
   }
 
-  const PcccSyntax& syntax_;
-  PcccAddress& a_;
-  int state_ = 0;
-  int number_ = 0;
-  int digits_ = 0;
-  int bitDigits_ = 0;
-  int letters_ = 0;
+  const PcccSyntax& m_syntax;
+  PcccAddress& m_a;
+  int m_state = 0;
+  int m_number = 0;
+  int m_digits = 0;
+  int m_bitDigits = 0;
+  int m_letters = 0;
 };
 
 }  // namespace

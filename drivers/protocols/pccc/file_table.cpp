@@ -62,45 +62,45 @@ constexpr int kCountCap = 1000000;
 
 class TableCheck {
  public:
-  TableCheck(const PcccTableDevice& device, PcccTableAddress& out) : d_(device), out_(out), a_(out.address) {}
+  TableCheck(const PcccTableDevice& device, PcccTableAddress& out) : m_d(device), m_out(out), m_a(out.address) {}
 
   AddressCode Run(std::u16string_view text, int& dataType, int& writable) {
-    if (!ParsePcccAddress(text, d_.syntax, a_)) return AddressCode::Syntax;
-    if (d_.model < 0 || d_.model > d_.highestModel) return AddressCode::Model;
-    const PcccFileEntry* found = FindFileEntry(d_.table, a_.fileLetter1, a_.fileLetter2, a_.subElementName);
-    if (found == nullptr || a_.fileLetter3 != 0) return AddressCode::Syntax;
-    e_ = found;
-    out_.entry = found;
+    if (!ParsePcccAddress(text, m_d.syntax, m_a)) return AddressCode::Syntax;
+    if (m_d.model < 0 || m_d.model > m_d.highestModel) return AddressCode::Model;
+    const PcccFileEntry* found = FindFileEntry(m_d.table, m_a.fileLetter1, m_a.fileLetter2, m_a.subElementName);
+    if (found == nullptr || m_a.fileLetter3 != 0) return AddressCode::Syntax;
+    m_e = found;
+    m_out.entry = found;
     if (writable == -1) {
-      writable = e_->writable ? 1 : 0;
-    } else if (writable == 1 && !e_->writable) {
+      writable = m_e->writable ? 1 : 0;
+    } else if (writable == 1 && !m_e->writable) {
       return AddressCode::ReadOnly;
     }
-    writable_ = writable == 1;
-    const bool ascii = e_->kind == FileKind::Ascii;
-    if (ascii && a_.bitAsTyped >= 0) {
+    m_writable = writable == 1;
+    const bool ascii = m_e->kind == FileKind::Ascii;
+    if (ascii && m_a.bitAsTyped >= 0) {
       // On the A file the number after '/' is a string length, not a bit.
-      length_ = a_.bitAsTyped;
-      a_.bit = -1;
-      a_.element = a_.elementAsTyped;
+      m_length = m_a.bitAsTyped;
+      m_a.bit = -1;
+      m_a.element = m_a.elementAsTyped;
     }
-    const bool array = a_.HasArray();
-    if (array && !e_->arrays) return AddressCode::NoArrays;
-    if (a_.bit >= 0 && !e_->bits) return AddressCode::Syntax;
+    const bool array = m_a.HasArray();
+    if (array && !m_e->arrays) return AddressCode::NoArrays;
+    if (m_a.bit >= 0 && !m_e->bits) return AddressCode::Syntax;
 
     int type = dataType >= kArrayDataTypeOffset ? dataType - kArrayDataTypeOffset : dataType;
     if (type == DATATYPE_DEFAULT) {
-      type = a_.bit >= 0 ? DATATYPE_BOOLEAN : (ascii && length_ >= 0 ? DATATYPE_STRING : e_->defaultType);
+      type = m_a.bit >= 0 ? DATATYPE_BOOLEAN : (ascii && m_length >= 0 ? DATATYPE_STRING : m_e->defaultType);
     }
     if (AddressCode code = CheckFileNumber(); code != AddressCode::Valid) return code;
-    if (!TypeAllowed(e_->kind, type, length_ >= 0)) return AddressCode::DataType;
-    if (a_.bit >= 0 && type != DATATYPE_BOOLEAN) return AddressCode::DataType;
-    int limit = e_->elementLimit;
-    if (e_->kind == FileKind::Io && d_.syntax.IsSlotModel(d_.model)) {
+    if (!TypeAllowed(m_e->kind, type, m_length >= 0)) return AddressCode::DataType;
+    if (m_a.bit >= 0 && type != DATATYPE_BOOLEAN) return AddressCode::DataType;
+    int limit = m_e->elementLimit;
+    if (m_e->kind == FileKind::Io && m_d.syntax.IsSlotModel(m_d.model)) {
       if (AddressCode code = PlaceSlotWord(limit); code != AddressCode::Valid) return code;
     }
-    if ((e_->kind == FileKind::Word || e_->kind == FileKind::Bcd) && Is32Bit(type)) wordsPerValue_ = 2;
-    if (a_.element >= limit - (array ? 0 : wordsPerValue_ - 1)) return AddressCode::Range;
+    if ((m_e->kind == FileKind::Word || m_e->kind == FileKind::Bcd) && Is32Bit(type)) m_wordsPerValue = 2;
+    if (m_a.element >= limit - (array ? 0 : m_wordsPerValue - 1)) return AddressCode::Range;
 
     int outType = type;
     AddressCode code = AddressCode::Valid;
@@ -108,18 +108,18 @@ class TableCheck {
       code = Boolean(array);
     } else if (ascii) {
       code = Ascii(type, array, outType);
-    } else if (e_->kind == FileKind::String) {
-      a_.readSize = 84;
-      a_.elementCount = 84;
-      a_.bitMask = e_->bitMask;
-      out_.readModifyWrite = e_->readModifyWrite;
+    } else if (m_e->kind == FileKind::String) {
+      m_a.readSize = 84;
+      m_a.elementCount = 84;
+      m_a.bitMask = m_e->bitMask;
+      m_out.readModifyWrite = m_e->readModifyWrite;
     } else if (array) {
       code = Array(type, outType);
     } else {
-      a_.readSize = static_cast<std::uint16_t>(IsStructure(*e_) ? e_->elementSize : TypeSize(type));
-      a_.bitMask = e_->bitMask;
-      a_.subElementOffset = e_->subElementOffset;
-      out_.readModifyWrite = e_->readModifyWrite;
+      m_a.readSize = static_cast<std::uint16_t>(IsStructure(*m_e) ? m_e->elementSize : TypeSize(type));
+      m_a.bitMask = m_e->bitMask;
+      m_a.subElementOffset = m_e->subElementOffset;
+      m_out.readModifyWrite = m_e->readModifyWrite;
     }
     if (code != AddressCode::Valid) return code;
     if (LastUnit() >= limit) return AddressCode::Range;
@@ -130,143 +130,144 @@ class TableCheck {
 
  private:
   AddressCode CheckFileNumber() {
-    const int typed = a_.fileNumber;
-    if (e_->fileNumberRequired) {
+    const int typed = m_a.fileNumber;
+    if (m_e->fileNumberRequired) {
       if (typed < 0) return AddressCode::Range;
-      if (typed != e_->defaultFileNumber && (typed < e_->lowFileNumber || typed > e_->highFileNumber)) {
+      if (typed != m_e->defaultFileNumber && (typed < m_e->lowFileNumber || typed > m_e->highFileNumber)) {
         return AddressCode::Range;
       }
-      a_.frameFileNumber = static_cast<std::uint16_t>(typed);
+      m_a.frameFileNumber = static_cast<std::uint16_t>(typed);
     } else {
-      if (typed >= 0 && typed != e_->defaultFileNumber) return AddressCode::Range;
-      a_.frameFileNumber = static_cast<std::uint16_t>(e_->defaultFileNumber);
+      if (typed >= 0 && typed != m_e->defaultFileNumber) return AddressCode::Range;
+      m_a.frameFileNumber = static_cast<std::uint16_t>(m_e->defaultFileNumber);
     }
-    if (a_.element < 0) return AddressCode::Range;
+    if (m_a.element < 0) return AddressCode::Range;
     return AddressCode::Valid;
   }
 
   // SLC slot I/O: the element is the slot; it becomes the word of the image table.
   AddressCode PlaceSlotWord(int& limit) {
-    const int slot = a_.element;
-    if (slot < 1 || slot > static_cast<int>(d_.slots.size())) return AddressCode::Range;
-    const SlcSlot& s = d_.slots[static_cast<std::size_t>(slot - 1)];
+    const int slot = m_a.element;
+    if (slot < 1 || slot > static_cast<int>(m_d.slots.size())) return AddressCode::Range;
+    const SlcSlot& s = m_d.slots[static_cast<std::size_t>(slot - 1)];
     if (s.Empty()) return AddressCode::Range;
-    const bool input = a_.fileLetter1 == u'I';
-    const int below = SumSlotWords(d_.slots, input, slot);
+    const bool input = m_a.fileLetter1 == u'I';
+    const int below = SumSlotWords(m_d.slots, input, slot);
     const int own = s.Words(input) == kNoModule ? 0 : s.Words(input);
-    a_.element = below + a_.slotWord;
+    m_a.element = below + m_a.slotWord;
     limit = below + own;
     return AddressCode::Valid;
   }
 
   AddressCode Boolean(bool array) {
     if (array) return AddressCode::NoArrays;
-    if (e_->kind == FileKind::BitMember) {
-      a_.readSize = static_cast<std::uint16_t>(IsStructure(*e_) ? e_->elementSize : 2);
-      a_.bitMask = e_->bitMask;
-      a_.subElementOffset = e_->subElementOffset;
+    if (m_e->kind == FileKind::BitMember) {
+      m_a.readSize = static_cast<std::uint16_t>(IsStructure(*m_e) ? m_e->elementSize : 2);
+      m_a.bitMask = m_e->bitMask;
+      m_a.subElementOffset = m_e->subElementOffset;
     } else {
-      if (a_.bit < 0) return AddressCode::Syntax;
-      a_.readSize = static_cast<std::uint16_t>(TypeSize(e_->defaultType));
-      a_.bitMask = e_->bitMask == 0xFFFF ? static_cast<std::uint16_t>(1u << a_.bit) : e_->bitMask;
-      a_.subElementOffset = e_->subElementOffset;
+      if (m_a.bit < 0) return AddressCode::Syntax;
+      m_a.readSize = static_cast<std::uint16_t>(TypeSize(m_e->defaultType));
+      m_a.bitMask = m_e->bitMask == 0xFFFF ? static_cast<std::uint16_t>(1u << m_a.bit) : m_e->bitMask;
+      m_a.subElementOffset = m_e->subElementOffset;
     }
-    out_.readModifyWrite = true;
+    m_out.readModifyWrite = true;
     return AddressCode::Valid;
   }
 
   // The A file counts characters, two to a word.
   AddressCode Ascii(int type, bool array, int& outType) {
-    const bool plc5 = d_.model == d_.syntax.plc5Model;
-    if (length_ >= 0) {
-      character_ = 2 * a_.element;
-      if (length_ == 0) return AddressCode::ArraySize;
-      if (length_ > d_.requestSize) return AddressCode::Range;
-      a_.elementCount = length_;
-      a_.readSize = static_cast<std::uint16_t>(length_);
-      a_.bitMask = 0xFFFF;
-      count_ = length_;
+    const bool plc5 = m_d.model == m_d.syntax.plc5Model;
+    if (m_length >= 0) {
+      m_character = 2 * m_a.element;
+      if (m_length == 0) return AddressCode::ArraySize;
+      if (m_length > m_d.requestSize) return AddressCode::Range;
+      m_a.elementCount = m_length;
+      m_a.readSize = static_cast<std::uint16_t>(m_length);
+      m_a.bitMask = 0xFFFF;
+      m_count = m_length;
       return AddressCode::Valid;
     }
-    character_ = a_.element;
+    m_character = m_a.element;
     if (array) {
       outType = type + kArrayDataTypeOffset;
-      count_ = ArrayCount();
-      if (count_ > d_.requestSize) return AddressCode::ArraySize;
-      if (character_ % 2 != 0) {
-        if (writable_) return AddressCode::ReadOnly;
-        a_.subElementOffset = 1;
+      m_count = ArrayCount();
+      if (m_count > m_d.requestSize) return AddressCode::ArraySize;
+      if (m_character % 2 != 0) {
+        if (m_writable) return AddressCode::ReadOnly;
+        m_a.subElementOffset = 1;
       }
-      a_.oddLength = static_cast<std::uint16_t>(count_ % 2);
-      a_.elementCount = count_;
-      a_.readSize = static_cast<std::uint16_t>(count_);
-      a_.bitMask = 0xFFFF;
+      m_a.oddLength = static_cast<std::uint16_t>(m_count % 2);
+      m_a.elementCount = m_count;
+      m_a.readSize = static_cast<std::uint16_t>(m_count);
+      m_a.bitMask = 0xFFFF;
       return AddressCode::Valid;
     }
-    out_.readModifyWrite = true;
-    a_.readSize = 2;
-    if (character_ % 2 != 0) {
-      a_.bitMask = plc5 ? 0xFF00 : 0x00FF;
+    m_out.readModifyWrite = true;
+    m_a.readSize = 2;
+    if (m_character % 2 != 0) {
+      m_a.bitMask = plc5 ? 0xFF00 : 0x00FF;
     } else {
-      a_.subElementOffset = 1;
-      a_.bitMask = plc5 ? 0x00FF : 0xFF00;
+      m_a.subElementOffset = 1;
+      m_a.bitMask = plc5 ? 0x00FF : 0xFF00;
     }
     return AddressCode::Valid;
   }
 
   AddressCode Array(int type, int& outType) {
     outType = type + kArrayDataTypeOffset;
-    count_ = ArrayCount();
-    const int size = IsStructure(*e_) ? e_->elementSize : TypeSize(type);
-    if (size <= 0 || count_ > d_.requestSize / size) return AddressCode::ArraySize;
-    a_.elementCount = count_;
-    a_.readSize = static_cast<std::uint16_t>(count_ * TypeSize(type));
-    a_.bitMask = e_->bitMask;
-    a_.subElementOffset = e_->subElementOffset;
+    m_count = ArrayCount();
+    const int size = IsStructure(*m_e) ? m_e->elementSize : TypeSize(type);
+    if (size <= 0 || m_count > m_d.requestSize / size) return AddressCode::ArraySize;
+    m_a.elementCount = m_count;
+    m_a.readSize = static_cast<std::uint16_t>(m_count * TypeSize(type));
+    m_a.bitMask = m_e->bitMask;
+    m_a.subElementOffset = m_e->subElementOffset;
     return AddressCode::Valid;
   }
 
   // Rows times columns; dimensions past every limit give a count past every limit, not an
   // overflow.
   int ArrayCount() const {
-    const long long count = static_cast<long long>(a_.arrayRows) * a_.arrayColumns;
+    const long long count = static_cast<long long>(m_a.arrayRows) * m_a.arrayColumns;
     return count > kCountCap ? kCountCap : static_cast<int>(count);
   }
 
   // The last element (A file: character) the tag occupies.
   int LastUnit() const {
-    if (e_->kind == FileKind::Ascii) return character_ + (count_ > 0 ? count_ : 1) - 1;
-    if (e_->kind == FileKind::String) return a_.element;
-    return a_.element + (count_ > 0 ? count_ : 1) * wordsPerValue_ - 1;
+    if (m_e->kind == FileKind::Ascii) return m_character + (m_count > 0 ? m_count : 1) - 1;
+    if (m_e->kind == FileKind::String) return m_a.element;
+    return m_a.element + (m_count > 0 ? m_count : 1) * m_wordsPerValue - 1;
   }
 
   void Place() {
-    const bool ascii = e_->kind == FileKind::Ascii;
+    const bool ascii = m_e->kind == FileKind::Ascii;
     // A character that is the second of its word is read with the word's first.
-    const int start = ascii ? character_ - character_ % 2 : a_.element;
-    a_.frameElement = static_cast<std::uint16_t>(ascii ? character_ / 2 : a_.element);
-    a_.fileTypeCode = e_->fileTypeCode;
-    a_.modelCopy = static_cast<std::uint16_t>(d_.model);
-    out_.levelMask = e_->levelMask;
-    out_.elementSize = IsStructure(*e_) ? e_->elementSize : TypeSize(e_->defaultType);
-    if (out_.elementSize <= 0) out_.elementSize = 2;
-    const int perBlock = d_.requestSize / out_.elementSize;
-    out_.blockSize = e_->blocked && perBlock > 0 ? out_.elementSize * perBlock : out_.elementSize;
-    const long bytes = static_cast<long>(start) * out_.elementSize;
-    out_.blockNumber = static_cast<int>(bytes / out_.blockSize);
-    a_.blockOffset = static_cast<std::uint16_t>(bytes % out_.blockSize);
-    a_.blockStart = static_cast<std::uint16_t>(static_cast<long>(out_.blockNumber) * out_.blockSize / out_.elementSize);
+    const int start = ascii ? m_character - m_character % 2 : m_a.element;
+    m_a.frameElement = static_cast<std::uint16_t>(ascii ? m_character / 2 : m_a.element);
+    m_a.fileTypeCode = m_e->fileTypeCode;
+    m_a.modelCopy = static_cast<std::uint16_t>(m_d.model);
+    m_out.levelMask = m_e->levelMask;
+    m_out.elementSize = IsStructure(*m_e) ? m_e->elementSize : TypeSize(m_e->defaultType);
+    if (m_out.elementSize <= 0) m_out.elementSize = 2;
+    const int perBlock = m_d.requestSize / m_out.elementSize;
+    m_out.blockSize = m_e->blocked && perBlock > 0 ? m_out.elementSize * perBlock : m_out.elementSize;
+    const long bytes = static_cast<long>(start) * m_out.elementSize;
+    m_out.blockNumber = static_cast<int>(bytes / m_out.blockSize);
+    m_a.blockOffset = static_cast<std::uint16_t>(bytes % m_out.blockSize);
+    m_a.blockStart =
+        static_cast<std::uint16_t>(static_cast<long>(m_out.blockNumber) * m_out.blockSize / m_out.elementSize);
   }
 
-  const PcccTableDevice& d_;
-  PcccTableAddress& out_;
-  PcccAddress& a_;
-  const PcccFileEntry* e_ = nullptr;
-  bool writable_ = false;
-  int length_ = -1;    // A file: the string length
-  int character_ = 0;  // A file: the first character
-  int count_ = 0;      // values of an array or characters of a string
-  int wordsPerValue_ = 1;
+  const PcccTableDevice& m_d;
+  PcccTableAddress& m_out;
+  PcccAddress& m_a;
+  const PcccFileEntry* m_e = nullptr;
+  bool m_writable = false;
+  int m_length = -1;    // A file: the string length
+  int m_character = 0;  // A file: the first character
+  int m_count = 0;      // values of an array or characters of a string
+  int m_wordsPerValue = 1;
 };
 
 }  // namespace

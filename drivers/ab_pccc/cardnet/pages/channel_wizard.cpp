@@ -42,27 +42,27 @@ bool Isa(int type) { return IsIsaCard(type); }
 
 CCardWizardPage::CCardWizardPage(CDriverPageEntry* entry, int index)
     : CDriverPropertyPage(entry, kTemplates[index], kTemplates[index], kChannelHelp),
-      prop_(*static_cast<CCardChannelProp*>(entry->customProp)),
-      index_(index) {}
+      m_prop(*static_cast<CCardChannelProp*>(entry->customProp)),
+      m_index(index) {}
 
 BOOL CCardWizardPage::OnInitDialog() {
   const BOOL result = CDriverPropertyPage::OnInitDialog();
-  if (index_ == kStationPage) {
-    station_.SubclassDlgItem(kWizardStationEdit, this);
-    station_.LimitText(2);
+  if (m_index == kStationPage) {
+    m_station.SubclassDlgItem(kWizardStationEdit, this);
+    m_station.LimitText(2);
   }
   return result;
 }
 
 void CCardWizardPage::Build() {
   const int type = CardType();
-  const CardChannelSettings s = prop_.Get();
-  auto* list = kLists[index_] != 0 ? GetDlgItemAs<CComboBox>(static_cast<int>(kLists[index_])) : nullptr;
-  switch (index_) {
+  const CardChannelSettings s = m_prop.Get();
+  auto* list = kLists[m_index] != 0 ? GetDlgItemAs<CComboBox>(static_cast<int>(kLists[m_index])) : nullptr;
+  switch (m_index) {
     case kType: {
       ListItems types;
       for (nx::cardnet::CardType t : kTypeOrder) types.emplace_back(std::u16string(CardTypeName(t)), t);
-      if (!built_) FillList(list, types, s.cardType);
+      if (!m_built) FillList(list, types, s.cardType);
       break;
     }
     case kNetworkPage:
@@ -72,39 +72,39 @@ void CCardWizardPage::Build() {
       const bool dh485 = s.network == kNetworkDh485;
       SetDlgItemText(kWizardStationLabel,
                      PageText(dh485 ? strings::kStationDecimalLabel : strings::kStationOctalLabel));
-      station_.SetMode(dh485 ? CNumericEdit::kUnsigned : CNumericEdit::kOctal);
-      station_.SetValue(static_cast<unsigned long>(IsSstCard(type) && s.stationAddress == 0 ? 1 : s.stationAddress));
+      m_station.SetMode(dh485 ? CNumericEdit::kUnsigned : CNumericEdit::kOctal);
+      m_station.SetValue(static_cast<unsigned long>(IsSstCard(type) && s.stationAddress == 0 ? 1 : s.stationAddress));
       break;
     }
     case kBaud:
       FillList(list, BaudsOf(type, s.network), s.baudRate);
       break;
     case kMemory:
-      if (!built_) FillList(list, MemoryWindowsOf(type), type == kCardSstIsa ? 0xA0000 : 0xD4000);
+      if (!m_built) FillList(list, MemoryWindowsOf(type), type == kCardSstIsa ? 0xA0000 : 0xD4000);
       break;
     case kIoPort:
-      if (!built_) FillList(list, IoPorts(), 0x200);
+      if (!m_built) FillList(list, IoPorts(), 0x200);
       break;
     case kInterrupt:
-      if (!built_) FillList(list, InterruptsOf(type, true), kNoInterrupt);
+      if (!m_built) FillList(list, InterruptsOf(type, true), kNoInterrupt);
       break;
     case kPciInstance:
-      if (!built_) FillList(list, PciInstancesOf(type), 0);
+      if (!m_built) FillList(list, PciInstancesOf(type), 0);
       break;
     case kPktxChannel:
-      if (PktxPresent(s.pciCardInstance) == 0 || PktxdPresent(s.pciCardInstance) == 0) prop_.DetectPktxCard();
+      if (PktxPresent(s.pciCardInstance) == 0 || PktxdPresent(s.pciCardInstance) == 0) m_prop.DetectPktxCard();
       FillList(list, HexRange(1, PktxChannelCount(type, s.pciCardInstance), 1), 1);
       break;
     default:
       break;
   }
-  built_ = true;
+  m_built = true;
 }
 
 BOOL CCardWizardPage::OnSetActive() {
   const BOOL result = CDriverPropertyPage::OnSetActive();
   auto* sheet = dynamic_cast<CPropertySheet*>(GetParent());
-  if (index_ == kEnd) {
+  if (m_index == kEnd) {
     // The press is posted: the sheet is still changing pages while this page activates.
     if (sheet != nullptr) sheet->PostMessage(PSM_PRESSBUTTON, PSBTN_BACK);
     return result;
@@ -115,19 +115,19 @@ BOOL CCardWizardPage::OnSetActive() {
 }
 
 bool CCardWizardPage::Store() {
-  const auto* list = kLists[index_] != 0 ? GetDlgItemAs<CComboBox>(static_cast<int>(kLists[index_])) : nullptr;
-  switch (index_) {
+  const auto* list = kLists[m_index] != 0 ? GetDlgItemAs<CComboBox>(static_cast<int>(kLists[m_index])) : nullptr;
+  switch (m_index) {
     case kType:
-      prop_.SetCardType(SelectedValue(list, kCardKt));
+      m_prop.SetCardType(SelectedValue(list, kCardKt));
       return true;
     case kNetworkPage:
-      prop_.SetNetwork(SelectedValue(list, kNetworkDhPlus));
-      if (CardType() == kCardSstPci) prop_.SetInterrupt(kNoInterrupt);
+      m_prop.SetNetwork(SelectedValue(list, kNetworkDhPlus));
+      if (CardType() == kCardSstPci) m_prop.SetInterrupt(kNoInterrupt);
       return true;
     case kStationPage: {
       if (!UpdateData(TRUE)) return false;
-      const int station = static_cast<int>(stationValue_);
-      CTableObj* owner = prop_.GetOwner();
+      const int station = static_cast<int>(m_stationValue);
+      CTableObj* owner = m_prop.GetOwner();
       if (owner != nullptr && owner->GetType() == kRecordChannel) {
         auto* channel = static_cast<CChannel*>(owner);
         for (int i = 0; CDevice* device = channel->GetDevice(i); ++i) {
@@ -136,31 +136,31 @@ bool CCardWizardPage::Store() {
           text.Format(static_cast<const WCHAR*>(PageText(strings::kStationConflictsWithDevice)), station,
                       device->GetName());
           if (CDriverModule* module = GetDriverModule()) module->MessageBox(text, nullptr, MB_OK | MB_ICONINFORMATION);
-          station_.SetValue(static_cast<unsigned long>(prop_.GetStationAddress()));
+          m_station.SetValue(static_cast<unsigned long>(m_prop.GetStationAddress()));
           return false;
         }
       }
-      prop_.SetStationAddress(station);
+      m_prop.SetStationAddress(station);
       return true;
     }
     case kBaud:
-      prop_.SetBaudRate(SelectedValue(list, 0));
+      m_prop.SetBaudRate(SelectedValue(list, 0));
       return true;
     case kMemory:
-      prop_.SetMemoryAddress(SelectedValue(list, prop_.GetMemoryAddress()));
+      m_prop.SetMemoryAddress(SelectedValue(list, m_prop.GetMemoryAddress()));
       return true;
     case kIoPort:
-      prop_.SetIOPort(SelectedValue(list, prop_.GetIOPort()));
+      m_prop.SetIOPort(SelectedValue(list, m_prop.GetIOPort()));
       return true;
     case kInterrupt:
-      prop_.SetInterrupt(SelectedValue(list, kNoInterrupt));
-      if (Isa(CardType())) prop_.RegisterIsaBoard();
+      m_prop.SetInterrupt(SelectedValue(list, kNoInterrupt));
+      if (Isa(CardType())) m_prop.RegisterIsaBoard();
       return true;
     case kPciInstance:
-      prop_.SetPciCardInstance(SelectedValue(list, 0));
+      m_prop.SetPciCardInstance(SelectedValue(list, 0));
       return true;
     case kPktxChannel:
-      prop_.SetPktxChannel(SelectedValue(list, 1));
+      m_prop.SetPktxChannel(SelectedValue(list, 1));
       return true;
     default:
       return true;
@@ -168,29 +168,29 @@ bool CCardWizardPage::Store() {
 }
 
 void CCardWizardPage::DoDataExchange(CDataExchange* dx) {
-  if (index_ != kStationPage || !dx->m_bSaveAndValidate) return;
-  const int network = prop_.GetNetwork();
+  if (m_index != kStationPage || !dx->m_bSaveAndValidate) return;
+  const int network = m_prop.GetNetwork();
   const UINT lowest = network == kNetworkDhPlus && IsSstCard(CardType()) ? 1 : 0;
-  DDX_Text(dx, static_cast<int>(kWizardStationEdit), stationValue_);
-  DDV_MinMaxUInt(dx, stationValue_, lowest, static_cast<UINT>(HighestStation(network)));
+  DDX_Text(dx, static_cast<int>(kWizardStationEdit), m_stationValue);
+  DDV_MinMaxUInt(dx, m_stationValue, lowest, static_cast<UINT>(HighestStation(network)));
 }
 
 BOOL CCardWizardPage::OnKillActive() {
   // The pages whose value is taken on Next store it there.
-  if (index_ == kIoPort || index_ == kInterrupt || index_ == kPciInstance || index_ == kPktxChannel) return TRUE;
+  if (m_index == kIoPort || m_index == kInterrupt || m_index == kPciInstance || m_index == kPktxChannel) return TRUE;
   return Store() ? TRUE : FALSE;
 }
 
 bool CCardWizardPage::MatchingChannelsAgree() {
-  const MatchingChannels matching = CheckMatchingChannels(prop_);
+  const MatchingChannels matching = CheckMatchingChannels(m_prop);
   if (matching.found && !matching.yes) return false;
-  if (matching.found) ApplyToMatchingChannels(prop_);
+  if (matching.found) ApplyToMatchingChannels(m_prop);
   return true;
 }
 
 LRESULT CCardWizardPage::OnWizardBack() {
   const int type = CardType();
-  switch (index_) {
+  switch (m_index) {
     case kType:
       return static_cast<LRESULT>(Entry().previousTemplate);
     case kMemory:
@@ -207,17 +207,17 @@ LRESULT CCardWizardPage::OnWizardBack() {
       if (Isa(type)) return kWizardInterrupt;
       return IsPktxCard(type) ? kWizardPktxChannel : kWizardPciInstance;
     default:
-      return static_cast<LRESULT>(kTemplates[index_ - 1]);
+      return static_cast<LRESULT>(kTemplates[m_index - 1]);
   }
 }
 
 LRESULT CCardWizardPage::OnWizardNext() {
   const int type = CardType();
   const auto after = static_cast<LRESULT>(Entry().nextTemplate);
-  switch (index_) {
+  switch (m_index) {
     case kType:
     case kNetworkPage:
-      return static_cast<LRESULT>(kTemplates[index_ + 1]);
+      return static_cast<LRESULT>(kTemplates[m_index + 1]);
     case kStationPage:
       return kWizardBaud;
     case kBaud:
@@ -226,7 +226,7 @@ LRESULT CCardWizardPage::OnWizardNext() {
       return type == kCardSstIsa ? kWizardIoPort : kWizardInterrupt;
     case kIoPort:
       Store();
-      return CheckPortConflict(prop_) != 0 ? -1 : kWizardInterrupt;
+      return CheckPortConflict(m_prop) != 0 ? -1 : kWizardInterrupt;
     case kInterrupt:
       Store();
       if ((type == kCardKtxd || type == kCardSstIsa) && !MatchingChannelsAgree()) return -1;

@@ -26,7 +26,7 @@ class CCardWizardPage final : public CDriverPropertyPage {
   void DoDataExchange(CDataExchange* dx) override;
 
  private:
-  int CardType() const { return prop_.GetCardType(); }
+  int CardType() const { return m_prop.GetCardType(); }
   // Builds the page's list (or edit) for the card chosen now.
   void Build();
   // Stores the page's value; false when the station's checks keep the page.
@@ -34,11 +34,11 @@ class CCardWizardPage final : public CDriverPropertyPage {
   // The matching-channel step: false when the user keeps the wizard on this page.
   bool MatchingChannelsAgree();
 
-  CCardChannelProp& prop_;
-  const int index_;
-  CNumericEdit station_;
-  bool built_ = false;
-  UINT stationValue_ = 0;
+  CCardChannelProp& m_prop;
+  const int m_index;
+  CNumericEdit m_station;
+  bool m_built = false;
+  UINT m_stationValue = 0;
 };
 
 // Makes the wizard page of the entry's index (it stores itself in the entry); false for none.

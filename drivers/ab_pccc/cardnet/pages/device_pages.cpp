@@ -37,16 +37,16 @@ CString Loaded(UINT id) {
 class CGenericModuleDialog final : public CDialog {
  public:
   CGenericModuleDialog(CWnd* parent, UINT input, UINT output)
-      : CDialog(kGenericModuleDialog, parent), input_(input), output_(output) {}
-  UINT input_;
-  UINT output_;
+      : CDialog(kGenericModuleDialog, parent), inputWords(input), outputWords(output) {}
+  UINT inputWords;
+  UINT outputWords;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override {
-    DDX_Text(dx, kGenericInputWords, input_);
-    DDV_MinMaxUInt(dx, input_, 0, 255);
-    DDX_Text(dx, kGenericOutputWords, output_);
-    DDV_MinMaxUInt(dx, output_, 0, 255);
+    DDX_Text(dx, kGenericInputWords, inputWords);
+    DDV_MinMaxUInt(dx, inputWords, 0, 255);
+    DDX_Text(dx, kGenericOutputWords, outputWords);
+    DDV_MinMaxUInt(dx, outputWords, 0, 255);
   }
 };
 
@@ -62,9 +62,9 @@ std::u16string SlotText(const pccc::SlcSlot& slot) {
 
 CDevicePage::CDevicePage(CDriverPageEntry* entry, UINT wizardTemplate, UINT propertyTemplate, DWORD help)
     : CDriverPropertyPage(entry, wizardTemplate, propertyTemplate, help),
-      prop_(*static_cast<CCardDeviceProp*>(entry->customProp)) {}
+      m_prop(*static_cast<CCardDeviceProp*>(entry->customProp)) {}
 
-bool CDevicePage::InUse() const { return prop_.IsInUse(); }
+bool CDevicePage::InUse() const { return m_prop.IsInUse(); }
 
 bool CDevicePage::Modular() const {
   CDevice* device = Entry().device;
@@ -79,7 +79,7 @@ void CDevicePage::EnableWizardButtons() {
 
 CRequestSizePage::CRequestSizePage(CDriverPageEntry* entry)
     : CDevicePage(entry, kRequestSizeWizard, kRequestSizeProperty, kRequestSizeHelp),
-      size_(static_cast<UINT>(Prop().GetRequestSize())) {
+      m_size(static_cast<UINT>(Prop().GetRequestSize())) {
   HandleNotification(CBN_SELCHANGE, kRequestSize, [this] { OnControlChanged(); });
   HandleNotification(CBN_EDITCHANGE, kRequestSize, [this] { OnControlChanged(); });
 }
@@ -94,9 +94,9 @@ BOOL CRequestSizePage::OnInitDialog() {
 void CRequestSizePage::DoDataExchange(CDataExchange* dx) {
   // The size is taken as the number the text holds; the list only offers the usual ones.
   CString text;
-  if (!dx->m_bSaveAndValidate) text.Format(u"%u", size_);
+  if (!dx->m_bSaveAndValidate) text.Format(u"%u", m_size);
   DDX_Text(dx, kRequestSize, text);
-  if (dx->m_bSaveAndValidate) size_ = GetDlgItemInt(kRequestSize, nullptr, FALSE);
+  if (dx->m_bSaveAndValidate) m_size = GetDlgItemInt(kRequestSize, nullptr, FALSE);
 }
 
 BOOL CRequestSizePage::OnSetActive() {
@@ -106,7 +106,7 @@ BOOL CRequestSizePage::OnSetActive() {
     const bool inUse = InUse();
     if (CWnd* list = GetDlgItem(kRequestSize)) list->EnableWindow(inUse ? FALSE : TRUE);
     if (inUse) {
-      size_ = static_cast<UINT>(Prop().GetRequestSize());
+      m_size = static_cast<UINT>(Prop().GetRequestSize());
       UpdateData(FALSE);
       SetModifiedFlag(FALSE);
     }
@@ -117,10 +117,10 @@ BOOL CRequestSizePage::OnSetActive() {
 BOOL CRequestSizePage::OnKillActive() {
   if (!UpdateData(TRUE)) return FALSE;
   if (IsWizardPage()) {
-    Prop().SetRequestSize(static_cast<int>(size_));
-  } else if (IsInitialized() && InUse() && size_ != static_cast<UINT>(Prop().GetRequestSize())) {
+    Prop().SetRequestSize(static_cast<int>(m_size));
+  } else if (IsInitialized() && InUse() && m_size != static_cast<UINT>(Prop().GetRequestSize())) {
     FwMessageBox(strings::kRequestSizeInUse);
-    size_ = static_cast<UINT>(Prop().GetRequestSize());
+    m_size = static_cast<UINT>(Prop().GetRequestSize());
     UpdateData(FALSE);
     SetModifiedFlag(FALSE);
   }
@@ -128,7 +128,7 @@ BOOL CRequestSizePage::OnKillActive() {
 }
 
 BOOL CRequestSizePage::OnApply() {
-  Prop().SetRequestSize(static_cast<int>(size_));
+  Prop().SetRequestSize(static_cast<int>(m_size));
   SetModifiedFlag(FALSE);
   return TRUE;
 }
@@ -142,7 +142,7 @@ LRESULT CRequestSizePage::OnWizardNext() {
 // ---- slot configuration ----
 
 CSlotConfigPage::CSlotConfigPage(CDriverPageEntry* entry)
-    : CDevicePage(entry, kSlotConfigWizard, kSlotConfigProperty, kSlotConfigHelp), slots_(Prop().Slots()) {
+    : CDevicePage(entry, kSlotConfigWizard, kSlotConfigProperty, kSlotConfigHelp), m_slots(Prop().Slots()) {
   HandleCommand(kAddModule, [this] { OnAdd(); });
   HandleCommand(kRemoveModule, [this] { OnRemove(); });
   HandleNotification(LBN_DBLCLK, kModuleList, [this] { OnAdd(); });
@@ -174,7 +174,7 @@ BOOL CSlotConfigPage::OnInitDialog() {
 
 void CSlotConfigPage::ShowSlot(int row) {
   if (auto* list = GetDlgItemAs<CListCtrl>(kSlotList)) {
-    list->SetItemText(row, 1, SlotText(slots_[static_cast<std::size_t>(row)]).c_str());
+    list->SetItemText(row, 1, SlotText(m_slots[static_cast<std::size_t>(row)]).c_str());
   }
 }
 
@@ -186,13 +186,14 @@ void CSlotConfigPage::OnAdd() {
   const int row = list->GetNextItem(-1, LVNI_SELECTED);
   if (selected < 0 || row < 0 || row >= pccc::kSlcSlots) return;
   const auto module = static_cast<int>(modules->GetItemData(selected));
-  pccc::SlcSlot& slot = slots_[static_cast<std::size_t>(row)];
+  pccc::SlcSlot& slot = m_slots[static_cast<std::size_t>(row)];
   if (module == kGenericModule) {
     // The dialog takes its template from the driver module.
     const nx::ui::ScopedResourceModule driverResources{FwGetResourceHandle()};
     CGenericModuleDialog dialog(this, 0, 0);
     if (dialog.DoModal() != IDOK) return;
-    slot = {kGenericModule, static_cast<std::uint8_t>(dialog.input_), static_cast<std::uint8_t>(dialog.output_)};
+    slot = {kGenericModule, static_cast<std::uint8_t>(dialog.inputWords),
+            static_cast<std::uint8_t>(dialog.outputWords)};
   } else {
     const pccc::SlcModule& entry = pccc::SlcModuleAt(module);
     slot = {static_cast<std::uint8_t>(module), entry.inputWords, entry.outputWords};
@@ -205,7 +206,7 @@ void CSlotConfigPage::OnRemove() {
   auto* list = GetDlgItemAs<CListCtrl>(kSlotList);
   const int row = list != nullptr ? list->GetNextItem(-1, LVNI_SELECTED) : -1;
   if (row < 0 || row >= pccc::kSlcSlots) return;
-  slots_[static_cast<std::size_t>(row)] = {kNoModule, 0, 0};
+  m_slots[static_cast<std::size_t>(row)] = {kNoModule, 0, 0};
   ShowSlot(row);
   OnControlChanged();
 }
@@ -226,10 +227,10 @@ BOOL CSlotConfigPage::OnSetActive() {
 
 void CSlotConfigPage::Store() {
   ModuleTable table{};
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    table[3 * i] = slots_[i].module;
-    table[3 * i + 1] = slots_[i].inputWords;
-    table[3 * i + 2] = slots_[i].outputWords;
+  for (std::size_t i = 0; i < m_slots.size(); ++i) {
+    table[3 * i] = m_slots[i].module;
+    table[3 * i + 1] = m_slots[i].inputWords;
+    table[3 * i + 2] = m_slots[i].outputWords;
   }
   Prop().SetModuleTable(table);
 }

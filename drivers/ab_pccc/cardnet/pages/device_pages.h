@@ -13,13 +13,13 @@ class CDevicePage : public CDriverPropertyPage {
   CDevicePage(CDriverPageEntry* entry, UINT wizardTemplate, UINT propertyTemplate, DWORD help);
 
  protected:
-  CCardDeviceProp& Prop() const { return prop_; }
+  CCardDeviceProp& Prop() const { return m_prop; }
   bool InUse() const;
   bool Modular() const;
   void EnableWizardButtons();
 
  private:
-  CCardDeviceProp& prop_;
+  CCardDeviceProp& m_prop;
 };
 
 class CRequestSizePage final : public CDevicePage {
@@ -37,7 +37,7 @@ class CRequestSizePage final : public CDevicePage {
   void DoDataExchange(CDataExchange* dx) override;
 
  private:
-  UINT size_;
+  UINT m_size;
 };
 
 class CSlotConfigPage final : public CDevicePage {
@@ -57,7 +57,7 @@ class CSlotConfigPage final : public CDevicePage {
   void ShowSlot(int row);
   void Store();
 
-  pccc::SlcSlotTable slots_;
+  pccc::SlcSlotTable m_slots;
 };
 
 class CDeviceWizardEndPage final : public CDevicePage {

@@ -36,8 +36,8 @@ constexpr Row kRows[] = {{kField1Label, kField1}, {kField2Label, kField2}, {kFie
 
 CInterfaceCardPage::CInterfaceCardPage(CDriverPageEntry* entry)
     : CDriverPropertyPage(entry, kInterfaceCardProperty, kInterfaceCardProperty, kChannelHelp),
-      prop_(*static_cast<CCardChannelProp*>(entry->customProp)),
-      station_(CNumericEdit::kOctal) {
+      m_prop(*static_cast<CCardChannelProp*>(entry->customProp)),
+      m_station(CNumericEdit::kOctal) {
   HandleNotification(CBN_SELCHANGE, kCardType, [this] { OnTypeChanged(); });
   HandleNotification(CBN_SELCHANGE, kNetwork, [this] { OnNetworkChanged(); });
   HandleNotification(CBN_SELCHANGE, kField1, [this] { OnField1Changed(); });
@@ -46,7 +46,7 @@ CInterfaceCardPage::CInterfaceCardPage(CDriverPageEntry* entry)
 }
 
 bool CInterfaceCardPage::InUse() const {
-  CTableObj* owner = prop_.GetOwner();
+  CTableObj* owner = m_prop.GetOwner();
   return owner != nullptr && owner->GetRefCount() != 0;
 }
 
@@ -57,11 +57,11 @@ int CInterfaceCardPage::SelectedNetwork() const {
 
 BOOL CInterfaceCardPage::OnInitDialog() {
   const BOOL result = CDriverPropertyPage::OnInitDialog();
-  station_.SubclassDlgItem(kStation, this);
-  station_.LimitText(2);
+  m_station.SubclassDlgItem(kStation, this);
+  m_station.LimitText(2);
   ListItems types;
   for (CardType type : kTypeOrder) types.emplace_back(std::u16string(CardTypeName(type)), type);
-  const S s = prop_.Get();
+  const S s = m_prop.Get();
   FillList(GetDlgItemAs<CComboBox>(kCardType), types, s.cardType);
   BuildLayout(SelectedType());
   return result;
@@ -74,7 +74,7 @@ void CInterfaceCardPage::ShowNetworks(int type, int network) {
 void CInterfaceCardPage::SetStationMode(int network) {
   const bool dh485 = network == kNetworkDh485;
   SetDlgItemText(kStationLabel, PageText(dh485 ? strings::kStationDecimalLabel : strings::kStationOctalLabel));
-  station_.SetMode(dh485 ? CNumericEdit::kUnsigned : CNumericEdit::kOctal);
+  m_station.SetMode(dh485 ? CNumericEdit::kUnsigned : CNumericEdit::kOctal);
 }
 
 void CInterfaceCardPage::ShowBauds(int type, int network, int baud) {
@@ -83,13 +83,13 @@ void CInterfaceCardPage::ShowBauds(int type, int network, int baud) {
 
 void CInterfaceCardPage::ShowPktxChannels(int type, int instance, int channel) {
   if (PktxPresent(instance) == 0 || PktxdPresent(instance) != 0) {
-    prop_.DetectPktxCardAt(instance);
+    m_prop.DetectPktxCardAt(instance);
   }
   FillList(GetDlgItemAs<CComboBox>(kField2), HexRange(1, PktxChannelCount(type, instance), 1), channel);
 }
 
 void CInterfaceCardPage::BuildLayout(int type) {
-  const S s = prop_.Get();
+  const S s = m_prop.Get();
   for (const Row& row : kRows) {
     SetDlgItemText(static_cast<int>(row.label), u"");
     if (auto* list = GetDlgItemAs<CComboBox>(static_cast<int>(row.list))) list->ResetContent();
@@ -100,7 +100,7 @@ void CInterfaceCardPage::BuildLayout(int type) {
   ShowNetworks(type, s.network);
   const int network = SelectedNetwork();
   SetStationMode(network);
-  station_.SetValue(static_cast<unsigned long>(IsSstCard(type) && s.stationAddress == 0 ? 1 : s.stationAddress));
+  m_station.SetValue(static_cast<unsigned long>(IsSstCard(type) && s.stationAddress == 0 ? 1 : s.stationAddress));
   ShowBauds(type, network, s.baudRate);
   auto row = [&](int index, UINT label, const ListItems& items, int value) {
     const Row& r = kRows[index];
@@ -134,7 +134,7 @@ void CInterfaceCardPage::BuildLayout(int type) {
     default:
       break;
   }
-  builtType_ = type;
+  m_builtType = type;
 }
 
 void CInterfaceCardPage::OnTypeChanged() {
@@ -145,20 +145,20 @@ void CInterfaceCardPage::OnTypeChanged() {
 void CInterfaceCardPage::OnNetworkChanged() {
   const int network = SelectedNetwork();
   SetStationMode(network);
-  ShowBauds(SelectedType(), network, prop_.GetBaudRate());
+  ShowBauds(SelectedType(), network, m_prop.GetBaudRate());
   OnControlChanged();
 }
 
 void CInterfaceCardPage::OnField1Changed() {
   const int type = SelectedType();
   if (IsPktxCard(type))
-    ShowPktxChannels(type, SelectedValue(GetDlgItemAs<CComboBox>(kField1), 0), prop_.GetPktxChannel());
+    ShowPktxChannels(type, SelectedValue(GetDlgItemAs<CComboBox>(kField1), 0), m_prop.GetPktxChannel());
   OnControlChanged();
 }
 
 // Every list back on the stored values.
 void CInterfaceCardPage::ShowStored() {
-  const S s = prop_.Get();
+  const S s = m_prop.Get();
   SelectValue(GetDlgItemAs<CComboBox>(kCardType), s.cardType);
   BuildLayout(s.cardType);
 }
@@ -175,7 +175,7 @@ BOOL CInterfaceCardPage::OnSetActive() {
 CInterfaceCardPage::Shown CInterfaceCardPage::Read() {
   Shown shown;
   S& s = shown.settings;
-  s = prop_.Get();
+  s = m_prop.Get();
   s.cardType = SelectedType();
   const auto* field1 = GetDlgItemAs<CComboBox>(kField1);
   const auto* field2 = GetDlgItemAs<CComboBox>(kField2);
@@ -205,7 +205,7 @@ CInterfaceCardPage::Shown CInterfaceCardPage::Read() {
   }
   s.network = SelectedNetwork();
   s.baudRate = SelectedValue(GetDlgItemAs<CComboBox>(kBaudRate), s.baudRate);
-  s.stationAddress = static_cast<int>(station_.GetValue());
+  s.stationAddress = static_cast<int>(m_station.GetValue());
   shown.valid = true;
   return shown;
 }
@@ -230,7 +230,7 @@ BOOL CInterfaceCardPage::OnKillActive() {
 }
 
 bool CInterfaceCardPage::StationFree(int station) {
-  CTableObj* owner = prop_.GetOwner();
+  CTableObj* owner = m_prop.GetOwner();
   if (owner == nullptr || owner->GetType() != kRecordChannel) return true;
   auto* channel = static_cast<CChannel*>(owner);
   for (int i = 0;; ++i) {
@@ -252,7 +252,7 @@ BOOL CInterfaceCardPage::OnApply() {
 }
 
 void CInterfaceCardPage::Apply(const Shown& shown) {
-  const S before = prop_.Get();
+  const S before = m_prop.Get();
   const S& s = shown.settings;
   const bool inUse = InUse();
   bool refused = false;
@@ -263,12 +263,12 @@ void CInterfaceCardPage::Apply(const Shown& shown) {
   bool changed = false;
   if (IsInitialized()) {
     if (!StationFree(s.stationAddress)) {
-      station_.SetValue(static_cast<unsigned long>(before.stationAddress));
+      m_station.SetValue(static_cast<unsigned long>(before.stationAddress));
     } else if (inUse && s.stationAddress != before.stationAddress) {
       refuse();
-      station_.SetValue(static_cast<unsigned long>(before.stationAddress));
+      m_station.SetValue(static_cast<unsigned long>(before.stationAddress));
     } else if (!inUse) {
-      changed |= prop_.SetStationAddress(s.stationAddress) != 0;
+      changed |= m_prop.SetStationAddress(s.stationAddress) != 0;
     }
     if (inUse) {
       const bool fieldsDiffer = s.cardType != before.cardType || s.network != before.network ||
@@ -280,35 +280,35 @@ void CInterfaceCardPage::Apply(const Shown& shown) {
         ShowStored();
       }
     } else {
-      changed |= prop_.SetCardType(s.cardType) != 0;
-      changed |= prop_.SetNetwork(s.network) != 0;
-      changed |= prop_.SetBaudRate(s.baudRate) != 0;
-      switch (prop_.GetCardType()) {
+      changed |= m_prop.SetCardType(s.cardType) != 0;
+      changed |= m_prop.SetNetwork(s.network) != 0;
+      changed |= m_prop.SetBaudRate(s.baudRate) != 0;
+      switch (m_prop.GetCardType()) {
         case kCardKt:
         case kCardKtxd:
-          changed |= prop_.SetMemoryAddress(s.memoryAddress) != 0;
-          changed |= prop_.SetInterrupt(s.interrupt) != 0;
+          changed |= m_prop.SetMemoryAddress(s.memoryAddress) != 0;
+          changed |= m_prop.SetInterrupt(s.interrupt) != 0;
           break;
         case kCardPktx:
         case kCardPktxd:
         case kCardPcmkb:
-          changed |= prop_.SetPciCardInstance(s.pciCardInstance) != 0;
+          changed |= m_prop.SetPciCardInstance(s.pciCardInstance) != 0;
           if (GetDlgItemAs<CComboBox>(kField2)->GetCurSel() >= 0) {
-            changed |= prop_.SetPktxChannel(s.pktxChannel) != 0;
+            changed |= m_prop.SetPktxChannel(s.pktxChannel) != 0;
           }
           break;
         case kCardSstPci:
-          changed |= prop_.SetPciCardInstance(s.pciCardInstance) != 0;
+          changed |= m_prop.SetPciCardInstance(s.pciCardInstance) != 0;
           break;
         case kCardSstIsa:
-          changed |= prop_.SetMemoryAddress(s.memoryAddress) != 0;
-          changed |= prop_.SetIOPort(s.ioPort) != 0;
-          if (CheckPortConflict(prop_) != 0) {
-            SelectValue(GetDlgItemAs<CComboBox>(kField2), prop_.GetIOPort());
+          changed |= m_prop.SetMemoryAddress(s.memoryAddress) != 0;
+          changed |= m_prop.SetIOPort(s.ioPort) != 0;
+          if (CheckPortConflict(m_prop) != 0) {
+            SelectValue(GetDlgItemAs<CComboBox>(kField2), m_prop.GetIOPort());
             SetModifiedFlag(FALSE);
             return;
           }
-          changed |= prop_.SetInterrupt(s.interrupt) != 0;
+          changed |= m_prop.SetInterrupt(s.interrupt) != 0;
           break;
         default:
           break;
@@ -317,16 +317,16 @@ void CInterfaceCardPage::Apply(const Shown& shown) {
   }
   SetModifiedFlag(FALSE);
   if (!changed) return;
-  const MatchingChannels matching = CheckMatchingChannels(prop_);
+  const MatchingChannels matching = CheckMatchingChannels(m_prop);
   if (matching.found && !matching.yes) {
-    prop_.Set(before);
+    m_prop.Set(before);
     ShowStored();
     SetModifiedFlag(FALSE);
     return;
   }
-  if (matching.found) ApplyToMatchingChannels(prop_);
-  prop_.RegisterIsaBoard();
-  prop_.SetChanged();
+  if (matching.found) ApplyToMatchingChannels(m_prop);
+  m_prop.RegisterIsaBoard();
+  m_prop.SetChanged();
 }
 
 }  // namespace nx::cardnet::pages

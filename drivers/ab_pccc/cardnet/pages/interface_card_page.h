@@ -43,9 +43,9 @@ class CInterfaceCardPage final : public CDriverPropertyPage {
   bool StationFree(int station);
   void Apply(const Shown& shown);
 
-  CCardChannelProp& prop_;
-  CNumericEdit station_;
-  int builtType_ = -1;
+  CCardChannelProp& m_prop;
+  CNumericEdit m_station;
+  int m_builtType = -1;
 };
 
 }  // namespace nx::cardnet::pages

@@ -34,11 +34,16 @@ await withBrowser(puppeteer, program, async (browser) => {
 
   const labelText = () => page.$eval(control(STATION_LABEL), (element) => element.textContent);
   assert.match(await labelText(), /Station Address \(oct\):/);
+  // Chooses the option of that text once the page shows it (lists are rebuilt as the user
+  // chooses, and the page hears of it a moment later).
   const select = async (id, text) => {
-    const value = await page.$eval(`${control(id)} select, select${control(id)}`, (element, wanted) =>
-      [...element.options].find((option) => option.textContent === wanted)?.value, text);
+    const selector = `${control(id)} select, select${control(id)}`;
+    const option = await page.waitForFunction((s, wanted) =>
+      [...(document.querySelector(s)?.options ?? [])].find((o) => o.textContent === wanted)?.value,
+      { timeout: 10000 }, selector, text);
+    const value = await option.jsonValue();
     assert.ok(value !== undefined, `no option ${text} in control ${id}`);
-    await page.select(`${control(id)} select, select${control(id)}`, value);
+    await page.select(selector, value);
   };
   await select(CARD_TYPE, "KTX(D)");
   await select(NETWORK, "DH-485");
