@@ -4,62 +4,17 @@
 // card type or network changes, and runs the sheet until it ends or the program is sent
 // SIGINT or SIGTERM.
 //   ui_web_interface_card PATH_TO_cardnet_u.dll [page_program.h's options]
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "drivers/ab_pccc/cardnet/channel_prop.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/text/utf.h"
-#include "platform/ui/message_pump.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/ui_thread.h"
 #include "platform/ui_web/tests/page_program.h"
-
-namespace {
-
-// Every 50 ms, on the user-interface thread: reports a change of the channel's record and
-// ends the sheet when the program is told to stop.
-class Watcher {
- public:
-  Watcher(nx::cardnet::CCardChannelProp& prop, CPropertySheet& sheet) : m_prop(prop), m_sheet(sheet) {
-    Check();
-    m_thread = std::jthread([this](std::stop_token token) {
-      while (!token.stop_requested()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        nx::ui::PostToUiThread([this] { Check(); });
-      }
-    });
-  }
-  ~Watcher() {
-    m_thread.request_stop();
-    m_thread.join();
-    nx::ui::PumpMessages();  // the checks posted meanwhile run while this object lives
-  }
-
- private:
-  void Check() {
-    const int type = m_prop.GetCardType();
-    const int network = m_prop.GetNetwork();
-    if (type != m_type || network != m_network) {
-      m_type = type;
-      m_network = network;
-      std::printf("model: cardType=%d network=%d\n", type, network);
-      std::fflush(stdout);
-    }
-    if (nx::ui::web::testing::stopRequested != 0 && m_sheet.m_hWnd != nullptr) m_sheet.EndDialog(IDCANCEL);
-  }
-
-  nx::cardnet::CCardChannelProp& m_prop;
-  CPropertySheet& m_sheet;
-  int m_type = -1;
-  int m_network = -1;
-  std::jthread m_thread;
-};
-
-}  // namespace
+#include "tests/browser/sheet_watcher.h"
 
 int main(int argc, char** argv) {
   using namespace nx::ui;
@@ -75,7 +30,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the driver module %s did not start\n", argv[1]);
     return 1;
   }
-  // SIGINT and SIGTERM end the sheet (see Watcher).
+  // SIGINT and SIGTERM end the sheet (see SheetWatcher).
   web::testing::StopOnSignals();
   auto& channel = host.AddChannel(u"Channel1");
   const nx::driver_test::PageRequest request{&channel, nullptr, channel.CustomProp(), false};
@@ -90,7 +45,18 @@ int main(int argc, char** argv) {
 
   CPropertySheet sheet(u"Channel1 Properties");
   for (CPropertyPage* page : pages.Pages()) sheet.AddPage(page);
-  Watcher watcher(*static_cast<nx::cardnet::CCardChannelProp*>(channel.CustomProp()), sheet);
+  auto& prop = *static_cast<nx::cardnet::CCardChannelProp*>(channel.CustomProp());
+  int reportedType = -1;
+  int reportedNetwork = -1;
+  web::testing::SheetWatcher watcher(sheet, [&] {
+    const int type = prop.GetCardType();
+    const int network = prop.GetNetwork();
+    if (type == reportedType && network == reportedNetwork) return;
+    reportedType = type;
+    reportedNetwork = network;
+    std::printf("model: cardType=%d network=%d\n", type, network);
+    std::fflush(stdout);
+  });
   sheet.DoModal();
   return 0;
 }
