@@ -20,21 +20,21 @@ class XmlText {
  public:
   template <typename Save>
   std::string Saved(Save save) {
-    const auto path = dir_.Wide("out.xml");
+    const auto path = m_dir.Wide("out.xml");
     {
       CXmlFile xml;
       EXPECT_TRUE(xml.Open(path.c_str(), IXmlFile::modeWrite, nullptr));
       void* root = xml.WriteElement(nullptr, nullptr, u"Root", false, u"");
       EXPECT_TRUE(save(xml, root));
     }
-    return dir_.ReadAll("out.xml");
+    return m_dir.ReadAll("out.xml");
   }
   // Saves, then loads what was saved.
   template <typename Save, typename Load>
   void RoundTrip(Save save, Load load) {
     Saved(save);
     CXmlFile xml;
-    ASSERT_TRUE(xml.Open(dir_.Wide("out.xml").c_str(), IXmlFile::modeRead, nullptr));
+    ASSERT_TRUE(xml.Open(m_dir.Wide("out.xml").c_str(), IXmlFile::modeRead, nullptr));
     load(xml, xml.GetElement(nullptr, nullptr, u"Root", false));
   }
   template <typename Load>
@@ -45,7 +45,7 @@ class XmlText {
   }
 
  private:
-  TempFolder dir_;
+  TempFolder m_dir;
 };
 
 inline void WriteWords(CMemFile& file, std::initializer_list<WORD> words) {
