@@ -4,62 +4,19 @@
 // the device's stored holding-register block size changes, and runs the sheet until it ends
 // or the program is sent SIGINT or SIGTERM.
 //   ui_web_device_sheet PATH_TO_drv_modbus_tcp_u.dll [page_program.h's options]
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "drivers/modbus/drv_modbus_tcp/device_prop.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/text/utf.h"
-#include "platform/ui/message_pump.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/ui_thread.h"
 #include "platform/ui_web/tests/page_program.h"
-
-namespace {
-
-// Every 50 ms, on the user-interface thread: reports a change of the device's record and ends
-// the sheet when the program is told to stop. (The driver test host's clock stands still, so
-// the check is posted from a thread of its own rather than by a window's timer.)
-class Watcher {
- public:
-  Watcher(nx::modbus_tcp::CModbusEthernetDeviceProp& prop, CPropertySheet& sheet) : m_prop(prop), m_sheet(sheet) {
-    Check();
-    m_thread = std::jthread([this](std::stop_token token) {
-      while (!token.stop_requested()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        nx::ui::PostToUiThread([this] { Check(); });
-      }
-    });
-  }
-  ~Watcher() {
-    m_thread.request_stop();
-    m_thread.join();
-    nx::ui::PumpMessages();  // the checks posted meanwhile run while this object lives
-  }
-
- private:
-  void Check() {
-    const unsigned holding = m_prop.Get().holdingBlock;
-    if (holding != m_reported) {
-      m_reported = holding;
-      std::printf("model: holdingBlock=%u\n", holding);
-      std::fflush(stdout);
-    }
-    if (nx::ui::web::testing::stopRequested != 0 && m_sheet.m_hWnd != nullptr) m_sheet.EndDialog(IDCANCEL);
-  }
-
-  nx::modbus_tcp::CModbusEthernetDeviceProp& m_prop;
-  CPropertySheet& m_sheet;
-  unsigned m_reported = ~0u;
-  std::jthread m_thread;
-};
-
-}  // namespace
+#include "tests/browser/sheet_watcher.h"
 
 int main(int argc, char** argv) {
   using namespace nx::ui;
@@ -75,7 +32,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the driver module %s did not start\n", argv[1]);
     return 1;
   }
-  // SIGINT and SIGTERM end the sheet (see Watcher).
+  // SIGINT and SIGTERM end the sheet (see SheetWatcher).
   web::testing::StopOnSignals();
   auto& channel = host.AddChannel(u"Channel1");
   auto& device = channel.AddDevice(u"Device1", u"Modbus", 1);
@@ -90,7 +47,15 @@ int main(int argc, char** argv) {
 
   CPropertySheet sheet(u"Device1 Properties");
   for (CPropertyPage* page : pages.Pages()) sheet.AddPage(page);
-  Watcher watcher(*static_cast<nx::modbus_tcp::CModbusEthernetDeviceProp*>(device.CustomProp()), sheet);
+  auto& prop = *static_cast<nx::modbus_tcp::CModbusEthernetDeviceProp*>(device.CustomProp());
+  unsigned reported = ~0u;
+  web::testing::SheetWatcher watcher(sheet, [&] {
+    const unsigned holding = prop.Get().holdingBlock;
+    if (holding == reported) return;
+    reported = holding;
+    std::printf("model: holdingBlock=%u\n", holding);
+    std::fflush(stdout);
+  });
   sheet.DoModal();
   return 0;
 }

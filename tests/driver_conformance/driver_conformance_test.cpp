@@ -128,7 +128,8 @@ TEST_P(DriverConformance, InformationBlockAndModelsHoldTheirInvariants) {
   ASSERT_TRUE(Terminated(info.szFamilyName));
   EXPECT_NE(info.szName[0], 0) << "a driver needs a name";
   EXPECT_TRUE(info.dwInterfaceType == kInterfaceNoPort || info.dwInterfaceType == kInterfaceFrameworkPort ||
-              info.dwInterfaceType == kInterfaceEthernet || info.dwInterfaceType == kInterfaceClient)
+              info.dwInterfaceType == kInterfaceEthernet || info.dwInterfaceType == kInterfaceCard ||
+              info.dwInterfaceType == kInterfaceClient)
       << "interface type " << info.dwInterfaceType;
   EXPECT_GE(info.dwMaxChannels, 1u);
   ASSERT_GE(driver.GetModelCount(), 1);

@@ -1,0 +1,175 @@
+#include "drivers/ab_pccc/cardnet/board_registration.h"
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/resources/library.h"
+
+namespace nx::cardnet {
+namespace {
+
+std::array<std::atomic<int>, kPciInstances> g_pktxPresent{};
+std::array<std::atomic<int>, kPciInstances> g_pktxdPresent{};
+
+struct PciFamily {
+  const char* name;
+  std::uint32_t vendorId;
+  std::uint32_t deviceId;
+};
+
+constexpr PciFamily kPciFamilies[] = {
+    {"PKTX", 0x12A0, 0x8},
+    {"SSTPCI", 0x10B5, 0x9050},
+    {"PKTXD", 0x12A0, 0xA},
+    {"PCMK", 0x12A0, 0xFA16},
+};
+
+constexpr int kServiceStartTries = 4;
+constexpr DWORD kServicePauseMs = 100;
+
+bool InRange(int instance) { return instance >= 0 && instance < kPciInstances; }
+
+// Board names are ASCII letters, digits and hexadecimal digits.
+std::string Narrow(const std::u16string& text) {
+  std::string out;
+  for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+template <class F>
+F Entry(HMODULE module, const char* name) {
+  return module != nullptr ? reinterpret_cast<F>(GetProcAddress(module, name)) : nullptr;
+}
+
+}  // namespace
+
+int PktxPresent(int instance) { return InRange(instance) ? g_pktxPresent[instance].load() : 0; }
+int PktxdPresent(int instance) { return InRange(instance) ? g_pktxdPresent[instance].load() : 0; }
+
+int PktxChannelsOffered(int instance) {
+  if (PktxdPresent(instance) == 2) return 2;
+  return 1;
+}
+
+driverx::DeviceConfig IsaBoardConfig(const CardChannelSettings& s) {
+  driverx::DeviceConfig config;
+  config.recordSize = driverx::kIsaRecordSize;
+  config.interfaceType = driverx::kBusIsa;
+  config.dynamicFlag = 1;
+  config.memoryFlag = 1;
+  config.ignoreConflicts = 1;
+  const auto memory = static_cast<std::uint32_t>(s.memoryAddress);
+  switch (s.cardType) {
+    case kCardKt:
+      config.memoryBase = memory + 0x3000;
+      config.memoryCount = 0x1000;
+      break;
+    case kCardSstIsa:
+      config.memoryBase = memory;
+      config.memoryCount = 0x4000;
+      break;
+    default:
+      config.memoryBase = memory;
+      config.memoryCount = 0x1000;
+      break;
+  }
+  config.interruptLevel = static_cast<std::uint32_t>(s.interrupt);
+  config.interruptFlag = s.interrupt != kNoInterrupt ? 1 : 0;
+  if (s.interrupt == kNoInterrupt) config.interruptLevel = 0;
+  if (s.cardType == kCardSstIsa) {
+    config.portFlag = 1;
+    config.portBase = static_cast<std::uint32_t>(s.ioPort);
+    config.portCount = 8;
+  }
+  return config;
+}
+
+DriverXBoards::DriverXBoards(LogFn log, SleepFn sleep) : m_log(log), m_sleep(sleep) {}
+
+const DriverXBoards::Entries& DriverXBoards::Kit() {
+  // Bound once for the life of the driver; the library stays loaded with it.
+  static const Entries entries = [] {
+    Entries e;
+    HMODULE module = LoadLibrary(driverx::kLibraryName);
+    if (module == nullptr) return e;
+    e.configure = Entry<driverx::ConfigureDeviceFn>(module, "DrvX_ConfigureDevice");
+    e.createHandle = Entry<driverx::CreateHandleFn>(module, "DrvX_CreateHandle");
+    e.closeHandle = Entry<driverx::CloseHandleFn>(module, "DrvX_CloseHandle");
+    e.openBoard = Entry<driverx::OpenBoardFn>(module, "DrvX_OpenBoard");
+    e.queryDeviceInfo = Entry<driverx::QueryDeviceInfoFn>(module, "DrvX_QueryDeviceInfo");
+    e.startCommand = Entry<driverx::StartCommandFn>(module, "DrvX_StartCommand");
+    e.systemVersion = Entry<driverx::SystemVersionFn>(module, "DrvX_SystemVersion");
+    return e;
+  }();
+  return entries;
+}
+
+bool DriverXBoards::IsLegacySystem() {
+  const Entries& kit = Kit();
+  if (kit.systemVersion == nullptr) return false;
+  std::uint32_t major = 0;
+  std::uint32_t minor = 0;
+  kit.systemVersion(&major, &minor);
+  return (major == 4 && minor == 0) || (major == 3 && minor == 51);
+}
+
+void DriverXBoards::Log(UINT id, const WCHAR* argument) {
+  if (m_log != nullptr) m_log(id, argument);
+}
+
+void DriverXBoards::RegisterPciBoards() {
+  const Entries& kit = Kit();
+  if (kit.configure != nullptr) {
+    for (const PciFamily& family : kPciFamilies) {
+      driverx::DeviceConfig config;
+      config.interfaceType = driverx::kBusPci;
+      config.vendorId = family.vendorId;
+      config.deviceId = family.deviceId;
+      kit.configure(family.name, &config);
+    }
+  }
+  if (kit.startCommand == nullptr) return;
+  // The kit's service takes the new entries when it restarts; nothing waits for either
+  // command to finish.
+  kit.startCommand("net stop driverx");
+  m_sleep(kServicePauseMs);
+  for (int attempt = 0; attempt < kServiceStartTries; ++attempt) {
+    if (kit.startCommand("net start driverx") != 0) return;
+    m_sleep(kServicePauseMs);
+  }
+}
+
+void DriverXBoards::RegisterIsaBoard(const CardChannelSettings& settings, const std::u16string& boardName) {
+  const Entries& kit = Kit();
+  if (kit.configure == nullptr) return;
+  const driverx::DeviceConfig config = IsaBoardConfig(settings);
+  kit.configure(Narrow(boardName).c_str(), &config);
+}
+
+void DriverXBoards::DetectPktxCard(int instance, const std::u16string& boardName, bool channelInUse) {
+  if (InRange(instance) && g_pktxPresent[instance] != 0 && channelInUse) return;
+  const Entries& kit = Kit();
+  if (kit.createHandle == nullptr || kit.openBoard == nullptr || kit.queryDeviceInfo == nullptr ||
+      kit.closeHandle == nullptr) {
+    return;
+  }
+  void* handle = kit.createHandle();
+  if (handle == nullptr) return;
+  if (kit.openBoard(handle, Narrow(boardName).c_str()) != 0) {
+    alignas(4) std::array<std::uint8_t, driverx::kDeviceInfoSize> block{};
+    const std::uint32_t size = driverx::kDeviceInfoSize;
+    std::memcpy(block.data(), &size, sizeof size);
+    if (kit.queryDeviceInfo(handle, block.data()) != 0 && InRange(instance)) {
+      std::uint32_t channels = 0;
+      std::memcpy(&channels, block.data() + driverx::kPktxChannelsOffset, sizeof channels);
+      if (channels == 2) g_pktxdPresent[instance] = 2;
+      if (channels == 1) g_pktxPresent[instance] = 1;
+    }
+  }
+  kit.closeHandle(handle);
+}
+
+}  // namespace nx::cardnet

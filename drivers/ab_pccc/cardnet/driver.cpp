@@ -1,0 +1,200 @@
+// The card driver: its hooks, information block and slot table. Wiring only: the address
+// checks and settings live in the files beside it.
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/ab_pccc/cardnet/addresses.h"
+#include "drivers/ab_pccc/cardnet/board_registration.h"
+#include "drivers/ab_pccc/cardnet/channel_prop.h"
+#include "drivers/ab_pccc/cardnet/device_id.h"
+#include "drivers/ab_pccc/cardnet/device_prop.h"
+#include "drivers/ab_pccc/cardnet/model_hints.h"
+#include "drivers/ab_pccc/cardnet/models.h"
+#include "drivers/ab_pccc/cardnet/pages/device_pages.h"
+#include "drivers/ab_pccc/cardnet/strings.h"
+#include "drivers/ab_pccc/cardnet/tag_fields.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_info_name.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/framework_strings.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/resources/string_table.h"
+#include "platform/resources/version.h"
+#include "platform/sync/thread.h"
+
+namespace {
+
+using namespace nx::cardnet;
+
+// A channel of this build holds its card settings and serves no requests: there is no card
+// access here yet.
+class CardChannel {
+ public:
+  CardChannel(CChannelContext*, CChannel*) {}
+  void Tick(DWORD) {}
+  void ReceiveByte(BYTE, DWORD) {}
+  void DecodeTagValue(CScanTag*) {}
+  void AutoGenerateTagDatabase(CDevice*) {}
+};
+
+CDriverChannelTable<CardChannel> g_channels;
+
+constexpr nx::resources::ModuleVersionRecord kVersion{
+    .fileVersion = {1, 0, 0, 0},
+    .productVersion = {1, 0, 0, 0},
+    .productName = u"cardnet",
+    .fileDescription = u"DH+ and DH-485 Interface Card Driver",
+    .internalName = u"cardnet",
+    .fileVersionText = u"1.0.0.0",
+};
+const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+
+constexpr DWORD kMaxChannels = 100;
+constexpr DWORD kDriverId = 3254;
+constexpr DWORD kFamilyId = 1;
+// The largest request the device pages offer: the longest read a tag or block makes.
+constexpr DWORD kBlockBufferSize = 230;
+constexpr DWORD kChannelWizardFirst = 20346;
+constexpr DWORD kChannelWizardLast = 20355;
+constexpr WORD kChannelWizardPages = 10;
+constexpr WORD kDevicePages = 3;
+constexpr DWORD kDeviceWizardFirst = 5105;
+constexpr DWORD kDevicePropertyFirst = 5205;
+constexpr DWORD kDeviceWizardLast = 5107;
+constexpr DWORD kDevicePropertyLast = 5207;
+// Modem lines and the connect time-out cleared; modem lines, device and channel pages, timing
+// and device settings in XML set.
+constexpr DWORD kClearedFlags = kDriverFlagModemLines | kDriverFlagConnectTimeout;
+constexpr DWORD kDriverFlags = kDriverFlagModemLines | kDriverFlagDeviceProperties | kDriverFlagChannelProperties |
+                               kDriverFlagTiming | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlags == (0x1 | 0x80118));
+
+std::u16string OwnString(UINT id) { return nx::resources::LoadStringOfModuleAt(&g_channels, id).value_or(u""); }
+
+void LogBoardMessage(UINT id, const WCHAR* argument) {
+  if (argument != nullptr) {
+    FwLogMessage(id, argument);
+  } else {
+    FwLogMessage(id);
+  }
+}
+void PauseFor(DWORD milliseconds) { Sleep(milliseconds); }
+
+DriverXBoards& Boards() {
+  static DriverXBoards boards(LogBoardMessage, PauseFor);
+  return boards;
+}
+
+CCardChannelProp* ChannelPropOf(CChannel* channel) {
+  return channel != nullptr ? static_cast<CCardChannelProp*>(channel->GetCustomProp()) : nullptr;
+}
+
+CardAddressDevice AddressDeviceOf(CDevice* device, nx::pccc::SlcSlotTable& slots) {
+  CardAddressDevice d;
+  d.model = device != nullptr && device->GetModel() != nullptr ? ModelIndex(device->GetModel()) : 0;
+  if (auto* prop = device != nullptr ? static_cast<CCardDeviceProp*>(device->GetCustomProp()) : nullptr) {
+    d.requestSize = prop->GetRequestSize();
+    slots = prop->Slots();
+  }
+  d.slots = slots;
+  return d;
+}
+
+}  // namespace
+
+int drv_GetDriverInfo(_tagDRIVERINFO* info) {
+  SetDriverInfoName(info->szName, OwnString(strings::kDriverName).c_str());
+  SetDriverInfoName(info->szFamilyName, OwnString(strings::kFamilyName).c_str());
+  info->dwInterfaceType = kInterfaceCard;
+  info->dwMaxChannels = kMaxChannels;
+  info->dwNumModels = kModelCount;
+  info->dwDriverID = kDriverId;
+  info->dwFamilyID = kFamilyId;
+  info->dwBlockBufferSize = kBlockBufferSize;
+  info->dwFlags = (info->dwFlags & ~kClearedFlags) | kDriverFlags;
+  info->wServerWord = kChannelWizardPages;
+  info->dwChannelPageIDs[0] = kChannelWizardFirst;
+  info->dwChannelPageIDs[1] = 0;
+  info->dwDevicePageIDs[0] = kChannelWizardLast;
+  info->dwDevicePageIDs[1] = 0;
+  info->wNumDeviceWizardPages = kDevicePages;
+  info->dwChannelPageIDs[2] = kDeviceWizardFirst;
+  info->dwChannelPageIDs[3] = kDevicePropertyFirst;
+  info->dwDevicePageIDs[2] = kDeviceWizardLast;
+  info->dwDevicePageIDs[3] = kDevicePropertyLast;
+  return 1;
+}
+
+int drv_GetModelIndex(const WCHAR* modelName) { return modelName != nullptr ? ModelIndex(modelName) : -1; }
+
+int drv_GetModelInfo(int index, CModelInfo* info) {
+  if (index < 0 || index >= kModelCount || info == nullptr) return 0;
+  const std::u16string name(kModelNames[static_cast<std::size_t>(index)]);
+  info->SetName(name.c_str());
+  info->SetIDType(CModelInfo::IDTYPE_NUMERIC);
+  info->SetNumIDFormat(static_cast<CModelInfo::E_IDFORMAT>(0));
+  info->SetMinID(0);
+  info->SetMaxID(kMaxDeviceIdDhPlus);
+  info->SetMaxDevices(kMaxDevicesPerModel);
+  for (const AddressHint& hint : ModelHints(index)) info->AddHint(hint.text.c_str(), hint.type, hint.readWrite);
+  return 1;
+}
+
+int drv_IsDeviceIDValid(CChannel* channel, const WCHAR*, CString& deviceId, CString* errorText) {
+  CCardChannelProp* prop = ChannelPropOf(channel);
+  const CardNetworkOfChannel network{prop != nullptr ? prop->GetNetwork() : kNetworkDhPlus,
+                                     prop != nullptr ? prop->GetStationAddress() : -1};
+  const DeviceIdCheck check = CheckDeviceId(static_cast<const WCHAR*>(deviceId), network);
+  if (check.conflictsWithCard && errorText != nullptr) {
+    CString format(OwnString(strings::kDeviceIdConflict).c_str());
+    errorText->Format(static_cast<const WCHAR*>(format), check.id, channel->GetName());
+  }
+  return check.valid ? 1 : 0;
+}
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  address.MakeUpper();
+  nx::pccc::SlcSlotTable slots{};
+  nx::pccc::PcccTableAddress out;
+  const std::u16string_view text(static_cast<const WCHAR*>(address), static_cast<std::size_t>(address.GetLength()));
+  return static_cast<int>(CheckCardAddress(text, AddressDeviceOf(device, slots), dataType, access, out));
+}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  CDevice* device = record->device;
+  nx::pccc::SlcSlotTable slots{};
+  int dataType = record->dataType;
+  int access = record->access;
+  nx::pccc::PcccTableAddress out;
+  const CString address(record->tag->GetAddress());
+  const std::u16string_view text(static_cast<const WCHAR*>(address), static_cast<std::size_t>(address.GetLength()));
+  if (CheckCardAddress(text, AddressDeviceOf(device, slots), dataType, access, out) != nx::pccc::AddressCode::Valid) {
+    CString name;
+    record->GetDeviceName(name);
+    FwLogMessage(framework_strings::kAddressNotValid, static_cast<const WCHAR*>(address),
+                 static_cast<const WCHAR*>(name));
+    return 0;
+  }
+  PlaceTag(*record, out, dataType, device->GetDriverNum());
+  return 1;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  return new CCardChannelProp(channel, static_cast<CCardChannelProp*>(source), Boards());
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return new CCardDeviceProp(device, static_cast<CCardDeviceProp*>(source));
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return pages::AssignDevicePage(pageEntry); }
+void drv_GetRuntimeFileDependencies(CStringArray*) {}
+
+void drv_Start() { g_channels.Clear(); }
+void drv_Stop() { g_channels.Clear(); }
+
+NX_FORWARD_SLOT_HOOKS(g_channels)

@@ -1,0 +1,17 @@
+#include "drivers/ab_pccc/cardnet/models.h"
+
+#include "drivers/kit/text/text_cursor.h"
+
+namespace nx::cardnet {
+
+int ModelIndex(std::u16string_view name) {
+  const std::u16string upper = kit::UpperAscii(name);
+  for (int i = 0; i < kModelCount; ++i) {
+    if (kit::UpperAscii(kModelNames[static_cast<std::size_t>(i)]) == upper) return i;
+  }
+  return -1;
+}
+
+bool IsSlcModularModelName(std::u16string_view name) { return IsSlcModular(ModelIndex(name)); }
+
+}  // namespace nx::cardnet

@@ -1,0 +1,304 @@
+#include "drivers/ab_pccc/cardnet/pages/device_pages.h"
+
+#include <string>
+
+#include "common/contract/device.h"
+#include "common/contract/driver_page_entry.h"
+#include "drivers/ab_pccc/cardnet/models.h"
+#include "drivers/ab_pccc/cardnet/pages/channel_wizard.h"
+#include "drivers/ab_pccc/cardnet/pages/interface_card_page.h"
+#include "drivers/ab_pccc/cardnet/pages/page_ids.h"
+#include "drivers/ab_pccc/cardnet/strings.h"
+#include "drivers/vallib_3/framework_strings.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/list_ctrl.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/resource_module.h"
+
+namespace nx::cardnet::pages {
+namespace {
+
+using pccc::kGenericModule;
+using pccc::kNoModule;
+
+constexpr const WCHAR* kRequestSizes[] = {u"32", u"64", u"128", u"230"};
+
+CString Loaded(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+// The generic module's word counts, 0-255 each.
+class CGenericModuleDialog final : public CDialog {
+ public:
+  CGenericModuleDialog(CWnd* parent, UINT input, UINT output)
+      : CDialog(kGenericModuleDialog, parent), inputWords(input), outputWords(output) {}
+  UINT inputWords;
+  UINT outputWords;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, kGenericInputWords, inputWords);
+    DDV_MinMaxUInt(dx, inputWords, 0, 255);
+    DDX_Text(dx, kGenericOutputWords, outputWords);
+    DDV_MinMaxUInt(dx, outputWords, 0, 255);
+  }
+};
+
+std::u16string SlotText(const pccc::SlcSlot& slot) {
+  if (slot.Empty()) return std::u16string(static_cast<const WCHAR*>(Loaded(strings::kNoModule)));
+  if (slot.module == kGenericModule) return GenericModuleText(slot.inputWords, slot.outputWords);
+  return ModuleName(slot.module);
+}
+
+}  // namespace
+
+// ---- shared ----
+
+CDevicePage::CDevicePage(CDriverPageEntry* entry, UINT wizardTemplate, UINT propertyTemplate, DWORD help)
+    : CDriverPropertyPage(entry, wizardTemplate, propertyTemplate, help),
+      m_prop(*static_cast<CCardDeviceProp*>(entry->customProp)) {}
+
+bool CDevicePage::InUse() const { return m_prop.IsInUse(); }
+
+bool CDevicePage::Modular() const {
+  CDevice* device = Entry().device;
+  return device != nullptr && device->GetModel() != nullptr && IsSlcModularModelName(device->GetModel());
+}
+
+void CDevicePage::EnableWizardButtons() {
+  if (auto* sheet = dynamic_cast<CPropertySheet*>(GetParent())) sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+}
+
+// ---- request size ----
+
+CRequestSizePage::CRequestSizePage(CDriverPageEntry* entry)
+    : CDevicePage(entry, kRequestSizeWizard, kRequestSizeProperty, kRequestSizeHelp),
+      m_size(static_cast<UINT>(Prop().GetRequestSize())) {
+  HandleNotification(CBN_SELCHANGE, kRequestSize, [this] { OnControlChanged(); });
+  HandleNotification(CBN_EDITCHANGE, kRequestSize, [this] { OnControlChanged(); });
+}
+
+BOOL CRequestSizePage::OnInitDialog() {
+  if (auto* list = GetDlgItemAs<CComboBox>(kRequestSize)) {
+    for (const WCHAR* size : kRequestSizes) list->AddString(size);
+  }
+  return CDevicePage::OnInitDialog();
+}
+
+void CRequestSizePage::DoDataExchange(CDataExchange* dx) {
+  // The size is taken as the number the text holds; the list only offers the usual ones.
+  CString text;
+  if (!dx->m_bSaveAndValidate) text.Format(u"%u", m_size);
+  DDX_Text(dx, kRequestSize, text);
+  if (dx->m_bSaveAndValidate) m_size = GetDlgItemInt(kRequestSize, nullptr, FALSE);
+}
+
+BOOL CRequestSizePage::OnSetActive() {
+  if (IsWizardPage()) {
+    EnableWizardButtons();
+  } else {
+    const bool inUse = InUse();
+    if (CWnd* list = GetDlgItem(kRequestSize)) list->EnableWindow(inUse ? FALSE : TRUE);
+    if (inUse) {
+      m_size = static_cast<UINT>(Prop().GetRequestSize());
+      UpdateData(FALSE);
+      SetModifiedFlag(FALSE);
+    }
+  }
+  return CDevicePage::OnSetActive();
+}
+
+BOOL CRequestSizePage::OnKillActive() {
+  if (!UpdateData(TRUE)) return FALSE;
+  if (IsWizardPage()) {
+    Prop().SetRequestSize(static_cast<int>(m_size));
+  } else if (IsInitialized() && InUse() && m_size != static_cast<UINT>(Prop().GetRequestSize())) {
+    FwMessageBox(strings::kRequestSizeInUse);
+    m_size = static_cast<UINT>(Prop().GetRequestSize());
+    UpdateData(FALSE);
+    SetModifiedFlag(FALSE);
+  }
+  return TRUE;
+}
+
+BOOL CRequestSizePage::OnApply() {
+  Prop().SetRequestSize(static_cast<int>(m_size));
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+LRESULT CRequestSizePage::OnWizardBack() { return static_cast<LRESULT>(Entry().previousTemplate); }
+
+LRESULT CRequestSizePage::OnWizardNext() {
+  return static_cast<LRESULT>(Modular() ? kSlotConfigWizard : Entry().nextTemplate);
+}
+
+// ---- slot configuration ----
+
+CSlotConfigPage::CSlotConfigPage(CDriverPageEntry* entry)
+    : CDevicePage(entry, kSlotConfigWizard, kSlotConfigProperty, kSlotConfigHelp), m_slots(Prop().Slots()) {
+  HandleCommand(kAddModule, [this] { OnAdd(); });
+  HandleCommand(kRemoveModule, [this] { OnRemove(); });
+  HandleNotification(LBN_DBLCLK, kModuleList, [this] { OnAdd(); });
+}
+
+BOOL CSlotConfigPage::OnInitDialog() {
+  const BOOL result = CDevicePage::OnInitDialog();
+  if (auto* modules = GetDlgItemAs<CListBox>(kModuleList)) {
+    for (int i = 0; i < pccc::kSlcModuleCount; ++i) {
+      const int at = modules->AddString(ModuleName(i).c_str());
+      modules->SetItemData(at, static_cast<DWORD_PTR>(i));
+    }
+    modules->SetCurSel(0);
+  }
+  if (auto* list = GetDlgItemAs<CListCtrl>(kSlotList)) {
+    list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    list->InsertColumn(0, Loaded(strings::kSlotColumn), LVCFMT_CENTER, 30);
+    list->InsertColumn(1, Loaded(strings::kModuleColumn), LVCFMT_LEFT, 240);
+    for (int row = 0; row < pccc::kSlcSlots; ++row) {
+      CString number;
+      number.Format(u"%d", row + 1);
+      list->InsertItem(row, number);
+      ShowSlot(row);
+    }
+    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  return result;
+}
+
+void CSlotConfigPage::ShowSlot(int row) {
+  if (auto* list = GetDlgItemAs<CListCtrl>(kSlotList)) {
+    list->SetItemText(row, 1, SlotText(m_slots[static_cast<std::size_t>(row)]).c_str());
+  }
+}
+
+void CSlotConfigPage::OnAdd() {
+  auto* modules = GetDlgItemAs<CListBox>(kModuleList);
+  auto* list = GetDlgItemAs<CListCtrl>(kSlotList);
+  if (modules == nullptr || list == nullptr) return;
+  const int selected = modules->GetCurSel();
+  const int row = list->GetNextItem(-1, LVNI_SELECTED);
+  if (selected < 0 || row < 0 || row >= pccc::kSlcSlots) return;
+  const auto module = static_cast<int>(modules->GetItemData(selected));
+  pccc::SlcSlot& slot = m_slots[static_cast<std::size_t>(row)];
+  if (module == kGenericModule) {
+    // The dialog takes its template from the driver module.
+    const nx::ui::ScopedResourceModule driverResources{FwGetResourceHandle()};
+    CGenericModuleDialog dialog(this, 0, 0);
+    if (dialog.DoModal() != IDOK) return;
+    slot = {kGenericModule, static_cast<std::uint8_t>(dialog.inputWords),
+            static_cast<std::uint8_t>(dialog.outputWords)};
+  } else {
+    const pccc::SlcModule& entry = pccc::SlcModuleAt(module);
+    slot = {static_cast<std::uint8_t>(module), entry.inputWords, entry.outputWords};
+  }
+  ShowSlot(row);
+  OnControlChanged();
+}
+
+void CSlotConfigPage::OnRemove() {
+  auto* list = GetDlgItemAs<CListCtrl>(kSlotList);
+  const int row = list != nullptr ? list->GetNextItem(-1, LVNI_SELECTED) : -1;
+  if (row < 0 || row >= pccc::kSlcSlots) return;
+  m_slots[static_cast<std::size_t>(row)] = {kNoModule, 0, 0};
+  ShowSlot(row);
+  OnControlChanged();
+}
+
+BOOL CSlotConfigPage::OnSetActive() {
+  if (IsWizardPage()) {
+    EnableWizardButtons();
+  } else {
+    if (!Modular()) return FALSE;
+    const bool inUse = InUse();
+    for (UINT id : {kModuleList, kSlotList, kAddModule, kRemoveModule}) {
+      if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(inUse ? FALSE : TRUE);
+    }
+    if (inUse) SetModifiedFlag(FALSE);
+  }
+  return CDevicePage::OnSetActive();
+}
+
+void CSlotConfigPage::Store() {
+  ModuleTable table{};
+  for (std::size_t i = 0; i < m_slots.size(); ++i) {
+    table[3 * i] = m_slots[i].module;
+    table[3 * i + 1] = m_slots[i].inputWords;
+    table[3 * i + 2] = m_slots[i].outputWords;
+  }
+  Prop().SetModuleTable(table);
+}
+
+BOOL CSlotConfigPage::OnKillActive() {
+  if (!IsWizardPage() && InUse() && IsModified()) {
+    FwMessageBox(framework_strings::kPageInUse);
+    SetModifiedFlag(FALSE);
+  }
+  if (IsWizardPage()) Store();
+  return TRUE;
+}
+
+BOOL CSlotConfigPage::OnApply() {
+  Store();  // the record ignores it while the device is in use
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+LRESULT CSlotConfigPage::OnWizardBack() { return static_cast<LRESULT>(kRequestSizeWizard); }
+LRESULT CSlotConfigPage::OnWizardNext() { return static_cast<LRESULT>(Entry().nextTemplate); }
+
+// ---- wizard end ----
+
+CDeviceWizardEndPage::CDeviceWizardEndPage(CDriverPageEntry* entry)
+    : CDevicePage(entry, kDeviceWizardEnd, kDeviceWizardEnd, kDeviceWizardEndHelp) {}
+
+// The press is posted: the sheet is still changing pages while this page activates.
+BOOL CDeviceWizardEndPage::OnSetActive() {
+  const BOOL result = CDevicePage::OnSetActive();
+  if (auto* sheet = dynamic_cast<CPropertySheet*>(GetParent())) sheet->PostMessage(PSM_PRESSBUTTON, PSBTN_BACK);
+  return result;
+}
+
+LRESULT CDeviceWizardEndPage::OnWizardBack() {
+  return static_cast<LRESULT>(Modular() ? kSlotConfigWizard : kRequestSizeWizard);
+}
+LRESULT CDeviceWizardEndPage::OnWizardNext() { return static_cast<LRESULT>(Entry().nextTemplate); }
+
+// ---- the hooks ----
+
+void AssignChannelPage(CDriverPageEntry* entry) {
+  if (entry != nullptr && entry->wizard != 0) {
+    AssignChannelWizardPage(entry);
+    return;
+  }
+  if (entry == nullptr || entry->index != 0 || dynamic_cast<CCardChannelProp*>(entry->customProp) == nullptr) {
+    return;
+  }
+  new CInterfaceCardPage(entry);  // the page stores itself in the entry
+}
+
+int AssignDevicePage(CDriverPageEntry* entry) {
+  if (entry == nullptr || dynamic_cast<CCardDeviceProp*>(entry->customProp) == nullptr) return 0;
+  switch (entry->index) {
+    case 0:
+      new CRequestSizePage(entry);  // the page stores itself in the entry
+      return 1;
+    case 1:
+      new CSlotConfigPage(entry);
+      return 1;
+    case 2:
+      if (entry->wizard == 0) return 1;  // the entry's page slot stays empty
+      new CDeviceWizardEndPage(entry);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace nx::cardnet::pages
