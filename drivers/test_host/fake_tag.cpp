@@ -34,6 +34,7 @@ void FakeTag::OnUpdate(const VARIANT& value, const WORD* quality, const FILETIME
   reports.Add(TagReport{.good = true,
                         .type = value.vt,
                         .number = NumberOf(value),
+                        .text = value.vt == VT_BSTR && value.bstrVal != nullptr ? value.bstrVal : u"",
                         .quality = Given(quality),
                         .timestamp = Given(timestamp),
                         .received = std::chrono::steady_clock::now()});

@@ -19,6 +19,7 @@ struct TagReport {
   bool good = false;
   VARTYPE type = VT_EMPTY;  // of the value of a good report
   double number = 0;        // the value as a number, when it converts to one
+  std::u16string text{};    // the value of a good report of a string
   std::optional<WORD> quality;
   std::optional<FILETIME> timestamp;
   std::chrono::steady_clock::time_point received;  // when the driver made the report

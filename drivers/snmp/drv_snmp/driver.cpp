@@ -14,6 +14,7 @@
 #include "drivers/snmp/drv_snmp/scan_tags.h"
 #include "drivers/snmp/drv_snmp/settings.h"
 #include "drivers/snmp/drv_snmp/strings.h"
+#include "drivers/snmp/drv_snmp/traps.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/driver_info_name.h"
@@ -57,6 +58,29 @@ constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectT
                                kFlagBit12 | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlagsCleared == 0x411 && kDriverFlags == 0x81188);
 constexpr const WCHAR* kPassphraseKeyFile = u"drv_snmp.key";
+
+// Runs `operation` on the channel that claims it (returns true), under the channel table.
+template <typename Operation>
+void OnClaimingChannel(Operation&& operation) {
+  for (int slot = 0; slot < decltype(g_channels)::kSlots; ++slot) {
+    bool claimed = false;
+    g_channels.With(slot, [&](snmp::CSnmpChannel& channel) { claimed = operation(channel); });
+    if (claimed) return;
+  }
+}
+
+// What the library reported in a pass of its receive thread, to the channels of the sessions.
+void DeliverEvents(std::vector<snmp::NetSnmpEvent>& events) {
+  for (const snmp::NetSnmpEvent& event : events) {
+    if (!event.trap) {
+      OnClaimingChannel([&](snmp::CSnmpChannel& channel) { return channel.Deliver(event); });
+      continue;
+    }
+    for (std::uint32_t session : snmp::TrapListenerMembers(event.transport)) {
+      OnClaimingChannel([&](snmp::CSnmpChannel& channel) { return channel.DeliverTrap(session, event.pdu); });
+    }
+  }
+}
 
 CString Text(UINT textId) {
   CString text;
@@ -141,18 +165,26 @@ void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {
   g_channels.Clear();
+  snmp::SetNetSnmpDelivery(&DeliverEvents);
   snmp::StartNetSnmp(true);
 }
 
 void drv_Stop() {
   g_channels.Clear();
   snmp::StopNetSnmp();
+  snmp::SetNetSnmpDelivery(nullptr);
 }
 
 int drv_ParseTagAddress(CScanTag* record) { return record != nullptr && snmp::AttachTag(*record) ? 1 : 0; }
 
 void drv_ReleaseTag(CScanTag* record) {
   if (record != nullptr) snmp::ReleaseTag(*record);
+}
+
+bool drv_OnBlockCreated(CScanTag* block) { return block != nullptr && snmp::AttachBlock(*block); }
+
+void drv_OnBlockRelease(CScanTag* block) {
+  if (block != nullptr) snmp::ReleaseBlock(*block);
 }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)
