@@ -293,6 +293,8 @@ void CSnmpChannel::RunRequests() {
       continue;
     }
     if (kind == TagKind::Trap) {
+      // The session holds the device's trap listener: without one no trap would reach the tag.
+      EnsureDeviceSession(record);
       ServeTrapTag(record);
       --budget;
       continue;

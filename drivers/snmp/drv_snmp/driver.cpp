@@ -11,6 +11,7 @@
 #include "drivers/snmp/drv_snmp/device_id.h"
 #include "drivers/snmp/drv_snmp/netsnmp_library.h"
 #include "drivers/snmp/drv_snmp/pages/agent_discovery.h"
+#include "drivers/snmp/drv_snmp/registry.h"
 #include "drivers/snmp/drv_snmp/scan_tags.h"
 #include "drivers/snmp/drv_snmp/settings.h"
 #include "drivers/snmp/drv_snmp/strings.h"
@@ -173,6 +174,7 @@ void drv_Stop() {
   g_channels.Clear();
   snmp::StopNetSnmp();
   snmp::SetNetSnmpDelivery(nullptr);
+  snmp::Registry().ForgetUnused();
 }
 
 int drv_ParseTagAddress(CScanTag* record) { return record != nullptr && snmp::AttachTag(*record) ? 1 : 0; }

@@ -149,6 +149,16 @@ CSnmpMonitoredObject* CSnmpObjectRegistry::FindTrapObject(CDevice* device, const
   return found == of->second.end() ? nullptr : found->second.get();
 }
 
+void CSnmpObjectRegistry::ForgetUnused() {
+  auto lock = Hold();
+  for (auto device = m_objects.begin(); device != m_objects.end();) {
+    std::erase_if(device->second, [](const auto& entry) { return entry.second->tagCount <= 0; });
+    device = device->second.empty() ? m_objects.erase(device) : std::next(device);
+  }
+  std::erase_if(m_analysts, [](const auto& entry) { return entry.second == nullptr; });
+  m_events.clear();
+}
+
 CNetworkAnalyst* CSnmpObjectRegistry::AnalystOf(CDevice* device) {
   const auto found = m_analysts.find(device);
   return found == m_analysts.end() ? nullptr : found->second.get();

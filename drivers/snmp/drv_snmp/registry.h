@@ -100,6 +100,9 @@ class CSnmpObjectRegistry {
   // With the lock held: the trap object of (device, key), or null.
   CSnmpMonitoredObject* FindTrapObject(CDevice* device, const Oid& key);
   DeviceEvents& EventsOf(CDevice* device) { return m_events[device]; }
+  // drv_Stop: the objects no tag uses any more and every device's events go, so that a device
+  // of a later start begins afresh.
+  void ForgetUnused();
   // With the lock held: the device's analyst, or null.
   CNetworkAnalyst* AnalystOf(CDevice* device);
 
