@@ -3,6 +3,7 @@
 // with security, retries against a silent agent, SNMPv1 error statuses and internal tags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "common/xml/xml_file.h"
+#include "drivers/snmp/drv_snmp/tests/snmp_test_folder.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/vallib_3/scan_tag.h"
@@ -74,8 +76,10 @@ class SnmpRuntimeTest : public ::testing::Test {
     ASSERT_TRUE(device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
   }
 
-  FakeTag& Scan(FakeDevice& device, const WCHAR* address, DATATYPE type, DWORD rateMs = 500, bool start = true) {
+  FakeTag& Scan(FakeDevice& device, const WCHAR* address, DATATYPE type, DWORD rateMs = 500, bool start = true,
+                int readWrite = 1) {
     FakeTag& tag = device.AddTag(u"Tag", address, type, rateMs);
+    tag.readWrite = readWrite;
     EXPECT_TRUE(host_->AddTag(tag)) << nx::text::Utf16ToUtf8(address);
     if (start) host_->StartScan(tag);
     return tag;
@@ -127,7 +131,8 @@ namespace {
 
 // The agent's own answer for an OID, read with net-snmp's snmpget.
 std::string SnmpGet(const std::string& agent, const std::string& oid, const std::string& community = "public") {
-  const std::string command = "snmpget -v2c -c " + community + " -Oqv " + agent + " " + oid + " 2>/dev/null";
+  const std::string command =
+      test::SnmpToolEnvironment() + "snmpget -v2c -c " + community + " -Oqv " + agent + " " + oid + " 2>/dev/null";
   std::string output;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[512];
@@ -282,6 +287,70 @@ TEST_F(SnmpRuntimeTest, TheScanRateFloorReadsAndRefusesWrites) {
   EXPECT_EQ(floor.writes.Events().front().result, 0);
   EXPECT_EQ(LogCount(u"Unable to write to address '_ScanRateFloor' on device 'Channel1.Device1.'"), 1u);
   EXPECT_TRUE(Requests().empty());
+}
+
+TEST_F(SnmpRuntimeTest, APreviousValueTagWaitsForTheSecondResponse) {
+  FakeTag& upTime = Scan(*device_, u"1.3.6.1.2.1.1.3.0", DATATYPE_DWORD, 300, false);
+  FakeTag& previous = Scan(*device_, u"1.3.6.1.2.1.1.3.0(PV)", DATATYPE_DWORD, 300, false);
+  host_->StartScan(upTime);
+  host_->StartScan(previous);
+  ASSERT_TRUE(GotGood(upTime));
+  EXPECT_EQ(previous.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  ASSERT_TRUE(GotGood(previous));
+  for (const RelayedRequest& request : Requests()) EXPECT_EQ(request, kGet1) << "one object, one binding";
+  const auto reports = upTime.reports.Events();
+  const auto good = std::count_if(reports.begin(), reports.end(), [](const TagReport& r) { return r.good; });
+  EXPECT_GE(good, 2);
+}
+
+TEST_F(SnmpRuntimeTest, TheAnalystReadsHighCapacityCountersAndTellsOnce) {
+  LoadSettings(*device_, u"",
+               u"<NetworkAnalyst><NetworkAnalystEnabled>1</NetworkAnalystEnabled>"
+               u"<NetworkAnalystNumPorts>1</NetworkAnalystNumPorts></NetworkAnalyst>");
+  FakeTag& in = Scan(*device_, u"NA_BUIN_1", DATATYPE_DOUBLE, 300, true, 0);
+  FakeTag& status = Scan(*device_, u"NA_BUSWITCHSTAT", DATATYPE_DOUBLE, 300, true, 0);
+  ASSERT_TRUE(GotGood(in));
+  ASSERT_TRUE(GotGood(status));
+  ASSERT_TRUE(Until([&] { return Requests().size() >= 3; }));
+  EXPECT_EQ(Requests().front(), (RelayedRequest{0xA0, 9}));
+  EXPECT_EQ(LogCount(u"'Channel1.Device1' is using High-Capacity counters for Network Analysis"), 1u);
+}
+
+TEST(SnmpAnalystPeer, WithoutIfXTableTheAnalystFallsBackToStandardCounters) {
+  nx::snmp_peers::SnmpdAgent agent({.address = kAgentAddress + 20, .excludedModules = "ifXTable"});
+  ASSERT_TRUE(agent.Ready());
+  nx::driver_test::TestRegistry registry;
+  DriverHost host(NX_SNMP_MODULE);
+  ASSERT_TRUE(host.Start());
+  FakeChannel& channel = host.AddChannel(u"Channel1");
+  FakeDevice& device = channel.AddDevice(u"Device1", u"Managed Device", 1);
+  device.SetStringId(Wide(agent.AddressText()).c_str());
+  CXmlFile xml;
+  ASSERT_TRUE(xml.OpenFragment((u"<Device><CommunicationsParameters><SNMPPort>" + Wide(std::to_string(agent.Port())) +
+                                u"</SNMPPort></CommunicationsParameters><Traps><SNMPTrapEnabled>0</SNMPTrapEnabled>"
+                                u"</Traps><NetworkAnalyst><NetworkAnalystEnabled>1</NetworkAnalystEnabled>"
+                                u"</NetworkAnalyst></Device>")
+                                   .c_str()));
+  ASSERT_TRUE(device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+  host.StartChannel(channel);
+  FakeTag& in = device.AddTag(u"In", u"NA_BUIN_1", DATATYPE_DOUBLE, 1000);
+  in.readWrite = 0;
+  ASSERT_TRUE(host.AddTag(in));
+  host.StartScan(in);
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (in.reports.CountIf([](const TagReport& r) { return r.good; }) < 2 &&
+         std::chrono::steady_clock::now() < until) {
+    host.Tick().Advance(50);
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_GE(in.reports.CountIf([](const TagReport& r) { return r.good; }), 2u);
+  EXPECT_EQ(host.Log().CountIf([](const LogLine& line) {
+    return line.text == u"'Channel1.Device1' is using Standard-Capacity counters for Network Analysis";
+  }),
+            1u);
+  EXPECT_EQ(
+      host.Log().CountIf([](const LogLine& line) { return line.text.find(u"High-Capacity") != std::u16string::npos; }),
+      0u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "common/xml/xml_file.h"
+#include "drivers/snmp/drv_snmp/tests/snmp_test_folder.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/com/variant.h"
@@ -110,8 +111,8 @@ class SnmpTrapTest : public ::testing::Test {
   // snmptrap from `source` to the listener; `args` as snmptrap takes them after the agent.
   void SendTrap(const std::string& version, const std::string& source, const std::string& args,
                 const std::string& community = "public") {
-    const std::string command = "snmptrap -v " + version + " -c " + community + " --clientaddr=" + source +
-                                " 127.0.0.1:" + std::to_string(port_) + " " + args;
+    const std::string command = test::SnmpToolEnvironment() + "snmptrap -v " + version + " -c " + community +
+                                " --clientaddr=" + source + " 127.0.0.1:" + std::to_string(port_) + " " + args;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   void SendLinkDown(const std::string& source, int port, const std::string& community = "public") {
