@@ -78,7 +78,8 @@ int snmp_input(int op, netsnmp_session* session, int reqid, netsnmp_pdu* pdu, vo
   X(netsnmp_ds_set_int)                \
   X(netsnmp_ds_get_int)                \
   X(netsnmp_sprint_realloc_objid_tree) \
-  X(generate_Ku)
+  X(generate_Ku)                       \
+  X(snmp_pdu_add_variable)
 
 namespace snmp {
 
