@@ -270,6 +270,34 @@ TEST_F(SnmpRuntimeTest, V1NoSuchNameIsLoggedOnceAndTheOthersAreAskedAgain) {
             1u);
 }
 
+TEST_F(SnmpRuntimeTest, NoSuchObjectAndNoSuchInstanceAreLoggedOncePerTag) {
+  FakeTag& object = Scan(*device_, u"1.3.6.1.2.1.1.99.0", DATATYPE_STRING, 200);
+  FakeTag& instance = Scan(*device_, u"1.3.6.1.2.1.1.6.1", DATATYPE_STRING, 200);
+  ASSERT_TRUE(Until([&] { return Requests().size() >= 3; }));
+  EXPECT_EQ(object.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  EXPECT_EQ(instance.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  EXPECT_EQ(LogCount(u"The remote device reports no such object named '1.3.6.1.2.1.1.99.0' on 'Channel1.Device1'."),
+            1u);
+  EXPECT_EQ(LogCount(u"The remote device reports no such instance of the requested name '1.3.6.1.2.1.1.6.1' on "
+                     u"'Channel1.Device1'."),
+            1u);
+}
+
+TEST_F(SnmpRuntimeTest, AWriteTheAgentRefusesLogsItsStatusAndFails) {
+  LoadSettings(*device_, u"<SNMPCommunity>private</SNMPCommunity>");
+  FakeTag& location = Scan(*device_, u"1.3.6.1.2.1.1.6.0", DATATYPE_STRING, 60000, false);
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BSTR;
+  value.bstrVal = SysAllocString(u"elsewhere");
+  ASSERT_TRUE(host_->WriteValue(location, value, 5));
+  VariantClear(&value);
+  ASSERT_TRUE(Until([&] { return location.writes.Count() > 0; }));
+  EXPECT_EQ(location.writes.Events().front().result, 0);
+  EXPECT_EQ(LogCount(u"Address '1.3.6.1.2.1.1.6.0' on 'Channel1.Device1' is not writable"), 1u);
+  EXPECT_EQ(LogCount(u"Unable to write to address '1.3.6.1.2.1.1.6.0' on device 'Channel1.Device1.'"), 1u);
+}
+
 TEST_F(SnmpRuntimeTest, TheScanRateFloorReadsAndRefusesWrites) {
   LoadSettings(*device_, u"", u"<ScanRate><ScanRateFloor>250</ScanRateFloor></ScanRate>");
   FakeTag& floor = device_->AddTag(u"Floor", u"_ScanRateFloor", DATATYPE_LONG, 500);
