@@ -1,6 +1,5 @@
 #include "drivers/snmp/drv_snmp/netsnmp_library.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/select.h>
 #include <unistd.h>
@@ -150,11 +149,9 @@ void Initialise(LibraryState& s) {
   s.library = std::move(library);
   ++s.initialisations;
   // The library keeps the driver's handlers and callbacks for the process, so the driver's
-  // module stays loaded with it.
-  Dl_info self;
-  if (dladdr(reinterpret_cast<void*>(&OnTrapReceived), &self) != 0 && self.dli_fname != nullptr) {
-    dlopen(self.dli_fname, RTLD_NOW | RTLD_NODELETE);
-  }
+  // module stays loaded with it: it takes one more reference to itself and never gives it back.
+  const std::u16string self = nx::resources::ModuleFileName(FwGetResourceHandle());
+  if (!self.empty()) LoadLibrary(self.c_str());
 }
 
 // One pass: the library's sockets and timers, waited for without the lock.

@@ -1,7 +1,6 @@
 #include "drivers/snmp/drv_snmp/pdu_copy.h"
 
 #include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstring>
