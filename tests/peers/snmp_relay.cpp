@@ -44,15 +44,21 @@ bool ReadElement(const std::uint8_t* data, std::size_t limit, std::size_t at, El
   return true;
 }
 
+// The PDU of an SNMPv1/v2c message, and where its fields begin.
+bool ReadPdu(const std::uint8_t* data, std::size_t length, Element& pdu) {
+  Element message, version, community;
+  return ReadElement(data, length, 0, message) && message.tag == 0x30 &&
+         ReadElement(data, message.end, message.begin, version) && version.tag == 0x02 &&
+         ReadElement(data, message.end, version.end, community) && community.tag == 0x04 &&
+         ReadElement(data, message.end, community.end, pdu) && (pdu.tag & 0xE0) == 0xA0;
+}
+
 }  // namespace
 
 RelayedRequest ReadSnmpMessage(const std::uint8_t* data, std::size_t length) {
   RelayedRequest request;
-  Element message, version, community, pdu;
-  if (!ReadElement(data, length, 0, message) || message.tag != 0x30) return request;
-  if (!ReadElement(data, message.end, message.begin, version) || version.tag != 0x02) return request;
-  if (!ReadElement(data, message.end, version.end, community) || community.tag != 0x04) return request;
-  if (!ReadElement(data, message.end, community.end, pdu) || (pdu.tag & 0xE0) != 0xA0) return request;
+  Element pdu;
+  if (!ReadPdu(data, length, pdu)) return request;
   std::size_t at = pdu.begin;
   for (int field = 0; field < 3; ++field) {
     Element skipped;
@@ -69,6 +75,19 @@ RelayedRequest ReadSnmpMessage(const std::uint8_t* data, std::size_t length) {
     at = binding.end;
   }
   return request;
+}
+
+bool SetErrorStatus(std::uint8_t* data, std::size_t length, int status, int index) {
+  Element pdu, requestId, errorStatus, errorIndex;
+  if (!ReadPdu(data, length, pdu) || !ReadElement(data, pdu.end, pdu.begin, requestId) ||
+      !ReadElement(data, pdu.end, requestId.end, errorStatus) ||
+      !ReadElement(data, pdu.end, errorStatus.end, errorIndex) || errorStatus.end - errorStatus.begin != 1 ||
+      errorIndex.end - errorIndex.begin != 1) {
+    return false;
+  }
+  data[errorStatus.begin] = static_cast<std::uint8_t>(status);
+  data[errorIndex.begin] = static_cast<std::uint8_t>(index);
+  return true;
 }
 
 SnmpRelay::SnmpRelay(std::uint32_t address, std::uint32_t agentAddress, std::uint16_t agentPort)
@@ -132,6 +151,9 @@ void SnmpRelay::Run() {
     }
     if (fds[1].revents & POLLIN) {
       const ssize_t got = recv(agentSocket_, buffer.data(), buffer.size(), 0);
+      if (const int status = replyErrorStatus.load(); got > 0 && status != 0) {
+        SetErrorStatus(buffer.data(), static_cast<std::size_t>(got), status, 1);
+      }
       if (got > 0 && knowManager && !dropReplies.load()) {
         sendto(managerSocket_, buffer.data(), static_cast<std::size_t>(got), 0,
                reinterpret_cast<const sockaddr*>(&manager), sizeof manager);

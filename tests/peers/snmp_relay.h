@@ -32,6 +32,9 @@ class SnmpRelay {
   void ClearRequests();
   // While set, the agent's answers are not passed back.
   std::atomic<bool> dropReplies{false};
+  // While not 0, the agent's answers are passed back with this error status and error index 1
+  // (SNMPv1 and v2c answers whose status and index are one byte each).
+  std::atomic<int> replyErrorStatus{0};
 
  private:
   void Run();
@@ -49,5 +52,8 @@ class SnmpRelay {
 
 // The PDU type and binding count of an SNMPv1/v2c message (BER); type 0 when it is not one.
 RelayedRequest ReadSnmpMessage(const std::uint8_t* data, std::size_t length);
+// Sets the error status and index of an SNMPv1/v2c message whose two fields are one byte
+// each; false when the message is not one.
+bool SetErrorStatus(std::uint8_t* data, std::size_t length, int status, int index);
 
 }  // namespace nx::snmp_peers

@@ -298,6 +298,42 @@ TEST_F(SnmpRuntimeTest, AWriteTheAgentRefusesLogsItsStatusAndFails) {
   EXPECT_EQ(LogCount(u"Unable to write to address '1.3.6.1.2.1.1.6.0' on device 'Channel1.Device1.'"), 1u);
 }
 
+TEST_F(SnmpRuntimeTest, EveryErrorStatusOfTheAgentLogsItsMessage) {
+  const std::u16string on = u"'1.3.6.1.2.1.1.6.0' on 'Channel1.Device1'";
+  const std::u16string kMessages[] = {
+      u"The response message for the current transaction on 'Channel1.Device1' would have been too large, and has "
+      u"been discarded by the remote device.",
+      u"The remote device reports that the requested name '1.3.6.1.2.1.1.6.0' does not exist on 'Channel1.Device1'.",
+      u"Address 1.3.6.1.2.1.1.6.0 in 'Channel1.Device1' contains a bad value",
+      u"Address " + on + u" is read-only",
+      u"Address " + on + u" has reported an unknown error",
+      u"Access to address " + on + u" is not permitted",
+      u"Address " + on + u" has the wrong datatype specified",
+      u"Data for address " + on + u" has the wrong length",
+      u"Data for address " + on + u" has the wrong encoding",
+      u"Data for address " + on + u" has the wrong value",
+      u"No permission to create address " + on,
+      u"Data for address " + on + u" has an inconsistent value",
+      u"Address " + on + u" is unavailable",
+      u"Commit action for address '1.3.6.1.2.1.1.6.0' 'Channel1.Device1' has failed",
+      u"Undo action for address " + on + u" has failed",
+      u"Authorization for address " + on + u" has failed",
+      u"Address " + on + u" is not writable",
+  };
+  FakeTag& location = Scan(*device_, u"1.3.6.1.2.1.1.6.0", DATATYPE_STRING, 60000);
+  ASSERT_TRUE(GotGood(location));
+  for (int status = 1; status <= 17; ++status) {
+    relay_->replyErrorStatus = status;
+    const std::size_t asked = Requests().size();
+    host_->Rescan(location);
+    EXPECT_TRUE(Until([&] { return LogCount(kMessages[status - 1]) == 1; })) << "status " << status;
+    EXPECT_EQ(Requests().size(), asked + 1) << "status " << status << ": the one tag failed, nothing is asked again";
+  }
+  relay_->replyErrorStatus = 0;
+  host_->Rescan(location);
+  EXPECT_TRUE(Until([&] { return Last(location).good; }));
+}
+
 TEST_F(SnmpRuntimeTest, TheScanRateFloorReadsAndRefusesWrites) {
   LoadSettings(*device_, u"", u"<ScanRate><ScanRateFloor>250</ScanRateFloor></ScanRate>");
   FakeTag& floor = device_->AddTag(u"Floor", u"_ScanRateFloor", DATATYPE_LONG, 500);
