@@ -287,8 +287,12 @@ void CSnmpChannel::RunRequests() {
         FwTagUpdate(record, false, nullptr, nullptr);
         break;
       }
-      ReadEvent(session, record);
-      FwTagUpdate(record, false, nullptr, nullptr);
+      // Without a trap listener the device's events cannot be read.
+      if (ReadEvent(session, record)) {
+        FwTagUpdate(record, false, nullptr, nullptr);
+      } else {
+        FwTagInvalidate(record, nullptr, nullptr);
+      }
       --budget;
       continue;
     }

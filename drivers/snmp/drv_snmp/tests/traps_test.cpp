@@ -237,5 +237,20 @@ TEST_F(SnmpTrapTest, AWrongCommunityOrAForeignSourceChangesNothing) {
   EXPECT_EQ(count.reports.CountIf([](const TagReport& r) { return r.good && r.number > 1; }), 0u);
 }
 
+TEST_F(SnmpTrapTest, APortInUseLeavesTheDeviceWithoutEventsAndIsReportedOnce) {
+  const int taken = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  any.sin_port = htons(port_);
+  ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+  FakeTag& count = Scan(*device_, u"EVENT_COUNT");
+  EXPECT_TRUE(Until([&] { return count.reports.CountIf([](const TagReport& r) { return !r.good; }) > 0; }));
+  EXPECT_EQ(count.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  EXPECT_EQ(LogCount(u"'Channel1.Device1': Unable to establish a trap listener on port " + Wide(std::to_string(port_)) +
+                     u", using protocol udp.  No trap events will be received."),
+            1u);
+  close(taken);
+}
+
 }  // namespace
 }  // namespace snmp
