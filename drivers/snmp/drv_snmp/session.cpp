@@ -182,10 +182,10 @@ CSnmpDeviceSession::CSnmpDeviceSession(CSnmpChannel& channel, CDevice* device, b
   reported = false;
 
   if (s.trapEnabled != 0) {
-    const std::string spec =
+    const std::string endpoint =
         std::string(s.trapProtocol == kProtocolUdp ? "udp" : "tcp") + ":" + std::to_string(s.trapPort);
-    if (AcquireTrapListener(spec, m_id)) {
-      m_trapSpec = spec;
+    if (AcquireTrapListener(endpoint, m_id)) {
+      m_trapEndpoint = endpoint;
     } else {
       CSnmpChannel::DeviceFlags& flags = channel.FlagsOf(device);
       if (!flags.trapFailureReported) {
@@ -201,7 +201,7 @@ CSnmpDeviceSession::CSnmpDeviceSession(CSnmpChannel& channel, CDevice* device, b
 
 CSnmpDeviceSession::~CSnmpDeviceSession() {
   if (m_handle != nullptr) WithNetSnmp([&](const NetSnmpCalls& call) { call.snmp_close(m_handle); });
-  if (!m_trapSpec.empty()) ReleaseTrapListener(m_trapSpec, m_id);
+  if (!m_trapEndpoint.empty()) ReleaseTrapListener(m_trapEndpoint, m_id);
 }
 
 bool CSnmpDeviceSession::SettingsDiffer(CDevice* device) {

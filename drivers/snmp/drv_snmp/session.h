@@ -117,7 +117,7 @@ class CSnmpDeviceSession {
   std::uint32_t Id() const { return m_id; }
   CDevice* Device() const { return m_device; }
   const SnmpDeviceSettings& Settings() const { return m_settings; }
-  bool Listening() const { return !m_trapSpec.empty(); }
+  bool Listening() const { return !m_trapEndpoint.empty(); }
   bool SettingsDiffer(CDevice* device);
   // 1 sent (a completion follows), 0 not sent.
   int SendTransaction(CSnmpRequestList& list, int attempts, int pduType);
@@ -144,7 +144,7 @@ class CSnmpDeviceSession {
   std::u16string m_host;
   std::uint32_t m_agentAddress = 0;
   snmp_session* m_handle = nullptr;
-  std::string m_trapSpec;
+  std::string m_trapEndpoint;
   std::unique_ptr<CSnmpTransaction> m_transactions[2];
   int m_nextTransaction = 0;
   CSnmpTransaction* m_current = nullptr;

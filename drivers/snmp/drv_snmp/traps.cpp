@@ -25,7 +25,7 @@ const Oid kSnmpTrapOid{1, 3, 6, 1, 6, 3, 1, 1, 4, 1, 0};
 const Oid kIfIndex{1, 3, 6, 1, 2, 1, 2, 2, 1, 1};
 
 struct TrapListener {
-  std::string spec;
+  std::string endpoint;
   netsnmp_transport* transport = nullptr;
   netsnmp_session* session = nullptr;
   std::vector<std::uint32_t> members;
@@ -43,11 +43,11 @@ ListenerList& Listeners() {
 
 int AcceptEveryMessage(netsnmp_session*, netsnmp_transport*, void*, int) { return 1; }
 
-// The trap session on `spec`'s server transport, set up as net-snmp's trap receiver does.
+// The trap session on `endpoint`'s server transport, set up as net-snmp's trap receiver does.
 bool OpenListener(TrapListener& listener) {
   bool opened = false;
   WithNetSnmp([&](const NetSnmpCalls& call) {
-    netsnmp_transport* transport = call.netsnmp_transport_open_server("snmptrapd", listener.spec.c_str());
+    netsnmp_transport* transport = call.netsnmp_transport_open_server("snmptrapd", listener.endpoint.c_str());
     if (transport == nullptr) return;
     netsnmp_session session;
     call.snmp_sess_init(&session);
@@ -85,28 +85,28 @@ const char* const kGenericNames[] = {"coldStart",      "warmStart", "linkDown", 
 
 }  // namespace
 
-bool AcquireTrapListener(const std::string& spec, std::uint32_t sessionId) {
+bool AcquireTrapListener(const std::string& endpoint, std::uint32_t sessionId) {
   ListenerList& list = Listeners();
   std::lock_guard lock(list.lock);
   for (TrapListener& listener : list.listeners) {
-    if (listener.spec != spec) continue;
+    if (listener.endpoint != endpoint) continue;
     if (listener.members.size() >= kMaxListenerMembers) return false;
     listener.members.push_back(sessionId);
     return true;
   }
   TrapListener listener;
-  listener.spec = spec;
+  listener.endpoint = endpoint;
   if (!OpenListener(listener)) return false;
   listener.members.push_back(sessionId);
   list.listeners.push_back(std::move(listener));
   return true;
 }
 
-void ReleaseTrapListener(const std::string& spec, std::uint32_t sessionId) {
+void ReleaseTrapListener(const std::string& endpoint, std::uint32_t sessionId) {
   ListenerList& list = Listeners();
   std::lock_guard lock(list.lock);
   for (auto it = list.listeners.begin(); it != list.listeners.end(); ++it) {
-    if (it->spec != spec) continue;
+    if (it->endpoint != endpoint) continue;
     std::erase(it->members, sessionId);
     if (!it->members.empty()) return;
     netsnmp_session* session = it->session;

@@ -1,4 +1,4 @@
-// Trap reception: the trap listeners (one per transport spec, shared by every device session
+// Trap reception: the trap listeners (one per transport endpoint, shared by every device session
 // that listens there), the dispatch of a trap to a device's trap records and event queue, and
 // the reads and writes of trap and event tags.
 #pragma once
@@ -19,10 +19,10 @@ struct CSnmpTagInfo;
 struct SnmpDeviceSettings;
 struct CTrapEvent;
 
-// A device session's membership of the listener of `spec` ("udp:162"): opens the listener
+// A device session's membership of the listener of `endpoint` ("udp:162"): opens the listener
 // for the first member; false when it cannot be opened or already has its 100 members.
-bool AcquireTrapListener(const std::string& spec, std::uint32_t sessionId);
-void ReleaseTrapListener(const std::string& spec, std::uint32_t sessionId);
+bool AcquireTrapListener(const std::string& endpoint, std::uint32_t sessionId);
+void ReleaseTrapListener(const std::string& endpoint, std::uint32_t sessionId);
 // The sessions listening on the transport a trap came in on, in joining order.
 std::vector<std::uint32_t> TrapListenerMembers(std::uintptr_t transport);
 // Listeners open now (tests).
