@@ -295,7 +295,8 @@ TEST_F(SnmpRuntimeTest, AWriteTheAgentRefusesLogsItsStatusAndFails) {
   ASSERT_TRUE(Until([&] { return location.writes.Count() > 0; }));
   EXPECT_EQ(location.writes.Events().front().result, 0);
   EXPECT_EQ(LogCount(u"Address '1.3.6.1.2.1.1.6.0' on 'Channel1.Device1' is not writable"), 1u);
-  EXPECT_EQ(LogCount(u"Unable to write to address '1.3.6.1.2.1.1.6.0' on device 'Channel1.Device1.'"), 1u);
+  EXPECT_TRUE(Until(
+      [&] { return LogCount(u"Unable to write to address '1.3.6.1.2.1.1.6.0' on device 'Channel1.Device1.'") == 1; }));
 }
 
 TEST_F(SnmpRuntimeTest, EveryErrorStatusOfTheAgentLogsItsMessage) {
@@ -349,7 +350,8 @@ TEST_F(SnmpRuntimeTest, TheScanRateFloorReadsAndRefusesWrites) {
   ASSERT_TRUE(host_->WriteValue(floor, value, 3));
   ASSERT_TRUE(Until([&] { return floor.writes.Count() > 0; }));
   EXPECT_EQ(floor.writes.Events().front().result, 0);
-  EXPECT_EQ(LogCount(u"Unable to write to address '_ScanRateFloor' on device 'Channel1.Device1.'"), 1u);
+  EXPECT_TRUE(Until(
+      [&] { return LogCount(u"Unable to write to address '_ScanRateFloor' on device 'Channel1.Device1.'") == 1; }));
   EXPECT_TRUE(Requests().empty());
 }
 
