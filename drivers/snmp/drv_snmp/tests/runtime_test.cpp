@@ -382,6 +382,22 @@ TEST_F(SnmpRuntimeTest, TheAnalystReadsHighCapacityCountersAndTellsOnce) {
   EXPECT_EQ(LogCount(u"'Channel1.Device1' is using High-Capacity counters for Network Analysis"), 1u);
 }
 
+TEST_F(SnmpRuntimeTest, AnAnalystRefusedInBothCounterFormsFailsFromThenOn) {
+  LoadSettings(*device_, u"",
+               u"<NetworkAnalyst><NetworkAnalystEnabled>1</NetworkAnalystEnabled>"
+               u"<NetworkAnalystNumPorts>1</NetworkAnalystNumPorts></NetworkAnalyst>");
+  relay_->replyErrorStatus = 2;
+  FakeTag& in = Scan(*device_, u"NA_BUIN_1", DATATYPE_DOUBLE, 200, true, 0);
+  ASSERT_TRUE(GotBad(in));
+  Until([] { return false; }, 1s);
+  EXPECT_EQ(Requests(), (std::vector<RelayedRequest>{{0xA0, 9}, {0xA0, 7}})) << "the 32-bit form once, then no more";
+  EXPECT_EQ(in.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  EXPECT_EQ(host_->Log().CountIf(
+                [](const LogLine& line) { return line.text.find(u"Network Analys") != std::u16string::npos; }),
+            0u)
+      << "an error status fails the analyst without a message";
+}
+
 TEST(SnmpAnalystPeer, WithoutIfXTableTheAnalystFallsBackToStandardCounters) {
   nx::snmp_peers::SnmpdAgent agent({.address = kAgentAddress + 20, .excludedModules = "ifXTable"});
   ASSERT_TRUE(agent.Ready());
