@@ -77,13 +77,14 @@ netsnmp_pdu* BuildPdu(const snmp::NetSnmpCalls& call, Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const auto* const folder = [] {
-    auto* made = new snmp::test::SnmpTestFolder();
-    snmp::SetNetSnmpFolder(made->WidePath());
+  // The library's folder, removed again when the program ends.
+  static const snmp::test::SnmpTestFolder folder;
+  static const bool started = [] {
+    snmp::SetNetSnmpFolder(folder.WidePath());
     snmp::StartNetSnmp(false);
-    return made;
+    return true;
   }();
-  (void)folder;
+  (void)started;
   Input in{data, size};
   const std::uint8_t fieldCount = size > 7 ? data[7] % 16 : 0;
   snmp::SnmpPdu copy;
