@@ -63,10 +63,16 @@ SnmpdAgent::SnmpdAgent(const SnmpdOptions& options) : options_(options), address
   const std::string pidPath = folder_ + "/snmpd.pid";
   const std::string confEnv = "SNMPCONFPATH=" + folder_;
   const std::string persistEnv = "SNMP_PERSISTENT_DIR=" + folder_ + "/persist";
-  const char* const argv[] = {"/usr/sbin/snmpd", "-f", "-Lf",           "/dev/null", "-C", "-c",
-                              confPath.c_str(),  "-p", pidPath.c_str(), nullptr};
+  const std::string excluded = "-" + options.excludedModules;
+  std::vector<const char*> argv = {"/usr/sbin/snmpd", "-f", "-Lf",          "/dev/null", "-C", "-c",
+                                   confPath.c_str(),  "-p", pidPath.c_str()};
+  if (!options.excludedModules.empty()) {
+    argv.push_back("-I");
+    argv.push_back(excluded.c_str());
+  }
+  argv.push_back(nullptr);
   const char* const envp[] = {confEnv.c_str(), persistEnv.c_str(), "MIBS=", "PATH=/usr/sbin:/usr/bin:/bin", nullptr};
-  if (posix_spawn(&pid_, argv[0], nullptr, nullptr, const_cast<char**>(argv), const_cast<char**>(envp)) != 0) {
+  if (posix_spawn(&pid_, argv[0], nullptr, nullptr, const_cast<char**>(argv.data()), const_cast<char**>(envp)) != 0) {
     pid_ = -1;
     return;
   }

@@ -22,6 +22,8 @@ struct SnmpdOptions {
   std::string v3AuthPassphrase = "auth-passphrase";
   std::string v3PrivPassphrase = "priv-passphrase";
   std::string location = "test-rig";
+  // MIB modules the agent leaves out ("ifXTable"), as snmpd's -I -module.
+  std::string excludedModules;
 };
 
 class SnmpdAgent {

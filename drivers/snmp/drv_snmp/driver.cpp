@@ -11,9 +11,11 @@
 #include "drivers/snmp/drv_snmp/device_id.h"
 #include "drivers/snmp/drv_snmp/netsnmp_library.h"
 #include "drivers/snmp/drv_snmp/pages/agent_discovery.h"
+#include "drivers/snmp/drv_snmp/registry.h"
 #include "drivers/snmp/drv_snmp/scan_tags.h"
 #include "drivers/snmp/drv_snmp/settings.h"
 #include "drivers/snmp/drv_snmp/strings.h"
+#include "drivers/snmp/drv_snmp/traps.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
 #include "drivers/vallib_3/driver_info_name.h"
@@ -57,6 +59,29 @@ constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectT
                                kFlagBit12 | kDriverFlagDevicePropertiesXml;
 static_assert(kDriverFlagsCleared == 0x411 && kDriverFlags == 0x81188);
 constexpr const WCHAR* kPassphraseKeyFile = u"drv_snmp.key";
+
+// Runs `operation` on the channel that claims it (returns true), under the channel table.
+template <typename Operation>
+void OnClaimingChannel(Operation&& operation) {
+  for (int slot = 0; slot < decltype(g_channels)::kSlots; ++slot) {
+    bool claimed = false;
+    g_channels.With(slot, [&](snmp::CSnmpChannel& channel) { claimed = operation(channel); });
+    if (claimed) return;
+  }
+}
+
+// What the library reported in a pass of its receive thread, to the channels of the sessions.
+void DeliverEvents(std::vector<snmp::NetSnmpEvent>& events) {
+  for (const snmp::NetSnmpEvent& event : events) {
+    if (!event.trap) {
+      OnClaimingChannel([&](snmp::CSnmpChannel& channel) { return channel.Deliver(event); });
+      continue;
+    }
+    for (std::uint32_t session : snmp::TrapListenerMembers(event.transport)) {
+      OnClaimingChannel([&](snmp::CSnmpChannel& channel) { return channel.DeliverTrap(session, event.pdu); });
+    }
+  }
+}
 
 CString Text(UINT textId) {
   CString text;
@@ -141,18 +166,27 @@ void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {
   g_channels.Clear();
+  snmp::SetNetSnmpDelivery(&DeliverEvents);
   snmp::StartNetSnmp(true);
 }
 
 void drv_Stop() {
   g_channels.Clear();
   snmp::StopNetSnmp();
+  snmp::SetNetSnmpDelivery(nullptr);
+  snmp::Registry().ForgetUnused();
 }
 
 int drv_ParseTagAddress(CScanTag* record) { return record != nullptr && snmp::AttachTag(*record) ? 1 : 0; }
 
 void drv_ReleaseTag(CScanTag* record) {
   if (record != nullptr) snmp::ReleaseTag(*record);
+}
+
+bool drv_OnBlockCreated(CScanTag* block) { return block != nullptr && snmp::AttachBlock(*block); }
+
+void drv_OnBlockRelease(CScanTag* block) {
+  if (block != nullptr) snmp::ReleaseBlock(*block);
 }
 
 NX_FORWARD_SLOT_HOOKS(g_channels)

@@ -35,51 +35,57 @@ int snmp_input(int op, netsnmp_session* session, int reqid, netsnmp_pdu* pdu, vo
 }
 
 // Every name the driver binds, in binding order.
-#define NX_SNMP_CALLS(X)             \
-  X(get_tree)                        \
-  X(get_tree_head)                   \
-  X(snmp_parse_oid)                  \
-  X(netsnmp_transport_open_server)   \
-  X(snmp_sess_init)                  \
-  X(snmp_close)                      \
-  X(snmp_send)                       \
-  X(snmp_sess_perror)                \
-  X(snmp_add)                        \
-  X(snmp_input)                      \
-  X(run_alarms)                      \
-  X(snmp_read)                       \
-  X(netsnmp_external_event_info)     \
-  X(snmp_select_info)                \
-  X(netsnmp_add_default_traphandler) \
-  X(netsnmp_ds_toggle_boolean)       \
-  X(netsnmp_ds_register_config)      \
-  X(netsnmp_add_global_traphandler)  \
-  X(read_all_mibs)                   \
-  X(snmptrapd_register_configs)      \
-  X(netsnmp_set_mib_directory)       \
-  X(snmp_disable_log)                \
-  X(snmp_shutdown)                   \
-  X(snprint_objid)                   \
-  X(snmp_errstring)                  \
-  X(snmp_fix_pdu)                    \
-  X(snmp_add_null_var)               \
-  X(snmp_pdu_create)                 \
-  X(snmp_add_var)                    \
-  X(init_snmp)                       \
-  X(init_mib)                        \
-  X(netsnmp_ds_set_boolean)          \
-  X(netsnmp_ds_set_string)           \
-  X(netsnmp_register_loghandler)     \
-  X(snmp_free_pdu)                   \
-  X(snmp_open_ex)                    \
-  X(snmp_timeout)                    \
-  X(snmp_api_errstring)              \
-  X(snmp_sess_pointer)               \
-  X(netsnmp_ds_set_int)              \
-  X(netsnmp_ds_get_int)              \
-  X(netsnmp_sprint_realloc_objid_tree)
+#define NX_SNMP_CALLS(X)               \
+  X(get_tree)                          \
+  X(get_tree_head)                     \
+  X(snmp_parse_oid)                    \
+  X(netsnmp_transport_open_server)     \
+  X(snmp_sess_init)                    \
+  X(snmp_close)                        \
+  X(snmp_send)                         \
+  X(snmp_sess_perror)                  \
+  X(snmp_add)                          \
+  X(snmp_input)                        \
+  X(run_alarms)                        \
+  X(snmp_read)                         \
+  X(netsnmp_external_event_info)       \
+  X(snmp_select_info)                  \
+  X(netsnmp_add_default_traphandler)   \
+  X(netsnmp_ds_toggle_boolean)         \
+  X(netsnmp_ds_register_config)        \
+  X(netsnmp_add_global_traphandler)    \
+  X(read_all_mibs)                     \
+  X(snmptrapd_register_configs)        \
+  X(netsnmp_set_mib_directory)         \
+  X(snmp_disable_log)                  \
+  X(snmp_shutdown)                     \
+  X(snprint_objid)                     \
+  X(snmp_errstring)                    \
+  X(snmp_fix_pdu)                      \
+  X(snmp_add_null_var)                 \
+  X(snmp_pdu_create)                   \
+  X(snmp_add_var)                      \
+  X(init_snmp)                         \
+  X(init_mib)                          \
+  X(netsnmp_ds_set_boolean)            \
+  X(netsnmp_ds_set_string)             \
+  X(netsnmp_register_loghandler)       \
+  X(snmp_free_pdu)                     \
+  X(snmp_open_ex)                      \
+  X(snmp_timeout)                      \
+  X(snmp_api_errstring)                \
+  X(snmp_sess_pointer)                 \
+  X(netsnmp_ds_set_int)                \
+  X(netsnmp_ds_get_int)                \
+  X(netsnmp_sprint_realloc_objid_tree) \
+  X(generate_Ku)                       \
+  X(snmp_pdu_add_variable)
 
 namespace snmp {
+
+// The callback of the driver's sessions: queues a copy of what net-snmp reports for the
+// session whose id is the callback's magic (netsnmp_library.cpp).
+int QueueSessionEvent(int operation, netsnmp_session* session, int requestId, netsnmp_pdu* pdu, void* magic);
 
 struct NetSnmpCalls {
 #define NX_SNMP_CALL_MEMBER(name) decltype(&::name) name = nullptr;

@@ -34,8 +34,7 @@ constexpr long kLongestSelectS = 1;
 
 // Accepts every trap on the first handler list, so that none is refused before the driver's.
 int AcceptTrap(netsnmp_pdu*, netsnmp_transport*, netsnmp_trapd_handler*) { return 1; }
-// The driver's trap handler; the traps reach the device sessions listening on their port.
-int OnTrapReceived(netsnmp_pdu*, netsnmp_transport*, netsnmp_trapd_handler*) { return 1; }
+int OnTrapReceived(netsnmp_pdu* pdu, netsnmp_transport* transport, netsnmp_trapd_handler*);
 
 // The library's module, loaded at the first start and kept for the process: net-snmp cannot
 // be unloaded cleanly (what it allocated stays held by its globals), and a later start takes
@@ -79,6 +78,9 @@ struct LibraryState {
   std::u16string folder;
   int initialisations = 0;
   std::atomic<std::uint64_t> passes{0};
+  // What the callbacks reported, for the next delivery, and its receiver.
+  std::vector<NetSnmpEvent> events;
+  NetSnmpDelivery delivery;
 
   // The receive thread and the pipe that wakes it for a stop.
   // Started and stopped by drv_Start and drv_Stop only, which the framework never runs at once.
@@ -91,6 +93,19 @@ struct LibraryState {
 LibraryState& State() {
   static LibraryState state;
   return state;
+}
+
+// The driver's trap handler, called inside the library's read under the library lock: the
+// trap is copied for the device sessions listening on its transport.
+int OnTrapReceived(netsnmp_pdu* pdu, netsnmp_transport* transport, netsnmp_trapd_handler*) {
+  if (pdu == nullptr) return 1;
+  NetSnmpEvent event;
+  event.trap = true;
+  event.transport = reinterpret_cast<std::uintptr_t>(transport);
+  event.hasPdu = true;
+  event.pdu = CopyPdu(*pdu, transport);
+  State().events.push_back(std::move(event));
+  return 1;
 }
 
 std::string Narrow(const std::u16string& text) { return nx::text::Utf16ToUtf8(text); }
@@ -133,6 +148,10 @@ void Initialise(LibraryState& s) {
   }
   s.library = std::move(library);
   ++s.initialisations;
+  // The library keeps the driver's handlers and callbacks for the process, so the driver's
+  // module stays loaded with it: it takes one more reference to itself and never gives it back.
+  const std::u16string self = nx::resources::ModuleFileName(FwGetResourceHandle());
+  if (!self.empty()) LoadLibrary(self.c_str());
 }
 
 // One pass: the library's sockets and timers, waited for without the lock.
@@ -174,6 +193,7 @@ void Receive(LibraryState& s) {
   int timeoutPasses = 0;
   while (!s.stopping.load()) {
     ReceivePass(s, timeoutPasses);
+    DeliverNetSnmpEvents();
     ++s.passes;
     fd_set wake;
     FD_ZERO(&wake);
@@ -249,6 +269,38 @@ bool WithNetSnmp(const std::function<void(const NetSnmpCalls&)>& call) {
   if (s.library == nullptr) return false;
   call(s.library->Calls());
   return true;
+}
+
+int QueueSessionEvent(int operation, netsnmp_session*, int requestId, netsnmp_pdu* pdu, void* magic) {
+  NetSnmpEvent event;
+  event.operation = operation;
+  event.session = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(magic));
+  event.requestId = requestId;
+  if (pdu != nullptr && operation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE) {
+    event.hasPdu = true;
+    event.pdu = CopyPdu(*pdu);
+  }
+  State().events.push_back(std::move(event));
+  return 1;
+}
+
+void SetNetSnmpDelivery(NetSnmpDelivery delivery) {
+  LibraryState& s = State();
+  Lock lock(s.lock);
+  s.delivery = std::move(delivery);
+}
+
+void DeliverNetSnmpEvents() {
+  LibraryState& s = State();
+  std::vector<NetSnmpEvent> events;
+  NetSnmpDelivery delivery;
+  {
+    Lock lock(s.lock);
+    if (s.events.empty()) return;
+    events.swap(s.events);
+    delivery = s.delivery;
+  }
+  if (delivery) delivery(events);
 }
 
 std::optional<std::vector<std::uint32_t>> ParseOidText(const std::string& text) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "drivers/snmp/drv_snmp/pdu_copy.h"
+
 namespace snmp {
 
 // The library could not be started: the DLL is missing or lacks a call the driver binds.
@@ -62,5 +64,24 @@ struct MibNode {
   int access = 0;
 };
 std::optional<MibNode> FindMibNode(std::span<const std::uint32_t> oid);
+
+// What the library's callbacks reported during a pass of the receive thread: a session's
+// response, time-out or send failure (operation 1 to 5 of net-snmp's callbacks), or a trap
+// on a trap listener's transport. The PDU is the driver's copy.
+struct NetSnmpEvent {
+  bool trap = false;
+  int operation = 0;
+  std::uint32_t session = 0;  // the id the session was opened with
+  int requestId = 0;
+  std::uintptr_t transport = 0;  // a trap's transport, for finding its listener
+  bool hasPdu = false;
+  SnmpPdu pdu;
+};
+// Receives the events of each pass on the receive thread, after the library lock is released
+// (so that the receiver may call the library again).
+using NetSnmpDelivery = std::function<void(std::vector<NetSnmpEvent>&)>;
+void SetNetSnmpDelivery(NetSnmpDelivery delivery);
+// Delivers what is queued now (the receive thread does it after every pass).
+void DeliverNetSnmpEvents();
 
 }  // namespace snmp

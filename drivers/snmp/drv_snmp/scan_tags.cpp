@@ -5,6 +5,7 @@
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/snmp/drv_snmp/addresses.h"
+#include "drivers/snmp/drv_snmp/registry.h"
 #include "drivers/snmp/drv_snmp/settings.h"
 #include "drivers/snmp/drv_snmp/strings.h"
 #include "drivers/snmp/drv_snmp/tag_info.h"
@@ -99,12 +100,27 @@ bool AttachTag(CScanTag& record) {
       static_cast<DATATYPE>(record.dataType >= DATATYPE_STRING_ARRAY ? dataType + DATATYPE_STRING_ARRAY : dataType);
   record.access = access;
   if (dataType == DATATYPE_STRING) record.dataSize = 4;
+  Registry().RegisterTag(record, *info);
   return true;
+}
+
+bool AttachBlock(CScanTag& block) {
+  SnmpTagFields& fields = TagFields<SnmpTagFields>(block);
+  if (fields.info == nullptr) return false;
+  fields.info = new CSnmpTagInfo(*fields.info);
+  return true;
+}
+
+void ReleaseBlock(CScanTag& block) {
+  SnmpTagFields& fields = TagFields<SnmpTagFields>(block);
+  delete fields.info;
+  fields.info = nullptr;
 }
 
 void ReleaseTag(CScanTag& record) {
   if (record.flags.blockRecord) return;
   SnmpTagFields& fields = TagFields<SnmpTagFields>(record);
+  if (fields.info != nullptr) Registry().UnregisterTag(*fields.info);
   delete fields.info;
   fields.info = nullptr;
 }

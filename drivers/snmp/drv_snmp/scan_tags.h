@@ -17,5 +17,9 @@ AddressDevice AddressDeviceOf(CDevice* device);
 bool AttachTag(CScanTag& record);
 // drv_ReleaseTag: frees the record attached to the tag.
 void ReleaseTag(CScanTag& record);
+// drv_OnBlockCreated and drv_OnBlockRelease: a block record keeps a record of its own (a copy
+// of its first member's), so that it outlives that member.
+bool AttachBlock(CScanTag& block);
+void ReleaseBlock(CScanTag& block);
 
 }  // namespace snmp

@@ -7,7 +7,19 @@ namespace snmp::strings {
 
 // Messages.
 inline constexpr UINT kLowResources = 1512;
+inline constexpr UINT kSessionNotOpened = 1513;
+inline constexpr UINT kNoTrapListener = 1514;
 inline constexpr UINT kAnalystNotEnabled = 1515;
+inline constexpr UINT kHostNotResolved = 1516;
+inline constexpr UINT kAnalystNotSupported = 1517;
+inline constexpr UINT kRequestNotSent = 2522;
+// The agent's error statuses 1 (tooBig) to 17 (notWritable): 2530 to 2546.
+inline constexpr UINT kFirstErrorStatus = 2530;
+inline constexpr UINT kTransactionNotSent = 2549;
+inline constexpr UINT kNoSuchInstance = 2551;
+inline constexpr UINT kNoSuchObject = 2552;
+inline constexpr UINT kAnalystCounters = 3501;
+inline constexpr UINT kSessionNotValid = 7007;
 
 // The information block.
 inline constexpr UINT kDriverName = 4601;

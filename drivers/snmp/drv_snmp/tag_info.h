@@ -12,6 +12,9 @@ class CScanTag;
 
 namespace snmp {
 
+class CSnmpMonitoredObject;
+class CNetworkAnalyst;
+
 enum class TagKind : std::uint32_t {
   Object = 0,    // one OID
   Event = 1,     // a trap event or the count of events
@@ -43,6 +46,15 @@ struct CSnmpTagInfo {
   std::int32_t genericTrap = -1;
   std::int32_t specificTrap = -1;
   bool trapSuffixMarker = false;
+  // noSuchObject and noSuchInstance are reported once per tag, and not after the agent said
+  // the tag is not writable.
+  bool noSuchObjectReported = false;
+  bool noSuchInstanceReported = false;
+  bool noSuchReportsSuppressed = false;
+  // The registry's object of an object, trap or instance tag, and the device's analyst of an
+  // analyst tag (registry.h); null for the other kinds.
+  CSnmpMonitoredObject* object = nullptr;
+  CNetworkAnalyst* analyst = nullptr;
 };
 
 // What the scan tag's driver area holds: the record, owned by the scan tag.

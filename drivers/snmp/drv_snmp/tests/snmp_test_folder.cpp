@@ -29,4 +29,9 @@ SnmpTestFolder::~SnmpTestFolder() {
 
 std::u16string SnmpTestFolder::WidePath() const { return nx::text::Utf8ToUtf16(m_path); }
 
+std::string SnmpToolEnvironment() {
+  static const SnmpTestFolder folder(false);
+  return "SNMP_PERSISTENT_DIR=" + folder.Path() + " SNMPCONFPATH=" + folder.Path() + " ";
+}
+
 }  // namespace snmp::test

@@ -21,4 +21,9 @@ class SnmpTestFolder {
   std::string m_path;
 };
 
+// The environment under which net-snmp's tools (snmpget, snmptrap) read their configuration
+// and keep their state in a folder of the test process's own, removed at its exit, instead of
+// the system's: "SNMP_PERSISTENT_DIR=... SNMPCONFPATH=... ", to put before a command.
+std::string SnmpToolEnvironment();
+
 }  // namespace snmp::test

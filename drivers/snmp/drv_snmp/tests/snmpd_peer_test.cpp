@@ -23,10 +23,10 @@ TEST(SnmpdPeer, AnswersOnItsOwnPortAndKeepsItsStateInItsFolder) {
   const auto state = Listing("/var/lib/snmp");
   std::string folder;
   {
-    nx::snmp_peers::SnmpdAgent agent({.address = 0x7F000001 + 40, .tcpToo = true});
+    nx::snmp_peers::SnmpdAgent agent({.address = 0x7F000001 + 40, .tcpToo = true, .excludedModules = {}});
     ASSERT_TRUE(agent.Ready());
     EXPECT_EQ(agent.AddressText(), "127.0.0.41");
-    nx::snmp_peers::SnmpdAgent second({.address = 0x7F000001 + 41});
+    nx::snmp_peers::SnmpdAgent second({.address = 0x7F000001 + 41, .excludedModules = {}});
     ASSERT_TRUE(second.Ready());
     EXPECT_NE(agent.Folder(), second.Folder());
     folder = agent.Folder();
