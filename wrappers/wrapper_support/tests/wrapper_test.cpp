@@ -13,19 +13,24 @@ WrapperTest::~WrapperTest() {
   if (m_fake != nullptr) FreeLibrary(m_fake);
 }
 
-void WrapperTest::UseVendorLibrary(std::u16string_view name, const char* path) {
+bool SetVendorLibraryPath(std::u16string_view name, const char* path) {
   const std::u16string key =
       nx::resources::HostApplicationKeyPath().value_or(u"Software\\Valdora\\Fieldset") + u"\\Vendor Libraries";
   HKEY opened = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                           nullptr, &opened, nullptr),
-            static_cast<LONG>(ERROR_SUCCESS));
+  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                     &opened, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
   const std::u16string value = nx::paths::FromOs(path);
   const std::u16string valueName(name);
   const LONG status = RegSetValueEx(opened, valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                     static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR)));
   RegCloseKey(opened);
-  ASSERT_EQ(status, static_cast<LONG>(ERROR_SUCCESS));
+  return status == ERROR_SUCCESS;
+}
+
+void WrapperTest::UseVendorLibrary(std::u16string_view name, const char* path) {
+  ASSERT_TRUE(SetVendorLibraryPath(name, path));
 }
 
 HMODULE WrapperTest::LoadWrapper(const char* path) {
