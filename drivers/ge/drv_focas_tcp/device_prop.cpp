@@ -1,5 +1,8 @@
 #include "drivers/ge/drv_focas_tcp/device_prop.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "common/contract/channel.h"
 #include "common/contract/device.h"
 #include "common/tables/record_fields.h"
@@ -206,7 +209,20 @@ int DeviceSettings::MaxAreaSize(int number) {
 
 CFocasDeviceProp::CFocasDeviceProp(CTableObj* owner, const CFocasDeviceProp* source)
     : SchemaProp(owner, kSchema, {}, DeviceSettings{}) {
-  if (source != nullptr) Copy(*source);
+  if (source == nullptr) return;
+  Copy(*source);
+  SetPendingSlave(const_cast<CFocasDeviceProp*>(source)->PendingSlave());
+}
+
+void CFocasDeviceProp::SetPendingSlave(bool pending) {
+  if (IsInUse()) return;
+  kit::PropLock lock(*this);
+  m_pendingSlave = pending;
+}
+
+bool CFocasDeviceProp::PendingSlave() {
+  kit::PropLock lock(*this);
+  return m_pendingSlave;
 }
 
 void CFocasDeviceProp::SetPort(std::uint32_t port) { ChangeMember(&S::port, port); }
@@ -237,7 +253,8 @@ bool CFocasDeviceProp::LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* pr
        entry = xml->GetNextElement(entry, false)) {
     AreaXml area;
     kit::ReadXml(xml, entry, prefix, kAreaSchema, AreaXml{}, area);
-    if (area.number < 0) return false;
+    // An area without its number, or with addresses no 16-bit field holds, is no area.
+    if (area.number < 0 || area.start < INT16_MIN || area.end > INT16_MAX) return false;
     const int number = settings.areaCount + 1;
     if (area.number != number || number > kMaxDataAreas) {
       FwLogMessage(strings::kAreaOrder, names.channel, names.device);
@@ -248,7 +265,7 @@ bool CFocasDeviceProp::LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* pr
       return false;
     }
     const int maximum = DeviceSettings::MaxAreaSize(number);
-    if (area.end - area.start + 1 > maximum) {
+    if (std::int64_t{area.end} - area.start + 1 > maximum) {
       FwLogMessage(strings::kAreaTooLarge, names.channel, names.device, number, maximum);
       return false;
     }

@@ -40,6 +40,10 @@ class CFocasDeviceProp final : public kit::SchemaProp<DeviceSettings> {
 
   // The port may change while the device is in use; nothing else may.
   void SetPort(std::uint32_t port);
+  // The state of the pages' slave device box while they are open (not stored): set only while
+  // the device is not in use; 0 at creation.
+  void SetPendingSlave(bool pending);
+  bool PendingSlave();
   // What an address check needs of the device.
   AddressDevice ForAddresses();
 
@@ -47,6 +51,8 @@ class CFocasDeviceProp final : public kit::SchemaProp<DeviceSettings> {
   bool LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, DeviceSettings& settings) override;
   bool SaveXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, const DeviceSettings& settings) override;
   void AppendSummaryPart(CString& text, const DeviceSettings& settings) override;
+
+  bool m_pendingSlave = false;  // under the object's lock
 };
 
 // The settings of a device of this driver (the defaults for other objects).

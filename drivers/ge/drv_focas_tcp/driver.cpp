@@ -11,6 +11,7 @@
 #include "drivers/ge/drv_focas_tcp/device_prop.h"
 #include "drivers/ge/drv_focas_tcp/focas_library.h"
 #include "drivers/ge/drv_focas_tcp/models.h"
+#include "drivers/ge/drv_focas_tcp/pages/device_pages.h"
 #include "drivers/ge/drv_focas_tcp/scan_tags.h"
 #include "drivers/ge/drv_focas_tcp/strings.h"
 #include "drivers/vallib_3/channel_table.h"
@@ -127,7 +128,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
 
 void drv_GetRuntimeFileDependencies(CStringArray* files) {
   if (files != nullptr) files->Add(CString(kCommonWrapper));

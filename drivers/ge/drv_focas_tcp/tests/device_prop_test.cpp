@@ -145,6 +145,12 @@ TEST(FocasDeviceProp, SlaveDataAreasInXml) {
        u"</UnsolicitedDataArea>",
        false, 0},  // 2540
       {u"<UnsolicitedDataArea><PMCAddressType>R</PMCAddressType></UnsolicitedDataArea>", false, 0},
+      {u"<UnsolicitedDataArea><Area>1</Area><StartAddress>0</StartAddress><EndAddress>2147483647</EndAddress>"
+       u"</UnsolicitedDataArea>",
+       false, 0},
+      {u"<UnsolicitedDataArea><Area>1</Area><StartAddress>-2147483648</StartAddress><EndAddress>10</EndAddress>"
+       u"</UnsolicitedDataArea>",
+       false, 0},
       {u"<UnsolicitedDataArea><Area>1</Area></UnsolicitedDataArea><UnsolicitedDataArea><Area>2</Area>"
        u"</UnsolicitedDataArea><UnsolicitedDataArea><Area>3</Area></UnsolicitedDataArea>"
        u"<UnsolicitedDataArea><Area>4</Area></UnsolicitedDataArea>",
