@@ -3,8 +3,6 @@
 #include <stdexcept>
 
 #include "platform/paths/paths.h"
-#include "platform/registry/registry.h"
-#include "platform/resources/host_registry_key.h"
 
 namespace wrapper_tests {
 
@@ -14,19 +12,12 @@ WrapperTest::~WrapperTest() {
 }
 
 bool SetVendorLibraryPath(std::u16string_view name, const char* path) {
-  const std::u16string key =
-      nx::resources::HostApplicationKeyPath().value_or(u"Software\\Valdora\\Fieldset") + u"\\Vendor Libraries";
-  HKEY opened = nullptr;
-  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                     &opened, nullptr) != ERROR_SUCCESS) {
+  try {
+    nx::driver_test::SetVendorLibraryPath(name, nx::paths::FromOs(path));
+  } catch (const std::runtime_error&) {
     return false;
   }
-  const std::u16string value = nx::paths::FromOs(path);
-  const std::u16string valueName(name);
-  const LONG status = RegSetValueEx(opened, valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                    static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR)));
-  RegCloseKey(opened);
-  return status == ERROR_SUCCESS;
+  return true;
 }
 
 void WrapperTest::UseVendorLibrary(std::u16string_view name, const char* path) {
