@@ -299,6 +299,16 @@ TEST_F(FocasDriverTest, ALostSocketRenewsTheHandleAndCostsATry) {
   EXPECT_EQ(tag.reports.CountIf([](const TagReport& r) { return !r.good; }), 0u);
 }
 
+TEST_F(FocasDriverTest, WithoutAHandleAReadFailsAtOnceAndSaysSoOnce) {
+  FakeDevice& device = OneDevice();  // no CNC answers at 10.0.0.1
+  FakeTag& tag = Tag(device, u"R100", DATATYPE_BYTE);
+  ASSERT_TRUE(RunUntil([&] { return Count("cnc_allclibhndl3") >= 3; }));
+  EXPECT_EQ(Count("pmc_rdpmcrng"), 0u);
+  EXPECT_EQ(Logged(u"Could not acquire library handle for device 'Channel1.Cnc'. FWLIB error: -16."), 1u);
+  EXPECT_GT(device.errorStates.CountIf([](bool error) { return error; }), 0u);
+  EXPECT_EQ(tag.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+}
+
 TEST_F(FocasDriverTest, HandlesPerDeviceAndTheRequestTimeout) {
   cnc_->AddCnc(kCnc, 8193, Model::Series16i);
   Start({kExtendedWrapperFile});
