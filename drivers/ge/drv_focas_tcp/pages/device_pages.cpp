@@ -283,7 +283,7 @@ class CFocasUnsolicitedPage final : public CFocasDevicePage {
 class CFocasDataAreaDialog final : public CDialog {
  public:
   CFocasDataAreaDialog(CWnd* parent, int number, DataArea area)
-      : CDialog(kDataAreaDialog, parent), number_(number), area_(area) {
+      : CDialog(kDataAreaDialog, parent), m_number(number), m_area(area) {
     HandleNotification(BN_CLICKED, kAreaHelp, [] { FwShowHelp(1, kDataAreasHelp); });
   }
 
@@ -294,13 +294,13 @@ class CFocasDataAreaDialog final : public CDialog {
     return CDialog::OnInitDialog();
   }
 
-  const DataArea& Area() const { return area_; }
+  const DataArea& Area() const { return m_area; }
 
  protected:
   void DoDataExchange(CDataExchange* dx) override {
-    int type = area_.type;
-    UINT start = static_cast<UINT>(std::max<int>(area_.start, 0));
-    UINT end = static_cast<UINT>(std::max<int>(area_.end, 0));
+    int type = m_area.type;
+    UINT start = static_cast<UINT>(std::max<int>(m_area.start, 0));
+    UINT end = static_cast<UINT>(std::max<int>(m_area.end, 0));
     DDX_CBIndex(dx, kAreaType, type);
     DDX_Text(dx, kAreaStart, start);
     DDV_MinMaxUInt(dx, start, 0, kMaxAddress);
@@ -311,17 +311,17 @@ class CFocasDataAreaDialog final : public CDialog {
       FwMessageBox(kEndBeforeStart);
       dx->Fail();
     }
-    const int maximum = DeviceSettings::MaxAreaSize(number_);
+    const int maximum = DeviceSettings::MaxAreaSize(m_number);
     if (static_cast<int>(end - start + 1) > maximum) {
-      FwMessageBox(kAreaTooLarge, number_, maximum);
+      FwMessageBox(kAreaTooLarge, m_number, maximum);
       dx->Fail();
     }
-    area_ = {static_cast<std::int16_t>(type), static_cast<std::int16_t>(start), static_cast<std::int16_t>(end)};
+    m_area = {static_cast<std::int16_t>(type), static_cast<std::int16_t>(start), static_cast<std::int16_t>(end)};
   }
 
  private:
-  const int number_;
-  DataArea area_;
+  const int m_number;
+  DataArea m_area;
 };
 
 // The area the user gives in the dialog for area `number`, or nothing when cancelled. The
@@ -357,7 +357,7 @@ class CFocasDataAreasPage final : public CFocasDevicePage {
       }
       list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
     }
-    rows_.assign(shown_.areas.begin(), shown_.areas.begin() + std::min<int>(shown_.areaCount, kMaxDataAreas));
+    m_rows.assign(shown_.areas.begin(), shown_.areas.begin() + std::min<int>(shown_.areaCount, kMaxDataAreas));
     ShowRows(0);
     ApplyControlRules();
     return result;
@@ -371,16 +371,16 @@ class CFocasDataAreasPage final : public CFocasDevicePage {
   void Apply() override {
     if (InUse()) return;
     DeviceSettings stored = prop_.Get();
-    stored.areaCount = static_cast<std::uint16_t>(rows_.size());
+    stored.areaCount = static_cast<std::uint16_t>(m_rows.size());
     stored.areas = {};
-    std::copy(rows_.begin(), rows_.end(), stored.areas.begin());
+    std::copy(m_rows.begin(), m_rows.end(), stored.areas.begin());
     prop_.Set(stored);
   }
   void ApplyControlRules() override {
     const bool editable = !InUse() && prop_.PendingSlave();
     const bool selected = Selected() >= 0;
     Enable(kAreaList, editable);
-    Enable(kAddArea, editable && rows_.size() < kMaxDataAreas);
+    Enable(kAddArea, editable && m_rows.size() < kMaxDataAreas);
     Enable(kEditArea, editable && selected);
     Enable(kRemoveArea, editable && selected);
   }
@@ -407,29 +407,29 @@ class CFocasDataAreasPage final : public CFocasDevicePage {
     CListCtrl* list = List();
     if (list == nullptr) return;
     list->DeleteAllItems();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
       CString number;
       number.Format(u"%d", static_cast<int>(i + 1));
       const int row = list->InsertItem(static_cast<int>(i), number);
-      list->SetItemText(row, 1, PmcTypeName(rows_[i].type));
+      list->SetItemText(row, 1, PmcTypeName(m_rows[i].type));
       CString start;
-      start.Format(u"%d", static_cast<int>(rows_[i].start));
+      start.Format(u"%d", static_cast<int>(m_rows[i].start));
       list->SetItemText(row, 2, start);
       CString end;
-      end.Format(u"%d", static_cast<int>(rows_[i].end));
+      end.Format(u"%d", static_cast<int>(m_rows[i].end));
       list->SetItemText(row, 3, end);
     }
-    if (select >= 0 && select < static_cast<int>(rows_.size())) {
+    if (select >= 0 && select < static_cast<int>(m_rows.size())) {
       list->SetItemState(select, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
   }
 
   void Add() {
-    const int number = static_cast<int>(rows_.size()) + 1;
+    const int number = static_cast<int>(m_rows.size()) + 1;
     const std::optional<DataArea> area = AskArea(this, number, {kAreaD, 0, 0});
     if (!area) return;
-    rows_.push_back(*area);
-    ShowRows(static_cast<int>(rows_.size()) - 1);
+    m_rows.push_back(*area);
+    ShowRows(static_cast<int>(m_rows.size()) - 1);
     ApplyControlRules();
     OnControlChanged();
   }
@@ -437,9 +437,9 @@ class CFocasDataAreasPage final : public CFocasDevicePage {
   void Edit() {
     const int row = Selected();
     if (row < 0) return;
-    const std::optional<DataArea> area = AskArea(this, row + 1, rows_[static_cast<std::size_t>(row)]);
+    const std::optional<DataArea> area = AskArea(this, row + 1, m_rows[static_cast<std::size_t>(row)]);
     if (!area) return;
-    rows_[static_cast<std::size_t>(row)] = *area;
+    m_rows[static_cast<std::size_t>(row)] = *area;
     ShowRows(row);
     OnControlChanged();
   }
@@ -450,16 +450,16 @@ class CFocasDataAreasPage final : public CFocasDevicePage {
     int last = -1;
     for (int row = list->GetItemCount() - 1; row >= 0; --row) {
       if ((list->GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) == 0) continue;
-      rows_.erase(rows_.begin() + row);
+      m_rows.erase(m_rows.begin() + row);
       last = row;
     }
     if (last < 0) return;
-    ShowRows(std::min(last, static_cast<int>(rows_.size()) - 1));
+    ShowRows(std::min(last, static_cast<int>(m_rows.size()) - 1));
     ApplyControlRules();
     OnControlChanged();
   }
 
-  std::vector<DataArea> rows_;
+  std::vector<DataArea> m_rows;
 };
 
 }  // namespace
