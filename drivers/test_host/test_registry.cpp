@@ -37,16 +37,20 @@ TestRegistry::~TestRegistry() {
 
 namespace {
 
-void SetDriverValue(const WCHAR* driverName, const WCHAR* valueName, DWORD type, const BYTE* bytes, DWORD size) {
+void SetValue(const std::u16string& path, const WCHAR* valueName, DWORD type, const BYTE* bytes, DWORD size) {
   HKEY key = nullptr;
-  const std::u16string path = nx::resources::DriverKeyPath(driverName);
   if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
                      &key, nullptr) != ERROR_SUCCESS) {
-    throw std::runtime_error("cannot create the driver's registry key");
+    throw std::runtime_error("cannot create the registry key");
   }
   const LONG status = RegSetValueEx(key, valueName, 0, type, bytes, size);
   RegCloseKey(key);
-  if (status != ERROR_SUCCESS) throw std::runtime_error("cannot set the driver's registry value");
+  if (status != ERROR_SUCCESS) throw std::runtime_error("cannot set the registry value");
+}
+
+void SetString(const std::u16string& path, const WCHAR* valueName, const std::u16string& text) {
+  SetValue(path, valueName, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+           static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
 }
 
 }  // namespace
@@ -54,13 +58,17 @@ void SetDriverValue(const WCHAR* driverName, const WCHAR* valueName, DWORD type,
 void TestRegistry::SetDriverDword(const WCHAR* driverName, const WCHAR* valueName, DWORD value) {
   const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
                          static_cast<BYTE>(value >> 24)};
-  SetDriverValue(driverName, valueName, REG_DWORD, bytes, sizeof bytes);
+  SetValue(nx::resources::DriverKeyPath(driverName), valueName, REG_DWORD, bytes, sizeof bytes);
 }
 
 void TestRegistry::SetDriverString(const WCHAR* driverName, const WCHAR* valueName, const WCHAR* value) {
-  const std::u16string text(value);
-  SetDriverValue(driverName, valueName, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                 static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+  SetString(nx::resources::DriverKeyPath(driverName), valueName, value);
+}
+
+void SetVendorLibraryPath(std::u16string_view name, std::u16string_view path) {
+  const std::u16string key =
+      nx::resources::HostApplicationKeyPath().value_or(u"Software\\Valdora\\Fieldset") + u"\\Vendor Libraries";
+  SetString(key, std::u16string(name).c_str(), std::u16string(path));
 }
 
 }  // namespace nx::driver_test

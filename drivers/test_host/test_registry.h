@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/win/types.h"
 
@@ -25,5 +26,9 @@ class TestRegistry {
   std::u16string m_previousStore;
   std::filesystem::path m_folder;
 };
+
+// Points the vendor library setting `name` (wrapper_support/vendor_library.h) at the file
+// `path` in the process's registry; throws std::runtime_error when it cannot be written.
+void SetVendorLibraryPath(std::u16string_view name, std::u16string_view path);
 
 }  // namespace nx::driver_test

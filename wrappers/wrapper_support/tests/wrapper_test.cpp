@@ -3,8 +3,6 @@
 #include <stdexcept>
 
 #include "platform/paths/paths.h"
-#include "platform/registry/registry.h"
-#include "platform/resources/host_registry_key.h"
 
 namespace wrapper_tests {
 
@@ -13,19 +11,17 @@ WrapperTest::~WrapperTest() {
   if (m_fake != nullptr) FreeLibrary(m_fake);
 }
 
+bool SetVendorLibraryPath(std::u16string_view name, const char* path) {
+  try {
+    nx::driver_test::SetVendorLibraryPath(name, nx::paths::FromOs(path));
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  return true;
+}
+
 void WrapperTest::UseVendorLibrary(std::u16string_view name, const char* path) {
-  const std::u16string key =
-      nx::resources::HostApplicationKeyPath().value_or(u"Software\\Valdora\\Fieldset") + u"\\Vendor Libraries";
-  HKEY opened = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                           nullptr, &opened, nullptr),
-            static_cast<LONG>(ERROR_SUCCESS));
-  const std::u16string value = nx::paths::FromOs(path);
-  const std::u16string valueName(name);
-  const LONG status = RegSetValueEx(opened, valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                    static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR)));
-  RegCloseKey(opened);
-  ASSERT_EQ(status, static_cast<LONG>(ERROR_SUCCESS));
+  ASSERT_TRUE(SetVendorLibraryPath(name, path));
 }
 
 HMODULE WrapperTest::LoadWrapper(const char* path) {

@@ -13,6 +13,10 @@
 
 namespace wrapper_tests {
 
+// Points the vendor library setting `name` at the file `path` in the registry the test has
+// installed; false when the value cannot be written.
+bool SetVendorLibraryPath(std::u16string_view name, const char* path);
+
 class WrapperTest : public ::testing::Test {
  protected:
   ~WrapperTest() override;

@@ -1,0 +1,174 @@
+// The Focas1 driver's hooks: its information block and models, the address and device ID
+// checks, the device settings, the library's binding at start and stop, and the channel table
+// that routes the channel hooks to the channel objects (channel.h).
+#include <string>
+
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/ge/drv_focas_tcp/addresses.h"
+#include "drivers/ge/drv_focas_tcp/channel.h"
+#include "drivers/ge/drv_focas_tcp/device_prop.h"
+#include "drivers/ge/drv_focas_tcp/focas_library.h"
+#include "drivers/ge/drv_focas_tcp/models.h"
+#include "drivers/ge/drv_focas_tcp/pages/device_pages.h"
+#include "drivers/ge/drv_focas_tcp/scan_tags.h"
+#include "drivers/ge/drv_focas_tcp/strings.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_info_name.h"
+#include "drivers/vallib_3/entry_points.h"
+#include "drivers/vallib_3/framework_strings.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/paths/paths.h"
+#include "platform/resources/library.h"
+#include "platform/resources/version.h"
+
+namespace {
+
+using namespace nx::focas_tcp;
+
+CDriverChannelTable<CFocasChannel> g_channels;
+
+constexpr nx::resources::ModuleVersionRecord kVersion{
+    .fileVersion = {1, 0, 0, 0},
+    .productVersion = {1, 0, 0, 0},
+    .productName = u"GE Focas 1 Ethernet",
+    .fileDescription = u"GE Focas 1 Ethernet Driver",
+    .internalName = u"drv_focas_tcp",
+    .fileVersionText = u"1.0.0.0",
+};
+const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+
+constexpr DWORD kDriverId = 3267;
+constexpr DWORD kFamilyId = 23;
+constexpr DWORD kMaxChannels = 100;
+constexpr DWORD kBlockBufferSize = 512;
+constexpr DWORD kFirstDeviceWizardPage = 5105;
+constexpr DWORD kFirstDevicePage = 5205;
+constexpr DWORD kLastDeviceWizardPage = 5107;
+constexpr DWORD kLastDevicePage = 5207;
+constexpr WORD kDevicePages = 3;
+// Device pages, connect time-out, timing, adding with the property sheet and device settings
+// in XML; no modem lines, channel pages or encapsulation.
+constexpr DWORD kDriverFlagsCleared = kDriverFlagModemLines | kDriverFlagChannelProperties | kDriverFlagEncapsulation;
+constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagConnectTimeout | kDriverFlagTiming |
+                               kDriverFlagAddWithPropertySheet | kDriverFlagDevicePropertiesXml;
+static_assert(kDriverFlagsCleared == 0x2011 && kDriverFlags == 0x84188);
+
+constexpr int kMaxDevices = 20;
+
+CString Text(UINT textId) {
+  CString text;
+  text.LoadString(textId);
+  return text;
+}
+
+// The folder of the driver module itself, where the wrappers lie.
+std::u16string DriverFolder() {
+  const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
+  return std::u16string(nx::paths::Folder(module));
+}
+
+}  // namespace
+
+int drv_GetDriverInfo(_tagDRIVERINFO* info) {
+  SetDriverInfoName(info->szName, Text(strings::kDriverName));
+  SetDriverInfoName(info->szFamilyName, Text(strings::kFamilyName));
+  info->dwInterfaceType = kInterfaceEthernet;
+  info->dwMaxChannels = kMaxChannels;
+  info->dwNumModels = kModelCount;
+  info->dwDriverID = kDriverId;
+  info->dwFamilyID = kFamilyId;
+  info->dwChannelPageIDs[2] = kFirstDeviceWizardPage;
+  info->dwChannelPageIDs[3] = kFirstDevicePage;
+  info->wNumDeviceWizardPages = kDevicePages;
+  info->dwDevicePageIDs[2] = kLastDeviceWizardPage;
+  info->dwDevicePageIDs[3] = kLastDevicePage;
+  info->dwFlags = (info->dwFlags & ~kDriverFlagsCleared) | kDriverFlags;
+  info->dwBlockBufferSize = kBlockBufferSize;
+  return 1;
+}
+
+int drv_GetModelIndex(const WCHAR* modelName) { return modelName == nullptr ? -1 : ModelIndex(modelName); }
+
+int drv_GetModelInfo(int index, CModelInfo* info) {
+  if (index < 0 || index >= kModelCount || info == nullptr) return 0;
+  info->SetName(ModelName(index));
+  info->SetIDType(CModelInfo::IDTYPE_STRING);
+  info->SetMaxDevices(kMaxDevices);
+  info->SetDefStringID(u"255.255.255.255");
+  AddModelHints(*info, index);
+  return 1;
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+  const std::u16string normal =
+      NormalDeviceId(std::u16string_view(deviceId, static_cast<std::size_t>(deviceId.GetLength())));
+  if (normal.empty()) return 0;
+  deviceId = normal.c_str();
+  return 1;
+}
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  const AddressCheck check = CheckAddress(std::u16string_view(address, static_cast<std::size_t>(address.GetLength())),
+                                          AddressDeviceOf(device), dataType, access);
+  if (check.code != kAddressValid) return check.code;
+  address = CanonicalText(check.address);
+  dataType = check.dataType;
+  access = check.access;
+  return kAddressValid;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return new CFocasDeviceProp(device, dynamic_cast<CFocasDeviceProp*>(source));
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
+
+void drv_GetRuntimeFileDependencies(CStringArray* files) {
+  if (files != nullptr) files->Add(CString(kCommonWrapper));
+}
+
+void drv_Start() {
+  if (!Library().Load(DriverFolder())) FwLogMessage(strings::kLibraryNotStarted);
+  g_channels.Clear();
+}
+
+void drv_Stop() {
+  g_channels.Clear();
+  Library().Unload();
+}
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  if (!Library().IsLoaded()) return -1;
+  const int slot = g_channels.Create(context, channel, Library(),
+                                     [](int at, const auto& operation) { g_channels.With(at, operation); });
+  g_channels.With(slot, [slot](CFocasChannel& created) { created.SetSlot(slot); });
+  return slot;
+}
+
+void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
+void drv_ReceiveByte(int, BYTE, DWORD) {}
+void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
+void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  CDevice* device = record->device;
+  const AddressDevice target = AddressDeviceOf(device);
+  const AddressCheck check = CheckAddress(record->tag->GetAddress(), target, record->dataType, record->access);
+  const bool arrayMatches = check.address.IsArray() == (record->dataType >= DATATYPE_STRING_ARRAY);
+  if (check.code != kAddressValid || !arrayMatches) {
+    CString name;
+    record->GetDeviceName(name);
+    FwLogMessage(framework_strings::kAddressNotValid, record->tag->GetAddress(), static_cast<const WCHAR*>(name));
+    return 0;
+  }
+  SetUpScanTag(*record, check, target, device->GetDriverNum());
+  return 1;
+}

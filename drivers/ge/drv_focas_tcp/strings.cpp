@@ -1,0 +1,51 @@
+// The driver's string table.
+#include "drivers/ge/drv_focas_tcp/strings.h"
+
+#include "platform/resources/string_table.h"
+
+namespace {
+
+namespace strings = nx::focas_tcp::strings;
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {strings::kLibraryNotStarted, u"Unable to start the GE Focas Data Window Library services."},
+    {strings::kNoUnsolicitedLibrary,
+     u"Installed version of Focas Data Window Library does not support unsolicited communication.  Device '%s' "
+     u"deactivated."},
+    {strings::kAreaOrder,
+     u"Invalid XML document. Reason: Error loading 'Unsolicited Data Areas' for device '%s.%s'. Invalid area order "
+     u"or duplicate area number."},
+    {strings::kAreaEndBeforeStart,
+     u"Invalid XML document. Reason: Error loading 'Unsolicited Data Areas' for device '%s.%s'. End address can not "
+     u"be less than start address for area '%d'."},
+    {strings::kAreaTooLarge,
+     u"Invalid XML document. Reason: Error loading 'Unsolicited Data Areas' for device '%s.%s'. Maximum size of area "
+     u"'%d' is '%d' bytes."},
+    {strings::kNoHandle, u"Could not acquire library handle for device '%s'. FWLIB error: %d."},
+    {strings::kNoTimeout, u"Could not set request timeout for device '%s'.  FWLIB error: %d."},
+    {strings::kReadException,
+     u"Exception occurred while processing read request for address starting at '%s' on device '%s'."},
+    {strings::kReadError, u"Read error occurred for address starting at '%s' on device '%s'.  FWLIB error: %d."},
+    {strings::kWriteException, u"Exception occurred while processing write request for address '%s' on device '%s'."},
+    {strings::kWriteError, u"Write error occurred for address '%s' on device '%s'.  FWLIB error: %d."},
+    {strings::kVacantMacros, u"Could not read one or more vacant macros in range starting at '%s' on device '%s'."},
+    {strings::kDriverName, u"GE Focas 1 Ethernet"},
+    {strings::kFamilyName, u"GE"},
+    {strings::kSummaryPort, u"\r\nPort number: %d\r\n"},
+    {strings::kSummaryRequestSize, u"Request size: %d\r\n"},
+    {strings::kSummarySlave, u"\r\nSlave device properties:\r\n"},
+    {strings::kSummaryServerPort, u"  Unsolicited message server port number: %d\r\n"},
+    {strings::kSummaryMemoryType, u"  Transfer control memory type: '%s'\r\n"},
+    {strings::kSummaryStartAddress, u"  Transfer control start address: %d\r\n"},
+    {strings::kSummaryRetries, u"  Message retries: %d\r\n"},
+    {strings::kSummaryTimeout, u"  Message timeout: %d Sec.\r\n"},
+    {strings::kSummaryAliveTime, u"  Message alive time: %d Sec.\r\n"},
+    {strings::kSummaryAreaCount, u"  Number of data areas: %d\r\n"},
+    {strings::kSummaryAreaType, u"\r\n  Data area %d data type: '%s'\r\n"},
+    {strings::kSummaryAreaStart, u"  Data area %d start address: %d\r\n"},
+    {strings::kSummaryAreaEnd, u"  Data area %d end address: %d\r\n"},
+};
+
+const nx::resources::StringTableRegistrar kStringTable{kStrings};
+
+}  // namespace

@@ -1,0 +1,438 @@
+// The driver module in the test host with the real Focas wrappers in its folder and the
+// simulated CNC library behind them: the binding at start, reads and writes of every address
+// kind, handles and time-outs, retries, vacant macros and a hung library call.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/xml/xml_file.h"
+#include "drivers/ge/drv_focas_tcp/focas_library.h"
+#include "drivers/ge/drv_focas_tcp/tests/focas_test_folder.h"
+#include "drivers/test_host/driver_host.h"
+#include "platform/com/bstr.h"
+
+namespace nx::focas_tcp::test {
+namespace {
+
+using driver_test::DriverHost;
+using driver_test::FakeChannel;
+using driver_test::FakeDevice;
+using driver_test::FakeTag;
+using driver_test::LogLine;
+using driver_test::TagReport;
+using sim::CallFault;
+using sim::CallFaultKind;
+using sim::CallPlan;
+using sim::cnc::MacroValue;
+using sim::cnc::Model;
+
+constexpr int kAreaD = 9;
+constexpr int kAreaR = 5;
+constexpr const char* kCnc = "10.0.0.1";
+constexpr const char* kOtherCnc = "10.0.0.2";
+
+class FocasDriverTest : public FocasFolderTest {
+ protected:
+  FocasDriverTest() : baseline_(calls_->Calls().size()) {}
+
+  void TearDown() override {
+    calls_->Release();
+    host_.reset();
+  }
+
+  void Start(std::initializer_list<FolderFile> files) {
+    host_ = std::make_unique<DriverHost>(MakeFolder(files).c_str());
+    ASSERT_TRUE(host_->Start());
+  }
+
+  FakeChannel& Channel(const WCHAR* name = u"Channel1") { return host_->AddChannel(name); }
+
+  FakeDevice& Device(FakeChannel& channel, const WCHAR* name, const WCHAR* id, int number) {
+    FakeDevice& device = channel.AddDevice(name, u"Series 16i", number);
+    device.SetStringId(id);
+    device.driverNum = number;
+    device.requestTimeoutMs = 1000;
+    return device;
+  }
+
+  // The driver started with `files`, one channel and one device of the CNC at kCnc.
+  FakeDevice& OneDevice(std::initializer_list<FolderFile> files = {kExtendedWrapperFile}) {
+    Start(files);
+    FakeChannel& channel = Channel();
+    FakeDevice& device = Device(channel, u"Cnc", u"10.0.0.1", 0);
+    host_->StartChannel(channel);
+    return device;
+  }
+
+  FakeTag& Tag(FakeDevice& device, const WCHAR* address, DATATYPE type, int readWrite = 1) {
+    FakeTag& tag = device.AddTag(address, address, type, 100);
+    tag.readWrite = readWrite;
+    EXPECT_TRUE(host_->AddTag(tag)) << std::string(address, address + std::char_traits<char16_t>::length(address));
+    host_->StartScan(tag);
+    return tag;
+  }
+
+  // Runs the driver until `done`, moving its tick on 50 ms every 10 ms for at most 500 steps.
+  template <typename Done>
+  bool RunUntil(Done done, DWORD stepMs = 50) {
+    for (int step = 0; step < 500; ++step) {
+      if (done()) return true;
+      host_->Tick().Advance(stepMs);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+  // The same with the tick standing still: no further read falls due.
+  template <typename Done>
+  bool WaitUntil(Done done) {
+    return RunUntil(done, 0);
+  }
+
+  bool Good(const FakeTag& tag) {
+    return RunUntil([&] { return tag.reports.CountIf([](const TagReport& r) { return r.good; }) > 0; });
+  }
+  double LastGood(const FakeTag& tag) {
+    const std::vector<TagReport> reports = tag.reports.Events();
+    for (auto it = reports.rbegin(); it != reports.rend(); ++it) {
+      if (it->good) return it->number;
+    }
+    return -1;
+  }
+  bool Bad(const FakeTag& tag) {
+    return RunUntil([&] { return tag.reports.CountIf([](const TagReport& r) { return !r.good; }) > 0; });
+  }
+  bool Written(const FakeTag& tag, std::size_t count = 1) {
+    return RunUntil([&] { return tag.writes.Count() >= count; });
+  }
+
+  std::size_t Logged(const std::u16string& text) {
+    return host_->Log().CountIf([&](const LogLine& line) { return line.text == text; });
+  }
+  std::size_t LoggedStart(const std::u16string& start) {
+    return host_->Log().CountIf([&](const LogLine& line) { return line.text.starts_with(start); });
+  }
+
+  // The recorded calls of `name` since the test began.
+  std::vector<std::string> CallsOf(const std::string& name) {
+    std::vector<std::string> texts;
+    const std::vector<sim::RecordedCall> calls = calls_->Calls();
+    for (std::size_t i = baseline_; i < calls.size(); ++i) {
+      if (calls[i].name == name) texts.push_back(calls[i].text);
+    }
+    return texts;
+  }
+  std::size_t Count(const std::string& name) { return CallsOf(name).size(); }
+
+  bool WriteText(FakeTag& tag, const char16_t* text, DWORD handle) {
+    VARIANT value;
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(text);
+    const bool queued = host_->WriteValue(tag, value, handle);
+    SysFreeString(value.bstrVal);
+    return queued;
+  }
+  bool WriteNumber(FakeTag& tag, double number, DWORD handle) {
+    VARIANT value;
+    value.vt = VT_R8;
+    value.dblVal = number;
+    return host_->WriteValue(tag, value, handle);
+  }
+
+  const std::size_t baseline_;
+  std::unique_ptr<DriverHost> host_;
+};
+
+TEST_F(FocasDriverTest, AProjectReadsAndWritesPmcOffsetAndMacroData) {
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  cnc_->SetPmc(kCnc, kAreaR, 100, {42});
+  cnc_->SetPmc(kCnc, kAreaD, 0, {0x34, 0x12});
+  cnc_->SetToolOffset(kCnc, 1, 0, -1234);
+  cnc_->SetWorkOffset(kCnc, 7, 1, 5678);  // ZOFS:1:7: work offset 7 of axis 1
+  cnc_->SetMacro(kCnc, 100, {125, 1});
+  cnc_->SetMacro(kCnc, 1000, {314159, 5});
+  FakeDevice& device = OneDevice({kExtendedWrapperFile, kCommonWrapperFile});
+  struct Read {
+    const WCHAR* address;
+    DATATYPE type;
+    double value;
+  };
+  const Read kReads[] = {
+      {u"R100", DATATYPE_BYTE, 42},       {u"D0", DATATYPE_WORD, 0x1234},   {u"TOFS:1:0", DATATYPE_LONG, -1234},
+      {u"ZOFS:1:7", DATATYPE_LONG, 5678}, {u"#100", DATATYPE_FLOAT, 12.5},  {u"#1000", DATATYPE_FLOAT, 3.14159},
+      {u"R100.1", DATATYPE_BOOLEAN, -1},  {u"R100.0", DATATYPE_BOOLEAN, 0},  // VARIANT_TRUE is -1
+  };
+  std::vector<FakeTag*> tags;
+  for (const Read& read : kReads) tags.push_back(&Tag(device, read.address, read.type));
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    ASSERT_TRUE(Good(*tags[i])) << i;
+    EXPECT_NEAR(LastGood(*tags[i]), kReads[i].value, 1e-5) << i;
+  }
+
+  FakeTag& byte = Tag(device, u"R101", DATATYPE_BYTE);
+  ASSERT_TRUE(WriteNumber(byte, 7, 11));
+  ASSERT_TRUE(Written(byte));
+  EXPECT_EQ(byte.writes.Events()[0].result, 1);
+  EXPECT_EQ(cnc_->Pmc(kCnc, kAreaR, 101, 1), std::vector<std::uint8_t>{7});
+  ASSERT_TRUE(WriteNumber(*tags[2], -99, 12));
+  ASSERT_TRUE(Written(*tags[2]));
+  EXPECT_EQ(cnc_->ToolOffset(kCnc, 1, 0), -99);
+  ASSERT_TRUE(WriteNumber(*tags[3], 77, 13));
+  ASSERT_TRUE(Written(*tags[3]));
+  EXPECT_EQ(cnc_->WorkOffset(kCnc, 7, 1), 77);
+  // 12.5 goes as the mantissa 125 x 10^5 with the exponent 6.
+  ASSERT_TRUE(WriteNumber(*tags[4], 12.5, 14));
+  ASSERT_TRUE(Written(*tags[4]));
+  EXPECT_EQ(CallsOf("cnc_wrmacro").back(), "cnc_wrmacro 1 100 10 12500000 6");
+}
+
+TEST_F(FocasDriverTest, ABooleanWriteSendsTheOneByteThatHoldsTheBit) {
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  cnc_->SetPmc(kCnc, kAreaR, 100, {0xA5, 0x77});
+  FakeDevice& device = OneDevice();
+  FakeTag& bit = device.AddTag(u"Bit", u"R100.3", DATATYPE_BOOLEAN, 100);
+  ASSERT_TRUE(host_->AddTag(bit));
+  // The CNC changes R101 after the driver last saw it; the write must not put it back.
+  cnc_->SetPmc(kCnc, kAreaR, 101, {0x11});
+  VARIANT on;
+  on.vt = VT_BOOL;
+  on.boolVal = VARIANT_TRUE;
+  ASSERT_TRUE(host_->WriteValue(bit, on, 5));
+  ASSERT_TRUE(Written(bit));
+  EXPECT_EQ(bit.writes.Events()[0].result, 1);
+  EXPECT_EQ(cnc_->Pmc(kCnc, kAreaR, 100, 2), (std::vector<std::uint8_t>{0xAD, 0x11}));
+  const std::vector<std::string> writes = CallsOf("pmc_wrpmcrng");
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_TRUE(writes[0].starts_with("pmc_wrpmcrng 1 9 ")) << writes[0];
+}
+
+TEST_F(FocasDriverTest, StringWritesSendTheTextWithItsEndOrTheLengthOfTheTag) {
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  cnc_->SetPmc(kCnc, kAreaD, 300, std::vector<std::uint8_t>(12, 'x'));
+  FakeDevice& device = OneDevice();
+  FakeTag& text = device.AddTag(u"Text", u"D300.10 M", DATATYPE_STRING, 100);
+  ASSERT_TRUE(host_->AddTag(text));
+  struct Case {
+    const char16_t* written;
+    const char* call;
+    std::string stored;
+  };
+  const Case kCases[] = {
+      {u"abc", "pmc_wrpmcrng 1 12 ", std::string("abc\0xxxxxxxx", 12)},
+      {u"ABCDEFGHIJKL", "pmc_wrpmcrng 1 18 ", "ABCDEFGHIJxx"},
+  };
+  std::size_t count = 0;
+  for (const Case& c : kCases) {
+    ASSERT_TRUE(WriteText(text, c.written, 20));
+    ASSERT_TRUE(Written(text, ++count));
+    EXPECT_TRUE(CallsOf("pmc_wrpmcrng").back().starts_with(c.call)) << CallsOf("pmc_wrpmcrng").back();
+    const std::vector<std::uint8_t> stored = cnc_->Pmc(kCnc, kAreaD, 300, 12);
+    EXPECT_EQ(std::string(stored.begin(), stored.end()), c.stored);
+  }
+}
+
+TEST_F(FocasDriverTest, AVacantMacroOfABlockFailsItOnceWithoutTheDeviceError) {
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  for (int number = 100; number <= 127; ++number) cnc_->SetMacro(kCnc, number, {number, 0});
+  cnc_->SetMacro(kCnc, 105, {0, -1});
+  FakeDevice& device = OneDevice();
+  FakeTag& first = Tag(device, u"#100", DATATYPE_FLOAT);
+  FakeTag& vacant = Tag(device, u"#105", DATATYPE_FLOAT);
+  FakeTag& last = Tag(device, u"#127", DATATYPE_FLOAT);
+  ASSERT_TRUE(Bad(first));
+  ASSERT_TRUE(RunUntil([&] { return CallsOf("cnc_rdmacror").size() >= 3; }));
+  // #100 to #127 are in block 3 of 32 variables (#96 to #127).
+  EXPECT_TRUE(CallsOf("cnc_rdmacror")[0].starts_with("cnc_rdmacror 1 100 127 232 ")) << CallsOf("cnc_rdmacror")[0];
+  EXPECT_EQ(LoggedStart(u"Could not read one or more vacant macros"), 1u);
+  EXPECT_EQ(device.errorStates.CountIf([](bool error) { return error; }), 0u);
+  EXPECT_EQ(vacant.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  cnc_->SetMacro(kCnc, 105, {105, 0});
+  ASSERT_TRUE(Good(last));
+  EXPECT_EQ(LastGood(last), 127);
+}
+
+TEST_F(FocasDriverTest, ALostSocketRenewsTheHandleAndCostsATry) {
+  struct Case {
+    int attempts;
+    std::size_t reads;  // of the first request
+    std::size_t opens;
+  };
+  for (const Case c : {Case{1, 1, 2}, Case{3, 3, 4}}) {
+    SCOPED_TRACE(c.attempts);
+    cnc_->Reset();
+    cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+    calls_->SetPlan(CallPlan().From("pmc_rdpmcrng", 1, {.kind = CallFaultKind::Result, .result = -16}));
+    const std::size_t reads = Count("pmc_rdpmcrng");
+    const std::size_t opens = Count("cnc_allclibhndl3");
+    FakeDevice& device = OneDevice();
+    device.attempts = c.attempts;
+    Tag(device, u"R100", DATATYPE_BYTE);
+    // The first request alone: the tick moves one scan on and stands still, so no second read
+    // falls due.
+    host_->Tick().Advance(100);
+    const std::u16string failed =
+        u"Read error occurred for address starting at 'R100' on device 'Channel1.Cnc'.  FWLIB error: -16.";
+    ASSERT_TRUE(WaitUntil([&] { return Logged(failed) == 1 && calls_->Count("cnc_settimeout") > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // nothing more comes
+    EXPECT_EQ(Count("pmc_rdpmcrng") - reads, c.reads) << calls_->Dump();
+    EXPECT_EQ(Count("cnc_allclibhndl3") - opens, c.opens);
+    EXPECT_EQ(Logged(failed), 1u);
+    host_.reset();
+    std::filesystem::remove(folder_.Os("drv_focas_tcp_u.dll"));
+    std::filesystem::remove(folder_.Os("focaswrapx_u.edl"));
+  }
+  // One lost socket, then the renewed handle answers.
+  cnc_->Reset();
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  cnc_->SetPmc(kCnc, kAreaR, 100, {9});
+  calls_->SetPlan(
+      CallPlan().On("pmc_rdpmcrng", calls_->Count("pmc_rdpmcrng") + 1, {.kind = CallFaultKind::Result, .result = -16}));
+  FakeDevice& device = OneDevice();
+  device.attempts = 2;
+  FakeTag& tag = Tag(device, u"R100", DATATYPE_BYTE);
+  ASSERT_TRUE(Good(tag));
+  EXPECT_EQ(LastGood(tag), 9);
+  EXPECT_EQ(cnc_->Handles().size(), 1u);
+  EXPECT_EQ(tag.reports.CountIf([](const TagReport& r) { return !r.good; }), 0u);
+}
+
+TEST_F(FocasDriverTest, WithoutAHandleAReadFailsAtOnceAndSaysSoOnce) {
+  FakeDevice& device = OneDevice();  // no CNC answers at 10.0.0.1
+  FakeTag& tag = Tag(device, u"R100", DATATYPE_BYTE);
+  ASSERT_TRUE(RunUntil([&] { return Count("cnc_allclibhndl3") >= 3; }));
+  EXPECT_EQ(Count("pmc_rdpmcrng"), 0u);
+  EXPECT_EQ(Logged(u"Could not acquire library handle for device 'Channel1.Cnc'. FWLIB error: -16."), 1u);
+  EXPECT_GT(device.errorStates.CountIf([](bool error) { return error; }), 0u);
+  EXPECT_EQ(tag.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+}
+
+TEST_F(FocasDriverTest, HandlesPerDeviceAndTheRequestTimeout) {
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  Start({kExtendedWrapperFile});
+  FakeChannel& channel = Channel();
+  FakeDevice& one = Device(channel, u"One", u"10.0.0.1", 0);
+  FakeDevice& two = Device(channel, u"Two", u"10.0.0.1", 1);
+  host_->StartChannel(channel);
+  FakeTag& a = Tag(one, u"R1", DATATYPE_BYTE);
+  FakeTag& b = Tag(two, u"R2", DATATYPE_BYTE);
+  ASSERT_TRUE(Good(a));
+  ASSERT_TRUE(Good(b));
+  // Two devices on one address and port still hold a handle each.
+  ASSERT_EQ(cnc_->Handles().size(), 2u);
+  EXPECT_EQ(cnc_->Handles()[0].timeoutSeconds, 1);
+  const std::size_t opens = Count("cnc_allclibhndl3");
+  struct Case {
+    int timeoutMs;
+    const char* call;
+  };
+  for (const Case c : {Case{3000, "cnc_settimeout 1 3"}, Case{500, "cnc_settimeout 1 1"}}) {
+    const std::size_t timeouts = Count("cnc_settimeout");
+    one.requestTimeoutMs = c.timeoutMs;
+    ASSERT_TRUE(RunUntil([&] { return Count("cnc_settimeout") > timeouts; }));
+    EXPECT_EQ(CallsOf("cnc_settimeout").back(), c.call);
+  }
+  EXPECT_EQ(Count("cnc_allclibhndl3"), opens);
+}
+
+TEST_F(FocasDriverTest, AHungCallStallsNoOtherChannel) {
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  cnc_->AddCnc(kOtherCnc, 8193, Model::Series16i);
+  cnc_->SetToolOffset(kOtherCnc, 1, 0, 31);
+  calls_->SetPlan(CallPlan().From("pmc_rdpmcrng", 1, {.kind = CallFaultKind::Hang}));
+  Start({kExtendedWrapperFile});
+  FakeChannel& hung = Channel(u"Hung");
+  FakeChannel& free = Channel(u"Free");
+  FakeDevice& first = Device(hung, u"Cnc", u"10.0.0.1", 0);
+  FakeDevice& second = Device(free, u"Cnc", u"10.0.0.2", 0);
+  host_->StartChannel(hung);
+  host_->StartChannel(free);
+  FakeTag& stalled = Tag(first, u"R100", DATATYPE_BYTE);
+  FakeTag& served = Tag(second, u"TOFS:1:0", DATATYPE_LONG);
+  ASSERT_TRUE(RunUntil([&] { return calls_->Hung("pmc_rdpmcrng") == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return served.reports.Count() >= 3; }));
+  EXPECT_EQ(LastGood(served), 31);
+  EXPECT_EQ(stalled.reports.Count(), 0u);
+  calls_->SetPlan({});
+  calls_->Release();
+  ASSERT_TRUE(Good(stalled));
+}
+
+TEST_F(FocasDriverTest, TheExtendedWrapperIsPreferredAndSlaveDevicesNeedIt) {
+  struct Case {
+    std::vector<FolderFile> files;
+    bool unsolicited;
+  };
+  const Case kCases[] = {
+      {{kExtendedWrapperFile, kCommonWrapperFile}, true},
+      {{kCommonWrapperFile}, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.unsolicited);
+    cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+    host_ = std::make_unique<DriverHost>(MakeFolder({}).c_str());
+    for (const FolderFile& file : c.files) std::filesystem::create_symlink(file.built, folder_.Os(file.name));
+    ASSERT_TRUE(host_->Start());
+    EXPECT_EQ(LoggedStart(u"Unable to start"), 0u);
+    FakeChannel& channel = Channel();
+    FakeDevice& master = Device(channel, u"Master", u"10.0.0.1", 0);
+    FakeDevice& slave = Device(channel, u"Slave", u"10.0.0.1", 1);
+    host_->StartChannel(channel);
+    CXmlFile xml;
+    ASSERT_TRUE(xml.OpenFragment(
+        u"<Device><UnsolicitedTransferControl><SlaveDevice>true</SlaveDevice></UnsolicitedTransferControl>"
+        u"<UnsolicitedDataAreaList><UnsolicitedDataArea><Area>1</Area><PMCAddressType>R</PMCAddressType>"
+        u"<StartAddress>0</StartAddress><EndAddress>99</EndAddress></UnsolicitedDataArea>"
+        u"</UnsolicitedDataAreaList></Device>"));
+    ASSERT_TRUE(slave.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+    FakeTag& read = Tag(master, u"R5", DATATYPE_BYTE);
+    FakeTag& fed = Tag(slave, u"R5", DATATYPE_BYTE, 0);
+    ASSERT_TRUE(Good(read));
+    ASSERT_TRUE(RunUntil([&] { return fed.reports.Count() > 0 || !fed.IsAttached(); }));
+    EXPECT_EQ(Logged(u"Installed version of Focas Data Window Library does not support unsolicited communication.  "
+                     u"Device 'Channel1.Slave' deactivated."),
+              c.unsolicited ? 0u : 1u);
+    EXPECT_EQ(fed.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+    host_.reset();
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Os(""))) std::filesystem::remove(entry);
+  }
+}
+
+TEST_F(FocasDriverTest, WithoutAUsableWrapperEveryChannelIsRefused) {
+  for (const std::vector<FolderFile>& files :
+       {std::vector<FolderFile>{}, std::vector<FolderFile>{kWrapperWithoutDetailFile, kCommonWrapperFile}}) {
+    SCOPED_TRACE(files.size());
+    host_ = std::make_unique<DriverHost>(MakeFolder({}).c_str());
+    for (const FolderFile& file : files) std::filesystem::create_symlink(file.built, folder_.Os(file.name));
+    ASSERT_TRUE(host_->Start());
+    EXPECT_EQ(Logged(u"Unable to start the GE Focas Data Window Library services."), 1u);
+    FakeChannel& channel = Channel();
+    EXPECT_THROW(host_->StartChannel(channel), std::runtime_error);
+    host_.reset();
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Os(""))) std::filesystem::remove(entry);
+  }
+}
+
+TEST_F(FocasDriverTest, TheBindingCountsLoadsAndTheCommonWrapperLacksTheUnsolicitedCalls) {
+  MakeFolder({kCommonWrapperFile});
+  CFocasLibrary library;
+  ASSERT_TRUE(library.Load(FolderPath()));
+  ASSERT_TRUE(library.Load(FolderPath()));
+  EXPECT_EQ(library.LoadCount(), 2);
+  EXPECT_FALSE(library.HasUnsolicited());
+  BYTE detail[8] = {};
+  EXPECT_EQ(library.GetDtailErr(1, detail), kNotLoaded);
+  EXPECT_EQ(library.UnsolicStop(1, 1), kNotLoaded);
+  USHORT handle = 0;
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  EXPECT_EQ(library.AllclibHndl3(kCnc, 8193, 3, &handle), 0);
+  EXPECT_NE(handle, 0);
+  library.Unload();
+  EXPECT_EQ(library.LoadCount(), 0);
+  EXPECT_EQ(library.FreelibHndl(handle), kNotLoaded);
+}
+
+}  // namespace
+}  // namespace nx::focas_tcp::test
