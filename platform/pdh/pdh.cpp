@@ -33,14 +33,17 @@ struct Query {
   std::vector<std::uintptr_t> counters;
 };
 
+// Objects of the library rather than of the process: a program that loads the library with a
+// module and unloads it again (a driver's) gets their memory back. Every query's user has
+// closed it before then.
 nx::sync::HandleTable<Query>& Queries() {
-  static auto* const table = new nx::sync::HandleTable<Query>();
-  return *table;
+  static nx::sync::HandleTable<Query> table;
+  return table;
 }
 
 nx::sync::HandleTable<Counter>& Counters() {
-  static auto* const table = new nx::sync::HandleTable<Counter>();
-  return *table;
+  static nx::sync::HandleTable<Counter> table;
+  return table;
 }
 
 std::uintptr_t Number(HANDLE handle) { return reinterpret_cast<std::uintptr_t>(handle); }

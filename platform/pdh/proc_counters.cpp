@@ -34,13 +34,13 @@ constexpr CounterName kCounters[] = {
 
 // Held for a copy of the root only.
 sync::OrderedMutex& RootLock() {
-  static auto* const lock = new sync::OrderedMutex(sync::LockLevel::kPlatformState);
-  return *lock;
+  static sync::OrderedMutex lock(sync::LockLevel::kPlatformState);
+  return lock;
 }
 
 std::string& Root() {
-  static auto* const root = new std::string("/proc");
-  return *root;
+  static std::string root("/proc");
+  return root;
 }
 
 std::string ProcFile(const char* name) {

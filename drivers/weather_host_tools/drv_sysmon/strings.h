@@ -1,0 +1,21 @@
+// IDs of the system monitor's own texts (strings.cpp); the framework's texts (2001 to 2016) are
+// its own. The counter messages 2500 to 2509 are named in counter_messages.h.
+#pragma once
+
+#include "platform/win/types.h"
+
+namespace nx::sysmon::strings {
+
+// Messages.
+inline constexpr UINT kConnectFailed = 1500;
+inline constexpr UINT kGenerating = 3500;
+inline constexpr UINT kExplainText = 3503;
+
+// The information block.
+inline constexpr UINT kDriverName = 4601;
+
+// The device summary.
+inline constexpr UINT kSummaryTagCount = 4603;
+inline constexpr UINT kSummaryQuerySize = 4604;
+
+}  // namespace nx::sysmon::strings
