@@ -14,6 +14,7 @@
 #include "drivers/weather_host_tools/drv_sysmon/device_prop.h"
 #include "drivers/weather_host_tools/drv_sysmon/strings.h"
 #include "platform/resources/version.h"
+#include "platform/text/compare.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr nx::resources::ModuleVersionRecord kVersion{
 };
 const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
+constexpr const WCHAR* kModelName = u"N/A";
 constexpr DWORD kDriverId = 3336;
 constexpr DWORD kMaxChannels = 100;
 constexpr DWORD kImportWizardPage = 5105;
@@ -83,11 +85,14 @@ int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   return 1;
 }
 
-int drv_GetModelIndex(const WCHAR*) { return 0; }
+// One model; a name of none is not served.
+int drv_GetModelIndex(const WCHAR* modelName) {
+  return modelName != nullptr && nx::text::CompareNoCase(modelName, kModelName) == 0 ? 0 : -1;
+}
 
-int drv_GetModelInfo(int, CModelInfo* info) {
-  if (info == nullptr) return 0;
-  info->SetName(u"N/A");
+int drv_GetModelInfo(int index, CModelInfo* info) {
+  if (index != 0 || info == nullptr) return 0;
+  info->SetName(kModelName);
   info->SetIDType(CModelInfo::IDTYPE_STRING);
   info->SetMaxDevices(1);
   info->SetDefStringID(u"localhost");

@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/weather_host_tools/drv_sysmon/device_prop.h"
 #include "platform/com/variant.h"
+#include "platform/pdh/tests/cpu_load.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -35,27 +34,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
-// 100 minus mpstat's %idle and %iowait of all CPUs over one second; negative when mpstat is
-// missing or says nothing we can read.
-double MpstatBusyPercent() {
-  FILE* out = popen("LC_ALL=C mpstat -u 1 1 2>/dev/null", "r");
-  if (out == nullptr) return -1;
-  std::string text;
-  char chunk[512];
-  while (fgets(chunk, sizeof(chunk), out) != nullptr) text += chunk;
-  pclose(out);
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("Average:")) continue;
-    std::istringstream fields(line);
-    std::string label, cpu;
-    double usr, nice, sys, iowait, irq, soft, steal, guest, gnice, idle;
-    fields >> label >> cpu >> usr >> nice >> sys >> iowait >> irq >> soft >> steal >> guest >> gnice >> idle;
-    if (!fields.fail() && cpu == "all") return 100.0 - idle - iowait;
-  }
-  return -1;
-}
 
 double MemAvailableBytes() {
   std::ifstream meminfo("/proc/meminfo");
@@ -123,14 +101,7 @@ class SysMonDriver : public ::testing::Test {
 };
 
 TEST_F(SysMonDriver, ProcessorTimeAgreesWithMpstatAndAvailableBytesWithMemAvailableUnderLoad) {
-  std::atomic<bool> stopBusy{false};
-  std::vector<std::thread> busy;
-  for (int i = 0; i < 2; ++i) {
-    busy.emplace_back([&stopBusy] {
-      volatile unsigned spin = 0;
-      while (!stopBusy.load(std::memory_order_relaxed)) spin = spin + 1;
-    });
-  }
+  nx::pdh::test::BusyThreads busy(2);
   host_->StartChannel(*channel_);
   StartTicking();
   FakeDevice& device = Device(u"Device1");
@@ -140,13 +111,12 @@ TEST_F(SysMonDriver, ProcessorTimeAgreesWithMpstatAndAvailableBytesWithMemAvaila
   ASSERT_TRUE(memory.reports.WaitFor([](const TagReport& r) { return r.good; }, 10s));
 
   const auto from = Clock::now();
-  const double mpstat = MpstatBusyPercent();
+  const double mpstat = nx::pdh::test::MpstatBusyPercent();
   const double available = MemAvailableBytes();
   const auto to = Clock::now();
   // The passes that ended within mpstat's second.
   ASSERT_TRUE(processor.reports.WaitFor([&](const TagReport& r) { return r.good && r.received > to; }, 10s));
-  stopBusy = true;
-  for (auto& t : busy) t.join();
+  busy.Stop();
   if (mpstat < 0) GTEST_SKIP() << "no mpstat (package sysstat)";
 
   double sum = 0;
