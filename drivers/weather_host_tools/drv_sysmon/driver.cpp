@@ -3,18 +3,16 @@
 // (collector.h).
 #include <memory>
 
-#include "common/contract/model_info.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "drivers/vallib_3/driver_hooks.h"
-#include "drivers/vallib_3/driver_info_name.h"
 #include "drivers/vallib_3/entry_points.h"
 #include "drivers/vallib_3/scan_tag.h"
+#include "drivers/weather_host_tools/common/single_model.h"
 #include "drivers/weather_host_tools/drv_sysmon/addresses.h"
 #include "drivers/weather_host_tools/drv_sysmon/collector.h"
 #include "drivers/weather_host_tools/drv_sysmon/device_prop.h"
 #include "drivers/weather_host_tools/drv_sysmon/strings.h"
 #include "platform/resources/version.h"
-#include "platform/text/compare.h"
 
 namespace {
 
@@ -30,14 +28,6 @@ constexpr nx::resources::ModuleVersionRecord kVersion{
 };
 const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
-constexpr const WCHAR* kModelName = u"N/A";
-constexpr DWORD kDriverId = 3336;
-constexpr DWORD kMaxChannels = 100;
-constexpr DWORD kImportWizardPage = 5105;
-constexpr DWORD kImportPage = 5205;
-constexpr DWORD kSettingsWizardPage = 5106;
-constexpr DWORD kSettingsPage = 5206;
-constexpr WORD kDeviceWizardPages = 2;
 // Device pages (in XML too) and bit 12; no channel pages, connect time-out, timing or
 // auto-demotion.
 constexpr DWORD kFlagBit12 = 1u << 12;
@@ -46,11 +36,22 @@ constexpr DWORD kDriverFlagsCleared =
 constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kFlagBit12 | kDriverFlagDevicePropertiesXml;
 static_assert(((0x40000u & ~kDriverFlagsCleared) | kDriverFlags) == 0x81008u);
 
-struct Hint {
-  const WCHAR* text;
-  DATATYPE type;
+// The Import page, then the Settings page.
+constexpr nx::host_tools::DriverIdentity kIdentity{
+    .nameText = nx::sysmon::strings::kDriverName,
+    .familyNameText = 0,
+    .interfaceType = kInterfaceClient,
+    .driverId = 3336,
+    .familyId = 0,
+    .firstWizardPage = 5105,
+    .firstPage = 5205,
+    .secondWizardPage = 5106,
+    .secondPage = 5206,
+    .flagsCleared = kDriverFlagsCleared,
+    .flagsSet = kDriverFlags,
 };
-constexpr Hint kHints[] = {
+
+constexpr nx::host_tools::ModelHint kHints[] = {
     {u"SYSMONHINT: object(parent/instance#index)\\counter  Long  Read Only", DATATYPE_LONG},
     {u"SYSMONHINT: object(parent)\\counter  Long  Read Only", DATATYPE_LONG},
     {u"SYSMONHINT: object(parent/instance#index)\\counter  Double  Read Only", DATATYPE_DOUBLE},
@@ -59,44 +60,20 @@ constexpr Hint kHints[] = {
     {u"SYSMONHINT: object\\counter  Long  Read Only", DATATYPE_LONG},
 };
 
-CString Text(UINT textId) {
-  CString text;
-  text.LoadString(textId);
-  return text;
-}
-
 }  // namespace
 
 int drv_GetDriverInfo(_tagDRIVERINFO* info) {
   if (info == nullptr) return 0;
-  SetDriverInfoName(info->szName, Text(nx::sysmon::strings::kDriverName));
-  info->dwInterfaceType = kInterfaceClient;
-  info->dwMaxChannels = kMaxChannels;
-  info->dwNumModels = 1;
-  info->dwDriverID = kDriverId;
-  info->dwChannelPageIDs[2] = kImportWizardPage;
-  info->dwChannelPageIDs[3] = kImportPage;
-  info->wNumDeviceWizardPages = kDeviceWizardPages;
-  info->dwDevicePageIDs[2] = kSettingsWizardPage;
-  info->dwDevicePageIDs[3] = kSettingsPage;
-  info->dwFlags = (info->dwFlags & ~kDriverFlagsCleared) | kDriverFlags;
-  info->dwFamilyID = 0;
+  nx::host_tools::FillDriverInfo(*info, kIdentity);
   info->DefaultAutoDBAction = AUTODB_OVERWRITE;
   return 1;
 }
 
-// One model; a name of none is not served.
-int drv_GetModelIndex(const WCHAR* modelName) {
-  return modelName != nullptr && nx::text::CompareNoCase(modelName, kModelName) == 0 ? 0 : -1;
-}
+int drv_GetModelIndex(const WCHAR* modelName) { return nx::host_tools::SingleModelIndex(modelName); }
 
 int drv_GetModelInfo(int index, CModelInfo* info) {
   if (index != 0 || info == nullptr) return 0;
-  info->SetName(kModelName);
-  info->SetIDType(CModelInfo::IDTYPE_STRING);
-  info->SetMaxDevices(1);
-  info->SetDefStringID(u"localhost");
-  for (const Hint& hint : kHints) info->AddHint(hint.text, hint.type, false);
+  nx::host_tools::FillSingleModel(*info, 1, u"localhost", kHints, false);
   return 1;
 }
 

@@ -16,6 +16,7 @@
 
 #include "common/contract/tag_database_container.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/running_tick.h"
 #include "drivers/weather_host_tools/drv_sysmon/device_prop.h"
 #include "platform/com/variant.h"
 #include "platform/pdh/tests/cpu_load.h"
@@ -60,18 +61,8 @@ class SysMonDriver : public ::testing::Test {
   }
 
   // The tick runs on its own, as the server's timer would.
-  void StartTicking() {
-    ticker_ = std::thread([this] {
-      while (!stop_.load()) {
-        host_->Tick().Advance(10);
-        std::this_thread::sleep_for(2ms);
-      }
-    });
-  }
-  void StopTicking() {
-    stop_.store(true);
-    if (ticker_.joinable()) ticker_.join();
-  }
+  void StartTicking() { ticker_ = std::make_unique<nx::driver_test::RunningTick>(host_->Tick()); }
+  void StopTicking() { ticker_.reset(); }
 
   FakeDevice& Device(const WCHAR* name, const WCHAR* id = u"localhost") {
     FakeDevice& device = channel_->AddDevice(name, u"N/A", static_cast<int>(devices_++));
@@ -96,8 +87,7 @@ class SysMonDriver : public ::testing::Test {
   std::unique_ptr<DriverHost> host_;
   FakeChannel* channel_ = nullptr;
   std::size_t devices_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread ticker_;
+  std::unique_ptr<nx::driver_test::RunningTick> ticker_;
 };
 
 TEST_F(SysMonDriver, ProcessorTimeAgreesWithMpstatAndAvailableBytesWithMemAvailableUnderLoad) {
