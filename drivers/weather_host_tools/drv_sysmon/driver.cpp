@@ -11,6 +11,7 @@
 #include "drivers/weather_host_tools/drv_sysmon/addresses.h"
 #include "drivers/weather_host_tools/drv_sysmon/collector.h"
 #include "drivers/weather_host_tools/drv_sysmon/device_prop.h"
+#include "drivers/weather_host_tools/drv_sysmon/pages/device_pages.h"
 #include "drivers/weather_host_tools/drv_sysmon/strings.h"
 #include "platform/resources/version.h"
 
@@ -91,7 +92,7 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return nx::sysmon::pages::AssignDevicePage(entry) ? 1 : 0; }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() { g_channels.Clear(); }

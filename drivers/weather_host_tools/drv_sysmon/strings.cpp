@@ -23,6 +23,12 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kGenerating, u"Attempting to automatically generate tags for Device '%s.%s'."},
     {strings::kExplainText, u"%s"},
     {strings::kDriverName, u"System Monitor"},
+    {strings::kItemIdColumn, u"Item ID"},
+    {strings::kRemoveSelectedText, u"Remove Selected Items"},
+    {strings::kRemoveAllText, u"Remove All Items"},
+    {strings::kAddSelectedText, u"Add Selected Items"},
+    {strings::kWhatsThisText, u"What's this?"},
+    {strings::kRefreshText, u"Refresh"},
     {strings::kSummaryTagCount, u"\r\nTag Count: %d\r\n"},
     {strings::kSummaryQuerySize, u"\r\nQuery Size: %d\r\n"},
 };

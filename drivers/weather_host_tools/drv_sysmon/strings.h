@@ -18,4 +18,12 @@ inline constexpr UINT kDriverName = 4601;
 inline constexpr UINT kSummaryTagCount = 4603;
 inline constexpr UINT kSummaryQuerySize = 4604;
 
+// The browse dialog.
+inline constexpr UINT kItemIdColumn = 4502;
+inline constexpr UINT kRemoveSelectedText = 4505;
+inline constexpr UINT kRemoveAllText = 4506;
+inline constexpr UINT kAddSelectedText = 4507;
+inline constexpr UINT kWhatsThisText = 4509;
+inline constexpr UINT kRefreshText = 4510;
+
 }  // namespace nx::sysmon::strings
