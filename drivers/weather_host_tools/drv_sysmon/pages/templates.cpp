@@ -24,10 +24,12 @@ constexpr DWORD kListStyle = LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | WS
 
 // The same in the wizard and the properties.
 constexpr ControlTemplate kImportControls[] = {
-    {WC_STATIC, kLabel,
+    {WC_STATIC,
+     kLabel,
      u"Select the performance counters of this computer that should become tags of this device. The tags are "
      u"generated once the device's channel runs.",
-     0, {10, 10, 330, 70}},
+     0,
+     {10, 10, 330, 70}},
     {WC_BUTTON, kSelectItemsButton, u"&Select import items...", kButton, {10, 80, 170, 104}},
 };
 
