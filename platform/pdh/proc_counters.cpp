@@ -139,15 +139,25 @@ std::uint64_t MonotonicMs() {
   return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
 }
 
-// One processor's ticks since boot: all processors' ticks shared out.
+// One processor's ticks since boot: all processors' ticks shared out, from one reading of
+// /proc/stat.
 std::optional<std::uint64_t> OneProcessorTicks() {
-  const auto t = CpuTimes(-1);
-  if (!t) return std::nullopt;
+  std::ifstream file(ProcFile("stat"));
   std::uint64_t all = 0;
-  for (const std::uint64_t v : *t) all += v;
-  int cpus = 0;
-  while (CpuTimes(cpus)) ++cpus;
-  return cpus > 0 ? all / static_cast<std::uint64_t>(cpus) : all;
+  std::uint64_t cpus = 0;
+  bool total = false;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.starts_with("cpu")) continue;
+    if (line.starts_with("cpu ")) {
+      std::istringstream fields(line.substr(3));
+      for (std::uint64_t t = 0; fields >> t;) all += t;
+      total = true;
+    } else {
+      ++cpus;
+    }
+  }
+  if (!total) return std::nullopt;
+  return cpus > 0 ? all / cpus : all;
 }
 
 // What the instance part names: the object's rules for it.

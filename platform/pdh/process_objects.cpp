@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <sstream>
 
 #include "platform/pdh/proc_counters.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/text/compare.h"
 #include "platform/text/utf.h"
 
@@ -78,13 +81,31 @@ std::u16string SafeInstanceName(std::u16string_view name) {
 std::string ProcPath(const std::string& name) { return ProcRootPath() + "/" + name; }
 
 std::vector<ProcessEntry> ListProcesses() {
+  // A list read within the last moments serves again: adding a batch of counters of processes
+  // then reads the names of all processes once, not once per counter.
+  constexpr auto kFresh = std::chrono::milliseconds(100);
+  struct Snapshot {
+    std::string root;
+    std::chrono::steady_clock::time_point taken;
+    std::vector<ProcessEntry> processes;
+  };
+  static sync::OrderedMutex lock(sync::LockLevel::kPlatformObject);
+  static Snapshot last;
+  const std::string root = ProcRootPath();
+  const auto now = std::chrono::steady_clock::now();
+  {
+    std::lock_guard guard(lock);
+    if (!last.processes.empty() && last.root == root && now - last.taken < kFresh) return last.processes;
+  }
   std::vector<ProcessEntry> processes;
-  for (const int pid : NumberedEntries(ProcRootPath())) {
+  for (const int pid : NumberedEntries(root)) {
     std::ifstream in(ProcPath(std::to_string(pid) + "/comm"));
     std::string comm;
     if (!std::getline(in, comm)) continue;
     processes.push_back({pid, SafeInstanceName(nx::text::Utf8ToUtf16(comm))});
   }
+  std::lock_guard guard(lock);
+  last = Snapshot{root, now, processes};
   return processes;
 }
 

@@ -11,6 +11,9 @@ inline constexpr UINT kImportSheet = 5205;
 inline constexpr UINT kSettingsWizard = 5106;
 inline constexpr UINT kSettingsSheet = 5206;
 inline constexpr UINT kBrowseDialog = 107;
+// Shown by nothing: the credentials for browsing another computer, which is not offered.
+inline constexpr UINT kUserChoiceDialog = 109;
+inline constexpr UINT kUserLoginDialog = 110;
 
 inline constexpr DWORD kImportHelp = 3000;
 inline constexpr DWORD kBrowseHelp = 3001;
@@ -31,6 +34,12 @@ inline constexpr UINT kRemoveAllButton = 1008;
 inline constexpr UINT kRefreshButton = 1010;
 inline constexpr UINT kHelpButton = 1011;
 inline constexpr UINT kItemCount = 1018;
+
+// User information dialogs.
+inline constexpr UINT kLocalUserRadio = 1030;
+inline constexpr UINT kSpecificUserRadio = 1031;
+inline constexpr UINT kUserNameEdit = 1032;
+inline constexpr UINT kPasswordEdit = 1033;
 
 // Context menu commands.
 inline constexpr UINT kMenuRemoveSelected = 1001;

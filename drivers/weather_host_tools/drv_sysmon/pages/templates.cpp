@@ -66,12 +66,30 @@ constexpr ControlTemplate kBrowseControls[] = {
     {WC_BUTTON, kHelpButton, u"&Help", kButton, {700, 420, 780, 444}},
 };
 
+constexpr ControlTemplate kUserChoiceControls[] = {
+    {WC_BUTTON, kLocalUserRadio, u"Use &Local User", BS_AUTORADIOBUTTON | WS_TABSTOP, {10, 10, 250, 30}},
+    {WC_BUTTON, kSpecificUserRadio, u"Use &Specific User", BS_AUTORADIOBUTTON, {10, 36, 250, 56}},
+    {WC_BUTTON, IDOK, u"&OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {80, 70, 160, 94}},
+    {WC_BUTTON, IDCANCEL, u"&Cancel", kButton, {170, 70, 250, 94}},
+};
+
+constexpr ControlTemplate kUserLoginControls[] = {
+    {WC_STATIC, kLabel, u"&Username:", 0, {10, 14, 100, 32}},
+    {WC_EDIT, kUserNameEdit, u"", ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, {102, 10, 250, 32}},
+    {WC_STATIC, kLabel, u"&Password:", 0, {10, 44, 100, 62}},
+    {WC_EDIT, kPasswordEdit, u"", ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP | WS_BORDER, {102, 40, 250, 62}},
+    {WC_BUTTON, IDOK, u"&OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {80, 76, 160, 100}},
+    {WC_BUTTON, IDCANCEL, u"&Cancel", kButton, {170, 76, 250, 100}},
+};
+
 constexpr DialogTemplate kTemplates[] = {
     {kImportWizard, u"New Device - Import", kPageSize, kImportControls},
     {kImportSheet, u"Import", kPageSize, kImportControls},
     {kSettingsWizard, u"New Device - Settings", kPageSize, kSettingsWizardControls},
     {kSettingsSheet, u"Settings", kPageSize, kSettingsSheetControls},
     {kBrowseDialog, u"Select Items to Import", {800, 454}, kBrowseControls},
+    {kUserChoiceDialog, u"User Information", {260, 104}, kUserChoiceControls},
+    {kUserLoginDialog, u"User Information", {260, 110}, kUserLoginControls},
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
