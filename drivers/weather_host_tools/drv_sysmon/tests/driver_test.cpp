@@ -92,9 +92,9 @@ class SysMonDriver : public ::testing::Test {
 
 TEST_F(SysMonDriver, ProcessorTimeAgreesWithMpstatAndAvailableBytesWithMemAvailableUnderLoad) {
   nx::pdh::test::BusyThreads busy(2);
+  FakeDevice& device = Device(u"Device1");
   host_->StartChannel(*channel_);
   StartTicking();
-  FakeDevice& device = Device(u"Device1");
   FakeTag& processor = Tag(device, u"Processor(_Total)\\% Processor Time");
   FakeTag& memory = Tag(device, u"Memory\\Available Bytes");
   ASSERT_TRUE(processor.reports.WaitFor([](const TagReport& r) { return r.good; }, 10s));
@@ -125,8 +125,6 @@ TEST_F(SysMonDriver, ProcessorTimeAgreesWithMpstatAndAvailableBytesWithMemAvaila
 }
 
 TEST_F(SysMonDriver, AFailingCounterIsReportedOnceByItsStatusAndALongTagGetsALong) {
-  host_->StartChannel(*channel_);
-  StartTicking();
   struct Case {
     const WCHAR* deviceId;
     const WCHAR* address;
@@ -142,13 +140,19 @@ TEST_F(SysMonDriver, AFailingCounterIsReportedOnceByItsStatusAndALongTagGetsALon
       {u"elsewhere.invalid", u"Memory\\Available Bytes",
        u"Unable to connect to machine 'Channel1.Device3.Memory\\Available Bytes'."},
   };
-  std::vector<FakeTag*> failing;
+  // The devices are the channel's before it runs, as the server's are.
+  std::vector<FakeDevice*> devices;
   int index = 0;
   for (const Case& c : cases) {
     const std::u16string name = u"Device" + std::u16string(1, static_cast<char16_t>(u'0' + index++));
-    failing.push_back(&Tag(Device(name.c_str(), c.deviceId), c.address));
+    devices.push_back(&Device(name.c_str(), c.deviceId));
   }
-  FakeTag& good = Tag(Device(u"Device4"), u"Memory\\Available MBytes", DATATYPE_LONG);
+  FakeDevice& last = Device(u"Device4");
+  host_->StartChannel(*channel_);
+  StartTicking();
+  std::vector<FakeTag*> failing;
+  for (std::size_t i = 0; i < std::size(cases); ++i) failing.push_back(&Tag(*devices[i], cases[i].address));
+  FakeTag& good = Tag(last, u"Memory\\Available MBytes", DATATYPE_LONG);
   for (FakeTag* tag : failing) {
     EXPECT_TRUE(tag->reports.WaitForCount(3, 10s));
     for (const TagReport& r : tag->reports.Events()) EXPECT_FALSE(r.good);
@@ -160,9 +164,10 @@ TEST_F(SysMonDriver, AFailingCounterIsReportedOnceByItsStatusAndALongTagGetsALon
 }
 
 TEST_F(SysMonDriver, WritesFailAtOnceWith2012) {
+  FakeDevice& device = Device(u"Device1");
   host_->StartChannel(*channel_);
   StartTicking();
-  FakeTag& tag = Tag(Device(u"Device1"), u"Memory\\Available Bytes");
+  FakeTag& tag = Tag(device, u"Memory\\Available Bytes");
   VARIANT value;
   VariantInit(&value);
   value.vt = VT_R8;
@@ -177,8 +182,8 @@ TEST_F(SysMonDriver, WritesFailAtOnceWith2012) {
 }
 
 TEST_F(SysMonDriver, ATagOfAnotherAccessOrTypeIsRefused) {
-  host_->StartChannel(*channel_);
   FakeDevice& device = Device(u"Device1");
+  host_->StartChannel(*channel_);
   FakeTag& writable = device.AddTag(u"W", u"Memory\\Available Bytes", DATATYPE_DOUBLE, 100);
   EXPECT_FALSE(host_->AddTag(writable));
   FakeTag& word = device.AddTag(u"Word", u"Memory\\Available Bytes", DATATYPE_WORD, 100);
@@ -188,9 +193,9 @@ TEST_F(SysMonDriver, ATagOfAnotherAccessOrTypeIsRefused) {
 }
 
 TEST_F(SysMonDriver, DueTagsOfOneDeviceAreReadInBatchesOfQuerySize) {
-  host_->StartChannel(*channel_);
   FakeDevice& device = Device(u"Device1");
   Settings(device).SetQuerySize(100);
+  host_->StartChannel(*channel_);
   std::vector<FakeTag*> tags;
   for (int i = 0; i < 150; ++i) tags.push_back(&Tag(device, u"Memory\\Available Bytes", DATATYPE_DOUBLE, 1000));
   for (FakeTag* tag : tags) ASSERT_TRUE(tag->reports.WaitForCount(1, 30s));
@@ -215,8 +220,8 @@ TEST_F(SysMonDriver, PickedCountersBecomeTagsOfTheirObjectAndInstanceGroups) {
       entries.push_back(entry);
     }
   };
-  host_->StartChannel(*channel_);
   FakeDevice& device = Device(u"Device1");
+  host_->StartChannel(*channel_);
   nx::sysmon::ImportItems items;
   for (const auto& [counter, path] : {std::pair{u"% Processor Time", u"Processor(_Total)\\% Processor Time"},
                                       std::pair{u"Available Bytes", u"Memory\\Available Bytes"}}) {
