@@ -121,6 +121,7 @@ class PingDriver : public ::testing::Test {
 };
 
 TEST_F(PingDriver, ThisComputerAnswersAsItAnswersIputilsPing) {
+  channel_->recordFrames = true;
   FakeDevice& device = Device(u"127.0.0.1");
   Run();
   FakeTag& status = Tag(device, u"Status", DATATYPE_DWORD);
@@ -136,6 +137,11 @@ TEST_F(PingDriver, ThisComputerAnswersAsItAnswersIputilsPing) {
   EXPECT_EQ(measured.type, VT_I4);
   EXPECT_GE(measured.number, 0);
   EXPECT_LE(measured.number, iputils + 10);
+  // The diagnostics: the host and the type of service sent; the host, one reply, its status
+  // (success) and its time received.
+  EXPECT_EQ(channel_->txFrames.Events().front(), " 127.0.0.1 0");
+  EXPECT_TRUE(std::regex_match(channel_->rxFrames.Events().front(), std::regex(R"( 127\.0\.0\.1 1 0 [0-9]+ )")))
+      << channel_->rxFrames.Events().front();
   EXPECT_TRUE(device.errorStates.Events().empty() || !device.errorStates.Events().back());
 }
 

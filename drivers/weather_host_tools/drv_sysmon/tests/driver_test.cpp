@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/running_tick.h"
 #include "drivers/weather_host_tools/drv_sysmon/device_prop.h"
+#include "drivers/weather_host_tools/drv_sysmon/machine_path.h"
 #include "platform/com/variant.h"
 #include "platform/pdh/tests/cpu_load.h"
 #include "tests/support/wait_until.h"
@@ -161,6 +163,26 @@ TEST_F(SysMonDriver, AFailingCounterIsReportedOnceByItsStatusAndALongTagGetsALon
   ASSERT_TRUE(good.reports.WaitFor([](const TagReport& r) { return r.good; }, 10s));
   EXPECT_EQ(good.reports.Events().front().type, VT_I4);
   EXPECT_GT(good.reports.Events().front().number, 0);
+}
+
+TEST_F(SysMonDriver, APassReportsItsPathsAndOneEntryPerTagInBatchOrder) {
+  channel_->recordFrames = true;
+  FakeDevice& device = Device(u"Device1");
+  host_->StartChannel(*channel_);
+  // Added while the tick stands still: due at once, in one batch.
+  Tag(device, u"Memory\\Available Bytes", DATATYPE_DOUBLE, 60000);
+  Tag(device, u"Memory\\No Such Counter", DATATYPE_DOUBLE, 60000);
+  Tag(device, u"Memory\\Cache Bytes", DATATYPE_LONG, 60000);
+  ASSERT_TRUE(channel_->rxFrames.WaitFor(
+      [](const std::string& frame) { return std::count(frame.begin(), frame.end(), ' ') == 6; }, 10s));
+  const std::string machine = "\\\\" + Narrow(std::u16string(nx::sysmon::BuildMachinePath(u"localhost"))).substr(2);
+  const auto tx = channel_->txFrames.Events();
+  EXPECT_NE(std::find(tx.begin(), tx.end(), machine + "\\Memory\\Available Bytes" + machine + "\\Memory\\Cache Bytes"),
+            tx.end());
+  const auto rx = channel_->rxFrames.Events();
+  const std::regex entries(R"(v [0-9]+\.[0-9]{6} e 3221228473 v [0-9]+ )");
+  EXPECT_TRUE(std::any_of(rx.begin(), rx.end(), [&](const std::string& f) { return std::regex_match(f, entries); }))
+      << rx.back();
 }
 
 TEST_F(SysMonDriver, WritesFailAtOnceWith2012) {
