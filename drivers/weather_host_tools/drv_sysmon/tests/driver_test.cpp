@@ -169,10 +169,12 @@ TEST_F(SysMonDriver, APassReportsItsPathsAndOneEntryPerTagInBatchOrder) {
   channel_->recordFrames = true;
   FakeDevice& device = Device(u"Device1");
   host_->StartChannel(*channel_);
-  // Added while the tick stands still: due at once, in one batch.
-  Tag(device, u"Memory\\Available Bytes", DATATYPE_DOUBLE, 60000);
-  Tag(device, u"Memory\\No Such Counter", DATATYPE_DOUBLE, 60000);
-  Tag(device, u"Memory\\Cache Bytes", DATATYPE_LONG, 60000);
+  FakeTag& available = Tag(device, u"Memory\\Available Bytes", DATATYPE_DOUBLE, 60000);
+  FakeTag& missing = Tag(device, u"Memory\\No Such Counter", DATATYPE_DOUBLE, 60000);
+  FakeTag& cache = Tag(device, u"Memory\\Cache Bytes", DATATYPE_LONG, 60000);
+  for (FakeTag* tag : {&available, &missing, &cache}) ASSERT_TRUE(tag->reports.WaitForCount(1, 10s));
+  // The tick stood still: the three fall due again at one time, in one batch.
+  host_->Tick().Advance(60000);
   ASSERT_TRUE(channel_->rxFrames.WaitFor(
       [](const std::string& frame) { return std::count(frame.begin(), frame.end(), ' ') == 6; }, 10s));
   const std::string machine = "\\\\" + Narrow(std::u16string(nx::sysmon::BuildMachinePath(u"localhost"))).substr(2);
