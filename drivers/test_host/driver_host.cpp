@@ -153,7 +153,13 @@ int DriverHost::OnShowHelp(const WCHAR*, UINT command, DWORD data) {
   return 1;
 }
 
-// The host has no name resolver.
-int DriverHost::OnResolveHost(DWORD, DWORD, DWORD, DWORD, DWORD, ULONG_PTR, DWORD, DWORD, ULONG_PTR) { return -1; }
+// The test's resolver, when it has set one.
+int DriverHost::OnResolveHost(DWORD, DWORD, DWORD, DWORD, DWORD, ULONG_PTR hostName, DWORD, DWORD timeoutMs,
+                              ULONG_PTR addresses) {
+  DriverHost* host = g_currentHost.load();
+  if (host == nullptr || !host->m_resolver || hostName == 0 || addresses == 0) return -1;
+  return host->m_resolver(reinterpret_cast<const WCHAR*>(hostName), timeoutMs,
+                          *reinterpret_cast<std::vector<DWORD>*>(addresses));
+}
 
 }  // namespace nx::driver_test

@@ -17,9 +17,11 @@
 // the framework owns (FakeChannel::TimerPasses); for other drivers wait on the recorders.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drivers/test_host/entry_point_table.h"
@@ -41,6 +43,10 @@ struct LogLine {
 
 // What a module exports to take the host's port factory.
 using InstallPortFactory = void (*)(CChannelPortFactory* factory);
+
+// Resolves a host name as the server's resolver does for FwCallHostResolver: appends the host's
+// IPv4 addresses (network byte order), 0 on success.
+using HostResolver = std::function<int(std::u16string_view host, DWORD timeoutMs, std::vector<DWORD>& addresses)>;
 
 struct HelpRequest {
   UINT command = 0;
@@ -92,6 +98,10 @@ class DriverHost {
   // Waits until `passes` more full passes have run.
   bool WaitForPasses(FakeChannel& channel, DWORD passes = 1);
 
+  // The resolver the driver's host name resolutions reach; without one every resolution fails
+  // (-1). Set it before the driver runs.
+  void SetHostResolver(HostResolver resolver) { m_resolver = std::move(resolver); }
+
   FakePortFactory& Ports() { return m_ports; }
   Recorder<LogLine>& Log() { return m_log; }
   Recorder<HelpRequest>& HelpRequests() { return m_help; }
@@ -113,6 +123,7 @@ class DriverHost {
   nx::sync::OrderedMutex m_channelsMutex{nx::sync::LockLevel::kDriverLeaf};
   std::vector<FakeChannel*> m_startedChannels;  // with a context, in start order
   std::u16string m_driverName;
+  HostResolver m_resolver;
   HMODULE m_module = nullptr;
   EntryPointTable m_entry;
   bool m_started = false;

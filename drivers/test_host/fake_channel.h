@@ -70,7 +70,12 @@ class FakeChannel final : public CChannel {
   }
 
   Recorder<bool> blockReads;  // OnBlockRead outcomes
-  Recorder<bool> tagWrites;   // OnTagWrite outcomes
+  // The diagnostic frames the driver reports (OnTxFrame, OnRxFrame), as bytes, once a test has
+  // set recordFrames (a long run would otherwise keep every frame).
+  std::atomic<bool> recordFrames{false};
+  Recorder<std::string> txFrames;
+  Recorder<std::string> rxFrames;
+  Recorder<bool> tagWrites;  // OnTagWrite outcomes
   Recorder<GeneratedTags> generatedTags;
   // Runs inside OnAddTags on the caller's thread, as the server's tag insertion would.
   std::function<void(CTagDatabaseContainer*)> onAddTags;
@@ -81,6 +86,12 @@ class FakeChannel final : public CChannel {
   CDevice* GetDevice(int index) override;
   bool IsSerial(bool* isEncapsulation) override;
   void OnBlockRead(bool success) override { blockReads.Add(success); }
+  void OnTxFrame(const BYTE* bytes, DWORD length) override {
+    if (recordFrames.load()) txFrames.Add(std::string(reinterpret_cast<const char*>(bytes), length));
+  }
+  void OnRxFrame(const BYTE* bytes, DWORD length) override {
+    if (recordFrames.load()) rxFrames.Add(std::string(reinterpret_cast<const char*>(bytes), length));
+  }
   void OnTagWrite(bool success) override { tagWrites.Add(success); }
   void OnAddTags(CTagDatabaseContainer* container) override;
 

@@ -1,5 +1,6 @@
 #include "platform/pdh/pdh.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,6 +20,7 @@ using nx::pdh::RawSample;
 
 struct Counter {
   CounterSpec spec;
+  std::u16string path;
   std::uintptr_t query = 0;
   // The last two samples, the newer second; `samples` says how many were taken (up to 2).
   RawSample older{};
@@ -33,14 +35,17 @@ struct Query {
   std::vector<std::uintptr_t> counters;
 };
 
+// Objects of the library rather than of the process: a program that loads the library with a
+// module and unloads it again (a driver's) gets their memory back. Every query's user has
+// closed it before then.
 nx::sync::HandleTable<Query>& Queries() {
-  static auto* const table = new nx::sync::HandleTable<Query>();
-  return *table;
+  static nx::sync::HandleTable<Query> table;
+  return table;
 }
 
 nx::sync::HandleTable<Counter>& Counters() {
-  static auto* const table = new nx::sync::HandleTable<Counter>();
-  return *table;
+  static nx::sync::HandleTable<Counter> table;
+  return table;
 }
 
 std::uintptr_t Number(HANDLE handle) { return reinterpret_cast<std::uintptr_t>(handle); }
@@ -94,7 +99,7 @@ PDH_STATUS PdhAddCounterW(PDH_HQUERY query, LPCWSTR path, DWORD_PTR, PDH_HCOUNTE
   if (resolved.status != PDH_CSTATUS_VALID_DATA) return resolved.status;
   std::lock_guard lock(owner->mutex);
   const std::uintptr_t number =
-      Counters().Add(std::make_shared<Counter>(Counter{.spec = resolved.spec, .query = Number(query)}));
+      Counters().Add(std::make_shared<Counter>(Counter{.spec = resolved.spec, .path = path, .query = Number(query)}));
   if (number == 0) return PDH_INVALID_HANDLE;
   owner->counters.push_back(number);
   *counter = Handle(number);
@@ -162,6 +167,82 @@ PDH_STATUS PdhGetFormattedCounterValue(PDH_HCOUNTER counter, DWORD format, DWORD
     return PDH_INVALID_ARGUMENT;
   }
   value->CStatus = static_cast<DWORD>(PDH_CSTATUS_VALID_DATA);
+  return PDH_CSTATUS_VALID_DATA;
+}
+
+namespace {
+
+// Copies the list into the buffer when it fits; the length needed either way.
+PDH_STATUS GiveList(const std::vector<std::u16string>& names, LPWSTR buffer, DWORD* length) {
+  std::u16string list;
+  for (const std::u16string& name : names) list += name + u'\0';
+  // An empty list is two terminators, as one of empty strings would begin.
+  list += names.empty() ? std::u16string(2, u'\0') : std::u16string(1, u'\0');
+  const auto needed = static_cast<DWORD>(list.size());
+  const bool fits = buffer != nullptr && *length >= needed;
+  if (fits) std::copy(list.begin(), list.end(), buffer);
+  *length = needed;
+  return fits ? PDH_CSTATUS_VALID_DATA : PDH_MORE_DATA;
+}
+
+bool LocalMachineOrNone(LPCWSTR machine) {
+  if (machine == nullptr) return true;
+  std::u16string_view name(machine);
+  while (name.starts_with(u"\\")) name.remove_prefix(1);
+  return IsLocalMachine(name);
+}
+
+}  // namespace
+
+PDH_STATUS PdhEnumObjectsW(LPCWSTR dataSource, LPCWSTR machine, LPWSTR list, DWORD* length, DWORD, BOOL) {
+  if (dataSource != nullptr || length == nullptr) return PDH_INVALID_ARGUMENT;
+  if (!LocalMachineOrNone(machine)) return PDH_CSTATUS_NO_MACHINE;
+  return GiveList(nx::pdh::ObjectNames(), list, length);
+}
+
+PDH_STATUS PdhEnumObjectItemsW(LPCWSTR dataSource, LPCWSTR machine, LPCWSTR object, LPWSTR counters,
+                               DWORD* countersLength, LPWSTR instances, DWORD* instancesLength, DWORD, DWORD) {
+  if (dataSource != nullptr || object == nullptr || countersLength == nullptr || instancesLength == nullptr) {
+    return PDH_INVALID_ARGUMENT;
+  }
+  if (!LocalMachineOrNone(machine)) return PDH_CSTATUS_NO_MACHINE;
+  const auto counterNames = nx::pdh::CounterNames(object);
+  if (!counterNames) return PDH_CSTATUS_NO_OBJECT;
+  const auto instanceNames = nx::pdh::InstanceNames(object);
+  const PDH_STATUS counterStatus = GiveList(*counterNames, counters, countersLength);
+  if (!instanceNames) {
+    *instancesLength = 0;
+    return counterStatus;
+  }
+  const PDH_STATUS instanceStatus = GiveList(*instanceNames, instances, instancesLength);
+  return counterStatus != PDH_CSTATUS_VALID_DATA ? counterStatus : instanceStatus;
+}
+
+PDH_STATUS PdhGetCounterInfoW(PDH_HCOUNTER counter, BOOL explainText, DWORD* bufferSize, PDH_COUNTER_INFO_W* info) {
+  if (bufferSize == nullptr) return PDH_INVALID_ARGUMENT;
+  const auto found = Counters().Find(Number(counter));
+  if (!found) return PDH_INVALID_HANDLE;
+  const std::u16string explain = explainText ? nx::pdh::ExplainText(found->spec.kind) : std::u16string();
+  const std::size_t pathUnits = found->path.size() + 1;
+  const std::size_t explainUnits = explainText ? explain.size() + 1 : 0;
+  const auto needed = static_cast<DWORD>(sizeof(PDH_COUNTER_INFO_W) + (pathUnits + explainUnits) * sizeof(WCHAR));
+  if (info == nullptr || *bufferSize < needed) {
+    *bufferSize = needed;
+    return PDH_MORE_DATA;
+  }
+  auto* text = reinterpret_cast<WCHAR*>(info + 1);
+  info->dwLength = needed;
+  info->dwType = 0;
+  info->szFullPath = text;
+  std::copy(found->path.begin(), found->path.end(), text);
+  text[found->path.size()] = u'\0';
+  info->szExplainText = nullptr;
+  if (explainText) {
+    info->szExplainText = text + pathUnits;
+    std::copy(explain.begin(), explain.end(), info->szExplainText);
+    info->szExplainText[explain.size()] = u'\0';
+  }
+  *bufferSize = needed;
   return PDH_CSTATUS_VALID_DATA;
 }
 
