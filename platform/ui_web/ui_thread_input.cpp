@@ -201,6 +201,8 @@ bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
       return RightClick(window, input.index);
     case PageInput::Kind::kFocus:
       return user::Focus(window);
+    case PageInput::Kind::kDropDown:
+      return WindowClassName(window) == WC_COMBOBOX && user::DropDown(window);
     case PageInput::Kind::kClose:
       return CloseTopLevel(window);
     case PageInput::Kind::kMove:
