@@ -6,10 +6,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/odbc/connection.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
 #include "platform/sync/current_thread.h"
@@ -25,12 +27,15 @@
 #include "platform/ui/window_messages.h"
 #include "plugins/tablogger/config/log_group_obj.h"
 #include "plugins/tablogger/ui/browse_node.h"
+#include "plugins/tablogger/ui/column_def_dialog.h"
 #include "plugins/tablogger/ui/event_view.h"
+#include "plugins/tablogger/ui/field_map_page.h"
 #include "plugins/tablogger/ui/general_tab_page.h"
 #include "plugins/tablogger/ui/info_prompt.h"
 #include "plugins/tablogger/ui/item_tab_page.h"
 #include "plugins/tablogger/ui/log_group_view.h"
 #include "plugins/tablogger/ui/main_wnd.h"
+#include "plugins/tablogger/ui/server_item_dialog.h"
 #include "plugins/tablogger/ui/tab_view.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
 #include "plugins/tablogger/ui/trigger_tab_page.h"
@@ -59,7 +64,21 @@ class MainWindowTest : public ::testing::Test {
   static void SetUpTestSuite() {
     odbc = new TempFolder;
     // User data sources: the process keeps the system ini folder it read first.
-    nx::test::UseOdbcIni(*odbc, "", "[first]\nDriver=SQLite3\nDatabase=/nonexistent/first.db\n[orcl]\nDriver=Oracle\n");
+    nx::test::UseOdbcIni(*odbc, "",
+                         "[first]\nDriver=SQLite3\nDatabase=/nonexistent/first.db\n[orcl]\nDriver=Oracle\n"
+                         "[tables]\nDriver=SQLite3\nDatabase=" +
+                             odbc->Os("tables.db").string() + "\n");
+    ASSERT_EQ(std::system(("sqlite3 '" + odbc->Os("tables.db").string() +
+                           "' 'create table alpha(tag varchar(64), reading double, stamp timestamp);"
+                           "create table beta(id integer)'")
+                              .c_str()),
+              0);
+    // The SQLite driver stays loaded to the end of the process: unloaded, the memory it
+    // keeps for the process would count as leaked.
+    static nx::odbc::Connection* driver = new nx::odbc::Connection;
+    if (!driver->IsOpen()) {
+      ASSERT_TRUE(driver->Open(u"DSN=tables", 5));
+    }
   }
   static void TearDownTestSuite() {
     delete odbc;
@@ -914,6 +933,273 @@ TEST_F(MainWindowTest, SavingTheDataMapPageRebuildsTheMapForANewTableModeAndSays
   const CConfigTableAlias alias = line.Get().TableAliases.at(kInternalAliasKey);
   EXPECT_EQ(alias.Name.ColumnHeader, u"_NAME");
   EXPECT_EQ(alias.Name.Length, 70);
+}
+
+namespace pages {
+
+std::u16string Caption(const CWnd& window) {
+  CString text;
+  window.GetWindowText(text);
+  return static_cast<const WCHAR*>(text);
+}
+
+// Fills the server item dialog and presses OK; a refused item ID keeps the dialog open, so
+// it is cancelled then.
+nx::ui::ModalDriver EnterItem(std::u16string id, std::u16string path, int typeRow, std::u16string* caption) {
+  return [=](CWnd& dialog) {
+    *caption = Caption(dialog);
+    EXPECT_TRUE(nx::ui::user::ReplaceText(dialog, CServerItemDlg::kItemId, id));
+    EXPECT_TRUE(nx::ui::user::ReplaceText(dialog, CServerItemDlg::kAccessPath, path));
+    EXPECT_TRUE(nx::ui::user::ChooseItem(dialog, CServerItemDlg::kDataType, typeRow));
+    EXPECT_TRUE(nx::ui::user::Click(dialog, IDOK));
+    if (dialog.IsWindowVisible()) {
+      EXPECT_TRUE(nx::ui::user::Click(dialog, IDCANCEL));
+    }
+  };
+}
+
+}  // namespace pages
+
+TEST_F(MainWindowTest, TheDataMapPageAddsAndModifiesItemsThroughTheServerItemDialog) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+  CListCtrl& list = page.GetList();
+  using Row = std::vector<std::u16string>;
+  constexpr int kDouble = 9;
+  constexpr int kLong = 6;
+  std::u16string caption;
+  {
+    nx::ui::ScriptedDialogs dialogs{pages::EnterItem(u"Sim.Ramp", u"", kDouble, &caption),
+                                    pages::EnterItem(u"SIM.RAMP", u"", kLong, &caption),
+                                    pages::EnterItem(u"Sim.Sine", u"P", kLong, &caption)};
+    nx::ui::ScriptedMessageBoxes boxes{IDOK};
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kAdd)));
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << "the second item ID is held already";
+    EXPECT_EQ(boxes.Boxes()[0].text, u"Item already exists. Please select an unique item ID.");
+  }
+  EXPECT_EQ(caption, u"Add Server Item");
+  EXPECT_EQ(pages::Rows(list, CItemTabPage::kColumnCount),
+            (std::vector<Row>{{u"Sim.Ramp", u"", u"Double"}, {u"Sim.Sine", u"P", u"Long"}}));
+  EXPECT_TRUE(line.IsModified());
+  EXPECT_EQ(line.Items().FindKey(u"Sim.Ramp")->Get().DataType, 5);
+
+  // Modify shows the item and puts it back at the end with the group's update rate; keeping
+  // its own item ID is no duplicate.
+  std::u16string shownId;
+  const auto modify = [&](std::u16string id) {
+    return [&shownId, &caption, id](CWnd& dialog) {
+      CString text;
+      dialog.GetDlgItemText(static_cast<int>(CServerItemDlg::kItemId), text);
+      shownId = static_cast<const WCHAR*>(text);
+      pages::EnterItem(id, u"Q", kDouble, &caption)(dialog);
+    };
+  };
+  {
+    nx::ui::ScriptedDialogs dialogs{modify(u"Sim.Count"), modify(u"Sim.Sine")};
+    nx::ui::ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(nx::ui::user::ClickListItem(list.m_hWnd, 0));
+    ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kModify)));
+    EXPECT_EQ(shownId, u"Sim.Ramp");
+    EXPECT_EQ(caption, u"Modify Server Item");
+    ASSERT_TRUE(nx::ui::user::DoubleClickListItem(list.m_hWnd, 1)) << "the list follows the group's item order";
+    EXPECT_EQ(shownId, u"Sim.Sine");
+    EXPECT_TRUE(boxes.Boxes().empty());
+  }
+  EXPECT_EQ(pages::Rows(list, CItemTabPage::kColumnCount),
+            (std::vector<Row>{{u"Sim.Count", u"Q", u"Double"}, {u"Sim.Sine", u"Q", u"Double"}}));
+  EXPECT_EQ(line.Items().FindKey(u"Sim.Ramp"), nullptr);
+  EXPECT_EQ(line.Items().FindKey(u"Sim.Count")->Get().UpdateRateMS, 1000);
+
+  // A double click off the rows adds.
+  nx::ui::ScriptedDialogs dialogs;
+  ASSERT_TRUE(nx::ui::user::DoubleClickListItem(list.m_hWnd, -1));
+  EXPECT_EQ(dialogs.Shown(), (std::vector<std::u16string>{u"Add Server Item"}));
+  EXPECT_EQ(list.GetItemCount(), 2);
+}
+
+TEST_F(MainWindowTest, TheTableNameListOpensWithTheDataSourcesTables) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+  auto* combo = page.GetDlgItemAs<CComboBox>(static_cast<int>(CItemTabPage::kTableName));
+  ASSERT_NE(combo, nullptr);
+  struct Case {
+    const char16_t* dataSource;
+    const char16_t* typed;
+    std::vector<std::u16string> listed;
+    const char16_t* text;
+    const char16_t* error;  // the start of the message box's text; null: none
+  };
+  const Case cases[] = {
+      {u"", u"beta", {}, u"beta", u"Get table names error A DSN has not been selected."},
+      {u"tables", u"beta", {u"alpha", u"beta"}, u"beta", nullptr},
+      {u"tables", u"gamma", {u"alpha", u"beta"}, u"alpha", nullptr},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.typed, test.typed + std::char_traits<char16_t>::length(test.typed)));
+    CConfigLogGroup value = line.Get();
+    value.DataSource = test.dataSource;
+    line.Assign(value);
+    combo->ResetContent();
+    combo->SetWindowText(test.typed);
+    nx::ui::ScriptedMessageBoxes boxes{IDOK};
+    ASSERT_TRUE(nx::ui::user::DropDown(page, static_cast<int>(CItemTabPage::kTableName)));
+    combo->SendMessage(CB_SHOWDROPDOWN, FALSE);  // as the next click elsewhere does
+    std::vector<std::u16string> listed;
+    for (int i = 0; i < combo->GetCount(); ++i) {
+      CString item;
+      combo->GetLBText(i, item);
+      listed.emplace_back(static_cast<const WCHAR*>(item));
+    }
+    EXPECT_EQ(listed, test.listed);
+    EXPECT_EQ(pages::Caption(*combo), test.text);
+    ASSERT_EQ(boxes.Boxes().size(), test.error != nullptr ? 1u : 0u);
+    if (test.error != nullptr) {
+      EXPECT_EQ(boxes.Boxes()[0].text, test.error);
+    }
+  }
+}
+
+namespace pages {
+
+std::vector<std::vector<std::u16string>> MapRows(CFieldMapPage& map) { return Rows(map.GetMapList(), 2); }
+
+bool Enabled(const CWnd& dialog, UINT id) {
+  return dialog.GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE;
+}
+
+// The row of the column list that shows the column.
+int ColumnRow(CFieldMapPage& map, const char16_t* name) {
+  CListCtrl& list = map.GetColumnList();
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    if (list.GetItemText(row, 0) == name) return row;
+  }
+  return -1;
+}
+
+}  // namespace pages
+
+TEST_F(MainWindowTest, TheFieldMapLinksClearsAndRenamesTheColumnsOfAGeneratedWideTable) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  CConfigLogGroup value = line.Get();
+  value.TableName = u"Log";
+  value.AutoGenerateTable = kCreateTableOnce;
+  line.Assign(value);
+  for (const char16_t* id : {u"A", u"B", u"C"}) {
+    CConfigLogItem item;
+    item.ItemID = id;
+    item.DataType = 5;
+    line.AddItem(item, DBMS_UNKNOWN);
+  }
+  line.SetTableFormat(TableFormat::Wide, DBMS_UNKNOWN);
+  line.ClearModified();
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+  using Rows = std::vector<std::vector<std::u16string>>;
+
+  const auto step = [](auto body) { return [body](CWnd& dialog) { body(static_cast<CFieldMapPage&>(dialog)); }; };
+  std::u16string columnCaption;
+  nx::ui::ScriptedDialogs dialogs{
+      step([&](CFieldMapPage& map) {
+        EXPECT_TRUE(pages::Enabled(map, CFieldMapPage::kFilter));
+        EXPECT_FALSE(pages::Enabled(map, IDOK)) << "nothing changed yet";
+        ASSERT_TRUE(nx::ui::user::ChooseItem(map, CFieldMapPage::kFilter, 2));
+        EXPECT_EQ(pages::MapRows(map),
+                  (Rows{{u"A_QUALITY", u"A_QUALITY"}, {u"B_QUALITY", u"B_QUALITY"}, {u"C_QUALITY", u"C_QUALITY"}}));
+        ASSERT_TRUE(nx::ui::user::ChooseItem(map, CFieldMapPage::kFilter, 0));
+        ASSERT_EQ(map.GetMapList().GetItemCount(), 9);
+
+        // Link: not to the column the field has, nor with two fields chosen.
+        CListCtrl& fields = map.GetMapList();
+        CListCtrl& columns = map.GetColumnList();
+        ASSERT_TRUE(nx::ui::user::ClickListItem(fields.m_hWnd, 0));
+        ASSERT_TRUE(nx::ui::user::ClickListItem(columns.m_hWnd, pages::ColumnRow(map, u"A_VALUE")));
+        EXPECT_FALSE(pages::Enabled(map, CFieldMapPage::kLink));
+        EXPECT_TRUE(pages::Enabled(map, CFieldMapPage::kClear));
+        EXPECT_TRUE(pages::Enabled(map, CFieldMapPage::kModify)) << "the logger creates the table";
+        ASSERT_TRUE(nx::ui::user::ClickListItem(columns.m_hWnd, pages::ColumnRow(map, u"B_VALUE")));
+        EXPECT_TRUE(pages::Enabled(map, CFieldMapPage::kLink));
+        fields.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_FALSE(pages::Enabled(map, CFieldMapPage::kLink));
+        fields.SetItemState(1, 0, LVIS_SELECTED);
+        ASSERT_TRUE(nx::ui::user::Click(map, CFieldMapPage::kLink));
+        EXPECT_EQ(fields.GetItemText(0, 1), u"B_VALUE");
+        EXPECT_TRUE(pages::Enabled(map, IDOK));
+
+        // Clear empties every chosen field.
+        fields.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        ASSERT_TRUE(nx::ui::user::Click(map, CFieldMapPage::kClear));
+        EXPECT_EQ(fields.GetItemText(0, 1), u"");
+        EXPECT_EQ(fields.GetItemText(1, 1), u"");
+        EXPECT_FALSE(pages::Enabled(map, CFieldMapPage::kClear));
+
+        // A renamed column follows into the field linked to it.
+        ASSERT_TRUE(nx::ui::user::ClickListItem(columns.m_hWnd, pages::ColumnRow(map, u"C_VALUE")));
+        ASSERT_TRUE(nx::ui::user::Click(map, CFieldMapPage::kModify));
+        EXPECT_EQ(columns.GetItemText(pages::ColumnRow(map, u"CValue"), 1), u"SQL_VARCHAR");
+        EXPECT_EQ(columns.GetItemText(pages::ColumnRow(map, u"CValue"), 2), u"32");
+        EXPECT_EQ(pages::ColumnRow(map, u"C_VALUE"), -1);
+        EXPECT_EQ(fields.GetItemText(6, 0), u"C_VALUE");
+        EXPECT_EQ(fields.GetItemText(6, 1), u"CValue");
+        EXPECT_TRUE(nx::ui::user::Click(map, IDOK));
+      }),
+      [&](CWnd& column) {
+        columnCaption = pages::Caption(column);
+        EXPECT_TRUE(nx::ui::user::ReplaceText(column, CColumnDefDlg::kName, u"CValue"));
+        EXPECT_TRUE(nx::ui::user::ChooseItem(column, CColumnDefDlg::kType, 10));  // SQL_VARCHAR
+        EXPECT_TRUE(column.GetDlgItem(static_cast<int>(CColumnDefDlg::kLength))->IsWindowVisible());
+        EXPECT_TRUE(nx::ui::user::ReplaceText(column, CColumnDefDlg::kLength, u"32"));
+        EXPECT_TRUE(nx::ui::user::Click(column, IDOK));
+      }};
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kMapFields)));
+  EXPECT_EQ(columnCaption, u"Modify Column Definition");
+  ASSERT_EQ(dialogs.Shown().size(), 2u);
+  EXPECT_EQ(dialogs.Shown()[0], u"Map Item Fields");
+  const TableAliasMap aliases = line.Get().TableAliases;
+  EXPECT_EQ(aliases.at(u"A").Value.ColumnHeader, u"");
+  EXPECT_EQ(aliases.at(u"A").Quality.ColumnHeader, u"");
+  EXPECT_EQ(aliases.at(u"C").Value.ColumnHeader, u"CValue");
+  EXPECT_EQ(aliases.at(u"C").Value.Length, 32);
+  EXPECT_EQ(aliases.at(u"B").Quality.ColumnHeader, u"B_QUALITY");
+  EXPECT_TRUE(line.IsModified());
+}
+
+TEST_F(MainWindowTest, TheFieldMapOfAnExistingNarrowTableShowsFourFieldsAndKeepsItsColumns) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  CConfigLogGroup value = line.Get();
+  value.TableName = u"alpha";
+  value.DataSource = u"tables";
+  line.Assign(value);
+  line.SetTableFormat(TableFormat::Narrow, DBMS_UNKNOWN);
+  CConfigLogItem item;
+  item.ItemID = u"A";
+  line.AddItem(item, DBMS_UNKNOWN);
+  line.ClearModified();
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+  using Rows = std::vector<std::vector<std::u16string>>;
+  bool cancelled = false;
+  nx::ui::WriteAppProfileString(CFieldMapPage::kFieldSection, u"filter", u"VALUE");
+  nx::ui::ScriptedDialogs dialogs{[&](CWnd& dialog) {
+    auto& map = static_cast<CFieldMapPage&>(dialog);
+    EXPECT_EQ(pages::Caption(*map.GetDlgItem(static_cast<int>(CFieldMapPage::kFilter))), u"VALUE") << "as stored";
+    EXPECT_EQ(pages::MapRows(map), (Rows{{u"NAME", u""}, {u"VALUE", u""}, {u"QUALITY", u""}, {u"TIMESTAMP", u""}}));
+    EXPECT_FALSE(pages::Enabled(map, CFieldMapPage::kFilter)) << "narrow: no filter";
+    EXPECT_FALSE(pages::Enabled(map, CFieldMapPage::kFilterLabel));
+    EXPECT_EQ(pages::Rows(map.GetColumnList(), 3), (Rows{{u"reading", u"SQL_DOUBLE", u"Default"},
+                                                         {u"stamp", u"SQL_TIMESTAMP", u"Default"},
+                                                         {u"tag", u"SQL_VARCHAR", u"64"}}));
+    ASSERT_TRUE(nx::ui::user::ClickListItem(map.GetMapList().m_hWnd, 0));
+    ASSERT_TRUE(nx::ui::user::DoubleClickListItem(map.GetColumnList().m_hWnd, 2));
+    EXPECT_EQ(map.GetMapList().GetItemText(0, 1), u"tag");
+    EXPECT_FALSE(pages::Enabled(map, CFieldMapPage::kModify)) << "an existing table keeps its columns";
+    EXPECT_TRUE(nx::ui::user::Click(map, IDCANCEL));
+    cancelled = true;
+  }};
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kMapFields)));
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(line.Get().TableAliases.at(kInternalAliasKey).Name.ColumnHeader, u"") << "Cancel changes nothing";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/list_ctrl.h"
+#include "plugins/tablogger/config/config_records.h"
 #include "plugins/tablogger/ui/tab_page.h"
 
 namespace nx::tablogger {
@@ -65,9 +66,18 @@ class CItemTabPage final : public CTabPage {
   // new format or table mode, the incomplete data map's prompt and the narrow name column
   // widened to the longest item ID.
   void SaveDataMap();
+  void OnAdd();
+  void OnModify();
+  void OnMapFields();
+  // Fills the table name combo with the data source's tables as its list opens.
+  void OnTableNamesDropDown();
+  // Offers the item to the group unless it holds one of that item ID already, and shows it.
+  bool OfferItem(const CConfigLogItem& item);
   void OnDelete();
   void OnFormatClicked(int format);
   void UpdateButtons();
+  // The row selected and focused, or -1.
+  int ChosenRow() const;
 
   CTabloggerApplet& m_applet;
   // False while Map Fields saves the page: no prompt about an incomplete data map then.
