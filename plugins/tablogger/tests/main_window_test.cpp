@@ -21,6 +21,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/property_sheet.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_functions.h"
@@ -39,6 +40,7 @@
 #include "plugins/tablogger/ui/tab_view.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
 #include "plugins/tablogger/ui/trigger_tab_page.h"
+#include "plugins/tablogger/ui/trigger_wizard.h"
 #include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -1200,6 +1202,249 @@ TEST_F(MainWindowTest, TheFieldMapOfAnExistingNarrowTableShowsFourFieldsAndKeeps
   ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kMapFields)));
   EXPECT_TRUE(cancelled);
   EXPECT_EQ(line.Get().TableAliases.at(kInternalAliasKey).Name.ColumnHeader, u"") << "Cancel changes nothing";
+}
+
+namespace wizard {
+
+CString Text(const CWnd& page, UINT id) {
+  CString text;
+  page.GetDlgItemText(static_cast<int>(id), text);
+  return text;
+}
+
+// Presses Next and tells whether the wizard went on to another page.
+bool Next(CTriggerSheet& sheet) {
+  const int before = sheet.GetActiveIndex();
+  EXPECT_TRUE(nx::ui::user::Click(sheet, ID_WIZNEXT));
+  return sheet.GetActiveIndex() != before;
+}
+
+// An expression trigger "Watch" on the item Sim.Run, with a stop condition on `stopItem`
+// unless it is empty.
+CConfigTrigger Watching(int32_t startCondition, const char16_t* stopItem) {
+  CConfigTrigger watched;
+  watched.Name = u"Watch";
+  watched.AlwaysActive = false;
+  watched.Expressions.emplace_back();
+  watched.Expressions.back().Start.ItemID = u"Sim.Run";
+  watched.Expressions.back().Start.TriggerCondition = startCondition;
+  watched.Expressions.back().Stop.ItemID = stopItem;
+  return watched;
+}
+
+// The row of the condition list that holds the condition.
+int ConditionRow(CWnd& page, int32_t condition) {
+  auto* list = page.GetDlgItemAs<CComboBox>(static_cast<int>(CTriggerConditionPage::kCondition));
+  for (int row = 0; row < list->GetCount(); ++row) {
+    if (static_cast<int32_t>(list->GetItemData(row)) == condition) return row;
+  }
+  return -1;
+}
+
+}  // namespace wizard
+
+TEST_F(MainWindowTest, TheTriggerWizardChecksTheGeneralPageAndTheScheduleAndAddsTheTrigger) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  CConfigTrigger held;
+  held.Name = u"Held";
+  line.Triggers().Add(new CTriggerObj(held));
+  line.ClearModified();
+  auto& page = ShowPage<CTriggerTabPage>(window, 2);
+  std::u16string summary;
+  std::u16string duration;
+  std::vector<std::u16string> titles;
+  nx::ui::ScriptedDialogs dialogs{[&](CWnd& dialog) {
+    auto& sheet = static_cast<CTriggerSheet&>(dialog);
+    CTriggerGeneralPage& general = sheet.m_general;
+    titles.push_back(pages::Caption(sheet));
+    EXPECT_EQ(wizard::Text(general, CTriggerGeneralPage::kName), u"Untitled");
+    EXPECT_FALSE(general.GetDlgItem(static_cast<int>(CTriggerGeneralPage::kInterval))->IsWindowEnabled());
+    ASSERT_TRUE(nx::ui::user::Click(general, CTriggerGeneralPage::kStaticInterval));
+    EXPECT_TRUE(general.GetDlgItem(static_cast<int>(CTriggerGeneralPage::kInterval))->IsWindowEnabled());
+    ASSERT_TRUE(nx::ui::user::Click(general, CTriggerGeneralPage::kStaticInterval));
+    ASSERT_TRUE(nx::ui::user::Click(general, CTriggerGeneralPage::kLogOnChange));
+
+    struct Case {
+      const char16_t* name;
+      bool change;  // log on data change
+      const char16_t* refusal;
+    };
+    const Case cases[] = {
+        {u"Shift", false,
+         u"Please select the triggered behavior for this trigger (log on static interval, data change, or both)."},
+        {u"", true, nullptr},
+        {u"a.b", true, nullptr},
+        {u"say\"", true, nullptr},
+        {u"_x", true, nullptr},
+        {u"Held", true, u"The trigger name Held is already in use."},
+    };
+    const std::u16string badName =
+        u"Names must not be empty, must be no more than 256 characters in length, and must not contain periods, "
+        u"double quotations, or start with an underscore.";
+    for (const Case& test : cases) {
+      SCOPED_TRACE(std::string(test.name, test.name + std::char_traits<char16_t>::length(test.name)));
+      ASSERT_TRUE(nx::ui::user::ReplaceText(general, CTriggerGeneralPage::kName, test.name));
+      if (test.change != general.IsDlgButtonChecked(static_cast<int>(CTriggerGeneralPage::kLogOnChange))) {
+        ASSERT_TRUE(nx::ui::user::Click(general, CTriggerGeneralPage::kLogOnChange));
+      }
+      nx::ui::ScriptedMessageBoxes boxes{IDOK};
+      EXPECT_FALSE(wizard::Next(sheet));
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].text, test.refusal != nullptr ? std::u16string(test.refusal) : badName);
+    }
+
+    // The schedule: a stop before the start is refused, equal times are not.
+    ASSERT_TRUE(nx::ui::user::ReplaceText(general, CTriggerGeneralPage::kName, u"Shift"));
+    ASSERT_TRUE(nx::ui::user::ChooseItem(general, CTriggerGeneralPage::kType, kTriggerAbsolute));
+    ASSERT_TRUE(wizard::Next(sheet));
+    titles.push_back(pages::Caption(sheet));
+    CTriggerAbsolutePage& absolute = sheet.m_absolute;
+    ASSERT_EQ(sheet.GetActivePage(), &absolute);
+    EXPECT_EQ(wizard::Text(absolute, CTriggerAbsolutePage::kStart), u"08:00:00 AM");
+    ASSERT_TRUE(nx::ui::user::ReplaceText(absolute, CTriggerAbsolutePage::kStart, u"05:00:00 PM"));
+    duration = static_cast<const WCHAR*>(wizard::Text(absolute, CTriggerAbsolutePage::kDuration));
+    ASSERT_TRUE(nx::ui::user::ReplaceText(absolute, CTriggerAbsolutePage::kStop, u"08:00:00 AM"));
+    duration = static_cast<const WCHAR*>(wizard::Text(absolute, CTriggerAbsolutePage::kDuration));
+    {
+      nx::ui::ScriptedMessageBoxes boxes{IDOK};
+      EXPECT_FALSE(wizard::Next(sheet));
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].text,
+                u"Please set a positive time duration by adjusting your start and/or stop times.");
+    }
+    for (UINT day : CTriggerAbsolutePage::kDays) {
+      if (day != CTriggerAbsolutePage::kDays[0] && day != CTriggerAbsolutePage::kDays[5]) {
+        ASSERT_TRUE(nx::ui::user::Click(absolute, static_cast<int>(day)));
+      }
+    }
+    ASSERT_TRUE(nx::ui::user::ReplaceText(absolute, CTriggerAbsolutePage::kStart, u"08:00:00 AM"));
+    ASSERT_TRUE(wizard::Next(sheet));
+    titles.push_back(pages::Caption(sheet));
+    summary = static_cast<const WCHAR*>(wizard::Text(sheet.m_summary, CTriggerSummaryPage::kText));
+    EXPECT_TRUE(nx::ui::user::Click(sheet, ID_WIZFINISH));
+  }};
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CTriggerTabPage::kAdd)));
+  EXPECT_EQ(titles,
+            (std::vector<std::u16string>{u"Add Trigger: General", u"Add Trigger: Absolute", u"Add Trigger: Summary"}));
+  EXPECT_EQ(duration, u"-9 hr, 00 min, 00 sec");
+  EXPECT_EQ(summary,
+            u"Name: Shift\r\nDescription: \r\nType: Absolute\r\n\r\nInterval (ms): No\r\nLog on Data Change: Yes\r\n"
+            u"Start Snapshot: No\r\nStop Snapshot: No\r\n\r\nStart Time: 08:00:00\r\nStop Time: 08:00:00\r\n\r\n"
+            u"Day(s) of week:\r\nSunday\r\nFriday\r\n");
+  CTriggerObj* shift = line.Triggers().FindKey(u"Shift");
+  ASSERT_NE(shift, nullptr);
+  EXPECT_EQ(shift->GetTriggerType(), kTriggerAbsolute);
+  const CConfigTrigger value = shift->Get();
+  EXPECT_EQ(value.StartTime, (CConfigTimeOfDay{8, 0, 0}));
+  EXPECT_EQ(value.DaysOfWeek, (1u << 6) | (1u << 4)) << "Sunday and Friday";
+  EXPECT_EQ(value.LogOnIntervalMS, -1);
+  EXPECT_TRUE(line.IsModified());
+  EXPECT_EQ(page.GetList().GetItemCount(), 2);
+
+  // A cancelled wizard adds nothing.
+  nx::ui::ScriptedDialogs cancel{[](CWnd& sheet) { EXPECT_TRUE(nx::ui::user::Click(sheet, IDCANCEL)); }};
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CTriggerTabPage::kAdd)));
+  EXPECT_EQ(line.Triggers().GetCount(), 2);
+}
+
+TEST_F(MainWindowTest, TheTriggerWizardEditsTheConditionsOfAnExpressionTrigger) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  line.Triggers().Add(new CTriggerObj(wizard::Watching(kConditionEqual, u"Sim.Halt")));
+  line.ClearModified();
+  auto& page = ShowPage<CTriggerTabPage>(window, 2);
+  std::u16string summary;
+  std::u16string refill;
+  nx::ui::ScriptedDialogs dialogs{[&](CWnd& dialog) {
+    auto& sheet = static_cast<CTriggerSheet&>(dialog);
+    EXPECT_EQ(pages::Caption(sheet), u"Modify Trigger: General");
+    ASSERT_TRUE(wizard::Next(sheet));
+    ASSERT_EQ(sheet.GetActivePage(), &sheet.m_expression);
+    CTriggerConditionPage& start = sheet.m_expression.m_startPage;
+    EXPECT_EQ(wizard::Text(start, CTriggerConditionPage::kGeneralGroup), u"Start General Parameters");
+    EXPECT_EQ(wizard::Text(start, CTriggerConditionPage::kItemId), u"Sim.Run");
+
+    // Conditions without data disable the data edit.
+    struct Case {
+      int32_t condition;
+      bool data;
+    };
+    for (const Case& test : {Case{kConditionBadQuality, false}, Case{kConditionTrue, false},
+                             Case{kConditionFalse, false}, Case{kConditionGreater, true}}) {
+      ASSERT_TRUE(nx::ui::user::ChooseItem(start, CTriggerConditionPage::kCondition,
+                                           wizard::ConditionRow(start, test.condition)));
+      EXPECT_EQ(start.GetDlgItem(static_cast<int>(CTriggerConditionPage::kData))->IsWindowEnabled() != FALSE, test.data)
+          << test.condition;
+    }
+    {
+      nx::ui::ScriptedMessageBoxes boxes{IDOK};
+      EXPECT_FALSE(wizard::Next(sheet)) << "a greater-than condition needs data";
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].text, u"Please enter data for this expression type. ");
+    }
+    // No change for a time, left empty: twice the update rate, and the wizard goes on.
+    ASSERT_TRUE(nx::ui::user::ChooseItem(start, CTriggerConditionPage::kCondition,
+                                         wizard::ConditionRow(start, kConditionUnchanged)));
+    ASSERT_TRUE(nx::ui::user::ReplaceText(start, CTriggerConditionPage::kUpdateRate, u"1000"));
+    // Leaving the start page for the stop page checks it.
+    {
+      nx::ui::ScriptedMessageBoxes boxes{IDOK};
+      ASSERT_TRUE(nx::ui::user::ChooseTab(sheet.m_expression.ConditionSheet(), 1));
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].text.rfind(u"The \"No item data changes for a given time period (ms.)\"", 0), 0u);
+    }
+    refill = static_cast<const WCHAR*>(wizard::Text(start, CTriggerConditionPage::kData));
+    // The stop page: an empty item ID means no stop condition.
+    CTriggerConditionPage& stop = sheet.m_expression.m_stopPage;
+    EXPECT_EQ(wizard::Text(stop, CTriggerConditionPage::kConditionGroup), u"Stop Condition");
+    ASSERT_TRUE(nx::ui::user::ReplaceText(stop, CTriggerConditionPage::kItemId, u""));
+    {
+      nx::ui::ScriptedMessageBoxes boxes;
+      ASSERT_TRUE(wizard::Next(sheet));
+      EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    summary = static_cast<const WCHAR*>(wizard::Text(sheet.m_summary, CTriggerSummaryPage::kText));
+    EXPECT_TRUE(nx::ui::user::Click(sheet, ID_WIZFINISH));
+  }};
+  ASSERT_TRUE(nx::ui::user::DoubleClickListItem(page.GetList().m_hWnd, 0));
+  EXPECT_EQ(refill, u"2000");
+  EXPECT_NE(summary.find(u"Expression Data: 2000\r\n\r\nStop Condition: \r\nNone\r\n"), std::u16string::npos)
+      << std::string(summary.begin(), summary.end());
+  const CConfigTrigger value = line.Triggers().FindKey(u"Watch")->Get();
+  ASSERT_EQ(value.Expressions.size(), 1u) << "the first expression is edited in place";
+  EXPECT_EQ(value.Expressions.front().Start.TriggerCondition, kConditionUnchanged);
+  EXPECT_EQ(value.Expressions.front().Start.TriggerData, u"2000");
+  EXPECT_EQ(value.Expressions.front().Stop.ItemID, u"");
+  EXPECT_TRUE(line.IsModified());
+  using Row = std::vector<std::u16string>;
+  EXPECT_EQ(pages::Rows(page.GetList(), CTriggerTabPage::kColumnCount),
+            (std::vector<Row>{{u"Watch", u"", u"No", u"Yes", u"Start expression only"}}));
+}
+
+TEST_F(MainWindowTest, ChangingTheTriggerTypeInTheWizardClearsTheConditions) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  line.Triggers().Add(new CTriggerObj(wizard::Watching(kConditionGreater, u"")));
+  auto& page = ShowPage<CTriggerTabPage>(window, 2);
+  CConfigExpressionPart cleared;
+  nx::ui::ScriptedDialogs dialogs{[&](CWnd& dialog) {
+    auto& sheet = static_cast<CTriggerSheet&>(dialog);
+    ASSERT_TRUE(nx::ui::user::ChooseItem(sheet.m_general, CTriggerGeneralPage::kType, kTriggerAbsolute));
+    ASSERT_TRUE(wizard::Next(sheet));
+    ASSERT_TRUE(nx::ui::user::Click(sheet, ID_WIZBACK));
+    ASSERT_TRUE(nx::ui::user::ChooseItem(sheet.m_general, CTriggerGeneralPage::kType, kTriggerExpression));
+    ASSERT_TRUE(wizard::Next(sheet));
+    cleared = sheet.m_expression.m_startPage.m_part;
+    EXPECT_EQ(wizard::Text(sheet.m_expression.m_startPage, CTriggerConditionPage::kUpdateRate), u"10");
+    EXPECT_TRUE(nx::ui::user::Click(sheet, IDCANCEL));
+  }};
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CTriggerTabPage::kModify)));
+  EXPECT_EQ(cleared.ItemID, u"");
+  EXPECT_EQ(cleared.TriggerCondition, kConditionBadQuality);
+  EXPECT_EQ(cleared.UpdateRateMS, 10);
+  EXPECT_EQ(line.Triggers().FindKey(u"Watch")->Get().Expressions.front().Start.ItemID, u"Sim.Run")
+      << "Cancel leaves the trigger alone";
 }
 
 }  // namespace

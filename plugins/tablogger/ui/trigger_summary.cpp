@@ -86,7 +86,7 @@ void ConditionLines(CString& text, const CConfigExpressionPart& part) {
 
 }  // namespace
 
-CString TriggerTypeText(int type) {
+CString TriggerTypeText(int32_t type) {
   switch (type) {
     case kTriggerAbsolute:
       return PlugInText(kTextAbsolute).c_str();

@@ -9,17 +9,15 @@
 
 #include "platform/mfc/cstring.h"
 #include "plugins/tablogger/config/config_records.h"
+#include "plugins/tablogger/config/trigger_obj.h"
 
 namespace nx::tablogger {
-
-// The wizard's trigger types, in the order of its type list.
-enum TriggerWizardType : int { kTriggerAlways = 0, kTriggerAbsolute = 1, kTriggerExpression = 2 };
 
 // The values of the wizard's pages.
 struct TriggerWizardValues {
   CString Name;
   CString Description;
-  int Type = kTriggerAlways;
+  int32_t Type = kTriggerAlways;  // TriggerType, also the row of the wizard's type list
   bool LogOnInterval = false;
   uint32_t IntervalMS = 5000;
   bool LogOnChange = true;
@@ -33,7 +31,7 @@ struct TriggerWizardValues {
 };
 
 // "Always Triggered", "Absolute" or "Expression".
-CString TriggerTypeText(int type);
+CString TriggerTypeText(int32_t type);
 // Every line ends with CR LF; the absolute part follows for an absolute trigger, the
 // expression part for an expression trigger.
 CString BuildTriggerSummary(const TriggerWizardValues& values);
