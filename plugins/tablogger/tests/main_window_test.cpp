@@ -17,6 +17,7 @@
 #include "platform/sync/current_thread.h"
 #include "platform/ui/app_profile.h"
 #include "platform/ui/cmd_ui.h"
+#include "platform/ui/drag_drop.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
@@ -27,20 +28,25 @@
 #include "platform/ui/window_functions.h"
 #include "platform/ui/window_messages.h"
 #include "plugins/tablogger/config/log_group_obj.h"
+#include "plugins/tablogger/tests/fake_address_space.h"
 #include "plugins/tablogger/ui/browse_node.h"
+#include "plugins/tablogger/ui/clipboard_format.h"
 #include "plugins/tablogger/ui/column_def_dialog.h"
 #include "plugins/tablogger/ui/event_view.h"
 #include "plugins/tablogger/ui/field_map_page.h"
 #include "plugins/tablogger/ui/general_tab_page.h"
 #include "plugins/tablogger/ui/info_prompt.h"
 #include "plugins/tablogger/ui/item_tab_page.h"
+#include "plugins/tablogger/ui/local_drag_data.h"
 #include "plugins/tablogger/ui/log_group_view.h"
 #include "plugins/tablogger/ui/main_wnd.h"
+#include "plugins/tablogger/ui/opc_item_browser.h"
 #include "plugins/tablogger/ui/server_item_dialog.h"
 #include "plugins/tablogger/ui/tab_view.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
 #include "plugins/tablogger/ui/trigger_tab_page.h"
 #include "plugins/tablogger/ui/trigger_wizard.h"
+#include "tests/support/com_test_support.h"
 #include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -92,11 +98,10 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // Loads the groups and opens the window through the configuration object.
-  CMainWnd& Open(const std::vector<std::string>& names = {}) {
+  CMainWnd& Open(const std::vector<std::string>& names = {}, const CLSID& server = CLSID{}) {
     folder.WriteAll("project.xml", Configuration(names));
     EXPECT_EQ(applet.Initialize(folder.Wide("project.xml").c_str(), paths::FromOs(NX_TABLOGGER_SCHEMA).c_str(), 0), 1);
     HWND hostWindow = host.m_hWnd;
-    const CLSID server{};
     EXPECT_EQ(applet.OpenWindow(&hostWindow, u"Test.Server", &server), 1);
     CMainWnd* window = applet.GetMainWindow();
     EXPECT_NE(window, nullptr);
@@ -1445,6 +1450,94 @@ TEST_F(MainWindowTest, ChangingTheTriggerTypeInTheWizardClearsTheConditions) {
   EXPECT_EQ(cleared.UpdateRateMS, 10);
   EXPECT_EQ(line.Triggers().FindKey(u"Watch")->Get().Expressions.front().Start.ItemID, u"Sim.Run")
       << "Cancel leaves the trigger alone";
+}
+
+TEST_F(MainWindowTest, TheDataMapPageTakesItemsFromTheItemBrowserByBrowseAndByDrops) {
+  nx::com::testing::ComScope com;
+  std::atomic<int> listings{0};
+  const auto factory = nx::com::ComPtr<testing::AddressSpaceFactory>::Share(new testing::AddressSpaceFactory(listings));
+  DWORD cookie = 0;
+  ASSERT_EQ(
+      CoRegisterClassObject(testing::kServerClsid, factory.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+      S_OK);
+  CMainWnd& window = Open({"Line"}, testing::kServerClsid);
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  line.SetTableFormat(TableFormat::Narrow, DBMS_UNKNOWN);
+  line.ClearModified();
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+
+  // Browse opens the browser on the session's server; OK adds the chosen item.
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kBrowse)));
+  COpcItemBrowserExFrame* browser =
+      COpcItemBrowserExFrame::OpenOpcItemBrowser(&page, u"localhost", u"Test.Server", testing::kServerClsid, false);
+  ASSERT_NE(browser, nullptr);
+  COpcItemBrowserExView& view = *browser->GetView();
+  CTreeCtrl& tree = view.GetTreeCtrl();
+  const auto child = [&](HTREEITEM item, const char16_t* name) {
+    for (HTREEITEM next = tree.GetChildItem(item); next != nullptr; next = tree.GetNextSiblingItem(next)) {
+      if (view.NodeOf(next) != nullptr && view.NodeOf(next)->m_name == name) return next;
+    }
+    return HTREEITEM{};
+  };
+  HTREEITEM branch = tree.GetRootItem();
+  for (const char16_t* name : {u"Simulator", u"Functions"}) {
+    ASSERT_TRUE(nx::ui::user::ClickTreeButton(tree.m_hWnd, branch));
+    branch = child(branch, name);
+    ASSERT_NE(branch, nullptr);
+  }
+  ASSERT_TRUE(nx::ui::user::ClickTreeButton(tree.m_hWnd, branch));
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, child(branch, u"Ramp")));
+  ASSERT_TRUE(nx::ui::user::Click(*browser, COpcItemBrowserExFrame::kOk));
+  nx::ui::PumpMessages();
+  ASSERT_NE(line.Items().FindKey(u"Simulator.Functions.Ramp"), nullptr);
+  EXPECT_EQ(line.Items().FindKey(u"Simulator.Functions.Ramp")->Get().DataType, VT_R8);
+
+  // Drops: the held item is refused as a duplicate, a branch is skipped, Ctrl and Shift
+  // together refuse the drop.
+  browser =
+      COpcItemBrowserExFrame::OpenOpcItemBrowser(&page, u"localhost", u"Test.Server", testing::kServerClsid, false);
+  ASSERT_NE(browser, nullptr);
+  COpcItemBrowserExView& again = *browser->GetView();
+  CTreeCtrl& shown = again.GetTreeCtrl();
+  HTREEITEM functions = shown.GetRootItem();
+  for (const char16_t* name : {u"Simulator", u"Functions"}) {
+    ASSERT_TRUE(nx::ui::user::ClickTreeButton(shown.m_hWnd, functions));
+    for (HTREEITEM next = shown.GetChildItem(functions); next != nullptr; next = shown.GetNextSiblingItem(next)) {
+      if (again.NodeOf(next)->m_name == name) {
+        functions = next;
+        break;
+      }
+    }
+  }
+  ASSERT_TRUE(nx::ui::user::ClickTreeButton(shown.m_hWnd, functions));
+  std::vector<BrowseNodeKey> keys{again.NodeOf(functions)->Key()};
+  for (HTREEITEM next = shown.GetChildItem(functions); next != nullptr; next = shown.GetNextSiblingItem(next)) {
+    keys.push_back(again.NodeOf(next)->Key());
+  }
+  ASSERT_EQ(keys.size(), 4u) << "the branch and its three items";
+  const auto drop = [&](DWORD keyState) {
+    COleDataSource source;
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(g_cfTabloggerLocalData), MakeLocalDragData(keys));
+    const CPoint inside(20, 40);
+    nx::ui::ScriptedDrags drags{
+        {nx::ui::DragStep::Move(page.GetList().m_hWnd, inside, MK_LBUTTON | keyState), nx::ui::DragStep::Drop()}};
+    return source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  };
+  EXPECT_EQ(drop(MK_CONTROL | MK_SHIFT), DROPEFFECT_NONE);
+  EXPECT_EQ(line.Items().GetCount(), 1);
+  std::u16string prompt;
+  {
+    nx::ui::ScriptedDialogs dialogs{Acknowledge(prompt)};
+    EXPECT_EQ(drop(MK_CONTROL), DROPEFFECT_COPY);
+    nx::ui::PumpMessages();
+  }
+  EXPECT_EQ(prompt, u"Rejected 1 duplicate items.");
+  EXPECT_EQ(line.Items().GetCount(), 3);
+  EXPECT_NE(line.Items().FindKey(u"Simulator.Functions.Sine"), nullptr);
+  EXPECT_EQ(line.Items().FindKey(u"Simulator\\Functions"), nullptr) << "a branch is no item";
+  EXPECT_TRUE(line.IsModified());
+  browser->DestroyWindow();
+  CoRevokeClassObject(cookie);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "plugins/tablogger/ui/item_tab_page.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/resources/string_table.h"
 #include "platform/ui/control_messages.h"
@@ -15,8 +16,11 @@
 #include "plugins/tablogger/runtime/column_info.h"
 #include "plugins/tablogger/runtime/messages.h"
 #include "plugins/tablogger/ui/browse_node.h"
+#include "plugins/tablogger/ui/clipboard_format.h"
 #include "plugins/tablogger/ui/field_map_page.h"
 #include "plugins/tablogger/ui/info_prompt.h"
+#include "plugins/tablogger/ui/local_drag_data.h"
+#include "plugins/tablogger/ui/opc_item_browser.h"
 #include "plugins/tablogger/ui/server_item_dialog.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
 
@@ -123,6 +127,7 @@ CItemTabPage::CItemTabPage(CTabloggerApplet& applet) : CTabPage(kTemplate, kHelp
   HandleNotification(BN_CLICKED, kWide, [this] { OnFormatClicked(1); });
   HandleCommand(kAdd, [this] { OnAdd(); });
   HandleCommand(kModify, [this] { OnModify(); });
+  HandleCommand(kBrowse, [this] { OnBrowse(); });
   HandleCommand(kDelete, [this] { OnDelete(); });
   HandleCommand(kMapFields, [this] { OnMapFields(); });
   HandleNotify(LVN_ITEMCHANGED, kList, [this](NMHDR*, LRESULT*) { UpdateButtons(); });
@@ -227,6 +232,46 @@ void CItemTabPage::OnModify() {
     RefreshHeader();
   }
   if (CWnd* button = GetDlgItem(static_cast<int>(kModify))) button->SetFocus();
+}
+
+void CItemTabPage::OnBrowse() {
+  COpcItemBrowserExFrame* browser = COpcItemBrowserExFrame::OpenOpcItemBrowser(
+      this, u"localhost", m_applet.ServerProgId(), m_applet.ServerClassId(), false);
+  if (browser != nullptr) browser->SetNotifyTarget(this, kAddNodesMessage);
+}
+
+namespace {
+
+DROPEFFECT DragEffect(COleDataObject* data, DWORD keyState) {
+  if (data == nullptr || !data->IsDataAvailable(static_cast<CLIPFORMAT>(g_cfTabloggerLocalData))) {
+    return DROPEFFECT_NONE;
+  }
+  if ((keyState & MK_CONTROL) != 0 && (keyState & MK_SHIFT) != 0) return DROPEFFECT_NONE;
+  return (keyState & MK_CONTROL) != 0 ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+}  // namespace
+
+DROPEFFECT CItemTabPage::DropTarget::OnDragEnter(CWnd*, COleDataObject* data, DWORD keyState, CPoint) {
+  return DragEffect(data, keyState);
+}
+
+DROPEFFECT CItemTabPage::DropTarget::OnDragOver(CWnd*, COleDataObject* data, DWORD keyState, CPoint) {
+  return DragEffect(data, keyState);
+}
+
+BOOL CItemTabPage::DropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, CPoint) {
+  if (m_page.m_group == nullptr || data == nullptr) return FALSE;
+  const std::optional<std::vector<BrowseNodeKey>> keys =
+      ReadLocalDragData(data->GetGlobalData(static_cast<CLIPFORMAT>(g_cfTabloggerLocalData)));
+  if (!keys) return FALSE;
+  m_page.m_group->SetModified(true);
+  std::vector<CBrowseNode*> items;
+  for (CBrowseNode* node : COpcItemBrowserExFrame::ResolveDraggedKeys(*keys)) {
+    if (node->HasDataType()) items.push_back(node);
+  }
+  m_page.AddNodes(items);
+  return TRUE;
 }
 
 void CItemTabPage::OnMapFields() {
@@ -359,6 +404,7 @@ void CItemTabPage::SetLogGroup(CLogGroupObj* group) {
 
 void CItemTabPage::OnShow() {
   if (m_list.m_hWnd == nullptr && !m_list.SubclassDlgItem(kList, this)) return;
+  if (!m_initialised) m_dropTarget.Register(this);
   if (!m_initialised) {
     InsertProfileColumns(m_list, kSection, kColumnTitles, kColumnDivisors);
     for (UINT id : {kModify, kDelete}) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/ui/drag_drop.h"
 #include "platform/ui/list_ctrl.h"
 #include "plugins/tablogger/config/config_records.h"
 #include "plugins/tablogger/ui/tab_page.h"
@@ -67,6 +68,8 @@ class CItemTabPage final : public CTabPage {
   // widened to the longest item ID.
   void SaveDataMap();
   void OnAdd();
+  // Opens the item browser on the local server, which posts its choice to this page.
+  void OnBrowse();
   void OnModify();
   void OnMapFields();
   // Fills the table name combo with the data source's tables as its list opens.
@@ -79,7 +82,21 @@ class CItemTabPage final : public CTabPage {
   // The row selected and focused, or -1.
   int ChosenRow() const;
 
+  // Drops of the item browser's items: copied with Ctrl, moved without, refused with Ctrl
+  // and Shift; the items (not the branches) are added as the browser's choice is.
+  class DropTarget final : public COleDropTarget {
+   public:
+    explicit DropTarget(CItemTabPage& page) : m_page(page) {}
+    DROPEFFECT OnDragEnter(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override;
+    DROPEFFECT OnDragOver(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override;
+    BOOL OnDrop(CWnd* window, COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+
+   private:
+    CItemTabPage& m_page;
+  };
+
   CTabloggerApplet& m_applet;
+  DropTarget m_dropTarget{*this};
   // False while Map Fields saves the page: no prompt about an incomplete data map then.
   bool m_dataMapPrompt = true;
   CLogGroupObj* m_group = nullptr;

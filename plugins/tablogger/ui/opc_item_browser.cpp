@@ -21,6 +21,7 @@
 #include "platform/ui/app_profile.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/display_metrics.h"
+#include "platform/ui/drag_drop.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/tree_view_messages.h"
@@ -29,6 +30,8 @@
 #include "platform/ui/window_messages.h"
 #include "platform/win/debug_output.h"
 #include "plugins/tablogger/runtime/messages.h"
+#include "plugins/tablogger/ui/clipboard_format.h"
+#include "plugins/tablogger/ui/local_drag_data.h"
 
 namespace nx::tablogger {
 namespace {
@@ -316,6 +319,17 @@ void COpcItemBrowserExView::Notify(WPARAM what, HTREEITEM item) {
     parent->PostMessage(kViewMessage, what, isItem ? static_cast<LPARAM>(node->Key()) : 0);
 }
 
+void COpcItemBrowserExView::BeginDrag(HTREEITEM item) {
+  const CBrowseNode* node = NodeOf(item);
+  if (node == nullptr || GetTreeCtrl().GetParentItem(item) == nullptr) return;
+  const BrowseNodeKey keys[] = {node->Key()};
+  HGLOBAL block = MakeLocalDragData(keys);
+  if (block == nullptr) return;
+  COleDataSource source;
+  source.CacheGlobalData(static_cast<CLIPFORMAT>(g_cfTabloggerLocalData), block);
+  source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+}
+
 BOOL COpcItemBrowserExView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message != WM_NOTIFY) return CTreeView::OnChildNotify(message, wParam, lParam, result);
   auto* header = reinterpret_cast<NMHDR*>(lParam);
@@ -345,6 +359,9 @@ BOOL COpcItemBrowserExView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lP
     case NM_DBLCLK:
       Notify(kDoubleClicked, GetTreeCtrl().GetSelectedItem());
       return FALSE;
+    case TVN_BEGINDRAGW:
+      BeginDrag(reinterpret_cast<NMTREEVIEWW*>(header)->itemNew.hItem);
+      return TRUE;
     case NM_RCLICK: {
       CTreeCtrl& tree = GetTreeCtrl();
       const HTREEITEM item = tree.GetDropHilightItem();
@@ -446,6 +463,20 @@ bool COpcItemBrowserExFrame::Make(const CString& title) {
   ShowWindow(SW_SHOWNORMAL);
   SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   return true;
+}
+
+std::vector<CBrowseNode*> COpcItemBrowserExFrame::ResolveDraggedKeys(std::span<const BrowseNodeKey> keys) {
+  std::vector<CBrowseNode*> nodes;
+  for (const BrowseNodeKey key : keys) {
+    for (const COpcItemBrowserExFrame* frame : OpenFrames()) {
+      if (frame->m_view == nullptr) continue;
+      if (CBrowseNode* node = frame->m_view->Registry().Find(key)) {
+        nodes.push_back(node);
+        break;
+      }
+    }
+  }
+  return nodes;
 }
 
 void COpcItemBrowserExFrame::SetNotifyTarget(CWnd* window, UINT message) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/com/guid.h"
@@ -59,6 +60,8 @@ class COpcItemBrowserExView final : public CTreeView {
   // False refuses the expansion.
   bool OnExpanding(HTREEITEM item, UINT action);
   void Notify(WPARAM what, HTREEITEM item);
+  // Drags an item (never the root) out of the tree as the plug-in's local drag data.
+  void BeginDrag(HTREEITEM item);
 
   CString m_progId;
   bool m_single;
@@ -88,6 +91,9 @@ class COpcItemBrowserExFrame final : public CFrameWnd {
                                                     const CLSID& clsid, bool singleSelection);
 
   void SetNotifyTarget(CWnd* window, UINT message);
+  // The nodes of dragged keys in the browsers open in this process, in the keys' order; keys
+  // no open browser holds are left out.
+  static std::vector<CBrowseNode*> ResolveDraggedKeys(std::span<const BrowseNodeKey> keys);
   COpcItemBrowserExView* GetView() const { return m_view; }
   const std::vector<CBrowseNode*>& Selection() const { return m_selection; }
 
