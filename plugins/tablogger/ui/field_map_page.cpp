@@ -22,6 +22,7 @@
 #include "plugins/tablogger/runtime/sql_type_names.h"
 #include "plugins/tablogger/ui/column_def_dialog.h"
 #include "plugins/tablogger/ui/info_prompt.h"
+#include "plugins/tablogger/ui/plug_in_resources.h"
 #include "plugins/tablogger/ui/tab_page.h"
 
 namespace nx::tablogger {
@@ -271,7 +272,7 @@ void CFieldMapPage::OnModify() {
   int row = -1;
   CConfigColumnAlias* column = ChosenColumn(&row);
   if (!m_creates || column == nullptr) return;
-  CColumnDefDlg dialog(*column, this);
+  CColumnDefDlg dialog = WithPlugInResources([&] { return CColumnDefDlg(*column, this); });
   if (dialog.DoModal() != IDOK) return;
   CConfigColumnAlias changed = dialog.m_column;
   changed.Ordinal = column->Ordinal;

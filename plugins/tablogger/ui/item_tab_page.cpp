@@ -21,6 +21,7 @@
 #include "plugins/tablogger/ui/info_prompt.h"
 #include "plugins/tablogger/ui/local_drag_data.h"
 #include "plugins/tablogger/ui/opc_item_browser.h"
+#include "plugins/tablogger/ui/plug_in_resources.h"
 #include "plugins/tablogger/ui/server_item_dialog.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
 
@@ -198,7 +199,7 @@ bool CItemTabPage::OfferItem(const CConfigLogItem& item) {
 
 void CItemTabPage::OnAdd() {
   if (m_group == nullptr) return;
-  CServerItemDlg dialog(*m_group, this);
+  CServerItemDlg dialog = WithPlugInResources([&] { return CServerItemDlg(*m_group, this); });
   if (dialog.DoModal() == IDOK) {
     CConfigLogItem item;
     item.AccessPath = dialog.m_accessPath;
@@ -217,7 +218,7 @@ void CItemTabPage::OnModify() {
   CLogItemObj* held = m_group->Items().FindKey(itemId);
   if (held == nullptr) return;
   CConfigLogItem item = held->Get();
-  CServerItemDlg dialog(*m_group, this);
+  CServerItemDlg dialog = WithPlugInResources([&] { return CServerItemDlg(*m_group, this); });
   dialog.m_itemId = item.ItemID;
   dialog.m_accessPath = item.AccessPath;
   dialog.m_dataType = item.DataType;
@@ -280,7 +281,7 @@ void CItemTabPage::OnMapFields() {
   const BOOL saved = UpdateData(TRUE);
   m_dataMapPrompt = true;
   if (!saved) return;
-  CFieldMapPage dialog(*m_group, this);
+  CFieldMapPage dialog = WithPlugInResources([&] { return CFieldMapPage(*m_group, this); });
   if (dialog.DoModal() == IDOK && dialog.IsChanged()) {
     while (m_group->Aliases().GetCount() > 0) m_group->Aliases().Delete(m_group->Aliases().At(0));
     for (const CConfigTableAlias& alias : dialog.Aliases()) m_group->Aliases().Add(new CTableAliasObj(alias));

@@ -9,6 +9,7 @@
 #include "platform/ui/window_messages.h"
 #include "plugins/tablogger/config/log_group_obj.h"
 #include "plugins/tablogger/runtime/messages.h"
+#include "plugins/tablogger/ui/plug_in_resources.h"
 #include "plugins/tablogger/ui/trigger_wizard.h"
 
 namespace nx::tablogger {
@@ -155,7 +156,8 @@ void CTriggerTabPage::OnAdd() {
   CConfigTrigger named;
   named.Name = UniqueTriggerName(*m_group);
   auto* trigger = new CTriggerObj(named);
-  CTriggerSheet sheet(*m_group, *trigger, CTriggerSheet::kAdd, this);
+  CTriggerSheet sheet =
+      WithPlugInResources([&] { return CTriggerSheet(*m_group, *trigger, CTriggerSheet::kAdd, this); });
   const INT_PTR result = sheet.DoModal();
   if (result != -1 && result != IDCANCEL) {
     TakeWizardResult(sheet, *trigger);
@@ -174,7 +176,8 @@ void CTriggerTabPage::OnModify() {
   const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
   if (row < 0) return;
   auto* trigger = reinterpret_cast<CTriggerObj*>(m_list.GetItemData(row));
-  CTriggerSheet sheet(*m_group, *trigger, CTriggerSheet::kModify, this);
+  CTriggerSheet sheet =
+      WithPlugInResources([&] { return CTriggerSheet(*m_group, *trigger, CTriggerSheet::kModify, this); });
   const INT_PTR result = sheet.DoModal();
   if (result != -1 && result != IDCANCEL) TakeWizardResult(sheet, *trigger);
   SetLogGroup(m_group);
