@@ -2,7 +2,9 @@
 // (CBS_DROPDOWN) or simple combo box has an edit child, control ID 1001, that holds its
 // text: choosing an item puts the item's text there, and what the user types there reaches
 // the parent as CBN_EDITUPDATE and CBN_EDITCHANGE. A user's choice of an item tells the
-// parent CBN_SELCHANGE.
+// parent CBN_SELCHANGE. The list of a drop-down or drop-down list opens on CB_SHOWDROPDOWN
+// (the user's press on the box, user_input.h), after the parent heard CBN_DROPDOWN, so that
+// the parent may fill it first; choosing an item closes it again (CBN_CLOSEUP).
 #include "platform/ui/control_classes.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/item_list.h"
@@ -59,6 +61,11 @@ class ComboBoxClass final : public WindowClass, public ChoosableList {
       case WM_ENABLE:
         if (m_edit) EnableWindow(m_edit, static_cast<BOOL>(wParam));
         return 0;
+      case CB_SHOWDROPDOWN:
+        ShowDropDown(window, wParam != FALSE);
+        return TRUE;
+      case CB_GETDROPPEDSTATE:
+        return m_dropped ? TRUE : FALSE;
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
       default:
@@ -70,6 +77,7 @@ class ComboBoxClass final : public WindowClass, public ChoosableList {
     if (!m_items.At(index)) return false;
     SendMessageW(window.handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     NotifyParent(window, CBN_SELCHANGE);
+    ShowDropDown(window, false);
     return true;
   }
 
@@ -84,6 +92,13 @@ class ComboBoxClass final : public WindowClass, public ChoosableList {
     }
     const ItemList::Item* selected = m_items.At(m_items.Selection());
     return selected ? selected->text : std::u16string();
+  }
+
+  void ShowDropDown(WindowRecord& window, bool open) {
+    if ((window.style & kTypeMask) == CBS_SIMPLE || open == m_dropped) return;
+    if (open) NotifyParent(window, CBN_DROPDOWN);
+    m_dropped = open;
+    if (!open) NotifyParent(window, CBN_CLOSEUP);
   }
 
   // The edit child shows the selected item's text.
@@ -114,6 +129,7 @@ class ComboBoxClass final : public WindowClass, public ChoosableList {
   ItemList m_items;
   HWND m_edit = nullptr;
   bool m_updatingEdit = false;
+  bool m_dropped = false;
 };
 
 }  // namespace

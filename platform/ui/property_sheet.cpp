@@ -128,6 +128,11 @@ BOOL CPropertySheet::Create(CWnd* parent) {
   return MakeWindow(parent) ? TRUE : FALSE;
 }
 
+BOOL CPropertySheet::Create(CWnd* parent, DWORD style, DWORD exStyle) {
+  m_pParentWnd = parent;
+  return MakeWindow(parent, style, exStyle) ? TRUE : FALSE;
+}
+
 BOOL CPropertySheet::PreTranslateMessage(MSG* message) { return IsDialogMessageW(m_hWnd, message); }
 
 void CPropertySheet::EndDialog(int result) {
@@ -135,16 +140,18 @@ void CPropertySheet::EndDialog(int result) {
   ShowWindow(SW_HIDE);
 }
 
-bool CPropertySheet::MakeWindow(CWnd* parent) {
+bool CPropertySheet::MakeWindow(CWnd* parent, DWORD style, DWORD exStyle) {
   ResetState();
   if (m_hWnd || m_pages.empty()) return false;
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-  if (!CreateEx(0, kSheetClass, m_caption, style, CRect(CPoint(0, 0), kSheetSize), parent, 0)) return false;
+  const bool child = (style & WS_CHILD) != 0 && parent != nullptr;
+  if (!child) style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+  if (!CreateEx(child ? exStyle : 0, kSheetClass, m_caption, style, CRect(CPoint(0, 0), kSheetSize), parent, 0))
+    return false;
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)));
   MakeTabs();
-  MakeButtons();
+  if (!child) MakeButtons();
   LayOut();
-  CenterWindow();
+  if (!child) CenterWindow();
   const int start = std::min(static_cast<int>(m_psh.nStartPage), GetPageCount() - 1);
   if (!Activate(start, IsWizard() ? 1 : 0)) {
     DestroyWindow();

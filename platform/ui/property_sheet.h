@@ -102,6 +102,9 @@ class CPropertySheet : public CWnd {
   virtual INT_PTR DoModal();
   using CWnd::Create;
   BOOL Create(CWnd* parent = nullptr);
+  // With WS_CHILD in `style`, a sheet inside `parent` (a page of another sheet, say): its
+  // tabs and pages without buttons, at the parent's origin; else as Create above.
+  BOOL Create(CWnd* parent, DWORD style, DWORD exStyle = 0);
   void EndDialog(int result);
   std::optional<INT_PTR> EndResult() const { return m_result; }
 
@@ -118,7 +121,7 @@ class CPropertySheet : public CWnd {
  private:
   // Sends the page a PSN_ notice (property_page.h) and returns its answer.
   LRESULT NotifyPage(CPropertyPage& page, UINT code);
-  bool MakeWindow(CWnd* parent);
+  bool MakeWindow(CWnd* parent, DWORD style = 0, DWORD exStyle = 0);
   void MakeButtons();
   // The tab strip of a property sheet (none in a wizard), a tab per page, and the places of
   // the tabs, the pages and the buttons, sized for the largest page (property_sheet_layout.cpp).

@@ -87,6 +87,15 @@ bool ChooseItem(const CWnd& dialog, int id, int index) {
   return ChooseItem(::GetDlgItem(dialog.GetSafeHwnd(), id), index);
 }
 
+bool DropDown(HWND combo) {
+  return ActFocused(combo, [combo] {
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+  });
+}
+
+bool DropDown(const CWnd& dialog, int id) { return DropDown(::GetDlgItem(dialog.GetSafeHwnd(), id)); }
+
 bool ClickListItem(HWND list, int index) {
   return ActFocused(list, [&] { return ClickListViewItem(list, index, false); });
 }

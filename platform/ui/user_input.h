@@ -34,6 +34,10 @@ bool Paste(HWND edit);
 // Choosing an item of a combo or list box (CBN_SELCHANGE, LBN_SELCHANGE).
 bool ChooseItem(HWND box, int index);
 bool ChooseItem(const CWnd& dialog, int id, int index);
+// A press on a combo box that opens its list (CBN_DROPDOWN first); false for a simple combo
+// box, whose list is always open.
+bool DropDown(HWND combo);
+bool DropDown(const CWnd& dialog, int id);
 
 // Clicks on list and tree views give them the focus first, as a press of the mouse does.
 // A click (or double click) on an item of a list view, which selects it alone (NM_CLICK,

@@ -52,10 +52,11 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
   if (!ReadInteger(object, "window", 1, UINT32_MAX, number)) return PageInputError{"no valid window"};
   input.window = static_cast<std::uint32_t>(number);
 
-  if (name == "click" || name == "focus" || name == "close") {
-    input.kind = name == "click"   ? PageInput::Kind::kClick
-                 : name == "focus" ? PageInput::Kind::kFocus
-                                   : PageInput::Kind::kClose;
+  if (name == "click" || name == "focus" || name == "dropdown" || name == "close") {
+    input.kind = name == "click"      ? PageInput::Kind::kClick
+                 : name == "focus"    ? PageInput::Kind::kFocus
+                 : name == "dropdown" ? PageInput::Kind::kDropDown
+                                      : PageInput::Kind::kClose;
   } else if (name == "move") {
     input.kind = PageInput::Kind::kMove;
     if (!ReadInteger(object, "x", -kMaxCoordinate, kMaxCoordinate, number)) return PageInputError{"no valid point"};

@@ -23,6 +23,7 @@
 //                                                    tree view's shown item (-1: off the items),
 //                                                    or on another window (I -1)
 //   {"type":"focus","window":N}                      the window took the page's focus
+//   {"type":"dropdown","window":N}                   a combo box pressed to open its list
 //   {"type":"close","window":N}                      a top-level window's close box clicked
 //   {"type":"move","window":N,"x":X,"y":Y}           a top-level window dragged by its caption
 //                                                    to (X, Y) on the screen
@@ -68,6 +69,7 @@ struct PageInput {
     kDoubleClick,
     kContextMenu,
     kFocus,
+    kDropDown,
     kClose,
     kMove,
     kViewport

@@ -201,6 +201,12 @@ bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
       return RightClick(window, input.index);
     case PageInput::Kind::kFocus:
       return user::Focus(window);
+    case PageInput::Kind::kDropDown:
+      // The browser closes its list without telling (Escape, a click elsewhere): every press
+      // opens it anew.
+      if (WindowClassName(window) != WC_COMBOBOX) return false;
+      SendMessageW(window, CB_SHOWDROPDOWN, FALSE, 0);
+      return user::DropDown(window);
     case PageInput::Kind::kClose:
       return CloseTopLevel(window);
     case PageInput::Kind::kMove:

@@ -263,8 +263,15 @@ TEST(ComboBoxTest, ADropDownKeepsItsTextInItsEditChild) {
   EXPECT_EQ(TextOf(handle), u"2404");
   EXPECT_EQ(parent.IdsWith(CBN_EDITCHANGE).size(), 4u);  // one per typed character
 
+  // The list opens once the parent has heard of it, and choosing an item closes it.
+  ASSERT_TRUE(user::DropDown(handle));
+  ASSERT_TRUE(user::DropDown(handle));
+  EXPECT_EQ(parent.IdsWith(CBN_DROPDOWN), std::vector<UINT>{1012}) << "told once while it is open";
+  EXPECT_TRUE(combo->SendMessage(CB_GETDROPPEDSTATE));
   ASSERT_TRUE(user::ChooseItem(handle, 0));
   EXPECT_EQ(parent.IdsWith(CBN_SELCHANGE), std::vector<UINT>{1012});
+  EXPECT_EQ(parent.IdsWith(CBN_CLOSEUP), std::vector<UINT>{1012});
+  EXPECT_FALSE(combo->SendMessage(CB_GETDROPPEDSTATE));
   EXPECT_EQ(TextOf(handle), u"502");
 
   combo->LimitText(2);
@@ -274,6 +281,11 @@ TEST(ComboBoxTest, ADropDownKeepsItsTextInItsEditChild) {
   combo->EnableWindow(FALSE);
   EXPECT_FALSE(IsWindowEnabled(edit));
   EXPECT_FALSE(user::ChooseItem(handle, 1));
+  EXPECT_FALSE(user::DropDown(handle));
+
+  HWND simple = parent.Add(WC_COMBOBOX, CBS_SIMPLE, 1013);
+  EXPECT_FALSE(user::DropDown(simple)) << "a simple combo box's list never drops down";
+  EXPECT_TRUE(parent.IdsWith(CBN_DROPDOWN) == std::vector<UINT>{1012});
 }
 
 TEST(ComboBoxTest, ADropDownListShowsItsSelection) {

@@ -287,6 +287,22 @@ TEST_F(PropertySheetTest, AModelessSheetOpensOnItsStartPage) {
   sheet.DestroyWindow();
 }
 
+TEST_F(PropertySheetTest, AChildSheetShowsItsTabsAndPagesInItsParentWithoutButtons) {
+  RecordingWindow parent;
+  ASSERT_TRUE(sheet.Create(&parent, WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_CONTROLPARENT));
+  EXPECT_EQ(sheet.GetParent(), &parent);
+  EXPECT_NE(sheet.GetDlgItem(AFX_IDC_TAB_CONTROL), nullptr);
+  for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW}) EXPECT_EQ(sheet.GetDlgItem(id), nullptr) << id;
+  CRect place;
+  sheet.GetWindowRect(&place);
+  parent.ScreenToClient(&place);
+  EXPECT_EQ(place.TopLeft(), CPoint(0, 0));
+  ASSERT_TRUE(user::ChooseTab(sheet, 1));
+  EXPECT_TRUE(ratePage.IsWindowVisible());
+  EXPECT_TRUE(parent.IsChild(&ratePage));
+  sheet.DestroyWindow();
+}
+
 // Records the notices it receives and whether it was visible when asked to activate.
 class ObservedPage : public CPropertyPage {
  public:

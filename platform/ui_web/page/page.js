@@ -1,7 +1,7 @@
 // Draws the server's window tree and sends the user's input back. The server sends
 // {"type":"windows","changes":[...]} with each changed window's state (or {"id","destroyed"});
 // the page sends {"type":"click"|"text"|"choose"|"key"|"scroll"|"spin"|"expand"|"command"|
-// "drag"|"paste"|"indicator"|"dblclick"|"context"|"focus","window":id,...} and the screen
+// "drag"|"paste"|"indicator"|"dblclick"|"context"|"focus"|"dropdown","window":id,...} and the screen
 // the windows stand on (its viewport, sendViewport) as {"type":"viewport","width","height"};
 // the server also sends {"type":"clipboard","text"} for the browser's clipboard.
 "use strict";
@@ -154,6 +154,8 @@ function create(state) {
       const select = document.createElement("select");
       if (state.class === "ListBox") select.size = 2;
       select.addEventListener("change", () => send({ type: "choose", window: id, index: select.selectedIndex }));
+      // A combo box's owner may fill its list as it opens.
+      if (state.class === "ComboBox") select.addEventListener("mousedown", () => send({ type: "dropdown", window: id }));
       return select;
     }
     case "SysTabControl32": {

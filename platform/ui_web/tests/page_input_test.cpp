@@ -34,6 +34,7 @@ TEST(PageInputTest, ReadsEachKindOfInput) {
       {R"({"type":"context","window":5,"index":-1})", {Kind::kContextMenu, 5, -1, u""}},
       {R"({"type":"context","window":5,"index":3})", {Kind::kContextMenu, 5, 3, u""}},
       {R"({"type":"focus","window":6})", {Kind::kFocus, 6, 0, u""}},
+      {R"({"type":"dropdown","window":6})", {Kind::kDropDown, 6, 0, u""}},
       {R"({"type":"close","window":6})", {Kind::kClose, 6, 0, u""}},
       {R"({"type":"move","window":6,"x":-40,"y":12})", {Kind::kMove, 6, 0, u"", 0, 0, {-40, 12, 0, 0}}},
       {R"({"type":"viewport","width":1280,"height":800})", {Kind::kViewport, 0, 0, u"", 0, 0, {1280, 800, 0, 0}}},

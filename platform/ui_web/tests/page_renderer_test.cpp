@@ -148,6 +148,11 @@ TEST_F(PageRendererTest, CarriesOutThePagesInputAsTheUsersActions) {
   EXPECT_TRUE(ApplyPageInput(list, {PageInput::Kind::kChoose, 1, 1, u""}));
   EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
   EXPECT_FALSE(ApplyPageInput(edit, {PageInput::Kind::kChoose, 1, 0, u""}));
+  HWND combo = dialog.Add(WC_COMBOBOX, CBS_DROPDOWN | WS_TABSTOP, 4);
+  EXPECT_TRUE(ApplyPageInput(combo, {PageInput::Kind::kDropDown, 1, 0, u""}));
+  EXPECT_TRUE(ApplyPageInput(combo, {PageInput::Kind::kDropDown, 1, 0, u""}));
+  EXPECT_EQ(dialog.IdsWith(CBN_DROPDOWN), (std::vector<UINT>{4, 4})) << "each press of the page opens it anew";
+  EXPECT_FALSE(ApplyPageInput(list, {PageInput::Kind::kDropDown, 1, 0, u""}));
 
   ::DestroyWindow(check);
   EXPECT_FALSE(ApplyPageInput(check, {PageInput::Kind::kClick, 1, 0, u""}));

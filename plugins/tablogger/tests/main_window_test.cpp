@@ -6,34 +6,47 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/odbc/connection.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
 #include "platform/sync/current_thread.h"
 #include "platform/ui/app_profile.h"
 #include "platform/ui/cmd_ui.h"
+#include "platform/ui/drag_drop.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/property_sheet.h"
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui/window_messages.h"
 #include "plugins/tablogger/config/log_group_obj.h"
+#include "plugins/tablogger/tests/fake_address_space.h"
 #include "plugins/tablogger/ui/browse_node.h"
+#include "plugins/tablogger/ui/clipboard_format.h"
+#include "plugins/tablogger/ui/column_def_dialog.h"
 #include "plugins/tablogger/ui/event_view.h"
+#include "plugins/tablogger/ui/field_map_page.h"
 #include "plugins/tablogger/ui/general_tab_page.h"
 #include "plugins/tablogger/ui/info_prompt.h"
 #include "plugins/tablogger/ui/item_tab_page.h"
+#include "plugins/tablogger/ui/local_drag_data.h"
 #include "plugins/tablogger/ui/log_group_view.h"
 #include "plugins/tablogger/ui/main_wnd.h"
+#include "plugins/tablogger/ui/opc_item_browser.h"
+#include "plugins/tablogger/ui/server_item_dialog.h"
 #include "plugins/tablogger/ui/tab_view.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
 #include "plugins/tablogger/ui/trigger_tab_page.h"
+#include "plugins/tablogger/ui/trigger_wizard.h"
+#include "tests/support/com_test_support.h"
 #include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -59,7 +72,21 @@ class MainWindowTest : public ::testing::Test {
   static void SetUpTestSuite() {
     odbc = new TempFolder;
     // User data sources: the process keeps the system ini folder it read first.
-    nx::test::UseOdbcIni(*odbc, "", "[first]\nDriver=SQLite3\nDatabase=/nonexistent/first.db\n[orcl]\nDriver=Oracle\n");
+    nx::test::UseOdbcIni(*odbc, "",
+                         "[first]\nDriver=SQLite3\nDatabase=/nonexistent/first.db\n[orcl]\nDriver=Oracle\n"
+                         "[tables]\nDriver=SQLite3\nDatabase=" +
+                             odbc->Os("tables.db").string() + "\n");
+    ASSERT_EQ(std::system(("sqlite3 '" + odbc->Os("tables.db").string() +
+                           "' 'create table alpha(tag varchar(64), reading double, stamp timestamp);"
+                           "create table beta(id integer)'")
+                              .c_str()),
+              0);
+    // The SQLite driver stays loaded to the end of the process: unloaded, the memory it
+    // keeps for the process would count as leaked.
+    static nx::odbc::Connection* driver = new nx::odbc::Connection;
+    if (!driver->IsOpen()) {
+      ASSERT_TRUE(driver->Open(u"DSN=tables", 5));
+    }
   }
   static void TearDownTestSuite() {
     delete odbc;
@@ -71,11 +98,10 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // Loads the groups and opens the window through the configuration object.
-  CMainWnd& Open(const std::vector<std::string>& names = {}) {
+  CMainWnd& Open(const std::vector<std::string>& names = {}, const CLSID& server = CLSID{}) {
     folder.WriteAll("project.xml", Configuration(names));
     EXPECT_EQ(applet.Initialize(folder.Wide("project.xml").c_str(), paths::FromOs(NX_TABLOGGER_SCHEMA).c_str(), 0), 1);
     HWND hostWindow = host.m_hWnd;
-    const CLSID server{};
     EXPECT_EQ(applet.OpenWindow(&hostWindow, u"Test.Server", &server), 1);
     CMainWnd* window = applet.GetMainWindow();
     EXPECT_NE(window, nullptr);
@@ -914,6 +940,604 @@ TEST_F(MainWindowTest, SavingTheDataMapPageRebuildsTheMapForANewTableModeAndSays
   const CConfigTableAlias alias = line.Get().TableAliases.at(kInternalAliasKey);
   EXPECT_EQ(alias.Name.ColumnHeader, u"_NAME");
   EXPECT_EQ(alias.Name.Length, 70);
+}
+
+namespace pages {
+
+std::u16string Caption(const CWnd& window) {
+  CString text;
+  window.GetWindowText(text);
+  return static_cast<const WCHAR*>(text);
+}
+
+// Fills the server item dialog and presses OK; a refused item ID keeps the dialog open, so
+// it is cancelled then.
+nx::ui::ModalDriver EnterItem(std::u16string id, std::u16string path, int typeRow, std::u16string* caption) {
+  return [=](CWnd& dialog) {
+    *caption = Caption(dialog);
+    EXPECT_TRUE(nx::ui::user::ReplaceText(dialog, CServerItemDlg::kItemId, id));
+    EXPECT_TRUE(nx::ui::user::ReplaceText(dialog, CServerItemDlg::kAccessPath, path));
+    EXPECT_TRUE(nx::ui::user::ChooseItem(dialog, CServerItemDlg::kDataType, typeRow));
+    EXPECT_TRUE(nx::ui::user::Click(dialog, IDOK));
+    if (dialog.IsWindowVisible()) {
+      EXPECT_TRUE(nx::ui::user::Click(dialog, IDCANCEL));
+    }
+  };
+}
+
+}  // namespace pages
+
+TEST_F(MainWindowTest, TheDataMapPageAddsAndModifiesItemsThroughTheServerItemDialog) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+  CListCtrl& list = page.GetList();
+  using Row = std::vector<std::u16string>;
+  constexpr int kDouble = 9;
+  constexpr int kLong = 6;
+  std::u16string caption;
+  {
+    nx::ui::ScriptedDialogs dialogs{pages::EnterItem(u"Sim.Ramp", u"", kDouble, &caption),
+                                    pages::EnterItem(u"SIM.RAMP", u"", kLong, &caption),
+                                    pages::EnterItem(u"Sim.Sine", u"P", kLong, &caption)};
+    nx::ui::ScriptedMessageBoxes boxes{IDOK};
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kAdd)));
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << "the second item ID is held already";
+    EXPECT_EQ(boxes.Boxes()[0].text, u"Item already exists. Please select an unique item ID.");
+  }
+  EXPECT_EQ(caption, u"Add Server Item");
+  EXPECT_EQ(pages::Rows(list, CItemTabPage::kColumnCount),
+            (std::vector<Row>{{u"Sim.Ramp", u"", u"Double"}, {u"Sim.Sine", u"P", u"Long"}}));
+  EXPECT_TRUE(line.IsModified());
+  EXPECT_EQ(line.Items().FindKey(u"Sim.Ramp")->Get().DataType, 5);
+
+  // Modify shows the item and puts it back at the end with the group's update rate; keeping
+  // its own item ID is no duplicate.
+  std::u16string shownId;
+  const auto modify = [&](std::u16string id) {
+    return [&shownId, &caption, id](CWnd& dialog) {
+      CString text;
+      dialog.GetDlgItemText(static_cast<int>(CServerItemDlg::kItemId), text);
+      shownId = static_cast<const WCHAR*>(text);
+      pages::EnterItem(id, u"Q", kDouble, &caption)(dialog);
+    };
+  };
+  {
+    nx::ui::ScriptedDialogs dialogs{modify(u"Sim.Count"), modify(u"Sim.Sine")};
+    nx::ui::ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(nx::ui::user::ClickListItem(list.m_hWnd, 0));
+    ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kModify)));
+    EXPECT_EQ(shownId, u"Sim.Ramp");
+    EXPECT_EQ(caption, u"Modify Server Item");
+    ASSERT_TRUE(nx::ui::user::DoubleClickListItem(list.m_hWnd, 1)) << "the list follows the group's item order";
+    EXPECT_EQ(shownId, u"Sim.Sine");
+    EXPECT_TRUE(boxes.Boxes().empty());
+  }
+  EXPECT_EQ(pages::Rows(list, CItemTabPage::kColumnCount),
+            (std::vector<Row>{{u"Sim.Count", u"Q", u"Double"}, {u"Sim.Sine", u"Q", u"Double"}}));
+  EXPECT_EQ(line.Items().FindKey(u"Sim.Ramp"), nullptr);
+  EXPECT_EQ(line.Items().FindKey(u"Sim.Count")->Get().UpdateRateMS, 1000);
+
+  // A double click off the rows adds.
+  nx::ui::ScriptedDialogs dialogs;
+  ASSERT_TRUE(nx::ui::user::DoubleClickListItem(list.m_hWnd, -1));
+  EXPECT_EQ(dialogs.Shown(), (std::vector<std::u16string>{u"Add Server Item"}));
+  EXPECT_EQ(list.GetItemCount(), 2);
+}
+
+TEST_F(MainWindowTest, TheTableNameListOpensWithTheDataSourcesTables) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+  auto* combo = page.GetDlgItemAs<CComboBox>(static_cast<int>(CItemTabPage::kTableName));
+  ASSERT_NE(combo, nullptr);
+  struct Case {
+    const char16_t* dataSource;
+    const char16_t* typed;
+    std::vector<std::u16string> listed;
+    const char16_t* text;
+    const char16_t* error;  // the start of the message box's text; null: none
+  };
+  const Case cases[] = {
+      {u"", u"beta", {}, u"beta", u"Get table names error A DSN has not been selected."},
+      {u"tables", u"beta", {u"alpha", u"beta"}, u"beta", nullptr},
+      {u"tables", u"gamma", {u"alpha", u"beta"}, u"alpha", nullptr},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.typed, test.typed + std::char_traits<char16_t>::length(test.typed)));
+    CConfigLogGroup value = line.Get();
+    value.DataSource = test.dataSource;
+    line.Assign(value);
+    combo->ResetContent();
+    combo->SetWindowText(test.typed);
+    nx::ui::ScriptedMessageBoxes boxes{IDOK};
+    ASSERT_TRUE(nx::ui::user::DropDown(page, static_cast<int>(CItemTabPage::kTableName)));
+    combo->SendMessage(CB_SHOWDROPDOWN, FALSE);  // as the next click elsewhere does
+    std::vector<std::u16string> listed;
+    for (int i = 0; i < combo->GetCount(); ++i) {
+      CString item;
+      combo->GetLBText(i, item);
+      listed.emplace_back(static_cast<const WCHAR*>(item));
+    }
+    EXPECT_EQ(listed, test.listed);
+    EXPECT_EQ(pages::Caption(*combo), test.text);
+    ASSERT_EQ(boxes.Boxes().size(), test.error != nullptr ? 1u : 0u);
+    if (test.error != nullptr) {
+      EXPECT_EQ(boxes.Boxes()[0].text, test.error);
+    }
+  }
+}
+
+namespace pages {
+
+std::vector<std::vector<std::u16string>> MapRows(CFieldMapPage& map) { return Rows(map.GetMapList(), 2); }
+
+bool Enabled(const CWnd& dialog, UINT id) {
+  return dialog.GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE;
+}
+
+// The row of the column list that shows the column.
+int ColumnRow(CFieldMapPage& map, const char16_t* name) {
+  CListCtrl& list = map.GetColumnList();
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    if (list.GetItemText(row, 0) == name) return row;
+  }
+  return -1;
+}
+
+}  // namespace pages
+
+TEST_F(MainWindowTest, TheFieldMapLinksClearsAndRenamesTheColumnsOfAGeneratedWideTable) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  CConfigLogGroup value = line.Get();
+  value.TableName = u"Log";
+  value.AutoGenerateTable = kCreateTableOnce;
+  line.Assign(value);
+  for (const char16_t* id : {u"A", u"B", u"C"}) {
+    CConfigLogItem item;
+    item.ItemID = id;
+    item.DataType = 5;
+    line.AddItem(item, DBMS_UNKNOWN);
+  }
+  line.SetTableFormat(TableFormat::Wide, DBMS_UNKNOWN);
+  line.ClearModified();
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+  using Rows = std::vector<std::vector<std::u16string>>;
+
+  const auto step = [](auto body) { return [body](CWnd& dialog) { body(static_cast<CFieldMapPage&>(dialog)); }; };
+  std::u16string columnCaption;
+  nx::ui::ScriptedDialogs dialogs{
+      step([&](CFieldMapPage& map) {
+        EXPECT_TRUE(pages::Enabled(map, CFieldMapPage::kFilter));
+        EXPECT_FALSE(pages::Enabled(map, IDOK)) << "nothing changed yet";
+        ASSERT_TRUE(nx::ui::user::ChooseItem(map, CFieldMapPage::kFilter, 2));
+        EXPECT_EQ(pages::MapRows(map),
+                  (Rows{{u"A_QUALITY", u"A_QUALITY"}, {u"B_QUALITY", u"B_QUALITY"}, {u"C_QUALITY", u"C_QUALITY"}}));
+        ASSERT_TRUE(nx::ui::user::ChooseItem(map, CFieldMapPage::kFilter, 0));
+        ASSERT_EQ(map.GetMapList().GetItemCount(), 9);
+
+        // Link: not to the column the field has, nor with two fields chosen.
+        CListCtrl& fields = map.GetMapList();
+        CListCtrl& columns = map.GetColumnList();
+        ASSERT_TRUE(nx::ui::user::ClickListItem(fields.m_hWnd, 0));
+        ASSERT_TRUE(nx::ui::user::ClickListItem(columns.m_hWnd, pages::ColumnRow(map, u"A_VALUE")));
+        EXPECT_FALSE(pages::Enabled(map, CFieldMapPage::kLink));
+        EXPECT_TRUE(pages::Enabled(map, CFieldMapPage::kClear));
+        EXPECT_TRUE(pages::Enabled(map, CFieldMapPage::kModify)) << "the logger creates the table";
+        ASSERT_TRUE(nx::ui::user::ClickListItem(columns.m_hWnd, pages::ColumnRow(map, u"B_VALUE")));
+        EXPECT_TRUE(pages::Enabled(map, CFieldMapPage::kLink));
+        fields.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_FALSE(pages::Enabled(map, CFieldMapPage::kLink));
+        fields.SetItemState(1, 0, LVIS_SELECTED);
+        ASSERT_TRUE(nx::ui::user::Click(map, CFieldMapPage::kLink));
+        EXPECT_EQ(fields.GetItemText(0, 1), u"B_VALUE");
+        EXPECT_TRUE(pages::Enabled(map, IDOK));
+
+        // Clear empties every chosen field.
+        fields.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        ASSERT_TRUE(nx::ui::user::Click(map, CFieldMapPage::kClear));
+        EXPECT_EQ(fields.GetItemText(0, 1), u"");
+        EXPECT_EQ(fields.GetItemText(1, 1), u"");
+        EXPECT_FALSE(pages::Enabled(map, CFieldMapPage::kClear));
+
+        // A renamed column follows into the field linked to it.
+        ASSERT_TRUE(nx::ui::user::ClickListItem(columns.m_hWnd, pages::ColumnRow(map, u"C_VALUE")));
+        ASSERT_TRUE(nx::ui::user::Click(map, CFieldMapPage::kModify));
+        EXPECT_EQ(columns.GetItemText(pages::ColumnRow(map, u"CValue"), 1), u"SQL_VARCHAR");
+        EXPECT_EQ(columns.GetItemText(pages::ColumnRow(map, u"CValue"), 2), u"32");
+        EXPECT_EQ(pages::ColumnRow(map, u"C_VALUE"), -1);
+        EXPECT_EQ(fields.GetItemText(6, 0), u"C_VALUE");
+        EXPECT_EQ(fields.GetItemText(6, 1), u"CValue");
+        EXPECT_TRUE(nx::ui::user::Click(map, IDOK));
+      }),
+      [&](CWnd& column) {
+        columnCaption = pages::Caption(column);
+        EXPECT_TRUE(nx::ui::user::ReplaceText(column, CColumnDefDlg::kName, u"CValue"));
+        EXPECT_TRUE(nx::ui::user::ChooseItem(column, CColumnDefDlg::kType, 10));  // SQL_VARCHAR
+        EXPECT_TRUE(column.GetDlgItem(static_cast<int>(CColumnDefDlg::kLength))->IsWindowVisible());
+        EXPECT_TRUE(nx::ui::user::ReplaceText(column, CColumnDefDlg::kLength, u"32"));
+        EXPECT_TRUE(nx::ui::user::Click(column, IDOK));
+      }};
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kMapFields)));
+  EXPECT_EQ(columnCaption, u"Modify Column Definition");
+  ASSERT_EQ(dialogs.Shown().size(), 2u);
+  EXPECT_EQ(dialogs.Shown()[0], u"Map Item Fields");
+  const TableAliasMap aliases = line.Get().TableAliases;
+  EXPECT_EQ(aliases.at(u"A").Value.ColumnHeader, u"");
+  EXPECT_EQ(aliases.at(u"A").Quality.ColumnHeader, u"");
+  EXPECT_EQ(aliases.at(u"C").Value.ColumnHeader, u"CValue");
+  EXPECT_EQ(aliases.at(u"C").Value.Length, 32);
+  EXPECT_EQ(aliases.at(u"B").Quality.ColumnHeader, u"B_QUALITY");
+  EXPECT_TRUE(line.IsModified());
+}
+
+TEST_F(MainWindowTest, TheFieldMapOfAnExistingNarrowTableShowsFourFieldsAndKeepsItsColumns) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  CConfigLogGroup value = line.Get();
+  value.TableName = u"alpha";
+  value.DataSource = u"tables";
+  line.Assign(value);
+  line.SetTableFormat(TableFormat::Narrow, DBMS_UNKNOWN);
+  CConfigLogItem item;
+  item.ItemID = u"A";
+  line.AddItem(item, DBMS_UNKNOWN);
+  line.ClearModified();
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+  using Rows = std::vector<std::vector<std::u16string>>;
+  bool cancelled = false;
+  nx::ui::WriteAppProfileString(CFieldMapPage::kFieldSection, u"filter", u"VALUE");
+  nx::ui::ScriptedDialogs dialogs{[&](CWnd& dialog) {
+    auto& map = static_cast<CFieldMapPage&>(dialog);
+    EXPECT_EQ(pages::Caption(*map.GetDlgItem(static_cast<int>(CFieldMapPage::kFilter))), u"VALUE") << "as stored";
+    EXPECT_EQ(pages::MapRows(map), (Rows{{u"NAME", u""}, {u"VALUE", u""}, {u"QUALITY", u""}, {u"TIMESTAMP", u""}}));
+    EXPECT_FALSE(pages::Enabled(map, CFieldMapPage::kFilter)) << "narrow: no filter";
+    EXPECT_FALSE(pages::Enabled(map, CFieldMapPage::kFilterLabel));
+    EXPECT_EQ(pages::Rows(map.GetColumnList(), 3), (Rows{{u"reading", u"SQL_DOUBLE", u"Default"},
+                                                         {u"stamp", u"SQL_TIMESTAMP", u"Default"},
+                                                         {u"tag", u"SQL_VARCHAR", u"64"}}));
+    ASSERT_TRUE(nx::ui::user::ClickListItem(map.GetMapList().m_hWnd, 0));
+    ASSERT_TRUE(nx::ui::user::DoubleClickListItem(map.GetColumnList().m_hWnd, 2));
+    EXPECT_EQ(map.GetMapList().GetItemText(0, 1), u"tag");
+    EXPECT_FALSE(pages::Enabled(map, CFieldMapPage::kModify)) << "an existing table keeps its columns";
+    EXPECT_TRUE(nx::ui::user::Click(map, IDCANCEL));
+    cancelled = true;
+  }};
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kMapFields)));
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(line.Get().TableAliases.at(kInternalAliasKey).Name.ColumnHeader, u"") << "Cancel changes nothing";
+}
+
+namespace wizard {
+
+CString Text(const CWnd& page, UINT id) {
+  CString text;
+  page.GetDlgItemText(static_cast<int>(id), text);
+  return text;
+}
+
+// Presses Next and tells whether the wizard went on to another page.
+bool Next(CTriggerSheet& sheet) {
+  const int before = sheet.GetActiveIndex();
+  EXPECT_TRUE(nx::ui::user::Click(sheet, ID_WIZNEXT));
+  return sheet.GetActiveIndex() != before;
+}
+
+// An expression trigger "Watch" on the item Sim.Run, with a stop condition on `stopItem`
+// unless it is empty.
+CConfigTrigger Watching(int32_t startCondition, const char16_t* stopItem) {
+  CConfigTrigger watched;
+  watched.Name = u"Watch";
+  watched.AlwaysActive = false;
+  watched.Expressions.emplace_back();
+  watched.Expressions.back().Start.ItemID = u"Sim.Run";
+  watched.Expressions.back().Start.TriggerCondition = startCondition;
+  watched.Expressions.back().Stop.ItemID = stopItem;
+  return watched;
+}
+
+// The row of the condition list that holds the condition.
+int ConditionRow(CWnd& page, int32_t condition) {
+  auto* list = page.GetDlgItemAs<CComboBox>(static_cast<int>(CTriggerConditionPage::kCondition));
+  for (int row = 0; row < list->GetCount(); ++row) {
+    if (static_cast<int32_t>(list->GetItemData(row)) == condition) return row;
+  }
+  return -1;
+}
+
+}  // namespace wizard
+
+TEST_F(MainWindowTest, TheTriggerWizardChecksTheGeneralPageAndTheScheduleAndAddsTheTrigger) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  CConfigTrigger held;
+  held.Name = u"Held";
+  line.Triggers().Add(new CTriggerObj(held));
+  line.ClearModified();
+  auto& page = ShowPage<CTriggerTabPage>(window, 2);
+  std::u16string summary;
+  std::u16string duration;
+  std::vector<std::u16string> titles;
+  nx::ui::ScriptedDialogs dialogs{[&](CWnd& dialog) {
+    auto& sheet = static_cast<CTriggerSheet&>(dialog);
+    CTriggerGeneralPage& general = sheet.m_general;
+    titles.push_back(pages::Caption(sheet));
+    EXPECT_EQ(wizard::Text(general, CTriggerGeneralPage::kName), u"Untitled");
+    EXPECT_FALSE(general.GetDlgItem(static_cast<int>(CTriggerGeneralPage::kInterval))->IsWindowEnabled());
+    ASSERT_TRUE(nx::ui::user::Click(general, CTriggerGeneralPage::kStaticInterval));
+    EXPECT_TRUE(general.GetDlgItem(static_cast<int>(CTriggerGeneralPage::kInterval))->IsWindowEnabled());
+    ASSERT_TRUE(nx::ui::user::Click(general, CTriggerGeneralPage::kStaticInterval));
+    ASSERT_TRUE(nx::ui::user::Click(general, CTriggerGeneralPage::kLogOnChange));
+
+    struct Case {
+      const char16_t* name;
+      bool change;  // log on data change
+      const char16_t* refusal;
+    };
+    const Case cases[] = {
+        {u"Shift", false,
+         u"Please select the triggered behavior for this trigger (log on static interval, data change, or both)."},
+        {u"", true, nullptr},
+        {u"a.b", true, nullptr},
+        {u"say\"", true, nullptr},
+        {u"_x", true, nullptr},
+        {u"Held", true, u"The trigger name Held is already in use."},
+    };
+    const std::u16string badName =
+        u"Names must not be empty, must be no more than 256 characters in length, and must not contain periods, "
+        u"double quotations, or start with an underscore.";
+    for (const Case& test : cases) {
+      SCOPED_TRACE(std::string(test.name, test.name + std::char_traits<char16_t>::length(test.name)));
+      ASSERT_TRUE(nx::ui::user::ReplaceText(general, CTriggerGeneralPage::kName, test.name));
+      if (test.change != general.IsDlgButtonChecked(static_cast<int>(CTriggerGeneralPage::kLogOnChange))) {
+        ASSERT_TRUE(nx::ui::user::Click(general, CTriggerGeneralPage::kLogOnChange));
+      }
+      nx::ui::ScriptedMessageBoxes boxes{IDOK};
+      EXPECT_FALSE(wizard::Next(sheet));
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].text, test.refusal != nullptr ? std::u16string(test.refusal) : badName);
+    }
+
+    // The schedule: a stop before the start is refused, equal times are not.
+    ASSERT_TRUE(nx::ui::user::ReplaceText(general, CTriggerGeneralPage::kName, u"Shift"));
+    ASSERT_TRUE(nx::ui::user::ChooseItem(general, CTriggerGeneralPage::kType, kTriggerAbsolute));
+    ASSERT_TRUE(wizard::Next(sheet));
+    titles.push_back(pages::Caption(sheet));
+    CTriggerAbsolutePage& absolute = sheet.m_absolute;
+    ASSERT_EQ(sheet.GetActivePage(), &absolute);
+    EXPECT_EQ(wizard::Text(absolute, CTriggerAbsolutePage::kStart), u"08:00:00 AM");
+    ASSERT_TRUE(nx::ui::user::ReplaceText(absolute, CTriggerAbsolutePage::kStart, u"05:00:00 PM"));
+    duration = static_cast<const WCHAR*>(wizard::Text(absolute, CTriggerAbsolutePage::kDuration));
+    ASSERT_TRUE(nx::ui::user::ReplaceText(absolute, CTriggerAbsolutePage::kStop, u"08:00:00 AM"));
+    duration = static_cast<const WCHAR*>(wizard::Text(absolute, CTriggerAbsolutePage::kDuration));
+    {
+      nx::ui::ScriptedMessageBoxes boxes{IDOK};
+      EXPECT_FALSE(wizard::Next(sheet));
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].text,
+                u"Please set a positive time duration by adjusting your start and/or stop times.");
+    }
+    for (UINT day : CTriggerAbsolutePage::kDays) {
+      if (day != CTriggerAbsolutePage::kDays[0] && day != CTriggerAbsolutePage::kDays[5]) {
+        ASSERT_TRUE(nx::ui::user::Click(absolute, static_cast<int>(day)));
+      }
+    }
+    ASSERT_TRUE(nx::ui::user::ReplaceText(absolute, CTriggerAbsolutePage::kStart, u"08:00:00 AM"));
+    ASSERT_TRUE(wizard::Next(sheet));
+    titles.push_back(pages::Caption(sheet));
+    summary = static_cast<const WCHAR*>(wizard::Text(sheet.m_summary, CTriggerSummaryPage::kText));
+    EXPECT_TRUE(nx::ui::user::Click(sheet, ID_WIZFINISH));
+  }};
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CTriggerTabPage::kAdd)));
+  EXPECT_EQ(titles,
+            (std::vector<std::u16string>{u"Add Trigger: General", u"Add Trigger: Absolute", u"Add Trigger: Summary"}));
+  EXPECT_EQ(duration, u"-9 hr, 00 min, 00 sec");
+  EXPECT_EQ(summary,
+            u"Name: Shift\r\nDescription: \r\nType: Absolute\r\n\r\nInterval (ms): No\r\nLog on Data Change: Yes\r\n"
+            u"Start Snapshot: No\r\nStop Snapshot: No\r\n\r\nStart Time: 08:00:00\r\nStop Time: 08:00:00\r\n\r\n"
+            u"Day(s) of week:\r\nSunday\r\nFriday\r\n");
+  CTriggerObj* shift = line.Triggers().FindKey(u"Shift");
+  ASSERT_NE(shift, nullptr);
+  EXPECT_EQ(shift->GetTriggerType(), kTriggerAbsolute);
+  const CConfigTrigger value = shift->Get();
+  EXPECT_EQ(value.StartTime, (CConfigTimeOfDay{8, 0, 0}));
+  EXPECT_EQ(value.DaysOfWeek, (1u << 6) | (1u << 4)) << "Sunday and Friday";
+  EXPECT_EQ(value.LogOnIntervalMS, -1);
+  EXPECT_TRUE(line.IsModified());
+  EXPECT_EQ(page.GetList().GetItemCount(), 2);
+
+  // A cancelled wizard adds nothing.
+  nx::ui::ScriptedDialogs cancel{[](CWnd& sheet) { EXPECT_TRUE(nx::ui::user::Click(sheet, IDCANCEL)); }};
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CTriggerTabPage::kAdd)));
+  EXPECT_EQ(line.Triggers().GetCount(), 2);
+}
+
+TEST_F(MainWindowTest, TheTriggerWizardEditsTheConditionsOfAnExpressionTrigger) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  line.Triggers().Add(new CTriggerObj(wizard::Watching(kConditionEqual, u"Sim.Halt")));
+  line.ClearModified();
+  auto& page = ShowPage<CTriggerTabPage>(window, 2);
+  std::u16string summary;
+  std::u16string refill;
+  nx::ui::ScriptedDialogs dialogs{[&](CWnd& dialog) {
+    auto& sheet = static_cast<CTriggerSheet&>(dialog);
+    EXPECT_EQ(pages::Caption(sheet), u"Modify Trigger: General");
+    ASSERT_TRUE(wizard::Next(sheet));
+    ASSERT_EQ(sheet.GetActivePage(), &sheet.m_expression);
+    CTriggerConditionPage& start = sheet.m_expression.m_startPage;
+    EXPECT_EQ(wizard::Text(start, CTriggerConditionPage::kGeneralGroup), u"Start General Parameters");
+    EXPECT_EQ(wizard::Text(start, CTriggerConditionPage::kItemId), u"Sim.Run");
+
+    // Conditions without data disable the data edit.
+    struct Case {
+      int32_t condition;
+      bool data;
+    };
+    for (const Case& test : {Case{kConditionBadQuality, false}, Case{kConditionTrue, false},
+                             Case{kConditionFalse, false}, Case{kConditionGreater, true}}) {
+      ASSERT_TRUE(nx::ui::user::ChooseItem(start, CTriggerConditionPage::kCondition,
+                                           wizard::ConditionRow(start, test.condition)));
+      EXPECT_EQ(start.GetDlgItem(static_cast<int>(CTriggerConditionPage::kData))->IsWindowEnabled() != FALSE, test.data)
+          << test.condition;
+    }
+    {
+      nx::ui::ScriptedMessageBoxes boxes{IDOK};
+      EXPECT_FALSE(wizard::Next(sheet)) << "a greater-than condition needs data";
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].text, u"Please enter data for this expression type. ");
+    }
+    // No change for a time, left empty: twice the update rate, and the wizard goes on.
+    ASSERT_TRUE(nx::ui::user::ChooseItem(start, CTriggerConditionPage::kCondition,
+                                         wizard::ConditionRow(start, kConditionUnchanged)));
+    ASSERT_TRUE(nx::ui::user::ReplaceText(start, CTriggerConditionPage::kUpdateRate, u"1000"));
+    // Leaving the start page for the stop page checks it.
+    {
+      nx::ui::ScriptedMessageBoxes boxes{IDOK};
+      ASSERT_TRUE(nx::ui::user::ChooseTab(sheet.m_expression.ConditionSheet(), 1));
+      ASSERT_EQ(boxes.Boxes().size(), 1u);
+      EXPECT_EQ(boxes.Boxes()[0].text.rfind(u"The \"No item data changes for a given time period (ms.)\"", 0), 0u);
+    }
+    refill = static_cast<const WCHAR*>(wizard::Text(start, CTriggerConditionPage::kData));
+    // The stop page: an empty item ID means no stop condition.
+    CTriggerConditionPage& stop = sheet.m_expression.m_stopPage;
+    EXPECT_EQ(wizard::Text(stop, CTriggerConditionPage::kConditionGroup), u"Stop Condition");
+    ASSERT_TRUE(nx::ui::user::ReplaceText(stop, CTriggerConditionPage::kItemId, u""));
+    {
+      nx::ui::ScriptedMessageBoxes boxes;
+      ASSERT_TRUE(wizard::Next(sheet));
+      EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    summary = static_cast<const WCHAR*>(wizard::Text(sheet.m_summary, CTriggerSummaryPage::kText));
+    EXPECT_TRUE(nx::ui::user::Click(sheet, ID_WIZFINISH));
+  }};
+  ASSERT_TRUE(nx::ui::user::DoubleClickListItem(page.GetList().m_hWnd, 0));
+  EXPECT_EQ(refill, u"2000");
+  EXPECT_NE(summary.find(u"Expression Data: 2000\r\n\r\nStop Condition: \r\nNone\r\n"), std::u16string::npos)
+      << std::string(summary.begin(), summary.end());
+  const CConfigTrigger value = line.Triggers().FindKey(u"Watch")->Get();
+  ASSERT_EQ(value.Expressions.size(), 1u) << "the first expression is edited in place";
+  EXPECT_EQ(value.Expressions.front().Start.TriggerCondition, kConditionUnchanged);
+  EXPECT_EQ(value.Expressions.front().Start.TriggerData, u"2000");
+  EXPECT_EQ(value.Expressions.front().Stop.ItemID, u"");
+  EXPECT_TRUE(line.IsModified());
+  using Row = std::vector<std::u16string>;
+  EXPECT_EQ(pages::Rows(page.GetList(), CTriggerTabPage::kColumnCount),
+            (std::vector<Row>{{u"Watch", u"", u"No", u"Yes", u"Start expression only"}}));
+}
+
+TEST_F(MainWindowTest, ChangingTheTriggerTypeInTheWizardClearsTheConditions) {
+  CMainWnd& window = Open({"Line"});
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  line.Triggers().Add(new CTriggerObj(wizard::Watching(kConditionGreater, u"")));
+  auto& page = ShowPage<CTriggerTabPage>(window, 2);
+  CConfigExpressionPart cleared;
+  nx::ui::ScriptedDialogs dialogs{[&](CWnd& dialog) {
+    auto& sheet = static_cast<CTriggerSheet&>(dialog);
+    ASSERT_TRUE(nx::ui::user::ChooseItem(sheet.m_general, CTriggerGeneralPage::kType, kTriggerAbsolute));
+    ASSERT_TRUE(wizard::Next(sheet));
+    ASSERT_TRUE(nx::ui::user::Click(sheet, ID_WIZBACK));
+    ASSERT_TRUE(nx::ui::user::ChooseItem(sheet.m_general, CTriggerGeneralPage::kType, kTriggerExpression));
+    ASSERT_TRUE(wizard::Next(sheet));
+    cleared = sheet.m_expression.m_startPage.m_part;
+    EXPECT_EQ(wizard::Text(sheet.m_expression.m_startPage, CTriggerConditionPage::kUpdateRate), u"10");
+    EXPECT_TRUE(nx::ui::user::Click(sheet, IDCANCEL));
+  }};
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CTriggerTabPage::kModify)));
+  EXPECT_EQ(cleared.ItemID, u"");
+  EXPECT_EQ(cleared.TriggerCondition, kConditionBadQuality);
+  EXPECT_EQ(cleared.UpdateRateMS, 10);
+  EXPECT_EQ(line.Triggers().FindKey(u"Watch")->Get().Expressions.front().Start.ItemID, u"Sim.Run")
+      << "Cancel leaves the trigger alone";
+}
+
+TEST_F(MainWindowTest, TheDataMapPageTakesItemsFromTheItemBrowserByBrowseAndByDrops) {
+  nx::com::testing::ComScope com;
+  std::atomic<int> listings{0};
+  const auto factory = nx::com::ComPtr<testing::AddressSpaceFactory>::Share(new testing::AddressSpaceFactory(listings));
+  DWORD cookie = 0;
+  ASSERT_EQ(
+      CoRegisterClassObject(testing::kServerClsid, factory.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+      S_OK);
+  CMainWnd& window = Open({"Line"}, testing::kServerClsid);
+  CLogGroupObj& line = *applet.LogGroups().At(0);
+  line.SetTableFormat(TableFormat::Narrow, DBMS_UNKNOWN);
+  line.ClearModified();
+  auto& page = ShowPage<CItemTabPage>(window, 1);
+
+  // Browse opens the browser on the session's server; OK adds the chosen item.
+  ASSERT_TRUE(nx::ui::user::Click(page, static_cast<int>(CItemTabPage::kBrowse)));
+  COpcItemBrowserExFrame* browser =
+      COpcItemBrowserExFrame::OpenOpcItemBrowser(&page, u"localhost", u"Test.Server", testing::kServerClsid, false);
+  ASSERT_NE(browser, nullptr);
+  COpcItemBrowserExView& view = *browser->GetView();
+  CTreeCtrl& tree = view.GetTreeCtrl();
+  const auto child = [&](HTREEITEM item, const char16_t* name) {
+    for (HTREEITEM next = tree.GetChildItem(item); next != nullptr; next = tree.GetNextSiblingItem(next)) {
+      if (view.NodeOf(next) != nullptr && view.NodeOf(next)->m_name == name) return next;
+    }
+    return HTREEITEM{};
+  };
+  HTREEITEM branch = tree.GetRootItem();
+  for (const char16_t* name : {u"Simulator", u"Functions"}) {
+    ASSERT_TRUE(nx::ui::user::ClickTreeButton(tree.m_hWnd, branch));
+    branch = child(branch, name);
+    ASSERT_NE(branch, nullptr);
+  }
+  ASSERT_TRUE(nx::ui::user::ClickTreeButton(tree.m_hWnd, branch));
+  ASSERT_TRUE(nx::ui::user::ClickTreeItem(tree.m_hWnd, child(branch, u"Ramp")));
+  ASSERT_TRUE(nx::ui::user::Click(*browser, COpcItemBrowserExFrame::kOk));
+  nx::ui::PumpMessages();
+  ASSERT_NE(line.Items().FindKey(u"Simulator.Functions.Ramp"), nullptr);
+  EXPECT_EQ(line.Items().FindKey(u"Simulator.Functions.Ramp")->Get().DataType, VT_R8);
+
+  // Drops: the held item is refused as a duplicate, a branch is skipped, Ctrl and Shift
+  // together refuse the drop.
+  browser =
+      COpcItemBrowserExFrame::OpenOpcItemBrowser(&page, u"localhost", u"Test.Server", testing::kServerClsid, false);
+  ASSERT_NE(browser, nullptr);
+  COpcItemBrowserExView& again = *browser->GetView();
+  CTreeCtrl& shown = again.GetTreeCtrl();
+  HTREEITEM functions = shown.GetRootItem();
+  for (const char16_t* name : {u"Simulator", u"Functions"}) {
+    ASSERT_TRUE(nx::ui::user::ClickTreeButton(shown.m_hWnd, functions));
+    for (HTREEITEM next = shown.GetChildItem(functions); next != nullptr; next = shown.GetNextSiblingItem(next)) {
+      if (again.NodeOf(next)->m_name == name) {
+        functions = next;
+        break;
+      }
+    }
+  }
+  ASSERT_TRUE(nx::ui::user::ClickTreeButton(shown.m_hWnd, functions));
+  std::vector<BrowseNodeKey> keys{again.NodeOf(functions)->Key()};
+  for (HTREEITEM next = shown.GetChildItem(functions); next != nullptr; next = shown.GetNextSiblingItem(next)) {
+    keys.push_back(again.NodeOf(next)->Key());
+  }
+  ASSERT_EQ(keys.size(), 4u) << "the branch and its three items";
+  const auto drop = [&](DWORD keyState) {
+    COleDataSource source;
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(g_cfTabloggerLocalData), MakeLocalDragData(keys));
+    const CPoint inside(20, 40);
+    nx::ui::ScriptedDrags drags{
+        {nx::ui::DragStep::Move(page.GetList().m_hWnd, inside, MK_LBUTTON | keyState), nx::ui::DragStep::Drop()}};
+    return source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  };
+  EXPECT_EQ(drop(MK_CONTROL | MK_SHIFT), DROPEFFECT_NONE);
+  EXPECT_EQ(line.Items().GetCount(), 1);
+  std::u16string prompt;
+  {
+    nx::ui::ScriptedDialogs dialogs{Acknowledge(prompt)};
+    EXPECT_EQ(drop(MK_CONTROL), DROPEFFECT_COPY);
+    nx::ui::PumpMessages();
+  }
+  EXPECT_EQ(prompt, u"Rejected 1 duplicate items.");
+  EXPECT_EQ(line.Items().GetCount(), 3);
+  EXPECT_NE(line.Items().FindKey(u"Simulator.Functions.Sine"), nullptr);
+  EXPECT_EQ(line.Items().FindKey(u"Simulator\\Functions"), nullptr) << "a branch is no item";
+  EXPECT_TRUE(line.IsModified());
+  browser->DestroyWindow();
+  CoRevokeClassObject(cookie);
 }
 
 }  // namespace

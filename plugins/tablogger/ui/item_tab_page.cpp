@@ -1,6 +1,7 @@
 #include "plugins/tablogger/ui/item_tab_page.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/resources/string_table.h"
 #include "platform/ui/control_messages.h"
@@ -15,7 +16,13 @@
 #include "plugins/tablogger/runtime/column_info.h"
 #include "plugins/tablogger/runtime/messages.h"
 #include "plugins/tablogger/ui/browse_node.h"
+#include "plugins/tablogger/ui/clipboard_format.h"
+#include "plugins/tablogger/ui/field_map_page.h"
 #include "plugins/tablogger/ui/info_prompt.h"
+#include "plugins/tablogger/ui/local_drag_data.h"
+#include "plugins/tablogger/ui/opc_item_browser.h"
+#include "plugins/tablogger/ui/plug_in_resources.h"
+#include "plugins/tablogger/ui/server_item_dialog.h"
 #include "plugins/tablogger/ui/tablogger_applet.h"
 
 namespace nx::tablogger {
@@ -27,6 +34,8 @@ constexpr UINT kTextEmptyTableName = 52229;
 constexpr UINT kTextLongTableName = 52208;
 constexpr UINT kTextDuplicates = 52034;
 constexpr UINT kTextSwitchFormat = 52160;
+constexpr UINT kTextTableNamesError = 51003;
+constexpr UINT kTextNoDataSource = 52103;
 constexpr UINT kColumnTitles[CItemTabPage::kColumnCount] = {52021, 52022, 52023};
 constexpr int kColumnDivisors[CItemTabPage::kColumnCount] = {3, 3, 3};
 
@@ -35,6 +44,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {52022, u"Access Path"},
     {52023, u"Data Type"},
     {kTextDuplicates, u"Rejected %d duplicate items."},
+    {kTextTableNamesError, u"Get table names error %s"},
+    {kTextNoDataSource, u"A DSN has not been selected."},
     {kTextSwitchFormat,
      u"You have chosen to switch table formats. Any existing column-to-item-field mapping will be reset. Do you want "
      u"to continue?"},
@@ -115,8 +126,20 @@ CItemTabPage::CItemTabPage(CTabloggerApplet& applet) : CTabPage(kTemplate, kHelp
   }
   HandleNotification(BN_CLICKED, kNarrow, [this] { OnFormatClicked(0); });
   HandleNotification(BN_CLICKED, kWide, [this] { OnFormatClicked(1); });
+  HandleCommand(kAdd, [this] { OnAdd(); });
+  HandleCommand(kModify, [this] { OnModify(); });
+  HandleCommand(kBrowse, [this] { OnBrowse(); });
   HandleCommand(kDelete, [this] { OnDelete(); });
+  HandleCommand(kMapFields, [this] { OnMapFields(); });
   HandleNotify(LVN_ITEMCHANGED, kList, [this](NMHDR*, LRESULT*) { UpdateButtons(); });
+  HandleNotify(NM_DBLCLK, kList, [this](NMHDR*, LRESULT*) {
+    if (ChosenRow() >= 0) {
+      OnModify();
+    } else {
+      OnAdd();
+    }
+  });
+  HandleNotification(CBN_DROPDOWN, kTableName, [this] { OnTableNamesDropDown(); });
   HandleNotification(CBN_EDITCHANGE, kTableName, [this] { MarkModified(); });
   HandleNotification(CBN_SELCHANGE, kTableName, [this] { MarkModified(); });
 }
@@ -125,10 +148,15 @@ void CItemTabPage::MarkModified() {
   if (m_initialised && m_group != nullptr) m_group->SetModified(true);
 }
 
+int CItemTabPage::ChosenRow() const {
+  if (m_list.m_hWnd == nullptr) return -1;
+  const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+  return row >= 0 && (m_list.GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED) != 0 ? row : -1;
+}
+
 void CItemTabPage::UpdateButtons() {
   if (m_list.m_hWnd == nullptr) return;
-  const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
-  const bool chosen = row >= 0 && (m_list.GetItemState(row, LVIS_FOCUSED) & LVIS_FOCUSED) != 0;
+  const bool chosen = ChosenRow() >= 0;
   for (UINT id : {kModify, kDelete}) {
     if (CWnd* button = GetDlgItem(static_cast<int>(id))) button->EnableWindow(chosen ? TRUE : FALSE);
   }
@@ -158,6 +186,143 @@ void CItemTabPage::AddNodes(std::span<CBrowseNode* const> nodes) {
   FillList();
   RefreshHeader();
   Invalidate();
+}
+
+bool CItemTabPage::OfferItem(const CConfigLogItem& item) {
+  for (int i = 0; i < m_group->Items().GetCount(); ++i) {
+    if (m_group->Items().At(i)->Get().ItemID.CompareNoCase(static_cast<const WCHAR*>(item.ItemID)) == 0) return false;
+  }
+  m_group->AddItem(item, GetDbmsKind(m_group->Get().DataSource));
+  FillList();
+  return true;
+}
+
+void CItemTabPage::OnAdd() {
+  if (m_group == nullptr) return;
+  CServerItemDlg dialog = WithPlugInResources([&] { return CServerItemDlg(*m_group, this); });
+  if (dialog.DoModal() == IDOK) {
+    CConfigLogItem item;
+    item.AccessPath = dialog.m_accessPath;
+    item.ItemID = dialog.m_itemId;
+    item.DataType = dialog.m_dataType;
+    OfferItem(item);
+  }
+  RefreshHeader();
+  if (CWnd* button = GetDlgItem(static_cast<int>(kAdd))) button->SetFocus();
+}
+
+void CItemTabPage::OnModify() {
+  const int row = ChosenRow();
+  if (m_group == nullptr || row < 0) return;
+  const CString itemId = m_list.GetItemText(row, 0);
+  CLogItemObj* held = m_group->Items().FindKey(itemId);
+  if (held == nullptr) return;
+  CConfigLogItem item = held->Get();
+  CServerItemDlg dialog = WithPlugInResources([&] { return CServerItemDlg(*m_group, this); });
+  dialog.m_itemId = item.ItemID;
+  dialog.m_accessPath = item.AccessPath;
+  dialog.m_dataType = item.DataType;
+  if (dialog.DoModal() == IDOK) {
+    // The item goes out and comes back with its new values, at the end of the list.
+    m_group->RemoveItem(itemId);
+    item.AccessPath = dialog.m_accessPath;
+    item.ItemID = dialog.m_itemId;
+    item.DataType = dialog.m_dataType;
+    item.UpdateRateMS = m_group->Get().UpdateRateMS;
+    if (!OfferItem(item)) FillList();
+    RefreshHeader();
+  }
+  if (CWnd* button = GetDlgItem(static_cast<int>(kModify))) button->SetFocus();
+}
+
+void CItemTabPage::OnBrowse() {
+  COpcItemBrowserExFrame* browser = COpcItemBrowserExFrame::OpenOpcItemBrowser(
+      this, u"localhost", m_applet.ServerProgId(), m_applet.ServerClassId(), false);
+  if (browser != nullptr) browser->SetNotifyTarget(this, kAddNodesMessage);
+}
+
+namespace {
+
+DROPEFFECT DragEffect(COleDataObject* data, DWORD keyState) {
+  if (data == nullptr || !data->IsDataAvailable(static_cast<CLIPFORMAT>(g_cfTabloggerLocalData))) {
+    return DROPEFFECT_NONE;
+  }
+  if ((keyState & MK_CONTROL) != 0 && (keyState & MK_SHIFT) != 0) return DROPEFFECT_NONE;
+  return (keyState & MK_CONTROL) != 0 ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+}  // namespace
+
+DROPEFFECT CItemTabPage::DropTarget::OnDragEnter(CWnd*, COleDataObject* data, DWORD keyState, CPoint) {
+  return DragEffect(data, keyState);
+}
+
+DROPEFFECT CItemTabPage::DropTarget::OnDragOver(CWnd*, COleDataObject* data, DWORD keyState, CPoint) {
+  return DragEffect(data, keyState);
+}
+
+BOOL CItemTabPage::DropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, CPoint) {
+  if (m_page.m_group == nullptr || data == nullptr) return FALSE;
+  const std::optional<std::vector<BrowseNodeKey>> keys =
+      ReadLocalDragData(data->GetGlobalData(static_cast<CLIPFORMAT>(g_cfTabloggerLocalData)));
+  if (!keys) return FALSE;
+  m_page.m_group->SetModified(true);
+  std::vector<CBrowseNode*> items;
+  for (CBrowseNode* node : COpcItemBrowserExFrame::ResolveDraggedKeys(*keys)) {
+    if (node->HasDataType()) items.push_back(node);
+  }
+  m_page.AddNodes(items);
+  return TRUE;
+}
+
+void CItemTabPage::OnMapFields() {
+  if (m_group == nullptr) return;
+  m_dataMapPrompt = false;
+  const BOOL saved = UpdateData(TRUE);
+  m_dataMapPrompt = true;
+  if (!saved) return;
+  CFieldMapPage dialog = WithPlugInResources([&] { return CFieldMapPage(*m_group, this); });
+  if (dialog.DoModal() == IDOK && dialog.IsChanged()) {
+    while (m_group->Aliases().GetCount() > 0) m_group->Aliases().Delete(m_group->Aliases().At(0));
+    for (const CConfigTableAlias& alias : dialog.Aliases()) m_group->Aliases().Add(new CTableAliasObj(alias));
+    m_group->SetModified(true);
+  }
+  PostMessage(WM_SHOWWINDOW, TRUE, 0);
+}
+
+void CItemTabPage::OnTableNamesDropDown() {
+  if (m_group == nullptr) return;
+  const CConfigLogGroup value = m_group->Get();
+  CString error;
+  if (value.DataSource.IsEmpty()) {
+    error.Format(PlugInText(kTextTableNamesError).c_str(), PlugInText(kTextNoDataSource).c_str());
+  } else {
+    DataSourceLogin login;
+    login.DataSource = value.DataSource;
+    login.User = value.User;
+    login.Password = value.Password;
+    login.ConnectTimeoutS = static_cast<uint32_t>(value.ConnectTimeoutS);
+    std::vector<CString> names;
+    if (GetTableNames(login, names, error)) {
+      error.Empty();
+      if (auto* combo = GetDlgItemAs<CComboBox>(static_cast<int>(kTableName))) {
+        CString previous;
+        combo->GetWindowText(previous);
+        combo->ResetContent();
+        for (const CString& name : names) {
+          if (!name.IsEmpty()) combo->AddString(name);
+        }
+        const int found = combo->FindStringExact(-1, previous);
+        if (found >= 0 || combo->GetCount() == 0) {
+          combo->SetWindowText(previous);
+          if (found >= 0) combo->SetCurSel(found);
+        } else {
+          combo->SetCurSel(0);
+        }
+      }
+    }
+  }
+  if (!error.IsEmpty()) AfxMessageBox(static_cast<const WCHAR*>(error), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CItemTabPage::OnDelete() {
@@ -240,6 +405,7 @@ void CItemTabPage::SetLogGroup(CLogGroupObj* group) {
 
 void CItemTabPage::OnShow() {
   if (m_list.m_hWnd == nullptr && !m_list.SubclassDlgItem(kList, this)) return;
+  if (!m_initialised) m_dropTarget.Register(this);
   if (!m_initialised) {
     InsertProfileColumns(m_list, kSection, kColumnTitles, kColumnDivisors);
     for (UINT id : {kModify, kDelete}) {

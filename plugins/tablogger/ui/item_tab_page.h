@@ -9,7 +9,9 @@
 #include <span>
 #include <vector>
 
+#include "platform/ui/drag_drop.h"
 #include "platform/ui/list_ctrl.h"
+#include "plugins/tablogger/config/config_records.h"
 #include "plugins/tablogger/ui/tab_page.h"
 
 namespace nx::tablogger {
@@ -65,11 +67,36 @@ class CItemTabPage final : public CTabPage {
   // new format or table mode, the incomplete data map's prompt and the narrow name column
   // widened to the longest item ID.
   void SaveDataMap();
+  void OnAdd();
+  // Opens the item browser on the local server, which posts its choice to this page.
+  void OnBrowse();
+  void OnModify();
+  void OnMapFields();
+  // Fills the table name combo with the data source's tables as its list opens.
+  void OnTableNamesDropDown();
+  // Offers the item to the group unless it holds one of that item ID already, and shows it.
+  bool OfferItem(const CConfigLogItem& item);
   void OnDelete();
   void OnFormatClicked(int format);
   void UpdateButtons();
+  // The row selected and focused, or -1.
+  int ChosenRow() const;
+
+  // Drops of the item browser's items: copied with Ctrl, moved without, refused with Ctrl
+  // and Shift; the items (not the branches) are added as the browser's choice is.
+  class DropTarget final : public COleDropTarget {
+   public:
+    explicit DropTarget(CItemTabPage& page) : m_page(page) {}
+    DROPEFFECT OnDragEnter(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override;
+    DROPEFFECT OnDragOver(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override;
+    BOOL OnDrop(CWnd* window, COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+
+   private:
+    CItemTabPage& m_page;
+  };
 
   CTabloggerApplet& m_applet;
+  DropTarget m_dropTarget{*this};
   // False while Map Fields saves the page: no prompt about an incomplete data map then.
   bool m_dataMapPrompt = true;
   CLogGroupObj* m_group = nullptr;

@@ -22,7 +22,6 @@ class CTabPage : public CFormView {
   // The page's help topic through the host's help.
   virtual void ShowHelp();
 
- protected:
   // A list's report columns with the titles' texts, each as wide as the profile's entry of its
   // index in `section` says, or, when that is missing or negative, the list's client width
   // divided by the column's divisor.
@@ -32,6 +31,7 @@ class CTabPage : public CFormView {
   // Selects and focuses the list's first row, when there is one.
   static void SelectFirstRow(CListCtrl& list);
 
+ protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

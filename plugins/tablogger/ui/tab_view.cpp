@@ -8,6 +8,7 @@
 #include "plugins/tablogger/ui/general_tab_page.h"
 #include "plugins/tablogger/ui/item_tab_page.h"
 #include "plugins/tablogger/ui/main_wnd.h"
+#include "plugins/tablogger/ui/plug_in_resources.h"
 #include "plugins/tablogger/ui/trigger_tab_page.h"
 
 namespace nx::tablogger {
@@ -69,9 +70,10 @@ void CTabView::CreatePages() {
     GetClientRect(&client);
     if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, client, this, kTabs)) return;
   }
-  std::unique_ptr<CTabPage> pages[kPageCount] = {std::make_unique<CGeneralTabPage>(m_window.Applet()),
-                                                 std::make_unique<CItemTabPage>(m_window.Applet()),
-                                                 std::make_unique<CTriggerTabPage>()};
+  std::unique_ptr<CTabPage> pages[kPageCount] = {
+      WithPlugInResources([&] { return std::make_unique<CGeneralTabPage>(m_window.Applet()); }),
+      WithPlugInResources([&] { return std::make_unique<CItemTabPage>(m_window.Applet()); }),
+      WithPlugInResources([] { return std::make_unique<CTriggerTabPage>(); })};
   for (int index = 0; index < kPageCount; ++index) {
     std::unique_ptr<CTabPage>& page = pages[index];
     if (!page->Create(nullptr, u"", WS_CHILD, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST + static_cast<UINT>(index))) {

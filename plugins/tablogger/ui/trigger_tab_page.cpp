@@ -9,6 +9,8 @@
 #include "platform/ui/window_messages.h"
 #include "plugins/tablogger/config/log_group_obj.h"
 #include "plugins/tablogger/runtime/messages.h"
+#include "plugins/tablogger/ui/plug_in_resources.h"
+#include "plugins/tablogger/ui/trigger_wizard.h"
 
 namespace nx::tablogger {
 namespace {
@@ -76,7 +78,16 @@ CString TypeText(CTriggerObj& trigger) {
 }  // namespace
 
 CTriggerTabPage::CTriggerTabPage() : CTabPage(kTemplate, kHelpContext) {
+  HandleCommand(kAdd, [this] { OnAdd(); });
+  HandleCommand(kModify, [this] { OnModify(); });
   HandleCommand(kDelete, [this] { OnDelete(); });
+  HandleNotify(NM_DBLCLK, kList, [this](NMHDR*, LRESULT*) {
+    if (m_list.GetNextItem(-1, LVNI_SELECTED) >= 0) {
+      OnModify();
+    } else {
+      OnAdd();
+    }
+  });
   HandleNotify(LVN_ITEMCHANGED, kList, [this](NMHDR*, LRESULT*) { UpdateButtons(); });
 }
 
@@ -138,6 +149,38 @@ void CTriggerTabPage::UpdateButtons() {
   if (CWnd* remove = GetDlgItem(static_cast<int>(kDelete))) {
     remove->EnableWindow(selected && m_list.GetItemCount() > 1 ? TRUE : FALSE);
   }
+}
+
+void CTriggerTabPage::OnAdd() {
+  if (m_group == nullptr) return;
+  CConfigTrigger named;
+  named.Name = UniqueTriggerName(*m_group);
+  auto* trigger = new CTriggerObj(named);
+  CTriggerSheet sheet =
+      WithPlugInResources([&] { return CTriggerSheet(*m_group, *trigger, CTriggerSheet::kAdd, this); });
+  const INT_PTR result = sheet.DoModal();
+  if (result != -1 && result != IDCANCEL) {
+    TakeWizardResult(sheet, *trigger);
+    if (m_group->Triggers().Add(trigger) >= 0) {
+      m_group->SetModified(true);
+      if (m_list.m_hWnd != nullptr) AppendRow(trigger);
+      UpdateButtons();
+      return;
+    }
+  }
+  delete trigger;
+}
+
+void CTriggerTabPage::OnModify() {
+  if (m_group == nullptr || m_list.m_hWnd == nullptr) return;
+  const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) return;
+  auto* trigger = reinterpret_cast<CTriggerObj*>(m_list.GetItemData(row));
+  CTriggerSheet sheet =
+      WithPlugInResources([&] { return CTriggerSheet(*m_group, *trigger, CTriggerSheet::kModify, this); });
+  const INT_PTR result = sheet.DoModal();
+  if (result != -1 && result != IDCANCEL) TakeWizardResult(sheet, *trigger);
+  SetLogGroup(m_group);
 }
 
 void CTriggerTabPage::OnDelete() {

@@ -39,6 +39,10 @@ class CTriggerTabPage final : public CTabPage {
   // the buttons stand in a row along the list's right end, 20 pixels apart; nothing moves
   // when the page is too narrow for them.
   void LayOut();
+  // Makes a trigger of a new name with the wizard; a trigger the wizard or the group refuses
+  // is dropped.
+  void OnAdd();
+  void OnModify();
   void OnDelete();
   void UpdateButtons();
   void AppendRow(CTriggerObj* trigger);

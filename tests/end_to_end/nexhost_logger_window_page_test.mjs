@@ -1,0 +1,168 @@
+// The data logger's configuration window in a real browser: nexhost starts on a copy of the
+// default project with a SQLite data source of the test's own; chromium (driven by
+// puppeteer-core) opens Tools > Data Logger, adds a log group, chooses the data source's table
+// from the table name's list, switches to the wide format, picks three simulator tags in the
+// OPC item browser, links their values to the table's columns in the field map, and applies.
+// The running logger then writes rows with the three tags' values into the table.
+//   node nexhost_logger_window_page_test.mjs PROGRAM_FOLDER
+// Exits 77 (skipped) when chromium or puppeteer-core is missing.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { rmSync, writeFileSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
+import {
+  chooseCommand, clickOn, control, pause, programFolder, withServerPage,
+} from "./main_window_page.mjs";
+
+const APPLY = 1036;
+const IDYES = 6;
+const TABLE_NAME = 53117;
+const MAP_FIELDS = 53113;
+const FILTER = 53136;
+const MAP_LIST = 53124;
+const COLUMN_LIST = 53127;
+const LINK = 53134;
+const IDOK = 1;
+const WIDE = 53129;
+const BROWSE = 53026;
+const BROWSER_CANCEL = 1027;
+const TABLE = "simwide";
+const TAGS = ["Counter", "Ramp", "Sine"];
+
+const built = resolve(process.argv[2]);
+const puppeteer = await loadPuppeteer();
+const where = programFolder(built, "nx-logger-window-");
+const database = join(where.root, "log.sqlite");
+writeFileSync(join(where.root, "odbcinst.ini"), "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n");
+writeFileSync(join(where.root, "odbc.ini"), `[lite]\nDriver=SQLite3\nDatabase=${database}\n`);
+writeFileSync(join(where.root, "user.ini"), "");
+// The table the group logs to (the logger makes no tables on SQLite).
+execFileSync("sqlite3", [database, `CREATE TABLE ${TABLE} (id INTEGER PRIMARY KEY, counter INTEGER, ramp REAL, sine REAL)`]);
+where.env.ODBCSYSINI = where.root;
+where.env.ODBCINI = join(where.root, "user.ini");
+// unixODBC unloads the SQLite driver when its last connection closes, and what the driver
+// keeps for the process then counts as leaked at the server's exit: the server's own leaks
+// are checked by the tests that use no ODBC driver.
+where.env.ASAN_OPTIONS = `${process.env.ASAN_OPTIONS ?? "intercept_tls_get_addr=0"}:detect_leaks=0`;
+
+const logger = `.window:has([data-command="${APPLY}"])`;
+const browser = `.window:has(${control(BROWSER_CANCEL)})`;
+const tab = (text) => `[role='tab']::-p-text(${text})`;
+
+// A query that waits while the logger holds the database's lock.
+const query = (sql) => execFileSync("sqlite3", ["-cmd", ".timeout 10000", database, sql], { encoding: "utf8" }).trim();
+
+// The lower part of the Data Map page lies under the event pane at the window's default
+// size: its controls get the page's events directly, as a click on them would give them.
+const press = (page, selector) =>
+  page.$eval(selector, (element) => {
+    element.dispatchEvent(new MouseEvent("mousedown", { bubbles: true }));
+    element.click();
+  });
+
+// Chooses a command of the logger window's menu bar, once the window's tick has enabled it
+// (the server's window has a menu bar too, so chooseCommand would find the wrong one).
+async function chooseLoggerCommand(page, menu, command) {
+  const item = `${logger} [role='menuitem']::-p-text(${command})`;
+  for (let attempt = 0; ; ++attempt) {
+    await clickOn(page, `${logger} .menubar button::-p-text(${menu})`);
+    // The popup may be drawn anew under the click (the click is then lost with it).
+    const found = await page.waitForSelector(item, { timeout: 5000 }).catch(() => null);
+    if (found && (await found.evaluate((button) => !button.disabled).catch(() => false))) {
+      if (await found.click().then(() => true, () => false)) return;
+    }
+    assert.ok(attempt < 20, `${menu} > ${command} is offered`);
+    await page.keyboard.press("Escape");
+    await pause(500);
+  }
+}
+
+// Answers the message box the page shows now with the button.
+async function answer(page, button) {
+  await clickOn(page, `.window ${control(button)}`);
+}
+
+try {
+  await withServerPage(puppeteer, where, async (page) => {
+    await chooseCommand(page, "Tools", "Data Logger");
+    await page.waitForSelector(logger, { timeout: 30000 });
+    await chooseLoggerCommand(page, "Edit", "Add Log Group");
+    // The new group is chosen, its name marked as modified.
+    await page.waitForSelector(
+      "xpath/.//div[@role='treeitem'][contains(concat(' ', @class, ' '), ' selected ')][./span[starts-with(text(),'Untitled')]]",
+      { timeout: 30000 });
+
+    // The Data Map page: the data source's table, which its list offers once it is opened, in
+    // the wide format.
+    await clickOn(page, `${logger} ${tab("Data Map")}`);
+    const tableName = `${logger} ${control(TABLE_NAME)}`;
+    await page.waitForSelector(tableName, { visible: true });
+    for (let attempt = 0; !(await page.$(`${tableName} option::-p-text(${TABLE})`)); ++attempt) {
+      assert.ok(attempt < 20, "the table name's list offers the data source's tables");
+      await press(page, tableName);
+      await pause(500);
+    }
+    await page.select(tableName, TABLE);
+    await press(page, `${logger} ${control(WIDE)} input`);
+    await answer(page, IDYES);
+
+    // Three simulator tags picked in the item browser, each by a double click.
+    await clickOn(page, `${logger} ${control(BROWSE)}`);
+    await page.waitForSelector(browser, { timeout: 30000 });
+    // The browser's tree: its root (the server's ProgID), then the simulator's branches. The
+    // window opens at half its parent's size, the page's: its rows get the page's events
+    // directly.
+    const node = (text) => `${browser} [role='treeitem']::-p-text(${text})`;
+    const open = async (selector) => {
+      await page.waitForSelector(selector, { timeout: 30000 });
+      await page.$eval(selector, (found) => found.closest("[role='treeitem']").querySelector(".expander").click());
+    };
+    await open(`${browser} [role='treeitem']`);
+    for (const branch of ["Simulator", "Functions"]) await open(node(branch));
+    for (const tag of TAGS) {
+      await page.waitForSelector(node(tag), { timeout: 30000 });
+      await page.$eval(node(tag), (found) =>
+        found.closest("[role='treeitem']").dispatchEvent(new MouseEvent("dblclick", { bubbles: true })));
+      await pause(500);
+    }
+    await clickOn(page, `${browser} ${control(BROWSER_CANCEL)}`);
+    await page.waitForSelector(browser, { hidden: true, timeout: 30000 });
+    for (const tag of TAGS) {
+      await page.waitForSelector(
+        `xpath/.//div[contains(@class,'listview')]//div[@role='row'][./div[1][text()='Simulator.Functions.${tag}']]`,
+        { timeout: 30000 });
+    }
+
+    // The field map: each tag's value to its column.
+    await press(page, `${logger} ${control(MAP_FIELDS)}`);
+    const map = `.window:has(${control(LINK)})`;
+    await page.waitForSelector(`${map} ${control(COLUMN_LIST)} [role='row']`, { timeout: 30000 });
+    await page.select(`${map} ${control(FILTER)}`, "VALUE");
+    const row = (list, first) =>
+      `${map} ${control(list)} [role='row']::-p-text(${first})`;
+    for (const tag of TAGS) {
+      await page.waitForSelector(row(MAP_LIST, `Simulator.Functions.${tag}_VALUE`), { timeout: 30000 });
+      await page.$eval(row(MAP_LIST, `Simulator.Functions.${tag}_VALUE`), (found) => found.closest("[role='row']").click());
+      await page.$eval(row(COLUMN_LIST, tag.toLowerCase()), (found) => found.closest("[role='row']").click());
+      await pause(300);
+      await clickOn(page, `${map} ${control(LINK)}`);
+      await pause(300);
+    }
+    await clickOn(page, `${map} ${control(IDOK)}`);
+    await page.waitForSelector(map, { hidden: true, timeout: 30000 });
+
+    await chooseLoggerCommand(page, "File", "Apply");
+
+    // The logger writes rows of the three values while the server runs.
+    let rows = 0;
+    for (let wait = 0; wait < 90 && rows < 3; ++wait) {
+      await pause(1000);
+      rows = Number(query(`SELECT COUNT(*) FROM ${TABLE} WHERE counter IS NOT NULL AND ramp IS NOT NULL AND sine IS NOT NULL`));
+    }
+    assert.ok(rows >= 3, `rows with the three values in ${TABLE}: ${rows}`);
+    assert.deepEqual(page.errors, []);
+  });
+} finally {
+  rmSync(where.root, { recursive: true, force: true });
+}
