@@ -45,11 +45,19 @@ async function waitForWidth(page, column, width, what) {
   assert.fail(`${what}: column ${column} is ${widths[column]} pixels wide, not about ${width}`);
 }
 
-// The tip a cell shows once the pointer is over it.
+// The tip a cell shows once the pointer is over it. The page may draw the list anew between
+// finding the cell and reading it: the cell is then found again.
 async function tipOf(page, column) {
-  const cell = await (await tagListOf(page)).$(`.row:first-child > div:nth-child(${column + 1})`);
-  await cell.hover();
-  return cell.evaluate((element) => ({ text: element.textContent, tip: element.getAttribute("title") }));
+  for (let attempt = 0; ; ++attempt) {
+    try {
+      const cell = await (await tagListOf(page)).$(`.row:first-child > div:nth-child(${column + 1})`);
+      await cell.hover();
+      return await cell.evaluate((element) => ({ text: element.textContent, tip: element.getAttribute("title") }));
+    } catch (error) {
+      if (attempt >= 20 || !String(error.message).includes("detached")) throw error;
+      await pause(100);
+    }
+  }
 }
 
 try {
