@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -45,7 +46,19 @@ constexpr int kChurnRounds = 3;
 constexpr auto kRunTime = std::chrono::milliseconds(150);
 constexpr std::size_t kTagsPerRound = 3;
 
-std::filesystem::path DriversFolder() { return std::filesystem::path(NX_PROGRAM_DIR) / "drivers"; }
+// The program folder's drivers/, or the folder NX_CONFORMANCE_DRIVERS names (a driver run apart
+// from files the program folder holds beside it).
+std::filesystem::path DriversFolder() {
+  if (const char* folder = std::getenv("NX_CONFORMANCE_DRIVERS"); folder != nullptr && *folder != 0) return folder;
+  return std::filesystem::path(NX_PROGRAM_DIR) / "drivers";
+}
+
+// NX_CONFORMANCE_CHANNELS_REFUSED=1: the drivers run where what they need is missing (the
+// hardware's library), so they must refuse every channel and log why.
+bool ChannelsRefused() {
+  const char* refused = std::getenv("NX_CONFORMANCE_CHANNELS_REFUSED");
+  return refused != nullptr && std::string(refused) == "1";
+}
 
 std::vector<std::string> ProgramDrivers() {
   std::vector<std::string> files;
@@ -128,7 +141,8 @@ TEST_P(DriverConformance, InformationBlockAndModelsHoldTheirInvariants) {
   ASSERT_TRUE(Terminated(info.szFamilyName));
   EXPECT_NE(info.szName[0], 0) << "a driver needs a name";
   EXPECT_TRUE(info.dwInterfaceType == kInterfaceNoPort || info.dwInterfaceType == kInterfaceFrameworkPort ||
-              info.dwInterfaceType == kInterfaceEthernet || info.dwInterfaceType == kInterfaceClient)
+              info.dwInterfaceType == kInterfaceEthernet || info.dwInterfaceType == kInterfaceAdapterCard ||
+              info.dwInterfaceType == kInterfaceClient)
       << "interface type " << info.dwInterfaceType;
   EXPECT_GE(info.dwMaxChannels, 1u);
   ASSERT_GE(driver.GetModelCount(), 1);
@@ -180,7 +194,12 @@ TEST_P(DriverConformance, ChannelsAndTagsSurviveStartStopAndUnloadChurn) {
       device->SetId(model.GetDefID());
     }
     ASSERT_EQ(channel->AddDevice(device, false, nullptr, nullptr), 1);
-    EXPECT_TRUE(channel->IsStarted()) << "round " << round;
+    if (ChannelsRefused()) {
+      EXPECT_FALSE(channel->IsStarted()) << "round " << round;
+      EXPECT_FALSE(m_server.EventTexts().empty()) << "round " << round << ": a channel refused without a reason logged";
+    } else {
+      EXPECT_TRUE(channel->IsStarted()) << "round " << round;
+    }
 
     std::vector<CTag*> tags;
     for (UINT i = 0; i < model.GetNumHints() && tags.size() < kTagsPerRound; ++i) {
