@@ -122,10 +122,9 @@ int Analysis::Coils() {
   const std::int32_t block = BlockOf(r);
   if (HasArray(r)) {
     m_type = DATATYPE_BOOLEAN_ARRAY;
-    r.elementCount = r.rows * r.columns;
-    if (r.elementCount > block || r.offset + r.elementCount - 1 > 65535 || (r.elementCount - 1) / 8 + 1 >= 256) {
-      return check::kArraySize;
-    }
+    const std::int64_t count = std::int64_t{r.rows} * r.columns;
+    if (count > block || r.offset + count - 1 > 65535 || (count - 1) / 8 + 1 >= 256) return check::kArraySize;
+    r.elementCount = static_cast<std::int32_t>(count);
   }
   // The Moore option reads coil 296 as coil 297 would be read, one item lower.
   const bool moore = m_context.moore && r.offset == 295;

@@ -65,7 +65,7 @@ DeviceSettings DefaultSettings(bool hilscher) {
   const BlockLimits& limits = LimitsOf(hilscher);
   settings.outputCoilBlock = settings.inputCoilBlock = limits.defaultCoils;
   settings.holdingBlock = settings.internalBlock = limits.defaultRegisters;
-  return settings;
+  return hilscher ? WithHilscherRules(settings) : settings;
 }
 
 DWORD ClampCoilBlock(DWORD size, const BlockLimits& limits) {

@@ -63,7 +63,7 @@ void SetHilscherBound(bool hilscher);
 bool HilscherBound();
 
 const BlockLimits& LimitsOf(bool hilscher);
-// The defaults of a new device.
+// The defaults of a new device (with the Hilscher card, under its rules).
 DeviceSettings DefaultSettings(bool hilscher);
 // The settings as the Hilscher card takes them: block sizes lowered to its maximums, no
 // zero-based addressing, no bit mask writes.

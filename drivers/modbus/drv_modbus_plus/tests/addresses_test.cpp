@@ -109,6 +109,8 @@ const Case kCases[] = {
     {u"400001 [2]", DATATYPE_BOOLEAN, NS, check::kBadType},
     {u"000001 [2][8]", D, NS, check::kValid, u"000001 [2][8]", DATATYPE_BOOLEAN_ARRAY, RW},
     {u"000001 [513]", D, NS, check::kArraySize},
+    {u"000001 [99999999][99999999]", D, NS, check::kArraySize},
+    {u"400001 [99999999][99999999]", D, NS, check::kArraySize},
     // Packed coils.
     {u"000017#8", D, NS, check::kValid, u"000017#8", DATATYPE_WORD, RW},
     {u"100017#16", D, NS, check::kValid, u"100017#16", DATATYPE_WORD, RO},

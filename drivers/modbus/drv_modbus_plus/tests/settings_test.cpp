@@ -125,6 +125,7 @@ TEST_F(SettingsTest, DefaultsFollowTheLibraryKind) {
   CMbpDeviceSettings hilscher(&device, nullptr);
   EXPECT_EQ(hilscher.GetInputBlockSize(), 248u);
   EXPECT_EQ(hilscher.GetInternalBlockSize(), 95u);
+  EXPECT_FALSE(hilscher.GetZeroBasedAddressing());
 }
 
 TEST_F(SettingsTest, ADeviceInUseChangesOnlyItsImportFileAndDescriptionFlag) {
