@@ -507,7 +507,8 @@ std::u16string NormalForm(const MbpAddress& r, int dataType) {
   const bool hex = r.hex != 0;
   const auto number = static_cast<unsigned>(r.number);
   CString text;
-  if (r.stringOrder != 0 && r.bit != -1) {
+  // Coils and global data ignore a string order.
+  if (r.stringOrder != 0 && r.bit != -1 && ElementOf(dataType) == DATATYPE_STRING) {
     text.Format(hex ? u"H%c%05X.%X%c" : u"%c%05u.%u%c", areaChar, number, static_cast<unsigned>(r.bit),
                 r.stringOrder == 1 ? u'H' : u'L');
   } else if (r.bit != -1) {

@@ -11,6 +11,7 @@
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/modbus/drv_modbus_plus/addresses.h"
 #include "drivers/modbus/drv_modbus_plus/models.h"
+#include "drivers/modbus/drv_modbus_plus/pages/device_pages.h"
 #include "drivers/modbus/drv_modbus_plus/settings.h"
 #include "drivers/modbus/drv_modbus_plus/strings.h"
 #include "drivers/modbus/drv_modbus_plus/tags.h"
@@ -144,8 +145,8 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
   return new modbus_plus::CMbpDeviceSettings(device, static_cast<modbus_plus::CMbpDeviceSettings*>(source));
 }
 
-void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { modbus_plus::pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return modbus_plus::pages::AssignDevicePage(pageEntry); }
 
 void drv_GetRuntimeFileDependencies(CStringArray* files) {
   if (files == nullptr) return;

@@ -138,6 +138,8 @@ const Case kCases[] = {
     {u"G00001", DATATYPE_STRING, NS, check::kBadType},
     {u"G00001", D, NS, check::kOutOfRange, u"", D, NS, kDs},
     {u"WG00001.1", D, NS, check::kSyntax},
+    {u"G2.1H", D, NS, check::kValid, u"G00002.1", DATATYPE_BOOLEAN, RO, kDm, {.zeroBasedBits = false}},
+    {u"000001.H", D, NS, check::kValid, u"000001", DATATYPE_BOOLEAN, RW},
     // Slave paths: data slave devices read and write everything; unsolicited devices only
     // holding registers.
     {u"300001", D, NS, check::kValid, u"300001", DATATYPE_WORD, RW, kDs},
