@@ -116,4 +116,45 @@ bool DecodeTagData(const MbpTagFields& f, int type, std::span<const BYTE> data, 
   return nx::kit::DecodeRegisterValue(static_cast<DATATYPE>(type), data, order, value);
 }
 
+bool EncodeTagData(const MbpTagFields& f, int type, const CVariantValue& value, std::span<BYTE> data) {
+  if (type < DATATYPE_BOOLEAN || type > DATATYPE_LBCD || f.addressType == area::kGlobalData) return false;
+  const bool registers = f.addressType == area::kInputRegisters || f.addressType == area::kHoldingRegisters;
+  if (registers) {
+    if (data.size() < f.tioByteOffset) return false;
+    data = data.subspan(f.tioByteOffset);
+  }
+  const bool modbusOrder = (f.options & option::kModbusByteOrder) != 0;
+  const WordOrder order{.highByteFirst = modbusOrder,
+                        .lowWordFirst = f.firstWordLow != 0,
+                        .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+  CVariantValue converted;
+  if (type == DATATYPE_BOOLEAN || (f.options & option::kPacked) != 0) {
+    if (FAILED(VariantChangeType(&converted, &value, 0, VT_I4))) return false;
+    const auto number = static_cast<std::uint32_t>(converted.lVal);
+    if ((f.options & option::kPacked) != 0) {
+      if (data.size() < 4 || f.packedCount == 0 || f.packedCount > 16) return false;
+      std::uint32_t word = data[0] | (data[1] << 8) | (data[2] << 16) | (std::uint32_t{data[3]} << 24);
+      const std::uint32_t mask = ((1u << f.packedCount) - 1) << f.packedStartBit;
+      word = (word & ~mask) | ((number << f.packedStartBit) & mask);
+      for (std::size_t i = 0; i < 4; ++i) data[i] = static_cast<BYTE>(word >> (8 * i));
+      return true;
+    }
+    const bool on = number != 0;
+    if (!registers) {
+      if (data.empty()) return false;
+      const auto mask = static_cast<std::uint8_t>(f.bitMask);
+      data[0] = static_cast<BYTE>(on ? data[0] | mask : data[0] & ~mask);
+      return true;
+    }
+    if (data.size() < 2) return false;
+    const WordOrder bytes{.highByteFirst = modbusOrder};
+    const std::uint16_t mask = SwapBytes(f.bitMask);
+    std::uint16_t word = nx::protocols::GetU16(data.first<2>(), bytes);
+    word = static_cast<std::uint16_t>(on ? word | mask : word & ~mask);
+    nx::protocols::PutU16(word, bytes, data.first<2>());
+    return true;
+  }
+  return nx::kit::EncodeRegisterValue(static_cast<DATATYPE>(type), value, order, data);
+}
+
 }  // namespace modbus_plus

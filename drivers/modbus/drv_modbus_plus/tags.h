@@ -68,4 +68,9 @@ void ApplyToRecord(const TagLayout& layout, CScanTag& record);
 // data is too short or the type is not decoded here.
 bool DecodeTagData(const MbpTagFields& fields, int dataType, std::span<const BYTE> data, CVariantValue& value);
 
+// The reverse after a write: the tag's value into its data (a Boolean sets or clears its bits
+// and leaves the others). False for global data, which is never encoded, for a value that does
+// not convert, and for data too short.
+bool EncodeTagData(const MbpTagFields& fields, int dataType, const CVariantValue& value, std::span<BYTE> data);
+
 }  // namespace modbus_plus

@@ -114,5 +114,45 @@ TEST(ModbusPlusTagsTest, DecodesValuesByTheDevicesOrders) {
   EXPECT_TRUE(std::isnan(Decoded(u"400001", DATATYPE_DWORD, {0x00, 0x02})));
 }
 
+// Written values go into the tag's data as a read would bring them: a bit of a register or a
+// coil alone, packed coils within their word, numbers by the device's orders.
+TEST(ModbusPlusTagsTest, EncodesValuesAsTheyWouldBeRead) {
+  struct Case {
+    std::u16string_view address;
+    int dataType;
+    double value;
+    std::vector<BYTE> before;
+    std::vector<BYTE> after;
+  };
+  const Case cases[] = {
+      {u"400001", DATATYPE_WORD, 0x1234, {0, 0}, {0x12, 0x34}},
+      {u"400001", DATATYPE_DWORD, 0x00010002, {0, 0, 0, 0}, {0x00, 0x02, 0x00, 0x01}},
+      {u"400001", DATATYPE_BCD, 1234, {0, 0}, {0x12, 0x34}},
+      {u"400001", DATATYPE_FLOAT, 1.0, {0, 0, 0, 0}, {0x00, 0x00, 0x3F, 0x80}},
+      {u"400001.8", DATATYPE_BOOLEAN, 1, {0x00, 0x01}, {0x01, 0x01}},
+      {u"400001.0", DATATYPE_BOOLEAN, 0, {0xFF, 0xFF}, {0xFF, 0xFE}},
+      {u"000010", DATATYPE_BOOLEAN, 1, {0x01}, {0x03}},
+      {u"000010", DATATYPE_BOOLEAN, 0, {0xFF}, {0xFD}},
+      {u"000017#8", DATATYPE_WORD, 0x5A, {0xFF, 0xFF, 0x00, 0x00}, {0x5A, 0xFF, 0x00, 0x00}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.address));
+    const Parsed p = Parse(c.address, c.dataType);
+    VARIANT number{};
+    VariantInit(&number);
+    number.vt = VT_R8;
+    number.dblVal = c.value;
+    CVariantValue value;
+    ASSERT_EQ(VariantCopy(&value, &number), S_OK);
+    std::vector<BYTE> data = c.before;
+    ASSERT_TRUE(EncodeTagData(p.layout.fields, p.dataType, value, data));
+    EXPECT_EQ(data, c.after);
+    EXPECT_EQ(Decoded(c.address, c.dataType, data), c.dataType == DATATYPE_BOOLEAN && c.value != 0 ? -1 : c.value);
+  }
+  const Parsed global = Parse(u"G00001", DATATYPE_WORD);
+  std::vector<BYTE> data(66);
+  EXPECT_FALSE(EncodeTagData(global.layout.fields, global.dataType, CVariantValue(), data));
+}
+
 }  // namespace
 }  // namespace modbus_plus
