@@ -26,6 +26,26 @@ bool DecodeGlobalData(const MbpTagFields& f, int type, std::span<const BYTE> dat
   return nx::kit::DecodeRegisterValue(static_cast<DATATYPE>(type), wire, order, value);
 }
 
+bool IsRegister(const MbpTagFields& f) {
+  return f.addressType == area::kInputRegisters || f.addressType == area::kHoldingRegisters;
+}
+
+// A TIO register's value lies at its offset in the range's data.
+template <class Byte>
+bool SkipToValue(const MbpTagFields& f, std::span<Byte>& data) {
+  if (!IsRegister(f)) return true;
+  if (data.size() < f.tioByteOffset) return false;
+  data = data.subspan(f.tioByteOffset);
+  return true;
+}
+
+// The device's byte and word orders, which the tag carries.
+WordOrder OrderOf(const MbpTagFields& f) {
+  return WordOrder{.highByteFirst = (f.options & option::kModbusByteOrder) != 0,
+                   .lowWordFirst = f.firstWordLow != 0,
+                   .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+}
+
 }  // namespace
 
 TagLayout LayOutTag(const MbpAddress& a, int dataType, const DeviceSettings& settings, int driverNumber) {
@@ -93,15 +113,10 @@ void ApplyToRecord(const TagLayout& layout, CScanTag& record) {
 bool DecodeTagData(const MbpTagFields& f, int type, std::span<const BYTE> data, CVariantValue& value) {
   if (type < DATATYPE_BOOLEAN || type > DATATYPE_LBCD) return false;
   if (f.addressType == area::kGlobalData) return DecodeGlobalData(f, type, data, value);
-  const bool registers = f.addressType == area::kInputRegisters || f.addressType == area::kHoldingRegisters;
-  if (registers) {
-    if (data.size() < f.tioByteOffset) return false;
-    data = data.subspan(f.tioByteOffset);
-  }
+  const bool registers = IsRegister(f);
+  if (!SkipToValue(f, data)) return false;
   const bool modbusOrder = (f.options & option::kModbusByteOrder) != 0;
-  const WordOrder order{.highByteFirst = modbusOrder,
-                        .lowWordFirst = f.firstWordLow != 0,
-                        .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+  const WordOrder order = OrderOf(f);
   if (type == DATATYPE_BOOLEAN) {
     if (registers) {
       // The mask was laid out for the register's wire bytes read in host order.
@@ -118,15 +133,10 @@ bool DecodeTagData(const MbpTagFields& f, int type, std::span<const BYTE> data, 
 
 bool EncodeTagData(const MbpTagFields& f, int type, const CVariantValue& value, std::span<BYTE> data) {
   if (type < DATATYPE_BOOLEAN || type > DATATYPE_LBCD || f.addressType == area::kGlobalData) return false;
-  const bool registers = f.addressType == area::kInputRegisters || f.addressType == area::kHoldingRegisters;
-  if (registers) {
-    if (data.size() < f.tioByteOffset) return false;
-    data = data.subspan(f.tioByteOffset);
-  }
+  const bool registers = IsRegister(f);
+  if (!SkipToValue(f, data)) return false;
   const bool modbusOrder = (f.options & option::kModbusByteOrder) != 0;
-  const WordOrder order{.highByteFirst = modbusOrder,
-                        .lowWordFirst = f.firstWordLow != 0,
-                        .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+  const WordOrder order = OrderOf(f);
   CVariantValue converted;
   if (type == DATATYPE_BOOLEAN || (f.options & option::kPacked) != 0) {
     if (FAILED(VariantChangeType(&converted, &value, 0, VT_I4))) return false;
