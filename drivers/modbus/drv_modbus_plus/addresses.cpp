@@ -95,7 +95,7 @@ bool HasArray(const MbpAddress& r) { return r.rows != -1; }
 class Analysis {
  public:
   Analysis(const AddressContext& context, MbpAddress& record, int& type, int& access)
-      : m_context(context), r(record), m_type(type), m_access(access) {}
+      : m_context(context), m_r(record), m_type(type), m_access(access) {}
 
   int Coils();
   int PackedCoils();
@@ -104,145 +104,145 @@ class Analysis {
   int Tio();
 
  private:
-  bool Slave() const { return r.slavePath != 0; }
+  bool Slave() const { return m_r.slavePath != 0; }
 
   const AddressContext& m_context;
-  MbpAddress& r;
+  MbpAddress& m_r;
   int& m_type;
   int& m_access;
 };
 
 int Analysis::Coils() {
-  if (r.writeOnly != 0 && r.area == area::kInputCoils) return check::kSyntax;
+  if (m_r.writeOnly != 0 && m_r.area == area::kInputCoils) return check::kSyntax;
   m_type = ElementOf(m_type);
-  if (r.bit != -1) return check::kSyntax;
+  if (m_r.bit != -1) return check::kSyntax;
   if (m_type == DATATYPE_DEFAULT) m_type = DATATYPE_BOOLEAN;
   if (m_type != DATATYPE_BOOLEAN) return check::kBadType;
-  if (const int code = ResolveAccess(m_access, Slave() || r.area == area::kOutputCoils)) return code;
-  const std::int32_t block = BlockOf(r);
-  if (HasArray(r)) {
+  if (const int code = ResolveAccess(m_access, Slave() || m_r.area == area::kOutputCoils)) return code;
+  const std::int32_t block = BlockOf(m_r);
+  if (HasArray(m_r)) {
     m_type = DATATYPE_BOOLEAN_ARRAY;
-    const std::int64_t count = std::int64_t{r.rows} * r.columns;
-    if (count > block || r.offset + count - 1 > 65535 || (count - 1) / 8 + 1 >= 256) return check::kArraySize;
-    r.elementCount = static_cast<std::int32_t>(count);
+    const std::int64_t count = std::int64_t{m_r.rows} * m_r.columns;
+    if (count > block || m_r.offset + count - 1 > 65535 || (count - 1) / 8 + 1 >= 256) return check::kArraySize;
+    m_r.elementCount = static_cast<std::int32_t>(count);
   }
   // The Moore option reads coil 296 as coil 297 would be read, one item lower.
-  const bool moore = m_context.moore && r.offset == 295;
-  if (moore) r.offset = 296;
-  const std::int32_t offset = r.offset;
-  r.bitMask = static_cast<std::uint16_t>(1u << (offset % 8));
+  const bool moore = m_context.moore && m_r.offset == 295;
+  if (moore) m_r.offset = 296;
+  const std::int32_t offset = m_r.offset;
+  m_r.bitMask = static_cast<std::uint16_t>(1u << (offset % 8));
   if (Slave()) {
-    r.offset = offset / 8;
+    m_r.offset = offset / 8;
   } else {
-    r.itemBytes = 1;
-    r.blockStart = static_cast<std::uint16_t>(offset - offset % block);
-    r.byteOffset = static_cast<std::uint16_t>((offset - r.blockStart) / 8);
-    const bool outputs = r.area == area::kOutputCoils;
-    r.readFunction = outputs ? 1 : 2;
-    r.writeFunction = outputs ? (HasArray(r) ? 15 : 5) : 0;
-    ZeroBasedAdjust(r);
+    m_r.itemBytes = 1;
+    m_r.blockStart = static_cast<std::uint16_t>(offset - offset % block);
+    m_r.byteOffset = static_cast<std::uint16_t>((offset - m_r.blockStart) / 8);
+    const bool outputs = m_r.area == area::kOutputCoils;
+    m_r.readFunction = outputs ? 1 : 2;
+    m_r.writeFunction = outputs ? (HasArray(m_r) ? 15 : 5) : 0;
+    ZeroBasedAdjust(m_r);
   }
   // A block that starts at item 0 cannot start lower.
   if (moore && !Slave()) {
-    --r.offset;
-    if (r.blockStart > 0) --r.blockStart;
+    --m_r.offset;
+    if (m_r.blockStart > 0) --m_r.blockStart;
   }
   return check::kValid;
 }
 
 int Analysis::PackedCoils() {
   m_type = ElementOf(m_type);
-  if (r.bit != -1) return check::kOutOfRange;
-  if (r.packedCount < 1 || r.packedCount > 16 || HasArray(r)) return check::kOutOfRange;
-  if (r.modelIndex != 0) return check::kNotInModel;
+  if (m_r.bit != -1) return check::kOutOfRange;
+  if (m_r.packedCount < 1 || m_r.packedCount > 16 || HasArray(m_r)) return check::kOutOfRange;
+  if (m_r.modelIndex != 0) return check::kNotInModel;
   if (Slave()) return check::kOutOfRange;
-  if (r.writeOnly != 0 && r.area == area::kInputCoils) return check::kSyntax;
+  if (m_r.writeOnly != 0 && m_r.area == area::kInputCoils) return check::kSyntax;
   if (m_type == DATATYPE_DEFAULT) m_type = DATATYPE_WORD;
   if (m_type != DATATYPE_WORD) return check::kBadType;
-  if (const int code = ResolveAccess(m_access, r.area == area::kOutputCoils)) return code;
-  if (r.offset > 65520) return check::kOutOfRange;
-  const bool outputs = r.area == area::kOutputCoils;
-  r.readFunction = outputs ? 1 : 2;
-  r.writeFunction = outputs ? 15 : 0;
-  r.packedStartBit = static_cast<std::uint16_t>(r.offset % 16);
-  r.bitMask = static_cast<std::uint16_t>((1u << r.packedCount) - 1);
-  const std::int32_t block = (BlockOf(r) + 15) / 16 * 16;
-  const std::int32_t p = r.offset % block;
-  r.blockStart = static_cast<std::uint16_t>(r.offset - p);
-  r.byteOffset = static_cast<std::uint16_t>(p / 16 * 2);
-  const std::int32_t end = p + r.packedCount - (m_context.hilscher ? 1 : 0);
-  r.itemBytes = 2 * (end / 16 - p / 16) + 2;
-  if (m_context.hilscher) ZeroBasedAdjust(r);
+  if (const int code = ResolveAccess(m_access, m_r.area == area::kOutputCoils)) return code;
+  if (m_r.offset > 65520) return check::kOutOfRange;
+  const bool outputs = m_r.area == area::kOutputCoils;
+  m_r.readFunction = outputs ? 1 : 2;
+  m_r.writeFunction = outputs ? 15 : 0;
+  m_r.packedStartBit = static_cast<std::uint16_t>(m_r.offset % 16);
+  m_r.bitMask = static_cast<std::uint16_t>((1u << m_r.packedCount) - 1);
+  const std::int32_t block = (BlockOf(m_r) + 15) / 16 * 16;
+  const std::int32_t p = m_r.offset % block;
+  m_r.blockStart = static_cast<std::uint16_t>(m_r.offset - p);
+  m_r.byteOffset = static_cast<std::uint16_t>(p / 16 * 2);
+  const std::int32_t end = p + m_r.packedCount - (m_context.hilscher ? 1 : 0);
+  m_r.itemBytes = 2 * (end / 16 - p / 16) + 2;
+  if (m_context.hilscher) ZeroBasedAdjust(m_r);
   return check::kValid;
 }
 
 int Analysis::Registers() {
-  const bool holding = r.area == area::kHoldingRegisters;
-  if (r.writeOnly != 0 && !holding) return check::kSyntax;
-  if (m_type == DATATYPE_STRING && !(holding && r.stringOrder != 0)) return check::kBadType;
+  const bool holding = m_r.area == area::kHoldingRegisters;
+  if (m_r.writeOnly != 0 && !holding) return check::kSyntax;
+  if (m_type == DATATYPE_STRING && !(holding && m_r.stringOrder != 0)) return check::kBadType;
   if (m_type == DATATYPE_DEFAULT) {
-    m_type = holding && r.stringOrder != 0 ? DATATYPE_STRING : (r.bit != -1 ? DATATYPE_BOOLEAN : DATATYPE_WORD);
+    m_type = holding && m_r.stringOrder != 0 ? DATATYPE_STRING : (m_r.bit != -1 ? DATATYPE_BOOLEAN : DATATYPE_WORD);
   }
   if (const int code = ResolveAccess(m_access, Slave() || holding)) return code;
-  if (!holding && r.stringOrder != 0) return check::kSyntax;
-  const std::int32_t block = BlockOf(r);
-  if (!HasArray(r)) {
+  if (!holding && m_r.stringOrder != 0) return check::kSyntax;
+  const std::int32_t block = BlockOf(m_r);
+  if (!HasArray(m_r)) {
     m_type = ElementOf(m_type);
-    if (r.stringOrder != 0) {
+    if (m_r.stringOrder != 0) {
       if (m_type != DATATYPE_STRING) return check::kBadType;
-      if (r.bit != -1 && (r.bit < 2 || r.bit > 240 || r.bit % 2 != 0)) return check::kOutOfRange;
-    } else if (r.bit != -1) {
+      if (m_r.bit != -1 && (m_r.bit < 2 || m_r.bit > 240 || m_r.bit % 2 != 0)) return check::kOutOfRange;
+    } else if (m_r.bit != -1) {
       if (m_type != DATATYPE_BOOLEAN) return check::kBadType;
-      if (const int code = CheckBit(r)) return code;
-      r.bitMask = SwapBytes(r.bitMask);
+      if (const int code = CheckBit(m_r)) return code;
+      m_r.bitMask = SwapBytes(m_r.bitMask);
     } else {
       if (m_type == DATATYPE_BOOLEAN) return check::kBadType;
-      if ((Is32Bit(m_type) && r.offset > 65534) || (m_type == DATATYPE_DOUBLE && r.offset > 65532)) {
+      if ((Is32Bit(m_type) && m_r.offset > 65534) || (m_type == DATATYPE_DOUBLE && m_r.offset > 65532)) {
         return check::kOutOfRange;
       }
     }
   } else {
-    if (r.bit != -1 || r.stringOrder != 0) return check::kSyntax;
+    if (m_r.bit != -1 || m_r.stringOrder != 0) return check::kSyntax;
     const int element = ElementOf(m_type);
     const int registers = RegistersOf(element);
     if (registers == 0) return check::kBadType;
     m_type = element + kArrayDataTypeOffset;
-    const std::int64_t count = std::int64_t{r.rows} * r.columns * registers;
-    if (count > block || r.offset + count - 1 > 65535) return check::kArraySize;
-    r.elementCount = static_cast<std::int32_t>(count);
+    const std::int64_t count = std::int64_t{m_r.rows} * m_r.columns * registers;
+    if (count > block || m_r.offset + count - 1 > 65535) return check::kArraySize;
+    m_r.elementCount = static_cast<std::int32_t>(count);
   }
-  r.blockStart = static_cast<std::uint16_t>(r.offset - r.offset % block);
-  r.byteOffset = static_cast<std::uint16_t>((r.offset - r.blockStart) * 2);
+  m_r.blockStart = static_cast<std::uint16_t>(m_r.offset - m_r.offset % block);
+  m_r.byteOffset = static_cast<std::uint16_t>((m_r.offset - m_r.blockStart) * 2);
   if (holding) {
-    r.readFunction = 3;
+    m_r.readFunction = 3;
     if (m_type == DATATYPE_BOOLEAN) {
-      r.writeFunction = r.modelIndex == 0 && r.maskWrites != 0 ? 22 : 6;
+      m_r.writeFunction = m_r.modelIndex == 0 && m_r.maskWrites != 0 ? 22 : 6;
     } else {
-      r.writeFunction = Is16Bit(m_type) ? 6 : 16;
+      m_r.writeFunction = Is16Bit(m_type) ? 6 : 16;
     }
   } else {
-    r.readFunction = 4;
-    r.writeFunction = 0;
+    m_r.readFunction = 4;
+    m_r.writeFunction = 0;
   }
-  if (!Slave()) ZeroBasedAdjust(r);
+  if (!Slave()) ZeroBasedAdjust(m_r);
   return check::kValid;
 }
 
 int Analysis::GlobalData() {
-  if (r.writeOnly != 0 && r.bit != -1) return check::kSyntax;
+  if (m_r.writeOnly != 0 && m_r.bit != -1) return check::kSyntax;
   if (Slave()) return check::kOutOfRange;
-  const bool bit = r.bit != -1;
+  const bool bit = m_r.bit != -1;
   if (m_type == DATATYPE_DEFAULT) m_type = bit ? DATATYPE_BOOLEAN : DATATYPE_WORD;
   if (const int code = ResolveAccess(m_access, !bit)) return code;
-  if (r.offset > 31) return check::kOutOfRange;
-  if (!HasArray(r)) {
+  if (m_r.offset > 31) return check::kOutOfRange;
+  if (!HasArray(m_r)) {
     m_type = ElementOf(m_type);
     if (bit) {
       if (m_type != DATATYPE_BOOLEAN) return check::kBadType;
-      if (const int code = CheckBit(r)) return code;
+      if (const int code = CheckBit(m_r)) return code;
     } else if (m_type == DATATYPE_BOOLEAN) {
       return check::kBadType;
-    } else if ((Is32Bit(m_type) && r.offset > 30) || (m_type == DATATYPE_DOUBLE && r.offset > 28)) {
+    } else if ((Is32Bit(m_type) && m_r.offset > 30) || (m_type == DATATYPE_DOUBLE && m_r.offset > 28)) {
       return check::kOutOfRange;
     }
   } else {
@@ -251,13 +251,13 @@ int Analysis::GlobalData() {
     const int words = RegistersOf(element);
     if (words == 0) return check::kBadType;
     m_type = element + kArrayDataTypeOffset;
-    const std::int64_t count = std::int64_t{r.rows} * r.columns * words;
-    if (r.offset + count > 32) return check::kArraySize;
-    r.elementCount = static_cast<std::int32_t>(count);
+    const std::int64_t count = std::int64_t{m_r.rows} * m_r.columns * words;
+    if (m_r.offset + count > 32) return check::kArraySize;
+    m_r.elementCount = static_cast<std::int32_t>(count);
   }
-  r.blockStart = 0;
-  r.byteOffset = 0;
-  r.itemBytes = 66;
+  m_r.blockStart = 0;
+  m_r.byteOffset = 0;
+  m_r.itemBytes = 66;
   return check::kValid;
 }
 
@@ -273,44 +273,44 @@ constexpr std::size_t kTioStringRange = 4;
 int Analysis::Tio() {
   std::size_t range = std::size(kTioRanges);
   for (std::size_t i = 0; i < std::size(kTioRanges); ++i) {
-    if (r.offset >= kTioRanges[i].first && r.offset <= kTioRanges[i].last) range = i;
+    if (m_r.offset >= kTioRanges[i].first && m_r.offset <= kTioRanges[i].last) range = i;
   }
   if (range == std::size(kTioRanges)) return check::kOutOfRange;
-  if (r.stringOrder != 0) return check::kSyntax;
+  if (m_r.stringOrder != 0) return check::kSyntax;
   const TioRange& tio = kTioRanges[range];
   if (range == kTioStringRange) {
-    if (r.bit != -1) return check::kSyntax;
+    if (m_r.bit != -1) return check::kSyntax;
     if (m_type == DATATYPE_DEFAULT) m_type = DATATYPE_STRING;
     if (m_type != DATATYPE_STRING) return check::kBadType;
-    r.elementCount = 32;
-    r.itemBytes = 64;
+    m_r.elementCount = 32;
+    m_r.itemBytes = 64;
   } else {
-    if (m_type == DATATYPE_DEFAULT) m_type = r.bit != -1 ? DATATYPE_BOOLEAN : DATATYPE_WORD;
+    if (m_type == DATATYPE_DEFAULT) m_type = m_r.bit != -1 ? DATATYPE_BOOLEAN : DATATYPE_WORD;
     if (m_type == DATATYPE_STRING) return check::kBadType;
     if (range <= 1) {
-      r.itemBytes = r.holdingRegisterBlock >= 2 ? 4 : 2;
+      m_r.itemBytes = m_r.holdingRegisterBlock >= 2 ? 4 : 2;
     } else {
-      r.itemBytes = range == 2 ? 2 : 18;
+      m_r.itemBytes = range == 2 ? 2 : 18;
     }
     const bool dword = m_type == DATATYPE_LONG || m_type == DATATYPE_DWORD;
-    if (dword && (r.offset == tio.last || ((range == 0 || range == 2) && r.itemBytes == 2))) return check::kBadType;
+    if (dword && (m_r.offset == tio.last || ((range == 0 || range == 2) && m_r.itemBytes == 2))) return check::kBadType;
   }
   if (const int code = ResolveAccess(m_access, tio.readWrite)) return code;
-  if (HasArray(r) || IsArrayType(m_type)) return check::kNoArrays;
-  if (r.bit != -1) {
+  if (HasArray(m_r) || IsArrayType(m_type)) return check::kNoArrays;
+  if (m_r.bit != -1) {
     if (m_type != DATATYPE_BOOLEAN) return check::kBadType;
-    if (const int code = CheckBit(r)) return code;
-    r.bitMask = SwapBytes(r.bitMask);
+    if (const int code = CheckBit(m_r)) return code;
+    m_r.bitMask = SwapBytes(m_r.bitMask);
   } else if (m_type == DATATYPE_BOOLEAN) {
     return check::kBadType;
   }
-  r.blockStart = static_cast<std::uint16_t>(tio.first);
-  r.byteOffset = 0;
-  r.tioByteOffset = static_cast<std::uint16_t>((r.offset - tio.first) * 2);
-  r.readFunction = 3;
-  r.writeFunction = 16;
-  r.tioReadBack = range == 0 ? 0 : 1;
-  ZeroBasedAdjust(r);
+  m_r.blockStart = static_cast<std::uint16_t>(tio.first);
+  m_r.byteOffset = 0;
+  m_r.tioByteOffset = static_cast<std::uint16_t>((m_r.offset - tio.first) * 2);
+  m_r.readFunction = 3;
+  m_r.writeFunction = 16;
+  m_r.tioReadBack = range == 0 ? 0 : 1;
+  ZeroBasedAdjust(m_r);
   return check::kValid;
 }
 
