@@ -20,3 +20,5 @@ inline bool AdapterPresent(int number) {
 // Sets the boards or adapters the library finds; answers the set it had.
 NX_STAND_IN_EXPORT unsigned MbplusStandInAdapters(unsigned mask);
 using MbplusStandInAdaptersFunction = unsigned (*)(unsigned mask);
+// The mailbox library only: what node `node` publishes (MbplusStandInGlobalData in mailbox.cpp).
+using MbplusStandInGlobalDataFunction = void (*)(int node, const unsigned char* data, int length);
