@@ -25,10 +25,12 @@ CMbpChannel::CMbpChannel(CMbpLayer& layer, CChannelContext* context, CChannel* c
       m_channel(channel),
       m_adapter(AdapterNumberOf(channel)),
       m_devices(kDeviceRecords) {
-  ++m_layer.m_channelObjects;
+  if (++m_layer.m_channelObjects == 1) m_layer.FirstChannelObject();
 }
 
-CMbpChannel::~CMbpChannel() { --m_layer.m_channelObjects; }
+CMbpChannel::~CMbpChannel() {
+  if (--m_layer.m_channelObjects == 0) m_layer.LastChannelObjectGone();
+}
 
 void CMbpChannel::Tick(DWORD) {}
 
@@ -118,6 +120,32 @@ int CMbpLayer::CreateChannel(CChannelContext* context, CChannel* channel) {
 void CMbpLayer::DeleteChannel(int slot) { m_table.Delete(slot); }
 
 void CMbpLayer::Tick(int slot, DWORD elapsedMs) { m_table.Tick(slot, elapsedMs); }
+
+void CMbpLayer::FirstChannelObject() {
+  if (Kind() != AdapterKind::Mailbox) return;
+  GlobalDataCaches made;
+  for (int adapter = 0; adapter < kAdapters; ++adapter) {
+    auto cache = std::make_unique<CMbpGlobalData>(m_network, adapter, m_globalDataEnable);
+    if (cache->Start()) made[static_cast<std::size_t>(adapter)] = std::move(cache);
+  }
+  std::lock_guard lock(m_adapterObjectsLock);
+  m_globalData.swap(made);
+}
+
+void CMbpLayer::LastChannelObjectGone() {
+  GlobalDataCaches gone;
+  {
+    std::lock_guard lock(m_adapterObjectsLock);
+    gone.swap(m_globalData);
+  }
+  // The caches' threads end and are joined here, outside the lock.
+}
+
+CMbpGlobalData* CMbpLayer::GetGlobalData(int adapter) {
+  if (adapter < 0 || adapter >= kAdapters) return nullptr;
+  std::lock_guard lock(m_adapterObjectsLock);
+  return m_globalData[static_cast<std::size_t>(adapter)].get();
+}
 
 void CMbpLayer::GlobalDataTagParsed() {
   if (++m_globalDataTags == 1 && m_globalDataEnable != nullptr) m_globalDataEnable->Set();

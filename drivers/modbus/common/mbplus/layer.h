@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drivers/modbus/common/mbplus/global_data.h"
 #include "drivers/modbus/common/mbplus/network.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "platform/sync/event.h"
@@ -162,8 +163,18 @@ class CMbpLayer {
   // The count of channel objects alive.
   int ChannelObjects() const { return m_channelObjects.load(); }
 
+  static constexpr int kAdapters = 4;
+  // The global data cache of adapter 0..3 (mailbox kind), made with the first channel object
+  // and gone with the last; null where it could not be made.
+  CMbpGlobalData* GetGlobalData(int adapter);
+
  private:
   friend class CMbpChannel;
+
+  using GlobalDataCaches = std::array<std::unique_ptr<CMbpGlobalData>, kAdapters>;
+  // The first channel object makes the per-adapter objects, the last takes them away.
+  void FirstChannelObject();
+  void LastChannelObjectGone();
 
   // Another channel of the driver (the server's list) uses `adapter`.
   static bool AdapterTaken(CChannel* channel, int adapter);
@@ -177,6 +188,8 @@ class CMbpLayer {
   std::atomic<int> m_globalDataTags{0};
   std::atomic<int> m_channelObjects{0};
   std::shared_ptr<nx::sync::Event> m_globalDataEnable;
+  nx::sync::OrderedMutex m_adapterObjectsLock{nx::sync::LockLevel::kDriverRegistry};
+  GlobalDataCaches m_globalData;
 };
 
 }  // namespace mbplus

@@ -82,5 +82,25 @@ TEST(LayerTest, TheFirstGlobalDataTagEnablesPollingAndTheLastReleasedDisablesIt)
   EXPECT_TRUE(layer.GlobalDataEnabled());
 }
 
+TEST(LayerTest, MailboxAdaptersHaveGlobalDataCachesWhileChannelObjectsExist) {
+  for (const Libraries libraries : {Libraries{.mbx = Whole}, Libraries{.net = Whole}}) {
+    const bool mailbox = libraries.mbx == Whole;
+    StandInFolder folder(libraries);
+    CMbpLayer layer;
+    ASSERT_TRUE(layer.Start(folder.Path(), {}));
+    EXPECT_EQ(layer.GetGlobalData(0), nullptr);
+    const int first = layer.CreateChannel(nullptr, nullptr);
+    const int second = layer.CreateChannel(nullptr, nullptr);
+    for (int adapter = 0; adapter < CMbpLayer::kAdapters; ++adapter) {
+      EXPECT_EQ(layer.GetGlobalData(adapter) != nullptr, mailbox) << adapter;
+    }
+    EXPECT_EQ(layer.GetGlobalData(4), nullptr);
+    layer.DeleteChannel(first);
+    EXPECT_EQ(layer.GetGlobalData(3) != nullptr, mailbox);
+    layer.DeleteChannel(second);
+    EXPECT_EQ(layer.GetGlobalData(3), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace mbplus::test
