@@ -176,7 +176,8 @@ void drv_ReceiveByte(int, BYTE, DWORD) {}
 void drv_AutoGenerateTagDatabase(int, CDevice*) {}
 
 int drv_ParseTagAddress(CScanTag* record) {
-  if (!g_started.load() || record == nullptr || record->tag == nullptr) return 0;
+  mbplus::CMbpUnsolicitedTable* unsolicited = g_layer.Unsolicited();
+  if (!g_started.load() || unsolicited == nullptr || record == nullptr || record->tag == nullptr) return 0;
   CDevice* device = record->device;
   const modbus_plus::AddressContext context = ContextOf(device);
   if (modbus_plus::IsUnsolicitedPathId(context.deviceId)) g_layer.StopImageWrites();
@@ -194,7 +195,11 @@ int drv_ParseTagAddress(CScanTag* record) {
   const int driverNumber = device != nullptr ? device->GetDriverNum() : 0;
   modbus_plus::ApplyToRecord(modbus_plus::LayOutTag(address, dataType, context.settings, driverNumber), *record);
   auto& fields = TagFields<modbus_plus::MbpTagFields>(*record);
-  fields.unsolicited = modbus_plus::IsUnsolicitedPathId(context.deviceId) ? 1 : 0;
+  if (modbus_plus::IsUnsolicitedPathId(context.deviceId)) {
+    fields.unsolicited = 1;
+    fields.unsolicitedIndex = unsolicited->FindOrAdd(context.deviceId);
+    if (fields.unsolicitedIndex < 0) return 0;
+  }
   if (address.area == modbus_plus::area::kGlobalData) g_layer.GlobalDataTagParsed();
   return 1;
 }

@@ -64,6 +64,7 @@ bool CMbpLayer::Start(std::u16string_view folder, const LayerOptions& options) {
   m_globalDataTags = 0;
   m_packetDelay = 0;
   m_options = options;
+  if (m_unsolicited == nullptr) m_unsolicited = std::make_unique<CMbpUnsolicitedTable>();
   if (!m_network.Bind(folder)) {
     FwLogMessage(messages::kNoLibrary);
     return false;
@@ -76,6 +77,7 @@ void CMbpLayer::Stop() {
   m_table.Clear();
   m_network.Unbind();
   m_globalDataEnable.reset();
+  m_unsolicited.reset();
 }
 
 bool CMbpLayer::AdapterTaken(CChannel* channel, int adapter) {

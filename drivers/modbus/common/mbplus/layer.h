@@ -16,6 +16,7 @@
 
 #include "drivers/modbus/common/mbplus/global_data.h"
 #include "drivers/modbus/common/mbplus/network.h"
+#include "drivers/modbus/common/mbplus/unsolicited_table.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "platform/sync/event.h"
 #include "platform/sync/owned_thread.h"
@@ -121,11 +122,12 @@ class CMbpLayer {
   CMbpLayer(const CMbpLayer&) = delete;
   CMbpLayer& operator=(const CMbpLayer&) = delete;
 
-  // drv_Start: every slot empty, network writes to the adapter images allowed, no global data
-  // tags; binds a library of `folder` (the driver module's, ending in '/'), creating the global
-  // data enable event, or logs 1504 and answers false: then every channel is refused.
+  // drv_Start: every slot empty, network writes to the adapter images allowed, the unsolicited
+  // table made, no global data tags; binds a library of `folder` (the driver module's, ending in '/'), creating the
+  // global data enable event, or logs 1504 and answers false: then every channel is refused.
   bool Start(std::u16string_view folder, const LayerOptions& options);
-  // drv_Stop: the channel objects go, the library is unbound, the event closed.
+  // drv_Stop: the channel objects go, the library is unbound, the event closed, the
+  // unsolicited table gone.
   void Stop();
 
   CMbpNetwork& Network() { return m_network; }
@@ -163,6 +165,10 @@ class CMbpLayer {
   // The count of channel objects alive.
   int ChannelObjects() const { return m_channelObjects.load(); }
 
+  // The unsolicited devices' table, from Start (whether a library binds or not) to Stop; null
+  // outside.
+  CMbpUnsolicitedTable* Unsolicited() { return m_unsolicited.get(); }
+
   static constexpr int kAdapters = 4;
   // The global data cache of adapter 0..3 (mailbox kind), made with the first channel object
   // and gone with the last; null where it could not be made.
@@ -190,6 +196,7 @@ class CMbpLayer {
   std::shared_ptr<nx::sync::Event> m_globalDataEnable;
   nx::sync::OrderedMutex m_adapterObjectsLock{nx::sync::LockLevel::kDriverRegistry};
   GlobalDataCaches m_globalData;
+  std::unique_ptr<CMbpUnsolicitedTable> m_unsolicited;
 };
 
 }  // namespace mbplus

@@ -11,6 +11,8 @@
 #include "drivers/modbus/common/mbplus/tests/stand_in_folder.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/fake_channel.h"
+#include "drivers/test_host/fake_device.h"
+#include "drivers/test_host/fake_tag.h"
 
 namespace modbus_plus {
 namespace {
@@ -89,6 +91,29 @@ TEST_F(DriverTest, MailboxAndNetlibAdaptersTakeSeveralChannels) {
     EXPECT_TRUE(Starts(Channel(u"Second", 0)));
     m_host.reset();
   }
+}
+
+// A tag of an unsolicited device takes that device's record in the unsolicited table; a device
+// whose ID names no routing the table can hold has no tags.
+TEST_F(DriverTest, UnsolicitedDevicesTagsTakeTheirRecord) {
+  StartWith({.mbx = Whole});
+  FakeChannel& channel = Channel(u"Channel1", 0);
+  ASSERT_TRUE(Starts(channel));
+  struct Case {
+    const char16_t* id;
+    bool added;
+  };
+  const Case cases[] = {{u"U.5.0.0.0.7", true}, {u"u.5.0.0.0.7", true}, {u"U.5.0.0.0.-7", false}};
+  std::vector<std::unique_ptr<nx::driver_test::FakeTag>> tags;
+  int number = 1;
+  for (const Case& c : cases) {
+    nx::driver_test::FakeDevice& device = channel.AddDevice(u"Node", u"Modbus", number++);
+    device.SetStringId(c.id);
+    tags.push_back(std::make_unique<nx::driver_test::FakeTag>(device, u"Tag", u"400001", DATATYPE_WORD, 100));
+    EXPECT_EQ(m_host->AddTag(*tags.back()), c.added) << std::u16string(c.id).size();
+  }
+  // The host and its records go before the tags.
+  m_host.reset();
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ TEST(LayerTest, OptionsTakeTheirRanges) {
 TEST(LayerTest, WithoutALibraryEveryChannelIsRefused) {
   StandInFolder folder({});
   CMbpLayer layer;
+  EXPECT_EQ(layer.Unsolicited(), nullptr);
   EXPECT_FALSE(layer.Start(folder.Path(), {}));
+  EXPECT_NE(layer.Unsolicited(), nullptr) << "the unsolicited table is made in any case";
   EXPECT_EQ(layer.CreateChannel(nullptr, nullptr), -1);
   EXPECT_FALSE(layer.GlobalDataEnabled());
 }
