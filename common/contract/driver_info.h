@@ -28,7 +28,7 @@ inline constexpr std::size_t kDriverNameUnits = 257;
 inline constexpr DWORD kInterfaceNoPort = 1;         // the driver does its own I/O, if any
 inline constexpr DWORD kInterfaceFrameworkPort = 2;  // the framework owns the channel's port
 inline constexpr DWORD kInterfaceEthernet = 3;       // an Ethernet driver with its own sockets
-inline constexpr DWORD kInterfaceCard = 4;           // an interface card reached through its kit
+inline constexpr DWORD kInterfaceCard = 4;           // an interface or adapter card the driver reaches itself
 inline constexpr DWORD kInterfaceClient = 5;         // a client of another server (OPC): no port
 
 // Flag bits.

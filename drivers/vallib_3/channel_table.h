@@ -65,6 +65,21 @@ class CDriverChannelTable {
     return -1;
   }
 
+  // The lowest free slot with the channel object `make(slot)` builds for it under the lock (a
+  // std::unique_ptr<Channel>, of a class derived from Channel where the driver has several), or
+  // -1 when all slots are taken or `make` gives none: a refused or failed construction leaves
+  // the slot empty.
+  template <typename Make>
+  int CreateWith(Make&& make) {
+    Lock lock(m_lock);
+    for (int slot = 0; slot < kSlots; ++slot) {
+      if (m_slots[slot] != nullptr) continue;
+      m_slots[slot] = make(slot);
+      return m_slots[slot] != nullptr ? slot : -1;
+    }
+    return -1;
+  }
+
   // The channel object goes after the lock is released: its destructor may wait for a thread
   // of its own that is waiting for a slot operation.
   void Delete(int slot) {

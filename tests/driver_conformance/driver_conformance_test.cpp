@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -47,7 +48,19 @@ constexpr int kChurnRounds = 3;
 constexpr auto kRunTime = std::chrono::milliseconds(150);
 constexpr std::size_t kTagsPerRound = 3;
 
-std::filesystem::path DriversFolder() { return std::filesystem::path(NX_PROGRAM_DIR) / "drivers"; }
+// The program folder's drivers/, or the folder NX_CONFORMANCE_DRIVERS names (a driver run apart
+// from files the program folder holds beside it).
+std::filesystem::path DriversFolder() {
+  if (const char* folder = std::getenv("NX_CONFORMANCE_DRIVERS"); folder != nullptr && *folder != 0) return folder;
+  return std::filesystem::path(NX_PROGRAM_DIR) / "drivers";
+}
+
+// NX_CONFORMANCE_CHANNELS_REFUSED=1: the drivers run where what they need is missing (the
+// hardware's library), so they must refuse every channel and log why.
+bool ChannelsRefused() {
+  const char* refused = std::getenv("NX_CONFORMANCE_CHANNELS_REFUSED");
+  return refused != nullptr && std::string(refused) == "1";
+}
 
 std::vector<std::string> ProgramDrivers() {
   std::vector<std::string> files;
@@ -106,11 +119,6 @@ class DriverConformance : public ::testing::TestWithParam<std::string> {
 
   std::filesystem::path Module() const { return DriversFolder() / GetParam(); }
   std::u16string ModulePath() const { return Wide(Module().string()); }
-
-  bool DriverLoggedAnError() const {
-    return std::any_of(m_server.eventLog.events.begin(), m_server.eventLog.events.end(),
-                       [](const LoggedEvent& event) { return event.type == host::kEventError; });
-  }
 
   TestServer m_server;
   RegistrySandbox m_registry;
@@ -193,9 +201,12 @@ TEST_P(DriverConformance, ChannelsAndTagsSurviveStartStopAndUnloadChurn) {
       device->SetId(model.GetDefID());
     }
     ASSERT_EQ(channel->AddDevice(device, false, nullptr, nullptr), 1);
-    // A driver that cannot run without a library that is missing (a vendor's, behind a
-    // wrapper) starts, says so with an error in the event log, and refuses every channel.
-    EXPECT_TRUE(channel->IsStarted() || DriverLoggedAnError()) << "round " << round;
+    if (ChannelsRefused()) {
+      EXPECT_FALSE(channel->IsStarted()) << "round " << round;
+      EXPECT_FALSE(m_server.EventTexts().empty()) << "round " << round << ": a channel refused without a reason logged";
+    } else {
+      EXPECT_TRUE(channel->IsStarted()) << "round " << round;
+    }
 
     std::vector<CTag*> tags;
     for (UINT i = 0; i < model.GetNumHints() && tags.size() < kTagsPerRound; ++i) {

@@ -1,12 +1,15 @@
 // A device page of read block sizes: one row per size (the Modbus serial drivers' four: output
 // coils, input coils, internal and holding registers; two for devices with one size per kind
 // of memory), each an edit with a spin button that steps by the page's step, refused by the
-// dialog outside the row's range. `DevicePage` is the driver's base of its device pages over
+// dialog outside the row's range (or, where the driver says so, stored as the nearest value
+// in it). `DevicePage` is the driver's base of its device pages over
 // `Settings` (a CSettingsObjectPage); the settings object clamps what is stored.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "common/contract/driver_page_entry.h"
 #include "platform/ui/controls.h"
@@ -30,6 +33,10 @@ struct BlockSizeRow {
   DWORD maximum;
 };
 
+// What the page does with a value outside its row's range when it is stored: refuses it (the
+// dialog's range message, the page stays) or stores the nearest value of the range.
+enum class OutOfRange : std::uint8_t { Refuse, Clamp };
+
 template <class DevicePage, class Settings, std::size_t N>
 class CBlockSizesPage : public DevicePage {
  public:
@@ -47,17 +54,23 @@ class CBlockSizesPage : public DevicePage {
   }
 
  protected:
-  CBlockSizesPage(CDriverPageEntry* entry, const PageTemplateIds& templates, const Rows& rows, UINT spinStep = 8)
+  CBlockSizesPage(CDriverPageEntry* entry, const PageTemplateIds& templates, const Rows& rows, UINT spinStep = 8,
+                  OutOfRange outOfRange = OutOfRange::Refuse)
       : DevicePage(entry, templates.wizardTemplate, templates.propertyTemplate, templates.help),
         m_rows(rows),
-        m_spinStep(spinStep) {
+        m_spinStep(spinStep),
+        m_outOfRange(outOfRange) {
     for (const BlockSizeRow<Settings>& row : m_rows) this->TrackChanges({}, {row.edit});
   }
 
   void DoDataExchange(CDataExchange* dx) override {
     for (const BlockSizeRow<Settings>& row : m_rows) {
       DDX_Text(dx, static_cast<int>(row.edit), this->shown_.*row.size);
-      DDV_MinMaxUInt(dx, this->shown_.*row.size, row.minimum, row.maximum);
+      if (m_outOfRange == OutOfRange::Refuse) {
+        DDV_MinMaxUInt(dx, this->shown_.*row.size, row.minimum, row.maximum);
+      } else if (dx->m_bSaveAndValidate) {
+        this->shown_.*row.size = std::clamp(this->shown_.*row.size, row.minimum, row.maximum);
+      }
     }
   }
 
@@ -68,6 +81,7 @@ class CBlockSizesPage : public DevicePage {
  private:
   const Rows m_rows;
   const UINT m_spinStep;
+  const OutOfRange m_outOfRange;
 };
 
 }  // namespace nx::kit::pages

@@ -1,5 +1,7 @@
 #include "drivers/kit/text/device_id.h"
 
+#include <algorithm>
+
 namespace nx::kit {
 namespace {
 
@@ -100,6 +102,33 @@ std::optional<std::uint32_t> ParseStation(std::u16string_view text, std::uint32_
   const auto value = cursor.Number({.base = 10, .cap = std::uint64_t{highest} + 1, .maxDigits = maxDigits});
   if (!value || !cursor.AtEnd() || *value < lowest || *value > highest) return std::nullopt;
   return static_cast<std::uint32_t>(*value);
+}
+
+PeriodFields SplitPeriodFields(std::u16string_view text, std::size_t count) {
+  PeriodFields split;
+  count = std::min(count, split.fields.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t period = text.find(u'.');
+    if (period == std::u16string_view::npos) break;
+    split.fields[i] = text.substr(0, period);
+    text.remove_prefix(period + 1);
+  }
+  split.rest = text;
+  return split;
+}
+
+std::int32_t LeadingInteger(std::u16string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && IsBlank(text[at], Blanks::AnyWhiteSpace)) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) negative = text[at++] == u'-';
+  std::int64_t value = 0;
+  constexpr std::int64_t kLimit = std::int64_t{INT32_MAX} + 1;
+  for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at) {
+    value = std::min(value * 10 + (text[at] - u'0'), kLimit);
+  }
+  if (negative) return static_cast<std::int32_t>(-value);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX));
 }
 
 }  // namespace nx::kit

@@ -68,4 +68,19 @@ std::optional<std::uint32_t> ReadUnitSuffix(TextCursor& cursor, const UnitRules&
 std::optional<std::uint32_t> ParseStation(std::u16string_view text, std::uint32_t lowest, std::uint32_t highest,
                                           std::size_t maxDigits = 0);
 
+// Period-separated fields that are read leniently (routing paths): `count` fields, each the
+// text up to the next '.', after which reading goes on behind it, and the rest of the text
+// after them. Once no '.' is left, the remaining fields are empty and the text stays unread
+// for the rest: "5.1" as two fields and a rest gives "5", "" and "1".
+struct PeriodFields {
+  std::array<std::u16string_view, 8> fields{};  // the first `count`
+  std::u16string_view rest;
+};
+PeriodFields SplitPeriodFields(std::u16string_view text, std::size_t count);
+
+// The leading integer of `text` read as C's atoi reads it: blanks (' ', '\t' to '\r'), a sign,
+// decimal digits; whatever follows is ignored and text without digits gives 0. A value beyond
+// 32 bits is held at INT32_MIN or INT32_MAX.
+std::int32_t LeadingInteger(std::u16string_view text);
+
 }  // namespace nx::kit

@@ -106,6 +106,29 @@ TEST(ChannelTableTest, TablesOfAnySizeForwardTheDriversArguments) {
   EXPECT_EQ(seen, 0);
 }
 
+// A driver that builds its channel objects itself (of several classes, or refusing some): a
+// refused or failed construction leaves the slot free for the next.
+TEST(ChannelTableTest, ABuiltChannelTakesTheLowestFreeSlotAndARefusedOneNone) {
+  CDriverChannelTable<ConfiguredChannel, 3> table;
+  const auto build = [](int value) {
+    return
+        [value](int) { return std::make_unique<ConfiguredChannel>(nullptr, nullptr, value, std::make_unique<int>(0)); };
+  };
+  EXPECT_EQ(table.CreateWith(build(10)), 0);
+  EXPECT_EQ(table.CreateWith([](int) { return std::unique_ptr<ConfiguredChannel>(); }), -1);
+  EXPECT_EQ(table.CreateWith([](int slot) {
+    EXPECT_EQ(slot, 1);
+    return std::unique_ptr<ConfiguredChannel>();
+  }),
+            -1);
+  EXPECT_EQ(table.CreateWith(build(11)), 1);
+  EXPECT_EQ(table.CreateWith(build(12)), 2);
+  EXPECT_EQ(table.CreateWith(build(13)), -1);
+  int seen = 0;
+  table.With(1, [&](ConfiguredChannel& channel) { seen = channel.setting; });
+  EXPECT_EQ(seen, 11);
+}
+
 // A channel with a thread of its own (a socket or worker thread) that completes requests
 // the way the framework does: the scan tag table's lock, under which the framework asks the
 // driver to decode each tag.

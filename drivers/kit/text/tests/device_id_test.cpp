@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -132,6 +135,45 @@ TEST(DeviceIdText, ReadsStationsInTheirRange) {
   EXPECT_EQ(ParseStation(u"255", 0, 255, 3), 255u);
   EXPECT_FALSE(ParseStation(u"0007", 0, 255, 3));
   EXPECT_FALSE(ParseStation(u"", 0, 255, 3));
+}
+
+TEST(DeviceIdText, SplitsPeriodFieldsLeavingTheTextAfterTheLastPeriodForTheRest) {
+  struct Case {
+    std::u16string_view text;
+    std::vector<std::u16string_view> fields;
+    std::u16string_view rest;
+  };
+  const Case cases[] = {
+      {u"5.0.0.0.7", {u"5", u"0", u"0", u"0"}, u"7"},
+      {u"5.1", {u"5", u"", u"", u""}, u"1"},
+      {u"5.", {u"5", u"", u"", u""}, u""},
+      {u"5", {u"", u"", u"", u""}, u"5"},
+      {u"..x.", {u"", u"", u"x", u""}, u""},
+      {u"1.2.3.4.5.6", {u"1", u"2", u"3", u"4"}, u"5.6"},
+      {u"", {u"", u"", u"", u""}, u""},
+  };
+  for (const Case& c : cases) {
+    const PeriodFields split = SplitPeriodFields(c.text, 4);
+    for (std::size_t i = 0; i < c.fields.size(); ++i) EXPECT_EQ(split.fields[i], c.fields[i]) << i;
+    EXPECT_EQ(split.rest, c.rest);
+  }
+}
+
+TEST(DeviceIdText, ReadsTheLeadingIntegerAsAtoiDoes) {
+  const std::pair<std::u16string_view, std::int32_t> cases[] = {
+      {u"17", 17},
+      {u" \t-3x", -3},
+      {u"+9", 9},
+      {u"abc", 0},
+      {u"", 0},
+      {u"12 34", 12},
+      {u"- 1", 0},
+      {u"99999999999", INT32_MAX},
+      {u"-2147483648", INT32_MIN},
+      {u"-99999999999", INT32_MIN},
+      {u"0255", 255},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(LeadingInteger(text), value) << Narrow(text);
 }
 
 }  // namespace

@@ -24,14 +24,16 @@ class CBlockSizesPage : public kit::pages::CBlockSizesPage<DevicePage, Settings,
   using Base = kit::pages::CBlockSizesPage<DevicePage, Settings, 4>;
 
   CBlockSizesPage(CDriverPageEntry* entry, const PageTemplateIds& templates, const BlockSizeIds& ids,
-                  const modbus_settings::BlockSizeFields<Settings>& fields, const BlockSizeLimits& limits)
+                  const modbus_settings::BlockSizeFields<Settings>& fields, const BlockSizeLimits& limits,
+                  kit::pages::OutOfRange outOfRange = kit::pages::OutOfRange::Refuse)
       : Base(entry, templates,
              {{{ids.outputCoilsEdit, ids.outputCoilsSpin, fields.outputCoils, limits.minCoils, limits.maxCoils},
                {ids.inputCoilsEdit, ids.inputCoilsSpin, fields.inputCoils, limits.minCoils, limits.maxCoils},
                {ids.internalRegistersEdit, ids.internalRegistersSpin, fields.internalRegisters, limits.minRegisters,
                 limits.maxRegisters},
                {ids.holdingRegistersEdit, ids.holdingRegistersSpin, fields.holdingRegisters, limits.minRegisters,
-                limits.maxRegisters}}}) {}
+                limits.maxRegisters}}},
+             8, outOfRange) {}
 };
 
 }  // namespace nx::modbus_pages

@@ -1,0 +1,98 @@
+// The tag addresses of the Modbus Plus driver: coils, inputs, registers (bits, strings, arrays),
+// packed coils, global data words and the TIO Module's registers. The analysis checks an
+// address against the device (its model, routing path and settings), the adapter kind and the
+// driver's options, and fills the parse record from which the scan tag is built; a valid
+// address has a normal form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "drivers/modbus/drv_modbus_plus/settings.h"
+
+namespace modbus_plus {
+
+namespace check {
+inline constexpr int kValid = 0;
+inline constexpr int kSyntax = 1;
+inline constexpr int kBadType = 2;
+inline constexpr int kReadOnly = 3;
+inline constexpr int kBadModel = 4;
+inline constexpr int kOutOfRange = 5;
+inline constexpr int kNotInModel = 6;
+inline constexpr int kArraySize = 7;
+inline constexpr int kNoArrays = 8;
+}  // namespace check
+
+namespace area {
+inline constexpr std::uint16_t kOutputCoils = 0;
+inline constexpr std::uint16_t kInputCoils = 1;
+inline constexpr std::uint16_t kInputRegisters = 3;
+inline constexpr std::uint16_t kHoldingRegisters = 4;
+inline constexpr std::uint16_t kGlobalData = 5;
+}  // namespace area
+
+inline constexpr int kAccessNotStated = -1;
+inline constexpr int kAccessReadOnly = 0;
+inline constexpr int kAccessReadWrite = 1;
+
+// What the analysis knows of the device and the driver.
+struct AddressContext {
+  int modelIndex = 0;       // -1: a model the driver does not know
+  std::u16string deviceId;  // the device's routing path as configured
+  DeviceSettings settings;
+  bool hilscher = false;    // the Hilscher card library is bound
+  bool moore = false;       // the "Moore" option
+  bool autoOutput = false;  // the "WW_MB_Auto_Output" option
+};
+
+// The parse record.
+struct MbpAddress {
+  std::int32_t oneDimensional = 0;
+  std::int32_t outputCoilBlock = 0;
+  std::int32_t inputCoilBlock = 0;
+  std::int32_t inputRegisterBlock = 0;
+  std::int32_t holdingRegisterBlock = 0;
+  std::int32_t offset = 0;
+  std::int32_t number = -1;
+  std::uint16_t area = 0;
+  std::uint16_t readFunction = 0;
+  std::uint16_t writeFunction = 0;
+  std::uint16_t bitMask = 0;
+  std::uint16_t blockStart = 0;
+  std::uint16_t byteOffset = 0;
+  std::int32_t elementCount = 0;
+  std::int32_t itemBytes = 0;
+  std::int32_t bit = -1;  // or the string length
+  std::int32_t firstWordLow = 0;
+  std::int32_t slavePath = 0;
+  std::int32_t zeroBasedAddressing = 0;
+  std::int32_t hex = 0;
+  std::int32_t modelIndex = 0;
+  std::int32_t rows = -1;
+  std::int32_t columns = -1;
+  std::uint16_t tioByteOffset = 0;
+  std::int32_t tioReadBack = 0;
+  std::int32_t stringOrder = 0;  // 1 high byte first, 2 low byte first
+  std::int32_t packedCount = -1;
+  std::uint16_t packedStartBit = 0;
+  std::uint8_t zeroBasedBitAddressing = 0;
+  std::uint8_t modiconBitOrdering = 0;
+  std::uint8_t maskWrites = 0;
+  std::int32_t writeOnly = 0;
+};
+
+// The text's grammar alone (the text upper-cased, at most 63 characters read): 1 when well
+// formed, 0 for a syntax error; the record's number, area and suffixes filled.
+int MbpParseAddressText(std::u16string_view text, int modelIndex, MbpAddress& record);
+
+// The whole analysis: a check code; on 0 the record is complete and `dataType` and `access`
+// are resolved (an array address gets the array type).
+int MbpAnalyzeAddress(const AddressContext& context, std::u16string_view text, int& dataType, int& access,
+                      MbpAddress& record);
+
+// The normal form of an address the analysis accepted with `dataType`.
+std::u16string NormalForm(const MbpAddress& record, int dataType);
+
+}  // namespace modbus_plus

@@ -1,0 +1,222 @@
+// The Modbus Plus driver's hooks: its information block and models, the routing path and
+// address checks, the settings objects, and the network layer (drivers/modbus/common/mbplus)
+// that binds the adapter library at start and keeps the channel objects.
+#include <atomic>
+#include <mutex>
+
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/modbus/common/mbplus/channel_settings.h"
+#include "drivers/modbus/common/mbplus/layer.h"
+#include "drivers/modbus/drv_modbus_plus/addresses.h"
+#include "drivers/modbus/drv_modbus_plus/models.h"
+#include "drivers/modbus/drv_modbus_plus/pages/device_pages.h"
+#include "drivers/modbus/drv_modbus_plus/settings.h"
+#include "drivers/modbus/drv_modbus_plus/strings.h"
+#include "drivers/modbus/drv_modbus_plus/tags.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_info_name.h"
+#include "drivers/vallib_3/framework_strings.h"
+#include "drivers/vallib_3/scan_hooks.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/paths/paths.h"
+#include "platform/resources/library.h"
+#include "platform/resources/version.h"
+
+namespace {
+
+namespace strings = modbus_plus::strings;
+
+mbplus::CMbpLayer g_layer;
+std::atomic<bool> g_started{false};
+
+constexpr nx::resources::ModuleVersionRecord kVersion{
+    .fileVersion = {1, 0, 0, 0},
+    .productVersion = {1, 0, 0, 0},
+    .productName = u"Modbus Plus",
+    .fileDescription = u"Modbus Plus Driver",
+    .internalName = u"drv_modbus_plus",
+    .fileVersionText = u"1.0.0.0",
+};
+const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+
+constexpr DWORD kDriverId = 3201;
+constexpr DWORD kFamilyId = 9;
+constexpr DWORD kMaxChannels = mbplus::CMbpLayer::kSlots;
+constexpr DWORD kAdapterWizardPage = 20501;
+constexpr DWORD kAdapterPropertyPage = 30501;
+constexpr DWORD kDataAccessWizardPage = 5101;
+constexpr DWORD kImportWizardPage = 5103;
+constexpr WORD kDeviceWizardPages = 4;
+// Device and channel pages, connect time-out, timing and tag generation, with the framework's
+// default automatic demotion.
+constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagConnectTimeout |
+                               kDriverFlagTiming | kDriverFlagAutoTagGeneration;
+static_assert(((0x40000u & ~kDriverFlagModemLines) | kDriverFlags) == 0x40598);
+
+CString Text(UINT textId) {
+  CString text;
+  text.LoadString(textId);
+  return text;
+}
+
+// "WW_MB_Auto_Output", read at its first use and kept.
+bool AutoOutput() {
+  static std::once_flag read;
+  static bool on = false;
+  std::call_once(read, [] { on = FwReadRegistryDword(u"WW_MB_Auto_Output", 0) != 0; });
+  return on;
+}
+
+modbus_plus::AddressContext ContextOf(CDevice* device) {
+  modbus_plus::AddressContext context;
+  context.hilscher = g_layer.Kind() == mbplus::AdapterKind::Hilscher;
+  context.moore = g_layer.Options().moore;
+  context.autoOutput = AutoOutput();
+  context.settings = modbus_plus::SettingsOf(device);
+  if (device != nullptr) {
+    context.modelIndex = modbus_plus::ModelIndex(device->GetModel());
+    context.deviceId = device->GetStringId();
+  }
+  return context;
+}
+
+std::u16string_view View(const CString& text) { return {text, static_cast<std::size_t>(text.GetLength())}; }
+
+}  // namespace
+
+int drv_GetDriverInfo(_tagDRIVERINFO* info) {
+  SetDriverInfoName(info->szName, Text(strings::kDriverName));
+  SetDriverInfoName(info->szFamilyName, Text(strings::kFamilyName));
+  info->dwInterfaceType = kInterfaceCard;
+  info->dwMaxChannels = kMaxChannels;
+  info->dwNumModels = modbus_plus::kModelCount;
+  info->dwDriverID = kDriverId;
+  info->dwChannelPageIDs[0] = kAdapterWizardPage;
+  info->dwChannelPageIDs[1] = kAdapterPropertyPage;
+  info->dwChannelPageIDs[2] = kDataAccessWizardPage;
+  info->dwChannelPageIDs[3] = 0;
+  info->wNumDeviceWizardPages = kDeviceWizardPages;
+  info->wServerWord = 1;
+  info->dwDevicePageIDs[0] = kAdapterWizardPage;
+  info->dwDevicePageIDs[1] = kAdapterPropertyPage;
+  info->dwDevicePageIDs[2] = kImportWizardPage;
+  info->dwDevicePageIDs[3] = 0;
+  info->dwFlags = (info->dwFlags & ~kDriverFlagModemLines) | kDriverFlags;
+  info->dwFamilyID = kFamilyId;
+  return 1;
+}
+
+int drv_GetModelIndex(const WCHAR* modelName) { return modelName != nullptr ? modbus_plus::ModelIndex(modelName) : -1; }
+
+int drv_GetModelInfo(int index, CModelInfo* info) {
+  return info != nullptr && modbus_plus::FillModelInfo(index, *info) ? 1 : 0;
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CString*) {
+  const bool tio = modelName != nullptr && modbus_plus::ModelIndex(modelName) == 1;
+  const auto path = modbus_plus::ParseRoutingPath(View(deviceId), g_layer.Kind() == mbplus::AdapterKind::Hilscher, tio);
+  if (!path) return 0;
+  deviceId = CString(modbus_plus::FormatRoutingPath(*path).c_str());
+  return 1;
+}
+
+// The framework hands its own text to the check; a valid address is given back in its normal
+// form through it.
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  modbus_plus::MbpAddress record;
+  int type = dataType;
+  int resolvedAccess = access;
+  const int code = modbus_plus::MbpAnalyzeAddress(ContextOf(device), View(address), type, resolvedAccess, record);
+  if (code != modbus_plus::check::kValid) return code;
+  address = CString(modbus_plus::NormalForm(record, type).c_str());
+  dataType = type;
+  access = resolvedAccess;
+  return code;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  return new mbplus::CMbpChannelSettings(channel, static_cast<mbplus::CMbpChannelSettings*>(source));
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return new modbus_plus::CMbpDeviceSettings(device, static_cast<modbus_plus::CMbpDeviceSettings*>(source));
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { modbus_plus::pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return modbus_plus::pages::AssignDevicePage(pageEntry); }
+
+void drv_GetRuntimeFileDependencies(CStringArray* files) {
+  if (files == nullptr) return;
+  files->Add(CString(mbplus::kMbxLibrary));
+  files->Add(CString(mbplus::kNetLibrary));
+}
+
+void drv_Start() {
+  const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
+  const auto options = mbplus::LayerOptions::FromStored(FwReadRegistryDword(u"Moore", 0),
+                                                        FwReadRegistryDword(u"PacketDelay", static_cast<DWORD>(-1)),
+                                                        FwReadRegistryDword(u"RetryWrites", 0));
+  g_layer.Start(nx::paths::Folder(module), options);
+  modbus_plus::SetHilscherBound(g_layer.Kind() == mbplus::AdapterKind::Hilscher);
+  g_started = true;
+}
+
+void drv_Stop() {
+  g_started = false;
+  g_layer.Stop();
+}
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_layer.CreateChannel(context, channel); }
+void drv_DeleteChannel(int slot) { g_layer.DeleteChannel(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { g_layer.Tick(slot, elapsedMs); }
+void drv_ReceiveByte(int, BYTE, DWORD) {}
+void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  mbplus::CMbpUnsolicitedTable* unsolicited = g_layer.Unsolicited();
+  if (!g_started.load() || unsolicited == nullptr || record == nullptr || record->tag == nullptr) return 0;
+  CDevice* device = record->device;
+  const modbus_plus::AddressContext context = ContextOf(device);
+  if (modbus_plus::IsUnsolicitedPathId(context.deviceId)) g_layer.StopImageWrites();
+  int dataType = record->dataType;
+  int access = record->access;
+  modbus_plus::MbpAddress address;
+  const WCHAR* text = record->tag->GetAddress();
+  if (modbus_plus::MbpAnalyzeAddress(context, text, dataType, access, address) != modbus_plus::check::kValid) {
+    CString deviceName;
+    record->GetDeviceName(deviceName);
+    FwLogMessage(framework_strings::kAddressNotValid, text, static_cast<const WCHAR*>(deviceName));
+    return 0;
+  }
+  record->dataType = static_cast<DATATYPE>(dataType);
+  const int driverNumber = device != nullptr ? device->GetDriverNum() : 0;
+  modbus_plus::ApplyToRecord(modbus_plus::LayOutTag(address, dataType, context.settings, driverNumber), *record);
+  auto& fields = TagFields<modbus_plus::MbpTagFields>(*record);
+  if (modbus_plus::IsUnsolicitedPathId(context.deviceId)) {
+    fields.unsolicited = 1;
+    fields.unsolicitedIndex = unsolicited->FindOrAdd(context.deviceId);
+    if (fields.unsolicitedIndex < 0) return 0;
+  }
+  if (address.area == modbus_plus::area::kGlobalData) g_layer.GlobalDataTagParsed();
+  return 1;
+}
+
+void drv_ReleaseTag(CScanTag* record) {
+  if (record == nullptr || record->flags.blockRecord || record->tag == nullptr) return;
+  if (TagFields<modbus_plus::MbpTagFields>(*record).addressType == modbus_plus::area::kGlobalData) {
+    g_layer.GlobalDataTagReleased();
+  }
+}
+
+void drv_DecodeTagValue(int slot, CScanTag* record) {
+  if (record == nullptr) return;
+  g_layer.WithChannel(slot, [&](mbplus::CMbpChannel&) {
+    const auto* data = static_cast<const BYTE*>(FwGetTagData(record));
+    if (data == nullptr || record->dataSize <= 0) return;
+    modbus_plus::DecodeTagData(TagFields<modbus_plus::MbpTagFields>(*record), record->dataType,
+                               {data, static_cast<std::size_t>(record->dataSize)}, record->value);
+  });
+}

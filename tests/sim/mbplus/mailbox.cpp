@@ -1,0 +1,134 @@
+// The mailbox library "peermbxx.edl" of the tests: adapters 0 to 3 open (a test may take them
+// away), each with a handle of its own; the network's nodes publish the global data a test
+// gives them (MbplusStandInGlobalData). Each call is recorded and may be given another result
+// by the stand-in's call plan. Built a second time without MBX_GET_DEVICE_STATS
+// (NX_MBPLUS_LACK_ENTRY), a library missing an entry point.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "drivers/modbus/common/mbplus/adapter_api.h"
+#include "tests/sim/mbplus/adapters.h"
+
+using mbplus::MbxHandle;
+using mbplus::MbxOverlapped;
+using nx::sim::mbplus::AdapterPresent;
+using nx::sim::stand_in::Answer;
+
+namespace {
+
+// A handle names its adapter: 0x100 + the adapter number.
+constexpr std::uintptr_t kHandleBase = 0x100;
+
+// What each node 1..64 publishes: nothing (empty), its bytes, or a read that fails (failing).
+struct Published {
+  std::vector<BYTE> bytes;
+  bool failing = false;
+};
+
+struct Network {
+  std::mutex lock;
+  std::array<Published, 65> nodes;
+};
+
+Network& TheNetwork() {
+  static Network network;
+  return network;
+}
+
+}  // namespace
+
+// Node `node` publishes `length` bytes of `data` (0: nothing; -1: it is listed as publishing
+// but its read fails).
+NX_STAND_IN_EXPORT void MbplusStandInGlobalData(int node, const BYTE* data, int length) {
+  if (node < 1 || node > 64) return;
+  Network& network = TheNetwork();
+  std::lock_guard lock(network.lock);
+  Published& published = network.nodes[static_cast<std::size_t>(node)];
+  published.failing = length < 0;
+  published.bytes.assign(data, data + (length > 0 ? length : 0));
+}
+
+NX_STAND_IN_EXPORT int MBX_OPEN(int adapter, MbxHandle* handle) {
+  const bool present = AdapterPresent(adapter);
+  if (handle != nullptr) *handle = present ? reinterpret_cast<MbxHandle>(kHandleBase + adapter) : nullptr;
+  return Answer<int>("MBX_OPEN", present ? 0 : 1, adapter, handle);
+}
+NX_STAND_IN_EXPORT int MBX_CLOSE(MbxHandle a) { return Answer<int>("MBX_CLOSE", 0, a); }
+NX_STAND_IN_EXPORT int MBX_OPEN_MP(MbxHandle a, int* path) {
+  if (path != nullptr) *path = 1;
+  return Answer<int>("MBX_OPEN_MP", 0, a, path);
+}
+NX_STAND_IN_EXPORT int MBX_CLOSE_MP(MbxHandle a, int b) { return Answer<int>("MBX_CLOSE_MP", 0, a, b); }
+NX_STAND_IN_EXPORT int MBX_WRITE_MP_CMD_WAIT(MbxHandle a, int b, const USHORT* c, DWORD d, const void* e, DWORD f,
+                                             void* g, DWORD* h, DWORD i) {
+  return Answer<int>("MBX_WRITE_MP_CMD_WAIT", 1, a, b, c, d, e, f, g, h, i);
+}
+NX_STAND_IN_EXPORT int MBX_WRITE_MP_CMD(MbxHandle a, int b, const USHORT* c, DWORD d, const void* e, DWORD f, void* g,
+                                        DWORD h, DWORD i, MbxOverlapped* j) {
+  return Answer<int>("MBX_WRITE_MP_CMD", 1, a, b, c, d, e, f, g, h, i, j);
+}
+NX_STAND_IN_EXPORT int MBX_READ_MP_REPLY(MbxHandle a, int b, void* c, DWORD* d, DWORD e) {
+  return Answer<int>("MBX_READ_MP_REPLY", 1, a, b, c, d, e);
+}
+NX_STAND_IN_EXPORT int MBX_ABORT_MP(MbxHandle a, int b) { return Answer<int>("MBX_ABORT_MP", 0, a, b); }
+NX_STAND_IN_EXPORT int MBX_OPEN_SP(MbxHandle a, int b) { return Answer<int>("MBX_OPEN_SP", 0, a, b); }
+NX_STAND_IN_EXPORT int MBX_CLOSE_SP(MbxHandle a, int b) { return Answer<int>("MBX_CLOSE_SP", 0, a, b); }
+NX_STAND_IN_EXPORT int MBX_READ_SP_CMD_WAIT(MbxHandle a, int b, int c, int d, void* e, DWORD* length, DWORD g) {
+  if (length != nullptr) *length = 0;
+  return Answer<int>("MBX_READ_SP_CMD_WAIT", 1, a, b, c, d, e, length, g);
+}
+NX_STAND_IN_EXPORT int MBX_WRITE_SP_REPLY(MbxHandle a, int b, const void* c, DWORD d) {
+  return Answer<int>("MBX_WRITE_SP_REPLY", 0, a, b, c, d);
+}
+// The node's bytes and their count.
+NX_STAND_IN_EXPORT int MBX_READ_GLOBAL_DATA_WAIT(MbxHandle a, int node, int c, void* buffer, DWORD* length, DWORD f) {
+  int result = 1;
+  {
+    Network& network = TheNetwork();
+    std::lock_guard lock(network.lock);
+    const Published* published = node >= 1 && node <= 64 ? &network.nodes[static_cast<std::size_t>(node)] : nullptr;
+    if (published != nullptr && !published->bytes.empty() && !published->failing && buffer != nullptr &&
+        length != nullptr) {
+      const DWORD count = std::min<DWORD>(*length, static_cast<DWORD>(published->bytes.size()));
+      std::memcpy(buffer, published->bytes.data(), count);
+      *length = count;
+      result = 0;
+    } else if (length != nullptr) {
+      *length = 0;
+    }
+  }
+  return Answer<int>("MBX_READ_GLOBAL_DATA_WAIT", result, a, node, c, buffer, length, f);
+}
+NX_STAND_IN_EXPORT int MBX_WRITE_GLOBAL_DATA(MbxHandle a, int b, DWORD c, const void* d, DWORD e) {
+  return Answer<int>("MBX_WRITE_GLOBAL_DATA", 0, a, b, c, d, e);
+}
+NX_STAND_IN_EXPORT int MBX_GET_OVERLAPPED_RESULT(MbxHandle a, MbxOverlapped* b, DWORD* length, int d) {
+  if (length != nullptr) *length = 0;
+  return Answer<int>("MBX_GET_OVERLAPPED_RESULT", 1, a, b, length, d);
+}
+#ifndef NX_MBPLUS_LACK_ENTRY
+// The adapter's own node (16 bits at byte 6) is its number + 1; the nodes that publish global
+// data are bits of the masks at bytes 64 (nodes 1-32) and 68 (33-64).
+NX_STAND_IN_EXPORT int MBX_GET_DEVICE_STATS(MbxHandle handle, void* buffer, DWORD* length) {
+  const auto adapter = static_cast<int>(reinterpret_cast<std::uintptr_t>(handle) - kHandleBase);
+  const bool present = AdapterPresent(adapter);
+  if (present && buffer != nullptr && length != nullptr && *length >= 72) {
+    auto* stats = static_cast<BYTE*>(buffer);
+    std::memset(stats, 0, *length);
+    stats[6] = static_cast<BYTE>(adapter + 1);
+    Network& network = TheNetwork();
+    std::lock_guard lock(network.lock);
+    for (int node = 1; node <= 64; ++node) {
+      const Published& published = network.nodes[static_cast<std::size_t>(node)];
+      if (published.bytes.empty() && !published.failing) continue;
+      const int bit = node - 1;
+      stats[64 + bit / 8] |= static_cast<BYTE>(1u << (bit % 8));
+    }
+  }
+  return Answer<int>("MBX_GET_DEVICE_STATS", present ? 0 : 1, handle, buffer, length);
+}
+#endif
