@@ -94,7 +94,10 @@ void COpcGroup::UpdateLoop() {
 }
 
 void COpcGroup::CollectPeriodic(ChangeSet& changes) {
-  const bool sendAll = m_sendAllAfterDataAdvise.exchange(false) | m_sendAllAfterCallbackAdvise.exchange(false);
+  // Both requests are taken, whichever is set.
+  const bool afterDataAdvise = m_sendAllAfterDataAdvise.exchange(false);
+  const bool afterCallbackAdvise = m_sendAllAfterCallbackAdvise.exchange(false);
+  const bool sendAll = afterDataAdvise || afterCallbackAdvise;
   std::size_t visited = 0;
   for (COpcItem* item : m_items) {
     if (item->IsActive() && item->GetQuality() != kQualityNotConnected && (item->TakeChanged() || sendAll))
