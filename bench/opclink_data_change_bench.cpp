@@ -26,8 +26,8 @@
 
 #include "common/values/datatype.h"
 #include "drivers/kit/settings/tests/settings_files.h"
-#include "drivers/test_host/tick_pacer.h"
 #include "drivers/test_host/driver_host.h"
+#include "drivers/test_host/tick_pacer.h"
 #include "tests/end_to_end/opc_group_client.h"
 #include "tests/end_to_end/registered_nexhost.h"
 #include "tests/support/pump_until.h"
@@ -37,10 +37,10 @@ namespace {
 using namespace std::chrono_literals;
 using nx::app::test::OpcGroupClient;
 using nx::app::test::RegisteredNexhost;
-using nx::driver_test::TickPacer;
 using nx::driver_test::DriverHost;
 using nx::driver_test::FakeTag;
 using nx::driver_test::TagReport;
+using nx::driver_test::TickPacer;
 using nx::sync::testing::PumpMessagesUntil;
 using Clock = std::chrono::steady_clock;
 
