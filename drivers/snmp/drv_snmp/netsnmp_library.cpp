@@ -31,6 +31,11 @@ constexpr int kPassesPerTimeoutRun = 100;
 constexpr int kPassPauseMs = 10;
 // The longest wait for the library's sockets in one pass, in seconds.
 constexpr long kLongestSelectS = 1;
+// The most reads of the library's ready sockets in one pass: each read takes one datagram of
+// every ready socket, and a pass reads again while any is still ready, so that a burst is
+// drained in the pass it arrives in; the bound lets a flood hold the lock (and the deliveries
+// the channel table) only so long.
+constexpr int kReadsPerPass = 64;
 
 // Accepts every trap on the first handler list, so that none is refused before the driver's.
 int AcceptTrap(netsnmp_pdu*, netsnmp_transport*, netsnmp_trapd_handler*) { return 1; }
@@ -154,6 +159,18 @@ void Initialise(LibraryState& s) {
   if (!self.empty()) LoadLibrary(self.c_str());
 }
 
+// Sets `reads` to the sessions' sockets that are ready now, without waiting; false when none
+// is. The sessions are asked again, as one may have been closed since the pass began.
+bool SessionsStillReady(const NetSnmpCalls& call, fd_set& reads) {
+  FD_ZERO(&reads);
+  int count = 0;
+  int block = 0;
+  timeval timeout{0, 0};
+  call.snmp_select_info(&count, &reads, &timeout, &block);
+  timeval none{0, 0};
+  return count > 0 && select(count, &reads, nullptr, nullptr, &none) > 0;
+}
+
 // One pass: the library's sockets and timers, waited for without the lock.
 void ReceivePass(LibraryState& s, int& timeoutPasses) {
   fd_set reads;
@@ -180,7 +197,11 @@ void ReceivePass(LibraryState& s, int& timeoutPasses) {
   if (s.library == nullptr) return;
   if (ready > 0) {
     FD_CLR(s.wake[0], &reads);
-    s.library->Calls().snmp_read(&reads);
+    for (int read = 1;; ++read) {
+      s.library->Calls().snmp_read(&reads);
+      if (read >= kReadsPerPass) break;
+      if (!SessionsStillReady(s.library->Calls(), reads)) break;
+    }
     s.library->Calls().run_alarms();
   }
   if (++timeoutPasses >= kPassesPerTimeoutRun) {

@@ -189,6 +189,44 @@ TEST_F(SnmpTrapTest, FifteenTrapsIntoAQueueOfTenAndTheCountRestartsFromAWrite) {
   EXPECT_TRUE(ReadsNumber(count, 1));
 }
 
+TEST_F(SnmpTrapTest, ABurstOfTrapsIsCountedWhole) {
+  // An SNMPv2c linkUp notification with the community "public", as a datagram of its own.
+  const std::uint8_t trap[] = {0x30, 0x40, 0x02, 0x01, 0x01, 0x04, 0x06, 'p',  'u',  'b',  'l',  'i',  'c',  0xA7,
+                               0x33, 0x02, 0x01, 0x01, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00, 0x30, 0x28, 0x30, 0x0D,
+                               0x06, 0x08, 0x2B, 0x06, 0x01, 0x02, 0x01, 0x01, 0x03, 0x00, 0x43, 0x01, 0x05, 0x30,
+                               0x17, 0x06, 0x0A, 0x2B, 0x06, 0x01, 0x06, 0x03, 0x01, 0x01, 0x04, 0x01, 0x00, 0x06,
+                               0x09, 0x2B, 0x06, 0x01, 0x06, 0x03, 0x01, 0x01, 0x05, 0x04};
+  constexpr int kTraps = 500;
+  FakeTag& count = Scan(*device_, u"EVENT_COUNT");
+  ASSERT_TRUE(ReadsNumber(count, 0));
+  const int out = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  inet_pton(AF_INET, "127.0.0.90", &from.sin_addr);
+  ASSERT_EQ(bind(out, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port_);
+  inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  const auto send = [&] {
+    return sendto(out, trap, sizeof trap, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
+           static_cast<ssize_t>(sizeof trap);
+  };
+  // One trap first, so that the burst finds the listener's socket read already.
+  ASSERT_TRUE(send());
+  ASSERT_TRUE(ReadsNumber(count, 1));
+  // Two a millisecond: far more than one pass of the receive thread a pause, and few enough
+  // that the listener's socket buffer holds what arrives during a pause.
+  auto next = std::chrono::steady_clock::now();
+  for (int sent = 0; sent < kTraps; sent += 2) {
+    ASSERT_TRUE(send() && send());
+    next += 1ms;
+    std::this_thread::sleep_until(next);
+  }
+  close(out);
+  EXPECT_TRUE(ReadsNumber(count, 1 + kTraps)) << count.reports.Events().back().number;
+}
+
 TEST_F(SnmpTrapTest, AnOctetStringWithAZeroByteShowsAsHex) {
   FakeTag& zeroEnded = Scan(*device_, u"TRAP_V2C:.1.3.6.1.4.1.99.1[8]");
   ASSERT_TRUE(ReadsText(zeroEnded, u""));
