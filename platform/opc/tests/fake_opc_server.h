@@ -23,6 +23,7 @@
 #include "platform/com/connection_points.h"
 #include "platform/com/data_object.h"
 #include "platform/com/disconnect.h"
+#include "platform/com/enumerators.h"
 #include "platform/com/task_memory.h"
 #include "platform/opc/da10_formats.h"
 #include "platform/opc/da10_stream.h"
@@ -51,6 +52,12 @@ struct Counters {
   std::map<std::u16string, VARTYPE> canonicalTypes;
   // Groups answer no IOPCDataCallback connection point: clients take the OPC DA 1.0 path.
   bool refuseDataCallback = false;
+  // The address space the server browses: one path per leaf, its levels joined by '/'; an
+  // item's ID joins them by '.'. A flat space lists every path as a leaf name of its own.
+  std::vector<std::u16string> browsePaths;
+  bool flatSpace = false;
+  // The server answers its browse interface (which other tests expect it not to).
+  bool answersBrowse = false;
 };
 
 // What the plan makes of call `name`: its result code in place of the server's own, after a
@@ -475,7 +482,7 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
   std::vector<std::thread> m_late;  // completions on their way
 };
 
-class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
+class FakeServer final : public ComObject<IOPCServer, IOPCCommon, IOPCBrowseServerAddressSpace> {
  public:
   FakeServer(Counters& counters, sim::CallSite& calls) : m_counters(counters), m_calls(calls) {
     m_container.Add(m_shutdownPoint);
@@ -485,6 +492,9 @@ class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
     if (object == nullptr) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IOPCServer) return AnswerInterface(static_cast<IOPCServer*>(this), object);
     if (iid == IID_IOPCCommon) return AnswerInterface(static_cast<IOPCCommon*>(this), object);
+    if (iid == IID_IOPCBrowseServerAddressSpace && m_counters.answersBrowse) {
+      return AnswerInterface(static_cast<IOPCBrowseServerAddressSpace*>(this), object);
+    }
     if (iid == IID_IConnectionPointContainer) return AnswerInterface(&m_container, object);
     return AnswerInterface(nullptr, object);
   }
@@ -543,6 +553,66 @@ class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
     return S_OK;
   }
 
+  // IOPCBrowseServerAddressSpace. Every call records its arguments ("BrowseOPCItemIDs" as
+  // "type filter vartype access").
+  HRESULT QueryOrganization(OPCNAMESPACETYPE* type) override {
+    if (auto planned = Planned(m_calls, "QueryOrganization")) return *planned;
+    if (type == nullptr) return E_INVALIDARG;
+    *type = m_counters.flatSpace ? OPC_NS_FLAT : OPC_NS_HIERARCHIAL;
+    return S_OK;
+  }
+  HRESULT ChangeBrowsePosition(OPCBROWSEDIRECTION direction, LPCWSTR name) override {
+    const std::u16string text = name != nullptr ? name : u"";
+    if (auto planned = Planned(m_calls, "ChangeBrowsePosition", Narrow(text))) return *planned;
+    if (m_counters.flatSpace) return E_FAIL;
+    std::lock_guard lock(m_browseLock);
+    if (direction == OPC_BROWSE_UP) {
+      if (m_position.empty()) return E_FAIL;
+      m_position.pop_back();
+      return S_OK;
+    }
+    if (direction != OPC_BROWSE_DOWN) return E_INVALIDARG;
+    const std::vector<std::u16string> branches = Children(true);
+    if (std::find(branches.begin(), branches.end(), text) == branches.end()) return E_INVALIDARG;
+    m_position.push_back(text);
+    return S_OK;
+  }
+  HRESULT BrowseOPCItemIDs(OPCBROWSETYPE type, LPCWSTR filter, VARTYPE vartype, DWORD access,
+                           LPENUMSTRING* names) override {
+    const std::u16string pattern = filter != nullptr ? filter : u"";
+    if (auto planned = Planned(m_calls, "BrowseOPCItemIDs",
+                               std::to_string(type) + " " + Narrow(pattern) + " " + std::to_string(vartype) + " " +
+                                   std::to_string(access))) {
+      return *planned;
+    }
+    if (names == nullptr) return E_INVALIDARG;
+    std::vector<std::u16string> found;
+    {
+      std::lock_guard lock(m_browseLock);
+      if (type == OPC_FLAT) {
+        found = m_counters.browsePaths;
+      } else if (!m_counters.flatSpace) {
+        found = Children(type == OPC_BRANCH);
+      }
+    }
+    std::erase_if(found, [&](const std::u16string& name) { return !Matches(pattern, name); });
+    return com::Enumerator<com::StringElements>::Create(nullptr, std::move(found), names);
+  }
+  HRESULT GetItemID(LPWSTR name, LPWSTR* itemId) override {
+    const std::u16string text = name != nullptr ? name : u"";
+    if (auto planned = Planned(m_calls, "GetItemID", Narrow(text))) return *planned;
+    if (itemId == nullptr) return E_INVALIDARG;
+    std::u16string id;
+    {
+      std::lock_guard lock(m_browseLock);
+      for (const std::u16string& level : m_position) id += level + u".";
+    }
+    id += text;
+    com::StringElements::HandOut(id, *itemId);
+    return *itemId != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT BrowseAccessPaths(LPCWSTR, LPENUMSTRING*) override { return E_NOTIMPL; }
+
   // The clients that listen for the shutdown notice (0 once every client has let go).
   std::size_t ShutdownListeners() { return m_shutdownPoint.Sinks<IOPCShutdown>().size(); }
 
@@ -569,11 +639,48 @@ class FakeServer final : public ComObject<IOPCServer, IOPCCommon> {
  private:
   ~FakeServer() override { ++m_counters.serversDestroyed; }
 
+  static std::string Narrow(const std::u16string& text) { return {text.begin(), text.end()}; }
+  // '*' stands for any run of characters.
+  static bool Matches(std::u16string_view pattern, std::u16string_view name) {
+    if (pattern.empty()) return true;
+    if (pattern[0] == u'*') {
+      for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+        if (Matches(pattern.substr(1), name.substr(skip))) return true;
+      }
+      return false;
+    }
+    return !name.empty() && pattern[0] == name[0] && Matches(pattern.substr(1), name.substr(1));
+  }
+  // The branches or leaves at the browse position, each once. m_browseLock held.
+  std::vector<std::u16string> Children(bool branches) const {
+    std::vector<std::u16string> found;
+    for (const std::u16string& path : m_counters.browsePaths) {
+      std::size_t at = 0;
+      bool below = true;
+      for (const std::u16string& level : m_position) {
+        const std::size_t end = path.find(u'/', at);
+        if (end == std::u16string::npos || path.compare(at, end - at, level) != 0) {
+          below = false;
+          break;
+        }
+        at = end + 1;
+      }
+      if (!below) continue;
+      const std::size_t end = path.find(u'/', at);
+      if ((end != std::u16string::npos) != branches) continue;
+      std::u16string name = path.substr(at, end == std::u16string::npos ? std::u16string::npos : end - at);
+      if (std::find(found.begin(), found.end(), name) == found.end()) found.push_back(std::move(name));
+    }
+    return found;
+  }
+
   Counters& m_counters;
   sim::CallSite& m_calls;
   OPCHANDLE m_lastHandle = 0;
   sync::OrderedMutex m_groupsLock{sync::LockLevel::kDriverLeaf};
   std::map<OPCHANDLE, ComPtr<FakeGroup>> m_groups;
+  sync::OrderedMutex m_browseLock{sync::LockLevel::kDriverLeaf};
+  std::vector<std::u16string> m_position;  // the branches from the top down
   com::ConnectionPointContainer m_container{*static_cast<IOPCServer*>(this)};
   com::ConnectionPoint m_shutdownPoint{*static_cast<IOPCServer*>(this), m_container, IID_IOPCShutdown, 1};
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "drivers/clients/opclink/pages/item_browsers.h"
 #include "drivers/clients/opclink/pages/number_fields.h"
 #include "drivers/clients/opclink/strings.h"
 #include "drivers/vallib_3/services.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/control_messages.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/resource_module.h"
 
 namespace nx::opclink::pages {
 namespace {
@@ -135,6 +138,17 @@ COpcWatchdogPage::COpcWatchdogPage(CDriverPageEntry* entry)
     OnControlChanged();
     ApplyControlRules();
   });
+  HandleCommand(kWatchdogBrowseButton, [this] { SelectItem(); });
+}
+
+void COpcWatchdogPage::SelectItem() {
+  // The browser takes its template and texts from the driver module.
+  const nx::ui::ScopedResourceModule driverResources{FwGetResourceHandle()};
+  COpcWatchdogItemDlg browser(ChannelSettingsOf(Entry().channel), this);
+  // A branch gives no item ID: the page keeps its own.
+  if (browser.DoModal() != IDOK || browser.m_itemId.IsEmpty()) return;
+  SetDlgItemText(static_cast<int>(kWatchdogItemEdit), browser.m_itemId);
+  SetModifiedFlag(TRUE);
 }
 
 BOOL COpcWatchdogPage::OnInitDialog() {

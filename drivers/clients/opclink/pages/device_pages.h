@@ -69,6 +69,9 @@ class COpcWatchdogPage final : public COpcDevicePage {
   void ApplyControlRules() override;
 
  private:
+  // "...": the item chosen in the server's address space.
+  void SelectItem();
+
   CNumericEdit m_edits[1];
   int m_enabled = 0;
 };

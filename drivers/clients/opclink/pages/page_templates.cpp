@@ -1,4 +1,5 @@
 // The dialog templates of the driver's channel and device pages.
+#include "drivers/clients/opclink/pages/item_browsers.h"
 #include "drivers/clients/opclink/pages/number_fields.h"
 #include "drivers/clients/opclink/pages/page_ids.h"
 #include "drivers/clients/opclink/pages/server_browser.h"
@@ -166,7 +167,20 @@ constexpr ControlTemplate kServerBrowserControls[] = {
     ControlTemplate{WC_BUTTON, kBrowserHelpButton, u"Help", BS_PUSHBUTTON | WS_TABSTOP, {260, 250, 330, 274}},
 };
 
+constexpr ControlTemplate kWatchdogBrowserControls[] = {
+    ControlTemplate{WC_TREEVIEW,
+                    kItemTree,
+                    u"",
+                    TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER,
+                    {10, 10, 330, 240}},
+    ControlTemplate{WC_BUTTON, static_cast<WORD>(IDOK), u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {100, 250, 170, 274}},
+    ControlTemplate{
+        WC_BUTTON, static_cast<WORD>(IDCANCEL), u"Cancel", BS_PUSHBUTTON | WS_TABSTOP, {180, 250, 250, 274}},
+    ControlTemplate{WC_BUTTON, kWatchdogBrowserHelpButton, u"&Help", BS_PUSHBUTTON | WS_TABSTOP, {260, 250, 330, 274}},
+};
+
 constexpr DialogTemplate kTemplates[] = {
+    {kWatchdogBrowserTemplate, u"Select Watchdog Item", {340, 284}, kWatchdogBrowserControls},
     {kServerBrowserTemplate, u"Select OPC Server", {340, 284}, kServerBrowserControls},
     {kServerWizard, u"New Channel - OPC Server", kPageSize, kServerWizardControls},
     {kServerSheet, u"OPC Server", kPageSize, kServerSheetControls},

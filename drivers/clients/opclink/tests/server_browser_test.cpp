@@ -12,6 +12,7 @@
 
 #include "drivers/clients/opclink/pages/page_ids.h"
 #include "drivers/clients/opclink/settings.h"
+#include "drivers/clients/opclink/tests/tree_walk.h"
 #include "drivers/test_host/driver_pages_fixture.h"
 #include "platform/com/categories.h"
 #include "platform/com/class_registry.h"
@@ -30,6 +31,7 @@ namespace {
 
 using namespace nx::ui;
 using namespace nx::driver_test;
+using namespace nx::opclink::pages::testing;
 using nx::com::testing::ClsidText;
 using nx::com::testing::SetClassesRootDefault;
 using nx::win::NetworkResource;
@@ -50,11 +52,6 @@ void RegisterServer(REFCLSID clsid, const std::u16string& progId, const std::u16
             S_OK);
   ASSERT_EQ(registrar->RegisterClassImplCategories(clsid, static_cast<ULONG>(categories.size()), categories.data()),
             S_OK);
-}
-
-std::string Narrow(const CString& text) {
-  const std::u16string_view view(text, static_cast<std::size_t>(text.GetLength()));
-  return std::string(view.begin(), view.end());
 }
 
 class OpcLinkServerBrowser : public ::testing::Test {
@@ -90,28 +87,6 @@ class OpcLinkServerBrowser : public ::testing::Test {
       EXPECT_TRUE(user::Click(sheet, IDCANCEL));
     });
     return texts;
-  }
-  // The texts of the item's children (the roots for TVI_ROOT).
-  static std::vector<std::string> Children(CTreeCtrl& tree, HTREEITEM item) {
-    std::vector<std::string> texts;
-    for (HTREEITEM child = item == TVI_ROOT ? tree.GetRootItem() : tree.GetChildItem(item); child != nullptr;
-         child = tree.GetNextSiblingItem(child)) {
-      texts.push_back(Narrow(tree.GetItemText(child)));
-    }
-    return texts;
-  }
-  static HTREEITEM Find(CTreeCtrl& tree, HTREEITEM parent, const std::string& text) {
-    for (HTREEITEM child = parent == TVI_ROOT ? tree.GetRootItem() : tree.GetChildItem(parent); child != nullptr;
-         child = tree.GetNextSiblingItem(child)) {
-      if (Narrow(tree.GetItemText(child)) == text) return child;
-    }
-    ADD_FAILURE() << "no item " << text;
-    return nullptr;
-  }
-  static HTREEITEM Expand(CTreeCtrl& tree, HTREEITEM parent, const std::string& text) {
-    HTREEITEM item = Find(tree, parent, text);
-    EXPECT_TRUE(user::ClickTreeButton(tree.GetSafeHwnd(), item)) << text;
-    return item;
   }
 
   nx::com::testing::ComScope com_;
