@@ -1,5 +1,6 @@
 #include "platform/ui/tree_ctrl.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/ui/image_list.h"
@@ -144,6 +145,6 @@ HTREEITEM CTreeCtrl::HitTest(POINT point, UINT* flags) const {
 
 BOOL CTreeCtrl::GetItemRect(HTREEITEM item, RECT* rect, BOOL textOnly) const {
   if (!rect) return FALSE;
-  *reinterpret_cast<HTREEITEM*>(rect) = item;
+  std::memcpy(rect, &item, sizeof item);  // the message takes the item in the rectangle's place
   return SendMessage(TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(rect)) ? TRUE : FALSE;
 }

@@ -9,6 +9,7 @@
 // button held tells the parent TVN_BEGINDRAGW (drag_start.h).
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "platform/text/compare.h"
@@ -122,7 +123,8 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
     CRect rect;
     GetClientRect(window.handle, &rect);
     POINT point{std::min<LONG>(10, rect.right), rect.bottom - 1};
-    *reinterpret_cast<HTREEITEM*>(&rect) = item;
+    // The item whose rectangle is asked, in the rectangle's place as the message takes it.
+    std::memcpy(static_cast<RECT*>(&rect), &item, sizeof item);
     if (m_items.Find(item) && ItemRect(window, true, rect)) point = rect.CenterPoint();
     SendContextMenu(window.handle, point);
   }

@@ -19,9 +19,7 @@ namespace {
 constexpr std::size_t kDescriptionLimit = 4096;
 constexpr std::size_t kTokenLimit = 128;
 
-bool IsWordCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
-}
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_'; }
 
 struct Token {
   std::string text;

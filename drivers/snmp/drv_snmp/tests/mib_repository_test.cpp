@@ -25,20 +25,38 @@ struct HeaderCase {
 };
 
 const HeaderCase kHeaderCases[] = {
-    {"an SMIv1 module without identity", "RFC1213-MIB DEFINITIONS ::= BEGIN\nsysDescr OBJECT-TYPE\nEND\n", true,
-     "RFC1213-MIB", "No Description Available", "", {}},
+    {"an SMIv1 module without identity",
+     "RFC1213-MIB DEFINITIONS ::= BEGIN\nsysDescr OBJECT-TYPE\nEND\n",
+     true,
+     "RFC1213-MIB",
+     "No Description Available",
+     "",
+     {}},
     {"an identity folds its description onto one line",
      "-- a heading comment\nTEST-MIB DEFINITIONS ::= BEGIN\n"
      "IMPORTS MODULE-IDENTITY FROM SNMPv2-SMI ifIndex FROM IF-MIB;\n"
      "testMIB MODULE-IDENTITY\n  LAST-UPDATED \"200001010000Z\"\n  ORGANIZATION \"Org\"\n"
      "  DESCRIPTION\n    \"  The first line,\n    the second\t  line.\r\n  \"\n  ::= { enterprises 1 }\nEND\n",
-     true, "TEST-MIB", "The first line, the second line.", "200001010000Z", {"IF-MIB"}},
+     true,
+     "TEST-MIB",
+     "The first line, the second line.",
+     "200001010000Z",
+     {"IF-MIB"}},
     {"quoted texts before the identity are not its description",
      "A-MIB DEFINITIONS ::= BEGIN\nx OBJECT-TYPE DESCRIPTION \"not this\" ::= { a 1 }\n"
      "a MODULE-IDENTITY LAST-UPDATED \"9502021800Z\" DESCRIPTION \"this\" ::= { b 1 }\nEND\n",
-     true, "A-MIB", "this", "9502021800Z", {}},
-    {"a comment may end at a second dash pair", "B-MIB -- note -- DEFINITIONS ::= BEGIN END", true, "B-MIB",
-     "No Description Available", "", {}},
+     true,
+     "A-MIB",
+     "this",
+     "9502021800Z",
+     {}},
+    {"a comment may end at a second dash pair",
+     "B-MIB -- note -- DEFINITIONS ::= BEGIN END",
+     true,
+     "B-MIB",
+     "No Description Available",
+     "",
+     {}},
     {"DEFINITIONS in a comment does not count", "C-MIB -- DEFINITIONS\n::= BEGIN END", false, "", "", "", {}},
     {"a quoted second token is no keyword", "D-MIB \"DEFINITIONS\" ::= BEGIN END", false, "", "", "", {}},
     {"an empty text", "", false, "", "", "", {}},
@@ -61,9 +79,10 @@ TEST(MibModuleHeader, ALongDescriptionIsKeptAndALongNameCut) {
   const std::string description(3000, 'd');
   const std::string name(200, 'N');
   MibModuleHeader header;
-  ASSERT_TRUE(ReadMibModuleHeader(name + " DEFINITIONS ::= BEGIN m MODULE-IDENTITY DESCRIPTION \"" + description +
-                                      "\" LAST-UPDATED \"200001010000Z\" ::= { a 1 } END",
-                                  [](const std::string&) { return true; }, header));
+  ASSERT_TRUE(ReadMibModuleHeader(
+      name + " DEFINITIONS ::= BEGIN m MODULE-IDENTITY DESCRIPTION \"" + description +
+          "\" LAST-UPDATED \"200001010000Z\" ::= { a 1 } END",
+      [](const std::string&) { return true; }, header));
   EXPECT_EQ(header.name, std::string(128, 'N'));
   EXPECT_EQ(header.description, description);
 }
@@ -98,10 +117,12 @@ TEST(MibModuleDate, ElevenAndThirteenCharactersShowAsCtimeAndOtherLengthsAreRefu
 
 TEST(MibRepository, IndexesModuleFilesByTheirHeaders) {
   TempFolder folder;
-  folder.WriteAll("a-first.txt", "SAME-MIB DEFINITIONS ::= BEGIN m MODULE-IDENTITY DESCRIPTION \"first\" "
-                                 "LAST-UPDATED \"200001010000Z\" ::= { a 1 } END");
-  folder.WriteAll("b-second", "SAME-MIB DEFINITIONS ::= BEGIN m MODULE-IDENTITY DESCRIPTION \"second\" "
-                              "LAST-UPDATED \"200101010000Z\" ::= { a 1 } END");
+  folder.WriteAll("a-first.txt",
+                  "SAME-MIB DEFINITIONS ::= BEGIN m MODULE-IDENTITY DESCRIPTION \"first\" "
+                  "LAST-UPDATED \"200001010000Z\" ::= { a 1 } END");
+  folder.WriteAll("b-second",
+                  "SAME-MIB DEFINITIONS ::= BEGIN m MODULE-IDENTITY DESCRIPTION \"second\" "
+                  "LAST-UPDATED \"200101010000Z\" ::= { a 1 } END");
   folder.WriteAll("old.mib", "OLD-MIB DEFINITIONS ::= BEGIN END");
   folder.WriteAll("notes.txt", "Just some notes, not DEFINITIONS.");
   std::filesystem::create_directory(folder.Os("sub.mib"));
@@ -114,8 +135,8 @@ TEST(MibRepository, IndexesModuleFilesByTheirHeaders) {
   when.tm_min = 5;
   when.tm_isdst = -1;
   const std::time_t time = std::mktime(&when);
-  std::filesystem::last_write_time(
-      folder.Os("old.mib"), std::filesystem::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(time)));
+  std::filesystem::last_write_time(folder.Os("old.mib"), std::filesystem::file_time_type::clock::from_sys(
+                                                             std::chrono::system_clock::from_time_t(time)));
 
   CMibRepository repository;
   repository.AddFolder(folder.Wide(""));
