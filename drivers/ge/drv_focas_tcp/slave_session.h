@@ -40,7 +40,7 @@ struct SlaveTarget {
 struct ConnectOutcome {
   ConnectStep step = ConnectStep::Done;
   SHORT code = 0;
-  SHORT detail = 0;  // the library's detail error after a refused parameter block (code 5)
+  SHORT detail = 0;    // the library's detail error after a refused parameter block (code 5)
   USHORT handle = 0;   // open only when step is Done
   SHORT message = -1;  // the session's message number when step is Done
 };

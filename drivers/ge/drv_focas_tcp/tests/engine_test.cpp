@@ -127,6 +127,32 @@ class FocasDriverTest : public FocasFolderTest {
   }
   std::size_t Count(const std::string& name) { return CallsOf(name).size(); }
 
+  struct SlaveArea {
+    const char16_t* type;
+    int start;
+    int end;
+  };
+  // Makes the device a slave device with `areas`, as a loaded project sets it.
+  static bool MakeSlave(FakeDevice& device, std::initializer_list<SlaveArea> areas) {
+    std::u16string text =
+        u"<Device><UnsolicitedTransferControl><SlaveDevice>true</SlaveDevice></UnsolicitedTransferControl>"
+        u"<UnsolicitedDataAreaList>";
+    int number = 0;
+    for (const SlaveArea& area : areas) {
+      const auto number16 = [](int value) {
+        const std::string digits = std::to_string(value);
+        return std::u16string(digits.begin(), digits.end());
+      };
+      text += u"<UnsolicitedDataArea><Area>" + number16(++number) + u"</Area><PMCAddressType>" + area.type +
+              u"</PMCAddressType><StartAddress>" + number16(area.start) + u"</StartAddress><EndAddress>" +
+              number16(area.end) + u"</EndAddress></UnsolicitedDataArea>";
+    }
+    text += u"</UnsolicitedDataAreaList></Device>";
+    CXmlFile xml;
+    return xml.OpenFragment(text.c_str()) &&
+           device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr);
+  }
+
   bool WriteText(FakeTag& tag, const char16_t* text, DWORD handle) {
     VARIANT value;
     value.vt = VT_BSTR;
@@ -380,13 +406,7 @@ TEST_F(FocasDriverTest, TheExtendedWrapperIsPreferredAndSlaveDevicesNeedIt) {
     FakeDevice& master = Device(channel, u"Master", u"10.0.0.1", 0);
     FakeDevice& slave = Device(channel, u"Slave", u"10.0.0.1", 1);
     host_->StartChannel(channel);
-    CXmlFile xml;
-    ASSERT_TRUE(xml.OpenFragment(
-        u"<Device><UnsolicitedTransferControl><SlaveDevice>true</SlaveDevice></UnsolicitedTransferControl>"
-        u"<UnsolicitedDataAreaList><UnsolicitedDataArea><Area>1</Area><PMCAddressType>R</PMCAddressType>"
-        u"<StartAddress>0</StartAddress><EndAddress>99</EndAddress></UnsolicitedDataArea>"
-        u"</UnsolicitedDataAreaList></Device>"));
-    ASSERT_TRUE(slave.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+    ASSERT_TRUE(MakeSlave(slave, {{u"R", 0, 99}}));
     FakeTag& read = Tag(master, u"R5", DATATYPE_BYTE);
     FakeTag& fed = Tag(slave, u"R5", DATATYPE_BYTE, 0);
     ASSERT_TRUE(Good(read));
@@ -432,6 +452,54 @@ TEST_F(FocasDriverTest, TheBindingCountsLoadsAndTheCommonWrapperLacksTheUnsolici
   library.Unload();
   EXPECT_EQ(library.LoadCount(), 0);
   EXPECT_EQ(library.FreelibHndl(handle), kNotLoaded);
+}
+
+TEST_F(FocasDriverTest, ASlaveDevicesTagsReadBadUntilItsFirstMessageAndThenFollowEachMessage) {
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  Start({kExtendedWrapperFile});
+  FakeChannel& channel = Channel();
+  FakeDevice& slave = Device(channel, u"Slave", u"10.0.0.1", 1);
+  host_->StartChannel(channel);
+  ASSERT_TRUE(MakeSlave(slave, {{u"R", 0, 99}, {u"D", 100, 199}}));
+  struct Fed {
+    const WCHAR* address;
+    DATATYPE type;
+    std::size_t area;
+    std::size_t at;
+  };
+  const Fed kFed[] = {{u"R5", DATATYPE_BYTE, 0, 5},
+                      {u"R99", DATATYPE_BYTE, 0, 99},
+                      {u"D150", DATATYPE_WORD, 1, 50},
+                      {u"D100", DATATYPE_BYTE, 1, 0}};
+  std::vector<FakeTag*> tags;
+  for (const Fed& fed : kFed) tags.push_back(&Tag(slave, fed.address, fed.type, 0));
+  for (FakeTag* tag : tags) ASSERT_TRUE(Bad(*tag));
+  ASSERT_TRUE(RunUntil([&] { return cnc_->Sessions().size() == 1; }));
+  for (FakeTag* tag : tags) EXPECT_EQ(tag->reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  EXPECT_TRUE(
+      RunUntil([&] { return Logged(u"Started unsolicited message service for device 'Channel1.Slave'.") == 1; }));
+  const std::int16_t number = cnc_->Sessions()[0].message;
+
+  for (const std::uint8_t value : {0x21, 0x42}) {
+    SCOPED_TRACE(value);
+    std::vector<std::vector<std::uint8_t>> areas = {std::vector<std::uint8_t>(100), std::vector<std::uint8_t>(100)};
+    for (std::size_t i = 0; i < std::size(kFed); ++i)
+      areas[kFed[i].area][kFed[i].at] = static_cast<std::uint8_t>(value + i);
+    for (FakeTag* tag : tags) tag->reports.Clear();
+    ASSERT_TRUE(cnc_->SendMessage(number, areas));
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+      ASSERT_TRUE(Good(*tags[i])) << i;
+      EXPECT_EQ(LastGood(*tags[i]), value + i) << i;
+    }
+  }
+  // A message whose second area is a byte short makes every tag of the device bad.
+  for (FakeTag* tag : tags) tag->reports.Clear();
+  ASSERT_TRUE(cnc_->SendMessage(number, {std::vector<std::uint8_t>(100), std::vector<std::uint8_t>(99)}));
+  for (FakeTag* tag : tags)
+    ASSERT_TRUE(RunUntil([&] { return !tag->reports.Events().empty() && !tag->reports.Events().back().good; }));
+  host_.reset();
+  EXPECT_TRUE(cnc_->Sessions().empty());
+  EXPECT_TRUE(cnc_->Handles().empty());
 }
 
 }  // namespace
