@@ -14,6 +14,7 @@
 #include "drivers/ge/drv_focas_tcp/tests/focas_test_folder.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/bstr.h"
+#include "platform/sync/message_queue.h"
 
 namespace nx::focas_tcp::test {
 namespace {
@@ -151,6 +152,18 @@ class FocasDriverTest : public FocasFolderTest {
     CXmlFile xml;
     return xml.OpenFragment(text.c_str()) &&
            device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr);
+  }
+
+  // The driver started with one channel and the slave device "Slave" of the CNC at kCnc with
+  // the areas R0-R99 and D100-D199.
+  FakeDevice& StartSlave() {
+    cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+    Start({kExtendedWrapperFile});
+    FakeChannel& channel = Channel();
+    FakeDevice& slave = Device(channel, u"Slave", u"10.0.0.1", 1);
+    host_->StartChannel(channel);
+    EXPECT_TRUE(MakeSlave(slave, {{u"R", 0, 99}, {u"D", 100, 199}}));
+    return slave;
   }
 
   bool WriteText(FakeTag& tag, const char16_t* text, DWORD handle) {
@@ -455,12 +468,7 @@ TEST_F(FocasDriverTest, TheBindingCountsLoadsAndTheCommonWrapperLacksTheUnsolici
 }
 
 TEST_F(FocasDriverTest, ASlaveDevicesTagsReadBadUntilItsFirstMessageAndThenFollowEachMessage) {
-  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
-  Start({kExtendedWrapperFile});
-  FakeChannel& channel = Channel();
-  FakeDevice& slave = Device(channel, u"Slave", u"10.0.0.1", 1);
-  host_->StartChannel(channel);
-  ASSERT_TRUE(MakeSlave(slave, {{u"R", 0, 99}, {u"D", 100, 199}}));
+  FakeDevice& slave = StartSlave();
   struct Fed {
     const WCHAR* address;
     DATATYPE type;
@@ -500,6 +508,84 @@ TEST_F(FocasDriverTest, ASlaveDevicesTagsReadBadUntilItsFirstMessageAndThenFollo
   host_.reset();
   EXPECT_TRUE(cnc_->Sessions().empty());
   EXPECT_TRUE(cnc_->Handles().empty());
+}
+
+TEST_F(FocasDriverTest, TheNotificationWindowHandlesItsSlotsKindsAndReconnectsOnOutages) {
+  FakeDevice& slave = StartSlave();
+  FakeTag& tag = Tag(slave, u"R5", DATATYPE_BYTE, 0);
+  const std::u16string started = u"Started unsolicited message service for device 'Channel1.Slave'.";
+  ASSERT_TRUE(RunUntil([&] { return Logged(started) == 1; }));
+  const sim::cnc::UnsolicitedSession session = cnc_->Sessions()[0];
+  const UINT own = 0x8000u + static_cast<UINT>(session.slot);
+  struct Send {
+    UINT message;
+    INT_PTR kind;
+    LPARAM argument;
+    LRESULT result;
+  };
+  const Send kSends[] = {
+      {own, 0, session.message + 100, 17},  // no session owns the number
+      {own, 0, session.message, 16},        // nothing waits to be read
+      {0x8064, 0, session.message, 0},      // not a channel slot: the default handling
+      {own, 7, 0, 0},                       // an unknown kind
+  };
+  for (const Send& send : kSends) {
+    EXPECT_EQ(
+        SendMessageW(static_cast<HWND>(session.window), send.message, static_cast<WPARAM>(send.kind), send.argument),
+        send.result)
+        << send.message << " " << send.kind;
+  }
+  EXPECT_TRUE(tag.reports.CountIf([](const TagReport& r) { return r.good; }) == 0);
+
+  struct Outage {
+    std::int32_t kind;
+    const char16_t* logged;
+    bool reconnects;
+  };
+  const Outage kOutages[] = {
+      {1, u"Received CNC power up notification from unsolicited message server.", false},
+      {-1, u"Received CNC power down notification from unsolicited message server.  Reconnecting slave devices.", true},
+      {-2, u"Received unsolicited message server shutdown notification.", true},
+      {-3, u"Received socket error notification from unsolicited message server.", true},
+  };
+  std::size_t connects = 1;
+  for (const Outage& outage : kOutages) {
+    SCOPED_TRACE(outage.kind);
+    const std::int16_t number = cnc_->Sessions()[0].message;
+    ASSERT_TRUE(cnc_->Notify(number, outage.kind, 0));
+    EXPECT_TRUE(RunUntil([&] { return Logged(outage.logged) == 1; }));
+    if (outage.reconnects) ++connects;
+    EXPECT_TRUE(RunUntil([&] { return Logged(started) == connects; }));
+    ASSERT_EQ(cnc_->Sessions().size(), 1u);
+    EXPECT_EQ(cnc_->Sessions()[0].message != number, outage.reconnects);
+    EXPECT_EQ(cnc_->Handles().size(), 1u);
+  }
+  // The reconnected session's messages reach the tags.
+  ASSERT_TRUE(cnc_->SendMessage(cnc_->Sessions()[0].message,
+                                {std::vector<std::uint8_t>(100, 9), std::vector<std::uint8_t>(100)}));
+  ASSERT_TRUE(Good(tag));
+  EXPECT_EQ(LastGood(tag), 9);
+}
+
+TEST_F(FocasDriverTest, ASlaveDevicesConnectFailureIsLoggedOnceAndSetsItsErrorState) {
+  cnc_->SetDetailError(3);
+  calls_->SetPlan(CallPlan().From("cnc_wrunsolicprm", calls_->Count("cnc_wrunsolicprm") + 1,
+                                  {.kind = CallFaultKind::Result, .result = 5}));
+  FakeDevice& slave = StartSlave();
+  FakeTag& tag = Tag(slave, u"R5", DATATYPE_BYTE, 0);
+  const std::u16string failed =
+      u"Failed to connect slave device 'Channel1.Slave'.  Could not set transmission control PMC type.";
+  ASSERT_TRUE(RunUntil([&] { return Count("cnc_wrunsolicprm") >= 3; }));
+  EXPECT_EQ(Logged(failed), 1u);
+  EXPECT_TRUE(slave.GetErrorState());
+  EXPECT_TRUE(cnc_->Handles().empty());
+  calls_->SetPlan({});
+  ASSERT_TRUE(RunUntil([&] { return !cnc_->Sessions().empty(); }));
+  EXPECT_TRUE(RunUntil([&] { return !slave.GetErrorState(); }));
+  ASSERT_TRUE(cnc_->SendMessage(cnc_->Sessions()[0].message,
+                                {std::vector<std::uint8_t>(100, 4), std::vector<std::uint8_t>(100)}));
+  ASSERT_TRUE(Good(tag));
+  EXPECT_EQ(Logged(failed), 1u);
 }
 
 }  // namespace
