@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -586,6 +588,42 @@ TEST_F(FocasDriverTest, ASlaveDevicesConnectFailureIsLoggedOnceAndSetsItsErrorSt
                                 {std::vector<std::uint8_t>(100, 4), std::vector<std::uint8_t>(100)}));
   ASSERT_TRUE(Good(tag));
   EXPECT_EQ(Logged(failed), 1u);
+}
+
+TEST_F(FocasDriverTest, ChannelsWithSlaveDevicesStopWithinABoundWhileMessagesArrive) {
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  Start({kExtendedWrapperFile});
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    while (!done) {
+      for (const sim::cnc::UnsolicitedSession& session : cnc_->Sessions()) {
+        cnc_->SendMessage(session.message, {std::vector<std::uint8_t>(100, 1), std::vector<std::uint8_t>(100, 2)});
+        cnc_->Notify(session.message, -3, 0);
+      }
+      std::this_thread::yield();
+    }
+  });
+  auto slowest = std::chrono::steady_clock::duration::zero();
+  for (int round = 0; round < 200; ++round) {
+    const std::u16string name = u"Channel" + std::u16string(1, static_cast<char16_t>(u'A' + round % 26)) +
+                                std::u16string(1, static_cast<char16_t>(u'a' + round / 26));
+    FakeChannel& channel = Channel(name.c_str());
+    FakeDevice& slave = Device(channel, u"Slave", u"10.0.0.1", 1);
+    host_->StartChannel(channel);
+    ASSERT_TRUE(MakeSlave(slave, {{u"R", 0, 99}, {u"D", 100, 199}}));
+    FakeTag& tag = Tag(slave, u"R5", DATATYPE_BYTE, 0);
+    ASSERT_TRUE(RunUntil([&] { return !cnc_->Sessions().empty() || round % 3 == 0; })) << round;
+    host_->StopScan(tag);
+    const auto before = std::chrono::steady_clock::now();
+    host_->StopChannel(channel);
+    slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
+    ASSERT_TRUE(cnc_->Sessions().empty()) << round;
+  }
+  done = true;
+  sender.join();
+  EXPECT_LT(slowest, std::chrono::seconds(2));
+  EXPECT_TRUE(cnc_->Handles().empty());
+  EXPECT_EQ(LoggedStart(u"The session thread"), 0u);
 }
 
 }  // namespace
