@@ -42,10 +42,9 @@ void JoinBounded(nx::sync::OwnedThread& thread, const WCHAR* what) {
 // One slave device's session. Its worker connects and disconnects; the copy of the data is
 // guarded by the server's lock.
 struct CFocasUnsolicitedServer::Session {
-  Session(const CFocasLibrary& focas, CDevice* server, std::u16string device, const DeviceSettings& s, SlaveTarget t,
-          HWND w, int channelSlot, SlotOperation operation)
+  Session(const CFocasLibrary& focas, std::u16string device, const DeviceSettings& s, SlaveTarget t, HWND w,
+          int channelSlot, SlotOperation operation)
       : library(focas),
-        device(server),
         name(std::move(device)),
         settings(s),
         target(std::move(t)),
@@ -92,8 +91,10 @@ struct CFocasUnsolicitedServer::Session {
     }
     const bool report = failure != 0 && !errorReported;
     errorReported = failure != 0;
+    // The device's error state is set on the tick by its next request: the worker never
+    // touches the device, which may be gone by the time a connect ends.
+    errorState = failure != 0 ? 1 : 0;
     withSlot(slot, [&](CFocasChannel&) {
-      device->SetErrorState(failure != 0);
       if (failure == 0) {
         FwLogMessage(strings::kUnsolicitedStarted, name.c_str());
       } else if (report) {
@@ -111,7 +112,6 @@ struct CFocasUnsolicitedServer::Session {
   }
 
   const CFocasLibrary& library;
-  CDevice* const device;
   const std::u16string name;
   const DeviceSettings settings;
   const SlaveTarget target;
@@ -125,8 +125,9 @@ struct CFocasUnsolicitedServer::Session {
   std::atomic<SHORT> message{-1};
   std::atomic<bool> connecting{false};
   std::atomic<bool> reconnectPending{false};
-  bool errorReported = false;  // the worker's own
-  SlaveData data;              // guarded by the server's lock
+  std::atomic<int> errorState{-1};  // the last connect's outcome for the device (1 failed), -1 when taken
+  bool errorReported = false;       // the worker's own
+  SlaveData data;                   // guarded by the server's lock
   nx::sync::OwnedThread thread;
 };
 
@@ -201,8 +202,8 @@ void CFocasUnsolicitedServer::Serve(CScanTag* record) {
     target.host = SlaveHostAddress(adapter);
     CString name;
     record->GetDeviceName(name);
-    auto session = std::make_shared<Session>(m_library, device, Wide(name), settings, std::move(target),
-                                             m_window.load(), m_slot, m_withSlot);
+    auto session = std::make_shared<Session>(m_library, Wide(name), settings, std::move(target), m_window.load(),
+                                             m_slot, m_withSlot);
     if (!session->thread.Start([session] { Session::Run(session); })) {
       FwLogMessage(strings::kNoSlaveResources, static_cast<const WCHAR*>(name));
       FwTagInvalidate(record, nullptr, nullptr);
@@ -211,6 +212,7 @@ void CFocasUnsolicitedServer::Serve(CScanTag* record) {
     found = m_sessions.emplace(device, std::move(session)).first;
   }
   Session& session = *found->second;
+  if (const int failed = session.errorState.exchange(-1); failed >= 0) device->SetErrorState(failed != 0);
   if (session.handle == 0 || session.reconnectPending) session.RequestConnect();
 
   const FocasTagFields& f = FieldsOf(*record);
