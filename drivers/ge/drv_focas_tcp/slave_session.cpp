@@ -148,14 +148,16 @@ bool SlaveData::Store(const focas::UnsolicitedMessage& descriptor) {
   bool matches = descriptor.areaCount == m_count;
   for (int i = 0; matches && i < m_count; ++i) {
     const auto at = static_cast<std::size_t>(i);
+    // The receive buffers hold kUnsolicitedAreaBytes each: a larger area is never read.
     matches = descriptor.areas[at].size == static_cast<std::int16_t>(m_buffers[at].size()) &&
+              m_buffers[at].size() <= static_cast<std::size_t>(focas::kUnsolicitedAreaBytes) &&
               descriptor.areas[at].buffer != nullptr;
   }
   m_valid = matches;
   if (!matches) return false;
   for (int i = 0; i < m_count; ++i) {
     const auto at = static_cast<std::size_t>(i);
-    std::memcpy(m_buffers[at].data(), descriptor.areas[at].buffer, m_buffers[at].size());
+    if (!m_buffers[at].empty()) std::memcpy(m_buffers[at].data(), descriptor.areas[at].buffer, m_buffers[at].size());
   }
   return true;
 }

@@ -188,5 +188,30 @@ TEST_F(FocasSlaveSessionTest, TagsReadBadUntilAMatchingMessageAndFollowEachOne) 
   DisconnectSlave(library_, outcome.handle);
 }
 
+TEST(FocasSlaveData, AreasOfNoBytesOrBeyondTheReceiveBuffersAreSafe) {
+  struct Case {
+    DataArea area;
+    bool stored;
+  };
+  const Case kCases[] = {
+      {{5, 10, 9}, true},     // no bytes: nothing to copy
+      {{5, 0, 1429}, true},   // a whole receive buffer
+      {{5, 0, 1499}, false},  // more than a receive buffer holds: never read
+  };
+  std::vector<BYTE> received(focas::kUnsolicitedAreaBytes, 0x5A);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.area.end);
+    DeviceSettings settings;
+    settings.areaCount = 1;
+    settings.areas[0] = c.area;
+    SlaveData data(settings);
+    focas::UnsolicitedMessage descriptor{};
+    descriptor.areaCount = 1;
+    descriptor.areas[0] = {static_cast<std::int16_t>(c.area.end - c.area.start + 1), {}, received.data()};
+    EXPECT_EQ(data.Store(descriptor), c.stored);
+    EXPECT_EQ(data.Valid(), c.stored);
+  }
+}
+
 }  // namespace
 }  // namespace nx::focas_tcp::test
