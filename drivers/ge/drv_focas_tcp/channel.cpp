@@ -253,7 +253,7 @@ void CFocasChannel::Dispatch() {
         }
         FwIllegalAddress(record);
       } else if (StartUnsolicited()) {
-        m_unsolicited->Serve(record);
+        m_unsolicited->ServeRead(record);
       } else {
         FwReadFailed(record, false, false);
       }

@@ -144,7 +144,7 @@ SlaveData::SlaveData(const DeviceSettings& settings) : m_count(std::min<int>(set
   }
 }
 
-bool SlaveData::Store(const focas::UnsolicitedMessage& descriptor) {
+bool SlaveData::StoreMessage(const focas::UnsolicitedMessage& descriptor) {
   bool matches = descriptor.areaCount == m_count;
   for (int i = 0; matches && i < m_count; ++i) {
     const auto at = static_cast<std::size_t>(i);
@@ -162,7 +162,7 @@ bool SlaveData::Store(const focas::UnsolicitedMessage& descriptor) {
   return true;
 }
 
-const BYTE* SlaveData::Place(int index, int number) const {
+const BYTE* SlaveData::GetDataPointer(int index, int number) const {
   if (index < 0 || index >= m_count) return nullptr;
   const auto at = static_cast<std::size_t>(index);
   const int offset = number - m_areas[at].start;

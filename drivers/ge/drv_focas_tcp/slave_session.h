@@ -64,11 +64,11 @@ class SlaveData {
 
   // Copies the areas from `descriptor` when its count and every size match; else the data
   // becomes invalid and the call fails.
-  bool Store(const focas::UnsolicitedMessage& descriptor);
+  bool StoreMessage(const focas::UnsolicitedMessage& descriptor);
   bool Valid() const { return m_valid; }
   // The byte `number` of area `index` (0-based), or null when the index is out of range or
   // the number lies outside the area.
-  const BYTE* Place(int index, int number) const;
+  const BYTE* GetDataPointer(int index, int number) const;
   int AreaCount() const { return m_count; }
 
  private:

@@ -41,9 +41,9 @@ void JoinBounded(nx::sync::OwnedThread& thread, const WCHAR* what) {
 
 // One slave device's session. Its worker connects and disconnects; the copy of the data is
 // guarded by the server's lock.
-struct CFocasUnsolicitedServer::Session {
-  Session(const CFocasLibrary& focas, std::u16string device, const DeviceSettings& s, SlaveTarget t, HWND w,
-          int channelSlot, SlotOperation operation)
+struct CFocasUnsolicitedServer::CFocasSlaveSession {
+  CFocasSlaveSession(const CFocasLibrary& focas, std::u16string device, const DeviceSettings& s, SlaveTarget t, HWND w,
+                     int channelSlot, SlotOperation operation)
       : library(focas),
         name(std::move(device)),
         settings(s),
@@ -52,20 +52,20 @@ struct CFocasUnsolicitedServer::Session {
         slot(channelSlot),
         withSlot(std::move(operation)),
         data(s) {}
-  ~Session() {
+  ~CFocasSlaveSession() {
     CloseHandle(stop);
     CloseHandle(connect);
     CloseHandle(disconnect);
   }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  CFocasSlaveSession(const CFocasSlaveSession&) = delete;
+  CFocasSlaveSession& operator=(const CFocasSlaveSession&) = delete;
 
   void RequestConnect() {
     if (connecting.exchange(true)) return;
     SetEvent(connect);
   }
 
-  static void Run(const std::shared_ptr<Session>& session) {
+  static void Run(const std::shared_ptr<CFocasSlaveSession>& session) {
     const HANDLE events[] = {session->stop, session->connect, session->disconnect};
     for (;;) {
       const DWORD woken = WaitForMultipleObjects(3, events, FALSE, INFINITE);
@@ -143,7 +143,7 @@ CFocasUnsolicitedServer::CFocasUnsolicitedServer(const CFocasLibrary& library, C
       m_receive(focas::kUnsolicitedAreas, std::vector<BYTE>(focas::kUnsolicitedAreaBytes)) {}
 
 CFocasUnsolicitedServer::~CFocasUnsolicitedServer() {
-  std::map<CDevice*, std::shared_ptr<Session>> sessions;
+  std::map<CDevice*, std::shared_ptr<CFocasSlaveSession>> sessions;
   {
     Lock lock(m_lock);
     sessions.swap(m_sessions);
@@ -186,7 +186,7 @@ void CFocasUnsolicitedServer::Run() {
   nx::sync::DestroyMessageWindow(m_window.exchange(nullptr));
 }
 
-void CFocasUnsolicitedServer::Serve(CScanTag* record) {
+void CFocasUnsolicitedServer::ServeRead(CScanTag* record) {
   CDevice* device = record->device;
   Lock lock(m_lock);
   auto found = m_sessions.find(device);
@@ -202,16 +202,16 @@ void CFocasUnsolicitedServer::Serve(CScanTag* record) {
     target.host = SlaveHostAddress(adapter);
     CString name;
     record->GetDeviceName(name);
-    auto session = std::make_shared<Session>(m_library, Wide(name), settings, std::move(target), m_window.load(),
-                                             m_slot, m_withSlot);
-    if (!session->thread.Start([session] { Session::Run(session); })) {
+    auto session = std::make_shared<CFocasSlaveSession>(m_library, Wide(name), settings, std::move(target),
+                                                        m_window.load(), m_slot, m_withSlot);
+    if (!session->thread.Start([session] { CFocasSlaveSession::Run(session); })) {
       FwLogMessage(strings::kNoSlaveResources, static_cast<const WCHAR*>(name));
       FwTagInvalidate(record, nullptr, nullptr);
       return;
     }
     found = m_sessions.emplace(device, std::move(session)).first;
   }
-  Session& session = *found->second;
+  CFocasSlaveSession& session = *found->second;
   if (const int failed = session.errorState.exchange(-1); failed >= 0) device->SetErrorState(failed != 0);
   if (session.handle == 0 || session.reconnectPending) session.RequestConnect();
 
@@ -220,8 +220,8 @@ void CFocasUnsolicitedServer::Serve(CScanTag* record) {
   const int size = record->flags.blockRecord || record->dataType == DATATYPE_STRING || record->flags.isArray
                        ? std::max(record->dataSize, 1)
                        : 1;
-  const BYTE* place = session.data.Valid() ? session.data.Place(f.dataArea, first) : nullptr;
-  if (place != nullptr && session.data.Place(f.dataArea, first + size - 1) == nullptr) place = nullptr;
+  const BYTE* place = session.data.Valid() ? session.data.GetDataPointer(f.dataArea, first) : nullptr;
+  if (place != nullptr && session.data.GetDataPointer(f.dataArea, first + size - 1) == nullptr) place = nullptr;
   if (place == nullptr) {
     if (record->flags.blockRecord) {
       FwReadFailed(record, false, false);
@@ -284,7 +284,7 @@ LRESULT CFocasUnsolicitedServer::ReadMessage(SHORT number) {
   focas::UnsolicitedMessage descriptor{};
   for (int i = 0; i < focas::kUnsolicitedAreas; ++i) descriptor.areas[i].buffer = m_receive[i].data();
   if (m_library.RdUnsolicMsg(number, &descriptor) != 0) return kMessageReadFailed;
-  return owner->second->data.Store(descriptor) ? kMessageStored : kMessageDropped;
+  return owner->second->data.StoreMessage(descriptor) ? kMessageStored : kMessageDropped;
 }
 
 }  // namespace nx::focas_tcp

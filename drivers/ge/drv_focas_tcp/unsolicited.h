@@ -43,14 +43,14 @@ class CFocasUnsolicitedServer {
   bool Start();
   // On the tick: answers a slave device's request from its session's copy, and asks the
   // unsolicited thread to attach the device when its session is not connected.
-  void Serve(CScanTag* record);
+  void ServeRead(CScanTag* record);
   // Marks every session for reconnection.
   void RequestReconnectAll();
   // The window's handling of one notification (on the unsolicited thread).
   LRESULT OnNotify(INT_PTR kind, LPARAM argument);
 
  private:
-  struct Session;
+  struct CFocasSlaveSession;
 
   void Run();
   void AttachPending();
@@ -63,9 +63,9 @@ class CFocasUnsolicitedServer {
   HANDLE m_stop;
   HANDLE m_attach;
   CCriticalSection m_lock;
-  std::map<CDevice*, std::shared_ptr<Session>> m_sessions;  // guarded by m_lock
-  std::vector<CDevice*> m_toAttach;                         // guarded by m_lock
-  std::vector<std::vector<BYTE>> m_receive;                 // the unsolicited thread's own
+  std::map<CDevice*, std::shared_ptr<CFocasSlaveSession>> m_sessions;  // guarded by m_lock
+  std::vector<CDevice*> m_toAttach;                                    // guarded by m_lock
+  std::vector<std::vector<BYTE>> m_receive;                            // the unsolicited thread's own
   std::atomic<HWND> m_window{nullptr};
   nx::sync::OwnedThread m_thread;
 };

@@ -136,10 +136,10 @@ TEST_F(FocasSlaveSessionTest, TagsReadBadUntilAMatchingMessageAndFollowEachOne) 
   ASSERT_EQ(outcome.step, ConnectStep::Done);
   SlaveData data(TwoAreas());
   EXPECT_FALSE(data.Valid());
-  EXPECT_EQ(data.Place(0, 100), nullptr);
-  EXPECT_EQ(data.Place(1, 99), nullptr);
-  EXPECT_EQ(data.Place(2, 0), nullptr);
-  EXPECT_EQ(data.Place(-1, 0), nullptr);
+  EXPECT_EQ(data.GetDataPointer(0, 100), nullptr);
+  EXPECT_EQ(data.GetDataPointer(1, 99), nullptr);
+  EXPECT_EQ(data.GetDataPointer(2, 0), nullptr);
+  EXPECT_EQ(data.GetDataPointer(-1, 0), nullptr);
 
   std::vector<BYTE> buffers[focas::kUnsolicitedAreas];
   const auto receive = [&](const std::vector<std::vector<std::uint8_t>>& areas) {
@@ -153,7 +153,7 @@ TEST_F(FocasSlaveSessionTest, TagsReadBadUntilAMatchingMessageAndFollowEachOne) 
       descriptor.areas[i].buffer = buffers[i].data();
     }
     EXPECT_EQ(library_.RdUnsolicMsg(static_cast<SHORT>(message.lParam), &descriptor), 0);
-    return data.Store(descriptor);
+    return data.StoreMessage(descriptor);
   };
   for (const std::uint8_t value : {0x21, 0x42}) {
     std::vector<std::uint8_t> r(100, value), d(100, static_cast<std::uint8_t>(value + 1));
@@ -161,10 +161,10 @@ TEST_F(FocasSlaveSessionTest, TagsReadBadUntilAMatchingMessageAndFollowEachOne) 
     d[0] = 0x01;
     ASSERT_TRUE(receive({r, d}));
     EXPECT_TRUE(data.Valid());
-    EXPECT_EQ(*data.Place(0, 0), value);
-    EXPECT_EQ(*data.Place(0, 99), 0x7F);
-    EXPECT_EQ(*data.Place(1, 100), 0x01);
-    EXPECT_EQ(*data.Place(1, 199), value + 1);
+    EXPECT_EQ(*data.GetDataPointer(0, 0), value);
+    EXPECT_EQ(*data.GetDataPointer(0, 99), 0x7F);
+    EXPECT_EQ(*data.GetDataPointer(1, 100), 0x01);
+    EXPECT_EQ(*data.GetDataPointer(1, 199), value + 1);
   }
   // Sizes or a count that do not match the device's areas make every tag bad.
   const std::vector<std::vector<std::vector<std::uint8_t>>> kWrong = {
@@ -183,7 +183,7 @@ TEST_F(FocasSlaveSessionTest, TagsReadBadUntilAMatchingMessageAndFollowEachOne) 
   descriptor.areaCount = 2;
   descriptor.areas[0] = {100, {}, buffers[0].data()};
   descriptor.areas[1] = {100, {}, buffers[1].data()};
-  EXPECT_FALSE(wider.Store(descriptor));
+  EXPECT_FALSE(wider.StoreMessage(descriptor));
   EXPECT_FALSE(wider.Valid());
   DisconnectSlave(library_, outcome.handle);
 }
@@ -208,7 +208,7 @@ TEST(FocasSlaveData, AreasOfNoBytesOrBeyondTheReceiveBuffersAreSafe) {
     focas::UnsolicitedMessage descriptor{};
     descriptor.areaCount = 1;
     descriptor.areas[0] = {static_cast<std::int16_t>(c.area.end - c.area.start + 1), {}, received.data()};
-    EXPECT_EQ(data.Store(descriptor), c.stored);
+    EXPECT_EQ(data.StoreMessage(descriptor), c.stored);
     EXPECT_EQ(data.Valid(), c.stored);
   }
 }

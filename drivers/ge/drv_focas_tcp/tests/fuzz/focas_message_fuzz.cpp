@@ -34,17 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     descriptor.areas[i].buffer = buffers[i].data();
   }
   nx::focas_tcp::SlaveData copy(settings);
-  const bool stored = copy.Store(descriptor);
+  const bool stored = copy.StoreMessage(descriptor);
   if (stored != copy.Valid()) __builtin_trap();
   for (int i = 0; i < copy.AreaCount(); ++i) {
     const nx::focas_tcp::DataArea& area = settings.areas[static_cast<std::size_t>(i)];
     const int length = area.end - area.start + 1;
-    if (copy.Place(i, area.start - 1) != nullptr || copy.Place(i, area.start + std::max(length, 0)) != nullptr) {
+    if (copy.GetDataPointer(i, area.start - 1) != nullptr ||
+        copy.GetDataPointer(i, area.start + std::max(length, 0)) != nullptr) {
       __builtin_trap();
     }
     if (!stored) continue;
     for (int n = 0; n < length; ++n) {
-      const BYTE* place = copy.Place(i, area.start + n);
+      const BYTE* place = copy.GetDataPointer(i, area.start + n);
       if (place == nullptr || *place != buffers[static_cast<std::size_t>(i)][static_cast<std::size_t>(n)]) {
         __builtin_trap();
       }
