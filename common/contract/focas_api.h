@@ -5,9 +5,33 @@
 // and are the library's.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win/types.h"
 
 namespace focas {
+
+// The message descriptor cnc_rdunsolicmsg fills: the library writes the number of data areas
+// and each area's size and copies each area's bytes to the buffer the caller put beside it.
+// The buffer fields are full-width addresses in this build.
+inline constexpr int kUnsolicitedAreas = 3;
+// The largest data area one message carries; a caller's receive buffers are this long.
+inline constexpr int kUnsolicitedAreaBytes = 1430;
+
+struct UnsolicitedArea {
+  std::int16_t size;
+  std::int16_t reserved[3];
+  void* buffer;
+};
+
+struct UnsolicitedMessage {
+  std::int16_t areaCount;
+  std::int16_t reserved[3];
+  UnsolicitedArea areas[kUnsolicitedAreas];
+};
+
+// The parameter block cnc_wrunsolicprm takes.
+inline constexpr int kUnsolicitedParameterBytes = 68;
 
 using AllclibHndl2Function = SHORT (*)(ULONG node, USHORT* handle);
 using AllclibHndl3Function = SHORT (*)(const char* address, USHORT port, LONG timeoutSeconds, USHORT* handle);

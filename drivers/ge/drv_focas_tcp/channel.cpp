@@ -10,6 +10,7 @@
 #include "drivers/ge/drv_focas_tcp/models.h"
 #include "drivers/ge/drv_focas_tcp/scan_tags.h"
 #include "drivers/ge/drv_focas_tcp/strings.h"
+#include "drivers/ge/drv_focas_tcp/unsolicited.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 #include "platform/sync/kernel_api.h"
@@ -207,6 +208,7 @@ CFocasChannel::CFocasChannel(CChannelContext* context, CChannel* channel, const 
       m_lock(nx::sync::LockLevel::kDriverChannel) {}
 
 CFocasChannel::~CFocasChannel() {
+  m_unsolicited.reset();
   if (m_worker != nullptr) {
     SetEvent(m_worker->stop);
     if (!m_thread.Join(kStopBoundMs)) {
@@ -233,8 +235,7 @@ void CFocasChannel::Dispatch() {
     CDevice* device = record->device;
     const DeviceSettings settings = DeviceSettingsOf(device);
     if (!NeedsLibrary(*record)) {
-      // Slave devices' tags stay bad here: their values come with unsolicited messages.
-      if (settings.slave == 0 && record->flags.lastReadGood) {
+      if (record->flags.lastReadGood) {
         DecodeScanTagValue(*record, static_cast<const BYTE*>(FwGetTagData(record)));
         FwTagUpdate(record, true, nullptr, nullptr);
       } else {
@@ -251,6 +252,8 @@ void CFocasChannel::Dispatch() {
           device->SetErrorState(true);
         }
         FwIllegalAddress(record);
+      } else if (StartUnsolicited()) {
+        m_unsolicited->ServeRead(record);
       } else {
         FwReadFailed(record, false, false);
       }
@@ -266,6 +269,14 @@ void CFocasChannel::Dispatch() {
     }
     break;
   }
+}
+
+bool CFocasChannel::StartUnsolicited() {
+  if (m_unsolicited != nullptr) return true;
+  auto server = std::make_unique<CFocasUnsolicitedServer>(m_library, m_channel, m_slot, m_withSlot);
+  if (!server->Start()) return false;
+  m_unsolicited = std::move(server);
+  return true;
 }
 
 bool CFocasChannel::HandToWorker(CScanTag* record, RequestJob job) {

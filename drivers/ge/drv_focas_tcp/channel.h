@@ -2,8 +2,8 @@
 // block members from their block's data at once and hands every request that needs the
 // library to its request thread, one at a time. The thread runs the library calls outside
 // every lock and completes the request inside the channel table's slot operation (the order
-// channel_table.h asks of a driver's own thread). Slave devices, fed by unsolicited messages,
-// are not read through the library.
+// channel_table.h asks of a driver's own thread). Slave devices are fed by unsolicited
+// messages: their requests are answered from the channel's unsolicited server (unsolicited.h).
 #pragma once
 
 #include <functional>
@@ -22,6 +22,7 @@ class CScanTag;
 namespace nx::focas_tcp {
 
 class CFocasChannel;
+class CFocasUnsolicitedServer;
 
 // Runs an operation on the channel of a slot inside the driver's slot operation.
 using SlotOperation = std::function<void(int slot, const std::function<void(CFocasChannel&)>& operation)>;
@@ -49,6 +50,8 @@ class CFocasChannel {
   void Dispatch();
   // Hands the request to the request thread; false when the thread cannot be started.
   bool HandToWorker(CScanTag* record, RequestJob job);
+  // Makes the unsolicited server with its thread and window; false when that fails.
+  bool StartUnsolicited();
   void Complete(CScanTag* record, const RequestJob& job, const RequestOutcome& outcome);
   void CompleteRead(CScanTag* record, const RequestJob& job, const RequestOutcome& outcome);
   void ReportRequestError(CScanTag* record, RequestError kind, int code);
@@ -64,6 +67,7 @@ class CFocasChannel {
   CScanTag* m_current = nullptr;     // guarded by m_lock
   std::shared_ptr<Worker> m_worker;  // made with the first request that needs it
   nx::sync::OwnedThread m_thread;
+  std::unique_ptr<CFocasUnsolicitedServer> m_unsolicited;  // made with the first slave device request
 };
 
 }  // namespace nx::focas_tcp

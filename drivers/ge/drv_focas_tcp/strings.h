@@ -7,7 +7,14 @@ namespace nx::focas_tcp::strings {
 
 // Messages of the library binding and the requests.
 inline constexpr UINT kLibraryNotStarted = 1500;
+inline constexpr UINT kNoSlaveResources = 2500;
 inline constexpr UINT kNoUnsolicitedLibrary = 2501;
+// 2521-2538: a slave device's connect failures, by step (slave_session.h).
+inline constexpr UINT kSocketError = 2570;
+inline constexpr UINT kServerShutdown = 2571;
+inline constexpr UINT kPowerUp = 2573;
+inline constexpr UINT kPowerDown = 2576;
+inline constexpr UINT kUnsolicitedStarted = 3500;
 inline constexpr UINT kAreaOrder = 2539;
 inline constexpr UINT kAreaEndBeforeStart = 2540;
 inline constexpr UINT kAreaTooLarge = 2541;

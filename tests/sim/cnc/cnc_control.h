@@ -10,6 +10,11 @@
 // 5 with the detail record that cnc_getdtailerr then gives) or a call that hangs until
 // released: the plan names calls by their library names.
 //
+// The unsolicited side keeps the parameter blocks cnc_wrunsolicprm was given and the sessions
+// cnc_unsolicstart started (each with its window, slot and message number). On a test's cue
+// it posts a notification to a session's window (message 0x8000 + slot, the kind as wParam),
+// for kind 0 with data areas that cnc_rdunsolicmsg then hands out once.
+//
 // A test reaches the loaded library's state through its export CncSimulatorControl.
 #pragma once
 
@@ -36,6 +41,14 @@ struct MacroValue {
   std::int32_t mantissa = 0;
   std::int16_t exponent = -1;  // with mantissa 0: vacant
   bool Vacant() const { return mantissa == 0 && exponent == -1; }
+};
+
+struct UnsolicitedSession {
+  std::uint16_t handle = 0;
+  void* window = nullptr;
+  std::int32_t slot = 0;
+  std::int16_t aliveTime = 0;
+  std::int16_t message = 0;
 };
 
 struct HandleState {
@@ -67,6 +80,17 @@ class Control {
 
   // The handles open now.
   virtual std::vector<HandleState> Handles() = 0;
+
+  // Every parameter block cnc_wrunsolicprm took, oldest first.
+  virtual std::vector<std::vector<std::uint8_t>> ParameterBlocks() = 0;
+  // The sessions started and not stopped.
+  virtual std::vector<UnsolicitedSession> Sessions() = 0;
+  // Posts kind `kind` with `argument` to the window of the session with message number
+  // `message`; false when no session has it or the post fails.
+  virtual bool Notify(std::int16_t message, std::int32_t kind, std::intptr_t argument) = 0;
+  // Keeps `areas` for the session's next cnc_rdunsolicmsg and posts kind 0 with its message
+  // number.
+  virtual bool SendMessage(std::int16_t message, const std::vector<std::vector<std::uint8_t>>& areas) = 0;
 };
 
 }  // namespace nx::sim::cnc

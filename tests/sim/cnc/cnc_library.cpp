@@ -7,6 +7,8 @@
 #include <optional>
 #include <tuple>
 
+#include "common/contract/focas_api.h"
+#include "platform/sync/message_queue.h"
 #include "platform/win/types.h"
 #include "tests/sim/cnc/cnc_control.h"
 #include "tests/sim/stand_in.h"
@@ -55,6 +57,10 @@ class Library final : public Control {
     m_handles.clear();
     m_nextHandle = 1;
     m_detail = 0;
+    m_blocks.clear();
+    m_sessions.clear();
+    m_pending.clear();
+    m_nextMessage = 1;
   }
 
   void AddCnc(const std::string& address, std::uint16_t port, Model model) override {
@@ -122,6 +128,40 @@ class Library final : public Control {
     std::vector<HandleState> handles;
     for (const auto& [number, state] : m_handles) handles.push_back(state);
     return handles;
+  }
+
+  std::vector<std::vector<std::uint8_t>> ParameterBlocks() override {
+    std::lock_guard lock(m_mutex);
+    return m_blocks;
+  }
+
+  std::vector<UnsolicitedSession> Sessions() override {
+    std::lock_guard lock(m_mutex);
+    return m_sessions;
+  }
+
+  bool Notify(std::int16_t message, std::int32_t kind, std::intptr_t argument) override {
+    HWND window = nullptr;
+    std::int32_t slot = 0;
+    {
+      std::lock_guard lock(m_mutex);
+      const UnsolicitedSession* session = SessionOf(message);
+      if (session == nullptr) return false;
+      window = session->window;
+      slot = session->slot;
+    }
+    // Posted outside the lock: the window's thread may be inside the library.
+    return PostMessageW(window, WM_APP + static_cast<UINT>(slot), static_cast<WPARAM>(static_cast<std::intptr_t>(kind)),
+                        argument) != FALSE;
+  }
+
+  bool SendMessage(std::int16_t message, const std::vector<std::vector<std::uint8_t>>& areas) override {
+    {
+      std::lock_guard lock(m_mutex);
+      if (SessionOf(message) == nullptr) return false;
+      m_pending[message] = areas;
+    }
+    return Notify(message, 0, message);
   }
 
   // ---- the library's functions, after the call site let them go on ----
@@ -269,7 +309,66 @@ class Library final : public Control {
     return kOk;
   }
 
+  short WriteParameters(USHORT handle, SHORT number, const void* block) {
+    std::lock_guard lock(m_mutex);
+    if (m_handles.find(handle) == m_handles.end()) return kBadHandle;
+    if (number != 1 || block == nullptr) return kAttribute;
+    const auto* bytes = static_cast<const std::uint8_t*>(block);
+    m_blocks.emplace_back(bytes, bytes + focas::kUnsolicitedParameterBytes);
+    return kOk;
+  }
+
+  short Start(USHORT handle, SHORT number, HWND window, LONG slot, SHORT aliveTime, SHORT* message) {
+    std::lock_guard lock(m_mutex);
+    if (m_handles.find(handle) == m_handles.end()) return kBadHandle;
+    if (number != 1 || message == nullptr) return kAttribute;
+    std::erase_if(m_sessions, [&](const UnsolicitedSession& s) { return s.handle == handle; });
+    const std::int16_t assigned = m_nextMessage++;
+    m_sessions.push_back({handle, window, slot, aliveTime, assigned});
+    *message = assigned;
+    return kOk;
+  }
+
+  short Stop(USHORT handle, SHORT number) {
+    std::lock_guard lock(m_mutex);
+    if (m_handles.find(handle) == m_handles.end()) return kBadHandle;
+    if (number != 1) return kAttribute;
+    std::erase_if(m_sessions, [&](const UnsolicitedSession& s) {
+      if (s.handle == handle) m_pending.erase(s.message);
+      return s.handle == handle;
+    });
+    return kOk;
+  }
+
+  // Hands out the areas kept for the message once; each area's bytes go to the buffer the
+  // descriptor names.
+  short ReadMessage(SHORT message, void* descriptor) {
+    std::lock_guard lock(m_mutex);
+    if (descriptor == nullptr) return kAttribute;
+    const auto found = m_pending.find(message);
+    if (found == m_pending.end()) return kNumber;
+    const std::vector<std::vector<std::uint8_t>> areas = std::move(found->second);
+    m_pending.erase(found);
+    if (areas.size() > static_cast<std::size_t>(focas::kUnsolicitedAreas)) return kLength;
+    auto* out = static_cast<focas::UnsolicitedMessage*>(descriptor);
+    out->areaCount = static_cast<std::int16_t>(areas.size());
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      if (areas[i].size() > static_cast<std::size_t>(focas::kUnsolicitedAreaBytes)) return kLength;
+      if (out->areas[i].buffer == nullptr) return kAttribute;
+      out->areas[i].size = static_cast<std::int16_t>(areas[i].size());
+      std::memcpy(out->areas[i].buffer, areas[i].data(), areas[i].size());
+    }
+    return kOk;
+  }
+
  private:
+  const UnsolicitedSession* SessionOf(std::int16_t message) const {
+    for (const UnsolicitedSession& session : m_sessions) {
+      if (session.message == message) return &session;
+    }
+    return nullptr;
+  }
+
   Cnc* Find(const std::string& address) {
     for (auto& [key, cnc] : m_cncs) {
       if (key.first == address) return &cnc;
@@ -289,6 +388,10 @@ class Library final : public Control {
   std::map<std::uint16_t, HandleState> m_handles;
   std::uint16_t m_nextHandle = 1;
   std::int16_t m_detail = 0;
+  std::vector<std::vector<std::uint8_t>> m_blocks;
+  std::vector<UnsolicitedSession> m_sessions;
+  std::map<std::int16_t, std::vector<std::vector<std::uint8_t>>> m_pending;
+  std::int16_t m_nextMessage = 1;
 };
 
 Library& TheLibrary() {
@@ -388,14 +491,18 @@ NX_STAND_IN_EXPORT SHORT cnc_getdtailerr(USHORT a, void* b) {
       "cnc_getdtailerr", [&] { return TheLibrary().Detail(a, b); }, a, b);
 }
 NX_STAND_IN_EXPORT SHORT cnc_wrunsolicprm(USHORT a, SHORT b, void* c) {
-  return nx::sim::stand_in::Answer<SHORT>("cnc_wrunsolicprm", 0, a, b, c);
+  return Serve(
+      "cnc_wrunsolicprm", [&] { return TheLibrary().WriteParameters(a, b, c); }, a, b, c);
 }
 NX_STAND_IN_EXPORT SHORT cnc_unsolicstart(USHORT a, SHORT b, HWND c, LONG d, SHORT e, SHORT* f) {
-  return nx::sim::stand_in::Answer<SHORT>("cnc_unsolicstart", 0, a, b, c, d, e, f);
+  return Serve(
+      "cnc_unsolicstart", [&] { return TheLibrary().Start(a, b, c, d, e, f); }, a, b, c, d, e, f);
 }
 NX_STAND_IN_EXPORT SHORT cnc_unsolicstop(USHORT a, SHORT b) {
-  return nx::sim::stand_in::Answer<SHORT>("cnc_unsolicstop", 0, a, b);
+  return Serve(
+      "cnc_unsolicstop", [&] { return TheLibrary().Stop(a, b); }, a, b);
 }
 NX_STAND_IN_EXPORT SHORT cnc_rdunsolicmsg(SHORT a, void* b) {
-  return nx::sim::stand_in::Answer<SHORT>("cnc_rdunsolicmsg", 0, a, b);
+  return Serve(
+      "cnc_rdunsolicmsg", [&] { return TheLibrary().ReadMessage(a, b); }, a, b);
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "drivers/ge/drv_focas_tcp/tests/focas_test_folder.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/com/bstr.h"
+#include "platform/sync/message_queue.h"
 
 namespace nx::focas_tcp::test {
 namespace {
@@ -126,6 +129,44 @@ class FocasDriverTest : public FocasFolderTest {
     return texts;
   }
   std::size_t Count(const std::string& name) { return CallsOf(name).size(); }
+
+  struct SlaveArea {
+    const char16_t* type;
+    int start;
+    int end;
+  };
+  // Makes the device a slave device with `areas`, as a loaded project sets it.
+  static bool MakeSlave(FakeDevice& device, std::initializer_list<SlaveArea> areas) {
+    std::u16string text =
+        u"<Device><UnsolicitedTransferControl><SlaveDevice>true</SlaveDevice></UnsolicitedTransferControl>"
+        u"<UnsolicitedDataAreaList>";
+    int number = 0;
+    for (const SlaveArea& area : areas) {
+      const auto number16 = [](int value) {
+        const std::string digits = std::to_string(value);
+        return std::u16string(digits.begin(), digits.end());
+      };
+      text += u"<UnsolicitedDataArea><Area>" + number16(++number) + u"</Area><PMCAddressType>" + area.type +
+              u"</PMCAddressType><StartAddress>" + number16(area.start) + u"</StartAddress><EndAddress>" +
+              number16(area.end) + u"</EndAddress></UnsolicitedDataArea>";
+    }
+    text += u"</UnsolicitedDataAreaList></Device>";
+    CXmlFile xml;
+    return xml.OpenFragment(text.c_str()) &&
+           device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr);
+  }
+
+  // The driver started with one channel and the slave device "Slave" of the CNC at kCnc with
+  // the areas R0-R99 and D100-D199.
+  FakeDevice& StartSlave() {
+    cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+    Start({kExtendedWrapperFile});
+    FakeChannel& channel = Channel();
+    FakeDevice& slave = Device(channel, u"Slave", u"10.0.0.1", 1);
+    host_->StartChannel(channel);
+    EXPECT_TRUE(MakeSlave(slave, {{u"R", 0, 99}, {u"D", 100, 199}}));
+    return slave;
+  }
 
   bool WriteText(FakeTag& tag, const char16_t* text, DWORD handle) {
     VARIANT value;
@@ -380,13 +421,7 @@ TEST_F(FocasDriverTest, TheExtendedWrapperIsPreferredAndSlaveDevicesNeedIt) {
     FakeDevice& master = Device(channel, u"Master", u"10.0.0.1", 0);
     FakeDevice& slave = Device(channel, u"Slave", u"10.0.0.1", 1);
     host_->StartChannel(channel);
-    CXmlFile xml;
-    ASSERT_TRUE(xml.OpenFragment(
-        u"<Device><UnsolicitedTransferControl><SlaveDevice>true</SlaveDevice></UnsolicitedTransferControl>"
-        u"<UnsolicitedDataAreaList><UnsolicitedDataArea><Area>1</Area><PMCAddressType>R</PMCAddressType>"
-        u"<StartAddress>0</StartAddress><EndAddress>99</EndAddress></UnsolicitedDataArea>"
-        u"</UnsolicitedDataAreaList></Device>"));
-    ASSERT_TRUE(slave.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
+    ASSERT_TRUE(MakeSlave(slave, {{u"R", 0, 99}}));
     FakeTag& read = Tag(master, u"R5", DATATYPE_BYTE);
     FakeTag& fed = Tag(slave, u"R5", DATATYPE_BYTE, 0);
     ASSERT_TRUE(Good(read));
@@ -432,6 +467,163 @@ TEST_F(FocasDriverTest, TheBindingCountsLoadsAndTheCommonWrapperLacksTheUnsolici
   library.Unload();
   EXPECT_EQ(library.LoadCount(), 0);
   EXPECT_EQ(library.FreelibHndl(handle), kNotLoaded);
+}
+
+TEST_F(FocasDriverTest, ASlaveDevicesTagsReadBadUntilItsFirstMessageAndThenFollowEachMessage) {
+  FakeDevice& slave = StartSlave();
+  struct Fed {
+    const WCHAR* address;
+    DATATYPE type;
+    std::size_t area;
+    std::size_t at;
+  };
+  const Fed kFed[] = {{u"R5", DATATYPE_BYTE, 0, 5},
+                      {u"R99", DATATYPE_BYTE, 0, 99},
+                      {u"D150", DATATYPE_WORD, 1, 50},
+                      {u"D100", DATATYPE_BYTE, 1, 0}};
+  std::vector<FakeTag*> tags;
+  for (const Fed& fed : kFed) tags.push_back(&Tag(slave, fed.address, fed.type, 0));
+  for (FakeTag* tag : tags) ASSERT_TRUE(Bad(*tag));
+  ASSERT_TRUE(RunUntil([&] { return cnc_->Sessions().size() == 1; }));
+  for (FakeTag* tag : tags) EXPECT_EQ(tag->reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  EXPECT_TRUE(
+      RunUntil([&] { return Logged(u"Started unsolicited message service for device 'Channel1.Slave'.") == 1; }));
+  const std::int16_t number = cnc_->Sessions()[0].message;
+
+  for (const std::uint8_t value : {0x21, 0x42}) {
+    SCOPED_TRACE(value);
+    std::vector<std::vector<std::uint8_t>> areas = {std::vector<std::uint8_t>(100), std::vector<std::uint8_t>(100)};
+    for (std::size_t i = 0; i < std::size(kFed); ++i)
+      areas[kFed[i].area][kFed[i].at] = static_cast<std::uint8_t>(value + i);
+    for (FakeTag* tag : tags) tag->reports.Clear();
+    ASSERT_TRUE(cnc_->SendMessage(number, areas));
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+      ASSERT_TRUE(Good(*tags[i])) << i;
+      EXPECT_EQ(LastGood(*tags[i]), value + i) << i;
+    }
+  }
+  // A message whose second area is a byte short makes every tag of the device bad.
+  for (FakeTag* tag : tags) tag->reports.Clear();
+  ASSERT_TRUE(cnc_->SendMessage(number, {std::vector<std::uint8_t>(100), std::vector<std::uint8_t>(99)}));
+  for (FakeTag* tag : tags)
+    ASSERT_TRUE(RunUntil([&] { return !tag->reports.Events().empty() && !tag->reports.Events().back().good; }));
+  host_.reset();
+  EXPECT_TRUE(cnc_->Sessions().empty());
+  EXPECT_TRUE(cnc_->Handles().empty());
+}
+
+TEST_F(FocasDriverTest, TheNotificationWindowHandlesItsSlotsKindsAndReconnectsOnOutages) {
+  FakeDevice& slave = StartSlave();
+  FakeTag& tag = Tag(slave, u"R5", DATATYPE_BYTE, 0);
+  const std::u16string started = u"Started unsolicited message service for device 'Channel1.Slave'.";
+  ASSERT_TRUE(RunUntil([&] { return Logged(started) == 1; }));
+  const sim::cnc::UnsolicitedSession session = cnc_->Sessions()[0];
+  const UINT own = 0x8000u + static_cast<UINT>(session.slot);
+  struct Send {
+    UINT message;
+    INT_PTR kind;
+    LPARAM argument;
+    LRESULT result;
+  };
+  const Send kSends[] = {
+      {own, 0, session.message + 100, 17},  // no session owns the number
+      {own, 0, session.message, 16},        // nothing waits to be read
+      {0x8064, 0, session.message, 0},      // not a channel slot: the default handling
+      {own, 7, 0, 0},                       // an unknown kind
+  };
+  for (const Send& send : kSends) {
+    EXPECT_EQ(
+        SendMessageW(static_cast<HWND>(session.window), send.message, static_cast<WPARAM>(send.kind), send.argument),
+        send.result)
+        << send.message << " " << send.kind;
+  }
+  EXPECT_TRUE(tag.reports.CountIf([](const TagReport& r) { return r.good; }) == 0);
+
+  struct Outage {
+    std::int32_t kind;
+    const char16_t* logged;
+    bool reconnects;
+  };
+  const Outage kOutages[] = {
+      {1, u"Received CNC power up notification from unsolicited message server.", false},
+      {-1, u"Received CNC power down notification from unsolicited message server.  Reconnecting slave devices.", true},
+      {-2, u"Received unsolicited message server shutdown notification.", true},
+      {-3, u"Received socket error notification from unsolicited message server.", true},
+  };
+  std::size_t connects = 1;
+  for (const Outage& outage : kOutages) {
+    SCOPED_TRACE(outage.kind);
+    const std::int16_t number = cnc_->Sessions()[0].message;
+    ASSERT_TRUE(cnc_->Notify(number, outage.kind, 0));
+    EXPECT_TRUE(RunUntil([&] { return Logged(outage.logged) == 1; }));
+    if (outage.reconnects) ++connects;
+    EXPECT_TRUE(RunUntil([&] { return Logged(started) == connects; }));
+    ASSERT_EQ(cnc_->Sessions().size(), 1u);
+    EXPECT_EQ(cnc_->Sessions()[0].message != number, outage.reconnects);
+    EXPECT_EQ(cnc_->Handles().size(), 1u);
+  }
+  // The reconnected session's messages reach the tags.
+  ASSERT_TRUE(cnc_->SendMessage(cnc_->Sessions()[0].message,
+                                {std::vector<std::uint8_t>(100, 9), std::vector<std::uint8_t>(100)}));
+  ASSERT_TRUE(Good(tag));
+  EXPECT_EQ(LastGood(tag), 9);
+}
+
+TEST_F(FocasDriverTest, ASlaveDevicesConnectFailureIsLoggedOnceAndSetsItsErrorState) {
+  cnc_->SetDetailError(3);
+  calls_->SetPlan(CallPlan().From("cnc_wrunsolicprm", calls_->Count("cnc_wrunsolicprm") + 1,
+                                  {.kind = CallFaultKind::Result, .result = 5}));
+  FakeDevice& slave = StartSlave();
+  FakeTag& tag = Tag(slave, u"R5", DATATYPE_BYTE, 0);
+  const std::u16string failed =
+      u"Failed to connect slave device 'Channel1.Slave'.  Could not set transmission control PMC type.";
+  ASSERT_TRUE(RunUntil([&] { return Count("cnc_wrunsolicprm") >= 3; }));
+  EXPECT_EQ(Logged(failed), 1u);
+  EXPECT_TRUE(slave.GetErrorState());
+  EXPECT_TRUE(cnc_->Handles().empty());
+  calls_->SetPlan({});
+  ASSERT_TRUE(RunUntil([&] { return !cnc_->Sessions().empty(); }));
+  EXPECT_TRUE(RunUntil([&] { return !slave.GetErrorState(); }));
+  ASSERT_TRUE(cnc_->SendMessage(cnc_->Sessions()[0].message,
+                                {std::vector<std::uint8_t>(100, 4), std::vector<std::uint8_t>(100)}));
+  ASSERT_TRUE(Good(tag));
+  EXPECT_EQ(Logged(failed), 1u);
+}
+
+TEST_F(FocasDriverTest, ChannelsWithSlaveDevicesStopWithinABoundWhileMessagesArrive) {
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  Start({kExtendedWrapperFile});
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    while (!done) {
+      for (const sim::cnc::UnsolicitedSession& session : cnc_->Sessions()) {
+        cnc_->SendMessage(session.message, {std::vector<std::uint8_t>(100, 1), std::vector<std::uint8_t>(100, 2)});
+        cnc_->Notify(session.message, -3, 0);
+      }
+      std::this_thread::yield();
+    }
+  });
+  auto slowest = std::chrono::steady_clock::duration::zero();
+  for (int round = 0; round < 200; ++round) {
+    const std::u16string name = u"Channel" + std::u16string(1, static_cast<char16_t>(u'A' + round % 26)) +
+                                std::u16string(1, static_cast<char16_t>(u'a' + round / 26));
+    FakeChannel& channel = Channel(name.c_str());
+    FakeDevice& slave = Device(channel, u"Slave", u"10.0.0.1", 1);
+    host_->StartChannel(channel);
+    ASSERT_TRUE(MakeSlave(slave, {{u"R", 0, 99}, {u"D", 100, 199}}));
+    FakeTag& tag = Tag(slave, u"R5", DATATYPE_BYTE, 0);
+    ASSERT_TRUE(RunUntil([&] { return !cnc_->Sessions().empty() || round % 3 == 0; })) << round;
+    host_->StopScan(tag);
+    const auto before = std::chrono::steady_clock::now();
+    host_->StopChannel(channel);
+    slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
+    ASSERT_TRUE(cnc_->Sessions().empty()) << round;
+  }
+  done = true;
+  sender.join();
+  EXPECT_LT(slowest, std::chrono::seconds(2));
+  EXPECT_TRUE(cnc_->Handles().empty());
+  EXPECT_EQ(LoggedStart(u"The session thread"), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// A channel's unsolicited side: one thread owns the channel's notification window (class
+// "__GEFWUNSOLHDNWND_CLASS__"), which receives message 0x8000 + channel slot with the kind
+// of event as wParam, and waits for its stop and attach events or for messages. Each slave
+// device has a session whose own thread connects and disconnects it through the library; a
+// message's data areas are read on the window's thread into the session's copy, which the
+// device's tags and blocks are answered from on the tick.
+//
+// Every wait of these threads is stoppable and their joins are bounded; a thread that overran
+// its bound in a library call is let go with what it uses, and logged.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "drivers/ge/drv_focas_tcp/channel.h"
+#include "drivers/ge/drv_focas_tcp/slave_session.h"
+#include "platform/sync/critical_section.h"
+#include "platform/sync/owned_thread.h"
+
+class CChannel;
+class CDevice;
+class CScanTag;
+
+namespace nx::focas_tcp {
+
+inline constexpr UINT kNotifyBase = 0x8000;
+
+// Results of a kind-0 notification.
+inline constexpr LRESULT kMessageStored = 0;
+inline constexpr LRESULT kMessageReadFailed = 16;
+inline constexpr LRESULT kMessageDropped = 17;
+
+class CFocasUnsolicitedServer {
+ public:
+  CFocasUnsolicitedServer(const CFocasLibrary& library, CChannel* channel, int slot, SlotOperation withSlot);
+  ~CFocasUnsolicitedServer();
+  CFocasUnsolicitedServer(const CFocasUnsolicitedServer&) = delete;
+  CFocasUnsolicitedServer& operator=(const CFocasUnsolicitedServer&) = delete;
+
+  // Starts the unsolicited thread; false when it cannot be started.
+  bool Start();
+  // On the tick: answers a slave device's request from its session's copy, and asks the
+  // unsolicited thread to attach the device when its session is not connected.
+  void ServeRead(CScanTag* record);
+  // Marks every session for reconnection.
+  void RequestReconnectAll();
+  // The window's handling of one notification (on the unsolicited thread).
+  LRESULT OnNotify(INT_PTR kind, LPARAM argument);
+
+ private:
+  struct CFocasSlaveSession;
+
+  void Run();
+  void AttachPending();
+  LRESULT ReadMessage(SHORT number);
+
+  const CFocasLibrary& m_library;
+  CChannel* const m_channel;
+  const int m_slot;
+  const SlotOperation m_withSlot;
+  HANDLE m_stop;
+  HANDLE m_attach;
+  CCriticalSection m_lock;
+  std::map<CDevice*, std::shared_ptr<CFocasSlaveSession>> m_sessions;  // guarded by m_lock
+  std::vector<CDevice*> m_toAttach;                                    // guarded by m_lock
+  std::vector<std::vector<BYTE>> m_receive;                            // the unsolicited thread's own
+  std::atomic<HWND> m_window{nullptr};
+  nx::sync::OwnedThread m_thread;
+};
+
+}  // namespace nx::focas_tcp
