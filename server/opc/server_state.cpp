@@ -1,3 +1,4 @@
+#include "platform/sync/ordered_mutex.h"
 #include "server/opc/server_state.h"
 
 namespace nx::opc {
@@ -5,8 +6,8 @@ namespace nx::opc {
 namespace {
 
 struct ServerState {
-  std::mutex lock;
-  std::condition_variable idle;
+  nx::sync::OrderedMutex lock{nx::sync::LockLevel::kServerState};
+  std::condition_variable_any idle;
   OPCSERVERSTATE state = OPC_STATUS_NOCONFIG;
   unsigned inProgress = 0;
 };

@@ -1,3 +1,4 @@
+#include "platform/sync/ordered_mutex.h"
 #include "server/opc/groups/update_signals.h"
 
 #include <atomic>
@@ -8,7 +9,7 @@ namespace {
 
 class SteadyClock final : public UpdateClock {
  public:
-  bool Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, DWORD milliseconds,
+  bool Wait(std::unique_lock<nx::sync::OrderedMutex>& lock, std::condition_variable_any& changed, DWORD milliseconds,
             const std::function<bool()>& signalled) override {
     return changed.wait_for(lock, std::chrono::milliseconds(milliseconds), signalled);
   }

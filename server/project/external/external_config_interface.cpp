@@ -1,3 +1,4 @@
+#include "platform/sync/ordered_mutex.h"
 #include "server/project/external/external_config_interface.h"
 
 #include <condition_variable>
@@ -66,8 +67,8 @@ HRESULT HandOutResult(HRESULT sent, const CString& text, LPWSTR* out) {
 // The request and its completion, shared by the waiting caller and the queued work.
 struct PendingRequest {
   CExternalConfigRequest request;
-  std::mutex lock;
-  std::condition_variable finished;
+  nx::sync::OrderedMutex lock{nx::sync::LockLevel::kServerState};
+  std::condition_variable_any finished;
   bool done = false;
 
   void Finish() {

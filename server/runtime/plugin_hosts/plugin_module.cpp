@@ -1,3 +1,4 @@
+#include "platform/sync/ordered_mutex.h"
 #include "server/runtime/plugin_hosts/plugin_module.h"
 
 #include <chrono>
@@ -36,8 +37,8 @@ struct BoundedCallState {
   BoundedCallState(const BoundedCallState&) = delete;
   BoundedCallState& operator=(const BoundedCallState&) = delete;
 
-  std::mutex lock;
-  std::condition_variable done;
+  nx::sync::OrderedMutex lock{nx::sync::LockLevel::kServerState};
+  std::condition_variable_any done;
   bool finished = false;
   bool threw = false;
   // Set once `finished` is.
