@@ -121,9 +121,11 @@ HRESULT AttachProxy(ProxyManager& manager, REFIID iid, void* raw, ProxyMaker mak
   auto* rawUnknown = static_cast<IUnknown*>(raw);
   std::unique_ptr<ProxyBase> made;
   {
-    std::lock_guard lock(manager.mutex);
+    std::unique_lock lock(manager.mutex);
     if (ProxyBase* existing = manager.Find(iid)) {
       *object = existing->Interface();
+      // The object's release may run its destructor: never under the manager's lock.
+      lock.unlock();
       rawUnknown->Release();
       return S_OK;
     }

@@ -10,6 +10,8 @@ namespace nx::sync {
 
 const char* LockLevelName(LockLevel level) {
   switch (level) {
+    case LockLevel::kPluginHost:
+      return "plug-in host";
     case LockLevel::kLoggerPlugin:
       return "logger plug-in";
     case LockLevel::kLoggerNamespace:
@@ -28,6 +30,16 @@ const char* LockLevelName(LockLevel level) {
       return "logger group tags";
     case LockLevel::kLoggerConnect:
       return "logger connect";
+    case LockLevel::kOpcServerList:
+      return "OPC server list";
+    case LockLevel::kOpcRequestQueue:
+      return "OPC request queue";
+    case LockLevel::kOpcGroupItems:
+      return "OPC group items";
+    case LockLevel::kOpcGroupServer:
+      return "OPC group server";
+    case LockLevel::kOpcServerGroups:
+      return "OPC server groups";
     case LockLevel::kProject:
       return "project";
     case LockLevel::kDriverContexts:
@@ -84,6 +96,12 @@ const char* LockLevelName(LockLevel level) {
       return "port state";
     case LockLevel::kDriverJob:
       return "driver job";
+    case LockLevel::kOpcRequest:
+      return "OPC request";
+    case LockLevel::kOpcItem:
+      return "OPC item";
+    case LockLevel::kServerState:
+      return "server state";
     case LockLevel::kUiState:
       return "user-interface state";
     case LockLevel::kUaItemValue:
@@ -100,6 +118,14 @@ const char* LockLevelName(LockLevel level) {
       return "driver tag registry";
     case LockLevel::kDriverLeaf:
       return "driver leaf";
+    case LockLevel::kEventLog:
+      return "event log";
+    case LockLevel::kEventLogFile:
+      return "event log file";
+    case LockLevel::kEventLogState:
+      return "event log state";
+    case LockLevel::kSettingsCategory:
+      return "settings category";
     case LockLevel::kTool:
       return "tool";
     case LockLevel::kPlatformService:

@@ -29,9 +29,23 @@ enum class LockLevel : int {
   kLoggerTableCreation = 16,
   kLoggerGroupTags = 17,
   kLoggerConnect = 18,
+  // The OPC Data Access server's outer locks (30-49), taken by a client's call before it reaches
+  // the project: the server module's list of server objects (held across calls into them, which
+  // reach their groups); a group's queue of asynchronous requests (its worker takes the group's
+  // items under it); a group's item list, held for whole item calls, which look tags up in the
+  // project; a group's link to its server object; a server object's list of groups.
+  kOpcServerList = 30,
+  kOpcRequestQueue = 34,
+  kOpcGroupItems = 36,
+  kOpcGroupServer = 38,
+  kOpcServerGroups = 40,
   // The project's lock, outermost of the server: every item operation, lookup and browse of
   // the project runs under it and reaches tags, drivers and client items from there.
   kProject = 50,
+  // A plug-in host's own lock: taken under the project's lock when the project is saved or
+  // loaded with the plug-in's data, and held while the host calls its plug-in (a plug-in's
+  // entry points reached this way take none of its outer locks).
+  kPluginHost = 60,
   // The driver framework's: the channel contexts, then a driver's channel table (the table of
   // slots every slot hook runs under; a driver's own thread takes it too before it completes a
   // request, channel_table.h).
@@ -96,6 +110,15 @@ enum class LockLevel : int {
   kPortState = 530,
   // A driver's tag generation job: its own state only, neither the work nor the hand-over.
   kDriverJob = 540,
+  // The OPC Data Access server's inner locks: an asynchronous request's state (devices report
+  // write outcomes into it under their tags' locks), then an item's value, which the tag's
+  // notifications set under the tag's record lock.
+  kOpcRequest = 555,
+  kOpcItem = 560,
+  // The server's leaf states: a settings category, the project's path and computed-item table,
+  // the edit history, a DDE item, the OPC server's states, settings, diagnostics and signals,
+  // the waits of the application's start and prompts; held for one copy, set or wait.
+  kServerState = 570,
   // The user-interface layer's own state (work queue, window records, modal loops, menus,
   // message boxes, clipboard, drag and drop): held for that state only, no handler runs.
   kUiState = 600,
@@ -120,6 +143,16 @@ enum class LockLevel : int {
   // or get, a test device's data; nothing under them but the platform's own.
   kDriverTagRegistry = 800,
   kDriverLeaf = 810,
+  // The event log's locks (815-817), taken by whoever logs an event, under anything but the
+  // platform's: the log, then its file, then its leaf states (the file writer's wake-up, the
+  // list of the log's listeners, a plug-in host's queue of events for a plug-in not open yet).
+  // A listener is called with none of them held.
+  kEventLog = 815,
+  kEventLogFile = 816,
+  kEventLogState = 817,
+  // A settings category's lock, held while it reads or writes its section of the profile, under
+  // anything but the platform's (the event log saves its own settings under its lock).
+  kSettingsCategory = 819,
   // Tools' locks (820-849): programs outside the server, whose locks nest only over the
   // platform's.
   kTool = 820,

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <shared_mutex>
 
 #include "platform/sync/lock_order.h"
 
@@ -41,6 +42,16 @@ class BasicOrderedMutex {
     NoteLockReleased(this);
     m_mutex.unlock();
   }
+  // Shared mutexes only: a reader's hold, in the same order as an owner's.
+  void lock_shared() {
+    CheckLockOrder(this, m_level);
+    m_mutex.lock_shared();
+    NoteLockTaken(this, m_level);
+  }
+  void unlock_shared() {
+    NoteLockReleased(this);
+    m_mutex.unlock_shared();
+  }
   // Debug builds: aborts unless the calling thread holds the mutex.
   void AssertHeld(const char* what) const { AssertLockHeld(this, what); }
 
@@ -53,5 +64,6 @@ class BasicOrderedMutex {
 
 using OrderedMutex = BasicOrderedMutex<std::mutex>;
 using OrderedRecursiveMutex = BasicOrderedMutex<std::recursive_mutex>;
+using OrderedSharedMutex = BasicOrderedMutex<std::shared_mutex>;
 
 }  // namespace nx::sync

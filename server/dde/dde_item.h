@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "common/contract/item.h"
+#include "platform/sync/ordered_mutex.h"
 #include "server/model/tags/value.h"
 
 namespace nx::dde {
@@ -88,7 +89,7 @@ class CDdeItem final : public CItem {
   DWORD m_pendingWrites = 0;
   DWORD m_awaitedWrite = 0;  // the transaction whose completion the poke waits for; 0: any
   std::uintptr_t m_key = 0;
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kServerState};
   std::uint8_t m_flags = 0;
   std::uint8_t m_packedFlags = 0;
   std::uint32_t m_serverHandle = 0;

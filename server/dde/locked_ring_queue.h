@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
+
 namespace nx::dde {
 
 template <typename T>
@@ -56,7 +58,7 @@ class CLockedRingQueue {
     m_write = m_count;
   }
 
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kServerState};
   std::vector<T> m_buffer;
   std::size_t m_read = 0;
   std::size_t m_write = 0;

@@ -10,6 +10,7 @@
 
 #include "platform/com/com_ptr.h"
 #include "platform/com/connection_points.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::opc {
 
@@ -83,7 +84,7 @@ class CallbackConnection final {
   const std::function<void()> m_onAdvise;
   ContainerPart m_container{*this};
   PointPart m_point{*this};
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kServerState};
   com::ComPtr<IUnknown> m_callback;
 };
 

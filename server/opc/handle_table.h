@@ -18,6 +18,8 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
+
 namespace nx::opc {
 
 class HandleTableBase {
@@ -45,7 +47,7 @@ class HandleTableBase {
   static std::uint32_t Index(std::uint32_t value) { return value & (kCapacity - 1); }
   static std::uint32_t Generation(std::uint32_t value) { return value >> kIndexBits; }
 
-  mutable std::shared_mutex m_lock;
+  mutable nx::sync::OrderedSharedMutex m_lock{nx::sync::LockLevel::kServerState};
   std::vector<Slot> m_slots;
   std::deque<std::uint32_t> m_free;
 };

@@ -6,6 +6,7 @@
 #include <array>
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
 #include "server/opc/settings_category.h"
 
 namespace nx::opc {
@@ -43,7 +44,7 @@ class COpcComplianceSettings final : public OpcSettingsCategory {
   void SaveTo(const IniSection& ini) const override;
 
  private:
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kServerState};
   bool m_compliant = false;
   ComplianceOptions m_options{};
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/com/guid.h"
+#include "platform/sync/ordered_mutex.h"
 #include "server/opc/settings_category.h"
 
 namespace nx::opc {
@@ -46,7 +47,7 @@ class COpcDaSettings final : public OpcSettingsCategory {
   void SaveTo(const IniSection& ini) const override;
 
  private:
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kServerState};
   std::uint32_t m_shutdownWait = kDefaultShutdownWait;
   std::uint32_t m_synchronousWait = kDefaultSynchronousWait;
   std::u16string m_clsidText;

@@ -11,6 +11,7 @@
 
 #include "platform/opc/opc_common.h"
 #include "platform/opc/opc_da.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/time.h"
 #include "server/opc/browse/browse.h"
 #include "server/opc/browse/browse_address_space.h"
@@ -104,14 +105,14 @@ class COpcServer final : public IOPCServer, public IOPCCommon {
   COpcServerModule& m_module;
   const DWORD m_clientId;
   std::atomic<bool> m_partsHandedOut{false};
-  mutable std::mutex m_dataLock;
+  mutable nx::sync::OrderedMutex m_dataLock{nx::sync::LockLevel::kServerState};
   std::u16string m_clientName;
   LCID m_locale = 0x800;
   std::atomic<bool> m_opcClient{true};
   std::atomic<bool> m_counted{false};
   FILETIME m_lastUpdate{};
   DWORD m_groupCount = 0;
-  mutable std::recursive_mutex m_groupLock;
+  mutable nx::sync::OrderedRecursiveMutex m_groupLock{nx::sync::LockLevel::kOpcServerGroups};
   std::vector<COpcGroup*> m_groups;
   std::atomic<bool> m_shutdownContainerMade{false};
   CallbackConnection m_shutdown;

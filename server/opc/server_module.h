@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/com/guid.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/time.h"
 #include "server/opc/handle_object.h"
 #include "server/opc/handle_table.h"
@@ -83,8 +84,8 @@ class COpcServerModule {
   DWORD m_cookie = 0;
   FILETIME m_startTime{};
   const CLSID m_clsid;
-  mutable std::mutex m_dataLock;
-  std::recursive_mutex m_serverListLock;
+  mutable nx::sync::OrderedMutex m_dataLock{nx::sync::LockLevel::kServerState};
+  nx::sync::OrderedRecursiveMutex m_serverListLock{nx::sync::LockLevel::kOpcServerList};
   std::vector<COpcServer*> m_servers;  // newest first
   DWORD m_groupCount = 0;
   COpcDaSettings m_daSettings;
@@ -92,8 +93,8 @@ class COpcServerModule {
   std::unique_ptr<COpcClassFactory> m_factory;
   HandleTable<COpcHandleObject> m_objects;
 
-  std::mutex m_jobLock;
-  std::condition_variable m_jobChanged;
+  nx::sync::OrderedMutex m_jobLock{nx::sync::LockLevel::kServerState};
+  std::condition_variable_any m_jobChanged;
   Job m_job = Job::kNone;
   bool m_jobDone = false;
   bool m_comThreadServes = true;

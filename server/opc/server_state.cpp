@@ -1,12 +1,14 @@
 #include "server/opc/server_state.h"
 
+#include "platform/sync/ordered_mutex.h"
+
 namespace nx::opc {
 
 namespace {
 
 struct ServerState {
-  std::mutex lock;
-  std::condition_variable idle;
+  nx::sync::OrderedMutex lock{nx::sync::LockLevel::kServerState};
+  std::condition_variable_any idle;
   OPCSERVERSTATE state = OPC_STATUS_NOCONFIG;
   unsigned inProgress = 0;
 };

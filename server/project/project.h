@@ -28,6 +28,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/cstring_array.h"
 #include "platform/sync/critical_section.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/sync/paced_thread.h"
 #include "platform/win/types.h"
 #include "server/computed/alias_table.h"
@@ -279,7 +280,8 @@ class CProject {
   DWORD m_flags = kFlagNew;
   CString m_title;
   CString m_path;
-  mutable std::mutex m_pathLock;  // the path is also read by the system-tag thread
+  // The path is also read by the system-tag thread.
+  mutable nx::sync::OrderedMutex m_pathLock{nx::sync::LockLevel::kServerState};
   CString m_comments;
   CAliasTable m_aliases;
   std::atomic<DWORD> m_referencedTags{0};
@@ -291,7 +293,7 @@ class CProject {
   const nx::project::ProjectHosts* m_hosts = nullptr;
   nx::project::EditHistory* m_editHistory = nullptr;
   // The items attached to advanced tags (their CItem holds no tag); a leaf lock.
-  std::mutex m_advancedItemsLock;
+  nx::sync::OrderedMutex m_advancedItemsLock{nx::sync::LockLevel::kServerState};
   std::unordered_map<CItem*, CAdvancedTag*> m_advancedItems;
   // The active items (under the project lock).
   std::unordered_set<CItem*> m_activeItems;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/opc/opc_da.h"
+#include "platform/sync/ordered_mutex.h"
 #include "server/opc/server_part.h"
 
 namespace nx::opc {
@@ -33,7 +34,7 @@ class COpcBrowseAddressSpace final : public COpcServerPart<IOPCBrowseServerAddre
   // Traces the position as "CurrentlySelectedBranch = ..." ("\" at the root).
   void TracePosition(class COpcTrace& trace) const;
 
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kServerState};
   Position m_position;
 };
 

@@ -27,6 +27,7 @@
 
 #include "platform/files/file.h"
 #include "platform/registry/registry.h"
+#include "platform/sync/ordered_mutex.h"
 #include "server/opc/diagnostics/diagnostic_event.h"
 
 namespace nx::opc {
@@ -135,9 +136,10 @@ class COpcDiagnostics {
   void Changed() { ++m_changes; }
 
   const EventLogger m_logger;
-  std::mutex m_controlLock;  // serialises starting and stopping the capture
+  // Serialises starting and stopping the capture.
+  nx::sync::OrderedMutex m_controlLock{nx::sync::LockLevel::kServerState};
 
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kServerState};
   CFile m_file;
   bool m_fileOpen = false;
   std::vector<Entry> m_table;                     // kTableSize entries once allocated, never grown
@@ -150,8 +152,8 @@ class COpcDiagnostics {
   std::set<WORD> m_filter;
   std::atomic<DWORD> m_changes{0};
 
-  std::mutex m_signalLock;
-  std::condition_variable m_signal;
+  nx::sync::OrderedMutex m_signalLock{nx::sync::LockLevel::kServerState};
+  std::condition_variable_any m_signal;
   bool m_stopRequested = false;
   bool m_limitChanged = false;
   bool m_limitAcknowledged = false;

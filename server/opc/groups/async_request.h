@@ -16,6 +16,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/data_object.h"
 #include "platform/opc/opc_da.h"
+#include "platform/sync/ordered_mutex.h"
 #include "server/opc/groups/change_set.h"
 
 namespace nx::opc {
@@ -70,7 +71,7 @@ struct WriteCompletion {
 // What a request needs of its owner (a group): its items by server handle under its item lock.
 class AsyncItemSource {
  public:
-  virtual std::unique_lock<std::recursive_mutex> LockItems() const = 0;
+  virtual std::unique_lock<nx::sync::OrderedRecursiveMutex> LockItems() const = 0;
   // Under LockItems: the live item of the handle, or null.
   virtual COpcItem* FindItem(OPCHANDLE handle) const = 0;
   virtual bool IsActive() const = 0;
@@ -113,7 +114,7 @@ class CAsyncRequest {
   // Under the lock: every pending entry leaves the request, which is cancelled.
   void DropPendingEntries();
 
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kOpcRequest};
   std::vector<Entry> m_entries;
   std::size_t m_live = 0;
   bool m_started = false;  // the worker leaves the request alone until its call has built it

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
 #include "server/opc/groups/async_request.h"
 #include "server/opc/handle_table.h"
 
@@ -75,8 +76,8 @@ class CAsyncRequestQueue {
 
   const AsyncItemSource& m_items;
   const DWORD m_clientId;
-  mutable std::mutex m_lock;
-  std::condition_variable m_work;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kOpcRequestQueue};
+  std::condition_variable_any m_work;
   bool m_exit = false;
   std::list<CAsyncRequest*> m_reads;  // newest first
   std::list<CAsyncRequest*> m_writes;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/opc/opc_errors.h"
+#include "platform/sync/ordered_mutex.h"
 #include "server/opc/call_lines.h"
 #include "server/opc/groups/opc_item.h"
 #include "server/opc/groups/task_array.h"
@@ -63,8 +64,8 @@ enum class WhenStopping {
 // error array, the look-up and trace of each handle, the stop rule and the result. `act` gives
 // an element's result for a valid item.
 template <typename Find, typename Act>
-HRESULT ForEachHandle(Call& call, std::recursive_mutex& itemLock, Find find, DWORD count, const OPCHANDLE* handles,
-                      HRESULT** errors, WhenStopping stopping, Act act) {
+HRESULT ForEachHandle(Call& call, nx::sync::OrderedRecursiveMutex& itemLock, Find find, DWORD count,
+                      const OPCHANDLE* handles, HRESULT** errors, WhenStopping stopping, Act act) {
   *errors = nullptr;
   TaskArray<HRESULT> out(count);
   if (!out) return call.OutOfMemory();

@@ -21,6 +21,7 @@
 #include "platform/com/com_ptr.h"
 #include "platform/com/data_object.h"
 #include "platform/opc/opc_da.h"
+#include "platform/sync/ordered_mutex.h"
 #include "server/opc/callback_connection.h"
 #include "server/opc/groups/async_io.h"
 #include "server/opc/groups/async_request_queue.h"
@@ -173,7 +174,7 @@ class COpcGroup final : public COpcHandleObject,
   };
 
   // Items (group_items.cpp).
-  std::unique_lock<std::recursive_mutex> LockItems() const override { return std::unique_lock(m_itemLock); }
+  std::unique_lock<nx::sync::OrderedRecursiveMutex> LockItems() const override { return std::unique_lock(m_itemLock); }
   COpcItem* FindItem(OPCHANDLE handle) const override;
   COpcItem* CreateItem();
   COpcItem* CloneItem(const COpcItem& source);
@@ -206,10 +207,10 @@ class COpcGroup final : public COpcHandleObject,
   }
 
   const DWORD m_clientId;
-  mutable std::mutex m_serverLock;
+  mutable nx::sync::OrderedMutex m_serverLock{nx::sync::LockLevel::kOpcGroupServer};
   COpcServer* m_server;
 
-  mutable std::mutex m_stateLock;
+  mutable nx::sync::OrderedMutex m_stateLock{nx::sync::LockLevel::kServerState};
   std::u16string m_name;
   std::atomic<bool> m_active{false};
   DWORD m_requestedRate = 0;
@@ -224,7 +225,7 @@ class COpcGroup final : public COpcHandleObject,
   std::array<UINT, 3> m_formats{};
   std::array<com::ComPtr<IAdviseSink>, 3> m_sinks;
 
-  mutable std::recursive_mutex m_itemLock;
+  mutable nx::sync::OrderedRecursiveMutex m_itemLock{nx::sync::LockLevel::kOpcGroupItems};
   std::list<COpcItem*> m_items;  // newest first
   std::unordered_map<OPCHANDLE, std::list<COpcItem*>::iterator> m_itemsByHandle;
   bool m_itemsReleased = false;
@@ -236,7 +237,7 @@ class COpcGroup final : public COpcHandleObject,
   COpcAsyncIO3 m_asyncIo3{*this};
   CAsyncRequestQueue m_requests{*this, m_clientId};
   UpdateSignals m_signals;
-  std::mutex m_threadLock;
+  nx::sync::OrderedMutex m_threadLock{nx::sync::LockLevel::kServerState};
   std::thread m_thread;
   std::atomic<bool> m_destroying{false};
   bool m_releasedInPass = false;  // the update thread's own: the last reference went in its pass

@@ -14,6 +14,7 @@
 
 #include "common/contract/item.h"
 #include "platform/com/variant.h"
+#include "platform/sync/ordered_mutex.h"
 #include "server/opc/groups/sample_buffer.h"
 #include "server/opc/handle_object.h"
 
@@ -129,7 +130,7 @@ class COpcItem final : public COpcHandleObject, public CItem {
   HRESULT CopyForClient(VARIANT& value, const VARIANT& source, const ConversionRules& rules) const;
 
   COpcGroup* const m_group;
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kOpcItem};
   bool m_initialDelivered = false;
   bool m_initialPending = false;
   bool m_deviceRead = false;

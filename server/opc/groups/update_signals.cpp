@@ -3,12 +3,14 @@
 #include <atomic>
 #include <chrono>
 
+#include "platform/sync/ordered_mutex.h"
+
 namespace nx::opc {
 namespace {
 
 class SteadyClock final : public UpdateClock {
  public:
-  bool Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, DWORD milliseconds,
+  bool Wait(std::unique_lock<nx::sync::OrderedMutex>& lock, std::condition_variable_any& changed, DWORD milliseconds,
             const std::function<bool()>& signalled) override {
     return changed.wait_for(lock, std::chrono::milliseconds(milliseconds), signalled);
   }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 namespace nx::opc {
@@ -17,8 +18,8 @@ class UpdateClock {
   virtual ~UpdateClock() = default;
   // Waits on `changed` (with `lock` held) until `signalled` is true or `milliseconds` have
   // passed; true when signalled.
-  virtual bool Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, DWORD milliseconds,
-                    const std::function<bool()>& signalled) = 0;
+  virtual bool Wait(std::unique_lock<nx::sync::OrderedMutex>& lock, std::condition_variable_any& changed,
+                    DWORD milliseconds, const std::function<bool()>& signalled) = 0;
 };
 
 // The steady clock, unless a test has put its own in place (null restores it).
@@ -39,8 +40,8 @@ class UpdateSignals {
   Wake Wait(DWORD milliseconds);
 
  private:
-  std::mutex m_lock;
-  std::condition_variable m_changed;
+  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kServerState};
+  std::condition_variable_any m_changed;
   bool m_exit = false;
   bool m_rateChanged = false;
   bool m_dataChanged = false;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/contract/item.h"
+#include "platform/sync/ordered_mutex.h"
 #include "server/opc/handle_object.h"
 
 namespace nx::opc {
@@ -39,8 +40,8 @@ class WriteTarget final : public COpcHandleObject, public CItem {
  private:
   bool m_attached = false;
   VARTYPE m_canonicalType = VT_EMPTY;
-  std::mutex m_lock;
-  std::condition_variable m_completed;
+  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kServerState};
+  std::condition_variable_any m_completed;
   bool m_done = false;
   int m_result = 0;
 };

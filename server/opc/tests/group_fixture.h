@@ -38,7 +38,7 @@ inline constexpr CLSID kGroupTestServer{0x5C1D0A78, 0x1234, 0x4F00, {0x9A, 0x10,
 // waiting again, so a tick is exactly one pass of every group.
 class ManualClock final : public UpdateClock {
  public:
-  bool Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, DWORD,
+  bool Wait(std::unique_lock<nx::sync::OrderedMutex>& lock, std::condition_variable_any& changed, DWORD,
             const std::function<bool()>& signalled) override {
     const unsigned ticks = m_ticks;
     ++m_waiting;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/files/memory_file.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 #include "server/project/edit_history.h"
 
@@ -60,7 +61,7 @@ class CUndoList final : public EditHistory {
   void Clear() override;
 
  private:
-  mutable std::mutex m_lock;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kServerState};
   std::deque<std::unique_ptr<UndoRecord>> m_records;  // oldest first
   std::vector<std::unique_ptr<UndoRecord>> m_spares;
 };

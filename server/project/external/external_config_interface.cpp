@@ -10,6 +10,7 @@
 #include "common/contract/device.h"
 #include "platform/com/task_memory.h"
 #include "platform/mfc/cstring_array.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/text/compare.h"
 #include "platform/ui/ui_thread.h"
 #include "server/model/driver_host/driver.h"
@@ -66,8 +67,8 @@ HRESULT HandOutResult(HRESULT sent, const CString& text, LPWSTR* out) {
 // The request and its completion, shared by the waiting caller and the queued work.
 struct PendingRequest {
   CExternalConfigRequest request;
-  std::mutex lock;
-  std::condition_variable finished;
+  nx::sync::OrderedMutex lock{nx::sync::LockLevel::kServerState};
+  std::condition_variable_any finished;
   bool done = false;
 
   void Finish() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
 #include "server/project/external/external_config_host.h"
 #include "server/runtime/plugin_hosts/ce_deployment_library.h"
 
@@ -36,7 +37,7 @@ class AppExternalConfigHost final : public project::external::ExternalConfigHost
   std::vector<CWnd*> m_mainWindows;
   // Loaded at the first question.
   std::optional<plugins::CCeDeploymentLibrary> m_ceDeployment;
-  std::mutex m_ceLock;
+  nx::sync::OrderedMutex m_ceLock{nx::sync::LockLevel::kServerState};
 };
 
 }  // namespace nx::app

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sync/ordered_mutex.h"
 #include "server/model/dialogs/dialog_services.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/records/record_services.h"
@@ -99,8 +100,8 @@ class AppServices final : public model::host::Application,
 
  private:
   CServerApp& m_app;
-  std::mutex m_listenerLock;
-  std::condition_variable m_listenersIdle;
+  nx::sync::OrderedMutex m_listenerLock{nx::sync::LockLevel::kEventLogState};
+  std::condition_variable_any m_listenersIdle;
   std::vector<plugins::CEventLogListener*> m_listeners;  // newest first
   // The threads telling listeners now.
   int m_telling = 0;

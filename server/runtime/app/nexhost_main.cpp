@@ -5,6 +5,7 @@
 
 #include "platform/resources/version.h"
 #include "platform/service/stop_signals.h"
+#include "platform/sync/ordered_mutex.h"
 #include "server/runtime/app/server_app.h"
 
 namespace {
@@ -24,7 +25,7 @@ const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 int main(int argc, char** argv) {
   // The stop signals outlive the application object, so that a second SIGTERM while the
   // program ends is ignored rather than killing it; the object is reached under a lock.
-  std::mutex stopLock;
+  nx::sync::OrderedMutex stopLock{nx::sync::LockLevel::kServerState};
   nx::app::CServerApp* target = nullptr;
   bool stopRequested = false;
   nx::service::StopSignals stop([&](int) {

@@ -23,6 +23,7 @@
 #include "platform/com/guid.h"
 #include "platform/com/unknown.h"
 #include "platform/mfc/cstring.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/ui/frame/app.h"
 #include "platform/win/types.h"
 #include "server/runtime/app/command_line.h"
@@ -212,14 +213,14 @@ class CServerApp final : public CWinApp {
   // The main frame's window while it exists, for the notices of other threads.
   std::atomic<HWND> m_mainFrameWindow{nullptr};
 
-  mutable std::mutex m_readyLock;
-  mutable std::condition_variable m_readyChanged;
+  mutable nx::sync::OrderedMutex m_readyLock{nx::sync::LockLevel::kServerState};
+  mutable std::condition_variable_any m_readyChanged;
   bool m_ready = false;
   std::atomic<DWORD> m_readyWaitMs{kReadyWaitMs};
   DWORD m_stopLimitMs = kStopLimitMs;
 
-  std::mutex m_promptLock;
-  std::condition_variable m_promptAnswered;
+  nx::sync::OrderedMutex m_promptLock{nx::sync::LockLevel::kServerState};
+  std::condition_variable_any m_promptAnswered;
   bool m_answered = true;
   std::thread m_promptTimeout;
 };

@@ -11,9 +11,9 @@
 namespace nx::eventlog {
 namespace {
 
-using LogLock = std::unique_lock<std::recursive_timed_mutex>;
+using LogLock = std::unique_lock<EventLogMutex>;
 
-LogLock TakeLock(std::recursive_timed_mutex& lock) {
+LogLock TakeLock(EventLogMutex& lock) {
   LogLock held(lock, std::defer_lock);
   (void)held.try_lock_for(CEventLogFile::kLockWait);
   return held;

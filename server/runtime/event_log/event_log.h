@@ -84,7 +84,7 @@ class CEventLog final : public nx::model::host::EventLog {
   // Moves a store's file to the new path unless a file is there; false when it stays.
   static bool MoveFile(const CString& from, const CString& to);
 
-  std::recursive_timed_mutex m_lock;
+  EventLogMutex m_lock{nx::sync::LockLevel::kEventLog};
   CEventLogSettings m_settings;
   nx::settings::CSettingsCategoryList& m_categories;
   CEventLogFile m_main;

@@ -57,7 +57,7 @@ CEventLogFile::~CEventLogFile() {
   }
 }
 
-std::unique_lock<std::recursive_timed_mutex> CEventLogFile::Hold() {
+std::unique_lock<EventLogMutex> CEventLogFile::Hold() {
   std::unique_lock lock(m_lock, std::defer_lock);
   (void)lock.try_lock_for(kLockWait);
   return lock;

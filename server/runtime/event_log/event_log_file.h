@@ -23,11 +23,15 @@
 #include "platform/files/file.h"
 #include "platform/files/memory_file.h"
 #include "platform/mfc/cstring.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/sync/thread.h"
 #include "platform/win/types.h"
 #include "server/runtime/event_log/event_record.h"
 
 namespace nx::eventlog {
+
+// The log's and its files' lock: waited for a bounded time (kLockWait), re-entrant.
+using EventLogMutex = nx::sync::BasicOrderedMutex<std::recursive_timed_mutex>;
 
 class CEventLogFile {
  public:
@@ -96,7 +100,7 @@ class CEventLogFile {
   bool IsOpen() const { return m_open; }
 
   // Holds the store's lock until the returned object goes; check it before relying on it.
-  std::unique_lock<std::recursive_timed_mutex> Hold();
+  std::unique_lock<EventLogMutex> Hold();
 
  private:
   CFile& Medium() { return m_memoryOnly ? static_cast<CFile&>(m_memory) : m_disk; }
@@ -118,7 +122,7 @@ class CEventLogFile {
   void WakeWriter();
   void WriterLoop();
 
-  std::recursive_timed_mutex m_lock;
+  EventLogMutex m_lock{nx::sync::LockLevel::kEventLogFile};
   CString m_path;
   CString m_setAsidePath;
   bool m_memoryOnly = false;
@@ -132,8 +136,8 @@ class CEventLogFile {
   long m_cacheFirst = -1;
   long m_cacheEnd = -1;
 
-  std::mutex m_wakeLock;
-  std::condition_variable m_wake;
+  nx::sync::OrderedMutex m_wakeLock{nx::sync::LockLevel::kEventLogState};
+  std::condition_variable_any m_wake;
   bool m_exitSignalled = false;
   bool m_maintenanceSignalled = false;
   // Runs at the lowest priority from the first Open to Close.

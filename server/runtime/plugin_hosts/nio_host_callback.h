@@ -7,6 +7,7 @@
 
 #include "common/contract/plugin_host_callbacks.h"
 #include "platform/mfc/cstring.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::plugins {
 
@@ -34,7 +35,7 @@ class CNioHostCallback final : public INioHostCallback {
  private:
   PlugInServer& m_server;
   PlugInClientCounts& m_counts;
-  std::mutex m_pathLock;
+  nx::sync::OrderedMutex m_pathLock{nx::sync::LockLevel::kServerState};
   CString m_projectPath;  // what GetProjectPath last returned
 };
 

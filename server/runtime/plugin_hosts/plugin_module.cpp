@@ -9,6 +9,7 @@
 #include "platform/paths/paths.h"
 #include "platform/sync/kernel_api.h"
 #include "platform/sync/message_queue.h"
+#include "platform/sync/ordered_mutex.h"
 #include "server/model/driver_host/server_messages.h"
 #include "server/runtime/plugin_hosts/plugin_texts.h"
 
@@ -36,8 +37,8 @@ struct BoundedCallState {
   BoundedCallState(const BoundedCallState&) = delete;
   BoundedCallState& operator=(const BoundedCallState&) = delete;
 
-  std::mutex lock;
-  std::condition_variable done;
+  nx::sync::OrderedMutex lock{nx::sync::LockLevel::kServerState};
+  std::condition_variable_any done;
   bool finished = false;
   bool threw = false;
   // Set once `finished` is.

@@ -14,6 +14,7 @@
 
 #include "common/values/datatype.h"
 #include "platform/mfc/cstring_array.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 #include "server/model/tags/tag_group_table.h"
 
@@ -59,7 +60,7 @@ class PlugInTagTree {
   void Retire(CTag* tag);
 
   CTagGroupTable m_groups;
-  std::mutex m_retiredLock;
+  nx::sync::OrderedMutex m_retiredLock{nx::sync::LockLevel::kServerState};
   std::vector<std::unique_ptr<CTag>> m_retired;  // out of the tree, still referenced
 };
 

@@ -18,6 +18,7 @@
 #include "common/contract/plugin_entry_points.h"
 #include "platform/com/guid.h"
 #include "platform/mfc/cstring.h"
+#include "platform/sync/ordered_mutex.h"
 #include "server/runtime/plugin_hosts/plugin_host.h"
 #include "server/runtime/plugin_hosts/plugin_module.h"
 #include "server/runtime/plugin_hosts/plugin_run_state.h"
@@ -110,14 +111,14 @@ class CTabloggerHost final : public CPlugInHost, public CEventLogListener {
   ConnectLoggerEntry m_connectRuntime = nullptr;
   ConnectLoggerEntry m_connectApplet = nullptr;
 
-  std::recursive_mutex m_lock;  // start may be re-entered from re-homing
+  nx::sync::OrderedRecursiveMutex m_lock{nx::sync::LockLevel::kPluginHost};  // start may be re-entered from re-homing
   CString m_sidePath;
   std::optional<std::filesystem::file_time_type> m_recordedWriteTime;
   WORD m_formatWord = 0;
   std::atomic<int> m_connected{0};
   PlugInRunState m_state;
 
-  std::mutex m_queueLock;
+  nx::sync::OrderedMutex m_queueLock{nx::sync::LockLevel::kEventLogState};
   std::deque<QueuedEvent> m_queue;
 };
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/mfc/cstring.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/win/types.h"
 
 class CPropertyPage;
@@ -43,14 +44,14 @@ class CSettingsCategory {
   // Written unsigned ("%u"): -1 and 4294967295 give the same text.
   BOOL WriteInt(const WCHAR* key, int value) const;
 
-  std::mutex& Lock() { return m_lock; }
+  nx::sync::OrderedMutex& Lock() { return m_lock; }
 
  private:
   const WCHAR* IniFile() const;
 
   CString m_section;
   const CString* m_iniPath = nullptr;
-  std::mutex m_lock;
+  nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kSettingsCategory};
 };
 
 }  // namespace nx::settings

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/sync/lock_order.h"
+#include "platform/sync/ordered_mutex.h"
 
 namespace nx::diagnostics {
 
@@ -31,8 +32,8 @@ class ViewLock {
   // Under m_state: takes the lock when it is free or the caller's.
   bool TakeIfFree(std::thread::id caller);
 
-  std::mutex m_state;
-  std::condition_variable m_freed;
+  nx::sync::OrderedMutex m_state{nx::sync::LockLevel::kServerState};
+  std::condition_variable_any m_freed;
   std::thread::id m_holder;
   int m_depth = 0;
 };
