@@ -329,7 +329,8 @@ TEST_F(OpcLinkEngine, AFailingStatusQueryAndAShutdownReconnect) {
   const DWORD connected = GetTickCount();
   ASSERT_TRUE(WaitLogged(u"Reconnecting server on channel 'Channel1' due to GetStatus failure.")) << Log();
   const DWORD failed = GetTickCount();
-  EXPECT_GE(failed - connected, 4900u);
+  // This thread sees AddGroup a little after the connection's clock began (more under load).
+  EXPECT_GE(failed - connected, 4500u);
   EXPECT_LE(failed - connected, 9000u) << "about the status interval (the worker may lag the paced tick)";
   ASSERT_TRUE(WaitUntil([&] { return factory_->calls.Count("AddGroup") == 2; }));
   EXPECT_GE(GetTickCount() - failed, 4900u) << "after the retry interval";
