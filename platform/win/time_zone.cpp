@@ -83,7 +83,7 @@ BOOL SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* zone, const SY
   }
   // Daylight time begins at `begins` on the standard clock and ends at `ends` on the
   // daylight clock; south of the equator it runs across the turn of the year.
-  const bool inDaylight = *begins < *ends ? standard >= *begins && daylight < *ends
-                                          : standard >= *begins || daylight < *ends;
+  const bool inDaylight =
+      *begins < *ends ? standard >= *begins && daylight < *ends : standard >= *begins || daylight < *ends;
   return ToSystemTime(inDaylight ? daylight : standard, local);
 }
