@@ -2,9 +2,13 @@
 // texts, the statements and binds of both connection kinds, and the worker's way through
 // unreachable, lost and refusing databases.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "plugins/oracle/oraiface/db_connection.h"
@@ -92,6 +96,11 @@ TEST_F(Layer, EveryFailureHasItsText) {
   const uint32_t readings = vextregisterconnection(Readings());
   const uint32_t item = Item(u"Tank");
   const uint32_t gone = Item(u"Gone");
+  // The worker holds a value of the deregistered item while the cases run, so the item is
+  // not freed under them.
+  database.HoldExecutes(true, "INSERT");
+  Send({Real(gone, 0)}, {readings});
+  ASSERT_TRUE(WaitUntil([&] { return database.ExecutedTexts().back() == kInsertReading; }));
   vextderegisteritem(gone, false);
   vextitemvalue bad = Real(item, 1);
   bad.value.vt = 0x0FFF;  // no type VariantCopy knows
@@ -125,13 +134,13 @@ TEST_F(Layer, EveryFailureHasItsText) {
       {"same settings twice", [] { vextregisterconnection(Readings()); }, "Unable to access storage-forward file: "},
   };
   for (const auto& c : kCases) EXPECT_EQ(Message(c.call), c.message) << c.name;
+  database.HoldExecutes(false);
 
   // Skipping bad items queues the good ones and throws nothing.
   Send({Real(item, 1), Real(99, 2), bad, Real(gone, 3), Real(item, 4)}, {readings}, true);
-  ASSERT_TRUE(RowsReach(2));
   // The value before the deregistered item's stayed queued.
-  ASSERT_TRUE(RowsReach(3));
-  EXPECT_EQ(Codes(), (std::vector<std::string>{"P.Tank=1", "P.Tank=1", "P.Tank=4"}));
+  ASSERT_TRUE(RowsReach(4));
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"P.Gone=0", "P.Tank=1", "P.Tank=1", "P.Tank=4"}));
   // A value count of 0 does nothing, whatever the handles; unregistered connections are skipped.
   Send({}, {42});
   Send({Real(item, 5)}, {42, 43});
@@ -392,6 +401,7 @@ TEST_F(Layer, ValuesHeldAtDeinitializationGoToTheFile) {
   const uint32_t tank = Item(u"Tank");
   database.HoldExecutes(true);
   Send({Real(tank, 1)}, {connection});
+  ASSERT_TRUE(WaitUntil([&] { return database.ExecutedTexts().back() == kNextGroupNumber; }));
   Send({Real(tank, 2)}, {connection});
   Send({Real(tank, 3)}, {connection});
   std::thread release([&] {
@@ -400,8 +410,8 @@ TEST_F(Layer, ValuesHeldAtDeinitializationGoToTheFile) {
   });
   vextdeinitialize();
   release.join();
-  EXPECT_EQ(StoredRecords(settings) + database.CommittedRows().size(), 3u);
-  EXPECT_GE(StoredRecords(settings), 2u);
+  EXPECT_EQ(database.CommittedRows().size(), 1u);
+  EXPECT_EQ(StoredRecords(settings), 2u);
   vextconfig again(&LogLines::Log);
   vextinitialize(again);
 }
@@ -422,6 +432,88 @@ TEST_F(Layer, ADeregisteredItemLivesUntilItsValuesAreHandled) {
   ASSERT_TRUE(WaitUntil(
       [&] { return Message([&] { Send({Real(tank, 2)}, {connection}); }) == "updateitems: invalid item handle."; }));
   vextderegisteritem(tank, false);  // a freed item's handle is accepted
+}
+
+// The file keeps replayed values until they are delivered: a process killed while it sends
+// them finds them again at its next start.
+TEST(StoreAndForward, AProcessKilledRightAfterAReplayLosesNoValue) {
+  TempFolder folder;
+  const std::u16string storage = folder.Wide("store");
+  const vextdbconfig settings("scott", "tiger", "orcl", vextdbconfig::MTH);
+  const std::u16string path = StoreFileName(settings, storage.c_str());
+  {
+    StoreFile file(&LogLines::Log);
+    ASSERT_TRUE(file.Open(path));
+    file.Reset();
+    for (const char16_t* name : {u"A", u"B"}) {
+      __internal_vextValueGroup group;
+      group.oneValue = true;
+      group.entries.emplace_back();
+      group.entries[0].ownName = name;
+      file.WriteGroup(group);
+    }
+  }
+  const auto stored = [&] {
+    std::ifstream in(nx::paths::ToOs(path), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.size() < 12
+               ? 0
+               : ParseStoredReadings(reinterpret_cast<const unsigned char*>(bytes.data()) + 12, bytes.size() - 12)
+                     .size();
+  };
+  ASSERT_EQ(stored(), 2u);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);
+    ScriptedDatabase database;
+    // The first replayed group's send waits in the database, as a slow one would.
+    database.HoldExecutes(true, kNextGroupNumber);
+    vextconfig config(&LogLines::Log);
+    config.setStoragePath(storage.c_str());
+    vextinitialize(config);
+    vextregisterconnection(settings);
+    WaitUntil([&] {
+      const auto texts = database.ExecutedTexts();
+      return !texts.empty() && texts.back() == kNextGroupNumber;
+    });
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(ready[1], &byte, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char byte = 0;
+  EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(stored(), 2u);
+}
+
+// A registration that waits on its database and an item definition that does hold up no
+// value update, purge or registration of another connection.
+TEST_F(Layer, SlowDatabaseCallsHoldUpNoValueUpdate) {
+  const uint32_t running = vextregisterconnection(Readings("running"));
+  const uint32_t mes = vextregisterconnection(DeviceData());
+  const uint32_t tank = Item(u"Tank");
+  database.HoldExecutes(true, "CREATE SEQUENCE");
+  auto registration = std::async(std::launch::async, [] { return vextregisterconnection(Readings("slow")); });
+  ASSERT_TRUE(WaitUntil([&] { return database.ExecutedTexts().back() == kCreateSequence; }));
+  auto update = std::async(std::launch::async, [&] {
+    Send({Real(tank, 1)}, {running, mes});
+    vextpurgeconnection(mes);
+    vextupdateconnection(running, Readings("running"));
+  });
+  const bool returned = update.wait_for(2s) == std::future_status::ready;
+  database.HoldExecutes(false);
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(registration.get(), 2u);
+  update.get();
+  EXPECT_TRUE(RowsReach(1));
 }
 
 class DisabledLayer : public Layer {

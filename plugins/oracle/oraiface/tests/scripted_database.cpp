@@ -30,6 +30,7 @@ struct ScriptedDatabase::State {
   std::string status = "S";
   std::string message;
   bool hold = false;
+  std::string holdPrefix;
   std::vector<ReadingRow> committed;
   std::vector<std::vector<BindValue>> deviceData;
 
@@ -48,8 +49,8 @@ class ScriptedSession : public DatabaseSession {
 
   ExecuteResult Execute(const std::string& sql, const std::vector<BindValue>& binds, bool autoCommit) override {
     std::unique_lock lock(m_state->mutex);
-    m_state->released.wait(lock, [&] { return !m_state->hold; });
     m_state->Record({ScriptedEvent::Kind::Execute, sql, binds});
+    m_state->released.wait(lock, [&] { return !m_state->hold || sql.rfind(m_state->holdPrefix, 0) != 0; });
     for (auto& cue : m_state->executeCues) {
       if (cue.times == 0 || sql.rfind(cue.prefix, 0) != 0) continue;
       if (cue.skip > 0) {
@@ -152,9 +153,10 @@ void ScriptedDatabase::SetProcedureResult(std::string status, std::string messag
   m_state->message = std::move(message);
 }
 
-void ScriptedDatabase::HoldExecutes(bool hold) {
+void ScriptedDatabase::HoldExecutes(bool hold, std::string prefix) {
   std::lock_guard lock(m_state->mutex);
   m_state->hold = hold;
+  m_state->holdPrefix = std::move(prefix);
   m_state->released.notify_all();
 }
 

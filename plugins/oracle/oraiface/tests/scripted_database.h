@@ -42,8 +42,9 @@ class ScriptedDatabase {
   void SetSequenceExists(bool exists);
   // The status and message the MES blocks return.
   void SetProcedureResult(std::string status, std::string message);
-  // Every statement waits until released (a slow database).
-  void HoldExecutes(bool hold);
+  // Statements whose text starts with `prefix` (every one for an empty prefix) are recorded
+  // and then wait until released (a slow database).
+  void HoldExecutes(bool hold, std::string prefix = "");
 
   std::vector<ScriptedEvent> Events() const;
   std::vector<std::string> ExecutedTexts() const;
