@@ -207,6 +207,17 @@ TEST_F(Layer, ReadingsGoInWithTheirStatementsAndBinds) {
   }
 }
 
+TEST_F(Layer, ReadingTimesGoToTheDestinationZone) {
+  auto settings = Readings();
+  TIME_ZONE_INFORMATION zone{};
+  zone.Bias = -90;  // UTC+01:30, no daylight time
+  settings.setDestinationTimezone(&zone);
+  const uint32_t connection = vextregisterconnection(settings);
+  Send({Real(Item(u"Tank"), 1, 23 * 3600)}, {connection});
+  ASSERT_TRUE(RowsReach(1));
+  EXPECT_EQ(database.CommittedRows()[0].readingTime, (DateTime{2026, 1, 2, 0, 30, 0}));
+}
+
 TEST_F(Layer, ElementsOfAComplexTagShareOneGroupNumber) {
   const uint32_t connection = vextregisterconnection(Readings());
   const uint32_t a = Item(u"Pump.Speed", u"Pump");

@@ -4,6 +4,10 @@
 #include "plugins/oracle/oraiface/store_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -149,6 +153,39 @@ TEST(StoreFile, GroupsAreWrittenAsRecordsWithTheirPlaces) {
   EXPECT_FALSE(second.Open(folder.Wide("sub\\f.dat")));
   file.Reset();
   EXPECT_EQ(folder.ReadAll("sub/f.dat"), StoreHeader());
+}
+
+// Writes that fail (here: past the process's file size limit) are logged once per run of
+// failures, not once per record.
+TEST(StoreFile, FailedWritesAreLoggedOncePerRun) {
+  TempFolder folder;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    StoreFile file(&LogLines::Log);
+    if (!file.Open(folder.Wide("f.dat"))) ::_exit(10);
+    file.Reset();
+    const rlimit limit{64, 64};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    __internal_vextValueGroup group;
+    group.oneValue = true;
+    group.entries.emplace_back();
+    group.entries[0].ownName = u"Tank";
+    for (int i = 0; i < 10; ++i) file.WriteGroup(group);
+    const auto lines = LogLines::Take();
+    if (lines.size() != 1) ::_exit(20 + static_cast<int>(lines.size()));
+    if (lines[0].rfind("storage-forward file: write failed: ", 0) != 0) ::_exit(11);
+    // A write that succeeds again (the reset's header) ends the run: the next run of
+    // failures is logged again, once.
+    file.Reset();
+    for (int i = 0; i < 10; ++i) file.WriteGroup(group);
+    ::_exit(LogLines::Take().size() == 1 ? 0 : 12);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
