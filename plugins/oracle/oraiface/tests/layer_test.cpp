@@ -136,6 +136,8 @@ TEST_F(Layer, EveryFailureHasItsText) {
   for (const auto& c : kCases) EXPECT_EQ(Message(c.call), c.message) << c.name;
   database.HoldExecutes(false);
 
+  // A first value that names no item, with skipping, queues nothing at all.
+  Send({Real(99, 1), Real(item, 9)}, {readings}, true);
   // Skipping bad items queues the good ones and throws nothing.
   Send({Real(item, 1), Real(99, 2), bad, Real(gone, 3), Real(item, 4)}, {readings}, true);
   // The value before the deregistered item's stayed queued.
@@ -255,6 +257,23 @@ TEST_F(Layer, UnreachableDatabaseFillsTheFileWhichReplaysBeforeNewerValues) {
   EXPECT_EQ(Codes(), (std::vector<std::string>{"P.Tank=1", "P.Tank=2", "P.Tank=3"}));
   // Once the replayed values are delivered the file is empty again.
   EXPECT_TRUE(WaitUntil([&] { return StoredRecords(settings) == 0; }));
+}
+
+TEST_F(Layer, AFileCutInARecordReplaysWhatCameBeforeAndIsThenEmptied) {
+  const auto settings = Readings();
+  const std::u16string path = StoreFileName(settings, storage.c_str());
+  std::string bytes = StoreHeader();
+  for (const char* value : {"1", "2", "3"}) bytes += StoreRecord(-1, At(0), "Tank", value, 192);
+  bytes.resize(bytes.size() - 5);
+  std::filesystem::create_directories(folder.Os("store"));
+  {
+    std::ofstream out(nx::paths::ToOs(path), std::ios::binary);
+    out << bytes;
+  }
+  vextregisterconnection(settings);
+  ASSERT_TRUE(RowsReach(2));
+  EXPECT_EQ(Codes(), (std::vector<std::string>{"P.Tank=1", "P.Tank=2"}));
+  EXPECT_TRUE(WaitUntil([&] { return std::filesystem::file_size(nx::paths::ToOs(path)) == 12; }));
 }
 
 TEST_F(Layer, ConnectionLostInAGroupRollsItBackAndDeliversItAfterReconnecting) {
