@@ -241,10 +241,9 @@ std::string __internal_vextDbConnectionMES::UserName(const vextdbconfig& setting
 }
 
 std::string __internal_vextDbConnectionMES::ItemTagCode(const WCHAR* name) const {
-  __internal_vextValueEntry entry;
-  entry.ownName = name != nullptr ? name : u"";
   const WCHAR* prefix = Layer().getItemPrependIdentifier();
-  std::u16string code = prefix != nullptr ? std::u16string(prefix) + entry.ownName : entry.ownName;
+  std::u16string code = prefix != nullptr ? prefix : u"";
+  if (name != nullptr) code += name;
   std::string utf8;
   return ToUtf8(code, utf8) ? utf8 : kConversionError;
 }

@@ -81,6 +81,17 @@ inline vextitemvalue RealArray(uint32_t item, const std::vector<double>& values)
   return v;
 }
 
+// The layer's settings of the tests: the kept log lines (emptied), the folder's "store" for
+// the files and the item prefix "P.".
+inline vextconfig TestSettings(const TempFolder& folder, std::u16string& storage) {
+  LogLines::Take();
+  vextconfig config(&LogLines::Log);
+  storage = folder.Wide("store");
+  config.setStoragePath(storage.c_str());
+  config.setItemPrependIdentifier(u"P.");
+  return config;
+}
+
 inline std::string Message(const std::function<void()>& call) {
   try {
     call();

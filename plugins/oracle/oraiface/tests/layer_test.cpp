@@ -25,11 +25,7 @@ using namespace std::chrono_literals;
 class Layer : public ::testing::Test {
  protected:
   void SetUp() override {
-    LogLines::Take();
-    vextconfig config(&LogLines::Log);
-    storage = folder.Wide("store");
-    config.setStoragePath(storage.c_str());
-    config.setItemPrependIdentifier(u"P.");
+    vextconfig config = TestSettings(folder, storage);
     Configure(config);
     vextinitialize(config);
   }
@@ -544,6 +540,21 @@ TEST_F(Layer, SlowDatabaseCallsHoldUpNoValueUpdate) {
   EXPECT_EQ(registration.get(), 2u);
   update.get();
   EXPECT_TRUE(RowsReach(1));
+}
+
+// Connections registered and deregistered over and over, reachable or not, with values in
+// flight: every stop returns at once and nothing is left behind.
+TEST_F(Layer, ConnectionsComeAndGoWithValuesInFlight) {
+  const uint32_t tank = Item(u"Tank");
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 200; ++i) {
+    if (i % 2 == 1) database.FailConnects(6108, 3);
+    const uint32_t connection = vextregisterconnection(Readings());
+    Send({Real(tank, i)}, {connection});
+    vextderegisterconnection(connection, i % 4 < 2);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+  EXPECT_EQ(LogLines::Count(kPurgeLine), 0u);
 }
 
 class DisabledLayer : public Layer {

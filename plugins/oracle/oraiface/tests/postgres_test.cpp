@@ -54,11 +54,7 @@ class OnPostgres : public ::testing::Test {
     Query(
         "DELETE FROM MTH_TAG_READINGS_RAW; DELETE FROM qa_device_pub.device_info; "
         "DELETE FROM qa_device_pub.device_data;");
-    LogLines::Take();
-    vextconfig config(&LogLines::Log);
-    storage = folder.Wide("store");
-    config.setStoragePath(storage.c_str());
-    config.setItemPrependIdentifier(u"P.");
+    vextconfig config = TestSettings(folder, storage);
     vextinitialize(config);
   }
   void TearDown() override { vextdeinitialize(); }
