@@ -14,7 +14,7 @@ namespace {
 using oracle::occi::SQLException;
 
 [[noreturn]] void Raise(const std::u16string& state, const std::u16string& message, bool connecting) {
-  throw SQLException(OracleCodeOfState(state, connecting), text::Utf16ToUtf8(message));
+  throw SQLException(OracleCodeOfState(state, message, connecting), text::Utf16ToUtf8(message));
 }
 
 class PostgresSession : public DatabaseSession {
@@ -117,12 +117,17 @@ class PostgresBackend : public DatabaseBackend {
 
 }  // namespace
 
-int OracleCodeOfState(const std::u16string& state, bool connecting) {
+int OracleCodeOfState(const std::u16string& state, const std::u16string& message, bool connecting) {
   const std::u16string cls = state.substr(0, 2);
   if (connecting) {
-    // A server that refuses the login (08004) or a data source the driver manager does not
-    // know (IM...) is a refusal to report, not a database out of reach.
-    return cls == u"08" && state != u"08004" ? kConnectFailed : kOtherFailure;
+    // psqlODBC reports every failed connect as 08001; a server that answered with a fatal
+    // error refused the log-in (an unknown role, a wrong password, no such database), unless
+    // it is starting up or shutting down. A refusal (also 08004, or a data source the driver
+    // manager does not know) is reported; only a database out of reach is retried.
+    if (cls != u"08" || state == u"08004") return kOtherFailure;
+    const bool answered = message.find(u"FATAL:") != std::u16string::npos;
+    const bool notReady = message.find(u"the database system is") != std::u16string::npos;
+    return answered && !notReady ? kOtherFailure : kConnectFailed;
   }
   if (cls == u"08" || state == u"57P01" || state == u"57P02" || state == u"57P03" || state == u"HYT00" ||
       state == u"HYT01")

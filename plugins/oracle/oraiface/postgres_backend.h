@@ -3,7 +3,8 @@
 // statements run as their PostgreSQL translations (statement_matcher.h) in a transaction
 // that the layer commits or rolls back. Every call is bounded by the ODBC login and query
 // time-outs. SQLSTATEs become the Oracle codes the layer acts on:
-//   connect failures (class 08 before a session exists) -> kConnectFailed;
+//   connect failures (class 08 before a session exists, unless the server answered and
+//   refused the log-in) -> kConnectFailed;
 //   a connection that breaks (class 08, 57P01-57P03, time-outs HYT00/HYT01) -> kConnectionLost;
 //   an object that exists (42P07, 42710) -> kNameInUse; anything else -> kOtherFailure.
 #pragma once
@@ -22,7 +23,8 @@ struct PostgresTimeouts {
 
 std::shared_ptr<DatabaseBackend> MakePostgresBackend(PostgresTimeouts timeouts = {});
 
-// The Oracle code of a failed ODBC call's SQLSTATE; `connecting` when no session exists yet.
-int OracleCodeOfState(const std::u16string& state, bool connecting);
+// The Oracle code of a failed ODBC call's SQLSTATE and message; `connecting` when no session
+// exists yet.
+int OracleCodeOfState(const std::u16string& state, const std::u16string& message, bool connecting);
 
 }  // namespace nx::oraiface

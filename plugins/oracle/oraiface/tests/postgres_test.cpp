@@ -158,6 +158,9 @@ TEST_F(OnPostgres, AnUnreachableServerStoresAndAMissingDataSourceIsRefused) {
   const auto path = nx::paths::ToOs(StoreFileName(dead, storage.c_str()));
   ASSERT_TRUE(WaitUntil([&] { return std::filesystem::file_size(path) > 12; }));
   EXPECT_NE(Message([] { vextregisterconnection(Settings("nosuchsource")); }).find("not found"), std::string::npos);
+  const std::string refused =
+      Message([] { vextregisterconnection(vextdbconfig("nosuchrole", "", "orapg", vextdbconfig::MTH)); });
+  EXPECT_NE(refused.find("nosuchrole"), std::string::npos) << refused;
 }
 
 TEST_F(OnPostgres, DeviceDataAndItemsGoThroughTheProcedures) {

@@ -73,18 +73,30 @@ TEST(StatementMatcher, BindsMustFitTheStatement) {
 
 TEST(StatementMatcher, SqlStatesBecomeTheCodesTheLayerActsOn) {
   struct Case {
+    const char* name;
     const char16_t* state;
+    const char16_t* message;
     bool connecting;
     int code;
   };
   const Case kCases[] = {
-      {u"08001", true, kConnectFailed},   {u"08004", true, kOtherFailure},    {u"IM002", true, kOtherFailure},
-      {u"28P01", true, kOtherFailure},    {u"08S01", false, kConnectionLost}, {u"57P01", false, kConnectionLost},
-      {u"HYT00", false, kConnectionLost}, {u"42P07", false, kNameInUse},      {u"42710", false, kNameInUse},
-      {u"23514", false, kOtherFailure},   {u"", false, kOtherFailure},
+      {"server out of reach", u"08001", u"connection to server at \"127.0.0.1\", port 1 failed: Connection refused",
+       true, kConnectFailed},
+      {"unknown role", u"08001", u"connection to server failed: FATAL:  role \"x\" does not exist", true,
+       kOtherFailure},
+      {"server starting", u"08001", u"failed: FATAL:  the database system is starting up", true, kConnectFailed},
+      {"log-in rejected", u"08004", u"", true, kOtherFailure},
+      {"no such data source", u"IM002", u"Data source name not found", true, kOtherFailure},
+      {"wrong password", u"28P01", u"", true, kOtherFailure},
+      {"link broke", u"08S01", u"", false, kConnectionLost},
+      {"server shut down", u"57P01", u"", false, kConnectionLost},
+      {"time-out", u"HYT00", u"", false, kConnectionLost},
+      {"table exists", u"42P07", u"", false, kNameInUse},
+      {"object exists", u"42710", u"", false, kNameInUse},
+      {"check refused", u"23514", u"", false, kOtherFailure},
+      {"no state", u"", u"", false, kOtherFailure},
   };
-  for (const auto& c : kCases)
-    EXPECT_EQ(OracleCodeOfState(c.state, c.connecting), c.code) << std::string(c.state, c.state + 5);
+  for (const auto& c : kCases) EXPECT_EQ(OracleCodeOfState(c.state, c.message, c.connecting), c.code) << c.name;
 }
 
 }  // namespace
