@@ -20,16 +20,18 @@ Connection::~Connection() { Close(); }
 
 void* Connection::NativeHandle() const { return m_handles->connection.get(); }
 
-bool Connection::Fail() {
-  m_lastError = ErrorText(HandleType::Connection, NativeHandle());
+bool Connection::Fail() { return FailWith(FirstDiagnostic(HandleType::Connection, NativeHandle())); }
+
+bool Connection::FailWith(Diagnostic diagnostic) {
+  m_lastError = std::move(diagnostic.text);
+  m_lastState = std::move(diagnostic.state);
   return false;
 }
 
 bool Connection::Prepare(uint32_t loginTimeoutSeconds) {
   Close();
   if (!m_handles->environment.Ready() || !m_handles->connection) {
-    m_lastError = u"The ODBC driver manager cannot be used";
-    return false;
+    return FailWith({{}, u"The ODBC driver manager cannot be used"});
   }
   const auto timeout = reinterpret_cast<SQLPOINTER>(uintptr_t{loginTimeoutSeconds});
   SQLSetConnectAttr(NativeHandle(), SQL_ATTR_LOGIN_TIMEOUT, timeout, 0);
@@ -74,8 +76,7 @@ bool Connection::Execute(const std::u16string& sql) {
   detail::WideArgument text(sql);
   const SQLRETURN result = SQLExecDirectW(statement.get(), text.data(), text.longLength());
   if (Ok(result) || result == SQL_NO_DATA) return true;
-  m_lastError = ErrorText(HandleType::Statement, statement.get());
-  return false;
+  return FailWith(FirstDiagnostic(HandleType::Statement, statement.get()));
 }
 
 bool Connection::BeginTransaction() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/odbc/connect_string.h"
+#include "common/odbc/diagnostics.h"
 
 namespace nx::odbc {
 
@@ -52,6 +53,9 @@ class Connection {
 
   // The driver's message of the last failure, without line feeds.
   const std::u16string& LastError() const { return m_lastError; }
+  // The SQLSTATE of the last failure ("08001", "42P07"); empty when the driver gave none or
+  // the driver manager could not be used.
+  const std::u16string& LastState() const { return m_lastState; }
   // The connection handle (SQLHDBC), for the layer's statements.
   void* NativeHandle() const;
 
@@ -62,11 +66,13 @@ class Connection {
   bool Connected(bool connected);
   std::u16string InfoText(uint16_t infoType);
   bool Fail();
+  bool FailWith(Diagnostic diagnostic);
 
   std::unique_ptr<Handles> m_handles;
   bool m_open = false;
   uint32_t m_queryTimeout = 0;
   std::u16string m_lastError;
+  std::u16string m_lastState;
 };
 
 }  // namespace nx::odbc

@@ -7,8 +7,8 @@ namespace nx::odbc {
 using detail::FromBuffer;
 using detail::Ok;
 
-std::u16string ErrorText(HandleType type, void* handle) {
-  if (handle == nullptr) return kUnknownError;
+Diagnostic FirstDiagnostic(HandleType type, void* handle) {
+  if (handle == nullptr) return {{}, kUnknownError};
   SQLWCHAR state[6] = {};
   SQLINTEGER native = 0;
   SQLSMALLINT length = 0;
@@ -20,10 +20,12 @@ std::u16string ErrorText(HandleType type, void* handle) {
     got = SQLGetDiagRecW(static_cast<SQLSMALLINT>(type), handle, 1, state, &native, message.data(),
                          static_cast<SQLSMALLINT>(message.size()), &length);
   }
-  if (!Ok(got)) return kUnknownError;
+  if (!Ok(got)) return {{}, kUnknownError};
   std::u16string text = FromBuffer(message);
   std::erase(text, u'\n');
-  return text;
+  return {std::u16string(state, state + 5), std::move(text)};
 }
+
+std::u16string ErrorText(HandleType type, void* handle) { return FirstDiagnostic(type, handle).text; }
 
 }  // namespace nx::odbc

@@ -61,7 +61,9 @@ SQLRETURN Bind(SQLHSTMT statement, SQLUSMALLINT number, Parameter& value, BoundP
 
 Statement::Statement(Connection& connection) : m_handles(std::make_unique<Handles>(connection.NativeHandle())) {
   if (!m_handles->statement) {
-    m_lastError = ErrorText(HandleType::Connection, connection.NativeHandle());
+    auto diagnostic = FirstDiagnostic(HandleType::Connection, connection.NativeHandle());
+    m_lastError = std::move(diagnostic.text);
+    m_lastState = std::move(diagnostic.state);
     return;
   }
   SQLSetStmtAttr(m_handles->statement.get(), SQL_ATTR_QUERY_TIMEOUT,
@@ -71,7 +73,10 @@ Statement::Statement(Connection& connection) : m_handles(std::make_unique<Handle
 Statement::~Statement() = default;
 
 bool Statement::Fail() {
-  if (m_handles->statement) m_lastError = ErrorText(HandleType::Statement, m_handles->statement.get());
+  if (!m_handles->statement) return false;
+  auto diagnostic = FirstDiagnostic(HandleType::Statement, m_handles->statement.get());
+  m_lastError = std::move(diagnostic.text);
+  m_lastState = std::move(diagnostic.state);
   return false;
 }
 

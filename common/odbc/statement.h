@@ -88,6 +88,8 @@ class Statement {
   void CloseCursor();
 
   const std::u16string& LastError() const { return m_lastError; }
+  // The SQLSTATE of the last failure; empty when the driver gave none.
+  const std::u16string& LastState() const { return m_lastState; }
 
  private:
   struct Handles;
@@ -95,6 +97,7 @@ class Statement {
 
   std::unique_ptr<Handles> m_handles;
   std::u16string m_lastError;
+  std::u16string m_lastState;
 };
 
 }  // namespace nx::odbc

@@ -114,6 +114,18 @@ const char* LockLevelName(LockLevel level) {
       return "logger event store";
     case LockLevel::kLoggerState:
       return "logger state";
+    case LockLevel::kOracleItems:
+      return "Oracle layer items";
+    case LockLevel::kOracleConnections:
+      return "Oracle layer connections";
+    case LockLevel::kOracleQueue:
+      return "Oracle layer queue";
+    case LockLevel::kOracleDatabase:
+      return "Oracle layer database";
+    case LockLevel::kOracleSettings:
+      return "Oracle layer settings";
+    case LockLevel::kOracleLeaf:
+      return "Oracle layer leaf";
     case LockLevel::kDriverTagRegistry:
       return "driver tag registry";
     case LockLevel::kDriverLeaf:

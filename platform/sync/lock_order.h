@@ -136,6 +136,17 @@ enum class LockLevel : int {
   kLoggerTime = 716,
   kLoggerEventStore = 717,
   kLoggerState = 718,
+  // The Oracle interface layer's: its item table, then its connection table (value updates
+  // take both, in this order), a connection's queue and wake-up, a connection's database
+  // objects (held by its worker for a connect or a send and by an item definition on the
+  // caller's thread; nothing of the layer's tables is held then), its settings record, and
+  // leaf states (a test database's script).
+  kOracleItems = 720,
+  kOracleConnections = 722,
+  kOracleQueue = 724,
+  kOracleDatabase = 726,
+  kOracleSettings = 728,
+  kOracleLeaf = 730,
   // Drivers' late locks (800-819), taken under anything a driver or the framework holds. First
   // a driver's registry that its tag hooks reach (drv_AddTag and drv_ReleaseTag, which run
   // under the scan tag table and the tag's record lock): the shared devices or connections

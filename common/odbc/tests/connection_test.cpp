@@ -241,6 +241,41 @@ TEST(OdbcConnection, UnreachableServerFailsWithinTheLoginTimeout) {
   EXPECT_FALSE(connection.BeginTransaction());
 }
 
+// Each failure names its SQLSTATE, whether the connection or a statement reports it; a
+// later failure replaces the state of an earlier one.
+TEST(OdbcConnection, FailuresCarryTheirSqlState) {
+  ASSERT_TRUE(DataSources::server->Started());
+  Connection connection;
+  ASSERT_TRUE(connection.Open({u"nexpg", u"postgres", u"", 5}));
+  connection.Execute(u"DROP TABLE checked");
+  ASSERT_TRUE(connection.Execute(u"CREATE TABLE checked (level INTEGER CHECK (level >= 0))"));
+  struct Case {
+    const char16_t* sql;
+    const char16_t* state;
+  };
+  const Case kCases[] = {
+      {u"CREATE TABLE checked (level INTEGER)", u"42P07"},
+      {u"INSERT INTO checked VALUES (-1)", u"23514"},
+      {u"SELECT * FROM no_such_table", u"42P01"},
+      {u"SELEKT 1", u"42601"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_FALSE(connection.Execute(c.sql)) << Narrow(c.sql);
+    EXPECT_EQ(connection.LastState(), c.state) << Narrow(c.sql) << ": " << Narrow(connection.LastError());
+    Statement statement(connection);
+    EXPECT_FALSE(statement.ExecuteDirect(c.sql));
+    EXPECT_EQ(statement.LastState(), c.state) << Narrow(c.sql);
+  }
+  Statement prepared(connection);
+  ASSERT_TRUE(prepared.Prepare(u"INSERT INTO checked VALUES (?)"));
+  EXPECT_FALSE(prepared.Execute({Parameter::OfInteger(-5)}));
+  EXPECT_EQ(prepared.LastState(), u"23514");
+
+  Connection dead;
+  EXPECT_FALSE(dead.Open({u"deadpg", u"postgres", u"", 1}));
+  EXPECT_EQ(dead.LastState().substr(0, 2), u"08") << Narrow(dead.LastState());
+}
+
 TEST(OdbcConnection, PasswordWithConnectStringSyntaxIsOnlyAPassword) {
   ASSERT_TRUE(DataSources::server->Started());
   Connection connection;
