@@ -108,18 +108,16 @@ CString ValueText(const VARIANT& value) {
 XmlText::XmlText(const WCHAR* root, std::initializer_list<XmlAttribute> attributes) : m_root(root) {
   m_text = u"<?xml version=\"1.0\" encoding=\"utf-16\"?><";
   m_text += root;
-  const XmlAttribute namespaces[] = {
+  Attributes({
       {u"xmlns", CString(kDxNamespace)},
       {u"xmlns:xsi", CString(kInstanceNamespace)},
       {u"xmlns:xsd", CString(kSchemaNamespace)},
-  };
-  for (const XmlAttribute& attribute : namespaces) {
-    m_text += u" ";
-    m_text += attribute.name;
-    m_text += u"=\"";
-    Escaped(attribute.value);
-    m_text += u"\"";
-  }
+  });
+  Attributes(attributes);
+  m_text += u">";
+}
+
+void XmlText::Attributes(std::initializer_list<XmlAttribute> attributes) {
   for (const XmlAttribute& attribute : attributes) {
     m_text += u" ";
     m_text += attribute.name;
@@ -127,19 +125,12 @@ XmlText::XmlText(const WCHAR* root, std::initializer_list<XmlAttribute> attribut
     Escaped(attribute.value);
     m_text += u"\"";
   }
-  m_text += u">";
 }
 
 void XmlText::Open(const WCHAR* name, std::initializer_list<XmlAttribute> attributes) {
   m_text += u"<";
   m_text += name;
-  for (const XmlAttribute& attribute : attributes) {
-    m_text += u" ";
-    m_text += attribute.name;
-    m_text += u"=\"";
-    Escaped(attribute.value);
-    m_text += u"\"";
-  }
+  Attributes(attributes);
   m_text += u">";
 }
 

@@ -56,6 +56,7 @@ class XmlText {
   CString Finish();
 
  private:
+  void Attributes(std::initializer_list<XmlAttribute> attributes);
   void Open(const WCHAR* name, std::initializer_list<XmlAttribute> attributes);
   void Close(const WCHAR* name);
   void Escaped(const CString& text);
