@@ -92,6 +92,14 @@ const char* LockLevelName(LockLevel level) {
       return "tag value holder";
     case LockLevel::kHostResolver:
       return "host resolver";
+    case LockLevel::kDxEngine:
+      return "DX engine";
+    case LockLevel::kDxPersistence:
+      return "DX persistence";
+    case LockLevel::kDxTables:
+      return "DX tables";
+    case LockLevel::kDxRecord:
+      return "DX record";
     case LockLevel::kPortState:
       return "port state";
     case LockLevel::kDriverJob:

@@ -39,6 +39,13 @@ enum class LockLevel : int {
   kOpcGroupItems = 36,
   kOpcGroupServer = 38,
   kOpcServerGroups = 40,
+  // The OPC DX plug-in's outer locks (42-46), taken by configuration calls and its worker
+  // before anything of the server: the engine's lock (one configuration call at a time), then
+  // the configuration file's persistence lock, then the tables of source servers and DX
+  // connections, held while their records create and remove their tags.
+  kDxEngine = 42,
+  kDxPersistence = 44,
+  kDxTables = 46,
   // The project's lock, outermost of the server: every item operation, lookup and browse of
   // the project runs under it and reaches tags, drivers and client items from there.
   kProject = 50,
@@ -147,6 +154,9 @@ enum class LockLevel : int {
   kOracleDatabase = 726,
   kOracleSettings = 728,
   kOracleLeaf = 730,
+  // The OPC DX plug-in's inner lock: a DX connection's or source server's own values, also
+  // reached from write handlers and write completions; the plug-in calls the host without it.
+  kDxRecord = 740,
   // Drivers' late locks (800-819), taken under anything a driver or the framework holds. First
   // a driver's registry that its tag hooks reach (drv_AddTag and drv_ReleaseTag, which run
   // under the scan tag table and the tag's record lock): the shared devices or connections

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/contract/item.h"
+#include "platform/com/owned_variant.h"
 #include "platform/sync/ordered_mutex.h"
-#include "plugins/tablogger/runtime/owned_variant.h"
 
 class ILoggerHostCallback;
 
@@ -32,7 +32,7 @@ class CLogItem final : public CItem {
  public:
   // What the item holds at one moment.
   struct State {
-    OwnedVariant value;
+    nx::com::OwnedVariant value;
     WORD quality = kQualityWaitingForInitialData;
     FILETIME lastUpdate{};
     FILETIME lastChange{};

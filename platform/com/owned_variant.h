@@ -3,7 +3,7 @@
 
 #include "platform/com/variant.h"
 
-namespace nx::tablogger {
+namespace nx::com {
 
 class OwnedVariant {
  public:
@@ -23,4 +23,4 @@ class OwnedVariant {
   VARIANT m_value;
 };
 
-}  // namespace nx::tablogger
+}  // namespace nx::com

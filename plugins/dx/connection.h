@@ -1,0 +1,140 @@
+// A DX connection: copies one item of a source server into one tag of this server, its
+// target. Its attributes and status are internal tags under "DX.DXConnectionsRoot", at the
+// location its first browse path gives.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "common/contract/item.h"
+#include "common/contract/plugin_host_callbacks.h"
+#include "platform/mfc/cstring.h"
+#include "platform/sync/ordered_mutex.h"
+#include "plugins/dx/archive.h"
+#include "plugins/dx/item.h"
+
+namespace nx::dx {
+
+class CDXConnectionNode;
+class TargetRegistry;
+
+// The client item that binds a connection's target tag.
+class CTargetItem final : public CItem {
+ public:
+  explicit CTargetItem(CDXConnectionNode& owner) : m_owner(owner) {}
+  void OnUpdate(const VARIANT&, const WORD*, const FILETIME*) override {}
+  void OnInvalidate(WORD, const FILETIME*) override {}
+  void OnWriteComplete(int result, DWORD transaction) override;
+
+  VARTYPE type = VT_EMPTY;
+
+ private:
+  CDXConnectionNode& m_owner;
+};
+
+class CDXConnectionNode final : public IPlugInTagWriteHandler {
+ public:
+  // The items of a connection, in the order they are created.
+  enum Item {
+    kSelf,
+    kVersion,
+    kDescription,
+    kKeyword,
+    kDefaultSourceItemConnected,
+    kDefaultTargetItemConnected,
+    kDefaultOverridden,
+    kDefaultOverrideValue,
+    kSubstituteValue,
+    kEnableSubstituteValue,
+    kTargetItemPath,
+    kTargetItemName,
+    kSourceServerName,
+    kSourceItemPath,
+    kSourceItemName,
+    kQueueSize,
+    kUpdateRate,
+    kDeadband,
+    kVendorData,
+    kStatus,
+    kState,
+    kWriteValue,
+    kWriteTimestamp,
+    kWriteQuality,
+    kWriteErrorId,
+    kWriteErrorDiagnostic,
+    kSourceValue,
+    kSourceTimestamp,
+    kSourceQuality,
+    kSourceErrorId,
+    kSourceErrorDiagnostic,
+    kActualUpdateRate,
+    kQueueHighWaterMark,
+    kQueueFlushCount,
+    kSourceItemConnected,
+    kTargetItemConnected,
+    kOverridden,
+    kOverrideValue,
+    kItemCount
+  };
+
+  explicit CDXConnectionNode(TargetRegistry& targets);
+  ~CDXConnectionNode();
+  CDXConnectionNode(const CDXConnectionNode&) = delete;
+  CDXConnectionNode& operator=(const CDXConnectionNode&) = delete;
+
+  // The stored record: false for a short or malformed one (E_INVALID_CONFIG_FILE for the
+  // engine) or when the items cannot be made.
+  bool Load(ArchiveReader& in);
+  bool Save(ArchiveWriter& out) const;
+
+  const CString& GetName() const { return m_name; }
+  CString GetItemName() const;
+  std::vector<CString> GetBrowsePaths() const;
+  const DxItem& GetItem(Item item) const { return m_items[item]; }
+  CString GetVersion() const { return m_items[kVersion].Text(); }
+  CString GetSourceServerName() const { return m_items[kSourceServerName].Text(); }
+  // "TargetItemPath.TargetItemName", or the name alone without a path.
+  CString GetTargetItemId() const;
+  bool IsTargetAttached() const;
+
+  // Creates the items at the location of the first browse path.
+  bool CreateItems();
+  void RemoveItems();
+  // Moves the items to the location of the (new) first browse path, keeping every value;
+  // false when they cannot be made again.
+  bool Relocate(const std::vector<CString>* browsePaths);
+  // The status takes the configured defaults.
+  void ResetStatusToDefaults();
+  // A success code reports the special value written last; "WriteErrorID" := the code.
+  void SetWriteError(HRESULT code);
+  // A client's write into one of the four writable status items.
+  int WriteTag(CTag* tag, const VARIANT& value, DWORD transaction) override;
+
+  void UpdateConfigurationXml();
+  void UpdateStatusXml();
+
+ private:
+  void SetLocation();
+  bool AttachTarget();
+  void DetachTarget();
+
+  TargetRegistry& m_targets;
+  CString m_name;
+  CString m_itemPath;
+  CString m_itemName;
+  CString m_location;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kDxRecord};
+  std::array<DxItem, kItemCount> m_items = MakeItems<kItemCount>(m_lock);
+  std::vector<CString> m_browsePaths;
+  std::unique_ptr<CTargetItem> m_target;
+  bool m_attached = false;
+  bool m_registered = false;
+  std::optional<FILETIME> m_sourceTime;
+  std::optional<FILETIME> m_writeTime;
+  bool m_overrideWritten = false;
+  bool m_substituteWritten = false;
+};
+
+}  // namespace nx::dx
