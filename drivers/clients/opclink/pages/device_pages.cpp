@@ -12,6 +12,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_module.h"
+#include "platform/ui/wait_cursor.h"
 
 namespace nx::opclink::pages {
 namespace {
@@ -181,7 +182,22 @@ void COpcWatchdogPage::ApplyControlRules() {
 }
 
 COpcImportPage::COpcImportPage(CDriverPageEntry* entry)
-    : COpcDevicePage(entry, kImportWizard, kImportSheet, kImportHelp) {}
+    : COpcDevicePage(entry, kImportWizard, kImportSheet, kImportHelp) {
+  HandleCommand(kImportButton, [this] { SelectItems(); });
+}
+
+void COpcImportPage::SelectItems() {
+  const CWaitCursor wait;
+  // The browser takes its template, texts and images from the driver module.
+  const nx::ui::ScopedResourceModule driverResources{FwGetResourceHandle()};
+  COpcImportItemsDlg browser(ChannelSettingsOf(Entry().channel), m_prop.Get(), this);
+  if (browser.DoModal() != IDOK) return;
+  m_prop.ClearImportItems();
+  for (const ImportItem& item : browser.Items()) m_prop.AddImportItem(item);
+  if (browser.Items().empty()) return;
+  m_itemsChosen = true;
+  SetModifiedFlag(TRUE);
+}
 
 void COpcImportPage::StoreSettings() {
   if (m_itemsChosen) m_prop.SetImportPending(true);
