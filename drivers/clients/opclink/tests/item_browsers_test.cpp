@@ -162,6 +162,9 @@ TEST_F(OpcLinkItemBrowsers, AChosenLeafGivesItsItemIdInEitherKindOfSpace) {
               EXPECT_EQ(Children(tree, root), (std::vector<std::string>{"Plant", "Top"}));
               HTREEITEM plant = Expand(tree, root, "Plant");
               EXPECT_EQ(Children(tree, plant), (std::vector<std::string>{"Level", "Line1"}));
+              ExpectImages(tree, kItemImages, 3);
+              EXPECT_EQ(ImageOf(tree, Find(tree, plant, "Line1")), kClosedBranchImage);
+              EXPECT_EQ(ImageOf(tree, Find(tree, plant, "Level")), kLeafImage);
               // Collapsed and opened again, a branch lists its children once.
               ASSERT_TRUE(user::ClickTreeButton(tree.GetSafeHwnd(), plant));
               HTREEITEM line = Expand(tree, Expand(tree, root, "Plant"), "Line1");
@@ -290,6 +293,13 @@ TEST_F(OpcLinkItemBrowsers, SelectedLeavesAreAddedOnceWhateverTheirCase) {
         HTREEITEM plant = Expand(tree, root, "Plant");
         HTREEITEM lower = Expand(tree, root, "plant");
         EXPECT_EQ(Children(tree, plant), (std::vector<std::string>{"Level", "Speed", "Temp"}));
+        // Open branches, closed ones and leaves show their images.
+        ExpectImages(tree, kItemImages, 3);
+        EXPECT_EQ(ImageOf(tree, root), kOpenBranchImage);
+        EXPECT_EQ(ImageOf(tree, Find(tree, plant, "Level")), kLeafImage);
+        ASSERT_TRUE(user::ClickTreeButton(tree.GetSafeHwnd(), lower));
+        EXPECT_EQ(ImageOf(tree, lower), kClosedBranchImage);
+        Expand(tree, root, "plant");
         ClickLabel(tree, Find(tree, plant, "Speed"));
         EXPECT_TRUE(Enabled(browser, kAddItemsButton));
         EXPECT_FALSE(Enabled(browser, kAddBranchButton));
