@@ -143,7 +143,8 @@ COpcWatchdogPage::COpcWatchdogPage(CDriverPageEntry* entry)
 }
 
 void COpcWatchdogPage::SelectItem() {
-  // The browser takes its template and texts from the driver module.
+  const CWaitCursor wait;
+  // The browser takes its template, texts and images from the driver module.
   const nx::ui::ScopedResourceModule driverResources{FwGetResourceHandle()};
   COpcWatchdogItemDlg browser(ChannelSettingsOf(Entry().channel), this);
   // A branch gives no item ID: the page keeps its own.
