@@ -24,6 +24,15 @@ bool ReadInteger(const json::object& object, std::string_view name, std::int64_t
   return out >= low && out <= high;
 }
 
+// The keys held (kShift | kControl | kAlt), where the message names them.
+bool ReadModifiers(const json::object& object, PageInput& input) {
+  if (Field(object, "modifiers") == nullptr) return true;
+  std::int64_t number = 0;
+  if (!ReadInteger(object, "modifiers", 0, kShift | kControl | kAlt, number)) return false;
+  input.modifiers = static_cast<std::uint8_t>(number);
+  return true;
+}
+
 }  // namespace
 
 std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message) {
@@ -75,15 +84,12 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
     input.kind = name == "choose" ? PageInput::Kind::kChoose : PageInput::Kind::kContextMenu;
     if (!ReadInteger(object, "index", -1, kMaxItemIndex, number)) return PageInputError{"no valid index"};
     input.index = static_cast<std::int32_t>(number);
+    if (name == "choose" && !ReadModifiers(object, input)) return PageInputError{"no valid modifiers"};
   } else if (name == "key") {
     input.kind = PageInput::Kind::kKey;
     if (!ReadInteger(object, "key", 1, 254, number)) return PageInputError{"no valid key"};
     input.index = static_cast<std::int32_t>(number);
-    if (Field(object, "modifiers") != nullptr) {
-      if (!ReadInteger(object, "modifiers", 0, kShift | kControl | kAlt, number))
-        return PageInputError{"no valid modifiers"};
-      input.modifiers = static_cast<std::uint8_t>(number);
-    }
+    if (!ReadModifiers(object, input)) return PageInputError{"no valid modifiers"};
   } else if (name == "scroll" || name == "expand" || name == "dblclick") {
     input.kind = name == "scroll"   ? PageInput::Kind::kScroll
                  : name == "expand" ? PageInput::Kind::kExpand

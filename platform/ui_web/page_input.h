@@ -81,7 +81,7 @@ struct PageInput {
   // kIndicator: the icon
   std::int32_t index = 0;
   std::u16string text;                   // kText
-  std::uint8_t modifiers = 0;            // kKey: kShift | kControl | kAlt
+  std::uint8_t modifiers = 0;            // kKey, kChoose: kShift | kControl | kAlt
   std::uint32_t target = 0;              // kDrag: the window dropped on
   std::array<std::int32_t, 4> points{};  // kDrag: x, y in the window, x, y in the target;
                                          // kMove: x, y on the screen; kViewport: width, height

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/sync/current_thread.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/display_metrics.h"
 #include "platform/ui/frame/bar_messages.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/notify_icon.h"
@@ -143,6 +145,20 @@ bool ApplyViewport(CSize viewport) {
   return true;
 }
 
+// The choice of an item with the keys the page says are held meanwhile (a tree that selects
+// several items reads them).
+bool ChooseHolding(HWND window, const PageInput& input) {
+  const std::pair<unsigned, int> keys[] = {{kShift, VK_SHIFT}, {kControl, VK_CONTROL}, {kAlt, VK_MENU}};
+  for (const auto& [bit, key] : keys) {
+    if ((input.modifiers & bit) != 0) SetKeyDown(key, true);
+  }
+  const bool chosen = Choose(window, input.index);
+  for (const auto& [bit, key] : keys) {
+    if ((input.modifiers & bit) != 0) SetKeyDown(key, false);
+  }
+  return chosen;
+}
+
 // The key with the modifiers the page says are held.
 bool PressKey(HWND window, const PageInput& input) {
   const auto key = static_cast<WPARAM>(input.index);
@@ -177,7 +193,7 @@ bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
     case PageInput::Kind::kText:
       return user::ReplaceText(window, input.text);
     case PageInput::Kind::kChoose:
-      return Choose(window, input.index);
+      return ChooseHolding(window, input);
     case PageInput::Kind::kKey:
       return PressKey(window, input);
     case PageInput::Kind::kCommand:

@@ -130,3 +130,57 @@ export async function showSimulatorTags(page) {
   await chooseTreeItem(page, "Functions");
   return page.waitForSelector(tagRow("Counter"), { timeout: 20000 });
 }
+
+const ID_WIZNEXT = 0x3024;
+const ID_WIZFINISH = 0x3025;
+// A wizard's window (the one with a Next button).
+export const wizard = `.window:has(${control(ID_WIZNEXT)})`;
+
+// The element the selector finds is shown.
+export async function visible(page, selector) {
+  const element = await page.$(selector);
+  return element !== null && (await element.evaluate((node) => node.checkVisibility()));
+}
+
+// The controls a window shows now, to see that a press moved it on.
+export function shownControls(page, where) {
+  return page.evaluate(
+    (selector) =>
+      [...document.querySelectorAll(`${selector} [data-control-id]`)]
+        .filter((element) => element.checkVisibility())
+        .map((element) => element.dataset.controlId)
+        .join(),
+    where);
+}
+
+// The edit's text replaced as a user types it, then Tab.
+export async function typeInto(page, selector, text) {
+  await page.click(selector, { clickCount: 3 });
+  await page.keyboard.type(text);
+  await page.keyboard.press("Tab");
+}
+
+// Next until Finish shows, then Finish; on the way, each page showing a control of `actions`
+// gets that action once. Every action must have run, and the wizard must close.
+export async function walkWizard(page, actions) {
+  const done = new Set();
+  for (let step = 0; step < 16; ++step) {
+    for (const [id, act] of Object.entries(actions)) {
+      if (!done.has(id) && (await visible(page, `${wizard} ${control(id)}`))) {
+        await act(`${wizard} ${control(id)}`);
+        done.add(id);
+      }
+    }
+    const finish = await page.$(`${wizard} ${control(ID_WIZFINISH)}`);
+    if (finish && (await finish.evaluate((button) => button.checkVisibility() && !button.disabled))) {
+      assert.deepEqual([...done].sort(), Object.keys(actions).sort(), "every page of the driver was shown");
+      await finish.click();
+      await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, wizard);
+      return;
+    }
+    const before = await shownControls(page, wizard);
+    await page.click(`${wizard} ${control(ID_WIZNEXT)}`);
+    for (let wait = 0; wait < 100 && (await shownControls(page, wizard)) === before; ++wait) await pause(100);
+  }
+  assert.fail("the wizard never offered Finish");
+}

@@ -13,10 +13,18 @@ import assert from "node:assert/strict";
 import { rmSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer, startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, clickOn, expand, programFolder, chooseTreeItem } from "./main_window_page.mjs";
+import {
+  chooseCommand,
+  chooseTreeItem,
+  clickOn,
+  expand,
+  pause,
+  programFolder,
+  typeInto,
+  walkWizard,
+} from "./main_window_page.mjs";
 
 const ID_WIZNEXT = 0x3024;
-const ID_WIZFINISH = 0x3025;
 const IDYES = 6;
 const IDCANCEL = 2;
 const NAME_EDIT = 1007;
@@ -39,53 +47,6 @@ const control = (id) => `[data-control-id="${id}"]`;
 const wizard = `.window:has(${control(ID_WIZNEXT)})`;
 const treeItem = (text) => `xpath/.//div[@role='treeitem'][./span[text()='${text}']]`;
 const addItem = (what) => `xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a ${what}')]]`;
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-const shownControls = (page, where) =>
-  page.evaluate(
-    (selector) =>
-      [...document.querySelectorAll(`${selector} [data-control-id]`)]
-        .filter((element) => element.checkVisibility())
-        .map((element) => element.dataset.controlId)
-        .join(),
-    where);
-
-const visible = async (page, selector) => {
-  const element = await page.$(selector);
-  return element !== null && (await element.evaluate((node) => node.checkVisibility()));
-};
-
-async function typeInto(page, selector, text) {
-  await page.click(selector, { clickCount: 3 });
-  await page.keyboard.type(text);
-  await page.keyboard.press("Tab");
-}
-
-// Next until Finish shows, then Finish; on the way, each page showing a control of `actions`
-// gets that action once. Every action must have run, and the wizard must close.
-async function walkWizard(page, actions) {
-  const done = new Set();
-  for (let step = 0; step < 16; ++step) {
-    for (const [id, act] of Object.entries(actions)) {
-      if (!done.has(id) && (await visible(page, `${wizard} ${control(id)}`))) {
-        await act(`${wizard} ${control(id)}`);
-        done.add(id);
-      }
-    }
-    const finish = await page.$(`${wizard} ${control(ID_WIZFINISH)}`);
-    if (finish && (await finish.evaluate((button) => button.checkVisibility() && !button.disabled))) {
-      assert.deepEqual([...done].sort(), Object.keys(actions).sort(), "every page of the driver was shown");
-      await finish.click();
-      await page.waitForFunction((selector) => !document.querySelector(selector), { timeout: 30000 }, wizard);
-      return;
-    }
-    const before = await shownControls(page, wizard);
-    await page.click(`${wizard} ${control(ID_WIZNEXT)}`);
-    for (let wait = 0; wait < 100 && (await shownControls(page, wizard)) === before; ++wait) await pause(100);
-  }
-  assert.fail("the wizard never offered Finish");
-}
 
 async function withServer(run) {
   const program = startProgram(join(folder, "nexhost"), [], env);

@@ -152,6 +152,9 @@ class OpcGroup final : public LiveObject {
   // The worker.
   HRESULT AddToServer(IOPCServer* server);
   void RemoveFromServer(IOPCServer* server);
+  // The group's item management on the server while it is added; null before, after, or when
+  // the server's group lacks it.
+  IOPCItemMgt* ItemManagement() const { return m_itemMgt.Get(); }
   void Reset(IOPCServer* server);
   void FailPendingRequests();
   bool IsWatchdogOk();
@@ -166,7 +169,7 @@ class OpcGroup final : public LiveObject {
 
   // The timer thread: false when the write cannot be queued.
   bool PushWrite(CScanTag* record, const std::shared_ptr<OpcItem>& item, const VARIANT& value);
-  // Items of the map, for tests and the import dialog's validation.
+  // Items of the map, for tests.
   std::size_t ItemCount();
 
  private:

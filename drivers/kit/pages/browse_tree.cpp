@@ -1,9 +1,11 @@
 #include "drivers/kit/pages/browse_tree.h"
 
 #include <new>
+#include <utility>
 
 #include "platform/ui/keyboard.h"
 #include "platform/ui/list_view_messages.h"
+#include "platform/ui/tree_view_messages.h"
 #include "platform/ui/window_messages.h"
 
 namespace nx::kit::pages {
@@ -189,15 +191,47 @@ bool CBrowseTreeCtrl::OnKeyDown(WPARAM key) {
   return true;
 }
 
+void CBrowseTreeCtrl::SelectHit(POINT point) {
+  // The tree's own handling makes the clicked item the current one.
+  UINT where = 0;
+  const HTREEITEM hit = HitTest(point, &where);
+  if (hit != nullptr && (where & TVHT_ONITEM) != 0 && GetSelectedItem() != hit) SelectItem(hit);
+}
+
+void CBrowseTreeCtrl::Click(POINT point) {
+  const bool inClick = std::exchange(m_inClick, true);
+  if (!OnLeftButtonDown(MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)))) SelectHit(point);
+  m_inClick = inClick;
+}
+
+BOOL CBrowseTreeCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (message != WM_NOTIFY || header == nullptr || header->code != TVN_SELCHANGINGW || m_inClick) {
+    return CTreeCtrl::OnChildNotify(message, wParam, lParam, result);
+  }
+  const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
+  RECT label{};
+  if (change->action != TVC_BYMOUSE || change->itemNew.hItem == nullptr ||
+      !GetItemRect(change->itemNew.hItem, &label, TRUE)) {
+    return CTreeCtrl::OnChildNotify(message, wParam, lParam, result);
+  }
+  // The tree was told to choose the item without the button's press reaching it: the click
+  // is taken here, and the tree's own choice refused.
+  Click(POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2});
+  if (result != nullptr) *result = TRUE;
+  return TRUE;
+}
+
 LRESULT CBrowseTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN: {
-      if (OnLeftButtonDown(lParam)) return 0;
-      const LRESULT result = CTreeCtrl::WindowProc(message, wParam, lParam);
-      // The tree's own handling makes the clicked item the current one.
-      UINT where = 0;
-      const HTREEITEM hit = HitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &where);
-      if (hit != nullptr && (where & TVHT_ONITEM) != 0 && GetSelectedItem() != hit) SelectItem(hit);
+      const bool inClick = std::exchange(m_inClick, true);
+      LRESULT result = 0;
+      if (!OnLeftButtonDown(lParam)) {
+        result = CTreeCtrl::WindowProc(message, wParam, lParam);
+        SelectHit(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      }
+      m_inClick = inClick;
       return result;
     }
     case WM_KEYDOWN:

@@ -6,7 +6,9 @@
 //
 // The control keeps the tree's single selection (the current item) and marks further items
 // with the tree's selected state itself. Selected leaves are walked in visible order: the
-// children of collapsed branches are skipped.
+// children of collapsed branches are skipped. A click that reaches the tree as its choice of
+// an item (the web page's, which holds the keys the user held) is taken as a click on that
+// item's label.
 #pragma once
 
 #include <memory>
@@ -42,6 +44,7 @@ class CBrowseTreeCtrl : public CTreeCtrl {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
   struct ItemData {
@@ -55,10 +58,14 @@ class CBrowseTreeCtrl : public CTreeCtrl {
   // True when the click was taken here and the tree's own handling is skipped.
   bool OnLeftButtonDown(LPARAM lParam);
   bool OnKeyDown(WPARAM key);
+  // A click at the point (client coordinates) as the left button gives it.
+  void Click(POINT point);
+  void SelectHit(POINT point);
 
   std::unordered_map<const ItemData*, std::unique_ptr<ItemData>> m_pairs;
   HTREEITEM m_anchor = nullptr;
   bool m_pendingClick = false;
+  bool m_inClick = false;  // while a click of its own runs
 };
 
 }  // namespace nx::kit::pages

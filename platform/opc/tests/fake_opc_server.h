@@ -50,6 +50,10 @@ struct Counters {
   std::atomic<int> groupsDestroyed{0};
   // The canonical type of an item ID (VT_BSTR when not listed).
   std::map<std::u16string, VARTYPE> canonicalTypes;
+  // The access rights of an item ID (readable and writeable when not listed), and the IDs
+  // the server does not know (added or validated: OPC_E_UNKNOWNITEMID).
+  std::map<std::u16string, DWORD> accessRights;
+  std::vector<std::u16string> unknownItems;
   // Groups answer no IOPCDataCallback connection point: clients take the OPC DA 1.0 path.
   bool refuseDataCallback = false;
   // The address space the server browses: one path per leaf, its levels joined by '/'; an
@@ -58,6 +62,8 @@ struct Counters {
   bool flatSpace = false;
   // The server answers its browse interface (which other tests expect it not to).
   bool answersBrowse = false;
+  // Groups answer no item management.
+  bool refuseItemManagement = false;
 };
 
 // What the plan makes of call `name`: its result code in place of the server's own, after a
@@ -80,7 +86,9 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
       return AnswerInterface(static_cast<IOPCGroupStateMgt*>(this), object);
     }
     if (iid == IID_IDataObject) return AnswerInterface(static_cast<IDataObject*>(this), object);
-    if (iid == IID_IOPCItemMgt) return AnswerInterface(static_cast<IOPCItemMgt*>(this), object);
+    if (iid == IID_IOPCItemMgt && !m_counters.refuseItemManagement) {
+      return AnswerInterface(static_cast<IOPCItemMgt*>(this), object);
+    }
     if (iid == IID_IOPCAsyncIO2) return AnswerInterface(static_cast<IOPCAsyncIO2*>(this), object);
     if (iid == IID_IOPCAsyncIO) return AnswerInterface(static_cast<IOPCAsyncIO*>(this), object);
     if (iid == IID_IConnectionPointContainer && !m_counters.refuseDataCallback) {
@@ -93,10 +101,7 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
   // the plan's code) and nothing else.
   HRESULT AddItems(DWORD count, OPCITEMDEF* items, OPCITEMRESULT** results, HRESULT** errors) override {
     if (auto planned = Planned(m_calls, "AddItems")) return *planned;
-    if (count == 0 || items == nullptr || results == nullptr || errors == nullptr) return E_INVALIDARG;
-    *results = static_cast<OPCITEMRESULT*>(CoTaskMemAlloc(count * sizeof(OPCITEMRESULT)));
-    *errors = static_cast<HRESULT*>(CoTaskMemAlloc(count * sizeof(HRESULT)));
-    if (*results == nullptr || *errors == nullptr) return E_OUTOFMEMORY;
+    if (const HRESULT made = MakeAnswers(count, items, results, errors); FAILED(made)) return made;
     HRESULT all = S_OK;
     for (DWORD i = 0; i < count; ++i) {
       const std::u16string id = items[i].szItemID != nullptr ? items[i].szItemID : u"";
@@ -107,15 +112,50 @@ class FakeGroup final : public ComObject<IOPCGroupStateMgt, IDataObject, IOPCIte
         continue;
       }
       (*results)[i].hServer = ++m_lastItem;
-      const auto canonical = m_counters.canonicalTypes.find(id);
-      (*results)[i].vtCanonicalDataType = canonical != m_counters.canonicalTypes.end() ? canonical->second : VT_BSTR;
-      (*results)[i].dwAccessRights = OPC_READABLE | OPC_WRITEABLE;
+      DescribeItem(id, (*results)[i]);
       std::lock_guard lock(m_itemsLock);
       m_items[(*results)[i].hServer] = Item{id, items[i].hClient};
     }
     return all;
   }
-  HRESULT ValidateItems(DWORD, OPCITEMDEF*, BOOL, OPCITEMRESULT**, HRESULT**) override { return E_NOTIMPL; }
+  // Each call is "ValidateItems", with the item IDs in its text; an unknown ID fails alone.
+  HRESULT ValidateItems(DWORD count, OPCITEMDEF* items, BOOL, OPCITEMRESULT** results, HRESULT** errors) override {
+    std::string text = "ValidateItems";
+    for (DWORD i = 0; items != nullptr && i < count; ++i) {
+      const std::u16string id = items[i].szItemID != nullptr ? items[i].szItemID : u"";
+      text += " " + std::string(id.begin(), id.end());
+    }
+    if (auto planned = Planned(m_calls, "ValidateItems", text)) return *planned;
+    if (const HRESULT made = MakeAnswers(count, items, results, errors); FAILED(made)) return made;
+    HRESULT all = S_OK;
+    for (DWORD i = 0; i < count; ++i) {
+      const std::u16string id = items[i].szItemID != nullptr ? items[i].szItemID : u"";
+      (*results)[i] = OPCITEMRESULT{};
+      const bool unknown = std::find(m_counters.unknownItems.begin(), m_counters.unknownItems.end(), id) !=
+                           m_counters.unknownItems.end();
+      (*errors)[i] = unknown ? OPC_E_UNKNOWNITEMID : S_OK;
+      if (unknown) {
+        all = S_FALSE;
+        continue;
+      }
+      DescribeItem(id, (*results)[i]);
+    }
+    return all;
+  }
+  // The arrays of an answer about `count` items.
+  static HRESULT MakeAnswers(DWORD count, const OPCITEMDEF* items, OPCITEMRESULT** results, HRESULT** errors) {
+    if (count == 0 || items == nullptr || results == nullptr || errors == nullptr) return E_INVALIDARG;
+    *results = static_cast<OPCITEMRESULT*>(CoTaskMemAlloc(count * sizeof(OPCITEMRESULT)));
+    *errors = static_cast<HRESULT*>(CoTaskMemAlloc(count * sizeof(HRESULT)));
+    return *results == nullptr || *errors == nullptr ? E_OUTOFMEMORY : S_OK;
+  }
+  // The item's canonical type and access rights.
+  void DescribeItem(const std::u16string& id, OPCITEMRESULT& result) const {
+    const auto canonical = m_counters.canonicalTypes.find(id);
+    result.vtCanonicalDataType = canonical != m_counters.canonicalTypes.end() ? canonical->second : VT_BSTR;
+    const auto rights = m_counters.accessRights.find(id);
+    result.dwAccessRights = rights != m_counters.accessRights.end() ? rights->second : OPC_READABLE | OPC_WRITEABLE;
+  }
   // Each call is "RemoveItems", with the item IDs in its text.
   HRESULT RemoveItems(DWORD count, OPCHANDLE* serverItems, HRESULT** errors) override {
     std::string text = "RemoveItems";

@@ -388,7 +388,11 @@ function updateListView(element, state) {
 // A row or item of a list or tree view: a click chooses it, a double click and a right click
 // (its context menu) go to the server as such.
 function addItemInput(row, id, index) {
-  row.addEventListener("click", () => send({ type: "choose", window: id, index }));
+  row.addEventListener("click", (event) => {
+    // The keys held go along: a tree may select several items with them.
+    const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0);
+    send(modifiers ? { type: "choose", window: id, index, modifiers } : { type: "choose", window: id, index });
+  });
   row.addEventListener("dblclick", () => send({ type: "dblclick", window: id, index }));
   row.addEventListener("contextmenu", (event) => {
     event.preventDefault();

@@ -12,6 +12,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_module.h"
+#include "platform/ui/wait_cursor.h"
 
 namespace nx::opclink::pages {
 namespace {
@@ -142,7 +143,8 @@ COpcWatchdogPage::COpcWatchdogPage(CDriverPageEntry* entry)
 }
 
 void COpcWatchdogPage::SelectItem() {
-  // The browser takes its template and texts from the driver module.
+  const CWaitCursor wait;
+  // The browser takes its template, texts and images from the driver module.
   const nx::ui::ScopedResourceModule driverResources{FwGetResourceHandle()};
   COpcWatchdogItemDlg browser(ChannelSettingsOf(Entry().channel), this);
   // A branch gives no item ID: the page keeps its own.
@@ -181,7 +183,22 @@ void COpcWatchdogPage::ApplyControlRules() {
 }
 
 COpcImportPage::COpcImportPage(CDriverPageEntry* entry)
-    : COpcDevicePage(entry, kImportWizard, kImportSheet, kImportHelp) {}
+    : COpcDevicePage(entry, kImportWizard, kImportSheet, kImportHelp) {
+  HandleCommand(kImportButton, [this] { SelectItems(); });
+}
+
+void COpcImportPage::SelectItems() {
+  const CWaitCursor wait;
+  // The browser takes its template, texts and images from the driver module.
+  const nx::ui::ScopedResourceModule driverResources{FwGetResourceHandle()};
+  COpcImportItemsDlg browser(ChannelSettingsOf(Entry().channel), m_prop.Get(), this);
+  if (browser.DoModal() != IDOK) return;
+  m_prop.ClearImportItems();
+  for (const ImportItem& item : browser.Items()) m_prop.AddImportItem(item);
+  if (browser.Items().empty()) return;
+  m_itemsChosen = true;
+  SetModifiedFlag(TRUE);
+}
 
 void COpcImportPage::StoreSettings() {
   if (m_itemsChosen) m_prop.SetImportPending(true);

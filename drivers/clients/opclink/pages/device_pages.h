@@ -87,6 +87,10 @@ class COpcImportPage final : public COpcDevicePage {
   void ApplyControlRules() override;
 
  private:
+  // "Select import items...": the items chosen in the server's address space become the
+  // device's import list at once.
+  void SelectItems();
+
   bool m_itemsChosen = false;
 };
 

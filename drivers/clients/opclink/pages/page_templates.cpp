@@ -5,6 +5,7 @@
 #include "drivers/clients/opclink/pages/server_browser.h"
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/list_view_messages.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tree_view_messages.h"
 
@@ -18,6 +19,24 @@ constexpr SIZE kPageSize{340, 240};
 constexpr WORD kLabel = 0xFFFF;
 constexpr DWORD kEditStyle = ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER;
 constexpr DWORD kNumberStyle = ES_NUMBER | WS_TABSTOP | WS_BORDER;
+constexpr DWORD kItemTreeStyle =
+    TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER;
+
+// A browser's OK, Cancel and help buttons, right-aligned at `right`.
+#define OPC_BROWSER_BUTTONS(top, right, help, helpText)                                         \
+  ControlTemplate{WC_BUTTON,                                                                    \
+                  static_cast<WORD>(IDOK),                                                      \
+                  u"OK",                                                                        \
+                  BS_DEFPUSHBUTTON | WS_TABSTOP,                                                \
+                  {right - 230, top, right - 160, top + 24}},                                   \
+      ControlTemplate{WC_BUTTON,                                                                \
+                      static_cast<WORD>(IDCANCEL),                                              \
+                      u"Cancel",                                                                \
+                      BS_PUSHBUTTON | WS_TABSTOP,                                               \
+                      {right - 150, top, right - 80, top + 24}},                                \
+      ControlTemplate {                                                                         \
+    WC_BUTTON, help, helpText, BS_PUSHBUTTON | WS_TABSTOP, { right - 70, top, right, top + 24 } \
+  }
 
 #define OPC_SERVER_CONTROLS(top)                                                                                 \
   ControlTemplate{WC_STATIC, kLabel, u"&Prog ID:", 0, {10, top, 150, top + 18}},                                 \
@@ -161,25 +180,40 @@ constexpr ControlTemplate kServerBrowserControls[] = {
     ControlTemplate{WC_EDIT, kBrowserProgIdEdit, u"", kEditStyle, {156, 190, 330, 212}},
     ControlTemplate{WC_STATIC, kLabel, u"Remote &machine name:", 0, {10, 218, 150, 236}},
     ControlTemplate{WC_EDIT, kBrowserMachineEdit, u"", kEditStyle, {156, 218, 330, 240}},
-    ControlTemplate{WC_BUTTON, static_cast<WORD>(IDOK), u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {100, 250, 170, 274}},
-    ControlTemplate{
-        WC_BUTTON, static_cast<WORD>(IDCANCEL), u"Cancel", BS_PUSHBUTTON | WS_TABSTOP, {180, 250, 250, 274}},
-    ControlTemplate{WC_BUTTON, kBrowserHelpButton, u"Help", BS_PUSHBUTTON | WS_TABSTOP, {260, 250, 330, 274}},
+    OPC_BROWSER_BUTTONS(250, 330, kBrowserHelpButton, u"Help"),
 };
 
 constexpr ControlTemplate kWatchdogBrowserControls[] = {
-    ControlTemplate{WC_TREEVIEW,
-                    kItemTree,
-                    u"",
-                    TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER,
-                    {10, 10, 330, 240}},
-    ControlTemplate{WC_BUTTON, static_cast<WORD>(IDOK), u"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {100, 250, 170, 274}},
-    ControlTemplate{
-        WC_BUTTON, static_cast<WORD>(IDCANCEL), u"Cancel", BS_PUSHBUTTON | WS_TABSTOP, {180, 250, 250, 274}},
-    ControlTemplate{WC_BUTTON, kWatchdogBrowserHelpButton, u"&Help", BS_PUSHBUTTON | WS_TABSTOP, {260, 250, 330, 274}},
+    ControlTemplate{WC_TREEVIEW, kItemTree, u"", kItemTreeStyle, {10, 10, 330, 240}},
+    OPC_BROWSER_BUTTONS(250, 330, kWatchdogBrowserHelpButton, u"&Help"),
 };
 
+constexpr ControlTemplate kImportBrowserControls[] = {
+    ControlTemplate{WC_TREEVIEW, kItemTree, u"", kItemTreeStyle, {10, 10, 250, 210}},
+    ControlTemplate{WC_STATIC, kLabel, u"&Leaf filter:", 0, {10, 220, 100, 238}},
+    ControlTemplate{WC_EDIT, kLeafFilterEdit, u"", kEditStyle, {106, 220, 250, 242}},
+    ControlTemplate{WC_STATIC, kLabel, u"&Type filter:", 0, {10, 250, 100, 268}},
+    ControlTemplate{
+        WC_COMBOBOX, kTypeFilterList, u"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, {106, 250, 250, 272}},
+    ControlTemplate{WC_STATIC, kLabel, u"A&ccess filter:", 0, {10, 280, 100, 298}},
+    ControlTemplate{WC_COMBOBOX, kAccessFilterList, u"", CBS_DROPDOWNLIST | WS_TABSTOP, {106, 280, 250, 302}},
+    ControlTemplate{WC_BUTTON, kAddItemsButton, u"&Add items >>", BS_PUSHBUTTON | WS_TABSTOP, {260, 60, 380, 84}},
+    ControlTemplate{WC_BUTTON, kAddBranchButton, u"Add b&ranch >>", BS_PUSHBUTTON | WS_TABSTOP, {260, 94, 380, 118}},
+    ControlTemplate{
+        WC_BUTTON, kRemoveItemsButton, u"<< &Remove items", BS_PUSHBUTTON | WS_TABSTOP, {260, 128, 380, 152}},
+    ControlTemplate{WC_STATIC, kLabel, u"&Import Items:", 0, {390, 10, 630, 28}},
+    ControlTemplate{WC_LISTVIEW,
+                    kImportList,
+                    u"",
+                    LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_BORDER,
+                    {390, 30, 630, 302}},
+    OPC_BROWSER_BUTTONS(314, 630, kImportBrowserHelpButton, u"Help"),
+};
+
+#undef OPC_BROWSER_BUTTONS
+
 constexpr DialogTemplate kTemplates[] = {
+    {kImportBrowserTemplate, u"Select Items to Import", {640, 348}, kImportBrowserControls},
     {kWatchdogBrowserTemplate, u"Select Watchdog Item", {340, 284}, kWatchdogBrowserControls},
     {kServerBrowserTemplate, u"Select OPC Server", {340, 284}, kServerBrowserControls},
     {kServerWizard, u"New Channel - OPC Server", kPageSize, kServerWizardControls},

@@ -109,6 +109,8 @@ BOOL COpcServerBrowserDlg::OnInitDialog() {
   const CWaitCursor wait;
   CDialog::OnInitDialog();
   m_tree.SubclassDlgItem(static_cast<int>(kServerTree), this);
+  m_images.Create(kServerNodeBitmap, 16, 0, RGB(255, 0, 255));
+  m_tree.SetImageList(&m_images, TVSIL_NORMAL);
   Insert(TVI_ROOT, MakeNode(Kind::kThisComputer, Text(strings::kLocalMachine)), true);
   if ((GetSystemMetrics(SM_NETWORK) & 1) != 0) {
     Insert(TVI_ROOT, MakeNode(Kind::kRemoteRoot, Text(strings::kRemoteMachine)), true);
@@ -131,7 +133,8 @@ std::unique_ptr<COpcServerBrowserDlg::Node> COpcServerBrowserDlg::MakeNode(Kind 
 }
 
 HTREEITEM COpcServerBrowserDlg::Insert(HTREEITEM parent, std::unique_ptr<Node> node, bool withPlaceholder) {
-  HTREEITEM item = m_tree.InsertItem(node->name, parent, TVI_LAST);
+  const int image = static_cast<int>(node->kind);
+  HTREEITEM item = m_tree.InsertItem(node->name, image, image, parent, TVI_LAST);
   if (item == nullptr) return nullptr;
   m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(node.get()));
   m_nodes[node.get()] = std::move(node);

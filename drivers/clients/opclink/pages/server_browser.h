@@ -11,6 +11,7 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/tree_ctrl.h"
 #include "platform/win/network.h"
 
@@ -23,6 +24,8 @@ inline constexpr UINT kBrowserProgIdEdit = 1018;
 inline constexpr UINT kBrowserHelpButton = 1005;
 inline constexpr UINT kRefreshCommand = 1003;
 inline constexpr DWORD kServerBrowserHelp = 2001;
+// The images of the tree's nodes, one per kind in the order of Kind.
+inline constexpr UINT kServerNodeBitmap = 111;
 
 class COpcServerBrowserDlg final : public CDialog {
  public:
@@ -69,6 +72,7 @@ class COpcServerBrowserDlg final : public CDialog {
   void EnumerateServers(HTREEITEM item);
 
   CTreeCtrl m_tree;
+  CImageList m_images;
   std::map<const Node*, std::unique_ptr<Node>> m_nodes;
 };
 

@@ -143,6 +143,11 @@ TEST_F(OpcLinkServerBrowser, TheNetworkTreeListsDomainsComputersAndTheirServers)
     machine->Register(CLSID_OpcServerList, nx::opc::ServerListClassObject());
     HTREEITEM host = Expand(tree, plant, "PLANT-HOST");
     EXPECT_EQ(Children(tree, host), (std::vector<std::string>{"Vendor.Both.2", "Vendor.Old.1"}));
+    // Each node shows the image of its kind.
+    ExpectImages(tree, kServerNodeBitmap, 6);
+    const std::pair<HTREEITEM, int> images[] = {
+        {tree.GetRootItem(), 0}, {remote, 1}, {windows, 2}, {plant, 3}, {pc, 4}, {Find(tree, pc, "Vendor.Both.2"), 5}};
+    for (const auto& [item, image] : images) EXPECT_EQ(ImageOf(tree, item), image) << image;
     ASSERT_TRUE(user::ClickTreeItem(tree.GetSafeHwnd(), Find(tree, pc, "Vendor.Both.2")));
     // A server node has no menu.
     ASSERT_TRUE(user::RightClickTreeItem(tree.GetSafeHwnd(), Find(tree, pc, "Vendor.Both.2")));

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/mfc/cstring.h"
+#include "platform/ui/bitmap_table.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/tree_ctrl.h"
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/user_input.h"
@@ -43,6 +45,30 @@ inline HTREEITEM Expand(CTreeCtrl& tree, HTREEITEM parent, const std::string& te
   HTREEITEM item = Find(tree, parent, text);
   EXPECT_TRUE(nx::ui::user::ClickTreeButton(tree.GetSafeHwnd(), item)) << text;
   return item;
+}
+
+// The image the tree shows beside the item.
+inline int ImageOf(CTreeCtrl& tree, HTREEITEM item) {
+  TVITEMW read{};
+  read.mask = TVIF_HANDLE | TVIF_IMAGE;
+  read.hItem = item;
+  EXPECT_TRUE(tree.GetItem(&read));
+  return read.iImage;
+}
+
+// The tree's images: from bitmap `bitmap` of the module, `count` of them, drawn.
+inline void ExpectImages(CTreeCtrl& tree, UINT bitmap, int count) {
+  const auto images = nx::ui::ImageListSourceOf(
+      reinterpret_cast<HIMAGELIST>(tree.SendMessage(TVM_GETIMAGELIST, static_cast<WPARAM>(TVSIL_NORMAL))));
+  ASSERT_TRUE(images.has_value());
+  EXPECT_EQ(images->ImageCount(), count);
+  ASSERT_FALSE(images->bitmaps.empty());
+  EXPECT_EQ(images->bitmaps[0].bitmap.id, bitmap);
+  EXPECT_EQ(images->bitmaps[0].transparent, RGB(255, 0, 255));
+  const auto pixels = nx::ui::DeclaredBitmapPixels(images->bitmaps[0].bitmap.module, bitmap);
+  ASSERT_TRUE(pixels.has_value());
+  EXPECT_EQ(pixels->size.cx, 16 * count);
+  EXPECT_EQ(pixels->size.cy, 16);
 }
 
 }  // namespace nx::opclink::pages::testing

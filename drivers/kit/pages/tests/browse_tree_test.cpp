@@ -1,5 +1,7 @@
 // The multi-selection browse tree driven as the user drives it: clicks at the items' places
-// with Ctrl or Shift held, and Up and Down with Shift.
+// with Ctrl or Shift held, and Up and Down with Shift. Every case runs twice: with the mouse's
+// clicks, and with the tree told to choose the item while the keys are held, as the web page's
+// clicks reach it.
 #include "drivers/kit/pages/browse_tree.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +44,7 @@ class BrowseParent : public nx::ui::testing::RecordingWindow {
 };
 
 // A: a1 a2 a3 a4, B: b1 b2 (both expanded), C: c1 (collapsed).
-class BrowseTreeTest : public ::testing::Test {
+class BrowseTreeTest : public ::testing::TestWithParam<bool> {
  protected:
   BrowseTreeTest() {
     parent.tree = &tree;
@@ -77,7 +79,7 @@ class BrowseTreeTest : public ::testing::Test {
     POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     tree.ClientToScreen(&point);
     if (modifier != 0) nx::ui::SetKeyDown(static_cast<int>(modifier), true);
-    EXPECT_TRUE(user::ClickAt(point));
+    EXPECT_TRUE(GetParam() ? user::ClickTreeItem(tree.m_hWnd, item) : user::ClickAt(point));
     if (modifier != 0) nx::ui::SetKeyDown(static_cast<int>(modifier), false);
   }
 
@@ -97,7 +99,7 @@ class BrowseTreeTest : public ::testing::Test {
 
 using Items = std::vector<HTREEITEM>;
 
-TEST_F(BrowseTreeTest, ItemsCarryTheirObjectAndKind) {
+TEST_P(BrowseTreeTest, ItemsCarryTheirObjectAndKind) {
   EXPECT_EQ(tree.GetCount(), 10u);
   EXPECT_EQ(std::u16string(static_cast<const char16_t*>(tree.GetItemObject(a2))), u"a2");
   EXPECT_TRUE(tree.IsLeafItem(a2));
@@ -111,7 +113,7 @@ TEST_F(BrowseTreeTest, ItemsCarryTheirObjectAndKind) {
   EXPECT_EQ(tree.GetCount(), 0u);
 }
 
-TEST_F(BrowseTreeTest, CtrlClicksToggleLeavesButTheCurrentOneStaysSelected) {
+TEST_P(BrowseTreeTest, CtrlClicksToggleLeavesButTheCurrentOneStaysSelected) {
   Click(a1);
   Click(a3, VK_CONTROL);
   Click(b2, VK_CONTROL);
@@ -128,7 +130,7 @@ TEST_F(BrowseTreeTest, CtrlClicksToggleLeavesButTheCurrentOneStaysSelected) {
   EXPECT_EQ(tree.GetSelectedItem(), b);
 }
 
-TEST_F(BrowseTreeTest, ShiftClickSelectsTheLeavesBetweenAcrossBranches) {
+TEST_P(BrowseTreeTest, ShiftClickSelectsTheLeavesBetweenAcrossBranches) {
   Click(a2);
   Click(b1, VK_SHIFT);
   EXPECT_EQ(Selected(), (Items{a2, a3, a4, b1}));
@@ -138,7 +140,7 @@ TEST_F(BrowseTreeTest, ShiftClickSelectsTheLeavesBetweenAcrossBranches) {
   EXPECT_EQ(Selected(), (Items{a1, a2}));
 }
 
-TEST_F(BrowseTreeTest, APlainClickKeepsAMultiSelectionOnceThenSelectsTheLeafAlone) {
+TEST_P(BrowseTreeTest, APlainClickKeepsAMultiSelectionOnceThenSelectsTheLeafAlone) {
   Click(a1);
   Click(b1, VK_SHIFT);
   ASSERT_EQ(Selected(), (Items{a1, a2, a3, a4, b1}));
@@ -149,7 +151,7 @@ TEST_F(BrowseTreeTest, APlainClickKeepsAMultiSelectionOnceThenSelectsTheLeafAlon
   EXPECT_EQ(tree.GetSelectedItem(), a2);
 }
 
-TEST_F(BrowseTreeTest, ShiftArrowsExtendAndShrinkAndALetterClearsTheSelection) {
+TEST_P(BrowseTreeTest, ShiftArrowsExtendAndShrinkAndALetterClearsTheSelection) {
   Click(a1);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(user::PressKey(tree.m_hWnd, VK_DOWN, {VK_SHIFT}));
   EXPECT_EQ(Selected(), (Items{a1, a2, a3, a4}));
@@ -163,7 +165,7 @@ TEST_F(BrowseTreeTest, ShiftArrowsExtendAndShrinkAndALetterClearsTheSelection) {
   EXPECT_TRUE(Selected().empty()) << "the whole multi-selection";
 }
 
-TEST_F(BrowseTreeTest, LeavesOfACollapsedBranchAreNeitherCountedNorReturned) {
+TEST_P(BrowseTreeTest, LeavesOfACollapsedBranchAreNeitherCountedNorReturned) {
   tree.Expand(c, TVE_EXPAND);
   Click(b2);
   Click(c1, VK_CONTROL);
@@ -171,6 +173,9 @@ TEST_F(BrowseTreeTest, LeavesOfACollapsedBranchAreNeitherCountedNorReturned) {
   tree.Expand(c, TVE_COLLAPSE);
   EXPECT_EQ(Selected(), (Items{b2}));
 }
+
+INSTANTIATE_TEST_SUITE_P(ByMouseAndByChoice, BrowseTreeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Chosen" : "Clicked"; });
 
 }  // namespace
 }  // namespace nx::kit::pages
