@@ -92,6 +92,8 @@ const char* LockLevelName(LockLevel level) {
       return "tag value holder";
     case LockLevel::kHostResolver:
       return "host resolver";
+    case LockLevel::kDxWriter:
+      return "DX writer";
     case LockLevel::kDxEngine:
       return "DX engine";
     case LockLevel::kDxPersistence:

@@ -53,6 +53,10 @@ enum class LockLevel : int {
   // loaded with the plug-in's data, and held while the host calls its plug-in (a plug-in's
   // entry points reached this way take none of its outer locks).
   kPluginHost = 60,
+  // The OPC DX plug-in's hand-over of client writes to the DX connection that owns the written
+  // tags: taken under the project's lock, which serves the write, and held while the
+  // connection answers it through the host.
+  kDxWriter = 62,
   // The driver framework's: the channel contexts, then a driver's channel table (the table of
   // slots every slot hook runs under; a driver's own thread takes it too before it completes a
   // request, channel_table.h).

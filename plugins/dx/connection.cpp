@@ -71,10 +71,12 @@ void CTargetItem::OnWriteComplete(int result, DWORD) { m_owner.SetWriteError(res
 CDXConnectionNode::CDXConnectionNode(TargetRegistry& targets) : m_targets(targets) {}
 
 CDXConnectionNode::~CDXConnectionNode() {
+  m_writer->Forget(this);
   if (m_target != nullptr) {
-    if (m_registered) m_targets.Unregister(GetTargetItemId());
+    if (m_registered && !m_moved) m_targets.Unregister(GetTargetItemId());
     DetachTarget();
   }
+  // Nothing when the tags went to another record.
   RemoveItems();
 }
 
@@ -95,7 +97,7 @@ bool CDXConnectionNode::CreateItems() {
   SetLocation();
   const CString own = m_location + u"." + m_name;
   const std::array<CString, 3> groups{m_location, own, own + u".Status"};
-  if (!CreateItemSet(m_items, kItems, groups, m_name, this)) return false;
+  if (!CreateItemSet(m_items, kItems, groups, m_name, m_writer.get())) return false;
   m_items[kState].SetText(u"initializing");
   m_items[kQueueHighWaterMark].SetDWord(0);
   m_items[kQueueFlushCount].SetDWord(0);
@@ -282,7 +284,7 @@ void CDXConnectionNode::SetWriteError(HRESULT code) {
   UpdateStatusXml();
 }
 
-int CDXConnectionNode::WriteTag(CTag* tag, const VARIANT& value, DWORD transaction) {
+int CDXConnectionNode::OnItemWrite(CTag* tag, const VARIANT& value, DWORD transaction) {
   const auto written = [&](Item item) { return tag != nullptr && tag == m_items[item].Tag(); };
   if (written(kTargetItemConnected)) {
     const bool connect = value.vt == VT_BOOL && value.boolVal != VARIANT_FALSE;
@@ -311,6 +313,26 @@ int CDXConnectionNode::WriteTag(CTag* tag, const VARIANT& value, DWORD transacti
   }
   Host()->WriteComplete(tag, 0, transaction);
   return 0;
+}
+
+void CDXConnectionNode::TransferTo(CDXConnectionNode& next) {
+  {
+    const std::scoped_lock lock(m_lock, next.m_lock);
+    m_moved = true;
+    next.m_name = m_name;
+    next.m_itemPath = m_itemPath;
+    next.m_itemName = m_itemName;
+    next.m_location = m_location;
+    next.m_browsePaths = m_browsePaths;
+    next.m_sourceTime = m_sourceTime;
+    next.m_writeTime = m_writeTime;
+    next.m_registered = m_registered;
+  }
+  for (std::size_t index = 0; index < kItemCount; ++index) next.m_items[index].TakeFrom(m_items[index]);
+  next.m_writer = m_writer;
+  m_writer->SetOwner(&next);
+  next.m_target = std::make_unique<CTargetItem>(next);
+  if (next.m_items[kTargetItemConnected].Bool()) next.AttachTarget();
 }
 
 void CDXConnectionNode::UpdateConfigurationXml() {

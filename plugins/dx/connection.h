@@ -13,6 +13,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/sync/ordered_mutex.h"
 #include "plugins/dx/archive.h"
+#include "plugins/dx/connection_writer.h"
 #include "plugins/dx/item.h"
 
 namespace nx::dx {
@@ -34,7 +35,7 @@ class CTargetItem final : public CItem {
   CDXConnectionNode& m_owner;
 };
 
-class CDXConnectionNode final : public IPlugInTagWriteHandler {
+class CDXConnectionNode final {
  public:
   // The items of a connection, in the order they are created.
   enum Item {
@@ -110,7 +111,11 @@ class CDXConnectionNode final : public IPlugInTagWriteHandler {
   // A success code reports the special value written last; "WriteErrorID" := the code.
   void SetWriteError(HRESULT code);
   // A client's write into one of the four writable status items.
-  int WriteTag(CTag* tag, const VARIANT& value, DWORD transaction) override;
+  int OnItemWrite(CTag* tag, const VARIANT& value, DWORD transaction);
+  // Hands the name, tags, times and browse paths to `next`, which answers the tags' writes
+  // from now on and attaches its own target item when the target is connected. This record
+  // then leaves the tags and the target's registration alone when it goes.
+  void TransferTo(CDXConnectionNode& next);
 
   void UpdateConfigurationXml();
   void UpdateStatusXml();
@@ -135,6 +140,8 @@ class CDXConnectionNode final : public IPlugInTagWriteHandler {
   std::optional<FILETIME> m_writeTime;
   bool m_overrideWritten = false;
   bool m_substituteWritten = false;
+  bool m_moved = false;
+  std::shared_ptr<ConnectionWriter> m_writer = std::make_shared<ConnectionWriter>(this);
 };
 
 }  // namespace nx::dx

@@ -1,6 +1,7 @@
 #include "plugins/dx/item.h"
 
 #include <mutex>
+#include <utility>
 
 #include "common/values/value_text.h"
 #include "platform/com/bstr.h"
@@ -29,6 +30,13 @@ void DxItem::Remove() {
   if (m_tag == nullptr) return;
   Host()->DeleteTag(m_tag);
   m_tag = nullptr;
+}
+
+void DxItem::TakeFrom(DxItem& other) {
+  const nx::com::OwnedVariant value = other.Value();
+  m_tag = std::exchange(other.m_tag, nullptr);
+  const std::scoped_lock lock(m_lock);
+  m_value = value;
 }
 
 void DxItem::Store(const VARIANT& value) {

@@ -28,6 +28,8 @@ class DxItem {
   // Takes the tag out of the server; nothing when there is none.
   void Remove();
   CTag* Tag() const { return m_tag; }
+  // Takes over another item's tag and value; the other is left without a tag.
+  void TakeFrom(DxItem& other);
   bool Exists() const { return m_tag != nullptr; }
 
   void SetText(const CString& text);

@@ -53,8 +53,8 @@ class DxEngine : public ::testing::Test {
   bool Initialize(DWORD maximum = 0xFFFFFFFF) {
     const std::u16string wide = nx::text::Utf8ToUtf16(path);
     if (DXInitialize(&host, &kServerClsid, wide.c_str(), static_cast<int>(maximum)) == 0) return false;
-    // The worker has loaded the file once the state is known.
-    return WaitFor([&] { return !host.Text(kStatus + u"ServerState").empty(); });
+    // The worker has loaded the file once it has published the first status document.
+    return WaitFor([&] { return host.Updates(u"DX.ServerStatus") > 0; });
   }
 
   // One pass of the worker's 5-second wait.

@@ -57,8 +57,10 @@ TEST_F(DxModuleTest, TheHostRunsThePlugInAndSeesItsStatus) {
   host.Start();
   ASSERT_TRUE(host.IsStarted());
   PlugInTagTree* tree = host.GetRunningTagTree();
-  ASSERT_TRUE(WaitFor([&] { return TextOf(tree, u"DX.ServerStatus.ServerState") == u"noConfig"; }));
-  EXPECT_NE(TextOf(tree, u"DX.ServerStatus").find(u"<ServerState>noConfig</ServerState>"), std::u16string::npos);
+  ASSERT_TRUE(WaitFor([&] {
+    return TextOf(tree, u"DX.ServerStatus").find(u"<ServerState>noConfig</ServerState>") != std::u16string::npos;
+  }));
+  EXPECT_EQ(TextOf(tree, u"DX.ServerStatus.ServerState"), u"noConfig");
   EXPECT_TRUE(std::filesystem::exists(project + ".dxconfig"));
   ASSERT_EQ(host.QueryInterface(IID_IOPCConfiguration, &object), S_OK);
   static_cast<IOPCConfiguration*>(object)->Release();

@@ -156,6 +156,41 @@ TEST_F(DxRecords, RelocationKeepsEveryValue) {
   EXPECT_EQ(host.Value(u"DX.DXConnectionsRoot.B.C.Pump1.Status.WriteErrorID")->Get().lVal, E_FAIL);
 }
 
+TEST_F(DxRecords, AConnectionHandedToANewRecordKeepsItsTagsAndTarget) {
+  host.AcceptTarget(u"Channel1.Device1.Speed", VT_R4);
+  StoredFile stored;
+  stored.DxConnection({.name = u"Pump1", .targetName = u"Speed", .defaultTargetConnected = true});
+  auto old = LoadConnection(stored);
+  ASSERT_NE(old, nullptr);
+  old->ResetStatusToDefaults();
+  const std::vector<std::u16string> paths = host.LivePaths();
+  auto next = std::make_shared<CDXConnectionNode>(targets);
+  old->TransferTo(*next);
+  old.reset();
+  EXPECT_EQ(host.LivePaths(), paths) << "the tags stay with the new record";
+  EXPECT_TRUE(targets.Contains(u"Channel1.Device1.Speed"));
+  EXPECT_TRUE(next->IsTargetAttached());
+  EXPECT_EQ(std::u16string(next->GetName()), u"Pump1");
+
+  // The new record answers the writes.
+  VARIANT on;
+  VariantInit(&on);
+  on.vt = VT_BOOL;
+  on.boolVal = VARIANT_TRUE;
+  EXPECT_EQ(host.ClientWrite(u"DX.DXConnectionsRoot.Pump1.Status.Overridden", on, 3), 1);
+  EXPECT_NE(host.Text(u"DX.DXConnectionsRoot.Pump1.Status").find(u"<Overridden>True</Overridden>"),
+            std::u16string::npos);
+  VARIANT off = on;
+  off.boolVal = VARIANT_FALSE;
+  EXPECT_EQ(host.ClientWrite(u"DX.DXConnectionsRoot.Pump1.Status.TargetItemConnected", off, 4), 1);
+  EXPECT_FALSE(next->IsTargetAttached());
+  EXPECT_EQ(host.Value(u"DX.DXConnectionsRoot.Pump1.Status.WriteErrorID")->Get().lVal,
+            OPCDX_E_TARGET_ITEM_DISCONNECTED);
+  next.reset();
+  EXPECT_TRUE(host.LivePaths().empty());
+  EXPECT_FALSE(targets.Contains(u"Channel1.Device1.Speed"));
+}
+
 TEST_F(DxRecords, RefusedTagsFailTheLoad) {
   host.RefuseTag(u"DX.DXConnectionsRoot.Pump1.Status.Overridden");
   StoredFile stored;
