@@ -47,8 +47,6 @@ class SnmpdAgent {
   void Stop();
 
  private:
-  bool AnswersGet() const;
-
   SnmpdOptions options_;
   std::string folder_;
   std::string addressText_;
