@@ -20,13 +20,17 @@ SnmpdAgent::SnmpdAgent(const SnmpdOptions& options) : options_(options), address
   if (mkdtemp(pattern.data()) == nullptr) return;
   folder_ = pattern;
   std::filesystem::create_directories(folder_ + "/persist");
-  port_ = FreeUdpPort(options.address);
+  port_ = options.port != 0 ? options.port : FreeUdpPort(options.address);
   if (port_ == 0) return;
   const std::string endpoint = addressText_ + ":" + std::to_string(port_);
   {
     std::ofstream conf(folder_ + "/snmpd.conf");
     conf << "agentAddress udp:" << endpoint << (options.tcpToo ? ",tcp:" + endpoint : std::string()) << "\n"
-         << "rocommunity public 127.0.0.0/8\n"
+         << (options.v1Only ? "com2sec nxv1 127.0.0.0/8 public\n"
+                              "group nxv1group v1 nxv1\n"
+                              "view nxall included .1\n"
+                              "access nxv1group \"\" v1 noauth exact nxall none none\n"
+                            : "rocommunity public 127.0.0.0/8\n")
          << "rwcommunity private 127.0.0.0/8\n"
          << "createUser " << options.v3User << " SHA \"" << options.v3AuthPassphrase << "\" AES \""
          << options.v3PrivPassphrase << "\"\n"
