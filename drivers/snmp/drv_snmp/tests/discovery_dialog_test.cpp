@@ -32,6 +32,7 @@ constexpr int kProtocol = 1002;
 constexpr int kRetries = 1017;
 constexpr int kPort = 1027;
 constexpr int kStartScan = 1028;
+constexpr int kStopScan = 1030;
 constexpr int kTimeout = 1029;
 constexpr int kStartAddress = 1031;
 constexpr int kEndAddress = 1032;
@@ -131,6 +132,47 @@ TEST_F(SnmpDiscoveryDialogTest, AScanFindsTheAgentAndChoosingItSetsTheDevice) {
   EXPECT_EQ(chosen.snmpVersion, kSnmpVersion2c);
   EXPECT_EQ(chosen.snmpPort, agent.Port());
   EXPECT_EQ(chosen.snmpCommunity, before.snmpCommunity);
+}
+
+TEST_F(SnmpDiscoveryDialogTest, AScanStartsOnlyWithinItsLimitsAndAStopKeepsTheRows) {
+  nx::sim::UdpPeer agent(std::make_unique<nx::sim::SnmpAgentCodec>(), nx::sim::FaultPlan{}, 0x7F00030Bu);
+  ASSERT_TRUE(agent.Transport().Listening());
+  const std::u16string port = nx::text::Utf8ToUtf16(std::to_string(agent.Port()));
+  const struct {
+    int id;
+    const char16_t* text;
+    const char16_t* message;
+  } kRefused[] = {
+      {kTimeout, u"50", u"Timeout must be between 100 and 10000 milliseconds"},
+      {kTimeout, u"10001", u"Timeout must be between 100 and 10000 milliseconds"},
+      {kRetries, u"11", u"Retries must be between 0 and 10"},
+  };
+  ScriptedMessageBoxes boxes;
+  ScriptedDialogs dialogs({[&](CWnd& dialog) {
+    ASSERT_TRUE(user::ReplaceText(dialog, kPort, port));
+    for (const auto& c : kRefused) {
+      ASSERT_TRUE(user::ReplaceText(dialog, c.id, c.text));
+      ASSERT_TRUE(user::Click(dialog, kStartScan));
+      EXPECT_TRUE(dialog.GetDlgItem(kStartScan)->IsWindowEnabled()) << "no scan started";
+      ASSERT_FALSE(boxes.Boxes().empty());
+      EXPECT_EQ(boxes.Boxes().back().text, c.message);
+      ASSERT_TRUE(user::ReplaceText(dialog, kTimeout, u"300"));
+      ASSERT_TRUE(user::ReplaceText(dialog, kRetries, u"0"));
+    }
+    // The agent at the start of a range that goes on for a while; the stop comes after it.
+    ASSERT_TRUE(user::ReplaceText(dialog, kStartAddress, u"127.0.3.11"));
+    ASSERT_TRUE(user::ReplaceText(dialog, kEndAddress, u"127.0.3.60"));
+    ASSERT_TRUE(user::Click(dialog, kStartScan));
+    auto* list = static_cast<CListCtrl*>(dialog.GetDlgItem(kAgents));
+    ASSERT_TRUE(PumpUntil([&] { return list->GetItemCount() == 1; }));
+    ASSERT_TRUE(user::Click(dialog, kStopScan));
+    ASSERT_TRUE(PumpUntil([&] { return Text(dialog, kStatus) == u"Search terminated"; }));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.GetDlgItem(kStartScan)->IsWindowEnabled() != FALSE; }));
+    EXPECT_EQ(list->GetItemCount(), 1) << "the rows stay";
+    user::Click(dialog, IDCANCEL);
+  }});
+  CString id(u"10.0.0.1");
+  EXPECT_EQ(RunWizard(id), 0);
 }
 
 TEST_F(SnmpDiscoveryDialogTest, ClosingMidScanStopsTheScanAtOnce) {
