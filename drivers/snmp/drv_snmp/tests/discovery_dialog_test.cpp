@@ -98,9 +98,11 @@ TEST_F(SnmpDiscoveryDialogTest, TheDefaultsAndTheDeviceIdItOpensWith) {
       EXPECT_EQ(AddressOf(dialog, kEndAddress), c.address);
       user::Click(dialog, IDCANCEL);
     }});
+    const SnmpDeviceSettings before = Settings().Get();
     CString id(c.id);
     EXPECT_EQ(RunWizard(id), 0);
     EXPECT_EQ(id, CString(c.id)) << "a cancelled wizard leaves the ID";
+    EXPECT_TRUE(Settings().Get() == before) << "and the settings";
   }
 }
 
