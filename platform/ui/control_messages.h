@@ -202,10 +202,11 @@ inline constexpr UINT TTM_ENUMTOOLSW = WM_USER + 58;
 // IPM_SETFOCUS makes field wParam the one typed into. The user's typing: digits fill the
 // current field (the third digit, or a value past the range's top, which is cut to it, ends
 // the field), '.' or a blank ends a field that is not blank, Backspace takes back a digit or
-// goes back a field. The parent hears EN_CHANGE (WM_COMMAND) at each change and, as each field
-// is left, WM_NOTIFY IPN_FIELDCHANGED with the field and its value (-1: blank), which it may
-// change; a value below the range is raised to its bottom then. The window text is the dotted
-// form, blank fields empty.
+// goes back a field; after Ctrl+A a digit or Backspace replaces the whole address. The parent
+// hears EN_CHANGE (WM_COMMAND) at each change and, as each field is left, WM_NOTIFY
+// IPN_FIELDCHANGED with the field and its value (-1: blank), which it may change; a value
+// below the range is raised to its bottom then. The window text is the dotted form, blank
+// fields empty.
 inline constexpr UINT IPM_CLEARADDRESS = WM_USER + 100;
 inline constexpr UINT IPM_SETADDRESS = WM_USER + 101;
 inline constexpr UINT IPM_GETADDRESS = WM_USER + 102;

@@ -15,6 +15,7 @@ namespace {
 constexpr int kFields = 4;
 constexpr int kBlank = -1;
 constexpr std::size_t kMaxDigits = 3;
+constexpr char16_t kSelectAll = 0x01;  // Ctrl+A
 
 class IpAddressClass final : public WindowClass {
  public:
@@ -84,6 +85,7 @@ class IpAddressClass final : public WindowClass {
       if (m_values[field] != kBlank) text += text::Format(u"%d", m_values[field]);
     }
     m_digits.clear();
+    m_allSelected = false;
     window.text = text;
     MarkWindowChanged(window.handle, kWindowText);
   }
@@ -131,6 +133,20 @@ class IpAddressClass final : public WindowClass {
   }
 
   void Type(WindowRecord& window, char16_t c) {
+    if (c == kSelectAll) {
+      m_allSelected = true;
+      return;
+    }
+    if (m_allSelected) {
+      // What is typed over the whole address replaces it, from the first field on.
+      m_allSelected = false;
+      if ((c >= u'0' && c <= u'9') || c == u'\b') {
+        m_values.fill(kBlank);
+        m_current = 0;
+        Changed(window);
+        if (c == u'\b') return;
+      }
+    }
     if (c >= u'0' && c <= u'9') {
       if (m_digits.size() == kMaxDigits) Advance(window);
       m_digits += c;
@@ -160,7 +176,8 @@ class IpAddressClass final : public WindowClass {
   std::array<int, kFields> m_values{kBlank, kBlank, kBlank, kBlank};
   std::array<std::pair<int, int>, kFields> m_ranges{{{0, 255}, {0, 255}, {0, 255}, {0, 255}}};
   int m_current = 0;
-  std::u16string m_digits;  // typed into the current field since it was entered
+  std::u16string m_digits;     // typed into the current field since it was entered
+  bool m_allSelected = false;  // Ctrl+A: the next digit or Backspace replaces the address
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Debian's net-snmp agent (snmpd) as a child process for the life of the object, on a
 // loopback address and UDP port of the test's own, with a private configuration and a fresh
 // persistent folder (nothing under /etc/snmp or /var/lib/snmp is read or written):
-//   - communities "public" (read-only) and "private" (read/write) from 127.0.0.0/8;
+//   - communities "public" (read-only, or SNMPv1 only) and "private" (read/write) from
+//     127.0.0.0/8;
 //   - an SNMPv3 user with SHA authentication and AES privacy, read/write;
 //   - sysLocation fixed by the configuration (read-only), sysContact settable;
 //   - optionally the same agent on TCP at the same port.
@@ -24,6 +25,11 @@ struct SnmpdOptions {
   std::string location = "test-rig";
   // MIB modules the agent leaves out ("ifXTable"), as snmpd's -I -module.
   std::string excludedModules;
+  // The UDP (and TCP) port; 0: one free on the address.
+  std::uint16_t port = 0;
+  // The community "public" answers SNMPv1 only (a v1 access group): SNMPv2c requests with it
+  // go unanswered.
+  bool v1Only = false;
 };
 
 class SnmpdAgent {
@@ -47,8 +53,6 @@ class SnmpdAgent {
   void Stop();
 
  private:
-  bool AnswersGet() const;
-
   SnmpdOptions options_;
   std::string folder_;
   std::string addressText_;

@@ -87,8 +87,9 @@ struct LibraryState {
   std::vector<NetSnmpEvent> events;
   NetSnmpDelivery delivery;
 
-  // The receive thread and the pipe that wakes it for a stop.
-  // Started and stopped by drv_Start and drv_Stop only, which the framework never runs at once.
+  // The receive thread and the pipe that wakes it for a stop or a change of the library's
+  // sockets. Started and stopped by drv_Start and drv_Stop only, which the framework never
+  // runs at once; the pipe's ends are opened and closed under the lock.
   nx::sync::OwnedThread thread;
   std::atomic<bool> receiving{false};
   std::atomic<bool> stopping{false};
@@ -171,6 +172,13 @@ bool SessionsStillReady(const NetSnmpCalls& call, fd_set& reads) {
   return count > 0 && select(count, &reads, nullptr, nullptr, &none) > 0;
 }
 
+// Empties the wake pipe once a wait has seen it ready, so that the next wait blocks again.
+void DrainWake(int end) {
+  char taken[64];
+  while (read(end, taken, sizeof taken) > 0) {
+  }
+}
+
 // One pass: the library's sockets and timers, waited for without the lock.
 void ReceivePass(LibraryState& s, int& timeoutPasses) {
   fd_set reads;
@@ -196,6 +204,7 @@ void ReceivePass(LibraryState& s, int& timeoutPasses) {
   Lock lock(s.lock);
   if (s.library == nullptr) return;
   if (ready > 0) {
+    if (FD_ISSET(s.wake[0], &reads)) DrainWake(s.wake[0]);
     FD_CLR(s.wake[0], &reads);
     for (int read = 1;; ++read) {
       s.library->Calls().snmp_read(&reads);
@@ -220,13 +229,17 @@ void Receive(LibraryState& s) {
     FD_ZERO(&wake);
     FD_SET(s.wake[0], &wake);
     timeval pause{0, kPassPauseMs * 1000};
+    // A wake in the pause is left in the pipe: the next pass's wait then returns at once.
     select(s.wake[0] + 1, &wake, nullptr, nullptr, &pause);
   }
 }
 
 void StartReceiving(LibraryState& s) {
   if (s.thread.Owned()) return;
-  if (s.wake[0] < 0 && pipe2(s.wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  {
+    Lock lock(s.lock);
+    if (s.wake[0] < 0 && pipe2(s.wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  }
   s.stopping = false;
   // Without a thread no responses or traps arrive; requests then end by their time-outs.
   s.receiving = s.thread.Start([&s] { Receive(s); });
@@ -240,6 +253,7 @@ void StopReceiving(LibraryState& s) {
     s.thread.Join(INFINITE);
     s.receiving = false;
   }
+  Lock lock(s.lock);
   for (int& end : s.wake) {
     if (end >= 0) close(end);
     end = -1;
@@ -277,6 +291,15 @@ void StartNetSnmp(bool withReceiveThread) {
 // initialised again without losing its MIB tables, and the address checks use it between a
 // stop and the next start.
 void StopNetSnmp() { StopReceiving(State()); }
+
+void WakeNetSnmpReceiver() {
+  LibraryState& s = State();
+  Lock lock(s.lock);
+  if (s.wake[1] < 0) return;
+  // A full pipe already wakes the thread.
+  const char wake = 1;
+  [[maybe_unused]] const ssize_t written = write(s.wake[1], &wake, 1);
+}
 
 NetSnmpState CurrentNetSnmpState() {
   LibraryState& s = State();

@@ -38,6 +38,9 @@ void SetNetSnmpFolder(std::u16string folder);
 // Starts the library once per process (throws NetSnmpFailure) and, when asked for and not yet
 // running, the receive thread.
 void StartNetSnmp(bool withReceiveThread);
+// Wakes the receive thread from its wait, so that its next pass waits on the library's
+// sockets as they are now: called when a session or trap listener opens or closes.
+void WakeNetSnmpReceiver();
 // Stops the receive thread (at once, also while it waits for sockets). The library stays
 // initialised for the process (net-snmp cannot be initialised a second time without losing
 // what it allocated), so a later start only starts the thread again.

@@ -171,6 +171,8 @@ CSnmpDeviceSession::CSnmpDeviceSession(CSnmpChannel& channel, CDevice* device, b
     if (session.version == SNMP_VERSION_3) SetSecurity(call, session, s, user);
     m_handle = call.snmp_open_ex(&session, &AcceptEveryMessage, nullptr, nullptr, nullptr, nullptr, nullptr);
   });
+  // The receive thread waits on the session's socket from its next pass on.
+  if (m_handle != nullptr) WakeNetSnmpReceiver();
   if (m_handle == nullptr) {
     if (!reported) {
       FwLogMessage(strings::kSessionNotOpened, channelName.c_str(), deviceName.c_str(), m_host.c_str(), s.snmpPort,
@@ -200,7 +202,10 @@ CSnmpDeviceSession::CSnmpDeviceSession(CSnmpChannel& channel, CDevice* device, b
 }
 
 CSnmpDeviceSession::~CSnmpDeviceSession() {
-  if (m_handle != nullptr) WithNetSnmp([&](const NetSnmpCalls& call) { call.snmp_close(m_handle); });
+  if (m_handle != nullptr) {
+    WithNetSnmp([&](const NetSnmpCalls& call) { call.snmp_close(m_handle); });
+    WakeNetSnmpReceiver();
+  }
   if (!m_trapEndpoint.empty()) ReleaseTrapListener(m_trapEndpoint, m_id);
 }
 

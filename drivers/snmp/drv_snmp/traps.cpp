@@ -69,6 +69,9 @@ bool OpenListener(TrapListener& listener) {
     listener.session = added;
     opened = true;
   });
+  // A trap sent right after the listener opens is read in the receive thread's next pass,
+  // not after the wait it began without the listener's socket.
+  if (opened) WakeNetSnmpReceiver();
   return opened;
 }
 
@@ -111,6 +114,7 @@ void ReleaseTrapListener(const std::string& endpoint, std::uint32_t sessionId) {
     if (!it->members.empty()) return;
     netsnmp_session* session = it->session;
     WithNetSnmp([&](const NetSnmpCalls& call) { call.snmp_close(session); });
+    WakeNetSnmpReceiver();
     list.listeners.erase(it);
     return;
   }

@@ -516,6 +516,24 @@ TEST_F(IpAddressTest, TypedAddressesFillTheFieldsWithinTheirRanges) {
   EXPECT_EQ(parent.IdsWith(EN_CHANGE).empty(), false) << "the parent hears each change";
 }
 
+TEST_F(IpAddressTest, TextReplacedByTypingGivesTheTypedAddress) {
+  control->SetAddress(192, 168, 0, 1);
+  const std::size_t changes = parent.IdsWith(EN_CHANGE).size();
+  // The page replaces a control's text as a user would: Ctrl+A, then the new text.
+  ASSERT_TRUE(user::ReplaceText(handle, u"10.1.2.3"));
+  EXPECT_EQ(Shown(), u"10.1.2.3");
+  DWORD address = 0;
+  EXPECT_EQ(control->GetAddress(address), 4);
+  EXPECT_EQ(address, MAKEIPADDRESS(10, 1, 2, 3));
+  EXPECT_GT(parent.IdsWith(EN_CHANGE).size(), changes);
+  ASSERT_TRUE(user::ReplaceText(handle, u""));
+  EXPECT_TRUE(control->IsBlank());
+  // Ctrl+A followed by a dot changes nothing.
+  control->SetAddress(1, 2, 3, 4);
+  ASSERT_TRUE(user::Type(handle, u"\x01."));
+  EXPECT_EQ(Shown(), u"1.2.3.4");
+}
+
 TEST_F(IpAddressTest, AddressesGoInAndOutAsNumbersAndTheParentMayChangeAField) {
   EXPECT_TRUE(control->IsBlank());
   control->SetAddress(10, 0, 0, 254);

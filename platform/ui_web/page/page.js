@@ -140,9 +140,16 @@ function create(state) {
       label.append(box, document.createElement("span"));
       return label;
     }
-    case "Edit": {
+    case "Edit":
+    case "SysIPAddress32": {
+      // An IPv4 address control shows its dotted text; what is typed goes to the server, which
+      // takes it field by field within their ranges.
       const edit = document.createElement("input");
-      edit.type = state.style & ES_PASSWORD ? "password" : "text";
+      edit.type = state.class === "Edit" && state.style & ES_PASSWORD ? "password" : "text";
+      if (state.class === "SysIPAddress32") {
+        edit.className = "ipaddress";
+        edit.inputMode = "decimal";
+      }
       edit.addEventListener("change", () => send({ type: "text", window: id, text: edit.value }));
       edit.addEventListener("keydown", (event) => {
         if (event.key === "Enter") send({ type: "text", window: id, text: edit.value });

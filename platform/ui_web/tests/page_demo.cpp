@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
   dialog.SetWindowText(u"Device Properties");
   dialog.Add(WC_STATIC, 0, 100, u"Port:");
   dialog.Add(WC_EDIT, WS_TABSTOP, 11, u"502");
+  dialog.Add(WC_IPADDRESS, WS_TABSTOP, 12, u"10.0.0.254");
   dialog.Add(WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, 2, u"Use UDP");
   HWND combo = dialog.Add(WC_COMBOBOX, CBS_DROPDOWNLIST | WS_TABSTOP, 3);
   for (const char16_t* item : {u"Holding registers", u"Input registers"})

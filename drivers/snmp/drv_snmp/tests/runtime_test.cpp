@@ -1,22 +1,27 @@
 // The driver polling net-snmp's agent through a relay that records each request: GETs
 // grouped by device and item limit, table walks, writes that learn the type first, SNMPv3
 // with security, retries against a silent agent, SNMPv1 error statuses and internal tags.
+// Then the npm net-snmp agent with chosen values: Counter64 and hex octet strings, value
+// histories, error statuses, noSuch* exceptions and an agent without interface tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "common/xml/xml_file.h"
+#include "drivers/snmp/drv_snmp/tests/error_status_messages.h"
 #include "drivers/snmp/drv_snmp/tests/snmp_test_folder.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "platform/com/variant.h"
 #include "platform/text/utf.h"
+#include "tests/peers/node_snmp_agent.h"
 #include "tests/peers/snmp_relay.h"
 #include "tests/peers/snmpd_agent.h"
 
@@ -38,14 +43,10 @@ const std::u16string kRelayId = u"127.0.0.72";
 
 std::u16string Wide(const std::string& text) { return nx::text::Utf8ToUtf16(text); }
 
-class SnmpRuntimeTest : public ::testing::Test {
+// A driver host with one channel whose devices poll an agent at `agentId_`:`agentPort_`.
+class SnmpHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    agent_ = std::make_unique<nx::snmp_peers::SnmpdAgent>(
-        nx::snmp_peers::SnmpdOptions{.address = kAgentAddress, .excludedModules = {}});
-    ASSERT_TRUE(agent_->Ready());
-    relay_ = std::make_unique<nx::snmp_peers::SnmpRelay>(kRelayAddress, kAgentAddress, agent_->Port());
-    ASSERT_NE(relay_->Port(), 0);
+  void StartHost() {
     host_ = std::make_unique<DriverHost>(NX_SNMP_MODULE);
     ASSERT_TRUE(host_->Start());
     channel_ = &host_->AddChannel(u"Channel1");
@@ -55,17 +56,17 @@ class SnmpRuntimeTest : public ::testing::Test {
 
   FakeDevice* AddDevice(const WCHAR* name) {
     FakeDevice* device = &channel_->AddDevice(name, u"Managed Device", 1);
-    device->SetStringId(kRelayId.c_str());
+    device->SetStringId(agentId_.c_str());
     device->requestTimeoutMs = 300;
     device->attempts = 1;
     LoadSettings(*device, u"");
     return device;
   }
 
-  // The device's settings: the relay's port, no traps and no scan-rate floor, then
+  // The device's settings: the agent's port, no traps and no scan-rate floor, then
   // `communications` inside their group and `groups` after it.
   void LoadSettings(FakeDevice& device, const std::u16string& communications, const std::u16string& groups = u"") {
-    const std::u16string port = Wide(std::to_string(relay_->Port()));
+    const std::u16string port = Wide(std::to_string(agentPort_));
     std::u16string body = u"<Device><CommunicationsParameters><SNMPPort>" + port + u"</SNMPPort>" + communications +
                           u"</CommunicationsParameters>" + groups;
     if (groups.find(u"<Traps>") == std::u16string::npos) body += u"<Traps><SNMPTrapEnabled>0</SNMPTrapEnabled></Traps>";
@@ -103,18 +104,61 @@ class SnmpRuntimeTest : public ::testing::Test {
   }
   static TagReport Last(const FakeTag& tag) { return tag.reports.Events().back(); }
 
+  // Writes `text` to the tag: whether the write succeeded, once it completed.
+  std::optional<bool> WriteText(FakeTag& tag, const char16_t* text, DWORD handle) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(text);
+    const bool queued = host_->WriteValue(tag, value, handle);
+    VariantClear(&value);
+    if (!queued || !Until([&] { return tag.writes.Count() > 0; })) return std::nullopt;
+    return tag.writes.Events().front().result != 0;
+  }
+
   std::size_t LogCount(const std::u16string& text) {
     return host_->Log().CountIf([&](const LogLine& line) { return line.text == text; });
   }
 
-  std::vector<RelayedRequest> Requests() { return relay_->Requests(); }
+  // Tags of an object and of an instance the agent does not have: neither reads good, and
+  // each exception is logged once for its tag however often it is read.
+  void ExpectNoSuchOncePerTag(const FakeTag& object, const std::u16string& objectOid, const FakeTag& instance,
+                              const std::u16string& instanceOid) {
+    EXPECT_EQ(object.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+    EXPECT_EQ(instance.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+    EXPECT_EQ(LogCount(u"The remote device reports no such object named '" + objectOid + u"' on 'Channel1.Device1'."),
+              1u);
+    EXPECT_EQ(LogCount(u"The remote device reports no such instance of the requested name '" + instanceOid +
+                       u"' on 'Channel1.Device1'."),
+              1u);
+  }
 
   nx::driver_test::TestRegistry registry_;
-  std::unique_ptr<nx::snmp_peers::SnmpdAgent> agent_;
-  std::unique_ptr<nx::snmp_peers::SnmpRelay> relay_;
+  std::u16string agentId_;
+  std::uint16_t agentPort_ = 0;
   std::unique_ptr<DriverHost> host_;
   FakeChannel* channel_ = nullptr;
   FakeDevice* device_ = nullptr;
+};
+
+// The devices poll snmpd through the recording relay.
+class SnmpRuntimeTest : public SnmpHostTest {
+ protected:
+  void SetUp() override {
+    agent_ = std::make_unique<nx::snmp_peers::SnmpdAgent>(
+        nx::snmp_peers::SnmpdOptions{.address = kAgentAddress, .excludedModules = {}});
+    ASSERT_TRUE(agent_->Ready());
+    relay_ = std::make_unique<nx::snmp_peers::SnmpRelay>(kRelayAddress, kAgentAddress, agent_->Port());
+    ASSERT_NE(relay_->Port(), 0);
+    agentId_ = kRelayId;
+    agentPort_ = relay_->Port();
+    StartHost();
+  }
+
+  std::vector<RelayedRequest> Requests() { return relay_->Requests(); }
+
+  std::unique_ptr<nx::snmp_peers::SnmpdAgent> agent_;
+  std::unique_ptr<nx::snmp_peers::SnmpRelay> relay_;
 };
 
 }  // namespace
@@ -200,14 +244,7 @@ TEST_F(SnmpRuntimeTest, AWalkToThreeMakesThreeGetNextsAndAnEmptyColumnSucceeds) 
 TEST_F(SnmpRuntimeTest, AWriteLearnsTheTypeThenSetsAndTheAgentHasIt) {
   LoadSettings(*device_, u"<SNMPCommunity>private</SNMPCommunity>");
   FakeTag& contact = Scan(*device_, u"1.3.6.1.2.1.1.4.0", DATATYPE_STRING, 60000, false);
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_BSTR;
-  value.bstrVal = SysAllocString(u"ops@example.test");
-  ASSERT_TRUE(host_->WriteValue(contact, value, 7));
-  VariantClear(&value);
-  ASSERT_TRUE(Until([&] { return contact.writes.Count() > 0; }));
-  EXPECT_NE(contact.writes.Events().front().result, 0);
+  EXPECT_EQ(WriteText(contact, u"ops@example.test", 7), true);
   EXPECT_EQ(Requests(), (std::vector<RelayedRequest>{kGet1, {0xA3, 1}}));
   EXPECT_EQ(SnmpGet(agent_->AddressText() + ":" + std::to_string(agent_->Port()), "1.3.6.1.2.1.1.4.0"),
             "ops@example.test");
@@ -274,60 +311,29 @@ TEST_F(SnmpRuntimeTest, NoSuchObjectAndNoSuchInstanceAreLoggedOncePerTag) {
   FakeTag& object = Scan(*device_, u"1.3.6.1.2.1.1.99.0", DATATYPE_STRING, 200);
   FakeTag& instance = Scan(*device_, u"1.3.6.1.2.1.1.6.1", DATATYPE_STRING, 200);
   ASSERT_TRUE(Until([&] { return Requests().size() >= 3; }));
-  EXPECT_EQ(object.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
-  EXPECT_EQ(instance.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
-  EXPECT_EQ(LogCount(u"The remote device reports no such object named '1.3.6.1.2.1.1.99.0' on 'Channel1.Device1'."),
-            1u);
-  EXPECT_EQ(LogCount(u"The remote device reports no such instance of the requested name '1.3.6.1.2.1.1.6.1' on "
-                     u"'Channel1.Device1'."),
-            1u);
+  ExpectNoSuchOncePerTag(object, u"1.3.6.1.2.1.1.99.0", instance, u"1.3.6.1.2.1.1.6.1");
 }
 
 TEST_F(SnmpRuntimeTest, AWriteTheAgentRefusesLogsItsStatusAndFails) {
   LoadSettings(*device_, u"<SNMPCommunity>private</SNMPCommunity>");
   FakeTag& location = Scan(*device_, u"1.3.6.1.2.1.1.6.0", DATATYPE_STRING, 60000, false);
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_BSTR;
-  value.bstrVal = SysAllocString(u"elsewhere");
-  ASSERT_TRUE(host_->WriteValue(location, value, 5));
-  VariantClear(&value);
-  ASSERT_TRUE(Until([&] { return location.writes.Count() > 0; }));
-  EXPECT_EQ(location.writes.Events().front().result, 0);
+  EXPECT_EQ(WriteText(location, u"elsewhere", 5), false);
   EXPECT_EQ(LogCount(u"Address '1.3.6.1.2.1.1.6.0' on 'Channel1.Device1' is not writable"), 1u);
   EXPECT_TRUE(Until(
       [&] { return LogCount(u"Unable to write to address '1.3.6.1.2.1.1.6.0' on device 'Channel1.Device1.'") == 1; }));
 }
 
 TEST_F(SnmpRuntimeTest, EveryErrorStatusOfTheAgentLogsItsMessage) {
-  const std::u16string on = u"'1.3.6.1.2.1.1.6.0' on 'Channel1.Device1'";
-  const std::u16string kMessages[] = {
-      u"The response message for the current transaction on 'Channel1.Device1' would have been too large, and has "
-      u"been discarded by the remote device.",
-      u"The remote device reports that the requested name '1.3.6.1.2.1.1.6.0' does not exist on 'Channel1.Device1'.",
-      u"Address 1.3.6.1.2.1.1.6.0 in 'Channel1.Device1' contains a bad value",
-      u"Address " + on + u" is read-only",
-      u"Address " + on + u" has reported an unknown error",
-      u"Access to address " + on + u" is not permitted",
-      u"Address " + on + u" has the wrong datatype specified",
-      u"Data for address " + on + u" has the wrong length",
-      u"Data for address " + on + u" has the wrong encoding",
-      u"Data for address " + on + u" has the wrong value",
-      u"No permission to create address " + on,
-      u"Data for address " + on + u" has an inconsistent value",
-      u"Address " + on + u" is unavailable",
-      u"Commit action for address '1.3.6.1.2.1.1.6.0' 'Channel1.Device1' has failed",
-      u"Undo action for address " + on + u" has failed",
-      u"Authorization for address " + on + u" has failed",
-      u"Address " + on + u" is not writable",
-  };
   FakeTag& location = Scan(*device_, u"1.3.6.1.2.1.1.6.0", DATATYPE_STRING, 60000);
   ASSERT_TRUE(GotGood(location));
   for (int status = 1; status <= 17; ++status) {
     relay_->replyErrorStatus = status;
     const std::size_t asked = Requests().size();
     host_->Rescan(location);
-    EXPECT_TRUE(Until([&] { return LogCount(kMessages[status - 1]) == 1; })) << "status " << status;
+    EXPECT_TRUE(Until([&] {
+      return LogCount(test::ErrorStatusMessage(status, u"1.3.6.1.2.1.1.6.0", u"Channel1.Device1")) == 1;
+    })) << "status "
+        << status;
     EXPECT_EQ(Requests().size(), asked + 1) << "status " << status << ": the one tag failed, nothing is asked again";
   }
   relay_->replyErrorStatus = 0;
@@ -432,6 +438,139 @@ TEST(SnmpAnalystPeer, WithoutIfXTableTheAnalystFallsBackToStandardCounters) {
             1u);
   EXPECT_EQ(
       host.Log().CountIf([](const LogLine& line) { return line.text.find(u"High-Capacity") != std::u16string::npos; }),
+      0u);
+}
+
+// The devices poll the npm net-snmp agent, which serves the scalars below and no interface
+// tables.
+constexpr std::uint32_t kNodeAgentAddress = 0x7F000001 + 80;  // 127.0.0.81
+constexpr int kStatusObjects = 17;
+
+std::u16string Enterprise(int object) { return u"1.3.6.1.4.1.99.1." + Wide(std::to_string(object)) + u".0"; }
+
+std::vector<nx::snmp_peers::NodeSnmpObject> NodeAgentObjects() {
+  std::vector<nx::snmp_peers::NodeSnmpObject> objects = {
+      {.oid = "1.3.6.1.4.1.99.1.1", .type = "Counter64", .values = {"0000000100000000"}},
+      {.oid = "1.3.6.1.4.1.99.1.2", .type = "OctetString", .values = {"07"}},
+      {.oid = "1.3.6.1.4.1.99.1.3", .type = "Integer", .values = {}, .counter = true},
+      {.oid = "1.3.6.1.4.1.99.1.4", .type = "Integer", .values = {}, .counter = true},
+  };
+  // Objects 11 to 27 answer error statuses 1 to 17.
+  for (int status = 1; status <= kStatusObjects; ++status) {
+    objects.push_back({.oid = "1.3.6.1.4.1.99.1." + std::to_string(10 + status),
+                       .type = "Integer",
+                       .values = {},
+                       .counter = false,
+                       .errorStatus = status});
+  }
+  return objects;
+}
+
+class SnmpNodeAgentTest : public SnmpHostTest {
+ protected:
+  void SetUp() override {
+    if (!nx::snmp_peers::NodeSnmpAgent::Installed()) GTEST_SKIP() << "the npm net-snmp agent is not installed";
+    agent_ = std::make_unique<nx::snmp_peers::NodeSnmpAgent>(kNodeAgentAddress, NodeAgentObjects());
+    ASSERT_TRUE(agent_->Ready());
+    agentId_ = Wide(agent_->AddressText());
+    agentPort_ = agent_->Port();
+    StartHost();
+  }
+
+  bool Reads(const FakeTag& tag, const std::function<bool(const TagReport&)>& match,
+             std::chrono::milliseconds wait = 5s) {
+    return Until(
+        [&] {
+          const auto reports = tag.reports.Events();
+          return !reports.empty() && reports.back().good && match(reports.back());
+        },
+        wait);
+  }
+
+  std::unique_ptr<nx::snmp_peers::NodeSnmpAgent> agent_;
+};
+
+TEST_F(SnmpNodeAgentTest, ACounter64OfWordsOneAndZeroAndAnOctetStringThatIsWrittenAsHex) {
+  // Without a MIB module naming it a Counter64 the tag reads the number as text.
+  FakeTag& counter = Scan(*device_, Enterprise(1).c_str(), DATATYPE_STRING, 60000, false);
+  FakeTag& bell = Scan(*device_, Enterprise(2).c_str(), DATATYPE_STRING, 60000, false);
+  host_->StartScan(counter);
+  host_->StartScan(bell);
+  EXPECT_TRUE(Reads(counter, [](const TagReport& r) { return r.text == u"4294967296"; }));
+  ASSERT_TRUE(Reads(bell, [](const TagReport& r) { return r.text == u"07"; }));
+
+  // The type letter learned from the read is "x": the text written is taken as hex digits.
+  ASSERT_EQ(WriteText(bell, u"4142", 4), true);
+  host_->Rescan(bell);
+  EXPECT_TRUE(Reads(bell, [](const TagReport& r) { return r.text == u"41 42"; }))
+      << nx::text::Utf16ToUtf8(Last(bell).text);
+}
+
+TEST_F(SnmpNodeAgentTest, PreviousValueDeltaTimeAndAMovingAverageOfTenFollowTheResponses) {
+  // The agent answers 1, 2, 3, ...: the newest sample is the number of responses so far.
+  FakeTag& plain = Scan(*device_, Enterprise(3).c_str(), DATATYPE_LONG, 100, false);
+  FakeTag& previous = Scan(*device_, (Enterprise(3) + u"(PV)").c_str(), DATATYPE_LONG, 100, false);
+  FakeTag& average = Scan(*device_, (Enterprise(3) + u"(MA10)").c_str(), DATATYPE_LONG, 100, false);
+  FakeTag& delta = Scan(*device_, (Enterprise(4) + u"(DT)").c_str(), DATATYPE_DWORD, 1200, false);
+  for (FakeTag* tag : {&plain, &previous, &average, &delta}) host_->StartScan(*tag);
+  ASSERT_TRUE(Reads(
+      plain, [](const TagReport& r) { return r.number >= 14; }, 15s));
+  // A block's tags are reported together: each (PV) and (MA10) report follows the plain one.
+  const auto plains = plain.reports.Events();
+  const auto previouses = previous.reports.Events();
+  const auto averages = average.reports.Events();
+  ASSERT_EQ(plains.size(), previouses.size());
+  ASSERT_EQ(plains.size(), averages.size());
+  ASSERT_TRUE(plains.front().good);
+  EXPECT_FALSE(previouses.front().good) << "no sample before the first";
+  for (std::size_t i = 0; i < plains.size(); ++i) {
+    const double n = plains[i].number;
+    if (n >= 2) {
+      EXPECT_TRUE(previouses[i].good);
+      EXPECT_EQ(previouses[i].number, n - 1);
+    }
+    EXPECT_TRUE(averages[i].good);
+    EXPECT_EQ(averages[i].number, n <= 10 ? (n + 1) / 2 : n - 4.5) << "after " << n << " responses";
+  }
+
+  ASSERT_TRUE(GotGood(delta));
+  EXPECT_EQ(delta.reports.Events().front().number, 0) << "one sample only";
+  ASSERT_TRUE(Reads(delta, [](const TagReport& r) { return r.number != 0; }));
+  EXPECT_GE(Last(delta).number, 1);
+  EXPECT_LE(Last(delta).number, 2);
+}
+
+TEST_F(SnmpNodeAgentTest, EveryErrorStatusLogsItsMessage) {
+  for (int status = 1; status <= kStatusObjects; ++status) {
+    const std::u16string address = Enterprise(10 + status);
+    FakeTag& tag = Scan(*device_, address.c_str(), DATATYPE_LONG, 60000);
+    EXPECT_TRUE(GotBad(tag)) << "status " << status;
+    EXPECT_TRUE(Until([&] { return LogCount(test::ErrorStatusMessage(status, address, u"Channel1.Device1")) == 1; }))
+        << "status " << status;
+    host_->StopScan(tag);
+  }
+  EXPECT_EQ(host_->Log().CountIf(
+                [](const LogLine& line) { return line.text.find(u"not responding") != std::u16string::npos; }),
+            0u);
+}
+
+TEST_F(SnmpNodeAgentTest, NoSuchObjectAndNoSuchInstanceAreLoggedOncePerTag) {
+  FakeTag& object = Scan(*device_, u"1.3.6.1.4.1.99.2.1.0", DATATYPE_LONG, 100);
+  FakeTag& instance = Scan(*device_, u"1.3.6.1.4.1.99.1.2.5", DATATYPE_LONG, 100);
+  ASSERT_TRUE(Until([&] { return object.reports.Count() >= 3 && instance.reports.Count() >= 3; }));
+  ExpectNoSuchOncePerTag(object, u"1.3.6.1.4.1.99.2.1.0", instance, u"1.3.6.1.4.1.99.1.2.5");
+}
+
+TEST_F(SnmpNodeAgentTest, WithNeitherInterfaceTableTheAnalystIsNotSupportedOnce) {
+  LoadSettings(*device_, u"",
+               u"<NetworkAnalyst><NetworkAnalystEnabled>1</NetworkAnalystEnabled>"
+               u"<NetworkAnalystNumPorts>1</NetworkAnalystNumPorts></NetworkAnalyst>");
+  FakeTag& in = Scan(*device_, u"NA_BUIN_1", DATATYPE_DOUBLE, 100, true, 0);
+  ASSERT_TRUE(Until([&] { return in.reports.Count() >= 5; }));
+  EXPECT_EQ(in.reports.CountIf([](const TagReport& r) { return r.good; }), 0u);
+  EXPECT_EQ(LogCount(u"Network Analyst tags not supported on device Channel1.Device1"), 1u);
+  EXPECT_EQ(
+      host_->Log().CountIf([](const LogLine& line) { return line.text.find(u"Capacity") != std::u16string::npos; }),
       0u);
 }
 

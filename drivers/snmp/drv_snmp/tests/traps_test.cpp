@@ -48,6 +48,40 @@ std::uint16_t FreePort() {
   return port;
 }
 
+// Sends an SNMPv2c linkUp notification with the community "public", a datagram of its own,
+// from a socket bound to `source` to a listener on 127.0.0.1.
+class RawTrapSender {
+ public:
+  explicit RawTrapSender(const char* source) : m_socket(socket(AF_INET, SOCK_DGRAM, 0)) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    m_bound = bind(m_socket, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0;
+  }
+  ~RawTrapSender() { close(m_socket); }
+  RawTrapSender(const RawTrapSender&) = delete;
+  RawTrapSender& operator=(const RawTrapSender&) = delete;
+
+  bool Bound() const { return m_bound; }
+  bool Send(std::uint16_t port) const {
+    static constexpr std::uint8_t kTrap[] = {
+        0x30, 0x40, 0x02, 0x01, 0x01, 0x04, 0x06, 'p',  'u',  'b',  'l',  'i',  'c',  0xA7, 0x33, 0x02, 0x01,
+        0x01, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00, 0x30, 0x28, 0x30, 0x0D, 0x06, 0x08, 0x2B, 0x06, 0x01, 0x02,
+        0x01, 0x01, 0x03, 0x00, 0x43, 0x01, 0x05, 0x30, 0x17, 0x06, 0x0A, 0x2B, 0x06, 0x01, 0x06, 0x03, 0x01,
+        0x01, 0x04, 0x01, 0x00, 0x06, 0x09, 0x2B, 0x06, 0x01, 0x06, 0x03, 0x01, 0x01, 0x05, 0x04};
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    return sendto(m_socket, kTrap, sizeof kTrap, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
+           static_cast<ssize_t>(sizeof kTrap);
+  }
+
+ private:
+  int m_socket;
+  bool m_bound = false;
+};
+
 class SnmpTrapTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,12 +94,14 @@ class SnmpTrapTest : public ::testing::Test {
     host_->StartChannel(*channel_);
   }
 
-  FakeDevice* AddDevice(const WCHAR* name, const std::string& address, const std::u16string& traps) {
+  // A device whose traps come to `trapPort` (the test's port unless given).
+  FakeDevice* AddDevice(const WCHAR* name, const std::string& address, const std::u16string& traps,
+                        std::uint16_t trapPort = 0) {
     FakeDevice* device = &channel_->AddDevice(name, u"Managed Device", 1);
     device->SetStringId(Wide(address).c_str());
     CXmlFile xml;
     const std::u16string body = u"<Device><Traps><SNMPTrapEnabled>1</SNMPTrapEnabled><SNMPTrapPort>" +
-                                Wide(std::to_string(port_)) + u"</SNMPTrapPort>" + traps +
+                                Wide(std::to_string(trapPort != 0 ? trapPort : port_)) + u"</SNMPTrapPort>" + traps +
                                 u"</Traps><ScanRate><ScanRateFloor>0</ScanRateFloor></ScanRate></Device>";
     EXPECT_TRUE(xml.OpenFragment(body.c_str()));
     EXPECT_TRUE(device->CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
@@ -120,6 +156,17 @@ class SnmpTrapTest : public ::testing::Test {
              ".1.3.6.1.2.1.11 " + source + " 2 0 '' .1.3.6.1.2.1.2.2.1.1." + std::to_string(port) + " i " +
                  std::to_string(port),
              community);
+  }
+
+  // The first device's EVENT_COUNT after one trap from `sender`: the receive thread has just
+  // read it and begun a new wait.
+  FakeTag& CountAfterOneTrap(const RawTrapSender& sender) {
+    FakeTag& count = Scan(*device_, u"EVENT_COUNT");
+    EXPECT_TRUE(ReadsNumber(count, 0));
+    EXPECT_TRUE(sender.Bound());
+    EXPECT_TRUE(sender.Send(port_));
+    EXPECT_TRUE(ReadsNumber(count, 1));
+    return count;
   }
 
   std::size_t LogCount(const std::u16string& text) {
@@ -190,46 +237,47 @@ TEST_F(SnmpTrapTest, FifteenTrapsIntoAQueueOfTenAndTheCountRestartsFromAWrite) {
 }
 
 TEST_F(SnmpTrapTest, ABurstOfTrapsIsCountedWhole) {
-  // An SNMPv2c linkUp notification with the community "public", as a datagram of its own.
-  const std::uint8_t trap[] = {0x30, 0x40, 0x02, 0x01, 0x01, 0x04, 0x06, 'p',  'u',  'b',  'l',  'i',  'c',  0xA7,
-                               0x33, 0x02, 0x01, 0x01, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00, 0x30, 0x28, 0x30, 0x0D,
-                               0x06, 0x08, 0x2B, 0x06, 0x01, 0x02, 0x01, 0x01, 0x03, 0x00, 0x43, 0x01, 0x05, 0x30,
-                               0x17, 0x06, 0x0A, 0x2B, 0x06, 0x01, 0x06, 0x03, 0x01, 0x01, 0x04, 0x01, 0x00, 0x06,
-                               0x09, 0x2B, 0x06, 0x01, 0x06, 0x03, 0x01, 0x01, 0x05, 0x04};
   constexpr int kTraps = 500;
-  FakeTag& count = Scan(*device_, u"EVENT_COUNT");
-  ASSERT_TRUE(ReadsNumber(count, 0));
-  const int out = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in from{};
-  from.sin_family = AF_INET;
-  inet_pton(AF_INET, "127.0.0.90", &from.sin_addr);
-  ASSERT_EQ(bind(out, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port_);
-  inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-  const auto send = [&] {
-    return sendto(out, trap, sizeof trap, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
-           static_cast<ssize_t>(sizeof trap);
-  };
+  const RawTrapSender sender("127.0.0.90");
   // One trap first, so that the burst finds the listener's socket read already.
-  ASSERT_TRUE(send());
-  ASSERT_TRUE(ReadsNumber(count, 1));
+  FakeTag& count = CountAfterOneTrap(sender);
+  ASSERT_FALSE(HasFailure());
   // Two a millisecond: far more than one pass of the receive thread a pause, and few enough
   // that the listener's socket buffer holds what arrives during a pause.
   auto next = std::chrono::steady_clock::now();
   for (int sent = 0; sent < kTraps; sent += 2) {
-    ASSERT_TRUE(send() && send());
+    ASSERT_TRUE(sender.Send(port_) && sender.Send(port_));
     next += 1ms;
     std::this_thread::sleep_until(next);
   }
-  close(out);
   EXPECT_TRUE(ReadsNumber(count, 1 + kTraps)) << count.reports.Events().back().number;
 }
 
+TEST_F(SnmpTrapTest, ATrapRightAfterAListenerOpensIsCountedAtOnce) {
+  const RawTrapSender firstSender("127.0.0.90");
+  // The receive thread's new wait is of up to a second.
+  CountAfterOneTrap(firstSender);
+  ASSERT_FALSE(HasFailure());
+
+  const std::uint16_t otherPort = FreePort();
+  ASSERT_NE(otherPort, 0);
+  FakeDevice* other = AddDevice(u"Device2", "127.0.0.91", u"", otherPort);
+  FakeTag& second = Scan(*other, u"EVENT_COUNT");
+  ASSERT_TRUE(ReadsNumber(second, 0)) << "the second listener is open";
+  const RawTrapSender secondSender("127.0.0.91");
+  ASSERT_TRUE(secondSender.Bound());
+  const auto sent = std::chrono::steady_clock::now();
+  ASSERT_TRUE(secondSender.Send(otherPort));
+  ASSERT_TRUE(ReadsNumber(second, 1));
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, 400ms);
+}
+
 TEST_F(SnmpTrapTest, AnOctetStringWithAZeroByteShowsAsHex) {
+  // Traps are recorded for the trap objects that tags monitor when they arrive.
   FakeTag& zeroEnded = Scan(*device_, u"TRAP_V2C:.1.3.6.1.4.1.99.1[8]");
+  FakeTag& plain = Scan(*device_, u"TRAP_V2C:.1.3.6.1.4.1.99.2[8]");
   ASSERT_TRUE(ReadsText(zeroEnded, u""));
+  ASSERT_TRUE(ReadsText(plain, u""));
   SendTrap("2c", "127.0.0.90", "'' .1.3.6.1.4.1.99.1 .1.3.6.1.4.1.99.3 x 414200");
   SendTrap("2c", "127.0.0.90", "'' .1.3.6.1.4.1.99.2 .1.3.6.1.4.1.99.3 x 4142");
   // Field 8 is the value of the first binding, sysUpTime.0's; field 10 that of the second.

@@ -1,0 +1,35 @@
+// A fake SNMP agent: each request (an SNMPv1 or v2c message) is answered with a GetResponse of
+// the request's version, community and request ID and one binding, sysDescr.0 = "fake agent",
+// unless the agent is told to answer wrongly: with another request ID, a first octet other
+// than 0x30, a version of two octets, or not at all; it can also answer SNMPv1 only. Requests
+// that are no SNMP message go unanswered. Over TCP requests are cut by their outer SEQUENCE.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "tests/sim/codec.h"
+
+namespace nx::sim {
+
+class SnmpAgentCodec final : public Codec {
+ public:
+  enum class Reply : int { Right, WrongId, NotASequence, TwoOctetVersion, Silent };
+
+  std::atomic<Reply> reply{Reply::Right};
+  std::atomic<bool> v1Only{false};
+
+  std::size_t RequestLength(std::span<const std::uint8_t> input) const override;
+  Frames Answer(std::span<const std::uint8_t> request) override;
+};
+
+// The version, community and request ID of an SNMP request, read with the discovery's codec.
+struct SnmpRequestSeen {
+  bool decoded = false;
+  int version = 0;
+  Bytes community;
+  std::uint32_t requestId = 0;
+};
+SnmpRequestSeen ReadSnmpRequest(std::span<const std::uint8_t> request);
+
+}  // namespace nx::sim
