@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -57,6 +58,23 @@ bool BrowserRunning(const nx::sync::NamedObjectScope& scope) {
 }
 
 enum class Answer { kData, kDone, kError, kSilent };
+
+// The module's one exchange: held by the import that runs it.
+std::atomic<bool> g_exchangeInUse{false};
+
+class ExchangeClaim {
+ public:
+  ExchangeClaim() : m_held(!g_exchangeInUse.exchange(true)) {}
+  ~ExchangeClaim() {
+    if (m_held) g_exchangeInUse = false;
+  }
+  ExchangeClaim(const ExchangeClaim&) = delete;
+  ExchangeClaim& operator=(const ExchangeClaim&) = delete;
+  bool Held() const { return m_held; }
+
+ private:
+  const bool m_held;
+};
 
 }  // namespace
 
@@ -122,12 +140,7 @@ std::u16string BrowserProgram() {
 }
 
 CBrowserTagImporter::CBrowserTagImporter(std::u16string program, nx::sync::NamedObjectScope scope)
-    : m_program(std::move(program)),
-      m_scope(std::move(scope)),
-      m_clearToSend(NamedEvent::Open(m_scope, kClearToSendName, false, false, NamedOpen::kReplace)),
-      m_dataReady(NamedEvent::Open(m_scope, kDataReadyName, false, false, NamedOpen::kReplace)),
-      m_done(NamedEvent::Open(m_scope, kDoneName, false, false, NamedOpen::kReplace)),
-      m_browserError(NamedEvent::Open(m_scope, kBrowserErrorName, false, false, NamedOpen::kReplace)) {}
+    : m_program(std::move(program)), m_scope(std::move(scope)) {}
 
 CBrowserTagImporter::~CBrowserTagImporter() {
   for (NamedEvent* event : {m_clearToSend.get(), m_dataReady.get(), m_done.get(), m_browserError.get()}) {
@@ -137,10 +150,17 @@ CBrowserTagImporter::~CBrowserTagImporter() {
 
 void CBrowserTagImporter::Run(const std::u16string& folder, ImportTarget& target) {
   errno = 0;
-  if (BrowserRunning(m_scope)) {
+  // A running browser's exchange is left alone, and so is another channel's that is starting
+  // its browser.
+  ExchangeClaim claim;
+  if (!claim.Held() || BrowserRunning(m_scope)) {
     FwLogMessage(strings::kImportFailed, kBrowserRunningError);
     return;
   }
+  m_clearToSend = NamedEvent::Open(m_scope, kClearToSendName, false, false, NamedOpen::kReplace);
+  m_dataReady = NamedEvent::Open(m_scope, kDataReadyName, false, false, NamedOpen::kReplace);
+  m_done = NamedEvent::Open(m_scope, kDoneName, false, false, NamedOpen::kReplace);
+  m_browserError = NamedEvent::Open(m_scope, kBrowserErrorName, false, false, NamedOpen::kReplace);
   if (!m_clearToSend || !m_dataReady || !m_done || !m_browserError) {
     FwLogMessage(strings::kImportFailed, errno);
     return;

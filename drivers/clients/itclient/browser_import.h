@@ -6,7 +6,8 @@
 //
 // The file and the events carry the user and the server instance in their names and are open
 // to their owner only, so another user's or instance's program cannot open the exchange. A
-// running browser holds the lock file of the scope; while one does, no import starts.
+// running browser holds the lock file of the scope; while one does, or while another channel
+// of the module runs the exchange, no import starts.
 //
 // Record: the tag name's character count (32-bit, 0 to 65535) and its UTF-16 units, the
 // description's count and units, the InTouch type code (signed 16-bit); little-endian.
@@ -64,7 +65,8 @@ class CBrowserTagImporter {
   CBrowserTagImporter(const CBrowserTagImporter&) = delete;
   CBrowserTagImporter& operator=(const CBrowserTagImporter&) = delete;
 
-  // Imports the tags of the project in `folder` (empty: the current InTouch application).
+  // Imports the tags of the project in `folder` (empty: the current InTouch application). The
+  // events are made for the run and unlinked when the importer goes.
   void Run(const std::u16string& folder, ImportTarget& target);
 
  private:

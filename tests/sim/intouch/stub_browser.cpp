@@ -4,9 +4,10 @@
 // the plan file that the environment value NX_STUB_BROWSER_PLAN names, one step a line:
 //
 //   R <type code> <name><TAB><description>   a record
-//   BAD                                      a record whose name count is out of range
+//   BAD                                      a record whose name count is out of range (the end)
 //   DONE | ERROR                             the end, or the browser's error
 //   SILENT                                   no answer at all (the program ends)
+//   PAUSE <ms>                               a pause before the next step's answer
 //
 // After the last step it answers DONE. While it runs it holds the scope's browser lock file.
 // It writes its arguments, one a line, to the file NX_STUB_BROWSER_ARGS names, when set.
@@ -92,6 +93,14 @@ int main(int argc, char** argv) {
       break;
     }
     if (line == "SILENT") break;
+    if (line.rfind("PAUSE ", 0) == 0) {
+      usleep(static_cast<useconds_t>(std::stoi(line.substr(6))) * 1000);
+      if (!std::getline(plan, line)) line = "DONE";
+      if (line == "DONE") {
+        done->Set();
+        break;
+      }
+    }
     std::vector<std::uint8_t> bytes;
     if (line == "BAD") {
       Put32(bytes, 70000);
@@ -111,8 +120,12 @@ int main(int argc, char** argv) {
     file->Rewind();
     if (!file->Write(bytes.data(), bytes.size())) return 6;
     ready->Set();
+    // A driver that got a bad record asks for no more.
+    if (line == "BAD") break;
   }
-  // The driver reads the last record before the file goes.
+  // The lock goes first, so that the driver may start the next browser at once; the file stays
+  // a little while for the driver to read the last record.
+  close(lock);
   usleep(200 * 1000);
   return 0;
 }

@@ -50,11 +50,15 @@ class InTouchFolderTest : public wrapper_tests::WrapperTest {
     FreeLibrary(m_database);
   }
 
-  // The driver started from the folder, with the wrapper beside it or not.
+  // The driver started from the folder's "drivers", with the wrapper beside it or not, and the
+  // stub tag browser in "Utilities".
   void Start(bool wrapper = true) {
-    std::filesystem::create_symlink(NX_ITCLIENT_MODULE, folder_.Os("itclient_u.dll"));
-    if (wrapper) std::filesystem::create_symlink(NX_ITPTACC, folder_.Os("itptacc_u.edl"));
-    host_ = std::make_unique<DriverHost>(folder_.Wide("itclient_u.dll").c_str());
+    std::filesystem::create_directories(folder_.Os("drivers"));
+    std::filesystem::create_directories(folder_.Os("Utilities"));
+    std::filesystem::create_symlink(NX_ITCLIENT_MODULE, folder_.Os("drivers/itclient_u.dll"));
+    if (wrapper) std::filesystem::create_symlink(NX_ITPTACC, folder_.Os("drivers/itptacc_u.edl"));
+    std::filesystem::create_symlink(NX_STUB_BROWSER, folder_.Os("Utilities/itbrowser"));
+    host_ = std::make_unique<DriverHost>(folder_.Wide("drivers/itclient_u.dll").c_str());
     ASSERT_TRUE(host_->Start());
   }
 
@@ -66,10 +70,13 @@ class InTouchFolderTest : public wrapper_tests::WrapperTest {
 
   FakeDevice& Device(FakeChannel& channel, const RecordFields& settings, const WCHAR* model = u"InTouch") {
     FakeDevice& device = channel.AddDevice(u"Device1", model, 0);
+    LoadSettings(device, settings);
+    return device;
+  }
+  void LoadSettings(FakeDevice& device, const RecordFields& settings) {
     std::vector<BYTE> record = SettingsRecord(2, settings);
     CMemFile file(record.data(), static_cast<UINT>(record.size()));
     EXPECT_EQ(device.CustomProp()->Load(&file), 1);
-    return device;
   }
 
   FakeTag& Tag(FakeDevice& device, const WCHAR* address, DATATYPE type, DWORD scanRateMs = 100, int readWrite = 1) {
