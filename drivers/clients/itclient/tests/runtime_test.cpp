@@ -242,6 +242,34 @@ TEST_F(InTouchRuntime, ALostAccessorIsOpenedAgainAndAStoppedInTouchReloadsTheWra
   EXPECT_FALSE(device.GetErrorState());
 }
 
+TEST_F(InTouchRuntime, AReconnectWaitsForAnotherChannelsCallBeforeTheWrapperIsLoadedAgain) {
+  db_->AddPoint("Temp", PointKind::Real);
+  db_->AddPoint("Level", PointKind::Integer);
+  Start();
+  FakeTag& temp = Tag(Device(Channel(u"Channel1"), {}), u"Temp", DATATYPE_FLOAT, 100);
+  FakeTag& level = Tag(Device(Channel(u"Channel2"), {}), u"Level", DATATYPE_LONG, 100);
+  ASSERT_TRUE(RunUntil([&] { return Good(temp) > 0 && Good(level) > 0; })) << Log();
+  // The first channel's next read stays inside the library.
+  calls_->SetPlan(CallPlan().From("PtAccReadR", Count("PtAccReadR") + 1, CallFault{.kind = CallFaultKind::Hang}));
+  ASSERT_TRUE(RunUntil([&] { return calls_->Hung("PtAccReadR") == 1; })) << Log();
+  // InTouch goes away: the second channel reconnects, and the wrapper is loaded again only
+  // once the call has returned.
+  const std::size_t registrations = Count("wwHeap_Register");
+  db_->SetRunning(false);
+  db_->LoseAccessors();
+  ASSERT_TRUE(RunUntil([&] { return Count("wwHeap_Unregister") > 0; })) << Log();
+  Run(500);
+  EXPECT_EQ(Count("wwHeap_Register"), registrations);
+  calls_->SetPlan({});
+  calls_->Release("PtAccReadR");
+  db_->SetRunning(true);
+  ASSERT_TRUE(RunUntil([&] { return Count("wwHeap_Register") > registrations; })) << Log();
+  db_->SetNumber("Level", 5);
+  db_->SetNumber("Temp", 1.5);
+  EXPECT_TRUE(Reads(level, 5)) << Log();
+  EXPECT_TRUE(Reads(temp, 1.5)) << Log();
+}
+
 TEST_F(InTouchRuntime, WithoutTheWrapperEveryRequestFailsAndTheDeviceIsInError) {
   Start(false);
   FakeDevice& device = Device(Channel(), {});
