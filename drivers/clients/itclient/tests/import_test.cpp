@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ struct Imported {
   DATATYPE type = DATATYPE_DEFAULT;
   DWORD access = 0;
   DWORD scanRate = 0;
+  DATATYPE scaledType = DATATYPE_DEFAULT;
+  int groupLength = 0;
 };
 
 class InTouchImport : public InTouchFolderTest {
@@ -46,28 +50,56 @@ class InTouchImport : public InTouchFolderTest {
     unsetenv("NX_STUB_BROWSER_ARGS");
   }
 
-  // Imports the device's tags and gives what the server got (nothing when the import did not
-  // end within `ms` of the test's clock).
-  std::vector<Imported> Import(FakeChannel& channel, FakeDevice& device, DWORD ms = 20000) {
-    std::vector<Imported> tags;
-    bool handed = false;
-    channel.onAddTags = [&](CTagDatabaseContainer* container) {
+  // A started channel whose generated tags the test keeps.
+  FakeChannel& ImportChannel(const WCHAR* name = u"Channel1") {
+    FakeChannel& channel = host_->AddChannel(name);
+    channel.onAddTags = [this, &channel](CTagDatabaseContainer* container) {
+      std::vector<Imported> tags;
       for (int i = 0; i < container->GetCount(); ++i) {
         GeneratedTagEntry entry;
         container->GetTag(i, entry);
         tags.push_back({Wide(entry.name), Wide(entry.address), Wide(entry.description), entry.dataType, entry.access,
-                        entry.scanRate});
-        EXPECT_EQ(entry.scaledDataType, DATATYPE_DOUBLE);
-        EXPECT_EQ(entry.groupPath.GetLength(), 0);
+                        entry.scanRate, entry.scaledDataType, entry.groupPath.GetLength()});
       }
-      handed = true;
+      std::lock_guard lock(m_handedLock);
+      m_handed.emplace_back(&channel, std::move(tags));
     };
+    host_->StartChannel(channel);
+    return channel;
+  }
+  std::size_t Handed(const FakeChannel& channel) {
+    std::lock_guard lock(m_handedLock);
+    return static_cast<std::size_t>(
+        std::count_if(m_handed.begin(), m_handed.end(), [&](const auto& batch) { return batch.first == &channel; }));
+  }
+
+  // Imports the device's tags and gives what the server got (nothing when the import did not
+  // end within `ms`).
+  std::vector<Imported> Import(FakeChannel& channel, FakeDevice& device, DWORD ms = 20000) {
+    const std::size_t before = Handed(channel);
     host_->Entry().AutoGenerateTagDatabase(&channel, &device);
     const auto start = std::chrono::steady_clock::now();
-    while (!handed && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms)) Run(10, 10);
-    channel.onAddTags = nullptr;
-    EXPECT_TRUE(handed) << Log();
-    return tags;
+    while (Handed(channel) == before && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms)) {
+      Run(10, 10);
+    }
+    if (Handed(channel) == before) {
+      ADD_FAILURE() << "no tags handed over " << Log();
+      return {};
+    }
+    return LastHanded(channel);
+  }
+  // The last tags handed over on the channel.
+  std::vector<Imported> LastHanded(const FakeChannel& channel) {
+    std::lock_guard lock(m_handedLock);
+    for (auto it = m_handed.rbegin(); it != m_handed.rend(); ++it) {
+      if (it->first != &channel) continue;
+      for (const Imported& tag : it->second) {
+        EXPECT_EQ(tag.scaledType, DATATYPE_DOUBLE);
+        EXPECT_EQ(tag.groupLength, 0);
+      }
+      return it->second;
+    }
+    return {};
   }
   static std::u16string Wide(const CString& text) {
     return std::u16string(static_cast<const WCHAR*>(text), static_cast<std::size_t>(text.GetLength()));
@@ -112,11 +144,15 @@ class InTouchImport : public InTouchFolderTest {
   }
 
   std::string instance_;
+
+ private:
+  std::mutex m_handedLock;
+  std::vector<std::pair<const FakeChannel*, std::vector<Imported>>> m_handed;
 };
 
 TEST_F(InTouchImport, CsvExportWithTheDefaultOptions) {
   Start();
-  FakeChannel& channel = Channel();
+  FakeChannel& channel = ImportChannel();
   FakeDevice& device = Device(channel, Csv("tags.csv"));
   const std::vector<Imported> tags = Import(channel, device);
   const std::vector<std::u16string> expected{u"$Second",    u"Pump1",       u"pump2", u"Flow_Rate",
@@ -182,7 +218,7 @@ TEST_F(InTouchImport, CsvOptionsNamingAndTheReadOnlyModel) {
       {"another naming", 3, 2, u"InTouch", {}, true},
   };
   Start();
-  FakeChannel& channel = Channel();
+  FakeChannel& channel = ImportChannel();
   int number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -206,7 +242,7 @@ TEST_F(InTouchImport, CsvOptionsNamingAndTheReadOnlyModel) {
 
 TEST_F(InTouchImport, SemicolonsAfterClosingQuotesMakeTheDelimiter) {
   Start();
-  FakeChannel& channel = Channel();
+  FakeChannel& channel = ImportChannel();
   FakeDevice& device = Device(channel, Csv("semicolon.csv"));
   const std::vector<Imported> tags = Import(channel, device);
   ASSERT_EQ(Names(tags), (std::vector<std::u16string>{u"Temp", u"Press"})) << Log();
@@ -216,7 +252,7 @@ TEST_F(InTouchImport, SemicolonsAfterClosingQuotesMakeTheDelimiter) {
 
 TEST_F(InTouchImport, AMissingCsvFileIsReported) {
   Start();
-  FakeChannel& channel = Channel();
+  FakeChannel& channel = ImportChannel();
   FakeDevice& device = Device(channel, Csv("missing.csv"));
   EXPECT_TRUE(Import(channel, device).empty());
   EXPECT_EQ(
@@ -246,7 +282,7 @@ TEST_F(InTouchImport, TheBrowsersRecordsUntilItsEndOrError) {
        nullptr},
   };
   Start();
-  FakeChannel& channel = Channel();
+  FakeChannel& channel = ImportChannel();
   int number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -284,7 +320,7 @@ TEST_F(InTouchImport, TheBrowsersTypeCodesGiveTypeAndAccess) {
   for (int code : codes) plan += "R " + std::to_string(code) + " T" + std::to_string(code) + "\t\n";
   Plan(plan);
   Start();
-  FakeChannel& channel = Channel();
+  FakeChannel& channel = ImportChannel();
   FakeDevice& device = Device(channel, Browser());
   const std::vector<Imported> tags = Import(channel, device);
   ASSERT_EQ(tags.size(), std::size(codes)) << Log();
@@ -307,7 +343,7 @@ TEST_F(InTouchImport, TheBrowsersTypeCodesGiveTypeAndAccess) {
 TEST_F(InTouchImport, ASilentBrowserEndsTheImportWithinItsAnswerTimeKeepingTheTags) {
   Plan("R 204 Count\t\nSILENT\n");
   Start();
-  FakeChannel& channel = Channel();
+  FakeChannel& channel = ImportChannel();
   FakeDevice& device = Device(channel, Browser());
   const auto start = std::chrono::steady_clock::now();
   const std::vector<Imported> tags = Import(channel, device);
@@ -320,7 +356,7 @@ TEST_F(InTouchImport, ASilentBrowserEndsTheImportWithinItsAnswerTimeKeepingTheTa
 TEST_F(InTouchImport, TheExchangeIsTheUsersAndInstancesOwnAndOneBrowserRunsAtATime) {
   Plan("R 204 Count\t\nPAUSE 3000\nDONE\n");
   Start();
-  FakeChannel& channel = Channel();
+  FakeChannel& channel = ImportChannel();
   FakeDevice& device = Device(channel, Browser());
   host_->Entry().AutoGenerateTagDatabase(&channel, &device);
   // While the exchange runs, its file is the user's alone, and another instance's names are
@@ -338,13 +374,13 @@ TEST_F(InTouchImport, TheExchangeIsTheUsersAndInstancesOwnAndOneBrowserRunsAtATi
   }
   // Another channel's import while the exchange runs fails at once; so does one while a browser
   // of the scope runs.
-  FakeChannel& second = Channel(u"Channel2");
+  FakeChannel& second = ImportChannel(u"Channel2");
   FakeDevice& secondDevice = Device(second, Browser());
   const std::vector<Imported> refused = Import(second, secondDevice, 2000);
   EXPECT_TRUE(refused.empty());
   EXPECT_EQ(Logged(u"Tag import failed (OS error: 183)."), 1u) << Log();
-  ASSERT_TRUE(RunUntil([&] { return channel.generatedTags.Count() == 1; }, 10)) << Log();
-  EXPECT_EQ(channel.generatedTags.Events().front().addresses, std::vector<std::u16string>{u"Count"});
+  ASSERT_TRUE(RunUntil([&] { return Handed(channel) == 1; }, 10)) << Log();
+  EXPECT_EQ(Names(LastHanded(channel)), std::vector<std::u16string>{u"Count"});
 
   const int held = open(nx::itclient::BrowserLockPath(Scope()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(held, 0);

@@ -130,8 +130,10 @@ TEST_F(InTouchRuntime, ReadsEveryTypeWithOneCallEach) {
     FakeTag& tag = Tag(device, c.address, c.type, 100000);
     ASSERT_TRUE(RunUntil([&] { return Good(tag) > 0; })) << Log();
     EXPECT_EQ(tag.reports.Events().back().number, c.number);
-    EXPECT_EQ(Count(c.call) - callsBefore, Good(tag));
     host_->StopScan(tag);
+    // A read in flight when the scan stopped still reports.
+    EXPECT_TRUE(RunUntil([&] { return Count(c.call) - callsBefore == Good(tag); }, 0))
+        << Count(c.call) - callsBefore << " calls for " << Good(tag) << " reads";
   }
   FakeTag& text = Tag(device, u"Text", DATATYPE_STRING, 100000);
   ASSERT_TRUE(RunUntil([&] { return Good(text) > 0; })) << Log();
