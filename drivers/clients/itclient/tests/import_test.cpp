@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -45,6 +46,8 @@ class InTouchImport : public InTouchFolderTest {
     setenv("NX_STUB_BROWSER_ARGS", folder_.Os("args.txt").c_str(), 1);
   }
   ~InTouchImport() override {
+    std::error_code ignored;
+    std::filesystem::remove(nx::itclient::BrowserLockPath(Scope()), ignored);
     unsetenv("NX_SERVER_INSTANCE");
     unsetenv("NX_STUB_BROWSER_PLAN");
     unsetenv("NX_STUB_BROWSER_ARGS");
