@@ -114,6 +114,8 @@ class DriverConformance : public ::testing::TestWithParam<std::string> {
     serial::SetPortPath(kPort, "/nonexistent/conformance-port");
     // The vendors' libraries behind the program folder's wrappers are the tests' simulated ones.
     ASSERT_TRUE(wrapper_tests::SetVendorLibraryPath(u"Fwlib32", NX_CNC_SIM_LIBRARY));
+    ASSERT_TRUE(wrapper_tests::SetVendorLibraryPath(u"PTACC", NX_POINT_DATABASE));
+    ASSERT_TRUE(wrapper_tests::SetVendorLibraryPath(u"WWHEAP", NX_POINT_DATABASE));
   }
   void TearDown() override { serial::SetPortPath(kPort, ""); }
 

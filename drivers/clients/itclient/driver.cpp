@@ -1,0 +1,188 @@
+// The InTouch client driver's hooks: its information block and models, the address check,
+// the device settings, the channel table of at most 16 channels, the scan tags' points and
+// the binding of the point-access wrapper.
+#include <string>
+
+#include "common/contract/device.h"
+#include "common/contract/driver_info.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "common/values/datatype.h"
+#include "drivers/clients/itclient/addresses.h"
+#include "drivers/clients/itclient/binding.h"
+#include "drivers/clients/itclient/channel.h"
+#include "drivers/clients/itclient/connection.h"
+#include "drivers/clients/itclient/pages/device_pages.h"
+#include "drivers/clients/itclient/settings.h"
+#include "drivers/clients/itclient/strings.h"
+#include "drivers/vallib_3/channel_table.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_info_name.h"
+#include "drivers/vallib_3/framework_strings.h"
+#include "drivers/vallib_3/scan_hooks.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_fields.h"
+#include "platform/paths/paths.h"
+#include "platform/resources/library.h"
+#include "platform/resources/version.h"
+
+namespace {
+
+using namespace nx::itclient;
+
+CDriverChannelTable<CInTouchChannel, kMaxChannels> g_channels;
+
+constexpr nx::resources::ModuleVersionRecord kVersion{
+    .fileVersion = {1, 0, 0, 0},
+    .productVersion = {1, 0, 0, 0},
+    .productName = u"InTouch Client",
+    .fileDescription = u"InTouch Client Driver",
+    .internalName = u"itclient",
+    .fileVersionText = u"1.0.0.0",
+};
+const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+
+constexpr DWORD kDriverId = 3271;
+constexpr DWORD kFamilyId = 0;
+constexpr int kMaxDevices = 16;
+constexpr DWORD kDeviceWizardFirst = 5105;
+constexpr DWORD kDeviceWizardLast = 5106;
+constexpr DWORD kDevicePropertyFirst = 5205;
+constexpr DWORD kDevicePropertyLast = 5206;
+constexpr WORD kDevicePages = 2;
+// No channel pages, connect time-out, timing or auto-demotion; device pages and tag import.
+constexpr DWORD kDriverFlagsCleared =
+    kDriverFlagChannelProperties | kDriverFlagConnectTimeout | kDriverFlagTiming | kDriverFlagAutoDemotion;
+constexpr DWORD kDriverFlags = kDriverFlagDeviceProperties | kDriverFlagAutoTagGeneration;
+static_assert(kDriverFlagsCleared == 0x40190 && kDriverFlags == 0x408);
+constexpr int kStringDataSize = 131;
+
+CString Text(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+// The folder of the driver module itself, where the wrapper lies.
+std::u16string DriverFolder() {
+  const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
+  return std::u16string(nx::paths::Folder(module));
+}
+
+bool ReadOnlyDevice(CDevice* device) { return device != nullptr && IsReadOnlyModel(device->GetModel()); }
+
+}  // namespace
+
+int drv_GetDriverInfo(_tagDRIVERINFO* info) {
+  SetDriverInfoName(info->szName, Text(strings::kDriverName));
+  SetDriverInfoName(info->szFamilyName, Text(strings::kFamilyName));
+  info->dwInterfaceType = kInterfaceClient;
+  info->dwMaxChannels = kMaxChannels;
+  info->dwNumModels = kModelCount;
+  info->dwDriverID = kDriverId;
+  info->dwFamilyID = kFamilyId;
+  info->dwFlags = (info->dwFlags & ~kDriverFlagsCleared) | kDriverFlags;
+  info->wNumDeviceWizardPages = kDevicePages;
+  info->dwDevicePageIDs[0] = kDeviceWizardFirst;
+  info->dwDevicePageIDs[1] = kDeviceWizardLast;
+  info->dwDevicePageIDs[2] = kDevicePropertyFirst;
+  info->dwDevicePageIDs[3] = kDevicePropertyLast;
+  return 1;
+}
+
+int drv_GetModelIndex(const WCHAR* modelName) { return modelName == nullptr ? -1 : ModelIndex(modelName); }
+
+int drv_GetModelInfo(int index, CModelInfo* info) {
+  if (index < 0 || index >= kModelCount || info == nullptr) return 0;
+  info->SetName(ModelName(index));
+  info->SetIDType(CModelInfo::IDTYPE_NUMERIC);
+  info->SetMaxDevices(kMaxDevices);
+  info->SetMinID(0);
+  info->SetMaxID(0);
+  info->SetDefID(0);
+  const CString hint = Text(strings::kHint);
+  for (int type = DATATYPE_STRING; type <= DATATYPE_LBCD; ++type) {
+    CString text;
+    text.Format(u"%s %s", hint, DataTypeName(static_cast<DATATYPE>(type)));
+    info->AddHint(text, static_cast<DATATYPE>(type), true);
+  }
+  return 1;
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString&, CString*) { return 1; }
+
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  const AddressCheck check = CheckAddress(std::u16string_view(address, static_cast<std::size_t>(address.GetLength())),
+                                          dataType, access, ReadOnlyDevice(device));
+  if (check.code != kAddressValid) return check.code;
+  address = CString(check.canonical.c_str());
+  dataType = check.dataType;
+  access = check.access;
+  return kAddressValid;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj*, CCustomProp*) { return nullptr; }
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return new CInTouchDeviceSettings(device, dynamic_cast<CInTouchDeviceSettings*>(source));
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return pages::AssignDevicePage(entry); }
+
+void drv_GetRuntimeFileDependencies(CStringArray* files) {
+  if (files != nullptr) files->Add(CString(kWrapperFileName));
+}
+
+void drv_Start() {
+  Binding().SetFolder(DriverFolder());
+  g_channels.Clear();
+}
+
+void drv_Stop() {
+  g_channels.Clear();
+  Binding().Unload();
+}
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  const int slot =
+      g_channels.Create(context, channel, [](int at, const auto& operation) { g_channels.With(at, operation); });
+  g_channels.With(slot, [slot](CInTouchChannel& created) { created.SetSlot(slot); });
+  return slot;
+}
+
+void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
+void drv_ReceiveByte(int, BYTE, DWORD) {}
+void drv_DecodeTagValue(int, CScanTag*) {}
+void drv_AutoGenerateTagDatabase(int slot, CDevice* device) { g_channels.AutoGenerateTagDatabase(slot, device); }
+
+int drv_ParseTagAddress(CScanTag* record) {
+  if (record == nullptr || record->device == nullptr || record->tag == nullptr) return 0;
+  const int dataType =
+      record->dataType >= DATATYPE_STRING_ARRAY ? record->dataType - DATATYPE_STRING_ARRAY : record->dataType;
+  const WCHAR* address = record->tag->GetAddress() != nullptr ? record->tag->GetAddress() : u"";
+  const AddressCheck check = CheckAddress(address, dataType, record->access, ReadOnlyDevice(record->device));
+  CInTouchDeviceSettings* settings = SettingsOf(record->device);
+  if (check.code != kAddressValid || settings == nullptr) {
+    CString name;
+    record->GetDeviceName(name);
+    FwLogMessage(framework_strings::kAddressNotValid, address, static_cast<const WCHAR*>(name));
+    return 0;
+  }
+  PointFields fields;
+  fields.point = settings->GetConnection()->AddPoint(check.dataType);
+  fields.suffix = static_cast<std::int8_t>(check.suffix);
+  SetTagFields(*record, fields);
+  if (check.dataType == DATATYPE_STRING) record->dataSize = kStringDataSize;
+  record->flags.blockable = false;
+  return 1;
+}
+
+void drv_ReleaseTag(CScanTag* record) {
+  if (record == nullptr) return;
+  CInTouchDeviceSettings* settings = SettingsOf(record->device);
+  const PointFields& fields = TagFields<PointFields>(*record);
+  if (settings != nullptr && fields.point != 0) settings->GetConnection()->RemovePoint(fields.point);
+}
