@@ -334,7 +334,7 @@ struct CMibParser::ListedModule {
   bool read = false;
   int number = 0;
   std::map<std::string, std::string> imports;  // label to the module it comes from
-  std::map<std::string, Tok> conventions;  // textual conventions by the type they stand for
+  std::map<std::string, Tok> conventions;      // textual conventions by the type they stand for
 };
 
 // A node waiting for its parent: linked at its module's END, or once a module read later
@@ -409,7 +409,9 @@ class CMibParser::Reader {
   bool ParseObjectId(const std::string& name, const Definition& definition);
   int ReadOid(std::vector<OidPart>& parts);
   void Keep(PendingNode node) { m_nodes.push_back(std::move(node)); }
-  std::string Anonymous() { return "\x01" + std::to_string(m_parser.m_nodes.size()) + "." + std::to_string(m_anonymous++); }
+  std::string Anonymous() {
+    return "\x01" + std::to_string(m_parser.m_nodes.size()) + "." + std::to_string(m_anonymous++);
+  }
 
   CMibParser& m_parser;
   const std::string m_text;
@@ -479,9 +481,9 @@ Tok CMibParser::Reader::Next(std::string& text, std::size_t limit) {
   ++m_at;
   text.assign(1, first);
   static constexpr std::pair<char, Tok> kSingles[] = {
-      {'{', Tok::kLeftBracket}, {'}', Tok::kRightBracket}, {'(', Tok::kLeftParen}, {')', Tok::kRightParen},
-      {'[', Tok::kLeftSquare},  {']', Tok::kRightSquare},  {',', Tok::kComma},     {';', Tok::kSemi},
-      {'|', Tok::kBar},
+      {'{', Tok::kLeftBracket}, {'}', Tok::kRightBracket}, {'(', Tok::kLeftParen},
+      {')', Tok::kRightParen},  {'[', Tok::kLeftSquare},   {']', Tok::kRightSquare},
+      {',', Tok::kComma},       {';', Tok::kSemi},         {'|', Tok::kBar},
   };
   for (const auto& [character, type] : kSingles) {
     if (character == first) return type;
@@ -1497,9 +1499,8 @@ bool CMibParser::ReadReplacements(const std::string& name) {
 bool CMibParser::ReadImportReplacement(const std::string& name, const std::string& label) {
   for (const Replacement& replacement : kReplacements) {
     if (name != replacement.oldModule) continue;
-    const bool matches = replacement.tagLength == 0
-                             ? replacement.tag == nullptr || label == replacement.tag
-                             : label.compare(0, replacement.tagLength, replacement.tag) == 0;
+    const bool matches = replacement.tagLength == 0 ? replacement.tag == nullptr || label == replacement.tag
+                                                    : label.compare(0, replacement.tagLength, replacement.tag) == 0;
     if (matches) {
       ReadOrReplace(replacement.newModule);
       return true;
@@ -1580,8 +1581,9 @@ void CMibParser::LinkPending() {
         existing->label = node.named ? node.label : std::string();
         existing->subid = subid;
         existing->parent = parent;
-        const auto at = std::upper_bound(parent->children.begin(), parent->children.end(), subid,
-                                         [](std::uint32_t value, const MibNode* child) { return value < child->subid; });
+        const auto at =
+            std::upper_bound(parent->children.begin(), parent->children.end(), subid,
+                             [](std::uint32_t value, const MibNode* child) { return value < child->subid; });
         parent->children.insert(at, existing);
       }
       if (existing->module == -1 || node.kind != MibNodeKind::kIdentifier) existing->module = node.module;

@@ -100,15 +100,16 @@ const VerdictCase kVerdictCases[] = {
     {"a missing import of an imported module names that module's file",
      {{"SMI.txt", kSmi},
       {"A.txt", "A-MIB DEFINITIONS ::= BEGIN\nIMPORTS b FROM B-MIB;\nEND\n"},
-      {"B.txt", "B-MIB DEFINITIONS ::= BEGIN\n\nIMPORTS mib-2 FROM TEST-SMI\n  c FROM C-MIB;\nb OBJECT IDENTIFIER ::= { mib-2 5 }\nEND\n"}},
+      {"B.txt",
+       "B-MIB DEFINITIONS ::= BEGIN\n\nIMPORTS mib-2 FROM TEST-SMI\n  c FROM C-MIB;\nb OBJECT IDENTIFIER ::= { mib-2 5 "
+       "}\nEND\n"}},
      "Cannot find module (C-MIB): At line 4"},
     {"an unknown access",
      {{"SMI.txt", kSmi},
-      {"B.txt",
-       Module("BAD-MIB",
-              "ok OBJECT-TYPE\n SYNTAX INTEGER\n MAX-ACCESS read-only\n STATUS current\n DESCRIPTION \"x\"\n"
-              " ::= { mib-2 1 }\nbad OBJECT-TYPE\n SYNTAX INTEGER\n MAX-ACCESS sometimes\n STATUS current\n"
-              " ::= { mib-2 2 }\n")}},
+      {"B.txt", Module("BAD-MIB",
+                       "ok OBJECT-TYPE\n SYNTAX INTEGER\n MAX-ACCESS read-only\n STATUS current\n DESCRIPTION \"x\"\n"
+                       " ::= { mib-2 1 }\nbad OBJECT-TYPE\n SYNTAX INTEGER\n MAX-ACCESS sometimes\n STATUS current\n"
+                       " ::= { mib-2 2 }\n")}},
      "Bad ACCESS type (sometimes): At line 11"},
     {"a description that runs to the end of the file",
      {{"SMI.txt", kSmi},
@@ -124,14 +125,14 @@ const VerdictCase kVerdictCases[] = {
     {"OBJECT without IDENTIFIER as a syntax",
      {{"SMI.txt", kSmi},
       {"B.txt",
-       Module("B-MIB", "x OBJECT-TYPE\n SYNTAX OBJECT foo\n MAX-ACCESS read-only\n STATUS current\n ::= { mib-2 2 }\n")}},
+       Module("B-MIB",
+              "x OBJECT-TYPE\n SYNTAX OBJECT foo\n MAX-ACCESS read-only\n STATUS current\n ::= { mib-2 2 }\n")}},
      "Expected IDENTIFIER (foo): At line 4"},
     {"an enumeration without parentheses",
      {{"SMI.txt", kSmi},
-      {"B.txt",
-       Module("B-MIB",
-              "x OBJECT-TYPE\n SYNTAX INTEGER { up(1), down 2 }\n MAX-ACCESS read-only\n STATUS current\n"
-              " ::= { mib-2 2 }\n")}},
+      {"B.txt", Module("B-MIB",
+                       "x OBJECT-TYPE\n SYNTAX INTEGER { up(1), down 2 }\n MAX-ACCESS read-only\n STATUS current\n"
+                       " ::= { mib-2 2 }\n")}},
      "Expected \"(\" (2): At line 4"},
     {"a sub-identifier without a number",
      {{"SMI.txt", kSmi}, {"B.txt", Module("B-MIB", "\ny OBJECT IDENTIFIER ::= { mib-2 a b }\n")}},
@@ -152,17 +153,15 @@ const VerdictCase kVerdictCases[] = {
      "Bad DESCRIPTION (none): At line 5"},
     {"a module identity without its organization",
      {{"SMI.txt", kSmi},
-      {"B.txt",
-       Module("B-MIB",
-              "m MODULE-IDENTITY\n LAST-UPDATED \"200001010000Z\"\n CONTACT-INFO \"c\"\n DESCRIPTION \"d\"\n"
-              " ::= { enterprises 3 }\n")}},
+      {"B.txt", Module("B-MIB",
+                       "m MODULE-IDENTITY\n LAST-UPDATED \"200001010000Z\"\n CONTACT-INFO \"c\"\n DESCRIPTION \"d\"\n"
+                       " ::= { enterprises 3 }\n")}},
      "Expected ORGANIZATION (CONTACT-INFO): At line 5"},
     {"a module identity with a date of the wrong length",
      {{"SMI.txt", kSmi},
-      {"B.txt",
-       Module("B-MIB",
-              "m MODULE-IDENTITY\n LAST-UPDATED \"2000010100Z\"\n ORGANIZATION \"o\"\n CONTACT-INFO \"c\"\n"
-              " DESCRIPTION \"d\"\n ::= { enterprises 3 }\n")}},
+      {"B.txt", Module("B-MIB",
+                       "m MODULE-IDENTITY\n LAST-UPDATED \"2000010100Z\"\n ORGANIZATION \"o\"\n CONTACT-INFO \"c\"\n"
+                       " DESCRIPTION \"d\"\n ::= { enterprises 3 }\n")}},
      "Bad month in timestamp (2000010100Z): At line 4"},
     {"a convention of a type nobody defines",
      {{"SMI.txt", kSmi}, {"B.txt", Module("B-MIB", "Odd ::= NoSuchType\n")}},
@@ -179,8 +178,8 @@ const VerdictCase kVerdictCases[] = {
      "Bad format for OBJECT-TYPE (MAX-ACCESS): At line 4"},
     {"a size without its parenthesis",
      {{"SMI.txt", kSmi},
-      {"B.txt",
-       Module("B-MIB", "x OBJECT-TYPE\n SYNTAX OCTET STRING (SIZE 4)\n MAX-ACCESS read-only\n STATUS current\n"
+      {"B.txt", Module("B-MIB",
+                       "x OBJECT-TYPE\n SYNTAX OCTET STRING (SIZE 4)\n MAX-ACCESS read-only\n STATUS current\n"
                        " ::= { mib-2 2 }\n")}},
      "Bad SIZE syntax (OCTETSTRING): At line 4"},
 };
