@@ -235,8 +235,6 @@ MibSyntax SyntaxOf(Tok type) {
     case Tok::kObjId:
       return MibSyntax::kObjectIdentifier;
     case Tok::kOctetString:
-    case Tok::kOpaque:
-    case Tok::kBits:
       return MibSyntax::kOctetString;
     case Tok::kNetworkAddress:
       return MibSyntax::kNetworkAddress;
