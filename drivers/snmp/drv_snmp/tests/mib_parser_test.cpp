@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "drivers/snmp/drv_snmp/tests/snmp_test_folder.h"
 #include "tests/support/temp_folder.h"
 
 namespace snmp {
@@ -192,7 +193,8 @@ std::string FirstError(const std::string& errors) {
 }
 
 std::string ToolOutput(const std::string& arguments) {
-  FILE* pipe = popen(("snmptranslate -Lo " + arguments + " 2>&1").c_str(), "r");
+  // The tool keeps its state in the test's own folder, not the user's.
+  FILE* pipe = popen((test::SnmpToolEnvironment() + "snmptranslate -Lo " + arguments + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return {};
   std::string output;
   char buffer[512];
