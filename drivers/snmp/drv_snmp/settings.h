@@ -103,7 +103,8 @@ class CSnmpDeviceProp final : public nx::kit::SchemaProp<SnmpDeviceSettings> {
   // Clears the regeneration flag; whether it was set.
   bool TakeTagsNeedRegeneration();
   // The MIB parser object the module pages keep with the record; none at first, and a copy
-  // starts without one. A tag generation holds it while it walks the tree.
+  // starts without one. A tag generation holds it while it walks the tree on its own thread,
+  // so modules are read into a parser before it is stored here, not while it is stored.
   std::shared_ptr<const CMibParser> MibParser();
   void SetMibParser(std::shared_ptr<CMibParser> parser);
 
