@@ -129,7 +129,7 @@ const std::unordered_map<std::string_view, Tok>& Keywords() {
   static const std::unordered_map<std::string_view, Tok> keywords = {
       {"OBJECT", Tok::kObject},
       {"IDENTIFIER", Tok::kIdentifier},
-      {"STRING", Tok::kOctetString},
+      {"OCTETSTRING", Tok::kOctetString},
       {"INTEGER", Tok::kInteger},
       {"Integer32", Tok::kInteger32},
       {"UInteger32", Tok::kUInteger32},
@@ -206,6 +206,7 @@ const std::unordered_map<std::string_view, Tok>& Keywords() {
       {"SimpleSyntax", Tok::kSimpleSyntax},
       {"ObjectName", Tok::kObjName},
       {"NotificationName", Tok::kNotifName},
+      {"-", Tok::kKeywordOther},
       {"MODULE", Tok::kKeywordOther},
       {"GROUP", Tok::kKeywordOther},
       {"WRITE-SYNTAX", Tok::kKeywordOther},
@@ -373,6 +374,12 @@ class CMibParser::Reader {
   };
 
   Tok Next(std::string& text, std::size_t limit = kTokenLimit);
+  // The word at the reading position, whole ("--" inside a word is part of it).
+  std::string ReadWord() {
+    const std::size_t begin = m_at;
+    while (m_at < m_text.size() && IsWordCharacter(m_text[m_at])) ++m_at;
+    return m_text.substr(begin, m_at - begin);
+  }
   Tok Next() { return Next(m_scratch); }
   // The quoted text a clause takes; false, with the error reported, for anything else.
   bool Quoted(std::string& token, const char* message) {
@@ -427,7 +434,11 @@ Tok CMibParser::Reader::Next(std::string& text, std::size_t limit) {
       if (m_text[m_at] == '\n') ++line;
       ++m_at;
     }
-    if (m_at >= m_text.size()) return Tok::kEof;
+    if (m_at >= m_text.size()) {
+      // The end of the file reads as the byte 0xFF, as messages show it.
+      text = "\xff";
+      return Tok::kEof;
+    }
     if (m_text.compare(m_at, 2, "--") != 0) break;
     // A comment runs to the end of its line or to the next "--".
     m_at += 2;
@@ -439,7 +450,8 @@ Tok CMibParser::Reader::Next(std::string& text, std::size_t limit) {
     // A quoted text, or a binary or hexadecimal constant: 'text' and its letter.
     ++m_at;
     while (m_at < m_text.size() && m_text[m_at] != first) {
-      if (m_text[m_at] == '\n') ++line;
+      // Lines are counted in quoted texts, not in constants.
+      if (m_text[m_at] == '\n' && first == '"') ++line;
       if (text.size() < limit) text.push_back(m_text[m_at]);
       ++m_at;
     }
@@ -450,25 +462,35 @@ Tok CMibParser::Reader::Next(std::string& text, std::size_t limit) {
     return Tok::kNumber;
   }
   if (IsWordCharacter(first)) {
-    const std::size_t begin = m_at;
-    while (m_at < m_text.size() && IsWordCharacter(m_text[m_at])) {
-      if (m_text.compare(m_at, 2, "--") == 0) break;
-      ++m_at;
+    std::string word = ReadWord();
+    // "OCTET" runs on into the word after it: "OCTET STRING" is the one token OCTETSTRING.
+    if (word == "OCTET") {
+      std::size_t after = m_at;
+      int lines = 0;
+      while (after < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[after])) != 0) {
+        if (m_text[after] == '\n') ++lines;
+        ++after;
+      }
+      if (after < m_text.size() && IsWordCharacter(m_text[after])) {
+        m_at = after;
+        line += lines;
+        word += ReadWord();
+      }
     }
-    text.assign(m_text, begin, std::min(m_at - begin, limit));
+    // A word longer than the token buffer is cut, with a warning.
+    if (word.size() > limit - 1) {
+      word.resize(limit - 1);
+      Error("Warning: token too long", word, Tok::kOther);
+    }
+    text = std::move(word);
     if (IsNumber(text)) return Tok::kNumber;
-    if (text == "OCTET") {
-      // "OCTET STRING" is one token, the type STRING, written without the blank.
-      const Tok type = Next(text, limit);
-      text.insert(0, "OCTET");
-      return type;
-    }
     const auto found = Keywords().find(text);
     return found == Keywords().end() ? Tok::kLabel : found->second;
   }
   if (m_text.compare(m_at, 3, "::=") == 0) {
+    // The token's text is its first character, as messages show it.
     m_at += 3;
-    text = "::=";
+    text = ":";
     return Tok::kEquals;
   }
   if (m_text.compare(m_at, 2, "..") == 0) {
@@ -486,7 +508,8 @@ Tok CMibParser::Reader::Next(std::string& text, std::size_t limit) {
   for (const auto& [character, type] : kSingles) {
     if (character == first) return type;
   }
-  return Tok::kOther;
+  // Any other character is a name of its own.
+  return Tok::kLabel;
 }
 
 void CMibParser::Reader::Parse() {
@@ -495,7 +518,7 @@ void CMibParser::Reader::Parse() {
   Token token;
   Tok type = Tok::kLabel;
   bool carried = false;  // `token` already holds the next token
-  m_parser.m_lastMissing.clear();
+  m_parser.m_lastMissing.reset();
   while (type != Tok::kEof) {
     if (carried) {
       carried = false;
@@ -1508,16 +1531,18 @@ bool CMibParser::ReadImportReplacement(const std::string& name, const std::strin
 }
 
 void CMibParser::ReportMissing(const std::string& name) {
-  if (name != m_lastMissing) AddError("Cannot find module", name, false);
+  if (m_lastMissing != name) AddError("Cannot find module", name, false);
   m_lastMissing = name;
 }
 
 void CMibParser::AddError(const std::string& message, const std::string& token, bool endOfFile) {
   std::string line = "MIB Parse error: " + message;
+  // A token shows up to its first NUL byte.
+  const std::string shown = token.substr(0, token.find('\0'));
   if (endOfFile) {
     line += " (EOF)";
-  } else if (!token.empty()) {
-    line += " (" + token + ")";
+  } else if (!shown.empty()) {
+    line += " (" + shown + ")";
   }
   line += ": At line " + std::to_string(m_line) + " in " + m_file + "\r\n";
   m_errors += line;

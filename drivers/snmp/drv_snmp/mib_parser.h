@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,7 @@ class CMibParser {
   std::string m_file = "(none)";
   int m_line = 1;
   int m_currentModule = -1;
-  std::string m_lastMissing;  // the missing module reported last in this file
+  std::optional<std::string> m_lastMissing;  // the missing module reported last in this file
   int m_depth = 0;
 };
 

@@ -47,7 +47,7 @@ struct VerdictCase {
   std::vector<std::pair<std::string, std::string>> files;
   // The first error line without its prefix and file, "message (token): At line N"; empty
   // for a clean read.
-  const char* verdict;
+  std::string verdict;
 };
 
 const VerdictCase kVerdictCases[] = {
@@ -182,6 +182,37 @@ const VerdictCase kVerdictCases[] = {
       {"B.txt", Module("B-MIB",
                        "x OBJECT-TYPE\n SYNTAX OCTET STRING (SIZE 4)\n MAX-ACCESS read-only\n STATUS current\n"
                        " ::= { mib-2 2 }\n")}},
+     "Bad SIZE syntax (OCTETSTRING): At line 4"},
+    // How the tokens fall.
+    {"a character of no meaning is a name of its own",
+     {{"B.txt",
+       "B-MIB DEFINITIONS ::= BEGIN\nx OBJECT IDENTIFIER ::= { iso 3 }\na:b OBJECT IDENTIFIER ::= { iso 4 }\nEND\n"}},
+     "Bad operator (:): At line 3"},
+    {"the assignment shows as its first character",
+     {{"B.txt", "B-MIB DEFINITIONS ::= BEGIN\nIMPORTS\n  a FROM ::=;\nEND\n"}},
+     "Cannot find module (:): At line 3"},
+    {"the end of the file after FROM",
+     {{"B.txt", "B-MIB DEFINITIONS ::= BEGIN\nIMPORTS a FROM "}},
+     "Cannot find module (\xff): At line 2"},
+    {"a NUL byte is a name that shows empty",
+     {{"B.txt", std::string("B-MIB DEFINITIONS ::= BEGIN\nx OBJECT IDENTIFIER ::= { iso 3 }\ny ") + '\0' + "\nEND\n"}},
+     "Bad operator: At line 3"},
+    {"two dashes inside a word are part of it",
+     {{"B.txt", "B-MIB DEFINITIONS ::= BEGIN--\nx OBJECT-TYPE ::= { iso 3 }\nEND\n"}},
+     ""},
+    {"a word longer than a token is cut with a warning",
+     {{"B.txt", "B-MIB DEFINITIONS ::= BEGIN\nx OBJECT IDENTIFIER ::= { iso 3 }\n" + std::string(130, 'y') +
+                    " OBJECT IDENTIFIER ::= { iso 4 }\nEND\n"}},
+     "Warning: token too long (" + std::string(127, 'y') + "): At line 3"},
+    {"lines inside a constant are not counted",
+     {{"B.txt",
+       "B-MIB DEFINITIONS ::= BEGIN\nx OBJECT-TYPE\n SYNTAX INTEGER\n MAX-ACCESS read-only\n STATUS current\n"
+       " DEFVAL { 'a\nb'H }\n ::= { iso 3 }\nw WHAT\nEND\n"}},
+     "Bad operator (WHAT): At line 8"},
+    {"OCTET runs on into the next word",
+     {{"B.txt",
+       "B-MIB DEFINITIONS ::= BEGIN\nx OBJECT-TYPE\n SYNTAX OCTET\n STRING (SIZE)\n MAX-ACCESS read-only\n"
+       "STATUS current\n ::= { iso 3 }\nEND\n"}},
      "Bad SIZE syntax (OCTETSTRING): At line 4"},
 };
 
