@@ -1434,6 +1434,23 @@ void CMibParser::RegisterModule(const std::string& name, const std::u16string& p
   m_listed.push_back(std::move(module));
 }
 
+bool CMibParser::ReadModuleHeader(const std::u16string& folder, const std::u16string& fileName, std::string& name,
+                                  std::string& description, std::string& date,
+                                  std::vector<std::string>& missingImports) const {
+  const std::u16string path = fileName.empty() ? folder : nx::paths::Join(folder, fileName);
+  std::ifstream file(nx::paths::ToOs(path), std::ios::binary);
+  if (!file) return false;
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  MibModuleHeader header;
+  const auto known = [this](const std::string& module) { return m_index.Files().contains(module); };
+  if (!ReadMibModuleHeader(text, known, header)) return false;
+  name = header.name;
+  description = header.description;
+  date = header.date;
+  missingImports = header.missingImports;
+  return true;
+}
+
 void CMibParser::ScanMibDirectory(const std::u16string& folder, std::map<std::string, std::u16string>& files,
                                   std::map<std::string, std::string>& descriptions) const {
   CMibRepository scan;

@@ -90,6 +90,11 @@ class CMibParser {
   // Lists the module (names compared without case) as not read yet; a module listed already
   // only takes the new path.
   void RegisterModule(const std::string& name, const std::u16string& path);
+  // The header of one file (`folder` and `fileName` joined, or `folder` alone when the name is
+  // empty): its module name, description, date text and the imported modules this object's
+  // index has no file for. False when the file cannot be read or is no module.
+  bool ReadModuleHeader(const std::u16string& folder, const std::u16string& fileName, std::string& name,
+                        std::string& description, std::string& date, std::vector<std::string>& missingImports) const;
   // The module files and descriptions of a folder, without indexing or listing them here.
   void ScanMibDirectory(const std::u16string& folder, std::map<std::string, std::u16string>& files,
                         std::map<std::string, std::string>& descriptions) const;

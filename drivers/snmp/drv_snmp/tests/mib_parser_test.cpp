@@ -474,12 +474,30 @@ TEST(MibParser, ListsScansAndDatesTheIndexedModules) {
   EXPECT_TRUE(parser.GetModuleDate("OTHER-MIB", date));
   EXPECT_EQ(date, "");
 
+  // A file's header, with the imports the index has no file for.
   TempFolder other;
+  other.WriteAll("I.txt",
+                 "IMP-MIB DEFINITIONS ::= BEGIN\nIMPORTS x FROM GOOD-MIB y FROM GONE-MIB;\n"
+                 "i MODULE-IDENTITY LAST-UPDATED \"9502021800Z\" DESCRIPTION \"Imports.\" ::= { x 1 }\nEND\n");
+  std::string name;
+  std::string description;
+  std::vector<std::string> missing;
+  ASSERT_TRUE(parser.ReadModuleHeader(other.Wide(""), u"I.txt", name, description, date, missing));
+  EXPECT_EQ(name, "IMP-MIB");
+  EXPECT_EQ(description, "Imports.");
+  EXPECT_EQ(date, "9502021800Z");
+  EXPECT_EQ(missing, std::vector<std::string>{"GONE-MIB"});
+  EXPECT_TRUE(parser.ReadModuleHeader(other.Wide("I.txt"), u"", name, description, date, missing));
+  EXPECT_FALSE(parser.ReadModuleHeader(other.Wide(""), u"none.txt", name, description, date, missing));
+  other.WriteAll("notes.txt", "Just notes.");
+  EXPECT_FALSE(parser.ReadModuleHeader(other.Wide(""), u"notes.txt", name, description, date, missing));
+
   other.WriteAll("N.txt", "NEW-MIB DEFINITIONS ::= BEGIN END");
   std::map<std::string, std::u16string> files;
   std::map<std::string, std::string> descriptions;
   parser.ScanMibDirectory(other.Wide(""), files, descriptions);
   EXPECT_EQ(files.at("NEW-MIB"), other.Wide("N.txt"));
+  EXPECT_EQ(files.at("IMP-MIB"), other.Wide("I.txt"));
   EXPECT_EQ(descriptions.at("NEW-MIB"), "No Description Available");
   // Scanning indexes and lists nothing here.
   EXPECT_FALSE(parser.ModuleFiles().contains("NEW-MIB"));
