@@ -85,6 +85,20 @@ const VerdictCase kVerdictCases[] = {
        "  DESCRIPTION \"Value.\"\n  ::= { v1 1 }\n"
        "v1Trap TRAP-TYPE\n  ENTERPRISE v1\n  VARIABLES { v1Value }\n  DESCRIPTION \"Trap.\"\n  ::= 3\nEND\n"}},
      ""},
+    {"an SMI with macros, application types and a choice",
+     {{"SMI.txt",
+       "SMI-MIB DEFINITIONS ::= BEGIN\n"
+       "org OBJECT IDENTIFIER ::= { iso 3 }\n"
+       "OBJECT-TYPE MACRO ::=\nBEGIN\n  TYPE NOTATION ::= \"SYNTAX\" Syntax\n  VALUE NOTATION ::= value(VALUE "
+       "ObjectName)\n"
+       "END\n"
+       "ObjectName ::= OBJECT IDENTIFIER\n"
+       "SimpleSyntax ::= CHOICE { integer-value INTEGER (-2147483648..2147483647), string-value OCTET STRING }\n"
+       "Integer32 ::= INTEGER (-2147483648..2147483647)\n"
+       "IpAddress ::= [APPLICATION 0] IMPLICIT OCTET STRING (SIZE (4))\n"
+       "Counter32 ::= [APPLICATION 1] IMPLICIT INTEGER (0..4294967295)\n"
+       "END\n"}},
+     ""},
     {"an import from a module without a file",
      {{"SMI.txt", kSmi},
       {"M.txt", "M-MIB DEFINITIONS ::= BEGIN\nIMPORTS\n  mib-2 FROM TEST-SMI\n  ifIndex FROM IF-MIB;\nEND\n"}},
