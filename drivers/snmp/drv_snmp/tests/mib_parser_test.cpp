@@ -323,6 +323,142 @@ TEST(MibParser, ReportsOnTheSystemsModulesWhatSnmptranslateReports) {
   }
 }
 
+// Stubs of the standard modules net-snmp's own modules import, so that their trees link.
+const std::pair<const char*, const char*> kStandardStubs[] = {
+    {"SNMPv2-SMI.txt",
+     "SNMPv2-SMI DEFINITIONS ::= BEGIN\n"
+     "org            OBJECT IDENTIFIER ::= { iso 3 }\n"
+     "dod            OBJECT IDENTIFIER ::= { org 6 }\n"
+     "internet       OBJECT IDENTIFIER ::= { dod 1 }\n"
+     "directory      OBJECT IDENTIFIER ::= { internet 1 }\n"
+     "mgmt           OBJECT IDENTIFIER ::= { internet 2 }\n"
+     "mib-2          OBJECT IDENTIFIER ::= { mgmt 1 }\n"
+     "transmission   OBJECT IDENTIFIER ::= { mib-2 10 }\n"
+     "experimental   OBJECT IDENTIFIER ::= { internet 3 }\n"
+     "private        OBJECT IDENTIFIER ::= { internet 4 }\n"
+     "enterprises    OBJECT IDENTIFIER ::= { private 1 }\n"
+     "security       OBJECT IDENTIFIER ::= { internet 5 }\n"
+     "snmpV2         OBJECT IDENTIFIER ::= { internet 6 }\n"
+     "snmpDomains    OBJECT IDENTIFIER ::= { snmpV2 1 }\n"
+     "snmpProxys     OBJECT IDENTIFIER ::= { snmpV2 2 }\n"
+     "snmpModules    OBJECT IDENTIFIER ::= { snmpV2 3 }\n"
+     "Integer32 ::= INTEGER (-2147483648..2147483647)\n"
+     "IpAddress ::= [APPLICATION 0] IMPLICIT OCTET STRING (SIZE (4))\n"
+     "Counter32 ::= [APPLICATION 1] IMPLICIT INTEGER (0..4294967295)\n"
+     "Gauge32 ::= [APPLICATION 2] IMPLICIT INTEGER (0..4294967295)\n"
+     "Unsigned32 ::= [APPLICATION 2] IMPLICIT INTEGER (0..4294967295)\n"
+     "TimeTicks ::= [APPLICATION 3] IMPLICIT INTEGER (0..4294967295)\n"
+     "Opaque ::= [APPLICATION 4] IMPLICIT OCTET STRING\n"
+     "Counter64 ::= [APPLICATION 6] IMPLICIT INTEGER (0..18446744073709551615)\n"
+     "END\n"},
+    {"SNMPv2-TC.txt",
+     "SNMPv2-TC DEFINITIONS ::= BEGIN\n"
+     "IMPORTS TimeTicks FROM SNMPv2-SMI;\n"
+     "DisplayString ::= TEXTUAL-CONVENTION\n"
+     "    DISPLAY-HINT \"255a\"\n"
+     "    STATUS       current\n"
+     "    DESCRIPTION  \"Text.\"\n"
+     "    SYNTAX       OCTET STRING (SIZE (0..255))\n"
+     "TruthValue ::= TEXTUAL-CONVENTION\n"
+     "    STATUS       current\n"
+     "    DESCRIPTION  \"Boolean.\"\n"
+     "    SYNTAX       INTEGER { true(1), false(2) }\n"
+     "RowStatus ::= TEXTUAL-CONVENTION\n"
+     "    STATUS       current\n"
+     "    DESCRIPTION  \"Row status.\"\n"
+     "    SYNTAX       INTEGER { active(1), notInService(2), notReady(3), createAndGo(4), createAndWait(5), destroy(6) "
+     "}\n"
+     "StorageType ::= TEXTUAL-CONVENTION\n"
+     "    STATUS       current\n"
+     "    DESCRIPTION  \"Storage.\"\n"
+     "    SYNTAX       INTEGER { other(1), volatile(2), nonVolatile(3), permanent(4), readOnly(5) }\n"
+     "TimeStamp ::= TEXTUAL-CONVENTION\n"
+     "    STATUS       current\n"
+     "    DESCRIPTION  \"Time stamp.\"\n"
+     "    SYNTAX       TimeTicks\n"
+     "END\n"},
+    {"SNMPv2-CONF.txt",
+     "SNMPv2-CONF DEFINITIONS ::= BEGIN\n"
+     "END\n"},
+    {"HCNUM-TC.txt",
+     "HCNUM-TC DEFINITIONS ::= BEGIN\n"
+     "IMPORTS Counter64 FROM SNMPv2-SMI;\n"
+     "CounterBasedGauge64 ::= TEXTUAL-CONVENTION\n"
+     "    STATUS       current\n"
+     "    DESCRIPTION  \"Gauge.\"\n"
+     "    SYNTAX       Counter64\n"
+     "END\n"},
+    {"SNMP-FRAMEWORK-MIB.txt",
+     "SNMP-FRAMEWORK-MIB DEFINITIONS ::= BEGIN\n"
+     "SnmpAdminString ::= TEXTUAL-CONVENTION\n"
+     "    DISPLAY-HINT \"255t\"\n"
+     "    STATUS       current\n"
+     "    DESCRIPTION  \"Admin string.\"\n"
+     "    SYNTAX       OCTET STRING (SIZE (0..255))\n"
+     "END\n"},
+    {"INET-ADDRESS-MIB.txt",
+     "INET-ADDRESS-MIB DEFINITIONS ::= BEGIN\n"
+     "InetAddressType ::= TEXTUAL-CONVENTION\n"
+     "    STATUS       current\n"
+     "    DESCRIPTION  \"Type.\"\n"
+     "    SYNTAX       INTEGER { unknown(0), ipv4(1), ipv6(2) }\n"
+     "InetAddress ::= TEXTUAL-CONVENTION\n"
+     "    STATUS       current\n"
+     "    DESCRIPTION  \"Address.\"\n"
+     "    SYNTAX       OCTET STRING (SIZE (0..255))\n"
+     "END\n"},
+    {"SNMP-VIEW-BASED-ACM-MIB.txt",
+     "SNMP-VIEW-BASED-ACM-MIB DEFINITIONS ::= BEGIN\n"
+     "IMPORTS snmpModules FROM SNMPv2-SMI;\n"
+     "snmpVacmMIB OBJECT IDENTIFIER ::= { snmpModules 16 }\n"
+     "vacmMIBObjects OBJECT IDENTIFIER ::= { snmpVacmMIB 1 }\n"
+     "vacmAccessEntry OBJECT IDENTIFIER ::= { vacmMIBObjects 4 1 }\n"
+     "END\n"},
+};
+
+// The OID of every named node, ".1.3..." by label.
+void CollectOids(const MibNode& node, const std::string& oid, std::map<std::string, std::set<std::string>>& oids) {
+  for (const MibNode* child : node.children) {
+    const std::string childOid = oid + "." + std::to_string(child->subid);
+    if (!child->label.empty()) oids[child->label].insert(childOid);
+    CollectOids(*child, childOid, oids);
+  }
+}
+
+// With stubs of the standard modules, net-snmp's own modules link into the tree at the OIDs
+// snmptranslate gives their objects.
+TEST(MibParser, LinksTheSystemsModulesWhereSnmptranslateDoes) {
+  const std::filesystem::path system = "/usr/share/snmp/mibs";
+  if (!std::filesystem::exists(system / "UCD-SNMP-MIB.txt")) GTEST_SKIP() << "no net-snmp modules installed";
+  TempFolder folder;
+  for (const auto& entry : std::filesystem::directory_iterator(system)) {
+    std::filesystem::copy_file(entry.path(), folder.Os(entry.path().filename().string()));
+  }
+  for (const auto& [name, text] : kStandardStubs) folder.WriteAll(name, text);
+  CMibParser parser;
+  parser.SetMibDirectory(folder.Wide(""));
+  parser.InitMibTree();
+  ReadAll(parser);
+  EXPECT_EQ(parser.ErrorText(), "");
+  std::map<std::string, std::set<std::string>> ours;
+  CollectOids(parser.Root(), "", ours);
+  EXPECT_EQ(ours["ucdavis"], std::set<std::string>{".1.3.6.1.4.1.2021"});
+  EXPECT_EQ(ours["nsExtendOutput1Line"], std::set<std::string>{".1.3.6.1.4.1.8072.1.3.2.3.1.1"});
+  if (!std::filesystem::exists("/usr/bin/snmptranslate")) return;
+  std::istringstream lines(ToolOutput("-M " + folder.Os("").string() + " -m ALL -Tz"));
+  const std::regex entry("^\"([^\"]+)\"\\s+\"([0-9.]+)\"$");
+  std::size_t compared = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    // The tool names the nodes that no module names "anonymous#N"; here they have no name.
+    if (!std::regex_match(line, match, entry) || match[1].str().starts_with("anonymous#")) continue;
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(ours[match[1].str()].contains("." + match[2].str()));
+    ++compared;
+  }
+  EXPECT_GT(compared, 400u);
+}
+
 const MibNode* Find(const MibNode& node, const std::string& label) {
   if (node.label == label) return &node;
   for (const MibNode* child : node.children) {
