@@ -1,5 +1,7 @@
 #include "drivers/test_host/fake_channel.h"
 
+#include <utility>
+
 #include "drivers/test_host/fake_device.h"
 
 namespace nx::driver_test {
@@ -30,8 +32,12 @@ FakeChannel::FakeChannel(const WCHAR* name, const WCHAR* driverName, CustomPropF
 FakeChannel::~FakeChannel() = default;
 
 FakeDevice& FakeChannel::AddDevice(const WCHAR* name, const WCHAR* model, int id) {
-  m_devices.push_back(std::make_unique<FakeDevice>(*this, name, model, id, m_propFactory));
-  return *m_devices.back();
+  auto device = std::make_unique<FakeDevice>(*this, name, model, id, m_propFactory);
+  FakeDevice& added = *device;
+  // A driver's tick may look through the devices meanwhile.
+  std::lock_guard lock(m_devicesMutex);
+  m_devices.push_back(std::move(device));
+  return added;
 }
 
 void FakeChannel::SetCommParams(const _tagCOMPARAMS& params) {
@@ -45,6 +51,7 @@ void FakeChannel::GetCommParams(_tagCOMPARAMS& params) {
 }
 
 CDevice* FakeChannel::GetDevice(int index) {
+  std::lock_guard lock(m_devicesMutex);
   if (index < 0 || static_cast<std::size_t>(index) >= m_devices.size()) return nullptr;
   return m_devices[index].get();
 }

@@ -104,7 +104,8 @@ class FakeChannel final : public CChannel {
   std::atomic<DWORD> m_pacedStepMs{0};
   CustomPropFactory m_propFactory;
   CustomPropHolder m_prop;  // deleted while the driver is loaded
-  std::vector<std::unique_ptr<FakeDevice>> m_devices;
+  mutable nx::sync::OrderedMutex m_devicesMutex{nx::sync::LockLevel::kDriverLeaf};
+  std::vector<std::unique_ptr<FakeDevice>> m_devices;  // under m_devicesMutex
 };
 
 }  // namespace nx::driver_test

@@ -45,7 +45,18 @@ void CompleteWrite(CScanTag* record, bool success, bool logFailure, bool updateD
   FwCompleteWrite(record, success, logFailure, kOwnWriteHandles, updateDevice);
 }
 
+CString LoadedText(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
 }  // namespace
+
+CSnmpChannel::CSnmpChannel(CChannelContext* context, CChannel* channel)
+    : m_context(context),
+      m_channel(channel),
+      m_generation(nx::kit::HandToServer(context), LoadedText(strings::kLowResources), BuildDeviceTags) {}
 
 CSnmpChannel::~CSnmpChannel() {
   // The sessions close before the channel's other state goes.
@@ -53,10 +64,11 @@ CSnmpChannel::~CSnmpChannel() {
 }
 
 void CSnmpChannel::Tick(DWORD) {
+  m_generation.Tick(m_channel);
   if (!m_outstanding) RunRequests();
 }
 
-void CSnmpChannel::AutoGenerateTagDatabase(CDevice*) {}
+void CSnmpChannel::AutoGenerateTagDatabase(CDevice* device) { m_generation.Request(device); }
 
 CSnmpDeviceSession* CSnmpChannel::SessionOf(CDevice* device) {
   const auto found = m_sessions.find(device);

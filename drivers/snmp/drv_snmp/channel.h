@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "drivers/snmp/drv_snmp/generation.h"
 #include "drivers/snmp/drv_snmp/netsnmp_library.h"
 #include "drivers/snmp/drv_snmp/session.h"
 #include "platform/win/types.h"
@@ -24,7 +25,7 @@ namespace snmp {
 
 class CSnmpChannel {
  public:
-  CSnmpChannel(CChannelContext* context, CChannel* channel) : m_context(context), m_channel(channel) {}
+  CSnmpChannel(CChannelContext* context, CChannel* channel);
   ~CSnmpChannel();
 
   void Tick(DWORD elapsedMs);
@@ -75,6 +76,7 @@ class CSnmpChannel {
   CSnmpRequestList m_list;
   CScanTag* m_heldOver = nullptr;
   int m_attempts = 1;
+  CSnmpTagGeneration m_generation;  // last: a running generation ends before the rest goes
 };
 
 }  // namespace snmp

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "common/contract/device.h"
 #include "drivers/snmp/drv_snmp/strings.h"
@@ -277,6 +278,21 @@ bool CSnmpDeviceProp::TagsNeedRegeneration() {
 void CSnmpDeviceProp::SetTagsNeedRegeneration(bool regenerate) {
   nx::kit::PropLock lock(*this);
   m_regenerateTags = regenerate;
+}
+
+bool CSnmpDeviceProp::TakeTagsNeedRegeneration() {
+  nx::kit::PropLock lock(*this);
+  return std::exchange(m_regenerateTags, false);
+}
+
+std::shared_ptr<const CMibParser> CSnmpDeviceProp::MibParser() {
+  nx::kit::PropLock lock(*this);
+  return m_mibParser;
+}
+
+void CSnmpDeviceProp::SetMibParser(std::shared_ptr<CMibParser> parser) {
+  nx::kit::PropLock lock(*this);
+  m_mibParser = std::move(parser);
 }
 
 void CSnmpDeviceProp::AppendSummaryPart(CString& text, const SnmpDeviceSettings& s) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 class CDevice;
 
 namespace snmp {
+
+class CMibParser;
 
 inline constexpr std::int32_t kSnmpVersion1 = 0;
 inline constexpr std::int32_t kSnmpVersion2c = 1;
@@ -97,6 +100,13 @@ class CSnmpDeviceProp final : public nx::kit::SchemaProp<SnmpDeviceSettings> {
   std::vector<std::u16string> ModuleNames();
   bool TagsNeedRegeneration();
   void SetTagsNeedRegeneration(bool regenerate);
+  // Clears the regeneration flag; whether it was set.
+  bool TakeTagsNeedRegeneration();
+  // The MIB parser object the module pages keep with the record; none at first, and a copy
+  // starts without one. A tag generation holds it while it walks the tree on its own thread,
+  // so modules are read into a parser before it is stored here, not while it is stored.
+  std::shared_ptr<const CMibParser> MibParser();
+  void SetMibParser(std::shared_ptr<CMibParser> parser);
 
   void Copy(const CCustomProp& other) override;
   int Load(CFile* file) override;
@@ -113,6 +123,7 @@ class CSnmpDeviceProp final : public nx::kit::SchemaProp<SnmpDeviceSettings> {
   std::vector<std::int32_t> m_excludedPorts;
   std::vector<std::u16string> m_moduleNames;
   bool m_regenerateTags = false;
+  std::shared_ptr<CMibParser> m_mibParser;
 };
 
 // The settings a device's tags and sessions use: its record's, or a new record's without one.

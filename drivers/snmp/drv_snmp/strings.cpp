@@ -66,6 +66,43 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kVersion1, u"Version 1"},
     {strings::kVersion2c, u"Version 2c"},
     {strings::kVersion3, u"Version 3"},
+    {strings::kGroupSystem,
+     u"The System group contains OIDs for system identification, type of system, uptime, location and contact "
+     u"information. All SNMP devices must implement the System group."},
+    {strings::kGroupSystem + 1,
+     u"The Interfaces group contains tables of information on the device's network interfaces.  This includes "
+     u"interface type, speed and connection status, as well as counters for several types of traffic that pass "
+     u"across the interfaces.  All SNMP devices must implement the Interfaces group."},
+    {strings::kGroupSystem + 2,
+     u"The Address Translation group contains one table which is the union across all interfaces of the "
+     u"translation tables for converting a NetworkAddress (e.g., an IP address) into a subnetwork-specific "
+     u"address(\"Physical Address\"). While required for SNMP devices, this table is depracated in favor of the "
+     u"individual translation tables for each network protocol."},
+    {strings::kGroupSystem + 3,
+     u"The IP group contains information about the Internet Protocol implementation of the SNMP device, including "
+     u"routing information and statistics.  All SNMP devices must implement the IP group."},
+    {strings::kGroupSystem + 4,
+     u"The ICMP group contains counters for each class of Internet Control Message Protocol packet handled by the "
+     u"device.  All SNMP devices must implement the ICMP group."},
+    {strings::kGroupSystem + 5,
+     u"The TCP group holds information about TCP (Transmission Control Protocol) traffic and connections to and "
+     u"from the device.  Information about connections in progress is transient, lasting only as long as the "
+     u"connection.  All SNMP devices that use TCP must implement the TCP group."},
+    {strings::kGroupSystem + 6,
+     u"The UDP group holds information about UDP (User Datagram Protocol) traffic, including any UDP listener "
+     u"processes.  All SNMP devices that use UDP must implement the UDP group."},
+    {strings::kTagsCreated, u"Created %d tags for device '%s'"},
+    {strings::kEventCountDescription, u"Number of trap events received"},
+    {strings::kEventDescription, u"Combined fields for event %d"},
+    {strings::kEventFieldCountDescription, u"Number of fields parsed for event %d"},
+    {strings::kEventFieldDescription, u"Field %d of event %d"},
+    {strings::kSwitchStatusDescription,
+     u"Overall switch status based on the individual status of each port in the switch"},
+    {strings::kInboundDescription, u"Inbound percent bandwidth utilization on port %d"},
+    {strings::kInboundAverageDescription, u"Moving average of inbound percent bandwidth utilization on port %d"},
+    {strings::kOutboundDescription, u"Outbound percent bandwidth utilization on port %d"},
+    {strings::kOutboundAverageDescription, u"Moving average of outbound percent bandwidth utilization on port %d"},
+    {strings::kPortStatusDescription, u"Inbound bandwidth utilization status on port %d"},
     {strings::kTemplateSwitch, u"Ethernet Switch"},
     {strings::kTemplateSinglePhaseUps, u"Single-phase UPS"},
     {strings::kTemplateThreePhaseUps, u"Three-phase UPS"},

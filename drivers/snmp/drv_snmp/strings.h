@@ -48,5 +48,20 @@ inline constexpr UINT kTemplateThreePhaseUps = 7010;
 inline constexpr UINT kTemplateOther = 7011;
 inline constexpr UINT kTemplateNone = 7012;
 inline constexpr UINT kTemplatePorts = 7021;
+// The descriptions of the profile's MIB groups System to UDP: 7013 to 7019.
+inline constexpr UINT kGroupSystem = 7013;
+
+// Tag generation.
+inline constexpr UINT kTagsCreated = 3500;
+inline constexpr UINT kEventCountDescription = 4700;
+inline constexpr UINT kEventDescription = 4701;
+inline constexpr UINT kEventFieldCountDescription = 4702;
+inline constexpr UINT kEventFieldDescription = 4703;
+inline constexpr UINT kSwitchStatusDescription = 4704;
+inline constexpr UINT kInboundDescription = 4705;
+inline constexpr UINT kInboundAverageDescription = 4706;
+inline constexpr UINT kOutboundDescription = 4707;
+inline constexpr UINT kOutboundAverageDescription = 4708;
+inline constexpr UINT kPortStatusDescription = 4709;
 
 }  // namespace snmp::strings

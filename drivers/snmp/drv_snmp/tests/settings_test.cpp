@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
 #include "drivers/kit/settings/tests/model_device.h"
 #include "drivers/kit/settings/tests/settings_files.h"
+#include "drivers/snmp/drv_snmp/mib_parser.h"
 
 namespace snmp {
 namespace {
@@ -249,13 +251,27 @@ TEST_F(SnmpSettingsTest, ModuleListsGiveTheirModuleNames) {
   modules->SetProjectModuleList(u"1100000;IF-MIB;");
   EXPECT_TRUE(modules->IsModified());
 
-  // A copy takes the module names and excluded ports; the source going leaves it whole.
+  // A copy takes the module names and excluded ports, but not the MIB parser object; the
+  // source going leaves it whole, and a generation holding the source's parser keeps it.
   modules->SetExcludePorts(u"2-3");
+  auto parser = std::make_shared<CMibParser>();
+  modules->SetMibParser(parser);
+  EXPECT_EQ(modules->MibParser(), parser);
+  const std::shared_ptr<const CMibParser> held = modules->MibParser();
   auto copy = std::make_unique<CSnmpDeviceProp>(&device_, modules.get(), dir_.Wide("snmp.key"));
+  EXPECT_EQ(copy->MibParser(), nullptr);
   modules.reset();
+  parser.reset();
+  EXPECT_EQ(held.use_count(), 1);
   EXPECT_EQ(copy->ModuleNames(), (std::vector<std::u16string>{u"IF-MIB", u"UPS-MIB"}));
   EXPECT_EQ(copy->ExcludedPorts(), (std::vector<std::int32_t>{2, 3}));
   EXPECT_EQ(copy->Get().projectModuleList, u"1100000;IF-MIB;");
+
+  // Taking the regeneration flag clears it.
+  copy->SetTagsNeedRegeneration(true);
+  EXPECT_TRUE(copy->TakeTagsNeedRegeneration());
+  EXPECT_FALSE(copy->TakeTagsNeedRegeneration());
+  EXPECT_FALSE(copy->TagsNeedRegeneration());
 }
 
 TEST_F(SnmpSettingsTest, SettingsHandedOverInMemoryAskForNewTagsWhenTheirTagsChange) {
