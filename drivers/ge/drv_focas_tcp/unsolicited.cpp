@@ -9,6 +9,7 @@
 #include "common/contract/tag.h"
 #include "drivers/ge/drv_focas_tcp/device_prop.h"
 #include "drivers/ge/drv_focas_tcp/scan_tags.h"
+#include "drivers/ge/drv_focas_tcp/server_monitor.h"
 #include "drivers/ge/drv_focas_tcp/strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -150,6 +151,7 @@ CFocasUnsolicitedServer::~CFocasUnsolicitedServer() {
   }
   for (auto& [device, session] : sessions) SetEvent(session->stop);
   for (auto& [device, session] : sessions) JoinBounded(session->thread, u"session thread");
+  if (m_monitor != nullptr) m_monitor->RegisterWindow(m_slot, nullptr);
   SetEvent(m_stop);
   JoinBounded(m_thread, u"unsolicited thread");
   CloseHandle(m_stop);
@@ -157,6 +159,8 @@ CFocasUnsolicitedServer::~CFocasUnsolicitedServer() {
 }
 
 bool CFocasUnsolicitedServer::Start() {
+  m_monitor = CFocasServerMonitor::Acquire();
+  if (m_monitor == nullptr) return false;
   HANDLE ready = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   const bool started = m_thread.Start([this, ready] {
     m_window = nx::sync::CreateMessageWindow([this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -169,7 +173,9 @@ bool CFocasUnsolicitedServer::Start() {
   });
   const bool windowMade = started && WaitForSingleObject(ready, kWindowBoundMs) == WAIT_OBJECT_0;
   CloseHandle(ready);
-  return windowMade && m_window.load() != nullptr;
+  if (!windowMade || m_window.load() == nullptr) return false;
+  m_monitor->RegisterWindow(m_slot, m_window.load());
+  return true;
 }
 
 void CFocasUnsolicitedServer::Run() {
@@ -256,6 +262,7 @@ LRESULT CFocasUnsolicitedServer::OnNotify(INT_PTR kind, LPARAM argument) {
       FwLogMessage(strings::kPowerUp);
       return 0;
     case 2:
+      m_monitor->RequestLaunch();
       RequestReconnectAll();
       return 0;
     case -1:
@@ -264,6 +271,7 @@ LRESULT CFocasUnsolicitedServer::OnNotify(INT_PTR kind, LPARAM argument) {
       return 0;
     case -2:
       FwLogMessage(strings::kServerShutdown);
+      m_monitor->RequestLaunch();
       RequestReconnectAll();
       return 0;
     case -3:

@@ -32,6 +32,8 @@ inline constexpr LRESULT kMessageStored = 0;
 inline constexpr LRESULT kMessageReadFailed = 16;
 inline constexpr LRESULT kMessageDropped = 17;
 
+class CFocasServerMonitor;
+
 class CFocasUnsolicitedServer {
  public:
   CFocasUnsolicitedServer(const CFocasLibrary& library, CChannel* channel, int slot, SlotOperation withSlot);
@@ -39,7 +41,8 @@ class CFocasUnsolicitedServer {
   CFocasUnsolicitedServer(const CFocasUnsolicitedServer&) = delete;
   CFocasUnsolicitedServer& operator=(const CFocasUnsolicitedServer&) = delete;
 
-  // Starts the unsolicited thread; false when it cannot be started.
+  // Starts the unsolicited thread and registers its window with the driver's message server
+  // monitor; false when either cannot be done.
   bool Start();
   // On the tick: answers a slave device's request from its session's copy, and asks the
   // unsolicited thread to attach the device when its session is not connected.
@@ -67,6 +70,7 @@ class CFocasUnsolicitedServer {
   std::vector<CDevice*> m_toAttach;                                    // guarded by m_lock
   std::vector<std::vector<BYTE>> m_receive;                            // the unsolicited thread's own
   std::atomic<HWND> m_window{nullptr};
+  std::shared_ptr<CFocasServerMonitor> m_monitor;  // the driver's one, shared by the channels
   nx::sync::OwnedThread m_thread;
 };
 

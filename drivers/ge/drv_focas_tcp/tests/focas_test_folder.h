@@ -1,6 +1,8 @@
 // A driver folder of the tests' own: the driver module with the Focas wrappers a test asks
 // for beside it (links to the built files), and the vendor library setting pointed at the
-// simulated CNC library, whose state the test reaches through its control export.
+// simulated CNC library, whose state the test reaches through its control export. The
+// driver's message server setting names the test's own stand-in of the vendor's message
+// server program, which a test runs or leaves to the driver to start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +11,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/registry/registry.h"
+#include "platform/resources/host_registry_key.h"
 #include "platform/resources/library.h"
 #include "tests/sim/cnc/cnc_control.h"
+#include "tests/sim/cnc/message_server.h"
 #include "tests/sim/stand_in.h"
 #include "tests/support/temp_folder.h"
 #include "wrappers/wrapper_support/tests/wrapper_test.h"
@@ -38,6 +43,7 @@ class FocasFolderTest : public wrapper_tests::WrapperTest {
     calls_ = calls();
     cnc_->Reset();
     calls_->SetPlan({});
+    SetMessageServerPath(messageServer_.Path().string());
   }
   ~FocasFolderTest() override {
     calls_->SetPlan({});
@@ -53,7 +59,21 @@ class FocasFolderTest : public wrapper_tests::WrapperTest {
   }
   std::u16string FolderPath() const { return folder_.Wide(""); }
 
+  // The driver's message server setting.
+  static void SetMessageServerPath(const std::string& path) {
+    const std::u16string text = nx::paths::FromOs(path);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, nx::resources::DriverKeyPath(u"GE Focas 1 Ethernet").c_str(), 0,
+                             nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueEx(key, u"UnsolicitedMessageServer", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                            static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR))),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+
   TempFolder folder_;
+  nx::sim::cnc::MessageServerStandIn messageServer_{folder_.Os(""), NX_MESSAGE_SERVER_STAND_IN};
   nx::sim::cnc::Control* cnc_ = nullptr;
   nx::sim::CallSite* calls_ = nullptr;
 
