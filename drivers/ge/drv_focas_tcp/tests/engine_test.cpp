@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -636,6 +637,58 @@ TEST_F(FocasDriverTest, ChannelsWithSlaveDevicesStopWithinABoundWhileMessagesArr
   EXPECT_LT(slowest, std::chrono::seconds(2));
   EXPECT_TRUE(cnc_->Handles().empty());
   EXPECT_EQ(LoggedStart(u"The session thread"), 0u);
+}
+
+TEST_F(FocasDriverTest, ASlaveDevicesSessionFollowsItsSettingsAndGoesWithTheDevice) {
+  cnc_->AddCnc(kOtherCnc, 8193, Model::Series16i);
+  FakeDevice& slave = StartSlave();
+  FakeDevice& other = Device(slave.Channel(), u"Other", u"10.0.0.2", 2);
+  ASSERT_TRUE(MakeSlave(other, {{u"R", 0, 99}, {u"D", 100, 199}}));
+  FakeTag* tag = &Tag(slave, u"R5", DATATYPE_BYTE, 0);
+  FakeTag& otherTag = Tag(other, u"R5", DATATYPE_BYTE, 0);
+  ASSERT_TRUE(RunUntil([&] { return cnc_->Sessions().size() == 2; }));
+  const auto sessionOf = [&](const char* address) {
+    std::uint16_t handle = 0;
+    for (const sim::cnc::HandleState& open : cnc_->Handles()) {
+      if (open.address == address) handle = open.handle;
+    }
+    for (const sim::cnc::UnsolicitedSession& session : cnc_->Sessions()) {
+      if (handle != 0 && session.handle == handle) return std::optional<std::int16_t>(session.message);
+    }
+    return std::optional<std::int16_t>();
+  };
+  const std::optional<std::int16_t> otherSession = sessionOf(kOtherCnc);
+  ASSERT_TRUE(otherSession.has_value());
+  const auto removeTag = [&](FakeTag& used) {
+    host_->StopScan(used);
+    EXPECT_TRUE(host_->RemoveTag(used));
+  };
+
+  // New data areas, set while the device is not in use: the device registers them anew.
+  removeTag(*tag);
+  ASSERT_TRUE(MakeSlave(slave, {{u"R", 0, 9}}));
+  tag = &Tag(slave, u"R6", DATATYPE_BYTE, 0);
+  ASSERT_TRUE(RunUntil([&] {
+    const auto blocks = cnc_->ParameterBlocks();
+    return cnc_->Sessions().size() == 2 && blocks.back()[28] == 1 && blocks.back()[38] == 10;
+  }));
+  const std::optional<std::int16_t> edited = sessionOf(kCnc);
+  ASSERT_TRUE(edited.has_value());
+  ASSERT_TRUE(cnc_->SendMessage(*edited, {std::vector<std::uint8_t>(10, 6)}));
+  ASSERT_TRUE(Good(*tag));
+  EXPECT_EQ(LastGood(*tag), 6);
+
+  // The device deleted (with its settings object, as the server deletes it): its session
+  // stops and frees its handle; the other device's stays.
+  removeTag(*tag);
+  CCustomProp* settings = slave.CustomProp();
+  slave.SetCustomProp(nullptr);
+  delete settings;
+  ASSERT_TRUE(RunUntil([&] { return cnc_->Sessions().size() == 1 && cnc_->Handles().size() == 1; }));
+  EXPECT_EQ(sessionOf(kOtherCnc), otherSession);
+  ASSERT_TRUE(cnc_->SendMessage(*otherSession, {std::vector<std::uint8_t>(100, 8), std::vector<std::uint8_t>(100)}));
+  ASSERT_TRUE(Good(otherTag));
+  EXPECT_EQ(LastGood(otherTag), 8);
 }
 
 constexpr const char16_t* kNotRunning =
