@@ -573,12 +573,54 @@ TEST_F(FocasDriverTest, TheNotificationWindowHandlesItsSlotsKindsAndReconnectsOn
     ASSERT_EQ(cnc_->Sessions().size(), 1u);
     EXPECT_EQ(cnc_->Sessions()[0].message != number, outage.reconnects);
     EXPECT_EQ(cnc_->Handles().size(), 1u);
+    // A message for the number of the session that was disconnected is dropped.
+    if (outage.reconnects) {
+      EXPECT_EQ(SendMessageW(static_cast<HWND>(session.window), own, 0, number), 17);
+    }
   }
   // The reconnected session's messages reach the tags.
   ASSERT_TRUE(cnc_->SendMessage(cnc_->Sessions()[0].message,
                                 {std::vector<std::uint8_t>(100, 9), std::vector<std::uint8_t>(100)}));
   ASSERT_TRUE(Good(tag));
   EXPECT_EQ(LastGood(tag), 9);
+}
+
+TEST_F(FocasDriverTest, EachChannelsWindowTakesOnlyTheMessageOfItsOwnSlot) {
+  ASSERT_TRUE(messageServer_.Run());
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  Start({kExtendedWrapperFile});
+  std::vector<FakeTag*> tags;
+  for (int slot = 0; slot < 8; ++slot) {
+    const std::u16string name = u"Channel" + std::u16string(1, static_cast<char16_t>(u'0' + slot));
+    FakeChannel& channel = Channel(name.c_str());
+    if (slot == 3 || slot == 7) {
+      tags.push_back(&Tag(SlaveOn(channel), u"R5", DATATYPE_BYTE, 0));
+    } else {
+      host_->StartChannel(channel);
+    }
+  }
+  ASSERT_TRUE(RunUntil([&] { return cnc_->Sessions().size() == 2; }));
+  std::vector<sim::cnc::UnsolicitedSession> sessions = cnc_->Sessions();
+  std::sort(sessions.begin(), sessions.end(), [](const auto& a, const auto& b) { return a.slot < b.slot; });
+  ASSERT_EQ(sessions[0].slot, 3);
+  ASSERT_EQ(sessions[1].slot, 7);
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    const auto window = static_cast<HWND>(sessions[i].window);
+    const UINT own = 0x8000u + static_cast<UINT>(sessions[i].slot);
+    const UINT other = 0x8000u + static_cast<UINT>(sessions[1 - i].slot);
+    // A number no session owns: its own slot's message answers 17; any other is not its.
+    EXPECT_EQ(SendMessageW(window, own, 0, 999), 17) << i;
+    EXPECT_EQ(SendMessageW(window, other, 0, 999), 0) << i;
+    EXPECT_EQ(SendMessageW(window, 0x8064, 0, 999), 0) << i;
+    // The library's messages go to each session's own window and so to its own tags.
+    ASSERT_TRUE(cnc_->SendMessage(
+        sessions[i].message,
+        {std::vector<std::uint8_t>(100, static_cast<std::uint8_t>(30 + i)), std::vector<std::uint8_t>(100)}));
+  }
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    ASSERT_TRUE(Good(*tags[i])) << i;
+    EXPECT_EQ(LastGood(*tags[i]), 30 + static_cast<int>(i)) << i;
+  }
 }
 
 TEST_F(FocasDriverTest, ASlaveDevicesConnectFailureIsLoggedOnceAndSetsItsErrorState) {
