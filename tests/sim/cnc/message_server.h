@@ -16,7 +16,27 @@
 #include <thread>
 #include <vector>
 
+#include "platform/paths/paths.h"
+#include "platform/registry/registry.h"
+#include "platform/resources/host_registry_key.h"
+
 namespace nx::sim::cnc {
+
+// Names `program` in the Focas1 driver's message server setting of the process's registry;
+// false when the value cannot be written.
+inline bool SetDriverMessageServer(const std::filesystem::path& program) {
+  const std::u16string text = nx::paths::FromOs(program.string());
+  HKEY key = nullptr;
+  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, nx::resources::DriverKeyPath(u"GE Focas 1 Ethernet").c_str(), 0, nullptr,
+                     REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  const LONG status =
+      RegSetValueEx(key, u"UnsolicitedMessageServer", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                    static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS;
+}
 
 class MessageServerStandIn {
  public:

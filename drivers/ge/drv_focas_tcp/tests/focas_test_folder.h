@@ -11,8 +11,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/registry/registry.h"
-#include "platform/resources/host_registry_key.h"
 #include "platform/resources/library.h"
 #include "tests/sim/cnc/cnc_control.h"
 #include "tests/sim/cnc/message_server.h"
@@ -43,7 +41,7 @@ class FocasFolderTest : public wrapper_tests::WrapperTest {
     calls_ = calls();
     cnc_->Reset();
     calls_->SetPlan({});
-    SetMessageServerPath(messageServer_.Path().string());
+    EXPECT_TRUE(nx::sim::cnc::SetDriverMessageServer(messageServer_.Path()));
   }
   ~FocasFolderTest() override {
     calls_->SetPlan({});
@@ -58,19 +56,6 @@ class FocasFolderTest : public wrapper_tests::WrapperTest {
     return folder_.Wide("drv_focas_tcp_u.dll");
   }
   std::u16string FolderPath() const { return folder_.Wide(""); }
-
-  // The driver's message server setting.
-  static void SetMessageServerPath(const std::string& path) {
-    const std::u16string text = nx::paths::FromOs(path);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, nx::resources::DriverKeyPath(u"GE Focas 1 Ethernet").c_str(), 0,
-                             nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueEx(key, u"UnsolicitedMessageServer", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                            static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR))),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-  }
 
   TempFolder folder_;
   nx::sim::cnc::MessageServerStandIn messageServer_{folder_.Os(""), NX_MESSAGE_SERVER_STAND_IN};
