@@ -175,7 +175,9 @@ class CFocasUnsolicitedPage final : public CFocasDevicePage {
   explicit CFocasUnsolicitedPage(CDriverPageEntry* entry)
       : CFocasDevicePage(entry, kUnsolicitedWizard, kUnsolicitedProperty, kUnsolicitedHelp) {
     Track({kSlaveDevice}, {kServerPort, kStartAddress, kRetries, kTimeout, kAliveTime}, {kMemoryType});
+    // Replaces the tracking of the box: the click marks the page changed here.
     HandleNotification(BN_CLICKED, kSlaveDevice, [this] {
+      OnControlChanged();
       UpdateBox();
       ApplyControlRules();
     });

@@ -163,6 +163,7 @@ TEST_F(FocasPagesTest, TheSlaveChecksHoldWhenTheSheetAppliesThePageInFront) {
       {u"10.0.0.2", u"10", u"The slave device 'Channel1.Other' already uses this IP."},
       {u"10.0.0.1", u"4", u"Timeout must be greater than alive time."},
       {u"10.0.0.1", u"5", nullptr},
+      {u"10.0.0.1", nullptr, nullptr},  // the box alone
   };
   for (const Case& c : kCases) {
     Open(u"Series 16i");
@@ -179,8 +180,12 @@ TEST_F(FocasPagesTest, TheSlaveChecksHoldWhenTheSheetAppliesThePageInFront) {
     RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
       CPropertyPage& unsolicited = Show(sheet, pages[1]);
       ASSERT_TRUE(user::Click(unsolicited, kSlaveDevice));
-      ASSERT_TRUE(user::ReplaceText(unsolicited, kAliveTime, u"5"));
-      ASSERT_TRUE(user::ReplaceText(unsolicited, kTimeout, c.timeout));
+      if (c.timeout != nullptr) {
+        ASSERT_TRUE(user::ReplaceText(unsolicited, kAliveTime, u"5"));
+        ASSERT_TRUE(user::ReplaceText(unsolicited, kTimeout, c.timeout));
+      }
+      // The server's sheet applies only a page marked changed.
+      EXPECT_TRUE(sheet.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
       ASSERT_TRUE(unsolicited.UpdateData(TRUE));
       applied = unsolicited.OnApply() != FALSE;
       ASSERT_TRUE(user::Click(sheet, IDCANCEL));
