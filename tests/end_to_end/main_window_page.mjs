@@ -114,19 +114,22 @@ export async function chooseTreeItem(page, text) {
   }
 }
 
-// The simulator's "Functions" device chosen in the tree, so that the tag view lists its tags.
-export async function showSimulatorTags(page) {
-  // A click on the button of an item that the page is drawing anew at that moment is lost
-  // with the old item: the channel is opened again until its device shows.
+// The tree item `parent` opened until its child `child` shows: a click on the button of an
+// item that the page is drawing anew at that moment is lost with the old item.
+export async function showChild(page, parent, child) {
   for (let attempt = 0; ; ++attempt) {
-    await expand(page, treeItem("Simulator"));
+    await expand(page, treeItem(parent));
     try {
-      await page.waitForSelector(treeItem("Functions"), { timeout: 5000 });
-      break;
+      return await page.waitForSelector(treeItem(child), { timeout: 5000 });
     } catch (error) {
       if (attempt >= 3) throw error;
     }
   }
+}
+
+// The simulator's "Functions" device chosen in the tree, so that the tag view lists its tags.
+export async function showSimulatorTags(page) {
+  await showChild(page, "Simulator", "Functions");
   await chooseTreeItem(page, "Functions");
   return page.waitForSelector(tagRow("Counter"), { timeout: 20000 });
 }

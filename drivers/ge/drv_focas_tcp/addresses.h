@@ -18,6 +18,7 @@ struct DataArea {
   std::int16_t type = -1;
   std::int16_t start = -1;
   std::int16_t end = -1;
+  bool operator==(const DataArea&) const = default;
 };
 inline constexpr int kMaxDataAreas = 3;
 

@@ -223,6 +223,7 @@ CFocasChannel::~CFocasChannel() {
 
 void CFocasChannel::Tick(DWORD) {
   Lock lock(m_lock);
+  if (m_unsolicited != nullptr) m_unsolicited->DropSessionsOfDeletedDevices();
   if (!m_busy) Dispatch();
 }
 

@@ -211,7 +211,21 @@ CFocasDeviceProp::CFocasDeviceProp(CTableObj* owner, const CFocasDeviceProp* sou
     : SchemaProp(owner, kSchema, {}, DeviceSettings{}) {
   if (source == nullptr) return;
   Copy(*source);
-  SetPendingSlave(const_cast<CFocasDeviceProp*>(source)->PendingSlave());
+  auto* from = const_cast<CFocasDeviceProp*>(source);
+  SetPendingSlave(from->PendingSlave());
+  std::shared_ptr<SessionLink> link;
+  {
+    kit::PropLock lock(*from);
+    link = from->m_link;
+  }
+  kit::PropLock lock(*this);
+  m_link = std::move(link);
+}
+
+std::shared_ptr<SessionLink> CFocasDeviceProp::Link() {
+  kit::PropLock lock(*this);
+  if (m_link == nullptr) m_link = std::make_shared<SessionLink>();
+  return m_link;
 }
 
 void CFocasDeviceProp::SetPendingSlave(bool pending) {
@@ -317,6 +331,13 @@ DeviceSettings DeviceSettingsOf(CDevice* device) {
     if (auto* prop = dynamic_cast<CFocasDeviceProp*>(device->GetCustomProp())) return prop->Get();
   }
   return {};
+}
+
+std::shared_ptr<SessionLink> SessionLinkOf(CDevice* device) {
+  if (device != nullptr) {
+    if (auto* prop = dynamic_cast<CFocasDeviceProp*>(device->GetCustomProp())) return prop->Link();
+  }
+  return nullptr;
 }
 
 AddressDevice AddressDeviceOf(CDevice* device) {

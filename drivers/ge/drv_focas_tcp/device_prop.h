@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "drivers/ge/drv_focas_tcp/addresses.h"
 #include "drivers/kit/settings/schema_prop.h"
@@ -27,9 +28,16 @@ struct DeviceSettings {
   std::uint16_t areaCount = 0;
   std::array<DataArea, kMaxDataAreas> areas{};
 
+  bool operator==(const DeviceSettings&) const = default;
+
   // The data areas' own rules: at most kMaxDataAreas, each at most its maximum size.
   static int MaxAreaSize(int number);  // by 1-based number; 0 for any other
 };
+
+// What ties a slave device's unsolicited session to the device: every settings object of the
+// device (its copies too) holds it, the session only looks at it, so the session knows the
+// device gone once the last of them is destroyed.
+struct SessionLink {};
 
 class CFocasDeviceProp final : public kit::SchemaProp<DeviceSettings> {
  public:
@@ -46,18 +54,23 @@ class CFocasDeviceProp final : public kit::SchemaProp<DeviceSettings> {
   bool PendingSlave();
   // What an address check needs of the device.
   AddressDevice ForAddresses();
+  // The device's session link, made with the first call (a copy shares its source's).
+  std::shared_ptr<SessionLink> Link();
 
  private:
   bool LoadXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, DeviceSettings& settings) override;
   bool SaveXmlPart(CXmlFile* xml, void* element, const WCHAR* prefix, const DeviceSettings& settings) override;
   void AppendSummaryPart(CString& text, const DeviceSettings& settings) override;
 
-  bool m_pendingSlave = false;  // under the object's lock
+  bool m_pendingSlave = false;          // under the object's lock
+  std::shared_ptr<SessionLink> m_link;  // under the object's lock
 };
 
 // The settings of a device of this driver (the defaults for other objects).
 DeviceSettings DeviceSettingsOf(CDevice* device);
 // What an address check needs of a device: its model, its slave settings and request size.
 AddressDevice AddressDeviceOf(CDevice* device);
+// The session link of a device of this driver; null for other objects.
+std::shared_ptr<SessionLink> SessionLinkOf(CDevice* device);
 
 }  // namespace nx::focas_tcp

@@ -34,6 +34,9 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kPowerDown,
      u"Received CNC power down notification from unsolicited message server.  Reconnecting slave devices."},
     {strings::kUnsolicitedStarted, u"Started unsolicited message service for device '%s'."},
+    {strings::kServerNotRunning, u"Unsolicited message server does not seem to be running.  Attempting to launch."},
+    {strings::kServerLaunchFailed, u"Attempt to launch unsolicited message server failed."},
+    {strings::kServerLaunched, u"Launched unsolicited message server."},
     {strings::kNoUnsolicitedLibrary,
      u"Installed version of Focas Data Window Library does not support unsolicited communication.  Device '%s' "
      u"deactivated."},

@@ -9,6 +9,7 @@
 #include "common/contract/tag.h"
 #include "drivers/ge/drv_focas_tcp/device_prop.h"
 #include "drivers/ge/drv_focas_tcp/scan_tags.h"
+#include "drivers/ge/drv_focas_tcp/server_monitor.h"
 #include "drivers/ge/drv_focas_tcp/strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -42,10 +43,11 @@ void JoinBounded(nx::sync::OwnedThread& thread, const WCHAR* what) {
 // One slave device's session. Its worker connects and disconnects; the copy of the data is
 // guarded by the server's lock.
 struct CFocasUnsolicitedServer::CFocasSlaveSession {
-  CFocasSlaveSession(const CFocasLibrary& focas, std::u16string device, const DeviceSettings& s, SlaveTarget t, HWND w,
-                     int channelSlot, SlotOperation operation)
+  CFocasSlaveSession(const CFocasLibrary& focas, std::u16string device, std::weak_ptr<SessionLink> deviceLink,
+                     const DeviceSettings& s, SlaveTarget t, HWND w, int channelSlot, SlotOperation operation)
       : library(focas),
         name(std::move(device)),
+        link(std::move(deviceLink)),
         settings(s),
         target(std::move(t)),
         window(w),
@@ -113,6 +115,7 @@ struct CFocasUnsolicitedServer::CFocasSlaveSession {
 
   const CFocasLibrary& library;
   const std::u16string name;
+  const std::weak_ptr<SessionLink> link;  // expired once the device is gone
   const DeviceSettings settings;
   const SlaveTarget target;
   const HWND window;
@@ -143,13 +146,17 @@ CFocasUnsolicitedServer::CFocasUnsolicitedServer(const CFocasLibrary& library, C
       m_receive(focas::kUnsolicitedAreas, std::vector<BYTE>(focas::kUnsolicitedAreaBytes)) {}
 
 CFocasUnsolicitedServer::~CFocasUnsolicitedServer() {
-  std::map<CDevice*, std::shared_ptr<CFocasSlaveSession>> sessions;
+  std::vector<std::shared_ptr<CFocasSlaveSession>> sessions;
   {
     Lock lock(m_lock);
-    sessions.swap(m_sessions);
+    for (auto& [device, session] : m_sessions) sessions.push_back(std::move(session));
+    m_sessions.clear();
+    for (auto& session : m_retired) sessions.push_back(std::move(session));
+    m_retired.clear();
   }
-  for (auto& [device, session] : sessions) SetEvent(session->stop);
-  for (auto& [device, session] : sessions) JoinBounded(session->thread, u"session thread");
+  for (auto& session : sessions) SetEvent(session->stop);
+  for (auto& session : sessions) JoinBounded(session->thread, u"session thread");
+  if (m_monitor != nullptr) m_monitor->RegisterWindow(m_slot, nullptr);
   SetEvent(m_stop);
   JoinBounded(m_thread, u"unsolicited thread");
   CloseHandle(m_stop);
@@ -157,6 +164,8 @@ CFocasUnsolicitedServer::~CFocasUnsolicitedServer() {
 }
 
 bool CFocasUnsolicitedServer::Start() {
+  m_monitor = CFocasServerMonitor::Acquire();
+  if (m_monitor == nullptr) return false;
   HANDLE ready = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   const bool started = m_thread.Start([this, ready] {
     m_window = nx::sync::CreateMessageWindow([this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -169,7 +178,9 @@ bool CFocasUnsolicitedServer::Start() {
   });
   const bool windowMade = started && WaitForSingleObject(ready, kWindowBoundMs) == WAIT_OBJECT_0;
   CloseHandle(ready);
-  return windowMade && m_window.load() != nullptr;
+  if (!windowMade || m_window.load() == nullptr) return false;
+  m_monitor->RegisterWindow(m_slot, m_window.load());
+  return true;
 }
 
 void CFocasUnsolicitedServer::Run() {
@@ -186,12 +197,40 @@ void CFocasUnsolicitedServer::Run() {
   nx::sync::DestroyMessageWindow(m_window.exchange(nullptr));
 }
 
+void CFocasUnsolicitedServer::Retire(std::shared_ptr<CFocasSlaveSession> session) {
+  SetEvent(session->stop);
+  m_retired.push_back(std::move(session));
+}
+
+void CFocasUnsolicitedServer::DropSessionsOfDeletedDevices() {
+  Lock lock(m_lock);
+  for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+    if (it->second->link.expired()) {
+      Retire(std::move(it->second));
+      it = m_sessions.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(m_retired, [](const std::shared_ptr<CFocasSlaveSession>& session) {
+    return session->thread.Ended() && session->thread.Join(0);
+  });
+}
+
 void CFocasUnsolicitedServer::ServeRead(CScanTag* record) {
   CDevice* device = record->device;
+  const DeviceSettings settings = DeviceSettingsOf(device);
+  const std::shared_ptr<SessionLink> link = SessionLinkOf(device);
   Lock lock(m_lock);
   auto found = m_sessions.find(device);
+  // A session made for another device at the same place, or with settings the device no
+  // longer has, goes; the device gets a session of its own.
+  if (found != m_sessions.end() && (found->second->link.lock() != link || !(found->second->settings == settings))) {
+    Retire(std::move(found->second));
+    m_sessions.erase(found);
+    found = m_sessions.end();
+  }
   if (found == m_sessions.end()) {
-    const DeviceSettings settings = DeviceSettingsOf(device);
     SlaveTarget target;
     target.cncAddress = text::Utf16ToAnsi(Wide(device->GetStringId())).substr(0, kMaxAddressBytes);
     target.port = static_cast<USHORT>(settings.port);
@@ -202,7 +241,7 @@ void CFocasUnsolicitedServer::ServeRead(CScanTag* record) {
     target.host = SlaveHostAddress(adapter);
     CString name;
     record->GetDeviceName(name);
-    auto session = std::make_shared<CFocasSlaveSession>(m_library, Wide(name), settings, std::move(target),
+    auto session = std::make_shared<CFocasSlaveSession>(m_library, Wide(name), link, settings, std::move(target),
                                                         m_window.load(), m_slot, m_withSlot);
     if (!session->thread.Start([session] { CFocasSlaveSession::Run(session); })) {
       FwLogMessage(strings::kNoSlaveResources, static_cast<const WCHAR*>(name));
@@ -256,6 +295,7 @@ LRESULT CFocasUnsolicitedServer::OnNotify(INT_PTR kind, LPARAM argument) {
       FwLogMessage(strings::kPowerUp);
       return 0;
     case 2:
+      m_monitor->RequestLaunch();
       RequestReconnectAll();
       return 0;
     case -1:
@@ -264,6 +304,7 @@ LRESULT CFocasUnsolicitedServer::OnNotify(INT_PTR kind, LPARAM argument) {
       return 0;
     case -2:
       FwLogMessage(strings::kServerShutdown);
+      m_monitor->RequestLaunch();
       RequestReconnectAll();
       return 0;
     case -3:

@@ -3,7 +3,9 @@
 // of event as wParam, and waits for its stop and attach events or for messages. Each slave
 // device has a session whose own thread connects and disconnects it through the library; a
 // message's data areas are read on the window's thread into the session's copy, which the
-// device's tags and blocks are answered from on the tick.
+// device's tags and blocks are answered from on the tick. A session lives as long as its
+// device's settings object (SessionLink): once the device is deleted its session disconnects
+// and ends; a device whose settings changed gets a new session with them.
 //
 // Every wait of these threads is stoppable and their joins are bounded; a thread that overran
 // its bound in a library call is let go with what it uses, and logged.
@@ -32,6 +34,8 @@ inline constexpr LRESULT kMessageStored = 0;
 inline constexpr LRESULT kMessageReadFailed = 16;
 inline constexpr LRESULT kMessageDropped = 17;
 
+class CFocasServerMonitor;
+
 class CFocasUnsolicitedServer {
  public:
   CFocasUnsolicitedServer(const CFocasLibrary& library, CChannel* channel, int slot, SlotOperation withSlot);
@@ -39,11 +43,15 @@ class CFocasUnsolicitedServer {
   CFocasUnsolicitedServer(const CFocasUnsolicitedServer&) = delete;
   CFocasUnsolicitedServer& operator=(const CFocasUnsolicitedServer&) = delete;
 
-  // Starts the unsolicited thread; false when it cannot be started.
+  // Starts the unsolicited thread and registers its window with the driver's message server
+  // monitor; false when either cannot be done.
   bool Start();
   // On the tick: answers a slave device's request from its session's copy, and asks the
   // unsolicited thread to attach the device when its session is not connected.
   void ServeRead(CScanTag* record);
+  // On the tick: stops the sessions of devices that are gone (the last settings object of the
+  // device destroyed), and joins those that have ended.
+  void DropSessionsOfDeletedDevices();
   // Marks every session for reconnection.
   void RequestReconnectAll();
   // The window's handling of one notification (on the unsolicited thread).
@@ -54,6 +62,8 @@ class CFocasUnsolicitedServer {
 
   void Run();
   void AttachPending();
+  // Asks the session's thread to stop (it disconnects first); it is joined once it has ended.
+  void Retire(std::shared_ptr<CFocasSlaveSession> session);
   LRESULT ReadMessage(SHORT number);
 
   const CFocasLibrary& m_library;
@@ -65,8 +75,10 @@ class CFocasUnsolicitedServer {
   CCriticalSection m_lock;
   std::map<CDevice*, std::shared_ptr<CFocasSlaveSession>> m_sessions;  // guarded by m_lock
   std::vector<CDevice*> m_toAttach;                                    // guarded by m_lock
+  std::vector<std::shared_ptr<CFocasSlaveSession>> m_retired;          // guarded by m_lock
   std::vector<std::vector<BYTE>> m_receive;                            // the unsolicited thread's own
   std::atomic<HWND> m_window{nullptr};
+  std::shared_ptr<CFocasServerMonitor> m_monitor;  // the driver's one, shared by the channels
   nx::sync::OwnedThread m_thread;
 };
 

@@ -175,7 +175,9 @@ class CFocasUnsolicitedPage final : public CFocasDevicePage {
   explicit CFocasUnsolicitedPage(CDriverPageEntry* entry)
       : CFocasDevicePage(entry, kUnsolicitedWizard, kUnsolicitedProperty, kUnsolicitedHelp) {
     Track({kSlaveDevice}, {kServerPort, kStartAddress, kRetries, kTimeout, kAliveTime}, {kMemoryType});
+    // Replaces the tracking of the box: the click marks the page changed here.
     HandleNotification(BN_CLICKED, kSlaveDevice, [this] {
+      OnControlChanged();
       UpdateBox();
       ApplyControlRules();
     });
@@ -189,24 +191,20 @@ class CFocasUnsolicitedPage final : public CFocasDevicePage {
   }
 
   BOOL OnKillActive() override {
-    if (!UpdateData(TRUE)) return FALSE;
-    if (shown_.slave != 0) {
-      if (shown_.timeout < shown_.aliveTime) {
-        FwMessageBox(kTimeoutBelowAliveTime);
-        return FALSE;
-      }
-      if (!Library().HasUnsolicited()) {
-        FwMessageBox(kNoUnsolicitedLibrary);
-        return FALSE;
-      }
-    }
+    if (!UpdateData(TRUE) || !SlaveSettingsValid()) return FALSE;
     prop_.SetPendingSlave(shown_.slave != 0);
     if (IsWizardPage()) Apply();
     return TRUE;
   }
 
+  // A property sheet's OK may apply the page in front without leaving it: the page's data
+  // were taken, and its checks run here too.
   BOOL OnApply() override {
-    if (!IsWizardPage() && !SlaveAddressUnique(prop_, Entry().device)) return FALSE;
+    if (!IsWizardPage()) {
+      if (!SlaveSettingsValid()) return FALSE;
+      prop_.SetPendingSlave(shown_.slave != 0);
+      if (!SlaveAddressUnique(prop_, Entry().device)) return FALSE;
+    }
     return CFocasDevicePage::OnApply();
   }
 
@@ -277,6 +275,20 @@ class CFocasUnsolicitedPage final : public CFocasDevicePage {
 
  private:
   void UpdateBox() { shown_.slave = IsDlgButtonChecked(static_cast<int>(kSlaveDevice)) == BST_CHECKED ? 1 : 0; }
+  // A slave device's timeout is at least its alive time, and the library has the unsolicited
+  // calls; says which is not so.
+  bool SlaveSettingsValid() {
+    if (shown_.slave == 0) return true;
+    if (shown_.timeout < shown_.aliveTime) {
+      FwMessageBox(kTimeoutBelowAliveTime);
+      return false;
+    }
+    if (!Library().HasUnsolicited()) {
+      FwMessageBox(kNoUnsolicitedLibrary);
+      return false;
+    }
+    return true;
+  }
 };
 
 // One data area: its PMC type, start and end, checked against the area's maximum size.

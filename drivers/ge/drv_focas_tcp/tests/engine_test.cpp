@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,7 @@ using sim::CallFaultKind;
 using sim::CallPlan;
 using sim::cnc::MacroValue;
 using sim::cnc::Model;
+using namespace std::chrono_literals;
 
 constexpr int kAreaD = 9;
 constexpr int kAreaR = 5;
@@ -115,6 +117,11 @@ class FocasDriverTest : public FocasFolderTest {
   std::size_t Logged(const std::u16string& text) {
     return host_->Log().CountIf([&](const LogLine& line) { return line.text == text; });
   }
+  std::string DumpLog() {
+    std::string text;
+    for (const LogLine& line : host_->Log().Events()) text += std::string(line.text.begin(), line.text.end()) + "\n";
+    return text;
+  }
   std::size_t LoggedStart(const std::u16string& start) {
     return host_->Log().CountIf([&](const LogLine& line) { return line.text.starts_with(start); });
   }
@@ -156,12 +163,17 @@ class FocasDriverTest : public FocasFolderTest {
            device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr);
   }
 
-  // The driver started with one channel and the slave device "Slave" of the CNC at kCnc with
-  // the areas R0-R99 and D100-D199.
-  FakeDevice& StartSlave() {
+  // The driver started with the channel `name` and its slave device "Slave" of the CNC at
+  // kCnc with the areas R0-R99 and D100-D199; the message server runs unless the test says.
+  FakeDevice& StartSlave(bool serverRunning = true, const WCHAR* name = u"Channel1") {
+    if (serverRunning) {
+      EXPECT_TRUE(messageServer_.Run());
+    }
     cnc_->AddCnc(kCnc, 8193, Model::Series16i);
-    Start({kExtendedWrapperFile});
-    FakeChannel& channel = Channel();
+    if (host_ == nullptr) Start({kExtendedWrapperFile});
+    return SlaveOn(Channel(name));
+  }
+  FakeDevice& SlaveOn(FakeChannel& channel) {
     FakeDevice& slave = Device(channel, u"Slave", u"10.0.0.1", 1);
     host_->StartChannel(channel);
     EXPECT_TRUE(MakeSlave(slave, {{u"R", 0, 99}, {u"D", 100, 199}}));
@@ -561,12 +573,54 @@ TEST_F(FocasDriverTest, TheNotificationWindowHandlesItsSlotsKindsAndReconnectsOn
     ASSERT_EQ(cnc_->Sessions().size(), 1u);
     EXPECT_EQ(cnc_->Sessions()[0].message != number, outage.reconnects);
     EXPECT_EQ(cnc_->Handles().size(), 1u);
+    // A message for the number of the session that was disconnected is dropped.
+    if (outage.reconnects) {
+      EXPECT_EQ(SendMessageW(static_cast<HWND>(session.window), own, 0, number), 17);
+    }
   }
   // The reconnected session's messages reach the tags.
   ASSERT_TRUE(cnc_->SendMessage(cnc_->Sessions()[0].message,
                                 {std::vector<std::uint8_t>(100, 9), std::vector<std::uint8_t>(100)}));
   ASSERT_TRUE(Good(tag));
   EXPECT_EQ(LastGood(tag), 9);
+}
+
+TEST_F(FocasDriverTest, EachChannelsWindowTakesOnlyTheMessageOfItsOwnSlot) {
+  ASSERT_TRUE(messageServer_.Run());
+  cnc_->AddCnc(kCnc, 8193, Model::Series16i);
+  Start({kExtendedWrapperFile});
+  std::vector<FakeTag*> tags;
+  for (int slot = 0; slot < 8; ++slot) {
+    const std::u16string name = u"Channel" + std::u16string(1, static_cast<char16_t>(u'0' + slot));
+    FakeChannel& channel = Channel(name.c_str());
+    if (slot == 3 || slot == 7) {
+      tags.push_back(&Tag(SlaveOn(channel), u"R5", DATATYPE_BYTE, 0));
+    } else {
+      host_->StartChannel(channel);
+    }
+  }
+  ASSERT_TRUE(RunUntil([&] { return cnc_->Sessions().size() == 2; }));
+  std::vector<sim::cnc::UnsolicitedSession> sessions = cnc_->Sessions();
+  std::sort(sessions.begin(), sessions.end(), [](const auto& a, const auto& b) { return a.slot < b.slot; });
+  ASSERT_EQ(sessions[0].slot, 3);
+  ASSERT_EQ(sessions[1].slot, 7);
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    const auto window = static_cast<HWND>(sessions[i].window);
+    const UINT own = 0x8000u + static_cast<UINT>(sessions[i].slot);
+    const UINT other = 0x8000u + static_cast<UINT>(sessions[1 - i].slot);
+    // A number no session owns: its own slot's message answers 17; any other is not its.
+    EXPECT_EQ(SendMessageW(window, own, 0, 999), 17) << i;
+    EXPECT_EQ(SendMessageW(window, other, 0, 999), 0) << i;
+    EXPECT_EQ(SendMessageW(window, 0x8064, 0, 999), 0) << i;
+    // The library's messages go to each session's own window and so to its own tags.
+    ASSERT_TRUE(cnc_->SendMessage(
+        sessions[i].message,
+        {std::vector<std::uint8_t>(100, static_cast<std::uint8_t>(30 + i)), std::vector<std::uint8_t>(100)}));
+  }
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    ASSERT_TRUE(Good(*tags[i])) << i;
+    EXPECT_EQ(LastGood(*tags[i]), 30 + static_cast<int>(i)) << i;
+  }
 }
 
 TEST_F(FocasDriverTest, ASlaveDevicesConnectFailureIsLoggedOnceAndSetsItsErrorState) {
@@ -591,6 +645,7 @@ TEST_F(FocasDriverTest, ASlaveDevicesConnectFailureIsLoggedOnceAndSetsItsErrorSt
 }
 
 TEST_F(FocasDriverTest, ChannelsWithSlaveDevicesStopWithinABoundWhileMessagesArrive) {
+  ASSERT_TRUE(messageServer_.Run());
   cnc_->AddCnc(kCnc, 8193, Model::Series16i);
   Start({kExtendedWrapperFile});
   std::atomic<bool> done{false};
@@ -624,6 +679,163 @@ TEST_F(FocasDriverTest, ChannelsWithSlaveDevicesStopWithinABoundWhileMessagesArr
   EXPECT_LT(slowest, std::chrono::seconds(2));
   EXPECT_TRUE(cnc_->Handles().empty());
   EXPECT_EQ(LoggedStart(u"The session thread"), 0u);
+}
+
+TEST_F(FocasDriverTest, ASlaveDevicesSessionFollowsItsSettingsAndGoesWithTheDevice) {
+  cnc_->AddCnc(kOtherCnc, 8193, Model::Series16i);
+  FakeDevice& slave = StartSlave();
+  FakeDevice& other = Device(slave.Channel(), u"Other", u"10.0.0.2", 2);
+  ASSERT_TRUE(MakeSlave(other, {{u"R", 0, 99}, {u"D", 100, 199}}));
+  FakeTag* tag = &Tag(slave, u"R5", DATATYPE_BYTE, 0);
+  FakeTag& otherTag = Tag(other, u"R5", DATATYPE_BYTE, 0);
+  ASSERT_TRUE(RunUntil([&] { return cnc_->Sessions().size() == 2; }));
+  const auto sessionOf = [&](const char* address) {
+    std::uint16_t handle = 0;
+    for (const sim::cnc::HandleState& open : cnc_->Handles()) {
+      if (open.address == address) handle = open.handle;
+    }
+    for (const sim::cnc::UnsolicitedSession& session : cnc_->Sessions()) {
+      if (handle != 0 && session.handle == handle) return std::optional<std::int16_t>(session.message);
+    }
+    return std::optional<std::int16_t>();
+  };
+  const std::optional<std::int16_t> otherSession = sessionOf(kOtherCnc);
+  ASSERT_TRUE(otherSession.has_value());
+  const auto removeTag = [&](FakeTag& used) {
+    host_->StopScan(used);
+    EXPECT_TRUE(host_->RemoveTag(used));
+  };
+
+  // New data areas, set while the device is not in use: the device registers them anew.
+  removeTag(*tag);
+  ASSERT_TRUE(MakeSlave(slave, {{u"R", 0, 9}}));
+  tag = &Tag(slave, u"R6", DATATYPE_BYTE, 0);
+  ASSERT_TRUE(RunUntil([&] {
+    const auto blocks = cnc_->ParameterBlocks();
+    return cnc_->Sessions().size() == 2 && blocks.back()[28] == 1 && blocks.back()[38] == 10;
+  }));
+  const std::optional<std::int16_t> edited = sessionOf(kCnc);
+  ASSERT_TRUE(edited.has_value());
+  ASSERT_TRUE(cnc_->SendMessage(*edited, {std::vector<std::uint8_t>(10, 6)}));
+  ASSERT_TRUE(Good(*tag));
+  EXPECT_EQ(LastGood(*tag), 6);
+
+  // The device deleted (with its settings object, as the server deletes it): its session
+  // stops and frees its handle; the other device's stays.
+  removeTag(*tag);
+  CCustomProp* settings = slave.CustomProp();
+  slave.SetCustomProp(nullptr);
+  delete settings;
+  ASSERT_TRUE(RunUntil([&] { return cnc_->Sessions().size() == 1 && cnc_->Handles().size() == 1; }));
+  EXPECT_EQ(sessionOf(kOtherCnc), otherSession);
+  ASSERT_TRUE(cnc_->SendMessage(*otherSession, {std::vector<std::uint8_t>(100, 8), std::vector<std::uint8_t>(100)}));
+  ASSERT_TRUE(Good(otherTag));
+  EXPECT_EQ(LastGood(otherTag), 8);
+}
+
+constexpr const char16_t* kNotRunning =
+    u"Unsolicited message server does not seem to be running.  Attempting to launch.";
+constexpr const char16_t* kLaunchFailed = u"Attempt to launch unsolicited message server failed.";
+constexpr const char16_t* kLaunched = u"Launched unsolicited message server.";
+
+TEST_F(FocasDriverTest, TheMonitorLaunchesTheMessageServerOnceItIsFoundNotRunningAndSaysSoOncePerOutage) {
+  FakeDevice& slave = StartSlave(false);
+  Tag(slave, u"R5", DATATYPE_BYTE, 0);
+  const std::u16string started = u"Started unsolicited message service for device 'Channel1.Slave'.";
+  ASSERT_TRUE(RunUntil([&] { return Logged(started) == 1; }));
+  for (const std::size_t outage : {1u, 2u}) {
+    SCOPED_TRACE(outage);
+    ASSERT_TRUE(RunUntil([&] { return Logged(kLaunched) == outage; }));
+    EXPECT_EQ(Logged(kNotRunning), outage);
+    EXPECT_EQ(messageServer_.Starts().size(), outage);
+    EXPECT_TRUE(messageServer_.Running());
+    // The channel's sessions register again with the program that now runs.
+    EXPECT_TRUE(RunUntil([&] { return Logged(started) == 1 + outage; }));
+    // While it runs nothing more is said or started.
+    for (int step = 0; step < 150; ++step) host_->Tick().Advance(100), std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(Logged(kNotRunning), outage);
+    EXPECT_EQ(messageServer_.Starts().size(), outage);
+    messageServer_.EndAll();
+  }
+  EXPECT_EQ(Logged(kLaunchFailed), 0u);
+}
+
+TEST_F(FocasDriverTest, ALaunchStartsTheMessageServerAtMostFiveTimesAndSaysOnceThatItFailed) {
+  struct Case {
+    const WCHAR* channel;
+    bool present;
+    bool notice;  // a shutdown notice asks for the launch, else the monitor's own look
+    std::size_t startsPerLaunch;
+    std::size_t notRunning;  // 2574 and 2575 are said once between them: the first one
+    std::size_t failed;
+  };
+  // Each case on a channel of its own: the monitor goes with the last channel and comes anew.
+  const Case kCases[] = {
+      {u"AbsentWatched", false, false, 0, 1, 0},
+      {u"EndingWatched", true, false, 5, 1, 0},
+      {u"AbsentNoticed", false, true, 0, 0, 1},
+      {u"EndingNoticed", true, true, 5, 0, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.channel, c.channel + std::char_traits<char16_t>::length(c.channel)));
+    messageServer_.SetPresent(c.present);
+    messageServer_.FailStarts(true);
+    const std::size_t starts = messageServer_.Starts().size();
+    const std::size_t notRunning = host_ ? Logged(kNotRunning) : 0;
+    const std::size_t failed = host_ ? Logged(kLaunchFailed) : 0;
+    FakeDevice& slave = StartSlave(false, c.channel);
+    FakeTag& tag = Tag(slave, u"R5", DATATYPE_BYTE, 0);
+    ASSERT_TRUE(RunUntil([&] { return !cnc_->Sessions().empty(); }));
+    const sim::cnc::UnsolicitedSession session = cnc_->Sessions()[0];
+    if (c.notice) {
+      SendMessageW(static_cast<HWND>(session.window), 0x8000u + static_cast<UINT>(session.slot),
+                   static_cast<WPARAM>(-2), 0);
+    }
+    // Two more registrations of the session: the monitor has looked twice, so one launch at
+    // least has ended, and a second one follows.
+    const std::size_t registered = Count("cnc_wrunsolicprm");
+    ASSERT_TRUE(RunUntil([&] { return Count("cnc_wrunsolicprm") >= registered + 2; }));
+    ASSERT_TRUE(RunUntil([&] { return messageServer_.Starts().size() - starts >= 2 * c.startsPerLaunch; }));
+    EXPECT_EQ((messageServer_.Starts().size() - starts) % 5, 0u);
+    EXPECT_EQ(Logged(kNotRunning) - notRunning, c.notRunning) << DumpLog();
+    EXPECT_EQ(Logged(kLaunchFailed) - failed, c.failed) << DumpLog();
+    EXPECT_EQ(Logged(kLaunched), 0u);
+    host_->StopScan(tag);
+    host_->StopChannel(slave.Channel());
+  }
+}
+
+TEST_F(FocasDriverTest, AShutdownNoticeDuringAPendingLaunchStartsNoSecondOne) {
+  FakeDevice& slave = StartSlave(false);
+  Tag(slave, u"R5", DATATYPE_BYTE, 0);
+  ASSERT_TRUE(RunUntil([&] { return !cnc_->Sessions().empty(); }));
+  const sim::cnc::UnsolicitedSession session = cnc_->Sessions()[0];
+  const UINT own = 0x8000u + static_cast<UINT>(session.slot);
+  // Both notices reach the window while the first one's launch waits for its pause.
+  for (int notice = 0; notice < 2; ++notice)
+    EXPECT_EQ(SendMessageW(static_cast<HWND>(session.window), own, static_cast<WPARAM>(-2), 0), 0);
+  ASSERT_TRUE(RunUntil([&] { return Logged(kLaunched) == 1; }));
+  for (int step = 0; step < 100; ++step) host_->Tick().Advance(100), std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(messageServer_.Starts().size(), 1u);
+  EXPECT_EQ(Logged(u"Received unsolicited message server shutdown notification."), 2u);
+  EXPECT_EQ(Logged(kNotRunning), 0u);
+}
+
+TEST_F(FocasDriverTest, DeletingOneOfTwoChannelsLeavesTheMonitorWatchingForTheOther) {
+  FakeDevice& first = StartSlave(false, u"First");
+  FakeDevice& second = StartSlave(false, u"Second");
+  FakeTag& firstTag = Tag(first, u"R5", DATATYPE_BYTE, 0);
+  Tag(second, u"R5", DATATYPE_BYTE, 0);
+  ASSERT_TRUE(RunUntil([&] { return cnc_->Sessions().size() == 2; }));
+  host_->StopScan(firstTag);
+  host_->StopChannel(first.Channel());
+  ASSERT_EQ(cnc_->Sessions().size(), 1u);
+  const std::int16_t number = cnc_->Sessions()[0].message;
+  ASSERT_TRUE(RunUntil([&] { return Logged(kLaunched) == 1; }));
+  EXPECT_EQ(Logged(kNotRunning), 1u);
+  // The notice reached the remaining channel, whose session registered again.
+  ASSERT_TRUE(RunUntil([&] { return cnc_->Sessions().size() == 1 && cnc_->Sessions()[0].message != number; }));
+  EXPECT_EQ(Logged(u"Started unsolicited message service for device 'Second.Slave'."), 2u);
 }
 
 }  // namespace

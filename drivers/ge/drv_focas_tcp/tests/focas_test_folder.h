@@ -1,6 +1,8 @@
 // A driver folder of the tests' own: the driver module with the Focas wrappers a test asks
 // for beside it (links to the built files), and the vendor library setting pointed at the
-// simulated CNC library, whose state the test reaches through its control export.
+// simulated CNC library, whose state the test reaches through its control export. The
+// driver's message server setting names the test's own stand-in of the vendor's message
+// server program, which a test runs or leaves to the driver to start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 
 #include "platform/resources/library.h"
 #include "tests/sim/cnc/cnc_control.h"
+#include "tests/sim/cnc/message_server.h"
 #include "tests/sim/stand_in.h"
 #include "tests/support/temp_folder.h"
 #include "wrappers/wrapper_support/tests/wrapper_test.h"
@@ -38,6 +41,7 @@ class FocasFolderTest : public wrapper_tests::WrapperTest {
     calls_ = calls();
     cnc_->Reset();
     calls_->SetPlan({});
+    EXPECT_TRUE(nx::sim::cnc::SetDriverMessageServer(messageServer_.Path()));
   }
   ~FocasFolderTest() override {
     calls_->SetPlan({});
@@ -54,6 +58,7 @@ class FocasFolderTest : public wrapper_tests::WrapperTest {
   std::u16string FolderPath() const { return folder_.Wide(""); }
 
   TempFolder folder_;
+  nx::sim::cnc::MessageServerStandIn messageServer_{folder_.Os(""), NX_MESSAGE_SERVER_STAND_IN};
   nx::sim::cnc::Control* cnc_ = nullptr;
   nx::sim::CallSite* calls_ = nullptr;
 

@@ -151,6 +151,52 @@ TEST_F(FocasPagesTest, ASecondSlaveDeviceOnOneAddressIsRefused) {
   EXPECT_EQ(Prop().Get().slave, 0u);
 }
 
+// The server's sheet applies its pages on OK without the one in front being left first: the
+// slave device's checks hold all the same.
+TEST_F(FocasPagesTest, TheSlaveChecksHoldWhenTheSheetAppliesThePageInFront) {
+  struct Case {
+    const WCHAR* id;
+    const char16_t* timeout;
+    const char16_t* message;  // null: applied
+  };
+  const Case kCases[] = {
+      {u"10.0.0.2", u"10", u"The slave device 'Channel1.Other' already uses this IP."},
+      {u"10.0.0.1", u"4", u"Timeout must be greater than alive time."},
+      {u"10.0.0.1", u"5", nullptr},
+      {u"10.0.0.1", nullptr, nullptr},  // the box alone
+  };
+  for (const Case& c : kCases) {
+    Open(u"Series 16i");
+    device_->SetStringId(c.id);
+    FakeDevice& other = channel_->AddDevice(u"Other", u"Series 16i", 2);
+    other.SetStringId(u"10.0.0.2");
+    auto& otherProp = *static_cast<CFocasDeviceProp*>(other.CustomProp());
+    DeviceSettings slave = otherProp.Get();
+    slave.slave = 1;
+    otherProp.Set(slave);
+    host_->StartChannel(*channel_);
+    ScriptedMessageBoxes boxes;
+    bool applied = false;
+    RunProperties([&](CPropertySheet& sheet, const std::vector<CPropertyPage*>& pages) {
+      CPropertyPage& unsolicited = Show(sheet, pages[1]);
+      ASSERT_TRUE(user::Click(unsolicited, kSlaveDevice));
+      if (c.timeout != nullptr) {
+        ASSERT_TRUE(user::ReplaceText(unsolicited, kAliveTime, u"5"));
+        ASSERT_TRUE(user::ReplaceText(unsolicited, kTimeout, c.timeout));
+      }
+      // The server's sheet applies only a page marked changed.
+      EXPECT_TRUE(sheet.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
+      ASSERT_TRUE(unsolicited.UpdateData(TRUE));
+      applied = unsolicited.OnApply() != FALSE;
+      ASSERT_TRUE(user::Click(sheet, IDCANCEL));
+    });
+    EXPECT_EQ(applied, c.message == nullptr);
+    EXPECT_EQ(Texts(boxes),
+              c.message != nullptr ? std::vector<std::u16string>{c.message} : std::vector<std::u16string>{});
+    EXPECT_EQ(Prop().Get().slave, c.message == nullptr ? 1u : 0u);
+  }
+}
+
 TEST_F(FocasPagesTest, TheDataAreaDialogChecksItsArea) {
   struct Case {
     const char16_t* start;
