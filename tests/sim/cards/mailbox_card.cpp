@@ -150,6 +150,7 @@ void VirtualMailboxCard::PostReply(std::span<const std::uint8_t> message) {
   WriteWord(kReplyLength, static_cast<std::uint16_t>(start - kReplySourceDhPlus + message.size()));
   m_memory[kReplyState + 1].store(1);
   m_memory[kReplyState].store(1);
+  m_interrupt.store(true);
 }
 
 void VirtualMailboxCard::Start() {

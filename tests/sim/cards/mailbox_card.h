@@ -102,6 +102,8 @@ class VirtualMailboxCard {
 
   void SetMailboxBusy(bool busy);
   bool Online() const { return m_online.load(); }
+  // True once for every reply posted since the last call: the card's interrupt.
+  bool TakeInterrupt() { return m_interrupt.exchange(false); }
   // The chunk lengths the loader took, in order.
   std::vector<std::uint16_t> Chunks() const;
   std::size_t RequestsTaken() const { return m_requestsTaken.load(); }
@@ -119,6 +121,7 @@ class VirtualMailboxCard {
   MailboxCardScript m_script;
   Responder m_responder;
   std::atomic<bool> m_online{false};
+  std::atomic<bool> m_interrupt{false};
   std::atomic<bool> m_busy{false};
   std::atomic<bool> m_loaderRunning{false};
   std::atomic<std::size_t> m_requestsTaken{0};

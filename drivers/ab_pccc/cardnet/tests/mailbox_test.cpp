@@ -7,6 +7,7 @@
 #include "drivers/protocols/pccc/messages.h"
 #include "tests/sim/cards/mailbox_card.h"
 #include "tests/sim/message_seam.h"
+#include "tests/sim/pccc/card_answers.h"
 #include "tests/sim/pccc/pccc_responder.h"
 
 namespace nx::cardnet {
@@ -47,13 +48,8 @@ struct Rig {
     card.Step();
   }
 
-  // The responder sees the whole application message, DST and SRC in front.
   std::optional<Bytes> Answer(std::uint8_t destination, std::span<const std::uint8_t> message) {
-    Bytes request{destination, 1};
-    request.insert(request.end(), message.begin(), message.end());
-    const sim::Schedule schedule = simulator.Handle(request, 0);
-    if (schedule.empty() || schedule[0].bytes.size() < 2) return std::nullopt;
-    return Bytes(schedule[0].bytes.begin() + 2, schedule[0].bytes.end());
+    return sim::AnswerCardMessage(simulator, destination, message);
   }
 
   sim::PcccResponder plc;
