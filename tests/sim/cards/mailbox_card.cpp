@@ -1,7 +1,5 @@
 #include "tests/sim/cards/mailbox_card.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 namespace nx::sim {
@@ -154,19 +152,9 @@ void VirtualMailboxCard::PostReply(std::span<const std::uint8_t> message) {
 }
 
 void VirtualMailboxCard::Start() {
-  if (m_thread.Owned()) return;
-  m_stopping.store(false);
-  m_thread.Start([this] {
-    while (!m_stopping.load()) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  });
+  m_thread.Start([this] { Step(); });
 }
 
-void VirtualMailboxCard::Stop() {
-  m_stopping.store(true);
-  if (m_thread.Owned()) m_thread.Join(INFINITE);
-}
+void VirtualMailboxCard::Stop() { m_thread.Stop(); }
 
 }  // namespace nx::sim

@@ -23,7 +23,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/sync/owned_thread.h"
+#include "tests/sim/cards/emulator_thread.h"
 
 namespace nx::sim {
 
@@ -125,11 +125,10 @@ class VirtualMailboxCard {
   std::atomic<bool> m_busy{false};
   std::atomic<bool> m_loaderRunning{false};
   std::atomic<std::size_t> m_requestsTaken{0};
-  std::atomic<bool> m_stopping{false};
   mutable std::mutex m_chunksLock;
   std::vector<std::uint16_t> m_chunks;
   std::mutex m_stepLock;
-  sync::OwnedThread m_thread;
+  EmulatorThread m_thread;
 };
 
 }  // namespace nx::sim

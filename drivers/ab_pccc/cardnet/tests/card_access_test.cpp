@@ -397,3 +397,103 @@ TEST_F(CardAccess, AnUndetectedPktxInstanceIsLoggedOnceUntilTheCardStops) {
 
 }  // namespace
 }  // namespace nx::cardnet
+
+namespace nx::cardnet {
+namespace {
+
+using namespace testing;
+namespace msg = card_messages;
+
+// Start-up of the SST family.
+
+class SstCardAccess : public ::testing::Test {
+ protected:
+  void SetUp() override { DrvXTest_Reset(); }
+  void TearDown() override { DrvXTest_Reset(); }
+
+  FastTick tick;
+  RecordingCardLog log;
+  std::unique_ptr<CDhpCardRegistry> registry = std::make_unique<CDhpCardRegistry>(log, CardImage);
+};
+
+TEST_F(SstCardAccess, BothSstCardsLoadTheirModuleAndCarryRequests) {
+  struct Case {
+    int type;
+    const char* board;
+    int irq;
+    int space;
+    int window;
+    bool interrupts;
+  };
+  const Case cases[] = {
+      {kCardSstPci, "SSTPCI0", 5, 1, 1, false},
+      {kCardSstIsa, "DHPD4000", kNoInterrupt, 0, 0, false},
+      {kCardSstIsa, "DHPD4000", 5, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.board);
+    log.Clear();
+    SstRig rig(c.board);
+    auto prop = CardSettings(c.type);
+    prop->SetInterrupt(c.irq);
+    {
+      TestSocket socket(*registry);
+      ASSERT_EQ(socket.Connect(*prop), kCardDone);
+      EXPECT_TRUE(rig.card.Online());
+      EXPECT_EQ(rig.card.LastSpace(), c.space);
+      EXPECT_EQ(DrvXTest_SelectedWindow(c.board), c.window);
+      EXPECT_EQ(registry->CardOf(socket.number)->InterruptMode(), c.interrupts);
+      if (c.type == kCardSstPci) {
+        EXPECT_EQ(prop->GetInterrupt(), kNoInterrupt);
+      }
+      EXPECT_EQ(log.Count(msg::kLoadingSst), 1);
+      EXPECT_EQ(log.Count(msg::kSstLoaded), 1);
+      for (std::uint8_t tns : {std::uint8_t{1}, std::uint8_t{2}}) {
+        ASSERT_EQ(registry->CardSend(socket.number, BlockRead(tns)), 14);
+        const auto reply = socket.Receive();
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->size(), 8u + 64u);
+        EXPECT_EQ(Bytes(reply->begin(), reply->begin() + 10),
+                  (Bytes{0x01, 0x05, 0x03, 0x00, 0x4F, 0x00, tns, 0x00, 0x34, 0x12}));
+      }
+    }
+    // Closing the last socket takes the card off line.
+    EXPECT_EQ(registry->CardsInUse(), 0);
+    EXPECT_EQ(DrvXTest_OpenMemories(), 0);
+  }
+}
+
+TEST_F(SstCardAccess, EachModuleLoadFailureIsLoggedOnce) {
+  struct Case {
+    const char* what;
+    sim::SstCardScript script;
+    UINT message;
+  };
+  sim::SstCardScript badPort;
+  badPort.badPort = true;
+  sim::SstCardScript notReflected;
+  notReflected.notReflectedAt = 100;
+  sim::SstCardScript noAnswer;
+  noAnswer.noAnswer = true;
+  sim::SstCardScript execution;
+  execution.executionError = true;
+  for (const Case& c :
+       {Case{"bad port", badPort, msg::kSstBadPort}, Case{"reflection", notReflected, msg::kSstNotReflected},
+        Case{"no answer", noAnswer, msg::kSstCardError}, Case{"execution", execution, msg::kSstExecution}}) {
+    SCOPED_TRACE(c.what);
+    log.Clear();
+    SstRig rig("SSTPCI0", c.script);
+    auto prop = CardSettings(kCardSstPci);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      TestSocket socket(*registry);
+      EXPECT_EQ(socket.Connect(*prop), kCardFailed);
+      EXPECT_EQ(registry->CardGetLastError(socket.number), kCardErrorStartFailed);
+    }
+    EXPECT_EQ(log.Count(c.message), 1);
+    EXPECT_NE(prop->CardState(true), 0u);
+    EXPECT_EQ(DrvXTest_OpenHandles(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace nx::cardnet

@@ -21,6 +21,7 @@
 #include "tests/fakes/driverx/driverx_control.h"
 #include "tests/fakes/driverx/plugged_card.h"
 #include "tests/sim/cards/mailbox_card.h"
+#include "tests/sim/cards/sst_card.h"
 #include "tests/sim/pccc/card_answers.h"
 #include "tests/sim/pccc/pccc_responder.h"
 #include "tests/sim/simulator.h"
@@ -100,11 +101,12 @@ inline std::unique_ptr<CCardChannelProp> CardSettings(int type, int network = kN
   return prop;
 }
 
-// A virtual mailbox card on its own thread whose requests a PLC answers: an SLC at any
-// station with N7 of 64 words (N7:0 = 0x1234), behind the simulator's fault plan.
-class MailboxRig {
+// A virtual card on its own thread whose requests a PLC answers: an SLC at any station with
+// N7 of 64 words (N7:0 = 0x1234), behind the simulator's fault plan.
+template <typename Card, typename Script>
+class VirtualCardRig {
  public:
-  MailboxRig(const std::string& board, sim::MailboxCardScript script = {})
+  explicit VirtualCardRig(const std::string& board, Script script = {})
       : card(std::move(script), [this](std::uint8_t destination,
                                        std::span<const std::uint8_t> message) { return Answer(destination, message); }),
         plugged(board, card) {
@@ -113,7 +115,7 @@ class MailboxRig {
     simulator.SetPlan({});
     card.Start();
   }
-  ~MailboxRig() { card.Stop(); }
+  ~VirtualCardRig() { card.Stop(); }
 
   std::optional<Bytes> Answer(std::uint8_t destination, std::span<const std::uint8_t> message) {
     return sim::AnswerCardMessage(simulator, destination, message);
@@ -121,9 +123,12 @@ class MailboxRig {
 
   sim::PcccResponder plc;
   sim::Simulator simulator{plc};
-  sim::VirtualMailboxCard card;
-  PluggedCard<sim::VirtualMailboxCard> plugged;
+  Card card;
+  PluggedCard<Card> plugged;
 };
+
+using MailboxRig = VirtualCardRig<sim::VirtualMailboxCard, sim::MailboxCardScript>;
+using SstRig = VirtualCardRig<sim::VirtualSstCard, sim::SstCardScript>;
 
 // A KTX(D) card: its key register answers 0xFF for the 0x55 high byte.
 inline sim::MailboxCardScript Ktx(sim::MailboxCardScript script = {}) {
