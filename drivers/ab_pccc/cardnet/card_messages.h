@@ -1,4 +1,4 @@
-// IDs of the card layer's log messages (their texts are in strings.cpp).
+// IDs of the card layer's and the channel engine's log messages (their texts are in strings.cpp).
 #pragma once
 
 #include "platform/win/types.h"
@@ -38,5 +38,14 @@ inline constexpr UINT kLoading = 3505;
 inline constexpr UINT kLoadDone = 3506;
 inline constexpr UINT kLoadingPktx = 3507;
 inline constexpr UINT kLoadPktxDone = 3508;
+
+// The channel engine's failure reports.
+inline constexpr UINT kReadFrameError = 2501;
+inline constexpr UINT kReadDeactivated = 2502;
+inline constexpr UINT kWriteFrameError = 2505;
+inline constexpr UINT kReadStatusKept = 2506;
+inline constexpr UINT kWriteExtendedStatus = 2508;
+inline constexpr UINT kReadStatus = 2509;
+inline constexpr UINT kWriteStatus = 2510;
 
 }  // namespace nx::cardnet::card_messages

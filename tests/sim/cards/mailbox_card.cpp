@@ -151,6 +151,12 @@ void VirtualMailboxCard::PostReply(std::span<const std::uint8_t> message) {
   m_interrupt.store(true);
 }
 
+bool VirtualMailboxCard::PostReplyNow(std::span<const std::uint8_t> message) {
+  if (ReplyWaiting()) return false;
+  PostReply(message);
+  return true;
+}
+
 void VirtualMailboxCard::Start() {
   m_thread.Start([this] { Step(); });
 }

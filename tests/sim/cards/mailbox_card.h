@@ -102,6 +102,10 @@ class VirtualMailboxCard {
 
   void SetMailboxBusy(bool busy);
   bool Online() const { return m_online.load(); }
+  // Posts a reply message (from CMD on) at once, as a card passing on a reply that came late;
+  // false while the last reply is still waiting.
+  bool PostReplyNow(std::span<const std::uint8_t> message);
+  bool ReplyWaiting() const { return Read(mailbox::kReplyState) == 1 && Read(mailbox::kReplyState + 1) == 1; }
   // True once for every reply posted since the last call: the card's interrupt.
   bool TakeInterrupt() { return m_interrupt.exchange(false); }
   // The chunk lengths the loader took, in order.

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,17 +32,15 @@ namespace nx::cardnet::testing {
 using Bytes = std::vector<std::uint8_t>;
 
 // A simulated tick that runs ten times faster than real time while the object lives, so
-// that the card layer's waits of seconds pass in tenths.
+// that the card layer's waits of seconds pass in tenths: its own, installed for the object's
+// life, or one that is installed already (the driver test host's).
 class FastTick {
  public:
-  FastTick() {
-    m_thread.Start([this] {
-      while (!m_stop.load()) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        m_tick.Advance(2);
-      }
-    });
+  FastTick() : m_own(std::make_unique<win::SimulatedTick>(1000)), m_tick(*m_own) {
+    m_scope = std::make_unique<win::ScopedTickSource>(m_tick);
+    Run();
   }
+  explicit FastTick(win::SimulatedTick& installed) : m_tick(installed) { Run(); }
   ~FastTick() {
     m_stop.store(true);
     m_thread.Join(INFINITE);
@@ -49,8 +48,18 @@ class FastTick {
   DWORD Now() const { return m_tick.Now(); }
 
  private:
-  win::SimulatedTick m_tick{1000};
-  win::ScopedTickSource m_scope{m_tick};
+  void Run() {
+    m_thread.Start([this] {
+      while (!m_stop.load()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        m_tick.Advance(2);
+      }
+    });
+  }
+
+  std::unique_ptr<win::SimulatedTick> m_own;
+  win::SimulatedTick& m_tick;
+  std::unique_ptr<win::ScopedTickSource> m_scope;
   std::atomic<bool> m_stop{false};
   sync::OwnedThread m_thread;
 };
@@ -117,10 +126,28 @@ class VirtualCardRig {
   }
   ~VirtualCardRig() { card.Stop(); }
 
+  using Respond = std::function<std::optional<Bytes>(std::uint8_t destination, std::span<const std::uint8_t> message)>;
+
   std::optional<Bytes> Answer(std::uint8_t destination, std::span<const std::uint8_t> message) {
+    Respond respond;
+    {
+      std::lock_guard guard(m_respondLock);
+      respond = m_respond;
+    }
+    if (respond) return respond(destination, message);
     return sim::AnswerCardMessage(simulator, destination, message);
   }
+  // Answers in place of the simulator from now on.
+  void SetResponder(Respond respond) {
+    std::lock_guard guard(m_respondLock);
+    m_respond = std::move(respond);
+  }
 
+ private:
+  std::mutex m_respondLock;
+  Respond m_respond;
+
+ public:
   sim::PcccResponder plc;
   sim::Simulator simulator{plc};
   Card card;

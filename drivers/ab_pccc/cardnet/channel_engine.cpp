@@ -1,0 +1,707 @@
+#include "drivers/ab_pccc/cardnet/channel_engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "drivers/ab_pccc/cardnet/card_connection.h"
+#include "drivers/ab_pccc/cardnet/card_messages.h"
+#include "drivers/protocols/pccc/messages.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_fields.h"
+
+namespace nx::cardnet {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint16_t kAFile = 0x8E;
+constexpr std::uint16_t kStFile = 0x808D;
+constexpr std::uint8_t kPlc5 = 2;
+constexpr std::uint8_t kReplyCommand = 0x4F;
+constexpr std::size_t kReplyHeader = 8;  // link header, CMD, STS, TNS
+constexpr int kKindNoReply = 0;
+constexpr int kKindFrame = 1;
+constexpr int kKindStatus = 2;
+
+const TagFields& Fields(const CScanTag& tag) { return ::TagFields<TagFields>(tag); }
+
+bool IsArray(int type) { return type >= DATATYPE_STRING_ARRAY; }
+int BaseType(int type) { return IsArray(type) ? type - DATATYPE_STRING_ARRAY : type; }
+bool OwnRead(const CScanTag& tag) { return tag.dataType == DATATYPE_STRING || IsArray(tag.dataType); }
+
+unsigned StartElement(const CScanTag& tag) {
+  const TagFields& f = Fields(tag);
+  if (OwnRead(tag)) return f.element;
+  const unsigned blockNumber = tag.blockKey1 & 0xFFF;
+  const unsigned size = f.elementSize != 0 ? f.elementSize : 2;
+  unsigned element = (blockNumber * f.blockSize + static_cast<unsigned>(tag.offset)) / size;
+  if (f.fileTypeCode == kAFile && !tag.flags.writeRequest) element /= 2;
+  return element;
+}
+
+unsigned ByteCount(const CScanTag& tag) {
+  const TagFields& f = Fields(tag);
+  auto count = static_cast<unsigned>(tag.dataSize);
+  if (f.fileTypeCode == kAFile && OwnRead(tag)) {
+    if (f.subElementOffset % 2 != 0) ++count;
+    if (count % 2 != 0) ++count;
+  }
+  return count;
+}
+
+void PutU16(Bytes& out, std::uint32_t value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+void PutU32(Bytes& out, std::uint32_t value) {
+  PutU16(out, value & 0xFFFF);
+  PutU16(out, value >> 16);
+}
+
+// The bytes of a String tag's write: ST with its length word, A the bytes alone.
+Bytes EncodeString(const CScanTag& tag) {
+  CString text;
+  CVariantValue value = tag.writeValue;
+  CVariantValue::ValueToText(*reinterpret_cast<const VARIANT*>(&value), text);
+  std::string chars;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const WCHAR c = static_cast<const WCHAR*>(text)[i];
+    chars.push_back(c < 0x100 ? static_cast<char>(c) : '?');
+  }
+  const TagFields& f = Fields(tag);
+  if (f.fileTypeCode != kAFile) return pccc::EncodeStString(chars);
+  const auto limit = static_cast<std::size_t>(tag.dataSize);
+  Bytes out(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(std::min(chars.size(), limit)));
+  if (out.size() < limit) out.push_back(0);
+  if (out.size() % 2 != 0) out.push_back(0);
+  pccc::SwapBytesInWords(out);
+  return out;
+}
+
+void SwapFloatHalves(std::span<std::uint8_t> bytes) {
+  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+    std::swap(bytes[i], bytes[i + 2]);
+    std::swap(bytes[i + 1], bytes[i + 3]);
+  }
+}
+
+// The data of a write (0x00 or 0xAB) by the tag's data type.
+Bytes WriteData(const CScanTag& tag, bool typedWrite) {
+  const TagFields& f = Fields(tag);
+  const CVariantValue& v = tag.writeValue;
+  const bool plc5Float = !typedWrite;
+  Bytes out;
+  switch (tag.dataType) {
+    case DATATYPE_BOOLEAN:
+      PutU16(out, v.GetBool() ? f.bitMask : 0);
+      return out;
+    case DATATYPE_CHAR:
+    case DATATYPE_BYTE: {
+      const auto b = static_cast<std::uint8_t>(tag.dataType == DATATYPE_CHAR ? static_cast<std::uint8_t>(v.GetChar())
+                                                                             : v.GetByte());
+      return {b, b};
+    }
+    case DATATYPE_SHORT:
+    case DATATYPE_WORD:
+      PutU16(out, v.GetWord());
+      return out;
+    case DATATYPE_LONG:
+    case DATATYPE_DWORD:
+      PutU32(out, v.GetDWord());
+      return out;
+    case DATATYPE_FLOAT: {
+      const auto bytes = pccc::EncodeFloat(v.GetFloat(), plc5Float);
+      return Bytes(bytes.begin(), bytes.end());
+    }
+    case DATATYPE_BCD:
+      PutU16(out, FwWordToBcd(v.GetWord(), nullptr));
+      return out;
+    case DATATYPE_LBCD:
+      PutU32(out, FwDwordToBcd(v.GetDWord(), nullptr));
+      return out;
+    case DATATYPE_STRING:
+      return EncodeString(tag);
+    default:
+      break;
+  }
+  if (!IsArray(tag.dataType)) return out;
+  CVariantValue copy = v;
+  const auto* data = static_cast<const std::uint8_t*>(copy.GetDataPtr());
+  const std::size_t size = data != nullptr ? copy.GetDataSize() : 0;
+  out.assign(data, data + size);
+  switch (BaseType(tag.dataType)) {
+    case DATATYPE_CHAR:
+    case DATATYPE_BYTE:
+      if (out.size() % 2 != 0) out.push_back(0);
+      pccc::SwapBytesInWords(out);
+      break;
+    case DATATYPE_FLOAT:
+      if (!typedWrite) SwapFloatHalves(out);
+      break;
+    case DATATYPE_BCD:
+      for (std::size_t i = 0; i + 2 <= out.size(); i += 2) {
+        WORD w = static_cast<WORD>(out[i] | (out[i + 1] << 8));
+        w = FwWordToBcd(w, nullptr);
+        out[i] = static_cast<std::uint8_t>(w & 0xFF);
+        out[i + 1] = static_cast<std::uint8_t>(w >> 8);
+      }
+      break;
+    case DATATYPE_LBCD:
+      for (std::size_t i = 0; i + 4 <= out.size(); i += 4) {
+        DWORD d = 0;
+        std::memcpy(&d, out.data() + i, 4);
+        d = FwDwordToBcd(d, nullptr);
+        std::memcpy(out.data() + i, &d, 4);
+      }
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+// The AND and OR masks of a read-modify-write.
+pccc::ReadModifyWrite RmwMasks(const CScanTag& tag, pccc::ReadModifyWrite w) {
+  const TagFields& f = Fields(tag);
+  const CVariantValue& v = tag.writeValue;
+  switch (tag.dataType) {
+    case DATATYPE_BOOLEAN:
+      w.andMask = static_cast<std::uint16_t>(~f.bitMask);
+      w.orMask = v.GetBool() ? f.bitMask : 0;
+      break;
+    case DATATYPE_CHAR:
+    case DATATYPE_BYTE: {
+      const std::uint16_t b = tag.dataType == DATATYPE_CHAR ? static_cast<std::uint8_t>(v.GetChar()) : v.GetByte();
+      w.andMask = f.bitMask;
+      w.orMask = f.bitMask == 0x00FF ? static_cast<std::uint16_t>(b << 8) : b;
+      break;
+    }
+    case DATATYPE_BCD:
+      w.andMask = 0;
+      w.orMask = FwWordToBcd(v.GetWord(), nullptr);
+      break;
+    default:
+      w.andMask = 0;
+      w.orMask = v.GetWord();
+      break;
+  }
+  return w;
+}
+
+// The message with the card's link header: DST, 0x05, SRC, 0 in front of CMD.
+Bytes WithLinkHeader(const Bytes& message) {
+  if (message.size() < 2) return {};
+  Bytes out{message[0], 0x05, message[1], 0x00};
+  out.insert(out.end(), message.begin() + 2, message.end());
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildCardFrame(const CScanTag& tag, std::uint8_t destination, std::uint8_t station,
+                                         std::uint16_t tns) {
+  const TagFields& f = Fields(tag);
+  const pccc::MessageHeader header{destination, station, tns};
+  const unsigned element = StartElement(tag);
+  const bool plc5 = f.model == kPlc5;
+  if (!tag.flags.writeRequest) {
+    const auto count = static_cast<std::uint8_t>(std::min(ByteCount(tag), 255u));
+    if (plc5) return WithLinkHeader(pccc::BuildWordRangeRead(header, f.fileNumber, element, count));
+    return WithLinkHeader(
+        pccc::BuildTypedRead(header, f.fileNumber, static_cast<std::uint8_t>(f.fileTypeCode & 0xFF), element, count));
+  }
+  const auto sub = static_cast<std::uint8_t>(f.subElementOffset / 2);
+  if (plc5) {
+    if (tag.dataType == DATATYPE_BOOLEAN || f.readModifyWrite) {
+      pccc::ReadModifyWrite w;
+      w.levelMask = f.levelMask != 0 ? f.levelMask : pccc::kLevelFileElement;
+      w.fileNumber = f.fileNumber;
+      w.element = f.element;
+      w.subElement = sub;
+      return WithLinkHeader(pccc::BuildReadModifyWrite(header, RmwMasks(tag, w)));
+    }
+    const Bytes data = WriteData(tag, false);
+    pccc::WordRangeWrite w;
+    w.totalTransaction = static_cast<std::uint8_t>(data.size() / 2);
+    w.levelMask = f.levelMask != 0 ? f.levelMask : pccc::kLevelFileElement;
+    w.fileNumber = f.fileNumber;
+    w.element = f.element;
+    w.subElement = sub;
+    w.data = data;
+    return WithLinkHeader(pccc::BuildWordRangeWrite(header, w));
+  }
+  const Bytes data = WriteData(tag, true);
+  pccc::MaskedWrite w;
+  w.fileNumber = f.fileNumber;
+  w.fileType = static_cast<std::uint8_t>(f.fileTypeCode & 0xFF);
+  w.element = f.element;
+  w.subElement = sub;
+  w.mask = f.bitMask;
+  w.data = data;
+  return WithLinkHeader(pccc::BuildTypedMaskedWrite(header, w));
+}
+
+CardAddressParts CardAddressOf(const CScanTag& tag) {
+  const TagFields& f = Fields(tag);
+  struct Letters {
+    std::uint16_t code;
+    const char16_t* text;
+  };
+  static constexpr Letters kLetters[] = {
+      {0x82, u"O"},   {0x83, u"I"},    {0x84, u"S"},    {0x85, u"B"},    {0x89, u"N"},
+      {0x8A, u"F"},   {0x8E, u"A"},    {0xD0, u"D"},    {0x8086, u"T"},  {0x8087, u"C"},
+      {0x8088, u"R"}, {0x808D, u"ST"}, {0x80D1, u"BT"}, {0x80D2, u"PD"}, {0x80D3, u"MG"},
+  };
+  CardAddressParts parts;
+  for (const Letters& l : kLetters) {
+    if (l.code == f.fileTypeCode) parts.letters = l.text;
+  }
+  parts.fileNumber = f.fileNumber;
+  const bool io = f.fileTypeCode == 0x82 || f.fileTypeCode == 0x83;
+  unsigned value = OwnRead(tag) || tag.flags.writeRequest ? f.element : StartElement(tag);
+  const unsigned base = io && f.model == kPlc5 ? 8 : 10;
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + value % base));
+    value /= base;
+  } while (value != 0);
+  parts.element.assign(digits.begin(), digits.end());
+  return parts;
+}
+
+std::u16string CardAddressParts::Text() const {
+  const std::string number = std::to_string(fileNumber);
+  return letters + std::u16string(number.begin(), number.end()) + u":" + element;
+}
+
+void CDhpTransaction::Setup(CScanTag* tag, DWORD timeoutMs, int attempts, std::uint8_t destination,
+                            std::uint8_t station) {
+  m_tag = tag;
+  m_timeoutMs = timeoutMs;
+  m_attemptsLeft = attempts;
+  m_state = tag->flags.writeRequest ? 1 : 0;
+  m_expected = 0;
+  m_destination = destination;
+  m_station = station;
+  m_late = false;
+  m_data.clear();
+}
+
+std::size_t CDhpTransaction::BuildFrame(std::uint16_t tns, std::span<std::uint8_t> frame) {
+  m_tns = tns;
+  m_startTick = GetTickCount();
+  m_late = false;
+  const Bytes bytes = BuildCardFrame(*m_tag, m_destination, m_station, tns);
+  m_expected = m_state == 0 ? ByteCount(*m_tag) : 0;
+  const std::size_t length = std::min(bytes.size(), frame.size());
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length), frame.begin());
+  return length;
+}
+
+bool CDhpTransaction::CheckReply(std::span<const std::uint8_t> reply, std::uint16_t counter) {
+  CardLastError& error = m_channel.LastError();
+  if (reply.size() < kReplyHeader || reply[4] != kReplyCommand) {
+    error = {kKindFrame, 0, 0};
+    return false;
+  }
+  const auto tns = static_cast<std::uint16_t>(reply[6] | (reply[7] << 8));
+  if (tns != m_tns) {
+    if (tns < counter || (tns == 255 && counter == 0)) {
+      m_late = true;
+    } else {
+      error = {kKindFrame, 0, 0};
+    }
+    return false;
+  }
+  if (reply[5] != 0) {
+    error = {kKindStatus, reply[5], reply.size() > kReplyHeader ? reply[kReplyHeader] : std::uint8_t{0}};
+    return false;
+  }
+  if (reply.size() != m_expected + kReplyHeader) {
+    error = {kKindFrame, 0, 0};
+    return false;
+  }
+  Bytes data(reply.begin() + kReplyHeader, reply.end());
+  const TagFields& f = Fields(*m_tag);
+  const int type = m_tag->dataType;
+  if (m_state == 0) {
+    if (type == DATATYPE_STRING && f.fileTypeCode != kAFile) {
+      const auto text = pccc::DecodeStString(data);
+      if (!text) {
+        error = {kKindFrame, 0, 0};
+        return false;
+      }
+      data.assign(text->begin(), text->end());
+      data.push_back(0);
+    } else if (type == DATATYPE_STRING) {
+      pccc::SwapBytesInWords(data);
+      if (m_tag->dataSize % 2 != 0 && !data.empty()) data.back() = 0;
+      data.erase(data.begin(), data.begin() + std::min<std::ptrdiff_t>(f.subElementOffset, data.size()));
+    } else if (IsArray(type)) {
+      switch (BaseType(type)) {
+        case DATATYPE_CHAR:
+        case DATATYPE_BYTE:
+          pccc::SwapBytesInWords(data);
+          data.resize(data.size() - std::min<std::size_t>(f.oddLength, data.size()));
+          data.erase(data.begin(), data.begin() + std::min<std::ptrdiff_t>(f.subElementOffset, data.size()));
+          break;
+        case DATATYPE_FLOAT:
+          for (std::size_t i = 0; i + 4 <= data.size(); i += 4) {
+            const float value =
+                pccc::DecodeFloat(std::span<const std::uint8_t, 4>(data.data() + i, 4), f.model == kPlc5);
+            std::memcpy(data.data() + i, &value, 4);
+          }
+          break;
+        case DATATYPE_BCD:
+          for (std::size_t i = 0; i + 2 <= data.size(); i += 2) {
+            const WORD w = FwBcdToWord(static_cast<WORD>(data[i] | (data[i + 1] << 8)));
+            data[i] = static_cast<std::uint8_t>(w & 0xFF);
+            data[i + 1] = static_cast<std::uint8_t>(w >> 8);
+          }
+          break;
+        case DATATYPE_LBCD:
+          for (std::size_t i = 0; i + 4 <= data.size(); i += 4) {
+            DWORD d = 0;
+            std::memcpy(&d, data.data() + i, 4);
+            d = FwBcdToDword(d);
+            std::memcpy(data.data() + i, &d, 4);
+          }
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  m_data = std::move(data);
+  return true;
+}
+
+bool CDhpTransaction::TakeLateMark() { return std::exchange(m_late, false); }
+
+void CDhpTransaction::NoReply() { m_channel.LastError() = {kKindNoReply, 0, 0}; }
+
+bool CDhpTransaction::ConsumeAttempt() {
+  const bool another = m_attemptsLeft >= 2;
+  --m_attemptsLeft;
+  return another;
+}
+
+bool CDhpTransaction::HasSendTimedOut() const {
+  return nx::win::TickElapsed(GetTickCount(), m_startTick) >= m_timeoutMs;
+}
+
+void CDhpTransaction::Complete(bool success) {
+  CScanTag* tag = m_tag;
+  const Bytes data = std::move(m_data);
+  m_data.clear();
+  m_tag = nullptr;
+  m_state = -1;
+  m_channel.Deliver([&](CDhpChannel& channel) { channel.CompleteRequest(tag, success, data); });
+}
+
+CDhpChannel::CDhpChannel(CChannelContext* context, CChannel* channel, CDhpCardRegistry& registry, ChannelRoute route,
+                         EngineLogFn log)
+    : m_context(context),
+      m_channel(channel),
+      m_prop(channel != nullptr ? static_cast<CCardChannelProp*>(channel->GetCustomProp()) : nullptr),
+      m_registry(registry),
+      m_route(std::move(route)),
+      m_log(std::move(log)) {}
+
+CDhpChannel::~CDhpChannel() { m_sock.reset(); }
+
+void CDhpChannel::Tick(DWORD) {
+  if (!m_busy.load()) Dispatch();
+}
+
+DWORD CDhpChannel::CardState() { return m_prop != nullptr ? m_prop->CardState(IsSstCard(m_prop->GetCardType())) : 0; }
+
+bool CDhpChannel::PrepareSocket(CScanTag* tag) {
+  CDevice* device = tag->device;
+  m_timeoutMs = device != nullptr ? static_cast<DWORD>(device->GetRequestTimeout()) : 1000;
+  m_attempts = device != nullptr ? device->GetAttempts() : 1;
+  m_station = m_prop != nullptr ? static_cast<std::uint8_t>(m_prop->GetStationAddress()) : 0;
+  const pccc::ValSockSettings settings{
+      device != nullptr ? static_cast<DWORD>(device->GetConnectTimeout()) : 0,
+      m_prop != nullptr ? m_prop->GetMemoryAddress() : 0,
+  };
+  if (m_sock != nullptr) {
+    m_sock->UpdateSettings(settings);
+    return true;
+  }
+  if (m_prop == nullptr) return false;
+  CardOwner owner{m_prop, m_channel != nullptr ? std::u16string(m_channel->GetName()) : std::u16string()};
+  pccc::CVALSock::Hooks hooks;
+  hooks.settingsChanged = [prop = m_prop] { return prop->TestAndClearChanged() != 0; };
+  hooks.monitor = [channel = m_channel](std::span<const std::uint8_t> frame, bool sent) {
+    if (channel == nullptr) return;
+    if (sent) {
+      channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+    } else {
+      channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+    }
+  };
+  m_sock = std::make_unique<pccc::CVALSock>(std::make_unique<CardConnection>(m_registry, owner),
+                                            std::make_unique<CDhpTransaction>(*this),
+                                            std::make_unique<CDhpTransaction>(*this), settings, std::move(hooks));
+  if (!m_sock->StartedUp()) m_sock.reset();
+  return m_sock != nullptr;
+}
+
+void CDhpChannel::Dispatch() {
+  for (;;) {
+    CScanTag* tag = FwGetNextRequest(m_context, 0);
+    if (tag == nullptr) {
+      m_busy.store(false);
+      return;
+    }
+    if (tag->flags.blockRecord || OwnRead(*tag) || tag->flags.writeRequest) {
+      const bool prepared = PrepareSocket(tag);
+      const auto destination = static_cast<std::uint8_t>(tag->device != nullptr ? tag->device->GetIntId() & 0xFF : 0);
+      const bool started = prepared && m_sock->StartTransaction([&](pccc::PcccTransaction& record) {
+        static_cast<CDhpTransaction&>(record).Setup(tag, m_timeoutMs, m_attempts, destination, m_station);
+      });
+      if (started) {
+        m_busy.store(true);
+        return;
+      }
+      m_busy.store(false);
+      // Every request completes: a read without a socket or a free record fails too.
+      if (tag->flags.writeRequest) {
+        FwCompleteWrite(tag, false, true, kOwnWriteHandles, true);
+      } else {
+        FwReadFailed(tag, false, false);
+      }
+      return;
+    }
+    if (tag->flags.lastReadGood) {
+      DecodeTagValue(tag);
+      FwTagUpdate(tag, true, nullptr, nullptr);
+    } else {
+      FwTagInvalidate(tag, nullptr, nullptr);
+    }
+  }
+}
+
+void CDhpChannel::DecodeTagValue(CScanTag* record) {
+  const TagFields& f = Fields(*record);
+  auto* base = static_cast<std::uint8_t*>(FwGetTagData(record));
+  if (base == nullptr) return;
+  const std::uint8_t* p = base + f.subElementOffset;
+  const auto u16 = [p] { return static_cast<WORD>(p[0] | (p[1] << 8)); };
+  const auto u32 = [p] {
+    return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24));
+  };
+  CVariantValue& v = record->value;
+  switch (record->dataType) {
+    case DATATYPE_BOOLEAN:
+      v.SetBool((u16() & f.bitMask) != 0);
+      break;
+    case DATATYPE_CHAR:
+      v.SetChar(static_cast<std::int8_t>(p[0]));
+      break;
+    case DATATYPE_BYTE:
+      v.SetByte(p[0]);
+      break;
+    case DATATYPE_SHORT:
+      v.SetShort(static_cast<SHORT>(u16()));
+      break;
+    case DATATYPE_WORD:
+      v.SetWord(u16());
+      break;
+    case DATATYPE_LONG:
+      v.SetLong(static_cast<LONG>(u32()));
+      break;
+    case DATATYPE_DWORD:
+      v.SetDWord(u32());
+      break;
+    case DATATYPE_FLOAT:
+      v.SetFloat(pccc::DecodeFloat(std::span<const std::uint8_t, 4>(p, 4), f.model == kPlc5));
+      break;
+    case DATATYPE_BCD:
+      v.SetWord(FwBcdToWord(u16()));
+      break;
+    case DATATYPE_LBCD:
+      v.SetDWord(FwBcdToDword(u32()));
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// The written value into the tag's bytes of its block's data.
+void StoreWrittenValue(CScanTag* tag) {
+  const TagFields& f = Fields(*tag);
+  auto* base = static_cast<std::uint8_t*>(FwGetTagData(tag));
+  if (base == nullptr) return;
+  std::uint8_t* p = base + f.subElementOffset;
+  const CVariantValue& v = tag->writeValue;
+  const auto put16 = [p](WORD w) {
+    p[0] = static_cast<std::uint8_t>(w & 0xFF);
+    p[1] = static_cast<std::uint8_t>(w >> 8);
+  };
+  const auto put32 = [p](DWORD d) { std::memcpy(p, &d, 4); };
+  switch (tag->dataType) {
+    case DATATYPE_BOOLEAN: {
+      const WORD w = static_cast<WORD>(p[0] | (p[1] << 8));
+      put16(static_cast<WORD>(v.GetBool() ? (w | f.bitMask) : (w & ~f.bitMask)));
+      break;
+    }
+    case DATATYPE_CHAR:
+      p[0] = static_cast<std::uint8_t>(v.GetChar());
+      break;
+    case DATATYPE_BYTE:
+      p[0] = v.GetByte();
+      break;
+    case DATATYPE_SHORT:
+    case DATATYPE_WORD:
+      put16(v.GetWord());
+      break;
+    case DATATYPE_LONG:
+    case DATATYPE_DWORD:
+      put32(v.GetDWord());
+      break;
+    case DATATYPE_FLOAT: {
+      const auto bytes = pccc::EncodeFloat(v.GetFloat(), f.model == kPlc5);
+      std::copy(bytes.begin(), bytes.end(), p);
+      break;
+    }
+    case DATATYPE_BCD:
+      put16(FwWordToBcd(v.GetWord(), nullptr));
+      break;
+    case DATATYPE_LBCD:
+      put32(FwDwordToBcd(v.GetDWord(), nullptr));
+      break;
+    default:
+      break;
+  }
+}
+
+void StoreReplyData(CScanTag* tag, std::span<const std::uint8_t> data) {
+  auto* area = static_cast<std::uint8_t*>(FwGetTagData(tag));
+  if (area == nullptr) return;
+  std::size_t limit = tag->dataSize > 0 ? static_cast<std::size_t>(tag->dataSize) : 0;
+  if (IsArray(tag->dataType)) {
+    const TagFields& f = Fields(*tag);
+    const std::size_t elementBytes =
+        BaseType(tag->dataType) == DATATYPE_FLOAT || BaseType(tag->dataType) == DATATYPE_LONG ||
+                BaseType(tag->dataType) == DATATYPE_DWORD || BaseType(tag->dataType) == DATATYPE_LBCD
+            ? 4
+        : BaseType(tag->dataType) == DATATYPE_CHAR || BaseType(tag->dataType) == DATATYPE_BYTE ? 1
+                                                                                               : 2;
+    limit = std::min<std::size_t>(
+        limit, elementBytes * std::max<WORD>(tag->arrayRows, 1) * std::max<WORD>(tag->arrayColumns, 1));
+    (void)f;
+  }
+  std::copy(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(limit, data.size())), area);
+}
+
+// Deactivates or fails a request as the framework expects of its kind.
+void FailTagRequest(CScanTag* tag, bool deactivate, bool deviceError) {
+  const bool stringTag = tag->dataType == DATATYPE_STRING;
+  if (deactivate) {
+    if (stringTag) {
+      FwDeactivateTag(tag);
+    } else {
+      FwIllegalAddress(tag);
+    }
+  } else if (stringTag) {
+    FwTagInvalidate(tag, nullptr, nullptr);
+  } else {
+    FwReadFailed(tag, deviceError, deviceError);
+  }
+}
+
+}  // namespace
+
+void CDhpChannel::CompleteRequest(CScanTag* tag, bool success, std::span<const std::uint8_t> data) {
+  std::lock_guard guard(m_lock);
+  if (tag != nullptr) {
+    if (success) {
+      if (tag->flags.writeRequest) {
+        if (!OwnRead(*tag)) StoreWrittenValue(tag);
+        FwCompleteWrite(tag, true, true, kOwnWriteHandles, true);
+      } else if (tag->dataType == DATATYPE_STRING) {
+        std::string text;
+        for (std::uint8_t c : data) {
+          if (c == 0) break;
+          text.push_back(static_cast<char>(c));
+        }
+        tag->value.SetStringA(text.c_str());
+        FwTagUpdate(tag, true, nullptr, nullptr);
+      } else {
+        StoreReplyData(tag, data);
+        FwReadSucceeded(tag, true);
+      }
+      ::TagFields<TagFields>(*tag).failureLogged = false;
+    } else if (tag->flags.writeRequest) {
+      ReportWriteFailure(tag);
+    } else {
+      ReportReadFailure(tag);
+    }
+  }
+  m_busy.store(false);
+  Dispatch();
+}
+
+void CDhpChannel::ReportReadFailure(CScanTag* tag) {
+  TagFields& f = ::TagFields<TagFields>(*tag);
+  const CardLastError error = std::exchange(m_lastError, CardLastError{});
+  CString deviceName;
+  tag->GetDeviceName(deviceName);
+  const std::u16string device(static_cast<const WCHAR*>(deviceName));
+  const auto once = [&](UINT id) {
+    if (f.failureLogged) return;
+    f.failureLogged = true;
+    if (m_log) m_log(id, CardAddressOf(*tag), device, error.sts, error.extSts);
+  };
+  if (error.kind == kKindFrame) {
+    once(card_messages::kReadFrameError);
+    FailTagRequest(tag, false, false);
+  } else if (error.kind == kKindStatus && (error.sts == 2 || error.sts == 4)) {
+    FailTagRequest(tag, false, true);
+  } else if (error.kind == kKindStatus && error.sts == pccc::kExtendedStatus &&
+             (error.extSts == 0x1A || error.extSts == 0x1B)) {
+    if (CardState() == 0) once(card_messages::kReadStatusKept);
+    FailTagRequest(tag, false, false);
+  } else if (error.kind == kKindStatus && error.sts == pccc::kExtendedStatus) {
+    once(card_messages::kReadDeactivated);
+    FailTagRequest(tag, true, false);
+  } else if (error.kind == kKindStatus) {
+    once(card_messages::kReadStatus);
+    FailTagRequest(tag, false, false);
+  } else {
+    FailTagRequest(tag, false, CardState() == 0);
+  }
+}
+
+void CDhpChannel::ReportWriteFailure(CScanTag* tag) {
+  const CardLastError error = std::exchange(m_lastError, CardLastError{});
+  CString deviceName;
+  tag->GetDeviceName(deviceName);
+  const std::u16string device(static_cast<const WCHAR*>(deviceName));
+  const auto log = [&](UINT id) {
+    if (m_log) m_log(id, CardAddressOf(*tag), device, error.sts, error.extSts);
+  };
+  if (error.kind == kKindNoReply) {
+    FwCompleteWrite(tag, false, true, kOwnWriteHandles, true);
+    return;
+  }
+  if (error.kind == kKindFrame) {
+    log(card_messages::kWriteFrameError);
+  } else if (error.sts == pccc::kExtendedStatus) {
+    log(card_messages::kWriteExtendedStatus);
+  } else {
+    log(card_messages::kWriteStatus);
+  }
+  FwCompleteWrite(tag, false, false, kOwnWriteHandles, true);
+}
+
+}  // namespace nx::cardnet
