@@ -7,8 +7,6 @@
 namespace nx::cardnet {
 namespace {
 
-constexpr std::size_t kRequestState = 128;
-constexpr std::size_t kReplyState = 1152;
 constexpr std::size_t kInterruptAck = 2056;
 
 // SST family: the request and reply records and their state bytes.

@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "drivers/ab_pccc/cardnet/card_frames.h"
 #include "drivers/ab_pccc/cardnet/card_registry.h"
 #include "drivers/ab_pccc/cardnet/tag_fields.h"
 #include "drivers/ab_pccc/common/valsock.h"
@@ -33,32 +34,10 @@ class CDhpChannel;
 // empty.
 using ChannelRoute = std::function<void(const std::function<void(CDhpChannel&)>&)>;
 
-// The channel's last failure: none or no reply (0), a frame error (1) or a status (2).
-struct CardLastError {
-  int kind = 0;
-  std::uint16_t sts = 0;
-  std::uint16_t extSts = 0;
-};
-
-// The address of a request as the failure messages give it: file letters, file number and
-// element text.
-struct CardAddressParts {
-  std::u16string letters;
-  int fileNumber = 0;
-  std::u16string element;
-  std::u16string Text() const;  // "N7:0"
-};
-
 // How the engine's failure messages go out: the text `id` with the address, the device name
 // and, for statuses, STS and EXT STS.
 using EngineLogFn =
     std::function<void(UINT id, const CardAddressParts& address, const std::u16string& device, int sts, int extSts)>;
-
-// The request bytes for a scan tag (link header, CMD, STS, TNS, FNC, ...), or empty.
-std::vector<std::uint8_t> BuildCardFrame(const CScanTag& tag, std::uint8_t destination, std::uint8_t station,
-                                         std::uint16_t tns);
-// The file letters, the file number and the element of the request.
-CardAddressParts CardAddressOf(const CScanTag& tag);
 
 class CDhpTransaction final : public pccc::PcccTransaction {
  public:
@@ -83,7 +62,6 @@ class CDhpTransaction final : public pccc::PcccTransaction {
   DWORD m_timeoutMs = 0;
   DWORD m_startTick = 0;
   std::uint16_t m_tns = 0;
-  std::size_t m_expected = 0;
   std::uint8_t m_destination = 0;
   std::uint8_t m_station = 0;
   bool m_late = false;
