@@ -15,20 +15,11 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint16_t kAFile = 0x8E;
-constexpr std::uint8_t kPlc5 = 2;
 constexpr std::uint8_t kReplyCommand = 0x4F;
 constexpr std::size_t kReplyHeader = 8;  // link header, CMD, STS, TNS
-constexpr int kKindFrame = 1;
-constexpr int kKindStatus = 2;
-
-const TagFields& Fields(const CScanTag& tag) { return ::TagFields<TagFields>(tag); }
-
-bool IsArray(int type) { return type >= DATATYPE_STRING_ARRAY; }
-int BaseType(int type) { return IsArray(type) ? type - DATATYPE_STRING_ARRAY : type; }
-bool OwnRead(const CScanTag& tag) { return tag.dataType == DATATYPE_STRING || IsArray(tag.dataType); }
 
 unsigned StartElement(const CScanTag& tag) {
-  const TagFields& f = Fields(tag);
+  const TagFields& f = CardFields(tag);
   if (OwnRead(tag)) return f.element;
   const unsigned blockNumber = tag.blockKey1 & 0xFFF;
   const unsigned size = f.elementSize != 0 ? f.elementSize : 2;
@@ -38,7 +29,7 @@ unsigned StartElement(const CScanTag& tag) {
 }
 
 unsigned ByteCount(const CScanTag& tag) {
-  const TagFields& f = Fields(tag);
+  const TagFields& f = CardFields(tag);
   auto count = static_cast<unsigned>(tag.dataSize);
   if (f.fileTypeCode == kAFile && OwnRead(tag)) {
     if (f.subElementOffset % 2 != 0) ++count;
@@ -66,7 +57,7 @@ Bytes EncodeString(const CScanTag& tag) {
     const WCHAR c = static_cast<const WCHAR*>(text)[i];
     chars.push_back(c < 0x100 ? static_cast<char>(c) : '?');
   }
-  const TagFields& f = Fields(tag);
+  const TagFields& f = CardFields(tag);
   if (f.fileTypeCode != kAFile) return pccc::EncodeStString(chars);
   const auto limit = static_cast<std::size_t>(tag.dataSize);
   Bytes out(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(std::min(chars.size(), limit)));
@@ -85,7 +76,7 @@ void SwapFloatHalves(std::span<std::uint8_t> bytes) {
 
 // The data of a write (0x00 or 0xAB) by the tag's data type.
 Bytes WriteData(const CScanTag& tag, bool typedWrite) {
-  const TagFields& f = Fields(tag);
+  const TagFields& f = CardFields(tag);
   const CVariantValue& v = tag.writeValue;
   const bool plc5Float = !typedWrite;
   Bytes out;
@@ -122,7 +113,7 @@ Bytes WriteData(const CScanTag& tag, bool typedWrite) {
     default:
       break;
   }
-  if (!IsArray(tag.dataType)) return out;
+  if (!IsArrayType(tag.dataType)) return out;
   CVariantValue copy = v;
   const auto* data = static_cast<const std::uint8_t*>(copy.GetDataPtr());
   const std::size_t size = data != nullptr ? copy.GetDataSize() : 0;
@@ -160,7 +151,7 @@ Bytes WriteData(const CScanTag& tag, bool typedWrite) {
 
 // The AND and OR masks of a read-modify-write.
 pccc::ReadModifyWrite RmwMasks(const CScanTag& tag, pccc::ReadModifyWrite w) {
-  const TagFields& f = Fields(tag);
+  const TagFields& f = CardFields(tag);
   const CVariantValue& v = tag.writeValue;
   switch (tag.dataType) {
     case DATATYPE_BOOLEAN:
@@ -196,14 +187,19 @@ Bytes WithLinkHeader(const Bytes& message) {
 
 }  // namespace
 
+const TagFields& CardFields(const CScanTag& tag) { return ::TagFields<TagFields>(tag); }
+bool IsArrayType(int type) { return type >= DATATYPE_STRING_ARRAY; }
+int BaseType(int type) { return IsArrayType(type) ? type - DATATYPE_STRING_ARRAY : type; }
+bool OwnRead(const CScanTag& tag) { return tag.dataType == DATATYPE_STRING || IsArrayType(tag.dataType); }
+
 std::size_t ExpectedReplyBytes(const CScanTag& tag) { return tag.flags.writeRequest ? 0 : ByteCount(tag); }
 
 std::vector<std::uint8_t> BuildCardFrame(const CScanTag& tag, std::uint8_t destination, std::uint8_t station,
                                          std::uint16_t tns) {
-  const TagFields& f = Fields(tag);
+  const TagFields& f = CardFields(tag);
   const pccc::MessageHeader header{destination, station, tns};
   const unsigned element = StartElement(tag);
-  const bool plc5 = f.model == kPlc5;
+  const bool plc5 = f.model == kModelPlc5;
   if (!tag.flags.writeRequest) {
     const auto count = static_cast<std::uint8_t>(std::min(ByteCount(tag), 255u));
     if (plc5) return WithLinkHeader(pccc::BuildWordRangeRead(header, f.fileNumber, element, count));
@@ -242,7 +238,7 @@ std::vector<std::uint8_t> BuildCardFrame(const CScanTag& tag, std::uint8_t desti
 }
 
 CardAddressParts CardAddressOf(const CScanTag& tag) {
-  const TagFields& f = Fields(tag);
+  const TagFields& f = CardFields(tag);
   struct Letters {
     std::uint16_t code;
     const char16_t* text;
@@ -259,7 +255,7 @@ CardAddressParts CardAddressOf(const CScanTag& tag) {
   parts.fileNumber = f.fileNumber;
   const bool io = f.fileTypeCode == 0x82 || f.fileTypeCode == 0x83;
   unsigned value = OwnRead(tag) || tag.flags.writeRequest ? f.element : StartElement(tag);
-  const unsigned base = io && f.model == kPlc5 ? 8 : 10;
+  const unsigned base = io && f.model == kModelPlc5 ? 8 : 10;
   std::string digits;
   do {
     digits.insert(digits.begin(), static_cast<char>('0' + value % base));
@@ -279,7 +275,7 @@ CardReplyCheck CheckCardReply(const CScanTag& tag, std::span<const std::uint8_t>
   CardReplyCheck check;
   CardLastError& error = check.error;
   if (reply.size() < kReplyHeader || reply[4] != kReplyCommand) {
-    error = {kKindFrame, 0, 0};
+    error = {kErrorFrame, 0, 0};
     return check;
   }
   const auto replyTns = static_cast<std::uint16_t>(reply[6] | (reply[7] << 8));
@@ -287,27 +283,27 @@ CardReplyCheck CheckCardReply(const CScanTag& tag, std::span<const std::uint8_t>
     if (replyTns < counter || (replyTns == 255 && counter == 0)) {
       check.late = true;
     } else {
-      error = {kKindFrame, 0, 0};
+      error = {kErrorFrame, 0, 0};
     }
     return check;
   }
   if (reply[5] != 0) {
-    error = {kKindStatus, reply[5], reply.size() > kReplyHeader ? reply[kReplyHeader] : std::uint8_t{0}};
+    error = {kErrorStatus, reply[5], reply.size() > kReplyHeader ? reply[kReplyHeader] : std::uint8_t{0}};
     return check;
   }
   const std::size_t expected = ExpectedReplyBytes(tag);
   if (reply.size() != expected + kReplyHeader) {
-    error = {kKindFrame, 0, 0};
+    error = {kErrorFrame, 0, 0};
     return check;
   }
   Bytes data(reply.begin() + kReplyHeader, reply.end());
-  const TagFields& f = Fields(tag);
+  const TagFields& f = CardFields(tag);
   const int type = tag.dataType;
   if (!tag.flags.writeRequest) {
     if (type == DATATYPE_STRING && f.fileTypeCode != kAFile) {
       const auto text = pccc::DecodeStString(data);
       if (!text) {
-        error = {kKindFrame, 0, 0};
+        error = {kErrorFrame, 0, 0};
         return check;
       }
       data.assign(text->begin(), text->end());
@@ -316,7 +312,7 @@ CardReplyCheck CheckCardReply(const CScanTag& tag, std::span<const std::uint8_t>
       pccc::SwapBytesInWords(data);
       if (tag.dataSize % 2 != 0 && !data.empty()) data.back() = 0;
       data.erase(data.begin(), data.begin() + std::min<std::ptrdiff_t>(f.subElementOffset, data.size()));
-    } else if (IsArray(type)) {
+    } else if (IsArrayType(type)) {
       switch (BaseType(type)) {
         case DATATYPE_CHAR:
         case DATATYPE_BYTE:
@@ -327,7 +323,7 @@ CardReplyCheck CheckCardReply(const CScanTag& tag, std::span<const std::uint8_t>
         case DATATYPE_FLOAT:
           for (std::size_t i = 0; i + 4 <= data.size(); i += 4) {
             const float value =
-                pccc::DecodeFloat(std::span<const std::uint8_t, 4>(data.data() + i, 4), f.model == kPlc5);
+                pccc::DecodeFloat(std::span<const std::uint8_t, 4>(data.data() + i, 4), f.model == kModelPlc5);
             std::memcpy(data.data() + i, &value, 4);
           }
           break;

@@ -19,16 +19,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t kPlc5 = 2;
-constexpr int kKindNoReply = 0;
-constexpr int kKindFrame = 1;
-constexpr int kKindStatus = 2;
-
-const TagFields& Fields(const CScanTag& tag) { return ::TagFields<TagFields>(tag); }
-bool IsArray(int type) { return type >= DATATYPE_STRING_ARRAY; }
-int BaseType(int type) { return IsArray(type) ? type - DATATYPE_STRING_ARRAY : type; }
-bool OwnRead(const CScanTag& tag) { return tag.dataType == DATATYPE_STRING || IsArray(tag.dataType); }
-
 }  // namespace
 
 void CDhpTransaction::Setup(CScanTag* tag, DWORD timeoutMs, int attempts, std::uint8_t destination,
@@ -69,7 +59,7 @@ bool CDhpTransaction::CheckReply(std::span<const std::uint8_t> reply, std::uint1
 
 bool CDhpTransaction::TakeLateMark() { return std::exchange(m_late, false); }
 
-void CDhpTransaction::NoReply() { m_channel.LastError() = {kKindNoReply, 0, 0}; }
+void CDhpTransaction::NoReply() { m_channel.LastError() = {kErrorNoReply, 0, 0}; }
 
 bool CDhpTransaction::ConsumeAttempt() {
   const bool another = m_attemptsLeft >= 2;
@@ -175,7 +165,7 @@ void CDhpChannel::Dispatch() {
 }
 
 void CDhpChannel::DecodeTagValue(CScanTag* record) {
-  const TagFields& f = Fields(*record);
+  const TagFields& f = CardFields(*record);
   auto* base = static_cast<std::uint8_t*>(FwGetTagData(record));
   if (base == nullptr) return;
   const std::uint8_t* p = base + f.subElementOffset;
@@ -207,7 +197,7 @@ void CDhpChannel::DecodeTagValue(CScanTag* record) {
       v.SetDWord(u32());
       break;
     case DATATYPE_FLOAT:
-      v.SetFloat(pccc::DecodeFloat(std::span<const std::uint8_t, 4>(p, 4), f.model == kPlc5));
+      v.SetFloat(pccc::DecodeFloat(std::span<const std::uint8_t, 4>(p, 4), f.model == kModelPlc5));
       break;
     case DATATYPE_BCD:
       v.SetWord(FwBcdToWord(u16()));
@@ -224,7 +214,7 @@ namespace {
 
 // The written value into the tag's bytes of its block's data.
 void StoreWrittenValue(CScanTag* tag) {
-  const TagFields& f = Fields(*tag);
+  const TagFields& f = CardFields(*tag);
   auto* base = static_cast<std::uint8_t*>(FwGetTagData(tag));
   if (base == nullptr) return;
   std::uint8_t* p = base + f.subElementOffset;
@@ -255,7 +245,7 @@ void StoreWrittenValue(CScanTag* tag) {
       put32(v.GetDWord());
       break;
     case DATATYPE_FLOAT: {
-      const auto bytes = pccc::EncodeFloat(v.GetFloat(), f.model == kPlc5);
+      const auto bytes = pccc::EncodeFloat(v.GetFloat(), f.model == kModelPlc5);
       std::copy(bytes.begin(), bytes.end(), p);
       break;
     }
@@ -274,8 +264,8 @@ void StoreReplyData(CScanTag* tag, std::span<const std::uint8_t> data) {
   auto* area = static_cast<std::uint8_t*>(FwGetTagData(tag));
   if (area == nullptr) return;
   std::size_t limit = tag->dataSize > 0 ? static_cast<std::size_t>(tag->dataSize) : 0;
-  if (IsArray(tag->dataType)) {
-    const TagFields& f = Fields(*tag);
+  if (IsArrayType(tag->dataType)) {
+    const TagFields& f = CardFields(*tag);
     const std::size_t elementBytes =
         BaseType(tag->dataType) == DATATYPE_FLOAT || BaseType(tag->dataType) == DATATYPE_LONG ||
                 BaseType(tag->dataType) == DATATYPE_DWORD || BaseType(tag->dataType) == DATATYPE_LBCD
@@ -348,19 +338,19 @@ void CDhpChannel::ReportReadFailure(CScanTag* tag) {
     f.failureLogged = true;
     if (m_log) m_log(id, CardAddressOf(*tag), device, error.sts, error.extSts);
   };
-  if (error.kind == kKindFrame) {
+  if (error.kind == kErrorFrame) {
     once(card_messages::kReadFrameError);
     FailTagRequest(tag, false, false);
-  } else if (error.kind == kKindStatus && (error.sts == 2 || error.sts == 4)) {
+  } else if (error.kind == kErrorStatus && (error.sts == 2 || error.sts == 4)) {
     FailTagRequest(tag, false, true);
-  } else if (error.kind == kKindStatus && error.sts == pccc::kExtendedStatus &&
+  } else if (error.kind == kErrorStatus && error.sts == pccc::kExtendedStatus &&
              (error.extSts == 0x1A || error.extSts == 0x1B)) {
     if (CardState() == 0) once(card_messages::kReadStatusKept);
     FailTagRequest(tag, false, false);
-  } else if (error.kind == kKindStatus && error.sts == pccc::kExtendedStatus) {
+  } else if (error.kind == kErrorStatus && error.sts == pccc::kExtendedStatus) {
     once(card_messages::kReadDeactivated);
     FailTagRequest(tag, true, false);
-  } else if (error.kind == kKindStatus) {
+  } else if (error.kind == kErrorStatus) {
     once(card_messages::kReadStatus);
     FailTagRequest(tag, false, false);
   } else {
@@ -376,11 +366,11 @@ void CDhpChannel::ReportWriteFailure(CScanTag* tag) {
   const auto log = [&](UINT id) {
     if (m_log) m_log(id, CardAddressOf(*tag), device, error.sts, error.extSts);
   };
-  if (error.kind == kKindNoReply) {
+  if (error.kind == kErrorNoReply) {
     FwCompleteWrite(tag, false, true, kOwnWriteHandles, true);
     return;
   }
-  if (error.kind == kKindFrame) {
+  if (error.kind == kErrorFrame) {
     log(card_messages::kWriteFrameError);
   } else if (error.sts == pccc::kExtendedStatus) {
     log(card_messages::kWriteExtendedStatus);
