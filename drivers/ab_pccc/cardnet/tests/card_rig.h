@@ -40,7 +40,7 @@ class FastTick {
     m_scope = std::make_unique<win::ScopedTickSource>(m_tick);
     Run();
   }
-  explicit FastTick(win::SimulatedTick& installed) : m_tick(installed) { Run(); }
+  explicit FastTick(win::SimulatedTick& installed, DWORD stepMs = 2) : m_tick(installed), m_stepMs(stepMs) { Run(); }
   ~FastTick() {
     m_stop.store(true);
     m_thread.Join(INFINITE);
@@ -52,13 +52,14 @@ class FastTick {
     m_thread.Start([this] {
       while (!m_stop.load()) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-        m_tick.Advance(2);
+        m_tick.Advance(m_stepMs);
       }
     });
   }
 
   std::unique_ptr<win::SimulatedTick> m_own;
   win::SimulatedTick& m_tick;
+  DWORD m_stepMs = 2;
   std::unique_ptr<win::ScopedTickSource> m_scope;
   std::atomic<bool> m_stop{false};
   sync::OwnedThread m_thread;

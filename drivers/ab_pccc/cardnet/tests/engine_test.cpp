@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -261,6 +262,43 @@ TEST_F(CardEngine, WriteFailuresAreLoggedOnEveryTry) {
     EXPECT_EQ(word.writes.Events().back().result, 0);
   }
   EXPECT_EQ(Logged(u"Unable to write to address N7:2 on device 'Channel1.Slc'.  [Status=0x10]."), 2u);
+}
+
+// The threads of this process.
+std::size_t ThreadCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+TEST_F(CardEngine, StartStopCyclesAgainstASilentCardStayBounded) {
+  rig_->SetResponder([](std::uint8_t, std::span<const std::uint8_t>) -> std::optional<Bytes> { return std::nullopt; });
+  // A hundred times real time: each cycle restarts the card, whose waits are seconds long.
+  tick_ = std::make_unique<FastTick>(host_->Tick(), 20);
+  slc_->attempts = 3;
+  host_->StopChannel(*channel_);
+  const std::size_t threadsBefore = ThreadCount();
+  auto slowest = std::chrono::steady_clock::duration::zero();
+  const auto start = std::chrono::steady_clock::now();
+  for (int cycle = 0; cycle < 200; ++cycle) {
+    host_->StartChannel(*channel_);
+    FakeTag& tag = slc_->AddTag(u"Cycle", u"N7:0", DATATYPE_WORD, 10);
+    ASSERT_TRUE(host_->AddTag(tag));
+    host_->StartScan(tag);
+    const std::size_t taken = rig_->card.RequestsTaken();
+    ASSERT_TRUE(WaitFor([&] { return rig_->card.RequestsTaken() > taken; })) << cycle;
+    const auto stopping = std::chrono::steady_clock::now();
+    host_->StopChannel(*channel_);
+    slowest = std::max(slowest, std::chrono::steady_clock::now() - stopping);
+  }
+  // Every stop waits for the worker only as long as one reply wait; no thread is left behind.
+  EXPECT_LT(slowest, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(200));
+  EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsBefore; }, std::chrono::seconds(5)))
+      << ThreadCount() << " threads, " << threadsBefore << " before";
+  EXPECT_EQ(DrvXTest_OpenHandles(), 0);
+  EXPECT_EQ(DrvXTest_OpenMemories(), 0);
+  host_->StartChannel(*channel_);
 }
 
 }  // namespace
