@@ -219,6 +219,15 @@ TEST_F(CardEngine, StatusRepliesDeactivateOrKeepTheTagAndAreLoggedOnce) {
   ASSERT_TRUE(WaitFor([&] { return Logged(u"Tag deactivated.") == 1; }));
   EXPECT_TRUE(
       WaitFor([&] { return Logged(u"N10:0 on device 'Channel1.Slc'.  [Status=0xF0, Ext. Status=0x06]") == 1; }));
+  // Deactivated: N10 is not asked for again.
+  const auto askedForN10 = [this] {
+    std::size_t n = 0;
+    for (const Bytes& f : Sent()) n += f.size() > 10 && f[10] == 10 ? 1 : 0;
+    return n;
+  };
+  const std::size_t asked = askedForN10();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(askedForN10(), asked);
   host_->StopScan(missing);
   host_->RemoveTag(missing);
   // EXT STS 0x1A: logged once, the tag stays active and is asked again.
