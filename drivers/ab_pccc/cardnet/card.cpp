@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "drivers/ab_pccc/cardnet/sst_records.h"
 #include "platform/sync/tick_wait.h"
 
 namespace nx::cardnet {
@@ -10,15 +11,12 @@ namespace {
 constexpr std::size_t kInterruptAck = 2056;
 
 // SST family: the request and reply records and their state bytes.
-constexpr std::size_t kSstReplyOffset = 0;
 constexpr std::size_t kSstReplyState = 2;
-constexpr std::size_t kSstRequestOffset = 4;
 constexpr std::size_t kSstRequestState = 6;
 constexpr std::size_t kSstInterrupt = 8;
 constexpr std::uint8_t kSstReady = 4;
 constexpr std::uint8_t kSstPost = 0x10;
 constexpr std::uint8_t kSstReplyWaiting = 8;
-constexpr std::size_t kSstMemoryBytes = 16384;
 
 constexpr DWORD kMailboxWaitMs = 5000;
 constexpr DWORD kFirstRequestPauseMs = 1000;
@@ -152,7 +150,9 @@ int CDhpCard::PostRequest(CDhpCardConnection& connection, std::span<const std::u
   m_lastHeader = {request[0], request[1], request[2], request[3]};
   std::uint16_t cardTns = 0;
   if (Sst()) {
-    if (!PostSst(connection, request, cardTns)) return kErrorTooLong;
+    const auto written = WriteSstRequest(m_memory, request, socket);
+    if (!written) return kErrorTooLong;
+    cardTns = *written;
   } else {
     const auto written = WriteMailboxRequest(m_memory, m_network, request, socket);
     if (!written) return kErrorTooLong;
@@ -176,24 +176,6 @@ int CDhpCard::PostRequest(CDhpCardConnection& connection, std::span<const std::u
   }
   sent = request.size();
   return 0;
-}
-
-bool CDhpCard::PostSst(CDhpCardConnection& connection, std::span<const std::uint8_t> request, std::uint16_t& cardTns) {
-  // The record: length high, (left alone), length low, destination, source, message.
-  const std::size_t at = Mem(kSstRequestOffset) | (Mem(kSstRequestOffset + 1) << 8);
-  const std::size_t message = request.size() - kLinkHeaderBytes;
-  if (at + 5 + message > kSstMemoryBytes) return false;
-  const std::size_t length = request.size() - 2;
-  SetMem(at, static_cast<std::uint8_t>(length >> 8));
-  SetMem(at + 2, static_cast<std::uint8_t>(length & 0xFF));
-  SetMem(at + 3, request[0]);
-  SetMem(at + 4, request[2]);
-  for (std::size_t i = 0; i < message; ++i) SetMem(at + 5 + i, request[kLinkHeaderBytes + i]);
-  cardTns =
-      static_cast<std::uint16_t>(request[kLinkHeaderBytes + 2] * 256u + static_cast<unsigned>(connection.Socket()));
-  SetMem(at + 7, static_cast<std::uint8_t>(cardTns & 0xFF));
-  SetMem(at + 8, static_cast<std::uint8_t>(cardTns >> 8));
-  return true;
 }
 
 std::span<std::uint8_t> CDhpCard::BufferOf(std::size_t socket) {
@@ -221,7 +203,9 @@ void CDhpCard::DeliverReply(bool interrupt) {
   if (!m_started.load()) return;
   if (Sst()) {
     if (interrupt && (Mem(kSstInterrupt) & 0x80) == 0) return;
-    TakeSstReply();
+    const TakenReply taken =
+        TakeSstReply(m_memory, m_lastHeader, [this](std::size_t socket) { return BufferOf(socket); });
+    if (taken.outcome == ReplyOutcome::Delivered) Delivered(taken.socket, taken.length);
     if (interrupt) {
       const std::uint8_t port = Port(0) & 0xF9;
       SetPort(0, port);
@@ -238,42 +222,6 @@ void CDhpCard::DeliverReply(bool interrupt) {
       TakeMailboxReply(m_memory, m_network, m_lastHeader, [this](std::size_t socket) { return BufferOf(socket); });
   if (taken.outcome == ReplyOutcome::Delivered) Delivered(taken.socket, taken.length);
   if (interrupt) SetMem(kInterruptAck, 1);
-}
-
-bool CDhpCard::TakeSstReply() {
-  const std::size_t at = Mem(kSstReplyOffset) | (Mem(kSstReplyOffset + 1) << 8);
-  const auto release = [&] {
-    if (at + 8 < kSstMemoryBytes) {
-      SetMem(at + 7, 0);
-      SetMem(at + 8, 0);
-    }
-    SetMem(kSstReplyState, kSstPost);
-  };
-  if (at + 8 >= kSstMemoryBytes) {
-    release();
-    return false;
-  }
-  const std::size_t recordLength = (Mem(at) << 8) | Mem(at + 2);
-  const std::size_t length = recordLength + 2;
-  const std::size_t cardTns = Mem(at + 7) | (Mem(at + 8) << 8);
-  const std::size_t socket = cardTns & 0xFF;
-  // The record holds the source station and the message from CMD on: length - 4 bytes of
-  // message after the link header; a reply too short, too long or past the memory is dropped.
-  if (length < kShortestReply || length > kReceiveBytes || at + 5 + (length - kLinkHeaderBytes) > kSstMemoryBytes ||
-      BufferOf(socket).empty()) {
-    release();
-    return false;
-  }
-  m_reply[0] = m_lastHeader[2];
-  m_reply[1] = m_lastHeader[1];
-  m_reply[2] = Mem(at + 4);
-  m_reply[3] = m_lastHeader[3];
-  for (std::size_t i = 0; i < length - kLinkHeaderBytes; ++i) m_reply[kLinkHeaderBytes + i] = Mem(at + 5 + i);
-  m_reply[kLinkHeaderBytes + 2] = static_cast<std::uint8_t>(cardTns >> 8);
-  m_reply[kLinkHeaderBytes + 3] = 0;
-  release();
-  Delivered(socket, length);
-  return true;
 }
 
 std::uint8_t CDhpCard::Port(int offset) const {

@@ -173,8 +173,6 @@ class CDhpCard {
   void StopPoll();
   void PollLoop();
   void InterruptLoop();
-  bool TakeSstReply();
-  bool PostSst(CDhpCardConnection& connection, std::span<const std::uint8_t> request, std::uint16_t& cardTns);
   std::span<std::uint8_t> BufferOf(std::size_t socket);
   void Delivered(std::size_t socket, std::size_t length);
 

@@ -9,6 +9,7 @@
 #include "drivers/ab_pccc/cardnet/card.h"
 #include "drivers/ab_pccc/cardnet/card_images.h"
 #include "drivers/ab_pccc/cardnet/card_messages.h"
+#include "drivers/ab_pccc/cardnet/sst_records.h"
 
 namespace nx::cardnet {
 namespace {
@@ -57,7 +58,6 @@ constexpr std::uint8_t kSstOffline = 28;
 constexpr std::uint8_t kSstOnline = 12;
 constexpr std::uint8_t kSstRunning = 0x80;
 constexpr DWORD kSstPauseMs = 2000;
-constexpr std::size_t kSstMemoryBytes = 16384;
 
 // PCI card instances whose PKTX card was looked for in vain: logged once until a card stops.
 std::array<std::atomic<bool>, kPciInstances> g_pktxUnlocated{};
