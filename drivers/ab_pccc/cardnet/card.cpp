@@ -100,6 +100,7 @@ int CDhpCard::Attach(CDhpCardConnection& connection, const CardOwner& owner) {
   }
   m_sockets[socket] = std::make_unique<SocketRecord>();
   m_sockets[socket]->connection = &connection;
+  m_sockets[socket]->owner = owner;
   connection.SetCard(this);
   return 0;
 }
@@ -109,7 +110,20 @@ void CDhpCard::Detach(CDhpCardConnection& connection) {
   bool last = false;
   {
     std::lock_guard guard(m_lock);
-    if (socket < kCardSockets) m_sockets[socket].reset();
+    if (socket < kCardSockets && m_sockets[socket] != nullptr) {
+      // The card goes on with another socket's channel when the one that started it leaves:
+      // that channel's settings may go with it.
+      const bool owner = m_sockets[socket]->owner.prop == m_owner.prop;
+      m_sockets[socket].reset();
+      if (owner) {
+        for (const auto& record : m_sockets) {
+          if (record != nullptr) {
+            m_owner = record->owner;
+            break;
+          }
+        }
+      }
+    }
     connection.SetCard(nullptr);
     if (m_attached > 0) --m_attached;
     last = m_attached == 0;

@@ -136,6 +136,7 @@ class CDhpCard {
  private:
   struct SocketRecord {
     CDhpCardConnection* connection = nullptr;
+    CardOwner owner;  // the channel the socket is for
     int outstanding = 0;
     std::uint16_t cardTns = 0;
   };

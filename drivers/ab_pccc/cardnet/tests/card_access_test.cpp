@@ -72,7 +72,9 @@ TEST_F(CardAccess, ChannelsOfOneCardShareItAndClosingOneKeepsItRunning) {
   // Each socket gets its own reply: the card TNS names the socket.
   ASSERT_GT(registry->CardSend(a->number, BlockRead(5)), 0);
   ASSERT_TRUE(a->Receive());
+  // The channel that started the card goes, and its settings with it.
   a.reset();
+  first.reset();
   EXPECT_EQ(registry->CardsInUse(), 1);
   ASSERT_TRUE(registry->CardOf(b.number)->Started());
   ASSERT_GT(registry->CardSend(b.number, BlockRead(6)), 0);
