@@ -86,7 +86,13 @@ class CDhpChannel {
   void Dispatch();
   // From the worker, inside the slot operation.
   void CompleteRequest(CScanTag* tag, bool success, std::span<const std::uint8_t> data);
-  void Deliver(const std::function<void(CDhpChannel&)>& operation) { m_route(operation); }
+  // Runs `operation` inside this channel's slot operation; not at all once the slot holds no
+  // channel or another one (this one is being deleted).
+  void Deliver(const std::function<void(CDhpChannel&)>& operation) {
+    m_route([this, &operation](CDhpChannel& channel) {
+      if (&channel == this) operation(channel);
+    });
+  }
 
   CardLastError& LastError() { return m_lastError; }
   bool Busy() const { return m_busy.load(); }
