@@ -164,24 +164,24 @@ class HandOverWatch final : public DrvXTestBoard {
   void WriteMemory(std::size_t offset, std::uint8_t value) override {
     if ((offset == 128 || offset == 129) && value == 0) {
       std::lock_guard guard(m_lock);
-      writes.emplace_back(offset, GetTickCount());
+      m_writes.emplace_back(offset, GetTickCount());
     }
     m_card.Write(offset, value);
   }
   bool TakeInterrupt() override { return m_card.TakeInterrupt(); }
   std::vector<std::pair<std::size_t, DWORD>> Writes() {
     std::lock_guard guard(m_lock);
-    return writes;
+    return m_writes;
   }
   void Clear() {
     std::lock_guard guard(m_lock);
-    writes.clear();
+    m_writes.clear();
   }
 
  private:
   sim::VirtualMailboxCard& m_card;
   std::mutex m_lock;
-  std::vector<std::pair<std::size_t, DWORD>> writes;
+  std::vector<std::pair<std::size_t, DWORD>> m_writes;
 };
 
 TEST_F(CardAccess, TheFirstRequestAfterAStartPausesASecondBetweenItsHandOverWrites) {
