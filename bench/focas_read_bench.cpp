@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/real_tick.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/test_registry.h"
 #include "platform/paths/paths.h"
@@ -29,17 +30,7 @@ using nx::driver_test::FakeTag;
 constexpr int kTags = 1000;
 constexpr auto kWindow = std::chrono::milliseconds(500);
 
-// The driver's tick as the server gives it: milliseconds of a steady clock.
-class RealTick final : public nx::win::TickSource {
- public:
-  DWORD Now() const override {
-    const auto since = std::chrono::steady_clock::now() - start_;
-    return 1000 + static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-  }
-
- private:
-  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
+using nx::bench::RealTick;
 
 // A driver folder of the module and both wrappers, links to the built files.
 std::u16string DriverFolder() {

@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/real_tick.h"
 #include "common/xml/xml_file.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/win/clock.h"
@@ -103,17 +104,7 @@ double ProcessCpuUs() {
   return us(usage.ru_utime) + us(usage.ru_stime);
 }
 
-// The driver's tick as the server gives it: milliseconds of a steady clock.
-class RealTick final : public nx::win::TickSource {
- public:
-  DWORD Now() const override {
-    const auto since = std::chrono::steady_clock::now() - start_;
-    return 1000 + static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-  }
-
- private:
-  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
+using nx::bench::RealTick;
 
 std::u16string Widen(const std::string& text) { return {text.begin(), text.end()}; }
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/resources/library.h"
+#include "drivers/ab_pccc/cardnet/card_kit.h"
 
 namespace nx::cardnet {
 namespace {
@@ -31,18 +31,6 @@ constexpr int kServiceStartTries = 4;
 constexpr DWORD kServicePauseMs = 100;
 
 bool InRange(int instance) { return instance >= 0 && instance < kPciInstances; }
-
-// Board names are ASCII letters, digits and hexadecimal digits.
-std::string Narrow(const std::u16string& text) {
-  std::string out;
-  for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  return out;
-}
-
-template <class F>
-F Entry(HMODULE module, const char* name) {
-  return module != nullptr ? reinterpret_cast<F>(GetProcAddress(module, name)) : nullptr;
-}
 
 }  // namespace
 
@@ -95,13 +83,13 @@ const DriverXBoards::Entries& DriverXBoards::Kit() {
     Entries e;
     HMODULE module = LoadLibrary(driverx::kLibraryName);
     if (module == nullptr) return e;
-    e.configure = Entry<driverx::ConfigureDeviceFn>(module, "DrvX_ConfigureDevice");
-    e.createHandle = Entry<driverx::CreateHandleFn>(module, "DrvX_CreateHandle");
-    e.closeHandle = Entry<driverx::CloseHandleFn>(module, "DrvX_CloseHandle");
-    e.openBoard = Entry<driverx::OpenBoardFn>(module, "DrvX_OpenBoard");
-    e.queryDeviceInfo = Entry<driverx::QueryDeviceInfoFn>(module, "DrvX_QueryDeviceInfo");
-    e.startCommand = Entry<driverx::StartCommandFn>(module, "DrvX_StartCommand");
-    e.systemVersion = Entry<driverx::SystemVersionFn>(module, "DrvX_SystemVersion");
+    e.configure = KitEntry<driverx::ConfigureDeviceFn>(module, "DrvX_ConfigureDevice");
+    e.createHandle = KitEntry<driverx::CreateHandleFn>(module, "DrvX_CreateHandle");
+    e.closeHandle = KitEntry<driverx::CloseHandleFn>(module, "DrvX_CloseHandle");
+    e.openBoard = KitEntry<driverx::OpenBoardFn>(module, "DrvX_OpenBoard");
+    e.queryDeviceInfo = KitEntry<driverx::QueryDeviceInfoFn>(module, "DrvX_QueryDeviceInfo");
+    e.startCommand = KitEntry<driverx::StartCommandFn>(module, "DrvX_StartCommand");
+    e.systemVersion = KitEntry<driverx::SystemVersionFn>(module, "DrvX_SystemVersion");
     return e;
   }();
   return entries;
@@ -146,7 +134,7 @@ void DriverXBoards::RegisterIsaBoard(const CardChannelSettings& settings, const 
   const Entries& kit = Kit();
   if (kit.configure == nullptr) return;
   const driverx::DeviceConfig config = IsaBoardConfig(settings);
-  kit.configure(Narrow(boardName).c_str(), &config);
+  kit.configure(NarrowBoardName(boardName).c_str(), &config);
 }
 
 void DriverXBoards::DetectPktxCard(int instance, const std::u16string& boardName, bool channelInUse) {
@@ -158,7 +146,7 @@ void DriverXBoards::DetectPktxCard(int instance, const std::u16string& boardName
   }
   void* handle = kit.createHandle();
   if (handle == nullptr) return;
-  if (kit.openBoard(handle, Narrow(boardName).c_str()) != 0) {
+  if (kit.openBoard(handle, NarrowBoardName(boardName).c_str()) != 0) {
     alignas(4) std::array<std::uint8_t, driverx::kDeviceInfoSize> block{};
     const std::uint32_t size = driverx::kDeviceInfoSize;
     std::memcpy(block.data(), &size, sizeof size);

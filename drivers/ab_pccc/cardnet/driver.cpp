@@ -6,6 +6,10 @@
 #include "common/contract/tag.h"
 #include "drivers/ab_pccc/cardnet/addresses.h"
 #include "drivers/ab_pccc/cardnet/board_registration.h"
+#include "drivers/ab_pccc/cardnet/card_images.h"
+#include "drivers/ab_pccc/cardnet/card_messages.h"
+#include "drivers/ab_pccc/cardnet/card_registry.h"
+#include "drivers/ab_pccc/cardnet/channel_engine.h"
 #include "drivers/ab_pccc/cardnet/channel_prop.h"
 #include "drivers/ab_pccc/cardnet/device_id.h"
 #include "drivers/ab_pccc/cardnet/device_prop.h"
@@ -29,18 +33,7 @@ namespace {
 
 using namespace nx::cardnet;
 
-// A channel of this build holds its card settings and serves no requests: there is no card
-// access here yet.
-class CardChannel {
- public:
-  CardChannel(CChannelContext*, CChannel*) {}
-  void Tick(DWORD) {}
-  void ReceiveByte(BYTE, DWORD) {}
-  void DecodeTagValue(CScanTag*) {}
-  void AutoGenerateTagDatabase(CDevice*) {}
-};
-
-CDriverChannelTable<CardChannel> g_channels;
+CDriverChannelTable<CDhpChannel> g_channels;
 
 constexpr nx::resources::ModuleVersionRecord kVersion{
     .fileVersion = {1, 0, 0, 0},
@@ -82,6 +75,35 @@ void LogBoardMessage(UINT id, const WCHAR* argument) {
   }
 }
 void PauseFor(DWORD milliseconds) { Sleep(milliseconds); }
+
+// The card messages as the log takes them: a resource ID or PKTX channel in front of the name
+// where the text has one; the file text of 1515 is the resource ID.
+class DriverCardLog final : public CardLog {
+ public:
+  void Log(UINT id, std::u16string_view name, std::optional<int> number) override {
+    const std::u16string text(name);
+    if (id == card_messages::kFileTooBig && number) {
+      const std::string digits = std::to_string(*number);
+      const std::u16string file(digits.begin(), digits.end());
+      FwLogMessage(id, file.c_str(), text.c_str());
+    } else if (number) {
+      FwLogMessage(id, *number, text.c_str());
+    } else {
+      FwLogMessage(id, text.c_str());
+    }
+  }
+};
+
+// The driver's card sockets and cards, from load to unload.
+CDhpCardRegistry& Registry() {
+  static DriverCardLog log;
+  static CDhpCardRegistry registry(log, CardImage);
+  return registry;
+}
+
+void LogEngineMessage(UINT id, const CardAddressParts& address, const std::u16string& device, int sts, int extSts) {
+  FwLogMessage(id, address.letters.c_str(), address.fileNumber, address.element.c_str(), device.c_str(), sts, extSts);
+}
 
 DriverXBoards& Boards() {
   static DriverXBoards boards(LogBoardMessage, PauseFor);
@@ -197,4 +219,17 @@ void drv_GetRuntimeFileDependencies(CStringArray*) {}
 void drv_Start() { g_channels.Clear(); }
 void drv_Stop() { g_channels.Clear(); }
 
-NX_FORWARD_SLOT_HOOKS(g_channels)
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) {
+  return g_channels.CreateWith([&](int slot) {
+    ChannelRoute route = [slot](const std::function<void(CDhpChannel&)>& operation) {
+      g_channels.With(slot, operation);
+    };
+    return std::make_unique<CDhpChannel>(context, channel, Registry(), std::move(route), LogEngineMessage);
+  });
+}
+
+void drv_DeleteChannel(int slot) { g_channels.Delete(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { g_channels.Tick(slot, elapsedMs); }
+void drv_ReceiveByte(int, BYTE, DWORD) {}
+void drv_DecodeTagValue(int slot, CScanTag* record) { g_channels.DecodeTagValue(slot, record); }
+void drv_AutoGenerateTagDatabase(int, CDevice*) {}

@@ -52,6 +52,27 @@ using QueryDeviceInfoFn = int (*)(void* handle, void* block);
 using StartCommandFn = int (*)(const char* commandLine);
 // The system's version number.
 using SystemVersionFn = void (*)(std::uint32_t* major, std::uint32_t* minor);
+
+// Card access. An ISA board is registered with the kit by its name before it is opened, and
+// unregistered when it is let go; non-zero when done.
+using RegisterBoardFn = int (*)(const char* board);
+using UnregisterBoardFn = int (*)(const char* board);
+// The memory object of an opened board, or null; its window selected (1 for the second window
+// of a card that has two) and mapped, non-zero when done; then byte reads and writes of the
+// mapped dual-port window, each one access of the card's memory.
+using CreateMemoryFn = void* (*)(void* handle);
+using SelectWindowFn = int (*)(void* memory, int window);
+using MapMemoryFn = int (*)(void* memory);
+using ReadMemoryFn = std::uint8_t (*)(void* memory, std::uint32_t offset);
+using WriteMemoryFn = void (*)(void* memory, std::uint32_t offset, std::uint8_t value);
+using FreeMemoryFn = void (*)(void* memory);
+// A byte of the board's I/O space 0 (the ISA port range) or 1 (the PCI card's register range).
+using ReadPortFn = std::uint8_t (*)(void* handle, int space, std::uint32_t offset);
+using WritePortFn = void (*)(void* handle, int space, std::uint32_t offset, std::uint8_t value);
+// Enables the board's interrupt; non-zero when interrupts will arrive. Then each wait returns
+// 1 when an interrupt came within `timeoutMs`, 0 when none came.
+using EnableInterruptFn = int (*)(void* handle);
+using WaitInterruptFn = int (*)(void* handle, std::uint32_t timeoutMs);
 }
 
 }  // namespace nx::cardnet::driverx

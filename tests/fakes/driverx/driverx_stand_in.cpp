@@ -1,12 +1,14 @@
 // The card kit's stand-in: the entry points the card driver binds by name, with the board
 // entries kept in the platform registry under the kit's service key, command starts recorded
 // (and failed on request), boards that open by name and report their channel count, and the
-// system version it is told to report.
+// system version it is told to report; and virtual cards plugged in behind board names, whose
+// memory, ports and interrupts the card entry points reach, with switches that fail them.
 #include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drivers/ab_pccc/cardnet/driverx_api.h"
@@ -21,6 +23,12 @@ using nx::cardnet::driverx::DeviceConfig;
 
 struct Handle {
   std::string board;
+  bool interrupts = false;
+};
+
+struct Memory {
+  std::string board;
+  bool mapped = false;
 };
 
 struct State {
@@ -32,11 +40,45 @@ struct State {
   std::vector<std::string> commands;
   std::vector<std::int64_t> times;
   int openHandles = 0;
+  std::map<std::string, DrvXTestBoard*> plugged;
+  std::map<std::string, int> faults;
+  std::map<std::string, int> windows;
+  int failCreates = 0;
+  int openMemories = 0;
+  int registered = 0;
 };
 
 State& Kit() {
   static State state;
   return state;
+}
+
+int Faults(const State& kit, const std::string& board) {
+  const auto found = kit.faults.find(board);
+  return found != kit.faults.end() ? found->second : 0;
+}
+
+// The board plugged in behind the name, or null.
+DrvXTestBoard* Plugged(const State& kit, const std::string& board) {
+  const auto found = kit.plugged.find(board);
+  return found != kit.plugged.end() ? found->second : nullptr;
+}
+
+// The board a mapped memory object reaches, or null; the board serves the access without the
+// kit's lock, so that its emulator and the driver's threads meet only in its own memory.
+DrvXTestBoard* MappedBoard(void* memory) {
+  if (memory == nullptr) return nullptr;
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  const auto* m = static_cast<Memory*>(memory);
+  return m->mapped ? Plugged(kit, m->board) : nullptr;
+}
+
+DrvXTestBoard* OpenedBoard(void* handle) {
+  if (handle == nullptr) return nullptr;
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  return Plugged(kit, static_cast<Handle*>(handle)->board);
 }
 
 std::u16string Widen(const std::string& text) { return {text.begin(), text.end()}; }
@@ -86,6 +128,10 @@ DRIVERX_EXPORT int DrvX_ConfigureDevice(const char* name, const DeviceConfig* co
 DRIVERX_EXPORT void* DrvX_CreateHandle() {
   State& kit = Kit();
   std::lock_guard guard(kit.lock);
+  if (kit.failCreates > 0) {
+    --kit.failCreates;
+    return nullptr;
+  }
   ++kit.openHandles;
   return new Handle;
 }
@@ -102,7 +148,7 @@ DRIVERX_EXPORT int DrvX_OpenBoard(void* handle, const char* board) {
   if (handle == nullptr || board == nullptr) return 0;
   State& kit = Kit();
   std::lock_guard guard(kit.lock);
-  if (kit.boards.count(board) == 0) return 0;
+  if (kit.boards.count(board) == 0 && kit.plugged.count(board) == 0) return 0;
   static_cast<Handle*>(handle)->board = board;
   return 1;
 }
@@ -114,9 +160,17 @@ DRIVERX_EXPORT int DrvX_QueryDeviceInfo(void* handle, void* block) {
   if (size < nx::cardnet::driverx::kPktxChannelsOffset + 4) return 0;
   State& kit = Kit();
   std::lock_guard guard(kit.lock);
-  const auto board = kit.boards.find(static_cast<Handle*>(handle)->board);
-  if (board == kit.boards.end() || board->second < 0) return 0;
-  const auto value = static_cast<std::uint32_t>(board->second);
+  const std::string& name = static_cast<Handle*>(handle)->board;
+  if ((Faults(kit, name) & kDrvXFailPciQuery) != 0) return 0;
+  const auto board = kit.boards.find(name);
+  std::int32_t channels = 1;
+  if (board != kit.boards.end()) {
+    channels = board->second;
+  } else if (kit.plugged.count(name) == 0) {
+    return 0;
+  }
+  if (channels < 0) return 0;
+  const auto value = static_cast<std::uint32_t>(channels);
   std::memcpy(static_cast<char*>(block) + nx::cardnet::driverx::kPktxChannelsOffset, &value, sizeof value);
   return 1;
 }
@@ -151,6 +205,10 @@ DRIVERX_EXPORT void DrvXTest_Reset() {
   kit.failStarts = 0;
   kit.commands.clear();
   kit.times.clear();
+  kit.plugged.clear();
+  kit.faults.clear();
+  kit.windows.clear();
+  kit.failCreates = 0;
 }
 
 DRIVERX_EXPORT void DrvXTest_SetSystemVersion(std::uint32_t major, std::uint32_t minor) {
@@ -194,4 +252,147 @@ DRIVERX_EXPORT int DrvXTest_OpenHandles() {
   State& kit = Kit();
   std::lock_guard guard(kit.lock);
   return kit.openHandles;
+}
+
+DRIVERX_EXPORT int DrvX_RegisterBoard(const char* board) {
+  if (board == nullptr) return 0;
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  if ((Faults(kit, board) & kDrvXFailRegister) != 0) return 0;
+  if (kit.boards.count(board) == 0 && kit.plugged.count(board) == 0) return 0;
+  ++kit.registered;
+  return 1;
+}
+
+DRIVERX_EXPORT int DrvX_UnregisterBoard(const char* board) {
+  if (board == nullptr) return 0;
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  if ((Faults(kit, board) & kDrvXFailUnregister) != 0) return 0;
+  if (kit.registered > 0) --kit.registered;
+  return 1;
+}
+
+DRIVERX_EXPORT void* DrvX_CreateMemory(void* handle) {
+  if (handle == nullptr) return nullptr;
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  const std::string& board = static_cast<Handle*>(handle)->board;
+  if (board.empty() || (Faults(kit, board) & kDrvXFailMemory) != 0) return nullptr;
+  ++kit.openMemories;
+  return new Memory{board};
+}
+
+DRIVERX_EXPORT int DrvX_SelectWindow(void* memory, int window) {
+  if (memory == nullptr) return 0;
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  kit.windows[static_cast<Memory*>(memory)->board] = window;
+  return 1;
+}
+
+DRIVERX_EXPORT int DrvX_MapMemory(void* memory) {
+  if (memory == nullptr) return 0;
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  auto* m = static_cast<Memory*>(memory);
+  if ((Faults(kit, m->board) & kDrvXFailMap) != 0 || Plugged(kit, m->board) == nullptr) return 0;
+  kit.windows.try_emplace(m->board, 0);
+  m->mapped = true;
+  return 1;
+}
+
+DRIVERX_EXPORT std::uint8_t DrvX_ReadMemory(void* memory, std::uint32_t offset) {
+  DrvXTestBoard* board = MappedBoard(memory);
+  return board != nullptr ? board->ReadMemory(offset) : std::uint8_t{0xFF};
+}
+
+DRIVERX_EXPORT void DrvX_WriteMemory(void* memory, std::uint32_t offset, std::uint8_t value) {
+  if (DrvXTestBoard* board = MappedBoard(memory)) board->WriteMemory(offset, value);
+}
+
+DRIVERX_EXPORT void DrvX_FreeMemory(void* memory) {
+  if (memory == nullptr) return;
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  --kit.openMemories;
+  delete static_cast<Memory*>(memory);
+}
+
+DRIVERX_EXPORT std::uint8_t DrvX_ReadPort(void* handle, int space, std::uint32_t offset) {
+  DrvXTestBoard* board = OpenedBoard(handle);
+  return board != nullptr ? board->ReadPort(space, offset) : std::uint8_t{0xFF};
+}
+
+DRIVERX_EXPORT void DrvX_WritePort(void* handle, int space, std::uint32_t offset, std::uint8_t value) {
+  if (DrvXTestBoard* board = OpenedBoard(handle)) board->WritePort(space, offset, value);
+}
+
+DRIVERX_EXPORT int DrvX_EnableInterrupt(void* handle) {
+  if (handle == nullptr) return 0;
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  auto* h = static_cast<Handle*>(handle);
+  if ((Faults(kit, h->board) & kDrvXFailInterrupt) != 0 || Plugged(kit, h->board) == nullptr) return 0;
+  h->interrupts = true;
+  return 1;
+}
+
+DRIVERX_EXPORT int DrvX_WaitInterrupt(void* handle, std::uint32_t timeoutMs) {
+  // The kit's own wait for its interrupt, on the steady clock: it bounds how long the driver's
+  // interrupt thread takes to see its stop.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    DrvXTestBoard* board = nullptr;
+    {
+      State& kit = Kit();
+      std::lock_guard guard(kit.lock);
+      auto* h = static_cast<Handle*>(handle);
+      if (h != nullptr && h->interrupts) board = Plugged(kit, h->board);
+    }
+    if (board != nullptr && board->TakeInterrupt()) return 1;
+    if (std::chrono::steady_clock::now() >= until) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+DRIVERX_EXPORT void DrvXTest_PlugBoard(const char* name, DrvXTestBoard* board) {
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  if (board != nullptr) {
+    kit.plugged[name] = board;
+  } else {
+    kit.plugged.erase(name);
+  }
+}
+
+DRIVERX_EXPORT void DrvXTest_FailDeviceCreates(int count) {
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  kit.failCreates = count;
+}
+
+DRIVERX_EXPORT void DrvXTest_SetFaults(const char* name, int faults) {
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  kit.faults[name] = faults;
+}
+
+DRIVERX_EXPORT int DrvXTest_SelectedWindow(const char* name) {
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  const auto found = kit.windows.find(name);
+  return found != kit.windows.end() ? found->second : 0;
+}
+
+DRIVERX_EXPORT int DrvXTest_OpenMemories() {
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  return kit.openMemories;
+}
+
+DRIVERX_EXPORT int DrvXTest_RegisteredBoards() {
+  State& kit = Kit();
+  std::lock_guard guard(kit.lock);
+  return kit.registered;
 }

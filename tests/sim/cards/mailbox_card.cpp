@@ -1,7 +1,5 @@
 #include "tests/sim/cards/mailbox_card.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 namespace nx::sim {
@@ -150,22 +148,19 @@ void VirtualMailboxCard::PostReply(std::span<const std::uint8_t> message) {
   WriteWord(kReplyLength, static_cast<std::uint16_t>(start - kReplySourceDhPlus + message.size()));
   m_memory[kReplyState + 1].store(1);
   m_memory[kReplyState].store(1);
+  m_interrupt.store(true);
+}
+
+bool VirtualMailboxCard::PostReplyNow(std::span<const std::uint8_t> message) {
+  if (ReplyWaiting()) return false;
+  PostReply(message);
+  return true;
 }
 
 void VirtualMailboxCard::Start() {
-  if (m_thread.Owned()) return;
-  m_stopping.store(false);
-  m_thread.Start([this] {
-    while (!m_stopping.load()) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  });
+  m_thread.Start([this] { Step(); });
 }
 
-void VirtualMailboxCard::Stop() {
-  m_stopping.store(true);
-  if (m_thread.Owned()) m_thread.Join(INFINITE);
-}
+void VirtualMailboxCard::Stop() { m_thread.Stop(); }
 
 }  // namespace nx::sim

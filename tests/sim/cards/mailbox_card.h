@@ -23,7 +23,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/sync/owned_thread.h"
+#include "tests/sim/cards/emulator_thread.h"
 
 namespace nx::sim {
 
@@ -102,6 +102,12 @@ class VirtualMailboxCard {
 
   void SetMailboxBusy(bool busy);
   bool Online() const { return m_online.load(); }
+  // Posts a reply message (from CMD on) at once, as a card passing on a reply that came late;
+  // false while the last reply is still waiting.
+  bool PostReplyNow(std::span<const std::uint8_t> message);
+  bool ReplyWaiting() const { return Read(mailbox::kReplyState) == 1 && Read(mailbox::kReplyState + 1) == 1; }
+  // True once for every reply posted since the last call: the card's interrupt.
+  bool TakeInterrupt() { return m_interrupt.exchange(false); }
   // The chunk lengths the loader took, in order.
   std::vector<std::uint16_t> Chunks() const;
   std::size_t RequestsTaken() const { return m_requestsTaken.load(); }
@@ -119,14 +125,14 @@ class VirtualMailboxCard {
   MailboxCardScript m_script;
   Responder m_responder;
   std::atomic<bool> m_online{false};
+  std::atomic<bool> m_interrupt{false};
   std::atomic<bool> m_busy{false};
   std::atomic<bool> m_loaderRunning{false};
   std::atomic<std::size_t> m_requestsTaken{0};
-  std::atomic<bool> m_stopping{false};
   mutable std::mutex m_chunksLock;
   std::vector<std::uint16_t> m_chunks;
   std::mutex m_stepLock;
-  sync::OwnedThread m_thread;
+  EmulatorThread m_thread;
 };
 
 }  // namespace nx::sim

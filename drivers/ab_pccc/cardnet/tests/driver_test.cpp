@@ -8,8 +8,8 @@
 
 #include "common/contract/driver_info.h"
 #include "common/contract/model_info.h"
-#include "common/xml/xml_file.h"
 #include "drivers/ab_pccc/cardnet/model_hints.h"
+#include "drivers/ab_pccc/cardnet/tests/xml_settings.h"
 #include "drivers/test_host/driver_host.h"
 #include "platform/bytes/byte_order.h"
 
@@ -24,12 +24,7 @@ constexpr const WCHAR* kModular = u"SLC 500 Modular I/O";
 constexpr const WCHAR* kFixed = u"SLC 500 Fixed I/O";
 constexpr const WCHAR* kPlc5 = u"PLC-5 Family";
 
-void Load(CCustomProp* prop, const std::u16string& body) {
-  ASSERT_NE(prop, nullptr);
-  CXmlFile xml;
-  ASSERT_TRUE(xml.OpenFragment((u"<Settings>" + body + u"</Settings>").c_str()));
-  ASSERT_TRUE(prop->Load(&xml, xml.GetElement(nullptr, nullptr, u"Settings", false), nullptr));
-}
+using nx::cardnet::testing::LoadSettings;
 
 class CardDriverTest : public ::testing::Test {
  protected:
@@ -110,7 +105,7 @@ TEST_F(CardDriverTest, DeviceIdsFollowTheNetworkAndAvoidTheCardsStation) {
        u"Device Id '7' conflicts with the Interface Card Station Address assigned to Channel  'Channel1'."},
   };
   for (const Case& c : cases) {
-    Load(channel_->CustomProp(), std::u16string(u"<CardInfo>") + c.card + u"</CardInfo>");
+    LoadSettings(channel_->CustomProp(), std::u16string(u"<CardInfo>") + c.card + u"</CardInfo>");
     CString id(c.id);
     CString message;
     EXPECT_EQ(host_->Entry().IsDeviceIDValid(channel_, kPlc5, id, &message), c.valid) << std::u16string(c.id).size();
@@ -123,11 +118,12 @@ TEST_F(CardDriverTest, AddressesOnEachModel) {
   FakeDevice& fixed = channel_->AddDevice(u"Fixed", kFixed, 2);
   FakeDevice& plc5 = channel_->AddDevice(u"Plc5", kPlc5, 3);
   // Input modules of 1 and 2 words in slots 1 and 2, one of 4 in slot 3.
-  Load(modular.CustomProp(),
-       u"<SLCModuleList><SLCModule><Slot>1</Slot><Description>1746-IA4 4 Input 100/120 VAC</Description></SLCModule>"
-       u"<SLCModule><Slot>2</Slot><Description>1746-IB32 32 Input (Sink) 24 VDC</Description></SLCModule>"
-       u"<SLCModule><Slot>3</Slot><Description>1746-NI4 4 Ch Analog Input</Description></SLCModule>"
-       u"</SLCModuleList>");
+  LoadSettings(
+      modular.CustomProp(),
+      u"<SLCModuleList><SLCModule><Slot>1</Slot><Description>1746-IA4 4 Input 100/120 VAC</Description></SLCModule>"
+      u"<SLCModule><Slot>2</Slot><Description>1746-IB32 32 Input (Sink) 24 VDC</Description></SLCModule>"
+      u"<SLCModule><Slot>3</Slot><Description>1746-NI4 4 Ch Analog Input</Description></SLCModule>"
+      u"</SLCModuleList>");
   struct Case {
     FakeDevice* device;
     const char16_t* text;

@@ -4,9 +4,11 @@
 
 #include <vector>
 
+#include "drivers/ab_pccc/cardnet/sst_records.h"
 #include "drivers/protocols/pccc/messages.h"
 #include "tests/sim/cards/mailbox_card.h"
 #include "tests/sim/message_seam.h"
+#include "tests/sim/pccc/card_answers.h"
 #include "tests/sim/pccc/pccc_responder.h"
 
 namespace nx::cardnet {
@@ -47,13 +49,8 @@ struct Rig {
     card.Step();
   }
 
-  // The responder sees the whole application message, DST and SRC in front.
   std::optional<Bytes> Answer(std::uint8_t destination, std::span<const std::uint8_t> message) {
-    Bytes request{destination, 1};
-    request.insert(request.end(), message.begin(), message.end());
-    const sim::Schedule schedule = simulator.Handle(request, 0);
-    if (schedule.empty() || schedule[0].bytes.size() < 2) return std::nullopt;
-    return Bytes(schedule[0].bytes.begin() + 2, schedule[0].bytes.end());
+    return sim::AnswerCardMessage(simulator, destination, message);
   }
 
   sim::PcccResponder plc;
@@ -147,6 +144,76 @@ TEST(CardMailbox, RefusesRequestsThatDoNotFit) {
   EXPECT_TRUE(WriteMailboxRequest(memory, CardNetwork::DhPlus, longest, 0));
   longest.push_back(0);
   EXPECT_FALSE(WriteMailboxRequest(memory, CardNetwork::DhPlus, longest, 0));
+}
+
+}  // namespace
+}  // namespace nx::cardnet
+
+namespace nx::cardnet {
+namespace {
+
+class SstMemory final : public CardMemory {
+ public:
+  std::uint8_t Read(std::size_t offset) const override { return offset < bytes.size() ? bytes[offset] : 0xFF; }
+  void Write(std::size_t offset, std::uint8_t value) override {
+    if (offset < bytes.size()) bytes[offset] = value;
+  }
+  std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(kSstMemoryBytes);
+};
+
+TEST(SstRecords, CarryARequestAndItsReplyAtTheOffsetsTheCardGives) {
+  SstMemory memory;
+  memory.bytes[4] = 0x00;  // request record at 0x100
+  memory.bytes[5] = 0x01;
+  memory.bytes[0] = 0x00;  // reply record at 0x800
+  memory.bytes[1] = 0x08;
+  const Bytes request{0x03, 0x05, 0x01, 0x00, 0x0F, 0x00, 9, 0x00, 0xA2, 0x02, 0x07, 0x89, 0x00, 0x00};
+  EXPECT_EQ(WriteSstRequest(memory, request, 4), std::optional<std::uint16_t>(9 * 256 + 4));
+  // Length high, left alone, length low: the bytes from the destination on.
+  EXPECT_EQ(Bytes(memory.bytes.begin() + 0x100, memory.bytes.begin() + 0x100 + 9),
+            (Bytes{0x00, 0x00, 12, 0x03, 0x01, 0x0F, 0x00, 4, 9}));
+  // The card's reply: source 3, message with the card TNS, two data bytes.
+  const Bytes record{0x00, 0x00, 8, 0x00, 0x03, 0x4F, 0x00, 4, 9, 0x34, 0x12};
+  std::copy(record.begin(), record.end(), memory.bytes.begin() + 0x800);
+  std::array<std::uint8_t, kReceiveBytes> buffer{};
+  const TakenReply taken = TakeSstReply(memory, {0x03, 0x05, 0x01, 0x00}, [&](std::size_t socket) {
+    return socket == 4 ? std::span<std::uint8_t>(buffer) : std::span<std::uint8_t>{};
+  });
+  ASSERT_EQ(taken.outcome, ReplyOutcome::Delivered);
+  EXPECT_EQ(taken.length, 10u);
+  EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 10),
+            (Bytes{0x01, 0x05, 0x03, 0x00, 0x4F, 0x00, 9, 0x00, 0x34, 0x12}));
+  EXPECT_EQ(memory.bytes[2], 0x10);
+  EXPECT_EQ(memory.bytes[0x807], 0);
+}
+
+TEST(SstRecords, DropRepliesTheyCannotDeliverAndReleaseTheRecord) {
+  struct Case {
+    const char* what;
+    std::size_t at;
+    Bytes record;
+  };
+  const Case cases[] = {
+      {"socket past the table", 0x800, {0x00, 0x00, 8, 0x00, 0x03, 0x4F, 0x00, 100, 9, 0x34, 0x12}},
+      {"socket without a buffer", 0x800, {0x00, 0x00, 8, 0x00, 0x03, 0x4F, 0x00, 5, 9, 0x34, 0x12}},
+      {"too short for a TNS", 0x800, {0x00, 0x00, 1, 0x00, 0x03, 0x4F}},
+      {"longer than the buffer", 0x800, {0x08, 0x00, 0x00, 0x00, 0x03, 0x4F, 0x00, 4, 9}},
+      {"past the memory", kSstMemoryBytes - 12, {0x00, 0x00, 40, 0x00, 0x03, 0x4F, 0x00, 4, 9}},
+      {"record itself past the memory", kSstMemoryBytes - 4, {0x00, 0x00, 8, 0x00}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SstMemory memory;
+    memory.bytes[0] = static_cast<std::uint8_t>(c.at & 0xFF);
+    memory.bytes[1] = static_cast<std::uint8_t>(c.at >> 8);
+    std::copy(c.record.begin(), c.record.end(), memory.bytes.begin() + static_cast<std::ptrdiff_t>(c.at));
+    std::array<std::uint8_t, kReceiveBytes> buffer{};
+    const TakenReply taken = TakeSstReply(memory, {0x03, 0x05, 0x01, 0x00}, [&](std::size_t socket) {
+      return socket == 4 ? std::span<std::uint8_t>(buffer) : std::span<std::uint8_t>{};
+    });
+    EXPECT_NE(taken.outcome, ReplyOutcome::Delivered);
+    EXPECT_EQ(memory.bytes[2], 0x10);
+  }
 }
 
 }  // namespace

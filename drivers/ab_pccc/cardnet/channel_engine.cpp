@@ -1,0 +1,383 @@
+#include "drivers/ab_pccc/cardnet/channel_engine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
+#include "drivers/ab_pccc/cardnet/card_connection.h"
+#include "drivers/ab_pccc/cardnet/card_messages.h"
+#include "drivers/protocols/pccc/messages.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "drivers/vallib_3/tag_fields.h"
+
+namespace nx::cardnet {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+}  // namespace
+
+void CDhpTransaction::Setup(CScanTag* tag, DWORD timeoutMs, int attempts, std::uint8_t destination,
+                            std::uint8_t station) {
+  m_tag = tag;
+  m_timeoutMs = timeoutMs;
+  m_attemptsLeft = attempts;
+  m_state = tag->flags.writeRequest ? 1 : 0;
+  m_destination = destination;
+  m_station = station;
+  m_late = false;
+  m_data.clear();
+}
+
+std::size_t CDhpTransaction::BuildFrame(std::uint16_t tns, std::span<std::uint8_t> frame) {
+  m_tns = tns;
+  m_startTick = GetTickCount();
+  m_late = false;
+  const Bytes bytes = BuildCardFrame(*m_tag, m_destination, m_station, tns);
+  const std::size_t length = std::min(bytes.size(), frame.size());
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length), frame.begin());
+  return length;
+}
+
+bool CDhpTransaction::CheckReply(std::span<const std::uint8_t> reply, std::uint16_t counter) {
+  CardReplyCheck check = CheckCardReply(*m_tag, reply, m_tns, counter);
+  if (check.late) {
+    m_late = true;
+    return false;
+  }
+  if (!check.good) {
+    m_channel.LastError() = check.error;
+    return false;
+  }
+  m_data = std::move(check.data);
+  return true;
+}
+
+bool CDhpTransaction::TakeLateMark() { return std::exchange(m_late, false); }
+
+void CDhpTransaction::NoReply() { m_channel.LastError() = {kErrorNoReply, 0, 0}; }
+
+bool CDhpTransaction::ConsumeAttempt() {
+  const bool another = m_attemptsLeft >= 2;
+  --m_attemptsLeft;
+  return another;
+}
+
+bool CDhpTransaction::HasSendTimedOut() const {
+  return nx::win::TickElapsed(GetTickCount(), m_startTick) >= m_timeoutMs;
+}
+
+void CDhpTransaction::Complete(bool success) {
+  CScanTag* tag = m_tag;
+  const Bytes data = std::move(m_data);
+  m_data.clear();
+  m_tag = nullptr;
+  m_state = -1;
+  m_channel.Deliver([&](CDhpChannel& channel) { channel.CompleteRequest(tag, success, data); });
+}
+
+CDhpChannel::CDhpChannel(CChannelContext* context, CChannel* channel, CDhpCardRegistry& registry, ChannelRoute route,
+                         EngineLogFn log)
+    : m_context(context),
+      m_channel(channel),
+      m_prop(channel != nullptr ? static_cast<CCardChannelProp*>(channel->GetCustomProp()) : nullptr),
+      m_registry(registry),
+      m_route(std::move(route)),
+      m_log(std::move(log)) {}
+
+CDhpChannel::~CDhpChannel() { m_sock.reset(); }
+
+void CDhpChannel::Tick(DWORD) {
+  if (!m_busy.load()) Dispatch();
+}
+
+DWORD CDhpChannel::CardState() { return m_prop != nullptr ? m_prop->CardState(IsSstCard(m_prop->GetCardType())) : 0; }
+
+bool CDhpChannel::PrepareSocket(CScanTag* tag) {
+  CDevice* device = tag->device;
+  m_timeoutMs = device != nullptr ? static_cast<DWORD>(device->GetRequestTimeout()) : 1000;
+  m_attempts = device != nullptr ? device->GetAttempts() : 1;
+  m_station = m_prop != nullptr ? static_cast<std::uint8_t>(m_prop->GetStationAddress()) : 0;
+  const pccc::ValSockSettings settings{
+      device != nullptr ? static_cast<DWORD>(device->GetConnectTimeout()) : 0,
+      m_prop != nullptr ? m_prop->GetMemoryAddress() : 0,
+  };
+  if (m_sock != nullptr) {
+    m_sock->UpdateSettings(settings);
+    return true;
+  }
+  if (m_prop == nullptr) return false;
+  CardOwner owner{m_prop, m_channel != nullptr ? std::u16string(m_channel->GetName()) : std::u16string()};
+  pccc::CVALSock::Hooks hooks;
+  hooks.settingsChanged = [prop = m_prop] { return prop->TestAndClearChanged() != 0; };
+  hooks.monitor = [channel = m_channel](std::span<const std::uint8_t> frame, bool sent) {
+    if (channel == nullptr) return;
+    if (sent) {
+      channel->OnTxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+    } else {
+      channel->OnRxFrame(frame.data(), static_cast<DWORD>(frame.size()));
+    }
+  };
+  m_sock = std::make_unique<pccc::CVALSock>(std::make_unique<CardConnection>(m_registry, owner),
+                                            std::make_unique<CDhpTransaction>(*this),
+                                            std::make_unique<CDhpTransaction>(*this), settings, std::move(hooks));
+  if (!m_sock->StartedUp()) m_sock.reset();
+  return m_sock != nullptr;
+}
+
+void CDhpChannel::Dispatch() {
+  for (;;) {
+    CScanTag* tag = FwGetNextRequest(m_context, 0);
+    if (tag == nullptr) {
+      m_busy.store(false);
+      return;
+    }
+    if (tag->flags.blockRecord || OwnRead(*tag) || tag->flags.writeRequest) {
+      const bool prepared = PrepareSocket(tag);
+      const auto destination = static_cast<std::uint8_t>(tag->device != nullptr ? tag->device->GetIntId() & 0xFF : 0);
+      const bool started = prepared && m_sock->StartTransaction([&](pccc::PcccTransaction& record) {
+        static_cast<CDhpTransaction&>(record).Setup(tag, m_timeoutMs, m_attempts, destination, m_station);
+      });
+      if (started) {
+        m_busy.store(true);
+        return;
+      }
+      m_busy.store(false);
+      // Every request completes: a read without a socket or a free record fails too.
+      if (tag->flags.writeRequest) {
+        FwCompleteWrite(tag, false, true, kOwnWriteHandles, true);
+      } else {
+        FwReadFailed(tag, false, false);
+      }
+      return;
+    }
+    if (tag->flags.lastReadGood) {
+      DecodeTagValue(tag);
+      FwTagUpdate(tag, true, nullptr, nullptr);
+    } else {
+      FwTagInvalidate(tag, nullptr, nullptr);
+    }
+  }
+}
+
+void CDhpChannel::DecodeTagValue(CScanTag* record) {
+  const TagFields& f = CardFields(*record);
+  auto* base = static_cast<std::uint8_t*>(FwGetTagData(record));
+  if (base == nullptr) return;
+  const std::uint8_t* p = base + f.subElementOffset;
+  const auto u16 = [p] { return static_cast<WORD>(p[0] | (p[1] << 8)); };
+  const auto u32 = [p] {
+    return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24));
+  };
+  CVariantValue& v = record->value;
+  switch (record->dataType) {
+    case DATATYPE_BOOLEAN:
+      v.SetBool((u16() & f.bitMask) != 0);
+      break;
+    case DATATYPE_CHAR:
+      v.SetChar(static_cast<std::int8_t>(p[0]));
+      break;
+    case DATATYPE_BYTE:
+      v.SetByte(p[0]);
+      break;
+    case DATATYPE_SHORT:
+      v.SetShort(static_cast<SHORT>(u16()));
+      break;
+    case DATATYPE_WORD:
+      v.SetWord(u16());
+      break;
+    case DATATYPE_LONG:
+      v.SetLong(static_cast<LONG>(u32()));
+      break;
+    case DATATYPE_DWORD:
+      v.SetDWord(u32());
+      break;
+    case DATATYPE_FLOAT:
+      v.SetFloat(pccc::DecodeFloat(std::span<const std::uint8_t, 4>(p, 4), f.model == kModelPlc5));
+      break;
+    case DATATYPE_BCD:
+      v.SetWord(FwBcdToWord(u16()));
+      break;
+    case DATATYPE_LBCD:
+      v.SetDWord(FwBcdToDword(u32()));
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// The written value into the tag's bytes of its block's data.
+void StoreWrittenValue(CScanTag* tag) {
+  const TagFields& f = CardFields(*tag);
+  auto* base = static_cast<std::uint8_t*>(FwGetTagData(tag));
+  if (base == nullptr) return;
+  std::uint8_t* p = base + f.subElementOffset;
+  const CVariantValue& v = tag->writeValue;
+  const auto put16 = [p](WORD w) {
+    p[0] = static_cast<std::uint8_t>(w & 0xFF);
+    p[1] = static_cast<std::uint8_t>(w >> 8);
+  };
+  const auto put32 = [p](DWORD d) { std::memcpy(p, &d, 4); };
+  switch (tag->dataType) {
+    case DATATYPE_BOOLEAN: {
+      const WORD w = static_cast<WORD>(p[0] | (p[1] << 8));
+      put16(static_cast<WORD>(v.GetBool() ? (w | f.bitMask) : (w & ~f.bitMask)));
+      break;
+    }
+    case DATATYPE_CHAR:
+      p[0] = static_cast<std::uint8_t>(v.GetChar());
+      break;
+    case DATATYPE_BYTE:
+      p[0] = v.GetByte();
+      break;
+    case DATATYPE_SHORT:
+    case DATATYPE_WORD:
+      put16(v.GetWord());
+      break;
+    case DATATYPE_LONG:
+    case DATATYPE_DWORD:
+      put32(v.GetDWord());
+      break;
+    case DATATYPE_FLOAT: {
+      const auto bytes = pccc::EncodeFloat(v.GetFloat(), f.model == kModelPlc5);
+      std::copy(bytes.begin(), bytes.end(), p);
+      break;
+    }
+    case DATATYPE_BCD:
+      put16(FwWordToBcd(v.GetWord(), nullptr));
+      break;
+    case DATATYPE_LBCD:
+      put32(FwDwordToBcd(v.GetDWord(), nullptr));
+      break;
+    default:
+      break;
+  }
+}
+
+void StoreReplyData(CScanTag* tag, std::span<const std::uint8_t> data) {
+  auto* area = static_cast<std::uint8_t*>(FwGetTagData(tag));
+  if (area == nullptr) return;
+  std::size_t limit = tag->dataSize > 0 ? static_cast<std::size_t>(tag->dataSize) : 0;
+  if (IsArrayType(tag->dataType)) {
+    const TagFields& f = CardFields(*tag);
+    const std::size_t elementBytes =
+        BaseType(tag->dataType) == DATATYPE_FLOAT || BaseType(tag->dataType) == DATATYPE_LONG ||
+                BaseType(tag->dataType) == DATATYPE_DWORD || BaseType(tag->dataType) == DATATYPE_LBCD
+            ? 4
+        : BaseType(tag->dataType) == DATATYPE_CHAR || BaseType(tag->dataType) == DATATYPE_BYTE ? 1
+                                                                                               : 2;
+    limit = std::min<std::size_t>(
+        limit, elementBytes * std::max<WORD>(tag->arrayRows, 1) * std::max<WORD>(tag->arrayColumns, 1));
+    (void)f;
+  }
+  std::copy(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(limit, data.size())), area);
+}
+
+// Deactivates or fails a request as the framework expects of its kind.
+void FailTagRequest(CScanTag* tag, bool deactivate, bool deviceError) {
+  const bool stringTag = tag->dataType == DATATYPE_STRING;
+  if (deactivate) {
+    if (stringTag) {
+      FwDeactivateTag(tag);
+    } else {
+      FwIllegalAddress(tag);
+    }
+  } else if (stringTag) {
+    FwTagInvalidate(tag, nullptr, nullptr);
+  } else {
+    FwReadFailed(tag, deviceError, deviceError);
+  }
+}
+
+}  // namespace
+
+void CDhpChannel::CompleteRequest(CScanTag* tag, bool success, std::span<const std::uint8_t> data) {
+  std::lock_guard guard(m_lock);
+  if (tag != nullptr) {
+    if (success) {
+      if (tag->flags.writeRequest) {
+        if (!OwnRead(*tag)) StoreWrittenValue(tag);
+        FwCompleteWrite(tag, true, true, kOwnWriteHandles, true);
+      } else if (tag->dataType == DATATYPE_STRING) {
+        std::string text;
+        for (std::uint8_t c : data) {
+          if (c == 0) break;
+          text.push_back(static_cast<char>(c));
+        }
+        tag->value.SetStringA(text.c_str());
+        FwTagUpdate(tag, true, nullptr, nullptr);
+      } else {
+        StoreReplyData(tag, data);
+        FwReadSucceeded(tag, true);
+      }
+      ::TagFields<TagFields>(*tag).failureLogged = false;
+    } else if (tag->flags.writeRequest) {
+      ReportWriteFailure(tag);
+    } else {
+      ReportReadFailure(tag);
+    }
+  }
+  m_busy.store(false);
+  Dispatch();
+}
+
+void CDhpChannel::ReportReadFailure(CScanTag* tag) {
+  TagFields& f = ::TagFields<TagFields>(*tag);
+  const CardLastError error = std::exchange(m_lastError, CardLastError{});
+  CString deviceName;
+  tag->GetDeviceName(deviceName);
+  const std::u16string device(static_cast<const WCHAR*>(deviceName));
+  const auto once = [&](UINT id) {
+    if (f.failureLogged) return;
+    f.failureLogged = true;
+    if (m_log) m_log(id, CardAddressOf(*tag), device, error.sts, error.extSts);
+  };
+  if (error.kind == kErrorFrame) {
+    once(card_messages::kReadFrameError);
+    FailTagRequest(tag, false, false);
+  } else if (error.kind == kErrorStatus && (error.sts == 2 || error.sts == 4)) {
+    FailTagRequest(tag, false, true);
+  } else if (error.kind == kErrorStatus && error.sts == pccc::kExtendedStatus &&
+             (error.extSts == 0x1A || error.extSts == 0x1B)) {
+    if (CardState() == 0) once(card_messages::kReadStatusKept);
+    FailTagRequest(tag, false, false);
+  } else if (error.kind == kErrorStatus && error.sts == pccc::kExtendedStatus) {
+    once(card_messages::kReadDeactivated);
+    FailTagRequest(tag, true, false);
+  } else if (error.kind == kErrorStatus) {
+    once(card_messages::kReadStatus);
+    FailTagRequest(tag, false, false);
+  } else {
+    FailTagRequest(tag, false, CardState() == 0);
+  }
+}
+
+void CDhpChannel::ReportWriteFailure(CScanTag* tag) {
+  const CardLastError error = std::exchange(m_lastError, CardLastError{});
+  CString deviceName;
+  tag->GetDeviceName(deviceName);
+  const std::u16string device(static_cast<const WCHAR*>(deviceName));
+  const auto log = [&](UINT id) {
+    if (m_log) m_log(id, CardAddressOf(*tag), device, error.sts, error.extSts);
+  };
+  if (error.kind == kErrorNoReply) {
+    FwCompleteWrite(tag, false, true, kOwnWriteHandles, true);
+    return;
+  }
+  if (error.kind == kErrorFrame) {
+    log(card_messages::kWriteFrameError);
+  } else if (error.sts == pccc::kExtendedStatus) {
+    log(card_messages::kWriteExtendedStatus);
+  } else {
+    log(card_messages::kWriteStatus);
+  }
+  FwCompleteWrite(tag, false, false, kOwnWriteHandles, true);
+}
+
+}  // namespace nx::cardnet

@@ -1,0 +1,129 @@
+#include "drivers/ab_pccc/common/valsock.h"
+
+#include <mutex>
+
+#include "platform/sync/tick_wait.h"
+
+namespace nx::pccc {
+
+CVALSock::CVALSock(std::unique_ptr<PcccConnection> connection, std::unique_ptr<PcccTransaction> first,
+                   std::unique_ptr<PcccTransaction> second, ValSockSettings settings, Hooks hooks)
+    : m_connection(std::move(connection)),
+      m_records{std::move(first), std::move(second)},
+      m_hooks(std::move(hooks)),
+      m_settings(settings) {
+  if (m_connection == nullptr || m_records[0] == nullptr || m_records[1] == nullptr) return;
+  m_startedUp = m_thread.Start([this] { Run(); });
+}
+
+CVALSock::~CVALSock() {
+  {
+    std::lock_guard guard(m_lock);
+    m_stop = true;
+    m_wake.notify_all();
+  }
+  m_thread.Join(INFINITE);
+  if (m_connection != nullptr) m_connection->Close();
+}
+
+bool CVALSock::StartTransaction(const std::function<void(PcccTransaction&)>& setup) {
+  if (!m_startedUp) return false;
+  std::lock_guard guard(m_lock);
+  PcccTransaction& record = *m_records[m_started % 2];
+  ++m_started;
+  if (!record.IsFree()) return false;
+  setup(record);
+  m_current = &record;
+  m_work = true;
+  m_wake.notify_all();
+  return true;
+}
+
+void CVALSock::UpdateSettings(const ValSockSettings& settings) {
+  std::lock_guard guard(m_lock);
+  if (settings == m_settings) return;
+  m_settings = settings;
+  m_closePending = true;
+}
+
+void CVALSock::Run() {
+  for (;;) {
+    PcccTransaction* transaction = nullptr;
+    bool close = false;
+    {
+      std::unique_lock guard(m_lock);
+      m_wake.wait(guard, [this] { return m_stop || m_work; });
+      if (m_stop) return;
+      m_work = false;
+      transaction = m_current;
+      close = m_closePending;
+      m_closePending = false;
+    }
+    if (close || (m_hooks.settingsChanged && m_hooks.settingsChanged())) m_connection->Close();
+    if (transaction != nullptr) Serve(*transaction);
+  }
+}
+
+void CVALSock::Serve(PcccTransaction& transaction) {
+  if (!SendTransaction(transaction)) {
+    transaction.Complete(false);
+    return;
+  }
+  if (ReceiveBytes(transaction)) {
+    transaction.Complete(true);
+    return;
+  }
+  // A reply to an earlier request: wait again within the same try.
+  while (transaction.TakeLateMark()) {
+    if (ReceiveBytes(transaction)) {
+      transaction.Complete(true);
+      return;
+    }
+  }
+  if (transaction.ConsumeAttempt()) {
+    std::lock_guard guard(m_lock);
+    m_work = true;
+    return;
+  }
+  transaction.Complete(false);
+}
+
+bool CVALSock::SendTransaction(PcccTransaction& transaction) {
+  if (!m_connection->IsOpen() && !m_connection->Open()) return false;
+  m_counter = m_counter >= 255 ? 0 : static_cast<std::uint16_t>(m_counter + 1);
+  const std::size_t length = std::min(transaction.BuildFrame(m_counter, m_frame), m_frame.size());
+  const std::span<const std::uint8_t> frame(m_frame.data(), length);
+  if (!frame.empty() && m_hooks.monitor) m_hooks.monitor(frame, true);
+  std::size_t sent = 0;
+  while (sent < frame.size()) {
+    const int result = m_connection->Send(frame.subspan(sent));
+    if (result < 0) {
+      m_connection->Close();
+      return false;
+    }
+    if (result == 0) {
+      if (transaction.HasSendTimedOut()) return false;
+      sync::PauseOnTick(kSendRetryMs);
+      continue;
+    }
+    sent += static_cast<std::size_t>(result);
+  }
+  return true;
+}
+
+bool CVALSock::ReceiveBytes(PcccTransaction& transaction) {
+  m_reply.clear();
+  switch (m_connection->WaitForData(kReplyWaitMs, m_reply)) {
+    case PcccConnection::Wait::TimedOut:
+      transaction.NoReply();
+      return false;
+    case PcccConnection::Wait::Failed:
+      return false;
+    case PcccConnection::Wait::Reply:
+      break;
+  }
+  if (!m_reply.empty() && m_hooks.monitor) m_hooks.monitor(m_reply, false);
+  return transaction.CheckReply(m_reply, m_counter);
+}
+
+}  // namespace nx::pccc
