@@ -1,7 +1,8 @@
 // The mailbox library "peermbxx.edl" of the tests: adapters 0 to 3 open (a test may take them
 // away), each with a handle of its own; the network's nodes publish the global data a test
-// gives them (MbplusStandInGlobalData). Each call is recorded and may be given another result
-// by the stand-in's call plan. Built a second time without MBX_GET_DEVICE_STATS
+// gives them (MbplusStandInGlobalData) and send the slave paths the commands a test sends or
+// bridges (slave_network.h). A command wait that ends without a command is not recorded. Each call is recorded and may
+// be given another result by the stand-in's call plan. Built a second time without MBX_GET_DEVICE_STATS
 // (NX_MBPLUS_LACK_ENTRY), a library missing an entry point.
 #include <algorithm>
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "drivers/modbus/common/mbplus/adapter_api.h"
 #include "tests/sim/mbplus/adapters.h"
+#include "tests/sim/mbplus/slave_network.h"
 
 using mbplus::MbxHandle;
 using mbplus::MbxOverlapped;
@@ -22,6 +24,8 @@ namespace {
 
 // A handle names its adapter: 0x100 + the adapter number.
 constexpr std::uintptr_t kHandleBase = 0x100;
+
+int AdapterOf(MbxHandle handle) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(handle) - kHandleBase); }
 
 // What each node 1..64 publishes: nothing (empty), its bytes, or a read that fails (failing).
 struct Published {
@@ -77,12 +81,23 @@ NX_STAND_IN_EXPORT int MBX_READ_MP_REPLY(MbxHandle a, int b, void* c, DWORD* d, 
 NX_STAND_IN_EXPORT int MBX_ABORT_MP(MbxHandle a, int b) { return Answer<int>("MBX_ABORT_MP", 0, a, b); }
 NX_STAND_IN_EXPORT int MBX_OPEN_SP(MbxHandle a, int b) { return Answer<int>("MBX_OPEN_SP", 0, a, b); }
 NX_STAND_IN_EXPORT int MBX_CLOSE_SP(MbxHandle a, int b) { return Answer<int>("MBX_CLOSE_SP", 0, a, b); }
-NX_STAND_IN_EXPORT int MBX_READ_SP_CMD_WAIT(MbxHandle a, int b, int c, int d, void* e, DWORD* length, DWORD g) {
-  if (length != nullptr) *length = 0;
-  return Answer<int>("MBX_READ_SP_CMD_WAIT", 1, a, b, c, d, e, length, g);
+// The next command a node sends to the path, within the wait.
+NX_STAND_IN_EXPORT int MBX_READ_SP_CMD_WAIT(MbxHandle a, int path, int c, int d, void* buffer, DWORD* length,
+                                            DWORD waitMs) {
+  std::vector<std::uint8_t> command;
+  if (buffer == nullptr || length == nullptr ||
+      !nx::sim::mbplus::TakeSlaveCommand(AdapterOf(a), path, command, waitMs)) {
+    if (length != nullptr) *length = 0;
+    return 1;
+  }
+  const DWORD count = std::min<DWORD>(*length, static_cast<DWORD>(command.size()));
+  std::memcpy(buffer, command.data(), count);
+  *length = count;
+  return Answer<int>("MBX_READ_SP_CMD_WAIT", 0, a, path, c, d, buffer, length, waitMs);
 }
-NX_STAND_IN_EXPORT int MBX_WRITE_SP_REPLY(MbxHandle a, int b, const void* c, DWORD d) {
-  return Answer<int>("MBX_WRITE_SP_REPLY", 0, a, b, c, d);
+NX_STAND_IN_EXPORT int MBX_WRITE_SP_REPLY(MbxHandle a, int path, const void* reply, DWORD length) {
+  nx::sim::mbplus::GiveSlaveReply(AdapterOf(a), path, static_cast<const std::uint8_t*>(reply), length);
+  return Answer<int>("MBX_WRITE_SP_REPLY", 0, a, path, reply, length);
 }
 // The node's bytes and their count.
 NX_STAND_IN_EXPORT int MBX_READ_GLOBAL_DATA_WAIT(MbxHandle a, int node, int c, void* buffer, DWORD* length, DWORD f) {
@@ -114,7 +129,7 @@ NX_STAND_IN_EXPORT int MBX_GET_OVERLAPPED_RESULT(MbxHandle a, MbxOverlapped* b, 
 // The adapter's own node (16 bits at byte 6) is its number + 1; the nodes that publish global
 // data are bits of the masks at bytes 64 (nodes 1-32) and 68 (33-64).
 NX_STAND_IN_EXPORT int MBX_GET_DEVICE_STATS(MbxHandle handle, void* buffer, DWORD* length) {
-  const auto adapter = static_cast<int>(reinterpret_cast<std::uintptr_t>(handle) - kHandleBase);
+  const int adapter = AdapterOf(handle);
   const bool present = AdapterPresent(adapter);
   if (present && buffer != nullptr && length != nullptr && *length >= 72) {
     auto* stats = static_cast<BYTE*>(buffer);

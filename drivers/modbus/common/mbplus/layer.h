@@ -16,6 +16,7 @@
 
 #include "drivers/modbus/common/mbplus/global_data.h"
 #include "drivers/modbus/common/mbplus/network.h"
+#include "drivers/modbus/common/mbplus/slave_path.h"
 #include "drivers/modbus/common/mbplus/unsolicited_table.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "platform/sync/event.h"
@@ -113,11 +114,18 @@ struct LayerOptions {
   static LayerOptions FromStored(DWORD moore, DWORD packetDelay, DWORD retryWrites);
 };
 
+// What sets one driver on the layer apart from another.
+struct LayerProfile {
+  // Data slave paths of each adapter (mailbox and netlib kinds), numbered from 1.
+  int slavePaths = 8;
+};
+
 class CMbpLayer {
  public:
   static constexpr int kSlots = 32;
+  static constexpr int kMaxSlavePaths = 8;
 
-  CMbpLayer() = default;
+  explicit CMbpLayer(const LayerProfile& profile = {}) : m_profile(profile) {}
   ~CMbpLayer();
   CMbpLayer(const CMbpLayer&) = delete;
   CMbpLayer& operator=(const CMbpLayer&) = delete;
@@ -173,11 +181,22 @@ class CMbpLayer {
   // The global data cache of adapter 0..3 (mailbox kind), made with the first channel object
   // and gone with the last; null where it could not be made.
   CMbpGlobalData* GetGlobalData(int adapter);
+  // Data slave path 1 of adapter 0..3 (mailbox and netlib kinds), made with the first channel
+  // object and gone with the last; null where there is none. Its image is the adapter's.
+  CMbpSlavePath* GetSlavePath(int adapter);
 
  private:
   friend class CMbpChannel;
 
   using GlobalDataCaches = std::array<std::unique_ptr<CMbpGlobalData>, kAdapters>;
+  // An adapter's images and its slave paths, which serve them.
+  struct SlaveSide {
+    std::unique_ptr<MbpAdapterImage> image;
+    std::vector<std::unique_ptr<CMbpSlavePath>> paths;
+  };
+  using SlaveSides = std::array<SlaveSide, kAdapters>;
+  SlaveSides MakeSlaveSides();
+  static void StopSlaveSides(SlaveSides& sides);
   // The first channel object makes the per-adapter objects, the last takes them away.
   void FirstChannelObject();
   void LastChannelObjectGone();
@@ -186,6 +205,7 @@ class CMbpLayer {
   static bool AdapterTaken(CChannel* channel, int adapter);
   std::unique_ptr<CMbpChannel> Make(CChannelContext* context, CChannel* channel);
 
+  const LayerProfile m_profile;
   CMbpNetwork m_network;
   LayerOptions m_options;
   CDriverChannelTable<CMbpChannel, kSlots> m_table;
@@ -196,6 +216,7 @@ class CMbpLayer {
   std::shared_ptr<nx::sync::Event> m_globalDataEnable;
   nx::sync::OrderedMutex m_adapterObjectsLock{nx::sync::LockLevel::kDriverRegistry};
   GlobalDataCaches m_globalData;
+  SlaveSides m_slaveSides;
   std::unique_ptr<CMbpUnsolicitedTable> m_unsolicited;
 };
 
