@@ -7,6 +7,7 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/modbus/common/concept_tag_generation.h"
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/modbus/drv_modbus_plus/addresses.h"
@@ -173,7 +174,19 @@ int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_la
 void drv_DeleteChannel(int slot) { g_layer.DeleteChannel(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_layer.Tick(slot, elapsedMs); }
 void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+// The device's Concept variable file is imported at the channel's next idle passes.
+void drv_AutoGenerateTagDatabase(int slot, CDevice* device) {
+  if (device == nullptr) return;
+  const modbus_plus::DeviceSettings settings = modbus_plus::SettingsOf(device);
+  const nx::modbus_import::ImportRequest request{
+      .file = settings.importFile,
+      .descriptions = (settings.importOptions & modbus_plus::DeviceSettings::kDisplayDescriptions) != 0,
+      .messages = strings::kImportMessages};
+  g_layer.WithChannel(slot, [&](mbplus::CMbpChannel& channel) {
+    auto generation = std::make_shared<nx::modbus_import::ConceptTagGeneration>(channel.Context(), device, request);
+    channel.RequestTagImport([generation] { return generation->Poll(); });
+  });
+}
 
 int drv_ParseTagAddress(CScanTag* record) {
   mbplus::CMbpUnsolicitedTable* unsolicited = g_layer.Unsolicited();

@@ -56,4 +56,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
 
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 
+constexpr auto kImportStrings = nx::modbus_import::ImportMessageTexts(strings::kImportMessages);
+const nx::resources::StringTableRegistrar kImportStringTable{kImportStrings};
+
 }  // namespace

@@ -34,6 +34,35 @@ CMbpChannel::~CMbpChannel() {
 
 void CMbpChannel::Tick(DWORD) {}
 
+void CMbpChannel::RequestTagImport(TagImportStep step) {
+  std::lock_guard lock(m_importLock);
+  if (m_import || m_importStepping || !step) return;
+  m_import = std::move(step);
+}
+
+bool CMbpChannel::TagImportPending() {
+  std::lock_guard lock(m_importLock);
+  return m_import || m_importStepping;
+}
+
+void CMbpChannel::IdlePass() {
+  TagImportStep step;
+  {
+    std::lock_guard lock(m_importLock);
+    if (!m_import) return;
+    step = std::move(m_import);
+    m_import = nullptr;
+    m_importStepping = true;
+  }
+  // The step hands the result to the server: no lock of the channel is held meanwhile.
+  const bool ended = step();
+  std::lock_guard lock(m_importLock);
+  if (!ended) m_import = std::move(step);
+  m_importStepping = false;
+}
+
+void CMbpNetChannel::Tick(DWORD) { IdlePass(); }
+
 MbpDeviceRecord& CMbpChannel::DeviceRecord(int driverNumber) {
   return m_devices[static_cast<std::size_t>(std::clamp(driverNumber, 0, kDeviceRecords - 1))];
 }
@@ -53,7 +82,9 @@ bool CMbpThreadChannel::StartThread() {
 
 void CMbpThreadChannel::Run() {
   const std::array<std::shared_ptr<nx::sync::WaitableObject>, 1> stop{m_stop};
-  nx::sync::WaitForObjects(stop, false, INFINITE);
+  do {
+    IdlePass();
+  } while (nx::sync::WaitForObjectsOnTick(stop, false, kPassMs) != WAIT_OBJECT_0);
 }
 
 CMbpLayer::~CMbpLayer() { Stop(); }

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -51,15 +52,31 @@ class CMbpChannel {
   // The framework's tick: the netlib kind's transactions run on it.
   virtual void Tick(DWORD elapsedMs);
 
+  // One step of a tag generation for a device of the channel: its first call starts the work,
+  // and it answers true once the result has gone to the server.
+  using TagImportStep = std::function<bool()>;
+  // drv_AutoGenerateTagDatabase: the generation runs at the channel's next idle passes, and
+  // the channel serves no requests until it has ended. A request while one is pending is not
+  // taken (the server asks again).
+  void RequestTagImport(TagImportStep step);
+  bool TagImportPending();
+
   CChannelContext* Context() const { return m_context; }
   CChannel* Channel() const { return m_channel; }
   int GetAdapterNumber() const { return m_adapter; }
   MbpDeviceRecord& DeviceRecord(int driverNumber);
 
  protected:
+  // The channel's pass while idle: a pending tag generation takes its step.
+  void IdlePass();
+
   CMbpLayer& m_layer;
 
  private:
+  nx::sync::OrderedMutex m_importLock{nx::sync::LockLevel::kDriverChannel};
+  TagImportStep m_import;  // pending, and not taking a step now
+  bool m_importStepping = false;
+
   CChannelContext* const m_context;
   CChannel* const m_channel;
   const int m_adapter;
@@ -67,9 +84,11 @@ class CMbpChannel {
 };
 
 // A channel of the mailbox or Hilscher kind: a thread of its own that runs until the object
-// goes.
+// goes, with a pass every 10 ms.
 class CMbpThreadChannel : public CMbpChannel {
  public:
+  static constexpr DWORD kPassMs = 10;
+
   CMbpThreadChannel(CMbpLayer& layer, CChannelContext* context, CChannel* channel);
   ~CMbpThreadChannel() override;
 
@@ -98,6 +117,8 @@ class CMbpHilChannel final : public CMbpThreadChannel {
 class CMbpNetChannel final : public CMbpChannel {
  public:
   using CMbpChannel::CMbpChannel;
+
+  void Tick(DWORD elapsedMs) override;
 };
 
 // The options a driver reads from its registry key at start.
