@@ -11,6 +11,7 @@
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/modbus/drv_modbus_plus/addresses.h"
+#include "drivers/modbus/drv_modbus_plus/engine.h"
 #include "drivers/modbus/drv_modbus_plus/models.h"
 #include "drivers/modbus/drv_modbus_plus/pages/device_pages.h"
 #include "drivers/modbus/drv_modbus_plus/settings.h"
@@ -31,6 +32,7 @@ namespace {
 namespace strings = modbus_plus::strings;
 
 mbplus::CMbpLayer g_layer;
+modbus_plus::CMbpRequests g_requests{g_layer};
 std::atomic<bool> g_started{false};
 
 constexpr nx::resources::ModuleVersionRecord kVersion{
@@ -160,6 +162,8 @@ void drv_Start() {
   const auto options = mbplus::LayerOptions::FromStored(FwReadRegistryDword(u"Moore", 0),
                                                         FwReadRegistryDword(u"PacketDelay", static_cast<DWORD>(-1)),
                                                         FwReadRegistryDword(u"RetryWrites", 0));
+  g_requests.Reset();
+  g_layer.SetRequestHandler(&g_requests);
   g_layer.Start(nx::paths::Folder(module), options);
   modbus_plus::SetHilscherBound(g_layer.Kind() == mbplus::AdapterKind::Hilscher);
   g_started = true;

@@ -61,8 +61,6 @@ void CMbpChannel::IdlePass() {
   m_importStepping = false;
 }
 
-void CMbpNetChannel::Tick(DWORD) { IdlePass(); }
-
 MbpDeviceRecord& CMbpChannel::DeviceRecord(int driverNumber) {
   return m_devices[static_cast<std::size_t>(std::clamp(driverNumber, 0, kDeviceRecords - 1))];
 }
@@ -70,7 +68,9 @@ MbpDeviceRecord& CMbpChannel::DeviceRecord(int driverNumber) {
 CMbpThreadChannel::CMbpThreadChannel(CMbpLayer& layer, CChannelContext* context, CChannel* channel)
     : CMbpChannel(layer, context, channel) {}
 
-CMbpThreadChannel::~CMbpThreadChannel() {
+CMbpThreadChannel::~CMbpThreadChannel() { StopThread(); }
+
+void CMbpThreadChannel::StopThread() {
   m_stop->Set();
   // Every wait of the thread ends on the stop event.
   m_thread.Join(INFINITE);
@@ -80,11 +80,14 @@ bool CMbpThreadChannel::StartThread() {
   return m_thread.Start([this] { Run(); });
 }
 
+void CMbpThreadChannel::Pass() { IdlePass(); }
+
 void CMbpThreadChannel::Run() {
   const std::array<std::shared_ptr<nx::sync::WaitableObject>, 1> stop{m_stop};
   do {
-    IdlePass();
+    Pass();
   } while (nx::sync::WaitForObjectsOnTick(stop, false, kPassMs) != WAIT_OBJECT_0);
+  ClosePath();
 }
 
 CMbpLayer::~CMbpLayer() { Stop(); }
