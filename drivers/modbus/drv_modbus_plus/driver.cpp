@@ -228,12 +228,13 @@ void drv_ReleaseTag(CScanTag* record) {
   }
 }
 
+// Decoding needs the record alone. The framework calls it under the scan tag table's lock,
+// from the channel threads' completions too, so the channel table's lock (a lower level) is
+// not taken here.
 void drv_DecodeTagValue(int slot, CScanTag* record) {
-  if (record == nullptr) return;
-  g_layer.WithChannel(slot, [&](mbplus::CMbpChannel&) {
-    const auto* data = static_cast<const BYTE*>(FwGetTagData(record));
-    if (data == nullptr || record->dataSize <= 0) return;
-    modbus_plus::DecodeTagData(TagFields<modbus_plus::MbpTagFields>(*record), record->dataType,
-                               {data, static_cast<std::size_t>(record->dataSize)}, record->value);
-  });
+  if (record == nullptr || slot < 0 || slot >= mbplus::CMbpLayer::kSlots) return;
+  const auto* data = static_cast<const BYTE*>(FwGetTagData(record));
+  if (data == nullptr || record->dataSize <= 0) return;
+  modbus_plus::DecodeTagData(TagFields<modbus_plus::MbpTagFields>(*record), record->dataType,
+                             {data, static_cast<std::size_t>(record->dataSize)}, record->value);
 }

@@ -143,6 +143,10 @@ std::optional<Bytes> Misbehave(std::optional<Bytes> reply, const Bytes& pdu, con
     if (fault.kind == FaultKind::OwnFault && !pdu.empty()) {
       reply = Bytes{static_cast<std::uint8_t>(pdu[0] | 0x80), fault.value};
     }
+    if (fault.kind == FaultKind::Garble && reply && fault.at >= 0 &&
+        static_cast<std::size_t>(fault.at) < reply->size()) {
+      (*reply)[static_cast<std::size_t>(fault.at)] ^= fault.value;
+    }
     if (fault.kind == FaultKind::HangUp && reply && fault.at >= 0) {
       reply->resize(std::min(reply->size(), static_cast<std::size_t>(fault.at)));
     }

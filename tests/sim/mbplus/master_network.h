@@ -4,7 +4,8 @@
 // and the server's reply PDU comes back. A path the test has not mapped is a silent node. The
 // test's fault plan (MbplusStandInFaults) counts the commands from 1 and may make a node
 // silent (Silent), answer late (Late, `ms`), answer short (HangUp: the first `at` bytes of the
-// reply), or answer with an exception of code `value` in place of the server (OwnFault).
+// reply), change a byte (Garble: byte `at` XOR `value`), or answer with an exception of code
+// `value` in place of the server (OwnFault).
 // Shared by the mailbox and the netlib stand-ins.
 #pragma once
 
@@ -39,3 +40,19 @@ using MbplusStandInFaultsFunction = void (*)(const nx::sim::FaultPlan* plan);
 // The master commands sent so far (since the last plan).
 NX_STAND_IN_EXPORT int MbplusStandInMasterCommands();
 using MbplusStandInMasterCommandsFunction = int (*)();
+
+// A test's hold on the exports above of a loaded stand-in.
+struct MbplusMasterControls {
+  MbplusStandInRouteFunction route = nullptr;
+  MbplusStandInFaultsFunction faults = nullptr;
+  MbplusStandInMasterCommandsFunction commands = nullptr;
+
+  // False when the library lacks one of them.
+  template <typename Module, typename Lookup>
+  bool Bind(Module module, Lookup lookup) {
+    route = reinterpret_cast<MbplusStandInRouteFunction>(lookup(module, "MbplusStandInRoute"));
+    faults = reinterpret_cast<MbplusStandInFaultsFunction>(lookup(module, "MbplusStandInFaults"));
+    commands = reinterpret_cast<MbplusStandInMasterCommandsFunction>(lookup(module, "MbplusStandInMasterCommands"));
+    return route != nullptr && faults != nullptr && commands != nullptr;
+  }
+};

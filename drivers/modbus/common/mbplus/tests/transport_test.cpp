@@ -114,11 +114,11 @@ class TransportTest : public ::testing::TestWithParam<Libraries> {
     const char* file = Mailbox() ? "peermbxx.edl" : "peernetx.edl";
     m_library = LoadLibrary(m_folder.Folder().Wide(file).c_str());
     ASSERT_NE(m_library, nullptr);
-    m_route = reinterpret_cast<MbplusStandInRouteFunction>(GetProcAddress(m_library, "MbplusStandInRoute"));
-    m_faults = reinterpret_cast<MbplusStandInFaultsFunction>(GetProcAddress(m_library, "MbplusStandInFaults"));
-    m_commands =
-        reinterpret_cast<MbplusStandInMasterCommandsFunction>(GetProcAddress(m_library, "MbplusStandInMasterCommands"));
-    ASSERT_TRUE(m_route && m_faults && m_commands);
+    MbplusMasterControls controls;
+    ASSERT_TRUE(controls.Bind(m_library, GetProcAddress));
+    m_route = controls.route;
+    m_faults = controls.faults;
+    m_commands = controls.commands;
     m_faults(nullptr);
     ASSERT_TRUE(m_server.Listening());
     Route({1, 0, 0, 0, 0}, m_server.Port());
