@@ -720,19 +720,21 @@ ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
       return ReplyStep::SendNext;
     }
     if (!tx.write) {
-      if (function != tx.request[1]) {
+      const std::size_t expected = ExpectedByteCount(record);
+      const mbplus::ReadVerdict verdict =
+          mbplus::JudgeReadReply(std::span(tx.reply).subspan(1, tx.replyLength), tx.request[1], expected);
+      if (verdict.kind == mbplus::ReadVerdict::Kind::WrongFunction) {
         FailRequest(channel, tx);
         return ReplyStep::Done;
       }
-      const std::size_t expected = ExpectedByteCount(record);
-      const std::size_t received = tx.reply[2];
-      if (received != expected || tx.replyLength < 2 + received) {
-        FwLogMessage(strings::kBlockLength, static_cast<int>(received), static_cast<int>(expected));
+      if (verdict.kind != mbplus::ReadVerdict::Kind::Ok) {
+        FwLogMessage(strings::kBlockLength, static_cast<int>(verdict.received), static_cast<int>(expected));
         FwReadFailed(&record, true, false);
         return ReplyStep::Done;
       }
       f.statusBits &= static_cast<std::uint8_t>(~status::kBadAddressLogged);
-      const std::span<const std::uint8_t> data(&tx.reply[3], received);
+      const std::span<const std::uint8_t> data = verdict.data;
+      const std::size_t received = data.size();
       if (IsString(record) || record.flags.isArray) {
         if (!DecodeInto(record, data)) {
           FwReadFailed(&record, true, false);

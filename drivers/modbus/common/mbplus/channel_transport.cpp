@@ -29,21 +29,6 @@ bool SameNoCase(std::u16string_view a, std::u16string_view b) {
   });
 }
 
-// The reply's length from byte 1 as its own fields declare it, within `available`: the
-// netlib library gives no length.
-std::size_t DeclaredReplyLength(const std::array<std::uint8_t, 512>& reply, std::size_t available) {
-  const std::uint8_t function = reply[1];
-  std::size_t length = 2 + std::size_t{reply[2]};
-  if ((function & 0x80) != 0) {
-    length = 2;
-  } else if (function == 5 || function == 6 || function == 15 || function == 16) {
-    length = 5;
-  } else if (function == 22) {
-    length = 7;
-  }
-  return std::min(length, available);
-}
-
 }  // namespace
 
 void CMbpChannel::ReportFrame(bool sent, const std::uint8_t* bytes, DWORD length) {
@@ -212,7 +197,7 @@ void CMbpMbxChannel::Transact() {
       return;
     }
     // A length the library gives beyond the reply buffer takes no more than the buffer holds.
-    m_tx.replyLength = std::min<std::size_t>(length, kMbxReplyBytes);
+    m_tx.replyLength = ReplyLength(std::span(m_tx.reply).first(1 + kMbxReplyBytes), length);
     ReportFrame(false, &m_tx.reply[1], static_cast<DWORD>(m_tx.replyLength));
     // A bit write's write phase goes at the next pass, after the pause.
     TakeReply();
@@ -277,7 +262,7 @@ void CMbpNetChannel::Tick(DWORD elapsedMs) {
   // A tick that comes late counts as one of 10 ms.
   m_elapsed += elapsedMs > 100 ? 10 : elapsedMs;
   if (m_layer.Network().NcbReceive(m_path, m_tx.reply.data()) == 0) {
-    m_tx.replyLength = DeclaredReplyLength(m_tx.reply, m_tx.reply.size() - 1);
+    m_tx.replyLength = ReplyLength(m_tx.reply, std::nullopt);
     ReportFrame(false, m_tx.reply.data(), static_cast<DWORD>(m_tx.replyLength + 1));
     // A bit write's write phase goes at once, with a second to send it.
     if (TakeReply()) Send(1);

@@ -4,6 +4,44 @@
 
 namespace mbplus {
 
+std::size_t ReplyLength(std::span<const std::uint8_t> reply, std::optional<std::size_t> reported) {
+  if (reply.size() < 2) return 0;
+  const std::size_t available = reply.size() - 1;
+  if (reported) return std::min(*reported, available);
+  const std::uint8_t function = reply[1];
+  std::size_t length = reply.size() > 2 ? 2 + std::size_t{reply[2]} : 2;
+  if ((function & 0x80) != 0) {
+    length = 2;
+  } else if (function == 5 || function == 6 || function == 15 || function == 16) {
+    length = 5;
+  } else if (function == 22) {
+    length = 7;
+  }
+  return std::min(length, available);
+}
+
+ReadVerdict JudgeReadReply(std::span<const std::uint8_t> pdu, std::uint8_t function, std::size_t expected) {
+  ReadVerdict verdict;
+  if (pdu.size() < 2) return verdict;
+  if (pdu[0] == (function | 0x80)) {
+    verdict.kind = ReadVerdict::Kind::Exception;
+    verdict.code = pdu[1];
+    return verdict;
+  }
+  if (pdu[0] != function) {
+    verdict.kind = ReadVerdict::Kind::WrongFunction;
+    return verdict;
+  }
+  verdict.received = pdu[1];
+  if (verdict.received != expected || pdu.size() < 2 + verdict.received) {
+    verdict.kind = ReadVerdict::Kind::BadCount;
+    return verdict;
+  }
+  verdict.kind = ReadVerdict::Kind::Ok;
+  verdict.data = pdu.subspan(2, expected);
+  return verdict;
+}
+
 std::optional<std::array<std::uint16_t, 5>> RoutingOf(std::u16string_view id) {
   nx::kit::TextCursor cursor(id);
   const bool prefixed =

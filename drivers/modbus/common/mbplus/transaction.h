@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,23 @@ class MbpRequestHandler {
   // No attempt is left: the request fails.
   virtual void FailRequest(CMbpChannel& channel, MbpTransaction& transaction) = 0;
 };
+
+// The length from byte 1 of the reply in `reply` (byte 0: the netlib kind's leading byte): the
+// length the library reported (the mailbox kind), or, where it reports none (the netlib kind),
+// what the reply's own fields declare; never more than the buffer holds past byte 0.
+std::size_t ReplyLength(std::span<const std::uint8_t> reply, std::optional<std::size_t> reported);
+
+// What a read's reply (`pdu`, from its function code, of the reply's length) brings.
+struct ReadVerdict {
+  enum class Kind { Ok, WrongFunction, BadCount, Exception, Short };
+  Kind kind = Kind::Short;
+  std::uint8_t code = 0;               // Exception: its code
+  std::size_t received = 0;            // BadCount: the byte count the reply carries
+  std::span<const std::uint8_t> data;  // Ok: the data bytes, as many as expected
+};
+// Judges the reply to a read of `function` that must carry `expected` data bytes; the whole
+// reply is checked before its data is handed out.
+ReadVerdict JudgeReadReply(std::span<const std::uint8_t> pdu, std::uint8_t function, std::size_t expected);
 
 // The five routing values of a device ID ("DM", "S" or "U", then up to five numbers 0..255
 // separated by periods, the first required, missing ones 0); nothing for another text.

@@ -108,6 +108,41 @@ class ScriptedRequests final : public MbpRequestHandler {
   std::vector<std::uint8_t> failures;
 };
 
+TEST(ReplyTest, LengthsStayInTheirBufferAndReadsHandOutOnlyTheirExpectedData) {
+  std::array<std::uint8_t, 8> buffer{0, 3, 4, 1, 2, 3, 4, 0};
+  // A reported length past the buffer is cut to it; the netlib kind's come from the fields.
+  EXPECT_EQ(ReplyLength(buffer, 400), 7u);
+  EXPECT_EQ(ReplyLength(buffer, std::nullopt), 6u);
+  buffer[2] = 200;
+  EXPECT_EQ(ReplyLength(buffer, std::nullopt), 7u);
+  buffer[1] = 0x83;
+  EXPECT_EQ(ReplyLength(buffer, std::nullopt), 2u);
+  buffer[1] = 6;
+  EXPECT_EQ(ReplyLength(buffer, std::nullopt), 5u);
+
+  using Kind = ReadVerdict::Kind;
+  struct Case {
+    Bytes pdu;
+    std::size_t expected;
+    Kind kind;
+    std::size_t received;
+  };
+  const Case cases[] = {
+      {{3, 4, 1, 2, 3, 4}, 4, Kind::Ok, 4},
+      {{3, 18, 1, 2}, 20, Kind::BadCount, 18},
+      {{3, 4, 1, 2}, 4, Kind::BadCount, 4},  // the count says more than came
+      {{4, 2, 1, 2}, 2, Kind::WrongFunction, 0},
+      {{0x83, 2}, 2, Kind::Exception, 0},
+      {{3}, 2, Kind::Short, 0},
+  };
+  for (const Case& c : cases) {
+    const ReadVerdict verdict = JudgeReadReply(c.pdu, 3, c.expected);
+    EXPECT_EQ(verdict.kind, c.kind) << c.pdu.size();
+    EXPECT_EQ(verdict.received, c.received) << c.pdu.size();
+    EXPECT_EQ(verdict.data.size(), c.kind == Kind::Ok ? c.expected : 0u);
+  }
+}
+
 class TransportTest : public ::testing::TestWithParam<Libraries> {
  protected:
   void SetUp() override {
