@@ -2,14 +2,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <list>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,48 +31,6 @@ struct Connection {
   int socket = -1;
   std::uint16_t transaction = 0;
 };
-
-struct Network {
-  std::mutex lock;
-  std::map<Routing, int> ports;
-  std::map<int, std::unique_ptr<Connection>> connections;
-  nx::sim::FaultPlan plan;
-  std::uint64_t commands = 0;
-  struct Worker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
-  };
-  std::list<Worker> workers;
-
-  // Joins the workers that have ended; the caller holds the lock.
-  void Prune() {
-    for (auto worker = workers.begin(); worker != workers.end();) {
-      if (!worker->finished->load()) {
-        ++worker;
-        continue;
-      }
-      worker->thread.join();
-      worker = workers.erase(worker);
-    }
-  }
-
-  ~Network() {
-    std::list<Worker> running;
-    {
-      std::lock_guard guard(lock);
-      running.swap(workers);
-    }
-    for (Worker& worker : running) worker.thread.join();
-    for (auto& [port, connection] : connections) {
-      if (connection->socket >= 0) ::close(connection->socket);
-    }
-  }
-};
-
-Network& TheNetwork() {
-  static Network network;
-  return network;
-}
 
 bool WaitReadable(int socket, int ms) {
   pollfd ready{socket, POLLIN, 0};
@@ -100,6 +59,9 @@ int Connect(int port) {
     ::close(socket);
     return -1;
   }
+  // Each request goes out whole at once, as a client of the protocol sends it.
+  const int on = 1;
+  ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   return socket;
 }
 
@@ -136,8 +98,9 @@ std::optional<Bytes> Exchange(Connection& connection, int port, const Bytes& pdu
   return std::nullopt;
 }
 
-// The reply as the plan's faults leave it; nothing for a silent node.
-std::optional<Bytes> Misbehave(std::optional<Bytes> reply, const Bytes& pdu, const std::vector<Fault>& faults) {
+// The reply as the plan's faults leave it (nothing for a silent node), and how late it goes.
+std::optional<Bytes> Misbehave(std::optional<Bytes> reply, const Bytes& pdu, const std::vector<Fault>& faults,
+                               unsigned& lateMs) {
   for (const Fault& fault : faults) {
     if (fault.kind == FaultKind::Silent) return std::nullopt;
     if (fault.kind == FaultKind::OwnFault && !pdu.empty()) {
@@ -150,9 +113,93 @@ std::optional<Bytes> Misbehave(std::optional<Bytes> reply, const Bytes& pdu, con
     if (fault.kind == FaultKind::HangUp && reply && fault.at >= 0) {
       reply->resize(std::min(reply->size(), static_cast<std::size_t>(fault.at)));
     }
-    if (fault.kind == FaultKind::Late) std::this_thread::sleep_for(std::chrono::milliseconds(fault.ms));
+    if (fault.kind == FaultKind::Late) lateMs += fault.ms;
   }
   return reply;
+}
+
+struct Network {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::map<Routing, int> ports;
+  std::map<int, std::unique_ptr<Connection>> connections;
+  nx::sim::FaultPlan plan;
+  std::uint64_t commands = 0;
+
+  // The commands wait for one worker, which exchanges them in turn; an answer the plan makes
+  // late waits among the delayed ones until it is due, without holding the others up.
+  struct Command {
+    Connection* connection = nullptr;
+    int port = 0;
+    Bytes pdu;
+    std::vector<Fault> faults;
+    std::function<void(std::optional<Bytes>)> done;
+  };
+  struct Delayed {
+    std::optional<Bytes> reply;
+    std::function<void(std::optional<Bytes>)> done;
+  };
+  std::deque<Command> queue;
+  std::multimap<std::chrono::steady_clock::time_point, Delayed> delayed;
+  bool stopping = false;
+  std::thread worker;
+
+  void Work() {
+    std::unique_lock guard(lock);
+    for (;;) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!delayed.empty() && delayed.begin()->first <= now) {
+        Delayed due = std::move(delayed.begin()->second);
+        delayed.erase(delayed.begin());
+        guard.unlock();
+        due.done(std::move(due.reply));
+        guard.lock();
+        continue;
+      }
+      if (stopping) return;
+      if (queue.empty()) {
+        if (delayed.empty()) {
+          changed.wait(guard);
+        } else {
+          changed.wait_until(guard, delayed.begin()->first);
+        }
+        continue;
+      }
+      Command command = std::move(queue.front());
+      queue.pop_front();
+      guard.unlock();
+      std::optional<Bytes> reply;
+      if (command.connection != nullptr) reply = Exchange(*command.connection, command.port, command.pdu);
+      unsigned lateMs = 0;
+      reply = Misbehave(std::move(reply), command.pdu, command.faults, lateMs);
+      guard.lock();
+      if (lateMs > 0) {
+        delayed.emplace(std::chrono::steady_clock::now() + std::chrono::milliseconds(lateMs),
+                        Delayed{std::move(reply), std::move(command.done)});
+        continue;
+      }
+      guard.unlock();
+      command.done(std::move(reply));
+      guard.lock();
+    }
+  }
+
+  ~Network() {
+    {
+      std::lock_guard guard(lock);
+      stopping = true;
+      changed.notify_all();
+    }
+    if (worker.joinable()) worker.join();
+    for (auto& [port, connection] : connections) {
+      if (connection->socket >= 0) ::close(connection->socket);
+    }
+  }
+};
+
+Network& TheNetwork() {
+  static Network network;
+  return network;
 }
 
 }  // namespace
@@ -170,15 +217,9 @@ void nx::sim::mbplus::StartMasterCommand(const Routing& routing, Bytes pdu,
     if (slot == nullptr) slot = std::make_unique<Connection>();
     connection = slot.get();
   }
-  network.Prune();
-  Network::Worker& worker = network.workers.emplace_back();
-  worker.thread =
-      std::thread([connection, port, pdu = std::move(pdu), faults, done = std::move(done), finished = worker.finished] {
-        std::optional<Bytes> reply;
-        if (connection != nullptr) reply = Exchange(*connection, port, pdu);
-        done(Misbehave(std::move(reply), pdu, faults));
-        finished->store(true);
-      });
+  network.queue.push_back(Network::Command{connection, port, std::move(pdu), faults, std::move(done)});
+  if (!network.worker.joinable()) network.worker = std::thread([&network] { network.Work(); });
+  network.changed.notify_all();
 }
 
 NX_STAND_IN_EXPORT void MbplusStandInRoute(const unsigned char* routing, int port) {
