@@ -6,6 +6,7 @@
 // adapter's images; global data refused by the netlib kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -299,6 +300,47 @@ TEST_P(TransactionsTest, GlobalDataNeedsTheMailboxLibrary) {
     }));
   }
   EXPECT_FALSE(tag.reports.WaitFor([](const TagReport& r) { return r.good; }, 1ms));
+}
+
+TEST_P(TransactionsTest, ATioStringAnsweredWithExceptionTwoShrinksByARegisterEachTime) {
+  // libmodbus's map ends below the TIO Module's string registers: every read gets exception 2.
+  nx::modbus::test::LibmodbusTcpServer server("127.0.0.1", 0, [](modbus_mapping_t&) {});
+  m_route(kNode.data(), server.Port());
+  FakeDevice& tio = m_channel->AddDevice(u"Tio", u"TIO Module", 3);
+  tio.SetStringId(u"DM.1.0.0.0.0");
+  tio.driverNum = 3;
+  m_channel->recordFrames = true;
+  // The TIO Module's string is read only.
+  m_tags.push_back(std::make_unique<FakeTag>(tio, u"Text", u"464513", DATATYPE_STRING, 50));
+  m_tags.back()->readWrite = 0;
+  ASSERT_TRUE(m_host->AddTag(*m_tags.back()));
+  m_host->StartScan(*m_tags.back());
+  ASSERT_TRUE(RunUntil([&] { return Logged(u"Bad address in block [464514 to 464546] on device 'Channel1.Tio.'"); }));
+  // Each request asks for one register less than the one before, down to one.
+  std::vector<int> counts;
+  // (The netlib kind's frames keep their leading byte.)
+  const std::size_t at = Mailbox() ? 0 : 1;
+  for (const std::string& frame : m_channel->txFrames.Events()) {
+    if (frame.size() >= at + 5 && static_cast<unsigned char>(frame[at]) == 3) {
+      counts.push_back(static_cast<unsigned char>(frame[at + 3]) << 8 | static_cast<unsigned char>(frame[at + 4]));
+    }
+  }
+  ASSERT_GE(counts.size(), 2u);
+  for (std::size_t i = 1; i < counts.size() && counts[i] != counts[0]; ++i) EXPECT_EQ(counts[i], counts[i - 1] - 1);
+  EXPECT_TRUE(std::find(counts.begin(), counts.end(), 1) != counts.end());
+}
+
+TEST_P(TransactionsTest, GlobalDataOfAPublishingNodeReadsThroughTheMailboxCache) {
+  if (!Mailbox()) GTEST_SKIP() << "the mailbox library alone keeps global data";
+  auto publish =
+      reinterpret_cast<MbplusStandInGlobalDataFunction>(GetProcAddress(m_library, "MbplusStandInGlobalData"));
+  ASSERT_NE(publish, nullptr);
+  // Words in host order: word 0 = 0x0102, word 1 = 0x0304.
+  const std::array<unsigned char, 64> words{0x02, 0x01, 0x04, 0x03};
+  publish(1, words.data(), static_cast<int>(words.size()));
+  FakeTag& tag = Scan(u"G00002", DATATYPE_WORD);
+  EXPECT_TRUE(Reports(tag, [](const TagReport& r) { return r.good && r.number == 0x0304; }));
+  publish(1, nullptr, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TransactionsTest, ::testing::Values(Libraries{.mbx = Whole}, Libraries{.net = Whole}),
