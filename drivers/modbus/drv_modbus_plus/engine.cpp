@@ -33,6 +33,7 @@ constexpr std::size_t kGlobalDataBytes = mbplus::kMbxGlobalDataBytes;
 namespace status {
 inline constexpr std::uint8_t kNoGlobalDataLogged = 1;
 inline constexpr std::uint8_t kGlobalDataErrorLogged = 2;
+inline constexpr std::uint8_t kBoardErrorLogged = 4;
 inline constexpr std::uint8_t kBadAddressLogged = 8;
 }  // namespace status
 
@@ -693,6 +694,19 @@ void CMbpRequests::FailRequest(CMbpChannel&, MbpTransaction& tx) {
   } else {
     FwReadFailed(&record, true, true);
   }
+}
+
+void CMbpRequests::CardFailed(CMbpChannel& channel, MbpTransaction& tx, int result) {
+  CScanTag& record = *tx.record;
+  MbpTagFields& f = FieldsOf(record);
+  const CString device = DeviceName(record);
+  if (tx.write || tx.readModifyWrite) {
+    FwLogMessage(strings::kBoardWriteError, AddressOf(record), DeviceNameText(device), result);
+  } else if ((f.statusBits & status::kBoardErrorLogged) == 0) {
+    f.statusBits |= status::kBoardErrorLogged;
+    FwLogMessage(strings::kBoardReadError, AddressOf(record), DeviceNameText(device), result);
+  }
+  FailRequest(channel, tx);
 }
 
 ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {

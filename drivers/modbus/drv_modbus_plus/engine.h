@@ -24,6 +24,8 @@ class CMbpRequests final : public mbplus::MbpRequestHandler {
   void PathNotOpen(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
   mbplus::ReplyStep OnReply(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
   void FailRequest(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
+  // 2522 for a write, 2523 once per tag for a read, then the request fails.
+  void CardFailed(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction, int result) override;
 
  private:
   // The requests of one Dispatch served without a transaction: 1 when done, 0 when a

@@ -24,6 +24,8 @@ inline constexpr UINT kWriteException = 2506;
 inline constexpr UINT kReadException = 2507;
 inline constexpr UINT kHexBlockException = 2508;
 inline constexpr UINT kGlobalDataDisabled = 2511;
+inline constexpr UINT kBoardWriteError = 2522;
+inline constexpr UINT kBoardReadError = 2523;
 
 // The Concept variable import.
 inline constexpr nx::modbus_import::ImportMessages kImportMessages{.importing = 3509,

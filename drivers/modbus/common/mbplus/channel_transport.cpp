@@ -274,3 +274,60 @@ void CMbpNetChannel::Tick(DWORD elapsedMs) {
 }
 
 }  // namespace mbplus
+
+namespace mbplus {
+
+bool CMbpHilChannel::Put() {
+  ReportFrame(true, &m_tx.request[1], static_cast<DWORD>(m_tx.PduLength()));
+  const MbpHilMessage message = BuildHilRequest(m_tx, Routing(), ++m_number);
+  const int result = m_layer.Network().HilPutMessage(GetAdapterNumber(), message.data(), m_timeout);
+  if (result != 0) {
+    if (MbpRequestHandler* handler = m_layer.RequestHandler()) handler->CardFailed(*this, m_tx, result);
+    m_busy = false;
+    m_sent = false;
+    return false;
+  }
+  m_sent = true;
+  return true;
+}
+
+void CMbpHilChannel::Get() {
+  const MbpHilMessage request = BuildHilRequest(m_tx, Routing(), m_number);
+  // Messages of other requests are read and dropped; the time-out bounds each read.
+  for (int read = 0; read < 8; ++read) {
+    MbpHilMessage message{};
+    const int result = m_layer.Network().HilGetMessage(GetAdapterNumber(), static_cast<DWORD>(message.size()),
+                                                       message.data(), m_timeout);
+    if (result != 0) {
+      if (MbpRequestHandler* handler = m_layer.RequestHandler()) handler->CardFailed(*this, m_tx, result);
+      m_busy = false;
+      m_sent = false;
+      return;
+    }
+    switch (TakeHilReply(message, request, m_tx)) {
+      case HilReply::Other:
+        continue;
+      case HilReply::NoAnswer:
+        AttemptFailed();
+        return;
+      case HilReply::Answer:
+        ReportFrame(false, &m_tx.reply[1], static_cast<DWORD>(m_tx.replyLength));
+        // A bit write's write phase is put at once.
+        if (TakeReply()) Put();
+        return;
+    }
+  }
+  AttemptFailed();
+}
+
+void CMbpHilChannel::Pass() {
+  if (!m_busy) {
+    std::unique_lock dispatch(m_layer.DispatchLock());
+    if (!TakeRequest()) return;
+  }
+  if (PacketDelayed()) return;
+  if (!m_sent && !Put()) return;
+  Get();
+}
+
+}  // namespace mbplus

@@ -179,14 +179,23 @@ class CMbpMbxChannel final : public CMbpThreadChannel {
   MbxOverlapped m_overlapped;
 };
 
+// The Hilscher kind: card messages to the channel's board (its adapter number), each with the
+// channel's message number; the path is the device's routing alone.
 class CMbpHilChannel final : public CMbpThreadChannel {
  public:
   using CMbpThreadChannel::CMbpThreadChannel;
   ~CMbpHilChannel() override { StopThread(); }
 
  private:
-  bool OpenPath() override { return false; }
-  void ClosePath() override {}
+  void Pass() override;
+  bool OpenPath() override { return true; }
+  void ClosePath() override { m_openDevice = -1; }
+  // Puts the transaction's request message; false (the request failed) when the card refuses it.
+  bool Put();
+  // Takes the reply message into the transaction's reply frame.
+  void Get();
+
+  std::uint8_t m_number = 0;
 };
 
 // The netlib kind: a path of the device's name, sent and polled on the framework's ticks.

@@ -61,7 +61,27 @@ class MbpRequestHandler {
   virtual ReplyStep OnReply(CMbpChannel& channel, MbpTransaction& transaction) = 0;
   // No attempt is left: the request fails.
   virtual void FailRequest(CMbpChannel& channel, MbpTransaction& transaction) = 0;
+  // The Hilscher card refused the request's message or gave no reply message (`result`, the
+  // library's): the request fails.
+  virtual void CardFailed(CMbpChannel& channel, MbpTransaction& transaction, int result) {
+    (void)result;
+    FailRequest(channel, transaction);
+  }
 };
+
+// The card messages of the Hilscher kind (288 bytes): a Modbus request frame (from byte 1 of
+// `transaction.request`) with its routing and message number as the card takes it, and the
+// card's reply message back as a Modbus reply frame (from byte 1 of `transaction.reply`).
+inline constexpr std::size_t kHilMessageSize = 288;
+using MbpHilMessage = std::array<std::uint8_t, kHilMessageSize>;
+MbpHilMessage BuildHilRequest(const MbpTransaction& transaction, const std::uint16_t* routing, std::uint8_t number);
+// What a reply message is to the request it answers.
+enum class HilReply {
+  Answer,    // the reply frame is in the transaction (an exception reply too)
+  NoAnswer,  // the node did not answer (errors 137 to 141): an attempt failed
+  Other,     // not the reply to this request (another number or routing, or a bad header)
+};
+HilReply TakeHilReply(const MbpHilMessage& message, const MbpHilMessage& request, MbpTransaction& transaction);
 
 // The length from byte 1 of the reply in `reply` (byte 0: the netlib kind's leading byte): the
 // length the library reported (the mailbox kind), or, where it reports none (the netlib kind),

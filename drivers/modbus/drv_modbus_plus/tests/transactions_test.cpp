@@ -61,7 +61,8 @@ class TransactionsTest : public ::testing::TestWithParam<Libraries> {
     m_folder = std::make_unique<StandInFolder>(GetParam());
     const std::filesystem::path module(NX_MODBUS_PLUS_MODULE);
     m_folder->Link(module.parent_path(), module.filename().string());
-    m_library = LoadLibrary(m_folder->Folder().Wide(Mailbox() ? "peermbxx.edl" : "peernetx.edl").c_str());
+    const char* file = Hilscher() ? "peerhilx.edl" : (Mailbox() ? "peermbxx.edl" : "peernetx.edl");
+    m_library = LoadLibrary(m_folder->Folder().Wide(file).c_str());
     ASSERT_NE(m_library, nullptr);
     MbplusMasterControls controls;
     ASSERT_TRUE(controls.Bind(m_library, GetProcAddress));
@@ -80,7 +81,9 @@ class TransactionsTest : public ::testing::TestWithParam<Libraries> {
     m_device->requestTimeoutMs = 500;
   }
 
-  bool Mailbox() const { return GetParam().mbx == Whole; }
+  bool Hilscher() const { return GetParam().hil == Whole; }
+  bool Mailbox() const { return !Hilscher() && GetParam().mbx == Whole; }
+  bool Netlib() const { return !Hilscher() && !Mailbox(); }
 
   FakeTag& Tag(const WCHAR* address, DATATYPE type, FakeDevice* device = nullptr, DWORD scanRateMs = 50) {
     m_tags.push_back(
@@ -145,31 +148,35 @@ TEST_P(TransactionsTest, EveryDataTypeReadsFromPymodbus) {
   m_route(kNode.data(), server.Port());
   // Holding registers 100 + i, input registers 1000 + i, coils on at even numbers, inputs on at
   // odd ones; the device's addresses are zero based and its first word low.
+  // The Hilscher card's devices address from 1: each address names the next register or coil.
   struct Case {
     const char16_t* address;
     DATATYPE type;
-    double value;
+    double zeroBased;
+    double oneBased;
   };
+  const double nan = std::nan("");
   const Case cases[] = {
-      {u"400001", DATATYPE_WORD, 100},
-      {u"400002", DATATYPE_SHORT, 101},
-      {u"400003", DATATYPE_LONG, 102 + 103 * 65536.0},
-      {u"400005", DATATYPE_DWORD, 104 + 105 * 65536.0},
-      {u"300001", DATATYPE_WORD, 1000},
-      {u"000001", DATATYPE_BOOLEAN, 1},
-      {u"000002", DATATYPE_BOOLEAN, 0},
-      {u"100002", DATATYPE_BOOLEAN, 1},
-      {u"400001.2", DATATYPE_BOOLEAN, 1},
-      {u"400001.1", DATATYPE_BOOLEAN, 0},
-      {u"400021", DATATYPE_BCD, 78},
-      {u"400001", DATATYPE_FLOAT, std::nan("")},
+      {u"400001", DATATYPE_WORD, 100, 101},
+      {u"400002", DATATYPE_SHORT, 101, 102},
+      {u"400003", DATATYPE_LONG, 102 + 103 * 65536.0, 103 + 104 * 65536.0},
+      {u"400005", DATATYPE_DWORD, 104 + 105 * 65536.0, 105 + 106 * 65536.0},
+      {u"300001", DATATYPE_WORD, 1000, 1001},
+      {u"000001", DATATYPE_BOOLEAN, 1, 0},
+      {u"000002", DATATYPE_BOOLEAN, 0, 1},
+      {u"100002", DATATYPE_BOOLEAN, 1, 0},
+      {u"400001.2", DATATYPE_BOOLEAN, 1, 1},
+      {u"400001.1", DATATYPE_BOOLEAN, 0, 0},
+      {u"400021", DATATYPE_BCD, 78, 79},
+      {u"400001", DATATYPE_FLOAT, nan, nan},
   };
   for (const Case& c : cases) {
     FakeTag& tag = Scan(c.address, c.type);
+    const double value = Hilscher() ? c.oneBased : c.zeroBased;
     EXPECT_TRUE(Reports(tag,
                         [&](const TagReport& r) {
-                          if (c.type == DATATYPE_BOOLEAN) return r.good && (r.number != 0) == (c.value != 0);
-                          return r.good && (std::isnan(c.value) || r.number == c.value);
+                          if (c.type == DATATYPE_BOOLEAN) return r.good && (r.number != 0) == (value != 0);
+                          return r.good && (std::isnan(value) || r.number == value);
                         }))
         << std::u16string(c.address).size() << " " << c.type;
   }
@@ -179,8 +186,10 @@ TEST_P(TransactionsTest, EveryDataTypeReadsFromPymodbus) {
 }
 
 TEST_P(TransactionsTest, WritesReachLibmodbusInTheirForms) {
+  // The Hilscher card's devices address from 1.
+  const int shift = Hilscher() ? 1 : 0;
   nx::modbus::test::LibmodbusTcpServer server("127.0.0.1", 0,
-                                              [](modbus_mapping_t& map) { map.tab_registers[30] = 0x0001; });
+                                              [&](modbus_mapping_t& map) { map.tab_registers[30 + shift] = 0x0001; });
   ASSERT_TRUE(server.Listening());
   m_route(kNode.data(), server.Port());
   modbus_mapping_t& map = *server.Map();
@@ -188,25 +197,25 @@ TEST_P(TransactionsTest, WritesReachLibmodbusInTheirForms) {
   FakeTag& word = Tag(u"400011", DATATYPE_WORD);
   ASSERT_TRUE(Write(word, Number(VT_UI2, 0x1234)));
   ASSERT_TRUE(Written(word, true));
-  EXPECT_EQ(map.tab_registers[10], 0x1234);
+  EXPECT_EQ(map.tab_registers[10 + shift], 0x1234);
 
   FakeTag& number = Tag(u"400021", DATATYPE_LONG);
   ASSERT_TRUE(Write(number, Number(VT_I4, 0x00050006)));
   ASSERT_TRUE(Written(number, true));
-  EXPECT_EQ(map.tab_registers[20], 6) << "first word low";
-  EXPECT_EQ(map.tab_registers[21], 5);
+  EXPECT_EQ(map.tab_registers[20 + shift], 6) << "first word low";
+  EXPECT_EQ(map.tab_registers[21 + shift], 5);
 
   FakeTag& coil = Tag(u"000005", DATATYPE_BOOLEAN);
   ASSERT_TRUE(Write(coil, Number(VT_BOOL, 1)));
   ASSERT_TRUE(Written(coil, true));
-  EXPECT_EQ(map.tab_bits[4], 1);
+  EXPECT_EQ(map.tab_bits[4 + shift], 1);
 
   // A bit of a holding register: the register is read, then written back with the bit set.
   const int before = m_commands();
   FakeTag& bit = Tag(u"400031.3", DATATYPE_BOOLEAN);
   ASSERT_TRUE(Write(bit, Number(VT_BOOL, 1)));
   ASSERT_TRUE(Written(bit, true));
-  EXPECT_EQ(map.tab_registers[30], 0x0009);
+  EXPECT_EQ(map.tab_registers[30 + shift], 0x0009);
   EXPECT_EQ(m_commands() - before, 2);
 }
 
@@ -262,6 +271,7 @@ TEST_P(TransactionsTest, AWriteAnsweredWithExceptionSixGoesAsOftenAsRetryWritesA
 }
 
 TEST_P(TransactionsTest, DataSlaveTagsReadAndWriteTheAdaptersImages) {
+  if (Hilscher()) GTEST_SKIP() << "the Hilscher card has no slave paths";
   FakeDevice& slave = m_channel->AddDevice(u"Slave", u"Modbus", 2);
   slave.SetStringId(u"DS.1.0.0.0.0");
   slave.driverNum = 2;
@@ -290,6 +300,7 @@ TEST_P(TransactionsTest, DataSlaveTagsReadAndWriteTheAdaptersImages) {
 }
 
 TEST_P(TransactionsTest, GlobalDataNeedsTheMailboxLibrary) {
+  if (Hilscher()) GTEST_SKIP() << "the Hilscher card's global data messages are not covered here";
   FakeTag& tag = Scan(u"G00001", DATATYPE_WORD);
   if (Mailbox()) {
     // Node 1 publishes nothing here.
@@ -315,11 +326,13 @@ TEST_P(TransactionsTest, ATioStringAnsweredWithExceptionTwoShrinksByARegisterEac
   m_tags.back()->readWrite = 0;
   ASSERT_TRUE(m_host->AddTag(*m_tags.back()));
   m_host->StartScan(*m_tags.back());
-  ASSERT_TRUE(RunUntil([&] { return Logged(u"Bad address in block [464514 to 464546] on device 'Channel1.Tio.'"); }));
+  // The references shown: 464513 to 464545, one higher where the device addresses from 0.
+  const std::u16string shown = Hilscher() ? u"[464513 to 464545]" : u"[464514 to 464546]";
+  ASSERT_TRUE(RunUntil([&] { return Logged(u"Bad address in block " + shown + u" on device 'Channel1.Tio.'"); }));
   // Each request asks for one register less than the one before, down to one.
   std::vector<int> counts;
   // (The netlib kind's frames keep their leading byte.)
-  const std::size_t at = Mailbox() ? 0 : 1;
+  const std::size_t at = Netlib() ? 1 : 0;
   for (const std::string& frame : m_channel->txFrames.Events()) {
     if (frame.size() >= at + 5 && static_cast<unsigned char>(frame[at]) == 3) {
       counts.push_back(static_cast<unsigned char>(frame[at + 3]) << 8 | static_cast<unsigned char>(frame[at + 4]));
@@ -343,8 +356,13 @@ TEST_P(TransactionsTest, GlobalDataOfAPublishingNodeReadsThroughTheMailboxCache)
   publish(1, nullptr, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TransactionsTest, ::testing::Values(Libraries{.mbx = Whole}, Libraries{.net = Whole}),
-                         [](const auto& info) { return info.param.mbx == Whole ? "Mailbox" : "Netlib"; });
+INSTANTIATE_TEST_SUITE_P(Kinds, TransactionsTest,
+                         ::testing::Values(Libraries{.mbx = Whole}, Libraries{.net = Whole},
+                                           Libraries{.hil = Whole, .boards = 0b0001}),
+                         [](const auto& info) {
+                           return info.param.hil == Whole ? "Hilscher"
+                                                          : (info.param.mbx == Whole ? "Mailbox" : "Netlib");
+                         });
 
 }  // namespace
 }  // namespace modbus_plus

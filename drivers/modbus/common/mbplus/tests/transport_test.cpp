@@ -146,7 +146,7 @@ TEST(ReplyTest, LengthsStayInTheirBufferAndReadsHandOutOnlyTheirExpectedData) {
 class TransportTest : public ::testing::TestWithParam<Libraries> {
  protected:
   void SetUp() override {
-    const char* file = Mailbox() ? "peermbxx.edl" : "peernetx.edl";
+    const char* file = Hilscher() ? "peerhilx.edl" : (Mailbox() ? "peermbxx.edl" : "peernetx.edl");
     m_library = LoadLibrary(m_folder.Folder().Wide(file).c_str());
     ASSERT_NE(m_library, nullptr);
     MbplusMasterControls controls;
@@ -167,7 +167,10 @@ class TransportTest : public ::testing::TestWithParam<Libraries> {
     if (m_library != nullptr) FreeLibrary(m_library);
   }
 
-  bool Mailbox() const { return GetParam().mbx == Whole; }
+  bool Hilscher() const { return GetParam().hil == Whole; }
+  bool Mailbox() const { return !Hilscher() && GetParam().mbx == Whole; }
+  // The mailbox and Hilscher kinds run on channel threads, the netlib kind on the ticks.
+  bool Threaded() const { return Hilscher() || Mailbox(); }
   void Route(std::array<std::uint8_t, 5> routing, int port) { m_route(routing.data(), port); }
   void Start(const LayerOptions& options = {}) {
     m_layer.SetRequestHandler(&m_requests);
@@ -180,7 +183,7 @@ class TransportTest : public ::testing::TestWithParam<Libraries> {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       if (done()) return true;
-      if (!Mailbox()) {
+      if (!Threaded()) {
         for (int slot = 0; slot <= m_lastSlot; ++slot) m_layer.Tick(slot, 10);
       }
       std::this_thread::sleep_for(10ms);
@@ -225,6 +228,7 @@ TEST_P(TransportTest, ASilentNodeIsAskedAsOftenAsTheAttemptsAllow) {
 }
 
 TEST_P(TransportTest, TheTimeOutsOfEachKind) {
+  if (Hilscher()) GTEST_SKIP() << "the card answers for a silent node at once";
   Route({1, 0, 0, 0, 0}, 0);
   // A time-out of 0 waits 500 ms on the mailbox kind; 1500 ms on the netlib kind sends with a
   // second and gives up receiving after 500 ms.
@@ -252,9 +256,9 @@ TEST_P(TransportTest, AChangedDeviceIdTakesItsRoutingAtTheNextTransaction) {
 }
 
 TEST_P(TransportTest, ALateReplyIsNeverTakenForTheNextRequest) {
-  m_device.timeoutMs = Mailbox() ? 100 : 1000;
+  m_device.timeoutMs = Threaded() ? 100 : 1000;
   const nx::sim::FaultPlan plan =
-      nx::sim::FaultPlan().On(1, {.kind = nx::sim::FaultKind::Late, .ms = Mailbox() ? 400u : 900u});
+      nx::sim::FaultPlan().On(1, {.kind = nx::sim::FaultKind::Late, .ms = Threaded() ? 400u : 900u});
   m_faults(&plan);
   Start();
   m_requests.Want(1, 7);
@@ -297,8 +301,13 @@ TEST_P(TransportTest, ThePacketDelaySpacesThePacketsOfTwoChannels) {
   EXPECT_EQ(m_layer.PacketDelayCounter().load() <= 0, true) << "no packet left before the counter ran out";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TransportTest, ::testing::Values(Libraries{.mbx = Whole}, Libraries{.net = Whole}),
-                         [](const auto& info) { return info.param.mbx == Whole ? "Mailbox" : "Netlib"; });
+INSTANTIATE_TEST_SUITE_P(Kinds, TransportTest,
+                         ::testing::Values(Libraries{.mbx = Whole}, Libraries{.net = Whole},
+                                           Libraries{.hil = Whole, .boards = 0b0001}),
+                         [](const auto& info) {
+                           return info.param.hil == Whole ? "Hilscher"
+                                                          : (info.param.mbx == Whole ? "Mailbox" : "Netlib");
+                         });
 
 }  // namespace
 }  // namespace mbplus::test
