@@ -164,6 +164,11 @@ void CMbpMbxChannel::ClosePath() {
 
 void CMbpMbxChannel::Pass() {
   if (!m_busy) {
+    // A tag generation hands its result to the server without the dispatch lock held.
+    if (TagImportPending()) {
+      IdlePass();
+      return;
+    }
     std::unique_lock dispatch(m_layer.DispatchLock());
     if (!TakeRequest()) return;
   }
@@ -322,6 +327,11 @@ void CMbpHilChannel::Get() {
 
 void CMbpHilChannel::Pass() {
   if (!m_busy) {
+    // A tag generation hands its result to the server without the dispatch lock held.
+    if (TagImportPending()) {
+      IdlePass();
+      return;
+    }
     std::unique_lock dispatch(m_layer.DispatchLock());
     if (!TakeRequest()) return;
   }
