@@ -3,7 +3,9 @@
 // recorded and may be given another result by the stand-in's call plan. A request message goes
 // to the Modbus TCP server its routing is mapped to (master_network.h) and the board's next
 // message is the reply: an exception 2 as error 162, another exception as its code, and a
-// node that does not answer as error 137. Readying or exiting a board drops its replies. Built a second time
+// node that does not answer as error 137. Readying or exiting a board drops its replies.
+// Global data messages (functions 101 and 102) are the card's own: a node's words are what a
+// test publishes for it (MbplusStandInGlobalData), and 101 keeps the words the card writes. Built a second time
 // without HIL_DEVGETTASKPARAMETER (NX_MBPLUS_LACK_ENTRY), a library missing an entry point.
 #include <algorithm>
 #include <array>
@@ -29,6 +31,8 @@ struct Boards {
   std::mutex lock;
   std::condition_variable changed;
   std::array<std::deque<Message>, 4> replies;
+  // The words each node 1..64 publishes; empty: none.
+  std::array<std::vector<BYTE>, 65> published;
   // Moved on when a board is readied or exited: replies still on their way are dropped.
   std::array<std::uint64_t, 4> generations{};
 };
@@ -119,12 +123,45 @@ NX_STAND_IN_EXPORT int HIL_DEVEXITBOARD(int board) {
 NX_STAND_IN_EXPORT int HIL_DEVSETHOSTSTATE(int board, int ready, DWORD c) {
   return Answer<int>("HIL_DEVSETHOSTSTATE", 0, board, ready, c);
 }
+// Node `node` publishes `length` bytes of `data` (0: nothing).
+NX_STAND_IN_EXPORT void MbplusStandInGlobalData(int node, const BYTE* data, int length) {
+  if (node < 1 || node > 64) return;
+  Boards& boards = TheBoards();
+  std::lock_guard lock(boards.lock);
+  boards.published[static_cast<std::size_t>(node)].assign(data, data + (length > 0 ? length : 0));
+}
+
 // A request message goes to the node of its routing; its reply becomes the board's next message.
 NX_STAND_IN_EXPORT int HIL_DEVPUTMESSAGE(int board, const void* message, DWORD ms) {
   const int result = Answer<int>("HIL_DEVPUTMESSAGE", AdapterPresent(board) ? 0 : 1, board, message, ms);
   if (result != 0 || message == nullptr || board < 0 || board > 3) return result;
   Message request{};
   std::memcpy(request.data(), message, request.size());
+  if (request[15] == 101 || request[15] == 102) {
+    Boards& boards = TheBoards();
+    std::lock_guard lock(boards.lock);
+    const std::size_t node = request[16] >= 1 && request[16] <= 64 ? request[16] : 0;
+    std::vector<BYTE>& words = boards.published[node];
+    std::optional<std::vector<BYTE>> reply;
+    if (request[15] == 101 && node != 0) {
+      const std::size_t bytes = request[2] >= 16 ? request[2] - 16u : 0;
+      words.assign(request.begin() + 24, request.begin() + 24 + std::min<std::size_t>(bytes, 64));
+      reply = std::vector<BYTE>{101, 0};
+    } else if (node != 0 && !words.empty()) {
+      reply = std::vector<BYTE>{102, static_cast<BYTE>(words.size())};
+      reply->insert(reply->end(), words.begin(), words.end());
+    }
+    Message answer =
+        ReplyOf(request, reply ? reply : std::optional<std::vector<BYTE>>(std::vector<BYTE>{0x80 | 102, 4}));
+    if (reply && request[15] == 102) {
+      // The words as the card keeps them, low byte first (as published).
+      std::copy(words.begin(), words.end(), answer.begin() + 24);
+      answer[2] = static_cast<BYTE>(16 + words.size());
+    }
+    boards.replies[static_cast<std::size_t>(board)].push_back(answer);
+    boards.changed.notify_all();
+    return result;
+  }
   nx::sim::mbplus::Routing routing{};
   std::copy_n(request.begin() + 16, routing.size(), routing.begin());
   std::uint64_t generation = 0;

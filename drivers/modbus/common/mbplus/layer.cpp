@@ -191,6 +191,9 @@ void CMbpLayer::FirstChannelObject() {
     auto cache = std::make_unique<CMbpGlobalData>(m_network, adapter, m_globalDataEnable);
     if (cache->Start()) made[static_cast<std::size_t>(adapter)] = std::move(cache);
   }
+  for (int adapter = 0; Kind() == AdapterKind::Hilscher && adapter < kAdapters; ++adapter) {
+    made[static_cast<std::size_t>(adapter)] = CMbpGlobalData::ForCard(m_network, adapter);
+  }
   std::lock_guard lock(m_adapterObjectsLock);
   m_globalData.swap(made);
   m_slaveSides.swap(sides);

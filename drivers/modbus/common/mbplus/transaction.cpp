@@ -81,6 +81,9 @@ MbpHilMessage BuildHilRequest(const MbpTransaction& tx, const std::uint16_t* rou
   } else if (function == 6) {
     put(tx.request[5]);
     put(tx.request[4]);
+  } else if (function == 101) {
+    // The own node's words follow the count, as the card keeps them.
+    for (std::size_t i = 6; i < tx.length; ++i) put(tx.request[i]);
   } else if (function == 15 || function == 16) {
     const std::size_t bytes = tx.length > 6 ? tx.request[6] : 0;
     for (std::size_t i = 0; i < bytes && 7 + i < tx.length; ++i) {
@@ -97,8 +100,9 @@ MbpHilMessage BuildHilRequest(const MbpTransaction& tx, const std::uint16_t* rou
   const std::uint32_t reference = start + ReferenceBase(function);
   message[10] = static_cast<std::uint8_t>(reference);
   message[11] = static_cast<std::uint8_t>(reference >> 8);
-  message[13] = function == 5 || function == 6 || function == 16 ? static_cast<std::uint8_t>((data + 1) / 2)
-                                                                 : (tx.length > 5 ? tx.request[5] : 0);
+  message[13] = function == 5 || function == 6 || function == 16 || function == 101
+                    ? static_cast<std::uint8_t>((data + 1) / 2)
+                    : (tx.length > 5 ? tx.request[5] : 0);
   message[15] = function;
   for (std::size_t i = 0; i < 5; ++i) message[16 + i] = static_cast<std::uint8_t>(routing[i]);
   return message;

@@ -300,7 +300,7 @@ TEST_P(TransactionsTest, DataSlaveTagsReadAndWriteTheAdaptersImages) {
 }
 
 TEST_P(TransactionsTest, GlobalDataNeedsTheMailboxLibrary) {
-  if (Hilscher()) GTEST_SKIP() << "the Hilscher card's global data messages are not covered here";
+  if (Hilscher()) GTEST_SKIP() << "every node of the card counts as publishing";
   FakeTag& tag = Scan(u"G00001", DATATYPE_WORD);
   if (Mailbox()) {
     // Node 1 publishes nothing here.
@@ -343,8 +343,8 @@ TEST_P(TransactionsTest, ATioStringAnsweredWithExceptionTwoShrinksByARegisterEac
   EXPECT_TRUE(std::find(counts.begin(), counts.end(), 1) != counts.end());
 }
 
-TEST_P(TransactionsTest, GlobalDataOfAPublishingNodeReadsThroughTheMailboxCache) {
-  if (!Mailbox()) GTEST_SKIP() << "the mailbox library alone keeps global data";
+TEST_P(TransactionsTest, GlobalDataOfAPublishingNodeReads) {
+  if (Netlib()) GTEST_SKIP() << "the netlib library has no global data";
   auto publish =
       reinterpret_cast<MbplusStandInGlobalDataFunction>(GetProcAddress(m_library, "MbplusStandInGlobalData"));
   ASSERT_NE(publish, nullptr);
@@ -353,6 +353,14 @@ TEST_P(TransactionsTest, GlobalDataOfAPublishingNodeReadsThroughTheMailboxCache)
   publish(1, words.data(), static_cast<int>(words.size()));
   FakeTag& tag = Scan(u"G00002", DATATYPE_WORD);
   EXPECT_TRUE(Reports(tag, [](const TagReport& r) { return r.good && r.number == 0x0304; }));
+  if (Hilscher()) {
+    // Node 1 is the card's own (board 0): a write goes to the card and reads back.
+    FakeTag& own = Tag(u"G00003", DATATYPE_WORD);
+    ASSERT_TRUE(Write(own, Number(VT_UI2, 0x0A0B)));
+    ASSERT_TRUE(Written(own, true));
+    FakeTag& back = Scan(u"G00003", DATATYPE_WORD);
+    EXPECT_TRUE(Reports(back, [](const TagReport& r) { return r.good && r.number == 0x0A0B; }));
+  }
   publish(1, nullptr, 0);
 }
 
