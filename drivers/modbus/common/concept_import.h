@@ -3,7 +3,10 @@
 // refused record is reported and skipped, and never stops the import.
 #pragma once
 
+#include <array>
+
 #include "platform/mfc/cstring.h"
+#include "platform/resources/string_table.h"
 #include "platform/win/types.h"
 
 class CTagDatabaseContainer;
@@ -20,6 +23,17 @@ struct ImportMessages {
   UINT nameChanged = 2508;           // old name, new name
   UINT unsupportedType = 2509;       // name, type
 };
+
+// The import's texts under a driver's message IDs, for the driver's string table.
+constexpr std::array<nx::resources::StringEntry, 7> ImportMessageTexts(const ImportMessages& ids) {
+  return {{{ids.importing, u"Importing tag database from file: '%s'."},
+           {ids.lowMemory, u"Tag import failed due to low memory resources."},
+           {ids.fileException, u"File exception encountered during tag import."},
+           {ids.badField, u"Error parsing import file record number %d, field %d."},
+           {ids.descriptionTruncated, u"Description truncated for import file record number %d."},
+           {ids.nameChanged, u"Imported tag name '%s' is invalid.  Name changed to '%s'."},
+           {ids.unsupportedType, u"Tag '%s' could not be imported because data type '%s' is not supported."}}};
+}
 
 // Lines are read this many characters at a time; the rest of a longer line is dropped.
 inline constexpr UINT kMaxRecordCharacters = 254;

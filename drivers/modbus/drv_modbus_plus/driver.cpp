@@ -7,9 +7,11 @@
 #include "common/contract/device.h"
 #include "common/contract/model_info.h"
 #include "common/contract/tag.h"
+#include "drivers/modbus/common/concept_tag_generation.h"
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/modbus/drv_modbus_plus/addresses.h"
+#include "drivers/modbus/drv_modbus_plus/engine.h"
 #include "drivers/modbus/drv_modbus_plus/models.h"
 #include "drivers/modbus/drv_modbus_plus/pages/device_pages.h"
 #include "drivers/modbus/drv_modbus_plus/settings.h"
@@ -30,6 +32,7 @@ namespace {
 namespace strings = modbus_plus::strings;
 
 mbplus::CMbpLayer g_layer;
+modbus_plus::CMbpRequests g_requests{g_layer};
 std::atomic<bool> g_started{false};
 
 constexpr nx::resources::ModuleVersionRecord kVersion{
@@ -159,6 +162,8 @@ void drv_Start() {
   const auto options = mbplus::LayerOptions::FromStored(FwReadRegistryDword(u"Moore", 0),
                                                         FwReadRegistryDword(u"PacketDelay", static_cast<DWORD>(-1)),
                                                         FwReadRegistryDword(u"RetryWrites", 0));
+  g_requests.Reset();
+  g_layer.SetRequestHandler(&g_requests);
   g_layer.Start(nx::paths::Folder(module), options);
   modbus_plus::SetHilscherBound(g_layer.Kind() == mbplus::AdapterKind::Hilscher);
   g_started = true;
@@ -173,7 +178,19 @@ int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_la
 void drv_DeleteChannel(int slot) { g_layer.DeleteChannel(slot); }
 void drv_Tick(int slot, DWORD elapsedMs) { g_layer.Tick(slot, elapsedMs); }
 void drv_ReceiveByte(int, BYTE, DWORD) {}
-void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+// The device's Concept variable file is imported at the channel's next idle passes.
+void drv_AutoGenerateTagDatabase(int slot, CDevice* device) {
+  if (device == nullptr) return;
+  const modbus_plus::DeviceSettings settings = modbus_plus::SettingsOf(device);
+  const nx::modbus_import::ImportRequest request{
+      .file = settings.importFile,
+      .descriptions = (settings.importOptions & modbus_plus::DeviceSettings::kDisplayDescriptions) != 0,
+      .messages = strings::kImportMessages};
+  g_layer.WithChannel(slot, [&](mbplus::CMbpChannel& channel) {
+    auto generation = std::make_shared<nx::modbus_import::ConceptTagGeneration>(channel.Context(), device, request);
+    channel.RequestTagImport([generation] { return generation->Poll(); });
+  });
+}
 
 int drv_ParseTagAddress(CScanTag* record) {
   mbplus::CMbpUnsolicitedTable* unsolicited = g_layer.Unsolicited();
@@ -211,12 +228,13 @@ void drv_ReleaseTag(CScanTag* record) {
   }
 }
 
+// Decoding needs the record alone. The framework calls it under the scan tag table's lock,
+// from the channel threads' completions too, so the channel table's lock (a lower level) is
+// not taken here.
 void drv_DecodeTagValue(int slot, CScanTag* record) {
-  if (record == nullptr) return;
-  g_layer.WithChannel(slot, [&](mbplus::CMbpChannel&) {
-    const auto* data = static_cast<const BYTE*>(FwGetTagData(record));
-    if (data == nullptr || record->dataSize <= 0) return;
-    modbus_plus::DecodeTagData(TagFields<modbus_plus::MbpTagFields>(*record), record->dataType,
-                               {data, static_cast<std::size_t>(record->dataSize)}, record->value);
-  });
+  if (record == nullptr || slot < 0 || slot >= mbplus::CMbpLayer::kSlots) return;
+  const auto* data = static_cast<const BYTE*>(FwGetTagData(record));
+  if (data == nullptr || record->dataSize <= 0) return;
+  modbus_plus::DecodeTagData(TagFields<modbus_plus::MbpTagFields>(*record), record->dataType,
+                             {data, static_cast<std::size_t>(record->dataSize)}, record->value);
 }

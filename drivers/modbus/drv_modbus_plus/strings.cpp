@@ -18,6 +18,26 @@ constexpr nx::resources::StringEntry kStrings[] = {
      u"channel has a unique adapter and reload."},
     {strings::kAdapterInUse,
      u"Only 1 channel is allowed per Hilscher adapter.  '%s' is already referencing adapter '%d'."},
+    {strings::kBadBlockAddress, u"Bad address in block [%06d to %06d] on device '%s.'"},
+    {strings::kBadHexBlockAddress, u"Bad address in block [H%d%04X to H%d%04X] on device '%s'"},
+    {strings::kBadArray, u"Bad array spanning [%06d to %06d] on device '%s'"},
+    {strings::kPathNotOpened, u"Error opening MBPLUS path: %s."},
+    {strings::kBlockLength, u"Received block length of %d does not match expected length of %d"},
+    {strings::kNoGlobalData, u"Global data not available from device '%s'"},
+    {strings::kGlobalDataReadError, u"Error reading global data from device '%s'"},
+    {strings::kBlockException, u"Block address [%06d to %06d] on device '%s' responded with exception '%d'."},
+    {strings::kWriteException,
+     u"Unable to write to address '%s' on device '%s.', device responded with exception '%d'."},
+    {strings::kReadException,
+     u"Unable to read from address '%s' on device '%s.', device responded with exception '%d'."},
+    {strings::kHexBlockException, u"Block address [H%d%04X to H%d%04X] on device '%s' responded with exception '%d'."},
+    {strings::kGlobalDataDisabled,
+     u"Warning: Global Data Disabled, access requires Modicon's 4.0 low level system drivers."},
+    {strings::kAdapterNotOpened, u"Unable to open adapter %d."},
+    {strings::kBoardWriteError,
+     u"Unable to write to address '%s' on device '%s.', board responded with exception '%d'."},
+    {strings::kBoardReadError,
+     u"Unable to read from address '%s' on device '%s.', board responded with exception '%d'."},
     {strings::kDataEncodingOptions, u"\r\nData Encoding Options:\r\n"},
     {strings::kDataAccessOptions, u"\r\nData Access Options:\r\n"},
     {strings::kModiconCaption, u"Use Modicon bit &ordering ( bit %d is MSB )"},
@@ -55,5 +75,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
 };
 
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
+
+constexpr auto kImportStrings = nx::modbus_import::ImportMessageTexts(strings::kImportMessages);
+const nx::resources::StringTableRegistrar kImportStringTable{kImportStrings};
 
 }  // namespace

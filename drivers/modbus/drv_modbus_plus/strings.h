@@ -2,6 +2,7 @@
 // are its own, the network layer's are named in drivers/modbus/common/mbplus/messages.h.
 #pragma once
 
+#include "drivers/modbus/common/concept_import.h"
 #include "drivers/modbus/common/mbplus/messages.h"
 #include "platform/win/types.h"
 
@@ -11,6 +12,29 @@ using namespace mbplus::messages;
 
 // Messages.
 inline constexpr UINT kAdapterInUse = 1510;
+inline constexpr UINT kBadBlockAddress = 1500;
+inline constexpr UINT kBadHexBlockAddress = 1501;
+inline constexpr UINT kBadArray = 1508;
+inline constexpr UINT kPathNotOpened = 2500;
+inline constexpr UINT kBlockLength = 2501;
+inline constexpr UINT kNoGlobalData = 2503;
+inline constexpr UINT kGlobalDataReadError = 2504;
+inline constexpr UINT kBlockException = 2505;
+inline constexpr UINT kWriteException = 2506;
+inline constexpr UINT kReadException = 2507;
+inline constexpr UINT kHexBlockException = 2508;
+inline constexpr UINT kGlobalDataDisabled = 2511;
+inline constexpr UINT kBoardWriteError = 2522;
+inline constexpr UINT kBoardReadError = 2523;
+
+// The Concept variable import.
+inline constexpr nx::modbus_import::ImportMessages kImportMessages{.importing = 3509,
+                                                                   .lowMemory = 2513,
+                                                                   .fileException = 2514,
+                                                                   .badField = 2515,
+                                                                   .descriptionTruncated = 2516,
+                                                                   .nameChanged = 2517,
+                                                                   .unsupportedType = 2518};
 
 // The information block.
 inline constexpr UINT kDriverName = 4500;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "drivers/modbus/common/mbplus/transaction.h"
 #include "platform/sync/wait.h"
 
 namespace mbplus {
@@ -28,6 +29,41 @@ CMbpGlobalData::~CMbpGlobalData() {
   m_stop->Set();
   m_thread.Join(INFINITE);
   if (m_handle != nullptr) m_network.MbxClose(m_handle);
+}
+
+std::unique_ptr<CMbpGlobalData> CMbpGlobalData::ForCard(CMbpNetwork& network, int adapter) {
+  auto cache = std::make_unique<CMbpGlobalData>(network, adapter, nullptr);
+  cache->m_card = true;
+  std::array<BYTE, kHilTaskParameterBytes> parameters{};
+  if (network.HilGetTaskParameter(adapter, 1, static_cast<DWORD>(parameters.size()), parameters.data()) == 0) {
+    cache->m_ownNode = parameters[0];
+    // The own node's words as the card has them, written back so that the card publishes them.
+    std::array<BYTE, kNodeBytes> words{};
+    if (cache->Read(parameters[0], words.data(), kNodeBytes) > 0) {
+      cache->CardExchange(101, parameters[0], cache->m_ownCopy, {});
+    }
+  }
+  return cache;
+}
+
+int CMbpGlobalData::CardExchange(std::uint8_t function, int node, std::span<const BYTE> data, std::span<BYTE> reply) {
+  MbpTransaction tx;
+  tx.request = {0, function, 0, 1, 0, static_cast<std::uint8_t>(kNodeBytes)};
+  tx.length = 6;
+  const std::size_t bytes = std::min<std::size_t>(data.size(), kNodeBytes);
+  std::copy_n(data.begin(), bytes, tx.request.begin() + 6);
+  tx.length += bytes;
+  const std::uint16_t routing[5] = {static_cast<std::uint16_t>(node), 0, 0, 0, 0};
+  const MbpHilMessage request = BuildHilRequest(tx, routing, 0);
+  if (m_network.HilPutMessage(m_adapter, request.data(), kReadTimeoutMs) != 0) return -1;
+  MbpHilMessage message{};
+  if (m_network.HilGetMessage(m_adapter, static_cast<DWORD>(message.size()), message.data(), kReadTimeoutMs) != 0) {
+    return -1;
+  }
+  if (message[0] != 16 || message[1] != 1 || message[5] != 0 || message[15] != function) return -1;
+  const std::size_t received = std::min<std::size_t>(message[2] >= 16 ? message[2] - 16u : 0, kNodeBytes);
+  std::copy_n(message.begin() + 24, std::min(received, reply.size()), reply.begin());
+  return static_cast<int>(received);
 }
 
 bool CMbpGlobalData::Start() {
@@ -75,12 +111,21 @@ void CMbpGlobalData::PollRound() {
 
 bool CMbpGlobalData::IsValid(int node) {
   if (node < 1 || node > kNodes) return false;
+  if (m_card) return true;
   std::lock_guard lock(m_lock);
   return m_entries[static_cast<std::size_t>(node)].valid;
 }
 
 int CMbpGlobalData::Read(int node, void* buffer, DWORD size) {
   if (node < 1 || node > kNodes || buffer == nullptr) return -1;
+  if (m_card) {
+    std::array<BYTE, kNodeBytes> words{};
+    const int received = CardExchange(102, node, {}, words);
+    if (received < 0) return -1;
+    std::memcpy(buffer, words.data(), std::min<DWORD>(size, kNodeBytes));
+    if (node == m_ownNode.load()) m_ownCopy = words;
+    return received;
+  }
   std::lock_guard lock(m_lock);
   const Entry& entry = m_entries[static_cast<std::size_t>(node)];
   std::memcpy(buffer, entry.data.data(), std::min(size, kNodeBytes));
@@ -88,8 +133,14 @@ int CMbpGlobalData::Read(int node, void* buffer, DWORD size) {
 }
 
 bool CMbpGlobalData::Write(int node, DWORD startWord, std::span<const BYTE> data) {
-  if (node < 1 || node != m_ownNode.load() || m_handle == nullptr) return false;
+  if (node < 1 || node != m_ownNode.load() || (!m_card && m_handle == nullptr)) return false;
   if (startWord * 2 + data.size() > kNodeBytes || data.empty()) return false;
+  if (m_card) {
+    // The words go into the own copy, and the whole copy to the card.
+    std::copy(data.begin(), data.end(), m_ownCopy.begin() + startWord * 2);
+    std::array<BYTE, kNodeBytes> reply{};
+    return CardExchange(101, node, m_ownCopy, reply) >= 0;
+  }
   return m_network.MbxWriteGlobalData(m_handle, startWord * 2, data.data(), static_cast<DWORD>(data.size())) == 0;
 }
 

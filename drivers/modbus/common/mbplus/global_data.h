@@ -3,6 +3,10 @@
 // global data and reads each one's words into the node's entry, pausing 150 ms between rounds;
 // tags read the entries and write the adapter's own node's global data. A node that stops
 // publishing keeps its last words until it publishes again and that read fails.
+//
+// With the Hilscher card there is no poll: every node counts as valid, and each read and write
+// is a card message (function 102 reads a node's words, 101 writes the own node's, which the
+// cache keeps a copy of).
 #pragma once
 
 #include <array>
@@ -27,6 +31,8 @@ class CMbpGlobalData {
 
   // The cache of `adapter`; `enable` is the driver's global data enable event.
   CMbpGlobalData(CMbpNetwork& network, int adapter, std::shared_ptr<nx::sync::Event> enable);
+  // The card's global data of board `adapter`.
+  static std::unique_ptr<CMbpGlobalData> ForCard(CMbpNetwork& network, int adapter);
   // Stops the poll thread (every wait of it ends on the stop event), then closes the mailbox.
   ~CMbpGlobalData();
   CMbpGlobalData(const CMbpGlobalData&) = delete;
@@ -53,6 +59,10 @@ class CMbpGlobalData {
     std::array<BYTE, kNodeBytes> data{};
   };
 
+  // The card's message exchange of function 101 or 102 with `node`; the reply's data bytes
+  // (words low byte first), or -1.
+  int CardExchange(std::uint8_t function, int node, std::span<const BYTE> data, std::span<BYTE> reply);
+
   void Poll();
   // One round: the publishing nodes from the adapter's statistics, then each one's words.
   void PollRound();
@@ -66,6 +76,8 @@ class CMbpGlobalData {
   std::atomic<int> m_ownNode{-1};
   nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kDriverCard};
   std::array<Entry, kNodes + 1> m_entries;  // by node address; 0 holds no node
+  bool m_card = false;
+  std::array<BYTE, kNodeBytes> m_ownCopy{};  // the card's own node's words
   nx::sync::OwnedThread m_thread;
 };
 

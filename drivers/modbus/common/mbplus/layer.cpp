@@ -34,6 +34,33 @@ CMbpChannel::~CMbpChannel() {
 
 void CMbpChannel::Tick(DWORD) {}
 
+void CMbpChannel::RequestTagImport(TagImportStep step) {
+  std::lock_guard lock(m_importLock);
+  if (m_import || m_importStepping || !step) return;
+  m_import = std::move(step);
+}
+
+bool CMbpChannel::TagImportPending() {
+  std::lock_guard lock(m_importLock);
+  return m_import || m_importStepping;
+}
+
+void CMbpChannel::IdlePass() {
+  TagImportStep step;
+  {
+    std::lock_guard lock(m_importLock);
+    if (!m_import) return;
+    step = std::move(m_import);
+    m_import = nullptr;
+    m_importStepping = true;
+  }
+  // The step hands the result to the server: no lock of the channel is held meanwhile.
+  const bool ended = step();
+  std::lock_guard lock(m_importLock);
+  if (!ended) m_import = std::move(step);
+  m_importStepping = false;
+}
+
 MbpDeviceRecord& CMbpChannel::DeviceRecord(int driverNumber) {
   return m_devices[static_cast<std::size_t>(std::clamp(driverNumber, 0, kDeviceRecords - 1))];
 }
@@ -41,7 +68,9 @@ MbpDeviceRecord& CMbpChannel::DeviceRecord(int driverNumber) {
 CMbpThreadChannel::CMbpThreadChannel(CMbpLayer& layer, CChannelContext* context, CChannel* channel)
     : CMbpChannel(layer, context, channel) {}
 
-CMbpThreadChannel::~CMbpThreadChannel() {
+CMbpThreadChannel::~CMbpThreadChannel() { StopThread(); }
+
+void CMbpThreadChannel::StopThread() {
   m_stop->Set();
   // Every wait of the thread ends on the stop event.
   m_thread.Join(INFINITE);
@@ -51,9 +80,14 @@ bool CMbpThreadChannel::StartThread() {
   return m_thread.Start([this] { Run(); });
 }
 
+void CMbpThreadChannel::Pass() { IdlePass(); }
+
 void CMbpThreadChannel::Run() {
   const std::array<std::shared_ptr<nx::sync::WaitableObject>, 1> stop{m_stop};
-  nx::sync::WaitForObjects(stop, false, INFINITE);
+  do {
+    Pass();
+  } while (nx::sync::WaitForObjectsOnTick(stop, false, kPassMs) != WAIT_OBJECT_0);
+  ClosePath();
 }
 
 CMbpLayer::~CMbpLayer() { Stop(); }
@@ -123,30 +157,71 @@ void CMbpLayer::DeleteChannel(int slot) { m_table.Delete(slot); }
 
 void CMbpLayer::Tick(int slot, DWORD elapsedMs) { m_table.Tick(slot, elapsedMs); }
 
+CMbpLayer::SlaveSides CMbpLayer::MakeSlaveSides() {
+  SlaveSides sides;
+  const AdapterKind kind = Kind();
+  if (kind != AdapterKind::Mailbox && kind != AdapterKind::Netlib) return sides;
+  const int count = std::clamp(m_profile.slavePaths, 0, kMaxSlavePaths);
+  const auto unsolicited = [this]() -> CMbpUnsolicitedTable* {
+    return ImageWritesAllowed() ? nullptr : m_unsolicited.get();
+  };
+  for (SlaveSide& side : sides) {
+    const int adapter = static_cast<int>(&side - sides.data());
+    side.image = std::make_unique<MbpAdapterImage>();
+    for (int number = 1; number <= count; ++number) {
+      auto path = std::make_unique<CMbpSlavePath>(m_network, kind, adapter, number, *side.image, unsolicited);
+      if (path->Start()) side.paths.push_back(std::move(path));
+    }
+  }
+  return sides;
+}
+
+void CMbpLayer::StopSlaveSides(SlaveSides& sides) {
+  // Every thread is asked first, so that the paths' waits in the library end together.
+  for (SlaveSide& side : sides) {
+    for (auto& path : side.paths) path->RequestStop();
+  }
+  for (SlaveSide& side : sides) side.paths.clear();
+}
+
 void CMbpLayer::FirstChannelObject() {
-  if (Kind() != AdapterKind::Mailbox) return;
+  SlaveSides sides = MakeSlaveSides();
   GlobalDataCaches made;
-  for (int adapter = 0; adapter < kAdapters; ++adapter) {
+  for (int adapter = 0; Kind() == AdapterKind::Mailbox && adapter < kAdapters; ++adapter) {
     auto cache = std::make_unique<CMbpGlobalData>(m_network, adapter, m_globalDataEnable);
     if (cache->Start()) made[static_cast<std::size_t>(adapter)] = std::move(cache);
   }
+  for (int adapter = 0; Kind() == AdapterKind::Hilscher && adapter < kAdapters; ++adapter) {
+    made[static_cast<std::size_t>(adapter)] = CMbpGlobalData::ForCard(m_network, adapter);
+  }
   std::lock_guard lock(m_adapterObjectsLock);
   m_globalData.swap(made);
+  m_slaveSides.swap(sides);
 }
 
 void CMbpLayer::LastChannelObjectGone() {
   GlobalDataCaches gone;
+  SlaveSides sides;
   {
     std::lock_guard lock(m_adapterObjectsLock);
     gone.swap(m_globalData);
+    sides.swap(m_slaveSides);
   }
-  // The caches' threads end and are joined here, outside the lock.
+  // The threads end and are joined here, outside the lock.
+  StopSlaveSides(sides);
 }
 
 CMbpGlobalData* CMbpLayer::GetGlobalData(int adapter) {
   if (adapter < 0 || adapter >= kAdapters) return nullptr;
   std::lock_guard lock(m_adapterObjectsLock);
   return m_globalData[static_cast<std::size_t>(adapter)].get();
+}
+
+CMbpSlavePath* CMbpLayer::GetSlavePath(int adapter) {
+  if (adapter < 0 || adapter >= kAdapters) return nullptr;
+  std::lock_guard lock(m_adapterObjectsLock);
+  const auto& paths = m_slaveSides[static_cast<std::size_t>(adapter)].paths;
+  return paths.empty() ? nullptr : paths.front().get();
 }
 
 void CMbpLayer::GlobalDataTagParsed() {

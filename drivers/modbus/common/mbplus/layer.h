@@ -10,12 +10,15 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "drivers/modbus/common/mbplus/global_data.h"
 #include "drivers/modbus/common/mbplus/network.h"
+#include "drivers/modbus/common/mbplus/slave_path.h"
+#include "drivers/modbus/common/mbplus/transaction.h"
 #include "drivers/modbus/common/mbplus/unsolicited_table.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "platform/sync/event.h"
@@ -37,10 +40,16 @@ struct MbpDeviceRecord {
   std::uint16_t routing[5] = {};
 };
 
-// The base of every channel object.
+// The base of every channel object. While idle it serves the framework's requests through the
+// driver's request handler; a request that needs the network becomes the channel's transaction,
+// which the kind carries: the mailbox kind on the channel's thread, the netlib kind on the
+// framework's ticks. A transaction that gets no reply within the device's time-out is sent
+// again until the device's attempts are used up; every failed attempt and every transaction
+// started sets the shared packet delay, which holds back every channel's next packet.
 class CMbpChannel {
  public:
   static constexpr int kDeviceRecords = 8192;
+  static constexpr DWORD kDefaultTimeoutMs = 500;
 
   CMbpChannel(CMbpLayer& layer, CChannelContext* context, CChannel* channel);
   virtual ~CMbpChannel();
@@ -50,31 +59,93 @@ class CMbpChannel {
   // The framework's tick: the netlib kind's transactions run on it.
   virtual void Tick(DWORD elapsedMs);
 
+  // One step of a tag generation for a device of the channel: its first call starts the work,
+  // and it answers true once the result has gone to the server.
+  using TagImportStep = std::function<bool()>;
+  // drv_AutoGenerateTagDatabase: the generation runs at the channel's next idle passes, and
+  // the channel serves no requests until it has ended. A request while one is pending is not
+  // taken (the server asks again).
+  void RequestTagImport(TagImportStep step);
+  bool TagImportPending();
+
   CChannelContext* Context() const { return m_context; }
   CChannel* Channel() const { return m_channel; }
+  CMbpLayer& Layer() const { return m_layer; }
   int GetAdapterNumber() const { return m_adapter; }
   MbpDeviceRecord& DeviceRecord(int driverNumber);
+  bool Busy() const { return m_busy; }
+  // The last word written to a TIO Module register by this channel (its bit writes without a
+  // read take their other bits from it).
+  std::uint16_t& LastWrittenWord() { return m_lastWrittenWord; }
 
  protected:
+  // The channel's pass while idle: a pending tag generation takes its step.
+  void IdlePass();
+  // Idle: the pending tag generation's step, or the handler's next request; true when the
+  // channel is then busy with a transaction whose path is open.
+  bool TakeRequest();
+  // The device's ID as configured now: a changed one is taken (its routing read again) and the
+  // open path forgotten. True when it changed.
+  bool RefreshDevice(CDevice& device);
+  // A reply came (m_tx.reply): the handler judges it. True when a next transaction goes at
+  // once.
+  bool TakeReply();
+  // An attempt failed: the packet delay starts again, and with no attempt left the request
+  // fails and the channel is idle.
+  void AttemptFailed();
+  // Holds the packet back while the shared delay runs: true while it does (10 ms taken off).
+  bool PacketDelayed();
+  void StartPacketDelay();
+  const std::uint16_t* Routing() const { return m_routing; }
+  // The frame to the channel's diagnostics (sent or received).
+  void ReportFrame(bool sent, const std::uint8_t* bytes, DWORD length);
+
+  // The kind's timing and path.
+  virtual void LoadTiming(CDevice& device);
+  virtual bool OpenPath() = 0;
+  virtual void ClosePath() = 0;
+
   CMbpLayer& m_layer;
+  MbpTransaction m_tx;
+  bool m_busy = false;
+  bool m_sent = false;
+  int m_openDevice = -1;  // the driver number of the device whose path is open
+  int m_openAdapter = -1;
+  DWORD m_timeout = kDefaultTimeoutMs;  // milliseconds; the netlib kind's send time-out in seconds
+  int m_attempts = 1;
 
  private:
+  nx::sync::OrderedMutex m_importLock{nx::sync::LockLevel::kDriverChannel};
+  TagImportStep m_import;  // pending, and not taking a step now
+  bool m_importStepping = false;
+
   CChannelContext* const m_context;
   CChannel* const m_channel;
   const int m_adapter;
   std::vector<MbpDeviceRecord> m_devices;
+  std::uint16_t m_routing[5] = {};  // of the transaction's device
+  std::uint16_t m_lastWrittenWord = 0;
 };
 
 // A channel of the mailbox or Hilscher kind: a thread of its own that runs until the object
-// goes.
+// goes, with a pass every 10 ms.
 class CMbpThreadChannel : public CMbpChannel {
  public:
+  static constexpr DWORD kPassMs = 10;
+
   CMbpThreadChannel(CMbpLayer& layer, CChannelContext* context, CChannel* channel);
   ~CMbpThreadChannel() override;
 
   // Starts the channel's thread; false when the system refuses one.
   bool StartThread();
   bool ThreadRunning() const { return m_thread.Owned() && !m_thread.Ended(); }
+
+ protected:
+  // Ends the thread: the kind's destructor calls it before its own members go.
+  void StopThread();
+  // One pass of the thread.
+  virtual void Pass();
+  const std::shared_ptr<nx::sync::Event>& StopEvent() const { return m_stop; }
 
  private:
   void Run();
@@ -84,19 +155,66 @@ class CMbpThreadChannel : public CMbpChannel {
   nx::sync::OwnedThread m_thread;
 };
 
+// The mailbox kind: a master path of the adapter's mailbox per channel, commands that
+// complete through the overlapped block's event.
 class CMbpMbxChannel final : public CMbpThreadChannel {
  public:
-  using CMbpThreadChannel::CMbpThreadChannel;
+  CMbpMbxChannel(CMbpLayer& layer, CChannelContext* context, CChannel* channel);
+  ~CMbpMbxChannel() override;
+
+ private:
+  void Pass() override;
+  bool OpenPath() override;
+  void ClosePath() override;
+  // Sends the transaction and waits for its reply within the time-out.
+  void Transact();
+
+  MbxHandle m_mailbox = nullptr;
+  int m_masterPath = 0;
+  bool m_pathOpen = false;
+  int m_lastAdapterTried = -1;
+  const std::shared_ptr<nx::sync::Event> m_done =
+      std::make_shared<nx::sync::Event>(nx::sync::Event::Kind::ManualReset, false);
+  HANDLE m_doneHandle = nullptr;
+  MbxOverlapped m_overlapped;
 };
 
+// The Hilscher kind: card messages to the channel's board (its adapter number), each with the
+// channel's message number; the path is the device's routing alone.
 class CMbpHilChannel final : public CMbpThreadChannel {
  public:
   using CMbpThreadChannel::CMbpThreadChannel;
+  ~CMbpHilChannel() override { StopThread(); }
+
+ private:
+  void Pass() override;
+  bool OpenPath() override { return true; }
+  void ClosePath() override { m_openDevice = -1; }
+  // Puts the transaction's request message; false (the request failed) when the card refuses it.
+  bool Put();
+  // Takes the reply message into the transaction's reply frame.
+  void Get();
+
+  std::uint8_t m_number = 0;
 };
 
+// The netlib kind: a path of the device's name, sent and polled on the framework's ticks.
 class CMbpNetChannel final : public CMbpChannel {
  public:
   using CMbpChannel::CMbpChannel;
+  ~CMbpNetChannel() override;
+
+  void Tick(DWORD elapsedMs) override;
+
+ private:
+  void LoadTiming(CDevice& device) override;
+  bool OpenPath() override;
+  void ClosePath() override;
+  bool Send(int seconds);
+
+  netlib::Handle m_path = nullptr;
+  DWORD m_elapsed = 0;
+  DWORD m_receiveTimeout = kDefaultTimeoutMs;
 };
 
 // The options a driver reads from its registry key at start.
@@ -113,11 +231,18 @@ struct LayerOptions {
   static LayerOptions FromStored(DWORD moore, DWORD packetDelay, DWORD retryWrites);
 };
 
+// What sets one driver on the layer apart from another.
+struct LayerProfile {
+  // Data slave paths of each adapter (mailbox and netlib kinds), numbered from 1.
+  int slavePaths = 8;
+};
+
 class CMbpLayer {
  public:
   static constexpr int kSlots = 32;
+  static constexpr int kMaxSlavePaths = 8;
 
-  CMbpLayer() = default;
+  explicit CMbpLayer(const LayerProfile& profile = {}) : m_profile(profile) {}
   ~CMbpLayer();
   CMbpLayer(const CMbpLayer&) = delete;
   CMbpLayer& operator=(const CMbpLayer&) = delete;
@@ -131,6 +256,13 @@ class CMbpLayer {
   void Stop();
 
   CMbpNetwork& Network() { return m_network; }
+  // The driver's handler of its channels' requests, set before the first channel; without one
+  // the channels serve no requests.
+  void SetRequestHandler(MbpRequestHandler* handler) { m_handler = handler; }
+  MbpRequestHandler* RequestHandler() const { return m_handler; }
+  // Held while a channel of the mailbox or Hilscher kind takes requests from the framework, so
+  // that the channels of one kind take theirs one at a time.
+  nx::sync::OrderedMutex& DispatchLock() { return m_dispatchLock; }
   AdapterKind Kind() const { return m_network.Kind(); }
   const LayerOptions& Options() const { return m_options; }
 
@@ -173,11 +305,22 @@ class CMbpLayer {
   // The global data cache of adapter 0..3 (mailbox kind), made with the first channel object
   // and gone with the last; null where it could not be made.
   CMbpGlobalData* GetGlobalData(int adapter);
+  // Data slave path 1 of adapter 0..3 (mailbox and netlib kinds), made with the first channel
+  // object and gone with the last; null where there is none. Its image is the adapter's.
+  CMbpSlavePath* GetSlavePath(int adapter);
 
  private:
   friend class CMbpChannel;
 
   using GlobalDataCaches = std::array<std::unique_ptr<CMbpGlobalData>, kAdapters>;
+  // An adapter's images and its slave paths, which serve them.
+  struct SlaveSide {
+    std::unique_ptr<MbpAdapterImage> image;
+    std::vector<std::unique_ptr<CMbpSlavePath>> paths;
+  };
+  using SlaveSides = std::array<SlaveSide, kAdapters>;
+  SlaveSides MakeSlaveSides();
+  static void StopSlaveSides(SlaveSides& sides);
   // The first channel object makes the per-adapter objects, the last takes them away.
   void FirstChannelObject();
   void LastChannelObjectGone();
@@ -186,6 +329,9 @@ class CMbpLayer {
   static bool AdapterTaken(CChannel* channel, int adapter);
   std::unique_ptr<CMbpChannel> Make(CChannelContext* context, CChannel* channel);
 
+  const LayerProfile m_profile;
+  MbpRequestHandler* m_handler = nullptr;
+  nx::sync::OrderedMutex m_dispatchLock{nx::sync::LockLevel::kDriverRegistry};
   CMbpNetwork m_network;
   LayerOptions m_options;
   CDriverChannelTable<CMbpChannel, kSlots> m_table;
@@ -196,6 +342,7 @@ class CMbpLayer {
   std::shared_ptr<nx::sync::Event> m_globalDataEnable;
   nx::sync::OrderedMutex m_adapterObjectsLock{nx::sync::LockLevel::kDriverRegistry};
   GlobalDataCaches m_globalData;
+  SlaveSides m_slaveSides;
   std::unique_ptr<CMbpUnsolicitedTable> m_unsolicited;
 };
 

@@ -11,5 +11,6 @@ inline constexpr UINT kNoResources = 1505;  // "Unable to create system resource
 inline constexpr UINT kChannelNotInitialised = 1507;  // "Unable to initialize channel '%s'."
 inline constexpr UINT kOneChannelPerCard = 1509;  // "Unable to load channel '%s'.  Only 1 channel is allowed per ..."
 inline constexpr UINT kAdapterNumber = 4501;      // "Adapter Number: %d"
+inline constexpr UINT kAdapterNotOpened = 2512;   // "Unable to open adapter %d."
 
 }  // namespace mbplus::messages

@@ -4,24 +4,18 @@
 #include <mutex>
 
 #include "drivers/kit/text/text_cursor.h"
+#include "drivers/modbus/common/mbplus/transaction.h"
 
 namespace mbplus {
 
 std::optional<std::array<std::uint8_t, 5>> ParseUnsolicitedId(std::u16string_view id) {
-  nx::kit::TextCursor cursor(id);
-  if (!cursor.TakeNoCase(u'S') && !cursor.TakeNoCase(u'U')) return std::nullopt;
-  std::array<std::uint8_t, 5> routing{};
-  for (std::size_t i = 0; i < routing.size(); ++i) {
-    if (!cursor.Take(u'.')) {
-      if (i == 0) return std::nullopt;
-      break;
-    }
-    const auto value = cursor.Number({.base = 10, .cap = 256});
-    if (!value || *value > 255) return std::nullopt;
-    routing[i] = static_cast<std::uint8_t>(*value);
-  }
-  if (!cursor.AtEnd()) return std::nullopt;
-  return routing;
+  if (id.empty() || (id[0] != u'S' && id[0] != u's' && id[0] != u'U' && id[0] != u'u')) return std::nullopt;
+  const auto routing = RoutingOf(id);
+  if (!routing) return std::nullopt;
+  std::array<std::uint8_t, 5> values{};
+  std::ranges::transform(*routing, values.begin(),
+                         [](std::uint16_t value) { return static_cast<std::uint8_t>(value); });
+  return values;
 }
 
 CMbpUnsolicitedTable::CMbpUnsolicitedTable() { m_records.push_back({u"DS.1.0.0.0.0", u"DS.1.0.0.0.0", {1}, {}}); }
@@ -70,6 +64,16 @@ bool CMbpUnsolicitedTable::ReadImage(int index, std::uint32_t start, std::span<s
   Record& record = m_records[static_cast<std::size_t>(index)];
   Grow(record, start + registers.size());
   std::copy_n(record.image.begin() + start, registers.size(), registers.begin());
+  return true;
+}
+
+bool CMbpUnsolicitedTable::WriteImage(int index, std::uint32_t start, std::span<const std::uint16_t> registers) {
+  std::lock_guard lock(m_lock);
+  if (index < 1 || static_cast<std::size_t>(index) >= m_records.size()) return false;
+  if (start + registers.size() > kLastRegister + 1) return false;
+  Record& record = m_records[static_cast<std::size_t>(index)];
+  Grow(record, start + registers.size());
+  std::copy(registers.begin(), registers.end(), record.image.begin() + start);
   return true;
 }
 

@@ -40,6 +40,9 @@ class CMbpUnsolicitedTable {
   // `count` registers of record `index`'s image from `start` (the image grows to cover them);
   // false for an index without a record.
   bool ReadImage(int index, std::uint32_t start, std::span<std::uint16_t> registers);
+  // Writes `registers` into record `index`'s image from `start` (the image grows to take
+  // them): a master write of the device's tag keeps its image in step. False as ReadImage.
+  bool WriteImage(int index, std::uint32_t start, std::span<const std::uint16_t> registers);
 
   std::size_t Count();
   // The master path name of a record ("DM" in place of the ID's first character).

@@ -1,6 +1,7 @@
 // The module as the server loads it, from a folder of the test's own holding the adapter
 // libraries a case asks for: which library binds at start, the channels it accepts (32, one
-// per Hilscher adapter), and what it logs when no library binds.
+// per Hilscher adapter), what it logs when no library binds, and the import of a device's
+// Concept variable file on the channel's idle passes of either kind.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,10 +10,13 @@
 
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/tests/stand_in_folder.h"
+#include "drivers/modbus/common/tests/concept_example.h"
+#include "drivers/modbus/drv_modbus_plus/settings.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/fake_channel.h"
 #include "drivers/test_host/fake_device.h"
 #include "drivers/test_host/fake_tag.h"
+#include "tests/support/temp_folder.h"
 
 namespace modbus_plus {
 namespace {
@@ -114,6 +118,50 @@ TEST_F(DriverTest, UnsolicitedDevicesTagsTakeTheirRecord) {
   }
   // The host and its records go before the tags.
   m_host.reset();
+}
+
+TEST_F(DriverTest, AConceptFileIsImportedOnTheChannelsIdlePassesWithTheDriversMessages) {
+  const std::string longDescription(70, 'd');
+  for (const bool descriptions : {true, false}) {
+    for (const Libraries libraries : {Libraries{.mbx = Whole}, Libraries{.net = Whole}}) {
+      StartWith(libraries);
+      m_folder->Folder().WriteAll("vars.txt", "VAR;Motor.Speed;INT;300010;;" + longDescription +
+                                                  "\r\nV;Pump;STRING;400030;;\r\nV;Level;real;400020;;level\r\n\r\n"
+                                                  "V;after_blank;INT;400050;;\r\n");
+      FakeChannel& channel = Channel(u"Channel1", 0);
+      ASSERT_TRUE(Starts(channel));
+      nx::driver_test::FakeDevice& device = channel.AddDevice(u"Node", u"Modbus", 1);
+      // The settings object the driver made, changed through the driver's own class.
+      auto* settings = static_cast<CMbpDeviceSettings*>(device.CustomProp());
+      ASSERT_TRUE(settings->SetImportFile(CString(m_folder->Folder().Wide("vars.txt").c_str())));
+      ASSERT_TRUE(settings->SetIncludeDescriptions(descriptions));
+      std::vector<GeneratedTagEntry> entries;
+      channel.onAddTags = [&](CTagDatabaseContainer* tags) { entries = nx::modbus_import::test::EntriesOf(*tags); };
+      m_host->Entry().AutoGenerateTagDatabase(&channel, &device);
+      bool handed = false;
+      for (int i = 0; i < 500 && !handed; ++i) {
+        handed = channel.generatedTags.WaitForCount(1, std::chrono::milliseconds(10));
+        m_host->Tick().Advance(10);
+      }
+      ASSERT_TRUE(handed);
+      const nx::driver_test::GeneratedTags tags = channel.generatedTags.Events().front();
+      EXPECT_EQ(tags.device, &device);
+      EXPECT_FALSE(tags.failed);
+      // The blank line ends the import before the last record.
+      ASSERT_EQ(entries.size(), 2u);
+      EXPECT_EQ(std::u16string(entries[0].name), u"Motor_Speed");
+      EXPECT_EQ(entries[0].dataType, DATATYPE_SHORT);
+      EXPECT_EQ(entries[0].access, 0u) << "an address beginning with 3 is read only";
+      EXPECT_EQ(std::u16string(entries[0].description), descriptions ? std::u16string(64, u'd') : u"");
+      EXPECT_EQ(entries[1].dataType, DATATYPE_FLOAT);
+      EXPECT_EQ(entries[1].access, 1u);
+      EXPECT_TRUE(LoggedText(u"Importing tag database from file: '"));
+      EXPECT_TRUE(LoggedText(u"Imported tag name 'Motor.Speed' is invalid.  Name changed to 'Motor_Speed'."));
+      EXPECT_TRUE(LoggedText(u"Tag 'Pump' could not be imported because data type 'STRING' is not supported."));
+      EXPECT_EQ(LoggedText(u"Description truncated for import file record number 1."), descriptions);
+      m_host.reset();
+    }
+  }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "drivers/modbus/drv_modbus_tcp/slave/slave_server.h"
 #include "drivers/modbus/drv_modbus_tcp/slave/tests/slave_test_support.h"
 #include "platform/win/clock.h"
+#include "tests/support/command_run.h"
 
 // After the project's headers: libmodbus defines TRUE and FALSE as macros.
 #include <modbus.h>
@@ -19,20 +19,8 @@
 namespace nx::modbus_slave {
 namespace {
 
-struct CommandRun {
-  int status = -1;
-  std::string output;
-};
-
-CommandRun RunCommand(const std::string& command) {
-  CommandRun run;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 256> chunk{};
-  while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) run.output += chunk.data();
-  run.status = pclose(pipe);
-  return run;
-}
+using nx::test::CommandRun;
+using nx::test::RunCommand;
 
 class PeerMastersTest : public ::testing::Test, protected testing::SlaveFixture {
  protected:

@@ -1,0 +1,823 @@
+#include "drivers/modbus/drv_modbus_plus/engine.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/contract/device.h"
+#include "common/contract/tag.h"
+#include "drivers/kit/values/register_values.h"
+#include "drivers/modbus/drv_modbus_plus/models.h"
+#include "drivers/modbus/drv_modbus_plus/strings.h"
+#include "drivers/modbus/drv_modbus_plus/tags.h"
+#include "drivers/protocols/common/register_text.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+
+namespace modbus_plus {
+namespace {
+
+using mbplus::CMbpChannel;
+using mbplus::MbpTransaction;
+using mbplus::ReplyStep;
+using nx::kit::WordOrder;
+
+// Requests taken in one Dispatch before it returns; write-only reads before it yields.
+constexpr int kMaxRequests = 512;
+constexpr int kWriteOnlyReadsBeforeReturn = 50;
+constexpr std::size_t kGlobalDataBytes = mbplus::kMbxGlobalDataBytes;
+
+namespace status {
+inline constexpr std::uint8_t kNoGlobalDataLogged = 1;
+inline constexpr std::uint8_t kGlobalDataErrorLogged = 2;
+inline constexpr std::uint8_t kBoardErrorLogged = 4;
+inline constexpr std::uint8_t kBadAddressLogged = 8;
+}  // namespace status
+
+MbpTagFields& FieldsOf(CScanTag& record) { return TagFields<MbpTagFields>(record); }
+
+int BaseType(const CScanTag& record) {
+  const int type = record.dataType;
+  return type >= 20 ? type - 20 : type;
+}
+bool IsString(const CScanTag& record) { return BaseType(record) == DATATYPE_STRING && !record.flags.isArray; }
+bool IsTio(const CScanTag& record) { return record.device != nullptr && ModelIndex(record.device->GetModel()) == 1; }
+bool ModbusOrder(const MbpTagFields& f) { return (f.options & option::kModbusByteOrder) != 0; }
+WordOrder OrderOf(const MbpTagFields& f) {
+  return WordOrder{.highByteFirst = ModbusOrder(f),
+                   .lowWordFirst = f.firstWordLow != 0,
+                   .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+}
+bool IsBits(const MbpTagFields& f) { return f.addressType == area::kOutputCoils || f.addressType == area::kInputCoils; }
+std::uint16_t SwapBytes(std::uint16_t value) { return static_cast<std::uint16_t>((value << 8) | (value >> 8)); }
+
+CString DeviceName(CScanTag& record) {
+  CString name;
+  record.GetDeviceName(name);
+  return name;
+}
+const WCHAR* DeviceNameText(const CString& name) { return static_cast<const WCHAR*>(name); }
+const WCHAR* AddressOf(const CScanTag& record) {
+  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : nullptr;
+  return address != nullptr ? address : u"";
+}
+
+std::size_t ArrayElements(const CScanTag& record) {
+  return std::max<std::size_t>(std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1),
+                               static_cast<std::size_t>(record.dataSize / 2));
+}
+
+// The request's frame: byte 0 is 0, then the PDU.
+class Frame {
+ public:
+  explicit Frame(MbpTransaction& transaction) : m_tx(transaction) {
+    m_tx.length = 0;
+    Byte(0);
+  }
+  void Byte(std::uint32_t value) {
+    if (m_tx.length < m_tx.request.size()) m_tx.request[m_tx.length++] = static_cast<std::uint8_t>(value);
+  }
+  void Word(std::uint32_t value) {
+    Byte(value >> 8);
+    Byte(value);
+  }
+  void Bytes(std::span<const std::uint8_t> bytes) {
+    for (const std::uint8_t b : bytes) Byte(b);
+  }
+  // A 16-bit value by the device's byte order: high byte first with the Modbus order.
+  void Value(std::uint16_t value, bool modbusOrder) { Word(modbusOrder ? value : SwapBytes(value)); }
+
+ private:
+  MbpTransaction& m_tx;
+};
+
+// Where a read starts and how many bits or registers it takes.
+struct Range {
+  std::uint32_t start = 0;
+  std::uint32_t count = 0;
+};
+
+Range ReadRange(CScanTag& record) {
+  const MbpTagFields& f = FieldsOf(record);
+  const std::uint32_t base = record.blockKey1 & 0xFFFF;
+  if (record.flags.isArray || IsString(record)) {
+    const std::uint32_t bytes =
+        IsTio(record) && IsString(record) ? f.tioStringLength : static_cast<std::uint32_t>(record.dataSize);
+    return {f.startAddress, bytes / 2};
+  }
+  if (IsBits(f))
+    return {base + static_cast<std::uint32_t>(record.offset) * 8, static_cast<std::uint32_t>(record.dataSize) * 8};
+  return {base + static_cast<std::uint32_t>(record.offset) / 2, static_cast<std::uint32_t>(record.dataSize) / 2};
+}
+
+void BuildRead(MbpTransaction& tx, std::uint8_t function, Range range) {
+  Frame frame(tx);
+  frame.Byte(function);
+  frame.Word(range.start);
+  frame.Word(range.count);
+}
+
+std::size_t ExpectedByteCount(CScanTag& record) {
+  const MbpTagFields& f = FieldsOf(record);
+  if (record.flags.isArray && BaseType(record) == DATATYPE_BOOLEAN) return (ArrayElements(record) - 1) / 8 + 1;
+  if (IsTio(record) && IsString(record)) return f.tioStringLength;
+  return static_cast<std::size_t>(record.dataSize);
+}
+
+// The bit write's register value: R with the tag's bit set or cleared.
+std::uint16_t WithBit(const MbpTagFields& f, std::uint16_t value, bool on) {
+  const std::uint16_t mask = SwapBytes(f.bitMask);
+  return static_cast<std::uint16_t>(on ? value | mask : value & ~mask);
+}
+
+void SingleRegisterWrite(Frame& frame, std::uint8_t function, std::uint16_t start, std::uint16_t value,
+                         bool modbusOrder) {
+  frame.Byte(function);
+  frame.Word(start);
+  if (function == 16) {
+    frame.Word(1);
+    frame.Byte(2);
+  }
+  frame.Value(value, modbusOrder);
+}
+
+// The write request of the tag's write value; false when the value does not go into the
+// tag's form.
+bool BuildWrite(MbpTransaction& tx, CScanTag& record, CMbpChannel& channel) {
+  MbpTagFields& f = FieldsOf(record);
+  const int type = BaseType(record);
+  const bool tio = IsTio(record);
+  const bool modbusOrder = ModbusOrder(f);
+  const std::uint8_t function = f.writeFunction;
+  Frame frame(tx);
+  tx.write = true;
+  if (IsString(record)) {
+    CString text;
+    CVariantValue::ValueToText(record.writeValue, text);
+    std::string narrow;
+    for (int i = 0; i < text.GetLength(); ++i) narrow.push_back(static_cast<char>(text[i]));
+    const std::vector<std::uint8_t> bytes =
+        nx::protocols::TextToRegisters(narrow, static_cast<std::size_t>(record.dataSize), f.stringType == 2);
+    frame.Byte(function);
+    frame.Word(f.startAddress);
+    frame.Word(static_cast<std::uint32_t>(bytes.size() / 2));
+    frame.Byte(static_cast<std::uint32_t>(bytes.size()));
+    frame.Bytes(bytes);
+    if ((f.options & option::kWriteOnly) != 0) record.value = record.writeValue;
+    return true;
+  }
+  if (record.flags.isArray) {
+    const std::size_t count = ArrayElements(record);
+    const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
+    const std::size_t size = record.writeValue.GetDataSize();
+    if (elements == nullptr) return false;
+    if (type == DATATYPE_BOOLEAN) {
+      if (size < 2 * count) return false;
+      std::vector<std::uint8_t> bits((count - 1) / 8 + 1);
+      for (std::size_t i = 0; i < count; ++i) {
+        if ((elements[2 * i] | elements[2 * i + 1]) != 0) bits[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+      }
+      frame.Byte(function);
+      frame.Word(f.startAddress);
+      frame.Word(static_cast<std::uint32_t>(count));
+      frame.Byte(static_cast<std::uint32_t>(bits.size()));
+      frame.Bytes(bits);
+      return true;
+    }
+    std::vector<std::uint8_t> wire(count * nx::kit::RegisterValueBytes(static_cast<DATATYPE>(type)));
+    if (wire.empty() ||
+        !nx::kit::EncodeRegisterArray(static_cast<DATATYPE>(type), {elements, size}, count, OrderOf(f), wire)) {
+      return false;
+    }
+    frame.Byte(16);
+    frame.Word(f.startAddress);
+    frame.Word(static_cast<std::uint32_t>(wire.size() / 2));
+    frame.Byte(static_cast<std::uint32_t>(wire.size()));
+    frame.Bytes(wire);
+    return true;
+  }
+  if (type == DATATYPE_BOOLEAN) {
+    const bool on = record.writeValue.GetBool();
+    switch (function) {
+      case 5:
+        frame.Byte(5);
+        frame.Word(f.startAddress);
+        frame.Word(on ? 0xFF00 : 0);
+        return true;
+      case 15:
+        frame.Byte(15);
+        frame.Word(f.startAddress);
+        frame.Word(1);
+        frame.Byte(1);
+        frame.Byte(on ? 1 : 0);
+        return true;
+      case 22: {
+        const std::uint16_t mask = SwapBytes(f.bitMask);
+        frame.Byte(22);
+        frame.Word(f.startAddress);
+        frame.Value(static_cast<std::uint16_t>(~mask), modbusOrder);
+        frame.Value(on ? mask : 0, modbusOrder);
+        return true;
+      }
+      default:
+        break;
+    }
+    if (tio && f.tioReadBack == 0) {
+      // The channel's last written word takes the bit: no read first.
+      std::uint16_t& last = channel.LastWrittenWord();
+      last = WithBit(f, last, on);
+      SingleRegisterWrite(frame, 16, f.startAddress, last, modbusOrder);
+      return true;
+    }
+    // Read the register first; the write follows its reply.
+    tx.write = false;
+    tx.readModifyWrite = true;
+    BuildRead(tx, f.readFunction != 0 ? f.readFunction : 3, {f.startAddress, 1});
+    return true;
+  }
+  if ((f.options & option::kPacked) != 0 && function == 15) {
+    const unsigned count = std::clamp<unsigned>(f.packedCount, 1, 16);
+    const std::uint32_t value = record.writeValue.GetDWord() & ((1u << count) - 1);
+    frame.Byte(15);
+    frame.Word(f.startAddress);
+    frame.Word(count);
+    frame.Byte(count < 9 ? 1 : 2);
+    frame.Byte(value);
+    if (count >= 9) frame.Byte(value >> 8);
+    return true;
+  }
+  const std::size_t bytes = nx::kit::RegisterValueBytes(static_cast<DATATYPE>(type));
+  std::array<std::uint8_t, 8> wire{};
+  if (bytes == 0 || !nx::kit::EncodeRegisterValue(static_cast<DATATYPE>(type), record.writeValue, OrderOf(f),
+                                                  std::span(wire).first(bytes))) {
+    return false;
+  }
+  if (bytes == 2) {
+    const std::uint16_t value = static_cast<std::uint16_t>(wire[0] << 8 | wire[1]);
+    // The TIO Module takes every register write as one register of function 16.
+    if (tio) channel.LastWrittenWord() = modbusOrder ? value : SwapBytes(value);
+    frame.Byte(tio ? 16 : function);
+    frame.Word(f.startAddress);
+    if (tio || function == 16) {
+      frame.Word(1);
+      frame.Byte(2);
+    }
+    frame.Word(value);
+    return true;
+  }
+  frame.Byte(16);
+  frame.Word(f.startAddress);
+  frame.Word(static_cast<std::uint32_t>(bytes / 2));
+  frame.Byte(static_cast<std::uint32_t>(bytes));
+  frame.Bytes(std::span(wire).first(bytes));
+  return true;
+}
+
+// The 6-digit references of the tag's range as messages show them.
+struct Shown {
+  int first = 0;
+  int last = 0;
+  int area = 0;
+};
+
+Shown ShownRange(CScanTag& record) {
+  const MbpTagFields& f = FieldsOf(record);
+  const Range range = ReadRange(record);
+  Shown shown;
+  switch (f.addressType) {
+    case area::kOutputCoils:
+      shown.area = 0;
+      break;
+    case area::kInputCoils:
+      shown.area = 1;
+      break;
+    case area::kInputRegisters:
+      shown.area = 3;
+      break;
+    default:
+      shown.area = 4;
+      break;
+  }
+  shown.first = shown.area * 100000 + static_cast<int>(range.start);
+  shown.last = shown.first + static_cast<int>(std::max<std::uint32_t>(range.count, 1)) - 1;
+  if (IsTio(record) && IsString(record)) {
+    shown.first = 464513;
+    shown.last = 464545;
+  }
+  if ((f.options & option::kZeroBased) != 0) {
+    ++shown.first;
+    ++shown.last;
+  }
+  return shown;
+}
+
+// Logged once per tag until a good reply: the block, array or string the device refused.
+void ReportBadAddress(CScanTag& record, int code) {
+  MbpTagFields& f = FieldsOf(record);
+  if ((f.statusBits & status::kBadAddressLogged) != 0) return;
+  f.statusBits |= status::kBadAddressLogged;
+  const Shown shown = ShownRange(record);
+  const CString device = DeviceName(record);
+  const bool hex = AddressOf(record)[0] == u'H' || AddressOf(record)[0] == u'h';
+  if (record.flags.isArray) {
+    FwLogMessage(strings::kBadArray, shown.first, shown.last, DeviceNameText(device));
+  } else if (code == 0 && hex) {
+    FwLogMessage(strings::kBadHexBlockAddress, shown.area, shown.first % 100000, shown.area, shown.last % 100000,
+                 DeviceNameText(device));
+  } else if (code == 0) {
+    FwLogMessage(strings::kBadBlockAddress, shown.first, shown.last, DeviceNameText(device));
+  } else if (hex) {
+    FwLogMessage(strings::kHexBlockException, shown.area, shown.first % 100000, shown.area, shown.last % 100000,
+                 DeviceNameText(device), code);
+  } else {
+    FwLogMessage(strings::kBlockException, shown.first, shown.last, DeviceNameText(device), code);
+  }
+}
+
+void CompleteWrite(CScanTag& record, bool success) {
+  FwCompleteWrite(&record, success, !success, kOwnWriteHandles, true);
+}
+
+void LogWriteException(CScanTag& record, int code) {
+  const CString device = DeviceName(record);
+  FwLogMessage(strings::kWriteException, AddressOf(record), DeviceNameText(device), code);
+}
+
+// A tag's registers from `wire` (high byte first) into its value or array storage.
+bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
+  const MbpTagFields& f = FieldsOf(record);
+  if (IsString(record)) {
+    const std::size_t bytes = f.stringType != 0 || !IsTio(record) ? static_cast<std::size_t>(record.dataSize)
+                                                                  : std::size_t{f.tioStringLength};
+    record.value.SetStringA(nx::protocols::TextFromRegisters(wire, bytes, f.stringType == 2).c_str());
+    return true;
+  }
+  if (record.flags.isArray) {
+    auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
+    const std::size_t count = ArrayElements(record);
+    const auto type = static_cast<DATATYPE>(BaseType(record));
+    const std::size_t size = count * std::max<std::size_t>(GetDataTypeSize(type), 2);
+    const WordOrder order = type == DATATYPE_BOOLEAN ? WordOrder{} : OrderOf(f);
+    return elements != nullptr && nx::kit::DecodeArray(type, wire, order, count, {elements, size});
+  }
+  return DecodeTagData(f, BaseType(record), wire, record.value);
+}
+
+// The tag's registers (or, for coils and inputs, bytes from its byte index) of an adapter's
+// images as they would come off the network; the caller holds the image's lock.
+std::vector<std::uint8_t> ImageBytes(CScanTag& record, mbplus::MbpAdapterImage& image) {
+  const MbpTagFields& f = FieldsOf(record);
+  const std::size_t bytes = static_cast<std::size_t>(std::max(record.dataSize, 2));
+  std::vector<std::uint8_t> wire;
+  if (IsBits(f)) {
+    const auto& table = f.addressType == area::kOutputCoils ? image.Coils() : image.Inputs();
+    for (std::size_t i = 0; i < bytes && f.startAddress + i < table.size(); ++i)
+      wire.push_back(table[f.startAddress + i]);
+    return wire;
+  }
+  const auto& table = f.addressType == area::kInputRegisters ? image.InputRegisters() : image.HoldingRegisters();
+  for (std::size_t i = 0; i < (bytes + 1) / 2 && f.startAddress + i < table.size(); ++i) {
+    wire.push_back(static_cast<std::uint8_t>(table[f.startAddress + i] >> 8));
+    wire.push_back(static_cast<std::uint8_t>(table[f.startAddress + i]));
+  }
+  return wire;
+}
+
+void StoreImageBytes(CScanTag& record, mbplus::MbpAdapterImage& image, std::span<const std::uint8_t> wire) {
+  const MbpTagFields& f = FieldsOf(record);
+  if (IsBits(f)) {
+    auto& table = f.addressType == area::kOutputCoils ? image.Coils() : image.Inputs();
+    for (std::size_t i = 0; i < wire.size() && f.startAddress + i < table.size(); ++i)
+      table[f.startAddress + i] = wire[i];
+    return;
+  }
+  auto& table = f.addressType == area::kInputRegisters ? image.InputRegisters() : image.HoldingRegisters();
+  for (std::size_t i = 0; 2 * i + 1 < wire.size() && f.startAddress + i < table.size(); ++i) {
+    table[f.startAddress + i] = static_cast<std::uint16_t>(wire[2 * i] << 8 | wire[2 * i + 1]);
+  }
+}
+
+// A data slave tag's value from the adapter's images.
+bool ReadSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
+  std::lock_guard lock(image.Lock());
+  const std::vector<std::uint8_t> wire = ImageBytes(record, image);
+  return DecodeInto(record, wire);
+}
+
+// A data slave tag's write value into the adapter's images (inputs and input registers too).
+bool WriteSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
+  MbpTagFields& f = FieldsOf(record);
+  std::lock_guard lock(image.Lock());
+  std::vector<std::uint8_t> wire = ImageBytes(record, image);
+  const int type = BaseType(record);
+  if (IsString(record)) {
+    CString text;
+    CVariantValue::ValueToText(record.writeValue, text);
+    std::string narrow;
+    for (int i = 0; i < text.GetLength(); ++i) narrow.push_back(static_cast<char>(text[i]));
+    wire = nx::protocols::TextToRegisters(narrow, static_cast<std::size_t>(record.dataSize), f.stringType == 2);
+  } else if (record.flags.isArray) {
+    const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
+    const std::size_t count = ArrayElements(record);
+    if (elements == nullptr || type == DATATYPE_BOOLEAN) return false;
+    wire.assign(count * nx::kit::RegisterValueBytes(static_cast<DATATYPE>(type)), 0);
+    if (wire.empty() ||
+        !nx::kit::EncodeRegisterArray(static_cast<DATATYPE>(type), {elements, record.writeValue.GetDataSize()}, count,
+                                      OrderOf(f), wire)) {
+      return false;
+    }
+  } else if (!EncodeTagData(f, type, record.writeValue, wire)) {
+    return false;
+  }
+  StoreImageBytes(record, image, wire);
+  return true;
+}
+
+}  // namespace
+
+void CMbpRequests::AfterWrite(CScanTag& record, const MbpTransaction& tx) {
+  MbpTagFields& f = FieldsOf(record);
+  const int type = BaseType(record);
+  if (f.unsolicited != 0) {
+    // The registers written: one for function 6, else those after the byte count.
+    std::vector<std::uint16_t> registers;
+    const bool single = tx.request[1] == 6;
+    for (std::size_t at = single ? 4 : 7; at + 1 < tx.length; at += 2) {
+      registers.push_back(static_cast<std::uint16_t>(tx.request[at] << 8 | tx.request[at + 1]));
+      if (single) break;
+    }
+    if (mbplus::CMbpUnsolicitedTable* table = m_layer.Unsolicited()) {
+      table->WriteImage(f.unsolicitedIndex, f.startAddress, registers);
+    }
+    return;
+  }
+  const bool registerBit = type == DATATYPE_BOOLEAN && !record.flags.isArray &&
+                           (f.writeFunction == 6 || f.writeFunction == 16 || f.writeFunction == 22);
+  if (registerBit || (f.options & option::kWriteOnly) != 0) {
+    record.value = record.writeValue;
+    return;
+  }
+  if (!record.flags.active) return;
+  if (record.flags.isArray) {
+    record.value = record.writeValue;
+    FwTagUpdate(&record, true, nullptr, nullptr);
+    return;
+  }
+  auto* data = static_cast<BYTE*>(FwGetTagData(&record));
+  if (!IsTio(record) && f.stringType == 0 && !IsString(record) && data != nullptr && record.dataSize > 0 &&
+      EncodeTagData(f, type, record.writeValue, {data, static_cast<std::size_t>(record.dataSize)})) {
+    record.value = record.writeValue;
+    FwTagUpdate(&record, true, nullptr, nullptr);
+  }
+}
+
+int CMbpRequests::ServeGlobalData(CMbpChannel& channel, CScanTag& record) {
+  MbpTagFields& f = FieldsOf(record);
+  const bool write = record.flags.writeRequest;
+  if (GlobalDataDisabled()) {
+    if (write) {
+      CompleteWrite(record, false);
+      return -1;
+    }
+    FwIllegalAddress(&record);
+    return 1;
+  }
+  mbplus::CMbpGlobalData* cache = m_layer.GetGlobalData(channel.GetAdapterNumber());
+  const auto routing = record.device != nullptr ? mbplus::RoutingOf(record.device->GetStringId()) : std::nullopt;
+  const int node = routing ? (*routing)[0] : 0;
+  if (write) {
+    std::array<std::uint8_t, kGlobalDataBytes> words{};
+    const auto type = static_cast<DATATYPE>(BaseType(record));
+    // Words in host order, high word first unless the first word is low.
+    const WordOrder order{.highByteFirst = false,
+                          .lowWordFirst = f.firstWordLow != 0,
+                          .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+    std::size_t bytes = 0;
+    if (record.flags.isArray) {
+      const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
+      const std::size_t count = ArrayElements(record);
+      bytes = count * nx::kit::RegisterValueBytes(type);
+      if (elements == nullptr || bytes == 0 || bytes > words.size() ||
+          !nx::kit::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order,
+                                        std::span(words).first(bytes))) {
+        bytes = 0;
+      }
+    } else {
+      bytes = nx::kit::RegisterValueBytes(type);
+      if (bytes == 0 || !nx::kit::EncodeRegisterValue(type, record.writeValue, order, std::span(words).first(bytes))) {
+        bytes = 0;
+      }
+    }
+    const bool written = bytes > 0 && cache != nullptr && cache->IsValid(node) &&
+                         cache->Write(node, f.startAddress, std::span<const BYTE>(words.data(), bytes));
+    if (written && (f.options & option::kWriteOnly) != 0) record.value = record.writeValue;
+    FwCompleteWrite(&record, written, !written, kOwnWriteHandles, false);
+    return -1;
+  }
+  const CString device = DeviceName(record);
+  if (cache == nullptr || !cache->IsValid(node)) {
+    if ((f.statusBits & status::kNoGlobalDataLogged) == 0) FwLogMessage(strings::kNoGlobalData, DeviceNameText(device));
+    f.statusBits |= status::kNoGlobalDataLogged;
+    FwReadFailed(&record, true, true);
+    return 1;
+  }
+  // A count word, then the node's 32 words.
+  std::array<std::uint8_t, 2 + kGlobalDataBytes> data{};
+  const int length = cache->Read(node, &data[2], kGlobalDataBytes);
+  if (length < 1) {
+    if ((f.statusBits & status::kGlobalDataErrorLogged) == 0) {
+      FwLogMessage(strings::kGlobalDataReadError, DeviceNameText(device));
+    }
+    f.statusBits |= status::kGlobalDataErrorLogged;
+    FwReadFailed(&record, true, false);
+    return 1;
+  }
+  f.statusBits &= static_cast<std::uint8_t>(~(status::kNoGlobalDataLogged | status::kGlobalDataErrorLogged));
+  // The cache gives the node's length in bytes; tag reads count words.
+  const auto words = static_cast<std::uint16_t>(std::min<int>(length, kGlobalDataBytes) / 2);
+  data[0] = static_cast<std::uint8_t>(words);
+  data[1] = static_cast<std::uint8_t>(words >> 8);
+  if (record.flags.isArray) {
+    const auto type = static_cast<DATATYPE>(BaseType(record));
+    const std::size_t count = ArrayElements(record);
+    const std::size_t need = count * nx::kit::RegisterValueBytes(type) / 2;
+    auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
+    const WordOrder order{.highByteFirst = false,
+                          .lowWordFirst = f.firstWordLow != 0,
+                          .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
+    if (need == 0 || words < f.startAddress + need || elements == nullptr ||
+        !nx::kit::DecodeArray(type, std::span(data).subspan(2 + 2 * std::size_t{f.startAddress}), order, count,
+                              {elements, count * GetDataTypeSize(type)})) {
+      FwTagInvalidate(&record, nullptr, nullptr);
+      return 1;
+    }
+    FwReadSucceeded(&record, true);
+    return 1;
+  }
+  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
+  if (target == nullptr) {
+    FwReadFailed(&record, true, true);
+    return 1;
+  }
+  std::copy_n(data.begin(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(std::max(record.dataSize, 0))),
+              target);
+  FwReadSucceeded(&record, true);
+  return 1;
+}
+
+bool CMbpRequests::GlobalDataDisabled() {
+  if (m_layer.Kind() != mbplus::AdapterKind::Netlib) return false;
+  if (!m_globalDataDisabledLogged.exchange(true)) FwLogMessage(strings::kGlobalDataDisabled);
+  return true;
+}
+
+int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& tx) {
+  MbpTagFields& f = FieldsOf(record);
+  const bool write = record.flags.writeRequest;
+  const bool block = record.flags.blockRecord;
+  if (!write && (f.options & option::kWriteOnly) != 0) {
+    if (block) {
+      FwReadSucceeded(&record, false);
+    } else {
+      FwTagUpdate(&record, false, nullptr, nullptr);
+    }
+    return 1;
+  }
+  if (f.dataSlave != 0 && !(write && f.unsolicited != 0)) {
+    if (m_layer.Kind() == mbplus::AdapterKind::Hilscher) {
+      if (write) {
+        CompleteWrite(record, false);
+      } else {
+        FwReadFailed(&record, true, false);
+      }
+      return 1;
+    }
+    if (f.unsolicited != 0) {
+      const int registers = std::max(record.dataSize / 2, 1);
+      std::vector<std::uint16_t> values(static_cast<std::size_t>(registers));
+      std::vector<std::uint8_t> wire;
+      mbplus::CMbpUnsolicitedTable* table = m_layer.Unsolicited();
+      bool read = table != nullptr && table->ReadImage(f.unsolicitedIndex, f.startAddress, values);
+      for (const std::uint16_t value : values) {
+        wire.push_back(static_cast<std::uint8_t>(value >> 8));
+        wire.push_back(static_cast<std::uint8_t>(value));
+      }
+      read = read && DecodeInto(record, wire);
+      if (read) {
+        FwTagUpdate(&record, true, nullptr, nullptr);
+      } else {
+        FwTagInvalidate(&record, nullptr, nullptr);
+      }
+      return 1;
+    }
+    mbplus::CMbpSlavePath* path = m_layer.GetSlavePath(channel.GetAdapterNumber());
+    bool done = path != nullptr && (write ? WriteSlaveTag(record, path->Image()) : ReadSlaveTag(record, path->Image()));
+    if (write) {
+      CompleteWrite(record, done);
+    } else if (done) {
+      FwReadSucceeded(&record, true);
+    } else {
+      FwReadFailed(&record, true, false);
+    }
+    return 1;
+  }
+  if (f.addressType == area::kGlobalData) return ServeGlobalData(channel, record);
+  if (write) {
+    if (f.unsolicited != 0) {
+      mbplus::CMbpUnsolicitedTable* table = m_layer.Unsolicited();
+      tx.unsolicitedPath = table != nullptr ? table->MasterPath(f.unsolicitedIndex) : std::u16string();
+    }
+    if (!BuildWrite(tx, record, channel)) {
+      CompleteWrite(record, false);
+      return 1;
+    }
+    return 0;
+  }
+  if (block || record.flags.isArray || IsString(record)) {
+    if (IsTio(record) && IsString(record) && f.tioStringLength == 0) {
+      f.tioStringLength = static_cast<std::uint16_t>(record.dataSize);
+    }
+    BuildRead(tx, f.readFunction, ReadRange(record));
+    return 0;
+  }
+  const auto* data = static_cast<const BYTE*>(FwGetTagData(&record));
+  if (data != nullptr && record.dataSize > 0 &&
+      DecodeTagData(f, BaseType(record), {data, static_cast<std::size_t>(record.dataSize)}, record.value)) {
+    FwTagUpdate(&record, true, nullptr, nullptr);
+  } else {
+    FwTagInvalidate(&record, nullptr, nullptr);
+  }
+  return 1;
+}
+
+bool CMbpRequests::Dispatch(CMbpChannel& channel, MbpTransaction& tx) {
+  for (int taken = 1; taken <= kMaxRequests; ++taken) {
+    CScanTag* record = FwGetNextRequest(channel.Context(), 0);
+    if (record == nullptr) return false;
+    tx.record = record;
+    tx.device = record->device;
+    const bool writeOnlyRead = !record->flags.writeRequest && (FieldsOf(*record).options & option::kWriteOnly) != 0;
+    const int served = Serve(channel, *record, tx);
+    if (served == 0) return tx.device != nullptr;
+    if (served < 0) return false;
+    if (writeOnlyRead && !record->flags.blockRecord) {
+      if (taken >= kWriteOnlyReadsBeforeReturn) return false;
+      std::this_thread::yield();
+    }
+  }
+  return false;
+}
+
+void CMbpRequests::PathNotOpen(CMbpChannel& channel, MbpTransaction& tx) {
+  CScanTag& record = *tx.record;
+  if (m_layer.Kind() == mbplus::AdapterKind::Netlib && tx.device != nullptr && !tx.device->GetErrorState()) {
+    const std::u16string id = !tx.unsolicitedPath.empty()
+                                  ? tx.unsolicitedPath
+                                  : std::u16string(channel.DeviceRecord(tx.device->GetDriverNum()).configuredId);
+    FwLogMessage(strings::kPathNotOpened, id.c_str());
+  }
+  if (tx.write || tx.readModifyWrite) {
+    CompleteWrite(record, false);
+  } else {
+    FwReadFailed(&record, true, true);
+  }
+}
+
+void CMbpRequests::FailRequest(CMbpChannel&, MbpTransaction& tx) {
+  CScanTag& record = *tx.record;
+  if (tx.retriedException != 0) LogWriteException(record, tx.retriedException);
+  if (tx.write || tx.readModifyWrite) {
+    CompleteWrite(record, false);
+  } else {
+    FwReadFailed(&record, true, true);
+  }
+}
+
+void CMbpRequests::CardFailed(CMbpChannel& channel, MbpTransaction& tx, int result) {
+  CScanTag& record = *tx.record;
+  MbpTagFields& f = FieldsOf(record);
+  const CString device = DeviceName(record);
+  if (tx.write || tx.readModifyWrite) {
+    FwLogMessage(strings::kBoardWriteError, AddressOf(record), DeviceNameText(device), result);
+  } else if ((f.statusBits & status::kBoardErrorLogged) == 0) {
+    f.statusBits |= status::kBoardErrorLogged;
+    FwLogMessage(strings::kBoardReadError, AddressOf(record), DeviceNameText(device), result);
+  }
+  FailRequest(channel, tx);
+}
+
+ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
+  CScanTag& record = *tx.record;
+  MbpTagFields& f = FieldsOf(record);
+  if (tx.replyLength < 2) {
+    FailRequest(channel, tx);
+    return ReplyStep::Done;
+  }
+  const std::uint8_t function = tx.reply[1];
+  if ((function & nx::modbus::kExceptionFlag) == 0) {
+    if (tx.readModifyWrite) {
+      if (function != tx.request[1] || tx.replyLength < 4 || tx.reply[2] < 2) {
+        FailRequest(channel, tx);
+        return ReplyStep::Done;
+      }
+      std::uint16_t value = static_cast<std::uint16_t>(tx.reply[3] << 8 | tx.reply[4]);
+      if (!ModbusOrder(f)) value = SwapBytes(value);
+      value = WithBit(f, value, record.writeValue.GetBool());
+      Frame frame(tx);
+      SingleRegisterWrite(frame, f.writeFunction == 16 ? 16 : 6, f.startAddress, value, ModbusOrder(f));
+      if (IsTio(record)) channel.LastWrittenWord() = value;
+      tx.readModifyWrite = false;
+      tx.write = true;
+      return ReplyStep::SendNext;
+    }
+    if (!tx.write) {
+      const std::size_t expected = ExpectedByteCount(record);
+      const mbplus::ReadVerdict verdict =
+          mbplus::JudgeReadReply(std::span(tx.reply).subspan(1, tx.replyLength), tx.request[1], expected);
+      if (verdict.kind == mbplus::ReadVerdict::Kind::WrongFunction) {
+        FailRequest(channel, tx);
+        return ReplyStep::Done;
+      }
+      if (verdict.kind != mbplus::ReadVerdict::Kind::Ok) {
+        FwLogMessage(strings::kBlockLength, static_cast<int>(verdict.received), static_cast<int>(expected));
+        FwReadFailed(&record, true, false);
+        return ReplyStep::Done;
+      }
+      f.statusBits &= static_cast<std::uint8_t>(~status::kBadAddressLogged);
+      const std::span<const std::uint8_t> data = verdict.data;
+      const std::size_t received = data.size();
+      if (IsString(record) || record.flags.isArray) {
+        if (!DecodeInto(record, data)) {
+          FwReadFailed(&record, true, false);
+        } else if (IsString(record)) {
+          FwTagUpdate(&record, true, nullptr, nullptr);
+        } else {
+          FwReadSucceeded(&record, true);
+        }
+        return ReplyStep::Done;
+      }
+      auto* target = static_cast<BYTE*>(FwGetTagData(&record));
+      if (target == nullptr) {
+        FwReadFailed(&record, true, false);
+        return ReplyStep::Done;
+      }
+      std::copy_n(data.begin(), std::min<std::size_t>(received, static_cast<std::size_t>(record.dataSize)), target);
+      FwReadSucceeded(&record, true);
+      return ReplyStep::Done;
+    }
+    if (function != tx.request[1]) {
+      FailRequest(channel, tx);
+      return ReplyStep::Done;
+    }
+    AfterWrite(record, tx);
+    CompleteWrite(record, true);
+    return ReplyStep::Done;
+  }
+  const std::uint8_t code = tx.reply[2];
+  const bool illegal = code == 2 || code == 3;
+  if (tx.write || tx.readModifyWrite) {
+    if (!illegal && m_layer.Options().retryWrites) {
+      // Sent again while attempts are left; the last one logs the exception.
+      tx.retriedException = code;
+      return ReplyStep::SendAgain;
+    }
+    LogWriteException(record, code);
+    CompleteWrite(record, false);
+    return ReplyStep::Done;
+  }
+  if (record.flags.blockRecord) {
+    ReportBadAddress(record, illegal ? 0 : code);
+    if (illegal) {
+      FwIllegalAddress(&record);
+    } else {
+      FwReadFailed(&record, true, false);
+    }
+    return ReplyStep::Done;
+  }
+  if (illegal && IsTio(record) && IsString(record)) {
+    // One register less, while any is left.
+    f.tioStringLength = static_cast<std::uint16_t>(f.tioStringLength >= 2 ? f.tioStringLength - 2 : 0);
+    if (f.tioStringLength > 0) {
+      BuildRead(tx, f.readFunction, ReadRange(record));
+      return ReplyStep::Shrunk;
+    }
+  }
+  if (record.flags.isArray || IsString(record)) {
+    if (illegal) {
+      ReportBadAddress(record, 0);
+      FwIllegalAddress(&record);
+    } else {
+      const CString device = DeviceName(record);
+      FwLogMessage(strings::kReadException, AddressOf(record), DeviceNameText(device), static_cast<int>(code));
+      FwReadFailed(&record, true, false);
+    }
+    return ReplyStep::Done;
+  }
+  FwTagInvalidate(&record, nullptr, nullptr);
+  return ReplyStep::Done;
+}
+
+}  // namespace modbus_plus
