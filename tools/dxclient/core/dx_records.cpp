@@ -53,11 +53,6 @@ CString Caption(const std::array<unsigned, N>& captions, int index) {
                                                            : CString();
 }
 
-template <std::size_t N>
-bool InRows(int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < N;
-}
-
 CString YesNo(bool value) { return ClientText(value ? kTextYes : kTextNo); }
 
 CString Text(LPCWSTR text) { return text != nullptr ? CString(text) : CString(); }
@@ -87,7 +82,9 @@ void CSourceServer::Assign(const OpcDxSourceServer& server) {
   m_serverUrl = Text(server.szServerURL);
   m_version = Text(server.szVersion);
   m_defaultConnected = server.bDefaultSourceServerConnected != FALSE;
-  m_statusItemId.Format(u"%s/Status", static_cast<const WCHAR*>(m_itemName));
+  CString statusItemId;
+  statusItemId.Format(u"%s/Status", static_cast<const WCHAR*>(m_itemName));
+  m_status.SetItemId(statusItemId);
 }
 
 CString CSourceServer::GetPropertyCaption(int index) const { return Caption(kSourceServerCaptions, index); }
@@ -110,17 +107,6 @@ CString CSourceServer::GetPropertyText(int index) {
 }
 
 CString CSourceServer::GetStatusCaption(int index) const { return Caption(kSourceServerStatusCaptions, index); }
-
-CString CSourceServer::GetStatusText(int index) const {
-  if (!InRows<kStatusCount>(index)) return CString();
-  std::lock_guard lock(m_statusLock);
-  return m_status[static_cast<std::size_t>(index)];
-}
-
-void CSourceServer::OnStatusUpdate(const VARIANT& value, WORD quality) {
-  std::lock_guard lock(m_statusLock);
-  ReadSourceServerStatus(value, quality, m_status);
-}
 
 CDxConnection::CDxConnection(const OpcDxConnection& connection) : CTableObj(kRecordDxConnection, false, 0) {
   SetName(Text(connection.szName));
@@ -147,7 +133,9 @@ void CDxConnection::Assign(const OpcDxConnection& connection) {
   m_defaultOverrideValue.Assign(connection.vDefaultOverrideValue);
   m_enableSubstituteValue = connection.bEnableSubstituteValue != FALSE;
   m_substituteValue.Assign(connection.vSubstituteValue);
-  m_statusItemId.Format(u"%s/Status", static_cast<const WCHAR*>(m_itemName));
+  CString statusItemId;
+  statusItemId.Format(u"%s/Status", static_cast<const WCHAR*>(m_itemName));
+  m_status.SetItemId(statusItemId);
 }
 
 CString CDxConnection::GetPropertyCaption(int index) const { return Caption(kConnectionCaptions, index); }
@@ -201,15 +189,8 @@ CString CDxConnection::GetPropertyText(int index) {
 CString CDxConnection::GetStatusCaption(int index) const { return Caption(kConnectionStatusCaptions, index); }
 
 CString CDxConnection::GetStatusText(int index) const {
-  if (!InRows<kStatusCount>(index)) return CString();
-  std::lock_guard lock(m_statusLock);
-  const CString& text = m_status[static_cast<std::size_t>(index)];
+  const CString text = m_status.GetText(index);
   return index == kSourceValueRow || index == kWriteValueRow ? StatusTextOnOneLine(text) : text;
-}
-
-void CDxConnection::OnStatusUpdate(const VARIANT& value, WORD quality) {
-  std::lock_guard lock(m_statusLock);
-  ReadConnectionStatus(value, quality, m_status);
 }
 
 bool CDxConnectionList::AddFromStruct(const OpcDxConnection& connection) {

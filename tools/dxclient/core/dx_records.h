@@ -3,6 +3,8 @@
 // and, in monitor mode, the latest status read from each one's status item.
 #pragma once
 
+#include <array>
+#include <mutex>
 #include <vector>
 
 #include "common/tables/table.h"
@@ -14,6 +16,38 @@
 #include "tools/dxclient/core/status_documents.h"
 
 namespace nx::dxclient {
+
+// A record's status item in the monitor group: its ID, its server handle there (0 for none)
+// and the texts of its latest value, kept under their own lock.
+template <std::size_t N>
+class RecordStatus {
+ public:
+  using Texts = std::array<CString, N>;
+  using Reader = void (*)(const VARIANT& value, WORD quality, Texts& texts);
+
+  explicit RecordStatus(Reader reader) : m_reader(reader) {}
+
+  const CString& GetItemId() const { return m_itemId; }
+  void SetItemId(const CString& itemId) { m_itemId = itemId; }
+  OPCHANDLE GetHandle() const { return m_handle; }
+  void SetHandle(OPCHANDLE handle) { m_handle = handle; }
+  CString GetText(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= N) return CString();
+    std::lock_guard lock(m_lock);
+    return m_texts[static_cast<std::size_t>(index)];
+  }
+  void Update(const VARIANT& value, WORD quality) {
+    std::lock_guard lock(m_lock);
+    m_reader(value, quality, m_texts);
+  }
+
+ private:
+  Reader m_reader;
+  CString m_itemId;
+  OPCHANDLE m_handle = 0;
+  mutable nx::sync::OrderedMutex m_lock{nx::sync::LockLevel::kTool};
+  Texts m_texts;
+};
 
 class CSourceServer final : public CTableObj {
  public:
@@ -32,18 +66,16 @@ class CSourceServer final : public CTableObj {
   CString GetPropertyText(int index);
   // The monitor view's rows, read under the record's lock.
   CString GetStatusCaption(int index) const;
-  CString GetStatusText(int index) const;
+  CString GetStatusText(int index) const { return m_status.GetText(index); }
   // A new value of the status item.
-  void OnStatusUpdate(const VARIANT& value, WORD quality);
+  void OnStatusUpdate(const VARIANT& value, WORD quality) { m_status.Update(value, quality); }
+  RecordStatus<kStatusCount>& Status() { return m_status; }
 
   const CString& GetItemName() const { return m_itemName; }
   const CString& GetServerType() const { return m_serverType; }
   const CString& GetServerUrl() const { return m_serverUrl; }
   const CString& GetVersion() const { return m_version; }
   bool IsDefaultConnected() const { return m_defaultConnected; }
-  const CString& GetStatusItemId() const { return m_statusItemId; }
-  OPCHANDLE GetStatusHandle() const { return m_statusHandle; }
-  void SetStatusHandle(OPCHANDLE handle) { m_statusHandle = handle; }
 
  private:
   CString m_itemName;
@@ -51,10 +83,7 @@ class CSourceServer final : public CTableObj {
   CString m_serverUrl;
   CString m_version;
   bool m_defaultConnected = false;
-  CString m_statusItemId;
-  OPCHANDLE m_statusHandle = 0;
-  mutable nx::sync::OrderedMutex m_statusLock{nx::sync::LockLevel::kTool};
-  SourceServerStatusTexts m_status;
+  RecordStatus<kStatusCount> m_status{ReadSourceServerStatus};
 };
 
 class CDxConnection final : public CTableObj {
@@ -72,14 +101,12 @@ class CDxConnection final : public CTableObj {
   CString GetStatusCaption(int index) const;
   // Read under the record's lock; the source and write values on one line.
   CString GetStatusText(int index) const;
-  void OnStatusUpdate(const VARIANT& value, WORD quality);
+  void OnStatusUpdate(const VARIANT& value, WORD quality) { m_status.Update(value, quality); }
+  RecordStatus<kStatusCount>& Status() { return m_status; }
 
   const CString& GetItemName() const { return m_itemName; }
   const CString& GetVersion() const { return m_version; }
   const std::vector<CString>& GetBrowsePaths() const { return m_browsePaths; }
-  const CString& GetStatusItemId() const { return m_statusItemId; }
-  OPCHANDLE GetStatusHandle() const { return m_statusHandle; }
-  void SetStatusHandle(OPCHANDLE handle) { m_statusHandle = handle; }
 
  private:
   CString m_itemName;
@@ -98,10 +125,7 @@ class CDxConnection final : public CTableObj {
   nx::com::OwnedVariant m_defaultOverrideValue;
   bool m_enableSubstituteValue = false;
   nx::com::OwnedVariant m_substituteValue;
-  CString m_statusItemId;
-  OPCHANDLE m_statusHandle = 0;
-  mutable nx::sync::OrderedMutex m_statusLock{nx::sync::LockLevel::kTool};
-  ConnectionStatusTexts m_status;
+  RecordStatus<kStatusCount> m_status{ReadConnectionStatus};
 };
 
 // A DX server's source servers, sorted by name ignoring case.

@@ -59,7 +59,7 @@ TEST(DxConnectionRecord, ShowsItsConfiguration) {
   }
   EXPECT_TRUE(record.GetPropertyText(16).IsEmpty());
   EXPECT_TRUE(record.GetPropertyCaption(-1).IsEmpty());
-  EXPECT_EQ(Utf8(record.GetStatusItemId()), "DX/Connections/Beta/Status");
+  EXPECT_EQ(Utf8(record.Status().GetItemId()), "DX/Connections/Beta/Status");
   for (int i = 0; i < CDxConnection::kStatusCount; ++i) EXPECT_TRUE(record.GetStatusText(i).IsEmpty()) << i;
 }
 
@@ -108,7 +108,7 @@ TEST(SourceServerRecord, ShowsItsConfigurationAndStatus) {
       "Plant", "DX/SourceServers/Plant", "opcda://PLANT7/Nx.Fake.1/{00000000-0000-0000-0000-000000000000}",
       "COM-DA2.04", "Yes"};
   for (int i = 0; i < CSourceServer::kPropertyCount; ++i) EXPECT_EQ(Utf8(record.GetPropertyText(i)), expected[i]) << i;
-  EXPECT_EQ(Utf8(record.GetStatusItemId()), "DX/SourceServers/Plant/Status");
+  EXPECT_EQ(Utf8(record.Status().GetItemId()), "DX/SourceServers/Plant/Status");
   EXPECT_EQ(Utf8(record.GetVersion()), "3");
   VARIANT value;
   VariantInit(&value);
