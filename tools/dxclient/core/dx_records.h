@@ -11,8 +11,9 @@
 #include "common/tables/table_obj.h"
 #include "platform/com/owned_variant.h"
 #include "platform/opc/opc_dx.h"
+#include "platform/opc/opc_types.h"
 #include "platform/sync/ordered_mutex.h"
-#include "tools/dxclient/core/server_entry.h"
+#include "tools/dxclient/core/record_types.h"
 #include "tools/dxclient/core/status_documents.h"
 
 namespace nx::dxclient {

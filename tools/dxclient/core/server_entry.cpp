@@ -13,6 +13,7 @@
 #include "platform/win/computer_name.h"
 #include "tools/dxclient/core/client_texts.h"
 #include "tools/dxclient/core/machine.h"
+#include "tools/dxclient/core/monitor_callback.h"
 
 namespace nx::dxclient {
 
@@ -131,6 +132,7 @@ bool COpcServerEntry::Connect(bool automaticRetry, bool userRequest) {
     Disconnect(true);
     m_connected.store(false);
   }
+  if (m_connected.load() && m_configuration) StartMonitor();
   return m_connected.load();
 }
 
@@ -210,6 +212,7 @@ void COpcServerEntry::Disconnect(bool userRequest) {
   m_userDisconnected.store(userRequest);
   m_cancelled.store(false);
   if (m_connected.load()) {
+    StopMonitor();
     StopWatchdog();
     if (m_shutdownContainer) {
       if (m_shutdownCookie != 0) {
@@ -230,6 +233,8 @@ void COpcServerEntry::Disconnect(bool userRequest) {
     m_connected.store(false);
   }
   m_shutdownRequested.store(false);
+  m_sourceServers.DeleteAll();
+  m_dxConnections.DeleteAll();
 }
 
 }  // namespace nx::dxclient

@@ -18,6 +18,7 @@
 #include "platform/sync/owned_thread.h"
 #include "tools/dxclient/core/background_call.h"
 #include "tools/dxclient/core/client_services.h"
+#include "tools/dxclient/core/dx_records.h"
 #include "tools/dxclient/core/reconnection.h"
 
 struct IConnectionPointContainer;
@@ -25,14 +26,8 @@ struct IConnectionPointContainer;
 namespace nx::dxclient {
 
 class CMachine;
+class CMonitorCallback;
 class CServerShutdownSink;
-
-enum : short {
-  kRecordMachine = 1,
-  kRecordOpcServer = 2,
-  kRecordSourceServer = 3,
-  kRecordDxConnection = 4,
-};
 
 class COpcServerEntry final : public CTableObj, public ReconnectableServer {
  public:
@@ -76,6 +71,23 @@ class COpcServerEntry final : public CTableObj, public ReconnectableServer {
   // Called by the shutdown sink: the server is shutting down.
   void OnShutdownRequest();
 
+  // The status monitor: one group of the server with the status items of the server, its
+  // source servers and its DX connections, whose values the records keep as texts.
+  void StartMonitor();
+  void StopMonitor();
+  bool IsMonitoring() const { return m_monitoring; }
+  OPCHANDLE GetMonitorGroup() const { return m_monitorGroup; }
+  static const WCHAR* GetStatusItemId() { return u"DX/ServerStatus"; }
+  // A new value of the server's status item; a quality other than good marks the record for
+  // reconnection.
+  void OnServerStatus(const VARIANT& value, WORD quality);
+  // The monitor view's rows (empty while not connected).
+  CString GetStatusCaption(int index) const;
+  CString GetStatusText(int index) const;
+
+  CSourceServerList& SourceServers() { return m_sourceServers; }
+  CDxConnectionList& DxConnections() { return m_dxConnections; }
+
  private:
   // Queues the record as lost (on the watchdog's thread or the shutdown notice's).
   void QueueLost();
@@ -105,8 +117,17 @@ class COpcServerEntry final : public CTableObj, public ReconnectableServer {
   std::atomic<bool> m_userDisconnected{false};
   std::atomic<bool> m_dxServer{false};
   std::atomic<bool> m_reconnectPending{false};
+  CSourceServerList m_sourceServers;
+  CDxConnectionList m_dxConnections;
+  RecordStatus<6> m_serverStatus{ReadServerStatus};
+  OPCHANDLE m_monitorGroup = 0;
+  nx::com::ComPtr<IOPCItemMgt> m_monitorItems;
+  nx::com::ComPtr<IConnectionPointContainer> m_monitorContainer;
+  nx::com::ComPtr<CMonitorCallback> m_monitorCallback;
+  DWORD m_monitorCookie = 0;
+  bool m_monitoring = false;
   // Serialises Connect.
-  nx::sync::OrderedRecursiveMutex m_connectionLock{nx::sync::LockLevel::kTool};
+  nx::sync::OrderedRecursiveMutex m_connectionLock{nx::sync::LockLevel::kDxClientConnection};
 };
 
 // A machine's servers, sorted by name ignoring case.
