@@ -64,9 +64,25 @@ constexpr std::array kTexts{
     NumberedText{kTextNoValueType, u"<no type>"},
     NumberedText{kTextBadQuality, u"The status is not available (bad quality)."},
     NumberedText{kTextUnreadableStatus, u"The status could not be read."},
+    NumberedText{kTextDeleteServerFailed, u"The source server could not be deleted."},
+    NumberedText{kTextDeleteServerRejectedCode, u"The server refused to delete the source server (%s)."},
+    NumberedText{kTextDeleteServerRejected, u"The server refused to delete the source server: %s"},
+    NumberedText{kTextModifyServerFailed, u"The source server could not be changed."},
+    NumberedText{kTextModifyServerRejectedCode, u"The server refused to change the source server (%s)."},
+    NumberedText{kTextModifyServerRejected, u"The server refused to change the source server: %s"},
+    NumberedText{kTextAddServerFailed, u"The source server could not be added."},
+    NumberedText{kTextAddServerRejectedCode, u"The server refused to add the source server (%s)."},
+    NumberedText{kTextAddServerRejected, u"The server refused to add the source server: %s"},
+    NumberedText{kTextDeleteServerNoInterface,
+                 u"The server offers no configuration interface; the source server cannot be deleted."},
+    NumberedText{kTextModifyServerNoInterface,
+                 u"The server offers no configuration interface; the source server cannot be changed."},
+    NumberedText{kTextAddServerNoInterface,
+                 u"The server offers no configuration interface; the source server cannot be added."},
     NumberedText{
         kTextNoConfiguration,
         u"The server is registered as an OPC DX server but does not offer the OPC DX configuration interface."},
+    NumberedText{kTextServerInUse, u"DX connections still use the source server (%s)."},
 };
 
 }  // namespace

@@ -64,7 +64,21 @@ enum TextId : unsigned {
   kTextConnectionCount = 5074,
   kTextMaxConnections = 5075,
   kTextServerState = 5076,
-  kTextNoConfiguration = 10037,  // a DX server that offers no configuration interface
+  kTextDeleteServerFailed = 10001,
+  kTextDeleteServerRejectedCode = 10002,
+  kTextDeleteServerRejected = 10003,
+  kTextModifyServerFailed = 10005,
+  kTextModifyServerRejectedCode = 10006,
+  kTextModifyServerRejected = 10007,
+  kTextAddServerFailed = 10009,
+  kTextAddServerRejectedCode = 10010,
+  kTextAddServerRejected = 10011,
+  kTextDeleteServerNoInterface = 10029,
+  kTextModifyServerNoInterface = 10030,
+  kTextAddServerNoInterface = 10031,
+  kTextNoConfiguration = 10037,
+  kTextServerInUse = 10038,
+  // a DX server that offers no configuration interface
 };
 
 // The text numbered `id`; empty for a number the table does not hold.

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <vector>
 
 #include "common/tables/table.h"
 #include "common/tables/table_obj.h"
@@ -28,6 +29,14 @@ namespace nx::dxclient {
 class CMachine;
 class CMonitorCallback;
 class CServerShutdownSink;
+
+// A source server as the source server dialog hands it over.
+struct SourceServerAttributes {
+  CString name;
+  CString serverType;
+  CString serverUrl;
+  bool defaultConnected = true;
+};
 
 class COpcServerEntry final : public CTableObj, public ReconnectableServer {
  public:
@@ -85,6 +94,22 @@ class COpcServerEntry final : public CTableObj, public ReconnectableServer {
   CString GetStatusCaption(int index) const;
   CString GetStatusText(int index) const;
 
+  // The server's address space at `position` (branch names, each followed by U+0007; text
+  // after the last one is ignored): its branches (hierarchical spaces only), leaves and the
+  // leaves' item IDs. Connects when needed; false without a browse interface.
+  bool BrowseAddressSpace(const CString& position, std::vector<CString>& branches, std::vector<CString>& leaves,
+                          std::vector<CString>& itemIds);
+
+  // The source servers as the server lists them (connecting when needed), or null.
+  CSourceServerList* QuerySourceServers();
+  // Source server changes: 0 on success; otherwise the failure, with `error` saying what
+  // happened. Without the ignore-version flag the record's version goes along, so that a
+  // change made meanwhile by someone else is refused.
+  HRESULT AddSourceServer(const SourceServerAttributes& attributes, CString& error);
+  HRESULT ModifySourceServer(const WCHAR* oldName, const SourceServerAttributes& attributes, CString& error,
+                             bool ignoreVersion);
+  HRESULT DeleteSourceServer(const WCHAR* name, CString& error, bool ignoreVersion);
+
   CSourceServerList& SourceServers() { return m_sourceServers; }
   CDxConnectionList& DxConnections() { return m_dxConnections; }
 
@@ -95,6 +120,9 @@ class COpcServerEntry final : public CTableObj, public ReconnectableServer {
   bool StartWatchdog();
   void StopWatchdog();
   void WatchdogLoop(nx::com::ComPtr<IOPCServer> server);
+  // The message for a rejected entry: `knownText` with the server's text for `entryResult`,
+  // else `codeText` with the call's result code.
+  CString EntryError(HRESULT entryResult, HRESULT callResult, unsigned knownText, unsigned codeText) const;
 
   const ClientServices* m_services = nullptr;
   CMachine* m_machine = nullptr;

@@ -2,11 +2,14 @@
 // which a thin wrapper makes answer the OPC DX configuration interface.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/com/bstr.h"
 #include "platform/com/class_registry.h"
+#include "platform/com/enumerators.h"
+#include "platform/com/task_memory.h"
 #include "platform/opc/opc_categories.h"
 #include "platform/opc/tests/fake_opc_server.h"
 #include "platform/text/utf.h"
@@ -35,10 +38,31 @@ class DxWrapper final : public nx::com::ComObject<IOPCConfiguration> {
     if (iid == IID_IUnknown || iid == IID_IOPCConfiguration) return nx::com::AnswerInterface(this, object);
     return m_inner->QueryInterface(iid, object);
   }
-  HRESULT GetServers(DWORD*, OpcDxSourceServer**) override { return E_NOTIMPL; }
-  HRESULT AddServers(DWORD, OpcDxSourceServer*, OpcDxGeneralResponse*) override { return E_NOTIMPL; }
-  HRESULT ModifyServers(DWORD, OpcDxSourceServer*, OpcDxGeneralResponse*) override { return E_NOTIMPL; }
-  HRESULT DeleteServers(DWORD, OpcDxItemIdentifier*, OpcDxGeneralResponse*) override { return E_NOTIMPL; }
+  // Source servers: listed by name, each with the item name "SS/<name>" and version "1";
+  // changes answer `entryResult` for their one entry and are recorded.
+  HRESULT GetServers(DWORD* count, OpcDxSourceServer** servers) override {
+    *count = static_cast<DWORD>(sourceServers.size());
+    *servers = static_cast<OpcDxSourceServer*>(CoTaskMemAlloc(sizeof(OpcDxSourceServer) * sourceServers.size()));
+    for (std::size_t i = 0; i < sourceServers.size(); ++i) {
+      (*servers)[i] = OpcDxSourceServer{};
+      nx::com::StringElements::HandOut(sourceServers[i], (*servers)[i].szName);
+      nx::com::StringElements::HandOut(u"SS/" + sourceServers[i], (*servers)[i].szItemName);
+      nx::com::StringElements::HandOut(u"1", (*servers)[i].szVersion);
+    }
+    return S_OK;
+  }
+  HRESULT AddServers(DWORD count, OpcDxSourceServer* servers, OpcDxGeneralResponse* response) override {
+    return Record(count, servers, response);
+  }
+  HRESULT ModifyServers(DWORD count, OpcDxSourceServer* servers, OpcDxGeneralResponse* response) override {
+    return Record(count, servers, response);
+  }
+  HRESULT DeleteServers(DWORD count, OpcDxItemIdentifier* servers, OpcDxGeneralResponse* response) override {
+    OpcDxSourceServer sent{};
+    sent.szItemName = servers[0].szItemName;
+    sent.szVersion = servers[0].szVersion;
+    return Record(count, &sent, response);
+  }
   HRESULT CopyDefaultServerAttributes(BOOL, DWORD, OpcDxItemIdentifier*, OpcDxGeneralResponse*) override {
     return E_NOTIMPL;
   }
@@ -60,7 +84,33 @@ class DxWrapper final : public nx::com::ComObject<IOPCConfiguration> {
   }
   HRESULT ResetConfiguration(LPWSTR, LPWSTR*) override { return E_NOTIMPL; }
 
+  struct Sent {
+    DWORD count;
+    DWORD mask;
+    std::u16string itemName;
+    std::optional<std::u16string> version;
+    std::u16string name;
+  };
+  std::vector<std::u16string> sourceServers;
+  HRESULT entryResult = S_OK;
+  std::vector<Sent> sent;
+
  private:
+  HRESULT Record(DWORD count, const OpcDxSourceServer* servers, OpcDxGeneralResponse* response) {
+    const OpcDxSourceServer& server = servers[0];
+    sent.push_back({count, server.dwMask, server.szItemName != nullptr ? server.szItemName : u"",
+                    server.szVersion != nullptr ? std::optional<std::u16string>(server.szVersion) : std::nullopt,
+                    server.szName != nullptr ? server.szName : u""});
+    *response = OpcDxGeneralResponse{};
+    response->dwCount = 1;
+    response->pIdentifiedResults = static_cast<OpcDxIdentifiedResult*>(CoTaskMemAlloc(sizeof(OpcDxIdentifiedResult)));
+    response->pIdentifiedResults[0] = OpcDxIdentifiedResult{};
+    response->pIdentifiedResults[0].hResultCode = entryResult;
+    nx::com::StringElements::HandOut(u"SS/" + sent.back().name, response->pIdentifiedResults[0].szItemName);
+    nx::com::StringElements::HandOut(u"2", response->pIdentifiedResults[0].szVersion);
+    return S_OK;
+  }
+
   ComPtr<IUnknown> m_inner;
 };
 
@@ -76,9 +126,14 @@ class DxFactory final : public nx::com::ComObject<IClassFactory> {
     if (const HRESULT made = m_inner.CreateInstance(outer, IID_IUnknown, inner.ReceiveVoid()); FAILED(made))
       return made;
     auto wrapper = ComPtr<DxWrapper>::Share(new DxWrapper(inner.Get()));
+    wrapper->sourceServers = sourceServers;
+    last = wrapper;
     return wrapper->QueryInterface(iid, object);
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
+
+  std::vector<std::u16string> sourceServers;
+  ComPtr<DxWrapper> last;
 
  private:
   FakeServerFactory& m_inner;
@@ -100,6 +155,7 @@ class MonitorTest : public ::testing::Test {
     server_->SetDxServer(true);
   }
   void TearDown() override {
+    dxFactory_->last.Reset();
     factory_->calls.Close();
     machines_.DeleteAll();
     CoRevokeClassObject(cookie_);
@@ -179,6 +235,105 @@ TEST_F(MonitorTest, ADxServerIsMonitoredWithOneItemPerRecord) {
   server_->Disconnect(false);
   EXPECT_EQ(server_->DxConnections().GetCount(), 0) << "a disconnect forgets the server's configuration";
   EXPECT_TRUE(server_->GetStatusText(0).IsEmpty()) << "no status rows while not connected";
+}
+
+std::vector<std::string> Names(CSourceServerList& table) {
+  std::vector<std::string> names;
+  for (int i = 0; i < table.GetCount(); ++i) names.push_back(Utf8(CString(table.GetAt(i)->GetName())));
+  return names;
+}
+
+TEST_F(MonitorTest, SourceServerChangesSendTheirMasksAndKeepTheTableSorted) {
+  dxFactory_->sourceServers = {u"Beta", u"Alpha2"};
+  ASSERT_NE(server_->QuerySourceServers(), nullptr);
+  EXPECT_EQ(Names(server_->SourceServers()), (std::vector<std::string>{"Alpha2", "Beta"}));
+  DxWrapper& dx = *dxFactory_->last.Get();
+  CString error;
+  struct Case {
+    const WCHAR* oldName;
+    const WCHAR* newName;
+    bool ignoreVersion;
+    DWORD mask;
+    std::u16string itemName;  // the record's, as the server named it last
+    std::optional<std::u16string> version;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {u"Beta", u"Beta", false, 0x1C00016, u"SS/Beta", u"1", {"Alpha2", "Beta"}},
+      {u"Beta", u"beta", true, 0x1C00012, u"SS/Beta", std::nullopt, {"Alpha2", "Beta"}},  // case only: name stays
+      {u"Beta", u"alpha", false, 0x1C00016, u"SS/beta", u"2", {"alpha", "Alpha2"}},
+  };
+  for (const Case& c : cases) {
+    const SourceServerAttributes attributes{c.newName, u"COM-DA2.04", u"opcda://PLANT7/Nx.Fake.1/{x}", true};
+    EXPECT_EQ(server_->ModifySourceServer(c.oldName, attributes, error, c.ignoreVersion), S_OK) << Utf8(error);
+    ASSERT_FALSE(dx.sent.empty());
+    EXPECT_EQ(dx.sent.back().count, 1U);
+    EXPECT_EQ(dx.sent.back().mask, c.mask) << Utf8(CString(c.newName));
+    EXPECT_EQ(dx.sent.back().itemName, c.itemName);
+    EXPECT_EQ(dx.sent.back().version, c.version) << Utf8(CString(c.newName));
+    EXPECT_EQ(Names(server_->SourceServers()), c.names);
+  }
+  EXPECT_TRUE(error.IsEmpty());
+
+  // The server refuses to delete a source server that DX connections use.
+  dx.entryResult = OPCDX_E_CONNECTIONS_EXIST;
+  EXPECT_EQ(server_->DeleteSourceServer(u"alpha", error, false), OPCDX_E_CONNECTIONS_EXIST);
+  EXPECT_FALSE(error.IsEmpty());
+  EXPECT_EQ(dx.sent.back().version, u"2");
+  EXPECT_EQ(server_->SourceServers().GetCount(), 2);
+  dx.entryResult = S_OK;
+  error.Empty();
+  EXPECT_EQ(server_->DeleteSourceServer(u"alpha", error, true), S_OK);
+  EXPECT_EQ(dx.sent.back().version, std::nullopt);
+  EXPECT_EQ(Names(server_->SourceServers()), (std::vector<std::string>{"Alpha2"}));
+
+  const SourceServerAttributes added{u"Gamma", u"COM-DA2.05", u"opcda://PLANT7/Nx.Other.1/{y}", false};
+  EXPECT_EQ(server_->AddSourceServer(added, error), S_OK);
+  EXPECT_EQ(dx.sent.back().mask, 0x1C00010U);
+  ASSERT_EQ(server_->SourceServers().GetCount(), 2);
+  EXPECT_EQ(Utf8(server_->SourceServers().GetServer(1)->GetItemName()), "SS/Gamma") << "the name the server gave it";
+}
+
+TEST_F(MonitorTest, ChangesNeedTheConfigurationInterface) {
+  server_->SetDxServer(false);
+  ASSERT_TRUE(server_->Connect(false, true));
+  CString error;
+  EXPECT_EQ(server_->AddSourceServer({u"Gamma", u"COM-DA2.04", u"opcda://x/y/{z}", true}, error), E_NOINTERFACE);
+  EXPECT_EQ(Utf8(error), Utf8(ClientText(kTextAddServerNoInterface)));
+  EXPECT_EQ(server_->QuerySourceServers(), nullptr);
+}
+
+TEST_F(MonitorTest, BrowsesTheAddressSpaceAtAPosition) {
+  factory_->counters.answersBrowse = true;
+  factory_->counters.browsePaths = {u"Channel1/Device1/Tag1", u"Channel1/Device1/Tag2", u"Channel1/Device2/Tag3",
+                                    u"Channel1/Top", u"Root"};
+  server_->SetDxServer(false);
+  struct Case {
+    const WCHAR* position;
+    std::vector<std::string> branches;
+    std::vector<std::string> leaves;
+    std::vector<std::string> itemIds;
+  };
+  const Case cases[] = {
+      {u"Channel1\u0007Device1\u0007", {}, {"Tag1", "Tag2"}, {"Channel1.Device1.Tag1", "Channel1.Device1.Tag2"}},
+      {u"Channel1\u0007", {"Device1", "Device2"}, {"Top"}, {"Channel1.Top"}},
+      {u"Channel1", {"Channel1"}, {"Root"}, {"Root"}},  // text after the last separator is ignored
+      {u"Nowhere\u0007Device1\u0007", {"Channel1"}, {"Root"}, {"Root"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<CString> branches;
+    std::vector<CString> leaves;
+    std::vector<CString> itemIds;
+    ASSERT_TRUE(server_->BrowseAddressSpace(CString(c.position), branches, leaves, itemIds));
+    auto utf8 = [](const std::vector<CString>& texts) {
+      std::vector<std::string> out;
+      for (const CString& text : texts) out.push_back(Utf8(text));
+      return out;
+    };
+    EXPECT_EQ(utf8(branches), c.branches) << Utf8(CString(c.position));
+    EXPECT_EQ(utf8(leaves), c.leaves) << Utf8(CString(c.position));
+    EXPECT_EQ(utf8(itemIds), c.itemIds) << Utf8(CString(c.position));
+  }
 }
 
 }  // namespace
