@@ -105,6 +105,112 @@ struct SourceServerRequest {
   }
 };
 
+// The messages of one operation: an entry error with the server's text, with the code only,
+// no configuration interface, and any other failure.
+struct OperationTexts {
+  unsigned known;
+  unsigned codeOnly;
+  unsigned noInterface;
+  unsigned other;
+};
+
+constexpr OperationTexts kAddServerTexts{kTextAddServerRejected, kTextAddServerRejectedCode, kTextAddServerNoInterface,
+                                         kTextAddServerFailed};
+constexpr OperationTexts kModifyServerTexts{kTextModifyServerRejected, kTextModifyServerRejectedCode,
+                                            kTextModifyServerNoInterface, kTextModifyServerFailed};
+constexpr OperationTexts kDeleteServerTexts{kTextDeleteServerRejected, kTextDeleteServerRejectedCode,
+                                            kTextDeleteServerNoInterface, kTextDeleteServerFailed};
+constexpr OperationTexts kAddConnectionTexts{kTextAddConnectionRejected, kTextAddConnectionRejectedCode,
+                                             kTextAddConnectionNoInterface, kTextAddConnectionFailed};
+constexpr OperationTexts kModifyConnectionTexts{kTextModifyConnectionRejected, kTextModifyConnectionRejectedCode,
+                                                kTextModifyConnectionNoInterface, kTextModifyConnectionFailed};
+constexpr OperationTexts kDeleteConnectionTexts{kTextDeleteConnectionRejected, kTextDeleteConnectionRejectedCode,
+                                                kTextDeleteConnectionNoInterface, kTextDeleteConnectionFailed};
+constexpr OperationTexts kResetTexts{kTextResetRejected, kTextResetRejectedCode, kTextResetNoInterface,
+                                     kTextResetFailed};
+
+// What an operation returns: the failure (with the fallback text when none was set), or 0.
+HRESULT Finished(HRESULT result, const OperationTexts& texts, CString& error) {
+  if (SUCCEEDED(result)) return S_OK;
+  if (error.IsEmpty()) error = ClientText(texts.other);
+  return result;
+}
+
+// What a DX connection change sends, from the dialog's attributes.
+struct ConnectionRequest {
+  std::u16string itemName, version, name, sourceServerName, sourceItemName, sourceItemPath, targetItemName,
+      targetItemPath;
+  std::vector<std::u16string> paths;
+  std::vector<LPWSTR> pathPointers;
+  OpcDxConnection connection{};
+
+  ConnectionRequest(DWORD mask, const DxConnectionAttributes& attributes)
+      : name(static_cast<const WCHAR*>(attributes.name)),
+        sourceServerName(static_cast<const WCHAR*>(attributes.sourceServerName)),
+        sourceItemName(static_cast<const WCHAR*>(attributes.sourceItemName)),
+        sourceItemPath(static_cast<const WCHAR*>(attributes.sourceItemPath)),
+        targetItemName(static_cast<const WCHAR*>(attributes.targetItemName)),
+        targetItemPath(static_cast<const WCHAR*>(attributes.targetItemPath)) {
+    for (const CString& path : attributes.browsePaths) paths.emplace_back(static_cast<const WCHAR*>(path));
+    for (std::u16string& path : paths) pathPointers.push_back(path.data());
+    connection.dwMask = mask;
+    connection.dwBrowsePathCount = static_cast<DWORD>(pathPointers.size());
+    connection.pszBrowsePaths = pathPointers.empty() ? nullptr : pathPointers.data();
+    connection.szName = Chars(name);
+    connection.bDefaultSourceItemConnected = attributes.defaultSourceItemConnected ? TRUE : FALSE;
+    connection.bDefaultTargetItemConnected = attributes.defaultTargetItemConnected ? TRUE : FALSE;
+    connection.bDefaultOverridden = attributes.defaultOverridden ? TRUE : FALSE;
+    // The server only reads the values; they stay owned by the attributes.
+    connection.vDefaultOverrideValue = attributes.overrideValue.Get();
+    connection.vSubstituteValue = attributes.substituteValue.Get();
+    connection.bEnableSubstituteValue = attributes.enableSubstituteValue ? TRUE : FALSE;
+    connection.szTargetItemPath = Chars(targetItemPath);
+    connection.szTargetItemName = Chars(targetItemName);
+    connection.szSourceServerName = Chars(sourceServerName);
+    connection.szSourceItemPath = Chars(sourceItemPath);
+    connection.szSourceItemName = Chars(sourceItemName);
+    connection.dwUpdateRate = attributes.updateRate;
+    connection.fltDeadBand = attributes.deadband;
+  }
+  void Identify(const CString& item, const CString* recordVersion) {
+    itemName = static_cast<const WCHAR*>(item);
+    connection.szItemName = Chars(itemName);
+    if (recordVersion != nullptr) {
+      version = static_cast<const WCHAR*>(*recordVersion);
+      connection.szVersion = Chars(version);
+      connection.dwMask |= OpcDxMask_Version;
+    }
+  }
+  void Accept(const OpcDxGeneralResponse& response) {
+    if (response.dwCount == 0 || response.pIdentifiedResults == nullptr) return;
+    const OpcDxIdentifiedResult& result = response.pIdentifiedResults[0];
+    if (result.szItemName != nullptr) itemName = result.szItemName;
+    if (result.szVersion != nullptr) version = result.szVersion;
+    connection.szItemName = Chars(itemName);
+    connection.szVersion = Chars(version);
+  }
+};
+
+void FreeConnection(OpcDxConnection& connection) {
+  for (LPWSTR text :
+       {connection.szItemPath, connection.szItemName, connection.szVersion, connection.szName, connection.szDescription,
+        connection.szKeyword, connection.szTargetItemPath, connection.szTargetItemName, connection.szSourceServerName,
+        connection.szSourceItemPath, connection.szSourceItemName, connection.szVendorData}) {
+    CoTaskMemFree(text);
+  }
+  for (DWORD i = 0; connection.pszBrowsePaths != nullptr && i < connection.dwBrowsePathCount; ++i) {
+    CoTaskMemFree(connection.pszBrowsePaths[i]);
+  }
+  CoTaskMemFree(connection.pszBrowsePaths);
+  VariantClear(&connection.vDefaultOverrideValue);
+  VariantClear(&connection.vSubstituteValue);
+}
+
+// Mask bits of a DX connection's every attribute the dialog sets.
+constexpr DWORD kAddConnectionMask = 0x1BFF98;
+constexpr DWORD kModifyConnectionMask = kAddConnectionMask | OpcDxMask_ItemName;  // 0x1BFF9A
+constexpr WCHAR kRootBrowsePath[] = u"/";
+
 constexpr DWORD kAddSourceServerMask =
     OpcDxMask_Name | OpcDxMask_ServerType | OpcDxMask_ServerURL | OpcDxMask_DefaultSourceServerConnected;  // 0x1C00010
 constexpr DWORD kModifySourceServerMask = kAddSourceServerMask | OpcDxMask_ItemName;                       // 0x1C00012
@@ -171,7 +277,7 @@ CSourceServerList* COpcServerEntry::QuerySourceServers() {
 
 HRESULT COpcServerEntry::AddSourceServer(const SourceServerAttributes& attributes, CString& error) {
   if (!m_configuration) {
-    error = ClientText(kTextAddServerNoInterface);
+    error = ClientText(kAddServerTexts.noInterface);
     return E_NOINTERFACE;
   }
   SourceServerRequest request(kAddSourceServerMask, attributes);
@@ -179,21 +285,20 @@ HRESULT COpcServerEntry::AddSourceServer(const SourceServerAttributes& attribute
   const HRESULT call = m_configuration->AddServers(1, &request.server, &response);
   const HRESULT result = EntryResultOf(call, response);
   if (FAILED(result)) {
-    if (SUCCEEDED(call)) error = EntryError(result, call, kTextAddServerRejected, kTextAddServerRejectedCode);
+    if (SUCCEEDED(call)) error = EntryError(result, call, kAddServerTexts.known, kAddServerTexts.codeOnly);
   } else {
     request.Accept(response);
     auto* record = new CSourceServer(request.server);
     if (m_sourceServers.Add(record) < 0) delete record;
   }
   FreeResponse(response);
-  if (FAILED(result) && error.IsEmpty()) error = ClientText(kTextAddServerFailed);
-  return FAILED(result) ? result : S_OK;
+  return Finished(result, kAddServerTexts, error);
 }
 
 HRESULT COpcServerEntry::ModifySourceServer(const WCHAR* oldName, const SourceServerAttributes& attributes,
                                             CString& error, bool ignoreVersion) {
   if (!m_configuration) {
-    error = ClientText(kTextModifyServerNoInterface);
+    error = ClientText(kModifyServerTexts.noInterface);
     return E_NOINTERFACE;
   }
   auto* record = static_cast<CSourceServer*>(m_sourceServers.Find(oldName));
@@ -206,7 +311,7 @@ HRESULT COpcServerEntry::ModifySourceServer(const WCHAR* oldName, const SourceSe
     if (result == OPCDX_E_CONNECTIONS_EXIST) {
       error = Formatted(kTextServerInUse, CodeText(call));
     } else if (SUCCEEDED(call)) {
-      error = EntryError(result, call, kTextModifyServerRejected, kTextModifyServerRejectedCode);
+      error = EntryError(result, call, kModifyServerTexts.known, kModifyServerTexts.codeOnly);
     }
   } else if (record != nullptr) {
     request.Accept(response);
@@ -218,13 +323,12 @@ HRESULT COpcServerEntry::ModifySourceServer(const WCHAR* oldName, const SourceSe
     }
   }
   FreeResponse(response);
-  if (FAILED(result) && error.IsEmpty()) error = ClientText(kTextModifyServerFailed);
-  return FAILED(result) ? result : S_OK;
+  return Finished(result, kModifyServerTexts, error);
 }
 
 HRESULT COpcServerEntry::DeleteSourceServer(const WCHAR* name, CString& error, bool ignoreVersion) {
   if (!m_configuration) {
-    error = ClientText(kTextDeleteServerNoInterface);
+    error = ClientText(kDeleteServerTexts.noInterface);
     return E_NOINTERFACE;
   }
   auto* record = static_cast<CSourceServer*>(m_sourceServers.Find(name));
@@ -236,13 +340,131 @@ HRESULT COpcServerEntry::DeleteSourceServer(const WCHAR* name, CString& error, b
   const HRESULT call = m_configuration->DeleteServers(1, &identifier, &response);
   const HRESULT result = EntryResultOf(call, response);
   if (FAILED(result)) {
-    if (SUCCEEDED(call)) error = EntryError(result, call, kTextDeleteServerRejected, kTextDeleteServerRejectedCode);
+    if (SUCCEEDED(call)) error = EntryError(result, call, kDeleteServerTexts.known, kDeleteServerTexts.codeOnly);
   } else if (record != nullptr) {
     m_sourceServers.Delete(record);
   }
   FreeResponse(response);
-  if (FAILED(result) && error.IsEmpty()) error = ClientText(kTextDeleteServerFailed);
-  return FAILED(result) ? result : S_OK;
+  return Finished(result, kDeleteServerTexts, error);
+}
+
+CDxConnectionList* COpcServerEntry::QueryDXConnections() {
+  m_dxConnections.DeleteAll();
+  if (!m_connected.load() && !Connect(false, false)) return nullptr;
+  if (!m_configuration) return nullptr;
+  std::u16string root(kRootBrowsePath);
+  HRESULT* errors = nullptr;
+  DWORD count = 0;
+  OpcDxConnection* connections = nullptr;
+  const HRESULT result =
+      m_configuration->QueryDXConnections(root.data(), 0, nullptr, TRUE, &errors, &count, &connections);
+  for (DWORD i = 0; connections != nullptr && i < count; ++i) {
+    if (SUCCEEDED(result)) {
+      m_dxConnections.AddFromStruct(connections[i]);
+      for (DWORD p = 0; connections[i].pszBrowsePaths != nullptr && p < connections[i].dwBrowsePathCount; ++p) {
+        if (connections[i].pszBrowsePaths[p] != nullptr) m_browsePaths.insert(connections[i].pszBrowsePaths[p]);
+      }
+    }
+    FreeConnection(connections[i]);
+  }
+  CoTaskMemFree(connections);
+  CoTaskMemFree(errors);
+  return SUCCEEDED(result) && count > 0 ? &m_dxConnections : nullptr;
+}
+
+HRESULT COpcServerEntry::AddDXConnection(const DxConnectionAttributes& attributes, CString& error) {
+  if (!m_configuration) {
+    error = ClientText(kAddConnectionTexts.noInterface);
+    return E_NOINTERFACE;
+  }
+  ConnectionRequest request(kAddConnectionMask, attributes);
+  for (const std::u16string& path : request.paths) m_browsePaths.insert(path);
+  OpcDxGeneralResponse response{};
+  const HRESULT call = m_configuration->AddDXConnections(1, &request.connection, &response);
+  const HRESULT result = EntryResultOf(call, response);
+  if (FAILED(result)) {
+    if (SUCCEEDED(call)) error = EntryError(result, call, kAddConnectionTexts.known, kAddConnectionTexts.codeOnly);
+  } else {
+    request.Accept(response);
+    m_dxConnections.AddFromStruct(request.connection);
+  }
+  FreeResponse(response);
+  return Finished(result, kAddConnectionTexts, error);
+}
+
+HRESULT COpcServerEntry::ModifyDXConnection(const WCHAR* oldName, const DxConnectionAttributes& attributes,
+                                            CString& error, bool ignoreVersion) {
+  if (!m_configuration) {
+    error = ClientText(kModifyConnectionTexts.noInterface);
+    return E_NOINTERFACE;
+  }
+  auto* record = static_cast<CDxConnection*>(m_dxConnections.Find(oldName));
+  ConnectionRequest request(kModifyConnectionMask, attributes);
+  if (record != nullptr) request.Identify(record->GetItemName(), ignoreVersion ? nullptr : &record->GetVersion());
+  OpcDxGeneralResponse response{};
+  const HRESULT call = m_configuration->ModifyDXConnections(1, &request.connection, &response);
+  const HRESULT result = EntryResultOf(call, response);
+  if (FAILED(result)) {
+    if (SUCCEEDED(call)) {
+      error = EntryError(result, call, kModifyConnectionTexts.known, kModifyConnectionTexts.codeOnly);
+    }
+  } else if (record != nullptr) {
+    request.Accept(response);
+    record->Assign(request.connection);
+    if (attributes.name.CompareNoCase(oldName) != 0) {
+      m_dxConnections.Remove(record);
+      record->SetName(attributes.name);
+      m_dxConnections.Add(record);
+    }
+  }
+  FreeResponse(response);
+  return Finished(result, kModifyConnectionTexts, error);
+}
+
+HRESULT COpcServerEntry::DeleteDXConnection(const WCHAR* name, CString& error, bool ignoreVersion) {
+  if (!m_configuration) {
+    error = ClientText(kDeleteConnectionTexts.noInterface);
+    return E_NOINTERFACE;
+  }
+  auto* record = static_cast<CDxConnection*>(m_dxConnections.Find(name));
+  std::u16string root(kRootBrowsePath);
+  std::u16string maskName(name != nullptr ? name : u"");
+  std::u16string version =
+      record != nullptr ? std::u16string(static_cast<const WCHAR*>(record->GetVersion())) : std::u16string();
+  OpcDxConnection mask{};
+  mask.dwMask = OpcDxMask_Name;
+  mask.szName = Chars(maskName);
+  if (!ignoreVersion) {
+    mask.dwMask |= OpcDxMask_Version;
+    mask.szVersion = Chars(version);
+  }
+  HRESULT* errors = nullptr;
+  OpcDxGeneralResponse response{};
+  const HRESULT call = m_configuration->DeleteDXConnections(root.data(), 1, &mask, TRUE, &errors, &response);
+  const HRESULT result = EntryResultOf(call, response);
+  if (FAILED(result)) {
+    if (SUCCEEDED(call)) {
+      error = EntryError(result, call, kDeleteConnectionTexts.known, kDeleteConnectionTexts.codeOnly);
+    }
+  } else if (record != nullptr) {
+    m_dxConnections.Delete(record);
+  }
+  CoTaskMemFree(errors);
+  FreeResponse(response);
+  return Finished(result, kDeleteConnectionTexts, error);
+}
+
+HRESULT COpcServerEntry::ResetConfiguration(CString& error) {
+  if (!m_configuration) {
+    error = ClientText(kResetTexts.noInterface);
+    return E_NOINTERFACE;
+  }
+  std::u16string noVersion;
+  LPWSTR newVersion = nullptr;
+  const HRESULT result = m_configuration->ResetConfiguration(noVersion.data(), &newVersion);
+  CoTaskMemFree(newVersion);
+  if (FAILED(result) && error.IsEmpty()) error = EntryError(result, result, kResetTexts.known, kResetTexts.codeOnly);
+  return Finished(result, kResetTexts, error);
 }
 
 }  // namespace nx::dxclient

@@ -7,12 +7,15 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "common/tables/table.h"
 #include "common/tables/table_obj.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/guid.h"
+#include "platform/com/owned_variant.h"
 #include "platform/opc/opc_da.h"
 #include "platform/opc/opc_dx.h"
 #include "platform/sync/ordered_mutex.h"
@@ -36,6 +39,25 @@ struct SourceServerAttributes {
   CString serverType;
   CString serverUrl;
   bool defaultConnected = true;
+};
+
+// A DX connection as the DX connection dialog hands it over.
+struct DxConnectionAttributes {
+  CString name;
+  std::vector<CString> browsePaths;
+  CString sourceServerName;
+  CString sourceItemName;
+  CString sourceItemPath;
+  DWORD updateRate = 1000;
+  float deadband = 0;
+  bool defaultSourceItemConnected = true;
+  CString targetItemName;
+  CString targetItemPath;
+  bool enableSubstituteValue = false;
+  nx::com::OwnedVariant substituteValue;
+  bool defaultOverridden = false;
+  nx::com::OwnedVariant overrideValue;
+  bool defaultTargetItemConnected = true;
 };
 
 class COpcServerEntry final : public CTableObj, public ReconnectableServer {
@@ -110,6 +132,16 @@ class COpcServerEntry final : public CTableObj, public ReconnectableServer {
                              bool ignoreVersion);
   HRESULT DeleteSourceServer(const WCHAR* name, CString& error, bool ignoreVersion);
 
+  // The DX connections as the server lists them (connecting when needed), or null; their
+  // browse paths join the set of browse paths seen.
+  CDxConnectionList* QueryDXConnections();
+  HRESULT AddDXConnection(const DxConnectionAttributes& attributes, CString& error);
+  HRESULT ModifyDXConnection(const WCHAR* oldName, const DxConnectionAttributes& attributes, CString& error,
+                             bool ignoreVersion);
+  HRESULT DeleteDXConnection(const WCHAR* name, CString& error, bool ignoreVersion);
+  HRESULT ResetConfiguration(CString& error);
+  const std::set<std::u16string>& BrowsePaths() const { return m_browsePaths; }
+
   CSourceServerList& SourceServers() { return m_sourceServers; }
   CDxConnectionList& DxConnections() { return m_dxConnections; }
 
@@ -147,6 +179,7 @@ class COpcServerEntry final : public CTableObj, public ReconnectableServer {
   std::atomic<bool> m_reconnectPending{false};
   CSourceServerList m_sourceServers;
   CDxConnectionList m_dxConnections;
+  std::set<std::u16string> m_browsePaths;
   RecordStatus<6> m_serverStatus{ReadServerStatus};
   OPCHANDLE m_monitorGroup = 0;
   nx::com::ComPtr<IOPCItemMgt> m_monitorItems;

@@ -66,17 +66,40 @@ class DxWrapper final : public nx::com::ComObject<IOPCConfiguration> {
   HRESULT CopyDefaultServerAttributes(BOOL, DWORD, OpcDxItemIdentifier*, OpcDxGeneralResponse*) override {
     return E_NOTIMPL;
   }
-  HRESULT QueryDXConnections(LPWSTR, DWORD, OpcDxConnection*, BOOL, HRESULT**, DWORD*, OpcDxConnection**) override {
-    return E_NOTIMPL;
+  // DX connections: listed by name, each with the item name "DX/<name>", version "1" and the
+  // browse path "/Line1".
+  HRESULT QueryDXConnections(LPWSTR browsePath, DWORD maskCount, OpcDxConnection*, BOOL recursive, HRESULT** errors,
+                             DWORD* count, OpcDxConnection** found) override {
+    queries.push_back({maskCount, browsePath != nullptr ? browsePath : u"", recursive != FALSE});
+    *errors = nullptr;
+    *count = static_cast<DWORD>(connections.size());
+    *found = static_cast<OpcDxConnection*>(CoTaskMemAlloc(sizeof(OpcDxConnection) * connections.size()));
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+      OpcDxConnection& connection = (*found)[i];
+      connection = OpcDxConnection{};
+      nx::com::StringElements::HandOut(connections[i], connection.szName);
+      nx::com::StringElements::HandOut(u"DX/" + connections[i], connection.szItemName);
+      nx::com::StringElements::HandOut(u"1", connection.szVersion);
+      connection.dwBrowsePathCount = 1;
+      connection.pszBrowsePaths = static_cast<LPWSTR*>(CoTaskMemAlloc(sizeof(LPWSTR)));
+      nx::com::StringElements::HandOut(u"/Line1", connection.pszBrowsePaths[0]);
+    }
+    return S_OK;
   }
-  HRESULT AddDXConnections(DWORD, OpcDxConnection*, OpcDxGeneralResponse*) override { return E_NOTIMPL; }
+  HRESULT AddDXConnections(DWORD count, OpcDxConnection* added, OpcDxGeneralResponse* response) override {
+    return RecordConnection(count, added[0], response);
+  }
   HRESULT UpdateDXConnections(LPWSTR, DWORD, OpcDxConnection*, BOOL, OpcDxConnection*, HRESULT**,
                               OpcDxGeneralResponse*) override {
     return E_NOTIMPL;
   }
-  HRESULT ModifyDXConnections(DWORD, OpcDxConnection*, OpcDxGeneralResponse*) override { return E_NOTIMPL; }
-  HRESULT DeleteDXConnections(LPWSTR, DWORD, OpcDxConnection*, BOOL, HRESULT**, OpcDxGeneralResponse*) override {
-    return E_NOTIMPL;
+  HRESULT ModifyDXConnections(DWORD count, OpcDxConnection* changed, OpcDxGeneralResponse* response) override {
+    return RecordConnection(count, changed[0], response);
+  }
+  HRESULT DeleteDXConnections(LPWSTR, DWORD maskCount, OpcDxConnection* masks, BOOL, HRESULT** errors,
+                              OpcDxGeneralResponse* response) override {
+    *errors = nullptr;
+    return RecordConnection(maskCount, masks[0], response);
   }
   HRESULT CopyDXConnectionDefaultAttributes(BOOL, LPWSTR, DWORD, OpcDxConnection*, BOOL, HRESULT**,
                                             OpcDxGeneralResponse*) override {
@@ -91,11 +114,26 @@ class DxWrapper final : public nx::com::ComObject<IOPCConfiguration> {
     std::optional<std::u16string> version;
     std::u16string name;
   };
+  struct Query {
+    DWORD maskCount;
+    std::u16string browsePath;
+    bool recursive;
+  };
   std::vector<std::u16string> sourceServers;
+  std::vector<std::u16string> connections;
   HRESULT entryResult = S_OK;
   std::vector<Sent> sent;
+  std::vector<Query> queries;
 
  private:
+  HRESULT RecordConnection(DWORD count, const OpcDxConnection& connection, OpcDxGeneralResponse* response) {
+    OpcDxSourceServer same{};
+    same.dwMask = connection.dwMask;
+    same.szItemName = connection.szItemName;
+    same.szVersion = connection.szVersion;
+    same.szName = connection.szName;
+    return Record(count, &same, response);
+  }
   HRESULT Record(DWORD count, const OpcDxSourceServer* servers, OpcDxGeneralResponse* response) {
     const OpcDxSourceServer& server = servers[0];
     sent.push_back({count, server.dwMask, server.szItemName != nullptr ? server.szItemName : u"",
@@ -127,12 +165,14 @@ class DxFactory final : public nx::com::ComObject<IClassFactory> {
       return made;
     auto wrapper = ComPtr<DxWrapper>::Share(new DxWrapper(inner.Get()));
     wrapper->sourceServers = sourceServers;
+    wrapper->connections = connections;
     last = wrapper;
     return wrapper->QueryInterface(iid, object);
   }
   HRESULT LockServer(BOOL) override { return S_OK; }
 
   std::vector<std::u16string> sourceServers;
+  std::vector<std::u16string> connections;
   ComPtr<DxWrapper> last;
 
  private:
@@ -292,6 +332,55 @@ TEST_F(MonitorTest, SourceServerChangesSendTheirMasksAndKeepTheTableSorted) {
   EXPECT_EQ(dx.sent.back().mask, 0x1C00010U);
   ASSERT_EQ(server_->SourceServers().GetCount(), 2);
   EXPECT_EQ(Utf8(server_->SourceServers().GetServer(1)->GetItemName()), "SS/Gamma") << "the name the server gave it";
+}
+
+std::vector<std::string> Names(CDxConnectionList& table) {
+  std::vector<std::string> names;
+  for (int i = 0; i < table.GetCount(); ++i) names.push_back(Utf8(CString(table.GetAt(i)->GetName())));
+  return names;
+}
+
+TEST_F(MonitorTest, DxConnectionChangesSendTheirMasksAndKeepTheTableSorted) {
+  dxFactory_->connections = {u"Beta", u"Alpha2"};
+  ASSERT_NE(server_->QueryDXConnections(), nullptr);
+  DxWrapper& dx = *dxFactory_->last.Get();
+  ASSERT_EQ(dx.queries.size(), 1U);
+  EXPECT_EQ(dx.queries[0].browsePath, u"/");
+  EXPECT_EQ(dx.queries[0].maskCount, 0U);
+  EXPECT_TRUE(dx.queries[0].recursive);
+  EXPECT_EQ(Names(server_->DxConnections()), (std::vector<std::string>{"Alpha2", "Beta"}));
+  EXPECT_EQ(server_->BrowsePaths().count(u"/Line1"), 1U);
+
+  DxConnectionAttributes attributes;
+  attributes.browsePaths = {u"/Line2"};
+  attributes.sourceServerName = u"Plant";
+  CString error;
+  attributes.name = u"beta";
+  EXPECT_EQ(server_->ModifyDXConnection(u"Beta", attributes, error, true), S_OK) << Utf8(error);
+  EXPECT_EQ(dx.sent.back().mask, 0x1BFF9AU);
+  EXPECT_EQ(dx.sent.back().version, std::nullopt);
+  EXPECT_EQ(Names(server_->DxConnections()), (std::vector<std::string>{"Alpha2", "Beta"})) << "case only: Beta stays";
+  attributes.name = u"alpha";
+  EXPECT_EQ(server_->ModifyDXConnection(u"Beta", attributes, error, false), S_OK) << Utf8(error);
+  EXPECT_EQ(dx.sent.back().mask, 0x1BFF9EU);
+  EXPECT_EQ(Names(server_->DxConnections()), (std::vector<std::string>{"alpha", "Alpha2"}));
+
+  attributes.name = u"Gamma";
+  attributes.browsePaths = {u"/Line3"};
+  EXPECT_EQ(server_->AddDXConnection(attributes, error), S_OK);
+  EXPECT_EQ(dx.sent.back().mask, 0x1BFF98U);
+  EXPECT_EQ(server_->BrowsePaths().count(u"/Line3"), 1U);
+  EXPECT_EQ(Names(server_->DxConnections()), (std::vector<std::string>{"alpha", "Alpha2", "Gamma"}));
+
+  EXPECT_EQ(server_->DeleteDXConnection(u"Alpha2", error, false), S_OK);
+  EXPECT_EQ(dx.sent.back().mask, static_cast<DWORD>(OpcDxMask_Name | OpcDxMask_Version));
+  EXPECT_EQ(dx.sent.back().name, u"Alpha2");
+  EXPECT_EQ(Names(server_->DxConnections()), (std::vector<std::string>{"alpha", "Gamma"}));
+  dx.entryResult = E_FAIL;
+  EXPECT_EQ(server_->DeleteDXConnection(u"Gamma", error, true), E_FAIL);
+  EXPECT_EQ(dx.sent.back().mask, static_cast<DWORD>(OpcDxMask_Name));
+  EXPECT_FALSE(error.IsEmpty());
+  EXPECT_EQ(server_->DxConnections().GetCount(), 2) << "a refused delete keeps the record";
 }
 
 TEST_F(MonitorTest, ChangesNeedTheConfigurationInterface) {

@@ -76,7 +76,7 @@ class ReconnectionTest : public ::testing::Test {
   void Run(DWORD ms) {
     for (DWORD moved = 0; moved < ms; moved += kStepMs) {
       m_tick.Advance(kStepMs);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
       MSG message{};
       while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         DispatchMessageW(&message);
