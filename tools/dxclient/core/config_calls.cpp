@@ -275,6 +275,59 @@ CSourceServerList* COpcServerEntry::QuerySourceServers() {
   return SUCCEEDED(result) && servers != nullptr && count > 0 ? &m_sourceServers : nullptr;
 }
 
+CSourceServer* COpcServerEntry::FindSourceServerByUrl(const CString& serverUrl) {
+  QuerySourceServers();
+  for (int i = 0; i < m_sourceServers.GetCount(); ++i) {
+    CSourceServer* server = m_sourceServers.GetServer(i);
+    if (server->GetServerUrl().CompareNoCase(serverUrl) == 0) return server;
+  }
+  return nullptr;
+}
+
+void COpcServerEntry::RefreshSourceServer(const WCHAR* name) {
+  auto* record = static_cast<CSourceServer*>(m_sourceServers.Find(name));
+  if (record == nullptr || !m_configuration) return;
+  DWORD count = 0;
+  OpcDxSourceServer* servers = nullptr;
+  const HRESULT result = m_configuration->GetServers(&count, &servers);
+  bool refreshed = false;
+  for (DWORD i = 0; servers != nullptr && i < count; ++i) {
+    if (SUCCEEDED(result) && !refreshed && servers[i].szName != nullptr &&
+        CString(servers[i].szName).CompareNoCase(name) == 0) {
+      record->Assign(servers[i]);
+      refreshed = true;
+    }
+    FreeSourceServer(servers[i]);
+  }
+  CoTaskMemFree(servers);
+}
+
+void COpcServerEntry::RefreshDXConnection(const WCHAR* name) {
+  auto* record = static_cast<CDxConnection*>(m_dxConnections.Find(name));
+  if (record == nullptr || !m_configuration) return;
+  std::u16string root(kRootBrowsePath);
+  std::u16string itemName(static_cast<const WCHAR*>(record->GetItemName()));
+  OpcDxConnection mask{};
+  mask.dwMask = OpcDxMask_ItemName;
+  mask.szItemName = Chars(itemName);
+  HRESULT* errors = nullptr;
+  DWORD count = 0;
+  OpcDxConnection* connections = nullptr;
+  const HRESULT result =
+      m_configuration->QueryDXConnections(root.data(), 1, &mask, TRUE, &errors, &count, &connections);
+  for (DWORD i = 0; connections != nullptr && i < count; ++i) {
+    if (SUCCEEDED(result) && i == 0) {
+      record->Assign(connections[i]);
+      for (DWORD p = 0; connections[i].pszBrowsePaths != nullptr && p < connections[i].dwBrowsePathCount; ++p) {
+        if (connections[i].pszBrowsePaths[p] != nullptr) m_browsePaths.insert(connections[i].pszBrowsePaths[p]);
+      }
+    }
+    FreeConnection(connections[i]);
+  }
+  CoTaskMemFree(connections);
+  CoTaskMemFree(errors);
+}
+
 HRESULT COpcServerEntry::AddSourceServer(const SourceServerAttributes& attributes, CString& error) {
   if (!m_configuration) {
     error = ClientText(kAddServerTexts.noInterface);

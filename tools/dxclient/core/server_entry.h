@@ -127,6 +127,12 @@ class COpcServerEntry final : public CTableObj, public ReconnectableServer {
   // Source server changes: 0 on success; otherwise the failure, with `error` saying what
   // happened. Without the ignore-version flag the record's version goes along, so that a
   // change made meanwhile by someone else is refused.
+  // After querying the source servers, the first whose server URL is `serverUrl` (ignoring
+  // case), or null.
+  CSourceServer* FindSourceServerByUrl(const CString& serverUrl);
+  // Reads the source server or DX connection of that name again from the server.
+  void RefreshSourceServer(const WCHAR* name);
+  void RefreshDXConnection(const WCHAR* name);
   HRESULT AddSourceServer(const SourceServerAttributes& attributes, CString& error);
   HRESULT ModifySourceServer(const WCHAR* oldName, const SourceServerAttributes& attributes, CString& error,
                              bool ignoreVersion);

@@ -368,6 +368,8 @@ TEST_F(MonitorTest, DxConnectionChangesSendTheirMasksAndKeepTheTableSorted) {
   attributes.name = u"Gamma";
   attributes.browsePaths = {u"/Line3"};
   EXPECT_EQ(server_->AddDXConnection(attributes, error), S_OK);
+  server_->RefreshDXConnection(u"alpha");
+  EXPECT_EQ(dx.queries.back().maskCount, 1U) << "one connection asked for by its item name";
   EXPECT_EQ(dx.sent.back().mask, 0x1BFF98U);
   EXPECT_EQ(server_->BrowsePaths().count(u"/Line3"), 1U);
   EXPECT_EQ(Names(server_->DxConnections()), (std::vector<std::string>{"alpha", "Alpha2", "Gamma"}));
