@@ -72,6 +72,8 @@ const char* LockLevelName(LockLevel level) {
       return "kit shared";
     case LockLevel::kCustomProperties:
       return "custom properties";
+    case LockLevel::kDxClientConnection:
+      return "data exchange client connection";
     case LockLevel::kRecords:
       return "record";
     case LockLevel::kDiagnosticsFrame:

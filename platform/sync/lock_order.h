@@ -95,6 +95,9 @@ enum class LockLevel : int {
   kKitShared = 180,
   // A driver's custom properties of a channel or device: their owner's record comes after.
   kCustomProperties = 200,
+  // The data exchange client's connection of one server record: held while the record
+  // connects or disconnects, which deletes its tables' records and takes the tools' locks.
+  kDxClientConnection = 290,
   // Every table's and record's own lock (CTable, CTableObj): the project's channels, devices,
   // tag groups, tags and phone books, and the drivers' own tables; and the modem lines' locks
   // (the line manager's, then a channel's modem lock). They nest both ways (a record takes its
