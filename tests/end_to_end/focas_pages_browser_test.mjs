@@ -69,6 +69,17 @@ const chosen = async (page, id) =>
   });
 const checkBox = async (page, id) =>
   (await (await shown(page, sheet, id)).$("input")).evaluate((box) => ({ checked: box.checked, enabled: !box.disabled }));
+// What `read` gives once the server has answered a click (the page redraws from the server's
+// state, so the click's own change may not show at once); what it gives after 30 s otherwise.
+async function settled(read, expected) {
+  const until = Date.now() + 30000;
+  let state = await read();
+  while (Date.now() < until && JSON.stringify(state) !== JSON.stringify(expected)) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    state = await read();
+  }
+  return state;
+}
 const enabled = async (page, where, id) => (await shown(page, where, id)).evaluate((element) => !element.disabled);
 const click = async (page, where, id) => (await shown(page, where, id)).click();
 
@@ -155,7 +166,8 @@ await withBrowser(puppeteer, server, async (browser) => {
   await openProperties(page, "Probe");
   await showTab(page, "Unsolicited Transfer Control", SLAVE);
   await click(page, sheet, SLAVE);
-  assert.deepEqual(await checkBox(page, SLAVE), { checked: true, enabled: true }, "Probe's slave box is checked");
+  const probeSlave = { checked: true, enabled: true };
+  assert.deepEqual(await settled(() => checkBox(page, SLAVE), probeSlave), probeSlave, "Probe's slave box is checked");
   await click(page, sheet, IDOK);
   await answerBox(page, "The slave device 'Cell.Feed' already uses this IP.");
   await closeSheet(page, IDCANCEL);
@@ -164,7 +176,7 @@ await withBrowser(puppeteer, server, async (browser) => {
   await openProperties(page, "Press");
   await showTab(page, "Unsolicited Transfer Control", SLAVE);
   await click(page, sheet, SLAVE);
-  assert.equal(await enabled(page, sheet, SERVER_PORT), true, "a slave device's settings open up");
+  assert.equal(await settled(() => enabled(page, sheet, SERVER_PORT), true), true, "a slave device's settings open up");
   await typeInto(page, sheet, ALIVE_TIME, "5");
   await typeInto(page, sheet, TIMEOUT, "4");
   await keepPicture(await page.$(sheet), "focas_unsolicited_page");

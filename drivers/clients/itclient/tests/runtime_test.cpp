@@ -130,9 +130,16 @@ TEST_F(InTouchRuntime, ReadsEveryTypeWithOneCallEach) {
     FakeTag& tag = Tag(device, c.address, c.type, 100000);
     ASSERT_TRUE(RunUntil([&] { return Good(tag) > 0; })) << Log();
     EXPECT_EQ(tag.reports.Events().back().number, c.number);
+    // One call per read while the tag is scanned; a read taken just before the scan stopped
+    // may make its call and report nothing.
+    const std::size_t readsAtStop = Good(tag);
     host_->StopScan(tag);
-    // A read in flight when the scan stopped still reports.
-    EXPECT_TRUE(RunUntil([&] { return Count(c.call) - callsBefore == Good(tag); }, 0))
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          const std::size_t calls = Count(c.call) - callsBefore;
+          return calls >= readsAtStop && calls <= Good(tag) + 1;
+        },
+        0))
         << Count(c.call) - callsBefore << " calls for " << Good(tag) << " reads";
   }
   FakeTag& text = Tag(device, u"Text", DATATYPE_STRING, 100000);
