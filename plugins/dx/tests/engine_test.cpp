@@ -57,11 +57,15 @@ class DxEngine : public ::testing::Test {
     return WaitFor([&] { return host.Updates(u"DX.ServerStatus") > 0; });
   }
 
-  // One pass of the worker's 5-second wait.
+  // One pass of the worker's 5-second wait. The worker counts each wait from the tick it begins
+  // at, which may come after this call has begun: the tick moves on in steps until the pass shows.
   void FiveSeconds() {
     const int before = host.Updates(u"DX.ServerStatus");
-    tick.Advance(5000);
-    ASSERT_TRUE(WaitFor([&] { return host.Updates(u"DX.ServerStatus") > before; }));
+    ASSERT_TRUE(WaitFor([&] {
+      if (host.Updates(u"DX.ServerStatus") > before) return true;
+      tick.Advance(1000);
+      return false;
+    }));
   }
 
   std::u16string SavedVersion() {
