@@ -44,9 +44,12 @@ TEST(Records, ConnectionSettingsKeepTheirOwnCopies) {
   EXPECT_EQ(empty.getDbType(), vextdbconfig::MTH);
   EXPECT_EQ(empty.getDbUserName(), nullptr);
   EXPECT_FALSE(empty.getDoConvTZ());
-  for (const auto& [user, password, connect] :
+  for (const auto& arguments :
        {std::tuple<const char*, const char*, const char*>{nullptr, "p", "c"}, {"u", nullptr, "c"}, {"u", "p", nullptr}})
-    EXPECT_EQ(Message([&] { vextdbconfig(user, password, connect, vextdbconfig::MES); }),
+    EXPECT_EQ(Message([&] {
+                const auto& [user, password, connect] = arguments;
+                vextdbconfig(user, password, connect, vextdbconfig::MES);
+              }),
               "vextconfig: invalid arguments.");
   char user[] = "scott";
   vextdbconfig settings(user, "tiger", "orcl", vextdbconfig::MES);

@@ -59,18 +59,18 @@ class ScriptedRequests final : public MbpRequestHandler {
  public:
   bool Dispatch(CMbpChannel&, MbpTransaction& tx) override {
     std::lock_guard lock(m_lock);
-    if (wanted == 0) return false;
-    --wanted;
+    if (m_wanted == 0) return false;
+    --m_wanted;
     tx.device = device;
     tx.write = write;
-    tx.request = {0, static_cast<std::uint8_t>(write ? 6 : 3), 0, start, 0, static_cast<std::uint8_t>(write ? 7 : 1)};
+    tx.request = {0, static_cast<std::uint8_t>(write ? 6 : 3), 0, m_start, 0, static_cast<std::uint8_t>(write ? 7 : 1)};
     tx.length = 6;
     return true;
   }
   void PathNotOpen(CMbpChannel&, MbpTransaction&) override { ++notOpened; }
   ReplyStep OnReply(CMbpChannel&, MbpTransaction& tx) override {
     std::lock_guard lock(m_lock);
-    replies.emplace_back(tx.reply.begin() + 1, tx.reply.begin() + 1 + static_cast<std::ptrdiff_t>(tx.replyLength));
+    m_replies.emplace_back(tx.reply.begin() + 1, tx.reply.begin() + 1 + static_cast<std::ptrdiff_t>(tx.replyLength));
     if (write && (tx.reply[1] & 0x80) != 0) {
       tx.retriedException = tx.reply[2];
       return ReplyStep::SendAgain;
@@ -79,21 +79,21 @@ class ScriptedRequests final : public MbpRequestHandler {
   }
   void FailRequest(CMbpChannel&, MbpTransaction& tx) override {
     std::lock_guard lock(m_lock);
-    failures.push_back(tx.retriedException);
+    m_failures.push_back(tx.retriedException);
   }
 
   void Want(int requests, std::uint8_t from) {
     std::lock_guard lock(m_lock);
-    wanted = requests;
-    start = from;
+    m_wanted = requests;
+    m_start = from;
   }
   std::vector<Bytes> Replies() {
     std::lock_guard lock(m_lock);
-    return replies;
+    return m_replies;
   }
   std::vector<std::uint8_t> Failures() {
     std::lock_guard lock(m_lock);
-    return failures;
+    return m_failures;
   }
 
   TestDevice* device = nullptr;
@@ -102,10 +102,10 @@ class ScriptedRequests final : public MbpRequestHandler {
 
  private:
   std::mutex m_lock;
-  int wanted = 0;
-  std::uint8_t start = 0;
-  std::vector<Bytes> replies;
-  std::vector<std::uint8_t> failures;
+  int m_wanted = 0;
+  std::uint8_t m_start = 0;
+  std::vector<Bytes> m_replies;
+  std::vector<std::uint8_t> m_failures;
 };
 
 TEST(ReplyTest, LengthsStayInTheirBufferAndReadsHandOutOnlyTheirExpectedData) {
