@@ -120,6 +120,8 @@ void CDXEngine::RemoveAll() {
   servers.clear();
 }
 
+void CDXEngine::StartServer(CSourceServerNode& server) { server.Start(m_serverClsid); }
+
 void CDXEngine::SetConfigurationFile(const CString& path) {
   {
     const std::scoped_lock lock(m_signalLock);
@@ -193,12 +195,16 @@ void CDXEngine::LoadFile() {
   HRESULT loaded = in.Ok() ? S_OK : E_FAIL;
   if (SUCCEEDED(loaded)) {
     loaded = m_servers.Load(
-        in, [] { return std::make_shared<CSourceServerNode>(); }, [](const auto&) {});
+        in, [] { return std::make_shared<CSourceServerNode>(); },
+        [this](const std::shared_ptr<CSourceServerNode>& server) { StartServer(*server); });
   }
   if (SUCCEEDED(loaded)) {
     loaded = m_connections.Load(
         in, [this] { return std::make_shared<CDXConnectionNode>(m_targets); },
-        [](const std::shared_ptr<CDXConnectionNode>& connection) { connection->ResetStatusToDefaults(); });
+        [this](const std::shared_ptr<CDXConnectionNode>& connection) {
+          connection->ResetStatusToDefaults();
+          AttachToServer(connection);
+        });
   }
   if (FAILED(loaded)) m_status[kErrorId].SetLong(OPCDX_E_INVALID_CONFIG_FILE);
 }

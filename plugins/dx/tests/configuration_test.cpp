@@ -1,0 +1,344 @@
+// The configuration interface as a DX configuration client reaches it: through the module's
+// DXQueryInterface, with definitions in the published structures and results in task memory.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/com/task_memory.h"
+#include "platform/opc/opc_dx.h"
+#include "platform/opc/opc_errors.h"
+#include "plugins/dx/tests/engine_fixture.h"
+
+namespace nx::dx {
+namespace {
+
+using testing::DxEngine;
+using testing::WaitFor;
+
+constexpr const char16_t* kLocalUrl = u"opcda://localhost/Nx.Server/{6A1F0601-1111-4222-8333-444455556661}";
+
+// One DX connection's definition, the strings kept here for the pointers.
+struct Connection {
+  std::u16string name{};
+  std::u16string target{};
+  std::vector<std::u16string> paths{u"/Area1"};
+  std::u16string server = u"Local";
+  DWORD queueSize = 1;
+  std::u16string itemName{};  // for Modify
+  std::u16string sourceItem = u"Random.Int1";
+  DWORD mask = OpcDxMask_Name | OpcDxMask_BrowsePaths | OpcDxMask_TargetItemName | OpcDxMask_SourceServerName |
+               OpcDxMask_SourceItemName | OpcDxMask_SourceItemQueueSize | OpcDxMask_UpdateRate;
+};
+
+// A call's own result and the result code of each entry.
+struct Outcome {
+  HRESULT call;
+  std::vector<HRESULT> entries;
+  bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+  *out << std::hex << "call 0x" << static_cast<DWORD>(outcome.call) << ", entries";
+  for (HRESULT entry : outcome.entries) *out << " 0x" << static_cast<DWORD>(entry);
+}
+
+Outcome Take(HRESULT call, OpcDxGeneralResponse& response) {
+  Outcome outcome{call, {}};
+  for (DWORD index = 0; index < response.dwCount; ++index) {
+    OpcDxIdentifiedResult& result = response.pIdentifiedResults[index];
+    outcome.entries.push_back(result.hResultCode);
+    CoTaskMemFree(result.szItemName);
+    CoTaskMemFree(result.szVersion);
+  }
+  CoTaskMemFree(response.pIdentifiedResults);
+  CoTaskMemFree(response.szConfigurationVersion);
+  return outcome;
+}
+
+void FreeConnections(DWORD count, OpcDxConnection* connections) {
+  for (DWORD index = 0; index < count; ++index) {
+    OpcDxConnection& connection = connections[index];
+    for (LPWSTR text : {connection.szItemPath, connection.szItemName, connection.szVersion, connection.szName,
+                        connection.szDescription, connection.szKeyword, connection.szTargetItemPath,
+                        connection.szTargetItemName, connection.szSourceServerName, connection.szSourceItemPath,
+                        connection.szSourceItemName, connection.szVendorData}) {
+      CoTaskMemFree(text);
+    }
+    for (DWORD path = 0; path < connection.dwBrowsePathCount; ++path) CoTaskMemFree(connection.pszBrowsePaths[path]);
+    CoTaskMemFree(connection.pszBrowsePaths);
+    VariantClear(&connection.vDefaultOverrideValue);
+    VariantClear(&connection.vSubstituteValue);
+  }
+  CoTaskMemFree(connections);
+}
+
+class DxConfiguration : public DxEngine {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Initialize());
+    void* object = nullptr;
+    ASSERT_EQ(DXQueryInterface(&IID_IOPCConfiguration, &object), S_OK);
+    config = static_cast<IOPCConfiguration*>(object);
+    for (const char16_t* target : {u"Tank.Level", u"Tank.Flow", u"Tank.Spare", u"Tank.Fourth", u"Tank.Fifth"}) {
+      host.AcceptTarget(target, VT_R8);
+    }
+  }
+  void TearDown() override {
+    if (config != nullptr) config->Release();
+  }
+
+  Outcome AddServer(std::u16string name, std::u16string type = u"COM-DA2.05") {
+    std::u16string url = kLocalUrl;
+    OpcDxSourceServer server{};
+    server.dwMask =
+        OpcDxMask_Name | OpcDxMask_ServerType | OpcDxMask_ServerURL | OpcDxMask_DefaultSourceServerConnected;
+    server.szName = name.data();
+    server.szServerType = type.data();
+    server.szServerURL = url.data();
+    server.bDefaultSourceServerConnected = TRUE;
+    OpcDxGeneralResponse response{};
+    return Take(config->AddServers(1, &server, &response), response);
+  }
+
+  // The definition, its strings kept by the fixture.
+  OpcDxConnection Build(const Connection& connection) {
+    const auto keep = [&](const std::u16string& text) { return m_texts.emplace_back(text).data(); };
+    std::vector<LPWSTR>& paths = m_pathLists.emplace_back();
+    for (const std::u16string& path : connection.paths) paths.push_back(keep(path));
+    OpcDxConnection definition{};
+    definition.dwMask = connection.mask;
+    definition.szItemName = connection.itemName.empty() ? nullptr : keep(connection.itemName);
+    definition.dwBrowsePathCount = static_cast<DWORD>(paths.size());
+    definition.pszBrowsePaths = paths.data();
+    definition.szName = keep(connection.name);
+    definition.bDefaultSourceItemConnected = TRUE;
+    definition.bDefaultTargetItemConnected = TRUE;
+    definition.szTargetItemName = keep(connection.target);
+    definition.szSourceServerName = keep(connection.server);
+    definition.szSourceItemName = keep(connection.sourceItem);
+    definition.dwSourceItemQueueSize = connection.queueSize;
+    definition.dwUpdateRate = 1000;
+    return definition;
+  }
+
+  Outcome Add(std::vector<Connection> connections) {
+    std::vector<OpcDxConnection> definitions;
+    for (const Connection& connection : connections) definitions.push_back(Build(connection));
+    OpcDxGeneralResponse response{};
+    return Take(config->AddDXConnections(static_cast<DWORD>(definitions.size()), definitions.data(), &response),
+                response);
+  }
+
+  Outcome Modify(Connection connection) {
+    OpcDxConnection definition = Build(connection);
+    OpcDxGeneralResponse response{};
+    return Take(config->ModifyDXConnections(1, &definition, &response), response);
+  }
+
+  // The names of the connections a query selects.
+  std::vector<std::u16string> Query(std::u16string path, bool recursive) {
+    HRESULT* errors = nullptr;
+    DWORD count = 0;
+    OpcDxConnection* connections = nullptr;
+    EXPECT_EQ(
+        config->QueryDXConnections(path.data(), 0, nullptr, recursive ? TRUE : FALSE, &errors, &count, &connections),
+        S_OK);
+    EXPECT_EQ(errors, nullptr);
+    std::vector<std::u16string> names;
+    for (DWORD index = 0; index < count; ++index) names.emplace_back(connections[index].szName);
+    FreeConnections(count, connections);
+    return names;
+  }
+
+  std::u16string Version() { return host.Text(testing::kStatus + u"ConfigurationVersion"); }
+
+  IOPCConfiguration* config = nullptr;
+
+ private:
+  std::list<std::u16string> m_texts;
+  std::list<std::vector<LPWSTR>> m_pathLists;
+};
+
+TEST_F(DxConfiguration, EachCheckAnswersItsOwnCode) {
+  ASSERT_EQ(AddServer(u"Local"), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level"}}), (Outcome{S_OK, {S_OK}}));
+
+  struct Case {
+    const char* what;
+    std::function<Outcome()> call;
+    Outcome expected;
+  };
+  const std::vector<Case> cases{
+      {"a duplicate name fails alone",
+       [&] {
+         return Add({{.name = u"Pump2", .target = u"Tank.Flow"},
+                     {.name = u"pump1", .target = u"Tank.Spare"},
+                     {.name = u"Pump3", .target = u"Tank.Spare"}});
+       },
+       {S_FALSE, {S_OK, OPC_E_DUPLICATENAME, S_OK}}},
+      {"a second connection to one target",
+       [&] { return Add({{.name = u"Pump4", .target = u"tank.level"}}); },
+       {S_FALSE, {OPCDX_E_TARGET_ALREADY_CONNECTED}}},
+      {"a changed target",
+       [&] {
+         return Modify({.name = u"Pump1", .target = u"Tank.Fourth", .itemName = u"DX.DXConnectionsRoot.Area1.Pump1"});
+       },
+       {S_FALSE, {OPCDX_E_INVALID_TARGET_ITEM}}},
+      {"an unknown target",
+       [&] { return Add({{.name = u"Pump5", .target = u"Tank.Missing"}}); },
+       {S_FALSE, {OPCDX_E_INVALID_TARGET_ITEM}}},
+      {"queue sizes",
+       [&] {
+         return Add({{.name = u"Q2", .target = u"Tank.Fourth", .queueSize = 2},
+                     {.name = u"Q0", .target = u"Tank.Fourth", .queueSize = 0}});
+       },
+       {S_FALSE, {OPCDX_E_INVALID_QUEUE_SIZE, S_OK}}},
+      {"browse paths with a dot or an empty step",
+       [&] {
+         return Add({{.name = u"Dot", .target = u"Tank.Fifth", .paths = {u"/A.B"}},
+                     {.name = u"Empty", .target = u"Tank.Fifth", .paths = {u"/A//B"}},
+                     {.name = u"Dot.Name", .target = u"Tank.Fifth"}});
+       },
+       {S_FALSE, {OPCDX_E_INVALID_BROWSE_PATH, OPCDX_E_INVALID_BROWSE_PATH, OPCDX_E_INVALID_NAME}}},
+      {"an unknown source server",
+       [&] { return Add({{.name = u"Lost", .target = u"Tank.Fifth", .server = u"Elsewhere"}}); },
+       {S_FALSE, {OPCDX_E_UNKNOWN_SERVER_NAME}}},
+      {"deleting a source server that connections read from",
+       [&] {
+         std::u16string name = u"DX.SourceServers.Local";
+         OpcDxItemIdentifier identifier{nullptr, name.data(), nullptr, 0};
+         OpcDxGeneralResponse response{};
+         return Take(config->DeleteServers(1, &identifier, &response), response);
+       },
+       {S_FALSE, {OPCDX_E_CONNECTIONS_EXIST}}},
+      {"an unsupported server type",
+       [&] {
+         std::u16string name = u"DX.SourceServers.Local";
+         std::u16string type = u"XML-DA1.0";
+         OpcDxSourceServer server{};
+         server.dwMask = OpcDxMask_ServerType;
+         server.szItemName = name.data();
+         server.szServerType = type.data();
+         OpcDxGeneralResponse response{};
+         return Take(config->ModifyServers(1, &server, &response), response);
+       },
+       {S_FALSE, {OPCDX_E_UNSUPPORTED_SERVER_TYPE}}},
+      {"a duplicate source server", [&] { return AddServer(u"LOCAL"); }, {S_FALSE, {OPC_E_DUPLICATENAME}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.call(), c.expected) << c.what;
+
+  EXPECT_EQ(Query(u"/Area1", false), (std::vector<std::u16string>{u"Pump1", u"Pump2", u"Pump3", u"Q0"}));
+  EXPECT_EQ(host.Value(u"DX.DXConnectionsRoot.Area1.Q0.QueueSize")->Get().ulVal, 1u);
+  EXPECT_EQ(host.Value(testing::kStatus + u"DXConnectionCount")->Get().ulVal, 4u);
+}
+
+TEST_F(DxConfiguration, BrowsePathsAreStoredWithOneLeadingSlashAndSelectOnlyTheirSubtree) {
+  ASSERT_EQ(AddServer(u"Local"), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Top", .target = u"Tank.Level", .paths = {u"Area1/"}},
+                 {.name = u"Below", .target = u"Tank.Flow", .paths = {u"/Area1/x"}},
+                 {.name = u"Neighbour", .target = u"Tank.Spare", .paths = {u"/Area10"}},
+                 {.name = u"Root", .target = u"Tank.Fourth", .mask = OpcDxMask_Name | OpcDxMask_TargetItemName}}),
+            (Outcome{S_OK, {S_OK, S_OK, S_OK, S_OK}}));
+  EXPECT_NE(host.Find(u"DX.DXConnectionsRoot.Area1.Top.Status.DXConnectionState"), nullptr);
+  EXPECT_NE(host.Find(u"DX.DXConnectionsRoot.Root.Status.DXConnectionState"), nullptr)
+      << "a connection without browse paths is published at the root";
+
+  struct Case {
+    std::u16string path;
+    bool recursive;
+    std::vector<std::u16string> selected;
+  };
+  for (const Case& c : std::vector<Case>{
+           {u"/Area1", true, {u"Below", u"Top"}},
+           {u"Area1", false, {u"Top"}},
+           {u"/area1", false, {u"Top"}},
+           {u"/Area10", true, {u"Neighbour"}},
+           {u"", false, {u"Below", u"Neighbour", u"Root", u"Top"}},
+           {u"/", true, {u"Below", u"Neighbour", u"Root", u"Top"}},
+       }) {
+    EXPECT_EQ(Query(c.path, c.recursive), c.selected) << nx::text::Utf16ToUtf8(c.path) << " " << c.recursive;
+  }
+
+  std::u16string area = u"/Area1";
+  HRESULT* errors = nullptr;
+  OpcDxGeneralResponse response{};
+  EXPECT_EQ(Take(config->DeleteDXConnections(area.data(), 0, nullptr, TRUE, &errors, &response), response),
+            (Outcome{S_OK, {S_OK, S_OK}}));
+  EXPECT_EQ(Query(u"", false), (std::vector<std::u16string>{u"Neighbour", u"Root"}));
+  // The source server's worker lets the deleted connections go on its next pass.
+  EXPECT_TRUE(WaitFor([&] {
+    tick.Advance(250);
+    return host.Find(u"DX.DXConnectionsRoot.Area1.Top.Status.DXConnectionState") == nullptr;
+  }));
+}
+
+TEST_F(DxConfiguration, AStaleResetChangesNothingAndACurrentOneEmptiesTheConfiguration) {
+  ASSERT_EQ(AddServer(u"Local"), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level"}}), (Outcome{S_OK, {S_OK}}));
+  std::u16string stale = u"{00000000-0000-0000-0000-000000000001}";
+  LPWSTR fresh = nullptr;
+  EXPECT_EQ(config->ResetConfiguration(stale.data(), &fresh), OPCDX_E_VERSION_MISMATCH);
+  EXPECT_EQ(fresh, nullptr);
+  EXPECT_EQ(Query(u"", false), std::vector<std::u16string>{u"Pump1"});
+
+  std::u16string current = Version();
+  ASSERT_EQ(config->ResetConfiguration(current.data(), &fresh), S_OK);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(std::u16string(fresh), Version());
+  EXPECT_NE(Version(), current);
+  CoTaskMemFree(fresh);
+  EXPECT_TRUE(Query(u"", false).empty());
+  EXPECT_EQ(host.Text(testing::kStatus + u"ServerState"), u"noConfig");
+  DWORD count = 1;
+  OpcDxSourceServer* servers = nullptr;
+  EXPECT_EQ(config->GetServers(&count, &servers), S_OK);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level", .server = u""}}).entries,
+            std::vector<HRESULT>{OPCDX_E_UNKNOWN_SERVER_NAME})
+      << "the target is free again and the server gone";
+}
+
+TEST_F(DxConfiguration, ChangesDuringASaveAreRefusedWhole) {
+  // A helper thread holds the source server table, so that the worker's next save stops inside
+  // the persistence mutex.
+  std::mutex gate;
+  std::condition_variable changed;
+  bool holding = false;
+  bool release = false;
+  std::thread holder([&] {
+    const std::scoped_lock table(Engine()->SourceServers().Lock());
+    std::unique_lock lock(gate);
+    holding = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });
+  });
+  {
+    std::unique_lock lock(gate);
+    changed.wait(lock, [&] { return holding; });
+  }
+  Engine()->SetConfigurationFile(nx::text::Utf8ToUtf16(path).c_str());
+  std::u16string stale = u"{stale}";
+  LPWSTR fresh = nullptr;
+  // A stale reset takes the mutex and touches no table: it says when the save has begun.
+  EXPECT_TRUE(WaitFor([&] { return config->ResetConfiguration(stale.data(), &fresh) == OPCDX_E_PERSISTING; }));
+  const std::u16string before = Version();
+  EXPECT_EQ(AddServer(u"First"), (Outcome{OPCDX_E_PERSISTING, {}}));
+  EXPECT_EQ(AddServer(u"Second"), (Outcome{OPCDX_E_PERSISTING, {}}));
+  EXPECT_EQ(Version(), before);
+  {
+    const std::scoped_lock lock(gate);
+    release = true;
+  }
+  changed.notify_all();
+  holder.join();
+  EXPECT_TRUE(WaitFor([&] { return AddServer(u"Third").call == S_OK; }));
+}
+
+}  // namespace
+}  // namespace nx::dx
