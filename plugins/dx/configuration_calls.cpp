@@ -17,8 +17,8 @@ namespace {
 constexpr int kServerItemPrefix = 17;
 
 struct Entry {
-  CString itemName;
-  CString version;
+  CString itemName{};
+  CString version{};
   HRESULT code = S_OK;
 };
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/com/apartment.h"
 #include "platform/com/class_registry.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
@@ -201,8 +202,12 @@ struct SourceClient {
   CLSID ownClsid{};
   nx::sync::PacedThread worker{kPassMs};
   ComPtr<IOPCServer> opc;
+  // The shutdown sink's advice, taken back when the client lets the server go.
+  ComPtr<IConnectionPoint> shutdownPoint;
+  DWORD shutdownCookie = 0;
   bool isThisServer = false;
   bool stopping = false;
+  bool comEntered = false;
   DWORD pingCounter = 0;
   DWORD reconnectDelay = 0;
   OPCHANDLE lastClient = 0;
@@ -265,12 +270,10 @@ struct SourceClient {
     created->QueryInterface(IID_IOPCServer, opc.ReceiveVoid());
     if (opc) {
       ComPtr<IConnectionPointContainer> container;
-      ComPtr<IConnectionPoint> point;
-      DWORD cookie = 0;
       if (SUCCEEDED(opc->QueryInterface(IID_IConnectionPointContainer, container.ReceiveVoid())) &&
-          SUCCEEDED(container->FindConnectionPoint(IID_IOPCShutdown, point.Receive()))) {
+          SUCCEEDED(container->FindConnectionPoint(IID_IOPCShutdown, shutdownPoint.Receive()))) {
         auto sink = ComPtr<ShutdownSink>::Share(new ShutdownSink(self.weak_from_this()));
-        point->Advise(sink.Get(), &cookie);
+        if (FAILED(shutdownPoint->Advise(sink.Get(), &shutdownCookie))) shutdownPoint.Reset();
       }
       const FILETIME now = Now();
       {
@@ -290,14 +293,20 @@ struct SourceClient {
     return Connected();
   }
 
-  void Disconnect() {
+  void ReleaseServer() {
     groups.clear();
+    if (shutdownPoint) shutdownPoint->Unadvise(shutdownCookie);
+    shutdownPoint.Reset();
+    opc.Reset();
+    self.m_opcConnected = false;
+  }
+
+  void Disconnect() {
+    ReleaseServer();
     for (auto& [key, entry] : attached) {
       entry.group.reset();
       entry.serverItem = 0;
     }
-    opc.Reset();
-    self.m_opcConnected = false;
     self.m_items[CSourceServerNode::kConnectStatus].SetText(u"disconnected");
     self.m_items[CSourceServerNode::kErrorId].SetLong(OPCDX_E_SOURCE_SERVER_NOT_CONNECTED);
     self.UpdateStatusXml();
@@ -305,9 +314,7 @@ struct SourceClient {
   }
 
   void LoseConnection() {
-    groups.clear();
-    opc.Reset();
-    self.m_opcConnected = false;
+    ReleaseServer();
     self.m_reconnectRequested = false;
     self.m_shutdownRequested = false;
     self.m_items[CSourceServerNode::kConnectStatus].SetText(u"disconnected");
@@ -604,6 +611,11 @@ bool CSourceServerNode::Start(const CLSID& ownClsid) {
 
 void CSourceServerNode::WorkerPass() {
   if (m_client->stopping) return;
+  // The worker's OPC calls run in the multithreaded apartment; without COM it does nothing.
+  if (!m_client->comEntered) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return;
+    m_client->comEntered = true;
+  }
   m_client->Pass();
   if (!m_client->stopping) return;
   // This server shut down: its connections are detached and the worker has nothing left.

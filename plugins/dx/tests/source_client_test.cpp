@@ -1,0 +1,254 @@
+// Source servers against the test OPC DA server: groups per update rate and deadband,
+// connecting and disconnecting, lost and refused servers, the OPC DA 1.0 stream, and what a
+// DX connection writes to its target from the values that arrive.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/contract/item.h"
+#include "platform/com/apartment.h"
+#include "platform/com/bstr.h"
+#include "platform/com/class_registry.h"
+#include "platform/opc/opc_errors.h"
+#include "platform/opc/tests/fake_opc_server.h"
+#include "plugins/dx/tests/configuration_fixture.h"
+
+namespace nx::dx {
+namespace {
+
+using nx::com::ComPtr;
+using nx::opc::testing::FakeGroup;
+using nx::opc::testing::FakeServerFactory;
+using testing::Connection;
+using testing::Outcome;
+
+constexpr const char16_t* kFakeUrl = u"opcda://localhost/Nx.FakeOpc/{6A1F0300-1111-4222-8333-444455556630}";
+constexpr const char16_t* kMissingUrl = u"opcda://localhost/Nx.Missing/{6A1F0300-1111-4222-8333-44445555663F}";
+const std::u16string kPump = u"DX.DXConnectionsRoot.Area1.Pump1";
+
+class DxSourceServer : public testing::DxConfiguration {
+ protected:
+  void SetUp() override {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    factory = ComPtr<FakeServerFactory>::Share(new FakeServerFactory);
+    factory->keepServers = true;
+    ASSERT_EQ(CoRegisterClassObject(nx::opc::testing::CLSID_FakeOpcServer, factory.Get(), CLSCTX_LOCAL_SERVER,
+                                    REGCLS_MULTIPLEUSE, &m_cookie),
+              S_OK);
+    DxConfiguration::SetUp();
+  }
+  void TearDown() override {
+    DxConfiguration::TearDown();
+    DXUninitialize();
+    CoRevokeClassObject(m_cookie);
+    CoUninitialize();
+  }
+
+  // Passes of the source servers' workers until `condition` holds.
+  template <typename Condition>
+  bool PassesUntil(Condition condition) {
+    return testing::WaitFor([&] {
+      if (condition()) return true;
+      tick.Advance(250);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      return condition();
+    });
+  }
+
+  std::u16string State(const std::u16string& connection = kPump) {
+    return host.Text(connection + u".Status.DXConnectionState");
+  }
+  LONG Long(const std::u16string& path) {
+    const auto value = host.Value(path);
+    return value && value->Get().vt == VT_I4 ? value->Get().lVal : 0;
+  }
+  std::vector<ComPtr<FakeGroup>> Groups() {
+    const ComPtr<nx::opc::testing::FakeServer> server = factory->Newest();
+    return server ? server->Groups() : std::vector<ComPtr<FakeGroup>>{};
+  }
+  // A value of the source item, through the newest group's data callback.
+  void Send(double number, WORD quality) {
+    const auto groups = Groups();
+    ASSERT_FALSE(groups.empty());
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_R8;
+    value.dblVal = number;
+    groups.back()->SendDataChange({1}, value, quality);
+  }
+  double WrittenNumber() {
+    const auto value = host.Value(kPump + u".Status.WriteValue");
+    return value && value->Get().vt == VT_R8 ? value->Get().dblVal : -1;
+  }
+  SHORT WrittenQuality() { return host.Value(kPump + u".Status.WriteQuality")->Get().iVal; }
+  void WriteFlag(const std::u16string& item, bool flag) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BOOL;
+    value.boolVal = flag ? VARIANT_TRUE : VARIANT_FALSE;
+    ASSERT_EQ(host.ClientWrite(kPump + u".Status." + item, value, 7), 1);
+  }
+
+  ComPtr<FakeServerFactory> factory;
+
+ private:
+  DWORD m_cookie = 0;
+};
+
+TEST_F(DxSourceServer, ConnectionsOfOneRateAndDeadbandShareAGroupUntilTheirDeadbandsDiffer) {
+  ASSERT_EQ(AddServer(u"Local", u"COM-DA2.05", kFakeUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level"}, {.name = u"Pump2", .target = u"Tank.Flow"}}),
+            (Outcome{S_OK, {S_OK, S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  EXPECT_EQ(Groups().size(), 1u);
+  EXPECT_EQ(host.Value(kPump + u".Status.ActualUpdateRate")->Get().ulVal, 1000u);
+  EXPECT_EQ(host.Value(u"DX.SourceServers.Local.Status.PingTime")->Get().ulVal, 3000u);
+
+  const auto deadband = [&](const char16_t* name, float percent) {
+    return Modify({.name = name,
+                   .target = u"",
+                   .itemName = std::u16string(u"DX.DXConnectionsRoot.Area1.") + name,
+                   .deadband = percent,
+                   .mask = OpcDxMask_DeadBand});
+  };
+  ASSERT_EQ(deadband(u"Pump2", 5.0f), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return Groups().size() == 2; }));
+  EXPECT_TRUE(PassesUntil([&] { return State(u"DX.DXConnectionsRoot.Area1.Pump2") == u"operational"; }));
+  ASSERT_EQ(deadband(u"Pump1", 5.0f), (Outcome{S_OK, {S_OK}}));
+  EXPECT_TRUE(PassesUntil([&] { return Groups().size() == 1 && State() == u"operational"; }))
+      << "the emptied group is removed from the server";
+}
+
+TEST_F(DxSourceServer, TheConnectedFlagUnsubscribesAndDisconnectsThenResubscribes) {
+  ASSERT_EQ(AddServer(u"Local", u"COM-DA2.05", kFakeUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level"}}), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  VARIANT off;
+  VariantInit(&off);
+  off.vt = VT_BOOL;
+  off.boolVal = VARIANT_FALSE;
+  ASSERT_EQ(host.ClientWrite(u"DX.SourceServers.Local.Status.SourceServerConnected", off, 1), 1);
+  EXPECT_TRUE(PassesUntil([&] { return State() == u"sourceServerNotConnected" && Groups().empty(); }));
+  EXPECT_TRUE(PassesUntil([&] { return factory->Newest()->ShutdownListeners() == 0; })) << "disconnected";
+  EXPECT_EQ(host.Text(u"DX.SourceServers.Local.Status.ConnectStatus"), u"disconnected");
+
+  off.boolVal = VARIANT_TRUE;
+  ASSERT_EQ(host.ClientWrite(u"DX.SourceServers.Local.Status.SourceServerConnected", off, 2), 1);
+  EXPECT_TRUE(PassesUntil([&] { return State() == u"operational" && factory->Made() == 2; }));
+  EXPECT_EQ(host.Text(u"DX.SourceServers.Local.Status.ConnectStatus"), u"connected");
+}
+
+TEST_F(DxSourceServer, ARefusingServerCountsEveryAttemptAndALostOneWritesTheSubstituteAtEach) {
+  ASSERT_EQ(AddServer(u"Missing", u"COM-DA2.05", kMissingUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level", .server = u"Missing", .substitute = 7.5}}),
+            (Outcome{S_OK, {S_OK}}));
+  const std::u16string failures = u"DX.SourceServers.Missing.Status.ConnectFailCount";
+  ASSERT_TRUE(PassesUntil([&] { return host.Value(failures)->Get().ulVal >= 1; }));
+  const int writes = host.Updates(kPump + u".Status.WriteValue");
+  const DWORD attempts = host.Value(failures)->Get().ulVal;
+  EXPECT_TRUE(PassesUntil([&] { return host.Value(failures)->Get().ulVal >= attempts + 2; }));
+  EXPECT_TRUE(PassesUntil([&] { return host.Updates(kPump + u".Status.WriteValue") >= writes + 2; }))
+      << "the substitute at each failed attempt";
+  EXPECT_EQ(host.Text(u"DX.SourceServers.Missing.Status.ConnectStatus"), u"failed");
+  EXPECT_EQ(Long(u"DX.SourceServers.Missing.Status.ErrorID"), OPCDX_E_SOURCE_SERVER_NOT_CONNECTED);
+  EXPECT_EQ(Long(kPump + u".Status.SourceErrorID"), OPCDX_E_SOURCE_SERVER_NOT_CONNECTED);
+  EXPECT_EQ(WrittenNumber(), 7.5);
+  EXPECT_EQ(WrittenQuality(), 192);
+}
+
+TEST_F(DxSourceServer, AFailingStatusCallIsALostConnection) {
+  ASSERT_EQ(AddServer(u"Local", u"COM-DA2.05", kFakeUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level"}}), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  factory->calls.SetPlan(sim::CallPlan().From("GetStatus", 1, {.kind = sim::CallFaultKind::Result, .result = E_FAIL}));
+  EXPECT_TRUE(PassesUntil([&] {
+    return Long(u"DX.SourceServers.Local.Status.ErrorID") == OPCDX_E_SOURCE_SERVER_TIMEOUT &&
+           Long(kPump + u".Status.SourceErrorID") == OPCDX_E_SOURCE_SERVER_NOT_CONNECTED;
+  }));
+  factory->calls.SetPlan(sim::CallPlan());
+  EXPECT_TRUE(PassesUntil([&] { return State() == u"operational" && factory->Made() == 2; })) << "reconnected";
+}
+
+TEST_F(DxSourceServer, TheDataStreamDeliversAnEmptyStringOfCountZero) {
+  factory->counters.refuseDataCallback = true;
+  host.AcceptTarget(u"Tank.Name", VT_BSTR);
+  ASSERT_EQ(AddServer(u"Local", u"COM-DA1.0", kFakeUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Name"}}), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  for (const char16_t* text : {u"full", u""}) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(text);
+    Groups().back()->SendTimedValue(1, value, 192);
+    VariantClear(&value);
+    const auto source = host.Value(kPump + u".Status.SourceValue");
+    ASSERT_TRUE(source && source->Get().vt == VT_BSTR);
+    EXPECT_EQ(std::u16string(source->Get().bstrVal != nullptr ? source->Get().bstrVal : u""), text);
+  }
+}
+
+TEST_F(DxSourceServer, TargetWritesFollowQualityOverrideAndTheConnectedFlags) {
+  ASSERT_EQ(AddServer(u"Local", u"COM-DA2.05", kFakeUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level", .substitute = 7.5}}), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+
+  struct Case {
+    const char* what;
+    double value;
+    WORD quality;
+    double written;
+    SHORT writtenQuality;
+    HRESULT sourceError;
+  };
+  for (const Case& c : {
+           Case{"good", 1.5, 192, 1.5, 192, S_OK},
+           Case{"bad with a substitute", 2.5, 0x18, 7.5, 192, OPCDX_E_SOURCE_ITEM_BAD_QUALITY},
+           Case{"uncertain is written through", 3.5, 0x40, 3.5, 0x40, S_OK},
+       }) {
+    Send(c.value, c.quality);
+    EXPECT_EQ(WrittenNumber(), c.written) << c.what;
+    EXPECT_EQ(WrittenQuality(), c.writtenQuality) << c.what;
+    EXPECT_EQ(Long(kPump + u".Status.SourceErrorID"), c.sourceError) << c.what;
+  }
+  host.AttachedItem(u"Tank.Level")->OnWriteComplete(1, 0);
+  EXPECT_EQ(Long(kPump + u".Status.WriteErrorID"), S_OK);
+  Send(2.5, 0x18);
+  host.AttachedItem(u"Tank.Level")->OnWriteComplete(1, 0);
+  EXPECT_EQ(Long(kPump + u".Status.WriteErrorID"), OPCDX_S_TARGET_SUBSTITUTED);
+
+  // Overridden: the override value with quality 216, reported as such once written.
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_R8;
+  value.dblVal = 9.5;
+  ASSERT_EQ(host.ClientWrite(kPump + u".Status.OverrideValue", value, 3), 1);
+  WriteFlag(u"Overridden", true);
+  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  Send(4.5, 192);
+  EXPECT_EQ(WrittenNumber(), 9.5);
+  EXPECT_EQ(WrittenQuality(), 216);
+  host.AttachedItem(u"Tank.Level")->OnWriteComplete(1, 0);
+  EXPECT_EQ(Long(kPump + u".Status.WriteErrorID"), OPCDX_S_TARGET_OVERRIDEN);
+  WriteFlag(u"Overridden", false);
+
+  // A disconnected target is detached and written no more.
+  WriteFlag(u"TargetItemConnected", false);
+  EXPECT_FALSE(host.AttachedTargets().contains(u"Tank.Level"));
+  EXPECT_EQ(Long(kPump + u".Status.WriteErrorID"), OPCDX_E_TARGET_ITEM_DISCONNECTED);
+  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  const int writes = host.Updates(kPump + u".Status.WriteValue");
+  Send(5.5, 192);
+  EXPECT_EQ(host.Updates(kPump + u".Status.WriteValue"), writes);
+
+  VARIANT other;
+  VariantInit(&other);
+  other.vt = VT_BSTR;
+  other.bstrVal = SysAllocString(u"x");
+  EXPECT_LE(host.ClientWrite(kPump + u".Status.DXConnectionState", other, 4), 0) << "other items are refused";
+  VariantClear(&other);
+}
+
+}  // namespace
+}  // namespace nx::dx
