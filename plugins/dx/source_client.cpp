@@ -610,7 +610,11 @@ bool CSourceServerNode::Start(const CLSID& ownClsid) {
 }
 
 void CSourceServerNode::WorkerPass() {
-  if (m_client->stopping) return;
+  // A worker that has nothing left to serve still lets detached connections go.
+  if (m_client->stopping) {
+    m_client->ProcessQueues();
+    return;
+  }
   // The worker's OPC calls run in the multithreaded apartment; without COM it does nothing.
   if (!m_client->comEntered) {
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return;

@@ -170,6 +170,31 @@ TEST_F(DxSourceServer, AFailingStatusCallIsALostConnection) {
   EXPECT_TRUE(PassesUntil([&] { return State() == u"operational" && factory->Made() == 2; })) << "reconnected";
 }
 
+TEST_F(DxSourceServer, AShutdownOfThisServerDetachesItsConnectionsAndEndsItsWorker) {
+  // This server's own OPC class, reached in the process like any other.
+  DWORD cookie = 0;
+  ASSERT_EQ(
+      CoRegisterClassObject(testing::kServerClsid, factory.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+      S_OK);
+  ASSERT_EQ(AddServer(u"Self"), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level", .server = u"Self"}}), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  const auto attached = [&] {
+    const std::scoped_lock lock(Engine()->SourceServers().Lock());
+    return Engine()->SourceServers().FindLocked(u"Self")->AttachedCount();
+  };
+  factory->Newest()->SendShutdownNotice();
+  EXPECT_TRUE(PassesUntil([&] {
+    return attached() == 0 && State() == u"sourceServerNotConnected" &&
+           host.Text(u"DX.SourceServers.Self.Status.ConnectStatus") == u"disconnected";
+  }));
+  // Well past the minute a shutdown otherwise waits before connecting again.
+  for (int pass = 0; pass < 300; ++pass) tick.Advance(250);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(factory->Made(), 1u);
+  CoRevokeClassObject(cookie);
+}
+
 TEST_F(DxSourceServer, TheDataStreamDeliversAnEmptyStringOfCountZero) {
   factory->counters.refuseDataCallback = true;
   host.AcceptTarget(u"Tank.Name", VT_BSTR);
