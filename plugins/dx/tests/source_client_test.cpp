@@ -1,6 +1,8 @@
 // Source servers against the test OPC DA server: groups per update rate and deadband,
 // connecting and disconnecting, lost and refused servers, the OPC DA 1.0 stream, and what a
 // DX connection writes to its target from the values that arrive.
+#include "plugins/dx/source_client.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -193,6 +195,109 @@ TEST_F(DxSourceServer, AShutdownOfThisServerDetachesItsConnectionsAndEndsItsWork
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(factory->Made(), 1u);
   CoRevokeClassObject(cookie);
+}
+
+TEST_F(DxSourceServer, AHungSourceServerHoldsUpNoConfigurationCall) {
+  factory->calls.SetPlan(sim::CallPlan().From("AddItems", 1, {.kind = sim::CallFaultKind::Hang}));
+  ASSERT_EQ(AddServer(u"Local", u"COM-DA2.05", kFakeUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level"}}), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return !Groups().empty(); }));
+  tick.Advance(250);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The worker waits in AddItems; the configuration goes on around it.
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Add({{.name = u"Pump2", .target = u"Tank.Flow"}}), (Outcome{S_OK, {S_OK}}));
+  std::u16string path = u"/Area1";
+  HRESULT* errors = nullptr;
+  OpcDxGeneralResponse response{};
+  EXPECT_EQ(testing::Take(config->DeleteDXConnections(path.data(), 0, nullptr, TRUE, &errors, &response), response),
+            (Outcome{S_OK, {S_OK, S_OK}}));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  factory->calls.Release("AddItems");
+}
+
+TEST_F(DxSourceServer, AConnectionMovesToAnotherSourceServerAndCopiesItsStatusIntoItsDefaults) {
+  ASSERT_EQ(AddServer(u"First", u"COM-DA2.05", kFakeUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(AddServer(u"Second", u"COM-DA2.05", kFakeUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level", .server = u"First"}}), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  const auto attached = [&](const CString& name) {
+    const std::scoped_lock lock(Engine()->SourceServers().Lock());
+    return Engine()->SourceServers().FindLocked(name)->AttachedCount();
+  };
+  ASSERT_EQ(Modify({.name = u"Pump1",
+                    .target = u"",
+                    .server = u"Second",
+                    .itemName = kPump,
+                    .mask = OpcDxMask_SourceServerName}),
+            (Outcome{S_OK, {S_OK}}));
+  EXPECT_TRUE(PassesUntil([&] { return attached(u"First") == 0 && attached(u"Second") == 1; }));
+  EXPECT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  EXPECT_TRUE(host.AttachedTargets().contains(u"Tank.Level")) << "the new record keeps the target";
+
+  // Status to configuration: the written flag becomes the default, under a new version.
+  WriteFlag(u"Overridden", true);
+  const std::u16string version = host.Text(kPump + u".Version");
+  std::u16string all = u"";
+  HRESULT* errors = nullptr;
+  OpcDxGeneralResponse response{};
+  EXPECT_EQ(
+      testing::Take(config->CopyDXConnectionDefaultAttributes(FALSE, all.data(), 0, nullptr, TRUE, &errors, &response),
+                    response),
+      (Outcome{S_OK, {S_OK}}));
+  EXPECT_EQ(host.Value(kPump + u".DefaultOverridden")->Get().boolVal, VARIANT_TRUE);
+  EXPECT_NE(host.Text(kPump + u".Version"), version);
+}
+
+TEST(DxDataStream, ItemsOutsideTheBlockAreSkipped) {
+  const auto header = [](std::vector<std::uint8_t>& out, DWORD count, DWORD size) {
+    for (DWORD field : {size, count, 1u, 0u, 0u}) {
+      for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(field >> shift));
+    }
+  };
+  const auto item = [](std::vector<std::uint8_t>& out, DWORD client, DWORD offset) {
+    for (DWORD field : {client, offset, 192u, 1u, 2u}) {
+      for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(field >> shift));
+    }
+  };
+  const auto value = [](std::vector<std::uint8_t>& out, LONG number) {
+    const std::uint8_t image[16] = {VT_I4, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(number)};
+    out.insert(out.end(), image, image + 16);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> block;
+    std::vector<OPCHANDLE> delivered;
+  };
+  std::vector<Case> cases(4);
+  cases[0].what = "two items";
+  header(cases[0].block, 2, 76);
+  item(cases[0].block, 1, 60);
+  item(cases[0].block, 2, 60);
+  value(cases[0].block, 5);
+  cases[0].delivered = {1, 2};
+  cases[1].what = "an offset past the end";
+  header(cases[1].block, 2, 76);
+  item(cases[1].block, 1, 60);
+  item(cases[1].block, 2, 4000);
+  value(cases[1].block, 5);
+  cases[1].delivered = {1};
+  cases[2].what = "more items counted than headers present";
+  header(cases[2].block, 1000, 56);
+  item(cases[2].block, 1, 40);
+  value(cases[2].block, 5);
+  cases[2].delivered = {1};
+  cases[3].what = "a value cut short";
+  header(cases[3].block, 1, 48);
+  item(cases[3].block, 1, 40);
+  cases[3].block.resize(48);
+  cases[3].delivered = {};
+  for (const Case& c : cases) {
+    std::vector<OPCHANDLE> delivered;
+    ReadDataStream(c.block,
+                   [&](OPCHANDLE client, const VARIANT&, const FILETIME&, WORD) { delivered.push_back(client); });
+    EXPECT_EQ(delivered, c.delivered) << c.what;
+  }
 }
 
 TEST_F(DxSourceServer, TheDataStreamDeliversAnEmptyStringOfCountZero) {
