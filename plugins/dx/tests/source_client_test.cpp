@@ -92,6 +92,14 @@ class DxSourceServer : public testing::DxConfiguration {
     ASSERT_EQ(host.ClientWrite(kPump + u".Status." + item, value, 7), 1);
   }
 
+  // A write of a flag that resubscribes the source item, and the passes until the item is back.
+  void ResubscribingWrite(const std::u16string& item, bool flag) {
+    const int before = host.Updates(kPump + u".Status.DXConnectionState");
+    WriteFlag(item, flag);
+    ASSERT_TRUE(PassesUntil(
+        [&] { return host.Updates(kPump + u".Status.DXConnectionState") >= before + 2 && State() == u"operational"; }));
+  }
+
   ComPtr<FakeServerFactory> factory;
 
  private:
@@ -132,8 +140,10 @@ TEST_F(DxSourceServer, TheConnectedFlagUnsubscribesAndDisconnectsThenResubscribe
   off.boolVal = VARIANT_FALSE;
   ASSERT_EQ(host.ClientWrite(u"DX.SourceServers.Local.Status.SourceServerConnected", off, 1), 1);
   EXPECT_TRUE(PassesUntil([&] { return State() == u"sourceServerNotConnected" && Groups().empty(); }));
-  EXPECT_TRUE(PassesUntil([&] { return factory->Newest()->ShutdownListeners() == 0; })) << "disconnected";
-  EXPECT_EQ(host.Text(u"DX.SourceServers.Local.Status.ConnectStatus"), u"disconnected");
+  EXPECT_TRUE(PassesUntil([&] {
+    return factory->Newest()->ShutdownListeners() == 0 &&
+           host.Text(u"DX.SourceServers.Local.Status.ConnectStatus") == u"disconnected";
+  }));
 
   off.boolVal = VARIANT_TRUE;
   ASSERT_EQ(host.ClientWrite(u"DX.SourceServers.Local.Status.SourceServerConnected", off, 2), 1);
@@ -354,20 +364,18 @@ TEST_F(DxSourceServer, TargetWritesFollowQualityOverrideAndTheConnectedFlags) {
   value.vt = VT_R8;
   value.dblVal = 9.5;
   ASSERT_EQ(host.ClientWrite(kPump + u".Status.OverrideValue", value, 3), 1);
-  WriteFlag(u"Overridden", true);
-  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  ResubscribingWrite(u"Overridden", true);
   Send(4.5, 192);
   EXPECT_EQ(WrittenNumber(), 9.5);
   EXPECT_EQ(WrittenQuality(), 216);
   host.AttachedItem(u"Tank.Level")->OnWriteComplete(1, 0);
   EXPECT_EQ(Long(kPump + u".Status.WriteErrorID"), OPCDX_S_TARGET_OVERRIDEN);
-  WriteFlag(u"Overridden", false);
+  ResubscribingWrite(u"Overridden", false);
 
   // A disconnected target is detached and written no more.
   WriteFlag(u"TargetItemConnected", false);
   EXPECT_FALSE(host.AttachedTargets().contains(u"Tank.Level"));
   EXPECT_EQ(Long(kPump + u".Status.WriteErrorID"), OPCDX_E_TARGET_ITEM_DISCONNECTED);
-  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
   const int writes = host.Updates(kPump + u".Status.WriteValue");
   Send(5.5, 192);
   EXPECT_EQ(host.Updates(kPump + u".Status.WriteValue"), writes);
