@@ -118,7 +118,7 @@ void CDXEngine::Resubscribe(CSourceServerNode& server, const ConnectionPointer& 
 }
 
 HRESULT CDXEngine::GetServers(DWORD* count, OpcDxSourceServer** servers) {
-  const std::scoped_lock engine(m_engineLock);
+  const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (count == nullptr || servers == nullptr) return E_INVALIDARG;
   *count = 0;
@@ -135,7 +135,7 @@ HRESULT CDXEngine::GetServers(DWORD* count, OpcDxSourceServer** servers) {
 }
 
 HRESULT CDXEngine::AddServers(DWORD count, OpcDxSourceServer* servers, OpcDxGeneralResponse* response) {
-  const std::scoped_lock engine(m_engineLock);
+  const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (count == 0 || servers == nullptr || response == nullptr) return E_INVALIDARG;
   return ChangeConfiguration(response, true, [&](Entries& entries) {
@@ -165,7 +165,7 @@ HRESULT CDXEngine::AddServers(DWORD count, OpcDxSourceServer* servers, OpcDxGene
 }
 
 HRESULT CDXEngine::ModifyServers(DWORD count, OpcDxSourceServer* servers, OpcDxGeneralResponse* response) {
-  const std::scoped_lock engine(m_engineLock);
+  const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (count == 0 || servers == nullptr || response == nullptr) return E_INVALIDARG;
   return ChangeConfiguration(response, true, [&](Entries& entries) {
@@ -206,7 +206,7 @@ HRESULT CDXEngine::ModifyServers(DWORD count, OpcDxSourceServer* servers, OpcDxG
 }
 
 HRESULT CDXEngine::DeleteServers(DWORD count, OpcDxItemIdentifier* servers, OpcDxGeneralResponse* response) {
-  const std::scoped_lock engine(m_engineLock);
+  const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (count == 0 || servers == nullptr || response == nullptr) return E_INVALIDARG;
   std::vector<ServerPointer> deleted;
@@ -241,7 +241,7 @@ HRESULT CDXEngine::DeleteServers(DWORD count, OpcDxItemIdentifier* servers, OpcD
 
 HRESULT CDXEngine::CopyDefaultServerAttributes(BOOL configToStatus, DWORD count, OpcDxItemIdentifier* servers,
                                                OpcDxGeneralResponse* response) {
-  const std::scoped_lock engine(m_engineLock);
+  const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (count == 0 || servers == nullptr || response == nullptr) return E_INVALIDARG;
   return ChangeConfiguration(response, configToStatus == FALSE, [&](Entries& entries) {
@@ -291,7 +291,7 @@ std::vector<CDXEngine::ConnectionPointer> CDXEngine::SelectLocked(const WCHAR* b
 
 HRESULT CDXEngine::QueryDXConnections(LPWSTR browsePath, DWORD maskCount, OpcDxConnection* masks, BOOL recursive,
                                       HRESULT** errors, DWORD* count, OpcDxConnection** connections) {
-  const std::scoped_lock engine(m_engineLock);
+  const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (errors == nullptr || count == nullptr || connections == nullptr) return E_INVALIDARG;
   *errors = nullptr;
@@ -309,7 +309,7 @@ HRESULT CDXEngine::QueryDXConnections(LPWSTR browsePath, DWORD maskCount, OpcDxC
 }
 
 HRESULT CDXEngine::AddDXConnections(DWORD count, OpcDxConnection* connections, OpcDxGeneralResponse* response) {
-  const std::scoped_lock engine(m_engineLock);
+  const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (count == 0 || connections == nullptr || response == nullptr) return E_INVALIDARG;
   const DWORD maximum = m_status[kMaxConnections].DWord();
@@ -388,7 +388,7 @@ HRESULT CDXEngine::ApplyToConnection(ConnectionPointer& connection, OpcDxConnect
 
 HRESULT CDXEngine::UpdateDXConnections(LPWSTR browsePath, DWORD maskCount, OpcDxConnection* masks, BOOL recursive,
                                        OpcDxConnection* definition, HRESULT** errors, OpcDxGeneralResponse* response) {
-  const std::scoped_lock engine(m_engineLock);
+  const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (definition == nullptr || errors == nullptr || response == nullptr) return E_INVALIDARG;
   *errors = nullptr;
@@ -407,7 +407,7 @@ HRESULT CDXEngine::UpdateDXConnections(LPWSTR browsePath, DWORD maskCount, OpcDx
 }
 
 HRESULT CDXEngine::ModifyDXConnections(DWORD count, OpcDxConnection* connections, OpcDxGeneralResponse* response) {
-  const std::scoped_lock engine(m_engineLock);
+  const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (count == 0 || connections == nullptr || response == nullptr) return E_INVALIDARG;
   return ChangeConfiguration(response, true, [&](Entries& entries) {
@@ -442,7 +442,7 @@ HRESULT CDXEngine::ModifyDXConnections(DWORD count, OpcDxConnection* connections
 
 HRESULT CDXEngine::DeleteDXConnections(LPWSTR browsePath, DWORD maskCount, OpcDxConnection* masks, BOOL recursive,
                                        HRESULT** errors, OpcDxGeneralResponse* response) {
-  const std::scoped_lock engine(m_engineLock);
+  const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (errors == nullptr || response == nullptr) return E_INVALIDARG;
   *errors = nullptr;
@@ -468,7 +468,7 @@ HRESULT CDXEngine::DeleteDXConnections(LPWSTR browsePath, DWORD maskCount, OpcDx
 HRESULT CDXEngine::CopyDXConnectionDefaultAttributes(BOOL configToStatus, LPWSTR browsePath, DWORD maskCount,
                                                      OpcDxConnection* masks, BOOL recursive, HRESULT** errors,
                                                      OpcDxGeneralResponse* response) {
-  const std::scoped_lock engine(m_engineLock);
+  const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (errors == nullptr || response == nullptr) return E_INVALIDARG;
   *errors = nullptr;
@@ -489,7 +489,7 @@ HRESULT CDXEngine::CopyDXConnectionDefaultAttributes(BOOL configToStatus, LPWSTR
 }
 
 HRESULT CDXEngine::ResetConfiguration(LPWSTR configurationVersion, LPWSTR* newConfigurationVersion) {
-  const std::scoped_lock engine(m_engineLock);
+  const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (newConfigurationVersion == nullptr) return E_INVALIDARG;
   *newConfigurationVersion = nullptr;

@@ -120,6 +120,13 @@ void CDXEngine::RemoveAll() {
   servers.clear();
 }
 
+std::unique_lock<nx::sync::OrderedMutex> CDXEngine::LockForCall() {
+  // Configuration calls wait until the stored records are in the tables, so that none of them
+  // adds a record the file is about to load as well.
+  m_loadedSeen.wait();
+  return std::unique_lock(m_engineLock);
+}
+
 void CDXEngine::StartServer(CSourceServerNode& server) { server.Start(m_serverClsid); }
 
 void CDXEngine::SetConfigurationFile(const CString& path) {
@@ -230,6 +237,7 @@ void CDXEngine::WorkerThread() {
   m_status[kErrorId].SetLong(0);
   m_status[kErrorDiagnostic].SetText(CString());
   if (OpenFile()) LoadFile();
+  m_loaded.set_value();
   const std::size_t count = m_connections.Count();
   m_status[kServerState].SetText(count > 0 ? u"running" : u"noConfig");
   m_status[kConnectionCount].SetDWord(static_cast<DWORD>(count));

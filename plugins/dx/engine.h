@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -131,8 +132,11 @@ class CDXEngine final : public IOPCConfiguration {
   void WriteBackup(const std::vector<std::uint8_t>& bytes);
   void RemoveAll();
 
-  // Serialises the configuration calls.
+  // Serialises the configuration calls, which begin once the worker has loaded the file.
+  std::unique_lock<nx::sync::OrderedMutex> LockForCall();
   nx::sync::OrderedMutex m_engineLock{nx::sync::LockLevel::kDxEngine};
+  std::promise<void> m_loaded;
+  std::shared_future<void> m_loadedSeen = m_loaded.get_future().share();
   std::atomic<ULONG> m_references{0};
   bool m_started = false;
   CLSID m_serverClsid;

@@ -20,6 +20,7 @@ namespace {
 
 using testing::Connection;
 using testing::DxConfiguration;
+using testing::DxEngine;
 using testing::Outcome;
 using testing::Take;
 using testing::WaitFor;
@@ -161,6 +162,31 @@ TEST_F(DxConfiguration, AStaleResetChangesNothingAndACurrentOneEmptiesTheConfigu
   EXPECT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level", .server = u""}}).entries,
             std::vector<HRESULT>{OPCDX_E_UNKNOWN_SERVER_NAME})
       << "the target is free again and the server gone";
+}
+
+TEST_F(DxEngine, ConfigurationCallsWaitForTheFileToLoad) {
+  testing::StoredFile stored;
+  stored.U32(0x03032003).U32(1).Text(u"{CONFIG}");
+  stored.U32(1).U32(1).SourceServer(u"Local", testing::kLocalUrl, false);
+  stored.U32(1).U32(0);
+  stored.WriteTo(path);
+  const std::u16string wide = nx::text::Utf8ToUtf16(path);
+  ASSERT_NE(DXInitialize(&host, &testing::kServerClsid, wide.c_str(), -1), 0);
+  void* object = nullptr;
+  ASSERT_EQ(DXQueryInterface(&IID_IOPCConfiguration, &object), S_OK);
+  auto* config = static_cast<IOPCConfiguration*>(object);
+  // At once, before the worker may have read the file: the stored server is there all the same.
+  std::u16string name = u"Local";
+  std::u16string type = u"COM-DA2.05";
+  std::u16string url = testing::kLocalUrl;
+  OpcDxSourceServer server{};
+  server.dwMask = OpcDxMask_Name | OpcDxMask_ServerType | OpcDxMask_ServerURL;
+  server.szName = name.data();
+  server.szServerType = type.data();
+  server.szServerURL = url.data();
+  OpcDxGeneralResponse response{};
+  EXPECT_EQ(Take(config->AddServers(1, &server, &response), response), (Outcome{S_FALSE, {OPC_E_DUPLICATENAME}}));
+  config->Release();
 }
 
 TEST_F(DxConfiguration, ChangesDuringASaveAreRefusedWhole) {
