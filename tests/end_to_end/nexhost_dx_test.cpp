@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -72,14 +73,17 @@ TEST(NexhostDxTest, AnOpcClientReadsTheServerStatusDocument) {
 }
 
 // A DX connection whose source server is this server copies a simulator tag into a memory
-// tag, set up through the server's OPC object as a DX configuration client does.
+// tag, set up through the server's OPC object as a DX configuration client does, and runs
+// again when the server starts again on the project.
 TEST(NexhostDxTest, AConnectionFromThisServerCopiesASimulatorTagIntoAMemoryTag) {
   ProgramFolder folder(true, "[OPC DX]\nEnabled=1\n");
   paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
-  InProcessServer server;
-  ASSERT_TRUE(server.started);
-  ASSERT_TRUE(server.app.IsReady());
-  const CLSID clsid = server.app.GetAppClsid();
+  // A project of the test's own: the configuration file is saved beside it.
+  const std::filesystem::path project = CopyDefaultProject(folder, "dx.opf");
+  auto server = std::make_unique<InProcessServer>(std::vector<std::string>{project.string()});
+  ASSERT_TRUE(server->started);
+  ASSERT_TRUE(server->app.IsReady());
+  const CLSID clsid = server->app.GetAppClsid();
   com::ComPtr<IOPCServer> opc;
   ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IOPCServer, opc.ReceiveVoid()), S_OK);
   com::ComPtr<IOPCConfiguration> config;
@@ -147,6 +151,25 @@ TEST(NexhostDxTest, AConnectionFromThisServerCopiesASimulatorTagIntoAMemoryTag) 
     EXPECT_EQ(ReadText(client, items[1]), u"operational");
     EXPECT_EQ(client.RemoveGroup(), S_OK);
   }
+  config.Reset();
+  opc.Reset();
+  server.reset();
+  // The connection was saved with the project's configuration and runs again after a restart
+  // (its tags come once the plug-in has read the file).
+  server = std::make_unique<InProcessServer>(std::vector<std::string>{project.string()});
+  ASSERT_TRUE(server->started);
+  std::u16string state;
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < end && state != u"operational") {
+    OpcGroupClient client(server->app.GetAppClsid());
+    const std::vector<OPCHANDLE> items =
+        client.AddItems({{u"DX.DXConnectionsRoot.Plant.Copy.Status.DXConnectionState"}});
+    if (items.size() == 1) state = ReadText(client, items[0]);
+    client.RemoveGroup();
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(state, u"operational");
+  server.reset();
 }
 
 }  // namespace
