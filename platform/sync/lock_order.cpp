@@ -104,6 +104,10 @@ const char* LockLevelName(LockLevel level) {
       return "DX tables";
     case LockLevel::kDxRecord:
       return "DX record";
+    case LockLevel::kDxSourceMaster:
+      return "DX source server master";
+    case LockLevel::kDxSourceQueue:
+      return "DX source server queue";
     case LockLevel::kPortState:
       return "port state";
     case LockLevel::kDriverJob:

@@ -164,6 +164,10 @@ enum class LockLevel : int {
   // The OPC DX plug-in's inner lock: a DX connection's or source server's own values, also
   // reached from write handlers and write completions; the plug-in calls the host without it.
   kDxRecord = 740,
+  // An OPC DX source server's hand-over to its worker: the master lock, then one of its
+  // connection queues; held only to move entries, never across a host or OPC call.
+  kDxSourceMaster = 742,
+  kDxSourceQueue = 744,
   // Drivers' late locks (800-819), taken under anything a driver or the framework holds. First
   // a driver's registry that its tag hooks reach (drv_AddTag and drv_ReleaseTag, which run
   // under the scan tag table and the tag's record lock): the shared devices or connections

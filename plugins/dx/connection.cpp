@@ -60,15 +60,13 @@ constexpr std::array kStoredTexts{CDXConnectionNode::kTargetItemPath, CDXConnect
                                   CDXConnectionNode::kSourceServerName, CDXConnectionNode::kSourceItemPath,
                                   CDXConnectionNode::kSourceItemName};
 
-bool SameFlag(const VARIANT& written, bool current) {
-  return written.vt == VT_BOOL && (written.boolVal != VARIANT_FALSE) == current;
-}
-
 }  // namespace
 
 void CTargetItem::OnWriteComplete(int result, DWORD) { m_owner.SetWriteError(result != 0 ? S_OK : E_FAIL); }
 
 CDXConnectionNode::CDXConnectionNode(TargetRegistry& targets) : m_targets(targets) {}
+
+CDXConnectionNode::CDXConnectionNode(TargetRegistry& targets, const CString& name) : m_targets(targets), m_name(name) {}
 
 CDXConnectionNode::~CDXConnectionNode() {
   m_writer->Forget(this);
@@ -230,9 +228,10 @@ bool CDXConnectionNode::Save(ArchiveWriter& out) const {
   return out.String(m_items[kVendorData].TextLocked()) && written;
 }
 
-bool CDXConnectionNode::AttachTarget() {
+bool CDXConnectionNode::AttachTarget() { return AttachTarget(GetTargetItemId()); }
+
+bool CDXConnectionNode::AttachTarget(const CString& id) {
   VARTYPE type = VT_EMPTY;
-  const CString id = GetTargetItemId();
   if (m_target == nullptr || Host()->AddItem(m_target.get(), id, &type) == FALSE) return false;
   const std::scoped_lock lock(m_lock);
   m_target->type = type;
@@ -282,37 +281,6 @@ void CDXConnectionNode::SetWriteError(HRESULT code) {
   }
   m_items[kWriteErrorId].SetLong(code);
   UpdateStatusXml();
-}
-
-int CDXConnectionNode::OnItemWrite(CTag* tag, const VARIANT& value, DWORD transaction) {
-  const auto written = [&](Item item) { return tag != nullptr && tag == m_items[item].Tag(); };
-  if (written(kTargetItemConnected)) {
-    const bool connect = value.vt == VT_BOOL && value.boolVal != VARIANT_FALSE;
-    if (!connect) {
-      DetachTarget();
-    } else if (!IsTargetAttached()) {
-      AttachTarget();
-    }
-    m_items[kTargetItemConnected].SetBool(connect);
-    Host()->WriteComplete(tag, 1, transaction);
-    SetWriteError(connect ? S_OK : OPCDX_E_TARGET_ITEM_DISCONNECTED);
-    return 1;
-  }
-  if (written(kOverrideValue)) {
-    m_items[kOverrideValue].SetValue(value);
-    Host()->WriteComplete(tag, 1, transaction);
-    UpdateStatusXml();
-    return 1;
-  }
-  for (Item flag : {kSourceItemConnected, kOverridden}) {
-    if (!written(flag)) continue;
-    if (!SameFlag(value, m_items[flag].Bool())) m_items[flag].SetBool(value.vt == VT_BOOL && value.boolVal != 0);
-    Host()->WriteComplete(tag, 1, transaction);
-    UpdateStatusXml();
-    return 1;
-  }
-  Host()->WriteComplete(tag, 0, transaction);
-  return 0;
 }
 
 void CDXConnectionNode::TransferTo(CDXConnectionNode& next) {

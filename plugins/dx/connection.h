@@ -16,9 +16,12 @@
 #include "plugins/dx/connection_writer.h"
 #include "plugins/dx/item.h"
 
+struct OpcDxConnection;
+
 namespace nx::dx {
 
 class CDXConnectionNode;
+class CSourceServerNode;
 class TargetRegistry;
 
 // The client item that binds a connection's target tag.
@@ -35,7 +38,7 @@ class CTargetItem final : public CItem {
   CDXConnectionNode& m_owner;
 };
 
-class CDXConnectionNode final {
+class CDXConnectionNode final : public std::enable_shared_from_this<CDXConnectionNode> {
  public:
   // The items of a connection, in the order they are created.
   enum Item {
@@ -81,6 +84,8 @@ class CDXConnectionNode final {
   };
 
   explicit CDXConnectionNode(TargetRegistry& targets);
+  // A new connection named `name`, without items until its definition is applied.
+  CDXConnectionNode(TargetRegistry& targets, const CString& name);
   ~CDXConnectionNode();
   CDXConnectionNode(const CDXConnectionNode&) = delete;
   CDXConnectionNode& operator=(const CDXConnectionNode&) = delete;
@@ -108,8 +113,34 @@ class CDXConnectionNode final {
   bool Relocate(const std::vector<CString>* browsePaths);
   // The status takes the configured defaults.
   void ResetStatusToDefaults();
+
+  // The checks of a definition before it is applied, first failing one wins: target,
+  // browse paths, override and substitute types, queue size, source server (`serverKnown`:
+  // a source server of the definition's name is configured).
+  HRESULT Validate(const OpcDxConnection& definition, DWORD maxQueueSize, bool serverKnown) const;
+  // Applies the fields whose bits are set; `sourceChanged` tells whether the source server,
+  // source item, update rate or deadband changed, so that the connection resubscribes. A
+  // connection without items gets them here, at its first browse path or at the root.
+  HRESULT Apply(OpcDxConnection& definition, bool& sourceChanged);
+  // The whole definition, strings and values in task memory owned by the caller.
+  void GetDefinition(OpcDxConnection& definition) const;
+  // Whether every field whose bit is set in `mask` equals this connection's.
+  bool Matches(const OpcDxConnection& mask) const;
+  // Config to status (`changed`: the source item or override flag moved, so the connection
+  // resubscribes) or status to config (a new version).
+  HRESULT CopyDefaults(bool configToStatus, bool& changed);
   // A success code reports the special value written last; "WriteErrorID" := the code.
   void SetWriteError(HRESULT code);
+  // "SourceErrorID" := `code`; an error writes the override or the substitute value to a
+  // connected target.
+  void SetSourceError(HRESULT code);
+  // "DXConnectionState" := the text of state `state` (1 initializing to 6 targetItemNotFound).
+  void SetState(int state);
+  void SetActualUpdateRate(DWORD rate);
+  // One value of the source item; called on the source server's callback threads.
+  void OnSourceValue(const VARIANT& value, const FILETIME& time, WORD quality);
+  // The source server the connection is attached to, for resubscribing on client writes.
+  void SetSourceServer(const std::shared_ptr<CSourceServerNode>& server);
   // A client's write into one of the four writable status items.
   int OnItemWrite(CTag* tag, const VARIANT& value, DWORD transaction);
   // Hands the name, tags, times and browse paths to `next`, which answers the tags' writes
@@ -122,7 +153,11 @@ class CDXConnectionNode final {
 
  private:
   void SetLocation();
+  // Writes `value` to the target with quality `quality`; true when the host accepted it.
+  bool WriteTarget(const VARIANT& value, WORD quality);
+  void Resubscribe();
   bool AttachTarget();
+  bool AttachTarget(const CString& id);
   void DetachTarget();
 
   TargetRegistry& m_targets;
@@ -141,6 +176,7 @@ class CDXConnectionNode final {
   bool m_overrideWritten = false;
   bool m_substituteWritten = false;
   bool m_moved = false;
+  std::weak_ptr<CSourceServerNode> m_server;
   std::shared_ptr<ConnectionWriter> m_writer = std::make_shared<ConnectionWriter>(this);
 };
 

@@ -120,6 +120,15 @@ void CDXEngine::RemoveAll() {
   servers.clear();
 }
 
+std::unique_lock<nx::sync::OrderedMutex> CDXEngine::LockForCall() {
+  // Configuration calls wait until the stored records are in the tables, so that none of them
+  // adds a record the file is about to load as well.
+  m_loadedSeen.wait();
+  return std::unique_lock(m_engineLock);
+}
+
+void CDXEngine::StartServer(CSourceServerNode& server) { server.Start(m_serverClsid); }
+
 void CDXEngine::SetConfigurationFile(const CString& path) {
   {
     const std::scoped_lock lock(m_signalLock);
@@ -193,12 +202,16 @@ void CDXEngine::LoadFile() {
   HRESULT loaded = in.Ok() ? S_OK : E_FAIL;
   if (SUCCEEDED(loaded)) {
     loaded = m_servers.Load(
-        in, [] { return std::make_shared<CSourceServerNode>(); }, [](const auto&) {});
+        in, [] { return std::make_shared<CSourceServerNode>(); },
+        [this](const std::shared_ptr<CSourceServerNode>& server) { StartServer(*server); });
   }
   if (SUCCEEDED(loaded)) {
     loaded = m_connections.Load(
         in, [this] { return std::make_shared<CDXConnectionNode>(m_targets); },
-        [](const std::shared_ptr<CDXConnectionNode>& connection) { connection->ResetStatusToDefaults(); });
+        [this](const std::shared_ptr<CDXConnectionNode>& connection) {
+          connection->ResetStatusToDefaults();
+          AttachToServer(connection);
+        });
   }
   if (FAILED(loaded)) m_status[kErrorId].SetLong(OPCDX_E_INVALID_CONFIG_FILE);
 }
@@ -224,6 +237,7 @@ void CDXEngine::WorkerThread() {
   m_status[kErrorId].SetLong(0);
   m_status[kErrorDiagnostic].SetText(CString());
   if (OpenFile()) LoadFile();
+  m_loaded.set_value();
   const std::size_t count = m_connections.Count();
   m_status[kServerState].SetText(count > 0 ? u"running" : u"noConfig");
   m_status[kConnectionCount].SetDWord(static_cast<DWORD>(count));

@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/com/guid.h"
@@ -89,6 +91,33 @@ class CDXEngine final : public IOPCConfiguration {
   TargetRegistry& Targets() { return m_targets; }
 
  private:
+  using ServerPointer = std::shared_ptr<CSourceServerNode>;
+  using ConnectionPointer = std::shared_ptr<CDXConnectionNode>;
+  struct NoCaseLess {
+    bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
+  };
+
+  // The persistence mutex tried, `work` filling the entries, the configuration marked
+  // modified when `marks`, and the response.
+  template <typename Work>
+  HRESULT ChangeConfiguration(OpcDxGeneralResponse* response, bool marks, Work work);
+  // The names of the source servers that DX connections read from.
+  std::set<CString, NoCaseLess> ServersInUse() const;
+  bool ServerExists(const CString& name) const;
+  ServerPointer FindServer(const CString& name) const;
+  // The connections on the browse path that match a mask. Under the connection table's lock.
+  std::vector<ConnectionPointer> SelectLocked(const WCHAR* browsePath, DWORD maskCount, const OpcDxConnection* masks,
+                                              BOOL recursive) const;
+  // Validates and applies a definition to an existing connection and resubscribes it when
+  // its source changed; a connection that moves to another source server is replaced by a
+  // new record, which `connection` then names.
+  HRESULT ApplyToConnection(ConnectionPointer& connection, OpcDxConnection& definition);
+  // The source server hand-overs of a connection; nothing when the server is not configured.
+  void AttachToServer(const ConnectionPointer& connection);
+  void DetachFromServer(const CString& serverName, const ConnectionPointer& connection);
+  static void Resubscribe(CSourceServerNode& server, const ConnectionPointer& connection);
+  void StartServer(CSourceServerNode& server);
+
   CDXEngine(const CLSID& serverClsid, const CString& configurationPath, DWORD maxConnections);
   ~CDXEngine();
 
@@ -103,6 +132,11 @@ class CDXEngine final : public IOPCConfiguration {
   void WriteBackup(const std::vector<std::uint8_t>& bytes);
   void RemoveAll();
 
+  // Serialises the configuration calls, which begin once the worker has loaded the file.
+  std::unique_lock<nx::sync::OrderedMutex> LockForCall();
+  nx::sync::OrderedMutex m_engineLock{nx::sync::LockLevel::kDxEngine};
+  std::promise<void> m_loaded;
+  std::shared_future<void> m_loadedSeen = m_loaded.get_future().share();
   std::atomic<ULONG> m_references{0};
   bool m_started = false;
   CLSID m_serverClsid;

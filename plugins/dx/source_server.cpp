@@ -2,14 +2,23 @@
 
 #include <mutex>
 
+#include "platform/opc/opc_dx.h"
+#include "platform/opc/opc_errors.h"
+#include "platform/win/computer_name.h"
 #include "plugins/dx/documents.h"
+#include "plugins/dx/engine.h"
 #include "plugins/dx/host.h"
+#include "plugins/dx/server_url.h"
+#include "plugins/dx/task_text.h"
 #include "plugins/dx/version_text.h"
 
 namespace nx::dx {
 namespace {
 
 constexpr DWORD kInitialPingTime = 2000;
+// ItemPath, ItemName, Version, Name, Description, ServerType, ServerURL and
+// DefaultSourceServerConnected.
+constexpr DWORD kDefinitionMask = 0x01C00037;
 
 enum Group { kServers, kOwn, kOwnStatus };
 
@@ -35,9 +44,25 @@ constexpr std::array<ItemSpec, CSourceServerNode::kItemCount> kItems{{
 
 }  // namespace
 
-CSourceServerNode::CSourceServerNode() = default;
+bool CConnectionQueue::Push(Pointer connection) {
+  const std::scoped_lock lock(m_lock);
+  try {
+    m_entries.push_back(std::move(connection));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
 
-CSourceServerNode::~CSourceServerNode() { RemoveItemSet(m_items); }
+std::deque<CConnectionQueue::Pointer> CConnectionQueue::TakeAll() {
+  const std::scoped_lock lock(m_lock);
+  return std::exchange(m_entries, {});
+}
+
+bool CConnectionQueue::Empty() const {
+  const std::scoped_lock lock(m_lock);
+  return m_entries.empty();
+}
 
 std::unique_ptr<CSourceServerNode> CSourceServerNode::Create(const CString& name) {
   auto server = std::make_unique<CSourceServerNode>();
@@ -129,6 +154,88 @@ int CSourceServerNode::WriteTag(CTag* tag, const VARIANT& value, DWORD transacti
   Host()->WriteComplete(tag, 1, transaction);
   UpdateStatusXml();
   return 1;
+}
+
+HRESULT CSourceServerNode::Apply(const OpcDxSourceServer& definition) {
+  const auto has = [&](DWORD bit) { return (definition.dwMask & bit) != 0; };
+  const CString url = TextOf(definition.szServerURL);
+  if (has(OpcDxMask_ServerType) && !CDXEngine::IsSupportedServerType(TextOf(definition.szServerType))) {
+    return OPCDX_E_UNSUPPORTED_SERVER_TYPE;
+  }
+  if (has(OpcDxMask_ServerURL) && !ReadServerUrl(url, CString(nx::win::ComputerName().c_str())).valid) {
+    return OPCDX_E_INVALID_SERVER_URL;
+  }
+  if (has(OpcDxMask_Name)) {
+    const CString name = TextOf(definition.szName);
+    if (name.CompareNoCase(GetName()) != 0) {
+      // The values stay; the tags move to the new name.
+      std::vector<nx::com::OwnedVariant> saved;
+      for (const DxItem& item : m_items) saved.push_back(item.Value());
+      RemoveItemSet(m_items);
+      {
+        const std::scoped_lock lock(m_lock);
+        m_name = name;
+      }
+      if (!CreateItems()) return E_OUTOFMEMORY;
+      for (std::size_t index = 0; index < kItemCount; ++index) m_items[index].SetValue(saved[index].Get());
+    }
+  }
+  if (has(OpcDxMask_DefaultSourceServerConnected)) {
+    m_items[kDefaultConnected].SetBool(definition.bDefaultSourceServerConnected != FALSE);
+  }
+  if (has(OpcDxMask_Description)) m_items[kDescription].SetText(TextOf(definition.szDescription));
+  if (has(OpcDxMask_ServerType)) m_items[kServerType].SetText(TextOf(definition.szServerType));
+  if (has(OpcDxMask_ServerURL)) {
+    const CString current = m_items[kServerUrl].Text();
+    if (current.IsEmpty() || current.CompareNoCase(url) != 0) {
+      m_items[kServerUrl].SetText(url);
+      // A connected server connects again to the new URL.
+      if (m_opcConnected) m_reconnectRequested = true;
+    }
+  }
+  {
+    const std::scoped_lock lock(m_lock);
+    m_itemName.Format(u"DX.SourceServers.%s", static_cast<const WCHAR*>(m_name));
+  }
+  m_items[kVersion].SetText(NewVersionText());
+  UpdateConfigurationXml();
+  return S_OK;
+}
+
+void CSourceServerNode::GetDefinition(OpcDxSourceServer& definition) const {
+  definition = {};
+  const std::scoped_lock lock(m_lock);
+  definition.dwMask = kDefinitionMask;
+  definition.szItemPath = TaskString(m_itemPath);
+  definition.szItemName = TaskString(m_itemName);
+  definition.szVersion = TaskString(m_items[kVersion].TextLocked());
+  definition.szName = TaskString(m_name);
+  definition.szDescription = TaskString(m_items[kDescription].TextLocked());
+  definition.szServerType = TaskString(m_items[kServerType].TextLocked());
+  definition.szServerURL = TaskString(m_items[kServerUrl].TextLocked());
+  definition.bDefaultSourceServerConnected = m_items[kDefaultConnected].BoolLocked() ? TRUE : FALSE;
+}
+
+bool CSourceServerNode::AttachConnection(const std::shared_ptr<CDXConnectionNode>& connection) {
+  const std::scoped_lock lock(m_masterLock);
+  if (!m_attachQueue.Push(connection)) return false;
+  ++m_attachedCount;
+  return true;
+}
+
+void CSourceServerNode::DetachConnection(const std::shared_ptr<CDXConnectionNode>& connection) {
+  const std::scoped_lock lock(m_masterLock);
+  m_detachQueue.Push(connection);
+}
+
+void CSourceServerNode::SubscribeConnection(const std::shared_ptr<CDXConnectionNode>& connection) {
+  const std::scoped_lock lock(m_masterLock);
+  m_subscribeQueue.Push(connection);
+}
+
+void CSourceServerNode::UnsubscribeConnection(const std::shared_ptr<CDXConnectionNode>& connection) {
+  const std::scoped_lock lock(m_masterLock);
+  m_unsubscribeQueue.Push(connection);
 }
 
 void CSourceServerNode::OnDataChange() {

@@ -253,3 +253,15 @@ std::set<std::u16string> FakeDxHost::AttachedTargets() {
 }
 
 }  // namespace nx::dx::testing
+
+namespace nx::dx::testing {
+
+CItem* FakeDxHost::AttachedItem(const std::u16string& itemId) {
+  const std::scoped_lock lock(m_lock);
+  for (const auto& [item, id] : m_attached) {
+    if (id == itemId) return item;
+  }
+  return nullptr;
+}
+
+}  // namespace nx::dx::testing

@@ -73,6 +73,8 @@ class FakeDxHost final : public IDXHostCallback {
   int ClientWrite(const std::u16string& path, const VARIANT& value, DWORD transaction);
   std::vector<Completion> Completions();
   std::set<std::u16string> AttachedTargets();
+  // The target item attached to `itemId`; null when none.
+  CItem* AttachedItem(const std::u16string& itemId);
 
  private:
   void Store(CTag* tag, const VARIANT& value);
