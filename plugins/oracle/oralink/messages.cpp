@@ -5,12 +5,16 @@ namespace {
 
 const WCHAR* Template(MessageId id) {
   switch (id) {
-    case kMsgInitializeFailed: return u"Failed to initialize Oracle interface (%S).";
-    case kMsgUninitializeFailed: return u"Failed to uninitialize Oracle interface (%S).";
-    case kMsgRegisterMocConnection: return u"Failed to register MOC connection '%s' with the Oracle interface (%S).";
+    case kMsgInitializeFailed:
+      return u"Failed to initialize Oracle interface (%S).";
+    case kMsgUninitializeFailed:
+      return u"Failed to uninitialize Oracle interface (%S).";
+    case kMsgRegisterMocConnection:
+      return u"Failed to register MOC connection '%s' with the Oracle interface (%S).";
     case kMsgUnregisterMocConnection:
       return u"Failed to unregister MOC connection '%s' with the Oracle interface (%S).";
-    case kMsgRegisterMesConnection: return u"Failed to register MES connection '%s' with the Oracle interface (%S).";
+    case kMsgRegisterMesConnection:
+      return u"Failed to register MES connection '%s' with the Oracle interface (%S).";
     case kMsgUnregisterMesConnection:
       return u"Failed to unregister MES connection '%s' with the Oracle interface (%S).";
     case kMsgRegisterMocItem:
@@ -31,9 +35,12 @@ const WCHAR* Template(MessageId id) {
     case kMsgBadName:
       return u"Names must contain one or more characters and can not contain periods, double quotations or start "
              u"with an underscore.";
-    case kMsgDuplicateConnection: return u"A connection with the name '%s' already exists.";
-    case kMsgDuplicateItem: return u"An item with the reference '%s' already exists.";
-    case kMsgBadExpireRate: return u"The rate must be within the range of 10 milliseconds and 49 days.";
+    case kMsgDuplicateConnection:
+      return u"A connection with the name '%s' already exists.";
+    case kMsgDuplicateItem:
+      return u"An item with the reference '%s' already exists.";
+    case kMsgBadExpireRate:
+      return u"The rate must be within the range of 10 milliseconds and 49 days.";
   }
   return u"";
 }

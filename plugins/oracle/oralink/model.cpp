@@ -66,9 +66,12 @@ bool CMesItem::SetExpireRate(DWORD rate, DWORD resolution) {
 
 COracleItem* CreateItem(DWORD kind) {
   switch (kind) {
-    case kKindMoc: return new CHubItem();
-    case kKindMes: return new CMesItem();
-    default: return nullptr;
+    case kKindMoc:
+      return new CHubItem();
+    case kKindMes:
+      return new CMesItem();
+    default:
+      return nullptr;
   }
 }
 
@@ -121,9 +124,12 @@ uint32_t COracleConnection::GetDatabaseHandle() {
 
 COracleConnection* CreateConnection(DWORD kind) {
   switch (kind) {
-    case kKindMoc: return new CHubConnection();
-    case kKindMes: return new CMesConnection();
-    default: return nullptr;
+    case kKindMoc:
+      return new CHubConnection();
+    case kKindMes:
+      return new CMesConnection();
+    default:
+      return nullptr;
   }
 }
 

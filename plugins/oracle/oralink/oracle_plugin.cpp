@@ -26,8 +26,7 @@ constexpr int kErrorEventType = 2;
 // The interface layer's own lines are errors of the connector too (a purged group is lost
 // data).
 void LayerLine(const WCHAR* line) {
-  if (COraclePlugin* plugin = COraclePlugin::Instance(); plugin != nullptr && line != nullptr)
-    plugin->LogError(line);
+  if (COraclePlugin* plugin = COraclePlugin::Instance(); plugin != nullptr && line != nullptr) plugin->LogError(line);
 }
 
 }  // namespace

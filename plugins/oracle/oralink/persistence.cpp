@@ -25,7 +25,9 @@ constexpr const WCHAR* kItemElement = u"Item";
 
 const WCHAR* const kResolutionWords[] = {u"milliseconds", u"seconds", u"minutes", u"hours", u"days"};
 
-DWORD Number(const CString& text) { return nx::text::ParseULong(std::u16string_view(static_cast<const WCHAR*>(text))).value; }
+DWORD Number(const CString& text) {
+  return nx::text::ParseULong(std::u16string_view(static_cast<const WCHAR*>(text))).value;
+}
 
 bool IsFileOnDisk(const CFile* file) { return file->m_hFile != CFile::hFileNull; }
 
@@ -75,9 +77,10 @@ bool AcceptName(CXmlFile* xml, CString& name) {
 int InsertLoaded(CTable& table, CXmlFile* xml, CTableObj* record, int& index) {
   if (table.Find(record->GetName()) != nullptr) {
     CString message;
-    message.Format(u"An element with the same 'Name' attribute '%s' already exists at the same level in the XML "
-                   u"document.",
-                   record->GetName());
+    message.Format(
+        u"An element with the same 'Name' attribute '%s' already exists at the same level in the XML "
+        u"document.",
+        record->GetName());
     xml->SetErrorText(message);
     return 0;
   }
@@ -288,8 +291,7 @@ int COracleConnection::Load(CXmlFile* xml, void* element, const WCHAR* prefix) {
   CString stored;
   CString enabled;
   if (!ReadText(xml, element, u"Username", m_userName) || !ReadText(xml, element, u"Password", stored) ||
-      !ReadText(xml, element, u"ConnectionString", m_connectionString) ||
-      !ReadText(xml, element, u"Enabled", enabled))
+      !ReadText(xml, element, u"ConnectionString", m_connectionString) || !ReadText(xml, element, u"Enabled", enabled))
     return 0;
   m_password = Unsealed(stored);
   m_enabled = Number(enabled) != 0 ? 1 : 0;

@@ -266,7 +266,8 @@ bool CMesItem::Register(const CString& connection, uint32_t handle) {
   const bool registered = Guarded(
       [&] {
         CStringArray names;
-        if (attachment.rejected || (attachment.type & VT_ARRAY) != 0 || host->GetComplexTagElements(&ClientItem(), &names))
+        if (attachment.rejected || (attachment.type & VT_ARRAY) != 0 ||
+            host->GetComplexTagElements(&ClientItem(), &names))
           throw vextexception("references to complex or array tags are not allowed");
         if (description.IsEmpty()) description = reference;
         Layer().AddMesItem(handle, reference, description, m_expire.GetMilliseconds());
@@ -346,9 +347,9 @@ bool COracleConnection::Register() {
         m_handle.store(Layer().RegisterConnection(config));
       },
       [&](const char* message) {
-        ReportOnce(m_registrationError, MessageText(m_kind == kKindMoc ? kMsgRegisterMocConnection
-                                                                       : kMsgRegisterMesConnection,
-                                                    GetName(), CString(), message));
+        ReportOnce(m_registrationError,
+                   MessageText(m_kind == kKindMoc ? kMsgRegisterMocConnection : kMsgRegisterMesConnection, GetName(),
+                               CString(), message));
       });
   if (registered) m_registrationError.store(false);
   m_restart.store(false);

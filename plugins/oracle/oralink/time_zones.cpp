@@ -18,8 +18,8 @@ int32_t Signed(const BYTE* at) {
 
 SYSTEMTIME Date(const BYTE* at) {
   SYSTEMTIME date{};
-  WORD* fields[] = {&date.wYear, &date.wMonth, &date.wDayOfWeek, &date.wDay,
-                    &date.wHour, &date.wMinute, &date.wSecond, &date.wMilliseconds};
+  WORD* fields[] = {&date.wYear, &date.wMonth,  &date.wDayOfWeek, &date.wDay,
+                    &date.wHour, &date.wMinute, &date.wSecond,    &date.wMilliseconds};
   for (WORD* field : fields) {
     *field = bytes::LoadUnsigned<bytes::ByteOrder::Little, std::uint16_t>(at);
     at += 2;

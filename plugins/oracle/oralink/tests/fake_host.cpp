@@ -204,7 +204,8 @@ std::vector<std::string> RecordingLayer::Sequence() {
   std::lock_guard lock(m_lock);
   std::vector<std::string> sequence;
   for (const auto& call : m_calls)
-    if (call.what != "update") sequence.push_back(call.what + (call.name.empty() ? "" : " " + nx::text::Utf16ToUtf8(call.name)));
+    if (call.what != "update")
+      sequence.push_back(call.what + (call.name.empty() ? "" : " " + nx::text::Utf16ToUtf8(call.name)));
   return sequence;
 }
 

@@ -28,6 +28,8 @@ class OralinkModuleTest : public PlugInHostTest {
     std::filesystem::create_directories(TempFolder() / "plugins");
     std::filesystem::create_symlink(NX_ORALINK_MODULE_DIR "/oralink.dll", TempFolder() / "plugins" / "oralink.dll");
   }
+  // The stream of TwoConnectionsOfOneDatabase in a file on disk, opened for reading.
+  void OpenStream(CFile& in);
   ScopedFolder programFolder;
 };
 
@@ -71,6 +73,14 @@ std::vector<BYTE> TwoConnectionsOfOneDatabase() {
   return bytes;
 }
 
+void OralinkModuleTest::OpenStream(CFile& in) {
+  const std::vector<BYTE> stream = TwoConnectionsOfOneDatabase();
+  const std::filesystem::path file = TempFolder() / "connector.bin";
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+  ASSERT_TRUE(in.Open(nx::paths::FromOs(file.string()).c_str(), CFile::modeRead));
+}
+
 TEST_F(OralinkModuleTest, TheModuleBindsMakesItsFolderAndCarriesItsConfiguration) {
   {
     COracleHost host(server, kProgId);
@@ -79,12 +89,8 @@ TEST_F(OralinkModuleTest, TheModuleBindsMakesItsFolderAndCarriesItsConfiguration
     manager.Add(&host);
     EXPECT_FALSE(manager.IsModified()) << "no configuration";
 
-    std::vector<BYTE> stream = TwoConnectionsOfOneDatabase();
-    const std::filesystem::path file = TempFolder() / "connector.bin";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()),
-                                               static_cast<std::streamsize>(stream.size()));
     CFile in;
-    ASSERT_TRUE(in.Open(nx::paths::FromOs(file.string()).c_str(), CFile::modeRead));
+    OpenStream(in);
     ASSERT_TRUE(host.LoadBinary(&in, 0));
     int modified = 1;
     EXPECT_TRUE(host.HasData(&modified));
@@ -115,12 +121,8 @@ TEST_F(OralinkModuleTest, AMessageWithLineBreaksReachesTheLogAsOneLine) {
   const ::TempFolder odbc;
   nx::test::UseOdbcIni(odbc, "", "");
   COracleHost host(server, kProgId);
-  std::vector<BYTE> stream = TwoConnectionsOfOneDatabase();
-  const std::filesystem::path file = TempFolder() / "connector.bin";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()),
-                                             static_cast<std::streamsize>(stream.size()));
   CFile in;
-  ASSERT_TRUE(in.Open(nx::paths::FromOs(file.string()).c_str(), CFile::modeRead));
+  OpenStream(in);
   ASSERT_TRUE(host.LoadBinary(&in, 0));
   host.Start(0);
   // No data source of that name: the layer refuses the log-in, and the first tick reports it.

@@ -78,15 +78,18 @@ TEST_F(ModelTest, TheDialogsChecks) {
     const char16_t* message;
   };
   const NameCase names[] = {
-      {u"", u"Names must contain one or more characters and can not contain periods, double quotations or start with "
-            u"an underscore."},
-      {u"_hidden", u"Names must contain one or more characters and can not contain periods, double quotations or "
-                   u"start with an underscore."},
+      {u"",
+       u"Names must contain one or more characters and can not contain periods, double quotations or start with "
+       u"an underscore."},
+      {u"_hidden",
+       u"Names must contain one or more characters and can not contain periods, double quotations or "
+       u"start with an underscore."},
       {u"LINE", u"A connection with the name 'LINE' already exists."},
       {u"Line 2", u""},
   };
   for (const NameCase& c : names)
-    EXPECT_EQ(std::u16string(CheckConnectionName(plugin.Connections(), c.name, nullptr)), c.message) << nx::text::Utf16ToUtf8(c.name);
+    EXPECT_EQ(std::u16string(CheckConnectionName(plugin.Connections(), c.name, nullptr)), c.message)
+        << nx::text::Utf16ToUtf8(c.name);
   EXPECT_TRUE(CheckConnectionName(plugin.Connections(), u"LINE", plugin.Connections().GetAt(0)).IsEmpty())
       << "the record being edited keeps its own name";
 
@@ -96,8 +99,8 @@ TEST_F(ModelTest, TheDialogsChecks) {
     bool accepted;
   };
   const RateCase rates[] = {{5, CRate::kMilliseconds, false}, {10, CRate::kMilliseconds, true},
-                            {49, CRate::kDays, true},          {50, CRate::kDays, false},
-                            {4294967, CRate::kSeconds, true},   {4294968, CRate::kSeconds, false}};
+                            {49, CRate::kDays, true},         {50, CRate::kDays, false},
+                            {4294967, CRate::kSeconds, true}, {4294968, CRate::kSeconds, false}};
   for (const RateCase& c : rates)
     EXPECT_EQ(CheckExpireRate(c.rate, c.resolution).IsEmpty(), c.accepted) << c.rate << " " << c.resolution;
   EXPECT_EQ(std::u16string(CheckExpireRate(50, CRate::kDays)),

@@ -49,8 +49,8 @@ class PersistenceTest : public ConnectorTest {
     return plugin.LoadBinary(&file);
   }
   std::u16string WriteDocument(const std::string& body) {
-    folder.WriteAll("project.xml", "<?xml version='1.0'?><p:Project xmlns:p='urn:test:project'>" + body +
-                                       "</p:Project>");
+    folder.WriteAll("project.xml",
+                    "<?xml version='1.0'?><p:Project xmlns:p='urn:test:project'>" + body + "</p:Project>");
     return folder.Wide("project.xml");
   }
   // Loads the document's connections; the XML file's error text through `error`.
@@ -189,8 +189,8 @@ TEST_F(PersistenceTest, XmlLoadsThatFailLeaveTheTableEmpty) {
   const Case cases[] = {
       {"no kind element",
        "<p:ConnectionList>" + connection("A") + "<p:Connection><p:Other/></p:Connection></p:ConnectionList>", u""},
-      {"names that differ in case", "<p:ConnectionList>" + connection("Line1") + connection("LINE1") +
-                                        "</p:ConnectionList>",
+      {"names that differ in case",
+       "<p:ConnectionList>" + connection("Line1") + connection("LINE1") + "</p:ConnectionList>",
        u"An element with the same 'Name' attribute 'LINE1' already exists at the same level in the XML document."},
       {"a leading underscore", "<p:ConnectionList>" + connection("_x") + "</p:ConnectionList>",
        u"An element with the 'Name' attribute '_x' starts with an underscore character which is not allowed."},

@@ -81,7 +81,7 @@ TEST_F(RuntimeTest, GoodUpdatesOnlyFiltersByQualityAndInvalidations) {
     WORD quality;
     bool sent;
   };
-  const Case cases[] = {{true, 0x1C, false}, {true, 0xC0, true}, {true, 0xD8, true},
+  const Case cases[] = {{true, 0x1C, false}, {true, 0xC0, true},  {true, 0xD8, true},
                         {false, 0x1C, true}, {false, 0xC0, true}, {false, 0xD8, true}};
   for (const Case& c : cases) {
     RecordingLayer caseLayer;
@@ -120,8 +120,9 @@ TEST_F(RuntimeTest, ArraysOfOneDimensionAreSentAndOthersReportedOnce) {
   }
   EXPECT_TRUE(Updates().empty());
   EXPECT_EQ(host.EventCount(u"Multidimensional arrays are not supported."), 1u);
-  EXPECT_EQ(host.Events()[0], u"Failed to send update for MOC item 'Line1.Oven.Temperature' on connection 'Line'.  "
-                              u"Multidimensional arrays are not supported.");
+  EXPECT_EQ(host.Events()[0],
+            u"Failed to send update for MOC item 'Line1.Oven.Temperature' on connection 'Line'.  "
+            u"Multidimensional arrays are not supported.");
   VariantClear(&grid);
 
   VARIANT row;
@@ -209,10 +210,10 @@ TEST_F(RuntimeTest, AComplexTagIsOneCallOfItsElementsAndADamagedOneSendsNothing)
   EXPECT_TRUE(Updates()[1].values.empty());
 
   ComplexStream damaged[4];
-  damaged[0].Count(1).Element(u"Speed", 1, 0xC0);                              // count differs
-  damaged[1].Count(2).Element(u"Speed", 1, 0xC0).Element(u"Other", 2, 0xC0);   // unknown name
-  damaged[2].Count(2).Element(u"Speed", 1, 0xC0);                              // cut short
-  damaged[3].Count(0x40000000);                                                // count beyond the file
+  damaged[0].Count(1).Element(u"Speed", 1, 0xC0);                             // count differs
+  damaged[1].Count(2).Element(u"Speed", 1, 0xC0).Element(u"Other", 2, 0xC0);  // unknown name
+  damaged[2].Count(2).Element(u"Speed", 1, 0xC0);                             // cut short
+  damaged[3].Count(0x40000000);                                               // count beyond the file
   for (ComplexStream& stream : damaged) item->OnUpdate(stream.Value(), nullptr, nullptr);
   EXPECT_EQ(Updates().size(), 2u);
   EXPECT_TRUE(host.Events().empty()) << "dropped without a message";
@@ -229,8 +230,9 @@ TEST_F(RuntimeTest, AnMesItemOnAnArrayTagIsReportedOnceAndRetriedSilently) {
   Tick();
   Tick();
   EXPECT_EQ(host.EventCount(u"references to complex or array tags are not allowed"), 1u);
-  EXPECT_EQ(host.Events()[0], u"Failed to register MES item 'Line1.Oven.Profile' on connection 'Plant' with the "
-                              u"Oracle interface (references to complex or array tags are not allowed).");
+  EXPECT_EQ(host.Events()[0],
+            u"Failed to register MES item 'Line1.Oven.Profile' on connection 'Plant' with the "
+            u"Oracle interface (references to complex or array tags are not allowed).");
   EXPECT_EQ(layer.Calls("connection")[0].type, vextdbconfig::MES);
   EXPECT_EQ(layer.Calls("connection")[0].mesUser, "mesapp");
   const auto defined = layer.Calls("mes");
@@ -317,8 +319,8 @@ TEST_F(RuntimeTest, TheLayersLinesAndMessagesReachTheLogAsOneLine) {
   ASSERT_NE(layer.LogFunction(), nullptr);
   layer.LogFunction()(u"data purge: serious error with data point.\r\n  data loss occurs.");
   plugin.LogError(u"first\nsecond\r");
-  EXPECT_EQ(host.Events(), (std::vector<std::u16string>{u"data purge: serious error with data point.  data loss occurs.",
-                                                        u"firstsecond"}));
+  EXPECT_EQ(host.Events(), (std::vector<std::u16string>{
+                               u"data purge: serious error with data point.  data loss occurs.", u"firstsecond"}));
 }
 
 TEST(ConnectorLifecycle, TheStorageFolderIsMadeAndAFailingLayerStartIsReported) {
@@ -334,8 +336,9 @@ TEST(ConnectorLifecycle, TheStorageFolderIsMadeAndAFailingLayerStartIsReported) 
     plugin.SetModulePath(folder.Wide("plugins/oralink.dll"));
     layer.Fail("initialize", "storage folder is not writable");
     EXPECT_EQ(plugin.Initialize(&host, u"\\\\PC\\S\\"), 0);
-    EXPECT_EQ(host.Events(), (std::vector<std::u16string>{
-                                 u"Failed to initialize Oracle interface (storage folder is not writable)."}));
+    EXPECT_EQ(
+        host.Events(),
+        (std::vector<std::u16string>{u"Failed to initialize Oracle interface (storage folder is not writable)."}));
     EXPECT_TRUE(std::filesystem::is_directory(folder.Os("plugins/oralink")));
     layer.Succeed("initialize");
     EXPECT_EQ(plugin.Initialize(&host, u"\\\\PC\\S\\"), 1) << "an existing folder is no error";
