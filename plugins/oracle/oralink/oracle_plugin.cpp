@@ -40,6 +40,7 @@ COraclePlugin::COraclePlugin(HINSTANCE module) : m_module(module) {
 
 COraclePlugin::~COraclePlugin() {
   Stop();
+  m_abandoned.clear();
   SetServices(nullptr);
   g_plugin.store(nullptr);
   EmptyConfiguration();
@@ -152,7 +153,7 @@ int COraclePlugin::SaveXml(IXmlFile* xml, void* parent, const WCHAR* prefix) {
 int COraclePlugin::Start(int emptyConfiguration) {
   Stop();
   if (emptyConfiguration != 0) EmptyConfiguration();
-  auto runtime = std::make_unique<nx::sync::PacedThread>(kTickMs, kStopBoundMs);
+  auto runtime = std::make_unique<nx::sync::PacedThread>(kTickMs, m_stopBoundMs);
   if (!runtime->Start([this] {
         m_connections.Tick(false);
         ++m_ticks;
@@ -170,11 +171,11 @@ void COraclePlugin::Stop() {
   const bool ended = m_runtime->Stop();
   if (!ended) {
     LogError(u"The Oracle connector's runtime did not end its tick in time; its connections stay registered.");
-    m_runtime.release();  // the thread may still use it
+    m_abandoned.push_back(std::move(m_runtime));
     return;
   }
   m_runtime.reset();
-  if (!m_connections.Tick(true, kStopBoundMs))
+  if (!m_connections.Tick(true, m_stopBoundMs))
     LogError(u"The Oracle connector could not deregister its connections in time.");
 }
 

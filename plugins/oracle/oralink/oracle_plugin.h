@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/odbc/password_protection.h"
 #include "platform/mfc/cstring.h"
@@ -66,6 +67,7 @@ class COraclePlugin final : public ConnectorServices {
   const std::u16string& StorageFolder() const { return m_storageFolder; }
   // For tests that run the connector without a module of its own.
   void SetModulePath(std::u16string path) { m_modulePath = std::move(path); }
+  void SetStopBoundMs(DWORD ms) { m_stopBoundMs = ms; }
   bool IsRunning() const { return m_runtime != nullptr; }
   // Ticks the runtime has ended since the connector was created.
   unsigned TickCount() const { return m_ticks.load(); }
@@ -82,7 +84,11 @@ class COraclePlugin final : public ConnectorServices {
   nx::sync::OrderedMutex m_passwordLock{nx::sync::LockLevel::kOralinkQueue};
   COracleConnectionTable m_connections;
   std::unique_ptr<nx::sync::PacedThread> m_runtime;
+  // Runtimes whose tick did not end within the stop's bound; their threads use this object
+  // until they end, and the destructor waits for them once more.
+  std::vector<std::unique_ptr<nx::sync::PacedThread>> m_abandoned;
   std::atomic<unsigned> m_ticks{0};
+  DWORD m_stopBoundMs = kStopBoundMs;
 };
 
 }  // namespace nx::oralink

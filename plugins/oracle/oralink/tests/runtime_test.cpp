@@ -1,11 +1,14 @@
 // The runtime over a fake host and a recording interface layer, with simulated clocks: when
 // connections and items register, what of the values the server delivers is sent, and what
 // is reported once.
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "platform/com/safearray.h"
 #include "platform/files/memory_file.h"
 #include "plugins/oracle/oralink/tests/fake_host.h"
+#include "tests/support/wait_until.h"
 
 namespace nx::oralink::test {
 namespace {
@@ -321,6 +324,54 @@ TEST_F(RuntimeTest, TheLayersLinesAndMessagesReachTheLogAsOneLine) {
   plugin.LogError(u"first\nsecond\r");
   EXPECT_EQ(host.Events(), (std::vector<std::u16string>{
                                u"data purge: serious error with data point.  data loss occurs.", u"firstsecond"}));
+}
+
+// A layer whose connection registration waits until it is let go.
+class BlockingLayer final : public OracleLayer {
+ public:
+  uint32_t RegisterConnection(const vextdbconfig&) override {
+    std::unique_lock lock(m_lock);
+    m_entered = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return m_released; });
+    return 1;
+  }
+  void DeregisterConnection(uint32_t) override {}
+  void WaitEntered() {
+    std::unique_lock lock(m_lock);
+    m_changed.wait(lock, [&] { return m_entered; });
+  }
+  void Release() {
+    std::lock_guard lock(m_lock);
+    m_released = true;
+    m_changed.notify_all();
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  bool m_entered = false;
+  bool m_released = false;
+};
+
+TEST_F(RuntimeTest, AStopWhileATickHangsIsBoundedAndSaysWhatItGaveUp) {
+  BlockingLayer blocking;
+  ScopedLayer scope(blocking);
+  AddMoc(u"Line");
+  plugin.SetStopBoundMs(300);
+  plugin.Start(0);
+  tick.Advance(COraclePlugin::kTickMs);
+  blocking.WaitEntered();
+  const auto started = std::chrono::steady_clock::now();
+  plugin.Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  EXPECT_EQ(host.EventCount(u"did not end its tick in time"), 1u);
+  EXPECT_FALSE(plugin.IsRunning());
+  blocking.Release();
+  // The abandoned tick ends on its own; the next start runs a new runtime.
+  ASSERT_TRUE(nx::test::WaitUntil([&] { return plugin.TickCount() == 1; }));
+  plugin.Start(0);
+  plugin.Stop();
 }
 
 TEST(ConnectorLifecycle, TheStorageFolderIsMadeAndAFailingLayerStartIsReported) {
