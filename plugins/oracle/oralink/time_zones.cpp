@@ -27,13 +27,17 @@ SYSTEMTIME Date(const BYTE* at) {
   return date;
 }
 
+HKEY OpenZone(const CString& keyName) {
+  HKEY key = nullptr;
+  return RegOpenKeyEx(HKEY_LOCAL_MACHINE, CString(kZonesKey) + keyName, 0, KEY_READ, &key) == 0 ? key : nullptr;
+}
+
 }  // namespace
 
 bool LoadTimeZoneInformation(const CString& keyName, TIME_ZONE_INFORMATION& zone) {
   std::memset(&zone, 0, sizeof zone);
-  HKEY key = nullptr;
-  if (keyName.IsEmpty() || RegOpenKeyEx(HKEY_LOCAL_MACHINE, CString(kZonesKey) + keyName, 0, KEY_READ, &key) != 0)
-    return false;
+  HKEY key = keyName.IsEmpty() ? nullptr : OpenZone(keyName);
+  if (key == nullptr) return false;
   BYTE tzi[kTziBytes] = {};
   DWORD size = kTziBytes;
   DWORD type = 0;
