@@ -87,12 +87,16 @@ struct Attachment {
 };
 
 // Attaches the client item through the host (the rate passed is 0 and its answer ignored);
-// false when there is no host or it refuses. A refusal is reported by the host.
+// false when there is no host, it refuses (and reports it) or it marks the tag rejected.
 bool Attach(CItem& item, const CString& reference, Attachment& attachment, bool withDescription) {
   IOracleHostCallback* host = Host();
   DWORD rate = 0;
-  return host != nullptr && host->AddItem(&item, reference, &attachment.type, &rate, &attachment.rejected,
-                                          withDescription ? &attachment.description : nullptr);
+  if (host == nullptr || !host->AddItem(&item, reference, &attachment.type, &rate, &attachment.rejected,
+                                        withDescription ? &attachment.description : nullptr))
+    return false;
+  if (!attachment.rejected) return true;
+  host->ReleaseItem(&item);  // a computed tag that is not valid: tried again at the next tick
+  return false;
 }
 
 // The value an invalidation sends.
@@ -127,10 +131,6 @@ bool CHubItem::Register(const CString& connection, uint32_t) {
   Attachment attachment;
   if (!Attach(ClientItem(), reference, attachment, false)) return false;
   IOracleHostCallback* host = Host();
-  if (attachment.rejected) {
-    host->ReleaseItem(&ClientItem());
-    return false;
-  }
   bool tagRegistered = false;
   const bool registered = Guarded(
       [&] {
@@ -266,8 +266,7 @@ bool CMesItem::Register(const CString& connection, uint32_t handle) {
   const bool registered = Guarded(
       [&] {
         CStringArray names;
-        if (attachment.rejected || (attachment.type & VT_ARRAY) != 0 ||
-            host->GetComplexTagElements(&ClientItem(), &names))
+        if ((attachment.type & VT_ARRAY) != 0 || host->GetComplexTagElements(&ClientItem(), &names))
           throw vextexception("references to complex or array tags are not allowed");
         if (description.IsEmpty()) description = reference;
         Layer().AddMesItem(handle, reference, description, m_expire.GetMilliseconds());
