@@ -102,6 +102,10 @@ TEST_F(OralinkModuleTest, TheModuleBindsMakesItsFolderAndCarriesItsConfiguration
     const std::string xml((std::istreambuf_iterator<char>(saved)), {});
     EXPECT_NE(xml.find("MOCConnection"), std::string::npos) << xml;
     EXPECT_EQ(xml.find("tiger"), std::string::npos) << "the password is sealed";
+    const std::filesystem::path key = TempFolder() / "plugins" / "oralink" / "oralink.key";
+    ASSERT_TRUE(std::filesystem::exists(key)) << "the key beside the layer's files";
+    EXPECT_EQ(std::filesystem::status(key).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ASSERT_TRUE(LoadProjectXml(manager, project, u"oralink"));
     EXPECT_TRUE(host.HasData(&modified));
 
