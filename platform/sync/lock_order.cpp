@@ -102,6 +102,12 @@ const char* LockLevelName(LockLevel level) {
       return "DX persistence";
     case LockLevel::kDxTables:
       return "DX tables";
+    case LockLevel::kOralinkConnections:
+      return "Oracle connector connections";
+    case LockLevel::kOralinkConnection:
+      return "Oracle connector connection";
+    case LockLevel::kOralinkItems:
+      return "Oracle connector items";
     case LockLevel::kDxRecord:
       return "DX record";
     case LockLevel::kDxSourceMaster:
@@ -142,6 +148,8 @@ const char* LockLevelName(LockLevel level) {
       return "Oracle layer settings";
     case LockLevel::kOracleLeaf:
       return "Oracle layer leaf";
+    case LockLevel::kOralinkQueue:
+      return "Oracle connector deletion queue";
     case LockLevel::kDriverTagRegistry:
       return "driver tag registry";
     case LockLevel::kDriverLeaf:

@@ -46,6 +46,11 @@ enum class LockLevel : int {
   kDxEngine = 42,
   kDxPersistence = 44,
   kDxTables = 46,
+  // The Oracle connector's outer locks: its connection table, a connection, an item table;
+  // the host's item operations and the interface layer are called under them.
+  kOralinkConnections = 47,
+  kOralinkConnection = 48,
+  kOralinkItems = 49,
   // The project's lock, outermost of the server: every item operation, lookup and browse of
   // the project runs under it and reaches tags, drivers and client items from there.
   kProject = 50,
@@ -161,6 +166,8 @@ enum class LockLevel : int {
   kOracleDatabase = 726,
   kOracleSettings = 728,
   kOracleLeaf = 730,
+  // The Oracle connector's deletion queues: one entry added or taken, nothing under it.
+  kOralinkQueue = 732,
   // The OPC DX plug-in's inner lock: a DX connection's or source server's own values, also
   // reached from write handlers and write completions; the plug-in calls the host without it.
   kDxRecord = 740,
