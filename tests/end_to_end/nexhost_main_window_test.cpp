@@ -72,7 +72,7 @@ TEST(NexhostMainWindowTest, TheToolsCommandsFollowTheCaptureAndThePlugIns) {
     EXPECT_EQ((capture & MF_CHECKED) != 0, c.captureAtStartup);
     EXPECT_EQ((capture & MF_GRAYED) != 0, false);
     EXPECT_EQ((MenuCommandState(server.app, ui::main_window::kCommandDataLogger) & MF_GRAYED) == 0, c.plugIns);
-    EXPECT_NE(MenuCommandState(server.app, ui::main_window::kCommandOracleConnector) & MF_GRAYED, 0u);
+    EXPECT_EQ((MenuCommandState(server.app, ui::main_window::kCommandOracleConnector) & MF_GRAYED) == 0, c.plugIns);
     // The OPC diagnostics window opens over the main window and goes before it at the stop.
     server.app.m_pMainWnd->SendMessage(WM_COMMAND, ui::main_window::kCommandOpcDiagnostics);
     server.app.m_pMainWnd->SendMessage(WM_COMMAND, ui::main_window::kCommandOpcDiagnostics);
