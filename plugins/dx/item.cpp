@@ -1,7 +1,6 @@
 #include "plugins/dx/item.h"
 
 #include <mutex>
-#include <utility>
 
 #include "common/values/value_text.h"
 #include "platform/com/bstr.h"
@@ -20,21 +19,19 @@ VARIANT Scalar(VARTYPE type) {
 }  // namespace
 
 bool DxItem::Create(const CString& group, const CString& name, DATATYPE type, IPlugInTagWriteHandler* writer) {
-  m_tag = Host()->CreateTag(group, name, type, writer != nullptr ? TRUE : FALSE, writer);
+  m_tag.store(Host()->CreateTag(group, name, type, writer != nullptr ? TRUE : FALSE, writer));
   const std::scoped_lock lock(m_lock);
   m_value = nx::com::OwnedVariant();
-  return m_tag != nullptr;
+  return m_tag.load() != nullptr;
 }
 
 void DxItem::Remove() {
-  if (m_tag == nullptr) return;
-  Host()->DeleteTag(m_tag);
-  m_tag = nullptr;
+  if (CTag* tag = m_tag.exchange(nullptr)) Host()->DeleteTag(tag);
 }
 
 void DxItem::TakeFrom(DxItem& other) {
   const nx::com::OwnedVariant value = other.Value();
-  m_tag = std::exchange(other.m_tag, nullptr);
+  m_tag.store(other.m_tag.exchange(nullptr));
   const std::scoped_lock lock(m_lock);
   m_value = value;
 }
@@ -49,60 +46,60 @@ void DxItem::SetText(const CString& text) {
   value.bstrVal = SysAllocStringLen(text, static_cast<UINT>(text.GetLength()));
   Store(value);
   VariantClear(&value);
-  if (m_tag != nullptr) Host()->SetString(m_tag, text);
+  if (CTag* tag = m_tag.load()) Host()->SetString(tag, text);
 }
 
 void DxItem::SetBool(bool flag) {
   VARIANT value = Scalar(VT_BOOL);
   value.boolVal = flag ? VARIANT_TRUE : VARIANT_FALSE;
   Store(value);
-  if (m_tag != nullptr) Host()->SetBool(m_tag, flag);
+  if (CTag* tag = m_tag.load()) Host()->SetBool(tag, flag);
 }
 
 void DxItem::SetDWord(DWORD number) {
   VARIANT value = Scalar(VT_UI4);
   value.ulVal = number;
   Store(value);
-  if (m_tag != nullptr) Host()->SetDWord(m_tag, number);
+  if (CTag* tag = m_tag.load()) Host()->SetDWord(tag, number);
 }
 
 void DxItem::SetLong(LONG number) {
   VARIANT value = Scalar(VT_I4);
   value.lVal = number;
   Store(value);
-  if (m_tag != nullptr) Host()->SetLong(m_tag, number);
+  if (CTag* tag = m_tag.load()) Host()->SetLong(tag, number);
 }
 
 void DxItem::SetShort(SHORT number) {
   VARIANT value = Scalar(VT_I2);
   value.iVal = number;
   Store(value);
-  if (m_tag != nullptr) Host()->SetShort(m_tag, number);
+  if (CTag* tag = m_tag.load()) Host()->SetShort(tag, number);
 }
 
 void DxItem::SetFloat(float number) {
   VARIANT value = Scalar(VT_R4);
   value.fltVal = number;
   Store(value);
-  if (m_tag != nullptr) Host()->SetFloat(m_tag, number);
+  if (CTag* tag = m_tag.load()) Host()->SetFloat(tag, number);
 }
 
 void DxItem::SetTime(const FILETIME& time) {
   VARIANT value = Scalar(VT_DATE);
   value.date = nx::values::FileTimeToDate(time);
   Store(value);
-  if (m_tag != nullptr) Host()->SetFileTime(m_tag, time);
+  if (CTag* tag = m_tag.load()) Host()->SetFileTime(tag, time);
 }
 
 void DxItem::SetTexts(const std::vector<CString>& texts) {
   CStringArray array;
   for (const CString& text : texts) array.Add(text);
-  if (m_tag != nullptr) Host()->SetStringArray(m_tag, array);
+  if (CTag* tag = m_tag.load()) Host()->SetStringArray(tag, array);
 }
 
 void DxItem::SetValue(const VARIANT& value) {
   Store(value);
-  if (m_tag != nullptr) Host()->SetVariant(m_tag, &value);
+  if (CTag* tag = m_tag.load()) Host()->SetVariant(tag, &value);
 }
 
 CString DxItem::Text() const {

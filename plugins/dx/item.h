@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <span>
 #include <utility>
 #include <vector>
@@ -27,10 +28,10 @@ class DxItem {
   bool Create(const CString& group, const CString& name, DATATYPE type, IPlugInTagWriteHandler* writer = nullptr);
   // Takes the tag out of the server; nothing when there is none.
   void Remove();
-  CTag* Tag() const { return m_tag; }
+  CTag* Tag() const { return m_tag.load(); }
   // Takes over another item's tag and value; the other is left without a tag.
   void TakeFrom(DxItem& other);
-  bool Exists() const { return m_tag != nullptr; }
+  bool Exists() const { return m_tag.load() != nullptr; }
 
   void SetText(const CString& text);
   void SetBool(bool value);
@@ -61,7 +62,8 @@ class DxItem {
   void Store(const VARIANT& value);
 
   nx::sync::OrderedMutex& m_lock;
-  CTag* m_tag = nullptr;
+  // Read by setters on any thread; moved to another record's item when a connection moves.
+  std::atomic<CTag*> m_tag{nullptr};
   nx::com::OwnedVariant m_value;
 };
 
