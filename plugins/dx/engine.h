@@ -85,7 +85,6 @@ class CDXEngine final : public IOPCConfiguration {
   void UpdateServerStatus();
   static bool IsSupportedServerType(const CString& type);
 
-  const DxItem& GetStatusItem(StatusItem item) const { return m_status[item]; }
   RecordTable<CSourceServerNode>& SourceServers() { return m_servers; }
   RecordTable<CDXConnectionNode>& Connections() { return m_connections; }
   TargetRegistry& Targets() { return m_targets; }
