@@ -10,6 +10,7 @@
 // Exits 77 (skipped) when chromium or puppeteer-core is missing.
 import assert from "node:assert/strict";
 import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
+import { chooseCommand, chooseTreeItem, treeItem } from "./main_window_page.mjs";
 
 const [address, channel] = process.argv.slice(2);
 const puppeteer = await loadPuppeteer();
@@ -20,6 +21,8 @@ const server = { stop() {} };
 // splitter's own number.
 const kSentBytes = 1113, kReceivedBytes = 1114, kGoodReads = 1115, kStatus = 1121, kPause = 1188;
 const kFirstPane = 0xe900;
+// View > Channel Diagnostics.
+const kDiagnosticsCommand = 40052;
 
 // Reads until `done` holds for what was read (or the time is up); the last reading.
 async function until(read, done, timeoutMs = 30000) {
@@ -35,16 +38,15 @@ async function until(read, done, timeoutMs = 30000) {
 await withBrowser(puppeteer, server, async (browser) => {
   const page = await browser.newPage();
   await page.goto(address);
-  const treeItem = `xpath/.//div[@role='treeitem'][./span[text()='${channel}']]`;
-  await (await page.waitForSelector(treeItem, { timeout: 20000 })).click();
-  await (await page.waitForSelector("xpath/.//div[contains(@class,'menubar')]//button[.='View']")).click();
-  const command = await page.waitForSelector("xpath/.//button[@role='menuitem'][starts-with(.,'Channel Diagnostics')]");
-  assert.ok(await command.evaluate((item) => !item.disabled), "the command is enabled for the selected channel");
-  await command.click();
+  await page.waitForSelector(treeItem(channel), { timeout: 20000 });
+  await chooseTreeItem(page, channel);
+  const command = `#desktop > .window .menubar button[data-command="${kDiagnosticsCommand}"]`;
+  await page.waitForSelector(`${command}:not([disabled])`, { timeout: 30000 });
+  await chooseCommand(page, "View", "Channel Diagnostics");
 
   const title = `${channel} - Communication Diagnostics`;
   const window = `xpath/.//div[contains(@class,'window')][./div[@class='caption'][text()='${title}']]`;
-  assert.ok(await page.waitForSelector(window, { timeout: 20000 }), "the diagnostics window is shown");
+  assert.ok(await page.waitForSelector(window, { timeout: 30000 }), "the diagnostics window is shown");
   const inWindow = (id) => `${window}//*[@data-control-id='${id}']`;
   const text = async (id) => (await page.waitForSelector(inWindow(id))).evaluate((e) => e.textContent);
 

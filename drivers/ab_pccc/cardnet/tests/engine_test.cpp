@@ -111,25 +111,32 @@ TEST_F(CardEngine, BlockReadsHaveTheirExactFramesAndTheFirstTnsIsOne) {
   rig_->plc.SetWord(7, 31, 0x5678);
   FakeTag& first = Scan(*slc_, u"First", u"N7:0", DATATYPE_WORD);
   FakeTag& last = Scan(*slc_, u"Last", u"N7:31", DATATYPE_WORD);
-  ASSERT_TRUE(WaitFor([&] { return HasGood(first, 0x1234) && HasGood(last, 0x5678); }));
+  // The first tag may be read alone before the second joins its block: the block's frame is
+  // the one asking for 64 bytes.
+  const Bytes slcBlock{0x03, 0x05, 0x01, 0x00, 0x0F, 0x00, 0xA2, 0x40, 0x07, 0x89, 0x00, 0x00};
+  const auto sentSlcBlock = [&] {
+    for (const Bytes& f : Sent()) {
+      if (f.size() == 14 && Bytes(f.begin(), f.begin() + 6) == Bytes(slcBlock.begin(), slcBlock.begin() + 6) &&
+          Bytes(f.begin() + 8, f.end()) == Bytes(slcBlock.begin() + 6, slcBlock.end())) {
+        return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(WaitFor([&] { return HasGood(first, 0x1234) && HasGood(last, 0x5678) && sentSlcBlock(); }));
   const std::vector<Bytes> sent = Sent();
-  ASSERT_FALSE(sent.empty());
   EXPECT_EQ(Tns(sent[0]), 1u);
-  const auto blockRead = std::find_if(sent.begin(), sent.end(), [](const Bytes& f) { return f.size() == 14; });
-  ASSERT_NE(blockRead, sent.end());
-  Bytes expected{0x03, 0x05, 0x01, 0x00, 0x0F, 0x00, (*blockRead)[6], 0x00, 0xA2, 0x40, 0x07, 0x89, 0x00, 0x00};
-  EXPECT_EQ(*blockRead, expected);
-  // The same block on a PLC-5.
+  // The same block on a PLC-5: a word range read of 32 elements.
   FakeTag& p1 = Scan(*plc5_, u"P1", u"N7:0", DATATYPE_WORD);
   FakeTag& p2 = Scan(*plc5_, u"P2", u"N7:31", DATATYPE_WORD);
-  ASSERT_TRUE(WaitFor([&] { return HasGood(p1, 0x1234) && HasGood(p2, 0x5678); }));
-  const std::vector<Bytes> plc5Sent = Sent();
-
-  const auto wordRange =
-      std::find_if(plc5Sent.begin(), plc5Sent.end(), [](const Bytes& f) { return f[0] == 4 && f.size() == 17; });
-  ASSERT_NE(wordRange, plc5Sent.end());
-  EXPECT_EQ(Bytes(wordRange->begin() + 8, wordRange->end()),
-            (Bytes{0x01, 0x00, 0x00, 0x20, 0x00, 0x06, 0x07, 0x00, 0x40}));
+  const Bytes plc5Block{0x01, 0x00, 0x00, 0x20, 0x00, 0x06, 0x07, 0x00, 0x40};
+  const auto sentPlc5Block = [&] {
+    for (const Bytes& f : Sent()) {
+      if (f[0] == 4 && f.size() == 17 && Bytes(f.begin() + 8, f.end()) == plc5Block) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(WaitFor([&] { return HasGood(p1, 0x1234) && HasGood(p2, 0x5678) && sentPlc5Block(); }));
 }
 
 TEST_F(CardEngine, TheTnsRunsToTwoHundredFiftyFiveAndThenZero) {
