@@ -103,6 +103,8 @@ endfunction()
 # One driver module, <name>_u.dll (<file>_u.dll where FILE is given), in the program
 # folder's drivers/ (or OUTPUT_DIRECTORY),
 # with what goes with it:
+# - in the program folder, its schema file schemas/<file>.xsd (the namespace of its settings
+#   in XML projects);
 # - CORE: the driver's pure code (addresses, models, settings ...) as a static library of
 #   its own, compiled as driver code, linked into the module and into its tests;
 # - the module: it carries the whole driver framework (the module entry and the fn_ entry
@@ -124,6 +126,13 @@ function(nx_driver name)
   endif()
   if(NOT ARG_FILE)
     set(ARG_FILE ${name})
+  endif()
+  if(ARG_OUTPUT_DIRECTORY STREQUAL "${NX_PROGRAM_DIR}/drivers")
+    # The schema file that binds the driver's prefix in XML projects, named as the server
+    # names the driver: its file name, lower-case, without blanks.
+    string(TOLOWER "${ARG_FILE}" NX_DRIVER_SCHEMA)
+    string(REPLACE " " "" NX_DRIVER_SCHEMA "${NX_DRIVER_SCHEMA}")
+    configure_file(${PROJECT_SOURCE_DIR}/schemas/driver.xsd.in ${NX_PROGRAM_DIR}/schemas/${NX_DRIVER_SCHEMA}.xsd @ONLY)
   endif()
 
   if(ARG_CORE)

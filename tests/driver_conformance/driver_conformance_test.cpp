@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -29,12 +31,14 @@
 #include "platform/resources/library.h"
 #include "platform/resources/version.h"
 #include "platform/serial/port_names.h"
+#include "platform/text/utf.h"
 #include "platform/ui/dialog_layout_check.h"
 #include "server/model/channels/channel_table.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/driver_entry_points.h"
 #include "server/model/driver_host/driver_table.h"
 #include "server/model/driver_host/server_messages.h"
+#include "server/model/persistence/channel_persistence_namespace.h"
 #include "server/model/records/tests/record_test_support.h"
 #include "tests/support/module_texts.h"
 #include "wrappers/wrapper_support/tests/wrapper_test.h"
@@ -138,6 +142,19 @@ TEST_P(DriverConformance, IsFoundOnceByTheDriverHostAndLeftUnloaded) {
     EXPECT_EQ(table.FindDriver(driver->GetDriverName()), driver);
   }
   EXPECT_EQ(found, 1);
+}
+
+// An XML project binds the driver's prefix from the program folder's schema file named after
+// it: without it the driver's settings there would be passed over as unknown.
+TEST_P(DriverConformance, ShipsTheSchemaFileOfItsNamespaceInXmlProjects) {
+  CDriver driver(ModulePath().c_str());
+  const std::filesystem::path schema = std::filesystem::path(NX_PROGRAM_DIR) / "schemas" /
+                                       (text::Utf16ToUtf8(driver.GetShortName()) + ".xsd");
+  std::ifstream file(schema);
+  ASSERT_TRUE(file.is_open()) << schema;
+  const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string uri = text::Utf16ToUtf8(static_cast<const WCHAR*>(model::DriverNamespace(driver)));
+  EXPECT_NE(content.find("targetNamespace=\"" + uri + "\""), std::string::npos) << schema;
 }
 
 TEST_P(DriverConformance, InformationBlockAndModelsHoldTheirInvariants) {

@@ -39,19 +39,6 @@ constexpr const char* kCnc = "10.0.0.1";
 constexpr int kAreaR = 5;
 constexpr int kAreaD = 9;
 
-// The driver's prefix in a project is bound from the schema file of that name in the program
-// folder's schemas: the folder's schemas with the driver's beside them.
-void UseDriverSchema(const ProgramFolder& folder) {
-  namespace fs = std::filesystem;
-  const fs::path schemas = folder.Path() / "schemas";
-  fs::remove(schemas);
-  fs::create_directory(schemas);
-  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(NX_PROGRAM_DIR) / "schemas")) {
-    fs::create_symlink(entry.path(), schemas / entry.path().filename());
-  }
-  fs::copy_file(NX_FOCAS_SCHEMA, schemas / "drv_focas_tcp.xsd");
-}
-
 // Pumps the server's windows until `done` or the time is up; done().
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
   for (const auto until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
@@ -74,10 +61,9 @@ class FocasEndToEndTest : public ::testing::Test {
   }
   ~FocasEndToEndTest() override { FreeLibrary(simulator_); }
 
-  // The program folder with the project, the driver's schema, the simulated CNC library and
-  // the running message server stand-in set up; the project's path.
+  // The program folder with the project, the simulated CNC library and the running message
+  // server stand-in set up; the project's path.
   std::filesystem::path Prepare(const char* source) {
-    UseDriverSchema(folder_);
     const std::filesystem::path project = folder_.Path() / "projects/cell.xml";
     std::filesystem::copy_file(source, project);
     driver_test::SetVendorLibraryPath(u"Fwlib32", paths::FromOs(NX_CNC_SIM_LIBRARY));
