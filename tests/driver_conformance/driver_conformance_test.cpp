@@ -148,8 +148,8 @@ TEST_P(DriverConformance, IsFoundOnceByTheDriverHostAndLeftUnloaded) {
 // it: without it the driver's settings there would be passed over as unknown.
 TEST_P(DriverConformance, ShipsTheSchemaFileOfItsNamespaceInXmlProjects) {
   CDriver driver(ModulePath().c_str());
-  const std::filesystem::path schema = std::filesystem::path(NX_PROGRAM_DIR) / "schemas" /
-                                       (text::Utf16ToUtf8(driver.GetShortName()) + ".xsd");
+  const std::filesystem::path schema =
+      std::filesystem::path(NX_PROGRAM_DIR) / "schemas" / (text::Utf16ToUtf8(driver.GetShortName()) + ".xsd");
   std::ifstream file(schema);
   ASSERT_TRUE(file.is_open()) << schema;
   const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
