@@ -634,7 +634,8 @@ TEST_F(FocasDriverTest, ASlaveDevicesConnectFailureIsLoggedOnceAndSetsItsErrorSt
   ASSERT_TRUE(RunUntil([&] { return Count("cnc_wrunsolicprm") >= 3; }));
   EXPECT_EQ(Logged(failed), 1u);
   EXPECT_TRUE(slave.GetErrorState());
-  EXPECT_TRUE(cnc_->Handles().empty());
+  // The failed attempt frees its handle right after the call the count saw.
+  EXPECT_TRUE(WaitUntil([&] { return cnc_->Handles().empty(); }));
   calls_->SetPlan({});
   ASSERT_TRUE(RunUntil([&] { return !cnc_->Sessions().empty(); }));
   EXPECT_TRUE(RunUntil([&] { return !slave.GetErrorState(); }));
