@@ -402,8 +402,9 @@ int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransacti
     }
     return 0;
   }
+  // A member of a block handed out on its own has a value only from its block's last good read.
   const auto* data = static_cast<const BYTE*>(FwGetTagData(&record));
-  if (data != nullptr && record.dataSize > 0 &&
+  if (record.flags.lastReadGood && data != nullptr && record.dataSize > 0 &&
       DecodeTagData(f, BaseType(record), {data, static_cast<std::size_t>(record.dataSize)}, record.value)) {
     FwTagUpdate(&record, true, nullptr, nullptr);
   } else {
