@@ -92,6 +92,11 @@ std::vector<std::vector<std::uint8_t>> MemobusSlave::Requests() {
   return m_requests;
 }
 
+void MemobusSlave::CountRequestsIn(Words area, std::uint32_t number) {
+  std::lock_guard lock(m_mutex);
+  m_counter = std::pair{area, number};
+}
+
 nx::sim::Frames MemobusSlave::Answer(std::span<const std::uint8_t> request) {
   if (request.size() <= kMbapHeader || request[2] != 0 || request[3] != 0) return {};
   const std::vector<std::uint8_t> reply = Serve(request.subspan(kMbapHeader));
@@ -101,6 +106,7 @@ nx::sim::Frames MemobusSlave::Answer(std::span<const std::uint8_t> request) {
 std::vector<std::uint8_t> MemobusSlave::Serve(std::span<const std::uint8_t> pdu) {
   std::lock_guard lock(m_mutex);
   m_requests.emplace_back(pdu.begin(), pdu.end());
+  if (m_counter) ++m_words[static_cast<std::size_t>(m_counter->first)].at(m_counter->second);
   const std::uint8_t function = pdu[0];
   Target target;
   // The relay functions carry their sub-area before the start.

@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "drivers/modbus/common/tests/mbap_sim.h"
@@ -36,6 +38,8 @@ class MemobusSlave final : public nx::modbus::test::MbapCodec {
   std::uint16_t Word(Words area, std::uint32_t number);
   // The request PDUs served (from their function code), oldest first.
   std::vector<std::vector<std::uint8_t>> Requests();
+  // From now on the word counts the requests served, before each is answered.
+  void CountRequestsIn(Words area, std::uint32_t number);
 
  private:
   // The reply PDU to `pdu`.
@@ -45,6 +49,7 @@ class MemobusSlave final : public nx::modbus::test::MbapCodec {
   std::array<std::vector<std::uint8_t>, static_cast<std::size_t>(Bits::kCount)> m_bits;
   std::array<std::vector<std::uint16_t>, static_cast<std::size_t>(Words::kCount)> m_words;
   std::vector<std::vector<std::uint8_t>> m_requests;
+  std::optional<std::pair<Words, std::uint32_t>> m_counter;
 };
 
 }  // namespace memobus_plus::test

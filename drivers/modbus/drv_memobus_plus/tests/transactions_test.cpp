@@ -22,6 +22,7 @@
 #include "drivers/test_host/fake_device.h"
 #include "drivers/test_host/fake_tag.h"
 #include "platform/resources/library.h"
+#include "tests/sim/fault_cases.h"
 #include "tests/sim/mbplus/adapters.h"
 #include "tests/sim/mbplus/master_network.h"
 #include "tests/sim/mbplus/slave_network.h"
@@ -331,6 +332,47 @@ TEST_P(TransactionsTest, AnAdapterThatDoesNotOpenIsLoggedOnce) {
   EXPECT_EQ(LoggedCount(u"Unable to open adapter 0."), 1);
   EXPECT_FALSE(tag.reports.WaitFor([](const TagReport& r) { return r.good; }, 1ms));
   adapters(had);
+}
+
+// The controller misbehaving in the ways that reach the driver through the adapter's master
+// path (silent, late, garbled, refused), one case after another: no tag reports a wrong value
+// with good quality, and once the controller behaves again the driver reads it again.
+TEST_P(TransactionsTest, NoWrongValueIsDeliveredAndTheDriverRecoversFromEveryFault) {
+  using nx::sim::Fault;
+  using nx::sim::FaultKind;
+  m_slave.CountRequestsIn(Words::R, 10001);
+  m_device->requestTimeoutMs = 300;
+  FakeTag& value = Scan(u"R10001", DATATYPE_WORD);
+  FakeTag& counter = Scan(u"R10002", DATATYPE_WORD);
+  const Fault garbleFunction{.kind = FaultKind::Garble, .at = 7, .value = 0x01};
+  const Fault garbleCount{.kind = FaultKind::Garble, .at = 8, .value = 0x01};
+  const std::vector<nx::sim::FaultCase> cases = {
+      {"silent", {{.kind = FaultKind::Silent}}, 3},
+      {"late within the time-out", {{.kind = FaultKind::Late, .ms = 100}}},
+      {"late past the time-out", {{.kind = FaultKind::Late, .ms = 700}}},
+      {"split", {{.kind = FaultKind::Split, .at = 4, .ms = 50}}},
+      {"byte by byte", {{.kind = FaultKind::ByteByByte, .ms = 5}}},
+      {"function garbled", {garbleFunction}},
+      {"byte count garbled", {garbleCount}},
+      {"stale answer first", {{.kind = FaultKind::StaleReply}}},
+      {"exception", {{.kind = FaultKind::OwnFault, .value = 4, .custom = nx::modbus::test::kExceptionReply}}},
+      {"any of them at random",
+       {{.kind = FaultKind::Silent},
+        {.kind = FaultKind::Late, .ms = 400},
+        garbleFunction,
+        garbleCount,
+        {.kind = FaultKind::OwnFault, .value = 4, .custom = nx::modbus::test::kExceptionReply}},
+       12,
+       nx::sim::ConnectFault::None,
+       true},
+  };
+  nx::sim::RunFaultCases({.simulator = m_simulator,
+                          .value = value,
+                          .counter = counter,
+                          .setValue = [&](std::uint16_t v) { m_slave.SetWord(Words::R, 10000, v); },
+                          .run = [&](const std::function<bool()>& done,
+                                     std::chrono::milliseconds limit) { return RunUntil(done, limit); }},
+                         cases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TransactionsTest, ::testing::Values(Kind::Mailbox, Kind::Netlib),
