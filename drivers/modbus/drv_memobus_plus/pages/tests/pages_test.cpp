@@ -121,7 +121,9 @@ TEST_F(PagesTest, AChangeAppliedWhileTheDeviceIsInUseShowsMessage2011AndIsUndone
       device_->AddRef();  // the driver started processing the device's tags meanwhile
       ASSERT_TRUE(user::Click(sheet, ID_APPLY_NOW));
       device_->Release();
-      if (page == 1) EXPECT_EQ(ControlText(shown, kCoilsEdit), u"512");
+      if (page == 1) {
+        EXPECT_EQ(ControlText(shown, kCoilsEdit), u"512");
+      }
       ASSERT_TRUE(user::Click(sheet, IDCANCEL));
     });
     ASSERT_EQ(boxes.Boxes().size(), 1u);
