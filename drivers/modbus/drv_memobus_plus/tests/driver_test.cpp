@@ -1,16 +1,21 @@
 // The module as the server loads it, from a folder of the test's own holding the adapter
-// library a case asks for: what it logs when no library binds, the device IDs and addresses it
-// accepts with either library, the libraries it depends on, and the tag import it does not do.
+// library a case asks for: its information block, what it logs when no library binds, the
+// device IDs and addresses it accepts with either library, the libraries it depends on, and
+// the tag import it does not do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "common/contract/driver_info.h"
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/drv_memobus_plus/tests/stand_in_folder.h"
 #include "drivers/test_host/driver_host.h"
 #include "drivers/test_host/fake_channel.h"
 #include "drivers/test_host/fake_device.h"
+#include "platform/bytes/byte_reader.h"
 #include "platform/mfc/cstring_array.h"
 
 namespace memobus_plus {
@@ -87,8 +92,29 @@ TEST_F(DriverTest, EitherLibraryTakesTheSameDeviceIdsAndGlobalDataAddresses) {
   }
 }
 
-TEST_F(DriverTest, TheModelAndTheLibrariesThatShipWithTheDriver) {
+TEST_F(DriverTest, TheInformationBlockModelAndLibrariesThatShipWithTheDriver) {
   StartWith(Kind::Mailbox);
+  std::vector<BYTE> block(kDriverInfoSize);
+  block[0] = static_cast<BYTE>(kDriverInfoSize);  // the size word asks for the 1308-byte form
+  block[1] = static_cast<BYTE>(kDriverInfoSize >> 8);
+  ASSERT_NE(m_host->Entry().GetDriverInfo(block.data()), 0);
+  nx::bytes::ByteReader in(block);
+  _tagDRIVERINFO info;
+  ASSERT_TRUE(ReadDriverInfo(in, info));
+  EXPECT_EQ(std::u16string(info.szName), u"Yaskawa Memobus Plus");
+  EXPECT_EQ(info.dwInterfaceType, 4u);
+  EXPECT_EQ(info.dwMaxChannels, 32u);
+  EXPECT_EQ(info.dwNumModels, 1u);
+  EXPECT_EQ(info.dwDriverID, 3260u);
+  const DWORD channelPages[] = {20181, 30181, 10101, 20101};
+  const DWORD devicePages[] = {20181, 30181, 10102, 20102};
+  EXPECT_TRUE(std::equal(std::begin(channelPages), std::end(channelPages), info.dwChannelPageIDs));
+  EXPECT_TRUE(std::equal(std::begin(devicePages), std::end(devicePages), info.dwDevicePageIDs));
+  EXPECT_EQ(info.wNumDeviceWizardPages, 2);
+  EXPECT_EQ(info.wServerWord, 1);
+  EXPECT_EQ(info.dwFlags, 0x40198u);
+  EXPECT_EQ(info.dwFamilyID, 0u);
+  EXPECT_EQ(std::u16string(info.szFamilyName), u"");
   EXPECT_EQ(m_host->Entry().GetModelIndex(u"Memobus"), 0);
   EXPECT_EQ(m_host->Entry().GetModelIndex(u"Modbus"), -1);
   CStringArray files;
