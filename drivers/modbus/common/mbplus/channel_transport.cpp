@@ -146,7 +146,7 @@ bool CMbpMbxChannel::OpenPath() {
   m_pathOpen = false;
   if (network.MbxOpen(adapter, &m_mailbox) != 0 || m_mailbox == nullptr) {
     m_mailbox = nullptr;
-    if (adapter != m_lastAdapterTried) FwLogMessage(messages::kAdapterNotOpened, adapter);
+    if (adapter != m_lastAdapterTried) FwLogMessage(m_layer.Profile().adapterNotOpened, adapter);
     m_lastAdapterTried = adapter;
     return false;
   }
@@ -181,9 +181,10 @@ void CMbpMbxChannel::Transact() {
   {
     ReportFrame(true, &m_tx.request[1], static_cast<DWORD>(m_tx.PduLength()));
     m_done->Reset();
-    const int started =
-        network.MbxWriteMasterCommand(m_mailbox, m_masterPath, Routing(), &m_tx.request[1],
-                                      static_cast<DWORD>(m_tx.PduLength()), &m_tx.reply[1], m_timeout, &m_overlapped);
+    const DWORD replyBytes = std::min(m_layer.Profile().replyBytes, kMbxReplyBytes);
+    const int started = network.MbxWriteMasterCommand(m_mailbox, m_masterPath, Routing(), &m_tx.request[1],
+                                                      static_cast<DWORD>(m_tx.PduLength()), &m_tx.reply[1], m_timeout,
+                                                      &m_overlapped, replyBytes);
     DWORD length = 0;
     bool answered = false;
     if (started == 0) {
@@ -202,7 +203,7 @@ void CMbpMbxChannel::Transact() {
       return;
     }
     // A length the library gives beyond the reply buffer takes no more than the buffer holds.
-    m_tx.replyLength = ReplyLength(std::span(m_tx.reply).first(1 + kMbxReplyBytes), length);
+    m_tx.replyLength = ReplyLength(std::span(m_tx.reply).first(1 + replyBytes), length);
     ReportFrame(false, &m_tx.reply[1], static_cast<DWORD>(m_tx.replyLength));
     // A bit write's write phase goes at the next pass, after the pause.
     TakeReply();
@@ -267,7 +268,7 @@ void CMbpNetChannel::Tick(DWORD elapsedMs) {
   // A tick that comes late counts as one of 10 ms.
   m_elapsed += elapsedMs > 100 ? 10 : elapsedMs;
   if (m_layer.Network().NcbReceive(m_path, m_tx.reply.data()) == 0) {
-    m_tx.replyLength = ReplyLength(m_tx.reply, std::nullopt);
+    m_tx.replyLength = ReplyLength(m_tx.reply, std::nullopt, m_layer.Profile().replyLayouts);
     ReportFrame(false, m_tx.reply.data(), static_cast<DWORD>(m_tx.replyLength + 1));
     // A bit write's write phase goes at once, with a second to send it.
     if (TakeReply()) Send(1);

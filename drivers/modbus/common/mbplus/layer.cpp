@@ -24,7 +24,7 @@ CMbpChannel::CMbpChannel(CMbpLayer& layer, CChannelContext* context, CChannel* c
       m_context(context),
       m_channel(channel),
       m_adapter(AdapterNumberOf(channel)),
-      m_devices(kDeviceRecords) {
+      m_devices(static_cast<std::size_t>(std::max(layer.m_profile.deviceRecords, 1))) {
   if (++m_layer.m_channelObjects == 1) m_layer.FirstChannelObject();
 }
 
@@ -62,7 +62,7 @@ void CMbpChannel::IdlePass() {
 }
 
 MbpDeviceRecord& CMbpChannel::DeviceRecord(int driverNumber) {
-  return m_devices[static_cast<std::size_t>(std::clamp(driverNumber, 0, kDeviceRecords - 1))];
+  return m_devices[static_cast<std::size_t>(std::clamp(driverNumber, 0, static_cast<int>(m_devices.size()) - 1))];
 }
 
 CMbpThreadChannel::CMbpThreadChannel(CMbpLayer& layer, CChannelContext* context, CChannel* channel)
@@ -99,7 +99,7 @@ bool CMbpLayer::Start(std::u16string_view folder, const LayerOptions& options) {
   m_packetDelay = 0;
   m_options = options;
   if (m_unsolicited == nullptr) m_unsolicited = std::make_unique<CMbpUnsolicitedTable>();
-  if (!m_network.Bind(folder)) {
+  if (!m_network.Bind(folder, m_profile.libraries)) {
     FwLogMessage(messages::kNoLibrary);
     return false;
   }

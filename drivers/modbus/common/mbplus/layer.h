@@ -12,14 +12,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "drivers/modbus/common/mbplus/global_data.h"
+#include "drivers/modbus/common/mbplus/messages.h"
 #include "drivers/modbus/common/mbplus/network.h"
 #include "drivers/modbus/common/mbplus/slave_path.h"
 #include "drivers/modbus/common/mbplus/transaction.h"
 #include "drivers/modbus/common/mbplus/unsolicited_table.h"
+#include "drivers/protocols/modbus/pdu_length.h"
 #include "drivers/vallib_3/channel_table.h"
 #include "platform/sync/event.h"
 #include "platform/sync/owned_thread.h"
@@ -48,7 +51,6 @@ struct MbpDeviceRecord {
 // started sets the shared packet delay, which holds back every channel's next packet.
 class CMbpChannel {
  public:
-  static constexpr int kDeviceRecords = 8192;
   static constexpr DWORD kDefaultTimeoutMs = 500;
 
   CMbpChannel(CMbpLayer& layer, CChannelContext* context, CChannel* channel);
@@ -235,6 +237,17 @@ struct LayerOptions {
 struct LayerProfile {
   // Data slave paths of each adapter (mailbox and netlib kinds), numbered from 1.
   int slavePaths = 8;
+  // The adapter libraries the driver binds, in the order tried.
+  AdapterLibraries libraries{};
+  // Devices each channel keeps a record of, by driver number.
+  int deviceRecords = 8192;
+  // The reply buffer the mailbox kind hands to each master command (at most kMbxReplyBytes).
+  DWORD replyBytes = kMbxReplyBytes;
+  // The message logged once when an adapter's mailbox does not open ("Unable to open adapter %d.").
+  UINT adapterNotOpened = messages::kAdapterNotOpened;
+  // The reply layouts of the functions the driver sends beyond the standard ones, by which the
+  // netlib kind sizes a reply that carries no length; empty: the standard functions only.
+  std::span<const nx::modbus::FunctionLayout> replyLayouts{};
 };
 
 class CMbpLayer {
@@ -265,6 +278,7 @@ class CMbpLayer {
   nx::sync::OrderedMutex& DispatchLock() { return m_dispatchLock; }
   AdapterKind Kind() const { return m_network.Kind(); }
   const LayerOptions& Options() const { return m_options; }
+  const LayerProfile& Profile() const { return m_profile; }
 
   // drv_CreateChannel: the slot of a new channel object of the bound kind, or -1 when no
   // library is bound, every slot is taken, another channel of the driver uses the adapter of

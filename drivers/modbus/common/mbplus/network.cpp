@@ -1,5 +1,7 @@
 #include "drivers/modbus/common/mbplus/network.h"
 
+#include <algorithm>
+
 namespace mbplus {
 namespace {
 
@@ -54,8 +56,8 @@ void CMbpNetwork::Unload() {
   m_kind = AdapterKind::None;
 }
 
-bool CMbpNetwork::BindHilscher(std::u16string_view folder) {
-  if (!Load(folder, kHilLibrary, kHilEntries)) return false;
+bool CMbpNetwork::BindHilscher(std::u16string_view folder, const char16_t* file) {
+  if (file == nullptr || !Load(folder, file, kHilEntries)) return false;
   int boards = 0;
   if (At<HilOpenDriverFunction>(kHilOpenDriver)(0) == 0) {
     for (int board = 0; board < kHilBoards; ++board) {
@@ -71,16 +73,16 @@ bool CMbpNetwork::BindHilscher(std::u16string_view folder) {
   return true;
 }
 
-bool CMbpNetwork::Bind(std::u16string_view folder) {
+bool CMbpNetwork::Bind(std::u16string_view folder, const AdapterLibraries& libraries) {
   if (m_count.load() > 0) {
     ++m_count;
     return true;
   }
-  if (BindHilscher(folder)) {
+  if (BindHilscher(folder, libraries.hilscher)) {
     m_kind = AdapterKind::Hilscher;
-  } else if (Load(folder, kMbxLibrary, kMbxEntries)) {
+  } else if (libraries.mailbox != nullptr && Load(folder, libraries.mailbox, kMbxEntries)) {
     m_kind = AdapterKind::Mailbox;
-  } else if (Load(folder, kNetLibrary, kNetEntries)) {
+  } else if (libraries.netlib != nullptr && Load(folder, libraries.netlib, kNetEntries)) {
     m_kind = AdapterKind::Netlib;
   } else {
     return false;
@@ -129,9 +131,10 @@ int CMbpNetwork::MbxCloseMasterPath(MbxHandle handle, int path) {
   return Call<MbxClosePathFunction>(kMbxCloseMp, 0, handle, path);
 }
 int CMbpNetwork::MbxWriteMasterCommand(MbxHandle handle, int path, const USHORT* routing, const void* request,
-                                       DWORD length, void* reply, DWORD timeoutMs, MbxOverlapped* overlapped) {
+                                       DWORD length, void* reply, DWORD timeoutMs, MbxOverlapped* overlapped,
+                                       DWORD replySize) {
   return Call<MbxWriteMasterCommandFunction>(kMbxWriteMpCmd, 0, handle, path, routing, kMbxRoutingBytes, request,
-                                             length, reply, kMbxReplyBytes, timeoutMs, overlapped);
+                                             length, reply, std::min(replySize, kMbxReplyBytes), timeoutMs, overlapped);
 }
 int CMbpNetwork::MbxAbortMasterPath(MbxHandle handle, int path) {
   return Call<MbxAbortMasterPathFunction>(kMbxAbortMp, 0, handle, path);

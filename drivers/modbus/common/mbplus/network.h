@@ -19,6 +19,13 @@ namespace mbplus {
 
 enum class AdapterKind : int { None = 0, Mailbox = 1, Netlib = 2, Hilscher = 3 };
 
+// The file names of the adapter libraries a driver binds; a null name is never tried.
+struct AdapterLibraries {
+  const char16_t* hilscher = kHilLibrary;
+  const char16_t* mailbox = kMbxLibrary;
+  const char16_t* netlib = kNetLibrary;
+};
+
 class CMbpNetwork {
  public:
   // What netlib calls answer while nothing is bound.
@@ -29,9 +36,9 @@ class CMbpNetwork {
   CMbpNetwork(const CMbpNetwork&) = delete;
   CMbpNetwork& operator=(const CMbpNetwork&) = delete;
 
-  // Binds a library of `folder` (ending in '/'), or counts one more bind of the library bound;
-  // false when no library binds.
-  bool Bind(std::u16string_view folder);
+  // Binds one of `libraries` in `folder` (ending in '/'), or counts one more bind of the library
+  // bound; false when no library binds.
+  bool Bind(std::u16string_view folder, const AdapterLibraries& libraries = {});
   // Counts one bind less; the last exits the card's boards and unloads the library.
   void Unbind();
 
@@ -50,8 +57,9 @@ class CMbpNetwork {
   int MbxClose(MbxHandle handle);
   int MbxOpenMasterPath(MbxHandle handle, int* path);
   int MbxCloseMasterPath(MbxHandle handle, int path);
+  // The library fills at most `replySize` bytes of `reply`.
   int MbxWriteMasterCommand(MbxHandle handle, int path, const USHORT* routing, const void* request, DWORD length,
-                            void* reply, DWORD timeoutMs, MbxOverlapped* overlapped);
+                            void* reply, DWORD timeoutMs, MbxOverlapped* overlapped, DWORD replySize = kMbxReplyBytes);
   int MbxAbortMasterPath(MbxHandle handle, int path);
   int MbxOpenSlavePath(MbxHandle handle, int path);
   int MbxCloseSlavePath(MbxHandle handle, int path);
@@ -71,7 +79,7 @@ class CMbpNetwork {
   // or an entry is missing.
   bool Load(std::u16string_view folder, const char16_t* file, std::initializer_list<Entry> entries);
   void Unload();
-  bool BindHilscher(std::u16string_view folder);
+  bool BindHilscher(std::u16string_view folder, const char16_t* file);
 
   template <typename Function>
   Function At(Entry entry) const {

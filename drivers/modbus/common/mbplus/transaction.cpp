@@ -6,11 +6,18 @@
 
 namespace mbplus {
 
-std::size_t ReplyLength(std::span<const std::uint8_t> reply, std::optional<std::size_t> reported) {
+std::size_t ReplyLength(std::span<const std::uint8_t> reply, std::optional<std::size_t> reported,
+                        std::span<const nx::modbus::FunctionLayout> layouts) {
   if (reply.size() < 2) return 0;
   const std::size_t available = reply.size() - 1;
   if (reported) return std::min(*reported, available);
   const std::uint8_t function = reply[1];
+  const bool laidOut = std::ranges::any_of(
+      layouts, [&](const nx::modbus::FunctionLayout& layout) { return layout.function == (function & 0x7F); });
+  if (laidOut) {
+    const nx::modbus::PduLength measured = nx::modbus::PduSizer::ForFunctions(layouts).Measure(reply.subspan(1));
+    return std::min(measured.known ? measured.bytes : available, available);
+  }
   std::size_t length = reply.size() > 2 ? 2 + std::size_t{reply[2]} : 2;
   if ((function & 0x80) != 0) {
     length = 2;

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "drivers/protocols/modbus/pdu_length.h"
+
 class CDevice;
 class CScanTag;
 
@@ -85,8 +87,10 @@ HilReply TakeHilReply(const MbpHilMessage& message, const MbpHilMessage& request
 
 // The length from byte 1 of the reply in `reply` (byte 0: the netlib kind's leading byte): the
 // length the library reported (the mailbox kind), or, where it reports none (the netlib kind),
-// what the reply's own fields declare; never more than the buffer holds past byte 0.
-std::size_t ReplyLength(std::span<const std::uint8_t> reply, std::optional<std::size_t> reported);
+// what the reply's own fields declare (by `layouts` where they give the reply's function); never
+// more than the buffer holds past byte 0.
+std::size_t ReplyLength(std::span<const std::uint8_t> reply, std::optional<std::size_t> reported,
+                        std::span<const nx::modbus::FunctionLayout> layouts = {});
 
 // What a read's reply (`pdu`, from its function code, of the reply's length) brings.
 struct ReadVerdict {

@@ -35,6 +35,39 @@ TEST(LayerTest, WithoutALibraryEveryChannelIsRefused) {
   EXPECT_FALSE(layer.GlobalDataEnabled());
 }
 
+TEST(LayerTest, AProfileBindsItsOwnLibrariesAndTriesNoCardWithoutOne) {
+  struct Case {
+    AdapterLibraries libraries;
+    AdapterKind kind;
+  };
+  const Case cases[] = {
+      {{}, AdapterKind::Hilscher},
+      {{.hilscher = nullptr}, AdapterKind::Mailbox},
+      {{.hilscher = nullptr, .mailbox = u"absent.edl"}, AdapterKind::Netlib},
+      {{.hilscher = nullptr, .mailbox = nullptr, .netlib = nullptr}, AdapterKind::None},
+  };
+  for (const Case& c : cases) {
+    StandInFolder folder({.hil = Whole, .mbx = Whole, .net = Whole, .boards = 0b0001});
+    CMbpLayer layer(LayerProfile{.libraries = c.libraries});
+    EXPECT_EQ(layer.Start(folder.Path(), {}), c.kind != AdapterKind::None);
+    EXPECT_EQ(layer.Kind(), c.kind);
+  }
+}
+
+TEST(LayerTest, EachChannelKeepsAsManyDeviceRecordsAsTheProfileSays) {
+  StandInFolder folder({.net = Whole});
+  for (const int records : {8192, 2048}) {
+    CMbpLayer layer(LayerProfile{.deviceRecords = records});
+    ASSERT_TRUE(layer.Start(folder.Path(), {}));
+    const int slot = layer.CreateChannel(nullptr, nullptr);
+    layer.WithChannel(slot, [&](CMbpChannel& channel) {
+      // Driver numbers past the last record share it.
+      EXPECT_EQ(&channel.DeviceRecord(records - 1) == &channel.DeviceRecord(4000), records < 4000) << records;
+      EXPECT_NE(&channel.DeviceRecord(records - 2), &channel.DeviceRecord(records - 1));
+    });
+  }
+}
+
 TEST(LayerTest, ThirtyTwoChannelsOfTheBoundKindAndNoMore) {
   for (const Libraries libraries : {Libraries{.mbx = Whole}, Libraries{.net = Whole}}) {
     StandInFolder folder(libraries);

@@ -16,6 +16,7 @@
 #include "common/contract/device.h"
 #include "drivers/modbus/common/mbplus/layer.h"
 #include "drivers/modbus/common/mbplus/tests/stand_in_folder.h"
+#include "drivers/protocols/modbus/memobus.h"
 #include "tests/peers/libmodbus_tcp_server.h"
 #include "tests/sim/mbplus/master_network.h"
 #include "tests/support/wait_until.h"
@@ -107,6 +108,33 @@ class ScriptedRequests final : public MbpRequestHandler {
   std::vector<Bytes> m_replies;
   std::vector<std::uint8_t> m_failures;
 };
+
+TEST(ReplyTest, ADriversReplyLayoutsSizeTheRepliesOfItsOwnFunctions) {
+  const std::span<const nx::modbus::FunctionLayout> memobus = nx::modbus::memobus::kMemobusReplyLayouts;
+  struct Case {
+    Bytes buffer;  // byte 0 is the netlib kind's leading byte
+    std::span<const nx::modbus::FunctionLayout> layouts;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      // A relay write repeats sub-area, start and count; a D coil write address and value.
+      {{0, 34, 1, 0x27, 0x10, 0, 1, 9, 9}, memobus, 6},
+      {{0, 25, 0x27, 0x10, 0xFF, 0, 9, 9}, memobus, 5},
+      {{0, 33, 2, 0xA5, 0x01, 9, 9}, memobus, 4},
+      {{0, 34 | 0x80, 2, 9, 9}, memobus, 2},
+      // The standard functions keep their lengths.
+      {{0, 6, 0, 1, 0, 2, 9}, memobus, 5},
+      {{0, 3, 2, 0, 7, 9}, memobus, 4},
+      // Never more than the buffer holds.
+      {{0, 34, 1, 0x27}, memobus, 3},
+      // Without the layouts a relay write's reply is taken for a counted one.
+      {{0, 34, 1, 0x27, 0x10, 0, 1, 9, 9}, {}, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReplyLength(c.buffer, std::nullopt, c.layouts), c.length) << int{c.buffer[1]};
+    EXPECT_EQ(ReplyLength(c.buffer, 2, c.layouts), 2u) << "a reported length holds";
+  }
+}
 
 TEST(ReplyTest, LengthsStayInTheirBufferAndReadsHandOutOnlyTheirExpectedData) {
   std::array<std::uint8_t, 8> buffer{0, 3, 4, 1, 2, 3, 4, 0};

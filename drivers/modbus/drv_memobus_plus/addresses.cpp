@@ -1,0 +1,383 @@
+#include "drivers/modbus/drv_memobus_plus/addresses.h"
+
+#include <algorithm>
+
+#include "common/values/datatype.h"
+#include "drivers/kit/text/text_cursor.h"
+#include "drivers/protocols/modbus/memobus.h"
+#include "platform/mfc/cstring.h"
+
+namespace memobus_plus {
+namespace {
+
+namespace mfc = nx::modbus::memobus::fc;
+namespace relay = nx::modbus::memobus::relay;
+
+constexpr std::size_t kMaxParsed = 63;
+constexpr std::int32_t kLastNumber = 65536;
+// Numbers and dimensions stop growing here; any larger one fails its range check.
+constexpr std::int32_t kNumberCap = 1 << 24;
+// The extended areas take the numbers 10001 to 29999.
+constexpr std::int32_t kExtendedLowest = 10000;
+constexpr std::int32_t kExtendedHighest = 29998;
+// Bits one array may take.
+constexpr std::int64_t kMaxArrayBits = 2040;
+
+constexpr AreaRow kAreas[] = {
+    {u'0', area::kCoils, AreaKind::Bits, 0, 65535, true, 1, 5, 15, 0},
+    {u'1', area::kInputs, AreaKind::Bits, 0, 65535, false, 2, 0, 0, 0},
+    {u'D', area::kDCoils, AreaKind::Bits, kExtendedLowest, kExtendedHighest, true, mfc::kReadDCoils, mfc::kWriteDCoil,
+     mfc::kWriteDCoils, 0},
+    {u'Y', area::kY, AreaKind::Relays, kExtendedLowest, kExtendedHighest, true, mfc::kReadRelays, mfc::kWriteRelays,
+     mfc::kWriteRelays, relay::kY},
+    {u'Q', area::kQ, AreaKind::Relays, kExtendedLowest, kExtendedHighest, true, mfc::kReadRelays, mfc::kWriteRelays,
+     mfc::kWriteRelays, relay::kQ},
+    {u'X', area::kX, AreaKind::Relays, kExtendedLowest, kExtendedHighest, false, mfc::kReadRelays, 0, 0, relay::kX},
+    {u'P', area::kP, AreaKind::Relays, kExtendedLowest, kExtendedHighest, false, mfc::kReadRelays, 0, 0, relay::kP},
+    {u'M', area::kM, AreaKind::Relays, kExtendedLowest, kExtendedHighest, false, mfc::kReadRelays, 0, 0, relay::kM},
+    {u'3', area::kInputRegisters, AreaKind::Registers, 0, 65535, false, 4, 0, 0, 0},
+    {u'4', area::kHoldingRegisters, AreaKind::Registers, 0, 65535, true, 3, 6, 16, 0},
+    {u'7', area::k7Registers, AreaKind::Registers, 0, 65535, true, mfc::kRead7Registers, mfc::kWrite7Register,
+     mfc::kWrite7Registers, 0},
+    {u'R', area::kRRegisters, AreaKind::Registers, kExtendedLowest, kExtendedHighest, true, mfc::kReadRRegisters,
+     mfc::kWriteRRegister, mfc::kWriteRRegisters, 0},
+    {u'G', area::kGlobalData, AreaKind::GlobalData, 0, 31, true, 0, 0, 0, 0},
+};
+
+const AreaRow* AreaOfCharacter(char16_t c) {
+  const auto* row = std::ranges::find(kAreas, c, &AreaRow::character);
+  return row != std::end(kAreas) ? row : nullptr;
+}
+
+enum class State { Area, Number, Dot, Bit, Dim1, AfterDim1, Dim2, Tail };
+
+std::int32_t Grow(std::int32_t value, int digit) {
+  return std::min<std::int32_t>((value < 0 ? 0 : value) * 10 + digit, kNumberCap);
+}
+
+bool IsArrayType(int type) { return type >= kArrayDataTypeOffset; }
+int ElementOf(int type) { return IsArrayType(type) ? type - kArrayDataTypeOffset : type; }
+
+// The types the driver reads at all: no Char, Byte, Double or Date, nor arrays of them or of
+// strings.
+bool TypeAllowed(int type) {
+  if (type == DATATYPE_DEFAULT || type == DATATYPE_STRING) return true;
+  const int element = ElementOf(type);
+  if (type < DATATYPE_DEFAULT || type > DATATYPE_LBCD_ARRAY || element == DATATYPE_STRING) return false;
+  return element != DATATYPE_CHAR && element != DATATYPE_BYTE && element != DATATYPE_DOUBLE && element <= DATATYPE_LBCD;
+}
+
+bool Is32Bit(int type) {
+  return type == DATATYPE_LONG || type == DATATYPE_DWORD || type == DATATYPE_FLOAT || type == DATATYPE_LBCD;
+}
+bool Is16Bit(int type) { return type == DATATYPE_SHORT || type == DATATYPE_WORD || type == DATATYPE_BCD; }
+
+// Registers of one element of `type`; 0 for a type without a register array form.
+int RegistersOf(int type) {
+  if (Is16Bit(type)) return 1;
+  return Is32Bit(type) ? 2 : 0;
+}
+
+std::uint16_t SwapBytes(std::uint16_t value) { return static_cast<std::uint16_t>((value << 8) | (value >> 8)); }
+
+// The default when not stated; read/write asked of a read-only item is refused.
+int ResolveAccess(int& access, bool readWrite) {
+  if (access == kAccessNotStated) {
+    access = readWrite ? kAccessReadWrite : kAccessReadOnly;
+  } else if (access == kAccessReadWrite && !readWrite) {
+    return check::kReadOnly;
+  }
+  return check::kValid;
+}
+
+bool HasArray(const MemobusAddress& r) { return r.rows != -1; }
+bool Slave(const MemobusAddress& r) { return r.slavePath != 0; }
+bool InRange(const MemobusAddress& r, const AreaRow& row) { return r.offset >= row.lowest && r.offset <= row.highest; }
+
+void ZeroBasedAdjust(MemobusAddress& r) {
+  if (r.zeroBasedAddressing != 0 || Slave(r)) return;
+  ++r.offset;
+  ++r.blockStart;
+}
+
+// Arrays, block and mask of a bit of a coil or relay area; `row` gives its functions.
+int LayOutBits(MemobusAddress& r, int& type, const AreaRow& row) {
+  const std::int32_t block = std::max(r.coilBlock, 1);
+  if (HasArray(r)) {
+    type = DATATYPE_BOOLEAN_ARRAY;
+    const std::int64_t count = std::int64_t{r.rows} * r.columns;
+    if (count > block || r.offset + count - 1 > 65535 || count > kMaxArrayBits) return check::kArraySize;
+    r.elementCount = static_cast<std::int32_t>(count);
+  }
+  const std::int32_t offset = r.offset;
+  r.bitMask = static_cast<std::uint16_t>(1u << (offset % 8));
+  if (Slave(r)) {
+    r.offset = offset / 8;
+    return check::kValid;
+  }
+  r.itemBytes = 1;
+  r.blockStart = static_cast<std::uint16_t>(offset - offset % block);
+  r.byteOffset = static_cast<std::uint16_t>((offset - r.blockStart) / 8);
+  r.readFunction = row.readFunction;
+  r.writeFunction = HasArray(r) ? row.multipleWriteFunction : row.writeFunction;
+  ZeroBasedAdjust(r);
+  return check::kValid;
+}
+
+// The last offset an array of area R may reach: the bank it starts in ends before 20000 or
+// before 29999 (a register earlier for 32-bit elements).
+std::int64_t LastRArrayEnd(std::int32_t offset, int registersPerElement) {
+  const std::int64_t end = offset < 20001 ? 19999 : 29999;
+  return registersPerElement == 2 ? end - 1 : end;
+}
+
+}  // namespace
+
+std::span<const AreaRow> Areas() { return kAreas; }
+
+const AreaRow* AreaOfCode(std::uint16_t code) {
+  const auto* row = std::ranges::find(kAreas, code, &AreaRow::code);
+  return row != std::end(kAreas) ? row : nullptr;
+}
+
+int MemobusParseAddressText(std::u16string_view text, MemobusAddress& r) {
+  text = text.substr(0, std::min(text.size(), kMaxParsed));
+  const std::u16string upper = nx::kit::UpperAscii(text);
+  nx::kit::TextCursor cursor(upper);
+  r.bit = r.rows = r.columns = r.number = -1;
+  r.hex = 0;
+  r.stringOrder = 0;
+  r.oneDimensional = 0;
+  if (cursor.AtEnd()) return 0;
+  State state = State::Area;
+  std::int32_t dimension = 0;
+  for (; !cursor.AtEnd(); cursor.Advance()) {
+    const char16_t c = cursor.Peek();
+    const int digit = nx::kit::DigitValue(c, {.base = 10});
+    switch (state) {
+      case State::Area:
+        if (const AreaRow* row = AreaOfCharacter(c)) {
+          r.area = row->code;
+          state = State::Number;
+        } else {
+          return 0;
+        }
+        break;
+      case State::Number:
+        if (digit >= 0) {
+          r.number = Grow(r.number, digit);
+        } else if (c == u'[') {
+          dimension = -1;
+          state = State::Dim1;
+        } else if (c == u'.') {
+          state = State::Dot;
+        } else if (c != u' ') {
+          return 0;
+        }
+        break;
+      case State::Dot:
+      case State::Bit:
+        if (digit >= 0) {
+          r.bit = state == State::Dot ? digit : Grow(r.bit, digit);
+          state = State::Bit;
+        } else if (c == u'H' || c == u'L') {
+          r.stringOrder = c == u'H' ? 1 : 2;
+          state = State::Tail;
+        } else if (c == u' ') {
+          if (state == State::Bit) state = State::Tail;
+        } else {
+          return 0;
+        }
+        break;
+      case State::Dim1:
+      case State::Dim2:
+        if (digit >= 0) {
+          dimension = Grow(dimension, digit);
+        } else if (c == u']') {
+          // An empty bracket pair is an array of no elements.
+          if (dimension < 0) dimension = 0;
+          if (state == State::Dim1) {
+            r.rows = dimension;
+            state = State::AfterDim1;
+          } else {
+            r.columns = dimension;
+            state = State::Tail;
+          }
+        } else if (c != u' ') {
+          return 0;
+        }
+        break;
+      case State::AfterDim1:
+        if (c == u'[') {
+          dimension = -1;
+          state = State::Dim2;
+        } else if (c != u' ') {
+          return 0;
+        }
+        break;
+      case State::Tail:
+        if (c != u' ') return 0;
+        break;
+    }
+  }
+  if (state == State::Area || state == State::Dot || state == State::Dim1 || state == State::Dim2) return 0;
+  if (state == State::AfterDim1) {
+    r.columns = r.rows;
+    r.rows = 1;
+    r.oneDimensional = 1;
+  }
+  if (r.number < 1 || r.number > kLastNumber) return 0;
+  r.offset = r.number - 1;
+  return 1;
+}
+
+void MemobusLoadAddressSettings(const AddressContext& context, MemobusAddress& r) {
+  const DeviceSettings& s = context.settings;
+  r.coilBlock = static_cast<std::int32_t>(s.coilBlock);
+  r.registerBlock = static_cast<std::int32_t>(s.registerBlock);
+  r.zeroBasedAddressing = s.zeroBased ? 1 : 0;
+  r.firstWordLow = s.firstWordLow ? 1 : 0;
+  r.slavePath = context.deviceId.size() > 1 && nx::kit::UpperAscii(context.deviceId[1]) == u'S' ? 1 : 0;
+  r.modelIndex = context.modelIndex;
+}
+
+int MemobusCheckBitAddress(MemobusAddress& r, int& type, int& access) {
+  const AreaRow& row = *AreaOfCode(r.area);
+  type = ElementOf(type);
+  if (r.bit != -1) return check::kSyntax;
+  if (type == DATATYPE_DEFAULT) type = DATATYPE_BOOLEAN;
+  if (type != DATATYPE_BOOLEAN) return check::kBadType;
+  if (r.area == area::kDCoils && (Slave(r) || !InRange(r, row))) return check::kSyntax;
+  if (const int code = ResolveAccess(access, Slave(r) || row.readWrite)) return code;
+  return LayOutBits(r, type, row);
+}
+
+int MemobusCheckRelayAddress(MemobusAddress& r, int& type, int& access) {
+  const AreaRow& row = *AreaOfCode(r.area);
+  type = ElementOf(type);
+  if (r.bit != -1 || !InRange(r, row)) return check::kSyntax;
+  if (type == DATATYPE_DEFAULT) type = DATATYPE_BOOLEAN;
+  if (type != DATATYPE_BOOLEAN) return check::kBadType;
+  if (Slave(r)) return check::kSyntax;
+  if (const int code = ResolveAccess(access, row.readWrite)) return code;
+  return LayOutBits(r, type, row);
+}
+
+int MemobusCheckRegisterAddress(MemobusAddress& r, int& type, int& access) {
+  const AreaRow& row = *AreaOfCode(r.area);
+  const bool strings = r.area != area::kInputRegisters;
+  const bool stringOrder = r.stringOrder != 0;
+  if (type == DATATYPE_STRING && !(strings && stringOrder)) return check::kBadType;
+  if (type == DATATYPE_DEFAULT) {
+    if (stringOrder && !strings) return check::kSyntax;
+    type = stringOrder ? DATATYPE_STRING : (r.bit != -1 ? DATATYPE_BOOLEAN : DATATYPE_WORD);
+  }
+  if (const int code = ResolveAccess(access, Slave(r) || row.readWrite)) return code;
+  if (!strings && stringOrder) return check::kSyntax;
+  if (Slave(r) && r.bit != -1 && !stringOrder && (r.area == area::k7Registers || r.area == area::kRRegisters)) {
+    return check::kSyntax;
+  }
+  if (r.area == area::kRRegisters && !InRange(r, row)) return check::kSyntax;
+  const std::int32_t block = std::max(r.registerBlock, 1);
+  int registers = 1;
+  if (!HasArray(r)) {
+    type = ElementOf(type);
+    if (stringOrder) {
+      if (type != DATATYPE_STRING) return check::kBadType;
+      if (r.bit < 2 || r.bit > 240 || r.bit % 2 != 0) return check::kOutOfRange;
+    } else if (r.bit != -1) {
+      if (type != DATATYPE_BOOLEAN) return check::kBadType;
+      if (r.bit > 15) return check::kOutOfRange;
+      r.bitMask = SwapBytes(static_cast<std::uint16_t>(1u << r.bit));
+    } else {
+      if (type == DATATYPE_BOOLEAN) return check::kBadType;
+      if (Is32Bit(type) && r.offset > 65534) return check::kOutOfRange;
+    }
+  } else {
+    if (r.bit != -1 || stringOrder) return check::kSyntax;
+    const int element = ElementOf(type);
+    registers = RegistersOf(element);
+    if (registers == 0) return check::kBadType;
+    type = element + kArrayDataTypeOffset;
+    const std::int64_t count = std::int64_t{r.rows} * r.columns * registers;
+    if (count > block || r.offset + count - 1 > 65534) return check::kArraySize;
+    if (r.area == area::kRRegisters && r.offset + count > LastRArrayEnd(r.offset, registers)) return check::kArraySize;
+    r.elementCount = static_cast<std::int32_t>(count);
+  }
+  r.blockStart = static_cast<std::uint16_t>(r.offset - r.offset % block);
+  r.byteOffset = static_cast<std::uint16_t>((r.offset - r.blockStart) * 2);
+  r.readFunction = row.readFunction;
+  const bool single = !HasArray(r) && (type == DATATYPE_BOOLEAN || Is16Bit(type));
+  r.writeFunction = single ? row.writeFunction : row.multipleWriteFunction;
+  ZeroBasedAdjust(r);
+  return check::kValid;
+}
+
+int MemobusCheckGlobalDataAddress(MemobusAddress& r, int& type, int& access) {
+  if (Slave(r)) return check::kOutOfRange;
+  if (r.bit != -1 || r.stringOrder != 0) return check::kSyntax;
+  if (type == DATATYPE_DEFAULT) type = DATATYPE_WORD;
+  if (ElementOf(type) == DATATYPE_BOOLEAN || type == DATATYPE_STRING) return check::kBadType;
+  if (const int code = ResolveAccess(access, true)) return code;
+  if (r.offset > 31) return check::kOutOfRange;
+  if (!HasArray(r)) {
+    type = ElementOf(type);
+    if (Is32Bit(type) && r.offset > 30) return check::kOutOfRange;
+  } else {
+    const int element = ElementOf(type);
+    const int words = RegistersOf(element);
+    if (words == 0) return check::kBadType;
+    type = element + kArrayDataTypeOffset;
+    const std::int64_t count = std::int64_t{r.rows} * r.columns * words;
+    if (r.offset + count > 32) return check::kArraySize;
+    r.elementCount = static_cast<std::int32_t>(count);
+  }
+  r.blockStart = 0;
+  r.byteOffset = 0;
+  r.itemBytes = 66;
+  return check::kValid;
+}
+
+int MemobusAnalyzeAddress(const AddressContext& context, std::u16string_view text, int& dataType, int& access,
+                          MemobusAddress& record) {
+  record = MemobusAddress{};
+  if (!TypeAllowed(dataType)) return check::kBadType;
+  MemobusLoadAddressSettings(context, record);
+  if (MemobusParseAddressText(text, record) == 0) return check::kSyntax;
+  if (context.modelIndex != 0) return check::kBadModel;
+  // Arrays of no elements.
+  if (record.rows == 0 || record.columns == 0) return check::kArraySize;
+  switch (AreaOfCode(record.area)->kind) {
+    case AreaKind::Bits:
+      return MemobusCheckBitAddress(record, dataType, access);
+    case AreaKind::Relays:
+      return MemobusCheckRelayAddress(record, dataType, access);
+    case AreaKind::Registers:
+      return MemobusCheckRegisterAddress(record, dataType, access);
+    case AreaKind::GlobalData:
+      return MemobusCheckGlobalDataAddress(record, dataType, access);
+  }
+  return check::kSyntax;
+}
+
+std::u16string NormalForm(const MemobusAddress& r, int dataType) {
+  const AreaRow* row = AreaOfCode(r.area);
+  const WCHAR areaChar = row != nullptr ? row->character : u'?';
+  const auto number = static_cast<unsigned>(r.number);
+  const bool text = ElementOf(dataType) == DATATYPE_STRING;
+  CString shown;
+  if (r.stringOrder != 0 && r.bit != -1 && text) {
+    shown.Format(u"%c%05u.%u%c", areaChar, number, static_cast<unsigned>(r.bit), r.stringOrder == 1 ? u'H' : u'L');
+  } else if (r.bit != -1) {
+    shown.Format(u"%c%05u.%u", areaChar, number, static_cast<unsigned>(r.bit));
+  } else if (r.elementCount != 0 && !text && r.rows == 1) {
+    shown.Format(u"%c%05u [%u]", areaChar, number, static_cast<unsigned>(r.columns));
+  } else if (r.elementCount != 0 && !text) {
+    shown.Format(u"%c%05u [%u][%u]", areaChar, number, static_cast<unsigned>(r.rows), static_cast<unsigned>(r.columns));
+  } else {
+    shown.Format(u"%c%05u", areaChar, number);
+  }
+  return {static_cast<const WCHAR*>(shown), static_cast<std::size_t>(shown.GetLength())};
+}
+
+}  // namespace memobus_plus

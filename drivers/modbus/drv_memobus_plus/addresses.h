@@ -1,0 +1,125 @@
+// The tag addresses of the Memobus Plus driver: the bits of areas 0, 1 and D, the relays Y, Q,
+// X, P and M, the registers of areas 3, 4, 7 and R (bits, strings, arrays) and the global data
+// words G. The areas are a table (kAreas); the analysis checks an address against the device
+// (its model, routing path and settings) and fills the parse record from which the scan tag is
+// built; a valid address has a normal form.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "drivers/modbus/drv_memobus_plus/settings.h"
+
+namespace memobus_plus {
+
+namespace check {
+inline constexpr int kValid = 0;
+inline constexpr int kSyntax = 1;
+inline constexpr int kBadType = 2;
+inline constexpr int kReadOnly = 3;
+inline constexpr int kBadModel = 4;
+inline constexpr int kOutOfRange = 5;
+inline constexpr int kArraySize = 7;
+}  // namespace check
+
+// The area codes the scan tags carry.
+namespace area {
+inline constexpr std::uint16_t kCoils = 0;
+inline constexpr std::uint16_t kInputs = 1;
+inline constexpr std::uint16_t kInputRegisters = 3;
+inline constexpr std::uint16_t kHoldingRegisters = 4;
+inline constexpr std::uint16_t kGlobalData = 5;
+inline constexpr std::uint16_t k7Registers = 6;
+inline constexpr std::uint16_t kDCoils = 7;
+inline constexpr std::uint16_t kRRegisters = 8;
+inline constexpr std::uint16_t kY = 9;
+inline constexpr std::uint16_t kQ = 10;
+inline constexpr std::uint16_t kX = 11;
+inline constexpr std::uint16_t kP = 12;
+inline constexpr std::uint16_t kM = 13;
+}  // namespace area
+
+inline constexpr int kAccessNotStated = -1;
+inline constexpr int kAccessReadOnly = 0;
+inline constexpr int kAccessReadWrite = 1;
+
+enum class AreaKind : std::uint8_t { Bits, Relays, Registers, GlobalData };
+
+// One area: the character that starts its addresses, its code, the offsets it takes (zero-
+// based), its default access and its functions (the register areas' second write function is
+// that of the 32-bit types and arrays; a relay area's sub-area byte).
+struct AreaRow {
+  char16_t character;
+  std::uint16_t code;
+  AreaKind kind;
+  std::int32_t lowest;
+  std::int32_t highest;
+  bool readWrite;
+  std::uint8_t readFunction;
+  std::uint8_t writeFunction;
+  std::uint8_t multipleWriteFunction;
+  std::uint8_t subArea;
+};
+
+std::span<const AreaRow> Areas();
+// The row of an area code; null for a code of no area.
+const AreaRow* AreaOfCode(std::uint16_t code);
+
+// What the analysis knows of the device.
+struct AddressContext {
+  int modelIndex = 0;       // -1: a model the driver does not know
+  std::u16string deviceId;  // the device's routing path as configured
+  DeviceSettings settings;
+};
+
+// The parse record.
+struct MemobusAddress {
+  std::int32_t oneDimensional = 0;
+  std::int32_t coilBlock = 0;
+  std::int32_t registerBlock = 0;
+  std::int32_t offset = 0;
+  std::int32_t number = -1;
+  std::uint16_t area = 0;
+  std::uint16_t readFunction = 0;
+  std::uint16_t writeFunction = 0;
+  std::uint16_t bitMask = 0;
+  std::uint16_t blockStart = 0;
+  std::uint16_t byteOffset = 0;
+  std::int32_t elementCount = 0;
+  std::int32_t itemBytes = 0;
+  std::int32_t bit = -1;  // or the string length
+  std::int32_t firstWordLow = 0;
+  std::int32_t slavePath = 0;
+  std::int32_t zeroBasedAddressing = 0;
+  std::int32_t hex = 0;
+  std::int32_t modelIndex = 0;
+  std::int32_t rows = -1;
+  std::int32_t columns = -1;
+  std::int32_t stringOrder = 0;  // 1 high byte first, 2 low byte first
+};
+
+// The text's grammar alone (the text upper-cased, at most 63 characters read): 1 when well
+// formed, 0 for a syntax error; the record's number, area and suffixes filled.
+int MemobusParseAddressText(std::u16string_view text, MemobusAddress& record);
+
+// The device's block sizes, addressing and word order, its model and whether its ID is a data
+// slave path.
+void MemobusLoadAddressSettings(const AddressContext& context, MemobusAddress& record);
+
+// The whole analysis: a check code; on 0 the record is complete and `dataType` and `access`
+// are resolved (an array address gets the array type).
+int MemobusAnalyzeAddress(const AddressContext& context, std::u16string_view text, int& dataType, int& access,
+                          MemobusAddress& record);
+
+// The checks of each kind of area, on a parsed record.
+int MemobusCheckBitAddress(MemobusAddress& record, int& dataType, int& access);
+int MemobusCheckRelayAddress(MemobusAddress& record, int& dataType, int& access);
+int MemobusCheckRegisterAddress(MemobusAddress& record, int& dataType, int& access);
+int MemobusCheckGlobalDataAddress(MemobusAddress& record, int& dataType, int& access);
+
+// The normal form of an address the analysis accepted with `dataType`.
+std::u16string NormalForm(const MemobusAddress& record, int dataType);
+
+}  // namespace memobus_plus

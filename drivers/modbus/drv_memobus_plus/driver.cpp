@@ -1,0 +1,221 @@
+// The Memobus Plus driver's hooks: its information block and model, the routing path and
+// address checks, the settings objects, and the network layer (drivers/modbus/common/mbplus),
+// set up for this driver's libraries, device records, reply limit and Memobus functions, that
+// binds the adapter library at start and keeps the channel objects.
+#include <atomic>
+
+#include "common/contract/device.h"
+#include "common/contract/model_info.h"
+#include "common/contract/tag.h"
+#include "drivers/modbus/common/mbplus/channel_settings.h"
+#include "drivers/modbus/common/mbplus/layer.h"
+#include "drivers/modbus/drv_memobus_plus/addresses.h"
+#include "drivers/modbus/drv_memobus_plus/engine.h"
+#include "drivers/modbus/drv_memobus_plus/models.h"
+#include "drivers/modbus/drv_memobus_plus/pages/device_pages.h"
+#include "drivers/modbus/drv_memobus_plus/settings.h"
+#include "drivers/modbus/drv_memobus_plus/strings.h"
+#include "drivers/modbus/drv_memobus_plus/tags.h"
+#include "drivers/protocols/modbus/memobus.h"
+#include "drivers/vallib_3/driver_hooks.h"
+#include "drivers/vallib_3/driver_info_name.h"
+#include "drivers/vallib_3/framework_strings.h"
+#include "drivers/vallib_3/scan_hooks.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+#include "platform/paths/paths.h"
+#include "platform/resources/library.h"
+#include "platform/resources/version.h"
+
+namespace {
+
+namespace strings = memobus_plus::strings;
+
+// The mailbox library under this driver's name, and the wrapper over the netlib library.
+constexpr char16_t kMailboxLibrary[] = u"memombxx.edl";
+constexpr char16_t kNetlibLibrary[] = u"memobus_netlib_shim.edl";
+
+constexpr mbplus::LayerProfile kProfile{
+    .slavePaths = 1,
+    .libraries = {.hilscher = nullptr, .mailbox = kMailboxLibrary, .netlib = kNetlibLibrary},
+    .deviceRecords = memobus_plus::kMaxDevices,
+    .replyBytes = 255,
+    .adapterNotOpened = strings::kMemobusAdapterNotOpened,
+    .replyLayouts = nx::modbus::memobus::kMemobusReplyLayouts,
+};
+
+mbplus::CMbpLayer g_layer{kProfile};
+memobus_plus::CMemobusRequests g_requests{g_layer};
+std::atomic<bool> g_started{false};
+
+constexpr nx::resources::ModuleVersionRecord kVersion{
+    .fileVersion = {1, 0, 0, 0},
+    .productVersion = {1, 0, 0, 0},
+    .productName = u"Memobus Plus",
+    .fileDescription = u"Memobus Plus Driver",
+    .internalName = u"drv_memobus_plus",
+    .fileVersionText = u"1.0.0.0",
+};
+const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+
+constexpr DWORD kDriverId = 3260;
+constexpr DWORD kMaxChannels = mbplus::CMbpLayer::kSlots;
+constexpr DWORD kAdapterWizardPage = 20181;
+constexpr DWORD kAdapterPropertyPage = 30181;
+constexpr DWORD kSettingsWizardPage = 10101;
+constexpr DWORD kSettingsPropertyPage = 20101;
+constexpr DWORD kBlockSizesWizardPage = 10102;
+constexpr DWORD kBlockSizesPropertyPage = 20102;
+constexpr WORD kDeviceWizardPages = 2;
+// Device and channel pages, connect time-out and timing; no tag generation.
+constexpr DWORD kDriverFlags =
+    kDriverFlagDeviceProperties | kDriverFlagChannelProperties | kDriverFlagConnectTimeout | kDriverFlagTiming;
+static_assert(((0x40000u & ~kDriverFlagModemLines) | kDriverFlags) == 0x40198);
+
+CString Text(UINT textId) {
+  CString text;
+  text.LoadString(textId);
+  return text;
+}
+
+memobus_plus::AddressContext ContextOf(CDevice* device) {
+  memobus_plus::AddressContext context;
+  context.settings = memobus_plus::SettingsOf(device);
+  if (device != nullptr) {
+    context.modelIndex = memobus_plus::ModelIndex(device->GetModel());
+    context.deviceId = device->GetStringId();
+  }
+  return context;
+}
+
+std::u16string_view View(const CString& text) { return {text, static_cast<std::size_t>(text.GetLength())}; }
+
+}  // namespace
+
+int drv_GetDriverInfo(_tagDRIVERINFO* info) {
+  SetDriverInfoName(info->szName, Text(strings::kDriverName));
+  info->dwInterfaceType = kInterfaceCard;
+  info->dwMaxChannels = kMaxChannels;
+  info->dwNumModels = memobus_plus::kModelCount;
+  info->dwDriverID = kDriverId;
+  info->dwChannelPageIDs[0] = kAdapterWizardPage;
+  info->dwChannelPageIDs[1] = kAdapterPropertyPage;
+  info->dwChannelPageIDs[2] = kSettingsWizardPage;
+  info->dwChannelPageIDs[3] = kSettingsPropertyPage;
+  info->wNumDeviceWizardPages = kDeviceWizardPages;
+  info->wServerWord = 1;
+  info->dwDevicePageIDs[0] = kAdapterWizardPage;
+  info->dwDevicePageIDs[1] = kAdapterPropertyPage;
+  info->dwDevicePageIDs[2] = kBlockSizesWizardPage;
+  info->dwDevicePageIDs[3] = kBlockSizesPropertyPage;
+  info->dwFlags = (info->dwFlags & ~kDriverFlagModemLines) | kDriverFlags;
+  return 1;
+}
+
+int drv_GetModelIndex(const WCHAR* modelName) {
+  return modelName != nullptr ? memobus_plus::ModelIndex(modelName) : -1;
+}
+
+int drv_GetModelInfo(int index, CModelInfo* info) {
+  return info != nullptr && memobus_plus::FillModelInfo(index, *info) ? 1 : 0;
+}
+
+int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
+  const auto path = memobus_plus::ParseRoutingPath(View(deviceId));
+  if (!path) return 0;
+  deviceId = CString(memobus_plus::FormatRoutingPath(*path).c_str());
+  return 1;
+}
+
+// The framework hands its own text to the check; a valid address is given back in its normal
+// form through it.
+int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
+  memobus_plus::MemobusAddress record;
+  int type = dataType;
+  int resolvedAccess = access;
+  const int code = memobus_plus::MemobusAnalyzeAddress(ContextOf(device), View(address), type, resolvedAccess, record);
+  if (code != memobus_plus::check::kValid) return code;
+  address = CString(memobus_plus::NormalForm(record, type).c_str());
+  dataType = type;
+  access = resolvedAccess;
+  return code;
+}
+
+CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
+  return new mbplus::CMbpChannelSettings(channel, static_cast<mbplus::CMbpChannelSettings*>(source));
+}
+
+CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) {
+  return new memobus_plus::CMemobusDeviceSettings(device, static_cast<memobus_plus::CMemobusDeviceSettings*>(source));
+}
+
+void drv_AssignChannelPropSheet(CDriverPageEntry* pageEntry) { memobus_plus::pages::AssignChannelPage(pageEntry); }
+int drv_AssignDevicePropSheet(CDriverPageEntry* pageEntry) { return memobus_plus::pages::AssignDevicePage(pageEntry); }
+
+void drv_GetRuntimeFileDependencies(CStringArray* files) {
+  if (files == nullptr) return;
+  files->Add(CString(kMailboxLibrary));
+  files->Add(CString(kNetlibLibrary));
+}
+
+void drv_Start() {
+  const std::u16string module = nx::resources::ModuleFileName(FwGetResourceHandle());
+  const auto options =
+      mbplus::LayerOptions::FromStored(0, FwReadRegistryDword(u"PacketDelay", static_cast<DWORD>(-1)), 0);
+  g_requests.Reset();
+  g_layer.SetRequestHandler(&g_requests);
+  g_layer.Start(nx::paths::Folder(module), options);
+  g_started = true;
+}
+
+void drv_Stop() {
+  g_started = false;
+  g_layer.Stop();
+}
+
+int drv_CreateChannel(CChannelContext* context, CChannel* channel) { return g_layer.CreateChannel(context, channel); }
+void drv_DeleteChannel(int slot) { g_layer.DeleteChannel(slot); }
+void drv_Tick(int slot, DWORD elapsedMs) { g_layer.Tick(slot, elapsedMs); }
+// The driver has no tag import: neither hook does anything.
+void drv_ReceiveByte(int, BYTE, DWORD) {}
+void drv_AutoGenerateTagDatabase(int, CDevice*) {}
+
+int drv_ParseTagAddress(CScanTag* record) {
+  if (!g_started.load() || record == nullptr || record->tag == nullptr) return 0;
+  CDevice* device = record->device;
+  const memobus_plus::AddressContext context = ContextOf(device);
+  int dataType = record->dataType;
+  int access = record->access;
+  memobus_plus::MemobusAddress address;
+  const WCHAR* text = record->tag->GetAddress();
+  if (memobus_plus::MemobusAnalyzeAddress(context, text != nullptr ? text : u"", dataType, access, address) !=
+      memobus_plus::check::kValid) {
+    CString deviceName;
+    record->GetDeviceName(deviceName);
+    FwLogMessage(framework_strings::kAddressNotValid, text, static_cast<const WCHAR*>(deviceName));
+    return 0;
+  }
+  record->dataType = static_cast<DATATYPE>(dataType);
+  const int driverNumber = device != nullptr ? device->GetDriverNum() : 0;
+  memobus_plus::ApplyToRecord(memobus_plus::LayOutTag(address, dataType, driverNumber), *record);
+  if (address.area == memobus_plus::area::kGlobalData) g_layer.GlobalDataTagParsed();
+  return 1;
+}
+
+void drv_ReleaseTag(CScanTag* record) {
+  if (record == nullptr || record->flags.blockRecord || record->tag == nullptr) return;
+  if (TagFields<memobus_plus::MemobusTagFields>(*record).addressType == memobus_plus::area::kGlobalData) {
+    g_layer.GlobalDataTagReleased();
+  }
+}
+
+// Decoding needs the record alone. The framework calls it under the scan tag table's lock,
+// from the channel threads' completions too, so the channel table's lock (a lower level) is
+// not taken here.
+void drv_DecodeTagValue(int slot, CScanTag* record) {
+  if (record == nullptr || slot < 0 || slot >= mbplus::CMbpLayer::kSlots) return;
+  const auto* data = static_cast<const BYTE*>(FwGetTagData(record));
+  if (data == nullptr || record->dataSize <= 0) return;
+  memobus_plus::DecodeTagData(TagFields<memobus_plus::MemobusTagFields>(*record), record->dataType,
+                              {data, static_cast<std::size_t>(record->dataSize)}, record->value);
+}

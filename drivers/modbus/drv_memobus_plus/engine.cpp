@@ -1,0 +1,527 @@
+#include "drivers/modbus/drv_memobus_plus/engine.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/contract/device.h"
+#include "common/contract/tag.h"
+#include "drivers/kit/values/register_values.h"
+#include "drivers/modbus/drv_memobus_plus/strings.h"
+#include "drivers/modbus/drv_memobus_plus/tags.h"
+#include "drivers/protocols/common/register_text.h"
+#include "drivers/protocols/modbus/memobus.h"
+#include "drivers/protocols/modbus/reply_check.h"
+#include "drivers/vallib_3/scan_tag.h"
+#include "drivers/vallib_3/services.h"
+
+namespace memobus_plus {
+namespace {
+
+using mbplus::CMbpChannel;
+using mbplus::MbpTransaction;
+using mbplus::ReplyStep;
+using nx::kit::WordOrder;
+using nx::modbus::Request;
+namespace memobus = nx::modbus::memobus;
+
+constexpr int kMaxRequests = 512;
+constexpr std::size_t kGlobalDataBytes = mbplus::kMbxGlobalDataBytes;
+
+namespace status {
+inline constexpr std::uint8_t kNoGlobalDataLogged = 1;
+inline constexpr std::uint8_t kGlobalDataErrorLogged = 2;
+inline constexpr std::uint8_t kBadAddressLogged = 8;
+}  // namespace status
+
+MemobusTagFields& FieldsOf(CScanTag& record) { return TagFields<MemobusTagFields>(record); }
+
+int BaseType(const CScanTag& record) {
+  const int type = record.dataType;
+  return type >= 20 ? type - 20 : type;
+}
+bool IsString(const CScanTag& record) { return BaseType(record) == DATATYPE_STRING && !record.flags.isArray; }
+bool IsRelay(const MemobusTagFields& f) { return f.subArea != 0; }
+WordOrder OrderOf(const MemobusTagFields& f) {
+  return WordOrder{.highByteFirst = true, .lowWordFirst = f.firstWordLow != 0};
+}
+
+CString DeviceName(CScanTag& record) {
+  CString name;
+  record.GetDeviceName(name);
+  return name;
+}
+const WCHAR* DeviceNameText(const CString& name) { return static_cast<const WCHAR*>(name); }
+const WCHAR* AddressOf(const CScanTag& record) {
+  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : nullptr;
+  return address != nullptr ? address : u"";
+}
+
+std::size_t ArrayElements(const CScanTag& record) {
+  return std::max<std::size_t>(std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1),
+                               static_cast<std::size_t>(record.dataSize / 2));
+}
+
+// Where a read starts and how many bits or registers it takes.
+struct Range {
+  std::uint32_t start = 0;
+  std::uint32_t count = 0;
+};
+
+Range ReadRange(CScanTag& record) {
+  const MemobusTagFields& f = FieldsOf(record);
+  const std::uint32_t base = record.blockKey1 & 0xFFFF;
+  if (record.flags.isArray || IsString(record))
+    return {f.startAddress, static_cast<std::uint32_t>(record.dataSize) / 2};
+  if (IsBitArea(f.addressType)) {
+    return {base + static_cast<std::uint32_t>(record.offset) * 8, static_cast<std::uint32_t>(record.dataSize) * 8};
+  }
+  return {base + static_cast<std::uint32_t>(record.offset) / 2, static_cast<std::uint32_t>(record.dataSize) / 2};
+}
+
+std::size_t ExpectedByteCount(CScanTag& record) {
+  if (record.flags.isArray && BaseType(record) == DATATYPE_BOOLEAN) return (ArrayElements(record) - 1) / 8 + 1;
+  return static_cast<std::size_t>(record.dataSize);
+}
+
+// The transaction's frame: byte 0 is 0, then the request's PDU.
+bool Put(MbpTransaction& tx, const std::optional<Request>& request) {
+  if (!request) return false;
+  const std::span<const std::uint8_t> pdu = request->Pdu();
+  if (pdu.size() + 1 > tx.request.size()) return false;
+  tx.request[0] = 0;
+  std::ranges::copy(pdu, tx.request.begin() + 1);
+  tx.length = pdu.size() + 1;
+  return true;
+}
+
+std::optional<Request> ReadRequest(CScanTag& record, Range range) {
+  const MemobusTagFields& f = FieldsOf(record);
+  const auto start = static_cast<std::uint16_t>(range.start);
+  const auto count = static_cast<std::uint16_t>(range.count);
+  if (IsRelay(f)) return memobus::ReadRelays(f.subArea, start, count);
+  if (IsBitArea(f.addressType)) return nx::modbus::ReadBits(f.readFunction, start, count);
+  return nx::modbus::ReadRegisters(f.readFunction, start, count);
+}
+
+// What the reply to the request in `tx` must look like, from the request itself: reads carry
+// the tag's byte count, writes repeat their address and value or count (relays their
+// sub-area too).
+Request SentRequest(const MbpTransaction& tx, std::size_t expectedBytes) {
+  const std::span<const std::uint8_t> pdu(tx.request.data() + 1, std::max<std::size_t>(tx.PduLength(), 1));
+  const std::uint8_t function = pdu[0];
+  nx::modbus::Expectation expect{.shape = nx::modbus::ReplyShape::Counted, .byteCount = expectedBytes};
+  if (tx.write) {
+    expect = {.shape = nx::modbus::ReplyShape::Echo, .echoLength = function == memobus::fc::kWriteRelays ? 5u : 4u};
+  }
+  return Request(pdu, expect);
+}
+
+std::vector<std::uint8_t> ArrayBits(const CScanTag& record, bool& ok) {
+  const std::size_t count = ArrayElements(record);
+  const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
+  std::vector<std::uint8_t> bits(count);
+  ok = elements != nullptr && record.writeValue.GetDataSize() >= 2 * count;
+  for (std::size_t i = 0; ok && i < count; ++i) bits[i] = (elements[2 * i] | elements[2 * i + 1]) != 0 ? 1 : 0;
+  return bits;
+}
+
+// The write request of the tag's write value; nothing when the value does not go into the
+// tag's form.
+std::optional<Request> WriteRequest(MbpTransaction& tx, CScanTag& record) {
+  const MemobusTagFields& f = FieldsOf(record);
+  const int type = BaseType(record);
+  const std::uint16_t start = f.startAddress;
+  tx.write = true;
+  if (IsString(record)) {
+    CString text;
+    CVariantValue::ValueToText(record.writeValue, text);
+    std::string narrow;
+    for (int i = 0; i < text.GetLength(); ++i) narrow.push_back(static_cast<char>(text[i]));
+    const std::vector<std::uint8_t> bytes =
+        nx::protocols::TextToRegisters(narrow, static_cast<std::size_t>(record.dataSize), f.stringType == 2);
+    return nx::modbus::WriteRegisters(f.writeFunction, start, bytes);
+  }
+  if (record.flags.isArray && type == DATATYPE_BOOLEAN) {
+    bool ok = false;
+    const std::vector<std::uint8_t> bits = ArrayBits(record, ok);
+    if (!ok) return std::nullopt;
+    if (IsRelay(f)) return memobus::WriteRelays(f.subArea, start, bits);
+    if (f.writeFunction == nx::modbus::fc::kWriteMultipleCoils) return nx::modbus::WriteMultipleCoils(start, bits);
+    return memobus::WriteCoilsWith(f.writeFunction, start, bits);
+  }
+  if (record.flags.isArray) {
+    const std::size_t count = ArrayElements(record);
+    const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
+    std::vector<std::uint8_t> wire(count * nx::kit::RegisterValueBytes(static_cast<DATATYPE>(type)));
+    if (elements == nullptr || wire.empty() ||
+        !nx::kit::EncodeRegisterArray(static_cast<DATATYPE>(type), {elements, record.writeValue.GetDataSize()}, count,
+                                      OrderOf(f), wire)) {
+      return std::nullopt;
+    }
+    return nx::modbus::WriteRegisters(f.writeFunction, start, wire);
+  }
+  if (type == DATATYPE_BOOLEAN && IsBitArea(f.addressType)) {
+    const bool on = record.writeValue.GetBool();
+    if (IsRelay(f)) return memobus::WriteRelay(f.subArea, start, on);
+    if (f.writeFunction == nx::modbus::fc::kWriteSingleCoil) return nx::modbus::WriteSingleCoil(start, on);
+    return memobus::WriteCoilWith(f.writeFunction, start, on);
+  }
+  if (type == DATATYPE_BOOLEAN) {
+    // Read the register first; the write follows its reply.
+    tx.write = false;
+    tx.readModifyWrite = true;
+    return nx::modbus::ReadRegisters(f.readFunction, start, 1);
+  }
+  const std::size_t bytes = nx::kit::RegisterValueBytes(static_cast<DATATYPE>(type));
+  std::array<std::uint8_t, 8> wire{};
+  if (bytes == 0 || bytes > 4 ||
+      !nx::kit::EncodeRegisterValue(static_cast<DATATYPE>(type), record.writeValue, OrderOf(f),
+                                    std::span(wire).first(bytes))) {
+    return std::nullopt;
+  }
+  if (bytes == 2)
+    return memobus::WriteRegisterWith(f.writeFunction, start, static_cast<std::uint16_t>(wire[0] << 8 | wire[1]));
+  return nx::modbus::WriteRegisters(f.writeFunction, start, std::span(wire).first(bytes));
+}
+
+// The references of the tag's range as messages show them: the area's digit before five
+// digits, or the number alone for the lettered areas.
+struct Shown {
+  int first = 0;
+  int last = 0;
+};
+
+Shown ShownRange(CScanTag& record) {
+  const MemobusTagFields& f = FieldsOf(record);
+  const Range range = ReadRange(record);
+  const AreaRow* row = AreaOfCode(f.addressType);
+  const char16_t c = row != nullptr ? row->character : u'0';
+  const int digit = c >= u'0' && c <= u'9' ? c - u'0' : 0;
+  Shown shown;
+  shown.first = digit * 100000 + static_cast<int>(range.start);
+  shown.last = shown.first + static_cast<int>(std::max<std::uint32_t>(range.count, 1)) - 1;
+  if (f.zeroBased != 0) {
+    ++shown.first;
+    ++shown.last;
+  }
+  return shown;
+}
+
+// Logged once per tag until a good reply: the block, array or string the device refused.
+void ReportBadAddress(CScanTag& record, int code) {
+  MemobusTagFields& f = FieldsOf(record);
+  if ((f.statusBits & status::kBadAddressLogged) != 0) return;
+  f.statusBits |= status::kBadAddressLogged;
+  const Shown shown = ShownRange(record);
+  const CString device = DeviceName(record);
+  if (code == 0) {
+    FwLogMessage(strings::kBadBlockAddress, shown.first, shown.last, DeviceNameText(device));
+  } else {
+    FwLogMessage(strings::kBlockException, shown.first, shown.last, DeviceNameText(device), code);
+  }
+}
+
+void CompleteWrite(CScanTag& record, bool success) {
+  FwCompleteWrite(&record, success, !success, kOwnWriteHandles, true);
+}
+
+// A tag's registers or bits from `wire` into its value or array storage.
+bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
+  const MemobusTagFields& f = FieldsOf(record);
+  if (IsString(record)) {
+    record.value.SetStringA(
+        nx::protocols::TextFromRegisters(wire, static_cast<std::size_t>(record.dataSize), f.stringType == 2).c_str());
+    return true;
+  }
+  if (record.flags.isArray) {
+    auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
+    const std::size_t count = ArrayElements(record);
+    const auto type = static_cast<DATATYPE>(BaseType(record));
+    const std::size_t size = count * std::max<std::size_t>(GetDataTypeSize(type), 2);
+    const WordOrder order = type == DATATYPE_BOOLEAN ? WordOrder{} : OrderOf(f);
+    return elements != nullptr && nx::kit::DecodeArray(type, wire, order, count, {elements, size});
+  }
+  return DecodeTagData(f, BaseType(record), wire, record.value);
+}
+
+// A data slave tag over the adapter's images (coils, inputs and both register tables): its
+// value read from them, or its write value stored in them.
+bool SlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image, bool write) {
+  MemobusTagFields& f = FieldsOf(record);
+  const int type = BaseType(record);
+  std::lock_guard lock(image.Lock());
+  const auto bytes = static_cast<std::size_t>(std::max(record.dataSize, 2));
+  if (f.addressType == area::kCoils || f.addressType == area::kInputs) {
+    auto& table = f.addressType == area::kCoils ? image.Coils() : image.Inputs();
+    if (f.startAddress + bytes > table.size() || record.flags.isArray) return false;
+    const std::span<std::uint8_t> data(table.data() + f.startAddress, bytes);
+    return write ? EncodeTagData(f, type, record.writeValue, data) : DecodeInto(record, data);
+  }
+  if (f.addressType != area::kHoldingRegisters && f.addressType != area::kInputRegisters) return false;
+  auto& table = f.addressType == area::kHoldingRegisters ? image.HoldingRegisters() : image.InputRegisters();
+  const std::size_t registers = (bytes + 1) / 2;
+  if (f.startAddress + registers > table.size()) return false;
+  std::vector<std::uint8_t> wire;
+  for (std::size_t i = 0; i < registers; ++i) {
+    wire.push_back(static_cast<std::uint8_t>(table[f.startAddress + i] >> 8));
+    wire.push_back(static_cast<std::uint8_t>(table[f.startAddress + i]));
+  }
+  if (!write) return DecodeInto(record, wire);
+  if (record.flags.isArray || IsString(record) || !EncodeTagData(f, type, record.writeValue, wire)) return false;
+  for (std::size_t i = 0; i < registers; ++i) {
+    table[f.startAddress + i] = static_cast<std::uint16_t>(wire[2 * i] << 8 | wire[2 * i + 1]);
+  }
+  return true;
+}
+
+}  // namespace
+
+int CMemobusRequests::ServeGlobalData(CMbpChannel& channel, CScanTag& record) {
+  MemobusTagFields& f = FieldsOf(record);
+  const bool write = record.flags.writeRequest;
+  if (GlobalDataDisabled()) {
+    if (write) {
+      CompleteWrite(record, false);
+      return -1;
+    }
+    FwReadFailed(&record, true, true);
+    return 1;
+  }
+  mbplus::CMbpGlobalData* cache = m_layer.GetGlobalData(channel.GetAdapterNumber());
+  const auto routing = record.device != nullptr ? mbplus::RoutingOf(record.device->GetStringId()) : std::nullopt;
+  const int node = routing ? (*routing)[0] : 0;
+  const auto type = static_cast<DATATYPE>(BaseType(record));
+  // Words in host order, high word first unless the first word is low.
+  const WordOrder order{.highByteFirst = false, .lowWordFirst = f.firstWordLow != 0};
+  if (write) {
+    std::array<std::uint8_t, kGlobalDataBytes> words{};
+    std::size_t bytes = 0;
+    if (record.flags.isArray) {
+      const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
+      const std::size_t count = ArrayElements(record);
+      bytes = count * nx::kit::RegisterValueBytes(type);
+      if (elements == nullptr || bytes == 0 || bytes > words.size() ||
+          !nx::kit::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order,
+                                        std::span(words).first(bytes))) {
+        bytes = 0;
+      }
+    } else {
+      bytes = nx::kit::RegisterValueBytes(type);
+      if (bytes == 0 || !nx::kit::EncodeRegisterValue(type, record.writeValue, order, std::span(words).first(bytes))) {
+        bytes = 0;
+      }
+    }
+    const bool written = bytes > 0 && cache != nullptr && cache->IsValid(node) &&
+                         cache->Write(node, f.startAddress, std::span<const BYTE>(words.data(), bytes));
+    FwCompleteWrite(&record, written, !written, kOwnWriteHandles, false);
+    return -1;
+  }
+  const CString device = DeviceName(record);
+  if (cache == nullptr || !cache->IsValid(node)) {
+    if ((f.statusBits & status::kNoGlobalDataLogged) == 0) FwLogMessage(strings::kNoGlobalData, DeviceNameText(device));
+    f.statusBits |= status::kNoGlobalDataLogged;
+    FwReadFailed(&record, true, true);
+    return 1;
+  }
+  // A count word, then the node's 32 words.
+  std::array<std::uint8_t, 2 + kGlobalDataBytes> data{};
+  const int length = cache->Read(node, &data[2], kGlobalDataBytes);
+  if (length < 1) {
+    if ((f.statusBits & status::kGlobalDataErrorLogged) == 0) {
+      FwLogMessage(strings::kGlobalDataReadError, DeviceNameText(device));
+    }
+    f.statusBits |= status::kGlobalDataErrorLogged;
+    FwReadFailed(&record, true, false);
+    return 1;
+  }
+  f.statusBits &= static_cast<std::uint8_t>(~(status::kNoGlobalDataLogged | status::kGlobalDataErrorLogged));
+  const auto words = static_cast<std::uint16_t>(std::min<int>(length, kGlobalDataBytes) / 2);
+  data[0] = static_cast<std::uint8_t>(words);
+  data[1] = static_cast<std::uint8_t>(words >> 8);
+  if (record.flags.isArray) {
+    const std::size_t count = ArrayElements(record);
+    const std::size_t need = count * nx::kit::RegisterValueBytes(type) / 2;
+    auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
+    if (need == 0 || words < f.startAddress + need || elements == nullptr ||
+        !nx::kit::DecodeArray(type, std::span(data).subspan(2 + 2 * std::size_t{f.startAddress}), order, count,
+                              {elements, count * GetDataTypeSize(type)})) {
+      FwTagInvalidate(&record, nullptr, nullptr);
+      return 1;
+    }
+    FwReadSucceeded(&record, true);
+    return 1;
+  }
+  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
+  if (target == nullptr) {
+    FwReadFailed(&record, true, true);
+    return 1;
+  }
+  std::copy_n(data.begin(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(std::max(record.dataSize, 0))),
+              target);
+  FwReadSucceeded(&record, true);
+  return 1;
+}
+
+bool CMemobusRequests::GlobalDataDisabled() {
+  if (m_layer.Kind() != mbplus::AdapterKind::Netlib) return false;
+  if (!m_globalDataDisabledLogged.exchange(true)) FwLogMessage(strings::kGlobalDataDisabled);
+  return true;
+}
+
+int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& tx) {
+  MemobusTagFields& f = FieldsOf(record);
+  const bool write = record.flags.writeRequest;
+  if (f.dataSlave != 0) {
+    mbplus::CMbpSlavePath* path = m_layer.GetSlavePath(channel.GetAdapterNumber());
+    const bool done = path != nullptr && SlaveTag(record, path->Image(), write);
+    if (write) {
+      CompleteWrite(record, done);
+    } else if (done) {
+      FwReadSucceeded(&record, true);
+    } else {
+      FwReadFailed(&record, true, false);
+    }
+    return 1;
+  }
+  if (f.addressType == area::kGlobalData) return ServeGlobalData(channel, record);
+  if (write) {
+    if (!Put(tx, WriteRequest(tx, record))) {
+      CompleteWrite(record, false);
+      return 1;
+    }
+    return 0;
+  }
+  if (record.flags.blockRecord || record.flags.isArray || IsString(record)) {
+    if (!Put(tx, ReadRequest(record, ReadRange(record)))) {
+      FwReadFailed(&record, true, false);
+      return 1;
+    }
+    return 0;
+  }
+  // A member of a block handed out on its own has a value only from its block's last good read.
+  const auto* data = static_cast<const BYTE*>(FwGetTagData(&record));
+  if (record.flags.lastReadGood && data != nullptr && record.dataSize > 0 &&
+      DecodeTagData(f, BaseType(record), {data, static_cast<std::size_t>(record.dataSize)}, record.value)) {
+    FwTagUpdate(&record, true, nullptr, nullptr);
+  } else {
+    FwTagInvalidate(&record, nullptr, nullptr);
+  }
+  return 1;
+}
+
+bool CMemobusRequests::Dispatch(CMbpChannel& channel, MbpTransaction& tx) {
+  for (int taken = 1; taken <= kMaxRequests; ++taken) {
+    CScanTag* record = FwGetNextRequest(channel.Context(), 0);
+    if (record == nullptr) return false;
+    tx.record = record;
+    tx.device = record->device;
+    const int served = Serve(channel, *record, tx);
+    if (served == 0) return tx.device != nullptr;
+    if (served < 0) return false;
+  }
+  return false;
+}
+
+void CMemobusRequests::PathNotOpen(CMbpChannel& channel, MbpTransaction& tx) {
+  if (m_layer.Kind() == mbplus::AdapterKind::Netlib && tx.device != nullptr && !tx.device->GetErrorState()) {
+    const std::u16string id(channel.DeviceRecord(tx.device->GetDriverNum()).configuredId);
+    FwLogMessage(strings::kPathNotOpened, id.c_str());
+  }
+  FailRequest(channel, tx);
+}
+
+void CMemobusRequests::FailRequest(CMbpChannel&, MbpTransaction& tx) {
+  if (tx.write || tx.readModifyWrite) {
+    CompleteWrite(*tx.record, false);
+  } else {
+    FwReadFailed(tx.record, true, true);
+  }
+}
+
+ReplyStep CMemobusRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
+  CScanTag& record = *tx.record;
+  MemobusTagFields& f = FieldsOf(record);
+  if (tx.replyLength < 2) {
+    FailRequest(channel, tx);
+    return ReplyStep::Done;
+  }
+  const std::size_t expected = tx.readModifyWrite ? 2 : ExpectedByteCount(record);
+  const nx::modbus::Verdict verdict =
+      nx::modbus::CheckPdu(SentRequest(tx, expected), std::span(tx.reply).subspan(1, tx.replyLength));
+  if (verdict.cause == nx::modbus::Cause::Exception) {
+    const std::uint8_t code = verdict.exceptionCode;
+    const bool illegal = code == 2 || code == 3;
+    if (tx.write || tx.readModifyWrite) {
+      // Every exception to a write ends it: there is no second try.
+      const CString device = DeviceName(record);
+      FwLogMessage(strings::kWriteException, AddressOf(record), DeviceNameText(device), static_cast<int>(code));
+      CompleteWrite(record, false);
+      return ReplyStep::Done;
+    }
+    if (record.flags.blockRecord || record.flags.isArray || IsString(record)) {
+      ReportBadAddress(record, illegal ? 0 : code);
+      if (illegal) {
+        FwIllegalAddress(&record);
+      } else {
+        FwReadFailed(&record, true, false);
+      }
+      return ReplyStep::Done;
+    }
+    // A single tag the device refused: its value is not known.
+    FwTagInvalidate(&record, nullptr, nullptr);
+    return ReplyStep::Done;
+  }
+  if (verdict.cause != nx::modbus::Cause::Ok) {
+    if (!tx.write && !tx.readModifyWrite && tx.reply[1] == tx.request[1]) {
+      FwLogMessage(strings::kBlockLength, static_cast<int>(tx.replyLength > 1 ? tx.reply[2] : 0),
+                   static_cast<int>(expected));
+      FwReadFailed(&record, true, false);
+      return ReplyStep::Done;
+    }
+    FailRequest(channel, tx);
+    return ReplyStep::Done;
+  }
+  if (tx.readModifyWrite) {
+    auto value = static_cast<std::uint16_t>(verdict.data[0] << 8 | verdict.data[1]);
+    const auto mask = static_cast<std::uint16_t>((f.bitMask << 8) | (f.bitMask >> 8));
+    value = static_cast<std::uint16_t>(record.writeValue.GetBool() ? value | mask : value & ~mask);
+    tx.readModifyWrite = false;
+    tx.write = true;
+    if (!Put(tx, memobus::WriteRegisterWith(f.writeFunction, f.startAddress, value))) {
+      CompleteWrite(record, false);
+      return ReplyStep::Done;
+    }
+    return ReplyStep::SendNext;
+  }
+  if (tx.write) {
+    if (record.flags.active && !record.flags.isArray && !IsString(record)) record.value = record.writeValue;
+    CompleteWrite(record, true);
+    return ReplyStep::Done;
+  }
+  f.statusBits &= static_cast<std::uint8_t>(~status::kBadAddressLogged);
+  if (IsString(record) || record.flags.isArray) {
+    if (!DecodeInto(record, verdict.data)) {
+      FwReadFailed(&record, true, false);
+    } else if (IsString(record)) {
+      FwTagUpdate(&record, true, nullptr, nullptr);
+    } else {
+      FwReadSucceeded(&record, true);
+    }
+    return ReplyStep::Done;
+  }
+  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
+  if (target == nullptr) {
+    FwReadFailed(&record, true, false);
+    return ReplyStep::Done;
+  }
+  std::copy_n(verdict.data.begin(),
+              std::min<std::size_t>(verdict.data.size(), static_cast<std::size_t>(record.dataSize)), target);
+  FwReadSucceeded(&record, true);
+  return ReplyStep::Done;
+}
+
+}  // namespace memobus_plus

@@ -1,0 +1,40 @@
+// The Memobus Plus driver's requests (its request handler on the network layer): the tags of
+// data master devices become Modbus and Memobus requests and their replies complete the
+// framework's requests; tags of the data slave device read and write the adapter's images;
+// global data tags use the adapter's global data, which only the mailbox library has.
+#pragma once
+
+#include <atomic>
+
+#include "drivers/modbus/common/mbplus/layer.h"
+
+class CScanTag;
+
+namespace memobus_plus {
+
+class CMemobusRequests final : public mbplus::MbpRequestHandler {
+ public:
+  explicit CMemobusRequests(mbplus::CMbpLayer& layer) : m_layer(layer) {}
+
+  // A new start of the driver logs the missing global data once again.
+  void Reset() { m_globalDataDisabledLogged = false; }
+
+  bool Dispatch(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
+  void PathNotOpen(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
+  mbplus::ReplyStep OnReply(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
+  void FailRequest(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
+
+ private:
+  // A request served without a transaction: 1 when done, 0 when a transaction is to go, -1
+  // when Dispatch is to return.
+  int Serve(mbplus::CMbpChannel& channel, CScanTag& record, mbplus::MbpTransaction& transaction);
+  // A global data tag's request (no transaction): 1, or -1 after a write.
+  int ServeGlobalData(mbplus::CMbpChannel& channel, CScanTag& record);
+  // The netlib kind has no global data: logged once per start.
+  bool GlobalDataDisabled();
+
+  mbplus::CMbpLayer& m_layer;
+  std::atomic<bool> m_globalDataDisabledLogged{false};
+};
+
+}  // namespace memobus_plus

@@ -1,0 +1,128 @@
+#include "drivers/modbus/drv_memobus_plus/pages/device_pages.h"
+
+#include <span>
+
+#include "common/contract/driver_page_entry.h"
+#include "drivers/kit/pages/block_sizes_page.h"
+#include "drivers/modbus/common/mbplus/channel_settings.h"
+#include "drivers/modbus/drv_memobus_plus/pages/page_ids.h"
+#include "drivers/modbus/drv_memobus_plus/settings.h"
+#include "drivers/vallib_3/pages/settings_object_page.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
+
+namespace memobus_plus::pages {
+namespace {
+
+constexpr UINT kWizardOrder[] = {kSettingsWizard, kBlockSizesWizard};
+// The edits take three digits.
+constexpr int kBlockSizeDigits = 3;
+
+class CMemobusDevicePage : public CSettingsObjectPage<CMemobusDeviceSettings, DeviceSettings> {
+ public:
+  using CSettingsObjectPage::CSettingsObjectPage;
+
+  LRESULT OnWizardNext() override { return WizardStep(kWizardOrder, 1); }
+  LRESULT OnWizardBack() override { return WizardStep(kWizardOrder, -1); }
+
+ protected:
+  bool IsInUse() const override { return prop_.IsInUse(); }
+};
+
+class CSettingsPage final : public CMemobusDevicePage {
+ public:
+  explicit CSettingsPage(CDriverPageEntry* entry)
+      : CMemobusDevicePage(entry, kSettingsWizard, kSettingsProperty, kSettingsHelp) {
+    TrackChanges({kZeroBased, kFirstWordLow});
+  }
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Check(dx, kZeroBased, shown_.zeroBased);
+    DDX_Check(dx, kFirstWordLow, shown_.firstWordLow);
+  }
+  void CopyFields(DeviceSettings& stored) const override {
+    stored.zeroBased = shown_.zeroBased;
+    stored.firstWordLow = shown_.firstWordLow;
+  }
+};
+
+// Coils 8 to 800 (stored rounded down to a multiple of 8) and registers 1 to 120; values
+// outside are stored as the nearest in range.
+class CBlockSizesPage final : public nx::kit::pages::CBlockSizesPage<CMemobusDevicePage, DeviceSettings, 2> {
+ public:
+  explicit CBlockSizesPage(CDriverPageEntry* entry)
+      : Shared(
+            entry, {kBlockSizesWizard, kBlockSizesProperty, kBlockSizesHelp},
+            {{{kCoilsEdit, kCoilsSpin, &DeviceSettings::coilBlock, kMinCoilBlock, kMaxCoilBlock},
+              {kRegistersEdit, kRegistersSpin, &DeviceSettings::registerBlock, kMinRegisterBlock, kMaxRegisterBlock}}},
+            8, nx::kit::pages::OutOfRange::Clamp) {}
+
+  BOOL OnInitDialog() override {
+    for (const UINT edit : {kCoilsEdit, kRegistersEdit}) SendDlgItemMessage(edit, EM_LIMITTEXT, kBlockSizeDigits, 0);
+    return Shared::OnInitDialog();
+  }
+
+ protected:
+  void CopyFields(DeviceSettings& stored) const override {
+    Shared::CopyFields(stored);
+    stored.coilBlock = ClampCoilBlock(stored.coilBlock);
+  }
+
+ private:
+  using Shared = nx::kit::pages::CBlockSizesPage<CMemobusDevicePage, DeviceSettings, 2>;
+};
+
+// The channel's adapter card: a list of adapters 0 to 3.
+class CAdapterPage final : public CSettingsObjectPage<mbplus::CMbpChannelSettings, mbplus::ChannelSettings> {
+ public:
+  explicit CAdapterPage(CDriverPageEntry* entry)
+      : CSettingsObjectPage(entry, kAdapterWizard, kAdapterProperty, kAdapterHelp) {
+    TrackChanges({}, {}, {kAdapterList});
+  }
+
+  BOOL OnInitDialog() override {
+    if (auto* list = GetDlgItemAs<CComboBox>(kAdapterList)) {
+      list->ResetContent();
+      for (int adapter = 0; adapter < mbplus::CMbpChannelSettings::kAdapters; ++adapter) {
+        CString text;
+        text.Format(u"Adapter %d", adapter);
+        list->AddString(text);
+      }
+    }
+    return CSettingsObjectPage::OnInitDialog();
+  }
+  LRESULT OnWizardNext() override { return WizardStep({}, 1); }
+  LRESULT OnWizardBack() override { return WizardStep({}, -1); }
+
+ protected:
+  bool IsInUse() const override { return false; }
+  void DoDataExchange(CDataExchange* dx) override { DDX_CBIndex(dx, kAdapterList, shown_.adapter); }
+  void CopyFields(mbplus::ChannelSettings& stored) const override { stored.adapter = shown_.adapter; }
+};
+
+}  // namespace
+
+int AssignDevicePage(CDriverPageEntry* entry) {
+  if (entry == nullptr || dynamic_cast<CMemobusDeviceSettings*>(entry->customProp) == nullptr) return 0;
+  switch (entry->index) {
+    case 0:
+      new CSettingsPage(entry);  // the page stores itself in the entry
+      return 1;
+    case 1:
+      new CBlockSizesPage(entry);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void AssignChannelPage(CDriverPageEntry* entry) {
+  if (entry == nullptr || entry->index != 0 ||
+      dynamic_cast<mbplus::CMbpChannelSettings*>(entry->customProp) == nullptr) {
+    return;
+  }
+  new CAdapterPage(entry);  // the page stores itself in the entry
+}
+
+}  // namespace memobus_plus::pages

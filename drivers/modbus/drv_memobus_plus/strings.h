@@ -1,0 +1,36 @@
+// IDs of the Memobus Plus driver's own texts (strings.cpp); the framework's texts (2001 to 2016)
+// are its own, the network layer's are named in drivers/modbus/common/mbplus/messages.h.
+#pragma once
+
+#include "drivers/modbus/common/mbplus/messages.h"
+#include "platform/win/types.h"
+
+namespace memobus_plus::strings {
+
+using namespace mbplus::messages;
+
+// Messages.
+inline constexpr UINT kBadBlockAddress = 1500;
+inline constexpr UINT kBadHexBlockAddress = 1501;
+inline constexpr UINT kPathNotOpened = 2500;
+inline constexpr UINT kBlockLength = 2501;
+inline constexpr UINT kNoGlobalData = 2503;
+inline constexpr UINT kGlobalDataReadError = 2504;
+inline constexpr UINT kBlockException = 2505;
+inline constexpr UINT kWriteException = 2506;
+inline constexpr UINT kReadException = 2507;
+inline constexpr UINT kHexBlockException = 2508;
+inline constexpr UINT kGlobalDataDisabled = 2510;
+inline constexpr UINT kMemobusAdapterNotOpened = 2511;
+
+// The information block.
+inline constexpr UINT kDriverName = 4500;
+
+// The settings summary.
+inline constexpr UINT kBlockSizes = 3500;
+inline constexpr UINT kOneBasedAddressing = 3502;
+inline constexpr UINT kZeroBasedAddressing = 3503;
+inline constexpr UINT kFirstWordLow = 3504;
+inline constexpr UINT kFirstWordHigh = 3505;
+
+}  // namespace memobus_plus::strings

@@ -1,0 +1,58 @@
+// The Memobus Plus driver's scan tags: the driver's fields of a scan tag built from an accepted
+// address, the framework's fields (size, array, block), and the value decoded from the tag's
+// data after a read. 16-bit values always travel high byte first.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "drivers/modbus/drv_memobus_plus/addresses.h"
+#include "drivers/vallib_3/tag_fields.h"
+
+namespace memobus_plus {
+
+struct MemobusTagFields {
+  std::uint16_t addressType = 0;
+  std::uint16_t startAddress = 0;
+  std::uint8_t readFunction = 0;
+  std::uint8_t writeFunction = 0;
+  std::uint8_t subArea = 0;
+  std::uint8_t dataSlave = 0;
+  std::uint8_t firstWordLow = 0;
+  std::uint8_t stringType = 0;
+  std::uint8_t statusBits = 0;
+  std::uint8_t zeroBased = 0;
+  std::uint16_t bitMask = 0;
+};
+static_assert(ScanTagFields<MemobusTagFields>);
+
+// What the address gives a scan tag.
+struct TagLayout {
+  MemobusTagFields fields;
+  int dataSize = 0;
+  bool isArray = false;
+  WORD rows = 0;
+  WORD columns = 0;
+  bool blockable = false;
+  DWORD blockKey = 0;
+  int blockOffset = 0;
+  DWORD bitMask = 0;
+};
+
+// Whether the tag's area holds bits (coils, inputs, D coils, relays).
+bool IsBitArea(std::uint16_t area);
+
+// The layout of a tag of the device with driver number `driverNumber` whose address the
+// analysis accepted with `dataType`. Blocks are keyed by device, area and block start.
+TagLayout LayOutTag(const MemobusAddress& address, int dataType, int driverNumber);
+void ApplyToRecord(const TagLayout& layout, CScanTag& record);
+
+// The tag's value from its data (`data`: the bytes at its place in its block); false when the
+// data is too short or the type is not decoded here.
+bool DecodeTagData(const MemobusTagFields& fields, int dataType, std::span<const BYTE> data, CVariantValue& value);
+
+// The reverse after a write: the tag's value into its data (a Boolean sets or clears its bit).
+// False for global data, for a value that does not convert, and for data too short.
+bool EncodeTagData(const MemobusTagFields& fields, int dataType, const CVariantValue& value, std::span<BYTE> data);
+
+}  // namespace memobus_plus
