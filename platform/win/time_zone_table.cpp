@@ -3,9 +3,9 @@
 #include <unicode/basictz.h>
 #include <unicode/locid.h>
 #include <unicode/strenum.h>
+#include <unicode/stringoptions.h>
 #include <unicode/timezone.h>
 #include <unicode/tzrule.h>
-#include <unicode/stringoptions.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -77,7 +77,9 @@ TIME_ZONE_INFORMATION Rules(const icu::BasicTimeZone& zone, UDate now, bool& day
   SYSTEMTIME standardDate{};
   SYSTEMTIME daylightDate{};
   // Late in a year the rules may begin only with the next one.
-  const auto year = [&](const icu::AnnualTimeZoneRule& rule) { return std::max<int32_t>(today.wYear, rule.getStartYear()); };
+  const auto year = [&](const icu::AnnualTimeZoneRule& rule) {
+    return std::max<int32_t>(today.wYear, rule.getStartYear());
+  };
   if (!standard->getStartInYear(year(*standard), daylight->getRawOffset(), daylight->getDSTSavings(), standardStart) ||
       !daylight->getStartInYear(year(*daylight), standard->getRawOffset(), standard->getDSTSavings(), daylightStart) ||
       !WeekdayRule(standardStart + daylightOffset, standardDate) ||

@@ -50,19 +50,54 @@ TEST(TimeZoneTable, GivesEachZonesRulesOfTheCurrentYear) {
     const char16_t* display;
   };
   const Case cases[] = {
-      {u"Europe/Berlin", u"Europe/Berlin", -60, -60, {10, 0, 5, 3}, {3, 0, 5, 2},
+      {u"Europe/Berlin",
+       u"Europe/Berlin",
+       -60,
+       -60,
+       {10, 0, 5, 3},
+       {3, 0, 5, 2},
        u"(UTC+01:00) Europe/Berlin (Central European Time)"},
-      {u"W. Europe Standard Time", u"Europe/Berlin", -60, -60, {10, 0, 5, 3}, {3, 0, 5, 2},
+      {u"W. Europe Standard Time",
+       u"Europe/Berlin",
+       -60,
+       -60,
+       {10, 0, 5, 3},
+       {3, 0, 5, 2},
        u"(UTC+01:00) Europe/Berlin (Central European Time)"},
-      {u"america/new_york", u"America/New_York", 300, -60, {11, 0, 1, 2}, {3, 0, 2, 2},
+      {u"america/new_york",
+       u"America/New_York",
+       300,
+       -60,
+       {11, 0, 1, 2},
+       {3, 0, 2, 2},
        u"(UTC-05:00) America/New_York (Eastern Time)"},
-      {u"Australia/Sydney", u"Australia/Sydney", -600, -60, {4, 0, 1, 3}, {10, 0, 1, 2},
+      {u"Australia/Sydney",
+       u"Australia/Sydney",
+       -600,
+       -60,
+       {4, 0, 1, 3},
+       {10, 0, 1, 2},
        u"(UTC+10:00) Australia/Sydney (Eastern Australia Time)"},
-      {u"Australia/Brisbane", u"Australia/Brisbane", -600, 0, {0, 0, 0, 0}, {0, 0, 0, 0},
+      {u"Australia/Brisbane",
+       u"Australia/Brisbane",
+       -600,
+       0,
+       {0, 0, 0, 0},
+       {0, 0, 0, 0},
        u"(UTC+10:00) Australia/Brisbane (Australian Eastern Standard Time)"},
-      {u"Asia/Kolkata", u"Asia/Calcutta", -330, 0, {0, 0, 0, 0}, {0, 0, 0, 0},
+      {u"Asia/Kolkata",
+       u"Asia/Calcutta",
+       -330,
+       0,
+       {0, 0, 0, 0},
+       {0, 0, 0, 0},
        u"(UTC+05:30) Asia/Calcutta (India Standard Time)"},
-      {u"America/St_Johns", u"America/St_Johns", 210, -60, {11, 0, 1, 2}, {3, 0, 2, 2},
+      {u"America/St_Johns",
+       u"America/St_Johns",
+       210,
+       -60,
+       {11, 0, 1, 2},
+       {3, 0, 2, 2},
        u"(UTC-03:30) America/St_Johns (Newfoundland Time)"},
       {u"UTC", u"Etc/UTC", 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, u"(UTC) Etc/UTC (GMT)"},
   };
@@ -105,8 +140,8 @@ TEST(TimeZoneTable, RulesConvertAsTheZoneDoesAllYearRound) {
       SYSTEMTIME universal{2026, c.month, 0, c.day, c.hour, c.minute, 0, 0};
       SYSTEMTIME local{};
       ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(&berlin->rules, &universal, &local));
-      EXPECT_EQ(local.wHour, c.localHour) << "read at " << now << ": " << c.month << "-" << c.day << " " << c.hour
-                                          << ":" << c.minute;
+      EXPECT_EQ(local.wHour, c.localHour)
+          << "read at " << now << ": " << c.month << "-" << c.day << " " << c.hour << ":" << c.minute;
     }
   }
 }
