@@ -1,7 +1,9 @@
 #include "plugins/oracle/oralink/oracle_plugin.h"
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "common/contract/plugin_host_callbacks.h"
 #include "common/tables/record_fields.h"
@@ -28,6 +30,32 @@ constexpr int kErrorEventType = 2;
 void LayerLine(const WCHAR* line) {
   if (COraclePlugin* plugin = COraclePlugin::Instance(); plugin != nullptr && line != nullptr) plugin->LogError(line);
 }
+
+// The host loads and saves the configuration under the project's lock, which ranks after
+// the table's: the runtime's tick calls the host's item operations while it holds the
+// table's lock. So these calls never wait for the table's lock; they try it again and again
+// for a bounded time and give up when a tick holds it all that time (it may be waiting for
+// the project's lock that the caller holds).
+constexpr auto kProjectCallWait = std::chrono::seconds(2);
+
+class ProjectCallHold {
+ public:
+  explicit ProjectCallHold(BasicOrderedMutexTimed& guard) : m_guard(guard) {
+    const auto until = std::chrono::steady_clock::now() + kProjectCallWait;
+    while (!(m_held = m_guard.try_lock()) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~ProjectCallHold() {
+    if (m_held) m_guard.unlock();
+  }
+  ProjectCallHold(const ProjectCallHold&) = delete;
+  ProjectCallHold& operator=(const ProjectCallHold&) = delete;
+  bool Held() const { return m_held; }
+
+ private:
+  BasicOrderedMutexTimed& m_guard;
+  bool m_held = false;
+};
 
 }  // namespace
 
@@ -109,20 +137,22 @@ void COraclePlugin::EmptyConfiguration() {
 
 int COraclePlugin::LoadBinary(CFile* file) {
   if (file == nullptr) return 0;
+  const ProjectCallHold hold(m_connections.Guard());
+  if (!hold.Held()) return Busy(u"loaded");
   try {
     nx::tables::records::Read<std::uint16_t>(file);  // the stream word
   } catch (...) {
-    EmptyConfiguration();
+    m_connections.DeleteAll();
     return 0;
   }
-  std::lock_guard lock(m_connections.Guard());
   m_connections.DeleteAll();
   return m_connections.Load(file) != 0 ? 1 : 0;
 }
 
 int COraclePlugin::SaveBinary(CFile* file) {
   if (file == nullptr) return 0;
-  std::lock_guard lock(m_connections.Guard());
+  const ProjectCallHold hold(m_connections.Guard());
+  if (!hold.Held()) return Busy(u"saved");
   try {
     nx::tables::records::Write<std::uint16_t>(file, 0);
     return m_connections.Save(file) != 0 ? 1 : 0;
@@ -133,7 +163,8 @@ int COraclePlugin::SaveBinary(CFile* file) {
 
 int COraclePlugin::LoadXml(IXmlFile* xml, void* parent, const WCHAR* prefix) {
   auto* file = dynamic_cast<CXmlFile*>(xml);
-  std::lock_guard lock(m_connections.Guard());
+  const ProjectCallHold hold(m_connections.Guard());
+  if (!hold.Held()) return Busy(u"loaded");
   m_connections.DeleteAll();
   if (file == nullptr) return 0;
   return m_connections.Load(file, parent, prefix, kConnectionList, kConnection) != 0 ? 1 : 0;
@@ -142,12 +173,19 @@ int COraclePlugin::LoadXml(IXmlFile* xml, void* parent, const WCHAR* prefix) {
 int COraclePlugin::SaveXml(IXmlFile* xml, void* parent, const WCHAR* prefix) {
   auto* file = dynamic_cast<CXmlFile*>(xml);
   if (file == nullptr) return 0;
-  std::lock_guard lock(m_connections.Guard());
+  const ProjectCallHold hold(m_connections.Guard());
+  if (!hold.Held()) return Busy(u"saved");
   try {
     return m_connections.Save(file, parent, prefix, kConnectionList, kConnection) != 0 ? 1 : 0;
   } catch (...) {
     return 0;
   }
+}
+
+int COraclePlugin::Busy(const WCHAR* what) {
+  LogError(CString(u"The Oracle connector's configuration was not ") + what +
+           u": its runtime held the configuration too long.");
+  return 0;
 }
 
 int COraclePlugin::Start(int emptyConfiguration) {

@@ -75,6 +75,9 @@ class COraclePlugin final : public ConnectorServices {
  private:
   std::u16string ModulePath() const;
   void EmptyConfiguration();
+  // Reports a load or save given up because a tick held the table (`what`: "loaded" or
+  // "saved"); 0.
+  int Busy(const WCHAR* what);
 
   HINSTANCE m_module;
   std::u16string m_modulePath;

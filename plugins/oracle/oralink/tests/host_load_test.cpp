@@ -12,6 +12,7 @@
 #include "platform/files/memory_file.h"
 #include "server/runtime/plugin_hosts/oracle_host.h"
 #include "server/runtime/plugin_hosts/plugin_manager.h"
+#include "server/runtime/plugin_hosts/plugin_paths.h"
 #include "server/runtime/plugin_hosts/tests/plugin_test_support.h"
 #include "tests/support/odbc_ini_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -140,6 +141,18 @@ TEST_F(OralinkModuleTest, AMessageWithLineBreaksReachesTheLogAsOneLine) {
     EXPECT_EQ(event.type, 2);
   }
   host.Stop(true);
+}
+
+// A layer that refuses to start: the host reports the connector absent and frees it, and the
+// event log holds message 52512 with the layer's reason as one error.
+TEST_F(OralinkModuleTest, ALayerThatRefusesToStartLeavesNoConnector) {
+  std::filesystem::remove(TempFolder() / "plugins" / "oralink.dll");
+  std::filesystem::create_symlink(NX_ORALINK_REFUSING_MODULE, TempFolder() / "plugins" / "oralink.dll");
+  EXPECT_THROW(COracleHost(server, kProgId), PlugInAbsent);
+  ASSERT_EQ(log.Events().size(), 1u);
+  EXPECT_EQ(log.Events()[0].text, u"Failed to initialize Oracle interface (the layer cannot start).");
+  EXPECT_EQ(log.Events()[0].type, 2);
+  EXPECT_TRUE(std::filesystem::is_directory(TempFolder() / "plugins" / "oralink")) << "made before the layer's start";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // dialogs' checks.
 #include "plugins/oracle/oralink/messages.h"
 #include "plugins/oracle/oralink/tests/fake_host.h"
+#include "plugins/oracle/oralink/time_zones.h"
+#include "tests/support/scoped_environment.h"
 
 namespace nx::oralink::test {
 namespace {
@@ -105,6 +107,47 @@ TEST_F(ModelTest, TheDialogsChecks) {
     EXPECT_EQ(CheckExpireRate(c.rate, c.resolution).IsEmpty(), c.accepted) << c.rate << " " << c.resolution;
   EXPECT_EQ(std::u16string(CheckExpireRate(50, CRate::kDays)),
             u"The rate must be within the range of 10 milliseconds and 49 days.");
+}
+
+// The connection dialog's zone list: every key, the machine's own zone as the current key
+// (a zone sharing its standard time with others, too), and each key's display text.
+TEST(TimeZones, TheListNamesTheMachinesZoneAndEveryKeysText) {
+  struct Case {
+    const char* tz;
+    const char16_t* current;
+  };
+  const Case cases[] = {{"Europe/Berlin", u"Europe/Berlin"},
+                        {"Australia/Brisbane", u"Australia/Brisbane"},
+                        {"Australia/Sydney", u"Australia/Sydney"},
+                        {"Not/A_Zone", u"Etc/UTC"}};
+  for (const Case& c : cases) {
+    const nx::test::ScopedEnvironment tz("TZ", c.tz);
+    CStringArray keys;
+    CString current(u"stale");
+    keys.Add(u"stale");
+    ASSERT_TRUE(EnumTimeZones(keys, current));
+    EXPECT_EQ(std::u16string(current), c.current) << c.tz;
+    EXPECT_GT(keys.GetSize(), 300);
+    EXPECT_NE(std::u16string(keys.GetAt(0)), u"stale");
+  }
+  struct Display {
+    const char16_t* key;
+    bool found;
+    const char16_t* text;
+  };
+  const Display displays[] = {{u"Europe/Berlin", true, u"(UTC+01:00) Europe/Berlin (Central European Time)"},
+                              {u"W. Europe Standard Time", true, u"(UTC+01:00) Europe/Berlin (Central European Time)"},
+                              {u"", false, u""},
+                              {u"Removed Standard Time", false, u""}};
+  for (const Display& d : displays) {
+    CString text(u"stale");
+    EXPECT_EQ(GetTimeZoneDisplayName(d.key, text), d.found);
+    EXPECT_EQ(std::u16string(text), d.text);
+  }
+  TIME_ZONE_INFORMATION zone{};
+  zone.Bias = 1;
+  EXPECT_FALSE(LoadTimeZoneInformation(u"Removed Standard Time", zone));
+  EXPECT_EQ(zone.Bias, 0) << "the zone is left all zero";
 }
 
 TEST(Messages, ArgumentsAreCopiedAsTheyAre) {

@@ -1,11 +1,15 @@
 // The connector's configuration in the binary project stream and in the XML project:
 // byte goldens, older records, what a load refuses, and passwords stored sealed.
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
+#include "platform/sync/ordered_mutex.h"
 #include "plugins/oracle/oralink/tests/fake_host.h"
 
 namespace nx::oralink::test {
@@ -83,6 +87,45 @@ TEST_F(PersistenceTest, AnEmptyConfigurationIsTheStreamWordAndAnEmptyTable) {
   int modified = 1;
   EXPECT_EQ(plugin.IsConfigured(&modified), 0);
   EXPECT_EQ(modified, 0);
+}
+
+// The host loads and saves the project's sections under the project's lock, which ranks
+// after the connector's own: the configuration still loads and saves.
+TEST_F(PersistenceTest, LoadsAndSavesRunUnderTheProjectsLock) {
+  AddHubItem(AddMoc(u"Line"), u"Line1.Oven.Temperature");
+  nx::sync::OrderedRecursiveMutex project{nx::sync::LockLevel::kProject};
+  std::lock_guard held(project);
+  const std::vector<BYTE> bytes = SaveBinary();
+  EXPECT_EQ(LoadBinary(bytes), 1);
+  EXPECT_EQ(plugin.Connections().GetCount(), 1);
+  EXPECT_NE(SaveXml().find("Line1.Oven.Temperature"), std::string::npos);
+  EXPECT_EQ(LoadXml("<p:ConnectionList/>"), 1);
+  EXPECT_EQ(plugin.Connections().GetCount(), 0);
+}
+
+// A tick that keeps the table (waiting, say, for the project's lock that the saving caller
+// holds) makes the save give up after a bounded wait and say so, instead of waiting for ever.
+TEST_F(PersistenceTest, ASaveGivesUpOnATableHeldByTheRuntime) {
+  AddMoc(u"Line");
+  std::promise<void> taken;
+  std::promise<void> release;
+  std::thread tick([&] {
+    std::lock_guard lock(plugin.Connections().Guard());
+    taken.set_value();
+    release.get_future().wait();
+  });
+  taken.get_future().wait();
+  CMemFile file;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(plugin.SaveBinary(&file), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  release.set_value();
+  tick.join();
+  ASSERT_EQ(host.Events().size(), 1u);
+  EXPECT_EQ(host.Events()[0],
+            u"The Oracle connector's configuration was not saved: its runtime held the configuration too long.");
+  CMemFile again;
+  EXPECT_EQ(plugin.SaveBinary(&again), 1) << "saved once the table is free";
 }
 
 TEST_F(PersistenceTest, AVersionZeroMocRecordKeepsGoodUpdatesOnlyAndTheNextRecordFollows) {

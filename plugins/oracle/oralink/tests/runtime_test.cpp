@@ -7,8 +7,6 @@
 
 #include "platform/com/safearray.h"
 #include "platform/files/memory_file.h"
-#include "platform/registry/registry.h"
-#include "platform/registry/registry_store.h"
 #include "plugins/oracle/oralink/tests/fake_host.h"
 #include "tests/support/wait_until.h"
 
@@ -63,31 +61,20 @@ TEST_F(RuntimeTest, NothingRegistersBeforeTheFirstTickFiveSecondsAfterTheStart) 
   EXPECT_EQ(layer.Prefix(), u"\\\\PC\\Server\\");
 }
 
+// The zone table answers a zone's key and, for projects made on Windows, its Windows name.
 TEST_F(RuntimeTest, AMocConnectionTakesItsZoneFromTheZoneTableAndGoesWithoutOneThatIsGone) {
-  nx::registry::UseStoreFile(folder.Wide("registry.reg"));
-  HKEY zone = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE,
-                           u"Software\\Microsoft\\Windows NT\\CurrentVersion\\Time Zones\\W. Europe Standard Time", 0,
-                           nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &zone, nullptr),
-            ERROR_SUCCESS);
-  // Bias -60, standard bias 0, daylight bias -60; standard time from the last Sunday of
-  // October at 3:00, daylight time from the last Sunday of March at 2:00.
-  const int32_t biases[] = {-60, 0, -60};
-  const uint16_t dates[] = {0, 10, 0, 5, 3, 0, 0, 0, 0, 3, 0, 5, 2, 0, 0, 0};
-  BYTE tzi[44];
-  std::memcpy(tzi, biases, sizeof biases);
-  std::memcpy(tzi + 12, dates, sizeof dates);
-  ASSERT_EQ(RegSetValueEx(zone, u"TZI", 0, REG_BINARY, tzi, sizeof tzi), ERROR_SUCCESS);
-  RegCloseKey(zone);
   AddMoc(u"Berlin")->SetTimeZone(u"W. Europe Standard Time");
   AddMoc(u"Gone")->SetTimeZone(u"Removed Standard Time");
+  AddMoc(u"NewYork")->SetTimeZone(u"America/New_York");
   plugin.Start(0);
   Tick();
   const auto connections = layer.Calls("connection");
-  ASSERT_EQ(connections.size(), 2u);
+  ASSERT_EQ(connections.size(), 3u);
   EXPECT_TRUE(connections[0].convertsTime);
   EXPECT_EQ(connections[0].bias, -60);
   EXPECT_FALSE(connections[1].convertsTime) << "registered without a destination zone";
+  EXPECT_TRUE(connections[2].convertsTime);
+  EXPECT_EQ(connections[2].bias, 300);
   EXPECT_TRUE(host.Events().empty());
 }
 
