@@ -1,7 +1,7 @@
 // The MIB module dialogs the device pages open: the import dialog (choose a module of the
 // repository folder, or import a module file into it), the preview of a module to import,
-// and the profile dialog of the seven MIB groups; and the list whose cells show their whole
-// text as a tip.
+// and the profile dialog of the seven MIB groups. The import dialog's list shows each cell's
+// text as its tip (cell_tip_list_ctrl.h).
 #pragma once
 
 #include <map>
@@ -9,29 +9,14 @@
 #include <vector>
 
 #include "platform/mfc/cstring.h"
+#include "platform/ui/cell_tip_list_ctrl.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/list_ctrl.h"
 
 namespace snmp {
 class CMibParser;
 }
 
 namespace snmp::pages {
-
-// A report list whose cells are tools: the tip of the cell under the pointer is its text, at
-// most kMaxCellTip characters.
-class CCellTipListCtrl : public CListCtrl {
- public:
-  static constexpr int kMaxCellTip = 2047;
-  // A cell's tool ID: row * kColumnsPerRow + column + 1; 0 is no cell.
-  static constexpr int kColumnsPerRow = 1024;
-
-  INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const override;
-
- protected:
-  void PreSubclassWindow() override;
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-};
 
 class CMibImportDlg : public CDialog {
  public:
