@@ -528,6 +528,36 @@ TEST_F(MibPagesTest, TheSheetsTemplateChangeSwapsTheBuiltInModulesAndApplyStores
   EXPECT_FALSE(prop_.TakeTagsNeedRegeneration());  // only Create Tags asks on the sheet
 }
 
+TEST_F(MibPagesTest, TheSheetsCustomizeListsTheGroupsAndOnlyApplyStoresThem) {
+  Store([](SnmpDeviceSettings& s) {
+    s.snmpTemplate = 3;
+    s.projectModuleList = u"1000000;MY-MIB;";
+  });
+  for (const int end : {IDCANCEL, IDOK}) {
+    std::vector<std::u16string> listed;
+    RunSheet([&](CPropertySheet& sheet, CPropertyPage& page) {
+      ScriptedDialogs groups{[](CWnd& shown) {
+        user::Click(shown, kFirstGroupCheck + 1);  // Interfaces
+        user::Click(shown, IDOK);
+      }};
+      EXPECT_TRUE(user::Click(page, kCustomize));
+      listed = Entries(page);
+      EXPECT_TRUE(user::Click(sheet, end));
+    });
+    EXPECT_EQ(listed,
+              (std::vector<std::u16string>{u"Interfaces (from IF-MIB)", u"MY-MIB", u"System (from RFC1213-MIB)"}));
+    if (end == IDCANCEL) {
+      EXPECT_EQ(Wide(Stored().projectModuleList), u"1000000;MY-MIB;");
+      EXPECT_EQ(prop_.MibParser(), nullptr);
+    } else {
+      EXPECT_EQ(Wide(Stored().projectModuleList),
+                u"1100000;Interfaces (from IF-MIB);MY-MIB;System (from RFC1213-MIB);");
+      ASSERT_NE(prop_.MibParser(), nullptr);
+      EXPECT_TRUE(prop_.MibParser()->ModuleRead("MY-MIB"));
+    }
+  }
+}
+
 TEST_F(MibPagesTest, TheSheetListsAGroupByItsNameAndReadsItsModule) {
   Store([](SnmpDeviceSettings& s) {
     s.snmpTemplate = 3;
