@@ -196,11 +196,17 @@ void CMibImportDlg::ChooseFile() {
   const std::u16string path(static_cast<const WCHAR*>(choice.GetPathName()));
   const std::u16string folder(static_cast<const WCHAR*>(choice.GetFolderPath()));
 
+  // The imports a file needs are judged against the repository alone, as its check will
+  // resolve them: a module that only a folder added to the dialog's parser holds (this
+  // file's folder, once added, or one of an earlier file) is still to be copied.
+  CMibParser repository;
+  repository.SetMibDirectory(m_parser->MibDirectory());
+  repository.InitMibTree();
   std::string name;
   std::string description;
   std::string date;
   std::vector<std::string> missing;
-  if (!m_parser->ReadModuleHeader(path, u"", name, description, date, missing) || name.empty()) {
+  if (!repository.ReadModuleHeader(path, u"", name, description, date, missing) || name.empty()) {
     ShowStop(u"No MIB module found");
     return;
   }
@@ -247,7 +253,7 @@ void CMibImportDlg::ChooseFile() {
       std::string ignoredDescription;
       std::string ignoredDate;
       std::vector<std::string> more;
-      if (m_parser->ReadModuleHeader(file->second, u"", ignoredName, ignoredDescription, ignoredDate, more)) {
+      if (repository.ReadModuleHeader(file->second, u"", ignoredName, ignoredDescription, ignoredDate, more)) {
         missing.insert(missing.end(), more.begin(), more.end());
       }
     }

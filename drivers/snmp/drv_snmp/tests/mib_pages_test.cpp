@@ -215,8 +215,10 @@ TEST_F(MibPagesTest, TheImportDialogListsTheRepositoryAsItIsNamedAndReturnsTheCh
 }
 
 TEST_F(MibPagesTest, AFileImportTakesTheModulesItsFolderSuppliesFirstAndShowsThemInThePreview) {
+  // B-MIB imports in its turn C-MIB, from the same folder.
   Write(Source("a.mib"), Module("A-MIB", "bRoot FROM B-MIB", "The A module."));
-  Write(Source("b.mib"), Module("B-MIB", "", "The B module."));
+  Write(Source("b.mib"), Module("B-MIB", "cRoot FROM C-MIB", "The B module."));
+  Write(Source("c.mib"), Module("C-MIB"));
   Write(Source("unrelated.mib"), Module("UNRELATED-MIB"));
   CMibParser parser;
   CMibImportDlg dialog;
@@ -235,13 +237,17 @@ TEST_F(MibPagesTest, AFileImportTakesTheModulesItsFolderSuppliesFirstAndShowsThe
                       }),
             IDOK);
   EXPECT_TRUE(boxes.Boxes().empty()) << nx::text::Utf16ToUtf8(boxes.Boxes().at(0).text);
-  EXPECT_EQ(preview, u"The A module.\r\n\r\nAutomatic include: B-MIB\r\nThe B module.");
-  // A-MIB's check in a parser of the repository alone found B-MIB there: it was copied first.
+  EXPECT_EQ(preview,
+            u"The A module.\r\n\r\nAutomatic include: B-MIB\r\nThe B module.\r\n\r\nAutomatic include: C-MIB\r\n"
+            u"No Description Available");
+  // Each module's check in a parser of the repository alone found what it imports there: the
+  // imported modules were copied first.
   EXPECT_TRUE(fs::exists(Repository() / "a.mib"));
   EXPECT_TRUE(fs::exists(Repository() / "b.mib"));
+  EXPECT_TRUE(fs::exists(Repository() / "c.mib"));
   EXPECT_FALSE(fs::exists(Repository() / "unrelated.mib"));
   EXPECT_EQ(Wide(dialog.m_selectedModule), u"A-MIB");
-  EXPECT_EQ(dialog.m_modulesToAdd, (std::vector<std::u16string>{u"A-MIB", u"B-MIB"}));
+  EXPECT_EQ(dialog.m_modulesToAdd, (std::vector<std::u16string>{u"A-MIB", u"B-MIB", u"C-MIB"}));
   EXPECT_FALSE(dialog.m_importFailed);
   ASSERT_EQ(files.Requests().size(), 1u);
   EXPECT_EQ(files.Requests()[0].title, u"Select a MIB definition file");
