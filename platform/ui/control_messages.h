@@ -194,6 +194,9 @@ inline constexpr UINT TTM_UPDATETIPTEXTW = WM_USER + 57;
 // The tool at index wParam into the TOOLINFOW at lParam (its text into lpszText, when given,
 // at most 80 units with the terminating zero); FALSE when there is no such tool.
 inline constexpr UINT TTM_ENUMTOOLSW = WM_USER + 58;
+// The tool whose tip is shown (TTM_TRACKACTIVATE) into the TOOLINFOW at lParam, when given,
+// its text left alone; FALSE when no tip is shown.
+inline constexpr UINT TTM_GETCURRENTTOOLW = WM_USER + 59;
 
 // IPv4 address controls: four fields, each blank or a number within its range (0 to 255 at
 // first). IPM_SETADDRESS takes the address in lParam (first field in the high byte),

@@ -114,6 +114,12 @@ BOOL CListCtrl::EnsureVisible(int index, BOOL partialOk) {
   return SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), partialOk) ? TRUE : FALSE;
 }
 
+BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const {
+  if (rect == nullptr) return FALSE;
+  rect->left = static_cast<LONG>(code);
+  return SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)) ? TRUE : FALSE;
+}
+
 BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData) {
   return SendMessage(LVM_SORTITEMS, sortData, reinterpret_cast<LPARAM>(compare)) ? TRUE : FALSE;
 }

@@ -65,6 +65,11 @@ class CListCtrl : public CWnd {
   // LVFI_PARAM: the next item after `start` whose data word is `find->lParam`; -1 when none.
   int FindItem(const LVFINDINFOW* find, int start = -1) const;
   BOOL EnsureVisible(int index, BOOL partialOk);
+  // The first row shown, and how many whole rows the list shows at once.
+  int GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
+  int GetCountPerPage() const { return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE)); }
+  // The item's bounds in client coordinates (`code` LVIR_BOUNDS: the row across all columns).
+  BOOL GetItemRect(int index, LPRECT rect, UINT code) const;
   // Orders the items by `compare` on their data words, `sortData` passed along.
   BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData);
 

@@ -102,6 +102,12 @@ class ListViewClass final : public WindowClass, public ClickableListView {
         return FindItem(index, reinterpret_cast<const LVFINDINFOW*>(lParam));
       case LVM_ENSUREVISIBLE:
         return EnsureVisible(window, index) ? TRUE : FALSE;
+      case LVM_GETTOPINDEX:
+        return GetScrollPos(window.handle, SB_VERT);
+      case LVM_GETCOUNTPERPAGE:
+        return RowsPerPage(window);
+      case LVM_GETITEMRECT:
+        return ItemRect(window, index, reinterpret_cast<RECT*>(lParam)) ? TRUE : FALSE;
       case LVM_SORTITEMS:
         return Sort(window, reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
       case LVM_INSERTCOLUMNW:
@@ -274,12 +280,27 @@ class ListViewClass final : public WindowClass, public ClickableListView {
     return NotifyParentOf(window, notice->code, *notice);
   }
 
+  // The whole rows the client area shows below the header (at least one).
+  static int RowsPerPage(const WindowRecord& window) {
+    RECT client{};
+    GetClientRect(window.handle, &client);
+    return std::max(1, (client.bottom - client.top) / kListRowHeight - 1);
+  }
+
+  // The row of the item across all its columns, where it stands at the scroll position.
+  bool ItemRect(const WindowRecord& window, int index, RECT* rect) const {
+    if (rect == nullptr || !m_rows.Valid(index) || rect->left != LVIR_BOUNDS) return false;
+    int width = 0;
+    for (const Column& column : m_columns) width += column.width;
+    const int top = (index - GetScrollPos(window.handle, SB_VERT) + 1) * kListRowHeight;
+    *rect = {0, top, width, top + kListRowHeight};
+    return true;
+  }
+
   // Scrolls as little as brings the row among those shown below the header.
   bool EnsureVisible(const WindowRecord& window, int index) {
     if (!m_rows.Valid(index)) return false;
-    RECT client{};
-    GetClientRect(window.handle, &client);
-    const int shown = std::max(1, (client.bottom - client.top) / kListRowHeight - 1);
+    const int shown = RowsPerPage(window);
     const int top = GetScrollPos(window.handle, SB_VERT);
     if (index >= top && index < top + shown) return true;
     SCROLLINFO info{};

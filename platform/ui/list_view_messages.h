@@ -36,10 +36,16 @@ inline constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;
 inline constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;
 inline constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;
 inline constexpr UINT LVM_GETNEXTITEM = LVM_FIRST + 12;
+// The bounds of item wParam (all its columns, client coordinates) into the RECT at lParam,
+// whose left member names the part (LVIR_BOUNDS); FALSE for no such item.
+inline constexpr UINT LVM_GETITEMRECT = LVM_FIRST + 14;
 inline constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;
 inline constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;
 inline constexpr UINT LVM_GETCOLUMNWIDTH = LVM_FIRST + 29;
 inline constexpr UINT LVM_SETCOLUMNWIDTH = LVM_FIRST + 30;
+// The first row shown below the header, and how many whole rows the client area shows.
+inline constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
+inline constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;
 inline constexpr UINT LVM_SETITEMSTATE = LVM_FIRST + 43;
 inline constexpr UINT LVM_GETITEMSTATE = LVM_FIRST + 44;
 inline constexpr UINT LVM_SETITEMCOUNT = LVM_FIRST + 47;
@@ -78,6 +84,9 @@ constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) { return index << 12; }
 // The text or image of an item that the parent supplies on demand (LVN_GETDISPINFOW).
 inline const LPWSTR LPSTR_TEXTCALLBACKW = reinterpret_cast<LPWSTR>(static_cast<std::intptr_t>(-1));
 inline constexpr int I_IMAGECALLBACK = -1;
+
+// LVM_GETITEMRECT.
+inline constexpr int LVIR_BOUNDS = 0;
 
 // LVM_GETNEXTITEM.
 inline constexpr UINT LVNI_ALL = 0x0000;

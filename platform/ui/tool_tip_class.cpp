@@ -1,8 +1,11 @@
 // Tooltip controls: the tools (a window, or an ID within a window) with their texts, and the
 // largest tip width. A shown tip (TTM_TRACKACTIVATE) is the tooltip's window text; nothing
 // is drawn here. A call-back tool's text is asked of its window each time it is needed.
+// Deleting the shown tool hides its tip.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/resources/string_table.h"
@@ -61,6 +64,11 @@ class ToolTipClass final : public WindowClass {
       }
       case TTM_DELTOOLW:
         if (info) std::erase_if(m_tools, [&](const Tool& tool) { return Same(tool, *info); });
+        if (Shown() == nullptr && m_shown) {
+          m_shown.reset();
+          window.text.clear();
+          MarkWindowChanged(window.handle, kWindowText);
+        }
         return 0;
       case TTM_GETTOOLCOUNT:
         return static_cast<LRESULT>(m_tools.size());
@@ -88,12 +96,26 @@ class ToolTipClass final : public WindowClass {
         return 0;
       case TTM_TRACKACTIVATE:
         if (Tool* tool = Find(info); tool && wParam) {
+          m_shown = {tool->window, tool->id};
           window.text = CurrentText(window, *tool);
         } else {
+          m_shown.reset();
           window.text.clear();
         }
         MarkWindowChanged(window.handle, kWindowText);
         return 0;
+      case TTM_GETCURRENTTOOLW: {
+        const Tool* tool = Shown();
+        auto* out = reinterpret_cast<TOOLINFOW*>(lParam);
+        if (tool == nullptr) return FALSE;
+        if (out) {
+          out->uFlags = tool->flags;
+          out->hwnd = tool->window;
+          out->uId = tool->id;
+          out->rect = tool->rect;
+        }
+        return TRUE;
+      }
       case TTM_SETMAXTIPWIDTH:
         return std::exchange(m_maxWidth, static_cast<int>(lParam));
       case TTM_GETMAXTIPWIDTH:
@@ -124,6 +146,15 @@ class ToolTipClass final : public WindowClass {
     return text;
   }
 
+  // The tool whose tip is shown, while it is a tool.
+  const Tool* Shown() const {
+    if (!m_shown) return nullptr;
+    auto found = std::find_if(m_tools.begin(), m_tools.end(), [&](const Tool& tool) {
+      return tool.window == m_shown->first && tool.id == m_shown->second;
+    });
+    return found == m_tools.end() ? nullptr : &*found;
+  }
+
   Tool* Find(const TOOLINFOW* info) {
     if (!info) return nullptr;
     auto found = std::find_if(m_tools.begin(), m_tools.end(), [&](const Tool& tool) { return Same(tool, *info); });
@@ -131,6 +162,7 @@ class ToolTipClass final : public WindowClass {
   }
 
   std::vector<Tool> m_tools;
+  std::optional<std::pair<HWND, UINT_PTR>> m_shown;  // the window and ID of the shown tool
   int m_maxWidth = -1;
 };
 

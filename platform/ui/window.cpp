@@ -10,6 +10,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/timers.h"
+#include "platform/ui/tool_tips.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_dispatch.h"
 
@@ -277,7 +278,10 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 void CWnd::HandleMessage(UINT message, MessageHandler handler) { m_messageHandlers[message] = std::move(handler); }
 
+INT_PTR CWnd::OnToolHitTest(CPoint, TOOLINFOW*) const { return -1; }
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEMOVE && m_toolTips) nx::ui::RelayToolTip(*this, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
   if (auto found = m_messageHandlers.find(message); found != m_messageHandlers.end()) {
     MessageHandler handler = found->second;  // a copy: the handler may register others
     return handler(wParam, lParam);

@@ -26,6 +26,7 @@
 class CDataExchange;
 class CFont;
 class CMenu;
+struct TOOLINFOW;
 
 namespace nx::ui {
 struct WindowDispatch;
@@ -172,6 +173,14 @@ class CWnd : public CCmdTarget {
   // takes it (keyboard navigation, accelerators), and it goes no further.
   virtual BOOL PreTranslateMessage(MSG* message);
 
+  // Tips over parts of the window: with them on, each mouse move over the window asks
+  // OnToolHitTest for the tool under the pointer, and the thread's tooltip (tool_tips.h)
+  // shows that tool's tip until the pointer leaves it.
+  void EnableToolTips(BOOL enable = TRUE) { m_toolTips = enable != FALSE; }
+  // The ID of the tool at the point (client coordinates), with `info` filled in for the
+  // tooltip (its window, ID, rectangle and text); -1 for no tool.
+  virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const;
+
   // Any other window message, handled by this object before the class's behaviour; the
   // handler's answer is the message's result.
   void HandleMessage(UINT message, MessageHandler handler);
@@ -215,5 +224,6 @@ class CWnd : public CCmdTarget {
 
   bool m_ownsWindow = false;  // created it, rather than taking it over
   bool m_autoMenuEnable = false;
+  bool m_toolTips = false;
   std::map<UINT, MessageHandler> m_messageHandlers;
 };

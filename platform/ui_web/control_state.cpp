@@ -27,6 +27,8 @@ namespace json = boost::json;
 constexpr int kMaxBoxItems = 1000;
 // The longest text of an item or cell the page is sent; longer ones are cut.
 constexpr int kMaxItemText = 1024;
+// The longest tip text shown.
+constexpr int kMaxTipText = 4095;
 constexpr int kMaxColumns = 64;
 constexpr int kMaxParts = 64;
 constexpr int kMaxButtons = 256;
@@ -238,11 +240,28 @@ json::array Tools(HWND tips, WindowIds& ids) {
     std::u16string text(kMaxItemText + 1, u'\0');
     tool.lpszText = text.data();
     SendMessageW(tips, TTM_GETTEXTW, kMaxItemText + 1, reinterpret_cast<LPARAM>(&tool));
-    HWND shown = (tool.uFlags & TTF_IDISHWND) != 0 ? reinterpret_cast<HWND>(tool.uId) : tool.hwnd;
+    // A tool of part of a window (a list's cell) shows its tip while the pointer is on it:
+    // it is the tooltip's shown tool, not the window's title.
+    if ((tool.uFlags & TTF_IDISHWND) == 0) continue;
+    HWND shown = reinterpret_cast<HWND>(tool.uId);
     if (!IsWindow(shown)) continue;
     tools.emplace_back(json::object{{"window", ids.IdOf(shown)}, {"text", Utf8(std::move(text))}});
   }
   return tools;
+}
+
+// The tip the tooltip shows, with its tool's window and rectangle in that window.
+std::optional<json::object> ShownTip(HWND tips, WindowIds& ids) {
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  if (!SendMessageW(tips, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) || !IsWindow(tool.hwnd)) {
+    return std::nullopt;
+  }
+  std::u16string text(kMaxTipText + 1, u'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(tips, text.data(), kMaxTipText + 1)));
+  return json::object{{"window", ids.IdOf(tool.hwnd)},
+                      {"text", Utf8(std::move(text))},
+                      {"rect", json::array{tool.rect.left, tool.rect.top, tool.rect.right, tool.rect.bottom}}};
 }
 
 }  // namespace
@@ -287,6 +306,11 @@ void DescribeControl(HWND window, const std::u16string& className, WindowIds& id
     DescribeToolBar(window, out);
   } else if (className == TOOLTIPS_CLASS) {
     out["tools"] = Tools(window, ids);
+    if (std::optional<json::object> shown = ShownTip(window, ids)) {
+      out["shown"] = std::move(*shown);
+    } else {
+      out["shown"] = nullptr;
+    }
   }
 }
 

@@ -66,8 +66,8 @@ std::variant<PageInput, PageInputError> ParsePageInput(std::string_view message)
                  : name == "focus"    ? PageInput::Kind::kFocus
                  : name == "dropdown" ? PageInput::Kind::kDropDown
                                       : PageInput::Kind::kClose;
-  } else if (name == "move") {
-    input.kind = PageInput::Kind::kMove;
+  } else if (name == "move" || name == "hover") {
+    input.kind = name == "move" ? PageInput::Kind::kMove : PageInput::Kind::kHover;
     if (!ReadInteger(object, "x", -kMaxCoordinate, kMaxCoordinate, number)) return PageInputError{"no valid point"};
     input.points[0] = static_cast<std::int32_t>(number);
     if (!ReadInteger(object, "y", -kMaxCoordinate, kMaxCoordinate, number)) return PageInputError{"no valid point"};

@@ -27,6 +27,8 @@
 //   {"type":"close","window":N}                      a top-level window's close box clicked
 //   {"type":"move","window":N,"x":X,"y":Y}           a top-level window dragged by its caption
 //                                                    to (X, Y) on the screen
+//   {"type":"hover","window":N,"x":X,"y":Y}          the pointer came to (X, Y) in the window's
+//                                                    client area (a list cell it entered)
 //   {"type":"indicator","window":N,"icon":I,"button":B}
 //                                                    the status indicator I of the window clicked
 //                                                    with the left (B 0) or the right (B 1) button
@@ -72,6 +74,7 @@ struct PageInput {
     kDropDown,
     kClose,
     kMove,
+    kHover,
     kViewport
   };
   Kind kind = Kind::kClick;
@@ -84,7 +87,8 @@ struct PageInput {
   std::uint8_t modifiers = 0;            // kKey, kChoose: kShift | kControl | kAlt
   std::uint32_t target = 0;              // kDrag: the window dropped on
   std::array<std::int32_t, 4> points{};  // kDrag: x, y in the window, x, y in the target;
-                                         // kMove: x, y on the screen; kViewport: width, height
+                                         // kMove: x, y on the screen; kHover: x, y in the
+                                         // window; kViewport: width, height
   bool rightButton = false;              // kIndicator
   friend bool operator==(const PageInput&, const PageInput&) = default;
 };

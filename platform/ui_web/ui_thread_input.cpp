@@ -182,6 +182,17 @@ bool PressKey(HWND window, const PageInput& input) {
   }
 }
 
+// The pointer over the window, as the mouse moves it there: a posted WM_MOUSEMOVE, which the
+// windows around it see first (PreTranslateMessage) and which shows the window's tooltips. A
+// window that is hidden or disabled (or in a hidden or disabled one) hears nothing.
+bool Hover(HWND window, int x, int y) {
+  for (HWND each = window; each != nullptr; each = GetParent(each)) {
+    if (!IsWindowVisible(each) || !IsWindowEnabled(each)) return false;
+    if ((static_cast<DWORD>(GetWindowLongW(each, GWL_STYLE)) & WS_CHILD) == 0) break;
+  }
+  return PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y))) != FALSE;
+}
+
 }  // namespace
 
 bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
@@ -227,6 +238,8 @@ bool ApplyPageInput(HWND window, const PageInput& input, HWND target) {
       return CloseTopLevel(window);
     case PageInput::Kind::kMove:
       return MoveTopLevel(window, input.points[0], input.points[1]);
+    case PageInput::Kind::kHover:
+      return Hover(window, input.points[0], input.points[1]);
     case PageInput::Kind::kIndicator:
       return ClickStatusIndicator(window, static_cast<UINT>(input.index), input.rightButton);
     case PageInput::Kind::kViewport:

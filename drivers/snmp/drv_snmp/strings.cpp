@@ -109,6 +109,11 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kTemplateOther, u"Other Device"},
     {strings::kTemplateNone, u"None"},
     {strings::kTemplatePorts, u"Number of ports: %d\r\n"},
+    {strings::kModulePresent,
+     u"MIB Module %s is already present in the repository, dated %s.\r\nNew module dated %s.\r\nReplace this "
+     u"module?"},
+    {strings::kImportFailed, u"MIB import failed: %s"},
+    {strings::kPortsOutOfRange, u"Number of ports must be 0 - 99"},
 };
 
 const nx::resources::StringTableRegistrar kStringTable{kStrings};

@@ -20,6 +20,9 @@ inline constexpr UINT kNoSuchInstance = 2551;
 inline constexpr UINT kNoSuchObject = 2552;
 inline constexpr UINT kAnalystCounters = 3501;
 inline constexpr UINT kSessionNotValid = 7007;
+inline constexpr UINT kModulePresent = 7005;
+inline constexpr UINT kImportFailed = 7006;
+inline constexpr UINT kPortsOutOfRange = 7022;
 
 // The information block.
 inline constexpr UINT kDriverName = 4601;

@@ -11,11 +11,13 @@
 
 #include "platform/text/format.h"
 #include "platform/ui/bitmap_table.h"
+#include "platform/ui/control_messages.h"
 #include "platform/ui/drag_start.h"
 #include "platform/ui/header_ctrl.h"
 #include "platform/ui/image_list.h"
 #include "platform/ui/resource_module.h"
 #include "platform/ui/tests/test_windows.h"
+#include "platform/ui/tool_tips.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -602,3 +604,88 @@ TEST(WaitCursorTest, ShownWhileAnyWaitIsOpen) {
 }
 
 }  // namespace
+
+TEST(ListCtrlTest, RowsStandBelowTheHeaderFromTheTopIndexAcrossAllColumns) {
+  // 100 pixels: the header and four rows.
+  ListParent parent(LVS_REPORT | LVS_OWNERDATA);
+  parent.list.InsertColumn(0, u"A", LVCFMT_LEFT, 30);
+  parent.list.InsertColumn(1, u"B", LVCFMT_LEFT, 50);
+  parent.list.SetItemCount(20);
+  EXPECT_EQ(parent.list.GetCountPerPage(), 4);
+  EXPECT_EQ(parent.list.GetTopIndex(), 0);
+  CRect rect;
+  ASSERT_TRUE(parent.list.GetItemRect(2, &rect, LVIR_BOUNDS));
+  EXPECT_EQ(rect, CRect(0, 3 * kListRowHeight, 80, 4 * kListRowHeight));
+  parent.list.EnsureVisible(10, FALSE);
+  EXPECT_EQ(parent.list.GetTopIndex(), 7);
+  ASSERT_TRUE(parent.list.GetItemRect(7, &rect, LVIR_BOUNDS));
+  EXPECT_EQ(rect.top, kListRowHeight);
+  EXPECT_FALSE(parent.list.GetItemRect(20, &rect, LVIR_BOUNDS));
+  EXPECT_FALSE(parent.list.GetItemRect(-1, &rect, LVIR_BOUNDS));
+}
+
+// A list whose rows are its tools: the row's number + 1 as the tool ID, the text asked on
+// request and counted.
+class RowTipList : public CListCtrl {
+ public:
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const override {
+    const int row = GetTopIndex() + point.y / kListRowHeight - 1;
+    if (point.y < kListRowHeight || row >= GetItemCount()) return -1;
+    info->hwnd = m_hWnd;
+    info->uId = static_cast<UINT_PTR>(row) + 1;
+    info->lpszText = LPSTR_TEXTCALLBACKW;
+    GetItemRect(row, &info->rect, LVIR_BOUNDS);
+    return static_cast<INT_PTR>(info->uId);
+  }
+
+  int asked = 0;
+
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* ask = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+    if (ask->hdr.code != TTN_NEEDTEXTW) return CListCtrl::OnNotify(wParam, lParam, result);
+    ++asked;
+    m_text = nx::text::Format(u"row %d", static_cast<int>(ask->hdr.idFrom) - 1);
+    ask->lpszText = m_text.data();
+    return TRUE;
+  }
+
+ private:
+  std::u16string m_text;
+};
+
+TEST(ToolTipTest, AMoveOverAWindowWithToolTipsShowsTheTipOfTheToolUnderThePointer) {
+  RecordingWindow parent;
+  RowTipList list;
+  ASSERT_TRUE(list.Create(LVS_REPORT | WS_VISIBLE, CRect(0, 0, 200, 100), &parent, kListId));
+  list.InsertColumn(0, u"A", LVCFMT_LEFT, 100);
+  for (int row = 0; row < 3; ++row) list.InsertItem(row, u"item");
+  const auto move = [&](int x, int y) { SendMessageW(list.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); };
+  const auto shown = [] {
+    HWND tip = nx::ui::ThreadToolTip();
+    if (tip == nullptr) return std::u16string(u"<none>");
+    WCHAR text[64] = {};
+    GetWindowTextW(tip, text, 64);
+    return std::u16string(text);
+  };
+
+  move(10, 30);  // tool tips are off
+  EXPECT_EQ(list.asked, 0);
+  list.EnableToolTips(TRUE);
+  move(10, 30);
+  EXPECT_EQ(shown(), u"row 0");
+  TOOLINFOW tool{};
+  ASSERT_TRUE(SendMessageW(nx::ui::ThreadToolTip(), TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)));
+  EXPECT_EQ(tool.hwnd, list.m_hWnd);
+  EXPECT_EQ(tool.uId, 1U);
+  EXPECT_EQ(CRect(tool.rect), CRect(0, kListRowHeight, 100, 2 * kListRowHeight));
+  move(50, 35);  // the same tool: its text is not asked again
+  EXPECT_EQ(list.asked, 1);
+  move(10, 65);
+  EXPECT_EQ(shown(), u"row 2");
+  EXPECT_EQ(list.asked, 2);
+  move(10, 90);  // below the last row: no tool, no tip
+  EXPECT_EQ(shown(), u"");
+  EXPECT_FALSE(SendMessageW(nx::ui::ThreadToolTip(), TTM_GETCURRENTTOOLW, 0, 0));
+  EXPECT_EQ(SendMessageW(nx::ui::ThreadToolTip(), TTM_GETTOOLCOUNT, 0, 0), 0);
+}

@@ -17,6 +17,7 @@ const CAPTION_LEAST_SIZE = 8;  // pixels: the smallest font a caption is drawn i
 const windows = new Map();   // id -> state
 const elements = new Map();  // id -> element
 const toolTips = new Map();  // window id -> its tooltip's text
+const hoveredCells = new Map();  // list window id -> the cell the pointer last entered
 let socket = null;
 let serverFocus = 0;          // the window the server last gave the focus
 const sentFocus = [];         // the focus moves the page told the server, not yet seen back
@@ -289,13 +290,29 @@ function createListView(id) {
   addColumnSizing(list);
   // A cell whose text does not fit (up to LIST_TIP_MARGIN pixels of room left) shows its
   // whole text as its tip.
+  // The server hears where the pointer is in the cell, so that a list with tips of its own
+  // shows the cell's tip (applyToolTips), which then stands in place of the page's.
   body.addEventListener("mouseover", (event) => {
     const cell = event.target.closest(".row > div");
     if (!cell) return;
-    const text = document.createRange();
-    text.selectNodeContents(cell);
-    if (text.getBoundingClientRect().width < cell.offsetWidth - LIST_TIP_MARGIN) cell.removeAttribute("title");
-    else cell.title = cell.textContent.slice(0, LIST_TIP_LENGTH);
+    if (cell.dataset.tip !== "server") {
+      const text = document.createRange();
+      text.selectNodeContents(cell);
+      if (text.getBoundingClientRect().width < cell.offsetWidth - LIST_TIP_MARGIN) cell.removeAttribute("title");
+      else cell.title = cell.textContent.slice(0, LIST_TIP_LENGTH);
+    }
+    const state = windows.get(id);
+    if (!state) return;
+    const row = cell.parentElement;
+    const box = row.getBoundingClientRect();
+    const within = Math.max(0, Math.min(LIST_ROW_HEIGHT - 1, Math.round(event.clientY - box.top)));
+    hoveredCells.set(id, cell);
+    send({
+      type: "hover",
+      window: id,
+      x: Math.max(0, Math.round(event.clientX - box.left)),
+      y: (Number(row.dataset.row) - state.top + 1) * LIST_ROW_HEIGHT + within,
+    });
   });
   return list;
 }
@@ -845,10 +862,17 @@ function update(element, state) {
 }
 
 // A tooltip window's tools become the titles of the windows they stand for.
+// The tip shown for part of a window (a list's cell under the pointer) becomes the title of
+// that cell.
 function applyToolTips(state) {
   for (const tool of state.tools) {
     toolTips.set(tool.window, tool.text);
     elements.get(tool.window)?.setAttribute("title", tool.text);
+  }
+  const cell = state.shown ? hoveredCells.get(state.shown.window) : null;
+  if (cell?.isConnected) {
+    cell.title = state.shown.text;
+    cell.dataset.tip = "server";
   }
 }
 

@@ -1,10 +1,14 @@
 // A test program that shows a small dialog in the browser (with a menu bar, an accelerator, a
-// tool bar, a window that paints itself, and a message box from it): it
+// tool bar, a window that paints itself, a list whose cells have tips, and a message box from
+// it): it
 // serves the page as page_program.h says and runs until it is sent SIGINT or SIGTERM.
 // Browser tests drive it.
 //   ui_web_page_demo [--address A] [--port P] [--tls CERTIFICATE KEY]
 
+#include <string>
+
 #include "platform/resources/string_table.h"
+#include "platform/ui/cell_tip_list_ctrl.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/frame/control_bars.h"
 #include "platform/ui/keyboard.h"
@@ -19,6 +23,7 @@ namespace {
 
 constexpr UINT kRemoveButton = 4;
 constexpr UINT kAnswerText = 101;
+constexpr UINT kTipList = 60;
 constexpr UINT kSaveCommand = 0xE103;
 constexpr UINT kGreyCommand = 0xE104;
 
@@ -112,6 +117,18 @@ int main(int argc, char** argv) {
   dialog.Add(WC_STATIC, 0, kAnswerText, u"");
   dialog.Add(WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, u"Apply");
   TrendView trend(dialog);
+  // Its second row's description is longer than a tip shows.
+  HWND list = dialog.Add(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL | WS_BORDER, kTipList);
+  ::MoveWindow(list, 200, 190, 180, 70, TRUE);
+  CCellTipListCtrl tips;
+  tips.SubclassWindow(list);
+  tips.InsertColumn(0, u"Module", LVCFMT_LEFT, 60);
+  tips.InsertColumn(1, u"Description", LVCFMT_LEFT, 120);
+  tips.InsertItem(0, u"IF-MIB");
+  tips.SetItemText(0, 1, u"Interfaces");
+  tips.InsertItem(1, u"LONG-MIB");
+  const std::u16string longText(3000, u'd');
+  tips.SetItemText(1, 1, longText.c_str());
   CToolBar tools;
   const UINT buttons[] = {kSaveCommand};
   tools.Create(&dialog);

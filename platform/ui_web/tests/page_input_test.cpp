@@ -38,6 +38,7 @@ TEST(PageInputTest, ReadsEachKindOfInput) {
       {R"({"type":"dropdown","window":6})", {Kind::kDropDown, 6, 0, u""}},
       {R"({"type":"close","window":6})", {Kind::kClose, 6, 0, u""}},
       {R"({"type":"move","window":6,"x":-40,"y":12})", {Kind::kMove, 6, 0, u"", 0, 0, {-40, 12, 0, 0}}},
+      {R"({"type":"hover","window":6,"x":70,"y":25})", {Kind::kHover, 6, 0, u"", 0, 0, {70, 25, 0, 0}}},
       {R"({"type":"viewport","width":1280,"height":800})", {Kind::kViewport, 0, 0, u"", 0, 0, {1280, 800, 0, 0}}},
       {R"({"type":"viewport","width":1,"height":32767})", {Kind::kViewport, 0, 0, u"", 0, 0, {200, 32767, 0, 0}}},
   };
@@ -97,6 +98,7 @@ TEST(PageInputTest, RefusesMalformedAndOutOfBoundsInput) {
       R"({"type":"focus","window":0})",
       R"({"type":"close"})",
       R"({"type":"move","window":1,"x":5})",
+      R"({"type":"hover","window":1,"y":5})",
       R"({"type":"move","window":1,"x":5,"y":32768})",
       R"({"type":"move","window":1,"x":"5","y":6})",
       R"({"type":"click","window":1,"extra":{"deep":[1]}})",

@@ -11,6 +11,7 @@
 
 #include "platform/resources/string_table.h"
 #include "platform/ui/bitmap_table.h"
+#include "platform/ui/cell_tip_list_ctrl.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dc.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/notify_icon.h"
 #include "platform/ui/tab_ctrl.h"
 #include "platform/ui/tests/test_windows.h"
+#include "platform/ui/tool_tips.h"
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui_web/control_state.h"
@@ -342,6 +344,44 @@ TEST_F(PageRendererTest, ATooltipsToolsAreSentAsTheTextsOfTheirWindows) {
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->at("tools"), json::parse(R"([{"window":)" + std::to_string(ids_.IdOf(button)) +
                                             R"(,"text":"Choose the project file"}])"));
+}
+
+TEST_F(PageRendererTest, APointerOverAListCellShowsTheCellsTipAsTheTooltipsShownTip) {
+  RecordingWindow dialog;
+  HWND handle = dialog.Add(WC_LISTVIEW, LVS_REPORT, 7);
+  MoveWindow(handle, 0, 0, 200, 100, TRUE);
+  CCellTipListCtrl list;
+  list.SubclassWindow(handle);
+  list.InsertColumn(0, u"Module", LVCFMT_LEFT, 60);
+  list.InsertColumn(1, u"Description", LVCFMT_LEFT, 100);
+  list.InsertItem(0, u"IF-MIB");
+  const std::u16string longText(3000, u'd');
+  list.SetItemText(0, 1, longText.c_str());
+  Take();
+
+  // The second cell of the first row: below the header row, past the first column.
+  EXPECT_TRUE(ApplyPageInput(handle, {PageInput::Kind::kHover, 0, 0, u"", 0, 0, {70, kListRowHeight + 5, 0, 0}}));
+  PumpMessages();
+  const auto messages = Take();
+  HWND tips = nx::ui::ThreadToolTip();
+  ASSERT_NE(tips, nullptr);
+  const json::object* state = Latest(messages, ids_.IdOf(tips));
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->at("shown").at("window"), ids_.IdOf(handle));
+  EXPECT_EQ(state->at("shown").at("text").as_string(), std::string(2047, 'd'));
+  EXPECT_EQ(state->at("shown").at("rect"), json::parse(R"([60,20,160,40])"));
+  // The cell's tool is no title of the list.
+  EXPECT_EQ(state->at("tools"), json::array());
+
+  // Off the rows the tip goes; a hidden list hears no pointer.
+  EXPECT_TRUE(ApplyPageInput(handle, {PageInput::Kind::kHover, 0, 0, u"", 0, 0, {70, 90, 0, 0}}));
+  PumpMessages();
+  const auto later = Take();
+  state = Latest(later, ids_.IdOf(tips));
+  ASSERT_NE(state, nullptr);
+  EXPECT_TRUE(state->at("shown").is_null());
+  list.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(ApplyPageInput(handle, {PageInput::Kind::kHover, 0, 0, u"", 0, 0, {70, kListRowHeight + 5, 0, 0}}));
 }
 
 // The strings of two tool bar commands: a prompt, and after a line feed the button's tip.

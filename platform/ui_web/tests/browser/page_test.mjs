@@ -3,7 +3,7 @@
 // address control's text, reaches
 // every control by the keyboard alone, answers a message box, sees a self-painting window,
 // chooses a command from the menu bar, by its accelerator and by its tool bar button (whose
-// title is the command's tip);
+// title is the command's tip), and hovers over list cells whose tips the server gives;
 // each change must come back from the server; a second browser meanwhile is told that this one
 // edits.
 //   node page_test.mjs PATH_TO_ui_web_page_demo
@@ -98,6 +98,16 @@ await withBrowser(puppeteer, demo, async (browser) => {
   const tool = await page.waitForSelector(".toolbar button[title='Save']");
   await tool.click();
   await page.waitForFunction((s) => document.querySelector(s).textContent === "Saved", {}, control(101));
+
+  // A list cell's tip comes from the server's list, which shows at most 2,047 characters of
+  // a cell (the page itself has only the first 1,024 of it).
+  const longCell = `${control(60)} .row[data-row="1"] > div:nth-child(2)`;
+  await page.waitForSelector(longCell);
+  await page.hover(longCell);
+  await page.waitForFunction((s) => document.querySelector(s)?.title.length === 2047, { timeout: 30000 }, longCell);
+  await page.hover(`${control(60)} .row[data-row="0"] > div:nth-child(1)`);
+  await page.waitForFunction((s) => document.querySelector(s)?.title === "IF-MIB", { timeout: 30000 },
+    `${control(60)} .row[data-row="0"] > div:nth-child(1)`);
 
   // A second browser on loopback while this one edits: it is told so, and is not asked to log
   // in (loopback needs no login).
