@@ -200,7 +200,9 @@ struct SourceClient {
 
   CSourceServerNode& self;
   CLSID ownClsid{};
-  nx::sync::PacedThread worker{kPassMs};
+  // Stopping waits for a pass however long its OPC calls take: the pass goes on using the
+  // source server and this client once the call returns.
+  nx::sync::PacedThread worker{kPassMs, INFINITE};
   ComPtr<IOPCServer> opc;
   // The shutdown sink's advice, taken back when the client lets the server go.
   ComPtr<IConnectionPoint> shutdownPoint;
@@ -582,7 +584,12 @@ struct SourceClient {
     ProcessQueues();
     if (!wants || self.m_attachedCount.load() == 0 || self.m_reconnectRequested || self.m_shutdownRequested) {
       if (Connected()) Disconnect();
-      if (self.m_shutdownRequested && isThisServer) stopping = true;
+      // A shutdown notice that came during this pass, after the checks above, waits as long
+      // before the next attempt as one seen at the start.
+      if (self.m_shutdownRequested) {
+        reconnectDelay = kShutdownDelayMs;
+        if (isThisServer) stopping = true;
+      }
       self.m_reconnectRequested = false;
       self.m_shutdownRequested = false;
     }
