@@ -246,8 +246,8 @@ struct SourceClient {
   bool Connect() {
     self.m_items[CSourceServerNode::kConnectStatus].SetText(u"connecting");
     self.UpdateStatusXml();
-    const ServerUrl url =
-        ReadServerUrl(self.m_items[CSourceServerNode::kServerUrl].Text(), CString(nx::win::ComputerName().c_str()));
+    const CString urlText = self.m_items[CSourceServerNode::kServerUrl].Text();
+    const ServerUrl url = ReadServerUrl(urlText, CString(nx::win::ComputerName().c_str()));
     ComPtr<IUnknown> created;
     HRESULT made = E_FAIL;
     if (url.local) {
@@ -291,6 +291,11 @@ struct SourceClient {
       for (auto& [key, entry] : attached) NotConnected(entry.connection);
     }
     self.m_opcConnected = Connected();
+    // A URL changed while this connect ran found the server not connected yet: it connects
+    // again to the new one.
+    if (Connected() && self.m_items[CSourceServerNode::kServerUrl].Text().CompareNoCase(urlText) != 0) {
+      self.m_reconnectRequested = true;
+    }
     self.UpdateStatusXml();
     return Connected();
   }

@@ -285,6 +285,54 @@ TEST_F(DxSourceServer, ANewUrlWhileConnectedConnectsToTheNewServer) {
   CoRevokeClassObject(cookie);
 }
 
+// A class of the test OPC DA server whose objects are made when the test lets them
+// ("CreateInstance" hangs when the plan says so).
+class HeldFactory final : public nx::com::ComObject<IClassFactory> {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    return nx::com::AnswerInterface(iid == IID_IUnknown || iid == IID_IClassFactory ? this : nullptr, object);
+  }
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (auto planned = calls.Enter("CreateInstance").result) return static_cast<HRESULT>(*planned);
+    return inner->CreateInstance(outer, iid, object);
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+  sim::CallSite calls;
+  ComPtr<FakeServerFactory> inner = ComPtr<FakeServerFactory>::Share(new FakeServerFactory);
+};
+
+TEST_F(DxSourceServer, AUrlChangedWhileConnectingConnectsToTheNewServerOnceConnected) {
+  constexpr CLSID kHeldClsid{0x6A1F0300, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x32}};
+  const std::u16string heldUrl = u"opcda://localhost/Nx.Held/{6A1F0300-1111-4222-8333-444455556632}";
+  auto held = ComPtr<HeldFactory>::Share(new HeldFactory);
+  held->inner->keepServers = true;
+  held->calls.SetPlan(sim::CallPlan().On("CreateInstance", 1, {.kind = sim::CallFaultKind::Hang}));
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kHeldClsid, static_cast<IClassFactory*>(held.Get()), CLSCTX_LOCAL_SERVER,
+                                  REGCLS_MULTIPLEUSE, &cookie),
+            S_OK);
+  ASSERT_EQ(AddServer(u"Local", u"COM-DA2.05", heldUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level"}}), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return held->calls.Hung("CreateInstance") == 1; }));
+
+  std::u16string item = u"DX.SourceServers.Local";
+  std::u16string url = kFakeUrl;
+  OpcDxSourceServer server{};
+  server.dwMask = OpcDxMask_ItemName | OpcDxMask_ServerURL;
+  server.szItemName = item.data();
+  server.szServerURL = url.data();
+  OpcDxGeneralResponse response{};
+  ASSERT_EQ(testing::Take(config->ModifyServers(1, &server, &response), response), (Outcome{S_OK, {S_OK}}));
+  held->calls.Release("CreateInstance");
+  EXPECT_TRUE(PassesUntil([&] {
+    return factory->Made() == 1 && !factory->Newest()->Groups().empty() && State() == u"operational";
+  })) << "the source server stayed with the server of the old URL";
+  EXPECT_TRUE(PassesUntil([&] { return held->inner->Newest()->ShutdownListeners() == 0; }));
+  CoRevokeClassObject(cookie);
+}
+
 TEST_F(DxSourceServer, AHungSourceServerHoldsUpNoConfigurationCall) {
   factory->calls.SetPlan(sim::CallPlan().From("AddItems", 1, {.kind = sim::CallFaultKind::Hang}));
   ASSERT_EQ(AddServer(u"Local", u"COM-DA2.05", kFakeUrl), (Outcome{S_OK, {S_OK}}));
