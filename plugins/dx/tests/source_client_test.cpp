@@ -224,13 +224,13 @@ TEST_F(DxSourceServer, AShutdownOfAnotherServerUnsubscribesAndConnectsAgainAMinu
   // sooner than a minute's passes after the one that let the server go (one more may have
   // begun while the test looked).
   int steps = 0;
-  ASSERT_TRUE(testing::WaitFor([&] {
-    if (factory->Made() == 2) return true;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (factory->Made() < 2 && std::chrono::steady_clock::now() < end) {
     tick.Advance(250);
     ++steps;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return false;
-  }));
+  }
+  ASSERT_EQ(factory->Made(), 2u) << "connected again";
   EXPECT_GE(steps, 60000 / 250 - 1);
   EXPECT_TRUE(PassesUntil([&] { return State() == u"operational" && !factory->Newest()->Groups().empty(); }))
       << "another server's shutdown keeps the connections attached and subscribes them again";
