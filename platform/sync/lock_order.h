@@ -13,6 +13,11 @@
 namespace nx::sync {
 
 enum class LockLevel : int {
+  // The data exchange client's connection of one server record, outermost: held while the
+  // record connects or disconnects, which calls the OPC DA and OPC DX interfaces of a server
+  // that may be this server's own (the client also runs in the server's process), deletes its
+  // tables' records and takes the tools' locks.
+  kDxClientConnection = 5,
   // Plug-ins' outer locks (10-49): taken before the project's lock, by a plug-in's own thread
   // or entry point that then reaches the project through the host's item operations. Locks
   // of different plug-ins never nest. 20-29 are the OPC UA bridge's.
@@ -100,9 +105,6 @@ enum class LockLevel : int {
   kKitShared = 180,
   // A driver's custom properties of a channel or device: their owner's record comes after.
   kCustomProperties = 200,
-  // The data exchange client's connection of one server record: held while the record
-  // connects or disconnects, which deletes its tables' records and takes the tools' locks.
-  kDxClientConnection = 290,
   // Every table's and record's own lock (CTable, CTableObj): the project's channels, devices,
   // tag groups, tags and phone books, and the drivers' own tables; and the modem lines' locks
   // (the line manager's, then a channel's modem lock). They nest both ways (a record takes its

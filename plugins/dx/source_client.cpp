@@ -200,7 +200,9 @@ struct SourceClient {
 
   CSourceServerNode& self;
   CLSID ownClsid{};
-  nx::sync::PacedThread worker{kPassMs};
+  // Stopping waits for a pass however long its OPC calls take: the pass goes on using the
+  // source server and this client once the call returns.
+  nx::sync::PacedThread worker{kPassMs, INFINITE};
   ComPtr<IOPCServer> opc;
   // The shutdown sink's advice, taken back when the client lets the server go.
   ComPtr<IConnectionPoint> shutdownPoint;
@@ -244,8 +246,8 @@ struct SourceClient {
   bool Connect() {
     self.m_items[CSourceServerNode::kConnectStatus].SetText(u"connecting");
     self.UpdateStatusXml();
-    const ServerUrl url =
-        ReadServerUrl(self.m_items[CSourceServerNode::kServerUrl].Text(), CString(nx::win::ComputerName().c_str()));
+    const CString urlText = self.m_items[CSourceServerNode::kServerUrl].Text();
+    const ServerUrl url = ReadServerUrl(urlText, CString(nx::win::ComputerName().c_str()));
     ComPtr<IUnknown> created;
     HRESULT made = E_FAIL;
     if (url.local) {
@@ -289,6 +291,11 @@ struct SourceClient {
       for (auto& [key, entry] : attached) NotConnected(entry.connection);
     }
     self.m_opcConnected = Connected();
+    // A URL changed while this connect ran found the server not connected yet: it connects
+    // again to the new one.
+    if (Connected() && self.m_items[CSourceServerNode::kServerUrl].Text().CompareNoCase(urlText) != 0) {
+      self.m_reconnectRequested = true;
+    }
     self.UpdateStatusXml();
     return Connected();
   }
@@ -582,7 +589,12 @@ struct SourceClient {
     ProcessQueues();
     if (!wants || self.m_attachedCount.load() == 0 || self.m_reconnectRequested || self.m_shutdownRequested) {
       if (Connected()) Disconnect();
-      if (self.m_shutdownRequested && isThisServer) stopping = true;
+      // A shutdown notice that came during this pass, after the checks above, waits as long
+      // before the next attempt as one seen at the start.
+      if (self.m_shutdownRequested) {
+        reconnectDelay = kShutdownDelayMs;
+        if (isThisServer) stopping = true;
+      }
       self.m_reconnectRequested = false;
       self.m_shutdownRequested = false;
     }

@@ -105,7 +105,8 @@ class CSourceServerNode final : public IPlugInTagWriteHandler, public std::enabl
   // of this server's own OPC server) and subscribes the attached connections; false when
   // it cannot be started.
   bool Start(const CLSID& ownClsid);
-  // Ends the worker, which disconnects.
+  // Ends the worker, which disconnects; waits for a pass in progress, even one that waits on
+  // a server that does not answer.
   void StopWorker();
   // The OPC server asked its clients to let go.
   void OnShutdownRequest() { m_shutdownRequested = true; }

@@ -16,6 +16,7 @@
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_dx.h"
 #include "platform/paths/paths.h"
+#include "tests/end_to_end/dx_configuration.h"
 #include "tests/end_to_end/nexhost_fixture.h"
 #include "tests/end_to_end/opc_group_client.h"
 
@@ -31,19 +32,6 @@ std::u16string ReadText(OpcGroupClient& client, OPCHANDLE item) {
   if (state.vDataValue.vt == VT_BSTR && state.vDataValue.bstrVal != nullptr) text = state.vDataValue.bstrVal;
   VariantClear(&state.vDataValue);
   return text;
-}
-
-// The result of the one entry of a configuration call's response, which it frees.
-HRESULT TakeEntry(OpcDxGeneralResponse& response) {
-  HRESULT code = E_FAIL;
-  if (response.dwCount == 1) {
-    code = response.pIdentifiedResults[0].hResultCode;
-    CoTaskMemFree(response.pIdentifiedResults[0].szItemName);
-    CoTaskMemFree(response.pIdentifiedResults[0].szVersion);
-  }
-  CoTaskMemFree(response.pIdentifiedResults);
-  CoTaskMemFree(response.szConfigurationVersion);
-  return code;
 }
 
 TEST(NexhostDxTest, AnOpcClientReadsTheServerStatusDocument) {
@@ -89,20 +77,8 @@ TEST(NexhostDxTest, AConnectionFromThisServerCopiesASimulatorTagIntoAMemoryTag) 
   com::ComPtr<IOPCConfiguration> config;
   ASSERT_EQ(opc->QueryInterface(IID_IOPCConfiguration, config.ReceiveVoid()), S_OK);
 
-  OLECHAR clsidText[kGuidStringLength];
-  StringFromGUID2(clsid, clsidText, kGuidStringLength);
-  std::u16string url = std::u16string(u"opcda://localhost/Nexhost/") + clsidText;
   std::u16string serverName = u"This";
-  std::u16string type = u"COM-DA2.05";
-  OpcDxSourceServer source{};
-  source.dwMask = OpcDxMask_Name | OpcDxMask_ServerType | OpcDxMask_ServerURL | OpcDxMask_DefaultSourceServerConnected;
-  source.szName = serverName.data();
-  source.szServerType = type.data();
-  source.szServerURL = url.data();
-  source.bDefaultSourceServerConnected = TRUE;
-  OpcDxGeneralResponse response{};
-  ASSERT_EQ(config->AddServers(1, &source, &response), S_OK);
-  EXPECT_EQ(TakeEntry(response), S_OK);
+  ASSERT_EQ(AddSourceServer(*config.Get(), serverName, LocalServerUrl(clsid)), S_OK);
 
   std::u16string name = u"Copy";
   std::u16string path = u"/Plant";
@@ -122,9 +98,9 @@ TEST(NexhostDxTest, AConnectionFromThisServerCopiesASimulatorTagIntoAMemoryTag) 
   connection.dwUpdateRate = 100;
   connection.bDefaultSourceItemConnected = TRUE;
   connection.bDefaultTargetItemConnected = TRUE;
-  response = {};
-  ASSERT_EQ(config->AddDXConnections(1, &connection, &response), S_OK);
-  EXPECT_EQ(TakeEntry(response), S_OK);
+  OpcDxGeneralResponse response{};
+  const HRESULT added = config->AddDXConnections(1, &connection, &response);
+  EXPECT_EQ(TakeEntry(added, response), S_OK);
 
   {
     OpcGroupClient client(clsid);

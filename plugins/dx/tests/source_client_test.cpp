@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/contract/item.h"
@@ -14,6 +16,7 @@
 #include "platform/com/class_registry.h"
 #include "platform/opc/opc_errors.h"
 #include "platform/opc/tests/fake_opc_server.h"
+#include "platform/sync/paced_thread.h"
 #include "plugins/dx/tests/configuration_fixture.h"
 
 namespace nx::dx {
@@ -207,6 +210,129 @@ TEST_F(DxSourceServer, AShutdownOfThisServerDetachesItsConnectionsAndEndsItsWork
   CoRevokeClassObject(cookie);
 }
 
+TEST_F(DxSourceServer, AShutdownOfAnotherServerUnsubscribesAndConnectsAgainAMinuteLater) {
+  ASSERT_EQ(AddServer(u"Local", u"COM-DA2.05", kFakeUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level"}}), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  const auto first = factory->Newest();
+  first->SendShutdownNotice();
+  ASSERT_TRUE(PassesUntil([&] {
+    return State() == u"sourceServerNotConnected" && first->Groups().empty() && first->ShutdownListeners() == 0 &&
+           host.Text(u"DX.SourceServers.Local.Status.ConnectStatus") == u"disconnected";
+  }));
+  // Each step of the tick lets the worker make one pass at most: it connects again no
+  // sooner than a minute's passes after the one that let the server go (one more may have
+  // begun while the test looked).
+  int steps = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (factory->Made() < 2 && std::chrono::steady_clock::now() < end) {
+    tick.Advance(250);
+    ++steps;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(factory->Made(), 2u) << "connected again";
+  EXPECT_GE(steps, 60000 / 250 - 1);
+  EXPECT_TRUE(PassesUntil([&] { return State() == u"operational" && !factory->Newest()->Groups().empty(); }))
+      << "another server's shutdown keeps the connections attached and subscribes them again";
+}
+
+TEST_F(DxSourceServer, ANewUrlWhileConnectedConnectsToTheNewServer) {
+  // A second OPC DA server in the process, and one registered nowhere.
+  constexpr CLSID kOtherClsid{0x6A1F0300, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x31}};
+  const std::u16string otherUrl = u"opcda://localhost/Nx.Other/{6A1F0300-1111-4222-8333-444455556631}";
+  auto other = ComPtr<FakeServerFactory>::Share(new FakeServerFactory);
+  other->keepServers = true;
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kOtherClsid, other.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  ASSERT_EQ(AddServer(u"Local", u"COM-DA2.05", kFakeUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level"}}), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  const auto modify = [&](std::u16string url) {
+    std::u16string item = u"DX.SourceServers.Local";
+    OpcDxSourceServer server{};
+    server.dwMask = OpcDxMask_ItemName | OpcDxMask_ServerURL;
+    server.szItemName = item.data();
+    server.szServerURL = url.data();
+    OpcDxGeneralResponse response{};
+    return testing::Take(config->ModifyServers(1, &server, &response), response);
+  };
+  const std::u16string failures = u"DX.SourceServers.Local.Status.ConnectFailCount";
+
+  // The same URL in other letters is no change: the connection stays.
+  std::u16string upper = kFakeUrl;
+  for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  ASSERT_EQ(modify(upper), (Outcome{S_OK, {S_OK}}));
+  for (int pass = 0; pass < 8; ++pass) tick.Advance(250);
+  EXPECT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  EXPECT_EQ(factory->Made(), 1u);
+  EXPECT_EQ(factory->Newest()->ShutdownListeners(), 1u);
+
+  ASSERT_EQ(modify(otherUrl), (Outcome{S_OK, {S_OK}}));
+  EXPECT_TRUE(PassesUntil(
+      [&] { return other->Made() == 1 && !other->Newest()->Groups().empty() && State() == u"operational"; }));
+  EXPECT_TRUE(factory->Newest()->Groups().empty()) << "the old server's group is removed";
+  EXPECT_EQ(factory->Newest()->ShutdownListeners(), 0u);
+  EXPECT_EQ(factory->Made(), 1u);
+  EXPECT_EQ(host.Value(failures)->Get().ulVal, 0u);
+
+  // A URL that names no server: the server lets the old one go and fails at each attempt.
+  ASSERT_EQ(modify(kMissingUrl), (Outcome{S_OK, {S_OK}}));
+  EXPECT_TRUE(PassesUntil([&] { return host.Value(failures)->Get().ulVal >= 2; }));
+  EXPECT_TRUE(other->Newest()->Groups().empty());
+  EXPECT_EQ(other->Newest()->ShutdownListeners(), 0u);
+  EXPECT_EQ(host.Text(u"DX.SourceServers.Local.Status.ConnectStatus"), u"failed");
+  EXPECT_EQ(State(), u"sourceServerNotConnected");
+  CoRevokeClassObject(cookie);
+}
+
+// A class of the test OPC DA server whose objects are made when the test lets them
+// ("CreateInstance" hangs when the plan says so).
+class HeldFactory final : public nx::com::ComObject<IClassFactory> {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    return nx::com::AnswerInterface(iid == IID_IUnknown || iid == IID_IClassFactory ? this : nullptr, object);
+  }
+  HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    if (auto planned = calls.Enter("CreateInstance").result) return static_cast<HRESULT>(*planned);
+    return inner->CreateInstance(outer, iid, object);
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+  sim::CallSite calls;
+  ComPtr<FakeServerFactory> inner = ComPtr<FakeServerFactory>::Share(new FakeServerFactory);
+};
+
+TEST_F(DxSourceServer, AUrlChangedWhileConnectingConnectsToTheNewServerOnceConnected) {
+  constexpr CLSID kHeldClsid{0x6A1F0300, 0x1111, 0x4222, {0x83, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x32}};
+  const std::u16string heldUrl = u"opcda://localhost/Nx.Held/{6A1F0300-1111-4222-8333-444455556632}";
+  auto held = ComPtr<HeldFactory>::Share(new HeldFactory);
+  held->inner->keepServers = true;
+  held->calls.SetPlan(sim::CallPlan().On("CreateInstance", 1, {.kind = sim::CallFaultKind::Hang}));
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kHeldClsid, static_cast<IClassFactory*>(held.Get()), CLSCTX_LOCAL_SERVER,
+                                  REGCLS_MULTIPLEUSE, &cookie),
+            S_OK);
+  ASSERT_EQ(AddServer(u"Local", u"COM-DA2.05", heldUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level"}}), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return held->calls.Hung("CreateInstance") == 1; }));
+
+  std::u16string item = u"DX.SourceServers.Local";
+  std::u16string url = kFakeUrl;
+  OpcDxSourceServer server{};
+  server.dwMask = OpcDxMask_ItemName | OpcDxMask_ServerURL;
+  server.szItemName = item.data();
+  server.szServerURL = url.data();
+  OpcDxGeneralResponse response{};
+  ASSERT_EQ(testing::Take(config->ModifyServers(1, &server, &response), response), (Outcome{S_OK, {S_OK}}));
+  held->calls.Release("CreateInstance");
+  EXPECT_TRUE(PassesUntil([&] {
+    return factory->Made() == 1 && !factory->Newest()->Groups().empty() && State() == u"operational";
+  })) << "the source server stayed with the server of the old URL";
+  EXPECT_TRUE(PassesUntil([&] { return held->inner->Newest()->ShutdownListeners() == 0; }));
+  CoRevokeClassObject(cookie);
+}
+
 TEST_F(DxSourceServer, AHungSourceServerHoldsUpNoConfigurationCall) {
   factory->calls.SetPlan(sim::CallPlan().From("AddItems", 1, {.kind = sim::CallFaultKind::Hang}));
   ASSERT_EQ(AddServer(u"Local", u"COM-DA2.05", kFakeUrl), (Outcome{S_OK, {S_OK}}));
@@ -224,6 +350,39 @@ TEST_F(DxSourceServer, AHungSourceServerHoldsUpNoConfigurationCall) {
             (Outcome{S_OK, {S_OK, S_OK}}));
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   factory->calls.Release("AddItems");
+}
+
+TEST_F(DxSourceServer, ADeletedServerWaitsForItsWorkerHungInACall) {
+  factory->calls.SetPlan(sim::CallPlan().From("RemoveItems", 1, {.kind = sim::CallFaultKind::Hang}));
+  ASSERT_EQ(AddServer(u"Local", u"COM-DA2.05", kFakeUrl), (Outcome{S_OK, {S_OK}}));
+  ASSERT_EQ(Add({{.name = u"Pump1", .target = u"Tank.Level"}}), (Outcome{S_OK, {S_OK}}));
+  ASSERT_TRUE(PassesUntil([&] { return State() == u"operational"; }));
+  std::u16string path = u"/Area1";
+  HRESULT* errors = nullptr;
+  OpcDxGeneralResponse response{};
+  ASSERT_EQ(testing::Take(config->DeleteDXConnections(path.data(), 0, nullptr, TRUE, &errors, &response), response),
+            (Outcome{S_OK, {S_OK}}));
+  // The worker lets the connection's item go and waits in the server's RemoveItems.
+  ASSERT_TRUE(PassesUntil([&] { return factory->calls.Hung("RemoveItems") == 1; }));
+
+  std::atomic<bool> deleted{false};
+  std::thread deleting([&] {
+    std::u16string name = u"DX.SourceServers.Local";
+    OpcDxItemIdentifier identifier{nullptr, name.data(), nullptr, 0};
+    OpcDxGeneralResponse deleteResponse{};
+    EXPECT_EQ(testing::Take(config->DeleteServers(1, &identifier, &deleteResponse), deleteResponse),
+              (Outcome{S_OK, {S_OK}}));
+    deleted = true;
+  });
+  // Longer than a paced thread waits for its step by default: the server still waits for
+  // the call to return, since its worker goes on using it afterwards.
+  std::this_thread::sleep_for(std::chrono::milliseconds(nx::sync::PacedThread::kDefaultJoinBoundMs + 1000));
+  EXPECT_FALSE(deleted) << "the server went while its worker was still in a call";
+  factory->calls.Release("RemoveItems");
+  deleting.join();
+  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(PassesUntil([&] { return !host.Value(u"DX.SourceServers.Local.Status.ConnectStatus"); }))
+      << "the server's items go with it";
 }
 
 TEST_F(DxSourceServer, AConnectionMovesToAnotherSourceServerAndCopiesItsStatusIntoItsDefaults) {

@@ -139,6 +139,27 @@ COpcServerEntry* CMachine::FindOrCreateServer(const WCHAR* progId, const CLSID* 
   return static_cast<COpcServerEntry*>(m_servers.Find(progId));
 }
 
+CMachineList::~CMachineList() { DisconnectServers(); }
+
+void CMachineList::DeleteAll() {
+  DisconnectServers();
+  CTable::DeleteAll();
+}
+
+void CMachineList::DisconnectServers() {
+  std::vector<CMachine*> machines;
+  Lock();
+  for (int i = 0; i < GetCount(); ++i) machines.push_back(static_cast<CMachine*>(GetAt(i)));
+  Unlock();
+  for (CMachine* machine : machines) {
+    std::vector<COpcServerEntry*> servers;
+    machine->Servers().Lock();
+    for (int i = 0; i < machine->Servers().GetCount(); ++i) servers.push_back(machine->Servers().GetServer(i));
+    machine->Servers().Unlock();
+    for (COpcServerEntry* server : servers) server->Disconnect(false);
+  }
+}
+
 CTableObj* CMachineList::CreateRecord() {
   auto* machine = new CMachine();
   machine->SetServices(&m_services);

@@ -55,11 +55,18 @@ class CMachineList final : public CTable {
   static constexpr int kGrowthStep = 64;
   explicit CMachineList(const ClientServices& services)
       : CTable(kRecordMachine, false, kGrowthStep), m_services(services) {}
+  ~CMachineList() override;
   CTableObj* CreateRecord() override;
   // The machine of that name (ignoring case), created when absent; null when adding fails.
   CMachine* FindOrCreate(const WCHAR* name);
+  // Disconnects every server of every machine, then deletes the machines.
+  void DeleteAll();
 
  private:
+  // The servers are let go outside the tables' locks: in the server's own process the calls
+  // that disconnect take the server's locks, which come before every record's.
+  void DisconnectServers();
+
   const ClientServices& m_services;
 };
 
