@@ -10,6 +10,7 @@
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 #include "plugins/oracle/oraiface/vext.h"
+#include "plugins/oracle/oralink/config/window_notice.h"
 #include "plugins/oracle/oralink/layer.h"
 #include "plugins/oracle/oralink/messages.h"
 
@@ -183,11 +184,16 @@ int COraclePlugin::AddObject(COracleConnection* connection, CTableObj* record, b
   if (record == nullptr) return 0;
   try {
     if (record->GetType() == kRecordConnection) {
-      std::lock_guard lock(m_connections.Guard());
       CString name = record->GetName();
-      if (m_connections.Find(name) != nullptr && !m_connections.MakeUniqueName(name)) throw 0;
-      record->SetName(name);
-      if (m_connections.Add(record) < 0) throw 0;
+      // A pasted name is held to the rules the dialogs and the XML load apply.
+      if (!IsValidConnectionName(name)) throw 0;
+      {
+        std::lock_guard lock(m_connections.Guard());
+        if (m_connections.Find(name) != nullptr && !m_connections.MakeUniqueName(name)) throw 0;
+        record->SetName(name);
+        if (m_connections.Add(record) < 0) throw 0;
+      }
+      config::NotifyWindow(config::kRecordAdded, record);
       return 1;
     }
     auto* item = static_cast<COracleItem*>(record);
@@ -198,9 +204,15 @@ int COraclePlugin::AddObject(COracleConnection* connection, CTableObj* record, b
       std::lock_guard lock(items.Guard());
       replaced = static_cast<COracleItem*>(items.Find(item->GetName()));
     }
-    if (replaced != nullptr) connection->QueueItemDeletion(replaced);
-    std::lock_guard lock(items.Guard());
-    if (items.Add(item) < 0) throw 0;
+    if (replaced != nullptr) {
+      config::NotifyWindow(config::kRecordRemoved, replaced);
+      connection->QueueItemDeletion(replaced);
+    }
+    {
+      std::lock_guard lock(items.Guard());
+      if (items.Add(item) < 0) throw 0;
+    }
+    config::NotifyWindow(config::kRecordAdded, item);
     return 1;
   } catch (...) {
     if (deleteIfRefused) delete record;
@@ -210,6 +222,7 @@ int COraclePlugin::AddObject(COracleConnection* connection, CTableObj* record, b
 
 void COraclePlugin::DeleteObject(CTableObj* record) {
   if (record == nullptr) return;
+  config::NotifyWindow(config::kRecordRemoved, record);
   if (record->GetType() == kRecordConnection) {
     m_connections.QueueDeletion(static_cast<COracleConnection*>(record));
     return;
