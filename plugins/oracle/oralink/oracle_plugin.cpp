@@ -121,9 +121,11 @@ int COraclePlugin::LoadBinary(CFile* file) {
   return m_connections.Load(file) != 0 ? 1 : 0;
 }
 
+// The saves take none of the connector's locks: the server saves under its project's lock,
+// which a tick takes inside them. They run on the user-interface thread, the only one that
+// changes the tables; what a tick changes (registration state) is not saved.
 int COraclePlugin::SaveBinary(CFile* file) {
   if (file == nullptr) return 0;
-  std::lock_guard lock(m_connections.Guard());
   try {
     nx::tables::records::Write<std::uint16_t>(file, 0);
     return m_connections.Save(file) != 0 ? 1 : 0;
@@ -143,7 +145,6 @@ int COraclePlugin::LoadXml(IXmlFile* xml, void* parent, const WCHAR* prefix) {
 int COraclePlugin::SaveXml(IXmlFile* xml, void* parent, const WCHAR* prefix) {
   auto* file = dynamic_cast<CXmlFile*>(xml);
   if (file == nullptr) return 0;
-  std::lock_guard lock(m_connections.Guard());
   try {
     return m_connections.Save(file, parent, prefix, kConnectionList, kConnection) != 0 ? 1 : 0;
   } catch (...) {

@@ -1,11 +1,13 @@
 // The connector's configuration in the binary project stream and in the XML project:
 // byte goldens, older records, what a load refuses, and passwords stored sealed.
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "common/xml/xml_file.h"
 #include "platform/files/memory_file.h"
+#include "platform/sync/ordered_mutex.h"
 #include "plugins/oracle/oralink/tests/fake_host.h"
 
 namespace nx::oralink::test {
@@ -208,6 +210,17 @@ TEST_F(PersistenceTest, XmlLoadsThatFailLeaveTheTableEmpty) {
     EXPECT_EQ(plugin.Connections().GetCount(), 0) << c.what;
     EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(error)), c.error) << c.what;
   }
+}
+
+// The server saves its project, the connector's section with it, under the project's lock,
+// which a tick takes inside the connections' lock (through the host's item calls): the save
+// must not take the connections' lock, or a save during a tick would deadlock.
+TEST_F(PersistenceTest, ASaveUnderTheProjectsLockTakesNoLockOfTheConnector) {
+  AddHubItem(AddMoc(u"Line"), u"Chan.Dev.Tag");
+  nx::sync::OrderedMutex project{nx::sync::LockLevel::kProject};
+  std::lock_guard held(project);
+  EXPECT_FALSE(SaveBinary().empty());
+  EXPECT_NE(SaveXml().find("Name=\"Chan.Dev.Tag\""), std::string::npos);
 }
 
 }  // namespace
