@@ -90,6 +90,13 @@ void PasteConnection(COraclePlugin& plugin, Kind kind, const std::vector<BYTE>& 
     delete connection;
     return;
   }
+  // The load takes items of either kind; a connection keeps only those of its own, as a
+  // paste of items into it would.
+  COracleItemTable& items = connection->Items();
+  for (int i = items.GetCount() - 1; i >= 0; --i) {
+    auto* item = static_cast<COracleItem*>(items.GetAt(i));
+    if (item->GetKind() != kind) items.Delete(item);
+  }
   plugin.AddObject(nullptr, connection, true);
 }
 

@@ -226,6 +226,7 @@ void COracleItemDlg::DoDataExchange(CDataExchange* dx) {
 
 void COracleItemDlg::OnBrowse() {
   IOracleHostCallback* host = Host();
+
   if (host == nullptr) return;
   UpdateData(TRUE);
   CString chosen = m_reference;

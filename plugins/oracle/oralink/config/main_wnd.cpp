@@ -134,7 +134,12 @@ void CMainWnd::SavePlacement() {
 void CMainWnd::Open() {
   ShowWindow(SW_SHOW);
   if (m_server != nullptr) ::EnableWindow(m_server, FALSE);
+  SetTimer(kUpdateTimer, kUpdateTimerMs);
   OnIdleUpdateCmdUI();
+}
+
+void CMainWnd::OnTimer(UINT_PTR id) {
+  if (id == kUpdateTimer) OnIdleUpdateCmdUI();
 }
 
 CString CMainWnd::MenuText(UINT command) const {
@@ -240,6 +245,7 @@ void CMainWnd::OnAbout() {
 }
 
 void CMainWnd::OnClose() {
+  KillTimer(kUpdateTimer);
   SavePlacement();
   if (m_server != nullptr) {
     ::EnableWindow(m_server, TRUE);

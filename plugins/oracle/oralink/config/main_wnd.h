@@ -25,6 +25,9 @@ class CMainWnd final : public CFrameWnd {
  public:
   static constexpr int kLeastTreeWidth = 10;
   static constexpr int kOffDesktopPosition = 10;
+  // The toolbar's buttons follow the command states on this tick.
+  static constexpr UINT_PTR kUpdateTimer = 1;
+  static constexpr UINT kUpdateTimerMs = 250;
 
   // Makes the window over the server's main window `server` (may be null) and places it as
   // the profile says; IsWindow(m_hWnd) tells whether that succeeded.
@@ -43,6 +46,7 @@ class CMainWnd final : public CFrameWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnTimer(UINT_PTR id) override;
 
  private:
   bool CreateClient();

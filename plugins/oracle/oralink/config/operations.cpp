@@ -3,6 +3,7 @@
 // table's lock, so that the runtime never sees a half-changed record, and announced to the
 // window afterwards.
 #include <memory>
+#include <utility>
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_module.h"
@@ -18,9 +19,20 @@ namespace {
 using config::kRecordAdded;
 using config::kRecordChanged;
 
+// A dialog takes its template from the resource module current when it is made: this
+// module's. While it runs, the server's stays current, so that what the host shows from it
+// (the tag browser) finds the server's own.
+template <typename Dialog, typename... Arguments>
+std::unique_ptr<Dialog> MakeDialog(Arguments&&... arguments) {
+  COraclePlugin* plugin = COraclePlugin::Instance();
+  const nx::ui::ScopedResourceModule resources(plugin != nullptr ? plugin->Module() : nullptr);
+  return std::make_unique<Dialog>(std::forward<Arguments>(arguments)..., config::ConfigurationWindow());
+}
+
 template <typename Record, typename Dialog>
 void NewConnectionOf(COracleConnectionTable& connections) {
-  Dialog dialog(connections, nullptr, config::ConfigurationWindow());
+  const auto made = MakeDialog<Dialog>(connections, static_cast<Record*>(nullptr));
+  Dialog& dialog = *made;
   if (dialog.DoModal() != IDOK) return;
   auto connection = std::make_unique<Record>();
   dialog.Apply(*connection);
@@ -33,7 +45,8 @@ void NewConnectionOf(COracleConnectionTable& connections) {
 
 template <typename Record, typename Dialog>
 void EditConnectionOf(COracleConnectionTable& connections, Record* connection) {
-  Dialog dialog(connections, connection, config::ConfigurationWindow());
+  const auto made = MakeDialog<Dialog>(connections, connection);
+  Dialog& dialog = *made;
   if (dialog.DoModal() != IDOK) return;
   {
     CWaitCursor wait;
@@ -54,16 +67,13 @@ void ApplyItem(COracleItem& item, const config::COracleItemDlg& dialog) {
 }
 
 std::unique_ptr<config::COracleItemDlg> ItemDialog(COracleConnection& connection, COracleItem* edited, Kind kind) {
-  CWnd* parent = config::ConfigurationWindow();
-  if (kind == kKindMoc)
-    return std::make_unique<config::CHubItemDlg>(connection.Items(), static_cast<CHubItem*>(edited), parent);
-  return std::make_unique<config::CMesItemDlg>(connection.Items(), static_cast<CMesItem*>(edited), parent);
+  if (kind == kKindMoc) return MakeDialog<config::CHubItemDlg>(connection.Items(), static_cast<CHubItem*>(edited));
+  return MakeDialog<config::CMesItemDlg>(connection.Items(), static_cast<CMesItem*>(edited));
 }
 
 }  // namespace
 
 void COraclePlugin::NewConnection(Kind kind) {
-  const nx::ui::ScopedResourceModule resources(m_module);
   if (kind == kKindMoc) {
     NewConnectionOf<CHubConnection, config::CHubConnectionDlg>(m_connections);
   } else {
@@ -73,7 +83,6 @@ void COraclePlugin::NewConnection(Kind kind) {
 
 void COraclePlugin::NewItem(COracleConnection* connection, Kind kind) {
   if (connection == nullptr || connection->GetKind() != kind) return;
-  const nx::ui::ScopedResourceModule resources(m_module);
   const auto dialog = ItemDialog(*connection, nullptr, kind);
   if (dialog->DoModal() != IDOK) return;
   std::unique_ptr<COracleItem> item(CreateItem(kind));
@@ -89,7 +98,6 @@ void COraclePlugin::NewItem(COracleConnection* connection, Kind kind) {
 
 void COraclePlugin::EditObject(CTableObj* record) {
   if (record == nullptr) return;
-  const nx::ui::ScopedResourceModule resources(m_module);
   if (record->GetType() == kRecordConnection) {
     auto* connection = static_cast<COracleConnection*>(record);
     if (connection->GetKind() == kKindMoc) {

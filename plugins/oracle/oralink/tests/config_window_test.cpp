@@ -407,6 +407,23 @@ TEST_F(ConfigWindowTest, ItemsOfTheOtherKindAreRefusedOneByOne) {
   EXPECT_EQ(Rows(*window.GetItemView()), (std::vector<std::u16string>{u"Sim.X", u"Sim.Y"}));
 }
 
+TEST_F(ConfigWindowTest, APastedConnectionKeepsOnlyTheItemsOfItsKind) {
+  CMesConnection source;
+  source.SetName(u"Mixed");
+  for (COracleItem* item : {static_cast<COracleItem*>(new CHubItem), static_cast<COracleItem*>(new CMesItem)}) {
+    item->SetName(item->GetKind() == kKindMoc ? u"Sim.Moc" : u"Sim.Mes");
+    ASSERT_GE(source.Items().Add(item), 0);
+  }
+  const auto bytes = ConnectionBytes(source);
+  ASSERT_TRUE(bytes.has_value());
+  ASSERT_TRUE(PutOnClipboard(Formats().mesConnection, *bytes));
+  CMainWnd& window = Open();
+  Command(window, kCmdPaste);
+  auto* pasted = static_cast<COracleConnection*>(plugin.Connections().Find(u"Mixed"));
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(References(pasted), (std::vector<std::u16string>{u"Sim.Mes"}));
+}
+
 TEST_F(ConfigWindowTest, SelectedItemsAreDeletedInRowOrderAndTheListShrinksAtOnce) {
   CHubConnection* moc = AddMoc(u"Line", {u"Sim.A", u"Sim.B", u"Sim.C", u"Sim.D", u"Sim.E"});
   CMainWnd& window = Open();
