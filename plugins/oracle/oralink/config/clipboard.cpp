@@ -90,12 +90,17 @@ void PasteConnection(COraclePlugin& plugin, Kind kind, const std::vector<BYTE>& 
     delete connection;
     return;
   }
-  // The load takes items of either kind; a connection keeps only those of its own, as a
-  // paste of items into it would.
+  // The load takes the records as they come: items of either kind, in any order, a reference
+  // twice. They go in again one by one, at their sorted places, as pasted items would: only
+  // those of the connection's kind, and the first of each reference.
   COracleItemTable& items = connection->Items();
-  for (int i = items.GetCount() - 1; i >= 0; --i) {
-    auto* item = static_cast<COracleItem*>(items.GetAt(i));
-    if (item->GetKind() != kind) items.Delete(item);
+  std::vector<COracleItem*> loaded;
+  while (items.GetCount() > 0) {
+    loaded.push_back(static_cast<COracleItem*>(items.GetAt(0)));
+    items.RemoveAt(0);
+  }
+  for (COracleItem* item : loaded) {
+    if (item->GetKind() != kind || items.Find(item->GetName()) != nullptr || items.Add(item) < 0) delete item;
   }
   plugin.AddObject(nullptr, connection, true);
 }

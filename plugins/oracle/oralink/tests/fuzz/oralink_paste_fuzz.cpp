@@ -1,6 +1,7 @@
 // The configuration window's paste of the four clipboard formats: any block, under any of
 // them, on the tree or in the list, adds only connections whose names keep the name rules
-// (unique without regard to case) and only items of their connection's kind.
+// (unique without regard to case) and only items of their connection's kind, in order and
+// each reference once.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int j = i + 1; j < connections.GetCount(); ++j)
       Check(CString(connection->GetName()).CompareNoCase(connections.GetAt(j)->GetName()) != 0);
     COracleItemTable& items = connection->Items();
-    for (int j = 0; j < items.GetCount(); ++j)
+    for (int j = 0; j < items.GetCount(); ++j) {
       Check(static_cast<COracleItem*>(items.GetAt(j))->GetKind() == connection->GetKind());
+      if (j > 0) Check(CString(items.GetAt(j - 1)->GetName()).CompareNoCase(items.GetAt(j)->GetName()) < 0);
+    }
   }
   connections.DeleteAll();
   // Items replaced by a paste wait in their connection's deletion queue; the final tick of
