@@ -26,6 +26,7 @@
 #include "platform/ui/message_pump.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/tests/test_windows.h"
+#include "platform/ui/tree_view_messages.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_functions.h"
 #include "platform/ui/window_messages.h"
@@ -461,6 +462,23 @@ TEST_F(ConfigWindowTest, SelectingABranchEmptiesTheListAndARenamedConnectionMove
   EXPECT_EQ(tree.GetSelectedConnection(), alpha);
   EXPECT_EQ(std::u16string(alpha->GetName()), u"Delta");
   EXPECT_EQ(window.GetItemView()->GetListCtrl().GetItemCount(), 1);
+}
+
+TEST_F(ConfigWindowTest, ADoubleClickOnAConnectionOpensItsPropertiesAndOnABranchLeavesItOpen) {
+  CMesConnection* mes = AddMes(u"Mes");
+  CMainWnd& window = Open();
+  COracleConnectionView& tree = *window.GetConnectionView();
+  const auto cancel = [](CWnd& dialog) { EXPECT_TRUE(Click(dialog, IDCANCEL)); };
+  nx::ui::ScriptedDialogs dialogs{cancel};
+  ASSERT_TRUE(nx::ui::user::DoubleClickTreeItem(tree.m_hWnd, tree.ItemOf(mes)));
+  EXPECT_EQ(dialogs.Shown(), (std::vector<std::u16string>{u"Oracle MES Connection"}));
+  ASSERT_TRUE(nx::ui::user::DoubleClickTreeItem(tree.m_hWnd, tree.Branch(kKindMes)));
+  nx::ui::PumpMessages();
+  EXPECT_NE(tree.GetTreeCtrl().GetItemState(tree.Branch(kKindMes), TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+  EXPECT_EQ(dialogs.Shown().size(), 1u) << "a branch has no properties";
+  // The tree's own toggling still works by its button.
+  ASSERT_TRUE(nx::ui::user::ClickTreeButton(tree.m_hWnd, tree.Branch(kKindMes)));
+  EXPECT_EQ(tree.GetTreeCtrl().GetItemState(tree.Branch(kKindMes), TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
 }
 
 TEST_F(ConfigWindowTest, APastedConnectionWhoseNameBreaksTheNameRulesIsRefused) {
