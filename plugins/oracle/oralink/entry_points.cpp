@@ -5,6 +5,7 @@
 
 #include "common/contract/plugin_host_callbacks.h"
 #include "platform/resources/library.h"
+#include "plugins/oracle/oralink/config/main_wnd.h"
 #include "plugins/oracle/oralink/oracle_plugin.h"
 
 #define ORALINK_EXPORT extern "C" __attribute__((visibility("default")))
@@ -55,8 +56,10 @@ ORALINK_EXPORT BOOL OracleSaveXml(IXmlFile* xml, void* element, const WCHAR* pre
   return plugin != nullptr ? plugin->SaveXml(xml, element, prefix) : 0;
 }
 
-// The configuration window comes with its own module part; until then there is none to open.
-ORALINK_EXPORT void OracleConfigure(HWND) {}
+// Opens the configuration window over the server's main window, on the user-interface thread.
+ORALINK_EXPORT void OracleConfigure(HWND parent) {
+  if (Plugin() != nullptr) nx::oralink::config::OpenConfigurationWindow(parent);
+}
 
 ORALINK_EXPORT void OracleStart(int emptyConfiguration) {
   if (COraclePlugin* plugin = Plugin()) plugin->Start(emptyConfiguration);

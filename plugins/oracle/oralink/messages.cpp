@@ -41,6 +41,12 @@ const WCHAR* Template(MessageId id) {
       return u"An item with the reference '%s' already exists.";
     case kMsgBadExpireRate:
       return u"The rate must be within the range of 10 milliseconds and 49 days.";
+    case kMsgUnknownMocTag:
+      return u"Tag '%s' does not exist or you are trying to add a dynamic reference which is not allowed for MOC "
+             u"connections.";
+    case kMsgUnknownMesTag:
+      return u"Tag '%s' does not exist or you are trying to add a dynamic, complex or array reference which is not "
+             u"allowed for MES connections.";
   }
   return u"";
 }

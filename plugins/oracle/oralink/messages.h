@@ -24,6 +24,8 @@ enum MessageId : int {
   kMsgDuplicateConnection = 52505,
   kMsgDuplicateItem = 52507,
   kMsgBadExpireRate = 52510,
+  kMsgUnknownMocTag = 52511,
+  kMsgUnknownMesTag = 52526,
 };
 
 inline constexpr const char* kUnexpectedException = "unexpected exception thrown";

@@ -142,8 +142,12 @@ CString CheckUnique(const CTable& table, const CString& name, const CTableObj* s
 
 }  // namespace
 
+bool IsValidConnectionName(const CString& name) {
+  return !name.IsEmpty() && name[0] != u'_' && name.FindOneOf(u".\"") < 0;
+}
+
 CString CheckConnectionName(const CTable& connections, const CString& name, const CTableObj* self) {
-  if (name.IsEmpty() || name[0] == u'_' || name.FindOneOf(u".\"") >= 0) return MessageText(kMsgBadName);
+  if (!IsValidConnectionName(name)) return MessageText(kMsgBadName);
   return CheckUnique(connections, name, self, kMsgDuplicateConnection);
 }
 

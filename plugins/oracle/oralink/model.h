@@ -318,6 +318,8 @@ COracleConnection* CreateConnection(DWORD kind);
 // The rules the connection and item dialogs enforce: the message text of the first rule the
 // value breaks, or an empty text. A name is compared with the table's other records without
 // regard to case (`self` is the record being edited, or null).
+// At least one character, no period or double quotation mark, no leading underscore.
+bool IsValidConnectionName(const CString& name);
 CString CheckConnectionName(const CTable& connections, const CString& name, const CTableObj* self);
 CString CheckItemReference(const CTable& items, const CString& reference, const CTableObj* self);
 CString CheckExpireRate(DWORD rate, DWORD resolution);

@@ -12,6 +12,7 @@
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
 #include "plugins/oracle/oraiface/vext.h"
+#include "plugins/oracle/oralink/config/window_notice.h"
 #include "plugins/oracle/oralink/layer.h"
 #include "plugins/oracle/oralink/messages.h"
 
@@ -31,9 +32,9 @@ void LayerLine(const WCHAR* line) {
   if (COraclePlugin* plugin = COraclePlugin::Instance(); plugin != nullptr && line != nullptr) plugin->LogError(line);
 }
 
-// The host loads and saves the configuration under the project's lock, which ranks after
-// the table's: the runtime's tick calls the host's item operations while it holds the
-// table's lock. So these calls never wait for the table's lock; they try it again and again
+// The host loads the configuration under the project's lock, which ranks after the table's:
+// the runtime's tick calls the host's item operations while it holds the table's lock. So a
+// load never waits for the table's lock; they try it again and again
 // for a bounded time and give up when a tick holds it all that time (it may be waiting for
 // the project's lock that the caller holds).
 constexpr auto kProjectCallWait = std::chrono::seconds(2);
@@ -138,7 +139,7 @@ void COraclePlugin::EmptyConfiguration() {
 int COraclePlugin::LoadBinary(CFile* file) {
   if (file == nullptr) return 0;
   const ProjectCallHold hold(m_connections.Guard());
-  if (!hold.Held()) return Busy(u"loaded");
+  if (!hold.Held()) return Busy();
   try {
     nx::tables::records::Read<std::uint16_t>(file);  // the stream word
   } catch (...) {
@@ -149,10 +150,11 @@ int COraclePlugin::LoadBinary(CFile* file) {
   return m_connections.Load(file) != 0 ? 1 : 0;
 }
 
+// The saves take none of the connector's locks: the server saves under its project's lock,
+// which a tick takes inside them. They run on the user-interface thread, the only one that
+// changes the tables; what a tick changes (registration state) is not saved.
 int COraclePlugin::SaveBinary(CFile* file) {
   if (file == nullptr) return 0;
-  const ProjectCallHold hold(m_connections.Guard());
-  if (!hold.Held()) return Busy(u"saved");
   try {
     nx::tables::records::Write<std::uint16_t>(file, 0);
     return m_connections.Save(file) != 0 ? 1 : 0;
@@ -164,7 +166,7 @@ int COraclePlugin::SaveBinary(CFile* file) {
 int COraclePlugin::LoadXml(IXmlFile* xml, void* parent, const WCHAR* prefix) {
   auto* file = dynamic_cast<CXmlFile*>(xml);
   const ProjectCallHold hold(m_connections.Guard());
-  if (!hold.Held()) return Busy(u"loaded");
+  if (!hold.Held()) return Busy();
   m_connections.DeleteAll();
   if (file == nullptr) return 0;
   return m_connections.Load(file, parent, prefix, kConnectionList, kConnection) != 0 ? 1 : 0;
@@ -173,8 +175,6 @@ int COraclePlugin::LoadXml(IXmlFile* xml, void* parent, const WCHAR* prefix) {
 int COraclePlugin::SaveXml(IXmlFile* xml, void* parent, const WCHAR* prefix) {
   auto* file = dynamic_cast<CXmlFile*>(xml);
   if (file == nullptr) return 0;
-  const ProjectCallHold hold(m_connections.Guard());
-  if (!hold.Held()) return Busy(u"saved");
   try {
     return m_connections.Save(file, parent, prefix, kConnectionList, kConnection) != 0 ? 1 : 0;
   } catch (...) {
@@ -182,9 +182,8 @@ int COraclePlugin::SaveXml(IXmlFile* xml, void* parent, const WCHAR* prefix) {
   }
 }
 
-int COraclePlugin::Busy(const WCHAR* what) {
-  LogError(CString(u"The Oracle connector's configuration was not ") + what +
-           u": its runtime held the configuration too long.");
+int COraclePlugin::Busy() {
+  LogError(u"The Oracle connector's configuration was not loaded: its runtime held the configuration too long.");
   return 0;
 }
 
@@ -221,11 +220,16 @@ int COraclePlugin::AddObject(COracleConnection* connection, CTableObj* record, b
   if (record == nullptr) return 0;
   try {
     if (record->GetType() == kRecordConnection) {
-      std::lock_guard lock(m_connections.Guard());
       CString name = record->GetName();
-      if (m_connections.Find(name) != nullptr && !m_connections.MakeUniqueName(name)) throw 0;
-      record->SetName(name);
-      if (m_connections.Add(record) < 0) throw 0;
+      // A pasted name is held to the rules the dialogs and the XML load apply.
+      if (!IsValidConnectionName(name)) throw 0;
+      {
+        std::lock_guard lock(m_connections.Guard());
+        if (m_connections.Find(name) != nullptr && !m_connections.MakeUniqueName(name)) throw 0;
+        record->SetName(name);
+        if (m_connections.Add(record) < 0) throw 0;
+      }
+      config::NotifyWindow(config::kRecordAdded, record);
       return 1;
     }
     auto* item = static_cast<COracleItem*>(record);
@@ -236,9 +240,15 @@ int COraclePlugin::AddObject(COracleConnection* connection, CTableObj* record, b
       std::lock_guard lock(items.Guard());
       replaced = static_cast<COracleItem*>(items.Find(item->GetName()));
     }
-    if (replaced != nullptr) connection->QueueItemDeletion(replaced);
-    std::lock_guard lock(items.Guard());
-    if (items.Add(item) < 0) throw 0;
+    if (replaced != nullptr) {
+      config::NotifyWindow(config::kRecordRemoved, replaced);
+      connection->QueueItemDeletion(replaced);
+    }
+    {
+      std::lock_guard lock(items.Guard());
+      if (items.Add(item) < 0) throw 0;
+    }
+    config::NotifyWindow(config::kRecordAdded, item);
     return 1;
   } catch (...) {
     if (deleteIfRefused) delete record;
@@ -248,6 +258,7 @@ int COraclePlugin::AddObject(COracleConnection* connection, CTableObj* record, b
 
 void COraclePlugin::DeleteObject(CTableObj* record) {
   if (record == nullptr) return;
+  config::NotifyWindow(config::kRecordRemoved, record);
   if (record->GetType() == kRecordConnection) {
     m_connections.QueueDeletion(static_cast<COracleConnection*>(record));
     return;

@@ -56,6 +56,13 @@ class COraclePlugin final : public ConnectorServices {
 
   void ShowHelp(UINT command, DWORD data);
 
+  // The configuration window's operations (config/operations.cpp), on the user-interface
+  // thread: the dialog of the kind, then the change applied and announced to the window.
+  void NewConnection(Kind kind);
+  void NewItem(COracleConnection* connection, Kind kind);
+  void EditObject(CTableObj* record);
+  HINSTANCE Module() const { return m_module; }
+
   IOracleHostCallback* Host() override { return m_host.load(); }
   void LogError(const CString& text) override;
   bool SealPassword(const CString& clear, CString& sealed) override;
@@ -75,9 +82,8 @@ class COraclePlugin final : public ConnectorServices {
  private:
   std::u16string ModulePath() const;
   void EmptyConfiguration();
-  // Reports a load or save given up because a tick held the table (`what`: "loaded" or
-  // "saved"); 0.
-  int Busy(const WCHAR* what);
+  // Reports a load given up because a tick held the table; 0.
+  int Busy();
 
   HINSTANCE m_module;
   std::u16string m_modulePath;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,10 +104,11 @@ TEST_F(PersistenceTest, LoadsAndSavesRunUnderTheProjectsLock) {
   EXPECT_EQ(plugin.Connections().GetCount(), 0);
 }
 
-// A tick that keeps the table (waiting, say, for the project's lock that the saving caller
-// holds) makes the save give up after a bounded wait and say so, instead of waiting for ever.
-TEST_F(PersistenceTest, ASaveGivesUpOnATableHeldByTheRuntime) {
+// A tick that keeps the table (waiting, say, for the project's lock that the loading caller
+// holds) makes the load give up after a bounded wait and say so, instead of waiting for ever.
+TEST_F(PersistenceTest, ALoadGivesUpOnATableHeldByTheRuntime) {
   AddMoc(u"Line");
+  const std::vector<BYTE> bytes = SaveBinary();
   std::promise<void> taken;
   std::promise<void> release;
   std::thread tick([&] {
@@ -115,17 +117,15 @@ TEST_F(PersistenceTest, ASaveGivesUpOnATableHeldByTheRuntime) {
     release.get_future().wait();
   });
   taken.get_future().wait();
-  CMemFile file;
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(plugin.SaveBinary(&file), 0);
+  EXPECT_EQ(LoadBinary(bytes), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   release.set_value();
   tick.join();
   ASSERT_EQ(host.Events().size(), 1u);
   EXPECT_EQ(host.Events()[0],
-            u"The Oracle connector's configuration was not saved: its runtime held the configuration too long.");
-  CMemFile again;
-  EXPECT_EQ(plugin.SaveBinary(&again), 1) << "saved once the table is free";
+            u"The Oracle connector's configuration was not loaded: its runtime held the configuration too long.");
+  EXPECT_EQ(LoadBinary(bytes), 1) << "loaded once the table is free";
 }
 
 TEST_F(PersistenceTest, AVersionZeroMocRecordKeepsGoodUpdatesOnlyAndTheNextRecordFollows) {
@@ -251,6 +251,17 @@ TEST_F(PersistenceTest, XmlLoadsThatFailLeaveTheTableEmpty) {
     EXPECT_EQ(plugin.Connections().GetCount(), 0) << c.what;
     EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(error)), c.error) << c.what;
   }
+}
+
+// The server saves its project, the connector's section with it, under the project's lock,
+// which a tick takes inside the connections' lock (through the host's item calls): the save
+// must not take the connections' lock, or a save during a tick would deadlock.
+TEST_F(PersistenceTest, ASaveUnderTheProjectsLockTakesNoLockOfTheConnector) {
+  AddHubItem(AddMoc(u"Line"), u"Chan.Dev.Tag");
+  nx::sync::OrderedMutex project{nx::sync::LockLevel::kProject};
+  std::lock_guard held(project);
+  EXPECT_FALSE(SaveBinary().empty());
+  EXPECT_NE(SaveXml().find("Name=\"Chan.Dev.Tag\""), std::string::npos);
 }
 
 }  // namespace
