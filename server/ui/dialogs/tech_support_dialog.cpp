@@ -5,9 +5,9 @@
 #include "platform/files/file.h"
 #include "platform/files/file_exception.h"
 #include "platform/paths/paths.h"
+#include "platform/text/rtf_text.h"
 #include "server/model/driver_host/server_strings.h"
 #include "server/ui/dialogs/dialog_ids.h"
-#include "server/ui/dialogs/rtf_text.h"
 
 namespace nx::configui {
 namespace {
@@ -24,7 +24,7 @@ std::optional<std::u16string> ReadSupportFile() {
     if (length > kMaxFileBytes) return std::nullopt;
     std::string bytes(length, '\0');
     if (file.Read(bytes.data(), length) != length) return std::nullopt;
-    return RtfToText(bytes);
+    return nx::text::RtfToText(bytes);
   } catch (const CFileException&) {
     return std::nullopt;
   }

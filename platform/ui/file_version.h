@@ -8,7 +8,7 @@
 #include "platform/resources/version.h"
 #include "platform/win/types.h"
 
-namespace nx::shell {
+namespace nx::ui {
 
 class CFileVersion {
  public:
@@ -39,4 +39,4 @@ class CFileVersion {
   nx::resources::ModuleVersion m_texts;
 };
 
-}  // namespace nx::shell
+}  // namespace nx::ui

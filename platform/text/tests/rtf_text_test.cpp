@@ -1,9 +1,9 @@
 // The readable text of RTF documents.
-#include "server/ui/dialogs/rtf_text.h"
+#include "platform/text/rtf_text.h"
 
 #include <gtest/gtest.h>
 
-namespace nx::configui {
+namespace nx::text {
 namespace {
 
 TEST(RtfTextTest, TheTextWithoutTheMarkup) {
@@ -27,4 +27,4 @@ TEST(RtfTextTest, TheTextWithoutTheMarkup) {
 }
 
 }  // namespace
-}  // namespace nx::configui
+}  // namespace nx::text

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "server/ui/dialogs/rtf_text.h"
+#include "platform/text/rtf_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (nx::configui::RtfToText(bytes).size() > size) std::abort();
+  if (nx::text::RtfToText(bytes).size() > size) std::abort();
   return 0;
 }

@@ -1,5 +1,5 @@
 // The version of a module file and its display form.
-#include "server/ui/shell/file_version.h"
+#include "platform/ui/file_version.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "platform/resources/library.h"
 #include "platform/resources/version.h"
 
-namespace nx::shell {
+namespace nx::ui {
 namespace {
 
 constexpr nx::resources::ModuleVersionRecord kProgramVersion{
@@ -52,4 +52,4 @@ TEST(FileVersionTest, TheFieldsOfTheRecord) {
 }
 
 }  // namespace
-}  // namespace nx::shell
+}  // namespace nx::ui

@@ -1,8 +1,8 @@
-#include "server/ui/shell/file_version.h"
+#include "platform/ui/file_version.h"
 
 #include "platform/resources/library.h"
 
-namespace nx::shell {
+namespace nx::ui {
 namespace {
 
 constexpr DWORD kMaxModuleName = 261;
@@ -35,4 +35,4 @@ void CFileVersion::Read(HMODULE module) {
 
 void CFileVersion::Format(CString& text) const { text = nx::resources::FormatFileVersion(m_fixed).c_str(); }
 
-}  // namespace nx::shell
+}  // namespace nx::ui

@@ -1,4 +1,4 @@
-#include "server/ui/dialogs/rtf_text.h"
+#include "platform/text/rtf_text.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "platform/text/ansi.h"
 
-namespace nx::configui {
+namespace nx::text {
 namespace {
 
 constexpr std::string_view kRtfStart = "{\\rtf";
@@ -170,4 +170,4 @@ std::u16string RtfToText(std::string_view rtf) {
   return Reader(rtf).Read();
 }
 
-}  // namespace nx::configui
+}  // namespace nx::text

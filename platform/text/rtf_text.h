@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-namespace nx::configui {
+namespace nx::text {
 
 std::u16string RtfToText(std::string_view rtf);
 
-}  // namespace nx::configui
+}  // namespace nx::text
