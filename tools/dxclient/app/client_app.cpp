@@ -16,6 +16,7 @@
 #include "platform/ui/ui_thread.h"
 #include "platform/ui/window_functions.h"
 #include "platform/win/computer_name.h"
+#include "tools/dxclient/app/about_dialogs.h"
 #include "tools/dxclient/app/client_ids.h"
 #include "tools/dxclient/app/main_wnd.h"
 #include "tools/dxclient/core/client_texts.h"
@@ -50,6 +51,10 @@ void CClientCommandLineInfo::Parse(std::span<const std::u16string> arguments) {
 CClientApp::CClientApp() {
   HandleCommand(kCmdHelpContents, [this] { WinHelp(0, HELP_INDEX); });
   HandleCommand(kCmdHelpFinder, [this] { WinHelp(0, HELP_FINDER); });
+  HandleCommand(kCmdAbout, [this] {
+    CAboutDialog about(*this, m_mainWnd.get());
+    about.DoModal();
+  });
 }
 
 CClientApp::~CClientApp() { ExitInstance(); }

@@ -96,6 +96,10 @@ class CClientApp : public CCmdTarget {
   // What else happens when the main window has gone (the module's entry ends the client).
   void SetOnMainWindowGone(std::function<void()> gone) { m_onMainWindowGone = std::move(gone); }
 
+  // The module whose version the about box shows (null: the program).
+  HMODULE GetVersionModule() const { return m_versionModule; }
+  void SetVersionModule(HMODULE module) { m_versionModule = module; }
+
   const ClientServices& Services() const { return m_services; }
   CReconnectionWorker& Reconnection() { return *m_worker; }
 
@@ -104,6 +108,7 @@ class CClientApp : public CCmdTarget {
   void DerivePaths(const std::u16string& programPath);
 
   HMODULE m_textModule = nullptr;
+  HMODULE m_versionModule = nullptr;
   std::unique_ptr<nx::service::InstanceLock> m_instanceLock;
   bool m_otherInstance = false;
   bool m_ownsProcess = false;

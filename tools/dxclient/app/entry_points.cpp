@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/contract/dxclient_entry.h"
+#include "platform/resources/library.h"
+#include "platform/resources/version.h"
 #include "platform/ui/ui_thread.h"
 #include "tools/dxclient/app/client_app.h"
 #include "tools/dxclient/app/main_wnd.h"
@@ -13,6 +15,17 @@
 namespace {
 
 using nx::dxclient::CClientApp;
+
+// The module's version, which the about box shows.
+constexpr nx::resources::ModuleVersionRecord kVersion{.fileVersion = {1, 0, 0, 31},
+                                                      .productVersion = {1, 0, 0, 0},
+                                                      .companyName = u"Valdora",
+                                                      .productName = u"Data Exchange Client",
+                                                      .fileDescription = u"Data exchange client",
+                                                      .internalName = u"dxclient"};
+const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+
+HINSTANCE g_module = nullptr;
 
 std::unique_ptr<CClientApp>& Client() {
   static auto* client = new std::unique_ptr<CClientApp>();
@@ -37,6 +50,7 @@ extern "C" __attribute__((visibility("default"))) std::int32_t DxClientOpen(DxCl
     if (start->arguments != nullptr && start->arguments[i] != nullptr) arguments.emplace_back(start->arguments[i]);
   }
   auto client = std::make_unique<CClientApp>();
+  client->SetVersionModule(g_module);
   if (!client->InitInstance(start->programPath, arguments, (start->flags & kDxClientOwnsProcess) != 0)) {
     const bool other = client->IsOtherInstance();
     client->ExitInstance();
@@ -53,3 +67,8 @@ extern "C" __attribute__((visibility("default"))) std::int32_t DxClientOpen(DxCl
 }
 
 extern "C" __attribute__((visibility("default"))) void DxClientClose() { EndClient(); }
+
+extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) g_module = module;
+  return TRUE;
+}

@@ -9,6 +9,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "platform/ui/window_functions.h"
+#include "tools/dxclient/app/about_dialogs.h"
 #include "tools/dxclient/app/client_app.h"
 #include "tools/dxclient/app/client_ids.h"
 #include "tools/dxclient/app/small_dialogs.h"
@@ -245,6 +246,10 @@ void CMainWnd::HandleCommands() {
     }
   });
   HandleCommand(kCmdProperties, [this] { m_panes[kDxServerPane]->SendMessage(WM_COMMAND, kCmdEditRecord, 0); });
+  HandleCommand(kCmdTechnicalSupport, [this] {
+    CTechSupportDialog support(m_app, this);
+    support.DoModal();
+  });
   HandleCommand(kCmdConfigurationView, [this] { ShowConfigurationView(); });
   HandleCommand(kCmdMonitorView, [this] { ShowMonitorView(); });
   HandleCommand(AFX_IDW_TOOLBAR, [this] {

@@ -10,7 +10,6 @@
 #include "common/contract/dxclient_entry.h"
 #include "platform/paths/paths.h"
 #include "platform/resources/library.h"
-#include "platform/resources/version.h"
 #include "platform/service/stop_signals.h"
 #include "platform/sync/message_queue.h"
 #include "platform/text/utf.h"
@@ -20,14 +19,6 @@
 #include "platform/ui_web/page_display.h"
 
 namespace {
-
-constexpr nx::resources::ModuleVersionRecord kVersion{.fileVersion = {1, 0, 0, 31},
-                                                      .productVersion = {1, 0, 0, 0},
-                                                      .companyName = u"Valdora",
-                                                      .productName = u"Data Exchange Client",
-                                                      .fileDescription = u"Data exchange client",
-                                                      .internalName = u"dxclient"};
-const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
 class CProgram final : public CWinApp {
  public:

@@ -5,6 +5,7 @@ namespace {
 
 constexpr nx::resources::StringEntry kStrings[] = {
     {5005, u"Local Computer"},
+    {5007, u"About"},
     {5008, u"The technical support information file \"technicalsupport.rtf\" was not found in the program folder."},
     {5040, u"Configuration View"},
     {5041, u"Monitor View"},

@@ -27,7 +27,21 @@ constexpr ControlTemplate kMachineNameControls[] = {
     {WC_BUTTON, 9, u"&Help", kPush, {230, 64, 300, 88}},
 };
 
+constexpr ControlTemplate kAboutControls[] = {
+    {WC_STATIC, 1002, u"", 0, {10, 10, 42, 42}},  {WC_STATIC, 1001, u"", 0, {52, 10, 330, 28}},
+    {WC_STATIC, 1004, u"", 0, {52, 32, 330, 50}}, {WC_STATIC, 1008, u"", 0, {52, 54, 330, 72}},
+    {WC_STATIC, 1006, u"", 0, {52, 76, 330, 94}}, {WC_BUTTON, IDOK, u"OK", kDefault, {255, 104, 330, 128}},
+};
+
+constexpr ControlTemplate kTechSupportControls[] = {
+    {WC_STATIC, 1016, u"", 0, {10, 10, 42, 42}},
+    {WC_EDIT, 1024, u"", ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, {52, 10, 430, 260}},
+    {WC_BUTTON, IDOK, u"OK", kDefault, {355, 270, 430, 294}},
+};
+
 constexpr nx::ui::DialogTemplate kTemplates[] = {
+    {201, u"About", {340, 138}, kAboutControls},
+    {202, u"Technical Support", {440, 304}, kTechSupportControls},
     {211, u"", {340, 130}, kConfirmControls},
     {213, u"Add Remote Computer", {310, 98}, kMachineNameControls},
 };
