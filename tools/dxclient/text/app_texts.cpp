@@ -9,6 +9,8 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {5008, u"The technical support information file \"technicalsupport.rtf\" was not found in the program folder."},
     {5040, u"Configuration View"},
     {5041, u"Monitor View"},
+    {10022, u"The substitute value cannot be read as a value of the chosen type."},
+    {10023, u"The override value cannot be read as a value of the chosen type."},
     {20000, u"Valdora"},
     {20001, u"Data Exchange Client"},
     {20003, u"Data Exchange Client"},

@@ -39,10 +39,50 @@ constexpr ControlTemplate kTechSupportControls[] = {
     {WC_BUTTON, IDOK, u"OK", kDefault, {355, 270, 430, 294}},
 };
 
+constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kDropDown = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS;
+
+constexpr ControlTemplate kConnectionControls[] = {
+    {WC_STATIC, 0xFFFF, u"&Name:", 0, {10, 12, 110, 28}},
+    {WC_EDIT, 1026, u"", kEdit, {115, 10, 460, 30}},
+    {WC_STATIC, 0xFFFF, u"&Browse paths:", 0, {10, 38, 110, 54}},
+    {WC_COMBOBOX, 1028, u"", kDropDown, {115, 36, 460, 150}},
+    {WC_STATIC, 0xFFFF, u"Source", 0, {10, 66, 460, 82}},
+    {WC_STATIC, 0xFFFF, u"&Server:", 0, {20, 90, 110, 106}},
+    {WC_COMBOBOX, 1027, u"", kDropList, {115, 88, 460, 200}},
+    {WC_STATIC, 0xFFFF, u"&Item name:", 0, {20, 116, 110, 132}},
+    {WC_EDIT, 1003, u"", kEdit, {115, 114, 460, 134}},
+    {WC_STATIC, 0xFFFF, u"Item &path:", 0, {20, 142, 110, 158}},
+    {WC_EDIT, 1013, u"", kEdit, {115, 140, 460, 160}},
+    {WC_STATIC, 0xFFFF, u"&Update rate (ms):", 0, {20, 168, 130, 184}},
+    {WC_EDIT, 1005, u"", kEdit, {135, 166, 230, 186}},
+    {UPDOWN_CLASS, 1029, u"", kSpin, {230, 166, 246, 186}},
+    {WC_STATIC, 0xFFFF, u"&Deadband (%):", 0, {260, 168, 360, 184}},
+    {WC_EDIT, 1009, u"", kEdit, {365, 166, 444, 186}},
+    {UPDOWN_CLASS, 1030, u"", kSpin, {444, 166, 460, 186}},
+    {WC_BUTTON, 1031, u"Source item &connected by default", kCheck, {20, 192, 460, 210}},
+    {WC_STATIC, 0xFFFF, u"Target", 0, {10, 218, 460, 234}},
+    {WC_STATIC, 0xFFFF, u"I&tem name:", 0, {20, 242, 110, 258}},
+    {WC_EDIT, 1007, u"", kEdit, {115, 240, 460, 260}},
+    {WC_STATIC, 0xFFFF, u"Item pat&h:", 0, {20, 268, 110, 284}},
+    {WC_EDIT, 1017, u"", kEdit, {115, 266, 460, 286}},
+    {WC_BUTTON, 1032, u"Target item connected by de&fault", kCheck, {20, 292, 460, 310}},
+    {WC_BUTTON, 1018, u"Enable &substitute value:", kCheck, {10, 320, 190, 338}},
+    {WC_EDIT, 1011, u"", kEdit, {195, 318, 330, 338}},
+    {WC_COMBOBOX, 1019, u"", kDropList, {335, 318, 460, 430}},
+    {WC_BUTTON, 1020, u"&Overridden by default:", kCheck, {10, 346, 190, 364}},
+    {WC_EDIT, 1015, u"", kEdit, {195, 344, 330, 364}},
+    {WC_COMBOBOX, 1022, u"", kDropList, {335, 344, 460, 456}},
+    {WC_BUTTON, IDOK, u"OK", kDefault, {225, 378, 300, 402}},
+    {WC_BUTTON, IDCANCEL, u"Cancel", kPush, {305, 378, 380, 402}},
+    {WC_BUTTON, 9, u"&Help", kPush, {385, 378, 460, 402}},
+};
+
 constexpr nx::ui::DialogTemplate kTemplates[] = {
-    {201, u"About", {340, 138}, kAboutControls},
-    {202, u"Technical Support", {440, 304}, kTechSupportControls},
-    {211, u"", {340, 130}, kConfirmControls},
+    {206, u"DX Connection", {470, 412}, kConnectionControls},       {201, u"About", {340, 138}, kAboutControls},
+    {202, u"Technical Support", {440, 304}, kTechSupportControls},  {211, u"", {340, 130}, kConfirmControls},
     {213, u"Add Remote Computer", {310, 98}, kMachineNameControls},
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
