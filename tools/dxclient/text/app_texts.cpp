@@ -4,7 +4,9 @@
 namespace {
 
 constexpr nx::resources::StringEntry kStrings[] = {
+    {5004, u"(unnamed network)"},
     {5005, u"Local Computer"},
+    {5006, u"Entire Network"},
     {5007, u"About"},
     {5008, u"The technical support information file \"technicalsupport.rtf\" was not found in the program folder."},
     {5040, u"Configuration View"},

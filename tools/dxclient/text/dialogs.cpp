@@ -2,6 +2,7 @@
 #include "platform/ui/control_messages.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tree_view_messages.h"
 
 namespace {
 
@@ -80,9 +81,19 @@ constexpr ControlTemplate kConnectionControls[] = {
     {WC_BUTTON, 9, u"&Help", kPush, {385, 378, 460, 402}},
 };
 
+constexpr ControlTemplate kBrowseServerControls[] = {
+    {WC_TREEVIEW, 1023, u"", WS_BORDER | WS_TABSTOP, {10, 10, 330, 300}},
+    {WC_BUTTON, IDOK, u"OK", kDefault, {95, 310, 170, 334}},
+    {WC_BUTTON, IDCANCEL, u"Cancel", kPush, {175, 310, 250, 334}},
+    {WC_BUTTON, 9, u"&Help", kPush, {255, 310, 330, 334}},
+};
+
 constexpr nx::ui::DialogTemplate kTemplates[] = {
-    {206, u"DX Connection", {470, 412}, kConnectionControls},       {201, u"About", {340, 138}, kAboutControls},
-    {202, u"Technical Support", {440, 304}, kTechSupportControls},  {211, u"", {340, 130}, kConfirmControls},
+    {209, u"Browse for an OPC Server", {340, 344}, kBrowseServerControls},
+    {206, u"DX Connection", {470, 412}, kConnectionControls},
+    {201, u"About", {340, 138}, kAboutControls},
+    {202, u"Technical Support", {440, 304}, kTechSupportControls},
+    {211, u"", {340, 130}, kConfirmControls},
     {213, u"Add Remote Computer", {310, 98}, kMachineNameControls},
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
