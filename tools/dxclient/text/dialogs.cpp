@@ -88,7 +88,22 @@ constexpr ControlTemplate kBrowseServerControls[] = {
     {WC_BUTTON, 9, u"&Help", kPush, {255, 310, 330, 334}},
 };
 
+constexpr ControlTemplate kSourceServerControls[] = {
+    {WC_STATIC, 0xFFFF, u"&Name:", 0, {10, 12, 110, 28}},
+    {WC_EDIT, 1026, u"", kEdit, {115, 10, 400, 30}},
+    {WC_STATIC, 0xFFFF, u"Server &type:", 0, {10, 40, 110, 56}},
+    {WC_COMBOBOX, 1021, u"", kDropDown, {115, 38, 400, 140}},
+    {WC_STATIC, 0xFFFF, u"Server &URL:", 0, {10, 68, 110, 84}},
+    {WC_EDIT, 1028, u"", kEdit, {115, 66, 370, 86}},
+    {WC_BUTTON, 1037, u"...", kPush, {375, 66, 400, 86}},
+    {WC_BUTTON, 1031, u"&Connected by default", kCheck, {115, 94, 400, 112}},
+    {WC_BUTTON, IDOK, u"OK", kDefault, {165, 122, 240, 146}},
+    {WC_BUTTON, IDCANCEL, u"Cancel", kPush, {245, 122, 320, 146}},
+    {WC_BUTTON, 9, u"&Help", kPush, {325, 122, 400, 146}},
+};
+
 constexpr nx::ui::DialogTemplate kTemplates[] = {
+    {208, u"Source Server", {410, 156}, kSourceServerControls},
     {209, u"Browse for an OPC Server", {340, 344}, kBrowseServerControls},
     {206, u"DX Connection", {470, 412}, kConnectionControls},
     {201, u"About", {340, 138}, kAboutControls},
