@@ -12,11 +12,7 @@
 #include "tools/dxclient/core/server_entry.h"
 
 namespace nx::dxclient {
-namespace {
-
-constexpr DWORD kEnumBufferBytes = 16384;
-
-}  // namespace
+namespace {}  // namespace
 
 CBrowseServerDialog::CBrowseServerDialog(CClientApp& app, unsigned options, CWnd* parent)
     : CClientDialog(app, kTemplate, parent), m_options(options) {
@@ -93,35 +89,13 @@ void CBrowseServerDialog::FillServers(HTREEITEM item, CTreeNodeData& node) {
 }
 
 void CBrowseServerDialog::FillNetwork(HTREEITEM item, const NETRESOURCEW* below) {
-  HANDLE enumeration = nullptr;
-  if (WNetOpenEnumW(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, 0, below, &enumeration) != NO_ERROR) return;
-  std::vector<BYTE> buffer(kEnumBufferBytes);
-  for (;;) {
-    std::fill(buffer.begin(), buffer.end(), BYTE{0});
-    DWORD count = 0xFFFFFFFF;
-    DWORD size = kEnumBufferBytes;
-    if (WNetEnumResourceW(enumeration, &count, buffer.data(), &size) != NO_ERROR) break;
-    const auto* entries = reinterpret_cast<const NETRESOURCEW*>(buffer.data());
-    for (DWORD i = 0; i < count; ++i) {
-      const NETRESOURCEW& entry = entries[i];
-      const std::u16string remote = entry.lpRemoteName != nullptr ? entry.lpRemoteName : u"";
-      if ((entry.dwUsage & RESOURCEUSAGE_CONTAINER) != 0 && entry.dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN) {
-        InsertNode(m_tree, m_nodes, item, remote.c_str(), CString(), kNodeDomain, true, &entry);
-      } else if ((entry.dwUsage & RESOURCEUSAGE_CONTAINER) != 0 && entry.dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK) {
-        CString name = remote.c_str();
-        if (name.IsEmpty() && entry.lpComment != nullptr) name = entry.lpComment;
-        if (name.IsEmpty()) name = m_app.LoadText(kTextUnnamedNetwork);
-        InsertNode(m_tree, m_nodes, item, name, CString(), kNodeNetworkProvider, true, &entry);
-      } else if (entry.dwDisplayType == RESOURCEDISPLAYTYPE_SERVER) {
-        const std::size_t slash = remote.rfind(u'\\');
-        const CString name = remote.substr(slash == std::u16string::npos ? 0 : slash + 1).c_str();
-        if (m_app.FindOrCreateMachine(name) != nullptr) {
-          InsertNode(m_tree, m_nodes, item, name, CString(), kNodeNetworkComputer, true);
-        }
-      }
+  EnumerateNetworkNodes(below, m_app.LoadText(kTextUnnamedNetwork), [this, item](const NetworkNode& found) {
+    if (found.kind != kNodeNetworkComputer) {
+      InsertNode(m_tree, m_nodes, item, found.name, CString(), found.kind, true, found.resource);
+    } else if (m_app.FindOrCreateMachine(found.name) != nullptr) {
+      InsertNode(m_tree, m_nodes, item, found.name, CString(), kNodeNetworkComputer, true);
     }
-  }
-  WNetCloseEnum(enumeration);
+  });
 }
 
 void CBrowseServerDialog::OnSelectionChanged() {

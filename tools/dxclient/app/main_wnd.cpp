@@ -10,6 +10,7 @@
 #include "platform/ui/wait_cursor.h"
 #include "platform/ui/window_functions.h"
 #include "tools/dxclient/app/about_dialogs.h"
+#include "tools/dxclient/app/browse_view.h"
 #include "tools/dxclient/app/client_app.h"
 #include "tools/dxclient/app/client_ids.h"
 #include "tools/dxclient/app/small_dialogs.h"
@@ -46,8 +47,8 @@ bool KindIn(int kind, std::initializer_list<int> kinds) {
 }  // namespace
 
 void CClientPane::OnPaneNotify(WPARAM code, LPARAM) {
-  if (code == kNotifyDisable) EnableWindow(FALSE);
-  if (code == kNotifyRepaint || code == kNotifyRepaintToo || code == kNotifyRecordsChanged) Invalidate();
+  if (code == kNotifyDisable) PaneView().EnableWindow(FALSE);
+  if (code == kNotifyRepaint || code == kNotifyRepaintToo || code == kNotifyRecordsChanged) PaneView().Invalidate();
 }
 
 CMainWnd::CMainWnd(CClientApp& app, const CString& className, const CString& title)
@@ -91,14 +92,22 @@ bool CMainWnd::CreateClient() {
   GetClientRect(&client);
   const CSize upper(client.Width(), client.Height() / 4);
   const CSize lower(client.Width() / 2, client.Height() * 3 / 4);
-  for (std::size_t i = 0; i < m_panes.size(); ++i) m_panes[i] = &m_paneViews[i];
-  if (!m_top.CreateView(0, 0, m_panes[kDxServerPane], upper) ||
-      !m_top.CreateView(0, 1, m_panes[kPropertyPane], upper) ||
-      !m_bottom.CreateView(0, 0, m_panes[kSourcePane], lower) ||
-      !m_bottom.CreateView(0, 1, m_panes[kTargetPane], lower)) {
+  m_panes[kDxServerPane] = std::make_unique<CPlainPane>();
+  m_panes[kPropertyPane] = std::make_unique<CPlainPane>();
+  auto source = std::make_unique<CBrowseServerItemView>(m_app);
+  auto target = std::make_unique<CBrowseServerItemView>(m_app);
+  CBrowseServerItemView* sourceView = source.get();
+  CBrowseServerItemView* targetView = target.get();
+  m_panes[kSourcePane] = std::move(source);
+  m_panes[kTargetPane] = std::move(target);
+  if (!m_top.CreateView(0, 0, &m_panes[kDxServerPane]->PaneView(), upper) ||
+      !m_top.CreateView(0, 1, &m_panes[kPropertyPane]->PaneView(), upper) ||
+      !m_bottom.CreateView(0, 0, sourceView, lower) || !m_bottom.CreateView(0, 1, targetView, lower)) {
     return false;
   }
-  SetActiveView(m_panes[kDxServerPane]);
+  sourceView->SetPaneIndex(0);
+  targetView->SetPaneIndex(1);
+  SetActiveView(&m_panes[kDxServerPane]->PaneView());
   return true;
 }
 
@@ -207,19 +216,30 @@ void CMainWnd::ShowConfigurationView() {
 
 void CMainWnd::Relay(WPARAM code, LPARAM argument) {
   if (m_busy) return;
-  for (CClientPane* pane : m_panes) {
-    if (pane != nullptr && pane->m_hWnd != nullptr) pane->OnPaneNotify(code, argument);
+  for (const std::unique_ptr<CClientPane>& pane : m_panes) {
+    if (pane != nullptr && pane->PaneView().m_hWnd != nullptr) pane->OnPaneNotify(code, argument);
   }
+}
+
+CClientPane* CMainWnd::PaneOf(const CWnd* view) const {
+  for (const std::unique_ptr<CClientPane>& pane : m_panes) {
+    if (pane != nullptr && view != nullptr && &pane->PaneView() == view) return pane.get();
+  }
+  return nullptr;
+}
+
+bool CMainWnd::IsPane(const CWnd* view, Pane pane) const {
+  return view != nullptr && m_panes[pane] != nullptr && &m_panes[pane]->PaneView() == view;
 }
 
 void CMainWnd::ActivateNextPane(CWnd* sender) {
   CClientPane* next = nullptr;
-  if (sender == m_panes[kDxServerPane]) next = m_panes[kSourcePane];
-  if (sender == m_panes[kSourcePane]) next = m_panes[kTargetPane];
-  if (sender == m_panes[kTargetPane]) next = m_panes[kDxServerPane];
+  if (IsPane(sender, kDxServerPane)) next = m_panes[kSourcePane].get();
+  if (IsPane(sender, kSourcePane)) next = m_panes[kTargetPane].get();
+  if (IsPane(sender, kTargetPane)) next = m_panes[kDxServerPane].get();
   if (next != nullptr) {
-    SetActiveView(next);
-    next->SetFocus();
+    SetActiveView(&next->PaneView());
+    next->PaneView().SetFocus();
   }
 }
 
@@ -232,20 +252,22 @@ void CMainWnd::HandleCommands() {
   });
   HandleCommand(kCmdRemove, [this] {
     CView* active = GetActiveView();
+    CClientPane* pane = PaneOf(active);
     CString name;
-    if (active == m_panes[kDxServerPane] && m_panes[kDxServerPane]->GetSelectionKind() == kKindDxCustomMachine) {
-      name = m_panes[kDxServerPane]->GetSelectedCustomMachine();
-    } else if ((active == m_panes[kSourcePane] || active == m_panes[kTargetPane]) &&
-               static_cast<CClientPane*>(active)->GetSelectionKind() == kKindBrowseCustomMachine) {
-      name = static_cast<CClientPane*>(active)->GetSelectedCustomMachine();
+    if (IsPane(active, kDxServerPane) && pane->GetSelectionKind() == kKindDxCustomMachine) {
+      name = pane->GetSelectedCustomMachine();
+    } else if ((IsPane(active, kSourcePane) || IsPane(active, kTargetPane)) &&
+               pane->GetSelectionKind() == kKindBrowseCustomMachine) {
+      name = pane->GetSelectedCustomMachine();
     }
     if (!name.IsEmpty()) {
       if (m_app.RemoveCustomMachine(name)) Relay(kNotifyMachineRemoved, reinterpret_cast<LPARAM>(&name));
-    } else if (active == m_panes[kDxServerPane]) {
-      m_panes[kDxServerPane]->SendMessage(WM_COMMAND, kCmdDeleteRecord, 0);
+    } else if (IsPane(active, kDxServerPane)) {
+      active->SendMessage(WM_COMMAND, kCmdDeleteRecord, 0);
     }
   });
-  HandleCommand(kCmdProperties, [this] { m_panes[kDxServerPane]->SendMessage(WM_COMMAND, kCmdEditRecord, 0); });
+  HandleCommand(kCmdProperties,
+                [this] { m_panes[kDxServerPane]->PaneView().SendMessage(WM_COMMAND, kCmdEditRecord, 0); });
   HandleCommand(kCmdTechnicalSupport, [this] {
     CTechSupportDialog support(m_app, this);
     support.DoModal();
@@ -263,9 +285,9 @@ void CMainWnd::HandleCommands() {
   HandleUpdateCommandUIRange(kFirstUpdatedCommand, kLastUpdatedCommand, [this](CCmdUI* ui) {
     const bool configuring = m_viewMode == kConfigurationView;
     CView* active = GetActiveView();
-    const bool dxActive = active != nullptr && active == m_panes[kDxServerPane];
-    const bool browseActive = active != nullptr && (active == m_panes[kSourcePane] || active == m_panes[kTargetPane]);
-    const int activeKind = dxActive || browseActive ? static_cast<CClientPane*>(active)->GetSelectionKind() : -1;
+    const bool dxActive = IsPane(active, kDxServerPane);
+    const bool browseActive = IsPane(active, kSourcePane) || IsPane(active, kTargetPane);
+    const int activeKind = dxActive || browseActive ? PaneOf(active)->GetSelectionKind() : -1;
     const int dxKind = m_panes[kDxServerPane] != nullptr ? m_panes[kDxServerPane]->GetSelectionKind() : -1;
     switch (ui->m_nID) {
       case kCmdAddMachine:
@@ -323,9 +345,9 @@ BOOL CMainWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info
   if (active != nullptr && active->m_hWnd != nullptr && active->OnCmdMsg(id, code, extra, info)) return TRUE;
   if (CWnd::OnCmdMsg(id, code, extra, info)) return TRUE;
   if (active != nullptr) {
-    for (CClientPane* pane : m_panes) {
-      if (pane == nullptr || pane == active || pane->m_hWnd == nullptr) continue;
-      if (pane->OnCmdMsg(id, code, extra, info)) return TRUE;
+    for (const std::unique_ptr<CClientPane>& pane : m_panes) {
+      if (pane == nullptr || &pane->PaneView() == active || pane->PaneView().m_hWnd == nullptr) continue;
+      if (pane->PaneView().OnCmdMsg(id, code, extra, info)) return TRUE;
     }
   }
   // The client's own application object, never the host program's.
@@ -347,6 +369,11 @@ LRESULT CMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case kNotifyPanesMessage:
       Relay(wParam, lParam);
+      return 0;
+    case kDropPairMessage:
+      if (lParam != 0 && m_panes[kDxServerPane] != nullptr) {
+        m_panes[kDxServerPane]->OnDropPair(*reinterpret_cast<const DropPair*>(lParam));
+      }
       return 0;
     case kActivateNextPaneMessage:
       ActivateNextPane(reinterpret_cast<CWnd*>(lParam));

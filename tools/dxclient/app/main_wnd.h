@@ -7,26 +7,18 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "platform/mfc/cstring.h"
 #include "platform/ui/frame/control_bars.h"
 #include "platform/ui/frame/frame_wnd.h"
 #include "platform/ui/frame/splitter_wnd.h"
 #include "platform/ui/frame/view.h"
+#include "tools/dxclient/app/client_pane.h"
 
 namespace nx::dxclient {
 
 class CClientApp;
-
-// A pane of the main window: it hears the program's notifications.
-class CClientPane : public CView {
- public:
-  virtual void OnPaneNotify(WPARAM code, LPARAM argument);
-  // The kind code of the tree item selected in the pane; -1 without a selection.
-  virtual int GetSelectionKind() const { return -1; }
-  // The name of the custom remote machine selected in the pane; empty when none is.
-  virtual CString GetSelectedCustomMachine() const { return CString(); }
-};
 
 class CMainWnd : public CFrameWnd {
  public:
@@ -42,7 +34,7 @@ class CMainWnd : public CFrameWnd {
 
   int GetViewMode() const { return m_viewMode; }
   bool IsBusy() const { return m_busy; }
-  CClientPane* GetPane(Pane pane) const { return m_panes[pane]; }
+  CClientPane* GetPane(Pane pane) const { return m_panes[pane].get(); }
   CSplitterWnd& OuterSplitter() { return m_outer; }
   CSplitterWnd& TopSplitter() { return m_top; }
   CSplitterWnd& BottomSplitter() { return m_bottom; }
@@ -68,6 +60,9 @@ class CMainWnd : public CFrameWnd {
   // The top row fills the outer splitter and the bottom splitter is hidden.
   void FillWithTopRow();
   void ActivateNextPane(CWnd* sender);
+  // The pane whose view `view` is; null for none.
+  CClientPane* PaneOf(const CWnd* view) const;
+  bool IsPane(const CWnd* view, Pane pane) const;
   void HandleCommands();
   int ReadSetting(const WCHAR* entry, int defaultValue) const;
   void WriteSetting(const WCHAR* entry, int value) const;
@@ -80,8 +75,7 @@ class CMainWnd : public CFrameWnd {
   CSplitterWnd m_bottom;
   CToolBar m_toolBar;
   CStatusBar m_statusBar;
-  std::array<CClientPane*, 4> m_panes{};
-  std::array<CClientPane, 4> m_paneViews;
+  std::array<std::unique_ptr<CClientPane>, 4> m_panes;
   bool m_busy = true;
   int m_viewMode = kConfigurationView;
 };

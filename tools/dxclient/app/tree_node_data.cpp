@@ -1,7 +1,9 @@
 #include "tools/dxclient/app/tree_node_data.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <vector>
 
 namespace nx::dxclient {
 namespace {
@@ -117,6 +119,39 @@ HTREEITEM InsertNode(CTreeCtrl& tree, CTreeNodeDataList& nodes, HTREEITEM parent
 
 CTreeNodeData* NodeOf(const CTreeCtrl& tree, HTREEITEM item) {
   return item != nullptr ? reinterpret_cast<CTreeNodeData*>(tree.GetItemData(item)) : nullptr;
+}
+
+void EnumerateNetworkNodes(const NETRESOURCEW* below, const CString& unnamedProvider,
+                           const std::function<void(const NetworkNode& node)>& found) {
+  constexpr DWORD kBufferBytes = 16384;
+  HANDLE enumeration = nullptr;
+  if (WNetOpenEnumW(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, 0, below, &enumeration) != NO_ERROR) return;
+  std::vector<BYTE> buffer(kBufferBytes);
+  for (;;) {
+    std::fill(buffer.begin(), buffer.end(), BYTE{0});
+    DWORD count = 0xFFFFFFFF;
+    DWORD size = kBufferBytes;
+    if (WNetEnumResourceW(enumeration, &count, buffer.data(), &size) != NO_ERROR) break;
+    const auto* entries = reinterpret_cast<const NETRESOURCEW*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i) {
+      const NETRESOURCEW& entry = entries[i];
+      const std::u16string remote = entry.lpRemoteName != nullptr ? entry.lpRemoteName : u"";
+      const bool container = (entry.dwUsage & RESOURCEUSAGE_CONTAINER) != 0;
+      if (container && entry.dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN) {
+        found({kNodeDomain, remote.c_str(), &entry});
+      } else if (container && entry.dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK) {
+        CString name = remote.c_str();
+        if (name.IsEmpty() && entry.lpComment != nullptr) name = entry.lpComment;
+        if (name.IsEmpty()) name = unnamedProvider;
+        found({kNodeNetworkProvider, name, &entry});
+      }
+      if (entry.dwDisplayType == RESOURCEDISPLAYTYPE_SERVER) {
+        const std::size_t slash = remote.rfind(u'\\');
+        found({kNodeNetworkComputer, remote.substr(slash == std::u16string::npos ? 0 : slash + 1).c_str(), nullptr});
+      }
+    }
+  }
+  WNetCloseEnum(enumeration);
 }
 
 void DeleteChildren(CTreeCtrl& tree, HTREEITEM item) {

@@ -3,6 +3,7 @@
 // owns, which deletes its nodes. Every field is read and written under the node's lock.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -74,6 +75,18 @@ HTREEITEM InsertNode(CTreeCtrl& tree, CTreeNodeDataList& nodes, HTREEITEM parent
 
 // The node of a tree item; null for a placeholder or no item.
 CTreeNodeData* NodeOf(const CTreeCtrl& tree, HTREEITEM item);
+
+// The network below `below` (null: its top) as nodes: domains (kind 3) and providers (kind 2,
+// named by the remote name, else the comment, else `unnamedProvider`), each with its entry
+// for its own children; computers (kind 4) named by the part of the remote name after its
+// last backslash, without an entry. Errors end the enumeration quietly.
+struct NetworkNode {
+  int kind;
+  CString name;
+  const NETRESOURCEW* resource;
+};
+void EnumerateNetworkNodes(const NETRESOURCEW* below, const CString& unnamedProvider,
+                           const std::function<void(const NetworkNode& node)>& found);
 
 // Deletes every child item of `item` (their nodes stay in the list until it goes).
 void DeleteChildren(CTreeCtrl& tree, HTREEITEM item);

@@ -24,15 +24,6 @@ class BrowseServerDialogTest : public testing::ClientTest {
     ClientTest::SetUp();
     ASSERT_TRUE(Start());
   }
-
-  static std::vector<std::u16string> Children(CTreeCtrl& tree, HTREEITEM parent) {
-    std::vector<std::u16string> names;
-    for (HTREEITEM item = parent == nullptr ? tree.GetRootItem() : tree.GetChildItem(parent); item != nullptr;
-         item = tree.GetNextSiblingItem(item)) {
-      names.emplace_back(std::u16string_view(tree.GetItemText(item)));
-    }
-    return names;
-  }
 };
 
 TEST_F(BrowseServerDialogTest, WithoutANetworkOnlyTheLocalComputerIsShown) {
@@ -40,7 +31,7 @@ TEST_F(BrowseServerDialogTest, WithoutANetworkOnlyTheLocalComputerIsShown) {
   bool okEnabled = true;
   nx::ui::ScriptedDialogs script{[&](CWnd& shown) {
     auto& dialog = static_cast<CBrowseServerDialog&>(shown);
-    roots = Children(dialog.Tree(), nullptr);
+    roots = testing::TreeChildren(dialog.Tree(), nullptr);
     okEnabled = shown.GetDlgItem(IDOK)->IsWindowEnabled() != FALSE;
     // Expanding the computer with no servers leaves it empty, and selecting it keeps OK off.
     HTREEITEM local = dialog.Tree().GetRootItem();
@@ -67,16 +58,16 @@ TEST_F(BrowseServerDialogTest, TheNetworkShowsItsProvidersDomainsAndComputers) {
   std::vector<std::u16string> roots, providers, domains, computers;
   nx::ui::ScriptedDialogs script{[&](CWnd& shown) {
     CTreeCtrl& tree = static_cast<CBrowseServerDialog&>(shown).Tree();
-    roots = Children(tree, nullptr);
+    roots = testing::TreeChildren(tree, nullptr);
     HTREEITEM whole = tree.GetNextSiblingItem(tree.GetRootItem());
     tree.Expand(whole, TVE_EXPAND);
-    providers = Children(tree, whole);
+    providers = testing::TreeChildren(tree, whole);
     HTREEITEM office = tree.GetNextSiblingItem(tree.GetChildItem(whole));
     tree.Expand(office, TVE_EXPAND);
-    domains = Children(tree, office);
+    domains = testing::TreeChildren(tree, office);
     HTREEITEM workgroup = tree.GetChildItem(office);
     tree.Expand(workgroup, TVE_EXPAND);
-    computers = Children(tree, workgroup);
+    computers = testing::TreeChildren(tree, workgroup);
   }};
   CBrowseServerDialog dialog(*app_, 3);
   dialog.DoModal();

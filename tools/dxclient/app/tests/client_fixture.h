@@ -10,11 +10,22 @@
 #include <vector>
 
 #include "platform/registry/registry_store.h"
+#include "platform/ui/tree_ctrl.h"
 #include "platform/ui/ui_thread.h"
 #include "tests/support/temp_folder.h"
 #include "tools/dxclient/app/client_app.h"
 
 namespace nx::dxclient::testing {
+
+// The texts of the items below `parent` (null: the roots), in order.
+inline std::vector<std::u16string> TreeChildren(CTreeCtrl& tree, HTREEITEM parent) {
+  std::vector<std::u16string> names;
+  for (HTREEITEM item = parent == nullptr ? tree.GetRootItem() : tree.GetChildItem(parent); item != nullptr;
+       item = tree.GetNextSiblingItem(item)) {
+    names.emplace_back(std::u16string_view(tree.GetItemText(item)));
+  }
+  return names;
+}
 
 class ClientTest : public ::testing::Test {
  protected:
