@@ -82,7 +82,8 @@ class CProgram final : public CWinApp {
 
 int main(int argc, char** argv) {
   CProgram program(std::span<char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
-  nx::service::StopSignals stop([](int) {
+  // Kept to the process's end, so that a second signal while the program ends is ignored.
+  static auto* const stop = new nx::service::StopSignals([](int) {
     nx::ui::PostToUiThread([] {
       if (CWnd* window = AfxGetMainWnd()) {
         window->PostMessage(WM_CLOSE);
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
       }
     });
   });
+  (void)stop;
   if (!program.InitInstance()) {
     program.ExitInstance();
     return program.BroughtUp() ? 0 : 1;
