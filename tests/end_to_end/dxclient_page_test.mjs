@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { copyFileSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { loadPuppeteer, startProgram, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, programFolder, withServerPage } from "./main_window_page.mjs";
+import { chooseCommand, expand, programFolder, withServerPage } from "./main_window_page.mjs";
 
 const clientWindow = "xpath/.//div[contains(@class,'window')][./div[@class='caption'][starts-with(text(),'Data Exchange Client')]]";
 
@@ -45,6 +45,13 @@ try {
     await page.waitForSelector(clientWindow, { visible: true, timeout: 30000 });
     const localComputer = `${clientWindow}//div[@role='treeitem'][./span[text()='Local Computer']]`;
     assert.equal((await page.$$(localComputer)).length, 2, "both browse panes show the local computer");
+    // The source pane lists the server's own OPC server, found in the server's process.
+    await expand(page, localComputer);
+    await page.waitForFunction((selector) => document.evaluate(`count(${selector})`, document, null, XPathResult.NUMBER_TYPE, null).numberValue > 2,
+      { timeout: 30000 }, `${clientWindow.slice("xpath/".length)}//div[@role='treeitem']`);
+    // Its address space, browsed through OPC DA in the same process: the demo project's channel.
+    await expand(page, `${clientWindow}//div[@role='treeitem'][./span[starts-with(text(),'Valdora.Plexaro')]]`);
+    await page.waitForSelector(`${clientWindow}//div[@role='treeitem'][./span[text()='Simulator']]`, { visible: true, timeout: 30000 });
     await page.screenshot({ path: join(artifacts, "dxclient_in_server.png") });
     assert.deepEqual(page.errors, [], "the browser reports no errors of the page");
   });

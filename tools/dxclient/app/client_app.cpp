@@ -3,6 +3,9 @@
 #include <atomic>
 
 #include "platform/com/apartment.h"
+#include "platform/com/class_registry.h"
+#include "platform/opc/opc_categories.h"
+#include "platform/opc/opc_server_list.h"
 #include "platform/paths/paths.h"
 #include "platform/registry/profile.h"
 #include "platform/resources/library.h"
@@ -95,6 +98,14 @@ bool CClientApp::InitInstance(const std::u16string& programPath, std::span<const
   LoadCustomMachines();
   m_commandLine.Parse(arguments);
   m_comEntered = SUCCEEDED(CoInitialize(nullptr));
+  // The computer's OPC server list: the client's own when nothing in the process serves it.
+  IUnknown* list = nullptr;
+  if (SUCCEEDED(CoGetClassObject(CLSID_OpcServerList, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, nullptr, IID_IUnknown,
+                                 reinterpret_cast<void**>(&list)))) {
+    list->Release();
+  } else if (FAILED(nx::opc::RegisterServerList(&m_serverListCookie))) {
+    m_serverListCookie = 0;
+  }
   CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_NONE, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr,
                        EOAC_NONE, nullptr);
   try {
@@ -143,6 +154,8 @@ void CClientApp::ExitInstance() {
   m_machines.reset();
   m_services.lostServers = nullptr;
   m_worker.reset();
+  if (m_serverListCookie != 0) CoRevokeClassObject(m_serverListCookie);
+  m_serverListCookie = 0;
   if (m_comEntered) CoUninitialize();
   m_comEntered = false;
   if (!m_iniPath.empty()) SaveCustomMachines();

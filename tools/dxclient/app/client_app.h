@@ -114,6 +114,7 @@ class CClientApp : public CCmdTarget {
   bool m_ownsProcess = false;
   bool m_exited = false;
   bool m_comEntered = false;
+  DWORD m_serverListCookie = 0;  // the server list registered by the client
   std::function<void()> m_onMainWindowGone;
   std::u16string m_iniPath;
   std::u16string m_programFolder;

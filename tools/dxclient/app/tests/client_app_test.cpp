@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/apartment.h"
+#include "platform/com/class_registry.h"
+#include "platform/opc/opc_categories.h"
+#include "platform/opc/opc_server_list.h"
 #include "platform/paths/paths.h"
 #include "platform/service/instance_lock.h"
 #include "platform/text/utf.h"
@@ -126,6 +130,29 @@ TEST_F(ClientTest, ASecondStartBringsTheRunningWindowForwardAndEnds) {
   EXPECT_TRUE(app_->IsOtherInstance());
   EXPECT_EQ(app_->GetMainWnd(), nullptr);
   EXPECT_TRUE(nx::sync::testing::PumpMessagesUntil([&asked] { return asked.load() == 1; }, std::chrono::seconds(30)));
+}
+
+TEST_F(ClientTest, TheClientServesTheServerListOnlyWhileNothingElseDoes) {
+  auto registered = [] {
+    IUnknown* list = nullptr;
+    const bool found = SUCCEEDED(CoGetClassObject(CLSID_OpcServerList, CLSCTX_INPROC_SERVER, nullptr, IID_IUnknown,
+                                                  reinterpret_cast<void**>(&list)));
+    if (list != nullptr) list->Release();
+    return found;
+  };
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  EXPECT_FALSE(registered());
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(registered()) << "the client's discovery finds the computer's servers";
+  Stop();
+  EXPECT_FALSE(registered()) << "revoked at the end";
+  DWORD cookie = 0;
+  ASSERT_EQ(nx::opc::RegisterServerList(&cookie), S_OK);
+  ASSERT_TRUE(Start());
+  Stop();
+  EXPECT_TRUE(registered()) << "the process's own registration stays";
+  CoRevokeClassObject(cookie);
+  CoUninitialize();
 }
 
 TEST(ClientCommandLineTest, NonetworkClearsTheNetworkBrowsingFlag) {
