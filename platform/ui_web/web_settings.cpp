@@ -2,12 +2,28 @@
 
 #include <boost/asio/ip/address.hpp>
 
+#include "platform/registry/profile.h"
+#include "platform/text/utf.h"
+
 namespace nx::ui::web {
 
 bool IsLoopbackAddress(const std::string& address) {
   boost::system::error_code error;
   const auto parsed = boost::asio::ip::make_address(address, error);
   return !error && parsed.is_loopback();
+}
+
+WebSettings ReadWebSettings(const std::u16string& iniPath) {
+  WebSettings settings;
+  WCHAR buffer[260];
+  GetPrivateProfileString(u"Web", u"Address", u"127.0.0.1", buffer, 260, iniPath.c_str());
+  settings.address = nx::text::Utf16ToUtf8(buffer);
+  settings.port = static_cast<std::uint16_t>(GetPrivateProfileInt(u"Web", u"Port", kDefaultPort, iniPath.c_str()));
+  GetPrivateProfileString(u"Web", u"Certificate File", u"", buffer, 260, iniPath.c_str());
+  settings.certificateFile = nx::text::Utf16ToUtf8(buffer);
+  GetPrivateProfileString(u"Web", u"Key File", u"", buffer, 260, iniPath.c_str());
+  settings.keyFile = nx::text::Utf16ToUtf8(buffer);
+  return settings;
 }
 
 std::string CheckWebSettings(const WebSettings& settings) {

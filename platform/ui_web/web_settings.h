@@ -29,6 +29,10 @@ inline bool UsesTls(const WebSettings& settings) { return !settings.certificateF
 // The page needs a login everywhere but on the loopback address.
 inline bool NeedsLogin(const WebSettings& settings) { return !IsLoopbackAddress(settings.address); }
 
+// The settings of the "Web" section of an ini file ("Address", "Port", "Certificate File",
+// "Key File"); what the section leaves out keeps its default.
+WebSettings ReadWebSettings(const std::u16string& iniPath);
+
 // Empty when the settings can be served; else why not.
 std::string CheckWebSettings(const WebSettings& settings);
 

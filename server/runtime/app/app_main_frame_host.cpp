@@ -10,6 +10,26 @@
 #include "server/ui/dialogs/version_dialog.h"
 
 namespace nx::app {
+namespace {
+
+// The event of a data exchange client that could not start: its module and the error code.
+constexpr UINT kTextExchangeClientFailed = 1888;
+
+}  // namespace
+
+AppMainFrameHost::AppMainFrameHost(CServerApp& app, AppServices& services, AppParts& parts)
+    : m_app(app),
+      m_services(services),
+      m_parts(parts),
+      m_exchangeClient(std::make_unique<ui::main_window::CExchangeClient>(
+          app.GetProgramFolder(), [this](const CString& commandLine, DWORD error) {
+            CString text;
+            text.Format(static_cast<const WCHAR*>(m_app.LoadText(kTextExchangeClientFailed)),
+                        static_cast<const WCHAR*>(commandLine), static_cast<unsigned>(error));
+            m_app.LogEvent(CServerApp::kError, text);
+          })) {}
+
+AppMainFrameHost::~AppMainFrameHost() = default;
 
 bool AppMainFrameHost::IsInteractiveStart() { return m_app.IsInteractive(); }
 

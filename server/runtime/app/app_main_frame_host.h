@@ -4,6 +4,9 @@
 // menu's dialogs.
 #pragma once
 
+#include <memory>
+
+#include "server/ui/main_window/exchange_client.h"
 #include "server/ui/main_window/main_frame_host.h"
 
 namespace nx::app {
@@ -14,8 +17,8 @@ struct AppParts;
 
 class AppMainFrameHost final : public ui::main_window::MainFrameHost {
  public:
-  AppMainFrameHost(CServerApp& app, AppServices& services, AppParts& parts)
-      : m_app(app), m_services(services), m_parts(parts) {}
+  AppMainFrameHost(CServerApp& app, AppServices& services, AppParts& parts);
+  ~AppMainFrameHost() override;
 
   bool IsInteractiveStart() override;
   bool IsServiceMode() override;
@@ -46,11 +49,13 @@ class AppMainFrameHost final : public ui::main_window::MainFrameHost {
   void ShowAbout(CWnd* parent) override;
   void ShowDriverHelp(CWnd* parent) override;
   void ShowTechSupport(CWnd* parent) override;
+  ui::main_window::CExchangeClient* GetExchangeClient() override { return m_exchangeClient.get(); }
 
  private:
   CServerApp& m_app;
   AppServices& m_services;
   AppParts& m_parts;
+  std::unique_ptr<ui::main_window::CExchangeClient> m_exchangeClient;
 };
 
 }  // namespace nx::app

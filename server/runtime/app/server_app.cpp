@@ -44,21 +44,6 @@ std::atomic<CServerApp*> g_app{nullptr};
 // The recent-file list of the profile.
 constexpr const WCHAR* kRecentSection = u"Recent File List";
 
-// Where the browser display is served: the "Web" section of the ini file.
-ui::web::WebSettings ReadWebSettings(const std::u16string& iniPath) {
-  ui::web::WebSettings settings;
-  WCHAR buffer[260];
-  GetPrivateProfileString(u"Web", u"Address", u"127.0.0.1", buffer, 260, iniPath.c_str());
-  settings.address = text::Utf16ToUtf8(buffer);
-  settings.port =
-      static_cast<std::uint16_t>(GetPrivateProfileInt(u"Web", u"Port", ui::web::kDefaultPort, iniPath.c_str()));
-  GetPrivateProfileString(u"Web", u"Certificate File", u"", buffer, 260, iniPath.c_str());
-  settings.certificateFile = text::Utf16ToUtf8(buffer);
-  GetPrivateProfileString(u"Web", u"Key File", u"", buffer, 260, iniPath.c_str());
-  settings.keyFile = text::Utf16ToUtf8(buffer);
-  return settings;
-}
-
 }  // namespace
 
 CServerApp* GetServerApp() { return g_app.load(); }
@@ -361,7 +346,7 @@ void CServerApp::CreateMainFrame() {
   if (IsWindow(frame->m_hWnd)) m_parts->mainFrame = std::move(frame);
   m_pMainWnd = m_parts->mainFrame.get();
   if (m_parts->mainFrame) m_mainFrameWindow = m_parts->mainFrame->m_hWnd;
-  auto display = std::make_unique<ui::web::PageDisplay>(ReadWebSettings(m_iniPath), &m_parts->users,
+  auto display = std::make_unique<ui::web::PageDisplay>(ui::web::ReadWebSettings(m_iniPath), &m_parts->users,
                                                         [this](std::string_view line) {
                                                           const std::u16string text = text::Utf8ToUtf16(line);
                                                           LogEvent(kWarning, text.c_str());

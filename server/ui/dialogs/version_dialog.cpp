@@ -1,6 +1,7 @@
 #include "server/ui/dialogs/version_dialog.h"
 
 #include "platform/ui/app_profile.h"
+#include "platform/ui/file_version.h"
 #include "platform/ui/list_ctrl.h"
 #include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/driver_table.h"
@@ -8,7 +9,6 @@
 #include "server/runtime/plugin_hosts/plugin_host.h"
 #include "server/runtime/plugin_hosts/plugin_manager.h"
 #include "server/ui/dialogs/dialog_ids.h"
-#include "server/ui/shell/file_version.h"
 
 namespace nx::configui {
 namespace {
@@ -23,7 +23,7 @@ constexpr ColumnKeys kColumns[] = {{kVersionDrivers, u"0", u"1"}, {kVersionPlugi
 
 CString VersionOf(const WCHAR* path) {
   CString text;
-  nx::shell::CFileVersion(path).Format(text);
+  nx::ui::CFileVersion(path).Format(text);
   return text;
 }
 

@@ -1,9 +1,7 @@
 #include "server/ui/drag/drag_data_source.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "platform/com/hglobal.h"
 #include "server/model/driver_host/clipboard_formats.h"
 
 namespace nx::drag {
@@ -13,6 +11,15 @@ CLIPFORMAT LocalDataFormat() { return static_cast<CLIPFORMAT>(g_cfLocalData); }
 
 }  // namespace
 
+nx::ui::DragObjectTable<CTableObj>& DraggedObjects() {
+  static auto* table = new nx::ui::DragObjectTable<CTableObj>();
+  return *table;
+}
+
+LocalData ReadDraggedObjects(const COleDataObject& data, std::vector<CTableObj*>& objects) {
+  return DraggedObjects().ReadDragged(data, LocalDataFormat(), objects);
+}
+
 CDragDataSource::CDragDataSource(int capacity) : m_capacity(std::max(capacity, 0)) {
   m_handles.reserve(static_cast<std::size_t>(m_capacity));
 }
@@ -20,12 +27,12 @@ CDragDataSource::CDragDataSource(int capacity) : m_capacity(std::max(capacity, 0
 CDragDataSource::CDragDataSource(CTableObj* object) : CDragDataSource(1) { Add(object); }
 
 CDragDataSource::~CDragDataSource() {
-  for (const ObjectHandle handle : m_handles) WithdrawDraggedObject(handle);
+  for (const ObjectHandle handle : m_handles) DraggedObjects().Withdraw(handle);
 }
 
 void CDragDataSource::Add(CTableObj* object) {
   if (!object || GetCount() >= m_capacity) return;
-  m_handles.push_back(RegisterDraggedObject(object));
+  m_handles.push_back(DraggedObjects().Register(object));
 }
 
 DROPEFFECT CDragDataSource::DoDragDrop() {
@@ -40,19 +47,7 @@ DROPEFFECT CDragDataSource::DoDragDrop(CDragDropSource& dropSource) {
 
 BOOL CDragDataSource::OnRenderData(LPFORMATETC request, LPSTGMEDIUM medium) {
   if (!request || !medium || request->cfFormat != LocalDataFormat() || !(request->tymed & TYMED_HGLOBAL)) return FALSE;
-  const std::vector<std::uint8_t> block = WriteLocalData(m_handles);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, block.size());
-  void* bytes = memory ? GlobalLock(memory) : nullptr;
-  if (!bytes) {
-    if (memory) GlobalFree(memory);
-    return FALSE;
-  }
-  std::memcpy(bytes, block.data(), block.size());
-  GlobalUnlock(memory);
-  medium->tymed = TYMED_HGLOBAL;
-  medium->hGlobal = memory;
-  medium->pUnkForRelease = nullptr;
-  return TRUE;
+  return nx::ui::RenderLocalData(m_handles, *medium) ? TRUE : FALSE;
 }
 
 HRESULT CDragDropSource::GiveFeedback(DROPEFFECT effect) {

@@ -1,6 +1,6 @@
 // CDragDataSource: starts a drag of configuration objects (channels, devices, tag groups,
 // tags, computed tags and their groups) from the views. The drag's data, rendered when a
-// target asks, is "NexhostLocalData" (local_data.h): the objects themselves stay in the
+// target asks, is "NexhostLocalData" (platform/ui/local_data.h): the objects themselves stay in the
 // process and the data source's list; only handles to them travel. While it is dragged, its
 // drop source shows cursor 1240 for a move, 1241 for a copy and 1242 where nothing can be
 // dropped.
@@ -9,11 +9,20 @@
 #include <vector>
 
 #include "platform/ui/drag_drop.h"
-#include "server/ui/drag/local_data.h"
+#include "platform/ui/local_data.h"
 
 class CTableObj;
 
 namespace nx::drag {
+
+using ObjectHandle = nx::ui::DragHandle;
+using nx::ui::LocalData;
+
+// The configuration objects that drags of this process carry.
+nx::ui::DragObjectTable<CTableObj>& DraggedObjects();
+
+// The objects that a drag's data carries in "NexhostLocalData".
+LocalData ReadDraggedObjects(const COleDataObject& data, std::vector<CTableObj*>& objects);
 
 // The drop source of a configuration drag: it shows its own cursor for the effect once the
 // drag has started.

@@ -1,7 +1,7 @@
 #include "server/ui/drag/tree_drop_target.h"
 
 #include "platform/ui/tree_ctrl.h"
-#include "server/ui/drag/local_data.h"
+#include "server/ui/drag/drag_data_source.h"
 
 namespace nx::drag {
 

@@ -19,6 +19,7 @@
 #include "server/runtime/event_log/event_view.h"
 #include "server/ui/main_window/command_table.h"
 #include "server/ui/main_window/device_view.h"
+#include "server/ui/main_window/exchange_client.h"
 #include "server/ui/main_window/main_frame.h"
 #include "server/ui/main_window/main_frame_host.h"
 #include "server/ui/main_window/main_window_ids.h"
@@ -72,6 +73,9 @@ void CAppMainFrame::HandleCommands() {
   HandleCommand(kCommandAbout, [this] { m_host.ShowAbout(this); });
   HandleCommand(kCommandDriverHelp, [this] { m_host.ShowDriverHelp(this); });
   HandleCommand(kCommandSupport, [this] { m_host.ShowTechSupport(this); });
+  HandleCommand(kCommandExchangeClient, [this] {
+    if (CExchangeClient* client = m_host.GetExchangeClient()) client->Open();
+  });
   HandleCommand(kCommandDataLogger, [this] { m_host.ConfigureDataLogger(m_hWnd); });
   HandleCommand(kCommandOracleConnector, [this] { m_host.ConfigureOracleConnector(m_hWnd); });
   HandleCommand(kCommandExportCsv, [this] { TransferCsv(true); });
@@ -152,6 +156,8 @@ CommandContext CAppMainFrame::CurrentCommandContext() {
   context.opcCapturing = m_host.IsOpcCapturing();
   context.dataLoggerReady = m_host.IsDataLoggerReady();
   context.oracleHostPresent = m_host.HasOracleHost();
+  const CExchangeClient* exchangeClient = m_host.GetExchangeClient();
+  context.exchangeClientPresent = exchangeClient != nullptr && exchangeClient->IsPresent();
   context.toolBarVisible = m_toolBar.IsWindowVisible() != FALSE;
   context.statusBarVisible = m_statusBar.IsWindowVisible() != FALSE;
   context.formatAvailable = [](UINT format) { return IsClipboardFormatAvailable(format) != FALSE; };

@@ -15,6 +15,8 @@ class CEventLog;
 
 namespace nx::ui::main_window {
 
+class CExchangeClient;
+
 class MainFrameHost {
  public:
   virtual ~MainFrameHost() = default;
@@ -74,6 +76,8 @@ class MainFrameHost {
   virtual void ShowAbout(CWnd*) {}
   virtual void ShowDriverHelp(CWnd*) {}
   virtual void ShowTechSupport(CWnd*) {}
+  // The data exchange client the main window opens in this process; null: none.
+  virtual CExchangeClient* GetExchangeClient() { return nullptr; }
 };
 
 }  // namespace nx::ui::main_window

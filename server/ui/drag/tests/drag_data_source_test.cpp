@@ -10,7 +10,6 @@
 #include "platform/com/hglobal.h"
 #include "platform/ui/tests/test_windows.h"
 #include "server/model/driver_host/clipboard_formats.h"
-#include "server/ui/drag/local_data.h"
 
 namespace nx::drag {
 namespace {
@@ -122,9 +121,9 @@ TEST_F(DragDataSourceTest, BlocksThatNoLivingSourceWroteAreRefusedWhole) {
   CDragDataSource source(&tag1);
   {
     CDragDataSource earlier(&channel);
-    gone = RegisterDraggedObject(&channel);
-    WithdrawDraggedObject(gone);
-    live = RegisterDraggedObject(&tag2);
+    gone = DraggedObjects().Register(&channel);
+    DraggedObjects().Withdraw(gone);
+    live = DraggedObjects().Register(&tag2);
   }
   struct Case {
     const char* name;
@@ -132,11 +131,11 @@ TEST_F(DragDataSourceTest, BlocksThatNoLivingSourceWroteAreRefusedWhole) {
     LocalData result;
   };
   const ObjectHandle both[] = {live, gone};
-  std::vector<std::uint8_t> overstated = WriteLocalData(std::span(&live, 1));
+  std::vector<std::uint8_t> overstated = nx::ui::WriteLocalData(std::span(&live, 1));
   overstated[0] = 2;  // claims two handles, holds one
   const Case cases[] = {
-      {"one live handle", WriteLocalData(std::span(&live, 1)), LocalData::Ok},
-      {"a withdrawn handle among them", WriteLocalData(both), LocalData::UnknownObject},
+      {"one live handle", nx::ui::WriteLocalData(std::span(&live, 1)), LocalData::Ok},
+      {"a withdrawn handle among them", nx::ui::WriteLocalData(both), LocalData::UnknownObject},
       {"a count beyond the bytes", overstated, LocalData::Short},
       {"a huge count", {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3}, LocalData::Short},
       {"no count", {1, 0}, LocalData::Short},
@@ -144,10 +143,10 @@ TEST_F(DragDataSourceTest, BlocksThatNoLivingSourceWroteAreRefusedWhole) {
   };
   for (const Case& c : cases) {
     Objects objects{&tag3};
-    EXPECT_EQ(ReadLocalData(c.block, objects), c.result) << c.name;
+    EXPECT_EQ(DraggedObjects().Read(c.block, objects), c.result) << c.name;
     EXPECT_EQ(objects, c.result == LocalData::Ok ? Objects{&tag2} : Objects{}) << c.name;
   }
-  WithdrawDraggedObject(live);
+  DraggedObjects().Withdraw(live);
 }
 
 }  // namespace

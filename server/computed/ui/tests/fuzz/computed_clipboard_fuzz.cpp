@@ -13,7 +13,7 @@
 #include "server/computed/computed_clipboard.h"
 #include "server/computed/computed_tag.h"
 #include "server/computed/computed_tag_group.h"
-#include "server/ui/drag/local_data.h"
+#include "server/ui/drag/drag_data_source.h"
 
 namespace {
 
@@ -50,10 +50,10 @@ class Record final : public CTableObj {
 
 void Dragged(std::span<const BYTE> block) {
   static Record records[2];
-  static const nx::drag::ObjectHandle handles[] = {nx::drag::RegisterDraggedObject(&records[0]),
-                                                   nx::drag::RegisterDraggedObject(&records[1])};
+  static const nx::drag::ObjectHandle handles[] = {nx::drag::DraggedObjects().Register(&records[0]),
+                                                   nx::drag::DraggedObjects().Register(&records[1])};
   std::vector<CTableObj*> objects;
-  const auto result = nx::drag::ReadLocalData(block, objects);
+  const auto result = nx::drag::DraggedObjects().Read(block, objects);
   if ((result == nx::drag::LocalData::Ok) == objects.empty()) std::abort();
   for (CTableObj* object : objects) {
     if (object != &records[0] && object != &records[1]) std::abort();

@@ -1,0 +1,27 @@
+// The texts of the client's application object, main window and small dialogs.
+#include "platform/resources/string_table.h"
+
+namespace {
+
+constexpr nx::resources::StringEntry kStrings[] = {
+    {5004, u"(unnamed network)"},
+    {5005, u"Local Computer"},
+    {5006, u"Entire Network"},
+    {5007, u"About"},
+    {5008, u"The technical support information file \"technicalsupport.rtf\" was not found in the program folder."},
+    {5040, u"Configuration View"},
+    {5041, u"Monitor View"},
+    {10022, u"The substitute value cannot be read as a value of the chosen type."},
+    {10023, u"The override value cannot be read as a value of the chosen type."},
+    {20000, u"Valdora"},
+    {20001, u"Data Exchange Client"},
+    {20003, u"Data Exchange Client"},
+    {20004, u"Configures and monitors OPC DX servers."},
+    {20005, u"Copyright (C) Valdora"},
+    {20007, u"dxclient-5E2C9A41-7B3D-4F60-8A1E-C4D29B7F0E13"},
+    {20008, u"DxClientMainWnd"},
+    {20009, u"The data exchange client is shown at %s"},
+};
+const nx::resources::StringTableRegistrar kStringTable{kStrings};
+
+}  // namespace
