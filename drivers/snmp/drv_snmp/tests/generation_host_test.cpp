@@ -61,6 +61,40 @@ TEST(SnmpGenerationInTheHost, ATemplateDevicesTagsReachTheServer) {
             1u);
 }
 
+// A device whose settings ask for new tags gets them only once no configuration page that the
+// tags depend on is open: the ticks leave its flag alone while one is. A second device, looked
+// at after it, shows that the ticks went past it.
+TEST(SnmpGenerationInTheHost, RegenerationWaitsForTheOpenPagesToClose) {
+  nx::driver_test::TestRegistry registry;
+  DriverHost host(NX_SNMP_MODULE);
+  ASSERT_TRUE(host.Start());
+  auto& channel = host.AddChannel(u"Channel1");
+  auto& open = channel.AddDevice(u"Device1", u"Managed Device", 1);
+  auto& other = channel.AddDevice(u"Device2", u"Managed Device", 2);
+  host.StartChannel(channel);
+  auto& prop = *dynamic_cast<CSnmpDeviceProp*>(open.CustomProp());
+  prop.OpenPage();
+  prop.OpenPage();
+  prop.SetTagsNeedRegeneration(true);
+  dynamic_cast<CSnmpDeviceProp*>(other.CustomProp())->SetTagsNeedRegeneration(true);
+  const auto handedFor = [&](std::size_t count) {
+    for (int i = 0; i < 3000; ++i) {
+      if (channel.generatedTags.WaitForCount(count, std::chrono::milliseconds(10))) return true;
+      host.Tick().Advance(10);
+    }
+    return false;
+  };
+  ASSERT_TRUE(handedFor(1));
+  EXPECT_EQ(channel.generatedTags.Events().front().device, &other);
+  EXPECT_TRUE(prop.TagsNeedRegeneration());
+  prop.ClosePage();
+  EXPECT_TRUE(prop.TagsNeedRegeneration());
+  prop.ClosePage();
+  ASSERT_TRUE(handedFor(2));
+  EXPECT_EQ(channel.generatedTags.Events().back().device, &open);
+  EXPECT_FALSE(prop.TagsNeedRegeneration());
+}
+
 // The requests of a channel, on the kit's job: a request made while a generation runs waits
 // for the next one.
 TEST(SnmpTagGenerationRequests, ARequestDuringAGenerationWaitsForTheNext) {
