@@ -172,9 +172,9 @@ inline void ExpectInUseSheetRefusesChanges(const std::vector<CPropertyPage*>& pa
 
 // Runs a wizard of the driver's wizard `pages` between the server's pages before and after
 // them; `script` acts on it, starting on the page before, and the wizard finishes after it.
-inline void RunPagesWizard(const std::vector<CPropertyPage*>& pages,
-                           const std::function<void(CPropertySheet& wizard, CPropertyPage& before,
-                                                    CPropertyPage& after)>& script) {
+inline void RunPagesWizard(
+    const std::vector<CPropertyPage*>& pages,
+    const std::function<void(CPropertySheet& wizard, CPropertyPage& before, CPropertyPage& after)>& script) {
   CPropertyPage before(kServerPageBefore);
   CPropertyPage after(kServerPageAfter);
   CPropertySheet wizard(u"New");

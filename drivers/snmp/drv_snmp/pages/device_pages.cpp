@@ -31,9 +31,9 @@ constexpr int kMaxCommunity = 256;
 
 // The driver's wizard pages in their order; Next and Back follow it, except where the SNMP
 // version decides (the v3 pages) and at the ends (the server's pages).
-constexpr std::array<UINT, 9> kWizardOrder = {kVersionWizard, kPortWizard, kCommunityWizard,
-                                              kModuleImportSettingsWizard, kModulesWizard, kTrapWizard,
-                                              kAnalystWizard, kV3AuthWizard, kV3PrivacyWizard};
+constexpr std::array<UINT, 9> kWizardOrder = {
+    kVersionWizard, kPortWizard,   kCommunityWizard, kModuleImportSettingsWizard, kModulesWizard, kTrapWizard,
+    kAnalystWizard, kV3AuthWizard, kV3PrivacyWizard};
 
 bool IsVersion3(CSnmpDeviceProp& prop) { return prop.Get().snmpVersion == kSnmpVersion3; }
 
@@ -48,7 +48,8 @@ class CSnmpPage : public CDriverPropertyPage {
   CSnmpPage(CDriverPageEntry* entry, UINT wizardTemplate, UINT sheetTemplate, DWORD help)
       : CDriverPropertyPage(entry, wizardTemplate, sheetTemplate, help),
         prop_(*static_cast<CSnmpDeviceProp*>(entry->customProp)),
-        shown_(prop_.Get()) {}
+        shown_(prop_.Get()),
+        taken_(shown_) {}
 
   BOOL OnSetActive() override {
     if (IsWizardPage()) {
@@ -67,7 +68,10 @@ class CSnmpPage : public CDriverPropertyPage {
   }
 
   BOOL OnApply() override {
-    if (!IsWizardPage()) Store();
+    if (!IsWizardPage()) {
+      Store();
+      ShowStored();
+    }
     SetModifiedFlag(FALSE);
     return TRUE;
   }
@@ -124,6 +128,25 @@ class CSnmpPage : public CDriverPropertyPage {
     Settings stored = prop_.Get();
     change(stored);
     prop_.Set(stored);
+  }
+  // For Write: the page's value of the field when the user changed it on the page; else the
+  // record's value stays, which another page or dialog (the agent discovery of the device ID)
+  // may have stored meanwhile. The page then holds the value stored.
+  template <class T>
+  void Take(Settings& stored, T Settings::*field) {
+    if (!(shown_.*field == taken_.*field)) stored.*field = shown_.*field;
+    shown_.*field = taken_.*field = stored.*field;
+  }
+  // The record's value of the field, shown again.
+  template <class T>
+  void Refresh(T Settings::*field) {
+    shown_.*field = taken_.*field = prop_.Get().*field;
+  }
+  // A sheet page that stays open after Apply shows what was stored.
+  void ShowStored() {
+    if (GetSafeHwnd() == nullptr) return;
+    UpdateData(FALSE);
+    ApplyControlRules();
   }
 
   // The controls of the version, port and community pages, which the sheet's communications
@@ -194,18 +217,21 @@ class CSnmpPage : public CDriverPropertyPage {
       OnControlChanged();
     });
   }
-  static void CopyRequests(const Settings& from, Settings& to) {
-    to.snmpCommunity = from.snmpCommunity;
-    to.maxItemsPerRequest = from.maxItemsPerRequest;
-    to.logErrorForNonExistingTag = from.logErrorForNonExistingTag;
+  void TakeRequests(Settings& stored) {
+    Take(stored, &Settings::snmpCommunity);
+    Take(stored, &Settings::maxItemsPerRequest);
+    Take(stored, &Settings::logErrorForNonExistingTag);
   }
-  static void CopyFloor(const Settings& from, Settings& to) {
-    to.scanRateFloor = from.scanRateFloor;
-    to.scanRateFloorLock = from.scanRateFloor != 0 ? from.scanRateFloorLock : 0;
+  void TakeFloor(Settings& stored) {
+    Take(stored, &Settings::scanRateFloor);
+    Take(stored, &Settings::scanRateFloorLock);
+    if (stored.scanRateFloor == 0) stored.scanRateFloorLock = shown_.scanRateFloorLock = taken_.scanRateFloorLock = 0;
   }
 
   CSnmpDeviceProp& prop_;
   Settings shown_;
+  // The record's values as the page last took them.
+  Settings taken_;
 
  private:
   // The template the wizard goes to from `page`; 0 for none.
@@ -264,7 +290,7 @@ class CSnmpVersionPage final : public CSnmpPage {
   void DoDataExchange(CDataExchange* dx) override { ExchangeVersion(dx); }
   void Store() override {
     Write([this](Settings& s) {
-      s.snmpVersion = shown_.snmpVersion;
+      Take(s, &Settings::snmpVersion);
       if (s.snmpVersion == kSnmpVersion1) s.maxItemsPerRequest = 1;
     });
   }
@@ -286,8 +312,8 @@ class CSnmpPortPage final : public CSnmpPage {
   void DoDataExchange(CDataExchange* dx) override { ExchangePort(dx, &Settings::snmpPort, &Settings::snmpProtocol); }
   void Store() override {
     Write([this](Settings& s) {
-      s.snmpPort = shown_.snmpPort;
-      s.snmpProtocol = shown_.snmpProtocol;
+      Take(s, &Settings::snmpPort);
+      Take(s, &Settings::snmpProtocol);
     });
   }
 };
@@ -316,9 +342,9 @@ class CSnmpCommunityPage final : public CSnmpPage {
   void ApplyControlRules() override { Enable(kScanRateFloorLock, !FloorShownIsZero()); }
   void Store() override {
     Write([this](Settings& s) {
-      CopyRequests(shown_, s);
-      CopyFloor(shown_, s);
-      if (s.snmpVersion == kSnmpVersion1) s.maxItemsPerRequest = 1;
+      TakeRequests(s);
+      TakeFloor(s);
+      if (s.snmpVersion == kSnmpVersion1) s.maxItemsPerRequest = shown_.maxItemsPerRequest = 1;
     });
   }
 };
@@ -347,7 +373,9 @@ class CSnmpCommunicationsPage final : public CSnmpPage {
 
  protected:
   void Activated() override {
-    if (InUse()) CopyFloor(prop_.Get(), shown_);
+    if (!InUse()) return;
+    Refresh(&Settings::scanRateFloor);
+    Refresh(&Settings::scanRateFloorLock);
   }
   void DoDataExchange(CDataExchange* dx) override {
     ExchangeVersion(dx);
@@ -361,11 +389,11 @@ class CSnmpCommunicationsPage final : public CSnmpPage {
   void Store() override {
     const bool inUse = InUse();
     Write([this, inUse](Settings& s) {
-      s.snmpVersion = shown_.snmpVersion;
-      s.snmpPort = shown_.snmpPort;
-      s.snmpProtocol = shown_.snmpProtocol;
-      CopyRequests(shown_, s);
-      if (!inUse) CopyFloor(shown_, s);
+      Take(s, &Settings::snmpVersion);
+      Take(s, &Settings::snmpPort);
+      Take(s, &Settings::snmpProtocol);
+      TakeRequests(s);
+      if (!inUse) TakeFloor(s);
     });
   }
 };
@@ -416,19 +444,20 @@ class CSnmpTrapPage final : public CSnmpPage {
     for (UINT id : {kPort, kProtocol, kCommunity, kTrapEvents, kTrapFields}) Enable(id, enabled);
   }
   void Store() override {
-    const Settings stored = prop_.Get();
-    if (IsWizardPage() || stored.trapEnabled != shown_.trapEnabled ||
-        stored.trapEventQueueLength != shown_.trapEventQueueLength || stored.trapFieldCount != shown_.trapFieldCount) {
+    const Settings before = prop_.Get();
+    Write([this](Settings& s) {
+      Take(s, &Settings::trapEnabled);
+      Take(s, &Settings::trapPort);
+      Take(s, &Settings::trapProtocol);
+      Take(s, &Settings::trapCommunity);
+      Take(s, &Settings::trapEventQueueLength);
+      Take(s, &Settings::trapFieldCount);
+    });
+    const Settings after = prop_.Get();
+    if (IsWizardPage() || before.trapEnabled != after.trapEnabled ||
+        before.trapEventQueueLength != after.trapEventQueueLength || before.trapFieldCount != after.trapFieldCount) {
       prop_.SetTagsNeedRegeneration(true);
     }
-    Write([this](Settings& s) {
-      s.trapEnabled = shown_.trapEnabled;
-      s.trapPort = shown_.trapPort;
-      s.trapProtocol = shown_.trapProtocol;
-      s.trapCommunity = shown_.trapCommunity;
-      s.trapEventQueueLength = shown_.trapEventQueueLength;
-      s.trapFieldCount = shown_.trapFieldCount;
-    });
   }
 };
 
@@ -483,6 +512,7 @@ class CNetworkAnalystPage final : public CSnmpPage {
         if (IsModified()) Refuse();
       } else {
         Store();
+        ShowStored();
       }
     }
     SetModifiedFlag(FALSE);
@@ -543,28 +573,28 @@ class CNetworkAnalystPage final : public CSnmpPage {
     }
   }
   void Store() override {
-    const Settings stored = prop_.Get();
-    if (IsWizardPage() || stored.networkAnalystEnabled != shown_.networkAnalystEnabled ||
-        stored.networkAnalystNumPorts != shown_.networkAnalystNumPorts) {
+    const Settings before = prop_.Get();
+    Write([this](Settings& s) {
+      for (auto field : kNumbers) Take(s, field);
+    });
+    // The port list goes through its own setter, which expands it into port numbers.
+    if (!(shown_.excludePorts == taken_.excludePorts)) prop_.SetExcludePorts(shown_.excludePorts);
+    Refresh(&Settings::excludePorts);
+    const Settings after = prop_.Get();
+    if (IsWizardPage() || before.networkAnalystEnabled != after.networkAnalystEnabled ||
+        before.networkAnalystNumPorts != after.networkAnalystNumPorts) {
       prop_.SetTagsNeedRegeneration(true);
     }
-    // The port list goes through its own setter, which expands it into port numbers.
-    Write([this](Settings& s) { CopyNumbers(shown_, s); });
-    prop_.SetExcludePorts(shown_.excludePorts);
   }
 
  private:
-  static void CopyNumbers(const Settings& from, Settings& to) {
-    to.networkAnalystEnabled = from.networkAnalystEnabled;
-    to.networkAnalystNumPorts = from.networkAnalystNumPorts;
-    to.portStatusLimit0 = from.portStatusLimit0;
-    to.portStatusLimit1 = from.portStatusLimit1;
-    to.networkAnalystNumberPointsMovingAverage = from.networkAnalystNumberPointsMovingAverage;
-  }
+  static constexpr std::array<std::int32_t Settings::*, 5> kNumbers = {
+      &Settings::networkAnalystEnabled, &Settings::networkAnalystNumPorts, &Settings::portStatusLimit0,
+      &Settings::portStatusLimit1, &Settings::networkAnalystNumberPointsMovingAverage};
+
   void Reload() {
-    const Settings stored = prop_.Get();
-    CopyNumbers(stored, shown_);
-    shown_.excludePorts = stored.excludePorts;
+    for (auto field : kNumbers) Refresh(field);
+    Refresh(&Settings::excludePorts);
   }
   // Changes made while clients hold the device's tags: message 2011, and the record's values
   // shown again.
@@ -572,8 +602,7 @@ class CNetworkAnalystPage final : public CSnmpPage {
     FwMessageBox(framework_strings::kPageInUse);
     Reload();
     SetModifiedFlag(FALSE);
-    UpdateData(FALSE);
-    ApplyControlRules();
+    ShowStored();
   }
 };
 
@@ -648,10 +677,10 @@ class CSnmpSecurityPage : public CSnmpPage {
   }
   void Store() override {
     Write([this](Settings& s) {
-      s.*m_fields.enabled = shown_.*m_fields.enabled;
-      if (m_fields.userName != 0) s.v3Username = shown_.v3Username;
+      Take(s, m_fields.enabled);
+      if (m_fields.userName != 0) Take(s, &Settings::v3Username);
       if (m_newPassphrase) s.*m_fields.storedPassphrase = *m_newPassphrase;
-      s.*m_fields.storedStyle = shown_.*m_fields.storedStyle;
+      Take(s, m_fields.storedStyle);
     });
     m_newPassphrase.reset();
   }
@@ -665,9 +694,15 @@ class CSnmpV3AuthPage final : public CSnmpSecurityPage {
  public:
   explicit CSnmpV3AuthPage(CDriverPageEntry* entry)
       : CSnmpSecurityPage(entry, kV3AuthWizard,
-                          {kAuthenticationOn, kUserName, kAuthenticationPassphrase, kAuthenticationRetype,
-                           kAuthenticationStyle, {kSha, kMd5}, kAuthenticationMismatch,
-                           &Settings::v3AuthenticationEnabled, &Settings::v3AuthenticationPassphrase,
+                          {kAuthenticationOn,
+                           kUserName,
+                           kAuthenticationPassphrase,
+                           kAuthenticationRetype,
+                           kAuthenticationStyle,
+                           {kSha, kMd5},
+                           kAuthenticationMismatch,
+                           &Settings::v3AuthenticationEnabled,
+                           &Settings::v3AuthenticationPassphrase,
                            &Settings::v3AuthenticationStyle}) {}
 };
 
@@ -675,8 +710,15 @@ class CSnmpV3PrivacyPage final : public CSnmpSecurityPage {
  public:
   explicit CSnmpV3PrivacyPage(CDriverPageEntry* entry)
       : CSnmpSecurityPage(entry, kV3PrivacyWizard,
-                          {kPrivacyOn, 0, kPrivacyPassphrase, kPrivacyRetype, kEncryptionStyle, {kDes, kAes},
-                           kPrivacyMismatch, &Settings::v3PrivacyEnabled, &Settings::v3PrivacyPassphrase,
+                          {kPrivacyOn,
+                           0,
+                           kPrivacyPassphrase,
+                           kPrivacyRetype,
+                           kEncryptionStyle,
+                           {kDes, kAes},
+                           kPrivacyMismatch,
+                           &Settings::v3PrivacyEnabled,
+                           &Settings::v3PrivacyPassphrase,
                            &Settings::v3EncryptionStyle}) {}
 };
 
@@ -705,10 +747,16 @@ void Make(CDriverPageEntry* entry) {
 }
 
 // The pages by index. The MIB module pages (wizard 3 and 4, sheet 2) are made elsewhere.
-constexpr std::array<PageMaker, 10> kWizardPages = {
-    Make<CSnmpVersionPage>, Make<CSnmpPortPage>,    Make<CSnmpCommunityPage>, nullptr,
-    nullptr,                Make<CSnmpTrapPage>,    Make<CNetworkAnalystPage>, Make<CSnmpV3AuthPage>,
-    Make<CSnmpV3PrivacyPage>, Make<CSnmpWizardEndPage>};
+constexpr std::array<PageMaker, 10> kWizardPages = {Make<CSnmpVersionPage>,
+                                                    Make<CSnmpPortPage>,
+                                                    Make<CSnmpCommunityPage>,
+                                                    nullptr,
+                                                    nullptr,
+                                                    Make<CSnmpTrapPage>,
+                                                    Make<CNetworkAnalystPage>,
+                                                    Make<CSnmpV3AuthPage>,
+                                                    Make<CSnmpV3PrivacyPage>,
+                                                    Make<CSnmpWizardEndPage>};
 constexpr std::array<PageMaker, 4> kSheetPages = {Make<CSnmpCommunicationsPage>, Make<CSnmpTrapPage>, nullptr,
                                                   Make<CNetworkAnalystPage>};
 

@@ -32,8 +32,8 @@ constexpr RECT FieldAt(LONG top, LONG width, LONG height = 22) {
   return {kFieldLeft, top, kFieldLeft + width, top + height};
 }
 
-constexpr std::array<ControlTemplate, 2> Labelled(const WCHAR* label, const WCHAR* cls, UINT id, DWORD style,
-                                                  LONG top, LONG width, LONG height = 22) {
+constexpr std::array<ControlTemplate, 2> Labelled(const WCHAR* label, const WCHAR* cls, UINT id, DWORD style, LONG top,
+                                                  LONG width, LONG height = 22) {
   return {ControlTemplate{WC_STATIC, 0xFFFF, label, 0, LabelAt(top)},
           ControlTemplate{cls, id, u"", style, FieldAt(top, width, height)}};
 }
@@ -58,12 +58,15 @@ constexpr auto CommunityRow(const WCHAR* label, LONG top) {
   return Labelled(label, WC_COMBOBOX, kCommunity, kEditableList, top, 150, 110);
 }
 constexpr auto RequestRows(LONG top) {
-  return Join(SpinRow(u"&Maximum items per request:", kItemsPerRequest, kItemsPerRequestSpin, top),
-              Check(u"Post an &error message for non-existent tags", kLogNonExistingTags, top + kRow),
-              Labelled(u"Scan rate &floor (milliseconds):", WC_EDIT, kScanRateFloor, kNumberEdit, top + 2 * kRow, 90),
-              std::array<ControlTemplate, 1>{ControlTemplate{WC_BUTTON, kScanRateFloorLock, u"&Lock", kCheckBox,
-                                                             {kFieldLeft + 100, top + 2 * kRow, 330,
-                                                              top + 2 * kRow + 20}}});
+  return Join(
+      SpinRow(u"&Maximum items per request:", kItemsPerRequest, kItemsPerRequestSpin, top),
+      Check(u"Post an &error message for non-existent tags", kLogNonExistingTags, top + kRow),
+      Labelled(u"Scan rate &floor (milliseconds):", WC_EDIT, kScanRateFloor, kNumberEdit, top + 2 * kRow, 90),
+      std::array<ControlTemplate, 1>{ControlTemplate{WC_BUTTON,
+                                                     kScanRateFloorLock,
+                                                     u"&Lock",
+                                                     kCheckBox,
+                                                     {kFieldLeft + 100, top + 2 * kRow, 330, top + 2 * kRow + 20}}});
 }
 
 constexpr auto kVersionControls = VersionRow(10);
@@ -86,14 +89,12 @@ constexpr auto kAnalystControls =
          SpinRow(u"Points in &moving average:", kMovingAveragePoints, kMovingAveragePointsSpin, 10 + 4 * kRow),
          Labelled(u"E&xclude ports:", WC_EDIT, kExcludePorts, kEdit, 10 + 5 * kRow, 150));
 
-constexpr auto kAuthControls = Join(Check(u"&Authentication On", kAuthenticationOn, 10),
-                                    Labelled(u"&User name:", WC_EDIT, kUserName, kEdit, 10 + kRow, 150),
-                                    Labelled(u"&Passphrase:", WC_EDIT, kAuthenticationPassphrase, kPassphrase,
-                                             10 + 2 * kRow, 150),
-                                    Labelled(u"&Retype passphrase:", WC_EDIT, kAuthenticationRetype, kPassphrase,
-                                             10 + 3 * kRow, 150),
-                                    Labelled(u"Authentication &style:", WC_COMBOBOX, kAuthenticationStyle, kList,
-                                             10 + 4 * kRow, 80, 90));
+constexpr auto kAuthControls =
+    Join(Check(u"&Authentication On", kAuthenticationOn, 10),
+         Labelled(u"&User name:", WC_EDIT, kUserName, kEdit, 10 + kRow, 150),
+         Labelled(u"&Passphrase:", WC_EDIT, kAuthenticationPassphrase, kPassphrase, 10 + 2 * kRow, 150),
+         Labelled(u"&Retype passphrase:", WC_EDIT, kAuthenticationRetype, kPassphrase, 10 + 3 * kRow, 150),
+         Labelled(u"Authentication &style:", WC_COMBOBOX, kAuthenticationStyle, kList, 10 + 4 * kRow, 80, 90));
 
 constexpr auto kPrivacyControls =
     Join(Check(u"Pri&vacy On", kPrivacyOn, 10),

@@ -371,6 +371,34 @@ TEST_F(SnmpPagesTest, TrapCountsChangedOnTheSheetAskForNewTags) {
   EXPECT_EQ(Prop().Get().trapEnabled, 0);
 }
 
+// The device ID's wizard (the agent discovery) changes the record while the sheet is open: the
+// sheet's pages store what the user changed on them and keep the rest as the record has it.
+TEST_F(SnmpPagesTest, TheSheetKeepsWhatAnotherDialogStoredMeanwhile) {
+  RunSheet([&](CPropertySheet& sheet, const Pages& pages) {
+    CPropertyPage& communications = Show(sheet, pages[0]);
+    ASSERT_TRUE(user::ReplaceText(communications, kItemsPerRequest, u"7"));
+    Change([](SnmpDeviceSettings& s) {
+      s.snmpPort = 5161;
+      s.snmpProtocol = kProtocolTcp;
+      s.snmpVersion = kSnmpVersion1;
+      s.trapPort = 5162;
+    });
+    Show(sheet, PageOf(pages, kTrapProperty));
+    ASSERT_TRUE(user::Click(sheet, ID_APPLY_NOW));
+    // Applied, the pages show what is stored.
+    EXPECT_EQ(ControlText(*PageOf(pages, kTrapProperty), kPort), u"5162");
+    EXPECT_EQ(ControlText(Show(sheet, pages[0]), kPort), u"5161");
+    ASSERT_TRUE(user::ReplaceText(communications, kPort, u"6161"));
+    ASSERT_TRUE(user::Click(sheet, IDOK));
+  });
+  const SnmpDeviceSettings s = Prop().Get();
+  EXPECT_EQ(s.snmpPort, 6161);
+  EXPECT_EQ(s.snmpProtocol, kProtocolTcp);
+  EXPECT_EQ(s.snmpVersion, kSnmpVersion1);
+  EXPECT_EQ(s.maxItemsPerRequest, 7);
+  EXPECT_EQ(s.trapPort, 5162);
+}
+
 // The passphrase fields start empty and never show a stored passphrase: two equal fields
 // replace it, two empty ones keep it, different ones are refused with the box on and emptied
 // with it off.
