@@ -118,6 +118,26 @@ TEST_F(SnmpPagesTest, ThePagesComeByIndexAndTheTrapAndAnalystPagesCountThemselve
   EXPECT_EQ(Prop().OpenPages(), 0);
 }
 
+TEST_F(SnmpPagesTest, EveryPageAsksHelpForItsOwnContext) {
+  const std::vector<DWORD> wizard{kVersionHelp, kPortHelp, kCommunityHelp, kTrapHelp,
+                                  kAnalystHelp, kV3Help,   kV3Help,        kWizardEndHelp};
+  const std::vector<DWORD> sheet{kVersionHelp, kTrapHelp, kAnalystHelp};
+  for (const bool inWizard : {true, false}) {
+    host_->HelpRequests().Clear();
+    const Pages pages = MakePages(inWizard);
+    RunPropertySheet(pages, [&](CPropertySheet& shown) {
+      for (CPropertyPage* page : pages) {
+        Show(shown, page);
+        ASSERT_TRUE(user::Click(shown, IDHELP));
+      }
+      ASSERT_TRUE(user::Click(shown, IDCANCEL));
+    });
+    std::vector<DWORD> asked;
+    for (const HelpRequest& request : host_->HelpRequests().Events()) asked.push_back(request.data);
+    EXPECT_EQ(asked, inWizard ? wizard : sheet);
+  }
+}
+
 // Next and Back go by the SNMP version: the v3 pages only for Version 3, and the server's page
 // after the driver's comes back through the end page to the last page the device uses.
 TEST_F(SnmpPagesTest, TheWizardGoesTheWayOfTheVersion) {
