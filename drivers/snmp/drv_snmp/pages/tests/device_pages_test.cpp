@@ -14,6 +14,7 @@
 #include "drivers/snmp/drv_snmp/settings.h"
 #include "drivers/test_host/driver_pages_fixture.h"
 #include "drivers/test_host/test_registry.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_pump.h"
 #include "platform/ui/modal.h"
@@ -491,9 +492,41 @@ TEST_F(SnmpPagesTest, PassphrasesAreNeverShownAndMustBeTypedTwice) {
   }
 }
 
-TEST_F(SnmpPagesTest, TheSecurityPagesAreForVersion3Only) {
-  Change([](SnmpDeviceSettings& s) { s.snmpVersion = kSnmpVersion2c; });
+std::vector<std::u16string> Entries(CWnd& page, UINT id) {
+  std::vector<std::u16string> entries;
+  auto* list = page.GetDlgItemAs<CComboBox>(static_cast<int>(id));
+  for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
+    CString text;
+    list->GetLBText(i, text);
+    entries.emplace_back(std::u16string_view(text));
+  }
+  return entries;
+}
+
+// The lists keep the order in which their entries are added, which is the stored value's,
+// though their templates ask for sorting.
+TEST_F(SnmpPagesTest, TheSecurityPagesAreForVersion3OnlyAndTheirStylesKeepTheirOrder) {
+  Change([](SnmpDeviceSettings& s) {
+    s.snmpVersion = kSnmpVersion2c;
+    s.v3AuthenticationStyle = kAuthenticationMd5;
+    s.v3EncryptionStyle = kEncryptionDes;
+  });
   RunWizard([&](CPropertySheet& wizard, const Pages& pages) {
+    struct List {
+      UINT page;
+      UINT id;
+      std::vector<std::u16string> entries;
+      std::u16string chosen;
+    };
+    const List kLists[] = {{kV3AuthWizard, kAuthenticationStyle, {u"SHA", u"MD5"}, u"MD5"},
+                           {kV3PrivacyWizard, kEncryptionStyle, {u"DES", u"AES"}, u"DES"},
+                           {kPortWizard, kProtocol, {u"TCP", u"UDP"}, u"UDP"}};
+    for (const List& list : kLists) {
+      CPropertyPage& page = *PageOf(pages, list.page);
+      ASSERT_TRUE(wizard.SetActivePage(&page));
+      EXPECT_EQ(Entries(page, list.id), list.entries);
+      EXPECT_EQ(ControlText(page, list.id), list.chosen);
+    }
     for (UINT id : {kV3AuthWizard, kV3PrivacyWizard}) {
       CPropertyPage& page = *PageOf(pages, id);
       ASSERT_TRUE(wizard.SetActivePage(&page));
