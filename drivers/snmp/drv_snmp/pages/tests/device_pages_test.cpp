@@ -158,6 +158,7 @@ TEST_F(SnmpPagesTest, TheWizardGoesTheWayOfTheVersion) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.version);
     Change([&](SnmpDeviceSettings& s) { s.snmpVersion = c.version; });
+    Prop().SetTagsNeedRegeneration(false);
     std::vector<UINT> forward;
     std::vector<UINT> backward;
     RunWizard([&](CPropertySheet& wizard, const Pages&) {
@@ -178,6 +179,8 @@ TEST_F(SnmpPagesTest, TheWizardGoesTheWayOfTheVersion) {
     EXPECT_EQ(forward, c.forward);
     EXPECT_EQ(backward, std::vector<UINT>(c.forward.rbegin(), c.forward.rend()));
     EXPECT_EQ(Prop().Get().snmpVersion, c.version);
+    // The wizard's trap and analyst pages ask for new tags whenever they are left.
+    EXPECT_TRUE(Prop().TagsNeedRegeneration());
   }
 }
 
