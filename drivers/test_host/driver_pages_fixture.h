@@ -170,10 +170,11 @@ inline void ExpectInUseSheetRefusesChanges(const std::vector<CPropertyPage*>& pa
   EXPECT_EQ(boxes.Boxes()[0].text, u"Items on this page may not be changed while the driver is processing tags.");
 }
 
-// Walks a wizard of the driver's wizard `pages` between the server's pages before and after
-// them, forward and back; `onPage` acts on each driver page on the way forward.
-inline WizardWalk WalkPagesWizard(const std::vector<CPropertyPage*>& pages,
-                                  const std::function<void(CPropertyPage&)>& onPage = {}) {
+// Runs a wizard of the driver's wizard `pages` between the server's pages before and after
+// them; `script` acts on it, starting on the page before, and the wizard finishes after it.
+inline void RunPagesWizard(
+    const std::vector<CPropertyPage*>& pages,
+    const std::function<void(CPropertySheet& wizard, CPropertyPage& before, CPropertyPage& after)>& script) {
   CPropertyPage before(kServerPageBefore);
   CPropertyPage after(kServerPageAfter);
   CPropertySheet wizard(u"New");
@@ -181,12 +182,21 @@ inline WizardWalk WalkPagesWizard(const std::vector<CPropertyPage*>& pages,
   wizard.AddPage(&before);
   for (CPropertyPage* page : pages) wizard.AddPage(page);
   wizard.AddPage(&after);
-  WizardWalk walk;
   nx::ui::ScriptedDialogs dialogs{[&](CWnd&) {
-    walk = WalkWizard(wizard, &before, &after, onPage);
+    script(wizard, before, after);
     wizard.EndDialog(ID_WIZFINISH);
   }};
   wizard.DoModal();
+}
+
+// Walks a wizard of the driver's wizard `pages` between the server's pages before and after
+// them, forward and back; `onPage` acts on each driver page on the way forward.
+inline WizardWalk WalkPagesWizard(const std::vector<CPropertyPage*>& pages,
+                                  const std::function<void(CPropertyPage&)>& onPage = {}) {
+  WizardWalk walk;
+  RunPagesWizard(pages, [&](CPropertySheet& wizard, CPropertyPage& before, CPropertyPage& after) {
+    walk = WalkWizard(wizard, &before, &after, onPage);
+  });
   return walk;
 }
 

@@ -11,6 +11,7 @@
 #include "drivers/snmp/drv_snmp/device_id.h"
 #include "drivers/snmp/drv_snmp/netsnmp_library.h"
 #include "drivers/snmp/drv_snmp/pages/agent_discovery.h"
+#include "drivers/snmp/drv_snmp/pages/device_pages.h"
 #include "drivers/snmp/drv_snmp/registry.h"
 #include "drivers/snmp/drv_snmp/scan_tags.h"
 #include "drivers/snmp/drv_snmp/settings.h"
@@ -161,7 +162,8 @@ CCustomProp* drv_CreateDeviceCustomProp(CTableObj* device, CCustomProp* source) 
 }
 
 void drv_AssignChannelPropSheet(CDriverPageEntry*) {}
-int drv_AssignDevicePropSheet(CDriverPageEntry*) { return 0; }
+// The page of the entry's index; the entry records it, and that is all the server looks at.
+int drv_AssignDevicePropSheet(CDriverPageEntry* entry) { return snmp::pages::AssignDevicePage(entry) ? 1 : 0; }
 void drv_GetRuntimeFileDependencies(CStringArray*) {}
 
 void drv_Start() {

@@ -282,7 +282,23 @@ void CSnmpDeviceProp::SetTagsNeedRegeneration(bool regenerate) {
 
 bool CSnmpDeviceProp::TakeTagsNeedRegeneration() {
   nx::kit::PropLock lock(*this);
+  if (m_openPages > 0) return false;
   return std::exchange(m_regenerateTags, false);
+}
+
+void CSnmpDeviceProp::OpenPage() {
+  nx::kit::PropLock lock(*this);
+  ++m_openPages;
+}
+
+void CSnmpDeviceProp::ClosePage() {
+  nx::kit::PropLock lock(*this);
+  if (m_openPages > 0) --m_openPages;
+}
+
+int CSnmpDeviceProp::OpenPages() {
+  nx::kit::PropLock lock(*this);
+  return m_openPages;
 }
 
 std::shared_ptr<const CMibParser> CSnmpDeviceProp::MibParser() {

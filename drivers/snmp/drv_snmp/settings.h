@@ -100,8 +100,15 @@ class CSnmpDeviceProp final : public nx::kit::SchemaProp<SnmpDeviceSettings> {
   std::vector<std::u16string> ModuleNames();
   bool TagsNeedRegeneration();
   void SetTagsNeedRegeneration(bool regenerate);
-  // Clears the regeneration flag; whether it was set.
+  // Clears the regeneration flag and says whether it was set. While a configuration page
+  // that the generated tags depend on is open (OpenPages above 0) the flag stays and the
+  // answer is false, so that generation waits until the configuration is closed.
   bool TakeTagsNeedRegeneration();
+  // The trap and network analyst pages count themselves open for as long as they live; a
+  // copy of the record starts with none open.
+  void OpenPage();
+  void ClosePage();
+  int OpenPages();
   // The MIB parser object the module pages keep with the record; none at first, and a copy
   // starts without one. A tag generation holds it while it walks the tree on its own thread,
   // so modules are read into a parser before it is stored here, not while it is stored.
@@ -123,6 +130,7 @@ class CSnmpDeviceProp final : public nx::kit::SchemaProp<SnmpDeviceSettings> {
   std::vector<std::int32_t> m_excludedPorts;
   std::vector<std::u16string> m_moduleNames;
   bool m_regenerateTags = false;
+  int m_openPages = 0;
   std::shared_ptr<CMibParser> m_mibParser;
 };
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,15 +22,47 @@ namespace snmp {
 namespace {
 
 using nx::driver_test::DriverHost;
+using nx::driver_test::FakeChannel;
+using nx::driver_test::FakeDevice;
 using nx::driver_test::LogLine;
 
-TEST(SnmpGenerationInTheHost, ATemplateDevicesTagsReachTheServer) {
-  nx::driver_test::TestRegistry registry;
-  DriverHost host(NX_SNMP_MODULE);
-  ASSERT_TRUE(host.Start());
-  auto& channel = host.AddChannel(u"Channel1");
-  auto& device = channel.AddDevice(u"Device1", u"Managed Device", 1);
-  host.StartChannel(channel);
+// The module on a started host, with the started channel "Channel1" and its devices.
+class SnmpGenerationInTheHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host_.Start());
+    channel_ = &host_.AddChannel(u"Channel1");
+  }
+
+  // Devices "Device1", "Device2", ... on the channel, which is then started.
+  std::vector<FakeDevice*> StartChannel(int devices) {
+    std::vector<FakeDevice*> made;
+    for (int i = 1; i <= devices; ++i) {
+      const std::u16string name = u"Device" + nx::text::Utf8ToUtf16(std::to_string(i));
+      made.push_back(&channel_->AddDevice(name.c_str(), u"Managed Device", i));
+    }
+    host_.StartChannel(*channel_);
+    return made;
+  }
+
+  // Ticks until `count` generations have been handed to the server.
+  bool HandedOver(std::size_t count) {
+    for (int i = 0; i < 3000; ++i) {
+      if (channel_->generatedTags.WaitForCount(count, std::chrono::milliseconds(10))) return true;
+      host_.Tick().Advance(10);
+    }
+    return false;
+  }
+
+  nx::driver_test::TestRegistry registry_;
+  DriverHost host_{NX_SNMP_MODULE};
+  FakeChannel* channel_ = nullptr;
+};
+
+TEST_F(SnmpGenerationInTheHost, ATemplateDevicesTagsReachTheServer) {
+  FakeDevice& device = *StartChannel(1).front();
+  auto& host = host_;
+  auto& channel = *channel_;
   CXmlFile xml;
   ASSERT_TRUE(xml.OpenFragment(
       u"<Device><CommunicationsParameters><SNMPVersion>2C</SNMPVersion><SNMPTemplate>0</SNMPTemplate>"
@@ -39,12 +72,7 @@ TEST(SnmpGenerationInTheHost, ATemplateDevicesTagsReachTheServer) {
   ASSERT_TRUE(device.CustomProp()->Load(&xml, xml.GetElement(nullptr, nullptr, u"Device", false), nullptr));
 
   host.Entry().AutoGenerateTagDatabase(&channel, &device);
-  bool handed = false;
-  for (int i = 0; i < 300 && !handed; ++i) {
-    handed = channel.generatedTags.WaitForCount(1, std::chrono::milliseconds(10));
-    host.Tick().Advance(10);
-  }
-  ASSERT_TRUE(handed);
+  ASSERT_TRUE(HandedOver(1));
   const nx::driver_test::GeneratedTags tags = channel.generatedTags.Events().front();
   EXPECT_EQ(tags.device, &device);
   EXPECT_FALSE(tags.failed);
@@ -59,6 +87,30 @@ TEST(SnmpGenerationInTheHost, ATemplateDevicesTagsReachTheServer) {
     return line.text == u"Created " + nx::text::Utf8ToUtf16(std::to_string(expected)) + u" tags for device 'Device1'";
   }),
             1u);
+}
+
+// A device whose settings ask for new tags gets them only once no configuration page that the
+// tags depend on is open: the ticks leave its flag alone while one is. A second device, looked
+// at after it, shows that the ticks went past it.
+TEST_F(SnmpGenerationInTheHost, RegenerationWaitsForTheOpenPagesToClose) {
+  const std::vector<FakeDevice*> devices = StartChannel(2);
+  FakeDevice& open = *devices[0];
+  FakeDevice& other = *devices[1];
+  auto& channel = *channel_;
+  auto& prop = *dynamic_cast<CSnmpDeviceProp*>(open.CustomProp());
+  prop.OpenPage();
+  prop.OpenPage();
+  prop.SetTagsNeedRegeneration(true);
+  dynamic_cast<CSnmpDeviceProp*>(other.CustomProp())->SetTagsNeedRegeneration(true);
+  ASSERT_TRUE(HandedOver(1));
+  EXPECT_EQ(channel.generatedTags.Events().front().device, &other);
+  EXPECT_TRUE(prop.TagsNeedRegeneration());
+  prop.ClosePage();
+  EXPECT_TRUE(prop.TagsNeedRegeneration());
+  prop.ClosePage();
+  ASSERT_TRUE(HandedOver(2));
+  EXPECT_EQ(channel.generatedTags.Events().back().device, &open);
+  EXPECT_FALSE(prop.TagsNeedRegeneration());
 }
 
 // The requests of a channel, on the kit's job: a request made while a generation runs waits

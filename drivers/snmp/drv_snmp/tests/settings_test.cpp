@@ -272,6 +272,17 @@ TEST_F(SnmpSettingsTest, ModuleListsGiveTheirModuleNames) {
   EXPECT_TRUE(copy->TakeTagsNeedRegeneration());
   EXPECT_FALSE(copy->TakeTagsNeedRegeneration());
   EXPECT_FALSE(copy->TagsNeedRegeneration());
+
+  // While a page is open the flag is kept, not taken; a copy starts with no page open.
+  copy->OpenPage();
+  copy->SetTagsNeedRegeneration(true);
+  EXPECT_FALSE(copy->TakeTagsNeedRegeneration());
+  EXPECT_TRUE(copy->TagsNeedRegeneration());
+  EXPECT_EQ(CSnmpDeviceProp(&device_, copy.get(), dir_.Wide("snmp.key")).OpenPages(), 0);
+  copy->ClosePage();
+  copy->ClosePage();  // one close too many leaves the count at 0
+  EXPECT_EQ(copy->OpenPages(), 0);
+  EXPECT_TRUE(copy->TakeTagsNeedRegeneration());
 }
 
 TEST_F(SnmpSettingsTest, SettingsHandedOverInMemoryAskForNewTagsWhenTheirTagsChange) {

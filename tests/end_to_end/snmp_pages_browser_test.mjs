@@ -1,0 +1,216 @@
+// The SNMP driver's device wizard, property sheet and agent discovery in a real browser, run by
+// snmp_pages_end_to_end_test (which serves the page on a project with the SNMP channel "Net"
+// and runs snmpd at AGENT_ADDRESS:AGENT_PORT): chromium (driven by puppeteer-core)
+// - adds the device "Switch" at 127.0.0.253 through the new-device wizard, on port 1161 and
+//   with a scan rate floor of 250 ms, seeing the driver's pages in their order;
+// - opens the device's property sheet and its SNMP pages;
+// - opens the discovery dialog with the device ID's wizard button, scans 127.0.0.253 to
+//   127.0.0.254 on the agent's port, picks the agent found and applies the sheet.
+// Screenshots of the pages and the dialog go to the artifacts folder.
+//   node snmp_pages_browser_test.mjs PAGE_ADDRESS ARTIFACTS_FOLDER AGENT_ADDRESS AGENT_PORT
+// Exits 77 (skipped) when chromium or puppeteer-core is missing.
+import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { loadPuppeteer, withBrowser } from "../../platform/ui_web/tests/browser/harness.mjs";
+import { chooseCommand, chooseTreeItem, clickOn, control, expand, pause, treeItem } from "./main_window_page.mjs";
+
+const [address, artifacts, agentAddress, agentPort] = process.argv.slice(2);
+const puppeteer = await loadPuppeteer();
+// The server runs in the calling test's process: it ends that itself.
+const server = { stop() {} };
+
+const IDOK = 1;
+const IDCANCEL = 2;
+const ID_WIZNEXT = 0x3024;
+const ID_WIZFINISH = 0x3025;
+// The server's device pages.
+const NAME_EDIT = 1007;
+const ID_EDIT = 1009;
+const ID_WIZARD = 1280;
+// The driver's pages.
+const PORT = 1001, PROTOCOL = 1002, COMMUNITY = 1003, VERSION = 1004, FLOOR = 1036, LOCK = 1037;
+const TRAP_ENABLED = 1011, ANALYST_ENABLED = 1038;
+// The discovery dialog.
+const SCAN_PORT = 1027, START_SCAN = 1028, START_ADDRESS = 1031, END_ADDRESS = 1032, AGENTS = 1033;
+
+const wizard = `#desktop > .window:has(${control(ID_WIZNEXT)})`;
+const sheet = `#desktop > .window:not(:has(> .menubar)):has([role=tab]):has(${control(IDCANCEL)})`;
+const discovery = `#desktop > .window:has(${control(START_SCAN)})`;
+const addItem = (what) => `xpath/.//div[@role='treeitem'][./span[starts-with(text(),'Click to add a ${what}')]]`;
+
+mkdirSync(artifacts, { recursive: true });
+async function keepPicture(handle, name) {
+  const file = join(artifacts, `${name}.png`);
+  writeFileSync(file, await handle.screenshot());
+  console.log(`screenshot: ${file}`);
+}
+
+// The shown control of that ID in the window, or null after `limit` ms: pages share control
+// IDs, and only the page in front shows.
+async function shownOrNull(page, where, id, limit = 0) {
+  for (const until = Date.now() + limit; ;) {
+    for (const element of await page.$$(`${where} ${control(id)}`)) {
+      if (await element.evaluate((node) => node.checkVisibility())) return element;
+    }
+    if (Date.now() >= until) return null;
+    await pause(100);
+  }
+}
+async function shown(page, where, id) {
+  const element = await shownOrNull(page, where, id, 30000);
+  if (!element) assert.fail(`control ${id} does not show`);
+  return element;
+}
+
+async function typeInto(page, where, id, text) {
+  await (await shown(page, where, id)).click({ count: 3 });
+  await page.keyboard.type(text);
+  await page.keyboard.press("Tab");
+}
+const value = async (page, where, id) => (await shown(page, where, id)).evaluate((edit) => edit.value);
+const caption = (page, where) => page.$eval(`${where} > .caption`, (element) => element.textContent);
+const enabled = async (page, where, id) =>
+  (await shown(page, where, id)).evaluate((element) => !(element.querySelector("input") ?? element).disabled);
+// What `read` gives once the server has answered (the page redraws from the server's state);
+// what it gives after 30 s otherwise.
+async function settled(read, expected) {
+  const until = Date.now() + 30000;
+  let state = await read();
+  while (Date.now() < until && JSON.stringify(state) !== JSON.stringify(expected)) {
+    await pause(50);
+    state = await read();
+  }
+  return state;
+}
+
+async function showTab(page, name, id) {
+  await page.evaluate((text) => [...document.querySelectorAll("[role=tab]")].find((tab) => tab.textContent === text).click(),
+    name);
+  await shown(page, sheet, id);
+}
+
+// Next through the wizard until Finish, acting once on each page whose caption and control
+// an action names; the captions of the driver's pages in the order shown.
+async function walkDeviceWizard(page, actions) {
+  const captions = [];
+  const done = new Set();
+  for (let step = 0; step < 20; ++step) {
+    const title = await caption(page, wizard);
+    if (title.startsWith("New Device - SNMP") || title === "New Device - Network Analyst") captions.push(title);
+    for (const [index, [where, id, act]] of actions.entries()) {
+      if (done.has(index) || (where !== null && where !== title)) continue;
+      const element = await shownOrNull(page, wizard, id);
+      if (!element) continue;
+      await act(element);
+      done.add(index);
+    }
+    const finish = await shownOrNull(page, wizard, ID_WIZFINISH);
+    if (finish && (await finish.evaluate((button) => !button.disabled))) {
+      assert.equal(done.size, actions.length, "every action's page was shown");
+      await finish.click();
+      await page.waitForSelector(wizard, { hidden: true, timeout: 30000 });
+      return captions;
+    }
+    const before = `${title}|${await page.$eval(wizard, (window) => window.innerText)}`;
+    await (await shown(page, wizard, ID_WIZNEXT)).click();
+    for (let wait = 0; wait < 100; ++wait) {
+      const now = `${await caption(page, wizard)}|${await page.$eval(wizard, (window) => window.innerText)}`;
+      if (now !== before) break;
+      await pause(100);
+    }
+  }
+  assert.fail("the wizard never offered Finish");
+}
+
+await withBrowser(puppeteer, server, async (browser) => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(address);
+  await page.waitForSelector("xpath/.//div[@role='treeitem']", { timeout: 20000 });
+
+  // The device through the wizard.
+  await expand(page, treeItem("Net"));
+  await clickOn(page, addItem("device"));
+  await typeInto(page, wizard, NAME_EDIT, "Switch");
+  const communications = "New Device - SNMP Communications";
+  const captions = await walkDeviceWizard(page, [
+    [null, ID_EDIT, async (edit) => {
+      await edit.click({ count: 3 });
+      await page.keyboard.type("127.0.0.253");
+      await page.keyboard.press("Tab");
+    }],
+    [communications, VERSION, async (list) => {
+      assert.deepEqual(await list.evaluate((select) => [...select.options].map((option) => option.textContent)),
+        ["Version 1", "Version 2c"], "the version list");
+      await keepPicture(await page.$(wizard), "snmp_wizard_version_page");
+    }],
+    [communications, PORT, async () => {
+      await typeInto(page, wizard, PORT, "1161");
+      await keepPicture(await page.$(wizard), "snmp_wizard_port_page");
+    }],
+    [communications, FLOOR, async () => {
+      await typeInto(page, wizard, FLOOR, "0");
+      assert.equal(await settled(() => enabled(page, wizard, LOCK), false), false, "no lock for a floor of 0");
+      await typeInto(page, wizard, FLOOR, "250");
+      assert.equal(await settled(() => enabled(page, wizard, LOCK), true), true, "a floor can be locked");
+      await keepPicture(await page.$(wizard), "snmp_wizard_community_page");
+    }],
+    ["New Device - SNMP Trap", TRAP_ENABLED, async () => keepPicture(await page.$(wizard), "snmp_wizard_trap_page")],
+    ["New Device - Network Analyst", ANALYST_ENABLED,
+      async () => keepPicture(await page.$(wizard), "snmp_wizard_analyst_page")],
+  ]);
+  assert.deepEqual(captions, [communications, communications, communications, "New Device - SNMP Trap",
+    "New Device - Network Analyst"], "the driver's wizard pages of a Version 2c device");
+
+  // The device's property sheet.
+  await chooseTreeItem(page, "Switch");
+  await chooseCommand(page, "Edit", "Properties");
+  await page.waitForSelector(`${sheet} ${control(IDCANCEL)}`, { timeout: 30000 });
+  await showTab(page, "SNMP Communications", VERSION);
+  assert.equal(await value(page, sheet, PORT), "1161", "the wizard's port");
+  assert.equal(await value(page, sheet, FLOOR), "250", "the wizard's floor");
+  await shown(page, sheet, PROTOCOL);
+  await shown(page, sheet, COMMUNITY);
+  await keepPicture(await page.$(sheet), "snmp_communications_page");
+  await showTab(page, "SNMP Trap", TRAP_ENABLED);
+  await keepPicture(await page.$(sheet), "snmp_trap_page");
+  await showTab(page, "Network Analyst", ANALYST_ENABLED);
+  await keepPicture(await page.$(sheet), "snmp_analyst_page");
+
+  // The tab with the device ID's wizard button, and the discovery dialog from it.
+  const tabs = await page.$$eval(`${sheet} [role=tab]`, (all) => all.map((tab) => tab.textContent));
+  let button = null;
+  for (const name of tabs) {
+    await page.evaluate((text) => [...document.querySelectorAll("[role=tab]")].find((tab) => tab.textContent === text).click(),
+      name);
+    button = await shownOrNull(page, sheet, ID_WIZARD, 2000);
+    if (button) break;
+  }
+  assert.ok(button, "a tab of the sheet has the device ID's wizard button");
+  await button.click();
+  await shown(page, discovery, START_SCAN);
+  assert.equal(await value(page, discovery, START_ADDRESS), "127.0.0.253", "the scan starts at the device's ID");
+  await typeInto(page, discovery, END_ADDRESS, agentAddress);
+  await typeInto(page, discovery, SCAN_PORT, agentPort);
+  await (await shown(page, discovery, START_SCAN)).click();
+  const row = `${discovery} ${control(AGENTS)} [role=row]`;
+  try {
+    await page.waitForFunction((selector, text) => [...document.querySelectorAll(selector)].some(
+      (found) => found.textContent.includes(text)), { timeout: 60000 }, row, agentAddress);
+    assert.equal(await settled(() => enabled(page, discovery, START_SCAN), true), true, "the scan ends");
+  } finally {
+    await keepPicture(await page.$(discovery), "snmp_discovery_dialog");
+  }
+  const found = await page.$$eval(row, (rows) => rows.map((each) => each.innerText.replace(/\s+/g, " ").trim()));
+  assert.deepEqual(found, [`${agentAddress} V2c`], "the agent is found once, answering SNMPv2c");
+  await clickOn(page, row);
+  await page.waitForSelector(`${row}.selected`, { timeout: 30000 });
+  await (await shown(page, discovery, IDOK)).click();
+  await page.waitForSelector(discovery, { hidden: true, timeout: 30000 });
+  assert.equal(await settled(() => value(page, sheet, ID_EDIT), agentAddress), agentAddress, "the agent's address is the ID");
+  await keepPicture(await page.$(sheet), "snmp_device_id_chosen");
+  await (await shown(page, sheet, IDOK)).click();
+  await page.waitForSelector(sheet, { hidden: true, timeout: 30000 });
+});
+console.log("snmp_pages_browser_test: passed");
