@@ -5,15 +5,23 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "platform/paths/paths.h"
 #include "platform/registry/registry_store.h"
 #include "platform/resources/version.h"
+#include "platform/sync/message_queue.h"
+#include "platform/sync/owned_thread.h"
 
 extern char** environ;
 
@@ -23,6 +31,70 @@ namespace {
 // The names of the profile's registry key, as the program's own version record gives them.
 constexpr resources::ModuleVersionRecord kVersion{.companyName = u"Valdora", .productName = u"Plexaro Test"};
 const resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
+
+// What ends a wait for a process while the waiting thread is inside the caller's work: that
+// work may have entered a modal loop (a dialog the page opened) that only the user would end,
+// and the user is the process. A watcher sees the process end (or the time pass) and then
+// posts a quit to the waiting thread, which ends every open modal loop and message loop on
+// it; the quit is taken back once the work has returned, so the thread's own loop goes on.
+class EndOfWait {
+ public:
+  EndOfWait(pid_t pid, std::chrono::steady_clock::time_point deadline, DWORD waitingThread)
+      : m_process(pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1),
+        m_stop(::eventfd(0, EFD_CLOEXEC)),
+        m_waitingThread(waitingThread) {
+    if (m_process >= 0 && m_stop >= 0) m_watcher.Start([this, deadline] { Watch(deadline); });
+  }
+  ~EndOfWait() {
+    // Should the write fail, the watcher ends at the deadline.
+    const std::uint64_t one = 1;
+    if (m_stop >= 0) {
+      [[maybe_unused]] const ssize_t written = ::write(m_stop, &one, sizeof one);
+    }
+    m_watcher.Join(INFINITE);
+    TakeBackQuit();
+    if (m_stop >= 0) ::close(m_stop);
+    if (m_process >= 0) ::close(m_process);
+  }
+  EndOfWait(const EndOfWait&) = delete;
+  EndOfWait& operator=(const EndOfWait&) = delete;
+
+  // Runs `work` unless the process has ended or the time passed already.
+  void Serve(const std::function<void()>& work) {
+    m_serving.store(true);
+    if (!m_fired.load()) work();
+    m_serving.store(false);
+    if (m_fired.load()) {
+      m_watcher.Join(INFINITE);
+      TakeBackQuit();
+    }
+  }
+
+ private:
+  void Watch(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd entries[2] = {{m_process, POLLIN, 0}, {m_stop, POLLIN, 0}};
+    const int ready = ::poll(entries, 2, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    if (ready > 0 && (entries[1].revents & POLLIN) != 0) return;
+    m_fired.store(true);
+    if (m_serving.load() && PostThreadMessageW(m_waitingThread, WM_QUIT, 0, 0)) m_quitPosted = true;
+  }
+  // Called with the watcher joined.
+  void TakeBackQuit() {
+    if (!std::exchange(m_quitPosted, false)) return;
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  }
+
+  int m_process;
+  int m_stop;
+  DWORD m_waitingThread;
+  std::atomic<bool> m_serving{false};
+  std::atomic<bool> m_fired{false};
+  bool m_quitPosted = false;  // by the watcher, read once it is joined
+  sync::OwnedThread m_watcher;
+};
 
 }  // namespace
 
@@ -119,6 +191,7 @@ bool ServerProcess::WaitForLine(const std::string& text, std::chrono::millisecon
 
 int ServerProcess::WaitForExit(std::chrono::milliseconds limit, const std::function<void()>& meanwhile) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
+  EndOfWait end(m_pid, deadline, GetCurrentThreadId());
   while (m_pid > 0) {
     int status = 0;
     const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
@@ -127,7 +200,7 @@ int ServerProcess::WaitForExit(std::chrono::milliseconds limit, const std::funct
       return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     if (std::chrono::steady_clock::now() >= deadline) return -1;
-    if (meanwhile) meanwhile();
+    if (meanwhile) end.Serve(meanwhile);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return -1;

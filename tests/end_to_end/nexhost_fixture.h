@@ -55,7 +55,10 @@ class ServerProcess {
   // the time passed first.
   bool WaitForLine(const std::string& text, std::chrono::milliseconds limit);
   // Waits for the end, calling `meanwhile` (when given) between looks; its exit code, or -1
-  // when it did not end in time (it is then killed), or 128 + the signal that ended it.
+  // when it did not end in time (it is then killed), or 128 + the signal that ended it. When
+  // the process ends or the time passes while `meanwhile` runs a modal loop (a dialog the
+  // process opened and never closed), every loop open on this thread is ended (its dialogs
+  // cancelled) so that the wait returns at once.
   int WaitForExit(std::chrono::milliseconds limit, const std::function<void()>& meanwhile = nullptr);
   void Signal(int signal) const;
   const std::string& Output() const { return m_output; }

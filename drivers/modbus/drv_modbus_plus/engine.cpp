@@ -65,9 +65,10 @@ const WCHAR* AddressOf(const CScanTag& record) {
   return address != nullptr ? address : u"";
 }
 
+// The elements of an array tag, rows times columns: its data size counts registers (or
+// coils), which an element of a 32-bit or Double array takes two or four of.
 std::size_t ArrayElements(const CScanTag& record) {
-  return std::max<std::size_t>(std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1),
-                               static_cast<std::size_t>(record.dataSize / 2));
+  return std::size_t{std::max<WORD>(record.arrayRows, 1)} * std::max<WORD>(record.arrayColumns, 1);
 }
 
 // The request's frame: byte 0 is 0, then the PDU.

@@ -219,6 +219,52 @@ TEST_P(TransactionsTest, WritesReachLibmodbusInTheirForms) {
   EXPECT_EQ(m_commands() - before, 2);
 }
 
+// Arrays whose elements take two or four registers: as many elements as the address names
+// are written (first word low) and read, not one per register.
+TEST_P(TransactionsTest, LongFloatAndDoubleArraysWriteAndReadTheirElements) {
+  const int shift = Hilscher() ? 1 : 0;
+  nx::modbus::test::LibmodbusTcpServer server("127.0.0.1", 0, [](modbus_mapping_t&) {});
+  ASSERT_TRUE(server.Listening());
+  m_route(kNode.data(), server.Port());
+  modbus_mapping_t& map = *server.Map();
+  const auto arrayOf = [](VARTYPE type, std::initializer_list<double> values) {
+    VARIANT numbers{};
+    numbers.vt = static_cast<VARTYPE>(VT_ARRAY | type);
+    numbers.parray = SafeArrayCreateVector(type, 0, static_cast<ULONG>(values.size()));
+    LONG i = 0;
+    for (const double value : values) {
+      VARIANT element = Number(type, value);
+      SafeArrayPutElement(numbers.parray, &i, &element.bVal);
+      ++i;
+    }
+    return numbers;
+  };
+  struct Case {
+    const char16_t* address;
+    DATATYPE type;
+    VARTYPE element;
+    std::initializer_list<double> values;
+    std::vector<std::uint16_t> registers;  // from the address on
+  };
+  const Case cases[] = {
+      {u"400001 [2]", DATATYPE_LONG_ARRAY, VT_I4, {0x00020001, 3}, {1, 2, 3, 0}},
+      {u"400011 [2]", DATATYPE_FLOAT_ARRAY, VT_R4, {1.5, -2}, {0x0000, 0x3FC0, 0x0000, 0xC000}},
+      {u"400021 [2]", DATATYPE_DOUBLE_ARRAY, VT_R8, {0.5, -2.25}, {0, 0, 0, 0x3FE0, 0, 0, 0, 0xC002}},
+  };
+  for (const Case& c : cases) {
+    FakeTag& tag = Scan(c.address, c.type);
+    VARIANT values = arrayOf(c.element, c.values);
+    ASSERT_TRUE(Write(tag, values)) << std::u16string(c.address).size();
+    VariantClear(&values);
+    EXPECT_TRUE(Written(tag, true)) << c.type;
+    const int first = std::stoi(std::string(c.address + 1, c.address + 6)) - 1 + shift;
+    for (std::size_t i = 0; i < c.registers.size(); ++i) {
+      EXPECT_EQ(map.tab_registers[static_cast<std::size_t>(first) + i], c.registers[i]) << c.type << " " << i;
+    }
+    EXPECT_TRUE(Reports(tag, [](const TagReport& r) { return r.good; })) << c.type;
+  }
+}
+
 TEST_P(TransactionsTest, ABlockWithTheWrongByteCountFailsWithoutADeviceError) {
   nx::modbus::test::LibmodbusTcpServer server("127.0.0.1", 0, [](modbus_mapping_t&) {});
   m_route(kNode.data(), server.Port());
