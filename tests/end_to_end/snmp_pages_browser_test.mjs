@@ -92,10 +92,12 @@ async function showTab(page, name, id) {
 
 // Next through the wizard until Finish, acting once on each page whose caption and control
 // an action names; the captions of the driver's pages in the order shown.
+const missingModule =
+  `xpath/.//div[contains(@class,'window')][.//*[contains(text(),"has errors")]]//*[@data-control-id='${IDOK}']`;
 async function walkDeviceWizard(page, actions) {
   const captions = [];
   const done = new Set();
-  for (let step = 0; step < 20; ++step) {
+  for (let step = 0; step < 40; ++step) {
     const title = await caption(page, wizard);
     if (title.startsWith("New Device - SNMP") || title === "New Device - Network Analyst") captions.push(title);
     for (const [index, [where, id, act]] of actions.entries()) {
@@ -115,6 +117,15 @@ async function walkDeviceWizard(page, actions) {
     const before = `${title}|${await page.$eval(wizard, (window) => window.innerText)}`;
     await (await shown(page, wizard, ID_WIZNEXT)).click();
     for (let wait = 0; wait < 100; ++wait) {
+      // The program folder's MIB repository holds none of the standard modules, so the MIB
+      // pages report the default profile's module missing as they store the list: the user
+      // takes note and goes on.
+      const missing = await page.$(missingModule);
+      if (missing) {
+        await missing.click();
+        await pause(200);
+        continue;
+      }
       const now = `${await caption(page, wizard)}|${await page.$eval(wizard, (window) => window.innerText)}`;
       if (now !== before) break;
       await pause(100);

@@ -29,8 +29,6 @@ namespace {
 
 constexpr UINT kDeviceWizardPrevious = 5107;
 constexpr UINT kDeviceWizardNext = 5109;
-constexpr DWORD kSettingsHelp = 3006;
-constexpr DWORD kModulesHelp = 3007;
 
 constexpr int kAdd = 1023;
 constexpr int kRemove = 1031;
@@ -79,9 +77,9 @@ constexpr ControlTemplate kImportsControls[] = {
 };
 
 constexpr DialogTemplate kTemplates[] = {
-    {kMibImportSettingsWizard, u"New Device - MIB Import Settings", kPageSize, kSettingsControls},
-    {kMibModulesWizard, u"New Device - Additional MIB Modules", kPageSize, kModulesControls},
-    {kMibModuleImportsProperty, u"MIB Module Imports", kPageSize, kImportsControls},
+    {kModuleImportSettingsWizard, u"New Device - MIB Import Settings", kPageSize, kSettingsControls},
+    {kModulesWizard, u"New Device - Additional MIB Modules", kPageSize, kModulesControls},
+    {kModuleImportsProperty, u"MIB Module Imports", kPageSize, kImportsControls},
 };
 const nx::ui::DialogTemplateRegistrar kTemplateTable{kTemplates};
 
@@ -313,7 +311,7 @@ bool CMibPage::ReadPorts(CDataExchange* dx, int& ports) {
 // ---- template and ports, wizard ----
 
 CMibImportSettingsPage::CMibImportSettingsPage(CDriverPageEntry* entry, CSnmpDeviceProp& settings)
-    : CMibPage(entry, settings, kMibImportSettingsWizard, kSettingsHelp) {
+    : CMibPage(entry, settings, kModuleImportSettingsWizard, kModuleImportSettingsHelp) {
   HandleNotification(CBN_SELCHANGE, kTemplate, [this] { OnTemplateChange(); });
   HandleNotification(BN_CLICKED, kCustomize, [this] { OnCustomize(); });
   HandleNotification(EN_CHANGE, kPorts, [this] { OnControlChanged(); });
@@ -363,12 +361,12 @@ void CMibImportSettingsPage::OnCustomize() {
 }
 
 LRESULT CMibImportSettingsPage::OnWizardBack() { return static_cast<LRESULT>(kDeviceWizardPrevious); }
-LRESULT CMibImportSettingsPage::OnWizardNext() { return static_cast<LRESULT>(kMibModulesWizard); }
+LRESULT CMibImportSettingsPage::OnWizardNext() { return static_cast<LRESULT>(kModulesWizard); }
 
 // ---- module list, wizard ----
 
 CMibModulesPage::CMibModulesPage(CDriverPageEntry* entry, CSnmpDeviceProp& settings)
-    : CMibPage(entry, settings, kMibModulesWizard, kModulesHelp) {
+    : CMibPage(entry, settings, kModulesWizard, kModulesHelp) {
   HandleNotification(BN_CLICKED, kAdd, [this] { OnAdd(); });
   HandleNotification(BN_CLICKED, kRemove, [this] { RemoveSelected(); });
 }
@@ -432,13 +430,13 @@ void CMibModulesPage::OnOkAction() {
   SetModifiedFlag(FALSE);
 }
 
-LRESULT CMibModulesPage::OnWizardBack() { return static_cast<LRESULT>(kMibImportSettingsWizard); }
+LRESULT CMibModulesPage::OnWizardBack() { return static_cast<LRESULT>(kModuleImportSettingsWizard); }
 LRESULT CMibModulesPage::OnWizardNext() { return static_cast<LRESULT>(kDeviceWizardNext); }
 
 // ---- template, ports and modules, sheet ----
 
 CMibModuleImportsPage::CMibModuleImportsPage(CDriverPageEntry* entry, CSnmpDeviceProp& settings)
-    : CMibPage(entry, settings, kMibModuleImportsProperty, kSettingsHelp) {
+    : CMibPage(entry, settings, kModuleImportsProperty, kModuleImportSettingsHelp) {
   HandleNotification(CBN_SELCHANGE, kTemplate, [this] { OnTemplateChange(); });
   HandleNotification(BN_CLICKED, kCustomize, [this] { OnCustomize(); });
   HandleNotification(BN_CLICKED, kAdd, [this] {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/snmp/drv_snmp/pages/page_ids.h"
 #include "drivers/vallib_3/pages/driver_property_page.h"
 #include "platform/mfc/cstring.h"
 
@@ -25,10 +26,6 @@ class CSnmpDeviceProp;
 }  // namespace snmp
 
 namespace snmp::pages {
-
-inline constexpr UINT kMibImportSettingsWizard = 5212;
-inline constexpr UINT kMibModulesWizard = 5108;
-inline constexpr UINT kMibModuleImportsProperty = 5213;
 
 // What the MIB pages share: the record, the page's parser, the module list box and the
 // profile of a module list.

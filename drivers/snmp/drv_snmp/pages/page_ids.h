@@ -18,6 +18,7 @@ inline constexpr UINT kV3PrivacyWizard = 5112;
 inline constexpr UINT kWizardEnd = 5113;
 inline constexpr UINT kCommunicationsProperty = 5205;
 inline constexpr UINT kTrapProperty = 5206;
+inline constexpr UINT kModuleImportsProperty = 5213;
 inline constexpr UINT kAnalystProperty = 5207;
 
 inline constexpr DWORD kVersionHelp = 3000;
@@ -26,6 +27,8 @@ inline constexpr DWORD kCommunityHelp = 3002;
 inline constexpr DWORD kTrapHelp = 3003;
 inline constexpr DWORD kAnalystHelp = 3004;
 inline constexpr DWORD kV3Help = 3005;
+inline constexpr DWORD kModuleImportSettingsHelp = 3006;
+inline constexpr DWORD kModulesHelp = 3007;
 inline constexpr DWORD kWizardEndHelp = 3499;
 
 // Controls of the communications pages.

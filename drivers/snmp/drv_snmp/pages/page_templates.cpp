@@ -79,7 +79,7 @@ constexpr auto kTrapControls =
     Join(Check(u"&Enable SNMP Trap", kTrapEnabled, 10), PortRows(10 + kRow),
          CommunityRow(u"Trap &community:", 10 + 3 * kRow),
          SpinRow(u"Trap e&vents to collect:", kTrapEvents, kTrapEventsSpin, 10 + 4 * kRow),
-         SpinRow(u"Break events into this many fie&lds:", kTrapFields, kTrapFieldsSpin, 10 + 5 * kRow));
+         SpinRow(u"Fie&lds per event:", kTrapFields, kTrapFieldsSpin, 10 + 5 * kRow));
 
 constexpr auto kAnalystControls =
     Join(Check(u"&Enable (for network switches only)", kAnalystEnabled, 10),

@@ -450,7 +450,7 @@ TEST_F(MibPagesTest, TheWizardGoesFromTheTemplateToTheModulesAndStoresWhatTheTem
       wizard.PressButton(PSBTN_BACK);
       walked.push_back(wizard.GetActivePage()->GetTemplateId());
     });
-    EXPECT_EQ(walked, (std::vector<UINT>{kMibModulesWizard, kAfter, kMibImportSettingsWizard, kBefore}));
+    EXPECT_EQ(walked, (std::vector<UINT>{kModulesWizard, kAfter, kModuleImportSettingsWizard, kBefore}));
     EXPECT_EQ(listed, step.listed) << step.choose;
     EXPECT_EQ(Wide(Stored().projectModuleList), step.stored) << step.choose;
     EXPECT_EQ(Stored().snmpTemplate, step.choose);

@@ -81,7 +81,6 @@ class WindowHost final : public IOracleHostCallback {
 bool Ended(CWnd& dialog) { return static_cast<CDialog&>(dialog).EndResult().has_value(); }
 std::u16string Text(const CString& text) { return static_cast<const WCHAR*>(text); }
 
-
 class ConfigWindowTest : public ::testing::Test {
  protected:
   ConfigWindowTest() {

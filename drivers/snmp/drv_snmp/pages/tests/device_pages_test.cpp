@@ -107,22 +107,24 @@ class SnmpPagesTest : public DevicePagesFixture {
 TEST_F(SnmpPagesTest, ThePagesComeByIndexAndTheTrapAndAnalystPagesCountThemselvesOpen) {
   std::vector<UINT> wizard;
   for (CPropertyPage* page : MakePages(true)) wizard.push_back(page->GetTemplateId());
-  // Indexes 3 and 4 (the MIB module pages) give none here.
-  EXPECT_EQ(wizard, (std::vector<UINT>{kVersionWizard, kPortWizard, kCommunityWizard, kTrapWizard, kAnalystWizard,
-                                       kV3AuthWizard, kV3PrivacyWizard, kWizardEnd}));
+  EXPECT_EQ(wizard, (std::vector<UINT>{kVersionWizard, kPortWizard, kCommunityWizard, kModuleImportSettingsWizard,
+                                       kModulesWizard, kTrapWizard, kAnalystWizard, kV3AuthWizard, kV3PrivacyWizard,
+                                       kWizardEnd}));
   EXPECT_EQ(Prop().OpenPages(), 2);
   std::vector<UINT> sheet;
   for (CPropertyPage* page : MakePages(false)) sheet.push_back(page->GetTemplateId());
-  EXPECT_EQ(sheet, (std::vector<UINT>{kCommunicationsProperty, kTrapProperty, kAnalystProperty}));
+  EXPECT_EQ(sheet,
+            (std::vector<UINT>{kCommunicationsProperty, kTrapProperty, kModuleImportsProperty, kAnalystProperty}));
   EXPECT_EQ(Prop().OpenPages(), 2);
   entries_.clear();
   EXPECT_EQ(Prop().OpenPages(), 0);
 }
 
 TEST_F(SnmpPagesTest, EveryPageAsksHelpForItsOwnContext) {
-  const std::vector<DWORD> wizard{kVersionHelp, kPortHelp, kCommunityHelp, kTrapHelp,
-                                  kAnalystHelp, kV3Help,   kV3Help,        kWizardEndHelp};
-  const std::vector<DWORD> sheet{kVersionHelp, kTrapHelp, kAnalystHelp};
+  const std::vector<DWORD> wizard{kVersionHelp, kPortHelp,     kCommunityHelp, kModuleImportSettingsHelp,
+                                  kModulesHelp, kTrapHelp,     kAnalystHelp,   kV3Help,
+                                  kV3Help,      kWizardEndHelp};
+  const std::vector<DWORD> sheet{kVersionHelp, kTrapHelp, kModuleImportSettingsHelp, kAnalystHelp};
   for (const bool inWizard : {true, false}) {
     host_->HelpRequests().Clear();
     const Pages pages = MakePages(inWizard);
@@ -147,7 +149,8 @@ TEST_F(SnmpPagesTest, TheWizardGoesTheWayOfTheVersion) {
     std::vector<UINT> forward;
     UINT backTo;
   };
-  const std::vector<UINT> common{kVersionWizard, kPortWizard, kCommunityWizard, kTrapWizard, kAnalystWizard};
+  const std::vector<UINT> common{kVersionWizard, kPortWizard, kCommunityWizard, kModuleImportSettingsWizard,
+                                 kModulesWizard, kTrapWizard, kAnalystWizard};
   std::vector<UINT> secure = common;
   secure.insert(secure.end(), {kV3AuthWizard, kV3PrivacyWizard});
   const Case kCases[] = {
@@ -198,7 +201,7 @@ TEST_F(SnmpPagesTest, Version1InTheWizardAsksOneItemPerRequest) {
       ASSERT_EQ(Active(wizard), kCommunityWizard);
       ASSERT_TRUE(user::ReplaceText(*PageOf(pages, kCommunityWizard), kItemsPerRequest, u"10"));
       Press(wizard, PSBTN_NEXT);
-      EXPECT_EQ(Active(wizard), kTrapWizard);
+      EXPECT_EQ(Active(wizard), kModuleImportSettingsWizard);
     });
     EXPECT_EQ(Prop().Get().snmpVersion, c.versionIndex);
     EXPECT_EQ(Prop().Get().maxItemsPerRequest, c.items);
