@@ -124,6 +124,26 @@ TEST(NexhostProjectCloseTest, CloseAndNewWithClientItemsAttached) {
   EXPECT_EQ(later.AddItems({{kRamp}}).size(), 1u) << "the project opened again is served";
 }
 
+// The start-up's open called while a project is open, with a client item attached, closes that
+// project first: the file's channels replace its channels, the project runs and is served.
+TEST(NexhostProjectCloseTest, TheStartUpOpenOverAnOpenProject) {
+  ProgramFolder folder(false);
+  const std::filesystem::path plant = CopyOfSimdemo(folder, "plant.opf");
+  paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+  ServerWithClient served(plant);
+  ASSERT_TRUE(served.Ready());
+  CServerApp& app = served.server.app;
+  const std::vector<std::u16string> before = DeviceTreeRoots(app);
+  ASSERT_TRUE(std::find(before.begin(), before.end(), u"Simulator") != before.end());
+  EXPECT_TRUE(app.OpenProject(paths::FromOs(plant.string()).c_str()));
+  ui::PumpMessages();
+  EXPECT_EQ(DeviceTreeRoots(app), before) << "the channels of the file, once";
+  EXPECT_NE(app.GetProject().GetFlags() & CProject::kFlagStarted, 0u);
+  served.Read();
+  OpcGroupClient later(app.GetAppClsid());
+  EXPECT_EQ(later.AddItems({{kRamp}}).size(), 1u) << "the project opened again is served";
+}
+
 // The external configuration interface refuses to delete the channel and the device whose tag
 // a client item uses, and the project-control object replaces the project under it; the
 // client's item calls go on, and so does the main window.

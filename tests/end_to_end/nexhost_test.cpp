@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "common/contract/channel.h"
+#include "common/contract/device.h"
 #include "platform/com/class_registry.h"
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
@@ -32,10 +34,14 @@
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_class.h"
 #include "platform/ui/window_functions.h"
+#include "server/model/channels/channel_table.h"
+#include "server/model/devices/device_table.h"
 #include "server/model/dialogs/phone_book_dialog.h"
+#include "server/model/driver_host/driver.h"
 #include "server/model/driver_host/host_resolver.h"
 #include "server/model/driver_host/runtime_services.h"
 #include "server/model/modem/phone_book.h"
+#include "server/model/persistence/channel_persistence_drivers.h"
 #include "server/project/external/external_configuration.h"
 #include "server/project/project.h"
 #include "server/runtime/app/app_commands.h"
@@ -471,6 +477,47 @@ TEST(NexhostTest, SaveAsAndOpenCommands) {
   }
   EXPECT_EQ(pathOf(), plant.string());
   EXPECT_NE(server.app.GetProject().GetFlags() & CProject::kFlagStarted, 0u);
+}
+
+// A project made in the session of one channel of a driver whose channels and devices carry
+// settings records of their own, and one device, saves under Save As and opens again under
+// Open with its channel and device.
+TEST(NexhostTest, AProjectOfChannelsWithSettingsRecordsSavesAndOpensAgain) {
+  for (const WCHAR* driverName : {u"Modbus Plus", u"Yaskawa Memobus Plus"}) {
+    SCOPED_TRACE(text::Utf16ToUtf8(driverName));
+    ProgramFolder folder(false);
+    paths::ScopedProgramFolder programFolder(paths::FromOs(folder.Path().string()));
+    InProcessServer server;
+    ASSERT_TRUE(server.started);
+    CDriver* driver = model::FindInstalledDriver(driverName);
+    ASSERT_NE(driver, nullptr);
+    auto* channel = new CChannel();
+    channel->SetName(u"Plant");
+    channel->SetDriver(driver);
+    ASSERT_EQ(server.app.GetProject().GetChannelTable().AddChannel(channel, false, nullptr, driver, nullptr), 1);
+    auto* device = new CDevice(driver);
+    device->SetName(u"Pump");
+    device->SetModel(driver->GetModel(0)->GetName());
+    device->SetId(u"DM.1.0.0.0.0");
+    ASSERT_EQ(channel->AddDevice(device, false, nullptr, nullptr), 1);
+    const std::string saved = (folder.Path() / "plant").string();
+    {
+      ui::ScriptedFileDialogs dialogs({paths::FromOs(saved)});
+      server.app.OnFileSaveAs();
+    }
+    ASSERT_TRUE(std::filesystem::exists(saved + ".opf"));
+    {
+      ui::ScriptedFileDialogs dialogs({paths::FromOs(saved + ".opf")});
+      ui::ScriptedMessageBoxes boxes;
+      server.app.OnFileOpen();
+      for (const ui::MessageBoxRequest& box : boxes.Boxes()) ADD_FAILURE() << text::Utf16ToUtf8(box.text);
+    }
+    CProject& project = server.app.GetProject();
+    EXPECT_EQ(text::Utf16ToUtf8(static_cast<const WCHAR*>(project.GetPath())), saved + ".opf");
+    auto* loaded = static_cast<CChannel*>(project.GetChannelTable().Find(u"Plant"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded->GetDeviceTable()->Find(u"Pump"), nullptr);
+  }
 }
 
 // Every command the main window routes to the application finds its handler there.

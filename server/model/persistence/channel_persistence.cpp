@@ -3,6 +3,7 @@
 // version.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -176,7 +177,17 @@ int CChannel::Save(CFile* file, bool settingsOnly) {
 }
 
 void CChannel::SaveSettings(CFile* file, bool settingsOnly) {
-  model::CustomPropLock propLock(m_customProp);
+  // A project's load makes the channel properties of a driver that has them and reads their
+  // record; a channel given its driver before it was in a table holds none, and saves the
+  // driver's defaults in their place. The driver is asked before any lock is taken.
+  std::unique_ptr<CCustomProp> defaults;
+  if (!settingsOnly && m_customProp == nullptr && m_driver != nullptr &&
+      (m_driver->GetFlags() & kDriverFlagChannelProperties) != 0) {
+    defaults.reset(m_driver->CreateCustomProp(this, nullptr));
+    if (defaults == nullptr) throw -1;
+  }
+  CCustomProp* const saved = m_customProp != nullptr ? m_customProp : defaults.get();
+  model::CustomPropLock propLock(saved);
   model::RecordLock lock(*this);
   model::SaveRecordHead(*this, file, settingsOnly, kChannelRecordVersion);
   WriteArchiveString(file, m_driverName);
@@ -200,7 +211,7 @@ void CChannel::SaveSettings(CFile* file, bool settingsOnly) {
   }
   WriteArchiveString(file, m_adapterName);
   Write<std::int32_t>(file, m_writeOptimization);
-  if (m_customProp != nullptr) m_customProp->Save(file);
+  if (saved != nullptr) saved->Save(file);
   {
     model::SectionLock modem(m_modemLock);
     m_phoneBook->Save(file);

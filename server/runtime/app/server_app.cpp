@@ -369,7 +369,17 @@ std::string CServerApp::GetPageAddress() const {
 }
 
 bool CServerApp::OpenProject(const WCHAR* path) {
-  return path != nullptr && *path != u'\0' && m_parts->files->OpenProject(path);
+  if (path == nullptr || *path == u'\0') return false;
+  AppParts& parts = *m_parts;
+  // A project still open is closed first, as File > Open does: its channels are destroyed
+  // by the close, outside the locks the load takes over the tables, and the main window
+  // lets go of them before.
+  if ((parts.project.GetFlags() & CProject::kFlagStarted) != 0 || parts.project.GetChannelTable().GetCount() != 0) {
+    const bool quiet = parts.files->IsQuiet();
+    CloseProject();
+    parts.files->SetQuiet(quiet);
+  }
+  return parts.files->OpenProject(path);
 }
 
 void CServerApp::OpenStartupProject() {

@@ -1,10 +1,14 @@
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "common/contract/custom_prop.h"
 #include "common/tables/file_string.h"
 #include "common/tables/record_fields.h"
 #include "platform/files/memory_file.h"
+#include "platform/text/utf.h"
 #include "server/model/devices/device_table.h"
+#include "server/model/driver_host/driver.h"
 #include "server/model/persistence/buffered_file.h"
 #include "server/project/files/binary_format.h"
 #include "server/project/files/file_texts.h"
@@ -94,6 +98,50 @@ TEST_F(BinaryDocumentTest, DevicesWithPropertiesOfTheirOwnRoundTrip) {
   auto* loaded = static_cast<CChannel*>(project.GetChannelTable().Find(u"Line"));
   ASSERT_NE(loaded, nullptr);
   EXPECT_NE(loaded->GetDeviceTable()->Find(u"PLC"), nullptr);
+}
+
+// Drivers whose channels and devices both carry settings records of their own: a project of
+// one of their channels and a device saves and opens again with the settings it had, also
+// when the channel was given its driver before it was put in the table (and so holds no
+// settings object of its own: its record is the driver's defaults).
+TEST_F(BinaryDocumentTest, ChannelsAndDevicesWithSettingsRecordsRoundTrip) {
+  struct Case {
+    const WCHAR* driver;
+    bool driverBeforeTable;
+  };
+  for (const Case& c : {Case{u"Modbus Plus", false}, Case{u"Modbus Plus", true}, Case{u"Yaskawa Memobus Plus", false},
+                        Case{u"Yaskawa Memobus Plus", true}}) {
+    const std::string name = text::Utf16ToUtf8(c.driver) + (c.driverBeforeTable ? ", driver before table" : "");
+    project.Reset();
+    CChannel* channel = nullptr;
+    if (c.driverBeforeTable) {
+      channel = new CChannel();
+      channel->SetName(u"Plant");
+      channel->SetDriver(drivers.FindDriver(c.driver));
+      project.GetChannelTable().Add(channel);
+      ASSERT_EQ(channel->GetCustomProp(), nullptr) << name;
+    } else {
+      channel = AddChannel(u"Plant", c.driver);
+      ASSERT_NE(channel->GetCustomProp(), nullptr) << name;
+    }
+    CDevice* device = AddDevice(*channel, u"Pump");
+    ASSERT_NE(device->GetCustomProp(), nullptr) << name;
+    CMemFile channelRecord, deviceRecord;
+    std::unique_ptr<CCustomProp> defaults(channel->GetDriver()->CreateCustomProp(channel, nullptr));
+    (c.driverBeforeTable ? defaults.get() : channel->GetCustomProp())->Save(&channelRecord);
+    device->GetCustomProp()->Save(&deviceRecord);
+    ASSERT_TRUE(SaveTo("settings.opf")) << name;
+    ASSERT_TRUE(LoadFile("settings.opf")) << name;
+    auto* loaded = static_cast<CChannel*>(project.GetChannelTable().Find(u"Plant"));
+    ASSERT_NE(loaded, nullptr) << name;
+    auto* loadedDevice = static_cast<CDevice*>(loaded->GetDeviceTable()->Find(u"Pump"));
+    ASSERT_NE(loadedDevice, nullptr) << name;
+    CMemFile channelAgain, deviceAgain;
+    loaded->GetCustomProp()->Save(&channelAgain);
+    loadedDevice->GetCustomProp()->Save(&deviceAgain);
+    EXPECT_EQ(channelAgain.Detach(), channelRecord.Detach()) << name;
+    EXPECT_EQ(deviceAgain.Detach(), deviceRecord.Detach()) << name;
+  }
 }
 
 TEST_F(BinaryDocumentTest, ACopyLeavesThePathAndTheMarksAlone) {

@@ -17,6 +17,8 @@ FilesTest::FilesTest() {
   folder.AddDriver(NX_SIM_BASIC_MODULE);
   folder.AddDriver(NX_MEMTAGS_MODULE);
   folder.AddDriver(NX_MODBUS_TCP_MODULE);
+  folder.AddDriver(NX_MODBUS_PLUS_MODULE);
+  folder.AddDriver(NX_MEMOBUS_PLUS_MODULE);
   EXPECT_TRUE(drivers.EnumerateDrivers(folder.Drivers().c_str()));
   application.driverTable = &drivers;
   application.channelTable = &project.GetChannelTable();
