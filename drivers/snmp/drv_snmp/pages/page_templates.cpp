@@ -75,11 +75,10 @@ constexpr auto kCommunityControls = Join(CommunityRow(u"&Community:", 10), Reque
 constexpr auto kCommunicationsControls =
     Join(VersionRow(10), PortRows(10 + kRow), CommunityRow(u"&Community:", 10 + 3 * kRow), RequestRows(10 + 4 * kRow));
 
-constexpr auto kTrapControls =
-    Join(Check(u"&Enable SNMP Trap", kTrapEnabled, 10), PortRows(10 + kRow),
-         CommunityRow(u"Trap &community:", 10 + 3 * kRow),
-         SpinRow(u"Trap e&vents to collect:", kTrapEvents, kTrapEventsSpin, 10 + 4 * kRow),
-         SpinRow(u"Fie&lds per event:", kTrapFields, kTrapFieldsSpin, 10 + 5 * kRow));
+constexpr auto kTrapControls = Join(Check(u"&Enable SNMP Trap", kTrapEnabled, 10), PortRows(10 + kRow),
+                                    CommunityRow(u"Trap &community:", 10 + 3 * kRow),
+                                    SpinRow(u"Trap e&vents to collect:", kTrapEvents, kTrapEventsSpin, 10 + 4 * kRow),
+                                    SpinRow(u"Fie&lds per event:", kTrapFields, kTrapFieldsSpin, 10 + 5 * kRow));
 
 constexpr auto kAnalystControls =
     Join(Check(u"&Enable (for network switches only)", kAnalystEnabled, 10),
