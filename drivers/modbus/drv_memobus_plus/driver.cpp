@@ -41,6 +41,8 @@ constexpr mbplus::LayerProfile kProfile{
     .deviceRecords = memobus_plus::kMaxDevices,
     .replyBytes = 255,
     .adapterNotOpened = strings::kMemobusAdapterNotOpened,
+    .globalDataDisabled = strings::kGlobalDataDisabled,
+    .disabledGlobalDataIllegal = false,
     .replyLayouts = nx::modbus::memobus::kMemobusReplyLayouts,
 };
 

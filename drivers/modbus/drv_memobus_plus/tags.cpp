@@ -70,20 +70,6 @@ TagLayout LayOutTag(const MemobusAddress& a, int dataType, int driverNumber) {
   return layout;
 }
 
-void ApplyToRecord(const TagLayout& layout, CScanTag& record) {
-  SetTagFields(record, layout.fields);
-  record.addressType = layout.fields.addressType;
-  record.dataSize = layout.dataSize;
-  record.flags.isArray = layout.isArray;
-  record.arrayRows = layout.rows;
-  record.arrayColumns = layout.columns;
-  record.flags.blockable = layout.blockable;
-  record.blockKey1 = layout.blockKey;
-  record.blockKey2 = 0;
-  record.offset = layout.blockOffset;
-  record.bitMask = layout.bitMask;
-}
-
 bool DecodeTagData(const MemobusTagFields& f, int type, std::span<const BYTE> data, CVariantValue& value) {
   if (type < DATATYPE_BOOLEAN || type > DATATYPE_LBCD) return false;
   if (f.addressType == area::kGlobalData) return DecodeGlobalData(f, type, data, value);

@@ -28,11 +28,9 @@ using nx::kit::WordOrder;
 // Requests taken in one Dispatch before it returns; write-only reads before it yields.
 constexpr int kMaxRequests = 512;
 constexpr int kWriteOnlyReadsBeforeReturn = 50;
-constexpr std::size_t kGlobalDataBytes = mbplus::kMbxGlobalDataBytes;
 
+// The driver's once-logged messages of a tag (bits 1 and 2 are the global data's).
 namespace status {
-inline constexpr std::uint8_t kNoGlobalDataLogged = 1;
-inline constexpr std::uint8_t kGlobalDataErrorLogged = 2;
 inline constexpr std::uint8_t kBoardErrorLogged = 4;
 inline constexpr std::uint8_t kBadAddressLogged = 8;
 }  // namespace status
@@ -474,106 +472,6 @@ void CMbpRequests::AfterWrite(CScanTag& record, const MbpTransaction& tx) {
   }
 }
 
-int CMbpRequests::ServeGlobalData(CMbpChannel& channel, CScanTag& record) {
-  MbpTagFields& f = FieldsOf(record);
-  const bool write = record.flags.writeRequest;
-  if (GlobalDataDisabled()) {
-    if (write) {
-      CompleteWrite(record, false);
-      return -1;
-    }
-    FwIllegalAddress(&record);
-    return 1;
-  }
-  mbplus::CMbpGlobalData* cache = m_layer.GetGlobalData(channel.GetAdapterNumber());
-  const auto routing = record.device != nullptr ? mbplus::RoutingOf(record.device->GetStringId()) : std::nullopt;
-  const int node = routing ? (*routing)[0] : 0;
-  if (write) {
-    std::array<std::uint8_t, kGlobalDataBytes> words{};
-    const auto type = static_cast<DATATYPE>(BaseType(record));
-    // Words in host order, high word first unless the first word is low.
-    const WordOrder order{.highByteFirst = false,
-                          .lowWordFirst = f.firstWordLow != 0,
-                          .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
-    std::size_t bytes = 0;
-    if (record.flags.isArray) {
-      const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
-      const std::size_t count = ArrayElements(record);
-      bytes = count * nx::kit::RegisterValueBytes(type);
-      if (elements == nullptr || bytes == 0 || bytes > words.size() ||
-          !nx::kit::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order,
-                                        std::span(words).first(bytes))) {
-        bytes = 0;
-      }
-    } else {
-      bytes = nx::kit::RegisterValueBytes(type);
-      if (bytes == 0 || !nx::kit::EncodeRegisterValue(type, record.writeValue, order, std::span(words).first(bytes))) {
-        bytes = 0;
-      }
-    }
-    const bool written = bytes > 0 && cache != nullptr && cache->IsValid(node) &&
-                         cache->Write(node, f.startAddress, std::span<const BYTE>(words.data(), bytes));
-    if (written && (f.options & option::kWriteOnly) != 0) record.value = record.writeValue;
-    FwCompleteWrite(&record, written, !written, kOwnWriteHandles, false);
-    return -1;
-  }
-  const CString device = DeviceName(record);
-  if (cache == nullptr || !cache->IsValid(node)) {
-    if ((f.statusBits & status::kNoGlobalDataLogged) == 0) FwLogMessage(strings::kNoGlobalData, DeviceNameText(device));
-    f.statusBits |= status::kNoGlobalDataLogged;
-    FwReadFailed(&record, true, true);
-    return 1;
-  }
-  // A count word, then the node's 32 words.
-  std::array<std::uint8_t, 2 + kGlobalDataBytes> data{};
-  const int length = cache->Read(node, &data[2], kGlobalDataBytes);
-  if (length < 1) {
-    if ((f.statusBits & status::kGlobalDataErrorLogged) == 0) {
-      FwLogMessage(strings::kGlobalDataReadError, DeviceNameText(device));
-    }
-    f.statusBits |= status::kGlobalDataErrorLogged;
-    FwReadFailed(&record, true, false);
-    return 1;
-  }
-  f.statusBits &= static_cast<std::uint8_t>(~(status::kNoGlobalDataLogged | status::kGlobalDataErrorLogged));
-  // The cache gives the node's length in bytes; tag reads count words.
-  const auto words = static_cast<std::uint16_t>(std::min<int>(length, kGlobalDataBytes) / 2);
-  data[0] = static_cast<std::uint8_t>(words);
-  data[1] = static_cast<std::uint8_t>(words >> 8);
-  if (record.flags.isArray) {
-    const auto type = static_cast<DATATYPE>(BaseType(record));
-    const std::size_t count = ArrayElements(record);
-    const std::size_t need = count * nx::kit::RegisterValueBytes(type) / 2;
-    auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
-    const WordOrder order{.highByteFirst = false,
-                          .lowWordFirst = f.firstWordLow != 0,
-                          .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
-    if (need == 0 || words < f.startAddress + need || elements == nullptr ||
-        !nx::kit::DecodeArray(type, std::span(data).subspan(2 + 2 * std::size_t{f.startAddress}), order, count,
-                              {elements, count * GetDataTypeSize(type)})) {
-      FwTagInvalidate(&record, nullptr, nullptr);
-      return 1;
-    }
-    FwReadSucceeded(&record, true);
-    return 1;
-  }
-  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
-  if (target == nullptr) {
-    FwReadFailed(&record, true, true);
-    return 1;
-  }
-  std::copy_n(data.begin(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(std::max(record.dataSize, 0))),
-              target);
-  FwReadSucceeded(&record, true);
-  return 1;
-}
-
-bool CMbpRequests::GlobalDataDisabled() {
-  if (m_layer.Kind() != mbplus::AdapterKind::Netlib) return false;
-  if (!m_globalDataDisabledLogged.exchange(true)) FwLogMessage(strings::kGlobalDataDisabled);
-  return true;
-}
-
 int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& tx) {
   MbpTagFields& f = FieldsOf(record);
   const bool write = record.flags.writeRequest;
@@ -624,7 +522,16 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
     }
     return 1;
   }
-  if (f.addressType == area::kGlobalData) return ServeGlobalData(channel, record);
+  if (f.addressType == area::kGlobalData) {
+    // Words in host order, high word first unless the first word is low.
+    const mbplus::GlobalDataTag tag{.word = f.startAddress,
+                                    .order = {.highByteFirst = false,
+                                              .lowWordFirst = f.firstWordLow != 0,
+                                              .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0},
+                                    .statusBits = &f.statusBits,
+                                    .writeOnly = (f.options & option::kWriteOnly) != 0};
+    return m_globalData.Serve(channel, record, tag);
+  }
   if (write) {
     if (f.unsolicited != 0) {
       mbplus::CMbpUnsolicitedTable* table = m_layer.Unsolicited();
@@ -643,13 +550,9 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
     BuildRead(tx, f.readFunction, ReadRange(record));
     return 0;
   }
-  const auto* data = static_cast<const BYTE*>(FwGetTagData(&record));
-  if (data != nullptr && record.dataSize > 0 &&
-      DecodeTagData(f, BaseType(record), {data, static_cast<std::size_t>(record.dataSize)}, record.value)) {
-    FwTagUpdate(&record, true, nullptr, nullptr);
-  } else {
-    FwTagInvalidate(&record, nullptr, nullptr);
-  }
+  mbplus::ServeBlockMember(record, [&](std::span<const BYTE> data, CVariantValue& value) {
+    return DecodeTagData(f, BaseType(record), data, value);
+  });
   return 1;
 }
 

@@ -96,20 +96,6 @@ TagLayout LayOutTag(const MbpAddress& a, int dataType, const DeviceSettings& set
   return layout;
 }
 
-void ApplyToRecord(const TagLayout& layout, CScanTag& record) {
-  SetTagFields(record, layout.fields);
-  record.addressType = layout.fields.addressType;
-  record.dataSize = layout.dataSize;
-  record.flags.isArray = layout.isArray;
-  record.arrayRows = layout.rows;
-  record.arrayColumns = layout.columns;
-  record.flags.blockable = layout.blockable;
-  record.blockKey1 = layout.blockKey;
-  record.blockKey2 = layout.blockFlags;
-  record.offset = layout.blockOffset;
-  record.bitMask = layout.bitMask;
-}
-
 bool DecodeTagData(const MbpTagFields& f, int type, std::span<const BYTE> data, CVariantValue& value) {
   if (type < DATATYPE_BOOLEAN || type > DATATYPE_LBCD) return false;
   if (f.addressType == area::kGlobalData) return DecodeGlobalData(f, type, data, value);

@@ -1,0 +1,88 @@
+// What the drivers on the layer do alike with a tag's request once the framework hands it out:
+// the layout of a scan tag from an accepted address, a block member served from its block's
+// data, and the global data tags served from the adapter's global data.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "drivers/kit/values/register_values.h"
+#include "drivers/vallib_3/tag_fields.h"
+#include "platform/win/types.h"
+
+namespace mbplus {
+
+class CMbpChannel;
+class CMbpLayer;
+
+// What an address gives a scan tag, with the driver's own fields.
+template <typename Fields>
+struct TagLayout {
+  Fields fields;
+  int dataSize = 0;
+  bool isArray = false;
+  WORD rows = 0;
+  WORD columns = 0;
+  bool blockable = false;
+  DWORD blockKey = 0;
+  DWORD blockFlags = 0;
+  int blockOffset = 0;
+  DWORD bitMask = 0;
+};
+
+// The record takes the layout: the driver's fields, and the framework's (the area is the
+// fields' addressType; the block flags go into the second block key).
+template <ScanTagFields Fields>
+void ApplyToRecord(const TagLayout<Fields>& layout, CScanTag& record) {
+  SetTagFields(record, layout.fields);
+  record.addressType = layout.fields.addressType;
+  record.dataSize = layout.dataSize;
+  record.flags.isArray = layout.isArray;
+  record.arrayRows = layout.rows;
+  record.arrayColumns = layout.columns;
+  record.flags.blockable = layout.blockable;
+  record.blockKey1 = layout.blockKey;
+  record.blockKey2 = layout.blockFlags;
+  record.offset = layout.blockOffset;
+  record.bitMask = layout.bitMask;
+}
+
+// The tag's value from its data (the bytes at its place in its block); false when it is not
+// decoded.
+using DecodeData = std::function<bool(std::span<const BYTE> data, CVariantValue& value)>;
+
+// A member of a block handed out on its own: its value comes from its block's data, and only
+// after a good read of the block; otherwise the tag is invalidated (its data was never read).
+void ServeBlockMember(CScanTag& record, const DecodeData& decode);
+
+// What serving a global data tag needs of the driver's fields.
+struct GlobalDataTag {
+  std::uint16_t word = 0;  // the first of the node's words the tag takes
+  nx::kit::WordOrder order{};
+  std::uint8_t* statusBits = nullptr;  // the tag's once-logged messages
+  bool writeOnly = false;              // a write also sets the tag's value
+};
+
+// The global data tags of a driver's requests, from the adapter's global data cache of the
+// channel's adapter and the node of the device's routing path. The netlib kind has none: that
+// is logged once per start.
+class CMbpGlobalDataRequests {
+ public:
+  explicit CMbpGlobalDataRequests(CMbpLayer& layer) : m_layer(layer) {}
+
+  // A new start of the driver logs the missing global data once again.
+  void Reset() { m_disabledLogged = false; }
+
+  // The tag's request: 1 when done, -1 after a write (the dispatch returns).
+  int Serve(CMbpChannel& channel, CScanTag& record, const GlobalDataTag& tag);
+
+ private:
+  bool Disabled();
+
+  CMbpLayer& m_layer;
+  std::atomic<bool> m_disabledLogged{false};
+};
+
+}  // namespace mbplus
