@@ -4,7 +4,9 @@
 #include <array>
 
 #include "common/contract/device.h"
+#include "common/contract/tag.h"
 #include "drivers/modbus/common/mbplus/layer.h"
+#include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
 
@@ -66,6 +68,31 @@ void ServeBlockMember(CScanTag& record, const DecodeData& decode) {
   } else {
     FwTagInvalidate(&record, nullptr, nullptr);
   }
+}
+
+void DecodeTagValue(int slot, CScanTag* record, const DecodeData& decode) {
+  if (record == nullptr || slot < 0 || slot >= CMbpLayer::kSlots) return;
+  const auto* data = static_cast<const BYTE*>(FwGetTagData(record));
+  if (data == nullptr || record->dataSize <= 0) return;
+  decode({data, static_cast<std::size_t>(record->dataSize)}, record->value);
+}
+
+bool AnalyzeTagAddress(CScanTag& record, const AnalyzeText& analyze) {
+  int dataType = record.dataType;
+  int access = record.access;
+  const WCHAR* text = record.tag->GetAddress();
+  if (!analyze(text != nullptr ? text : u"", dataType, access)) {
+    const CString device = DeviceName(record);
+    FwLogMessage(framework_strings::kAddressNotValid, text, static_cast<const WCHAR*>(device));
+    return false;
+  }
+  record.dataType = static_cast<DATATYPE>(dataType);
+  return true;
+}
+
+void ReleaseTag(CMbpLayer& layer, CScanTag* record, std::uint16_t globalDataArea) {
+  if (record == nullptr || record->flags.blockRecord || record->tag == nullptr) return;
+  if (record->addressType == globalDataArea) layer.GlobalDataTagReleased();
 }
 
 bool CMbpGlobalDataRequests::Disabled() {

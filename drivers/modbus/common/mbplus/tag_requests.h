@@ -57,6 +57,21 @@ using DecodeData = std::function<bool(std::span<const BYTE> data, CVariantValue&
 // after a good read of the block; otherwise the tag is invalidated (its data was never read).
 void ServeBlockMember(CScanTag& record, const DecodeData& decode);
 
+// drv_DecodeTagValue: the record's value from its data, for a slot of the layer's table. The
+// framework calls it under the scan tag table's lock, from the channel threads' completions
+// too, so the channel table's lock (a lower level) is not taken here.
+void DecodeTagValue(int slot, CScanTag* record, const DecodeData& decode);
+
+// drv_ParseTagAddress's analysis: `analyze(text, dataType, access)` answers whether the tag's
+// address is valid, resolving its type and access. An invalid one is logged with the device's
+// name and false answered; a valid one's type goes into the record.
+using AnalyzeText = std::function<bool(const WCHAR* text, int& dataType, int& access)>;
+bool AnalyzeTagAddress(CScanTag& record, const AnalyzeText& analyze);
+
+// drv_ReleaseTag: a released global data tag (area `globalDataArea`, not a block) is counted
+// off the layer's.
+void ReleaseTag(CMbpLayer& layer, CScanTag* record, std::uint16_t globalDataArea);
+
 // What serving a global data tag needs of the driver's fields.
 struct GlobalDataTag {
   std::uint16_t word = 0;  // the first of the node's words the tag takes
