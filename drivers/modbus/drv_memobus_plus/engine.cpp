@@ -21,7 +21,14 @@
 namespace memobus_plus {
 namespace {
 
+using mbplus::AddressOf;
+using mbplus::ArrayElements;
+using mbplus::BaseType;
 using mbplus::CMbpChannel;
+using mbplus::CompleteWrite;
+using mbplus::DeviceName;
+using mbplus::DeviceNameText;
+using mbplus::IsString;
 using mbplus::MbpTransaction;
 using mbplus::ReplyStep;
 using nx::kit::WordOrder;
@@ -37,30 +44,9 @@ inline constexpr std::uint8_t kBadAddressLogged = 8;
 
 MemobusTagFields& FieldsOf(CScanTag& record) { return TagFields<MemobusTagFields>(record); }
 
-int BaseType(const CScanTag& record) {
-  const int type = record.dataType;
-  return type >= 20 ? type - 20 : type;
-}
-bool IsString(const CScanTag& record) { return BaseType(record) == DATATYPE_STRING && !record.flags.isArray; }
 bool IsRelay(const MemobusTagFields& f) { return f.subArea != 0; }
 WordOrder OrderOf(const MemobusTagFields& f) {
   return WordOrder{.highByteFirst = true, .lowWordFirst = f.firstWordLow != 0};
-}
-
-CString DeviceName(CScanTag& record) {
-  CString name;
-  record.GetDeviceName(name);
-  return name;
-}
-const WCHAR* DeviceNameText(const CString& name) { return static_cast<const WCHAR*>(name); }
-const WCHAR* AddressOf(const CScanTag& record) {
-  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : nullptr;
-  return address != nullptr ? address : u"";
-}
-
-std::size_t ArrayElements(const CScanTag& record) {
-  return std::max<std::size_t>(std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1),
-                               static_cast<std::size_t>(record.dataSize / 2));
 }
 
 // Where a read starts and how many bits or registers it takes.
@@ -135,12 +121,7 @@ std::optional<Request> WriteRequest(MbpTransaction& tx, CScanTag& record) {
   const std::uint16_t start = f.startAddress;
   tx.write = true;
   if (IsString(record)) {
-    CString text;
-    CVariantValue::ValueToText(record.writeValue, text);
-    std::string narrow;
-    for (int i = 0; i < text.GetLength(); ++i) narrow.push_back(static_cast<char>(text[i]));
-    const std::vector<std::uint8_t> bytes =
-        nx::protocols::TextToRegisters(narrow, static_cast<std::size_t>(record.dataSize), f.stringType == 2);
+    const std::vector<std::uint8_t> bytes = mbplus::WriteTextRegisters(record, f.stringType == 2);
     return nx::modbus::WriteRegisters(f.writeFunction, start, bytes);
   }
   if (record.flags.isArray && type == DATATYPE_BOOLEAN) {
@@ -223,10 +204,6 @@ void ReportBadAddress(CScanTag& record, int code) {
   }
 }
 
-void CompleteWrite(CScanTag& record, bool success) {
-  FwCompleteWrite(&record, success, !success, kOwnWriteHandles, true);
-}
-
 // A tag's registers or bits from `wire` into its value or array storage.
 bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
   const MemobusTagFields& f = FieldsOf(record);
@@ -235,14 +212,7 @@ bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
         nx::protocols::TextFromRegisters(wire, static_cast<std::size_t>(record.dataSize), f.stringType == 2).c_str());
     return true;
   }
-  if (record.flags.isArray) {
-    auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
-    const std::size_t count = ArrayElements(record);
-    const auto type = static_cast<DATATYPE>(BaseType(record));
-    const std::size_t size = count * std::max<std::size_t>(GetDataTypeSize(type), 2);
-    const WordOrder order = type == DATATYPE_BOOLEAN ? WordOrder{} : OrderOf(f);
-    return elements != nullptr && nx::kit::DecodeArray(type, wire, order, count, {elements, size});
-  }
+  if (record.flags.isArray) return mbplus::DecodeArrayInto(record, wire, OrderOf(f));
   return DecodeTagData(f, BaseType(record), wire, record.value);
 }
 

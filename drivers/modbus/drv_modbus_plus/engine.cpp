@@ -20,7 +20,14 @@
 namespace modbus_plus {
 namespace {
 
+using mbplus::AddressOf;
+using mbplus::ArrayElements;
+using mbplus::BaseType;
 using mbplus::CMbpChannel;
+using mbplus::CompleteWrite;
+using mbplus::DeviceName;
+using mbplus::DeviceNameText;
+using mbplus::IsString;
 using mbplus::MbpTransaction;
 using mbplus::ReplyStep;
 using nx::kit::WordOrder;
@@ -37,11 +44,6 @@ inline constexpr std::uint8_t kBadAddressLogged = 8;
 
 MbpTagFields& FieldsOf(CScanTag& record) { return TagFields<MbpTagFields>(record); }
 
-int BaseType(const CScanTag& record) {
-  const int type = record.dataType;
-  return type >= 20 ? type - 20 : type;
-}
-bool IsString(const CScanTag& record) { return BaseType(record) == DATATYPE_STRING && !record.flags.isArray; }
 bool IsTio(const CScanTag& record) { return record.device != nullptr && ModelIndex(record.device->GetModel()) == 1; }
 bool ModbusOrder(const MbpTagFields& f) { return (f.options & option::kModbusByteOrder) != 0; }
 WordOrder OrderOf(const MbpTagFields& f) {
@@ -51,22 +53,6 @@ WordOrder OrderOf(const MbpTagFields& f) {
 }
 bool IsBits(const MbpTagFields& f) { return f.addressType == area::kOutputCoils || f.addressType == area::kInputCoils; }
 std::uint16_t SwapBytes(std::uint16_t value) { return static_cast<std::uint16_t>((value << 8) | (value >> 8)); }
-
-CString DeviceName(CScanTag& record) {
-  CString name;
-  record.GetDeviceName(name);
-  return name;
-}
-const WCHAR* DeviceNameText(const CString& name) { return static_cast<const WCHAR*>(name); }
-const WCHAR* AddressOf(const CScanTag& record) {
-  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : nullptr;
-  return address != nullptr ? address : u"";
-}
-
-std::size_t ArrayElements(const CScanTag& record) {
-  return std::max<std::size_t>(std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1),
-                               static_cast<std::size_t>(record.dataSize / 2));
-}
 
 // The request's frame: byte 0 is 0, then the PDU.
 class Frame {
@@ -153,12 +139,7 @@ bool BuildWrite(MbpTransaction& tx, CScanTag& record, CMbpChannel& channel) {
   Frame frame(tx);
   tx.write = true;
   if (IsString(record)) {
-    CString text;
-    CVariantValue::ValueToText(record.writeValue, text);
-    std::string narrow;
-    for (int i = 0; i < text.GetLength(); ++i) narrow.push_back(static_cast<char>(text[i]));
-    const std::vector<std::uint8_t> bytes =
-        nx::protocols::TextToRegisters(narrow, static_cast<std::size_t>(record.dataSize), f.stringType == 2);
+    const std::vector<std::uint8_t> bytes = mbplus::WriteTextRegisters(record, f.stringType == 2);
     frame.Byte(function);
     frame.Word(f.startAddress);
     frame.Word(static_cast<std::uint32_t>(bytes.size() / 2));
@@ -335,10 +316,6 @@ void ReportBadAddress(CScanTag& record, int code) {
   }
 }
 
-void CompleteWrite(CScanTag& record, bool success) {
-  FwCompleteWrite(&record, success, !success, kOwnWriteHandles, true);
-}
-
 void LogWriteException(CScanTag& record, int code) {
   const CString device = DeviceName(record);
   FwLogMessage(strings::kWriteException, AddressOf(record), DeviceNameText(device), code);
@@ -353,14 +330,7 @@ bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
     record.value.SetStringA(nx::protocols::TextFromRegisters(wire, bytes, f.stringType == 2).c_str());
     return true;
   }
-  if (record.flags.isArray) {
-    auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
-    const std::size_t count = ArrayElements(record);
-    const auto type = static_cast<DATATYPE>(BaseType(record));
-    const std::size_t size = count * std::max<std::size_t>(GetDataTypeSize(type), 2);
-    const WordOrder order = type == DATATYPE_BOOLEAN ? WordOrder{} : OrderOf(f);
-    return elements != nullptr && nx::kit::DecodeArray(type, wire, order, count, {elements, size});
-  }
+  if (record.flags.isArray) return mbplus::DecodeArrayInto(record, wire, OrderOf(f));
   return DecodeTagData(f, BaseType(record), wire, record.value);
 }
 
@@ -412,11 +382,7 @@ bool WriteSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
   std::vector<std::uint8_t> wire = ImageBytes(record, image);
   const int type = BaseType(record);
   if (IsString(record)) {
-    CString text;
-    CVariantValue::ValueToText(record.writeValue, text);
-    std::string narrow;
-    for (int i = 0; i < text.GetLength(); ++i) narrow.push_back(static_cast<char>(text[i]));
-    wire = nx::protocols::TextToRegisters(narrow, static_cast<std::size_t>(record.dataSize), f.stringType == 2);
+    wire = mbplus::WriteTextRegisters(record, f.stringType == 2);
   } else if (record.flags.isArray) {
     const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
     const std::size_t count = ArrayElements(record);

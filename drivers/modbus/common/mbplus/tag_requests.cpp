@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "common/contract/device.h"
 #include "common/contract/tag.h"
 #include "drivers/modbus/common/mbplus/layer.h"
+#include "drivers/protocols/common/register_text.h"
 #include "drivers/vallib_3/framework_strings.h"
 #include "drivers/vallib_3/scan_tag.h"
 #include "drivers/vallib_3/services.h"
@@ -19,22 +21,6 @@ namespace status {
 inline constexpr std::uint8_t kNoGlobalDataLogged = 1;
 inline constexpr std::uint8_t kGlobalDataErrorLogged = 2;
 }  // namespace status
-
-int BaseType(const CScanTag& record) {
-  const int type = record.dataType;
-  return type >= 20 ? type - 20 : type;
-}
-
-std::size_t ArrayElements(const CScanTag& record) {
-  return std::max<std::size_t>(std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1),
-                               static_cast<std::size_t>(record.dataSize / 2));
-}
-
-CString DeviceName(CScanTag& record) {
-  CString name;
-  record.GetDeviceName(name);
-  return name;
-}
 
 // The write value in the node's words (host order); 0 bytes when it does not go into them.
 std::size_t EncodeWords(CScanTag& record, const nx::kit::WordOrder& order, std::span<std::uint8_t> words) {
@@ -59,6 +45,51 @@ std::size_t EncodeWords(CScanTag& record, const nx::kit::WordOrder& order, std::
 }
 
 }  // namespace
+
+int BaseType(const CScanTag& record) {
+  const int type = record.dataType;
+  return type >= 20 ? type - 20 : type;
+}
+
+bool IsString(const CScanTag& record) { return BaseType(record) == DATATYPE_STRING && !record.flags.isArray; }
+
+std::size_t ArrayElements(const CScanTag& record) {
+  return std::max<std::size_t>(std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1),
+                               static_cast<std::size_t>(record.dataSize / 2));
+}
+
+CString DeviceName(CScanTag& record) {
+  CString name;
+  record.GetDeviceName(name);
+  return name;
+}
+
+const WCHAR* AddressOf(const CScanTag& record) {
+  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : nullptr;
+  return address != nullptr ? address : u"";
+}
+
+void CompleteWrite(CScanTag& record, bool success) {
+  FwCompleteWrite(&record, success, !success, kOwnWriteHandles, true);
+}
+
+std::vector<std::uint8_t> WriteTextRegisters(CScanTag& record, bool lowByteFirst) {
+  CString text;
+  CVariantValue::ValueToText(record.writeValue, text);
+  std::string narrow;
+  for (int i = 0; i < text.GetLength(); ++i) narrow.push_back(static_cast<char>(text[i]));
+  return nx::protocols::TextToRegisters(narrow, static_cast<std::size_t>(record.dataSize), lowByteFirst);
+}
+
+bool DecodeArrayInto(CScanTag& record, std::span<const std::uint8_t> wire, const nx::kit::WordOrder& order) {
+  auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
+  const std::size_t count = ArrayElements(record);
+  const auto type = static_cast<DATATYPE>(BaseType(record));
+  const std::size_t size = count * std::max<std::size_t>(GetDataTypeSize(type), 2);
+  return elements != nullptr &&
+         nx::kit::DecodeArray(type, wire, type == DATATYPE_BOOLEAN ? nx::kit::WordOrder{} : order, count,
+                              {elements, size});
+}
 
 void ServeBlockMember(CScanTag& record, const DecodeData& decode) {
   const auto* data = static_cast<const BYTE*>(FwGetTagData(&record));
@@ -106,7 +137,7 @@ int CMbpGlobalDataRequests::Serve(CMbpChannel& channel, CScanTag& record, const 
   std::uint8_t& statusBits = *tag.statusBits;
   if (Disabled()) {
     if (write) {
-      FwCompleteWrite(&record, false, true, kOwnWriteHandles, true);
+      CompleteWrite(record, false);
       return -1;
     }
     if (m_layer.Profile().disabledGlobalDataIllegal) {

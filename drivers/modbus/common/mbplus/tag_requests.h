@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "drivers/kit/values/register_values.h"
 #include "drivers/vallib_3/tag_fields.h"
@@ -16,6 +17,24 @@ namespace mbplus {
 
 class CMbpChannel;
 class CMbpLayer;
+
+// The record's type without the array flag (20 above the element's type).
+int BaseType(const CScanTag& record);
+// A single string (a string array is an array).
+bool IsString(const CScanTag& record);
+// The elements of an array tag: rows by columns, or what its size holds at two bytes each.
+std::size_t ArrayElements(const CScanTag& record);
+CString DeviceName(CScanTag& record);
+inline const WCHAR* DeviceNameText(const CString& name) { return static_cast<const WCHAR*>(name); }
+// The tag's address as configured ("" without one).
+const WCHAR* AddressOf(const CScanTag& record);
+// The write ends with `success`; a failed write is the device's error.
+void CompleteWrite(CScanTag& record, bool success);
+// A string tag's write value as the registers of its size (`lowByteFirst`: each register's
+// characters swapped).
+std::vector<std::uint8_t> WriteTextRegisters(CScanTag& record, bool lowByteFirst);
+// An array tag's elements from `wire` into its storage (Booleans one bit each, in wire order).
+bool DecodeArrayInto(CScanTag& record, std::span<const std::uint8_t> wire, const nx::kit::WordOrder& order);
 
 // What an address gives a scan tag, with the driver's own fields.
 template <typename Fields>
