@@ -51,6 +51,49 @@ struct TagLayout {
   DWORD bitMask = 0;
 };
 
+// The fields every driver's tag fields have, from the accepted address.
+template <typename Fields, typename Address>
+void FillAddressFields(Fields& f, const Address& a) {
+  f.addressType = a.area;
+  f.startAddress = static_cast<std::uint16_t>(a.offset);
+  f.readFunction = static_cast<std::uint8_t>(a.readFunction);
+  f.writeFunction = static_cast<std::uint8_t>(a.writeFunction);
+  f.dataSlave = static_cast<std::uint8_t>(a.slavePath);
+  f.firstWordLow = static_cast<std::uint8_t>(a.firstWordLow);
+  f.stringType = static_cast<std::uint8_t>(a.stringOrder);
+  f.bitMask = a.bitMask;
+}
+
+// The layout's size, array and block from the accepted address with `dataType`: an array
+// takes two bytes an element, a string its length, any other its type's size (two at least).
+// Tags of data master devices are blocked, keyed by device (`areasPerDevice` areas each), area
+// and block start.
+template <typename Fields, typename Address>
+void LayOutShape(TagLayout<Fields>& layout, const Address& a, int dataType, int driverNumber, DWORD areasPerDevice) {
+  layout.bitMask = a.bitMask;
+  if (a.elementCount != 0) {
+    layout.dataSize = 2 * a.elementCount;
+    if (dataType != DATATYPE_STRING) {
+      layout.isArray = true;
+      layout.rows = static_cast<WORD>(a.rows);
+      layout.columns = static_cast<WORD>(a.columns);
+    }
+    return;
+  }
+  if (a.stringOrder != 0) {
+    layout.dataSize = a.bit > 0 ? a.bit : 0;
+    return;
+  }
+  const auto type = static_cast<DATATYPE>(dataType);
+  layout.dataSize = a.itemBytes != 0 ? a.itemBytes : static_cast<int>(nx::kit::RegisterValueBytes(type));
+  if (layout.dataSize == 0) layout.dataSize = 2;
+  if (a.slavePath == 0) {
+    layout.blockable = true;
+    layout.blockKey = (static_cast<DWORD>(driverNumber) * areasPerDevice + a.area) * 65536 + a.blockStart;
+    layout.blockOffset = a.byteOffset;
+  }
+}
+
 // The record takes the layout: the driver's fields, and the framework's (the area is the
 // fields' addressType; the block flags go into the second block key).
 template <ScanTagFields Fields>
