@@ -133,15 +133,13 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  memobus_plus::MemobusAddress record;
-  int type = dataType;
-  int resolvedAccess = access;
-  const int code = memobus_plus::MemobusAnalyzeAddress(ContextOf(device), View(address), type, resolvedAccess, record);
-  if (code != memobus_plus::check::kValid) return code;
-  address = CString(memobus_plus::NormalForm(record, type).c_str());
-  dataType = type;
-  access = resolvedAccess;
-  return code;
+  const memobus_plus::AddressContext context = ContextOf(device);
+  return mbplus::CheckAddressText<memobus_plus::MemobusAddress>(
+      address, dataType, access,
+      [&](std::u16string_view text, int& type, int& resolvedAccess, memobus_plus::MemobusAddress& record) {
+        return memobus_plus::MemobusAnalyzeAddress(context, text, type, resolvedAccess, record);
+      },
+      [](const memobus_plus::MemobusAddress& record, int type) { return memobus_plus::NormalForm(record, type); });
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {

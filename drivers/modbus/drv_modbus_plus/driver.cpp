@@ -130,15 +130,13 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  modbus_plus::MbpAddress record;
-  int type = dataType;
-  int resolvedAccess = access;
-  const int code = modbus_plus::MbpAnalyzeAddress(ContextOf(device), View(address), type, resolvedAccess, record);
-  if (code != modbus_plus::check::kValid) return code;
-  address = CString(modbus_plus::NormalForm(record, type).c_str());
-  dataType = type;
-  access = resolvedAccess;
-  return code;
+  const modbus_plus::AddressContext context = ContextOf(device);
+  return mbplus::CheckAddressText<modbus_plus::MbpAddress>(
+      address, dataType, access,
+      [&](std::u16string_view text, int& type, int& resolvedAccess, modbus_plus::MbpAddress& record) {
+        return modbus_plus::MbpAnalyzeAddress(context, text, type, resolvedAccess, record);
+      },
+      [](const modbus_plus::MbpAddress& record, int type) { return modbus_plus::NormalForm(record, type); });
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "drivers/kit/values/register_values.h"
@@ -129,6 +130,22 @@ void DecodeTagValue(int slot, CScanTag* record, const DecodeData& decode);
 // name and false answered; a valid one's type goes into the record.
 using AnalyzeText = std::function<bool(const WCHAR* text, int& dataType, int& access)>;
 bool AnalyzeTagAddress(CScanTag& record, const AnalyzeText& analyze);
+
+// drv_IsAddressValid: the code of `analyze(text, dataType, access, record)`; a valid address
+// goes back in its normal form (`normalForm(record, dataType)`), with its type and access.
+template <typename Address, typename Analyze, typename NormalForm>
+int CheckAddressText(CString& address, int& dataType, int& access, Analyze&& analyze, NormalForm&& normalForm) {
+  Address record;
+  int type = dataType;
+  int resolvedAccess = access;
+  const std::u16string_view text(address, static_cast<std::size_t>(address.GetLength()));
+  const int code = analyze(text, type, resolvedAccess, record);
+  if (code != 0) return code;
+  address = CString(normalForm(record, type).c_str());
+  dataType = type;
+  access = resolvedAccess;
+  return code;
+}
 
 // drv_ReleaseTag: a released global data tag (area `globalDataArea`, not a block) is counted
 // off the layer's.
