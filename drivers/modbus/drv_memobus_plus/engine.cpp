@@ -254,13 +254,7 @@ int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransacti
   if (f.dataSlave != 0) {
     mbplus::CMbpSlavePath* path = m_layer.GetSlavePath(channel.GetAdapterNumber());
     const bool done = path != nullptr && SlaveTag(record, path->Image(), write);
-    if (write) {
-      CompleteWrite(record, done);
-    } else if (done) {
-      FwReadSucceeded(&record, true);
-    } else {
-      FwReadFailed(&record, true, false);
-    }
+    mbplus::CompleteSlaveRequest(record, write, done);
     return 1;
   }
   if (f.addressType == area::kGlobalData) {
@@ -380,24 +374,8 @@ ReplyStep CMemobusRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
     return ReplyStep::Done;
   }
   f.statusBits &= static_cast<std::uint8_t>(~status::kBadAddressLogged);
-  if (IsString(record) || record.flags.isArray) {
-    if (!DecodeInto(record, verdict.data)) {
-      FwReadFailed(&record, true, false);
-    } else if (IsString(record)) {
-      FwTagUpdate(&record, true, nullptr, nullptr);
-    } else {
-      FwReadSucceeded(&record, true);
-    }
-    return ReplyStep::Done;
-  }
-  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
-  if (target == nullptr) {
-    FwReadFailed(&record, true, false);
-    return ReplyStep::Done;
-  }
-  std::copy_n(verdict.data.begin(),
-              std::min<std::size_t>(verdict.data.size(), static_cast<std::size_t>(record.dataSize)), target);
-  FwReadSucceeded(&record, true);
+  mbplus::CompleteRead(record, verdict.data,
+                       [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
   return ReplyStep::Done;
 }
 

@@ -479,13 +479,7 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
     }
     mbplus::CMbpSlavePath* path = m_layer.GetSlavePath(channel.GetAdapterNumber());
     bool done = path != nullptr && (write ? WriteSlaveTag(record, path->Image()) : ReadSlaveTag(record, path->Image()));
-    if (write) {
-      CompleteWrite(record, done);
-    } else if (done) {
-      FwReadSucceeded(&record, true);
-    } else {
-      FwReadFailed(&record, true, false);
-    }
+    mbplus::CompleteSlaveRequest(record, write, done);
     return 1;
   }
   if (f.addressType == area::kGlobalData) {
@@ -616,25 +610,8 @@ ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
         return ReplyStep::Done;
       }
       f.statusBits &= static_cast<std::uint8_t>(~status::kBadAddressLogged);
-      const std::span<const std::uint8_t> data = verdict.data;
-      const std::size_t received = data.size();
-      if (IsString(record) || record.flags.isArray) {
-        if (!DecodeInto(record, data)) {
-          FwReadFailed(&record, true, false);
-        } else if (IsString(record)) {
-          FwTagUpdate(&record, true, nullptr, nullptr);
-        } else {
-          FwReadSucceeded(&record, true);
-        }
-        return ReplyStep::Done;
-      }
-      auto* target = static_cast<BYTE*>(FwGetTagData(&record));
-      if (target == nullptr) {
-        FwReadFailed(&record, true, false);
-        return ReplyStep::Done;
-      }
-      std::copy_n(data.begin(), std::min<std::size_t>(received, static_cast<std::size_t>(record.dataSize)), target);
-      FwReadSucceeded(&record, true);
+      mbplus::CompleteRead(record, verdict.data,
+                           [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
       return ReplyStep::Done;
     }
     if (function != tx.request[1]) {

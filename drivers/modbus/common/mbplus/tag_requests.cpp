@@ -101,6 +101,36 @@ void ServeBlockMember(CScanTag& record, const DecodeData& decode) {
   }
 }
 
+void CompleteSlaveRequest(CScanTag& record, bool write, bool done) {
+  if (write) {
+    CompleteWrite(record, done);
+  } else if (done) {
+    FwReadSucceeded(&record, true);
+  } else {
+    FwReadFailed(&record, true, false);
+  }
+}
+
+void CompleteRead(CScanTag& record, std::span<const std::uint8_t> data, const DecodeInto& decodeInto) {
+  if (IsString(record) || record.flags.isArray) {
+    if (!decodeInto(data)) {
+      FwReadFailed(&record, true, false);
+    } else if (IsString(record)) {
+      FwTagUpdate(&record, true, nullptr, nullptr);
+    } else {
+      FwReadSucceeded(&record, true);
+    }
+    return;
+  }
+  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
+  if (target == nullptr) {
+    FwReadFailed(&record, true, false);
+    return;
+  }
+  std::copy_n(data.begin(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(record.dataSize)), target);
+  FwReadSucceeded(&record, true);
+}
+
 void DecodeTagValue(int slot, CScanTag* record, const DecodeData& decode) {
   if (record == nullptr || slot < 0 || slot >= CMbpLayer::kSlots) return;
   const auto* data = static_cast<const BYTE*>(FwGetTagData(record));

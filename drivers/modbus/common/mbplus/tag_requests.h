@@ -120,6 +120,15 @@ using DecodeData = std::function<bool(std::span<const BYTE> data, CVariantValue&
 // after a good read of the block; otherwise the tag is invalidated (its data was never read).
 void ServeBlockMember(CScanTag& record, const DecodeData& decode);
 
+// A data slave tag's request over the adapter's images ends: `done` whether the value was
+// read from them or the write value stored in them.
+void CompleteSlaveRequest(CScanTag& record, bool write, bool done);
+
+// A read's good reply data into the tag: a string or an array through `decodeInto` (its value
+// or array storage from the data), any other tag's data copied for its block to decode.
+using DecodeInto = std::function<bool(std::span<const std::uint8_t> data)>;
+void CompleteRead(CScanTag& record, std::span<const std::uint8_t> data, const DecodeInto& decodeInto);
+
 // drv_DecodeTagValue: the record's value from its data, for a slot of the layer's table. The
 // framework calls it under the scan tag table's lock, from the channel threads' completions
 // too, so the channel table's lock (a lower level) is not taken here.
