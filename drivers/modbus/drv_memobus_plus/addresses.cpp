@@ -10,13 +10,12 @@
 namespace memobus_plus {
 namespace {
 
+// The steps of parsing and checking the drivers on the network layer share.
+using namespace mbplus::address;
+
 namespace mfc = nx::modbus::memobus::fc;
 namespace relay = nx::modbus::memobus::relay;
 
-constexpr std::size_t kMaxParsed = 63;
-constexpr std::int32_t kLastNumber = 65536;
-// Numbers and dimensions stop growing here; any larger one fails its range check.
-constexpr std::int32_t kNumberCap = 1 << 24;
 // The extended areas take the numbers 10001 to 29999.
 constexpr std::int32_t kExtendedLowest = 10000;
 constexpr std::int32_t kExtendedHighest = 29998;
@@ -51,13 +50,6 @@ const AreaRow* AreaOfCharacter(char16_t c) {
 
 enum class State { Area, Number, Dot, Bit, Dim1, AfterDim1, Dim2, Tail };
 
-std::int32_t Grow(std::int32_t value, int digit) {
-  return std::min<std::int32_t>((value < 0 ? 0 : value) * 10 + digit, kNumberCap);
-}
-
-bool IsArrayType(int type) { return type >= kArrayDataTypeOffset; }
-int ElementOf(int type) { return IsArrayType(type) ? type - kArrayDataTypeOffset : type; }
-
 // The types the driver reads at all: no Char, Byte, Double or Date, nor arrays of them or of
 // strings.
 bool TypeAllowed(int type) {
@@ -65,29 +57,6 @@ bool TypeAllowed(int type) {
   const int element = ElementOf(type);
   if (type < DATATYPE_DEFAULT || type > DATATYPE_LBCD_ARRAY || element == DATATYPE_STRING) return false;
   return element != DATATYPE_CHAR && element != DATATYPE_BYTE && element != DATATYPE_DOUBLE && element <= DATATYPE_LBCD;
-}
-
-bool Is32Bit(int type) {
-  return type == DATATYPE_LONG || type == DATATYPE_DWORD || type == DATATYPE_FLOAT || type == DATATYPE_LBCD;
-}
-bool Is16Bit(int type) { return type == DATATYPE_SHORT || type == DATATYPE_WORD || type == DATATYPE_BCD; }
-
-// Registers of one element of `type`; 0 for a type without a register array form.
-int RegistersOf(int type) {
-  if (Is16Bit(type)) return 1;
-  return Is32Bit(type) ? 2 : 0;
-}
-
-std::uint16_t SwapBytes(std::uint16_t value) { return static_cast<std::uint16_t>((value << 8) | (value >> 8)); }
-
-// The default when not stated; read/write asked of a read-only item is refused.
-int ResolveAccess(int& access, bool readWrite) {
-  if (access == kAccessNotStated) {
-    access = readWrite ? kAccessReadWrite : kAccessReadOnly;
-  } else if (access == kAccessReadWrite && !readWrite) {
-    return check::kReadOnly;
-  }
-  return check::kValid;
 }
 
 bool HasArray(const MemobusAddress& r) { return r.rows != -1; }
@@ -165,7 +134,7 @@ int MemobusParseAddressText(std::u16string_view text, MemobusAddress& r) {
         break;
       case State::Number:
         if (digit >= 0) {
-          r.number = Grow(r.number, digit);
+          r.number = Grow(r.number, 10, digit);
         } else if (c == u'[') {
           dimension = -1;
           state = State::Dim1;
@@ -178,7 +147,7 @@ int MemobusParseAddressText(std::u16string_view text, MemobusAddress& r) {
       case State::Dot:
       case State::Bit:
         if (digit >= 0) {
-          r.bit = state == State::Dot ? digit : Grow(r.bit, digit);
+          r.bit = state == State::Dot ? digit : Grow(r.bit, 10, digit);
           state = State::Bit;
         } else if (c == u'H' || c == u'L') {
           r.stringOrder = c == u'H' ? 1 : 2;
@@ -192,7 +161,7 @@ int MemobusParseAddressText(std::u16string_view text, MemobusAddress& r) {
       case State::Dim1:
       case State::Dim2:
         if (digit >= 0) {
-          dimension = Grow(dimension, digit);
+          dimension = Grow(dimension, 10, digit);
         } else if (c == u']') {
           // An empty bracket pair is an array of no elements.
           if (dimension < 0) dimension = 0;

@@ -10,19 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "drivers/modbus/common/mbplus/address_checks.h"
 #include "drivers/modbus/drv_memobus_plus/settings.h"
 
 namespace memobus_plus {
 
-namespace check {
-inline constexpr int kValid = 0;
-inline constexpr int kSyntax = 1;
-inline constexpr int kBadType = 2;
-inline constexpr int kReadOnly = 3;
-inline constexpr int kBadModel = 4;
-inline constexpr int kOutOfRange = 5;
-inline constexpr int kArraySize = 7;
-}  // namespace check
+namespace check = mbplus::check;
 
 // The area codes the scan tags carry.
 namespace area {
@@ -41,9 +34,9 @@ inline constexpr std::uint16_t kP = 12;
 inline constexpr std::uint16_t kM = 13;
 }  // namespace area
 
-inline constexpr int kAccessNotStated = -1;
-inline constexpr int kAccessReadOnly = 0;
-inline constexpr int kAccessReadWrite = 1;
+using mbplus::kAccessNotStated;
+using mbplus::kAccessReadOnly;
+using mbplus::kAccessReadWrite;
 
 enum class AreaKind : std::uint8_t { Bits, Relays, Registers, GlobalData };
 

@@ -9,6 +9,7 @@
 #include "common/contract/tag.h"
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/layer.h"
+#include "drivers/modbus/common/mbplus/tag_requests.h"
 #include "drivers/modbus/drv_memobus_plus/addresses.h"
 #include "drivers/modbus/drv_memobus_plus/engine.h"
 #include "drivers/modbus/drv_memobus_plus/models.h"
@@ -41,6 +42,8 @@ constexpr mbplus::LayerProfile kProfile{
     .deviceRecords = memobus_plus::kMaxDevices,
     .replyBytes = 255,
     .adapterNotOpened = strings::kMemobusAdapterNotOpened,
+    .globalDataDisabled = strings::kGlobalDataDisabled,
+    .disabledGlobalDataIllegal = false,
     .replyLayouts = nx::modbus::memobus::kMemobusReplyLayouts,
 };
 
@@ -130,15 +133,13 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR*, CString& deviceId, CString*) {
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  memobus_plus::MemobusAddress record;
-  int type = dataType;
-  int resolvedAccess = access;
-  const int code = memobus_plus::MemobusAnalyzeAddress(ContextOf(device), View(address), type, resolvedAccess, record);
-  if (code != memobus_plus::check::kValid) return code;
-  address = CString(memobus_plus::NormalForm(record, type).c_str());
-  dataType = type;
-  access = resolvedAccess;
-  return code;
+  const memobus_plus::AddressContext context = ContextOf(device);
+  return mbplus::CheckAddressText<memobus_plus::MemobusAddress>(
+      address, dataType, access,
+      [&](std::u16string_view text, int& type, int& resolvedAccess, memobus_plus::MemobusAddress& record) {
+        return memobus_plus::MemobusAnalyzeAddress(context, text, type, resolvedAccess, record);
+      },
+      [](const memobus_plus::MemobusAddress& record, int type) { return memobus_plus::NormalForm(record, type); });
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
@@ -184,38 +185,24 @@ int drv_ParseTagAddress(CScanTag* record) {
   if (!g_started.load() || record == nullptr || record->tag == nullptr) return 0;
   CDevice* device = record->device;
   const memobus_plus::AddressContext context = ContextOf(device);
-  int dataType = record->dataType;
-  int access = record->access;
   memobus_plus::MemobusAddress address;
-  const WCHAR* text = record->tag->GetAddress();
-  if (memobus_plus::MemobusAnalyzeAddress(context, text != nullptr ? text : u"", dataType, access, address) !=
-      memobus_plus::check::kValid) {
-    CString deviceName;
-    record->GetDeviceName(deviceName);
-    FwLogMessage(framework_strings::kAddressNotValid, text, static_cast<const WCHAR*>(deviceName));
+  if (!mbplus::AnalyzeTagAddress(*record, [&](const WCHAR* text, int& dataType, int& access) {
+        return memobus_plus::MemobusAnalyzeAddress(context, text, dataType, access, address) ==
+               memobus_plus::check::kValid;
+      })) {
     return 0;
   }
-  record->dataType = static_cast<DATATYPE>(dataType);
   const int driverNumber = device != nullptr ? device->GetDriverNum() : 0;
-  memobus_plus::ApplyToRecord(memobus_plus::LayOutTag(address, dataType, driverNumber), *record);
+  memobus_plus::ApplyToRecord(memobus_plus::LayOutTag(address, record->dataType, driverNumber), *record);
   if (address.area == memobus_plus::area::kGlobalData) g_layer.GlobalDataTagParsed();
   return 1;
 }
 
-void drv_ReleaseTag(CScanTag* record) {
-  if (record == nullptr || record->flags.blockRecord || record->tag == nullptr) return;
-  if (TagFields<memobus_plus::MemobusTagFields>(*record).addressType == memobus_plus::area::kGlobalData) {
-    g_layer.GlobalDataTagReleased();
-  }
-}
+void drv_ReleaseTag(CScanTag* record) { mbplus::ReleaseTag(g_layer, record, memobus_plus::area::kGlobalData); }
 
-// Decoding needs the record alone. The framework calls it under the scan tag table's lock,
-// from the channel threads' completions too, so the channel table's lock (a lower level) is
-// not taken here.
 void drv_DecodeTagValue(int slot, CScanTag* record) {
-  if (record == nullptr || slot < 0 || slot >= mbplus::CMbpLayer::kSlots) return;
-  const auto* data = static_cast<const BYTE*>(FwGetTagData(record));
-  if (data == nullptr || record->dataSize <= 0) return;
-  memobus_plus::DecodeTagData(TagFields<memobus_plus::MemobusTagFields>(*record), record->dataType,
-                              {data, static_cast<std::size_t>(record->dataSize)}, record->value);
+  mbplus::DecodeTagValue(slot, record, [record](std::span<const BYTE> data, CVariantValue& value) {
+    return memobus_plus::DecodeTagData(TagFields<memobus_plus::MemobusTagFields>(*record), record->dataType, data,
+                                       value);
+  });
 }

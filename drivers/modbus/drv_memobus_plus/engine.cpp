@@ -21,7 +21,14 @@
 namespace memobus_plus {
 namespace {
 
+using mbplus::AddressOf;
+using mbplus::ArrayElements;
+using mbplus::BaseType;
 using mbplus::CMbpChannel;
+using mbplus::CompleteWrite;
+using mbplus::DeviceName;
+using mbplus::DeviceNameText;
+using mbplus::IsString;
 using mbplus::MbpTransaction;
 using mbplus::ReplyStep;
 using nx::kit::WordOrder;
@@ -29,40 +36,17 @@ using nx::modbus::Request;
 namespace memobus = nx::modbus::memobus;
 
 constexpr int kMaxRequests = 512;
-constexpr std::size_t kGlobalDataBytes = mbplus::kMbxGlobalDataBytes;
 
+// The driver's once-logged messages of a tag (bits 1 and 2 are the global data's).
 namespace status {
-inline constexpr std::uint8_t kNoGlobalDataLogged = 1;
-inline constexpr std::uint8_t kGlobalDataErrorLogged = 2;
 inline constexpr std::uint8_t kBadAddressLogged = 8;
 }  // namespace status
 
 MemobusTagFields& FieldsOf(CScanTag& record) { return TagFields<MemobusTagFields>(record); }
 
-int BaseType(const CScanTag& record) {
-  const int type = record.dataType;
-  return type >= 20 ? type - 20 : type;
-}
-bool IsString(const CScanTag& record) { return BaseType(record) == DATATYPE_STRING && !record.flags.isArray; }
 bool IsRelay(const MemobusTagFields& f) { return f.subArea != 0; }
 WordOrder OrderOf(const MemobusTagFields& f) {
   return WordOrder{.highByteFirst = true, .lowWordFirst = f.firstWordLow != 0};
-}
-
-CString DeviceName(CScanTag& record) {
-  CString name;
-  record.GetDeviceName(name);
-  return name;
-}
-const WCHAR* DeviceNameText(const CString& name) { return static_cast<const WCHAR*>(name); }
-const WCHAR* AddressOf(const CScanTag& record) {
-  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : nullptr;
-  return address != nullptr ? address : u"";
-}
-
-std::size_t ArrayElements(const CScanTag& record) {
-  return std::max<std::size_t>(std::size_t{record.arrayRows} * std::max<WORD>(record.arrayColumns, 1),
-                               static_cast<std::size_t>(record.dataSize / 2));
 }
 
 // Where a read starts and how many bits or registers it takes.
@@ -137,12 +121,7 @@ std::optional<Request> WriteRequest(MbpTransaction& tx, CScanTag& record) {
   const std::uint16_t start = f.startAddress;
   tx.write = true;
   if (IsString(record)) {
-    CString text;
-    CVariantValue::ValueToText(record.writeValue, text);
-    std::string narrow;
-    for (int i = 0; i < text.GetLength(); ++i) narrow.push_back(static_cast<char>(text[i]));
-    const std::vector<std::uint8_t> bytes =
-        nx::protocols::TextToRegisters(narrow, static_cast<std::size_t>(record.dataSize), f.stringType == 2);
+    const std::vector<std::uint8_t> bytes = mbplus::WriteTextRegisters(record, f.stringType == 2);
     return nx::modbus::WriteRegisters(f.writeFunction, start, bytes);
   }
   if (record.flags.isArray && type == DATATYPE_BOOLEAN) {
@@ -225,10 +204,6 @@ void ReportBadAddress(CScanTag& record, int code) {
   }
 }
 
-void CompleteWrite(CScanTag& record, bool success) {
-  FwCompleteWrite(&record, success, !success, kOwnWriteHandles, true);
-}
-
 // A tag's registers or bits from `wire` into its value or array storage.
 bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
   const MemobusTagFields& f = FieldsOf(record);
@@ -237,14 +212,7 @@ bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
         nx::protocols::TextFromRegisters(wire, static_cast<std::size_t>(record.dataSize), f.stringType == 2).c_str());
     return true;
   }
-  if (record.flags.isArray) {
-    auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
-    const std::size_t count = ArrayElements(record);
-    const auto type = static_cast<DATATYPE>(BaseType(record));
-    const std::size_t size = count * std::max<std::size_t>(GetDataTypeSize(type), 2);
-    const WordOrder order = type == DATATYPE_BOOLEAN ? WordOrder{} : OrderOf(f);
-    return elements != nullptr && nx::kit::DecodeArray(type, wire, order, count, {elements, size});
-  }
+  if (record.flags.isArray) return mbplus::DecodeArrayInto(record, wire, OrderOf(f));
   return DecodeTagData(f, BaseType(record), wire, record.value);
 }
 
@@ -280,114 +248,22 @@ bool SlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image, bool write) {
 
 }  // namespace
 
-int CMemobusRequests::ServeGlobalData(CMbpChannel& channel, CScanTag& record) {
-  MemobusTagFields& f = FieldsOf(record);
-  const bool write = record.flags.writeRequest;
-  if (GlobalDataDisabled()) {
-    if (write) {
-      CompleteWrite(record, false);
-      return -1;
-    }
-    FwReadFailed(&record, true, true);
-    return 1;
-  }
-  mbplus::CMbpGlobalData* cache = m_layer.GetGlobalData(channel.GetAdapterNumber());
-  const auto routing = record.device != nullptr ? mbplus::RoutingOf(record.device->GetStringId()) : std::nullopt;
-  const int node = routing ? (*routing)[0] : 0;
-  const auto type = static_cast<DATATYPE>(BaseType(record));
-  // Words in host order, high word first unless the first word is low.
-  const WordOrder order{.highByteFirst = false, .lowWordFirst = f.firstWordLow != 0};
-  if (write) {
-    std::array<std::uint8_t, kGlobalDataBytes> words{};
-    std::size_t bytes = 0;
-    if (record.flags.isArray) {
-      const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
-      const std::size_t count = ArrayElements(record);
-      bytes = count * nx::kit::RegisterValueBytes(type);
-      if (elements == nullptr || bytes == 0 || bytes > words.size() ||
-          !nx::kit::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order,
-                                        std::span(words).first(bytes))) {
-        bytes = 0;
-      }
-    } else {
-      bytes = nx::kit::RegisterValueBytes(type);
-      if (bytes == 0 || !nx::kit::EncodeRegisterValue(type, record.writeValue, order, std::span(words).first(bytes))) {
-        bytes = 0;
-      }
-    }
-    const bool written = bytes > 0 && cache != nullptr && cache->IsValid(node) &&
-                         cache->Write(node, f.startAddress, std::span<const BYTE>(words.data(), bytes));
-    FwCompleteWrite(&record, written, !written, kOwnWriteHandles, false);
-    return -1;
-  }
-  const CString device = DeviceName(record);
-  if (cache == nullptr || !cache->IsValid(node)) {
-    if ((f.statusBits & status::kNoGlobalDataLogged) == 0) FwLogMessage(strings::kNoGlobalData, DeviceNameText(device));
-    f.statusBits |= status::kNoGlobalDataLogged;
-    FwReadFailed(&record, true, true);
-    return 1;
-  }
-  // A count word, then the node's 32 words.
-  std::array<std::uint8_t, 2 + kGlobalDataBytes> data{};
-  const int length = cache->Read(node, &data[2], kGlobalDataBytes);
-  if (length < 1) {
-    if ((f.statusBits & status::kGlobalDataErrorLogged) == 0) {
-      FwLogMessage(strings::kGlobalDataReadError, DeviceNameText(device));
-    }
-    f.statusBits |= status::kGlobalDataErrorLogged;
-    FwReadFailed(&record, true, false);
-    return 1;
-  }
-  f.statusBits &= static_cast<std::uint8_t>(~(status::kNoGlobalDataLogged | status::kGlobalDataErrorLogged));
-  const auto words = static_cast<std::uint16_t>(std::min<int>(length, kGlobalDataBytes) / 2);
-  data[0] = static_cast<std::uint8_t>(words);
-  data[1] = static_cast<std::uint8_t>(words >> 8);
-  if (record.flags.isArray) {
-    const std::size_t count = ArrayElements(record);
-    const std::size_t need = count * nx::kit::RegisterValueBytes(type) / 2;
-    auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
-    if (need == 0 || words < f.startAddress + need || elements == nullptr ||
-        !nx::kit::DecodeArray(type, std::span(data).subspan(2 + 2 * std::size_t{f.startAddress}), order, count,
-                              {elements, count * GetDataTypeSize(type)})) {
-      FwTagInvalidate(&record, nullptr, nullptr);
-      return 1;
-    }
-    FwReadSucceeded(&record, true);
-    return 1;
-  }
-  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
-  if (target == nullptr) {
-    FwReadFailed(&record, true, true);
-    return 1;
-  }
-  std::copy_n(data.begin(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(std::max(record.dataSize, 0))),
-              target);
-  FwReadSucceeded(&record, true);
-  return 1;
-}
-
-bool CMemobusRequests::GlobalDataDisabled() {
-  if (m_layer.Kind() != mbplus::AdapterKind::Netlib) return false;
-  if (!m_globalDataDisabledLogged.exchange(true)) FwLogMessage(strings::kGlobalDataDisabled);
-  return true;
-}
-
 int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& tx) {
   MemobusTagFields& f = FieldsOf(record);
   const bool write = record.flags.writeRequest;
   if (f.dataSlave != 0) {
     mbplus::CMbpSlavePath* path = m_layer.GetSlavePath(channel.GetAdapterNumber());
     const bool done = path != nullptr && SlaveTag(record, path->Image(), write);
-    if (write) {
-      CompleteWrite(record, done);
-    } else if (done) {
-      FwReadSucceeded(&record, true);
-    } else {
-      FwReadFailed(&record, true, false);
-    }
+    mbplus::CompleteSlaveRequest(record, write, done);
     return 1;
   }
-  if (f.addressType == area::kGlobalData) return ServeGlobalData(channel, record);
+  if (f.addressType == area::kGlobalData) {
+    // Words in host order, high word first unless the first word is low.
+    const mbplus::GlobalDataTag tag{.word = f.startAddress,
+                                    .order = {.highByteFirst = false, .lowWordFirst = f.firstWordLow != 0},
+                                    .statusBits = &f.statusBits};
+    return m_globalData.Serve(channel, record, tag);
+  }
   if (write) {
     if (!Put(tx, WriteRequest(tx, record))) {
       CompleteWrite(record, false);
@@ -402,14 +278,9 @@ int CMemobusRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransacti
     }
     return 0;
   }
-  // A member of a block handed out on its own has a value only from its block's last good read.
-  const auto* data = static_cast<const BYTE*>(FwGetTagData(&record));
-  if (record.flags.lastReadGood && data != nullptr && record.dataSize > 0 &&
-      DecodeTagData(f, BaseType(record), {data, static_cast<std::size_t>(record.dataSize)}, record.value)) {
-    FwTagUpdate(&record, true, nullptr, nullptr);
-  } else {
-    FwTagInvalidate(&record, nullptr, nullptr);
-  }
+  mbplus::ServeBlockMember(record, [&](std::span<const BYTE> data, CVariantValue& value) {
+    return DecodeTagData(f, BaseType(record), data, value);
+  });
   return 1;
 }
 
@@ -503,24 +374,8 @@ ReplyStep CMemobusRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
     return ReplyStep::Done;
   }
   f.statusBits &= static_cast<std::uint8_t>(~status::kBadAddressLogged);
-  if (IsString(record) || record.flags.isArray) {
-    if (!DecodeInto(record, verdict.data)) {
-      FwReadFailed(&record, true, false);
-    } else if (IsString(record)) {
-      FwTagUpdate(&record, true, nullptr, nullptr);
-    } else {
-      FwReadSucceeded(&record, true);
-    }
-    return ReplyStep::Done;
-  }
-  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
-  if (target == nullptr) {
-    FwReadFailed(&record, true, false);
-    return ReplyStep::Done;
-  }
-  std::copy_n(verdict.data.begin(),
-              std::min<std::size_t>(verdict.data.size(), static_cast<std::size_t>(record.dataSize)), target);
-  FwReadSucceeded(&record, true);
+  mbplus::CompleteRead(record, verdict.data,
+                       [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
   return ReplyStep::Done;
 }
 

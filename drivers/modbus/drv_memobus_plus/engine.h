@@ -4,9 +4,8 @@
 // global data tags use the adapter's global data, which only the mailbox library has.
 #pragma once
 
-#include <atomic>
-
 #include "drivers/modbus/common/mbplus/layer.h"
+#include "drivers/modbus/common/mbplus/tag_requests.h"
 
 class CScanTag;
 
@@ -14,10 +13,10 @@ namespace memobus_plus {
 
 class CMemobusRequests final : public mbplus::MbpRequestHandler {
  public:
-  explicit CMemobusRequests(mbplus::CMbpLayer& layer) : m_layer(layer) {}
+  explicit CMemobusRequests(mbplus::CMbpLayer& layer) : m_layer(layer), m_globalData(layer) {}
 
   // A new start of the driver logs the missing global data once again.
-  void Reset() { m_globalDataDisabledLogged = false; }
+  void Reset() { m_globalData.Reset(); }
 
   bool Dispatch(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
   void PathNotOpen(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
@@ -28,13 +27,9 @@ class CMemobusRequests final : public mbplus::MbpRequestHandler {
   // A request served without a transaction: 1 when done, 0 when a transaction is to go, -1
   // when Dispatch is to return.
   int Serve(mbplus::CMbpChannel& channel, CScanTag& record, mbplus::MbpTransaction& transaction);
-  // A global data tag's request (no transaction): 1, or -1 after a write.
-  int ServeGlobalData(mbplus::CMbpChannel& channel, CScanTag& record);
-  // The netlib kind has no global data: logged once per start.
-  bool GlobalDataDisabled();
 
   mbplus::CMbpLayer& m_layer;
-  std::atomic<bool> m_globalDataDisabledLogged{false};
+  mbplus::CMbpGlobalDataRequests m_globalData;
 };
 
 }  // namespace memobus_plus

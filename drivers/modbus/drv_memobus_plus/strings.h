@@ -10,16 +10,7 @@ namespace memobus_plus::strings {
 using namespace mbplus::messages;
 
 // Messages.
-inline constexpr UINT kBadBlockAddress = 1500;
-inline constexpr UINT kBadHexBlockAddress = 1501;
-inline constexpr UINT kPathNotOpened = 2500;
-inline constexpr UINT kBlockLength = 2501;
-inline constexpr UINT kNoGlobalData = 2503;
-inline constexpr UINT kGlobalDataReadError = 2504;
-inline constexpr UINT kBlockException = 2505;
-inline constexpr UINT kWriteException = 2506;
-inline constexpr UINT kReadException = 2507;
-inline constexpr UINT kHexBlockException = 2508;
+// The netlib kind's global data warning has an ID of its own here.
 inline constexpr UINT kGlobalDataDisabled = 2510;
 inline constexpr UINT kMemobusAdapterNotOpened = 2511;
 

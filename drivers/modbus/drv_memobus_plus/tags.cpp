@@ -37,51 +37,11 @@ TagLayout LayOutTag(const MemobusAddress& a, int dataType, int driverNumber) {
   TagLayout layout;
   MemobusTagFields& f = layout.fields;
   const AreaRow* row = AreaOfCode(a.area);
-  f.addressType = a.area;
-  f.startAddress = static_cast<std::uint16_t>(a.offset);
-  f.readFunction = static_cast<std::uint8_t>(a.readFunction);
-  f.writeFunction = static_cast<std::uint8_t>(a.writeFunction);
+  mbplus::FillAddressFields(f, a);
   f.subArea = row != nullptr ? row->subArea : 0;
-  f.dataSlave = static_cast<std::uint8_t>(a.slavePath);
-  f.firstWordLow = static_cast<std::uint8_t>(a.firstWordLow);
-  f.stringType = static_cast<std::uint8_t>(a.stringOrder);
   f.zeroBased = static_cast<std::uint8_t>(a.zeroBasedAddressing);
-  f.bitMask = a.bitMask;
-  layout.bitMask = a.bitMask;
-  if (a.elementCount != 0) {
-    layout.dataSize = 2 * a.elementCount;
-    layout.isArray = true;
-    layout.rows = static_cast<WORD>(a.rows);
-    layout.columns = static_cast<WORD>(a.columns);
-    return layout;
-  }
-  if (a.stringOrder != 0) {
-    layout.dataSize = a.bit > 0 ? a.bit : 0;
-    return layout;
-  }
-  const auto type = static_cast<DATATYPE>(dataType);
-  layout.dataSize = a.itemBytes != 0 ? a.itemBytes : static_cast<int>(nx::kit::RegisterValueBytes(type));
-  if (layout.dataSize == 0) layout.dataSize = 2;
-  if (a.slavePath == 0) {
-    layout.blockable = true;
-    layout.blockKey = (static_cast<DWORD>(driverNumber) * 32 + a.area) * 65536 + a.blockStart;
-    layout.blockOffset = a.byteOffset;
-  }
+  mbplus::LayOutShape(layout, a, dataType, driverNumber, 32);
   return layout;
-}
-
-void ApplyToRecord(const TagLayout& layout, CScanTag& record) {
-  SetTagFields(record, layout.fields);
-  record.addressType = layout.fields.addressType;
-  record.dataSize = layout.dataSize;
-  record.flags.isArray = layout.isArray;
-  record.arrayRows = layout.rows;
-  record.arrayColumns = layout.columns;
-  record.flags.blockable = layout.blockable;
-  record.blockKey1 = layout.blockKey;
-  record.blockKey2 = 0;
-  record.offset = layout.blockOffset;
-  record.bitMask = layout.bitMask;
 }
 
 bool DecodeTagData(const MemobusTagFields& f, int type, std::span<const BYTE> data, CVariantValue& value) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "drivers/modbus/common/mbplus/tag_requests.h"
 #include "drivers/modbus/drv_memobus_plus/addresses.h"
 #include "drivers/vallib_3/tag_fields.h"
 
@@ -27,17 +28,7 @@ struct MemobusTagFields {
 static_assert(ScanTagFields<MemobusTagFields>);
 
 // What the address gives a scan tag.
-struct TagLayout {
-  MemobusTagFields fields;
-  int dataSize = 0;
-  bool isArray = false;
-  WORD rows = 0;
-  WORD columns = 0;
-  bool blockable = false;
-  DWORD blockKey = 0;
-  int blockOffset = 0;
-  DWORD bitMask = 0;
-};
+using TagLayout = mbplus::TagLayout<MemobusTagFields>;
 
 // Whether the tag's area holds bits (coils, inputs, D coils, relays).
 bool IsBitArea(std::uint16_t area);
@@ -45,7 +36,7 @@ bool IsBitArea(std::uint16_t area);
 // The layout of a tag of the device with driver number `driverNumber` whose address the
 // analysis accepted with `dataType`. Blocks are keyed by device, area and block start.
 TagLayout LayOutTag(const MemobusAddress& address, int dataType, int driverNumber);
-void ApplyToRecord(const TagLayout& layout, CScanTag& record);
+using mbplus::ApplyToRecord;
 
 // The tag's value from its data (`data`: the bytes at its place in its block); false when the
 // data is too short or the type is not decoded here.

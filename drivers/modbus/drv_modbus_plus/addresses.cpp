@@ -10,19 +10,10 @@
 namespace modbus_plus {
 namespace {
 
-constexpr std::size_t kMaxParsed = 63;
-constexpr std::int32_t kLastNumber = 65536;
-// Numbers and dimensions stop growing here; any larger one fails its range check.
-constexpr std::int32_t kNumberCap = 1 << 24;
+// The steps of parsing and checking the drivers on the network layer share.
+using namespace mbplus::address;
 
 enum class State { Area, Number, Dot, Bit, Dim1, AfterDim1, Dim2, Packed, Tail };
-
-std::int32_t Grow(std::int32_t value, unsigned base, int digit) {
-  return std::min<std::int32_t>((value < 0 ? 0 : value) * static_cast<std::int32_t>(base) + digit, kNumberCap);
-}
-
-bool IsArrayType(int type) { return type >= kArrayDataTypeOffset; }
-int ElementOf(int type) { return IsArrayType(type) ? type - kArrayDataTypeOffset : type; }
 
 // The types the driver reads at all (Double only where the device allows it).
 bool TypeAllowed(int type, bool doubles) {
@@ -33,31 +24,6 @@ bool TypeAllowed(int type, bool doubles) {
     return false;
   }
   return element != DATATYPE_DOUBLE || doubles;
-}
-
-bool Is32Bit(int type) {
-  return type == DATATYPE_LONG || type == DATATYPE_DWORD || type == DATATYPE_FLOAT || type == DATATYPE_LBCD;
-}
-bool Is16Bit(int type) { return type == DATATYPE_SHORT || type == DATATYPE_WORD || type == DATATYPE_BCD; }
-
-// Registers of one element of `type`; 0 for a type without a register array form.
-int RegistersOf(int type) {
-  if (Is16Bit(type)) return 1;
-  if (Is32Bit(type)) return 2;
-  return type == DATATYPE_DOUBLE ? 4 : 0;
-}
-
-std::uint16_t SwapBytes(std::uint16_t value) { return static_cast<std::uint16_t>((value << 8) | (value >> 8)); }
-
-// The access a check resolves: the default when not stated; read/write asked of a read-only
-// item is refused.
-int ResolveAccess(int& access, bool readWrite) {
-  if (access == kAccessNotStated) {
-    access = readWrite ? kAccessReadWrite : kAccessReadOnly;
-  } else if (access == kAccessReadWrite && !readWrite) {
-    return check::kReadOnly;
-  }
-  return check::kValid;
 }
 
 // A bit of a register or a global data word: checked against the numbering, kept zero-based,

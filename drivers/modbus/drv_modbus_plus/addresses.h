@@ -9,21 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "drivers/modbus/common/mbplus/address_checks.h"
 #include "drivers/modbus/drv_modbus_plus/settings.h"
 
 namespace modbus_plus {
 
-namespace check {
-inline constexpr int kValid = 0;
-inline constexpr int kSyntax = 1;
-inline constexpr int kBadType = 2;
-inline constexpr int kReadOnly = 3;
-inline constexpr int kBadModel = 4;
-inline constexpr int kOutOfRange = 5;
-inline constexpr int kNotInModel = 6;
-inline constexpr int kArraySize = 7;
-inline constexpr int kNoArrays = 8;
-}  // namespace check
+namespace check = mbplus::check;
 
 namespace area {
 inline constexpr std::uint16_t kOutputCoils = 0;
@@ -33,9 +24,9 @@ inline constexpr std::uint16_t kHoldingRegisters = 4;
 inline constexpr std::uint16_t kGlobalData = 5;
 }  // namespace area
 
-inline constexpr int kAccessNotStated = -1;
-inline constexpr int kAccessReadOnly = 0;
-inline constexpr int kAccessReadWrite = 1;
+using mbplus::kAccessNotStated;
+using mbplus::kAccessReadOnly;
+using mbplus::kAccessReadWrite;
 
 // What the analysis knows of the device and the driver.
 struct AddressContext {

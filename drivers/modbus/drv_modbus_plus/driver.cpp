@@ -10,6 +10,7 @@
 #include "drivers/modbus/common/concept_tag_generation.h"
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/mbplus/layer.h"
+#include "drivers/modbus/common/mbplus/tag_requests.h"
 #include "drivers/modbus/drv_modbus_plus/addresses.h"
 #include "drivers/modbus/drv_modbus_plus/engine.h"
 #include "drivers/modbus/drv_modbus_plus/models.h"
@@ -129,15 +130,13 @@ int drv_IsDeviceIDValid(CChannel*, const WCHAR* modelName, CString& deviceId, CS
 // The framework hands its own text to the check; a valid address is given back in its normal
 // form through it.
 int drv_IsAddressValid(CDevice* device, CString& address, int& dataType, int& access) {
-  modbus_plus::MbpAddress record;
-  int type = dataType;
-  int resolvedAccess = access;
-  const int code = modbus_plus::MbpAnalyzeAddress(ContextOf(device), View(address), type, resolvedAccess, record);
-  if (code != modbus_plus::check::kValid) return code;
-  address = CString(modbus_plus::NormalForm(record, type).c_str());
-  dataType = type;
-  access = resolvedAccess;
-  return code;
+  const modbus_plus::AddressContext context = ContextOf(device);
+  return mbplus::CheckAddressText<modbus_plus::MbpAddress>(
+      address, dataType, access,
+      [&](std::u16string_view text, int& type, int& resolvedAccess, modbus_plus::MbpAddress& record) {
+        return modbus_plus::MbpAnalyzeAddress(context, text, type, resolvedAccess, record);
+      },
+      [](const modbus_plus::MbpAddress& record, int type) { return modbus_plus::NormalForm(record, type); });
 }
 
 CCustomProp* drv_CreateChannelCustomProp(CTableObj* channel, CCustomProp* source) {
@@ -198,19 +197,15 @@ int drv_ParseTagAddress(CScanTag* record) {
   CDevice* device = record->device;
   const modbus_plus::AddressContext context = ContextOf(device);
   if (modbus_plus::IsUnsolicitedPathId(context.deviceId)) g_layer.StopImageWrites();
-  int dataType = record->dataType;
-  int access = record->access;
   modbus_plus::MbpAddress address;
-  const WCHAR* text = record->tag->GetAddress();
-  if (modbus_plus::MbpAnalyzeAddress(context, text, dataType, access, address) != modbus_plus::check::kValid) {
-    CString deviceName;
-    record->GetDeviceName(deviceName);
-    FwLogMessage(framework_strings::kAddressNotValid, text, static_cast<const WCHAR*>(deviceName));
+  if (!mbplus::AnalyzeTagAddress(*record, [&](const WCHAR* text, int& dataType, int& access) {
+        return modbus_plus::MbpAnalyzeAddress(context, text, dataType, access, address) == modbus_plus::check::kValid;
+      })) {
     return 0;
   }
-  record->dataType = static_cast<DATATYPE>(dataType);
   const int driverNumber = device != nullptr ? device->GetDriverNum() : 0;
-  modbus_plus::ApplyToRecord(modbus_plus::LayOutTag(address, dataType, context.settings, driverNumber), *record);
+  modbus_plus::ApplyToRecord(modbus_plus::LayOutTag(address, record->dataType, context.settings, driverNumber),
+                             *record);
   auto& fields = TagFields<modbus_plus::MbpTagFields>(*record);
   if (modbus_plus::IsUnsolicitedPathId(context.deviceId)) {
     fields.unsolicited = 1;
@@ -221,20 +216,10 @@ int drv_ParseTagAddress(CScanTag* record) {
   return 1;
 }
 
-void drv_ReleaseTag(CScanTag* record) {
-  if (record == nullptr || record->flags.blockRecord || record->tag == nullptr) return;
-  if (TagFields<modbus_plus::MbpTagFields>(*record).addressType == modbus_plus::area::kGlobalData) {
-    g_layer.GlobalDataTagReleased();
-  }
-}
+void drv_ReleaseTag(CScanTag* record) { mbplus::ReleaseTag(g_layer, record, modbus_plus::area::kGlobalData); }
 
-// Decoding needs the record alone. The framework calls it under the scan tag table's lock,
-// from the channel threads' completions too, so the channel table's lock (a lower level) is
-// not taken here.
 void drv_DecodeTagValue(int slot, CScanTag* record) {
-  if (record == nullptr || slot < 0 || slot >= mbplus::CMbpLayer::kSlots) return;
-  const auto* data = static_cast<const BYTE*>(FwGetTagData(record));
-  if (data == nullptr || record->dataSize <= 0) return;
-  modbus_plus::DecodeTagData(TagFields<modbus_plus::MbpTagFields>(*record), record->dataType,
-                             {data, static_cast<std::size_t>(record->dataSize)}, record->value);
+  mbplus::DecodeTagValue(slot, record, [record](std::span<const BYTE> data, CVariantValue& value) {
+    return modbus_plus::DecodeTagData(TagFields<modbus_plus::MbpTagFields>(*record), record->dataType, data, value);
+  });
 }

@@ -20,7 +20,14 @@
 namespace modbus_plus {
 namespace {
 
+using mbplus::AddressOf;
+using mbplus::ArrayElements;
+using mbplus::BaseType;
 using mbplus::CMbpChannel;
+using mbplus::CompleteWrite;
+using mbplus::DeviceName;
+using mbplus::DeviceNameText;
+using mbplus::IsString;
 using mbplus::MbpTransaction;
 using mbplus::ReplyStep;
 using nx::kit::WordOrder;
@@ -28,22 +35,15 @@ using nx::kit::WordOrder;
 // Requests taken in one Dispatch before it returns; write-only reads before it yields.
 constexpr int kMaxRequests = 512;
 constexpr int kWriteOnlyReadsBeforeReturn = 50;
-constexpr std::size_t kGlobalDataBytes = mbplus::kMbxGlobalDataBytes;
 
+// The driver's once-logged messages of a tag (bits 1 and 2 are the global data's).
 namespace status {
-inline constexpr std::uint8_t kNoGlobalDataLogged = 1;
-inline constexpr std::uint8_t kGlobalDataErrorLogged = 2;
 inline constexpr std::uint8_t kBoardErrorLogged = 4;
 inline constexpr std::uint8_t kBadAddressLogged = 8;
 }  // namespace status
 
 MbpTagFields& FieldsOf(CScanTag& record) { return TagFields<MbpTagFields>(record); }
 
-int BaseType(const CScanTag& record) {
-  const int type = record.dataType;
-  return type >= 20 ? type - 20 : type;
-}
-bool IsString(const CScanTag& record) { return BaseType(record) == DATATYPE_STRING && !record.flags.isArray; }
 bool IsTio(const CScanTag& record) { return record.device != nullptr && ModelIndex(record.device->GetModel()) == 1; }
 bool ModbusOrder(const MbpTagFields& f) { return (f.options & option::kModbusByteOrder) != 0; }
 WordOrder OrderOf(const MbpTagFields& f) {
@@ -53,23 +53,6 @@ WordOrder OrderOf(const MbpTagFields& f) {
 }
 bool IsBits(const MbpTagFields& f) { return f.addressType == area::kOutputCoils || f.addressType == area::kInputCoils; }
 std::uint16_t SwapBytes(std::uint16_t value) { return static_cast<std::uint16_t>((value << 8) | (value >> 8)); }
-
-CString DeviceName(CScanTag& record) {
-  CString name;
-  record.GetDeviceName(name);
-  return name;
-}
-const WCHAR* DeviceNameText(const CString& name) { return static_cast<const WCHAR*>(name); }
-const WCHAR* AddressOf(const CScanTag& record) {
-  const WCHAR* address = record.tag != nullptr ? record.tag->GetAddress() : nullptr;
-  return address != nullptr ? address : u"";
-}
-
-// The elements of an array tag, rows times columns: its data size counts registers (or
-// coils), which an element of a 32-bit or Double array takes two or four of.
-std::size_t ArrayElements(const CScanTag& record) {
-  return std::size_t{std::max<WORD>(record.arrayRows, 1)} * std::max<WORD>(record.arrayColumns, 1);
-}
 
 // The request's frame: byte 0 is 0, then the PDU.
 class Frame {
@@ -156,12 +139,7 @@ bool BuildWrite(MbpTransaction& tx, CScanTag& record, CMbpChannel& channel) {
   Frame frame(tx);
   tx.write = true;
   if (IsString(record)) {
-    CString text;
-    CVariantValue::ValueToText(record.writeValue, text);
-    std::string narrow;
-    for (int i = 0; i < text.GetLength(); ++i) narrow.push_back(static_cast<char>(text[i]));
-    const std::vector<std::uint8_t> bytes =
-        nx::protocols::TextToRegisters(narrow, static_cast<std::size_t>(record.dataSize), f.stringType == 2);
+    const std::vector<std::uint8_t> bytes = mbplus::WriteTextRegisters(record, f.stringType == 2);
     frame.Byte(function);
     frame.Word(f.startAddress);
     frame.Word(static_cast<std::uint32_t>(bytes.size() / 2));
@@ -338,10 +316,6 @@ void ReportBadAddress(CScanTag& record, int code) {
   }
 }
 
-void CompleteWrite(CScanTag& record, bool success) {
-  FwCompleteWrite(&record, success, !success, kOwnWriteHandles, true);
-}
-
 void LogWriteException(CScanTag& record, int code) {
   const CString device = DeviceName(record);
   FwLogMessage(strings::kWriteException, AddressOf(record), DeviceNameText(device), code);
@@ -356,14 +330,7 @@ bool DecodeInto(CScanTag& record, std::span<const std::uint8_t> wire) {
     record.value.SetStringA(nx::protocols::TextFromRegisters(wire, bytes, f.stringType == 2).c_str());
     return true;
   }
-  if (record.flags.isArray) {
-    auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
-    const std::size_t count = ArrayElements(record);
-    const auto type = static_cast<DATATYPE>(BaseType(record));
-    const std::size_t size = count * std::max<std::size_t>(GetDataTypeSize(type), 2);
-    const WordOrder order = type == DATATYPE_BOOLEAN ? WordOrder{} : OrderOf(f);
-    return elements != nullptr && nx::kit::DecodeArray(type, wire, order, count, {elements, size});
-  }
+  if (record.flags.isArray) return mbplus::DecodeArrayInto(record, wire, OrderOf(f));
   return DecodeTagData(f, BaseType(record), wire, record.value);
 }
 
@@ -415,11 +382,7 @@ bool WriteSlaveTag(CScanTag& record, mbplus::MbpAdapterImage& image) {
   std::vector<std::uint8_t> wire = ImageBytes(record, image);
   const int type = BaseType(record);
   if (IsString(record)) {
-    CString text;
-    CVariantValue::ValueToText(record.writeValue, text);
-    std::string narrow;
-    for (int i = 0; i < text.GetLength(); ++i) narrow.push_back(static_cast<char>(text[i]));
-    wire = nx::protocols::TextToRegisters(narrow, static_cast<std::size_t>(record.dataSize), f.stringType == 2);
+    wire = mbplus::WriteTextRegisters(record, f.stringType == 2);
   } else if (record.flags.isArray) {
     const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
     const std::size_t count = ArrayElements(record);
@@ -475,106 +438,6 @@ void CMbpRequests::AfterWrite(CScanTag& record, const MbpTransaction& tx) {
   }
 }
 
-int CMbpRequests::ServeGlobalData(CMbpChannel& channel, CScanTag& record) {
-  MbpTagFields& f = FieldsOf(record);
-  const bool write = record.flags.writeRequest;
-  if (GlobalDataDisabled()) {
-    if (write) {
-      CompleteWrite(record, false);
-      return -1;
-    }
-    FwIllegalAddress(&record);
-    return 1;
-  }
-  mbplus::CMbpGlobalData* cache = m_layer.GetGlobalData(channel.GetAdapterNumber());
-  const auto routing = record.device != nullptr ? mbplus::RoutingOf(record.device->GetStringId()) : std::nullopt;
-  const int node = routing ? (*routing)[0] : 0;
-  if (write) {
-    std::array<std::uint8_t, kGlobalDataBytes> words{};
-    const auto type = static_cast<DATATYPE>(BaseType(record));
-    // Words in host order, high word first unless the first word is low.
-    const WordOrder order{.highByteFirst = false,
-                          .lowWordFirst = f.firstWordLow != 0,
-                          .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
-    std::size_t bytes = 0;
-    if (record.flags.isArray) {
-      const auto* elements = static_cast<const BYTE*>(const_cast<CVariantValue&>(record.writeValue).GetDataPtr());
-      const std::size_t count = ArrayElements(record);
-      bytes = count * nx::kit::RegisterValueBytes(type);
-      if (elements == nullptr || bytes == 0 || bytes > words.size() ||
-          !nx::kit::EncodeRegisterArray(type, {elements, record.writeValue.GetDataSize()}, count, order,
-                                        std::span(words).first(bytes))) {
-        bytes = 0;
-      }
-    } else {
-      bytes = nx::kit::RegisterValueBytes(type);
-      if (bytes == 0 || !nx::kit::EncodeRegisterValue(type, record.writeValue, order, std::span(words).first(bytes))) {
-        bytes = 0;
-      }
-    }
-    const bool written = bytes > 0 && cache != nullptr && cache->IsValid(node) &&
-                         cache->Write(node, f.startAddress, std::span<const BYTE>(words.data(), bytes));
-    if (written && (f.options & option::kWriteOnly) != 0) record.value = record.writeValue;
-    FwCompleteWrite(&record, written, !written, kOwnWriteHandles, false);
-    return -1;
-  }
-  const CString device = DeviceName(record);
-  if (cache == nullptr || !cache->IsValid(node)) {
-    if ((f.statusBits & status::kNoGlobalDataLogged) == 0) FwLogMessage(strings::kNoGlobalData, DeviceNameText(device));
-    f.statusBits |= status::kNoGlobalDataLogged;
-    FwReadFailed(&record, true, true);
-    return 1;
-  }
-  // A count word, then the node's 32 words.
-  std::array<std::uint8_t, 2 + kGlobalDataBytes> data{};
-  const int length = cache->Read(node, &data[2], kGlobalDataBytes);
-  if (length < 1) {
-    if ((f.statusBits & status::kGlobalDataErrorLogged) == 0) {
-      FwLogMessage(strings::kGlobalDataReadError, DeviceNameText(device));
-    }
-    f.statusBits |= status::kGlobalDataErrorLogged;
-    FwReadFailed(&record, true, false);
-    return 1;
-  }
-  f.statusBits &= static_cast<std::uint8_t>(~(status::kNoGlobalDataLogged | status::kGlobalDataErrorLogged));
-  // The cache gives the node's length in bytes; tag reads count words.
-  const auto words = static_cast<std::uint16_t>(std::min<int>(length, kGlobalDataBytes) / 2);
-  data[0] = static_cast<std::uint8_t>(words);
-  data[1] = static_cast<std::uint8_t>(words >> 8);
-  if (record.flags.isArray) {
-    const auto type = static_cast<DATATYPE>(BaseType(record));
-    const std::size_t count = ArrayElements(record);
-    const std::size_t need = count * nx::kit::RegisterValueBytes(type) / 2;
-    auto* elements = static_cast<BYTE*>(FwGetTagData(&record));
-    const WordOrder order{.highByteFirst = false,
-                          .lowWordFirst = f.firstWordLow != 0,
-                          .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0};
-    if (need == 0 || words < f.startAddress + need || elements == nullptr ||
-        !nx::kit::DecodeArray(type, std::span(data).subspan(2 + 2 * std::size_t{f.startAddress}), order, count,
-                              {elements, count * GetDataTypeSize(type)})) {
-      FwTagInvalidate(&record, nullptr, nullptr);
-      return 1;
-    }
-    FwReadSucceeded(&record, true);
-    return 1;
-  }
-  auto* target = static_cast<BYTE*>(FwGetTagData(&record));
-  if (target == nullptr) {
-    FwReadFailed(&record, true, true);
-    return 1;
-  }
-  std::copy_n(data.begin(), std::min<std::size_t>(data.size(), static_cast<std::size_t>(std::max(record.dataSize, 0))),
-              target);
-  FwReadSucceeded(&record, true);
-  return 1;
-}
-
-bool CMbpRequests::GlobalDataDisabled() {
-  if (m_layer.Kind() != mbplus::AdapterKind::Netlib) return false;
-  if (!m_globalDataDisabledLogged.exchange(true)) FwLogMessage(strings::kGlobalDataDisabled);
-  return true;
-}
-
 int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& tx) {
   MbpTagFields& f = FieldsOf(record);
   const bool write = record.flags.writeRequest;
@@ -616,16 +479,19 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
     }
     mbplus::CMbpSlavePath* path = m_layer.GetSlavePath(channel.GetAdapterNumber());
     bool done = path != nullptr && (write ? WriteSlaveTag(record, path->Image()) : ReadSlaveTag(record, path->Image()));
-    if (write) {
-      CompleteWrite(record, done);
-    } else if (done) {
-      FwReadSucceeded(&record, true);
-    } else {
-      FwReadFailed(&record, true, false);
-    }
+    mbplus::CompleteSlaveRequest(record, write, done);
     return 1;
   }
-  if (f.addressType == area::kGlobalData) return ServeGlobalData(channel, record);
+  if (f.addressType == area::kGlobalData) {
+    // Words in host order, high word first unless the first word is low.
+    const mbplus::GlobalDataTag tag{.word = f.startAddress,
+                                    .order = {.highByteFirst = false,
+                                              .lowWordFirst = f.firstWordLow != 0,
+                                              .lowDwordFirst = (f.options & option::kFirstDwordLow) != 0},
+                                    .statusBits = &f.statusBits,
+                                    .writeOnly = (f.options & option::kWriteOnly) != 0};
+    return m_globalData.Serve(channel, record, tag);
+  }
   if (write) {
     if (f.unsolicited != 0) {
       mbplus::CMbpUnsolicitedTable* table = m_layer.Unsolicited();
@@ -644,13 +510,9 @@ int CMbpRequests::Serve(CMbpChannel& channel, CScanTag& record, MbpTransaction& 
     BuildRead(tx, f.readFunction, ReadRange(record));
     return 0;
   }
-  const auto* data = static_cast<const BYTE*>(FwGetTagData(&record));
-  if (data != nullptr && record.dataSize > 0 &&
-      DecodeTagData(f, BaseType(record), {data, static_cast<std::size_t>(record.dataSize)}, record.value)) {
-    FwTagUpdate(&record, true, nullptr, nullptr);
-  } else {
-    FwTagInvalidate(&record, nullptr, nullptr);
-  }
+  mbplus::ServeBlockMember(record, [&](std::span<const BYTE> data, CVariantValue& value) {
+    return DecodeTagData(f, BaseType(record), data, value);
+  });
   return 1;
 }
 
@@ -748,25 +610,8 @@ ReplyStep CMbpRequests::OnReply(CMbpChannel& channel, MbpTransaction& tx) {
         return ReplyStep::Done;
       }
       f.statusBits &= static_cast<std::uint8_t>(~status::kBadAddressLogged);
-      const std::span<const std::uint8_t> data = verdict.data;
-      const std::size_t received = data.size();
-      if (IsString(record) || record.flags.isArray) {
-        if (!DecodeInto(record, data)) {
-          FwReadFailed(&record, true, false);
-        } else if (IsString(record)) {
-          FwTagUpdate(&record, true, nullptr, nullptr);
-        } else {
-          FwReadSucceeded(&record, true);
-        }
-        return ReplyStep::Done;
-      }
-      auto* target = static_cast<BYTE*>(FwGetTagData(&record));
-      if (target == nullptr) {
-        FwReadFailed(&record, true, false);
-        return ReplyStep::Done;
-      }
-      std::copy_n(data.begin(), std::min<std::size_t>(received, static_cast<std::size_t>(record.dataSize)), target);
-      FwReadSucceeded(&record, true);
+      mbplus::CompleteRead(record, verdict.data,
+                           [&](std::span<const std::uint8_t> data) { return DecodeInto(record, data); });
       return ReplyStep::Done;
     }
     if (function != tx.request[1]) {

@@ -5,9 +5,8 @@
 // data tags use the adapter's global data.
 #pragma once
 
-#include <atomic>
-
 #include "drivers/modbus/common/mbplus/layer.h"
+#include "drivers/modbus/common/mbplus/tag_requests.h"
 
 class CScanTag;
 
@@ -15,10 +14,10 @@ namespace modbus_plus {
 
 class CMbpRequests final : public mbplus::MbpRequestHandler {
  public:
-  explicit CMbpRequests(mbplus::CMbpLayer& layer) : m_layer(layer) {}
+  explicit CMbpRequests(mbplus::CMbpLayer& layer) : m_layer(layer), m_globalData(layer) {}
 
   // A new start of the driver logs the missing global data once again.
-  void Reset() { m_globalDataDisabledLogged = false; }
+  void Reset() { m_globalData.Reset(); }
 
   bool Dispatch(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
   void PathNotOpen(mbplus::CMbpChannel& channel, mbplus::MbpTransaction& transaction) override;
@@ -31,15 +30,11 @@ class CMbpRequests final : public mbplus::MbpRequestHandler {
   // The requests of one Dispatch served without a transaction: 1 when done, 0 when a
   // transaction is to go, -1 when Dispatch is to return.
   int Serve(mbplus::CMbpChannel& channel, CScanTag& record, mbplus::MbpTransaction& transaction);
-  // A global data tag's request (no transaction): 1, or -1 after a write.
-  int ServeGlobalData(mbplus::CMbpChannel& channel, CScanTag& record);
   // A master write that succeeded: the tag's value (and an unsolicited device's image) take it.
   void AfterWrite(CScanTag& record, const mbplus::MbpTransaction& transaction);
-  // The netlib kind has no global data: logged once per start.
-  bool GlobalDataDisabled();
 
   mbplus::CMbpLayer& m_layer;
-  std::atomic<bool> m_globalDataDisabledLogged{false};
+  mbplus::CMbpGlobalDataRequests m_globalData;
 };
 
 }  // namespace modbus_plus

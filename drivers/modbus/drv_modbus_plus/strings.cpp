@@ -11,29 +11,14 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kNoLibrary,
      u"Unable to detect card or start Modbus Plus Services.  Please make sure the card and MBP *.sys drivers are "
      u"installed properly."},
-    {strings::kNoResources, u"Unable to create system resources required to run this driver."},
-    {strings::kChannelNotInitialised, u"Unable to initialize channel '%s'."},
     {strings::kOneChannelPerCard,
      u"Unable to load channel '%s'.  Only 1 channel is allowed per Hilscher adapter.  Modify the project so each "
      u"channel has a unique adapter and reload."},
     {strings::kAdapterInUse,
      u"Only 1 channel is allowed per Hilscher adapter.  '%s' is already referencing adapter '%d'."},
-    {strings::kBadBlockAddress, u"Bad address in block [%06d to %06d] on device '%s.'"},
-    {strings::kBadHexBlockAddress, u"Bad address in block [H%d%04X to H%d%04X] on device '%s'"},
     {strings::kBadArray, u"Bad array spanning [%06d to %06d] on device '%s'"},
-    {strings::kPathNotOpened, u"Error opening MBPLUS path: %s."},
-    {strings::kBlockLength, u"Received block length of %d does not match expected length of %d"},
-    {strings::kNoGlobalData, u"Global data not available from device '%s'"},
-    {strings::kGlobalDataReadError, u"Error reading global data from device '%s'"},
-    {strings::kBlockException, u"Block address [%06d to %06d] on device '%s' responded with exception '%d'."},
-    {strings::kWriteException,
-     u"Unable to write to address '%s' on device '%s.', device responded with exception '%d'."},
-    {strings::kReadException,
-     u"Unable to read from address '%s' on device '%s.', device responded with exception '%d'."},
-    {strings::kHexBlockException, u"Block address [H%d%04X to H%d%04X] on device '%s' responded with exception '%d'."},
     {strings::kGlobalDataDisabled,
      u"Warning: Global Data Disabled, access requires Modicon's 4.0 low level system drivers."},
-    {strings::kAdapterNotOpened, u"Unable to open adapter %d."},
     {strings::kBoardWriteError,
      u"Unable to write to address '%s' on device '%s.', board responded with exception '%d'."},
     {strings::kBoardReadError,
@@ -60,7 +45,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
     {strings::kFunction05, u"Use Modbus function 05 for single coil writes.\r\n"},
     {strings::kFunction15Only, u"Use Modbus function 15 for all coil writes.\r\n"},
     {strings::kDriverName, u"Modbus Plus"},
-    {strings::kAdapterNumber, u"Adapter Number: %d"},
     {strings::kFamilyName, u"Valdora Modbus"},
     {strings::kImportDialogTitle, u"Import Tags from File"},
     {strings::kImportDialogFilter, u"Concept Variable Export File (*.txt)|*.txt|All Files (*.*)|*.*|"},
@@ -75,6 +59,7 @@ constexpr nx::resources::StringEntry kStrings[] = {
 };
 
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
+const nx::resources::StringTableRegistrar kLayerTable{mbplus::messages::kTexts};
 
 constexpr auto kImportStrings = nx::modbus_import::ImportMessageTexts(strings::kImportMessages);
 const nx::resources::StringTableRegistrar kImportStringTable{kImportStrings};

@@ -12,18 +12,7 @@ using namespace mbplus::messages;
 
 // Messages.
 inline constexpr UINT kAdapterInUse = 1510;
-inline constexpr UINT kBadBlockAddress = 1500;
-inline constexpr UINT kBadHexBlockAddress = 1501;
 inline constexpr UINT kBadArray = 1508;
-inline constexpr UINT kPathNotOpened = 2500;
-inline constexpr UINT kBlockLength = 2501;
-inline constexpr UINT kNoGlobalData = 2503;
-inline constexpr UINT kGlobalDataReadError = 2504;
-inline constexpr UINT kBlockException = 2505;
-inline constexpr UINT kWriteException = 2506;
-inline constexpr UINT kReadException = 2507;
-inline constexpr UINT kHexBlockException = 2508;
-inline constexpr UINT kGlobalDataDisabled = 2511;
 inline constexpr UINT kBoardWriteError = 2522;
 inline constexpr UINT kBoardReadError = 2523;
 

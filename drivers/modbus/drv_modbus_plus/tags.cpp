@@ -51,16 +51,9 @@ WordOrder OrderOf(const MbpTagFields& f) {
 TagLayout LayOutTag(const MbpAddress& a, int dataType, const DeviceSettings& settings, int driverNumber) {
   TagLayout layout;
   MbpTagFields& f = layout.fields;
-  f.addressType = a.area;
-  f.startAddress = static_cast<std::uint16_t>(a.offset);
-  f.readFunction = static_cast<std::uint8_t>(a.readFunction);
-  f.writeFunction = static_cast<std::uint8_t>(a.writeFunction);
-  f.dataSlave = static_cast<std::uint8_t>(a.slavePath);
-  f.firstWordLow = static_cast<std::uint8_t>(a.firstWordLow);
+  mbplus::FillAddressFields(f, a);
   f.tioByteOffset = a.tioByteOffset;
   f.tioReadBack = static_cast<std::uint8_t>(a.tioReadBack);
-  f.stringType = static_cast<std::uint8_t>(a.stringOrder);
-  f.bitMask = a.bitMask;
   f.options = static_cast<std::uint16_t>(
       (a.zeroBasedAddressing != 0 ? option::kZeroBased : 0) |
       (settings.modbusByteOrder ? option::kModbusByteOrder : 0) | (a.writeOnly != 0 ? option::kWriteOnly : 0) |
@@ -69,45 +62,12 @@ TagLayout LayOutTag(const MbpAddress& a, int dataType, const DeviceSettings& set
     f.packedStartBit = static_cast<std::uint8_t>(a.packedStartBit);
     f.packedCount = static_cast<std::uint8_t>(a.packedCount);
   }
-  layout.bitMask = a.bitMask;
-  if (a.elementCount != 0) {
-    layout.dataSize = 2 * a.elementCount;
-    if (dataType != DATATYPE_STRING) {
-      layout.isArray = true;
-      layout.rows = static_cast<WORD>(a.rows);
-      layout.columns = static_cast<WORD>(a.columns);
-    }
-    return layout;
-  }
-  if (a.stringOrder != 0) {
-    layout.dataSize = a.bit > 0 ? a.bit : 0;
-    return layout;
-  }
-  const auto type = static_cast<DATATYPE>(dataType);
-  layout.dataSize = a.itemBytes != 0 ? a.itemBytes : static_cast<int>(nx::kit::RegisterValueBytes(type));
-  if (layout.dataSize == 0) layout.dataSize = 2;
-  if (a.slavePath == 0) {
-    layout.blockable = true;
-    layout.blockKey = (static_cast<DWORD>(driverNumber) * 8 + a.area) * 65536 + a.blockStart;
+  mbplus::LayOutShape(layout, a, dataType, driverNumber, 8);
+  if (layout.blockable) {
     layout.blockFlags =
         (a.writeOnly != 0 ? block_flag::kWriteOnly : 0) | (a.packedCount != -1 ? block_flag::kPacked : 0);
-    layout.blockOffset = a.byteOffset;
   }
   return layout;
-}
-
-void ApplyToRecord(const TagLayout& layout, CScanTag& record) {
-  SetTagFields(record, layout.fields);
-  record.addressType = layout.fields.addressType;
-  record.dataSize = layout.dataSize;
-  record.flags.isArray = layout.isArray;
-  record.arrayRows = layout.rows;
-  record.arrayColumns = layout.columns;
-  record.flags.blockable = layout.blockable;
-  record.blockKey1 = layout.blockKey;
-  record.blockKey2 = layout.blockFlags;
-  record.offset = layout.blockOffset;
-  record.bitMask = layout.bitMask;
 }
 
 bool DecodeTagData(const MbpTagFields& f, int type, std::span<const BYTE> data, CVariantValue& value) {

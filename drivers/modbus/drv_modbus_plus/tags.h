@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "drivers/modbus/common/mbplus/tag_requests.h"
 #include "drivers/modbus/drv_modbus_plus/addresses.h"
 #include "drivers/vallib_3/tag_fields.h"
 
@@ -46,23 +47,12 @@ struct MbpTagFields {
 static_assert(ScanTagFields<MbpTagFields>);
 
 // What the address gives a scan tag.
-struct TagLayout {
-  MbpTagFields fields;
-  int dataSize = 0;
-  bool isArray = false;
-  WORD rows = 0;
-  WORD columns = 0;
-  bool blockable = false;
-  DWORD blockKey = 0;
-  DWORD blockFlags = 0;
-  int blockOffset = 0;
-  DWORD bitMask = 0;
-};
+using TagLayout = mbplus::TagLayout<MbpTagFields>;
 
 // The layout of a tag of the device with driver number `driverNumber` whose address the
 // analysis accepted with `dataType`.
 TagLayout LayOutTag(const MbpAddress& address, int dataType, const DeviceSettings& settings, int driverNumber);
-void ApplyToRecord(const TagLayout& layout, CScanTag& record);
+using mbplus::ApplyToRecord;
 
 // The tag's value from its data (`data`: the bytes at its place in its block); false when the
 // data is too short or the type is not decoded here.

@@ -245,6 +245,11 @@ struct LayerProfile {
   DWORD replyBytes = kMbxReplyBytes;
   // The message logged once when an adapter's mailbox does not open ("Unable to open adapter %d.").
   UINT adapterNotOpened = messages::kAdapterNotOpened;
+  // The message logged once per start when a global data tag is served by the netlib kind,
+  // which has no global data.
+  UINT globalDataDisabled = messages::kGlobalDataDisabled;
+  // Whether such a tag's read is refused as an illegal address (else it just fails).
+  bool disabledGlobalDataIllegal = true;
   // The reply layouts of the functions the driver sends beyond the standard ones, by which the
   // netlib kind sizes a reply that carries no length; empty: the standard functions only.
   std::span<const nx::modbus::FunctionLayout> replyLayouts{};

@@ -4,6 +4,7 @@
 
 #include "common/contract/driver_page_entry.h"
 #include "drivers/kit/pages/block_sizes_page.h"
+#include "drivers/modbus/common/mbplus/adapter_page.h"
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/drv_memobus_plus/pages/page_ids.h"
 #include "drivers/modbus/drv_memobus_plus/settings.h"
@@ -73,34 +74,6 @@ class CBlockSizesPage final : public nx::kit::pages::CBlockSizesPage<CMemobusDev
   using Shared = nx::kit::pages::CBlockSizesPage<CMemobusDevicePage, DeviceSettings, 2>;
 };
 
-// The channel's adapter card: a list of adapters 0 to 3.
-class CAdapterPage final : public CSettingsObjectPage<mbplus::CMbpChannelSettings, mbplus::ChannelSettings> {
- public:
-  explicit CAdapterPage(CDriverPageEntry* entry)
-      : CSettingsObjectPage(entry, kAdapterWizard, kAdapterProperty, kAdapterHelp) {
-    TrackChanges({}, {}, {kAdapterList});
-  }
-
-  BOOL OnInitDialog() override {
-    if (auto* list = GetDlgItemAs<CComboBox>(kAdapterList)) {
-      list->ResetContent();
-      for (int adapter = 0; adapter < mbplus::CMbpChannelSettings::kAdapters; ++adapter) {
-        CString text;
-        text.Format(u"Adapter %d", adapter);
-        list->AddString(text);
-      }
-    }
-    return CSettingsObjectPage::OnInitDialog();
-  }
-  LRESULT OnWizardNext() override { return WizardStep({}, 1); }
-  LRESULT OnWizardBack() override { return WizardStep({}, -1); }
-
- protected:
-  bool IsInUse() const override { return false; }
-  void DoDataExchange(CDataExchange* dx) override { DDX_CBIndex(dx, kAdapterList, shown_.adapter); }
-  void CopyFields(mbplus::ChannelSettings& stored) const override { stored.adapter = shown_.adapter; }
-};
-
 }  // namespace
 
 int AssignDevicePage(CDriverPageEntry* entry) {
@@ -122,7 +95,9 @@ void AssignChannelPage(CDriverPageEntry* entry) {
       dynamic_cast<mbplus::CMbpChannelSettings*>(entry->customProp) == nullptr) {
     return;
   }
-  new CAdapterPage(entry);  // the page stores itself in the entry
+  // The page stores itself in the entry.
+  new mbplus::pages::CAdapterPage(
+      entry, {kAdapterWizard, kAdapterProperty, kAdapterHelp, kAdapterList});  // the page stores itself in the entry
 }
 
 }  // namespace memobus_plus::pages

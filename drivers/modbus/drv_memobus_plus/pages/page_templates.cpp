@@ -2,6 +2,7 @@
 #include <array>
 
 #include "drivers/kit/pages/page_controls.h"
+#include "drivers/modbus/common/mbplus/adapter_page.h"
 #include "drivers/modbus/drv_memobus_plus/pages/page_ids.h"
 
 namespace memobus_plus::pages {
@@ -12,17 +13,9 @@ using nx::kit::pages::kPageSize;
 using nx::ui::ControlTemplate;
 using nx::ui::DialogTemplate;
 
-constexpr DWORD kList = CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL;
-
-constexpr ControlTemplate kAdapterWizardControls[] = {
-    {WC_STATIC, 0xFFFF, u"Select the adapter number that your Memobus Plus card is using.", 0, {10, 10, 336, 28}},
-    {WC_STATIC, 0xFFFF, u"Adapter number:", 0, {10, 42, 120, 60}},
-    {WC_COMBOBOX, kAdapterList, u"", kList, {130, 40, 250, 140}},
-};
-constexpr ControlTemplate kAdapterControls[] = {
-    {WC_STATIC, 0xFFFF, u"Adapter number:", 0, {10, 12, 120, 30}},
-    {WC_COMBOBOX, kAdapterList, u"", kList, {130, 10, 250, 110}},
-};
+constexpr auto kAdapterWizardControls = mbplus::pages::AdapterWizardControls(
+    u"Select the adapter number that your Memobus Plus card is using.", kAdapterList);
+constexpr auto kAdapterControls = mbplus::pages::AdapterControls(kAdapterList);
 constexpr ControlTemplate kSettingsControls[] = {
     {WC_BUTTON, kZeroBased, u"&Use zero based addressing", kCheckBox, {10, 10, 330, 28}},
     {WC_BUTTON, kFirstWordLow, u"&First word low in 32 bit data types", kCheckBox, {10, 34, 330, 52}},

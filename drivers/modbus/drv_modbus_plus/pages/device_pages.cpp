@@ -4,6 +4,7 @@
 
 #include "common/contract/channel.h"
 #include "common/contract/driver_page_entry.h"
+#include "drivers/modbus/common/mbplus/adapter_page.h"
 #include "drivers/modbus/common/mbplus/channel_settings.h"
 #include "drivers/modbus/common/pages/block_sizes_page.h"
 #include "drivers/modbus/common/pages/data_settings_page.h"
@@ -116,42 +117,17 @@ CDriverPropertyPage* MakeEncoding(CDriverPageEntry* entry) {
 constexpr PageMaker kWizardPages[] = {MakeAccess, Make<CBlockSizesPage>, Make<CImportPage>, MakeEncoding};
 constexpr PageMaker kPropertyPages[] = {MakeAccess, Make<CBlockSizesPage>, Make<CImportPage>};
 
-// The channel's adapter card: a list of adapters 0 to 3. With the Hilscher card an adapter
-// another channel of the driver uses is refused (1510) and the stored one chosen again.
-class CAdapterPage final : public CSettingsObjectPage<mbplus::CMbpChannelSettings, mbplus::ChannelSettings> {
+// The channel's adapter card. With the Hilscher card an adapter another channel of the driver
+// uses is refused (1510) and the stored one chosen again.
+class CAdapterPage final : public mbplus::pages::CAdapterPage {
  public:
   explicit CAdapterPage(CDriverPageEntry* entry)
-      : CSettingsObjectPage(entry, kAdapterWizard, kAdapterProperty, kAdapterHelp) {
-    TrackChanges({}, {}, {kAdapterList});
-  }
-
-  BOOL OnInitDialog() override {
-    if (auto* list = GetDlgItemAs<CComboBox>(kAdapterList)) {
-      list->ResetContent();
-      for (int adapter = 0; adapter < mbplus::CMbpChannelSettings::kAdapters; ++adapter) {
-        CString text;
-        text.Format(u"Adapter %d", adapter);
-        list->AddString(text);
-      }
-    }
-    return CSettingsObjectPage::OnInitDialog();
-  }
-  BOOL OnKillActive() override { return AdapterFree() ? CSettingsObjectPage::OnKillActive() : FALSE; }
-  BOOL OnApply() override { return AdapterFree() ? CSettingsObjectPage::OnApply() : FALSE; }
-  LRESULT OnWizardNext() override { return WizardStep({}, 1); }
-  LRESULT OnWizardBack() override { return WizardStep({}, -1); }
+      : mbplus::pages::CAdapterPage(entry, {kAdapterWizard, kAdapterProperty, kAdapterHelp, kAdapterList}) {}
 
  protected:
-  bool IsInUse() const override { return false; }
-  void DoDataExchange(CDataExchange* dx) override { DDX_CBIndex(dx, kAdapterList, shown_.adapter); }
-  void CopyFields(mbplus::ChannelSettings& stored) const override { stored.adapter = shown_.adapter; }
-
- private:
-  // The adapter chosen, unless the Hilscher card's adapter is another channel's: then the
-  // message and the stored adapter chosen again.
-  bool AdapterFree() {
+  bool AdapterFree() override {
     if (!HilscherBound()) return true;
-    auto* list = GetDlgItemAs<CComboBox>(kAdapterList);
+    auto* list = GetDlgItemAs<CComboBox>(ListId());
     if (list == nullptr) return true;
     const int chosen = list->GetCurSel();
     for (int index = 0;; ++index) {
@@ -159,8 +135,7 @@ class CAdapterPage final : public CSettingsObjectPage<mbplus::CMbpChannelSetting
       if (other == nullptr) return true;
       if (other == Entry().channel || mbplus::AdapterNumberOf(other) != chosen) continue;
       FwMessageBox(strings::kAdapterInUse, static_cast<const WCHAR*>(other->GetName()), chosen);
-      shown_.adapter = prop_.GetAdapterNumber();
-      list->SetCurSel(shown_.adapter);
+      ChooseStoredAdapter();
       return false;
     }
   }

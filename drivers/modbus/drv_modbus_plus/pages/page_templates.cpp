@@ -1,6 +1,7 @@
 // The dialog templates of the Modbus Plus driver's pages.
 #include <array>
 
+#include "drivers/modbus/common/mbplus/adapter_page.h"
 #include "drivers/modbus/common/pages/page_controls.h"
 #include "drivers/modbus/drv_modbus_plus/pages/page_ids.h"
 
@@ -11,17 +12,9 @@ using nx::modbus_pages::kPageSize;
 using nx::ui::ControlTemplate;
 using nx::ui::DialogTemplate;
 
-constexpr DWORD kList = CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL;
-
-constexpr ControlTemplate kAdapterWizardControls[] = {
-    {WC_STATIC, 0xFFFF, u"Select the adapter number that your Modbus Plus card is using.", 0, {10, 10, 336, 28}},
-    {WC_STATIC, 0xFFFF, u"Adapter number:", 0, {10, 42, 120, 60}},
-    {WC_COMBOBOX, kAdapterList, u"", kList, {130, 40, 250, 140}},
-};
-constexpr ControlTemplate kAdapterControls[] = {
-    {WC_STATIC, 0xFFFF, u"Adapter number:", 0, {10, 12, 120, 30}},
-    {WC_COMBOBOX, kAdapterList, u"", kList, {130, 10, 250, 110}},
-};
+constexpr auto kAdapterWizardControls = mbplus::pages::AdapterWizardControls(
+    u"Select the adapter number that your Modbus Plus card is using.", kAdapterList);
+constexpr auto kAdapterControls = mbplus::pages::AdapterControls(kAdapterList);
 
 constexpr auto kAccessControls = nx::modbus_pages::DataAccessControls(kDataSettingsIds);
 constexpr auto kEncodingControls = nx::modbus_pages::DataEncodingControls(kDataSettingsIds, 10);

@@ -24,6 +24,7 @@
 #include "drivers/test_host/test_registry.h"
 #include "tests/peers/libmodbus_tcp_server.h"
 #include "tests/peers/pymodbus_server.h"
+#include "tests/sim/mbplus/adapters.h"
 #include "tests/sim/mbplus/master_network.h"
 #include "tests/sim/mbplus/slave_network.h"
 
@@ -408,6 +409,20 @@ TEST_P(TransactionsTest, GlobalDataOfAPublishingNodeReads) {
     EXPECT_TRUE(Reports(back, [](const TagReport& r) { return r.good && r.number == 0x0A0B; }));
   }
   publish(1, nullptr, 0);
+}
+
+// A block whose adapter never opens is never read: its member, handed out on its own, has no
+// value to report, least of all a good 0.
+TEST_P(TransactionsTest, ABlockMemberOfAnAdapterThatDoesNotOpenHasNoGoodValue) {
+  if (Netlib()) GTEST_SKIP() << "the netlib library opens paths, not adapters";
+  auto adapters = reinterpret_cast<MbplusStandInAdaptersFunction>(GetProcAddress(m_library, "MbplusStandInAdapters"));
+  ASSERT_NE(adapters, nullptr);
+  const unsigned had = adapters(0);
+  FakeTag& tag = Scan(u"400001", DATATYPE_WORD);
+  EXPECT_TRUE(RunUntil([&] { return tag.reports.WaitFor([](const TagReport&) { return true; }, 1ms); }));
+  RunUntil([] { return false; }, 300ms);
+  EXPECT_FALSE(tag.reports.WaitFor([](const TagReport& r) { return r.good; }, 1ms));
+  adapters(had);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TransactionsTest,
