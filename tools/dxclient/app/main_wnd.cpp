@@ -13,6 +13,7 @@
 #include "tools/dxclient/app/browse_view.h"
 #include "tools/dxclient/app/client_app.h"
 #include "tools/dxclient/app/client_ids.h"
+#include "tools/dxclient/app/dx_server_view.h"
 #include "tools/dxclient/app/small_dialogs.h"
 
 namespace nx::dxclient {
@@ -92,7 +93,9 @@ bool CMainWnd::CreateClient() {
   GetClientRect(&client);
   const CSize upper(client.Width(), client.Height() / 4);
   const CSize lower(client.Width() / 2, client.Height() * 3 / 4);
-  m_panes[kDxServerPane] = std::make_unique<CPlainPane>();
+  auto dxServers = std::make_unique<CDxServerView>(m_app);
+  CDxServerView* dxServerView = dxServers.get();
+  m_panes[kDxServerPane] = std::move(dxServers);
   m_panes[kPropertyPane] = std::make_unique<CPlainPane>();
   auto source = std::make_unique<CBrowseServerItemView>(m_app);
   auto target = std::make_unique<CBrowseServerItemView>(m_app);
@@ -105,6 +108,7 @@ bool CMainWnd::CreateClient() {
       !m_bottom.CreateView(0, 0, sourceView, lower) || !m_bottom.CreateView(0, 1, targetView, lower)) {
     return false;
   }
+  dxServerView->FillRoots();
   sourceView->SetPaneIndex(0);
   targetView->SetPaneIndex(1);
   SetActiveView(&m_panes[kDxServerPane]->PaneView());

@@ -1,0 +1,94 @@
+// CDxServerView: the upper left pane, a tree of the computers and the OPC DX servers on them.
+// Below a connected DX server two folders list its source servers and its DX connections; the
+// connections sit in folders by their browse paths, so that a connection with several paths
+// shows once per path. Selecting a server, source server or connection shows its record in
+// the property view; the pane's mode (configuration or monitor) starts and stops the status
+// monitors of the connected DX servers.
+#pragma once
+
+#include <vector>
+
+#include "tools/dxclient/app/node_tree_view.h"
+
+namespace nx::dxclient {
+
+class CClientApp;
+class COpcServerEntry;
+
+enum DxNodeKind : int {
+  kNodeSourceServersFolder = 8,
+  kNodeSourceServer = 9,
+  kNodeConnectionsFolder = 10,
+  kNodeConnection = 11,
+  kNodePathFolder = 12,
+  kNodeDxCustomMachines = 13,
+  kNodeDxCustomMachine = 14,
+};
+
+class CDxServerView : public CNodeTreeView {
+ public:
+  static constexpr UINT kTextConfigurationCaption = 5034;
+  static constexpr UINT kTextMonitorCaption = 5042;
+  static constexpr UINT kTextSourceServersFolder = 5009;
+  static constexpr UINT kTextConnectionsFolder = 5010;
+  enum Mode { kConfigurationMode = 0, kMonitorMode = 1 };
+
+  explicit CDxServerView(CClientApp& app);
+
+  // Fills the tree's roots and sets the caption.
+  void FillRoots();
+  int GetMode() const { return m_mode; }
+
+  // The node's children filled, as an expansion does; the pane takes the focus.
+  void Populate(HTREEITEM item);
+  // The command 40004 on the selected node.
+  void RefreshSelected();
+
+  // The source servers (DX connections) folder of the server at `path` ("/"-separated names
+  // from the top, a leading "/" skipped, names ignoring case); null when a name or the folder
+  // is missing.
+  HTREEITEM FindSourceServersFolder(const CString& path) const;
+  HTREEITEM FindDxConnectionsFolder(const CString& path) const;
+  // The DX connections folder above `item` (or `item` itself); null when there is none.
+  HTREEITEM ConnectionsFolderAbove(HTREEITEM item) const;
+
+  // One connection node per browse path, in the path's folder chain below `folder` (created
+  // as needed).
+  void InsertConnectionNodes(HTREEITEM folder, const CString& name, const std::vector<CString>& browsePaths,
+                             COpcServerEntry* server);
+  // Deletes the connection's node of each browse path and then each path folder left empty.
+  void RemoveConnectionNodes(HTREEITEM folder, const CString& name, const std::vector<CString>& browsePaths);
+  // Selects and shows the connection of that item identifier ("<path>/<name>"); null when
+  // it is not in the tree.
+  HTREEITEM SelectConnection(HTREEITEM folder, const CString& itemId);
+  // Path folders first, then the rest by name with case, at every level below `item`.
+  void SortConnections(HTREEITEM item);
+  // "<path>/<name>", or "/<name>" for the path "/".
+  static CString ConnectionItemId(const CString& browsePath, const CString& name);
+
+  void OnPaneNotify(WPARAM code, LPARAM argument) override;
+  // The server of the selected node when it is a server node; null otherwise.
+  COpcServerEntry* GetSelectedServer();
+  // The record the node stands for: its server, source server or DX connection; null for
+  // any other node.
+  CTableObj* RecordOf(HTREEITEM item);
+
+ protected:
+  bool ListsOnlyDxServers() const override { return true; }
+  void FillOwnNode(HTREEITEM item, CTreeNodeData& node) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+ private:
+  // The folder chain of `path` below `folder`, created when `create`; null when it is
+  // missing and not created.
+  HTREEITEM FolderOfPath(HTREEITEM folder, const CString& path, bool create);
+  HTREEITEM FindFolder(const CString& path, int folderKind) const;
+  void AddSourceServerNodes(HTREEITEM item, COpcServerEntry& server);
+  void AddConnectionNodes(HTREEITEM item, COpcServerEntry& server);
+  void OnSelectionChanged(HTREEITEM previous, HTREEITEM selected);
+  void SetMode(int mode);
+
+  int m_mode = kConfigurationMode;
+};
+
+}  // namespace nx::dxclient
