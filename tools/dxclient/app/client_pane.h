@@ -29,10 +29,4 @@ class CClientPane {
   virtual void OnDropPair(const DropPair&) {}
 };
 
-// A pane that shows nothing of its own yet.
-class CPlainPane final : public CView, public CClientPane {
- public:
-  CView& PaneView() override { return *this; }
-};
-
 }  // namespace nx::dxclient

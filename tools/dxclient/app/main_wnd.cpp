@@ -14,6 +14,7 @@
 #include "tools/dxclient/app/client_app.h"
 #include "tools/dxclient/app/client_ids.h"
 #include "tools/dxclient/app/dx_server_view.h"
+#include "tools/dxclient/app/property_view.h"
 #include "tools/dxclient/app/small_dialogs.h"
 
 namespace nx::dxclient {
@@ -96,7 +97,7 @@ bool CMainWnd::CreateClient() {
   auto dxServers = std::make_unique<CDxServerView>(m_app);
   CDxServerView* dxServerView = dxServers.get();
   m_panes[kDxServerPane] = std::move(dxServers);
-  m_panes[kPropertyPane] = std::make_unique<CPlainPane>();
+  m_panes[kPropertyPane] = std::make_unique<CPropertyView>(m_app);
   auto source = std::make_unique<CBrowseServerItemView>(m_app);
   auto target = std::make_unique<CBrowseServerItemView>(m_app);
   CBrowseServerItemView* sourceView = source.get();

@@ -148,10 +148,12 @@ TEST_F(DxServerViewTest, TheModeSetsTheCaption) {
   CString caption;
   Pane().GetWindowText(caption);
   EXPECT_EQ(caption, app_->LoadText(CDxServerView::kTextConfigurationCaption));
+  EXPECT_FALSE(caption.IsEmpty());
   app_->NotifyViews(kNotifyViewMode, 1);
   EXPECT_EQ(Pane().GetMode(), CDxServerView::kMonitorMode);
   Pane().GetWindowText(caption);
   EXPECT_EQ(caption, app_->LoadText(CDxServerView::kTextMonitorCaption));
+  EXPECT_NE(caption, app_->LoadText(CDxServerView::kTextConfigurationCaption));
   app_->NotifyViews(kNotifyViewMode, 0);
   EXPECT_EQ(Pane().GetMode(), CDxServerView::kConfigurationMode);
 }
