@@ -51,6 +51,14 @@ int CompareNodes(LPARAM first, LPARAM second, LPARAM) {
 CDxServerView::CDxServerView(CClientApp& app) : CNodeTreeView(app, kNodeDxCustomMachines, kNodeDxCustomMachine) {
   m_mergeSameNames = true;
   HandleCommand(40004, [this] { RefreshSelected(); });
+  HandleCommand(40002, [this] { OnAddSourceServer(); });
+  HandleCommand(40003, [this] { OnAddDxConnection(); });
+  HandleCommand(40011, [this] { OnResetConfiguration(); });
+  HandleCommand(kCmdDeleteRecord, [this] {
+    if (GetSelectionKind() == kNodeSourceServer) DeleteSourceServer();
+    if (GetSelectionKind() == kNodeConnection) DeleteDxConnection();
+  });
+  HandleCommand(kCmdEditRecord, [this] { EditSourceServer(); });
   HandleCommand(40006, [this] {
     if (COpcServerEntry* server = GetSelectedServer()) {
       server->Connect(false, true);

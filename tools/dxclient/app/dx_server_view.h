@@ -6,14 +6,17 @@
 // monitors of the connected DX servers.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "tools/dxclient/app/node_tree_view.h"
+#include "tools/dxclient/core/server_entry.h"
 
 namespace nx::dxclient {
 
 class CClientApp;
-class COpcServerEntry;
 
 enum DxNodeKind : int {
   kNodeSourceServersFolder = 8,
@@ -67,6 +70,17 @@ class CDxServerView : public CNodeTreeView {
   static CString ConnectionItemId(const CString& browsePath, const CString& name);
 
   void OnPaneNotify(WPARAM code, LPARAM argument) override;
+  // A leaf of a browse pane dropped onto a leaf of an OPC DX server: a DX connection between
+  // the two, adding the dragged item's server as a source server first when asked.
+  void OnDropPair(const DropPair& pair) override;
+
+  // The configuration commands on the selected node (each ends quietly on an exception).
+  void OnAddSourceServer();
+  void OnAddDxConnection();
+  void EditSourceServer();
+  void DeleteSourceServer();
+  void DeleteDxConnection();
+  void OnResetConfiguration();
   // The server of the selected node when it is a server node; null otherwise.
   COpcServerEntry* GetSelectedServer();
   // The record the node stands for: its server, source server or DX connection; null for
@@ -87,6 +101,26 @@ class CDxServerView : public CNodeTreeView {
   void AddConnectionNodes(HTREEITEM item, COpcServerEntry& server);
   void OnSelectionChanged(HTREEITEM previous, HTREEITEM selected);
   void SetMode(int mode);
+  // The node's path with its own name.
+  CString FullPath(HTREEITEM item) const;
+  // After a failed call: E_NOINTERFACE disconnects the server (true); the message is shown.
+  bool ReportFailure(HRESULT result, const CString& error, COpcServerEntry& server);
+  int Ask(UINT textId, bool noByDefault) const;
+  // Runs `call` unforced; when the server reports the record changed since it was read, asks
+  // `question` and on Yes runs it forced (a failure then shows `error`). The result to act
+  // on, or none when the command is over (No refreshes the selected node).
+  std::optional<HRESULT> ForceOnMismatch(UINT question, const CString& error,
+                                         const std::function<HRESULT(bool force)>& call);
+  // The source server dialog until a source server is added (its record) or the user
+  // cancels or the server has no configuration interface (null); the new node goes into the
+  // source servers folder of the server at `serverPath`.
+  CSourceServer* AddSourceServerLoop(COpcServerEntry& server, SourceServerAttributes values, const CString& serverPath);
+  // The DX connection dialog until a connection is added or the user cancels; the nodes go
+  // into the DX connections folder of the server at `serverPath`.
+  void AddDxConnectionLoop(COpcServerEntry& server, const DxConnectionAttributes& values,
+                           const CString& preferredSource, const CString& serverPath);
+  // Runs a command on the selected node when it is of `kind` (any kind: -1), with its server.
+  void OnSelected(std::initializer_list<int> kinds, const std::function<void(HTREEITEM, COpcServerEntry&)>& command);
 
   int m_mode = kConfigurationMode;
 };
