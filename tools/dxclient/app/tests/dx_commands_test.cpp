@@ -259,6 +259,7 @@ TEST_F(DxCommandsTest, AddingAConnectionWithoutSourceServersAndCancellingTheSour
   Pane().OnAddDxConnection();
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(std::u16string_view(boxes.Boxes()[0].text), std::u16string_view(app_->LoadText(10028)));
+  EXPECT_FALSE(app_->LoadText(10028).IsEmpty());
   EXPECT_EQ(dialogs.Shown().size(), 2u) << "no DX connection dialog";
   EXPECT_TRUE(script_.sent.empty());
   EXPECT_EQ(Tree().GetChildItem(folder), nullptr);
@@ -288,6 +289,7 @@ TEST_F(DxCommandsTest, AChangedSourceServerIsModifiedAgainWithoutItsVersionOnlyW
     EXPECT_EQ(Calls(), c.calls) << c.name;
     ASSERT_EQ(boxes.Boxes().size(), 1u) << c.name;
     EXPECT_EQ(std::u16string_view(boxes.Boxes()[0].text), std::u16string_view(app_->LoadText(10008)));
+    EXPECT_FALSE(app_->LoadText(10008).IsEmpty());
     EXPECT_NE(boxes.Boxes()[0].style & MB_DEFBUTTON2, 0u) << "No is the default";
   }
 }
@@ -336,6 +338,7 @@ TEST_F(DxCommandsTest, ADropAddsTheDraggedServerAsSourceServerAndConnectsTheTwoI
   app_->GetMainWnd()->SendMessage(kDropPairMessage, 0, reinterpret_cast<LPARAM>(&pair));
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(std::u16string_view(boxes.Boxes()[0].text), std::u16string_view(app_->LoadText(10027)));
+  EXPECT_FALSE(app_->LoadText(10027).IsEmpty());
   EXPECT_EQ(Calls(), (std::vector<std::string>{"AddServers", "AddDXConnections"}));
   ASSERT_EQ(script_.sources.size(), 1u);
   EXPECT_EQ(script_.sources[0].url, std::u16string_view(source->GetItemUrl()));
