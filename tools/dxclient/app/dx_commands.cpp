@@ -23,6 +23,7 @@ namespace {
 constexpr UINT kTextDeleteChangedSource = 10004;
 constexpr UINT kTextModifyChangedSource = 10008;
 constexpr UINT kTextDeleteChangedConnection = 10015;
+constexpr UINT kTextModifyChangedConnection = 10016;
 constexpr UINT kTextAddSourceForDrop = 10027;
 constexpr UINT kTextNoSourceServer = 10028;
 
@@ -235,6 +236,43 @@ void CDxServerView::EditSourceServer() {
       HTREEITEM renamed = InsertNode(parent, dialog.m_values.name, CString(), kNodeSourceServer, &server, false);
       GetTreeCtrl().SortChildren(parent);
       GetTreeCtrl().SelectItem(renamed);
+    }
+    m_app.NotifyViews(kNotifySelected, reinterpret_cast<LPARAM>(changed));
+  });
+}
+
+void CDxServerView::EditDxConnection() {
+  OnSelected({kNodeConnection}, [this](HTREEITEM item, COpcServerEntry& server) {
+    const CString oldName = NodeOf(GetTreeCtrl(), item)->GetDisplayName();
+    auto* record = static_cast<CDxConnection*>(server.DxConnections().Find(oldName));
+    if (record == nullptr) return;
+    const std::vector<CString> oldPaths = record->GetBrowsePaths();
+    CDxConnectionDialog dialog(m_app, SourceServerNames(server, CString()), server.BrowsePaths(), true, this);
+    dialog.Fill(record->GetAttributes());
+    if (dialog.DoModal() != IDOK) return;
+    const DxConnectionAttributes values = dialog.GetAttributes();
+    CString error;
+    const std::optional<HRESULT> settled =
+        ForceOnMismatch(kTextModifyChangedConnection, error, [&server, &oldName, &values, &error](bool force) {
+          CWaitCursor wait;
+          return server.ModifyDXConnection(oldName, values, error, force);
+        });
+    if (!settled) return;
+    const HRESULT result = *settled;
+    HTREEITEM folder = ConnectionsFolderAbove(item);
+    if (FAILED(result)) {
+      if (ReportFailure(result, error, server)) return;
+      if (result == OPCDX_E_UNKNOWN_ITEM_NAME && folder != nullptr) {
+        m_app.NotifyViews(kNotifySelected, 0);
+        RemoveConnectionNodes(folder, oldName, oldPaths);
+      }
+      return;
+    }
+    auto* changed = static_cast<CDxConnection*>(server.DxConnections().Find(values.name));
+    if ((dialog.IsNameChanged() || dialog.IsBrowsePathChanged()) && folder != nullptr && changed != nullptr) {
+      RemoveConnectionNodes(folder, oldName, oldPaths);
+      InsertConnectionNodes(folder, CString(changed->GetName()), changed->GetBrowsePaths(), &server);
+      SortConnections(folder);
     }
     m_app.NotifyViews(kNotifySelected, reinterpret_cast<LPARAM>(changed));
   });

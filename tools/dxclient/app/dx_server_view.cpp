@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/ui/list_view_messages.h"
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/wait_cursor.h"
 #include "tools/dxclient/app/client_app.h"
@@ -58,7 +59,10 @@ CDxServerView::CDxServerView(CClientApp& app) : CNodeTreeView(app, kNodeDxCustom
     if (GetSelectionKind() == kNodeSourceServer) DeleteSourceServer();
     if (GetSelectionKind() == kNodeConnection) DeleteDxConnection();
   });
-  HandleCommand(kCmdEditRecord, [this] { EditSourceServer(); });
+  HandleCommand(kCmdEditRecord, [this] {
+    if (GetSelectionKind() == kNodeSourceServer) EditSourceServer();
+    if (GetSelectionKind() == kNodeConnection) EditDxConnection();
+  });
   HandleCommand(40006, [this] {
     if (COpcServerEntry* server = GetSelectedServer()) {
       server->Connect(false, true);
@@ -338,6 +342,13 @@ BOOL CDxServerView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
       if ((change.action & TVE_EXPAND) != 0) Populate(change.itemNew.hItem);
       if (result != nullptr) *result = 0;
       return TRUE;
+    }
+    case NM_DBLCLK: {
+      // In the configuration mode a double click edits a source server or DX connection.
+      const int kind = GetSelectionKind();
+      if (m_mode == kConfigurationMode && (kind == kNodeSourceServer || kind == kNodeConnection))
+        SendMessage(WM_COMMAND, kCmdEditRecord, 0);
+      return CTreeView::OnChildNotify(message, wParam, lParam, result);
     }
     case TVN_SELCHANGEDW: {
       const auto& change = *reinterpret_cast<NMTREEVIEWW*>(header);

@@ -78,6 +78,7 @@ class CDxServerView : public CNodeTreeView {
   void OnAddSourceServer();
   void OnAddDxConnection();
   void EditSourceServer();
+  void EditDxConnection();
   void DeleteSourceServer();
   void DeleteDxConnection();
   void OnResetConfiguration();

@@ -310,6 +310,26 @@ TEST_F(DxCommandsTest, AConnectionAnotherClientDeletedLosesItsNodesWithoutAMessa
   EXPECT_EQ(server_->DxConnections().Find(u"Feed"), nullptr);
 }
 
+TEST_F(DxCommandsTest, ARenamedConnectionMovesItsNodesAfterTheForcedChange) {
+  script_.connections.push_back({u"Feed", {u"/Line1"}});
+  HTREEITEM folder = OpenFolder(kNodeConnectionsFolder);
+  ASSERT_NE(folder, nullptr);
+  ASSERT_NE(Pane().SelectConnection(folder, u"/Line1/Feed"), nullptr);
+  script_.results = {OPCDX_E_VERSION_MISMATCH};
+  ScriptedMessageBoxes boxes{IDYES};
+  ScriptedDialogs dialogs{[](CWnd& connection) {
+    ReplaceText(connection, CDxConnectionDialog::kName, u"Drain");
+    Click(connection, IDOK);
+  }};
+  Pane().SendMessage(WM_COMMAND, kCmdEditRecord, 0);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"ModifyDXConnections+version", "ModifyDXConnections"}));
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(std::u16string_view(boxes.Boxes()[0].text), std::u16string_view(app_->LoadText(10016)));
+  HTREEITEM line1 = Tree().GetChildItem(folder);
+  ASSERT_NE(line1, nullptr);
+  EXPECT_EQ(testing::TreeChildren(Tree(), line1), std::vector<std::u16string>{u"Drain"});
+}
+
 TEST_F(DxCommandsTest, ADropAddsTheDraggedServerAsSourceServerAndConnectsTheTwoItems) {
   HTREEITEM folder = OpenFolder(kNodeConnectionsFolder);
   ASSERT_NE(folder, nullptr);
