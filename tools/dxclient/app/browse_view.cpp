@@ -99,18 +99,7 @@ class CBrowseServerItemView::DropTarget final : public COleDropTarget {
 CBrowseServerItemView::CBrowseServerItemView(CClientApp& app)
     : CNodeTreeView(app, kNodeCustomMachines, kNodeCustomMachine) {
   HandleCommand(40004, [this] { ResetNode(); });
-  HandleCommand(40006, [this] {
-    CTreeNodeData* node = NodeOf(GetTreeCtrl(), GetTreeCtrl().GetSelectedItem());
-    if (node == nullptr || node->GetKind() != kNodeOpcServer) return;
-    static_cast<COpcServerEntry*>(node->GetObject())->Connect(false, true);
-    m_app.NotifyViews(kNotifyRecordsChanged, 0);
-  });
-  HandleCommand(40005, [this] {
-    CTreeNodeData* node = NodeOf(GetTreeCtrl(), GetTreeCtrl().GetSelectedItem());
-    if (node == nullptr || node->GetKind() != kNodeOpcServer) return;
-    static_cast<COpcServerEntry*>(node->GetObject())->Disconnect(true);
-    m_app.NotifyViews(kNotifyRecordsChanged, 0);
-  });
+  HandleConnectionCommands();
 }
 
 CBrowseServerItemView::~CBrowseServerItemView() {

@@ -63,18 +63,7 @@ CDxServerView::CDxServerView(CClientApp& app) : CNodeTreeView(app, kNodeDxCustom
     if (GetSelectionKind() == kNodeSourceServer) EditSourceServer();
     if (GetSelectionKind() == kNodeConnection) EditDxConnection();
   });
-  HandleCommand(40006, [this] {
-    if (COpcServerEntry* server = GetSelectedServer()) {
-      server->Connect(false, true);
-      m_app.NotifyViews(kNotifyRecordsChanged, 0);
-    }
-  });
-  HandleCommand(40005, [this] {
-    if (COpcServerEntry* server = GetSelectedServer()) {
-      server->Disconnect(true);
-      m_app.NotifyViews(kNotifyRecordsChanged, 0);
-    }
-  });
+  HandleConnectionCommands();
 }
 
 void CDxServerView::FillRoots() {
@@ -300,12 +289,6 @@ void CDxServerView::OnPaneNotify(WPARAM code, LPARAM argument) {
   } else {
     CNodeTreeView::OnPaneNotify(code, argument);
   }
-}
-
-COpcServerEntry* CDxServerView::GetSelectedServer() {
-  CTreeNodeData* node = NodeOf(GetTreeCtrl(), GetTreeCtrl().GetSelectedItem());
-  return node != nullptr && node->GetKind() == kNodeOpcServer ? static_cast<COpcServerEntry*>(node->GetObject())
-                                                              : nullptr;
 }
 
 CTableObj* CDxServerView::RecordOf(HTREEITEM item) {

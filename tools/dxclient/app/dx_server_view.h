@@ -82,8 +82,6 @@ class CDxServerView : public CNodeTreeView {
   void DeleteSourceServer();
   void DeleteDxConnection();
   void OnResetConfiguration();
-  // The server of the selected node when it is a server node; null otherwise.
-  COpcServerEntry* GetSelectedServer();
   // The record the node stands for: its server, source server or DX connection; null for
   // any other node.
   CTableObj* RecordOf(HTREEITEM item);

@@ -105,6 +105,21 @@ void CNodeTreeView::Populate(HTREEITEM item) {
   node->SetFilled(true);
 }
 
+void CNodeTreeView::HandleConnectionCommands() {
+  HandleCommand(40006, [this] {
+    if (COpcServerEntry* server = GetSelectedServer()) {
+      server->Connect(false, true);
+      m_app.NotifyViews(kNotifyRecordsChanged, 0);
+    }
+  });
+  HandleCommand(40005, [this] {
+    if (COpcServerEntry* server = GetSelectedServer()) {
+      server->Disconnect(true);
+      m_app.NotifyViews(kNotifyRecordsChanged, 0);
+    }
+  });
+}
+
 void CNodeTreeView::ConnectForNode(COpcServerEntry* server) {
   if (server == nullptr || server->IsConnected()) return;
   server->Connect(false, true);
@@ -175,6 +190,12 @@ int CNodeTreeView::GetSelectionKind() {
 CString CNodeTreeView::GetSelectedCustomMachine() {
   CTreeNodeData* node = NodeOf(GetTreeCtrl(), GetTreeCtrl().GetSelectedItem());
   return node != nullptr && node->GetKind() == m_customMachineKind ? node->GetDisplayName() : CString();
+}
+
+COpcServerEntry* CNodeTreeView::GetSelectedServer() {
+  CTreeNodeData* node = NodeOf(GetTreeCtrl(), GetTreeCtrl().GetSelectedItem());
+  return node != nullptr && node->GetKind() == kNodeOpcServer ? static_cast<COpcServerEntry*>(node->GetObject())
+                                                              : nullptr;
 }
 
 }  // namespace nx::dxclient

@@ -35,6 +35,7 @@ class CNodeTreeView : public CTreeView, public CClientPane {
 
   int GetSelectionKind() override;
   CString GetSelectedCustomMachine() override;
+  COpcServerEntry* GetSelectedServer() override;
   // Follows the custom machine list; the rest as every pane does.
   void OnPaneNotify(WPARAM code, LPARAM argument) override;
 
@@ -47,6 +48,8 @@ class CNodeTreeView : public CTreeView, public CClientPane {
   virtual bool ListsOnlyDxServers() const = 0;
   // Fills a node of a kind the panes do not share.
   virtual void FillOwnNode(HTREEITEM item, CTreeNodeData& node) = 0;
+  // 40006 connects and 40005 disconnects the selected server.
+  void HandleConnectionCommands();
   // Connects the server for a node that needs it, telling the panes.
   void ConnectForNode(COpcServerEntry* server);
 

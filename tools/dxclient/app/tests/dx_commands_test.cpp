@@ -11,6 +11,7 @@
 #include "platform/com/task_memory.h"
 #include "platform/opc/opc_errors.h"
 #include "platform/opc/tests/fake_opc_server.h"
+#include "platform/ui/cmd_ui.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/user_input.h"
@@ -308,6 +309,35 @@ TEST_F(DxCommandsTest, AConnectionAnotherClientDeletedLosesItsNodesWithoutAMessa
   EXPECT_EQ(Calls(), std::vector<std::string>{"DeleteDXConnections+version"});
   EXPECT_EQ(Tree().GetChildItem(folder), nullptr) << "both nodes and the emptied folders are gone";
   EXPECT_EQ(server_->DxConnections().Find(u"Feed"), nullptr);
+}
+
+TEST_F(DxCommandsTest, TheServerCommandsAreOfferedByTheSelectedServersConnection) {
+  CMainWnd& frame = *app_->GetMainWnd();
+  frame.SetActiveView(&Pane());
+  HTREEITEM computer = Tree().GetRootItem();
+  Tree().Expand(computer, TVE_EXPAND);
+  HTREEITEM server = Pane().FindChild(computer, u"Nx.Dx.1");
+  ASSERT_NE(server, nullptr);
+  Tree().SelectItem(server);
+  struct Expected {
+    UINT command;
+    bool whileConnected;
+    bool whileDisconnected;
+  };
+  const Expected commands[] = {
+      {40002, true, false}, {40003, true, false}, {40005, true, false}, {40006, false, true}, {40011, true, false}};
+  for (const bool connected : {false, true}) {
+    if (connected) {
+      ASSERT_TRUE(server_->Connect(false, true));
+    }
+    for (const Expected& e : commands) {
+      EXPECT_EQ(nx::ui::IsCommandEnabled(frame, e.command), connected ? e.whileConnected : e.whileDisconnected)
+          << e.command << (connected ? " connected" : " not connected");
+    }
+  }
+  frame.ShowMonitorView();
+  EXPECT_FALSE(nx::ui::IsCommandEnabled(frame, 40002)) << "only in the configuration view";
+  EXPECT_TRUE(nx::ui::IsCommandEnabled(frame, 40005));
 }
 
 TEST_F(DxCommandsTest, ARenamedConnectionMovesItsNodesAfterTheForcedChange) {
