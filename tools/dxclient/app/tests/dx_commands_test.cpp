@@ -340,6 +340,24 @@ TEST_F(DxCommandsTest, TheServerCommandsAreOfferedByTheSelectedServersConnection
   EXPECT_TRUE(nx::ui::IsCommandEnabled(frame, 40005));
 }
 
+TEST_F(DxCommandsTest, RefreshingAConnectionMovesItToItsNewBrowsePaths) {
+  script_.connections.push_back({u"Feed", {u"/Line1"}});
+  HTREEITEM folder = OpenFolder(kNodeConnectionsFolder);
+  ASSERT_NE(folder, nullptr);
+  ASSERT_NE(Pane().SelectConnection(folder, u"/Line1/Feed"), nullptr);
+  script_.connections[0].paths = {u"/Line2", u"/"};
+  Pane().SendMessage(WM_COMMAND, 40004, 0);
+  std::vector<std::u16string> lines;
+  for (HTREEITEM child = Tree().GetChildItem(folder); child != nullptr; child = Tree().GetNextSiblingItem(child)) {
+    lines.emplace_back(std::u16string_view(Tree().GetItemText(child)));
+    for (const std::u16string& below : testing::TreeChildren(Tree(), child)) lines.push_back(u"  " + below);
+  }
+  EXPECT_EQ(lines, (std::vector<std::u16string>{u"Line2", u"  Feed", u"Feed"}));
+  CTreeNodeData* selected = NodeOf(Tree(), Tree().GetSelectedItem());
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(std::u16string_view(selected->GetItemId()), u"/Line2/Feed");
+}
+
 TEST_F(DxCommandsTest, ARenamedConnectionMovesItsNodesAfterTheForcedChange) {
   script_.connections.push_back({u"Feed", {u"/Line1"}});
   HTREEITEM folder = OpenFolder(kNodeConnectionsFolder);
