@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "platform/ui/drag_drop.h"
-#include "platform/ui/frame/ctrl_views.h"
 #include "platform/ui/local_data.h"
-#include "tools/dxclient/app/client_pane.h"
-#include "tools/dxclient/app/tree_node_data.h"
+#include "tools/dxclient/app/node_tree_view.h"
 
 namespace nx::dxclient {
 
@@ -29,7 +27,7 @@ enum BrowseNodeKind : int {
 nx::ui::DragObjectTable<CTreeNodeData>& DraggedBrowseNodes();
 CLIPFORMAT BrowseNodeFormat();
 
-class CBrowseServerItemView : public CTreeView, public CClientPane {
+class CBrowseServerItemView : public CNodeTreeView {
  public:
   static constexpr UINT kTextSourcePane = 5032;
   static constexpr UINT kTextTargetPane = 5033;
@@ -38,23 +36,11 @@ class CBrowseServerItemView : public CTreeView, public CClientPane {
   explicit CBrowseServerItemView(CClientApp& app);
   ~CBrowseServerItemView() override;
 
-  CView& PaneView() override { return *this; }
   // Fills the tree's roots; pane 1 takes drops.
   void SetPaneIndex(int index);
   int GetPaneIndex() const { return m_paneIndex; }
 
-  // The node's children filled, as an expansion does.
-  void Populate(HTREEITEM item);
-  // Back to unfilled, showing its placeholder (the selected item when none is given).
-  void ResetNode(HTREEITEM item = nullptr);
-  HTREEITEM InsertNode(HTREEITEM parent, const CString& name, const CString& itemId, int kind, CTableObj* object,
-                       bool hasChildren, const NETRESOURCEW* resource = nullptr);
-  HTREEITEM FindChild(HTREEITEM parent, const CString& name) const;
-  HTREEITEM GetCustomMachinesRoot() const;
-
-  void OnPaneNotify(WPARAM code, LPARAM argument) override;
-  int GetSelectionKind() override;
-  CString GetSelectedCustomMachine() override;
+  HTREEITEM GetCustomMachinesRoot() const { return FindRoot(kNodeCustomMachines); }
 
   // A drag of the item (only a leaf is dragged); the effect of the drop.
   DROPEFFECT DragItem(HTREEITEM item);
@@ -63,19 +49,17 @@ class CBrowseServerItemView : public CTreeView, public CClientPane {
 
  protected:
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  BOOL Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
+
+ protected:
+  bool ListsOnlyDxServers() const override { return m_paneIndex == 1; }
+  void FillOwnNode(HTREEITEM item, CTreeNodeData& node) override;
 
  private:
   class DropTarget;
 
-  void AddServerNodes(HTREEITEM item, CTreeNodeData& node);
   void AddAddressSpaceNodes(HTREEITEM item, CTreeNodeData& node);
-  void EnumerateNetwork(HTREEITEM item, const NETRESOURCEW* below);
-  void SortChildren(HTREEITEM item);
 
-  CClientApp& m_app;
   int m_paneIndex = 0;
-  CTreeNodeDataList m_nodes;
   std::unique_ptr<DropTarget> m_dropTarget;
 };
 

@@ -77,6 +77,7 @@ class CClientApp : public CCmdTarget {
   void WinHelp(DWORD_PTR data, UINT command);
 
   CMachine* FindOrCreateMachine(const WCHAR* name);
+  CMachineList& Machines() { return *m_machines; }
   void GetCustomMachines(std::vector<CString>& names) const { names = m_customMachines; }
   // Appends the name unless one equal to it ignoring case is there; true when added.
   bool AddCustomMachine(const WCHAR* name);

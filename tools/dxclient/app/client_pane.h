@@ -8,6 +8,7 @@
 
 namespace nx::dxclient {
 
+class COpcServerEntry;
 class CTreeNodeData;
 
 // The pair a drop between browse panes hands to the main window (WM_USER+4).
@@ -25,14 +26,10 @@ class CClientPane {
   virtual int GetSelectionKind() { return -1; }
   // The name of the custom remote machine selected in the pane; empty when none is.
   virtual CString GetSelectedCustomMachine() { return CString(); }
+  // The server of the selected tree item when it is a server node; null otherwise.
+  virtual COpcServerEntry* GetSelectedServer() { return nullptr; }
   // A dragged address-space item dropped onto another.
   virtual void OnDropPair(const DropPair&) {}
-};
-
-// A pane that shows nothing of its own yet.
-class CPlainPane final : public CView, public CClientPane {
- public:
-  CView& PaneView() override { return *this; }
 };
 
 }  // namespace nx::dxclient

@@ -13,7 +13,10 @@
 #include "tools/dxclient/app/browse_view.h"
 #include "tools/dxclient/app/client_app.h"
 #include "tools/dxclient/app/client_ids.h"
+#include "tools/dxclient/app/dx_server_view.h"
+#include "tools/dxclient/app/property_view.h"
 #include "tools/dxclient/app/small_dialogs.h"
+#include "tools/dxclient/core/server_entry.h"
 
 namespace nx::dxclient {
 namespace {
@@ -29,7 +32,8 @@ constexpr UINT kToolBarButtons[] = {kCmdAddMachine,        kCmdRemove,      kCmd
                                     kCmdConfigurationView, kCmdMonitorView, ID_SEPARATOR,   kCmdAbout};
 
 // The selection kinds of the DX server tree and the browse trees that the commands look at.
-constexpr int kKindDxServer = 5;
+constexpr int kKindSourceServersFolder = 8;
+constexpr int kKindConnectionsFolder = 10;
 constexpr int kKindSourceServer = 9;
 constexpr int kKindConnection = 11;
 constexpr int kKindBrowseNetwork = 11;
@@ -92,8 +96,10 @@ bool CMainWnd::CreateClient() {
   GetClientRect(&client);
   const CSize upper(client.Width(), client.Height() / 4);
   const CSize lower(client.Width() / 2, client.Height() * 3 / 4);
-  m_panes[kDxServerPane] = std::make_unique<CPlainPane>();
-  m_panes[kPropertyPane] = std::make_unique<CPlainPane>();
+  auto dxServers = std::make_unique<CDxServerView>(m_app);
+  CDxServerView* dxServerView = dxServers.get();
+  m_panes[kDxServerPane] = std::move(dxServers);
+  m_panes[kPropertyPane] = std::make_unique<CPropertyView>(m_app);
   auto source = std::make_unique<CBrowseServerItemView>(m_app);
   auto target = std::make_unique<CBrowseServerItemView>(m_app);
   CBrowseServerItemView* sourceView = source.get();
@@ -105,6 +111,7 @@ bool CMainWnd::CreateClient() {
       !m_bottom.CreateView(0, 0, sourceView, lower) || !m_bottom.CreateView(0, 1, targetView, lower)) {
     return false;
   }
+  dxServerView->FillRoots();
   sourceView->SetPaneIndex(0);
   targetView->SetPaneIndex(1);
   SetActiveView(&m_panes[kDxServerPane]->PaneView());
@@ -289,6 +296,8 @@ void CMainWnd::HandleCommands() {
     const bool browseActive = IsPane(active, kSourcePane) || IsPane(active, kTargetPane);
     const int activeKind = dxActive || browseActive ? PaneOf(active)->GetSelectionKind() : -1;
     const int dxKind = m_panes[kDxServerPane] != nullptr ? m_panes[kDxServerPane]->GetSelectionKind() : -1;
+    COpcServerEntry* dxServer =
+        m_panes[kDxServerPane] != nullptr ? m_panes[kDxServerPane]->GetSelectedServer() : nullptr;
     switch (ui->m_nID) {
       case kCmdAddMachine:
         ui->Enable(configuring &&
@@ -330,14 +339,26 @@ void CMainWnd::HandleCommands() {
         ui->Enable(TRUE);
         ui->SetCheck(m_statusBar.IsWindowVisible() ? 1 : 0);
         return;
+      case 40002:
+      case 40003: {
+        const int folderKind = ui->m_nID == 40002 ? kKindSourceServersFolder : kKindConnectionsFolder;
+        ui->Enable(configuring && (dxServer != nullptr ? dxServer->IsConnected() : dxKind == folderKind));
+        return;
+      }
+      case 40005:
+      case 40006: {
+        COpcServerEntry* server = dxActive || browseActive ? PaneOf(active)->GetSelectedServer() : nullptr;
+        ui->Enable(server != nullptr && server->IsConnected() == (ui->m_nID == 40005));
+        return;
+      }
+      case 40011:
+        ui->Enable(configuring && dxServer != nullptr && dxServer->IsConnected());
+        return;
       default:
-        // The commands on a selected server (40002, 40003, 40005, 40006, 40011) wait for
-        // the panes that select servers.
         ui->Enable(FALSE);
         return;
     }
   });
-  (void)kKindDxServer;
 }
 
 BOOL CMainWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {

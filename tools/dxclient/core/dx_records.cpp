@@ -113,6 +113,26 @@ CDxConnection::CDxConnection(const OpcDxConnection& connection) : CTableObj(kRec
   Assign(connection);
 }
 
+DxConnectionAttributes CDxConnection::GetAttributes() const {
+  DxConnectionAttributes attributes;
+  attributes.name = const_cast<CDxConnection*>(this)->GetName();
+  attributes.browsePaths = m_browsePaths;
+  attributes.sourceServerName = m_sourceServerName;
+  attributes.sourceItemName = m_sourceItemName;
+  attributes.sourceItemPath = m_sourceItemPath;
+  attributes.updateRate = m_updateRate;
+  attributes.deadband = m_deadband;
+  attributes.defaultSourceItemConnected = m_defaultSourceItemConnected;
+  attributes.targetItemName = m_targetItemName;
+  attributes.targetItemPath = m_targetItemPath;
+  attributes.enableSubstituteValue = m_enableSubstituteValue;
+  attributes.substituteValue = m_substituteValue;
+  attributes.defaultOverridden = m_defaultOverridden;
+  attributes.overrideValue = m_defaultOverrideValue;
+  attributes.defaultTargetItemConnected = m_defaultTargetItemConnected;
+  return attributes;
+}
+
 void CDxConnection::Assign(const OpcDxConnection& connection) {
   m_itemName = Text(connection.szItemName);
   m_browsePaths.clear();

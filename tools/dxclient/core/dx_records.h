@@ -50,6 +50,33 @@ class RecordStatus {
   Texts m_texts;
 };
 
+// A source server as the source server dialog hands it over.
+struct SourceServerAttributes {
+  CString name;
+  CString serverType;
+  CString serverUrl;
+  bool defaultConnected = true;
+};
+
+// A DX connection as the DX connection dialog hands it over.
+struct DxConnectionAttributes {
+  CString name;
+  std::vector<CString> browsePaths;
+  CString sourceServerName;
+  CString sourceItemName;
+  CString sourceItemPath;
+  DWORD updateRate = 1000;
+  float deadband = 0;
+  bool defaultSourceItemConnected = true;
+  CString targetItemName;
+  CString targetItemPath;
+  bool enableSubstituteValue = false;
+  nx::com::OwnedVariant substituteValue;
+  bool defaultOverridden = false;
+  nx::com::OwnedVariant overrideValue;
+  bool defaultTargetItemConnected = true;
+};
+
 class CSourceServer final : public CTableObj {
  public:
   static constexpr int kPropertyCount = 5;
@@ -108,6 +135,8 @@ class CDxConnection final : public CTableObj {
   const CString& GetItemName() const { return m_itemName; }
   const CString& GetVersion() const { return m_version; }
   const std::vector<CString>& GetBrowsePaths() const { return m_browsePaths; }
+  // The record as the DX connection dialog edits it.
+  DxConnectionAttributes GetAttributes() const;
 
  private:
   CString m_itemName;

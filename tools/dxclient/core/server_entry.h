@@ -33,33 +33,6 @@ class CMachine;
 class CMonitorCallback;
 class CServerShutdownSink;
 
-// A source server as the source server dialog hands it over.
-struct SourceServerAttributes {
-  CString name;
-  CString serverType;
-  CString serverUrl;
-  bool defaultConnected = true;
-};
-
-// A DX connection as the DX connection dialog hands it over.
-struct DxConnectionAttributes {
-  CString name;
-  std::vector<CString> browsePaths;
-  CString sourceServerName;
-  CString sourceItemName;
-  CString sourceItemPath;
-  DWORD updateRate = 1000;
-  float deadband = 0;
-  bool defaultSourceItemConnected = true;
-  CString targetItemName;
-  CString targetItemPath;
-  bool enableSubstituteValue = false;
-  nx::com::OwnedVariant substituteValue;
-  bool defaultOverridden = false;
-  nx::com::OwnedVariant overrideValue;
-  bool defaultTargetItemConnected = true;
-};
-
 class COpcServerEntry final : public CTableObj, public ReconnectableServer {
  public:
   static constexpr DWORD kWatchdogIntervalMs = 1000;

@@ -102,7 +102,15 @@ constexpr ControlTemplate kSourceServerControls[] = {
     {WC_BUTTON, 9, u"&Help", kPush, {325, 122, 400, 146}},
 };
 
+constexpr ControlTemplate kMonitorIntervalControls[] = {
+    {WC_STATIC, 0xFFFF, u"&Repaint the status values every (ms, 250 to 30000):", 0, {10, 10, 300, 26}},
+    {WC_EDIT, 1038, u"", kEdit, {10, 30, 120, 52}},
+    {WC_BUTTON, IDOK, u"OK", kDefault, {145, 64, 220, 88}},
+    {WC_BUTTON, IDCANCEL, u"Cancel", kPush, {225, 64, 300, 88}},
+};
+
 constexpr nx::ui::DialogTemplate kTemplates[] = {
+    {216, u"Monitor Update Interval", {310, 98}, kMonitorIntervalControls},
     {208, u"Source Server", {410, 156}, kSourceServerControls},
     {209, u"Browse for an OPC Server", {340, 344}, kBrowseServerControls},
     {206, u"DX Connection", {470, 412}, kConnectionControls},
