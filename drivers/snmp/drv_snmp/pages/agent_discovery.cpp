@@ -109,7 +109,8 @@ class CNetworkDiscoveryDlg : public CDialog {
     HandleNotification(EN_CHANGE, kTimeout, [this] { ShowEstimate(); });
     HandleNotification(EN_CHANGE, kRetries, [this] { ShowEstimate(); });
     HandleNotification(CBN_SELCHANGE, kProtocol, [this] { ShowEstimate(); });
-    HandleNotification(NM_DBLCLK, kAgents, [this] {
+    // A list view's notices come as WM_NOTIFY, not as command notifications.
+    HandleNotify(NM_DBLCLK, kAgents, [this](NMHDR*, LRESULT*) {
       if (List() != nullptr && List()->GetNextItem(-1, LVNI_SELECTED) >= 0) {
         OnOK();
       } else {

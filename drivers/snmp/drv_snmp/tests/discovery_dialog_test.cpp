@@ -106,34 +106,42 @@ TEST_F(SnmpDiscoveryDialogTest, TheDefaultsAndTheDeviceIdItOpensWith) {
   }
 }
 
+// The agent is chosen with OK or by a double click on its row.
 TEST_F(SnmpDiscoveryDialogTest, AScanFindsTheAgentAndChoosingItSetsTheDevice) {
-  nx::sim::UdpPeer agent(std::make_unique<nx::sim::SnmpAgentCodec>(), nx::sim::FaultPlan{}, 0x7F000309u);
-  ASSERT_TRUE(agent.Transport().Listening());
-  const SnmpDeviceSettings before = Settings().Get();
-  ScriptedMessageBoxes boxes;
-  ScriptedDialogs dialogs({[&](CWnd& dialog) {
-    user::Click(dialog, IDOK);
-    ASSERT_TRUE(user::ReplaceText(dialog, kStartAddress, u"127.0.3.9"));
-    EXPECT_EQ(AddressOf(dialog, kEndAddress), MAKEIPADDRESS(127, 0, 3, 9)) << "the end follows the start";
-    ASSERT_TRUE(user::ReplaceText(dialog, kPort, nx::text::Utf8ToUtf16(std::to_string(agent.Port()))));
-    ASSERT_TRUE(user::Click(dialog, kStartScan));
-    ASSERT_TRUE(PumpUntil([&] { return Text(dialog, kStatus) == u"Search completed"; }));
-    HWND list = dialog.GetDlgItem(kAgents)->GetSafeHwnd();
-    ASSERT_EQ(static_cast<CListCtrl*>(dialog.GetDlgItem(kAgents))->GetItemCount(), 1);
-    EXPECT_EQ(static_cast<CListCtrl*>(dialog.GetDlgItem(kAgents))->GetItemText(0, 1), CString(u"V2c"));
-    ASSERT_TRUE(user::ClickListItem(list, 0));
-    user::Click(dialog, IDOK);
-  }});
-  CString id(u"10.0.0.1");
-  EXPECT_EQ(RunWizard(id), 1);
-  EXPECT_EQ(id, CString(u"127.0.3.9"));
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, u"No SNMP devices were found");
-  const SnmpDeviceSettings chosen = Settings().Get();
-  EXPECT_EQ(chosen.snmpProtocol, kProtocolUdp);
-  EXPECT_EQ(chosen.snmpVersion, kSnmpVersion2c);
-  EXPECT_EQ(chosen.snmpPort, agent.Port());
-  EXPECT_EQ(chosen.snmpCommunity, before.snmpCommunity);
+  for (const bool byDoubleClick : {false, true}) {
+    SCOPED_TRACE(byDoubleClick);
+    nx::sim::UdpPeer agent(std::make_unique<nx::sim::SnmpAgentCodec>(), nx::sim::FaultPlan{}, 0x7F000309u);
+    ASSERT_TRUE(agent.Transport().Listening());
+    const SnmpDeviceSettings before = Settings().Get();
+    ScriptedMessageBoxes boxes;
+    ScriptedDialogs dialogs({[&](CWnd& dialog) {
+      user::Click(dialog, IDOK);
+      ASSERT_TRUE(user::ReplaceText(dialog, kStartAddress, u"127.0.3.9"));
+      EXPECT_EQ(AddressOf(dialog, kEndAddress), MAKEIPADDRESS(127, 0, 3, 9)) << "the end follows the start";
+      ASSERT_TRUE(user::ReplaceText(dialog, kPort, nx::text::Utf8ToUtf16(std::to_string(agent.Port()))));
+      ASSERT_TRUE(user::Click(dialog, kStartScan));
+      ASSERT_TRUE(PumpUntil([&] { return Text(dialog, kStatus) == u"Search completed"; }));
+      HWND list = dialog.GetDlgItem(kAgents)->GetSafeHwnd();
+      ASSERT_EQ(static_cast<CListCtrl*>(dialog.GetDlgItem(kAgents))->GetItemCount(), 1);
+      EXPECT_EQ(static_cast<CListCtrl*>(dialog.GetDlgItem(kAgents))->GetItemText(0, 1), CString(u"V2c"));
+      if (byDoubleClick) {
+        ASSERT_TRUE(user::DoubleClickListItem(list, 0));
+      } else {
+        ASSERT_TRUE(user::ClickListItem(list, 0));
+        user::Click(dialog, IDOK);
+      }
+    }});
+    CString id(u"10.0.0.1");
+    EXPECT_EQ(RunWizard(id), 1);
+    EXPECT_EQ(id, CString(u"127.0.3.9"));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, u"No SNMP devices were found");
+    const SnmpDeviceSettings chosen = Settings().Get();
+    EXPECT_EQ(chosen.snmpProtocol, kProtocolUdp);
+    EXPECT_EQ(chosen.snmpVersion, kSnmpVersion2c);
+    EXPECT_EQ(chosen.snmpPort, agent.Port());
+    EXPECT_EQ(chosen.snmpCommunity, before.snmpCommunity);
+  }
 }
 
 TEST_F(SnmpDiscoveryDialogTest, AScanStartsOnlyWithinItsLimitsAndAStopKeepsTheRows) {
