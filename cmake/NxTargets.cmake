@@ -132,7 +132,8 @@ function(nx_driver name)
     # names the driver: its file name, lower-case, without blanks.
     string(TOLOWER "${ARG_FILE}" NX_DRIVER_SCHEMA)
     string(REPLACE " " "" NX_DRIVER_SCHEMA "${NX_DRIVER_SCHEMA}")
-    configure_file(${PROJECT_SOURCE_DIR}/schemas/driver.xsd.in ${NX_PROGRAM_DIR}/schemas/${NX_DRIVER_SCHEMA}.xsd @ONLY)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../schemas/driver.xsd.in ${NX_PROGRAM_DIR}/schemas/${NX_DRIVER_SCHEMA}.xsd
+                   @ONLY)
   endif()
 
   if(ARG_CORE)

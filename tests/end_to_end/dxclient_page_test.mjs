@@ -44,9 +44,9 @@ try {
     await chooseCommand(page, "Tools", "Data Exchange Client");
     await page.waitForSelector(clientWindow, { visible: true, timeout: 30000 });
     const localComputer = `${clientWindow}//div[@role='treeitem'][./span[text()='Local Computer']]`;
-    assert.equal((await page.$$(localComputer)).length, 2, "both browse panes show the local computer");
+    assert.equal((await page.$$(localComputer)).length, 3, "both browse panes and the DX server pane show the local computer");
     // The source pane lists the server's own OPC server, found in the server's process.
-    await expand(page, localComputer);
+    for (const index of [1, 2, 3]) await expand(page, `xpath/(${localComputer.slice("xpath/".length)})[${index}]`);
     await page.waitForFunction((selector) => document.evaluate(`count(${selector})`, document, null, XPathResult.NUMBER_TYPE, null).numberValue > 2,
       { timeout: 30000 }, `${clientWindow.slice("xpath/".length)}//div[@role='treeitem']`);
     // Its address space, browsed through OPC DA in the same process: the demo project's channel.
