@@ -144,8 +144,17 @@ async function makeChannelAndDevice(page) {
   await walkWizard(page, { [SELECT_SERVER]: (selector) => pickServer(page, selector) });
 
   await expand(page, `xpath/.//${item(CHANNEL)}`);
-  await clickOn(page, `xpath/(.//${item(CHANNEL)}/following::div[@role='treeitem'][./span[starts-with(text(),'Click to add a device')]])[1]`);
-  await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true, timeout: 30000 });
+  // A click on the item while the page draws the tree anew is lost with the old item: again.
+  const addDevice = `xpath/(.//${item(CHANNEL)}/following::div[@role='treeitem'][./span[starts-with(text(),'Click to add a device')]])[1]`;
+  for (let attempt = 0; ; ++attempt) {
+    await clickOn(page, addDevice);
+    try {
+      await page.waitForSelector(`${wizard} ${control(NAME_EDIT)}`, { visible: true, timeout: 10000 });
+      break;
+    } catch (error) {
+      if (attempt >= 3) throw error;
+    }
+  }
   await typeInto(page, `${wizard} ${control(NAME_EDIT)}`, DEVICE);
   await walkWizard(page, { [IMPORT_BUTTON]: (selector) => importItems(page, selector) });
 
