@@ -64,12 +64,21 @@ TEST_F(InTouchRuntime, TheModeFollowsTheScanRateInCombinationAndTheSuffixOverrid
     }
     return true;
   })) << Log();
+  // A slow poll's handle is deactivated after its read (just after its value is reported);
+  // the others stay active.
+  const auto settled = [&] {
+    for (const Case& c : cases) {
+      const auto handles = HandlesOf(c.point);
+      if (handles.size() != 1 || handles[0].active != (c.notify || c.scanRate < 60000)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(RunUntil(settled, 0));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point);
     const auto handles = HandlesOf(c.point);
     ASSERT_EQ(handles.size(), 1u);
     EXPECT_EQ(handles[0].notify, c.notify);
-    // A slow poll's handle is deactivated after its read; the others stay active.
     EXPECT_EQ(handles[0].active, c.notify || c.scanRate < 60000);
   }
 }

@@ -250,7 +250,14 @@ TEST_F(SnmpTrapTest, ABurstOfTrapsIsCountedWhole) {
     next += 1ms;
     std::this_thread::sleep_until(next);
   }
-  EXPECT_TRUE(ReadsNumber(count, 1 + kTraps)) << count.reports.Events().back().number;
+  // Counting them all takes a while on a loaded machine (or under a sanitizer).
+  EXPECT_TRUE(Until(
+      [&] {
+        const auto reports = count.reports.Events();
+        return !reports.empty() && reports.back().good && reports.back().number == 1 + kTraps;
+      },
+      30s))
+      << count.reports.Events().back().number;
 }
 
 TEST_F(SnmpTrapTest, ATrapRightAfterAListenerOpensIsCountedAtOnce) {
