@@ -124,7 +124,7 @@ TEST_F(DxClientEndToEnd, TheClientSetsUpAConnectionFromThisServerAndTakesItDownA
   CSourceServer* source = entry->SourceServers().GetServer(0);
   EXPECT_EQ(Utf8(source->GetItemName()), "DX.SourceServers.This");
   EXPECT_EQ(Utf8(source->GetServerUrl()), Utf8(entry->GetItemUrl()));
-  EXPECT_FALSE(source->GetVersion().IsEmpty());
+  EXPECT_FALSE(source->GetDxVersion().IsEmpty());
   ASSERT_NE(entry->QueryDXConnections(), nullptr);
   ASSERT_EQ(entry->DxConnections().GetCount(), 1);
   CDxConnection* copy = entry->DxConnections().GetConnection(0);
@@ -194,14 +194,14 @@ TEST_F(DxClientEndToEnd, SourceServersAreFoundByUrlAndReadAgainByName) {
   ASSERT_EQ(TakeEntry(entry->GetConfiguration()->ModifyServers(1, &changed, &response), response), S_OK);
   auto* record = static_cast<CSourceServer*>(entry->SourceServers().Find(u"Spare"));
   ASSERT_NE(record, nullptr);
-  const CString before = record->GetVersion();
-  const CString thisVersion = static_cast<CSourceServer*>(entry->SourceServers().Find(u"This"))->GetVersion();
+  const CString before = record->GetDxVersion();
+  const CString thisVersion = static_cast<CSourceServer*>(entry->SourceServers().Find(u"This"))->GetDxVersion();
   entry->RefreshSourceServer(u"spare");
   EXPECT_EQ(Utf8(record->GetServerUrl()), text::Utf16ToUtf8(url));
   EXPECT_EQ(Utf8(record->GetServerType()), "COM-DA2.04");
   EXPECT_TRUE(record->IsDefaultConnected());
-  EXPECT_NE(Utf8(record->GetVersion()), Utf8(before)) << "the server's new version";
-  EXPECT_EQ(Utf8(static_cast<CSourceServer*>(entry->SourceServers().Find(u"This"))->GetVersion()), Utf8(thisVersion));
+  EXPECT_NE(Utf8(record->GetDxVersion()), Utf8(before)) << "the server's new version";
+  EXPECT_EQ(Utf8(static_cast<CSourceServer*>(entry->SourceServers().Find(u"This"))->GetDxVersion()), Utf8(thisVersion));
   entry->RefreshSourceServer(u"Nowhere");
   EXPECT_EQ(entry->SourceServers().GetCount(), 2) << "a name the table does not hold changes nothing";
   // Finding reads the table again: the records are new ones.
@@ -254,12 +254,12 @@ TEST_F(DxClientEndToEnd, ReadingAConnectionAgainShowsEachFieldAnotherClientChang
        [&](OpcDxConnection& c) { number(c, c.vDefaultOverrideValue, 9.25); }, 15, "9.25 (Double)"},
   };
   for (const Case& c : cases) {
-    const CString before = record->GetVersion();
+    const CString before = record->GetDxVersion();
     ASSERT_EQ(ModifyOnServer(itemName, c.mask, c.set), S_OK) << c.what;
     EXPECT_NE(Utf8(record->GetPropertyText(c.row)), c.shown) << c.what << ": not yet read";
     entry->RefreshDXConnection(u"Copy");
     EXPECT_EQ(Utf8(record->GetPropertyText(c.row)), c.shown) << c.what;
-    EXPECT_NE(Utf8(record->GetVersion()), Utf8(before)) << c.what << ": the server's new version";
+    EXPECT_NE(Utf8(record->GetDxVersion()), Utf8(before)) << c.what << ": the server's new version";
   }
   // What was read before stays: the first change is still shown after the last.
   EXPECT_EQ(Utf8(record->GetPropertyText(3)), "Second");

@@ -172,7 +172,6 @@ class CGenerator {
   const SnmpDeviceSettings& m_settings;
   nx::kit::TagBuilder& m_builder;
   std::unordered_set<std::u16string> m_addresses;
-  int m_count = 0;
   // The group flags of a device without a template; empty otherwise.
   std::u16string m_flags;
 };

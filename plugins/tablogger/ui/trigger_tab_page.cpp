@@ -46,7 +46,6 @@ constexpr nx::resources::StringEntry kStrings[] = {
 };
 const nx::resources::StringTableRegistrar kStringTable{kStrings};
 
-constexpr UINT kLabel = 0xFFFF;
 constexpr nx::ui::ControlTemplate kControls[] = {
     {WC_BUTTON, CTriggerTabPage::kGroupBox, u"&Logging Triggers", BS_GROUPBOX, {6, 4, 420, 300}},
     {WC_LISTVIEW,

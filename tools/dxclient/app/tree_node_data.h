@@ -47,7 +47,7 @@ class CTreeNodeData final : public CTableObj {
 
  private:
   struct ResourceCopy {
-    NETRESOURCEW record{};
+    NETRESOURCEW record;  // zeroed: the copy is value-initialised
     std::u16string localName, remoteName, comment, provider;
   };
 

@@ -356,7 +356,7 @@ HRESULT COpcServerEntry::ModifySourceServer(const WCHAR* oldName, const SourceSe
   }
   auto* record = static_cast<CSourceServer*>(m_sourceServers.Find(oldName));
   SourceServerRequest request(kModifySourceServerMask, attributes);
-  if (record != nullptr) request.Identify(record->GetItemName(), ignoreVersion ? nullptr : &record->GetVersion());
+  if (record != nullptr) request.Identify(record->GetItemName(), ignoreVersion ? nullptr : &record->GetDxVersion());
   OpcDxGeneralResponse response{};
   const HRESULT call = m_configuration->ModifyServers(1, &request.server, &response);
   const HRESULT result = EntryResultOf(call, response);
@@ -387,7 +387,7 @@ HRESULT COpcServerEntry::DeleteSourceServer(const WCHAR* name, CString& error, b
   auto* record = static_cast<CSourceServer*>(m_sourceServers.Find(name));
   std::u16string itemName = record != nullptr ? std::u16string(static_cast<const WCHAR*>(record->GetItemName())) : u"";
   std::u16string version =
-      record != nullptr && !ignoreVersion ? std::u16string(static_cast<const WCHAR*>(record->GetVersion())) : u"";
+      record != nullptr && !ignoreVersion ? std::u16string(static_cast<const WCHAR*>(record->GetDxVersion())) : u"";
   OpcDxItemIdentifier identifier{nullptr, Chars(itemName), ignoreVersion ? nullptr : Chars(version), 0};
   OpcDxGeneralResponse response{};
   const HRESULT call = m_configuration->DeleteServers(1, &identifier, &response);
@@ -453,7 +453,7 @@ HRESULT COpcServerEntry::ModifyDXConnection(const WCHAR* oldName, const DxConnec
   }
   auto* record = static_cast<CDxConnection*>(m_dxConnections.Find(oldName));
   ConnectionRequest request(kModifyConnectionMask, attributes);
-  if (record != nullptr) request.Identify(record->GetItemName(), ignoreVersion ? nullptr : &record->GetVersion());
+  if (record != nullptr) request.Identify(record->GetItemName(), ignoreVersion ? nullptr : &record->GetDxVersion());
   OpcDxGeneralResponse response{};
   const HRESULT call = m_configuration->ModifyDXConnections(1, &request.connection, &response);
   const HRESULT result = EntryResultOf(call, response);
@@ -483,7 +483,7 @@ HRESULT COpcServerEntry::DeleteDXConnection(const WCHAR* name, CString& error, b
   std::u16string root(kRootBrowsePath);
   std::u16string maskName(name != nullptr ? name : u"");
   std::u16string version =
-      record != nullptr ? std::u16string(static_cast<const WCHAR*>(record->GetVersion())) : std::u16string();
+      record != nullptr ? std::u16string(static_cast<const WCHAR*>(record->GetDxVersion())) : std::u16string();
   OpcDxConnection mask{};
   mask.dwMask = OpcDxMask_Name;
   mask.szName = Chars(maskName);

@@ -102,7 +102,7 @@ class CSourceServer final : public CTableObj {
   const CString& GetItemName() const { return m_itemName; }
   const CString& GetServerType() const { return m_serverType; }
   const CString& GetServerUrl() const { return m_serverUrl; }
-  const CString& GetVersion() const { return m_version; }
+  const CString& GetDxVersion() const { return m_version; }
   bool IsDefaultConnected() const { return m_defaultConnected; }
 
  private:
@@ -133,7 +133,7 @@ class CDxConnection final : public CTableObj {
   RecordStatus<kStatusCount>& Status() { return m_status; }
 
   const CString& GetItemName() const { return m_itemName; }
-  const CString& GetVersion() const { return m_version; }
+  const CString& GetDxVersion() const { return m_version; }
   const std::vector<CString>& GetBrowsePaths() const { return m_browsePaths; }
   // The record as the DX connection dialog edits it.
   DxConnectionAttributes GetAttributes() const;

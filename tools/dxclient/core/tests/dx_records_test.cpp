@@ -109,7 +109,7 @@ TEST(SourceServerRecord, ShowsItsConfigurationAndStatus) {
       "COM-DA2.04", "Yes"};
   for (int i = 0; i < CSourceServer::kPropertyCount; ++i) EXPECT_EQ(Utf8(record.GetPropertyText(i)), expected[i]) << i;
   EXPECT_EQ(Utf8(record.Status().GetItemId()), "DX/SourceServers/Plant/Status");
-  EXPECT_EQ(Utf8(record.GetVersion()), "3");
+  EXPECT_EQ(Utf8(record.GetDxVersion()), "3");
   VARIANT value;
   VariantInit(&value);
   value.vt = VT_BSTR;
