@@ -35,8 +35,8 @@ class ClientTest : public ::testing::Test {
 
   void SetUp() override {
     const char* runtime = ::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr) savedRuntime_ = runtime;
-    hadRuntime_ = runtime != nullptr;
+    if (runtime != nullptr) m_savedRuntime = runtime;
+    m_hadRuntime = runtime != nullptr;
     ::setenv("XDG_RUNTIME_DIR", folder_.Os("").string().c_str(), 1);
     nx::registry::UseStoreFile(folder_.Wide("registry.reg"));
     nx::ui::RegisterUiThread();
@@ -46,8 +46,8 @@ class ClientTest : public ::testing::Test {
     if (app_) app_->ExitInstance();
     app_.reset();
     nx::ui::UnregisterUiThread();
-    if (hadRuntime_) {
-      ::setenv("XDG_RUNTIME_DIR", savedRuntime_.c_str(), 1);
+    if (m_hadRuntime) {
+      ::setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1);
     } else {
       ::unsetenv("XDG_RUNTIME_DIR");
     }
@@ -72,8 +72,8 @@ class ClientTest : public ::testing::Test {
   }
 
  private:
-  std::string savedRuntime_;
-  bool hadRuntime_ = false;
+  std::string m_savedRuntime;
+  bool m_hadRuntime = false;
 };
 
 }  // namespace nx::dxclient::testing
