@@ -75,13 +75,15 @@ export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // Runs `act(element)` on what the selector finds, finding it again when the page redrew it
 // in the meantime (the server's states replace a tree's items and a list's rows).
 async function onFresh(page, selector, act) {
-  for (let attempt = 0; ; ++attempt) {
+  // A loaded machine may take seconds to lay the page out again.
+  const deadline = Date.now() + 20000;
+  for (;;) {
     const element = await page.waitForSelector(selector, { timeout: 20000 });
     try {
       return await act(element);
     } catch (error) {
-      if (attempt >= 10 || !/detached|not clickable/.test(error.message)) throw error;
-      await pause(100);
+      if (Date.now() > deadline || !/detached|not clickable/.test(error.message)) throw error;
+      await pause(200);
     }
   }
 }
