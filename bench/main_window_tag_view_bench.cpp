@@ -13,6 +13,7 @@
 #include "platform/text/format.h"
 #include "platform/ui/window.h"
 #include "server/model/tags/tag_table.h"
+#include "server/project/editing/project_editor.h"
 #include "server/project/files/standalone_services.h"
 #include "server/project/project.h"
 #include "server/ui/main_window/main_window_ids.h"
@@ -71,8 +72,9 @@ class TagViewBench {
 
   CProject m_project;
   nx::project::files::StandaloneServices m_services{m_project, u""};
+  nx::project::editing::CProjectEditor m_editor{m_project};
   CWnd m_parent;
-  CTagView m_view;
+  CTagView m_view{m_editor};
   std::unique_ptr<CTagGroup> m_group;
 };
 
