@@ -32,7 +32,17 @@ async function typeInto(page, selector, text) {
 
 // The advanced tab with its root group chosen: the tag view lists the root's tags.
 async function showAdvancedRoot(page) {
-  await clickOn(page, advancedTab);
+  // A click on the tab while the page draws the strip anew is lost with the old tab: again,
+  // until the advanced tree shows.
+  for (let attempt = 0; ; ++attempt) {
+    await clickOn(page, advancedTab);
+    try {
+      await page.waitForSelector(treeItem("AdvancedTags"), { visible: true, timeout: 5000 });
+      break;
+    } catch (error) {
+      if (attempt >= 5) throw error;
+    }
+  }
   await chooseTreeItem(page, "AdvancedTags");
 }
 
