@@ -408,15 +408,8 @@ namespace msg = card_messages;
 
 // Start-up of the SST family.
 
-class SstCardAccess : public ::testing::Test {
- protected:
-  void SetUp() override { DrvXTest_Reset(); }
-  void TearDown() override { DrvXTest_Reset(); }
-
-  FastTick tick;
-  RecordingCardLog log;
-  std::unique_ptr<CDhpCardRegistry> registry = std::make_unique<CDhpCardRegistry>(log, CardImage);
-};
+// The same rig as the mailbox cards', under a suite name of its own.
+class SstCardAccess : public CardAccess {};
 
 TEST_F(SstCardAccess, BothSstCardsLoadTheirModuleAndCarryRequests) {
   struct Case {
