@@ -93,6 +93,22 @@ export function clickOn(page, selector, options = {}) {
   return onFresh(page, selector, (element) => element.click(options));
 }
 
+// Presses the button `id` of the window the selector finds and waits for the window to go. A
+// click on a window that the page draws anew at that moment (as when a dialog over it closes)
+// is lost with the old one: the button is pressed again until the window has gone.
+export async function answerWindow(page, selector, id) {
+  let found = await page.waitForSelector(selector, { visible: true, timeout: 30000 });
+  for (let attempt = 0; found && (await found.isVisible()); ++attempt, found = await page.$(selector)) {
+    try {
+      await (await found.waitForSelector(control(id), { timeout: 5000 })).click();
+      await page.waitForSelector(selector, { hidden: true, timeout: 5000 });
+      return;
+    } catch (error) {
+      if (attempt >= 5) throw error;
+    }
+  }
+}
+
 // Opens the children of the tree item the selector finds when they are shown closed.
 export function expand(page, selector) {
   return onFresh(page, selector, async (item) => {

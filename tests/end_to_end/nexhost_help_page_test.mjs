@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { rmSync } from "node:fs";
 import { resolve } from "node:path";
 import { loadPuppeteer } from "../../platform/ui_web/tests/browser/harness.mjs";
-import { chooseCommand, clickOn, control, programFolder, treeItem, withServerPage, chooseTreeItem } from "./main_window_page.mjs";
+import { answerWindow, chooseCommand, clickOn, control, programFolder, treeItem, withServerPage, chooseTreeItem } from "./main_window_page.mjs";
 
 const IDOK = 1;
 const IDCANCEL = 2;
@@ -20,29 +20,22 @@ const boxSaying = (text) => `xpath/.//div[contains(@class,'window')][.//text()[c
 const puppeteer = await loadPuppeteer();
 const where = programFolder(resolve(process.argv[2]), "nx-help-");
 
-// Waits for what the selector finds, presses its button `id` and waits for it to go.
-async function answer(page, selector, id) {
-  const found = await page.waitForSelector(selector, { visible: true, timeout: 30000 });
-  await (await found.waitForSelector(control(id))).click();
-  await page.waitForSelector(selector, { hidden: true, timeout: 30000 });
-}
-
 try {
   await withServerPage(puppeteer, where, async (page) => {
     await chooseCommand(page, "Help", "Help Contents");
-    await answer(page, boxSaying("cannot be shown here"), IDOK);
+    await answerWindow(page, boxSaying("cannot be shown here"), IDOK);
 
     await chooseCommand(page, "Help", "About");
     const about = await page.waitForSelector(window("About"), { visible: true, timeout: 30000 });
     await (await about.waitForSelector(control(VERSIONS_BUTTON))).click();
-    await answer(page, window("Version"), IDOK);
-    await answer(page, window("About"), IDOK);
+    await answerWindow(page, window("Version"), IDOK);
+    await answerWindow(page, window("About"), IDOK);
 
     await chooseCommand(page, "Help", "Technical Support");
-    await answer(page, window("Technical Support"), IDOK);
+    await answerWindow(page, window("Technical Support"), IDOK);
 
     await chooseCommand(page, "Help", "Drivers");
-    await answer(page, window("Driver Help"), IDCANCEL);
+    await answerWindow(page, window("Driver Help"), IDCANCEL);
 
     // The simulator's own page of its channel's sheet.
     await chooseTreeItem(page, "Simulator");
@@ -54,8 +47,8 @@ try {
     const help = await sheet.$(control(IDHELP));
     await page.waitForFunction((button) => !button.disabled, { timeout: 10000 }, help);
     await help.click();
-    await answer(page, boxSaying("drv_sim_basic.chm"), IDOK);
-    await answer(page, window("Channel Properties"), IDCANCEL);
+    await answerWindow(page, boxSaying("drv_sim_basic.chm"), IDOK);
+    await answerWindow(page, window("Channel Properties"), IDCANCEL);
     assert.deepEqual(page.errors, [], "the browser reports no errors of the page");
   });
   console.log("nexhost_help_page_test: passed");
