@@ -64,9 +64,8 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   return SendMessage(TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())) ? TRUE : FALSE;
 }
 
-BOOL CToolBar::LoadBitmap(UINT id) {
-  constexpr int kImageWidth = 16;
-  if (!m_images.Create(id, kImageWidth, 0, RGB(192, 192, 192))) return FALSE;
+BOOL CToolBar::LoadBitmap(UINT id, int imageWidth) {
+  if (!m_images.Create(id, imageWidth, 0, RGB(192, 192, 192))) return FALSE;
   SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images.GetSafeHandle()));
   return TRUE;
 }

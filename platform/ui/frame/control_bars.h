@@ -28,14 +28,16 @@ class CToolBar : public CControlBar {
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = AFX_IDW_TOOLBAR);
   // One button per command, images in order; ID_SEPARATOR makes a gap.
   BOOL SetButtons(const UINT* ids, int count);
-  // The buttons' images: bitmap `id` of the current resource module cut into images 16
-  // pixels wide, its button face colour (192, 192, 192) left out. FALSE when the bar has its
-  // images already.
-  BOOL LoadBitmap(UINT id);
+  // The buttons' images: bitmap `id` of the current resource module cut into images
+  // `imageWidth` pixels wide, its button face colour (192, 192, 192) left out. FALSE when the
+  // bar has its images already.
+  BOOL LoadBitmap(UINT id, int imageWidth = kImageWidth);
   int GetCount() const { return static_cast<int>(SendMessage(TB_BUTTONCOUNT)); }
   int CommandToIndex(UINT id) const { return static_cast<int>(SendMessage(TB_COMMANDTOINDEX, id)); }
   BOOL IsButtonEnabled(UINT id) const { return SendMessage(TB_ISBUTTONENABLED, id) ? TRUE : FALSE; }
   BOOL IsButtonChecked(UINT id) const { return SendMessage(TB_ISBUTTONCHECKED, id) ? TRUE : FALSE; }
+
+  static constexpr int kImageWidth = 16;
 
   void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) override;
 

@@ -87,7 +87,7 @@ CMainWnd::~CMainWnd() {
 bool CMainWnd::CreateClient() {
   if (!m_toolBar.Create(this, WS_CHILD) ||
       !m_toolBar.SetButtons(kToolBarButtons, static_cast<int>(std::size(kToolBarButtons))) ||
-      !m_toolBar.LoadBitmap(kMainResource)) {
+      !m_toolBar.LoadBitmap(kMainResource, kToolBarImageSize.cx)) {
     return false;
   }
   if (!m_splitter.CreateStatic(this, 1, 2)) return false;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <utility>
 
 #include "platform/resources/string_table.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
+#include "plugins/oracle/oralink/config/pictures.h"
 #include "plugins/oracle/oralink/oracle_plugin.h"
 
 namespace nx::oralink::config {
@@ -58,13 +60,30 @@ constexpr nx::resources::ModuleVersionRecord kVersion{
 };
 const nx::resources::ModuleVersionRegistrar kVersionRegistrar{kVersion};
 
-// Images 18 pixels wide for the tree (branch, MOC, MES), 14 for the list (MOC, MES), and the
-// toolbar's nine buttons of 18 by 16.
+// The toolbar's images in the order of its buttons, the tree's by image index (branch, MOC
+// connection, MES connection), the list's by image index (MOC item, MES item).
+constexpr nx::ui::PictureRows kToolBarPictures[] = {kNewMesConnectionPicture,
+                                                    kNewMesItemPicture,
+                                                    kNewMocConnectionPicture,
+                                                    kNewMocItemPicture,
+                                                    kPropertiesPicture,
+                                                    kCutPicture,
+                                                    kCopyPicture,
+                                                    kPastePicture,
+                                                    kDeletePicture};
+constexpr nx::ui::PictureRows kTreePictures[] = {kBranchPicture, kMocConnectionPicture, kMesConnectionPicture};
+constexpr nx::ui::PictureRows kItemPictures[] = {kMocItemPicture, kMesItemPicture};
+constexpr nx::ui::PictureRows kIconPictures[] = {kIconPicture};
+
+constexpr SIZE Strip(SIZE image, std::span<const nx::ui::PictureRows> pictures) {
+  return {image.cx * static_cast<LONG>(pictures.size()), image.cy};
+}
+
 constexpr nx::ui::BitmapDeclaration kBitmaps[] = {
-    {kTreeImages, {54, 16}},
-    {kItemImages, {28, 14}},
-    {kMainResource, {162, 16}},
-    {kIcon, {32, 32}},
+    {kTreeImages, Strip(kTreeImageSize, kTreePictures), kTreePictures},
+    {kItemImages, Strip(kItemImageSize, kItemPictures), kItemPictures},
+    {kMainResource, Strip(kToolBarImageSize, kToolBarPictures), kToolBarPictures},
+    {kIcon, {32, 32}, kIconPictures},
 };
 const nx::ui::BitmapTableRegistrar kBitmapTable{kBitmaps};
 

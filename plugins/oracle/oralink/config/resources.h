@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/mfc/cstring.h"
+#include "platform/ui/geometry.h"
 #include "platform/ui/keyboard.h"
 #include "platform/win/types.h"
 
@@ -14,6 +15,10 @@ inline constexpr UINT kMainResource = 30000;
 inline constexpr UINT kIcon = 30003;
 inline constexpr UINT kTreeImages = 30001;
 inline constexpr UINT kItemImages = 30005;
+// The images the toolbar, tree and list cut from their bitmaps.
+inline constexpr SIZE kToolBarImageSize{18, 16};
+inline constexpr SIZE kTreeImageSize{18, 16};
+inline constexpr SIZE kItemImageSize{14, 14};
 
 // Commands.
 inline constexpr UINT kCmdExit = 51000;

@@ -16,8 +16,6 @@
 namespace nx::oralink::config {
 namespace {
 
-constexpr int kTreeImageWidth = 18;
-constexpr int kItemImageWidth = 14;
 constexpr int kImageGrowBy = 4;
 constexpr COLORREF kImageTransparent = RGB(255, 0, 255);
 constexpr DWORD kNoSortHeader = 0x8000;
@@ -78,7 +76,7 @@ BOOL COracleConnectionView::Create(LPCWSTR className, LPCWSTR text, DWORD style,
   const DWORD treeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
   if (!CTreeView::Create(className, text, style | treeStyle, rect, parent, id)) return FALSE;
   CTreeCtrl& tree = GetTreeCtrl();
-  if (m_images.Create(kTreeImages, kTreeImageWidth, kImageGrowBy, kImageTransparent))
+  if (m_images.Create(kTreeImages, kTreeImageSize.cx, kImageGrowBy, kImageTransparent))
     tree.SetImageList(&m_images, TVSIL_NORMAL);
   const UINT names[] = {kTextMocBranch, kTextMesBranch};
   for (Kind kind : {kKindMoc, kKindMes}) {
@@ -278,7 +276,7 @@ BOOL COracleItemView::Create(LPCWSTR className, LPCWSTR text, DWORD style, const
   if (!CListView::Create(className, text, style | listStyle, rect, parent, id)) return FALSE;
   CListCtrl& list = GetListCtrl();
   list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-  if (m_images.Create(kItemImages, kItemImageWidth, kImageGrowBy, kImageTransparent))
+  if (m_images.Create(kItemImages, kItemImageSize.cx, kImageGrowBy, kImageTransparent))
     list.SetImageList(&m_images, LVSIL_SMALL);
   int width = nx::ui::GetAppProfileInt(kItemViewSection, kColumnEntry, kDefaultColumnWidth);
   if (width < 0) width = kDefaultColumnWidth;

@@ -16,10 +16,12 @@
 #include "platform/registry/registry_store.h"
 #include "platform/ui/app_profile.h"
 #include "platform/ui/beep.h"
+#include "platform/ui/bitmap_table.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/cmd_ui.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/help.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
@@ -247,6 +249,50 @@ TEST_F(ConfigWindowTest, MinimisingTheWindowMinimisesTheServersWindowAndRestorin
   window.SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_FALSE(server.IsIconic());
   EXPECT_FALSE(::IsWindowEnabled(server.m_hWnd));
+}
+
+// The toolbar's, tree's and list's image lists cut their bitmaps into images of the sizes the
+// window gives, one per button or kind, and every image holds a drawn picture on the colour
+// its list leaves out (none blank, none cut across two pictures).
+TEST_F(ConfigWindowTest, TheToolbarTreeAndListShowADrawnPictureInEveryImage) {
+  CMainWnd& window = Open();
+  struct Case {
+    const char* name;
+    HIMAGELIST images;
+    SIZE size;
+    int count;
+  };
+  const auto tree = window.GetConnectionView()->m_hWnd;
+  const auto list = window.GetItemView()->m_hWnd;
+  const Case cases[] = {
+      {"toolbar", reinterpret_cast<HIMAGELIST>(window.GetToolBar().SendMessage(TB_GETIMAGELIST)), {18, 16}, 9},
+      {"tree", reinterpret_cast<HIMAGELIST>(::SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0)), {18, 16}, 3},
+      {"list", reinterpret_cast<HIMAGELIST>(::SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0)), {14, 14}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<nx::ui::ImageListSource> source = nx::ui::ImageListSourceOf(c.images);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->imageSize.cx, c.size.cx);
+    EXPECT_EQ(source->imageSize.cy, c.size.cy);
+    ASSERT_EQ(source->ImageCount(), c.count);
+    for (int image = 0; image < c.count; ++image) {
+      const std::optional<nx::ui::ImagePlace> place = nx::ui::FindImage(*source, image);
+      ASSERT_TRUE(place);
+      const std::optional<nx::ui::BitmapPixels> drawn =
+          nx::ui::DeclaredBitmapPixels(place->bitmap.bitmap.module, place->bitmap.bitmap.id);
+      ASSERT_TRUE(drawn) << "image " << image << " is not drawn";
+      ASSERT_EQ(drawn->size.cx, c.size.cx * c.count);
+      ASSERT_EQ(drawn->size.cy, c.size.cy);
+      bool pictured = false;
+      for (LONG y = 0; y < c.size.cy; ++y) {
+        for (LONG x = place->column * c.size.cx; x < (place->column + 1) * c.size.cx; ++x)
+          pictured =
+              pictured || drawn->pixels[static_cast<std::size_t>(y * drawn->size.cx + x)] != place->bitmap.transparent;
+      }
+      EXPECT_TRUE(pictured) << "image " << image << " is blank";
+    }
+  }
 }
 
 TEST_F(ConfigWindowTest, TheAboutBoxShowsTheFileVersionAndHelpGoesToTheHost) {
