@@ -179,7 +179,7 @@ void DescribeTreeView(HWND tree, json::object& out) {
     TVITEMW item{};
     item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_STATE | TVIF_CHILDREN | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
     item.hItem = shown.item;
-    item.stateMask = TVIS_EXPANDED | TVIS_SELECTED;
+    item.stateMask = TVIS_EXPANDED | TVIS_SELECTED | TVIS_BOLD;
     SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&text.Into(item)));
     const bool hasChildren =
         item.cChildren != 0 || SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(shown.item));
@@ -188,6 +188,8 @@ void DescribeTreeView(HWND tree, json::object& out) {
                        {"expanded", (item.state & TVIS_EXPANDED) != 0},
                        {"children", hasChildren},
                        {"selected", (item.state & TVIS_SELECTED) != 0}};
+    // Only a bold item says so: most trees have none.
+    if ((item.state & TVIS_BOLD) != 0) entry["bold"] = true;
     if (std::optional<json::object> picture = images ? ListImage(images, TreeItemImage(tree, item)) : std::nullopt)
       entry["picture"] = std::move(*picture);
     items.emplace_back(std::move(entry));

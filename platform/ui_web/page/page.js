@@ -433,6 +433,7 @@ function updateTreeView(element, state) {
     row.setAttribute("role", "treeitem");
     row.style.paddingLeft = item.level * 16 + "px";
     row.classList.toggle("selected", item.selected);
+    row.classList.toggle("bold", Boolean(item.bold));
     if (item.children) row.setAttribute("aria-expanded", item.expanded);
     const button = document.createElement("span");
     button.className = "expander";

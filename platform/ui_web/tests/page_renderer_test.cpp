@@ -240,6 +240,48 @@ TEST_F(PageRendererTest, TabsTreesAndUpDownsAreDrawnAndTakeThePagesInput) {
   EXPECT_EQ(GetDlgItemInt(dialog, 7, nullptr, FALSE), 7u);
 }
 
+// A tree that marks its chosen item bold, as the server's trees mark the one their other pane
+// shows: the bold item says so, the others say nothing, and the state follows the item as the
+// mark moves.
+TEST_F(PageRendererTest, ATreesBoldItemIsSentBoldAndLosesItWhenTheMarkMoves) {
+  RecordingWindow dialog;
+  HWND tree = dialog.Add(WC_TREEVIEW, 0, 6);
+  const auto insert = [tree](const char16_t* text) {
+    TVINSERTSTRUCTW insert{TVI_ROOT, TVI_LAST, {}};
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<LPWSTR>(text);
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+  };
+  const auto mark = [tree](HTREEITEM item, bool bold) {
+    TVITEMW change{};
+    change.mask = TVIF_HANDLE | TVIF_STATE;
+    change.hItem = item;
+    change.state = bold ? TVIS_BOLD : 0;
+    change.stateMask = TVIS_BOLD;
+    SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&change));
+  };
+  const auto bolds = [this, tree] {
+    const std::vector<json::array> messages = Take();
+    const json::object* state = Latest(messages, ids_.IdOf(tree));
+    std::vector<bool> out;
+    if (state == nullptr) return out;
+    for (const json::value& item : state->at("items").as_array()) {
+      const json::value* bold = item.as_object().if_contains("bold");
+      EXPECT_TRUE(bold == nullptr || *bold == true) << "only a bold item says so";
+      out.push_back(bold != nullptr);
+    }
+    return out;
+  };
+  HTREEITEM first = insert(u"Line");
+  HTREEITEM second = insert(u"Press");
+  EXPECT_EQ(bolds(), (std::vector<bool>{false, false}));
+  mark(first, true);
+  EXPECT_EQ(bolds(), (std::vector<bool>{true, false}));
+  mark(first, false);
+  mark(second, true);
+  EXPECT_EQ(bolds(), (std::vector<bool>{false, true}));
+}
+
 // A window that paints a red line, a filled rectangle and a text.
 class PaintingWindow : public RecordingWindow {
  protected:
