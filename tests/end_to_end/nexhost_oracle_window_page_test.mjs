@@ -3,7 +3,8 @@
 // holding the interface layer's schema, reached through psqlODBC); chromium (driven by
 // puppeteer-core) opens Tools > Oracle Connector, adds a MOC connection to the data source,
 // adds an item by browsing to a simulator tag, copies the connection and pastes it through the
-// tree's context menus, and closes the window. The running connector then writes the tag's
+// tree's context menus, and closes the window; the toolbar, tree and list show their pictures
+// and the chosen connection is drawn in bold. The running connector then writes the tag's
 // readings into MTH_TAG_READINGS_RAW, and the saved project keeps both connections. A picture
 // of the window goes to the artifacts folder.
 //   node nexhost_oracle_window_page_test.mjs PROGRAM_FOLDER SCHEMA_FILE ARTIFACTS_FOLDER
@@ -67,6 +68,22 @@ const itemDialog = `.window:has(${control(BROWSE)})`;
 const tagBrowser = `.window:has(${control(BROWSE_TREE)})`;
 const treeItem = (within, text) => `${within} [role='treeitem']::-p-text(${text})`;
 
+// A tree item of the window drawn in bold (the connection the list shows), by its text.
+const boldTreeItem = (text) =>
+  `xpath/.//div[@role='treeitem'][contains(concat(' ', @class, ' '), ' bold ')][./span[text()='${text}']]`;
+
+// The widths of the pictures the elements of `selector` show, each loaded on its own: 0 for a
+// picture that did not load.
+function pictureWidths(page, selector) {
+  return page.$$eval(`${selector} .picture-image`, (shown) => Promise.all(shown.map((element) =>
+    new Promise((done) => {
+      const picture = new Image();
+      picture.onload = () => done(picture.naturalWidth);
+      picture.onerror = () => done(0);
+      picture.src = /url\("(.*)"\)/.exec(element.style.backgroundImage)?.[1] ?? "";
+    }))));
+}
+
 // Chooses a command of the context menu of the window's tree item (the right click selects
 // the item).
 async function contextCommand(page, item, command) {
@@ -101,6 +118,12 @@ try {
   await withServerPage(puppeteer, where, async (page) => {
     await chooseCommand(page, "Tools", "Oracle Connector");
     await page.waitForSelector(oracle, { timeout: 30000 });
+    // Every toolbar button and tree item shows its picture.
+    await page.waitForFunction((selector) => document.querySelectorAll(selector).length === 9,
+      { timeout: 30000 }, `${oracle} .toolbar > button > .picture-image`);
+    for (const widths of [await pictureWidths(page, `${oracle} .toolbar`), await pictureWidths(page, `${oracle} .tree`)]) {
+      assert.ok(widths.length > 0 && widths.every((width) => width > 0), `the pictures load: ${widths}`);
+    }
 
     // A MOC connection to the data source.
     await contextCommand(page, treeItem(oracle, "Oracle MOC Connections"), NEW_MOC_CONNECTION);
@@ -134,11 +157,17 @@ try {
     await clickOn(page, `${itemDialog} ${control(IDOK)}`);
     await page.waitForSelector(itemDialog, { hidden: true, timeout: 30000 });
     await page.waitForSelector(`${oracle} [role='row']::-p-text(${TAG})`, { timeout: 30000 });
+    await page.waitForSelector(boldTreeItem("Line"), { timeout: 30000 });
+    const rowPictures = await pictureWidths(page, `${oracle} [role='row']`);
+    assert.ok(rowPictures.length === 1 && rowPictures[0] > 0, `the item's picture loads: ${rowPictures}`);
 
     // The connection copied and pasted on its branch: a second one with its item.
     await contextCommand(page, treeItem(oracle, "Line"), COPY);
     await contextCommand(page, treeItem(oracle, "Oracle MOC Connections"), PASTE);
     await page.waitForSelector(treeItem(oracle, "Line1"), { timeout: 30000 });
+    // The pasted connection is chosen: it is the bold one now.
+    await page.waitForSelector(boldTreeItem("Line1"), { timeout: 30000 });
+    await page.waitForSelector(boldTreeItem("Line"), { hidden: true, timeout: 30000 });
     await page.waitForSelector(`${oracle} [role='row']::-p-text(${TAG})`, { timeout: 30000 });
 
     mkdirSync(artifacts, { recursive: true });
