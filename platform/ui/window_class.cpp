@@ -1,6 +1,7 @@
 #include "platform/ui/window_class.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/text/compare.h"
 #include "platform/ui/control_classes.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_events.h"
 #include "platform/ui/window_functions.h"
+#include "platform/ui/window_icon.h"
 
 namespace nx::ui {
 namespace {
@@ -58,6 +60,11 @@ LRESULT WindowClass::Handle(WindowRecord& window, UINT message, WPARAM wParam, L
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(window.font);
+    case WM_SETICON:
+      if (wParam != ICON_SMALL && wParam != ICON_BIG) return 0;
+      return reinterpret_cast<LRESULT>(std::exchange(window.icons[wParam], reinterpret_cast<HICON>(lParam)));
+    case WM_GETICON:
+      return wParam == ICON_SMALL || wParam == ICON_BIG ? reinterpret_cast<LRESULT>(window.icons[wParam]) : 0;
     case WM_SETREDRAW:
       window.redraw = wParam != 0;
       MarkWindowChanged(window.handle, kWindowStyle);

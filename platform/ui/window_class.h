@@ -67,6 +67,7 @@ struct WindowRecord {
   HFONT font = nullptr;
   HMENU menu = nullptr;
   HMENU systemMenu = nullptr;
+  std::array<HICON, 2> icons{};  // ICON_SMALL, ICON_BIG (window_icon.h)
   bool redraw = true;
   CRect invalid;                        // the part of the client area to paint; empty when valid (paint.h)
   std::array<ScrollBar, 2> scrollBars;  // SB_HORZ, SB_VERT

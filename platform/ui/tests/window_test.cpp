@@ -10,6 +10,7 @@
 #include "platform/ui/tests/test_windows.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_class.h"
+#include "platform/ui/window_icon.h"
 
 namespace {
 
@@ -73,6 +74,29 @@ TEST(WindowTest, ShowCommandsSetTheMinimisedAndMaximisedStates) {
     EXPECT_EQ(window.IsZoomed() != FALSE, c.zoomed) << c.command;
     EXPECT_EQ(window.IsWindowVisible() != FALSE, c.command != SW_HIDE) << c.command;
   }
+}
+
+// A window keeps a large and a small icon apart, each set giving back the one it replaced;
+// an icon records where it was loaded from until it is destroyed.
+TEST(WindowTest, AWindowKeepsItsLargeAndSmallIcons) {
+  RecordingWindow window;
+  HICON large = LoadIconW(nullptr, MAKEINTRESOURCEW(30003));
+  HICON small = LoadIconW(nullptr, MAKEINTRESOURCEW(30004));
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(LoadIconW(nullptr, MAKEINTRESOURCEW(0)), nullptr);
+  EXPECT_EQ(IconSourceOf(large)->id, 30003u);
+  EXPECT_EQ(window.SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large)), 0);
+  EXPECT_EQ(window.SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
+  EXPECT_EQ(window.SendMessage(WM_GETICON, ICON_BIG), reinterpret_cast<LRESULT>(large));
+  EXPECT_EQ(window.SendMessage(WM_GETICON, ICON_SMALL), reinterpret_cast<LRESULT>(small));
+  EXPECT_EQ(window.SendMessage(WM_SETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(large));
+  EXPECT_EQ(window.SendMessage(WM_GETICON, ICON_BIG), 0);
+  EXPECT_EQ(window.SendMessage(WM_SETICON, 2, reinterpret_cast<LPARAM>(large)), 0) << "no third icon";
+  EXPECT_EQ(window.SendMessage(WM_GETICON, 2), 0);
+  EXPECT_TRUE(DestroyIcon(large));
+  EXPECT_TRUE(DestroyIcon(small));
+  EXPECT_FALSE(IconSourceOf(large));
+  EXPECT_FALSE(DestroyIcon(large));
 }
 
 TEST(WindowTest, StateFollowsTheWindowAndItsParents) {

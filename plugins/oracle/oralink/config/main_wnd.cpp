@@ -12,6 +12,7 @@
 #include "platform/ui/list_view_messages.h"
 #include "platform/ui/resource_module.h"
 #include "platform/ui/window_functions.h"
+#include "platform/ui/window_icon.h"
 #include "platform/ui/window_messages.h"
 #include "plugins/oracle/oralink/config/clipboard.h"
 #include "plugins/oracle/oralink/config/resources.h"
@@ -70,6 +71,8 @@ CMainWnd::CMainWnd(HWND server) : m_server(server) {
     ::DestroyMenu(menu);
     return;
   }
+  m_icon = ::LoadIconW(ResourceInstance(), MAKEINTRESOURCEW(kIcon));
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
   m_accelerators = BuildAccelerators();
   SetAccelerators(m_accelerators);
   if (!CreateClient()) {
@@ -82,6 +85,7 @@ CMainWnd::CMainWnd(HWND server) : m_server(server) {
 CMainWnd::~CMainWnd() {
   if (m_hWnd != nullptr) DestroyWindow();
   if (m_accelerators != nullptr) DestroyAcceleratorTable(m_accelerators);
+  if (m_icon != nullptr) ::DestroyIcon(m_icon);
 }
 
 bool CMainWnd::CreateClient() {

@@ -70,6 +70,7 @@ class CMainWnd final : public CFrameWnd {
   // 2 while not minimized, 0 while minimized.
   int m_minimizedState = 2;
   HACCEL m_accelerators = nullptr;
+  HICON m_icon = nullptr;  // the window's large icon
 };
 
 // Opens the window over the server's window, or brings the open one to the front.

@@ -31,6 +31,7 @@
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_functions.h"
+#include "platform/ui/window_icon.h"
 #include "platform/ui/window_messages.h"
 #include "plugins/oracle/oralink/config/clipboard.h"
 #include "plugins/oracle/oralink/config/dialogs.h"
@@ -293,6 +294,19 @@ TEST_F(ConfigWindowTest, TheToolbarTreeAndListShowADrawnPictureInEveryImage) {
       EXPECT_TRUE(pictured) << "image " << image << " is blank";
     }
   }
+}
+
+TEST_F(ConfigWindowTest, TheWindowsLargeIconIsTheModulesDrawnIcon) {
+  CMainWnd& window = Open();
+  const auto icon = reinterpret_cast<HICON>(window.SendMessage(WM_GETICON, ICON_BIG));
+  const std::optional<nx::ui::BitmapSource> source = nx::ui::IconSourceOf(icon);
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->module, ResourceInstance());
+  EXPECT_EQ(source->id, kIcon);
+  const std::optional<nx::ui::BitmapPixels> drawn = nx::ui::DeclaredBitmapPixels(source->module, source->id);
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->size.cx, 32);
+  EXPECT_EQ(drawn->size.cy, 32);
 }
 
 TEST_F(ConfigWindowTest, TheAboutBoxShowsTheFileVersionAndHelpGoesToTheHost) {
