@@ -74,7 +74,9 @@ void CFrameWnd::IdleUpdateThreadFrames(CWnd* first) {
   }
   for (CFrameWnd* frame : frames) {
     // A frame's idle work may close another frame: each is looked up again before its turn.
-    if (registry.Contains(frame) && IsThreadTopLevelFrame(*frame)) frame->OnIdleUpdateCmdUI();
+    // A hidden frame other than the main window waits until it shows.
+    if (!registry.Contains(frame) || !IsThreadTopLevelFrame(*frame)) continue;
+    if (frame == first || ::IsWindowVisible(frame->m_hWnd)) frame->OnIdleUpdateCmdUI();
   }
 }
 

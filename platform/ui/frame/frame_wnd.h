@@ -45,8 +45,8 @@ class CFrameWnd : public CWnd {
   // Runs the update handlers of everything inside the frame (WM_IDLEUPDATECMDUI).
   virtual void OnIdleUpdateCmdUI();
   // The idle work of every top-level frame of the calling thread that has a window: `first`
-  // (the main window, may be null or not a frame) before the others, the others in the
-  // order they were made.
+  // (the main window, may be null or not a frame) before the others, the others, when they
+  // are visible, in the order they were made.
   static void IdleUpdateThreadFrames(CWnd* first);
 
   // Places the tool bar (AFX_IDW_TOOLBAR) along the top, the status bar

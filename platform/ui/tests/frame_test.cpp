@@ -153,6 +153,10 @@ TEST_F(MainWindow, EveryTopLevelFrameOfTheThreadIsUpdatedWhenTheApplicationIdles
   EXPECT_FALSE(otherTools.IsButtonEnabled(kProperties));
   EXPECT_TRUE(tools.IsButtonEnabled(kConnect));  // the main window still first
   propertiesOn = true;
+  other->ShowWindow(SW_HIDE);
+  app.OnIdle(0);
+  EXPECT_FALSE(otherTools.IsButtonEnabled(kProperties)) << "a hidden frame waits until it shows";
+  other->ShowWindow(SW_SHOW);
   app.OnIdle(0);
   EXPECT_TRUE(otherTools.IsButtonEnabled(kProperties));
 
