@@ -23,7 +23,7 @@ CWinApp::~CWinApp() {
 
 BOOL CWinApp::OnIdle(LONG count) {
   if (count == 0) {
-    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) frame->OnIdleUpdateCmdUI();
+    CFrameWnd::IdleUpdateThreadFrames(m_pMainWnd);
   }
   return FALSE;
 }

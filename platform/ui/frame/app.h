@@ -1,8 +1,9 @@
 // CWinApp: the application object, one per process (the latest constructed is current until
 // it is destroyed). Its main window (m_pMainWnd) owns dialogs made without a parent, and a
 // command that no window, view or document handles reaches the application last. Between
-// messages the application idles: OnIdle runs the idle work of the main window (the update
-// handlers of its tool and status bars, frame_wnd.h) until it asks for no more.
+// messages the application idles: OnIdle runs the idle work of the main window and of the
+// thread's other top-level frames (the update handlers of their tool and status bars,
+// frame_wnd.h) until it asks for no more.
 #pragma once
 
 #include "platform/mfc/cstring.h"
@@ -22,8 +23,8 @@ class CWinApp : public CCmdTarget {
   virtual int ExitInstance() { return 0; }
 
   // Idle work; `count` is 0 at the start of each idle time and grows while the queue stays
-  // empty. TRUE asks for another call. By default the main window's bars are updated at
-  // count 0.
+  // empty. TRUE asks for another call. By default the bars of the main window, then of the
+  // thread's other top-level frames, are updated at count 0.
   virtual BOOL OnIdle(LONG count);
 
   // Serves the thread's queue until WM_QUIT, idling whenever it is empty; returns

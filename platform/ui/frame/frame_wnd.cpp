@@ -1,5 +1,11 @@
 #include "platform/ui/frame/frame_wnd.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "platform/sync/current_thread.h"
+#include "platform/sync/ordered_mutex.h"
 #include "platform/ui/frame/app.h"
 #include "platform/ui/frame/bar_messages.h"
 #include "platform/ui/frame/view.h"
@@ -17,7 +23,62 @@ void SendToDescendants(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
+// Every frame object alive, in the order they were made, for the idle work of each thread's
+// top-level frames.
+struct FrameRegistry {
+  nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
+  std::vector<CFrameWnd*> frames;
+
+  bool Contains(CFrameWnd* frame) {
+    std::lock_guard lock(mutex);
+    return std::find(frames.begin(), frames.end(), frame) != frames.end();
+  }
+};
+
+FrameRegistry& Frames() {
+  static auto* registry = new FrameRegistry();
+  return *registry;
+}
+
+// A frame of its own window, not inside another window, made by the calling thread.
+bool IsThreadTopLevelFrame(const CFrameWnd& frame) {
+  const HWND window = frame.GetSafeHwnd();
+  return window != nullptr && IsWindow(window) && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0 &&
+         GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+}
+
 }  // namespace
+
+CFrameWnd::CFrameWnd() {
+  SetAutoMenuEnable(true);
+  FrameRegistry& registry = Frames();
+  std::lock_guard lock(registry.mutex);
+  registry.frames.push_back(this);
+}
+
+CFrameWnd::~CFrameWnd() {
+  FrameRegistry& registry = Frames();
+  std::lock_guard lock(registry.mutex);
+  std::erase(registry.frames, this);
+}
+
+void CFrameWnd::IdleUpdateThreadFrames(CWnd* first) {
+  FrameRegistry& registry = Frames();
+  std::vector<CFrameWnd*> frames;
+  if (auto* main = dynamic_cast<CFrameWnd*>(first)) frames.push_back(main);
+  {
+    std::lock_guard lock(registry.mutex);
+    for (CFrameWnd* frame : registry.frames) {
+      if (frame != first) frames.push_back(frame);
+    }
+  }
+  for (CFrameWnd* frame : frames) {
+    // A frame's idle work may close another frame: each is looked up again before its turn.
+    // A hidden frame other than the main window waits until it shows.
+    if (!registry.Contains(frame) || !IsThreadTopLevelFrame(*frame)) continue;
+    if (frame == first || ::IsWindowVisible(frame->m_hWnd)) frame->OnIdleUpdateCmdUI();
+  }
+}
 
 BOOL CFrameWnd::Create(LPCWSTR title, DWORD style, const RECT& rect, CWnd* parent, HMENU menu) {
   if (!CreateEx(0, u"FrameWnd", title, style & ~WS_CHILD, rect, parent, 0)) return FALSE;

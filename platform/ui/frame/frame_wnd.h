@@ -3,7 +3,9 @@
 // the active view (and from there to the view's document), then to the frame's own
 // handlers, then to the application (app.h). On idle the frame sends WM_IDLEUPDATECMDUI to
 // every window inside it, so that tool and status bars run their update handlers, and
-// updates its menu bar's popups.
+// updates its menu bar's popups. Every top-level frame of the idling thread gets that idle
+// work, not only the application's main window: a library's frame opened inside another
+// program's process (on that program's thread) keeps its bars up to date too.
 #pragma once
 
 #include "platform/ui/keyboard.h"
@@ -20,7 +22,8 @@ inline constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYS
 
 class CFrameWnd : public CWnd {
  public:
-  CFrameWnd() { SetAutoMenuEnable(true); }
+  CFrameWnd();
+  ~CFrameWnd() override;
 
   // A top-level frame with the title, style and place, owned by `parent` (may be null),
   // with `menu` (may be null) as its menu.
@@ -41,6 +44,10 @@ class CFrameWnd : public CWnd {
 
   // Runs the update handlers of everything inside the frame (WM_IDLEUPDATECMDUI).
   virtual void OnIdleUpdateCmdUI();
+  // The idle work of every top-level frame of the calling thread that has a window: `first`
+  // (the main window, may be null or not a frame) before the others, the others, when they
+  // are visible, in the order they were made.
+  static void IdleUpdateThreadFrames(CWnd* first);
 
   // Places the tool bar (AFX_IDW_TOOLBAR) along the top, the status bar
   // (AFX_IDW_STATUS_BAR) along the bottom and the view or splitter (AFX_IDW_PANE_FIRST) in

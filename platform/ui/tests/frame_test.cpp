@@ -2,6 +2,7 @@
 // application idles; its menu bar and context menus; clicks and the wheel where the mouse is.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/resources/string_table.h"
@@ -135,6 +136,35 @@ TEST_F(MainWindow, BarsFollowTheUpdateHandlersWhenTheApplicationIdles) {
   EXPECT_TRUE(tools.IsButtonChecked(kMonitor));
   EXPECT_EQ(status.GetPaneText(1), u"3 devices");
   EXPECT_FALSE(nx::ui::ClickToolBarButton(tools, kConnect));  // disabled
+}
+
+// A second top-level frame of the thread, as a library opens its own window inside another
+// program's process: its bars follow its handlers on idle as the main window's do.
+TEST_F(MainWindow, EveryTopLevelFrameOfTheThreadIsUpdatedWhenTheApplicationIdles) {
+  auto other = std::make_unique<CFrameWnd>();
+  ASSERT_TRUE(other->Create(u"Client", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 320, 240)));
+  CToolBar otherTools;
+  ASSERT_TRUE(otherTools.Create(other.get()));
+  const UINT buttons[] = {kProperties};
+  ASSERT_TRUE(otherTools.SetButtons(buttons, 1));
+  bool propertiesOn = false;
+  other->HandleUpdateCommandUI(kProperties, [&](CCmdUI* ui) { ui->Enable(propertiesOn); });
+  app.OnIdle(0);
+  EXPECT_FALSE(otherTools.IsButtonEnabled(kProperties));
+  EXPECT_TRUE(tools.IsButtonEnabled(kConnect));  // the main window still first
+  propertiesOn = true;
+  other->ShowWindow(SW_HIDE);
+  app.OnIdle(0);
+  EXPECT_FALSE(otherTools.IsButtonEnabled(kProperties)) << "a hidden frame waits until it shows";
+  other->ShowWindow(SW_SHOW);
+  app.OnIdle(0);
+  EXPECT_TRUE(otherTools.IsButtonEnabled(kProperties));
+
+  // The main window's idle work closes the other frame: its turn is skipped.
+  frame.HandleUpdateCommandUI(kMonitor, [&](CCmdUI*) { other.reset(); });
+  app.OnIdle(0);
+  EXPECT_EQ(other, nullptr);
+  app.OnIdle(0);
 }
 
 TEST(ToolBarTipTest, AButtonsTipIsTheSecondPartOfItsCommandsString) {

@@ -12,7 +12,11 @@
 #include "tools/dxclient/core/server_entry.h"
 
 namespace nx::dxclient {
-namespace {}  // namespace
+namespace {
+
+constexpr UINT kNodeImages = 210;
+
+}  // namespace
 
 CBrowseServerDialog::CBrowseServerDialog(CClientApp& app, unsigned options, CWnd* parent)
     : CClientDialog(app, kTemplate, parent), m_options(options) {
@@ -42,6 +46,7 @@ BOOL CBrowseServerDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   m_tree.SubclassDlgItem(kTree, this);
   m_tree.ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
+  SetNodeImages(m_tree, m_images, m_app.GetTextModule(), kNodeImages);
   const CString local = GetLocalMachineLabel();
   if (m_app.FindOrCreateMachine(local) != nullptr)
     InsertNode(m_tree, m_nodes, nullptr, local, CString(), kNodeLocalComputer, true);

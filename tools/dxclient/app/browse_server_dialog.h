@@ -25,6 +25,7 @@ class CBrowseServerDialog : public CClientDialog {
 
   const CString& GetChosenUrl() const { return m_chosenUrl; }
   CTreeCtrl& Tree() { return m_tree; }
+  const CImageList& NodeImages() const { return m_images; }
 
   BOOL OnInitDialog() override;
 
@@ -39,6 +40,7 @@ class CBrowseServerDialog : public CClientDialog {
 
   unsigned m_options;
   CTreeCtrl m_tree;
+  CImageList m_images;
   CTreeNodeDataList m_nodes;
   CString m_chosenUrl;
 };

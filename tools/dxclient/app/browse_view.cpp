@@ -97,7 +97,7 @@ class CBrowseServerItemView::DropTarget final : public COleDropTarget {
 };
 
 CBrowseServerItemView::CBrowseServerItemView(CClientApp& app)
-    : CNodeTreeView(app, kNodeCustomMachines, kNodeCustomMachine) {
+    : CNodeTreeView(app, kNodeCustomMachines, kNodeCustomMachine, kNodeImages, kOfflineServerImage) {
   HandleCommand(40004, [this] { ResetNode(); });
   HandleConnectionCommands();
 }
@@ -114,6 +114,25 @@ void CBrowseServerItemView::SetPaneIndex(int index) {
     m_dropTarget = std::make_unique<DropTarget>(*this);
     m_dropTarget->Register(this);
   }
+}
+
+std::vector<UINT> CBrowseServerItemView::ContextCommands(CTreeNodeData& node) {
+  switch (node.GetKind()) {
+    case kNodeOpcServer: {
+      auto* server = static_cast<COpcServerEntry*>(node.GetObject());
+      return {server != nullptr && server->IsConnected() ? kCmdDisconnect : kCmdConnect};
+    }
+    case kNodeCustomMachines:
+      return {kCmdAddMachine};
+    case kNodeCustomMachine:
+      return {kCmdRemove};
+    default:
+      return {};
+  }
+}
+
+bool CBrowseServerItemView::CanRefresh(int kind) const {
+  return (kind >= kNodeLocalComputer && kind <= kNodeBranch) || kind == kNodeCustomMachine;
 }
 
 void CBrowseServerItemView::FillOwnNode(HTREEITEM item, CTreeNodeData& node) {

@@ -32,6 +32,8 @@ class CBrowseServerItemView : public CNodeTreeView {
   static constexpr UINT kTextSourcePane = 5032;
   static constexpr UINT kTextTargetPane = 5033;
   static constexpr UINT kTextCustomMachines = 5039;
+  static constexpr UINT kNodeImages = 205;
+  static constexpr int kOfflineServerImage = 8;
 
   explicit CBrowseServerItemView(CClientApp& app);
   ~CBrowseServerItemView() override;
@@ -53,6 +55,10 @@ class CBrowseServerItemView : public CNodeTreeView {
  protected:
   bool ListsOnlyDxServers() const override { return m_paneIndex == 1; }
   void FillOwnNode(HTREEITEM item, CTreeNodeData& node) override;
+  // A server: disconnect or connect; the custom machines root: add one; a custom machine:
+  // remove it.
+  std::vector<UINT> ContextCommands(CTreeNodeData& node) override;
+  bool CanRefresh(int kind) const override;
 
  private:
   class DropTarget;

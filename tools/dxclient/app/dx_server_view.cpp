@@ -49,7 +49,8 @@ int CompareNodes(LPARAM first, LPARAM second, LPARAM) {
 
 }  // namespace
 
-CDxServerView::CDxServerView(CClientApp& app) : CNodeTreeView(app, kNodeDxCustomMachines, kNodeDxCustomMachine) {
+CDxServerView::CDxServerView(CClientApp& app)
+    : CNodeTreeView(app, kNodeDxCustomMachines, kNodeDxCustomMachine, kNodeImages, kOfflineServerImage) {
   m_mergeSameNames = true;
   HandleCommand(40004, [this] { RefreshSelected(); });
   HandleCommand(40002, [this] { OnAddSourceServer(); });
@@ -74,6 +75,41 @@ void CDxServerView::FillRoots() {
 void CDxServerView::Populate(HTREEITEM item) {
   CNodeTreeView::Populate(item);
   SetFocus();
+}
+
+std::vector<UINT> CDxServerView::ContextCommands(CTreeNodeData& node) {
+  constexpr UINT kAddSource = 40002;
+  constexpr UINT kAddConnection = 40003;
+  constexpr UINT kResetConfiguration = 40011;
+  const bool configuring = m_mode == kConfigurationMode;
+  switch (node.GetKind()) {
+    case kNodeOpcServer: {
+      auto* server = static_cast<COpcServerEntry*>(node.GetObject());
+      if (server == nullptr || !server->IsConnected()) return {kCmdConnect};
+      if (!configuring) return {kCmdDisconnect};
+      return {kCmdDisconnect, 0, kAddSource, kAddConnection, 0, kResetConfiguration};
+    }
+    case kNodeSourceServersFolder:
+      return configuring ? std::vector<UINT>{kAddSource} : std::vector<UINT>{};
+    case kNodeConnectionsFolder:
+      return configuring ? std::vector<UINT>{kAddConnection} : std::vector<UINT>{};
+    case kNodeSourceServer:
+    case kNodeConnection:
+      return configuring ? std::vector<UINT>{kCmdRemove, kCmdProperties} : std::vector<UINT>{};
+    case kNodeDxCustomMachines:
+      return configuring ? std::vector<UINT>{kCmdAddMachine} : std::vector<UINT>{};
+    case kNodeDxCustomMachine:
+      return configuring ? std::vector<UINT>{kCmdRemove} : std::vector<UINT>{};
+    default:
+      return {};
+  }
+}
+
+bool CDxServerView::CanRefresh(int kind) const {
+  // Kind 7 names no node of this pane; the main window's enabling of 40004 counts it too.
+  constexpr int kNoNodeOfThisPane = 7;
+  return (kind >= kNodeLocalComputer && kind <= kNodeOpcServer) ||
+         (kind >= kNoNodeOfThisPane && kind <= kNodeConnection) || kind == kNodeDxCustomMachine;
 }
 
 void CDxServerView::FillOwnNode(HTREEITEM item, CTreeNodeData& node) {

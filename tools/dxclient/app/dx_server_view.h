@@ -34,6 +34,8 @@ class CDxServerView : public CNodeTreeView {
   static constexpr UINT kTextMonitorCaption = 5042;
   static constexpr UINT kTextSourceServersFolder = 5009;
   static constexpr UINT kTextConnectionsFolder = 5010;
+  static constexpr UINT kNodeImages = 207;
+  static constexpr int kOfflineServerImage = 6;
   enum Mode { kConfigurationMode = 0, kMonitorMode = 1 };
 
   explicit CDxServerView(CClientApp& app);
@@ -89,6 +91,9 @@ class CDxServerView : public CNodeTreeView {
  protected:
   bool ListsOnlyDxServers() const override { return true; }
   void FillOwnNode(HTREEITEM item, CTreeNodeData& node) override;
+  // By the node and the mode: the monitor mode offers only connecting and disconnecting.
+  std::vector<UINT> ContextCommands(CTreeNodeData& node) override;
+  bool CanRefresh(int kind) const override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:

@@ -7,6 +7,7 @@
 #include "platform/ui/display_metrics.h"
 #include "platform/ui/frame/bar_messages.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/resource_module.h"
 #include "platform/ui/wait_cursor.h"
 #include "platform/ui/window_functions.h"
 #include "tools/dxclient/app/about_dialogs.h"
@@ -14,6 +15,7 @@
 #include "tools/dxclient/app/client_app.h"
 #include "tools/dxclient/app/client_ids.h"
 #include "tools/dxclient/app/dx_server_view.h"
+#include "tools/dxclient/app/main_menu.h"
 #include "tools/dxclient/app/property_view.h"
 #include "tools/dxclient/app/small_dialogs.h"
 #include "tools/dxclient/core/server_entry.h"
@@ -28,6 +30,8 @@ constexpr int kOffDesktopPosition = 10;
 constexpr UINT kFirstUpdatedCommand = 1027;
 constexpr UINT kLastUpdatedCommand = 65535;
 constexpr UINT kStatusIndicators[] = {ID_SEPARATOR};
+constexpr UINT kToolBarBitmap = 214;
+constexpr UINT kExit = 57665;
 constexpr UINT kToolBarButtons[] = {kCmdAddMachine,        kCmdRemove,      kCmdProperties, ID_SEPARATOR,
                                     kCmdConfigurationView, kCmdMonitorView, ID_SEPARATOR,   kCmdAbout};
 
@@ -65,6 +69,7 @@ CMainWnd::CMainWnd(CClientApp& app, const CString& className, const CString& tit
   if (!CreateEx(WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE, u"FrameWnd", caption, style, CRect(0, 0, 100, 100), nullptr, 0)) {
     return;
   }
+  ::SetMenu(m_hWnd, BuildMainMenu());
   if (!CreateClient()) {
     DestroyWindow();
     return;
@@ -84,6 +89,10 @@ bool CMainWnd::CreateClient() {
   if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE) ||
       !m_toolBar.SetButtons(kToolBarButtons, static_cast<int>(std::size(kToolBarButtons)))) {
     return false;
+  }
+  {
+    nx::ui::ScopedResourceModule texts(reinterpret_cast<HINSTANCE>(m_app.GetTextModule()));
+    m_toolBar.LoadBitmap(kToolBarBitmap);
   }
   if (!m_statusBar.Create(this) ||
       !m_statusBar.SetIndicators(kStatusIndicators, static_cast<int>(std::size(kStatusIndicators)))) {
@@ -279,6 +288,7 @@ void CMainWnd::HandleCommands() {
     CTechSupportDialog support(m_app, this);
     support.DoModal();
   });
+  HandleCommand(kExit, [this] { PostMessage(WM_CLOSE); });
   HandleCommand(kCmdConfigurationView, [this] { ShowConfigurationView(); });
   HandleCommand(kCmdMonitorView, [this] { ShowMonitorView(); });
   HandleCommand(AFX_IDW_TOOLBAR, [this] {
@@ -312,7 +322,7 @@ void CMainWnd::HandleCommands() {
       case kCmdAbout:
       case kCmdTechnicalSupport:
       case 40021:
-      case 57665:
+      case kExit:
         ui->Enable(TRUE);
         return;
       case kCmdProperties:

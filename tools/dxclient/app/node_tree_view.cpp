@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "platform/ui/menu.h"
 #include "platform/ui/tree_view_messages.h"
 #include "platform/ui/wait_cursor.h"
 #include "tools/dxclient/app/client_app.h"
 #include "tools/dxclient/app/client_ids.h"
+#include "tools/dxclient/app/main_wnd.h"
 #include "tools/dxclient/core/machine.h"
 #include "tools/dxclient/core/server_entry.h"
 
@@ -17,10 +19,123 @@ constexpr UINT kTextUnnamedProvider = 5004;
 constexpr UINT kTextNetwork = 5006;
 constexpr UINT kTextCustomMachines = 5039;
 
+// The image an item shows, -1 when it shows two of its own (not selected and selected).
+int ShownImage(const CTreeCtrl& tree, HTREEITEM item) {
+  TVITEMW request{};
+  request.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+  request.hItem = item;
+  if (!tree.GetItem(&request)) return -1;
+  return request.iImage == request.iSelectedImage ? request.iImage : -1;
+}
+
+void ShowImage(CTreeCtrl& tree, HTREEITEM item, int image) {
+  TVITEMW change{};
+  change.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+  change.hItem = item;
+  change.iImage = image;
+  change.iSelectedImage = image;
+  tree.SetItem(&change);
+}
+
 }  // namespace
 
 BOOL CNodeTreeView::Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  return CTreeView::Create(className, text, style | WS_BORDER | kTreeStyles, rect, parent, id);
+  if (!CTreeView::Create(className, text, style | WS_BORDER | kTreeStyles, rect, parent, id)) return FALSE;
+  SetNodeImages(GetTreeCtrl(), m_images, m_app.GetTextModule(), m_imagesId);
+  return TRUE;
+}
+
+LRESULT CNodeTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      UpdateServerImages();
+      break;
+    case WM_CONTEXTMENU:
+      ShowContextMenu(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      return 0;
+    case WM_CHAR:
+      if (wParam == VK_TAB) {
+        if (CMainWnd* frame = m_app.GetMainWnd())
+          frame->PostMessage(kActivateNextPaneMessage, 0, reinterpret_cast<LPARAM>(static_cast<CWnd*>(this)));
+        return 0;
+      }
+      if (wParam == VK_SPACE) ShowContextMenu(CPoint(-1, -1));
+      break;
+    default:
+      break;
+  }
+  return CTreeView::WindowProc(message, wParam, lParam);
+}
+
+void CNodeTreeView::UpdateServerImages() {
+  CTreeCtrl& tree = GetTreeCtrl();
+  std::vector<HTREEITEM> pending;
+  for (HTREEITEM root = tree.GetRootItem(); root != nullptr; root = tree.GetNextSiblingItem(root))
+    pending.push_back(root);
+  while (!pending.empty()) {
+    HTREEITEM item = pending.back();
+    pending.pop_back();
+    CTreeNodeData* node = NodeOf(tree, item);
+    if (node == nullptr) continue;
+    if (node->GetKind() != kNodeOpcServer) {
+      for (HTREEITEM child = tree.GetChildItem(item); child != nullptr; child = tree.GetNextSiblingItem(child))
+        pending.push_back(child);
+      continue;
+    }
+    // Servers sit below computers only: what is below a server is its own address space.
+    auto* server = static_cast<COpcServerEntry*>(node->GetObject());
+    const bool connected = server != nullptr && server->IsConnected();
+    const int image = connected ? kNodeOpcServer : m_offlineServerImage;
+    // Only a change is set: setting an item repaints the tree.
+    if (ShownImage(tree, item) != image) ShowImage(tree, item, image);
+    if (!connected && server != nullptr && node->IsFilled()) ResetNode(item);
+  }
+}
+
+void CNodeTreeView::ShowContextMenu(CPoint screenPoint) {
+  CTreeCtrl& tree = GetTreeCtrl();
+  HTREEITEM item = nullptr;
+  CPoint point = screenPoint;
+  if (point.x == -1 && point.y == -1) {
+    // From the keyboard: at the middle of the selected item.
+    item = tree.GetSelectedItem();
+    CRect rect;
+    if (item == nullptr || !tree.GetItemRect(item, &rect, TRUE)) return;
+    point = rect.CenterPoint();
+    ClientToScreen(&point);
+  } else {
+    CPoint client = point;
+    ScreenToClient(&client);
+    UINT where = 0;
+    item = tree.HitTest(client, &where);
+    if ((where & TVHT_ONITEM) == 0) item = nullptr;
+  }
+  CTreeNodeData* node = NodeOf(tree, item);
+  if (node == nullptr) {
+    tree.SelectItem(nullptr);
+    return;
+  }
+  tree.SelectItem(item);
+  std::vector<UINT> commands = ContextCommands(*node);
+  if (CanRefresh(node->GetKind())) {
+    if (!commands.empty()) commands.push_back(0);
+    commands.push_back(kCmdRefresh);
+  }
+  CMainWnd* frame = m_app.GetMainWnd();
+  if (commands.empty() || frame == nullptr) return;
+  CMenu* bar = CMenu::FromHandle(::GetMenu(frame->m_hWnd));
+  CMenu menu;
+  menu.CreatePopupMenu();
+  for (const UINT command : commands) {
+    if (command == 0) {
+      menu.AppendMenu(MF_SEPARATOR);
+      continue;
+    }
+    CString text;
+    if (bar != nullptr) bar->GetMenuString(command, text, MF_BYCOMMAND);
+    menu.AppendMenu(MF_STRING, command, text);
+  }
+  menu.TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, frame);
 }
 
 void CNodeTreeView::InsertRoots() {
@@ -44,6 +159,10 @@ HTREEITEM CNodeTreeView::InsertNode(HTREEITEM parent, const CString& name, const
   if (item == nullptr) return nullptr;
   CTreeNodeData* node = NodeOf(tree, item);
   node->SetObject(object);
+  if (kind == kNodeOpcServer) {
+    auto* server = static_cast<COpcServerEntry*>(object);
+    if (server == nullptr || !server->IsConnected()) ShowImage(tree, item, m_offlineServerImage);
+  }
   if (CTreeNodeData* above = NodeOf(tree, parent)) {
     CString path;
     path.Format(u"%s/%s", static_cast<const WCHAR*>(above->GetPath()),

@@ -2,6 +2,8 @@
 // roots are the computers, the servers found on them and the custom remote machines.
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/frame/ctrl_views.h"
 #include "tools/dxclient/app/client_pane.h"
 #include "tools/dxclient/app/tree_node_data.h"
@@ -13,10 +15,19 @@ class COpcServerEntry;
 
 class CNodeTreeView : public CTreeView, public CClientPane {
  public:
+  static constexpr UINT kCmdRefresh = 40004;
+  static constexpr UINT kCmdDisconnect = 40005;
+  static constexpr UINT kCmdConnect = 40006;
+
   // `customRootKind` and `customMachineKind`: the node kinds of the custom machines root and
-  // of a custom machine in this pane.
-  CNodeTreeView(CClientApp& app, int customRootKind, int customMachineKind)
-      : m_app(app), m_customRootKind(customRootKind), m_customMachineKind(customMachineKind) {}
+  // of a custom machine in this pane; `imagesId` the bitmap of its node images (one per kind,
+  // and at `offlineServerImage` a server that is not connected).
+  CNodeTreeView(CClientApp& app, int customRootKind, int customMachineKind, UINT imagesId, int offlineServerImage)
+      : m_app(app),
+        m_customRootKind(customRootKind),
+        m_customMachineKind(customMachineKind),
+        m_imagesId(imagesId),
+        m_offlineServerImage(offlineServerImage) {}
 
   CView& PaneView() override { return *this; }
 
@@ -32,6 +43,20 @@ class CNodeTreeView : public CTreeView, public CClientPane {
   void ResetNode(HTREEITEM item = nullptr);
   // The first root of that kind; null when there is none.
   HTREEITEM FindRoot(int kind) const;
+  // Every server node shows whether its server is connected; a filled node of a server that
+  // is not connected is emptied, so that its address space goes. Done before each painting.
+  void UpdateServerImages();
+  const CImageList& NodeImages() const { return m_images; }
+
+  // The context menu asked for at `screenPoint` (-1, -1: from the keyboard, at the selected
+  // item): the item there is selected and its menu shown, its entries' texts taken from the
+  // main window's menu and the chosen command sent to the main window; beside the items the
+  // selection is cleared and nothing shows.
+  void ShowContextMenu(CPoint screenPoint);
+  // The context menu's commands for the node (0: a separator), refresh not counted.
+  virtual std::vector<UINT> ContextCommands(CTreeNodeData& node) = 0;
+  // Whether the command 40004 refreshes a node of the kind.
+  virtual bool CanRefresh(int kind) const = 0;
 
   int GetSelectionKind() override;
   CString GetSelectedCustomMachine() override;
@@ -41,6 +66,9 @@ class CNodeTreeView : public CTreeView, public CClientPane {
 
  protected:
   BOOL Create(LPCWSTR className, LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
+  // Painting, the right button's menu and the keys: Tab moves to the next pane, Space opens the
+  // selected item's menu and is then typed as usual.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The computer, network root and custom machines root, as the machine table and the
   // system's network allow.
   void InsertRoots();
@@ -64,6 +92,9 @@ class CNodeTreeView : public CTreeView, public CClientPane {
 
   int m_customRootKind;
   int m_customMachineKind;
+  UINT m_imagesId;
+  int m_offlineServerImage;
+  CImageList m_images;
 };
 
 }  // namespace nx::dxclient

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/ui/resource_module.h"
+#include "platform/ui/tree_view_messages.h"
+
 namespace nx::dxclient {
 namespace {
 
@@ -152,6 +155,14 @@ void EnumerateNetworkNodes(const NETRESOURCEW* below, const CString& unnamedProv
     }
   }
   WNetCloseEnum(enumeration);
+}
+
+void SetNodeImages(CTreeCtrl& tree, CImageList& images, HMODULE textModule, UINT bitmapId) {
+  constexpr int kImageSize = 16;
+  constexpr int kImageGrowth = 4;
+  constexpr COLORREF kImageMask = RGB(255, 0, 255);
+  nx::ui::ScopedResourceModule texts(reinterpret_cast<HINSTANCE>(textModule));
+  if (images.Create(bitmapId, kImageSize, kImageGrowth, kImageMask)) tree.SetImageList(&images, TVSIL_NORMAL);
 }
 
 void DeleteChildren(CTreeCtrl& tree, HTREEITEM item) {

@@ -10,6 +10,7 @@
 #include "common/tables/table.h"
 #include "common/tables/table_obj.h"
 #include "platform/mfc/cstring.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/tree_ctrl.h"
 #include "platform/win/network.h"
 
@@ -87,6 +88,10 @@ struct NetworkNode {
 };
 void EnumerateNetworkNodes(const NETRESOURCEW* below, const CString& unnamedProvider,
                            const std::function<void(const NetworkNode& node)>& found);
+
+// Gives the tree its node images: bitmap `bitmapId` of the text module, 16-pixel images (one
+// per node kind), magenta left out. The tree shows no images when the module lacks the bitmap.
+void SetNodeImages(CTreeCtrl& tree, CImageList& images, HMODULE textModule, UINT bitmapId);
 
 // Deletes every child item of `item` (their nodes stay in the list until it goes).
 void DeleteChildren(CTreeCtrl& tree, HTREEITEM item);
