@@ -23,15 +23,20 @@ void SendToDescendants(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
-// Every frame object alive, in the order they were made, for the idle work of each thread's
-// top-level frames.
+// Every frame object alive, with the thread that made it, in the order they were made, for
+// the idle work of each thread's top-level frames. Another thread's frames are never looked
+// at: that thread may be destroying them.
 struct FrameRegistry {
+  struct Entry {
+    CFrameWnd* frame;
+    DWORD thread;
+  };
   nx::sync::OrderedMutex mutex{nx::sync::LockLevel::kUiState};
-  std::vector<CFrameWnd*> frames;
+  std::vector<Entry> frames;
 
   bool Contains(CFrameWnd* frame) {
     std::lock_guard lock(mutex);
-    return std::find(frames.begin(), frames.end(), frame) != frames.end();
+    return std::any_of(frames.begin(), frames.end(), [frame](const Entry& entry) { return entry.frame == frame; });
   }
 };
 
@@ -53,13 +58,13 @@ CFrameWnd::CFrameWnd() {
   SetAutoMenuEnable(true);
   FrameRegistry& registry = Frames();
   std::lock_guard lock(registry.mutex);
-  registry.frames.push_back(this);
+  registry.frames.push_back({this, GetCurrentThreadId()});
 }
 
 CFrameWnd::~CFrameWnd() {
   FrameRegistry& registry = Frames();
   std::lock_guard lock(registry.mutex);
-  std::erase(registry.frames, this);
+  std::erase_if(registry.frames, [this](const FrameRegistry::Entry& entry) { return entry.frame == this; });
 }
 
 void CFrameWnd::IdleUpdateThreadFrames(CWnd* first) {
@@ -67,9 +72,10 @@ void CFrameWnd::IdleUpdateThreadFrames(CWnd* first) {
   std::vector<CFrameWnd*> frames;
   if (auto* main = dynamic_cast<CFrameWnd*>(first)) frames.push_back(main);
   {
+    const DWORD thread = GetCurrentThreadId();
     std::lock_guard lock(registry.mutex);
-    for (CFrameWnd* frame : registry.frames) {
-      if (frame != first) frames.push_back(frame);
+    for (const FrameRegistry::Entry& entry : registry.frames) {
+      if (entry.frame != first && entry.thread == thread) frames.push_back(entry.frame);
     }
   }
   for (CFrameWnd* frame : frames) {
