@@ -145,7 +145,7 @@ class ListViewClass final : public WindowClass, public ClickableListView {
       case WM_LBUTTONUP:
         if (TrackDivider(window, message, PointOf(lParam))) return 0;
         m_dragStart.Track(
-            message, wParam, lParam, [&](POINT point) { return DraggableAt(window, point); },
+            window.handle, message, wParam, lParam, [&](POINT point) { return DraggableAt(window, point); },
             [&](int item, POINT from) { BeginDrag(window, item, from); });
         return 0;
       case WM_NOTIFY:

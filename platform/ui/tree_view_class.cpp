@@ -80,7 +80,7 @@ class TreeViewClass final : public WindowClass, public ClickableTreeView {
       case WM_MOUSEMOVE:
       case WM_LBUTTONUP:
         m_dragStart.Track(
-            message, wParam, lParam, [&](POINT point) { return DraggableAt(window, point); },
+            window.handle, message, wParam, lParam, [&](POINT point) { return DraggableAt(window, point); },
             [&](HTREEITEM item, POINT from) { BeginDrag(window, item, from); });
         return 0;
       case WM_GETDLGCODE:

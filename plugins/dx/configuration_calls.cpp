@@ -206,10 +206,12 @@ HRESULT CDXEngine::ModifyServers(DWORD count, OpcDxSourceServer* servers, OpcDxG
 }
 
 HRESULT CDXEngine::DeleteServers(DWORD count, OpcDxItemIdentifier* servers, OpcDxGeneralResponse* response) {
+  // Each deleted server goes with its worker and items outside the table and after the engine
+  // lock: it ends its OPC group with the server, whose groups lock comes first.
+  std::vector<ServerPointer> deleted;
   const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (count == 0 || servers == nullptr || response == nullptr) return E_INVALIDARG;
-  std::vector<ServerPointer> deleted;
   const HRESULT result = ChangeConfiguration(response, true, [&](Entries& entries) {
     const std::set<CString, NoCaseLess> inUse = ServersInUse();
     const std::scoped_lock lock(m_servers.Lock());
@@ -234,8 +236,6 @@ HRESULT CDXEngine::DeleteServers(DWORD count, OpcDxItemIdentifier* servers, OpcD
       }
     }
   });
-  // Each goes with its worker and items, outside the table.
-  deleted.clear();
   return result;
 }
 
@@ -489,6 +489,7 @@ HRESULT CDXEngine::CopyDXConnectionDefaultAttributes(BOOL configToStatus, LPWSTR
 }
 
 HRESULT CDXEngine::ResetConfiguration(LPWSTR configurationVersion, LPWSTR* newConfigurationVersion) {
+  TakenRecords removed;  // goes after the locks below
   const auto engine = LockForCall();
   if (!m_started) return E_NOINTERFACE;
   if (newConfigurationVersion == nullptr) return E_INVALIDARG;
@@ -500,7 +501,7 @@ HRESULT CDXEngine::ResetConfiguration(LPWSTR configurationVersion, LPWSTR* newCo
       current.CompareNoCase(TextOf(configurationVersion)) != 0) {
     return OPCDX_E_VERSION_MISMATCH;
   }
-  RemoveAll();
+  removed = TakeAll();
   m_status[kServerState].SetText(u"noConfig");
   m_status[kConnectionCount].SetDWord(0);
   MarkModified();

@@ -104,20 +104,17 @@ void CDXEngine::Stop() {
   RemoveStatusItems();
 }
 
-void CDXEngine::RemoveAll() {
-  std::vector<std::shared_ptr<CDXConnectionNode>> connections;
-  std::vector<std::shared_ptr<CSourceServerNode>> servers;
+CDXEngine::TakenRecords CDXEngine::TakeAll() {
+  TakenRecords taken;
   {
     const std::scoped_lock lock(m_connections.Lock());
-    connections = m_connections.TakeAllLocked();
+    taken.connections = m_connections.TakeAllLocked();
   }
   {
     const std::scoped_lock lock(m_servers.Lock());
-    servers = m_servers.TakeAllLocked();
+    taken.servers = m_servers.TakeAllLocked();
   }
-  // Connections go first, their items and target items with them, then the servers.
-  connections.clear();
-  servers.clear();
+  return taken;
 }
 
 std::unique_lock<nx::sync::OrderedMutex> CDXEngine::LockForCall() {

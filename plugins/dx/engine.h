@@ -129,7 +129,22 @@ class CDXEngine final : public IOPCConfiguration {
   void SaveCheck(bool& forceSave);
   bool WriteFile(const std::vector<std::uint8_t>& bytes);
   void WriteBackup(const std::vector<std::uint8_t>& bytes);
-  void RemoveAll();
+  // The records taken out of both tables; they go, connections first, when this does. A call
+  // that holds the engine lock keeps them past its locks: a source server ends its OPC group
+  // with the server, whose groups lock comes before the engine's.
+  struct TakenRecords {
+    std::vector<std::shared_ptr<CDXConnectionNode>> connections;
+    std::vector<std::shared_ptr<CSourceServerNode>> servers;
+    TakenRecords() = default;
+    TakenRecords(TakenRecords&&) = default;
+    TakenRecords& operator=(TakenRecords&&) = default;
+    ~TakenRecords() {
+      connections.clear();
+      servers.clear();
+    }
+  };
+  TakenRecords TakeAll();
+  void RemoveAll() { TakeAll(); }
 
   // Serialises the configuration calls, which begin once the worker has loaded the file.
   std::unique_lock<nx::sync::OrderedMutex> LockForCall();

@@ -17,6 +17,7 @@
 #include "platform/text/utf.h"
 #include "tests/end_to_end/dx_configuration.h"
 #include "tests/end_to_end/nexhost_fixture.h"
+#include "tests/support/wait_until.h"
 #include "tools/dxclient/core/client_texts.h"
 #include "tools/dxclient/core/machine.h"
 
@@ -264,6 +265,43 @@ TEST_F(DxClientEndToEnd, ReadingAConnectionAgainShowsEachFieldAnotherClientChang
   // What was read before stays: the first change is still shown after the last.
   EXPECT_EQ(Utf8(record->GetPropertyText(3)), "Second");
   EXPECT_EQ(Utf8(record->GetItemName()), Utf8(itemName));
+}
+
+TEST_F(DxClientEndToEnd, TheMonitorShowsTheLiveStatusOfTheServerItsSourceServersAndConnections) {
+  CString error;
+  ASSERT_EQ(entry->AddSourceServer(ThisServer(u"This"), error), S_OK) << Utf8(error);
+  ASSERT_EQ(entry->AddDXConnection(Copy(), error), S_OK) << Utf8(error);
+  ASSERT_NE(entry->QuerySourceServers(), nullptr);
+  ASSERT_NE(entry->QueryDXConnections(), nullptr);
+  entry->StartMonitor();
+  ASSERT_TRUE(entry->IsMonitoring());
+  CDxConnection* copy = entry->DxConnections().GetConnection(0);
+  CSourceServer* source = entry->SourceServers().GetServer(0);
+  // The values come from the server's own update thread.
+  EXPECT_TRUE(
+      nx::test::WaitUntil([&] { return Utf8(copy->GetStatusText(1)) == "operational"; }, std::chrono::seconds(30)))
+      << "the connection's state: " << Utf8(copy->GetStatusText(1));
+  EXPECT_TRUE(nx::test::WaitUntil([&] { return Utf8(entry->GetStatusText(5)) == "running"; }, std::chrono::seconds(30)))
+      << "the server's state: " << Utf8(entry->GetStatusText(5));
+  EXPECT_TRUE(nx::test::WaitUntil([&] { return !source->GetStatusText(1).IsEmpty(); }, std::chrono::seconds(30)))
+      << "the source server's connect status";
+  entry->StopMonitor();
+  EXPECT_FALSE(entry->IsMonitoring());
+  // The configuration is reset with the source server subscribed (the fixture's tear-down).
+}
+
+TEST_F(DxClientEndToEnd, AnOperationalConnectionAndThenItsSourceServerAreDeleted) {
+  CString error;
+  ASSERT_EQ(entry->AddSourceServer(ThisServer(u"This"), error), S_OK) << Utf8(error);
+  ASSERT_EQ(entry->AddDXConnection(Copy(), error), S_OK) << Utf8(error);
+  ASSERT_NE(entry->QueryDXConnections(), nullptr);
+  entry->StartMonitor();
+  CDxConnection* copy = entry->DxConnections().GetConnection(0);
+  ASSERT_TRUE(
+      nx::test::WaitUntil([&] { return Utf8(copy->GetStatusText(1)) == "operational"; }, std::chrono::seconds(30)));
+  entry->StopMonitor();
+  EXPECT_EQ(entry->DeleteDXConnection(u"Copy", error, false), S_OK) << Utf8(error);
+  EXPECT_EQ(entry->DeleteSourceServer(u"This", error, true), S_OK) << Utf8(error);
 }
 
 }  // namespace

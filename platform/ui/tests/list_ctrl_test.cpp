@@ -345,6 +345,7 @@ TEST(ListCtrlTest, APressOnAnItemAndAMoveWithTheButtonHeldBeginItsDrag) {
   const Case cases[] = {
       {"on the second item", {10, 2 * kListRowHeight + 5}, {10, 3 * kListRowHeight}, {{LVN_BEGINDRAG, 1, 0}}},
       {"on the first item, sideways", {10, kListRowHeight + 5}, {30, kListRowHeight + 5}, {{LVN_BEGINDRAG, 0, 0}}},
+      {"on the first item, off the list", {10, kListRowHeight + 5}, {250, kListRowHeight + 5}, {{LVN_BEGINDRAG, 0, 0}}},
       {"too short a move", {10, kListRowHeight + 5}, {10 + nx::ui::kDragDistance, kListRowHeight + 5}, {}},
       {"on the header", {10, 5}, {10, 2 * kListRowHeight}, {}},
       {"below the items", {10, 3 * kListRowHeight + 5}, {10, kListRowHeight}, {}},

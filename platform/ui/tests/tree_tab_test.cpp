@@ -189,6 +189,8 @@ TEST(TreeViewTest, APressOnAnItemAndAMoveWithTheButtonHeldBeginItsDrag) {
        {label, 3 * kTreeRowHeight},
        {{child, {label, kTreeRowHeight + 2}}}},
       {"on the root, sideways", {label, 2}, {label + 20, 2}, {{root, {label, 2}}}},
+      // The tree holds the mouse from the press: a move onto the window beside it is its own.
+      {"on the root, off the tree", {label, 2}, {250, 2}, {{root, {label, 2}}}},
       {"too short a move", {label, 2}, {label + nx::ui::kDragDistance, 2 + nx::ui::kDragDistance}, {}},
       {"on the child's indent", {2, kTreeRowHeight + 2}, {2, 3 * kTreeRowHeight}, {}},
       {"below the items", {label, 5 * kTreeRowHeight}, {label, 2}, {}},

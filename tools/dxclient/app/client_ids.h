@@ -2,6 +2,7 @@
 // notifications its panes receive and the messages between its windows.
 #pragma once
 
+#include "platform/sync/message_queue.h"
 #include "platform/win/types.h"
 
 namespace nx::dxclient {

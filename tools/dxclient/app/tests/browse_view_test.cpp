@@ -9,6 +9,7 @@
 
 #include "platform/com/guid.h"
 #include "platform/ui/drag_drop.h"
+#include "platform/ui/user_input.h"
 #include "platform/win/network.h"
 #include "tools/dxclient/app/client_ids.h"
 #include "tools/dxclient/app/main_wnd.h"
@@ -131,5 +132,19 @@ TEST_F(BrowseViewTest, ALeafIsDroppedOnlyOntoAnotherLeaf) {
             nx::ui::LocalData::UnknownObject);
 }
 
+TEST_F(BrowseViewTest, AMouseDragFromALeafOfTheSourcePaneDropsOntoALeafOfTheTargetPane) {
+  CBrowseServerItemView& source = Pane(CMainWnd::kSourcePane);
+  CBrowseServerItemView& target = Pane(CMainWnd::kTargetPane);
+  HTREEITEM memory = target.InsertNode(nullptr, u"Memory1", u"Line1.Memory1", kNodeLeaf, nullptr, false);
+  HTREEITEM self = source.InsertNode(nullptr, u"Ramp", u"Sim.Ramp", kNodeLeaf, nullptr, false);
+  CPoint from = On(source.GetTreeCtrl(), self);
+  CPoint to = On(target.GetTreeCtrl(), memory);
+  ScriptedDrags drags{{DragStep::Move(target.m_hWnd, to), DragStep::Drop()}};
+  source.GetTreeCtrl().ClientToScreen(&from);
+  target.GetTreeCtrl().ClientToScreen(&to);
+  EXPECT_TRUE(nx::ui::user::DragMouse(from, to));
+  EXPECT_EQ(source.GetTreeCtrl().GetSelectedItem(), self) << "the drag selects its leaf";
+  EXPECT_EQ(target.GetTreeCtrl().GetSelectedItem(), memory) << "the drop selects its target";
+}
 }  // namespace
 }  // namespace nx::dxclient

@@ -60,6 +60,17 @@ TEST_F(MainWndTest, TheMonitorViewKeepsTheRowOfTheConfigurationView) {
   EXPECT_EQ(Setting(u"Row"), configured) << "written as the monitor view starts";
   EXPECT_FALSE(Window().BottomSplitter().IsWindowVisible());
   EXPECT_GT(TopRow(), configured) << "the top row fills the window";
+  CString caption;
+  Window().GetWindowText(caption);
+  EXPECT_TRUE(std::u16string_view(caption).ends_with(u"[Monitor View]"));
+  // Resized in the monitor view, the top row fills the window again.
+  CRect outer;
+  Window().OuterSplitter().GetClientRect(&outer);
+  const int spare = outer.Height() - TopRow();
+  Window().MoveWindow(10, 10, 900, 750);
+  Window().OuterSplitter().GetClientRect(&outer);
+  EXPECT_EQ(TopRow(), outer.Height() - spare);
+  EXPECT_FALSE(Window().BottomSplitter().IsWindowVisible());
   Close();
   EXPECT_EQ(Setting(u"Row"), configured) << "not overwritten by the monitor view's row";
   EXPECT_EQ(Setting(u"ViewMode"), 1);
